@@ -1,0 +1,3 @@
+#include "host/host_version.h"
+
+extern "C" const char* dgnhost_versionString(void) { return "10.17.0"; }
