@@ -1,0 +1,109 @@
+#include "platform/rt_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <string>
+
+namespace {
+
+constexpr size_t kError = static_cast<size_t>(-1);
+
+TEST(RtConvert, Utf8RoundTrip) {
+  const char16_t* texts[] = {u"", u"plain", u"\u00E9t\u00E9", u"\u20AC 5", u"\U0001F600\U00010000\U0010FFFF"};
+  for (const char16_t* text : texts) {
+    std::string utf8 = rt::toUtf8(text);
+    EXPECT_EQ(rt::fromUtf8(utf8), text) << utf8;
+  }
+  EXPECT_EQ(rt::toUtf8(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
+}
+
+// One U+FFFD per maximal invalid subpart, the rest of the text kept.
+TEST(RtConvert, InvalidUtf8BecomesReplacement) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"\xFF", u"\uFFFD"},
+      {"a\x80z", u"a\uFFFDz"},
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                           // overlong lead
+      {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},                 // overlong three bytes
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},                 // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},       // past U+10FFFF
+      {"\xE2\x82", u"\uFFFD"},                                 // truncated at the end
+      {"\xE2\x82z", u"\uFFFDz"},                               // truncated before ASCII
+      {"\xF0\x9F\x98\xC3\xA9", u"\uFFFD\u00E9"},               // truncated before a character
+      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},    // nulls are text
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::fromUtf8(c.bytes), c.text) << c.bytes.size();
+}
+
+TEST(RtConvert, LoneSurrogatesBecomeReplacement) {
+  EXPECT_EQ(rt::toUtf8(u"a\xD800"), "a\xEF\xBF\xBD");
+  EXPECT_EQ(rt::toUtf8(u"\xDC00\xD83D\xDE00"), "\xEF\xBF\xBD\xF0\x9F\x98\x80");
+  EXPECT_EQ(rt::toUtf8(u"\xD83Dx"), "\xEF\xBF\xBDx");
+}
+
+// The explicit-length converters measure the whole text and never write part of a character.
+TEST(RtConvert, ExplicitLengthConvertersStopAtWholeCharacters) {
+  char16_t units[4] = {u'x', u'x', u'x', u'x'};
+  EXPECT_EQ(rt_utf8ToUtf16("a\xF0\x9F\x98\x80" "b", 6, units, 2), 4u);
+  EXPECT_EQ(std::u16string(units, 4), u"axxx");  // no half pair, nothing after the cut
+  char bytes[6] = "xxxxx";
+  EXPECT_EQ(rt_utf16ToUtf8(u"\u00E9\u20AC", 2, bytes, 4), 5u);
+  EXPECT_EQ(std::string(bytes, 5), "\xC3\xA9xxx");
+  EXPECT_EQ(rt_utf8ToUtf16(nullptr, 3, units, 4), 0u);
+}
+
+TEST(RtConvert, LocaleConversionsInUtf8) {
+  char16_t wide[8];
+  EXPECT_EQ(rt_mbstowcs(wide, "\xC3\xA9t\xC3\xA9", 8), 3u);
+  EXPECT_EQ(std::u16string(wide), u"\u00E9t\u00E9");
+  char narrow[8];
+  EXPECT_EQ(rt_wcstombs(nullptr, u"\u00E9t\U0001F600", 0), 7u);
+  EXPECT_EQ(rt_wcstombs(narrow, u"\u00E9t\U0001F600", 8), 7u);
+  EXPECT_STREQ(narrow, "\xC3\xA9t\xF0\x9F\x98\x80");
+  char exact[3] = {'x', 'x', 'x'};
+  EXPECT_EQ(rt_wcstombs(exact, u"abc", 3), 3u);  // full: no terminator
+  EXPECT_EQ(std::string(exact, 3), "abc");
+  EXPECT_EQ(rt_mbstowcs(wide, "abc", 0), 0u);
+}
+
+TEST(RtConvert, LocaleConversionErrors) {
+  struct Case {
+    const char* locale;
+    const char* narrow;
+    const char16_t* wide;
+  } cases[] = {
+      {"C.UTF-8", "\xE2\x82", u"\xDFFF"},      // truncated character; lone low surrogate
+      {"C.UTF-8", "\xED\xA0\x80", u"\xD800"},  // encoded surrogate; lone high surrogate
+      {"C", "\xC3\xA9", u"\u00E9"},            // "C" is ASCII here
+  };
+  for (const Case& c : cases) {
+    std::setlocale(LC_ALL, c.locale);
+    errno = 0;
+    EXPECT_EQ(rt_mbstowcs(nullptr, c.narrow, 0), kError) << c.locale;
+    EXPECT_EQ(errno, EILSEQ);
+    EXPECT_EQ(rt_wcstombs(nullptr, c.wide, 0), kError) << c.locale;
+  }
+  std::setlocale(LC_ALL, "C.UTF-8");
+  errno = 0;
+  EXPECT_EQ(rt_mbstowcs(nullptr, nullptr, 0), kError);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(rt_wcstombs(nullptr, nullptr, 0), kError);
+}
+
+TEST(RtConvert, OsPathTurnsBackslashesIntoSlashes) {
+  char path[32];
+  EXPECT_EQ(rt_osPath(u"C:\\dir\\f\u00E9.txt", path, sizeof path), 14u);
+  EXPECT_STREQ(path, "C:/dir/f\xC3\xA9.txt");
+  EXPECT_EQ(rt::osPath(u"\\\\server\\share/x"), "//server/share/x");
+  char small[4] = "abc";
+  EXPECT_EQ(rt_osPath(u"long\\path", small, sizeof small), 9u);
+  EXPECT_STREQ(small, "abc");  // too small: untouched
+  EXPECT_EQ(rt_osPath(nullptr, path, sizeof path), 0u);
+  EXPECT_STREQ(path, "");
+}
+
+}  // namespace

@@ -1,0 +1,601 @@
+// rt_format: the MSVC printf family on UTF-16 and 8-bit text (dialect described in rt_format.h).
+//
+// One engine, `formatText<C>`, parses the format and writes into a Sink<C>; C is char16_t for
+// the wide functions and char for the 8-bit ones. A sink counts every unit the text has and
+// stores what its destination takes (a bounded buffer, nothing, or a string for a stream); the
+// exported functions differ only in how they size, terminate and report that count. Numbers
+// are produced as ASCII and widened; floating-point digits come from the C library under the
+// "C" locale.
+#include "platform/rt_format.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "platform/rt_convert.h"
+#include "platform/rt_dialect.h"
+#include "platform/rt_string.h"
+
+namespace {
+
+using rt::dialect::Args;
+using rt::dialect::Kind;
+using rt::dialect::readNumber;
+using rt::dialect::Size;
+using rt::dialect::unit;
+
+// --- sinks -----------------------------------------------------------------------------------
+
+template <class C>
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  void put(const C* s, size_t n) {
+    if (n && wantsMore()) store(s, n);
+    total_ += n;
+  }
+  void fill(C c, size_t n) {
+    C chunk[64];
+    std::fill(chunk, chunk + 64, c);
+    while (n && wantsMore()) {
+      size_t k = std::min<size_t>(n, 64);
+      put(chunk, k);
+      n -= k;
+    }
+    total_ += n;
+  }
+  // ASCII text (numbers, "(null)", ...) widened to the output unit.
+  void putAscii(const char* s, size_t n) {
+    if constexpr (std::is_same_v<C, char>) {
+      put(s, n);
+    } else {
+      C chunk[64];
+      while (n) {
+        size_t k = std::min<size_t>(n, 64);
+        for (size_t i = 0; i < k; ++i) chunk[i] = static_cast<unsigned char>(s[i]);
+        put(chunk, k);
+        s += k;
+        n -= k;
+      }
+    }
+  }
+  size_t total() const { return total_; }
+
+ protected:
+  virtual bool wantsMore() const { return true; }
+  virtual void store(const C* s, size_t n) = 0;
+
+ private:
+  size_t total_ = 0;
+};
+
+// Stores the first `cap` units into buf; counts the rest. cap 0 only counts.
+template <class C>
+class BufferSink : public Sink<C> {
+ public:
+  BufferSink(C* buf, size_t cap) : buf_(buf), cap_(buf ? cap : 0) {}
+  size_t stored() const { return used_; }
+
+ protected:
+  bool wantsMore() const override { return used_ < cap_; }
+  void store(const C* s, size_t n) override {
+    size_t k = std::min(n, cap_ - used_);
+    std::memcpy(buf_ + used_, s, k * sizeof(C));
+    used_ += k;
+  }
+
+ private:
+  C* buf_;
+  size_t cap_;
+  size_t used_ = 0;
+};
+
+template <class C>
+class StringSink : public Sink<C> {
+ public:
+  std::basic_string<C> text;
+
+ protected:
+  void store(const C* s, size_t n) override { text.append(s, n); }
+};
+
+// --- the conversion specification ------------------------------------------------------------
+
+struct Spec {
+  bool left = false, plus = false, space = false, alt = false, zero = false;
+  size_t width = 0;
+  int prec = -1;  // -1: none
+  Size size = Size::None;
+  char conv = 0;
+  Kind kind = Kind::Percent;
+};
+
+struct Conversion {
+  char conv;
+  Kind kind;
+};
+constexpr Conversion kConversions[] = {
+    {'d', Kind::Signed},   {'i', Kind::Signed},   {'u', Kind::Unsigned}, {'o', Kind::Unsigned},
+    {'x', Kind::Unsigned}, {'X', Kind::Unsigned}, {'e', Kind::Float},    {'E', Kind::Float},
+    {'f', Kind::Float},    {'F', Kind::Float},    {'g', Kind::Float},    {'G', Kind::Float},
+    {'a', Kind::Float},    {'A', Kind::Float},    {'c', Kind::Char},     {'C', Kind::Char},
+    {'s', Kind::String},   {'S', Kind::String},   {'p', Kind::Pointer},  {'n', Kind::Count},
+    {'%', Kind::Percent},
+};
+
+struct Flag {
+  char c;
+  bool Spec::*field;
+};
+constexpr Flag kFlags[] = {
+    {'-', &Spec::left}, {'+', &Spec::plus}, {' ', &Spec::space},
+    {'#', &Spec::alt},  {'0', &Spec::zero},
+};
+
+const Flag* findFlag(char32_t c) {
+  for (const Flag& f : kFlags)
+    if (static_cast<char32_t>(f.c) == c) return &f;
+  return nullptr;
+}
+
+// Parses flags, width, precision, size and conversion after the '%'. False for a format the
+// runtime refuses.
+template <class C>
+bool parseSpec(const C*& p, Args& args, Spec& spec) {
+  while (const Flag* f = findFlag(unit(*p))) {
+    spec.*f->field = true;
+    ++p;
+  }
+  if (unit(*p) == '*') {
+    ++p;
+    int w = va_arg(args.ap, int);
+    if (w < 0) {
+      if (w == INT_MIN) return false;
+      spec.left = true;
+      w = -w;
+    }
+    spec.width = static_cast<size_t>(w);
+  } else {
+    int w = 0;
+    if (!readNumber(p, w)) return false;
+    spec.width = static_cast<size_t>(w);
+  }
+  if (unit(*p) == '.') {
+    ++p;
+    if (unit(*p) == '*') {
+      ++p;
+      int pr = va_arg(args.ap, int);
+      spec.prec = pr < 0 ? -1 : pr;
+    } else {
+      int pr = 0;
+      if (!readNumber(p, pr)) return false;
+      spec.prec = pr;
+    }
+  }
+  spec.size = rt::dialect::parseSize(p);
+  char32_t c = unit(*p);
+  if (!c) return false;
+  ++p;
+  const Conversion* k = rt::dialect::findConversion(kConversions, c);
+  // %n is refused by the runtime.
+  if (!k || k->kind == Kind::Count || !rt::dialect::sizeFits(k->kind, spec.size)) return false;
+  spec.conv = k->conv;
+  spec.kind = k->kind;
+  return true;
+}
+
+// --- output of one field ---------------------------------------------------------------------
+
+// [spaces][prefix][zeros][body][spaces] with the spaces making up the width. With the 0 flag
+// (and no -) the padding is zeros after the prefix instead of leading spaces.
+template <class C, class Body>
+void emitField(Sink<C>& out, const Spec& spec, const char* prefix, size_t prefixLen, size_t zeros,
+               const Body* body, size_t bodyLen, bool zeroPads) {
+  size_t len = prefixLen + zeros + bodyLen;
+  size_t pad = spec.width > len ? spec.width - len : 0;
+  if (pad && zeroPads && spec.zero && !spec.left) {
+    zeros += pad;
+    pad = 0;
+  }
+  if (!spec.left) out.fill(C(' '), pad);
+  out.putAscii(prefix, prefixLen);
+  out.fill(C('0'), zeros);
+  if constexpr (std::is_same_v<Body, C>)
+    out.put(body, bodyLen);
+  else
+    out.putAscii(body, bodyLen);
+  if (spec.left) out.fill(C(' '), pad);
+}
+
+// Sign-extends (isSigned) or masks a value read or parsed as 64 bits to the given width.
+uint64_t narrowTo(uint64_t v, int bits, bool isSigned) {
+  if (bits >= 64) return v;
+  uint64_t mask = (uint64_t{1} << bits) - 1;
+  v &= mask;
+  if (isSigned && (v >> (bits - 1)) & 1) v |= ~mask;
+  return v;
+}
+
+uint64_t readInteger(Args& args, const Spec& spec, bool isSigned) {
+  int bits = rt::dialect::intBits(spec.size);
+  uint64_t v = bits == 64 ? static_cast<uint64_t>(va_arg(args.ap, long long))
+                          : static_cast<uint64_t>(static_cast<int64_t>(va_arg(args.ap, int)));
+  return narrowTo(v, bits, isSigned);
+}
+
+template <class C>
+void formatInteger(Sink<C>& out, const Spec& spec, uint64_t v, bool isSigned) {
+  char prefix[3];
+  size_t prefixLen = 0;
+  if (isSigned) {
+    if (static_cast<int64_t>(v) < 0) {
+      prefix[prefixLen++] = '-';
+      v = 0 - v;
+    } else if (spec.plus) {
+      prefix[prefixLen++] = '+';
+    } else if (spec.space) {
+      prefix[prefixLen++] = ' ';
+    }
+  }
+  unsigned base = 10;
+  const char* digitSet = "0123456789abcdef";
+  if (spec.conv == 'o') base = 8;
+  if (spec.conv == 'x' || spec.conv == 'X') {
+    base = 16;
+    if (spec.conv == 'X') digitSet = "0123456789ABCDEF";
+    if (spec.alt && v != 0) {
+      prefix[prefixLen++] = '0';
+      prefix[prefixLen++] = spec.conv;
+    }
+  }
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* q = end;
+  for (uint64_t t = v; t; t /= base) *--q = digitSet[t % base];
+  if (v == 0 && spec.prec != 0) *--q = '0';
+  const size_t n = static_cast<size_t>(end - q);
+  size_t prec = spec.prec < 0 ? 0 : static_cast<size_t>(spec.prec);
+  // The alternative octal form starts with a zero digit.
+  if (spec.conv == 'o' && spec.alt && (n == 0 || *q != '0')) prec = std::max(prec, n + 1);
+  size_t zeros = prec > n ? prec - n : 0;
+  emitField(out, spec, prefix, prefixLen, zeros, q, n, spec.prec < 0);
+}
+
+template <class C>
+void formatPointer(Sink<C>& out, const Spec& spec, const void* ptr) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llX",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ptr)));
+  emitField(out, spec, "", 0, 0, digits, 16, false);
+}
+
+// The spelling of infinity and NaN (lower-case forms; the upper-case conversions upper them).
+const char* specialText(double d) {
+  if (std::isinf(d)) return "inf";
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  const uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t quietBit = uint64_t{1} << 51;
+  if (!(mantissa & quietBit)) return "nan(snan)";
+  if (std::signbit(d) && mantissa == quietBit) return "nan(ind)";
+  return "nan";
+}
+
+// False when the C library cannot format the number (a text past INT_MAX).
+template <class C>
+bool formatFloat(Sink<C>& out, const Spec& spec, double d) {
+  const bool upper = spec.conv >= 'A' && spec.conv <= 'Z';
+  if (!std::isfinite(d)) {
+    char text[16];
+    size_t n = 0;
+    if (std::signbit(d))
+      text[n++] = '-';
+    else if (spec.plus)
+      text[n++] = '+';
+    else if (spec.space)
+      text[n++] = ' ';
+    for (const char* s = specialText(d); *s; ++s)
+      text[n++] = upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*s))) : *s;
+    emitField(out, spec, "", 0, 0, text, n, false);
+    return true;
+  }
+  // The C library formats the number without width or padding; the field is laid out here.
+  char conv[16];
+  size_t k = 0;
+  conv[k++] = '%';
+  if (spec.plus) conv[k++] = '+';
+  if (spec.space) conv[k++] = ' ';
+  if (spec.alt) conv[k++] = '#';
+  conv[k++] = '.';
+  conv[k++] = '*';
+  conv[k++] = spec.conv;
+  conv[k] = 0;
+  int prec = spec.prec;
+  if (prec < 0) prec = (spec.conv == 'a' || spec.conv == 'A') ? 13 : 6;
+
+  char small[512];
+  std::string large;
+  const char* text = small;
+  locale_t loc = rt::dialect::cLocale();
+  locale_t previous = loc ? uselocale(loc) : static_cast<locale_t>(0);
+  int n = std::snprintf(small, sizeof small, conv, prec, d);
+  if (n >= static_cast<int>(sizeof small)) {
+    large.resize(static_cast<size_t>(n) + 1);
+    std::snprintf(large.data(), large.size(), conv, prec, d);
+    text = large.data();
+  }
+  if (previous) uselocale(previous);
+  if (n < 0) return false;
+
+  size_t signLen = (text[0] == '-' || text[0] == '+' || text[0] == ' ') ? 1 : 0;
+  size_t prefixLen = signLen;
+  if ((spec.conv == 'a' || spec.conv == 'A') && text[signLen] == '0') prefixLen += 2;
+  emitField(out, spec, text, prefixLen, 0, text + prefixLen, static_cast<size_t>(n) - prefixLen,
+            true);
+  return true;
+}
+
+// --- characters and strings ------------------------------------------------------------------
+
+// Text in the output's own units for one %c or %s argument.
+template <class C>
+struct Converted {
+  const C* data = nullptr;
+  size_t len = 0;
+  std::basic_string<C> storage;
+};
+
+constexpr char kNull8[] = "(null)";
+constexpr char16_t kNull16[] = u"(null)";
+
+// Narrow text of the current locale as UTF-16; at most prec units when prec >= 0, never half a
+// pair. False when the text cannot be converted.
+bool narrowToWide(const char* s, int prec, std::u16string& out) {
+  size_t cap;
+  if (prec >= 0 && strnlen(s, static_cast<size_t>(prec)) == static_cast<size_t>(prec)) {
+    // No terminator within prec bytes: the converter stops after prec units.
+    cap = static_cast<size_t>(prec);
+  } else {
+    cap = rt_mbstowcs(nullptr, s, 0);
+    if (cap == static_cast<size_t>(-1)) return false;
+  }
+  out.assign(cap + 1, u'\0');
+  size_t n = rt_mbstowcs(out.data(), s, cap);
+  if (n == static_cast<size_t>(-1)) return false;
+  out.resize(n);
+  return true;
+}
+
+// UTF-16 text as multibyte text of the current locale; at most prec bytes when prec >= 0, never
+// part of a character. False when the text cannot be converted.
+bool wideToNarrow(const char16_t* s, int prec, std::string& out) {
+  std::u16string bounded;
+  if (prec >= 0) {
+    // Each byte of output needs at least one unit, so prec units are enough; a pair cut at the
+    // end could not fit in the bytes left anyway.
+    size_t len = rt_wcsnlen(s, static_cast<size_t>(prec));
+    if (len == static_cast<size_t>(prec) && len && s[len - 1] >= 0xD800 && s[len - 1] < 0xDC00)
+      --len;
+    bounded.assign(s, len);
+    s = bounded.c_str();
+  }
+  size_t need = rt_wcstombs(nullptr, s, 0);
+  if (need == static_cast<size_t>(-1)) return false;
+  if (prec >= 0) need = std::min(need, static_cast<size_t>(prec));
+  out.assign(need + 1, '\0');
+  size_t n = rt_wcstombs(out.data(), s, need);
+  if (n == static_cast<size_t>(-1)) return false;
+  out.resize(n);
+  return true;
+}
+
+template <class C>
+bool convertString(const void* arg, bool argWide, int prec, Converted<C>& t) {
+  constexpr bool outWide = std::is_same_v<C, char16_t>;
+  if (!arg) arg = argWide ? static_cast<const void*>(kNull16) : static_cast<const void*>(kNull8);
+  if (argWide == outWide) {
+    const C* s = static_cast<const C*>(arg);
+    size_t len;
+    if constexpr (outWide)
+      len = prec < 0 ? rt_wcslen(s) : rt_wcsnlen(s, static_cast<size_t>(prec));
+    else
+      len = prec < 0 ? std::strlen(s) : strnlen(s, static_cast<size_t>(prec));
+    t.data = s;
+    t.len = len;
+    return true;
+  }
+  bool ok;
+  if constexpr (outWide)
+    ok = narrowToWide(static_cast<const char*>(arg), prec, t.storage);
+  else
+    ok = wideToNarrow(static_cast<const char16_t*>(arg), prec, t.storage);
+  t.data = t.storage.data();
+  t.len = t.storage.size();
+  return ok;
+}
+
+template <class C>
+bool convertChar(int arg, bool argWide, Converted<C>& t) {
+  constexpr bool outWide = std::is_same_v<C, char16_t>;
+  arg = argWide ? static_cast<char16_t>(arg) : static_cast<unsigned char>(arg);
+  if (argWide == outWide || arg < 0x80) {
+    // The same width, the terminator and ASCII need no conversion.
+    t.storage.assign(1, static_cast<C>(arg));
+  } else if constexpr (outWide) {
+    const char s[2] = {static_cast<char>(arg), 0};
+    if (!narrowToWide(s, -1, t.storage) || t.storage.empty()) return false;
+  } else {
+    const char16_t s[2] = {static_cast<char16_t>(arg), 0};
+    if (!wideToNarrow(s, -1, t.storage) || t.storage.empty()) return false;
+  }
+  t.data = t.storage.data();
+  t.len = t.storage.size();
+  return true;
+}
+
+// --- the engine ------------------------------------------------------------------------------
+
+template <class C>
+bool formatOne(Sink<C>& out, const Spec& spec, Args& args) {
+  constexpr bool outWide = std::is_same_v<C, char16_t>;
+  switch (spec.kind) {
+    case Kind::Signed: formatInteger(out, spec, readInteger(args, spec, true), true); return true;
+    case Kind::Unsigned:
+      formatInteger(out, spec, readInteger(args, spec, false), false);
+      return true;
+    case Kind::Float: return formatFloat(out, spec, va_arg(args.ap, double));
+    case Kind::Pointer: formatPointer(out, spec, va_arg(args.ap, void*)); return true;
+    case Kind::Char:
+    case Kind::String: {
+      bool argWide = rt::dialect::textIsWide(spec.conv, spec.size, outWide);
+      Converted<C> t;
+      bool ok = spec.conv == 'c' || spec.conv == 'C'
+                    ? convertChar(va_arg(args.ap, int), argWide, t)
+                    : convertString(va_arg(args.ap, const void*), argWide, spec.prec, t);
+      if (!ok) return false;
+      emitField(out, spec, "", 0, 0, t.data, t.len, true);
+      return true;
+    }
+    case Kind::Percent: out.putAscii("%", 1); return true;
+    default: break;
+  }
+  return false;
+}
+
+// The text's length in units, or -1 for a format error or a text longer than INT_MAX.
+template <class C>
+int formatText(Sink<C>& out, const C* fmt, va_list ap) {
+  if (!fmt) return -1;
+  try {
+    Args args(ap);
+    const C* p = fmt;
+    while (*p) {
+      const C* literal = p;
+      while (*p && unit(*p) != '%') ++p;
+      out.put(literal, static_cast<size_t>(p - literal));
+      if (!*p) break;
+      ++p;
+      Spec spec;
+      if (!parseSpec(p, args, spec) || !formatOne(out, spec, args)) return -1;
+    }
+  } catch (...) {
+    return -1;  // out of memory for a conversion's text
+  }
+  return out.total() > INT_MAX ? -1 : static_cast<int>(out.total());
+}
+
+// C99 bounded form: the text cut to n-1 units and terminated. Returns the full length, or -1.
+template <class C>
+int formatBounded(C* buf, size_t n, const C* fmt, va_list ap) {
+  if (!buf && n) return -1;
+  BufferSink<C> out(buf, n ? n - 1 : 0);
+  int len = formatText(out, fmt, ap);
+  if (n) buf[len < 0 ? 0 : out.stored()] = 0;
+  return len;
+}
+
+// Legacy unbounded form: the caller's buffer holds the whole text.
+template <class C>
+int formatUnbounded(C* buf, const C* fmt, va_list ap) {
+  if (!buf) return -1;
+  BufferSink<C> out(buf, SIZE_MAX);
+  int len = formatText(out, fmt, ap);
+  buf[len < 0 ? 0 : out.stored()] = 0;
+  return len;
+}
+
+template <class C>
+int formatCount(const C* fmt, va_list ap) {
+  BufferSink<C> out(nullptr, 0);
+  return formatText(out, fmt, ap);
+}
+
+}  // namespace
+
+extern "C" {
+
+int rt_vswprintf(char16_t* buf, size_t n, const char16_t* fmt, va_list ap) {
+  if (!buf || !n) return -1;
+  int len = formatBounded(buf, n, fmt, ap);
+  return len >= 0 && static_cast<size_t>(len) < n ? len : -1;
+}
+
+int rt_vsnwprintf(char16_t* buf, size_t n, const char16_t* fmt, va_list ap) {
+  if (!buf) return n ? -1 : formatCount(fmt, ap);
+  BufferSink<char16_t> out(buf, n);
+  int len = formatText(out, fmt, ap);
+  if (len < 0) {
+    if (n) buf[0] = 0;
+    return -1;
+  }
+  if (static_cast<size_t>(len) < n) buf[len] = 0;
+  return static_cast<size_t>(len) <= n ? len : -1;
+}
+
+int rt_vswprintfUnbounded(char16_t* buf, const char16_t* fmt, va_list ap) {
+  return formatUnbounded(buf, fmt, ap);
+}
+
+int rt_vscwprintf(const char16_t* fmt, va_list ap) { return formatCount(fmt, ap); }
+
+int rt_vsnprintf(char* buf, size_t n, const char* fmt, va_list ap) {
+  return formatBounded(buf, n, fmt, ap);
+}
+
+int rt_vscprintf(const char* fmt, va_list ap) { return formatCount(fmt, ap); }
+
+int rt_vsprintfUnbounded(char* buf, const char* fmt, va_list ap) {
+  return formatUnbounded(buf, fmt, ap);
+}
+
+int rt_vfwprintf(rt_FILE* f, const char16_t* fmt, va_list ap) {
+  if (!f) return -1;
+  StringSink<char16_t> out;
+  int len = formatText(out, fmt, ap);
+  if (len < 0) return -1;
+  return rt_fwriteWide(f, out.text.data(), out.text.size()) < 0 ? -1 : len;
+}
+
+int rt_vwprintf(const char16_t* fmt, va_list ap) { return rt_vfwprintf(rt_stdout(), fmt, ap); }
+
+int rt_vfprintf(rt_FILE* f, const char* fmt, va_list ap) {
+  if (!f) return -1;
+  StringSink<char> out;
+  int len = formatText(out, fmt, ap);
+  if (len < 0) return -1;
+  return rt_fwrite(out.text.data(), 1, out.text.size(), f) != out.text.size() ? -1 : len;
+}
+
+// The variadic twins.
+int rt_swprintf(char16_t* buf, size_t n, const char16_t* fmt, ...) {
+  RT_WITH_VA_LIST(fmt, rt_vswprintf(buf, n, fmt, ap));
+}
+int rt_snwprintf(char16_t* buf, size_t n, const char16_t* fmt, ...) {
+  RT_WITH_VA_LIST(fmt, rt_vsnwprintf(buf, n, fmt, ap));
+}
+int rt_swprintfUnbounded(char16_t* buf, const char16_t* fmt, ...) {
+  RT_WITH_VA_LIST(fmt, rt_vswprintfUnbounded(buf, fmt, ap));
+}
+int rt_scwprintf(const char16_t* fmt, ...) { RT_WITH_VA_LIST(fmt, rt_vscwprintf(fmt, ap)); }
+int rt_snprintf(char* buf, size_t n, const char* fmt, ...) {
+  RT_WITH_VA_LIST(fmt, rt_vsnprintf(buf, n, fmt, ap));
+}
+int rt_scprintf(const char* fmt, ...) { RT_WITH_VA_LIST(fmt, rt_vscprintf(fmt, ap)); }
+int rt_sprintfUnbounded(char* buf, const char* fmt, ...) {
+  RT_WITH_VA_LIST(fmt, rt_vsprintfUnbounded(buf, fmt, ap));
+}
+int rt_wprintf(const char16_t* fmt, ...) { RT_WITH_VA_LIST(fmt, rt_vwprintf(fmt, ap)); }
+int rt_fwprintf(rt_FILE* f, const char16_t* fmt, ...) {
+  RT_WITH_VA_LIST(fmt, rt_vfwprintf(f, fmt, ap));
+}
+int rt_fprintf(rt_FILE* f, const char* fmt, ...) { RT_WITH_VA_LIST(fmt, rt_vfprintf(f, fmt, ap)); }
+
+}  // extern "C"
