@@ -1,0 +1,106 @@
+// The host's predefined modal message boxes, headless.
+//
+// A message box is named by a predefined dialog id, which fixes its buttons and its default
+// answer, and shows a text with an icon. There is no window: the answer comes, in this order,
+// from the scripted answer queue, or else from the mode the host runs in:
+//   scripted  (tests, the default)  the box is a test failure: it is counted, noted on the log
+//                                   and answered with its default, so nothing waits for input;
+//   console   (interactive dgnhost) the text and the buttons are printed and the answer is read
+//                                   from the console input; an empty line or the end of the input
+//                                   takes the default;
+//   batch     (non-graphical runs)  the box takes its default answer and is logged.
+// Every box shown is recorded (id, icon, text, answer, where the answer came from) so that a test
+// can assert what the user would have seen.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+// Icon of a message box.
+typedef enum MessageBoxIconType {
+  MessageBoxIconType_Information = 1,
+  MessageBoxIconType_Question = 2,
+  MessageBoxIconType_Warning = 3,
+  MessageBoxIconType_Critical = 4,
+} MessageBoxIconType;
+
+// Action-button codes a message box answers with.
+enum {
+  ACTIONBUTTON_OK = 3,
+  ACTIONBUTTON_CANCEL = 4,
+  ACTIONBUTTON_YES = 6,
+  ACTIONBUTTON_NO = 7,
+};
+
+// Shows the predefined message box dialogId with the text and the icon and returns the
+// action-button code of the answer. An id the host does not know shows an OK box. A null text
+// shows an empty text.
+int mdlDialog_openMessageBox(int dialogId, WCharCP text, int iconType);
+
+// --- how boxes are answered ------------------------------------------------------------------
+
+typedef enum DlgHostMode {
+  DLGHOST_MODE_SCRIPTED = 0,
+  DLGHOST_MODE_CONSOLE = 1,
+  DLGHOST_MODE_BATCH = 2,
+} DlgHostMode;
+
+void dlgHost_setMode(int mode);
+int dlgHost_getMode(void);
+
+// Queues the answer for the next box shown, in any mode. An answer that is not a button of the
+// box it meets is refused: the box is counted as rejected and takes its default answer.
+void dlgHost_pushAnswer(int answer);
+// Answers still queued.
+int dlgHost_pendingAnswerCount(void);
+
+// The buttons of a predefined box (bit (1 << code) per action-button code) and its default
+// answer. Unknown ids report the OK box.
+unsigned dlgHost_messageBoxButtons(int dialogId);
+int dlgHost_messageBoxDefaultAnswer(int dialogId);
+
+// Console mode reads from in and prints to out (default stdin and stdout; null restores them).
+void dlgHost_setConsoleStreams(FILE* in, FILE* out);
+
+// Receives the host's log lines about message boxes (batch boxes, unanswered scripted boxes,
+// refused answers). Without a callback the lines go to stderr as UTF-8.
+typedef void (*DlgHostLogCallback)(WCharCP line, void* userData);
+void dlgHost_setLogCallback(DlgHostLogCallback callback, void* userData);
+
+// --- what was shown ---------------------------------------------------------------------------
+
+typedef enum DlgHostAnswerSource {
+  DLGHOST_ANSWER_SCRIPT = 0,      // taken from the answer queue
+  DLGHOST_ANSWER_CONSOLE = 1,     // typed at the console
+  DLGHOST_ANSWER_DEFAULT = 2,     // the box's default (batch mode, empty console input)
+  DLGHOST_ANSWER_UNANSWERED = 3,  // scripted mode with an empty queue: the default, as a failure
+  DLGHOST_ANSWER_REJECTED = 4,    // the queued answer was not a button of the box: the default
+} DlgHostAnswerSource;
+
+typedef struct DlgHostMessageBox {
+  int dialogId;
+  int iconType;
+  WCharCP text;  // owned by the record; valid until dlgHost_reset
+  int answer;
+  int source;    // DlgHostAnswerSource
+} DlgHostMessageBox;
+
+// Number of boxes shown since the last reset, and box number index (0 the first); false when
+// there is no such box or out is null.
+int dlgHost_shownCount(void);
+bool dlgHost_getShownBox(int index, DlgHostMessageBox* out);
+
+// Boxes that met scripted mode with no queued answer, and boxes whose queued answer was refused.
+// A test that expects every box to be answered asserts both are 0.
+int dlgHost_unansweredCount(void);
+int dlgHost_rejectedAnswerCount(void);
+
+// Back to the start state: scripted mode, no queued answers, no records, standard console
+// streams, log to stderr.
+void dlgHost_reset(void);
+
+}  // extern "C"
