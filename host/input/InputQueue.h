@@ -1,0 +1,72 @@
+// The host's input queue: key-ins and resume events that applications send for the host to
+// process after the current work returns.
+//
+// Sending only queues: nothing is parsed or run here. A dispatcher (the application frame)
+// drains the queue in order with inputHost_takeNext. Every entry sent is also recorded, with
+// how it was sent, so that a test can assert what an application asked the host to do whether
+// or not the entry was taken since.
+#pragma once
+
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+// Positions in the queue: the end (after every waiting entry) or the front. A position p of 0
+// or more puts the entry before the p-th waiting entry (0 the first; past the end appends).
+enum {
+  INPUTQ_END = -1,
+  INPUTQ_FRONT = 0,
+};
+
+// Where an input came from; key-ins sent without a source name INPUTSOURCE_Application.
+enum {
+  INPUTSOURCE_Application = 0,
+};
+
+typedef enum InputQueueKind {
+  INPUTQ_KIND_Keyin = 1,   // a key-in to parse and run
+  INPUTQ_KIND_Resume = 2,  // a resume event: lets an input loop waiting for it go on
+} InputQueueKind;
+
+typedef struct InputQueueEntry {
+  int kind;              // InputQueueKind
+  WCharCP keyin;         // the key-in text (empty for a resume); owned by the queue
+  CharCP taskId;         // the application whose command table takes the key-in; "" for none
+  bool literal;          // the text goes to the active command as typed text, not parsed
+  bool synchronized;     // sent through the synchronized form
+  int source;            // INPUTSOURCE_* or a host input-source number
+  int position;          // the position asked for when it was sent
+  int serial;            // 0 for the first entry sent since the last reset, then 1, 2, ...
+} InputQueueEntry;
+
+// Queues a key-in. literal, position and taskId (may be null) as described above. 0, or 32768
+// for a null key-in or a position below -1 (nothing is queued then).
+int mdlInput_sendKeyin(WCharCP keyin, int literal, int position, CharCP taskId);
+// The same, processed in step with the host's input queue: the host runs it after the work
+// queued before it, never in the middle of the current command.
+int mdlInput_sendSynchronizedKeyin(WCharCP keyin, int literal, int position, CharCP taskId);
+// The synchronized form with a host input-source number.
+int mdlInput_sendSynchronizedKeyinFrom(WCharCP keyin, int literal, int position, CharCP taskId,
+                                       int source);
+// Queues a resume event at the position.
+int mdlInput_sendResume(int position);
+
+// --- the dispatcher's side and the record -----------------------------------------------------
+
+// Entries waiting in the queue.
+int inputHost_pendingCount(void);
+// The waiting entry index (0 the next to run) without taking it; false when there is none or
+// out is null.
+bool inputHost_peek(int index, InputQueueEntry* out);
+// Takes the next waiting entry; false when the queue is empty. Its texts stay valid until
+// inputHost_reset.
+bool inputHost_takeNext(InputQueueEntry* out);
+
+// Every entry sent since the last reset, in the order sent, taken or not.
+int inputHost_sentCount(void);
+bool inputHost_getSent(int serial, InputQueueEntry* out);
+
+// Empties the queue and the record.
+void inputHost_reset(void);
+
+}  // extern "C"

@@ -1,0 +1,911 @@
+// The host's XML document interface over libxml2: handles, tree edits, typed values, XPath,
+// loading and saving.
+//
+// Design notes. A document handle (CXmlDom) points at a document state (DocState): the libxml2
+// document and every node that was ever taken out of its tree or created outside it. Node and
+// list handles hold the state too (shared ownership), so:
+//   - releasing the document handle before its nodes is safe; the state goes with the last
+//     handle;
+//   - a load gives the document handle a new state; handles of the old tree keep the old state
+//     and are refused by calls that would mix the two trees;
+//   - no node is freed while its state lives: nodes leaving the tree (removeChild, setValue,
+//     a replaced root, removed attributes) are only unlinked and noted, and the state frees
+//     those still detached when it goes. So no handle ever points at freed memory.
+// Tree edits link nodes by hand instead of through xmlAddChild, which merges neighbouring text
+// nodes and would free a node a handle may hold.
+//
+// Loading parses with network access off, without DTD loading, entity substitution or
+// XInclude, with an external-entity loader that refuses everything while the parser runs, and
+// refuses documents that declare entities. Whitespace-only text between elements is dropped
+// unless the document was created to keep it (see XMLDOM_CREATE_PreserveWhiteSpace), so the
+// XML text of a tree does not depend on how the file that held it was indented.
+#include "host/xml/XmlDom.h"
+
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "host/system/StatusGuard.h"
+#include "host/text/HostConvert.h"
+#include "host/xml/XmlValues.h"
+#include "host/xml/XmlWriter.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_string.h"
+
+namespace {
+
+constexpr int kError = hostsys::kGeneralError;
+using hostsys::guardedStatus;
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+struct DocState {
+  xmlDocPtr doc = nullptr;
+  std::vector<xmlNodePtr> detached;  // nodes that left the tree or were made outside it
+
+  explicit DocState(xmlDocPtr d) : doc(d) {}
+  DocState(DocState const&) = delete;
+  DocState& operator=(DocState const&) = delete;
+  ~DocState() {
+    // Free the tops of the subtrees that are still detached; collect them all first, since
+    // freeing one frees the noted nodes inside it.
+    std::sort(detached.begin(), detached.end());
+    detached.erase(std::unique(detached.begin(), detached.end()), detached.end());
+    std::vector<xmlNodePtr> tops;
+    for (xmlNodePtr n : detached)
+      if (!n->parent) tops.push_back(n);
+    for (xmlNodePtr n : tops) xmlFreeNode(n);
+    xmlFreeDoc(doc);
+  }
+
+  void unlink(xmlNodePtr node) {
+    detached.push_back(node);
+    xmlUnlinkNode(node);
+  }
+};
+
+using StateP = std::shared_ptr<DocState>;
+
+}  // namespace
+
+struct CXmlDom {
+  StateP state;
+  uint32_t options = 0;
+  std::u16string lastError;
+};
+
+struct CXmlNode {
+  StateP state;
+  xmlNodePtr node;
+};
+
+struct CXmlNodeList {
+  StateP state;
+  std::vector<xmlNodePtr> nodes;
+  size_t next = 0;
+};
+
+namespace {
+
+using hostxml::view;
+
+// --- text ------------------------------------------------------------------------------------
+
+xmlChar const* xml(std::string const& s) { return reinterpret_cast<xmlChar const*>(s.c_str()); }
+
+std::u16string wide(xmlChar const* s) { return rt::fromUtf8(view(s)); }
+
+int clampLength(size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+// The most units of text, at most max, that do not end inside a surrogate pair.
+size_t cutUnits(std::u16string_view text, size_t max) {
+  if (max >= text.size()) return text.size();
+  if (max > 0 && text[max - 1] >= 0xD800 && text[max - 1] <= 0xDBFF) --max;
+  return max;
+}
+
+enum class Report { FullLength, Delivered };
+
+// Wide text into a buffer of *length units plus a terminator (value and attribute readers).
+int deliverPlusOne(std::u16string_view text, WCharP buffer, int* length, Report report) {
+  if (!length) return kError;
+  if (!buffer) {
+    *length = clampLength(text.size());
+    return 0;
+  }
+  if (*length < 0) return kError;
+  size_t n = cutUnits(text, static_cast<size_t>(*length));
+  std::copy_n(text.data(), n, buffer);
+  buffer[n] = 0;
+  *length = clampLength(report == Report::FullLength ? text.size() : n);
+  return 0;
+}
+
+// 8-bit locale text into a buffer of *length bytes plus a terminator.
+int deliverNarrowPlusOne(std::u16string_view text, char* buffer, int* length, Report report) {
+  if (!length) return kError;
+  std::u16string terminated(text);
+  int full = mdlCnv_convertUnicodeToMultibyte(terminated.c_str(), -1, nullptr, 0) - 1;
+  if (!buffer) {
+    *length = std::max(full, 0);
+    return 0;
+  }
+  if (*length < 0 || *length == INT_MAX) return kError;
+  int written = mdlCnv_convertUnicodeToMultibyte(terminated.c_str(), -1, buffer, *length + 1);
+  if (written < 1) buffer[0] = 0;
+  *length = report == Report::FullLength ? std::max(full, 0) : std::max(written - 1, 0);
+  return 0;
+}
+
+// Text into a buffer of size units (terminator included); a longer text is cut or refused.
+int deliverWhole(std::u16string_view text, int valueType, void* value, int size, bool cut) {
+  if (size < 1) return kError;
+  if (valueType == XMLVALUE_WideString) {
+    if (text.size() >= static_cast<size_t>(size) && !cut) return kError;
+    size_t n = cutUnits(text, static_cast<size_t>(size) - 1);
+    auto buffer = static_cast<WCharP>(value);
+    std::copy_n(text.data(), n, buffer);
+    buffer[n] = 0;
+    return 0;
+  }
+  std::u16string terminated(text);
+  int needed = mdlCnv_convertUnicodeToMultibyte(terminated.c_str(), -1, nullptr, 0);
+  if (needed > size && !cut) return kError;
+  auto buffer = static_cast<char*>(value);
+  if (mdlCnv_convertUnicodeToMultibyte(terminated.c_str(), -1, buffer, size) < 1) buffer[0] = 0;
+  return 0;
+}
+
+// A typed value read from its text: the text types by the plus-one rule, the others parsed.
+int deliverTyped(std::u16string_view text, int valueType, void* value, int* size, Report report) {
+  if (!size) return kError;
+  if (valueType == XMLVALUE_WideString)
+    return deliverPlusOne(text, static_cast<WCharP>(value), size, report);
+  if (valueType == XMLVALUE_CharString)
+    return deliverNarrowPlusOne(text, static_cast<char*>(value), size, report);
+  size_t bytes = hostxml::fixedValueSize(valueType);
+  if (!bytes || !value || *size < static_cast<int>(bytes)) return kError;
+  if (!hostxml::fixedValueFromText(valueType, text, value)) return kError;
+  *size = static_cast<int>(bytes);
+  return 0;
+}
+
+// The text that a typed value is written as; false for a null value, an unknown type or text
+// an XML document cannot hold.
+bool typedToText(int valueType, void const* value, std::u16string& text) {
+  if (!value) return false;
+  if (valueType == XMLVALUE_WideString)
+    text = static_cast<WCharCP>(value);
+  else if (valueType == XMLVALUE_CharString)
+    text = hostText::fromLocale(static_cast<char const*>(value));
+  else if (!hostxml::fixedValueToText(valueType, value, text))
+    return false;
+  return hostxml::isXmlText(text);
+}
+
+// A name that createElement and addAttribute accept: an XML name without a colon.
+bool validName(std::string const& name) {
+  return !name.empty() && xmlValidateNCName(xml(name), 0) == 0;
+}
+
+// --- tree ------------------------------------------------------------------------------------
+
+void appendTextOf(xmlNodePtr node, std::string& out) {
+  for (xmlNodePtr c = node->children; c; c = c->next) {
+    switch (c->type) {
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        out += view(c->content);
+        break;
+      case XML_ENTITY_REF_NODE:
+        hostxml::appendReference(out, c);
+        break;
+      case XML_ELEMENT_NODE:
+        appendTextOf(c, out);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The text of an element (everything inside it), of an attribute, or of a text-like node.
+std::string valueOf(xmlNodePtr node) {
+  std::string out;
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+      appendTextOf(node, out);
+      break;
+    case XML_DOCUMENT_NODE:
+      if (xmlNodePtr root = xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(node)))
+        appendTextOf(root, out);
+      break;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      out = view(node->content);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+std::string qualifiedName(xmlNsPtr ns, xmlChar const* name) {
+  std::string out;
+  hostxml::appendName(out, ns, name);
+  return out;
+}
+
+struct TypeName {
+  xmlElementType libraryType;
+  int type;
+  std::u16string_view name;  // empty: the node's own name
+};
+
+constexpr TypeName kTypeNames[] = {
+    {XML_ELEMENT_NODE, XMLNODE_Element, u""},
+    {XML_ATTRIBUTE_NODE, XMLNODE_Attribute, u""},
+    {XML_TEXT_NODE, XMLNODE_Text, u"#text"},
+    {XML_CDATA_SECTION_NODE, XMLNODE_CData, u"#cdata-section"},
+    {XML_ENTITY_REF_NODE, XMLNODE_EntityReference, u""},
+    {XML_PI_NODE, XMLNODE_ProcessingInstruction, u""},
+    {XML_COMMENT_NODE, XMLNODE_Comment, u"#comment"},
+    {XML_DOCUMENT_NODE, XMLNODE_Document, u"#document"},
+    {XML_DTD_NODE, XMLNODE_DocumentType, u""},
+};
+
+TypeName const* typeName(xmlNodePtr node) {
+  for (TypeName const& t : kTypeNames)
+    if (t.libraryType == node->type) return &t;
+  return nullptr;
+}
+
+std::u16string nameOf(xmlNodePtr node) {
+  TypeName const* t = typeName(node);
+  if (t && !t->name.empty()) return std::u16string(t->name);
+  if (node->type == XML_ELEMENT_NODE) return rt::fromUtf8(qualifiedName(node->ns, node->name));
+  if (node->type == XML_ATTRIBUTE_NODE) {
+    auto attr = reinterpret_cast<xmlAttrPtr>(node);
+    return rt::fromUtf8(qualifiedName(attr->ns, attr->name));
+  }
+  return wide(node->name);
+}
+
+xmlAttrPtr findAttribute(xmlNodePtr element, std::string const& name) {
+  for (xmlAttrPtr a = element->properties; a; a = a->next)
+    if (qualifiedName(a->ns, a->name) == name) return a;
+  return nullptr;
+}
+
+// Appends child as parent's last child without merging texts.
+void linkLast(xmlNodePtr parent, xmlNodePtr child) {
+  child->parent = parent;
+  child->next = nullptr;
+  child->prev = parent->last;
+  if (parent->last)
+    parent->last->next = child;
+  else
+    parent->children = child;
+  parent->last = child;
+}
+
+bool isWhitespace(xmlChar const* s) {
+  for (; s && *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+  return true;
+}
+
+// Drops whitespace-only text from elements that hold elements and no other text.
+void dropIndentation(xmlNodePtr element) {
+  bool hasElement = false, hasOtherText = false;
+  for (xmlNodePtr c = element->children; c; c = c->next) {
+    if (c->type == XML_ELEMENT_NODE) hasElement = true;
+    if (c->type == XML_TEXT_NODE && !isWhitespace(c->content)) hasOtherText = true;
+    if (c->type == XML_CDATA_SECTION_NODE || c->type == XML_ENTITY_REF_NODE) hasOtherText = true;
+  }
+  bool drop = hasElement && !hasOtherText && xmlNodeGetSpacePreserve(element) != 1;
+  for (xmlNodePtr c = element->children, next; c; c = next) {
+    next = c->next;
+    if (drop && c->type == XML_TEXT_NODE) {
+      xmlUnlinkNode(c);
+      xmlFreeNode(c);
+    } else if (c->type == XML_ELEMENT_NODE) {
+      dropIndentation(c);
+    }
+  }
+}
+
+// True when the document's DTD declares any entity, general or parameter.
+bool declaresEntities(xmlDocPtr doc) {
+  for (xmlDtdPtr dtd : {doc->intSubset, doc->extSubset}) {
+    if (!dtd) continue;
+    for (void* table : {dtd->entities, dtd->pentities})
+      if (table && xmlHashSize(static_cast<xmlHashTablePtr>(table)) > 0) return true;
+  }
+  return false;
+}
+
+// --- libxml2 process state -------------------------------------------------------------------
+
+void initLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+xmlParserInputPtr refuseEntity(char const*, char const*, xmlParserCtxtPtr) { return nullptr; }
+
+// While it lives: no external entity can be loaded, and the library's error messages come here
+// instead of standard error. The first message is kept.
+class LibraryGuard {
+ public:
+  LibraryGuard()
+      : loader_(xmlGetExternalEntityLoader()),
+        handler_(xmlStructuredError),
+        context_(xmlStructuredErrorContext) {
+    initLibrary();
+    xmlSetExternalEntityLoader(refuseEntity);
+    xmlSetStructuredErrorFunc(this, record);
+  }
+  ~LibraryGuard() {
+    xmlSetStructuredErrorFunc(context_, handler_);
+    xmlSetExternalEntityLoader(loader_);
+  }
+  LibraryGuard(LibraryGuard const&) = delete;
+  LibraryGuard& operator=(LibraryGuard const&) = delete;
+
+  std::u16string const& message() const { return message_; }
+
+  static std::u16string describe(xmlError const* e) {
+    if (!e || !e->message) return u"the XML library reported an error";
+    std::string text = e->message;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    if (e->line > 0) text = "line " + std::to_string(e->line) + ": " + text;
+    return rt::fromUtf8(text);
+  }
+
+ private:
+  static void record(void* self, xmlErrorPtr error) {
+    auto guard = static_cast<LibraryGuard*>(self);
+    if (guard->message_.empty()) guard->message_ = describe(error);
+  }
+
+  xmlExternalEntityLoader loader_;
+  xmlStructuredErrorFunc handler_;
+  void* context_;
+  std::u16string message_;
+};
+
+// Parses bytes into a new document; null with the reason in error.
+xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
+                std::u16string& error) {
+  if (bytes.size() > INT_MAX) {
+    error = u"the document is too large";
+    return nullptr;
+  }
+  LibraryGuard guard;
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) {
+    error = u"out of memory";
+    return nullptr;
+  }
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                    encoding, kParseOptions);
+  if (!doc || !ctxt->wellFormed) {
+    xmlError const* e = xmlCtxtGetLastError(ctxt);
+    error = e && e->message ? LibraryGuard::describe(e) : guard.message();
+    if (error.empty()) error = u"the text is not a well-formed XML document";
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  } else if (declaresEntities(doc)) {
+    error = u"documents that declare entities are not accepted";
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  } else if (!(options & XMLDOM_CREATE_PreserveWhiteSpace)) {
+    if (xmlNodePtr root = xmlDocGetRootElement(doc)) dropIndentation(root);
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+// --- handles ---------------------------------------------------------------------------------
+
+int handOut(XmlNodeRef* out, StateP const& state, xmlNodePtr node) {
+  *out = new CXmlNode{state, node};
+  return 0;
+}
+
+int handOutList(XmlNodeListRef* out, StateP const& state, std::vector<xmlNodePtr> nodes) {
+  *out = new CXmlNodeList{state, std::move(nodes), 0};
+  return 0;
+}
+
+bool isElement(XmlNodeRef node) { return node && node->node->type == XML_ELEMENT_NODE; }
+
+StateP newState(std::u16string* error) {
+  initLibrary();
+  xmlDocPtr doc = xmlNewDoc(reinterpret_cast<xmlChar const*>("1.0"));
+  if (!doc) {
+    if (error) *error = u"out of memory";
+    return nullptr;
+  }
+  return std::make_shared<DocState>(doc);
+}
+
+int replaceContent(XmlDomRef dom, std::string_view bytes, char const* encoding) {
+  std::u16string error;
+  xmlDocPtr doc = parse(bytes, encoding, dom->options, error);
+  if (!doc) {
+    dom->lastError = error;
+    return kError;
+  }
+  dom->state = std::make_shared<DocState>(doc);
+  dom->lastError.clear();
+  return 0;
+}
+
+bool readFile(std::string const& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Writes bytes to path whole or not at all, through a temporary file in the same folder.
+bool writeFileAtomically(std::string const& path, std::string const& bytes, std::string& error) {
+  static std::atomic<unsigned> counter{0};
+  std::string temp = path + "." + std::to_string(getpid()) + "." + std::to_string(++counter) +
+                     ".tmp";
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (!ok) error = std::strerror(errno);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+bool isUtf8Name(WCharCP encoding) {
+  return !encoding || rt_wcsicmp(encoding, u"UTF-8") == 0;
+}
+
+// XPath from a context node: the nodes selected, namespace nodes left out.
+int select(StateP const& state, xmlNodePtr context, WCharCP xpath, std::vector<xmlNodePtr>& out) {
+  if (!xpath || !*xpath) return kError;
+  LibraryGuard guard;
+  xmlXPathContextPtr ctx = xmlXPathNewContext(state->doc);
+  if (!ctx) return kError;
+  ctx->node = context;
+  std::string expression = rt::toUtf8(xpath);
+  xmlXPathObjectPtr result = xmlXPathEvalExpression(xml(expression), ctx);
+  int status = kError;
+  if (result && result->type == XPATH_NODESET && result->nodesetval) {
+    xmlNodeSetPtr set = result->nodesetval;
+    for (int i = 0; i < set->nodeNr; ++i)
+      if (set->nodeTab[i]->type != XML_NAMESPACE_DECL) out.push_back(set->nodeTab[i]);
+    status = out.empty() ? kError : 0;
+  }
+  xmlXPathFreeObject(result);
+  xmlXPathFreeContext(ctx);
+  return status;
+}
+
+int selectOne(XmlNodeRef* out, StateP const& state, xmlNodePtr context, WCharCP xpath) {
+  if (!out) return kError;
+  *out = nullptr;
+  return guardedStatus([&] {
+    std::vector<xmlNodePtr> nodes;
+    int status = select(state, context, xpath, nodes);
+    return status ? status : handOut(out, state, nodes.front());
+  });
+}
+
+int selectAll(XmlNodeListRef* out, StateP const& state, xmlNodePtr context, WCharCP xpath) {
+  if (!out) return kError;
+  *out = nullptr;
+  return guardedStatus([&] {
+    std::vector<xmlNodePtr> nodes;
+    int status = select(state, context, xpath, nodes);
+    return status ? status : handOutList(out, state, std::move(nodes));
+  });
+}
+
+// The child nodes a list shows: none for attributes, whose text is their value.
+std::vector<xmlNodePtr> childrenOf(xmlNodePtr node) {
+  std::vector<xmlNodePtr> out;
+  if (node->type == XML_ATTRIBUTE_NODE) return out;
+  for (xmlNodePtr c = node->children; c; c = c->next) out.push_back(c);
+  return out;
+}
+
+int listChild(XmlNodeRef* out, XmlNodeListRef list, size_t index) {
+  if (!out) return kError;
+  *out = nullptr;
+  if (!list || index >= list->nodes.size()) return kError;
+  return guardedStatus([&] {
+    int status = handOut(out, list->state, list->nodes[index]);
+    list->next = index + 1;
+    return status;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+// --- documents -------------------------------------------------------------------------------
+
+int mdlXMLDom_create(XmlDomRef* dom) { return mdlXMLDom_createWithParameters(dom, 0); }
+
+int mdlXMLDom_createWithParameters(XmlDomRef* dom, uint32_t options) {
+  if (!dom) return kError;
+  *dom = nullptr;
+  if (options & ~uint32_t{XMLDOM_CREATE_PreserveWhiteSpace}) return kError;
+  return guardedStatus([&] {
+    StateP state = newState(nullptr);
+    if (!state) return kError;
+    *dom = new CXmlDom{std::move(state), options, {}};
+    return 0;
+  });
+}
+
+void mdlXMLDom_free(XmlDomRef dom) { delete dom; }
+
+int mdlXMLDom_load(XmlDomRef dom, int sourceType, WCharCP source) {
+  if (!dom || !source) return kError;
+  return guardedStatus([&] {
+    if (sourceType == XMLDOM_SOURCE_String) return replaceContent(dom, rt::toUtf8(source), "UTF-8");
+    if (sourceType != XMLDOM_SOURCE_File || !*source) {
+      dom->lastError = u"unknown source";
+      return kError;
+    }
+    std::string bytes;
+    if (!readFile(rt::osPath(source), bytes)) {
+      dom->lastError = u"cannot read the file \"" + std::u16string(source) + u"\"";
+      return kError;
+    }
+    return replaceContent(dom, bytes, nullptr);
+  });
+}
+
+int mdlXMLDom_loadBytes(XmlDomRef dom, void const* bytes, size_t size) {
+  if (!dom || (!bytes && size)) return kError;
+  return guardedStatus([&] {
+    return replaceContent(dom, std::string_view(static_cast<char const*>(bytes), size), nullptr);
+  });
+}
+
+int mdlXMLDom_getLastErrorText(XmlDomRef dom, WCharP buffer, int* length) {
+  if (!dom) return kError;
+  return deliverPlusOne(dom->lastError, buffer, length, Report::FullLength);
+}
+
+int mdlXMLDom_save(XmlDomRef dom, int target, WCharCP path, WCharCP /*text2*/,
+                   WCharCP /*text3*/, WCharCP encoding, bool byteOrderMark, bool indent,
+                   bool declaration) {
+  if (!dom || !path || !*path || target != XMLDOM_TARGET_File) return kError;
+  return guardedStatus([&] {
+    if (!isUtf8Name(encoding)) {
+      dom->lastError = u"documents are saved as UTF-8 only";
+      return kError;
+    }
+    if (!xmlDocGetRootElement(dom->state->doc)) {
+      dom->lastError = u"the document has no root element";
+      return kError;
+    }
+    std::string text =
+        hostxml::documentText(dom->state->doc, {byteOrderMark, indent, declaration});
+    std::string error;
+    if (!writeFileAtomically(rt::osPath(path), text, error)) {
+      dom->lastError = u"cannot write the file \"" + std::u16string(path) + u"\": " +
+                       rt::fromUtf8(error);
+      return kError;
+    }
+    dom->lastError.clear();
+    return 0;
+  });
+}
+
+int mdlXMLDom_createElement(XmlNodeRef* element, XmlDomRef dom, WCharCP name) {
+  if (!element) return kError;
+  *element = nullptr;
+  if (!dom || !name) return kError;
+  return guardedStatus([&] {
+    std::string utf8 = rt::toUtf8(name);
+    if (!validName(utf8)) return kError;
+    xmlNodePtr node = xmlNewDocNode(dom->state->doc, nullptr, xml(utf8), nullptr);
+    if (!node) return kError;
+    dom->state->detached.push_back(node);
+    return handOut(element, dom->state, node);
+  });
+}
+
+int mdlXMLDom_getRootNode(XmlNodeRef* root, XmlDomRef dom) {
+  if (!root) return kError;
+  *root = nullptr;
+  if (!dom) return kError;
+  xmlNodePtr node = xmlDocGetRootElement(dom->state->doc);
+  if (!node) return kError;
+  return guardedStatus([&] { return handOut(root, dom->state, node); });
+}
+
+int mdlXMLDom_setRootElement(XmlDomRef dom, XmlNodeRef element) {
+  if (!dom || !isElement(element) || element->state != dom->state) return kError;
+  return guardedStatus([&] {
+    DocState& state = *dom->state;
+    xmlNodePtr node = element->node;
+    if (xmlDocGetRootElement(state.doc) == node) return 0;
+    state.detached.reserve(state.detached.size() + 2);  // the pushes below cannot fail
+    if (node->parent) state.unlink(node);
+    if (xmlNodePtr old = xmlDocSetRootElement(state.doc, node)) state.detached.push_back(old);
+    return 0;
+  });
+}
+
+int mdlXMLDom_removeChild(XmlDomRef dom, XmlNodeRef node) {
+  if (!dom || !node || node->state != dom->state) return kError;
+  if (node->node->type == XML_DOCUMENT_NODE || !node->node->parent) return kError;
+  return guardedStatus([&] {
+    dom->state->detached.reserve(dom->state->detached.size() + 1);
+    dom->state->unlink(node->node);
+    return 0;
+  });
+}
+
+int mdlXMLDom_selectSingleNode(XmlNodeRef* node, XmlDomRef dom, WCharCP xpath) {
+  if (!dom) return node ? (*node = nullptr, kError) : kError;
+  return selectOne(node, dom->state, reinterpret_cast<xmlNodePtr>(dom->state->doc), xpath);
+}
+
+int mdlXMLDom_selectNodes(XmlNodeListRef* list, XmlDomRef dom, WCharCP xpath) {
+  if (!dom) return list ? (*list = nullptr, kError) : kError;
+  return selectAll(list, dom->state, reinterpret_cast<xmlNodePtr>(dom->state->doc), xpath);
+}
+
+// --- elements --------------------------------------------------------------------------------
+
+int mdlXMLDomElement_appendChild(XmlNodeRef parent, XmlNodeRef child) {
+  if (!isElement(parent) || !child || parent->state != child->state) return kError;
+  xmlNodePtr c = child->node;
+  switch (c->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      break;
+    default:
+      return kError;
+  }
+  for (xmlNodePtr p = parent->node; p; p = p->parent)
+    if (p == c) return kError;  // a node cannot go inside itself
+  return guardedStatus([&] {
+    DocState& state = *parent->state;
+    state.detached.reserve(state.detached.size() + 1);
+    if (c->parent) state.unlink(c);
+    linkLast(parent->node, c);
+    return 0;
+  });
+}
+
+int mdlXMLDomElement_addAttribute(XmlNodeRef element, WCharCP name, int valueType,
+                                  void const* value) {
+  if (!isElement(element) || !name) return kError;
+  return guardedStatus([&] {
+    std::string utf8 = rt::toUtf8(name);
+    std::u16string text;
+    if (!validName(utf8) || utf8 == "xmlns" || !typedToText(valueType, value, text)) return kError;
+    return xmlSetProp(element->node, xml(utf8), xml(rt::toUtf8(text))) ? 0 : kError;
+  });
+}
+
+int mdlXMLDomElement_removeAttribute(XmlNodeRef element, WCharCP name) {
+  if (!isElement(element) || !name) return kError;
+  return guardedStatus([&] {
+    xmlAttrPtr attr = findAttribute(element->node, rt::toUtf8(name));
+    if (!attr) return kError;
+    element->state->detached.reserve(element->state->detached.size() + 1);
+    element->state->unlink(reinterpret_cast<xmlNodePtr>(attr));
+    return 0;
+  });
+}
+
+int mdlXMLDomElement_getAttribute(XmlNodeRef element, WCharCP name, int valueType, void* value,
+                                  int* size) {
+  if (!isElement(element) || !name) return kError;
+  if (!value && !hostxml::isTextType(valueType)) return kError;
+  return guardedStatus([&] {
+    xmlAttrPtr attr = findAttribute(element->node, rt::toUtf8(name));
+    if (!attr) return kError;
+    std::u16string text = rt::fromUtf8(valueOf(reinterpret_cast<xmlNodePtr>(attr)));
+    return deliverTyped(text, valueType, value, size, Report::Delivered);
+  });
+}
+
+int mdlXMLDomElement_getAttributeExt(XmlNodeRef element, WCharCP name, int valueType, void* value,
+                                     int size, bool cut) {
+  if (!isElement(element) || !name || !value) return kError;
+  return guardedStatus([&] {
+    xmlAttrPtr attr = findAttribute(element->node, rt::toUtf8(name));
+    if (!attr) return kError;
+    std::u16string text = rt::fromUtf8(valueOf(reinterpret_cast<xmlNodePtr>(attr)));
+    if (hostxml::isTextType(valueType)) return deliverWhole(text, valueType, value, size, cut);
+    return deliverTyped(text, valueType, value, &size, Report::Delivered);
+  });
+}
+
+int mdlXMLDomElement_getAttributeCount(XmlNodeRef element, int* count) {
+  if (!isElement(element) || !count) return kError;
+  int n = 0;
+  for (xmlAttrPtr a = element->node->properties; a; a = a->next) ++n;
+  *count = n;
+  return 0;
+}
+
+int mdlXMLDomElement_getAttributeAt(XmlNodeRef element, int index, WCharP name, int* nameLength,
+                                    WCharP value, int* valueLength) {
+  if (!isElement(element) || index < 0) return kError;
+  xmlAttrPtr attr = element->node->properties;
+  for (int i = 0; attr && i < index; ++i) attr = attr->next;
+  if (!attr) return kError;
+  return guardedStatus([&] {
+    int status = 0;
+    if (nameLength)
+      status = deliverPlusOne(rt::fromUtf8(qualifiedName(attr->ns, attr->name)), name, nameLength,
+                              Report::FullLength);
+    if (!status && valueLength)
+      status = deliverPlusOne(rt::fromUtf8(valueOf(reinterpret_cast<xmlNodePtr>(attr))), value,
+                              valueLength, Report::FullLength);
+    return status;
+  });
+}
+
+int mdlXMLDomElement_setValue(XmlNodeRef element, int valueType, void const* value) {
+  if (!isElement(element)) return kError;
+  return guardedStatus([&] {
+    std::u16string text;
+    if (!typedToText(valueType, value, text)) return kError;
+    DocState& state = *element->state;
+    xmlNodePtr node = element->node;
+    xmlNodePtr textNode = nullptr;
+    if (!text.empty()) {
+      textNode = xmlNewDocText(state.doc, xml(rt::toUtf8(text)));
+      if (!textNode) return kError;
+    }
+    size_t children = 0;
+    for (xmlNodePtr c = node->children; c; c = c->next) ++children;
+    try {
+      state.detached.reserve(state.detached.size() + children);
+    } catch (...) {
+      xmlFreeNode(textNode);
+      return kError;
+    }
+    while (node->children) state.unlink(node->children);
+    if (textNode) linkLast(node, textNode);
+    return 0;
+  });
+}
+
+int mdlXMLDomElement_getValue(XmlNodeRef element, int valueType, void* value, int* size) {
+  if (!isElement(element)) return kError;
+  if (!value && !hostxml::isTextType(valueType)) return kError;
+  return guardedStatus([&] {
+    std::u16string text = rt::fromUtf8(valueOf(element->node));
+    return deliverTyped(text, valueType, value, size, Report::FullLength);
+  });
+}
+
+// --- nodes -----------------------------------------------------------------------------------
+
+void mdlXMLDomNode_free(XmlNodeRef node) { delete node; }
+
+int mdlXMLDomNode_getType(XmlNodeRef node) {
+  if (!node) return 0;
+  TypeName const* t = typeName(node->node);
+  return t ? t->type : 0;
+}
+
+int mdlXMLDomNode_getName(XmlNodeRef node, WCharP buffer, int* length) {
+  if (!node) return kError;
+  return guardedStatus(
+      [&] { return deliverPlusOne(nameOf(node->node), buffer, length, Report::FullLength); });
+}
+
+int mdlXMLDomNode_getValue(XmlNodeRef node, WCharP buffer, int* length) {
+  if (!node) return kError;
+  return guardedStatus([&] {
+    return deliverPlusOne(rt::fromUtf8(valueOf(node->node)), buffer, length, Report::FullLength);
+  });
+}
+
+int mdlXMLDomNode_getXmlText(XmlNodeRef node, WCharP buffer, int* length) {
+  if (!node || !length) return kError;
+  return guardedStatus([&] {
+    std::u16string text = rt::fromUtf8(hostxml::nodeText(node->node));
+    if (!buffer) {
+      *length = clampLength(text.size());
+      return 0;
+    }
+    if (*length < 0) return kError;
+    size_t n = cutUnits(text, static_cast<size_t>(*length));
+    std::copy_n(text.data(), n, buffer);
+    if (n < static_cast<size_t>(*length)) buffer[n] = 0;
+    *length = static_cast<int>(n);
+    return 0;
+  });
+}
+
+bool mdlXMLDomNode_hasChildNodes(XmlNodeRef node) {
+  return node && node->node->type != XML_ATTRIBUTE_NODE && node->node->children;
+}
+
+int mdlXMLDomNode_getChildNodes(XmlNodeListRef* list, XmlNodeRef node) {
+  if (!list) return kError;
+  *list = nullptr;
+  if (!node) return kError;
+  return guardedStatus([&] { return handOutList(list, node->state, childrenOf(node->node)); });
+}
+
+int mdlXMLDomNode_selectSingleNode(XmlNodeRef* result, XmlNodeRef node, WCharCP xpath) {
+  if (!node) return result ? (*result = nullptr, kError) : kError;
+  return selectOne(result, node->state, node->node, xpath);
+}
+
+int mdlXMLDomNode_selectNodes(XmlNodeListRef* list, XmlNodeRef node, WCharCP xpath) {
+  if (!node) return list ? (*list = nullptr, kError) : kError;
+  return selectAll(list, node->state, node->node, xpath);
+}
+
+// --- node lists ------------------------------------------------------------------------------
+
+void mdlXMLDomNodeList_free(XmlNodeListRef list) { delete list; }
+
+int mdlXMLDomNodeList_getNumChildren(XmlNodeListRef list) {
+  return list ? clampLength(list->nodes.size()) : 0;
+}
+
+int mdlXMLDomNodeList_getFirstChild(XmlNodeRef* node, XmlNodeListRef list) {
+  return listChild(node, list, 0);
+}
+
+int mdlXMLDomNodeList_getNextChild(XmlNodeRef* node, XmlNodeListRef list) {
+  return listChild(node, list, list ? list->next : 0);
+}
+
+}  // extern "C"

@@ -1,0 +1,719 @@
+// The host's XML document interface: building and saving in the fixed serialisation, typed
+// values, the three text-size rules, loading (and what it refuses), whitespace, handles,
+// XPath and node lists. Every file written is checked with xmllint as an independent parser.
+#include "host/xml/XmlDom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+using rt::testing::readBytes;
+using rt::testing::TempDir;
+using rt::testing::writeBytes;
+
+struct Dom {
+  XmlDomRef ref = nullptr;
+  explicit Dom(uint32_t options = 0) {
+    EXPECT_EQ(0, mdlXMLDom_createWithParameters(&ref, options));
+  }
+  ~Dom() { mdlXMLDom_free(ref); }
+  Dom(Dom const&) = delete;
+  Dom& operator=(Dom const&) = delete;
+  operator XmlDomRef() const { return ref; }
+};
+
+struct Node {
+  XmlNodeRef ref = nullptr;
+  Node() = default;
+  ~Node() { mdlXMLDomNode_free(ref); }
+  Node(Node const&) = delete;
+  Node& operator=(Node const&) = delete;
+  Node(Node&& o) noexcept : ref(o.ref) { o.ref = nullptr; }
+  operator XmlNodeRef() const { return ref; }
+  XmlNodeRef* out() {
+    mdlXMLDomNode_free(ref);
+    ref = nullptr;
+    return &ref;
+  }
+};
+
+struct List {
+  XmlNodeListRef ref = nullptr;
+  ~List() { mdlXMLDomNodeList_free(ref); }
+  operator XmlNodeListRef() const { return ref; }
+};
+
+Node element(XmlDomRef dom, const char16_t* name) {
+  Node n;
+  EXPECT_EQ(0, mdlXMLDom_createElement(n.out(), dom, name));
+  return n;
+}
+
+// A new element made the document's root.
+Node newRoot(XmlDomRef dom, const char16_t* name) {
+  Node n = element(dom, name);
+  EXPECT_EQ(0, mdlXMLDom_setRootElement(dom, n));
+  return n;
+}
+
+// Loads the text into the document and gives its root element.
+Node loadRoot(XmlDomRef dom, const char16_t* text) {
+  EXPECT_EQ(0, mdlXMLDom_load(dom, XMLDOM_SOURCE_String, text));
+  Node root;
+  EXPECT_EQ(0, mdlXMLDom_getRootNode(root.out(), dom));
+  return root;
+}
+
+Node child(XmlDomRef dom, XmlNodeRef parent, const char16_t* name) {
+  Node n = element(dom, name);
+  EXPECT_EQ(0, mdlXMLDomElement_appendChild(parent, n));
+  return n;
+}
+
+void addText(XmlNodeRef node, const char16_t* name, const char16_t* value) {
+  EXPECT_EQ(0, mdlXMLDomElement_addAttribute(node, name, XMLVALUE_WideString, value));
+}
+
+// The whole text a node reader gives: its length first, then a buffer one unit longer.
+std::u16string readAll(int (*reader)(XmlNodeRef, WCharP, int*), XmlNodeRef node) {
+  int length = 0;
+  EXPECT_EQ(0, reader(node, nullptr, &length));
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  EXPECT_EQ(0, reader(node, text.data(), &length));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+std::u16string xmlText(XmlNodeRef node) { return readAll(mdlXMLDomNode_getXmlText, node); }
+std::u16string value(XmlNodeRef node) { return readAll(mdlXMLDomNode_getValue, node); }
+
+std::u16string rootText(XmlDomRef dom) {
+  Node root;
+  EXPECT_EQ(0, mdlXMLDom_getRootNode(root.out(), dom));
+  return xmlText(root);
+}
+
+std::u16string attribute(XmlNodeRef node, const char16_t* name) {
+  WChar buffer[256];
+  int size = 255;
+  if (mdlXMLDomElement_getAttribute(node, name, XMLVALUE_WideString, buffer, &size) != 0)
+    return u"<missing>";
+  return std::u16string(buffer, static_cast<size_t>(size));
+}
+
+std::u16string lastError(XmlDomRef dom) {
+  WChar buffer[512];
+  int length = 511;
+  EXPECT_EQ(0, mdlXMLDom_getLastErrorText(dom, buffer, &length));
+  return buffer;
+}
+
+// The independent parser's verdict on a file.
+bool xmllintAccepts(std::string const& path) {
+  std::string command = "xmllint --noout '" + path + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+class XmlDomTest : public ::testing::Test {
+ protected:
+  std::u16string path(const char* name) { return rt::fromUtf8(dir.file(name)); }
+
+  // Saves and checks the file with xmllint; the file's bytes.
+  std::string save(XmlDomRef dom, const char* name, bool bom, bool indent, bool declaration) {
+    EXPECT_EQ(0, mdlXMLDom_save(dom, XMLDOM_TARGET_File, path(name).c_str(), nullptr, nullptr,
+                                u"utf-8", bom, indent, declaration));
+    EXPECT_TRUE(xmllintAccepts(dir.file(name))) << name;
+    return readBytes(dir.file(name));
+  }
+
+  TempDir dir;
+};
+
+// A small settings-like document: root with attributes, a nested element with typed
+// attributes, an element with text and an empty element.
+void buildSample(XmlDomRef dom) {
+  Node root = newRoot(dom, u"Schema");
+  addText(root, u"schemaName", u"Sample Settings");
+  addText(root, u"version", u"1.0");
+  Node login = child(dom, root, u"Login");
+  addText(login, u"User", u"J\u00f6rg");
+  int32_t type = -3;
+  ASSERT_EQ(0, mdlXMLDomElement_addAttribute(login, u"Type", XMLVALUE_Int32, &type));
+  Node period = child(dom, login, u"Period");
+  ASSERT_EQ(0, mdlXMLDomElement_setValue(period, XMLVALUE_WideString, u"a<b & c"));
+  Node admin = child(dom, root, u"Admin");
+}
+
+TEST_F(XmlDomTest, SavedFilesFollowTheFixedSerialisation) {
+  Dom dom;
+  buildSample(dom);
+  const std::string body =
+      "<Schema schemaName=\"Sample Settings\" version=\"1.0\"><Login User=\"J\xC3\xB6rg\" "
+      "Type=\"-3\"><Period>a&lt;b &amp; c</Period></Login><Admin/></Schema>\n";
+  const std::string indented =
+      "<Schema schemaName=\"Sample Settings\" version=\"1.0\">\n"
+      "  <Login User=\"J\xC3\xB6rg\" Type=\"-3\">\n"
+      "    <Period>a&lt;b &amp; c</Period>\n"
+      "  </Login>\n"
+      "  <Admin/>\n"
+      "</Schema>\n";
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  struct Case {
+    const char* file;
+    bool bom, indent, declaration;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain.xml", false, false, false, body},
+      {"indented.xml", false, true, false, indented},
+      {"declared.xml", false, true, true, declaration + indented},
+      {"all.xml", true, true, true, "\xEF\xBB\xBF" + declaration + indented},
+      {"bom.xml", true, false, true, "\xEF\xBB\xBF" + declaration + body},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, save(dom, c.file, c.bom, c.indent, c.declaration)) << c.file;
+  EXPECT_EQ(rt::fromUtf8(body.substr(0, body.size() - 1)), rootText(dom));
+}
+
+TEST_F(XmlDomTest, EscapedCharactersSurviveASaveAndALoad) {
+  const std::u16string tricky = u"q\"a'<&>\ttab\nline\rcr ]]> \U0001F600 \u00e9";
+  Dom dom;
+  Node root = newRoot(dom, u"r");
+  addText(root, u"a", tricky.c_str());
+  Node text = child(dom, root, u"t");
+  ASSERT_EQ(0, mdlXMLDomElement_setValue(text, XMLVALUE_WideString, tricky.c_str()));
+  std::string file = save(dom, "escaped.xml", false, true, true);
+  EXPECT_NE(std::string::npos,
+            file.find("a=\"q&quot;a'&lt;&amp;&gt;&#9;tab&#10;line&#13;cr ]]&gt;"));
+
+  Dom loaded;
+  ASSERT_EQ(0, mdlXMLDom_load(loaded, XMLDOM_SOURCE_File, path("escaped.xml").c_str()));
+  Node back;
+  ASSERT_EQ(0, mdlXMLDom_getRootNode(back.out(), loaded));
+  EXPECT_EQ(tricky, attribute(back, u"a"));
+  Node t;
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(t.out(), loaded, u"/r/t"));
+  EXPECT_EQ(tricky, value(t));
+  EXPECT_EQ(rootText(dom), rootText(loaded));
+}
+
+TEST_F(XmlDomTest, TextAnXmlFileCannotHoldIsRefusedAndChangesNothing) {
+  Dom dom;
+  Node root = newRoot(dom, u"r");
+  addText(root, u"a", u"kept");
+  ASSERT_EQ(0, mdlXMLDomElement_setValue(root, XMLVALUE_WideString, u"kept"));
+  const char16_t lone[] = {u'x', 0xD800, u'y', 0};
+  const char16_t* refused[] = {u"bell\u0007", lone, u"\uFFFE"};
+  for (const char16_t* text : refused) {
+    EXPECT_EQ(32768, mdlXMLDomElement_addAttribute(root, u"a", XMLVALUE_WideString, text));
+    EXPECT_EQ(32768, mdlXMLDomElement_setValue(root, XMLVALUE_WideString, text));
+  }
+  EXPECT_EQ(u"<r a=\"kept\">kept</r>", xmlText(root));
+  for (const char16_t* name : {u"", u"1st", u"a b", u"p:x", u"a>"}) {
+    Node n;
+    EXPECT_EQ(32768, mdlXMLDom_createElement(n.out(), dom, name)) << rt::toUtf8(name);
+    EXPECT_EQ(nullptr, n.ref);
+    EXPECT_EQ(32768, mdlXMLDomElement_addAttribute(root, name, XMLVALUE_WideString, u"v"));
+  }
+  EXPECT_EQ(32768, mdlXMLDomElement_addAttribute(root, u"xmlns", XMLVALUE_WideString, u"urn:x"));
+}
+
+TEST_F(XmlDomTest, TypedAttributesAreWrittenInTheirTextFormAndReadBack) {
+  Dom dom;
+  Node e = newRoot(dom, u"e");
+  int32_t i32 = INT32_MIN;
+  uint32_t u32 = UINT32_MAX;
+  double d = 1.5;
+  unsigned char flag = 5;
+  unsigned char digest[20];
+  for (int i = 0; i < 20; ++i) digest[i] = static_cast<unsigned char>(i * 13);
+  int64_t i64 = INT64_MIN;
+  uint64_t u64 = UINT64_MAX;
+  const char* narrow = "caf\xC3\xA9";
+  struct Case {
+    const char16_t* name;
+    int type;
+    void const* value;
+    size_t size;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {u"i32", XMLVALUE_Int32, &i32, 4, u"-2147483648"},
+      {u"u32", XMLVALUE_UInt32, &u32, 4, u"4294967295"},
+      {u"dbl", XMLVALUE_Double, &d, 8, u"1.5"},
+      {u"flag", XMLVALUE_Bool, &flag, 1, u"true"},
+      {u"digest", XMLVALUE_Bytes20, digest, 20, u"000d1a2734414e5b6875828f9ca9b6c3d0ddeaf7"},
+      {u"i64", XMLVALUE_Int64, &i64, 8, u"-9223372036854775808"},
+      {u"u64", XMLVALUE_UInt64, &u64, 8, u"18446744073709551615"},
+      {u"narrow", XMLVALUE_CharString, narrow, 0, u"caf\u00e9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.name));
+    ASSERT_EQ(0, mdlXMLDomElement_addAttribute(e, c.name, c.type, c.value));
+    EXPECT_EQ(c.text, attribute(e, c.name));
+    if (!c.size) continue;
+    unsigned char back[32];
+    std::memset(back, 0xEE, sizeof back);
+    int size = sizeof back;
+    ASSERT_EQ(0, mdlXMLDomElement_getAttribute(e, c.name, c.type, back, &size));
+    EXPECT_EQ(static_cast<int>(c.size), size);
+    if (c.type == XMLVALUE_Bool)
+      EXPECT_EQ(1, back[0]);  // any non-zero byte reads back as 1
+    else
+      EXPECT_EQ(0, std::memcmp(back, c.value, c.size));
+    EXPECT_EQ(0xEE, back[c.size]);
+    std::memset(back, 0, sizeof back);
+    ASSERT_EQ(0, mdlXMLDomElement_getAttributeExt(e, c.name, c.type, back, static_cast<int>(c.size),
+                                                  true));
+    int small = static_cast<int>(c.size) - 1;
+    EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, c.name, c.type, back, &small));
+  }
+  char text[16];
+  int size = 15;
+  ASSERT_EQ(0, mdlXMLDomElement_getAttribute(e, u"narrow", XMLVALUE_CharString, text, &size));
+  EXPECT_EQ(5, size);
+  EXPECT_STREQ(narrow, text);
+  std::string file = save(dom, "typed.xml", false, false, true);
+  EXPECT_NE(std::string::npos, file.find("flag=\"true\""));
+}
+
+TEST_F(XmlDomTest, ValuesThatDoNotReadAsTheirTypeAreRefused) {
+  Dom dom;
+  Node e = loadRoot(dom, u"<e a=\"12x\" b=\"4294967296\" c=\"-1\" d=\" 42\n\" e=\"yes\" "
+                           u"f=\"TRUE\" g=\"0\" h=\"abc\" i=\"1e999\" j=\"+7\" k=\"\"/>");
+  struct Case {
+    const char16_t* name;
+    int type;
+    bool reads;
+    int64_t expected;
+  };
+  const Case cases[] = {
+      {u"a", XMLVALUE_Int32, false, 0},  {u"b", XMLVALUE_UInt32, false, 0},
+      {u"b", XMLVALUE_Int64, true, 4294967296}, {u"c", XMLVALUE_UInt32, false, 0},
+      {u"d", XMLVALUE_Int32, true, 42},  {u"e", XMLVALUE_Bool, false, 0},
+      {u"f", XMLVALUE_Bool, true, 1},    {u"g", XMLVALUE_Bool, true, 0},
+      {u"h", XMLVALUE_Bytes20, false, 0}, {u"j", XMLVALUE_Int32, true, 7},
+      {u"k", XMLVALUE_Int32, false, 0},  {u"missing", XMLVALUE_Int32, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.name));
+    int64_t out = -99;
+    int size = sizeof out;
+    EXPECT_EQ(c.reads ? 0 : 32768, mdlXMLDomElement_getAttribute(e, c.name, c.type, &out, &size));
+    if (!c.reads) {
+      EXPECT_EQ(-99, out);  // left untouched
+      continue;
+    }
+    int64_t got = c.type == XMLVALUE_Bool ? (out & 0xFF) : c.type == XMLVALUE_Int32
+                                                               ? static_cast<int32_t>(out)
+                                                               : out;
+    EXPECT_EQ(c.expected, got);
+  }
+  double d = 0;
+  int size = sizeof d;
+  EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, u"i", XMLVALUE_Double, &d, &size));
+  EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, u"a", 42, &d, &size));  // unknown type
+}
+
+TEST_F(XmlDomTest, EachReaderKindSizesItsBufferByItsOwnRule) {
+  // "abc" then a surrogate pair, so cuts at 4 units must step back to 3.
+  const std::u16string text = u"abc\U0001F600d";
+  Dom dom;
+  Node e = newRoot(dom, u"e");
+  addText(e, u"a", text.c_str());
+  ASSERT_EQ(0, mdlXMLDomElement_setValue(e, XMLVALUE_WideString, text.c_str()));
+
+  WChar buffer[16];
+  // Attribute: size + 1 buffer, delivered length out.
+  std::fill(std::begin(buffer), std::end(buffer), u'#');
+  int size = 4;
+  ASSERT_EQ(0, mdlXMLDomElement_getAttribute(e, u"a", XMLVALUE_WideString, buffer, &size));
+  EXPECT_EQ(3, size);
+  EXPECT_EQ(u"abc", std::u16string(buffer));
+  // Ext: whole buffer with its terminator, refused or cut.
+  EXPECT_EQ(32768,
+            mdlXMLDomElement_getAttributeExt(e, u"a", XMLVALUE_WideString, buffer, 6, false));
+  ASSERT_EQ(0, mdlXMLDomElement_getAttributeExt(e, u"a", XMLVALUE_WideString, buffer, 7, false));
+  EXPECT_EQ(text, std::u16string(buffer));
+  ASSERT_EQ(0, mdlXMLDomElement_getAttributeExt(e, u"a", XMLVALUE_WideString, buffer, 5, true));
+  EXPECT_EQ(u"abc", std::u16string(buffer));
+  // Value readers: size + 1 buffer, full length out.
+  int length = 4;
+  ASSERT_EQ(0, mdlXMLDomElement_getValue(e, XMLVALUE_WideString, buffer, &length));
+  EXPECT_EQ(6, length);
+  EXPECT_EQ(u"abc", std::u16string(buffer));
+  length = 1;
+  ASSERT_EQ(0, mdlXMLDomNode_getName(e, buffer, &length));
+  EXPECT_EQ(1, length);
+  EXPECT_EQ(u"e", std::u16string(buffer));
+  // XML text: the whole buffer, delivered length out, no terminator when it is full.
+  std::fill(std::begin(buffer), std::end(buffer), u'#');
+  length = 3;
+  ASSERT_EQ(0, mdlXMLDomNode_getXmlText(e, buffer, &length));
+  EXPECT_EQ(3, length);
+  EXPECT_EQ(u"<e ##", std::u16string(buffer, 5));
+  // 8-bit text is never cut inside a character: "é" takes two bytes in UTF-8.
+  ASSERT_EQ(0, mdlXMLDomElement_addAttribute(e, u"n", XMLVALUE_WideString, u"x\u00e9"));
+  char narrow[8];
+  size = 2;
+  ASSERT_EQ(0, mdlXMLDomElement_getAttribute(e, u"n", XMLVALUE_CharString, narrow, &size));
+  EXPECT_EQ(1, size);
+  EXPECT_STREQ("x", narrow);
+  EXPECT_EQ(32768,
+            mdlXMLDomElement_getAttributeExt(e, u"n", XMLVALUE_CharString, narrow, 3, false));
+  ASSERT_EQ(0, mdlXMLDomElement_getAttributeExt(e, u"n", XMLVALUE_CharString, narrow, 4, false));
+  EXPECT_STREQ("x\xC3\xA9", narrow);
+  // Null buffers ask for the length.
+  length = -5;
+  ASSERT_EQ(0, mdlXMLDomElement_getValue(e, XMLVALUE_WideString, nullptr, &length));
+  EXPECT_EQ(6, length);
+}
+
+TEST_F(XmlDomTest, LoadingReadsFilesStringsAndBytesInTheirEncodings) {
+  static const char kUtf16Bytes[] = "\xFF\xFE<\0r\0 \0a\0=\0\"\0\xE9\0\"\0/\0>\0";
+  const std::string kUtf16(kUtf16Bytes, sizeof kUtf16Bytes - 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", "<?xml version=\"1.0\"?><r a=\"\xC3\xA9\"/>"},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF<r a=\"\xC3\xA9\"/>"},
+      {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\"/>"},
+      {"UTF-16 little-endian", kUtf16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dom dom;
+    ASSERT_EQ(0, mdlXMLDom_loadBytes(dom, c.bytes.data(), c.bytes.size()))
+        << rt::toUtf8(lastError(dom));
+    EXPECT_EQ(u"<r a=\"\u00e9\"/>", rootText(dom));
+  }
+  writeBytes(dir.file("in.xml"), cases[2].bytes);
+  Dom fromFile;
+  ASSERT_EQ(0, mdlXMLDom_load(fromFile, XMLDOM_SOURCE_File, path("in.xml").c_str()));
+  EXPECT_EQ(u"<r a=\"\u00e9\"/>", rootText(fromFile));
+  // A wide string is parsed as the text it is, whatever its declaration says.
+  Dom fromString;
+  ASSERT_EQ(0, mdlXMLDom_load(fromString, XMLDOM_SOURCE_String,
+                              u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\u00e9\"/>"));
+  EXPECT_EQ(u"<r a=\"\u00e9\"/>", rootText(fromString));
+}
+
+TEST_F(XmlDomTest, AFailedLoadKeepsTheDocumentAndSaysWhy) {
+  Dom dom;
+  ASSERT_EQ(0, mdlXMLDom_load(dom, XMLDOM_SOURCE_String, u"<kept/>"));
+  struct Case {
+    const char* what;
+    int source;
+    std::u16string text;
+    std::u16string reason;
+  };
+  const Case cases[] = {
+      {"mismatched tags", XMLDOM_SOURCE_String, u"<a>\n<b></a>", u"line 2"},
+      {"empty text", XMLDOM_SOURCE_String, u"", u""},
+      {"missing file", XMLDOM_SOURCE_File, path("nowhere.xml"), u"cannot read the file"},
+      {"unknown source", 7, u"<a/>", u"unknown source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(32768, mdlXMLDom_load(dom, c.source, c.text.c_str()));
+    EXPECT_EQ(u"<kept/>", rootText(dom));
+    std::u16string reason = lastError(dom);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(std::u16string::npos, reason.find(c.reason)) << rt::toUtf8(reason);
+  }
+  ASSERT_EQ(0, mdlXMLDom_load(dom, XMLDOM_SOURCE_String, u"<new/>"));
+  EXPECT_EQ(u"", lastError(dom));
+}
+
+TEST_F(XmlDomTest, LoadingNeverReadsOtherFilesOrExpandsEntities) {
+  writeBytes(dir.file("secret.txt"), "SECRET");
+  writeBytes(dir.file("evil.dtd"), "<!ENTITY leak SYSTEM \"secret.txt\">");
+  const std::string secret = "file://" + dir.file("secret.txt");
+  const std::string dtd = "file://" + dir.file("evil.dtd");
+  struct Case {
+    const char* what;
+    std::string text;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"" + secret + "\">]><r>&x;</r>", false},
+      {"internal entity", "<!DOCTYPE r [<!ENTITY x \"expanded\">]><r>&x;</r>", false},
+      {"entity declared through a parameter entity",
+       "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]><r>&leak;</r>", false},
+      {"nested entities",
+       "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+       "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+       "<r>&d;&d;&d;&d;</r>",
+       false},
+      {"external DTD", "<!DOCTYPE r SYSTEM \"" + dtd + "\"><r>text</r>", true},
+      {"internal DTD without entities", "<!DOCTYPE r [<!ELEMENT r (#PCDATA)>]><r>text</r>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dom dom;
+    ASSERT_EQ(c.loads ? 0 : 32768,
+              mdlXMLDom_loadBytes(dom, c.text.data(), c.text.size()));
+    if (!c.loads) continue;
+    Node root;
+    ASSERT_EQ(0, mdlXMLDom_getRootNode(root.out(), dom));
+    EXPECT_EQ(u"text", value(root));
+    std::string file = save(dom, "dtd.xml", false, true, true);
+    EXPECT_EQ(std::string::npos, file.find("SECRET"));
+  }
+}
+
+TEST_F(XmlDomTest, TheRootTextIsTheSameAfterASaveAndALoadWhateverTheIndentation) {
+  // The check-sum round: save, load, take the root's text; add a check element, save, load,
+  // remove it again: the root's text must be what it was.
+  Dom dom;
+  buildSample(dom);
+  ASSERT_EQ(0, mdlXMLDom_save(dom, 0, path("s.xml").c_str(), nullptr, nullptr, u"utf-8", true,
+                              true, true));
+  Dom first;
+  ASSERT_EQ(0, mdlXMLDom_load(first, XMLDOM_SOURCE_File, path("s.xml").c_str()));
+  const std::u16string before = rootText(first);
+  EXPECT_EQ(rootText(dom), before);
+
+  Node root;
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(root.out(), first, u"//Schema"));
+  Node check = child(first, root, u"Checksum");
+  ASSERT_EQ(0, mdlXMLDomElement_addAttribute(check, u"CRC", XMLVALUE_CharString, "123"));
+  save(first, "s.xml", true, true, true);
+
+  Dom second;
+  ASSERT_EQ(0, mdlXMLDom_load(second, XMLDOM_SOURCE_File, path("s.xml").c_str()));
+  Node found;
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(found.out(), second, u"//Schema/Checksum"));
+  ASSERT_EQ(0, mdlXMLDom_removeChild(second, found));
+  EXPECT_EQ(before, rootText(second));
+}
+
+TEST_F(XmlDomTest, WhitespaceIsDroppedOnlyBetweenElements) {
+  const char16_t* source =
+      u"<r>\n  <a>  </a>\n  <b>x <i>y</i> z</b>\n  <c xml:space=\"preserve\">\n    <d/>\n  </c>\n"
+      u"  <e><![CDATA[ ]]><f/></e>\n</r>";
+  Dom dropping;
+  ASSERT_EQ(0, mdlXMLDom_load(dropping, XMLDOM_SOURCE_String, source));
+  EXPECT_EQ(u"<r><a>  </a><b>x <i>y</i> z</b><c xml:space=\"preserve\">\n    <d/>\n  </c>"
+            u"<e><![CDATA[ ]]><f/></e></r>",
+            rootText(dropping));
+  std::string file = save(dropping, "ws.xml", false, true, false);
+  EXPECT_NE(std::string::npos, file.find("  <a>  </a>\n  <b>x <i>y</i> z</b>\n"));
+
+  Dom keeping(XMLDOM_CREATE_PreserveWhiteSpace);
+  ASSERT_EQ(0, mdlXMLDom_load(keeping, XMLDOM_SOURCE_String, source));
+  EXPECT_EQ(std::u16string(source), rootText(keeping));
+  XmlDomRef refused = keeping.ref;  // the call clears it
+  EXPECT_EQ(32768, mdlXMLDom_createWithParameters(&refused, 0x80));
+  EXPECT_EQ(nullptr, refused);
+}
+
+TEST_F(XmlDomTest, NodeHandlesStayValidWhileTheTreeChanges) {
+  XmlDomRef dom = nullptr;
+  ASSERT_EQ(0, mdlXMLDom_create(&dom));
+  ASSERT_EQ(0, mdlXMLDom_load(dom, XMLDOM_SOURCE_String, u"<r><a x=\"1\">t</a><b/></r>"));
+  Node root, a, b, text, attr;
+  ASSERT_EQ(0, mdlXMLDom_getRootNode(root.out(), dom));
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(a.out(), dom, u"/r/a"));
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(b.out(), dom, u"/r/b"));
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(text.out(), dom, u"/r/a/text()"));
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(attr.out(), dom, u"/r/a/@x"));
+
+  // Replaced text, a removed attribute and a removed element are detached, not freed.
+  ASSERT_EQ(0, mdlXMLDomElement_setValue(a, XMLVALUE_WideString, u"new"));
+  EXPECT_EQ(u"t", value(text));
+  ASSERT_EQ(0, mdlXMLDomElement_removeAttribute(a, u"x"));
+  EXPECT_EQ(u"1", value(attr));
+  ASSERT_EQ(0, mdlXMLDom_removeChild(dom, a));
+  EXPECT_EQ(u"<r><b/></r>", xmlText(root));
+  EXPECT_EQ(32768, mdlXMLDom_removeChild(dom, a));  // already out of the tree
+
+  // A detached element can go back in; a node cannot go inside itself or its own child.
+  ASSERT_EQ(0, mdlXMLDomElement_appendChild(b, a));
+  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(a, b));
+  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(a, a));
+  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(a, attr));
+  ASSERT_EQ(0, mdlXMLDomElement_appendChild(a, text));  // texts are not merged: "new" then "t"
+  EXPECT_EQ(u"<r><b><a>newt</a></b></r>", xmlText(root));
+
+  // A new root detaches the old one; a load gives the document a new tree, and handles of the
+  // old tree still read it but cannot be mixed into the new one.
+  Node other = newRoot(dom, u"other");
+  EXPECT_EQ(u"<other/>", rootText(dom));
+  EXPECT_EQ(u"<r><b><a>newt</a></b></r>", xmlText(root));
+  ASSERT_EQ(0, mdlXMLDom_load(dom, XMLDOM_SOURCE_String, u"<fresh/>"));
+  Node fresh;
+  ASSERT_EQ(0, mdlXMLDom_getRootNode(fresh.out(), dom));
+  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(fresh, b));
+  EXPECT_EQ(32768, mdlXMLDom_removeChild(dom, b));
+  EXPECT_EQ(32768, mdlXMLDom_setRootElement(dom, root));
+
+  // The document handle may go first.
+  mdlXMLDom_free(dom);
+  EXPECT_EQ(u"<r><b><a>newt</a></b></r>", xmlText(root));
+  EXPECT_EQ(u"<fresh/>", xmlText(fresh));
+}
+
+TEST_F(XmlDomTest, XPathSelectsNodesInDocumentOrder) {
+  Dom dom;
+  ASSERT_EQ(0, mdlXMLDom_load(dom, XMLDOM_SOURCE_String,
+                              u"<Schema><Row n=\"1\"/><Group><Row n=\"2\"/></Group><Row n=\"3\"/>"
+                              u"</Schema>"));
+  List rows;
+  ASSERT_EQ(0, mdlXMLDom_selectNodes(&rows.ref, dom, u"//Row"));
+  ASSERT_EQ(3, mdlXMLDomNodeList_getNumChildren(rows));
+  std::u16string seen;
+  Node n;
+  for (int status = mdlXMLDomNodeList_getFirstChild(n.out(), rows); status == 0;
+       status = mdlXMLDomNodeList_getNextChild(n.out(), rows))
+    seen += attribute(n, u"n");
+  EXPECT_EQ(u"123", seen);
+  EXPECT_EQ(nullptr, n.ref);
+
+  Node group, inner, attr;
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(group.out(), dom, u"/Schema/Group"));
+  ASSERT_EQ(0, mdlXMLDomNode_selectSingleNode(inner.out(), group, u"Row"));
+  EXPECT_EQ(u"2", attribute(inner, u"n"));
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(attr.out(), dom, u"//Row[@n='3']/@n"));
+  EXPECT_EQ(XMLNODE_Attribute, mdlXMLDomNode_getType(attr));
+  EXPECT_EQ(u"3", value(attr));
+  EXPECT_EQ(u"n=\"3\"", xmlText(attr));
+
+  for (const char16_t* xpath : {u"//Missing", u"count(//Row)", u"//Row[", u"", u"//namespace::*"}) {
+    Node none;
+    EXPECT_EQ(32768, mdlXMLDom_selectSingleNode(none.out(), dom, xpath)) << rt::toUtf8(xpath);
+    EXPECT_EQ(nullptr, none.ref);
+    List noList;
+    EXPECT_EQ(32768, mdlXMLDom_selectNodes(&noList.ref, dom, xpath));
+    EXPECT_EQ(nullptr, noList.ref);
+  }
+}
+
+TEST_F(XmlDomTest, ChildListsShowEveryKindOfNodeByName) {
+  Dom dom;
+  Node root = loadRoot(dom, u"<r a=\"1\"><p:e xmlns:p=\"urn:p\" p:at=\"v\"/>text<![CDATA[cd]]>"
+                                  u"<!--note--><?pi data?></r>");
+  EXPECT_TRUE(mdlXMLDomNode_hasChildNodes(root));
+  List children;
+  ASSERT_EQ(0, mdlXMLDomNode_getChildNodes(&children.ref, root));
+  struct Expected {
+    int type;
+    const char16_t* name;
+    const char16_t* value;
+    bool hasChildren;
+  };
+  const Expected expected[] = {
+      {XMLNODE_Element, u"p:e", u"", false},
+      {XMLNODE_Text, u"#text", u"text", false},
+      {XMLNODE_CData, u"#cdata-section", u"cd", false},
+      {XMLNODE_Comment, u"#comment", u"note", false},
+      {XMLNODE_ProcessingInstruction, u"pi", u"data", false},
+  };
+  ASSERT_EQ(5, mdlXMLDomNodeList_getNumChildren(children));
+  Node n;
+  ASSERT_EQ(0, mdlXMLDomNodeList_getFirstChild(n.out(), children));
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(rt::toUtf8(e.name));
+    ASSERT_NE(nullptr, n.ref);
+    EXPECT_EQ(e.type, mdlXMLDomNode_getType(n));
+    WChar name[32];
+    int length = 31;
+    ASSERT_EQ(0, mdlXMLDomNode_getName(n, name, &length));
+    EXPECT_EQ(e.name, std::u16string(name));
+    EXPECT_EQ(e.value, value(n));
+    EXPECT_EQ(e.hasChildren, mdlXMLDomNode_hasChildNodes(n));
+    mdlXMLDomNodeList_getNextChild(n.out(), children);
+  }
+  EXPECT_EQ(u"<r a=\"1\"><p:e xmlns:p=\"urn:p\" p:at=\"v\"/>text<![CDATA[cd]]><!--note-->"
+            u"<?pi data?></r>",
+            xmlText(root));
+  EXPECT_EQ(u"textcd", value(root));
+
+  Node e;
+  ASSERT_EQ(0, mdlXMLDom_selectSingleNode(e.out(), dom, u"/r/*"));
+  EXPECT_EQ(u"v", attribute(e, u"p:at"));
+  int count = 0;
+  ASSERT_EQ(0, mdlXMLDomElement_getAttributeCount(e, &count));
+  EXPECT_EQ(1, count);  // the namespace declaration is not an attribute
+  save(dom, "kinds.xml", false, true, true);
+}
+
+TEST_F(XmlDomTest, AttributesAreListedInDocumentOrderAndKeepTheirPlace) {
+  Dom dom;
+  Node e = newRoot(dom, u"e");
+  addText(e, u"A", u"1");
+  addText(e, u"B", u"x");
+  addText(e, u"C", u"3");
+  addText(e, u"A", u"replaced");
+  ASSERT_EQ(0, mdlXMLDomElement_removeAttribute(e, u"C"));
+  EXPECT_EQ(32768, mdlXMLDomElement_removeAttribute(e, u"C"));
+  int count = 0;
+  ASSERT_EQ(0, mdlXMLDomElement_getAttributeCount(e, &count));
+  ASSERT_EQ(2, count);
+  std::u16string seen;
+  for (int i = 0; i < count; ++i) {
+    WChar name[8], val[16];
+    int nameLength = 7, valueLength = 15;
+    ASSERT_EQ(0, mdlXMLDomElement_getAttributeAt(e, i, name, &nameLength, val, &valueLength));
+    seen += std::u16string(name) + u"=" + val + u";";
+  }
+  EXPECT_EQ(u"A=replaced;B=x;", seen);
+  WChar name[8];
+  int nameLength = 7;
+  EXPECT_EQ(32768, mdlXMLDomElement_getAttributeAt(e, 2, name, &nameLength, nullptr, nullptr));
+  EXPECT_EQ(u"<e A=\"replaced\" B=\"x\"/>", xmlText(e));
+}
+
+TEST_F(XmlDomTest, AFailedSaveWritesNothingAndKeepsAnEarlierFile) {
+  Dom dom;
+  buildSample(dom);
+  const std::string earlier = save(dom, "keep.xml", false, false, true);
+  Dom empty;
+  struct Case {
+    const char* what;
+    XmlDomRef dom;
+    std::u16string path;
+    const char16_t* encoding;
+    int target;
+  };
+  const Case cases[] = {
+      {"no root element", empty, path("keep.xml"), u"UTF-8", 0},
+      {"another encoding", dom, path("keep.xml"), u"UTF-16", 0},
+      {"another target", dom, path("keep.xml"), u"UTF-8", 1},
+      {"missing folder", dom, path("missing/sub/out.xml"), u"UTF-8", 0},
+      {"a folder in the way", dom, rt::fromUtf8(dir.path()), nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(32768, mdlXMLDom_save(c.dom, c.target, c.path.c_str(), nullptr, nullptr, c.encoding,
+                                    false, true, true));
+    EXPECT_FALSE(lastError(c.dom).empty());
+  }
+  EXPECT_EQ(earlier, readBytes(dir.file("keep.xml")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+  // Only the file saved is left in the folder: no temporary files.
+  std::vector<std::string> names;
+  for (auto const& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{"keep.xml"}, names);
+  // Backslashes separate folders too.
+  std::u16string windowsPath = rt::fromUtf8(dir.path()) + u"\\back.xml";
+  ASSERT_EQ(0, mdlXMLDom_save(dom, 0, windowsPath.c_str(), nullptr, nullptr, nullptr, false,
+                              false, false));
+  EXPECT_TRUE(xmllintAccepts(dir.file("back.xml")));
+}
+
+}  // namespace
