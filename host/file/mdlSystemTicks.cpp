@@ -1,0 +1,73 @@
+// mdlSystemTicks: the tick clock and the message pump of the host thread.
+#include "host/file/mdlSystemTicks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TickState {
+  Clock::time_point start = Clock::now();
+  bool manual = false;
+  uint32_t manualTicks = 0;
+  std::vector<std::pair<MessagePumpFunc, void*>> handlers;
+};
+
+TickState& state() {
+  static TickState s;
+  return s;
+}
+
+uint32_t realTicks() {
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - state().start);
+  return static_cast<uint32_t>(elapsed.count() * HOST_TICKS_PER_SECOND / 1000);
+}
+
+}  // namespace
+
+extern "C" {
+
+uint32_t mdlSystem_getTicks(void) { return state().manual ? state().manualTicks : realTicks(); }
+
+void mdlSystem_pauseTicks(uint32_t ticks) {
+  if (state().manual) {
+    state().manualTicks += ticks;
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(uint64_t(ticks) * 1000 / HOST_TICKS_PER_SECOND));
+}
+
+void mdlSystem_pumpMessages(void) {
+  // A copy: a handler may remove itself or add others.
+  auto handlers = state().handlers;
+  for (auto& [func, data] : handlers) func(data);
+}
+
+int mdlSystem_addMessagePumpHandler(MessagePumpFunc func, void* userData) {
+  if (!func) return 32768;
+  auto& h = state().handlers;
+  if (std::find(h.begin(), h.end(), std::make_pair(func, userData)) == h.end()) h.emplace_back(func, userData);
+  return 0;
+}
+
+int mdlSystem_removeMessagePumpHandler(MessagePumpFunc func, void* userData) {
+  auto& h = state().handlers;
+  auto it = std::find(h.begin(), h.end(), std::make_pair(func, userData));
+  if (it == h.end()) return 32768;
+  h.erase(it);
+  return 0;
+}
+
+void mdlSystem_setManualTicks(bool manual) {
+  if (manual && !state().manual) state().manualTicks = realTicks();
+  state().manual = manual;
+}
+
+void mdlSystem_advanceTicks(uint32_t ticks) { state().manualTicks += ticks; }
+
+}  // extern "C"
