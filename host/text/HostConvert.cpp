@@ -56,7 +56,8 @@ int clampToInt(size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 namespace hostText {
 
 std::u16string fromLocale(std::string_view text) {
-  std::string terminated(text.data(), strnlen(text.data(), text.size()));
+  // An empty view may carry a null pointer; strnlen must not see it.
+  std::string terminated = text.empty() ? std::string() : std::string(text.data(), strnlen(text.data(), text.size()));
   std::u16string out;
   size_t need = rt_mbstowcs(nullptr, terminated.c_str(), 0);
   if (need != kConvertError) {
