@@ -1,0 +1,58 @@
+// nlMAPI: the support mail over the platform's simple-MAPI stand-in (win_mapi).
+//
+// Success means the message was written: the stand-in's user-abort and logon-failure codes are
+// failures here, since no message left.
+#include "nlMAPI.h"
+
+#include <mutex>
+#include <string>
+
+#include "host/text/HostStrings.h"
+#include "platform/win/win_mapi.h"
+
+namespace {
+
+constexpr const char* kDefaultSupportName = "Quorvex Technical Support";
+constexpr const char* kDefaultSupportAddress = "support@quorvex.invalid";
+
+std::mutex gRecipientLock;
+std::u16string gSupportName;
+std::u16string gSupportAddress;
+
+std::u16string wideOf(const char* text) {
+  WString wide;
+  if (text) wide.AssignA(text);
+  return wide.str();
+}
+
+}  // namespace
+
+extern "C" {
+
+void nlMAPI_setSupportRecipient(const char* displayName, const char* address) {
+  std::lock_guard<std::mutex> guard(gRecipientLock);
+  gSupportName = displayName ? wideOf(displayName) : std::u16string();
+  gSupportAddress = address ? wideOf(address) : std::u16string();
+}
+
+int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char* filePath, const char* subject,
+                                   const char* messageText) {
+  if (!filePath || !*filePath) return -1;
+  try {
+    std::u16string name, address;
+    {
+      std::lock_guard<std::mutex> guard(gRecipientLock);
+      name = gSupportName.empty() ? wideOf(kDefaultSupportName) : gSupportName;
+      address = gSupportAddress.empty() ? wideOf(kDefaultSupportAddress) : gSupportAddress;
+    }
+    std::u16string path = wideOf(filePath), subjectText = wideOf(subject), note = wideOf(messageText);
+    win_MapiRecipient recipient{WIN_MAPI_TO, name.c_str(), address.c_str()};
+    win_MapiFile attachment{path.c_str(), nullptr};
+    win_MapiMessage message{subjectText.c_str(), note.c_str(), &recipient, 1, &attachment, 1};
+    return win_mapiSendMail(&message, 0, nullptr, 0) == WIN_MAPI_SUCCESS ? 0 : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,23 @@
+// nlProfile: INI-file values over the platform's profile strings (win_profile).
+#include "nlProfile.h"
+
+#include "platform/win/win_profile.h"
+
+namespace {
+constexpr int kError = 0x8000;
+}  // namespace
+
+extern "C" {
+
+int nlProfile_getProfileString(const char* section, const char* key, const char* defaultValue, char* out,
+                               uint32_t size, const char* iniFile) {
+  if (!out || !defaultValue) return kError;
+  return static_cast<int>(win_getPrivateProfileStringA(section, key, defaultValue, out, size, iniFile));
+}
+
+int nlProfile_writeProfileString(const char* section, const char* key, const char* value, const char* iniFile) {
+  if (!key || !value) return kError;
+  return win_writePrivateProfileStringA(section, key, value, iniFile);
+}
+
+}  // extern "C"
