@@ -1,0 +1,148 @@
+// qvDBFileDSN: file DSNs, the text files ("[ODBC]" and key=value lines) that name the product's
+// databases. Owns finding one on a search path, reading a key and rewriting its lines. A file is
+// read whole through the toolkit's text files; a rewrite goes to a temporary file in the same
+// folder that replaces the file DSN only when every line was written.
+#include <string>
+#include <vector>
+
+#include "host/stringlist/StringList.h"
+#include "platform/rt_string.h"
+#include "qvDB/qvDB.h"
+#include "qvDB/qvDBFileDSNLines.h"
+#include "qvDB/qvDBSql.h"
+#include "qvFile/qvFile.h"
+#include "qvFile/qvTextFile.h"
+
+using qvdb::kError;
+
+namespace qvdb {
+
+namespace {
+
+constexpr size_t kMaxKey = 511;
+constexpr size_t kMaxValue = 1535;
+
+std::u16string_view trimmed(std::u16string_view s) {
+  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The text without its grouping double quotes, cut at max characters.
+std::u16string unquoted(std::u16string_view s, size_t max) {
+  std::u16string out;
+  for (char16_t c : s)
+    if (c != u'"' && out.size() < max) out += c;
+  return out;
+}
+
+}  // namespace
+
+bool parseFileDSNLine(std::u16string_view line, std::u16string& key, std::u16string& value) {
+  // "#" starts a comment and "=" splits, both only outside double quotes.
+  bool quoted = false;
+  size_t equals = std::u16string_view::npos, end = line.size();
+  for (size_t i = 0; i < line.size(); ++i) {
+    char16_t c = line[i];
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u'#') {
+      end = i;
+      break;
+    }
+    if (c == u'=' && equals == std::u16string_view::npos) equals = i;
+  }
+  if (equals == std::u16string_view::npos || equals >= end) return false;
+  key = unquoted(trimmed(line.substr(0, equals)), kMaxKey);
+  value = unquoted(trimmed(line.substr(equals + 1, end - equals - 1)), kMaxValue);
+  return !key.empty();
+}
+
+bool readTextLines(WCharCP path, std::vector<std::u16string>& lines) {
+  QVTextFile file{};
+  if (!path || qvTextFile_open(&file, path, QVTEXTFILE_MODE_Read) != 0) return false;
+  WCharP line = nullptr;
+  while (qvTextFile_getTStringP(&file, &line) == 0) {
+    lines.emplace_back(view(line));
+    qvTextFile_freeTString(&line);
+  }
+  qvTextFile_close(&file);
+  return true;
+}
+
+}  // namespace qvdb
+
+extern "C" {
+
+int qvDB_findFileDSN(WCharP out, WCharCP name, WCharCP searchPath) {
+  if (!name || !searchPath || !*searchPath) return kError;
+  qvdb::copyBounded(out, name, MAXFILELENGTH - 1);
+  StringListP list = nullptr;
+  if (qvFileList_fromString(&list, searchPath) < 0 || !list) return kError;
+  int status = kError;
+  for (int i = 0; i < mdlStringList_size(list) && status != 0; ++i) {
+    WCharCP path = nullptr;
+    if (mdlStringList_getMember(&path, nullptr, list, i) != 0 || !path) continue;
+    WChar base[MAXNAMELENGTH] = u"";
+    qvFile_parseName(path, nullptr, nullptr, base, nullptr);
+    if (rt_wcsicmp(base, name) == 0) {
+      qvdb::copyBounded(out, path, MAXFILELENGTH - 1);
+      status = 0;
+    }
+  }
+  mdlStringList_destroy(list);
+  return status;
+}
+
+int qvDB_getKeyValueFromFileDSN(WCharP out, WCharCP key, WCharCP path, int maxLength, bool takeLast) {
+  if (!out || !key || !path || maxLength <= 0) return kError;
+  std::vector<std::u16string> lines;
+  if (!qvdb::readTextLines(path, lines)) return kError;
+  int status = kError;
+  for (const std::u16string& line : lines) {
+    std::u16string k, v;
+    if (!qvdb::parseFileDSNLine(line, k, v) || rt_wcsicmp(k.c_str(), key) != 0) continue;
+    qvdb::copyBounded(out, v, static_cast<size_t>(maxLength) - 1);
+    status = 0;
+    if (!takeLast) break;
+  }
+  return status;
+}
+
+int qvDB_setKeyValueInFileDSN(bool* changed, WCharCP path, WCharCP key, WCharCP value, bool add) {
+  if (changed) *changed = false;
+  if (!path || !key || !value) return kError;
+  std::vector<std::u16string> lines;
+  if (!qvdb::readTextLines(path, lines)) return kError;
+  const std::u16string replacement = std::u16string(key) + u"=" + value;
+  bool written = false;
+  for (std::u16string& line : lines) {
+    std::u16string k, v;
+    if (qvdb::parseFileDSNLine(line, k, v) && rt_wcsicmp(k.c_str(), key) == 0) {
+      line = replacement;
+      written = true;
+    }
+  }
+  if (!written && add) {
+    lines.push_back(replacement);
+    written = true;
+  }
+  // Nothing to write: the file stays as it is, byte for byte.
+  if (!written) return 0;
+
+  WChar folder[MAXDIRLENGTH] = u"", device[MAXDIRLENGTH] = u"", temp[MAXFILELENGTH] = u"";
+  qvFile_parseName(path, device, folder, nullptr, nullptr);
+  std::u16string where = std::u16string(device) + folder;
+  if (qvFile_getTemporaryFilename(temp, where.empty() ? nullptr : where.c_str(), u"tmp") != 0) return kError;
+  QVTextFile out{};
+  int status = qvTextFile_open(&out, temp, QVTEXTFILE_MODE_Write);
+  for (size_t i = 0; status == 0 && i < lines.size(); ++i) status = qvTextFile_putString(&out, lines[i].c_str(), 0);
+  if (int closed = qvTextFile_close(&out); status == 0 && closed != 0) status = closed;
+  // The file DSN is replaced only by a complete copy.
+  if (status == 0) status = qvFile_copy(path, temp, QVFILE_FIND_Files, false);
+  qvFile_remove(temp, QVFILE_FIND_Files, false, nullptr, nullptr);
+  if (status == 0 && changed) *changed = written;
+  return status;
+}
+
+}  // extern "C"

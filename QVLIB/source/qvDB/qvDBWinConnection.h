@@ -1,0 +1,111 @@
+// qvDBWinConnection: the process-wide connection object of qvDBWin and the internal operations
+// the modules of the database layer share (not exported).
+//
+// Design notes (CDBWinConnection):
+//   States: detached (database closed, attach text and driver name empty) and attached
+//   (database open). qvDBWin_attachDatabase* detaches first and attaches; disconnect detaches.
+//   Cursors: at most three recordsets are registered in the cursor map at a time, each under a
+//   number that no other registered cursor has. The free number is the number of the cursor
+//   closed last (1 at first), the highest number the largest handed out; a new cursor takes the
+//   free number when it is not in use, otherwise the next number above the highest one that is
+//   not in use. Cursors outlive a detach (they are then closed recordsets that give no rows).
+//   Error texts: one text per error code ("%d"), overwritten by the next failure under that code,
+//   never removed; they persist across attaches.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/mfc_db.h"
+#include "qvDB/qvDBWin.h"
+
+class CDBWinConnection {
+ public:
+  CDBWinConnection();
+  ~CDBWinConnection();
+  CDBWinConnection(const CDBWinConnection&) = delete;
+  CDBWinConnection& operator=(const CDBWinConnection&) = delete;
+
+  CDatabase m_database;
+  CMapWordToOb m_cursors;
+  WORD m_freeCursor = 1;
+  WORD m_highestCursor = 1;
+  CString m_attachText;
+  CString m_driverName;
+  CMapStringToString m_errors;
+  // Module buffers of qvDBWin_getConnectStringW/A.
+  std::u16string m_connectBuffer;
+  std::string m_connectBufferA;
+
+  // Files text under code.
+  void FileError(int code, const CString& text);
+  // Files a database exception under its return code: the driver's text, then (when statement
+  // is not empty) "\nSource SQL statement: '<statement>'\n", then the state, native error and
+  // origin lines. Returns the return code.
+  int FileDBException(const CDBException& e, std::u16string_view statement = {});
+  // Files the message of any other exception (at most 1023 characters) under code.
+  void FileException(const CException& e, int code);
+  // The text filed under code, or null.
+  bool ErrorText(int code, CString& text) const;
+  // The registered recordset of a cursor number, or null.
+  CRecordset* Cursor(WORD number) const;
+  // Closes every cursor and the connection and forgets all state (tests).
+  void Reset();
+
+  // Appends a table or column name to sql as the connected driver needs it (see qvDBSql); false,
+  // with an error text filed under 32768, for a name that is refused.
+  bool AppendName(std::u16string& sql, std::u16string_view name);
+};
+
+// The one connection object.
+CDBWinConnection& qvDBWin_connection();
+
+namespace qvdb {
+
+// A cursor opened on statement, of the given recordset type; the code as the cursor functions
+// return it.
+int openCursor(uint16_t* cursor, const CString& statement, UINT openType);
+// "SELECT COUNT (*) FROM <table>;" through a cursor of the given type: the count (0 when no row
+// comes) and 0, or the failure's code (the count untouched).
+int countRows(std::u16string_view table, UINT openType, long* count);
+// Builds "SELECT * FROM <table>;" for a table: false for a name that is refused.
+bool selectAllStatement(std::u16string_view table, std::u16string& sql);
+
+// The CREATE TABLE statement of qvDBWin_createTableFromSqlData for the connected driver (its
+// families read once). False, with a text filed under 32768, when a name or the memo type is
+// refused.
+bool createTableStatement(std::u16string_view table, const MS_sqlda& descriptor, std::u16string_view memoType,
+                          std::u16string& sql);
+
+// One column of a row to insert: its value is bound as a parameter of the column's type
+// (null value: SQL NULL).
+struct InsertColumn {
+  std::u16string_view name;
+  const WChar* value;
+  int sqlType;
+  int precision;
+  int scale;
+};
+
+// Inserts rows into one table through prepared "INSERT INTO <table> (<names>) VALUES (?, ...);"
+// statements, prepared again only when the set of columns changes.
+class RowInserter {
+ public:
+  explicit RowInserter(std::u16string_view table);
+  // 0, or the failure's code with its text filed (statement holds the failed statement text).
+  int Insert(const std::vector<InsertColumn>& columns);
+  const std::u16string& Statement() const { return m_statement; }
+
+ private:
+  std::u16string m_table;
+  std::u16string m_statement;
+  std::u16string m_preparedFor;  // the column names of the prepared statement
+  CDBStatement m_prepared;
+};
+
+// Writes "SQL ... syntax: <statement>\n" style lines to the debug output (standard error, when
+// QV_DEBUG_OUTPUT is set in the environment).
+void debugOutput(std::u16string_view text);
+
+}  // namespace qvdb
