@@ -1,0 +1,264 @@
+// Design files on disk: exact round trips, the property sets outside readers see, atomic
+// writes, and clear errors for damaged, truncated, foreign and newer files.
+#include <gsf/gsf.h>
+#include <gsf/gsf-doc-meta-data.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-meta-names.h>
+#include <gsf/gsf-msole-utils.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-timestamp.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "host/dgn/DgnFileIO.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+
+namespace {
+
+using dgnTest::readFileBytes;
+using dgnTest::tempPath;
+using dgnTest::wide;
+
+void writeBytes(std::string const& path, std::vector<uint8_t> const& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string everythingOnDisk(std::string const& name) {
+  std::string path = tempPath(name);
+  auto file = dgnTest::buildEverythingFile(wide(path).c_str());
+  EXPECT_EQ(dgnFileIO::write(*file, wide(path).c_str(), nullptr), DGN_SUCCESS);
+  return path;
+}
+
+std::unique_ptr<DgnFile> openPath(std::string const& path, int* status, WString* message) {
+  return dgnFileIO::open(wide(path).c_str(), false, status, message);
+}
+
+size_t find(std::vector<uint8_t> const& bytes, std::u16string const& text) {
+  auto const* p = reinterpret_cast<uint8_t const*>(text.data());
+  auto it = std::search(bytes.begin(), bytes.end(), p, p + text.size() * 2);
+  return it == bytes.end() ? std::string::npos : size_t(it - bytes.begin());
+}
+
+TEST(DgnFileIO, AFileReadAndWrittenAgainIsByteIdentical) {
+  std::string first = everythingOnDisk("first.dgn");
+  int status = -1;
+  WString message;
+  auto file = openPath(first, &status, &message);
+  ASSERT_TRUE(file) << rt::toUtf8(message.str());
+  EXPECT_EQ(status, DGN_SUCCESS);
+  EXPECT_EQ(file->GetModelCount(), 3u);
+  EXPECT_EQ(file->GetLevelCache().Count(), 40u);
+  EXPECT_FALSE(file->IsDirty());
+  std::string second = tempPath("second.dgn");
+  ASSERT_EQ(dgnFileIO::write(*file, wide(second).c_str(), nullptr), DGN_SUCCESS);
+  EXPECT_EQ(readFileBytes(first), readFileBytes(second));
+}
+
+TEST(DgnFileIO, OutsideReadersFindTheStorageAndThePropertySets) {
+  std::string path = everythingOnDisk("props.dgn");
+  GError* err = nullptr;
+  GsfInput* in = gsf_input_stdio_new(path.c_str(), &err);
+  ASSERT_NE(in, nullptr);
+  GsfInfile* ole = gsf_infile_msole_new(in, &err);
+  ASSERT_NE(ole, nullptr);
+  GsfInput* storage = gsf_infile_child_by_name(ole, "Dgn-Md");
+  ASSERT_NE(storage, nullptr);
+  EXPECT_TRUE(GSF_IS_INFILE(storage));
+  GsfDocMetaData* md = gsf_doc_meta_data_new();
+  for (char const* set : {"\005SummaryInformation", "\005DocumentSummaryInformation"}) {
+    GsfInput* s = gsf_infile_child_by_name(ole, set);
+    ASSERT_NE(s, nullptr) << set;
+    EXPECT_EQ(gsf_doc_meta_data_read_from_msole(md, s), nullptr) << set;
+    g_object_unref(s);
+  }
+  GsfDocProp* title = gsf_doc_meta_data_lookup(md, GSF_META_NAME_TITLE);
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(g_value_get_string(gsf_doc_prop_get_val(title)), "Everything");
+  GsfDocProp* author = gsf_doc_meta_data_lookup(md, GSF_META_NAME_CREATOR);
+  ASSERT_NE(author, nullptr);
+  EXPECT_STREQ(g_value_get_string(gsf_doc_prop_get_val(author)), "Fixture \u00c5") << "no text lost to a code page";
+  GsfDocProp* created = gsf_doc_meta_data_lookup(md, GSF_META_NAME_DATE_CREATED);
+  ASSERT_NE(created, nullptr);
+  GsfTimestamp* ts = static_cast<GsfTimestamp*>(g_value_get_boxed(gsf_doc_prop_get_val(created)));
+  EXPECT_EQ(ts->timet, 1700000000);
+  EXPECT_NE(gsf_doc_meta_data_lookup(md, GSF_META_NAME_DATE_MODIFIED), nullptr);
+  GsfDocProp* project = gsf_doc_meta_data_lookup(md, "Project");
+  ASSERT_NE(project, nullptr) << "user-defined properties";
+  EXPECT_STREQ(g_value_get_string(gsf_doc_prop_get_val(project)), "P-100");
+  g_object_unref(md);
+  g_object_unref(storage);
+  g_object_unref(ole);
+  g_object_unref(in);
+  EXPECT_TRUE(mdlFile_validDesignFile(wide(path).c_str()));
+}
+
+TEST(DgnFileIO, SaveStampsTheSavedTimeAndLeavesNoTemporaryFile) {
+  std::filesystem::path dir = tempPath("save-dir");
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "drawing.dgn").string();
+  auto file = DgnFile::CreateNew(wide(path).c_str(), true);
+  ASSERT_EQ(dgnFileIO::save(*file, nullptr), DGN_SUCCESS);
+  double first = file->Tables().properties.saved;
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(file->Tables().properties.created, first) << "a new file is created when first saved";
+  EXPECT_FALSE(file->IsDirty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  int status;
+  auto back = openPath(path, &status, nullptr);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Tables().properties.saved, first);
+}
+
+TEST(DgnFileIO, AFailedWriteKeepsTheTargetAndLeavesNoTemporaryFile) {
+  std::filesystem::path dir = tempPath("fail-dir");
+  std::filesystem::create_directories(dir / "drawing.dgn");   // a folder where the file should go
+  auto file = DgnFile::CreateNew(u"x.dgn", true);
+  WString message;
+  EXPECT_EQ(dgnFileIO::write(*file, wide((dir / "drawing.dgn").string()).c_str(), &message), DGN_FILE_WRITE_FAILED);
+  EXPECT_NE(rt::toUtf8(message.str()).find("cannot replace"), std::string::npos) << rt::toUtf8(message.str());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "drawing.dgn"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(dgnFileIO::write(*file, wide(tempPath("no-such-folder/x.dgn")).c_str(), &message), DGN_FILE_WRITE_FAILED);
+}
+
+struct DamageCase {
+  char const* what;
+  std::function<void(std::vector<uint8_t>&)> damage;
+  std::vector<int> statuses;   // any of these
+  char const* messageHas;
+};
+
+TEST(DgnFileIO, DamagedFilesGiveAClearStatusAndMessage) {
+  std::string good = everythingOnDisk("good.dgn");
+  std::vector<uint8_t> original = readFileBytes(good);
+  size_t textAt = find(original, u"Floor plan");
+  ASSERT_NE(textAt, std::string::npos);
+  std::vector<DamageCase> cases = {
+      {"truncated to half", [](auto& b) { b.resize(b.size() / 2); }, {DGN_FILE_DAMAGED}, "damaged"},
+      {"truncated after the compound header", [](auto& b) { b.resize(600); }, {DGN_FILE_DAMAGED}, "damaged"},
+      {"a bit flipped in an element stream", [&](auto& b) { b[textAt] ^= 0x04; }, {DGN_FILE_DAMAGED}, "checksum"},
+      {"empty", [](auto& b) { b.clear(); }, {DGN_FILE_NOT_COMPOUND}, "not a design file"},
+      {"text", [](auto& b) { b.assign({'h', 'e', 'l', 'l', 'o', '\n', 'x', 'y', 'z'}); }, {DGN_FILE_NOT_COMPOUND}, "compound"},
+  };
+  for (auto const& c : cases) {
+    std::vector<uint8_t> bytes = original;
+    c.damage(bytes);
+    std::string path = tempPath("damaged.dgn");
+    writeBytes(path, bytes);
+    int status = DGN_SUCCESS;
+    WString message;
+    EXPECT_FALSE(openPath(path, &status, &message)) << c.what;
+    EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), status), c.statuses.end()) << c.what << ": " << status;
+    EXPECT_NE(rt::toUtf8(message.str()).find(c.messageHas), std::string::npos) << c.what << ": " << rt::toUtf8(message.str());
+  }
+}
+
+TEST(DgnFileIO, EveryFlippedByteIsDetectedOrHarmless) {
+  std::vector<uint8_t> original = readFileBytes(everythingOnDisk("flips.dgn"));
+  size_t failures = 0;
+  for (size_t at = 0; at < original.size(); at += 97) {
+    std::vector<uint8_t> bytes = original;
+    bytes[at] ^= 0x10;
+    int status = DGN_SUCCESS;
+    WString message;
+    auto file = dgnFileIO::openMemory(bytes.data(), bytes.size(), u"m.dgn", &status, &message);
+    if (!file) {
+      failures++;
+      EXPECT_FALSE(message.empty()) << at;
+    }
+  }
+  EXPECT_GT(failures, 0u);
+}
+
+// A model table may claim more elements than its stream can hold; that is damage, not a reason
+// to reserve gigabytes.
+TEST(DgnFileIO, AnElementCountBeyondTheStreamIsDamage) {
+  auto file = DgnFile::CreateNew(u"x.dgn", true);
+  DgnModel& m = *file->GetDefaultModel();
+  DgnArena block;
+  block.resize(64);
+  std::memset(block.data(), 0, 64);
+  WString reason;
+  EXPECT_EQ(m.AdoptPackedRecords(std::move(block), 0xFFFFFFFF, &reason), DGN_FILE_DAMAGED);
+  EXPECT_NE(rt::toUtf8(reason.str()).find("element count"), std::string::npos);
+  EXPECT_EQ(m.GetEof(), 1u) << "the model is left as it was";
+  int status = DGN_SUCCESS;
+  std::vector<uint8_t> seed = readFileBytes(DGN_FUZZ_SEEDS "/element-count-past-stream.dgn");
+  ASSERT_FALSE(seed.empty());
+  EXPECT_FALSE(dgnFileIO::openMemory(seed.data(), seed.size(), u"seed.dgn", &status, nullptr));
+  EXPECT_EQ(status, DGN_FILE_DAMAGED);
+}
+
+TEST(DgnFileIO, MissingForeignAndNewerFilesAreTold) {
+  int status = DGN_SUCCESS;
+  WString message;
+  EXPECT_FALSE(openPath(tempPath("absent.dgn"), &status, &message));
+  EXPECT_EQ(status, DGN_FILE_NOT_FOUND);
+
+  // A compound file without the design-file storage.
+  std::string foreign = tempPath("foreign.doc");
+  GError* err = nullptr;
+  GsfOutput* sink = gsf_output_stdio_new(foreign.c_str(), &err);
+  GsfOutfile* ole = gsf_outfile_msole_new(sink);
+  GsfOutput* s = gsf_outfile_new_child(ole, "WordDocument", FALSE);
+  gsf_output_write(s, 4, reinterpret_cast<guint8 const*>("abcd"));
+  gsf_output_close(s);
+  g_object_unref(s);
+  gsf_output_close(GSF_OUTPUT(ole));
+  g_object_unref(ole);
+  g_object_unref(sink);
+  EXPECT_FALSE(openPath(foreign, &status, &message));
+  EXPECT_EQ(status, DGN_FILE_FOREIGN);
+  EXPECT_FALSE(mdlFile_validDesignFile(wide(foreign).c_str()));
+
+  // A design-file header of format version 2, framed and checksummed as the writer does.
+  std::string newer = tempPath("newer.dgn");
+  sink = gsf_output_stdio_new(newer.c_str(), &err);
+  ole = gsf_outfile_msole_new(sink);
+  GsfOutfile* dir = GSF_OUTFILE(gsf_outfile_new_child(ole, "Dgn-Md", TRUE));
+  uint32_t payload[2] = {2, 0};
+  uint8_t frame[24] = {'Q', 'V', 'M', 'D', 1, 0, 1, 0, 8};
+  uint32_t sum = uint32_t(crc32(0, reinterpret_cast<Bytef const*>(payload), 8));
+  std::memcpy(frame + 16, &sum, 4);
+  GsfOutput* header = gsf_outfile_new_child(dir, "Header", FALSE);
+  gsf_output_write(header, 24, frame);
+  gsf_output_write(header, 8, reinterpret_cast<guint8 const*>(payload));
+  gsf_output_close(header);
+  g_object_unref(header);
+  gsf_output_close(GSF_OUTPUT(dir));
+  g_object_unref(dir);
+  gsf_output_close(GSF_OUTPUT(ole));
+  g_object_unref(ole);
+  g_object_unref(sink);
+  EXPECT_FALSE(openPath(newer, &status, &message));
+  EXPECT_EQ(status, DGN_FILE_VERSION) << rt::toUtf8(message.str());
+}
+
+TEST(DgnFileIO, TheSessionSavesTheActiveFileBeforeOpeningAnother) {
+  std::string a = tempPath("session-a.dgn"), b = tempPath("session-b.dgn");
+  ASSERT_EQ(mdlSystem_createDesignFile(wide(b).c_str(), true), DGN_SUCCESS);
+  ASSERT_EQ(mdlSystem_closeDesignFile(), DGN_SUCCESS) << "closing saves";
+  ASSERT_EQ(mdlSystem_createDesignFile(wide(a).c_str(), false), DGN_SUCCESS);
+  dgnTest::ModelBuilder(*mdlModelRef_getActive()->GetDgnModelP()).Line({0, 0, 0}, {3, 4, 0});
+  ASSERT_EQ(mdlSystem_newDesignFile(wide(b).c_str()), DGN_SUCCESS);
+  EXPECT_TRUE(mdlModelRef_is3D(mdlModelRef_getActive()));
+  int status;
+  auto reread = openPath(a, &status, nullptr);
+  ASSERT_TRUE(reread) << "the first file was written when the second was opened";
+  EXPECT_EQ(reread->GetDefaultModel()->GetEof(), 2u);
+  EXPECT_EQ(mdlSystem_newDesignFile(wide(tempPath("absent.dgn")).c_str()), DGN_FILE_NOT_FOUND);
+  EXPECT_TRUE(mdlModelRef_is3D(mdlModelRef_getActive())) << "a failed open keeps the active file";
+  dgnHost_resetSession();
+}
+
+}  // namespace

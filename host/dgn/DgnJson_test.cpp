@@ -1,0 +1,122 @@
+// The JSON form: save, load, dump, import and save again gives the same bytes; malformed
+// elements survive as raw hex; hand-written JSON takes defaults; bad JSON gets a clear error.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/dgn/DgnElementTypes.h"
+#include "host/dgn/DgnFileIO.h"
+#include "host/dgn/DgnJson.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/testing/DgnFixture.h"
+
+namespace {
+
+using dgnTest::readFileBytes;
+using dgnTest::tempPath;
+using dgnTest::wide;
+using nlohmann::json;
+
+TEST(DgnJson, SaveLoadDumpImportSaveGivesTheSameBytes) {
+  std::string first = tempPath("json-first.dgn"), second = tempPath("json-second.dgn");
+  auto built = dgnTest::buildEverythingFile(wide(first).c_str());
+  ASSERT_EQ(dgnFileIO::write(*built, wide(first).c_str(), nullptr), DGN_SUCCESS);
+  int status;
+  auto loaded = dgnFileIO::open(wide(first).c_str(), false, &status, nullptr);
+  ASSERT_TRUE(loaded);
+  std::string text = dgnJson::dump(*loaded).dump(1);
+  std::string why;
+  auto imported = dgnJson::import(json::parse(text), wide(second).c_str(), &status, &why);
+  ASSERT_TRUE(imported) << why;
+  ASSERT_EQ(dgnFileIO::write(*imported, wide(second).c_str(), nullptr), DGN_SUCCESS);
+  EXPECT_EQ(readFileBytes(first), readFileBytes(second));
+}
+
+TEST(DgnJson, EveryElementOfTheFixtureIsWrittenFieldByField) {
+  auto file = dgnTest::buildEverythingFile(u"x.dgn");
+  json doc = json::parse(dgnJson::dump(*file).dump());
+  std::set<int> types;
+  for (auto const& m : doc["models"])
+    for (auto const& e : m["elements"]) {
+      EXPECT_FALSE(e.contains("raw")) << e.dump();
+      types.insert(e["type"].get<int>());
+    }
+  for (int t : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 33, 34,
+                35, 36, 37, 38, 39, 44, 66, 87, 88, 90, 91, 92, 93, 94, 96, 100, 101, 105, 106})
+    EXPECT_TRUE(types.count(t)) << "the fixture holds type " << t;
+}
+
+TEST(DgnJson, AnElementWhoseFieldsDoNotGiveItsBytesIsWrittenRaw) {
+  dgnTest::FileBuilder fb;
+  MSElement el;
+  DPoint3d pts[3] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  ASSERT_EQ(dgnCreate::points(&el, nullptr, MSELM_TYPE_LineString, pts, 3, true), DGN_SUCCESS);
+  el.line_string_3d.numVerts = 1000;   // more vertices than the element holds
+  UInt32 pos = fb.Model().Add(el);
+  json j = json::parse(dgnJson::elementToJson(fb.File().GetDefaultModel()->PeekElement(pos), pos).dump());
+  ASSERT_TRUE(j.contains("raw"));
+  MSElement back;
+  std::string why;
+  ASSERT_EQ(dgnJson::elementFromJson(j, true, &back, &why), DGN_SUCCESS) << why;
+  EXPECT_EQ(std::memcmp(&back, fb.File().GetDefaultModel()->PeekElement(pos), mdlElement_size(&back)), 0);
+}
+
+TEST(DgnJson, HandWrittenJsonTakesDefaults) {
+  json doc = json::parse(R"({
+    "models": [{"name": "Design", "is3d": false, "elements": [
+      {"type": 3, "body": {"start": [0, 0], "end": [10, 5]}, "linkages": [{"id": 20223, "data": "0102"}]},
+      {"type": 17, "display": {"colour": 4}, "body": {"text": "Hello", "hghtmult": 2, "lngthmult": 1, "origin": [1, 1]}}
+    ]}]})");
+  int status;
+  std::string why;
+  auto file = dgnJson::import(doc, u"hand.dgn", &status, &why);
+  ASSERT_TRUE(file) << why;
+  DgnModel& m = *file->GetDefaultModel();
+  ASSERT_EQ(m.GetEof(), 3u) << "a control element is put first";
+  EXPECT_EQ(m.PeekElement(0)->GetType(), MSELM_TYPE_DesignSettings);
+  MSElementCP line = m.PeekElement(1);
+  EXPECT_TRUE(line->IsGraphic());
+  EXPECT_FALSE(line->Is3d());
+  EXPECT_EQ(line->ehdr.level, 64u);
+  EXPECT_NE(line->GetID(), 0u);
+  EXPECT_EQ(line->hdr.dhdr.range.high.x, 10);
+  EXPECT_EQ(line->hdr.dhdr.range.high.y, 5);
+  EXPECT_EQ(line->ehdr.attrOffset, 136u / 2);
+  UInt16 header[2];
+  std::memcpy(header, line->buf + 136, 4);
+  EXPECT_EQ(header[0], 0x1000 | 2) << "user-data flag and three words less one";
+  EXPECT_EQ(header[1], 20223);
+  WChar text[16];
+  ASSERT_EQ(mdlText_extractStringW(text, 16, m.PeekElement(2)), DGN_SUCCESS);
+  EXPECT_EQ(std::u16string(text), u"Hello");
+  EXPECT_EQ(m.PeekElement(2)->hdr.dhdr.colour, 4u);
+}
+
+TEST(DgnJson, InvalidDocumentsAreRefusedWithAReason) {
+  struct Case {
+    char const* json;
+    char const* reason;
+  } const cases[] = {
+      {R"([1, 2])", "must be a JSON object"},
+      {R"({"models": []})", "at least one model"},
+      {R"({"models": [{"name": "A"}, {"name": "a"}]})", "already in use"},
+      {R"({"models": [{"name": "A", "type": 9}]})", "model type"},
+      {R"({"models": [{"name": "A", "elements": [{"type": 3, "body": {"start": [0]}}]}]})", "[x, y]"},
+      {R"({"models": [{"name": "A", "elements": [{"type": 66, "raw": "zz"}]}]})", "hex"},
+      {R"({"models": [{"name": "A", "elements": [{"flags": 0}]}]})", "needs a type"},
+      {R"({"models": [{"name": "A", "elements": [{"type": 3, "level": -1}]}]})", "out of range"},
+      {R"({"levels": {"list": [{"id": 70, "code": 1, "name": "X"}, {"id": 71, "code": 1, "name": "Y"}]},
+          "models": [{"name": "A"}]})", "level code"},
+      {R"({"version": 7, "models": [{"name": "A"}]})", "newer"},
+  };
+  for (auto const& c : cases) {
+    int status = DGN_SUCCESS;
+    std::string why;
+    EXPECT_FALSE(dgnJson::import(json::parse(c.json), u"bad.dgn", &status, &why)) << c.json;
+    EXPECT_NE(status, DGN_SUCCESS);
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.json << " -> " << why;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// mdlElmdscr: element descriptors (see mdlElmdscr.h).
+#include "host/dgn/mdlElmdscr.h"
+
+#include <cstring>
+#include <vector>
+
+#include "host/dgn/DgnElementTypes.h"
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/DgnGeometry.h"
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/text/HostAlloc.h"
+
+namespace {
+
+constexpr size_t kReserve = 256;   // bytes allocated beyond the element's size
+
+MSElementDescr* allocate(MSElementCP el) {
+  size_t size = dgnRecord::sizeBytes(el);
+  if (size < MSELM_ELEMENT_HEADER_SIZE || size > MSELM_MAX_SIZE) return nullptr;
+  size_t bytes = offsetof(MSElementDescr, el) + dgnRecord::padded(size) + kReserve;
+  auto* d = static_cast<MSElementDescr*>(dlmSystem_mdlCalloc(1, bytes));
+  if (!d) return nullptr;
+  std::memcpy(&d->el, el, size);
+  d->h.isHeader = (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) != 0;
+  return d;
+}
+
+MSElementDescr* lastOf(MSElementDescr* chain) {
+  while (chain && chain->h.next) chain = chain->h.next;
+  return chain;
+}
+
+void freeTree(MSElementDescr* d) {
+  while (d) {
+    MSElementDescr* next = d->h.next;
+    freeTree(d->h.firstElem);
+    dlmSystem_mdlFree(d);
+    d = next;
+  }
+}
+
+MSElementDescr* copyTree(MSElementDescrCP in, MSElementDescr* header) {
+  MSElementDescr* d = allocate(&in->el);
+  if (!d) return nullptr;
+  d->h = in->h;
+  d->h.next = d->h.previous = d->h.firstElem = nullptr;
+  d->h.myHeader = header;
+  MSElementDescr* last = nullptr;
+  for (MSElementDescrCP c = in->h.firstElem; c; c = c->h.next) {
+    MSElementDescr* copy = copyTree(c, d);
+    if (!copy) {
+      freeTree(d->h.firstElem);
+      dlmSystem_mdlFree(d);
+      return nullptr;
+    }
+    copy->h.previous = last;
+    (last ? last->h.next : d->h.firstElem) = copy;
+    last = copy;
+  }
+  return d;
+}
+
+// Points every neighbour of d at `to` instead of d.
+void relink(MSElementDescr* d, MSElementDescr* to) {
+  if (d->h.previous) d->h.previous->h.next = to;
+  if (d->h.next) d->h.next->h.previous = to;
+  if (d->h.myHeader && d->h.myHeader->h.firstElem == d) d->h.myHeader->h.firstElem = to;
+  for (MSElementDescr* c = d->h.firstElem; c; c = c->h.next) c->h.myHeader = to;
+}
+
+DgnModel* modelOf(DgnModelRefP ref) {
+  if (!ref) ref = mdlModelRef_getActive();
+  return ref ? ref->GetDgnModelP() : nullptr;
+}
+
+// Validates one descriptor tree; returns its total words.
+UInt64 validateTree(MSElementDescr* d, bool component) {
+  UInt16& flags = d->el.ehdr.flags;
+  flags = component ? UInt16(flags | MSELM_FLAG_COMPLEX_COMPONENT) : UInt16(flags & ~MSELM_FLAG_COMPLEX_COMPONENT);
+  UInt64 words = d->el.ehdr.sizeWords;
+  if (!d->h.isHeader && !d->h.firstElem) {
+    d->h.isValid = true;
+    return words;
+  }
+  d->h.isHeader = true;
+  flags |= MSELM_FLAG_COMPLEX_HEADER;
+  UInt64 total = 0;
+  UInt32 count = 0;
+  DRange3d range;
+  dgnGeom::rangeInit(&range);
+  for (MSElementDescr* c = d->h.firstElem; c; c = c->h.next) {
+    total += validateTree(c, true);
+    count++;
+    if (c->el.IsGraphic()) dgnGeom::rangeExtend(&range, c->el.hdr.dhdr.range);
+  }
+  dgnRecord::setComplexCounts(&d->el, UInt32(std::min<UInt64>(total, 0xFFFFFFFFu)), UInt16(std::min<UInt32>(count, 0xFFFF)));
+  if (d->el.IsGraphic() && !dgnGeom::rangeIsEmpty(range)) d->el.hdr.dhdr.range = range;
+  d->h.isValid = true;
+  return words + total;
+}
+
+// The elements of a tree in storage order.
+void flatten(MSElementDescr* d, std::vector<MSElementDescr*>& out) {
+  out.push_back(d);
+  for (MSElementDescr* c = d->h.firstElem; c; c = c->h.next) flatten(c, out);
+}
+
+bool allWellFormed(std::vector<MSElementDescr*> const& all) {
+  for (MSElementDescr* d : all)
+    if (dgnRecord::check(&d->el, MSELM_MAX_SIZE, nullptr) != DGN_SUCCESS) return false;
+  return true;
+}
+
+void noteAdded(std::vector<MSElementDescr*> const& all, DgnModel& model, UInt32 firstPos) {
+  for (size_t i = 0; i < all.size(); i++) {
+    all[i]->h.dgnModelRef = model.GetModelRef();
+    all[i]->h.filePos = firstPos + UInt32(i);
+    all[i]->h.elementRef = model.FindByFilePos(firstPos + UInt32(i));
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int mdlElmdscr_new(MSElementDescrH out, MSElementDescrP header, MSElementCP el) {
+  if (!out || !el) return DGN_ERROR;
+  MSElementDescr* d = allocate(el);
+  if (!d) return dgnRecord::check(el, MSELM_MAX_SIZE, nullptr) ? DGN_BAD_ELEMENT : DGN_OUT_OF_MEMORY;
+  if (header) {
+    d->h.myHeader = header;
+    header->h.isHeader = true;
+    header->h.isValid = false;
+    MSElementDescr* last = lastOf(header->h.firstElem);
+    d->h.previous = last;
+    (last ? last->h.next : header->h.firstElem) = d;
+  }
+  *out = d;
+  return DGN_SUCCESS;
+}
+
+int mdlElmdscr_appendElement(MSElementDescrP header, MSElementCP el) {
+  if (!header) return DGN_ERROR;
+  MSElementDescr* d = nullptr;
+  return mdlElmdscr_new(&d, header, el);
+}
+
+int mdlElmdscr_appendDscr(MSElementDescrP header, MSElementDescrP component) {
+  if (!header || !component || component == header) return DGN_ERROR;
+  MSElementDescr* last = lastOf(header->h.firstElem);
+  component->h.previous = last;
+  (last ? last->h.next : header->h.firstElem) = component;
+  for (MSElementDescr* c = component; c; c = c->h.next) c->h.myHeader = header;
+  header->h.isHeader = true;
+  header->h.isValid = false;
+  return DGN_SUCCESS;
+}
+
+void mdlElmdscr_addToChain(MSElementDescrH chain, MSElementDescrP newDscr) {
+  if (!chain || !newDscr) return;
+  if (!*chain) {
+    *chain = newDscr;
+    return;
+  }
+  MSElementDescr* last = lastOf(*chain);
+  last->h.next = newDscr;
+  newDscr->h.previous = last;
+  for (MSElementDescr* c = newDscr; c; c = c->h.next) c->h.myHeader = (*chain)->h.myHeader;
+}
+
+void mdlElmdscr_freeAll(MSElementDescrH descr) {
+  if (!descr || !*descr) return;
+  MSElementDescr* d = *descr;
+  if (d->h.previous) d->h.previous->h.next = nullptr;
+  freeTree(d);
+  *descr = nullptr;
+}
+
+int mdlElmdscr_duplicate(MSElementDescrH out, MSElementDescrCP in) {
+  if (!out || !in) return DGN_ERROR;
+  *out = copyTree(in, nullptr);
+  return *out ? DGN_SUCCESS : DGN_OUT_OF_MEMORY;
+}
+
+int mdlElmdscr_replaceDscr(MSElementDescrH oldDscr, MSElementDescrP newDscr) {
+  if (!oldDscr || !*oldDscr || !newDscr) return DGN_ERROR;
+  MSElementDescr* old = *oldDscr;
+  newDscr->h.next = old->h.next;
+  newDscr->h.previous = old->h.previous;
+  newDscr->h.myHeader = old->h.myHeader;
+  if (old->h.previous) old->h.previous->h.next = newDscr;
+  if (old->h.next) old->h.next->h.previous = newDscr;
+  if (old->h.myHeader && old->h.myHeader->h.firstElem == old) old->h.myHeader->h.firstElem = newDscr;
+  old->h.next = old->h.previous = nullptr;
+  freeTree(old);
+  *oldDscr = newDscr;
+  return DGN_SUCCESS;
+}
+
+int mdlElmdscr_replaceElement(MSElementDescrH descr, MSElementCP el) {
+  if (!descr || !*descr || !el) return DGN_ERROR;
+  MSElementDescr* d = allocate(el);
+  if (!d) return DGN_BAD_ELEMENT;
+  MSElementDescr* old = *descr;
+  d->h = old->h;
+  d->h.isHeader = old->h.isHeader || (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER);
+  relink(old, d);
+  dlmSystem_mdlFree(old);
+  *descr = d;
+  return DGN_SUCCESS;
+}
+
+MSElementDescrP mdlElmdscr_next(MSElementDescrCP descr, BoolInt into) {
+  if (!descr) return nullptr;
+  if (into && descr->h.firstElem) return descr->h.firstElem;
+  for (MSElementDescrCP d = descr; d; d = d->h.myHeader)
+    if (d->h.next) return d->h.next;
+  return nullptr;
+}
+
+int mdlElmdscr_validate(MSElementDescrP descr, DgnModelRefP) {
+  if (!descr) return DGN_ERROR;
+  validateTree(descr, descr->h.myHeader != nullptr);
+  return DGN_SUCCESS;
+}
+
+int mdlElmdscr_size(MSElementDescrCP descr) {
+  if (!descr) return 0;
+  int bytes = int(dgnRecord::sizeBytes(&descr->el));
+  for (MSElementDescrCP c = descr->h.firstElem; c; c = c->h.next) bytes += mdlElmdscr_size(c);
+  return bytes;
+}
+
+int mdlElmdscr_countElements(MSElementDescrCP descr) {
+  if (!descr) return 0;
+  int n = 1;
+  for (MSElementDescrCP c = descr->h.firstElem; c; c = c->h.next) n += mdlElmdscr_countElements(c);
+  return n;
+}
+
+int mdlElmdscr_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, BoolInt, UInt32* readFilePos) {
+  DgnModel* model = modelOf(modelRef);
+  if (!out || !model) return 0;
+  *out = nullptr;
+  UInt32 top = model->GetTopHeaderPos(filePos);
+  MSElementCP head = model->PeekElement(top);
+  if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+  UInt32 extent = model->GetComplexExtent(top);
+  struct Open {
+    MSElementDescr* header;
+    UInt32 remaining;
+  };
+  std::vector<Open> open;
+  MSElementDescr* root = nullptr;
+  int bytes = 0;
+  for (UInt32 p = top; p < top + extent; p++) {
+    MSElementCP el = model->PeekElement(p);
+    while (!open.empty() && open.back().remaining == 0) open.pop_back();
+    MSElementDescr* header = open.empty() ? nullptr : open.back().header;
+    if (!open.empty()) open.back().remaining--;
+    if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
+    MSElementDescr* d = nullptr;
+    if (mdlElmdscr_new(&d, header, el) != DGN_SUCCESS) {
+      mdlElmdscr_freeAll(&root);
+      return 0;
+    }
+    d->h.dgnModelRef = model->GetModelRef();
+    d->h.filePos = p;
+    d->h.elementRef = model->FindByFilePos(p);
+    d->h.isValid = true;
+    if (!root) root = d;
+    bytes += int(dgnRecord::sizeBytes(el));
+    UInt16 n = 0;
+    if (dgnRecord::complexCounts(el, nullptr, &n) && n > 0) open.push_back({d, n});
+  }
+  *out = root;
+  if (readFilePos) *readFilePos = top;
+  return bytes;
+}
+
+UInt32 mdlElmdscr_add(MSElementDescrP descr) { return mdlElmdscr_addToModel(descr, nullptr); }
+
+UInt32 mdlElmdscr_addToModel(MSElementDescrP descr, DgnModelRefP modelRef) {
+  DgnModel* model = modelOf(modelRef);
+  if (!descr || !model) return 0;
+  validateTree(descr, false);
+  std::vector<MSElementDescr*> all;
+  flatten(descr, all);
+  if (!allWellFormed(all)) return 0;
+  DgnUndo& undo = model->GetDgnFile().GetUndo();
+  undo.StartGroup();
+  UInt32 first = 0;
+  int status = DGN_SUCCESS;
+  for (MSElementDescr* d : all) {
+    UInt32 pos = model->AddElement(&d->el, &status);
+    if (!pos) break;
+    if (!first) first = pos;
+  }
+  undo.EndGroup();
+  if (status != DGN_SUCCESS) {
+    // Take back what was added so that no partial complex element stays in the model.
+    if (first && undo.IsEnabled()) undo.Undo();
+    return 0;
+  }
+  noteAdded(all, *model, first);
+  return first;
+}
+
+UInt32 mdlElmdscr_rewrite(MSElementDescrP newDscr, MSElementDescrP, UInt32 filePos) {
+  return mdlElmdscr_rewriteInModel(newDscr, filePos, nullptr);
+}
+
+UInt32 mdlElmdscr_rewriteInModel(MSElementDescrP newDscr, UInt32 filePos, DgnModelRefP modelRef) {
+  DgnModel* model = modelOf(modelRef);
+  if (!newDscr || !model) return 0;
+  MSElementCP old = model->PeekElement(filePos);
+  if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+  validateTree(newDscr, (old->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) != 0);
+  std::vector<MSElementDescr*> all;
+  flatten(newDscr, all);
+  if (!allWellFormed(all) || model->IsReadOnly()) return 0;
+  UInt32 extent = model->GetComplexExtent(filePos);
+  DgnUndo& undo = model->GetDgnFile().GetUndo();
+  undo.StartGroup();
+  UInt32 result = 0;
+  if (extent == all.size()) {
+    int status = DGN_SUCCESS;
+    for (size_t i = 0; i < all.size() && status == DGN_SUCCESS; i++)
+      status = model->RewriteElement(&all[i]->el, filePos + UInt32(i));
+    if (status == DGN_SUCCESS) {
+      noteAdded(all, *model, filePos);
+      result = filePos;
+    }
+  } else if (model->DeleteElement(filePos) == DGN_SUCCESS) {
+    result = mdlElmdscr_addToModel(newDscr, model->GetModelRef());
+  }
+  undo.EndGroup();
+  return result;
+}
+
+int mdlElmdscr_undoableDelete(MSElementDescrP descr, UInt32 filePos, BoolInt) {
+  DgnModel* model = modelOf(descr ? descr->h.dgnModelRef : nullptr);
+  if (!model) return DGN_NO_ACTIVE_MODEL;
+  return model->DeleteElement(filePos);
+}
+
+int mdlElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32 const* graphicGroup,
+                             UInt32 const* elementClass, BoolInt const* locked, BoolInt const* newElm,
+                             BoolInt const* modified, BoolInt const* viewIndependent, Int32 const* solidHole) {
+  if (!descr || !*descr) return DGN_ERROR;
+  std::vector<MSElementDescr*> all;
+  flatten(*descr, all);
+  for (MSElementDescr* d : all)
+    mdlElement_setProperties(&d->el, level, graphicGroup, elementClass, locked, newElm, modified, viewIndependent,
+                             solidHole);
+  return DGN_SUCCESS;
+}
+
+int mdlElmdscr_getUsedLevels(BitMaskP mask, MSElementDescrCP descr) {
+  if (!mask || !descr) return DGN_ERROR;
+  std::vector<MSElementDescr*> all;
+  flatten(const_cast<MSElementDescr*>(descr), all);
+  for (MSElementDescr* d : all)
+    if (d->el.ehdr.level > 0) mdlBitMask_setBit(mask, d->el.ehdr.level - 1, true);
+  return DGN_SUCCESS;
+}
+
+}  // extern "C"

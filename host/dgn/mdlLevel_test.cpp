@@ -1,0 +1,116 @@
+// Levels: the default level, creation rules, lookups, iteration and read-only files.
+#include <gtest/gtest.h>
+
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
+
+namespace {
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dgnTest::FileBuilder().Activate(); }
+  void TearDown() override { dgnHost_resetSession(); }
+};
+
+TEST_F(LevelTest, EveryFileHasTheDefaultLevel) {
+  LevelId id = 0;
+  ASSERT_EQ(mdlLevel_getIdFromName(&id, nullptr, u"default"), DGN_SUCCESS) << "names compare without case";
+  EXPECT_EQ(id, 64u);
+  LevelCode code = 99;
+  ASSERT_EQ(mdlLevel_getCode(&code, nullptr, 64), DGN_SUCCESS);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(mdlLevel_getIdFromCode(&id, nullptr, 0), DGN_SUCCESS);
+  EXPECT_EQ(mdlLevel_delete(nullptr, 64), DGN_ERROR);
+}
+
+TEST_F(LevelTest, CreationAssignsIdsAndCodesAndRefusesBadNames) {
+  LevelId a = 0, b = 0;
+  ASSERT_EQ(mdlLevel_create(nullptr, u"Walls", &a, -1), DGN_SUCCESS);
+  ASSERT_EQ(mdlLevel_create(nullptr, u"Doors", &b, 40), DGN_SUCCESS);
+  EXPECT_EQ(a, 65u);
+  EXPECT_EQ(b, 66u);
+  LevelCode code;
+  mdlLevel_getCode(&code, nullptr, a);
+  EXPECT_EQ(code, 1u);
+  LevelId c;
+  ASSERT_EQ(mdlLevel_create(nullptr, u"Windows", &c, -1), DGN_SUCCESS);
+  mdlLevel_getCode(&code, nullptr, c);
+  EXPECT_EQ(code, 41u) << "the next code above the highest";
+
+  std::u16string tooLong(512, u'x');
+  struct Case {
+    std::u16string name;
+    Int64 code;
+    int status;
+  } const cases[] = {{u"", -1, DGN_BAD_NAME},          {tooLong, -1, DGN_BAD_NAME},
+                     {tooLong.substr(1), -1, DGN_SUCCESS}, {u"WALLS", -1, DGN_DUPLICATE_NAME},
+                     {u"Roof", 40, DGN_LEVEL_CODE_IN_USE}};
+  for (auto const& k : cases) {
+    LevelId id;
+    EXPECT_EQ(mdlLevel_create(nullptr, k.name.c_str(), &id, k.code), k.status) << k.name.size();
+  }
+  LevelId high;
+  mdlLevelTable_getHighestLevelId(&high, nullptr);
+  EXPECT_EQ(high, 68u);
+  LevelCode highCode;
+  mdlLevelTable_getHighestLevelCode(&highCode, nullptr);
+  EXPECT_EQ(highCode, 42u);
+}
+
+TEST_F(LevelTest, IteratorLeavesOutLibraryLevelsUnlessAsked) {
+  DgnFile& f = *mdlSystem_getActiveDgnFile();
+  LevelDefinition lib;
+  lib.id = 300;
+  lib.code = 300;
+  lib.name.assign(u"From Library");
+  lib.flags = LEVEL_FROM_LIBRARY;
+  ASSERT_EQ(f.GetLevelCache().Add(lib), DGN_SUCCESS);
+  LevelId walls;
+  mdlLevel_create(nullptr, u"Walls", &walls, -1);
+  EXPECT_EQ(walls, 301u) << "new ids follow the highest, library levels included";
+  auto ids = [](bool library) {
+    std::vector<LevelId> out;
+    LevelIteratorP it = mdlLevelIterator_create(nullptr);
+    mdlLevelIterator_setIncludeLibraryLevels(it, library);
+    for (LevelId id = mdlLevelIterator_getFirst(it); id; id = mdlLevelIterator_getNext(it)) out.push_back(id);
+    mdlLevelIterator_free(&it);
+    return out;
+  };
+  EXPECT_EQ(ids(false), (std::vector<LevelId>{64, 301}));
+  EXPECT_EQ(ids(true), (std::vector<LevelId>{64, 300, 301}));
+  EXPECT_TRUE(mdlLevel_isFromLibrary(nullptr, 300));
+}
+
+TEST_F(LevelTest, SymbologyDisplayMaskAndReadOnlyFiles) {
+  LevelId id;
+  ASSERT_EQ(mdlLevel_create(nullptr, u"Text", &id, -1), DGN_SUCCESS);
+  UInt32 colour = 5, weight = 2;
+  Int32 style = 3;
+  ASSERT_EQ(mdlLevel_setSymbology(nullptr, id, &colour, &style, &weight), DGN_SUCCESS);
+  UInt32 c = 0, w = 0;
+  Int32 s = 0;
+  BoolInt on = true;
+  ASSERT_EQ(mdlLevel_getSymbology(&c, &s, &w, nullptr, nullptr, nullptr, &on, nullptr, id), DGN_SUCCESS);
+  EXPECT_EQ(std::tuple(c, s, w, on), std::tuple(5u, 3, 2u, BoolInt(false)));
+  ASSERT_EQ(mdlLevel_setDisplay(nullptr, 64, false), DGN_SUCCESS);
+  BitMaskP mask = nullptr;
+  ASSERT_EQ(mdlLevelTable_getDisplayMask(&mask, nullptr), DGN_SUCCESS);
+  EXPECT_FALSE(mdlBitMask_testBit(mask, 63));
+  EXPECT_TRUE(mdlBitMask_testBit(mask, id - 1));
+  mdlBitMask_free(&mask);
+
+  mdlSystem_getActiveDgnFile()->SetReadOnly(true);
+  LevelId other;
+  EXPECT_EQ(mdlLevel_create(nullptr, u"More", &other, -1), DGN_READ_ONLY);
+  EXPECT_EQ(mdlLevel_setName(nullptr, id, u"Renamed"), DGN_READ_ONLY);
+  EXPECT_EQ(mdlLevel_setSymbology(nullptr, id, &colour, nullptr, nullptr), DGN_READ_ONLY);
+  WChar name[8];
+  ASSERT_EQ(mdlLevel_getName(name, 3, nullptr, id), DGN_SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"Te") << "names are cut to the buffer";
+  EXPECT_EQ(mdlLevel_getName(name, 8, nullptr, 999), DGN_LEVEL_NOT_FOUND);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// mdlScanCriteria: element scans (see mdlScanCriteria.h). The walk reads each record's header in
+// place in the model's arena; the type test is one bit test, the level test one more.
+#include "host/dgn/mdlScanCriteria.h"
+
+#include <cstring>
+#include <vector>
+
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlElmdscr.h"
+
+struct ScanCriteria {
+  DgnModelRefP modelRef = nullptr;
+  bool typeTest = false;
+  UInt64 typeMask[4] = {};
+  bool levelTest = false;
+  bool levelInvert = false;
+  bool levelDefault = false;
+  std::vector<UInt64> levelBits;
+  BitMaskP ownedMask = nullptr;
+  bool drawnOnly = false;
+  bool propsTest = false;
+  UInt16 propsValue = 0, propsMask = 0;
+  bool rangeTest = false;
+  DRange3d range{};
+  bool groupTest = false;
+  UInt32 group = 0;
+  bool timeTest = false;
+  double timeStart = 0, timeEnd = 0;
+  UInt32 start = 0, end = 0, current = 0;
+  int returnType = SCAN_RETURN_FILEPOS;
+  bool onePerCall = false;
+  ScanElmDscrFunc callback = nullptr;
+  void* userArg = nullptr;
+};
+
+namespace {
+
+// Drawn types: 2 and above except 5, 8, 9, 10 and 34.
+struct DrawnTypes {
+  UInt64 bits[4] = {};
+  DrawnTypes() {
+    for (int t = 2; t < 256; t++)
+      if (t != 5 && t != 8 && t != 9 && t != 10 && t != 34) bits[t >> 6] |= UInt64(1) << (t & 63);
+  }
+};
+DrawnTypes const kDrawn;
+
+void releaseMask(ScanCriteria* sc) {
+  if (sc->ownedMask) mdlBitMask_free(&sc->ownedMask);
+}
+
+bool passes(ScanCriteria const& sc, MSElementCP el) {
+  MSElementHeader const& h = el->ehdr;
+  if (h.flags & MSELM_FLAG_DELETED) return false;
+  if (sc.typeTest) {
+    unsigned t = unsigned(h.type) - 1;
+    if (t >= 256 || !((sc.typeMask[t >> 6] >> (t & 63)) & 1)) return false;
+  }
+  if (sc.levelTest) {
+    UInt64 bit = UInt64(h.level) - 1;
+    bool set = h.level == 0 ? false
+               : bit < UInt64(sc.levelBits.size()) * 64 ? ((sc.levelBits[bit >> 6] >> (bit & 63)) & 1) != 0
+                                                        : sc.levelDefault;
+    if (set == sc.levelInvert) return false;
+  }
+  bool graphic = (h.flags & MSELM_FLAG_GRAPHIC) != 0;
+  if (sc.drawnOnly && (!graphic || h.type >= 256 || !((kDrawn.bits[h.type >> 6] >> (h.type & 63)) & 1))) return false;
+  if (sc.propsTest && UInt16((graphic ? el->hdr.dhdr.props : 0) & sc.propsMask) != sc.propsValue) return false;
+  if (sc.groupTest && (!graphic || el->hdr.dhdr.graphicGroup != sc.group)) return false;
+  if (sc.rangeTest) {
+    if (!graphic) return false;
+    DRange3d const& r = el->hdr.dhdr.range;
+    if (r.low.x > sc.range.high.x || r.high.x < sc.range.low.x || r.low.y > sc.range.high.y ||
+        r.high.y < sc.range.low.y || r.low.z > sc.range.high.z || r.high.z < sc.range.low.z)
+      return false;
+  }
+  if (sc.timeTest && (h.lastModified < sc.timeStart || h.lastModified > sc.timeEnd)) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+ScanCriteriaP mdlScanCriteria_create(void) { return new ScanCriteria; }
+
+int mdlScanCriteria_free(ScanCriteriaP scan) {
+  if (!scan) return DGN_ERROR;
+  releaseMask(scan);
+  delete scan;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setModel(ScanCriteriaP scan, DgnModelRefP modelRef) {
+  if (!scan || !modelRef) return DGN_ERROR;
+  scan->modelRef = modelRef;
+  scan->current = scan->start;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setElementTypeTest(ScanCriteriaP scan, UInt16 const* typeMask, int maskBytes) {
+  if (!scan || !typeMask || maskBytes <= 0 || maskBytes > 32) return DGN_ERROR;
+  std::memset(scan->typeMask, 0, sizeof scan->typeMask);
+  for (int w = 0; w < maskBytes / 2; w++)
+    for (int b = 0; b < 16; b++)
+      if ((typeMask[w] >> b) & 1) {
+        int bit = w * 16 + b;   // bit n selects type n + 1
+        scan->typeMask[bit >> 6] |= UInt64(1) << (bit & 63);
+      }
+  scan->typeTest = true;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_addSingleElementTypeTest(ScanCriteriaP scan, int type) {
+  if (!scan || type < 1 || type > 256) return DGN_ERROR;
+  if (!scan->typeTest) std::memset(scan->typeMask, 0, sizeof scan->typeMask);
+  scan->typeMask[(type - 1) >> 6] |= UInt64(1) << ((type - 1) & 63);
+  scan->typeTest = true;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_clearElementTypeTest(ScanCriteriaP scan) {
+  if (!scan) return DGN_ERROR;
+  scan->typeTest = false;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setDrawnElements(ScanCriteriaP scan, BoolInt drawnOnly) {
+  if (!scan) return DGN_ERROR;
+  scan->drawnOnly = drawnOnly != 0;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setLevelTest(ScanCriteriaP scan, BitMaskP levelMask, BoolInt invert, BoolInt ownMask) {
+  if (!scan) return DGN_ERROR;
+  releaseMask(scan);
+  scan->levelTest = levelMask != nullptr;
+  scan->levelBits.clear();
+  if (!levelMask) return DGN_SUCCESS;
+  UInt32 n = mdlBitMask_getNumValidBits(levelMask);
+  scan->levelBits.assign((size_t(n) + 63) / 64, 0);
+  for (UInt32 i = 0; i < n; i++)
+    if (mdlBitMask_testBit(levelMask, i)) scan->levelBits[i >> 6] |= UInt64(1) << (i & 63);
+  // Bits past the mask's valid bits but inside the last 64-bit word read as the default.
+  scan->levelDefault = mdlBitMask_getDefaultBitValue(levelMask);
+  if (scan->levelDefault)
+    for (UInt32 i = n; i < scan->levelBits.size() * 64; i++) scan->levelBits[i >> 6] |= UInt64(1) << (i & 63);
+  scan->levelInvert = invert != 0;
+  if (ownMask) scan->ownedMask = levelMask;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setPropertiesTest(ScanCriteriaP scan, UInt16 value, UInt16 mask) {
+  if (!scan) return DGN_ERROR;
+  scan->propsTest = mask != 0;
+  scan->propsValue = UInt16(value & mask);
+  scan->propsMask = mask;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setRangeTest(ScanCriteriaP scan, DRange3d const* range) {
+  if (!scan) return DGN_ERROR;
+  scan->rangeTest = range != nullptr;
+  if (range) scan->range = *range;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setGraphicGroupTest(ScanCriteriaP scan, BoolInt on, UInt32 graphicGroup) {
+  if (!scan) return DGN_ERROR;
+  scan->groupTest = on != 0;
+  scan->group = graphicGroup;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setTimeTest(ScanCriteriaP scan, double startMs, double endMs) {
+  if (!scan || startMs > endMs) return DGN_ERROR;
+  scan->timeTest = true;
+  scan->timeStart = startMs;
+  scan->timeEnd = endMs;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setFilePositionRange(ScanCriteriaP scan, UInt32 start, UInt32 end) {
+  if (!scan || (end != 0 && end < start)) return DGN_ERROR;
+  scan->start = scan->current = start;
+  scan->end = end;
+  return DGN_SUCCESS;
+}
+
+UInt32 mdlScanCriteria_getCurrentPosition(ScanCriteriaP scan) { return scan ? scan->current : 0; }
+
+int mdlScanCriteria_setReturnType(ScanCriteriaP scan, int returnType, BoolInt oneElementPerCall, BoolInt) {
+  if (!scan || (returnType != SCAN_RETURN_FILEPOS && returnType != SCAN_RETURN_ELMDSCR)) return DGN_ERROR;
+  scan->returnType = returnType;
+  scan->onePerCall = oneElementPerCall != 0;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setElmDscrCallback(ScanCriteriaP scan, ScanElmDscrFunc callback, void* userArg) {
+  if (!scan) return DGN_ERROR;
+  scan->callback = callback;
+  scan->userArg = userArg;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt32* nextPos) {
+  if (!scan || !scan->modelRef || !scan->modelRef->GetDgnModelP()) return DGN_ERROR;
+  DgnModel& model = *scan->modelRef->GetDgnModelP();
+  UInt32 eof = model.GetEof();
+  UInt32 end = scan->end && scan->end < eof ? scan->end : eof;
+  if (scan->current > eof) return DGN_BAD_FILE_POSITION;
+  int status = DGN_SCAN_END_OF_MODEL;
+  if (scan->returnType == SCAN_RETURN_FILEPOS) {
+    if (!buffer || !numWords || *numWords < 0) return DGN_ERROR;
+    size_t room = size_t(*numWords) / 2, filled = 0;
+    if (room == 0) return DGN_ERROR;
+    if (scan->onePerCall) room = 1;
+    UInt32 p = scan->current;
+    // Records are read in file order; fetching a few ahead hides the memory latency of the
+    // arena, which is far larger than the caches for big models.
+    constexpr UInt32 kAhead = 16;
+    for (; p < end && filled < room; p++) {
+      if (p + kAhead < end) __builtin_prefetch(model.PeekElement(p + kAhead));
+      if (passes(*scan, model.PeekElement(p))) buffer[filled++] = p;
+    }
+    // A full buffer stops the scan; the next call resumes after the last position filled.
+    if (filled == room && p < end) status = DGN_SCAN_BUFFER_FULL;
+    scan->current = p;
+    *numWords = int(filled * 2);
+  } else {
+    if (!scan->callback) return DGN_ERROR;
+    UInt32 p = scan->current;
+    while (p < end) {
+      MSElementCP el = model.PeekElement(p);
+      UInt32 next = p + 1;
+      if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && passes(*scan, el)) {
+        MSElementDescr* d = nullptr;
+        if (mdlElmdscr_read(&d, p, model.GetModelRef(), false, nullptr) > 0) {
+          next = p + model.GetComplexExtent(p);
+          int r = scan->callback(d, scan->userArg, scan);
+          mdlElmdscr_freeAll(&d);
+          if (r != 0) {
+            p = next;
+            status = DGN_SCAN_BUFFER_FULL;
+            break;
+          }
+        }
+      }
+      p = next;
+    }
+    scan->current = p;
+    if (numWords) *numWords = 0;
+  }
+  if (nextPos) *nextPos = scan->current;
+  return status;
+}
+
+}  // extern "C"

@@ -1,0 +1,156 @@
+// Scans: each test alone and the statuses of a stepped scan.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlScanCriteria.h"
+#include "host/testing/DgnFixture.h"
+
+namespace {
+
+// A model with: 1 line (level 64), 2 invisible line (level 70, group 5), 3 app data (level 20),
+// 4-6 a cell with two lines, 7 a deleted line, 8 a text far away.
+struct ScanFixture : ::testing::Test {
+  dgnTest::FileBuilder fb;
+  dgnTest::ModelBuilder m = fb.Model();
+  void SetUp() override {
+    LevelDefinition seventyLevel;
+    seventyLevel.id = seventyLevel.code = 70;
+    seventyLevel.name.assign(u"Seventy");
+    fb.File().GetLevelCache().Add(seventyLevel);
+    LevelId seventy = 70;
+    m.Line({0, 0, 0}, {1, 1, 0});
+    MSElement el;
+    DPoint3d pts[2] = {{2, 2, 0}, {3, 3, 0}};
+    dgnCreate::line(&el, nullptr, pts, true);
+    el.hdr.dhdr.props |= MSELM_PROP_INVISIBLE;
+    m.OnLevel(seventy).GraphicGroup(5).Add(el);
+    m.OnLevel(64).GraphicGroup(0).ApplicationData(20223, 18, {1, 2, 3});
+    auto cell = m.Cell(u"C", {0, 0, 0});
+    cell.Line({0, 0, 0}, {1, 0, 0}).Line({1, 0, 0}, {1, 1, 0});
+    cell.Add();
+    UInt32 doomed = m.Line({5, 5, 0}, {6, 6, 0});
+    m.Model().DeleteElement(doomed);
+    m.Text(u"far", {1000, 1000, 0}, 1);
+  }
+  std::vector<UInt32> positions(std::function<void(ScanCriteriaP)> setup, int bufferWords = 400) {
+    ScanCriteriaP sc = mdlScanCriteria_create();
+    mdlScanCriteria_setModel(sc, m.Ref());
+    setup(sc);
+    std::vector<UInt32> out;
+    std::vector<UInt32> buffer(size_t(bufferWords) / 2 + 1);
+    int status;
+    do {
+      int words = bufferWords;
+      status = mdlScanCriteria_scan(sc, buffer.data(), &words, nullptr);
+      out.insert(out.end(), buffer.begin(), buffer.begin() + words / 2);
+    } while (status == DGN_SCAN_BUFFER_FULL);
+    EXPECT_EQ(status, DGN_SCAN_END_OF_MODEL);
+    mdlScanCriteria_free(sc);
+    return out;
+  }
+};
+
+TEST_F(ScanFixture, EachTestSelectsItsElements) {
+  DRange3d near{{-1, -1, -1}, {10, 10, 10}};
+  struct Case {
+    char const* what;
+    std::function<void(ScanCriteriaP)> setup;
+    std::vector<UInt32> expected;
+  } const cases[] = {
+      {"no test: every live element, components and the control element too", [](ScanCriteriaP) {},
+       {0, 1, 2, 3, 4, 5, 6, 8}},
+      {"16-byte type mask with only type 66 (bit 65)",
+       [](ScanCriteriaP sc) {
+         UInt16 mask[8] = {};
+         mask[65 / 16] = UInt16(1u << (65 % 16));
+         mdlScanCriteria_setElementTypeTest(sc, mask, 16);
+       },
+       {3}},
+      {"single types", [](ScanCriteriaP sc) {
+         mdlScanCriteria_addSingleElementTypeTest(sc, 2);
+         mdlScanCriteria_addSingleElementTypeTest(sc, 17);
+       }, {4, 8}},
+      {"level mask with bit 19 (level 20)",
+       [](ScanCriteriaP sc) {
+         BitMaskP mask;
+         mdlBitMask_create(&mask, false);
+         mdlBitMask_setBit(mask, 19, true);
+         mdlScanCriteria_setLevelTest(sc, mask, false, true);
+       },
+       {3}},
+      {"inverted level mask (not level 64)",
+       [](ScanCriteriaP sc) {
+         BitMaskP mask;
+         mdlBitMask_create(&mask, false);
+         mdlBitMask_setBit(mask, 63, true);
+         mdlScanCriteria_setLevelTest(sc, mask, true, true);
+       },
+       {0, 2, 3}},
+      {"properties value 0 under mask 128 skips invisible elements",
+       [](ScanCriteriaP sc) { mdlScanCriteria_setPropertiesTest(sc, 0, 128); }, {0, 1, 3, 4, 5, 6, 8}},
+      {"drawn elements only", [](ScanCriteriaP sc) { mdlScanCriteria_setDrawnElements(sc, true); }, {1, 2, 4, 5, 6, 8}},
+      {"graphic group 5", [](ScanCriteriaP sc) { mdlScanCriteria_setGraphicGroupTest(sc, true, 5); }, {2}},
+      {"range", [&](ScanCriteriaP sc) { mdlScanCriteria_setRangeTest(sc, &near); }, {1, 2, 4, 5, 6}},
+      {"file positions 2 to 5", [](ScanCriteriaP sc) { mdlScanCriteria_setFilePositionRange(sc, 2, 5); }, {2, 3, 4}},
+      {"time after the epoch only", [](ScanCriteriaP sc) { mdlScanCriteria_setTimeTest(sc, 1, 1e15); },
+       {0, 1, 2, 3, 4, 5, 6, 8}},
+      {"time in 1970", [](ScanCriteriaP sc) { mdlScanCriteria_setTimeTest(sc, 0, 1000); }, {}},
+  };
+  for (auto const& c : cases) EXPECT_EQ(positions(c.setup), c.expected) << c.what;
+}
+
+TEST_F(ScanFixture, AFullBufferReturnsElevenAndTheNextCallGoesOn) {
+  ScanCriteriaP sc = mdlScanCriteria_create();
+  mdlScanCriteria_setModel(sc, m.Ref());
+  UInt32 buffer[3];
+  int words = 6;
+  UInt32 next = 0;
+  EXPECT_EQ(mdlScanCriteria_scan(sc, buffer, &words, &next), DGN_SCAN_BUFFER_FULL);
+  EXPECT_EQ(words, 6);
+  EXPECT_EQ(next, 3u);
+  EXPECT_EQ(mdlScanCriteria_getCurrentPosition(sc), 3u);
+  mdlScanCriteria_setReturnType(sc, SCAN_RETURN_FILEPOS, true, false);
+  words = 6;
+  EXPECT_EQ(mdlScanCriteria_scan(sc, buffer, &words, &next), DGN_SCAN_BUFFER_FULL);
+  EXPECT_EQ(words, 2) << "one element per call";
+  EXPECT_EQ(buffer[0], 3u);
+  mdlScanCriteria_setFilePositionRange(sc, 50, 0);
+  EXPECT_EQ(mdlScanCriteria_scan(sc, buffer, &words, &next), DGN_BAD_FILE_POSITION);
+  words = 1;
+  mdlScanCriteria_setFilePositionRange(sc, 0, 0);
+  EXPECT_EQ(mdlScanCriteria_scan(sc, buffer, &words, &next), DGN_ERROR) << "no room for one position";
+  mdlScanCriteria_free(sc);
+  EXPECT_EQ(positions([](ScanCriteriaP sc) { mdlScanCriteria_setReturnType(sc, SCAN_RETURN_FILEPOS, true, false); }, 400),
+            (std::vector<UInt32>{0, 1, 2, 3, 4, 5, 6, 8}));
+}
+
+TEST_F(ScanFixture, DescriptorScansHandOverWholeElementsAndCanStop) {
+  struct Seen {
+    std::vector<std::pair<UInt32, int>> items;   // position, elements in the descriptor
+    size_t stopAfter = 100;
+  } seen;
+  auto callback = [](MSElementDescrP d, void* arg, ScanCriteriaP) {
+    auto* s = static_cast<Seen*>(arg);
+    s->items.emplace_back(d->h.filePos, mdlElmdscr_countElements(d));
+    return s->items.size() == s->stopAfter ? 1 : 0;
+  };
+  ScanCriteriaP sc = mdlScanCriteria_create();
+  mdlScanCriteria_setModel(sc, m.Ref());
+  mdlScanCriteria_setReturnType(sc, SCAN_RETURN_ELMDSCR, false, false);
+  mdlScanCriteria_setElmDscrCallback(sc, callback, &seen);
+  mdlScanCriteria_setDrawnElements(sc, true);
+  seen.stopAfter = 2;
+  EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_SCAN_BUFFER_FULL);
+  seen.stopAfter = 100;
+  EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_SCAN_END_OF_MODEL);
+  EXPECT_EQ(seen.items, (std::vector<std::pair<UInt32, int>>{{1, 1}, {2, 1}, {4, 3}, {8, 1}}));
+  mdlScanCriteria_free(sc);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The dgnhost program's sub-commands: one table, each command a function over its arguments
+// and two output streams, so that tests run them in-process.
+//
+// Exit codes (every command): 0 success, 1 usage error, 2 an input file cannot be read (missing,
+// damaged, foreign, invalid JSON), 3 an output file cannot be written.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace dgnhostCli {
+
+enum ExitCode : int {
+  EXIT_OK = 0,
+  EXIT_USAGE = 1,
+  EXIT_INPUT = 2,
+  EXIT_OUTPUT = 3,
+};
+
+using Args = std::vector<std::string>;   // the arguments after the command name
+
+struct Command {
+  char const* name;
+  char const* usage;     // argument synopsis
+  char const* summary;   // one line
+  int (*run)(Args const& args, std::ostream& out, std::ostream& err);
+};
+
+// The command table, ended by an entry with a null name.
+Command const* commands();
+
+int info(Args const& args, std::ostream& out, std::ostream& err);
+int dump(Args const& args, std::ostream& out, std::ostream& err);
+int import(Args const& args, std::ostream& out, std::ostream& err);
+
+// Runs a whole command line (argv without the program name): "--help", a command, or an error.
+int run(Args const& argv, std::ostream& out, std::ostream& err);
+
+}  // namespace dgnhostCli
