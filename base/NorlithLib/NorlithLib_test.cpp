@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "NorlithLib_posix_test.h"
+#include "NorlithLib_testing.h"
 #include "nlDomain.h"
 #include "nlHeap.h"
 #include "nlList.h"
@@ -24,15 +25,7 @@
 
 namespace {
 
-// Fails the test when the library's heap does not end as it started.
-class HeapBalance {
- public:
-  HeapBalance() : m_start(nlHeap_getLiveBlockCount()) {}
-  ~HeapBalance() { EXPECT_EQ(nlHeap_getLiveBlockCount(), m_start) << "NorlithLib blocks left"; }
-
- private:
-  int64_t m_start;
-};
+using norlithTest::HeapBalance;
 
 TEST(NorlithLib, BlocksComeFromItsHeapAndGoBackThroughItsFreeFunctions) {
   HeapBalance balance;
@@ -169,6 +162,18 @@ TEST(NorlithLib, StringListAndMatchingFamilies) {
   unsigned char mask[2] = {};
   EXPECT_EQ(nlMath_setBitMask(9, mask, 2, NLMATH_BITMASK_Set), 0);
   EXPECT_EQ(nlMath_setBitMask(0, mask, 2, NLMATH_BITMASK_Highest), 9);
+}
+
+// This library's rule: the product version of the system's core library, whatever the system
+// (on this platform 10.0.26100); the plug-in's product-style numbering of older systems is not
+// used.
+TEST(NorlithLib, WindowsVersionIsTheSystemLibrarysVersion) {
+  uint32_t major = 0, minor = 9, build = 0;
+  EXPECT_EQ(nlMisc_getWindowsVersion(&major, &minor, &build), 0);
+  EXPECT_EQ(major, 10u);
+  EXPECT_EQ(minor, 0u);
+  EXPECT_EQ(build, 26100u);
+  EXPECT_EQ(nlMisc_getWindowsVersion(nullptr, nullptr, nullptr), 0);
 }
 
 }  // namespace

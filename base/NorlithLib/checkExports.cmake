@@ -1,7 +1,9 @@
 # Checks the dynamic symbol table of libNorlithLib.so (nm -D): each family it carries is
-# exported, PCRE is defined inside the library rather than borrowed, and the library's inside
-# (the toolkit names of its list code, its heap wrappers, C++ helpers) stays hidden.
-# Usage: cmake -DLIBRARY=<path> -P checkExports.cmake
+# exported (every qvDBWin_ function the plug-in declares in DBWIN_HEADER among them), PCRE is
+# defined inside the library rather than borrowed, the library's inside (the toolkit names of its
+# list and database code, its heap wrappers, C++ helpers) stays hidden, and none of its own code is
+# left to be found elsewhere: no toolkit or base name and no host-allocator call is undefined.
+# Usage: cmake -DLIBRARY=<path> -DDBWIN_HEADER=<qvDBWin.h> -P checkExports.cmake
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE defined RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm -D failed on ${LIBRARY}")
@@ -33,8 +35,30 @@ set(families
   # the regular-expression wrapper, PCRE 8 and its POSIX interface
   nlRegex_create nlRegex_destroy nlRegex_matchString nlRegex_matchStringW
   pcre_compile pcre_exec pcre_study pcre_free pcre_malloc pcre_fullinfo pcre_version
-  pcreposix_regcomp pcreposix_regexec pcreposix_regerror pcreposix_regfree)
-set(hidden qvList_create norlithList_deleteNode __wrap_malloc __real_malloc)
+  pcreposix_regcomp pcreposix_regexec pcreposix_regerror pcreposix_regfree
+  # the database layer: OpenDB and the utilities (the qvDBWin_ functions come from the header)
+  OpenDB qvDBUtils_getColumnNamesList qvDBUtils_freeList
+  qvDBUtils_convertStringA qvDBUtils_convertStringW qvDBUtils_convertTableNameA
+  qvDBUtils_convertTableNameW qvDBUtils_findSqlColumnNameA qvDBUtils_findSqlColumnNameW
+  qvDBUtils_getColumnValuesListA qvDBUtils_getColumnValuesListW qvDBUtils_getSqlColumnDataPA
+  qvDBUtils_getSqlColumnDataPW qvDBUtils_getSqlColumnStringA qvDBUtils_getSqlColumnStringW
+  qvDBUtils_getNumTableRowsA qvDBUtils_getNumTableRowsW)
+file(READ ${DBWIN_HEADER} header)
+string(REGEX MATCHALL "qvDBWin_[A-Za-z0-9]+\\(" declared "${header}")
+list(TRANSFORM declared REPLACE "\\($" "")
+list(REMOVE_DUPLICATES declared)
+list(REMOVE_ITEM declared qvDBWin_resetForTests)
+if(NOT declared)
+  message(FATAL_ERROR "no qvDBWin_ function declared in ${DBWIN_HEADER}")
+endif()
+list(APPEND families ${declared})
+
+# Kept inside: the toolkit names of the list and database code, the plug-in's forms that have
+# no export here, test support and the heap wrappers.
+set(hidden qvList_create norlithList_deleteNode __wrap_malloc __real_malloc __wrap_dlmSystem_mdlMalloc
+  qvDBWin_resetForTests qvDBUtils_convertString qvDBUtils_getSqlColumnDataP qvDBUtils_atof
+  qvDB_getNumTableRows qvStringDynamic_add qvFile_fopen qvTChar_vsnprintf qvDialog_openMessageBox
+  norlithMisc_getProductStyleVersion)
 
 set(missing "")
 foreach(symbol IN LISTS families)
@@ -53,6 +77,10 @@ if(defined MATCHES " [A-Za-z] _Z")
 endif()
 if(undefined MATCHES " U pcre")
   list(APPEND leaked "undefined PCRE symbols")
+endif()
+string(REGEX MATCHALL " U (qv|nl|norlith|dlmSystem_)[A-Za-z0-9_]*" unresolved "${undefined}")
+if(unresolved)
+  list(APPEND leaked "undefined ${unresolved}")
 endif()
 if(missing OR leaked)
   message(FATAL_ERROR "libNorlithLib.so exports: missing [${missing}], not to be exported [${leaked}]")

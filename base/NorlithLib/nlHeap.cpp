@@ -2,8 +2,10 @@
 // set of those it owns, so that it knows its live blocks and tells its own blocks from foreign
 // ones. The library is linked with the linker's symbol wrapping of malloc, calloc, realloc and
 // free, which sends every call of its own code (and of the PCRE code linked into it) here; other
-// libraries in the process keep the runtime's functions. The set is guarded by a mutex, so
-// NorlithLib may be called from any thread.
+// libraries in the process keep the runtime's functions. The toolkit code compiled into the
+// library (the database layer and what it needs) takes its blocks from the host's allocator; the
+// same wrapping sends those calls here too, so no NorlithLib block lives on the host's heap. The
+// set is guarded by a mutex, so NorlithLib may be called from any thread.
 #include "nlHeap.h"
 
 #include <mutex>
@@ -87,5 +89,11 @@ void* __wrap_malloc(size_t size) { return nlHeap_malloc(size); }
 void* __wrap_calloc(size_t count, size_t size) { return nlHeap_calloc(count, size); }
 void* __wrap_realloc(void* block, size_t size) { return nlHeap_realloc(block, size); }
 void __wrap_free(void* block) { nlHeap_free(block); }
+
+// The wrapped host-allocator functions of the toolkit code compiled into NorlithLib.
+void* __wrap_dlmSystem_mdlMalloc(size_t size) { return nlHeap_malloc(size); }
+void* __wrap_dlmSystem_mdlCalloc(size_t count, size_t size) { return nlHeap_calloc(count, size); }
+void* __wrap_dlmSystem_mdlRealloc(void* block, size_t size) { return nlHeap_realloc(block, size); }
+void __wrap_dlmSystem_mdlFree(void* block) { nlHeap_free(block); }
 
 }  // extern "C"

@@ -1,10 +1,11 @@
 // nlHeap: NorlithLib's own heap.
 //
-// Every runtime-heap block that NorlithLib's code takes (malloc, calloc, realloc; the library is
-// linked so that its code's calls reach these functions) is counted as NorlithLib's until
-// NorlithLib frees it. Blocks go back only through the library's own free functions
-// (nlStringDynamic_free*, nlString_freeNarrow, nlMath_freeIntList, nlMisc_freeBuffer,
-// nlDomain_freeAllUsers, nlRegex_destroy, nlList_destroy, ...), never the caller's allocator: a
+// Every block that NorlithLib's code takes (malloc, calloc, realloc, and the host-allocator calls
+// of the toolkit code it carries; the library is linked so that those calls reach these
+// functions) is counted as NorlithLib's until NorlithLib frees it. Blocks go back only through
+// the library's own free functions (nlStringDynamic_free*, nlString_freeNarrow,
+// nlMath_freeIntList, nlMisc_freeBuffer, nlDomain_freeAllUsers, nlRegex_destroy, nlList_destroy,
+// qvDBWin_freeSQLDADescriptor*, qvDBUtils_freeList, ...), never the caller's allocator: a
 // block the caller frees itself stays counted. A block NorlithLib's code frees that came from
 // elsewhere (a runtime function's result) is released as the runtime's own.
 #pragma once
