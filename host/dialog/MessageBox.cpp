@@ -13,6 +13,8 @@
 // run must never confirm an action or keep a retry loop going on its own.
 #include "host/dialog/MessageBox.h"
 
+#include "host/dialog/DialogHost.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,12 @@
 #include "platform/rt_string.h"
 
 namespace {
+
+using dlghost::logLine;
+using dlghost::number;
+using dlghost::oneLine;
+using dlghost::toConsole;
+using dlghost::trimmed;
 
 constexpr unsigned bit(int code) { return 1u << code; }
 
@@ -115,43 +123,6 @@ std::u16string_view iconName(int type) {
   return u"No icon";
 }
 
-std::u16string number(int value) {
-  std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
-// Text of the current locale for the console; UTF-8 when the locale cannot hold a character.
-std::string toConsole(std::u16string_view text) {
-  std::u16string terminated(text);
-  size_t need = rt_wcstombs(nullptr, terminated.c_str(), 0);
-  if (need == static_cast<size_t>(-1)) return rt::toUtf8(text);
-  std::string out(need + 1, '\0');
-  rt_wcstombs(out.data(), terminated.c_str(), out.size());
-  out.resize(need);
-  return out;
-}
-
-// The box text on one log line: line ends written as \n.
-std::u16string oneLine(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t c : text) {
-    if (c == u'\n')
-      out += u"\\n";
-    else if (c != u'\r')
-      out += c;
-  }
-  return out;
-}
-
-void logLine(const std::u16string& line) {
-  State& s = state();
-  if (s.log) {
-    s.log(line.c_str(), s.logData);
-    return;
-  }
-  std::fprintf(stderr, "%s\n", rt::toUtf8(line).c_str());
-}
-
 std::u16string describe(int dialogId, int iconType, std::u16string_view text) {
   return u"message box " + number(dialogId) + u" (" + std::u16string(iconName(iconType)) +
          u"): \"" + oneLine(text) + u"\"";
@@ -186,18 +157,11 @@ int parseReply(std::string_view reply, unsigned buttons) {
   return 0;
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && std::strchr(" \t\r\n", s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::strchr(" \t\r\n", s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // Asks at the console until a reply names a button; an empty reply or the end of the input
 // gives 0 (take the default).
 int askConsole(const BoxKind& kind, int iconType, std::u16string_view text) {
-  State& s = state();
-  FILE* in = s.in ? s.in : stdin;
-  FILE* out = s.out ? s.out : stdout;
+  FILE* in = dlghost::consoleIn();
+  FILE* out = dlghost::consoleOut();
   std::fprintf(out, "[%s] %s\n", toConsole(iconName(iconType)).c_str(), toConsole(text).c_str());
   std::string prompt = toConsole(buttonPrompt(kind.buttons));
   std::string fallback = toConsole(buttonLabel(kind.defaultAnswer));
@@ -205,14 +169,7 @@ int askConsole(const BoxKind& kind, int iconType, std::u16string_view text) {
     std::fprintf(out, "%s [%s]: ", prompt.c_str(), fallback.c_str());
     std::fflush(out);
     std::string line;
-    char chunk[256];
-    bool gotAny = false;
-    while (std::fgets(chunk, sizeof chunk, in)) {
-      gotAny = true;
-      line += chunk;
-      if (!line.empty() && line.back() == '\n') break;
-    }
-    if (!gotAny) {
+    if (!dlghost::readConsoleLine(in, line)) {
       std::fprintf(out, "\n");
       return 0;
     }
@@ -263,6 +220,68 @@ int openBox(int dialogId, WCharCP text, int iconType) {
 }
 
 }  // namespace
+
+namespace dlghost {
+
+void logLine(const std::u16string& line) {
+  State& s = state();
+  if (s.log) {
+    s.log(line.c_str(), s.logData);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", rt::toUtf8(line).c_str());
+}
+
+FILE* consoleIn() { return state().in ? state().in : stdin; }
+
+FILE* consoleOut() { return state().out ? state().out : stdout; }
+
+std::string toConsole(std::u16string_view text) {
+  std::u16string terminated(text);
+  size_t need = rt_wcstombs(nullptr, terminated.c_str(), 0);
+  if (need == static_cast<size_t>(-1)) return rt::toUtf8(text);
+  std::string out(need + 1, '\0');
+  rt_wcstombs(out.data(), terminated.c_str(), out.size());
+  out.resize(need);
+  return out;
+}
+
+bool readConsoleLine(FILE* in, std::string& line) {
+  line.clear();
+  char chunk[256];
+  bool gotAny = false;
+  while (std::fgets(chunk, sizeof chunk, in)) {
+    gotAny = true;
+    line += chunk;
+    if (line.back() == '\n') break;
+  }
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return gotAny;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::strchr(" \t\r\n", s.front())) s.remove_prefix(1);
+  while (!s.empty() && std::strchr(" \t\r\n", s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::u16string oneLine(std::u16string_view text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == u'\n')
+      out += u"\\n";
+    else if (c != u'\r')
+      out += c;
+  }
+  return out;
+}
+
+std::u16string number(int value) {
+  std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace dlghost
 
 extern "C" {
 
@@ -318,6 +337,9 @@ int dlgHost_unansweredCount(void) { return state().unanswered; }
 
 int dlgHost_rejectedAnswerCount(void) { return state().rejected; }
 
-void dlgHost_reset(void) { state() = State(); }
+void dlgHost_reset(void) {
+  state() = State();
+  dlghost::resetFileRequests();
+}
 
 }  // extern "C"

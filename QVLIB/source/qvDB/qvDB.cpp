@@ -115,7 +115,7 @@ bool aceInstalled() {
 
 // The Access driver checks of a found file DSN. False when the attach is cancelled; the file DSN
 // may be replaced by a converted copy (path).
-bool accessCheckPasses(std::u16string& path) {
+bool accessCheckPasses(std::u16string& path, WCharCP searchPath) {
   WChar driver[512] = u"";
   if (qvDB_getKeyValueFromFileDSN(driver, u"DRIVER", path.c_str(), 512, false) != 0) return true;
   const bool newer = rt_wcsicmp(driver, kNewerAccessDriver) == 0;
@@ -135,10 +135,15 @@ bool accessCheckPasses(std::u16string& path) {
     return qvDialog_openMessageBox(kBoxAskOkCancel, text.c_str(), MessageBoxIconType_Warning) != kAnswerCancel;
   }
   if (ace) {
-    // Converting the file DSN needs the host's file dialog to choose the new file, which this
-    // host does not have: declining and accepting both end the attach.
-    qvDialog_openMessageBox(kBoxAskConvert, kJetAskText, MessageBoxIconType_Question);
-    return false;
+    // Only a converted copy that the user chose and that was written goes on to the attach.
+    if (qvDialog_openMessageBox(kBoxAskConvert, kJetAskText, MessageBoxIconType_Question) != kAnswerOk) return false;
+    bool goOn = false;
+    WChar converted[MAXFILELENGTH] = u"", connect[MAXFILELENGTH + 8] = u"";
+    if (qvDB_rewriteFileDSNDriver(&goOn, converted, path.c_str(), connect, searchPath, kNewerAccessDriver) != 0 ||
+        !goOn)
+      return false;
+    path = converted;
+    return true;
   }
   std::u16string text = std::u16string(kJetOnlyText) + kReleaseNotesAddress;
   return qvDialog_openMessageBox(kBoxWarning, text.c_str(), MessageBoxIconType_Warning) != kAnswerCancel;
@@ -284,7 +289,7 @@ int qvDB_attachDatabase(WCharCP name, WCharCP searchPath) {
         return kError;
       }
       std::u16string path = found;
-      if (!accessCheckPasses(path)) return kError;
+      if (!accessCheckPasses(path, searchPath)) return kError;
       // The driver manager opens the file: the path goes in the system's own form.
       connect = u"FileDSN=" + rt::fromUtf8(rt::osPath(path));
     }

@@ -106,5 +106,15 @@ int qvDB_getKeyValueFromFileDSN(WCharP out, WCharCP key, WCharCP path, int maxLe
 // Rewrites every line of key as "key=value" (and adds one with add when there is none); the file
 // is replaced only when everything was written. *changed (may be null): a line was written.
 int qvDB_setKeyValueInFileDSN(bool* changed, WCharCP path, WCharCP key, WCharCP value, bool add);
+// Makes a copy of a file DSN for another driver: the user chooses the new file in the host's
+// save dialog (proposed: the same folder and extension, " (ACE)" added to the name; starting
+// folder from _QUORVEX_FILEDSN_DIR when the proposal has none); the file DSN is copied there
+// unless it is the same file, and the copy's DRIVER line becomes driverName. 0 with *goOn set,
+// the new path in newPath (256 characters) and "FileDSN=<new path>" in connect (at least 264
+// characters); otherwise 32768 with *goOn cleared (dialog cancelled, copy or rewrite failed).
+// 32768 without a dialog when an argument other than searchPath is missing. searchPath (may be
+// null) is not used: the dialog's folder comes from the configuration variable.
+int qvDB_rewriteFileDSNDriver(bool* goOn, WCharP newPath, WCharCP fileDSN, WCharP connect, WCharCP searchPath,
+                              WCharCP driverName);
 
 }  // extern "C"

@@ -1,15 +1,20 @@
 // qvDBFileDSN: file DSNs, the text files ("[ODBC]" and key=value lines) that name the product's
-// databases. Owns finding one on a search path, reading a key and rewriting its lines. A file is
-// read whole through the toolkit's text files; a rewrite goes to a temporary file in the same
-// folder that replaces the file DSN only when every line was written.
+// databases. Owns finding one on a search path, reading a key, rewriting its lines and copying
+// it for another driver to a file the user chooses. A file is read whole through the toolkit's
+// text files; a rewrite goes to a temporary file in the same folder that replaces the file DSN
+// only when every line was written.
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/stringlist/StringList.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBFileDSNLines.h"
 #include "qvDB/qvDBSql.h"
+#include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvTextFile.h"
 
@@ -21,6 +26,37 @@ namespace {
 
 constexpr size_t kMaxKey = 511;
 constexpr size_t kMaxValue = 1535;
+
+constexpr char16_t kCopyTitle[] = u"Create New File Data Source Name (DSN)";
+constexpr char16_t kCopyFilters[] = u"*.dsn,ODBC File Data Sources [*.dsn]";
+constexpr char16_t kCopyPattern[] = u"*.dsn";
+constexpr char16_t kCopySuffix[] = u" (ACE)";
+constexpr char16_t kFileDSNVariable[] = u"_QUORVEX_FILEDSN_DIR";
+constexpr size_t kConnectChars = MAXFILELENGTH + 7;  // "FileDSN=" and a path
+
+// Both paths name one existing file.
+bool sameFile(WCharCP a, WCharCP b) {
+  std::error_code ec;
+  return rt::osPath(view(a)) == rt::osPath(view(b)) || std::filesystem::equivalent(rt::osPath(view(a)), rt::osPath(view(b)), ec);
+}
+
+// The save dialog for the copy; newPath holds the proposal and receives the choice.
+int chooseCopy(WCharP newPath, WCharCP fileDSN) {
+  WChar device[MAXDEVICELENGTH], folder[MAXDIRLENGTH], name[MAXNAMELENGTH], extension[MAXEXTENSIONLENGTH];
+  qvFile_parseName(fileDSN, device, folder, name, extension);
+  const std::u16string proposedName = std::u16string(name) + kCopySuffix;
+  WChar proposal[MAXFILELENGTH] = u"";
+  qvFile_buildName(proposal, device, folder, proposedName.c_str(), extension);
+  FileOpenParams params{};
+  params.openMode = FILEOPEN_MODE_SaveRemembered;
+  copyBounded(params.title, kCopyTitle, MAXFILELENGTH - 1);
+  copyBounded(params.filterString, kCopyFilters, FILEOPEN_FILTER_LENGTH - 1);
+  copyBounded(params.defaultFilter, kCopyPattern, MAXFILELENGTH - 1);
+  copyBounded(params.defaultName, view(proposal), MAXFILELENGTH - 1);
+  copyBounded(params.dirCfgVar, kFileDSNVariable, MAXFILELENGTH - 1);
+  copyBounded(newPath, view(proposal), MAXFILELENGTH - 1);
+  return qvDialog_requestSingleFileExt(newPath, &params);
+}
 
 std::u16string_view trimmed(std::u16string_view s) {
   while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
@@ -143,6 +179,25 @@ int qvDB_setKeyValueInFileDSN(bool* changed, WCharCP path, WCharCP key, WCharCP 
   qvFile_remove(temp, QVFILE_FIND_Files, false, nullptr, nullptr);
   if (status == 0 && changed) *changed = written;
   return status;
+}
+
+int qvDB_rewriteFileDSNDriver(bool* goOn, WCharP newPath, WCharCP fileDSN, WCharP connect, WCharCP /*searchPath*/,
+                              WCharCP driverName) {
+  if (!goOn || !newPath || !fileDSN || !connect || !driverName) return kError;
+  *goOn = true;
+  WChar chosen[MAXFILELENGTH] = u"";
+  int status = qvdb::chooseCopy(chosen, fileDSN);
+  if (status == 0 && !qvdb::sameFile(chosen, fileDSN)) status = qvFile_copy(chosen, fileDSN, QVFILE_FIND_Files, false);
+  if (status == 0) status = qvDB_setKeyValueInFileDSN(nullptr, chosen, u"DRIVER", driverName, false);
+  if (status != 0) {
+    *goOn = false;
+    return kError;
+  }
+  qvdb::copyBounded(newPath, qvdb::view(chosen), MAXFILELENGTH - 1);
+  // The connect text names the new file as a file DSN, the form the connection opens; the driver
+  // manager opens the file, so the path goes in the system's own form.
+  qvdb::copyBounded(connect, u"FileDSN=" + rt::fromUtf8(rt::osPath(qvdb::view(chosen))), qvdb::kConnectChars);
+  return 0;
 }
 
 }  // extern "C"

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialog/UserPrefs.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "platform/win/win_registry.h"
 #include "qvDB/qvDB.h"
@@ -148,6 +150,99 @@ TEST_F(QvDBFileDSN, JetConnectTextsAndFileDSNsFromATemplate) {
   EXPECT_EQ(readBytes(dir_.file("target/test.dsn")),
             "[ODBC]\r\nDRIVER=Microsoft Excel Driver (*.xls)\r\nReadOnly=0\r\n\r\nDBQ=C:\\r.xls\r\n");
   EXPECT_NE(qvDBWin_createJetFileDSN(out, File("empty2.dsn", "").c_str(), w(dir_.file("target/x")).c_str(), u"x"), 0);
+}
+
+// Copies for another driver: the user chooses the file in the scripted save dialog.
+class QvDBRewriteDriver : public QvDBFileDSN {
+ protected:
+  void SetUp() override {
+    dlgHost_reset();
+    qvDBWin_resetForTests();
+    dlgHost_setUserPrefFolder(w(prefs_.path()).c_str());
+  }
+  void TearDown() override {
+    EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0) << "every file request was expected";
+    dlgHost_setUserPrefFolder(nullptr);
+    dlgHost_reset();
+    qvDBWin_resetForTests();
+  }
+  // Runs the rewrite with one scripted answer (null: cancel).
+  int Rewrite(const std::u16string& dsn, WCharCP answer, WCharCP driver = u"SQLite3") {
+    dlgHost_pushFileAnswer(answer);
+    goOn_ = false;
+    newPath_[0] = connect_[0] = 0;
+    return qvDB_rewriteFileDSNDriver(&goOn_, newPath_, dsn.c_str(), connect_, nullptr, driver);
+  }
+  std::string Jet() const { return "[ODBC]\r\nDRIVER=Microsoft Access Driver (*.mdb)\r\nDBQ=C:\\x.mdb\r\n"; }
+
+  rt::testing::TempDir prefs_;
+  bool goOn_ = false;
+  WChar newPath_[256];
+  WChar connect_[264];
+};
+
+TEST_F(QvDBRewriteDriver, ProposesTheACECopyBesideTheFileDSNAndRewritesItsDriver) {
+  const std::u16string dsn = File("Legacy.dsn", Jet());
+  ASSERT_EQ(Rewrite(dsn, u"Legacy (ACE).dsn", u"Microsoft Access Driver (*.mdb, *.accdb)"), 0);
+  EXPECT_TRUE(goOn_);
+  EXPECT_EQ(n(newPath_), dir_.file("Legacy (ACE).dsn"));
+  EXPECT_EQ(n(connect_), "FileDSN=" + dir_.file("Legacy (ACE).dsn"));
+  EXPECT_EQ(readBytes(dir_.file("Legacy (ACE).dsn")),
+            "[ODBC]\r\nDRIVER=Microsoft Access Driver (*.mdb, *.accdb)\r\nDBQ=C:\\x.mdb\r\n");
+  EXPECT_EQ(readBytes(dir_.file("Legacy.dsn")), Jet()) << "the original stays as it was";
+
+  DlgHostFileRequest r{};
+  ASSERT_TRUE(dlgHost_getFileRequest(0, &r));
+  EXPECT_EQ(r.kind, DLGHOST_FILE_SAVE);
+  EXPECT_EQ(n(r.title), "Create New File Data Source Name (DSN)");
+  EXPECT_EQ(n(r.filterString), "*.dsn,ODBC File Data Sources [*.dsn]");
+  EXPECT_EQ(n(r.defaultFilter), "*.dsn");
+  EXPECT_EQ(n(r.folder), dir_.path() + "/");
+  EXPECT_EQ(n(r.proposedName), "Legacy (ACE).dsn");
+}
+
+TEST_F(QvDBRewriteDriver, TheConnectTextOpensTheNewFileDSN) {
+  const std::u16string dsn = File("Report.dsn", "[ODBC]\r\nDRIVER=Other\r\nDatabase=" + dir_.file("r.db") + "\r\n");
+  ASSERT_EQ(Rewrite(dsn, u"converted"), 0) << "the pattern's extension completes the name";
+  EXPECT_EQ(n(newPath_), dir_.file("converted.dsn"));
+  ASSERT_EQ(qvDBWin_attachDatabaseW(connect_), 0) << n(connect_);
+  EXPECT_EQ(qvDBWin_processSQLW(u"CREATE TABLE converted_ok (a INTEGER)"), 0);
+}
+
+TEST_F(QvDBRewriteDriver, ChoosingTheFileDSNItselfRewritesItInPlace) {
+  const std::u16string dsn = File("Self.dsn", Jet());
+  ASSERT_EQ(Rewrite(dsn, dsn.c_str(), u"New Driver"), 0);
+  EXPECT_EQ(readBytes(dir_.file("Self.dsn")), "[ODBC]\r\nDRIVER=New Driver\r\nDBQ=C:\\x.mdb\r\n");
+  EXPECT_TRUE(goOn_);
+}
+
+TEST_F(QvDBRewriteDriver, EveryOtherOutcomeClearsTheGoOnFlag) {
+  const std::u16string dsn = File("Fail.dsn", Jet());
+  File("blocker", "");
+  struct Case {
+    const char* name;
+    std::u16string answer;  // empty: cancel
+  };
+  const Case cases[] = {
+      {"dialog cancelled", u""},
+      {"the copy cannot be written", w(dir_.file("blocker/x.dsn"))},  // blocker is a file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Rewrite(dsn, c.answer.empty() ? nullptr : c.answer.c_str()), 32768);
+    EXPECT_FALSE(goOn_);
+    EXPECT_EQ(connect_[0], 0);
+  }
+  EXPECT_EQ(readBytes(dir_.file("Fail.dsn")), Jet());
+
+  bool flag = true;
+  WChar path[256], connect[264];
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(nullptr, path, dsn.c_str(), connect, nullptr, u"D"), 32768);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, nullptr, dsn.c_str(), connect, nullptr, u"D"), 32768);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, nullptr, connect, nullptr, u"D"), 32768);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, dsn.c_str(), nullptr, nullptr, u"D"), 32768);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, dsn.c_str(), connect, nullptr, nullptr), 32768);
+  EXPECT_EQ(dlgHost_fileRequestCount(), 2) << "a missing argument asks nothing";
 }
 
 TEST(QvDBWinAccess, WithoutAnAccessDriverNoDatabaseIsCreated) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialog/UserPrefs.h"
 #include "platform/win/win_registry.h"
 #include "qvDB/qvDBInternal.h"
 #include "qvDB/qvDBSql.h"
@@ -40,11 +42,14 @@ class QvDBAttach : public ::testing::Test {
     qvDBWin_resetForTests();
     dlgHost_reset();
     win_regSetStoreFolder(w(registry_.path()).c_str());
+    dlgHost_setUserPrefFolder(w(prefs_.path()).c_str());
     search_ = w(dir_.path() + "/*.dsn");
   }
   void TearDown() override {
     EXPECT_EQ(dlgHost_unansweredCount(), 0) << "every box was expected";
     EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
+    EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0) << "every file request was expected";
+    dlgHost_setUserPrefFolder(nullptr);
     win_regSetStoreFolder(nullptr);
     dlgHost_reset();
     qvDBWin_resetForTests();
@@ -59,7 +64,7 @@ class QvDBAttach : public ::testing::Test {
                               u"Driver", 0, WIN_REG_SZ, driver, sizeof driver), 0);
   }
 
-  rt::testing::TempDir dir_, registry_;
+  rt::testing::TempDir dir_, registry_, prefs_;
   std::u16string search_;
 };
 
@@ -127,22 +132,27 @@ TEST_F(QvDBAttach, AFailedAttachShowsTheNameAndReturnsTheDriversCode) {
 }
 
 TEST_F(QvDBAttach, AccessDriverChecksAskBeforeAttaching) {
+  constexpr const char16_t* kNoDialog = u"<no file dialog>";
   struct Case {
     const char* name;
     const char* driver;
     bool ace;
     bool databaseExists;
-    int answer;          // the answer to the first box
-    int firstBox;        // its id
-    bool attachTried;    // an attach-failure box follows (no Access driver here)
+    int answer;               // the answer to the first box
+    int firstBox;             // its id
+    const char16_t* newFile;  // the answer to the file dialog of a conversion (null: cancel)
+    bool attachTried;         // an attach-failure box follows (no Access driver here)
   };
   const Case cases[] = {
-      {"JetWithAceDeclined", "Microsoft Access Driver (*.mdb)", true, true, ACTIONBUTTON_CANCEL, -112, false},
-      {"JetWithAceAccepted", "Microsoft Access Driver (*.mdb)", true, true, ACTIONBUTTON_OK, -112, false},
-      {"JetWithoutAce", "microsoft access driver (*.mdb)", false, true, ACTIONBUTTON_OK, -120, true},
-      {"AceMissing", "Microsoft Access Driver (*.mdb, *.accdb)", false, true, ACTIONBUTTON_OK, -100, true},
-      {"AceMissingCancelled", "Microsoft Access Driver (*.mdb, *.accdb)", false, true, ACTIONBUTTON_CANCEL, -100, false},
-      {"AceDatabaseMissing", "Microsoft Access Driver (*.mdb, *.accdb)", true, false, ACTIONBUTTON_CANCEL, -100, false},
+      {"JetWithAceDeclined", "Microsoft Access Driver (*.mdb)", true, true, ACTIONBUTTON_CANCEL, -112, kNoDialog, false},
+      {"JetWithAceAccepted", "Microsoft Access Driver (*.mdb)", true, true, ACTIONBUTTON_OK, -112, u"Converted", true},
+      {"JetWithAceDialogCancelled", "Microsoft Access Driver (*.mdb)", true, true, ACTIONBUTTON_OK, -112, nullptr, false},
+      {"JetWithoutAce", "microsoft access driver (*.mdb)", false, true, ACTIONBUTTON_OK, -120, kNoDialog, true},
+      {"AceMissing", "Microsoft Access Driver (*.mdb, *.accdb)", false, true, ACTIONBUTTON_OK, -100, kNoDialog, true},
+      {"AceMissingCancelled", "Microsoft Access Driver (*.mdb, *.accdb)", false, true, ACTIONBUTTON_CANCEL, -100,
+       kNoDialog, false},
+      {"AceDatabaseMissing", "Microsoft Access Driver (*.mdb, *.accdb)", true, false, ACTIONBUTTON_CANCEL, -100,
+       kNoDialog, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,16 +163,29 @@ TEST_F(QvDBAttach, AccessDriverChecksAskBeforeAttaching) {
     if (c.databaseExists) writeBytes(database, "");
     Dsn(c.name, c.driver, database);
     dlgHost_pushAnswer(c.answer);
+    if (c.newFile != kNoDialog) dlgHost_pushFileAnswer(c.newFile);
     if (c.attachTried) dlgHost_pushAnswer(ACTIONBUTTON_OK);
     EXPECT_EQ(qvDB_attachDatabase(w(c.name).c_str(), search_.c_str()), c.attachTried ? SQL_ERROR : 32768);
     const auto boxes = shownBoxes();
     ASSERT_EQ(boxes.size(), c.attachTried ? 2u : 1u);
     EXPECT_EQ(boxes[0].dialogId, c.firstBox);
-    if (c.firstBox != -112 && c.databaseExists)
+    if (c.firstBox != -112 && c.databaseExists) {
       EXPECT_NE(n(boxes[0].text).find("/downloads/Release%20Notes/QVX_64bit/"), std::string::npos);
-    if (c.attachTried) EXPECT_EQ(boxes[1].dialogId, -119);
+    }
+    if (c.attachTried) {
+      EXPECT_EQ(boxes[1].dialogId, -119);
+    }
+    EXPECT_EQ(dlgHost_fileRequestCount(), c.newFile == kNoDialog ? 0 : 1);
     EXPECT_FALSE(qvDB_isConnected());
   }
+  // The accepted conversion is the file the attach went on with: the newer driver, same database.
+  WChar value[256];
+  const std::u16string converted = w(dir_.file("Converted.dsn"));
+  ASSERT_EQ(qvDB_getKeyValueFromFileDSN(value, u"DRIVER", converted.c_str(), 256, false), 0);
+  EXPECT_EQ(std::u16string(value), u"Microsoft Access Driver (*.mdb, *.accdb)");
+  ASSERT_EQ(qvDB_getKeyValueFromFileDSN(value, u"DBQ", converted.c_str(), 256, false), 0);
+  EXPECT_EQ(n(value), dir_.file("exists.accdb"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("JetWithAceDialogCancelled (ACE).dsn")));
 }
 
 TEST(QvDBErrorText, ServerTextOnlyForCodesAboveZero) {

@@ -1,0 +1,29 @@
+// What the headless dialogs of the host share (not exported): the one log of the dialog manager,
+// the console streams and the console's text conversions. MessageBox owns this state (mode,
+// streams, log callback); the file dialog and the user-preference store use it through here.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace dlghost {
+
+// A line of the dialog manager's log: to the log callback, else to stderr as UTF-8.
+void logLine(const std::u16string& line);
+// The console streams of console mode (stdin and stdout unless set).
+FILE* consoleIn();
+FILE* consoleOut();
+// Text of the current locale for the console; UTF-8 when the locale cannot hold a character.
+std::string toConsole(std::u16string_view text);
+// One line read from the console (without its line end); false at the end of the input.
+bool readConsoleLine(FILE* in, std::string& line);
+std::string_view trimmed(std::string_view s);
+// A text on one log line: line ends written as \n.
+std::u16string oneLine(std::u16string_view text);
+std::u16string number(int value);
+
+// Back to the start state of the file requests (called by dlgHost_reset).
+void resetFileRequests();
+
+}  // namespace dlghost
