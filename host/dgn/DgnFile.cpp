@@ -5,8 +5,31 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/dgn/DgnAttachment.h"
 #include "host/dgn/DgnTextOut.h"
 #include "platform/rt_string.h"
+
+namespace {
+
+std::vector<dgnLifetime::GoneFunc>& listeners() {
+  static std::vector<dgnLifetime::GoneFunc> l;
+  return l;
+}
+
+void announceGone(DgnFile const* file, DgnModel const* model) {
+  for (dgnLifetime::GoneFunc f : listeners()) f(file, model);
+}
+
+}  // namespace
+
+namespace dgnLifetime {
+
+void addListener(GoneFunc listener) {
+  auto& l = listeners();
+  if (listener && std::find(l.begin(), l.end(), listener) == l.end()) l.push_back(listener);
+}
+
+}  // namespace dgnLifetime
 
 std::unique_ptr<DgnFile> DgnFile::CreateNew(WCharCP fileName, bool is3d, WCharCP defaultModelName) {
   auto file = std::make_unique<DgnFile>(fileName);
@@ -17,11 +40,20 @@ std::unique_ptr<DgnFile> DgnFile::CreateNew(WCharCP fileName, bool is3d, WCharCP
   return file;
 }
 
-DgnFile::DgnFile(WCharCP fileName) : m_fileName(fileName) {}
+DgnFile::DgnFile(WCharCP fileName) : m_fileName(fileName) { m_levels.SetDgnFile(this); }
 
 DgnFile::~DgnFile() {
   // Undo entries point at models; drop them before the models go.
   m_undo.Clear();
+  announceGone(this, nullptr);
+}
+
+DgnModelRefP DgnFile::GetDictionaryModelRef() {
+  DgnModel* model = GetDefaultModel();
+  if (!model && !m_models.empty()) model = m_models.front().model.get();
+  if (!m_dictionaryRef) m_dictionaryRef = std::make_unique<DgnModelRef>(model, DgnModelRefKind_Dictionary);
+  m_dictionaryRef->SetDgnModel(model);
+  return m_dictionaryRef.get();
 }
 
 int DgnFile::CheckModelName(WCharCP name, DgnModel const* except) const {
@@ -58,6 +90,7 @@ int DgnFile::DeleteModel(ModelId id) {
   if (it == m_models.end()) return DGN_MODEL_NOT_FOUND;
   if (m_models.size() == 1) return DGN_ERROR;   // a design file keeps at least one model
   m_undo.Clear();
+  announceGone(this, it->model.get());
   m_models.erase(it);
   if (id == m_defaultModelId) m_defaultModelId = m_models.front().model->GetModelId();
   m_dirty = true;

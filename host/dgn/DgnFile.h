@@ -17,6 +17,8 @@
 #include "host/dgn/DgnUndo.h"
 #include "host/text/HostStrings.h"
 
+class DgnReferenceFiles;
+
 enum : int {
   DGN_NAME_MAX = 511,   // characters of model names
   DGN_UNIT_LABEL_MAX = 31,
@@ -202,6 +204,14 @@ class DGNHOST_EXPORT DgnFile {
   DgnUndo& GetUndo() { return m_undo; }
   void ResetColorTable();   // the host's standard 256 colours
 
+  // ---- session state kept with the file (not written) ----
+  UInt32 GetNextGraphicGroup() const { return m_nextGraphicGroup; }
+  UInt32 AdvanceGraphicGroup() { return m_nextGraphicGroup++; }
+  // The design files the file's reference attachments load (DgnAttachment.h).
+  DgnReferenceFiles& ReferenceFiles();
+  // The dictionary model reference (its model is the default model, for the file's tables).
+  DgnModelRefP GetDictionaryModelRef();
+
  private:
   struct ModelSlot {
     std::unique_ptr<DgnModel> model;
@@ -217,7 +227,17 @@ class DGNHOST_EXPORT DgnFile {
   LevelCache m_levels;
   DgnFileTables m_tables;
   DgnUndo m_undo;
+  UInt32 m_nextGraphicGroup = 1;
+  std::unique_ptr<DgnReferenceFiles> m_referenceFiles;
+  std::unique_ptr<DgnModelRef> m_dictionaryRef;
 };
+
+// Objects that point at models or files (selections, highlights, view settings) hear when a
+// model or a whole file (model null) goes away, so that they drop what they hold of it.
+namespace dgnLifetime {
+typedef void (*GoneFunc)(DgnFile const* file, DgnModel const* model);
+DGNHOST_EXPORT void addListener(GoneFunc listener);
+}  // namespace dgnLifetime
 
 extern "C" {
 

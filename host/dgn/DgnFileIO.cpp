@@ -301,7 +301,7 @@ void readTable(StreamKind kind, Reader& r, DgnFileTables& t) {
       r.end("tag-set table");
       break;
     case kReferences:
-      readList(r, t.references, 200, "reference table", [&] {
+      readList(r, t.references, 168, "reference table", [&] {
         DgnReferenceRecord a;
         a.attachmentId = r.get<UInt64>("reference"), a.parentModelId = r.get<Int32>("reference");
         a.fileName = r.str("reference"), a.logicalName = r.str("reference");
@@ -321,7 +321,7 @@ void readTable(StreamKind kind, Reader& r, DgnFileTables& t) {
                          &p.revision, &p.application, &p.category, &p.manager, &p.company})
         *s = r.str("document properties");
       p.created = r.get<double>("document properties"), p.saved = r.get<double>("document properties");
-      readList(r, p.user, 32, "user properties", [&] {
+      readList(r, p.user, 28, "user properties", [&] {
         DgnUserProperty u;
         u.name = r.str("user property"), u.kind = r.get<Int32>("user property"), u.text = r.str("user property");
         u.integer = r.get<Int64>("user property"), u.real = r.get<double>("user property");

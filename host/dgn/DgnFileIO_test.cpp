@@ -64,6 +64,21 @@ TEST(DgnFileIO, AFileReadAndWrittenAgainIsByteIdentical) {
   EXPECT_EQ(readFileBytes(first), readFileBytes(second));
 }
 
+TEST(DgnFileIO, TheSmallestTableRecordsReadBack) {
+  // One record of each table with the shortest texts: a count check must not take it for damage.
+  std::string path = tempPath("small.dgn");
+  dgnTest::FileBuilder fb(wide(path).c_str());
+  fb.File().Tables().references.push_back(DgnReferenceRecord{});
+  fb.File().Tables().properties.user.push_back({WString(u"A"), DgnProperty_Text, WString(), 0, 0});
+  ASSERT_EQ(fb.Write(path), DGN_SUCCESS);
+  int status = -1;
+  WString message;
+  auto file = openPath(path, &status, &message);
+  ASSERT_TRUE(file) << rt::toUtf8(message.str());
+  EXPECT_EQ(file->Tables().references.size(), 1u);
+  EXPECT_EQ(file->Tables().properties.user.size(), 1u);
+}
+
 TEST(DgnFileIO, OutsideReadersFindTheStorageAndThePropertySets) {
   std::string path = everythingOnDisk("props.dgn");
   GError* err = nullptr;

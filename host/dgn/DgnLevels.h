@@ -12,6 +12,8 @@
 #include "host/dgn/DgnTypes.h"
 #include "host/text/HostStrings.h"
 
+class DgnFile;
+
 enum : LevelId {
   LEVEL_NULL_ID = 0,
   LEVEL_DEFAULT_ID = 64,
@@ -71,9 +73,13 @@ class DGNHOST_EXPORT LevelCache {
   int Remove(LevelId id);   // the default level cannot be removed
   UInt64 NextUniqueId() const { return m_nextUniqueId; }
   void SetNextUniqueId(UInt64 next) { m_nextUniqueId = next; }
+  // The design file whose table this is (set by the file).
+  DgnFile* GetDgnFile() const { return m_owner; }
+  void SetDgnFile(DgnFile* owner) { m_owner = owner; }
 
  private:
   int CheckName(WCharCP name, LevelId except) const;
   std::vector<LevelDefinition> m_levels;   // sorted by id
   UInt64 m_nextUniqueId = 1;
+  DgnFile* m_owner = nullptr;
 };

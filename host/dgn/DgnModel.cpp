@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/dgn/DgnAttachment.h"
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/DgnFile.h"
 #include "platform/rt_string.h"

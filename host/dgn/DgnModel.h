@@ -62,11 +62,13 @@ struct ModelUnits {
 };
 
 // A model reference: the root reference of a model (what the active model is), a working
-// reference made by name, or (later) a reference attachment.
+// reference made by name, a reference attachment (DgnAttachment.h; its model is null when its
+// file could not be loaded) or a design file's dictionary model.
 enum DgnModelRefKind : int {
   DgnModelRefKind_Root = 0,
   DgnModelRefKind_Working = 1,
   DgnModelRefKind_Reference = 2,
+  DgnModelRefKind_Dictionary = 3,
 };
 
 class DGNHOST_EXPORT DgnModelRef {
@@ -76,11 +78,14 @@ class DGNHOST_EXPORT DgnModelRef {
   DgnFileP GetDgnFileP() const;
   DgnModelRefKind GetKind() const { return m_kind; }
   bool IsReference() const { return m_kind == DgnModelRefKind_Reference; }
+  void SetDgnModel(DgnModel* model) { m_model = model; }
 
  private:
   DgnModel* m_model;
   DgnModelRefKind m_kind;
 };
+
+class DgnAttachmentSet;
 
 // A handle to one element of a model, valid as long as the model lives. The element may be
 // deleted or (after undo of its add) no longer exist; the queries then report that.
@@ -192,6 +197,9 @@ class DGNHOST_EXPORT DgnModel {
 
   void MarkDirty();
 
+  // The model's reference attachments (DgnAttachment.h), made when first asked for.
+  DgnAttachmentSet& Attachments();
+
  private:
   friend class ElementRefBase;
   void AppendRecord(MSElementCP el);
@@ -223,6 +231,7 @@ class DGNHOST_EXPORT DgnModel {
   // Element references by position, made on demand; the deque keeps their addresses stable.
   std::vector<ElementRefBase*> m_refIndex;
   std::deque<ElementRefBase> m_refStore;
+  std::unique_ptr<DgnAttachmentSet> m_attachments;
 };
 
 extern "C" {

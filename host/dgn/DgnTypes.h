@@ -38,6 +38,10 @@ struct DRange3d {
 struct RotMatrix {
   double form3d[3][3];
 };
+// An affine transform: x' = form3d[i][0..2] . x + form3d[i][3] for each row i.
+struct Transform {
+  double form3d[3][4];
+};
 // One colour table entry.
 struct RgbColorDef {
   UInt8 red, green, blue;

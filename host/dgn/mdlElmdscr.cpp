@@ -267,7 +267,8 @@ int mdlElmdscr_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, 
       mdlElmdscr_freeAll(&root);
       return 0;
     }
-    d->h.dgnModelRef = model->GetModelRef();
+    // Through an attachment the descriptor names the attachment, else the model's root.
+    d->h.dgnModelRef = modelRef && modelRef->IsReference() ? modelRef : model->GetModelRef();
     d->h.filePos = p;
     d->h.elementRef = model->FindByFilePos(p);
     d->h.isValid = true;

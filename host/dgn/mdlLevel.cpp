@@ -1,7 +1,12 @@
 // mdlLevel and mdlLevelTable: level functions over a model's level cache (see mdlLevel.h).
 #include "host/dgn/mdlLevel.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 #include "host/dgn/DgnFile.h"
+#include "host/geom/mdlView.h"
 #include "host/dgn/DgnTextOut.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlModelRef.h"
@@ -38,9 +43,69 @@ int changeable(DgnModelRefP ref, LevelId id, LevelDefinition** out) {
 
 struct LevelIterator {
   LevelCache* levels;
+  DgnModel* model;
   size_t next = 0;
   bool includeLibrary = false;
+  int type = LEVEL_ITERATE_TYPE_AllLevels;
 };
+
+namespace {
+
+bool levelUsed(DgnModel const& model, LevelId id) {
+  for (UInt32 p = model.GetGraphicStart(); p < model.GetEof(); p++) {
+    MSElementCP el = model.PeekElement(p);
+    if (el->ehdr.level == id && !(el->ehdr.flags & MSELM_FLAG_DELETED)) return true;
+  }
+  return false;
+}
+
+// The highest level (by id, or by code through the table) that live elements of the file use.
+template <typename Key>
+UInt32 highestUsed(LevelCache const& cache, Key key) {
+  DgnFile const* f = cache.GetDgnFile();
+  UInt32 high = 0;
+  for (size_t i = 0; f && i < f->GetModelCount(); i++) {
+    DgnModel const* m = f->GetModelByIndex(i);
+    for (UInt32 p = m->GetGraphicStart(); p < m->GetEof(); p++) {
+      MSElementCP el = m->PeekElement(p);
+      if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
+      if (LevelDefinition const* l = cache.FindById(el->ehdr.level)) high = std::max<UInt32>(high, key(*l));
+    }
+  }
+  return high;
+}
+
+LevelHandle filtered(LevelDefinition const* l, BoolInt includeLibrary) {
+  return l && (includeLibrary || !(l->flags & LEVEL_FROM_LIBRARY)) ? l : nullptr;
+}
+
+// View overrides of level display, by file, model, view and level.
+struct ViewLevelKey {
+  DgnFile const* file;
+  DgnModel const* model;
+  int view;
+  LevelId level;
+  bool operator<(ViewLevelKey const& o) const {
+    return std::tie(file, model, view, level) < std::tie(o.file, o.model, o.view, o.level);
+  }
+};
+
+void dropViewOverrides(DgnFile const* file, DgnModel const* model);
+
+std::map<ViewLevelKey, bool>& viewOverrides() {
+  static std::map<ViewLevelKey, bool> m;
+  static bool listening = (dgnLifetime::addListener(dropViewOverrides), true);
+  (void)listening;
+  return m;
+}
+
+void dropViewOverrides(DgnFile const* file, DgnModel const* model) {
+  auto& m = viewOverrides();
+  for (auto it = m.begin(); it != m.end();)
+    it = it->first.file == file && (!model || it->first.model == model) ? m.erase(it) : std::next(it);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -201,8 +266,16 @@ int mdlLevelError_getMessage(WCharP out, int maxChars, int status) {
 }
 
 LevelIteratorP mdlLevelIterator_create(DgnModelRefP modelRef) {
+  if (!modelRef) modelRef = mdlModelRef_getActive();
   LevelCache* c = levelsOf(modelRef);
-  return c ? new LevelIterator{c} : nullptr;
+  return c ? new LevelIterator{c, modelRef->GetDgnModelP()} : nullptr;
+}
+
+int mdlLevelIterator_setIterateType(LevelIteratorP iterator, int iterateType) {
+  if (!iterator || (iterateType != LEVEL_ITERATE_TYPE_AllLevels && iterateType != LEVEL_ITERATE_TYPE_UsedLevels))
+    return DGN_ERROR;
+  iterator->type = iterateType;
+  return DGN_SUCCESS;
 }
 
 void mdlLevelIterator_setIncludeLibraryLevels(LevelIteratorP iterator, BoolInt include) {
@@ -219,7 +292,9 @@ LevelId mdlLevelIterator_getNext(LevelIteratorP iterator) {
   if (!iterator) return LEVEL_NULL_ID;
   while (iterator->next < iterator->levels->Count()) {
     LevelDefinition const& l = iterator->levels->At(iterator->next++);
-    if (iterator->includeLibrary || !(l.flags & LEVEL_FROM_LIBRARY)) return l.id;
+    if (!iterator->includeLibrary && (l.flags & LEVEL_FROM_LIBRARY)) continue;
+    if (iterator->type == LEVEL_ITERATE_TYPE_UsedLevels && !levelUsed(*iterator->model, l.id)) continue;
+    return l.id;
   }
   return LEVEL_NULL_ID;
 }
@@ -229,5 +304,68 @@ void mdlLevelIterator_free(LevelIteratorP* iterator) {
   delete *iterator;
   *iterator = nullptr;
 }
+
+LevelCacheP mdlModelRef_getLevelCache(DgnModelRefP modelRef) { return levelsOf(modelRef); }
+
+LevelCacheP mdlDgnFile_getLevelCache(DgnFileP file) { return file ? &file->GetLevelCache() : nullptr; }
+
+DgnFileP mdlLevelCache_getDgnFile(LevelCacheP cache) { return cache ? cache->GetDgnFile() : nullptr; }
+
+LevelHandle mdlLevelCache_getLevelByName(LevelCacheP cache, WCharCP name, BoolInt includeLibrary) {
+  return cache ? filtered(cache->FindByName(name), includeLibrary) : nullptr;
+}
+
+LevelHandle mdlLevelCache_getLevelById(LevelCacheP cache, LevelId levelId, BoolInt includeLibrary) {
+  return cache ? filtered(cache->FindById(levelId), includeLibrary) : nullptr;
+}
+
+LevelHandle mdlLevelCache_getLevelByCode(LevelCacheP cache, LevelCode code, BoolInt includeLibrary) {
+  if (!cache) return nullptr;
+  // Codes are unique among all levels, so a library level with the code hides no other one.
+  return filtered(cache->FindByCode(code), includeLibrary);
+}
+
+LevelId mdlLevelCache_getHighestUsedLevelId(LevelCacheP cache) {
+  return cache ? highestUsed(*cache, [](LevelDefinition const& l) { return l.id; }) : 0;
+}
+
+LevelCode mdlLevelCache_getHighestUsedLevelCode(LevelCacheP cache) {
+  return cache ? highestUsed(*cache, [](LevelDefinition const& l) { return l.code; }) : 0;
+}
+
+LevelId mdlLevelHandle_getId(LevelHandle level) { return level ? level->id : LEVEL_NULL_ID; }
+LevelCode mdlLevelHandle_getCode(LevelHandle level) { return level ? level->code : 0; }
+WCharCP mdlLevelHandle_getName(LevelHandle level) { return level ? level->name.c_str() : nullptr; }
+WCharCP mdlLevelHandle_getDescription(LevelHandle level) { return level ? level->description.c_str() : nullptr; }
+BoolInt mdlLevelHandle_isFromLibrary(LevelHandle level) { return level && (level->flags & LEVEL_FROM_LIBRARY); }
+
+BoolInt mdlLevel_isUsedInModel(DgnModelRefP modelRef, LevelId levelId) {
+  if (!modelRef) modelRef = mdlModelRef_getActive();
+  DgnModel* m = modelRef ? modelRef->GetDgnModelP() : nullptr;
+  return m && levelId != LEVEL_NULL_ID && levelUsed(*m, levelId);
+}
+
+BoolInt mdlView_getLevelDisplay(DgnModelRefP modelRef, int view, LevelId levelId, int displayType) {
+  if (!modelRef) modelRef = mdlModelRef_getActive();
+  LevelDefinition const* l = levelOf(modelRef, levelId);
+  if (!l || view < 0 || view >= MAX_VIEWS) return false;
+  if (displayType == LEVEL_DISPLAY_TYPE_View) {
+    DgnModel* m = modelRef->GetDgnModelP();
+    auto it = viewOverrides().find({&m->GetDgnFile(), m, view, levelId});
+    if (it != viewOverrides().end()) return it->second;
+  }
+  return (l->flags & LEVEL_DISPLAYED) != 0;
+}
+
+int mdlView_setLevelDisplay(DgnModelRefP modelRef, int view, LevelId levelId, BoolInt on) {
+  if (!modelRef) modelRef = mdlModelRef_getActive();
+  if (view < 0 || view >= MAX_VIEWS || !modelRef || !modelRef->GetDgnModelP()) return DGN_ERROR;
+  if (!levelOf(modelRef, levelId)) return DGN_LEVEL_NOT_FOUND;
+  DgnModel* m = modelRef->GetDgnModelP();
+  viewOverrides()[{&m->GetDgnFile(), m, view, levelId}] = on != 0;
+  return DGN_SUCCESS;
+}
+
+void dgnHost_resetViewLevelDisplay(void) { viewOverrides().clear(); }
 
 }  // extern "C"

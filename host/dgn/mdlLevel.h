@@ -6,6 +6,22 @@
 
 struct LevelIterator;
 typedef LevelIterator* LevelIteratorP;
+class LevelCache;
+typedef LevelCache* LevelCacheP;
+struct LevelDefinition;
+// A level of a level cache; valid until that level table next changes.
+typedef LevelDefinition const* LevelHandle;
+
+// Iterate types of mdlLevelIterator_setIterateType.
+enum : int {
+  LEVEL_ITERATE_TYPE_AllLevels = 1,    // every level of the table in id order (the start type)
+  LEVEL_ITERATE_TYPE_UsedLevels = 2,   // only levels that elements of the model use
+};
+// Display types of the view level display.
+enum : int {
+  LEVEL_DISPLAY_TYPE_Normal = 0,   // the level's own display flag
+  LEVEL_DISPLAY_TYPE_View = 1,     // the view's level display (the level's flag unless the view overrides it)
+};
 
 extern "C" {
 
@@ -50,5 +66,45 @@ void mdlLevelIterator_setIncludeLibraryLevels(LevelIteratorP iterator, BoolInt i
 LevelId mdlLevelIterator_getFirst(LevelIteratorP iterator);
 LevelId mdlLevelIterator_getNext(LevelIteratorP iterator);
 void mdlLevelIterator_free(LevelIteratorP* iterator);
+// LEVEL_ITERATE_TYPE_*; DGN_ERROR for an unknown type (the iterator keeps its type).
+int mdlLevelIterator_setIterateType(LevelIteratorP iterator, int iterateType);
+
+// ---- level caches and handles ----
+// The level cache of a model reference (its design file's level table; the active model for
+// null) and of a design file; null without one. A reference attachment's cache is that of the
+// attached file (null when the file could not be loaded).
+LevelCacheP mdlModelRef_getLevelCache(DgnModelRefP modelRef);
+LevelCacheP mdlDgnFile_getLevelCache(DgnFileP file);
+// The design file whose level table the cache is.
+DgnFileP mdlLevelCache_getDgnFile(LevelCacheP cache);
+// Lookups; library levels (from attached design libraries) only with includeLibrary. Null when
+// the cache has no such level. Names compare without case.
+LevelHandle mdlLevelCache_getLevelByName(LevelCacheP cache, WCharCP name, BoolInt includeLibrary);
+LevelHandle mdlLevelCache_getLevelById(LevelCacheP cache, LevelId levelId, BoolInt includeLibrary);
+LevelHandle mdlLevelCache_getLevelByCode(LevelCacheP cache, LevelCode code, BoolInt includeLibrary);
+// The highest level id and code that an element of any model of the cache's file uses (0 when
+// none does).
+LevelId mdlLevelCache_getHighestUsedLevelId(LevelCacheP cache);
+LevelCode mdlLevelCache_getHighestUsedLevelCode(LevelCacheP cache);
+// Fields of a level handle; 0, null or false for a null handle.
+LevelId mdlLevelHandle_getId(LevelHandle level);
+LevelCode mdlLevelHandle_getCode(LevelHandle level);
+WCharCP mdlLevelHandle_getName(LevelHandle level);
+WCharCP mdlLevelHandle_getDescription(LevelHandle level);
+BoolInt mdlLevelHandle_isFromLibrary(LevelHandle level);
+
+// True when a live (not deleted) element of the model is on the level.
+BoolInt mdlLevel_isUsedInModel(DgnModelRefP modelRef, LevelId levelId);
+
+// ---- view level display ----
+// Whether the level is displayed in the view (0..7) for the model: the level's display flag,
+// overridden per view and model by mdlView_setLevelDisplay when displayType is
+// LEVEL_DISPLAY_TYPE_View. False for an unknown level or view.
+BoolInt mdlView_getLevelDisplay(DgnModelRefP modelRef, int view, LevelId levelId, int displayType);
+// Sets the view's display of the level for the model; DGN_ERROR for a bad view,
+// DGN_LEVEL_NOT_FOUND for an unknown level.
+int mdlView_setLevelDisplay(DgnModelRefP modelRef, int view, LevelId levelId, BoolInt on);
+// Tests: forgets every view override.
+void dgnHost_resetViewLevelDisplay(void);
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
@@ -111,6 +112,85 @@ TEST_F(LevelTest, SymbologyDisplayMaskAndReadOnlyFiles) {
   ASSERT_EQ(mdlLevel_getName(name, 3, nullptr, id), DGN_SUCCESS);
   EXPECT_EQ(std::u16string(name), u"Te") << "names are cut to the buffer";
   EXPECT_EQ(mdlLevel_getName(name, 8, nullptr, 999), DGN_LEVEL_NOT_FOUND);
+}
+
+class LevelUseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dgnTest::FileBuilder fb;
+    walls = fb.CodedLevel(u"Walls", 7);
+    doors = fb.CodedLevel(u"Doors", 9);
+    lib = fb.CodedLevel(u"Lib Grid", 12, u"standards.dgnlib");
+    fb.Model().OnLevel(walls).Line({0, 0, 0}, {1, 0, 0});
+    dgnTest::ModelBuilder sheet = fb.AddModel(u"Sheet", false);
+    deleted = sheet.OnLevel(doors).Line({0, 0, 0}, {1, 1, 0});
+    sheetRef = sheet.Ref();
+    fb.Activate();
+  }
+  void TearDown() override { dgnHost_resetSession(); }
+  LevelId walls = 0, doors = 0, lib = 0;
+  UInt32 deleted = 0;
+  DgnModelRefP sheetRef = nullptr;
+};
+
+TEST_F(LevelUseTest, CacheLookupsShowLibraryLevelsOnlyWhenAsked) {
+  LevelCacheP cache = mdlModelRef_getLevelCache(nullptr);
+  ASSERT_EQ(cache, mdlDgnFile_getLevelCache(mdlSystem_getActiveDgnFile()));
+  EXPECT_EQ(mdlLevelCache_getDgnFile(cache), mdlSystem_getActiveDgnFile());
+  struct Case {
+    LevelHandle found;
+    LevelId expected;
+  } const cases[] = {
+      {mdlLevelCache_getLevelByName(cache, u"WALLS", false), walls},
+      {mdlLevelCache_getLevelById(cache, doors, false), doors},
+      {mdlLevelCache_getLevelByCode(cache, 0, false), LEVEL_DEFAULT_ID},
+      {mdlLevelCache_getLevelByName(cache, u"Lib Grid", false), LEVEL_NULL_ID},
+      {mdlLevelCache_getLevelByName(cache, u"Lib Grid", true), lib},
+      {mdlLevelCache_getLevelByCode(cache, 12, false), LEVEL_NULL_ID},
+      {mdlLevelCache_getLevelByCode(cache, 12, true), lib},
+      {mdlLevelCache_getLevelById(cache, 999, true), LEVEL_NULL_ID},
+      {mdlLevelCache_getLevelByName(nullptr, u"Walls", true), LEVEL_NULL_ID},
+  };
+  for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(mdlLevelHandle_getId(cases[i].found), cases[i].expected) << i;
+  LevelHandle h = mdlLevelCache_getLevelById(cache, lib, true);
+  EXPECT_TRUE(mdlLevelHandle_isFromLibrary(h));
+  EXPECT_EQ(std::u16string(mdlLevelHandle_getName(h)), u"Lib Grid");
+  EXPECT_EQ(mdlLevelHandle_getCode(h), 12u);
+  EXPECT_EQ(mdlLevelHandle_getName(nullptr), nullptr);
+}
+
+TEST_F(LevelUseTest, UsedLevelsCountLiveElementsOfTheirModel) {
+  EXPECT_TRUE(mdlLevel_isUsedInModel(nullptr, walls));
+  EXPECT_FALSE(mdlLevel_isUsedInModel(nullptr, doors)) << "used in the sheet only";
+  EXPECT_TRUE(mdlLevel_isUsedInModel(sheetRef, doors));
+  LevelCacheP cache = mdlModelRef_getLevelCache(nullptr);
+  EXPECT_EQ(mdlLevelCache_getHighestUsedLevelId(cache), doors) << "over every model of the file";
+  EXPECT_EQ(mdlLevelCache_getHighestUsedLevelCode(cache), 9u);
+
+  LevelIteratorP it = mdlLevelIterator_create(sheetRef);
+  ASSERT_EQ(mdlLevelIterator_setIterateType(it, LEVEL_ITERATE_TYPE_UsedLevels), DGN_SUCCESS);
+  EXPECT_EQ(mdlLevelIterator_getFirst(it), doors);
+  EXPECT_EQ(mdlLevelIterator_getNext(it), LEVEL_NULL_ID);
+  EXPECT_EQ(mdlLevelIterator_setIterateType(it, 9), DGN_ERROR);
+  mdlLevelIterator_free(&it);
+
+  ASSERT_EQ(mdlElement_deleteInModel(deleted, sheetRef), DGN_SUCCESS);
+  EXPECT_FALSE(mdlLevel_isUsedInModel(sheetRef, doors)) << "deleted elements use no level";
+  EXPECT_EQ(mdlLevelCache_getHighestUsedLevelId(cache), walls);
+}
+
+TEST_F(LevelUseTest, ViewDisplayOverridesTheLevelFlagPerViewAndModel) {
+  EXPECT_TRUE(mdlView_getLevelDisplay(nullptr, 0, walls, LEVEL_DISPLAY_TYPE_View));
+  ASSERT_EQ(mdlView_setLevelDisplay(nullptr, 2, walls, false), DGN_SUCCESS);
+  EXPECT_FALSE(mdlView_getLevelDisplay(nullptr, 2, walls, LEVEL_DISPLAY_TYPE_View));
+  EXPECT_TRUE(mdlView_getLevelDisplay(nullptr, 2, walls, LEVEL_DISPLAY_TYPE_Normal)) << "the level's own flag";
+  EXPECT_TRUE(mdlView_getLevelDisplay(nullptr, 1, walls, LEVEL_DISPLAY_TYPE_View)) << "another view";
+  EXPECT_TRUE(mdlView_getLevelDisplay(sheetRef, 2, walls, LEVEL_DISPLAY_TYPE_View)) << "another model";
+  EXPECT_FALSE(mdlView_getLevelDisplay(nullptr, 8, walls, LEVEL_DISPLAY_TYPE_View));
+  EXPECT_EQ(mdlView_setLevelDisplay(nullptr, -1, walls, true), DGN_ERROR);
+  EXPECT_EQ(mdlView_setLevelDisplay(nullptr, 0, 999, true), DGN_LEVEL_NOT_FOUND);
+  dgnHost_resetViewLevelDisplay();
+  EXPECT_TRUE(mdlView_getLevelDisplay(nullptr, 2, walls, LEVEL_DISPLAY_TYPE_View));
 }
 
 }  // namespace

@@ -1,19 +1,40 @@
 // The session's active design file and model, and model references (see mdlModelRef.h).
 #include "host/dgn/mdlModelRef.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "host/dgn/DgnAttachment.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnFileIO.h"
 #include "host/dgn/DgnTextOut.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlParams.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 
 namespace {
+
+// A design file opened beside the active one, with the working reference handed out for it.
+struct WorkFile {
+  std::unique_ptr<DgnFile> file;
+  std::unique_ptr<DgnModelRef> ref;
+};
+
+struct DgnLib {
+  std::u16string path;
+  std::unique_ptr<DgnFile> file;
+};
 
 struct Session {
   std::unique_ptr<DgnFile> file;
   DgnModel* activeModel = nullptr;
   std::vector<std::unique_ptr<DgnModelRef>> working;
+  std::vector<WorkFile> workFiles;
+  std::vector<DgnLib> dgnLibs;
 };
 
 Session& session() {
@@ -212,6 +233,203 @@ void dgnHost_resetSession(void) {
   s.working.clear();
   s.activeModel = nullptr;
   s.file.reset();
+  s.workFiles.clear();
+  s.dgnLibs.clear();
+  dgnHost_resetLocks();
+}
+
+int mdlSystem_newDesignFileAndModel(WCharCP fileName, WCharCP modelName) {
+  int status = DGN_SUCCESS;
+  std::unique_ptr<DgnFile> file = dgnFileIO::open(fileName, false, &status, nullptr);
+  if (!file) return status;
+  ModelId active = -1;
+  if (modelName && *modelName) {
+    DgnModel* m = file->FindModelByName(modelName);
+    if (!m) return DGN_MODEL_NOT_FOUND;
+    active = m->GetModelId();
+  }
+  return dgnSession::activate(std::move(file), active);
+}
+
+// ---- models ----
+
+BoolInt mdlModelRef_isSheet(DgnModelRefP modelRef) {
+  DgnModel* m = modelOf(modelRef);
+  return m && m->GetModelType() == DgnModelType_Sheet;
+}
+
+BoolInt mdlModelRef_areSame(DgnModelRefP a, DgnModelRefP b) {
+  DgnModel* ma = modelOf(a);
+  return ma && ma == modelOf(b);
+}
+
+DgnModelRefP mdlDgnFile_getDefaultModelRef(DgnFileP file) {
+  DgnModel* m = file ? file->GetDefaultModel() : nullptr;
+  return m ? m->GetModelRef() : nullptr;
+}
+
+DgnModelRefP mdlDgnFile_getDictionaryModel(DgnFileP file) { return file ? file->GetDictionaryModelRef() : nullptr; }
+
+ModelItemP mdlDgnFile_getModelItemById(DgnFileP file, ModelId modelId) {
+  return file ? file->FindModelItemById(modelId) : nullptr;
+}
+
+int mdlDgnFile_getFileName(DgnFileP file, WCharP out, int maxChars) {
+  return file ? dgnText::copyOut(file->GetFileName(), out, maxChars) : DGN_ERROR;
+}
+
+int mdlDgnFile_getDefaultModelNameFromFile(WCharP out, int maxChars, WCharCP path) {
+  if (!out || maxChars <= 0 || !path) return DGN_ERROR;
+  int status = DGN_SUCCESS;
+  std::unique_ptr<DgnFile> file = dgnFileIO::open(path, true, &status, nullptr);
+  if (!file) return status;
+  DgnModel* m = file->GetDefaultModel();
+  return dgnText::copyOut(m ? m->GetName() : u"", out, maxChars);
+}
+
+int mdlDgnFile_saveAs(DgnFileP file, WCharCP newName, int format) {
+  if (!file || !newName || !*newName) return DGN_ERROR;
+  if (format != DGNFILE_FORMAT_Current && format != DGNFILE_FORMAT_V8) return DGN_ERROR;
+  return dgnFileIO::saveAs(*file, newName, nullptr);
+}
+
+// ---- units ----
+
+int mdlModelRef_getSubUnit(DgnModelRefP modelRef, double* subPerMaster, WCharP label, int maxChars) {
+  DgnModel* m = modelOf(modelRef);
+  if (!m) return DGN_ERROR;
+  if (subPerMaster) *subPerMaster = m->GetUnits().subPerMaster;
+  return label ? dgnText::copyOut(m->GetUnits().subLabel.c_str(), label, maxChars) : DGN_SUCCESS;
+}
+
+int mdlModelRef_getMasterUnit(DgnModelRefP modelRef, double* uorPerSub, WCharP label, int maxChars) {
+  DgnModel* m = modelOf(modelRef);
+  if (!m) return DGN_ERROR;
+  if (uorPerSub) *uorPerSub = m->GetUnits().uorPerMaster / m->GetUnits().subPerMaster;
+  return label ? dgnText::copyOut(m->GetUnits().masterLabel.c_str(), label, maxChars) : DGN_SUCCESS;
+}
+
+int mdlModelRef_setWorkingUnits(DgnModelRefP modelRef, double uorPerSub, double subPerMaster, WCharCP masterLabel,
+                                WCharCP subLabel) {
+  return setProperty(modelRef, [&](DgnModel& m) {
+    ModelUnits u = m.GetUnits();
+    u.uorPerMaster = uorPerSub * subPerMaster;
+    u.subPerMaster = subPerMaster;
+    if (masterLabel) u.masterLabel.assign(masterLabel);
+    if (subLabel) u.subLabel.assign(subLabel);
+    if (!std::isfinite(uorPerSub) || uorPerSub <= 0) return int(DGN_ERROR);
+    return m.SetUnits(u);
+  });
+}
+
+UInt32 dgnModel_getSectionEof(DgnModelP model, int section) {
+  if (!model) return 0;
+  if (section == 4) return model->GetEof();
+  return section == 1 ? model->GetGraphicStart() : 0;
+}
+
+// ---- graphic groups ----
+
+UInt32 mdlSystem_getNextGraphicGroup(void) {
+  Session& s = session();
+  return s.file ? s.file->GetNextGraphicGroup() : 0;
+}
+
+UInt32 mdlSystem_advanceGraphicGroup(void) {
+  Session& s = session();
+  return s.file ? s.file->AdvanceGraphicGroup() : 0;
+}
+
+// ---- work design files ----
+
+int mdlWorkDgn_openFile(DgnModelRefP* modelRef, int* fileFormat, BoolInt* isReadOnly, WCharCP fileName,
+                        WCharP fullName, int maxChars, BoolInt readOnly) {
+  if (modelRef) *modelRef = nullptr;
+  if (fileFormat) *fileFormat = 0;
+  if (isReadOnly) *isReadOnly = false;
+  if (fullName && maxChars > 0) fullName[0] = 0;
+  if (!modelRef || !fileName || !*fileName) return DGN_ERROR;
+  std::u16string path = dgnAttach::resolve(fileName, nullptr);
+  bool ro = readOnly || ::access(rt::osPath(path).c_str(), W_OK) != 0;
+  int status = DGN_SUCCESS;
+  std::unique_ptr<DgnFile> file = dgnFileIO::open(path.c_str(), ro, &status, nullptr);
+  if (!file) return status;
+  file->SetReadOnly(ro);
+  DgnModel* m = file->GetDefaultModel();
+  if (!m) m = file->GetModelByIndex(0);
+  if (!m) return DGN_MODEL_NOT_FOUND;
+  WorkFile w{std::move(file), std::make_unique<DgnModelRef>(m, DgnModelRefKind_Working)};
+  *modelRef = w.ref.get();
+  session().workFiles.push_back(std::move(w));
+  if (fileFormat) *fileFormat = DGNFILE_FORMAT_V8;
+  if (isReadOnly) *isReadOnly = ro;
+  if (fullName) dgnText::copyOut(path.c_str(), fullName, maxChars);
+  return DGN_SUCCESS;
+}
+
+int mdlWorkDgn_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, UInt32* nextPos) {
+  if (!out || !modelOf(modelRef)) return DGN_ERROR;
+  UInt32 readPos = 0;
+  if (mdlElmdscr_read(out, filePos, modelRef, false, &readPos) <= 0) {
+    DgnModel* m = modelOf(modelRef);
+    MSElementCP el = m->PeekElement(filePos);
+    return !el || filePos == 0 ? DGN_BAD_FILE_POSITION : DGN_ELEMENT_DELETED;
+  }
+  if (nextPos) *nextPos = readPos + modelOf(modelRef)->GetComplexExtent(readPos);
+  return DGN_SUCCESS;
+}
+
+int mdlWorkDgn_closeFile(DgnModelRefP modelRef) {
+  // Matched by identity only: a reference of a file closed before is never read.
+  auto& w = session().workFiles;
+  auto it = std::find_if(w.begin(), w.end(), [&](WorkFile const& f) {
+    if (f.ref.get() == modelRef) return true;
+    for (size_t i = 0; i < f.file->GetModelCount(); i++)
+      if (f.file->GetModelByIndex(i)->GetModelRef() == modelRef) return true;
+    return false;
+  });
+  if (it == w.end()) return DGN_ERROR;
+  if (it->file->IsDirty() && !it->file->IsReadOnly())
+    if (int status = dgnFileIO::save(*it->file, nullptr)) return status;
+  dropWorkingRefsOf(it->file.get());
+  w.erase(it);
+  return DGN_SUCCESS;
+}
+
+// ---- design libraries ----
+
+int mdlDgnLib_iterate(DgnLibIterateFunc callback, int options, void* userArg) {
+  if (!callback) return DGN_ERROR;
+  for (DgnLib& lib : session().dgnLibs) {
+    // Only the levels kind narrows the walk; the host keeps item types in no library.
+    if ((options & DGNLIB_ITERATE_Levels) && lib.file->GetLevelCache().Count() <= 1) continue;
+    DgnModelRefP ref = mdlDgnFile_getDefaultModelRef(lib.file.get());
+    if (int result = callback(ref, lib.file->GetFileName(), userArg)) return result;
+  }
+  return DGN_SUCCESS;
+}
+
+int dgnHost_addDgnLib(WCharCP path) {
+  if (!path || !*path) return DGN_ERROR;
+  std::u16string full = dgnAttach::resolve(path, nullptr);
+  auto& libs = session().dgnLibs;
+  if (std::any_of(libs.begin(), libs.end(), [&](DgnLib const& l) { return l.path == full; })) return DGN_DUPLICATE_NAME;
+  int status = DGN_SUCCESS;
+  std::unique_ptr<DgnFile> file = dgnFileIO::open(full.c_str(), true, &status, nullptr);
+  if (!file) return status;
+  file->SetReadOnly(true);
+  libs.push_back({full, std::move(file)});
+  return DGN_SUCCESS;
+}
+
+int dgnHost_removeDgnLib(WCharCP path) {
+  if (!path) return DGN_ERROR;
+  std::u16string full = dgnAttach::resolve(path, nullptr);
+  auto& libs = session().dgnLibs;
+  auto it = std::find_if(libs.begin(), libs.end(), [&](DgnLib const& l) { return l.path == full; });
+  if (it == libs.end()) return DGN_ERROR;
+  libs.erase(it);
+  return DGN_SUCCESS;
 }
 
 }  // extern "C"

@@ -13,6 +13,18 @@
 
 #include "host/dgn/DgnTypes.h"
 
+// File formats of mdlDgnFile_saveAs and mdlWorkDgn_openFile.
+enum : int {
+  DGNFILE_FORMAT_Current = 0,   // the format the file has (this host writes one format)
+  DGNFILE_FORMAT_V8 = 3,
+};
+// Options of mdlDgnLib_iterate.
+enum : int {
+  DGNLIB_ITERATE_All = 0x1,
+  DGNLIB_ITERATE_Levels = 0x20,        // libraries that hold levels
+  DGNLIB_ITERATE_ItemTypes = 0x20000,  // libraries that hold item-type libraries
+};
+
 extern "C" {
 
 DgnModelRefP mdlModelRef_getActive(void);
@@ -49,8 +61,72 @@ int mdlSystem_saveDesignFile(void);
 int mdlSystem_saveDesignFileAs(WCharCP fileName);
 // Closes the active file, saving unsaved changes first (not when the save fails).
 int mdlSystem_closeDesignFile(void);
-// Tests: closes the active file without saving and frees every working reference.
+// Tests: closes the active file without saving and frees every working reference, work file,
+// design library and selection.
 void dgnHost_resetSession(void);
+// Opens a design file as the active file with the model of that name active (its default model
+// when the name is null or empty); DGN_MODEL_NOT_FOUND leaves the session as it was.
+int mdlSystem_newDesignFileAndModel(WCharCP fileName, WCharCP modelName);
+
+// ---- models ----
+BoolInt mdlModelRef_isSheet(DgnModelRefP modelRef);
+// True when both name the same model (of the same design file), whatever their kinds.
+BoolInt mdlModelRef_areSame(DgnModelRefP a, DgnModelRefP b);
+// The root reference of the model the file marks as its default; null without a file.
+DgnModelRefP mdlDgnFile_getDefaultModelRef(DgnFileP file);
+// The file's dictionary model: the model reference of the file's non-model data (its tables);
+// its design file is the file. Null for a null file.
+DgnModelRefP mdlDgnFile_getDictionaryModel(DgnFileP file);
+ModelItemP mdlDgnFile_getModelItemById(DgnFileP file, ModelId modelId);
+int mdlDgnFile_getFileName(DgnFileP file, WCharP out, int maxChars);
+// The name of the default model of the design file at path; DGN_FILE_* when it cannot be read.
+int mdlDgnFile_getDefaultModelNameFromFile(WCharP out, int maxChars, WCharCP path);
+// Writes the file under a new name (the file's name from then on). format: DGNFILE_FORMAT_*.
+int mdlDgnFile_saveAs(DgnFileP file, WCharCP newName, int format);
+
+// ---- units ----
+// Sub units per master unit and the sub unit's label; UORs per sub unit and the master unit's
+// label. Outputs may be null; labels at most maxChars - 1 characters. DGN_ERROR without a model.
+int mdlModelRef_getSubUnit(DgnModelRefP modelRef, double* subPerMaster, WCharP label, int maxChars);
+int mdlModelRef_getMasterUnit(DgnModelRefP modelRef, double* uorPerSub, WCharP label, int maxChars);
+// Sets the working units: positive finite factors, labels of at most 31 characters (null keeps
+// a label). DGN_READ_ONLY for read-only models.
+int mdlModelRef_setWorkingUnits(DgnModelRefP modelRef, double uorPerSub, double subPerMaster,
+                                WCharCP masterLabel, WCharCP subLabel);
+// The end of a section of the model's element list: section 4 (graphic elements) ends at the
+// end of file, section 1 (control elements) at the graphic start. 0 for another section.
+UInt32 dgnModel_getSectionEof(DgnModelP model, int section);
+
+// ---- graphic groups ----
+// The next graphic group number of the active design file (1 at start) and advancing it; the
+// number advanced past. 0 without an active file.
+UInt32 mdlSystem_getNextGraphicGroup(void);
+UInt32 mdlSystem_advanceGraphicGroup(void);
+
+// ---- work design files ----
+// Opens a design file besides the active one, read-only when asked (or when the operating system
+// allows only reading); *modelRef receives a working reference to its default model. Outputs may
+// be null except modelRef; fullName (room for maxChars) receives the full path. The file stays
+// open until mdlWorkDgn_closeFile.
+int mdlWorkDgn_openFile(DgnModelRefP* modelRef, int* fileFormat, BoolInt* isReadOnly, WCharCP fileName,
+                        WCharP fullName, int maxChars, BoolInt readOnly);
+// Reads the element at filePos of a work file's model with its components; *nextPos (may be
+// null) receives the position after it. The read's status.
+int mdlWorkDgn_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, UInt32* nextPos);
+// Closes the work file of modelRef; a writable file with unsaved changes is saved first (not
+// closed when that fails). DGN_ERROR for a model that is no work file's.
+int mdlWorkDgn_closeFile(DgnModelRefP modelRef);
+
+// ---- design libraries ----
+// The session's design libraries (design files whose levels, styles and cells the active file
+// can use), opened read-only. The walk calls back with each library's default model reference
+// and file name in the order they were added; a non-zero result stops it and is returned.
+// Options: DGNLIB_ITERATE_* bits (the walk takes all libraries when no kind bit is given).
+typedef int (*DgnLibIterateFunc)(DgnModelRefP modelRef, WCharCP fileName, void* userArg);
+int mdlDgnLib_iterate(DgnLibIterateFunc callback, int options, void* userArg);
+// Adds the design file at path as a design library; DGN_DUPLICATE_NAME when it is one already.
+int dgnHost_addDgnLib(WCharCP path);
+int dgnHost_removeDgnLib(WCharCP path);
 
 }  // extern "C"
 

@@ -2,12 +2,14 @@
 // place in the model's arena; the type test is one bit test, the level test one more.
 #include "host/dgn/mdlScanCriteria.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlLinkage.h"
 
 struct ScanCriteria {
   DgnModelRefP modelRef = nullptr;
@@ -27,6 +29,7 @@ struct ScanCriteria {
   UInt32 group = 0;
   bool timeTest = false;
   double timeStart = 0, timeEnd = 0;
+  std::vector<UInt16> attributeIds;   // empty: no attribute test
   UInt32 start = 0, end = 0, current = 0;
   int returnType = SCAN_RETURN_FILEPOS;
   bool onePerCall = false;
@@ -76,6 +79,16 @@ bool passes(ScanCriteria const& sc, MSElementCP el) {
       return false;
   }
   if (sc.timeTest && (h.lastModified < sc.timeStart || h.lastModified > sc.timeEnd)) return false;
+  if (!sc.attributeIds.empty()) {
+    bool found = false;
+    dgnLinkage::walk(el, [&](size_t at, size_t bytes) {
+      if (bytes < sizeof(LinkageHeader)) return true;
+      UInt16 id = reinterpret_cast<LinkageHeader const*>(el->buf + at)->primaryID;
+      found = std::find(sc.attributeIds.begin(), sc.attributeIds.end(), id) != sc.attributeIds.end();
+      return !found;
+    });
+    if (!found) return false;
+  }
   return true;
 }
 
@@ -170,6 +183,13 @@ int mdlScanCriteria_setGraphicGroupTest(ScanCriteriaP scan, BoolInt on, UInt32 g
   if (!scan) return DGN_ERROR;
   scan->groupTest = on != 0;
   scan->group = graphicGroup;
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setAttributeTest(ScanCriteriaP scan, int, int, ExtendedAttrBuf const* buffer) {
+  if (!scan) return DGN_ERROR;
+  if (buffer && buffer->numIds > 32) return DGN_ERROR;
+  scan->attributeIds.assign(buffer ? buffer->linkageIds : nullptr, buffer ? buffer->linkageIds + buffer->numIds : nullptr);
   return DGN_SUCCESS;
 }
 

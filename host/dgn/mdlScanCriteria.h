@@ -24,6 +24,14 @@ enum : int {
   SCAN_RETURN_ELMDSCR = 6,
 };
 
+// The attribute test: an element passes when its linkage area holds a linkage whose id is one
+// of the first numIds ids.
+struct ExtendedAttrBuf {
+  UInt16 numIds;
+  UInt16 reserved;
+  UInt16 linkageIds[32];
+};
+
 typedef int (*ScanElmDscrFunc)(MSElementDescrP descr, void* userArg, ScanCriteriaP scan);
 
 extern "C" {
@@ -43,6 +51,9 @@ int mdlScanCriteria_setPropertiesTest(ScanCriteriaP scan, UInt16 value, UInt16 m
 // A null range removes the range test.
 int mdlScanCriteria_setRangeTest(ScanCriteriaP scan, DRange3d const* range);
 int mdlScanCriteria_setGraphicGroupTest(ScanCriteriaP scan, BoolInt on, UInt32 graphicGroup);
+// Sets the attribute test (a null buffer or numIds 0 removes it); the two numbers are reserved
+// (pass 0). DGN_ERROR for more than 32 ids.
+int mdlScanCriteria_setAttributeTest(ScanCriteriaP scan, int reserved1, int reserved2, ExtendedAttrBuf const* buffer);
 int mdlScanCriteria_setTimeTest(ScanCriteriaP scan, double startMs, double endMs);
 // Positions start..end-1 (end 0: to the end of the model); the scan restarts at start.
 int mdlScanCriteria_setFilePositionRange(ScanCriteriaP scan, UInt32 start, UInt32 end);

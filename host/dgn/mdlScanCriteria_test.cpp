@@ -105,6 +105,29 @@ TEST_F(ScanFixture, EachTestSelectsItsElements) {
   for (auto const& c : cases) EXPECT_EQ(positions(c.setup), c.expected) << c.what;
 }
 
+TEST_F(ScanFixture, TheAttributeTestWantsOneOfTheLinkageIds) {
+  UInt32 tagged = m.WithLinkage(dgnTest::userLinkage(0x1234, {1, 2})).Line({0, 0, 0}, {1, 0, 0});
+  UInt32 other = m.WithLinkage(dgnTest::userLinkage(0x0077, {})).WithLinkage(dgnTest::userLinkage(0x1234, {9}))
+                     .Line({0, 0, 0}, {2, 0, 0});
+  auto withIds = [](std::vector<UInt16> ids) {
+    return [ids](ScanCriteriaP sc) {
+      ExtendedAttrBuf buf{};
+      buf.numIds = UInt16(ids.size());
+      std::copy(ids.begin(), ids.end(), buf.linkageIds);
+      EXPECT_EQ(mdlScanCriteria_setAttributeTest(sc, 0, 0, &buf), DGN_SUCCESS);
+    };
+  };
+  EXPECT_EQ(positions(withIds({0x1234})), (std::vector<UInt32>{tagged, other})) << "the second linkage counts too";
+  EXPECT_EQ(positions(withIds({0x0077, 0x5555})), (std::vector<UInt32>{other}));
+  EXPECT_EQ(positions(withIds({})), (std::vector<UInt32>{0, 1, 2, 3, 4, 5, 6, 8, tagged, other})) << "no ids: no test";
+  ScanCriteriaP sc = mdlScanCriteria_create();
+  ExtendedAttrBuf tooMany{};
+  tooMany.numIds = 33;
+  EXPECT_EQ(mdlScanCriteria_setAttributeTest(sc, 0, 0, &tooMany), DGN_ERROR);
+  EXPECT_EQ(mdlScanCriteria_setAttributeTest(nullptr, 0, 0, nullptr), DGN_ERROR);
+  mdlScanCriteria_free(sc);
+}
+
 TEST_F(ScanFixture, AFullBufferReturnsElevenAndTheNextCallGoesOn) {
   ScanCriteriaP sc = mdlScanCriteria_create();
   mdlScanCriteria_setModel(sc, m.Ref());

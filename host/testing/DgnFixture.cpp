@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "host/dgn/DgnAttachment.h"
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/DgnFileIO.h"
 #include "host/dgn/mdlBitMask.h"
@@ -72,6 +74,18 @@ ComplexBuilder& ComplexBuilder::Shape(std::initializer_list<DPoint3d> points) {
   EXPECT_EQ(dgnCreate::points(&el, nullptr, MSELM_TYPE_Shape, points.begin(), int(points.size()), m_owner.Is3d()),
             DGN_SUCCESS);
   return Element(el);
+}
+
+ComplexBuilder& ComplexBuilder::Hole(std::initializer_list<DPoint3d> points) {
+  MSElement el;
+  EXPECT_EQ(dgnCreate::points(&el, nullptr, MSELM_TYPE_Shape, points.begin(), int(points.size()), m_owner.Is3d()),
+            DGN_SUCCESS);
+  MSElement copy;
+  std::memcpy(&copy, &el, dgnRecord::sizeBytes(&el));
+  m_owner.Dress(copy);
+  copy.hdr.dhdr.props |= MSELM_PROP_HOLE;
+  if (!m_descr || mdlElmdscr_appendElement(m_descr, &copy) != DGN_SUCCESS) ADD_FAILURE() << "hole refused";
+  return *this;
 }
 
 ComplexBuilder& ComplexBuilder::Arc(DPoint3d center, double radius, double start, double sweep) {
@@ -243,6 +257,60 @@ ComplexBuilder ModelBuilder::ComplexShape() {
   return ComplexBuilder(*this, header);
 }
 
+ComplexBuilder ModelBuilder::SharedCellDefinition(WCharCP name, DPoint3d origin) {
+  MSElement header;
+  dgnCreate::Placement at;
+  at.origin = origin;
+  EXPECT_EQ(dgnCreate::cell(&header, MSELM_TYPE_SharedCellDefinition, name, nullptr, at, {1, 1, 1}, false, Is3d()),
+            DGN_SUCCESS);
+  return ComplexBuilder(*this, header);
+}
+
+UInt32 ModelBuilder::SharedCell(WCharCP name, ElementId definitionId, DPoint3d origin, double scale) {
+  MSElement el;
+  dgnCreate::Placement at;
+  at.origin = origin;
+  EXPECT_EQ(dgnCreate::sharedCell(&el, nullptr, name, definitionId, at, {scale, scale, scale}, Is3d()), DGN_SUCCESS);
+  return Add(el);
+}
+
+ElementId ModelBuilder::IdAt(UInt32 filePos) {
+  MSElementCP el = m_model.PeekElement(filePos);
+  return el ? el->ehdr.elementId : 0;
+}
+
+namespace {
+DPoint3d at(DPoint3d o, double x, double y) { return {o.x + x, o.y + y, o.z}; }
+}  // namespace
+
+UInt32 ModelBuilder::LShape(DPoint3d o) {
+  return Shape({at(o, 0, 0), at(o, 10, 0), at(o, 10, 2), at(o, 2, 2), at(o, 2, 10), at(o, 0, 10), at(o, 0, 0)});
+}
+
+UInt32 ModelBuilder::SquareWithHoles(DPoint3d o) {
+  ComplexBuilder cell = Cell(nullptr, o);
+  cell.Shape({at(o, 0, 0), at(o, 10, 0), at(o, 10, 10), at(o, 0, 10), at(o, 0, 0)})
+      .Hole({at(o, 4, 4), at(o, 6, 4), at(o, 6, 6), at(o, 4, 6), at(o, 4, 4)})
+      .Hole({at(o, 7, 7), at(o, 9, 7), at(o, 9, 9), at(o, 7, 9), at(o, 7, 7)});
+  return cell.Add();
+}
+
+UInt32 ModelBuilder::CellOfThree(WCharCP name, DPoint3d o) {
+  ComplexBuilder cell = Cell(name, o);
+  cell.Line(at(o, 0, 0), at(o, 4, 0))
+      .Arc(at(o, 2, 0), 2, 0, M_PI)
+      .Shape({at(o, 0, -1), at(o, 4, -1), at(o, 4, -2), at(o, 0, -1)});
+  return cell.Add();
+}
+
+UInt32 ModelBuilder::ChainOfThree(DPoint3d o) {
+  ComplexBuilder chain = ComplexChain();
+  chain.Line(at(o, 0, 0), at(o, 10, 0))
+      .Arc(at(o, 10, 5), 5, -M_PI / 2, M_PI)
+      .LineString({at(o, 10, 10), at(o, 5, 12), at(o, 0, 10)});
+  return chain.Add();
+}
+
 // ---- FileBuilder -------------------------------------------------------------------------------
 
 FileBuilder::FileBuilder(WCharCP fileName, bool is3d) : m_file(DgnFile::CreateNew(fileName, is3d)) {}
@@ -282,6 +350,29 @@ LevelId FileBuilder::Level(WCharCP name, UInt32 colour, UInt32 weight, Int32 sty
     l->style = style;
   }
   return id;
+}
+
+LevelId FileBuilder::CodedLevel(WCharCP name, LevelCode code, WCharCP libraryName) {
+  LevelId id = LEVEL_NULL_ID;
+  EXPECT_EQ(m_file->GetLevelCache().Create(name, Int64(code), &id), DGN_SUCCESS) << "level code " << code;
+  if (LevelDefinition* l = m_file->GetLevelCache().FindByIdMutable(id); l && libraryName) {
+    l->flags |= LEVEL_FROM_LIBRARY;
+    l->libraryName.assign(libraryName);
+  }
+  return id;
+}
+
+FileBuilder& FileBuilder::Reference(WCharCP fileName, WCharCP modelName, WCharCP logicalName, Int32 nestDepth,
+                                    bool displayed, WCharCP parentModel) {
+  DgnModel* parent = parentModel ? m_file->FindModelByName(parentModel) : m_file->GetDefaultModel();
+  if (!parent) {
+    ADD_FAILURE() << "no such parent model";
+    return *this;
+  }
+  DgnReferenceRecord& r = dgnAttach::addRecord(*m_file, parent->GetModelId(), fileName, modelName, logicalName);
+  r.nestDepth = nestDepth;
+  if (!displayed) r.flags &= ~REFATTACH_DISPLAYED;
+  return *this;
 }
 
 FileBuilder& FileBuilder::Font(UInt32 number, WCharCP name, int type) {
@@ -587,6 +678,32 @@ std::unique_ptr<DgnFile> buildCellLibrary(WCharCP fileName) {
 }
 
 // ---- files -------------------------------------------------------------------------------------
+
+ReferenceSet writeReferenceSet(std::string const& dir) {
+  ReferenceSet set{dir + "/master.dgn", dir + "/middle.dgn", dir + "/deep.dgn"};
+  {
+    FileBuilder deep(wide(set.deep).c_str());
+    LevelId only = deep.CodedLevel(u"DeepOnly", 30);
+    deep.CodedLevel(u"DeepUnused", 31);
+    deep.Model().OnLevel(only).Line({0, 0, 0}, {5, 5, 0});
+    EXPECT_EQ(deep.Write(set.deep), DGN_SUCCESS);
+  }
+  {
+    FileBuilder middle(wide(set.middle).c_str());
+    LevelId mid = middle.CodedLevel(u"Middle", 20);
+    middle.Model().OnLevel(mid).Line({0, 0, 0}, {10, 0, 0});
+    middle.Reference(u"deep.dgn", nullptr, u"Deep");
+    EXPECT_EQ(middle.Write(set.middle), DGN_SUCCESS);
+  }
+  FileBuilder master(wide(set.master).c_str());
+  LevelId walls = master.CodedLevel(u"Walls", 1);
+  master.CodedLevel(u"Doors", 2);
+  master.Model().OnLevel(walls).Line({0, 0, 0}, {100, 0, 0});
+  master.Reference(u"middle.dgn", u"Default", u"Mid", 1);
+  master.Reference(u"deep.dgn", nullptr, u"Hidden", 0, false);
+  EXPECT_EQ(master.Write(set.master), DGN_SUCCESS);
+  return set;
+}
 
 std::string tempDir() {
   static std::string dir = [] {

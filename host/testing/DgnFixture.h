@@ -43,6 +43,8 @@ class ComplexBuilder {
   ComplexBuilder& Shape(std::initializer_list<DPoint3d> points);
   ComplexBuilder& Arc(DPoint3d center, double radius, double start, double sweep);
   ComplexBuilder& Text(WCharCP text, DPoint3d origin, double height);
+  // A shape with the hole property (the holes of a grouped hole).
+  ComplexBuilder& Hole(std::initializer_list<DPoint3d> points);
   ComplexBuilder& Element(MSElement const& el);
   // A nested complex element (for example a cell inside a cell), built by the callback.
   ComplexBuilder& Nested(MSElement const& header, void (*build)(ComplexBuilder&));
@@ -79,9 +81,28 @@ class ModelBuilder {
   UInt32 Text(WCharCP text, DPoint3d origin, double height);
   UInt32 TextNode(std::initializer_list<WCharCP> lines, DPoint3d origin, double height);
   UInt32 ApplicationData(UInt16 signature, UInt16 dataId, std::vector<uint8_t> const& data, LevelId level = 20);
+  // A cell header; a null name makes an orphan cell (an unnamed cell with a solid shape and
+  // Hole() components is a grouped hole).
   ComplexBuilder Cell(WCharCP name, DPoint3d origin);
   ComplexBuilder ComplexChain();
   ComplexBuilder ComplexShape();
+  // A shared-cell definition (its components are added as for a cell) and an instance of one,
+  // placed at origin with a uniform scale.
+  ComplexBuilder SharedCellDefinition(WCharCP name, DPoint3d origin);
+  UInt32 SharedCell(WCharCP name, ElementId definitionId, DPoint3d origin, double scale = 1.0);
+  // The element id of the element at a position.
+  ElementId IdAt(UInt32 filePos);
+
+  // Shapes the geometry tests share, each placed with its low corner at origin:
+  //   LShape          (0,0)-(10,0)-(10,2)-(2,2)-(2,10)-(0,10): area 36, area centroid
+  //                   (29/9, 29/9), which lies outside the L.
+  //   SquareWithHoles a grouped hole: the square 0..10 less the holes 4..6 and 7..9 (area 92).
+  //   CellOfThree     a cell named name of three components: a line, an arc and a shape.
+  //   ChainOfThree    a complex chain of a line, an arc and a line string, end to end.
+  UInt32 LShape(DPoint3d origin = {0, 0, 0});
+  UInt32 SquareWithHoles(DPoint3d origin = {0, 0, 0});
+  UInt32 CellOfThree(WCharCP name, DPoint3d origin = {0, 0, 0});
+  UInt32 ChainOfThree(DPoint3d origin = {0, 0, 0});
   // Adds an element as it is, after applying the current symbology and pending linkages.
   UInt32 Add(MSElement& el);
   // Applies the current symbology and pending linkages to el (used by ComplexBuilder).
@@ -108,6 +129,12 @@ class FileBuilder {
   // A cell model (for cell libraries).
   ModelBuilder AddCellModel(WCharCP name, WCharCP description, bool is3d, bool pointCell = false);
   LevelId Level(WCharCP name, UInt32 colour = 0, UInt32 weight = 0, Int32 style = 0);
+  // A level with a given code; with a library name a library level (from that design library).
+  LevelId CodedLevel(WCharCP name, LevelCode code, WCharCP libraryName = nullptr);
+  // A reference attachment record on the model parentModel (the default model when null): the
+  // model modelName (the default model when null) of fileName, resolved beside this file.
+  FileBuilder& Reference(WCharCP fileName, WCharCP modelName, WCharCP logicalName, Int32 nestDepth = 1,
+                         bool displayed = true, WCharCP parentModel = nullptr);
   FileBuilder& Font(UInt32 number, WCharCP name, int type = DgnFontType_TrueType);
   FileBuilder& LineStyle(Int32 number, WCharCP name);
   FileBuilder& Property(WCharCP name, WCharCP value);
@@ -128,6 +155,17 @@ class FileBuilder {
 std::unique_ptr<DgnFile> buildEverythingFile(WCharCP fileName);
 // A cell library: a design file whose models are cells with a few components each.
 std::unique_ptr<DgnFile> buildCellLibrary(WCharCP fileName);
+
+// A master file with nested references, written into dir:
+//   master.dgn  levels Walls (code 1) and Doors (code 2); a line on Walls. Attaches
+//               middle.dgn as "Mid" (nest depth 1) and deep.dgn as "Hidden" with display off.
+//   middle.dgn  level Middle (code 20) with a line on it; attaches deep.dgn as "Deep".
+//   deep.dgn    levels DeepOnly (code 30) with a line on it, and DeepUnused (code 31).
+// The host's walk of master with every attachment is master, Mid, Deep, Hidden.
+struct ReferenceSet {
+  std::string master, middle, deep;
+};
+ReferenceSet writeReferenceSet(std::string const& dir);
 
 // A fresh folder for the calling test's files (removed at process exit) and paths in it.
 std::string tempDir();

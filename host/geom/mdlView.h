@@ -1,0 +1,24 @@
+// The host's views: eight views of the session, each with its rotation.
+//
+// A view's rotation matrix turns model coordinates into view coordinates: its rows are the
+// view's x, y and z axes in model coordinates, so row 2 (the third) is the direction the view
+// looks out of. Views start as top views (the identity). The views belong to the session, not to
+// a design file; dgnHost_resetViews (tests) puts them back to the start.
+#pragma once
+
+#include "host/dgn/DgnTypes.h"
+
+// Number of views; views are numbered 0 to MAX_VIEWS - 1.
+inline constexpr int MAX_VIEWS = 8;
+
+extern "C" {
+
+// The view's rotation. 0; DGN_ERROR for a null matrix or a view number outside the views.
+int mdlView_getRotation(RotMatrix* rotation, int view);
+// Sets the view's rotation (an orthonormal matrix; rows of zero length are refused). 0 or
+// DGN_ERROR.
+int mdlView_setRotation(int view, RotMatrix const* rotation);
+// Tests: every view back to a top view.
+void dgnHost_resetViews(void);
+
+}  // extern "C"
