@@ -11,12 +11,22 @@
 
 namespace {
 
+// Set once the listener table has been destroyed at process exit: a design file still open then
+// (the session's active file) goes without announcing itself, since nobody is left to tell.
+bool gListenersGone = false;
+
+struct ListenerTable {
+  std::vector<dgnLifetime::GoneFunc> list;
+  ~ListenerTable() { gListenersGone = true; }
+};
+
 std::vector<dgnLifetime::GoneFunc>& listeners() {
-  static std::vector<dgnLifetime::GoneFunc> l;
-  return l;
+  static ListenerTable table;
+  return table.list;
 }
 
 void announceGone(DgnFile const* file, DgnModel const* model) {
+  if (gListenersGone) return;
   for (dgnLifetime::GoneFunc f : listeners()) f(file, model);
 }
 

@@ -1,18 +1,33 @@
-// qvString: bounded copies, small edits, replacement and escaping in caller buffers.
+// qvString: bounded copies, small edits, replacement and escaping in caller buffers, and the
+// composite texts (bit-mask lists, version numbers, grouped numbers, mail links, distances in the
+// host's working units).
 //
 // The wide functions and their 8-bit twins share one template each; the twins differ only in
 // the character type and in the case-insensitive search they use (qvStringMatch). Work areas
 // beyond the stack sizes come from the host heap. Relies on qvTChar for the wide primitives and
-// on the runtime for the 8-bit scanner.
+// on the runtime for the 8-bit scanner; the composite texts read members with qvStringToken and
+// keep bits and trim numbers with qvMath; distances go through the host's units (mdlUnits) on the
+// active model (qvDgnFile).
 #include "qvString/qvString.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "host/text/HostAlloc.h"
+#include "host/units/mdlUnits.h"
 #include "platform/rt_scan.h"
 #include "platform/rt_string.h"
+#include "platform/rt_convert.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvMath/qvMath.h"
+#include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringMatch.h"
+#include "qvString/qvStringRangeCore.h"
+#include "qvString/qvStringToken.h"
+#include "qvString/qvStringUnitsCore.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTChar/qvTextCore.h"
 #include "qvTChar/qvWChar.h"
@@ -313,6 +328,300 @@ size_t qvString_symbolsToAlpha(WCharP dst, WCharCP src, bool wideRange) {
 
 int qvString_vsscanf(const char* text, const char* format, va_list args) {
   return text && format ? rt_vsscanf(text, format, args) : 0;
+}
+
+}  // extern "C"
+
+// --- composite texts --------------------------------------------------------------------------
+
+namespace {
+
+void setMaskBits(uint8_t* mask, int size, int offset, int64_t low, int64_t high) {
+  // Only the bits of the mask are visited, so a wide range costs no more than the mask.
+  int64_t first = std::max<int64_t>(low - offset, 0);
+  int64_t last = std::min<int64_t>(high - offset, static_cast<int64_t>(size) * 8 - 1);
+  for (int64_t bit = first; bit <= last; ++bit) qvMath_setBitMask(static_cast<int>(bit), mask, size, QVMATH_BITMASK_Set);
+}
+
+// Percent-encoding of RFC 3986 for a mail link's header values: unreserved characters stay,
+// every other byte of the UTF-8 form becomes %XX. Whole characters are encoded until the result
+// would pass limit characters.
+std::u16string percentEncode(std::u16string_view text, size_t limit) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF;
+    size_t units = pair ? 2 : 1;
+    char16_t c = text[i];
+    std::u16string piece;
+    bool unreserved = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                      c == u'-' || c == u'.' || c == u'_' || c == u'~';
+    if (unreserved) {
+      piece.assign(1, c);
+    } else {
+      for (unsigned char byte : rt::toUtf8(text.substr(i, units))) {
+        piece += u'%';
+        piece += kHex[byte >> 4];
+        piece += kHex[byte & 15];
+      }
+    }
+    if (out.size() + piece.size() > limit) break;
+    out += piece;
+    i += units;
+  }
+  return out;
+}
+
+// A part of the link: cut to limit characters, escaped, and cut to limit again.
+std::u16string escapedPart(WCharCP part, bool percent, size_t limit) {
+  std::u16string_view cut = qvText::view(part).substr(0, limit);
+  if (percent) return percentEncode(cut, limit);
+  // The HTML escape writes at most four characters for one.
+  std::u16string work(cut.size() * 4 + 1, u'\0');
+  std::copy(cut.begin(), cut.end(), work.begin());
+  qvString_escapeHtml(work.data());
+  work.resize(std::min(rt_wcslen(work.c_str()), limit));
+  return work;
+}
+
+}  // namespace
+
+extern "C" {
+
+int qvString_buildBitMaskFromString(uint8_t* mask, WCharCP text, int size, int offset) {
+  if (!mask || !text || size < 1) return kError;
+  qvMath_setBitMask(0, mask, size, QVMATH_BITMASK_ClearAll);
+  qvText::WorkBuffer<WChar, 512> token(rt_wcslen(text) + 1);
+  if (!token.data()) return kError;
+  for (size_t pos = 0;;) {
+    size_t used = qvStringToken_getTToken(token.data(), text + pos, nullptr, nullptr, u" ", u",", nullptr);
+    if (used == 0) break;
+    pos += used;
+    int64_t low = 0, high = 0;
+    if (qvStringMatch_isNumeric(token.data(), true, false, true)) {
+      low = high = qvTChar_atoi(token.data());
+    } else if (qvStringRange::readRange(token.data(), &low, &high) != qvStringRange::Range::Valid) {
+      continue;
+    }
+    setMaskBits(mask, size, offset, low, high);
+  }
+  return 0;
+}
+
+int qvString_buildStringFromBitMask(WCharP text, const uint8_t* mask, int size, int offset) {
+  if (!text || !mask) return kError;
+  text[0] = 0;
+  WCharP end = text;
+  bool any = false, runOpen = false;
+  int previous = -2;
+  uint8_t* bits = const_cast<uint8_t*>(mask);  // the test operation only reads
+  for (int bit = 0; bit < size * 8; ++bit) {
+    if (qvMath_setBitMask(bit, bits, size, QVMATH_BITMASK_Test) != 0) continue;
+    if (!any) {
+      end += qvTChar_sprintf(end, u"%d", bit + offset);
+      any = true;
+    } else if (bit != previous + 1) {
+      if (runOpen) end += qvTChar_sprintf(end, u"%d", previous + offset);
+      runOpen = false;
+      end += qvTChar_sprintf(end, u",%d", bit + offset);
+    } else if (!runOpen) {
+      end += qvTChar_sprintf(end, u"-");
+      runOpen = true;
+    }
+    previous = bit;
+  }
+  if (runOpen) qvTChar_sprintf(end, u"%d", previous + offset);
+  return 0;
+}
+
+int qvString_splitVersionNumber(WCharCP text, WCharCP separators, int* major, int* minor, int* build) {
+  if (!text || !separators || !major) return kError;
+  int* parts[] = {major, minor, build};
+  for (int* part : parts)
+    if (part) *part = 0;
+  qvText::WorkBuffer<WChar, 512> work(rt_wcslen(text) + 1);
+  if (!work.data()) return kError;
+  bool firstRead = false;
+  size_t pos = 0;
+  for (int* part : parts) {
+    size_t used = qvStringToken_getTToken(work.data(), text + pos, nullptr, nullptr, nullptr, separators, nullptr);
+    if (used == 0) break;
+    pos += used;
+    WChar area[16];
+    qvString_copyN(area, work.data(), 15);
+    if (part) *part = qvTChar_atoi(area);
+    firstRead = firstRead || part == major;
+  }
+  return firstRead ? 0 : kError;
+}
+
+void qvString_formatNumberWithSeparator(WCharP text, WChar separator, int decimals) {
+  if (!text || !separator) return;
+  qvText::guarded(0, [&] {
+    double value = qvTChar_atof(text);
+    int length = qvTChar_scprintf(u"%.*lf", decimals, value);
+    if (length < 0) return 0;
+    std::u16string formatted(static_cast<size_t>(length) + 1, u'\0');
+    qvTChar_sprintf(formatted.data(), u"%.*lf", decimals, value);
+    formatted.resize(static_cast<size_t>(length));
+    // A number of three integer digits or fewer as given stays as it is, even where the
+    // formatting would round it up to a fourth digit (999.5 with 0 decimals).
+    std::u16string_view given(text);
+    given = given.substr(0, given.find(u'.'));
+    if (std::count_if(given.begin(), given.end(), [](WChar c) { return c >= u'0' && c <= u'9'; }) <= 3) return 0;
+    size_t dot = formatted.find(u'.');
+    std::u16string_view integer = std::u16string_view(formatted).substr(0, dot);
+    // Only digits are grouped: a sign stays in front of the first group.
+    size_t sign = (!integer.empty() && (integer[0] == u'-' || integer[0] == u'+')) ? 1 : 0;
+    std::u16string_view digits = integer.substr(sign);
+    if (digits.size() <= 3) return 0;
+    std::u16string grouped(integer.substr(0, sign));
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) grouped += separator;
+      grouped += digits[i];
+    }
+    grouped.resize(std::min<size_t>(grouped.size(), 255));
+    if (dot != formatted.npos && decimals > 0) {
+      grouped += std::u16string_view(formatted).substr(dot);
+      std::u16string work(grouped.size() + static_cast<size_t>(decimals) + 2, u'\0');
+      std::copy(grouped.begin(), grouped.end(), work.begin());
+      qvMath_trimDoubleAsTString(work.data(), decimals);
+      grouped.assign(work.c_str());
+      if (!grouped.empty() && grouped.back() == u'.') grouped.pop_back();
+    }
+    qvString_copyN(text, grouped.c_str(), 255);
+    return 0;
+  });
+}
+
+int qvString_buildMailTo(WCharP dst, size_t n, WCharCP recipient, WCharCP copy, WCharCP blindCopy, WCharCP subject,
+                         WCharCP body) {
+  if (!dst) return kError;
+  constexpr size_t kPartLimit = 1023;
+  // The link's header fields in their order; subject and body are free text and are
+  // percent-encoded, which keeps '&', '%' and every other character intact for the mail reader.
+  struct Field {
+    const char16_t* name;
+    WCharCP value;
+    bool percent;
+    const char16_t* after;
+  } const fields[] = {
+      {u"subject=", subject, true, u"&"},
+      {u"cc=", copy, false, u"&"},
+      {u"bcc=", blindCopy, false, u"&"},
+      {u"body=", body, true, u""},
+  };
+  return qvText::guarded(kError, [&] {
+    WCharP link = nullptr;
+    bool ok = qvStringDynamic_add(&link, u"mailto:") == 0;
+    if (ok && recipient && *recipient)
+      ok = qvStringDynamic_add(&link, escapedPart(recipient, false, kPartLimit).c_str()) == 0;
+    if (ok) ok = qvStringDynamic_add(&link, u"?") == 0;
+    for (Field const& f : fields) {
+      if (!ok || !f.value || !*f.value) continue;
+      std::u16string piece = std::u16string(f.name) + escapedPart(f.value, f.percent, kPartLimit) + f.after;
+      ok = qvStringDynamic_add(&link, piece.c_str()) == 0;
+    }
+    if (ok) qvString_copyN(dst, link, n);
+    if (link) qvStringDynamic_free(&link);
+    return ok ? 0 : kError;
+  });
+}
+
+}  // extern "C"
+
+// --- distances in working units --------------------------------------------------------------
+
+namespace {
+
+void appendNumber(std::u16string* text, const char* format, int decimals, double value) {
+  char area[400];
+  std::snprintf(area, sizeof area, format, decimals, value);
+  for (const char* p = area; *p; ++p) *text += static_cast<WChar>(*p);
+}
+
+double roundTo(double x, int decimals) {
+  double scale = std::pow(10.0, decimals);
+  return std::round(x * scale) / scale;
+}
+
+// Takes the whole units off rest (UORs, already rounded in the last part): a rest within rounding
+// error of a full unit is that unit, so no part shows a full unit of the part before it.
+double takeWhole(double* rest, double whole, double unit) {
+  if (*rest > unit * (1 - 1e-9)) {
+    whole += 1;
+    *rest -= unit;
+  }
+  if (*rest < 0) *rest = 0;
+  return whole;
+}
+
+}  // namespace
+
+extern "C" {
+
+void qvString_fromUors(WCharP text, double value, bool valueInMasterUnits, int decimals) {
+  if (!text) return;
+  qvText::guarded(0, [&] {
+    text[0] = 0;
+    if (valueInMasterUnits) value *= qvDgnFile_getUors();
+    // More decimals than the model's accuracy are asked of the host for this text alone: raising
+    // the model's precision and putting it back would mark the model as changed, would switch a
+    // master:sub model to decimal texts, and cannot be done on a read-only model.
+    std::u16string host;
+    if (!qvStringUnits::textFromUors(value, &host, decimals)) return 0;
+    if (decimals >= 0) {
+      std::u16string work(host.size() + static_cast<size_t>(decimals) + 3, u'\0');
+      std::copy(host.begin(), host.end(), work.begin());
+      qvMath_trimDoubleAsTString(work.data(), decimals);
+      host.assign(work.c_str());
+    }
+    if (host.size() <= qvStringUnits::kTextLimit) std::copy(host.c_str(), host.c_str() + host.size() + 1, text);
+    return 0;
+  });
+}
+
+int qvString_toUors(double* result, WCharCP text, bool resultInMasterUnits) {
+  if (!result || !text) return kError;
+  double uors = 0;
+  if (!qvStringUnits::uorsFromText(text, &uors)) return kError;
+  double perMaster = qvDgnFile_getUors();
+  if (resultInMasterUnits && !(perMaster > 0)) return kError;
+  *result = resultInMasterUnits ? uors / perMaster : uors;
+  return 0;
+}
+
+int qvString_uorToWorkingUnit(WCharP text, double value, int format, int decimals) {
+  if (!text || format < 0 || format > 2) return kError;
+  return qvText::guarded(kError, [&] {
+    text[0] = 0;
+    int d = std::clamp(decimals, 0, 15);
+    std::u16string out;
+    if (format == 0) {
+      appendNumber(&out, "%.*f", d, value);
+    } else {
+      double perMaster = mdlCnv_masterUnitsToUors(1), perSub = mdlCnv_subUnitsToUors(1);
+      if (!(perMaster > 0) || !(perSub > 0) || !std::isfinite(value)) return kError;
+      // The last part's unit: sub units (format 1) or positional units, one UOR (format 2). The
+      // distance is rounded there first and split by magnitude, its sign put once in front.
+      double last = format == 1 ? perSub : 1.0;
+      double rest = roundTo(std::fabs(value) / last, d) * last;
+      if (value < 0 && rest > 0) out += u'-';
+      double masters = std::floor(mdlCnv_uorsToMasterUnits(rest));
+      rest -= mdlCnv_masterUnitsToUors(masters);
+      appendNumber(&out, "%.*f:", 0, takeWhole(&rest, masters, perMaster));
+      if (format == 2) {
+        double subs = std::floor(rest / perSub);
+        rest -= mdlCnv_subUnitsToUors(subs);
+        appendNumber(&out, "%.*f:", 0, takeWhole(&rest, subs, perSub));
+      }
+      appendNumber(&out, "%.*f", d, rest / last);
+    }
+    if (out.size() > qvStringUnits::kTextLimit) return kError;
+    std::copy(out.c_str(), out.c_str() + out.size() + 1, text);
+    return 0;
+  });
 }
 
 }  // extern "C"

@@ -1,14 +1,17 @@
 // qvString: operations on texts in caller-owned buffers.
 //
-// Owns bounded copies, trimming and small edits, character and substring replacement, and the
-// command-line and web-text escapes. Most functions have an 8-bit twin with the suffix A that
-// behaves alike on bytes. Status results are 0 for success and 32768 for failure. Buffers follow
+// Owns bounded copies, trimming and small edits, character and substring replacement, the
+// command-line and web-text escapes, and the composite texts built with the token reader, the
+// matcher and the numeric functions: integer lists as bit masks, version numbers, numbers with a
+// thousands separator, mail links and distances in the host's working units. Most functions have
+// an 8-bit twin with the suffix A that behaves alike on bytes. Status results are 0 for success and 32768 for failure. Buffers follow
 // the plus-one convention where a function takes a size n (n characters of text, terminator at
 // index n); functions without a size need a caller buffer that holds the whole result.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 
 #include "host/text/HostTypes.h"
 
@@ -78,5 +81,49 @@ size_t qvString_symbolsToAlpha(WCharP dst, WCharCP src, bool wideRange);
 
 // 8-bit vsscanf of the runtime.
 int qvString_vsscanf(const char* text, const char* format, va_list args);
+
+// --- composite texts --------------------------------------------------------------------------
+// Bit masks of integers: value v is bit (v - offset), bit n being bit n mod 8 of byte n / 8;
+// values outside the mask's size bytes are ignored.
+// Clears the mask and sets the bit of every number and every range "a-b" (either order, an
+// optional leading "-" belonging to a) of the comma-separated text (blanks removed); other members
+// are ignored. 0, or 32768 for null arguments or a size below 1.
+int qvString_buildBitMaskFromString(uint8_t* mask, WCharCP text, int size, int offset);
+// Writes the set bits as an ascending list with runs of neighbours as ranges ("1-3,5"); an empty
+// text when none is set. The text must hold the list. 0, or 32768 for null arguments.
+int qvString_buildStringFromBitMask(WCharP text, const uint8_t* mask, int size, int offset);
+// Splits "a.b.c" at any of the separators into up to three integers (each part cut to 15
+// characters); the outputs given are zeroed first, minor and build may be null. 0 when the first
+// part was read; 32768 otherwise or for a null text, separators or major.
+int qvString_splitVersionNumber(WCharCP text, WCharCP separators, int* major, int* minor, int* build);
+// In place: the number is written again with the decimals ("%.*lf") and the digits of its
+// integer part are grouped in threes from the right with the separator ("1234567" -> "1,234,567",
+// "-1234" -> "-1,234"); a text with three integer digits or fewer, as given or as formatted, is
+// left exactly as given. At most 255 characters are written back. Nothing happens for a null text or a separator of 0.
+void qvString_formatNumberWithSeparator(WCharP text, WChar separator, int decimals);
+// A mail link: "mailto:" and the recipient (HTML-escaped), "?", then for each part given, in this
+// order, "subject=" part "&", "cc=" part "&", "bcc=" part "&", "body=" part; subject and body are
+// percent-encoded as UTF-8, copy and blind copy HTML-escaped; each part is cut to 1023 characters
+// before and after escaping. dst receives at most n characters (plus-one). 0; 32768 for a null
+// dst or when the link cannot be built (dst then untouched).
+int qvString_buildMailTo(WCharP dst, size_t n, WCharCP recipient, WCharCP copy, WCharCP blindCopy, WCharCP subject,
+                         WCharCP body);
+
+// Distances in the active model's working units (see README.md). Texts are at most 255
+// characters; the caller's buffer must hold them.
+//
+// The host's working-unit text of value (UORs; master units with valueInMasterUnits). When
+// decimals exceeds the model's accuracy the host writes with that many decimals (at most 8) for
+// the call, in the model's own form; with decimals 0 or more trailing zeros are then trimmed down
+// to decimals. text is emptied when the host cannot write the distance.
+void qvString_fromUors(WCharP text, double value, bool valueInMasterUnits, int decimals);
+// Reads a working-unit text into UORs (master units with resultInMasterUnits). 0; 32768 for a
+// null result or text, or a text the host cannot read (result untouched).
+int qvString_toUors(double* result, WCharCP text, bool resultInMasterUnits);
+// value (UORs) as text: format 0 the value itself ("%.*lf"), 1 whole master units ":" sub units,
+// 2 whole master units ":" whole sub units ":" positional units (UORs); the last part has the
+// decimals (0 to 15; others are taken as the nearest). 0; 32768 for a null text, another format,
+// formats 1 and 2 without an active model, or a text longer than 255 characters (text emptied).
+int qvString_uorToWorkingUnit(WCharP text, double value, int format, int decimals);
 
 }  // extern "C"

@@ -1,6 +1,8 @@
 // qvStringArray: counted arrays of growing strings.
 //
 // Every entry is a qvStringDynamic text; the array block and the texts come from the host heap.
+// Pattern arrays are matched with qvStringMatch; lists are split with the quote-aware reader of
+// qvStringToken.
 #include "qvString/qvStringArray.h"
 
 #include <cstddef>
@@ -8,6 +10,8 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvString/qvStringToken.h"
+#include "qvTChar/qvTChar.h"
 
 namespace {
 
@@ -104,6 +108,57 @@ int qvStringArray_free(WCharP** array, int count) {
   dlmSystem_mdlFree(*array);
   *array = nullptr;
   return freed ? 0 : kError;
+}
+
+int qvStringArray_matchWithWildcards(bool* matched, int* index, WCharCP text, WCharP* patterns, int count,
+                                     QVSTRING_WILDCARD_Level level, bool caseSensitive) {
+  if (!matched || !text || !patterns || count <= 0) return kError;
+  *matched = false;
+  int result = 0;
+  for (int i = 0; i < count; ++i) {
+    result = qvStringMatch_withWildcards(matched, patterns[i], text, level, caseSensitive);
+    if (*matched || result != 0) {
+      if (index) *index = i;
+      break;
+    }
+  }
+  return result;
+}
+
+int qvStringArray_filterByWildcards(WCharCP text, int, va_list context) {
+  WCharP* patterns = va_arg(context, WCharP*);
+  int count = va_arg(context, int);
+  int level = va_arg(context, int);
+  bool caseSensitive = va_arg(context, int) != 0;
+  bool matched = false;
+  int status = qvStringArray_matchWithWildcards(&matched, nullptr, text, patterns, count,
+                                                static_cast<QVSTRING_WILDCARD_Level>(level), caseSensitive);
+  return status == 0 && matched ? 1 : 0;
+}
+
+WCharP* qvStringArray_fromStringAsList(WCharCP list, int* count, WCharCP skip, WCharCP trim, WCharCP separators,
+                                       WCharCP quotes, bool quoteEach) {
+  if (!list || !count) return nullptr;
+  *count = 0;
+  constexpr size_t kMember = 1023;
+  WChar member[kMember + 1];
+  WChar quoted[kMember + 3];
+  WCharP* array = nullptr;
+  for (size_t pos = 0;;) {
+    size_t used = qvStringToken_getTTokenExtN(member, list + pos, skip, trim, nullptr, separators, nullptr, quotes,
+                                              kMember);
+    if (used == 0) break;
+    pos += used;
+    if (!member[0]) continue;
+    if (quoteEach) qvTChar_sprintf(quoted, u"\"%s\"", member);
+    if (qvStringArray_addString(quoteEach ? quoted : member, &array, count) != 0) {
+      // Nothing half-built is returned: the array goes with its texts.
+      qvStringArray_free(&array, *count);
+      *count = 0;
+      return nullptr;
+    }
+  }
+  return array;
 }
 
 }  // extern "C"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTextTesting.h"
@@ -91,4 +93,105 @@ TEST(QvStringArray, FreeAndGrowthFailure) {
   EXPECT_EQ(qvStringArray_addString(u"two", &array, &count), 32768);
   EXPECT_EQ(array, nullptr);
   EXPECT_EQ(count, 1);  // unchanged; the array was given up with its texts
+}
+
+namespace {
+
+std::vector<std::u16string> entries(WCharP* array, int count) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < count; ++i) out.emplace_back(array[i]);
+  return out;
+}
+
+}  // namespace
+
+TEST(QvStringArray, MatchesTheFirstPatternThatMatchesOrFails) {
+  HostHeapBalance heap;
+  Fixture p{u"AB*", u"X?Z", u"X*"};
+  struct Case {
+    const char16_t* text;
+    QVSTRING_WILDCARD_Level level;
+    bool caseSensitive;
+    int status;
+    bool matched;
+    int index;  // -1: not written
+  } const cases[] = {
+      {u"ABC", QVSTRING_WILDCARD_Simple, true, 0, true, 0},
+      {u"XYZ", QVSTRING_WILDCARD_Simple, true, 0, true, 1},   // the first of two matching patterns
+      {u"xyz", QVSTRING_WILDCARD_Simple, true, 0, false, -1},
+      {u"xyz", QVSTRING_WILDCARD_Simple, false, 0, true, 1},
+      {u"QQQ", QVSTRING_WILDCARD_Simple, true, 0, false, -1},
+      {u"X?Z", QVSTRING_WILDCARD_Exact, true, 0, true, 1},
+  };
+  for (Case const& c : cases) {
+    bool matched = !c.matched;
+    int index = -1;
+    EXPECT_EQ(qvStringArray_matchWithWildcards(&matched, &index, c.text, p.array, p.count, c.level, c.caseSensitive),
+              c.status)
+        << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    EXPECT_EQ(matched, c.matched);
+    EXPECT_EQ(index, c.index);
+  }
+  bool matched = false;
+  EXPECT_EQ(qvStringArray_matchWithWildcards(&matched, nullptr, u"ABC", p.array, p.count, QVSTRING_WILDCARD_Simple,
+                                             true),
+            0);
+  EXPECT_TRUE(matched);
+  // An invalid regular expression stops the search at its position with its error.
+  Fixture bad{u"^Q", u"([", u"A"};
+  int index = -1;
+  EXPECT_EQ(qvStringArray_matchWithWildcards(&matched, &index, u"A", bad.array, bad.count,
+                                             QVSTRING_WILDCARD_PerlRegEx, true),
+            32768);
+  EXPECT_FALSE(matched);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(qvStringArray_matchWithWildcards(&matched, &index, u"A", p.array, 0, QVSTRING_WILDCARD_Simple, true),
+            32768);
+  EXPECT_EQ(qvStringArray_matchWithWildcards(nullptr, &index, u"A", p.array, 1, QVSTRING_WILDCARD_Simple, true),
+            32768);
+}
+
+TEST(QvStringArray, FilterByWildcardsKeepsMatchingTexts) {
+  HostHeapBalance heap;
+  Fixture names{u"WALL-01", u"door", u"WALL-XX", u"Window"};
+  Fixture wanted{u"WALL-##", u"WALL-0?", u"W*"};
+  qvStringArray_filterV(names.array, &names.count, qvStringArray_filterByWildcards, wanted.array, wanted.count,
+                        static_cast<int>(QVSTRING_WILDCARD_Simple), true);
+  EXPECT_EQ(entries(names.array, names.count), (std::vector<std::u16string>{u"WALL-01", u"WALL-XX", u"Window"}));
+}
+
+TEST(QvStringArray, FromStringAsListSkipsEmptyMembers) {
+  HostHeapBalance heap;
+  struct Case {
+    const char16_t* list;
+    bool quoteEach;
+    std::vector<std::u16string> entries;
+  } const cases[] = {
+      {u"a,,b", false, {u"a", u"b"}},
+      {u" red , \"x,y\" ,blue ", false, {u"red", u"x,y", u"blue"}},
+      {u"a, b", true, {u"\"a\"", u"\"b\""}},
+      {u" , ,", false, {}},
+  };
+  for (Case const& c : cases) {
+    int count = -1;
+    WCharP* array = qvStringArray_fromStringAsList(c.list, &count, u" \t", u" \t", u",", u"\"", c.quoteEach);
+    EXPECT_EQ(entries(array, count), c.entries);
+    EXPECT_EQ(array == nullptr, c.entries.empty());
+    qvStringArray_free(&array, count);
+  }
+  // Members are cut to 1023 characters.
+  std::u16string longMember(1500, u'm');
+  int count = 0;
+  WCharP* array = qvStringArray_fromStringAsList((longMember + u",z").c_str(), &count, nullptr, nullptr, u",",
+                                                 nullptr, false);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(std::u16string(array[0]), longMember.substr(0, 1023));
+  EXPECT_EQ(std::u16string(array[1]), u"z");
+  qvStringArray_free(&array, count);
+  EXPECT_EQ(qvStringArray_fromStringAsList(nullptr, &count, nullptr, nullptr, u",", nullptr, false), nullptr);
+  EXPECT_EQ(count, 2);  // untouched for a null list
+  // An exhausted heap gives up the array.
+  dlmSystem_failAllocationsAfter(1);
+  EXPECT_EQ(qvStringArray_fromStringAsList(u"a,b,c", &count, nullptr, nullptr, u",", nullptr, false), nullptr);
+  EXPECT_EQ(count, 0);
 }

@@ -1,0 +1,19 @@
+// qvDgnModel: model objects and element references (see qvDgnModel.h).
+#include "qvDgnFile/qvDgnModel.h"
+
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlModelRef.h"
+
+extern "C" {
+
+DgnModelP qvDgnModel_getActive(void) { return mdlModelRef_getDgnModel(mdlModelRef_getActive()); }
+
+DgnModelP qvDgnModel_getFromModelRef(DgnModelRefP model) { return mdlModelRef_getDgnModel(model); }
+
+ElementRefP qvDgnModel_findElemByFilePos(DgnModelP model, UInt32 filePos, int flag) {
+  return dgnModel_findElemByFilePos(model, filePos, flag);
+}
+
+ElementRefP qvDgnModel_findElemByID(DgnModelP model, UInt64 elementId) { return dgnModel_findElemByID(model, elementId); }
+
+}  // extern "C"

@@ -1,0 +1,8 @@
+// qvModelRef: model objects of model references (see qvModelRef.h).
+#include "qvDgnFile/qvModelRef.h"
+
+#include "host/dgn/mdlModelRef.h"
+
+extern "C" DgnModelP qvModelRef_getModelP(DgnModelRefP model) { return model ? mdlModelRef_getDgnModel(model) : nullptr; }
+
+extern "C" bool qvModelRef_isReadOnly(DgnModelRefP model) { return mdlModelRef_isReadOnly(model) != 0; }

@@ -1,0 +1,25 @@
+// qvWorkDgn: work design files (see qvWorkDgn.h).
+#include "qvDgnFile/qvWorkDgn.h"
+
+#include "host/dgn/mdlModelRef.h"
+#include "qvDgnFile/qvDgnFile.h"
+
+extern "C" {
+
+int qvWorkDgn_openFile(DgnModelRefP* model, int* fileFormat, void*, BoolInt* isReadOnly, WCharCP path,
+                       WCharP fullName, bool readOnly) {
+  if (model) *model = nullptr;
+  if (fileFormat) *fileFormat = 0;
+  if (isReadOnly) *isReadOnly = false;
+  if (fullName) fullName[0] = 0;
+  if (!model || !path) return 32768;
+  return mdlWorkDgn_openFile(model, fileFormat, isReadOnly, path, fullName, QVDGNFILE_FILE_SIZE, readOnly);
+}
+
+int qvWorkDgn_read(MSElementDescrH descr, UInt32 filePos, void*, DgnModelRefP model, UInt32* nextPos, bool) {
+  return mdlWorkDgn_read(descr, filePos, model, nextPos);
+}
+
+int qvWorkDgn_closeFile(void*, DgnModelRefP model) { return model ? mdlWorkDgn_closeFile(model) : 32768; }
+
+}  // extern "C"

@@ -1,0 +1,31 @@
+// qvElmRef: element references (see qvElmRef.h).
+#include "qvElm/qvElmRef.h"
+
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/ui/LocateHilite.h"
+
+extern "C" {
+
+int qvElmRef_getFromIDAndModel(ElementRefP* ref, ElementId id, DgnModelRefP model) {
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive());
+  if (!ref || !dgnModel) return 32768;
+  ElementRefP found = dgnModel_findElemByID(dgnModel, id);
+  if (!found) return 32768;
+  *ref = found;
+  return 0;
+}
+
+ElementRefP qvElmRef_getTopParent(ElementRefP ref) {
+  while (ElementRefP parent = ref ? elementRef_getParent(ref) : nullptr) ref = parent;
+  return ref;
+}
+
+int qvElmRef_setPersistHilite(ElementRefP ref, DgnModelRefP model, bool on) {
+  if (!ref || elementRef_isComplexComponent(ref)) return 32768;
+  if (on) return mdlLocate_hilitePersistent(ref, model);
+  mdlLocate_clearHilite(true);
+  return 0;
+}
+
+}  // extern "C"
