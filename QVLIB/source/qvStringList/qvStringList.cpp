@@ -16,6 +16,7 @@
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
+#include "qvText/qvText.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
@@ -314,6 +315,21 @@ int qvStringList_getCells(StringListP list, WCharCP library, int columns, bool r
   // Whole rows are sorted by name, so a description stays beside its cell.
   mdlStringList_sortByColumn(list, -1, true, nullptr, columns, 0);
   return status;
+}
+
+int qvStringList_getFonts(StringListP list, int columns) {
+  if (!list || columns < 1) return kError;
+  bool added = false;
+  for (UInt32 number = 0; number <= 65534; ++number) {
+    WChar name[256];
+    if (qvText_getFontNameFromNum(name, number, qvDgnFile_getActiveModel()) != 0) continue;
+    int first = -1;
+    int status = mdlStringList_insertMember(&first, list, -1, columns);
+    if (status == 0) status = mdlStringList_setMember(list, first, name, nullptr);
+    if (status != 0) return status;
+    added = true;
+  }
+  return added ? 0 : kError;
 }
 
 // --- text files ---------------------------------------------------------------------------------

@@ -80,6 +80,10 @@ int qvStringList_expandFiles(StringListP list, WCharCP directories, int columns,
 // list's rows by name. The cell walk's result (qvDgnFile_processCells: cellsOnly and
 // reportErrors go to it); 32768 for a null list, a null or empty library or columns below 1.
 int qvStringList_getCells(StringListP list, WCharCP library, int columns, bool reportErrors, bool cellsOnly);
+// Appends a row of columns members for each font of the active model (numbers 0 to 65534), its
+// first member the font's name; 0, or 32768 for a null list, columns below 1 or when no font was
+// added; a failed insertion ends the walk with the host's status.
+int qvStringList_getFonts(StringListP list, int columns);
 
 // --- text files ---------------------------------------------------------------------------------
 // qvStringList_exportToTextFileExt with the special characters "#" and the quote "\"".

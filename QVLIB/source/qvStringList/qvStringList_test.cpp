@@ -382,3 +382,24 @@ TEST_F(StringListTest, ASearchAtALevelLeavesTheGlobalLevelAsItWas) {
 }
 
 }  // namespace
+
+// Fonts of the active model, one row each with the name first; no model or no font is an error.
+TEST(QvStringListFonts, OneRowPerFontOfTheActiveModel) {
+  StringListP list = mdlStringList_create(0, 0);
+  EXPECT_EQ(qvStringList_getFonts(list, 2), 32768) << "no active model";
+  EXPECT_EQ(qvStringList_getFonts(nullptr, 1), 32768);
+  EXPECT_EQ(qvStringList_getFonts(list, 0), 32768);
+
+  dgnTest::FileBuilder fb(u"fonts.dgn");
+  fb.File().Tables().fonts.push_back({7, WString(u"Arial"), DgnFontType_TrueType});
+  fb.File().Tables().fonts.push_back({2, WString(u"ENGINEERING"), DgnFontType_Resource});
+  fb.Activate();
+  ASSERT_EQ(qvStringList_getFonts(list, 2), 0);
+  ASSERT_EQ(mdlStringList_size(list), 4);
+  WCharCP text = nullptr;
+  mdlStringList_getMember(&text, nullptr, list, 0);
+  EXPECT_EQ(std::u16string(text), u"ENGINEERING") << "walked in number order";
+  mdlStringList_getMember(&text, nullptr, list, 2);
+  EXPECT_EQ(std::u16string(text), u"Arial");
+  mdlStringList_destroy(list);
+}
