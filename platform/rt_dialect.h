@@ -1,4 +1,4 @@
-// rt_dialect: the MSVC conversion-specification rules shared by rt_format and rt_scan.
+// rt_dialect: the MSVC rules for format directives shared by rt_format and rt_scan.
 //
 // Internal to libplatform (nothing here is exported): the size modifiers and the width each gives
 // an integer, the rule that decides whether a %c/%s/%[ conversion handles wide or narrow text,

@@ -107,9 +107,9 @@ class StringSink : public Sink<C> {
   void store(const C* s, size_t n) override { text.append(s, n); }
 };
 
-// --- the conversion specification ------------------------------------------------------------
+// --- the format directive -----------------------------------------------------------------------
 
-struct Spec {
+struct Directive {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   size_t width = 0;
   int prec = -1;  // -1: none
@@ -133,11 +133,11 @@ constexpr Conversion kConversions[] = {
 
 struct Flag {
   char c;
-  bool Spec::*field;
+  bool Directive::*field;
 };
 constexpr Flag kFlags[] = {
-    {'-', &Spec::left}, {'+', &Spec::plus}, {' ', &Spec::space},
-    {'#', &Spec::alt},  {'0', &Spec::zero},
+    {'-', &Directive::left}, {'+', &Directive::plus}, {' ', &Directive::space},
+    {'#', &Directive::alt},  {'0', &Directive::zero},
 };
 
 const Flag* findFlag(char32_t c) {
@@ -149,9 +149,9 @@ const Flag* findFlag(char32_t c) {
 // Parses flags, width, precision, size and conversion after the '%'. False for a format the
 // runtime refuses.
 template <class C>
-bool parseSpec(const C*& p, Args& args, Spec& spec) {
+bool parseDirective(const C*& p, Args& args, Directive& dir) {
   while (const Flag* f = findFlag(unit(*p))) {
-    spec.*f->field = true;
+    dir.*f->field = true;
     ++p;
   }
   if (unit(*p) == '*') {
@@ -159,36 +159,36 @@ bool parseSpec(const C*& p, Args& args, Spec& spec) {
     int w = va_arg(args.ap, int);
     if (w < 0) {
       if (w == INT_MIN) return false;
-      spec.left = true;
+      dir.left = true;
       w = -w;
     }
-    spec.width = static_cast<size_t>(w);
+    dir.width = static_cast<size_t>(w);
   } else {
     int w = 0;
     if (!readNumber(p, w)) return false;
-    spec.width = static_cast<size_t>(w);
+    dir.width = static_cast<size_t>(w);
   }
   if (unit(*p) == '.') {
     ++p;
     if (unit(*p) == '*') {
       ++p;
       int pr = va_arg(args.ap, int);
-      spec.prec = pr < 0 ? -1 : pr;
+      dir.prec = pr < 0 ? -1 : pr;
     } else {
       int pr = 0;
       if (!readNumber(p, pr)) return false;
-      spec.prec = pr;
+      dir.prec = pr;
     }
   }
-  spec.size = rt::dialect::parseSize(p);
+  dir.size = rt::dialect::parseSize(p);
   char32_t c = unit(*p);
   if (!c) return false;
   ++p;
   const Conversion* k = rt::dialect::findConversion(kConversions, c);
   // %n is refused by the runtime.
-  if (!k || k->kind == Kind::Count || !rt::dialect::sizeFits(k->kind, spec.size)) return false;
-  spec.conv = k->conv;
-  spec.kind = k->kind;
+  if (!k || k->kind == Kind::Count || !rt::dialect::sizeFits(k->kind, dir.size)) return false;
+  dir.conv = k->conv;
+  dir.kind = k->kind;
   return true;
 }
 
@@ -197,22 +197,22 @@ bool parseSpec(const C*& p, Args& args, Spec& spec) {
 // [spaces][prefix][zeros][body][spaces] with the spaces making up the width. With the 0 flag
 // (and no -) the padding is zeros after the prefix instead of leading spaces.
 template <class C, class Body>
-void emitField(Sink<C>& out, const Spec& spec, const char* prefix, size_t prefixLen, size_t zeros,
+void emitField(Sink<C>& out, const Directive& dir, const char* prefix, size_t prefixLen, size_t zeros,
                const Body* body, size_t bodyLen, bool zeroPads) {
   size_t len = prefixLen + zeros + bodyLen;
-  size_t pad = spec.width > len ? spec.width - len : 0;
-  if (pad && zeroPads && spec.zero && !spec.left) {
+  size_t pad = dir.width > len ? dir.width - len : 0;
+  if (pad && zeroPads && dir.zero && !dir.left) {
     zeros += pad;
     pad = 0;
   }
-  if (!spec.left) out.fill(C(' '), pad);
+  if (!dir.left) out.fill(C(' '), pad);
   out.putAscii(prefix, prefixLen);
   out.fill(C('0'), zeros);
   if constexpr (std::is_same_v<Body, C>)
     out.put(body, bodyLen);
   else
     out.putAscii(body, bodyLen);
-  if (spec.left) out.fill(C(' '), pad);
+  if (dir.left) out.fill(C(' '), pad);
 }
 
 // Sign-extends (isSigned) or masks a value read or parsed as 64 bits to the given width.
@@ -224,57 +224,57 @@ uint64_t narrowTo(uint64_t v, int bits, bool isSigned) {
   return v;
 }
 
-uint64_t readInteger(Args& args, const Spec& spec, bool isSigned) {
-  int bits = rt::dialect::intBits(spec.size);
+uint64_t readInteger(Args& args, const Directive& dir, bool isSigned) {
+  int bits = rt::dialect::intBits(dir.size);
   uint64_t v = bits == 64 ? static_cast<uint64_t>(va_arg(args.ap, long long))
                           : static_cast<uint64_t>(static_cast<int64_t>(va_arg(args.ap, int)));
   return narrowTo(v, bits, isSigned);
 }
 
 template <class C>
-void formatInteger(Sink<C>& out, const Spec& spec, uint64_t v, bool isSigned) {
+void formatInteger(Sink<C>& out, const Directive& dir, uint64_t v, bool isSigned) {
   char prefix[3];
   size_t prefixLen = 0;
   if (isSigned) {
     if (static_cast<int64_t>(v) < 0) {
       prefix[prefixLen++] = '-';
       v = 0 - v;
-    } else if (spec.plus) {
+    } else if (dir.plus) {
       prefix[prefixLen++] = '+';
-    } else if (spec.space) {
+    } else if (dir.space) {
       prefix[prefixLen++] = ' ';
     }
   }
   unsigned base = 10;
   const char* digitSet = "0123456789abcdef";
-  if (spec.conv == 'o') base = 8;
-  if (spec.conv == 'x' || spec.conv == 'X') {
+  if (dir.conv == 'o') base = 8;
+  if (dir.conv == 'x' || dir.conv == 'X') {
     base = 16;
-    if (spec.conv == 'X') digitSet = "0123456789ABCDEF";
-    if (spec.alt && v != 0) {
+    if (dir.conv == 'X') digitSet = "0123456789ABCDEF";
+    if (dir.alt && v != 0) {
       prefix[prefixLen++] = '0';
-      prefix[prefixLen++] = spec.conv;
+      prefix[prefixLen++] = dir.conv;
     }
   }
   char digits[24];
   char* const end = digits + sizeof digits;
   char* q = end;
   for (uint64_t t = v; t; t /= base) *--q = digitSet[t % base];
-  if (v == 0 && spec.prec != 0) *--q = '0';
+  if (v == 0 && dir.prec != 0) *--q = '0';
   const size_t n = static_cast<size_t>(end - q);
-  size_t prec = spec.prec < 0 ? 0 : static_cast<size_t>(spec.prec);
+  size_t prec = dir.prec < 0 ? 0 : static_cast<size_t>(dir.prec);
   // The alternative octal form starts with a zero digit.
-  if (spec.conv == 'o' && spec.alt && (n == 0 || *q != '0')) prec = std::max(prec, n + 1);
+  if (dir.conv == 'o' && dir.alt && (n == 0 || *q != '0')) prec = std::max(prec, n + 1);
   size_t zeros = prec > n ? prec - n : 0;
-  emitField(out, spec, prefix, prefixLen, zeros, q, n, spec.prec < 0);
+  emitField(out, dir, prefix, prefixLen, zeros, q, n, dir.prec < 0);
 }
 
 template <class C>
-void formatPointer(Sink<C>& out, const Spec& spec, const void* ptr) {
+void formatPointer(Sink<C>& out, const Directive& dir, const void* ptr) {
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llX",
                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ptr)));
-  emitField(out, spec, "", 0, 0, digits, 16, false);
+  emitField(out, dir, "", 0, 0, digits, 16, false);
 }
 
 // The spelling of infinity and NaN (lower-case forms; the upper-case conversions upper them).
@@ -291,35 +291,35 @@ const char* specialText(double d) {
 
 // False when the C library cannot format the number (a text past INT_MAX).
 template <class C>
-bool formatFloat(Sink<C>& out, const Spec& spec, double d) {
-  const bool upper = spec.conv >= 'A' && spec.conv <= 'Z';
+bool formatFloat(Sink<C>& out, const Directive& dir, double d) {
+  const bool upper = dir.conv >= 'A' && dir.conv <= 'Z';
   if (!std::isfinite(d)) {
     char text[16];
     size_t n = 0;
     if (std::signbit(d))
       text[n++] = '-';
-    else if (spec.plus)
+    else if (dir.plus)
       text[n++] = '+';
-    else if (spec.space)
+    else if (dir.space)
       text[n++] = ' ';
     for (const char* s = specialText(d); *s; ++s)
       text[n++] = upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*s))) : *s;
-    emitField(out, spec, "", 0, 0, text, n, false);
+    emitField(out, dir, "", 0, 0, text, n, false);
     return true;
   }
   // The C library formats the number without width or padding; the field is laid out here.
   char conv[16];
   size_t k = 0;
   conv[k++] = '%';
-  if (spec.plus) conv[k++] = '+';
-  if (spec.space) conv[k++] = ' ';
-  if (spec.alt) conv[k++] = '#';
+  if (dir.plus) conv[k++] = '+';
+  if (dir.space) conv[k++] = ' ';
+  if (dir.alt) conv[k++] = '#';
   conv[k++] = '.';
   conv[k++] = '*';
-  conv[k++] = spec.conv;
+  conv[k++] = dir.conv;
   conv[k] = 0;
-  int prec = spec.prec;
-  if (prec < 0) prec = (spec.conv == 'a' || spec.conv == 'A') ? 13 : 6;
+  int prec = dir.prec;
+  if (prec < 0) prec = (dir.conv == 'a' || dir.conv == 'A') ? 13 : 6;
 
   char small[512];
   std::string large;
@@ -337,8 +337,8 @@ bool formatFloat(Sink<C>& out, const Spec& spec, double d) {
 
   size_t signLen = (text[0] == '-' || text[0] == '+' || text[0] == ' ') ? 1 : 0;
   size_t prefixLen = signLen;
-  if ((spec.conv == 'a' || spec.conv == 'A') && text[signLen] == '0') prefixLen += 2;
-  emitField(out, spec, text, prefixLen, 0, text + prefixLen, static_cast<size_t>(n) - prefixLen,
+  if ((dir.conv == 'a' || dir.conv == 'A') && text[signLen] == '0') prefixLen += 2;
+  emitField(out, dir, text, prefixLen, 0, text + prefixLen, static_cast<size_t>(n) - prefixLen,
             true);
   return true;
 }
@@ -444,24 +444,24 @@ bool convertChar(int arg, bool argWide, Converted<C>& t) {
 // --- the engine ------------------------------------------------------------------------------
 
 template <class C>
-bool formatOne(Sink<C>& out, const Spec& spec, Args& args) {
+bool formatOne(Sink<C>& out, const Directive& dir, Args& args) {
   constexpr bool outWide = std::is_same_v<C, char16_t>;
-  switch (spec.kind) {
-    case Kind::Signed: formatInteger(out, spec, readInteger(args, spec, true), true); return true;
+  switch (dir.kind) {
+    case Kind::Signed: formatInteger(out, dir, readInteger(args, dir, true), true); return true;
     case Kind::Unsigned:
-      formatInteger(out, spec, readInteger(args, spec, false), false);
+      formatInteger(out, dir, readInteger(args, dir, false), false);
       return true;
-    case Kind::Float: return formatFloat(out, spec, va_arg(args.ap, double));
-    case Kind::Pointer: formatPointer(out, spec, va_arg(args.ap, void*)); return true;
+    case Kind::Float: return formatFloat(out, dir, va_arg(args.ap, double));
+    case Kind::Pointer: formatPointer(out, dir, va_arg(args.ap, void*)); return true;
     case Kind::Char:
     case Kind::String: {
-      bool argWide = rt::dialect::textIsWide(spec.conv, spec.size, outWide);
+      bool argWide = rt::dialect::textIsWide(dir.conv, dir.size, outWide);
       Converted<C> t;
-      bool ok = spec.conv == 'c' || spec.conv == 'C'
+      bool ok = dir.conv == 'c' || dir.conv == 'C'
                     ? convertChar(va_arg(args.ap, int), argWide, t)
-                    : convertString(va_arg(args.ap, const void*), argWide, spec.prec, t);
+                    : convertString(va_arg(args.ap, const void*), argWide, dir.prec, t);
       if (!ok) return false;
-      emitField(out, spec, "", 0, 0, t.data, t.len, true);
+      emitField(out, dir, "", 0, 0, t.data, t.len, true);
       return true;
     }
     case Kind::Percent: out.putAscii("%", 1); return true;
@@ -483,8 +483,8 @@ int formatText(Sink<C>& out, const C* fmt, va_list ap) {
       out.put(literal, static_cast<size_t>(p - literal));
       if (!*p) break;
       ++p;
-      Spec spec;
-      if (!parseSpec(p, args, spec) || !formatOne(out, spec, args)) return -1;
+      Directive dir;
+      if (!parseDirective(p, args, dir) || !formatOne(out, dir, args)) return -1;
     }
   } catch (...) {
     return -1;  // out of memory for a conversion's text

@@ -68,9 +68,9 @@ bool timeLocaleIsC() {
 bool appendConversion(std::u16string& out, const Conversion& c, bool alt, bool cLocale,
                       const struct tm* t) {
   const char* form = cLocale ? (alt && c.cLongForm ? c.cLongForm : c.cForm) : nullptr;
-  char spec[3] = {'%', c.letter, 0};
+  char directive[3] = {'%', c.letter, 0};
   char text[256];
-  size_t n = std::strftime(text, sizeof text, form ? form : spec, t);
+  size_t n = std::strftime(text, sizeof text, form ? form : directive, t);
   text[n] = 0;
   const char* start = text;
   if (alt && c.numeric)

@@ -4,7 +4,7 @@
 // property sets (with the user-defined properties) and the storage "Dgn-Md", whose streams hold
 // the file header, the tables, the model table and one element stream per model. Each stream
 // carries a magic number, its kind and version, its length and a CRC-32.
-// host/docs/design-file-format.md specifies the format.
+// host/docs/design-file-format.md describes the format.
 //
 // Writing is atomic: the file is written to a temporary file in the same folder, flushed to disk
 // and renamed over the target, so a failure never leaves a half-written drawing. Reading checks

@@ -1,7 +1,7 @@
 // qvStringList: the toolkit's layer over the host's string lists.
 //
 // Owns list building (file searches, string-as-lists, arrays), duplicate removal, expansion of
-// file specifications, the text-file export and import, member walks, searches and the compare
+// file patterns, the text-file export and import, member walks, searches and the compare
 // hooks with the process-wide wildcard level. The host keeps the lists; this module never looks
 // inside one except through mdlStringList_*. Host statuses pass through unchanged.
 #include "qvStringList/qvStringList.h"
@@ -25,7 +25,7 @@ constexpr int kError = 32768;
 constexpr WChar kBlanks[] = u" \t";
 constexpr int kLineChars = 512;          // a line read for import, terminator included
 constexpr int kDefaultFieldWidth = 1024;  // an imported field without widths, terminator included
-constexpr size_t kSpecChars = 512;       // a file specification of expandFiles
+constexpr size_t kPatternChars = 512;    // a file pattern of expandFiles
 constexpr int kCellTextChars = 512;      // a cell's name or description, terminator included
 
 QVSTRING_WILDCARD_Level gWildcardLevel = QVSTRING_WILDCARD_Exact;
@@ -266,20 +266,20 @@ int qvStringList_expandFiles(StringListP list, WCharCP directories, int columns,
   bool inFolders = directories && *directories;
   guarded(0, [&] {
     for (int i = 0; i < mdlStringList_size(list);) {
-      std::u16string spec = memberText(list, i);
-      if (spec.size() >= kSpecChars) spec.resize(kSpecChars - 1);
+      std::u16string pattern = memberText(list, i);
+      if (pattern.size() >= kPatternChars) pattern.resize(kPatternChars - 1);
       findfileinfo* records = nullptr;
       WCharP* folders = nullptr;
       int count = 0;
-      // A specification with a path of its own is searched there alone (in every directory it
+      // A pattern with a path of its own is searched there alone (in every directory it
       // would find the same files again). The finder reports nothing found as its failure; both
       // lead to the unmatched rule.
-      bool ownPath = qvFile_hasPath(spec.c_str());
-      qvFile_findFilesExt(&records, &folders, &count, inFolders && !ownPath ? directories : nullptr, spec.c_str(),
+      bool ownPath = qvFile_hasPath(pattern.c_str());
+      qvFile_findFilesExt(&records, &folders, &count, inFolders && !ownPath ? directories : nullptr, pattern.c_str(),
                           searchOption);
       if (count > 0 && records) {
         WChar device[MAXDEVICELENGTH], directory[MAXDIRLENGTH];
-        if (ownPath) qvFile_parseName(spec.c_str(), device, directory, nullptr, nullptr);
+        if (ownPath) qvFile_parseName(pattern.c_str(), device, directory, nullptr, nullptr);
         mdlStringList_deleteMember(list, i, 1);
         int inserted = 0;
         for (int k = 0; k < count; ++k) {

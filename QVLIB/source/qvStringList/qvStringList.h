@@ -1,7 +1,7 @@
 // qvStringList: the toolkit's layer over the host's string lists (host/stringlist/StringList.h).
 //
 // Owns building lists from file searches, string-as-lists and string arrays; removing duplicate
-// rows; expanding file specifications; importing and exporting lists as text files; walking the
+// rows; expanding file patterns; importing and exporting lists as text files; walking the
 // members; and searching with compare hooks that honour one process-wide wildcard level.
 //
 // Lists of several columns keep their rows row by row: a row of c columns is c consecutive
@@ -67,11 +67,11 @@ StringListP qvStringList_createFromStringsArray(WCharP const* array, int count, 
 // row, compared exactly when caseSensitive, else ignoring case. 0; the host's status of a failed
 // copy or search; 32768 for a null list or columns below 1.
 int qvStringList_deleteDuplicates(StringListP list, bool caseSensitive, int column, int columns, int firstRow);
-// Replaces each member of a one-column list, taken as a file specification, by the full names of
+// Replaces each member of a one-column list, taken as a file pattern, by the full names of
 // the files it finds in the ';'-separated directories (qvFile_findFilesExt with searchOption as
-// its find flags; without directories the specification is searched as it stands). A found file
-// keeps the specification's device and folder when the specification has a path, else takes
-// the folder it was found in. A specification that finds nothing is deleted with dropUnmatched
+// its find flags; without directories the pattern is searched as it stands). A found file
+// keeps the pattern's device and folder when the pattern has a path, else takes
+// the folder it was found in. A pattern that finds nothing is deleted with dropUnmatched
 // and kept otherwise. Lists of more than one column are left as they are. Always 32768.
 int qvStringList_expandFiles(StringListP list, WCharCP directories, int columns, int column, int searchOption,
                              bool dropUnmatched);

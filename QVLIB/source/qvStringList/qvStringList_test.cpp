@@ -189,7 +189,7 @@ TEST_F(StringListTest, DuplicateRowsAreRemovedByColumnWithAndWithoutCase) {
 
 // --- file expansion -------------------------------------------------------------------------------
 
-TEST_F(StringListTest, FileSpecificationsBecomeTheFilesTheyFind) {
+TEST_F(StringListTest, FilePatternsBecomeTheFilesTheyFind) {
   write("d1/a.txt", "");
   write("d1/b.txt", "");
   write("d2/c.txt", "");

@@ -1,5 +1,5 @@
-// The even-odd point-in-polygon walk: the square of the specification's examples, runs of
-// vertices on the ray's line, and a cross-check against a plain crossing-number test.
+// The even-odd point-in-polygon walk: a square with points inside, outside and on its horizontal
+// edges, runs of vertices on the ray's line, and a cross-check against a plain crossing-number test.
 #include "qvVec/qvPoly.h"
 
 #include <gtest/gtest.h>
