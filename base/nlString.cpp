@@ -1,7 +1,7 @@
 // nlString: the base library's 8-bit and wide string functions.
 //
 // Each family is written once as a template over the character type and exported in its 8-bit
-// and wide forms; CharOps holds what differs (length, case folding, classification). Work
+// and wide forms; nlText::Chars holds what differs (length, case folding, classification). Work
 // buffers and returned texts live on the runtime heap (std::basic_string, malloc); nothing here
 // touches the host allocator. No function keeps state between calls.
 #include "nlString.h"
@@ -18,32 +18,11 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
+#include "nlTextChars.h"
 
 namespace {
 
 constexpr int kError = 0x8000;
-
-template <class C>
-struct CharOps;
-
-template <>
-struct CharOps<char> {
-  static size_t length(const char* s) { return std::strlen(s); }
-  // Upper case in the current C locale, byte by byte, compared as unsigned.
-  static unsigned fold(char c) {
-    return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  static bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-  static unsigned low8(char c) { return static_cast<unsigned char>(c); }
-};
-
-template <>
-struct CharOps<char16_t> {
-  static size_t length(const char16_t* s) { return rt_wcslen(s); }
-  static unsigned fold(char16_t c) { return rt_towupper(c); }
-  static bool isDecimalDigit(char16_t c) { return rt_iswdigit(c) != 0; }
-  static unsigned low8(char16_t c) { return c & 0xFFu; }
-};
 
 template <class C>
 bool inSet(const C* set, C c) {
@@ -68,8 +47,8 @@ int sign(unsigned a, unsigned b) {
 template <class C>
 int compareFolded(const C* a, const C* b, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    unsigned ca = CharOps<C>::fold(a[i]);
-    unsigned cb = CharOps<C>::fold(b[i]);
+    unsigned ca = nlText::Chars<C>::fold(a[i]);
+    unsigned cb = nlText::Chars<C>::fold(b[i]);
     if (ca != cb) return sign(ca, cb);
     if (!a[i]) return 0;
   }
@@ -124,15 +103,15 @@ int cmpNoCaseN(const C* a, const C* b, int n) {
 template <class C>
 int cmpNoCase(const C* a, const C* b) {
   if (!a || !b) return 0;
-  size_t n = std::max(CharOps<C>::length(a), CharOps<C>::length(b));
+  size_t n = std::max(nlText::Chars<C>::length(a), nlText::Chars<C>::length(b));
   return n == 0 ? 0 : compareFolded(a, b, n);
 }
 
 template <class C>
 int cmpSuffixNoCaseN(const C* a, const C* b, int n) {
   if (!a || !b || n <= 0) return -1;
-  size_t la = CharOps<C>::length(a);
-  size_t lb = CharOps<C>::length(b);
+  size_t la = nlText::Chars<C>::length(a);
+  size_t lb = nlText::Chars<C>::length(b);
   const C* tailA = a + (la > static_cast<size_t>(n) ? la - n : 0);
   const C* tailB = b + (lb > static_cast<size_t>(n) ? lb - n : 0);
   return compareFolded(tailA, tailB, SIZE_MAX);
@@ -142,11 +121,11 @@ template <class C>
 C* strNoCaseN(const C* text, const C* sought, int n) {
   if (!text || !sought || n < 1) return nullptr;
   const size_t limit = boundedLength(text, static_cast<size_t>(n));
-  const size_t want = CharOps<C>::length(sought);
+  const size_t want = nlText::Chars<C>::length(sought);
   if (want > limit) return nullptr;
   for (size_t at = 0; at + want <= limit; ++at) {
     size_t i = 0;
-    while (i < want && CharOps<C>::fold(text[at + i]) == CharOps<C>::fold(sought[i])) ++i;
+    while (i < want && nlText::Chars<C>::fold(text[at + i]) == nlText::Chars<C>::fold(sought[i])) ++i;
     if (i == want) return const_cast<C*>(text + at);
   }
   return nullptr;
@@ -155,7 +134,7 @@ C* strNoCaseN(const C* text, const C* sought, int n) {
 template <class C>
 C* strNoCase(const C* text, const C* sought) {
   if (!text) return nullptr;
-  size_t length = CharOps<C>::length(text);
+  size_t length = nlText::Chars<C>::length(text);
   return strNoCaseN(text, sought, length > INT_MAX ? INT_MAX : static_cast<int>(length));
 }
 
@@ -211,12 +190,12 @@ int replaceChars(C* dst, const C* src, const C* set, const C* replacement, int d
   if (!dst || !src || !*src) return kError;
   try {
     std::basic_string_view<C> with =
-        replacement ? std::basic_string_view<C>(replacement, CharOps<C>::length(replacement))
+        replacement ? std::basic_string_view<C>(replacement, nlText::Chars<C>::length(replacement))
                     : std::basic_string_view<C>();
     std::basic_string<C> out;
-    out.reserve(CharOps<C>::length(src) * std::max<size_t>(with.size(), 1));
+    out.reserve(nlText::Chars<C>::length(src) * std::max<size_t>(with.size(), 1));
     for (const C* p = src; *p; ++p) {
-      bool keep = !inSet(set, *p) && (!dropControl || printable8(CharOps<C>::low8(*p)));
+      bool keep = !inSet(set, *p) && (!dropControl || printable8(nlText::Chars<C>::low8(*p)));
       if (keep)
         out += *p;
       else
@@ -265,7 +244,7 @@ std::string logicalNameForm(std::string_view s, bool caseSensitive) {
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   std::string out(s);
   if (!caseSensitive)
-    for (char& c : out) c = static_cast<char>(CharOps<char>::fold(c));
+    for (char& c : out) c = static_cast<char>(nlText::Chars<char>::fold(c));
   return out;
 }
 
@@ -439,12 +418,12 @@ int nlString_isAlphaNumeric(const char* text, int all) {
 }
 
 int nlString_isNumericA(const char* text, int all) {
-  return classify(text, all, [](char c, size_t) { return CharOps<char>::isDecimalDigit(c); });
+  return classify(text, all, [](char c, size_t) { return nlText::Chars<char>::isDigit(c); });
 }
 
 int nlString_isNumericW(const char16_t* text, int all) {
   return classify(text, all,
-                  [](char16_t c, size_t) { return CharOps<char16_t>::isDecimalDigit(c); });
+                  [](char16_t c, size_t) { return nlText::Chars<char16_t>::isDigit(c); });
 }
 
 int nlString_isNumericExtA(const char* text, int all, int allowPoint, int allowMinus) {

@@ -29,6 +29,9 @@ struct Chars<char> {
   static bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
   static bool isDigit(char c) { return c >= '0' && c <= '9'; }
   static int code(char c) { return static_cast<signed char>(c); }
+  // Upper case in the current C locale as an unsigned code, for no-case compares.
+  static unsigned fold(char c) { return static_cast<unsigned char>(upper(c)); }
+  static unsigned low8(char c) { return static_cast<unsigned char>(c); }
   static const char* find(const char* text, const char* sought) {
     return std::strstr(text, sought);
   }
@@ -50,6 +53,8 @@ struct Chars<char16_t> {
   static bool isAlnum(char16_t c) { return rt_iswalnum(c) != 0; }
   static bool isDigit(char16_t c) { return rt_iswdigit(c) != 0; }
   static int code(char16_t c) { return c; }
+  static unsigned fold(char16_t c) { return rt_towupper(c); }
+  static unsigned low8(char16_t c) { return c & 0xFFu; }
   static const char16_t* find(const char16_t* text, const char16_t* sought) {
     return rt_wcsstr(text, sought);
   }

@@ -25,8 +25,6 @@
 namespace {
 
 constexpr int kError = 0x8000;
-constexpr int kAnswerOk = 3;
-constexpr int kAnswerCancel = 4;
 constexpr int kStackChars = 511;
 constexpr int kDBErrorChars = 1023;
 constexpr int kLogErrorChars = 511;
@@ -120,7 +118,7 @@ void reportRow(const std::u16string& message) {
 extern "C" {
 
 int errorMsg_logMessage(WCharCP message, int dialogId, int iconType, bool defaultOK) {
-  const int answer = defaultOK ? kAnswerOk : kAnswerCancel;
+  const int answer = defaultOK ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL;
   if (!message) return answer;
   if (gSettings.runtime.bBatchActive) {
     if (!errorLog()) {

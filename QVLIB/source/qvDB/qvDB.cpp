@@ -35,8 +35,6 @@ constexpr int kBoxAttachFailed = -119;
 constexpr int kBoxAskOkCancel = -100;
 constexpr int kBoxAskConvert = -112;
 constexpr int kBoxTableFailed = -97;
-constexpr int kAnswerOk = 3;
-constexpr int kAnswerCancel = 4;
 
 constexpr char16_t kFileDSNVariable[] = u"_QUORVEX_FILEDSN_DIR";
 constexpr char16_t kNotFoundFormat[] =
@@ -126,17 +124,17 @@ bool accessCheckPasses(std::u16string& path, WCharCP searchPath) {
     WChar dbq[MAXFILELENGTH] = u"";
     if (qvDB_getKeyValueFromFileDSN(dbq, u"DBQ", path.c_str(), MAXFILELENGTH, false) == 0 && !qvFile_exists(dbq)) {
       std::u16string text = format(kMissingDatabaseFormat, path, dbq);
-      return qvDialog_openMessageBox(kBoxAskOkCancel, text.c_str(), MessageBoxIconType_Warning) != kAnswerCancel;
+      return qvDialog_openMessageBox(kBoxAskOkCancel, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
     }
     return true;
   }
   if (newer) {
     std::u16string text = std::u16string(kAceMissingText) + kReleaseNotesAddress;
-    return qvDialog_openMessageBox(kBoxAskOkCancel, text.c_str(), MessageBoxIconType_Warning) != kAnswerCancel;
+    return qvDialog_openMessageBox(kBoxAskOkCancel, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
   }
   if (ace) {
     // Only a converted copy that the user chose and that was written goes on to the attach.
-    if (qvDialog_openMessageBox(kBoxAskConvert, kJetAskText, MessageBoxIconType_Question) != kAnswerOk) return false;
+    if (qvDialog_openMessageBox(kBoxAskConvert, kJetAskText, MessageBoxIconType_Question) != ACTIONBUTTON_OK) return false;
     bool goOn = false;
     WChar converted[MAXFILELENGTH] = u"", connect[MAXFILELENGTH + 8] = u"";
     if (qvDB_rewriteFileDSNDriver(&goOn, converted, path.c_str(), connect, searchPath, kNewerAccessDriver) != 0 ||
@@ -146,7 +144,7 @@ bool accessCheckPasses(std::u16string& path, WCharCP searchPath) {
     return true;
   }
   std::u16string text = std::u16string(kJetOnlyText) + kReleaseNotesAddress;
-  return qvDialog_openMessageBox(kBoxWarning, text.c_str(), MessageBoxIconType_Warning) != kAnswerCancel;
+  return qvDialog_openMessageBox(kBoxWarning, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
 }
 
 // The attached database's base name; empty when not attached.

@@ -89,7 +89,6 @@ namespace {
 
 constexpr int kGraphicSection = 4;
 constexpr int kInvalidCellLibraryBox = -97;
-constexpr int kCriticalIcon = 3;
 constexpr WCharCP kInvalidCellLibrary = u"This file is not a valid MicroStation v8 cell library";
 
 // The iterator options of each reference iteration type; any other type takes the last row.
@@ -317,7 +316,7 @@ int qvDgnFile_processCells(QVDgnFile_CellFunc callback, WCharCP path, bool showE
   }
   dgnFile_free(&library);
   if (result != 0 && showError)
-    qvDialog_openMessageBoxV(kInvalidCellLibraryBox, kCriticalIcon, u"%s:\n\n '%s'", kInvalidCellLibrary, path);
+    qvDialog_openMessageBoxV(kInvalidCellLibraryBox, MessageBoxIconType_Warning, u"%s:\n\n '%s'", kInvalidCellLibrary, path);
   return result;
 }
 
