@@ -11,6 +11,7 @@
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnFileIO.h"
 #include "host/dgn/DgnTextOut.h"
+#include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlParams.h"
 #include "platform/rt_convert.h"
@@ -90,6 +91,23 @@ int activate(std::unique_ptr<DgnFile> file, ModelId activeModel) {
   if (!s.activeModel) s.activeModel = s.file->GetDefaultModel();
   if (!s.activeModel) s.activeModel = s.file->GetModelByIndex(0);
   return DGN_SUCCESS;
+}
+
+}  // namespace dgnSession
+
+namespace dgnSession {
+
+namespace {
+std::vector<ResetFn>& hooks() {
+  static std::vector<ResetFn> list;
+  return list;
+}
+}  // namespace
+
+ResetHook::ResetHook(ResetFn fn) { hooks().push_back(fn); }
+
+void runResetHooks() {
+  for (ResetFn fn : hooks()) fn();
 }
 
 }  // namespace dgnSession
@@ -236,7 +254,9 @@ void dgnHost_resetSession(void) {
   s.workFiles.clear();
   s.dgnLibs.clear();
   dgnHost_resetLocks();
+  dgnSession::runResetHooks();
 }
+
 
 int mdlSystem_newDesignFileAndModel(WCharCP fileName, WCharCP modelName) {
   int status = DGN_SUCCESS;
