@@ -368,6 +368,14 @@ int mdlRefFile_getBooleanParameters(BoolInt* out, int paramName, DgnModelRefP at
   return DGN_SUCCESS;
 }
 
+int mdlRefFile_getInt64Parameters(UInt64* out, int paramName, DgnModelRefP attachment) {
+  DgnAttachment* a = asAttachment(attachment);
+  DgnReferenceRecord* r = a ? a->Record() : nullptr;
+  if (!r || !out || paramName != REFERENCE_ATTACHMENTID64) return DGN_ERROR;
+  *out = r->attachmentId;
+  return DGN_SUCCESS;
+}
+
 int mdlRefFile_setParameters(void const* value, int paramName, DgnModelRefP attachment) {
   DgnAttachment* a = asAttachment(attachment);
   DgnReferenceRecord* r = a ? a->Record() : nullptr;

@@ -123,6 +123,35 @@ struct DgnDocumentProperties {
   std::vector<DgnUserProperty> user;
 };
 
+// Item-type libraries of a file: each library names item types, each item type its properties
+// with a host primitive type (ITEMTYPE_* of host/itemtype/ItemTypes.h) and an array flag.
+struct DgnItemTypeProperty {
+  WString name;
+  Int32 type = 0;
+  bool isArray = false;
+};
+struct DgnItemType {
+  WString name;
+  std::vector<DgnItemTypeProperty> properties;   // in definition order
+};
+struct DgnItemTypeLibrary {
+  WString name;
+  std::vector<DgnItemType> itemTypes;   // in definition order
+};
+// An instance of an item type attached to an element (by model and element id): its property
+// values as texts, by property name.
+struct DgnItemValue {
+  WString property;
+  WString value;
+};
+struct DgnItemInstance {
+  ModelId modelId = 0;
+  ElementId elementId = 0;
+  WString library;
+  WString itemType;
+  std::vector<DgnItemValue> values;
+};
+
 struct DgnFileTables {
   std::array<RgbColorDef, 256> colors{};
   WString colorTableName;
@@ -133,6 +162,8 @@ struct DgnFileTables {
   std::vector<DgnTagSetDefinition> tagSets;
   std::vector<DgnReferenceRecord> references;
   DgnDocumentProperties properties;
+  std::vector<DgnItemTypeLibrary> itemTypeLibraries;   // in the host's order
+  std::vector<DgnItemInstance> itemInstances;          // in attachment order
 };
 
 // An entry of the model index: the model's name, description, id, type and cell flag.

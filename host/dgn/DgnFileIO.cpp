@@ -335,6 +335,68 @@ void readTable(StreamKind kind, Reader& r, DgnFileTables& t) {
   }
 }
 
+// ---- item types (optional stream) -----------------------------------------------------------
+// The item-type libraries and the instances attached to elements. The stream is written only
+// when the file has either, so files without item types stay as they were, and files from
+// before it (no stream) read as files without item types.
+
+constexpr char kItemTypeStream[] = "ItemTypes";
+constexpr StreamKind kItemTypes = StreamKind(40);
+
+bool hasItemTypes(DgnFileTables const& t) { return !t.itemTypeLibraries.empty() || !t.itemInstances.empty(); }
+
+std::vector<uint8_t> writeItemTypes(DgnFileTables const& t) {
+  Writer w;
+  w.put<UInt32>(UInt32(t.itemTypeLibraries.size()));
+  for (auto const& lib : t.itemTypeLibraries) {
+    w.str(lib.name);
+    w.put<UInt32>(UInt32(lib.itemTypes.size()));
+    for (auto const& type : lib.itemTypes) {
+      w.str(type.name);
+      w.put<UInt32>(UInt32(type.properties.size()));
+      for (auto const& p : type.properties) w.str(p.name), w.put<Int32>(p.type), w.put<UInt32>(p.isArray ? 1 : 0);
+    }
+  }
+  w.put<UInt32>(UInt32(t.itemInstances.size()));
+  for (auto const& i : t.itemInstances) {
+    w.put<Int32>(i.modelId), w.put<UInt64>(i.elementId), w.str(i.library), w.str(i.itemType);
+    w.put<UInt32>(UInt32(i.values.size()));
+    for (auto const& v : i.values) w.str(v.property), w.str(v.value);
+  }
+  return std::move(w.bytes());
+}
+
+void readItemTypes(Reader& r, DgnFileTables& t) {
+  char const* what = "item-type table";
+  readList(r, t.itemTypeLibraries, 8, what, [&] {
+    DgnItemTypeLibrary lib;
+    lib.name = r.str(what);
+    readList(r, lib.itemTypes, 8, what, [&] {
+      DgnItemType type;
+      type.name = r.str(what);
+      readList(r, type.properties, 12, what, [&] {
+        DgnItemTypeProperty p;
+        p.name = r.str(what), p.type = r.get<Int32>(what), p.isArray = r.get<UInt32>(what) != 0;
+        return p;
+      });
+      return type;
+    });
+    return lib;
+  });
+  readList(r, t.itemInstances, 24, what, [&] {
+    DgnItemInstance i;
+    i.modelId = r.get<Int32>(what), i.elementId = r.get<UInt64>(what);
+    i.library = r.str(what), i.itemType = r.str(what);
+    readList(r, i.values, 8, what, [&] {
+      DgnItemValue v;
+      v.property = r.str(what), v.value = r.str(what);
+      return v;
+    });
+    return i;
+  });
+  r.end(what);
+}
+
 // One entry of the model table.
 struct ModelRecord {
   ModelId id;
@@ -497,6 +559,13 @@ std::unique_ptr<DgnFile> readCompound(GsfInput* input, WCharCP name) {
       readLevels(r, file->GetLevelCache());
     else
       readTable(s.kind, r, file->Tables());
+  }
+
+  if (GsfHandle items(gsf_infile_child_by_name(dir, kItemTypeStream)); items.p) {
+    std::vector<uint8_t> bytes = readWhole(GSF_INPUT(items.p), kItemTypeStream);
+    auto [p, n] = unframe(bytes, kItemTypes, kItemTypeStream);
+    Reader r(p, n);
+    readItemTypes(r, file->Tables());
   }
 
   std::vector<uint8_t> models = readStream(dir, "Models");
@@ -688,6 +757,10 @@ bool writeContent(GsfOutfile* ole, DgnFile const& file) {
     std::vector<uint8_t> payload = s.kind == kLevels ? writeLevels(file.GetLevelCache())
                                                      : writeTable(s.kind, t);
     ok = writeFramed(dir, s.name, s.kind, payload.data(), payload.size());
+  }
+  if (ok && hasItemTypes(t)) {
+    std::vector<uint8_t> payload = writeItemTypes(t);
+    ok = writeFramed(dir, kItemTypeStream, kItemTypes, payload.data(), payload.size());
   }
   Writer models;
   models.put<UInt32>(UInt32(file.GetModelCount()));

@@ -421,8 +421,9 @@ int mdlWorkDgn_closeFile(DgnModelRefP modelRef) {
 int mdlDgnLib_iterate(DgnLibIterateFunc callback, int options, void* userArg) {
   if (!callback) return DGN_ERROR;
   for (DgnLib& lib : session().dgnLibs) {
-    // Only the levels kind narrows the walk; the host keeps item types in no library.
+    // A kind bit narrows the walk to the libraries that hold that kind.
     if ((options & DGNLIB_ITERATE_Levels) && lib.file->GetLevelCache().Count() <= 1) continue;
+    if ((options & DGNLIB_ITERATE_ItemTypes) && lib.file->Tables().itemTypeLibraries.empty()) continue;
     DgnModelRefP ref = mdlDgnFile_getDefaultModelRef(lib.file.get());
     if (int result = callback(ref, lib.file->GetFileName(), userArg)) return result;
   }

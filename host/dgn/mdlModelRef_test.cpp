@@ -11,6 +11,7 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlParams.h"
+#include "host/itemtype/ItemTypes.h"
 #include "host/testing/DgnFixture.h"
 
 namespace {
@@ -143,7 +144,9 @@ TEST_F(SessionTest, DesignLibrariesWalkInOrderAndStopOnRequest) {
   dgnTest::FileBuilder la(dgnTest::wide(a).c_str());
   la.Level(u"LibLevel");
   ASSERT_EQ(la.Write(a), DGN_SUCCESS);
-  ASSERT_EQ(dgnTest::FileBuilder(dgnTest::wide(b).c_str()).Write(b), DGN_SUCCESS);
+  dgnTest::FileBuilder lb(dgnTest::wide(b).c_str());
+  lb.ItemTypeLibrary({u"Assets", {{u"Pump", {{u"Tag", ITEMTYPE_String}}}}});
+  ASSERT_EQ(lb.Write(b), DGN_SUCCESS);
   ASSERT_EQ(dgnHost_addDgnLib(dgnTest::wide(a).c_str()), DGN_SUCCESS);
   ASSERT_EQ(dgnHost_addDgnLib(dgnTest::wide(b).c_str()), DGN_SUCCESS);
   EXPECT_EQ(dgnHost_addDgnLib(dgnTest::wide(b).c_str()), DGN_DUPLICATE_NAME);
@@ -164,6 +167,9 @@ TEST_F(SessionTest, DesignLibrariesWalkInOrderAndStopOnRequest) {
   Seen levels;
   mdlDgnLib_iterate(collect, DGNLIB_ITERATE_Levels | DGNLIB_ITERATE_All, &levels);
   EXPECT_EQ(levels.names, (std::vector<std::u16string>{dgnTest::wide(a)})) << "only libraries with levels";
+  Seen items;
+  mdlDgnLib_iterate(collect, DGNLIB_ITERATE_ItemTypes | DGNLIB_ITERATE_All, &items);
+  EXPECT_EQ(items.names, (std::vector<std::u16string>{dgnTest::wide(b)})) << "only libraries with item types";
   Seen first{{}, 1};
   EXPECT_EQ(mdlDgnLib_iterate(collect, DGNLIB_ITERATE_All, &first), 7);
   EXPECT_EQ(first.names.size(), 1u);

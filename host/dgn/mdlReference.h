@@ -33,6 +33,36 @@ enum : int {
   REFERENCE_MODELID = 42,          // integer: the attached model's id (-1 when not loaded)
   REFERENCE_FILENOTFOUND = 43,     // boolean: the file or its model could not be loaded
   REFERENCE_ATTACHMETHOD = 73,     // integer: the attach method of the record
+  REFERENCE_ATTACHMENTID64 = 44,   // 64-bit: the attachment id (all 64 bits)
+};
+
+// The parameter numbers grouped by kind, as typed selectors of the callers that pass them on.
+enum RefStringParams : int {
+  REFSTRING_FileName = REFERENCE_FILENAME,
+  REFSTRING_LogicalName = REFERENCE_LOGICAL,
+  REFSTRING_Description = REFERENCE_DESCRIPTION,
+  REFSTRING_ModelName = REFERENCE_MODELNAME,
+  REFSTRING_FoundFileName = REFERENCE_FOUNDFILENAME,
+  REFSTRING_FullFileName = REFERENCE_FULLFILENAME,
+};
+enum RefDoubleParams : int {
+  REFDOUBLE_Scale = REFERENCE_SCALE,
+};
+enum RefBooleanParams : int {
+  REFBOOL_Display = REFERENCE_DISPLAY,
+  REFBOOL_Locate = REFERENCE_LOCATE,
+  REFBOOL_Snap = REFERENCE_SNAP,
+  REFBOOL_Clip = REFERENCE_CLIP,
+  REFBOOL_FileNotFound = REFERENCE_FILENOTFOUND,
+};
+enum RefIntegerParams : int {
+  REFINT_NestDepth = REFERENCE_NESTDEPTH,
+  REFINT_AttachmentId = REFERENCE_ATTACHMENTID,
+  REFINT_ModelId = REFERENCE_MODELID,
+  REFINT_AttachMethod = REFERENCE_ATTACHMETHOD,
+};
+enum RefInt64Params : int {
+  REFINT64_AttachmentId = REFERENCE_ATTACHMENTID64,
 };
 
 // Options of the model-reference iterator (bits).
@@ -76,6 +106,7 @@ int mdlRefFile_getStringParameters(WCharP out, int maxChars, int paramName, DgnM
 int mdlRefFile_getIntegerParameters(Int32* out, int paramName, DgnModelRefP attachment);
 int mdlRefFile_getDoubleParameters(double* out, int paramName, DgnModelRefP attachment);
 int mdlRefFile_getBooleanParameters(BoolInt* out, int paramName, DgnModelRefP attachment);
+int mdlRefFile_getInt64Parameters(UInt64* out, int paramName, DgnModelRefP attachment);
 // Sets the display, locate, snap or clip flag or the logical name, description, scale or nest
 // depth of an attachment (the record of its parent file changes).
 int mdlRefFile_setParameters(void const* value, int paramName, DgnModelRefP attachment);

@@ -25,5 +25,7 @@ std::u16string number(int value);
 
 // Back to the start state of the file requests (called by dlgHost_reset).
 void resetFileRequests();
+// Forgets the recorded synonym synchronisations (called by dlgHost_reset).
+void resetSynonyms();
 
 }  // namespace dlghost

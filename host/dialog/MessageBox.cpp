@@ -340,6 +340,7 @@ int dlgHost_rejectedAnswerCount(void) { return state().rejected; }
 void dlgHost_reset(void) {
   state() = State();
   dlghost::resetFileRequests();
+  dlghost::resetSynonyms();
 }
 
 }  // extern "C"

@@ -279,6 +279,13 @@ ElementId ModelBuilder::IdAt(UInt32 filePos) {
   return el ? el->ehdr.elementId : 0;
 }
 
+ModelBuilder& ModelBuilder::ItemInstance(UInt32 filePos, WCharCP library, WCharCP itemType,
+                                         std::vector<DgnItemValue> const& values) {
+  int status = dgnItemTypes::attachInstance(m_model, IdAt(filePos), library, itemType, values);
+  if (status != DGN_SUCCESS) ADD_FAILURE() << "the host refused an item-type instance: " << status;
+  return *this;
+}
+
 namespace {
 DPoint3d at(DPoint3d o, double x, double y) { return {o.x + x, o.y + y, o.z}; }
 }  // namespace
@@ -387,6 +394,12 @@ FileBuilder& FileBuilder::LineStyle(Int32 number, WCharCP name) {
 
 FileBuilder& FileBuilder::Property(WCharCP name, WCharCP value) {
   m_file->Tables().properties.user.push_back({WString(name), DgnProperty_Text, WString(value), 0, 0});
+  return *this;
+}
+
+FileBuilder& FileBuilder::ItemTypeLibrary(DgnItemTypeLibrary const& library) {
+  int status = dgnItemTypes::addLibrary(*m_file, library);
+  if (status != DGN_SUCCESS) ADD_FAILURE() << "the host refused an item-type library: " << status;
   return *this;
 }
 
@@ -675,6 +688,17 @@ std::unique_ptr<DgnFile> buildCellLibrary(WCharCP fileName) {
   window.Shape({{0, 0, 0}, {1.2, 0, 0}, {1.2, 0.1, 0}, {0, 0.1, 0}, {0, 0, 0}});
   fb.File().GetUndo().Clear();
   return fb.Release();
+}
+
+int writeCellLibrary(std::string const& path, std::initializer_list<WCharCP> cellNames, bool is3d) {
+  FileBuilder fb(wide(path).c_str(), is3d);
+  for (WCharCP name : cellNames) {
+    ModelBuilder cell = fb.AddCellModel(name, name, is3d);
+    cell.Line({0, 0, 0}, {1, 0, 0});
+    cell.Shape({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+  }
+  fb.File().GetUndo().Clear();
+  return fb.Write(path);
 }
 
 // ---- files -------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/itemtype/ItemTypes.h"
 
 namespace dgnTest {
 
@@ -92,6 +93,9 @@ class ModelBuilder {
   UInt32 SharedCell(WCharCP name, ElementId definitionId, DPoint3d origin, double scale = 1.0);
   // The element id of the element at a position.
   ElementId IdAt(UInt32 filePos);
+  // Attaches an instance of library/itemType with the values to the element at a position.
+  ModelBuilder& ItemInstance(UInt32 filePos, WCharCP library, WCharCP itemType,
+                             std::vector<DgnItemValue> const& values = {});
 
   // Shapes the geometry tests share, each placed with its low corner at origin:
   //   LShape          (0,0)-(10,0)-(10,2)-(2,2)-(2,10)-(0,10): area 36, area centroid
@@ -138,6 +142,9 @@ class FileBuilder {
   FileBuilder& Font(UInt32 number, WCharCP name, int type = DgnFontType_TrueType);
   FileBuilder& LineStyle(Int32 number, WCharCP name);
   FileBuilder& Property(WCharCP name, WCharCP value);
+  // An item-type library, for example
+  //   fb.ItemTypeLibrary({u"Assets", {{u"Pump", {{u"Tag", ITEMTYPE_String}, {u"Power", ITEMTYPE_Double}}}}});
+  FileBuilder& ItemTypeLibrary(DgnItemTypeLibrary const& library);
 
   // Hands the file to the session as the active design file (its default model active).
   void Activate(ModelId activeModel = -1);
@@ -155,6 +162,9 @@ class FileBuilder {
 std::unique_ptr<DgnFile> buildEverythingFile(WCharCP fileName);
 // A cell library: a design file whose models are cells with a few components each.
 std::unique_ptr<DgnFile> buildCellLibrary(WCharCP fileName);
+// A cell library written to path: its default model "Default" (no cell) and one cell model per
+// name, each holding a line (0,0,0)-(1,0,0) and the unit square; the status.
+int writeCellLibrary(std::string const& path, std::initializer_list<WCharCP> cellNames, bool is3d = true);
 
 // A master file with nested references, written into dir:
 //   master.dgn  levels Walls (code 1) and Doors (code 2); a line on Walls. Attaches

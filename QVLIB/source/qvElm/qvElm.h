@@ -23,6 +23,7 @@
 
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlLinkage.h"
+#include "host/itemtype/ItemTypes.h"
 #include "host/ui/Fence.h"
 #include "qvLevel/qvLevel.h"
 
@@ -33,6 +34,10 @@ typedef int (*QVElm_ModifyFunc)(MSElementP el, void* context, DgnModelRefP model
 typedef int (*QVElm_ModifyVFunc)(MSElementDescrP descr, DgnModelRefP model, MSElementDescrP first, va_list args);
 // qvElm_processLinkages: (linkage start, the caller's count, arguments); non-zero stops.
 typedef int (*QVElm_LinkageFunc)(LinkageHeader* linkage, int* count, va_list args);
+// qvElm_processECInstances: (instance, element, a copy of the element handle, 0, arguments);
+// non-zero stops.
+typedef int (*QVElm_InstanceFunc)(ItemInstanceCP instance, MSElementCP el, ElementHandle* handle, int reserved,
+                                  va_list args);
 
 extern "C" {
 
@@ -53,6 +58,10 @@ int qvElm_modifyElementDescrV(MSElementDescrH chain, DgnModelRefP model, int hea
 // Offers each linkage of the element to the callback (*count is reset to 0 first) until one
 // returns non-zero; that value, 0 after all, 32768 without a linkage area or a callback.
 int qvElm_processLinkages(MSElementCP el, QVElm_LinkageFunc callback, int* count, ...);
+// Offers each item-type instance attached to the element (in the host's order) to the callback
+// until one returns non-zero; that value, 0 after all, 32768 for a missing argument or an element
+// without instances.
+int qvElm_processECInstances(MSElementCP el, DgnModelRefP model, QVElm_InstanceFunc callback, ...);
 
 // ---- building and searching descriptors ---------------------------------------------------------
 
@@ -102,6 +111,9 @@ bool qvElm_isVisible(MSElementCP el);
 bool qvElm_isOpen(MSElementCP el);
 // A cell header without a name.
 bool qvElm_isOrphanCell(MSElementCP el);
+// A cell header handled by the host's associative-region handler whose region parameters can be
+// read (the model is not needed: the parameters travel with the element).
+bool qvElm_isAssociativeRegion(MSElementCP el, DgnModelRefP model);
 // A header, a shared cell, a dimension (dimensions set) or a text or text node (text set).
 bool qvElm_isDroppable(MSElementDescrCP descr, bool dimensions, bool text);
 bool qvElm_isSolidElement(MSElementDescrCP descr, DgnModelRefP model, bool unused);

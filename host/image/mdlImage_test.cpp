@@ -1,0 +1,173 @@
+// The image library over PNG and JPEG files written here with libpng and libjpeg.
+#include "host/image/mdlImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "host/text/HostAlloc.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+std::u16string wide(std::string const& s) { return std::u16string(s.begin(), s.end()); }
+
+// A w x h picture, pixel by pixel RGB: red = column * 40, green = row * 60, blue = 200.
+std::vector<UInt8> gradient(int w, int h) {
+  std::vector<UInt8> px;
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) px.insert(px.end(), {UInt8(c * 40), UInt8(r * 60), 200});
+  return px;
+}
+
+bool writePng(std::string const& path, int w, int h, std::vector<UInt8> const& px, bool alpha) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = w;
+  image.height = h;
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, px.data(), 0, nullptr) != 0;
+}
+
+void writeJpeg(std::string const& path, int w, int h, std::vector<UInt8> const& px) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  jpeg_stdio_dest(&info, f);
+  info.image_width = w;
+  info.image_height = h;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  for (int r = 0; r < h; r++) {
+    JSAMPROW row = const_cast<UInt8*>(&px[size_t(r) * w * 3]);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(f);
+}
+
+// The value of component k (0 red, 1 green, 2 blue) at (row, column) of a row-planar buffer.
+int at(UInt8 const* buf, Point2d size, int row, int col, int k) {
+  return buf[size_t(row) * size.x * 3 + size_t(k) * size.x + col];
+}
+
+struct Read {
+  UInt8* buf = nullptr;
+  Point2d size{-1, -1};
+  int status = -1;
+  Read(std::string const& path, int type, Point2d const* want = nullptr) {
+    status = mdlImage_readFileToRGB(&buf, &size, wide(path).c_str(), type, want);
+  }
+  ~Read() { dlmSystem_mdlFree(buf); }
+};
+
+struct MdlImage : ::testing::Test {
+  rt::testing::TempDir dir;
+};
+
+TEST_F(MdlImage, PngIsReadRowPlanarWithEitherType) {
+  std::string path = dir.file("g.png");
+  ASSERT_TRUE(writePng(path, 4, 3, gradient(4, 3), false));
+  for (int type : {IMAGEFILE_UNKNOWN, IMAGEFILE_PNG}) {
+    Read r(path, type);
+    ASSERT_EQ(r.status, DGN_SUCCESS);
+    ASSERT_EQ(r.size.x, 4);
+    ASSERT_EQ(r.size.y, 3);
+    for (int row = 0; row < 3; row++)
+      for (int col = 0; col < 4; col++) {
+        EXPECT_EQ(at(r.buf, r.size, row, col, 0), col * 40);
+        EXPECT_EQ(at(r.buf, r.size, row, col, 1), row * 60);
+        EXPECT_EQ(at(r.buf, r.size, row, col, 2), 200);
+      }
+  }
+  EXPECT_EQ(mdlImage_typeFromFile(wide(path).c_str()), IMAGEFILE_PNG);
+}
+
+TEST_F(MdlImage, TransparentPixelsAreComposedOverWhite) {
+  std::string path = dir.file("a.png");
+  std::vector<UInt8> px = {10, 20, 30, 255, 10, 20, 30, 0};
+  ASSERT_TRUE(writePng(path, 2, 1, px, true));
+  Read r(path, IMAGEFILE_UNKNOWN);
+  ASSERT_EQ(r.status, DGN_SUCCESS);
+  EXPECT_EQ(at(r.buf, r.size, 0, 0, 0), 10);
+  EXPECT_EQ(at(r.buf, r.size, 0, 0, 2), 30);
+  for (int k = 0; k < 3; k++) EXPECT_EQ(at(r.buf, r.size, 0, 1, k), 255);
+}
+
+TEST_F(MdlImage, JpegIsReadAndScaledToTheRequestedSize) {
+  std::string path = dir.file("q.jpg");
+  // Two flat halves (left red, right blue) of 16 x 8 pixels survive compression nearly exactly.
+  std::vector<UInt8> px;
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 16; c++) px.insert(px.end(), {UInt8(c < 8 ? 255 : 0), 0, UInt8(c < 8 ? 0 : 255)});
+  writeJpeg(path, 16, 8, px);
+  Read full(path, IMAGEFILE_JPEG);
+  ASSERT_EQ(full.status, DGN_SUCCESS);
+  EXPECT_EQ(full.size.x, 16);
+  EXPECT_EQ(full.size.y, 8);
+  EXPECT_NEAR(at(full.buf, full.size, 4, 2, 0), 255, 4);
+  EXPECT_NEAR(at(full.buf, full.size, 4, 13, 2), 255, 4);
+
+  Point2d want{4, 2};
+  Read small(path, IMAGEFILE_UNKNOWN, &want);
+  ASSERT_EQ(small.status, DGN_SUCCESS);
+  EXPECT_EQ(small.size.x, 4);
+  EXPECT_EQ(small.size.y, 2);
+  EXPECT_NEAR(at(small.buf, small.size, 1, 0, 0), 255, 4);
+  EXPECT_NEAR(at(small.buf, small.size, 1, 0, 2), 0, 4);
+  EXPECT_NEAR(at(small.buf, small.size, 1, 3, 2), 255, 4);
+  EXPECT_NEAR(at(small.buf, small.size, 1, 3, 0), 0, 4);
+}
+
+TEST_F(MdlImage, BadFilesFailWithoutABuffer) {
+  std::string png = dir.file("g.png"), text = dir.file("t.txt"), cut = dir.file("cut.png"),
+              badJpeg = dir.file("bad.jpg");
+  ASSERT_TRUE(writePng(png, 8, 8, gradient(8, 8), false));
+  std::string bytes = rt::testing::readBytes(png);
+  rt::testing::writeBytes(cut, bytes.substr(0, bytes.size() / 2));
+  rt::testing::writeBytes(text, "not a picture");
+  rt::testing::writeBytes(badJpeg, std::string("\xFF\xD8\xFF\xE0", 4) + std::string(40, '\x11'));
+  Point2d huge{20000, 1};
+  struct Case {
+    std::string path;
+    int type;
+    Point2d const* want;
+    int status;
+  } cases[] = {
+      {dir.file("missing.png"), IMAGEFILE_UNKNOWN, nullptr, MDLIMAGE_CANNOT_OPEN},
+      {text, IMAGEFILE_UNKNOWN, nullptr, MDLIMAGE_BAD_FORMAT},
+      {png, IMAGEFILE_JPEG, nullptr, MDLIMAGE_BAD_FORMAT},
+      {png, 5, nullptr, MDLIMAGE_BAD_FORMAT},
+      {cut, IMAGEFILE_PNG, nullptr, MDLIMAGE_DECODE_FAILED},
+      {badJpeg, IMAGEFILE_UNKNOWN, nullptr, MDLIMAGE_DECODE_FAILED},
+      {png, IMAGEFILE_PNG, &huge, MDLIMAGE_TOO_LARGE},
+  };
+  int64_t live = dlmSystem_getLiveBlockCount();
+  for (auto const& c : cases) {
+    Read r(c.path, c.type, c.want);
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_EQ(r.buf, nullptr);
+    EXPECT_EQ(r.size.x, 0);
+    EXPECT_EQ(r.size.y, 0);
+  }
+  EXPECT_EQ(dlmSystem_getLiveBlockCount(), live);
+  UInt8* buf = nullptr;
+  Point2d size;
+  EXPECT_EQ(mdlImage_readFileToRGB(nullptr, &size, wide(png).c_str(), -1, nullptr), DGN_ERROR);
+  EXPECT_EQ(mdlImage_readFileToRGB(&buf, nullptr, wide(png).c_str(), -1, nullptr), DGN_ERROR);
+}
+
+}  // namespace

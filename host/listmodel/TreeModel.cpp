@@ -1,0 +1,106 @@
+// The host's tree models (see TreeModel.h).
+//
+// Design notes. A node's cells are the cells of a list row made for a list model the tree keeps
+// for that purpose, one column wider than the tree: the extra cell holds the node's own value,
+// so node values follow exactly the list cells' rules for formats and wide strings. Rows made
+// for a model and never inserted belong to their maker; the tree frees them with its nodes.
+#include "host/listmodel/TreeModel.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kError = 32768;
+}
+
+struct TreeNode {
+  TreeModel* model = nullptr;
+  TreeNode* parent = nullptr;
+  ListRowP row = nullptr;
+  std::vector<std::unique_ptr<TreeNode>> children;
+  ~TreeNode() { mdlListRow_destroy(row); }
+};
+
+struct TreeModel {
+  int columns = 0;
+  ListModelP rowMaker = nullptr;   // columns + 1: the last cell is the node's value
+  std::unique_ptr<TreeNode> root;
+  ~TreeModel() {
+    root.reset();
+    mdlListModel_destroy(rowMaker, true);
+  }
+};
+
+namespace {
+
+std::unique_ptr<TreeNode> newNode(TreeModel* model, TreeNode* parent) {
+  auto node = std::make_unique<TreeNode>();
+  node->model = model, node->parent = parent;
+  node->row = mdlListRow_create(model->rowMaker);
+  return node->row ? std::move(node) : nullptr;
+}
+
+ListCellP valueCell(TreeNodeP node) { return node ? mdlListRow_getCellAtIndex(node->row, node->model->columns) : nullptr; }
+
+}  // namespace
+
+extern "C" {
+
+TreeModelP mdlTreeModel_create(int numColumns) {
+  if (numColumns < 1 || numColumns > LISTMODEL_MAX_COLUMNS) return nullptr;
+  auto model = std::make_unique<TreeModel>();
+  model->columns = numColumns;
+  model->rowMaker = mdlListModel_create(numColumns + 1);
+  if (!model->rowMaker) return nullptr;
+  model->root = newNode(model.get(), nullptr);
+  return model->root ? model.release() : nullptr;
+}
+
+void mdlTreeModel_destroy(TreeModelP model) { delete model; }
+
+int mdlTreeModel_getColumnCount(TreeModelP model) { return model ? model->columns : 0; }
+
+TreeNodeP mdlTreeModel_getRootNode(TreeModelP model) { return model ? model->root.get() : nullptr; }
+
+TreeNodeP mdlTreeNode_addChild(TreeNodeP parent) {
+  if (!parent) return nullptr;
+  std::unique_ptr<TreeNode> node = newNode(parent->model, parent);
+  if (!node) return nullptr;
+  parent->children.push_back(std::move(node));
+  return parent->children.back().get();
+}
+
+TreeNodeP mdlTreeNode_getParent(TreeNodeP node) { return node ? node->parent : nullptr; }
+
+int mdlTreeNode_getChildCount(TreeNodeP node) { return node ? int(node->children.size()) : 0; }
+
+TreeNodeP mdlTreeNode_getChildAtIndex(TreeNodeP node, int index) {
+  if (!node || index < 0 || size_t(index) >= node->children.size()) return nullptr;
+  return node->children[size_t(index)].get();
+}
+
+TreeCellP mdlTreeNode_getCellAtIndex(TreeNodeP node, int columnIndex) {
+  if (!node || columnIndex < 0 || columnIndex >= node->model->columns) return nullptr;
+  return mdlListRow_getCellAtIndex(node->row, columnIndex);
+}
+
+int mdlTreeNode_getValue(TreeNodeP node, ValueDescr* value) {
+  ListCellP cell = valueCell(node);
+  return cell ? mdlListCell_getValue(cell, value) : kError;
+}
+
+int mdlTreeNode_setValue(TreeNodeP node, ValueDescr const* value, BoolInt redraw) {
+  ListCellP cell = valueCell(node);
+  return cell ? mdlListCell_setValue(cell, value, redraw) : kError;
+}
+
+int mdlTreeCell_getDisplayText(TreeCellP cell, WCharCP* text) { return mdlListCell_getDisplayText(cell, text); }
+int mdlTreeCell_setDisplayText(TreeCellP cell, WCharCP text) { return mdlListCell_setDisplayText(cell, text); }
+int mdlTreeCell_getValue(TreeCellP cell, ValueDescr* value) { return mdlListCell_getValue(cell, value); }
+int mdlTreeCell_setValue(TreeCellP cell, ValueDescr const* value, BoolInt redraw) {
+  return mdlListCell_setValue(cell, value, redraw);
+}
+int mdlTreeCell_getInfoField(TreeCellP cell, int index, Int64* value) { return mdlListCell_getInfoField(cell, index, value); }
+int mdlTreeCell_setInfoField(TreeCellP cell, int index, Int64 value) { return mdlListCell_setInfoField(cell, index, value); }
+
+}  // extern "C"

@@ -1,0 +1,167 @@
+// Text elements and text nodes: creation from text parameters, extraction, enter-data fields,
+// the text block view of a text part (runs, carets, origins, ranges) and the two linkages text
+// carries for white space (a bit mask, key 6) and indentation (id 0x5810).
+//
+// A text element stores its low-left corner as its origin; the user origin is the point its
+// justification names on the text box (width = character width x count, height = character
+// height). A text node's lines are its text components, one per line, each placed below the
+// previous one by the character height plus the line spacing. Enter-data fields are 3-byte
+// records (start from 1, length, justification) after the text; host/docs/element-layout.md
+// has the bytes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/dgn/MSElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/text/HostStrings.h"
+
+struct StringList;
+
+enum : UInt16 {
+  LINKAGEID_TextIndentation = 0x5810,
+  TEXT_WHITESPACE_MASK_ID = 6,   // key of the white-space bit-mask linkage
+};
+
+enum : int {
+  TEXT_MAX_EDFIELDS = 255,
+};
+
+extern "C" {
+
+// Character size: mode 1 takes width and height as given (UORs), other modes take the height and
+// derive the width as height x aspect ratio.
+typedef struct TextSizeParam {
+  int mode;
+  double width;
+  double height;
+  double aspectRatio;
+} TextSizeParam;
+
+// Text parameters of new text and of extracted text.
+typedef struct TextParamWide {
+  UInt32 font;            // number in the design file's font map
+  int just;               // host text justification 0-24 (7 = centre centre)
+  double lineSpacing;     // UORs, text nodes
+  int lineSpacingType;    // TEXTSTYLE_LINESPACING_* of host/textstyle/TextStyle.h
+  double slant;           // radians
+  double charSpacing;
+  UInt16 nodeNumber;
+} TextParamWide;
+
+typedef struct TextEDField {
+  UInt8 start;   // first character, from 1
+  UInt8 len;
+  UInt8 just;
+} TextEDField;
+static_assert(sizeof(TextEDField) == 3);
+
+// Enter-data fields of one text element; edField is a host-heap block when extraction fills it.
+typedef struct TextEDParam {
+  int numEDFields;
+  TextEDField* edField;
+} TextEDParam;
+
+// The character that fills an empty enter-data field.
+WChar mdlText_getEDFillChar(void);
+
+// A text element in the model's dimension (the active model's for null; the template's without
+// one). size and params may be null (the active text size and font then); ed may be null. The
+// element gets the template's level and symbology. DGN_ERROR for a null out or an empty text, or
+// fields outside the text.
+int mdlText_createWithParams(MSElementP out, MSElementCP templateEl, WCharCP text, DPoint3d const* origin,
+                             RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
+                             TextEDParam const* ed, DgnModelRefP model);
+// A text node descriptor with one text component per member of lines (an empty member or "\n"
+// becomes a line of one blank). The enter-data fields go to the first line. DGN_ERROR for a null
+// out or no lines.
+int mdlTextNode_createFromStrings(MSElementDescrH out, MSElementCP templateEl, StringList* lines,
+                                  DPoint3d const* origin, RotMatrix const* rotation, TextSizeParam const* size,
+                                  TextParamWide const* params, TextEDParam const* ed, DgnModelRefP model);
+
+// Everything of a text element; each output may be null. string gets at most maxChars - 1
+// characters; origin the stored low-left corner, userOrigin the justification point. ed gets the
+// field count and a host-heap copy of the records (null for none; free with dlmSystem_mdlFree).
+// DGN_ERROR for anything but a text element.
+int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* userOrigin, RotMatrix* rotation,
+                     TextSizeParam* size, TextParamWide* params, TextEDParam* ed, MSElementCP el);
+// The text of the first text part of the descriptor (a node's lines joined by "\n"), at most
+// maxChars - 1 characters: the number copied, 0 when the descriptor holds no text; DGN_ERROR for
+// a null buffer or descriptor or maxChars below 1.
+int mdlText_extractStringsFromDscr(WCharP out, int maxChars, MSElementDescrCP descr);
+
+// The white-space characters (tab, carriage return, line feed) as the bit-mask linkage with key
+// 6: two bits per character. DGN_ERROR for other characters.
+int mdlText_appendWhiteSpaceLinkage(MSElementP el, WCharCP whiteSpace);
+// The indentation linkage: indents and ascending tab stops (count 0-64).
+int mdlText_appendIndentationLinkage(MSElementP el, double firstLineIndent, double paragraphIndent,
+                                     double const* tabStops, int tabCount);
+
+}  // extern "C"
+
+// One run of a text block: text of one font and size, or one enter-data field.
+struct TextRun {
+  WString text;
+  UInt32 font = 0;
+  DPoint2d fontSize{0, 0};   // width, height
+  bool isEDField = false;
+  int edJustification = 0;
+  int line = 0;              // 0 for the first line
+};
+
+class TextBlock;
+
+// A position in a text block, moving run by run.
+class DGNHOST_EXPORT TextCaret {
+ public:
+  explicit TextCaret(TextBlock const& block) : m_block(block) {}
+  bool IsAtEnd() const;
+  // The run at the caret; null at the end.
+  TextRun const* GetCurrentRun() const;
+  // Moves to the next run; false at the end.
+  bool MoveToNextRun();
+
+ private:
+  TextBlock const& m_block;
+  size_t m_index = 0;
+};
+
+// The text of a text element or a text node with its lines.
+class DGNHOST_EXPORT TextBlock {
+ public:
+  // The first text part of the descriptor (walked in storage order): a text node with its texts,
+  // or a text element. Null when the descriptor holds none.
+  static std::unique_ptr<TextBlock> FromDescr(MSElementDescrCP descr, DgnModelRefP model);
+  static std::unique_ptr<TextBlock> FromElement(MSElementCP el, DgnModelRefP model);
+
+  // Lines joined by "\n".
+  WString ToString() const;
+  DPoint3d GetUserOrigin() const { return m_userOrigin; }
+  RotMatrix GetOrientation() const { return m_orientation; }
+  int GetParagraphJustification() const { return m_justification; }
+  // The box of the text in its own axes: low (0, 0, 0), high (width, height, 0).
+  DRange3d GetNominalRange() const { return m_nominal; }
+  std::vector<TextRun> const& Runs() const { return m_runs; }
+  TextCaret CreateStartCaret() const { return TextCaret(*this); }
+  DgnModelRefP GetModel() const { return m_model; }
+
+ private:
+  bool AddText(MSElementCP el, int line);
+  std::vector<TextRun> m_runs;
+  std::vector<WString> m_lines;
+  DPoint3d m_userOrigin{0, 0, 0};
+  RotMatrix m_orientation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  int m_justification = 0;
+  DRange3d m_nominal{{0, 0, 0}, {0, 0, 0}};
+  DgnModelRefP m_model = nullptr;
+};
+
+namespace textElm {
+
+// Fractions of the text box width and height the justification names (0-24; others as 0).
+DGNHOST_EXPORT void justFractions(int just, double* fx, double* fy);
+// The rotation stored in a text or text node element.
+DGNHOST_EXPORT RotMatrix rotationOf(MSElementCP el);
+
+}  // namespace textElm

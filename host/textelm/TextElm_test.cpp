@@ -1,0 +1,108 @@
+#include "host/textelm/TextElm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/dgn/DgnElementTypes.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlLinkage.h"
+#include "host/stringlist/StringList.h"
+#include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
+
+namespace {
+
+TEST(TextElm, EnterDataFieldsSurviveATemplateWithLinkagesAndSplitTheRuns) {
+  // A template with a linkage: the fields must go between the text and the linkage area.
+  MSElement tpl;
+  DPoint3d a{0, 0, 0}, b{1, 0, 0}, pts[2] = {a, b};
+  ASSERT_EQ(mdlLine_create(&tpl, nullptr, pts), 0);
+  std::vector<uint8_t> link = dgnTest::userLinkage(0x1234, {1, 2, 3, 4, 5, 6});
+  ASSERT_EQ(mdlElement_appendAttributes(&tpl, int(link.size()), link.data()), 0);
+
+  TextEDField fields[2] = {{5, 3, 1}, {1, 2, 0}};
+  TextEDParam ed{2, fields};
+  TextSizeParam size{1, 10, 20, 0};
+  TextParamWide params{};
+  params.font = 3;
+  params.just = 7;
+  DPoint3d origin{100, 200, 0};
+  MSElement el;
+  ASSERT_EQ(mdlText_createWithParams(&el, &tpl, u"ABCDEFGHIJ", &origin, nullptr, &size, &params, &ed, nullptr), 0);
+  EXPECT_NE(mdlLinkage_findById(&el, 0x1234, 0), nullptr) << "the linkage moved, not lost";
+  EXPECT_EQ(dgnRecord::check(&el, dgnRecord::sizeBytes(&el), nullptr), 0);
+
+  WChar text[64];
+  DPoint3d low, user;
+  TextEDParam out{};
+  TextParamWide got{};
+  ASSERT_EQ(mdlText_extractW(text, 64, &low, &user, nullptr, nullptr, &got, &out, &el), 0);
+  EXPECT_EQ(std::u16string(text), u"ABCDEFGHIJ");
+  EXPECT_EQ(got.font, 3u);
+  EXPECT_EQ(user.x, 150) << "centre of a 100-wide box";
+  EXPECT_EQ(user.y, 210);
+  ASSERT_EQ(out.numEDFields, 2);
+  EXPECT_EQ(out.edField[0].start, 5);
+  EXPECT_EQ(out.edField[1].len, 2);
+  dlmSystem_mdlFree(out.edField);
+
+  auto block = TextBlock::FromElement(&el, nullptr);
+  ASSERT_TRUE(block);
+  std::vector<std::pair<std::u16string, bool>> runs;
+  for (TextCaret c = block->CreateStartCaret(); !c.IsAtEnd(); c.MoveToNextRun())
+    runs.push_back({c.GetCurrentRun()->text.str(), c.GetCurrentRun()->isEDField});
+  std::vector<std::pair<std::u16string, bool>> expected = {
+      {u"AB", true}, {u"CD", false}, {u"EFG", true}, {u"HIJ", false}};
+  EXPECT_EQ(runs, expected);
+
+  TextEDField outside[1] = {{9, 3, 0}};
+  TextEDParam bad{1, outside};
+  EXPECT_EQ(mdlText_createWithParams(&el, nullptr, u"ABCDEFGHIJ", &origin, nullptr, &size, &params, &bad, nullptr),
+            32768);
+}
+
+TEST(TextElm, NodeLinesReadBackAsOneTextWithItsNominalRange) {
+  StringListP lines = mdlStringList_create(3, 0);
+  mdlStringList_setMember(lines, 0, u"first", nullptr);
+  mdlStringList_setMember(lines, 1, u"\n", nullptr);
+  mdlStringList_setMember(lines, 2, u"third line", nullptr);
+  TextSizeParam size{1, 2, 4, 0};
+  TextParamWide params{};
+  params.lineSpacing = 1;
+  MSElementDescrP node = nullptr;
+  ASSERT_EQ(mdlTextNode_createFromStrings(&node, nullptr, lines, nullptr, nullptr, &size, &params, nullptr, nullptr),
+            0);
+  mdlStringList_destroy(lines);
+  EXPECT_EQ(mdlElmdscr_countElements(node), 4);
+  WChar out[64];
+  EXPECT_EQ(mdlText_extractStringsFromDscr(out, 64, node), 18);
+  EXPECT_EQ(std::u16string(out), u"first\n \nthird line");
+  EXPECT_EQ(mdlText_extractStringsFromDscr(out, 4, node), 3);
+  EXPECT_EQ(std::u16string(out), u"fir");
+  auto block = TextBlock::FromDescr(node, nullptr);
+  EXPECT_EQ(block->GetNominalRange().high.x, 20);
+  EXPECT_EQ(block->GetNominalRange().high.y, 14);
+  EXPECT_EQ(block->Runs().back().line, 2);
+  mdlElmdscr_freeAll(&node);
+  EXPECT_EQ(mdlText_extractStringsFromDscr(nullptr, 4, node), 32768);
+}
+
+TEST(TextElm, WhiteSpaceLinkageTakesTwoBitsPerCharacter) {
+  MSElement el;
+  DPoint3d origin{0, 0, 0};
+  ASSERT_EQ(mdlText_createWithParams(&el, nullptr, u"x", &origin, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(mdlText_appendWhiteSpaceLinkage(&el, u"\t\n\r"), 0);
+  BitMaskP mask = nullptr;
+  ASSERT_EQ(mdlLinkage_extractBitMask(&mask, &el, TEXT_WHITESPACE_MASK_ID, 0), 0);
+  std::string bits;
+  for (UInt32 i = 0; i < 6; i++) bits += mdlBitMask_testBit(mask, i) ? '1' : '0';
+  EXPECT_EQ(bits, "000110");
+  mdlBitMask_free(&mask);
+  EXPECT_EQ(mdlText_appendWhiteSpaceLinkage(&el, u"\tx"), 32768);
+  double stops[2] = {5, 3};
+  EXPECT_EQ(mdlText_appendIndentationLinkage(&el, 0, 0, stops, 2), 32768) << "stops must ascend";
+}
+
+}  // namespace
