@@ -13,9 +13,13 @@ RotMatrix identity() {
 
 struct Views {
   RotMatrix rotation[MAX_VIEWS];
+  ViewFlags flags[MAX_VIEWS];
+  int redraws[MAX_VIEWS];
   Views() { reset(); }
   void reset() {
     for (RotMatrix& m : rotation) m = identity();
+    for (ViewFlags& f : flags) f = ViewFlags{};
+    for (int& r : redraws) r = 0;
   }
 };
 
@@ -43,5 +47,25 @@ extern "C" int mdlView_setRotation(int view, RotMatrix const* rotation) {
   views().rotation[view] = *rotation;
   return DGN_SUCCESS;
 }
+
+extern "C" int mdlView_getFlags(ViewFlags* flags, int view) {
+  if (!flags || !validView(view)) return DGN_ERROR;
+  *flags = views().flags[view];
+  return DGN_SUCCESS;
+}
+
+extern "C" int mdlView_setFlags(int view, ViewFlags const* flags) {
+  if (!flags || !validView(view)) return DGN_ERROR;
+  views().flags[view] = *flags;
+  return DGN_SUCCESS;
+}
+
+extern "C" int mdlView_updateSingle(int view) {
+  if (!validView(view)) return DGN_ERROR;
+  views().redraws[view]++;
+  return DGN_SUCCESS;
+}
+
+extern "C" int dgnHost_getViewRedrawCount(int view) { return validView(view) ? views().redraws[view] : -1; }
 
 extern "C" void dgnHost_resetViews(void) { views().reset(); }

@@ -11,6 +11,12 @@
 // Number of views; views are numbered 0 to MAX_VIEWS - 1.
 inline constexpr int MAX_VIEWS = 8;
 
+// A view's display flags: three 32-bit words of switches (which element classes and decorations
+// the view draws). Views start with every flag off.
+struct ViewFlags {
+  UInt32 words[3];
+};
+
 extern "C" {
 
 // The view's rotation. 0; DGN_ERROR for a null matrix or a view number outside the views.
@@ -18,7 +24,14 @@ int mdlView_getRotation(RotMatrix* rotation, int view);
 // Sets the view's rotation (an orthonormal matrix; rows of zero length are refused). 0 or
 // DGN_ERROR.
 int mdlView_setRotation(int view, RotMatrix const* rotation);
-// Tests: every view back to a top view.
+// The view's display flags. 0; DGN_ERROR for a null argument or a view number outside the views.
+int mdlView_getFlags(ViewFlags* flags, int view);
+int mdlView_setFlags(int view, ViewFlags const* flags);
+// Redraws one view (headless: the redraw is counted). 0 or DGN_ERROR for a bad view.
+int mdlView_updateSingle(int view);
+// Tests: the redraws of a view since the last reset; -1 for a bad view.
+int dgnHost_getViewRedrawCount(int view);
+// Tests: every view back to a top view with every flag off and no redraws counted.
 void dgnHost_resetViews(void);
 
 }  // extern "C"

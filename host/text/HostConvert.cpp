@@ -3,6 +3,7 @@
 #include "host/text/HostConvert.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <cwchar>
@@ -109,6 +110,17 @@ std::string toLocale(std::u16string_view text) {
 
 }  // namespace hostText
 
+namespace {
+
+// Stored doubles are little-endian: reverse the bytes on a big-endian machine.
+void toLittleEndian(double* value) {
+  if (!value || std::endian::native == std::endian::little) return;
+  unsigned char* b = reinterpret_cast<unsigned char*>(value);
+  std::reverse(b, b + sizeof(double));
+}
+
+}  // namespace
+
 extern "C" {
 
 int mdlCnv_convertMultibyteToUnicode(CharCP src, int srcLen, WCharP dst, int dstChars) {
@@ -132,5 +144,9 @@ int mdlCnv_convertUnicodeToMultibyte(WCharCP src, int srcLen, CharP dst, int dst
   dst[keep] = '\0';
   return clampToInt(keep + 1);
 }
+
+void mdlCnv_doubleToFileFormat(double* value) { toLittleEndian(value); }
+
+void mdlCnv_doubleFromFileFormat(double* value) { toLittleEndian(value); }
 
 }  // extern "C"

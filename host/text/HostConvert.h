@@ -24,6 +24,12 @@ int mdlCnv_convertMultibyteToUnicode(CharCP src, int srcLen, WCharP dst, int dst
 // terminator, or the bytes needed for a null dst or dstBytes 0 or less; 0 for a null src.
 int mdlCnv_convertUnicodeToMultibyte(WCharCP src, int srcLen, CharP dst, int dstBytes);
 
+// The design-file storage form of doubles: IEEE 754 binary64, little-endian. Converts the value
+// in place to (from) that form; on a little-endian IEEE machine both are the identity. A null
+// pointer is ignored.
+void mdlCnv_doubleToFileFormat(double* value);
+void mdlCnv_doubleFromFileFormat(double* value);
+
 }  // extern "C"
 
 namespace hostText {

@@ -12,10 +12,7 @@
 #include "host/geom/mdlGeom.h"
 #include "host/geom/mdlView.h"
 #include "host/text/HostAlloc.h"
-
-struct ClipVector {
-  std::vector<DPoint3d> points;
-};
+#include "host/ui/ClipVectorData.h"
 
 namespace {
 
