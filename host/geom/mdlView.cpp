@@ -15,8 +15,10 @@ struct Views {
   RotMatrix rotation[MAX_VIEWS];
   ViewFlags flags[MAX_VIEWS];
   int redraws[MAX_VIEWS];
+  int current = 0;
   Views() { reset(); }
   void reset() {
+    current = 0;
     for (RotMatrix& m : rotation) m = identity();
     for (ViewFlags& f : flags) f = ViewFlags{};
     for (int& r : redraws) r = 0;
@@ -63,6 +65,14 @@ extern "C" int mdlView_setFlags(int view, ViewFlags const* flags) {
 extern "C" int mdlView_updateSingle(int view) {
   if (!validView(view)) return DGN_ERROR;
   views().redraws[view]++;
+  return DGN_SUCCESS;
+}
+
+extern "C" int mdlView_getCurrent(void) { return views().current; }
+
+extern "C" int mdlView_setCurrent(int view) {
+  if (!validView(view)) return DGN_ERROR;
+  views().current = view;
   return DGN_SUCCESS;
 }
 

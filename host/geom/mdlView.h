@@ -29,9 +29,14 @@ int mdlView_getFlags(ViewFlags* flags, int view);
 int mdlView_setFlags(int view, ViewFlags const* flags);
 // Redraws one view (headless: the redraw is counted). 0 or DGN_ERROR for a bad view.
 int mdlView_updateSingle(int view);
+// The current view: the view of the last input, which commands that need a view act in; view 0
+// until set.
+int mdlView_getCurrent(void);
+// 0, or DGN_ERROR for a view number outside the views.
+int mdlView_setCurrent(int view);
 // Tests: the redraws of a view since the last reset; -1 for a bad view.
 int dgnHost_getViewRedrawCount(int view);
-// Tests: every view back to a top view with every flag off and no redraws counted.
+// Tests: every view back to a top view with every flag off, no redraws counted, view 0 current.
 void dgnHost_resetViews(void);
 
 }  // extern "C"
