@@ -134,6 +134,7 @@ int qvText_splitBufferToLines(WCharP** lines, WCharCP buffer, int* count) {
     auto* grown = static_cast<WCharP*>(dlmSystem_mdlRealloc(*lines, size_t(*count + 1) * sizeof(WCharP)));
     if (!grown) return kError;
     *lines = grown;
+    grown[*count] = nullptr;   // a failed copy leaves no stray pointer in the array
     WCharP copy = copyToHeap(text, n);
     if (!copy) return kError;
     grown[(*count)++] = copy;

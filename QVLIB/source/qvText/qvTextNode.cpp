@@ -11,7 +11,17 @@
 #include "qvText/qvText.h"
 
 namespace {
+
 constexpr int kError = 32768;
+
+// Frees a string array however far it was built: qvText_destroyWideStringArray keeps an array
+// whose first entry is null, which an allocation failure on the first line leaves behind.
+void freeLines(WCharP* lines, int count) {
+  if (!lines) return;
+  qvText_freeStringArray(lines, count);
+  dlmSystem_mdlFree(lines);
+}
+
 }  // namespace
 
 extern "C" int qvTextNode_createWithStringsWide(MSElementDescrH out, MSElementCP templateEl, WCharCP const* lines,
@@ -42,7 +52,7 @@ extern "C" int qvTextNode_buildFromBuffer(MSElementDescrH out, MSElementCP templ
   WCharP* split = nullptr;
   int count = 0;
   if (qvText_splitBufferToLines(&split, buffer, &count) != 0) {
-    if (split) qvText_destroyWideStringArray(split, count);
+    freeLines(split, count);
     return kError;
   }
   if (lineCount) *lineCount = count;
@@ -55,8 +65,8 @@ extern "C" int qvTextNode_buildFromBuffer(MSElementDescrH out, MSElementCP templ
     (*out)->h.isValid = 0;
     mdlElmdscr_validate(*out, qvDgnFile_getActiveModel());
   }
-  if (copies) qvText_destroyWideStringArray(copies, count);
-  qvText_destroyWideStringArray(split, count);
+  freeLines(copies, count);
+  freeLines(split, count);
   return status;
 }
 

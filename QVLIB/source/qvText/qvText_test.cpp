@@ -445,6 +445,26 @@ TEST(qvTextNode, BufferBecomesANodeWithFontAndFields) {
             32768);
 }
 
+TEST(qvTextNode, BuildFromBufferFreesEverythingWhenAnAllocationFails) {
+  dgnTest::FileBuilder fb(u"node.dgn");
+  fb.Activate();
+  TextSizeParam size{1, 1, 2, 0};
+  TextParamWide params{};
+  // Allocations 0-3 are the split's array and lines, 4-6 the copied array and its lines; a
+  // failure on the first line of either leaves an array whose first entry is null.
+  for (int failAt = 0; failAt <= 6; failAt++) {
+    int64_t live = dlmSystem_getLiveBlockCount();
+    MSElementDescrP node = nullptr;
+    dlmSystem_failAllocationsAfter(failAt);
+    int status = qvTextNode_buildFromBuffer(&node, nullptr, u"ab\ncd", nullptr, nullptr, nullptr, &size, &params,
+                                            nullptr);
+    dlmSystem_failAllocationsAfter(-1);
+    EXPECT_EQ(status, 32768) << failAt;
+    EXPECT_EQ(node, nullptr) << failAt;
+    EXPECT_EQ(dlmSystem_getLiveBlockCount(), live) << "host heap blocks leaked, failure at " << failAt;
+  }
+}
+
 TEST(qvTextLayout, WhiteSpaceLinkageDecodesTwoBitsPerCharacter) {
   MSElement el;
   DPoint3d o{0, 0, 0};
@@ -504,6 +524,9 @@ TEST(qvTextLayout, WhitespaceOffsetsWithAndWithoutTabStops) {
       {"three line breaks", u"\n\r\n", 0, nullptr, 0, -2 * 15, 2},
       {"x beyond 1000 takes no default offset", u"\t", 5000, nullptr, 40, 0, 0},
       {"default stops continue from x", u"\t", 50, nullptr, 40 * 2, 0, 0},
+      {"x between stops counts from the stop before it", u"\t\t", 25, stops.get(), 30, 0, 0},
+      {"x past every stop: the tabs it skipped are spent", u"\t", 35, stops.get(), 0, 0, 0},
+      {"x past every stop, tabs left: default stops after the last", u"\t\t\t\t", 35, stops.get(), 80, 0, 0},
   };
   DPoint2d size{10, 10};
   for (Case const& c : cases) {
