@@ -53,6 +53,8 @@ class CellLibraries : public ::testing::Test {
   void TearDown() override {
     dgnHost_resetSession();
     dlgHost_reset();
+    // MS_CELLLIST and MS_BLOCKLIST of one test must not reach the next.
+    mdlSystem_resetCfgVars();
   }
   std::u16string lib(const char* rel) { return hostFolder(root) + dgnTest::wide(rel); }
   std::string root;
@@ -240,7 +242,9 @@ TEST_F(CellLibraries, LibraryListStopsAtTheFirstLibraryThatHoldsTheCell) {
     int s = qvCell_findCellInLibraryList(c.cell, u" first ; missing;second;;", &found);
     EXPECT_EQ(s == 0, c.found);
     EXPECT_TRUE(endsWith(activeLibrary(), c.attached));
-    if (c.found) EXPECT_EQ(found, mdlCell_getAttachedLibrary(nullptr, 0));
+    if (c.found) {
+      EXPECT_EQ(found, mdlCell_getAttachedLibrary(nullptr, 0));
+    }
   }
 }
 

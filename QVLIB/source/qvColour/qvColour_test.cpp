@@ -211,6 +211,26 @@ TEST(QvImage, ColourTableListStopsAt510CharactersWhileTheCountGoesOn) {
   EXPECT_GT(got.size(), 505u);
   EXPECT_EQ(full.compare(0, got.size(), got), 0);
   EXPECT_EQ(full[got.size()], u',');   // whole indices only
+
+  // The limit itself: an index that brings the list to exactly 510 characters is kept, one that
+  // would bring it to 511 is not.
+  struct {
+    int first, last;     // the entries that differ
+    size_t length;       // of the list
+    const char* tail;    // its last index
+  } const limits[] = {
+      {99, 227, 510, ",226"},    // "99" and 127 indices of ",ddd": 510; ",227" would make 514
+      {100, 227, 507, ",226"},   // "100" and 126 of ",ddd": 507; ",227" would make exactly 511
+  };
+  for (auto const& t : limits) {
+    std::vector<RgbColorDef> c = ramp(256);
+    for (int i = t.first; i <= t.last; i++) c[i].red ^= 0x80;
+    EXPECT_FALSE(qvImage_compareColourTables(a.data(), 256, c.data(), 256, list, &count));
+    EXPECT_EQ(count, t.last - t.first + 1);
+    std::u16string text(list);
+    EXPECT_EQ(text.size(), t.length) << t.first;
+    EXPECT_TRUE(text.size() >= 4 && text.compare(text.size() - 4, 4, wide(t.tail)) == 0) << t.first;
+  }
 }
 
 struct QvImageFiles : ::testing::Test {
