@@ -121,6 +121,20 @@ TEST(ItemTypeFiles, LibrariesAndInstancesSurviveWriteAndRead) {
   EXPECT_TRUE(back->Tables().itemInstances.empty());
 }
 
+// The reader's fuzz seed with item types must stay a file the reader takes, or it only seeds the
+// damaged-file paths.
+TEST(ItemTypeFiles, TheFuzzSeedWithItemTypesReads) {
+  std::vector<uint8_t> seed = dgnTest::readFileBytes(DGN_FUZZ_SEEDS "/item-types.dgn");
+  ASSERT_FALSE(seed.empty());
+  int status = -1;
+  std::unique_ptr<DgnFile> file = dgnFileIO::openMemory(seed.data(), seed.size(), u"item-types.dgn", &status, nullptr);
+  ASSERT_TRUE(file) << status;
+  auto const& libs = file->Tables().itemTypeLibraries;
+  ASSERT_EQ(libs.size(), 2u);
+  EXPECT_EQ(libs[1].itemTypes[0].name.str(), u"Pipe.Run");
+  EXPECT_EQ(file->Tables().itemInstances.size(), 3u);
+}
+
 TEST(ItemTypeFiles, ADamagedItemTypeStreamFailsTheRead) {
   std::string path = dgnTest::tempPath("damaged.dgn");
   dgnTest::FileBuilder fb(dgnTest::wide(path).c_str());

@@ -1,9 +1,10 @@
 // The host's tree models (see TreeModel.h).
 //
 // Design notes. A node's cells are the cells of a list row made for a list model the tree keeps
-// for that purpose, one column wider than the tree: the extra cell holds the node's own value,
-// so node values follow exactly the list cells' rules for formats and wide strings. Rows made
-// for a model and never inserted belong to their maker; the tree frees them with its nodes.
+// for that purpose; the node's own value is the one cell of a second row made for a one-column
+// model, so node values follow exactly the list cells' rules for formats and wide strings, and a
+// tree may have as many columns as a list model. Rows made for a model and never inserted belong
+// to their maker; the tree frees them with its nodes.
 #include "host/listmodel/TreeModel.h"
 
 #include <memory>
@@ -17,17 +18,23 @@ struct TreeNode {
   TreeModel* model = nullptr;
   TreeNode* parent = nullptr;
   ListRowP row = nullptr;
+  ListRowP valueRow = nullptr;   // one cell: the node's own value
   std::vector<std::unique_ptr<TreeNode>> children;
-  ~TreeNode() { mdlListRow_destroy(row); }
+  ~TreeNode() {
+    mdlListRow_destroy(row);
+    mdlListRow_destroy(valueRow);
+  }
 };
 
 struct TreeModel {
   int columns = 0;
-  ListModelP rowMaker = nullptr;   // columns + 1: the last cell is the node's value
+  ListModelP rowMaker = nullptr;     // the nodes' cells
+  ListModelP valueMaker = nullptr;   // one column: the nodes' own values
   std::unique_ptr<TreeNode> root;
   ~TreeModel() {
     root.reset();
     mdlListModel_destroy(rowMaker, true);
+    mdlListModel_destroy(valueMaker, true);
   }
 };
 
@@ -37,10 +44,11 @@ std::unique_ptr<TreeNode> newNode(TreeModel* model, TreeNode* parent) {
   auto node = std::make_unique<TreeNode>();
   node->model = model, node->parent = parent;
   node->row = mdlListRow_create(model->rowMaker);
-  return node->row ? std::move(node) : nullptr;
+  node->valueRow = mdlListRow_create(model->valueMaker);
+  return node->row && node->valueRow ? std::move(node) : nullptr;
 }
 
-ListCellP valueCell(TreeNodeP node) { return node ? mdlListRow_getCellAtIndex(node->row, node->model->columns) : nullptr; }
+ListCellP valueCell(TreeNodeP node) { return node ? mdlListRow_getCellAtIndex(node->valueRow, 0) : nullptr; }
 
 }  // namespace
 
@@ -50,8 +58,9 @@ TreeModelP mdlTreeModel_create(int numColumns) {
   if (numColumns < 1 || numColumns > LISTMODEL_MAX_COLUMNS) return nullptr;
   auto model = std::make_unique<TreeModel>();
   model->columns = numColumns;
-  model->rowMaker = mdlListModel_create(numColumns + 1);
-  if (!model->rowMaker) return nullptr;
+  model->rowMaker = mdlListModel_create(numColumns);
+  model->valueMaker = mdlListModel_create(1);
+  if (!model->rowMaker || !model->valueMaker) return nullptr;
   model->root = newNode(model.get(), nullptr);
   return model->root ? model.release() : nullptr;
 }

@@ -15,6 +15,18 @@ struct Tree {
 TEST(TreeModel, NodesKeepTheirOrderAndCellsTheirColumns) {
   EXPECT_EQ(mdlTreeModel_create(0), nullptr);
   EXPECT_EQ(mdlTreeModel_create(LISTMODEL_MAX_COLUMNS + 1), nullptr);
+  // As wide as a list model may be, with the node's value beside its last cell.
+  TreeModelP wide = mdlTreeModel_create(LISTMODEL_MAX_COLUMNS);
+  ASSERT_NE(wide, nullptr);
+  TreeNodeP wideNode = mdlTreeNode_addChild(mdlTreeModel_getRootNode(wide));
+  EXPECT_NE(mdlTreeNode_getCellAtIndex(wideNode, LISTMODEL_MAX_COLUMNS - 1), nullptr);
+  ValueDescr number{VALUEFORMAT_Long, {}};
+  number.value.sLong = 12;
+  EXPECT_EQ(mdlTreeNode_setValue(wideNode, &number, false), 0);
+  ValueDescr read{};
+  EXPECT_EQ(mdlTreeNode_getValue(wideNode, &read), 0);
+  EXPECT_EQ(read.value.sLong, 12);
+  mdlTreeModel_destroy(wide);
   Tree t;
   TreeNodeP root = mdlTreeModel_getRootNode(t.model);
   ASSERT_NE(root, nullptr);

@@ -2,6 +2,7 @@
 #include "qvItemType/qvItemType.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 #include "qvParams/qvParams.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
+
+// The record is shared with the symbology engine's matching, so its layout stays as declared.
+static_assert(offsetof(QVLIB_ITEMTYPENODE, value) == 768 * sizeof(WChar));
+static_assert(offsetof(QVLIB_ITEMTYPENODE, type) == 1536 * sizeof(WChar));
+static_assert(offsetof(QVLIB_ITEMTYPENODE, wildcardLevel) == 1536 * sizeof(WChar) + 5 * sizeof(int32_t));
+static_assert(sizeof(QVLIB_ITEMTYPENODE) == 1536 * sizeof(WChar) + 6 * sizeof(int32_t));
 
 namespace {
 
@@ -106,6 +113,8 @@ bool wholeNumber(std::u16string const& text, long* out) {
   return true;
 }
 
+// Entries are read whole: the writer puts values of up to 511 characters after three names, so
+// cutting an entry to a fixed length would lose the end of values it wrote itself.
 std::vector<Entry> readSelection(WCharCP selection) {
   std::vector<Entry> entries;
   if (!selection || !*selection) return entries;

@@ -130,9 +130,12 @@ TEST(qvItemTypeTree, AModelWithoutLibrariesGivesTheOneEmptyMember) {
 }
 
 TEST(qvItemTypeTree, LibrariesTypesAndPropertiesInHostOrderThenSorted) {
-  activate({assets(), dotted()});
+  activate({dotted(), assets()});
   Tree t(nullptr);
   EXPECT_EQ(dump(t.list), (std::vector<std::string>{
+                              "0 Civil.Works",
+                              "  1 Pipe.Run",
+                              "    2 Dia.mm 1025 0 0 0 []",
                               "0 Assets",
                               "  1 Valve",
                               "    2 Tag 2305 0 0 0 []",
@@ -140,9 +143,6 @@ TEST(qvItemTypeTree, LibrariesTypesAndPropertiesInHostOrderThenSorted) {
                               "    2 Tag 2305 0 0 0 []",
                               "    2 Power 1025 0 0 0 []",
                               "    2 Ports 1281 1 0 0 []",
-                              "0 Civil.Works",
-                              "  1 Pipe.Run",
-                              "    2 Dia.mm 1025 0 0 0 []",
                           }));
   EXPECT_EQ(rec(findProperty(t.list, u"Pump", u"Power")).secondLevel, 2);
   EXPECT_EQ(rec(t.list->firstChild).secondLevel, 0);
@@ -203,9 +203,14 @@ TEST(qvItemTypeSelection, EntriesMarkTheirPropertiesOnly) {
 
 TEST(qvItemTypeSelection, ThePickersRowsGiveTheSelectionBack) {
   activate({assets(), dotted()});
-  for (WCharCP selection : {u"Assets.Pump.Power,1,3,ABC*",
-                            u"Assets.Valve.Tag,0,4,\"V,1;2\";Civil..Works.Pipe..Run.Dia..mm,1,2,\"say \"\"x\"\"\""}) {
-    Tree t(selection);
+  // The last entry is longer than 255 characters: it is read whole, not cut.
+  std::u16string longValue(400, u'v');
+  longValue += u"*END";
+  for (std::u16string const& selection :
+       {std::u16string(u"Assets.Pump.Power,1,3,ABC*"),
+        std::u16string(u"Assets.Valve.Tag,0,4,\"V,1;2\";Civil..Works.Pipe..Run.Dia..mm,1,2,\"say \"\"x\"\"\""),
+        u"Assets.Pump.Ports,1,1," + longValue}) {
+    Tree t(selection.c_str());
     Picker p(t.list);
     EXPECT_EQ(p.selection(), selection);
   }
