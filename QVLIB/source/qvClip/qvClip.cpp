@@ -14,9 +14,12 @@ constexpr UInt32 kError = DGN_ERROR;
 
 UInt32 positionOf(EditElementHandle const& eh) { return elementRef_getFilePos(eh.GetElementRef()); }
 
-bool hasScale(ElementRefP ref) {
-  double scale;
-  return mdlAnnotation_getScale(&scale, ref) == DGN_SUCCESS;
+// Whether the element carries the annotation-scale attribute, whatever its type (an element
+// without an annotation handler can still carry one left by another writer).
+bool carriesScale(ElementRefP ref) {
+  EditElementHandle eh(ref, nullptr);
+  return eh.IsValid() && mdlXAttribute_read(nullptr, nullptr, 0, eh.GetElementCP(), XATTRHANDLER_AnnotationScale,
+                                            XATTRID_AnnotationScale) == DGN_SUCCESS;
 }
 
 // The process's saved view flags while clip tests run.
@@ -89,7 +92,7 @@ UInt32 msapiCell_setAnnotationScale(ElementRefP ref, DgnModelRefP modelRef, int 
 
 UInt32 msapiCell_deleteAnnotationScale(ElementRefP ref, DgnModelRefP modelRef) {
   if (!ref) return kError;
-  if (!hasScale(ref)) return elementRef_getFilePos(ref);
+  if (!carriesScale(ref)) return elementRef_getFilePos(ref);
   EditElementHandle eh(ref, modelRef);
   if (eh.ScheduleDeleteXAttribute(XATTRHANDLER_AnnotationScale, XATTRID_AnnotationScale) != DGN_SUCCESS ||
       ITxn::GetCurrent().ReplaceElement(eh, ElementWriteOptions{ELEMENTWRITE_Replace}) != DGN_SUCCESS)

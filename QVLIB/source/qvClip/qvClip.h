@@ -20,8 +20,9 @@ int msapiCell_getAnnotationScale(double* scale, ElementRefP ref, DgnModelRefP mo
 // failure; the element is then unchanged).
 UInt32 msapiCell_setAnnotationScale(ElementRefP ref, DgnModelRefP modelRef, int const* annotationFlag,
                                     double const* scale);
-// Removes the element's annotation scale in one replacement: its file position; DGN_ERROR when
-// the replacement fails or the reference is null. Without a scale: its file position, unchanged.
+// Removes the element's annotation-scale attribute in one replacement (from any element that
+// carries it): its file position; DGN_ERROR when the replacement fails or the reference is null.
+// Without the attribute: its file position, unchanged.
 UInt32 msapiCell_deleteAnnotationScale(ElementRefP ref, DgnModelRefP modelRef);
 // The same for the element with that id in the model (null: the active model); its file
 // position, or DGN_ERROR when no element has that id.

@@ -14,6 +14,7 @@
 #include "host/geom/mdlView.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/mdlClip.h"
+#include "host/xattr/ElementHandle.h"
 
 namespace {
 
@@ -103,6 +104,17 @@ TEST(msapiCellAnnotation, OnlyCellsAreWrittenAndNothingGivenWritesNothing) {
   mdlSystem_getActiveDgnFile()->SetReadOnly(false);
   EXPECT_EQ(scaleOf(d.ref(d.cell)), -1);
   EXPECT_EQ(d.cellFlags() & 1, 0);
+
+  // A scale another writer left on a line is removed all the same.
+  ElementRefP line = d.ref(d.line);
+  ASSERT_EQ(ITxn::GetCurrent().AddXAttribute(line, XATTRHANDLER_AnnotationScale, XATTRID_AnnotationScale, &scale,
+                                             sizeof scale, XAttributeWriteOptions{}),
+            DGN_SUCCESS);
+  EXPECT_EQ(msapiCell_deleteAnnotationScale(line, nullptr), d.line);
+  MSElement el;
+  ASSERT_EQ(mdlElement_read(&el, nullptr, d.line), DGN_SUCCESS);
+  EXPECT_EQ(mdlXAttribute_read(nullptr, nullptr, 0, &el, XATTRHANDLER_AnnotationScale, XATTRID_AnnotationScale),
+            DGN_LINKAGE_NOT_FOUND);
 }
 
 struct Read {

@@ -121,6 +121,9 @@ int dgnData_readDisciplineFromDGN(DgnModelRefP modelRef, WCharP* user, WCharP* d
   if (!wanted) return DGN_SUCCESS;
   int result = kError;
   bool pathRead = false, sourceRead = false;
+  // Texts handed out by this call; the caller's outputs may hold anything before (they are left
+  // untouched for absent fields), so only a text of this call is ever freed again.
+  WCharP given[sizeof outputs / sizeof outputs[0]] = {};
   UInt8 tag;
   uint16_t fieldLength;
   while (d.next(&tag, &fieldLength)) {
@@ -129,7 +132,8 @@ int dgnData_readDisciplineFromDGN(DgnModelRefP modelRef, WCharP* user, WCharP* d
       if (!(tag == kTagScale ? d.skip(fieldLength) : d.skipText())) break;
       continue;
     }
-    WCharP* out = outputs[tag - kTagPath];
+    size_t field = size_t(tag - kTagPath);
+    WCharP* out = outputs[field];
     if (!out) {
       if (!d.skipText()) break;
       continue;
@@ -148,8 +152,8 @@ int dgnData_readDisciplineFromDGN(DgnModelRefP modelRef, WCharP* user, WCharP* d
       if (!d.skipText()) break;
       continue;
     }
-    dlmSystem_mdlFree(*out);   // a field given twice keeps the last
-    *out = text;
+    dlmSystem_mdlFree(given[field]);   // a field given twice keeps the last
+    given[field] = *out = text;
     result = DGN_SUCCESS;
     if (tag == kTagPath) pathRead = text[0] != 0;
     if (tag == kTagDataSource) sourceRead = text[0] != 0;

@@ -174,6 +174,24 @@ TEST(dgnDataDiscipline, SkippedTextsEndAtTheirZeroByteWhateverTheirLength) {
   EXPECT_EQ(Discipline::s(d.user), u"me");
 }
 
+TEST(dgnDataDiscipline, WhatTheCallersOutputsHeldBeforeIsNeverFreed) {
+  activateEmptyFile();
+  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"me", nullptr, u"DSN", nullptr, nullptr, nullptr, nullptr), DGN_SUCCESS);
+  // The caller still owns the text its output pointed at.
+  auto* own = static_cast<WCharP>(dlmSystem_mdlMalloc(4 * sizeof(WChar)));
+  std::memcpy(own, u"old", 4 * sizeof(WChar));
+  Discipline d;
+  d.user = own;
+  int64_t live = dlmSystem_getLiveBlockCount();
+  ASSERT_EQ(dgnData_readDisciplineFromDGN(nullptr, &d.user, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr),
+            DGN_SUCCESS);
+  EXPECT_EQ(Discipline::s(d.user), u"me");
+  EXPECT_EQ(dlmSystem_getLiveBlockCount(), live + 1);
+  EXPECT_EQ(std::u16string(own), u"old");
+  dlmSystem_mdlFree(own);
+}
+
 TEST(dgnDataDiscipline, DamagedRecordsEndTheWalkWithoutReadingPastTheRecord) {
   struct Case {
     char const* what;
@@ -183,6 +201,11 @@ TEST(dgnDataDiscipline, DamagedRecordsEndTheWalkWithoutReadingPastTheRecord) {
   } const cases[] = {
       {"text without its zero byte", {9, 2, 0, 'm', 'e'}, DGN_ERROR, u"(none)"},
       {"header cut short", {9, 2}, DGN_ERROR, u"(none)"},
+      {"the user given twice keeps the last", [] {
+         Bytes b = textField(9, "old"), u = textField(9, "me");
+         b.insert(b.end(), u.begin(), u.end());
+         return b;
+       }(), DGN_SUCCESS, u"me"},
       {"a double among texts, then the user", [] {
          Bytes b{1, 8, 0, 0, 0, 0, 0, 0, 0, 0x59, 0x40};
          Bytes u = textField(9, "me");

@@ -65,11 +65,14 @@ std::vector<UInt32> scanDataElements(DgnModelRefP modelRef, MSElement& el) {
 }
 
 // The chunks of the id among them: signature 20223 and the data id (the 16-bit field compared
-// with the whole id, so ids outside 0..65535 are never found).
+// with the whole id, so ids outside 0..65535 are never found). A type-66 element too short to
+// hold a chunk's header is never one: the buffer past its end still holds the element read
+// before it.
 std::vector<UInt32> findChunks(int dataId, DgnModelRefP modelRef, MSElement& el) {
   std::vector<UInt32> chunks;
   for (UInt32 pos : scanDataElements(modelRef, el)) {
     if (mdlElement_read(&el, modelRef, pos) != DGN_SUCCESS) continue;
+    if (size_t(mdlElement_size(&el)) < size_t(QVDATA_HEADER_BYTES)) continue;
     if (el.app_data.signature == QVDATA_SIGNATURE && int(el.app_data.dataId) == dataId) chunks.push_back(pos);
   }
   return chunks;
@@ -102,16 +105,17 @@ std::vector<uint8_t> bytesOf(MSElement const& el) { return {el.buf, el.buf + mdl
 // Takes back the changes of a failed store, inside the store's undo group (so the group as a
 // whole changes nothing, also when it is nested in a caller's group): rewritten chunks get their
 // bytes back, added ones are deleted, deleted ones are added again. A store either adds or
-// deletes chunks, and deleted chunks are the last of the id, so chunks added again at the end of
-// the model keep the blob's order.
+// deletes chunks, and it deletes the chunks left over from the last one back, so the deleted
+// ones always end the id's chunks and, added again at the end of the model in scan order, keep
+// the blob's order.
 void revert(StoreLog const& log, MSElement& el) {
   for (auto const& [pos, bytes] : log.rewritten) {
     std::memcpy(el.buf, bytes.data(), bytes.size());
     mdlElement_rewrite(&el, nullptr, pos);
   }
   for (UInt32 pos : log.added) mdlElement_undoableDelete(nullptr, pos, false);
-  for (auto const& bytes : log.deleted) {
-    std::memcpy(el.buf, bytes.data(), bytes.size());
+  for (auto it = log.deleted.rbegin(); it != log.deleted.rend(); ++it) {
+    std::memcpy(el.buf, it->data(), it->size());
     mdlElement_add(&el);
   }
 }
@@ -136,9 +140,10 @@ int storeChunks(int dataId, const unsigned char* data, size_t length, std::vecto
       log.added.push_back(pos);
     }
   }
-  for (size_t i = chunks; i < existing.size(); i++) {
+  // The leftovers go from the last one back (the order makes no difference to the undo step).
+  for (size_t i = existing.size(); i-- > chunks;) {
     int read = mdlElement_read(&el, nullptr, existing[i]);
-    if (read == DGN_ELEMENT_DELETED) continue;   // went with a complex chunk deleted before it
+    if (read == DGN_ELEMENT_DELETED) continue;
     if (read != DGN_SUCCESS) return read;
     std::vector<uint8_t> before = bytesOf(el);
     if (int s = mdlElement_undoableDelete(nullptr, existing[i], false)) return s;
@@ -184,14 +189,12 @@ void decodeValue(T* out, const unsigned char* blob, size_t* position) {
   *position += sizeof(T);
 }
 
-int requestPath(WChar (&chosen)[MAXFILELENGTH], WCharCP path, WCharCP title, WCharCP filter, bool save,
-                int userPrefId) {
-  if (path) {
-    if (rt_wcslen(path) >= MAXFILELENGTH) return kError;
-    rt_wcscpy(chosen, path);
-    return DGN_SUCCESS;
-  }
-  return qvDialog_requestSingleFile(chosen, nullptr, filter, title, save, userPrefId) == 0 ? DGN_SUCCESS : kError;
+// The file to use: the caller's path as it is, else the one the user chooses into chosen; null
+// when the user cancels.
+WCharCP requestPath(WChar (&chosen)[MAXFILELENGTH], WCharCP path, WCharCP title, WCharCP filter, bool save,
+                    int userPrefId) {
+  if (path) return path;
+  return qvDialog_requestSingleFile(chosen, nullptr, filter, title, save, userPrefId) == 0 ? chosen : nullptr;
 }
 
 int acceptEveryLinkage(LinkageHeader const*, void*) { return 1; }
@@ -450,8 +453,9 @@ int qvData_saveRawDataToFile(const void* blob, size_t length, int dataId, WCharC
   if (!blob && length > 0) return kError;
   if (length > 0xFFFFFFFFu) return kError;   // the header holds a 32-bit length
   WChar chosen[MAXFILELENGTH] = u"";
-  if (requestPath(chosen, path, title, filter, true, userPrefId) != DGN_SUCCESS) return kError;
-  rt_FILE* f = qvFile_fopen(chosen, u"wb");
+  WCharCP file = requestPath(chosen, path, title, filter, true, userPrefId);
+  if (!file) return kError;
+  rt_FILE* f = qvFile_fopen(file, u"wb");
   if (!f) return kError;
   int32_t id = dataId;
   uint32_t size = uint32_t(length);
@@ -465,8 +469,9 @@ int qvData_loadRawDataFromFile(unsigned char** blob, size_t* length, int* dataId
                                WCharCP path, int userPrefId) {
   if (!blob || !length || !dataId) return kError;
   WChar chosen[MAXFILELENGTH] = u"";
-  if (requestPath(chosen, path, title, filter, false, userPrefId) != DGN_SUCCESS) return kError;
-  rt_FILE* f = qvFile_fopen(chosen, u"rb");
+  WCharCP file = requestPath(chosen, path, title, filter, false, userPrefId);
+  if (!file) return kError;
+  rt_FILE* f = qvFile_fopen(file, u"rb");
   if (!f) return kError;
   int32_t id = 0;
   uint32_t size = 0;

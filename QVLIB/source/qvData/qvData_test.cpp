@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -153,6 +154,20 @@ TEST(qvDataStore, DeletingRemovesOnlyTheIdsChunksUndoably) {
   EXPECT_EQ(f.foreign(), foreign);
   ASSERT_EQ(mdlUndo_undo(), DGN_SUCCESS);
   EXPECT_EQ(readBack(7), pattern(70000, 5));
+}
+
+TEST(qvDataStore, ATypeSixtySixElementTooShortForAChunkIsNeverTakenForOne) {
+  DataFile f;
+  ASSERT_EQ(store(7, {1, 2}), DGN_SUCCESS);
+  MSElement bare;   // header only, read right after the chunk of id 7
+  ASSERT_EQ(dgnCreate::nonGraphic(&bare, MSELM_TYPE_ApplicationData, QVDATA_LEVEL, nullptr, 0), DGN_SUCCESS);
+  UInt32 pos = mdlElement_add(&bare);
+  ASSERT_NE(pos, 0u);
+  Bytes before = DataFile::raw(pos);
+  EXPECT_EQ(chunksOf(7).size(), 1u);
+  EXPECT_EQ(readBack(7), Bytes({1, 2}));
+  qvData_detachAllData(7);
+  EXPECT_EQ(DataFile::raw(pos), before);
 }
 
 TEST(qvDataStore, EmptyBlobsMissingIdsAndBadArgumentsChangeNothing) {
@@ -354,19 +369,26 @@ class RawDataFile : public ::testing::Test {
 };
 
 TEST_F(RawDataFile, HoldsTheIdTheLengthAndTheBlob) {
-  Bytes blob{0xAA, 0xBB, 0xCC};
-  ASSERT_EQ(qvData_saveRawDataToFile(blob.data(), 3, 10, u"Save", u"*.dat,Data", path("a.dat").c_str(), 0),
-            DGN_SUCCESS);
-  EXPECT_EQ(contents("a.dat"), Bytes({10, 0, 0, 0, 3, 0, 0, 0, 0xAA, 0xBB, 0xCC}));
+  // A given path is used as it is, also when it is longer than a dialog's path buffer.
+  std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+  std::filesystem::create_directories(dir_.file(deep));
+  for (std::string name : {std::string("a.dat"), deep + "/a.dat"}) {
+    SCOPED_TRACE(name.size());
+    Bytes blob{0xAA, 0xBB, 0xCC};
+    ASSERT_EQ(qvData_saveRawDataToFile(blob.data(), 3, 10, u"Save", u"*.dat,Data", path(name.c_str()).c_str(), 0),
+              DGN_SUCCESS);
+    EXPECT_EQ(contents(name.c_str()), Bytes({10, 0, 0, 0, 3, 0, 0, 0, 0xAA, 0xBB, 0xCC}));
 
-  unsigned char* back = nullptr;
-  size_t length = 0;
-  int id = 0;
-  ASSERT_EQ(qvData_loadRawDataFromFile(&back, &length, &id, u"Open", u"*.dat,Data", path("a.dat").c_str(), 0),
-            DGN_SUCCESS);
-  EXPECT_EQ(id, 10);
-  EXPECT_EQ(Bytes(back, back + length), blob);
-  dlmSystem_mdlFree(back);
+    unsigned char* back = nullptr;
+    size_t length = 0;
+    int id = 0;
+    ASSERT_EQ(
+        qvData_loadRawDataFromFile(&back, &length, &id, u"Open", u"*.dat,Data", path(name.c_str()).c_str(), 0),
+        DGN_SUCCESS);
+    EXPECT_EQ(id, 10);
+    EXPECT_EQ(Bytes(back, back + length), blob);
+    dlmSystem_mdlFree(back);
+  }
 }
 
 TEST_F(RawDataFile, WithoutAPathTheUserChoosesTheFile) {
