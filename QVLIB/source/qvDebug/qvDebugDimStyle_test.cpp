@@ -16,9 +16,10 @@ namespace {
 using P = DimStyleProp;
 
 // The dump written to a temporary stream, as bytes.
-std::string dump(DimensionStyle& style, DgnModelP model, DimStylePropMask const* mask, int* status = nullptr) {
+std::string dump(DimensionStyle& style, DgnModelP model, DimStylePropMask const* mask, int* status = nullptr,
+                 DimensionType dimType = DimensionType_SizeArrow) {
   FILE* f = tmpfile();
-  int s = qvDebug_dimensionStyle(f, &style, DimensionType_SizeArrow, model, mask);
+  int s = qvDebug_dimensionStyle(f, &style, dimType, model, mask);
   if (status) *status = s;
   std::string out;
   rewind(f);
@@ -96,6 +97,21 @@ TEST_F(DumpTest, OneBitMarksOneLineAndNeverTheLevelLine) {
   // An empty string marked gives "()".
   mask.SetPropertyBit(P::General_DimStyleDescription_MSWCHAR, true);
   EXPECT_NE(std::string::npos, dump(style, model, &mask).find("\nDIMSTYLE_PROP_General_DimStyleDescription_MSWCHAR= ()\n"));
+}
+
+// A dimension type the host refuses makes every template-flag read fail: exactly those lines are
+// left out, the others stay as they were and in their order.
+TEST_F(DumpTest, APropertyTheStyleCannotGiveLeavesOnlyItsLineOut) {
+  DimensionStyle style = fixtureStyle(model);
+  int status = -1;
+  std::string text = dump(style, model, nullptr, &status, DimensionType(DimensionType_Max + 1));
+  EXPECT_EQ(0, status);
+  std::string expected;
+  std::istringstream all(dump(style, model, nullptr));
+  for (std::string line; std::getline(all, line);)
+    if (line.find("_TEMPLATEFLAG = ") == std::string::npos) expected += line + "\n";
+  EXPECT_EQ(265u - 14u, size_t(std::count(expected.begin(), expected.end(), '\n')));
+  EXPECT_EQ(expected, text);
 }
 
 TEST_F(DumpTest, RefusesAMissingStreamOrStyle) {

@@ -246,6 +246,7 @@ int qvDimStyle_removeStyleFromElmByID(UInt64 elementId) {
   auto el = std::make_unique<MSElement>();
   if (mdlElement_read(el.get(), active, pos) != 0) return kError;
   int status = qvDimStyle_removeStyleFromElm(el.get());
+  // A rewrite the model refuses (read-only file) is reported, not hidden behind the removal's 0.
   if (status == 0 && mdlElement_rewriteInModel(el.get(), pos, active) == 0) return kError;
   return status;
 }

@@ -91,7 +91,11 @@ TEST_F(DimStyleTest, RemovingTheStyleClearsExactlyTheReferenceWords) {
   EXPECT_EQ(0, std::memcmp(&textBefore, &text, dgnRecord::sizeBytes(&text)));
   EXPECT_EQ(32768, qvDimStyle_removeStyleFromElm(nullptr));
 
-  // By id: rewritten in the model.
+  // By id: rewritten in the model; a file that refuses the rewrite is a failure, not a success.
+  dgnModel->GetDgnFile().SetReadOnly(true);
+  EXPECT_EQ(32768, qvDimStyle_removeStyleFromElmByID(before.ehdr.elementId));
+  EXPECT_NE(0u, dgnRecord::get<UInt32>(dgnModel->PeekElement(dimPos), 104));
+  dgnModel->GetDgnFile().SetReadOnly(false);
   ASSERT_EQ(0, qvDimStyle_removeStyleFromElmByID(before.ehdr.elementId));
   EXPECT_EQ(0, dgnRecord::get<UInt32>(dgnModel->PeekElement(dimPos), 104));
   EXPECT_EQ(32768, qvDimStyle_removeStyleFromElmByID(text.ehdr.elementId));
