@@ -724,6 +724,46 @@ void importStyles(json const& a, std::vector<DgnStyleRecord>& styles) {
     styles.push_back({field<UInt32>(s, "id", 0), wstr(s, "name"), member(s, "data").is_null() ? std::vector<uint8_t>() : fromHex(s["data"], "style data")});
 }
 
+// Item-type libraries and the instances attached to elements, in the host's order.
+ordered_json dumpItemTypes(DgnFileTables const& t) {
+  ordered_json libraries = ordered_json::array();
+  for (auto const& lib : t.itemTypeLibraries) {
+    ordered_json types = ordered_json::array();
+    for (auto const& type : lib.itemTypes) {
+      ordered_json props = ordered_json::array();
+      for (auto const& p : type.properties) props.push_back({{"name", str(p.name)}, {"type", p.type}, {"isArray", p.isArray}});
+      types.push_back({{"name", str(type.name)}, {"properties", props}});
+    }
+    libraries.push_back({{"name", str(lib.name)}, {"itemTypes", types}});
+  }
+  ordered_json instances = ordered_json::array();
+  for (auto const& in : t.itemInstances) {
+    ordered_json values = ordered_json::array();
+    for (auto const& v : in.values) values.push_back({{"property", str(v.property)}, {"value", str(v.value)}});
+    instances.push_back({{"model", in.modelId}, {"element", in.elementId}, {"library", str(in.library)},
+                         {"itemType", str(in.itemType)}, {"values", values}});
+  }
+  return {{"libraries", libraries}, {"instances", instances}};
+}
+
+void importItemTypes(json const& j, DgnFileTables& t) {
+  for (auto const& l : member(j, "libraries")) {
+    DgnItemTypeLibrary lib{wstr(l, "name"), {}};
+    for (auto const& it : member(l, "itemTypes")) {
+      DgnItemType type{wstr(it, "name"), {}};
+      for (auto const& p : member(it, "properties"))
+        type.properties.push_back({wstr(p, "name"), field<Int32>(p, "type", 0), field<bool>(p, "isArray", false)});
+      lib.itemTypes.push_back(std::move(type));
+    }
+    t.itemTypeLibraries.push_back(std::move(lib));
+  }
+  for (auto const& i : member(j, "instances")) {
+    DgnItemInstance in{field<Int32>(i, "model", 0), field<UInt64>(i, "element", 0), wstr(i, "library"), wstr(i, "itemType"), {}};
+    for (auto const& v : member(i, "values")) in.values.push_back({wstr(v, "property"), wstr(v, "value")});
+    t.itemInstances.push_back(std::move(in));
+  }
+}
+
 ordered_json rot(RotMatrix const& m) {
   ordered_json a = ordered_json::array();
   for (auto const& row : m.form3d) a.push_back({num(row[0]), num(row[1]), num(row[2])});
@@ -819,6 +859,7 @@ ordered_json dump(DgnFile const& file) {
                     {"scale", num(a.scale)}, {"masterOrigin", point(a.masterOrigin)}, {"referenceOrigin", point(a.referenceOrigin)},
                     {"rotation", rot(a.rotation)}, {"flags", a.flags}, {"nestDepth", a.nestDepth}, {"attachMethod", a.attachMethod}});
   doc["references"] = refs;
+  doc["itemTypes"] = dumpItemTypes(t);
 
   ordered_json models = ordered_json::array();
   for (size_t i = 0; i < file.GetModelCount(); i++) {
@@ -913,6 +954,7 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
       r.attachMethod = field<Int32>(a, "attachMethod", 0);
       t.references.push_back(std::move(r));
     }
+    importItemTypes(member(doc, "itemTypes"), t);
 
     json const& models = member(doc, "models");
     if (!models.is_array() || models.empty()) throw Invalid("a design file needs at least one model");

@@ -671,7 +671,11 @@ std::unique_ptr<DgnFile> buildEverythingFile(WCharCP fileName) {
   ModelBuilder sheet = fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
   sheet.Model().SetDescription(u"the title sheet");
   sheet.OnLevel(levels[37]).Text(u"TITLE", {0, 0, 0}, 5);
+  UInt32 frame = sheet.Model().GetEof();
   sheet.Line({0, 0, 0}, {420, 297, 0});
+  fb.ItemTypeLibrary({u"Sheet.Data", {{u"Frame", {{u"Number", ITEMTYPE_String}, {u"Size", ITEMTYPE_Double},
+                                                  {u"Marks", ITEMTYPE_Integer, true}}}}});
+  sheet.ItemInstance(frame, u"Sheet.Data", u"Frame", {{u"Number", u"S-01"}, {u"Size", u"0.5"}});
   fb.File().GetUndo().Clear();
   return fb.Release();
 }
