@@ -58,8 +58,8 @@ bool resolveLibrary(WString& fullPath, WCharCP library) {
   return true;
 }
 
-DgnFile* openLibrary(WCharCP library, int* status) {
-  WString path;
+// The library opened read-only (once per full path), its full path into path.
+DgnFile* openLibrary(WCharCP library, int* status, WString& path) {
   if (!resolveLibrary(path, library)) {
     *status = DGN_FILE_NOT_FOUND;
     return nullptr;
@@ -77,13 +77,13 @@ DgnFile* openLibrary(WCharCP library, int* status) {
 
 int attach(WCharP fullPath, WCharCP library) {
   int status = DGN_SUCCESS;
-  DgnFile* file = openLibrary(library, &status);
+  WString path;
+  DgnFile* file = openLibrary(library, &status, path);
   if (!file) return status ? status : DGN_ERROR;
   CellSession& s = session();
   s.attached = file;
   s.attachCount++;
-  for (auto const& [path, f] : s.cache)
-    if (f.get() == file) s.attachedPath.assign(path.c_str());
+  s.attachedPath = path;
   ActiveParams::SetValue(s.attachedPath.c_str(), ACTIVEPARAM_CELLLIBRARYNAME);
   copyOut(fullPath, MAXFILELENGTH, s.attachedPath.c_str());
   return DGN_SUCCESS;
@@ -290,7 +290,8 @@ int dgnHost_cellLibraryAttachCount(void) { return session().attachCount; }
 
 DgnFileP mdlCell_getLibraryObject(WCharCP path) {
   int status = 0;
-  return openLibrary(path, &status);
+  WString fullPath;
+  return openLibrary(path, &status, fullPath);
 }
 
 int mdlCell_findCell(WCharCP cellName, DgnFileP* library, int searchAll) {

@@ -93,10 +93,6 @@ int activate(std::unique_ptr<DgnFile> file, ModelId activeModel) {
   return DGN_SUCCESS;
 }
 
-}  // namespace dgnSession
-
-namespace dgnSession {
-
 namespace {
 std::vector<ResetFn>& hooks() {
   static std::vector<ResetFn> list;
@@ -256,7 +252,6 @@ void dgnHost_resetSession(void) {
   dgnHost_resetLocks();
   dgnSession::runResetHooks();
 }
-
 
 int mdlSystem_newDesignFileAndModel(WCharCP fileName, WCharCP modelName) {
   int status = DGN_SUCCESS;

@@ -5,6 +5,7 @@
 
 #include "host/dgn/DgnBytes.h"
 #include "host/dgn/DgnModel.h"
+#include "host/dgn/DgnStyleTable.h"
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_string.h"
@@ -722,17 +723,13 @@ static DimensionStylePtr bound(DgnStyleRecord const& rec, DgnFileP file) {
 }
 
 DimensionStylePtr DimensionStyle::GetById(UInt32 id, DgnFileP file) {
-  if (!file || id == 0) return nullptr;
-  for (DgnStyleRecord const& rec : file->Tables().dimStyles)
-    if (rec.id == id) return bound(rec, file);
-  return nullptr;
+  DgnStyleRecord const* rec = file ? dgnStyles::findById(file->Tables().dimStyles, id) : nullptr;
+  return rec ? bound(*rec, file) : nullptr;
 }
 
 DimensionStylePtr DimensionStyle::GetByNameInFile(WCharCP name, DgnFileP file) {
-  if (!file || !name || !*name) return nullptr;
-  for (DgnStyleRecord const& rec : file->Tables().dimStyles)
-    if (rec.id != 0 && rt_wcsicmp(rec.name.c_str(), name) == 0) return bound(rec, file);
-  return nullptr;
+  DgnStyleRecord const* rec = file ? dgnStyles::findByName(file->Tables().dimStyles, name) : nullptr;
+  return rec ? bound(*rec, file) : nullptr;
 }
 
 std::vector<DimensionStylePtr> DimensionStyle::GetFileStyles(DgnFileP file) {
@@ -746,22 +743,10 @@ std::vector<DimensionStylePtr> DimensionStyle::GetFileStyles(DgnFileP file) {
 UInt32 DimensionStyle::AddToFile(DgnFileP file) {
   WCharCP name = GetName();
   if (!file || !*name || file->IsReadOnly()) return 0;
-  auto& styles = file->Tables().dimStyles;
-  for (DgnStyleRecord& rec : styles) {
-    if (rec.id == 0 || rt_wcsicmp(rec.name.c_str(), name) != 0) continue;
-    rec.data = Encode();
-    file->MarkDirty();
-    m_id = rec.id;
-    m_file = file;
-    return rec.id;
-  }
-  UInt32 next = 1;
-  for (DgnStyleRecord const& rec : styles) next = std::max(next, rec.id + 1);
-  styles.push_back({next, WString(name), Encode()});
-  file->MarkDirty();
-  m_id = next;
+  m_id = dgnStyles::put(file->Tables().dimStyles, name, Encode(), nullptr);
   m_file = file;
-  return next;
+  file->MarkDirty();
+  return m_id;
 }
 
 // ---- the session -------------------------------------------------------------------------------

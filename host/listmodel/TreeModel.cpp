@@ -27,7 +27,6 @@ struct TreeNode {
 };
 
 struct TreeModel {
-  int columns = 0;
   ListModelP rowMaker = nullptr;     // the nodes' cells
   ListModelP valueMaker = nullptr;   // one column: the nodes' own values
   std::unique_ptr<TreeNode> root;
@@ -57,7 +56,6 @@ extern "C" {
 TreeModelP mdlTreeModel_create(int numColumns) {
   if (numColumns < 1 || numColumns > LISTMODEL_MAX_COLUMNS) return nullptr;
   auto model = std::make_unique<TreeModel>();
-  model->columns = numColumns;
   model->rowMaker = mdlListModel_create(numColumns);
   model->valueMaker = mdlListModel_create(1);
   if (!model->rowMaker || !model->valueMaker) return nullptr;
@@ -67,7 +65,7 @@ TreeModelP mdlTreeModel_create(int numColumns) {
 
 void mdlTreeModel_destroy(TreeModelP model) { delete model; }
 
-int mdlTreeModel_getColumnCount(TreeModelP model) { return model ? model->columns : 0; }
+int mdlTreeModel_getColumnCount(TreeModelP model) { return model ? mdlListModel_getColumnCount(model->rowMaker) : 0; }
 
 TreeNodeP mdlTreeModel_getRootNode(TreeModelP model) { return model ? model->root.get() : nullptr; }
 
@@ -89,8 +87,7 @@ TreeNodeP mdlTreeNode_getChildAtIndex(TreeNodeP node, int index) {
 }
 
 TreeCellP mdlTreeNode_getCellAtIndex(TreeNodeP node, int columnIndex) {
-  if (!node || columnIndex < 0 || columnIndex >= node->model->columns) return nullptr;
-  return mdlListRow_getCellAtIndex(node->row, columnIndex);
+  return node ? mdlListRow_getCellAtIndex(node->row, columnIndex) : nullptr;
 }
 
 int mdlTreeNode_getValue(TreeNodeP node, ValueDescr* value) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/dgn/DgnBytes.h"
+#include "host/dgn/DgnStyleTable.h"
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/font/NameListRows.h"
@@ -42,18 +43,12 @@ ActiveState& active() {
 void resetActive() { active() = ActiveState(); }
 dgnSession::ResetHook resetHook(&resetActive);
 
-DgnStyleRecord const* findRecord(DgnFileP file, WCharCP name) {
-  if (!file || !name || !*name) return nullptr;
-  for (DgnStyleRecord const& rec : file->Tables().textStyles)
-    if (rt_wcsicmp(rec.name.c_str(), name) == 0) return &rec;
-  return nullptr;
+DgnStyleRecord* findRecord(DgnFileP file, WCharCP name) {
+  return file ? dgnStyles::findByName(file->Tables().textStyles, name) : nullptr;
 }
 
 DgnStyleRecord const* findRecord(DgnFileP file, UInt32 id) {
-  if (!file || id == 0) return nullptr;
-  for (DgnStyleRecord const& rec : file->Tables().textStyles)
-    if (rec.id == id) return &rec;
-  return nullptr;
+  return file ? dgnStyles::findById(file->Tables().textStyles, id) : nullptr;
 }
 
 struct LibrarySearch {
@@ -123,21 +118,10 @@ std::vector<DgnTextStyle> DgnTextStyle::GetAll(DgnFileP file) {
 UInt32 DgnTextStyle::AddToFile(DgnFileP file, WCharCP name) const {
   WCharCP useName = name ? name : m_name.c_str();
   if (!file || !useName || !*useName || file->IsReadOnly()) return 0;
-  auto& styles = file->Tables().textStyles;
-  for (DgnStyleRecord& rec : styles) {
-    if (rt_wcsicmp(rec.name.c_str(), useName) != 0) continue;
-    std::vector<uint8_t> data = Encode();
-    if (data != rec.data) {
-      rec.data = std::move(data);
-      file->MarkDirty();
-    }
-    return rec.id;
-  }
-  UInt32 next = 1;
-  for (DgnStyleRecord const& rec : styles) next = std::max(next, rec.id + 1);
-  styles.push_back({next, WString(useName), Encode()});
-  file->MarkDirty();
-  return next;
+  bool changed = false;
+  UInt32 id = dgnStyles::put(file->Tables().textStyles, useName, Encode(), &changed);
+  if (changed) file->MarkDirty();
+  return id;
 }
 
 int DgnTextStyle::DeleteFromFile(UInt32 id, DgnFileP file) {
@@ -256,7 +240,6 @@ bool DgnTextStyle::Decode(std::vector<uint8_t> const& data, TextStyleProps& prop
 namespace {
 
 struct LibraryList {
-  DgnFileP file;
   ListModelP list;
   std::vector<WString> listed;
 };
@@ -278,7 +261,7 @@ int listLibrary(DgnModelRefP model, WCharCP, void* arg) {
 ListModel* DgnTextStyle::BuildList(DgnFileP file, int options) {
   ListModelP list = mdlListModel_create(1);
   if (!list) return nullptr;
-  LibraryList state{file, list, {}};
+  LibraryList state{list, {}};
   for (DgnTextStyle const& style : GetAll(file)) {
     dgnNameList::addRow(list, style.GetName(), style.GetId());
     state.listed.push_back(WString(style.GetName()));

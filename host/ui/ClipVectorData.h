@@ -9,3 +9,9 @@
 struct ClipVector {
   std::vector<DPoint3d> points;
 };
+
+// Closes a boundary polygon (at least one point): repeats the first point when the last differs.
+inline void closeClipPolygon(std::vector<DPoint3d>& p) {
+  DPoint3d const &a = p.front(), &b = p.back();
+  if (a.x != b.x || a.y != b.y || a.z != b.z) p.push_back(a);
+}

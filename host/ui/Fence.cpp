@@ -38,11 +38,6 @@ void dropShape() {
 
 bool validView(int view) { return view >= 0 && view < MAX_VIEWS; }
 
-void closePolygon(std::vector<DPoint3d>& p) {
-  DPoint3d const &a = p.front(), &b = p.back();
-  if (a.x != b.x || a.y != b.y || a.z != b.z) p.push_back(a);
-}
-
 }  // namespace
 
 extern "C" {
@@ -52,7 +47,7 @@ int mdlFence_fromPoints(DPoint3d const* points, int numPoints, int view) {
   dropShape();
   State& s = state();
   s.points.assign(points, points + numPoints);
-  closePolygon(s.points);
+  closeClipPolygon(s.points);
   s.view = view;
   s.defined = true;
   return DGN_SUCCESS;
@@ -71,7 +66,7 @@ int mdlFence_fromElement(MSElementDescrCP descr, DgnModelRefP, int view) {
   State& s = state();
   s.element = copy;
   s.points = std::move(polygon);
-  closePolygon(s.points);
+  closeClipPolygon(s.points);
   s.view = view;
   s.defined = true;
   return DGN_SUCCESS;

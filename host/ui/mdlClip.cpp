@@ -133,8 +133,7 @@ dgnSession::ResetHook resetHook(&resetRefBoundaries);
 bool closedPolygon(Points& out, DPoint3d const* points, int numPoints) {
   if (!points || numPoints < 3) return false;
   out.assign(points, points + numPoints);
-  DPoint3d const &a = out.front(), &b = out.back();
-  if (a.x != b.x || a.y != b.y || a.z != b.z) out.push_back(a);
+  closeClipPolygon(out);
   return true;
 }
 

@@ -29,6 +29,15 @@ std::unique_ptr<MSElement> readElement(ElementRefP ref) {
   return el;
 }
 
+// Reads the element of ref, applies edit to the copy and rewrites it when edit gives 0.
+template <typename Edit>
+int editAttributes(ElementRefP ref, XAttributeWriteOptions const& options, Edit&& edit) {
+  std::unique_ptr<MSElement> el = readElement(ref);
+  if (!el || options.mode != 0) return DGN_ERROR;
+  if (int s = edit(el.get())) return s;
+  return rewrite(ref, el.get());
+}
+
 }  // namespace
 
 EditElementHandle::EditElementHandle(ElementRefP ref, DgnModelRefP modelRef) : m_ref(ref), m_modelRef(modelRef) {
@@ -61,18 +70,13 @@ int ITxn::ReplaceElement(EditElementHandle& handle, ElementWriteOptions const& o
 
 int ITxn::AddXAttribute(ElementRefP ref, XAttributeHandlerId handler, UInt32 attrId, void const* data, UInt32 size,
                         XAttributeWriteOptions const& options) {
-  std::unique_ptr<MSElement> el = readElement(ref);
-  if (!el || options.mode != 0) return DGN_ERROR;
-  if (int s = mdlXAttribute_write(el.get(), handler, attrId, data, size)) return s;
-  return rewrite(ref, el.get());
+  return editAttributes(ref, options,
+                        [&](MSElementP el) { return mdlXAttribute_write(el, handler, attrId, data, size); });
 }
 
 int ITxn::DeleteXAttribute(ElementRefP ref, XAttributeHandlerId handler, UInt32 attrId,
                            XAttributeWriteOptions const& options) {
-  std::unique_ptr<MSElement> el = readElement(ref);
-  if (!el || options.mode != 0) return DGN_ERROR;
-  if (int s = mdlXAttribute_delete(el.get(), handler, attrId)) return s;
-  return rewrite(ref, el.get());
+  return editAttributes(ref, options, [&](MSElementP el) { return mdlXAttribute_delete(el, handler, attrId); });
 }
 
 extern "C" {

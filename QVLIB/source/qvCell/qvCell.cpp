@@ -28,7 +28,6 @@
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
-#include "qvTChar/qvMSWChar.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -205,13 +204,8 @@ int qvCell_attachLibrary(WCharP fullPath, WCharCP library, WCharCP thirdText, bo
   WChar full[MAXFILELENGTH] = u"";
   int s = kError;
   if (qvFile_canAttachCellLibrary(library)) {
-    if (extended) {
-      s = qvCell_attachLibraryEx(full, library, thirdText, 1, 2);
-    } else {
-      WChar host[MAXFILELENGTH] = u"";
-      s = mdlCell_attachLibrary(host, library, thirdText, 1);
-      if (s == 0) copyPath(full, host);
-    }
+    s = extended ? qvCell_attachLibraryEx(full, library, thirdText, 1, 2)
+                 : mdlCell_attachLibrary(full, library, thirdText, 1);
   }
   if (s == 0) {
     copyPath(fullPath, full);
@@ -324,14 +318,12 @@ int qvCell_findCellWithWildcards(WCharP foundName, ModelId* modelId, WCharCP pat
     if (DgnFileP lib = mdlCell_getLibraryObject(active); lib && search(lib)) return 0;
   if (!searchLists) return status;
 
+  // The entries of MS_CELLLIST, then those of MS_BLOCKLIST (an unset variable has none).
   std::u16string cells, blocks;
-  const bool haveCells = expandedVar(cells, u"MS_CELLLIST"), haveBlocks = expandedVar(blocks, u"MS_BLOCKLIST");
-  if (!haveCells && !haveBlocks) return status;
-  WCharP joined = nullptr;
-  if (haveCells) qvStringDynamic_listAppendCore(&joined, u";", nullptr, false, cells.c_str());
-  if (haveBlocks) qvStringDynamic_listAppendCore(&joined, u";", nullptr, false, blocks.c_str());
-  std::vector<std::u16string> entries = listEntries(joined);
-  qvStringDynamic_free(&joined);
+  expandedVar(cells, u"MS_CELLLIST");
+  expandedVar(blocks, u"MS_BLOCKLIST");
+  std::vector<std::u16string> entries = listEntries(cells.c_str()), blockEntries = listEntries(blocks.c_str());
+  entries.insert(entries.end(), blockEntries.begin(), blockEntries.end());
   for (std::u16string const& entry : entries) {
     for (std::u16string const& path : entryFiles(entry)) {
       if (!qvFile_getInfo(path.c_str(), nullptr) || !qvFile_validDesignFile(path.c_str(), 0, true)) continue;

@@ -32,11 +32,14 @@ constexpr int kScanWords = 400;
 
 std::unique_ptr<MSElement> newElementBuffer() { return std::make_unique<MSElement>(); }
 
-// Positions of the type-66 elements on level 20 of the model, in scan order.
-std::vector<UInt32> scanDataElements(DgnModelRefP modelRef, MSElement& el) {
-  std::vector<UInt32> found;
+// The chunks of the id among the type-66 elements on level 20 of the model, in scan order:
+// signature 20223 and the data id (the 16-bit field compared with the whole id, so ids outside
+// 0..65535 are never found). A type-66 element too short to hold a chunk's header is never one:
+// the buffer past its end still holds the element read before it.
+std::vector<UInt32> findChunks(int dataId, DgnModelRefP modelRef, MSElement& el) {
+  std::vector<UInt32> chunks;
   ScanCriteriaP scan = mdlScanCriteria_create();
-  if (!scan) return found;
+  if (!scan) return chunks;
   mdlScanCriteria_setModel(scan, modelRef);
   mdlScanCriteria_setRangeTest(scan, nullptr);
   BitMaskP levels = nullptr;
@@ -48,33 +51,19 @@ std::vector<UInt32> scanDataElements(DgnModelRefP modelRef, MSElement& el) {
     mdlScanCriteria_setLevelTest(scan, levels, false, true);   // the scan owns the mask
   }
   mdlScanCriteria_setReturnType(scan, SCAN_RETURN_FILEPOS, true, false);
-  UInt16 typeMask[8] = {};
-  typeMask[(MSELM_TYPE_ApplicationData - 1) / 16] = UInt16(1u << ((MSELM_TYPE_ApplicationData - 1) % 16));
-  mdlScanCriteria_setElementTypeTest(scan, typeMask, int(sizeof typeMask));
+  mdlScanCriteria_addSingleElementTypeTest(scan, MSELM_TYPE_ApplicationData);
   UInt32 buffer[kScanWords / 2];
   int status;
   do {
     int words = kScanWords;
     status = mdlScanCriteria_scan(scan, buffer, &words, nullptr);
-    if (words >= 2 && mdlElement_read(&el, modelRef, buffer[0]) == DGN_SUCCESS &&
-        mdlElement_getType(&el) == MSELM_TYPE_ApplicationData)
-      found.push_back(buffer[0]);
+    if (words < 2 || mdlElement_read(&el, modelRef, buffer[0]) != DGN_SUCCESS ||
+        mdlElement_getType(&el) != MSELM_TYPE_ApplicationData ||
+        size_t(mdlElement_size(&el)) < size_t(QVDATA_HEADER_BYTES))
+      continue;
+    if (el.app_data.signature == QVDATA_SIGNATURE && int(el.app_data.dataId) == dataId) chunks.push_back(buffer[0]);
   } while (status == DGN_SCAN_BUFFER_FULL);
   mdlScanCriteria_free(scan);
-  return found;
-}
-
-// The chunks of the id among them: signature 20223 and the data id (the 16-bit field compared
-// with the whole id, so ids outside 0..65535 are never found). A type-66 element too short to
-// hold a chunk's header is never one: the buffer past its end still holds the element read
-// before it.
-std::vector<UInt32> findChunks(int dataId, DgnModelRefP modelRef, MSElement& el) {
-  std::vector<UInt32> chunks;
-  for (UInt32 pos : scanDataElements(modelRef, el)) {
-    if (mdlElement_read(&el, modelRef, pos) != DGN_SUCCESS) continue;
-    if (size_t(mdlElement_size(&el)) < size_t(QVDATA_HEADER_BYTES)) continue;
-    if (el.app_data.signature == QVDATA_SIGNATURE && int(el.app_data.dataId) == dataId) chunks.push_back(pos);
-  }
   return chunks;
 }
 

@@ -6,12 +6,10 @@
 // some operations are what callers were built against; they do their work regardless.
 #include "qvDim/qvDim.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDgnFile/qvDgnModel.h"
 #include "qvDimStyle/qvDimStyle.h"
+#include "qvString/qvString.h"
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
@@ -87,12 +85,6 @@ void setDistancePair(double value, bool on, bool inUors, P prop, P flag) {
   s->SetBooleanProp(on, flag);
 }
 
-void copyText(WCharP out, WString const& text, size_t room) {
-  size_t n = std::min(text.size(), room - 1);
-  std::memcpy(out, text.c_str(), n * sizeof(WChar));
-  out[n] = 0;
-}
-
 // The four properties of one terminator symbol kind.
 struct TerminatorProps {
   P type, character, font, cellName;
@@ -123,7 +115,7 @@ int getTerminator(TerminatorProps const& t, int* type, WCharP symbol, UInt32* fo
     if (font) s->GetFontProp(*font, t.font);
   } else if (kind == QVDIM_TERMINATOR_Cell && cellName) {
     WString name;
-    if (s->GetStringProp(name, t.cellName) == 0) copyText(cellName, name, QVDIM_NAME_MAX);
+    if (s->GetStringProp(name, t.cellName) == 0) qvString_copyN(cellName, name.c_str(), QVDIM_NAME_MAX - 1);
   }
   return kError;
 }
@@ -310,7 +302,7 @@ int qvDim_getActiveTextStyle(WCharP name) {
   Int32 id = 0;
   if (s->GetIntegerProp(id, P::Text_TextStyleID_INTEGER) != 0 || id <= 0) return kError;
   std::unique_ptr<DgnTextStyle> style = DgnTextStyle::GetById(UInt32(id), mdlModelRef_getDgnFile(mdlModelRef_getActive()));
-  if (style) copyText(name, WString(style->GetName()), QVDIM_TEXTSTYLE_NAME_MAX);
+  if (style) qvString_copyN(name, style->GetName(), QVDIM_TEXTSTYLE_NAME_MAX - 1);
   return kError;
 }
 
@@ -412,10 +404,9 @@ int qvDim_getDimStyleName(WCharP name, MSElementCP dim, DgnModelRefP model) {
   DimensionEditHandle eh(dim->ehdr.elementId, model);
   IDimensionQuery* query = eh.IsValid() ? eh.GetHandler().GetDimensionQuery() : nullptr;
   if (!query) return kError;
-  query->GetDimensionType(eh);
   DimensionStylePtr style = query->GetDimensionStyle(eh);
   if (!style) return kError;
-  copyText(name, WString(style->GetName()), QVDIM_NAME_MAX);
+  qvString_copyN(name, style->GetName(), QVDIM_NAME_MAX - 1);
   return 0;
 }
 
@@ -440,7 +431,7 @@ int qvDim_getFontNameAndType(MSElementCP dim, DgnModelRefP model, WCharP fontNam
   }
   DgnFontEntry const* font = qvDim_getFontByNumber(number, model);
   if (!font || (!fontName && !fontType)) return kError;
-  if (fontName) copyText(fontName, font->name, QVDIM_NAME_MAX);
+  if (fontName) qvString_copyN(fontName, font->name.c_str(), QVDIM_NAME_MAX - 1);
   if (fontType) *fontType = font->type;
   return 0;
 }

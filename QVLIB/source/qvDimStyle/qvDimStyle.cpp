@@ -3,10 +3,10 @@
 // nothing is logged or shown.
 #include "qvDimStyle/qvDimStyle.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "qvScan/qvSelect.h"
+#include "qvString/qvString.h"
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
@@ -85,9 +85,7 @@ int qvDimStyle_getMSWCharProp(DimensionStyleP style, WCharP buffer, int size, Di
   if (!style || !buffer || size < 1) return kError;
   WString text;
   if (int status = style->GetStringProp(text, prop)) return status;
-  size_t n = std::min(text.size(), size_t(size - 1));
-  std::memcpy(buffer, text.c_str(), n * sizeof(WChar));
-  buffer[n] = 0;
+  qvString_copyN(buffer, text.c_str(), size_t(size - 1));
   return 0;
 }
 
@@ -205,9 +203,7 @@ int qvDimStyle_getByName(DimensionStyleP dest, WCharCP name, DgnModelRefP, bool 
 
 int qvDimStyle_getName(WCharP out, DgnStyleRecord const* record) {
   if (!out || !record) return kError;
-  size_t n = std::min(record->name.size(), size_t(511));
-  std::memcpy(out, record->name.c_str(), n * sizeof(WChar));
-  out[n] = 0;
+  qvString_copyN(out, record->name.c_str(), 511);
   return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "qvElm/qvElm.h"
 
 extern "C" bool qvElm_isAssociativeRegion(MSElementCP el, DgnModelRefP) {
+  // The parameters read only from a cell header that carries a region linkage.
   AssocRegionParams params;
-  return el && el->GetType() == MSELM_TYPE_CellHeader && mdlAssocRegion_isAssocRegion(el) &&
-         mdlAssocRegion_getParams(&params, el) == 0;
+  return el && mdlAssocRegion_getParams(&params, el) == 0;
 }

@@ -75,7 +75,6 @@ int qvFile_getCADFileType(WCharCP path, int* kind, int* version, bool* is3D) {
   }
   if (std::memcmp(header, kDxf, 4) == 0) {
     set(kind, int(QVFILE_CAD_DXF));
-    qvFile_fread(header + 4, 1, 2, s.f);
     return 0;
   }
 

@@ -1,7 +1,6 @@
 // qvItemType: item-type library trees and selection texts (see qvItemType.h).
 #include "qvItemType/qvItemType.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "qvParams/qvParams.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
+#include "qvTChar/qvTChar.h"
 
 // The record is shared with the symbology engine's matching, so its layout stays as declared.
 static_assert(offsetof(QVLIB_ITEMTYPENODE, value) == 768 * sizeof(WChar));
@@ -130,12 +130,6 @@ std::vector<Entry> readSelection(WCharCP selection) {
   return entries;
 }
 
-void copyName(WChar* dst, size_t capacity, WCharCP src) {
-  size_t n = std::min(rt_wcslen(src), capacity - 1);
-  std::copy(src, src + n, dst);
-  dst[n] = u'\0';
-}
-
 // Applies the entries that name this property, in order.
 void markFromSelection(QVLIB_ITEMTYPENODE& rec, std::vector<Entry> const& entries, WString const& library,
                        WString const& itemType, WString const& property) {
@@ -148,13 +142,13 @@ void markFromSelection(QVLIB_ITEMTYPENODE& rec, std::vector<Entry> const& entrie
     // Only the levels the matcher knows are taken; others leave the level as it is.
     if (e.fields.size() > 1 && wholeNumber(e.fields[1], &number) && number >= 0 && number <= kMaxWildcardLevel)
       rec.wildcardLevel = int32_t(number);
-    if (e.fields.size() > 2) copyName(rec.value, std::size(rec.value), e.fields[2].c_str());
+    if (e.fields.size() > 2) qvTChar_copyN(rec.value, e.fields[2].c_str(), std::size(rec.value) - 1);
   }
 }
 
 QVLIB_ITEMTYPENODE nodeRecord(int kind, WCharCP name) {
   QVLIB_ITEMTYPENODE rec{};
-  copyName(rec.name, std::size(rec.name), name);
+  qvTChar_copyN(rec.name, name, std::size(rec.name) - 1);
   rec.kind = kind;
   return rec;
 }
@@ -200,8 +194,7 @@ bool readPropertyRow(ListModelP model, int row, QVLIB_ITEMTYPENODE& rec) {
   }
   std::u16string value = displayText(model, row, kColValue);
   if (!value.empty()) {
-    value.resize(std::min(value.size(), kMaxValueChars));
-    copyName(rec.value, std::size(rec.value), value.c_str());
+    qvTChar_copyN(rec.value, value.c_str(), kMaxValueChars);
     chosen = true;
   }
   long level = 0;

@@ -1,15 +1,14 @@
 // qvParams: active parameters, reference parameters and host value holders (see qvParams.h).
 #include "qvParams/qvParams.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlParams.h"
 #include "host/dgn/DgnModel.h"
 #include "host/text/HostStrings.h"
-#include "platform/rt_string.h"
 #include "qvTChar/qvMSWChar.h"
+#include "qvTChar/qvTChar.h"
 
 namespace {
 
@@ -25,8 +24,6 @@ template <typename T, typename Which>
 int setActive(T const* value, Which which) {
   return value ? ActiveParams::SetValue(*value, which) : kError;
 }
-
-int setActiveIntegerPtr(const int32_t* value, ActiveInt32Params which) { return setActive(value, which); }
 
 int obsoleteCall() {
   std::fputs(kObsoleteCall, stdout);
@@ -52,11 +49,7 @@ int qvParams_getActiveTChar(WCharP out, int size, ActiveStringParams which) {
   if (!out || size < 1) return kError;
   WString text;
   int status = ActiveParams::GetValue(text, which);
-  if (status == 0) {
-    size_t n = std::min(text.size(), size_t(size - 1));
-    rt_wcsncpy(out, text.c_str(), n);
-    out[n] = u'\0';
-  }
+  if (status == 0) qvTChar_copyN(out, text.c_str(), size_t(size - 1));
   return status;
 }
 
@@ -85,7 +78,7 @@ int qvParams_setActiveTChar(WCharCP text, ActiveStringParams which) {
 
 int qvParams_setActiveDouble(double value, ActiveDoubleParams which) { return ActiveParams::SetValue(value, which); }
 int qvParams_setActiveDoublePtr(const double* value, ActiveDoubleParams which) { return setActive(value, which); }
-int qvParams_setActiveInteger(int32_t value, ActiveInt32Params which) { return setActiveIntegerPtr(&value, which); }
+int qvParams_setActiveInteger(int32_t value, ActiveInt32Params which) { return ActiveParams::SetValue(value, which); }
 int qvParams_setActiveUInteger(uint32_t value, ActiveUInt32Params which) {
   return ActiveParams::SetValue(value, which);
 }

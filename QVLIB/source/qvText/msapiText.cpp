@@ -35,7 +35,7 @@ int msapiText_getFontNumFromOtherModel(UInt32* targetNumber, UInt32 sourceNumber
   DgnFontEntry const* font = DgnFontManager::FindFont(source, sourceNumber);
   DgnFile* targetFile = nullptr;
   if (!font || !DgnFontNumMap::ForModel(target, &targetFile)) return kError;
-  WString name = font->name;
+  WString name = font->name;   // the entry may move when the target map is the same table
   int type = font->type;
   return DgnFontNumMap(*targetFile).GetOrAssignNumber(targetNumber, name.c_str(), type, true);
 }

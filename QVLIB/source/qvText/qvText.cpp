@@ -41,14 +41,6 @@ constexpr JustCode kJustCodes[] = {
     {u"RB", 14},  {u"LD", 16},  {u"LMD", 18}, {u"CD", 20}, {u"RMD", 22}, {u"RD", 24},
 };
 
-WCharP copyToHeap(WCharCP text, size_t n) {
-  auto* copy = static_cast<WCharP>(dlmSystem_mdlMalloc((n + 1) * sizeof(WChar)));
-  if (!copy) return nullptr;
-  if (n) std::memcpy(copy, text, n * sizeof(WChar));
-  copy[n] = 0;
-  return copy;
-}
-
 bool isTextElement(MSElementCP el) { return el && el->GetType() == MSELM_TYPE_Text; }
 
 }  // namespace
@@ -121,12 +113,10 @@ int qvText_splitBufferToLines(WCharP** lines, WCharCP buffer, int* count) {
   std::u16string token(length + 1, u'\0');
   size_t pos = 0;
   while (size_t used = qvStringToken_getWToken(token.data(), buffer + pos, nullptr, nullptr, nullptr, u"\n", nullptr)) {
-    size_t n = rt_wcslen(token.c_str());
     WCharCP text = token.c_str();
-    bool keep = n > 0;
+    bool keep = *text != 0;
     if (!keep && pos > 0 && buffer[pos - 1] == u'\n') {
       text = u"\n";
-      n = 1;
       keep = true;
     }
     pos += used;
@@ -135,7 +125,7 @@ int qvText_splitBufferToLines(WCharP** lines, WCharCP buffer, int* count) {
     if (!grown) return kError;
     *lines = grown;
     grown[*count] = nullptr;   // a failed copy leaves no stray pointer in the array
-    WCharP copy = copyToHeap(text, n);
+    WCharP copy = dlmSystem_wcsdup(text);
     if (!copy) return kError;
     grown[(*count)++] = copy;
   }
@@ -152,7 +142,7 @@ int qvText_createWideStringArray(WCharCP const* lines, WCharP** out, int count) 
   int copied = 0;
   for (int i = 0; i < count; i++) {
     if (!lines[i]) continue;
-    array[i] = copyToHeap(lines[i], rt_wcslen(lines[i]));
+    array[i] = dlmSystem_wcsdup(lines[i]);
     if (!array[i]) return kError;
     ++copied;
   }

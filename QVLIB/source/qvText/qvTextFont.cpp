@@ -1,14 +1,12 @@
 // qvText fonts: names, numbers, types and groups of fonts in the font-number maps of the design
 // files that hold models, over the host's font manager. Holds no state.
 #include <climits>
-#include <cstring>
 
 #include "host/font/DgnFontManager.h"
-#include "host/dgn/mdlModelRef.h"
 #include "platform/rt_format.h"
-#include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvString.h"
+#include "qvText/msapiText.h"
 #include "qvText/qvText.h"
 
 namespace {
@@ -143,12 +141,10 @@ int qvText_getFontNumFromNameExt(WCharCP name, int type) {
 
 int qvText_resolveFontNumFromNumAndModel(int number, DgnModelRefP model, DgnModelRefP otherModel) {
   if (number < 0) return -1;
-  DgnFontEntry const* font = DgnFontManager::FindFont(orActive(model), UInt32(number));
-  DgnFile* other = nullptr;
-  if (!font || font->name.empty() || !DgnFontNumMap::ForModel(orActive(otherModel), &other)) return -1;
-  WString name = font->name;   // the entry may move when the other map is the same table
   UInt32 resolved = 0;
-  return DgnFontNumMap(*other).GetOrAssignNumber(&resolved, name.c_str(), font->type, true) == 0 ? int(resolved) : -1;
+  return msapiText_getFontNumFromOtherModel(&resolved, UInt32(number), orActive(model), orActive(otherModel)) == 0
+             ? int(resolved)
+             : -1;
 }
 
 }  // extern "C"

@@ -2,11 +2,10 @@
 // Relies on the host's text nodes (host/textelm) and string lists. Holds no state.
 #include "qvText/qvTextNode.h"
 
-#include <cstring>
-
 #include "host/dgn/mdlElmdscr.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvText/qvText.h"
 
@@ -73,8 +72,7 @@ extern "C" int qvTextNode_buildFromBuffer(MSElementDescrH out, MSElementCP templ
 extern "C" bool qvTextNode_areEDFieldsBlank(WCharCP string, TextEDField const* fields, int count) {
   if (!fields || count <= 0) return true;
   if (!string) return true;
-  size_t length = 0;
-  while (string[length]) ++length;
+  size_t length = rt_wcslen(string);
   WChar fill = mdlText_getEDFillChar();
   for (int f = 0; f < count; f++) {
     for (int i = 0; i < fields[f].len; i++) {
