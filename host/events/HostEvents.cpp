@@ -6,8 +6,9 @@
 //                  null function marks the entry dead and drops it. Entries are shared so a
 //                  dispatch that runs while the list changes still sees the entries it took
 //                  (and skips those marked dead since).
-//   current task   the task registrations are made for; a dispatch sets it to each function's
-//                  task while the function runs and restores it afterwards.
+// Registrations are made for the current task (HostTasks.h); a dispatch makes each function's
+// task current while the function runs and restores the previous one afterwards. Removing a
+// task drops its entries (a remove hook).
 // Invariants: at most one live entry per (task, event); the list holds live entries only.
 #include "host/events/HostEvents.h"
 
@@ -18,6 +19,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/events/HostTimers.h"
+#include "host/system/HostTasks.h"
 
 namespace {
 
@@ -32,7 +34,6 @@ using RegistrationP = std::shared_ptr<Registration>;
 
 struct State {
   std::vector<RegistrationP> list;
-  int currentTask = 0;
 };
 
 State& state() {
@@ -45,8 +46,9 @@ bool validEvent(int event) { return event >= 1 && event <= SYSTEM_EVENT_COUNT; }
 SystemFunc setFunction(int event, int priority, SystemFunc func) {
   if (!validEvent(event)) return nullptr;
   State& s = state();
+  int task = hostTask_getCurrent();
   auto it = std::find_if(s.list.begin(), s.list.end(),
-                         [&](RegistrationP const& r) { return r->task == s.currentTask && r->event == event; });
+                         [&](RegistrationP const& r) { return r->task == task && r->event == event; });
   SystemFunc previous = it != s.list.end() ? (*it)->func : nullptr;
   if (!func) {
     if (it != s.list.end()) {
@@ -58,7 +60,7 @@ SystemFunc setFunction(int event, int priority, SystemFunc func) {
     (*it)->priority = priority;
   } else {
     try {
-      s.list.push_back(std::make_shared<Registration>(Registration{s.currentTask, event, priority, func}));
+      s.list.push_back(std::make_shared<Registration>(Registration{task, event, priority, func}));
     } catch (...) {
       return nullptr;   // out of memory: nothing registered
     }
@@ -84,13 +86,17 @@ std::vector<RegistrationP> snapshot(int event, int task = kAnyTask) {
 template <typename Func, typename Call>
 int dispatch(int event, Call&& call, int task = kAnyTask) {
   if (!eventsHost_hasFunction(event)) return 0;
+  std::vector<RegistrationP> functions;
+  try {
+    functions = snapshot(event, task);
+  } catch (...) {
+    return 0;   // out of memory: the event goes unheard rather than an exception crossing a C call
+  }
   int result = 0;
-  for (RegistrationP const& r : snapshot(event, task)) {
+  for (RegistrationP const& r : functions) {
     if (!r->live) continue;
-    int saved = state().currentTask;
-    state().currentTask = r->task;
+    hostTask::Scope scope(r->task);
     result = call(reinterpret_cast<Func>(r->func));
-    state().currentTask = saved;
     if (result != 0) break;
   }
   return result;
@@ -118,7 +124,16 @@ int collect(int event, Args... args) {
   return first;
 }
 
+// A removed task's registrations go (its timers go by the timers' own hook).
+void dropTask(int taskId) {
+  auto& list = state().list;
+  for (RegistrationP const& r : list)
+    if (r->task == taskId) r->live = false;
+  list.erase(std::remove_if(list.begin(), list.end(), [](RegistrationP const& r) { return !r->live; }), list.end());
+}
+
 dgnSession::ResetHook resetHook(&eventsHost_reset);
+hostTask::RemoveHook removeHook(&dropTask);
 
 }  // namespace
 
@@ -130,9 +145,6 @@ InputMonitorFunc mdlInput_setMonitorFunction(int priority, InputMonitorFunc func
   return reinterpret_cast<InputMonitorFunc>(
       setFunction(SYSTEM_INPUT_MONITOR, priority, reinterpret_cast<SystemFunc>(func)));
 }
-
-void eventsHost_setCurrentTask(int taskId) { state().currentTask = taskId; }
-int eventsHost_getCurrentTask(void) { return state().currentTask; }
 
 int eventsHost_raiseUnload(int taskId, int reason) {
   int result = 0;
@@ -154,14 +166,6 @@ void eventsHost_raiseReload(int taskId) {
         return 0;
       },
       taskId);
-}
-
-void eventsHost_removeTask(int taskId) {
-  auto& list = state().list;
-  for (RegistrationP const& r : list)
-    if (r->task == taskId) r->live = false;
-  list.erase(std::remove_if(list.begin(), list.end(), [](RegistrationP const& r) { return !r->live; }), list.end());
-  timerHost_removeTask(taskId);
 }
 
 bool eventsHost_hasFunction(int eventType) {
@@ -275,7 +279,6 @@ void eventsHost_reset(void) {
   State& s = state();
   for (RegistrationP const& r : s.list) r->live = false;
   s.list.clear();
-  s.currentTask = 0;
   timerHost_reset();
 }
 

@@ -2,13 +2,13 @@
 // operation that causes an event (opening a design file, writing an element, an undo, attaching
 // a reference, ...) calls every function registered for it.
 //
-// Registrations belong to a task: the application the host was running when it registered
-// (eventsHost_setCurrentTask, set by the application loader while it runs an application's code
-// and by the host while it runs a callback). A task has at most one function per event;
-// registering again replaces it in its place, registering null removes it. Functions run in
-// registration order (input monitors by ascending priority first), each with its own task as the
-// current task. eventsHost_removeTask drops everything a task registered, timers included, so
-// the loader can unload an application at once.
+// Registrations belong to a task: the application the host was running when it registered (the
+// current task of host/system/HostTasks.h, which the application loader sets while it runs an
+// application's code and the host sets while it runs a callback). A task has at most one
+// function per event; registering again replaces it in its place, registering null removes it.
+// Functions run in registration order (input monitors by ascending priority first), each with
+// its own task as the current task. Removing a task (hostTask_remove) drops everything it
+// registered, timers included, so the loader can unload an application at once.
 //
 // What each function receives and returns is in the typedefs below. Functions run on the host's
 // single thread; a function may register, remove or raise events itself: a function removed
@@ -165,15 +165,11 @@ InputMonitorFunc mdlInput_setMonitorFunction(int priority, InputMonitorFunc func
 
 // --- the application loader ------------------------------------------------------------------
 
-// The task the host is running (0: the host itself). Registrations and timers take this id.
-void eventsHost_setCurrentTask(int taskId);
-int eventsHost_getCurrentTask(void);
-// Calls the unload function of one task with the reason; its result (0 without one).
+// Calls the unload function of one task with the reason; its result (0 without one). The loader
+// removes the task afterwards (hostTask_remove), which drops its registrations and timers.
 int eventsHost_raiseUnload(int taskId, int reason);
 // Calls the reload function of one task.
 void eventsHost_raiseReload(int taskId);
-// Drops every registration and timer of the task.
-void eventsHost_removeTask(int taskId);
 // Whether any function is registered for the event (lets hot paths skip building event data).
 bool eventsHost_hasFunction(int eventType);
 // The number of registrations of a task (all events), for tests and the loader's report.
@@ -207,8 +203,7 @@ int eventsHost_raiseActiveParamChanged(int kind, int paramNumber);
 int eventsHost_raiseLockChanged(int lockName, BoolInt on);
 int eventsHost_raiseSaveSettings(void);
 
-// Forgets every registration and timer and makes the host the current task (tests; part of
-// dgnHost_resetSession).
+// Forgets every registration and timer (tests; part of dgnHost_resetSession).
 void eventsHost_reset(void);
 
 }  // extern "C"

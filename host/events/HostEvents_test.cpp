@@ -19,6 +19,7 @@
 #include "host/events/HostEvents.h"
 #include "host/events/HostTimers.h"
 #include "host/params/ActiveParams.h"
+#include "host/system/HostTasks.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
@@ -148,7 +149,8 @@ TEST_F(EventsTest, HostOperationsRaiseTheirEventsWithTheirData) {
   dgnTest::FileBuilder first(u"first.dgn");
   first.AddModel(u"Sheet", false, DgnModelType_Sheet);
   first.Activate();
-  eventsHost_setCurrentTask(7);
+  int app = hostTask_create("APP");
+  hostTask_setCurrent(app);
   registerAll();
 
   UInt32 pos = 0;
@@ -208,9 +210,9 @@ TEST_F(EventsTest, HostOperationsRaiseTheirEventsWithTheirData) {
          eventsHost_raiseKeyinPreprocess(u"place line");
          eventsHost_raiseInputMonitor(515, nullptr);
          eventsHost_raiseSaveSettings();
-         eventsHost_raiseReload(7);
-         eventsHost_raiseUnload(8, SYSTEM_TERMINATED_COMMAND);   // another task's: not ours
-         eventsHost_raiseUnload(7, SYSTEM_TERMINATED_EXIT);
+         eventsHost_raiseReload(app);
+         eventsHost_raiseUnload(HOSTTASK_Host, SYSTEM_TERMINATED_COMMAND);   // another task's: not ours
+         eventsHost_raiseUnload(app, SYSTEM_TERMINATED_EXIT);
        },
        {"keyin place line", "monitor 515", "savesettings", "reload", "unload 2"}},
   };
@@ -245,7 +247,7 @@ TEST_F(EventsTest, CancelledWritesLeaveTheModelAsItWas) {
   DgnModelRefP active = mdlModelRef_getActive();
   UInt32 eof = mdlModelRef_getEof(active);
   mdlUndo_clear();
-  eventsHost_setCurrentTask(3);
+  hostTask_setCurrent(hostTask_create("GUARD"));
   reg(SYSTEM_ELMDSCR_TO_FILE, cancelAll);
   reg(SYSTEM_CHANGE_TRACK, onTrack);
 
@@ -275,9 +277,9 @@ TEST_F(EventsTest, AReplacementIsWrittenInsteadAndSeenByLaterFunctions) {
   UInt32 cell = m.CellOfThree(u"C");
   fb.Activate();
   DgnModelRefP active = mdlModelRef_getActive();
-  eventsHost_setCurrentTask(1);
+  hostTask_setCurrent(hostTask_create("RECOLOUR"));
   reg(SYSTEM_ELMDSCR_TO_FILE, recolour);
-  eventsHost_setCurrentTask(2);
+  hostTask_setCurrent(hostTask_create("WATCH"));
   reg(SYSTEM_ELMDSCR_TO_FILE, noteColour);
 
   // An element add: the replacement is stored and copied back into the caller's element.
@@ -318,55 +320,54 @@ TEST_F(EventsTest, AReplacementIsWrittenInsteadAndSeenByLaterFunctions) {
 int gRan[3];
 void countA() { gRan[0]++; }
 void countB() { gRan[1]++; }
-// Removes task 2's fence function while a fence event is dispatched.
+// Removes task TWO's fence function while a fence event is dispatched.
 void removeOther() {
   gRan[2]++;
-  int self = eventsHost_getCurrentTask();
-  eventsHost_setCurrentTask(2);
+  hostTask::Scope other(hostTask_find("TWO"));
   mdlSystem_setFunction(SYSTEM_FENCE_CHANGED, nullptr);
-  eventsHost_setCurrentTask(self);
 }
 int refuse(WCharCP) { return log("refuse"), 1; }
 int monitorLow(int, void const*) { return log("low"), 0; }
-int monitorHigh(int, void const*) { return log("high " + num(eventsHost_getCurrentTask())), 0; }
+int monitorHigh(int, void const*) { return log(std::string("high ") + hostTask_getName(hostTask_getCurrent())), 0; }
 void timerTick(void*, int) {}
 
 TEST_F(EventsTest, RegistrationsBelongToTasksAndRunInOrder) {
   gRan[0] = gRan[1] = gRan[2] = 0;
+  int one = hostTask_create("ONE"), two = hostTask_create("TWO");
   // Replacing keeps the place; the previous function comes back; null removes.
-  eventsHost_setCurrentTask(1);
+  hostTask_setCurrent(one);
   EXPECT_EQ(mdlSystem_setFunction(SYSTEM_FENCE_CHANGED, countA), nullptr);
-  eventsHost_setCurrentTask(2);
+  hostTask_setCurrent(two);
   reg(SYSTEM_FENCE_CHANGED, countB);
-  eventsHost_setCurrentTask(1);
+  hostTask_setCurrent(one);
   EXPECT_EQ(mdlSystem_setFunction(SYSTEM_FENCE_CHANGED, removeOther), reinterpret_cast<SystemFunc>(countA));
   EXPECT_EQ(mdlSystem_setFunction(99, countA), nullptr);   // no such event: nothing registered
-  EXPECT_EQ(eventsHost_registrationCount(1), 1);
+  EXPECT_EQ(eventsHost_registrationCount(one), 1);
 
-  eventsHost_raiseFenceChanged();   // task 1 runs first and removes task 2's function
+  eventsHost_raiseFenceChanged();   // ONE runs first and removes TWO's function
   EXPECT_EQ(gRan[2], 1);
   EXPECT_EQ(gRan[1], 0);
-  EXPECT_EQ(eventsHost_registrationCount(2), 0);
+  EXPECT_EQ(eventsHost_registrationCount(two), 0);
 
   // The first refusal of a key-in ends its dispatch; monitors run by priority, each with its task.
   reg(SYSTEM_KEYIN_PREPROCESS, refuse);
-  eventsHost_setCurrentTask(2);
+  hostTask_setCurrent(two);
   reg(SYSTEM_KEYIN_PREPROCESS, onKeyin);
   mdlInput_setMonitorFunction(5, monitorLow);
-  eventsHost_setCurrentTask(1);
+  hostTask_setCurrent(one);
   mdlInput_setMonitorFunction(3, monitorHigh);
-  eventsHost_setCurrentTask(0);
+  hostTask_setCurrent(HOSTTASK_Host);
   EXPECT_EQ(eventsHost_raiseKeyinPreprocess(u"delete all"), 1);
   eventsHost_raiseInputMonitor(515, nullptr);
-  EXPECT_EQ(gLog, (Events{"refuse", "high 1", "low"}));
-  EXPECT_EQ(eventsHost_getCurrentTask(), 0) << "restored after each dispatch";
+  EXPECT_EQ(gLog, (Events{"refuse", "high ONE", "low"}));
+  EXPECT_EQ(hostTask_getCurrent(), HOSTTASK_Host) << "restored after each dispatch";
 
   // Removing a task drops its registrations and timers, and nothing of the others.
-  eventsHost_setCurrentTask(1);
+  hostTask_setCurrent(one);
   int handle = 0;
   ASSERT_EQ(mdlSystem_setTimerFunction(&handle, 10, timerTick, nullptr, true), 0);
-  eventsHost_removeTask(1);
-  EXPECT_EQ(eventsHost_registrationCount(1), 0);
+  ASSERT_EQ(hostTask_remove(one), 0);
+  EXPECT_EQ(eventsHost_registrationCount(one), 0);
   EXPECT_EQ(mdlSystem_cancelTimer(handle), 32768);
   EXPECT_FALSE(eventsHost_hasFunction(SYSTEM_FENCE_CHANGED));
   EXPECT_TRUE(eventsHost_hasFunction(SYSTEM_INPUT_MONITOR));

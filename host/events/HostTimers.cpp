@@ -11,8 +11,8 @@
 #include <map>
 #include <vector>
 
-#include "host/events/HostEvents.h"
 #include "host/file/mdlSystemTicks.h"
+#include "host/system/HostTasks.h"
 
 namespace {
 
@@ -42,6 +42,15 @@ bool isDue(uint32_t now, uint32_t due) { return int32_t(now - due) >= 0; }
 
 void pumpHandler(void*) { timerHost_runDue(); }
 
+void syncPump();
+
+// A removed task's timers are cancelled.
+void dropTask(int taskId) {
+  std::erase_if(state().timers, [&](auto const& entry) { return entry.second.task == taskId; });
+  syncPump();
+}
+hostTask::RemoveHook removeHook(&dropTask);
+
 // Keeps the pump handler registered exactly while timers wait.
 void syncPump() {
   State& s = state();
@@ -63,7 +72,7 @@ int mdlSystem_setTimerFunction(int* timerHandle, int interval, TimerFunc func, v
   State& s = state();
   int handle = s.nextHandle;
   try {
-    s.timers.emplace(handle, Timer{eventsHost_getCurrentTask(), mdlSystem_getTicks() + uint32_t(interval),
+    s.timers.emplace(handle, Timer{hostTask_getCurrent(), mdlSystem_getTicks() + uint32_t(interval),
                                    uint32_t(interval), repeat != 0, func, argument});
   } catch (...) {
     return kError;
@@ -98,21 +107,14 @@ void timerHost_runDue(void) {
     } else {
       s.timers.erase(it);
     }
-    int saved = eventsHost_getCurrentTask();
-    eventsHost_setCurrentTask(t.task);
+    hostTask::Scope scope(t.task);
     t.func(t.argument, handle);
-    eventsHost_setCurrentTask(saved);
   }
   syncPump();
 }
 
 int timerHost_activeCount(void) { return int(state().timers.size()); }
 
-void timerHost_removeTask(int taskId) {
-  auto& timers = state().timers;
-  std::erase_if(timers, [&](auto const& entry) { return entry.second.task == taskId; });
-  syncPump();
-}
 
 void timerHost_reset(void) {
   state().timers.clear();

@@ -6,8 +6,8 @@
 // messages, never in the middle of other work. A timer fires at most once per pump: a repeating
 // timer whose clock jumped over several intervals fires once and is next due at the first
 // interval boundary after the present tick. A one-shot timer is gone before its function runs.
-// Timers belong to the current task (HostEvents.h) and run with it current; unloading the task
-// cancels them.
+// Timers belong to the current task (host/system/HostTasks.h) and run with it current; removing
+// the task cancels them.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,6 @@ int mdlSystem_cancelTimer(int timerHandle);
 void timerHost_runDue(void);
 // Timers waiting.
 int timerHost_activeCount(void);
-// Cancels every timer of a task (eventsHost_removeTask calls it).
-void timerHost_removeTask(int taskId);
 // Cancels every timer (eventsHost_reset calls it).
 void timerHost_reset(void);
 

@@ -8,6 +8,7 @@
 #include "host/events/HostEvents.h"
 #include "host/events/HostTimers.h"
 #include "host/file/mdlSystemTicks.h"
+#include "host/system/HostTasks.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::vector<Firing> gFired;
 uint32_t gStart = 0;
 
 void record(void* tag, int) {
-  gFired.push_back({int(reinterpret_cast<intptr_t>(tag)), mdlSystem_getTicks() - gStart, eventsHost_getCurrentTask()});
+  gFired.push_back({int(reinterpret_cast<intptr_t>(tag)), mdlSystem_getTicks() - gStart, hostTask_getCurrent()});
 }
 void* tag(int n) { return reinterpret_cast<void*>(intptr_t(n)); }
 
@@ -48,16 +49,17 @@ class TimersTest : public ::testing::Test {
 
 TEST_F(TimersTest, OneShotAndRepeatingTimersFireOnTheHostClock) {
   int once = 0, every = 0;
-  eventsHost_setCurrentTask(4);
+  int app = hostTask_create("TIMED");
+  hostTask_setCurrent(app);
   ASSERT_EQ(mdlSystem_setTimerFunction(&once, 60, record, tag(1), false), 0);
-  eventsHost_setCurrentTask(0);
+  hostTask_setCurrent(HOSTTASK_Host);
   ASSERT_EQ(mdlSystem_setTimerFunction(&every, 20, record, tag(2), true), 0);
   EXPECT_NE(once, every);
   run(59);
   EXPECT_EQ(gFired, (std::vector<Firing>{{2, 20, 0}, {2, 40, 0}}));
   run(1);
   // Due together, they fire in start order; each runs with the task that started it.
-  EXPECT_EQ(gFired[gFired.size() - 2], (Firing{1, 60, 4}));
+  EXPECT_EQ(gFired[gFired.size() - 2], (Firing{1, 60, app}));
   EXPECT_EQ(gFired.back(), (Firing{2, 60, 0}));
   EXPECT_EQ(mdlSystem_cancelTimer(once), 32768) << "a one-shot timer is gone once it fired";
   EXPECT_EQ(timerHost_activeCount(), 1);
