@@ -17,7 +17,7 @@ int trackAction(int writeAction) {
 
 ElementWrite::ElementWrite(int action, DgnModel& model, UInt32 filePos, MSElementCP newEl)
     : m_action(action), m_model(model), m_filePos(filePos) {
-  if (!eventsHost_hasFunction(SYSTEM_ELMDSCR_TO_FILE)) return;
+  if (!Announced()) return;
   if (newEl) mdlElmdscr_new(&m_ownNew, nullptr, newEl);
   if (action != ELMDSCR_WRITE_Add)
     if (MSElementCP old = model.PeekElement(filePos)) mdlElmdscr_new(&m_old, nullptr, old);
@@ -26,7 +26,7 @@ ElementWrite::ElementWrite(int action, DgnModel& model, UInt32 filePos, MSElemen
 
 ElementWrite::ElementWrite(int action, DgnModel& model, UInt32 filePos, MSElementDescrP newDscr)
     : m_action(action), m_model(model), m_filePos(filePos) {
-  if (!eventsHost_hasFunction(SYSTEM_ELMDSCR_TO_FILE)) return;
+  if (!Announced()) return;
   if (action != ELMDSCR_WRITE_Add) mdlElmdscr_read(&m_old, filePos, model.GetModelRef(), false, nullptr);
   Raise(newDscr);
 }
@@ -35,6 +35,12 @@ ElementWrite::~ElementWrite() {
   mdlElmdscr_freeAll(&m_ownNew);
   mdlElmdscr_freeAll(&m_old);
   mdlElmdscr_freeAll(&m_replacement);
+}
+
+// A write the model refuses anyway (read-only) is not announced: no function hears of a write
+// that does not happen.
+bool ElementWrite::Announced() const {
+  return eventsHost_hasFunction(SYSTEM_ELMDSCR_TO_FILE) && !m_model.IsReadOnly();
 }
 
 void ElementWrite::Raise(MSElementDescrP newDscr) {

@@ -30,6 +30,7 @@ class DGNHOST_EXPORT ElementWrite {
   void Written(UInt32 filePos);
 
  private:
+  bool Announced() const;
   void Raise(MSElementDescrP newDscr);
 
   int m_action;

@@ -317,6 +317,21 @@ TEST_F(EventsTest, AReplacementIsWrittenInsteadAndSeenByLaterFunctions) {
   EXPECT_EQ(colourAt(cell), 0u);
 }
 
+TEST_F(EventsTest, AWriteTheModelRefusesIsNotAnnounced) {
+  dgnTest::FileBuilder fb;
+  UInt32 kept = fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  fb.Activate();
+  mdlSystem_getActiveDgnFile()->SetReadOnly(true);
+  hostTask_setCurrent(hostTask_create("WATCH"));
+  reg(SYSTEM_ELMDSCR_TO_FILE, onWritten);
+  reg(SYSTEM_CHANGE_TRACK, onTrack);
+  MSElement el = line(5);
+  EXPECT_EQ(mdlElement_add(&el), 0u);
+  EXPECT_EQ(dgnHost_getLastStatus(), DGN_READ_ONLY);
+  EXPECT_EQ(mdlElement_undoableDelete(nullptr, kept, true), DGN_READ_ONLY);
+  EXPECT_TRUE(gLog.empty());
+}
+
 int gRan[3];
 void countA() { gRan[0]++; }
 void countB() { gRan[1]++; }

@@ -2,8 +2,9 @@
 //
 // Design notes. State: the present text of each field, the message-centre entries, the record
 // (every field write and every posted entry; deques keep their texts where they are), the
-// verbose switch and the console stream. Every write updates the state and the record first and
-// is then printed or not by the dialog host's mode (print()).
+// verbose switch and the console stream. Every write updates the state; it is recorded and
+// printed as the dialog host's mode says (recording(), printing()): a quiet batch run keeps
+// neither, so a long run does not pile up texts nobody reads.
 #include "host/output/MessageCenter.h"
 
 #include <cstdarg>
@@ -76,6 +77,8 @@ bool printing() {
   return mode == DLGHOST_MODE_CONSOLE || (mode == DLGHOST_MODE_BATCH && state().verbose);
 }
 
+bool recording() { return dlgHost_getMode() != DLGHOST_MODE_BATCH || state().verbose; }
+
 void print(char const* label, std::u16string const& text, std::u16string const* detail = nullptr) {
   if (!printing() || text.find_first_not_of(u' ') == std::u16string::npos) return;
   FILE* out = state().stream ? state().stream : stdout;
@@ -94,8 +97,10 @@ int writeField(int field, std::u16string text) {
   State& s = state();
   try {
     s.fields[field] = text;
-    s.writeTexts.push_back(text);
-    s.writes.push_back({field, s.writeTexts.back().c_str()});
+    if (recording()) {
+      s.writeTexts.push_back(text);
+      s.writes.push_back({field, s.writeTexts.back().c_str()});
+    }
   } catch (...) {
     return kError;
   }
@@ -127,17 +132,18 @@ void mdlOutput_command(WCharCP text) { writeField(MSG_FIELD_Command, orEmpty(tex
 
 void mdlOutput_messageCenter(int priority, WCharCP brief, WCharCP detail, int alert) {
   State& s = state();
-  Entry e{priority, orEmpty(brief), orEmpty(detail), alert};
   try {
-    s.centre.push_back(e);
+    s.centre.push_back({priority, orEmpty(brief), orEmpty(detail), alert});
     s.centreView.push_back(viewOf(s.centre.back()));
-    s.posted.push_back(std::move(e));
-    s.postedView.push_back(viewOf(s.posted.back()));
+    if (recording()) {
+      s.posted.push_back(s.centre.back());
+      s.postedView.push_back(viewOf(s.posted.back()));
+    }
   } catch (...) {
     return;
   }
   char const* label = nameOf(kPriorityNames, priority);
-  print(label ? label : "Message", s.posted.back().brief, &s.posted.back().detail);
+  print(label ? label : "Message", s.centre.back().brief, &s.centre.back().detail);
 }
 
 void mdlOutput_clearMessageCenter(void) {

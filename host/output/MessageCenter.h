@@ -3,11 +3,11 @@
 // The status bar has numbered message fields (command, prompt, message, key-in, error and the
 // temporary field 15); each shows the last text written to it. The message centre keeps a list
 // of entries, each with a priority (error, warning, information, debug, temporary), a brief and
-// a detail text and an alert mode. Everything written is kept for tests (the fields' present
-// texts, every field write and every message-centre entry, in order). Whether it is also printed
-// follows the mode of the dialog host (host/dialog/MessageBox.h), like the completion bar:
-// console mode prints each write as a line, batch mode prints only when the host runs verbose,
-// scripted mode (tests) prints nothing. The prompt and command fields stay blank while the
+// a detail text and an alert mode. The fields' present texts and the centre's entries are always
+// kept; what was written is also recorded for tests (every field write and every posted entry,
+// in order) and printed, as the mode of the dialog host (host/dialog/MessageBox.h) says, like
+// the completion bar: scripted mode (tests) records and prints nothing, console mode records and
+// prints each write as a line, batch mode does neither unless the host runs verbose. The prompt and command fields stay blank while the
 // control block switches prompts or command display off (TCB_CONTROL_NoPrompts, ...NoCommandDisplay).
 #pragma once
 
@@ -72,10 +72,10 @@ WCharCP outputHost_getField(int field);
 // Entries now in the message centre, oldest first.
 int outputHost_messageCenterCount(void);
 MessageCenterEntry const* outputHost_getMessageCenterEntry(int index);
-// Every entry posted since the last reset, cleared or not.
+// Every entry posted since the last reset and recorded, cleared or not.
 int outputHost_postedCount(void);
 MessageCenterEntry const* outputHost_getPosted(int index);
-// Every field write since the last reset, in order.
+// Every recorded field write since the last reset, in order.
 int outputHost_fieldWriteCount(void);
 MessageFieldWrite const* outputHost_getFieldWrite(int index);
 // Batch mode prints too when verbose is on (off at start).

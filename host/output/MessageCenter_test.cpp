@@ -67,11 +67,12 @@ TEST_F(OutputTest, EachModePrintsOrStaysSilent) {
     int mode;
     bool verbose;
     char const* printed;
+    int recorded;   // field writes and posted entries on record
   } const cases[] = {
-      {DLGHOST_MODE_SCRIPTED, true, ""},
-      {DLGHOST_MODE_BATCH, false, ""},
-      {DLGHOST_MODE_BATCH, true, "Error: No fence defined.\nWarning: Found\n  detail line\nStatus: 40%\n"},
-      {DLGHOST_MODE_CONSOLE, false, "Error: No fence defined.\nWarning: Found\n  detail line\nStatus: 40%\n"},
+      {DLGHOST_MODE_SCRIPTED, true, "", 4},
+      {DLGHOST_MODE_BATCH, false, "", 0},
+      {DLGHOST_MODE_BATCH, true, "Error: No fence defined.\nWarning: Found\n  detail line\nStatus: 40%\n", 4},
+      {DLGHOST_MODE_CONSOLE, false, "Error: No fence defined.\nWarning: Found\n  detail line\nStatus: 40%\n", 4},
   };
   for (Case const& c : cases) {
     reset();
@@ -87,7 +88,9 @@ TEST_F(OutputTest, EachModePrintsOrStaysSilent) {
     mdlOutput_printf(MSG_FIELD_Temporary, u" ");   // clearing prints nothing
     std::fclose(out);
     EXPECT_EQ(std::string(buf), c.printed) << "mode " << c.mode << " verbose " << c.verbose;
-    EXPECT_EQ(outputHost_postedCount(), 1) << "kept in every mode";
+    EXPECT_EQ(outputHost_fieldWriteCount() + outputHost_postedCount(), c.recorded);
+    EXPECT_EQ(outputHost_messageCenterCount(), 1) << "the centre holds it in every mode";
+    EXPECT_EQ(field(MSG_FIELD_Error), u"No fence defined.");
   }
 }
 
