@@ -220,6 +220,20 @@ TEST_F(EventsTest, HostOperationsRaiseTheirEventsWithTheirData) {
   mdlModelRef_freeWorking(sheet);
 }
 
+TEST_F(EventsTest, AFileThatCannotBeLeftIsNotAnnouncedAsClosing) {
+  std::string other = dgnTest::tempPath("other.dgn");
+  ASSERT_EQ(dgnTest::FileBuilder(dgnTest::wide(other).c_str()).Write(other), DGN_SUCCESS);
+  dgnTest::FileBuilder fb(u"/no/such/folder/unsaved.dgn");
+  fb.Activate();
+  MSElement el = line(0);
+  ASSERT_NE(mdlElement_add(&el), 0u);   // unsaved changes that cannot be saved
+  hostTask_setCurrent(hostTask_create("WATCH"));
+  reg(SYSTEM_NEW_DESIGN_FILE, onNewFile);
+  EXPECT_NE(mdlSystem_newDesignFile(dgnTest::wide(other).c_str()), DGN_SUCCESS);
+  EXPECT_NE(mdlSystem_closeDesignFile(), DGN_SUCCESS);
+  EXPECT_TRUE(gLog.empty()) << "the file stays active, so nobody hears it close";
+}
+
 // Element-written functions with a fixed verdict; the replacing one recolours to 5.
 int cancelAll(int, DgnModelRefP, UInt32, MSElementDescrP, MSElementDescrP, MSElementDescrH) {
   return ELMDSCR_WRITE_Cancel;
