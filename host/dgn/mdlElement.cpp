@@ -28,7 +28,8 @@ UInt32 positionResult(UInt32 pos, int status) {
 // An application's element-written function gave a replacement: it is written in place of el
 // and its header element is copied back into el, as a direct write would have.
 UInt32 writeReplacement(MSElementP el, MSElementDescrP replacement, UInt32 written) {
-  if (written) std::memcpy(el, &replacement->el, std::min<size_t>(dgnRecord::sizeBytes(&replacement->el), sizeof(MSElement)));
+  if (written)
+    std::memcpy(el, &replacement->el, std::min<size_t>(dgnRecord::sizeBytes(&replacement->el), sizeof(MSElement)));
   return positionResult(written, written ? DGN_SUCCESS : DGN_ERROR);
 }
 
