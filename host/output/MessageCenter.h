@@ -4,11 +4,12 @@
 // temporary field 15); each shows the last text written to it. The message centre keeps a list
 // of entries, each with a priority (error, warning, information, debug, temporary), a brief and
 // a detail text and an alert mode. The fields' present texts and the centre's entries are always
-// kept; what was written is also recorded for tests (every field write and every posted entry,
-// in order) and printed, as the mode of the dialog host (host/dialog/MessageBox.h) says, like
-// the completion bar: scripted mode (tests) records and prints nothing, console mode records and
-// prints each write as a line, batch mode does neither unless the host runs verbose. The prompt and command fields stay blank while the
-// control block switches prompts or command display off (TCB_CONTROL_NoPrompts, ...NoCommandDisplay).
+// kept. What is written is also recorded for tests (every field write and every posted entry, in
+// order) and printed as the mode of the dialog host (host/dialog/MessageBox.h) says, like the
+// completion bar: scripted mode (tests) records without printing, console mode records and prints
+// each write as a line, batch mode does neither unless the host runs verbose. The prompt and
+// command fields stay blank while the control block switches prompts or command display off
+// (TCB_CONTROL_NoPrompts, TCB_CONTROL_NoCommandDisplay).
 #pragma once
 
 #include "host/text/HostTypes.h"

@@ -37,8 +37,8 @@ TEST_F(OutputTest, FieldsAndTheMessageCentreKeepWhatWasWritten) {
   ASSERT_EQ(outputHost_fieldWriteCount(), 3);
   EXPECT_EQ(outputHost_getFieldWrite(1)->field, MSG_FIELD_Error);
 
-  mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, u"Drafting of feature 'Kerb' cancelled", u"The differences are:\nColour",
-                          OUTPUT_ALERT_Dialog);
+  mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, u"Drafting of feature 'Kerb' cancelled",
+                          u"The differences are:\nColour", OUTPUT_ALERT_Dialog);
   mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, u"Cleaned", nullptr, OUTPUT_ALERT_None);
   ASSERT_EQ(outputHost_messageCenterCount(), 2);
   MessageCenterEntry const* e = outputHost_getMessageCenterEntry(0);
