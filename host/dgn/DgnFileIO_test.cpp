@@ -10,6 +10,10 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-timestamp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -132,6 +136,32 @@ TEST(DgnFileIO, SaveStampsTheSavedTimeAndLeavesNoTemporaryFile) {
   auto back = openPath(path, &status, nullptr);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Tables().properties.saved, first);
+}
+
+// A save killed before its rename leaves its temporary; the next save of the drawing removes it.
+// Saves keep the drawing's permissions.
+TEST(DgnFileIO, ASaveRemovesWhatAKilledSaveLeftAndKeepsTheMode) {
+  std::filesystem::path dir = tempPath("killed-dir");
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "drawing.dgn").string();
+  auto file = dgnTest::buildEverythingFile(wide(path).c_str());
+  ASSERT_EQ(dgnFileIO::write(*file, wide(path).c_str(), nullptr), DGN_SUCCESS);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dgnFileIO::write(*file, wide(path).c_str(), nullptr);
+    _exit(0);
+  }
+  // Kill the saving child at once; whatever it left is named for the drawing.
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  std::ofstream(path + ".tmp-" + std::to_string(child) + "-0badf00d") << "a torn save";
+  ASSERT_EQ(dgnFileIO::write(*file, wide(path).c_str(), nullptr), DGN_SUCCESS);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(DgnFileIO, AFailedWriteKeepsTheTargetAndLeavesNoTemporaryFile) {

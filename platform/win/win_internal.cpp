@@ -155,11 +155,8 @@ int createReplacementTemp(const std::string& path, int& fd, std::string& temp) {
   if (name.empty()) return EISDIR;
   mode_t mode = 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }();
   struct stat st;
-  bool replacing = stat(path.c_str(), &st) == 0;
-  if (replacing) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    mode = st.st_mode & 07777;
-  }
+  bool replacing = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (replacing) mode = st.st_mode & 07777;
   removeStaleTemps(dir, name);
   std::random_device rd;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -189,6 +186,8 @@ int writeFileAtomic(const std::string& path, const std::function<int(int fd)>& w
     int rc = makeDirectories(dir);
     if (rc) return rc;
   }
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
   std::string tmp;
   int fd = -1;
   if (int rc = createReplacementTemp(path, fd, tmp)) return rc;
