@@ -119,7 +119,7 @@ TEST_F(QvDBAttach, AMissingFileDSNNamesTheSearchPathVariable) {
 
 TEST_F(QvDBAttach, AFailedAttachShowsTheNameAndReturnsTheDriversCode) {
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(qvDB_attachDatabase(u"NoSuchSource;PWD=secret", nullptr), SQL_ERROR);
+  EXPECT_EQ(qvDB_attachDatabase(u"NoSuchSource;PWD={pa}};S3cr3tPw}", nullptr), SQL_ERROR);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   EXPECT_EQ(qvDB_attachDatabase(nullptr, nullptr), 32768);
   const auto boxes = shownBoxes();
