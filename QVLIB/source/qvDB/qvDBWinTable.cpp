@@ -267,7 +267,7 @@ bool createTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16
     if (type.empty()) continue;
     if (!first) sql += u", ";
     first = false;
-    if (!c.AppendName(sql, view(d.name[i]))) return false;
+    if (!c.AppendName(sql, view(d.name[i]), CDBWinConnection::NameKind::Column)) return false;
     (sql += u' ') += type;
     if (d.nullable[i] == 0 && !(d.type[i] == -7 && f.excel)) sql += u" NOT NULL";
   }
@@ -282,7 +282,7 @@ int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
   std::u16string names, markers;
   for (const InsertColumn& col : columns) {
     if (!names.empty()) names += u", ", markers += u", ";
-    if (!c.AppendName(names, col.name)) return kError;
+    if (!c.AppendName(names, col.name, CDBWinConnection::NameKind::Column)) return kError;
     markers += u'?';
   }
   try {
