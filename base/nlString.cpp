@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "nlStatus.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 template <class C>
 bool inSet(const C* set, C c) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/file/mdlFile.h"
+#include "nlStatus.h"
 #include "platform/rt_convert.h"
 #include "platform/win/rt_files.h"
 #include "platform/rt_format.h"
@@ -32,7 +33,7 @@ struct nlWinAPIStream {
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 constexpr size_t kFolderChars = 260;
 constexpr size_t kNameChars = 256;
 constexpr uint32_t kRegistryBytes = 1000;

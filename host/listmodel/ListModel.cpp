@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
 
 namespace {
-constexpr int kError = 32768;
+using hostsys::kError;
 }
 
 struct ListCell {

@@ -10,8 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
+
 namespace {
-constexpr int kError = 32768;
+using hostsys::kError;
 }
 
 struct TreeNode {

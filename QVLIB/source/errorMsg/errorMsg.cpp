@@ -20,11 +20,12 @@
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTime/qvTime.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kStackChars = 511;
 constexpr int kDBErrorChars = 1023;
 constexpr int kLogErrorChars = 511;

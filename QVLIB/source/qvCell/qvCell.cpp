@@ -24,6 +24,7 @@
 #include "qvFile/qvFileCad.h"
 #include "qvMisc/qvMisc.h"
 #include "qvParams/qvParams.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kEntryChars = 255;
 constexpr WCharCP kWarning = u"WARNING: Could not attach cell library in path:\n '%s'\n\n";
 constexpr WCharCP kWarningInvalid = u"Please ensure this is a valid %s cell library.";

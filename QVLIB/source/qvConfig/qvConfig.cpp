@@ -20,6 +20,7 @@
 #include "platform/rt_string.h"
 #include "platform/win/rt_files.h"
 #include "qvConfig/qvConfigInternal.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
@@ -30,7 +31,7 @@ namespace {
 using qvConfigImpl::copyOutNarrow;
 using qvConfigImpl::widen;
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kPathLimit = MAXFILELENGTH - 1;  // a full-path buffer, plus-one
 constexpr size_t kIntegerTextLimit = 63;
 constexpr size_t kEnvValueLimit = 512;

@@ -21,6 +21,7 @@
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvTextFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
@@ -31,7 +32,7 @@ namespace {
 using qvConfigImpl::copyOutNarrow;
 using qvConfigImpl::widen;
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kPathLimit = MAXFILELENGTH - 1;
 constexpr int kUnsetDialog = -97;
 constexpr int kUnsetIcon = 3;  // warning

@@ -5,11 +5,12 @@
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kDefaultAccuracy = 4;
 
 // Linear precision codes and the decimals they stand for: code - base for codes in [low, high].

@@ -12,6 +12,7 @@
 #include "host/dgn/mdlReference.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringMatch.h"
 #include "qvString/qvStringToken.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WCharCP kDefaultSeparator = u", ";
 constexpr size_t kSeparatorMax = 7;
 constexpr size_t kDisplayMemberMax = QVDGNFILE_DISPLAYNAME_SIZE - 1;

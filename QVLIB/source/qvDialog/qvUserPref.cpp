@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "host/dialog/UserPrefs.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr uint32_t kIntSize = 4;
 
 // The user-preference file open for the time of one call.

@@ -9,6 +9,7 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDgnFile/qvDgnModel.h"
 #include "qvDimStyle/qvDimStyle.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/mdlLinkage.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 using P = DimStyleProp;
 
 DimensionStylePtr active() { return DimensionStyle::GetActive(); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "qvScan/qvSelect.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/DgnModel.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kTextStyleError = -32768;
 // The key-in source the host gives key-ins of this module.
 constexpr int kKeyinSource = 418;

@@ -11,6 +11,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
 #include "qvParams/qvParams.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
@@ -23,7 +24,7 @@ static_assert(sizeof(QVLIB_ITEMTYPENODE) == 1536 * sizeof(WChar) + 6 * sizeof(in
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WChar kQuote = u'"';
 constexpr size_t kMaxValueChars = 511;   // a value read from the picker
 constexpr int kMaxWildcardLevel = 5;

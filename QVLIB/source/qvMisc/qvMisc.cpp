@@ -28,6 +28,7 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr size_t kReserveBytes = 65536;
 constexpr int kAbortQuestionBox = -121;
 constexpr size_t kProgramChars = 257;  // the program token of qvMisc_runProgram, at most

@@ -7,12 +7,13 @@
 #include "host/dgn/mdlParams.h"
 #include "host/dgn/DgnModel.h"
 #include "host/text/HostStrings.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvMSWChar.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr char kObsoleteCall[] = "Error:  This function should never be called for MSV8 or higher\n";
 
 // The one get and set of every value type: null pointers refused, the host's status passed on.

@@ -13,6 +13,7 @@
 #include "host/text/HostAlloc.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WChar kBlanks[] = u" \t";
 constexpr int kLineChars = 512;          // a line read for import, terminator included
 constexpr int kDefaultFieldWidth = 1024;  // an imported field without widths, terminator included

@@ -4,11 +4,12 @@
 #include "host/dgn/DgnFile.h"
 #include "host/font/DgnFontManager.h"
 #include "host/textstyle/TextStyle.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/qvText.h"
 
 namespace {
-constexpr int kError = 32768;
+using qv::kError;
 }  // namespace
 
 extern "C" {

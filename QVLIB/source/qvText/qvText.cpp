@@ -24,12 +24,13 @@
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringToken.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 struct JustCode {
   const char16_t* code;

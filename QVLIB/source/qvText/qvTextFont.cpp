@@ -5,13 +5,14 @@
 #include "host/font/DgnFontManager.h"
 #include "platform/rt_format.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/msapiText.h"
 #include "qvText/qvText.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 DgnModelRefP orActive(DgnModelRefP model) { return model ? model : qvDgnFile_getActiveModel(); }
 

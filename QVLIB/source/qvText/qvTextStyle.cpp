@@ -5,11 +5,12 @@
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 DgnFileP fileOf(DgnModelRefP model) {
   DgnModelRefP m = model ? model : qvDgnFile_getActiveModel();

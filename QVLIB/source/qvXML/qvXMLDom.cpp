@@ -8,11 +8,12 @@
 #include "host/file/mdlFile.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kSaveFailedBox = -112;
 constexpr size_t kMessagePathChars = 255;
 
