@@ -34,7 +34,7 @@ using qvConfigImpl::widen;
 
 using qv::kError;
 constexpr size_t kPathLimit = MAXFILELENGTH - 1;
-constexpr int kUnsetDialog = -97;
+constexpr int kUnsetDialog = DIALOGID_MsgBoxLarge;
 constexpr int kUnsetIcon = 3;  // warning
 constexpr const char16_t* kUnsetMessage =
     u"The configuration variable '%s' has not been set. Please check your Workspace Configuration.";

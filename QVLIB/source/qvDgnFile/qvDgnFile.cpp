@@ -89,7 +89,7 @@ extern "C" double qvDgnFile_getUnitsByModel(DgnModelRefP model) {
 namespace {
 
 constexpr int kGraphicSection = 4;
-constexpr int kInvalidCellLibraryBox = -97;
+constexpr int kInvalidCellLibraryBox = DIALOGID_MsgBoxLarge;
 constexpr WCharCP kInvalidCellLibrary = u"This file is not a valid MicroStation v8 cell library";
 
 // The iterator options of each reference iteration type; any other type takes the last row.

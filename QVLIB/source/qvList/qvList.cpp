@@ -31,7 +31,7 @@ using Node = QVLIB_LINKEDLISTNODE;
 
 using qv::kError;
 constexpr char16_t kParentDeleteMessage[] = u"QVLIB ERROR:\nCan't delete parent nodes";
-constexpr int kParentDeleteBox = -97;
+constexpr int kParentDeleteBox = DIALOGID_MsgBoxLarge;
 
 bool isHead(const Node* node) { return (node->flags & QVLIST_FLAG_HEAD) != 0; }
 

@@ -38,7 +38,7 @@ namespace {
 
 using qv::kError;
 constexpr size_t kReserveBytes = 65536;
-constexpr int kAbortQuestionBox = -121;
+constexpr int kAbortQuestionBox = DIALOGID_MsgBoxYesNo;
 constexpr size_t kProgramChars = 257;  // the program token of qvMisc_runProgram, at most
 constexpr int kLauncherErrorChars = 256;
 constexpr int kMSFormatChars = 255;

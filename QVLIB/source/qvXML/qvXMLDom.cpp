@@ -14,7 +14,7 @@
 namespace {
 
 using qv::kError;
-constexpr int kSaveFailedBox = -112;
+constexpr int kSaveFailedBox = DIALOGID_MsgBoxConfirm;
 constexpr size_t kMessagePathChars = 255;
 
 constexpr WChar kFolderNotCreated[] =
