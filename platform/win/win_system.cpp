@@ -9,11 +9,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/rt_files.h"
 #include "platform/win/win_error.h"
@@ -82,6 +85,22 @@ int putName(const std::string& name, char16_t* out, size_t outSize) {
   }
   win::copyOut(w, out, outSize);
   return 0;
+}
+
+// Whether someone reads the debug output: a tracer is attached, or the environment asks for it.
+bool debugOutputRead() {
+  if (const char* on = std::getenv("QV_DEBUG_OUTPUT"); on && *on) return true;
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return false;
+  char line[256];
+  bool attached = false;
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "TracerPid:", 10) == 0) {
+      attached = std::strtol(line + 10, nullptr, 10) != 0;
+      break;
+    }
+  std::fclose(status);
+  return attached;
 }
 
 }  // namespace
@@ -176,6 +195,16 @@ int win_getSystemFileVersion(const char16_t* fileName, uint16_t parts[4]) {
   parts[2] = static_cast<uint16_t>(kReportedVersion.build);
   parts[3] = 0;
   return 0;
+}
+
+void win_outputDebugStringA(const char* text) {
+  if (text && debugOutputRead()) std::fputs(text, stderr);
+}
+
+void win_outputDebugString(const char16_t* text) {
+  if (!text || !debugOutputRead()) return;
+  // Out of memory for the narrow form: the line is dropped, as an unread one is.
+  rt::guarded(EOF, [&] { return std::fputs(rt::toLocale(rt::view(text)).c_str(), stderr); });
 }
 
 }  // extern "C"
