@@ -20,7 +20,6 @@
 
 namespace {
 
-
 struct DriverCase {
   const char* name;
   bool postgres;
