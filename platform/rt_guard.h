@@ -17,4 +17,13 @@ R guarded(R onFailure, F&& body) noexcept {
   }
 }
 
+// The same for a function without a result: an exception ends the body and nothing more.
+template <typename F>
+void guarded(F&& body) noexcept {
+  try {
+    std::forward<F>(body)();
+  } catch (...) {
+  }
+}
+
 }  // namespace rt

@@ -5,6 +5,7 @@
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 
@@ -409,12 +410,14 @@ int qvDgnFile_iterateDgnLibsV(QVDgnFile_DgnLibFunc callback, int options, ...) {
 }
 
 bool qvDgnFile_isDgnLibLoaded(WCharCP fileName) {
-  if (!fileName || !fileName[0]) return false;
-  std::u16string wanted = nameAndExtension(fileName);
-  auto same = [](DgnModelRefP, WCharCP libraryFile, void* arg) {
-    return nameAndExtension(libraryFile) == *static_cast<std::u16string*>(arg) ? 1 : 0;
-  };
-  return mdlDgnLib_iterate(same, DGNLIB_ITERATE_Levels | DGNLIB_ITERATE_All, &wanted) == 1;
+  return rt::guarded<bool>(false, [&]() -> bool {
+    if (!fileName || !fileName[0]) return false;
+    std::u16string wanted = nameAndExtension(fileName);
+    auto same = [](DgnModelRefP, WCharCP libraryFile, void* arg) {
+      return nameAndExtension(libraryFile) == *static_cast<std::u16string*>(arg) ? 1 : 0;
+    };
+    return mdlDgnLib_iterate(same, DGNLIB_ITERATE_Levels | DGNLIB_ITERATE_All, &wanted) == 1;
+  });
 }
 
 double qvDgnFile_getUorsByModelRef(DgnModelRefP model) { return model ? mdlModelRef_getUorPerMaster(model) : 0; }
