@@ -10,6 +10,7 @@
 #include "host/dgn/DgnTextOut.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -266,9 +267,11 @@ int mdlLevelError_getMessage(WCharP out, int maxChars, int status) {
 }
 
 LevelIteratorP mdlLevelIterator_create(DgnModelRefP modelRef) {
-  if (!modelRef) modelRef = mdlModelRef_getActive();
-  LevelCache* c = levelsOf(modelRef);
-  return c ? new LevelIterator{c, modelRef->GetDgnModelP()} : nullptr;
+  return rt::guarded<LevelIteratorP>(nullptr, [&]() -> LevelIteratorP {
+    if (!modelRef) modelRef = mdlModelRef_getActive();
+    LevelCache* c = levelsOf(modelRef);
+    return c ? new LevelIterator{c, modelRef->GetDgnModelP()} : nullptr;
+  });
 }
 
 int mdlLevelIterator_setIterateType(LevelIteratorP iterator, int iterateType) {

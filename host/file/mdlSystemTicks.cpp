@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/system/StatusGuard.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -51,10 +52,12 @@ void mdlSystem_pumpMessages(void) {
 }
 
 int mdlSystem_addMessagePumpHandler(MessagePumpFunc func, void* userData) {
-  if (!func) return hostsys::kError;
-  auto& h = state().handlers;
-  if (std::find(h.begin(), h.end(), std::make_pair(func, userData)) == h.end()) h.emplace_back(func, userData);
-  return 0;
+  return rt::guarded<int>(hostsys::kError, [&]() -> int {
+    if (!func) return hostsys::kError;
+    auto& h = state().handlers;
+    if (std::find(h.begin(), h.end(), std::make_pair(func, userData)) == h.end()) h.emplace_back(func, userData);
+    return 0;
+  });
 }
 
 int mdlSystem_removeMessagePumpHandler(MessagePumpFunc func, void* userData) {

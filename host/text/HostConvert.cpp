@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -103,25 +104,29 @@ void toLittleEndian(double* value) {
 extern "C" {
 
 int mdlCnv_convertMultibyteToUnicode(CharCP src, int srcLen, WCharP dst, int dstChars) {
-  if (!src) return 0;
-  std::u16string wide = hostText::fromLocale(boundedText(src, srcLen));
-  if (!dst || dstChars <= 0) return clampToInt(wide.size() + 1);
-  size_t keep = std::min(wide.size(), static_cast<size_t>(dstChars - 1));
-  if (keep > 0 && keep < wide.size() && isHighSurrogate(wide[keep - 1]) && isLowSurrogate(wide[keep]))
-    --keep;
-  std::copy_n(wide.data(), keep, dst);
-  dst[keep] = u'\0';
-  return clampToInt(keep + 1);
+  return rt::guarded<int>(0, [&]() -> int {
+    if (!src) return 0;
+    std::u16string wide = hostText::fromLocale(boundedText(src, srcLen));
+    if (!dst || dstChars <= 0) return clampToInt(wide.size() + 1);
+    size_t keep = std::min(wide.size(), static_cast<size_t>(dstChars - 1));
+    if (keep > 0 && keep < wide.size() && isHighSurrogate(wide[keep - 1]) && isLowSurrogate(wide[keep]))
+      --keep;
+    std::copy_n(wide.data(), keep, dst);
+    dst[keep] = u'\0';
+    return clampToInt(keep + 1);
+  });
 }
 
 int mdlCnv_convertUnicodeToMultibyte(WCharCP src, int srcLen, CharP dst, int dstBytes) {
-  if (!src) return 0;
-  std::string bytes = hostText::toLocale(boundedText(src, srcLen));
-  if (!dst || dstBytes <= 0) return clampToInt(bytes.size() + 1);
-  size_t keep = localeBoundary(bytes, static_cast<size_t>(dstBytes - 1));
-  std::memcpy(dst, bytes.data(), keep);
-  dst[keep] = '\0';
-  return clampToInt(keep + 1);
+  return rt::guarded<int>(0, [&]() -> int {
+    if (!src) return 0;
+    std::string bytes = hostText::toLocale(boundedText(src, srcLen));
+    if (!dst || dstBytes <= 0) return clampToInt(bytes.size() + 1);
+    size_t keep = localeBoundary(bytes, static_cast<size_t>(dstBytes - 1));
+    std::memcpy(dst, bytes.data(), keep);
+    dst[keep] = '\0';
+    return clampToInt(keep + 1);
+  });
 }
 
 void mdlCnv_doubleToFileFormat(double* value) { toLittleEndian(value); }

@@ -108,28 +108,32 @@ bool debugOutputRead() {
 extern "C" {
 
 int win_getKnownFolder(int folder, char16_t* out, size_t outSize) {
-  if (folder < 0 || folder >= WIN_FOLDER_Count || !out || outSize == 0)
-    return WIN_ERROR_INVALID_PARAMETER;
-  std::u16string path;
-  {
-    std::lock_guard<std::mutex> guard(gOverridesLock);
-    path = gOverrides[folder];
-  }
-  if (path.empty()) path = win::windowsPath(defaultFolder(folder));
-  while (path.size() > 1 && path.back() == u'\\') path.pop_back();
-  if (path.size() >= outSize) return WIN_ERROR_INSUFFICIENT_BUFFER;
-  win::copyOut(path, out, outSize);
-  return 0;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (folder < 0 || folder >= WIN_FOLDER_Count || !out || outSize == 0)
+      return WIN_ERROR_INVALID_PARAMETER;
+    std::u16string path;
+    {
+      std::lock_guard<std::mutex> guard(gOverridesLock);
+      path = gOverrides[folder];
+    }
+    if (path.empty()) path = win::windowsPath(defaultFolder(folder));
+    while (path.size() > 1 && path.back() == u'\\') path.pop_back();
+    if (path.size() >= outSize) return WIN_ERROR_INSUFFICIENT_BUFFER;
+    win::copyOut(path, out, outSize);
+    return 0;
+  });
 }
 
 int win_setKnownFolder(int folder, const char16_t* path) {
-  if (folder < 0 || folder >= WIN_FOLDER_Count) return WIN_ERROR_INVALID_PARAMETER;
-  std::u16string p(rt::view(path));
-  for (char16_t& c : p)
-    if (c == u'/') c = u'\\';
-  std::lock_guard<std::mutex> guard(gOverridesLock);
-  gOverrides[folder] = p;
-  return 0;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (folder < 0 || folder >= WIN_FOLDER_Count) return WIN_ERROR_INVALID_PARAMETER;
+    std::u16string p(rt::view(path));
+    for (char16_t& c : p)
+      if (c == u'/') c = u'\\';
+    std::lock_guard<std::mutex> guard(gOverridesLock);
+    gOverrides[folder] = p;
+    return 0;
+  });
 }
 
 int win_getComputerName(char16_t* out, size_t outSize) {
@@ -142,27 +146,31 @@ int win_getComputerName(char16_t* out, size_t outSize) {
 }
 
 int win_getUserName(char16_t* out, size_t outSize) {
-  const struct passwd* pw = currentUser();
-  std::string name = pw && pw->pw_name ? pw->pw_name : "";
-  if (name.empty())
-    for (const char* var : {"USER", "LOGNAME"})
-      if (const char* v = std::getenv(var); v && *v && name.empty()) name = v;
-  if (name.empty()) {
-    if (out && outSize) out[0] = u'\0';
-    return WIN_ERROR_NONE_MAPPED;
-  }
-  return putName(name, out, outSize);
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    const struct passwd* pw = currentUser();
+    std::string name = pw && pw->pw_name ? pw->pw_name : "";
+    if (name.empty())
+      for (const char* var : {"USER", "LOGNAME"})
+        if (const char* v = std::getenv(var); v && *v && name.empty()) name = v;
+    if (name.empty()) {
+      if (out && outSize) out[0] = u'\0';
+      return WIN_ERROR_NONE_MAPPED;
+    }
+    return putName(name, out, outSize);
+  });
 }
 
 int win_getUserDisplayName(char16_t* out, size_t outSize) {
-  const struct passwd* pw = currentUser();
-  std::string gecos = pw && pw->pw_gecos ? pw->pw_gecos : "";
-  std::string full = gecos.substr(0, gecos.find(','));
-  if (full.empty()) {
-    if (out && outSize) out[0] = u'\0';
-    return WIN_ERROR_NONE_MAPPED;
-  }
-  return putName(full, out, outSize);
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    const struct passwd* pw = currentUser();
+    std::string gecos = pw && pw->pw_gecos ? pw->pw_gecos : "";
+    std::string full = gecos.substr(0, gecos.find(','));
+    if (full.empty()) {
+      if (out && outSize) out[0] = u'\0';
+      return WIN_ERROR_NONE_MAPPED;
+    }
+    return putName(full, out, outSize);
+  });
 }
 
 int win_getCurrentDirectory(char16_t* out, size_t outSize) {
