@@ -246,6 +246,10 @@ bool isOpen(RscFileHandle handle) {
   return false;
 }
 
+std::vector<RscFileHandle> openFiles() {
+  return std::vector<RscFileHandle>(state().open.rbegin(), state().open.rend());
+}
+
 int openFile(RscFileHandle* handle, std::u16string const& path, int mode, bool createWhenMissing) {
   if (!handle || path.empty() || (mode != RSC_READONLY && mode != RSC_READWRITE)) return kError;
   return guardedStatus([&] {
@@ -336,10 +340,11 @@ void* mdlResource_load(RscFileHandle handle, uint32_t type, int32_t id) {
     bytes = rscHost::find(handle, type, id);
     file = handle;
   } else {
-    auto const& open = state().open;
-    for (auto f = open.rbegin(); f != open.rend() && !bytes; ++f) {
-      bytes = rscHost::find(*f, type, id);
-      file = *f;
+    for (RscFileHandle f : rscHost::openFiles()) {
+      if ((bytes = rscHost::find(f, type, id))) {
+        file = f;
+        break;
+      }
     }
   }
   if (!bytes) return nullptr;

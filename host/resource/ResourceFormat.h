@@ -51,6 +51,8 @@ DGNHOST_EXPORT std::vector<uint8_t> const* find(RscFileHandle handle, uint32_t t
 DGNHOST_EXPORT int put(RscFileHandle handle, uint32_t type, int32_t id, std::vector<uint8_t> bytes);
 // Whether a handle names an open file.
 DGNHOST_EXPORT bool isOpen(RscFileHandle handle);
+// The open files, the most recently opened first.
+DGNHOST_EXPORT std::vector<RscFileHandle> openFiles();
 
 }  // namespace rscHost
 
