@@ -3,6 +3,7 @@
 #include "host/dialog/UserPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -73,6 +74,22 @@ TEST_F(UserPrefsTest, AMissingFileOpensOnlyForWriting) {
   h = open(USERPREF_OPEN_Read);
   EXPECT_NE(h, nullptr) << "the empty file made for writing reads";
   mdlResource_closeFile(h);
+}
+
+// A rewrite keeps the file's permissions (the file may be private) and leaves no temporary.
+TEST_F(UserPrefsTest, RewritesKeepTheFilesMode) {
+  RscFileHandle h = open(USERPREF_OPEN_ReadWrite);
+  const int32_t value = 1;
+  ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 1, &value, 4), 0);
+  ASSERT_EQ(chmod(file().c_str(), 0600), 0);
+  ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 2, &value, 4), 0);
+  mdlResource_closeFile(h);
+  struct stat st;
+  ASSERT_EQ(stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path() + "/prefs")) entries += e.exists();
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(UserPrefsTest, AFileThatDoesNotReadIsRefusedAndKept) {
