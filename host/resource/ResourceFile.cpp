@@ -23,7 +23,7 @@
 #include "host/system/StatusGuard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
-#include "platform/win/win_internal.h"
+#include "platform/win/win_files.h"
 
 struct RscFile {
   std::string path;  // system path
@@ -167,8 +167,9 @@ std::string describe(Resources const& resources) {
 }
 
 bool writeFile(std::string const& osPath, Resources const& resources, std::string& why) {
-  const int rc = win::writeFileAtomic(osPath, encode(resources), false);
-  if (rc != 0) why = "cannot write \"" + osPath + "\": " + std::strerror(rc);
+  const std::string bytes = encode(resources);
+  const int rc = win_writeFileReplacing(rt::fromUtf8(osPath).c_str(), bytes.data(), bytes.size());
+  if (rc != 0) why = "cannot write \"" + osPath + "\" (Windows error " + std::to_string(rc) + ")";
   return rc == 0;
 }
 

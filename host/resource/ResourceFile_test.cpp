@@ -52,8 +52,10 @@ TEST_F(ResourceFileTest, ResourcesRoundTripThroughTheFile) {
   ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 7, &value, 4), 0);
   ASSERT_EQ(mdlResource_add(h, RTYPE_Chr, -28041, "ab", 3), 0);
   ASSERT_EQ(mdlResource_add(h, RTYPE_Icon, 1, nullptr, 0), 0) << "an empty resource";
+  ASSERT_EQ(mdlResource_add(h, mdlResource_typeCode('a', ' ', '\n', 0), 3, "z", 1), 0) << "any type code";
   EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 7, &value, 4), 32768) << "one resource per type and id";
-  EXPECT_EQ(listing("a.rsc"), "Chr# -28041 616200\nIcon 1 \nIntg 7 feffffff\n") << "every change is on disk";
+  EXPECT_EQ(listing("a.rsc"), "Chr# -28041 616200\nIcon 1 \nIntg 7 feffffff\n0x61200A00 3 7a\n")
+      << "every change is on disk";
 
   void* r = mdlResource_load(h, RTYPE_Intg, 7);
   ASSERT_NE(r, nullptr);
@@ -70,7 +72,7 @@ TEST_F(ResourceFileTest, ResourcesRoundTripThroughTheFile) {
   EXPECT_EQ(mdlResource_load(h, RTYPE_Chr, 7), nullptr) << "types are apart";
   ASSERT_EQ(mdlResource_delete(h, RTYPE_Icon, 1), 0);
   EXPECT_EQ(mdlResource_delete(h, RTYPE_Icon, 1), 32768);
-  EXPECT_EQ(mdlResource_count(h, 0), 2);
+  EXPECT_EQ(mdlResource_count(h, 0), 3);
   uint32_t type = 0;
   int32_t id = 0;
   ASSERT_EQ(mdlResource_getIdByIndex(h, 0, 1, &type, &id), 0);

@@ -33,8 +33,9 @@ DGNHOST_EXPORT std::string typeText(uint32_t type);
 // Reads a four-character type code; false unless text is exactly four printable characters.
 DGNHOST_EXPORT bool parseType(std::string_view text, uint32_t& type);
 
-// Writes a whole file atomically (temporary file beside it, flushed, renamed over it). false
-// with a reason when it cannot be written; the file is then as it was.
+// Writes a whole file atomically (temporary file beside it, flushed, renamed over it; an existing
+// file keeps its permissions). false with a reason when it cannot be written; the file is then
+// as it was.
 DGNHOST_EXPORT bool writeFile(std::string const& osPath, Resources const& resources, std::string& why);
 
 }  // namespace rscFormat
