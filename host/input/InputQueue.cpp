@@ -64,7 +64,8 @@ int send(Sent const& entry) {
     gRecord.pop_back();
     throw;
   }
-  if (entry.frontRun) ++gFrontRun;
+  // An entry put inside the front run (at an explicit position) moves the run's end with it.
+  if (entry.frontRun || (gFrontRun > 0 && at < gFrontRun)) ++gFrontRun;
   return 0;
 }
 

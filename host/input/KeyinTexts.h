@@ -5,13 +5,14 @@
 namespace keyinText {
 
 // Reports ("%s" is filled in order).
-inline constexpr char kUnknown[] = "unknown key-in: %s";
+inline constexpr char kUnknown[] = "unknown key-in";
 inline constexpr char kNoHandler[] = "no handler for command %s of %s";
 inline constexpr char kNoTask[] = "no application named \"%s\" is loaded";
 inline constexpr char kRejected[] = "refused by the key-in pre-processing hook";
 inline constexpr char kLiteral[] = "text for the active command (recorded)";
 inline constexpr char kRecordedOnly[] = "recorded; this host does not carry it out";
 inline constexpr char kNoScript[] = "cannot open the key-in script \"%s\"";
+inline constexpr char kNoScriptName[] = "a key-in script file name is needed after '@'";
 inline constexpr char kScriptDepth[] = "key-in scripts nest deeper than 16 (does a script run itself?)";
 inline constexpr char kScriptLine[] = "%s:%s: %s";
 inline constexpr char kQueueRunaway[] = "the input queue did not empty after 100000 entries";

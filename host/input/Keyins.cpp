@@ -262,7 +262,7 @@ int runHostKeyin(std::u16string const& part, int origin) {
     return remember(part, origin, outcome, 0, HOSTTASK_Host, message);
   }
   if (isShortKeyin(part)) return remember(part, origin, KEYIN_Recorded, 0, HOSTTASK_Host, keyinText::kRecordedOnly);
-  return remember(part, origin, KEYIN_Unknown, 0, HOSTTASK_Host, format(keyinText::kUnknown, {utf8(part)}));
+  return remember(part, origin, KEYIN_Unknown, 0, HOSTTASK_Host, keyinText::kUnknown);
 }
 
 // Runs the handler for number of task, falling back to the host's own handler of that number
@@ -291,7 +291,11 @@ int runPart(std::u16string const& part, int origin, int onlyTask) {
   State& s = state();
   if (s.preprocess && s.preprocess(part.c_str()) != 0)
     return remember(part, origin, KEYIN_Rejected, 0, HOSTTASK_Host, keyinText::kRejected);
-  if (part[0] == u'@') return keyinHost_runScript(unquote(std::u16string_view(part).substr(1)).c_str());
+  if (part[0] == u'@') {
+    const std::u16string script = unquote(std::u16string_view(part).substr(1));
+    if (script.empty()) return remember(part, origin, KEYIN_Failed, 0, HOSTTASK_Host, keyinText::kNoScriptName);
+    return keyinHost_runScript(script.c_str());
+  }
   cmdTable::Match best;
   int bestTask = -1;
   for (LoadedTable const& t : s.tables) {

@@ -110,7 +110,7 @@ TEST_F(KeyinTest, WordsMakeTheNumberAndTheHandlerGetsTheRest) {
     EXPECT_EQ(gCalls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
   }
   EXPECT_NE(gReports.at(0).find("no handler for command 0x0314000000000000"), std::string::npos) << gReports[0];
-  EXPECT_NE(gReports.at(1).find("unknown key-in: QUORVEXX DATABASE"), std::string::npos) << gReports[1];
+  EXPECT_EQ(gReports.at(1), "QUORVEXX DATABASE: unknown key-in");
 
   gCalls.clear();
   EXPECT_EQ(keyinHost_run(u"QUORVEXX; QUORVEX DATABASE USERS ;QUORVEX DATABASE CONNECT now"), KEYIN_Unknown)
@@ -126,6 +126,7 @@ TEST_F(KeyinTest, FrontInsertionsOfOneCommandRunInTheOrderQueuedBeforeWhatWasWai
          note("users", rest);
          // Queued while "waiting" is in the queue: two at the front, one at the end.
          mdlDialog_cmdNumberQueue(true, kGenerate, "first", true);
+         mdlInput_sendKeyin(u"QUORVEX DATABASE CONNECT typed first", 0, INPUTQ_FRONT, nullptr);
          mdlDialog_cmdNumberQueue(true, kGenerate, "second", true);
          mdlDialog_cmdNumberQueue(false, kGenerate, "last", true);
        },
@@ -137,8 +138,8 @@ TEST_F(KeyinTest, FrontInsertionsOfOneCommandRunInTheOrderQueuedBeforeWhatWasWai
   ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kUsers, nullptr, true), 0);
   ASSERT_EQ(mdlInput_sendKeyin(u"QUORVEX DATABASE CONNECT waiting", 0, INPUTQ_END, nullptr), 0);
   EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "generate(first)", "generate(second)",
-                                              "connect(waiting)", "generate(last)"}));
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "connect(typed first)", "generate(first)",
+                                              "generate(second)", "connect(waiting)", "generate(last)"}));
   EXPECT_EQ(inputHost_pendingCount(), 0);
   EXPECT_EQ(mdlDialog_cmdNumberQueue(false, 0, nullptr, true), 32768) << "no command 0";
 }
@@ -239,6 +240,8 @@ TEST_F(KeyinTest, ScriptsRunLineByLineAndStopAtTheFirstFailureNamingItsLine) {
   EXPECT_TRUE(depth);
   EXPECT_EQ(keyinHost_run(rt::fromUtf8("@" + dir_.file("none.txt")).c_str()), KEYIN_Failed);
   EXPECT_NE(gReports.back().find("cannot open the key-in script"), std::string::npos);
+  EXPECT_EQ(keyinHost_run(u"@ "), KEYIN_Failed);
+  EXPECT_NE(gReports.back().find("file name is needed"), std::string::npos);
 }
 
 TEST_F(KeyinTest, KeystrokeMessagesTypeAKeyinThatRunsOnEnter) {

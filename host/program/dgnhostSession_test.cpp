@@ -56,7 +56,7 @@ TEST_F(SessionTest, TheConsoleRunsTypedKeyinsUntilExit) {
   EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "a key-in failed";
   EXPECT_NE(r.out.find("dgnhost> "), std::string::npos);
   EXPECT_NE(r.out.find("(recorded"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("unknown key-in: frobnicate"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("frobnicate: unknown key-in"), std::string::npos) << r.err;
   WString cell;
   ActiveParams::GetValue(cell, ACTIVEPARAM_CELLNAME);
   EXPECT_EQ(cell.str(), u"DOOR") << "nothing after exit runs";
