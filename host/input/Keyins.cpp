@@ -107,7 +107,8 @@ void report(std::string const& line) {
 }
 
 int remember(std::u16string_view keyin, int origin, int outcome, uint64_t number, int task, std::string message) {
-  if (outcome == KEYIN_Unknown || outcome == KEYIN_Failed || outcome == KEYIN_Rejected)
+  // Inside a script the failing line is reported once, with its file and line number.
+  if ((outcome == KEYIN_Unknown || outcome == KEYIN_Failed || outcome == KEYIN_Rejected) && state().scriptDepth == 0)
     report(message.empty() ? utf8(keyin) : utf8(keyin) + ": " + message);
   state().record.push_back({std::u16string(keyin), origin, outcome, number, task, std::move(message)});
   return outcome;
