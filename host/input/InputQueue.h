@@ -32,6 +32,14 @@ typedef enum InputQueueKind {
   INPUTQ_KIND_Message = 4, // an input message of INPUTMSG_Size bytes (a keystroke, ...)
 } InputQueueKind;
 
+// The queue element types the input monitors see (host/events): key-ins and input messages
+// (keystrokes) are 515, commands 516, resume events 517; the element is the InputQueueEntry.
+enum {
+  INPUTQ_ELEMENT_Keyin = 515,
+  INPUTQ_ELEMENT_Command = 516,
+  INPUTQ_ELEMENT_Resume = 517,
+};
+
 // The host's input message: INPUTMSG_Size bytes, little-endian. Bytes 0-7 hold 136, bytes 8-11
 // the message type, bytes 12-15 the source, and for a keystroke the character code at bytes
 // 120-123 and again at 128-131. Every other byte is zero.

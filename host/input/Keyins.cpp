@@ -19,6 +19,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "host/events/HostEvents.h"
 #include "host/input/CommandTable.h"
 #include "host/input/KeyinTexts.h"
 #include "host/params/ActiveParams.h"
@@ -60,8 +61,6 @@ struct State {
   std::vector<AddedKeyin> added;
   std::deque<Stored> record;
   std::u16string typing;  // keystrokes since the last Enter
-  KeyinPreprocessFn preprocess = nullptr;
-  InputMonitorFn monitor = nullptr;
   KeyinReportFn reporter = nullptr;
   int scriptDepth = 0;
 };
@@ -290,7 +289,7 @@ int runCommand(std::u16string const& shown, int origin, uint64_t number, int tas
 // host key-in.
 int runPart(std::u16string const& part, int origin, int onlyTask) {
   State& s = state();
-  if (s.preprocess && s.preprocess(part.c_str()) != 0)
+  if (eventsHost_raiseKeyinPreprocess(part.c_str()) != 0)
     return remember(part, origin, KEYIN_Rejected, 0, HOSTTASK_Host, keyinText::kRejected);
   if (part[0] == u'@') {
     const std::u16string script = unquote(std::u16string_view(part).substr(1));
@@ -338,7 +337,9 @@ std::u16string commandText(uint64_t number, int task, std::u16string const& argu
 
 int runEntry(InputQueueEntry const& e) {
   State& s = state();
-  if (s.monitor) s.monitor(&e);
+  static constexpr int kElementType[] = {0, INPUTQ_ELEMENT_Keyin, INPUTQ_ELEMENT_Resume, INPUTQ_ELEMENT_Command,
+                                         INPUTQ_ELEMENT_Keyin};
+  if (e.kind >= INPUTQ_KIND_Keyin && e.kind <= INPUTQ_KIND_Message) eventsHost_raiseInputMonitor(kElementType[e.kind], &e);
   switch (e.kind) {
     case INPUTQ_KIND_Keyin: {
       if (e.literal) return remember(e.keyin, KEYIN_FROM_Queue, KEYIN_Recorded, 0, HOSTTASK_Host, keyinText::kLiteral);
@@ -538,8 +539,6 @@ int keyinHost_addHostKeyin(CharCP words, HostKeyinFn fn) {
   });
 }
 
-void keyinHost_setPreprocessHook(KeyinPreprocessFn fn) { state().preprocess = fn; }
-void keyinHost_setInputMonitor(InputMonitorFn fn) { state().monitor = fn; }
 void keyinHost_setReporter(KeyinReportFn fn) { state().reporter = fn; }
 
 void keyinHost_reset(void) {

@@ -84,19 +84,12 @@ bool keyinHost_getRecord(int index, KeyinRecord* out);
 typedef int (*HostKeyinFn)(WCharCP unparsed, CharCP* message);
 int keyinHost_addHostKeyin(CharCP words, HostKeyinFn fn);
 
-// Hooks for the host's event services: the pre-processing hook sees every key-in part before it
-// runs and refuses it with a non-zero result; the monitor sees every input-queue entry taken.
-typedef int (*KeyinPreprocessFn)(WCharCP keyin);
-typedef void (*InputMonitorFn)(InputQueueEntry const* entry);
-void keyinHost_setPreprocessHook(KeyinPreprocessFn fn);
-void keyinHost_setInputMonitor(InputMonitorFn fn);
-
 // Where reports of failed and unknown key-ins go (UTF-8 lines); null: standard error.
 typedef void (*KeyinReportFn)(CharCP line);
 void keyinHost_setReporter(KeyinReportFn fn);
 
 // Forgets the record, tables, registrations and host key-ins added since the start (the
-// built-in host key-ins and the hooks stay). Part of dgnHost_resetSession.
+// built-in host key-ins stay). Part of dgnHost_resetSession.
 void keyinHost_reset(void);
 
 }  // extern "C"

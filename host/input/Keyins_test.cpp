@@ -12,6 +12,7 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "host/events/HostEvents.h"
 #include "host/input/CommandTable.h"
 #include "host/input/KeyinTexts.h"
 #include "host/params/ActiveParams.h"
@@ -267,13 +268,26 @@ TEST_F(KeyinTest, KeystrokeMessagesTypeAKeyinThatRunsOnEnter) {
   EXPECT_EQ(sent.source, 400);
 }
 
-TEST_F(KeyinTest, ThePreprocessingHookCanRefuseAKeyin) {
+std::vector<std::string> gMonitored;
+
+TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
   loadTable(quorvexTable());
   registerQuorvex();
-  keyinHost_setPreprocessHook([](WCharCP keyin) { return std::u16string(keyin).find(u"USERS") != std::u16string::npos ? 1 : 0; });
+  SystemKeyinFunc refuseUsers = [](WCharCP keyin) { return std::u16string(keyin).find(u"USERS") != std::u16string::npos ? 1 : 0; };
+  mdlSystem_setFunction(SYSTEM_KEYIN_PREPROCESS, reinterpret_cast<SystemFunc>(refuseUsers));
+  mdlInput_setMonitorFunction(3, [](int type, void const* element) {
+    auto const* e = static_cast<InputQueueEntry const*>(element);
+    gMonitored.push_back(std::to_string(type) + " " + (e->kind == INPUTQ_KIND_Keyin ? rt::toUtf8(e->keyin) : ""));
+    return 0;
+  });
   EXPECT_EQ(keyinHost_run(u"QUORVEX DATABASE USERS;QUORVEX DATABASE CONNECT"), KEYIN_Rejected);
-  keyinHost_setPreprocessHook(nullptr);
   EXPECT_EQ(gCalls, std::vector<std::string>{"connect()"});
+  EXPECT_EQ(last().outcome, KEYIN_Done);
+  ASSERT_EQ(mdlInput_sendKeyin(u"QUORVEX REPORT", 0, INPUTQ_END, nullptr), 0);
+  ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kGenerate, nullptr, true), 0);
+  ASSERT_EQ(mdlInput_sendResume(INPUTQ_END), 0);
+  EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
+  EXPECT_EQ(gMonitored, (std::vector<std::string>{"515 QUORVEX REPORT", "516 ", "517 "}));
 }
 
 TEST(CommandTable, BadTablesAreRefusedWithAReason) {
