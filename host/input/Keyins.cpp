@@ -326,10 +326,19 @@ int runText(std::u16string_view keyin, int origin, int onlyTask) {
   return result;
 }
 
-std::u16string commandText(uint64_t number, int task, std::u16string const& argument) {
+// The words of a command number in the tables of a task, or "".
+std::string commandWords(uint64_t number, int task) {
   std::string words;
   for (LoadedTable const& t : state().tables)
     if (t.task == task && words.empty()) words = cmdTable::words(t.table, number);
+  return words;
+}
+
+// The task a queued command goes to, or -1 when it names no loaded one.
+int commandTask(InputQueueEntry const& e) { return e.taskId && *e.taskId ? hostTask_find(e.taskId) : e.ownerTask; }
+
+std::u16string commandText(uint64_t number, int task, std::u16string const& argument) {
+  const std::string words = commandWords(number, task);
   std::u16string shown = rt::fromUtf8(words.empty() ? "command " + hexNumber(number) : words);
   if (!argument.empty()) shown += u" " + argument;
   return shown;
@@ -352,8 +361,7 @@ int runEntry(InputQueueEntry const& e) {
       return runText(e.keyin, KEYIN_FROM_Queue, only);
     }
     case INPUTQ_KIND_Command: {
-      int task = e.ownerTask;
-      if (e.taskId && *e.taskId) task = hostTask_find(e.taskId);
+      const int task = commandTask(e);
       const std::u16string argument = e.argument ? e.argument : u"";
       if (task < 0)
         return remember(commandText(e.commandNumber, -1, argument), KEYIN_FROM_Queue, KEYIN_Failed, e.commandNumber,
@@ -438,6 +446,28 @@ int mdlParse_loadCommandTable(RscFileHandle rscFile, CharCP tableName) {
     for (auto const& [file, id] : candidates)
       if (void* loaded = mdlResource_load(file, RTYPE_CommandTable, id); loaded && tryResource(loaded)) return 0;
     return kError;
+  });
+}
+
+int mdlParse_reconstructFullKeyin(WCharP out, int maxChars, void const* queueElement) {
+  if (!out || maxChars < 1 || !queueElement) return kError;
+  return hostsys::guardedStatus([&] {
+    auto const& e = *static_cast<InputQueueEntry const*>(queueElement);
+    std::u16string text;
+    if (e.kind == INPUTQ_KIND_Keyin) {
+      text = e.keyin ? e.keyin : u"";
+    } else if (e.kind == INPUTQ_KIND_Command) {
+      const std::string words = commandWords(e.commandNumber, commandTask(e));
+      if (words.empty()) return kError;
+      text = rt::fromUtf8(words);
+      if (e.argument && *e.argument) text += u" " + std::u16string(e.argument);
+    } else {
+      return kError;
+    }
+    if (text.size() >= static_cast<size_t>(maxChars)) return kError;
+    std::copy(text.begin(), text.end(), out);
+    out[text.size()] = 0;
+    return 0;
   });
 }
 

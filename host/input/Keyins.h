@@ -31,6 +31,11 @@ typedef struct MdlCommandNumber {
 // rscFile (null: every open resource file, newest first) for the current task; a table the task
 // had under that name is replaced. 0, or 32768 when there is none or it does not read.
 int mdlParse_loadCommandTable(RscFileHandle rscFile, CharCP tableName);
+// The full key-in of an input-queue element (as the input monitors receive it) into out
+// (maxChars characters with the terminator): a key-in's text, or a command's words from its
+// task's command tables followed by its argument. 0, or 32768 for a missing argument, another
+// kind of element, a command number no table of its task has words for, or too small a buffer.
+int mdlParse_reconstructFullKeyin(WCharP out, int maxChars, void const* queueElement);
 // Registers the rows of table up to its ending row for the current task (a number registered
 // again takes the new handler; rows with a null handler are skipped). 0, or 32768 for null.
 int mdlSystem_registerCommandNumbers(MdlCommandNumber const* table);

@@ -276,18 +276,27 @@ TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
   SystemKeyinFunc refuseUsers = [](WCharCP keyin) { return std::u16string(keyin).find(u"USERS") != std::u16string::npos ? 1 : 0; };
   mdlSystem_setFunction(SYSTEM_KEYIN_PREPROCESS, reinterpret_cast<SystemFunc>(refuseUsers));
   mdlInput_setMonitorFunction(3, [](int type, void const* element) {
-    auto const* e = static_cast<InputQueueEntry const*>(element);
-    gMonitored.push_back(std::to_string(type) + " " + (e->kind == INPUTQ_KIND_Keyin ? rt::toUtf8(e->keyin) : ""));
+    WChar full[64] = u"";
+    mdlParse_reconstructFullKeyin(full, 64, element);
+    gMonitored.push_back(std::to_string(type) + " " + rt::toUtf8(full));
     return 0;
   });
   EXPECT_EQ(keyinHost_run(u"QUORVEX DATABASE USERS;QUORVEX DATABASE CONNECT"), KEYIN_Rejected);
   EXPECT_EQ(gCalls, std::vector<std::string>{"connect()"});
   EXPECT_EQ(last().outcome, KEYIN_Done);
   ASSERT_EQ(mdlInput_sendKeyin(u"QUORVEX REPORT", 0, INPUTQ_END, nullptr), 0);
-  ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kGenerate, nullptr, true), 0);
+  ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kGenerate, "-1", true), 0);
   ASSERT_EQ(mdlInput_sendResume(INPUTQ_END), 0);
   EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
-  EXPECT_EQ(gMonitored, (std::vector<std::string>{"515 QUORVEX REPORT", "516 ", "517 "}));
+  EXPECT_EQ(gMonitored, (std::vector<std::string>{"515 QUORVEX REPORT", "516 QUORVEX REPORT GENERATE -1", "517 "}))
+      << "a command's full key-in is rebuilt from its task's table";
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(1, &e));
+  WChar small[8];
+  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), 32768) << "too small";
+  ASSERT_EQ(mdlDialog_cmdNumberQueue(false, 0x0399000000000000, nullptr, true), 0);
+  ASSERT_TRUE(inputHost_getSent(inputHost_sentCount() - 1, &e));
+  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), 32768) << "no words for the number";
 }
 
 TEST(CommandTable, BadTablesAreRefusedWithAReason) {
