@@ -83,9 +83,9 @@ int mdlInput_sendResume(int position);
 // queue). With insertAtFront the command goes before every entry that was waiting when the
 // current entry was taken, after the front insertions made since: several front insertions of
 // one command run in the order queued. taskIdOrArgument names the task whose handler runs it;
-// a text that names no task is the argument the handler receives (UTF-8), and the handler is
-// then that of the current task; null or "" is the current task without argument. 0, or 32768
-// for a command number 0.
+// a text that names no task is the argument the handler receives (8-bit text of the current
+// locale), and the handler is then that of the current task; null or "" is the current task
+// without argument. 0, or 32768 for a command number 0.
 int mdlDialog_cmdNumberQueue(int insertAtFront, uint64_t commandNumber, CharCP taskIdOrArgument,
                              int fromKeyin);
 // Queues a command number at the end for the application named taskId (null: the current
