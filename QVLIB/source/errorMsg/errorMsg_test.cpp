@@ -98,6 +98,12 @@ TEST_F(ErrorMsg, BeforeStartUpNothingIsShownOrWritten) {
   EXPECT_EQ(errorMsg_logMessage(nullptr, -119, 1, false), 4);
   EXPECT_EQ(dlgHost_shownCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/Error Messages.log"));
+
+  // A null mode is the same as none: a mode set before is dropped.
+  Graphics();
+  errorMsg_setMode(nullptr);
+  EXPECT_EQ(errorMsg_logMessage(u"hello", -121, 2, false), 4);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
 TEST_F(ErrorMsg, WithGraphicsTheBoxAnswers) {
