@@ -959,6 +959,7 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
     json const& models = member(doc, "models");
     if (!models.is_array() || models.empty()) throw Invalid("a design file needs at least one model");
     MSElement el;
+    ElementId highestId = 0;   // of the elements the file holds, control elements made here too
     for (auto const& m : models) {
       bool is3d = field<bool>(m, "is3d", true);
       WString name = wstr(m, "name");
@@ -989,6 +990,7 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
       json const& elements = member(m, "elements");
       bool withControl = elements.is_array() && !elements.empty() && field<UInt16>(elements[0], "type", 0) == MSELM_TYPE_DesignSettings;
       if (withControl) model->ClearElements();
+      else highestId = std::max(highestId, model->PeekElement(0)->ehdr.elementId);
       size_t index = 0;
       for (auto const& e : elements) {
         std::string why;
@@ -997,14 +999,17 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
         if (el.ehdr.elementId == 0) el.ehdr.elementId = file->AllocateElementId();
         if (model->AppendRecordAsIs(&el) != DGN_SUCCESS)
           throw Invalid("model \"" + rt::toUtf8(name.str()) + "\", element " + std::to_string(index) + ": not a valid element here");
+        highestId = std::max(highestId, el.ehdr.elementId);
         index++;
       }
     }
     if (doc.contains("defaultModel") && file->SetDefaultModelId(field<Int32>(doc, "defaultModel", 0)) != DGN_SUCCESS)
       throw Invalid("the default model does not exist");
     if (!doc.contains("defaultModel")) file->SetDefaultModelId(file->GetModelByIndex(0)->GetModelId());
-    UInt64 next = field<UInt64>(doc, "nextElementId", 0);
-    if (next > file->GetNextElementId()) file->SetNextElementId(next);
+    // The recorded counter comes back as it was (the control elements made while the models were
+    // added took ids of their own); it never falls to an id the file holds.
+    if (doc.contains("nextElementId"))
+      file->SetNextElementId(std::max(field<UInt64>(doc, "nextElementId", 0), highestId + 1));
     if (status) *status = DGN_SUCCESS;
     return file;
   } catch (Invalid const& e) {

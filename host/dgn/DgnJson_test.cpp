@@ -33,6 +33,26 @@ TEST(DgnJson, SaveLoadDumpImportSaveGivesTheSameBytes) {
   EXPECT_EQ(readFileBytes(first), readFileBytes(second));
 }
 
+TEST(DgnJson, DumpImportDumpIsExactForAFileWithTwoModels) {
+  // An element added to the first model after the second exists: its id is above the second
+  // model's control element, and the file's next id is what import must give back.
+  auto file = DgnFile::CreateNew(u"two.dgn", true);
+  ASSERT_TRUE(file->CreateModel(u"Second", DgnModelType_Normal, true));
+  MSElement line;
+  DPoint3d pts[2] = {{0, 0, 0}, {1, 1, 0}};
+  ASSERT_EQ(dgnCreate::points(&line, nullptr, MSELM_TYPE_LineString, pts, 2, true), DGN_SUCCESS);
+  int added = DGN_ERROR;
+  file->GetDefaultModel()->AddElement(&line, &added);
+  ASSERT_EQ(added, DGN_SUCCESS);
+  json first = json::parse(dgnJson::dump(*file).dump());
+  int status;
+  std::string why;
+  auto imported = dgnJson::import(first, u"two.dgn", &status, &why);
+  ASSERT_TRUE(imported) << why;
+  EXPECT_EQ(imported->GetNextElementId(), file->GetNextElementId());
+  EXPECT_TRUE(json::parse(dgnJson::dump(*imported).dump()) == first);
+}
+
 TEST(DgnJson, EveryElementOfTheFixtureIsWrittenFieldByField) {
   auto file = dgnTest::buildEverythingFile(u"x.dgn");
   json doc = json::parse(dgnJson::dump(*file).dump());
