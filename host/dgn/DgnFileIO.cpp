@@ -18,6 +18,7 @@
 #include <gsf/gsf-meta-names.h>
 #include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-timestamp.h>
 #include <sys/stat.h>
@@ -493,16 +494,31 @@ std::vector<uint8_t> readWhole(GsfInput* in, std::string const& name) {
   return bytes;
 }
 
+// A stream of the storage by name. libgsf gives no child both for a name the storage does not
+// list and for a listed stream whose sectors cannot be read ("insufficient blocks"); only the
+// first is absence. A listed stream that cannot be opened raises Damaged; an absent one gives
+// null when it is optional and raises Damaged when it is required.
+GsfInput* openStream(GsfInfile* dir, std::string const& name, bool required) {
+  int n = gsf_infile_num_children(dir);
+  for (int i = 0; i < n; i++) {
+    char const* listed = gsf_infile_name_by_index(dir, i);
+    if (!listed || name != listed) continue;
+    GsfInput* child = gsf_infile_child_by_index(dir, i);
+    if (!child) throw Damaged("stream \"" + name + "\" is listed but cannot be read");
+    return child;
+  }
+  if (required) throw Damaged("stream \"" + name + "\" is missing");
+  return nullptr;
+}
+
 std::vector<uint8_t> readStream(GsfInfile* dir, std::string const& name) {
-  GsfHandle child(gsf_infile_child_by_name(dir, name.c_str()));
-  if (!child.p) throw Damaged("stream \"" + name + "\" is missing");
+  GsfHandle child(openStream(dir, name, true));
   return readWhole(GSF_INPUT(child.p), name);
 }
 
 // An element stream: the frame is checked and the payload read straight into an arena.
 DgnArena readElementStream(GsfInfile* dir, std::string const& name, UInt64 expectedBytes) {
-  GsfHandle child(gsf_infile_child_by_name(dir, name.c_str()));
-  if (!child.p) throw Damaged("stream \"" + name + "\" is missing");
+  GsfHandle child(openStream(dir, name, true));
   GsfInput* in = GSF_INPUT(child.p);
   gsf_off_t size = gsf_input_size(in);
   if (size < gsf_off_t(kFrameSize)) throw Damaged("stream \"" + name + "\" is shorter than its frame");
@@ -515,6 +531,34 @@ DgnArena readElementStream(GsfInfile* dir, std::string const& name, UInt64 expec
   readBytes(in, arena.data(), arena.size(), name);
   checkPayload(arena.data(), arena.size(), sum, name);
   return arena;
+}
+
+// A stream under a name the reader does not know is ignored (a later minor version may add
+// one), unless its frame is one of the streams this reader knows: then a damaged name has hidden
+// that stream, and reading on would lose what it holds.
+void checkUnknownStreams(GsfInfile* dir, DgnFile const& file) {
+  auto known = [&](std::string const& name) {
+    for (auto const& s : kStreams)
+      if (name == s.name) return true;
+    for (size_t i = 0; i < file.GetModelCount(); i++)
+      if (name == elementStreamName(file.GetModelByIndex(i)->GetModelId())) return true;
+    return name == kItemTypeStream;
+  };
+  int n = gsf_infile_num_children(dir);
+  for (int i = 0; i < n; i++) {
+    char const* name = gsf_infile_name_by_index(dir, i);
+    if (!name || known(name)) continue;
+    GsfHandle child(gsf_infile_child_by_index(dir, i));
+    uint8_t frame[kFrameSize];
+    if (!child.p || gsf_input_size(GSF_INPUT(child.p)) < gsf_off_t(kFrameSize) ||
+        !gsf_input_read(GSF_INPUT(child.p), kFrameSize, frame))
+      continue;
+    Reader r(frame, kFrameSize);
+    UInt32 magic = r.get<UInt32>("frame");
+    UInt16 kind = r.get<UInt16>("frame");
+    if (magic == kStreamMagic && ((kind >= kHeader && kind <= kElements) || kind == kItemTypes))
+      throw Damaged("stream \"" + std::string(name) + "\" holds one of the design file's streams under a name that is not its own");
+  }
 }
 
 struct ReadFailure {
@@ -561,7 +605,7 @@ std::unique_ptr<DgnFile> readCompound(GsfInput* input, WCharCP name) {
       readTable(s.kind, r, file->Tables());
   }
 
-  if (GsfHandle items(gsf_infile_child_by_name(dir, kItemTypeStream)); items.p) {
+  if (GsfHandle items(openStream(dir, kItemTypeStream, false)); items.p) {
     std::vector<uint8_t> bytes = readWhole(GSF_INPUT(items.p), kItemTypeStream);
     auto [p, n] = unframe(bytes, kItemTypes, kItemTypeStream);
     Reader r(p, n);
@@ -585,6 +629,7 @@ std::unique_ptr<DgnFile> readCompound(GsfInput* input, WCharCP name) {
     if (model->AdoptPackedRecords(std::move(stream), rec.elementCount, &reason) != DGN_SUCCESS)
       throw Damaged("model \"" + rt::toUtf8(WString(model->GetName()).str()) + "\": " + rt::toUtf8(reason.str()));
   }
+  checkUnknownStreams(dir, *file);
   if (file->SetDefaultModelId(defaultModel) != DGN_SUCCESS) throw Damaged("the default model does not exist");
   if (nextId > file->GetNextElementId()) file->SetNextElementId(nextId);
   file->ClearDirty();
@@ -782,6 +827,15 @@ bool writeContent(GsfOutfile* ole, DgnFile const& file) {
   return ok;
 }
 
+// The compound file into sink (closed here); false when any part fails.
+bool writeCompound(GObject* sink, DgnFile const& file) {
+  GsfHandle ole(sink ? gsf_outfile_msole_new(GSF_OUTPUT(sink)) : nullptr);
+  bool ok = ole.p && writeContent(GSF_OUTFILE(ole.p), file);
+  if (ole.p) ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
+  if (sink && !gsf_output_is_closed(GSF_OUTPUT(sink))) ok = gsf_output_close(GSF_OUTPUT(sink)) && ok;
+  return ok;
+}
+
 int writeAtomically(DgnFile const& file, WCharCP path, WString* message) {
   initGsf();
   if (!path || !*path) {
@@ -808,10 +862,7 @@ int writeAtomically(DgnFile const& file, WCharCP path, WString* message) {
   bool ok;
   {
     GsfHandle sink(gsf_output_stdio_new_FILE(temp.c_str(), f, TRUE));
-    GsfHandle ole(sink.p ? gsf_outfile_msole_new(GSF_OUTPUT(sink.p)) : nullptr);
-    ok = ole.p && writeContent(GSF_OUTFILE(ole.p), file);
-    if (ole.p) ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
-    if (sink.p && !gsf_output_is_closed(GSF_OUTPUT(sink.p))) ok = gsf_output_close(GSF_OUTPUT(sink.p)) && ok;
+    ok = writeCompound(sink.p, file);
   }
   ok = fflush(f) == 0 && ok;
   ok = fsync(fileno(f)) == 0 && ok;
@@ -896,6 +947,21 @@ int write(DgnFile const& file, WCharCP path, WString* message) {
     return writeAtomically(file, path, message);
   } catch (std::bad_alloc const&) {
     if (message) message->assign(dgnHost_getStatusText(DGN_OUT_OF_MEMORY));
+    return DGN_OUT_OF_MEMORY;
+  }
+}
+
+int writeMemory(DgnFile const& file, std::vector<uint8_t>* out) {
+  initGsf();
+  if (!out) return DGN_ERROR;
+  try {
+    GsfHandle sink(gsf_output_memory_new());
+    if (!writeCompound(sink.p, file)) return DGN_FILE_WRITE_FAILED;
+    auto* mem = GSF_OUTPUT_MEMORY(sink.p);
+    guint8 const* bytes = gsf_output_memory_get_bytes(mem);
+    out->assign(bytes, bytes + gsf_output_size(GSF_OUTPUT(sink.p)));
+    return DGN_SUCCESS;
+  } catch (std::bad_alloc const&) {
     return DGN_OUT_OF_MEMORY;
   }
 }
