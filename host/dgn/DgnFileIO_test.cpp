@@ -231,6 +231,29 @@ TEST(DgnFileIO, AListedOptionalStreamThatCannotBeReadFailsTheOpen) {
   }
 }
 
+TEST(DgnFileIO, AReferenceOfAModelTheFileDoesNotHaveIsRefused) {
+  std::string path = tempPath("orphan.dgn");
+  dgnTest::FileBuilder fb(wide(path).c_str());
+  fb.AddModel(u"Plan", true);
+  fb.Reference(u"ref.dgn", nullptr, u"Ref", 1, true, u"Plan");
+  // The reference's parent model id names a model the file does not have.
+  ModelId plan = fb.File().FindModelByName(u"Plan")->GetModelId();
+  fb.File().Tables().references[0].parentModelId = 99;
+  ASSERT_EQ(fb.Write(path), DGN_SUCCESS);
+  int status = DGN_SUCCESS;
+  WString message;
+  EXPECT_FALSE(openPath(path, &status, &message));
+  EXPECT_EQ(status, DGN_FILE_DAMAGED);
+  EXPECT_NE(rt::toUtf8(message.str()).find("a model that does not exist"), std::string::npos) << rt::toUtf8(message.str());
+
+  // Deleting a model deletes its references with it, so a file never holds such a record.
+  fb.File().Tables().references[0].parentModelId = plan;
+  ASSERT_EQ(fb.File().DeleteModel(plan), DGN_SUCCESS);
+  EXPECT_TRUE(fb.File().Tables().references.empty());
+  ASSERT_EQ(fb.Write(path), DGN_SUCCESS);
+  EXPECT_TRUE(openPath(path, &status, &message)) << rt::toUtf8(message.str());
+}
+
 // A flip is detected (no file, a message) or harmless: the file that opens holds exactly what
 // the original holds.
 TEST(DgnFileIO, EveryFlippedByteIsDetectedOrHarmless) {
