@@ -23,7 +23,6 @@
 #include <gsf/gsf-timestamp.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -37,6 +36,7 @@
 #include "host/dgn/DgnTextOut.h"
 #include "host/host_version.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_crc32.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ double nowMs() {
   return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-uint32_t crc(uint8_t const* data, size_t n) { return uint32_t(crc32_z(0, data, n)); }
+uint32_t crc(uint8_t const* data, size_t n) { return rt_crc::crc32(0, data, n); }
 
 // Fuzz builds accept any checksum, so that mutated streams reach the parsers behind the check.
 bool checksumMatches(uint32_t computed, uint32_t stored) {
@@ -339,8 +339,12 @@ std::vector<uint8_t> readStream(GsfInfile* dir, std::string const& name) {
   return readWhole(GSF_INPUT(child.p), name);
 }
 
-// An element stream: the frame is checked and the payload read straight into an arena.
-DgnArena readElementStream(GsfInfile* dir, std::string const& name, UInt64 expectedBytes) {
+// An element stream, read in one pass: the frame is checked, then the payload is read straight
+// into the arena piece by piece, and each piece is summed and its records checked while it is
+// still in cache. The model adopts the arena when every check has passed.
+constexpr size_t kReadPiece = 512u << 10;
+
+void readElementStream(GsfInfile* dir, std::string const& name, UInt64 expectedBytes, UInt32 elementCount, DgnModel& model) {
   GsfHandle child(openStream(dir, name, true));
   GsfInput* in = GSF_INPUT(child.p);
   gsf_off_t size = gsf_input_size(in);
@@ -351,9 +355,25 @@ DgnArena readElementStream(GsfInfile* dir, std::string const& name, UInt64 expec
   if (UInt64(size) - kFrameSize != expectedBytes) throw Damaged("stream \"" + name + "\" does not match the model table");
   DgnArena arena;
   arena.resize(size_t(expectedBytes));
-  readBytes(in, arena.data(), arena.size(), name);
-  checkPayload(arena.data(), arena.size(), sum, name);
-  return arena;
+  PackedRecordCheck records(arena.data(), arena.size(), elementCount);
+  WString reason;
+  uint32_t computed = 0;
+  auto damaged = [&] {
+    return Damaged("model \"" + rt::toUtf8(WString(model.GetName()).str()) + "\": " + rt::toUtf8(reason.str()));
+  };
+  // A record that fails is told only after the checksum: damage shows as a checksum failure, as
+  // it would if the records were checked after the whole stream.
+  bool recordsFailed = false;
+  for (size_t at = 0; at < arena.size();) {
+    size_t n = std::min(kReadPiece, arena.size() - at);
+    if (!gsf_input_read(in, n, arena.data() + at)) throw Damaged("stream \"" + name + "\" cannot be read to its end");
+    computed = rt_crc::crc32(computed, arena.data() + at, n);
+    at += n;
+    if (at < arena.size() && !recordsFailed) recordsFailed = records.Feed(at, &reason) != DGN_SUCCESS;
+  }
+  if (!checksumMatches(computed, sum)) throw Damaged("stream \"" + name + "\" fails its checksum");
+  if (recordsFailed || records.Feed(arena.size(), &reason) != DGN_SUCCESS) throw damaged();
+  model.AdoptCheckedRecords(std::move(arena), std::move(records));
 }
 
 // A stream under a name the reader does not know is ignored (a later minor version may add
@@ -435,14 +455,8 @@ std::unique_ptr<DgnFile> readCompound(GsfInput* input, WCharCP name) {
   for (UInt32 i = 0; i < n; i++) records.push_back(readModel(mr, *file));
   mr.end("model table");
 
-  for (ModelRecord const& rec : records) {
-    std::string sname = elementStreamName(rec.id);
-    DgnArena stream = readElementStream(dir, sname, rec.elementBytes);
-    WString reason;
-    DgnModel* model = file->FindModelById(rec.id);
-    if (model->AdoptPackedRecords(std::move(stream), rec.elementCount, &reason) != DGN_SUCCESS)
-      throw Damaged("model \"" + rt::toUtf8(WString(model->GetName()).str()) + "\": " + rt::toUtf8(reason.str()));
-  }
+  for (ModelRecord const& rec : records)
+    readElementStream(dir, elementStreamName(rec.id), rec.elementBytes, rec.elementCount, *file->FindModelById(rec.id));
   checkUnknownStreams(dir, *file);
   if (dgnRecords::Refused why; !dgnRecords::checkFile(*file, &why)) throw Damaged(why.reason);
   if (file->SetDefaultModelId(defaultModel) != DGN_SUCCESS) throw Damaged("the default model does not exist");
@@ -725,8 +739,11 @@ std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString*
     fail(status, message, DGN_FILE_NOT_COMPOUND, "\"" + os + "\"");
     return nullptr;
   }
+  // Mapped, the compound file's sectors are copied out of the page cache without a read call
+  // per sector; where a file cannot be mapped it is read.
   GError* err = nullptr;
-  GsfHandle input(gsf_input_stdio_new(os.c_str(), &err));
+  GsfHandle input(gsf_input_mmap_new(os.c_str(), nullptr));
+  if (!input.p) input.p = G_OBJECT(gsf_input_stdio_new(os.c_str(), &err));
   if (!input.p) {
     std::string why = err && err->message ? err->message : "cannot open";
     if (err) g_error_free(err);
