@@ -5,7 +5,8 @@
 // library's separate library) compiles the same arithmetic: CRC values are stored in design
 // files, dictionaries, the settings file and the users file, so nothing here may change a
 // result. Engines: tables (slicing by eight) or, on processors with carry-less multiplication,
-// folding; the engine is picked once per process and every engine gives the same values.
+// folding with 128-bit or 512-bit carry-less multiplication; the engine is picked once per
+// process and every engine gives the same values.
 #pragma once
 
 #include <array>
@@ -101,18 +102,75 @@ RT_CRC_FOLDING inline uint32_t crcByFolding(uint32_t c, const uint8_t* bytes, ui
 }
 #undef RT_CRC_FOLDING
 
+// The same with 512-bit carry-less multiplication (VPCLMULQDQ): four 64-byte lanes are folded
+// forward 256 bytes at a time, then into one, whose four 16-byte lanes the 128-bit folding
+// finishes. The constants fold by 2048 bits (x^2080 and x^2016) and 512 bits, as above.
+#define RT_CRC_WIDE __attribute__((target("avx512f,avx512vl,avx512bw,vpclmulqdq,pclmul,sse4.1")))
+
+RT_CRC_WIDE inline __m512i wideLoad(const uint8_t* p) { return _mm512_loadu_si512(p); }
+
+RT_CRC_WIDE inline __m512i wideFold(__m512i x, __m512i k) {
+  return _mm512_xor_si512(_mm512_clmulepi64_epi128(x, k, 0x00), _mm512_clmulepi64_epi128(x, k, 0x11));
+}
+
+RT_CRC_WIDE inline uint32_t crcByWideFolding(uint32_t c, const uint8_t* bytes, uint64_t count) {
+  const __m512i by2048 = _mm512_broadcast_i32x4(_mm_set_epi64x(0x1322D1430ll, 0x11542778All));
+  const __m512i by512 = _mm512_broadcast_i32x4(_mm_set_epi64x(0x1C6E41596ll, 0x154442BD4ll));
+  const __m128i by128 = _mm_set_epi64x(0x0CCAA009Ell, 0x1751997D0ll);
+
+  __m512i z0 = _mm512_xor_si512(wideLoad(bytes), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(c))));
+  __m512i z1 = wideLoad(bytes + 64), z2 = wideLoad(bytes + 128), z3 = wideLoad(bytes + 192);
+  bytes += 256;
+  count -= 256;
+  for (; count >= 256; count -= 256, bytes += 256) {
+    z0 = _mm512_xor_si512(wideFold(z0, by2048), wideLoad(bytes));
+    z1 = _mm512_xor_si512(wideFold(z1, by2048), wideLoad(bytes + 64));
+    z2 = _mm512_xor_si512(wideFold(z2, by2048), wideLoad(bytes + 128));
+    z3 = _mm512_xor_si512(wideFold(z3, by2048), wideLoad(bytes + 192));
+  }
+  z1 = _mm512_xor_si512(z1, wideFold(z0, by512));
+  z2 = _mm512_xor_si512(z2, wideFold(z1, by512));
+  z3 = _mm512_xor_si512(z3, wideFold(z2, by512));
+  __m128i x = _mm512_extracti32x4_epi32(z3, 0);
+  x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
+                    _mm512_extracti32x4_epi32(z3, 1));
+  x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
+                    _mm512_extracti32x4_epi32(z3, 2));
+  x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
+                    _mm512_extracti32x4_epi32(z3, 3));
+  for (; count >= 16; count -= 16, bytes += 16)
+    x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+  uint8_t lane[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), x);
+  return crcByTables(crcByTables(0, lane, sizeof lane), bytes, count);
+}
+#undef RT_CRC_WIDE
+
 // Processor features, read once: carry-less multiplication (leaf 1, ecx bit 1), SSSE3 (ecx bit
 // 9), SSE4.1 (ecx bit 19) and the SHA instructions (leaf 7, ebx bit 29).
+// For the wide folding: AVX-512 F, BW and VL (leaf 7, ebx bits 16, 30, 31), VPCLMULQDQ (leaf 7,
+// ecx bit 10), and the operating system saving the 512-bit registers (XCR0 bits 1, 2, 5-7).
 struct CpuFeatures {
-  bool pclmul = false, ssse3 = false, sse41 = false, sha = false;
+  bool pclmul = false, ssse3 = false, sse41 = false, sha = false, wideClmul = false;
   CpuFeatures() {
     unsigned a = 0, b = 0, c = 0, d = 0;
+    bool osxsave = false;
     if (__get_cpuid(1, &a, &b, &c, &d)) {
       pclmul = (c >> 1) & 1u;
       ssse3 = (c >> 9) & 1u;
       sse41 = (c >> 19) & 1u;
+      osxsave = (c >> 27) & 1u;
     }
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) sha = (b >> 29) & 1u;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
+      sha = (b >> 29) & 1u;
+      bool avx512 = ((b >> 16) & 1u) && ((b >> 30) & 1u) && ((b >> 31) & 1u);
+      if (osxsave && avx512 && ((c >> 10) & 1u) && pclmul && sse41) {
+        unsigned lo, hi;
+        __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        wideClmul = (lo & 0xE6u) == 0xE6u;
+      }
+    }
   }
 };
 
@@ -122,11 +180,13 @@ inline const CpuFeatures& cpuFeatures() {
 }
 
 inline bool haveFolding() { return cpuFeatures().pclmul; }
+inline bool haveWideFolding() { return cpuFeatures().wideClmul; }
 #endif
 
 // Continues previous (0 to start) over count bytes, as zlib's crc32 continues a value.
 inline uint32_t crc32(uint32_t previous, const uint8_t* bytes, uint64_t count) {
 #if defined(__x86_64__)
+  if (count >= 1024 && haveWideFolding()) return ~crcByWideFolding(~previous, bytes, count);
   if (count >= 256 && haveFolding()) return ~crcByFolding(~previous, bytes, count);
 #endif
   return ~crcByTables(~previous, bytes, count);

@@ -739,18 +739,25 @@ std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString*
     fail(status, message, DGN_FILE_NOT_COMPOUND, "\"" + os + "\"");
     return nullptr;
   }
-  // Mapped, the compound file's sectors are copied out of the page cache without a read call
-  // per sector; where a file cannot be mapped it is read.
-  GError* err = nullptr;
-  GsfHandle input(gsf_input_mmap_new(os.c_str(), nullptr));
-  if (!input.p) input.p = G_OBJECT(gsf_input_stdio_new(os.c_str(), &err));
+  // Read through a large buffer: the compound-file reader seeks to every sector, and a seek
+  // within the buffer costs no read call. (The file is not mapped: a file that another program
+  // truncates while it is read would stop the process instead of giving an error.)
+  FILE* stream = fopen(os.c_str(), "rb");
+  if (!stream) {
+    fail(status, message, DGN_FILE_IO, "\"" + os + "\": " + std::strerror(errno));
+    return nullptr;
+  }
+  setvbuf(stream, nullptr, _IOFBF, kReadPiece);
+  GsfHandle input(gsf_input_stdio_new_FILE(os.c_str(), stream, TRUE));   // kept open: closed here
   if (!input.p) {
-    std::string why = err && err->message ? err->message : "cannot open";
-    if (err) g_error_free(err);
-    fail(status, message, DGN_FILE_IO, "\"" + os + "\": " + why);
+    fclose(stream);
+    fail(status, message, DGN_FILE_IO, "\"" + os + "\": cannot open");
     return nullptr;
   }
   auto file = readGuarded(GSF_INPUT(input.p), path, status, message);
+  g_object_unref(input.p);
+  input.p = nullptr;
+  fclose(stream);
   if (file) file->SetReadOnly(readOnly || access(os.c_str(), W_OK) != 0);
   return file;
 }
