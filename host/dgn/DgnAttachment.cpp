@@ -12,7 +12,9 @@
 #include "host/dgn/DgnTextOut.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlReference.h"
+#include "host/events/HostEvents.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
@@ -283,8 +285,11 @@ int mdlRefFile_attach(DgnModelRefP* attachment, DgnModelRefP parent, WCharCP fil
   r.nestDepth = std::max(0, nestDepth);
   UInt64 id = r.attachmentId;
   DgnAttachmentSet& set = m->Attachments();
+  DgnModelRefP made = nullptr;
   for (size_t i = 0; i < set.Count(); i++)
-    if (set.At(i)->AttachmentId() == id && attachment) *attachment = set.At(i);
+    if (set.At(i)->AttachmentId() == id) made = set.At(i);
+  if (attachment) *attachment = made;
+  if (made) eventsHost_raiseReferenceAttached(made);
   return DGN_SUCCESS;
 }
 
@@ -293,6 +298,9 @@ int mdlRefFile_detach(DgnModelRefP attachment) {
   if (!a || a->NestLevel() != 1) return DGN_ERROR;
   DgnFile& f = a->RecordFile();
   if (f.IsReadOnly()) return DGN_READ_ONLY;
+  // Its functions hear of the detach while the attachment still answers their questions.
+  WString fileName = a->Record() ? a->Record()->fileName : WString();
+  eventsHost_raiseReferenceDetached(attachment, fileName.c_str());
   auto& refs = f.Tables().references;
   UInt64 id = a->AttachmentId();
   DgnModel* owner = a->Parent() ? a->Parent()->GetDgnModelP() : nullptr;
@@ -402,6 +410,7 @@ int mdlRefFile_setParameters(void const* value, int paramName, DgnModelRefP atta
     default: return DGN_ERROR;
   }
   a->RecordFile().MarkDirty();
+  eventsHost_raiseReferenceModified(attachment);
   return DGN_SUCCESS;
 }
 
@@ -416,23 +425,27 @@ int mdlRefFile_getTransformToRoot(Transform* out, DgnModelRefP modelRef) {
 }
 
 int mdlModelRef_getDisplayName(DgnModelRefP modelRef, WCharP out, int maxChars, WCharCP separator) {
-  if (!modelRef || !out) return DGN_ERROR;
-  std::u16string name = displayName(modelRef, separator);
-  if (name.empty()) return DGN_ERROR;
-  return dgnText::copyOut(name.c_str(), out, maxChars);
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!modelRef || !out) return DGN_ERROR;
+    std::u16string name = displayName(modelRef, separator);
+    if (name.empty()) return DGN_ERROR;
+    return dgnText::copyOut(name.c_str(), out, maxChars);
+  });
 }
 
 int mdlModelRefIterator_create(ModelRefIteratorP* iterator, DgnModelRefP modelRef, int options, int depth) {
-  if (!iterator || !modelRef) return DGN_ERROR;
-  auto it = std::make_unique<ModelRefIterator>();
-  if (options & MODELREF_ITERATE_Root) it->refs.push_back(modelRef);
-  if (options & (MODELREF_ITERATE_References | MODELREF_ITERATE_NonDisplayed)) {
-    int base = mdlModelRef_getNestDepth(modelRef);
-    // Depth counts from the model the walk starts at.
-    collect(it->refs, modelRef, options, depth < 0 ? -1 : base + depth + 1);
-  }
-  *iterator = it.release();
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!iterator || !modelRef) return DGN_ERROR;
+    auto it = std::make_unique<ModelRefIterator>();
+    if (options & MODELREF_ITERATE_Root) it->refs.push_back(modelRef);
+    if (options & (MODELREF_ITERATE_References | MODELREF_ITERATE_NonDisplayed)) {
+      int base = mdlModelRef_getNestDepth(modelRef);
+      // Depth counts from the model the walk starts at.
+      collect(it->refs, modelRef, options, depth < 0 ? -1 : base + depth + 1);
+    }
+    *iterator = it.release();
+    return DGN_SUCCESS;
+  });
 }
 
 DgnModelRefP mdlModelRefIterator_getFirst(ModelRefIteratorP iterator) {

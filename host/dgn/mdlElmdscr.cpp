@@ -11,7 +11,9 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/ElementWriteEvents.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -123,6 +125,61 @@ void noteAdded(std::vector<MSElementDescr*> const& all, DgnModel& model, UInt32 
 }
 
 }  // namespace
+
+
+namespace dgnWrite {
+
+UInt32 addTree(MSElementDescrP descr, DgnModel& model) {
+  validateTree(descr, false);
+  std::vector<MSElementDescr*> all;
+  flatten(descr, all);
+  if (!allWellFormed(all)) return 0;
+  DgnUndo& undo = model.GetDgnFile().GetUndo();
+  undo.StartGroup();
+  UInt32 first = 0;
+  int status = DGN_SUCCESS;
+  for (MSElementDescr* d : all) {
+    UInt32 pos = model.AddElement(&d->el, &status);
+    if (!pos) break;
+    if (!first) first = pos;
+  }
+  undo.EndGroup();
+  if (status != DGN_SUCCESS) {
+    // Take back what was added so that no partial complex element stays in the model.
+    if (first && undo.IsEnabled()) undo.Undo();
+    return 0;
+  }
+  noteAdded(all, model, first);
+  return first;
+}
+
+UInt32 rewriteTree(MSElementDescrP newDscr, DgnModel& model, UInt32 filePos) {
+  MSElementCP old = model.PeekElement(filePos);
+  if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+  validateTree(newDscr, (old->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) != 0);
+  std::vector<MSElementDescr*> all;
+  flatten(newDscr, all);
+  if (!allWellFormed(all) || model.IsReadOnly()) return 0;
+  UInt32 extent = model.GetComplexExtent(filePos);
+  DgnUndo& undo = model.GetDgnFile().GetUndo();
+  undo.StartGroup();
+  UInt32 result = 0;
+  if (extent == all.size()) {
+    int status = DGN_SUCCESS;
+    for (size_t i = 0; i < all.size() && status == DGN_SUCCESS; i++)
+      status = model.RewriteElement(&all[i]->el, filePos + UInt32(i));
+    if (status == DGN_SUCCESS) {
+      noteAdded(all, model, filePos);
+      result = filePos;
+    }
+  } else if (model.DeleteElement(filePos) == DGN_SUCCESS) {
+    result = addTree(newDscr, model);
+  }
+  undo.EndGroup();
+  return result;
+}
+
+}  // namespace dgnWrite
 
 extern "C" {
 
@@ -242,44 +299,46 @@ int mdlElmdscr_countElements(MSElementDescrCP descr) {
 }
 
 int mdlElmdscr_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, BoolInt, UInt32* readFilePos) {
-  DgnModel* model = modelOf(modelRef);
-  if (!out || !model) return 0;
-  *out = nullptr;
-  UInt32 top = model->GetTopHeaderPos(filePos);
-  MSElementCP head = model->PeekElement(top);
-  if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
-  UInt32 extent = model->GetComplexExtent(top);
-  struct Open {
-    MSElementDescr* header;
-    UInt32 remaining;
-  };
-  std::vector<Open> open;
-  MSElementDescr* root = nullptr;
-  int bytes = 0;
-  for (UInt32 p = top; p < top + extent; p++) {
-    MSElementCP el = model->PeekElement(p);
-    while (!open.empty() && open.back().remaining == 0) open.pop_back();
-    MSElementDescr* header = open.empty() ? nullptr : open.back().header;
-    if (!open.empty()) open.back().remaining--;
-    if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
-    MSElementDescr* d = nullptr;
-    if (mdlElmdscr_new(&d, header, el) != DGN_SUCCESS) {
-      mdlElmdscr_freeAll(&root);
-      return 0;
+  return rt::guarded<int>(0, [&]() -> int {
+    DgnModel* model = modelOf(modelRef);
+    if (!out || !model) return 0;
+    *out = nullptr;
+    UInt32 top = model->GetTopHeaderPos(filePos);
+    MSElementCP head = model->PeekElement(top);
+    if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+    UInt32 extent = model->GetComplexExtent(top);
+    struct Open {
+      MSElementDescr* header;
+      UInt32 remaining;
+    };
+    std::vector<Open> open;
+    MSElementDescr* root = nullptr;
+    int bytes = 0;
+    for (UInt32 p = top; p < top + extent; p++) {
+      MSElementCP el = model->PeekElement(p);
+      while (!open.empty() && open.back().remaining == 0) open.pop_back();
+      MSElementDescr* header = open.empty() ? nullptr : open.back().header;
+      if (!open.empty()) open.back().remaining--;
+      if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
+      MSElementDescr* d = nullptr;
+      if (mdlElmdscr_new(&d, header, el) != DGN_SUCCESS) {
+        mdlElmdscr_freeAll(&root);
+        return 0;
+      }
+      // Through an attachment the descriptor names the attachment, else the model's root.
+      d->h.dgnModelRef = modelRef && modelRef->IsReference() ? modelRef : model->GetModelRef();
+      d->h.filePos = p;
+      d->h.elementRef = model->FindByFilePos(p);
+      d->h.isValid = true;
+      if (!root) root = d;
+      bytes += int(dgnRecord::sizeBytes(el));
+      UInt16 n = 0;
+      if (dgnRecord::complexCounts(el, nullptr, &n) && n > 0) open.push_back({d, n});
     }
-    // Through an attachment the descriptor names the attachment, else the model's root.
-    d->h.dgnModelRef = modelRef && modelRef->IsReference() ? modelRef : model->GetModelRef();
-    d->h.filePos = p;
-    d->h.elementRef = model->FindByFilePos(p);
-    d->h.isValid = true;
-    if (!root) root = d;
-    bytes += int(dgnRecord::sizeBytes(el));
-    UInt16 n = 0;
-    if (dgnRecord::complexCounts(el, nullptr, &n) && n > 0) open.push_back({d, n});
-  }
-  *out = root;
-  if (readFilePos) *readFilePos = top;
-  return bytes;
+    *out = root;
+    if (readFilePos) *readFilePos = top;
+    return bytes;
+  });
 }
 
 UInt32 mdlElmdscr_add(MSElementDescrP descr) { return mdlElmdscr_addToModel(descr, nullptr); }
@@ -287,27 +346,12 @@ UInt32 mdlElmdscr_add(MSElementDescrP descr) { return mdlElmdscr_addToModel(desc
 UInt32 mdlElmdscr_addToModel(MSElementDescrP descr, DgnModelRefP modelRef) {
   DgnModel* model = modelOf(modelRef);
   if (!descr || !model) return 0;
-  validateTree(descr, false);
-  std::vector<MSElementDescr*> all;
-  flatten(descr, all);
-  if (!allWellFormed(all)) return 0;
-  DgnUndo& undo = model->GetDgnFile().GetUndo();
-  undo.StartGroup();
-  UInt32 first = 0;
-  int status = DGN_SUCCESS;
-  for (MSElementDescr* d : all) {
-    UInt32 pos = model->AddElement(&d->el, &status);
-    if (!pos) break;
-    if (!first) first = pos;
-  }
-  undo.EndGroup();
-  if (status != DGN_SUCCESS) {
-    // Take back what was added so that no partial complex element stays in the model.
-    if (first && undo.IsEnabled()) undo.Undo();
-    return 0;
-  }
-  noteAdded(all, *model, first);
-  return first;
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Add, *model, model->GetEof(), descr);
+  if (write.Cancelled()) return 0;
+  MSElementDescrP replacement = write.Replacement();
+  UInt32 pos = dgnWrite::addTree(replacement ? replacement : descr, *model);
+  if (pos) write.Written(pos);
+  return pos;
 }
 
 UInt32 mdlElmdscr_rewrite(MSElementDescrP newDscr, MSElementDescrP, UInt32 filePos) {
@@ -315,58 +359,53 @@ UInt32 mdlElmdscr_rewrite(MSElementDescrP newDscr, MSElementDescrP, UInt32 fileP
 }
 
 UInt32 mdlElmdscr_rewriteInModel(MSElementDescrP newDscr, UInt32 filePos, DgnModelRefP modelRef) {
-  DgnModel* model = modelOf(modelRef);
-  if (!newDscr || !model) return 0;
-  MSElementCP old = model->PeekElement(filePos);
-  if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
-  validateTree(newDscr, (old->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) != 0);
-  std::vector<MSElementDescr*> all;
-  flatten(newDscr, all);
-  if (!allWellFormed(all) || model->IsReadOnly()) return 0;
-  UInt32 extent = model->GetComplexExtent(filePos);
-  DgnUndo& undo = model->GetDgnFile().GetUndo();
-  undo.StartGroup();
-  UInt32 result = 0;
-  if (extent == all.size()) {
-    int status = DGN_SUCCESS;
-    for (size_t i = 0; i < all.size() && status == DGN_SUCCESS; i++)
-      status = model->RewriteElement(&all[i]->el, filePos + UInt32(i));
-    if (status == DGN_SUCCESS) {
-      noteAdded(all, *model, filePos);
-      result = filePos;
-    }
-  } else if (model->DeleteElement(filePos) == DGN_SUCCESS) {
-    result = mdlElmdscr_addToModel(newDscr, model->GetModelRef());
-  }
-  undo.EndGroup();
-  return result;
+  return rt::guarded<UInt32>(0, [&]() -> UInt32 {
+    DgnModel* model = modelOf(modelRef);
+    if (!newDscr || !model) return 0;
+    MSElementCP old = model->PeekElement(filePos);
+    if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+    hostEvents::ElementWrite write(ELMDSCR_WRITE_Replace, *model, filePos, newDscr);
+    if (write.Cancelled()) return 0;
+    MSElementDescrP replacement = write.Replacement();
+    UInt32 pos = dgnWrite::rewriteTree(replacement ? replacement : newDscr, *model, filePos);
+    if (pos) write.Written(pos);
+    return pos;
+  });
 }
 
 int mdlElmdscr_undoableDelete(MSElementDescrP descr, UInt32 filePos, BoolInt) {
   DgnModel* model = modelOf(descr ? descr->h.dgnModelRef : nullptr);
   if (!model) return DGN_NO_ACTIVE_MODEL;
-  return model->DeleteElement(filePos);
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Delete, *model, filePos, static_cast<MSElementDescrP>(nullptr));
+  if (write.Cancelled()) return DGN_WRITE_CANCELLED;
+  int status = model->DeleteElement(filePos);
+  if (status == DGN_SUCCESS) write.Written(filePos);
+  return status;
 }
 
 int mdlElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32 const* graphicGroup,
                              UInt32 const* elementClass, BoolInt const* locked, BoolInt const* newElm,
                              BoolInt const* modified, BoolInt const* viewIndependent, Int32 const* solidHole) {
-  if (!descr || !*descr) return DGN_ERROR;
-  std::vector<MSElementDescr*> all;
-  flatten(*descr, all);
-  for (MSElementDescr* d : all)
-    mdlElement_setProperties(&d->el, level, graphicGroup, elementClass, locked, newElm, modified, viewIndependent,
-                             solidHole);
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!descr || !*descr) return DGN_ERROR;
+    std::vector<MSElementDescr*> all;
+    flatten(*descr, all);
+    for (MSElementDescr* d : all)
+      mdlElement_setProperties(&d->el, level, graphicGroup, elementClass, locked, newElm, modified, viewIndependent,
+                               solidHole);
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlElmdscr_getUsedLevels(BitMaskP mask, MSElementDescrCP descr) {
-  if (!mask || !descr) return DGN_ERROR;
-  std::vector<MSElementDescr*> all;
-  flatten(const_cast<MSElementDescr*>(descr), all);
-  for (MSElementDescr* d : all)
-    if (d->el.ehdr.level > 0) mdlBitMask_setBit(mask, d->el.ehdr.level - 1, true);
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!mask || !descr) return DGN_ERROR;
+    std::vector<MSElementDescr*> all;
+    flatten(const_cast<MSElementDescr*>(descr), all);
+    for (MSElementDescr* d : all)
+      if (d->el.ehdr.level > 0) mdlBitMask_setBit(mask, d->el.ehdr.level - 1, true);
+    return DGN_SUCCESS;
+  });
 }
 
 }  // extern "C"

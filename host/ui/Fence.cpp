@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "host/dgn/mdlElementGeometry.h"
+#include "host/events/HostEvents.h"
 #include "host/geom/mdlGeom.h"
 #include "host/geom/mdlView.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/ClipVectorData.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -50,26 +52,30 @@ int mdlFence_fromPoints(DPoint3d const* points, int numPoints, int view) {
   closeClipPolygon(s.points);
   s.view = view;
   s.defined = true;
+  eventsHost_raiseFenceChanged();
   return DGN_SUCCESS;
 }
 
 int mdlFence_fromElement(MSElementDescrCP descr, DgnModelRefP, int view) {
-  if (!descr || !mdlElmdscr_isClosed(descr) || !validView(view)) return DGN_ERROR;
-  DPoint3d* pts = nullptr;
-  int n = 0;
-  if (mdlElmdscr_stroke(&pts, &n, descr, 1.0) != DGN_SUCCESS) return DGN_ERROR;
-  std::vector<DPoint3d> polygon(pts, pts + n);
-  dlmSystem_mdlFree(pts);
-  MSElementDescrP copy = nullptr;
-  if (polygon.size() < 3 || mdlElmdscr_duplicate(&copy, descr) != DGN_SUCCESS) return DGN_ERROR;
-  dropShape();
-  State& s = state();
-  s.element = copy;
-  s.points = std::move(polygon);
-  closeClipPolygon(s.points);
-  s.view = view;
-  s.defined = true;
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!descr || !mdlElmdscr_isClosed(descr) || !validView(view)) return DGN_ERROR;
+    DPoint3d* pts = nullptr;
+    int n = 0;
+    if (mdlElmdscr_stroke(&pts, &n, descr, 1.0) != DGN_SUCCESS) return DGN_ERROR;
+    std::vector<DPoint3d> polygon(pts, pts + n);
+    dlmSystem_mdlFree(pts);
+    MSElementDescrP copy = nullptr;
+    if (polygon.size() < 3 || mdlElmdscr_duplicate(&copy, descr) != DGN_SUCCESS) return DGN_ERROR;
+    dropShape();
+    State& s = state();
+    s.element = copy;
+    s.points = std::move(polygon);
+    closeClipPolygon(s.points);
+    s.view = view;
+    s.defined = true;
+    eventsHost_raiseFenceChanged();
+    return DGN_SUCCESS;
+  });
 }
 
 BoolInt mdlFence_isDefined(void) { return state().defined; }
@@ -108,15 +114,21 @@ BoolInt mdlFence_getClip(void) { return state().clip; }
 
 void mdlFence_setClip(BoolInt clip) { state().clip = clip != 0; }
 
-void mdlFence_clear(BoolInt) { dropShape(); }
+void mdlFence_clear(BoolInt) {
+  bool was = state().defined;
+  dropShape();
+  if (was) eventsHost_raiseFenceChanged();
+}
 
 int mdlFence_getClipVector(ClipVectorP* out) {
-  if (!out) return DGN_ERROR;
-  *out = nullptr;
-  State& s = state();
-  if (!s.defined) return DGN_ERROR;
-  *out = new ClipVector{s.points};
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!out) return DGN_ERROR;
+    *out = nullptr;
+    State& s = state();
+    if (!s.defined) return DGN_ERROR;
+    *out = new ClipVector{s.points};
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlClipVector_getPoints(ClipVector const* clip, DPoint3d const** points, int* numPoints) {

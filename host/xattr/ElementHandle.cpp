@@ -6,6 +6,7 @@
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -13,11 +14,13 @@ bool sameModel(DgnModelRefP modelRef, DgnModelP model) {
   return !modelRef || mdlModelRef_getDgnModel(modelRef) == model;
 }
 
-// Rewrites the element of ref with el in its own model.
+// Rewrites the element of ref with el in its own model, as any host write (applications'
+// element-written functions may cancel or replace it).
 int rewrite(ElementRefP ref, MSElementP el) {
   DgnModelP model = ref->GetDgnModelP();
   if (!model) return DGN_ERROR;
-  return model->RewriteElement(el, ref->GetFilePos());   // catches its own allocation failures
+  if (mdlElement_rewriteInModel(el, ref->GetFilePos(), model->GetModelRef())) return DGN_SUCCESS;
+  return dgnHost_getLastStatus();
 }
 
 // A copy of the element of ref; null when there is none or no memory for it.
@@ -96,15 +99,17 @@ BoolInt mdlAnnotation_hasHandler(MSElementCP el) {
 }
 
 int mdlAnnotation_getScale(double* scale, ElementRefP ref) {
-  if (!scale) return DGN_ERROR;
-  std::unique_ptr<MSElement> el = readElement(ref);
-  if (!el || !mdlAnnotation_hasHandler(el.get())) return DGN_ERROR;
-  double value = 0;
-  if (int s = mdlXAttribute_read(&value, nullptr, sizeof value, el.get(), XATTRHANDLER_AnnotationScale,
-                                 XATTRID_AnnotationScale))
-    return s;
-  *scale = value;
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!scale) return DGN_ERROR;
+    std::unique_ptr<MSElement> el = readElement(ref);
+    if (!el || !mdlAnnotation_hasHandler(el.get())) return DGN_ERROR;
+    double value = 0;
+    if (int s = mdlXAttribute_read(&value, nullptr, sizeof value, el.get(), XATTRHANDLER_AnnotationScale,
+                                   XATTRID_AnnotationScale))
+      return s;
+    *scale = value;
+    return DGN_SUCCESS;
+  });
 }
 
 }  // extern "C"
