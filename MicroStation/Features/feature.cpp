@@ -380,7 +380,9 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
         feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_Before, true);
       }
     }
-    if (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName)) {
+    // Separators keep their empty name.
+    bool separator = r->options.featureType == FEATURE_TYPE_Separator;
+    if (!separator && (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName))) {
       if (feature_isGroup(r)) {
         setName(r->options, "Untitled Group");
       } else {
