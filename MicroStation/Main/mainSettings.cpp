@@ -1,11 +1,14 @@
 // mainSettings: the storage of the global settings record and the code generated from its table
-// (see the header): the member table and the table defaults. Zero-initialised at load, as the
-// start-up requires before it sets the defaults.
+// (see the header): the member table and the table defaults; and the hand-over of its run-time
+// mode to the toolkit, which owns its own copy. Zero-initialised at load, as the start-up
+// requires before it sets the defaults.
 #include "MicroStation/Main/mainSettings.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+
+#include "errorMsg/errorMsg.h"
 
 static_assert(std::is_trivially_copyable_v<DICTIONARY_SETTINGS>, "the record is filled with zero bytes");
 
@@ -166,6 +169,16 @@ QV_EXPORT void mainSettings_freeHeapTexts(DICTIONARY_SETTINGS* s) {
     text = nullptr;
     memcpy(base + member.offset, &text, sizeof text);
   }
+}
+
+QV_EXPORT void mainSettings_publishMode(void) {
+  ERRORMSG_MODE mode{};
+  mode.graphicsActive = gSettings.runtime.bGraphicsActive;
+  mode.batchActive = gSettings.runtime.bBatchActive;
+  mode.databaseLogin = gSettings.login.Type == LOGINTYPE_Database;
+  static_assert(sizeof mode.loginNameA == sizeof gSettings.currentUser.cLoginNameA);
+  std::memcpy(mode.loginNameA, gSettings.currentUser.cLoginNameA, sizeof mode.loginNameA);
+  errorMsg_setMode(&mode);
 }
 
 }  // extern "C"

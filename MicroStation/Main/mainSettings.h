@@ -116,4 +116,9 @@ int mainSettings_setTableDefaults(DICTIONARY_SETTINGS* settings);
 // Frees the record's heap texts and sets them to null.
 void mainSettings_freeHeapTexts(DICTIONARY_SETTINGS* settings);
 
+// Hands the toolkit the run-time mode of gSettings (graphics or batch, a database login and the
+// current user's login name for the error messages, errorMsg_setMode). Whoever changes
+// gSettings.runtime, gSettings.login.Type or gSettings.currentUser calls it afterwards.
+void mainSettings_publishMode(void);
+
 }  // extern "C"
