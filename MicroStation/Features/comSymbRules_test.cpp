@@ -310,10 +310,12 @@ class SymbLevels : public ::testing::Test {
       names += (i ? u"," : u"") + n;
     }
     fb.Activate();
-    gSettings.runtime.bGraphicsActive = 1;
+    gSettings.runtime.bGraphicsActive = 1;  // message boxes are shown
+    mainSettings_publishMode();
   }
   void TearDown() override {
     gSettings.runtime.bGraphicsActive = 0;
+    mainSettings_publishMode();
     mdlSystem_deleteCfgVar(u"MS_LEVEL_DISPLAY_FORMAT");
   }
   std::u16string names;  // 30 * 20 + 29 = 629 characters

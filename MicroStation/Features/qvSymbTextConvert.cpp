@@ -1,5 +1,5 @@
-// qvSymbText: symbology values as text and back (see the header for the conventions), and the
-// drawing scale applied to a feature's size-dependent values.
+// qvSymbTextConvert: symbology values as text and back (the interface is qvSymbText.h, whose
+// header gives the conventions), and the drawing scale applied to a feature's size-dependent values.
 #include "MicroStation/Features/qvSymbText.h"
 
 #include <cstring>
