@@ -179,7 +179,9 @@ void readLinkages(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el) {
     if (!userFound && comSymb_isAttribUserDefined(h.primaryID)) {
       userFound = true;
       r->attributeId = h.primaryID;
-      size_t bytes = std::min<size_t>({size_t(words) * 2, 256, end - at - 4});
+      // The word count includes the 4-byte header: the data are the words beyond it.
+      size_t data = words > 2 ? size_t(words) * 2 - 4 : 0;
+      size_t bytes = std::min<size_t>({data, 256, end - at - 4});
       std::memcpy(r->attributeData, el->buf + at + 4, bytes);
       r->attributeLength = int32_t(bytes);
     }

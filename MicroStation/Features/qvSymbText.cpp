@@ -372,15 +372,14 @@ int readLeader(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP component, UInt32 file
   comSymb_readSymbologyFromElm(&colour, r->rgb, &weight, style, nullptr, &scale, component, filePos, model);
   r->colour = colour, r->weight = weight, r->lineStyleScale = scale;
   std::memcpy(r->lineStyle, style, sizeof style);
-  if (text) return readText(r, component, &component->el, model, uorsPerMaster(model));
-  if (dim) {
-    // The dimension reader takes the element's type name and style; the note keeps its own name.
-    char name[64];
-    std::memcpy(name, r->elementTypeName, sizeof name);
-    int s = readDimension(r, &component->el, model);
-    std::memcpy(r->elementTypeName, name, sizeof name);
-    return s;
-  }
+  if (!text && !dim) return 0;
+  // The text and dimension readers name the element; the note keeps its own name.
+  char name[64];
+  std::memcpy(name, r->elementTypeName, sizeof name);
+  int s = text ? readText(r, component, &component->el, model, uorsPerMaster(model))
+               : readDimension(r, &component->el, model);
+  std::memcpy(r->elementTypeName, name, sizeof name);
+  return s;
   return 0;
 }
 
