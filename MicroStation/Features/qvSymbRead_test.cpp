@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -261,6 +262,14 @@ TEST(SymbologyReader, GoldenRecordsOfTheFixtureModel) {
   std::string expected = golden("symbology-records.txt");
   if (std::getenv("QV_WRITE_GOLDEN")) {
     std::ofstream(std::string(std::getenv("QV_SOURCE_DIR")) + "/tests/golden/symbology-records.txt") << text;
+    // The fixture's element records are the reader fuzz target's seeds.
+    std::filesystem::create_directories(QV_SYMBREAD_SEEDS);
+    int n = 0;
+    for (auto const& e : f.elements) {
+      MSElementCP el = f.m.Model().PeekElement(e.second);
+      std::ofstream(std::string(QV_SYMBREAD_SEEDS) + "/record" + std::to_string(n++), std::ios::binary)
+          .write(reinterpret_cast<const char*>(el), std::streamsize(el->ehdr.sizeWords * 2));
+    }
     GTEST_SKIP() << "golden file written";
   }
   EXPECT_EQ(expected, text);
@@ -389,6 +398,29 @@ TEST(SymbologyReader, CellFrameTransformsThereAndBack) {
   EXPECT_NEAR(d->el.line_3d.end.x, 5, 1e-9);
   EXPECT_NEAR(d->el.line_3d.end.y, 4, 1e-9);
   mdlElmdscr_freeAll(&d);
+}
+
+// The fuzz target's seeds, and the same records cut short or with their linkage offset moved,
+// read without harm: a clear status and nothing outside the record written.
+TEST(SymbologyReader, SeedRecordsAndDamagedCopiesReadWithoutHarm) {
+  Model f;
+  int seeds = 0;
+  for (auto const& entry : std::filesystem::directory_iterator(QV_SYMBREAD_SEEDS)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 32u);
+    seeds++;
+    for (int variant = 0; variant < 3; variant++) {
+      auto el = std::make_unique<MSElement>();
+      std::memcpy(el.get(), bytes.data(), bytes.size());
+      if (variant == 1) el->ehdr.attrOffset = el->ehdr.sizeWords - 1;          // a linkage header cut short
+      if (variant == 2) el->ehdr.sizeWords = MSELM_GRAPHIC_HEADER_SIZE / 2;    // the body cut away
+      auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+      int status = qvSymb_readFromElement(nullptr, el.get(), 0, f.ref(), r.get());
+      EXPECT_TRUE(status == 0 || status == 32768) << entry.path() << " variant " << variant;
+    }
+  }
+  EXPECT_GE(seeds, 10);
 }
 
 }  // namespace
