@@ -12,8 +12,10 @@
 
 #include <cstdint>
 
+#include "MicroStation/Features/comSymbAttrib.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/MSElement.h"
+#include "host/dialog/MessageBox.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
 
@@ -51,8 +53,8 @@ enum : int32_t {
 
 // The message boxes of the level-range clipping: the question (Yes: level numbers, No: level
 // names, Cancel) and the truncation warning.
-inline constexpr int COMSYMB_LEVELRANGE_QUESTION_DIALOG = -113;
-inline constexpr int COMSYMB_LEVELRANGE_WARNING_DIALOG = -119;
+inline constexpr int COMSYMB_LEVELRANGE_QUESTION_DIALOG = DIALOGID_MsgBoxYesNoCancel;
+inline constexpr int COMSYMB_LEVELRANGE_WARNING_DIALOG = DIALOGID_MsgBox;
 
 extern "C" {
 
@@ -96,16 +98,14 @@ int comSymb_getCellLibAttachName(WCharP out, WCharCP libraryPath);
 bool comSymb_elmIsSelectable(MSElementCP element);
 
 // ---- linkages ----
-// Position of the signature in the record's linkage ids (up to the first 0, at most 8); -1.
-int comSymb_findUserDataBySignature(QVLIB_ELEMENTSYMBOLOGY const* symbology, int32_t signature);
-int32_t comSymb_getThirdPartyType(int32_t signature);
+// comSymb_isAttribUserDefined, comSymb_getThirdPartyType and comSymb_findUserDataBySignature are
+// in comSymbAttrib.h (the element reader uses them too).
 int comSymb_get3rdPartyNameFromType(WCharP out, int32_t signature);
 int32_t comSymb_get3rdPartyTypeFromName(WCharCP name);
 // The kind's display name in one module-wide buffer that the next call overwrites.
 WCharCP comSymb_getUserDataNameFromType(int32_t signature);
 int32_t comSymb_getUserDataSigFromType(int32_t kind);
 int32_t comSymb_getUserDataTypeFromSig(int32_t signature);
-bool comSymb_isAttribUserDefined(int32_t linkageId);
 
 // ---- names ----
 int comSymbName_getLineSpaceNameFromType(WCharP out, int32_t type);

@@ -7,6 +7,7 @@
 #include "MicroStation/Features/qvSymb.h"
 #include "qvColour/qvColour.h"
 #include "qvLevel/qvLevel.h"
+#include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 #include "host/color/mdlColor.h"
 #include "host/color/mdlColorBook.h"
@@ -14,13 +15,15 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostConvert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+
+using qv::kError;
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
-constexpr int kFail = 32768;
 constexpr char16_t kByLevel[] = u"ByLevel";
 constexpr char16_t kByCell[] = u"ByCell";
 
@@ -200,7 +203,7 @@ QV_EXPORT bool comSymb_isByLevel(WCharCP text) { return beginsOrEnds(text, kByLe
 QV_EXPORT bool comSymb_isByCell(WCharCP text) { return beginsOrEnds(text, kByCell); }
 
 QV_EXPORT int comSymb_getByLevelValueFromString(WCharP out, WCharCP text) {
-  if (!out || !text) return kFail;
+  if (!out || !text) return kError;
   out[0] = 0;
   if (text[0] != u'(') return 0;
   WCharCP end = rt_wcschr(text + 1, u')');
@@ -212,14 +215,14 @@ QV_EXPORT int comSymb_getByLevelValueFromString(WCharP out, WCharCP text) {
 // ---- colour ----
 
 QV_EXPORT int qvSymb_formatRgb(WCharP out, RgbColorDef const* rgb) {
-  if (!out || !rgb) return kFail;
+  if (!out || !rgb) return kError;
   rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%d,%d,%d", rgb->red, rgb->green, rgb->blue);
   return 0;
 }
 
 QV_EXPORT int qvSymb_getColourAsStringExt(WCharP out, int32_t colour, RgbColorDef const* rgb, bool resolveByLevel,
                                           DgnModelRefP model, LevelId level) {
-  if (!out) return kFail;
+  if (!out) return kError;
   if (colour == QVSYMB_COLOUR_BYLEVEL) {
     if (!resolveByLevel) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByLevel), 0;
     UInt32 levelColour = 0;
@@ -246,7 +249,7 @@ QV_EXPORT int qvSymb_getColourAsString(WCharP out, int32_t colour) {
 }
 
 QV_EXPORT int qvSymb_getColourFromString(int32_t* colour, RgbColorDef* rgbOut, WCharCP text) {
-  if (!colour || !text) return kFail;
+  if (!colour || !text) return kError;
   if (comSymb_isByLevel(text)) return *colour = QVSYMB_COLOUR_BYLEVEL, 0;
   if (comSymb_isByCell(text)) return *colour = QVSYMB_COLOUR_BYCELL, 0;
   long long number = 0;
@@ -272,14 +275,14 @@ QV_EXPORT int qvSymb_getColourFromString(int32_t* colour, RgbColorDef* rgbOut, W
     }
   }
   *colour = leadingDecimal(text);
-  return kFail;
+  return kError;
 }
 
 // ---- weight ----
 
 QV_EXPORT int qvSymb_getWeightAsStringExt(WCharP out, int32_t weight, bool resolveByLevel, DgnModelRefP model,
                                           LevelId level) {
-  if (!out) return kFail;
+  if (!out) return kError;
   if (weight == QVSYMB_WEIGHT_BYLEVEL) {
     UInt32 levelWeight = 0;
     if (resolveByLevel && qvLevel_getSymbology(nullptr, nullptr, &levelWeight, nullptr, nullptr, nullptr, nullptr,
@@ -303,7 +306,7 @@ QV_EXPORT int qvSymb_getWeightAsMSString(WCharP out, int32_t weight, LevelId lev
 }
 
 QV_EXPORT int qvSymb_getWeightFromString(int32_t* weight, WCharCP text) {
-  if (!weight || !text) return kFail;
+  if (!weight || !text) return kError;
   if (comSymb_isByLevel(text)) return *weight = QVSYMB_WEIGHT_BYLEVEL, 0;
   if (comSymb_isByCell(text)) return *weight = QVSYMB_WEIGHT_BYCELL, 0;
   *weight = leadingDecimal(text);
@@ -314,22 +317,24 @@ QV_EXPORT int qvSymb_getWeightFromString(int32_t* weight, WCharCP text) {
 
 QV_EXPORT int qvSymb_getStyleAsStringExt(WCharP out, WCharCP style, bool resolveByLevel, DgnModelRefP model,
                                          LevelId level) {
-  if (!out || !style) return kFail;
-  if (comSymb_isByLevel(style)) {
-    Int32 number = 0;
-    std::u16string name;
-    if (resolveByLevel &&
-        qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, orActive(model),
-                             level) == 0 &&
-        styleName(&name, number, model))
-      rt_snwprintf(out, QVSYMB_VALUE_SIZE, u"(%s) %s", name.c_str(), kByLevel);
-    else
-      rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
+  return rt::guarded(kError, [&]() -> int {
+    if (!out || !style) return kError;
+    if (comSymb_isByLevel(style)) {
+      Int32 number = 0;
+      std::u16string name;
+      if (resolveByLevel &&
+          qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, orActive(model),
+                               level) == 0 &&
+          styleName(&name, number, model))
+        rt_snwprintf(out, QVSYMB_VALUE_SIZE, u"(%s) %s", name.c_str(), kByLevel);
+      else
+        rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
+      return 0;
+    }
+    if (comSymb_isByCell(style)) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByCell), 0;
+    copyText(out, style, QVSYMB_VALUE_SIZE - 1);
     return 0;
-  }
-  if (comSymb_isByCell(style)) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByCell), 0;
-  copyText(out, style, QVSYMB_VALUE_SIZE - 1);
-  return 0;
+  });
 }
 
 QV_EXPORT int qvSymb_getStyleAsString(WCharP out, WCharCP style) {
@@ -337,50 +342,54 @@ QV_EXPORT int qvSymb_getStyleAsString(WCharP out, WCharCP style) {
 }
 
 QV_EXPORT int qvSymb_getStyleAsStringA(char* out, const char* style) {
-  if (!out || !style) return kFail;
-  char16_t buf[QVSYMB_VALUE_SIZE];
-  qvSymb_getStyleAsString(buf, widen(style).c_str());
-  narrow(out, QVSYMB_VALUE_SIZE, buf);
-  return 0;
+  return rt::guarded(kError, [&]() -> int {
+    if (!out || !style) return kError;
+    char16_t buf[QVSYMB_VALUE_SIZE];
+    qvSymb_getStyleAsString(buf, widen(style).c_str());
+    narrow(out, QVSYMB_VALUE_SIZE, buf);
+    return 0;
+  });
 }
 
 QV_EXPORT int comSymb_getStyleAsMSString(char* out, const char* style, LevelId level, DgnModelRefP model) {
-  if (!out || !style) return kFail;
-  std::u16string text = widen(style);
-  if (comSymb_isByLevel(text.c_str())) {
-    DgnModelRefP where = orActive(model);
-    Int32 number = 0;
-    std::u16string name;
-    bool found = qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, where,
-                                      level) == 0 &&
-                 styleName(&name, number, where);
-    DgnModelRefP holder = nullptr;
-    if (!found && qvLevel_getModelRefFromLevelId(level, where, &holder, true, true) == 0 && holder &&
-        holder != where)
-      found = qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, holder, level) ==
-                  0 &&
-              styleName(&name, number, holder);
-    char16_t buf[QVSYMB_VALUE_SIZE + 8];
-    if (!found)
-      rt_swprintf(buf, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
-    else if (comSymb_isCustomLineStyleByInt(number))
-      rt_snwprintf(buf, QVSYMB_VALUE_SIZE, u"%s  %s", name.c_str(), kByLevel);
-    else
-      rt_snwprintf(buf, QVSYMB_VALUE_SIZE, u"(%s) %s", name.c_str(), kByLevel);
-    narrow(out, QVSYMB_VALUE_SIZE, buf);
+  return rt::guarded(kError, [&]() -> int {
+    if (!out || !style) return kError;
+    std::u16string text = widen(style);
+    if (comSymb_isByLevel(text.c_str())) {
+      DgnModelRefP where = orActive(model);
+      Int32 number = 0;
+      std::u16string name;
+      bool found = qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, where,
+                                        level) == 0 &&
+                   styleName(&name, number, where);
+      DgnModelRefP holder = nullptr;
+      if (!found && qvLevel_getModelRefFromLevelId(level, where, &holder, true, true) == 0 && holder &&
+          holder != where)
+        found = qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, holder, level) ==
+                    0 &&
+                styleName(&name, number, holder);
+      char16_t buf[QVSYMB_VALUE_SIZE + 8];
+      if (!found)
+        rt_swprintf(buf, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
+      else if (comSymb_isCustomLineStyleByInt(number))
+        rt_snwprintf(buf, QVSYMB_VALUE_SIZE, u"%s  %s", name.c_str(), kByLevel);
+      else
+        rt_snwprintf(buf, QVSYMB_VALUE_SIZE, u"(%s) %s", name.c_str(), kByLevel);
+      narrow(out, QVSYMB_VALUE_SIZE, buf);
+      return 0;
+    }
+    if (comSymb_isByCell(text.c_str())) {
+      strcpy(out, "ByCell");
+      return 0;
+    }
+    strncpy(out, style, QVSYMB_MSSTYLE_SIZE - 1);
+    out[QVSYMB_MSSTYLE_SIZE - 1] = 0;
     return 0;
-  }
-  if (comSymb_isByCell(text.c_str())) {
-    strcpy(out, "ByCell");
-    return 0;
-  }
-  strncpy(out, style, QVSYMB_MSSTYLE_SIZE - 1);
-  out[QVSYMB_MSSTYLE_SIZE - 1] = 0;
-  return 0;
+  });
 }
 
 QV_EXPORT int qvSymb_getStyleFromString(int32_t* style, WCharCP text) {
-  if (!style || !text) return kFail;
+  if (!style || !text) return kError;
   if (comSymb_isByLevel(text)) return *style = QVSYMB_STYLE_BYLEVEL, 0;
   if (comSymb_isByCell(text)) return *style = QVSYMB_STYLE_BYCELL, 0;
   *style = leadingDecimal(text);
@@ -388,19 +397,21 @@ QV_EXPORT int qvSymb_getStyleFromString(int32_t* style, WCharCP text) {
 }
 
 QV_EXPORT int qvSymb_getStyleNameFromStringExt(char* name, const char* text) {
-  if (!name || !text) return kFail;
-  std::u16string wide = widen(text);
-  std::u16string word;
-  WCharCP p = wide.c_str();
-  while (*p == u' ') ++p;
-  while (*p && *p != u' ') word.push_back(*p++);
-  if (comSymb_isByLevel(word.c_str()))
-    strcpy(name, "ByLevel");
-  else if (comSymb_isByCell(word.c_str()))
-    strcpy(name, "ByCell");
-  else
-    narrow(name, QVSYMB_VALUE_SIZE, word.c_str());
-  return 0;
+  return rt::guarded(kError, [&]() -> int {
+    if (!name || !text) return kError;
+    std::u16string wide = widen(text);
+    std::u16string word;
+    WCharCP p = wide.c_str();
+    while (*p == u' ') ++p;
+    while (*p && *p != u' ') word.push_back(*p++);
+    if (comSymb_isByLevel(word.c_str()))
+      strcpy(name, "ByLevel");
+    else if (comSymb_isByCell(word.c_str()))
+      strcpy(name, "ByCell");
+    else
+      narrow(name, QVSYMB_VALUE_SIZE, word.c_str());
+    return 0;
+  });
 }
 
 QV_EXPORT bool qvSymb_isCustomLineStyle(WCharCP text) {
@@ -414,65 +425,69 @@ QV_EXPORT bool comSymb_isCustomLineStyleByInt(int32_t style) { return style > 7;
 // ---- level, class, font ----
 
 QV_EXPORT int qvSymb_getLevelAsString(char* out, const char* levelText) {
-  if (!out || !levelText) return kFail;
-  std::u16string text = widen(levelText);
-  DgnModelRefP model = mdlModelRef_getActive();
-  if (!text.empty() && qvLevel_isValidLevelName(text.c_str(), model)) {
-    narrow(out, QVSYMB_LEVELTEXT_SIZE, text.c_str());
-    return 0;
-  }
-  std::u16string word = firstWord(text.c_str(), QVSYMB_LEVELTEXT_SIZE - 1);
-  char16_t name[QVLEVEL_NAME_SIZE] = {};
-  long long code = 0;
-  if (parseDecimal(word.c_str(), &code)) {
-    if (code >= 0 && qvLevel_isValidLevelCode(LevelCode(code), model, true, false) &&
-        qvLevel_getNameFromLevelCode(name, LevelCode(code), model, true, false) == 0) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!out || !levelText) return kError;
+    std::u16string text = widen(levelText);
+    DgnModelRefP model = mdlModelRef_getActive();
+    if (!text.empty() && qvLevel_isValidLevelName(text.c_str(), model)) {
+      narrow(out, QVSYMB_LEVELTEXT_SIZE, text.c_str());
+      return 0;
+    }
+    std::u16string word = firstWord(text.c_str(), QVSYMB_LEVELTEXT_SIZE - 1);
+    char16_t name[QVLEVEL_NAME_SIZE] = {};
+    long long code = 0;
+    if (parseDecimal(word.c_str(), &code)) {
+      if (code >= 0 && qvLevel_isValidLevelCode(LevelCode(code), model, true, false) &&
+          qvLevel_getNameFromLevelCode(name, LevelCode(code), model, true, false) == 0) {
+        narrow(out, QVSYMB_LEVELTEXT_SIZE, name);
+        return 0;
+      }
+      rt_snprintf(out, QVSYMB_LEVELTEXT_SIZE, "%d", int32_t(code));
+      return kError;
+    }
+    LevelCode levelCode = 0;
+    if (!word.empty() && qvLevel_getLevelCodeFromName(&levelCode, word.c_str(), model, true, false) == 0 &&
+        qvLevel_getNameFromLevelCode(name, levelCode, model, true, false) == 0) {
       narrow(out, QVSYMB_LEVELTEXT_SIZE, name);
       return 0;
     }
-    rt_snprintf(out, QVSYMB_LEVELTEXT_SIZE, "%d", int32_t(code));
-    return kFail;
-  }
-  LevelCode levelCode = 0;
-  if (!word.empty() && qvLevel_getLevelCodeFromName(&levelCode, word.c_str(), model, true, false) == 0 &&
-      qvLevel_getNameFromLevelCode(name, levelCode, model, true, false) == 0) {
-    narrow(out, QVSYMB_LEVELTEXT_SIZE, name);
-    return 0;
-  }
-  narrow(out, QVSYMB_LEVELTEXT_SIZE, word.c_str());
-  return kFail;
+    narrow(out, QVSYMB_LEVELTEXT_SIZE, word.c_str());
+    return kError;
+  });
 }
 
 QV_EXPORT int qvSymb_getClassAsString(WCharP out, int32_t elementClass) {
-  if (!out) return kFail;
+  if (!out) return kError;
   bool known = elementClass >= 0 && elementClass <= 6;
   copyText(out, kClassNames[known ? elementClass : 0], QVSYMB_VALUE_SIZE - 1);
-  return known ? 0 : kFail;
+  return known ? 0 : kError;
 }
 
 QV_EXPORT int qvSymb_getClassFromString(int32_t* elementClass, WCharCP text) {
-  if (!elementClass || !text) return kFail;
+  if (!elementClass || !text) return kError;
   for (int32_t i = 0; i <= 6; ++i)
     if (rt_wcsicmp(text, kClassNames[i]) == 0) return *elementClass = i, 0;
-  return kFail;
+  return kError;
 }
 
 QV_EXPORT int comSymb_getFontFromString(UInt32* fontNumber, char* fontName, WCharCP text, DgnModelRefP model) {
-  if (!text) return kFail;
-  std::u16string word = firstWord(text, QVSYMB_FONTNAME_SIZE - 1);
-  long long number = 0;
-  if (parseDecimal(word.c_str(), &number) && number >= 0) {
-    if (fontNumber) *fontNumber = UInt32(number);
-    if (fontName) qvText_getFontNameFromNumA(fontName, UInt32(number), orActive(model));
-    return 0;
-  }
-  UInt32 found = 0;
-  int status = word.empty() ? kFail
-                            : qvText_getFontNumFromNameAndModel(&found, word.c_str(), -1, orActive(model), false,
-                                                                false);
-  if (status == 0 && fontNumber) *fontNumber = found;
-  if (fontName) narrow(fontName, QVSYMB_FONTNAME_SIZE, word.c_str());
-  return status == 0 ? 0 : kFail;
+  return rt::guarded(kError, [&]() -> int {
+    if (!text) return kError;
+    std::u16string word = firstWord(text, QVSYMB_FONTNAME_SIZE - 1);
+    long long number = 0;
+    if (parseDecimal(word.c_str(), &number) && number >= 0) {
+      if (fontNumber) *fontNumber = UInt32(number);
+      if (fontName) qvText_getFontNameFromNumA(fontName, UInt32(number), orActive(model));
+      return 0;
+    }
+    UInt32 found = 0;
+    int status = word.empty() ? kError
+                              : qvText_getFontNumFromNameAndModel(&found, word.c_str(), -1, orActive(model), false,
+                                                                  false);
+    if (status == 0 && fontNumber) *fontNumber = found;
+    if (fontName) narrow(fontName, QVSYMB_FONTNAME_SIZE, word.c_str());
+    return status == 0 ? 0 : kError;
+  });
 }
 
 // ---- normalising ----

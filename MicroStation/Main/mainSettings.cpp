@@ -35,7 +35,7 @@ void copyText(char* dst, size_t size, const char* text) {
   memcpy(dst, text, n);
   dst[n] = 0;
 }
-void copyText(char16_t* dst, size_t size, const char16_t* text) {
+[[maybe_unused]] void copyText(char16_t* dst, size_t size, const char16_t* text) {
   size_t n = 0;
   while (text[n] && n + 1 < size) dst[n] = text[n], ++n;
   dst[n] = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/dgn/mdlLinkage.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -29,28 +30,30 @@ T take(UInt8 const* p, size_t& at) {
 extern "C" {
 
 int mdlPattern_addAssociative(MSElementP el, PatternParams const* params) {
-  if (!el || !params) return DGN_ERROR;
-  size_t nameUnits = 0;
-  while (nameUnits < PATTERN_MAX_CELLNAME && params->cellName[nameUnits]) nameUnits++;
-  if (nameUnits == PATTERN_MAX_CELLNAME) return DGN_ERROR;
-  std::vector<uint8_t> b;
-  put<UInt16>(b, 0);
-  put<UInt16>(b, LINKAGEID_Pattern);
-  put(b, params->modifiers);
-  put(b, params->primarySpacing);
-  put(b, params->primaryAngle);
-  put(b, params->secondarySpacing);
-  put(b, params->secondaryAngle);
-  put(b, params->scale);
-  put(b, params->style);
-  put(b, params->weight);
-  put(b, params->colour);
-  put<UInt16>(b, UInt16(nameUnits));
-  put<UInt16>(b, 0);
-  for (size_t i = 0; i < nameUnits; i++) put<UInt16>(b, params->cellName[i]);
-  while (b.size() % 8) b.push_back(0);
-  mdlLinkage_setWords(reinterpret_cast<LinkageHeader*>(b.data()), int(b.size() / 2));
-  return mdlElement_appendAttributes(el, int(b.size()), b.data());
+  return rt::guarded(int(DGN_ERROR), [&]() -> int {
+    if (!el || !params) return DGN_ERROR;
+    size_t nameUnits = 0;
+    while (nameUnits < PATTERN_MAX_CELLNAME && params->cellName[nameUnits]) nameUnits++;
+    if (nameUnits == PATTERN_MAX_CELLNAME) return DGN_ERROR;
+    std::vector<uint8_t> b;
+    put<UInt16>(b, 0);
+    put<UInt16>(b, LINKAGEID_Pattern);
+    put(b, params->modifiers);
+    put(b, params->primarySpacing);
+    put(b, params->primaryAngle);
+    put(b, params->secondarySpacing);
+    put(b, params->secondaryAngle);
+    put(b, params->scale);
+    put(b, params->style);
+    put(b, params->weight);
+    put(b, params->colour);
+    put<UInt16>(b, UInt16(nameUnits));
+    put<UInt16>(b, 0);
+    for (size_t i = 0; i < nameUnits; i++) put<UInt16>(b, params->cellName[i]);
+    while (b.size() % 8) b.push_back(0);
+    mdlLinkage_setWords(reinterpret_cast<LinkageHeader*>(b.data()), int(b.size() / 2));
+    return mdlElement_appendAttributes(el, int(b.size()), b.data());
+  });
 }
 
 int mdlPattern_extractAssociative(PatternParams* params, int index, MSElementCP el) {

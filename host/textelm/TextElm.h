@@ -21,6 +21,7 @@ struct StringList;
 
 enum : UInt16 {
   LINKAGEID_TextIndentation = 0x5810,
+  LINKAGEID_TextParams = 0x0045,   // u32 flags, u32 colour, u32 text style id, u32 overrides[2]
   TEXT_WHITESPACE_MASK_ID = 6,   // key of the white-space bit-mask linkage
 };
 
@@ -103,6 +104,10 @@ int mdlTextNode_createFromStrings(MSElementDescrH out, MSElementCP templateEl, S
 // DGN_ERROR for anything but a text element.
 int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* userOrigin, RotMatrix* rotation,
                      TextSizeParam* size, TextParamWide* params, TextEDParam* ed, MSElementCP el);
+// The placement and parameters of a text node header (its lines are its components); each output
+// may be null. DGN_ERROR for anything but a text node.
+int mdlTextNode_extract(DPoint3d* origin, RotMatrix* rotation, TextSizeParam* size, TextParamWide* params,
+                        MSElementCP node);
 // The text of the first text part of the descriptor (a node's lines joined by "\n"), at most
 // maxChars - 1 characters: the number copied, 0 when the descriptor holds no text; DGN_ERROR for
 // a null buffer or descriptor or maxChars below 1.
