@@ -8,6 +8,7 @@
 #include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/featureType.h"
 #include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "errorMsg/errorMsg.h"
@@ -57,18 +58,9 @@ bool isOneOf(WCharCP name, std::initializer_list<char16_t const*> names) {
   return false;
 }
 
-std::u16string widen(const char* text) {
-  if (!text) return {};
-  std::u16string out(strlen(text) + 1, u'\0');
-  mdlCnv_convertMultibyteToUnicode(text, -1, out.data(), int(out.size()));
-  out.resize(rt_wcslen(out.c_str()));
-  return out;
-}
-
+// Wide text into an 8-bit buffer of size bytes, cut to fit.
 void narrow(char* out, int size, WCharCP text) {
-  out[0] = 0;
-  if (text) mdlCnv_convertUnicodeToMultibyte(text, -1, out, size);
-  out[size - 1] = 0;
+  qvSymb::put(out, size_t(size), qvSymb::narrow(text), size_t(size) - 1);
 }
 
 void copyWide(WCharP out, WCharCP text) {
@@ -154,7 +146,7 @@ QV_EXPORT bool comSymb_isDimStyleDefined(COMSYMB_OPTIONS const* o) {
   return rt::guarded(false, [&]() -> bool {
     if (!o || !o->symbology || !o->dimStyleOn) return false;
     if (o->featureType != FEATURETYPE_Dimension && o->featureType != FEATURETYPE_Note) return false;
-    std::u16string name = widen(o->symbology->dimStyleName);
+    std::u16string name = qvSymb::widen(o->symbology->dimStyleName);
     return rt_wcsicmp(name.c_str(), u"Style (none)") != 0;
   });
 }
@@ -162,7 +154,7 @@ QV_EXPORT bool comSymb_isDimStyleDefined(COMSYMB_OPTIONS const* o) {
 QV_EXPORT bool comSymb_textStyleIsNone(WCharCP name) { return isOneOf(name, {u"Style (none)", u"<NONE>", u"None"}); }
 QV_EXPORT bool comSymb_textStyleIsNoneA(const char* name) {
   return rt::guarded(false, [&]() -> bool {
-    return !name || comSymb_textStyleIsNone(widen(name).c_str());
+    return !name || comSymb_textStyleIsNone(qvSymb::widen(name).c_str());
   });
 }
 QV_EXPORT bool comSymb_dimStyleIsNone(WCharCP name) { return isOneOf(name, {u"Style (none)", u"none", u"<NONE>"}); }
@@ -348,7 +340,7 @@ QV_EXPORT int comSymb_setColour(MSElementP element, UInt32 colour) {
 QV_EXPORT int comSymb_setDisplayNameFromLevelName(ListModelP rows, char* out, const char* levelName) {
   return rt::guarded(kError, [&]() -> int {
     if (!out || !levelName) return kError;
-    std::u16string name = widen(levelName);
+    std::u16string name = qvSymb::widen(levelName);
     LevelId id = 0;
     if (mdlSystem_isCfgVarDefined(u"MS_LEVEL_DISPLAY_FORMAT") && rows &&
         qvLevel_getIdFromName(&id, name.c_str(), nullptr, true, false) == 0) {
@@ -372,7 +364,7 @@ QV_EXPORT int comSymb_setDisplayNameFromLevelName(ListModelP rows, char* out, co
 QV_EXPORT int comSymb_setLevelNameFromDisplayName(ListModelP rows, char* out, const char* displayName) {
   return rt::guarded(kError, [&]() -> int {
     if (!out || !displayName) return kError;
-    std::u16string display = widen(displayName);
+    std::u16string display = qvSymb::widen(displayName);
     int status = kError;
     if (mdlSystem_isCfgVarDefined(u"MS_LEVEL_DISPLAY_FORMAT") && rows) {
       for (int i = 0; i < mdlListModel_getRowCount(rows); ++i) {

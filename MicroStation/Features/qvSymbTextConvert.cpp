@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Features/qvSymbInternal.h"
 #include "qvColour/qvColour.h"
 #include "qvLevel/qvLevel.h"
 #include "qvStatus/qvStatus.h"
@@ -43,19 +44,9 @@ bool beginsOrEnds(WCharCP text, char16_t const* word) {
   return equalNoCase(text, word, w) || equalNoCase(text + n - w, word, w);
 }
 
-std::u16string widen(const char* text) {
-  if (!text) return {};
-  size_t n = strlen(text);
-  std::u16string out(n + 1, u'\0');
-  mdlCnv_convertMultibyteToUnicode(text, int(n), out.data(), int(out.size()));
-  out.resize(rt_wcslen(out.c_str()));
-  return out;
-}
-
+// Wide text into an 8-bit buffer of size bytes, cut to fit.
 void narrow(char* out, int size, WCharCP text) {
-  out[0] = 0;
-  if (text) mdlCnv_convertUnicodeToMultibyte(text, -1, out, size);
-  out[size - 1] = 0;
+  qvSymb::put(out, size_t(size), qvSymb::narrow(text), size_t(size) - 1);
 }
 
 void copyText(WCharP out, WCharCP text, size_t maxChars) {
@@ -345,7 +336,7 @@ QV_EXPORT int qvSymb_getStyleAsStringA(char* out, const char* style) {
   return rt::guarded(kError, [&]() -> int {
     if (!out || !style) return kError;
     char16_t buf[QVSYMB_VALUE_SIZE];
-    qvSymb_getStyleAsString(buf, widen(style).c_str());
+    qvSymb_getStyleAsString(buf, qvSymb::widen(style).c_str());
     narrow(out, QVSYMB_VALUE_SIZE, buf);
     return 0;
   });
@@ -354,7 +345,7 @@ QV_EXPORT int qvSymb_getStyleAsStringA(char* out, const char* style) {
 QV_EXPORT int comSymb_getStyleAsMSString(char* out, const char* style, LevelId level, DgnModelRefP model) {
   return rt::guarded(kError, [&]() -> int {
     if (!out || !style) return kError;
-    std::u16string text = widen(style);
+    std::u16string text = qvSymb::widen(style);
     if (comSymb_isByLevel(text.c_str())) {
       DgnModelRefP where = orActive(model);
       Int32 number = 0;
@@ -399,7 +390,7 @@ QV_EXPORT int qvSymb_getStyleFromString(int32_t* style, WCharCP text) {
 QV_EXPORT int qvSymb_getStyleNameFromStringExt(char* name, const char* text) {
   return rt::guarded(kError, [&]() -> int {
     if (!name || !text) return kError;
-    std::u16string wide = widen(text);
+    std::u16string wide = qvSymb::widen(text);
     std::u16string word;
     WCharCP p = wide.c_str();
     while (*p == u' ') ++p;
@@ -427,7 +418,7 @@ QV_EXPORT bool comSymb_isCustomLineStyleByInt(int32_t style) { return style > 7;
 QV_EXPORT int qvSymb_getLevelAsString(char* out, const char* levelText) {
   return rt::guarded(kError, [&]() -> int {
     if (!out || !levelText) return kError;
-    std::u16string text = widen(levelText);
+    std::u16string text = qvSymb::widen(levelText);
     DgnModelRefP model = mdlModelRef_getActive();
     if (!text.empty() && qvLevel_isValidLevelName(text.c_str(), model)) {
       narrow(out, QVSYMB_LEVELTEXT_SIZE, text.c_str());
