@@ -4,9 +4,15 @@
 //
 // The debugger output is what a debugger attached to the process reads: the line goes to the
 // standard error stream only while a tracer is attached (Linux reports it as TracerPid), and is
-// dropped otherwise, as a debugger-output line without a debugger is.
+// dropped otherwise, as a debugger-output line without a debugger is. Reading the tracer from
+// /proc costs far more than a digest, so the answer is kept for a tenth of a second (a debugger
+// that attaches sees the lines from then on).
 #include "nlMathChecksum.h"
 
+#include <time.h>
+
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +25,7 @@ uint32_t g_sha1Chain[5] = {qvMathChecksum::kSha1Initial[0], qvMathChecksum::kSha
                            qvMathChecksum::kSha1Initial[2], qvMathChecksum::kSha1Initial[3],
                            qvMathChecksum::kSha1Initial[4]};
 
-bool debuggerAttached() {
+bool readTracerAttached() {
   FILE* status = std::fopen("/proc/self/status", "r");
   if (!status) return false;
   char line[256];
@@ -30,6 +36,29 @@ bool debuggerAttached() {
       break;
     }
   std::fclose(status);
+  return attached;
+}
+
+// How long an answer about the tracer holds.
+constexpr int64_t kTracerRecheckNs = 100'000'000;
+
+int64_t coarseNowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// The tracer answer and the time it was read; 0 before the first read.
+std::atomic<int64_t> g_tracerCheckedAt{0};
+std::atomic<bool> g_tracerAttached{false};
+
+bool debuggerAttached() {
+  const int64_t now = coarseNowNs();
+  const int64_t checked = g_tracerCheckedAt.load(std::memory_order_acquire);
+  if (checked != 0 && now - checked < kTracerRecheckNs) return g_tracerAttached.load(std::memory_order_relaxed);
+  const bool attached = readTracerAttached();
+  g_tracerAttached.store(attached, std::memory_order_relaxed);
+  g_tracerCheckedAt.store(now == 0 ? 1 : now, std::memory_order_release);
   return attached;
 }
 

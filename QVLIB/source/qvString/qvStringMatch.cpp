@@ -269,23 +269,19 @@ struct MatchOps;
 template <>
 struct MatchOps<WChar> {
   static int code(WChar c) { return c; }
+  static bool isAscii(WChar c) { return c < 0x80; }
   static WChar upper(WChar c) { return rt_towupper(c); }
+  static WChar lower(WChar c) { return rt_towlower(c); }
   static bool isAlnum(WChar c) { return rt_iswalnum(c) != 0; }
-  static bool equalNoCase(const WChar* a, const WChar* b) { return rt_wcsicmp(a, b) == 0; }
-  static size_t readAlternative(WChar* dst, const WChar* src) {
-    return qvStringToken_getTTokenN(dst, src, nullptr, nullptr, nullptr, u",", nullptr, kSetChars);
-  }
 };
 
 template <>
 struct MatchOps<char> {
   static int code(char c) { return static_cast<signed char>(c); }
+  static bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
   static char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+  static char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
   static bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-  static bool equalNoCase(const char* a, const char* b) { return rt_stricmp(a, b) == 0; }
-  static size_t readAlternative(char* dst, const char* src) {
-    return qvStringToken_getATokenN(dst, src, nullptr, nullptr, nullptr, ",", nullptr, kSetChars);
-  }
 };
 
 template <typename Ch>
@@ -293,16 +289,54 @@ bool isWildcard(Ch c, int level) {
   return (level >= 1 && (c == Ch('*') || c == Ch('?'))) || (level >= 3 && c == Ch('|'));
 }
 
+// Case folding without the C library where it cannot change the answer. The library's case
+// mappings take an ASCII unit to itself, to its ASCII counterpart of the other case, or (as the
+// Turkish dotted and dotless i do) out of ASCII, and they map no two ASCII units to one unit
+// outside it; so two different ASCII units that are not a letter and its other case fold to
+// different forms in every locale, and an ASCII unit that is no lower-case letter is its own
+// upper-case form. Everything else goes through the library, so the locale still decides.
 template <typename Ch>
-bool charsEqual(Ch a, Ch b, bool caseSensitive) {
-  return caseSensitive ? a == b : MatchOps<Ch>::upper(a) == MatchOps<Ch>::upper(b);
+bool isAsciiCasePair(Ch a, Ch b) {
+  const unsigned folded = static_cast<unsigned>(MatchOps<Ch>::code(a)) | 0x20u;
+  return (a ^ b) == 0x20 && folded >= 'a' && folded <= 'z';
 }
 
 template <typename Ch>
-bool isRegEx(const Ch* pattern, int level) {
-  if (!pattern) return false;
+Ch upperFast(Ch c) {
+  return MatchOps<Ch>::isAscii(c) && !(c >= Ch('a') && c <= Ch('z')) ? c : MatchOps<Ch>::upper(c);
+}
+
+// a and b equal once upper-cased (fold Upper) or lower-cased (fold Lower).
+enum class Fold { Upper, Lower };
+template <typename Ch, Fold F = Fold::Upper>
+bool equalFolded(Ch a, Ch b) {
+  if (a == b) return true;
+  if (MatchOps<Ch>::isAscii(a) && MatchOps<Ch>::isAscii(b) && !isAsciiCasePair(a, b)) return false;
+  if constexpr (F == Fold::Upper)
+    return MatchOps<Ch>::upper(a) == MatchOps<Ch>::upper(b);
+  else
+    return MatchOps<Ch>::lower(a) == MatchOps<Ch>::lower(b);
+}
+
+template <typename Ch>
+bool charsEqual(Ch a, Ch b, bool caseSensitive) {
+  return caseSensitive ? a == b : equalFolded(a, b);
+}
+
+// The runtime's case-blind equality (it lowers both units) of two texts of n units each.
+template <typename Ch>
+bool equalNoCaseN(const Ch* a, const Ch* b, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    if (!equalFolded<Ch, Fold::Lower>(a[k], b[k])) return false;
+  return true;
+}
+
+// Whether the first n units of pattern hold a wildcard or a set of this level (levels 4 and 5:
+// any special character of a regular expression).
+template <typename Ch>
+bool isRegExN(const Ch* pattern, size_t n, int level) {
   static constexpr char kRegExSpecials[] = "\\^.$({+-";
-  for (size_t k = 0; pattern[k]; ++k) {
+  for (size_t k = 0; k < n; ++k) {
     const Ch c = pattern[k];
     if (isWildcard(c, level)) return true;
     if (level >= 2 && c == Ch('[') && (k == 0 || pattern[k - 1] != Ch('\\'))) return true;
@@ -312,12 +346,18 @@ bool isRegEx(const Ch* pattern, int level) {
 }
 
 template <typename Ch>
-int countSetItems(const Ch* alt) {
-  if (!alt) return 0;
+bool isRegEx(const Ch* pattern, int level) {
+  return pattern && isRegExN(pattern, qvText::length(pattern), level);
+}
+
+// The text units an alternative of n units stands for: its units less the brackets, a range
+// "a-z" between two letters or digits counting as one.
+template <typename Ch>
+int countSetItemsN(const Ch* alt, size_t n) {
   int count = 0;
-  for (size_t k = 0; alt[k]; ++k) {
+  for (size_t k = 0; k < n; ++k) {
     if (alt[k] != Ch('[') && alt[k] != Ch(']')) ++count;
-    if (alt[k] == Ch('-') && k > 0 && alt[k + 1] && MatchOps<Ch>::isAlnum(alt[k - 1]) &&
+    if (alt[k] == Ch('-') && k > 0 && k + 1 < n && MatchOps<Ch>::isAlnum(alt[k - 1]) &&
         MatchOps<Ch>::isAlnum(alt[k + 1]))
       count -= 2;
   }
@@ -325,23 +365,38 @@ int countSetItems(const Ch* alt) {
 }
 
 template <typename Ch>
-int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive);
+int countSetItems(const Ch* alt) {
+  return alt ? countSetItemsN(alt, qvText::length(alt)) : 0;
+}
 
-// A recursive step: the whole matcher on a pattern and text of levels 0 to 3 (no status).
+template <typename Ch>
+bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive);
+template <typename Ch>
+bool isPlain(Ch c, int level);
+
+// A whole match at levels 0 to 3 (and above 5) of pattern p[0, plen) against text t[0, tlen)
+// (neither needs a terminator there): the exact short-cut (an equal text of the same length, for a pattern without
+// wildcards), else the walk. Every recursive step is such a whole match.
+template <typename Ch>
+bool matchesN(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  if (level <= 3 && plen == tlen && !isRegExN(p, plen, level) &&
+      (caseSensitive ? std::equal(p, p + plen, t) : equalNoCaseN(p, t, plen)))
+    return true;
+  return walk(p, plen, t, tlen, level, caseSensitive);
+}
+
 template <typename Ch>
 bool matches(const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
-  bool matched = false;
-  matchPattern(&matched, pattern, text, level, caseSensitive);
-  return matched;
+  return matchesN(pattern, qvText::length(pattern), text, qvText::length(text), level, caseSensitive);
 }
 
 // T[j] in the range between lo and hi (either order); codes compare exactly, or upper-cased.
 template <typename Ch>
 bool inRange(Ch lo, Ch hi, Ch t, bool caseSensitive) {
   using Ops = MatchOps<Ch>;
-  int a = Ops::code(caseSensitive ? lo : Ops::upper(lo));
-  int b = Ops::code(caseSensitive ? hi : Ops::upper(hi));
-  int c = Ops::code(caseSensitive ? t : Ops::upper(t));
+  int a = Ops::code(caseSensitive ? lo : upperFast(lo));
+  int b = Ops::code(caseSensitive ? hi : upperFast(hi));
+  int c = Ops::code(caseSensitive ? t : upperFast(t));
   return std::min(a, b) <= c && c <= std::max(a, b);
 }
 
@@ -360,31 +415,46 @@ bool setHolds(const Ch* content, size_t len, Ch t, bool caseSensitive) {
   return false;
 }
 
-// Alternatives: the text characters the first matching alternative consumes, or -1.
+// Alternatives: the text characters the first matching alternative consumes, or -1. The
+// alternatives are the comma-separated parts of content[0, len), empty ones passed over; each is
+// matched whole against a prefix of the text.
 template <typename Ch>
-long matchAlternatives(const Ch* content, const Ch* text, size_t textLen, int level, bool caseSensitive) {
-  Ch alt[kSetChars + 1];
-  Ch piece[kSetChars + 1];
-  size_t pos = 0;
-  while (size_t used = MatchOps<Ch>::readAlternative(alt, content + pos)) {
-    pos += used;
-    if (!alt[0]) continue;
-    if (qvText::inSet(alt, Ch('*')) || qvText::inSet(alt, Ch('|'))) {
+long matchAlternatives(const Ch* content, size_t len, const Ch* text, size_t textLen, int level,
+                       bool caseSensitive) {
+  for (size_t pos = 0; pos < len;) {
+    const Ch* const alt = content + pos;
+    const size_t altLen = static_cast<size_t>(std::find(alt, content + len, Ch(',')) - alt);
+    pos += altLen + 1;
+    if (altLen == 0) continue;
+    if (std::find_if(alt, alt + altLen, [](Ch c) { return c == Ch('*') || c == Ch('|'); }) != alt + altLen) {
       // Prefixes of the rest of the text, longest first; the first one that fits is consumed.
-      for (size_t len = std::min(textLen, kSetChars); len >= 1; --len) {
-        std::memcpy(piece, text, len * sizeof(Ch));
-        piece[len] = Ch(0);
-        if (matches(alt, piece, level, caseSensitive)) return static_cast<long>(len);
-      }
+      for (size_t n = std::min(textLen, kSetChars); n >= 1; --n)
+        if (matchesN(alt, altLen, text, n, level, caseSensitive)) return static_cast<long>(n);
     } else {
-      size_t len = static_cast<size_t>(countSetItems(alt));
-      if (len > textLen) continue;
-      std::memcpy(piece, text, len * sizeof(Ch));
-      piece[len] = Ch(0);
-      if (matches(alt, piece, level, caseSensitive)) return static_cast<long>(len);
+      size_t n = static_cast<size_t>(countSetItemsN(alt, altLen));
+      if (n > textLen) continue;
+      if (matchesN(alt, altLen, text, n, level, caseSensitive)) return static_cast<long>(n);
     }
   }
   return -1;
+}
+
+// The ']' closing the set whose content starts at p[k] (nested sets counted), or plen.
+template <typename Ch>
+size_t setClose(const Ch* p, size_t plen, size_t k) {
+  for (size_t m = k, depth = 1; m < plen; ++m) {
+    if (p[m] == Ch('['))
+      ++depth;
+    else if (p[m] == Ch(']') && --depth == 0)
+      return m;
+  }
+  return plen;
+}
+
+// Whether a set's content (its first kSetChars units) is a list of alternatives at this level.
+template <typename Ch>
+bool holdsAlternatives(const Ch* content, size_t len, int level) {
+  return level >= 3 && len > 1 && std::find(content + 1, content + len, Ch(',')) != content + len;
 }
 
 struct Step {
@@ -400,28 +470,18 @@ Step matchSet(const Ch* p, size_t plen, size_t i, const Ch* t, size_t tlen, size
   size_t k = i + 1;
   const bool excluded = k < plen && p[k] == Ch('^');
   if (excluded) ++k;
-  size_t close = plen;
-  for (size_t m = k, depth = 1; m < plen; ++m) {
-    if (p[m] == Ch('['))
-      ++depth;
-    else if (p[m] == Ch(']') && --depth == 0) {
-      close = m;
-      break;
-    }
-  }
+  const size_t close = setClose(p, plen, k);
   // A set needs a character of the text, whatever its content.
   if (j >= tlen) return {false, 0, 0};
   // An unclosed '[' stands for any one character and passes over the pattern character after it.
   if (close == plen) return {true, k + 1, j + 1};
 
-  Ch content[kSetChars + 1];
+  const Ch* const content = p + k;
   const size_t len = std::min(close - k, kSetChars);
-  std::memcpy(content, p + k, len * sizeof(Ch));
-  content[len] = Ch(0);
 
   size_t consumed = 1;
-  if (level >= 3 && len > 1 && qvText::inSet(content + 1, Ch(','))) {
-    long used = matchAlternatives(content, t + j, tlen - j, level, caseSensitive);
+  if (holdsAlternatives(content, len, level)) {
+    long used = matchAlternatives(content, len, t + j, tlen - j, level, caseSensitive);
     if (used >= 0)
       consumed = static_cast<size_t>(used);
     else if (!excluded)
@@ -436,7 +496,8 @@ Step matchSet(const Ch* p, size_t plen, size_t i, const Ch* t, size_t tlen, size
 // after the run must match the rest of the text, or nothing through the run can. Without the
 // copy's heap block the check is skipped.
 template <typename Ch>
-bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, int level, bool caseSensitive) {
+bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, size_t tlen, int level,
+                         bool caseSensitive) {
   size_t k = i;
   while (k + 1 < plen && p[k] == Ch('|')) ++k;
   if (k - i < 2 || plen - k < 2) return true;
@@ -446,15 +507,108 @@ bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, int
   probe[0] = Ch('*');
   std::memcpy(probe + 1, p + k, rest * sizeof(Ch));
   probe[rest + 1] = Ch(0);
-  bool ok = matches(probe, text, level, caseSensitive);
+  bool ok = matchesN(probe, rest + 1, text, tlen, level, caseSensitive);
   dlmSystem_mdlFree(probe);
   return ok;
 }
 
-// Levels 0 to 3 (and above 5): the walk.
+// A unit that the walk takes as itself at this level (no wildcard, no set).
 template <typename Ch>
-bool walk(const Ch* p, const Ch* t, int level, bool caseSensitive) {
-  const size_t plen = qvText::length(p), tlen = qvText::length(t);
+bool isPlain(Ch c, int level) {
+  return !isWildcard(c, level) && !(level >= 2 && c == Ch('['));
+}
+
+// seg[0, n) against text[0, n) as the walk compares them: '?' takes any unit, every other unit
+// compares through charsEqual.
+template <typename Ch>
+bool segmentHolds(const Ch* seg, const Ch* text, size_t n, bool caseSensitive) {
+  for (size_t k = 0; k < n; ++k)
+    if (seg[k] != Ch('?') && !charsEqual(seg[k], text[k], caseSensitive)) return false;
+  return true;
+}
+
+// The walk for a pattern of plain units, '?' and at least one '*' (level 1 and up, no set, no
+// '|'), without recursion. The part before the first '*' takes the head of the text and the part
+// after the last '*' its tail (through the exact short-cut too, where that part has no '?' and
+// the level has the short-cut); each part between takes the first place after the part before
+// it. Any match of the parts between can move to those first places, so this finds a match
+// whenever the recursive walk does.
+template <typename Ch>
+bool walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t firstStar, int level,
+               bool caseSensitive) {
+  if (tlen < firstStar || !segmentHolds(p, t, firstStar, caseSensitive)) return false;
+  size_t lastStar = plen - 1;
+  while (p[lastStar] != Ch('*')) --lastStar;
+  const Ch* last = p + lastStar + 1;
+  const size_t lastLen = plen - lastStar - 1;
+  if (tlen - firstStar < lastLen) return false;
+  const size_t tailStart = tlen - lastLen;
+  if (!matchesN(last, lastLen, t + tailStart, lastLen, level, caseSensitive)) return false;
+  size_t from = firstStar;
+  for (size_t i = firstStar + 1; i < lastStar;) {
+    size_t end = i;
+    while (p[end] != Ch('*')) ++end;
+    const size_t n = end - i;
+    if (n) {
+      size_t at = from;
+      while (at + n <= tailStart && !segmentHolds(p + i, t + at, n, caseSensitive)) ++at;
+      if (at + n > tailStart) return false;
+      from = at + n;
+    }
+    i = end + 1;
+  }
+  return true;
+}
+
+// Where the walk can go without recursion: the first '*' of a pattern whose every other unit is
+// plain or '?', else npos.
+template <typename Ch>
+size_t starsOnly(const Ch* p, size_t plen, int level) {
+  if (level < 1) return std::u16string_view::npos;
+  size_t first = std::u16string_view::npos;
+  for (size_t k = 0; k < plen; ++k) {
+    if (p[k] == Ch('*')) {
+      if (first == std::u16string_view::npos) first = k;
+    } else if (p[k] != Ch('?') && !isPlain(p[k], level)) {
+      return std::u16string_view::npos;
+    }
+  }
+  return first;
+}
+
+constexpr size_t kNoWidth = static_cast<size_t>(-1);
+
+// The text units a pattern consumes when every step takes exactly one (plain units, '?', sets
+// without alternatives, an unclosed '['), else kNoWidth. The steps are read as the walk reads
+// them.
+template <typename Ch>
+size_t fixedWidth(const Ch* p, size_t plen, int level) {
+  size_t width = 0;
+  for (size_t i = 0; i < plen; ++width) {
+    const Ch c = p[i];
+    if (c == Ch('*') || (c == Ch('|') && level >= 3)) return kNoWidth;
+    if (c != Ch('[') || level < 2) {
+      ++i;
+      continue;
+    }
+    size_t k = i + 1;
+    if (k < plen && p[k] == Ch('^')) ++k;
+    const size_t close = setClose(p, plen, k);
+    if (close == plen) {
+      i = k + 1;
+      continue;
+    }
+    if (holdsAlternatives(p + k, std::min(close - k, kSetChars), level)) return kNoWidth;
+    i = close + 1;
+  }
+  return width;
+}
+
+// Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
+template <typename Ch>
+bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  if (const size_t star = starsOnly(p, plen, level); star != std::u16string_view::npos)
+    return walkStars(p, plen, t, tlen, star, level, caseSensitive);
   size_t i = 0, j = 0;
   while (i < plen) {
     const Ch c = p[i];
@@ -467,13 +621,28 @@ bool walk(const Ch* p, const Ch* t, int level, bool caseSensitive) {
         if (j < tlen) ++j;
         break;
       }
-      if (!optionalRunCanMatch(p, plen, i, t + j, level, caseSensitive)) return false;
-      if (matches(p + i + 1, t + j, level, caseSensitive)) return true;
+      if (!optionalRunCanMatch(p, plen, i, t + j, tlen - j, level, caseSensitive)) return false;
+      if (matchesN(p + i + 1, plen - i - 1, t + j, tlen - j, level, caseSensitive)) return true;
       if (j >= tlen) return false;
     } else if (c == Ch('*')) {
       if (i + 1 == plen) return true;
-      for (size_t from = j; from <= tlen; ++from)
-        if (matches(p + i + 1, t + from, level, caseSensitive)) return true;
+      const Ch* rest = p + i + 1;
+      const size_t restLen = plen - i - 1;
+      // A rest that consumes a fixed number of text units can only match the text's tail of that
+      // width, or (through the short-cut) the tail as long as the rest itself.
+      if (const size_t width = fixedWidth(rest, restLen, level); width != kNoWidth) {
+        if (tlen - j >= width && matchesN(rest, restLen, t + tlen - width, width, level, caseSensitive)) return true;
+        return width != restLen && tlen - j >= restLen &&
+               matchesN(rest, restLen, t + tlen - restLen, restLen, level, caseSensitive);
+      }
+      // A rest opening with a plain unit fails at once where the text's unit differs, unless the
+      // short-cut (same length) could still take it.
+      const bool plainFirst = isPlain(rest[0], level);
+      for (size_t from = j; from <= tlen; ++from) {
+        if (plainFirst && tlen - from != restLen && (from == tlen || !charsEqual(rest[0], t[from], caseSensitive)))
+          continue;
+        if (matchesN(rest, restLen, t + from, tlen - from, level, caseSensitive)) return true;
+      }
       return false;
     } else if (c == Ch('[') && level >= 2) {
       Step s = matchSet(p, plen, i, t, tlen, j, level, caseSensitive);
@@ -552,20 +721,20 @@ int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool case
 template <typename Ch>
 int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
   if (!matched || !pattern || !text) return kMatchError;
-  if (level <= 3) {
-    const std::basic_string_view<Ch> p(pattern), t(text);
-    if (p.size() == t.size() && !isRegEx(pattern, level) &&
-        (caseSensitive ? p == t : MatchOps<Ch>::equalNoCase(pattern, text))) {
-      *matched = true;
-      return 0;
-    }
-  }
   if (level == QVSTRING_WILDCARD_PerlRegEx || level == QVSTRING_WILDCARD_PosixRegEx) {
     *matched = false;
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  *matched = walk(pattern, text, level, caseSensitive);
+  // A pattern opening with a plain unit fails at once on a text whose first unit equals it in
+  // neither the walk's comparison nor the short-cut's: no need to measure the two.
+  const Ch first = pattern[0];
+  if (first && isPlain(first, level) && first != text[0] &&
+      (caseSensitive || !(equalFolded(first, text[0]) || equalFolded<Ch, Fold::Lower>(first, text[0])))) {
+    *matched = false;
+    return 0;
+  }
+  *matched = matches(pattern, text, level, caseSensitive);
   return 0;
 }
 
