@@ -371,8 +371,20 @@ int countSetItems(const Ch* alt) {
 
 template <typename Ch>
 bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive);
+
+// A unit that the walk takes as itself at this level (no wildcard, no set).
 template <typename Ch>
-bool isPlain(Ch c, int level);
+bool isPlain(Ch c, int level) {
+  return !isWildcard(c, level) && !(level >= 2 && c == Ch('['));
+}
+
+// A pattern opening with plain unit p0 cannot match a text opening with t0 (0 for the empty
+// text) when the two are equal in neither the walk's comparison nor the short-cut's.
+template <typename Ch>
+bool firstUnitFails(Ch p0, Ch t0, int level, bool caseSensitive) {
+  return isPlain(p0, level) && p0 != t0 &&
+         (caseSensitive || !(equalFolded(p0, t0) || equalFolded<Ch, Fold::Lower>(p0, t0)));
+}
 
 // A whole match at levels 0 to 3 (and above 5) of pattern p[0, plen) against text t[0, tlen)
 // (neither needs a terminator there): the exact short-cut (an equal text of the same length, for a pattern without
@@ -510,12 +522,6 @@ bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, siz
   bool ok = matchesN(probe, rest + 1, text, tlen, level, caseSensitive);
   dlmSystem_mdlFree(probe);
   return ok;
-}
-
-// A unit that the walk takes as itself at this level (no wildcard, no set).
-template <typename Ch>
-bool isPlain(Ch c, int level) {
-  return !isWildcard(c, level) && !(level >= 2 && c == Ch('['));
 }
 
 // seg[0, n) against text[0, n) as the walk compares them: '?' takes any unit, every other unit
@@ -726,11 +732,8 @@ int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bo
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  // A pattern opening with a plain unit fails at once on a text whose first unit equals it in
-  // neither the walk's comparison nor the short-cut's: no need to measure the two.
-  const Ch first = pattern[0];
-  if (first && isPlain(first, level) && first != text[0] &&
-      (caseSensitive || !(equalFolded(first, text[0]) || equalFolded<Ch, Fold::Lower>(first, text[0])))) {
+  // No need to measure pattern and text when the first units rule a match out.
+  if (pattern[0] && firstUnitFails(pattern[0], text[0], level, caseSensitive)) {
     *matched = false;
     return 0;
   }
