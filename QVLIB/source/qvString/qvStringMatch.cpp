@@ -6,9 +6,10 @@
 // comparing or searching upper- or lower-cased copies, without the copies. The 8-bit twins fold
 // bytes with the C library in the current locale.
 //
-// The matcher relies on nlRegex (level 4) and PCRE2's POSIX interface (level 5; its header
-// renames regcomp and the rest, so the system's <regex.h> must not be included here), on the
-// token reader for alternatives and range members, and on growing strings for the hints.
+// The matcher relies on PCRE2 (level 4, compiled as the nlRegex wrapper compiles, whose UTF-8
+// conversion it uses) and PCRE2's POSIX interface (level 5; its header renames regcomp and the
+// rest, so the system's <regex.h> must not be included here), on the token reader for range
+// members, and on growing strings for the hints.
 #include "qvString/qvStringMatch.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 #include <pcre2posix.h>
 
 #include "host/text/HostAlloc.h"
@@ -665,62 +668,299 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
   return j == tlen;
 }
 
-// Level 4 on wide text.
-int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
+// --- levels 4 and 5: compiled expressions kept per thread --------------------------------------
+//
+// A Conform run matches the same few expressions against every name, so each thread keeps what
+// it compiled in a table of kRegExSlots entries, keyed by level, case option and the pattern's
+// units: the key's hash picks a set of kRegExWays entries, and a new pattern takes the set's
+// empty or least recently used entry, so the table never grows and a few patterns that share a
+// set do not throw each other out. Compile failures are kept with the status they give. Level 4 compiles as the nlRegex
+// wrapper does (UTF, caseless on request) and level 5 through PCRE2's POSIX interface; both are
+// then JIT-compiled where the machine allows. A JIT match that fails for want of JIT stack runs
+// again in the interpreter, so no result depends on the JIT.
+
+constexpr size_t kRegExSlots = 64;
+constexpr size_t kRegExWays = 4;
+constexpr size_t kRegExRecent = 64;
+// Texts up to this many units are converted on the stack; longer ones on the heap, as before.
+constexpr size_t kStackSubjectUnits = 255;
+
+template <typename Ch>
+struct RegExEntry {
+  uint64_t hash = 0;
+  uint64_t lastUse = 0;
+  std::basic_string<Ch> pattern;
+  int level = 0;  // 0: the slot is empty
+  bool caseSensitive = false;
+  int status = 0;  // the compile status: 0, kMatchError, or level 5's error number
+  pcre2_code* code = nullptr;  // level 4
+  bool jit = false;            // compiled by the JIT as well
+  std::string posixPattern;    // level 5: the pattern as compiled, for a compile without JIT
+  regex_t posix{};
+  bool posixCompiled = false;
+
+  RegExEntry() = default;
+  RegExEntry(const RegExEntry&) = delete;
+  RegExEntry& operator=(const RegExEntry&) = delete;
+  ~RegExEntry() { clear(); }
+  void clear() {
+    pcre2_code_free(code);
+    code = nullptr;
+    jit = false;
+    if (posixCompiled) regfree(&posix);
+    posixCompiled = false;
+    level = 0;
+  }
+};
+
+template <typename Ch>
+struct RegExCache {
+  RegExEntry<Ch> slots[kRegExSlots];
+  // One pair suffices: only whether a match exists is asked (PCRE2 then returns 0, not a count).
+  pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
+  uint64_t clock = 0;
+  // The entry last found for a pattern address, by a hash of the address.
+  RegExEntry<Ch>* byAddress[kRegExRecent] = {};
+  ~RegExCache() { pcre2_match_data_free(data); }
+};
+
+// Each thread's table lives on the heap from its first match to the thread's end. The pointer
+// to it is reached with one initial-exec thread-local load (eight bytes of static TLS), where a
+// thread-local table with a destructor would cost a look-up call on every match.
+template <typename Ch>
+struct RegExCacheOwner {
+  RegExCache<Ch>* cache = nullptr;
+  ~RegExCacheOwner() { delete cache; }
+};
+
+template <typename Ch>
+RegExCache<Ch>& regExCache() {
+  static thread_local RegExCache<Ch>* current __attribute__((tls_model("initial-exec"))) = nullptr;
+  if (current) [[likely]]
+    return *current;
+  thread_local RegExCacheOwner<Ch> owner;
+  owner.cache = new RegExCache<Ch>();
+  current = owner.cache;
+  return *current;
+}
+
+// The key's hash picks the set only, so it mixes the length, the options and the first and last
+// eight bytes of the pattern; the entries compare the whole key.
+template <typename Ch>
+uint64_t regExHash(const Ch* pattern, size_t len, int level, bool caseSensitive) {
+  const size_t bytes = len * sizeof(Ch);
+  uint64_t head = 0, tail = 0;
+  std::memcpy(&head, pattern, std::min<size_t>(bytes, 8));
+  if (bytes > 8) std::memcpy(&tail, reinterpret_cast<const char*>(pattern) + bytes - 8, 8);
+  uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^
+               (static_cast<uint64_t>(len) << 3 | static_cast<uint64_t>(level) << 1 | caseSensitive);
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 29);
+}
+
+// UTF-8 of a level-4 pattern: 8-bit patterns are UTF-8 already; a wide one without a UTF-8 form
+// has none.
+bool perlPattern(const char* pattern, std::string& out) {
+  out = pattern;
+  return true;
+}
+bool perlPattern(const WChar* pattern, std::string& out) {
   char* pattern8 = nlRegex_toUtf8(pattern);
-  if (!pattern8) return kMatchError;
-  nlRegex_Compiled* regex = nlRegex_create(pattern8, caseSensitive ? 0 : 1, 0, nullptr);
+  if (!pattern8) return false;
+  out = pattern8;
   nlRegex_freeUtf8(pattern8);
-  if (!regex) return kMatchError;
-  char* text8 = nlRegex_toUtf8(text);
-  int status = kMatchError;
-  if (text8) {
-    *matched = nlRegex_matchString(regex, text8) == 1;
-    status = 0;
-  }
-  nlRegex_freeUtf8(text8);
-  nlRegex_destroy(regex);
-  return status;
+  return true;
 }
 
+std::string posixPattern(const char* pattern) { return pattern; }
+std::string posixPattern(const WChar* pattern) { return Utf8String(pattern).c_str(); }
+
+template <typename Ch>
+void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensitive) {
+  if (level == QVSTRING_WILDCARD_PerlRegEx) {
+    std::string pattern8;
+    e.status = kMatchError;
+    if (!perlPattern(pattern, pattern8)) return;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    e.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern8.c_str()), PCRE2_ZERO_TERMINATED,
+                           PCRE2_UTF | (caseSensitive ? 0u : PCRE2_CASELESS), &error, &offset, nullptr);
+    if (!e.code) return;
+    e.jit = pcre2_jit_compile(e.code, PCRE2_JIT_COMPLETE) == 0;
+    e.status = 0;
+    return;
+  }
+  e.posixPattern = posixPattern(pattern);
+  e.status = regcomp(&e.posix, e.posixPattern.c_str(), caseSensitive ? 0 : REG_ICASE);
+  if (e.status != 0) return;
+  e.posixCompiled = true;
+  e.jit = pcre2_jit_compile(static_cast<pcre2_code*>(e.posix.re_pcre2_code), PCRE2_JIT_COMPLETE) == 0;
+}
+
+template <typename Ch>
+RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive);
+
+// The entry for a pattern, compiled on first use.
+template <typename Ch>
+RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+  // Callers pass the same pattern texts again and again: the entry last found for this address is
+  // tried first, its key compared unit by unit up to the terminator.
+  const uintptr_t address = reinterpret_cast<uintptr_t>(pattern);
+  RegExEntry<Ch>*& recent = cache.byAddress[(address >> 3 ^ address >> 9) % kRegExRecent];
+  if (recent && recent->level == level && recent->caseSensitive == caseSensitive) {
+    const Ch* key = recent->pattern.c_str();
+    size_t k = 0;
+    while (key[k] == pattern[k] && key[k]) ++k;
+    if (key[k] == pattern[k]) {
+      recent->lastUse = ++cache.clock;
+      return *recent;
+    }
+  }
+  RegExEntry<Ch>& found = lookUp(cache, pattern, level, caseSensitive);
+  recent = &found;
+  return found;
+}
+
+template <typename Ch>
+RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+  const size_t len = qvText::length(pattern);
+  const uint64_t hash = regExHash(pattern, len, level, caseSensitive);
+  RegExEntry<Ch>* const set = cache.slots + hash % (kRegExSlots / kRegExWays) * kRegExWays;
+  RegExEntry<Ch>* oldest = set;
+  for (RegExEntry<Ch>* e = set; e != set + kRegExWays; ++e) {
+    if (e->hash == hash && e->level == level && e->caseSensitive == caseSensitive && e->pattern.size() == len &&
+        std::equal(pattern, pattern + len, e->pattern.data())) {
+      e->lastUse = ++cache.clock;
+      return *e;
+    }
+    if (e->lastUse < oldest->lastUse) oldest = e;
+  }
+  RegExEntry<Ch>& e = *oldest;
+  e.clear();
+  e.hash = hash;
+  e.lastUse = ++cache.clock;
+  e.pattern.assign(pattern, len);
+  e.caseSensitive = caseSensitive;
+  compileInto(e, pattern, level, caseSensitive);
+  e.level = level;
+  return e;
+}
+
+// A match of a level-4 expression. A subject known to be valid UTF-8 (converted here) skips the
+// check and goes straight to the JIT code where there is some.
+constexpr size_t kNotAscii = static_cast<size_t>(-1);
+
+// A short ASCII text as bytes in out (kStackSubjectUnits + 1 bytes), terminated: its length, or
+// kNotAscii for a longer text or one with other units. ASCII is the same bytes in UTF-8 and in
+// every locale's character set.
+size_t asciiSubject(const WChar* text, char* out) {
+  const size_t len = rt_wcslen(text);
+  if (len > kStackSubjectUnits) return kNotAscii;
+  unsigned units = 0;
+  for (size_t k = 0; k < len; ++k) {
+    units |= text[k];
+    out[k] = static_cast<char>(text[k]);
+  }
+  out[len] = '\0';
+  return units < 0x80 ? len : kNotAscii;
+}
+
+template <typename Ch>
+bool perlMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, size_t len, bool valid) {
+  pcre2_match_data* data = cache.data;
+  auto s = reinterpret_cast<PCRE2_SPTR>(subject);
+  int rc = valid && e.jit ? pcre2_jit_match(e.code, s, len, 0, 0, data, nullptr)
+                          : pcre2_match(e.code, s, len, 0, valid ? PCRE2_NO_UTF_CHECK : 0u, data, nullptr);
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+    rc = pcre2_match(e.code, s, len, 0, PCRE2_NO_JIT | (valid ? PCRE2_NO_UTF_CHECK : 0u), data, nullptr);
+  return rc >= 0;
+}
+
+// Level 4 on 8-bit text (UTF-8).
 int matchPerl(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
-  nlRegex_Compiled* regex = nlRegex_create(pattern, caseSensitive ? 0 : 1, 0, nullptr);
-  if (!regex) return kMatchError;
-  *matched = nlRegex_matchString(regex, text) == 1;
-  nlRegex_destroy(regex);
-  return 0;
+  return qvText::guarded(kMatchError, [&] {
+    RegExCache<char>& cache = regExCache<char>();
+    const RegExEntry<char>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    *matched = perlMatches(cache, e, text, std::strlen(text), false);
+    return 0;
+  });
 }
 
-// Level 5: compile with the POSIX interface; a compile error number is the status. A null
-// subject (its conversion failed) and execution errors read as no match.
-int matchPosixSubject(bool* matched, const char* pattern, const char* subject, bool caseSensitive) {
-  regex_t regex;
-  int rc = regcomp(&regex, pattern, caseSensitive ? 0 : REG_ICASE);
-  if (rc != 0) return rc;
-  if (subject) {
-    regmatch_t slots[kPosixSlots];
-    *matched = regexec(&regex, subject, kPosixSlots, slots, 0) == 0;
+// Level 4 on wide text: the text goes to UTF-8 (ASCII on the stack, anything else through the
+// wrapper's conversion); a text without a UTF-8 form is an error.
+int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
+  return qvText::guarded(kMatchError, [&] {
+    RegExCache<WChar>& cache = regExCache<WChar>();
+    const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    char ascii[kStackSubjectUnits + 1];
+    if (const size_t len = asciiSubject(text, ascii); len != kNotAscii) {
+      *matched = perlMatches(cache, e, ascii, len, true);
+      return 0;
+    }
+    char* text8 = nlRegex_toUtf8(text);
+    if (!text8) return kMatchError;
+    *matched = perlMatches(cache, e, text8, std::strlen(text8), true);
+    nlRegex_freeUtf8(text8);
+    return 0;
+  });
+}
+
+// Level 5 on a converted subject; execution errors read as no match. A JIT match that fails for
+// another reason than no match runs once more on a compile without JIT.
+// With JIT code the match runs it directly, as regexec would run it with no flags given.
+template <typename Ch>
+bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, bool caseSensitive) {
+  regmatch_t slots[kPosixSlots];
+  if (e.jit) {
+    const int rc = pcre2_jit_match(static_cast<const pcre2_code*>(e.posix.re_pcre2_code),
+                                   reinterpret_cast<PCRE2_SPTR>(subject), std::strlen(subject), 0, 0,
+                                   cache.data, nullptr);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) return rc >= 0;
+  } else {
+    const int rc = regexec(&e.posix, subject, kPosixSlots, slots, 0);
+    if (rc == 0 || rc == REG_NOMATCH) return rc == 0;
   }
-  regfree(&regex);
-  return 0;
+  regex_t plain;
+  if (regcomp(&plain, e.posixPattern.c_str(), caseSensitive ? 0 : REG_ICASE) != 0) return false;
+  const bool ok = regexec(&plain, subject, kPosixSlots, slots, 0) == 0;
+  regfree(&plain);
+  return ok;
 }
 
+// Level 5: compile with the POSIX interface; a compile error number is the status.
 int matchPosix(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
-  return matchPosixSubject(matched, pattern, text, caseSensitive);
+  return qvText::guarded(kMatchError, [&] {
+    RegExCache<char>& cache = regExCache<char>();
+  const RegExEntry<char>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    *matched = posixMatches(cache, e, text, caseSensitive);
+    return 0;
+  });
 }
 
-// The wide pattern goes to UTF-8, the text to locale text in a host-heap buffer of four bytes per
-// character plus four; without the buffer, or for a text the locale cannot represent, there is
-// no match.
+// The wide pattern goes to UTF-8, the text to locale text in a buffer of four bytes per
+// character plus four (on the stack for short texts, else on the host heap); without the heap
+// buffer, or for a text the locale cannot represent, there is no match.
 int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
   return qvText::guarded(kMatchError, [&] {
-    Utf8String pattern8(pattern);
-    size_t size = 4 * rt_wcslen(text) + 4;
-    char* subject = static_cast<char*>(dlmSystem_mdlMalloc(size));
-    bool converted = subject && rt_wcstombs(subject, text, size) != static_cast<size_t>(-1);
-    int status = matchPosixSubject(matched, pattern8.c_str(), converted ? subject : nullptr, caseSensitive);
-    dlmSystem_mdlFree(subject);
-    return status;
+    RegExCache<WChar>& cache = regExCache<WChar>();
+    const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    char local[4 * kStackSubjectUnits + 4];
+    if (asciiSubject(text, local) != kNotAscii) {
+      *matched = posixMatches(cache, e, local, caseSensitive);
+      return 0;
+    }
+    const size_t units = rt_wcslen(text);
+    const size_t size = 4 * units + 4;
+    char* subject = units <= kStackSubjectUnits ? local : static_cast<char*>(dlmSystem_mdlMalloc(size));
+    if (subject && rt_wcstombs(subject, text, size) != static_cast<size_t>(-1))
+      *matched = posixMatches(cache, e, subject, caseSensitive);
+    if (subject != local) dlmSystem_mdlFree(subject);
+    return 0;
   });
 }
 
