@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -1071,6 +1072,54 @@ WildcardSplit splitAtFirstWildcard(const WChar* pattern, int level) {
   return s;
 }
 
+// The text each wildcard of the pattern took, in pattern order, in the match the walk finds (levels
+// 1 to 3; the pattern matches the text). The walk is followed step by step: a '*' takes the
+// shortest run after which the rest of the pattern still matches, a '|' takes nothing when the
+// rest matches so, the last '|' takes a unit if one is left, '?' takes one unit, and plain units
+// and sets take what the walk's own steps take. Once no wildcard is left, nothing more is taken.
+std::vector<std::u16string_view> wildcardSpans(const WChar* pattern, const WChar* text, int level,
+                                               bool caseSensitive) {
+  const WChar* const p = pattern;
+  const WChar* const t = text;
+  const size_t plen = rt_wcslen(p), tlen = rt_wcslen(t);
+  const std::u16string_view all(t, tlen);
+  size_t lastWildcard = plen;
+  for (size_t k = 0; k < plen; ++k)
+    if (isWildcard(p[k], level)) lastWildcard = k;
+  std::vector<std::u16string_view> spans;
+  size_t i = 0, j = 0;
+  while (lastWildcard != plen && i <= lastWildcard && i < plen) {
+    const WChar c = p[i];
+    const WChar* const rest = p + i + 1;
+    const size_t restLen = plen - i - 1;
+    if (c == u'?') {
+      spans.push_back(all.substr(j, 1));
+      ++j;
+    } else if (c == u'|' && level >= 3) {
+      const size_t n = (restLen == 0 ? j < tlen : !matchesN(rest, restLen, t + j, tlen - j, level, caseSensitive)) ? 1 : 0;
+      spans.push_back(all.substr(j, n));
+      j += n;
+    } else if (c == u'*') {
+      size_t from = j;
+      if (restLen == 0)
+        from = tlen;
+      else
+        while (from < tlen && !matchesN(rest, restLen, t + from, tlen - from, level, caseSensitive)) ++from;
+      spans.push_back(all.substr(j, from - j));
+      j = from;
+    } else if (c == u'[' && level >= 2) {
+      const Step step = matchSet(p, plen, i, t, tlen, j, level, caseSensitive);
+      i = step.nextPattern;
+      j = std::min(step.nextText, tlen);
+      continue;
+    } else {
+      ++j;
+    }
+    ++i;
+  }
+  return spans;
+}
+
 // Appends to a fixed work area of `cap` characters, cutting what does not fit.
 struct BoundedText {
   WChar* data;
@@ -1188,30 +1237,28 @@ int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern
     rt_wcscpy(out, text);
     return kMatchError;
   }
-  qvText::WorkBuffer<WChar, 512> expansion(rt_wcslen(text) + 1);
-  if (!expansion.data()) return kMatchError;
-  WChar work[512];
-  BoundedText built{work, 511};
-  work[0] = u'\0';
-  WCharCP curPattern = pattern;
-  WCharCP curText = text;
-  int status = 0;
-  for (WCharCP r = replacement; *r; ++r) {
-    if (!qvStringMatch_charIsWildcard(*r, level)) {
-      built.add(std::u16string_view(r, 1));
-      continue;
+  return qvText::guarded(kMatchError, [&] {
+    const std::vector<std::u16string_view> spans = wildcardSpans(pattern, text, level, caseSensitive);
+    WChar work[512];
+    BoundedText built{work, 511};
+    work[0] = u'\0';
+    int status = 0;
+    size_t next = 0;
+    for (WCharCP r = replacement; *r; ++r) {
+      if (!qvStringMatch_charIsWildcard(*r, level)) {
+        built.add(std::u16string_view(r, 1));
+        continue;
+      }
+      // A replacement with more wildcards than the pattern stops at the first one left over.
+      if (next == spans.size()) {
+        status = kMatchError;
+        break;
+      }
+      built.add(spans[next++]);
     }
-    WCharCP next = nullptr;
-    if (qvStringMatch_expandFirstWildcard(expansion.data(), curPattern, curText, &next, level, caseSensitive) != 0) {
-      status = kMatchError;
-      break;
-    }
-    built.add(expansion.data());
-    curText = next;
-    curPattern = qvStringMatch_findFirstWildCard(curPattern, level) + 1;
-  }
-  rt_wcscpy(out, work);
-  return status;
+    rt_wcscpy(out, work);
+    return status;
+  });
 }
 
 int qvStringMatch_expandFirstWildcard(WCharP out, WCharCP pattern, WCharCP text, WCharCP* next,

@@ -531,8 +531,22 @@ TEST(QvStringMatchWildcards, ReplaceWithWildcards) {
       {u"plan-01.dgn", u"plan-??.dgn", u"old-??.dgn", 1, true, 0, u"old-01.dgn"},
       {u"report.doc", u"*.txt", u"*.bak", 1, true, kError, u"report.doc"},
       {u"abc", u"abc", u"xyz", 0, true, 0, u"xyz"},
-      // Wildcards expand to nothing from level 2 on.
-      {u"abc", u"a*", u"x*", 2, true, 0, u"x"},
+      // Each wildcard takes what its counterpart matched, with more wildcards after a '*' too, at
+      // every wildcard level and through sets and alternatives before it.
+      {u"data_01.dgn", u"*_??.dgn", u"*_??.bak", 1, true, 0, u"data_01.bak"},
+      {u"data_01.dgn", u"*_??.dgn", u"*_??.bak", 2, true, 0, u"data_01.bak"},
+      {u"data_01.dgn", u"*_??.dgn", u"*_??.bak", 3, true, 0, u"data_01.bak"},
+      {u"PLAN_07.DGN", u"*_??.dgn", u"*-??.bak", 1, false, 0, u"PLAN-07.bak"},
+      {u"abc", u"a*", u"x*", 2, true, 0, u"xbc"},
+      {u"a.b.c", u"*.*", u"*-*", 1, true, 0, u"a-b.c"},
+      {u"S-WALL-EXT", u"[AS]-*-???", u"X-*-?", 2, true, 0, u"X-WALL-E"},
+      {u"A-DOOR-12", u"A-[WALL,DOOR]-*", u"B-*", 3, true, 0, u"B-12"},
+      {u"ab", u"a|", u"x|", 3, true, 0, u"xb"},
+      {u"a", u"a|", u"x|y", 3, true, 0, u"xy"},
+      {u"abc", u"a|c", u"<|>", 3, true, 0, u"<b>"},
+      {u"ac", u"a|c", u"<|>", 3, true, 0, u"<>"},
+      // A '|' takes nothing when the rest still matches so.
+      {u"l12-x", u"l|*-?", u"[|][*][?]", 3, true, 0, u"[][12][x]"},
       // A replacement with more wildcards than the pattern stops at the first one left over.
       {u"abc", u"a?c", u"x??", 1, true, kError, u"xb"},
       // Levels without a renaming rule leave the text as it is.
