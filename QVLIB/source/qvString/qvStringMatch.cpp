@@ -528,97 +528,105 @@ bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, siz
   return ok;
 }
 
-// seg[0, n) against text[0, n) as the walk compares them: '?' takes any unit, every other unit
-// compares through charsEqual.
-template <typename Ch>
-bool segmentHolds(const Ch* seg, const Ch* text, size_t n, bool caseSensitive) {
-  for (size_t k = 0; k < n; ++k)
-    if (seg[k] != Ch('?') && !charsEqual(seg[k], text[k], caseSensitive)) return false;
-  return true;
-}
-
-// The walk for a pattern of plain units, '?' and at least one '*' (level 1 and up, no set, no
-// '|'), without recursion. The part before the first '*' takes the head of the text and the part
-// after the last '*' its tail (through the exact short-cut too, where that part has no '?' and
-// the level has the short-cut); each part between takes the first place after the part before
-// it. Any match of the parts between can move to those first places, so this finds a match
-// whenever the recursive walk does.
-template <typename Ch>
-bool walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t firstStar, int level,
-               bool caseSensitive) {
-  if (tlen < firstStar || !segmentHolds(p, t, firstStar, caseSensitive)) return false;
-  size_t lastStar = plen - 1;
-  while (p[lastStar] != Ch('*')) --lastStar;
-  const Ch* last = p + lastStar + 1;
-  const size_t lastLen = plen - lastStar - 1;
-  if (tlen - firstStar < lastLen) return false;
-  const size_t tailStart = tlen - lastLen;
-  if (!matchesN(last, lastLen, t + tailStart, lastLen, level, caseSensitive)) return false;
-  size_t from = firstStar;
-  for (size_t i = firstStar + 1; i < lastStar;) {
-    size_t end = i;
-    while (p[end] != Ch('*')) ++end;
-    const size_t n = end - i;
-    if (n) {
-      size_t at = from;
-      while (at + n <= tailStart && !segmentHolds(p + i, t + at, n, caseSensitive)) ++at;
-      if (at + n > tailStart) return false;
-      from = at + n;
-    }
-    i = end + 1;
-  }
-  return true;
-}
-
-// Where the walk can go without recursion: the first '*' of a pattern whose every other unit is
-// plain or '?', else npos.
-template <typename Ch>
-size_t starsOnly(const Ch* p, size_t plen, int level) {
-  if (level < 1) return std::u16string_view::npos;
-  size_t first = std::u16string_view::npos;
-  for (size_t k = 0; k < plen; ++k) {
-    if (p[k] == Ch('*')) {
-      if (first == std::u16string_view::npos) first = k;
-    } else if (p[k] != Ch('?') && !isPlain(p[k], level)) {
-      return std::u16string_view::npos;
-    }
-  }
-  return first;
-}
-
 constexpr size_t kNoWidth = static_cast<size_t>(-1);
 
-// The text units a pattern consumes when every step takes exactly one (plain units, '?', sets
-// without alternatives, an unclosed '['), else kNoWidth. The steps are read as the walk reads
-// them.
+// The walk's step at p[i] when it takes exactly one text unit (a plain unit, '?', a set without
+// alternatives, an unclosed '[' with the unit after it): where the pattern goes on (at most
+// plen). kNoWidth for '*', for '|' at level 3 and for a set of alternatives.
+template <typename Ch>
+size_t oneUnitStep(const Ch* p, size_t plen, size_t i, int level) {
+  const Ch c = p[i];
+  if (c == Ch('*') || (c == Ch('|') && level >= 3)) return kNoWidth;
+  if (c != Ch('[') || level < 2) return i + 1;
+  size_t k = i + 1;
+  if (k < plen && p[k] == Ch('^')) ++k;
+  const size_t close = setClose(p, plen, k);
+  if (close == plen) return std::min(k + 1, plen);
+  if (holdsAlternatives(p + k, std::min(close - k, kSetChars), level)) return kNoWidth;
+  return close + 1;
+}
+
+// The text units a pattern consumes when every step takes exactly one, else kNoWidth.
 template <typename Ch>
 size_t fixedWidth(const Ch* p, size_t plen, int level) {
   size_t width = 0;
-  for (size_t i = 0; i < plen; ++width) {
-    const Ch c = p[i];
-    if (c == Ch('*') || (c == Ch('|') && level >= 3)) return kNoWidth;
-    if (c != Ch('[') || level < 2) {
-      ++i;
-      continue;
-    }
-    size_t k = i + 1;
-    if (k < plen && p[k] == Ch('^')) ++k;
-    const size_t close = setClose(p, plen, k);
-    if (close == plen) {
-      i = k + 1;
-      continue;
-    }
-    if (holdsAlternatives(p + k, std::min(close - k, kSetChars), level)) return kNoWidth;
-    i = close + 1;
-  }
+  for (size_t i = 0; i < plen; ++width)
+    if ((i = oneUnitStep(p, plen, i, level)) == kNoWidth) return kNoWidth;
   return width;
 }
+
+// The one-unit steps of p[from, to) against the text from t (tlen units there): the number of
+// units they took, or kNoWidth where a step fails or the text ends.
+template <typename Ch>
+size_t stepsHold(const Ch* p, size_t plen, size_t from, size_t to, const Ch* t, size_t tlen, int level,
+                 bool caseSensitive) {
+  size_t j = 0;
+  for (size_t i = from; i < to; ++j) {
+    if (j == tlen) return kNoWidth;
+    const Ch c = p[i];
+    if (c == Ch('[') && level >= 2) {
+      if (!matchSet(p, plen, i, t + j, 1, 0, level, caseSensitive).ok) return kNoWidth;
+    } else if (c != Ch('?') && !charsEqual(c, t[j], caseSensitive)) {
+      return kNoWidth;
+    }
+    i = oneUnitStep(p, plen, i, level);
+  }
+  return j;
+}
+
+// The walk without recursion for a pattern of one-unit steps and at least one '*' (at most
+// kMaxStars). The steps before the first '*' take the head of the text and those after the last
+// '*' its tail (through the exact short-cut too, which may take a tail as long as that part
+// itself); each part between takes the first place after the part before it. Any match of the
+// parts between can move to those first places, so this finds a match whenever the recursive
+// walk does. 1 or 0 for the match, -1 where the pattern has another form.
+constexpr size_t kMaxStars = 16;
+
+template <typename Ch>
+int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  if (level < 1) return -1;
+  size_t stars[kMaxStars];
+  size_t count = 0;
+  for (size_t i = 0; i < plen;) {
+    if (p[i] == Ch('*')) {
+      if (count == kMaxStars) return -1;
+      stars[count++] = i++;
+    } else if ((i = oneUnitStep(p, plen, i, level)) == kNoWidth) {
+      return -1;
+    }
+  }
+  if (count == 0) return -1;
+  const size_t headEnd = stepsHold(p, plen, 0, stars[0], t, tlen, level, caseSensitive);
+  if (headEnd == kNoWidth) return 0;
+  const Ch* last = p + stars[count - 1] + 1;
+  const size_t lastLen = plen - stars[count - 1] - 1;
+  const size_t width = fixedWidth(last, lastLen, level);
+  size_t tailStart;
+  if (tlen - headEnd >= width && matchesN(last, lastLen, t + tlen - width, width, level, caseSensitive))
+    tailStart = tlen - width;
+  else if (width != lastLen && tlen - headEnd >= lastLen &&
+           matchesN(last, lastLen, t + tlen - lastLen, lastLen, level, caseSensitive))
+    tailStart = tlen - lastLen;
+  else
+    return 0;
+  size_t from = headEnd;
+  for (size_t s = 0; s + 1 < count; ++s) {
+    const size_t a = stars[s] + 1, b = stars[s + 1];
+    if (a == b) continue;
+    size_t took = kNoWidth;
+    for (; from < tailStart; ++from)
+      if ((took = stepsHold(p, plen, a, b, t + from, tailStart - from, level, caseSensitive)) != kNoWidth) break;
+    if (took == kNoWidth) return 0;
+    from += took;
+  }
+  return 1;
+}
+
 
 // Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
 template <typename Ch>
 bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
-  if (const size_t star = starsOnly(p, plen, level); star != std::u16string_view::npos)
-    return walkStars(p, plen, t, tlen, star, level, caseSensitive);
+  if (const int stars = walkStars(p, plen, t, tlen, level, caseSensitive); stars >= 0) return stars == 1;
   size_t i = 0, j = 0;
   while (i < plen) {
     const Ch c = p[i];

@@ -38,14 +38,16 @@ std::basic_string<Ch> near(std::mt19937& gen, const std::basic_string<Ch>& patte
   return out;
 }
 
+// Generated pairs, or (given) the one pattern and text as they stand.
 template <typename Ch, typename Match>
 void crossCheck(const std::basic_string<Ch>& patternAlphabet, const std::basic_string<Ch>& textAlphabet,
-                Match match, unsigned seed) {
+                Match match, unsigned seed, bool given = false) {
   std::mt19937 gen(seed);
   int mismatches = 0;
-  for (int round = 0; round < 40000 && mismatches < 10; ++round) {
-    const std::basic_string<Ch> pattern = draw(gen, patternAlphabet, 9);
-    const std::basic_string<Ch> text = round % 2 ? draw(gen, textAlphabet, 10) : near(gen, pattern, textAlphabet);
+  for (int round = 0; round < (given ? 1 : 40000) && mismatches < 10; ++round) {
+    const std::basic_string<Ch> pattern = given ? patternAlphabet : draw(gen, patternAlphabet, 9);
+    const std::basic_string<Ch> text =
+        given ? textAlphabet : round % 2 ? draw(gen, textAlphabet, 10) : near(gen, pattern, textAlphabet);
     for (int level : {0, 1, 2, 3, 6}) {
       for (bool caseSensitive : {false, true}) {
         bool expected = false, actual = false;
@@ -69,6 +71,11 @@ TEST(QvStringMatchCrossCheck, WideAgreesWithTheFormerWalk) {
   const std::u16string patterns = u"aAbBiI-*?*?||[[]^,-\\\u212Ak\u0130\u0131\u017Fs\u00E9\u00C9";
   const std::u16string texts = u"aAbBiI-,[]\\\u212AkK\u0130\u0131\u017FsS\u00E9\u00C9";
   crossCheck(patterns, texts, qvStringMatch_withWildcards, 17);
+  // A '[' after a backslash leaves a rest without wildcards for the short-cut, which then takes
+  // a tail as long as the rest while the walk reads a set: draws seldom meet that.
+  for (const char16_t* pattern : {u"*a\\[b]", u"?*a\\[b]", u"*\\[x]*a\\[b]", u"*\\[?]"})
+    for (const char16_t* text : {u"xa\\[b]", u"a\\[b]", u"xa\\b", u"\\[x]a\\[b]", u"z\\[?]", u"\\q"})
+      crossCheck(std::u16string(pattern), std::u16string(text), qvStringMatch_withWildcards, 0, true);
 }
 
 TEST(QvStringMatchCrossCheck, NarrowAgreesWithTheFormerWalk) {
