@@ -555,73 +555,116 @@ size_t fixedWidth(const Ch* p, size_t plen, int level) {
   return width;
 }
 
-// The one-unit steps of p[from, to) against the text from t (tlen units there): the number of
-// units they took, or kNoWidth where a step fails or the text ends.
+// A one-unit step of the walk, read once: a plain unit, any unit ('?' or an unclosed '['), a set
+// (content p[k, k + len), maybe excluded) or a '*'.
+struct UnitStep {
+  enum Kind : unsigned char { Plain, Any, Set, Star } kind;
+  bool excluded;
+  unsigned short len;
+  size_t at;  // the unit (Plain), the content (Set) or the '*' (Star)
+};
+
+// One step of steps[] against text unit c.
 template <typename Ch>
-size_t stepsHold(const Ch* p, size_t plen, size_t from, size_t to, const Ch* t, size_t tlen, int level,
-                 bool caseSensitive) {
-  size_t j = 0;
-  for (size_t i = from; i < to; ++j) {
-    if (j == tlen) return kNoWidth;
-    const Ch c = p[i];
-    if (c == Ch('[') && level >= 2) {
-      if (!matchSet(p, plen, i, t + j, 1, 0, level, caseSensitive).ok) return kNoWidth;
-    } else if (c != Ch('?') && !charsEqual(c, t[j], caseSensitive)) {
-      return kNoWidth;
-    }
-    i = oneUnitStep(p, plen, i, level);
+bool stepHolds(const Ch* p, const UnitStep& s, Ch c, bool caseSensitive) {
+  switch (s.kind) {
+    case UnitStep::Plain: return charsEqual(p[s.at], c, caseSensitive);
+    case UnitStep::Set: return setHolds(p + s.at, s.len, c, caseSensitive) != s.excluded;
+    default: return true;
   }
-  return j;
+}
+
+// Steps [from, to) against the text from t: the units they took (one each), or kNoWidth.
+template <typename Ch>
+size_t stepsHold(const Ch* p, const UnitStep* steps, size_t from, size_t to, const Ch* t, size_t tlen,
+                 bool caseSensitive) {
+  if (to - from > tlen) return kNoWidth;
+  for (size_t s = from; s < to; ++s)
+    if (!stepHolds(p, steps[s], t[s - from], caseSensitive)) return kNoWidth;
+  return to - from;
 }
 
 // The walk without recursion for a pattern of one-unit steps and at least one '*' (at most
-// kMaxStars). The steps before the first '*' take the head of the text and those after the last
-// '*' its tail (through the exact short-cut too, which may take a tail as long as that part
+// kMaxSteps steps). The steps before the first '*' take the head of the text and those after the
+// last '*' its tail (through the exact short-cut too, which may take a tail as long as that part
 // itself); each part between takes the first place after the part before it. Any match of the
 // parts between can move to those first places, so this finds a match whenever the recursive
 // walk does. 1 or 0 for the match, -1 where the pattern has another form.
-constexpr size_t kMaxStars = 16;
+constexpr size_t kMaxSteps = 64;
 
 template <typename Ch>
 int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
   if (level < 1) return -1;
-  size_t stars[kMaxStars];
-  size_t count = 0;
-  for (size_t i = 0; i < plen;) {
-    if (p[i] == Ch('*')) {
-      if (count == kMaxStars) return -1;
-      stars[count++] = i++;
-    } else if ((i = oneUnitStep(p, plen, i, level)) == kNoWidth) {
+  UnitStep steps[kMaxSteps];
+  size_t count = 0, stars = 0;
+  for (size_t i = 0; i < plen; ++count) {
+    if (count == kMaxSteps) return -1;
+    const Ch c = p[i];
+    UnitStep& s = steps[count];
+    s = {UnitStep::Plain, false, 0, i};
+    if (c == Ch('*')) {
+      s.kind = UnitStep::Star;
+      ++stars;
+      ++i;
+    } else if (c == Ch('?')) {
+      s.kind = UnitStep::Any;
+      ++i;
+    } else if (c == Ch('|') && level >= 3) {
       return -1;
+    } else if (c != Ch('[') || level < 2) {
+      ++i;
+    } else {
+      size_t k = i + 1;
+      s.excluded = k < plen && p[k] == Ch('^');
+      if (s.excluded) ++k;
+      const size_t close = setClose(p, plen, k);
+      if (close == plen) {
+        s.kind = UnitStep::Any;
+        i = std::min(k + 1, plen);
+        continue;
+      }
+      const size_t len = std::min(close - k, kSetChars);
+      if (holdsAlternatives(p + k, len, level)) return -1;
+      s = {UnitStep::Set, s.excluded, static_cast<unsigned short>(len), k};
+      i = close + 1;
     }
   }
-  if (count == 0) return -1;
-  const size_t headEnd = stepsHold(p, plen, 0, stars[0], t, tlen, level, caseSensitive);
+  if (stars == 0) return -1;
+  size_t firstStar = 0, lastStar = count - 1;
+  while (steps[firstStar].kind != UnitStep::Star) ++firstStar;
+  while (steps[lastStar].kind != UnitStep::Star) --lastStar;
+  const size_t headEnd = stepsHold(p, steps, 0, firstStar, t, tlen, caseSensitive);
   if (headEnd == kNoWidth) return 0;
-  const Ch* last = p + stars[count - 1] + 1;
-  const size_t lastLen = plen - stars[count - 1] - 1;
-  const size_t width = fixedWidth(last, lastLen, level);
+  const size_t lastAt = steps[lastStar].at + 1;
+  const Ch* last = p + lastAt;
+  const size_t lastLen = plen - lastAt, width = count - lastStar - 1;
   size_t tailStart;
-  if (tlen - headEnd >= width && matchesN(last, lastLen, t + tlen - width, width, level, caseSensitive))
+  if (tlen - headEnd >= width && stepsHold(p, steps, lastStar + 1, count, t + tlen - width, width, caseSensitive) != kNoWidth)
     tailStart = tlen - width;
-  else if (width != lastLen && tlen - headEnd >= lastLen &&
+  else if (level <= 3 && tlen - headEnd >= lastLen &&
            matchesN(last, lastLen, t + tlen - lastLen, lastLen, level, caseSensitive))
-    tailStart = tlen - lastLen;
+    tailStart = tlen - lastLen;  // the short-cut (it folds to lower case, the walk to upper case)
   else
     return 0;
   size_t from = headEnd;
-  for (size_t s = 0; s + 1 < count; ++s) {
-    const size_t a = stars[s] + 1, b = stars[s + 1];
-    if (a == b) continue;
-    size_t took = kNoWidth;
-    for (; from < tailStart; ++from)
-      if ((took = stepsHold(p, plen, a, b, t + from, tailStart - from, level, caseSensitive)) != kNoWidth) break;
-    if (took == kNoWidth) return 0;
-    from += took;
+  for (size_t a = firstStar + 1; a < lastStar;) {
+    size_t b = a;
+    while (steps[b].kind != UnitStep::Star) ++b;
+    if (a < b) {
+      // A part opening with a plain unit is tried only where the text has that unit.
+      const UnitStep& first = steps[a];
+      size_t took = kNoWidth;
+      for (; from < tailStart; ++from) {
+        if (first.kind == UnitStep::Plain && !charsEqual(p[first.at], t[from], caseSensitive)) continue;
+        if ((took = stepsHold(p, steps, a, b, t + from, tailStart - from, caseSensitive)) != kNoWidth) break;
+      }
+      if (took == kNoWidth) return 0;
+      from += took;
+    }
+    a = b + 1;
   }
   return 1;
 }
-
 
 // Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
 template <typename Ch>
@@ -981,8 +1024,12 @@ int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bo
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  // No need to measure pattern and text when the first units rule a match out.
-  if (pattern[0] && firstUnitFails(pattern[0], text[0], level, caseSensitive)) {
+  // No need to measure pattern and text when the first units rule a match out: the first plain
+  // unit after leading '?' (each of which takes a unit of the text) against its text unit.
+  size_t k = 0;
+  if (level >= 1)
+    while (pattern[k] == Ch('?') && text[k]) ++k;
+  if ((k && pattern[k] == Ch('?')) || (pattern[k] && firstUnitFails(pattern[k], text[k], level, caseSensitive))) {
     *matched = false;
     return 0;
   }
