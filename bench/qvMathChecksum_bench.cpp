@@ -66,18 +66,21 @@ void BM_SHA1_qvMath_unchained(benchmark::State& state) {
   state.counters["inputBytesRead"] = static_cast<double>(b.size() % 64);
 }
 
-void BM_SHA1_OpenSSL(benchmark::State& state) {
+// OpenSSL's digest of the first `count` bytes.
+void sha1OpenSSL(benchmark::State& state, size_t count) {
   const auto& b = data();
   unsigned char digest[SHA_DIGEST_LENGTH];
   for (auto _ : state) {
     SHA_CTX ctx;
     SHA1_Init(&ctx);
-    SHA1_Update(&ctx, b.data(), b.size());
+    SHA1_Update(&ctx, b.data(), count);
     SHA1_Final(digest, &ctx);
     benchmark::DoNotOptimize(digest);
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(b.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(count));
 }
+
+void BM_SHA1_OpenSSL(benchmark::State& state) { sha1OpenSSL(state, kBytes); }
 
 // 64 bytes, the size of a record check value: the cost of one call, not of the compression.
 constexpr size_t kSmall = 64;
@@ -103,18 +106,7 @@ void BM_SHA1_64_nlMath(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSmall));
 }
 
-void BM_SHA1_64_OpenSSL(benchmark::State& state) {
-  const auto& b = data();
-  unsigned char digest[SHA_DIGEST_LENGTH];
-  for (auto _ : state) {
-    SHA_CTX ctx;
-    SHA1_Init(&ctx);
-    SHA1_Update(&ctx, b.data(), kSmall);
-    SHA1_Final(digest, &ctx);
-    benchmark::DoNotOptimize(digest);
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSmall));
-}
+void BM_SHA1_64_OpenSSL(benchmark::State& state) { sha1OpenSSL(state, kSmall); }
 
 }  // namespace
 
