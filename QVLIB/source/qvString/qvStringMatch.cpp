@@ -666,9 +666,69 @@ int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, boo
   return 1;
 }
 
+// seg[0, n) against text[0, n) as the walk compares them: '?' takes any unit, every other unit
+// compares through charsEqual.
+template <typename Ch>
+bool segmentHolds(const Ch* seg, const Ch* text, size_t n, bool caseSensitive) {
+  for (size_t k = 0; k < n; ++k)
+    if (seg[k] != Ch('?') && !charsEqual(seg[k], text[k], caseSensitive)) return false;
+  return true;
+}
+
+// The walk for a pattern of plain units, '?' and at least one '*' (level 1 and up, no set, no
+// '|'), without recursion, on the pattern's units themselves. The part before the first '*' takes the head of the text and the part
+// after the last '*' its tail (through the exact short-cut too, where that part has no '?' and
+// the level has the short-cut); each part between takes the first place after the part before
+// it. Any match of the parts between can move to those first places, so this finds a match
+// whenever the recursive walk does.
+template <typename Ch>
+bool walkPlainStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t firstStar, int level,
+               bool caseSensitive) {
+  if (tlen < firstStar || !segmentHolds(p, t, firstStar, caseSensitive)) return false;
+  size_t lastStar = plen - 1;
+  while (p[lastStar] != Ch('*')) --lastStar;
+  const Ch* last = p + lastStar + 1;
+  const size_t lastLen = plen - lastStar - 1;
+  if (tlen - firstStar < lastLen) return false;
+  const size_t tailStart = tlen - lastLen;
+  if (!matchesN(last, lastLen, t + tailStart, lastLen, level, caseSensitive)) return false;
+  size_t from = firstStar;
+  for (size_t i = firstStar + 1; i < lastStar;) {
+    size_t end = i;
+    while (p[end] != Ch('*')) ++end;
+    const size_t n = end - i;
+    if (n) {
+      size_t at = from;
+      while (at + n <= tailStart && !segmentHolds(p + i, t + at, n, caseSensitive)) ++at;
+      if (at + n > tailStart) return false;
+      from = at + n;
+    }
+    i = end + 1;
+  }
+  return true;
+}
+
+// Where the walk can go without recursion: the first '*' of a pattern whose every other unit is
+// plain or '?', else npos.
+template <typename Ch>
+size_t starsOnly(const Ch* p, size_t plen, int level) {
+  if (level < 1) return std::u16string_view::npos;
+  size_t first = std::u16string_view::npos;
+  for (size_t k = 0; k < plen; ++k) {
+    if (p[k] == Ch('*')) {
+      if (first == std::u16string_view::npos) first = k;
+    } else if (p[k] != Ch('?') && !isPlain(p[k], level)) {
+      return std::u16string_view::npos;
+    }
+  }
+  return first;
+}
+
 // Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
 template <typename Ch>
 bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  if (const size_t star = starsOnly(p, plen, level); star != std::u16string_view::npos)
+    return walkPlainStars(p, plen, t, tlen, star, level, caseSensitive);
   if (const int stars = walkStars(p, plen, t, tlen, level, caseSensitive); stars >= 0) return stars == 1;
   size_t i = 0, j = 0;
   while (i < plen) {
