@@ -967,15 +967,12 @@ constexpr size_t kNotAscii = static_cast<size_t>(-1);
 // kNotAscii for a longer text or one with other units. ASCII is the same bytes in UTF-8 and in
 // every locale's character set.
 size_t asciiSubject(const WChar* text, char* out) {
-  const size_t len = rt_wcslen(text);
-  if (len > kStackSubjectUnits) return kNotAscii;
-  unsigned units = 0;
-  for (size_t k = 0; k < len; ++k) {
-    units |= text[k];
-    out[k] = static_cast<char>(text[k]);
+  for (size_t k = 0;; ++k) {
+    const WChar c = text[k];
+    out[k] = static_cast<char>(c);
+    if (!c) return k;
+    if (c >= 0x80 || k == kStackSubjectUnits) return kNotAscii;
   }
-  out[len] = '\0';
-  return units < 0x80 ? len : kNotAscii;
 }
 
 template <typename Ch>
@@ -1024,11 +1021,12 @@ int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseS
 // another reason than no match runs once more on a compile without JIT.
 // With JIT code the match runs it directly, as regexec would run it with no flags given.
 template <typename Ch>
-bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, bool caseSensitive) {
+bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, size_t len,
+                  bool caseSensitive) {
   regmatch_t slots[kPosixSlots];
   if (e.jit) {
     const int rc = pcre2_jit_match(static_cast<const pcre2_code*>(e.posix.re_pcre2_code),
-                                   reinterpret_cast<PCRE2_SPTR>(subject), std::strlen(subject), 0, 0,
+                                   reinterpret_cast<PCRE2_SPTR>(subject), len, 0, 0,
                                    cache.data, nullptr);
     if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) return rc >= 0;
   } else {
@@ -1048,7 +1046,7 @@ int matchPosix(bool* matched, const char* pattern, const char* text, bool caseSe
     RegExCache<char>& cache = regExCache<char>();
   const RegExEntry<char>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
     if (e.status != 0) return e.status;
-    *matched = posixMatches(cache, e, text, caseSensitive);
+    *matched = posixMatches(cache, e, text, std::strlen(text), caseSensitive);
     return 0;
   });
 }
@@ -1062,15 +1060,15 @@ int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool case
     const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
     if (e.status != 0) return e.status;
     char local[4 * kStackSubjectUnits + 4];
-    if (asciiSubject(text, local) != kNotAscii) {
-      *matched = posixMatches(cache, e, local, caseSensitive);
+    if (const size_t len = asciiSubject(text, local); len != kNotAscii) {
+      *matched = posixMatches(cache, e, local, len, caseSensitive);
       return 0;
     }
     const size_t units = rt_wcslen(text);
     const size_t size = 4 * units + 4;
     char* subject = units <= kStackSubjectUnits ? local : static_cast<char*>(dlmSystem_mdlMalloc(size));
     if (subject && rt_wcstombs(subject, text, size) != static_cast<size_t>(-1))
-      *matched = posixMatches(cache, e, subject, caseSensitive);
+      *matched = posixMatches(cache, e, subject, std::strlen(subject), caseSensitive);
     if (subject != local) dlmSystem_mdlFree(subject);
     return 0;
   });
