@@ -724,6 +724,59 @@ size_t starsOnly(const Ch* p, size_t plen, int level) {
   return first;
 }
 
+// Whether the one-unit steps that open the pattern (up to its first '*' or '|') rule a match out,
+// read on the terminated texts before anything is measured. Plain units count as failing only
+// where neither the walk's comparison nor the exact short-cut's holds, until a '?' or a set has
+// ruled the short-cut out; an escaped '[' before that ends the check, as the short-cut would take
+// it as itself. A pattern of such steps alone also fails on a longer text.
+template <typename Ch>
+bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
+  bool shortCutOut = level > 3;
+  size_t i = 0, j = 0;
+  while (p[i]) {
+    const Ch c = p[i];
+    if (level >= 1 && (c == Ch('*') || (c == Ch('|') && level >= 3))) return false;
+    if (level >= 1 && c == Ch('?')) {
+      if (!t[j]) return true;
+      shortCutOut = true;
+      ++i;
+      ++j;
+      continue;
+    }
+    if (level >= 2 && c == Ch('[')) {
+      if (!shortCutOut && i > 0 && p[i - 1] == Ch('\\')) return false;
+      shortCutOut = true;
+      size_t k = i + 1;
+      const bool excluded = p[k] == Ch('^');
+      if (excluded) ++k;
+      size_t m = k;
+      for (size_t depth = 1; p[m]; ++m)
+        if (p[m] == Ch('['))
+          ++depth;
+        else if (p[m] == Ch(']') && --depth == 0)
+          break;
+      if (!t[j]) return true;
+      if (!p[m]) {  // unclosed: any one unit, and the pattern unit after it is passed over
+        i = p[k] ? k + 1 : k;
+        ++j;
+        continue;
+      }
+      const size_t len = std::min(m - k, kSetChars);
+      if (holdsAlternatives(p + k, len, level)) return false;
+      if (setHolds(p + k, len, t[j], caseSensitive) == excluded) return true;
+      i = m + 1;
+      ++j;
+      continue;
+    }
+    if (!t[j]) return true;
+    if (shortCutOut ? !charsEqual(c, t[j], caseSensitive) : firstUnitFails(c, t[j], level, caseSensitive))
+      return true;
+    ++i;
+    ++j;
+  }
+  return t[j] != Ch(0);
+}
+
 // Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
 template <typename Ch>
 bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
@@ -1082,12 +1135,8 @@ int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bo
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  // No need to measure pattern and text when the first units rule a match out: the first plain
-  // unit after leading '?' (each of which takes a unit of the text) against its text unit.
-  size_t k = 0;
-  if (level >= 1)
-    while (pattern[k] == Ch('?') && text[k]) ++k;
-  if ((k && pattern[k] == Ch('?')) || (pattern[k] && firstUnitFails(pattern[k], text[k], level, caseSensitive))) {
+  // No need to measure pattern and text when the pattern's head rules a match out.
+  if (headFails(pattern, text, level, caseSensitive)) {
     *matched = false;
     return 0;
   }
