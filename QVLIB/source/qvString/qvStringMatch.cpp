@@ -762,10 +762,19 @@ bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
         continue;
       }
       const size_t len = std::min(m - k, kSetChars);
-      if (holdsAlternatives(p + k, len, level)) return false;
-      if (setHolds(p + k, len, t[j], caseSensitive) == excluded) return true;
+      size_t consumed = 1;
+      if (holdsAlternatives(p + k, len, level)) {
+        // As the walk's set step: the first alternative that matches, else one unit when excluded.
+        const long used = matchAlternatives(p + k, len, t + j, qvText::length(t + j), level, caseSensitive);
+        if (used >= 0)
+          consumed = static_cast<size_t>(used);
+        else if (!excluded)
+          return true;
+      } else if (setHolds(p + k, len, t[j], caseSensitive) == excluded) {
+        return true;
+      }
       i = m + 1;
-      ++j;
+      j += consumed;
       continue;
     }
     if (!t[j]) return true;
