@@ -13,7 +13,8 @@
 // stores it, then STATECHANGED (71) with reallyChanged. A push button sends BUTTON (54,
 // transition up); its command goes to the command sink, its action to the dialog hook
 // (ACTIONBUTTON 4, refused when the hook sets abortAction) and then closes the dialog with that
-// action as last action.
+// action as last action. The handled mark of a message tells the manager nothing beyond that the
+// hook saw it; hooks that take over a value say so with the message's hookHandled.
 #include "host/dialogmgr/DialogMgr.h"
 
 #include <algorithm>
@@ -212,7 +213,7 @@ namespace {
 void synchItem(Item& it) {
   sendItem(it, DITEM_MESSAGE_SYNCHRONIZE);
   DialogItemMessage req = sendItem(it, DITEM_MESSAGE_GETSTATE);
-  if (req.msgUnderstood && req.u.value.value.formatType) {
+  if (req.u.value.hookHandled && req.u.value.value.formatType) {
     Val v = fromDescr(req.u.value.value);
     mdlValueDescr_freeStringValue(&req.u.value.value);
     it.value = it.di.type == RTYPE_RadioButton ? Val::ofLong(v.asLong() == it.radioValue) : v;
@@ -254,7 +255,7 @@ int storeItem(Item& it, bool* changedOut) {
   mdlValueDescr_freeStringValue(&m.u.value.value);
   bool changed = true;
   int status = 0;
-  if (!m.msgUnderstood && !it.access.empty()) {
+  if (!m.u.value.hookHandled && !it.access.empty()) {
     ValueDescr before{};
     bool had = mdlCExpression_getValue(&before, it.access.c_str(), nullptr) == 0;
     Val old = had ? fromDescr(before) : Val();
@@ -448,7 +449,8 @@ int userPress(Item& it) {
   int action = it.action;
   if (!action && it.di.id == PUSHBUTTONID_OK) action = ACTIONBUTTON_OK_CODE;
   if (!action && it.di.id == PUSHBUTTONID_Cancel) action = ACTIONBUTTON_CANCEL_CODE;
-  if (action && !m.msgUnderstood) return userAction(d, action);
+  (void)m;
+  if (action) return userAction(d, action);
   return 0;
 }
 

@@ -172,7 +172,10 @@ typedef struct DialogItemMessage {
   union {
     struct { Int32 buttonTrans; Int32 clickCount; Int32 x, y; } button;
     struct { BoolInt reallyChanged; } stateChanged;
-    struct { ValueDescr value; BoolInt changed; } value;   // SETSTATE, GETSTATE
+    // SETSTATE: the value to store; a hook that stores it itself sets hookHandled, and the
+    // access string is left alone. GETSTATE: a hook that answers puts the value here and sets
+    // hookHandled (a wide text on the host heap, freed by the manager).
+    struct { ValueDescr value; BoolInt hookHandled; } value;
     struct { Int32 key; WCharCP text; } keystroke;
     struct { Int32 kind; Int32 rowIndex; Int32 result; } beforeChange;
     struct { Int32 x, y; } hover;

@@ -19,6 +19,7 @@
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementGeometry.h"
+#include "host/dialogmgr/DialogGlyphs.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
@@ -90,13 +91,26 @@ void frameRect(cairo_t* cr, int x0, int y0, int x1, int y1, UInt32 rgb) {
   cairo_stroke(cr);
 }
 
+// Text in the built-in glyphs, each centred in its advance of the font metric; characters
+// outside printable ASCII show as a box.
 void text(cairo_t* cr, std::u16string_view t, int x, int baseline, UInt32 rgb) {
-  if (t.empty()) return;
   setRgb(cr, rgb);
-  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  cairo_move_to(cr, x, baseline);
-  cairo_show_text(cr, rt::toUtf8(t).c_str());
+  for (char16_t c : t) {
+    int advance = charWidth(c);
+    int left = x + (advance - 6) / 2, top = baseline - 8;
+    if (c >= 32 && c < 127) {
+      const UInt8* rows = kGlyphs[c - 32];
+      for (int y = 0; y < 10; ++y)
+        for (int b = 0; b < 6; ++b)
+          if (rows[y] & (1 << (5 - b))) cairo_rectangle(cr, left + b, top + y, 1, 1);
+      cairo_fill(cr);
+    } else {
+      cairo_set_line_width(cr, 1);
+      cairo_rectangle(cr, left + 1.5, top + 1.5, 3, 6);
+      cairo_stroke(cr);
+    }
+    x += advance;
+  }
 }
 
 void replay(cairo_t* cr, const DrawOp& op) {

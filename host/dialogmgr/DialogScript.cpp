@@ -293,15 +293,16 @@ bool refuse(Dialog& d, const Step& s, const std::string& why) {
 bool apply(Dialog& d, const Step& s) {
   if (s.op == OK || s.op == CANCEL) {
     int action = s.op == OK ? ACTIONBUTTON_OK_CODE : ACTIONBUTTON_CANCEL_CODE;
-    dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
     // The dialog's own button of that action when it has one, else the action itself.
     for (Item* it : allItems(d))
       if ((it->di.type == RTYPE_PushButton || it->di.type == RTYPE_PushButtonX) &&
           (it->action == action || (!it->action && it->di.id == (s.op == OK ? PUSHBUTTONID_OK : PUSHBUTTONID_Cancel)))) {
         if (userPress(*it)) return refuse(d, s, "the dialog refused the action");
+        dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
         return true;
       }
     if (userAction(d, action)) return refuse(d, s, "the dialog refused the action");
+    dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
     return true;
   }
   Item* it = findAnywhere(d, s.type, s.id, s.occurrence);
@@ -310,7 +311,6 @@ bool apply(Dialog& d, const Step& s) {
                             std::to_string(s.id) + (s.occurrence ? "#" + std::to_string(s.occurrence) : ""));
   if (!it->enabled || !it->visible)
     return refuse(d, s, "item " + typeText(s.type) + " " + std::to_string(s.id) + " is disabled or hidden");
-  dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
   int status = 0;
   switch (s.op) {
     case SET: {
@@ -371,6 +371,7 @@ bool apply(Dialog& d, const Step& s) {
     default: break;
   }
   if (status) return refuse(d, s, "the step failed");
+  dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
   return true;
 }
 
