@@ -226,50 +226,38 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
       mdlListModel_addRow(t.model, row);
     }
   }
-  if (j.contains("pages")) {
-    if (type != RTYPE_TabPageList) bad(where + ".pages", "only tab-page lists have pages");
-    const json& p = j["pages"];
-    if (!p.is_array()) bad(where + ".pages", "expected a list of pages");
-    for (size_t k = 0; k < p.size(); ++k) {
-      std::string w = where + ".pages[" + std::to_string(k) + "]";
-      if (!p[k].is_object()) bad(w, "expected an object");
-      auto page = std::make_unique<Item>();
-      page->dialog = &d;
-      page->parent = &t;
-      page->di.type = page->raw.type = RTYPE_TabPage;
-      page->di.id = page->raw.id = p[k].contains("id") ? intOf(p[k]["id"], w + ".id") : 0;
-      page->di.itemIndex = static_cast<Int32>(k);
-      page->di.rawItemP = &page->raw;
-      page->raw.ownerDialogP = reinterpret_cast<MSDialogP>(&d);
-      page->raw.hostItem = page.get();
-      page->raw.itemRect = t.raw.itemRect;
-      if (p[k].contains("label")) page->label = textOf(p[k]["label"], w + ".label");
-      if (p[k].contains("items")) readItems(d, page.get(), page->children, p[k]["items"], w + ".items");
-      t.children.push_back(std::move(page));
+  // Pages of a tab-page list and menus of a menu bar: child records with an id and a label.
+  auto children = [&](const char* member, UInt32 parentType, UInt32 childType, const char* parentName) {
+    if (!j.contains(member)) return;
+    std::string at = where + "." + member;
+    if (type != parentType) bad(at, std::string("only ") + parentName + " have " + member);
+    const json& list = j[member];
+    if (!list.is_array()) bad(at, std::string("expected a list of ") + member);
+    for (size_t k = 0; k < list.size(); ++k) {
+      std::string w = at + "[" + std::to_string(k) + "]";
+      const json& c = list[k];
+      if (!c.is_object()) bad(w, "expected an object");
+      auto child = std::make_unique<Item>();
+      child->dialog = &d;
+      child->parent = &t;
+      child->di.type = child->raw.type = childType;
+      child->di.id = child->raw.id = c.contains("id") ? intOf(c["id"], w + ".id") : 0;
+      child->di.itemIndex = static_cast<Int32>(k);
+      child->di.rawItemP = &child->raw;
+      child->raw.ownerDialogP = reinterpret_cast<MSDialogP>(&d);
+      child->raw.hostItem = child.get();
+      child->raw.itemRect = t.raw.itemRect;
+      if (c.contains("label")) child->label = textOf(c["label"], w + ".label");
+      if (c.contains("hook")) child->hookId = intOf(c["hook"], w + ".hook");
+      if (childType == RTYPE_TabPage && c.contains("items"))
+        readItems(d, child.get(), child->children, c["items"], w + ".items");
+      if (childType == RTYPE_PulldownMenu && c.contains("entries")) readEntries(*child, c["entries"], w + ".entries");
+      t.children.push_back(std::move(child));
     }
-    if (t.value.fmt == 0) t.value = Val::ofLong(0);
-  }
-  if (j.contains("menus")) {
-    if (type != RTYPE_MenuBar) bad(where + ".menus", "only menu bars have menus");
-    const json& m = j["menus"];
-    if (!m.is_array()) bad(where + ".menus", "expected a list of menus");
-    for (size_t k = 0; k < m.size(); ++k) {
-      std::string w = where + ".menus[" + std::to_string(k) + "]";
-      if (!m[k].is_object()) bad(w, "expected an object");
-      auto menu = std::make_unique<Item>();
-      menu->dialog = &d;
-      menu->parent = &t;
-      menu->di.type = menu->raw.type = RTYPE_PulldownMenu;
-      menu->di.id = menu->raw.id = m[k].contains("id") ? intOf(m[k]["id"], w + ".id") : 0;
-      menu->di.rawItemP = &menu->raw;
-      menu->raw.hostItem = menu.get();
-      menu->raw.ownerDialogP = reinterpret_cast<MSDialogP>(&d);
-      if (m[k].contains("label")) menu->label = textOf(m[k]["label"], w + ".label");
-      if (m[k].contains("hook")) menu->hookId = intOf(m[k]["hook"], w + ".hook");
-      if (m[k].contains("entries")) readEntries(*menu, m[k]["entries"], w + ".entries");
-      t.children.push_back(std::move(menu));
-    }
-  }
+  };
+  children("pages", RTYPE_TabPageList, RTYPE_TabPage, "tab-page lists");
+  children("menus", RTYPE_MenuBar, RTYPE_PulldownMenu, "menu bars");
+  if (type == RTYPE_TabPageList && t.value.fmt == 0) t.value = Val::ofLong(0);
   if (j.contains("entries")) {
     if (type != RTYPE_PulldownMenu) bad(where + ".entries", "only pull-down menus have entries");
     readEntries(t, j["entries"], where + ".entries");

@@ -377,6 +377,25 @@ bool apply(Dialog& d, const Step& s) {
 
 }  // namespace
 
+// Parses a whole script; on success its answers go to the message-box queue. False with the
+// message in the state (and *error) when a line does not read, or a "dialog" line is refused.
+bool parseAll(Utf8CP script, std::vector<Step>& steps, bool refuseDialogLines, Utf8CP* error) {
+  State& st = state();
+  std::vector<int> answers;
+  bool ok = parse(script, steps, answers, st.error);
+  for (const Step& s : steps)
+    if (ok && refuseDialogLines && s.op == DIALOG) {
+      st.error = "script line " + std::to_string(s.line) + ": 'dialog' only in queued scripts";
+      ok = false;
+    }
+  if (!ok) {
+    if (error) *error = st.error.c_str();
+    return false;
+  }
+  for (int a : answers) dlgHost_pushAnswer(a);
+  return true;
+}
+
 bool runNextStep(Dialog& d) {
   State& st = state();
   for (;;) {
@@ -417,15 +436,11 @@ int dialogMgr_loadScript(Utf8CP script, Utf8CP* error) {
   if (!script) return DIALOGMGR_ERROR;
   try {
     std::vector<Step> steps;
-    std::vector<int> answers;
-    State& st = state();
-    if (!parse(script, steps, answers, st.error)) {
-      if (error) *error = st.error.c_str();
-      dlghost::logLine(rt::fromUtf8(st.error));
+    if (!parseAll(script, steps, false, error)) {
+      dlghost::logLine(rt::fromUtf8(state().error));
       return DIALOGMGR_ERROR;
     }
-    for (int a : answers) dlgHost_pushAnswer(a);
-    for (Step& s : steps) st.queue.push_back(std::move(s));
+    for (Step& s : steps) state().queue.push_back(std::move(s));
     return 0;
   } catch (...) {
     return DIALOGMGR_ERROR;
@@ -438,19 +453,7 @@ int dialogMgr_runScript(MSDialogP db, Utf8CP script, Utf8CP* error) {
   if (!d || !script) return DIALOGMGR_ERROR;
   try {
     std::vector<Step> steps;
-    std::vector<int> answers;
-    State& st = state();
-    if (!parse(script, steps, answers, st.error)) {
-      if (error) *error = st.error.c_str();
-      return DIALOGMGR_ERROR;
-    }
-    for (const Step& s : steps)
-      if (s.op == DIALOG) {
-        st.error = "script line " + std::to_string(s.line) + ": 'dialog' only in queued scripts";
-        if (error) *error = st.error.c_str();
-        return DIALOGMGR_ERROR;
-      }
-    for (int a : answers) dlgHost_pushAnswer(a);
+    if (!parseAll(script, steps, true, error)) return DIALOGMGR_ERROR;
     bool all = true;
     for (const Step& s : steps) {
       if (!dialogOf(db)) {
