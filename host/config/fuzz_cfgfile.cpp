@@ -1,15 +1,18 @@
 // Fuzz target: the configuration-file reader over arbitrary text, from an empty store each time.
 // Directives, conditionals, exists() tests and reference expansion all run. Includes are kept to
 // a small folder of the fuzzer's own (an include path holding a separator, a drive or a
-// reference is not run), so a run never reads through the machine's files.
+// reference is not run), so a run never reads through the machine's files. Inputs may be long
+// enough to nest conditions and references past every bound the reader keeps.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/config/mdlSystemCfgFile.h"
 #include "platform/rt_convert.h"
@@ -46,6 +49,20 @@ bool includesStayInside(const std::string& text) {
 }
 
 }  // namespace
+
+// Inputs up to 64 KiB unless the run names its own -max_len: nesting, chains of "!" and runs of
+// "$(" only show their cost at depths the default length (4 KiB) cannot reach.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> args(*argv, *argv + *argc);
+  static char maxLen[] = "-max_len=65536";
+  for (char* a : args)
+    if (strncmp(a, "-max_len=", 9) == 0) return 0;
+  args.insert(args.begin() + 1, maxLen);
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size() - 1);
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

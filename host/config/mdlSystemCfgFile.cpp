@@ -2,8 +2,8 @@
 //
 // Design notes. A reading (one call of processCfgVarFile/Text or startWorkspace) is a Reader:
 // the current level (shared by a file and the files it includes, as %level persists), the stack
-// of files being read (a file already on it is not read again: include cycles end there), and
-// the messages. Within one file a stack of conditionals decides which lines are active; every
+// of files being read (a file already on it is not read again: include cycles end there), the
+// count of files read (bounded, so include fan-out cannot run away), and the messages. Within one file a stack of conditionals decides which lines are active; every
 // conditional is closed at the end of its own file. Lines are read whole: a comment starts at
 // the first '#', blanks and tabs around a line are dropped.
 #include "host/config/mdlSystemCfgFile.h"
@@ -36,6 +36,11 @@ using Level = ConfigurationVariableLevel;
 
 constexpr size_t kMaxFileBytes = 16u << 20;
 constexpr size_t kMaxIncludeDepth = 64;
+// Files read in one reading, includes counted each time: a folder of files that each include
+// the whole folder would otherwise read a number of files that grows as the factorial of theirs.
+constexpr size_t kMaxFilesRead = 1000;
+// Nesting of "(" and "!" in one %if expression.
+constexpr size_t kMaxExpressionDepth = 200;
 
 struct Message {
   std::u16string file;
@@ -204,6 +209,15 @@ class Reader {
       fail(CFGVAR_ERROR_Syntax, from, line, u"includes nested too deeply at \"" + path + u"\"");
       return;
     }
+    if (filesRead_ >= kMaxFilesRead) {
+      if (!tooManyFiles_)
+        fail(CFGVAR_ERROR_Syntax, from, line,
+             u"more than " + rt::fromUtf8(std::to_string(kMaxFilesRead)) +
+                 u" configuration files read; \"" + path + u"\" and further includes ignored");
+      tooManyFiles_ = true;
+      return;
+    }
+    ++filesRead_;
     std::string bytes;
     if (readBytes(os, bytes) != 0) {
       fail(CFGVAR_ERROR_File, from, line, u"cannot read configuration file \"" + path + u"\"");
@@ -374,8 +388,16 @@ class Reader {
     std::u16string_view text;
     size_t pos = 0;
     bool bad = false;
+    bool tooDeep = false;
+    size_t depth = 0;  // "(" and "!" open around the present position
     std::u16string folder;
   };
+  // Enters one level of "(" or "!"; false (and the expression bad) past the limit.
+  static bool enter(Expr& e) {
+    if (++e.depth <= kMaxExpressionDepth) return true;
+    e.bad = e.tooDeep = true;
+    return false;
+  }
 
   static void skipBlanks(Expr& e) {
     while (e.pos < e.text.size() && isBlank(e.text[e.pos])) ++e.pos;
@@ -430,7 +452,9 @@ class Reader {
     skipBlanks(e);
     std::u16string_view inner;
     if (take(e, u"(")) {
+      if (!enter(e)) return false;
       bool v = orExpr(e);
+      --e.depth;
       if (!take(e, u")")) e.bad = true;
       return v;
     }
@@ -464,12 +488,17 @@ class Reader {
     return !left.empty() && left != u"0";
   }
   bool notExpr(Expr& e) {
-    skipBlanks(e);
-    if (e.pos < e.text.size() && e.text[e.pos] == u'!' && e.text.substr(e.pos, 2) != u"!=") {
+    size_t nots = 0;
+    for (;;) {
+      skipBlanks(e);
+      if (e.pos >= e.text.size() || e.text[e.pos] != u'!' || e.text.substr(e.pos, 2) == u"!=") break;
       ++e.pos;
-      return !notExpr(e);
+      ++nots;
+      if (!enter(e)) break;
     }
-    return primary(e);
+    bool v = e.bad ? false : primary(e);
+    e.depth -= nots;
+    return nots % 2 ? !v : v;
   }
   bool andExpr(Expr& e) {
     bool v = notExpr(e);
@@ -489,6 +518,12 @@ class Reader {
     e.folder = folder;
     bool v = orExpr(e);
     skipBlanks(e);
+    if (e.tooDeep) {
+      fail(CFGVAR_ERROR_Syntax, file, line,
+           u"the condition nests \"(\" and \"!\" deeper than " +
+               rt::fromUtf8(std::to_string(kMaxExpressionDepth)) + u" levels");
+      return false;
+    }
     if (e.bad || e.pos != e.text.size() || text.empty()) {
       fail(CFGVAR_ERROR_Syntax, file, line, u"cannot read the condition \"" + std::u16string(text) + u"\"");
       return false;
@@ -499,6 +534,8 @@ class Reader {
   Level level_;
   int status_ = 0;
   std::vector<std::string> stack_;
+  size_t filesRead_ = 0;
+  bool tooManyFiles_ = false;
 };
 
 bool validStartLevel(Level level) {

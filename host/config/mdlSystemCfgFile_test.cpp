@@ -207,6 +207,46 @@ TEST_F(CfgFiles, MissingFilesAndIncludes) {
   EXPECT_EQ(u"1", get(u"X"));
 }
 
+// Hostile files end with a message, in time and without exhausting the stack.
+TEST_F(CfgFiles, IncludeFanOutIsBounded) {
+  // Nine files that each include the whole folder: about 110,000 reads without a bound.
+  for (char c = 'a'; c < 'a' + 9; ++c)
+    writeFile(dir / (std::string("fan/") + c + ".cfg"), std::string("V_") + c + " > x\n%include *.cfg\n");
+  EXPECT_EQ(CFGVAR_ERROR_Syntax, mdlSystem_processCfgVarFile(dir.win("fan\\a.cfg").c_str(), Level::User));
+  std::string m = messages();
+  EXPECT_NE(std::string::npos, m.find(".cfg(2): more than 1000 configuration files read;")) << m;
+  EXPECT_EQ(m.find("more than 1000"), m.rfind("more than 1000"));  // said once, not at every include left
+  for (const char16_t* name : {u"V_a", u"V_e", u"V_i"})  // what was read before the bound stays
+    EXPECT_TRUE(mdlSystem_isCfgVarDefined(name)) << rt::toUtf8(name);
+}
+
+TEST_F(CfgFiles, ConditionNestingIsBounded) {
+  struct Row {
+    std::u16string condition;
+    const char16_t* result;  // R after the file, or nullptr where the condition is refused
+  } rows[] = {
+      {std::u16string(30000, u'(') + u"defined(A)" + std::u16string(30000, u')'), nullptr},
+      {std::u16string(1000000, u'!') + u"defined(A)", nullptr},
+      {std::u16string(150, u'(') + u"defined(A)" + std::u16string(150, u')'), u"yes"},
+      {std::u16string(150, u'!') + u"defined(A)", u"yes"},
+      {std::u16string(149, u'!') + u" (!defined(A))", u"yes"},
+  };
+  for (const Row& r : rows) {
+    mdlSystem_resetCfgVars();
+    std::u16string text = u"A = 1\n%if " + r.condition + u"\nR = yes\n%endif\n";
+    int status = mdlSystem_processCfgVarText(text.c_str(), u"deep.cfg", Level::User);
+    std::string m = messages();
+    if (r.result) {
+      EXPECT_EQ(0, status) << m;
+      EXPECT_EQ(r.result, get(u"R"));
+    } else {
+      EXPECT_EQ(CFGVAR_ERROR_Syntax, status);
+      EXPECT_EQ(0u, m.find("deep.cfg(2): the condition nests \"(\" and \"!\" deeper than 200 levels\n")) << m.substr(0, 200);
+      EXPECT_EQ(u"<undefined>", get(u"R"));
+    }
+  }
+}
+
 TEST_F(CfgFiles, RewriteReplacesTheValueInPlace) {
   writeFile(dir / "user.cfg",
             "# header\r\n"

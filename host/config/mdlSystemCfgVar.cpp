@@ -31,6 +31,16 @@ struct Expansion {
 };
 
 void expandInto(std::u16string& out, std::u16string_view text, Expansion& x) {
+  // The next ')' and '}' at or after the scan position, found once and reused until the scan
+  // passes them, so a text of many unclosed "$(" is read in one pass.
+  size_t nextParen = 0, nextBrace = 0;
+  auto nextClose = [&](char16_t close, size_t from) {
+    size_t& cached = close == u')' ? nextParen : nextBrace;
+    if (cached != std::u16string_view::npos && cached < from) cached = text.find(close, from);
+    return cached;
+  };
+  nextParen = text.find(u')');
+  nextBrace = text.find(u'}');
   size_t i = 0;
   while (i < text.size()) {
     if (out.size() > kMaxExpansion) {
@@ -44,7 +54,7 @@ void expandInto(std::u16string& out, std::u16string_view text, Expansion& x) {
       continue;
     }
     char16_t close = text[i + 1] == u'(' ? u')' : u'}';
-    size_t end = text.find(close, i + 2);
+    size_t end = nextClose(close, i + 2);
     std::u16string_view name =
         end == std::u16string_view::npos ? std::u16string_view() : text.substr(i + 2, end - i - 2);
     if (!isValidName(name) || (close == u')' && !x.paren)) {

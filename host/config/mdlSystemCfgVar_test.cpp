@@ -158,4 +158,18 @@ TEST_F(CfgVars, ProgramDefinitionsAreTraced) {
   EXPECT_EQ(-1, mdlSystem_traceCfgVar(u"NONE", visit, &seen));
 }
 
+// Many unclosed references are read in one pass (each once searched to the end, the text took
+// minutes): the text comes back as it stands.
+TEST_F(CfgVars, UnclosedReferencesExpandInLinearTime) {
+  mdlSystem_defineCfgVar(u"NAME", u"v", Level::User);
+  for (std::u16string open : {u"$(", u"${"}) {
+    std::u16string unclosed;
+    for (int i = 0; i < 500000; ++i) unclosed += open;
+    std::u16string text = unclosed + open + u"NAME" + (open[1] == u'(' ? u")" : u"}");
+    int status = -1;
+    EXPECT_TRUE(expand(text.c_str(), true, true, &status) == unclosed + u"v");
+    EXPECT_EQ(0, status);
+  }
+}
+
 }  // namespace

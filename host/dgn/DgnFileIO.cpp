@@ -35,6 +35,8 @@
 #include "host/dgn/DgnTextOut.h"
 #include "host/host_version.h"
 #include "platform/rt_convert.h"
+#include "platform/win/win_error.h"
+#include "platform/win/win_files.h"
 
 namespace {
 
@@ -789,8 +791,12 @@ int writeAtomically(DgnFile const& file, WCharCP path, WString* message) {
     return DGN_FILE_WRITE_FAILED;
   }
   std::string target = rt::osPath(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
+  // Named for the target, with its mode and owner; temporaries a killed save left are removed.
+  char16_t tempName[4096];
+  int fd = -1;
+  int tempError = win_createReplacementTemp(path, &fd, tempName, 4096);
+  std::string temp = tempError ? target : rt::osPath(tempName);
+  if (tempError) errno = win_errnoFromError(static_cast<uint32_t>(tempError));
   auto failWith = [&](std::string const& why) {
     if (message) {
       message->assign(dgnHost_getStatusText(DGN_FILE_WRITE_FAILED));
@@ -821,10 +827,6 @@ int writeAtomically(DgnFile const& file, WCharCP path, WString* message) {
     unlink(temp.c_str());
     return failWith(std::string("writing \"") + temp + "\" failed: " + std::strerror(saved));
   }
-  // Keep the permissions an existing file had.
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0) chmod(temp.c_str(), st.st_mode & 07777);
-  else chmod(temp.c_str(), 0644);
   if (rename(temp.c_str(), target.c_str()) != 0) {
     saved = errno;
     unlink(temp.c_str());

@@ -10,6 +10,10 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-timestamp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -21,6 +25,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
+#include "platform/win/win_olestg.h"
 
 namespace {
 
@@ -132,6 +137,94 @@ TEST(DgnFileIO, SaveStampsTheSavedTimeAndLeavesNoTemporaryFile) {
   auto back = openPath(path, &status, nullptr);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Tables().properties.saved, first);
+}
+
+// The seeds of the property-set fuzz target (tests/fuzz/fuzz_olepropset) are the two property
+// streams a save writes; each must read through the decoder for its sets, so the fuzzer starts
+// with every stored type a drawing carries. With QV_WRITE_FUZZ_SEEDS set they are taken anew
+// from a saved drawing first.
+TEST(DgnFileIO, TheFuzzSeedsAreThePropertyStreamsASaveWrites) {
+  char const* root = std::getenv("QV_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::string seeds = std::string(root) + "/tests/fuzz/fuzz_olepropset/";
+  struct Seed {
+    char const* file;
+    char const* stream;
+    std::vector<win_FMTID const*> sets;
+  } const all[] = {
+      {"summary.bin", "\005SummaryInformation", {&WIN_FMTID_SummaryInformation}},
+      {"document-and-user.bin", "\005DocumentSummaryInformation",
+       {&WIN_FMTID_DocSummaryInformation, &WIN_FMTID_UserDefinedProperties}},
+  };
+  if (std::getenv("QV_WRITE_FUZZ_SEEDS")) {
+    std::string path = everythingOnDisk("seeds.dgn");
+    GError* err = nullptr;
+    GsfInput* in = gsf_input_stdio_new(path.c_str(), &err);
+    ASSERT_NE(in, nullptr);
+    GsfInfile* ole = gsf_infile_msole_new(in, &err);
+    ASSERT_NE(ole, nullptr);
+    for (Seed const& seed : all) {
+      GsfInput* s = gsf_infile_child_by_name(ole, seed.stream);
+      ASSERT_NE(s, nullptr) << seed.stream;
+      std::vector<uint8_t> bytes(size_t(gsf_input_size(s)));
+      ASSERT_NE(gsf_input_read(s, bytes.size(), bytes.data()), nullptr);
+      writeBytes(seeds + seed.file, bytes);
+      g_object_unref(s);
+    }
+    g_object_unref(ole);
+    g_object_unref(in);
+  }
+  // What each set must show: the summary its properties, the user-defined set its properties
+  // by name (the document summary of a drawing holds only its code page).
+  for (Seed const& seed : all)
+    for (win_FMTID const* set : seed.sets) {
+      std::vector<uint8_t> bytes = readFileBytes(seeds + seed.file);
+      struct Count {
+        int all = 0, named = 0;
+      } seen;
+      EXPECT_EQ(win_propertySetStreamRead(bytes.data(), bytes.size(), set,
+                                          [](void* c, uint32_t, char16_t const* name, win_PropVariant const*) {
+                                            auto* n = static_cast<Count*>(c);
+                                            n->all++, n->named += name && *name;
+                                            return 0;
+                                          },
+                                          &seen),
+                0u)
+          << seed.file;
+      if (set == &WIN_FMTID_SummaryInformation) {
+        EXPECT_GT(seen.all, 0);
+      }
+      if (set == &WIN_FMTID_UserDefinedProperties) {
+        EXPECT_GT(seen.all, 0);
+        EXPECT_EQ(seen.named, seen.all) << "user-defined properties are read with their names";
+      }
+    }
+}
+
+// A save killed before its rename leaves its temporary; the next save of the drawing removes it.
+// Saves keep the drawing's permissions.
+TEST(DgnFileIO, ASaveRemovesWhatAKilledSaveLeftAndKeepsTheMode) {
+  std::filesystem::path dir = tempPath("killed-dir");
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "drawing.dgn").string();
+  auto file = dgnTest::buildEverythingFile(wide(path).c_str());
+  ASSERT_EQ(dgnFileIO::write(*file, wide(path).c_str(), nullptr), DGN_SUCCESS);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dgnFileIO::write(*file, wide(path).c_str(), nullptr);
+    _exit(0);
+  }
+  // Kill the saving child at once; whatever it left is named for the drawing.
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  std::ofstream(path + ".tmp-" + std::to_string(child) + "-0badf00d") << "a torn save";
+  ASSERT_EQ(dgnFileIO::write(*file, wide(path).c_str(), nullptr), DGN_SUCCESS);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(DgnFileIO, AFailedWriteKeepsTheTargetAndLeavesNoTemporaryFile) {

@@ -9,8 +9,7 @@
 // calls come from the host's application thread.
 #include "host/dialog/UserPrefs.h"
 
-#include <unistd.h>
-
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -27,6 +26,7 @@
 
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/win/win_files.h"
 #include "platform/win/win_system.h"
 
 struct RscFile {
@@ -117,7 +117,7 @@ bool readFile(RscFile& file) {
   return !in.bad();
 }
 
-// The whole file to a temporary file beside it, then renamed over it.
+// The whole file, replaced atomically (the file keeps its permissions).
 int writeFile(const RscFile& file) {
   if (!file.writable) return kError;
   std::string text = std::string(kHeader) + "\n";
@@ -130,21 +130,16 @@ int writeFile(const RscFile& file) {
     }
     text += "\n";
   }
-  const std::string temp = file.path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return kError;
-    }
-  }
-  if (std::rename(temp.c_str(), file.path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return kError;
-  }
-  return 0;
+  return win_writeFileReplacing(rt::fromUtf8(file.path).c_str(), text.data(), text.size()) == 0 ? 0 : kError;
+}
+
+// What a resource line can carry and read back: four type characters that are no blank or line
+// break (the line is split at white space) and at least one byte.
+bool storable(uint32_t type, uint32_t size) {
+  if (size == 0) return false;
+  for (char c : typeText(type))
+    if (std::isspace(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 bool isOpen(RscFileHandle handle) {
@@ -237,7 +232,8 @@ int mdlResource_write(void* resource) {
 void mdlResource_free(void* resource) { state().loaded.erase(resource); }
 
 int mdlResource_add(RscFileHandle handle, uint32_t type, int32_t id, void const* data, uint32_t size) {
-  if (!isOpen(handle) || !handle->writable || handle->resources.count({type, id})) return kError;
+  if (!isOpen(handle) || !handle->writable || handle->resources.count({type, id}) || !storable(type, size))
+    return kError;
   try {
     std::vector<unsigned char> bytes(size, 0);
     if (data && size) std::memcpy(bytes.data(), data, size);

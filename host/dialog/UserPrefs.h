@@ -53,7 +53,8 @@ uint32_t mdlResource_size(void const* resource);
 int mdlResource_write(void* resource);
 void mdlResource_free(void* resource);
 // Adds a resource of size bytes (copied from data; zeros when data is null). 32768 when one of
-// that type and id exists, for a read-only file or a failed write.
+// that type and id exists, for a read-only file or a failed write, and for what the file could
+// not read back: no bytes, or a type code holding a blank or a line break.
 int mdlResource_add(RscFileHandle handle, uint32_t type, int32_t id, void const* data, uint32_t size);
 // Removes a resource. 0, or 32768 when there is none or the write fails.
 int mdlResource_delete(RscFileHandle handle, uint32_t type, int32_t id);

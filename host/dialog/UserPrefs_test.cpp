@@ -3,6 +3,7 @@
 #include "host/dialog/UserPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,51 @@ TEST_F(UserPrefsTest, ResourcesRoundTripThroughTheFileInItsTextForm) {
   EXPECT_EQ(mdlUserPrefs_getFileName(name, 256, h, -1), 32768);
   EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 9, &value, 4), 32768);
   mdlResource_closeFile(h);
+}
+
+// What the file could not read back is refused, and the file stays readable with all it held.
+TEST_F(UserPrefsTest, ResourcesTheFileCannotCarryAreRefused) {
+  RscFileHandle h = open(USERPREF_OPEN_ReadWrite);
+  ASSERT_NE(h, nullptr);
+  const int32_t value = 5;
+  ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 1, &value, 4), 0);
+  struct Case {
+    uint32_t type;
+    uint32_t size;
+  } cases[] = {
+      {RTYPE_Intg, 0},                                  // no bytes: the hex field would be empty
+      {mdlResource_typeCode('a', ' ', 'b', 'c'), 4},    // a blank splits the line
+      {mdlResource_typeCode('a', 'b', 'c', '\n'), 4},   // a line feed ends it
+      {mdlResource_typeCode('\t', 'b', 'c', 'd'), 4},
+      {mdlResource_typeCode('a', 'b', '\r', 'd'), 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mdlResource_add(h, c.type, 2, &value, c.size), 32768) << c.type;
+  ASSERT_EQ(mdlResource_add(h, mdlResource_typeCode('a', '-', '_', '9'), 2, &value, 4), 0);
+  ASSERT_EQ(mdlResource_closeFile(h), 0);
+  h = open(USERPREF_OPEN_Read);
+  ASSERT_NE(h, nullptr);
+  for (uint32_t type : std::initializer_list<uint32_t>{RTYPE_Intg, mdlResource_typeCode('a', '-', '_', '9')}) {
+    void* r = mdlResource_load(h, type, type == RTYPE_Intg ? 1 : 2);
+    EXPECT_NE(r, nullptr);
+    mdlResource_free(r);
+  }
+  mdlResource_closeFile(h);
+}
+
+// A rewrite keeps the file's permissions (the file may be private) and leaves no temporary.
+TEST_F(UserPrefsTest, RewritesKeepTheFilesMode) {
+  RscFileHandle h = open(USERPREF_OPEN_ReadWrite);
+  const int32_t value = 1;
+  ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 1, &value, 4), 0);
+  ASSERT_EQ(chmod(file().c_str(), 0600), 0);
+  ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 2, &value, 4), 0);
+  mdlResource_closeFile(h);
+  struct stat st;
+  ASSERT_EQ(stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path() + "/prefs")) entries += e.exists();
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(UserPrefsTest, LoadedResourcesAreWrittenBackAndDeleted) {

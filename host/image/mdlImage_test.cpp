@@ -170,4 +170,34 @@ TEST_F(MdlImage, BadFilesFailWithoutABuffer) {
   EXPECT_EQ(mdlImage_readFileToRGB(&buf, nullptr, wide(png).c_str(), -1, nullptr), DGN_ERROR);
 }
 
+// The seeds of the image fuzz target (tests/fuzz/fuzz_image) are small pictures written by the
+// helpers above; they must decode whole, so the fuzzer starts past the file headers. With
+// QV_WRITE_FUZZ_SEEDS set the seeds are written anew first.
+TEST_F(MdlImage, TheFuzzSeedsDecodeWhole) {
+  char const* root = std::getenv("QV_SOURCE_DIR");
+  ASSERT_NE(root, nullptr);
+  std::string seeds = std::string(root) + "/tests/fuzz/fuzz_image/";
+  if (std::getenv("QV_WRITE_FUZZ_SEEDS")) {
+    ASSERT_TRUE(writePng(seeds + "tiny-rgb.png", 4, 3, gradient(4, 3), false));
+    std::vector<UInt8> rgba;
+    for (int i = 0; i < 4 * 3; i++) rgba.insert(rgba.end(), {UInt8(i * 20), 100, 50, UInt8(i * 21)});
+    ASSERT_TRUE(writePng(seeds + "tiny-alpha.png", 4, 3, rgba, true));
+    writeJpeg(seeds + "tiny.jpg", 4, 3, gradient(4, 3));
+  }
+  struct Seed {
+    char const* name;
+    int type;
+  } const all[] = {{"tiny-rgb.png", IMAGEFILE_PNG}, {"tiny-alpha.png", IMAGEFILE_PNG}, {"tiny.jpg", IMAGEFILE_JPEG}};
+  Point2d const half{2, 2};
+  for (Seed const& seed : all) {
+    EXPECT_EQ(mdlImage_typeFromFile(wide(seeds + seed.name).c_str()), seed.type) << seed.name;
+    for (Point2d const* want : {static_cast<Point2d const*>(nullptr), &half}) {
+      Read r(seeds + seed.name, IMAGEFILE_UNKNOWN, want);
+      EXPECT_EQ(r.status, DGN_SUCCESS) << seed.name;
+      EXPECT_EQ(r.size.x, want ? 2 : 4) << seed.name;
+      EXPECT_EQ(r.size.y, want ? 2 : 3) << seed.name;
+    }
+  }
+}
+
 }  // namespace

@@ -21,15 +21,12 @@
 // XML text of a tree does not depend on how the file that held it was indented.
 #include "host/xml/XmlDom.h"
 
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -47,6 +44,8 @@
 #include "host/xml/XmlWriter.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/win/win_error.h"
+#include "platform/win/win_files.h"
 
 namespace {
 
@@ -469,38 +468,6 @@ bool readFile(std::string const& path, std::string& bytes) {
   return !in.bad();
 }
 
-// Writes bytes to path whole or not at all, through a temporary file in the same folder.
-bool writeFileAtomically(std::string const& path, std::string const& bytes, std::string& error) {
-  static std::atomic<unsigned> counter{0};
-  std::string temp = path + "." + std::to_string(getpid()) + "." + std::to_string(++counter) +
-                     ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (!ok) error = std::strerror(errno);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
 bool isUtf8Name(WCharCP encoding) {
   return !encoding || rt_wcsicmp(encoding, u"UTF-8") == 0;
 }
@@ -631,10 +598,10 @@ int mdlXMLDom_save(XmlDomRef dom, int target, WCharCP path, WCharCP /*text2*/,
     }
     std::string text =
         hostxml::documentText(dom->state->doc, {byteOrderMark, indent, declaration});
-    std::string error;
-    if (!writeFileAtomically(rt::osPath(path), text, error)) {
+    // Whole or not at all, through a temporary beside it; the file keeps its permissions.
+    if (int err = win_writeFileReplacing(path, text.data(), text.size())) {
       dom->lastError = u"cannot write the file \"" + std::u16string(path) + u"\": " +
-                       rt::fromUtf8(error);
+                       rt::fromUtf8(std::strerror(win_errnoFromError(static_cast<uint32_t>(err))));
       return kError;
     }
     dom->lastError.clear();

@@ -4,6 +4,7 @@
 #include "host/xml/XmlDom.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -184,6 +185,24 @@ TEST_F(XmlDomTest, SavedFilesFollowTheFixedSerialisation) {
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, save(dom, c.file, c.bom, c.indent, c.declaration)) << c.file;
   EXPECT_EQ(rt::fromUtf8(body.substr(0, body.size() - 1)), rootText(dom));
+}
+
+// A save over a private file keeps it private; a save that cannot be made says why and leaves
+// nothing behind.
+TEST_F(XmlDomTest, SavesKeepTheFilesModeAndReportFailures) {
+  Dom dom;
+  buildSample(dom);
+  save(dom, "private.xml", false, true, true);
+  ASSERT_EQ(0, chmod(dir.file("private.xml").c_str(), 0600));
+  save(dom, "private.xml", false, false, true);
+  struct stat st;
+  ASSERT_EQ(0, stat(dir.file("private.xml").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 07777);
+  EXPECT_NE(0, mdlXMLDom_save(dom, XMLDOM_TARGET_File, path("none/x.xml").c_str(), nullptr, nullptr,
+                              u"utf-8", false, true, true));
+  EXPECT_EQ(0u, lastError(dom).find(u"cannot write the file \"" + path("none/x.xml") + u"\": No such file"))
+      << rt::toUtf8(lastError(dom));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()));
 }
 
 TEST_F(XmlDomTest, EscapedCharactersSurviveASaveAndALoad) {

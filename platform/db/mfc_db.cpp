@@ -776,6 +776,10 @@ BOOL CDatabase::OpenEx(LPCTSTR lpszConnectString, DWORD dwOptions) {
     SQLUSMALLINT txn = SQL_TC_NONE;
     if (SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_TXN_CAPABLE, &txn, sizeof txn, nullptr)))
       m_bCanTransact = txn != SQL_TC_NONE;
+    SQLUSMALLINT maxLen = 0;
+    m_nMaxTableName = SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_MAX_TABLE_NAME_LEN, &maxLen, sizeof maxLen, nullptr)) ? maxLen : 0;
+    maxLen = 0;
+    m_nMaxColumnName = SQL_SUCCEEDED(SQLGetInfo(m_hdbc, SQL_MAX_COLUMN_NAME_LEN, &maxLen, sizeof maxLen, nullptr)) ? maxLen : 0;
     m_bInTrans = FALSE;
     return TRUE;
   });
@@ -795,6 +799,7 @@ void CDatabase::Close() {
   m_hdbc = nullptr;
   m_strConnect.Empty();
   m_strIdentifierQuote.Empty();
+  m_nMaxTableName = m_nMaxColumnName = 0;
   m_bWide = m_bInTrans = m_bCanTransact = FALSE;
   RETCODE rc = SQLDisconnect(dbc);
   if (!SQL_SUCCEEDED(rc)) {

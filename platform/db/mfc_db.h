@@ -198,6 +198,10 @@ class CDatabase : public CObject {
   // SQL_IDENTIFIER_QUOTE_CHAR: the text that quotes identifiers ("\"" for both drivers here);
   // empty when the driver does not quote identifiers.
   const CString& GetIdentifierQuote() const { return m_strIdentifierQuote; }
+  // SQL_MAX_TABLE_NAME_LEN and SQL_MAX_COLUMN_NAME_LEN: the longest names the server keeps
+  // (PostgreSQL cuts longer ones to 63 bytes); 0 when the driver gives no limit or closed.
+  unsigned GetMaxTableNameLength() const { return m_nMaxTableName; }
+  unsigned GetMaxColumnNameLength() const { return m_nMaxColumnName; }
   BOOL UsesWideApi() const { return m_bWide; }
 
   SQLHDBC m_hdbc = nullptr;
@@ -218,6 +222,8 @@ class CDatabase : public CObject {
 
   CString m_strConnect;
   CString m_strIdentifierQuote;
+  unsigned m_nMaxTableName = 0;
+  unsigned m_nMaxColumnName = 0;
   BOOL m_bWide = FALSE;
   BOOL m_bInTrans = FALSE;
   BOOL m_bCanTransact = FALSE;

@@ -150,13 +150,31 @@ int win_writeFileReplacing(const char16_t* path, const void* data, size_t size) 
   return err ? fromErrno(err) : 0;
 }
 
+int win_createReplacementTemp(const char16_t* target, int* fd, char16_t* temp, size_t tempSize) {
+  if (fd) *fd = -1;
+  if (!target || !*target || !fd || !temp || tempSize == 0) return WIN_ERROR_INVALID_PARAMETER;
+  std::string os;
+  int err = win::createReplacementTemp(win::osPath(target), *fd, os);
+  if (err) return fromErrno(err);
+  std::u16string name = win::windowsPath(os);
+  if (name.size() >= tempSize) {
+    close(*fd);
+    unlink(os.c_str());
+    *fd = -1;
+    return WIN_ERROR_INSUFFICIENT_BUFFER;
+  }
+  win::copyOut(name, temp, tempSize);
+  return 0;
+}
+
 int win_copyFile(const char16_t* src, const char16_t* dst, int failIfExists) {
   if (!src || !*src || !dst || !*dst) return WIN_ERROR_INVALID_PARAMETER;
   std::string from = win::osPath(src), to = win::osPath(dst);
   struct stat in, out;
   if (stat(from.c_str(), &in) != 0) return fromErrno(errno);
   if (!S_ISREG(in.st_mode)) return WIN_ERROR_ACCESS_DENIED;
-  if (stat(to.c_str(), &out) == 0) {
+  bool replacing = stat(to.c_str(), &out) == 0;
+  if (replacing) {
     if (out.st_ino == in.st_ino && out.st_dev == in.st_dev) return WIN_ERROR_SHARING_VIOLATION;
     if (failIfExists) return WIN_ERROR_FILE_EXISTS;
     if (S_ISDIR(out.st_mode)) return WIN_ERROR_ACCESS_DENIED;
@@ -175,7 +193,7 @@ int win_copyFile(const char16_t* src, const char16_t* dst, int failIfExists) {
   }, false);
   close(source);
   if (err) return fromErrno(err);
-  chmod(to.c_str(), in.st_mode & 07777);
+  if (!replacing) chmod(to.c_str(), in.st_mode & 07777);
   struct timespec times[2] = {in.st_atim, in.st_mtim};
   utimensat(AT_FDCWD, to.c_str(), times, 0);
   return 0;

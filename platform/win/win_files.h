@@ -57,13 +57,23 @@ int win_pathQuoteSpaces(char16_t* path, size_t size);
 int win_pathUnquoteSpaces(char16_t* path);
 
 // Writes a whole file atomically (the effect of ReplaceFile): the data goes to a temporary file
-// beside it, is flushed to disk and renamed over the target, whose permissions it keeps; readers
-// see the old or the new file whole, never a part. 0 or a Windows error.
+// beside it (named as win_createReplacementTemp names it), is flushed to disk and renamed over the
+// target, whose permissions and owner it keeps; readers see the old or the new file whole, never
+// a part. 0 or a Windows error.
 int win_writeFileReplacing(const char16_t* path, const void* data, size_t size);
 
-// CopyFile: copies content, permissions and last-write time, replacing dst atomically; with
-// failIfExists an existing dst is left alone (WIN_ERROR_FILE_EXISTS). A folder, a missing source
-// or a destination that is the source itself is refused and nothing changes. 0 or a Windows error.
+// Creates the temporary file a rewrite of target writes before renaming it over target:
+// "<target>.tmp-<pid>-<8 hex digits>" beside it, with the target's permissions and (where it can)
+// owner, or 0666 less the umask for a new target. Temporaries of the same target that this
+// user's ended processes left (killed mid-write) are removed first. 0 with *fd open (close on
+// exec) and the temporary's path in temp (Windows syntax, tempSize units), or a Windows error
+// (*fd -1). The caller writes, closes and renames the temporary, or removes it.
+int win_createReplacementTemp(const char16_t* target, int* fd, char16_t* temp, size_t tempSize);
+
+// CopyFile: copies content and last-write time, replacing dst atomically; with failIfExists an
+// existing dst is left alone (WIN_ERROR_FILE_EXISTS). A dst that is replaced keeps its own
+// permissions and owner; a new one gets the source's permissions. A folder, a missing source or
+// a destination that is the source itself is refused and nothing changes. 0 or a Windows error.
 int win_copyFile(const char16_t* src, const char16_t* dst, int failIfExists);
 
 // Creates a new empty file, never replacing one (O_CREAT|O_EXCL). 0, WIN_ERROR_FILE_EXISTS, or

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,90 @@ TEST(CreateNewFile, NeverReplaces) {
   wintest::writeFile(dir / "_QV_000.tmp", "keep");
   EXPECT_EQ(WIN_ERROR_FILE_EXISTS, win_createNewFile(p.c_str()));
   EXPECT_EQ("keep", wintest::readFile(dir / "_QV_000.tmp"));
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A replaced file keeps its own permissions, whichever writer replaces it; a new copy gets the
+// source's. Rewrites of a private file (a file DSN holding a password) must stay private.
+TEST(Rewrites, KeepTheModeOfTheFileTheyReplace) {
+  wintest::TempDir dir;
+  wintest::writeFile(dir / "source", "new content");
+  ASSERT_EQ(0, chmod((dir / "source").c_str(), 0644));
+  using Writer = int (*)(const std::u16string& target, const std::u16string& source);
+  struct Row {
+    const char* name;
+    Writer write;
+  } rows[] = {
+      {"replace", [](const std::u16string& t, const std::u16string&) {
+         return win_writeFileReplacing(t.c_str(), "new content", 11);
+       }},
+      {"copy", [](const std::u16string& t, const std::u16string& s) { return win_copyFile(s.c_str(), t.c_str(), 0); }},
+  };
+  for (const Row& r : rows)
+    for (mode_t mode : {0600, 0640, 0444}) {
+      std::string target = dir / (std::string(r.name) + std::to_string(mode));
+      wintest::writeFile(target, "old");
+      ASSERT_EQ(0, chmod(target.c_str(), mode));
+      ASSERT_EQ(0, r.write(rt::fromUtf8(target), dir.win("source"))) << r.name;
+      EXPECT_EQ("new content", wintest::readFile(target));
+      EXPECT_EQ(mode, modeOf(target)) << r.name << " " << std::oct << mode;
+    }
+  if (geteuid() == 0) {  // the owner too, where the process may set it
+    std::string owned = dir / "owned";
+    wintest::writeFile(owned, "old");
+    ASSERT_EQ(0, chown(owned.c_str(), 12345, 23456));
+    for (const Row& r : rows) {
+      ASSERT_EQ(0, r.write(rt::fromUtf8(owned), dir.win("source"))) << r.name;
+      struct stat st;
+      ASSERT_EQ(0, stat(owned.c_str(), &st));
+      EXPECT_EQ(12345u, st.st_uid) << r.name;
+      EXPECT_EQ(23456u, st.st_gid) << r.name;
+    }
+  }
+  ASSERT_EQ(0, chmod((dir / "source").c_str(), 0750));
+  ASSERT_EQ(0, win_copyFile(dir.win("source").c_str(), dir.win("fresh").c_str(), 0));
+  EXPECT_EQ(0750u, modeOf(dir / "fresh"));
+}
+
+// A writer killed between creating its temporary and renaming it leaves the temporary behind;
+// the next write to the same target removes it. Temporaries of live processes, of other targets
+// and other names are kept.
+TEST(Rewrites, RemoveTheTemporariesOfEndedWriters) {
+  wintest::TempDir dir;
+  std::u16string target = dir.win("target.cfg");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int fd;
+    char16_t temp[4096];
+    _exit(win_createReplacementTemp(target.c_str(), &fd, temp, 4096) == 0 && write(fd, "part", 4) == 4 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_EQ(0, status);
+  std::string stale;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) stale = e.path().filename();
+  ASSERT_EQ(0u, stale.rfind("target.cfg.tmp-" + std::to_string(child) + "-", 0)) << stale;
+  const std::vector<std::string> kept = {
+      "target.cfg.tmp-1-0badf00d",                                     // a live process's
+      "other.cfg.tmp-" + std::to_string(child) + "-0badf00d",          // another target's
+      "target.cfg.tmp-" + std::to_string(child) + "-notmine",          // not a temporary's name
+      "target.cfg.tmp",
+  };
+  for (const std::string& k : kept) wintest::writeFile(dir / k, "x");
+  ASSERT_EQ(0, win_writeFileReplacing(target.c_str(), "whole", 5));
+  EXPECT_EQ("whole", wintest::readFile(dir / "target.cfg"));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back("target.cfg");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, left);
 }
 
 class LockFile : public ::testing::Test {

@@ -61,6 +61,13 @@ int writeFileAtomic(const std::string& path, std::string_view content, bool make
 int writeFileAtomic(const std::string& path, const std::function<int(int fd)>& writeContent,
                     bool makeParents);
 
+// Creates the temporary file that a rewrite of path writes before renaming it over path:
+// "<path>.tmp-<pid>-<8 hex digits>" beside it, with the permissions and (where this process may
+// set it) the owner of the file it will replace, or 0666 less the umask for a new one. First
+// removes the temporaries of the same path that this user's processes left when they ended
+// (killed mid-write), so they cannot pile up. 0 (fd open, close-on-exec) or an errno value.
+int createReplacementTemp(const std::string& path, int& fd, std::string& temp);
+
 // Writes all of data to a descriptor, retrying interrupted writes. 0 or an errno value.
 int writeAll(int fd, const char* data, size_t length);
 

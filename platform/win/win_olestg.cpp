@@ -216,7 +216,14 @@ bool readDictionary(const Bytes& sec, size_t off, uint32_t codePage,
     if (!sec.u32(p, id) || !sec.u32(p + 4, length)) return false;
     p += 8;
     size_t bytes = codePage == kCodePageUnicode ? size_t(length) * 2 : length;
-    if (length > sec.size() || !sec.has(p, bytes)) return false;
+    if (length > sec.size()) return false;
+    // Some writers (libgsf, which design-file saves use) give a Unicode name's length in bytes
+    // instead of characters: a name whose terminator stands at half the length is read so.
+    uint16_t last = 1, half = 1;
+    if (codePage == kCodePageUnicode && length >= 2 && length % 2 == 0 &&
+        !(sec.u16(p + bytes - 2, last) && last == 0) && sec.u16(p + length - 2, half) && half == 0)
+      bytes = length;
+    if (!sec.has(p, bytes)) return false;
     std::u16string name = fromCodePage(reinterpret_cast<const char*>(sec.at(p)), bytes, codePage);
     while (!name.empty() && name.back() == u'\0') name.pop_back();
     names.emplace_back(id, std::move(name));

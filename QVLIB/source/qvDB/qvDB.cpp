@@ -261,7 +261,7 @@ bool accessTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16
     if (type.empty()) continue;
     if (!first) sql += u',';
     first = false;
-    if (!c.AppendName(sql, view(d.name[i]))) return false;
+    if (!c.AppendName(sql, view(d.name[i]), CDBWinConnection::NameKind::Column)) return false;
     (sql += u' ') += type;
     if (d.nullable[i] == 0) sql += u" NOT NULL";
   }
@@ -512,7 +512,7 @@ int qvDB_dropColumnFromTable(WCharCP table, WCharCP column, WCharP errorText) {
   CDBWinConnection& c = qvDBWin_connection();
   std::u16string sql = u"alter table ";
   const std::u16string prefix = format(u"Error:  Couldn't drop column '%s' from table '%s'", column, table);
-  if (!c.AppendName(sql, table) || !(sql += u" drop ", c.AppendName(sql, column)))
+  if (!c.AppendName(sql, table) || !(sql += u" drop ", c.AppendName(sql, column, CDBWinConnection::NameKind::Column)))
     return fillError(errorText, prefix, kError), kError;
   return run(sql + u';', errorText, prefix);
 }

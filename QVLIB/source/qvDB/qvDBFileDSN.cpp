@@ -3,6 +3,8 @@
 // it for another driver to a file the user chooses. A file is read whole through the toolkit's
 // text files; a rewrite goes to a temporary file in the same folder that replaces the file DSN
 // only when every line was written.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "host/stringlist/StringList.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/win/win_files.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBFileDSNLines.h"
 #include "qvDB/qvDBSql.h"
@@ -166,10 +169,12 @@ int qvDB_setKeyValueInFileDSN(bool* changed, WCharCP path, WCharCP key, WCharCP 
   // Nothing to write: the file stays as it is, byte for byte.
   if (!written) return 0;
 
-  WChar folder[MAXDIRLENGTH] = u"", device[MAXDIRLENGTH] = u"", temp[MAXFILELENGTH] = u"";
-  qvFile_parseName(path, device, folder, nullptr, nullptr);
-  std::u16string where = std::u16string(device) + folder;
-  if (qvFile_getTemporaryFilename(temp, where.empty() ? nullptr : where.c_str(), u"tmp") != 0) return kError;
+  // The temporary is named for the file DSN (a rewrite removes those a killed one left) and is
+  // as private as the file DSN, which may hold a password.
+  WChar temp[MAXFILELENGTH] = u"";
+  int fd = -1;
+  if (win_createReplacementTemp(path, &fd, temp, MAXFILELENGTH) != 0) return kError;
+  close(fd);
   QVTextFile out{};
   int status = qvTextFile_open(&out, temp, QVTEXTFILE_MODE_Write);
   for (size_t i = 0; status == 0 && i < lines.size(); ++i) status = qvTextFile_putString(&out, lines[i].c_str(), 0);

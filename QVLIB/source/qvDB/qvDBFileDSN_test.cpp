@@ -1,6 +1,7 @@
 // File DSNs as real files: lines read, keys found and rewritten, names found on a search path,
 // and the Access, Jet and administrator functions of qvDBWin that write or use them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -93,6 +94,18 @@ TEST_F(QvDBFileDSN, RewritesKeysAndReplacesTheFileWhole) {
   EXPECT_EQ(files, 1);
   EXPECT_NE(qvDB_setKeyValueInFileDSN(&changed, w(dir_.file("none.dsn")).c_str(), u"K", u"V", true), 0);
   EXPECT_FALSE(changed);
+}
+
+// A file DSN may hold a password: a rewrite keeps it as private as it was.
+TEST_F(QvDBFileDSN, ARewriteKeepsTheFileDSNPrivate) {
+  const std::u16string dsn = File("private.dsn", "[ODBC]\nDRIVER=SQLite3\nPWD=secret\n");
+  ASSERT_EQ(chmod(dir_.file("private.dsn").c_str(), 0600), 0);
+  bool changed = false;
+  ASSERT_EQ(qvDB_setKeyValueInFileDSN(&changed, dsn.c_str(), u"PWD", u"other", false), 0);
+  EXPECT_TRUE(changed);
+  struct stat st;
+  ASSERT_EQ(stat(dir_.file("private.dsn").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(QvDBFileDSN, ARewrittenFileDSNStillConnects) {

@@ -134,18 +134,36 @@ std::u16string quotedLiteral(std::u16string_view text) {
   return out;
 }
 
+// The end of the attribute that starts at i, as the ODBC driver manager reads a connect text: a
+// value that starts with '{' runs to the '}' that closes it, "}}" inside standing for one '}' (';'
+// inside is part of the value); any other value runs to the next ';'. An unclosed brace runs to
+// the end of the text.
+size_t attributeEnd(std::u16string_view connect, size_t i) {
+  size_t eq = i;
+  while (eq < connect.size() && connect[eq] != u'=' && connect[eq] != u';') ++eq;
+  if (eq >= connect.size() || connect[eq] == u';') return eq;
+  size_t v = eq + 1;
+  while (v < connect.size() && (connect[v] == u' ' || connect[v] == u'\t')) ++v;
+  if (v < connect.size() && connect[v] == u'{') {
+    for (++v; v < connect.size(); ++v) {
+      if (connect[v] != u'}') continue;
+      if (v + 1 < connect.size() && connect[v + 1] == u'}') {
+        ++v;  // an escaped '}'
+        continue;
+      }
+      ++v;
+      break;
+    }
+  }
+  while (v < connect.size() && connect[v] != u';') ++v;
+  return v;
+}
+
 std::u16string maskPasswords(std::u16string_view connect) {
   std::u16string out;
   size_t i = 0;
   while (i < connect.size()) {
-    // One attribute: up to the next ';' outside braces.
-    size_t end = i;
-    int depth = 0;
-    while (end < connect.size() && (depth > 0 || connect[end] != u';')) {
-      if (connect[end] == u'{') ++depth;
-      if (connect[end] == u'}' && depth > 0) --depth;
-      ++end;
-    }
+    size_t end = attributeEnd(connect, i);
     std::u16string_view attr = connect.substr(i, end - i);
     size_t eq = attr.find(u'=');
     bool secret = false;

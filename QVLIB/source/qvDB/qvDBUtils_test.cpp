@@ -207,6 +207,14 @@ TEST(QvDBUtilsMask, PasswordsAreMaskedInConnectTexts) {
       {u"dsn=x; pwd = s3cr3t ;x=1", u"dsn=x; pwd =********;x=1"},
       {u"DSN=x;Pwd=;", u"DSN=x;Pwd=;"},
       {u"FileDSN=C:\\dsn\\Standards.dsn", u"FileDSN=C:\\dsn\\Standards.dsn"},
+      // Braces as the driver manager reads them: "}}" is a '}' inside the value, which ends at the
+      // first lone '}'.
+      {u"DSN=x;PWD={pa}};S3cr3tPw};UID=u", u"DSN=x;PWD=********;UID=u"},
+      {u"PWD={}}}};Pw2}", u"PWD=********"},
+      {u"PWD = {a}}b};UID={u}};x}", u"PWD =********;UID={u}};x}"},
+      {u"PWD={never closed;UID=u", u"PWD=********"},
+      {u"DRIVER={a}};PWD=hidden};PWD=s", u"DRIVER={a}};PWD=hidden};PWD=********"},
+      {u"PWD={a}b;c}", u"PWD=********;c}"},
   };
   WChar out[256];
   for (const Case& c : cases) {

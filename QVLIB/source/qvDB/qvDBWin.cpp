@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "nlString.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "qvDB/CTables.h"
 #include "qvDB/qvDBSql.h"
@@ -28,6 +29,7 @@ constexpr size_t kErrorCopyChars = 511;
 constexpr size_t kOtherMessageChars = 1023;
 constexpr std::u16string_view kDriverKey = u"DRIVER=";
 constexpr char16_t kRefusedName[] = u"The name '%s' cannot be used in an SQL statement.";
+constexpr char16_t kTooLongName[] = u"The name '%s' is longer than the %d bytes the database keeps of a name.";
 
 // The texts whose occurrence in the driver name tells a driver family.
 enum Family {
@@ -386,9 +388,16 @@ void CDBWinConnection::Reset() {
   m_errors.RemoveAll();
 }
 
-bool CDBWinConnection::AppendName(std::u16string& sql, std::u16string_view name) {
-  if (qvdb::appendIdentifier(sql, name, m_database.GetIdentifierQuote().view())) return true;
+bool CDBWinConnection::AppendName(std::u16string& sql, std::u16string_view name, NameKind kind) {
+  const unsigned limit =
+      kind == NameKind::Table ? m_database.GetMaxTableNameLength() : m_database.GetMaxColumnNameLength();
   CString text;
+  if (limit != 0 && rt::toUtf8(name).size() > limit) {
+    text.Format(kTooLongName, std::u16string(name).c_str(), static_cast<int>(limit));
+    FileError(kError, text);
+    return false;
+  }
+  if (qvdb::appendIdentifier(sql, name, m_database.GetIdentifierQuote().view())) return true;
   text.Format(kRefusedName, std::u16string(name).c_str());
   FileError(kError, text);
   return false;

@@ -54,8 +54,11 @@ class CDBWinConnection {
   void Reset();
 
   // Appends a table or column name to sql as the connected driver needs it (see qvDBSql); false,
-  // with an error text filed under 32768, for a name that is refused.
-  bool AppendName(std::u16string& sql, std::u16string_view name);
+  // with an error text filed under 32768, for a name that is refused: one that is not valid, or
+  // longer in UTF-8 bytes than the connected server keeps names of its kind (a longer name would
+  // be cut and could meet another table or column).
+  enum class NameKind { Table, Column };
+  bool AppendName(std::u16string& sql, std::u16string_view name, NameKind kind = NameKind::Table);
 };
 
 // The one connection object.

@@ -109,14 +109,49 @@ std::u16string typeText(int sqlType, int p, int s, std::u16string_view memo, con
   }
 }
 
+// Type names of more than one word. Any other name is one word, and never a word that starts a
+// column constraint: what follows the column's name in CREATE TABLE must be its type alone.
+constexpr std::u16string_view kMultiWordTypes[] = {
+    u"DOUBLE PRECISION",      u"CHARACTER VARYING",      u"CHAR VARYING",
+    u"NATIONAL CHARACTER",    u"NATIONAL CHAR",          u"NATIONAL CHARACTER VARYING",
+    u"NATIONAL CHAR VARYING", u"NCHAR VARYING",          u"LONG VARCHAR",
+    u"LONG NVARCHAR",         u"LONG VARBINARY",         u"LONG RAW",
+    u"LONG BINARY",           u"CHARACTER LARGE OBJECT", u"BINARY LARGE OBJECT",
+    u"NATIONAL TEXT",
+};
+constexpr std::u16string_view kConstraintWords[] = {
+    u"PRIMARY", u"KEY",    u"NOT",      u"NULL",      u"DEFAULT",  u"REFERENCES",    u"UNIQUE",
+    u"CHECK",   u"COLLATE", u"CONSTRAINT", u"GENERATED", u"IDENTITY", u"AUTOINCREMENT", u"AUTO_INCREMENT",
+    u"AS",      u"FOREIGN", u"ON",       u"WITH",
+};
+
+bool sameWordsNoCase(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && rt_wcsnicmp(std::u16string(a).c_str(), std::u16string(b).c_str(), a.size()) == 0;
+}
+
 // A memo type the caller names: a type name, optionally with a size or a size and scale.
 bool isValidTypeName(std::u16string_view t) {
   size_t i = 0;
   auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
   auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
   if (t.empty() || !letter(t[0])) return false;
-  while (i < t.size() && (letter(t[i]) || digit(t[i]) || t[i] == u'_' || t[i] == u' ')) ++i;
-  if (i == t.size()) return true;
+  // The name: words of letters, digits and '_' with single blanks between them.
+  std::u16string name;
+  size_t words = 0;
+  while (i < t.size() && letter(t[i])) {
+    size_t start = i;
+    while (i < t.size() && (letter(t[i]) || digit(t[i]) || t[i] == u'_')) ++i;
+    std::u16string_view word = t.substr(start, i - start);
+    for (std::u16string_view k : kConstraintWords)
+      if (sameWordsNoCase(word, k)) return false;
+    if (words++) name += u' ';
+    name += word;
+    if (i < t.size() && t[i] == u' ') ++i;
+  }
+  if (words > 1 && std::none_of(std::begin(kMultiWordTypes), std::end(kMultiWordTypes),
+                                [&](std::u16string_view m) { return sameWordsNoCase(name, m); }))
+    return false;
+  if (i == t.size()) return t.back() != u' ';
   if (t[i++] != u'(') return false;
   auto number = [&] {
     size_t start = i;
@@ -232,7 +267,7 @@ bool createTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16
     if (type.empty()) continue;
     if (!first) sql += u", ";
     first = false;
-    if (!c.AppendName(sql, view(d.name[i]))) return false;
+    if (!c.AppendName(sql, view(d.name[i]), CDBWinConnection::NameKind::Column)) return false;
     (sql += u' ') += type;
     if (d.nullable[i] == 0 && !(d.type[i] == -7 && f.excel)) sql += u" NOT NULL";
   }
@@ -247,7 +282,7 @@ int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
   std::u16string names, markers;
   for (const InsertColumn& col : columns) {
     if (!names.empty()) names += u", ", markers += u", ";
-    if (!c.AppendName(names, col.name)) return kError;
+    if (!c.AppendName(names, col.name, CDBWinConnection::NameKind::Column)) return kError;
     markers += u'?';
   }
   try {

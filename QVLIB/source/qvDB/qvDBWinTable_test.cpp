@@ -82,6 +82,18 @@ TEST(QvDBWinCreateTable, TypesFollowTheDriverFamily) {
       {u"", {{u"Grüße Spalte", 4, 10, 0, 1}}, nullptr, nullptr},  // needs quoting, and nothing quotes
       {u"", {{u"a;b", 4, 10, 0, 1}}, nullptr, nullptr},
       {u"", {text2000}, u"TEXT); DROP TABLE y; --", nullptr},
+      // A memo type is a type name and its size: column constraints never reach the statement.
+      {u"", {text2000}, u"TEXT PRIMARY KEY", nullptr},
+      {u"", {text2000}, u"TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP", nullptr},
+      {u"", {text2000}, u"TEXT REFERENCES t", nullptr},
+      {u"", {text2000}, u"TEXT UNIQUE", nullptr},
+      {u"", {text2000}, u"text collate nocase", nullptr},
+      {u"", {text2000}, u"UNIQUE", nullptr},
+      {u"", {text2000}, u"VARCHAR(10) NOT NULL", nullptr},
+      {u"", {text2000}, u"TEXT BLOB", nullptr},
+      {u"", {text2000}, u"Character Varying (4000)", u"CREATE TABLE x (t Character Varying (4000));"},
+      {u"", {text2000}, u"LONG VARCHAR", u"CREATE TABLE x (t LONG VARCHAR);"},
+      {u"", {text2000}, u"NUMERIC(10,2)", u"CREATE TABLE x (t NUMERIC(10,2));"},
   };
   qvDBWin_resetForTests();  // not connected: no identifier quote
   for (const MappingCase& c : cases) {

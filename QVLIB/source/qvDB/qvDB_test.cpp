@@ -119,7 +119,7 @@ TEST_F(QvDBAttach, AMissingFileDSNNamesTheSearchPathVariable) {
 
 TEST_F(QvDBAttach, AFailedAttachShowsTheNameAndReturnsTheDriversCode) {
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(qvDB_attachDatabase(u"NoSuchSource;PWD=secret", nullptr), SQL_ERROR);
+  EXPECT_EQ(qvDB_attachDatabase(u"NoSuchSource;PWD={pa}};S3cr3tPw}", nullptr), SQL_ERROR);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   EXPECT_EQ(qvDB_attachDatabase(nullptr, nullptr), 32768);
   const auto boxes = shownBoxes();
@@ -364,6 +364,26 @@ TEST_P(QvDB, TableStatementsReportTheirFailures) {
   EXPECT_EQ(qvDB_openCursorWithID(&cursor, nullptr), 32768);
   ASSERT_EQ(qvDB_dropTable(t.c_str(), error), 0);
   EXPECT_FALSE(qvDB_findTable(t.c_str()));
+}
+
+// PostgreSQL keeps 63 bytes of a name: a longer one would be cut and meet another table or
+// column. Names longer than the server keeps are refused, and nothing else is touched.
+TEST_P(QvDB, NamesLongerThanTheServerKeepsAreRefused) {
+  const std::u16string t = Table(std::string(63 - suffix_.size(), 't'));
+  const std::u16string column(63, u'c');
+  ASSERT_EQ(t.size(), 63u);
+  Exec(u"CREATE TABLE " + t + u" (id INTEGER, " + column + u" INTEGER)");
+  WChar error[512] = u"";
+  EXPECT_NE(qvDB_dropColumnFromTable(t.c_str(), (column + u"_other_column").c_str(), error), 0);
+  EXPECT_NE(qvDB_dropTable((t + u"_other_table").c_str(), error), 0);
+  if (postgres()) {
+    EXPECT_NE(n(error).find("is longer than the 63 bytes the database keeps of a name"), std::string::npos) << n(error);
+  }
+  ASSERT_TRUE(qvDB_findTable(t.c_str()));
+  MS_sqlda d{};
+  ASSERT_EQ(qvDB_describeTable(&d, t.c_str()), 0);
+  EXPECT_EQ(d.numColumns, 2);
+  qvDB_freeSQLDADescriptor(&d);
 }
 
 TEST_P(QvDB, ColumnNamesAndTableNamesIntoHostStringLists) {
