@@ -112,6 +112,8 @@ typedef enum DlgHostEventKind {
   DLGHOST_EVENT_UNANSWERED = 5,       // value: the action taken; text: what was left unanswered
   DLGHOST_EVENT_COMMAND = 6,          // value: the command source; text: the number in hex
   DLGHOST_EVENT_BALLOON = 7,          // value: the item id; text: the balloon text and point
+  DLGHOST_EVENT_FILE_REQUEST = 8,     // dialogId: the user-preference id; value: the answer
+                                      // source; text: the chosen path, "" when cancelled
 } DlgHostEventKind;
 
 typedef struct DlgHostEvent {

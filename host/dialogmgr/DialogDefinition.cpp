@@ -324,7 +324,14 @@ bool readDefinition(Dialog& d, std::string_view text, std::string& error) {
   }
 }
 
-// The definition text of an id: registered, else from the provider. False when neither has it.
+// The host's own dialogs, used when neither the registry nor the provider has the id.
+constexpr std::pair<int, const char*> kBuiltIn[] = {
+    {DIALOGID_ToolSettings, R"({"title": "Tool Settings", "extent": [0, 0, 240, 120],
+      "items": [{"type": "pBtn", "id": 34041, "label": "Settings", "extent": [6, 96, 72, 16]}]})"},
+};
+
+// The definition text of an id: registered, else from the provider, else built in. False when
+// none has it.
 bool definitionText(int dialogId, std::string& out) {
   Registry& r = registry();
   auto it = r.texts.find(dialogId);
@@ -332,8 +339,9 @@ bool definitionText(int dialogId, std::string& out) {
     out = it->second;
     return true;
   }
-  if (!r.provider) return false;
-  Utf8CP text = r.provider(dialogId, r.providerData);
+  Utf8CP text = r.provider ? r.provider(dialogId, r.providerData) : nullptr;
+  for (auto& [id, json] : kBuiltIn)
+    if (!text && id == dialogId) text = json;
   if (!text) return false;
   out = text;
   return true;

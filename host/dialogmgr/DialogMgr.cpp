@@ -7,7 +7,7 @@
 // checks every handle against the open list). Messages on open, in order:
 //   dialog CREATE (0); per item in dialog order CREATE (50); per item its value read from the
 //   access string (SYNCHRONIZE 69, GETSTATE 66, SYNCHRONIZED 56); dialog INIT (1); per item
-//   INIT (73).
+//   INIT (73); dialog ACTIVATE (10), sent again when an open dialog is brought to the front.
 // On close: per item DESTROY (51), then dialog DESTROY (2). A user change of a value sends
 // SETSTATE (55) with the new value (a hook marking it handled keeps it from the access string),
 // stores it, then STATECHANGED (71) with reallyChanged. A push button sends BUTTON (54,
@@ -308,6 +308,7 @@ Dialog* openDialog(int dialogId, bool modal) {
   for (Item* it : items) synchItem(*it);
   sendDialog(*dp, DIALOG_MESSAGE_INIT);
   for (Item* it : items) sendItem(*it, DITEM_MESSAGE_INIT);
+  if (dialogOf(reinterpret_cast<MSDialogP>(dp))) sendDialog(*dp, DIALOG_MESSAGE_ACTIVATE);
   // A hook may have closed it: a modal record stays with its run, a modeless one is gone.
   return modal ? dp : dialogOf(reinterpret_cast<MSDialogP>(dp));
 }
@@ -549,6 +550,7 @@ MSDialogP mdlDialog_open(void*, int dialogId) {
       auto& v = state().open;
       auto at = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == d; });
       std::rotate(at, at + 1, v.end());   // to the front: the last opened
+      sendDialog(*d, DIALOG_MESSAGE_ACTIVATE);
       return open;
     }
     return reinterpret_cast<MSDialogP>(openDialog(dialogId, false));

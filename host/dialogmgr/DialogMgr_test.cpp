@@ -13,6 +13,7 @@
 
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
@@ -266,6 +267,7 @@ TEST_F(DialogMgrTest, MessagesArriveInTheOrderHooksRelyOn) {
   EXPECT_LT(indexOf("dTxt11:66"), indexOf("dTxt11:56"));
   EXPECT_LT(indexOf("pBtn-4:56"), init);
   EXPECT_LT(init, indexOf("mBar1:73"));
+  EXPECT_LT(indexOf("pBtn-4:73"), indexOf("D10"));   // activated last
   EXPECT_LT(indexOf("pBtn-4:73"), indexOf("tBtn13:54"));
   // A user change: button, new value to store, state changed with the really-changed mark.
   size_t press = indexOf("tBtn13:54");
@@ -315,8 +317,36 @@ TEST_F(DialogMgrTest, UnansweredModalTakesItsDefaultCountedInScriptedModeLoggedI
   }
 }
 
+TEST_F(DialogMgrTest, ConsoleModeReadsStepsUntilTheDialogCloses) {
+  FILE* in = std::tmpfile();
+  FILE* out = std::tmpfile();
+  std::fputs("frobnicate\nset oBtn 16 5\nhover gnrc 27 3 4\nok\n", in);
+  std::rewind(in);
+  dlgHost_setConsoleStreams(in, out);
+  dlgHost_setMode(DLGHOST_MODE_CONSOLE);
+  int action = -1;
+  ASSERT_EQ(0, mdlDialog_openModal(&action, nullptr, 500));
+  EXPECT_EQ(3, action);
+  EXPECT_EQ(5, gSettings.dialog.iMode);
+  EXPECT_NE(SIZE_MAX, indexOf("gnrc27:76"));
+  std::rewind(out);
+  char buf[4096] = {};
+  std::fread(buf, 1, sizeof buf - 1, out);
+  EXPECT_NE(nullptr, std::strstr(buf, "unknown step 'frobnicate'"));   // a bad line is said and asked again
+  std::fclose(in);
+  std::fclose(out);
+}
+
+TEST_F(DialogMgrTest, TheHostsToolSettingsDialogIsBuiltIn) {
+  MSDialogP db = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+  ASSERT_NE(nullptr, db);
+  EXPECT_EQ(db, mdlDialog_find(DIALOGID_ToolSettings, nullptr));
+  EXPECT_NE(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, 34041, 0));
+}
+
 TEST_F(DialogMgrTest, MessageBoxesAnswerFromTheSameScriptAndRecord) {
-  ASSERT_EQ(0, dialogMgr_loadScript("answer yes\nanswer 3", nullptr));
+  ASSERT_EQ(0, dialogMgr_loadScript("answer yes\nanswer 3\nfile \"C:\\\\work\\\\a.dgn\"\nfile cancel", nullptr));
+  EXPECT_EQ(2, dlgHost_pendingFileAnswerCount());
   EXPECT_EQ(ACTIONBUTTON_YES, mdlDialog_openMessageBox(-113, u"Save?", MessageBoxIconType_Question));
   EXPECT_EQ(ACTIONBUTTON_OK, mdlDialog_openMessageBox(-97, u"Done", MessageBoxIconType_Information));
   DlgHostEvent e{};
@@ -369,6 +399,7 @@ TEST(DialogScriptErrors, MalformedLinesAreNamedAndNothingIsQueued) {
       {"select lBox 4 1,x", "script line 1: 'x' is not a row number"},
       {"press pushbutton 4", "script line 1: 'pushbutton' is not a four-character item type"},
       {"answer maybe", "script line 1: 'maybe' is not an answer"},
+      {"answer ok\nfile a.dgn", "script line 2: 'file' takes a path in double quotes or 'cancel'"},
       {"set dTxt 2 1.5x", "script line 1: '1.5x' is neither a number nor a quoted text"},
   };
   for (const Case& c : cases) {

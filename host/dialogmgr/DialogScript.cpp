@@ -9,11 +9,14 @@
 // load time.
 #include "host/dialogmgr/DialogScript.h"
 
+#include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/dialog/DialogHost.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "platform/rt_convert.h"
@@ -21,7 +24,7 @@
 namespace dlgmgr {
 namespace {
 
-enum Op { DIALOG, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, OK, CANCEL };
+enum Op { DIALOG, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL };
 
 struct Step {
   int line = 0;
@@ -133,7 +136,8 @@ const std::pair<const char*, int> kAnswers[] = {{"ok", ACTIONBUTTON_OK}, {"cance
                                                 {"yes", ACTIONBUTTON_YES}, {"no", ACTIONBUTTON_NO}};
 
 // One line into a step; false with the reason. Blank lines give no step (*any false).
-bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& answers, std::string& error) {
+bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& answers,
+               std::vector<std::optional<std::u16string>>& files, std::string& error) {
   Words w;
   if (!split(line, w, error)) return false;
   any = !w.words.empty();
@@ -158,6 +162,16 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
     answers.push_back(code);
     return true;
   }
+  if (verb == "file") {
+    any = false;
+    if (!count(2)) return false;
+    if (!w.quoted[1] && w.words[1] != "cancel") {
+      error = "'file' takes a path in double quotes or 'cancel'";
+      return false;
+    }
+    files.push_back(w.quoted[1] ? std::optional<std::u16string>(rt::fromUtf8(w.words[1])) : std::nullopt);
+    return true;
+  }
   if (verb == "dialog") {
     s.op = DIALOG;
     if (!count(2)) return false;
@@ -171,9 +185,18 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
     s.op = verb == "ok" ? OK : CANCEL;
     return count(1);
   }
-  if (verb == "toggle" || verb == "press") {
-    s.op = verb == "toggle" ? TOGGLE : PRESS;
+  if (verb == "toggle" || verb == "press" || verb == "activate") {
+    s.op = verb == "toggle" ? TOGGLE : verb == "press" ? PRESS : ACTIVATE;
     return count(3) && itemRef(w, 1, s, error);
+  }
+  if (verb == "hover") {
+    s.op = HOVER;
+    if (!count(5) || !itemRef(w, 1, s, error)) return false;
+    if (!toInt(w.words[3], s.number) || !toInt(w.words[4], s.number2)) {
+      error = "expected a point x y";
+      return false;
+    }
+    return true;
   }
   if (verb == "set" || verb == "type") {
     s.op = verb == "set" ? SET : TYPE;
@@ -247,7 +270,8 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
   return false;
 }
 
-bool parse(Utf8CP script, std::vector<Step>& steps, std::vector<int>& answers, std::string& error) {
+bool parse(Utf8CP script, std::vector<Step>& steps, std::vector<int>& answers,
+           std::vector<std::optional<std::u16string>>& files, std::string& error) {
   std::string text(script);
   size_t start = 0;
   int line = 0;
@@ -258,7 +282,7 @@ bool parse(Utf8CP script, std::vector<Step>& steps, std::vector<int>& answers, s
     Step s;
     bool any = false;
     std::string why;
-    if (!parseLine(l, s, any, answers, why)) {
+    if (!parseLine(l, s, any, answers, files, why)) {
       error = "script line " + std::to_string(line) + ": " + why;
       return false;
     }
@@ -368,6 +392,15 @@ bool apply(Dialog& d, const Step& s) {
         return refuse(d, s, "no enabled entry " + std::to_string(s.number2) + " in menu " + std::to_string(s.number));
       break;
     }
+    case HOVER: {
+      int at[2] = {s.number, s.number2};
+      sendItem(*it, DITEM_MESSAGE_HOVER, [](DialogItemMessage& m, void* p) {
+        m.u.hover.x = static_cast<int*>(p)[0];
+        m.u.hover.y = static_cast<int*>(p)[1];
+      }, at);
+      break;
+    }
+    case ACTIVATE: sendItem(*it, DITEM_MESSAGE_ACTIVATE); break;
     default: break;
   }
   if (status) return refuse(d, s, "the step failed");
@@ -382,7 +415,8 @@ bool apply(Dialog& d, const Step& s) {
 bool parseAll(Utf8CP script, std::vector<Step>& steps, bool refuseDialogLines, Utf8CP* error) {
   State& st = state();
   std::vector<int> answers;
-  bool ok = parse(script, steps, answers, st.error);
+  std::vector<std::optional<std::u16string>> files;
+  bool ok = parse(script, steps, answers, files, st.error);
   for (const Step& s : steps)
     if (ok && refuseDialogLines && s.op == DIALOG) {
       st.error = "script line " + std::to_string(s.line) + ": 'dialog' only in queued scripts";
@@ -393,12 +427,46 @@ bool parseAll(Utf8CP script, std::vector<Step>& steps, bool refuseDialogLines, U
     return false;
   }
   for (int a : answers) dlgHost_pushAnswer(a);
+  for (auto& f : files) dlgHost_pushFileAnswer(f ? f->c_str() : nullptr);
   return true;
+}
+
+// In console mode a dialog with no queued step asks the console for steps; false at the end of
+// the input (the dialog then takes its default action).
+bool askConsole(Dialog& d) {
+  FILE* out = dlghost::consoleOut();
+  for (;;) {
+    std::fprintf(out, "dialog %d \"%s\" is open; a step (ok, cancel, set ..., press ...): ", d.id,
+                 dlghost::toConsole(d.title).c_str());
+    std::fflush(out);
+    std::string line;
+    if (!dlghost::readConsoleLine(dlghost::consoleIn(), line)) {
+      std::fprintf(out, "\n");
+      return false;
+    }
+    Step s;
+    bool any = false;
+    std::vector<int> answers;
+    std::vector<std::optional<std::u16string>> files;
+    std::string why;
+    if (!parseLine(line, s, any, answers, files, why) || s.op == DIALOG) {
+      std::fprintf(out, "%s\n", why.empty() ? "'dialog' lines are for scripts" : why.c_str());
+      continue;
+    }
+    for (int a : answers) dlgHost_pushAnswer(a);
+    for (auto& f : files) dlgHost_pushFileAnswer(f ? f->c_str() : nullptr);
+    if (!any) continue;
+    s.line = 0;
+    s.source = line;
+    state().queue.push_front(s);
+    return true;
+  }
 }
 
 bool runNextStep(Dialog& d) {
   State& st = state();
   for (;;) {
+    if (st.queue.empty() && dlgHost_getMode() == DLGHOST_MODE_CONSOLE && askConsole(d)) continue;
     if (st.queue.empty() || (st.queue.front().op == DIALOG && st.queue.front().id != d.id) ||
         (st.currentBlock && st.currentBlock != d.id && st.queue.front().op != DIALOG)) {
       std::u16string what = u"dialog " + number16(d.id) + u" \"" + d.title + u"\"";

@@ -5,11 +5,14 @@
 // until a step (or a hook) closes it. A modal dialog with no step left waits for nobody: it
 // closes with its default action (Cancel unless its definition says otherwise), is recorded as
 // unanswered and logged; in scripted mode it counts as unanswered (dlgHost_unansweredCount).
-// "answer" lines feed the message boxes (host/dialog/MessageBox.h) in order.
+// "answer" lines feed the message boxes (host/dialog/MessageBox.h) in order. In console mode a
+// modal dialog with no queued step reads steps from the console until it closes or the input
+// ends.
 //
 // Grammar, one step a line ("#" starts a comment; texts in double quotes, \" and \\ inside):
 //   dialog <id>                    the following steps are for the modal dialog <id>
 //   answer ok|cancel|yes|no|<n>    answers the next message box
+//   file "<path>" | file cancel    answers the next file request (host/dialog/FileDialog.h)
 //   set <type> <id> <value>        sets the item's value as the user would (number or "text")
 //   toggle <type> <id>             flips a toggle button
 //   type <type> <id> "<text>"      types the text into a text item
@@ -18,6 +21,8 @@
 //   page tbPL <id> <index>         activates a tab page
 //   press <type> <id>              presses a push button
 //   choose mBar <id> <menuId> <value>   chooses the menu entry with that search value
+//   hover <type> <id> <x> <y>      the pointer rests on the item (hover message 76)
+//   activate <type> <id>           activates the item (message 70)
 //   ok | cancel                    presses the dialog's OK or Cancel action
 // An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages are found too.
 #pragma once
