@@ -47,8 +47,10 @@ State& state() {
   return s;
 }
 
-void resetAll() { dialogMgr_reset(); }
-dgnSession::ResetHook resetHook(&resetAll);
+void resetManager();
+// A new session closes the dialogs and forgets what was published; the message boxes' mode and
+// record belong to host/dialog and stay.
+dgnSession::ResetHook resetHook(&resetManager);
 
 std::u16string number16(long long v) {
   std::string d = std::to_string(v);
@@ -461,6 +463,19 @@ void queueCommand(UInt64 command, int source) {
   dlghost::recordEvent(DLGHOST_EVENT_COMMAND, 0, source, rt::fromUtf8(buf));
   if (state().sink) state().sink(command, source, state().sinkData);
 }
+
+namespace {
+void resetManager() {
+  State& s = state();
+  std::vector<std::unique_ptr<Dialog>> open = std::move(s.open);
+  s = State();
+  open.clear();
+  resetDefinitions();
+  resetExpressions();
+  resetScript();
+  resetDrawing();
+}
+}  // namespace
 
 }  // namespace dlgmgr
 
@@ -1474,14 +1489,7 @@ void dialogMgr_setCommandSink(DialogMgrCommandSink sink, void* userData) {
 }
 
 void dialogMgr_reset(void) {
-  State& s = state();
-  std::vector<std::unique_ptr<Dialog>> open = std::move(s.open);
-  s = State();
-  open.clear();
-  resetDefinitions();
-  resetExpressions();
-  resetScript();
-  resetDrawing();
+  resetManager();
   dlgHost_reset();
 }
 

@@ -429,7 +429,9 @@ int mdlCExpression_getValue(ValueDescr* value, CharCP expression, Utf8CP* error)
 int mdlCExpression_setValue(CharCP expression, ValueDescr const* value, Utf8CP* error);
 
 // ---- session -------------------------------------------------------------------------------
-// Closes every dialog (without messages), forgets definitions, hooks, variables and records.
+// Closes every dialog (without messages), forgets definitions, hooks, variables, scripts and
+// drawings, and resets the message boxes (dlgHost_reset). dgnHost_resetSession does the same
+// except the message boxes' mode and record.
 void dialogMgr_reset(void);
 
 }  // extern "C"

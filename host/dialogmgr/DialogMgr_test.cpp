@@ -548,6 +548,17 @@ TEST_F(DialogMgrTest, ItemsByTypeIdOccurrenceIndexAndPoint) {
   EXPECT_EQ(nullptr, mdlDialog_tabPageListGetPageById(tabs, 3));
   EXPECT_NE(nullptr, mdlDialog_tabPageGetItemByTypeAndId(more, RTYPE_ToggleButton, 22, 0));
   EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_ToggleButton, 22, 0));   // not a dialog-level item
+  // Balloons: the enabled or the disabled text, shown at a point and recorded.
+  RawItemHdr* run = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, 30, 0)->rawItemP;
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_balloonShow(run, 1, 2));   // no text yet
+  mdlDialog_rItemBalloonTextSet(run, u"Runs the check", false);
+  mdlDialog_rItemDisabledBalloonTextSet(run, u"Log in first");
+  mdlDialog_itemSetEnabledState(db, mdlDialog_itemIndexGet(db, RTYPE_PushButton, 30, 0), false, false);
+  ASSERT_EQ(0, mdlDialog_balloonShow(run, 5, 6));
+  DlgHostEvent e{};
+  ASSERT_TRUE(dlgHost_getEvent(dlgHost_eventCount() - 1, &e));
+  EXPECT_EQ(DLGHOST_EVENT_BALLOON, e.kind);
+  EXPECT_EQ(std::u16string(u"Log in first @5,6"), std::u16string(e.text));
   // A handle of a closed dialog is refused.
   ASSERT_EQ(0, mdlDialog_closeDialog(db));
   EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 11, 0));
