@@ -735,6 +735,65 @@ BoolInt dialogMgr_isHidden(MSDialogP db) {
   return d && d->hidden;
 }
 
+int mdlWindow_dockableSet(MSDialogP db, BoolInt dockable) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->dockable = dockable != 0;
+  if (!d->dockable) d->dockState = WINDOW_DOCKSTATE_FLOATING;
+  return 0;
+}
+
+BoolInt mdlWindow_isDockable(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d && d->dockable;
+}
+
+int mdlWindow_dockStateGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->dockState : WINDOW_DOCKSTATE_FLOATING;
+}
+
+int mdlWindow_dockPositionGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d && d->dockState != WINDOW_DOCKSTATE_FLOATING ? d->dockPosition : 0;
+}
+
+int mdlWindow_dock(MSDialogP db, int position, int width, int height) {
+  Dialog* d = dialogOf(db);
+  if (!d || !d->dockable || position < 1 || position > 4 || width < 0 || height < 0) return DIALOGMGR_ERROR;
+  int in[3] = {position, width, height};
+  return guarded([&] {
+    DialogMessage m = sendDialog(*d, DIALOG_MESSAGE_DOCKEDEXTENT, [](DialogMessage& msg, void* p) {
+      int* v = static_cast<int*>(p);
+      msg.u.dockedExtent = {v[0], true, v[1], v[2]};
+    }, in);
+    if (!dialogOf(db)) return 0;
+    d->dockState = WINDOW_DOCKSTATE_DOCKED;
+    d->dockPosition = position;
+    d->widthPx = m.u.dockedExtent.width;
+    d->heightPx = m.u.dockedExtent.height;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded) {
+  Dialog* d = dialogOf(db);
+  if (!d || d->dockState == WINDOW_DOCKSTATE_FLOATING) return DIALOGMGR_ERROR;
+  d->dockState = !autoHide ? WINDOW_DOCKSTATE_DOCKED
+                 : expanded ? WINDOW_DOCKSTATE_AUTOHIDE_EXPANDED
+                            : WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED;
+  return 0;
+}
+
+int mdlWindow_undock(MSDialogP db, int x, int y) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->dockState = WINDOW_DOCKSTATE_FLOATING;
+  d->x = x;
+  d->y = y;
+  return 0;
+}
+
 MSDialogP dialogMgr_openDialogAt(int index) {
   auto& v = state().open;
   if (index < 0 || static_cast<size_t>(index) >= v.size()) return nullptr;

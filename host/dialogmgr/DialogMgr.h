@@ -246,6 +246,22 @@ int mdlWindow_extentGet(int* width, int* height, MSDialogP db);
 int mdlWindow_close(MSDialogP db, int mode, int flags);
 int mdlWindow_hide(MSDialogP db, int mode, BoolInt flag);
 BoolInt dialogMgr_isHidden(MSDialogP db);
+// Docking: a dockable dialog docks at a position (1 left, 2 right, 3 top, 4 bottom) with an
+// extent in pixels; its hook gets the docked-extent message (26) first and may change the
+// extent. States: WINDOW_DOCKSTATE_*.
+enum : int {
+  WINDOW_DOCKSTATE_FLOATING = 0,
+  WINDOW_DOCKSTATE_DOCKED = 1,
+  WINDOW_DOCKSTATE_AUTOHIDE_EXPANDED = 2,
+  WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED = 3,
+};
+int mdlWindow_dockableSet(MSDialogP db, BoolInt dockable);
+BoolInt mdlWindow_isDockable(MSDialogP db);
+int mdlWindow_dockStateGet(MSDialogP db);
+int mdlWindow_dockPositionGet(MSDialogP db);
+int mdlWindow_dock(MSDialogP db, int position, int width, int height);
+int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded);
+int mdlWindow_undock(MSDialogP db, int x, int y);
 // Open dialogs in opening order: index 0 the first; null past the end.
 MSDialogP dialogMgr_openDialogAt(int index);
 

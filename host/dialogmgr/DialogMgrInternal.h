@@ -125,6 +125,9 @@ struct Dialog {
   int hookId = 0;
   int defaultAction = ACTIONBUTTON_CANCEL_CODE;
   bool modal = false, queueClosed = false, closed = false, hidden = false;
+  bool dockable = false;
+  int dockState = WINDOW_DOCKSTATE_FLOATING, dockPosition = 0;
+  int x = 0, y = 0;   // the floating window's screen position
   int lastAction = 0;
   void* userData = nullptr;
   std::vector<std::unique_ptr<Item>> items;   // top level, in dialog order

@@ -337,11 +337,34 @@ TEST_F(DialogMgrTest, ConsoleModeReadsStepsUntilTheDialogCloses) {
   std::fclose(out);
 }
 
+TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
+  static const DialogHookInfo narrow[] = {{100, reinterpret_cast<void*>(+[](DialogMessage* m) {
+                                             if (m->messageType == DIALOG_MESSAGE_DOCKEDEXTENT) m->u.dockedExtent.width = 120;
+                                           })}};
+  mdlDialog_hookPublish(1, narrow);
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_dock(db, 1, 200, 300));   // not dockable yet
+  mdlWindow_dockableSet(db, true);
+  ASSERT_EQ(0, mdlWindow_dock(db, 1, 200, 300));
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, db);
+  EXPECT_EQ(120, w);
+  EXPECT_EQ(300, h);
+  EXPECT_EQ(WINDOW_DOCKSTATE_DOCKED, mdlWindow_dockStateGet(db));
+  ASSERT_EQ(0, mdlWindow_autoHideSet(db, true, false));
+  EXPECT_EQ(WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED, mdlWindow_dockStateGet(db));
+  ASSERT_EQ(0, mdlWindow_undock(db, 10, 10));
+  EXPECT_EQ(0, mdlWindow_dockPositionGet(db));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_autoHideSet(db, true, true));   // floating windows do not auto-hide
+  mdlDialog_closeDialog(db);
+}
+
 TEST_F(DialogMgrTest, TheHostsToolSettingsDialogIsBuiltIn) {
   MSDialogP db = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
   ASSERT_NE(nullptr, db);
   EXPECT_EQ(db, mdlDialog_find(DIALOGID_ToolSettings, nullptr));
   EXPECT_NE(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, 34041, 0));
+  mdlDialog_closeDialog(db);
 }
 
 TEST_F(DialogMgrTest, MessageBoxesAnswerFromTheSameScriptAndRecord) {
