@@ -5,6 +5,7 @@
 
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/HostEvents.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int mdlColor_attachColorTable(RgbColorDef const* table, WCharCP name) {
   std::memcpy(t.colors.data(), table, sizeof t.colors);
   t.colorTableName.assign(name ? name : u"");
   file->MarkDirty();
+  eventsHost_raiseColorTableChanged(file);
   return DGN_SUCCESS;
 }
 

@@ -21,6 +21,7 @@
 
 #include "host/config/CfgVarStore.h"
 #include "host/config/MSWorkSpaceManager.h"
+#include "host/events/HostEvents.h"
 #include "host/host_version.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
@@ -735,6 +736,7 @@ int mdlSystem_startWorkspace(int argc, char const* const* argv) {
     messages.insert(messages.end(), lastMessages().begin(), lastMessages().end());
   }
   lastMessages() = messages;
+  eventsHost_raiseWorkspaceChanged();
   return status;
 }
 

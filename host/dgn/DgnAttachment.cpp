@@ -12,6 +12,7 @@
 #include "host/dgn/DgnTextOut.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlReference.h"
+#include "host/events/HostEvents.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 
@@ -283,8 +284,11 @@ int mdlRefFile_attach(DgnModelRefP* attachment, DgnModelRefP parent, WCharCP fil
   r.nestDepth = std::max(0, nestDepth);
   UInt64 id = r.attachmentId;
   DgnAttachmentSet& set = m->Attachments();
+  DgnModelRefP made = nullptr;
   for (size_t i = 0; i < set.Count(); i++)
-    if (set.At(i)->AttachmentId() == id && attachment) *attachment = set.At(i);
+    if (set.At(i)->AttachmentId() == id) made = set.At(i);
+  if (attachment) *attachment = made;
+  if (made) eventsHost_raiseReferenceAttached(made);
   return DGN_SUCCESS;
 }
 
@@ -293,6 +297,9 @@ int mdlRefFile_detach(DgnModelRefP attachment) {
   if (!a || a->NestLevel() != 1) return DGN_ERROR;
   DgnFile& f = a->RecordFile();
   if (f.IsReadOnly()) return DGN_READ_ONLY;
+  // Its functions hear of the detach while the attachment still answers their questions.
+  WString fileName = a->Record() ? a->Record()->fileName : WString();
+  eventsHost_raiseReferenceDetached(attachment, fileName.c_str());
   auto& refs = f.Tables().references;
   UInt64 id = a->AttachmentId();
   DgnModel* owner = a->Parent() ? a->Parent()->GetDgnModelP() : nullptr;
@@ -402,6 +409,7 @@ int mdlRefFile_setParameters(void const* value, int paramName, DgnModelRefP atta
     default: return DGN_ERROR;
   }
   a->RecordFile().MarkDirty();
+  eventsHost_raiseReferenceModified(attachment);
   return DGN_SUCCESS;
 }
 

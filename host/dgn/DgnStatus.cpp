@@ -28,6 +28,7 @@ constexpr StatusText kTexts[] = {
     {DGN_NOTHING_TO_UNDO, u"Nothing to undo"},
     {DGN_NOTHING_TO_REDO, u"Nothing to redo"},
     {DGN_OUT_OF_MEMORY, u"Out of memory"},
+    {DGN_WRITE_CANCELLED, u"An application cancelled the write"},
     {DGN_FILE_NOT_FOUND, u"The file does not exist"},
     {DGN_FILE_NOT_COMPOUND, u"The file is not a design file (no compound-file header)"},
     {DGN_FILE_FOREIGN, u"The compound file is not a design file (no design-file storage)"},

@@ -90,6 +90,7 @@ enum DgnStatus : int {
   DGN_NOTHING_TO_UNDO = 32780,
   DGN_NOTHING_TO_REDO = 32781,
   DGN_OUT_OF_MEMORY = 32782,
+  DGN_WRITE_CANCELLED = 32783,  // an application's element-written function cancelled the write
   // design-file persistence
   DGN_FILE_NOT_FOUND = 32800,
   DGN_FILE_NOT_COMPOUND = 32801,     // not an OLE compound file

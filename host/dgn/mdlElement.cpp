@@ -1,10 +1,15 @@
 // mdlElement: element header fields and element I/O against a model (see mdlElement.h).
 #include "host/dgn/mdlElement.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/DgnGeometry.h"
 #include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/ElementWriteEvents.h"
 
 namespace {
 
@@ -18,6 +23,14 @@ DgnModel* modelOf(DgnModelRefP ref) {
 UInt32 positionResult(UInt32 pos, int status) {
   gLastStatus = status;
   return status == DGN_SUCCESS ? pos : 0;
+}
+
+// An application's element-written function gave a replacement: it is written in place of el
+// and its header element is copied back into el, as a direct write would have.
+UInt32 writeReplacement(MSElementP el, MSElementDescrP replacement, UInt32 written) {
+  if (written)
+    std::memcpy(el, &replacement->el, std::min<size_t>(dgnRecord::sizeBytes(&replacement->el), sizeof(MSElement)));
+  return positionResult(written, written ? DGN_SUCCESS : DGN_ERROR);
 }
 
 bool graphic(MSElementCP el) { return el && (el->ehdr.flags & MSELM_FLAG_GRAPHIC); }
@@ -131,9 +144,18 @@ UInt32 mdlElement_addToModel(MSElementP el, DgnModelRefP modelRef) {
   DgnModel* model = modelOf(modelRef);
   if (!el) return positionResult(0, DGN_ERROR);
   if (!model) return positionResult(0, DGN_NO_ACTIVE_MODEL);
-  int status = DGN_SUCCESS;
-  UInt32 pos = model->AddElement(el, &status);
-  return positionResult(pos, status);
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Add, *model, model->GetEof(), el);
+  if (write.Cancelled()) return positionResult(0, DGN_WRITE_CANCELLED);
+  UInt32 pos = 0;
+  if (MSElementDescrP r = write.Replacement()) {
+    pos = writeReplacement(el, r, dgnWrite::addTree(r, *model));
+  } else {
+    int status = DGN_SUCCESS;
+    UInt32 added = model->AddElement(el, &status);
+    pos = positionResult(added, status);
+  }
+  if (pos) write.Written(pos);
+  return pos;
 }
 
 UInt32 mdlElement_rewrite(MSElementP newEl, MSElementCP /*oldEl*/, UInt32 filePos) {
@@ -144,7 +166,15 @@ UInt32 mdlElement_rewriteInModel(MSElementP newEl, UInt32 filePos, DgnModelRefP 
   DgnModel* model = modelOf(modelRef);
   if (!newEl) return positionResult(0, DGN_ERROR);
   if (!model) return positionResult(0, DGN_NO_ACTIVE_MODEL);
-  return positionResult(filePos, model->RewriteElement(newEl, filePos));
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Replace, *model, filePos, newEl);
+  if (write.Cancelled()) return positionResult(0, DGN_WRITE_CANCELLED);
+  UInt32 pos = 0;
+  if (MSElementDescrP r = write.Replacement())
+    pos = writeReplacement(newEl, r, dgnWrite::rewriteTree(r, *model, filePos));
+  else
+    pos = positionResult(filePos, model->RewriteElement(newEl, filePos));
+  if (pos) write.Written(pos);
+  return pos;
 }
 
 int mdlElement_undoableDelete(MSElementP /*el*/, UInt32 filePos, BoolInt /*display*/) {
@@ -154,7 +184,11 @@ int mdlElement_undoableDelete(MSElementP /*el*/, UInt32 filePos, BoolInt /*displ
 int mdlElement_deleteInModel(UInt32 filePos, DgnModelRefP modelRef) {
   DgnModel* model = modelOf(modelRef);
   if (!model) return DGN_NO_ACTIVE_MODEL;
-  return model->DeleteElement(filePos);
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Delete, *model, filePos, static_cast<MSElementCP>(nullptr));
+  if (write.Cancelled()) return DGN_WRITE_CANCELLED;
+  int status = model->DeleteElement(filePos);
+  if (status == DGN_SUCCESS) write.Written(filePos);
+  return status;
 }
 
 }  // extern "C"

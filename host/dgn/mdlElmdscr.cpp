@@ -11,6 +11,7 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/ElementWriteEvents.h"
 #include "host/text/HostAlloc.h"
 
 namespace {
@@ -123,6 +124,61 @@ void noteAdded(std::vector<MSElementDescr*> const& all, DgnModel& model, UInt32 
 }
 
 }  // namespace
+
+
+namespace dgnWrite {
+
+UInt32 addTree(MSElementDescrP descr, DgnModel& model) {
+  validateTree(descr, false);
+  std::vector<MSElementDescr*> all;
+  flatten(descr, all);
+  if (!allWellFormed(all)) return 0;
+  DgnUndo& undo = model.GetDgnFile().GetUndo();
+  undo.StartGroup();
+  UInt32 first = 0;
+  int status = DGN_SUCCESS;
+  for (MSElementDescr* d : all) {
+    UInt32 pos = model.AddElement(&d->el, &status);
+    if (!pos) break;
+    if (!first) first = pos;
+  }
+  undo.EndGroup();
+  if (status != DGN_SUCCESS) {
+    // Take back what was added so that no partial complex element stays in the model.
+    if (first && undo.IsEnabled()) undo.Undo();
+    return 0;
+  }
+  noteAdded(all, model, first);
+  return first;
+}
+
+UInt32 rewriteTree(MSElementDescrP newDscr, DgnModel& model, UInt32 filePos) {
+  MSElementCP old = model.PeekElement(filePos);
+  if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+  validateTree(newDscr, (old->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) != 0);
+  std::vector<MSElementDescr*> all;
+  flatten(newDscr, all);
+  if (!allWellFormed(all) || model.IsReadOnly()) return 0;
+  UInt32 extent = model.GetComplexExtent(filePos);
+  DgnUndo& undo = model.GetDgnFile().GetUndo();
+  undo.StartGroup();
+  UInt32 result = 0;
+  if (extent == all.size()) {
+    int status = DGN_SUCCESS;
+    for (size_t i = 0; i < all.size() && status == DGN_SUCCESS; i++)
+      status = model.RewriteElement(&all[i]->el, filePos + UInt32(i));
+    if (status == DGN_SUCCESS) {
+      noteAdded(all, model, filePos);
+      result = filePos;
+    }
+  } else if (model.DeleteElement(filePos) == DGN_SUCCESS) {
+    result = addTree(newDscr, model);
+  }
+  undo.EndGroup();
+  return result;
+}
+
+}  // namespace dgnWrite
 
 extern "C" {
 
@@ -287,27 +343,12 @@ UInt32 mdlElmdscr_add(MSElementDescrP descr) { return mdlElmdscr_addToModel(desc
 UInt32 mdlElmdscr_addToModel(MSElementDescrP descr, DgnModelRefP modelRef) {
   DgnModel* model = modelOf(modelRef);
   if (!descr || !model) return 0;
-  validateTree(descr, false);
-  std::vector<MSElementDescr*> all;
-  flatten(descr, all);
-  if (!allWellFormed(all)) return 0;
-  DgnUndo& undo = model->GetDgnFile().GetUndo();
-  undo.StartGroup();
-  UInt32 first = 0;
-  int status = DGN_SUCCESS;
-  for (MSElementDescr* d : all) {
-    UInt32 pos = model->AddElement(&d->el, &status);
-    if (!pos) break;
-    if (!first) first = pos;
-  }
-  undo.EndGroup();
-  if (status != DGN_SUCCESS) {
-    // Take back what was added so that no partial complex element stays in the model.
-    if (first && undo.IsEnabled()) undo.Undo();
-    return 0;
-  }
-  noteAdded(all, *model, first);
-  return first;
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Add, *model, model->GetEof(), descr);
+  if (write.Cancelled()) return 0;
+  MSElementDescrP replacement = write.Replacement();
+  UInt32 pos = dgnWrite::addTree(replacement ? replacement : descr, *model);
+  if (pos) write.Written(pos);
+  return pos;
 }
 
 UInt32 mdlElmdscr_rewrite(MSElementDescrP newDscr, MSElementDescrP, UInt32 filePos) {
@@ -319,33 +360,22 @@ UInt32 mdlElmdscr_rewriteInModel(MSElementDescrP newDscr, UInt32 filePos, DgnMod
   if (!newDscr || !model) return 0;
   MSElementCP old = model->PeekElement(filePos);
   if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
-  validateTree(newDscr, (old->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) != 0);
-  std::vector<MSElementDescr*> all;
-  flatten(newDscr, all);
-  if (!allWellFormed(all) || model->IsReadOnly()) return 0;
-  UInt32 extent = model->GetComplexExtent(filePos);
-  DgnUndo& undo = model->GetDgnFile().GetUndo();
-  undo.StartGroup();
-  UInt32 result = 0;
-  if (extent == all.size()) {
-    int status = DGN_SUCCESS;
-    for (size_t i = 0; i < all.size() && status == DGN_SUCCESS; i++)
-      status = model->RewriteElement(&all[i]->el, filePos + UInt32(i));
-    if (status == DGN_SUCCESS) {
-      noteAdded(all, *model, filePos);
-      result = filePos;
-    }
-  } else if (model->DeleteElement(filePos) == DGN_SUCCESS) {
-    result = mdlElmdscr_addToModel(newDscr, model->GetModelRef());
-  }
-  undo.EndGroup();
-  return result;
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Replace, *model, filePos, newDscr);
+  if (write.Cancelled()) return 0;
+  MSElementDescrP replacement = write.Replacement();
+  UInt32 pos = dgnWrite::rewriteTree(replacement ? replacement : newDscr, *model, filePos);
+  if (pos) write.Written(pos);
+  return pos;
 }
 
 int mdlElmdscr_undoableDelete(MSElementDescrP descr, UInt32 filePos, BoolInt) {
   DgnModel* model = modelOf(descr ? descr->h.dgnModelRef : nullptr);
   if (!model) return DGN_NO_ACTIVE_MODEL;
-  return model->DeleteElement(filePos);
+  hostEvents::ElementWrite write(ELMDSCR_WRITE_Delete, *model, filePos, static_cast<MSElementDescrP>(nullptr));
+  if (write.Cancelled()) return DGN_WRITE_CANCELLED;
+  int status = model->DeleteElement(filePos);
+  if (status == DGN_SUCCESS) write.Written(filePos);
+  return status;
 }
 
 int mdlElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32 const* graphicGroup,

@@ -86,3 +86,13 @@ int mdlElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32
 int mdlElmdscr_getUsedLevels(BitMaskP mask, MSElementDescrCP descr);
 
 }  // extern "C"
+
+class DgnModel;
+namespace dgnWrite {
+
+// The writes behind mdlElmdscr_addToModel and mdlElmdscr_rewriteInModel without the element
+// events: the element operations use them to write a replacement an application gave.
+UInt32 addTree(MSElementDescrP descr, DgnModel& model);
+UInt32 rewriteTree(MSElementDescrP newDscr, DgnModel& model, UInt32 filePos);
+
+}  // namespace dgnWrite

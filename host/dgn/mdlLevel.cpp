@@ -10,6 +10,7 @@
 #include "host/dgn/DgnTextOut.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/HostEvents.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ int changeable(DgnModelRefP ref, LevelId id, LevelDefinition** out) {
   if (!*out) return DGN_LEVEL_NOT_FOUND;
   f->MarkDirty();
   return DGN_SUCCESS;
+}
+
+// A level change that succeeded is announced to the level-changed functions.
+int announce(int status, DgnModelRefP ref, LevelId id, int changeType) {
+  if (status == DGN_SUCCESS) eventsHost_raiseLevelChanged(ref ? ref : mdlModelRef_getActive(), id, changeType);
+  return status;
 }
 
 }  // namespace
@@ -113,9 +120,11 @@ int mdlLevel_create(DgnModelRefP modelRef, WCharCP name, LevelId* levelIdOut, In
   DgnFile* f = fileOf(modelRef);
   if (!f) return DGN_NO_ACTIVE_MODEL;
   if (f->IsReadOnly()) return DGN_READ_ONLY;
-  int status = f->GetLevelCache().Create(name, levelCode, levelIdOut);
+  LevelId made = 0;
+  int status = f->GetLevelCache().Create(name, levelCode, &made);
+  if (levelIdOut && status == DGN_SUCCESS) *levelIdOut = made;
   if (status == DGN_SUCCESS) f->MarkDirty();
-  return status;
+  return announce(status, modelRef, made, LEVEL_CHANGE_Create);
 }
 
 int mdlLevel_delete(DgnModelRefP modelRef, LevelId levelId) {
@@ -124,7 +133,7 @@ int mdlLevel_delete(DgnModelRefP modelRef, LevelId levelId) {
   if (f->IsReadOnly()) return DGN_READ_ONLY;
   int status = f->GetLevelCache().Remove(levelId);
   if (status == DGN_SUCCESS) f->MarkDirty();
-  return status;
+  return announce(status, modelRef, levelId, LEVEL_CHANGE_Delete);
 }
 
 BoolInt mdlLevel_isValid(DgnModelRefP modelRef, LevelId levelId) { return levelOf(modelRef, levelId) != nullptr; }
@@ -140,7 +149,7 @@ int mdlLevel_setName(DgnModelRefP modelRef, LevelId levelId, WCharCP name) {
   if (f->IsReadOnly()) return DGN_READ_ONLY;
   int status = f->GetLevelCache().Rename(levelId, name);
   if (status == DGN_SUCCESS) f->MarkDirty();
-  return status;
+  return announce(status, modelRef, levelId, LEVEL_CHANGE_Attributes);
 }
 
 int mdlLevel_getDescription(WCharP out, int maxChars, DgnModelRefP modelRef, LevelId levelId) {
@@ -152,7 +161,7 @@ int mdlLevel_setDescription(DgnModelRefP modelRef, LevelId levelId, WCharCP desc
   LevelDefinition* l;
   if (int s = changeable(modelRef, levelId, &l)) return s;
   l->description.assign(description);
-  return DGN_SUCCESS;
+  return announce(DGN_SUCCESS, modelRef, levelId, LEVEL_CHANGE_Attributes);
 }
 
 int mdlLevel_getIdFromName(LevelId* levelIdOut, DgnModelRefP modelRef, WCharCP name) {
@@ -207,7 +216,7 @@ int mdlLevel_setSymbology(DgnModelRefP modelRef, LevelId levelId, UInt32 const* 
   if (colour) l->colour = *colour;
   if (style) l->style = *style;
   if (weight) l->weight = *weight;
-  return DGN_SUCCESS;
+  return announce(DGN_SUCCESS, modelRef, levelId, LEVEL_CHANGE_Attributes);
 }
 
 BoolInt mdlLevel_isDisplayed(DgnModelRefP modelRef, LevelId levelId) {
@@ -219,7 +228,7 @@ int mdlLevel_setDisplay(DgnModelRefP modelRef, LevelId levelId, BoolInt displaye
   LevelDefinition* l;
   if (int s = changeable(modelRef, levelId, &l)) return s;
   l->flags = displayed ? (l->flags | LEVEL_DISPLAYED) : (l->flags & ~LEVEL_DISPLAYED);
-  return DGN_SUCCESS;
+  return announce(DGN_SUCCESS, modelRef, levelId, LEVEL_CHANGE_Attributes);
 }
 
 BoolInt mdlLevel_isFromLibrary(DgnModelRefP modelRef, LevelId levelId) {
@@ -248,7 +257,7 @@ int mdlLevelTable_rewrite(DgnModelRefP modelRef) {
   if (!f) return DGN_NO_ACTIVE_MODEL;
   if (f->IsReadOnly()) return DGN_READ_ONLY;
   f->MarkDirty();
-  return DGN_SUCCESS;
+  return announce(DGN_SUCCESS, modelRef, 0, LEVEL_CHANGE_TableRewrite);
 }
 
 int mdlLevelTable_getDisplayMask(BitMaskP* mask, DgnModelRefP modelRef) {

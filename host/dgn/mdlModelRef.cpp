@@ -14,6 +14,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlParams.h"
+#include "host/events/HostEvents.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 
@@ -54,13 +55,29 @@ int getProperty(DgnModelRefP ref, T* out, F&& read) {
   return DGN_SUCCESS;
 }
 
-// A change of a model property, refused for read-only models.
+// A change of a model property, refused for read-only models; a change made is announced.
 template <typename F>
 int setProperty(DgnModelRefP ref, F&& write) {
   DgnModel* m = modelOf(ref);
   if (!m) return DGN_ERROR;
   if (m->IsReadOnly()) return DGN_READ_ONLY;
-  return write(*m);
+  int status = write(*m);
+  if (status == DGN_SUCCESS) eventsHost_raiseModelChanged(m->GetModelRef(), MODEL_CHANGE_Properties);
+  return status;
+}
+
+// The active file is about to go: its functions hear it while it is still there.
+void announceClosing() {
+  if (DgnFile* f = session().file.get()) eventsHost_raiseNewDesignFile(f->GetFileName(), NEWDGNFILE_Closing);
+}
+
+// A file has become the active file: its active model's elements are there, and it is open.
+void announceOpened() {
+  Session& s = session();
+  DgnModelRefP active = s.activeModel->GetModelRef();
+  eventsHost_raiseDgnCacheFill(active, false);
+  eventsHost_raiseDgnCacheFill(active, true);
+  eventsHost_raiseNewDesignFile(s.file->GetFileName(), NEWDGNFILE_Opened);
 }
 
 void dropWorkingRefsOf(DgnFile* file) {
@@ -84,12 +101,14 @@ namespace dgnSession {
 int activate(std::unique_ptr<DgnFile> file, ModelId activeModel) {
   if (!file || file->GetModelCount() == 0) return DGN_ERROR;
   if (int status = saveActiveIfDirty()) return status;
+  announceClosing();
   Session& s = session();
   dropWorkingRefsOf(s.file.get());
   s.file = std::move(file);
   s.activeModel = s.file->FindModelById(activeModel);
   if (!s.activeModel) s.activeModel = s.file->GetDefaultModel();
   if (!s.activeModel) s.activeModel = s.file->GetModelByIndex(0);
+  announceOpened();
   return DGN_SUCCESS;
 }
 
@@ -205,6 +224,7 @@ int mdlModelRef_activateAndDisplay(DgnModelRefP modelRef) {
   DgnModel* m = modelOf(modelRef);
   if (!m || &m->GetDgnFile() != session().file.get()) return DGN_MODEL_NOT_FOUND;
   session().activeModel = m;
+  eventsHost_raiseModelChanged(m->GetModelRef(), MODEL_CHANGE_Activated);
   return DGN_SUCCESS;
 }
 
@@ -236,6 +256,7 @@ int mdlSystem_closeDesignFile(void) {
   Session& s = session();
   if (!s.file) return DGN_NO_ACTIVE_MODEL;
   if (int status = saveActiveIfDirty()) return status;
+  announceClosing();
   dropWorkingRefsOf(s.file.get());
   s.file.reset();
   s.activeModel = nullptr;

@@ -3,6 +3,8 @@
 
 #include <bitset>
 
+#include "host/events/HostEvents.h"
+
 namespace {
 
 std::bitset<ACTIVELOCK_MAX + 1>& locks() {
@@ -20,7 +22,9 @@ BoolInt mdlParams_getLock(int lockName) { return valid(lockName) && locks().test
 
 int mdlParams_setLock(int lockName, BoolInt on) {
   if (!valid(lockName)) return DGN_ERROR;
+  bool was = locks().test(size_t(lockName));
   locks().set(size_t(lockName), on != 0);
+  if (was != (on != 0)) eventsHost_raiseLockChanged(lockName, on != 0);
   return DGN_SUCCESS;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/HostEvents.h"
 
 namespace {
 
@@ -13,15 +14,19 @@ DgnUndo* activeUndo() {
   return file ? &file->GetUndo() : nullptr;
 }
 
-// Runs an undo or redo of the active file; no exception leaves the host.
-int step(int (DgnUndo::*operation)()) {
+// Runs an undo or redo of the active file and announces it when it was done; no exception
+// leaves the host.
+int step(int (DgnUndo::*operation)(), int finished) {
   DgnUndo* u = activeUndo();
   if (!u) return DGN_NO_ACTIVE_MODEL;
+  int status = DGN_SUCCESS;
   try {
-    return (u->*operation)();
+    status = (u->*operation)();
   } catch (std::bad_alloc const&) {
     return DGN_OUT_OF_MEMORY;
   }
+  if (status == DGN_SUCCESS) eventsHost_raiseUndoFinished(finished);
+  return status;
 }
 
 }  // namespace
@@ -42,8 +47,8 @@ int mdlUndo_endGroup(void) {
   return DGN_SUCCESS;
 }
 
-int mdlUndo_undo(void) { return step(&DgnUndo::Undo); }
-int mdlUndo_redo(void) { return step(&DgnUndo::Redo); }
+int mdlUndo_undo(void) { return step(&DgnUndo::Undo, UNDO_FINISHED_Undo); }
+int mdlUndo_redo(void) { return step(&DgnUndo::Redo, UNDO_FINISHED_Redo); }
 
 BoolInt mdlUndo_canUndo(void) {
   DgnUndo* u = activeUndo();

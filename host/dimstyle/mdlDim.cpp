@@ -404,7 +404,7 @@ int DimensionEditHandle::ReplaceElement(MSElementCP el) {
   if (!m) return DGN_ERROR;
   auto copy = std::make_unique<MSElement>();
   std::memcpy(copy.get(), el, dgnRecord::sizeBytes(el));
-  if (int s = m->RewriteElement(copy.get(), m_filePos)) return s;
+  if (!mdlElement_rewriteInModel(copy.get(), m_filePos, m->GetModelRef())) return dgnHost_getLastStatus();
   copyElement(m_el, copy.get());
   if (m_descr && m_owned) mdlElmdscr_replaceElement(&m_descr, copy.get());
   return DGN_SUCCESS;

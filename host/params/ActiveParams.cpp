@@ -4,6 +4,7 @@
 #include <map>
 
 #include "host/dgn/SessionReset.h"
+#include "host/events/HostEvents.h"
 
 namespace {
 
@@ -47,10 +48,12 @@ int get(std::map<int, T> const& m, int which, T& out, D defaultOf) {
   return DGN_SUCCESS;
 }
 
+// Stores a parameter and announces it to the active-parameter functions.
 template <typename T>
-int set(std::map<int, T>& m, int which, T const& value) {
+int set(std::map<int, T>& m, int which, T const& value, int kind) {
   if (!inRange(which)) return DGN_ERROR;
   m[which] = value;
+  eventsHost_raiseActiveParamChanged(kind, which);
   return DGN_SUCCESS;
 }
 
@@ -78,16 +81,16 @@ int ActiveParams::GetValue(LineStyleParams& out, ActiveLineStyleParams which) {
 }
 
 int ActiveParams::SetValue(WCharCP value, ActiveStringParams which) {
-  return set(store().strings, which, WString(value ? value : u""));
+  return set(store().strings, which, WString(value ? value : u""), ACTIVEPARAM_KIND_String);
 }
-int ActiveParams::SetValue(double value, ActiveDoubleParams which) { return set(store().doubles, which, value); }
-int ActiveParams::SetValue(Int32 value, ActiveInt32Params which) { return set(store().ints, which, value); }
-int ActiveParams::SetValue(UInt32 value, ActiveUInt32Params which) { return set(store().uints, which, value); }
+int ActiveParams::SetValue(double value, ActiveDoubleParams which) { return set(store().doubles, which, value, ACTIVEPARAM_KIND_Double); }
+int ActiveParams::SetValue(Int32 value, ActiveInt32Params which) { return set(store().ints, which, value, ACTIVEPARAM_KIND_Int32); }
+int ActiveParams::SetValue(UInt32 value, ActiveUInt32Params which) { return set(store().uints, which, value, ACTIVEPARAM_KIND_UInt32); }
 int ActiveParams::SetValue(DPoint3d const& value, ActiveDPoint3dParams which) {
-  return set(store().points, which, value);
+  return set(store().points, which, value, ACTIVEPARAM_KIND_Point);
 }
 int ActiveParams::SetValue(LineStyleParams const& value, ActiveLineStyleParams which) {
-  return set(store().lineStyles, which, value);
+  return set(store().lineStyles, which, value, ACTIVEPARAM_KIND_LineStyle);
 }
 
 void ActiveParams::Reset() { store() = Store(); }

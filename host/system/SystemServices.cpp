@@ -7,7 +7,8 @@
 //   windows        the Windows version reported (10.0.19045 at start);
 //   abort state    detection enabled (at start) or disabled, and a pending request. A request
 //                  is latched only while detection is enabled; mdlSystem_extendedAbortEnable
-//                  sets the detection and always drops the pending request.
+//                  sets the detection and always drops the pending request. A scripted abort
+//                  key counts polls down and presses the key at the poll that reaches 0.
 // systemHost_reset restores the start state of all three and of the control block.
 #include "host/system/SystemServices.h"
 
@@ -31,6 +32,7 @@ struct State {
   WindowsVersion windows = kStartWindows;
   bool abortEnabled = true;
   bool abortPending = false;
+  int abortKeyInPolls = 0;   // 0: no scripted press
 };
 
 State& state() {
@@ -88,7 +90,11 @@ void systemHost_setWindowsVersion(int major, int minor, int build) {
   state().windows = {major, minor, build};
 }
 
-bool mdlSystem_extendedAbortRequested(void) { return state().abortPending; }
+bool mdlSystem_extendedAbortRequested(void) {
+  State& s = state();
+  if (s.abortKeyInPolls > 0 && --s.abortKeyInPolls == 0) systemHost_requestAbort();
+  return s.abortPending;
+}
 
 void mdlSystem_extendedAbortEnable(int enable) {
   state().abortEnabled = enable != 0;
@@ -99,8 +105,11 @@ void systemHost_requestAbort(void) {
   if (state().abortEnabled) state().abortPending = true;
 }
 
+void systemHost_scheduleAbortKey(int afterPolls) { state().abortKeyInPolls = afterPolls > 0 ? afterPolls : 0; }
+
 void systemHost_reset(void) {
   State& s = state();
+  s.abortKeyInPolls = 0;
   s.appVersions.clear();
   s.windows = kStartWindows;
   s.abortEnabled = true;

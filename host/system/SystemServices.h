@@ -45,9 +45,12 @@ bool mdlSystem_extendedAbortRequested(void);
 // Enables (non-zero) or disables abort detection and drops a pending request either way.
 void mdlSystem_extendedAbortEnable(int enable);
 void systemHost_requestAbort(void);
+// The abort key from a script: the key is pressed (systemHost_requestAbort) at the n-th poll of
+// mdlSystem_extendedAbortRequested from now (1: the next poll); 0 cancels a scheduled press.
+void systemHost_scheduleAbortKey(int afterPolls);
 
 // Back to the start state: no application versions, Windows 10 build 19045, abort detection
-// enabled with nothing pending, and the control block's start values (ControlBlock.h).
+// enabled with nothing pending or scheduled, and the control block's start values (ControlBlock.h).
 void systemHost_reset(void);
 
 }  // extern "C"

@@ -87,6 +87,27 @@ TEST_F(SystemServicesTest, AnAbortRequestStaysPendingUntilDetectionIsSetAgain) {
   EXPECT_FALSE(mdlSystem_extendedAbortRequested());
 }
 
+TEST_F(SystemServicesTest, AScriptedAbortKeyIsPressedAtItsPoll) {
+  systemHost_scheduleAbortKey(3);
+  EXPECT_FALSE(mdlSystem_extendedAbortRequested());
+  EXPECT_FALSE(mdlSystem_extendedAbortRequested());
+  EXPECT_TRUE(mdlSystem_extendedAbortRequested());   // the third poll: the key is pressed
+  mdlSystem_extendedAbortEnable(1);                  // answered "go on": re-armed
+  EXPECT_FALSE(mdlSystem_extendedAbortRequested()) << "one press, one request";
+
+  // A press while detection is off is lost, like a real key press.
+  systemHost_scheduleAbortKey(1);
+  mdlSystem_extendedAbortEnable(0);
+  EXPECT_FALSE(mdlSystem_extendedAbortRequested());
+  mdlSystem_extendedAbortEnable(1);
+  EXPECT_FALSE(mdlSystem_extendedAbortRequested());
+
+  systemHost_scheduleAbortKey(2);
+  systemHost_scheduleAbortKey(0);   // withdrawn
+  EXPECT_FALSE(mdlSystem_extendedAbortRequested());
+  EXPECT_FALSE(mdlSystem_extendedAbortRequested());
+}
+
 TEST_F(SystemServicesTest, ControlBlockStartsAsA3dDesignAndResetRestoresIt) {
   ASSERT_NE(nullptr, tcb);
   EXPECT_EQ(0u, tcb->controlFlags);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dgn/mdlElementGeometry.h"
+#include "host/events/HostEvents.h"
 #include "host/geom/mdlGeom.h"
 #include "host/geom/mdlView.h"
 #include "host/text/HostAlloc.h"
@@ -50,6 +51,7 @@ int mdlFence_fromPoints(DPoint3d const* points, int numPoints, int view) {
   closeClipPolygon(s.points);
   s.view = view;
   s.defined = true;
+  eventsHost_raiseFenceChanged();
   return DGN_SUCCESS;
 }
 
@@ -69,6 +71,7 @@ int mdlFence_fromElement(MSElementDescrCP descr, DgnModelRefP, int view) {
   closeClipPolygon(s.points);
   s.view = view;
   s.defined = true;
+  eventsHost_raiseFenceChanged();
   return DGN_SUCCESS;
 }
 
@@ -108,7 +111,11 @@ BoolInt mdlFence_getClip(void) { return state().clip; }
 
 void mdlFence_setClip(BoolInt clip) { state().clip = clip != 0; }
 
-void mdlFence_clear(BoolInt) { dropShape(); }
+void mdlFence_clear(BoolInt) {
+  bool was = state().defined;
+  dropShape();
+  if (was) eventsHost_raiseFenceChanged();
+}
 
 int mdlFence_getClipVector(ClipVectorP* out) {
   if (!out) return DGN_ERROR;

@@ -13,11 +13,13 @@ bool sameModel(DgnModelRefP modelRef, DgnModelP model) {
   return !modelRef || mdlModelRef_getDgnModel(modelRef) == model;
 }
 
-// Rewrites the element of ref with el in its own model.
+// Rewrites the element of ref with el in its own model, as any host write (applications'
+// element-written functions may cancel or replace it).
 int rewrite(ElementRefP ref, MSElementP el) {
   DgnModelP model = ref->GetDgnModelP();
   if (!model) return DGN_ERROR;
-  return model->RewriteElement(el, ref->GetFilePos());   // catches its own allocation failures
+  if (mdlElement_rewriteInModel(el, ref->GetFilePos(), model->GetModelRef())) return DGN_SUCCESS;
+  return dgnHost_getLastStatus();
 }
 
 // A copy of the element of ref; null when there is none or no memory for it.
