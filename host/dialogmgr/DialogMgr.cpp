@@ -439,6 +439,22 @@ int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount) {
   return 0;
 }
 
+int userEditCell(Item& it, int row, int column, const std::u16string& text) {
+  ListCellP cell = mdlListModel_getCellAtIndexes(it.model, row, column);
+  if (!cell || (mdlListCell_getStatus(cell) & LISTSTATUS_Disabled)) return DIALOGMGR_ERROR;
+  it.editCell = cell;
+  std::u16string typed = text;
+  sendItem(it, DITEM_MESSAGE_KEYSTROKE, fillText, &typed);
+  WCharCP before = nullptr;
+  mdlListCell_getDisplayText(cell, &before);
+  bool changed = !before || text != before;
+  mdlListCell_setDisplayText(cell, text.c_str());
+  mdlListCell_setStringValue(cell, text.c_str(), true);
+  sendItem(it, DITEM_MESSAGE_STATECHANGED, fillChanged, &changed);
+  it.editCell = nullptr;
+  return 0;
+}
+
 int userPress(Item& it) {
   if (!it.enabled || !it.visible) return DIALOGMGR_ERROR;
   auto fill = [](DialogItemMessage& m, void*) {
@@ -1281,6 +1297,11 @@ int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* ra
   if (firstRow) *firstRow = rows ? it->topRow : -1;
   if (lastRow) *lastRow = rows ? std::min(rows, it->topRow + it->visibleRows) - 1 : -1;
   return 0;
+}
+
+ListCellP mdlDialog_listBoxGetEditCell(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->editCell : nullptr;
 }
 
 int dialogMgr_listBoxRowsChangedCount(RawItemHdr* raw) {

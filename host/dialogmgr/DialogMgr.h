@@ -357,6 +357,8 @@ int mdlDialog_listBoxGetSelections(int* count, Point2d** cells, RawItemHdr* item
 int mdlDialog_listBoxSetTopRow(RawItemHdr* item, int row);
 int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item);
 int dialogMgr_listBoxRowsChangedCount(RawItemHdr* item);
+// The cell being edited in the list box (while the hooks handle an edit), or null.
+ListCellP mdlDialog_listBoxGetEditCell(RawItemHdr* item);
 
 // Trees: rows are the nodes shown (the root's children and the children of expanded nodes).
 int mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModelP model);

@@ -98,6 +98,7 @@ struct Item {
   int topRow = 0;
   int visibleRows = 8;
   int rowsChanged = 0;
+  ListCellP editCell = nullptr;
   // trees
   TreeModelP tree = nullptr;
   bool ownsTree = false;
@@ -153,6 +154,7 @@ int userSetValue(Item& it, const Val& v);   // value, 55, store, 71
 int userToggle(Item& it);
 int userType(Item& it, const std::u16string& text);
 int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount);
+int userEditCell(Item& it, int row, int column, const std::u16string& text);   // 58, the text, 71
 int userPress(Item& it);
 int userAction(Dialog& d, int action);   // action button: 4 to the hook, then close
 int closeDialog(Dialog& d);

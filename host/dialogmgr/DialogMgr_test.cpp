@@ -622,6 +622,21 @@ TEST_F(DialogMgrTest, ListBoxSelectionsTopRowAndRowsChanged) {
   ASSERT_EQ(0, mdlDialog_listBoxGetDisplayRange(&first, &last, lb));
   EXPECT_EQ(1, first);
   EXPECT_EQ(1, last);
+  // A cell edited in place: the hooks see the cell while they handle the edit.
+  static std::u16string seen16;
+  seen16.clear();
+  static const DialogHookInfo editHook[] = {{200, reinterpret_cast<void*>(+[](DialogItemMessage* m) {
+                                               if (m->messageType != DITEM_MESSAGE_STATECHANGED) return;
+                                               ListCellP c = mdlDialog_listBoxGetEditCell(m->dialogItemP->rawItemP);
+                                               WCharCP t = nullptr;
+                                               if (c && mdlListCell_getDisplayText(c, &t) == 0) seen16 = t;
+                                             })}};
+  mdlDialog_hookPublish(1, editHook);
+  ASSERT_EQ(0, dialogMgr_runScript(db, "edit lBox 18 0 1 \"17\"", nullptr));
+  EXPECT_EQ(u"17", seen16);
+  EXPECT_EQ(nullptr, mdlDialog_listBoxGetEditCell(lb));
+  DialogHookInfo usual[] = {{200, reinterpret_cast<void*>(&itemHook)}};   // it frees the tree on close
+  mdlDialog_hookPublish(1, usual);
   // A single-selection list refuses several rows from a script.
   mdlDialog_listBoxSetInfo(lb, 0, false);
   EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "select lBox 18 0,1", nullptr));

@@ -24,7 +24,7 @@
 namespace dlgmgr {
 namespace {
 
-enum Op { DIALOG, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL };
+enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL };
 
 struct Step {
   int line = 0;
@@ -217,6 +217,20 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
     }
     return true;
   }
+  if (verb == "edit") {
+    s.op = EDIT;
+    if (!count(6) || !itemRef(w, 1, s, error)) return false;
+    if (!toInt(w.words[3], s.number) || !toInt(w.words[4], s.number2) || s.number < 0 || s.number2 < 0) {
+      error = "expected a row and a column";
+      return false;
+    }
+    if (!w.quoted[5]) {
+      error = "'edit' takes a text in double quotes";
+      return false;
+    }
+    s.text = rt::fromUtf8(w.words[5]);
+    return true;
+  }
   if (verb == "select") {
     s.op = SELECT;
     if (n != 4 && n != 5) {
@@ -401,6 +415,11 @@ bool apply(Dialog& d, const Step& s) {
       break;
     }
     case ACTIVATE: sendItem(*it, DITEM_MESSAGE_ACTIVATE); break;
+    case EDIT:
+      if (it->di.type != RTYPE_ListBox || userEditCell(*it, s.number, s.number2, s.text))
+        return refuse(d, s, "no enabled cell " + std::to_string(s.number) + "," + std::to_string(s.number2) +
+                                " in list box " + std::to_string(s.id));
+      break;
     default: break;
   }
   if (status) return refuse(d, s, "the step failed");
