@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/text/HostStrings.h"
+#include "nlStatus.h"
 #include "platform/rt_format.h"
 #include "platform/rt_stream.h"
 #include "platform/rt_string.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 constexpr size_t kPropertyBytes = 1023;
 constexpr size_t kShortPathChars = 260;
 constexpr size_t kErrorTextChars = 256;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/text/HostStrings.h"
+#include "platform/rt_guard.h"
 #include "platform/win/win_mapi.h"
 
 namespace {
@@ -30,9 +31,11 @@ std::u16string wideOf(const char* text) {
 extern "C" {
 
 void nlMAPI_setSupportRecipient(const char* displayName, const char* address) {
-  std::lock_guard<std::mutex> guard(gRecipientLock);
-  gSupportName = displayName ? wideOf(displayName) : std::u16string();
-  gSupportAddress = address ? wideOf(address) : std::u16string();
+  rt::guarded([&] {
+    std::lock_guard<std::mutex> guard(gRecipientLock);
+    gSupportName = displayName ? wideOf(displayName) : std::u16string();
+    gSupportAddress = address ? wideOf(address) : std::u16string();
+  });
 }
 
 int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char* filePath, const char* subject,

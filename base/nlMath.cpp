@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "nlStatus.h"
 #include "nlTextChars.h"
 #include "platform/rt_format.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 using nlText::Chars;
 
-constexpr int kError = 0x8000;
+using nl::kError;
 constexpr size_t kDescriptionSize = 256;
 constexpr size_t kUnitMax = 63;
 

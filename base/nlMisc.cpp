@@ -12,13 +12,14 @@
 #include <ctime>
 #include <string>
 
+#include "nlStatus.h"
 #include "platform/rt_string.h"
 #include "platform/rt_time.h"
 #include "platform/win/win_system.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 constexpr size_t kReserveBytes = 64 * 1024;
 constexpr size_t kTimeChars = 24;
 

@@ -1,10 +1,11 @@
 // nlProfile: INI-file values over the platform's profile strings (win_profile).
 #include "nlProfile.h"
 
+#include "nlStatus.h"
 #include "platform/win/win_profile.h"
 
 namespace {
-constexpr int kError = 0x8000;
+using nl::kError;
 }  // namespace
 
 extern "C" {

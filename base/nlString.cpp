@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "nlStatus.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 template <class C>
 bool inSet(const C* set, C c) {
@@ -268,32 +269,8 @@ bool logicalNameMatches(std::string_view pattern, std::string_view name) {
   return n == name.size();
 }
 
-// Converts one code point (a surrogate pair whole) to the current code page; "?" when it has no
-// form there.
-std::string narrowOf(std::u16string_view text) {
-  std::string out;
-  char16_t unit[3] = {};
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t units = 1;
-    if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF)
-      units = 2;
-    unit[0] = text[i];
-    unit[1] = units == 2 ? text[i + 1] : u'\0';
-    unit[2] = u'\0';
-    size_t need = rt_wcstombs(nullptr, unit, 0);
-    if (need == static_cast<size_t>(-1)) {
-      out += '?';
-    } else {
-      size_t start = out.size();
-      out.resize(start + need + 1);
-      rt_wcstombs(out.data() + start, unit, need + 1);
-      out.resize(start + need);
-    }
-    i += units - 1;
-  }
-  return out;
-}
+// Text in the current code page; a character with no form there becomes "?".
+std::string narrowOf(std::u16string_view text) { return rt::toLocale(text); }
 
 }  // namespace
 

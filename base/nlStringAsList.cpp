@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "nlMath.h"
+#include "nlStatus.h"
 #include "nlString.h"
 #include "nlStringMatch.h"
 #include "nlTextChars.h"
@@ -25,7 +26,7 @@ using nlText::L;
 using nlText::MemberReader;
 using nlText::TokenSets;
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 int matchPattern(const char* pattern, const char* text, int level, int caseSensitive) {
   return nlString_matchWithWildcardsExtA(pattern, text, level, caseSensitive);

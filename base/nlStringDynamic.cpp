@@ -9,12 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "nlStatus.h"
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 size_t lengthOf(const char* s) { return std::strlen(s); }
 size_t lengthOf(const char16_t* s) { return rt_wcslen(s); }

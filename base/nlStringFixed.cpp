@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nlMath.h"
+#include "nlStatus.h"
 #include "nlStringAsList.h"
 #include "nlTextChars.h"
 #include "platform/rt_format.h"
@@ -23,7 +24,7 @@ using nlText::Chars;
 using nlText::L;
 using nlText::MemberReader;
 
-constexpr int kError = 0x8000;
+using nl::kError;
 constexpr size_t kFormatted = 1024;    // formatted member, terminator included
 constexpr size_t kNumberText = 512;    // one decimal written out
 constexpr size_t kNormalisedMax = 511; // characters of a normalised decimal list

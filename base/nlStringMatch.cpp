@@ -15,13 +15,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "nlStatus.h"
 #include "nlTextChars.h"
 
 namespace {
 
 using nlText::Chars;
 
-constexpr int kError = 0x8000;
+using nl::kError;
 constexpr size_t kPartMax = 255;    // set contents, alternatives, prefixes tried
 constexpr size_t kRenameMax = 511;  // characters of a renamed text
 

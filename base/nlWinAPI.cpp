@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "host/file/mdlFile.h"
+#include "nlStatus.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/win/rt_files.h"
 #include "platform/rt_format.h"
 #include "platform/rt_stream.h"
@@ -32,7 +34,7 @@ struct nlWinAPIStream {
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 constexpr size_t kFolderChars = 260;
 constexpr size_t kNameChars = 256;
 constexpr uint32_t kRegistryBytes = 1000;
@@ -184,15 +186,17 @@ int nlWinAPI_fileGetAllUsersAppDataPath(char16_t* buffer) { return knownFolder(W
 int nlWinAPI_fileGetProgramFilesPath(char16_t* buffer) { return knownFolder(WIN_FOLDER_ProgramFiles, buffer); }
 
 int nlWinAPI_fileGetSystem32AppDataPath(char16_t* buffer, int native) {
-  if (!buffer) return WIN_ERROR_INVALID_PARAMETER;
-  if (!native) return knownFolder(WIN_FOLDER_System, buffer);
-  char16_t windows[kFolderChars];
-  int rc = win_getKnownFolder(WIN_FOLDER_Windows, windows, kFolderChars);
-  if (rc != 0) return rc;
-  std::u16string path = std::u16string(windows) + u"\\Sysnative";
-  if (path.size() >= kFolderChars) return WIN_ERROR_INSUFFICIENT_BUFFER;
-  rt_wcscpy(buffer, path.c_str());
-  return 0;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (!buffer) return WIN_ERROR_INVALID_PARAMETER;
+    if (!native) return knownFolder(WIN_FOLDER_System, buffer);
+    char16_t windows[kFolderChars];
+    int rc = win_getKnownFolder(WIN_FOLDER_Windows, windows, kFolderChars);
+    if (rc != 0) return rc;
+    std::u16string path = std::u16string(windows) + u"\\Sysnative";
+    if (path.size() >= kFolderChars) return WIN_ERROR_INSUFFICIENT_BUFFER;
+    rt_wcscpy(buffer, path.c_str());
+    return 0;
+  });
 }
 
 int nlWinAPI_getComputerNameW(char16_t* buffer) {

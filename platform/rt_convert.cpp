@@ -207,3 +207,30 @@ size_t rt_osPath(const char16_t* path, char* dst, size_t dstSize) {
 }
 
 }  // extern "C"
+
+namespace rt {
+
+std::string toLocale(std::u16string_view text) {
+  std::u16string terminated(text);
+  if (size_t nul = terminated.find(u'\0'); nul != std::u16string::npos) terminated.resize(nul);
+  std::string out;
+  size_t need = rt_wcstombs(nullptr, terminated.c_str(), 0);
+  if (need != kConvertError) {
+    out.resize(need);
+    rt_wcstombs(out.data(), terminated.c_str(), need);
+    return out;
+  }
+  // One character at a time, a surrogate pair whole, so only what cannot be had becomes '?'.
+  for (size_t pos = 0; pos < terminated.size();) {
+    size_t units = (isHigh(terminated[pos]) && pos + 1 < terminated.size() && isLow(terminated[pos + 1])) ? 2 : 1;
+    char16_t one[3] = {terminated[pos], units == 2 ? terminated[pos + 1] : u'\0', u'\0'};
+    char bytes[2 * MB_LEN_MAX + 1] = {};
+    size_t got = rt_wcstombs(bytes, one, sizeof bytes - 1);
+    if (got == kConvertError) out += '?';
+    else out.append(bytes, got);
+    pos += units;
+  }
+  return out;
+}
+
+}  // namespace rt

@@ -59,6 +59,11 @@ inline std::string toUtf8(std::u16string_view s) {
   return out;
 }
 
+// UTF-16 -> multibyte text of the current C locale, up to the first NUL. A character the locale
+// cannot represent (or a lone surrogate) becomes '?', so the result is always whole; every layer
+// that needs lossy locale text uses this one rule.
+std::string toLocale(std::u16string_view text);
+
 // rt_osPath as a string.
 inline std::string osPath(std::u16string_view path) {
   std::string out = toUtf8(path);

@@ -94,6 +94,27 @@ TEST(RtConvert, LocaleConversionErrors) {
   EXPECT_EQ(rt_wcstombs(nullptr, nullptr, 0), kError);
 }
 
+// The lossy locale form every layer uses: what the locale cannot hold becomes one '?' per
+// character (a surrogate pair is one character), and the text ends at its first NUL.
+TEST(RtConvert, ToLocaleReplacesWhatTheLocaleCannotHold) {
+  struct Case {
+    const char* locale;
+    std::u16string_view wide;
+    std::string narrow;
+  } cases[] = {
+      {"C.UTF-8", u"\u00E9t\U0001F600", "\xC3\xA9t\xF0\x9F\x98\x80"},
+      {"C.UTF-8", u"a\xD800" u"b\xDC00", "a?b?"},
+      {"C.UTF-8", std::u16string_view(u"ab\0cd", 5), "ab"},
+      {"C", u"x\u00E9\U0001F600y", "x??y"},
+      {"C", u"", ""},
+  };
+  for (const Case& c : cases) {
+    std::setlocale(LC_ALL, c.locale);
+    EXPECT_EQ(rt::toLocale(c.wide), c.narrow) << c.locale;
+  }
+  std::setlocale(LC_ALL, "C.UTF-8");
+}
+
 TEST(RtConvert, OsPathTurnsBackslashesIntoSlashes) {
   char path[32];
   EXPECT_EQ(rt_osPath(u"C:\\dir\\f\u00E9.txt", path, sizeof path), 14u);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rt_guard.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBSql.h"
 #include "qvDB/qvDBWinConnection.h"
@@ -71,15 +72,9 @@ class WideRow {
   std::vector<WChar*> m_namePointers, m_valuePointers;
 };
 
-// Runs f, giving failed when it cannot get the memory it needs: no exception leaves an export.
-template <class F, class R>
-R guarded(R failed, F&& f) {
-  try {
-    return f();
-  } catch (...) {
-    return failed;
-  }
-}
+// The platform's export guard: an export gives its failure value when it cannot get the memory
+// it needs.
+using rt::guarded;
 
 }  // namespace
 

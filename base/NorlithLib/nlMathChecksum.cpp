@@ -2,15 +2,10 @@
 // (qvMathChecksumCore.h), with NorlithLib's own SHA-1 chaining state, initialised to the
 // standard's initial value when the library loads.
 //
-// The debugger output is what a debugger attached to the process reads: the line goes to the
-// standard error stream only while a tracer is attached (Linux reports it as TracerPid), and is
-// dropped otherwise, as a debugger-output line without a debugger is.
+// Its trace lines go to the platform's debug output (win_outputDebugStringA).
 #include "nlMathChecksum.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
+#include "platform/win/win_system.h"
 #include "qvMath/qvMathChecksumCore.h"
 
 namespace {
@@ -18,24 +13,6 @@ namespace {
 uint32_t g_sha1Chain[5] = {qvMathChecksum::kSha1Initial[0], qvMathChecksum::kSha1Initial[1],
                            qvMathChecksum::kSha1Initial[2], qvMathChecksum::kSha1Initial[3],
                            qvMathChecksum::kSha1Initial[4]};
-
-bool debuggerAttached() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return false;
-  char line[256];
-  bool attached = false;
-  while (std::fgets(line, sizeof line, status))
-    if (std::strncmp(line, "TracerPid:", 10) == 0) {
-      attached = std::strtol(line + 10, nullptr, 10) != 0;
-      break;
-    }
-  std::fclose(status);
-  return attached;
-}
-
-void debuggerOutput(const char* line) {
-  if (debuggerAttached()) std::fputs(line, stderr);
-}
 
 }  // namespace
 
@@ -47,7 +24,7 @@ uint32_t nlMath_calcCRC32(uint32_t previous, const void* bytes, uint64_t count) 
 }
 
 int nlMath_calcSHA1(uint32_t words[5], const void* bytes, uint64_t count, bool chained) {
-  debuggerOutput(chained ? "in else branch\n" : "in resetChecksum\n");
+  win_outputDebugStringA(chained ? "in else branch\n" : "in resetChecksum\n");
   if (!words || !bytes) return 0;
   qvMathChecksum::sha1(g_sha1Chain, words, static_cast<const uint8_t*>(bytes), count, chained);
   return 0;

@@ -16,6 +16,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/file/mdlFile.h"
 #include "host/params/ActiveParams.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
@@ -289,9 +290,11 @@ DgnFileP mdlCell_getAttachedLibrary(WCharP fullPath, int maxChars) {
 int dgnHost_cellLibraryAttachCount(void) { return session().attachCount; }
 
 DgnFileP mdlCell_getLibraryObject(WCharCP path) {
-  int status = 0;
-  WString fullPath;
-  return openLibrary(path, &status, fullPath);
+  return rt::guarded<DgnFileP>(nullptr, [&]() -> DgnFileP {
+    int status = 0;
+    WString fullPath;
+    return openLibrary(path, &status, fullPath);
+  });
 }
 
 int mdlCell_findCell(WCharCP cellName, DgnFileP* library, int searchAll) {

@@ -14,6 +14,7 @@
 #include "host/dgn/mdlReference.h"
 #include "host/events/HostEvents.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
@@ -424,23 +425,27 @@ int mdlRefFile_getTransformToRoot(Transform* out, DgnModelRefP modelRef) {
 }
 
 int mdlModelRef_getDisplayName(DgnModelRefP modelRef, WCharP out, int maxChars, WCharCP separator) {
-  if (!modelRef || !out) return DGN_ERROR;
-  std::u16string name = displayName(modelRef, separator);
-  if (name.empty()) return DGN_ERROR;
-  return dgnText::copyOut(name.c_str(), out, maxChars);
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!modelRef || !out) return DGN_ERROR;
+    std::u16string name = displayName(modelRef, separator);
+    if (name.empty()) return DGN_ERROR;
+    return dgnText::copyOut(name.c_str(), out, maxChars);
+  });
 }
 
 int mdlModelRefIterator_create(ModelRefIteratorP* iterator, DgnModelRefP modelRef, int options, int depth) {
-  if (!iterator || !modelRef) return DGN_ERROR;
-  auto it = std::make_unique<ModelRefIterator>();
-  if (options & MODELREF_ITERATE_Root) it->refs.push_back(modelRef);
-  if (options & (MODELREF_ITERATE_References | MODELREF_ITERATE_NonDisplayed)) {
-    int base = mdlModelRef_getNestDepth(modelRef);
-    // Depth counts from the model the walk starts at.
-    collect(it->refs, modelRef, options, depth < 0 ? -1 : base + depth + 1);
-  }
-  *iterator = it.release();
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!iterator || !modelRef) return DGN_ERROR;
+    auto it = std::make_unique<ModelRefIterator>();
+    if (options & MODELREF_ITERATE_Root) it->refs.push_back(modelRef);
+    if (options & (MODELREF_ITERATE_References | MODELREF_ITERATE_NonDisplayed)) {
+      int base = mdlModelRef_getNestDepth(modelRef);
+      // Depth counts from the model the walk starts at.
+      collect(it->refs, modelRef, options, depth < 0 ? -1 : base + depth + 1);
+    }
+    *iterator = it.release();
+    return DGN_SUCCESS;
+  });
 }
 
 DgnModelRefP mdlModelRefIterator_getFirst(ModelRefIteratorP iterator) {

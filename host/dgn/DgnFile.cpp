@@ -7,6 +7,7 @@
 
 #include "host/dgn/DgnAttachment.h"
 #include "host/dgn/DgnTextOut.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
@@ -161,9 +162,11 @@ struct ModelIterator {
 extern "C" {
 
 int mdlModelIterator_create(ModelIteratorP* iterator, DgnFileP file) {
-  if (!iterator || !file) return DGN_ERROR;
-  *iterator = new ModelIterator{file};
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!iterator || !file) return DGN_ERROR;
+    *iterator = new ModelIterator{file};
+    return DGN_SUCCESS;
+  });
 }
 
 void mdlModelIterator_setAcceptCellsOnly(ModelIteratorP iterator, BoolInt cellsOnly) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "host/text/HostTypes.h"
+#include "host/system/StatusGuard.h"
 
 typedef uint8_t UInt8;
 typedef uint16_t UInt16;
@@ -75,7 +76,7 @@ enum DgnStatus : int {
   DGN_SCAN_END_OF_MODEL = 10,   // the scan reached the end of the model
   DGN_SCAN_BUFFER_FULL = 11,    // the caller's buffer is full; call again for more
   DGN_BAD_FILE_POSITION = 68,   // no element at that file position
-  DGN_ERROR = 32768,            // general error (also: a missing required argument)
+  DGN_ERROR = hostsys::kError,  // general error (also: a missing required argument)
   DGN_ELEMENT_DELETED = 32769,  // the element at the position is deleted
   DGN_BAD_ELEMENT = 32770,      // the element record is malformed (size, type or linkage area)
   DGN_ELEMENT_TOO_LARGE = 32771,

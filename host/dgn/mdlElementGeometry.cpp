@@ -16,6 +16,7 @@
 #include "host/dgn/mdlReference.h"
 #include "host/geom/mdlView.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -389,54 +390,58 @@ BoolInt mdlElmdscr_isGroupedHole(MSElementDescrCP descr) { return isGroupedHole(
 
 int mdlElmdscr_areaProperties(double* area, double* perimeter, DPoint3d* centroid, MSElementDescrCP descr,
                               double tol) {
-  if (!mdlElmdscr_isClosed(descr)) return DGN_ERROR;
-  std::vector<Polyline> loops = loopsOf(descr, tolerance(tol));
-  double total = 0, sx = 0, sy = 0, length = 0, z = 0;
-  for (size_t i = 0; i < loops.size(); i++) {
-    double a, cx, cy, len;
-    loopArea(loops[i], &a, &cx, &cy, &len);
-    // The solid counts positive and holes negative, whatever their direction.
-    double sign = (a < 0 ? -1 : 1) * (i == 0 ? 1 : -1);
-    total += sign * a, sx += sign * cx, sy += sign * cy, length += len;
-    if (i == 0 && !loops[i].empty()) z = loops[i].front().z;
-  }
-  if (loops.empty() || !(std::fabs(total) > 0)) return DGN_ERROR;
-  if (area) *area = total;
-  if (perimeter) *perimeter = length;
-  if (centroid) *centroid = {sx / (6 * total), sy / (6 * total), z};
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!mdlElmdscr_isClosed(descr)) return DGN_ERROR;
+    std::vector<Polyline> loops = loopsOf(descr, tolerance(tol));
+    double total = 0, sx = 0, sy = 0, length = 0, z = 0;
+    for (size_t i = 0; i < loops.size(); i++) {
+      double a, cx, cy, len;
+      loopArea(loops[i], &a, &cx, &cy, &len);
+      // The solid counts positive and holes negative, whatever their direction.
+      double sign = (a < 0 ? -1 : 1) * (i == 0 ? 1 : -1);
+      total += sign * a, sx += sign * cx, sy += sign * cy, length += len;
+      if (i == 0 && !loops[i].empty()) z = loops[i].front().z;
+    }
+    if (loops.empty() || !(std::fabs(total) > 0)) return DGN_ERROR;
+    if (area) *area = total;
+    if (perimeter) *perimeter = length;
+    if (centroid) *centroid = {sx / (6 * total), sy / (6 * total), z};
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlElmdscr_intersectLine(DPoint3d* points, int* numPoints, int maxPoints, MSElementDescrCP descr,
                              DPoint3d const* start, DPoint3d const* end, double tol) {
-  if (numPoints) *numPoints = 0;
-  if (!points || !numPoints || maxPoints < 0 || !descr || !start || !end) return DGN_ERROR;
-  std::vector<Polyline> loops = loopsOf(descr, tolerance(tol));
-  if (loops.empty()) return DGN_ERROR;
-  double dx = end->x - start->x, dy = end->y - start->y;
-  std::vector<std::pair<double, DPoint3d>> hits;   // parameter along the line, point
-  for (Polyline const& p : loops)
-    for (size_t i = 0; i + 1 < p.size(); i++) {
-      DPoint3d const &a = p[i], &b = p[i + 1];
-      double ex = b.x - a.x, ey = b.y - a.y;
-      double den = dx * ey - dy * ex;
-      if (std::fabs(den) < 1e-300) continue;   // parallel: no single crossing
-      double t = ((a.x - start->x) * ey - (a.y - start->y) * ex) / den;
-      double u = ((a.x - start->x) * dy - (a.y - start->y) * dx) / den;
-      if (t < 0 || t > 1 || u < 0 || u > 1) continue;
-      hits.push_back({t, {start->x + t * dx, start->y + t * dy, a.z + u * (b.z - a.z)}});
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (numPoints) *numPoints = 0;
+    if (!points || !numPoints || maxPoints < 0 || !descr || !start || !end) return DGN_ERROR;
+    std::vector<Polyline> loops = loopsOf(descr, tolerance(tol));
+    if (loops.empty()) return DGN_ERROR;
+    double dx = end->x - start->x, dy = end->y - start->y;
+    std::vector<std::pair<double, DPoint3d>> hits;   // parameter along the line, point
+    for (Polyline const& p : loops)
+      for (size_t i = 0; i + 1 < p.size(); i++) {
+        DPoint3d const &a = p[i], &b = p[i + 1];
+        double ex = b.x - a.x, ey = b.y - a.y;
+        double den = dx * ey - dy * ex;
+        if (std::fabs(den) < 1e-300) continue;   // parallel: no single crossing
+        double t = ((a.x - start->x) * ey - (a.y - start->y) * ex) / den;
+        double u = ((a.x - start->x) * dy - (a.y - start->y) * dx) / den;
+        if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+        hits.push_back({t, {start->x + t * dx, start->y + t * dy, a.z + u * (b.z - a.z)}});
+      }
+    std::sort(hits.begin(), hits.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    int n = 0;
+    for (size_t i = 0; i < hits.size() && n < maxPoints; i++) {
+      // A crossing through a vertex is met by both of its edges; it counts once.
+      if (n > 0 && std::fabs(hits[i].second.x - points[n - 1].x) < 1e-9 &&
+          std::fabs(hits[i].second.y - points[n - 1].y) < 1e-9)
+        continue;
+      points[n++] = hits[i].second;
     }
-  std::sort(hits.begin(), hits.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
-  int n = 0;
-  for (size_t i = 0; i < hits.size() && n < maxPoints; i++) {
-    // A crossing through a vertex is met by both of its edges; it counts once.
-    if (n > 0 && std::fabs(hits[i].second.x - points[n - 1].x) < 1e-9 &&
-        std::fabs(hits[i].second.y - points[n - 1].y) < 1e-9)
-      continue;
-    points[n++] = hits[i].second;
-  }
-  *numPoints = n;
-  return DGN_SUCCESS;
+    *numPoints = n;
+    return DGN_SUCCESS;
+  });
 }
 
 BoolInt mdlElmdscr_isSolid(MSElementDescrCP descr, DgnModelRefP) {

@@ -13,6 +13,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/events/ElementWriteEvents.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -298,44 +299,46 @@ int mdlElmdscr_countElements(MSElementDescrCP descr) {
 }
 
 int mdlElmdscr_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, BoolInt, UInt32* readFilePos) {
-  DgnModel* model = modelOf(modelRef);
-  if (!out || !model) return 0;
-  *out = nullptr;
-  UInt32 top = model->GetTopHeaderPos(filePos);
-  MSElementCP head = model->PeekElement(top);
-  if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
-  UInt32 extent = model->GetComplexExtent(top);
-  struct Open {
-    MSElementDescr* header;
-    UInt32 remaining;
-  };
-  std::vector<Open> open;
-  MSElementDescr* root = nullptr;
-  int bytes = 0;
-  for (UInt32 p = top; p < top + extent; p++) {
-    MSElementCP el = model->PeekElement(p);
-    while (!open.empty() && open.back().remaining == 0) open.pop_back();
-    MSElementDescr* header = open.empty() ? nullptr : open.back().header;
-    if (!open.empty()) open.back().remaining--;
-    if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
-    MSElementDescr* d = nullptr;
-    if (mdlElmdscr_new(&d, header, el) != DGN_SUCCESS) {
-      mdlElmdscr_freeAll(&root);
-      return 0;
+  return rt::guarded<int>(0, [&]() -> int {
+    DgnModel* model = modelOf(modelRef);
+    if (!out || !model) return 0;
+    *out = nullptr;
+    UInt32 top = model->GetTopHeaderPos(filePos);
+    MSElementCP head = model->PeekElement(top);
+    if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+    UInt32 extent = model->GetComplexExtent(top);
+    struct Open {
+      MSElementDescr* header;
+      UInt32 remaining;
+    };
+    std::vector<Open> open;
+    MSElementDescr* root = nullptr;
+    int bytes = 0;
+    for (UInt32 p = top; p < top + extent; p++) {
+      MSElementCP el = model->PeekElement(p);
+      while (!open.empty() && open.back().remaining == 0) open.pop_back();
+      MSElementDescr* header = open.empty() ? nullptr : open.back().header;
+      if (!open.empty()) open.back().remaining--;
+      if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
+      MSElementDescr* d = nullptr;
+      if (mdlElmdscr_new(&d, header, el) != DGN_SUCCESS) {
+        mdlElmdscr_freeAll(&root);
+        return 0;
+      }
+      // Through an attachment the descriptor names the attachment, else the model's root.
+      d->h.dgnModelRef = modelRef && modelRef->IsReference() ? modelRef : model->GetModelRef();
+      d->h.filePos = p;
+      d->h.elementRef = model->FindByFilePos(p);
+      d->h.isValid = true;
+      if (!root) root = d;
+      bytes += int(dgnRecord::sizeBytes(el));
+      UInt16 n = 0;
+      if (dgnRecord::complexCounts(el, nullptr, &n) && n > 0) open.push_back({d, n});
     }
-    // Through an attachment the descriptor names the attachment, else the model's root.
-    d->h.dgnModelRef = modelRef && modelRef->IsReference() ? modelRef : model->GetModelRef();
-    d->h.filePos = p;
-    d->h.elementRef = model->FindByFilePos(p);
-    d->h.isValid = true;
-    if (!root) root = d;
-    bytes += int(dgnRecord::sizeBytes(el));
-    UInt16 n = 0;
-    if (dgnRecord::complexCounts(el, nullptr, &n) && n > 0) open.push_back({d, n});
-  }
-  *out = root;
-  if (readFilePos) *readFilePos = top;
-  return bytes;
+    *out = root;
+    if (readFilePos) *readFilePos = top;
+    return bytes;
+  });
 }
 
 UInt32 mdlElmdscr_add(MSElementDescrP descr) { return mdlElmdscr_addToModel(descr, nullptr); }
@@ -356,16 +359,18 @@ UInt32 mdlElmdscr_rewrite(MSElementDescrP newDscr, MSElementDescrP, UInt32 fileP
 }
 
 UInt32 mdlElmdscr_rewriteInModel(MSElementDescrP newDscr, UInt32 filePos, DgnModelRefP modelRef) {
-  DgnModel* model = modelOf(modelRef);
-  if (!newDscr || !model) return 0;
-  MSElementCP old = model->PeekElement(filePos);
-  if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
-  hostEvents::ElementWrite write(ELMDSCR_WRITE_Replace, *model, filePos, newDscr);
-  if (write.Cancelled()) return 0;
-  MSElementDescrP replacement = write.Replacement();
-  UInt32 pos = dgnWrite::rewriteTree(replacement ? replacement : newDscr, *model, filePos);
-  if (pos) write.Written(pos);
-  return pos;
+  return rt::guarded<UInt32>(0, [&]() -> UInt32 {
+    DgnModel* model = modelOf(modelRef);
+    if (!newDscr || !model) return 0;
+    MSElementCP old = model->PeekElement(filePos);
+    if (!old || filePos == 0 || (old->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
+    hostEvents::ElementWrite write(ELMDSCR_WRITE_Replace, *model, filePos, newDscr);
+    if (write.Cancelled()) return 0;
+    MSElementDescrP replacement = write.Replacement();
+    UInt32 pos = dgnWrite::rewriteTree(replacement ? replacement : newDscr, *model, filePos);
+    if (pos) write.Written(pos);
+    return pos;
+  });
 }
 
 int mdlElmdscr_undoableDelete(MSElementDescrP descr, UInt32 filePos, BoolInt) {
@@ -381,22 +386,26 @@ int mdlElmdscr_undoableDelete(MSElementDescrP descr, UInt32 filePos, BoolInt) {
 int mdlElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32 const* graphicGroup,
                              UInt32 const* elementClass, BoolInt const* locked, BoolInt const* newElm,
                              BoolInt const* modified, BoolInt const* viewIndependent, Int32 const* solidHole) {
-  if (!descr || !*descr) return DGN_ERROR;
-  std::vector<MSElementDescr*> all;
-  flatten(*descr, all);
-  for (MSElementDescr* d : all)
-    mdlElement_setProperties(&d->el, level, graphicGroup, elementClass, locked, newElm, modified, viewIndependent,
-                             solidHole);
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!descr || !*descr) return DGN_ERROR;
+    std::vector<MSElementDescr*> all;
+    flatten(*descr, all);
+    for (MSElementDescr* d : all)
+      mdlElement_setProperties(&d->el, level, graphicGroup, elementClass, locked, newElm, modified, viewIndependent,
+                               solidHole);
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlElmdscr_getUsedLevels(BitMaskP mask, MSElementDescrCP descr) {
-  if (!mask || !descr) return DGN_ERROR;
-  std::vector<MSElementDescr*> all;
-  flatten(const_cast<MSElementDescr*>(descr), all);
-  for (MSElementDescr* d : all)
-    if (d->el.ehdr.level > 0) mdlBitMask_setBit(mask, d->el.ehdr.level - 1, true);
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!mask || !descr) return DGN_ERROR;
+    std::vector<MSElementDescr*> all;
+    flatten(const_cast<MSElementDescr*>(descr), all);
+    for (MSElementDescr* d : all)
+      if (d->el.ehdr.level > 0) mdlBitMask_setBit(mask, d->el.ehdr.level - 1, true);
+    return DGN_SUCCESS;
+  });
 }
 
 }  // extern "C"

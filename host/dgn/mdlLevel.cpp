@@ -11,6 +11,7 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/events/HostEvents.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -275,9 +276,11 @@ int mdlLevelError_getMessage(WCharP out, int maxChars, int status) {
 }
 
 LevelIteratorP mdlLevelIterator_create(DgnModelRefP modelRef) {
-  if (!modelRef) modelRef = mdlModelRef_getActive();
-  LevelCache* c = levelsOf(modelRef);
-  return c ? new LevelIterator{c, modelRef->GetDgnModelP()} : nullptr;
+  return rt::guarded<LevelIteratorP>(nullptr, [&]() -> LevelIteratorP {
+    if (!modelRef) modelRef = mdlModelRef_getActive();
+    LevelCache* c = levelsOf(modelRef);
+    return c ? new LevelIterator{c, modelRef->GetDgnModelP()} : nullptr;
+  });
 }
 
 int mdlLevelIterator_setIterateType(LevelIteratorP iterator, int iterateType) {

@@ -7,6 +7,7 @@
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -64,22 +65,26 @@ int mdlLinkage_setWords(LinkageHeader* header, int words) {
 }
 
 int mdlElement_appendAttributes(MSElementP el, int numBytes, void const* linkage) {
-  if (!el || !linkage || numBytes < int(sizeof(LinkageHeader)) || numBytes > LINKAGE_MAX_WORDS * 2) return DGN_ERROR;
-  std::vector<uint8_t> area = areaBytes(el);
-  size_t at = area.size();
-  area.resize(at + ((size_t(numBytes) + 1) & ~size_t(1)), 0);
-  std::memcpy(area.data() + at, linkage, size_t(numBytes));
-  return replaceArea(el, area);
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!el || !linkage || numBytes < int(sizeof(LinkageHeader)) || numBytes > LINKAGE_MAX_WORDS * 2) return DGN_ERROR;
+    std::vector<uint8_t> area = areaBytes(el);
+    size_t at = area.size();
+    area.resize(at + ((size_t(numBytes) + 1) & ~size_t(1)), 0);
+    std::memcpy(area.data() + at, linkage, size_t(numBytes));
+    return replaceArea(el, area);
+  });
 }
 
 int mdlElement_extractAttributes(int* numBytes, void* buffer, int maxBytes, MSElementCP el) {
-  if (!el || !numBytes) return DGN_ERROR;
-  std::vector<uint8_t> area = areaBytes(el);
-  *numBytes = int(area.size());
-  if (!buffer) return DGN_SUCCESS;
-  if (int(area.size()) > maxBytes) return DGN_ERROR;
-  if (!area.empty()) std::memcpy(buffer, area.data(), area.size());
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!el || !numBytes) return DGN_ERROR;
+    std::vector<uint8_t> area = areaBytes(el);
+    *numBytes = int(area.size());
+    if (!buffer) return DGN_SUCCESS;
+    if (int(area.size()) > maxBytes) return DGN_ERROR;
+    if (!area.empty()) std::memcpy(buffer, area.data(), area.size());
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlElement_stripAttributes(MSElementP el) {
@@ -146,18 +151,20 @@ int mdlLinkage_extract(void* out, int* numBytes, int maxBytes, MSElementCP el, U
 }
 
 int mdlLinkage_appendBitMask(MSElementP el, UInt16 maskId, BitMaskCP mask) {
-  if (!el || !mask) return DGN_ERROR;
-  UInt32 bits = mdlBitMask_getNumValidBits(mask);
-  size_t words = (size_t(bits) + 15) / 16;
-  std::vector<uint8_t> linkage(12 + words * 2, 0);
-  if (linkage.size() > size_t(LINKAGE_MAX_WORDS) * 2) return DGN_ELEMENT_TOO_LARGE;
-  LinkageHeader h{0, LINKAGEID_BitMask};
-  mdlLinkage_setWords(&h, int(linkage.size() / 2));
-  std::memcpy(linkage.data(), &h, 4);
-  std::memcpy(linkage.data() + 4, &maskId, 2);
-  std::memcpy(linkage.data() + 8, &bits, 4);
-  if (words) std::memcpy(linkage.data() + 12, mdlBitMask_getBitArray(mask), words * 2);
-  return mdlElement_appendAttributes(el, int(linkage.size()), linkage.data());
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!el || !mask) return DGN_ERROR;
+    UInt32 bits = mdlBitMask_getNumValidBits(mask);
+    size_t words = (size_t(bits) + 15) / 16;
+    std::vector<uint8_t> linkage(12 + words * 2, 0);
+    if (linkage.size() > size_t(LINKAGE_MAX_WORDS) * 2) return DGN_ELEMENT_TOO_LARGE;
+    LinkageHeader h{0, LINKAGEID_BitMask};
+    mdlLinkage_setWords(&h, int(linkage.size() / 2));
+    std::memcpy(linkage.data(), &h, 4);
+    std::memcpy(linkage.data() + 4, &maskId, 2);
+    std::memcpy(linkage.data() + 8, &bits, 4);
+    if (words) std::memcpy(linkage.data() + 12, mdlBitMask_getBitArray(mask), words * 2);
+    return mdlElement_appendAttributes(el, int(linkage.size()), linkage.data());
+  });
 }
 
 int mdlLinkage_extractBitMask(BitMaskP* mask, MSElementCP el, UInt16 maskId, int index) {

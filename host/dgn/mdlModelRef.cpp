@@ -16,6 +16,7 @@
 #include "host/dgn/mdlParams.h"
 #include "host/events/HostEvents.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
@@ -203,13 +204,15 @@ int mdlModelRef_setLinearPrecision(DgnModelRefP modelRef, int code) {
 }
 
 int mdlModelRef_createWorkingByName(DgnModelRefP* modelRef, DgnFileP file, WCharCP modelName, BoolInt, BoolInt) {
-  if (!modelRef || !modelName) return DGN_ERROR;
-  if (!file) file = session().file.get();
-  DgnModel* model = file ? file->FindModelByName(modelName) : nullptr;
-  if (!model) return DGN_MODEL_NOT_FOUND;
-  session().working.push_back(std::make_unique<DgnModelRef>(model, DgnModelRefKind_Working));
-  *modelRef = session().working.back().get();
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!modelRef || !modelName) return DGN_ERROR;
+    if (!file) file = session().file.get();
+    DgnModel* model = file ? file->FindModelByName(modelName) : nullptr;
+    if (!model) return DGN_MODEL_NOT_FOUND;
+    session().working.push_back(std::make_unique<DgnModelRef>(model, DgnModelRefKind_Working));
+    *modelRef = session().working.back().get();
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlModelRef_freeWorking(DgnModelRefP modelRef) {
@@ -231,10 +234,12 @@ int mdlModelRef_activateAndDisplay(DgnModelRefP modelRef) {
 DgnFileP mdlSystem_getActiveDgnFile(void) { return session().file.get(); }
 
 int mdlSystem_newDesignFile(WCharCP fileName) {
-  int status = DGN_SUCCESS;
-  std::unique_ptr<DgnFile> file = dgnFileIO::open(fileName, false, &status, nullptr);
-  if (!file) return status;
-  return dgnSession::activate(std::move(file));
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    int status = DGN_SUCCESS;
+    std::unique_ptr<DgnFile> file = dgnFileIO::open(fileName, false, &status, nullptr);
+    if (!file) return status;
+    return dgnSession::activate(std::move(file));
+  });
 }
 
 int mdlSystem_createDesignFile(WCharCP fileName, BoolInt is3d) {
@@ -275,16 +280,18 @@ void dgnHost_resetSession(void) {
 }
 
 int mdlSystem_newDesignFileAndModel(WCharCP fileName, WCharCP modelName) {
-  int status = DGN_SUCCESS;
-  std::unique_ptr<DgnFile> file = dgnFileIO::open(fileName, false, &status, nullptr);
-  if (!file) return status;
-  ModelId active = -1;
-  if (modelName && *modelName) {
-    DgnModel* m = file->FindModelByName(modelName);
-    if (!m) return DGN_MODEL_NOT_FOUND;
-    active = m->GetModelId();
-  }
-  return dgnSession::activate(std::move(file), active);
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    int status = DGN_SUCCESS;
+    std::unique_ptr<DgnFile> file = dgnFileIO::open(fileName, false, &status, nullptr);
+    if (!file) return status;
+    ModelId active = -1;
+    if (modelName && *modelName) {
+      DgnModel* m = file->FindModelByName(modelName);
+      if (!m) return DGN_MODEL_NOT_FOUND;
+      active = m->GetModelId();
+    }
+    return dgnSession::activate(std::move(file), active);
+  });
 }
 
 // ---- models ----
@@ -315,12 +322,14 @@ int mdlDgnFile_getFileName(DgnFileP file, WCharP out, int maxChars) {
 }
 
 int mdlDgnFile_getDefaultModelNameFromFile(WCharP out, int maxChars, WCharCP path) {
-  if (!out || maxChars <= 0 || !path) return DGN_ERROR;
-  int status = DGN_SUCCESS;
-  std::unique_ptr<DgnFile> file = dgnFileIO::open(path, true, &status, nullptr);
-  if (!file) return status;
-  DgnModel* m = file->GetDefaultModel();
-  return dgnText::copyOut(m ? m->GetName() : u"", out, maxChars);
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!out || maxChars <= 0 || !path) return DGN_ERROR;
+    int status = DGN_SUCCESS;
+    std::unique_ptr<DgnFile> file = dgnFileIO::open(path, true, &status, nullptr);
+    if (!file) return status;
+    DgnModel* m = file->GetDefaultModel();
+    return dgnText::copyOut(m ? m->GetName() : u"", out, maxChars);
+  });
 }
 
 int mdlDgnFile_saveAs(DgnFileP file, WCharCP newName, int format) {
@@ -380,27 +389,29 @@ UInt32 mdlSystem_advanceGraphicGroup(void) {
 
 int mdlWorkDgn_openFile(DgnModelRefP* modelRef, int* fileFormat, BoolInt* isReadOnly, WCharCP fileName,
                         WCharP fullName, int maxChars, BoolInt readOnly) {
-  if (modelRef) *modelRef = nullptr;
-  if (fileFormat) *fileFormat = 0;
-  if (isReadOnly) *isReadOnly = false;
-  if (fullName && maxChars > 0) fullName[0] = 0;
-  if (!modelRef || !fileName || !*fileName) return DGN_ERROR;
-  std::u16string path = dgnAttach::resolve(fileName, nullptr);
-  bool ro = readOnly || ::access(rt::osPath(path).c_str(), W_OK) != 0;
-  int status = DGN_SUCCESS;
-  std::unique_ptr<DgnFile> file = dgnFileIO::open(path.c_str(), ro, &status, nullptr);
-  if (!file) return status;
-  file->SetReadOnly(ro);
-  DgnModel* m = file->GetDefaultModel();
-  if (!m) m = file->GetModelByIndex(0);
-  if (!m) return DGN_MODEL_NOT_FOUND;
-  WorkFile w{std::move(file), std::make_unique<DgnModelRef>(m, DgnModelRefKind_Working)};
-  *modelRef = w.ref.get();
-  session().workFiles.push_back(std::move(w));
-  if (fileFormat) *fileFormat = DGNFILE_FORMAT_V8;
-  if (isReadOnly) *isReadOnly = ro;
-  if (fullName) dgnText::copyOut(path.c_str(), fullName, maxChars);
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (modelRef) *modelRef = nullptr;
+    if (fileFormat) *fileFormat = 0;
+    if (isReadOnly) *isReadOnly = false;
+    if (fullName && maxChars > 0) fullName[0] = 0;
+    if (!modelRef || !fileName || !*fileName) return DGN_ERROR;
+    std::u16string path = dgnAttach::resolve(fileName, nullptr);
+    bool ro = readOnly || ::access(rt::osPath(path).c_str(), W_OK) != 0;
+    int status = DGN_SUCCESS;
+    std::unique_ptr<DgnFile> file = dgnFileIO::open(path.c_str(), ro, &status, nullptr);
+    if (!file) return status;
+    file->SetReadOnly(ro);
+    DgnModel* m = file->GetDefaultModel();
+    if (!m) m = file->GetModelByIndex(0);
+    if (!m) return DGN_MODEL_NOT_FOUND;
+    WorkFile w{std::move(file), std::make_unique<DgnModelRef>(m, DgnModelRefKind_Working)};
+    *modelRef = w.ref.get();
+    session().workFiles.push_back(std::move(w));
+    if (fileFormat) *fileFormat = DGNFILE_FORMAT_V8;
+    if (isReadOnly) *isReadOnly = ro;
+    if (fullName) dgnText::copyOut(path.c_str(), fullName, maxChars);
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlWorkDgn_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, UInt32* nextPos) {
@@ -447,26 +458,30 @@ int mdlDgnLib_iterate(DgnLibIterateFunc callback, int options, void* userArg) {
 }
 
 int dgnHost_addDgnLib(WCharCP path) {
-  if (!path || !*path) return DGN_ERROR;
-  std::u16string full = dgnAttach::resolve(path, nullptr);
-  auto& libs = session().dgnLibs;
-  if (std::any_of(libs.begin(), libs.end(), [&](DgnLib const& l) { return l.path == full; })) return DGN_DUPLICATE_NAME;
-  int status = DGN_SUCCESS;
-  std::unique_ptr<DgnFile> file = dgnFileIO::open(full.c_str(), true, &status, nullptr);
-  if (!file) return status;
-  file->SetReadOnly(true);
-  libs.push_back({full, std::move(file)});
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!path || !*path) return DGN_ERROR;
+    std::u16string full = dgnAttach::resolve(path, nullptr);
+    auto& libs = session().dgnLibs;
+    if (std::any_of(libs.begin(), libs.end(), [&](DgnLib const& l) { return l.path == full; })) return DGN_DUPLICATE_NAME;
+    int status = DGN_SUCCESS;
+    std::unique_ptr<DgnFile> file = dgnFileIO::open(full.c_str(), true, &status, nullptr);
+    if (!file) return status;
+    file->SetReadOnly(true);
+    libs.push_back({full, std::move(file)});
+    return DGN_SUCCESS;
+  });
 }
 
 int dgnHost_removeDgnLib(WCharCP path) {
-  if (!path) return DGN_ERROR;
-  std::u16string full = dgnAttach::resolve(path, nullptr);
-  auto& libs = session().dgnLibs;
-  auto it = std::find_if(libs.begin(), libs.end(), [&](DgnLib const& l) { return l.path == full; });
-  if (it == libs.end()) return DGN_ERROR;
-  libs.erase(it);
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!path) return DGN_ERROR;
+    std::u16string full = dgnAttach::resolve(path, nullptr);
+    auto& libs = session().dgnLibs;
+    auto it = std::find_if(libs.begin(), libs.end(), [&](DgnLib const& l) { return l.path == full; });
+    if (it == libs.end()) return DGN_ERROR;
+    libs.erase(it);
+    return DGN_SUCCESS;
+  });
 }
 
 }  // extern "C"

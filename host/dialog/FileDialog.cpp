@@ -27,13 +27,14 @@
 #include "host/dialog/DialogHost.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialog/UserPrefs.h"
+#include "host/system/StatusGuard.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using hostsys::kError;
 
 struct Record {
   int kind;

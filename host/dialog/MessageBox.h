@@ -36,6 +36,19 @@ enum {
   ACTIONBUTTON_NO = 7,
 };
 
+// The predefined message boxes, by dialog id: the id fixes the buttons and the default answer
+// (the table in MessageBox.cpp). Callers name a box by these names, never by its number.
+enum MessageBoxDialogId : int {
+  DIALOGID_MsgBoxFileRetry = -13,    // OK / Cancel, default Cancel: retry a file operation
+  DIALOGID_MsgBoxLarge = -97,        // OK: a long message
+  DIALOGID_MsgBoxOKCancel = -100,    // OK / Cancel, default Cancel
+  DIALOGID_MsgBoxConfirm = -112,     // OK / Cancel, default Cancel: retry or go on
+  DIALOGID_MsgBoxYesNoCancel = -113, // Yes / No / Cancel, default Cancel
+  DIALOGID_MsgBox = -119,            // OK: a message
+  DIALOGID_MsgBoxWarning = -120,     // OK: a warning or an error text
+  DIALOGID_MsgBoxYesNo = -121,       // Yes / No, default No
+};
+
 // Shows the predefined message box dialogId with the text and the icon and returns the
 // action-button code of the answer. An id the host does not know shows an OK box. A null text
 // shows an empty text.

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_files.h"
@@ -37,7 +38,7 @@ struct RscFile {
 
 namespace {
 
-constexpr int kError = 32768;
+using hostsys::kError;
 constexpr char kHeader[] = "dgnhost user preferences 1";
 constexpr char16_t kFileName[] = u"userprefs.txt";
 constexpr char16_t kDefaultSubfolder[] = u"\\dgnhost";

@@ -1,3 +1,6 @@
+// DimensionStyle: the typed property table, the style's values, masks and template flags, the
+// stored encoding of a style, the design file's style table with its search modes, and the
+// session's active style (see the header for the rules).
 #include "host/dimstyle/DimensionStyle.h"
 
 #include <algorithm>
@@ -17,8 +20,8 @@ struct PropType {
   DimStylePropType type;
 };
 
-// Every property the host knows and its value type.
-PropType const kPropTypes[] = {
+// Every property the host knows and its value type, in rising number order.
+constexpr PropType kPropTypes[] = {
     {DimStyleProp::BallAndChain_Alignment_INTEGER, DimStylePropType::Integer},
     {DimStyleProp::BallAndChain_ChainTerminator_INTEGER, DimStylePropType::Integer},
     {DimStyleProp::BallAndChain_ChainType_INTEGER, DimStylePropType::Integer},
@@ -288,6 +291,11 @@ PropType const kPropTypes[] = {
     {DimStyleProp::Value_SecRoundOff_DOUBLE, DimStylePropType::Double},
     {DimStyleProp::Value_SpaceAfterNonStackedFraction_BOOLINT, DimStylePropType::BoolInt},
 };
+
+// GetPropType finds a property by binary search, so the numbers must rise strictly.
+static_assert(std::adjacent_find(std::begin(kPropTypes), std::end(kPropTypes),
+                                 [](PropType const& a, PropType const& b) { return int(a.prop) >= int(b.prop); }) ==
+              std::end(kPropTypes));
 
 // Host defaults that are not the zero of their type.
 struct NumberDefault {

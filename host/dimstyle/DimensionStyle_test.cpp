@@ -28,7 +28,6 @@ TEST(DimensionStyle, AccessorsRefuseOtherTypesAndUnknownNumbers) {
   EXPECT_EQ(DGN_SUCCESS, s.GetDoubleProp(d, P::General_DimensionScale_DOUBLE));
   EXPECT_EQ(1.0, d);   // the refused infinity left the default
   EXPECT_EQ(DimStylePropType::None, DimensionStyle::GetPropType(DimStyleProp(100)));
-  EXPECT_EQ(268u, DimensionStyle::AllProps().size());
 }
 
 TEST(DimensionStyle, DistancesAreReadInTheModelsUnits) {

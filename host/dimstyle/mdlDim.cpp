@@ -1,3 +1,6 @@
+// mdlDim: dimension elements in their element bytes: creation, segments and their texts,
+// parameters, the style reference and the style overrides kept in linkages, and the dimension
+// handler behind element handles (see the header for the layout).
 #include "host/dimstyle/mdlDim.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/system/StatusGuard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 
@@ -229,7 +230,7 @@ BeFileStatus BeTextFile::GetPointer(uint64_t& position) {
 
 int BeStringUtilities::WCharToCurrentLocaleChar(AString& out, WCharCP in) {
   out.clear();
-  if (!in) return 32768;
+  if (!in) return hostsys::kError;
   out.AssignW(in);
   return 0;
 }

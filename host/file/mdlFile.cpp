@@ -17,6 +17,7 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/rt_find.h"
 #include "platform/win/win_files.h"
@@ -234,17 +235,19 @@ struct FileWatchList {
 extern "C" {
 
 int mdlFile_buildName(WCharP out, WCharCP device, WCharCP directory, WCharCP name, WCharCP extension) {
-  if (!out) return MDLFILE_ERROR;
-  std::u16string path(rt::view(device));
-  if (!path.empty() && path.back() != u':') path += u':';
-  std::u16string_view dir = rt::view(directory);
-  path += dir;
-  if (!dir.empty() && !isSep(dir.back())) path += u'\\';
-  path += rt::view(name);
-  std::u16string_view ext = rt::view(extension);
-  if (!ext.empty() && ext[0] == u'.') ext.remove_prefix(1);
-  if (!ext.empty()) (path += u'.') += ext;
-  return putName(path, out) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
+  return rt::guarded<int>(MDLFILE_ERROR, [&]() -> int {
+    if (!out) return MDLFILE_ERROR;
+    std::u16string path(rt::view(device));
+    if (!path.empty() && path.back() != u':') path += u':';
+    std::u16string_view dir = rt::view(directory);
+    path += dir;
+    if (!dir.empty() && !isSep(dir.back())) path += u'\\';
+    path += rt::view(name);
+    std::u16string_view ext = rt::view(extension);
+    if (!ext.empty() && ext[0] == u'.') ext.remove_prefix(1);
+    if (!ext.empty()) (path += u'.') += ext;
+    return putName(path, out) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
+  });
 }
 
 int mdlFile_parseName(WCharCP path, WCharP device, WCharP directory, WCharP name, WCharP extension) {
@@ -278,87 +281,93 @@ int mdlFile_getFileAttributes(WCharCP path, uint32_t* attributes) {
 }
 
 int mdlFile_find(WCharP found, WCharCP name, WCharCP searchPath, WCharCP defaultExtension, int option) {
-  if (found) found[0] = u'\0';
-  if (!name || !*name || option != 0) return MDLFILE_ERROR;
-  std::u16string file(rt::view(name));
-  std::u16string_view ext = rt::view(defaultExtension);
-  if (!ext.empty() && ext[0] == u'.') ext.remove_prefix(1);
-  if (split(file).extension.empty() && !ext.empty() && file.back() != u'.') (file += u'.') += ext;
+  return rt::guarded<int>(MDLFILE_ERROR, [&]() -> int {
+    if (found) found[0] = u'\0';
+    if (!name || !*name || option != 0) return MDLFILE_ERROR;
+    std::u16string file(rt::view(name));
+    std::u16string_view ext = rt::view(defaultExtension);
+    if (!ext.empty() && ext[0] == u'.') ext.remove_prefix(1);
+    if (split(file).extension.empty() && !ext.empty() && file.back() != u'.') (file += u'.') += ext;
 
-  std::vector<std::u16string> candidates;
-  NameParts parts = split(file);
-  if (!parts.device.empty() || !parts.directory.empty() || !searchPath || !*searchPath) {
-    candidates.push_back(file);
-  } else {
-    WString folders;
-    if (mdlSystem_getCfgVar(&folders, searchPath) != 0)
-      msMacro_expandMacroExpression(&folders, searchPath, true, true);
-    for (const std::u16string& dir : listEntries(folders.str())) candidates.push_back(joinFolder(dir, file));
-  }
-  for (const std::u16string& c : candidates) {
-    if (!isRegularFile(c)) continue;
-    std::u16string full = isAbsolute(c) ? c : joinFolder(currentFolder(), c);
-    for (char16_t& ch : full)
-      if (ch == u'/') ch = u'\\';
-    if (found && !putName(full, found)) return MDLFILE_ERROR;
-    return MDLFILE_SUCCESS;
-  }
-  return MDLFILE_ERROR;
+    std::vector<std::u16string> candidates;
+    NameParts parts = split(file);
+    if (!parts.device.empty() || !parts.directory.empty() || !searchPath || !*searchPath) {
+      candidates.push_back(file);
+    } else {
+      WString folders;
+      if (mdlSystem_getCfgVar(&folders, searchPath) != 0)
+        msMacro_expandMacroExpression(&folders, searchPath, true, true);
+      for (const std::u16string& dir : listEntries(folders.str())) candidates.push_back(joinFolder(dir, file));
+    }
+    for (const std::u16string& c : candidates) {
+      if (!isRegularFile(c)) continue;
+      std::u16string full = isAbsolute(c) ? c : joinFolder(currentFolder(), c);
+      for (char16_t& ch : full)
+        if (ch == u'/') ch = u'\\';
+      if (found && !putName(full, found)) return MDLFILE_ERROR;
+      return MDLFILE_SUCCESS;
+    }
+    return MDLFILE_ERROR;
+  });
 }
 
 int mdlFile_findFiles(findfileinfo** records, int* count, WCharCP pattern, int flags) {
-  if (records) *records = nullptr;
-  if (count) *count = 0;
-  if (!pattern || !*pattern) return MDLFILE_ERROR;
-  std::vector<rt_wfinddata64_t> entries = listing(pattern, (flags & FINDFILE_DIRECTORIES) != 0);
-  if (entries.empty()) return MDLFILE_ERROR;
-  if (records) {
-    auto* out = static_cast<findfileinfo*>(dlmSystem_mdlCalloc(entries.size(), sizeof(findfileinfo)));
-    if (!out) return MDLFILE_ERROR;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const rt_wfinddata64_t& e = entries[i];
-      findfileinfo& r = out[i];
-      putName(e.name, r.name, 256);
-      r.attributes = (e.attrib & RT_A_SUBDIR) ? FILEATTR_DIRECTORY : 0;
-      time_t t = static_cast<time_t>(e.time_write);
-      struct tm tm;
-      if (localtime_r(&t, &tm)) {
-        r.time = packedTime(tm);
-        r.date = packedDate(tm);
+  return rt::guarded<int>(MDLFILE_ERROR, [&]() -> int {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!pattern || !*pattern) return MDLFILE_ERROR;
+    std::vector<rt_wfinddata64_t> entries = listing(pattern, (flags & FINDFILE_DIRECTORIES) != 0);
+    if (entries.empty()) return MDLFILE_ERROR;
+    if (records) {
+      auto* out = static_cast<findfileinfo*>(dlmSystem_mdlCalloc(entries.size(), sizeof(findfileinfo)));
+      if (!out) return MDLFILE_ERROR;
+      for (size_t i = 0; i < entries.size(); ++i) {
+        const rt_wfinddata64_t& e = entries[i];
+        findfileinfo& r = out[i];
+        putName(e.name, r.name, 256);
+        r.attributes = (e.attrib & RT_A_SUBDIR) ? FILEATTR_DIRECTORY : 0;
+        time_t t = static_cast<time_t>(e.time_write);
+        struct tm tm;
+        if (localtime_r(&t, &tm)) {
+          r.time = packedTime(tm);
+          r.date = packedDate(tm);
+        }
+        r.size = e.size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(e.size);
       }
-      r.size = e.size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(e.size);
+      *records = out;
     }
-    *records = out;
-  }
-  if (count) *count = static_cast<int>(entries.size());
-  return MDLFILE_SUCCESS;
+    if (count) *count = static_cast<int>(entries.size());
+    return MDLFILE_SUCCESS;
+  });
 }
 
 int mdlFileList_fromString(StringListP* list, WCharCP text) {
-  if (!list || !text) return -1;
-  *list = mdlStringList_create(0, 0);
-  if (!*list) return -1;
-  WString expanded;
-  msMacro_expandMacroExpression(&expanded, text, true, true);
-  std::vector<std::u16string> names;
-  for (const std::u16string& entry : listEntries(expanded.str())) {
-    std::u16string full = isAbsolute(entry) ? entry : joinFolder(currentFolder(), entry);
-    for (char16_t& c : full)
-      if (c == u'/') c = u'\\';
-    size_t cut = full.size();
-    while (cut > 0 && !isSep(full[cut - 1])) --cut;
-    if (win_hasWildcard(full.c_str() + cut)) {
-      for (const rt_wfinddata64_t& e : listing(full.c_str(), false)) names.push_back(full.substr(0, cut) + e.name);
-    } else if (isRegularFile(full)) {
-      names.push_back(full);
+  return rt::guarded<int>(-1, [&]() -> int {
+    if (!list || !text) return -1;
+    *list = mdlStringList_create(0, 0);
+    if (!*list) return -1;
+    WString expanded;
+    msMacro_expandMacroExpression(&expanded, text, true, true);
+    std::vector<std::u16string> names;
+    for (const std::u16string& entry : listEntries(expanded.str())) {
+      std::u16string full = isAbsolute(entry) ? entry : joinFolder(currentFolder(), entry);
+      for (char16_t& c : full)
+        if (c == u'/') c = u'\\';
+      size_t cut = full.size();
+      while (cut > 0 && !isSep(full[cut - 1])) --cut;
+      if (win_hasWildcard(full.c_str() + cut)) {
+        for (const rt_wfinddata64_t& e : listing(full.c_str(), false)) names.push_back(full.substr(0, cut) + e.name);
+      } else if (isRegularFile(full)) {
+        names.push_back(full);
+      }
     }
-  }
-  for (const std::u16string& n : names) {
-    int index = -1;
-    if (mdlStringList_insertMember(&index, *list, -1, 1) != 0) break;
-    mdlStringList_setMember(*list, index, n.c_str(), nullptr);
-  }
-  return mdlStringList_size(*list);
+    for (const std::u16string& n : names) {
+      int index = -1;
+      if (mdlStringList_insertMember(&index, *list, -1, 1) != 0) break;
+      mdlStringList_setMember(*list, index, n.c_str(), nullptr);
+    }
+    return mdlStringList_size(*list);
+  });
 }
 
 int mdlFile_copy(WCharCP dst, WCharCP src) {
@@ -366,51 +375,59 @@ int mdlFile_copy(WCharCP dst, WCharCP src) {
 }
 
 int mdlFile_findRelativePath(WCharP relative, WCharCP target, WCharCP base) {
-  if (!relative || !target || !base) return MDLFILE_ERROR;
-  Route t = routeOf(rt::view(target)), b = routeOf(rt::view(base));
-  if (t.root.empty() || b.root.empty() || !sameRoot(t.root, b.root)) {
-    std::u16string same(rt::view(target));
-    return putName(same, relative) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
-  }
-  size_t common = 0;
-  while (common < t.elements.size() && common < b.elements.size() && t.elements[common] == b.elements[common])
-    ++common;
-  std::u16string out;
-  for (size_t i = common; i < b.elements.size(); ++i) out += u"..\\";
-  for (size_t i = common; i < t.elements.size(); ++i) {
-    out += t.elements[i];
-    if (i + 1 < t.elements.size() || t.trailingSeparator) out += u'\\';
-  }
-  if (out.empty()) out = u".";
-  return putName(out, relative) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
+  return rt::guarded<int>(MDLFILE_ERROR, [&]() -> int {
+    if (!relative || !target || !base) return MDLFILE_ERROR;
+    Route t = routeOf(rt::view(target)), b = routeOf(rt::view(base));
+    if (t.root.empty() || b.root.empty() || !sameRoot(t.root, b.root)) {
+      std::u16string same(rt::view(target));
+      return putName(same, relative) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
+    }
+    size_t common = 0;
+    while (common < t.elements.size() && common < b.elements.size() && t.elements[common] == b.elements[common])
+      ++common;
+    std::u16string out;
+    for (size_t i = common; i < b.elements.size(); ++i) out += u"..\\";
+    for (size_t i = common; i < t.elements.size(); ++i) {
+      out += t.elements[i];
+      if (i + 1 < t.elements.size() || t.trailingSeparator) out += u'\\';
+    }
+    if (out.empty()) out = u".";
+    return putName(out, relative) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
+  });
 }
 
 int mdlFile_resolveRelativePath(WCharP out, size_t outSize, WCharCP relative, WCharCP base) {
-  if (!out || outSize == 0 || !relative || !base) return MDLFILE_ERROR;
-  std::u16string_view rel = rt::view(relative);
-  std::u16string combined = isAbsolute(rel) ? std::u16string(rel) : joinFolder(std::u16string(rt::view(base)), rel);
-  return putName(textOf(routeOf(combined)), out, outSize) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
+  return rt::guarded<int>(MDLFILE_ERROR, [&]() -> int {
+    if (!out || outSize == 0 || !relative || !base) return MDLFILE_ERROR;
+    std::u16string_view rel = rt::view(relative);
+    std::u16string combined = isAbsolute(rel) ? std::u16string(rel) : joinFolder(std::u16string(rt::view(base)), rel);
+    return putName(textOf(routeOf(combined)), out, outSize) ? MDLFILE_SUCCESS : MDLFILE_ERROR;
+  });
 }
 
 int mdlFile_createWatchList(FileWatchList** list) {
-  if (!list) return MDLFILE_ERROR;
-  *list = new FileWatchList;
-  return MDLFILE_SUCCESS;
+  return rt::guarded<int>(MDLFILE_ERROR, [&]() -> int {
+    if (!list) return MDLFILE_ERROR;
+    *list = new FileWatchList;
+    return MDLFILE_SUCCESS;
+  });
 }
 
 int mdlFile_updateWatchList(FileWatchList* list, WCharCP file, bool add) {
-  if (!list || !file || !*file) return MDLFILE_ERROR;
-  std::u16string path(rt::view(file));
-  for (auto it = list->entries.begin(); it != list->entries.end(); ++it) {
-    if (it->path != path) continue;
-    if (add) it->seen = stateOf(it->os);
-    else list->entries.erase(it);
+  return rt::guarded<int>(MDLFILE_ERROR, [&]() -> int {
+    if (!list || !file || !*file) return MDLFILE_ERROR;
+    std::u16string path(rt::view(file));
+    for (auto it = list->entries.begin(); it != list->entries.end(); ++it) {
+      if (it->path != path) continue;
+      if (add) it->seen = stateOf(it->os);
+      else list->entries.erase(it);
+      return MDLFILE_SUCCESS;
+    }
+    if (!add) return MDLFILE_ERROR;
+    std::string os = rt::osPath(path);
+    list->entries.push_back(FileWatchList::Entry{path, os, stateOf(os)});
     return MDLFILE_SUCCESS;
-  }
-  if (!add) return MDLFILE_ERROR;
-  std::string os = rt::osPath(path);
-  list->entries.push_back(FileWatchList::Entry{path, os, stateOf(os)});
-  return MDLFILE_SUCCESS;
+  });
 }
 
 int mdlFile_getWatchedFileChanges(FileWatchList* list, FileChangeFunc func, void* userData) {

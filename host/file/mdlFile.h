@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "host/stringlist/StringList.h"
+#include "host/system/StatusGuard.h"
 #include "host/text/HostTypes.h"
 
 #define MAXFILELENGTH 256
@@ -32,7 +33,7 @@ extern "C" {
 
 enum {
   MDLFILE_SUCCESS = 0,
-  MDLFILE_ERROR = 32768,
+  MDLFILE_ERROR = hostsys::kError,
 };
 
 // File attribute bits of the host.

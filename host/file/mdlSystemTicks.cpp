@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
+#include "platform/rt_guard.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -49,16 +52,18 @@ void mdlSystem_pumpMessages(void) {
 }
 
 int mdlSystem_addMessagePumpHandler(MessagePumpFunc func, void* userData) {
-  if (!func) return 32768;
-  auto& h = state().handlers;
-  if (std::find(h.begin(), h.end(), std::make_pair(func, userData)) == h.end()) h.emplace_back(func, userData);
-  return 0;
+  return rt::guarded<int>(hostsys::kError, [&]() -> int {
+    if (!func) return hostsys::kError;
+    auto& h = state().handlers;
+    if (std::find(h.begin(), h.end(), std::make_pair(func, userData)) == h.end()) h.emplace_back(func, userData);
+    return 0;
+  });
 }
 
 int mdlSystem_removeMessagePumpHandler(MessagePumpFunc func, void* userData) {
   auto& h = state().handlers;
   auto it = std::find(h.begin(), h.end(), std::make_pair(func, userData));
-  if (it == h.end()) return 32768;
+  if (it == h.end()) return hostsys::kError;
   h.erase(it);
   return 0;
 }

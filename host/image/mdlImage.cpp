@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_stream.h"
 
 namespace {
@@ -120,46 +121,50 @@ int decodeJpeg(std::vector<UInt8> const& bytes, Chunky& out) {
 extern "C" {
 
 int mdlImage_typeFromFile(WCharCP fileName) {
-  std::vector<UInt8> bytes;
-  if (!fileName || readWholeFile(fileName, bytes) != DGN_SUCCESS) return IMAGEFILE_UNKNOWN;
-  return typeOf(bytes);
+  return rt::guarded<int>(IMAGEFILE_UNKNOWN, [&]() -> int {
+    std::vector<UInt8> bytes;
+    if (!fileName || readWholeFile(fileName, bytes) != DGN_SUCCESS) return IMAGEFILE_UNKNOWN;
+    return typeOf(bytes);
+  });
 }
 
 int mdlImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int fileType,
                            Point2d const* requestedSize) {
-  if (!buffer || !size || !fileName) return DGN_ERROR;
-  *buffer = nullptr;
-  *size = {0, 0};
-  if (fileType != IMAGEFILE_UNKNOWN && fileType != IMAGEFILE_PNG && fileType != IMAGEFILE_JPEG)
-    return MDLIMAGE_BAD_FORMAT;
-  std::vector<UInt8> bytes;
-  if (int s = readWholeFile(fileName, bytes)) return s;
-  int found = typeOf(bytes);
-  if (found == IMAGEFILE_UNKNOWN || (fileType != IMAGEFILE_UNKNOWN && fileType != found)) return MDLIMAGE_BAD_FORMAT;
+  return rt::guarded<int>(DGN_OUT_OF_MEMORY, [&]() -> int {
+    if (!buffer || !size || !fileName) return DGN_ERROR;
+    *buffer = nullptr;
+    *size = {0, 0};
+    if (fileType != IMAGEFILE_UNKNOWN && fileType != IMAGEFILE_PNG && fileType != IMAGEFILE_JPEG)
+      return MDLIMAGE_BAD_FORMAT;
+    std::vector<UInt8> bytes;
+    if (int s = readWholeFile(fileName, bytes)) return s;
+    int found = typeOf(bytes);
+    if (found == IMAGEFILE_UNKNOWN || (fileType != IMAGEFILE_UNKNOWN && fileType != found)) return MDLIMAGE_BAD_FORMAT;
 
-  Chunky picture;
-  if (int s = found == IMAGEFILE_PNG ? decodePng(bytes, picture) : decodeJpeg(bytes, picture)) return s;
+    Chunky picture;
+    if (int s = found == IMAGEFILE_PNG ? decodePng(bytes, picture) : decodeJpeg(bytes, picture)) return s;
 
-  Point2d to{picture.width, picture.height};
-  if (requestedSize && requestedSize->x > 0 && requestedSize->y > 0) {
-    if (!sizeAllowed(requestedSize->x, requestedSize->y)) return MDLIMAGE_TOO_LARGE;
-    to = *requestedSize;
-  }
-  size_t plane = size_t(to.x);
-  auto* rgb = static_cast<UInt8*>(dlmSystem_mdlMalloc(plane * 3 * size_t(to.y)));
-  if (!rgb) return DGN_OUT_OF_MEMORY;
-  for (Int32 r = 0; r < to.y; r++) {
-    size_t sr = size_t(r) * size_t(picture.height) / size_t(to.y);
-    UInt8* row = rgb + size_t(r) * plane * 3;
-    for (Int32 c = 0; c < to.x; c++) {
-      size_t sc = size_t(c) * size_t(picture.width) / size_t(to.x);
-      UInt8 const* px = &picture.rgb[(sr * size_t(picture.width) + sc) * 3];
-      for (size_t k = 0; k < 3; k++) row[k * plane + size_t(c)] = px[k];
+    Point2d to{picture.width, picture.height};
+    if (requestedSize && requestedSize->x > 0 && requestedSize->y > 0) {
+      if (!sizeAllowed(requestedSize->x, requestedSize->y)) return MDLIMAGE_TOO_LARGE;
+      to = *requestedSize;
     }
-  }
-  *buffer = rgb;
-  *size = to;
-  return DGN_SUCCESS;
+    size_t plane = size_t(to.x);
+    auto* rgb = static_cast<UInt8*>(dlmSystem_mdlMalloc(plane * 3 * size_t(to.y)));
+    if (!rgb) return DGN_OUT_OF_MEMORY;
+    for (Int32 r = 0; r < to.y; r++) {
+      size_t sr = size_t(r) * size_t(picture.height) / size_t(to.y);
+      UInt8* row = rgb + size_t(r) * plane * 3;
+      for (Int32 c = 0; c < to.x; c++) {
+        size_t sc = size_t(c) * size_t(picture.width) / size_t(to.x);
+        UInt8 const* px = &picture.rgb[(sr * size_t(picture.width) + sc) * 3];
+        for (size_t k = 0; k < 3; k++) row[k * plane + size_t(c)] = px[k];
+      }
+    }
+    *buffer = rgb;
+    *size = to;
+    return DGN_SUCCESS;
+  });
 }
 
 }  // extern "C"

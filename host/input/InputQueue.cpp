@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kError = hostsys::kGeneralError;
+using hostsys::kError;
 using hostsys::guardedStatus;
 
 struct Sent {

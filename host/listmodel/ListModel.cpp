@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
-constexpr int kError = 32768;
+using hostsys::kError;
 }
 
 struct ListCell {
@@ -136,10 +138,12 @@ extern "C" {
 // ---- models ----
 
 ListModelP mdlListModel_create(int numColumns) {
-  if (numColumns < 1 || numColumns > LISTMODEL_MAX_COLUMNS) return nullptr;
-  auto* m = new (std::nothrow) ListModel;
-  if (m) m->columns = numColumns;
-  return m;
+  return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
+    if (numColumns < 1 || numColumns > LISTMODEL_MAX_COLUMNS) return nullptr;
+    auto* m = new (std::nothrow) ListModel;
+    if (m) m->columns = numColumns;
+    return m;
+  });
 }
 
 void mdlListModel_destroy(ListModelP model, BoolInt destroyRows) {
@@ -202,16 +206,18 @@ int mdlListModel_empty(ListModelP model, BoolInt destroyRows) {
 }
 
 int mdlListModel_copy(ListModelP to, ListModelP from) {
-  if (!to || !from) return kError;
-  if (to == from) return 0;
-  mdlListModel_empty(to, true);
-  to->columns = from->columns;
-  for (ListRow const* r : from->rows) {
-    ListRow* copy = copyRow(to, r);
-    copy->model = to;
-    to->rows.push_back(copy);
-  }
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!to || !from) return kError;
+    if (to == from) return 0;
+    mdlListModel_empty(to, true);
+    to->columns = from->columns;
+    for (ListRow const* r : from->rows) {
+      ListRow* copy = copyRow(to, r);
+      copy->model = to;
+      to->rows.push_back(copy);
+    }
+    return 0;
+  });
 }
 
 int mdlListModel_sortRows(ListModelP model, ListRowCompareFunc compare, void* userArg) {
@@ -276,12 +282,14 @@ int mdlListCell_getDisplayText(ListCellP cell, WCharCP* text) {
 }
 
 int mdlListCell_setDisplayText(ListCellP cell, WCharCP text) {
-  if (!cell) return kError;
-  if (text)
-    cell->display = std::u16string(text);
-  else
-    cell->display.reset();
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!cell) return kError;
+    if (text)
+      cell->display = std::u16string(text);
+    else
+      cell->display.reset();
+    return 0;
+  });
 }
 
 int mdlListCell_getStringValue(ListCellP cell, WCharCP* text) {
@@ -291,15 +299,17 @@ int mdlListCell_getStringValue(ListCellP cell, WCharCP* text) {
 }
 
 int mdlListCell_setStringValue(ListCellP cell, WCharCP text, BoolInt) {
-  if (!cell) return kError;
-  if (!text) {
-    cell->stringValue.reset();
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!cell) return kError;
+    if (!text) {
+      cell->stringValue.reset();
+      return 0;
+    }
+    cell->stringValue = std::u16string(text);
+    cell->format = VALUEFORMAT_WideString;
+    cell->wide = text;
     return 0;
-  }
-  cell->stringValue = std::u16string(text);
-  cell->format = VALUEFORMAT_WideString;
-  cell->wide = text;
-  return 0;
+  });
 }
 
 int mdlListCell_getValue(ListCellP cell, ValueDescr* value) {

@@ -10,8 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
+#include "platform/rt_guard.h"
+
 namespace {
-constexpr int kError = 32768;
+using hostsys::kError;
 }
 
 struct TreeNode {
@@ -54,13 +57,15 @@ ListCellP valueCell(TreeNodeP node) { return node ? mdlListRow_getCellAtIndex(no
 extern "C" {
 
 TreeModelP mdlTreeModel_create(int numColumns) {
-  if (numColumns < 1 || numColumns > LISTMODEL_MAX_COLUMNS) return nullptr;
-  auto model = std::make_unique<TreeModel>();
-  model->rowMaker = mdlListModel_create(numColumns);
-  model->valueMaker = mdlListModel_create(1);
-  if (!model->rowMaker || !model->valueMaker) return nullptr;
-  model->root = newNode(model.get(), nullptr);
-  return model->root ? model.release() : nullptr;
+  return rt::guarded<TreeModelP>(nullptr, [&]() -> TreeModelP {
+    if (numColumns < 1 || numColumns > LISTMODEL_MAX_COLUMNS) return nullptr;
+    auto model = std::make_unique<TreeModel>();
+    model->rowMaker = mdlListModel_create(numColumns);
+    model->valueMaker = mdlListModel_create(1);
+    if (!model->rowMaker || !model->valueMaker) return nullptr;
+    model->root = newNode(model.get(), nullptr);
+    return model->root ? model.release() : nullptr;
+  });
 }
 
 void mdlTreeModel_destroy(TreeModelP model) { delete model; }
@@ -70,11 +75,13 @@ int mdlTreeModel_getColumnCount(TreeModelP model) { return model ? mdlListModel_
 TreeNodeP mdlTreeModel_getRootNode(TreeModelP model) { return model ? model->root.get() : nullptr; }
 
 TreeNodeP mdlTreeNode_addChild(TreeNodeP parent) {
-  if (!parent) return nullptr;
-  std::unique_ptr<TreeNode> node = newNode(parent->model, parent);
-  if (!node) return nullptr;
-  parent->children.push_back(std::move(node));
-  return parent->children.back().get();
+  return rt::guarded<TreeNodeP>(nullptr, [&]() -> TreeNodeP {
+    if (!parent) return nullptr;
+    std::unique_ptr<TreeNode> node = newNode(parent->model, parent);
+    if (!node) return nullptr;
+    parent->children.push_back(std::move(node));
+    return parent->children.back().get();
+  });
 }
 
 TreeNodeP mdlTreeNode_getParent(TreeNodeP node) { return node ? node->parent : nullptr; }

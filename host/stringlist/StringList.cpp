@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kError = hostsys::kGeneralError;
+using hostsys::kError;
 using hostsys::guardedStatus;
 
 struct Member {

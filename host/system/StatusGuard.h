@@ -1,19 +1,18 @@
-// The host's exported functions return a status and let no exception out: guardedStatus runs
-// the body of one and turns any exception (in practice an allocation failure) into the general
-// error 32768.
+// The host's status values and the guard of its exported functions: they return a status and
+// let no exception out. guardedStatus runs the body of one through the platform's guard and turns
+// any exception (in practice an allocation failure) into the general error.
 #pragma once
+
+#include "platform/rt_guard.h"
 
 namespace hostsys {
 
-constexpr int kGeneralError = 32768;
+// The host's general error (also: a missing required argument); success is 0.
+inline constexpr int kError = 32768;
 
 template <typename Body>
 int guardedStatus(Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return kGeneralError;
-  }
+  return rt::guarded(kError, body);
 }
 
 }  // namespace hostsys

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kError = hostsys::kGeneralError;
+using hostsys::kError;
 
 struct WindowsVersion {
   int major, minor, build;

@@ -20,6 +20,7 @@
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace dgnTest {
 
@@ -734,20 +735,9 @@ ReferenceSet writeReferenceSet(std::string const& dir) {
 }
 
 std::string tempDir() {
-  static std::string dir = [] {
-    std::string base = (std::filesystem::temp_directory_path() / "dgnhost-test-XXXXXX").string();
-    char* made = mkdtemp(base.data());
-    std::string d = made ? made : std::filesystem::temp_directory_path().string();
-    static struct Cleanup {
-      std::string path;
-      ~Cleanup() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-      }
-    } cleanup{d};
-    return d;
-  }();
-  return dir;
+  // One folder for the process, removed at exit.
+  static rt::testing::TempDir const dir;
+  return dir.path().empty() ? std::filesystem::temp_directory_path().string() : dir.path();
 }
 
 std::string tempPath(std::string const& name) { return tempDir() + "/" + name; }

@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -85,28 +86,7 @@ std::u16string fromLocale(std::string_view text) {
   return out;
 }
 
-std::string toLocale(std::u16string_view text) {
-  std::u16string terminated(text);
-  if (size_t nul = terminated.find(u'\0'); nul != std::u16string::npos) terminated.resize(nul);
-  std::string out;
-  size_t need = rt_wcstombs(nullptr, terminated.c_str(), 0);
-  if (need != kConvertError) {
-    out.resize(need);
-    rt_wcstombs(out.data(), terminated.c_str(), need);
-    return out;
-  }
-  for (size_t pos = 0; pos < terminated.size();) {
-    size_t units = (isHighSurrogate(terminated[pos]) && pos + 1 < terminated.size() &&
-                    isLowSurrogate(terminated[pos + 1])) ? 2 : 1;
-    char16_t one[3] = {terminated[pos], units == 2 ? terminated[pos + 1] : u'\0', u'\0'};
-    char bytes[2 * MB_LEN_MAX + 1] = {};
-    size_t got = rt_wcstombs(bytes, one, sizeof bytes - 1);
-    if (got == kConvertError) out += '?';
-    else out.append(bytes, got);
-    pos += units;
-  }
-  return out;
-}
+std::string toLocale(std::u16string_view text) { return rt::toLocale(text); }
 
 }  // namespace hostText
 
@@ -124,25 +104,29 @@ void toLittleEndian(double* value) {
 extern "C" {
 
 int mdlCnv_convertMultibyteToUnicode(CharCP src, int srcLen, WCharP dst, int dstChars) {
-  if (!src) return 0;
-  std::u16string wide = hostText::fromLocale(boundedText(src, srcLen));
-  if (!dst || dstChars <= 0) return clampToInt(wide.size() + 1);
-  size_t keep = std::min(wide.size(), static_cast<size_t>(dstChars - 1));
-  if (keep > 0 && keep < wide.size() && isHighSurrogate(wide[keep - 1]) && isLowSurrogate(wide[keep]))
-    --keep;
-  std::copy_n(wide.data(), keep, dst);
-  dst[keep] = u'\0';
-  return clampToInt(keep + 1);
+  return rt::guarded<int>(0, [&]() -> int {
+    if (!src) return 0;
+    std::u16string wide = hostText::fromLocale(boundedText(src, srcLen));
+    if (!dst || dstChars <= 0) return clampToInt(wide.size() + 1);
+    size_t keep = std::min(wide.size(), static_cast<size_t>(dstChars - 1));
+    if (keep > 0 && keep < wide.size() && isHighSurrogate(wide[keep - 1]) && isLowSurrogate(wide[keep]))
+      --keep;
+    std::copy_n(wide.data(), keep, dst);
+    dst[keep] = u'\0';
+    return clampToInt(keep + 1);
+  });
 }
 
 int mdlCnv_convertUnicodeToMultibyte(WCharCP src, int srcLen, CharP dst, int dstBytes) {
-  if (!src) return 0;
-  std::string bytes = hostText::toLocale(boundedText(src, srcLen));
-  if (!dst || dstBytes <= 0) return clampToInt(bytes.size() + 1);
-  size_t keep = localeBoundary(bytes, static_cast<size_t>(dstBytes - 1));
-  std::memcpy(dst, bytes.data(), keep);
-  dst[keep] = '\0';
-  return clampToInt(keep + 1);
+  return rt::guarded<int>(0, [&]() -> int {
+    if (!src) return 0;
+    std::string bytes = hostText::toLocale(boundedText(src, srcLen));
+    if (!dst || dstBytes <= 0) return clampToInt(bytes.size() + 1);
+    size_t keep = localeBoundary(bytes, static_cast<size_t>(dstBytes - 1));
+    std::memcpy(dst, bytes.data(), keep);
+    dst[keep] = '\0';
+    return clampToInt(keep + 1);
+  });
 }
 
 void mdlCnv_doubleToFileFormat(double* value) { toLittleEndian(value); }

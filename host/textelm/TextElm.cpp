@@ -15,6 +15,7 @@
 #include "host/params/ActiveParams.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
@@ -223,53 +224,57 @@ int mdlTextNode_createFromStrings(MSElementDescrH out, MSElementCP templateEl, S
 
 int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* userOrigin, RotMatrix* rotation,
                      TextSizeParam* size, TextParamWide* params, TextEDParam* ed, MSElementCP el) {
-  if (!isText(el) || charCount(el) < 0) return DGN_ERROR;
-  if (string && dgnText::copyOut(textOf(el).c_str(), string, maxChars)) return DGN_ERROR;
-  RotMatrix rot = textElm::rotationOf(el);
-  DPoint3d o = pointOf(el, originAt(el));
-  double width = get<double>(el, 112), height = get<double>(el, 120);
-  int just = get<UInt16>(el, 108);
-  if (origin) *origin = o;
-  if (userOrigin) {
-    double fx = 0, fy = 0;
-    textElm::justFractions(just, &fx, &fy);
-    *userOrigin = along(o, rot, fx * width * std::max(1, charCount(el)), fy * height);
-  }
-  if (rotation) *rotation = rot;
-  if (size) *size = {1, width, height, height != 0 ? width / height : 1.0};
-  if (params) {
-    *params = TextParamWide{};
-    params->font = get<UInt32>(el, 104);
-    params->just = just;
-    params->slant = get<double>(el, 128);
-    params->charSpacing = get<double>(el, 136);
-  }
-  if (ed) {
-    std::vector<TextEDField> fields = fieldsOf(el);
-    ed->numEDFields = int(fields.size());
-    ed->edField = nullptr;
-    if (!fields.empty()) {
-      ed->edField = static_cast<TextEDField*>(dlmSystem_mdlMalloc(fields.size() * sizeof(TextEDField)));
-      if (!ed->edField) {
-        ed->numEDFields = 0;
-        return DGN_ERROR;
-      }
-      std::memcpy(ed->edField, fields.data(), fields.size() * sizeof(TextEDField));
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!isText(el) || charCount(el) < 0) return DGN_ERROR;
+    if (string && dgnText::copyOut(textOf(el).c_str(), string, maxChars)) return DGN_ERROR;
+    RotMatrix rot = textElm::rotationOf(el);
+    DPoint3d o = pointOf(el, originAt(el));
+    double width = get<double>(el, 112), height = get<double>(el, 120);
+    int just = get<UInt16>(el, 108);
+    if (origin) *origin = o;
+    if (userOrigin) {
+      double fx = 0, fy = 0;
+      textElm::justFractions(just, &fx, &fy);
+      *userOrigin = along(o, rot, fx * width * std::max(1, charCount(el)), fy * height);
     }
-  }
-  return DGN_SUCCESS;
+    if (rotation) *rotation = rot;
+    if (size) *size = {1, width, height, height != 0 ? width / height : 1.0};
+    if (params) {
+      *params = TextParamWide{};
+      params->font = get<UInt32>(el, 104);
+      params->just = just;
+      params->slant = get<double>(el, 128);
+      params->charSpacing = get<double>(el, 136);
+    }
+    if (ed) {
+      std::vector<TextEDField> fields = fieldsOf(el);
+      ed->numEDFields = int(fields.size());
+      ed->edField = nullptr;
+      if (!fields.empty()) {
+        ed->edField = static_cast<TextEDField*>(dlmSystem_mdlMalloc(fields.size() * sizeof(TextEDField)));
+        if (!ed->edField) {
+          ed->numEDFields = 0;
+          return DGN_ERROR;
+        }
+        std::memcpy(ed->edField, fields.data(), fields.size() * sizeof(TextEDField));
+      }
+    }
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlText_extractStringsFromDscr(WCharP out, int maxChars, MSElementDescrCP descr) {
-  if (!out || !descr || maxChars < 1) return DGN_ERROR;
-  out[0] = 0;
-  std::unique_ptr<TextBlock> block = TextBlock::FromDescr(descr, descr->h.dgnModelRef);
-  if (!block) return 0;
-  WString text = block->ToString();
-  size_t n = std::min(text.size(), size_t(maxChars - 1));
-  if (n) std::memcpy(out, text.c_str(), n * sizeof(WChar));
-  out[n] = 0;
-  return int(n);
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!out || !descr || maxChars < 1) return DGN_ERROR;
+    out[0] = 0;
+    std::unique_ptr<TextBlock> block = TextBlock::FromDescr(descr, descr->h.dgnModelRef);
+    if (!block) return 0;
+    WString text = block->ToString();
+    size_t n = std::min(text.size(), size_t(maxChars - 1));
+    if (n) std::memcpy(out, text.c_str(), n * sizeof(WChar));
+    out[n] = 0;
+    return int(n);
+  });
 }
 
 int mdlText_appendWhiteSpaceLinkage(MSElementP el, WCharCP whiteSpace) {
@@ -290,19 +295,21 @@ int mdlText_appendWhiteSpaceLinkage(MSElementP el, WCharCP whiteSpace) {
 
 int mdlText_appendIndentationLinkage(MSElementP el, double firstLineIndent, double paragraphIndent,
                                      double const* tabStops, int tabCount) {
-  if (!el || tabCount < 0 || tabCount > 64 || (tabCount && !tabStops)) return DGN_ERROR;
-  for (int i = 1; i < tabCount; i++)
-    if (!(tabStops[i] > tabStops[i - 1])) return DGN_ERROR;
-  std::vector<uint8_t> bytes(32 + size_t(tabCount) * 8, 0);
-  LinkageHeader h{0, LINKAGEID_TextIndentation};
-  mdlLinkage_setWords(&h, int(bytes.size() / 2));
-  std::memcpy(bytes.data(), &h, sizeof h);
-  std::memcpy(bytes.data() + 8, &firstLineIndent, 8);
-  std::memcpy(bytes.data() + 16, &paragraphIndent, 8);
-  UInt32 count = UInt32(tabCount);
-  std::memcpy(bytes.data() + 24, &count, 4);
-  if (tabCount) std::memcpy(bytes.data() + 32, tabStops, size_t(tabCount) * 8);
-  return mdlElement_appendAttributes(el, int(bytes.size()), bytes.data());
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!el || tabCount < 0 || tabCount > 64 || (tabCount && !tabStops)) return DGN_ERROR;
+    for (int i = 1; i < tabCount; i++)
+      if (!(tabStops[i] > tabStops[i - 1])) return DGN_ERROR;
+    std::vector<uint8_t> bytes(32 + size_t(tabCount) * 8, 0);
+    LinkageHeader h{0, LINKAGEID_TextIndentation};
+    mdlLinkage_setWords(&h, int(bytes.size() / 2));
+    std::memcpy(bytes.data(), &h, sizeof h);
+    std::memcpy(bytes.data() + 8, &firstLineIndent, 8);
+    std::memcpy(bytes.data() + 16, &paragraphIndent, 8);
+    UInt32 count = UInt32(tabCount);
+    std::memcpy(bytes.data() + 24, &count, 4);
+    if (tabCount) std::memcpy(bytes.data() + 32, tabStops, size_t(tabCount) * 8);
+    return mdlElement_appendAttributes(el, int(bytes.size()), bytes.data());
+  });
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "host/geom/mdlView.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/ClipVectorData.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -56,23 +57,25 @@ int mdlFence_fromPoints(DPoint3d const* points, int numPoints, int view) {
 }
 
 int mdlFence_fromElement(MSElementDescrCP descr, DgnModelRefP, int view) {
-  if (!descr || !mdlElmdscr_isClosed(descr) || !validView(view)) return DGN_ERROR;
-  DPoint3d* pts = nullptr;
-  int n = 0;
-  if (mdlElmdscr_stroke(&pts, &n, descr, 1.0) != DGN_SUCCESS) return DGN_ERROR;
-  std::vector<DPoint3d> polygon(pts, pts + n);
-  dlmSystem_mdlFree(pts);
-  MSElementDescrP copy = nullptr;
-  if (polygon.size() < 3 || mdlElmdscr_duplicate(&copy, descr) != DGN_SUCCESS) return DGN_ERROR;
-  dropShape();
-  State& s = state();
-  s.element = copy;
-  s.points = std::move(polygon);
-  closeClipPolygon(s.points);
-  s.view = view;
-  s.defined = true;
-  eventsHost_raiseFenceChanged();
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!descr || !mdlElmdscr_isClosed(descr) || !validView(view)) return DGN_ERROR;
+    DPoint3d* pts = nullptr;
+    int n = 0;
+    if (mdlElmdscr_stroke(&pts, &n, descr, 1.0) != DGN_SUCCESS) return DGN_ERROR;
+    std::vector<DPoint3d> polygon(pts, pts + n);
+    dlmSystem_mdlFree(pts);
+    MSElementDescrP copy = nullptr;
+    if (polygon.size() < 3 || mdlElmdscr_duplicate(&copy, descr) != DGN_SUCCESS) return DGN_ERROR;
+    dropShape();
+    State& s = state();
+    s.element = copy;
+    s.points = std::move(polygon);
+    closeClipPolygon(s.points);
+    s.view = view;
+    s.defined = true;
+    eventsHost_raiseFenceChanged();
+    return DGN_SUCCESS;
+  });
 }
 
 BoolInt mdlFence_isDefined(void) { return state().defined; }
@@ -118,12 +121,14 @@ void mdlFence_clear(BoolInt) {
 }
 
 int mdlFence_getClipVector(ClipVectorP* out) {
-  if (!out) return DGN_ERROR;
-  *out = nullptr;
-  State& s = state();
-  if (!s.defined) return DGN_ERROR;
-  *out = new ClipVector{s.points};
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!out) return DGN_ERROR;
+    *out = nullptr;
+    State& s = state();
+    if (!s.defined) return DGN_ERROR;
+    *out = new ClipVector{s.points};
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlClipVector_getPoints(ClipVector const* clip, DPoint3d const** points, int* numPoints) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/dgn/DgnFile.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -44,11 +45,13 @@ void dropGone(DgnFile const* file, DgnModel const* model) {
 extern "C" {
 
 int mdlLocate_hilitePersistent(ElementRefP ref, DgnModelRefP modelRef) {
-  if (!ref || !ref->Exists()) return DGN_ERROR;
-  auto& h = state().hilited;
-  if (std::none_of(h.begin(), h.end(), [&](Hilite const& e) { return e.ref == ref; }))
-    h.push_back({&ref->GetDgnModelP()->GetDgnFile(), ref->GetDgnModelP(), ref, modelRef});
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!ref || !ref->Exists()) return DGN_ERROR;
+    auto& h = state().hilited;
+    if (std::none_of(h.begin(), h.end(), [&](Hilite const& e) { return e.ref == ref; }))
+      h.push_back({&ref->GetDgnModelP()->GetDgnFile(), ref->GetDgnModelP(), ref, modelRef});
+    return DGN_SUCCESS;
+  });
 }
 
 void mdlLocate_clearHilite(BoolInt) { state().hilited.clear(); }
@@ -69,9 +72,11 @@ BoolInt uiHost_isHilited(ElementRefP ref) {
 }
 
 int mdlElmdscr_display(MSElementDescrCP descr, DgnModelRefP modelRef, int drawMode) {
-  if (!descr || drawMode < DRAW_MODE_Normal || drawMode > DRAW_MODE_TempDraw) return DGN_ERROR;
-  state().displays.push_back({descr->h.filePos, descr->el.GetType(), drawMode, modelRef});
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!descr || drawMode < DRAW_MODE_Normal || drawMode > DRAW_MODE_TempDraw) return DGN_ERROR;
+    state().displays.push_back({descr->h.filePos, descr->el.GetType(), drawMode, modelRef});
+    return DGN_SUCCESS;
+  });
 }
 
 int uiHost_displayCount(void) { return int(state().displays.size()); }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -136,19 +137,21 @@ int mdlString_fromUors(WCharP out, int maxChars, double uors) {
 }
 
 int mdlString_fromUorsWithDecimals(WCharP out, int maxChars, double uors, int minDecimals) {
-  if (!out || maxChars <= 0) return DGN_ERROR;
-  out[0] = 0;
-  DgnModelRefP active = mdlModelRef_getActive();
-  Units u = unitsOf(active);
-  if (!u.valid || !std::isfinite(uors)) return DGN_ERROR;
-  int parts = 1, decimals = 0;
-  formOf(active, &parts, &decimals);
-  decimals = std::max(decimals, std::min(minDecimals, kMaxDecimals));
-  std::string text = format(uors, u, parts, decimals);
-  if (text.size() + 1 > static_cast<size_t>(maxChars)) return DGN_ERROR;
-  for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<WChar>(text[i]);
-  out[text.size()] = 0;
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!out || maxChars <= 0) return DGN_ERROR;
+    out[0] = 0;
+    DgnModelRefP active = mdlModelRef_getActive();
+    Units u = unitsOf(active);
+    if (!u.valid || !std::isfinite(uors)) return DGN_ERROR;
+    int parts = 1, decimals = 0;
+    formOf(active, &parts, &decimals);
+    decimals = std::max(decimals, std::min(minDecimals, kMaxDecimals));
+    std::string text = format(uors, u, parts, decimals);
+    if (text.size() + 1 > static_cast<size_t>(maxChars)) return DGN_ERROR;
+    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<WChar>(text[i]);
+    out[text.size()] = 0;
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlString_toUors(double* uors, WCharCP text) {

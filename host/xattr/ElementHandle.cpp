@@ -6,6 +6,7 @@
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -98,15 +99,17 @@ BoolInt mdlAnnotation_hasHandler(MSElementCP el) {
 }
 
 int mdlAnnotation_getScale(double* scale, ElementRefP ref) {
-  if (!scale) return DGN_ERROR;
-  std::unique_ptr<MSElement> el = readElement(ref);
-  if (!el || !mdlAnnotation_hasHandler(el.get())) return DGN_ERROR;
-  double value = 0;
-  if (int s = mdlXAttribute_read(&value, nullptr, sizeof value, el.get(), XATTRHANDLER_AnnotationScale,
-                                 XATTRID_AnnotationScale))
-    return s;
-  *scale = value;
-  return DGN_SUCCESS;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!scale) return DGN_ERROR;
+    std::unique_ptr<MSElement> el = readElement(ref);
+    if (!el || !mdlAnnotation_hasHandler(el.get())) return DGN_ERROR;
+    double value = 0;
+    if (int s = mdlXAttribute_read(&value, nullptr, sizeof value, el.get(), XATTRHANDLER_AnnotationScale,
+                                   XATTRID_AnnotationScale))
+      return s;
+    *scale = value;
+    return DGN_SUCCESS;
+  });
 }
 
 }  // extern "C"

@@ -49,7 +49,7 @@
 
 namespace {
 
-constexpr int kError = hostsys::kGeneralError;
+using hostsys::kError;
 using hostsys::guardedStatus;
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

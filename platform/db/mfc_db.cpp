@@ -468,26 +468,6 @@ std::u16string hexOf(const std::vector<BYTE>& bytes) {
   return out;
 }
 
-// UTF-16 -> 8-bit text of the current C locale; a character the locale cannot hold becomes '?'.
-std::string toLocale(const std::u16string& s) {
-  size_t need = rt_wcstombs(nullptr, s.c_str(), 0);
-  if (need != static_cast<size_t>(-1)) {
-    std::string out(need, '\0');
-    rt_wcstombs(out.data(), s.c_str(), need);
-    return out;
-  }
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    size_t n = (i + 1 < s.size() && s[i] >= 0xD800 && s[i] < 0xDC00 && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) ? 2 : 1;
-    std::u16string one = s.substr(i, n);
-    char buf[16];
-    size_t k = rt_wcstombs(buf, one.c_str(), sizeof buf);
-    out.append(k == static_cast<size_t>(-1) ? std::string("?") : std::string(buf, k));
-    i += n;
-  }
-  return out;
-}
-
 std::u16string fromLocale(const std::string& s) {
   size_t need = rt_mbstowcs(nullptr, s.c_str(), 0);
   if (need == static_cast<size_t>(-1)) return rt::fromUtf8(s);
@@ -506,7 +486,7 @@ bool cellToVariant(const Cell& cell, DWORD vt, CDBVariant& v) {
   }
   const std::u16string text = cell.kind == Cell::Binary ? hexOf(cell.bytes) : cell.text;
   if (vt == DBVT_STRING) return v.SetString(text), true;
-  if (vt == DBVT_ASTRING) return v.SetStringA(toLocale(text)), true;
+  if (vt == DBVT_ASTRING) return v.SetStringA(rt::toLocale(text)), true;
   if (cell.kind == Cell::Binary) return false;
   int64_t i = 0;
   double d = 0;

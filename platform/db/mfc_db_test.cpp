@@ -8,18 +8,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct DriverCase {
   const char* name;
@@ -62,10 +61,9 @@ class DriverTest : public ::testing::TestWithParam<DriverCase> {
       // Test processes share the server's database: every table carries the process id.
       suffix_ = CString(rt::fromUtf8("_" + std::to_string(getpid())));
     } else {
-      std::string dir = (fs::temp_directory_path() / "qv-db-XXXXXX").string();
-      ASSERT_NE(mkdtemp(dir.data()), nullptr);
-      dir_ = dir;
-      connect_ = CString(rt::fromUtf8("DRIVER={SQLite3};Database=" + dir + "/test.db;"));
+      dir_.emplace();
+      ASSERT_FALSE(dir_->path().empty());
+      connect_ = CString(rt::fromUtf8("DRIVER={SQLite3};Database=" + dir_->file("test.db") + ";"));
     }
     ASSERT_TRUE(db_.OpenEx(connect_, CDatabase::noOdbcDialog));
   }
@@ -80,7 +78,7 @@ class DriverTest : public ::testing::TestWithParam<DriverCase> {
       }
     }
     db_.Close();
-    if (!dir_.empty()) fs::remove_all(dir_);
+    dir_.reset();
   }
 
   // A table name of this test (dropped at the end), quoted for SQL.
@@ -125,7 +123,7 @@ class DriverTest : public ::testing::TestWithParam<DriverCase> {
 
   CDatabase db_;
   CString connect_, suffix_;
-  std::string dir_;
+  std::optional<rt::testing::TempDir> dir_;
   std::vector<CString> created_;
 };
 
@@ -592,12 +590,11 @@ INSTANTIATE_TEST_SUITE_P(Drivers, DriverTest, ::testing::ValuesIn(kDrivers),
 class ConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (fs::temp_directory_path() / "qv-db-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir_.data()), nullptr);
+    ASSERT_FALSE(dir_.empty());
     connect_ = CString(rt::fromUtf8("DRIVER={SQLite3};Database=" + dir_ + "/c.db;"));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string dir_;
+  rt::testing::TempDir tmp_;
+  std::string dir_ = tmp_.path();
   CString connect_;
 };
 

@@ -1,5 +1,6 @@
-// A temporary folder for tests that write real files: made with mkdtemp under $TMPDIR (or /tmp)
-// and removed with its contents when the object goes; plus whole-file byte helpers.
+// The one temporary folder of the tests that write real files: made with mkdtemp under $TMPDIR
+// (or /tmp) and removed with its contents when the object goes; plus whole-file byte helpers.
+// Every test layer (platform, host fixtures, toolkit) takes its folders from here.
 #pragma once
 
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/rt_convert.h"
 
 namespace rt::testing {
 
@@ -26,6 +29,14 @@ class TempDir {
 
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string operator/(const std::string& name) const { return file(name); }
+  // The folder, or a name in it, in the Windows syntax the services take.
+  std::u16string win(const std::string& name = "") const {
+    std::u16string w = rt::fromUtf8(name.empty() ? path_ : file(name));
+    for (char16_t& c : w)
+      if (c == u'/') c = u'\\';
+    return w;
+  }
 
  private:
   std::string path_;

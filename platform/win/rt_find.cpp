@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_internal.h"
 
@@ -116,49 +117,51 @@ int win_matchWildcard(const char16_t* pattern, const char16_t* name) {
 }
 
 intptr_t rt_wfindfirst64(const char16_t* pattern, struct rt_wfinddata64_t* data) {
-  if (!pattern || !*pattern || !data) {
-    errno = EINVAL;
-    return -1;
-  }
-  std::u16string_view pat = rt::view(pattern);
-  size_t cut = pat.size();
-  while (cut > 0 && !isSep(pat[cut - 1])) --cut;
-  std::u16string_view dirPart = pat.substr(0, cut), namePart = pat.substr(cut);
-  if (namePart.empty()) {
-    errno = ENOENT;
-    return -1;
-  }
-  std::string osDir = dirPart.empty() ? std::string(".") : rt::osPath(dirPart);
-
-  auto* search = new Search;
-  if (!win_hasWildcard(std::u16string(namePart).c_str())) {
-    rt_wfinddata64_t rec;
-    if (fillRecord(rt::osPath(pat), namePart, rec)) search->entries.push_back(rec);
-  } else if (DIR* dir = opendir(osDir.c_str())) {
-    while (struct dirent* ent = readdir(dir)) {
-      std::u16string name = rt::fromUtf8(ent->d_name);
-      bool dots = name == u"." || name == u"..";
-      if (dots && osDir == "/") continue;  // the root has no parent entries
-      if (!matchName(namePart, name)) continue;
-      std::string full = osDir;
-      if (full.back() != '/') full += '/';
-      full += ent->d_name;
-      rt_wfinddata64_t rec;
-      if (fillRecord(full, name, rec)) search->entries.push_back(rec);
+  return rt::guarded<intptr_t>(-1, [&]() -> intptr_t {
+    if (!pattern || !*pattern || !data) {
+      errno = EINVAL;
+      return -1;
     }
-    closedir(dir);
-    std::sort(search->entries.begin(), search->entries.end(), lessNoCase);
-  }
-  if (search->entries.empty()) {
-    delete search;
-    errno = ENOENT;
-    return -1;
-  }
-  *data = search->entries[0];
-  search->next = 1;
-  std::lock_guard<std::mutex> guard(gSearchesLock);
-  gSearches.insert(search);
-  return reinterpret_cast<intptr_t>(search);
+    std::u16string_view pat = rt::view(pattern);
+    size_t cut = pat.size();
+    while (cut > 0 && !isSep(pat[cut - 1])) --cut;
+    std::u16string_view dirPart = pat.substr(0, cut), namePart = pat.substr(cut);
+    if (namePart.empty()) {
+      errno = ENOENT;
+      return -1;
+    }
+    std::string osDir = dirPart.empty() ? std::string(".") : rt::osPath(dirPart);
+
+    auto* search = new Search;
+    if (!win_hasWildcard(std::u16string(namePart).c_str())) {
+      rt_wfinddata64_t rec;
+      if (fillRecord(rt::osPath(pat), namePart, rec)) search->entries.push_back(rec);
+    } else if (DIR* dir = opendir(osDir.c_str())) {
+      while (struct dirent* ent = readdir(dir)) {
+        std::u16string name = rt::fromUtf8(ent->d_name);
+        bool dots = name == u"." || name == u"..";
+        if (dots && osDir == "/") continue;  // the root has no parent entries
+        if (!matchName(namePart, name)) continue;
+        std::string full = osDir;
+        if (full.back() != '/') full += '/';
+        full += ent->d_name;
+        rt_wfinddata64_t rec;
+        if (fillRecord(full, name, rec)) search->entries.push_back(rec);
+      }
+      closedir(dir);
+      std::sort(search->entries.begin(), search->entries.end(), lessNoCase);
+    }
+    if (search->entries.empty()) {
+      delete search;
+      errno = ENOENT;
+      return -1;
+    }
+    *data = search->entries[0];
+    search->next = 1;
+    std::lock_guard<std::mutex> guard(gSearchesLock);
+    gSearches.insert(search);
+    return reinterpret_cast<intptr_t>(search);
+  });
 }
 
 int rt_wfindnext64(intptr_t handle, struct rt_wfinddata64_t* data) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/win/win_internal.h"
 
 namespace {
@@ -81,16 +82,18 @@ int win_errnoFromError(uint32_t code) {
 }
 
 size_t win_formatMessage(uint32_t code, char16_t* out, size_t outSize) {
-  if (!out || outSize == 0) return 0;
-  std::string text;
-  for (const TextRow& row : kOwnTexts)
-    if (row.code == code) text = row.text;
-  if (text.empty()) {
-    char buf[256];
-    // GNU strerror_r returns the text, which need not be buf.
-    text = strerror_r(win_errnoFromError(code), buf, sizeof buf);
-  }
-  return win::copyOut(rt::fromUtf8(text), out, outSize);
+  return rt::guarded<size_t>(0, [&]() -> size_t {
+    if (!out || outSize == 0) return 0;
+    std::string text;
+    for (const TextRow& row : kOwnTexts)
+      if (row.code == code) text = row.text;
+    if (text.empty()) {
+      char buf[256];
+      // GNU strerror_r returns the text, which need not be buf.
+      text = strerror_r(win_errnoFromError(code), buf, sizeof buf);
+    }
+    return win::copyOut(rt::fromUtf8(text), out, outSize);
+  });
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/win_system.h"
@@ -141,77 +142,79 @@ void win_mapiSetOutbox(const char16_t* folder) { gOutbox.set(folder); }
 
 uint32_t win_mapiSendMail(const struct win_MapiMessage* message, uint32_t /*flags*/,
                           char16_t* writtenPath, size_t writtenPathSize) {
-  if (writtenPath && writtenPathSize) writtenPath[0] = u'\0';
-  if (!message || (message->recipCount && !message->recips) || (message->fileCount && !message->files))
-    return WIN_MAPI_E_FAILURE;
+  return rt::guarded<uint32_t>(WIN_MAPI_E_INSUFFICIENT_MEMORY, [&]() -> uint32_t {
+    if (writtenPath && writtenPathSize) writtenPath[0] = u'\0';
+    if (!message || (message->recipCount && !message->recips) || (message->fileCount && !message->files))
+      return WIN_MAPI_E_FAILURE;
 
-  std::string to, cc, bcc;
-  for (uint32_t i = 0; i < message->recipCount; ++i) {
-    const win_MapiRecipient& r = message->recips[i];
-    std::string name = headerText(r.name);
-    std::string address = rt::toUtf8(rt::view(r.address));
-    if (address.empty() && name.find('@') != std::string::npos) address = name, name.clear();
-    if (!validAddress(address)) return WIN_MAPI_E_INVALID_RECIPS;
-    std::string* list = r.recipClass == WIN_MAPI_TO ? &to
-                        : r.recipClass == WIN_MAPI_CC ? &cc
-                        : r.recipClass == WIN_MAPI_BCC ? &bcc
-                                                       : nullptr;
-    if (!list) return WIN_MAPI_E_BAD_RECIPTYPE;
-    if (!list->empty()) *list += ",\r\n ";
-    *list += displayName(name) + "<" + address + ">";
-  }
+    std::string to, cc, bcc;
+    for (uint32_t i = 0; i < message->recipCount; ++i) {
+      const win_MapiRecipient& r = message->recips[i];
+      std::string name = headerText(r.name);
+      std::string address = rt::toUtf8(rt::view(r.address));
+      if (address.empty() && name.find('@') != std::string::npos) address = name, name.clear();
+      if (!validAddress(address)) return WIN_MAPI_E_INVALID_RECIPS;
+      std::string* list = r.recipClass == WIN_MAPI_TO ? &to
+                          : r.recipClass == WIN_MAPI_CC ? &cc
+                          : r.recipClass == WIN_MAPI_BCC ? &bcc
+                                                         : nullptr;
+      if (!list) return WIN_MAPI_E_BAD_RECIPTYPE;
+      if (!list->empty()) *list += ",\r\n ";
+      *list += displayName(name) + "<" + address + ">";
+    }
 
-  char host[256] = "localhost";
-  gethostname(host, sizeof host - 1);
-  char16_t user16[256] = u"user";
-  win_getUserName(user16, 256);
-  std::string user = rt::toUtf8(user16);
-  std::random_device rd;
-  std::string boundary = "=_part_" + std::to_string(rd()) + "_" + std::to_string(rd());
-  time_t now = time(nullptr);
-  unsigned serial = gSerial++;
+    char host[256] = "localhost";
+    gethostname(host, sizeof host - 1);
+    char16_t user16[256] = u"user";
+    win_getUserName(user16, 256);
+    std::string user = rt::toUtf8(user16);
+    std::random_device rd;
+    std::string boundary = "=_part_" + std::to_string(rd()) + "_" + std::to_string(rd());
+    time_t now = time(nullptr);
+    unsigned serial = gSerial++;
 
-  std::string msg;
-  msg += "From: <" + user + "@" + host + ">\r\n";
-  if (!to.empty()) msg += "To: " + to + "\r\n";
-  if (!cc.empty()) msg += "Cc: " + cc + "\r\n";
-  if (!bcc.empty()) msg += "Bcc: " + bcc + "\r\n";
-  msg += "Subject: " + headerWord(headerText(message->subject)) + "\r\n";
-  msg += "Date: " + rfc5322Date(now) + "\r\n";
-  msg += "Message-ID: <" + std::to_string(now) + "." + std::to_string(getpid()) + "." +
-         std::to_string(serial) + "@" + host + ">\r\n";
-  msg += "MIME-Version: 1.0\r\nX-Unsent: 1\r\n";
-  msg += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
-  msg += "--" + boundary + "\r\nContent-Type: text/plain; charset=utf-8\r\n"
-         "Content-Transfer-Encoding: base64\r\n\r\n";
-  msg += base64(crlf(rt::toUtf8(rt::view(message->noteText))), true);
-  for (uint32_t i = 0; i < message->fileCount; ++i) {
-    const win_MapiFile& f = message->files[i];
-    if (!f.path || !*f.path) return WIN_MAPI_E_ATTACHMENT_NOT_FOUND;
-    std::string data;
-    int err = win::readFile(win::osPath(f.path), data);
-    if (err) return err == ENOENT || err == ENOTDIR ? WIN_MAPI_E_ATTACHMENT_NOT_FOUND
-                                                    : WIN_MAPI_E_ATTACHMENT_OPEN_FAILURE;
-    std::string shown = f.fileName && *f.fileName ? headerText(f.fileName) : lastElement(rt::view(f.path));
-    msg += "--" + boundary + "\r\nContent-Type: application/octet-stream; " +
-           mimeParameter("name", shown) + "\r\nContent-Disposition: attachment; " +
-           mimeParameter("filename", shown) + "\r\nContent-Transfer-Encoding: base64\r\n\r\n";
-    msg += base64(data, true);
-  }
-  msg += "--" + boundary + "--\r\n";
+    std::string msg;
+    msg += "From: <" + user + "@" + host + ">\r\n";
+    if (!to.empty()) msg += "To: " + to + "\r\n";
+    if (!cc.empty()) msg += "Cc: " + cc + "\r\n";
+    if (!bcc.empty()) msg += "Bcc: " + bcc + "\r\n";
+    msg += "Subject: " + headerWord(headerText(message->subject)) + "\r\n";
+    msg += "Date: " + rfc5322Date(now) + "\r\n";
+    msg += "Message-ID: <" + std::to_string(now) + "." + std::to_string(getpid()) + "." +
+           std::to_string(serial) + "@" + host + ">\r\n";
+    msg += "MIME-Version: 1.0\r\nX-Unsent: 1\r\n";
+    msg += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    msg += "--" + boundary + "\r\nContent-Type: text/plain; charset=utf-8\r\n"
+           "Content-Transfer-Encoding: base64\r\n\r\n";
+    msg += base64(crlf(rt::toUtf8(rt::view(message->noteText))), true);
+    for (uint32_t i = 0; i < message->fileCount; ++i) {
+      const win_MapiFile& f = message->files[i];
+      if (!f.path || !*f.path) return WIN_MAPI_E_ATTACHMENT_NOT_FOUND;
+      std::string data;
+      int err = win::readFile(win::osPath(f.path), data);
+      if (err) return err == ENOENT || err == ENOTDIR ? WIN_MAPI_E_ATTACHMENT_NOT_FOUND
+                                                      : WIN_MAPI_E_ATTACHMENT_OPEN_FAILURE;
+      std::string shown = f.fileName && *f.fileName ? headerText(f.fileName) : lastElement(rt::view(f.path));
+      msg += "--" + boundary + "\r\nContent-Type: application/octet-stream; " +
+             mimeParameter("name", shown) + "\r\nContent-Disposition: attachment; " +
+             mimeParameter("filename", shown) + "\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+      msg += base64(data, true);
+    }
+    msg += "--" + boundary + "--\r\n";
 
-  std::string folder = outboxFolder();
-  if (folder.empty()) return WIN_MAPI_E_FAILURE;
-  struct tm tm;
-  localtime_r(&now, &tm);
-  char name[96];
-  snprintf(name, sizeof name, "/%04d%02d%02d-%02d%02d%02d-%d-%u.eml", tm.tm_year + 1900,
-           tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(getpid()),
-           serial);
-  std::string path = folder + name;
-  if (win::writeFileAtomic(path, msg, true) != 0) return WIN_MAPI_E_FAILURE;
-  win::copyOut(win::windowsPath(path), writtenPath, writtenPathSize);
-  return WIN_MAPI_SUCCESS;
+    std::string folder = outboxFolder();
+    if (folder.empty()) return WIN_MAPI_E_FAILURE;
+    struct tm tm;
+    localtime_r(&now, &tm);
+    char name[96];
+    snprintf(name, sizeof name, "/%04d%02d%02d-%02d%02d%02d-%d-%u.eml", tm.tm_year + 1900,
+             tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(getpid()),
+             serial);
+    std::string path = folder + name;
+    if (win::writeFileAtomic(path, msg, true) != 0) return WIN_MAPI_E_FAILURE;
+    win::copyOut(win::windowsPath(path), writtenPath, writtenPathSize);
+    return WIN_MAPI_SUCCESS;
+  });
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_internal.h"
@@ -233,75 +234,81 @@ uint32_t win_getPrivateProfileString(const char16_t* section, const char16_t* ke
 uint32_t win_getPrivateProfileStringA(const char* section, const char* key,
                                       const char* defaultValue, char* out, uint32_t size,
                                       const char* file) {
-  std::u16string s = widen(section), k = widen(key), d = widen(defaultValue), f = widen(file);
-  Answer a = lookUp(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
-                    defaultValue ? d.c_str() : nullptr, file ? f.c_str() : nullptr);
-  std::string text = narrow(a.text);
-  if (!a.isList && out && size && text.size() >= size) {
-    // Cut at a character boundary of the multibyte text.
-    size_t cut = size - 1;
-    mbstate_t st{};
-    size_t pos = 0;
-    while (pos < cut) {
-      size_t len = mbrlen(text.data() + pos, text.size() - pos, &st);
-      if (len == 0 || len > text.size() - pos || pos + len > cut) break;
-      pos += len;
+  return rt::guarded<uint32_t>(0, [&]() -> uint32_t {
+    std::u16string s = widen(section), k = widen(key), d = widen(defaultValue), f = widen(file);
+    Answer a = lookUp(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                      defaultValue ? d.c_str() : nullptr, file ? f.c_str() : nullptr);
+    std::string text = narrow(a.text);
+    if (!a.isList && out && size && text.size() >= size) {
+      // Cut at a character boundary of the multibyte text.
+      size_t cut = size - 1;
+      mbstate_t st{};
+      size_t pos = 0;
+      while (pos < cut) {
+        size_t len = mbrlen(text.data() + pos, text.size() - pos, &st);
+        if (len == 0 || len > text.size() - pos || pos + len > cut) break;
+        pos += len;
+      }
+      text.resize(pos);
     }
-    text.resize(pos);
-  }
-  return fit<char>(text, a.isList, out, size);
+    return fit<char>(text, a.isList, out, size);
+  });
 }
 
 int win_writePrivateProfileString(const char16_t* section, const char16_t* key,
                                   const char16_t* value, const char16_t* file) {
-  if (!section || !file || !*file) return WIN_ERROR_INVALID_PARAMETER;
-  for (std::u16string_view s : {rt::view(section), rt::view(key), rt::view(value)})
-    if (s.find(u'\n') != s.npos || s.find(u'\r') != s.npos) return WIN_ERROR_INVALID_PARAMETER;
-  if (key && (trim(rt::view(key)).empty() || rt::view(key).find(u'=') != std::u16string_view::npos))
-    return WIN_ERROR_INVALID_PARAMETER;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (!section || !file || !*file) return WIN_ERROR_INVALID_PARAMETER;
+    for (std::u16string_view s : {rt::view(section), rt::view(key), rt::view(value)})
+      if (s.find(u'\n') != s.npos || s.find(u'\r') != s.npos) return WIN_ERROR_INVALID_PARAMETER;
+    if (key && (trim(rt::view(key)).empty() || rt::view(key).find(u'=') != std::u16string_view::npos))
+      return WIN_ERROR_INVALID_PARAMETER;
 
-  std::string path = osFileOf(file);
-  win::FolderLock lock(path);
-  IniFile ini;
-  load(path, ini);
-  long start = findSection(ini, rt::view(section));
-  bool changed = true;
-  if (!key) {
-    if (start >= 0) ini.lines.erase(ini.lines.begin() + start, ini.lines.begin() + sectionEnd(ini, start));
-    else changed = false;
-  } else {
-    std::u16string line = std::u16string(trim(rt::view(key))) + u"=" + std::u16string(rt::view(value));
-    long found = -1;
-    size_t end = start >= 0 ? sectionEnd(ini, start) : 0;
-    for (size_t i = start + 1; start >= 0 && i < end && found < 0; ++i) {
-      std::u16string_view k, v;
-      if (entryOf(ini.lines[i], k, v) && win::equalsNoCase(k, rt::view(key))) found = static_cast<long>(i);
-    }
-    if (found >= 0 && value) {
-      ini.lines[found] = line;
-    } else if (found >= 0) {
-      ini.lines.erase(ini.lines.begin() + found);
-    } else if (!value) {
-      changed = false;
-    } else if (start >= 0) {
-      size_t at = end;
-      while (at > static_cast<size_t>(start) + 1 && trim(ini.lines[at - 1]).empty()) --at;
-      ini.lines.insert(ini.lines.begin() + at, line);
+    std::string path = osFileOf(file);
+    win::FolderLock lock(path);
+    IniFile ini;
+    load(path, ini);
+    long start = findSection(ini, rt::view(section));
+    bool changed = true;
+    if (!key) {
+      if (start >= 0) ini.lines.erase(ini.lines.begin() + start, ini.lines.begin() + sectionEnd(ini, start));
+      else changed = false;
     } else {
-      ini.lines.push_back(u"[" + std::u16string(rt::view(section)) + u"]");
-      ini.lines.push_back(line);
+      std::u16string line = std::u16string(trim(rt::view(key))) + u"=" + std::u16string(rt::view(value));
+      long found = -1;
+      size_t end = start >= 0 ? sectionEnd(ini, start) : 0;
+      for (size_t i = start + 1; start >= 0 && i < end && found < 0; ++i) {
+        std::u16string_view k, v;
+        if (entryOf(ini.lines[i], k, v) && win::equalsNoCase(k, rt::view(key))) found = static_cast<long>(i);
+      }
+      if (found >= 0 && value) {
+        ini.lines[found] = line;
+      } else if (found >= 0) {
+        ini.lines.erase(ini.lines.begin() + found);
+      } else if (!value) {
+        changed = false;
+      } else if (start >= 0) {
+        size_t at = end;
+        while (at > static_cast<size_t>(start) + 1 && trim(ini.lines[at - 1]).empty()) --at;
+        ini.lines.insert(ini.lines.begin() + at, line);
+      } else {
+        ini.lines.push_back(u"[" + std::u16string(rt::view(section)) + u"]");
+        ini.lines.push_back(line);
+      }
     }
-  }
-  if (!changed) return 0;
-  int err = win::writeFileAtomic(path, encode(ini), false);
-  return err ? static_cast<int>(win_errorFromErrno(err)) : 0;
+    if (!changed) return 0;
+    int err = win::writeFileAtomic(path, encode(ini), false);
+    return err ? static_cast<int>(win_errorFromErrno(err)) : 0;
+  });
 }
 
 int win_writePrivateProfileStringA(const char* section, const char* key, const char* value,
                                    const char* file) {
-  std::u16string s = widen(section), k = widen(key), v = widen(value), f = widen(file);
-  return win_writePrivateProfileString(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
-                                       value ? v.c_str() : nullptr, file ? f.c_str() : nullptr);
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    std::u16string s = widen(section), k = widen(key), v = widen(value), f = widen(file);
+    return win_writePrivateProfileString(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                         value ? v.c_str() : nullptr, file ? f.c_str() : nullptr);
+  });
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_internal.h"
@@ -325,85 +326,93 @@ void win_regSetStoreFolder(const char16_t* folder) { gStoreFolder.set(folder); }
 
 int win_regQueryValue(const char16_t* root, const char16_t* subKey, const char16_t* valueName,
                       int view, uint32_t* type, void* data, uint32_t* dataSize) {
-  std::string file = storeFile(root, view);
-  if (file.empty() || !dataSize) return WIN_ERROR_INVALID_PARAMETER;
-  Store store = load(file);
-  Key* key = findKey(store, normaliseKey(subKey));
-  Value* value = key ? findValue(*key, rt::view(valueName)) : nullptr;
-  if (!value) return WIN_ERROR_FILE_NOT_FOUND;
-  if (type) *type = value->type;
-  uint32_t needed = static_cast<uint32_t>(value->data.size());
-  if (!data) {
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    std::string file = storeFile(root, view);
+    if (file.empty() || !dataSize) return WIN_ERROR_INVALID_PARAMETER;
+    Store store = load(file);
+    Key* key = findKey(store, normaliseKey(subKey));
+    Value* value = key ? findValue(*key, rt::view(valueName)) : nullptr;
+    if (!value) return WIN_ERROR_FILE_NOT_FOUND;
+    if (type) *type = value->type;
+    uint32_t needed = static_cast<uint32_t>(value->data.size());
+    if (!data) {
+      *dataSize = needed;
+      return 0;
+    }
+    if (*dataSize < needed) {
+      *dataSize = needed;
+      return WIN_ERROR_MORE_DATA;
+    }
+    if (needed) memcpy(data, value->data.data(), needed);
     *dataSize = needed;
     return 0;
-  }
-  if (*dataSize < needed) {
-    *dataSize = needed;
-    return WIN_ERROR_MORE_DATA;
-  }
-  if (needed) memcpy(data, value->data.data(), needed);
-  *dataSize = needed;
-  return 0;
+  });
 }
 
 int win_regSetValue(const char16_t* root, const char16_t* subKey, const char16_t* valueName,
                     int view, uint32_t type, const void* data, uint32_t dataSize) {
-  std::string file = storeFile(root, view);
-  std::u16string path = normaliseKey(subKey);
-  std::u16string name(rt::view(valueName));
-  if (file.empty() || (!data && dataSize) || hasLineBreak(path)) return WIN_ERROR_INVALID_PARAMETER;
-  Value v{name, type, {}};
-  if (dataSize) v.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + dataSize);
-  bool isString = type == WIN_REG_SZ || type == WIN_REG_EXPAND_SZ || type == WIN_REG_MULTI_SZ;
-  if (isString) {
-    if (v.data.size() % 2) v.data.pop_back();
-    std::u16string s = unitsOf(v.data);
-    if (s.empty() || s.back() != u'\0') s += u'\0';
-    if (type == WIN_REG_MULTI_SZ && (s.size() < 2 || s[s.size() - 2] != u'\0')) s += u'\0';
-    v.data = bytesOf(s);
-  }
-  return modify(file, [&](Store& store) {
-    Key* key = findKey(store, path);
-    if (!key) {
-      store.push_back(Key{path, {}});
-      key = &store.back();
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    std::string file = storeFile(root, view);
+    std::u16string path = normaliseKey(subKey);
+    std::u16string name(rt::view(valueName));
+    if (file.empty() || (!data && dataSize) || hasLineBreak(path)) return WIN_ERROR_INVALID_PARAMETER;
+    Value v{name, type, {}};
+    if (dataSize) v.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + dataSize);
+    bool isString = type == WIN_REG_SZ || type == WIN_REG_EXPAND_SZ || type == WIN_REG_MULTI_SZ;
+    if (isString) {
+      if (v.data.size() % 2) v.data.pop_back();
+      std::u16string s = unitsOf(v.data);
+      if (s.empty() || s.back() != u'\0') s += u'\0';
+      if (type == WIN_REG_MULTI_SZ && (s.size() < 2 || s[s.size() - 2] != u'\0')) s += u'\0';
+      v.data = bytesOf(s);
     }
-    if (Value* old = findValue(*key, name)) {
-      old->type = v.type;
-      old->data = v.data;
-    } else {
-      key->values.push_back(v);
-    }
-    return 0;
+    return modify(file, [&](Store& store) {
+      Key* key = findKey(store, path);
+      if (!key) {
+        store.push_back(Key{path, {}});
+        key = &store.back();
+      }
+      if (Value* old = findValue(*key, name)) {
+        old->type = v.type;
+        old->data = v.data;
+      } else {
+        key->values.push_back(v);
+      }
+      return 0;
+    });
   });
 }
 
 int win_regDeleteValue(const char16_t* root, const char16_t* subKey, const char16_t* valueName,
                        int view) {
-  std::string file = storeFile(root, view);
-  if (file.empty()) return WIN_ERROR_INVALID_PARAMETER;
-  std::u16string path = normaliseKey(subKey);
-  return modify(file, [&](Store& store) {
-    Key* key = findKey(store, path);
-    if (!key) return static_cast<int>(WIN_ERROR_FILE_NOT_FOUND);
-    for (auto it = key->values.begin(); it != key->values.end(); ++it) {
-      if (win::equalsNoCase(it->name, rt::view(valueName))) {
-        key->values.erase(it);
-        return 0;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    std::string file = storeFile(root, view);
+    if (file.empty()) return WIN_ERROR_INVALID_PARAMETER;
+    std::u16string path = normaliseKey(subKey);
+    return modify(file, [&](Store& store) {
+      Key* key = findKey(store, path);
+      if (!key) return static_cast<int>(WIN_ERROR_FILE_NOT_FOUND);
+      for (auto it = key->values.begin(); it != key->values.end(); ++it) {
+        if (win::equalsNoCase(it->name, rt::view(valueName))) {
+          key->values.erase(it);
+          return 0;
+        }
       }
-    }
-    return static_cast<int>(WIN_ERROR_FILE_NOT_FOUND);
+      return static_cast<int>(WIN_ERROR_FILE_NOT_FOUND);
+    });
   });
 }
 
 int win_regDeleteTree(const char16_t* root, const char16_t* subKey, int view) {
-  std::string file = storeFile(root, view);
-  std::u16string path = normaliseKey(subKey);
-  if (file.empty() || path.empty()) return WIN_ERROR_INVALID_PARAMETER;
-  return modify(file, [&](Store& store) {
-    size_t before = store.size();
-    std::erase_if(store, [&](const Key& k) { return win::equalsNoCase(k.path, path) || isBelow(k.path, path); });
-    return store.size() == before ? static_cast<int>(WIN_ERROR_FILE_NOT_FOUND) : 0;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    std::string file = storeFile(root, view);
+    std::u16string path = normaliseKey(subKey);
+    if (file.empty() || path.empty()) return WIN_ERROR_INVALID_PARAMETER;
+    return modify(file, [&](Store& store) {
+      size_t before = store.size();
+      std::erase_if(store, [&](const Key& k) { return win::equalsNoCase(k.path, path) || isBelow(k.path, path); });
+      return store.size() == before ? static_cast<int>(WIN_ERROR_FILE_NOT_FOUND) : 0;
+    });
   });
 }
 

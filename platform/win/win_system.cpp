@@ -9,11 +9,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/rt_files.h"
 #include "platform/win/win_error.h"
@@ -84,33 +87,53 @@ int putName(const std::string& name, char16_t* out, size_t outSize) {
   return 0;
 }
 
+// Whether someone reads the debug output: a tracer is attached, or the environment asks for it.
+bool debugOutputRead() {
+  if (const char* on = std::getenv("QV_DEBUG_OUTPUT"); on && *on) return true;
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return false;
+  char line[256];
+  bool attached = false;
+  while (std::fgets(line, sizeof line, status))
+    if (std::strncmp(line, "TracerPid:", 10) == 0) {
+      attached = std::strtol(line + 10, nullptr, 10) != 0;
+      break;
+    }
+  std::fclose(status);
+  return attached;
+}
+
 }  // namespace
 
 extern "C" {
 
 int win_getKnownFolder(int folder, char16_t* out, size_t outSize) {
-  if (folder < 0 || folder >= WIN_FOLDER_Count || !out || outSize == 0)
-    return WIN_ERROR_INVALID_PARAMETER;
-  std::u16string path;
-  {
-    std::lock_guard<std::mutex> guard(gOverridesLock);
-    path = gOverrides[folder];
-  }
-  if (path.empty()) path = win::windowsPath(defaultFolder(folder));
-  while (path.size() > 1 && path.back() == u'\\') path.pop_back();
-  if (path.size() >= outSize) return WIN_ERROR_INSUFFICIENT_BUFFER;
-  win::copyOut(path, out, outSize);
-  return 0;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (folder < 0 || folder >= WIN_FOLDER_Count || !out || outSize == 0)
+      return WIN_ERROR_INVALID_PARAMETER;
+    std::u16string path;
+    {
+      std::lock_guard<std::mutex> guard(gOverridesLock);
+      path = gOverrides[folder];
+    }
+    if (path.empty()) path = win::windowsPath(defaultFolder(folder));
+    while (path.size() > 1 && path.back() == u'\\') path.pop_back();
+    if (path.size() >= outSize) return WIN_ERROR_INSUFFICIENT_BUFFER;
+    win::copyOut(path, out, outSize);
+    return 0;
+  });
 }
 
 int win_setKnownFolder(int folder, const char16_t* path) {
-  if (folder < 0 || folder >= WIN_FOLDER_Count) return WIN_ERROR_INVALID_PARAMETER;
-  std::u16string p(rt::view(path));
-  for (char16_t& c : p)
-    if (c == u'/') c = u'\\';
-  std::lock_guard<std::mutex> guard(gOverridesLock);
-  gOverrides[folder] = p;
-  return 0;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (folder < 0 || folder >= WIN_FOLDER_Count) return WIN_ERROR_INVALID_PARAMETER;
+    std::u16string p(rt::view(path));
+    for (char16_t& c : p)
+      if (c == u'/') c = u'\\';
+    std::lock_guard<std::mutex> guard(gOverridesLock);
+    gOverrides[folder] = p;
+    return 0;
+  });
 }
 
 int win_getComputerName(char16_t* out, size_t outSize) {
@@ -123,27 +146,31 @@ int win_getComputerName(char16_t* out, size_t outSize) {
 }
 
 int win_getUserName(char16_t* out, size_t outSize) {
-  const struct passwd* pw = currentUser();
-  std::string name = pw && pw->pw_name ? pw->pw_name : "";
-  if (name.empty())
-    for (const char* var : {"USER", "LOGNAME"})
-      if (const char* v = std::getenv(var); v && *v && name.empty()) name = v;
-  if (name.empty()) {
-    if (out && outSize) out[0] = u'\0';
-    return WIN_ERROR_NONE_MAPPED;
-  }
-  return putName(name, out, outSize);
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    const struct passwd* pw = currentUser();
+    std::string name = pw && pw->pw_name ? pw->pw_name : "";
+    if (name.empty())
+      for (const char* var : {"USER", "LOGNAME"})
+        if (const char* v = std::getenv(var); v && *v && name.empty()) name = v;
+    if (name.empty()) {
+      if (out && outSize) out[0] = u'\0';
+      return WIN_ERROR_NONE_MAPPED;
+    }
+    return putName(name, out, outSize);
+  });
 }
 
 int win_getUserDisplayName(char16_t* out, size_t outSize) {
-  const struct passwd* pw = currentUser();
-  std::string gecos = pw && pw->pw_gecos ? pw->pw_gecos : "";
-  std::string full = gecos.substr(0, gecos.find(','));
-  if (full.empty()) {
-    if (out && outSize) out[0] = u'\0';
-    return WIN_ERROR_NONE_MAPPED;
-  }
-  return putName(full, out, outSize);
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    const struct passwd* pw = currentUser();
+    std::string gecos = pw && pw->pw_gecos ? pw->pw_gecos : "";
+    std::string full = gecos.substr(0, gecos.find(','));
+    if (full.empty()) {
+      if (out && outSize) out[0] = u'\0';
+      return WIN_ERROR_NONE_MAPPED;
+    }
+    return putName(full, out, outSize);
+  });
 }
 
 int win_getCurrentDirectory(char16_t* out, size_t outSize) {
@@ -176,6 +203,16 @@ int win_getSystemFileVersion(const char16_t* fileName, uint16_t parts[4]) {
   parts[2] = static_cast<uint16_t>(kReportedVersion.build);
   parts[3] = 0;
   return 0;
+}
+
+void win_outputDebugStringA(const char* text) {
+  if (text && debugOutputRead()) std::fputs(text, stderr);
+}
+
+void win_outputDebugString(const char16_t* text) {
+  if (!text || !debugOutputRead()) return;
+  // Out of memory for the narrow form: the line is dropped, as an unread one is.
+  rt::guarded(EOF, [&] { return std::fputs(rt::toLocale(rt::view(text)).c_str(), stderr); });
 }
 
 }  // extern "C"

@@ -63,4 +63,11 @@ int win_isVersionAtLeast(uint32_t major, uint32_t minor, uint32_t servicePackMaj
 // 0, or WIN_ERROR_FILE_NOT_FOUND for any other name.
 int win_getSystemFileVersion(const char16_t* fileName, uint16_t parts[4]);
 
+// The debug output (the system's OutputDebugString): the text goes to the standard error stream
+// while a debugger is attached (a tracer, as Linux reports it) or while QV_DEBUG_OUTPUT is set
+// in the environment (standing for a debug-output monitor), and is dropped otherwise. Wide text
+// is written in the locale's form ('?' for what it cannot hold). A null text writes nothing.
+void win_outputDebugString(const char16_t* text);
+void win_outputDebugStringA(const char* text);
+
 }  // extern "C"

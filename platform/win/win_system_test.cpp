@@ -109,4 +109,19 @@ TEST(Version, AnswersAsTheNewestVersion) {
   EXPECT_EQ(WIN_ERROR_FILE_NOT_FOUND, win_getSystemFileVersion(u"user32.dll", parts));
 }
 
+// The debug output is read when the environment asks for it (no debugger runs the tests): the
+// wide and the 8-bit line then reach standard error whole; otherwise both are dropped.
+TEST(DebugOutput, ReachesStandardErrorOnlyWhileSomeoneReadsIt) {
+  for (bool on : {true, false}) {
+    if (on) setenv("QV_DEBUG_OUTPUT", "1", 1);
+    else unsetenv("QV_DEBUG_OUTPUT");
+    testing::internal::CaptureStderr();
+    win_outputDebugString(u"SQL Create syntax: \u00E9\n");
+    win_outputDebugStringA("in resetChecksum\n");
+    win_outputDebugString(nullptr);
+    win_outputDebugStringA(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), on ? "SQL Create syntax: \xC3\xA9\nin resetChecksum\n" : "") << on;
+  }
+}
+
 }  // namespace

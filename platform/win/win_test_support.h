@@ -12,33 +12,11 @@
 #include <string>
 
 #include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace wintest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qvwinXXXXXX").string();
-    if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed";
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  // The folder in the Windows syntax the services take.
-  std::u16string win(const std::string& name = "") const {
-    std::u16string w = rt::fromUtf8(name.empty() ? path_ : path_ + "/" + name);
-    for (char16_t& c : w)
-      if (c == u'/') c = u'\\';
-    return w;
-  }
-
- private:
-  std::string path_;
-};
+using rt::testing::TempDir;
 
 inline void writeFile(const std::string& path, const std::string& content) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_internal.h"
@@ -103,30 +104,32 @@ extern "C" {
 void win_setUserDatabase(const char16_t* passwdFile) { gDatabase.set(passwdFile); }
 
 int win_enumLocalUsers(const char16_t* server, struct win_UserInfo** users, size_t* count) {
-  if (!users || !count) return WIN_ERROR_INVALID_PARAMETER;
-  *users = nullptr;
-  *count = 0;
-  if (!isLocalServer(server)) return WIN_NERR_InvalidComputer;
-  UidRange range = normalRange();
-  std::vector<Account> found;
-  int err = forEachAccount([&](const Account& a) {
-    if (a.uid >= range.min && a.uid <= range.max && !a.name.empty()) found.push_back(a);
-  });
-  if (err) return static_cast<int>(win_errorFromErrno(err));
-  if (found.empty()) return 0;
-  auto* list = static_cast<win_UserInfo*>(calloc(found.size(), sizeof(win_UserInfo)));
-  if (!list) return WIN_ERROR_NOT_ENOUGH_MEMORY;
-  for (size_t i = 0; i < found.size(); ++i) {
-    list[i].name = heapCopy(found[i].name);
-    list[i].fullName = heapCopy(found[i].fullName);
-    if (!list[i].name || !list[i].fullName) {
-      win_freeLocalUsers(list, i + 1);
-      return WIN_ERROR_NOT_ENOUGH_MEMORY;
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (!users || !count) return WIN_ERROR_INVALID_PARAMETER;
+    *users = nullptr;
+    *count = 0;
+    if (!isLocalServer(server)) return WIN_NERR_InvalidComputer;
+    UidRange range = normalRange();
+    std::vector<Account> found;
+    int err = forEachAccount([&](const Account& a) {
+      if (a.uid >= range.min && a.uid <= range.max && !a.name.empty()) found.push_back(a);
+    });
+    if (err) return static_cast<int>(win_errorFromErrno(err));
+    if (found.empty()) return 0;
+    auto* list = static_cast<win_UserInfo*>(calloc(found.size(), sizeof(win_UserInfo)));
+    if (!list) return WIN_ERROR_NOT_ENOUGH_MEMORY;
+    for (size_t i = 0; i < found.size(); ++i) {
+      list[i].name = heapCopy(found[i].name);
+      list[i].fullName = heapCopy(found[i].fullName);
+      if (!list[i].name || !list[i].fullName) {
+        win_freeLocalUsers(list, i + 1);
+        return WIN_ERROR_NOT_ENOUGH_MEMORY;
+      }
     }
-  }
-  *users = list;
-  *count = found.size();
-  return 0;
+    *users = list;
+    *count = found.size();
+    return 0;
+  });
 }
 
 void win_freeLocalUsers(struct win_UserInfo* users, size_t count) {
@@ -139,23 +142,25 @@ void win_freeLocalUsers(struct win_UserInfo* users, size_t count) {
 }
 
 int win_getUserFullName(const char16_t* server, const char16_t* user, char16_t* out, size_t size) {
-  if (!user || !out || size == 0) return WIN_ERROR_INVALID_PARAMETER;
-  if (!isLocalServer(server)) return WIN_NERR_InvalidComputer;
-  std::string wanted = rt::toUtf8(rt::view(user));
-  bool found = false;
-  std::string fullName;
-  int err = forEachAccount([&](const Account& a) {
-    if (!found && a.name == wanted) {
-      found = true;
-      fullName = a.fullName;
-    }
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
+    if (!user || !out || size == 0) return WIN_ERROR_INVALID_PARAMETER;
+    if (!isLocalServer(server)) return WIN_NERR_InvalidComputer;
+    std::string wanted = rt::toUtf8(rt::view(user));
+    bool found = false;
+    std::string fullName;
+    int err = forEachAccount([&](const Account& a) {
+      if (!found && a.name == wanted) {
+        found = true;
+        fullName = a.fullName;
+      }
+    });
+    if (err && !found) return static_cast<int>(win_errorFromErrno(err));
+    if (!found) return WIN_NERR_UserNotFound;
+    std::u16string w = rt::fromUtf8(fullName);
+    if (w.size() >= size) return WIN_ERROR_INSUFFICIENT_BUFFER;
+    win::copyOut(w, out, size);
+    return 0;
   });
-  if (err && !found) return static_cast<int>(win_errorFromErrno(err));
-  if (!found) return WIN_NERR_UserNotFound;
-  std::u16string w = rt::fromUtf8(fullName);
-  if (w.size() >= size) return WIN_ERROR_INSUFFICIENT_BUFFER;
-  win::copyOut(w, out, size);
-  return 0;
 }
 
 }  // extern "C"

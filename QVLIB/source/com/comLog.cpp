@@ -20,12 +20,13 @@
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr size_t kPathLimit = 255;
 constexpr size_t kTextLimit = 4096;
 

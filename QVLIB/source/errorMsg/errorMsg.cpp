@@ -20,19 +20,16 @@
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTime/qvTime.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kStackChars = 511;
 constexpr int kDBErrorChars = 1023;
 constexpr int kLogErrorChars = 511;
 constexpr size_t kColumnChars = 255;
-
-constexpr int kBoxInfo = -119;
-constexpr int kBoxInfoLarge = -97;
-constexpr int kBoxDBError = -120;
 
 constexpr char16_t kLogName[] = u"Error Messages";
 constexpr char16_t kLogLine[] = u"%s> %s\n";
@@ -171,7 +168,7 @@ int errorMsg_logMessageV(int dialogId, int iconType, bool defaultOK, WCharCP for
 
 int errorMsg_logInfo(WCharCP message) {
   if (!message) return kError;
-  errorMsg_logMessage(message, kBoxInfo, MessageBoxIconType_Information, true);
+  errorMsg_logMessage(message, DIALOGID_MsgBox, MessageBoxIconType_Information, true);
   return 0;
 }
 
@@ -179,14 +176,14 @@ int errorMsg_logInfoV(WCharCP format, ...) {
   if (!format) return kError;
   va_list args;
   va_start(args, format);
-  int answer = errorMsg_logMessageVAList(kBoxInfo, MessageBoxIconType_Information, true, format, args);
+  int answer = errorMsg_logMessageVAList(DIALOGID_MsgBox, MessageBoxIconType_Information, true, format, args);
   va_end(args);
   return answer;
 }
 
 int errorMsg_logInfoLarge(WCharCP message) {
   if (!message) return kError;
-  errorMsg_logMessage(message, kBoxInfoLarge, MessageBoxIconType_Information, true);
+  errorMsg_logMessage(message, DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, true);
   return 0;
 }
 
@@ -196,15 +193,15 @@ int errorMsg_logDBError(WCharCP text, int code) {
   if (!text) return kError;
   WChar message[kDBErrorChars + 1];
   qvDB_getErrorText(message, text, kDBErrorChars, code);
-  errorMsg_logMessage(message, kBoxDBError, MessageBoxIconType_Warning, true);
+  errorMsg_logMessage(message, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
   return 0;
 }
 
 int errorMsg_noPrivilege(WCharCP privilege) {
   if (privilege)
-    errorMsg_logMessageV(kBoxInfo, MessageBoxIconType_Critical, true, kPrivilegeFormat, privilege);
+    errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, kPrivilegeFormat, privilege);
   else
-    errorMsg_logMessage(kNoPrivilegeText, kBoxInfo, MessageBoxIconType_Critical, true);
+    errorMsg_logMessage(kNoPrivilegeText, DIALOGID_MsgBox, MessageBoxIconType_Critical, true);
   return 0;
 }
 

@@ -19,11 +19,13 @@
 #include "host/system/ControlBlock.h"
 #include "host/text/HostAlloc.h"
 #include "host/units/mdlUnits.h"
+#include "platform/rt_guard.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvFileCad.h"
 #include "qvMisc/qvMisc.h"
 #include "qvParams/qvParams.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
@@ -32,7 +34,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kEntryChars = 255;
 constexpr WCharCP kWarning = u"WARNING: Could not attach cell library in path:\n '%s'\n\n";
 constexpr WCharCP kWarningInvalid = u"Please ensure this is a valid %s cell library.";
@@ -305,82 +307,90 @@ int qvCell_findCellWithWildcardsByDgnFileObj(WCharP foundName, ModelId* modelId,
 int qvCell_findCellWithWildcards(WCharP foundName, ModelId* modelId, WCharCP pattern, DgnFileP* library,
                                  DgnFileP firstLibrary, bool searchLists, bool cellsOnly,
                                  QVSTRING_WILDCARD_Level level) {
-  if (!pattern) return kError;
-  int status = kError;
-  auto search = [&](DgnFileP lib) {
-    status = qvCell_findCellWithWildcardsByDgnFileObj(foundName, modelId, pattern, lib, cellsOnly, level);
-    if (status == 0 && library) *library = lib;
-    return status == 0;
-  };
-  if (firstLibrary && search(firstLibrary)) return 0;
-  WChar active[QVCELL_PATH_SIZE];
-  if (qvCell_getActiveLibrary(active) == 0)
-    if (DgnFileP lib = mdlCell_getLibraryObject(active); lib && search(lib)) return 0;
-  if (!searchLists) return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!pattern) return kError;
+    int status = kError;
+    auto search = [&](DgnFileP lib) {
+      status = qvCell_findCellWithWildcardsByDgnFileObj(foundName, modelId, pattern, lib, cellsOnly, level);
+      if (status == 0 && library) *library = lib;
+      return status == 0;
+    };
+    if (firstLibrary && search(firstLibrary)) return 0;
+    WChar active[QVCELL_PATH_SIZE];
+    if (qvCell_getActiveLibrary(active) == 0)
+      if (DgnFileP lib = mdlCell_getLibraryObject(active); lib && search(lib)) return 0;
+    if (!searchLists) return status;
 
-  // The entries of MS_CELLLIST, then those of MS_BLOCKLIST (an unset variable has none).
-  std::u16string cells, blocks;
-  expandedVar(cells, u"MS_CELLLIST");
-  expandedVar(blocks, u"MS_BLOCKLIST");
-  std::vector<std::u16string> entries = listEntries(cells.c_str()), blockEntries = listEntries(blocks.c_str());
-  entries.insert(entries.end(), blockEntries.begin(), blockEntries.end());
-  for (std::u16string const& entry : entries) {
-    for (std::u16string const& path : entryFiles(entry)) {
-      if (!qvFile_getInfo(path.c_str(), nullptr) || !qvFile_validDesignFile(path.c_str(), 0, true)) continue;
-      DgnFileP lib = mdlCell_getLibraryObject(path.c_str());
-      if (lib && search(lib)) return 0;
+    // The entries of MS_CELLLIST, then those of MS_BLOCKLIST (an unset variable has none).
+    std::u16string cells, blocks;
+    expandedVar(cells, u"MS_CELLLIST");
+    expandedVar(blocks, u"MS_BLOCKLIST");
+    std::vector<std::u16string> entries = listEntries(cells.c_str()), blockEntries = listEntries(blocks.c_str());
+    entries.insert(entries.end(), blockEntries.begin(), blockEntries.end());
+    for (std::u16string const& entry : entries) {
+      for (std::u16string const& path : entryFiles(entry)) {
+        if (!qvFile_getInfo(path.c_str(), nullptr) || !qvFile_validDesignFile(path.c_str(), 0, true)) continue;
+        DgnFileP lib = mdlCell_getLibraryObject(path.c_str());
+        if (lib && search(lib)) return 0;
+      }
     }
-  }
-  return status;
+    return status;
+  });
 }
 
 int qvCell_findCellWithWildcardsA(char* foundName, ModelId* modelId, const char* pattern, DgnFileP* library,
                                   DgnFileP firstLibrary, bool searchLists, bool cellsOnly,
                                   QVSTRING_WILDCARD_Level level) {
-  if (!pattern) return kError;
-  std::vector<WChar> wide(std::char_traits<char>::length(pattern) + 1);
-  qvTChar_frommbs(wide.data(), pattern, wide.size());
-  WChar name[QVCELL_NAME_SIZE] = u"";
-  int s = qvCell_findCellWithWildcards(name, modelId, wide.data(), library, firstLibrary, searchLists, cellsOnly, level);
-  if (s == 0 && foundName) qvTChar_tombs(foundName, name, QVCELL_NAME_SIZE);
-  return s;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!pattern) return kError;
+    std::vector<WChar> wide(std::char_traits<char>::length(pattern) + 1);
+    qvTChar_frommbs(wide.data(), pattern, wide.size());
+    WChar name[QVCELL_NAME_SIZE] = u"";
+    int s = qvCell_findCellWithWildcards(name, modelId, wide.data(), library, firstLibrary, searchLists, cellsOnly, level);
+    if (s == 0 && foundName) qvTChar_tombs(foundName, name, QVCELL_NAME_SIZE);
+    return s;
+  });
 }
 
 int qvCell_findCellInStdLibs(WCharP libraryPath, WCharCP cellName) {
-  std::u16string list;
-  if (!cellName || !*cellName || !expandedVar(list, u"MS_CELLLIST")) return kError;
-  WCharP* tried = nullptr;
-  int triedCount = 0;
-  int status = kError;
-  for (std::u16string const& entry : listEntries(list.c_str())) {
-    for (std::u16string const& path : entryFiles(entry)) {
-      // The same library reached through two entries is attached once.
-      if (qvStringArray_findString(nullptr, path.c_str(), tried, triedCount, false)) continue;
-      qvStringArray_addString(path.c_str(), &tried, &triedCount);
-      if (qvCell_attachLibrary(nullptr, path.c_str(), nullptr, false, false) == 0 && qvCell_existsInLibrary(cellName)) {
-        copyPath(libraryPath, path.c_str());
-        status = 0;
-        break;
+  return rt::guarded<int>(kError, [&]() -> int {
+    std::u16string list;
+    if (!cellName || !*cellName || !expandedVar(list, u"MS_CELLLIST")) return kError;
+    WCharP* tried = nullptr;
+    int triedCount = 0;
+    int status = kError;
+    for (std::u16string const& entry : listEntries(list.c_str())) {
+      for (std::u16string const& path : entryFiles(entry)) {
+        // The same library reached through two entries is attached once.
+        if (qvStringArray_findString(nullptr, path.c_str(), tried, triedCount, false)) continue;
+        qvStringArray_addString(path.c_str(), &tried, &triedCount);
+        if (qvCell_attachLibrary(nullptr, path.c_str(), nullptr, false, false) == 0 && qvCell_existsInLibrary(cellName)) {
+          copyPath(libraryPath, path.c_str());
+          status = 0;
+          break;
+        }
       }
+      if (status == 0) break;
     }
-    if (status == 0) break;
-  }
-  qvStringArray_free(&tried, triedCount);
-  return status;
+    qvStringArray_free(&tried, triedCount);
+    return status;
+  });
 }
 
 int qvCell_findCellInLibraryList(WCharCP cellName, WCharCP libraryList, DgnFileP* library) {
-  if (!cellName || !libraryList) return kError;
-  int status = kError;
-  for (std::u16string const& entry : listEntries(libraryList)) {
-    WChar found[MAXFILELENGTH];
-    if (qvFile_find(found, entry.c_str(), u"MS_CELL", u".CEL") != 0) continue;
-    if (qvCell_attachLibrary(nullptr, found, nullptr, false, false) != 0) continue;
-    status = qvCell_findCell(cellName, library, 0);
-    // The first library that holds the cell ends the search and stays attached.
-    if (status == 0) break;
-  }
-  return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!cellName || !libraryList) return kError;
+    int status = kError;
+    for (std::u16string const& entry : listEntries(libraryList)) {
+      WChar found[MAXFILELENGTH];
+      if (qvFile_find(found, entry.c_str(), u"MS_CELL", u".CEL") != 0) continue;
+      if (qvCell_attachLibrary(nullptr, found, nullptr, false, false) != 0) continue;
+      status = qvCell_findCell(cellName, library, 0);
+      // The first library that holds the cell ends the search and stays attached.
+      if (status == 0) break;
+    }
+    return status;
+  });
 }
 
 // --- cell elements ------------------------------------------------------------------------------

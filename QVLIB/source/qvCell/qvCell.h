@@ -24,12 +24,13 @@
 #include "host/cell/mdlCell.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dialog/MessageBox.h"
 #include "qvString/qvStringMatch.h"
 
 inline constexpr int QVCELL_NAME_SIZE = 512;
 inline constexpr int QVCELL_PATH_SIZE = 256;
 // The message box of the attach warning.
-inline constexpr int QVCELL_WARNING_DIALOG = -119;
+inline constexpr int QVCELL_WARNING_DIALOG = DIALOGID_MsgBox;
 
 extern "C" {
 

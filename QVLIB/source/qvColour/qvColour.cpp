@@ -6,6 +6,7 @@
 
 #include "host/color/mdlColor.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -90,25 +91,27 @@ int qvImage_setPlanarColourMapForGreyScale(UInt8* red, UInt8* green, UInt8* blue
 
 bool qvImage_compareColourTables(RgbColorDef const* tableA, int countA, RgbColorDef const* tableB, int countB,
                                  WCharP list, int* count) {
-  if (list) list[0] = 0;
-  if (count) *count = 0;
-  if (countA < countB) return false;
-  if (countB > 0 && (!tableA || !tableB)) return false;
-  std::u16string text;
-  int differences = 0;
-  for (int i = 0; i < countB; i++) {
-    if (sameEntry(tableA[i], tableB[i])) continue;
-    differences++;
-    char16_t item[16];
-    int length = rt_swprintf(item, 16, text.empty() ? u"%ld" : u",%ld", Int32(i));
-    if (length > 0 && text.size() + size_t(length) <= kListMaxChars) text.append(item, size_t(length));
-  }
-  if (list) {
-    text.copy(list, text.size());
-    list[text.size()] = 0;
-  }
-  if (count) *count = differences;
-  return differences == 0;
+  return rt::guarded<bool>(false, [&]() -> bool {
+    if (list) list[0] = 0;
+    if (count) *count = 0;
+    if (countA < countB) return false;
+    if (countB > 0 && (!tableA || !tableB)) return false;
+    std::u16string text;
+    int differences = 0;
+    for (int i = 0; i < countB; i++) {
+      if (sameEntry(tableA[i], tableB[i])) continue;
+      differences++;
+      char16_t item[16];
+      int length = rt_swprintf(item, 16, text.empty() ? u"%ld" : u",%ld", Int32(i));
+      if (length > 0 && text.size() + size_t(length) <= kListMaxChars) text.append(item, size_t(length));
+    }
+    if (list) {
+      text.copy(list, text.size());
+      list[text.size()] = 0;
+    }
+    if (count) *count = differences;
+    return differences == 0;
+  });
 }
 
 }  // extern "C"

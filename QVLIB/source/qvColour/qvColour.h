@@ -14,8 +14,9 @@
 
 #include "host/dgn/DgnTypes.h"
 #include "host/image/mdlImage.h"
+#include "qvStatus/qvStatus.h"
 
-#define QVCOLOUR_ERROR 0x8000
+#define QVCOLOUR_ERROR qv::kError
 // Characters of the index list of a colour-table comparison (terminator included).
 #define QVIMAGE_DIFF_LIST_CHARS 512
 

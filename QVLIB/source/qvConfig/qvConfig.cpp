@@ -17,9 +17,11 @@
 #include "host/text/HostConvert.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/rt_files.h"
 #include "qvConfig/qvConfigInternal.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
@@ -30,7 +32,7 @@ namespace {
 using qvConfigImpl::copyOutNarrow;
 using qvConfigImpl::widen;
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kPathLimit = MAXFILELENGTH - 1;  // a full-path buffer, plus-one
 constexpr size_t kIntegerTextLimit = 63;
 constexpr size_t kEnvValueLimit = 512;
@@ -144,14 +146,16 @@ extern "C" {
 // --- reading one variable -----------------------------------------------------------------------
 
 WCharP qvConfig_getExpandedCfgVar(WCharCP nameOrExpression) {
-  if (!nameOrExpression) return nullptr;
-  WString value;
-  if (qvConfig_stringHasMacro(nameOrExpression)) {
-    if (msMacro_expandMacroExpression(&value, nameOrExpression, true, false) != 0) return nullptr;
-  } else if (mdlSystem_getCfgVar(&value, nameOrExpression) != 0) {
-    return nullptr;
-  }
-  return copyToHost(value.str());
+  return rt::guarded<WCharP>(nullptr, [&]() -> WCharP {
+    if (!nameOrExpression) return nullptr;
+    WString value;
+    if (qvConfig_stringHasMacro(nameOrExpression)) {
+      if (msMacro_expandMacroExpression(&value, nameOrExpression, true, false) != 0) return nullptr;
+    } else if (mdlSystem_getCfgVar(&value, nameOrExpression) != 0) {
+      return nullptr;
+    }
+    return copyToHost(value.str());
+  });
 }
 
 int qvConfig_getString(WCharCP name, WCharP out, size_t limit) {
@@ -167,13 +171,15 @@ int qvConfig_getStringW(WCharCP name, WCharP out, size_t limit) {
 }
 
 int qvConfig_getStringA(const char* name, char* out, size_t limit) {
-  if (!name) return kError;
-  std::u16string wideName = widen(name);
-  WCharP value = qvConfig_getExpandedCfgVar(wideName.c_str());
-  if (!value) return kError;
-  if (out) copyOutNarrow(out, value, limit);
-  qvConfig_free(value);
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!name) return kError;
+    std::u16string wideName = widen(name);
+    WCharP value = qvConfig_getExpandedCfgVar(wideName.c_str());
+    if (!value) return kError;
+    if (out) copyOutNarrow(out, value, limit);
+    qvConfig_free(value);
+    return 0;
+  });
 }
 
 int qvConfig_getStringExt(WCharCP name, WCharP out, size_t limit, WCharCP quotes) {
@@ -193,11 +199,13 @@ int qvConfig_getStringExt(WCharCP name, WCharP out, size_t limit, WCharCP quotes
 }
 
 int qvConfig_getStringDynamicP(WCharP* text, WCharCP name) {
-  if (!text || !name) return kError;
-  WString value;
-  int status = mdlSystem_getCfgVar(&value, name);
-  if (status != 0) return status;
-  return qvStringDynamic_add(text, value.c_str());
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!text || !name) return kError;
+    WString value;
+    int status = mdlSystem_getCfgVar(&value, name);
+    if (status != 0) return status;
+    return qvStringDynamic_add(text, value.c_str());
+  });
 }
 
 int qvConfig_getAndExpandN(WCharP out, WCharCP name, size_t limit) {
@@ -213,12 +221,14 @@ int qvConfig_getAndExpandN(WCharP out, WCharCP name, size_t limit) {
 }
 
 int qvConfig_getCfgVar(WCharP out, WCharCP name, size_t limit) {
-  if (!out || !name) return kError;
-  WString value;
-  int status = mdlSystem_getCfgVar(&value, name);
-  if (status != 0) return status;
-  qvString_copyN(out, value.c_str(), limit);
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || !name) return kError;
+    WString value;
+    int status = mdlSystem_getCfgVar(&value, name);
+    if (status != 0) return status;
+    qvString_copyN(out, value.c_str(), limit);
+    return 0;
+  });
 }
 
 int qvConfig_getEnv(WCharP out, WCharCP name, int32_t limit) {
@@ -326,38 +336,44 @@ bool qvConfig_stringHasMacro(WCharCP text) {
 }
 
 int qvConfig_expand(WCharP* result, WCharCP text) {
-  if (!result || !text) return kError;
-  *result = nullptr;
-  WString expanded;
-  int status = msMacro_expandMacroExpression(&expanded, text, true, false);
-  if (status != 0) return status;
-  *result = copyToHost(expanded.str());
-  return *result ? 0 : kError;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!result || !text) return kError;
+    *result = nullptr;
+    WString expanded;
+    int status = msMacro_expandMacroExpression(&expanded, text, true, false);
+    if (status != 0) return status;
+    *result = copyToHost(expanded.str());
+    return *result ? 0 : kError;
+  });
 }
 
 int qvConfig_expandN(WCharP out, WCharCP text, size_t limit) {
-  if (!out || !text) return kError;
-  WString expanded;
-  int status = msMacro_expandMacroExpression(&expanded, text, true, false);
-  if (status != 0) {
-    out[0] = 0;
-    return status;
-  }
-  qvString_copyN(out, expanded.c_str(), limit);
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || !text) return kError;
+    WString expanded;
+    int status = msMacro_expandMacroExpression(&expanded, text, true, false);
+    if (status != 0) {
+      out[0] = 0;
+      return status;
+    }
+    qvString_copyN(out, expanded.c_str(), limit);
+    return 0;
+  });
 }
 
 int qvConfig_expandNA(char* out, const char* text, size_t limit) {
-  if (!out || !text) return kError;
-  std::u16string wide = widen(text);
-  WString expanded;
-  int status = msMacro_expandMacroExpression(&expanded, wide.c_str(), true, false);
-  if (status != 0) {
-    if (limit > 0) out[0] = 0;
-    return status;
-  }
-  copyOutNarrow(out, expanded.c_str(), limit);
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || !text) return kError;
+    std::u16string wide = widen(text);
+    WString expanded;
+    int status = msMacro_expandMacroExpression(&expanded, wide.c_str(), true, false);
+    if (status != 0) {
+      if (limit > 0) out[0] = 0;
+      return status;
+    }
+    copyOutNarrow(out, expanded.c_str(), limit);
+    return 0;
+  });
 }
 
 int qvConfig_expandIfMacroN(WCharP out, WCharCP text, size_t limit) {
@@ -368,14 +384,16 @@ int qvConfig_expandIfMacroN(WCharP out, WCharCP text, size_t limit) {
 }
 
 WCharP qvConfig_extExpandCfgVarNoFmt(WCharCP text, bool expandParentheses) {
-  if (!text) return nullptr;
-  WString expanded;
-  if (msMacro_expandMacroExpression(&expanded, text, expandParentheses, false) == 0)
-    return copyToHost(expanded.str());
-  std::u16string working(rt::view(text));
-  substituteReferences(working, u"${", u'}');
-  if (expandParentheses) substituteReferences(working, u"$(", u')');
-  return copyToHost(working);
+  return rt::guarded<WCharP>(nullptr, [&]() -> WCharP {
+    if (!text) return nullptr;
+    WString expanded;
+    if (msMacro_expandMacroExpression(&expanded, text, expandParentheses, false) == 0)
+      return copyToHost(expanded.str());
+    std::u16string working(rt::view(text));
+    substituteReferences(working, u"${", u'}');
+    if (expandParentheses) substituteReferences(working, u"$(", u')');
+    return copyToHost(working);
+  });
 }
 
 WCharP qvConfig_getSafeExpandedCfgVar(WCharCP text) {
@@ -412,16 +430,18 @@ int qvConfig_rewriteCfgVarFile(WCharCP file, WCharCP name, WCharCP value) {
 }
 
 int qvConfig_setEnvDir(WCharCP name) {
-  if (!name || !*name) return kError;
-  WChar value[kEnvValueLimit + 1];
-  if (qvConfig_getString(name, value, kEnvValueLimit) != 0) return kError;
-  WString assignment;
-  assignment.Sprintf(u"%s=%s", name, value);
-  // The assignment as the locale's text of at most 1599 bytes, as the environment holds it.
-  char bytes[kEnvAssignmentBytes];
-  if (mdlCnv_convertUnicodeToMultibyte(assignment.c_str(), -1, bytes, kEnvAssignmentBytes) <= 0) return kError;
-  std::u16string stored = widen(bytes);
-  return rt_wputenv(stored.c_str()) == 0 ? 0 : kError;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!name || !*name) return kError;
+    WChar value[kEnvValueLimit + 1];
+    if (qvConfig_getString(name, value, kEnvValueLimit) != 0) return kError;
+    WString assignment;
+    assignment.Sprintf(u"%s=%s", name, value);
+    // The assignment as the locale's text of at most 1599 bytes, as the environment holds it.
+    char bytes[kEnvAssignmentBytes];
+    if (mdlCnv_convertUnicodeToMultibyte(assignment.c_str(), -1, bytes, kEnvAssignmentBytes) <= 0) return kError;
+    std::u16string stored = widen(bytes);
+    return rt_wputenv(stored.c_str()) == 0 ? 0 : kError;
+  });
 }
 
 void qvConfig_free(WCharP text) {

@@ -21,6 +21,7 @@
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvTextFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
@@ -31,9 +32,9 @@ namespace {
 using qvConfigImpl::copyOutNarrow;
 using qvConfigImpl::widen;
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kPathLimit = MAXFILELENGTH - 1;
-constexpr int kUnsetDialog = -97;
+constexpr int kUnsetDialog = DIALOGID_MsgBoxLarge;
 constexpr int kUnsetIcon = 3;  // warning
 constexpr const char16_t* kUnsetMessage =
     u"The configuration variable '%s' has not been set. Please check your Workspace Configuration.";

@@ -30,12 +30,6 @@ constexpr size_t kConnectChars = 2047;
 constexpr size_t kEntryChars = 255;
 constexpr size_t kActiveChars = 256;
 
-constexpr int kBoxWarning = -120;
-constexpr int kBoxAttachFailed = -119;
-constexpr int kBoxAskOkCancel = -100;
-constexpr int kBoxAskConvert = -112;
-constexpr int kBoxTableFailed = -97;
-
 constexpr char16_t kFileDSNVariable[] = u"_QUORVEX_FILEDSN_DIR";
 constexpr char16_t kNotFoundFormat[] =
     u"WARNING: The requested File DSN: \n '%s'\ncould not be located in the defined search path:\n\n '%s'.\n\n"
@@ -124,17 +118,17 @@ bool accessCheckPasses(std::u16string& path, WCharCP searchPath) {
     WChar dbq[MAXFILELENGTH] = u"";
     if (qvDB_getKeyValueFromFileDSN(dbq, u"DBQ", path.c_str(), MAXFILELENGTH, false) == 0 && !qvFile_exists(dbq)) {
       std::u16string text = format(kMissingDatabaseFormat, path, dbq);
-      return qvDialog_openMessageBox(kBoxAskOkCancel, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
+      return qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
     }
     return true;
   }
   if (newer) {
     std::u16string text = std::u16string(kAceMissingText) + kReleaseNotesAddress;
-    return qvDialog_openMessageBox(kBoxAskOkCancel, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
+    return qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
   }
   if (ace) {
     // Only a converted copy that the user chose and that was written goes on to the attach.
-    if (qvDialog_openMessageBox(kBoxAskConvert, kJetAskText, MessageBoxIconType_Question) != ACTIONBUTTON_OK) return false;
+    if (qvDialog_openMessageBox(DIALOGID_MsgBoxConfirm, kJetAskText, MessageBoxIconType_Question) != ACTIONBUTTON_OK) return false;
     bool goOn = false;
     WChar converted[MAXFILELENGTH] = u"", connect[MAXFILELENGTH + 8] = u"";
     if (qvDB_rewriteFileDSNDriver(&goOn, converted, path.c_str(), connect, searchPath, kNewerAccessDriver) != 0 ||
@@ -144,7 +138,7 @@ bool accessCheckPasses(std::u16string& path, WCharCP searchPath) {
     return true;
   }
   std::u16string text = std::u16string(kJetOnlyText) + kReleaseNotesAddress;
-  return qvDialog_openMessageBox(kBoxWarning, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
+  return qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, text.c_str(), MessageBoxIconType_Warning) != ACTIONBUTTON_CANCEL;
 }
 
 // The attached database's base name; empty when not attached.
@@ -282,7 +276,7 @@ int qvDB_attachDatabase(WCharCP name, WCharCP searchPath) {
     if (searchPath && *searchPath) {
       WChar found[MAXFILELENGTH] = u"";
       if (qvDB_findFileDSN(found, name, searchPath) != 0) {
-        qvDialog_openMessageBoxV(kBoxWarning, MessageBoxIconType_Warning, kNotFoundFormat, name, searchPath,
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, kNotFoundFormat, name, searchPath,
                                  kFileDSNVariable);
         return kError;
       }
@@ -297,7 +291,7 @@ int qvDB_attachDatabase(WCharCP name, WCharCP searchPath) {
   const std::u16string prefix = n.empty() ? std::u16string(kNoNameText) : format(kAttachFailedFormat, qvdb::maskPasswords(n));
   std::u16string text = errorText(prefix, status);
   text.resize(std::min(text.size(), kShowChars));
-  qvDialog_openMessageBox(kBoxAttachFailed, text.c_str(), MessageBoxIconType_Warning);
+  qvDialog_openMessageBox(DIALOGID_MsgBox, text.c_str(), MessageBoxIconType_Warning);
   return status;
 }
 
@@ -535,7 +529,7 @@ int qvDB_showError(WCharCP prefix, int code) {
   if (!prefix) return 0;
   WChar text[kShowChars + 1];
   qvDB_getErrorText(text, prefix, kShowChars, code);
-  qvDialog_openMessageBox(kBoxWarning, text, MessageBoxIconType_Warning);
+  qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, text, MessageBoxIconType_Warning);
   return 0;
 }
 
@@ -545,7 +539,7 @@ int qvStringList_createFromDBTable(StringListP list, WCharCP filter, WCharCP tab
   if (!list || !table) return kError;
   MS_sqlda d{};
   if (int status = qvDB_describeTable(&d, table)) {
-    qvDialog_openMessageBoxV(kBoxTableFailed, MessageBoxIconType_Critical, kTableFailedFormat, table);
+    qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Critical, kTableFailedFormat, table);
     return status;
   }
   const bool filtered = filter && *filter;

@@ -14,10 +14,11 @@
 #include <string_view>
 
 #include "host/text/HostTypes.h"
+#include "qvStatus/qvStatus.h"
 
 namespace qvdb {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kMaxIdentifier = 128;
 
 // A name that may become part of a statement: 1 to 128 characters, each a letter or digit (any

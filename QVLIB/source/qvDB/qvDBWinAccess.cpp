@@ -43,7 +43,7 @@ constexpr char16_t kDsnKey[] = u"Software\\ODBC\\ODBC.INI\\ODBC File DSN";
 constexpr char16_t kDsnValue[] = u"DefaultDSNDir";
 constexpr size_t kDsnValueBytes = 512;
 constexpr char16_t kAdministratorCaption[] = u"Quorvex";
-constexpr int kOkBox = -119;
+constexpr int kOkBox = DIALOGID_MsgBox;
 
 // The whole text of a template file DSN, read in pieces of at most 99 characters; false when it
 // cannot be opened.

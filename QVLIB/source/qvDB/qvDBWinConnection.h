@@ -107,8 +107,4 @@ class RowInserter {
   CDBStatement m_prepared;
 };
 
-// Writes "SQL ... syntax: <statement>\n" style lines to the debug output (standard error, when
-// QV_DEBUG_OUTPUT is set in the environment).
-void debugOutput(std::u16string_view text);
-
 }  // namespace qvdb

@@ -14,6 +14,7 @@
 
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
+#include "platform/win/win_system.h"
 #include "qvDB/qvDBSql.h"
 #include "qvDB/qvDBWin.h"
 #include "qvDB/qvDBWinConnection.h"
@@ -337,12 +338,6 @@ int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
   return 0;
 }
 
-void debugOutput(std::u16string_view text) {
-  const char* on = std::getenv("QV_DEBUG_OUTPUT");
-  if (!on || !*on) return;
-  std::fputs(toLocale(text).c_str(), stderr);
-}
-
 }  // namespace qvdb
 
 // --- exports -------------------------------------------------------------------------------------
@@ -355,7 +350,7 @@ int qvDBWin_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharCP 
     copyFiled(errorText, kError);
     return kError;
   }
-  qvdb::debugOutput(u"SQL Create syntax: " + sql + u"\n");
+  win_outputDebugString((u"SQL Create syntax: " + sql + u"\n").c_str());
   int status = execute(sql);
   if (status) copyFiled(errorText, status);
   return status;
@@ -477,7 +472,7 @@ int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP m
     if (columns.empty()) continue;
     status = inserter.Insert(columns);
     if (status) {
-      qvdb::debugOutput(u"SQL Insert syntax: " + inserter.Statement() + u"\n");
+      win_outputDebugString((u"SQL Insert syntax: " + inserter.Statement() + u"\n").c_str());
       report(errorText, format1(u"Error:  Couldn't insert into the table '%s'", table), inserter.Statement().c_str(), status);
     }
   }

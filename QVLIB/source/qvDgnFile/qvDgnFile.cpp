@@ -5,11 +5,13 @@
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kDefaultAccuracy = 4;
 
 // Linear precision codes and the decimals they stand for: code - base for codes in [low, high].
@@ -88,7 +90,7 @@ extern "C" double qvDgnFile_getUnitsByModel(DgnModelRefP model) {
 namespace {
 
 constexpr int kGraphicSection = 4;
-constexpr int kInvalidCellLibraryBox = -97;
+constexpr int kInvalidCellLibraryBox = DIALOGID_MsgBoxLarge;
 constexpr WCharCP kInvalidCellLibrary = u"This file is not a valid MicroStation v8 cell library";
 
 // The iterator options of each reference iteration type; any other type takes the last row.
@@ -408,12 +410,14 @@ int qvDgnFile_iterateDgnLibsV(QVDgnFile_DgnLibFunc callback, int options, ...) {
 }
 
 bool qvDgnFile_isDgnLibLoaded(WCharCP fileName) {
-  if (!fileName || !fileName[0]) return false;
-  std::u16string wanted = nameAndExtension(fileName);
-  auto same = [](DgnModelRefP, WCharCP libraryFile, void* arg) {
-    return nameAndExtension(libraryFile) == *static_cast<std::u16string*>(arg) ? 1 : 0;
-  };
-  return mdlDgnLib_iterate(same, DGNLIB_ITERATE_Levels | DGNLIB_ITERATE_All, &wanted) == 1;
+  return rt::guarded<bool>(false, [&]() -> bool {
+    if (!fileName || !fileName[0]) return false;
+    std::u16string wanted = nameAndExtension(fileName);
+    auto same = [](DgnModelRefP, WCharCP libraryFile, void* arg) {
+      return nameAndExtension(libraryFile) == *static_cast<std::u16string*>(arg) ? 1 : 0;
+    };
+    return mdlDgnLib_iterate(same, DGNLIB_ITERATE_Levels | DGNLIB_ITERATE_All, &wanted) == 1;
+  });
 }
 
 double qvDgnFile_getUorsByModelRef(DgnModelRefP model) { return model ? mdlModelRef_getUorPerMaster(model) : 0; }

@@ -10,8 +10,10 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringMatch.h"
 #include "qvString/qvStringToken.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WCharCP kDefaultSeparator = u", ";
 constexpr size_t kSeparatorMax = 7;
 constexpr size_t kDisplayMemberMax = QVDGNFILE_DISPLAYNAME_SIZE - 1;
@@ -82,96 +84,108 @@ extern "C" {
 
 int qvDgnFile_buildDisplayName(WCharP out, WCharCP file, WCharCP model, WCharCP logical, WCharCP separator,
                                bool fullPath) {
-  if (!out || !file) return 0;
-  std::u16string sep = separator ? std::u16string(separator).substr(0, kSeparatorMax) : kDefaultSeparator;
-  std::u16string text = fullPath ? std::u16string(file) : PathParts(file).nameAndExtension();
-  bool hasModel = model && model[0];
-  if (hasModel && logical && logical[0])
-    text = std::u16string(logical) + sep + text + sep + model;
-  else if (hasModel)
-    text += sep + model;
-  copyInto(out, text, QVDGNFILE_DISPLAYNAME_SIZE);
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || !file) return 0;
+    std::u16string sep = separator ? std::u16string(separator).substr(0, kSeparatorMax) : kDefaultSeparator;
+    std::u16string text = fullPath ? std::u16string(file) : PathParts(file).nameAndExtension();
+    bool hasModel = model && model[0];
+    if (hasModel && logical && logical[0])
+      text = std::u16string(logical) + sep + text + sep + model;
+    else if (hasModel)
+      text += sep + model;
+    copyInto(out, text, QVDGNFILE_DISPLAYNAME_SIZE);
+    return 0;
+  });
 }
 
 int qvDgnFile_parseDisplayName(WCharCP text, WCharP file, WCharP model, WCharP logical) {
-  for (WCharP out : {file, model, logical})
-    if (out) out[0] = 0;
-  if (!text || !text[0]) return kError;
-  std::u16string parts[3];
-  int count = 0;
-  // Blanks after the last member make no member of their own.
-  std::u16string body = trimmed(text);
-  forEachToken(body.c_str(), u",", nullptr, kDisplayMemberMax, [&](std::u16string const& member) {
-    parts[count++] = member;
-    return count < 3;
+  return rt::guarded<int>(kError, [&]() -> int {
+    for (WCharP out : {file, model, logical})
+      if (out) out[0] = 0;
+    if (!text || !text[0]) return kError;
+    std::u16string parts[3];
+    int count = 0;
+    // Blanks after the last member make no member of their own.
+    std::u16string body = trimmed(text);
+    forEachToken(body.c_str(), u",", nullptr, kDisplayMemberMax, [&](std::u16string const& member) {
+      parts[count++] = member;
+      return count < 3;
+    });
+    if (count == 1) {
+      copyInto(file, parts[0], QVDGNFILE_FILE_SIZE);
+    } else if (count == 2) {
+      copyInto(file, parts[0], QVDGNFILE_FILE_SIZE);
+      copyInto(model, parts[1], QVDGNFILE_NAME_SIZE);
+    } else if (count == 3) {
+      copyInto(logical, parts[0], QVDGNFILE_LOGICAL_SIZE);
+      copyInto(file, parts[1], QVDGNFILE_FILE_SIZE);
+      copyInto(model, parts[2], QVDGNFILE_NAME_SIZE);
+    }
+    return count > 0 ? 0 : kError;
   });
-  if (count == 1) {
-    copyInto(file, parts[0], QVDGNFILE_FILE_SIZE);
-  } else if (count == 2) {
-    copyInto(file, parts[0], QVDGNFILE_FILE_SIZE);
-    copyInto(model, parts[1], QVDGNFILE_NAME_SIZE);
-  } else if (count == 3) {
-    copyInto(logical, parts[0], QVDGNFILE_LOGICAL_SIZE);
-    copyInto(file, parts[1], QVDGNFILE_FILE_SIZE);
-    copyInto(model, parts[2], QVDGNFILE_NAME_SIZE);
-  }
-  return count > 0 ? 0 : kError;
 }
 
 int qvDgnFile_splitFileNameModelName(WCharCP text, WCharP file, WCharP model) {
-  if (!text) return kError;
-  std::u16string all(text);
-  size_t comma = all.find(u',');
-  if (comma == std::u16string::npos) {
-    copyInto(file, trimmed(all), QVDGNFILE_FILE_SIZE);
-    if (model) model[0] = 0;
-  } else {
-    copyInto(file, trimmed(all.substr(0, comma)), QVDGNFILE_FILE_SIZE);
-    copyInto(model, trimmed(all.substr(comma + 1)), QVDGNFILE_NAME_SIZE);
-  }
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!text) return kError;
+    std::u16string all(text);
+    size_t comma = all.find(u',');
+    if (comma == std::u16string::npos) {
+      copyInto(file, trimmed(all), QVDGNFILE_FILE_SIZE);
+      if (model) model[0] = 0;
+    } else {
+      copyInto(file, trimmed(all.substr(0, comma)), QVDGNFILE_FILE_SIZE);
+      copyInto(model, trimmed(all.substr(comma + 1)), QVDGNFILE_NAME_SIZE);
+    }
+    return 0;
+  });
 }
 
 int qvDgnFile_getFileNameFromModel(WCharP file, DgnModelRefP model) {
-  if (!file || !model) return kError;
-  if (!mdlModelRef_isReference(model)) {
-    DgnFileP dgnFile = mdlModelRef_getDgnFile(model);
-    return dgnFile ? mdlDgnFile_getFileName(dgnFile, file, QVDGNFILE_FILE_SIZE) : kError;
-  }
-  // The name the attachment was made with, else where the file was found, else its full name.
-  int status = kError;
-  std::u16string name;
-  for (int parameter : {REFERENCE_FILENAME, REFERENCE_FOUNDFILENAME, REFERENCE_FULLFILENAME}) {
-    status = referenceString(&name, parameter, model, QVDGNFILE_FILE_SIZE);
-    if (status == 0 && !name.empty()) break;
-  }
-  copyInto(file, name, QVDGNFILE_FILE_SIZE);
-  return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!file || !model) return kError;
+    if (!mdlModelRef_isReference(model)) {
+      DgnFileP dgnFile = mdlModelRef_getDgnFile(model);
+      return dgnFile ? mdlDgnFile_getFileName(dgnFile, file, QVDGNFILE_FILE_SIZE) : kError;
+    }
+    // The name the attachment was made with, else where the file was found, else its full name.
+    int status = kError;
+    std::u16string name;
+    for (int parameter : {REFERENCE_FILENAME, REFERENCE_FOUNDFILENAME, REFERENCE_FULLFILENAME}) {
+      status = referenceString(&name, parameter, model, QVDGNFILE_FILE_SIZE);
+      if (status == 0 && !name.empty()) break;
+    }
+    copyInto(file, name, QVDGNFILE_FILE_SIZE);
+    return status;
+  });
 }
 
 int qvDgnFile_getFileNameAndModelName(WCharP file, WCharP modelName, DgnModelRefP model) {
-  int status = file ? qvDgnFile_getFileNameFromModel(file, model) : 0;
-  if (!modelName) return status;
-  modelName[0] = 0;
-  if (!model) return kError;
-  if (mdlModelRef_getModelName(model, modelName, QVDGNFILE_NAME_SIZE) != 0) {
+  return rt::guarded<int>(kError, [&]() -> int {
+    int status = file ? qvDgnFile_getFileNameFromModel(file, model) : 0;
+    if (!modelName) return status;
     modelName[0] = 0;
-    std::u16string attached;
-    if (mdlModelRef_isReference(model) && referenceString(&attached, REFERENCE_MODELNAME, model, QVDGNFILE_NAME_SIZE) == 0)
-      copyInto(modelName, attached, QVDGNFILE_NAME_SIZE);
-  }
-  return 0;
+    if (!model) return kError;
+    if (mdlModelRef_getModelName(model, modelName, QVDGNFILE_NAME_SIZE) != 0) {
+      modelName[0] = 0;
+      std::u16string attached;
+      if (mdlModelRef_isReference(model) && referenceString(&attached, REFERENCE_MODELNAME, model, QVDGNFILE_NAME_SIZE) == 0)
+        copyInto(modelName, attached, QVDGNFILE_NAME_SIZE);
+    }
+    return 0;
+  });
 }
 
 int qvDgnFile_getDisplayName(WCharP out, DgnModelRefP model, bool fullPath, bool withLogical) {
-  if (!out || !model) return kError;
-  WChar file[QVDGNFILE_FILE_SIZE] = u"", modelName[QVDGNFILE_NAME_SIZE] = u"";
-  if (qvDgnFile_getFileNameAndModelName(file, modelName, model) != 0) return kError;
-  std::u16string logical;
-  if (withLogical && mdlModelRef_isReference(model))
-    referenceString(&logical, REFERENCE_LOGICAL, model, QVDGNFILE_FILE_SIZE + 1);
-  return qvDgnFile_buildDisplayName(out, file, modelName, logical.c_str(), nullptr, fullPath);
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || !model) return kError;
+    WChar file[QVDGNFILE_FILE_SIZE] = u"", modelName[QVDGNFILE_NAME_SIZE] = u"";
+    if (qvDgnFile_getFileNameAndModelName(file, modelName, model) != 0) return kError;
+    std::u16string logical;
+    if (withLogical && mdlModelRef_isReference(model))
+      referenceString(&logical, REFERENCE_LOGICAL, model, QVDGNFILE_FILE_SIZE + 1);
+    return qvDgnFile_buildDisplayName(out, file, modelName, logical.c_str(), nullptr, fullPath);
+  });
 }
 
 int qvDgnFile_getFileNameFromDgnFileObjP(WCharP file, DgnFileP dgnFile) {
@@ -181,28 +195,32 @@ int qvDgnFile_getFileNameFromDgnFileObjP(WCharP file, DgnFileP dgnFile) {
 }
 
 int qvDgnFile_getActiveDgnName(WCharP out, bool fullPath) {
-  if (!out) return kError;
-  WChar full[QVDGNFILE_FILE_SIZE] = u"";
-  DgnFileP active = mdlSystem_getActiveDgnFile();
-  if (!active) {
-    out[0] = 0;
-    return kError;
-  }
-  mdlDgnFile_getFileName(active, full, QVDGNFILE_FILE_SIZE);
-  copyInto(out, fullPath ? std::u16string(full) : PathParts(full).nameAndExtension(), QVDGNFILE_FILE_SIZE);
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out) return kError;
+    WChar full[QVDGNFILE_FILE_SIZE] = u"";
+    DgnFileP active = mdlSystem_getActiveDgnFile();
+    if (!active) {
+      out[0] = 0;
+      return kError;
+    }
+    mdlDgnFile_getFileName(active, full, QVDGNFILE_FILE_SIZE);
+    copyInto(out, fullPath ? std::u16string(full) : PathParts(full).nameAndExtension(), QVDGNFILE_FILE_SIZE);
+    return 0;
+  });
 }
 
 int qvDgnFile_getModelNameBySlot(WCharP out, DgnModelRefP model) {
-  if (!out || !model) return kError;
-  if (!mdlModelRef_isReference(model)) {
-    copyInto(out, u"the master model", QVDGNFILE_DISPLAYNAME_SIZE);
-    return 0;
-  }
-  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = u"";
-  int status = mdlModelRef_getDisplayName(model, display, QVDGNFILE_DISPLAYNAME_SIZE, kDefaultSeparator);
-  if (status == 0) copyInto(out, u"reference model '" + std::u16string(display) + u"'", QVDGNFILE_DISPLAYNAME_SIZE);
-  return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || !model) return kError;
+    if (!mdlModelRef_isReference(model)) {
+      copyInto(out, u"the master model", QVDGNFILE_DISPLAYNAME_SIZE);
+      return 0;
+    }
+    WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = u"";
+    int status = mdlModelRef_getDisplayName(model, display, QVDGNFILE_DISPLAYNAME_SIZE, kDefaultSeparator);
+    if (status == 0) copyInto(out, u"reference model '" + std::u16string(display) + u"'", QVDGNFILE_DISPLAYNAME_SIZE);
+    return status;
+  });
 }
 
 int qvDgnFile_getModelDescription(WCharP out, DgnModelRefP model) {
@@ -214,34 +232,36 @@ int qvDgnFile_getModelDescription(WCharP out, DgnModelRefP model) {
 }
 
 bool qvDgnFile_isFileNameModelNameInList(WCharCP text, WCharCP list, QVSTRING_WILDCARD_Level level) {
-  if (!text || !list) return false;
-  WChar fileBuffer[QVDGNFILE_FILE_SIZE], modelBuffer[QVDGNFILE_NAME_SIZE];
-  qvDgnFile_splitFileNameModelName(text, fileBuffer, modelBuffer);
-  std::u16string file(fileBuffer), model(modelBuffer);
-  bool textHasModel = qvTChar_strchr(text, u',') != nullptr;
-  PathParts parts(fileBuffer);
-  bool fullLocalPath = parts.device.size() == 2 && !parts.directory.empty() && !parts.name.empty();
-  // A file that is no full local path but holds a ":" (a URL or a document-store name) is matched
-  // by its name and extension alone.
-  std::u16string fileForPlainEntries =
-      !fullLocalPath && file.find(u':') != std::u16string::npos ? parts.nameAndExtension() : file;
+  return rt::guarded<bool>(false, [&]() -> bool {
+    if (!text || !list) return false;
+    WChar fileBuffer[QVDGNFILE_FILE_SIZE], modelBuffer[QVDGNFILE_NAME_SIZE];
+    qvDgnFile_splitFileNameModelName(text, fileBuffer, modelBuffer);
+    std::u16string file(fileBuffer), model(modelBuffer);
+    bool textHasModel = qvTChar_strchr(text, u',') != nullptr;
+    PathParts parts(fileBuffer);
+    bool fullLocalPath = parts.device.size() == 2 && !parts.directory.empty() && !parts.name.empty();
+    // A file that is no full local path but holds a ":" (a URL or a document-store name) is matched
+    // by its name and extension alone.
+    std::u16string fileForPlainEntries =
+        !fullLocalPath && file.find(u':') != std::u16string::npos ? parts.nameAndExtension() : file;
 
-  bool found = false;
-  forEachToken(list, u";", u"\"", kListEntryMax, [&](std::u16string const& entry) {
-    size_t comma = entry.find(u',');
-    if (comma == std::u16string::npos) {
-      found = !entry.empty() && matches(entry, fileForPlainEntries, level);
-    } else {
-      std::u16string entryFile = trimmed(entry.substr(0, comma)).substr(0, kListEntryMax);
-      std::u16string entryModel = trimmed(entry.substr(comma + 1)).substr(0, kListEntryMax);
-      if (!textHasModel)
-        found = matches(entryFile, file, level) && qvStringMatch_cmpNoCase(entryModel.c_str(), u"Default") == 0;
-      else
-        found = matches(entryModel, model, level) && (entryFile.empty() || matches(entryFile, file, level));
-    }
-    return !found;
+    bool found = false;
+    forEachToken(list, u";", u"\"", kListEntryMax, [&](std::u16string const& entry) {
+      size_t comma = entry.find(u',');
+      if (comma == std::u16string::npos) {
+        found = !entry.empty() && matches(entry, fileForPlainEntries, level);
+      } else {
+        std::u16string entryFile = trimmed(entry.substr(0, comma)).substr(0, kListEntryMax);
+        std::u16string entryModel = trimmed(entry.substr(comma + 1)).substr(0, kListEntryMax);
+        if (!textHasModel)
+          found = matches(entryFile, file, level) && qvStringMatch_cmpNoCase(entryModel.c_str(), u"Default") == 0;
+        else
+          found = matches(entryModel, model, level) && (entryFile.empty() || matches(entryFile, file, level));
+      }
+      return !found;
+    });
+    return found;
   });
-  return found;
 }
 
 bool qvDgnFile_isActive(WCharCP file, WCharCP model) {

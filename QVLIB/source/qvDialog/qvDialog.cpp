@@ -16,13 +16,14 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
 
 constexpr size_t kLocalChars = 511;  // plus the terminator
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kModeRemember = FILEOPEN_MODE_SaveRemembered;  // 4128
 constexpr int kModePlain = FILEOPEN_MODE_Open;               // 16
 constexpr char16_t kFolderListTitle[] = u"Directory";

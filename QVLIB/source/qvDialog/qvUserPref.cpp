@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "host/dialog/UserPrefs.h"
+#include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr uint32_t kIntSize = 4;
 
 // The user-preference file open for the time of one call.
@@ -94,24 +96,26 @@ int qvUserPref_LoadStringUserPrefResource(char* buffer, int size, int resourceId
 }
 
 int qvUserPref_SaveStringUserPrefResource(const char* text, int size, int resourceId) {
-  if (!text || size <= 0) return kError;
-  PrefFile file(USERPREF_OPEN_ReadWrite);
-  if (!file.isOpen()) return kError;
-  const size_t room = static_cast<size_t>(size);
-  const size_t length = strnlen(text, room);
-  const size_t used = length < room ? length + 1 : room;  // the text with its terminator
-  {
-    Loaded resource(file.handle(), RTYPE_Chr, resourceId);
-    if (resource.data() && used <= resource.size()) {
-      std::memcpy(resource.data(), text, used);
-      return mdlResource_write(resource.data());
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!text || size <= 0) return kError;
+    PrefFile file(USERPREF_OPEN_ReadWrite);
+    if (!file.isOpen()) return kError;
+    const size_t room = static_cast<size_t>(size);
+    const size_t length = strnlen(text, room);
+    const size_t used = length < room ? length + 1 : room;  // the text with its terminator
+    {
+      Loaded resource(file.handle(), RTYPE_Chr, resourceId);
+      if (resource.data() && used <= resource.size()) {
+        std::memcpy(resource.data(), text, used);
+        return mdlResource_write(resource.data());
+      }
     }
-  }
-  // Never read past the caller's text: the rest of the new resource is zeros.
-  std::vector<char> bytes(room, '\0');
-  std::memcpy(bytes.data(), text, used);
-  mdlResource_delete(file.handle(), RTYPE_Chr, resourceId);
-  return mdlResource_add(file.handle(), RTYPE_Chr, resourceId, bytes.data(), static_cast<uint32_t>(room));
+    // Never read past the caller's text: the rest of the new resource is zeros.
+    std::vector<char> bytes(room, '\0');
+    std::memcpy(bytes.data(), text, used);
+    mdlResource_delete(file.handle(), RTYPE_Chr, resourceId);
+    return mdlResource_add(file.handle(), RTYPE_Chr, resourceId, bytes.data(), static_cast<uint32_t>(room));
+  });
 }
 
 }  // extern "C"

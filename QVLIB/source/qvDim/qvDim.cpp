@@ -6,9 +6,11 @@
 // some operations are what callers were built against; they do their work regardless.
 #include "qvDim/qvDim.h"
 
+#include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDgnFile/qvDgnModel.h"
 #include "qvDimStyle/qvDimStyle.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/mdlLinkage.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 using P = DimStyleProp;
 
 DimensionStylePtr active() { return DimensionStyle::GetActive(); }
@@ -297,13 +299,15 @@ int qvDim_setActiveAnnotationScale(double scale, bool useStyleScale) {
 }
 
 int qvDim_getActiveTextStyle(WCharP name) {
-  DimensionStyleP s = qvDimStyle_getActive();
-  if (!s || !name) return kError;
-  Int32 id = 0;
-  if (s->GetIntegerProp(id, P::Text_TextStyleID_INTEGER) != 0 || id <= 0) return kError;
-  std::unique_ptr<DgnTextStyle> style = DgnTextStyle::GetById(UInt32(id), mdlModelRef_getDgnFile(mdlModelRef_getActive()));
-  if (style) qvString_copyN(name, style->GetName(), QVDIM_TEXTSTYLE_NAME_MAX - 1);
-  return kError;
+  return rt::guarded<int>(kError, [&]() -> int {
+    DimensionStyleP s = qvDimStyle_getActive();
+    if (!s || !name) return kError;
+    Int32 id = 0;
+    if (s->GetIntegerProp(id, P::Text_TextStyleID_INTEGER) != 0 || id <= 0) return kError;
+    std::unique_ptr<DgnTextStyle> style = DgnTextStyle::GetById(UInt32(id), mdlModelRef_getDgnFile(mdlModelRef_getActive()));
+    if (style) qvString_copyN(name, style->GetName(), QVDIM_TEXTSTYLE_NAME_MAX - 1);
+    return kError;
+  });
 }
 
 // The text style id is set through the style itself, so a name holding quotes or key-in syntax
@@ -415,25 +419,27 @@ DgnFontEntry const* qvDim_getFontByNumber(UInt32 font, DgnModelRefP model) {
 }
 
 int qvDim_getFontNameAndType(MSElementCP dim, DgnModelRefP model, WCharP fontName, int* fontType) {
-  DimParam param;
-  if (mdlDim_getParam(&param, dim, DIMPARAM_Info) != 0) return kError;
-  UInt32 number = 0;
-  if (mdlDim_getParam(&param, dim, DIMPARAM_Font) == 0) {
-    number = param.font;
-  } else {
-    if (mdlDim_getNumberOfSegments(dim) < 1) return kError;
-    MSElementDescrP text = nullptr;
-    if (mdlDim_getTextDescr(&text, dim, model, 0, DIMTEXT_PART_Display) != 0) return kError;
-    std::unique_ptr<TextBlock> block = TextBlock::FromDescr(text, model);
-    mdlElmdscr_freeAll(&text);
-    if (!block || block->Runs().empty()) return kError;
-    number = block->Runs().front().font;
-  }
-  DgnFontEntry const* font = qvDim_getFontByNumber(number, model);
-  if (!font || (!fontName && !fontType)) return kError;
-  if (fontName) qvString_copyN(fontName, font->name.c_str(), QVDIM_NAME_MAX - 1);
-  if (fontType) *fontType = font->type;
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    DimParam param;
+    if (mdlDim_getParam(&param, dim, DIMPARAM_Info) != 0) return kError;
+    UInt32 number = 0;
+    if (mdlDim_getParam(&param, dim, DIMPARAM_Font) == 0) {
+      number = param.font;
+    } else {
+      if (mdlDim_getNumberOfSegments(dim) < 1) return kError;
+      MSElementDescrP text = nullptr;
+      if (mdlDim_getTextDescr(&text, dim, model, 0, DIMTEXT_PART_Display) != 0) return kError;
+      std::unique_ptr<TextBlock> block = TextBlock::FromDescr(text, model);
+      mdlElmdscr_freeAll(&text);
+      if (!block || block->Runs().empty()) return kError;
+      number = block->Runs().front().font;
+    }
+    DgnFontEntry const* font = qvDim_getFontByNumber(number, model);
+    if (!font || (!fontName && !fontType)) return kError;
+    if (fontName) qvString_copyN(fontName, font->name.c_str(), QVDIM_NAME_MAX - 1);
+    if (fontType) *fontType = font->type;
+    return 0;
+  });
 }
 
 int qvDim_getNumberSegments(MSElementCP dim) { return dim ? mdlDim_getNumberOfSegments(dim) : 0; }

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "platform/rt_guard.h"
 #include "qvScan/qvSelect.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/DgnModel.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kTextStyleError = -32768;
 // The key-in source the host gives key-ins of this module.
 constexpr int kKeyinSource = 418;
@@ -82,11 +84,13 @@ int qvDimStyle_getLineStyleProp(DimensionStyleP style, Int32* value, DimStylePro
 }
 
 int qvDimStyle_getMSWCharProp(DimensionStyleP style, WCharP buffer, int size, DimStyleProp prop) {
-  if (!style || !buffer || size < 1) return kError;
-  WString text;
-  if (int status = style->GetStringProp(text, prop)) return status;
-  qvString_copyN(buffer, text.c_str(), size_t(size - 1));
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!style || !buffer || size < 1) return kError;
+    WString text;
+    if (int status = style->GetStringProp(text, prop)) return status;
+    qvString_copyN(buffer, text.c_str(), size_t(size - 1));
+    return 0;
+  });
 }
 
 int qvDimStyle_getTemplateFlagProp(DimensionStyleP style, UInt16* value, DimensionType type, DimStyleProp prop) {
@@ -218,14 +222,16 @@ int qvDimStyle_setFromDimension(DimensionStyleP style, MSElementCP dimension, Dg
 }
 
 int qvDimStyle_addActiveToExistingElm(UInt32 filePos, DgnModelRefP model) {
-  if (filePos == 0 || !model) return kError;
-  mdlSelect_freeAll();
-  if (qvSelect_addElement(filePos, model, 0) != 0) return kError;
-  WString keyin;
-  keyin.Sprintf(kChangeDimensionKeyin, mdlView_getCurrent());
-  mdlInput_sendSynchronizedKeyinFrom(keyin.c_str(), 0, INPUTQ_END, nullptr, kKeyinSource);
-  mdlSelect_freeAll();
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (filePos == 0 || !model) return kError;
+    mdlSelect_freeAll();
+    if (qvSelect_addElement(filePos, model, 0) != 0) return kError;
+    WString keyin;
+    keyin.Sprintf(kChangeDimensionKeyin, mdlView_getCurrent());
+    mdlInput_sendSynchronizedKeyinFrom(keyin.c_str(), 0, INPUTQ_END, nullptr, kKeyinSource);
+    mdlSelect_freeAll();
+    return 0;
+  });
 }
 
 int qvDimStyle_removeStyleFromElm(MSElementP el) {
@@ -235,16 +241,18 @@ int qvDimStyle_removeStyleFromElm(MSElementP el) {
 }
 
 int qvDimStyle_removeStyleFromElmByID(UInt64 elementId) {
-  DgnModelRefP active = mdlModelRef_getActive();
-  DgnModelP model = mdlModelRef_getDgnModel(active);
-  UInt32 pos = model ? model->FindFilePosById(elementId) : 0;
-  if (pos == 0) return kError;
-  auto el = std::make_unique<MSElement>();
-  if (mdlElement_read(el.get(), active, pos) != 0) return kError;
-  int status = qvDimStyle_removeStyleFromElm(el.get());
-  // A rewrite the model refuses (read-only file) is reported, not hidden behind the removal's 0.
-  if (status == 0 && mdlElement_rewriteInModel(el.get(), pos, active) == 0) return kError;
-  return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    DgnModelRefP active = mdlModelRef_getActive();
+    DgnModelP model = mdlModelRef_getDgnModel(active);
+    UInt32 pos = model ? model->FindFilePosById(elementId) : 0;
+    if (pos == 0) return kError;
+    auto el = std::make_unique<MSElement>();
+    if (mdlElement_read(el.get(), active, pos) != 0) return kError;
+    int status = qvDimStyle_removeStyleFromElm(el.get());
+    // A rewrite the model refuses (read-only file) is reported, not hidden behind the removal's 0.
+    if (status == 0 && mdlElement_rewriteInModel(el.get(), pos, active) == 0) return kError;
+    return status;
+  });
 }
 
 void mdlDimStyle_setActiveNone(void) { DimensionStyle::SetActiveNone(); }

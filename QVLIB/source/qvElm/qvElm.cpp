@@ -18,6 +18,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/LocateHilite.h"
+#include "platform/rt_guard.h"
 #include "qvElm/qvElmInternal.h"
 #include "qvMath/qvMathSort.h"
 #include "qvMisc/qvMisc.h"
@@ -557,26 +558,28 @@ int qvElm_pointInArea(DPoint3d const* point, MSElementDescrP descr) {
 }
 
 int qvElm_setElmFromActiveFence(MSElementP out) {
-  if (!out || !mdlFence_isDefined()) return kError;
-  DPoint3d* points = nullptr;
-  int n = 0, status = kError;
-  if (mdlFence_isDefinedByElement()) {
-    MSElementDescrP fence = nullptr;
-    if (mdlFence_getElement(&fence) == 0 && fence) status = mdlElmdscr_stroke(&points, &n, fence, kStrokeTolerance);
-    mdlElmdscr_freeAll(&fence);
-  } else {
-    status = mdlFence_getPoints(&points, &n);
-  }
-  if (status == 0 && points && n >= 3) {
-    auto shape = std::make_unique<MSElement>();
-    status = dgnCreate::points(shape.get(), nullptr, MSELM_TYPE_Shape, points, n,
-                               mdlModelRef_is3D(mdlModelRef_getActive()) != 0);
-    if (status == 0) std::memcpy(out, shape.get(), shape->GetSizeBytes());
-  } else if (status == 0) {
-    status = kError;
-  }
-  dlmSystem_mdlFree(points);
-  return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || !mdlFence_isDefined()) return kError;
+    DPoint3d* points = nullptr;
+    int n = 0, status = kError;
+    if (mdlFence_isDefinedByElement()) {
+      MSElementDescrP fence = nullptr;
+      if (mdlFence_getElement(&fence) == 0 && fence) status = mdlElmdscr_stroke(&points, &n, fence, kStrokeTolerance);
+      mdlElmdscr_freeAll(&fence);
+    } else {
+      status = mdlFence_getPoints(&points, &n);
+    }
+    if (status == 0 && points && n >= 3) {
+      auto shape = std::make_unique<MSElement>();
+      status = dgnCreate::points(shape.get(), nullptr, MSELM_TYPE_Shape, points, n,
+                                 mdlModelRef_is3D(mdlModelRef_getActive()) != 0);
+      if (status == 0) std::memcpy(out, shape.get(), shape->GetSizeBytes());
+    } else if (status == 0) {
+      status = kError;
+    }
+    dlmSystem_mdlFree(points);
+    return status;
+  });
 }
 
 int qvElm_getClipRegion(MSElementDescrP descr, ClipVectorP* clip, int clipFlag) {
@@ -691,16 +694,18 @@ int qvElm_setSymbology(MSElementDescrH chain, MSElementP el, UInt32 const* colou
 }
 
 int qvElm_dropComplex(MSElementDescrH chain, UInt32 filePos) {
-  if (!chain || !*chain) return kError;
-  auto copy = std::make_unique<MSElement>();
-  int status = walk(*chain, false, [&](MSElementDescrP d) {
-    std::memcpy(copy.get(), &d->el, d->el.GetSizeBytes());
-    qvElm_clearComplexFlag(copy.get());
-    mdlElement_add(copy.get());
-    return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!chain || !*chain) return kError;
+    auto copy = std::make_unique<MSElement>();
+    int status = walk(*chain, false, [&](MSElementDescrP d) {
+      std::memcpy(copy.get(), &d->el, d->el.GetSizeBytes());
+      qvElm_clearComplexFlag(copy.get());
+      mdlElement_add(copy.get());
+      return 0;
+    });
+    mdlElmdscr_undoableDelete(*chain, filePos, false);
+    return status;
   });
-  mdlElmdscr_undoableDelete(*chain, filePos, false);
-  return status;
 }
 
 }  // extern "C"

@@ -7,10 +7,11 @@
 
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlLinkage.h"
+#include "qvStatus/qvStatus.h"
 
 namespace qvElmDetail {
 
-inline constexpr int kError = 32768;
+using qv::kError;
 
 // Types that count for no lowest level (set A), and for no used level (set B: cell headers and
 // shared-cell definitions count there).

@@ -5,9 +5,10 @@
 #include <cstdarg>
 
 #include "qvElm/qvElm.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
-constexpr int kError = 32768;
+using qv::kError;
 }
 
 extern "C" {

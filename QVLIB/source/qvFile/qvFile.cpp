@@ -251,7 +251,7 @@ bool copyOneFile(const std::u16string& to, const std::u16string& from, bool prom
       keepFirstFailure(result, kError);
       return true;
     }
-    if (qvDialog_openMessageBoxV(-100, MessageBoxIconType_Question, kMsgCopyFailed, from.c_str(), to.c_str()) ==
+    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, kMsgCopyFailed, from.c_str(), to.c_str()) ==
         ACTIONBUTTON_CANCEL) {
       ++*counters.cancelled;
       keepFirstFailure(result, kError);
@@ -263,7 +263,7 @@ bool copyOneFile(const std::u16string& to, const std::u16string& from, bool prom
 int copyTree(WCharCP destination, WCharCP source, int flags, bool prompt, const CopyCounters& counters) {
   std::vector<findfileinfo> entries;
   if (!listRecords(view(source), flags, entries)) {
-    if (prompt) qvDialog_openMessageBoxV(-119, MessageBoxIconType_Warning, kMsgNoSourceFiles, source);
+    if (prompt) qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, kMsgNoSourceFiles, source);
     return kError;
   }
   const std::u16string sourceText = expandFirstEntry(view(source));
@@ -364,7 +364,7 @@ int removeTree(WCharCP path, int flags, bool prompt, int* deleted, int* foldersD
           ++*deleted;
           break;
         }
-        if (!prompt || qvDialog_openMessageBoxV(-112, MessageBoxIconType_Warning, kMsgDeleteFailed, full.c_str()) ==
+        if (!prompt || qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, kMsgDeleteFailed, full.c_str()) ==
                            ACTIONBUTTON_CANCEL) {
           keepFirstFailure(result, kError);
           break;
@@ -861,7 +861,7 @@ rt_FILE* qvFile_fopenWithRetry(WCharCP path, WCharCP mode) {
   if (!path || !mode) return nullptr;
   for (;;) {
     if (rt_FILE* stream = rt_wfopen(path, mode)) return stream;
-    if (qvDialog_openMessageBoxV(-13, MessageBoxIconType_Warning, kMsgOpenForWrite, path) == ACTIONBUTTON_CANCEL)
+    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxFileRetry, MessageBoxIconType_Warning, kMsgOpenForWrite, path) == ACTIONBUTTON_CANCEL)
       return nullptr;
   }
 }

@@ -23,8 +23,9 @@
 #include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
 #include "platform/rt_stream.h"
+#include "qvStatus/qvStatus.h"
 
-#define QVFILE_ERROR 0x8000
+#define QVFILE_ERROR qv::kError
 
 // Find flags (the host's): 0 lists files, 2 lists directories.
 enum {

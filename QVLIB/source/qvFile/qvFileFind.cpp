@@ -463,14 +463,14 @@ rt_FILE* qvFile_createLockFile(WCharCP file, WCharCP userName, WCharCP computerN
       int status = qvFile_checkLockFile(file, user, computer, date);
       if (status == QVFILE_LOCKFILE_Held) {
         if (!prompt ||
-            qvDialog_openMessageBoxV(-112, MessageBoxIconType_Question, kMsgLockedByOther, file) == ACTIONBUTTON_CANCEL)
+            qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, kMsgLockedByOther, file) == ACTIONBUTTON_CANCEL)
           return nullptr;
         continue;
       }
       if (status == QVFILE_LOCKFILE_NotHeld) {
         int removed = win_lockFileRemoveStale(lockPath.c_str());
         if (removed != 0 && removed != WIN_ERROR_FILE_NOT_FOUND) {
-          if (!prompt || qvDialog_openMessageBoxV(-100, MessageBoxIconType_Question, kMsgLockedBy, file, user, computer,
+          if (!prompt || qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, kMsgLockedBy, file, user, computer,
                                                   date) == ACTIONBUTTON_CANCEL)
             return nullptr;
           continue;
@@ -487,7 +487,7 @@ rt_FILE* qvFile_createLockFile(WCharCP file, WCharCP userName, WCharCP computerN
         }
         win_lockFileRelease(lockPath.c_str());
       }
-      if (prompt) qvDialog_openMessageBoxV(-119, MessageBoxIconType_Critical, kMsgCannotCreateLock, file);
+      if (prompt) qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Critical, kMsgCannotCreateLock, file);
       return nullptr;
     }
   });
@@ -510,7 +510,7 @@ int qvFile_deleteLockFile(rt_FILE** stream, WCharCP file) {
         result = 0;
         break;
       }
-      if (qvDialog_openMessageBoxV(-112, MessageBoxIconType_Critical, kMsgCannotDeleteLock, lockPath.c_str()) ==
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, kMsgCannotDeleteLock, lockPath.c_str()) ==
           ACTIONBUTTON_CANCEL)
         break;
     }

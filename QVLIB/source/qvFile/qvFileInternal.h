@@ -11,10 +11,11 @@
 
 #include "host/text/HostTypes.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 
 namespace qvFileImpl {
 
-constexpr int kError = QVFILE_ERROR;
+using qv::kError;
 constexpr size_t kPathChars = 256;  // a path buffer: 255 characters and the terminator
 
 inline std::u16string_view view(WCharCP text) {

@@ -23,6 +23,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kPieceBytes = 511;  // a piece holds at most 510 bytes and the terminator
 constexpr size_t kFormatChars = 2048;
 

@@ -9,8 +9,10 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/itemtype/ItemTypes.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvParams/qvParams.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
@@ -23,7 +25,7 @@ static_assert(sizeof(QVLIB_ITEMTYPENODE) == 1536 * sizeof(WChar) + 6 * sizeof(in
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WChar kQuote = u'"';
 constexpr size_t kMaxValueChars = 511;   // a value read from the picker
 constexpr int kMaxWildcardLevel = 5;
@@ -232,31 +234,33 @@ QVLIB_LINKEDLISTNODE* qvItemType_getLibraryList(DgnModelRefP model, bool include
 }
 
 int qvItemType_addLibrariesOfModel(DgnModelP model, QVLIB_LINKEDLISTNODE* list, WCharCP selection) {
-  if (!model || !list) return kError;
-  std::vector<Entry> entries = readSelection(selection);
-  DgnFileP file = &model->GetDgnFile();
-  int count = mdlItemType_getLibraryCount(file);
-  for (int i = 0; i < count; i++) {
-    ItemTypeLibraryCP lib = mdlItemType_getLibraryAt(file, i);
-    if (!lib) continue;
-    QVLIB_ITEMTYPENODE rec = nodeRecord(QVITEMTYPE_KIND_Library, lib->name.c_str());
-    QVLIB_LINKEDLISTNODE* libNode = qvList_insertChildNode(list, list, 1, &rec);
-    if (!libNode) continue;
-    for (DgnItemType const& type : lib->itemTypes) {
-      rec = nodeRecord(QVITEMTYPE_KIND_ItemType, type.name.c_str());
-      QVLIB_LINKEDLISTNODE* typeNode = qvList_insertChildNode(list, libNode, 1, &rec);
-      if (!typeNode) continue;
-      for (DgnItemTypeProperty const& prop : type.properties) {
-        rec = nodeRecord(QVITEMTYPE_KIND_Property, prop.name.c_str());
-        rec.type = prop.type;
-        rec.isArray = prop.isArray ? 1 : 0;
-        rec.secondLevel = 2;
-        markFromSelection(rec, entries, lib->name, type.name, prop.name);
-        qvList_insertChildNode(list, typeNode, 1, &rec);
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!model || !list) return kError;
+    std::vector<Entry> entries = readSelection(selection);
+    DgnFileP file = &model->GetDgnFile();
+    int count = mdlItemType_getLibraryCount(file);
+    for (int i = 0; i < count; i++) {
+      ItemTypeLibraryCP lib = mdlItemType_getLibraryAt(file, i);
+      if (!lib) continue;
+      QVLIB_ITEMTYPENODE rec = nodeRecord(QVITEMTYPE_KIND_Library, lib->name.c_str());
+      QVLIB_LINKEDLISTNODE* libNode = qvList_insertChildNode(list, list, 1, &rec);
+      if (!libNode) continue;
+      for (DgnItemType const& type : lib->itemTypes) {
+        rec = nodeRecord(QVITEMTYPE_KIND_ItemType, type.name.c_str());
+        QVLIB_LINKEDLISTNODE* typeNode = qvList_insertChildNode(list, libNode, 1, &rec);
+        if (!typeNode) continue;
+        for (DgnItemTypeProperty const& prop : type.properties) {
+          rec = nodeRecord(QVITEMTYPE_KIND_Property, prop.name.c_str());
+          rec.type = prop.type;
+          rec.isArray = prop.isArray ? 1 : 0;
+          rec.secondLevel = 2;
+          markFromSelection(rec, entries, lib->name, type.name, prop.name);
+          qvList_insertChildNode(list, typeNode, 1, &rec);
+        }
       }
     }
-  }
-  return 0;
+    return 0;
+  });
 }
 
 int qvItemType_compareNodeNames(int* swap, QVLIB_LINKEDLISTNODE* first, QVLIB_LINKEDLISTNODE* second, void*) {
@@ -268,22 +272,24 @@ int qvItemType_compareNodeNames(int* swap, QVLIB_LINKEDLISTNODE* first, QVLIB_LI
 }
 
 int qvItemType_buildSelectionString(ListModelP model, WCharP* selection) {
-  if (!model || !selection) return kError;
-  std::u16string library, itemType;
-  int rows = mdlListModel_getRowCount(model);
-  for (int row = 0; row < rows; row++) {
-    QVLIB_ITEMTYPENODE* rec = rowRecord(model, row);
-    if (!rec) continue;
-    switch (rec->kind) {
-      case QVITEMTYPE_KIND_Library: library = rec->name; break;
-      case QVITEMTYPE_KIND_ItemType: itemType = rec->name; break;
-      case QVITEMTYPE_KIND_Property:
-        if (readPropertyRow(model, row, *rec)) appendEntry(selection, library.c_str(), itemType.c_str(), *rec);
-        break;
-      default: break;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!model || !selection) return kError;
+    std::u16string library, itemType;
+    int rows = mdlListModel_getRowCount(model);
+    for (int row = 0; row < rows; row++) {
+      QVLIB_ITEMTYPENODE* rec = rowRecord(model, row);
+      if (!rec) continue;
+      switch (rec->kind) {
+        case QVITEMTYPE_KIND_Library: library = rec->name; break;
+        case QVITEMTYPE_KIND_ItemType: itemType = rec->name; break;
+        case QVITEMTYPE_KIND_Property:
+          if (readPropertyRow(model, row, *rec)) appendEntry(selection, library.c_str(), itemType.c_str(), *rec);
+          break;
+        default: break;
+      }
     }
-  }
-  return 0;
+    return 0;
+  });
 }
 
 }  // extern "C"

@@ -4,11 +4,12 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/text/HostStrings.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 // A new mask of `bits` bits holding, for every set bit i below `end` of the caller's mask, the
 // bit that convert(i) gives (false: the level has none); the caller's mask is then replaced.

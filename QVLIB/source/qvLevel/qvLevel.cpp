@@ -11,6 +11,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "qvLevel/qvLevelInternal.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvTChar/qvTChar.h"
 
@@ -34,7 +35,7 @@ using namespace qvLevelDetail;
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WCharCP kDefaultName = u"Default";
 
 // Copies a level text into a caller's QVLEVEL_NAME_SIZE buffer.

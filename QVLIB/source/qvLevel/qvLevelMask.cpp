@@ -15,6 +15,7 @@
 #include "qvLevel/qvLevel.h"
 #include "qvLevel/qvLevelInternal.h"
 #include "qvListObject/qvListObject.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringDynamic.h"
@@ -27,7 +28,7 @@ using namespace qvLevelDetail;
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WCharCP kAll = u"<ALL>";
 constexpr WCharCP kNone = u"<NONE>";
 constexpr WCharCP kBlanks = u" \t";

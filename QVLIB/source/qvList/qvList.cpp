@@ -17,6 +17,7 @@
 
 #include "host/text/HostAlloc.h"
 #include "qvDialog/qvDialog.h"
+#include "qvStatus/qvStatus.h"
 
 static_assert(offsetof(QVLIB_LINKEDLISTNODE, prev) == 0);
 static_assert(offsetof(QVLIB_LINKEDLISTNODE, dataSize) == 4 * sizeof(void*));
@@ -28,9 +29,9 @@ namespace {
 
 using Node = QVLIB_LINKEDLISTNODE;
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr char16_t kParentDeleteMessage[] = u"QVLIB ERROR:\nCan't delete parent nodes";
-constexpr int kParentDeleteBox = -97;
+constexpr int kParentDeleteBox = DIALOGID_MsgBoxLarge;
 
 bool isHead(const Node* node) { return (node->flags & QVLIST_FLAG_HEAD) != 0; }
 

@@ -1,12 +1,13 @@
 // qvListObject: searching a list model (see qvListObject.h).
 #include "qvListObject/qvListObject.h"
 
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 // The row of the host's search in one column; -1 when no row matches.
 int searchColumn(ListModelP model, ValueDescr const& value, int firstRow, int column, int* status) {

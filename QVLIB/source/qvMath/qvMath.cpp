@@ -14,13 +14,14 @@
 #include "host/text/HostAlloc.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WChar kUnknownUnitLabel[] = u"MU";
 
 // The master-unit label of the model, "MU" when its units cannot be read.

@@ -21,6 +21,7 @@
 #include "host/input/InputQueue.h"
 #include "host/system/ControlBlock.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_scan.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_locale.h"
@@ -28,6 +29,7 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
@@ -35,9 +37,9 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr size_t kReserveBytes = 65536;
-constexpr int kAbortQuestionBox = -121;
+constexpr int kAbortQuestionBox = DIALOGID_MsgBoxYesNo;
 constexpr size_t kProgramChars = 257;  // the program token of qvMisc_runProgram, at most
 constexpr int kLauncherErrorChars = 256;
 constexpr int kMSFormatChars = 255;
@@ -155,15 +157,17 @@ int qvMisc_getDecimalSeparator(WChar* separator) {
 }
 
 int qvMisc_setNumericLocale(const char* newLocale, char* saved) {
-  if (!newLocale) return kError;
-  std::string current = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, newLocale)) return kError;
-  if (saved) {
-    size_t n = std::min(current.size(), kLocaleNameChars);
-    std::memcpy(saved, current.data(), n);
-    saved[n] = '\0';
-  }
-  return 0;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!newLocale) return kError;
+    std::string current = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, newLocale)) return kError;
+    if (saved) {
+      size_t n = std::min(current.size(), kLocaleNameChars);
+      std::memcpy(saved, current.data(), n);
+      saved[n] = '\0';
+    }
+    return 0;
+  });
 }
 
 int qvMisc_restoreNumericLocale(const char* saved) {

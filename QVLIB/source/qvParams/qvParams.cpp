@@ -7,12 +7,14 @@
 #include "host/dgn/mdlParams.h"
 #include "host/dgn/DgnModel.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvMSWChar.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr char kObsoleteCall[] = "Error:  This function should never be called for MSV8 or higher\n";
 
 // The one get and set of every value type: null pointers refused, the host's status passed on.
@@ -38,19 +40,23 @@ extern "C" {
 // ---- active parameters ----------------------------------------------------------------------
 
 int qvParams_getActiveChar(char* out, int size, ActiveStringParams which) {
-  if (!out || size < 1) return kError;
-  WString text;
-  int status = ActiveParams::GetValue(text, which);
-  if (status == 0) qvMSWChar_toMonoN(out, text.c_str(), size);
-  return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || size < 1) return kError;
+    WString text;
+    int status = ActiveParams::GetValue(text, which);
+    if (status == 0) qvMSWChar_toMonoN(out, text.c_str(), size);
+    return status;
+  });
 }
 
 int qvParams_getActiveTChar(WCharP out, int size, ActiveStringParams which) {
-  if (!out || size < 1) return kError;
-  WString text;
-  int status = ActiveParams::GetValue(text, which);
-  if (status == 0) qvTChar_copyN(out, text.c_str(), size_t(size - 1));
-  return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!out || size < 1) return kError;
+    WString text;
+    int status = ActiveParams::GetValue(text, which);
+    if (status == 0) qvTChar_copyN(out, text.c_str(), size_t(size - 1));
+    return status;
+  });
 }
 
 int qvParams_getActiveWChar(WCharP out, int size, ActiveStringParams which) {
@@ -66,10 +72,12 @@ int qvParams_getActiveLineStyleParams(LineStyleParams* out, ActiveLineStyleParam
 }
 
 int qvParams_setActiveChar(const char* text, ActiveStringParams which) {
-  if (!text) return kError;
-  WString wide;
-  wide.AssignA(text);
-  return ActiveParams::SetValue(wide.c_str(), which);
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!text) return kError;
+    WString wide;
+    wide.AssignA(text);
+    return ActiveParams::SetValue(wide.c_str(), which);
+  });
 }
 
 int qvParams_setActiveTChar(WCharCP text, ActiveStringParams which) {

@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "host/dgn/mdlElmdscr.h"
+#include "qvStatus/qvStatus.h"
 
-#define QVPATH_ERROR 0x8000
+#define QVPATH_ERROR qv::kError
 // Points of one line string inside a complex element made from a long path.
 #define QVPATH_MAX_RUN_POINTS 101
 

@@ -23,13 +23,14 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvLevel/qvLevel.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr UInt16 kSkippedProperty = 128;
 constexpr WCharCP kAbortPrompt = u"Abort Scanning Design file ?";
 constexpr WCharCP kMasterTitle = u"Scanning Master File";

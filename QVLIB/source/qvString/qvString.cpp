@@ -23,6 +23,7 @@
 #include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvMath/qvMath.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringMatch.h"
 #include "qvString/qvStringRangeCore.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 // Search of find in text, exactly or ignoring case, for either character width.
 const WChar* findIn(const WChar* text, const WChar* find, bool caseSensitive) {

@@ -9,13 +9,14 @@
 
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 bool equalTexts(WCharCP a, WCharCP b, bool caseSensitive) {
   return caseSensitive ? rt_wcscmp(a, b) == 0 : rt_wcsicmp(a, b) == 0;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "host/text/HostStrings.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 // Member buffers (characters of text).
 constexpr size_t kMemberLong = 1023;

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <type_traits>
 
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 template <typename Ch>
 int sized(Ch* dst, const Ch* src, size_t n) {

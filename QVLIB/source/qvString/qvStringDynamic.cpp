@@ -16,13 +16,14 @@
 
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kListWorkArea = 8192;
 
 template <typename Ch>

@@ -20,6 +20,7 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvMath/qvMath.h"
 #include "qvMath/qvMathSort.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringDynamic.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kMemberArea = 1024;     // a formatted member: 1023 characters of text
 constexpr size_t kNormaliserText = 511;  // the real-range normaliser's lists
 constexpr size_t kBoundText = 63;        // one bound of a real range

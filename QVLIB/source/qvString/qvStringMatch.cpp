@@ -25,6 +25,7 @@
 #include "nlRegex.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTextCore.h"
@@ -256,7 +257,7 @@ int qvStringMatch_calcLevenshteinDistance(WCharCP a, WCharCP b) {
 
 namespace {
 
-constexpr int kMatchError = 32768;
+using qv::kError;
 // Set contents, alternatives and the text prefixes tried for them hold at most this many
 // characters (fixed buffers of one more).
 constexpr size_t kSetChars = 255;
@@ -493,12 +494,12 @@ bool walk(const Ch* p, const Ch* t, int level, bool caseSensitive) {
 // Level 4 on wide text.
 int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
   char* pattern8 = nlRegex_toUtf8(pattern);
-  if (!pattern8) return kMatchError;
+  if (!pattern8) return kError;
   nlRegex_Compiled* regex = nlRegex_create(pattern8, caseSensitive ? 0 : 1, 0, nullptr);
   nlRegex_freeUtf8(pattern8);
-  if (!regex) return kMatchError;
+  if (!regex) return kError;
   char* text8 = nlRegex_toUtf8(text);
-  int status = kMatchError;
+  int status = kError;
   if (text8) {
     *matched = nlRegex_matchString(regex, text8) == 1;
     status = 0;
@@ -510,7 +511,7 @@ int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseS
 
 int matchPerl(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
   nlRegex_Compiled* regex = nlRegex_create(pattern, caseSensitive ? 0 : 1, 0, nullptr);
-  if (!regex) return kMatchError;
+  if (!regex) return kError;
   *matched = nlRegex_matchString(regex, text) == 1;
   nlRegex_destroy(regex);
   return 0;
@@ -538,7 +539,7 @@ int matchPosix(bool* matched, const char* pattern, const char* text, bool caseSe
 // character plus four; without the buffer, or for a text the locale cannot represent, there is
 // no match.
 int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
-  return qvText::guarded(kMatchError, [&] {
+  return qvText::guarded(kError, [&] {
     Utf8String pattern8(pattern);
     size_t size = 4 * rt_wcslen(text) + 4;
     char* subject = static_cast<char*>(dlmSystem_mdlMalloc(size));
@@ -551,7 +552,7 @@ int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool case
 
 template <typename Ch>
 int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
-  if (!matched || !pattern || !text) return kMatchError;
+  if (!matched || !pattern || !text) return kError;
   if (level <= 3) {
     const std::basic_string_view<Ch> p(pattern), t(text);
     if (p.size() == t.size() && !isRegEx(pattern, level) &&
@@ -752,20 +753,20 @@ WCharP qvStringMatch_findFirstRange(WCharCP text) {
 }
 
 int qvStringMatch_buildWildcardHints(WCharP* text, QVSTRING_WILDCARD_Level level) {
-  if (!text || level < QVSTRING_WILDCARD_Exact || level > QVSTRING_WILDCARD_PosixRegEx) return kMatchError;
-  return qvText::guarded(kMatchError, [&] { return qvStringDynamic_addV(text, u"%s", hintText(level).c_str()); });
+  if (!text || level < QVSTRING_WILDCARD_Exact || level > QVSTRING_WILDCARD_PosixRegEx) return kError;
+  return qvText::guarded(kError, [&] { return qvStringDynamic_addV(text, u"%s", hintText(level).c_str()); });
 }
 
 int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern, WCharCP replacement,
                                        QVSTRING_WILDCARD_Level level, bool caseSensitive) {
-  if (!out) return kMatchError;
+  if (!out) return kError;
   out[0] = u'\0';
-  if (!text || !pattern || !replacement) return kMatchError;
+  if (!text || !pattern || !replacement) return kError;
   bool matched = false;
-  if (qvStringMatch_withWildcards(&matched, pattern, text, level, caseSensitive) != 0) return kMatchError;
+  if (qvStringMatch_withWildcards(&matched, pattern, text, level, caseSensitive) != 0) return kError;
   if (!matched) {
     rt_wcscpy(out, text);
-    return kMatchError;
+    return kError;
   }
   if (level == QVSTRING_WILDCARD_Exact) {
     rt_wcscpy(out, replacement);
@@ -774,10 +775,10 @@ int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern
   // Renaming is defined for the wildcard levels only; elsewhere the text stays as it is.
   if (level < QVSTRING_WILDCARD_Simple || level > QVSTRING_WILDCARD_Alternatives) {
     rt_wcscpy(out, text);
-    return kMatchError;
+    return kError;
   }
   qvText::WorkBuffer<WChar, 512> expansion(rt_wcslen(text) + 1);
-  if (!expansion.data()) return kMatchError;
+  if (!expansion.data()) return kError;
   WChar work[512];
   BoundedText built{work, 511};
   work[0] = u'\0';
@@ -791,7 +792,7 @@ int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern
     }
     WCharCP next = nullptr;
     if (qvStringMatch_expandFirstWildcard(expansion.data(), curPattern, curText, &next, level, caseSensitive) != 0) {
-      status = kMatchError;
+      status = kError;
       break;
     }
     built.add(expansion.data());
@@ -804,13 +805,13 @@ int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern
 
 int qvStringMatch_expandFirstWildcard(WCharP out, WCharCP pattern, WCharCP text, WCharCP* next,
                                       QVSTRING_WILDCARD_Level level, bool caseSensitive) {
-  if (!out) return kMatchError;
+  if (!out) return kError;
   out[0] = u'\0';
-  if (!pattern || !text) return kMatchError;
+  if (!pattern || !text) return kError;
   WCharCP start = qvStringMatch_findSubStringWithWildcards(text, pattern, level, caseSensitive);
-  if (!start) return kMatchError;
+  if (!start) return kError;
   WildcardSplit split = splitAtFirstWildcard(pattern, level);
-  if (!split.wildcard) return kMatchError;
+  if (!split.wildcard) return kError;
   const long available = static_cast<long>(rt_wcslen(start));
   long width = 0;
   if (level == QVSTRING_WILDCARD_Simple)

@@ -14,6 +14,7 @@
 
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringCat.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringMatch.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WChar kDefaultQuote = u'"';
 
 // Copies src[from, to) into out, each QQ becoming one Q; the units written.

@@ -8,12 +8,13 @@
 #include <cstring>
 
 #include "host/text/HostAlloc.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvMSWChar.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 template <typename Ch>
 struct Ellipsis;

@@ -11,8 +11,10 @@
 
 #include "host/dgn/DgnFile.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr WChar kBlanks[] = u" \t";
 constexpr int kLineChars = 512;          // a line read for import, terminator included
 constexpr int kDefaultFieldWidth = 1024;  // an imported field without widths, terminator included
@@ -169,24 +171,26 @@ StringListP qvStringList_createCopy(StringListP list) {
 }
 
 int qvStringList_createFromPath(StringListP* list, WCharCP paths, WCharCP defaultText, bool bareNames) {
-  if (!list || !paths || !*paths) return kError;
-  if (qvFileList_fromString(list, paths) > 0) {
-    if (!bareNames) return 0;
-    int size = mdlStringList_size(*list);
-    for (int i = 0; i < size; ++i) {
-      std::u16string full = memberText(*list, i);
-      if (full.empty()) continue;
-      WChar name[MAXNAMELENGTH];
-      qvFile_parseName(full.c_str(), nullptr, nullptr, name, nullptr);
-      int status = mdlStringList_setMember(*list, i, name, nullptr);
-      if (status != 0) return status;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!list || !paths || !*paths) return kError;
+    if (qvFileList_fromString(list, paths) > 0) {
+      if (!bareNames) return 0;
+      int size = mdlStringList_size(*list);
+      for (int i = 0; i < size; ++i) {
+        std::u16string full = memberText(*list, i);
+        if (full.empty()) continue;
+        WChar name[MAXNAMELENGTH];
+        qvFile_parseName(full.c_str(), nullptr, nullptr, name, nullptr);
+        int status = mdlStringList_setMember(*list, i, name, nullptr);
+        if (status != 0) return status;
+      }
+      return 0;
     }
-    return 0;
-  }
-  if (!*list && !(*list = mdlStringList_create(1, 6))) return kError;
-  if (!defaultText) return 0;
-  int status = mdlStringList_insertMember(nullptr, *list, 0, 1);
-  return status != 0 ? status : mdlStringList_setMember(*list, 0, defaultText, nullptr);
+    if (!*list && !(*list = mdlStringList_create(1, 6))) return kError;
+    if (!defaultText) return 0;
+    int status = mdlStringList_insertMember(nullptr, *list, 0, 1);
+    return status != 0 ? status : mdlStringList_setMember(*list, 0, defaultText, nullptr);
+  });
 }
 
 StringListP qvStringList_createFromStringAsList(WCharCP text, WCharCP separators, WCharCP quotes, int infoFields) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "host/text/HostAlloc.h"
+#include "platform/rt_guard.h"
 #include "qvTChar/qvTChar.h"
 
 namespace qvText {
@@ -117,16 +118,9 @@ class FormattedText {
   int m_second = -1;
 };
 
-// Runs body and turns any exception into onFailure, so that none crosses an exported function
-// (the host's strings allocate with operator new).
-template <typename R, typename F>
-R guarded(R onFailure, F&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return onFailure;
-  }
-}
+// The platform's export guard: no exception crosses an exported function (the host's strings
+// allocate with operator new).
+using rt::guarded;
 
 // The simple token scan: considers the first `limit` characters of src (0: all), passes over
 // skip characters, then reads until a separator (consumed), a stop character (left in place) or

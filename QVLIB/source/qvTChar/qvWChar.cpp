@@ -9,12 +9,13 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 }  // namespace
 

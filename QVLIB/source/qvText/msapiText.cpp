@@ -4,11 +4,13 @@
 #include "host/dgn/DgnFile.h"
 #include "host/font/DgnFontManager.h"
 #include "host/textstyle/TextStyle.h"
+#include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/qvText.h"
 
 namespace {
-constexpr int kError = 32768;
+using qv::kError;
 }  // namespace
 
 extern "C" {
@@ -31,13 +33,15 @@ int msapiText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, DgnModelR
 
 int msapiText_getFontNumFromOtherModel(UInt32* targetNumber, UInt32 sourceNumber, DgnModelRefP source,
                                        DgnModelRefP target) {
-  if (!targetNumber) return kError;
-  DgnFontEntry const* font = DgnFontManager::FindFont(source, sourceNumber);
-  DgnFile* targetFile = nullptr;
-  if (!font || !DgnFontNumMap::ForModel(target, &targetFile)) return kError;
-  WString name = font->name;   // the entry may move when the target map is the same table
-  int type = font->type;
-  return DgnFontNumMap(*targetFile).GetOrAssignNumber(targetNumber, name.c_str(), type, true);
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!targetNumber) return kError;
+    DgnFontEntry const* font = DgnFontManager::FindFont(source, sourceNumber);
+    DgnFile* targetFile = nullptr;
+    if (!font || !DgnFontNumMap::ForModel(target, &targetFile)) return kError;
+    WString name = font->name;   // the entry may move when the target map is the same table
+    int type = font->type;
+    return DgnFontNumMap(*targetFile).GetOrAssignNumber(targetNumber, name.c_str(), type, true);
+  });
 }
 
 int msapiText_setActiveSlant(double angle) {

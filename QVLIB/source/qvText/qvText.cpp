@@ -21,15 +21,17 @@
 #include "host/params/ActiveParams.h"
 #include "host/text/HostAlloc.h"
 #include "host/textstyle/TextStyle.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringToken.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 struct JustCode {
   const char16_t* code;
@@ -106,30 +108,32 @@ int qvText_countBufferStrings(WCharCP buffer) {
 }
 
 int qvText_splitBufferToLines(WCharP** lines, WCharCP buffer, int* count) {
-  if (!lines || !buffer || !count) return kError;
-  *lines = nullptr;
-  *count = 0;
-  size_t length = rt_wcslen(buffer);
-  std::u16string token(length + 1, u'\0');
-  size_t pos = 0;
-  while (size_t used = qvStringToken_getWToken(token.data(), buffer + pos, nullptr, nullptr, nullptr, u"\n", nullptr)) {
-    WCharCP text = token.c_str();
-    bool keep = *text != 0;
-    if (!keep && pos > 0 && buffer[pos - 1] == u'\n') {
-      text = u"\n";
-      keep = true;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!lines || !buffer || !count) return kError;
+    *lines = nullptr;
+    *count = 0;
+    size_t length = rt_wcslen(buffer);
+    std::u16string token(length + 1, u'\0');
+    size_t pos = 0;
+    while (size_t used = qvStringToken_getWToken(token.data(), buffer + pos, nullptr, nullptr, nullptr, u"\n", nullptr)) {
+      WCharCP text = token.c_str();
+      bool keep = *text != 0;
+      if (!keep && pos > 0 && buffer[pos - 1] == u'\n') {
+        text = u"\n";
+        keep = true;
+      }
+      pos += used;
+      if (!keep) continue;
+      auto* grown = static_cast<WCharP*>(dlmSystem_mdlRealloc(*lines, size_t(*count + 1) * sizeof(WCharP)));
+      if (!grown) return kError;
+      *lines = grown;
+      grown[*count] = nullptr;   // a failed copy leaves no stray pointer in the array
+      WCharP copy = dlmSystem_wcsdup(text);
+      if (!copy) return kError;
+      grown[(*count)++] = copy;
     }
-    pos += used;
-    if (!keep) continue;
-    auto* grown = static_cast<WCharP*>(dlmSystem_mdlRealloc(*lines, size_t(*count + 1) * sizeof(WCharP)));
-    if (!grown) return kError;
-    *lines = grown;
-    grown[*count] = nullptr;   // a failed copy leaves no stray pointer in the array
-    WCharP copy = dlmSystem_wcsdup(text);
-    if (!copy) return kError;
-    grown[(*count)++] = copy;
-  }
-  return *count > 0 ? 0 : kError;
+    return *count > 0 ? 0 : kError;
+  });
 }
 
 int qvText_createWideStringArray(WCharCP const* lines, WCharP** out, int count) {
@@ -178,37 +182,39 @@ int qvText_getStringMinBufLenFromElm(MSElementCP el) {
 int qvText_extract(DPoint3d* origin, DPoint3d* origin2, int* fieldCount, TextEDField* fields, WCharP string,
                    RotMatrix* rotation, void* /*styleInfo*/, int* just, DPoint2d* runFontSize, DPoint2d* nominalSize,
                    MSElementCP el) {
-  if (!el) return kError;
-  MSElementDescrP descr = nullptr;
-  if (mdlElmdscr_new(&descr, nullptr, el) != 0) return kError;
-  std::unique_ptr<TextBlock> block = TextBlock::FromDescr(descr, qvDgnFile_getActiveModel());
-  mdlElmdscr_freeAll(&descr);
-  if (!block) return kError;
-  DPoint3d user = block->GetUserOrigin();
-  if (origin) *origin = user;
-  if (origin2) *origin2 = user;
-  if (string) {
-    int chars = isTextElement(el) ? qvText_getStringMinBufLenFromElm(el) / 2 - 1 : QVTEXT_STRING_CHARS;
-    qvString_copyN(string, block->ToString().c_str(), size_t(chars));
-  }
-  if (rotation) *rotation = block->GetOrientation();
-  if (just) *just = block->GetParagraphJustification();
-  if (nominalSize) {
-    DRange3d r = block->GetNominalRange();
-    *nominalSize = {r.high.x - r.low.x, r.high.y - r.low.y};
-  }
-  int found = 0;
-  for (TextCaret caret = block->CreateStartCaret(); !caret.IsAtEnd(); caret.MoveToNextRun()) {
-    TextRun const* run = caret.GetCurrentRun();
-    if (runFontSize) *runFontSize = run->fontSize;
-    if (!run->isEDField || found >= TEXT_MAX_EDFIELDS) continue;
-    if (fields) {
-      fields[found] = TextEDField{1, UInt8(std::min<size_t>(run->text.size(), 255)), UInt8(run->edJustification)};
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!el) return kError;
+    MSElementDescrP descr = nullptr;
+    if (mdlElmdscr_new(&descr, nullptr, el) != 0) return kError;
+    std::unique_ptr<TextBlock> block = TextBlock::FromDescr(descr, qvDgnFile_getActiveModel());
+    mdlElmdscr_freeAll(&descr);
+    if (!block) return kError;
+    DPoint3d user = block->GetUserOrigin();
+    if (origin) *origin = user;
+    if (origin2) *origin2 = user;
+    if (string) {
+      int chars = isTextElement(el) ? qvText_getStringMinBufLenFromElm(el) / 2 - 1 : QVTEXT_STRING_CHARS;
+      qvString_copyN(string, block->ToString().c_str(), size_t(chars));
     }
-    ++found;
-  }
-  if (fieldCount) *fieldCount = found;
-  return 0;
+    if (rotation) *rotation = block->GetOrientation();
+    if (just) *just = block->GetParagraphJustification();
+    if (nominalSize) {
+      DRange3d r = block->GetNominalRange();
+      *nominalSize = {r.high.x - r.low.x, r.high.y - r.low.y};
+    }
+    int found = 0;
+    for (TextCaret caret = block->CreateStartCaret(); !caret.IsAtEnd(); caret.MoveToNextRun()) {
+      TextRun const* run = caret.GetCurrentRun();
+      if (runFontSize) *runFontSize = run->fontSize;
+      if (!run->isEDField || found >= TEXT_MAX_EDFIELDS) continue;
+      if (fields) {
+        fields[found] = TextEDField{1, UInt8(std::min<size_t>(run->text.size(), 255)), UInt8(run->edJustification)};
+      }
+      ++found;
+    }
+    if (fieldCount) *fieldCount = found;
+    return 0;
+  });
 }
 
 int qvText_extractShape(DPoint3d corners[4], DPoint3d* origin, MSElementCP el, DgnModelRefP /*model*/, int view) {

@@ -4,14 +4,16 @@
 
 #include "host/font/DgnFontManager.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvText/msapiText.h"
 #include "qvText/qvText.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 DgnModelRefP orActive(DgnModelRefP model) { return model ? model : qvDgnFile_getActiveModel(); }
 
@@ -92,21 +94,23 @@ int qvText_getFontNameFromNumAndModel(WCharP name, UInt32 fontNumber, int /*type
 }
 
 int qvText_getFontNameFromNumExt(char* name, UInt32* fontNumber, DgnModelRefP model) {
-  if (!name || !fontNumber) return kError;
-  if (DgnFontEntry const* font = DgnFontManager::FindFont(orActive(model), *fontNumber)) {
-    copyNarrow(name, font->name.c_str());
-    return 0;
-  }
-  WString asName(name, HOST_CHARENCODING_Locale);
-  int number = qvText_getFontNumFromName(asName.c_str());
-  if (number >= 1) {
-    *fontNumber = UInt32(number);
-    return 0;
-  }
-  WChar wide[QVTEXT_NAME_CHARS + 1];
-  numberText(wide, *fontNumber);
-  copyNarrow(name, wide);
-  return kError;
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!name || !fontNumber) return kError;
+    if (DgnFontEntry const* font = DgnFontManager::FindFont(orActive(model), *fontNumber)) {
+      copyNarrow(name, font->name.c_str());
+      return 0;
+    }
+    WString asName(name, HOST_CHARENCODING_Locale);
+    int number = qvText_getFontNumFromName(asName.c_str());
+    if (number >= 1) {
+      *fontNumber = UInt32(number);
+      return 0;
+    }
+    WChar wide[QVTEXT_NAME_CHARS + 1];
+    numberText(wide, *fontNumber);
+    copyNarrow(name, wide);
+    return kError;
+  });
 }
 
 int qvText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, int type, DgnModelRefP model, bool searchSystem,

@@ -5,11 +5,12 @@
 
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlLinkage.h"
+#include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 // Tab stops the linkage really holds: its count, lowered to what fits in its stored length.
 UInt32 tabStopCount(QVLIB_MS_TEXT_INDENTATION_LINKAGE const* link) {

@@ -7,11 +7,12 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 // Frees a string array however far it was built: qvText_destroyWideStringArray keeps an array
 // whose first entry is null, which an allocation failure on the first line leaves behind.

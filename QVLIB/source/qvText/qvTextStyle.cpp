@@ -3,13 +3,15 @@
 #include "qvText/qvTextStyle.h"
 
 #include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 DgnFileP fileOf(DgnModelRefP model) {
   DgnModelRefP m = model ? model : qvDgnFile_getActiveModel();
@@ -28,19 +30,21 @@ extern "C" {
 
 int qvTextStyle_setActiveByName(WCharCP name, TextStyleOverrides const* overrides, DgnModelRefP model,
                                 bool searchLibraries) {
-  if (!name) return kError;
-  WString lookup = lookupName(name);
-  std::unique_ptr<DgnTextStyle> style = DgnTextStyle::GetByName(lookup.c_str(), fileOf(model), searchLibraries);
-  if (!style) return kError;
-  // A style found in a design library has the library's id; the copy added to the active file
-  // is the one to make active.
-  UInt32 id = style->AddToFile(mdlSystem_getActiveDgnFile(), lookup.c_str());
-  if (id == 0) id = style->GetId();
-  TextStyleOverrides flags = overrides ? *overrides : 0;
-  DgnModelRefP active = qvDgnFile_getActiveModel();
-  if (DgnTextStyle::SetActive(id, active, flags) == 0) return 0;
-  // The active file could not take the style (read-only): activate it as found.
-  return DgnTextStyle::SetActiveStyle(*style, flags);
+  return rt::guarded<int>(kError, [&]() -> int {
+    if (!name) return kError;
+    WString lookup = lookupName(name);
+    std::unique_ptr<DgnTextStyle> style = DgnTextStyle::GetByName(lookup.c_str(), fileOf(model), searchLibraries);
+    if (!style) return kError;
+    // A style found in a design library has the library's id; the copy added to the active file
+    // is the one to make active.
+    UInt32 id = style->AddToFile(mdlSystem_getActiveDgnFile(), lookup.c_str());
+    if (id == 0) id = style->GetId();
+    TextStyleOverrides flags = overrides ? *overrides : 0;
+    DgnModelRefP active = qvDgnFile_getActiveModel();
+    if (DgnTextStyle::SetActive(id, active, flags) == 0) return 0;
+    // The active file could not take the style (read-only): activate it as found.
+    return DgnTextStyle::SetActiveStyle(*style, flags);
+  });
 }
 
 int qvTextStyle_setActiveNone(void) {

@@ -12,12 +12,13 @@
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
 #include "platform/rt_time.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringCat.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr size_t kTimeTextSize = 26;  // 24 characters, the dropped line end, the terminator
 constexpr size_t kShortTextLimit = 64;
 constexpr size_t kMonthTextLimit = 256;

@@ -5,10 +5,11 @@
 
 #include "host/geom/mdlGeom.h"
 #include "host/geom/mdlView.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 struct Vec {
   double x, y, z;

@@ -6,10 +6,11 @@
 #include <numbers>
 
 #include "host/geom/mdlGeom.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr double kPi = std::numbers::pi;
 
 // A coordinate rounded to a whole UOR. The host's rounding gives a 32-bit integer; coordinates

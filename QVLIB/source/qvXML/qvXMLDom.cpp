@@ -8,12 +8,13 @@
 #include "host/file/mdlFile.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
-constexpr int kSaveFailedBox = -112;
+using qv::kError;
+constexpr int kSaveFailedBox = DIALOGID_MsgBoxConfirm;
 constexpr size_t kMessagePathChars = 255;
 
 constexpr WChar kFolderNotCreated[] =

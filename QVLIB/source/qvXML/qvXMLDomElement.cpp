@@ -6,12 +6,13 @@
 
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr size_t kAttributeNameChars = 259;
 constexpr int kNumberChars = 64;
 

@@ -12,13 +12,14 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTChar/qvTextCore.h"
 #include "qvXML/qvXMLDomElement.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kNumberChars = 64;
 constexpr WChar kRowsPath[] = u"/Report/Rows";
 
