@@ -82,7 +82,7 @@ int hostTask_setCurrent(int task) {
 }
 
 int hostTask_remove(int task) {
-  if (task == HOSTTASK_Host || !state().tasks.count(task)) return hostsys::kGeneralError;
+  if (task == HOSTTASK_Host || !state().tasks.count(task)) return hostsys::kError;
   for (hostTask::RemoveFn fn : hooks()) fn(task);
   state().tasks.erase(task);
   if (state().current == task) state().current = HOSTTASK_Host;
