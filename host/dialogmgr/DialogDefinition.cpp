@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/dialogmgr/DialogMgrInternal.h"
+#include "host/resource/ResourceCompiler.h"
+#include "host/resource/ResourceFile.h"
 #include "platform/rt_convert.h"
 
 using nlohmann::json;
@@ -286,6 +288,51 @@ std::string lineOf(std::string_view text, size_t offset) {
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+// "items[1].pages[0].id" as the JSON pointer "/items/1/pages/0/id".
+std::string pointerOf(const std::string& where) {
+  if (where == "(top)") return "";
+  std::string out = "/";
+  for (char c : where) {
+    if (c == '.' || c == '[') {
+      if (out.back() != '/') out += '/';
+    } else if (c != ']') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Dialog and item-list resources are checked at build time by the same reader that opens them.
+std::string checkDialog(json& value, std::string& pointer) {
+  if (!value.is_object()) return "a dialog resource is a JSON object";
+  Dialog probe;
+  std::string error;
+  if (readDefinition(probe, value.dump(), error)) return "";
+  size_t colon = error.find(": ");
+  pointer = pointerOf(error.substr(0, colon));
+  return error.substr(colon + 2);
+}
+
+std::string checkItems(json& value, std::string& pointer) {
+  if (!value.is_object() && !value.is_array()) return "an item list is a JSON array or object";
+  Dialog probe;
+  try {
+    const json& items = value.is_object() && value.contains("items") ? value["items"] : value;
+    std::string prefix = value.is_object() ? "items" : "";
+    std::vector<std::unique_ptr<Item>> out;
+    readItems(probe, nullptr, out, items, prefix);
+    return "";
+  } catch (const BadMember& b) {
+    pointer = pointerOf(b.where);
+    return b.what;
+  } catch (const json::exception& e) {
+    return e.what();
+  }
+}
+
+rscCompile::ValidatorRegistration dialogCheck(RTYPE_Dialog, &checkDialog);
+rscCompile::ValidatorRegistration itemsCheck(RTYPE_DialogItems, &checkItems);
 
 }  // namespace
 

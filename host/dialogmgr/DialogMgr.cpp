@@ -28,6 +28,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 
 namespace dlgmgr {
 namespace {
@@ -499,13 +500,10 @@ using namespace dlgmgr;
 
 namespace {
 
+// The platform's export guard, body first.
 template <typename F>
 auto guarded(F f, decltype(f()) onError) -> decltype(f()) {
-  try {
-    return f();
-  } catch (...) {
-    return onError;
-  }
+  return rt::guarded(onError, f);
 }
 
 Item* item(MSDialogP db, int index) {

@@ -18,6 +18,7 @@
 #include "host/image/mdlImage.h"
 #include "host/listmodel/ListModel.h"
 #include "host/listmodel/TreeModel.h"
+#include "host/system/StatusGuard.h"
 #include "host/system/ValueDescr.h"
 #include "host/text/HostTypes.h"
 
@@ -27,7 +28,7 @@ struct PulldownMenu;
 typedef PulldownMenu* PulldownMenuP;
 typedef ValueDescr MSValueDescr;
 
-constexpr int DIALOGMGR_ERROR = 32768;
+constexpr int DIALOGMGR_ERROR = hostsys::kError;
 
 // Four-character item type codes (the characters in reading order, most significant first).
 constexpr UInt32 dlgType(const char (&c)[5]) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/resource/ResourceCompiler.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace {
 
@@ -462,6 +465,30 @@ TEST(DialogDefinitionErrors, MalformedDefinitionsNameTheirLineOrMember) {
   }
 }
 
+TEST(DialogDefinitionErrors, DialogResourcesThatDoNotReadFailTheirCompileAtTheLineAtFault) {
+  struct Case {
+    const char* source;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"dialog 3 {\n \"extent\": [0, 0, 50, 50],\n \"items\": [\n  {\"type\": \"dTxt\"},\n  {\"type\": \"zzzz\"}\n ]\n}", 5,
+       "dlog 3: unknown item type 'zzzz'"},
+      {"dialog 3 {\n \"title\": \"t\"\n}", 1, "dlog 3: missing"},
+      {"items 4 [\n {\"type\": \"labl\"},\n {\"type\": \"tBtn\", \"id\": \"one\"}\n]", 3, "ditm 4: expected an integer"},
+  };
+  for (const Case& c : cases) {
+    rscFormat::Resources out;
+    std::vector<rscCompile::Diagnostic> errors;
+    EXPECT_FALSE(rscCompile::compileText("d.rsrc", c.source, out, errors)) << c.source;
+    ASSERT_EQ(1u, errors.size()) << c.source;
+    EXPECT_EQ(c.line, errors[0].line) << errors[0].message;
+    EXPECT_NE(std::string::npos, errors[0].message.find(c.message)) << errors[0].message;
+  }
+  rscFormat::Resources out;
+  std::vector<rscCompile::Diagnostic> errors;
+  EXPECT_TRUE(rscCompile::compileText("d.rsrc", "dialog 3 {\"extent\": [0, 0, 50, 50]}", out, errors));
+}
+
 TEST(DialogDefinitionProvider, UnknownIdsAreFetchedFromTheProvider) {
   dialogMgr_reset();
   static int asked = 0;
@@ -725,10 +752,13 @@ TEST_F(DialogMgrTest, DrawingRecordElementPreviewAndPicture) {
                                                                 false, -1, 0, false, 0));
 
   // The picture of the open dialog: a PNG file, nothing left beside it.
-  std::string dir = dgnTest::tempDir();
+  rt::testing::TempDir temp;
+  std::string dir = temp.path();
   std::u16string path = rt::fromUtf8(dir + "/everything.png");
   ASSERT_EQ(0, dialogMgr_writePngOfOpenDialog(500, path.c_str()));
   std::vector<uint8_t> bytes = dgnTest::readFileBytes(dir + "/everything.png");
+  auto files = std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+  EXPECT_EQ(1, files);   // no temporary left beside the picture
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(0, std::memcmp(bytes.data(), "\x89PNG", 4));
   EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_writePngOfOpenDialog(501, path.c_str()));
