@@ -1,9 +1,7 @@
 // nlMisc: month and time texts, the Windows version, shrinking memory blocks, the all-zero test
 // and lower-casing of wide characters.
 //
-// The Windows version comes from the platform's version stand-in, which answers as the newest
-// version: at least 10.0 reads the version of the system's core library; older versions map
-// through a table. Shrinking blocks keep a reserve of 64 KiB aside while they ask, so that this
+// The Windows version lives in nlMiscWindowsVersion.cpp (NorlithLib carries its own). Shrinking blocks keep a reserve of 64 KiB aside while they ask, so that this
 // much memory stays free for the system and the caller.
 #include "nlMisc.h"
 
@@ -15,7 +13,6 @@
 #include "nlStatus.h"
 #include "platform/rt_string.h"
 #include "platform/rt_time.h"
-#include "platform/win/win_system.h"
 
 namespace {
 
@@ -26,15 +23,6 @@ constexpr size_t kTimeChars = 24;
 size_t gAllocationLimit = 0;  // test support: 0 means none
 
 bool allowed(size_t size) { return gAllocationLimit == 0 || size <= gAllocationLimit; }
-
-// Versions before 10.0, newest first: the "at least" version and what is reported for it.
-struct OlderVersion {
-  uint32_t atLeastMajor, atLeastMinor;
-  uint32_t major, minor, build;
-};
-constexpr OlderVersion kOlderVersions[] = {
-    {6, 3, 8, 1, 9600}, {6, 2, 8, 0, 9200}, {6, 1, 7, 0, 7601}, {6, 0, 6, 0, 6002}, {5, 1, 5, 1, 2600},
-};
 
 // Asks for a block of size bytes, halving the size after each failure; the reserve is held
 // meanwhile. request(size) returns the block or null.
@@ -93,36 +81,6 @@ const char16_t* nlMisc_getAsciiTimeW(void) {
     text[kTimeChars] = u'\0';
   }
   return text;
-}
-
-int nlMisc_getWindowsVersion(uint32_t* major, uint32_t* minor, uint32_t* build) {
-  uint32_t values[3] = {0, 0, 0};
-  int result = 0;
-  if (win_isVersionAtLeast(10, 0, 0)) {
-    uint16_t parts[4] = {0, 0, 0, 0};
-    if (win_getSystemFileVersion(u"Kernel32.dll", parts) == 0) {
-      values[0] = parts[0];
-      values[1] = parts[1];
-      values[2] = parts[2];
-    } else if (!major && !minor && !build) {
-      result = kError;
-    }
-  } else {
-    const OlderVersion* found = nullptr;
-    for (const OlderVersion& v : kOlderVersions)
-      if (win_isVersionAtLeast(v.atLeastMajor, v.atLeastMinor, 0)) {
-        found = &v;
-        break;
-      }
-    if (!found) return kError;
-    values[0] = found->major;
-    values[1] = found->minor;
-    values[2] = found->build;
-  }
-  if (major) *major = values[0];
-  if (minor) *minor = values[1];
-  if (build) *build = values[2];
-  return result;
 }
 
 void* nlMisc_callocBuffer(size_t wanted, size_t* obtained) {

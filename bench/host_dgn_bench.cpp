@@ -2,13 +2,19 @@
 // strings, shapes, arcs, ellipses, texts and cells with two components (a cell counts as three
 // elements). Create adds them one by one through the model (undo recording on); save writes the
 // design file; load reads it back; scan walks it with a type mask returning file positions.
+// Anchors beside them: load against malloc + fread of the same file's bytes, save against
+// fwrite + fsync + rename of as many bytes (both synced writes, so both in real time). The
+// drawing (about 200 MB) lives in a folder of its own that is removed when the program ends.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/dgn/DgnFileIO.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -61,12 +67,22 @@ size_t fill(DgnModel& m) {
   return added;
 }
 
+// The benchmark's folder, removed with everything in it when the program ends.
+struct BenchFolder {
+  std::string dir;
+  BenchFolder() {
+    char name[] = "/tmp/dgnhost-bench-XXXXXX";
+    dir = mkdtemp(name);
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
 std::string benchPath() {
-  static std::string path = [] {
-    char dir[] = "/tmp/dgnhost-bench-XXXXXX";
-    return std::string(mkdtemp(dir)) + "/million.dgn";
-  }();
-  return path;
+  static BenchFolder folder;
+  return folder.dir + "/million.dgn";
 }
 
 DgnFile& sharedFile() {
@@ -99,6 +115,41 @@ void BM_Save(benchmark::State& state) {
     if (dgnFileIO::write(f, f.GetFileName(), nullptr) != DGN_SUCCESS) state.SkipWithError("write failed");
   state.SetItemsProcessed(int64_t(state.iterations() * f.GetDefaultModel()->GetEof()));
   state.SetBytesProcessed(int64_t(state.iterations() * f.GetDefaultModel()->Arena().size()));
+}
+
+// The anchor of save: as many bytes as the drawing has, written, synced and renamed into place.
+void BM_Save_RawSyncedWrite(benchmark::State& state) {
+  sharedFile();
+  size_t bytes = size_t(std::filesystem::file_size(benchPath()));
+  std::vector<char> data(bytes, 'x');
+  std::string temp = benchPath() + ".raw", target = benchPath() + ".raw-target";
+  for (auto _ : state) {
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    bool ok = f && std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) state.SkipWithError("raw write failed");
+  }
+  std::remove(target.c_str());
+  state.SetBytesProcessed(int64_t(state.iterations() * bytes));
+}
+
+// The anchor of load: the drawing's bytes read into one malloc'd block.
+void BM_Load_RawRead(benchmark::State& state) {
+  sharedFile();
+  for (auto _ : state) {
+    FILE* f = std::fopen(benchPath().c_str(), "rb");
+    if (!f) state.SkipWithError("raw open failed");
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    void* block = std::malloc(size_t(size));
+    if (std::fread(block, 1, size_t(size), f) != size_t(size)) state.SkipWithError("raw read failed");
+    std::fclose(f);
+    benchmark::DoNotOptimize(block);
+    state.PauseTiming();
+    std::free(block);
+    state.ResumeTiming();
+  }
 }
 
 void BM_Load(benchmark::State& state) {
@@ -140,8 +191,10 @@ void BM_Scan(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Save_RawSyncedWrite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Load_RawRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

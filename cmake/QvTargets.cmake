@@ -1,11 +1,102 @@
-# Helpers every module folder uses to declare its tests, benchmarks and fuzz targets.
+# The layer targets, their include roots, and the helpers every module folder uses.
+#
+# Layers, bottom up, each a target with its own include root and only the dependencies below it:
+#
+#   layer     target        folders add with                          sees (includes / links)
+#   platform  platform      target_sources(platform PRIVATE ...)      platform/
+#   host      dgnhost       target_sources(dgnhost PRIVATE ...)       + host/
+#   base      nlbase        target_sources(nlbase PRIVATE ...)        + base/ (also flat: "nlString.h")
+#   toolkit   QVLIB         target_sources(QVLIB PRIVATE ...)         + QVLIB/source/ ("qvString/qvString.h")
+#   plug-in   MicroStation  target_sources(MicroStation PRIVATE ...)  + MicroStation/
+#
+# platform and dgnhost are the shipped libplatform.so and libdgnhost.so themselves. nlbase, QVLIB
+# and MicroStation are object libraries, linked whole into the shipped libQuorvex.so. Module
+# folders add themselves: a folder holding a CMakeLists.txt under platform/, host/,
+# QVLIB/source/ or MicroStation/ is found (CONFIGURE_DEPENDS) and adds its sources to its layer's
+# target with the line above, and declares its tests with qv_add_test.
+#
+# Include roots: each layer compiles against generated folders in the build tree
+# (build/<tree>/include/<layer>/) that hold symlinks to the folders it may see, never the source
+# root, so an include spelled "platform/...", "host/...", "qvString/...", "nlString.h" or
+# "MicroStation/..." resolves only in the layers allowed to see it; an upward include fails with
+# "No such file or directory". The INTERFACE targets qv_headers_<layer> carry these roots.
+#
+# Calls: libplatform.so, libdgnhost.so and libQuorvex.so link with --no-undefined, and
+# nlbase_layercheck and QVLIB_layercheck link a layer with only the layers below it the same way,
+# so a call into a layer above is an undefined reference at build time. (Checks run where the
+# sanitizer runtimes resolve at link time: GCC, or clang without sanitizers; QV_LINK_CHECKS.)
+# tests/layers/ shows both refusals as the CTest test layers.refuse_upward.
 #
 #   qv_add_test(<family>_tests SOURCES a_test.cpp ... [LIBS lib ...])
 #     One test executable per module family; every test case runs in its own process under
-#     CTest, so process-wide state starts clean in each.
+#     CTest, so process-wide state starts clean in each. Tests link the shipped library of
+#     their layer (platform, dgnhost or Quorvex).
 #   qv_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   qv_add_fuzzer(fuzz_<name> SOURCES ... [LIBS ...])
 #     Built only in the fuzz build (QV_FUZZ, clang); scripts/test runs each for a bounded time.
+#   qv_add_module_folders(<dir>)
+#     Adds every sub-folder of <dir> that holds a CMakeLists.txt, in name order.
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT (QV_SANITIZE OR QV_FUZZ))
+  set(QV_LINK_CHECKS ON)
+else()
+  set(QV_LINK_CHECKS OFF)
+endif()
+
+# qv_include_root(<layer> [LINK name=folder ...] [DIRS dir ...] [BELOW lower-layer])
+# Makes qv_headers_<layer>: the folder build/include/<layer> with one symlink per LINK (the
+# include prefix it serves), plus DIRS as they stand, plus what the layer below sees.
+function(qv_include_root layer)
+  cmake_parse_arguments(R "" "BELOW" "LINK;DIRS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${layer})
+  file(MAKE_DIRECTORY ${root})
+  foreach(link IN LISTS R_LINK)
+    string(REPLACE "=" ";" pair "${link}")
+    list(GET pair 0 name)
+    list(GET pair 1 target)
+    file(CREATE_LINK ${target} ${root}/${name} SYMBOLIC)
+  endforeach()
+  add_library(qv_headers_${layer} INTERFACE)
+  target_include_directories(qv_headers_${layer} INTERFACE ${root} ${R_DIRS})
+  if(R_BELOW)
+    target_link_libraries(qv_headers_${layer} INTERFACE qv_headers_${R_BELOW})
+  endif()
+endfunction()
+
+# qv_link_check(<target>): every reference of the shared library <target> resolves in what it
+# links, so a call to a layer above fails the link.
+function(qv_link_check target)
+  if(QV_LINK_CHECKS)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# qv_layer_check(<name> LAYERS objlib ... [LIBS lib ...]): a shared object of the object
+# libraries LAYERS (the layer and the object layers below it) and LIBS (the shipped libraries
+# below), linked with --no-undefined into build/<tree>/layercheck; built with everything.
+function(qv_layer_check name)
+  cmake_parse_arguments(C "EXCLUDE_FROM_ALL" "" "LAYERS;LIBS;SOURCES" ${ARGN})
+  if(NOT QV_LINK_CHECKS)
+    return()
+  endif()
+  set(exclude)
+  if(C_EXCLUDE_FROM_ALL)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
+  add_library(${name} SHARED ${exclude} ${C_SOURCES})
+  target_link_libraries(${name} PRIVATE ${C_LAYERS} ${C_LIBS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layercheck)
+  qv_link_check(${name})
+endfunction()
+
+function(qv_add_module_folders dir)
+  file(GLOB _folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  list(SORT _folders)
+  foreach(_file ${_folders})
+    get_filename_component(_folder ${_file} DIRECTORY)
+    add_subdirectory(${_folder})
+  endforeach()
+endfunction()
 
 function(qv_add_test name)
   if(NOT QV_TESTS OR QV_FUZZ)
@@ -38,4 +129,70 @@ function(qv_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY QV_FUZZERS ${name})
+endfunction()
+
+#   qv_add_resources(<target> OUTPUT <file.rsc> SOURCES <src.rsrc> ...)
+#     Compiles resource sources (host/resource/README.md) into a resource file with the qvrsc
+#     program before <target> builds. OUTPUT is relative to the current binary folder unless
+#     absolute. A source that does not compile fails the build with "<file>:<line>: error: ...".
+function(qv_add_resources target)
+  cmake_parse_arguments(R "" "OUTPUT" "SOURCES" ${ARGN})
+  if(NOT R_OUTPUT OR NOT R_SOURCES)
+    message(FATAL_ERROR "qv_add_resources(${target}) needs OUTPUT and SOURCES")
+  endif()
+  set(_out ${R_OUTPUT})
+  if(NOT IS_ABSOLUTE ${_out})
+    set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_out})
+  endif()
+  set(_sources)
+  foreach(_src ${R_SOURCES})
+    get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND _sources ${_abs})
+  endforeach()
+  get_filename_component(_name ${_out} NAME)
+  # The compiler may be a sanitizer build: leak reports must not fail the build step.
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qvrsc> -o ${_out} ${_sources}
+    DEPENDS qvrsc ${_sources}
+    COMMENT "Compiling resources ${_name}"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "${target}_${_name}" _rsc_target)
+  add_custom_target(${_rsc_target} DEPENDS ${_out})
+  add_dependencies(${target} ${_rsc_target})
+endfunction()
+
+# Called once every folder has added itself. A source a folder still adds to Quorvex (the
+# plug-in's name before the layers had targets) moves to its layer's target, with a warning that
+# names the line to write; an object layer with no source yet gets an empty one.
+function(qv_settle_layers)
+  get_target_property(_sources Quorvex SOURCES)
+  if(_sources)
+    set(_kept)
+    foreach(_s IN LISTS _sources)
+      set(_layer)
+      if(_s MATCHES "^${CMAKE_SOURCE_DIR}/base/")
+        set(_layer nlbase)
+      elseif(_s MATCHES "^${CMAKE_SOURCE_DIR}/QVLIB/")
+        set(_layer QVLIB)
+      elseif(_s MATCHES "^${CMAKE_SOURCE_DIR}/MicroStation/")
+        set(_layer MicroStation)
+      endif()
+      if(_layer)
+        message(WARNING "${_s} is added to Quorvex; its folder should say target_sources(${_layer} PRIVATE ...)")
+        target_sources(${_layer} PRIVATE ${_s})
+      else()
+        list(APPEND _kept ${_s})
+      endif()
+    endforeach()
+    if(_kept)
+      message(FATAL_ERROR "sources outside the layers added to Quorvex: ${_kept}")
+    endif()
+    set_property(TARGET Quorvex PROPERTY SOURCES "")
+  endif()
+  foreach(_layer nlbase QVLIB MicroStation)
+    get_target_property(_own ${_layer} SOURCES)
+    if(NOT _own)
+      target_sources(${_layer} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    endif()
+  endforeach()
 endfunction()

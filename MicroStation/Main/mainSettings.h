@@ -55,4 +55,9 @@ extern "C" {
 // The one settings record of the product.
 extern DICTIONARY_SETTINGS gSettings;
 
+// Hands the toolkit the run-time mode of gSettings (graphics or batch, a database login and the
+// current user's login name for the error messages, errorMsg_setMode). Whoever changes
+// gSettings.runtime, gSettings.login.Type or gSettings.currentUser calls it afterwards.
+void mainSettings_publishMode(void);
+
 }  // extern "C"

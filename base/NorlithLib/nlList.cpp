@@ -1,52 +1,69 @@
-// nlList: the toolkit's list module (QVLIB/source/qvList/qvList.cpp) compiled again into
-// NorlithLib under the prefix nlList_. The names below are renamed before the toolkit source is
-// read: its exported functions become nlList_ (or, without a counterpart, hidden norlithList_)
-// functions, its host-heap calls NorlithLib's heap, and its one message box goes to the host's
-// message box directly. The list code itself is not copied, so both lists behave alike.
-#include "nlHeap.h"
-
-#define qvList_create nlList_create
-#define qvList_destroy nlList_destroy
-#define qvList_destroyExt nlList_destroyExt
-#define qvList_freeNode nlList_freeNode
-#define qvList_freeNodeExt nlList_freeNodeExt
-#define qvList_getSize nlList_getSize
-#define qvList_getMemberByIndex nlList_getMemberByIndex
-#define qvList_getNodeByIndex nlList_getNodeByIndex
-#define qvList_getLastChildNode nlList_getLastChildNode
-#define qvList_getLastSiblingNode nlList_getLastSiblingNode
-#define qvList_insertAfterMemberIndex nlList_insertAfterMemberIndex
-#define qvList_deleteMemberByIndex nlList_deleteMemberByIndex
-#define qvList_deleteMemberByIndexExt nlList_deleteMemberByIndexExt
-#define qvList_moveMemberByIndex nlList_moveMemberByIndex
-#define qvList_setMemberByIndex nlList_setMemberByIndex
-#define qvList_swapMembersByIndex nlList_swapMembersByIndex
-#define qvList_swapMembersByNode nlList_swapMembersByNode
-#define qvList_processMembers nlList_processMembers
-#define qvList_search nlList_search
-#define qvList_searchForData nlList_searchForData
-#define qvList_sort nlList_sort
-#define qvList_sortExt nlList_sortExt
-// No counterpart in NorlithLib's interface; kept out of its exports.
-#define qvList_deleteNode norlithList_deleteNode
-#define qvList_deleteAllMembers norlithList_deleteAllMembers
-#define qvList_insertChildNode norlithList_insertChildNode
-#define qvList_getNodeByUserDataP norlithList_getNodeByUserDataP
-#define qvList_getMemberByUserDataP norlithList_getMemberByUserDataP
-#define qvList_processMembersV norlithList_processMembersV
-#define qvList_processMembersVAList norlithList_processMembersVAList
-// NorlithLib's heap for nodes and member data.
-#define dlmSystem_mdlMalloc nlHeap_malloc
-#define dlmSystem_mdlCalloc nlHeap_calloc
-#define dlmSystem_mdlRealloc nlHeap_realloc
-#define dlmSystem_mdlFree nlHeap_free
-#define dlmSystem_wcsdup norlithList_wcsdup
-#define dlmSystem_getLiveBlockCount norlithList_getLiveBlockCount
-#define dlmSystem_failAllocationsAfter norlithList_failAllocationsAfter
-// The toolkit's message-box wrapper is the host's message box.
-#define qvDialog_openMessageBox mdlDialog_openMessageBox
-
-#include "qvList/qvList.cpp"
-
-// Read last, so the compiler holds the renamed definitions against NorlithLib's header.
+// nlList: NorlithLib's linked list under the prefix nlList_. The library carries the toolkit's
+// list module (QVLIB/source/qvList/qvList.cpp, one of its toolkit sources, its qvList_ names kept
+// inside by the version script), and each nlList_ function hands its call to the qvList_ function
+// of the same name, so both lists are one code. Nodes and member data land on NorlithLib's heap
+// because the library wraps the host allocator at link time (see CMakeLists.txt).
 #include "nlList.h"
+
+extern "C" {
+
+QVLIB_LINKEDLISTNODE* nlList_create(uint64_t dataSize, uint32_t flags, int32_t userValue, int32_t count) {
+  return qvList_create(dataSize, flags, userValue, count);
+}
+void nlList_destroy(QVLIB_LINKEDLISTNODE** list) { qvList_destroy(list); }
+void nlList_destroyExt(QVLIB_LINKEDLISTNODE** list, QVLIST_FREE_FUNC freeData) { qvList_destroyExt(list, freeData); }
+int nlList_freeNode(QVLIB_LINKEDLISTNODE* node) { return qvList_freeNode(node); }
+int nlList_freeNodeExt(QVLIB_LINKEDLISTNODE* node, QVLIST_FREE_FUNC freeData) {
+  return qvList_freeNodeExt(node, freeData);
+}
+int32_t nlList_getSize(QVLIB_LINKEDLISTNODE* list) { return qvList_getSize(list); }
+void* nlList_getMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index) {
+  return qvList_getMemberByIndex(list, index);
+}
+QVLIB_LINKEDLISTNODE* nlList_getNodeByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index) {
+  return qvList_getNodeByIndex(list, index);
+}
+QVLIB_LINKEDLISTNODE* nlList_getLastChildNode(QVLIB_LINKEDLISTNODE* node) { return qvList_getLastChildNode(node); }
+QVLIB_LINKEDLISTNODE* nlList_getLastSiblingNode(QVLIB_LINKEDLISTNODE* node) {
+  return qvList_getLastSiblingNode(node);
+}
+int nlList_insertAfterMemberIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, int32_t count, const void* data) {
+  return qvList_insertAfterMemberIndex(list, index, count, data);
+}
+int nlList_deleteMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t count, int32_t index) {
+  return qvList_deleteMemberByIndex(list, count, index);
+}
+int nlList_deleteMemberByIndexExt(QVLIB_LINKEDLISTNODE* list, int32_t count, int32_t index,
+                                  QVLIST_FREE_FUNC freeData) {
+  return qvList_deleteMemberByIndexExt(list, count, index, freeData);
+}
+int nlList_moveMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t from, int32_t to) {
+  return qvList_moveMemberByIndex(list, from, to);
+}
+int nlList_setMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, const void* data) {
+  return qvList_setMemberByIndex(list, index, data);
+}
+int nlList_swapMembersByIndex(QVLIB_LINKEDLISTNODE* list, int32_t a, int32_t b) {
+  return qvList_swapMembersByIndex(list, a, b);
+}
+int nlList_swapMembersByNode(QVLIB_LINKEDLISTNODE* node, QVLIB_LINKEDLISTNODE* following) {
+  return qvList_swapMembersByNode(node, following);
+}
+QVLIB_LINKEDLISTNODE* nlList_processMembers(QVLIB_LINKEDLISTNODE* list, QVLIST_PROCESS_FUNC callback,
+                                            void* context) {
+  return qvList_processMembers(list, callback, context);
+}
+QVLIB_LINKEDLISTNODE* nlList_search(QVLIB_LINKEDLISTNODE* list, QVLIST_PROCESS_FUNC callback, void* context) {
+  return qvList_search(list, callback, context);
+}
+void* nlList_searchForData(QVLIB_LINKEDLISTNODE* list, QVLIST_PROCESS_FUNC callback, void* context) {
+  return qvList_searchForData(list, callback, context);
+}
+int nlList_sort(QVLIB_LINKEDLISTNODE* list, QVLIST_COMPARE_FUNC compare, void* context) {
+  return qvList_sort(list, compare, context);
+}
+int nlList_sortExt(QVLIB_LINKEDLISTNODE* list, QVLIST_COMPARE_FUNC compare, void* context, int mode) {
+  return qvList_sortExt(list, compare, context, mode);
+}
+
+}  // extern "C"

@@ -1,13 +1,16 @@
-// nlMiscVersion: the base library's nlMisc module as NorlithLib carries it. The plug-in's source
-// (base/nlMisc.cpp) is compiled here unchanged but for one function: NorlithLib's
-// nlMisc_getWindowsVersion always reports the product version of the system's core library and
-// knows no product-style numbering for older systems, so the plug-in's form is renamed out of the
-// way (and, unused, left out of the library by the linker).
+// nlMiscVersion: NorlithLib's nlMisc_getWindowsVersion. The library carries the base library's
+// nlMisc module (base/nlMisc.cpp) as it stands and this file in place of the plug-in's
+// nlMiscWindowsVersion.cpp: NorlithLib always reports the product version of the system's core
+// library and knows no product-style numbering for older systems.
+#include "nlMisc.h"
+
 #include "platform/win/win_system.h"
 
-#define nlMisc_getWindowsVersion norlithMisc_getProductStyleVersion
-#include "nlMisc.cpp"
-#undef nlMisc_getWindowsVersion
+namespace {
+
+constexpr int kError = 0x8000;
+
+}  // namespace
 
 extern "C" {
 

@@ -103,6 +103,10 @@ int DgnFile::DeleteModel(ModelId id) {
   m_undo.Clear();
   announceGone(this, it->model.get());
   m_models.erase(it);
+  // The model's reference attachments and item-type instances go with it: the file never holds
+  // records of a model it does not have (readers refuse such a file).
+  std::erase_if(m_tables.references, [id](DgnReferenceRecord const& r) { return r.parentModelId == id; });
+  std::erase_if(m_tables.itemInstances, [id](DgnItemInstance const& i) { return i.modelId == id; });
   if (id == m_defaultModelId) m_defaultModelId = m_models.front().model->GetModelId();
   m_dirty = true;
   return DGN_SUCCESS;

@@ -18,11 +18,11 @@
 #include <gsf/gsf-meta-names.h>
 #include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-timestamp.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -32,11 +32,13 @@
 #include <string>
 
 #include "host/dgn/DgnBytes.h"
+#include "host/dgn/DgnRecords.h"
 #include "host/dgn/DgnTextOut.h"
 #include "host/host_version.h"
 #include "platform/rt_convert.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
+#include "platform/rt_crc32.h"
 
 namespace {
 
@@ -51,30 +53,21 @@ constexpr size_t kFrameSize = 24;
 constexpr size_t kWriteChunk = 4u << 20;
 constexpr UInt8 kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
+// Frame kinds of the streams that are not tables (the tables' kinds are in DgnRecords.h).
 enum StreamKind : UInt16 {
   kHeader = 1,
-  kLevels,
-  kColors,
-  kFonts,
-  kLineStyles,
-  kTextStyles,
-  kDimStyles,
-  kTagSets,
-  kReferences,
-  kProperties,
-  kModels,
-  kElements,
+  kModels = 11,
+  kElements = 12,
 };
 
-struct StreamName {
-  StreamKind kind;
-  char const* name;
-};
-constexpr StreamName kStreams[] = {
-    {kHeader, "Header"},       {kLevels, "Levels"},         {kColors, "Colors"},       {kFonts, "Fonts"},
-    {kLineStyles, "LineStyles"}, {kTextStyles, "TextStyles"}, {kDimStyles, "DimStyles"}, {kTagSets, "TagSets"},
-    {kReferences, "References"}, {kProperties, "Properties"}, {kModels, "Models"},
-};
+bool isKnownKind(UInt16 kind) {
+  if (kind == kHeader || kind == kModels || kind == kElements) return true;
+  for (auto const& t : dgnRecords::kTables)
+    if (t.kind == kind) return true;
+  return false;
+}
+
+bool isOptional(dgnRecords::Table const& t) { return t.kind == dgnRecords::TABLE_ITEMTYPES; }
 
 std::string elementStreamName(ModelId id) { return "Elm" + std::to_string(id); }
 
@@ -83,7 +76,7 @@ double nowMs() {
   return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-uint32_t crc(uint8_t const* data, size_t n) { return uint32_t(crc32_z(0, data, n)); }
+uint32_t crc(uint8_t const* data, size_t n) { return rt_crc::crc32(0, data, n); }
 
 // Fuzz builds accept any checksum, so that mutated streams reach the parsers behind the check.
 bool checksumMatches(uint32_t computed, uint32_t stored) {
@@ -95,7 +88,7 @@ bool checksumMatches(uint32_t computed, uint32_t stored) {
 #endif
 }
 
-void frameHeader(uint8_t out[kFrameSize], StreamKind kind, uint8_t const* payload, size_t n) {
+void frameHeader(uint8_t out[kFrameSize], UInt16 kind, uint8_t const* payload, size_t n) {
   Writer w;
   w.put<UInt32>(kStreamMagic);
   w.put<UInt16>(kind);
@@ -107,7 +100,7 @@ void frameHeader(uint8_t out[kFrameSize], StreamKind kind, uint8_t const* payloa
 }
 
 // Checks a stream's frame against the stream's size; returns the payload's stored CRC.
-UInt32 checkFrame(uint8_t const* frame, size_t streamSize, StreamKind kind, std::string const& name) {
+UInt32 checkFrame(uint8_t const* frame, size_t streamSize, UInt16 kind, std::string const& name) {
   if (streamSize < kFrameSize) throw Damaged("stream \"" + name + "\" is shorter than its frame");
   Reader r(frame, kFrameSize);
   UInt32 magic = r.get<UInt32>("frame");
@@ -126,280 +119,137 @@ void checkPayload(uint8_t const* payload, size_t n, UInt32 sum, std::string cons
 }
 
 // The payload of a framed stream; raises Damaged when frame or checksum are wrong.
-std::pair<uint8_t const*, size_t> unframe(std::vector<uint8_t> const& s, StreamKind kind, std::string const& name) {
+std::pair<uint8_t const*, size_t> unframe(std::vector<uint8_t> const& s, UInt16 kind, std::string const& name) {
   UInt32 sum = checkFrame(s.data(), s.size(), kind, name);
   checkPayload(s.data() + kFrameSize, s.size() - kFrameSize, sum, name);
   return {s.data() + kFrameSize, s.size() - kFrameSize};
 }
 
-// ---- tables ----------------------------------------------------------------------------------
+// ---- records --------------------------------------------------------------------------------
+// The tables, document properties, item types and models are written and read field by field
+// from their descriptions in DgnRecords.h.
 
-void writeDPoint(Writer& w, DPoint3d const& p) {
-  w.put(p.x), w.put(p.y), w.put(p.z);
-}
-DPoint3d readDPoint(Reader& r, char const* what) {
-  DPoint3d p;
-  p.x = r.get<double>(what), p.y = r.get<double>(what), p.z = r.get<double>(what);
-  return p;
-}
+using dgnRecords::Allowed;
 
-std::vector<uint8_t> writeLevels(LevelCache const& levels) {
-  Writer w;
-  w.put<UInt64>(levels.NextUniqueId());
-  w.put<UInt32>(UInt32(levels.Count()));
-  for (size_t i = 0; i < levels.Count(); i++) {
-    LevelDefinition const& l = levels.At(i);
-    w.put(l.id), w.put(l.code);
-    w.str(l.name), w.str(l.description);
-    w.put(l.colour), w.put(l.weight), w.put(l.style);
-    w.put(l.overrideColour), w.put(l.overrideWeight), w.put(l.overrideStyle);
-    w.put(l.flags);
-    w.str(l.libraryName);
-    w.put(l.uniqueId);
+// Puts the described fields in stored order.
+struct StreamWriter {
+  Writer& w;
+  template <class S, class M>
+  void num(char const*, M& m, Allowed = {}) {
+    w.put<S>(S(m));
   }
+  void text(char const*, WString& s) { w.str(s); }
+  void blob(char const*, std::vector<uint8_t>& b) { w.blob(b); }
+  void point(char const*, DPoint3d& p) { w.put(p.x), w.put(p.y), w.put(p.z); }
+  void rot(char const*, RotMatrix& m) { w.raw(&m, sizeof m); }
+  void colours(char const*, std::array<RgbColorDef, 256>& c) { w.raw(c.data(), sizeof c); }
+  template <class R>
+  void list(char const*, std::vector<R>& items) {
+    w.put<UInt32>(UInt32(items.size()));
+    for (R& item : items) dgnRecords::visit(*this, item);
+  }
+  template <class F>
+  void group(char const*, F&& fields) {
+    fields();
+  }
+};
+
+// The fewest bytes a stored record takes (every text, blob and list empty), so that a count can
+// be checked against what is left of its stream before anything is reserved.
+struct MinSize {
+  size_t n = 0;
+  template <class S, class M>
+  void num(char const*, M&, Allowed = {}) {
+    n += sizeof(S);
+  }
+  void text(char const*, WString&) { n += 4; }
+  void blob(char const*, std::vector<uint8_t>&) { n += 4; }
+  void point(char const*, DPoint3d&) { n += sizeof(DPoint3d); }
+  void rot(char const*, RotMatrix&) { n += sizeof(RotMatrix); }
+  void colours(char const*, std::array<RgbColorDef, 256>&) { n += 256 * sizeof(RgbColorDef); }
+  template <class R>
+  void list(char const*, std::vector<R>&) {
+    n += 4;
+  }
+  template <class F>
+  void group(char const*, F&& fields) {
+    fields();
+  }
+};
+
+template <class R>
+size_t minBytes() {
+  static size_t const n = [] {
+    R record{};
+    MinSize m;
+    dgnRecords::visit(m, record);
+    return m.n;
+  }();
+  return n;
+}
+
+// Gets the described fields in stored order; a value outside what its field allows is damage.
+struct StreamReader {
+  Reader& r;
+  char const* what;
+  template <class S, class M>
+  void num(char const* name, M& m, Allowed allowed = {}) {
+    S v = r.get<S>(what);
+    if constexpr (std::is_integral_v<S>) {
+      if (!allowed.accepts(int64_t(v))) throw Damaged(std::string(what) + ": " + name + " " + std::to_string(v) + " is out of range");
+    }
+    if constexpr (std::is_same_v<M, bool>)
+      m = v != 0;
+    else
+      m = M(v);
+  }
+  void text(char const*, WString& s) { s = r.str(what); }
+  void blob(char const*, std::vector<uint8_t>& b) { b = r.blob(what); }
+  void point(char const*, DPoint3d& p) { p.x = r.get<double>(what), p.y = r.get<double>(what), p.z = r.get<double>(what); }
+  void rot(char const*, RotMatrix& m) { r.raw(&m, sizeof m, what); }
+  void colours(char const*, std::array<RgbColorDef, 256>& c) { r.raw(c.data(), sizeof c, what); }
+  template <class R>
+  void list(char const*, std::vector<R>& items) {
+    UInt32 n = r.count(minBytes<R>(), what);
+    items.clear();
+    for (UInt32 i = 0; i < n; i++) {
+      R item{};
+      dgnRecords::visit(*this, item);
+      items.push_back(std::move(item));
+    }
+  }
+  template <class F>
+  void group(char const*, F&& fields) {
+    fields();
+  }
+};
+
+std::vector<uint8_t> writeTable(dgnRecords::Table const& table, DgnFile const& file) {
+  Writer w;
+  StreamWriter sw{w};
+  dgnRecords::FileTables f{const_cast<DgnFileTables&>(file.Tables()), {}};
+  if (table.kind == dgnRecords::TABLE_LEVELS) f.levels = dgnRecords::levelsOf(file.GetLevelCache());
+  dgnRecords::visitTable(sw, table.kind, f);
   return std::move(w.bytes());
 }
 
-void readLevels(Reader& r, LevelCache& levels) {
-  UInt64 nextUnique = r.get<UInt64>("level table");
-  UInt32 n = r.count(56, "level table");
-  levels.Reset();
-  for (UInt32 i = 0; i < n; i++) {
-    LevelDefinition l;
-    l.id = r.get<UInt32>("level"), l.code = r.get<UInt32>("level");
-    l.name = r.str("level name"), l.description = r.str("level description");
-    l.colour = r.get<UInt32>("level"), l.weight = r.get<UInt32>("level"), l.style = r.get<Int32>("level");
-    l.overrideColour = r.get<UInt32>("level"), l.overrideWeight = r.get<UInt32>("level");
-    l.overrideStyle = r.get<Int32>("level");
-    l.flags = r.get<UInt32>("level");
-    l.libraryName = r.str("level library");
-    l.uniqueId = r.get<UInt64>("level");
-    if (levels.Add(l) != DGN_SUCCESS) throw Damaged("level table holds an invalid or repeated level");
-  }
-  levels.SetNextUniqueId(std::max(levels.NextUniqueId(), nextUnique));
-  r.end("level table");
+void readTable(dgnRecords::Table const& table, uint8_t const* p, size_t n, DgnFile& file) {
+  Reader r(p, n);
+  StreamReader sr{r, table.what};
+  dgnRecords::FileTables f{file.Tables(), {}};
+  dgnRecords::visitTable(sr, table.kind, f);
+  r.end(table.what);
+  dgnRecords::Refused why;
+  if (table.kind == dgnRecords::TABLE_LEVELS && !dgnRecords::applyLevels(f.levels, file.GetLevelCache(), &why))
+    throw Damaged("level table holds an invalid or repeated level (" + why.reason + ")");
 }
 
-// A counted list of records of at least minBytes each, read by one() per record.
-template <typename T, typename F>
-void readList(Reader& r, std::vector<T>& out, size_t minBytes, char const* what, F&& one) {
-  UInt32 n = r.count(minBytes, what);
-  out.clear();
-  for (UInt32 i = 0; i < n; i++) out.push_back(one());
-}
-
-void writeStyles(Writer& w, std::vector<DgnStyleRecord> const& styles) {
-  w.put<UInt32>(UInt32(styles.size()));
-  for (auto const& s : styles) w.put(s.id), w.str(s.name), w.blob(s.data);
-}
-
-void readStyles(Reader& r, std::vector<DgnStyleRecord>& styles, char const* what) {
-  readList(r, styles, 12, what, [&] {
-    DgnStyleRecord s;
-    s.id = r.get<UInt32>(what), s.name = r.str(what), s.data = r.blob(what);
-    return s;
-  });
-  r.end(what);
-}
-
-std::vector<uint8_t> writeTable(StreamKind kind, DgnFileTables const& t) {
-  Writer w;
-  switch (kind) {
-    case kColors:
-      w.str(t.colorTableName);
-      w.raw(t.colors.data(), sizeof t.colors);
-      break;
-    case kFonts:
-      w.put<UInt32>(UInt32(t.fonts.size()));
-      for (auto const& f : t.fonts) w.put(f.number), w.put<Int32>(f.type), w.str(f.name);
-      break;
-    case kLineStyles:
-      w.put<UInt32>(UInt32(t.lineStyles.size()));
-      for (auto const& s : t.lineStyles) w.put(s.number), w.str(s.name);
-      break;
-    case kTextStyles:
-      writeStyles(w, t.textStyles);
-      break;
-    case kDimStyles:
-      writeStyles(w, t.dimStyles);
-      break;
-    case kTagSets:
-      w.put<UInt32>(UInt32(t.tagSets.size()));
-      for (auto const& s : t.tagSets) {
-        w.put(s.id), w.str(s.name), w.put(s.flags);
-        w.put<UInt32>(UInt32(s.tags.size()));
-        for (auto const& d : s.tags)
-          w.put(d.id), w.put(d.valueType), w.put(d.flags), w.str(d.name), w.str(d.prompt), w.str(d.defaultValue);
-      }
-      break;
-    case kReferences:
-      w.put<UInt32>(UInt32(t.references.size()));
-      for (auto const& a : t.references) {
-        w.put(a.attachmentId), w.put(a.parentModelId);
-        w.str(a.fileName), w.str(a.logicalName), w.str(a.modelName), w.str(a.description);
-        w.put(a.scale);
-        writeDPoint(w, a.masterOrigin), writeDPoint(w, a.referenceOrigin);
-        w.raw(&a.rotation, sizeof a.rotation);
-        w.put(a.flags), w.put(a.nestDepth), w.put(a.attachMethod);
-      }
-      break;
-    case kProperties: {
-      DgnDocumentProperties const& p = t.properties;
-      for (WString const* s : {&p.title, &p.subject, &p.author, &p.keywords, &p.comments, &p.templateName,
-                               &p.lastAuthor, &p.revision, &p.application, &p.category, &p.manager, &p.company})
-        w.str(*s);
-      w.put(p.created), w.put(p.saved);
-      w.put<UInt32>(UInt32(p.user.size()));
-      for (auto const& u : p.user) w.str(u.name), w.put<Int32>(u.kind), w.str(u.text), w.put(u.integer), w.put(u.real);
-      break;
-    }
-    default:
-      break;
-  }
-  return std::move(w.bytes());
-}
-
-void readTable(StreamKind kind, Reader& r, DgnFileTables& t) {
-  switch (kind) {
-    case kColors:
-      t.colorTableName = r.str("colour table");
-      r.raw(t.colors.data(), sizeof t.colors, "colour table");
-      r.end("colour table");
-      break;
-    case kFonts:
-      readList(r, t.fonts, 12, "font map", [&] {
-        DgnFontEntry f;
-        f.number = r.get<UInt32>("font"), f.type = r.get<Int32>("font"), f.name = r.str("font name");
-        return f;
-      });
-      r.end("font map");
-      break;
-    case kLineStyles:
-      readList(r, t.lineStyles, 8, "line-style table", [&] {
-        DgnLineStyleEntry s;
-        s.number = r.get<Int32>("line style"), s.name = r.str("line-style name");
-        return s;
-      });
-      r.end("line-style table");
-      break;
-    case kTextStyles:
-      readStyles(r, t.textStyles, "text-style table");
-      break;
-    case kDimStyles:
-      readStyles(r, t.dimStyles, "dimension-style table");
-      break;
-    case kTagSets:
-      readList(r, t.tagSets, 20, "tag-set table", [&] {
-        DgnTagSetDefinition s;
-        s.id = r.get<UInt64>("tag set"), s.name = r.str("tag set"), s.flags = r.get<UInt32>("tag set");
-        readList(r, s.tags, 20, "tag set", [&] {
-          DgnTagDefinition d;
-          d.id = r.get<UInt16>("tag"), d.valueType = r.get<UInt16>("tag"), d.flags = r.get<UInt32>("tag");
-          d.name = r.str("tag"), d.prompt = r.str("tag"), d.defaultValue = r.str("tag");
-          return d;
-        });
-        return s;
-      });
-      r.end("tag-set table");
-      break;
-    case kReferences:
-      readList(r, t.references, 168, "reference table", [&] {
-        DgnReferenceRecord a;
-        a.attachmentId = r.get<UInt64>("reference"), a.parentModelId = r.get<Int32>("reference");
-        a.fileName = r.str("reference"), a.logicalName = r.str("reference");
-        a.modelName = r.str("reference"), a.description = r.str("reference");
-        a.scale = r.get<double>("reference");
-        a.masterOrigin = readDPoint(r, "reference"), a.referenceOrigin = readDPoint(r, "reference");
-        r.raw(&a.rotation, sizeof a.rotation, "reference");
-        a.flags = r.get<UInt32>("reference"), a.nestDepth = r.get<Int32>("reference");
-        a.attachMethod = r.get<Int32>("reference");
-        return a;
-      });
-      r.end("reference table");
-      break;
-    case kProperties: {
-      DgnDocumentProperties& p = t.properties;
-      for (WString* s : {&p.title, &p.subject, &p.author, &p.keywords, &p.comments, &p.templateName, &p.lastAuthor,
-                         &p.revision, &p.application, &p.category, &p.manager, &p.company})
-        *s = r.str("document properties");
-      p.created = r.get<double>("document properties"), p.saved = r.get<double>("document properties");
-      readList(r, p.user, 28, "user properties", [&] {
-        DgnUserProperty u;
-        u.name = r.str("user property"), u.kind = r.get<Int32>("user property"), u.text = r.str("user property");
-        u.integer = r.get<Int64>("user property"), u.real = r.get<double>("user property");
-        return u;
-      });
-      r.end("document properties");
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-// ---- item types (optional stream) -----------------------------------------------------------
-// The item-type libraries and the instances attached to elements. The stream is written only
-// when the file has either, so files without item types stay as they were, and files from
-// before it (no stream) read as files without item types.
-
-constexpr char kItemTypeStream[] = "ItemTypes";
-constexpr StreamKind kItemTypes = StreamKind(40);
-
+// The item-type stream is written only when the file has item types, so files without them stay
+// as they were, and files from before it (no stream) read as files without item types.
 bool hasItemTypes(DgnFileTables const& t) { return !t.itemTypeLibraries.empty() || !t.itemInstances.empty(); }
 
-std::vector<uint8_t> writeItemTypes(DgnFileTables const& t) {
-  Writer w;
-  w.put<UInt32>(UInt32(t.itemTypeLibraries.size()));
-  for (auto const& lib : t.itemTypeLibraries) {
-    w.str(lib.name);
-    w.put<UInt32>(UInt32(lib.itemTypes.size()));
-    for (auto const& type : lib.itemTypes) {
-      w.str(type.name);
-      w.put<UInt32>(UInt32(type.properties.size()));
-      for (auto const& p : type.properties) w.str(p.name), w.put<Int32>(p.type), w.put<UInt32>(p.isArray ? 1 : 0);
-    }
-  }
-  w.put<UInt32>(UInt32(t.itemInstances.size()));
-  for (auto const& i : t.itemInstances) {
-    w.put<Int32>(i.modelId), w.put<UInt64>(i.elementId), w.str(i.library), w.str(i.itemType);
-    w.put<UInt32>(UInt32(i.values.size()));
-    for (auto const& v : i.values) w.str(v.property), w.str(v.value);
-  }
-  return std::move(w.bytes());
-}
-
-void readItemTypes(Reader& r, DgnFileTables& t) {
-  char const* what = "item-type table";
-  readList(r, t.itemTypeLibraries, 8, what, [&] {
-    DgnItemTypeLibrary lib;
-    lib.name = r.str(what);
-    readList(r, lib.itemTypes, 8, what, [&] {
-      DgnItemType type;
-      type.name = r.str(what);
-      readList(r, type.properties, 12, what, [&] {
-        DgnItemTypeProperty p;
-        p.name = r.str(what), p.type = r.get<Int32>(what), p.isArray = r.get<UInt32>(what) != 0;
-        return p;
-      });
-      return type;
-    });
-    return lib;
-  });
-  readList(r, t.itemInstances, 24, what, [&] {
-    DgnItemInstance i;
-    i.modelId = r.get<Int32>(what), i.elementId = r.get<UInt64>(what);
-    i.library = r.str(what), i.itemType = r.str(what);
-    readList(r, i.values, 8, what, [&] {
-      DgnItemValue v;
-      v.property = r.str(what), v.value = r.str(what);
-      return v;
-    });
-    return i;
-  });
-  r.end(what);
-}
-
-// One entry of the model table.
+// One entry of the model table: the model's described fields, then its element count and the
+// bytes of its element stream.
 struct ModelRecord {
   ModelId id;
   UInt32 elementCount;
@@ -407,46 +257,20 @@ struct ModelRecord {
 };
 
 void writeModel(Writer& w, DgnModel const& m, UInt64 elementBytes) {
-  w.put<Int32>(m.GetModelId());
-  w.str(WString(m.GetName())), w.str(WString(m.GetDescription()));
-  w.put<Int32>(m.GetModelType()), w.put<UInt8>(m.Is3d() ? 1 : 0), w.put<Int32>(m.GetCellType());
-  w.put<UInt64>(m.GetModelFlags());
-  ModelUnits const& u = m.GetUnits();
-  w.put(u.uorPerMaster), w.put(u.subPerMaster), w.str(u.masterLabel), w.str(u.subLabel), w.put<Int32>(u.unitSystem);
-  w.put<Int32>(m.GetLinearPrecision());
-  writeDPoint(w, m.GetGlobalOrigin());
-  w.put(m.GetAnnotationScale());
+  dgnRecords::ModelFields fields = dgnRecords::fieldsOf(m);
+  StreamWriter sw{w};
+  dgnRecords::visit(sw, fields);
   w.put<UInt32>(m.GetEof());
   w.put<UInt64>(elementBytes);
 }
 
 ModelRecord readModel(Reader& r, DgnFile& file) {
-  ModelId id = r.get<Int32>("model");
-  WString name = r.str("model name"), description = r.str("model description");
-  Int32 type = r.get<Int32>("model");
-  bool is3d = r.get<UInt8>("model") != 0;
-  Int32 cellType = r.get<Int32>("model");
-  UInt64 flags = r.get<UInt64>("model");
-  ModelUnits u;
-  u.uorPerMaster = r.get<double>("model units"), u.subPerMaster = r.get<double>("model units");
-  u.masterLabel = r.str("model units"), u.subLabel = r.str("model units");
-  u.unitSystem = r.get<Int32>("model units");
-  Int32 precision = r.get<Int32>("model");
-  DPoint3d origin = readDPoint(r, "model");
-  double annotation = r.get<double>("model");
-  ModelRecord rec{id, r.get<UInt32>("model"), r.get<UInt64>("model")};
-  int status;
-  DgnModel* m = file.AddModelWithId(id, name.c_str(), is3d, &status);
-  if (!m) throw Damaged("model table holds an invalid or repeated model");
-  if (type < DgnModelType_Normal || type > DgnModelType_Drawing || m->SetUnits(u) || m->SetLinearPrecision(precision) ||
-      m->SetAnnotationScale(annotation) ||
-      (cellType != DgnCellType_NotACell && cellType != DgnCellType_Graphic && cellType != DgnCellType_Point))
-    throw Damaged("model \"" + rt::toUtf8(name.str()) + "\" has invalid properties");
-  m->SetDescription(description.c_str());
-  m->SetModelType(DgnModelType(type));
-  m->SetCellType(DgnCellType(cellType));
-  m->SetModelFlags(flags);
-  m->SetGlobalOrigin(origin);
+  dgnRecords::ModelFields fields;
+  StreamReader sr{r, "model table"};
+  dgnRecords::visit(sr, fields);
+  ModelRecord rec{fields.id, r.get<UInt32>("model table"), r.get<UInt64>("model table")};
+  dgnRecords::Refused why;
+  if (!dgnRecords::addModel(file, fields, &why)) throw Damaged("model table: " + why.reason);
   return rec;
 }
 
@@ -495,16 +319,35 @@ std::vector<uint8_t> readWhole(GsfInput* in, std::string const& name) {
   return bytes;
 }
 
+// A stream of the storage by name. libgsf gives no child both for a name the storage does not
+// list and for a listed stream whose sectors cannot be read ("insufficient blocks"); only the
+// first is absence. A listed stream that cannot be opened raises Damaged; an absent one gives
+// null when it is optional and raises Damaged when it is required.
+GsfInput* openStream(GsfInfile* dir, std::string const& name, bool required) {
+  int n = gsf_infile_num_children(dir);
+  for (int i = 0; i < n; i++) {
+    char const* listed = gsf_infile_name_by_index(dir, i);
+    if (!listed || name != listed) continue;
+    GsfInput* child = gsf_infile_child_by_index(dir, i);
+    if (!child) throw Damaged("stream \"" + name + "\" is listed but cannot be read");
+    return child;
+  }
+  if (required) throw Damaged("stream \"" + name + "\" is missing");
+  return nullptr;
+}
+
 std::vector<uint8_t> readStream(GsfInfile* dir, std::string const& name) {
-  GsfHandle child(gsf_infile_child_by_name(dir, name.c_str()));
-  if (!child.p) throw Damaged("stream \"" + name + "\" is missing");
+  GsfHandle child(openStream(dir, name, true));
   return readWhole(GSF_INPUT(child.p), name);
 }
 
-// An element stream: the frame is checked and the payload read straight into an arena.
-DgnArena readElementStream(GsfInfile* dir, std::string const& name, UInt64 expectedBytes) {
-  GsfHandle child(gsf_infile_child_by_name(dir, name.c_str()));
-  if (!child.p) throw Damaged("stream \"" + name + "\" is missing");
+// An element stream, read in one pass: the frame is checked, then the payload is read straight
+// into the arena piece by piece, and each piece is summed and its records checked while it is
+// still in cache. The model adopts the arena when every check has passed.
+constexpr size_t kReadPiece = 512u << 10;
+
+void readElementStream(GsfInfile* dir, std::string const& name, UInt64 expectedBytes, UInt32 elementCount, DgnModel& model) {
+  GsfHandle child(openStream(dir, name, true));
   GsfInput* in = GSF_INPUT(child.p);
   gsf_off_t size = gsf_input_size(in);
   if (size < gsf_off_t(kFrameSize)) throw Damaged("stream \"" + name + "\" is shorter than its frame");
@@ -514,9 +357,54 @@ DgnArena readElementStream(GsfInfile* dir, std::string const& name, UInt64 expec
   if (UInt64(size) - kFrameSize != expectedBytes) throw Damaged("stream \"" + name + "\" does not match the model table");
   DgnArena arena;
   arena.resize(size_t(expectedBytes));
-  readBytes(in, arena.data(), arena.size(), name);
-  checkPayload(arena.data(), arena.size(), sum, name);
-  return arena;
+  PackedRecordCheck records(arena.data(), arena.size(), elementCount);
+  WString reason;
+  uint32_t computed = 0;
+  auto damaged = [&] {
+    return Damaged("model \"" + rt::toUtf8(WString(model.GetName()).str()) + "\": " + rt::toUtf8(reason.str()));
+  };
+  // A record that fails is told only after the checksum: damage shows as a checksum failure, as
+  // it would if the records were checked after the whole stream.
+  bool recordsFailed = false;
+  for (size_t at = 0; at < arena.size();) {
+    size_t n = std::min(kReadPiece, arena.size() - at);
+    if (!gsf_input_read(in, n, arena.data() + at)) throw Damaged("stream \"" + name + "\" cannot be read to its end");
+    computed = rt_crc::crc32(computed, arena.data() + at, n);
+    at += n;
+    if (at < arena.size() && !recordsFailed) recordsFailed = records.Feed(at, &reason) != DGN_SUCCESS;
+  }
+  if (!checksumMatches(computed, sum)) throw Damaged("stream \"" + name + "\" fails its checksum");
+  if (recordsFailed || records.Feed(arena.size(), &reason) != DGN_SUCCESS) throw damaged();
+  model.AdoptCheckedRecords(std::move(arena), std::move(records));
+}
+
+// A stream under a name the reader does not know is ignored (a later minor version may add
+// one), unless its frame is one of the streams this reader knows: then a damaged name has hidden
+// that stream, and reading on would lose what it holds.
+void checkUnknownStreams(GsfInfile* dir, DgnFile const& file) {
+  auto known = [&](std::string const& name) {
+    if (name == "Header" || name == "Models") return true;
+    for (auto const& t : dgnRecords::kTables)
+      if (name == t.stream) return true;
+    for (size_t i = 0; i < file.GetModelCount(); i++)
+      if (name == elementStreamName(file.GetModelByIndex(i)->GetModelId())) return true;
+    return false;
+  };
+  int n = gsf_infile_num_children(dir);
+  for (int i = 0; i < n; i++) {
+    char const* name = gsf_infile_name_by_index(dir, i);
+    if (!name || known(name)) continue;
+    GsfHandle child(gsf_infile_child_by_index(dir, i));
+    uint8_t frame[kFrameSize];
+    if (!child.p || gsf_input_size(GSF_INPUT(child.p)) < gsf_off_t(kFrameSize) ||
+        !gsf_input_read(GSF_INPUT(child.p), kFrameSize, frame))
+      continue;
+    Reader r(frame, kFrameSize);
+    UInt32 magic = r.get<UInt32>("frame");
+    UInt16 kind = r.get<UInt16>("frame");
+    if (magic == kStreamMagic && isKnownKind(kind))
+      throw Damaged("stream \"" + std::string(name) + "\" holds one of the design file's streams under a name that is not its own");
+  }
 }
 
 struct ReadFailure {
@@ -552,41 +440,27 @@ std::unique_ptr<DgnFile> readCompound(GsfInput* input, WCharCP name) {
   h.str("file header");           // the writer's name
   h.end("file header");
 
-  for (auto const& s : kStreams) {
-    if (s.kind == kHeader || s.kind == kModels) continue;
-    std::vector<uint8_t> bytes = readStream(dir, s.name);
-    auto [p, n] = unframe(bytes, s.kind, s.name);
-    Reader r(p, n);
-    if (s.kind == kLevels)
-      readLevels(r, file->GetLevelCache());
-    else
-      readTable(s.kind, r, file->Tables());
-  }
-
-  if (GsfHandle items(gsf_infile_child_by_name(dir, kItemTypeStream)); items.p) {
-    std::vector<uint8_t> bytes = readWhole(GSF_INPUT(items.p), kItemTypeStream);
-    auto [p, n] = unframe(bytes, kItemTypes, kItemTypeStream);
-    Reader r(p, n);
-    readItemTypes(r, file->Tables());
+  for (auto const& table : dgnRecords::kTables) {
+    GsfHandle child(openStream(dir, table.stream, !isOptional(table)));
+    if (!child.p) continue;
+    std::vector<uint8_t> bytes = readWhole(GSF_INPUT(child.p), table.stream);
+    auto [p, n] = unframe(bytes, table.kind, table.stream);
+    readTable(table, p, n, *file);
   }
 
   std::vector<uint8_t> models = readStream(dir, "Models");
   auto [mp, mn] = unframe(models, kModels, "Models");
   Reader mr(mp, mn);
-  UInt32 n = mr.count(60, "model table");
+  UInt32 n = mr.count(minBytes<dgnRecords::ModelFields>() + 12, "model table");
   if (n != modelCount || n == 0) throw Damaged("model table does not match the file header");
   std::vector<ModelRecord> records;
   for (UInt32 i = 0; i < n; i++) records.push_back(readModel(mr, *file));
   mr.end("model table");
 
-  for (ModelRecord const& rec : records) {
-    std::string sname = elementStreamName(rec.id);
-    DgnArena stream = readElementStream(dir, sname, rec.elementBytes);
-    WString reason;
-    DgnModel* model = file->FindModelById(rec.id);
-    if (model->AdoptPackedRecords(std::move(stream), rec.elementCount, &reason) != DGN_SUCCESS)
-      throw Damaged("model \"" + rt::toUtf8(WString(model->GetName()).str()) + "\": " + rt::toUtf8(reason.str()));
-  }
+  for (ModelRecord const& rec : records)
+    readElementStream(dir, elementStreamName(rec.id), rec.elementBytes, rec.elementCount, *file->FindModelById(rec.id));
+  checkUnknownStreams(dir, *file);
+  if (dgnRecords::Refused why; !dgnRecords::checkFile(*file, &why)) throw Damaged(why.reason);
   if (file->SetDefaultModelId(defaultModel) != DGN_SUCCESS) throw Damaged("the default model does not exist");
   if (nextId > file->GetNextElementId()) file->SetNextElementId(nextId);
   file->ClearDirty();
@@ -727,7 +601,7 @@ bool writeChunks(GsfOutput* out, uint8_t const* data, size_t n) {
   return true;
 }
 
-bool writeFramed(GsfOutfile* dir, std::string const& name, StreamKind kind, uint8_t const* payload, size_t n) {
+bool writeFramed(GsfOutfile* dir, std::string const& name, UInt16 kind, uint8_t const* payload, size_t n) {
   GsfOutput* out = gsf_outfile_new_child(dir, name.c_str(), FALSE);
   if (!out) return false;
   uint8_t frame[kFrameSize];
@@ -754,15 +628,10 @@ bool writeContent(GsfOutfile* ole, DgnFile const& file) {
     h.str(WString(rt::fromUtf8(std::string("dgnhost ") + dgnhost_versionString())));
     ok = writeFramed(dir, "Header", kHeader, h.bytes().data(), h.bytes().size());
   }
-  for (auto const& s : kStreams) {
-    if (!ok || s.kind == kHeader || s.kind == kModels) continue;
-    std::vector<uint8_t> payload = s.kind == kLevels ? writeLevels(file.GetLevelCache())
-                                                     : writeTable(s.kind, t);
-    ok = writeFramed(dir, s.name, s.kind, payload.data(), payload.size());
-  }
-  if (ok && hasItemTypes(t)) {
-    std::vector<uint8_t> payload = writeItemTypes(t);
-    ok = writeFramed(dir, kItemTypeStream, kItemTypes, payload.data(), payload.size());
+  for (auto const& table : dgnRecords::kTables) {
+    if (!ok || (isOptional(table) && !hasItemTypes(file.Tables()))) continue;
+    std::vector<uint8_t> payload = writeTable(table, file);
+    ok = writeFramed(dir, table.stream, table.kind, payload.data(), payload.size());
   }
   Writer models;
   models.put<UInt32>(UInt32(file.GetModelCount()));
@@ -781,6 +650,15 @@ bool writeContent(GsfOutfile* ole, DgnFile const& file) {
   if (ok) ok = writeFramed(dir, "Models", kModels, models.bytes().data(), models.bytes().size());
   ok = gsf_output_close(GSF_OUTPUT(dir)) && ok;
   g_object_unref(dir);
+  return ok;
+}
+
+// The compound file into sink (closed here); false when any part fails.
+bool writeCompound(GObject* sink, DgnFile const& file) {
+  GsfHandle ole(sink ? gsf_outfile_msole_new(GSF_OUTPUT(sink)) : nullptr);
+  bool ok = ole.p && writeContent(GSF_OUTFILE(ole.p), file);
+  if (ole.p) ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
+  if (sink && !gsf_output_is_closed(GSF_OUTPUT(sink))) ok = gsf_output_close(GSF_OUTPUT(sink)) && ok;
   return ok;
 }
 
@@ -814,10 +692,7 @@ int writeAtomically(DgnFile const& file, WCharCP path, WString* message) {
   bool ok;
   {
     GsfHandle sink(gsf_output_stdio_new_FILE(temp.c_str(), f, TRUE));
-    GsfHandle ole(sink.p ? gsf_outfile_msole_new(GSF_OUTPUT(sink.p)) : nullptr);
-    ok = ole.p && writeContent(GSF_OUTFILE(ole.p), file);
-    if (ole.p) ok = gsf_output_close(GSF_OUTPUT(ole.p)) && ok;
-    if (sink.p && !gsf_output_is_closed(GSF_OUTPUT(sink.p))) ok = gsf_output_close(GSF_OUTPUT(sink.p)) && ok;
+    ok = writeCompound(sink.p, file);
   }
   ok = fflush(f) == 0 && ok;
   ok = fsync(fileno(f)) == 0 && ok;
@@ -866,15 +741,25 @@ std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString*
     fail(status, message, DGN_FILE_NOT_COMPOUND, "\"" + os + "\"");
     return nullptr;
   }
-  GError* err = nullptr;
-  GsfHandle input(gsf_input_stdio_new(os.c_str(), &err));
+  // Read through a large buffer: the compound-file reader seeks to every sector, and a seek
+  // within the buffer costs no read call. (The file is not mapped: a file that another program
+  // truncates while it is read would stop the process instead of giving an error.)
+  FILE* stream = fopen(os.c_str(), "rb");
+  if (!stream) {
+    fail(status, message, DGN_FILE_IO, "\"" + os + "\": " + std::strerror(errno));
+    return nullptr;
+  }
+  setvbuf(stream, nullptr, _IOFBF, kReadPiece);
+  GsfHandle input(gsf_input_stdio_new_FILE(os.c_str(), stream, TRUE));   // kept open: closed here
   if (!input.p) {
-    std::string why = err && err->message ? err->message : "cannot open";
-    if (err) g_error_free(err);
-    fail(status, message, DGN_FILE_IO, "\"" + os + "\": " + why);
+    fclose(stream);
+    fail(status, message, DGN_FILE_IO, "\"" + os + "\": cannot open");
     return nullptr;
   }
   auto file = readGuarded(GSF_INPUT(input.p), path, status, message);
+  g_object_unref(input.p);
+  input.p = nullptr;
+  fclose(stream);
   if (file) file->SetReadOnly(readOnly || access(os.c_str(), W_OK) != 0);
   return file;
 }
@@ -898,6 +783,21 @@ int write(DgnFile const& file, WCharCP path, WString* message) {
     return writeAtomically(file, path, message);
   } catch (std::bad_alloc const&) {
     if (message) message->assign(dgnHost_getStatusText(DGN_OUT_OF_MEMORY));
+    return DGN_OUT_OF_MEMORY;
+  }
+}
+
+int writeMemory(DgnFile const& file, std::vector<uint8_t>* out) {
+  initGsf();
+  if (!out) return DGN_ERROR;
+  try {
+    GsfHandle sink(gsf_output_memory_new());
+    if (!writeCompound(sink.p, file)) return DGN_FILE_WRITE_FAILED;
+    auto* mem = GSF_OUTPUT_MEMORY(sink.p);
+    guint8 const* bytes = gsf_output_memory_get_bytes(mem);
+    out->assign(bytes, bytes + gsf_output_size(GSF_OUTPUT(sink.p)));
+    return DGN_SUCCESS;
+  } catch (std::bad_alloc const&) {
     return DGN_OUT_OF_MEMORY;
   }
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "host/dgn/DgnFile.h"
 
@@ -34,6 +35,8 @@ int save(DgnFile& file, WString* message);
 int saveAs(DgnFile& file, WCharCP path, WString* message);
 // Writes the file exactly as it stands (times and properties unchanged).
 int write(DgnFile const& file, WCharCP path, WString* message);
+// The same bytes into memory (tests and the fuzz target).
+int writeMemory(DgnFile const& file, std::vector<uint8_t>* out);
 
 }  // namespace dgnFileIO
 

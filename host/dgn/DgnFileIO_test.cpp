@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "host/dgn/DgnFileIO.h"
+#include "host/dgn/DgnJson.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
@@ -67,6 +68,33 @@ TEST(DgnFileIO, AFileReadAndWrittenAgainIsByteIdentical) {
   std::string second = tempPath("second.dgn");
   ASSERT_EQ(dgnFileIO::write(*file, wide(second).c_str(), nullptr), DGN_SUCCESS);
   EXPECT_EQ(readFileBytes(first), readFileBytes(second));
+}
+
+// tests/golden/everything.dgn was written from the fixture of buildEverythingFile, and
+// everything.json is its dump. Reading, dumping, writing and importing them must give exactly
+// these bytes: any change to the stored format or its JSON form shows here. The file header
+// names the writing host's version, so a version change means writing the golden files anew.
+TEST(DgnFileIO, TheGoldenDrawingReadsDumpsAndWritesBackExactly) {
+  char const* root = std::getenv("QV_SOURCE_DIR");
+  std::string dir = std::string(root ? root : ".") + "/tests/golden/";
+  std::vector<uint8_t> golden = readFileBytes(dir + "everything.dgn");
+  std::ifstream jsonIn(dir + "everything.json");
+  ASSERT_FALSE(golden.empty());
+  ASSERT_TRUE(jsonIn);
+  nlohmann::json const goldenJson = nlohmann::json::parse(jsonIn);
+  int status = -1;
+  WString message;
+  auto file = dgnFileIO::openMemory(golden.data(), golden.size(), u"everything.dgn", &status, &message);
+  ASSERT_TRUE(file) << rt::toUtf8(message.str());
+  EXPECT_TRUE(nlohmann::json::parse(dgnJson::dump(*file).dump()) == goldenJson) << "the dump differs from everything.json";
+  std::string written = tempPath("golden-written.dgn");
+  ASSERT_EQ(dgnFileIO::write(*file, wide(written).c_str(), nullptr), DGN_SUCCESS);
+  EXPECT_TRUE(readFileBytes(written) == golden) << "the writer no longer reproduces everything.dgn";
+  std::string why;
+  auto imported = dgnJson::import(goldenJson, u"everything.dgn", &status, &why);
+  ASSERT_TRUE(imported) << why;
+  ASSERT_EQ(dgnFileIO::write(*imported, wide(written).c_str(), nullptr), DGN_SUCCESS);
+  EXPECT_TRUE(readFileBytes(written) == golden) << "importing everything.json no longer gives everything.dgn";
 }
 
 TEST(DgnFileIO, TheSmallestTableRecordsReadBack) {
@@ -271,18 +299,73 @@ TEST(DgnFileIO, DamagedFilesGiveAClearStatusAndMessage) {
   }
 }
 
+// The optional item-type stream is listed in the storage but its directory entry is damaged:
+// the open fails instead of reading a file without item types, which the next save would lose.
+TEST(DgnFileIO, AListedOptionalStreamThatCannotBeReadFailsTheOpen) {
+  std::vector<uint8_t> original = readFileBytes(everythingOnDisk("items.dgn"));
+  size_t entry = find(original, u"ItemTypes");
+  ASSERT_NE(entry, std::string::npos);
+  auto putU32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+  std::vector<DamageCase> cases = {
+      // Directory entry: name (64 bytes) and its length, ..., start sector at 116, size at 120.
+      {"a size past the sector chain", [&](auto& b) { putU32(b, entry + 120, 4000); }, {DGN_FILE_DAMAGED}, "ItemTypes"},
+      {"a start sector past the file", [&](auto& b) { putU32(b, entry + 116, 0x00FFFFF0); }, {DGN_FILE_DAMAGED}, "ItemTypes"},
+      {"a changed name", [&](auto& b) { b[entry + 10] ^= 0x10; }, {DGN_FILE_DAMAGED}, "under a name that is not its own"},
+  };
+  for (auto const& c : cases) {
+    std::vector<uint8_t> bytes = original;
+    c.damage(bytes);
+    int status = DGN_SUCCESS;
+    WString message;
+    auto file = dgnFileIO::openMemory(bytes.data(), bytes.size(), u"m.dgn", &status, &message);
+    EXPECT_FALSE(file) << c.what << ": " << (file ? file->Tables().itemTypeLibraries.size() : 0) << " libraries";
+    EXPECT_EQ(status, DGN_FILE_DAMAGED) << c.what;
+    EXPECT_NE(rt::toUtf8(message.str()).find(c.messageHas), std::string::npos) << c.what << ": " << rt::toUtf8(message.str());
+  }
+}
+
+TEST(DgnFileIO, AReferenceOfAModelTheFileDoesNotHaveIsRefused) {
+  std::string path = tempPath("orphan.dgn");
+  dgnTest::FileBuilder fb(wide(path).c_str());
+  fb.AddModel(u"Plan", true);
+  fb.Reference(u"ref.dgn", nullptr, u"Ref", 1, true, u"Plan");
+  // The reference's parent model id names a model the file does not have.
+  ModelId plan = fb.File().FindModelByName(u"Plan")->GetModelId();
+  fb.File().Tables().references[0].parentModelId = 99;
+  ASSERT_EQ(fb.Write(path), DGN_SUCCESS);
+  int status = DGN_SUCCESS;
+  WString message;
+  EXPECT_FALSE(openPath(path, &status, &message));
+  EXPECT_EQ(status, DGN_FILE_DAMAGED);
+  EXPECT_NE(rt::toUtf8(message.str()).find("a model that does not exist"), std::string::npos) << rt::toUtf8(message.str());
+
+  // Deleting a model deletes its references with it, so a file never holds such a record.
+  fb.File().Tables().references[0].parentModelId = plan;
+  ASSERT_EQ(fb.File().DeleteModel(plan), DGN_SUCCESS);
+  EXPECT_TRUE(fb.File().Tables().references.empty());
+  ASSERT_EQ(fb.Write(path), DGN_SUCCESS);
+  EXPECT_TRUE(openPath(path, &status, &message)) << rt::toUtf8(message.str());
+}
+
+// A flip is detected (no file, a message) or harmless: the file that opens holds exactly what
+// the original holds.
 TEST(DgnFileIO, EveryFlippedByteIsDetectedOrHarmless) {
   std::vector<uint8_t> original = readFileBytes(everythingOnDisk("flips.dgn"));
+  int status = DGN_SUCCESS;
+  auto unflipped = dgnFileIO::openMemory(original.data(), original.size(), u"m.dgn", &status, nullptr);
+  ASSERT_TRUE(unflipped);
+  std::string const expected = dgnJson::dump(*unflipped).dump();
   size_t failures = 0;
   for (size_t at = 0; at < original.size(); at += 97) {
     std::vector<uint8_t> bytes = original;
     bytes[at] ^= 0x10;
-    int status = DGN_SUCCESS;
     WString message;
     auto file = dgnFileIO::openMemory(bytes.data(), bytes.size(), u"m.dgn", &status, &message);
     if (!file) {
       failures++;
       EXPECT_FALSE(message.empty()) << at;
+    } else {
+      EXPECT_TRUE(dgnJson::dump(*file).dump() == expected) << "a flip at byte " << at << " opens with other content";
     }
   }
   EXPECT_GT(failures, 0u);

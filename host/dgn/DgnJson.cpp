@@ -12,6 +12,7 @@
 
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/DgnGeometry.h"
+#include "host/dgn/DgnRecords.h"
 #include "host/dgn/mdlLinkage.h"
 #include "platform/rt_convert.h"
 
@@ -110,11 +111,6 @@ std::u16string getStr(json const& j, char const* what) {
     return s;
   }
   throw Invalid(std::string(what) + " must be a text");
-}
-
-WString wstr(json const& obj, char const* key) {
-  auto it = obj.find(key);
-  return it == obj.end() ? WString() : WString(std::u16string_view(getStr(*it, key)));
 }
 
 ordered_json point(DPoint3d const& p) { return ordered_json::array({num(p.x), num(p.y), num(p.z)}); }
@@ -710,85 +706,203 @@ ordered_json elementToJson(MSElementCP el, UInt32 filePos) {
 }  // namespace dgnJson
 
 // ---- the file -------------------------------------------------------------------------------------
+// Tables, properties, item types and models are written and read from their descriptions in
+// DgnRecords.h; import refuses a member of the wrong type or outside its allowed values and
+// names its JSON path.
 
 namespace {
 
-ordered_json dumpStyles(std::vector<DgnStyleRecord> const& styles) {
-  ordered_json a = ordered_json::array();
-  for (auto const& s : styles) a.push_back({{"id", s.id}, {"name", str(s.name)}, {"data", toHex(s.data.data(), s.data.size())}});
-  return a;
-}
+using dgnRecords::Allowed;
 
-void importStyles(json const& a, std::vector<DgnStyleRecord>& styles) {
-  for (auto const& s : a)
-    styles.push_back({field<UInt32>(s, "id", 0), wstr(s, "name"), member(s, "data").is_null() ? std::vector<uint8_t>() : fromHex(s["data"], "style data")});
-}
-
-// Item-type libraries and the instances attached to elements, in the host's order.
-ordered_json dumpItemTypes(DgnFileTables const& t) {
-  ordered_json libraries = ordered_json::array();
-  for (auto const& lib : t.itemTypeLibraries) {
-    ordered_json types = ordered_json::array();
-    for (auto const& type : lib.itemTypes) {
-      ordered_json props = ordered_json::array();
-      for (auto const& p : type.properties) props.push_back({{"name", str(p.name)}, {"type", p.type}, {"isArray", p.isArray}});
-      types.push_back({{"name", str(type.name)}, {"properties", props}});
-    }
-    libraries.push_back({{"name", str(lib.name)}, {"itemTypes", types}});
-  }
-  ordered_json instances = ordered_json::array();
-  for (auto const& in : t.itemInstances) {
-    ordered_json values = ordered_json::array();
-    for (auto const& v : in.values) values.push_back({{"property", str(v.property)}, {"value", str(v.value)}});
-    instances.push_back({{"model", in.modelId}, {"element", in.elementId}, {"library", str(in.library)},
-                         {"itemType", str(in.itemType)}, {"values", values}});
-  }
-  return {{"libraries", libraries}, {"instances", instances}};
-}
-
-void importItemTypes(json const& j, DgnFileTables& t) {
-  for (auto const& l : member(j, "libraries")) {
-    DgnItemTypeLibrary lib{wstr(l, "name"), {}};
-    for (auto const& it : member(l, "itemTypes")) {
-      DgnItemType type{wstr(it, "name"), {}};
-      for (auto const& p : member(it, "properties"))
-        type.properties.push_back({wstr(p, "name"), field<Int32>(p, "type", 0), field<bool>(p, "isArray", false)});
-      lib.itemTypes.push_back(std::move(type));
-    }
-    t.itemTypeLibraries.push_back(std::move(lib));
-  }
-  for (auto const& i : member(j, "instances")) {
-    DgnItemInstance in{field<Int32>(i, "model", 0), field<UInt64>(i, "element", 0), wstr(i, "library"), wstr(i, "itemType"), {}};
-    for (auto const& v : member(i, "values")) in.values.push_back({wstr(v, "property"), wstr(v, "value")});
-    t.itemInstances.push_back(std::move(in));
-  }
-}
-
-ordered_json rot(RotMatrix const& m) {
+ordered_json rotation(RotMatrix const& m) {
   ordered_json a = ordered_json::array();
   for (auto const& row : m.form3d) a.push_back({num(row[0]), num(row[1]), num(row[2])});
   return a;
 }
 
-RotMatrix getRot(json const& j) {
+RotMatrix getRotation(json const& j, std::string const& path) {
   RotMatrix m;
   dgnGeom::identity(&m);
   if (j.is_null()) return m;
-  if (!j.is_array() || j.size() != 3) throw Invalid("a rotation must be three rows of three numbers");
+  if (!j.is_array() || j.size() != 3) throw Invalid(path + " must be three rows of three numbers");
   for (int r = 0; r < 3; r++) {
-    if (!j[r].is_array() || j[r].size() != 3) throw Invalid("a rotation must be three rows of three numbers");
-    for (int c = 0; c < 3; c++) m.form3d[r][c] = getNum(j[r][c], "rotation");
+    if (!j[r].is_array() || j[r].size() != 3) throw Invalid(path + " must be three rows of three numbers");
+    for (int c = 0; c < 3; c++) m.form3d[r][c] = getNum(j[r][c], path.c_str());
   }
   return m;
 }
 
-char const* const kTextProps[] = {"title", "subject", "author", "keywords", "comments", "template",
-                                  "lastAuthor", "revision", "application", "category", "manager", "company"};
+ordered_json jsonNumber(double v) { return num(v); }
+ordered_json jsonPoint(DPoint3d const& p) { return point(p); }
 
-std::array<WString*, 12> textProps(DgnDocumentProperties& p) {
-  return {&p.title, &p.subject, &p.author, &p.keywords, &p.comments, &p.templateName,
-          &p.lastAuthor, &p.revision, &p.application, &p.category, &p.manager, &p.company};
+std::string colourText(RgbColorDef const& c) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
+  return hex;
 }
+
+// "#rrggbb" exactly.
+bool parseColour(json const& j, RgbColorDef* out) {
+  if (!j.is_string()) return false;
+  std::string const& s = j.get_ref<std::string const&>();
+  if (s.size() != 7 || s[0] != '#') return false;
+  unsigned v[3];
+  for (int i = 0; i < 3; i++) {
+    v[i] = 0;
+    for (char c : s.substr(size_t(1 + 2 * i), 2)) {
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0) return false;
+      v[i] = v[i] * 16 + unsigned(d);
+    }
+  }
+  *out = {UInt8(v[0]), UInt8(v[1]), UInt8(v[2])};
+  return true;
+}
+
+// Writes the described fields as members of the current object.
+struct JsonWriter {
+  ordered_json* cur;
+  template <class S, class M>
+  void num(char const* name, M& m, Allowed = {}) {
+    if constexpr (std::is_floating_point_v<M>)
+      (*cur)[name] = jsonNumber(m);
+    else
+      (*cur)[name] = m;
+  }
+  void text(char const* name, WString& s) { (*cur)[name] = str(s); }
+  void blob(char const* name, std::vector<uint8_t>& b) { (*cur)[name] = toHex(b.data(), b.size()); }
+  void point(char const* name, DPoint3d& p) { (*cur)[name] = jsonPoint(p); }
+  void rot(char const* name, RotMatrix& m) { (*cur)[name] = rotation(m); }
+  void colours(char const* name, std::array<RgbColorDef, 256>& c) {
+    ordered_json a = ordered_json::array();
+    for (auto const& rgb : c) a.push_back(colourText(rgb));
+    (*cur)[name] = a;
+  }
+  template <class R>
+  void list(char const* name, std::vector<R>& items) {
+    ordered_json a = ordered_json::array();
+    ordered_json* outer = cur;
+    for (R& item : items) {
+      ordered_json o = ordered_json::object();
+      cur = &o;
+      dgnRecords::visit(*this, item);
+      a.push_back(std::move(o));
+    }
+    cur = outer;
+    if (*name)
+      (*cur)[name] = std::move(a);
+    else
+      *cur = std::move(a);
+  }
+  template <class F>
+  void group(char const* name, F&& fields) {
+    ordered_json o = ordered_json::object();
+    ordered_json* outer = cur;
+    cur = &o;
+    fields();
+    cur = outer;
+    (*cur)[name] = std::move(o);
+  }
+};
+
+// Reads the described fields from the members of the current object; a member left out keeps
+// the field's default.
+struct JsonReader {
+  json const* cur;
+  std::string path;
+  std::string at(char const* name) const { return path.empty() ? name : path + "." + name; }
+  json const* find(char const* name) const {
+    auto it = cur->find(name);
+    return it == cur->end() ? nullptr : &*it;
+  }
+  template <class S, class M>
+  void num(char const* name, M& m, Allowed allowed = {}) {
+    json const* j = find(name);
+    if (!j) return;
+    std::string where = at(name);
+    if constexpr (std::is_same_v<M, bool>) {
+      if (!j->is_boolean()) throw Invalid(where + " must be true or false");
+      m = j->get<bool>();
+    } else if constexpr (std::is_floating_point_v<M>) {
+      m = M(getNum(*j, where.c_str()));
+    } else {
+      S v = getInt<S>(*j, where.c_str());
+      if (!allowed.accepts(int64_t(v))) throw Invalid(where + " is out of range");
+      m = M(v);
+    }
+  }
+  void text(char const* name, WString& s) {
+    if (json const* j = find(name)) s = WString(std::u16string_view(getStr(*j, at(name).c_str())));
+  }
+  void blob(char const* name, std::vector<uint8_t>& b) {
+    if (json const* j = find(name)) b = fromHex(*j, at(name).c_str());
+  }
+  void point(char const* name, DPoint3d& p) {
+    if (json const* j = find(name)) p = getPoint(*j, at(name).c_str());
+  }
+  void rot(char const* name, RotMatrix& m) {
+    if (json const* j = find(name)) m = getRotation(*j, at(name));
+  }
+  void colours(char const* name, std::array<RgbColorDef, 256>& c) {
+    json const* j = find(name);
+    if (!j) return;
+    if (!j->is_array() || j->size() != 256) throw Invalid(at(name) + " must hold 256 colours");
+    for (size_t i = 0; i < 256; i++)
+      if (!parseColour((*j)[i], &c[i])) throw Invalid(at(name) + "[" + std::to_string(i) + "] must be written #rrggbb");
+  }
+  template <class R>
+  void list(char const* name, std::vector<R>& items) {
+    json const* j = *name ? find(name) : cur;
+    if (!j) return;
+    std::string where = *name ? at(name) : path;
+    if (!j->is_array()) throw Invalid(where + " must be a list");
+    json const* outer = cur;
+    std::string outerPath = path;
+    items.clear();
+    for (size_t i = 0; i < j->size(); i++) {
+      path = where + "[" + std::to_string(i) + "]";
+      if (!(*j)[i].is_object()) throw Invalid(path + " must be an object");
+      cur = &(*j)[i];
+      R item{};
+      dgnRecords::visit(*this, item);
+      items.push_back(std::move(item));
+    }
+    cur = outer;
+    path = outerPath;
+  }
+  template <class F>
+  void group(char const* name, F&& fields) {
+    json const* j = find(name);
+    if (!j) return;
+    enter(*j, at(name), fields);
+  }
+  // Reads fields() from the object j at path.
+  template <class F>
+  void enter(json const& j, std::string const& where, F&& fields) {
+    if (!j.is_object()) throw Invalid(where + " must be an object");
+    json const* outer = cur;
+    std::string outerPath = path;
+    cur = &j, path = where;
+    fields();
+    cur = outer, path = outerPath;
+  }
+};
+
+// The tables in the order of the JSON form.
+constexpr dgnRecords::TableKind kJsonOrder[] = {
+    dgnRecords::TABLE_PROPERTIES, dgnRecords::TABLE_LEVELS,     dgnRecords::TABLE_COLORS,
+    dgnRecords::TABLE_FONTS,      dgnRecords::TABLE_LINESTYLES, dgnRecords::TABLE_TEXTSTYLES,
+    dgnRecords::TABLE_DIMSTYLES,  dgnRecords::TABLE_TAGSETS,    dgnRecords::TABLE_REFERENCES,
+    dgnRecords::TABLE_ITEMTYPES,
+};
+
+dgnRecords::Table const& tableOf(dgnRecords::TableKind kind) {
+  for (auto const& t : dgnRecords::kTables)
+    if (t.kind == kind) return t;
+  return dgnRecords::kTables[0];
+}
+
+std::string modelText(WString const& name) { return "model \"" + rt::toUtf8(name.str()) + "\""; }
 
 }  // namespace
 
@@ -796,84 +910,31 @@ namespace dgnJson {
 
 ordered_json dump(DgnFile const& file) {
   ordered_json doc;
-  DgnFileTables const& t = file.Tables();
   doc["format"] = "dgnhost design file";
   doc["version"] = 1;
   doc["fileName"] = str(WString(file.GetFileName()));
   doc["nextElementId"] = file.GetNextElementId();
   doc["defaultModel"] = file.GetDefaultModelId();
 
-  ordered_json props;
-  auto texts = textProps(const_cast<DgnDocumentProperties&>(t.properties));
-  for (size_t i = 0; i < texts.size(); i++) props[kTextProps[i]] = str(*texts[i]);
-  props["created"] = num(t.properties.created);
-  props["saved"] = num(t.properties.saved);
-  ordered_json user = ordered_json::array();
-  for (auto const& u : t.properties.user)
-    user.push_back({{"name", str(u.name)}, {"kind", u.kind}, {"text", str(u.text)}, {"integer", u.integer}, {"real", num(u.real)}});
-  props["user"] = user;
-  doc["properties"] = props;
-
-  LevelCache const& lc = file.GetLevelCache();
-  ordered_json levels = ordered_json::array();
-  for (size_t i = 0; i < lc.Count(); i++) {
-    LevelDefinition const& l = lc.At(i);
-    levels.push_back({{"id", l.id}, {"code", l.code}, {"name", str(l.name)}, {"description", str(l.description)},
-                      {"colour", l.colour}, {"weight", l.weight}, {"style", l.style}, {"overrideColour", l.overrideColour},
-                      {"overrideWeight", l.overrideWeight}, {"overrideStyle", l.overrideStyle}, {"flags", l.flags},
-                      {"library", str(l.libraryName)}, {"uniqueId", l.uniqueId}});
+  dgnRecords::FileTables tables{const_cast<DgnFileTables&>(file.Tables()), dgnRecords::levelsOf(file.GetLevelCache())};
+  for (dgnRecords::TableKind kind : kJsonOrder) {
+    ordered_json member = dgnRecords::isList(kind) ? ordered_json::array() : ordered_json::object();
+    JsonWriter w{&member};
+    dgnRecords::visitTable(w, kind, tables);
+    doc[tableOf(kind).json] = std::move(member);
   }
-  doc["levels"] = {{"nextUniqueId", lc.NextUniqueId()}, {"list", levels}};
-
-  ordered_json colours = ordered_json::array();
-  for (auto const& c : t.colors) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
-    colours.push_back(hex);
-  }
-  doc["colorTable"] = {{"name", str(t.colorTableName)}, {"colors", colours}};
-
-  ordered_json fonts = ordered_json::array();
-  for (auto const& f : t.fonts) fonts.push_back({{"number", f.number}, {"type", f.type}, {"name", str(f.name)}});
-  doc["fonts"] = fonts;
-  ordered_json styles = ordered_json::array();
-  for (auto const& s : t.lineStyles) styles.push_back({{"number", s.number}, {"name", str(s.name)}});
-  doc["lineStyles"] = styles;
-  doc["textStyles"] = dumpStyles(t.textStyles);
-  doc["dimStyles"] = dumpStyles(t.dimStyles);
-
-  ordered_json tagSets = ordered_json::array();
-  for (auto const& s : t.tagSets) {
-    ordered_json tags = ordered_json::array();
-    for (auto const& d : s.tags)
-      tags.push_back({{"id", d.id}, {"name", str(d.name)}, {"prompt", str(d.prompt)}, {"valueType", d.valueType},
-                      {"default", str(d.defaultValue)}, {"flags", d.flags}});
-    tagSets.push_back({{"id", s.id}, {"name", str(s.name)}, {"flags", s.flags}, {"tags", tags}});
-  }
-  doc["tagSets"] = tagSets;
-
-  ordered_json refs = ordered_json::array();
-  for (auto const& a : t.references)
-    refs.push_back({{"attachmentId", a.attachmentId}, {"parentModel", a.parentModelId}, {"fileName", str(a.fileName)},
-                    {"logicalName", str(a.logicalName)}, {"modelName", str(a.modelName)}, {"description", str(a.description)},
-                    {"scale", num(a.scale)}, {"masterOrigin", point(a.masterOrigin)}, {"referenceOrigin", point(a.referenceOrigin)},
-                    {"rotation", rot(a.rotation)}, {"flags", a.flags}, {"nestDepth", a.nestDepth}, {"attachMethod", a.attachMethod}});
-  doc["references"] = refs;
-  doc["itemTypes"] = dumpItemTypes(t);
 
   ordered_json models = ordered_json::array();
   for (size_t i = 0; i < file.GetModelCount(); i++) {
     DgnModel const& m = *file.GetModelByIndex(i);
-    ModelUnits const& u = m.GetUnits();
+    ordered_json model = ordered_json::object();
+    JsonWriter w{&model};
+    dgnRecords::ModelFields fields = dgnRecords::fieldsOf(m);
+    dgnRecords::visit(w, fields);
     ordered_json elements = ordered_json::array();
     for (UInt32 p = 0; p < m.GetEof(); p++) elements.push_back(elementToJson(m.PeekElement(p), p));
-    models.push_back({{"id", m.GetModelId()}, {"name", str(WString(m.GetName()))}, {"description", str(WString(m.GetDescription()))},
-                      {"type", int(m.GetModelType())}, {"is3d", m.Is3d()}, {"cellType", int(m.GetCellType())},
-                      {"flags", m.GetModelFlags()},
-                      {"units", {{"uorPerMaster", num(u.uorPerMaster)}, {"subPerMaster", num(u.subPerMaster)},
-                                 {"masterLabel", str(u.masterLabel)}, {"subLabel", str(u.subLabel)}, {"unitSystem", u.unitSystem}}},
-                      {"linearPrecision", m.GetLinearPrecision()}, {"globalOrigin", point(m.GetGlobalOrigin())},
-                      {"annotationScale", num(m.GetAnnotationScale())}, {"elements", elements}});
+    model["elements"] = std::move(elements);
+    models.push_back(std::move(model));
   }
   doc["models"] = models;
   return doc;
@@ -890,121 +951,61 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
     if (field<int>(doc, "version", 1) > 1) return failWith(DGN_FILE_VERSION, "the JSON was written by a newer version");
     auto file = std::make_unique<DgnFile>(fileName);
     file->ResetColorTable();
-    DgnFileTables& t = file->Tables();
 
-    json const& props = member(doc, "properties");
-    auto texts = textProps(t.properties);
-    for (size_t i = 0; i < texts.size(); i++) *texts[i] = wstr(props, kTextProps[i]);
-    t.properties.created = field<double>(props, "created", 0.0);
-    t.properties.saved = field<double>(props, "saved", 0.0);
-    for (auto const& u : member(props, "user"))
-      t.properties.user.push_back({wstr(u, "name"), field<int>(u, "kind", 0), wstr(u, "text"), field<Int64>(u, "integer", 0),
-                                   field<double>(u, "real", 0.0)});
-
-    json const& levels = member(doc, "levels");
-    for (auto const& l : member(levels, "list")) {
-      LevelDefinition def;
-      def.id = field<UInt32>(l, "id", 0), def.code = field<UInt32>(l, "code", 0);
-      def.name = wstr(l, "name"), def.description = wstr(l, "description");
-      def.colour = field<UInt32>(l, "colour", 0), def.weight = field<UInt32>(l, "weight", 0), def.style = field<Int32>(l, "style", 0);
-      def.overrideColour = field<UInt32>(l, "overrideColour", 0), def.overrideWeight = field<UInt32>(l, "overrideWeight", 0);
-      def.overrideStyle = field<Int32>(l, "overrideStyle", 0);
-      def.flags = field<UInt32>(l, "flags", LEVEL_DISPLAYED);
-      def.libraryName = wstr(l, "library");
-      def.uniqueId = field<UInt64>(l, "uniqueId", file->GetLevelCache().NextUniqueId());
-      if (int s = file->GetLevelCache().Add(def))
-        throw Invalid("level \"" + rt::toUtf8(def.name.str()) + "\": " + rt::toUtf8(dgnHost_getStatusText(s)));
-    }
-    file->GetLevelCache().SetNextUniqueId(std::max(file->GetLevelCache().NextUniqueId(),
-                                                   field<UInt64>(levels, "nextUniqueId", 0)));
-
-    json const& ct = member(doc, "colorTable");
-    t.colorTableName = wstr(ct, "name");
-    json const& colours = member(ct, "colors");
-    if (!colours.is_null()) {
-      if (!colours.is_array() || colours.size() != 256) throw Invalid("the colour table must hold 256 colours");
-      for (size_t i = 0; i < 256; i++) {
-        unsigned r, g, b;
-        if (!colours[i].is_string() || std::sscanf(colours[i].get_ref<std::string const&>().c_str(), "#%02x%02x%02x", &r, &g, &b) != 3)
-          throw Invalid("colours must be written #rrggbb");
-        t.colors[i] = {UInt8(r), UInt8(g), UInt8(b)};
+    dgnRecords::FileTables tables{file->Tables(), {}};
+    JsonReader reader{&doc, ""};
+    for (auto const& table : dgnRecords::kTables) {
+      json const* member = reader.find(table.json);
+      if (!member) continue;
+      if (dgnRecords::isList(table.kind)) {
+        JsonReader r{member, table.json};
+        dgnRecords::visitTable(r, table.kind, tables);
+      } else {
+        reader.enter(*member, table.json, [&] { dgnRecords::visitTable(reader, table.kind, tables); });
       }
+      dgnRecords::Refused why;
+      if (table.kind == dgnRecords::TABLE_LEVELS && !dgnRecords::applyLevels(tables.levels, file->GetLevelCache(), &why))
+        throw Invalid(why.path + ": " + why.reason);
     }
-    for (auto const& f : member(doc, "fonts")) t.fonts.push_back({field<UInt32>(f, "number", 0), wstr(f, "name"), field<int>(f, "type", 2)});
-    for (auto const& s : member(doc, "lineStyles")) t.lineStyles.push_back({field<Int32>(s, "number", 0), wstr(s, "name")});
-    importStyles(member(doc, "textStyles"), t.textStyles);
-    importStyles(member(doc, "dimStyles"), t.dimStyles);
-    for (auto const& s : member(doc, "tagSets")) {
-      DgnTagSetDefinition set{field<UInt64>(s, "id", 0), wstr(s, "name"), field<UInt32>(s, "flags", 0), {}};
-      for (auto const& d : member(s, "tags"))
-        set.tags.push_back({field<UInt16>(d, "id", 0), wstr(d, "name"), wstr(d, "prompt"),
-                            field<UInt16>(d, "valueType", MSELM_TAG_CHARACTER), wstr(d, "default"), field<UInt32>(d, "flags", 0)});
-      t.tagSets.push_back(std::move(set));
-    }
-    for (auto const& a : member(doc, "references")) {
-      DgnReferenceRecord r;
-      r.attachmentId = field<UInt64>(a, "attachmentId", 0), r.parentModelId = field<Int32>(a, "parentModel", 0);
-      r.fileName = wstr(a, "fileName"), r.logicalName = wstr(a, "logicalName");
-      r.modelName = wstr(a, "modelName"), r.description = wstr(a, "description");
-      r.scale = field<double>(a, "scale", 1.0);
-      if (a.contains("masterOrigin")) r.masterOrigin = getPoint(a["masterOrigin"], "masterOrigin");
-      if (a.contains("referenceOrigin")) r.referenceOrigin = getPoint(a["referenceOrigin"], "referenceOrigin");
-      r.rotation = getRot(member(a, "rotation"));
-      r.flags = field<UInt32>(a, "flags", r.flags), r.nestDepth = field<Int32>(a, "nestDepth", 0);
-      r.attachMethod = field<Int32>(a, "attachMethod", 0);
-      t.references.push_back(std::move(r));
-    }
-    importItemTypes(member(doc, "itemTypes"), t);
 
     json const& models = member(doc, "models");
     if (!models.is_array() || models.empty()) throw Invalid("a design file needs at least one model");
     MSElement el;
-    for (auto const& m : models) {
-      bool is3d = field<bool>(m, "is3d", true);
-      WString name = wstr(m, "name");
-      ModelId id = m.contains("id") ? field<Int32>(m, "id", 0) : ModelId(file->GetModelCount());
-      int s;
-      DgnModel* model = file->AddModelWithId(id, name.c_str(), is3d, &s);
-      if (!model) throw Invalid("model \"" + rt::toUtf8(name.str()) + "\": " + rt::toUtf8(dgnHost_getStatusText(s)));
-      model->SetDescription(wstr(m, "description").c_str());
-      int type = field<int>(m, "type", 0), cellType = field<int>(m, "cellType", -1);
-      if (type < DgnModelType_Normal || type > DgnModelType_Drawing) throw Invalid("model type out of range");
-      if (cellType != DgnCellType_NotACell && cellType != DgnCellType_Graphic && cellType != DgnCellType_Point)
-        throw Invalid("cell type must be -1, 0 or 7");
-      model->SetModelType(DgnModelType(type));
-      model->SetCellType(DgnCellType(cellType));
-      model->SetModelFlags(field<UInt64>(m, "flags", 0));
-      json const& u = member(m, "units");
-      ModelUnits units;
-      units.uorPerMaster = field<double>(u, "uorPerMaster", units.uorPerMaster);
-      units.subPerMaster = field<double>(u, "subPerMaster", units.subPerMaster);
-      if (u.contains("masterLabel")) units.masterLabel = wstr(u, "masterLabel");
-      if (u.contains("subLabel")) units.subLabel = wstr(u, "subLabel");
-      units.unitSystem = field<int>(u, "unitSystem", units.unitSystem);
-      if (model->SetUnits(units) || model->SetLinearPrecision(field<int>(m, "linearPrecision", 104)) ||
-          model->SetAnnotationScale(field<double>(m, "annotationScale", 1.0)))
-        throw Invalid("model \"" + rt::toUtf8(name.str()) + "\" has invalid units, precision or annotation scale");
-      if (m.contains("globalOrigin")) model->SetGlobalOrigin(getPoint(m["globalOrigin"], "globalOrigin"));
+    ElementId highestId = 0;   // of the elements the file holds, control elements made here too
+    for (size_t mi = 0; mi < models.size(); mi++) {
+      json const& m = models[mi];
+      std::string path = "models[" + std::to_string(mi) + "]";
+      dgnRecords::ModelFields fields;
+      fields.id = ModelId(file->GetModelCount());
+      reader.enter(m, path, [&] { dgnRecords::visit(reader, fields); });
+      dgnRecords::Refused why;
+      DgnModel* model = dgnRecords::addModel(*file, fields, &why);
+      if (!model) throw Invalid(path + ": " + why.reason);
 
       json const& elements = member(m, "elements");
-      bool withControl = elements.is_array() && !elements.empty() && field<UInt16>(elements[0], "type", 0) == MSELM_TYPE_DesignSettings;
+      if (!elements.is_null() && !elements.is_array()) throw Invalid(path + ".elements must be a list");
+      bool withControl = !elements.is_null() && !elements.empty() && field<UInt16>(elements[0], "type", 0) == MSELM_TYPE_DesignSettings;
       if (withControl) model->ClearElements();
+      else highestId = std::max(highestId, model->PeekElement(0)->ehdr.elementId);
       size_t index = 0;
       for (auto const& e : elements) {
         std::string why;
-        if (dgnJson::elementFromJson(e, is3d, &el, &why) != DGN_SUCCESS)
-          throw Invalid("model \"" + rt::toUtf8(name.str()) + "\", element " + std::to_string(index) + ": " + why);
+        std::string where = path + ".elements[" + std::to_string(index) + "] (" + modelText(fields.name) + ", element " + std::to_string(index) + ")";
+        if (dgnJson::elementFromJson(e, fields.is3d, &el, &why) != DGN_SUCCESS) throw Invalid(where + ": " + why);
         if (el.ehdr.elementId == 0) el.ehdr.elementId = file->AllocateElementId();
-        if (model->AppendRecordAsIs(&el) != DGN_SUCCESS)
-          throw Invalid("model \"" + rt::toUtf8(name.str()) + "\", element " + std::to_string(index) + ": not a valid element here");
+        if (model->AppendRecordAsIs(&el) != DGN_SUCCESS) throw Invalid(where + ": not a valid element here");
+        highestId = std::max(highestId, el.ehdr.elementId);
         index++;
       }
     }
     if (doc.contains("defaultModel") && file->SetDefaultModelId(field<Int32>(doc, "defaultModel", 0)) != DGN_SUCCESS)
-      throw Invalid("the default model does not exist");
+      throw Invalid("defaultModel: the default model does not exist");
     if (!doc.contains("defaultModel")) file->SetDefaultModelId(file->GetModelByIndex(0)->GetModelId());
-    UInt64 next = field<UInt64>(doc, "nextElementId", 0);
-    if (next > file->GetNextElementId()) file->SetNextElementId(next);
+    if (dgnRecords::Refused why; !dgnRecords::checkFile(*file, &why)) throw Invalid(why.path + ": " + why.reason);
+    // The recorded counter comes back as it was (the control elements made while the models were
+    // added took ids of their own); it never falls to an id the file holds.
+    if (doc.contains("nextElementId"))
+      file->SetNextElementId(std::max(field<UInt64>(doc, "nextElementId", 0), highestId + 1));
     if (status) *status = DGN_SUCCESS;
     return file;
   } catch (Invalid const& e) {

@@ -33,6 +33,26 @@ TEST(DgnJson, SaveLoadDumpImportSaveGivesTheSameBytes) {
   EXPECT_EQ(readFileBytes(first), readFileBytes(second));
 }
 
+TEST(DgnJson, DumpImportDumpIsExactForAFileWithTwoModels) {
+  // An element added to the first model after the second exists: its id is above the second
+  // model's control element, and the file's next id is what import must give back.
+  auto file = DgnFile::CreateNew(u"two.dgn", true);
+  ASSERT_TRUE(file->CreateModel(u"Second", DgnModelType_Normal, true));
+  MSElement line;
+  DPoint3d pts[2] = {{0, 0, 0}, {1, 1, 0}};
+  ASSERT_EQ(dgnCreate::points(&line, nullptr, MSELM_TYPE_LineString, pts, 2, true), DGN_SUCCESS);
+  int added = DGN_ERROR;
+  file->GetDefaultModel()->AddElement(&line, &added);
+  ASSERT_EQ(added, DGN_SUCCESS);
+  json first = json::parse(dgnJson::dump(*file).dump());
+  int status;
+  std::string why;
+  auto imported = dgnJson::import(first, u"two.dgn", &status, &why);
+  ASSERT_TRUE(imported) << why;
+  EXPECT_EQ(imported->GetNextElementId(), file->GetNextElementId());
+  EXPECT_TRUE(json::parse(dgnJson::dump(*imported).dump()) == first);
+}
+
 TEST(DgnJson, EveryElementOfTheFixtureIsWrittenFieldByField) {
   auto file = dgnTest::buildEverythingFile(u"x.dgn");
   json doc = json::parse(dgnJson::dump(*file).dump());
@@ -94,14 +114,39 @@ TEST(DgnJson, HandWrittenJsonTakesDefaults) {
 }
 
 TEST(DgnJson, InvalidDocumentsAreRefusedWithAReason) {
+  // A colour table of 256 colours whose first one is written `first`.
+  auto colours = [](char const* first) {
+    std::string list = std::string("\"") + first + "\"";
+    for (int i = 1; i < 256; i++) list += ",\"#000000\"";
+    return R"({"colorTable": {"colors": [)" + list + R"(]}, "models": [{"name": "A"}]})";
+  };
   struct Case {
-    char const* json;
+    std::string json;
     char const* reason;
   } const cases[] = {
       {R"([1, 2])", "must be a JSON object"},
       {R"({"models": []})", "at least one model"},
       {R"({"models": [{"name": "A"}, {"name": "a"}]})", "already in use"},
-      {R"({"models": [{"name": "A", "type": 9}]})", "model type"},
+      {R"({"models": [{"name": "A", "type": 9}]})", "models[0].type is out of range"},
+      // Members of the wrong type, named by their JSON path.
+      {R"({"fonts": "Arial", "models": [{"name": "A"}]})", "fonts must be a list"},
+      {R"({"references": "r", "models": [{"name": "A"}]})", "references must be a list"},
+      {R"({"tagSets": 1, "models": [{"name": "A"}]})", "tagSets must be a list"},
+      {R"({"properties": {"user": "u"}, "models": [{"name": "A"}]})", "properties.user must be a list"},
+      {R"({"levels": [1, 2], "models": [{"name": "A"}]})", "levels must be an object"},
+      {R"({"fonts": [1], "models": [{"name": "A"}]})", "fonts[0] must be an object"},
+      {R"({"fonts": [{"name": 5}], "models": [{"name": "A"}]})", "fonts[0].name must be a text"},
+      {R"({"itemTypes": {"libraries": [{"itemTypes": [{"properties": [{"isArray": 1}]}]}]}, "models": [{"name": "A"}]})",
+       "itemTypes.libraries[0].itemTypes[0].properties[0].isArray must be true or false"},
+      {colours("#12345"), "colorTable.colors[0] must be written #rrggbb"},
+      {colours("#1234567"), "colorTable.colors[0] must be written #rrggbb"},
+      {colours("#12345g"), "colorTable.colors[0] must be written #rrggbb"},
+      // Numbers outside what their field allows, and records of models that do not exist.
+      {R"({"tagSets": [{"tags": [{"valueType": 99}]}], "models": [{"name": "A"}]})", "tagSets[0].tags[0].valueType is out of range"},
+      {R"({"properties": {"user": [{"name": "U", "kind": 99}]}, "models": [{"name": "A"}]})", "properties.user[0].kind is out of range"},
+      {R"({"models": [{"name": "A", "units": {"unitSystem": 99}}]})", "models[0].units.unitSystem is out of range"},
+      {R"({"references": [{"parentModel": 99}], "models": [{"name": "A"}]})", "references[0].parentModel"},
+      {R"({"itemTypes": {"instances": [{"model": 99, "element": 1}]}, "models": [{"name": "A"}]})", "itemTypes.instances[0].model"},
       {R"({"models": [{"name": "A", "elements": [{"type": 3, "body": {"start": [0]}}]}]})", "[x, y]"},
       {R"({"models": [{"name": "A", "elements": [{"type": 66, "raw": "zz"}]}]})", "hex"},
       {R"({"models": [{"name": "A", "elements": [{"flags": 0}]}]})", "needs a type"},
@@ -113,9 +158,9 @@ TEST(DgnJson, InvalidDocumentsAreRefusedWithAReason) {
   for (auto const& c : cases) {
     int status = DGN_SUCCESS;
     std::string why;
-    EXPECT_FALSE(dgnJson::import(json::parse(c.json), u"bad.dgn", &status, &why)) << c.json;
+    EXPECT_FALSE(dgnJson::import(json::parse(c.json), u"bad.dgn", &status, &why)) << c.json.substr(0, 120);
     EXPECT_NE(status, DGN_SUCCESS);
-    EXPECT_NE(why.find(c.reason), std::string::npos) << c.json << " -> " << why;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.json.substr(0, 120) << " -> " << why;
   }
 }
 

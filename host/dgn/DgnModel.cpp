@@ -310,45 +310,67 @@ void DgnModel::CopyPackedRecords(std::vector<uint8_t>& out) const {
   }
 }
 
-int DgnModel::AdoptPackedRecords(DgnArena&& block, UInt32 count, WString* reason) {
+PackedRecordCheck::PackedRecordCheck(uint8_t const* block, size_t size, UInt32 count)
+    : m_block(block), m_size(size), m_count(count) {
   // Every record takes at least its 32-byte header, which bounds the count a block can hold.
-  if (count > block.size() / MSELM_ELEMENT_HEADER_SIZE) {
+  if (count <= size / MSELM_ELEMENT_HEADER_SIZE) m_offsets.reserve(count);
+}
+
+int PackedRecordCheck::Feed(size_t available, WString* reason) {
+  if (m_count > m_size / MSELM_ELEMENT_HEADER_SIZE) {
     if (reason) reason->assign(u"the element count exceeds what the element stream can hold");
     return DGN_FILE_DAMAGED;
   }
-  std::vector<uint64_t> offsets;
-  offsets.reserve(count);
-  size_t at = 0;
-  for (UInt32 i = 0; i < count; i++) {
+  bool all = available >= m_size;
+  available = std::min(available, m_size);
+  for (; m_done < m_count; m_done++) {
+    // A record whose bytes have not all arrived waits for the next piece.
+    if (!all) {
+      if (available - std::min(available, m_at) < MSELM_ELEMENT_HEADER_SIZE) break;
+      UInt32 words;
+      std::memcpy(&words, m_block + m_at + offsetof(MSElementHeader, sizeWords), sizeof words);
+      if (m_at + dgnRecord::padded(size_t(words) * 2) > available) break;
+    }
     WString why;
-    if (at >= block.size() || dgnRecord::check(block.data() + at, block.size() - at, &why) != DGN_SUCCESS) {
+    if (m_at >= available || dgnRecord::check(m_block + m_at, available - m_at, &why) != DGN_SUCCESS) {
       if (reason) {
-        reason->Sprintf(u"element %u: ", i);
+        reason->Sprintf(u"element %u: ", m_done);
         reason->append(why.empty() ? WString(u"the element stream ends early") : why);
       }
       return DGN_FILE_DAMAGED;
     }
     MSElementHeader h;
-    std::memcpy(&h, block.data() + at, sizeof h);
-    if (i == 0 && (h.type != MSELM_TYPE_DesignSettings || (h.flags & MSELM_FLAG_GRAPHIC))) {
+    std::memcpy(&h, m_block + m_at, sizeof h);
+    if (m_done == 0 && (h.type != MSELM_TYPE_DesignSettings || (h.flags & MSELM_FLAG_GRAPHIC))) {
       if (reason) reason->assign(u"the model's first element is not its control element");
       return DGN_FILE_DAMAGED;
     }
-    m_file.NoteElementId(h.elementId);
-    offsets.push_back(at);
-    at += dgnRecord::padded(size_t(h.sizeWords) * 2);
+    m_highestId = std::max(m_highestId, h.elementId);
+    m_offsets.push_back(m_at);
+    m_at += dgnRecord::padded(size_t(h.sizeWords) * 2);
   }
-  if (count == 0 || at != block.size()) {
-    if (reason) reason->assign(count == 0 ? u"the model has no control element" : u"the element stream has bytes after its last element");
+  if (all && (m_count == 0 || m_at != m_size)) {
+    if (reason) reason->assign(m_count == 0 ? u"the model has no control element" : u"the element stream has bytes after its last element");
     return DGN_FILE_DAMAGED;
   }
+  return DGN_SUCCESS;
+}
+
+int DgnModel::AdoptPackedRecords(DgnArena&& block, UInt32 count, WString* reason) {
+  PackedRecordCheck check(block.data(), block.size(), count);
+  if (int status = check.Feed(block.size(), reason)) return status;
+  AdoptCheckedRecords(std::move(block), std::move(check));
+  return DGN_SUCCESS;
+}
+
+void DgnModel::AdoptCheckedRecords(DgnArena&& block, PackedRecordCheck&& check) {
+  if (check.m_done) m_file.NoteElementId(check.m_highestId);
   m_arena = std::move(block);
-  m_offset = std::move(offsets);
+  m_offset = std::move(check.m_offsets);
   m_dense = true;
   m_idIndex.reset();
   m_refIndex.clear();
   m_refStore.clear();
-  return DGN_SUCCESS;
 }
 
 int DgnModel::AppendRecordAsIs(MSElementCP el) {

@@ -108,6 +108,26 @@ class DGNHOST_EXPORT ElementRefBase {
   UInt32 m_filePos;
 };
 
+// Checks the packed records of an element stream as its bytes arrive, so that a reader checks
+// each piece while it is still in cache: Feed(n) whenever the first n bytes of the block are
+// there (records not yet whole wait), and lastly Feed(size), which also checks that the count
+// and the block end agree. Each record is checked once.
+class DGNHOST_EXPORT PackedRecordCheck {
+ public:
+  PackedRecordCheck(uint8_t const* block, size_t size, UInt32 count);
+  int Feed(size_t available, WString* reason);
+
+ private:
+  friend class DgnModel;
+  uint8_t const* m_block;
+  size_t m_size;
+  UInt32 m_count;
+  UInt32 m_done = 0;
+  size_t m_at = 0;
+  ElementId m_highestId = 0;
+  std::vector<uint64_t> m_offsets;
+};
+
 class DGNHOST_EXPORT DgnModel {
  public:
   DgnModel(DgnFile& file, ModelId id, WCharCP name, bool is3d);
@@ -181,8 +201,10 @@ class DGNHOST_EXPORT DgnModel {
   // Writes the records 0..eof-1 in order, padded, into out.
   void CopyPackedRecords(std::vector<uint8_t>& out) const;
   // Takes a packed record block read from a file; checks every record. On failure the model is
-  // left empty and the result is an error status with *reason describing it.
+  // left as it was and the result is an error status with *reason describing it.
   int AdoptPackedRecords(DgnArena&& block, UInt32 count, WString* reason);
+  // Takes a block whose records a PackedRecordCheck has checked to its end.
+  void AdoptCheckedRecords(DgnArena&& block, PackedRecordCheck&& check);
   // Appends a record as it stands (id and time kept); used by file readers and import.
   int AppendRecordAsIs(MSElementCP el);
   void CreateControlElement();

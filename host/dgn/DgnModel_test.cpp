@@ -14,6 +14,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
 
 namespace {
 
@@ -197,6 +198,49 @@ struct UndoCase {
   char const* what;
   std::function<void(DgnModel&, std::vector<UInt32> const&)> change;
 };
+
+// The reader checks an element stream piece by piece as it arrives; records that straddle a
+// piece wait for the next one. Whatever the piece size, the result is the whole block's.
+TEST(DgnModel, PackedRecordsCheckedInPiecesGiveTheWholeBlocksResult) {
+  auto source = dgnTest::buildEverythingFile(u"pieces.dgn");
+  DgnModel const& from = *source->GetDefaultModel();
+  std::vector<uint8_t> packed;
+  from.CopyPackedRecords(packed);
+  std::vector<uint8_t> damaged = packed;
+  size_t third = 0;   // offset of the third record, whose size is then made too large
+  for (UInt32 p = 0; p < 2; p++) third += dgnRecord::padded(mdlElement_size(from.PeekElement(p)));
+  UInt32 huge = UInt32(MSELM_MAX_SIZE);   // words: twice the largest element
+  std::memcpy(damaged.data() + third + offsetof(MSElementHeader, sizeWords), &huge, 4);
+  for (size_t piece : {size_t(1), size_t(7), size_t(64), size_t(1000), packed.size()}) {
+    for (bool bad : {false, true}) {
+      std::vector<uint8_t> const& bytes = bad ? damaged : packed;
+      DgnArena block;
+      block.resize(bytes.size());
+      PackedRecordCheck check(block.data(), block.size(), from.GetEof());
+      WString reason;
+      int status = DGN_SUCCESS;
+      for (size_t at = 0; at < bytes.size() && status == DGN_SUCCESS;) {
+        size_t n = std::min(piece, bytes.size() - at);
+        std::memcpy(block.data() + at, bytes.data() + at, n);
+        at += n;
+        status = check.Feed(at, &reason);
+      }
+      if (bad) {
+        EXPECT_EQ(status, DGN_FILE_DAMAGED) << piece;
+        EXPECT_NE(rt::toUtf8(reason.str()).find("element 2"), std::string::npos) << piece << ": " << rt::toUtf8(reason.str());
+        continue;
+      }
+      ASSERT_EQ(status, DGN_SUCCESS) << piece << ": " << rt::toUtf8(reason.str());
+      auto target = DgnFile::CreateNew(u"target.dgn", true);
+      DgnModel& to = *target->GetDefaultModel();
+      to.AdoptCheckedRecords(std::move(block), std::move(check));
+      ASSERT_EQ(to.GetEof(), from.GetEof()) << piece;
+      for (UInt32 p = 0; p < to.GetEof(); p++)
+        ASSERT_EQ(std::memcmp(to.PeekElement(p), from.PeekElement(p), mdlElement_size(from.PeekElement(p))), 0) << piece << "/" << p;
+      EXPECT_GT(target->GetNextElementId(), source->GetDefaultModel()->PeekElement(to.GetEof() - 1)->GetID()) << piece;
+    }
+  }
+}
 
 TEST(DgnUndo, UndoAndRedoRestoreExactBytesAndPositions) {
   auto longer = [](DgnModel& m, UInt32 pos) {

@@ -1,7 +1,12 @@
 // Fuzz target of the design-file reader: any bytes are opened as a design file in memory; a
-// file that opens is also written as JSON, which walks every element's decoder.
+// file that opens is also written as JSON, which walks every element's decoder, and written
+// again: the written file must open and dump exactly as the file it came from.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "host/dgn/DgnFileIO.h"
 #include "host/dgn/DgnJson.h"
@@ -16,6 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   int status = 0;
   WString message;
   auto file = dgnFileIO::openMemory(data, size, u"fuzz.dgn", &status, &message);
-  if (file) (void)dgnJson::dump(*file).dump();
+  if (!file) return 0;
+  std::string const dumped = dgnJson::dump(*file).dump();
+  std::vector<uint8_t> written;
+  if (dgnFileIO::writeMemory(*file, &written) != DGN_SUCCESS) {
+    std::fprintf(stderr, "a file that opens cannot be written\n");
+    std::abort();
+  }
+  auto back = dgnFileIO::openMemory(written.data(), written.size(), u"fuzz.dgn", &status, &message);
+  if (!back || dgnJson::dump(*back).dump() != dumped) {
+    std::fprintf(stderr, "a written file does not read back as it was written\n");
+    std::abort();
+  }
   return 0;
 }

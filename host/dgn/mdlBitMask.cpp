@@ -6,6 +6,8 @@
 
 #include "host/text/HostStrings.h"
 
+// Invariant: every bit past numBits reads clear, and the storage past numBits in the last word is
+// clear. defaultBit is fixed at creation; it is only the value that bits take when the mask grows.
 struct BitMask {
   std::vector<UInt16> words;
   UInt32 numBits = 0;
@@ -14,6 +16,7 @@ struct BitMask {
   void resize(UInt32 n) {
     size_t oldBits = numBits;
     words.resize((size_t(n) + 15) / 16, defaultBit ? 0xFFFF : 0);
+    // The grown part of the old last word: clear by the invariant, so it takes the default here.
     if (defaultBit)
       for (size_t i = oldBits; i < n && i < (oldBits + 15) / 16 * 16; i++) words[i / 16] |= UInt16(1u << (i % 16));
     numBits = n;
@@ -23,7 +26,7 @@ struct BitMask {
   void clearTail() {
     if (numBits % 16) words.back() &= UInt16((1u << (numBits % 16)) - 1);
   }
-  bool test(UInt32 i) const { return i < numBits ? (words[i / 16] >> (i % 16)) & 1 : defaultBit; }
+  bool test(UInt32 i) const { return i < numBits && ((words[i / 16] >> (i % 16)) & 1); }
   void set(UInt32 i, bool v) {
     if (i >= numBits) resize(i + 1);
     words[i / 16] = v ? UInt16(words[i / 16] | (1u << (i % 16))) : UInt16(words[i / 16] & ~(1u << (i % 16)));
@@ -105,7 +108,6 @@ int mdlBitMask_invertAll(BitMaskP mask) {
   if (!mask) return DGN_ERROR;
   for (auto& w : mask->words) w = UInt16(~w);
   mask->clearTail();
-  mask->defaultBit = !mask->defaultBit;
   return DGN_SUCCESS;
 }
 
@@ -133,11 +135,12 @@ int mdlBitMask_logicalOperation(BitMaskP destination, BitMaskCP other, int opera
       default: return a && !b;
     }
   };
-  BitMask const o = *other;   // other may be destination itself
-  UInt32 n = std::max(destination->numBits, o.numBits);
+  // Copies: other may be destination itself, and growing fills the destination with its default
+  // while the operation reads the bits past its old size as clear.
+  BitMask const d = *destination, o = *other;
+  UInt32 n = std::max(d.numBits, o.numBits);
   destination->resize(n);
-  for (UInt32 i = 0; i < n; i++) destination->set(i, combine(destination->test(i), o.test(i)));
-  destination->defaultBit = combine(destination->defaultBit, o.defaultBit);
+  for (UInt32 i = 0; i < n; i++) destination->set(i, combine(d.test(i), o.test(i)));
   return DGN_SUCCESS;
 }
 

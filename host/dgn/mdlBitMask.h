@@ -1,7 +1,8 @@
 // mdlBitMask: growable bit masks (level masks, display masks, bit-mask linkages).
 //
-// A mask has a number of valid bits and a default value that every bit beyond them reads as.
-// Setting a bit beyond the valid bits grows the mask to hold it (the new bits take the default).
+// A mask has a number of valid bits; every bit beyond them reads clear, whatever was done to the
+// mask before. The default bit value, given at creation and never changed, is the value that new
+// bits take when the mask grows. Setting a bit beyond the valid bits grows the mask to hold it.
 // Bit i of a level mask stands for level id i + 1.
 #pragma once
 
@@ -37,7 +38,7 @@ int mdlBitMask_clearAll(BitMaskP mask);
 int mdlBitMask_invertAll(BitMaskP mask);
 BoolInt mdlBitMask_anyBitSet(BitMaskCP mask);
 UInt32 mdlBitMask_getNumBitsSet(BitMaskCP mask);
-// dst = dst op other, over the longer of the two masks (defaults combine the same way).
+// dst = dst op other, over the longer of the two masks.
 int mdlBitMask_logicalOperation(BitMaskP destination, BitMaskCP other, int operation);
 // The set bits as ranges ("1-3,5,7-9"), each bit i written as i + offset; empty for no bit.
 int mdlBitMask_getAsString(BitMaskCP mask, WString* out, int offset);

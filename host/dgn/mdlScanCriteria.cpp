@@ -17,7 +17,6 @@ struct ScanCriteria {
   UInt64 typeMask[4] = {};
   bool levelTest = false;
   bool levelInvert = false;
-  bool levelDefault = false;
   std::vector<UInt64> levelBits;
   BitMaskP ownedMask = nullptr;
   bool drawnOnly = false;
@@ -62,9 +61,8 @@ bool passes(ScanCriteria const& sc, MSElementCP el) {
   }
   if (sc.levelTest) {
     UInt64 bit = UInt64(h.level) - 1;
-    bool set = h.level == 0 ? false
-               : bit < UInt64(sc.levelBits.size()) * 64 ? ((sc.levelBits[bit >> 6] >> (bit & 63)) & 1) != 0
-                                                        : sc.levelDefault;
+    // Level 0 and levels past the mask are not in it.
+    bool set = h.level != 0 && bit < UInt64(sc.levelBits.size()) * 64 && ((sc.levelBits[bit >> 6] >> (bit & 63)) & 1) != 0;
     if (set == sc.levelInvert) return false;
   }
   bool graphic = (h.flags & MSELM_FLAG_GRAPHIC) != 0;
@@ -155,10 +153,6 @@ int mdlScanCriteria_setLevelTest(ScanCriteriaP scan, BitMaskP levelMask, BoolInt
   scan->levelBits.assign((size_t(n) + 63) / 64, 0);
   for (UInt32 i = 0; i < n; i++)
     if (mdlBitMask_testBit(levelMask, i)) scan->levelBits[i >> 6] |= UInt64(1) << (i & 63);
-  // Bits past the mask's valid bits but inside the last 64-bit word read as the default.
-  scan->levelDefault = mdlBitMask_getDefaultBitValue(levelMask);
-  if (scan->levelDefault)
-    for (UInt32 i = n; i < scan->levelBits.size() * 64; i++) scan->levelBits[i >> 6] |= UInt64(1) << (i & 63);
   scan->levelInvert = invert != 0;
   if (ownMask) scan->ownedMask = levelMask;
   return DGN_SUCCESS;

@@ -1,6 +1,8 @@
 // The dgnhost sub-commands over design files: info, dump and import (see dgnhostCommands.h).
 #include "host/program/dgnhostCommands.h"
 
+#include "host/program/dgnhostSession.h"
+
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -147,6 +149,9 @@ Command const* commands() {
       {"info", "FILE", "models, units, levels and element counts by type", info},
       {"dump", "FILE [-o OUT.json]", "the whole design file as JSON", dump},
       {"import", "FILE.json -o FILE.dgn", "a design file built from JSON (as dump writes it)", import},
+      {"console", "[DRAWING]", "an interactive key-in prompt (exit or quit ends it)", console},
+      {"batch", "-s SCRIPT [-k KEYIN]... [DRAWING...]",
+       "runs a key-in script on each drawing without a terminal; dialogs take their defaults", batch},
       {nullptr, nullptr, nullptr, nullptr},
   };
   return table;
@@ -157,8 +162,13 @@ namespace {
 void help(std::ostream& out) {
   out << "dgnhost " << dgnhost_versionString() << ": the simulated CAD host\n\nusage: dgnhost COMMAND ARGUMENTS\n\n";
   for (Command const* c = commands(); c->name; c++)
-    out << "  dgnhost " << std::left << std::setw(30) << (std::string(c->name) + " " + c->usage) << c->summary << "\n";
-  out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written\n";
+    out << "  dgnhost " << c->name << " " << c->usage << "\n      "
+        << c->summary << "\n";
+  out << "\nA key-in script holds one key-in a line (';' separates several); blank lines and lines\n"
+         "starting with '#' are left out; \"@FILE\" runs another script. The batch run stops a\n"
+         "script at the first key-in that fails and names its line.\n";
+  out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written,\n"
+         "4 a key-in failed\n";
 }
 
 }  // namespace

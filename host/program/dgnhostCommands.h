@@ -2,7 +2,8 @@
 // and two output streams, so that tests run them in-process.
 //
 // Exit codes (every command): 0 success, 1 usage error, 2 an input file cannot be read (missing,
-// damaged, foreign, invalid JSON), 3 an output file cannot be written.
+// damaged, foreign, invalid JSON), 3 an output file cannot be written, 4 a key-in failed (or a
+// session hook, such as loading an application, reported an error).
 #pragma once
 
 #include <iosfwd>
@@ -16,6 +17,7 @@ enum ExitCode : int {
   EXIT_USAGE = 1,
   EXIT_INPUT = 2,
   EXIT_OUTPUT = 3,
+  EXIT_KEYIN = 4,
 };
 
 using Args = std::vector<std::string>;   // the arguments after the command name

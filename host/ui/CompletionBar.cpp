@@ -7,9 +7,14 @@
 // close (only the open bar), cancel (requests the abort; the bar stays open until its owner
 // closes it). The mode of the dialog host decides at each event whether it is recorded (scripted),
 // printed and recorded (console) or dropped (batch).
+//
+// Handles. A handle is the bar's serial number, not its address: every open takes the next
+// number, which is never handed out again, so the handle of a closed or replaced bar can never
+// name the bar opened after it (a freed address would be handed back by the allocator).
 #include "host/ui/CompletionBar.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -20,6 +25,7 @@
 #include "platform/rt_convert.h"
 
 struct CompletionBar {
+  uintptr_t serial = 0;  // the handle's value
   std::u16string title;
   std::u16string message;
   int percent = 0;
@@ -41,6 +47,7 @@ struct State {
   std::deque<CompletionBarEvent> view;
   FILE* stream = nullptr;
   int cancelAfter = 0;
+  uintptr_t lastSerial = 0;  // grows only, across resets too
 };
 
 State& state() {
@@ -66,6 +73,14 @@ void note(int kind, std::u16string const& text, int percent) {
   std::fflush(out);
 }
 
+CompletionBarP handleOf(CompletionBar const& bar) { return reinterpret_cast<CompletionBarP>(bar.serial); }
+
+// The open bar when the handle names it, else null.
+CompletionBar* openBar(CompletionBarP handle) {
+  State& s = state();
+  return handle && s.open && handleOf(*s.open) == handle ? s.open.get() : nullptr;
+}
+
 void closeOpen() {
   State& s = state();
   if (!s.open) return;
@@ -81,15 +96,16 @@ CompletionBarP mdlDialog_completionBarOpen(WCharCP title) {
   State& s = state();
   closeOpen();
   s.open = std::make_unique<CompletionBar>();
+  s.open->serial = ++s.lastSerial;
   if (title) s.open->title = title;
   s.open->cancelAfter = s.cancelAfter;
   note(COMPLETIONBAR_OPEN, s.open->title, 0);
-  return s.open.get();
+  return handleOf(*s.open);
 }
 
-void mdlDialog_completionBarUpdate(CompletionBarP bar, WCharCP message, int percent) {
-  State& s = state();
-  if (!bar || bar != s.open.get()) return;
+void mdlDialog_completionBarUpdate(CompletionBarP handle, WCharCP message, int percent) {
+  CompletionBar* bar = openBar(handle);
+  if (!bar) return;
   int shown = std::clamp(percent, 0, 100);
   if (message) bar->message = message;
   bool changed = shown != bar->percent || message;
@@ -100,11 +116,14 @@ void mdlDialog_completionBarUpdate(CompletionBarP bar, WCharCP message, int perc
   if (bar->cancelAfter > 0 && bar->updates == bar->cancelAfter) uiHost_pressCompletionBarCancel();
 }
 
-void mdlDialog_completionBarClose(CompletionBarP bar) {
-  if (bar && bar == state().open.get()) closeOpen();
+void mdlDialog_completionBarClose(CompletionBarP handle) {
+  if (openBar(handle)) closeOpen();
 }
 
-CompletionBarP uiHost_getOpenCompletionBar(void) { return state().open.get(); }
+CompletionBarP uiHost_getOpenCompletionBar(void) {
+  State& s = state();
+  return s.open ? handleOf(*s.open) : nullptr;
+}
 
 int uiHost_completionBarEventCount(void) { return int(state().view.size()); }
 

@@ -11,7 +11,7 @@
 
 #include "host/text/HostTypes.h"
 
-struct CompletionBar;
+struct CompletionBar;  // opaque: a handle is a serial number that is never reused
 typedef CompletionBar* CompletionBarP;
 
 extern "C" {

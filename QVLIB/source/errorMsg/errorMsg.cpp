@@ -1,7 +1,7 @@
 // errorMsg: the message funnel (see the header).
 //
-// Design notes. Mode comes from the settings record: gSettings.runtime.bGraphicsActive (boxes)
-// and bBatchActive (error log and batch report rows); neither is set before the start-up. The
+// Design notes. The mode (boxes, or error log and batch report rows) is the copy the plug-in last
+// handed over with errorMsg_setMode; neither is set before the start-up. The
 // error log stream is process-wide: closed until the first batch message opens it ("a+" in text
 // mode, in the general log's folder), then kept open; an open that fails is tried again by the
 // next message. Every line is flushed, so a batch that dies loses no message. The batch report
@@ -12,7 +12,6 @@
 #include <array>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
 #include "com/comLog.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
@@ -55,6 +54,9 @@ constexpr std::array<ErrnoText, 3> kErrnoTexts = {{
 }};
 constexpr char16_t kUnknownFileError[] = u"Unknown file error.";
 
+// The mode the plug-in handed over last (errorMsg_setMode); zero until then.
+ERRORMSG_MODE gMode = {};
+
 rt_FILE*& errorLog() {
   static rt_FILE* stream = nullptr;
   return stream;
@@ -95,7 +97,7 @@ void reportRow(const std::u16string& message) {
   rt_snwprintf(number, 15, u"%d", qvDB_getNumTableRows(kTable) + 1);
   number[15] = 0;
   // Texts are cut to their columns before they go in.
-  std::u16string user = hostText::fromLocale(gSettings.currentUser.cLoginNameA).substr(0, kColumnChars);
+  std::u16string user = hostText::fromLocale(gMode.loginNameA).substr(0, kColumnChars);
   std::u16string time = std::u16string(qvMisc_getAsciiTime()).substr(0, kColumnChars);
   std::u16string description = message.substr(0, kColumnChars);
   if (!description.empty() && description.back() >= 0xD800 && description.back() <= 0xDBFF) description.pop_back();
@@ -117,17 +119,17 @@ extern "C" {
 int errorMsg_logMessage(WCharCP message, int dialogId, int iconType, bool defaultOK) {
   const int answer = defaultOK ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL;
   if (!message) return answer;
-  if (gSettings.runtime.bBatchActive) {
+  if (gMode.batchActive) {
     if (!errorLog()) {
       WChar path[MAXFILELENGTH];
       if (comLog_buildNamedLogPath(path, kLogName) == 0) errorLog() = qvFile_fopen(path, u"a+");
     }
     const std::u16string text = oneLine(message);
     writeLogLine(text);
-    if (gSettings.login.Type == LOGINTYPE_Database && qvDB_isConnected()) reportRow(text);
+    if (gMode.databaseLogin && qvDB_isConnected()) reportRow(text);
     return answer;
   }
-  if (gSettings.runtime.bGraphicsActive) return qvDialog_openMessageBox(dialogId, message, iconType);
+  if (gMode.graphicsActive) return qvDialog_openMessageBox(dialogId, message, iconType);
   return answer;
 }
 
@@ -216,9 +218,15 @@ int errorMsg_getFromErrNo(WCharP out, int errorNumber, WCharCP, WCharCP) {
   return kError;
 }
 
+void errorMsg_setMode(const ERRORMSG_MODE* mode) {
+  gMode = mode ? *mode : ERRORMSG_MODE{};
+  gMode.loginNameA[sizeof gMode.loginNameA - 1] = 0;
+}
+
 void errorMsg_resetForTests(void) {
   if (errorLog()) qvFile_fclose(errorLog());
   errorLog() = nullptr;
+  gMode = {};
 }
 
 }  // extern "C"

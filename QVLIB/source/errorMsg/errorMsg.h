@@ -4,16 +4,28 @@
 // host's batch mode the same call appends the message to "Error Messages.log" in the log folder
 // and, for a user logged in to a standards database, a row to the table Log_BatchReport, and
 // answers with the default (3 OK when defaultOK is set, else 4 Cancel) so that the batch goes on.
-// Before the start-up has set either mode nothing is shown or written and the default answer is
-// returned. Icon types are the host's (1 information, 3 warning, 4 critical); dialog ids are the
+// The plug-in hands the mode over with errorMsg_setMode whenever its settings change; before it
+// has set either mode nothing is shown or written and the default answer is returned. Icon types are the host's (1 information, 3 warning, 4 critical); dialog ids are the
 // host's predefined message boxes.
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 
 #include "host/text/HostTypes.h"
 
+// The mode the messages go out in, owned here and set by the plug-in from its settings record.
+struct ERRORMSG_MODE {
+  uint8_t graphicsActive;  // messages are message boxes
+  uint8_t batchActive;     // messages go to the error log (and the batch report, see below)
+  uint8_t databaseLogin;   // the user is logged in to a standards database: batch report rows too
+  char loginNameA[64];     // the user named in batch report rows (locale text)
+};
+
 extern "C" {
+
+// Takes a copy of the mode; a null mode is neither graphics nor batch.
+void errorMsg_setMode(const ERRORMSG_MODE* mode);
 
 // The box's answer with graphics, otherwise the default answer (also for a null message).
 int errorMsg_logMessage(WCharCP message, int dialogId, int iconType, bool defaultOK);
@@ -37,7 +49,8 @@ int errorMsg_noPrivilege(WCharCP privilege);
 // 0x8000); 0x8000 for a null out. The two further arguments are not used by the texts.
 int errorMsg_getFromErrNo(WCharP out, int errorNumber, WCharCP argument1, WCharCP argument2);
 
-// Test support: closes the error log so that the next batch message opens it again.
+// Test support: closes the error log so that the next batch message opens it again, and clears
+// the mode.
 void errorMsg_resetForTests(void);
 
 }  // extern "C"

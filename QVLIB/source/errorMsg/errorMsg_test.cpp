@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
@@ -52,11 +51,10 @@ std::string masked(const std::string& log) {
   return out;
 }
 
-// Settings zeroed, a private log folder, and a fresh message-box record.
+// No mode set, a private log folder, and a fresh message-box record.
 class ErrorMsgState {
  protected:
   void Start(const rt::testing::TempDir& dir) {
-    std::memset(&gSettings, 0, sizeof gSettings);
     mdlSystem_resetCfgVars();
     comLog_resetForTests();
     errorMsg_resetForTests();
@@ -69,12 +67,18 @@ class ErrorMsgState {
     comLog_resetForTests();
     mdlSystem_resetCfgVars();
     dlgHost_reset();
-    std::memset(&gSettings, 0, sizeof gSettings);
   }
-  void Batch(int loginType) {
-    gSettings.runtime.bBatchActive = 1;
-    gSettings.login.Type = loginType;
-    std::strcpy(gSettings.currentUser.cLoginNameA, "o'brien");
+  static void Graphics() {
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+  }
+  static void Batch(bool databaseLogin) {
+    ERRORMSG_MODE mode{};
+    mode.batchActive = 1;
+    mode.databaseLogin = databaseLogin;
+    std::strcpy(mode.loginNameA, "o'brien");
+    errorMsg_setMode(&mode);
   }
   std::string Log() const { return masked(readBytes(folder_ + "/Error Messages.log")); }
 
@@ -94,10 +98,16 @@ TEST_F(ErrorMsg, BeforeStartUpNothingIsShownOrWritten) {
   EXPECT_EQ(errorMsg_logMessage(nullptr, -119, 1, false), 4);
   EXPECT_EQ(dlgHost_shownCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/Error Messages.log"));
+
+  // A null mode is the same as none: a mode set before is dropped.
+  Graphics();
+  errorMsg_setMode(nullptr);
+  EXPECT_EQ(errorMsg_logMessage(u"hello", -121, 2, false), 4);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
 TEST_F(ErrorMsg, WithGraphicsTheBoxAnswers) {
-  gSettings.runtime.bGraphicsActive = 1;
+  Graphics();
   dlgHost_pushAnswer(ACTIONBUTTON_NO);
   EXPECT_EQ(errorMsg_logMessage(u"Replace it?", -121, 2, true), ACTIONBUTTON_NO);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
@@ -131,7 +141,7 @@ TEST_F(ErrorMsg, WithGraphicsTheBoxAnswers) {
 }
 
 TEST_F(ErrorMsg, AMessageTheHeapCannotHoldGoesOutCut) {
-  gSettings.runtime.bGraphicsActive = 1;
+  Graphics();
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   const std::u16string long600(600, u'y');
   dlmSystem_failAllocationsAfter(0);
@@ -144,7 +154,7 @@ TEST_F(ErrorMsg, AMessageTheHeapCannotHoldGoesOutCut) {
 }
 
 TEST_F(ErrorMsg, BatchModeWithANativeLoginWritesOnlyTheLog) {
-  Batch(LOGINTYPE_Native);
+  Batch(false);
   EXPECT_EQ(errorMsg_logMessage(u"first line\nsecond line", -119, 1, true), 3);
   EXPECT_EQ(errorMsg_logMessage(u"100% done", -119, 1, false), 4);
   EXPECT_EQ(dlgHost_shownCount(), 0);
@@ -179,7 +189,7 @@ class ErrorMsgBatch : public qvdbtest::DriverTest, protected ErrorMsgState {
     qvdbtest::DriverTest::SetUp();
     if (IsSkipped()) return;
     Start(logDir_);
-    Batch(LOGINTYPE_Database);
+    Batch(true);
   }
   void TearDown() override {
     if (qvDBWin_isConnected() && qvDB_findTable(u"Log_BatchReport")) qvDB_dropTable(u"Log_BatchReport", nullptr);

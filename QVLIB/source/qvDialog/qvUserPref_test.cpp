@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/dialog/UserPrefs.h"
+#include "host/resource/ResourceFormat.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 
@@ -20,7 +21,13 @@ class QvUserPrefTest : public ::testing::Test {
  protected:
   void SetUp() override { dlgHost_setUserPrefFolder(rt::fromUtf8(dir_.path()).c_str()); }
   void TearDown() override { dlgHost_setUserPrefFolder(nullptr); }
-  std::string file() const { return dir_.path() + "/userprefs.txt"; }
+  std::string file() const { return dir_.path() + "/userprefs.rsc"; }
+  // The file's resources, one "type id hex-bytes" line each.
+  std::string stored() const {
+    rscFormat::Resources resources;
+    std::string why;
+    return rscFormat::decode(readBytes(file()), resources, why) ? rscFormat::describe(resources) : why;
+  }
   rt::testing::TempDir dir_;
 };
 
@@ -31,7 +38,7 @@ TEST_F(QvUserPrefTest, AnIntegerSavedTwiceIsOneResourceWithTheLastValue) {
   ASSERT_EQ(qvUserPref_SaveIntUserPrefResource(-7, 12), 0);
   ASSERT_EQ(qvUserPref_LoadIntUserPrefResource(&value, 12), 0);
   EXPECT_EQ(value, -7);
-  EXPECT_EQ(readBytes(file()), "dgnhost user preferences 1\nIntg 12 f9ffffff\n");
+  EXPECT_EQ(stored(), "Intg 12 f9ffffff\n");
   EXPECT_EQ(qvUserPref_LoadIntUserPrefResource(nullptr, 12), 32768);
 }
 
@@ -63,7 +70,7 @@ TEST_F(QvUserPrefTest, AStoredTextKeepsItsSizeUntilALongerOneReplacesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ASSERT_EQ(qvUserPref_SaveStringUserPrefResource(c.text, c.size, 3), 0);
-    EXPECT_EQ(readBytes(file()), std::string("dgnhost user preferences 1\n") + c.line + "\n");
+    EXPECT_EQ(stored(), std::string(c.line) + "\n");
     char back[32];
     ASSERT_EQ(qvUserPref_LoadStringUserPrefResource(back, sizeof back, 3), 0);
     EXPECT_STREQ(back, c.text);

@@ -113,6 +113,16 @@ TEST(qvLevelMask, MasksFromRangeTexts) {
   EXPECT_EQ(qvLevel_buildMaskFromRangeString(u"1", nullptr, 1), 32768);
 }
 
+TEST(qvLevelMask, RangeTextsOfOnceInvertedMasksHoldOnlyTheirBits) {
+  Mask m({1}, 4);
+  ASSERT_EQ(qvLevel_setLevelMask(0, m.mask, QVLEVEL_MASK_InvertAll), 0);
+  Text t;
+  EXPECT_EQ(qvLevel_buildRangeStringFromMask(&t.text, m.mask, 0), 0);
+  EXPECT_EQ(t.str(), u"0,2-3");
+  EXPECT_EQ(qvLevel_buildMaskFromRangeString(u"10", m.mask, 0), 0);
+  EXPECT_EQ(m.bits(), std::vector<UInt32>{10});
+}
+
 TEST(qvLevelMask, LevelRangeStringsKnowAllAndCutAtSeparators) {
   NestedReferences f = qvTest::buildNestedReferences();
   BitMaskP full = qvLevel_createLevelIDMask(f.master, true, false, true);

@@ -1,14 +1,13 @@
 // qvMathChecksumCore: the arithmetic of the system's checksums, shared by every deliverable.
 //
-// Owns the CRC-32 tables and loop, the SHA-1 compression with the system's own block rule, and
-// the string hash with its one factor table. The plug-in (qvMath_*) and the base library's
-// separate deliverable (nlMath_*) both compile this header, so a value computed by one is the
-// value computed by the other; values are stored in design files, dictionaries, the settings
-// file and the users file, so nothing here may change a result. Holds no state: the SHA-1
-// chaining state belongs to the caller (each deliverable keeps its own process-wide one).
-// Engines: the CRC runs on tables (slicing by eight) or, on processors with carry-less
-// multiplication, by folding; the SHA-1 compression uses the processor's SHA instructions where
-// present. The engine is picked once per process; every engine gives the same values.
+// Owns the SHA-1 compression with the system's own block rule and the string hash with its one
+// factor table; the CRC-32 is the platform's (platform/rt_crc32.h) and is named here as well.
+// The plug-in (qvMath_*) and the base library's separate deliverable (nlMath_*) both compile
+// this header, so a value computed by one is the value computed by the other; values are stored
+// in design files, dictionaries, the settings file and the users file, so nothing here may
+// change a result. Holds no state: the SHA-1 chaining state belongs to the caller (each
+// deliverable keeps its own process-wide one). The SHA-1 compression uses the processor's SHA
+// instructions where present, picked once per process; every engine gives the same values.
 #pragma once
 
 #include <array>
@@ -17,6 +16,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/rt_crc32.h"
+
 #if defined(__x86_64__)
 #include <cpuid.h>
 #include <immintrin.h>
@@ -24,118 +25,8 @@
 
 namespace qvMathChecksum {
 
-// --- CRC-32 (ISO-HDLC / IEEE 802.3, reflected, inverted before and after) ----------------------
-
-constexpr uint32_t kCrcPolynomial = 0xEDB88320u;  // reflected form of 0x04C11DB7
-
-// kCrcTables[0] is the classic byte table; kCrcTables[k][b] is the CRC of byte b followed by k
-// zero bytes, which lets the loop fold eight bytes per step (slicing by eight).
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
-
-constexpr CrcTables makeCrcTables() {
-  CrcTables t{};
-  for (uint32_t b = 0; b < 256; ++b) {
-    uint32_t c = b;
-    for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ kCrcPolynomial : c >> 1;
-    t[0][b] = c;
-  }
-  for (uint32_t b = 0; b < 256; ++b)
-    for (int k = 1; k < 8; ++k) t[k][b] = (t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFFu];
-  return t;
-}
-
-inline constexpr CrcTables kCrcTables = makeCrcTables();
-
-inline uint32_t loadLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// The CRC register (already inverted) carried over count bytes by the tables: eight bytes a
-// step, then one at a time.
-inline uint32_t crcByTables(uint32_t c, const uint8_t* bytes, uint64_t count) {
-  const auto& t = kCrcTables;
-  for (; count >= 8; count -= 8, bytes += 8) {
-    const uint32_t lo = loadLE32(bytes) ^ c;
-    const uint32_t hi = loadLE32(bytes + 4);
-    c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
-        t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
-  }
-  for (; count > 0; --count, ++bytes) c = (c >> 8) ^ t[0][(c ^ *bytes) & 0xFFu];
-  return c;
-}
-
-#if defined(__x86_64__)
-// The same register carried over count bytes (at least 64) by carry-less multiplication: four
-// 16-byte lanes are folded forward 64 bytes at a time, then into one lane, which the tables
-// finish with the rest. Folding keeps the message's remainder modulo the polynomial, and a
-// register value equals that value xored into the first four message bytes with a zero
-// register, so every result is the tables' result. The constants are x^(n+32) and x^(n-32)
-// modulo the polynomial, bit-reflected, for folding distances n of 512 and 128 bits.
-#define QVMATH_FOLDING __attribute__((target("pclmul,sse2")))
-
-QVMATH_FOLDING inline __m128i load(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-QVMATH_FOLDING inline __m128i fold(__m128i x, __m128i k) {
-  return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11));
-}
-
-QVMATH_FOLDING inline uint32_t crcByFolding(uint32_t c, const uint8_t* bytes, uint64_t count) {
-  const __m128i by512 = _mm_set_epi64x(0x1C6E41596ll, 0x154442BD4ll);
-  const __m128i by128 = _mm_set_epi64x(0x0CCAA009Ell, 0x1751997D0ll);
-
-  __m128i x0 = _mm_xor_si128(load(bytes), _mm_cvtsi32_si128(static_cast<int>(c)));
-  __m128i x1 = load(bytes + 16), x2 = load(bytes + 32), x3 = load(bytes + 48);
-  bytes += 64;
-  count -= 64;
-  for (; count >= 64; count -= 64, bytes += 64) {
-    x0 = _mm_xor_si128(fold(x0, by512), load(bytes));
-    x1 = _mm_xor_si128(fold(x1, by512), load(bytes + 16));
-    x2 = _mm_xor_si128(fold(x2, by512), load(bytes + 32));
-    x3 = _mm_xor_si128(fold(x3, by512), load(bytes + 48));
-  }
-  x1 = _mm_xor_si128(x1, fold(x0, by128));
-  x2 = _mm_xor_si128(x2, fold(x1, by128));
-  x3 = _mm_xor_si128(x3, fold(x2, by128));
-  for (; count >= 16; count -= 16, bytes += 16) x3 = _mm_xor_si128(fold(x3, by128), load(bytes));
-
-  uint8_t lane[16];
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), x3);
-  return crcByTables(crcByTables(0, lane, sizeof lane), bytes, count);
-}
-#undef QVMATH_FOLDING
-
-// Processor features, read once: carry-less multiplication (leaf 1, ecx bit 1), SSSE3 (ecx bit
-// 9), SSE4.1 (ecx bit 19) and the SHA instructions (leaf 7, ebx bit 29).
-struct CpuFeatures {
-  bool pclmul = false, ssse3 = false, sse41 = false, sha = false;
-  CpuFeatures() {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d)) {
-      pclmul = (c >> 1) & 1u;
-      ssse3 = (c >> 9) & 1u;
-      sse41 = (c >> 19) & 1u;
-    }
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) sha = (b >> 29) & 1u;
-  }
-};
-
-inline const CpuFeatures& cpuFeatures() {
-  static const CpuFeatures features;
-  return features;
-}
-
-inline bool haveFolding() { return cpuFeatures().pclmul; }
-#endif
-
-// Continues previous (0 to start) over count bytes, as zlib's crc32 continues a value.
-inline uint32_t crc32(uint32_t previous, const uint8_t* bytes, uint64_t count) {
-#if defined(__x86_64__)
-  if (count >= 256 && haveFolding()) return ~crcByFolding(~previous, bytes, count);
-#endif
-  return ~crcByTables(~previous, bytes, count);
-}
+// The CRC-32 and the processor features are the platform's (platform/rt_crc32.h).
+using namespace rt_crc;
 
 // --- SHA-1 -------------------------------------------------------------------------------------
 

@@ -75,15 +75,19 @@ TEST(qvMathCRC32, MatchesZlibOnRandomBuffersAndAlignments) {
 
 // The public function picks the engine by processor; each engine must give zlib's values alone,
 // also across the lengths where folding hands its last lane and the rest to the tables.
-TEST(qvMathCRC32, BothEnginesMatchZlib) {
+TEST(qvMathCRC32, EveryEngineMatchesZlib) {
   const std::vector<uint8_t> bytes = randomBytes(9000, 13);
-  for (size_t length : {0u, 1u, 7u, 8u, 255u, 256u, 257u, 300u, 319u, 320u, 335u, 4097u, 9000u}) {
+  for (size_t length : {0u, 1u, 7u, 8u, 255u, 256u, 257u, 300u, 319u, 320u, 335u, 511u, 512u, 527u, 1023u, 1024u,
+                        1040u, 1295u, 4097u, 9000u}) {
     const uint32_t previous = zlibCrc(0, "seed", 4);
     const uint32_t expected = zlibCrc(previous, bytes.data(), length);
     EXPECT_EQ(~qvMathChecksum::crcByTables(~previous, bytes.data(), length), expected) << length;
 #if defined(__x86_64__)
     if (length >= 64 && qvMathChecksum::haveFolding()) {
       EXPECT_EQ(~qvMathChecksum::crcByFolding(~previous, bytes.data(), length), expected) << length;
+    }
+    if (length >= 256 && qvMathChecksum::haveWideFolding()) {
+      EXPECT_EQ(~qvMathChecksum::crcByWideFolding(~previous, bytes.data(), length), expected) << length;
     }
 #endif
   }

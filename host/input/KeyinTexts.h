@@ -1,0 +1,59 @@
+// The key-in dispatcher's texts and the host key-ins it knows by itself: one table, so the code
+// and the tests name each text once.
+#pragma once
+
+namespace keyinText {
+
+// Reports ("%s" is filled in order).
+inline constexpr char kUnknown[] = "unknown key-in";
+inline constexpr char kNoHandler[] = "no handler for command %s of %s";
+inline constexpr char kNoTask[] = "no application named \"%s\" is loaded";
+inline constexpr char kRejected[] = "refused by the key-in pre-processing hook";
+inline constexpr char kLiteral[] = "text for the active command (recorded)";
+inline constexpr char kRecordedOnly[] = "recorded; this host does not carry it out";
+inline constexpr char kNoScript[] = "cannot open the key-in script \"%s\"";
+inline constexpr char kNoScriptName[] = "a key-in script file name is needed after '@'";
+inline constexpr char kScriptDepth[] = "key-in scripts nest deeper than 16 (does a script run itself?)";
+inline constexpr char kScriptLine[] = "%s:%s: %s";
+inline constexpr char kQueueRunaway[] = "the input queue did not empty after 100000 entries";
+inline constexpr char kNoDesignFile[] = "no design file is open";
+inline constexpr char kNoFileName[] = "a file name is needed";
+inline constexpr char kAttachFailed[] = "the file cannot be attached";
+inline constexpr char kNoCellName[] = "a cell name is needed";
+
+// The host key-ins carried out or recorded by the host itself. Words are matched without case;
+// a word ending in '=' takes the text right after it.
+enum class HostAction { Record, ReferenceAttach, ActiveCell };
+struct HostKeyin {
+  char const* words;
+  HostAction action;
+};
+inline constexpr HostKeyin kHostKeyins[] = {
+    {"DOS", HostAction::Record},               // a DOS command or batch file
+    {"VBA RUN", HostAction::Record},           // a VBA macro
+    {"REFERENCE ATTACH", HostAction::ReferenceAttach},
+    {"AC=", HostAction::ActiveCell},
+    {"ACTIVE CELL", HostAction::ActiveCell},
+    {"PLACE CELL ICON", HostAction::Record},   // interactive: waits for data points
+    {"ACTIVE ANGLE PT2", HostAction::Record},  // interactive: the angle from two data points
+    // Settings and tools of the host's interactive session, recorded only.
+    {"ACTIVE", HostAction::Record},
+    {"PLACE", HostAction::Record},
+    {"TEXTSTYLESET", HostAction::Record},
+    {"DIMSTYLESET", HostAction::Record},
+    {"DIMSTYLE", HostAction::Record},
+    {"TEXTEDITOR", HostAction::Record},
+    {"LOCK", HostAction::Record},
+    {"CELLSEL", HostAction::Record},
+    {"SHOW", HostAction::Record},
+    {"ATTACH", HostAction::Record},
+    {"WINDOW", HostAction::Record},
+    {"DMSG", HostAction::Record},
+    {"UPDATE", HostAction::Record},
+    {"FIT", HostAction::Record},
+    {"ZOOM", HostAction::Record},
+};
+
+// Short key-ins "<letters>=<value>" (co=3, lv=Walls, ...) other than those above are recorded.
+
+}  // namespace keyinText

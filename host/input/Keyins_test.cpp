@@ -1,0 +1,331 @@
+// The key-in dispatcher: words to command numbers and handlers with the rest of the text, the
+// command queue's order and its task routing, host key-ins, scripts with their line numbers,
+// keystroke messages and the removal of a task.
+#include "host/input/Keyins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
+#include "host/events/HostEvents.h"
+#include "host/input/CommandTable.h"
+#include "host/input/KeyinTexts.h"
+#include "host/params/ActiveParams.h"
+#include "host/resource/ResourceFile.h"
+#include "host/system/HostTasks.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+// What the handlers saw, in order: "<handler>(<rest>)".
+std::vector<std::string> gCalls;
+std::vector<std::string> gReports;
+
+void note(char const* name, WCharCP rest) { gCalls.push_back(std::string(name) + "(" + rt::toUtf8(rest) + ")"); }
+void users(WCharCP rest) { note("users", rest); }
+void connect(WCharCP rest) { note("connect", rest); }
+void report(WCharCP rest) { note("report", rest); }
+void generate(WCharCP rest) { note("generate", rest); }
+void otherApp(WCharCP rest) { note("other", rest); }
+
+constexpr uint64_t kUsers = 0x0314050000000000, kConnect = 0x0314010000000000, kReport = 0x0316000000000000,
+                   kGenerate = 0x0316010000000000;
+
+cmdTable::Table quorvexTable() {
+  return {"QUORVEX",
+          {{"QUORVEX",
+            3,
+            {{"DATABASE", 0x14, {{"USERS", 5, {}}, {"CONNECT", 1, {}}}}, {"REPORT", 0x16, {{"GENERATE", 1, {}}}}}}}};
+}
+
+class KeyinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gCalls.clear();
+    gReports.clear();
+    keyinHost_setReporter([](CharCP line) { gReports.push_back(line); });
+  }
+  void TearDown() override {
+    dgnHost_resetSession();
+    keyinHost_setReporter(nullptr);
+  }
+  // A resource file holding the table, opened, and the table loaded for the current task.
+  void loadTable(cmdTable::Table const& table, std::string const& file = "cmd.rsc") {
+    const std::u16string path = rt::fromUtf8(dir_.file(file));
+    ASSERT_EQ(mdlResource_createFile(path.c_str()), 0);
+    RscFileHandle h = nullptr;
+    ASSERT_EQ(mdlResource_openFile(&h, path.c_str(), RSC_READWRITE), 0);
+    std::vector<uint8_t> bytes = cmdTable::encode(table);
+    ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 1, "x", 2), 0) << "other resources do not disturb";
+    ASSERT_EQ(mdlResource_add(h, RTYPE_CommandTable, 7, bytes.data(), uint32_t(bytes.size())), 0);
+    ASSERT_EQ(mdlParse_loadCommandTable(nullptr, table.name.c_str()), 0);
+  }
+  void registerQuorvex() {
+    static MdlCommandNumber const rows[] = {
+        {users, kUsers}, {connect, kConnect}, {report, kReport}, {generate, kGenerate}, {nullptr, 0}, {otherApp, 0x0399000000000000}};
+    ASSERT_EQ(mdlSystem_registerCommandNumbers(rows), 0);
+  }
+  KeyinRecord last() {
+    KeyinRecord r{};
+    keyinHost_getRecord(keyinHost_recordCount() - 1, &r);
+    return r;
+  }
+  std::string script(std::string const& name, std::string const& text) {
+    std::ofstream(dir_.file(name), std::ios::binary) << text;
+    return dir_.file(name);
+  }
+  rt::testing::TempDir dir_;
+};
+
+TEST_F(KeyinTest, WordsMakeTheNumberAndTheHandlerGetsTheRest) {
+  loadTable(quorvexTable());
+  registerQuorvex();
+  struct Case {
+    char16_t const* keyin;
+    int outcome;
+    uint64_t number;
+    char const* call;  // "" when no handler runs
+  } const cases[] = {
+      {u"QUORVEX DATABASE USERS", KEYIN_Done, kUsers, "users()"},
+      {u"  quorvex   Database users   two  words ", KEYIN_Done, kUsers, "users(two  words)"},
+      {u"QUORVEX REPORT c:\\x y.dgn", KEYIN_Done, kReport, "report(c:\\x y.dgn)"},
+      {u"QUORVEX REPORT GENERATE", KEYIN_Done, kGenerate, "generate()"},
+      {u"QUORVEX REPORT GENERATEX", KEYIN_Done, kReport, "report(GENERATEX)"},
+      {u"QUORVEX REPORT Grüße", KEYIN_Done, kReport, "report(Grüße)"},
+      {u"\"QUORVEX REPORT a;b\"", KEYIN_Done, kReport, "report(a;b)"},
+      {u"QUORVEX DATABASE", KEYIN_Failed, 0x0314000000000000, ""},
+      {u"QUORVEXX DATABASE", KEYIN_Unknown, 0, ""},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.keyin));
+    gCalls.clear();
+    EXPECT_EQ(keyinHost_run(c.keyin), c.outcome);
+    EXPECT_EQ(last().commandNumber, c.number);
+    EXPECT_EQ(gCalls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+  }
+  EXPECT_NE(gReports.at(0).find("no handler for command 0x0314000000000000"), std::string::npos) << gReports[0];
+  EXPECT_EQ(gReports.at(1), "QUORVEXX DATABASE: unknown key-in");
+
+  gCalls.clear();
+  EXPECT_EQ(keyinHost_run(u"QUORVEXX; QUORVEX DATABASE USERS ;QUORVEX DATABASE CONNECT now"), KEYIN_Unknown)
+      << "the first part that did not run gives the outcome";
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "connect(now)"})) << "later parts still run, in order";
+  EXPECT_EQ(keyinHost_run(u" ; "), KEYIN_Done) << "nothing to run";
+}
+
+TEST_F(KeyinTest, FrontInsertionsOfOneCommandRunInTheOrderQueuedBeforeWhatWasWaiting) {
+  loadTable(quorvexTable());
+  static MdlCommandNumber const rows[] = {
+      {[](WCharCP rest) {
+         note("users", rest);
+         // Queued while "waiting" is in the queue: two at the front, one at the end.
+         mdlDialog_cmdNumberQueue(true, kGenerate, "first", true);
+         mdlInput_sendKeyin(u"QUORVEX DATABASE CONNECT typed first", 0, INPUTQ_FRONT, nullptr);
+         mdlDialog_cmdNumberQueue(true, kGenerate, "second", true);
+         mdlDialog_cmdNumberQueue(false, kGenerate, "last", true);
+       },
+       kUsers},
+      {generate, kGenerate},
+      {connect, kConnect},
+      {nullptr, 0}};
+  ASSERT_EQ(mdlSystem_registerCommandNumbers(rows), 0);
+  ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kUsers, nullptr, true), 0);
+  ASSERT_EQ(mdlInput_sendKeyin(u"QUORVEX DATABASE CONNECT waiting", 0, INPUTQ_END, nullptr), 0);
+  EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "connect(typed first)", "generate(first)",
+                                              "generate(second)", "connect(waiting)", "generate(last)"}));
+  EXPECT_EQ(inputHost_pendingCount(), 0);
+  EXPECT_EQ(mdlDialog_cmdNumberQueue(false, 0, nullptr, true), 32768) << "no command 0";
+}
+
+TEST_F(KeyinTest, CommandsReachTheNamedApplicationOrTheOneThatQueuedThem) {
+  const int quorvex = hostTask_create("QUORVEX"), other = hostTask_create("OTHER");
+  {
+    hostTask::Scope scope(quorvex);
+    loadTable(quorvexTable(), "q.rsc");
+    registerQuorvex();
+  }
+  {
+    hostTask::Scope scope(other);
+    static MdlCommandNumber const rows[] = {{otherApp, kReport}, {nullptr, 0}};
+    ASSERT_EQ(mdlSystem_registerCommandNumbers(rows), 0);
+    // Queued by OTHER without a task: its own handler; with an argument in the task's place too.
+    ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kReport, nullptr, true), 0);
+    ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kReport, "-1", true), 0);
+    ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kReport, "quorvex", true), 0);
+  }
+  ASSERT_EQ(mdlInput_sendCommand(kReport, u"\"C:\\out.html\"", "QUORVEX"), 0);
+  ASSERT_EQ(mdlInput_sendCommand(kReport, nullptr, "MISSING"), 0);
+  EXPECT_EQ(keyinHost_processQueue(), KEYIN_Failed);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"other()", "other(-1)", "report()", "report(\"C:\\out.html\")"}));
+  EXPECT_NE(last().message, nullptr);
+  EXPECT_NE(std::string(last().message).find("no application named \"MISSING\""), std::string::npos);
+
+  // Removing QUORVEX drops its table, its handlers and what waits for it.
+  gCalls.clear();
+  ASSERT_EQ(mdlInput_sendCommand(kUsers, nullptr, "QUORVEX"), 0);
+  ASSERT_EQ(hostTask_remove(quorvex), 0);
+  EXPECT_EQ(inputHost_pendingCount(), 0);
+  EXPECT_EQ(keyinHost_run(u"QUORVEX DATABASE USERS"), KEYIN_Unknown);
+  EXPECT_TRUE(gCalls.empty());
+}
+
+int gDialogPng(WCharCP rest, CharCP* message) {
+  note("png", rest);
+  *message = "written";
+  return KEYIN_Done;
+}
+
+TEST_F(KeyinTest, HostKeyinsRunWhereTheHostCanAndAreRecordedWhereItCannot) {
+  ASSERT_EQ(keyinHost_addHostKeyin("DIALOG PNG", gDialogPng), 0);
+  struct Case {
+    char16_t const* keyin;
+    int outcome;
+    char const* messageHas;
+  } const cases[] = {
+      {u"ac=BENCH 2", KEYIN_Done, ""},
+      {u"DOS \"C:\\jobs\\run me.bat\"", KEYIN_Recorded, keyinText::kRecordedOnly},
+      {u"vba run Module1.Main", KEYIN_Recorded, keyinText::kRecordedOnly},
+      {u"place cell icon", KEYIN_Recorded, keyinText::kRecordedOnly},
+      {u"active angle pt2", KEYIN_Recorded, keyinText::kRecordedOnly},
+      {u"co=3", KEYIN_Recorded, keyinText::kRecordedOnly},
+      {u"reference attach \"ref.dgn\"", KEYIN_Failed, keyinText::kNoDesignFile},
+      {u"ac=", KEYIN_Failed, keyinText::kNoCellName},
+      {u"dialog png 38 out.png", KEYIN_Done, "written"},
+      {u"frobnicate now", KEYIN_Unknown, "unknown key-in"},
+      {u"=3", KEYIN_Unknown, "unknown key-in"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.keyin));
+    EXPECT_EQ(keyinHost_run(c.keyin), c.outcome);
+    EXPECT_NE(std::string(last().message).find(c.messageHas), std::string::npos) << last().message;
+    EXPECT_EQ(std::u16string(last().keyin), c.keyin);
+  }
+  WString cell;
+  ActiveParams::GetValue(cell, ACTIVEPARAM_CELLNAME);
+  EXPECT_EQ(cell.str(), u"BENCH 2");
+  EXPECT_EQ(gCalls, std::vector<std::string>{"png(38 out.png)"});
+
+  // With a design file open, an attachment is made.
+  const std::string ref = dir_.file("ref.dgn"), master = dir_.file("master.dgn");
+  ASSERT_EQ(dgnTest::FileBuilder(u"ref.dgn").Write(ref), DGN_SUCCESS);
+  ASSERT_EQ(dgnTest::FileBuilder(u"master.dgn").Write(master), DGN_SUCCESS);
+  ASSERT_EQ(mdlSystem_newDesignFile(rt::fromUtf8(master).c_str()), 0);
+  EXPECT_EQ(keyinHost_run(rt::fromUtf8("reference attach \"" + ref + "\"").c_str()), KEYIN_Done) << last().message;
+  EXPECT_EQ(mdlRefFile_getCount(mdlModelRef_getActive()), 1);
+}
+
+TEST_F(KeyinTest, ScriptsRunLineByLineAndStopAtTheFirstFailureNamingItsLine) {
+  loadTable(quorvexTable());
+  registerQuorvex();
+  const std::string inner = script("inner.txt", "QUORVEX REPORT from inner\n");
+  const std::string outer = script("outer.txt", "\xEF\xBB\xBF# a comment\r\n\r\nQUORVEX DATABASE USERS\r\n@" + inner +
+                                                    "\nQUORVEX DATABASE\nQUORVEX REPORT never\n");
+  EXPECT_EQ(keyinHost_runScript(rt::fromUtf8(outer).c_str()), KEYIN_Failed);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "report(from inner)"}));
+  ASSERT_FALSE(gReports.empty());
+  EXPECT_NE(gReports.back().find(outer + ":5: QUORVEX DATABASE: no handler"), std::string::npos) << gReports.back();
+
+  const std::string self = script("self.txt", "@" + dir_.file("self.txt") + "\n");
+  EXPECT_EQ(keyinHost_run(rt::fromUtf8("@" + self).c_str()), KEYIN_Failed);
+  EXPECT_NE(gReports.back().find("self.txt:1: "), std::string::npos) << gReports.back();
+  bool depth = false;
+  for (auto const& r : gReports) depth = depth || r.find("nest deeper than 16") != std::string::npos;
+  EXPECT_TRUE(depth);
+  EXPECT_EQ(keyinHost_run(rt::fromUtf8("@" + dir_.file("none.txt")).c_str()), KEYIN_Failed);
+  EXPECT_NE(gReports.back().find("cannot open the key-in script"), std::string::npos);
+  EXPECT_EQ(keyinHost_run(u"@ "), KEYIN_Failed);
+  EXPECT_NE(gReports.back().find("file name is needed"), std::string::npos);
+}
+
+TEST_F(KeyinTest, KeystrokeMessagesTypeAKeyinThatRunsOnEnter) {
+  loadTable(quorvexTable());
+  registerQuorvex();
+  for (char16_t c : std::u16string(u"QUORVEX REPORT ab\bé\r")) {
+    unsigned char message[INPUTMSG_Size] = {};
+    const uint64_t header = 136;
+    const uint32_t type = INPUTMSG_Keystroke, source = 400, code = c;
+    std::memcpy(message, &header, 8);
+    std::memcpy(message + INPUTMSG_OffsetType, &type, 4);
+    std::memcpy(message + INPUTMSG_OffsetSource, &source, 4);
+    std::memcpy(message + INPUTMSG_OffsetChar, &code, 4);
+    std::memcpy(message + 128, &code, 4);
+    ASSERT_EQ(mdlInput_sendMessage(message, sizeof message, INPUTQ_END), 0);
+  }
+  EXPECT_EQ(mdlInput_sendMessage(gCalls.data(), 100, INPUTQ_END), 32768) << "only whole messages";
+  EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"report(aé)"});
+  InputQueueEntry sent{};
+  ASSERT_TRUE(inputHost_getSent(0, &sent));
+  EXPECT_EQ(sent.kind, INPUTQ_KIND_Message);
+  EXPECT_EQ(sent.source, 400);
+}
+
+std::vector<std::string> gMonitored;
+
+TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
+  loadTable(quorvexTable());
+  registerQuorvex();
+  SystemKeyinFunc refuseUsers = [](WCharCP keyin) { return std::u16string(keyin).find(u"USERS") != std::u16string::npos ? 1 : 0; };
+  mdlSystem_setFunction(SYSTEM_KEYIN_PREPROCESS, reinterpret_cast<SystemFunc>(refuseUsers));
+  mdlInput_setMonitorFunction(3, [](int type, void const* element) {
+    WChar full[64] = u"";
+    mdlParse_reconstructFullKeyin(full, 64, element);
+    gMonitored.push_back(std::to_string(type) + " " + rt::toUtf8(full));
+    return 0;
+  });
+  EXPECT_EQ(keyinHost_run(u"QUORVEX DATABASE USERS;QUORVEX DATABASE CONNECT"), KEYIN_Rejected);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"connect()"});
+  EXPECT_EQ(last().outcome, KEYIN_Done);
+  ASSERT_EQ(mdlInput_sendKeyin(u"QUORVEX REPORT", 0, INPUTQ_END, nullptr), 0);
+  ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kGenerate, "-1", true), 0);
+  ASSERT_EQ(mdlInput_sendResume(INPUTQ_END), 0);
+  EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
+  EXPECT_EQ(gMonitored, (std::vector<std::string>{"515 QUORVEX REPORT", "516 QUORVEX REPORT GENERATE -1", "517 "}))
+      << "a command's full key-in is rebuilt from its task's table";
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(1, &e));
+  WChar small[8];
+  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), 32768) << "too small";
+  ASSERT_EQ(mdlDialog_cmdNumberQueue(false, 0x0399000000000000, nullptr, true), 0);
+  ASSERT_TRUE(inputHost_getSent(inputHost_sentCount() - 1, &e));
+  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), 32768) << "no words for the number";
+}
+
+TEST(CommandTable, BadTablesAreRefusedWithAReason) {
+  struct Case {
+    cmdTable::Table table;
+    char const* reason;
+  } const cases[] = {
+      {{"", {{"A", 1, {}}}}, "no name"},
+      {{"T", {{"A", 1, {}}, {"a", 2, {}}}}, "appears twice"},
+      {{"T", {{"A", 1, {}}, {"B", 1, {}}}}, "used twice"},
+      {{"T", {{"A", 0, {}}}}, "value 0"},
+      {{"T", {{"A B", 1, {}}}}, "blank"},
+      {{"T", {{"1", 1, {{"2", 1, {{"3", 1, {{"4", 1, {{"5", 1, {{"6", 1, {{"7", 1, {{"8", 1, {{"9", 1, {}}}}}}}}}}}}}}}}}}}},
+       "at most 8"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_NE(cmdTable::check(c.table).find(c.reason), std::string::npos) << cmdTable::check(c.table);
+    cmdTable::Table out;
+    std::string why;
+    EXPECT_FALSE(cmdTable::decode(cmdTable::encode(c.table), out, why));
+  }
+  const std::vector<uint8_t> good = cmdTable::encode(quorvexTable());
+  cmdTable::Table back;
+  std::string why;
+  ASSERT_TRUE(cmdTable::decode(good, back, why)) << why;
+  EXPECT_EQ(cmdTable::words(back, kGenerate), "QUORVEX REPORT GENERATE");
+  for (size_t cut = 0; cut < good.size(); ++cut)
+    EXPECT_FALSE(cmdTable::decode(std::vector<uint8_t>(good.begin(), good.begin() + cut), back, why)) << cut;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The dgnhost console and batch sessions over the key-in dispatcher (host/input/Keyins.h).
+#include "host/program/dgnhostSession.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/Keyins.h"
+#include "platform/rt_convert.h"
+
+#ifdef QV_HAVE_READLINE
+#include <readline/history.h>
+#include <readline/readline.h>
+#endif
+
+namespace dgnhostCli {
+
+namespace {
+
+constexpr char kPrompt[] = "dgnhost> ";
+
+std::vector<SessionHook>& hooks() {
+  static std::vector<SessionHook> list;
+  return list;
+}
+
+std::istream*& consoleInput() {
+  static std::istream* in = nullptr;
+  return in;
+}
+
+// Reports of the dispatcher go to the session's error stream.
+std::ostream*& reportStream() {
+  static std::ostream* err = nullptr;
+  return err;
+}
+void reportLine(CharCP line) {
+  if (reportStream()) *reportStream() << "dgnhost: " << line << "\n";
+}
+
+// Opens a drawing as the active design file.
+bool openDrawing(std::string const& path, std::ostream& err) {
+  if (mdlSystem_newDesignFile(rt::fromUtf8(path).c_str()) == 0) return true;
+  err << "dgnhost: cannot open the drawing \"" << path << "\"\n";
+  return false;
+}
+
+int runHooks(Session const& session, std::ostream& err) {
+  for (SessionHook hook : hooks())
+    if (hook(session, err) != 0) return EXIT_KEYIN;
+  return EXIT_OK;
+}
+
+// One console line; false at the end of input.
+bool readLine(std::string& line, std::ostream& out) {
+#ifdef QV_HAVE_READLINE
+  if (!consoleInput() && isatty(STDIN_FILENO)) {
+    char* text = readline(kPrompt);
+    if (!text) return false;
+    line = text;
+    if (!line.empty()) add_history(text);
+    free(text);
+    return true;
+  }
+#endif
+  std::istream& in = consoleInput() ? *consoleInput() : std::cin;
+  out << kPrompt << std::flush;
+  return static_cast<bool>(std::getline(in, line));
+}
+
+struct Reporting {
+  explicit Reporting(std::ostream& err) {
+    reportStream() = &err;
+    keyinHost_setReporter(&reportLine);
+  }
+  ~Reporting() {
+    keyinHost_setReporter(nullptr);
+    reportStream() = nullptr;
+  }
+};
+
+}  // namespace
+
+void addSessionHook(SessionHook hook) {
+  if (hook) hooks().push_back(hook);
+}
+
+void setConsoleInput(std::istream* in) { consoleInput() = in; }
+
+int console(Args const& args, std::ostream& out, std::ostream& err) {
+  if (args.size() > 1 || (!args.empty() && args[0][0] == '-')) {
+    err << "usage: dgnhost console [DRAWING]\n";
+    return EXIT_USAGE;
+  }
+  Session session;
+  session.drawings = args;
+  if (!args.empty() && !openDrawing(args[0], err)) return EXIT_INPUT;
+  Reporting reporting(err);
+  dlgHost_setMode(DLGHOST_MODE_CONSOLE);
+  if (int status = runHooks(session, err); status != EXIT_OK) return status;
+  int failures = 0;
+  std::string line;
+  while (readLine(line, out)) {
+    const std::u16string keyin = rt::fromUtf8(line);
+    if (keyin == u"exit" || keyin == u"quit") break;
+    const int outcome = keyinHost_run(keyin.c_str());
+    if (outcome == KEYIN_Recorded) out << "(recorded: this host does not carry it out)\n";
+    if (outcome != KEYIN_Done && outcome != KEYIN_Recorded) ++failures;
+  }
+  mdlSystem_closeDesignFile();
+  return failures ? EXIT_KEYIN : EXIT_OK;
+}
+
+int batch(Args const& args, std::ostream& out, std::ostream& err) {
+  (void)out;
+  Session session;
+  session.batch = true;
+  std::string script;
+  std::vector<std::u16string> keyins;
+  bool bad = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "-s" || args[i] == "--script") && i + 1 < args.size() && script.empty())
+      script = args[++i];
+    else if ((args[i] == "-k" || args[i] == "--keyin") && i + 1 < args.size())
+      keyins.push_back(rt::fromUtf8(args[++i]));
+    else if (!args[i].empty() && args[i][0] == '-')
+      bad = true;
+    else
+      session.drawings.push_back(args[i]);
+  }
+  if (bad || (script.empty() && keyins.empty())) {
+    err << "usage: dgnhost batch -s SCRIPT [-k KEYIN]... [DRAWING...]\n";
+    return EXIT_USAGE;
+  }
+  Reporting reporting(err);
+  dlgHost_setMode(DLGHOST_MODE_BATCH);
+  std::vector<std::string> runs = session.drawings;
+  if (runs.empty()) runs.push_back({});
+  bool hooksRun = false;
+  int status = EXIT_OK;
+  for (std::string const& drawing : runs) {
+    if (!drawing.empty() && !openDrawing(drawing, err)) {
+      status = EXIT_INPUT;
+      continue;
+    }
+    if (!hooksRun) {
+      hooksRun = true;
+      if (int hookStatus = runHooks(session, err); hookStatus != EXIT_OK) return hookStatus;
+    }
+    bool failed = !script.empty() && keyinHost_runScript(rt::fromUtf8(script).c_str()) > KEYIN_Recorded;
+    for (size_t k = 0; !failed && k < keyins.size(); ++k) failed = keyinHost_run(keyins[k].c_str()) > KEYIN_Recorded;
+    if (failed) {
+      if (!drawing.empty()) err << "dgnhost: the key-ins failed on \"" << drawing << "\"\n";
+      if (status == EXIT_OK) status = EXIT_KEYIN;
+    }
+    if (!drawing.empty() && mdlSystem_closeDesignFile() != 0) {
+      err << "dgnhost: cannot save \"" << drawing << "\"\n";
+      status = EXIT_OUTPUT;
+    }
+  }
+  return status;
+}
+
+}  // namespace dgnhostCli
