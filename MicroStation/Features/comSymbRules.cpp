@@ -39,17 +39,17 @@ namespace {
 constexpr int kMaskBytes = 32;  // 256 bits
 constexpr int kLevelTextSize = 512;
 
-bool isTextFeature(COMSYMB_OPTIONS const* o) {
+bool isTextFeature(QVLIB_SYMBOLOGYDIALOG const* o) {
   return o && (o->featureType == FEATURETYPE_Text || o->featureType == FEATURETYPE_Note);
 }
 
 // The feature takes the property (bit) from its text style.
-bool fromStyle(COMSYMB_OPTIONS const* o, uint32_t bit) {
-  return o->textStyleOn && o->symbology && !comSymb_textStyleIsNoneA(o->symbology->textStyleName) &&
-         (o->symbology->textStyleOverrides & bit);
+bool fromStyle(QVLIB_SYMBOLOGYDIALOG const* o, uint32_t bit) {
+  return o->textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName) &&
+         (o->symbology.textStyleOverrides & bit);
 }
 
-bool allowOwn(COMSYMB_OPTIONS const* o, uint32_t bit) { return isTextFeature(o) && !fromStyle(o, bit); }
+bool allowOwn(QVLIB_SYMBOLOGYDIALOG const* o, uint32_t bit) { return isTextFeature(o) && !fromStyle(o, bit); }
 
 bool isOneOf(WCharCP name, std::initializer_list<char16_t const*> names) {
   if (!name || !*name) return true;
@@ -129,24 +129,24 @@ extern "C" {
 
 // ---- text and dimension styles ----
 
-QV_EXPORT bool comSymb_allowTextFont(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_FONT); }
-QV_EXPORT bool comSymb_allowTextSize(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SIZE); }
-QV_EXPORT bool comSymb_allowTextSpacing(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SPACING); }
-QV_EXPORT bool comSymb_allowColourOverride(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_COLOUR); }
-QV_EXPORT bool comSymb_allowTextSlant(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SLANT); }
-QV_EXPORT bool comSymb_allowTextSpacingType(COMSYMB_OPTIONS const* o) {
+QV_EXPORT bool comSymb_allowTextFont(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_FONT); }
+QV_EXPORT bool comSymb_allowTextSize(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SIZE); }
+QV_EXPORT bool comSymb_allowTextSpacing(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SPACING); }
+QV_EXPORT bool comSymb_allowColourOverride(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_COLOUR); }
+QV_EXPORT bool comSymb_allowTextSlant(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SLANT); }
+QV_EXPORT bool comSymb_allowTextSpacingType(QVLIB_SYMBOLOGYDIALOG const* o) {
   return allowOwn(o, COMSYMB_TEXTPROP_SPACINGTYPE);
 }
 
-QV_EXPORT bool comSymb_isTextStyleDefined(COMSYMB_OPTIONS const* o) {
-  return isTextFeature(o) && o->textStyleOn && o->symbology && !comSymb_textStyleIsNoneA(o->symbology->textStyleName);
+QV_EXPORT bool comSymb_isTextStyleDefined(QVLIB_SYMBOLOGYDIALOG const* o) {
+  return isTextFeature(o) && o->textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName);
 }
 
-QV_EXPORT bool comSymb_isDimStyleDefined(COMSYMB_OPTIONS const* o) {
+QV_EXPORT bool comSymb_isDimStyleDefined(QVLIB_SYMBOLOGYDIALOG const* o) {
   return rt::guarded(false, [&]() -> bool {
-    if (!o || !o->symbology || !o->dimStyleOn) return false;
+    if (!o || !o->dimStyleOn) return false;
     if (o->featureType != FEATURETYPE_Dimension && o->featureType != FEATURETYPE_Note) return false;
-    std::u16string name = qvSymb::widen(o->symbology->dimStyleName);
+    std::u16string name = qvSymb::widen(o->symbology.dimStyleName);
     return rt_wcsicmp(name.c_str(), u"Style (none)") != 0;
   });
 }
@@ -161,8 +161,8 @@ QV_EXPORT bool comSymb_dimStyleIsNone(WCharCP name) { return isOneOf(name, {u"St
 
 // ---- allowed element types ----
 
-QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, COMSYMB_OPTIONS const* o) {
-  if (!out || !o || !o->allowedTypes) return kError;
+QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG const* o) {
+  if (!out || !o) return kError;
   uint8_t mask[kMaskBytes] = {};
   bool any = false;
   for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type)
@@ -172,15 +172,15 @@ QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, COMSYMB_OPTIONS const* o
   return qvString_buildStringFromBitMask(out, mask, kMaskBytes, 0);
 }
 
-QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, COMSYMB_OPTIONS* o) {
-  if (!text || !o || !o->allowedTypes || !o->symbology) return kError;
+QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIALOG* o) {
+  if (!text || !o) return kError;
   uint8_t mask[kMaskBytes] = {};
   if (qvString_buildBitMaskFromString(mask, text, kMaskBytes, 0) != 0) return kError;
   bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
   for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type) {
     bool inMask = mask[type / 8] & (1u << (type % 8));
     o->allowedTypes[type] =
-        inMask && feature_allowElmTypeByFeatureType(type, o->featureType, o->symbology->isOpen != 0, shapesAsLinear);
+        inMask && feature_allowElmTypeByFeatureType(type, o->featureType, o->symbology.isOpen != 0, shapesAsLinear);
   }
   if (o->allowedTypes[35]) o->allowedTypes[34] = 1;
   return 0;

@@ -30,21 +30,17 @@ std::string ascii(WCharCP text) {
 }
 std::u16string wide(std::string const& text) { return std::u16string(text.begin(), text.end()); }
 
+// A zeroed options block of a feature type.
 struct Feature {
-  Feature(int32_t type) {
-    symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
-    memset(symbology.get(), 0, sizeof *symbology);
-    options.featureType = type;
-    options.allowedTypes = allowed;
-    options.symbology = symbology.get();
-  }
-  int32_t allowed[COMSYMB_ALLOWED_TYPES] = {};
-  std::unique_ptr<QVLIB_ELEMENTSYMBOLOGY> symbology;
-  COMSYMB_OPTIONS options{};
+  explicit Feature(int32_t type) { block->featureType = type; }
+  std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> block{new QVLIB_SYMBOLOGYDIALOG()};
+  QVLIB_SYMBOLOGYDIALOG& options = *block;
+  int32_t* allowed = block->allowedTypes;
+  QVLIB_ELEMENTSYMBOLOGY* symbology = &block->symbology;
 };
 
 TEST(SymbRules, OwnTextPropertiesAgainstTheTextStyle) {
-  using Rule = bool (*)(COMSYMB_OPTIONS const*);
+  using Rule = bool (*)(QVLIB_SYMBOLOGYDIALOG const*);
   struct Row {
     int32_t type;
     int32_t styleOn;

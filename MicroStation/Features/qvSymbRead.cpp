@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "MicroStation/Features/comSymbAttrib.h"
@@ -42,7 +43,16 @@ void put(char* field, size_t size, std::string_view text, size_t max) {
   std::memset(field + n, 0, size - n);
 }
 
-std::string narrow(std::u16string_view text) { return rt::toLocale(text); }
+std::string narrow(std::u16string_view text) {
+  // Level, file and model names repeat from element to element: their conversions are kept.
+  thread_local std::unordered_map<std::u16string, std::string> memo;
+  if (text.size() > 256) return rt::toLocale(text);
+  std::u16string key(text);
+  auto it = memo.find(key);
+  if (it != memo.end()) return it->second;
+  if (memo.size() >= 4096) memo.clear();
+  return memo.emplace(std::move(key), rt::toLocale(text)).first->second;
+}
 std::string narrow(WCharCP text) { return text ? rt::toLocale(text) : std::string(); }
 std::u16string widen(const char* text) {
   if (!text) return {};

@@ -164,35 +164,35 @@ int dimKind(int type) {
 DimStyleProp P(int number) { return DimStyleProp(number); }
 
 // Typed reads that leave the field unchanged when the host cannot read the property.
-bool boolProp(DimensionStyle& s, int n, bool fallback = false) {
+bool boolProp(DimensionStyle const& s, int n, bool fallback = false) {
   bool v = fallback;
   return s.GetBooleanProp(v, P(n)) == 0 ? v : fallback;
 }
 template <typename T>
-void intProp(DimensionStyle& s, int n, T& field) {
+void intProp(DimensionStyle const& s, int n, T& field) {
   Int32 v;
   if (s.GetIntegerProp(v, P(n)) == 0) field = T(v);
 }
 template <typename T>
-void doubleProp(DimensionStyle& s, int n, T& field) {
+void doubleProp(DimensionStyle const& s, int n, T& field) {
   double v;
   if (s.GetDoubleProp(v, P(n)) == 0) field = v;
 }
-void colourProp(DimensionStyle& s, int n, int32_t& field) {
+void colourProp(DimensionStyle const& s, int n, int32_t& field) {
   UInt32 v;
   if (s.GetColorProp(v, P(n)) == 0) field = colourOf(v);
 }
-void weightProp(DimensionStyle& s, int n, int32_t& field) {
+void weightProp(DimensionStyle const& s, int n, int32_t& field) {
   UInt32 v;
   if (s.GetWeightProp(v, P(n)) == 0) field = weightOf(v);
 }
 template <size_t N>
-void styleProp(DimensionStyle& s, int n, char (&field)[N], DgnModelRefP model) {
+void styleProp(DimensionStyle const& s, int n, char (&field)[N], DgnModelRefP model) {
   Int32 v;
   if (s.GetLineStyleProp(v, P(n)) == 0) put(field, styleText(v, model), 64);
 }
 
-void symbolProp(DimensionStyle& s, int typeProp, int charProp, int fontProp, int cellProp, QVLIB_DIMSYMBOL& out) {
+void symbolProp(DimensionStyle const& s, int typeProp, int charProp, int fontProp, int cellProp, QVLIB_DIMSYMBOL& out) {
   Int32 kind;
   if (s.GetIntegerProp(kind, P(typeProp)) == 0) out.kind = kind;
   UInt16 ch;
@@ -203,7 +203,7 @@ void symbolProp(DimensionStyle& s, int typeProp, int charProp, int fontProp, int
   if (s.GetStringProp(cell, P(cellProp)) == 0) put(out.cellName, narrow(cell.c_str()), 511);
 }
 
-int readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* r, DimensionStyle& s, DgnModelRefP model, double uors, MSElementCP el) {
+int readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* r, DimensionStyle const& s, DgnModelRefP model, double uors, MSElementCP el) {
   DgnFileP file = mdlModelRef_getDgnFile(model);
   DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
 
@@ -219,8 +219,10 @@ int readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* r, DimensionStyle& s, DgnModelRefP 
   double styleHeight = haveInForce && inForce.Props().height ? inForce.Props().height : 1;
 
   r->dimExtensionLines = (r->dimensionType == 53) ? 0 : (boolProp(s, 211) ? 1 : 0);
-  double height = qvDimStyle_getEffectiveTextHeight(&s, styleHeight, nullptr, el, dgnModel, 0) / uors;
-  double width = qvDimStyle_getEffectiveTextWidth(&s, styleWidth, nullptr, el, dgnModel, 0) / uors;
+  // The toolkit's effective sizes only read the style.
+  DimensionStyleP readOnly = const_cast<DimensionStyleP>(&s);
+  double height = qvDimStyle_getEffectiveTextHeight(readOnly, styleHeight, nullptr, el, dgnModel, 0) / uors;
+  double width = qvDimStyle_getEffectiveTextWidth(readOnly, styleWidth, nullptr, el, dgnModel, 0) / uors;
   if (settings().reportRefUnscaleDims == 2 && mdlModelRef_isReference(model)) {
     double refScale = 1;   // the reference scale of the attachment
     height /= refScale, width /= refScale;
@@ -313,17 +315,14 @@ int readDimension(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el, DgnModelRefP model)
     put(r->dimStyleName, kNoStyle);
   }
   // The style in force: the element's style with its overrides; without a named style the
-  // file's settings (record 0) or the defaults, with the element's overrides read over them.
+  // file's settings (record 0) or, without those, the host's defaults (made once: building a
+  // style is the dearest step of reading a dimension).
   DimensionEditHandle handle(el, model);
   DimensionStylePtr effective = DimensionHandler::GetInstance().GetDimensionStyle(handle);
-  if (!effective) {
-    effective = DimensionStyle::GetById(0, file);
-    if (!effective) effective = std::make_shared<DimensionStyle>();
-  }
-  DimStylePropMask mask;
-  mdlDim_getOverrides(&mask, el);
+  if (!effective) effective = DimensionStyle::GetById(0, file);
+  static DimensionStyle const defaults;
   double uors = uorsPerMaster(model);
-  int status = readFromDimStyle(r, *effective, model, uors, el);
+  int status = readFromDimStyle(r, effective ? *effective : defaults, model, uors, el);
   r->dimTextEdited = qvDim_isStringEdited(el) ? 1 : 0;
   r->dimTextIsDefault = qvDim_isTextDefault(el) ? 1 : 0;
   return status;
