@@ -8,6 +8,8 @@
 #include <string>
 
 #include "MicroStation/Main/mainSettings.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/system/ValueDescr.h"
 
 namespace {
 
@@ -175,6 +177,39 @@ TEST(SettingsTable, HeapTextsAreFreedAndCleared) {
   EXPECT_EQ(s->config.cConventionModelnameP, nullptr);
   EXPECT_EQ(s->config.cReportFiledsnDirP, nullptr);
   mainSettings_freeHeapTexts(s.get());
+}
+
+TEST(SettingsTable, PublishedToTheDialogManagerByMemberPath) {
+  dialogMgr_reset();
+  mainSettings_freeHeapTexts(&gSettings);
+  mainSettings_setTableDefaults(&gSettings);
+  ASSERT_EQ(mainSettings_publish(), 0);
+  ValueDescr value{};
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.config.iReportMaxloggable", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 50);
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.runtime.iSupportedTypesA[ 20 ]", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 105);
+
+  // A dialog item writing through the access string changes the member itself.
+  ValueDescr five{};
+  five.formatType = VALUEFORMAT_Long;
+  five.value.sLong = 5;
+  ASSERT_EQ(mdlCExpression_setValue("gSettings.login.AutoStart", &five, nullptr), 0);
+  EXPECT_EQ(gSettings.login.AutoStart, 5);
+  ASSERT_EQ(mdlCExpression_setValue("gSettings.conform.flashCount", &five, nullptr), 0);
+  EXPECT_EQ(gSettings.conform.flashCount, 5);
+  strcpy(gSettings.login.cStandardA, "Roads");
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.login.cStandardA", nullptr), 0);
+  ASSERT_EQ(value.formatType, VALUEFORMAT_WideString);
+  EXPECT_EQ(std::u16string(value.value.wideString), u"Roads");
+  mdlValueDescr_freeStringValue(&value);
+
+  // Nothing else is reachable: no password member, no heap text.
+  Utf8CP error = nullptr;
+  EXPECT_NE(mdlCExpression_getValue(&value, "gSettings.login.cPasswordA", &error), 0);
+  EXPECT_NE(mdlCExpression_getValue(&value, "gSettings.config.cConventionModelnameP", &error), 0);
+  memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+  dialogMgr_reset();
 }
 
 }  // namespace
