@@ -174,6 +174,9 @@ QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG co
 
 QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIALOG* o) {
   if (!text || !o) return kError;
+  // The range reader passes over members that are no numbers; such a text changes nothing here.
+  for (WCharCP c = text; *c; ++c)
+    if (!((*c >= u'0' && *c <= u'9') || *c == u',' || *c == u'-' || *c == u' ')) return kError;
   uint8_t mask[kMaskBytes] = {};
   if (qvString_buildBitMaskFromString(mask, text, kMaskBytes, 0) != 0) return kError;
   bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;

@@ -141,6 +141,10 @@ TEST(SymbRules, AllowedElementTypesAsText) {
   }
   gSettings.config.bCheckShapesaslinear = 0;
   EXPECT_EQ(comSymb_buildMatchTypesFromString(nullptr, &f.options), 32768);
+  // A text that is no range changes nothing.
+  EXPECT_EQ(comSymb_buildMatchTypesFromString(u"1-3,cells", &f.options), 32768);
+  EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), 0);
+  EXPECT_EQ(ascii(text), "1-7,12,14,111");
 }
 
 TEST(SymbRules, CellScaleModes) {
