@@ -28,6 +28,7 @@
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
 #include "host/textstyle/TextStyle.h"
+#include "qvClip/qvClip.h"
 
 namespace {
 
@@ -319,6 +320,28 @@ TEST(SymbologyReader, TheBehavioursTheListingShows) {
   EXPECT_EQ(note->cellFlags & QVSYMB_CELL_NOTE, uint32_t(QVSYMB_CELL_NOTE));
   EXPECT_EQ(note->textColourOverride, 1);
   EXPECT_EQ(note->textColour, 6);
+}
+
+TEST(SymbologyReader, AnnotationScaleOfACellAndItsHeaderWord) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  UInt32 pos = m.CellOfThree(u"LABEL");
+  int annotation = MSELM_CELL_ANNOTATION;
+  double two = 2;
+  UInt32 now = msapiCell_setAnnotationScale(dgnModel_findElemByFilePos(&m.Model(), pos, 0), m.Ref(), &annotation, &two);
+  ASSERT_NE(now, 0u);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, now, m.Ref(), false, nullptr), 0);
+  auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  ASSERT_EQ(qvSymb_readFromElement(d, &d->el, now, m.Ref(), r.get()), 0);
+  EXPECT_EQ(r->annotationScaleOn, 1);
+  EXPECT_DOUBLE_EQ(r->annotationScale, 2);
+  EXPECT_EQ(r->cellFlags & QVSYMB_CELL_ANNOTATION, uint32_t(QVSYMB_CELL_ANNOTATION));
+  // Without a file position the scale is not looked up.
+  ASSERT_EQ(qvSymb_readFromElement(d, &d->el, 0, m.Ref(), r.get()), 0);
+  EXPECT_EQ(r->annotationScaleOn, 0);
+  mdlElmdscr_freeAll(&d);
 }
 
 TEST(SymbologyReader, MissingArgumentsWriteNothing) {
