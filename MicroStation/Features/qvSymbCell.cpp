@@ -36,36 +36,41 @@ struct DataFields {
   std::string list;
 };
 
-DataFields collectDataFields(MSElementDescrP descr) {
+struct FieldWalk {
   DataFields out;
-  if (!descr) return out;
   int number = 0;
-  std::vector<MSElementDescrP> stack{descr};
-  while (!stack.empty()) {
-    MSElementDescrP d = stack.back();
-    stack.pop_back();
-    std::vector<MSElementDescrP> children;
-    for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) children.push_back(c);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-    if (d->el.GetType() != MSELM_TYPE_Text) continue;
-    WChar text[512] = {};
-    TextEDParam ed{};
-    if (mdlText_extractW(text, 512, nullptr, nullptr, nullptr, nullptr, nullptr, &ed, &d->el) != 0) continue;
-    if (ed.numEDFields > 0) out.texts++;
-    std::u16string s = text;
-    for (int i = 0; i < ed.numEDFields && i < 20; i++) {
-      number++;
-      size_t start = ed.edField[i].start ? ed.edField[i].start - 1u : 0;
-      std::u16string field = start < s.size() ? s.substr(start, ed.edField[i].len) : std::u16string();
-      while (!field.empty() && (field.back() == u' ' || field.back() == mdlText_getEDFillChar())) field.pop_back();
-      if (field.empty()) continue;
-      std::string entry = "\"" + std::to_string(number) + "=" + narrow(field) + "\"";
-      if (!out.list.empty()) out.list += ',';
-      out.list += entry;
-    }
-    if (ed.edField) dlmSystem_mdlFree(ed.edField);
+};
+
+int dataFieldStep(MSElementP el, void* context, DgnModelRefP, MSElementDescrP) {
+  FieldWalk& w = *static_cast<FieldWalk*>(context);
+  if (el->GetType() != MSELM_TYPE_Text) return 0;
+  WChar text[512] = {};
+  TextEDParam ed{};
+  if (mdlText_extractW(text, 512, nullptr, nullptr, nullptr, nullptr, nullptr, &ed, el) != 0) return 0;
+  if (ed.numEDFields > 0) w.out.texts++;
+  std::u16string s = text;
+  for (int i = 0; i < ed.numEDFields && i < 20; i++) {
+    w.number++;
+    size_t start = ed.edField[i].start ? ed.edField[i].start - 1u : 0;
+    std::u16string field = start < s.size() ? s.substr(start, ed.edField[i].len) : std::u16string();
+    while (!field.empty() && (field.back() == u' ' || field.back() == mdlText_getEDFillChar())) field.pop_back();
+    if (field.empty()) continue;
+    if (!w.out.list.empty()) w.out.list += ',';
+    w.out.list += "\"" + std::to_string(w.number) + "=" + narrow(field) + "\"";
   }
-  return out;
+  if (ed.edField) dlmSystem_mdlFree(ed.edField);
+  return 0;
+}
+
+DataFields collectDataFields(MSElementDescrP descr) {
+  FieldWalk w;
+  if (!descr) return w.out;
+  // The descriptor and its components, not its chain neighbours.
+  MSElementDescrP next = descr->h.next;
+  descr->h.next = nullptr;
+  qvElm_modifyElementDescr(&descr, nullptr, 0, &dataFieldStep, &w);
+  descr->h.next = next;
+  return w.out;
 }
 
 void putDataFields(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP descr) {

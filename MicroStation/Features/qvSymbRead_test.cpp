@@ -344,6 +344,29 @@ TEST(SymbologyReader, AnnotationScaleOfACellAndItsHeaderWord) {
   mdlElmdscr_freeAll(&d);
 }
 
+TEST(SymbologyReader, EnterDataFieldsOfACellNumberEveryFieldAndListTheFilledOnes) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  auto cell = m.Cell(u"TITLE", {0, 0, 0});
+  TextEDField fields[2] = {{1, 4, 0}, {6, 4, 0}};   // "    " blank, "AB  " filled
+  TextEDParam ed{2, fields};
+  MSElement text;
+  DPoint3d origin{0, 0, 0};
+  ASSERT_EQ(mdlText_createWithParams(&text, &m.Template(), u"     AB  ", &origin, nullptr, nullptr, nullptr, &ed, m.Ref()),
+            DGN_SUCCESS);
+  cell.Element(text);
+  cell.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 pos = cell.Add();
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
+  auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  ASSERT_EQ(qvSymb_readFromElement(d, &d->el, pos, m.Ref(), r.get()), 0);
+  EXPECT_EQ(r->dataFieldCount, 1);
+  EXPECT_STREQ(r->dataFields, "\"2=AB\"");
+  mdlElmdscr_freeAll(&d);
+}
+
 TEST(SymbologyReader, MissingArgumentsWriteNothing) {
   QVLIB_ELEMENTSYMBOLOGY r;
   std::memset(&r, 0x5A, sizeof r);
