@@ -134,6 +134,7 @@ struct Model {
   Model() {
     LevelId walls = fb.Level(u"Walls", 3), notes = fb.Level(u"Notes", 5);
     fb.LineStyle(9, u"DASHED").Font(3, u"Arial");
+    fb.ItemTypeLibrary({u"Assets", {{u"Pump", {{u"Tag", ITEMTYPE_String}, {u"Power", ITEMTYPE_Double}}}}});
     fb.Activate();
     m.OnLevel(walls).Colour(3).Weight(2).Style(9);
     add("line", m.Line({0, 0, 0}, {10, 0, 0}));
@@ -188,6 +189,11 @@ struct Model {
       UInt32 real = m.Line({0, 40, 0}, {10, 40, 0});
       add("real tag 1.5", real);
       realTag = m.TagNumber(real, u"Pipe", u"Diameter", MSELM_TAG_DOUBLE, 1.5, {0, 41, 0});
+    }
+    {
+      UInt32 pump = m.Line({0, 45, 0}, {10, 45, 0});
+      m.ItemInstance(pump, u"Assets", u"Pump", {{WString(u"Tag"), WString(u"P;1")}, {WString(u"Power"), WString(u"7.5")}});
+      add("item types", pump);
     }
     {  // A text node whose line spacing is of type 3 (kept in UORs).
       StringListP lines = mdlStringList_create(2, 0);
