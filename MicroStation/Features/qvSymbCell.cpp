@@ -2,6 +2,7 @@
 // enter-data fields of a cell, cell checksums in the design and in the library, and the
 // transform between a cell's placement and its own frame.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Watermark/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkRead.h"
+#include "com/comLog.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlModelRef.h"
@@ -97,18 +99,38 @@ QVLIB_CHECKSUMOPTIONS cellChecksumOptions() {
   return o;
 }
 
+// The hash log of one checksum of a cell (written only at debug level 2 and above): the kind,
+// "FromDgn" or "FromLib", and the cell name made safe for a file name within 35 characters
+// ("Orphan" for none); a library name of 128 characters or more gives no name part.
+std::u16string hashLogName(const char* kind, bool library, std::string_view cellName) {
+  std::string name = std::string("Hash_") + kind + (library ? "FromLib" : "FromDgn");
+  std::string part = cellName.empty() && !library ? std::string("Orphan") : std::string(cellName);
+  if (library && part.size() >= 128) part.clear();
+  if (!part.empty()) {
+    part = part.substr(0, 35);
+    for (char& c : part)
+      if (std::strchr("\\/:*?\"<>|", c) || (unsigned char)c < 32) c = '_';
+    name += "_" + part;
+  }
+  return widen((name + ".log").c_str());
+}
+
 int hashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* geometryHash, uint32_t* levelHash, bool geometry,
-           bool levels) {
+           bool levels, std::string_view cellName, bool library) {
   MSElementDescrP copy = nullptr;
   if (mdlElmdscr_duplicate(&copy, descr) != 0 || !copy) return kError;
   QVLIB_CHECKSUMOPTIONS options = cellChecksumOptions();
   if (levels && levelHash) {
     *levelHash = 0;
-    qvMath_addChecksumForCellLevels(copy, model, levelHash, nullptr);
+    rt_FILE* log = comLog_openNamedLog(2, hashLogName("CellLevels", library, cellName).c_str());
+    qvMath_addChecksumForCellLevels(copy, model, levelHash, log);
+    comLog_closeNamedLog(&log);
   }
   if (geometry && geometryHash) {
     *geometryHash = 0;
-    qvMath_addCheckSumForElmDescr(copy, model, true, geometryHash, &options, 0, nullptr);
+    rt_FILE* log = comLog_openNamedLog(2, hashLogName("CellGeom", library, cellName).c_str());
+    qvMath_addCheckSumForElmDescr(copy, model, true, geometryHash, &options, 0, log);
+    comLog_closeNamedLog(&log);
   }
   mdlElmdscr_freeAll(&copy);
   return 0;
@@ -234,9 +256,11 @@ int comSymb_readCellFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP desc
 }
 
 int comSymb_readCellHashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* geometryHash, uint32_t* levelHash,
-                           const char*, bool geometry, bool levels) {
+                           const char* cellName, bool geometry, bool levels) {
   if (!descr) return kError;
-  return rt::guarded(kError, [&] { return hashes(descr, model, geometryHash, levelHash, geometry, levels); });
+  return rt::guarded(kError, [&] {
+    return hashes(descr, model, geometryHash, levelHash, geometry, levels, cellName ? cellName : "", false);
+  });
 }
 
 int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, double* modified, int* dataFieldCount,
@@ -256,7 +280,7 @@ int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, dou
     if (mdlCell_getElmDscr(&cell, nullptr, nullptr, nullptr, false, nullptr, nullptr, 0, 0, false, found, lib) != 0 ||
         !cell)
       return kError;
-    hashes(cell, model, geometryHash, levelHash, geometryHash != nullptr, levelHash != nullptr);
+    hashes(cell, model, geometryHash, levelHash, geometryHash != nullptr, levelHash != nullptr, narrow(found), true);
     if (modified) *modified = qvElm_getLastModified(cell, model);
     if (dataFieldCount) *dataFieldCount = collectDataFields(cell).texts;
     if (headerWord) {

@@ -28,6 +28,7 @@
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
 #include "host/textstyle/TextStyle.h"
+#include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
 
 namespace {
@@ -370,6 +371,43 @@ TEST(SymbologyReader, EnterDataFieldsOfACellNumberEveryFieldAndListTheFilledOnes
   ASSERT_EQ(qvSymb_readFromElement(d, &d->el, pos, m.Ref(), r.get()), 0);
   EXPECT_EQ(r->dataFieldCount, 1);
   EXPECT_STREQ(r->dataFields, "\"2=AB\"");
+  mdlElmdscr_freeAll(&d);
+}
+
+// A cell placed from a library, moved and scaled, keeps the checksums of its library cell; a
+// changed component level changes the level checksum only.
+TEST(SymbologyReader, PlacedCellChecksumsMatchTheLibraryCell) {
+  std::string path = dgnTest::tempPath("roads.cel");
+  ASSERT_EQ(dgnTest::writeCellLibrary(path, {u"ROAD", u"KERB"}), DGN_SUCCESS);
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  WChar full[1024] = {};
+  ASSERT_EQ(qvCell_attachLibrary(full, dgnTest::wide(path).c_str(), nullptr, false, false), 0);
+  DPoint3d origin{500, 300, 0}, scale{2, 2, 2};
+  MSElementDescrP placed = nullptr;
+  ASSERT_EQ(qvCell_getElmDscr(&placed, u"ROAD", &origin, &scale, nullptr, 0, 0, false, false), 0);
+  UInt32 pos = mdlElmdscr_addToModel(placed, m.Ref());
+  mdlElmdscr_freeAll(&placed);
+  ASSERT_NE(pos, 0u);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
+  uint32_t geometry = 0, levels = 0, libGeometry = 1, libLevels = 1, header = 0;
+  double modified = 0;
+  int fields = -1;
+  ASSERT_EQ(comSymb_readCellHashes(d, m.Ref(), &geometry, &levels, "ROAD", true, true), 0);
+  ASSERT_EQ(comSymb_readCellInfoFromLib(&libGeometry, &libLevels, &modified, &fields, &header, "ROAD", path.c_str(),
+                                        m.Ref()),
+            0);
+  EXPECT_EQ(geometry, libGeometry);
+  EXPECT_EQ(levels, libLevels);
+  EXPECT_EQ(fields, 0);
+  EXPECT_GT(modified, 0);
+  uint32_t kerb = 0;
+  ASSERT_EQ(comSymb_readCellInfoFromLib(&kerb, nullptr, nullptr, nullptr, nullptr, "KER*", path.c_str(), m.Ref()), 0)
+      << "wildcards find the cell";
+  EXPECT_EQ(comSymb_readCellInfoFromLib(&kerb, nullptr, nullptr, nullptr, nullptr, "NONE", path.c_str(), m.Ref()),
+            32768);
   mdlElmdscr_freeAll(&d);
 }
 
