@@ -28,6 +28,8 @@
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
 #include "host/textstyle/TextStyle.h"
+#include "qvCell/qvCell.h"
+#include "qvClip/qvClip.h"
 
 namespace {
 
@@ -133,6 +135,7 @@ struct Model {
   Model() {
     LevelId walls = fb.Level(u"Walls", 3), notes = fb.Level(u"Notes", 5);
     fb.LineStyle(9, u"DASHED").Font(3, u"Arial");
+    fb.ItemTypeLibrary({u"Assets", {{u"Pump", {{u"Tag", ITEMTYPE_String}, {u"Power", ITEMTYPE_Double}}}}});
     fb.Activate();
     m.OnLevel(walls).Colour(3).Weight(2).Style(9);
     add("line", m.Line({0, 0, 0}, {10, 0, 0}));
@@ -187,6 +190,11 @@ struct Model {
       UInt32 real = m.Line({0, 40, 0}, {10, 40, 0});
       add("real tag 1.5", real);
       realTag = m.TagNumber(real, u"Pipe", u"Diameter", MSELM_TAG_DOUBLE, 1.5, {0, 41, 0});
+    }
+    {
+      UInt32 pump = m.Line({0, 45, 0}, {10, 45, 0});
+      m.ItemInstance(pump, u"Assets", u"Pump", {{WString(u"Tag"), WString(u"P;1")}, {WString(u"Power"), WString(u"7.5")}});
+      add("item types", pump);
     }
     {  // A text node whose line spacing is of type 3 (kept in UORs).
       StringListP lines = mdlStringList_create(2, 0);
@@ -319,6 +327,88 @@ TEST(SymbologyReader, TheBehavioursTheListingShows) {
   EXPECT_EQ(note->cellFlags & QVSYMB_CELL_NOTE, uint32_t(QVSYMB_CELL_NOTE));
   EXPECT_EQ(note->textColourOverride, 1);
   EXPECT_EQ(note->textColour, 6);
+}
+
+TEST(SymbologyReader, AnnotationScaleOfACellAndItsHeaderWord) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  UInt32 pos = m.CellOfThree(u"LABEL");
+  int annotation = MSELM_CELL_ANNOTATION;
+  double two = 2;
+  UInt32 now = msapiCell_setAnnotationScale(dgnModel_findElemByFilePos(&m.Model(), pos, 0), m.Ref(), &annotation, &two);
+  ASSERT_NE(now, 0u);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, now, m.Ref(), false, nullptr), 0);
+  auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  ASSERT_EQ(qvSymb_readFromElement(d, &d->el, now, m.Ref(), r.get()), 0);
+  EXPECT_EQ(r->annotationScaleOn, 1);
+  EXPECT_DOUBLE_EQ(r->annotationScale, 2);
+  EXPECT_EQ(r->cellFlags & QVSYMB_CELL_ANNOTATION, uint32_t(QVSYMB_CELL_ANNOTATION));
+  // Without a file position the scale is not looked up.
+  ASSERT_EQ(qvSymb_readFromElement(d, &d->el, 0, m.Ref(), r.get()), 0);
+  EXPECT_EQ(r->annotationScaleOn, 0);
+  mdlElmdscr_freeAll(&d);
+}
+
+TEST(SymbologyReader, EnterDataFieldsOfACellNumberEveryFieldAndListTheFilledOnes) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  auto cell = m.Cell(u"TITLE", {0, 0, 0});
+  TextEDField fields[2] = {{1, 4, 0}, {6, 4, 0}};   // "    " blank, "AB  " filled
+  TextEDParam ed{2, fields};
+  MSElement text;
+  DPoint3d origin{0, 0, 0};
+  ASSERT_EQ(mdlText_createWithParams(&text, &m.Template(), u"     AB  ", &origin, nullptr, nullptr, nullptr, &ed, m.Ref()),
+            DGN_SUCCESS);
+  cell.Element(text);
+  cell.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 pos = cell.Add();
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
+  auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  ASSERT_EQ(qvSymb_readFromElement(d, &d->el, pos, m.Ref(), r.get()), 0);
+  EXPECT_EQ(r->dataFieldCount, 1);
+  EXPECT_STREQ(r->dataFields, "\"2=AB\"");
+  mdlElmdscr_freeAll(&d);
+}
+
+// A cell placed from a library, moved and scaled, keeps the checksums of its library cell; a
+// changed component level changes the level checksum only.
+TEST(SymbologyReader, PlacedCellChecksumsMatchTheLibraryCell) {
+  std::string path = dgnTest::tempPath("roads.cel");
+  ASSERT_EQ(dgnTest::writeCellLibrary(path, {u"ROAD", u"KERB"}), DGN_SUCCESS);
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  WChar full[1024] = {};
+  ASSERT_EQ(qvCell_attachLibrary(full, dgnTest::wide(path).c_str(), nullptr, false, false), 0);
+  DPoint3d origin{500, 300, 0}, scale{2, 2, 2};
+  MSElementDescrP placed = nullptr;
+  ASSERT_EQ(qvCell_getElmDscr(&placed, u"ROAD", &origin, &scale, nullptr, 0, 0, false, false), 0);
+  UInt32 pos = mdlElmdscr_addToModel(placed, m.Ref());
+  mdlElmdscr_freeAll(&placed);
+  ASSERT_NE(pos, 0u);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
+  uint32_t geometry = 0, levels = 0, libGeometry = 1, libLevels = 1, header = 0;
+  double modified = 0;
+  int fields = -1;
+  ASSERT_EQ(comSymb_readCellHashes(d, m.Ref(), &geometry, &levels, "ROAD", true, true), 0);
+  ASSERT_EQ(comSymb_readCellInfoFromLib(&libGeometry, &libLevels, &modified, &fields, &header, "ROAD", path.c_str(),
+                                        m.Ref()),
+            0);
+  EXPECT_EQ(geometry, libGeometry);
+  EXPECT_EQ(levels, libLevels);
+  EXPECT_EQ(fields, 0);
+  EXPECT_GT(modified, 0);
+  uint32_t kerb = 0;
+  ASSERT_EQ(comSymb_readCellInfoFromLib(&kerb, nullptr, nullptr, nullptr, nullptr, "KER*", path.c_str(), m.Ref()), 0)
+      << "wildcards find the cell";
+  EXPECT_EQ(comSymb_readCellInfoFromLib(&kerb, nullptr, nullptr, nullptr, nullptr, "NONE", path.c_str(), m.Ref()),
+            32768);
+  mdlElmdscr_freeAll(&d);
 }
 
 TEST(SymbologyReader, MissingArgumentsWriteNothing) {

@@ -18,6 +18,7 @@
 #include "platform/rt_guard.h"
 #include "qvDim/qvDim.h"
 #include "qvDimStyle/qvDimStyle.h"
+#include "qvParams/qvParams.h"
 #include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 
@@ -224,8 +225,9 @@ int readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* r, DimensionStyle const& s, DgnMode
   double height = qvDimStyle_getEffectiveTextHeight(readOnly, styleHeight, nullptr, el, dgnModel, 0) / uors;
   double width = qvDimStyle_getEffectiveTextWidth(readOnly, styleWidth, nullptr, el, dgnModel, 0) / uors;
   if (settings().reportRefUnscaleDims == 2 && mdlModelRef_isReference(model)) {
-    double refScale = 1;   // the reference scale of the attachment
-    height /= refScale, width /= refScale;
+    double refScale = 1;
+    if (qvRefFile_getDoubleParams(&refScale, REFDOUBLE_Scale, model) == 0 && refScale > 0)
+      height /= refScale, width /= refScale;
   }
   bool annotationOn = boolProp(s, 506);
   r->dimAnnotationScaleOn = annotationOn ? 1 : 0;
