@@ -203,7 +203,10 @@ bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record) {
 
 // --- feature types --------------------------------------------------------------------------------
 
-int feature_getFeatureType(int elementType, bool isOpen) {
+}  // extern "C"
+
+// The feature type of a host element type with the shapes-as-linear choice given.
+static int typeOfHostType(int elementType, bool isOpen, bool shapesAsLinear) {
   switch (elementType) {
     case 1: case 2: case 34: case 35: return FEATURE_TYPE_Cell;
     case 3: case 4: case 11: case 12: case 13: case 16: return FEATURE_TYPE_Linear;
@@ -214,9 +217,15 @@ int feature_getFeatureType(int elementType, bool isOpen) {
       if (isOpen) return FEATURE_TYPE_Linear;
       [[fallthrough]];
     case 6: case 14: case 15:
-      return featureModel_settings().shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
+      return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
     default: return FEATURE_TYPE_Unknown;
   }
+}
+
+extern "C" {
+
+int feature_getFeatureType(int elementType, bool isOpen) {
+  return typeOfHostType(elementType, isOpen, featureModel_settings().shapesAsLinear);
 }
 
 static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
@@ -305,7 +314,7 @@ bool feature_typesAreCompatible(int a, int b, bool shapesAsLinear) {
 }
 
 bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool isOpen, bool shapesAsLinear) {
-  int t = feature_getFeatureType(elementType, isOpen);
+  int t = typeOfHostType(elementType, isOpen, shapesAsLinear);
   return t == featureType || featureType == FEATURE_TYPE_Any ||
          (elementType == 2 && (featureType == 7 || featureType == 8 || featureType == 9)) ||
          feature_typesAreCompatible(t, featureType, shapesAsLinear);
