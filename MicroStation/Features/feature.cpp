@@ -2,6 +2,7 @@
 // copying, pasting and moving records, full dotted names, and the lookups by id and by name.
 #include "MicroStation/Features/feature.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "qvString/qvStringTruncate.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
@@ -31,11 +34,20 @@ namespace featureModel {
 
 std::u16string widen(const char* text) {
   if (!text || !*text) return {};
-  int n = mdlCnv_convertMultibyteToUnicode(text, -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::u16string out(size_t(n), u'\0');
-  mdlCnv_convertMultibyteToUnicode(text, -1, out.data(), n);
-  out.resize(size_t(n - 1));
+  return WString(text, HOST_CHARENCODING_Locale).str();
+}
+
+std::u16string format(const char16_t* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list copy;
+  va_copy(copy, args);
+  int n = rt_vsnwprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  std::u16string out(size_t(n > 0 ? n : 0) + 1, u'\0');
+  if (n > 0) rt_vsnwprintf(out.data(), out.size(), fmt, args);
+  va_end(args);
+  out.resize(size_t(n > 0 ? n : 0));
   return out;
 }
 
