@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "com/comLog.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringTruncate.h"
@@ -270,6 +273,29 @@ int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   if (s->filled == 1) type = FEATURE_TYPE_Shape;
   if (patterns && s->hasPattern) type = FEATURE_TYPE_Hatch;
   return type;
+}
+
+int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
+  if (!descr) return FEATURE_TYPE_Unknown;
+  return rt::guarded<int>(FEATURE_TYPE_Unknown, [&]() -> int {
+    auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    if (qvSymb_readFromElement(descr, &descr->el, filePos, model, s.get()) != 0) return FEATURE_TYPE_Unknown;
+    int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
+    bool patterns = featureModel_settings().checkPatterns;
+    int et = s->elementType;
+    if (et == 2) {
+      if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
+      if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
+          !std::strcmp(s->cellName, "Smart Surface"))
+        return int(FEATURE_TYPE_3DObject);
+      if (!patterns) return type;
+      if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
+      return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
+    }
+    if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
+      return int(FEATURE_TYPE_Hatch);
+    return type;
+  });
 }
 
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text) {

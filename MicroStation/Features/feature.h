@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "MicroStation/Features/qvSymbDialog.h"
+#include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
 
 typedef struct QVLIB_SYMBOLOGYFEATURE {
@@ -106,6 +107,9 @@ bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record);
 
 // Feature types.
 int feature_getFeatureType(int elementType, bool isOpen);
+// The feature type of an element (read with the symbology reader) with the cell, note, solid
+// and hatch rules; 4 for a null descriptor.
+int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
 int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* symbology);
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text);
 WCharCP feature_getFeatureTypeName(int featureType);

@@ -7,6 +7,8 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/testing/DgnFixture.h"
 #include "qvString/qvStringDynamic.h"
 
 using featureTest::Tree;
@@ -103,6 +105,31 @@ TEST_F(FeatureTree, FeatureTypeOfASymbologyRecord) {
     EXPECT_EQ(feature_getFeatureTypeBySym(&s), r.expected) << r.what;
   }
   EXPECT_EQ(feature_getFeatureTypeBySym(nullptr), FEATURE_TYPE_Unknown);
+}
+
+TEST_F(FeatureTree, FeatureTypeOfAnElement) {
+  featureModel_getSettings()->checkPatterns = 1;
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  auto surface = m.Cell(u"Smart Surface", {0, 0, 0});
+  surface.Shape({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
+  UInt32 surfacePos = surface.Add();
+  auto door = m.Cell(u"DOOR", {5, 0, 0});
+  door.Line({5, 0, 0}, {6, 0, 0});
+  UInt32 doorPos = door.Add();
+  UInt32 linePos = m.Line({0, 0, 0}, {9, 0, 0});
+  struct Row {
+    UInt32 pos;
+    int type;
+  } const rows[] = {{surfacePos, FEATURE_TYPE_3DObject}, {doorPos, FEATURE_TYPE_Cell}, {linePos, FEATURE_TYPE_Linear}};
+  for (auto const& r : rows) {
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, r.pos, m.Ref(), false, nullptr), 0);
+    EXPECT_EQ(feature_getFeatureTypeByElm(d, r.pos, m.Ref()), r.type) << r.pos;
+    mdlElmdscr_freeAll(&d);
+  }
+  EXPECT_EQ(feature_getFeatureTypeByElm(nullptr, 0, m.Ref()), FEATURE_TYPE_Unknown);
 }
 
 // Full dotted names, built and read back, as one table: each row names a record of the fixture.
