@@ -724,4 +724,12 @@ QVLIB_SYMBOLOGYFEATURE* feature_getByFullName(QVLIB_SYMBOLOGYFEATURE* tree, WCha
   });
 }
 
+QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
+                                                         bool includeTable, bool escapeDots,
+                                                         const QVLIB_ELEMENTSYMBOLOGY* symbology, bool useRanges) {
+  if (!tree || !fullName || !symbology) return nullptr;
+  return featureTable_modifyFeatureListV(featureFunc_matchFullNameAndSymbology, tree, fullName, int(includeTable),
+                                         int(escapeDots), symbology, int(useRanges));
+}
+
 }  // extern "C"

@@ -167,5 +167,10 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full);
 QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id);
 QVLIB_SYMBOLOGYFEATURE* feature_getByFullName(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
                                               bool includeTable, bool escapeDots);
+// The first record in tree order with the full name (ignoring case) whose feature matches the
+// element symbology.
+QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
+                                                         bool includeTable, bool escapeDots,
+                                                         const QVLIB_ELEMENTSYMBOLOGY* symbology, bool useRanges);
 
 }  // extern "C"
