@@ -16,6 +16,7 @@
 #include "host/app/AppTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/events/HostEvents.h"
 #include "host/input/Keyins.h"
 #include "host/resource/ResourceFormat.h"
@@ -99,9 +100,18 @@ TEST_F(AppLoaderTest, MdlMainRunsAsTheApplicationsTaskWithItsArgumentsResourcesA
   EXPECT_TRUE(has(t, "echo hello there task=QVTESTAPP"));
   EXPECT_TRUE(has(t, "timer task=QVTESTAPP"));
 
+  // Its dialog, from its resource file, bound to the variable it published.
+  EXPECT_EQ(keyinHost_run(u"qvtest dialog"), KEYIN_Done);
+  EXPECT_NE(mdlDialog_find(7001, nullptr), nullptr);
+  ValueDescr value{};
+  EXPECT_EQ(mdlCExpression_getValue(&value, "qvtestToggle", nullptr), 0);
+
   // Unloading: the unload function with the reason, then everything of the task is gone.
   EXPECT_EQ(keyinHost_run(u"mdl unload qvtestapp"), KEYIN_Done);
-  EXPECT_EQ(traced().back(), "unload 1 task=QVTESTAPP");
+  EXPECT_EQ(mdlDialog_find(7001, nullptr), nullptr);
+  EXPECT_NE(mdlCExpression_getValue(&value, "qvtestToggle", nullptr), 0);
+  EXPECT_EQ(traced().back(), "dialog destroy task=QVTESTAPP");
+  EXPECT_TRUE(has(traced(), "unload 1 task=QVTESTAPP"));
   EXPECT_EQ(appHost_loadedCount(), 0);
   EXPECT_EQ(mdlSystem_findMdlDesc("QVTESTAPP"), nullptr);
   EXPECT_EQ(hostTask_find("QVTESTAPP"), -1);
@@ -297,11 +307,31 @@ TEST_F(AppProgramTest, ABatchScriptDrivesTheApplicationAndItsErrorsSetTheExitSta
   EXPECT_EQ(t.front(), "main argc=3 args=again|trace=" + trace + " null-end=yes task=QVTESTAPP");
   EXPECT_EQ(t.back(), "unload 2 task=QVTESTAPP");
 
+  // The application's dialog comes from its resource file, its hooks run as its task, its picture
+  // is written by the dgnhost key-in, and the unload closes it while the application's code is
+  // still there.
+  std::filesystem::remove(trace);
+  const std::string png = dir.file("dialog.png");
+  EXPECT_EQ(run(appArgs + " -s '" + script("qvtest dialog\ndialog png 7001 \"" + png + "\"\nmdl unload qvtestapp\n") + "'"),
+            0)
+      << err();
+  t = lines(trace);
+  const std::vector<std::string> dialogLines(t.begin() + 2, t.end());
+  EXPECT_EQ(dialogLines, (std::vector<std::string>{"dialog create task=QVTESTAPP", "toggle create task=QVTESTAPP",
+                                                   "opened yes task=QVTESTAPP", "unload 1 task=QVTESTAPP",
+                                                   "dialog destroy task=QVTESTAPP"}));
+  std::ifstream picture(png, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(picture), {});
+  EXPECT_GT(bytes.size(), 100u);
+  EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
+  EXPECT_EQ(run(appArgs + " -k 'qvtest dialog' -k 'dialog png 7002 x.png'"), 4);
+  EXPECT_NE(err().find("dialog png 7002 x.png: no dialog of that id is open"), std::string::npos) << err();
+
   const std::string help = "'" + std::string(QV_DGNHOST_PROGRAM) + "' --help >'" + dir.file("help.txt") + "'";
   ASSERT_EQ(std::system(help.c_str()), 0);
   std::ifstream in(dir.file("help.txt"));
   const std::string text(std::istreambuf_iterator<char>(in), {});
-  for (char const* part : {"[--app LIB]... [--app-arg ARG]...", "mdl load NAME|PATH [ARGS]", "MS_MDLAPPS",
+  for (char const* part : {"[--app LIB]... [--app-arg ARG]...", "mdl load NAME|PATH [ARGS]", "MS_MDLAPPS", "dialog png",
                            "5 an application reported an error"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }

@@ -12,6 +12,8 @@
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "host/resource/ResourceCompiler.h"
 #include "host/resource/ResourceFile.h"
+#include "host/resource/ResourceFormat.h"
+#include "host/system/HostTasks.h"
 #include "platform/rt_convert.h"
 
 using nlohmann::json;
@@ -377,8 +379,43 @@ constexpr std::pair<int, const char*> kBuiltIn[] = {
       "items": [{"type": "pBtn", "id": 34041, "label": "Settings", "extent": [6, 96, 72, 16]}]})"},
 };
 
-// The definition text of an id: registered, else from the provider, else built in. False when
-// none has it.
+// The bytes of a resource of the open resource files of the current task, then of the host's
+// (task 0), the most recently opened first in each; false when none has it.
+bool taskResource(uint32_t type, int32_t id, std::string& out) {
+  const int current = hostTask_getCurrent();
+  for (int task : {current, static_cast<int>(HOSTTASK_Host)}) {
+    for (RscFileHandle f : rscHost::openFiles()) {
+      if (rscHost::taskOf(f) != task) continue;
+      if (std::vector<uint8_t> const* bytes = rscHost::find(f, type, id)) {
+        out.assign(bytes->begin(), bytes->end());
+        return true;
+      }
+    }
+    if (current == HOSTTASK_Host) break;
+  }
+  return false;
+}
+
+// A dialog from the resource files: its 'dlog' resource, with the 'ditm' item list of the same
+// id as its items when the dialog itself lists none.
+bool resourceDefinition(int dialogId, std::string& out) {
+  if (!taskResource(RTYPE_Dialog, dialogId, out)) return false;
+  std::string items;
+  if (!taskResource(RTYPE_DialogItems, dialogId, items)) return true;
+  try {
+    json dialog = json::parse(out);
+    if (!dialog.is_object() || dialog.contains("items")) return true;
+    json list = json::parse(items);
+    dialog["items"] = list.is_object() && list.contains("items") ? list["items"] : list;
+    out = dialog.dump();
+  } catch (const json::exception&) {
+    // A resource that is not JSON goes to the reader as it is, which names the fault.
+  }
+  return true;
+}
+
+// The definition text of an id: registered, else from the provider, else from the resource files
+// of the current task and the host, else built in. False when none has it.
 bool definitionText(int dialogId, std::string& out) {
   Registry& r = registry();
   auto it = r.texts.find(dialogId);
@@ -387,6 +424,7 @@ bool definitionText(int dialogId, std::string& out) {
     return true;
   }
   Utf8CP text = r.provider ? r.provider(dialogId, r.providerData) : nullptr;
+  if (!text && resourceDefinition(dialogId, out)) return true;
   for (auto& [id, json] : kBuiltIn)
     if (!text && id == dialogId) text = json;
   if (!text) return false;

@@ -171,7 +171,8 @@ void help(std::ostream& out) {
          "script at the first key-in that fails and names its line.\n";
   out << "\nApplications: \"mdl load NAME|PATH [ARGS]\" loads a plug-in library (a NAME is looked up in\n"
          "the folders of MS_MDL as NAME, NAME.so and libNAME.so) and calls its MdlMain; \"mdl unload\n"
-         "NAME\" unloads it. The console loads the applications of MS_MDLAPPS at its start.\n";
+         "NAME\" unloads it. The console loads the applications of MS_MDLAPPS at its start.\n"
+         "\"dialog png [ID] FILE\" writes the picture of an open dialog (ID, else the last opened).\n";
   out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written,\n"
          "4 a key-in failed or an application failed to load, 5 an application reported an error\n";
 }

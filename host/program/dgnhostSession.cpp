@@ -13,6 +13,7 @@
 #include "host/events/HostEvents.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/Keyins.h"
+#include "host/program/dgnhostKeyins.h"
 #include "platform/rt_convert.h"
 
 #ifdef QV_HAVE_READLINE
@@ -63,7 +64,7 @@ bool openDrawing(std::string const& path, std::ostream& err) {
 // The start-up applications (the console's MS_MDLAPPS; a batch run's MS_INITAPPS, then --app),
 // then what they queued, then the session hooks.
 int runHooks(Session const& session, std::ostream& err) {
-  appHost_installKeyins();
+  installSessionKeyins();
   int failed = 0;
   if (!session.batch) {
     failed = appHost_loadList(appText::kStartupAppsVar, nullptr, 0, false);

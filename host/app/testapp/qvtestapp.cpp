@@ -1,6 +1,7 @@
 // The test application: a plug-in library the tests load into the host. Its MdlMain loads its
 // command table from its resource file, registers the handlers of the "qvtest" key-ins and the
-// unload and new-design-file functions, and sets its version. Everything it sees is written, one
+// unload and new-design-file functions, publishes a variable and its dialog hooks (its dialog
+// 7001 comes from its resource file), and sets its version. Everything it sees is written, one
 // line each, to the trace file named by its argument "trace=<path>", so a test can tell what ran,
 // with which task current and in which order.
 //
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "host/app/AppLoader.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/events/HostEvents.h"
 #include "host/events/HostTimers.h"
 #include "host/file/mdlSystemTicks.h"
@@ -70,6 +72,19 @@ void unloadSelf(WCharCP) {
   trace("still running");
 }
 
+int gToggle = 1;
+
+void dialogHook(DialogMessage* m) {
+  if (m->messageType == DIALOG_MESSAGE_CREATE || m->messageType == DIALOG_MESSAGE_DESTROY)
+    trace(std::string("dialog ") + (m->messageType == DIALOG_MESSAGE_CREATE ? "create" : "destroy"));
+  m->msgUnderstood = true;
+}
+void toggleHook(DialogItemMessage* m) {
+  if (m->messageType == DITEM_MESSAGE_CREATE) trace("toggle create");
+  m->msgUnderstood = true;
+}
+void openDialog(WCharCP) { trace(std::string("opened ") + (mdlDialog_open(nullptr, 7001) ? "yes" : "no")); }
+
 int onUnload(int reason) {
   trace("unload " + std::to_string(reason));
   return 0;
@@ -101,10 +116,14 @@ extern "C" __attribute__((visibility("default"))) void MdlMain(int argc, WCharCP
   static MdlCommandNumber const commands[] = {
       {&echo, 0x5101000000000000ull},   {&fail, 0x5102000000000000ull},    {&exitApp, 0x5103000000000000ull},
       {&timer, 0x5104000000000000ull},  {&pump, 0x5105000000000000ull},    {&version, 0x5106000000000000ull},
-      {&unloadSelf, 0x5107000000000000ull}, {nullptr, 0}};
+      {&unloadSelf, 0x5107000000000000ull}, {&openDialog, 0x5108000000000000ull}, {nullptr, 0}};
   mdlSystem_registerCommandNumbers(commands);
   mdlSystem_setFunction(SYSTEM_UNLOAD_PROGRAM, reinterpret_cast<SystemFunc>(&onUnload));
   mdlSystem_setFunction(SYSTEM_NEW_DESIGN_FILE, reinterpret_cast<SystemFunc>(&onNewDesignFile));
+  mdlDialog_publishBasicVariable(mdlCExpression_initializeSet(0, 0, false), CEXPR_TYPE_INT, "qvtestToggle", &gToggle);
+  static DialogHookInfo const hooks[] = {{7001, reinterpret_cast<void*>(&dialogHook)},
+                                         {7002, reinterpret_cast<void*>(&toggleHook)}};
+  mdlDialog_hookPublish(2, hooks);
 
   if (failMain) appHost_reportError(u"MdlMain was asked to fail");
   if (exitMain) mdlSystem_exit(0, 1);
