@@ -379,33 +379,26 @@ constexpr std::pair<int, const char*> kBuiltIn[] = {
       "items": [{"type": "pBtn", "id": 34041, "label": "Settings", "extent": [6, 96, 72, 16]}]})"},
 };
 
-// The bytes of a resource of the open resource files of the current task, then of the host's
-// (task 0), the most recently opened first in each; false when none has it.
-bool taskResource(uint32_t type, int32_t id, std::string& out) {
-  const int current = hostTask_getCurrent();
-  for (int task : {current, static_cast<int>(HOSTTASK_Host)}) {
-    for (RscFileHandle f : rscHost::openFiles()) {
-      if (rscHost::taskOf(f) != task) continue;
-      if (std::vector<uint8_t> const* bytes = rscHost::find(f, type, id)) {
-        out.assign(bytes->begin(), bytes->end());
-        return true;
-      }
-    }
-    if (current == HOSTTASK_Host) break;
-  }
-  return false;
-}
-
-// A dialog from the resource files: its 'dlog' resource, with the 'ditm' item list of the same
-// id as its items when the dialog itself lists none.
+// A dialog from the resource files: the 'dlog' resource of the id in the open resource files of
+// the current task, then of the host's (task 0), the most recently opened first in each. When the
+// dialog lists no items, the 'ditm' item list of the same id in the same file gives them.
 bool resourceDefinition(int dialogId, std::string& out) {
-  if (!taskResource(RTYPE_Dialog, dialogId, out)) return false;
-  std::string items;
-  if (!taskResource(RTYPE_DialogItems, dialogId, items)) return true;
+  const int current = hostTask_getCurrent();
+  std::vector<uint8_t> const* found = nullptr;
+  RscFileHandle file = nullptr;
+  for (int task : {current, static_cast<int>(HOSTTASK_Host)}) {
+    for (RscFileHandle f : rscHost::openFiles())
+      if (!found && rscHost::taskOf(f) == task && (found = rscHost::find(f, RTYPE_Dialog, dialogId))) file = f;
+    if (found || current == HOSTTASK_Host) break;
+  }
+  if (!found) return false;
+  out.assign(found->begin(), found->end());
+  std::vector<uint8_t> const* items = rscHost::find(file, RTYPE_DialogItems, dialogId);
+  if (!items) return true;
   try {
     json dialog = json::parse(out);
     if (!dialog.is_object() || dialog.contains("items")) return true;
-    json list = json::parse(items);
+    json list = json::parse(items->begin(), items->end());
     dialog["items"] = list.is_object() && list.contains("items") ? list["items"] : list;
     out = dialog.dump();
   } catch (const json::exception&) {
