@@ -2,16 +2,12 @@
 // applications.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "host/app/AppLoader.h"
 
 namespace appHost {
-
-// The pattern with each "%s" replaced by the next argument (the texts of AppTexts.h).
-std::string format(char const* pattern, std::initializer_list<std::string> args);
 
 // The unload command: unloads the application of the current task (reason SYSTEM_TERMINATED_BY_APP
 // when it asked for it with mdlSystem_exit, else SYSTEM_TERMINATED_COMMAND); reports when the

@@ -8,6 +8,7 @@
 #include "host/events/HostEvents.h"
 #include "host/input/Keyins.h"
 #include "host/system/HostTasks.h"
+#include "host/text/TextFill.h"
 #include "platform/rt_convert.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool splitArguments(std::u16string_view text, std::vector<std::u16string>& words
 int loadKeyin(WCharCP unparsed, CharCP* out) {
   std::vector<std::u16string> words;
   if (!splitArguments(unparsed, words))
-    return failed(appHost::format(appText::kBadArguments, {rt::toUtf8(unparsed)}), out);
+    return failed(hostText::fill(appText::kBadArguments, {rt::toUtf8(unparsed)}), out);
   if (words.empty()) return failed(appText::kNoName, out);
   const std::u16string name = words.front();
   words.erase(words.begin());
@@ -65,7 +66,7 @@ int unloadKeyin(WCharCP unparsed, CharCP* out) {
   if (!splitArguments(unparsed, words) || words.size() != 1) return failed(appText::kNoUnloadName, out);
   const std::string name = rt::toUtf8(words.front());
   MdlDesc* app = mdlSystem_findMdlDesc(name.c_str());
-  if (!app) return failed(appHost::format(appText::kNotLoaded, {name}), out);
+  if (!app) return failed(hostText::fill(appText::kNotLoaded, {name}), out);
   appHost::unloadFromKeyin(app);
   return KEYIN_Done;
 }

@@ -29,6 +29,7 @@
 #include "host/resource/ResourceFormat.h"
 #include "host/system/HostTasks.h"
 #include "host/system/StatusGuard.h"
+#include "host/text/TextFill.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 
@@ -47,7 +48,7 @@ struct MdlDesc {
   int deferredReason = 0;     // an unload asked for while its code ran (0: none)
 };
 
-using appHost::format;
+using hostText::fill;
 
 namespace {
 
@@ -204,7 +205,7 @@ int unloadNow(MdlDesc* app, int reason, bool closeNow = true) {
     try {
       eventsHost_raiseUnload(app->task, reason);
     } catch (...) {
-      report(format(appText::kUnloadThrew, {app->taskId, exceptionText()}));
+      report(fill(appText::kUnloadThrew, {app->taskId, exceptionText()}));
     }
   }
   finish(app, closeNow);
@@ -237,7 +238,7 @@ void openResourceFile(MdlDesc* app, std::filesystem::path const& library) {
   }
   char16_t why[512] = {};
   rscHost_getLastError(why, 512);
-  report(format(appText::kResourceFile, {app->taskId, utf8(why)}));
+  report(fill(appText::kResourceFile, {app->taskId, utf8(why)}));
   app->resourceFile = nullptr;
 }
 
@@ -246,27 +247,27 @@ int load(std::u16string const& nameOrPath, std::vector<std::u16string> const& ar
   if (nameOrPath.empty()) return fail(appText::kNoName);
   std::u16string searched;
   const std::filesystem::path file = findLibrary(nameOrPath, searched);
-  if (file.empty()) return fail(format(appText::kNotFound, {utf8(nameOrPath), utf8(searched)}));
+  if (file.empty()) return fail(fill(appText::kNotFound, {utf8(nameOrPath), utf8(searched)}));
   const std::string taskId = taskNameOf(file);
   if (const int task = hostTask_find(taskId.c_str()); task == HOSTTASK_Host)
-    return fail(format(appText::kHostName, {file.string(), taskId}));
+    return fail(fill(appText::kHostName, {file.string(), taskId}));
   else if (task != -1)
-    return fail(format(appText::kLoaded, {taskId}));
+    return fail(fill(appText::kLoaded, {taskId}));
   dlerror();
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     char const* why = dlerror();
-    return fail(format(appText::kCannotLoad, {file.string(), why ? why : "unknown error"}));
+    return fail(fill(appText::kCannotLoad, {file.string(), why ? why : "unknown error"}));
   }
   auto entry = reinterpret_cast<MdlMainFunc>(dlsym(library, "MdlMain"));
   if (!entry) {
     dlclose(library);
-    return fail(format(appText::kNoEntry, {file.string()}));
+    return fail(fill(appText::kNoEntry, {file.string()}));
   }
   const int task = hostTask_create(taskId.c_str());
   if (task < 0) {
     dlclose(library);
-    return fail(format(appText::kNoTask, {taskId}));
+    return fail(fill(appText::kNoTask, {taskId}));
   }
   auto owned = std::make_unique<MdlDesc>();
   MdlDesc* app = owned.get();
@@ -296,7 +297,7 @@ int load(std::u16string const& nameOrPath, std::vector<std::u16string> const& ar
     }
   }
   if (threw) {
-    const std::string message = format(appText::kMainThrew, {taskId, why});
+    const std::string message = fill(appText::kMainThrew, {taskId, why});
     ++s.errors;
     if (!app->unloading) unloadNow(app, SYSTEM_TERMINATED_EXCEPTION);
     return fail(message);
@@ -312,20 +313,6 @@ int load(std::u16string const& nameOrPath, std::vector<std::u16string> const& ar
 }  // namespace
 
 namespace appHost {
-
-std::string format(char const* pattern, std::initializer_list<std::string> args) {
-  std::string out;
-  auto arg = args.begin();
-  for (char const* p = pattern; *p; ++p) {
-    if (p[0] == '%' && p[1] == 's' && arg != args.end()) {
-      out += *arg++;
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
 
 void unloadCurrentByCommand() {
   MdlDesc* app = byTask(hostTask_getCurrent());
@@ -381,7 +368,7 @@ void mdlSystem_exit(int exitStatus, int unload) {
   try {
     if (exitStatus != 0) {
       ++state().errors;
-      report(format(appText::kAppError, {app->taskId, format(appText::kExitStatus, {std::to_string(exitStatus)})}));
+      report(fill(appText::kAppError, {app->taskId, fill(appText::kExitStatus, {std::to_string(exitStatus)})}));
     }
     if (unload && !app->unloading && !app->exitRequested) {
       app->exitRequested = true;
@@ -395,7 +382,7 @@ void appHost_reportError(WCharCP message) {
   try {
     ++state().errors;
     CharCP task = mdlSystem_getCurrTaskID();
-    report(format(appText::kAppError, {task ? task : "", utf8(message ? message : u"")}));
+    report(fill(appText::kAppError, {task ? task : "", utf8(message ? message : u"")}));
   } catch (...) {
   }
 }
@@ -433,7 +420,7 @@ int appHost_loadList(WCharCP cfgVarName, WCharCP const* args, int argCount, bool
     while (!entry.empty() && (entry.back() == u' ' || entry.back() == u'\t')) entry.pop_back();
     if (entry.size() >= 2 && entry.front() == u'"' && entry.back() == u'"') entry = entry.substr(1, entry.size() - 2);
     if (!entry.empty() && appHost_load(entry.c_str(), args, argCount, batchStart, nullptr, nullptr) != 0) {
-      report(format(appText::kStartupFailed, {utf8(entry), utf8(cfgVarName)}));
+      report(fill(appText::kStartupFailed, {utf8(entry), utf8(cfgVarName)}));
       ++failed;
     }
     at = end + 1;
