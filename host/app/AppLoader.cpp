@@ -212,11 +212,20 @@ int unloadNow(MdlDesc* app, int reason, bool closeNow = true) {
   return 0;
 }
 
-// A removed task's application is no longer loaded; the library closes once nothing of it runs
-// (at once after a session reset, at the end of the unload otherwise).
+// A task removed by someone else than the loader (a session reset, a direct hostTask_remove):
+// its application is forgotten and its library closed at the next safe point, since later
+// remove hooks may still call it. One whose start code runs is finished when that code returns.
 void dropTask(int task) {
-  for (auto const& app : state().apps)
+  State& s = state();
+  for (auto const& app : s.apps)
     if (app->task == task) app->taskGone = true;
+  std::vector<MdlDesc*> gone;
+  for (auto const& app : s.apps)
+    if (app->task == task && !app->unloading && !isRunning(app.get())) gone.push_back(app.get());
+  for (MdlDesc* app : gone) {
+    app->unloading = true;
+    finish(app, false);
+  }
 }
 hostTask::RemoveHook gTaskHook(&dropTask);
 dgnSession::ResetHook gResetHook(&appHost_reset);
@@ -302,7 +311,10 @@ int load(std::u16string const& nameOrPath, std::vector<std::u16string> const& ar
     if (!app->unloading) unloadNow(app, SYSTEM_TERMINATED_EXCEPTION);
     return fail(message);
   }
-  if (app->deferredReason && !app->unloading) {
+  if (app->taskGone && !app->unloading) {
+    app->unloading = true;
+    finish(app, false);
+  } else if (app->deferredReason && !app->unloading) {
     unloadNow(app, app->deferredReason);
   } else if (out) {
     *out = app;
@@ -335,7 +347,7 @@ void unloadFromKeyin(MdlDesc* app) {
 }
 
 int loadWithWhy(std::u16string const& nameOrPath, std::vector<std::u16string> const& args, std::string& why) {
-  const int status = load(nameOrPath, args, false, nullptr);
+  const int status = hostsys::guardedStatus([&] { return load(nameOrPath, args, false, nullptr); });
   if (status != 0) why = state().lastWhy;
   return status;
 }
@@ -462,13 +474,13 @@ void appHost_setReporter(AppReportFn fn) { state().reporter = fn; }
 
 void appHost_reset(void) {
   State& s = state();
+  s.running.clear();
   while (!s.apps.empty()) {
     MdlDesc* app = s.apps.back().get();
     app->unloading = true;
     finish(app, true);
   }
   closePending();
-  s.running.clear();
   s.errors = 0;
   s.lastWhy.clear();
 }

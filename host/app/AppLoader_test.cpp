@@ -159,6 +159,15 @@ TEST_F(AppLoaderTest, EveryWayOfUnloadingGivesTheUnloadFunctionItsReason) {
       EXPECT_EQ(t.back(), "still running task=DGNHOST");
     }
   }
+  // A task removed behind the loader's back takes the application with it, without its unload.
+  std::filesystem::remove(trace);
+  ASSERT_EQ(load(), 0);
+  ASSERT_EQ(hostTask_remove(hostTask_find("QVTESTAPP")), 0);
+  EXPECT_EQ(appHost_loadedCount(), 0);
+  EXPECT_EQ(mdlSystem_findMdlDesc("QVTESTAPP"), nullptr);
+  EXPECT_FALSE(has(traced(), "unload 1 task=QVTESTAPP"));
+  EXPECT_EQ(load(), 0);
+
   // The unload command with no application's task current names nobody.
   mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, nullptr, 1);
   keyinHost_processQueue();
@@ -173,8 +182,8 @@ TEST_F(AppLoaderTest, WhatMdlMainDoesDecidesWhetherTheApplicationStaysLoaded) {
     char const* unloadLine;  // null: not unloaded
   };
   const Case cases[] = {
-      {u"fail", 0, 1, nullptr},  // reports an error and stays
-      {u"exit", 0, 0, "unload 3 task=QVTESTAPP"},   // asks for its unload: it runs from the queue
+      {u"fail", 0, 1, nullptr},                         // reports an error and stays
+      {u"exit", 0, 0, "unload 3 task=QVTESTAPP"},       // asks for its unload: it runs from the queue
       {u"throw", 32768, 0, "unload 4 task=QVTESTAPP"},  // unloaded at once as failed
   };
   for (Case const& c : cases) {
@@ -201,7 +210,9 @@ TEST_F(AppLoaderTest, WhatMdlMainDoesDecidesWhetherTheApplicationStaysLoaded) {
 
 TEST_F(AppLoaderTest, NamesAreFoundInTheSearchPathAndBadLoadsAreRefusedWithTheirReason) {
   const std::u16string folder = rt::fromUtf8(std::filesystem::path(QV_TEST_APP).parent_path().string());
-  ASSERT_EQ(mdlSystem_defineCfgVar(appText::kSearchPathVar, (u"/nonexistent;" + folder).c_str(), ConfigurationVariableLevel::User), 0);
+  ASSERT_EQ(mdlSystem_defineCfgVar(appText::kSearchPathVar, (u"/nonexistent;" + folder).c_str(),
+                                   ConfigurationVariableLevel::User),
+            0);
   for (char16_t const* name : {u"qvtestapp", u"libqvtestapp", u"libqvtestapp.so"}) {
     SCOPED_TRACE(rt::toUtf8(name));
     EXPECT_EQ(appHost_load(name, nullptr, 0, false, nullptr, nullptr), 0);
@@ -244,10 +255,11 @@ TEST_F(AppLoaderTest, NamesAreFoundInTheSearchPathAndBadLoadsAreRefusedWithTheir
 // by a key-in script over a drawing, unloaded by the script or at the end.
 class AppProgramTest : public ::testing::Test {
  protected:
-  int run(std::string const& args, std::string const& env = {}) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + env + " '" + QV_DGNHOST_PROGRAM + "' batch " + args +
-                                " </dev/null >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
-    const int status = std::system(command.c_str());
+  int run(std::string const& args, std::string const& env = {}, std::string const& command = "batch",
+          std::string const& input = "/dev/null") {
+    const std::string line = "ASAN_OPTIONS=detect_leaks=0 " + env + " '" + QV_DGNHOST_PROGRAM + "' " + command + " " +
+                             args + " <'" + input + "' >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
+    const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string script(std::string const& text) {
@@ -282,7 +294,8 @@ TEST_F(AppProgramTest, ABatchScriptDrivesTheApplicationAndItsErrorsSetTheExitSta
 
   // An error the application reports gives exit status 5 and is reported; the script goes on.
   std::filesystem::remove(trace);
-  EXPECT_EQ(run(appArgs + " -s '" + script("qvtest fail the check broke\nqvtest echo on\nmdl unload qvtestapp\n") + "'"), 5);
+  EXPECT_EQ(
+      run(appArgs + " -s '" + script("qvtest fail the check broke\nqvtest echo on\nmdl unload qvtestapp\n") + "'"), 5);
   EXPECT_NE(err().find("dgnhost: QVTESTAPP: the check broke"), std::string::npos) << err();
   t = lines(trace);
   ASSERT_FALSE(t.empty());
@@ -312,8 +325,9 @@ TEST_F(AppProgramTest, ABatchScriptDrivesTheApplicationAndItsErrorsSetTheExitSta
   // still there.
   std::filesystem::remove(trace);
   const std::string png = dir.file("dialog.png");
-  EXPECT_EQ(run(appArgs + " -s '" + script("qvtest dialog\ndialog png 7001 \"" + png + "\"\nmdl unload qvtestapp\n") + "'"),
-            0)
+  EXPECT_EQ(
+      run(appArgs + " -s '" + script("qvtest dialog\ndialog png 7001 \"" + png + "\"\nmdl unload qvtestapp\n") + "'"),
+      0)
       << err();
   t = lines(trace);
   const std::vector<std::string> dialogLines(t.begin() + 2, t.end());
@@ -326,6 +340,18 @@ TEST_F(AppProgramTest, ABatchScriptDrivesTheApplicationAndItsErrorsSetTheExitSta
   EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
   EXPECT_EQ(run(appArgs + " -k 'qvtest dialog' -k 'dialog png 7002 x.png'"), 4);
   EXPECT_NE(err().find("dialog png 7002 x.png: no dialog of that id is open"), std::string::npos) << err();
+
+  // The console loads the applications of MS_MDLAPPS (no "MS_INITAPPS") and unloads them at exit.
+  std::filesystem::remove(trace);
+  const std::string startup = "MS_MDLAPPS='" + std::string(QV_TEST_APP) + "' MS_MDL='" + folder + "'";
+  EXPECT_EQ(run("", startup, "console", script("mdl unload qvtestapp\nexit\n")), 0) << err();  // it was loaded
+  const std::string withTrace = script("mdl unload qvtestapp\nmdl load qvtestapp \"trace=" + trace +
+                                       "\"\nqvtest echo typed\nqvtest fail at the console\nexit\n");
+  EXPECT_EQ(run("", startup, "console", withTrace), 5) << err();
+  t = lines(trace);
+  EXPECT_EQ(t, (std::vector<std::string>{"main argc=2 args=trace=" + trace + " null-end=yes task=QVTESTAPP",
+                                         "table loaded task=QVTESTAPP", "echo typed task=QVTESTAPP",
+                                         "unload 2 task=QVTESTAPP"}));
 
   const std::string help = "'" + std::string(QV_DGNHOST_PROGRAM) + "' --help >'" + dir.file("help.txt") + "'";
   ASSERT_EQ(std::system(help.c_str()), 0);

@@ -56,7 +56,9 @@ TEST_F(DialogResourcesTest, TheCurrentTasksFilesComeBeforeTheHostsAndGoWithTheTa
     file("app.rsc", "Application's", false);
     static DialogHookInfo const hooks[] = {{77, reinterpret_cast<void*>(&hook)}};
     ASSERT_EQ(mdlDialog_hookPublish(1, hooks), 0);
-    ASSERT_EQ(mdlDialog_publishBasicVariable(mdlCExpression_initializeSet(0, 0, false), CEXPR_TYPE_INT, "appVar", &variable), 0);
+    ASSERT_EQ(
+        mdlDialog_publishBasicVariable(mdlCExpression_initializeSet(0, 0, false), CEXPR_TYPE_INT, "appVar", &variable),
+        0);
   }
 
   // The host sees its own file: the dialog with the item list of the same id.

@@ -111,11 +111,12 @@ extern "C" __attribute__((visibility("default"))) void MdlMain(int argc, WCharCP
   mdlSystem_getMdlAppInfo(mdlSystem_getCurrMdlDesc(), &info);
   const VersionNumbers mine{1, 2, 3, 4};
   mdlSystem_setMdlAppVersionNumber(mdlSystem_getCurrMdlDesc(), &mine);
-  trace(std::string("table ") + (mdlParse_loadCommandTable(info.resourceFile, "QVTESTAPP") == 0 ? "loaded" : "missing"));
+  trace(std::string("table ") +
+        (mdlParse_loadCommandTable(info.resourceFile, "QVTESTAPP") == 0 ? "loaded" : "missing"));
 
   static MdlCommandNumber const commands[] = {
-      {&echo, 0x5101000000000000ull},   {&fail, 0x5102000000000000ull},    {&exitApp, 0x5103000000000000ull},
-      {&timer, 0x5104000000000000ull},  {&pump, 0x5105000000000000ull},    {&version, 0x5106000000000000ull},
+      {&echo, 0x5101000000000000ull},       {&fail, 0x5102000000000000ull},       {&exitApp, 0x5103000000000000ull},
+      {&timer, 0x5104000000000000ull},      {&pump, 0x5105000000000000ull},       {&version, 0x5106000000000000ull},
       {&unloadSelf, 0x5107000000000000ull}, {&openDialog, 0x5108000000000000ull}, {nullptr, 0}};
   mdlSystem_registerCommandNumbers(commands);
   mdlSystem_setFunction(SYSTEM_UNLOAD_PROGRAM, reinterpret_cast<SystemFunc>(&onUnload));
