@@ -1,12 +1,16 @@
 // The application loader: finding, opening and starting plug-in libraries, the descriptors of
 // loaded applications, unloading, and the errors applications report.
 //
-// Design notes. A library's code may be on the stack when its unload is asked for (MdlMain or its
-// unload function asking for it, or one of its handlers typing "mdl unload" for itself): closing
-// the library then would return into unmapped code. The loader keeps the applications whose start
-// or unload code it is running on a stack, and an unload of one of them waits until that code
-// returns. The library is closed only after the task is removed, so services that call an
-// application while they drop its state still find its code.
+// Design notes. An application is loaded from the moment its task exists until its task is
+// removed; its descriptor goes then, its library is closed after the removal (services that call
+// the application while they drop its state, such as closing its dialogs, still find its code).
+// A library's code may be on the stack when its unload is asked for: closing it then would return
+// into unmapped code. So
+//   - an unload asked for while the loader runs the application's MdlMain or unload function
+//     (the `running` stack) waits until that code returns (deferredReason);
+//   - "mdl unload" typed by the application's own handler (its task current) unloads at once but
+//     leaves the library in `closing`, as does a task removed behind the loader's back; those
+//     libraries close at the next safe point: a load, unload or unload-all made by the host.
 #include "host/app/AppLoader.h"
 
 #include <dlfcn.h>
@@ -113,20 +117,23 @@ std::string exceptionText() {
   }
 }
 
-// The task name of a library: its file name without extension and "lib" prefix, in capitals.
-std::string taskNameOf(std::filesystem::path const& file) {
+// A library's name: its file name without extension and "lib" prefix ("libqvtestapp.so" is
+// qvtestapp). Its task name is that in capitals; its resource file "<dir>/<name>.rsc".
+std::string baseNameOf(std::filesystem::path const& file) {
   std::string stem = file.stem().string();
   if (stem.size() > 3 && stem.compare(0, 3, "lib") == 0) stem.erase(0, 3);
-  for (char& c : stem)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return stem;
 }
 
-// The resource file beside a library: "<dir>/<stem without lib>.rsc".
+std::string taskNameOf(std::filesystem::path const& file) {
+  std::string name = baseNameOf(file);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
 std::filesystem::path resourceFileOf(std::filesystem::path const& file) {
-  std::string stem = file.stem().string();
-  if (stem.size() > 3 && stem.compare(0, 3, "lib") == 0) stem.erase(0, 3);
-  return file.parent_path() / (stem + ".rsc");
+  return file.parent_path() / (baseNameOf(file) + ".rsc");
 }
 
 bool isFile(std::filesystem::path const& p) {
