@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/comSymbAttrib.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Watermark/qvMathElmChecksum.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/comSymbAttrib.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "host/dgn/DgnFile.h"
