@@ -1,0 +1,125 @@
+// comSymbTag: the tag and item-type requirements of a feature and their tests.
+//
+// Texts (8-bit, as the symbology record holds them):
+//   - tag-set list: set names, "," separated, double quotes protecting members; "<ALL>" and
+//     "<NONE>" stand for every set of the feature's tag-set list;
+//   - pair list: set1,tag1,set2,tag2 ... read two members at a time (an odd last member is
+//     ignored), or "<ALL>" / "<NONE>";
+//   - tag-value definition string: rows "%s`%s`%s;" of type ("0" Character, "1" Integer,
+//     "2" Real), value (one CSV field with the backtick as separator and '"' as quote) and display
+//     ("1" On, "0" Off, "2" Don't Check). A feature's row n belongs to pair n (or to the n-th tag
+//     over the definitions of its listed sets); an element's rows follow its own pairs;
+//   - item-type list: entries "library.itemType.property,check,level,value" separated by ";"
+//     (double quotes protecting entries); a feature's value is a ";" list of patterns.
+//   - count requirement: an operator 0 "<", 1 "<=", 2 "=", 3 ">=", 4 ">" and a number, written
+//     "%s%.0lf".
+//
+// Tag-set definitions come from a TagSetDefinitions provider (the host's tag-set lookup of the
+// model); the exported forms take the model and use the host's provider.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Features/comSymbScore.h"
+#include "MicroStation/Features/qvSymb.h"
+#include "host/dgn/DgnTypes.h"
+#include "host/listmodel/ListModel.h"
+#include "host/text/HostTypes.h"
+
+namespace comSymbTag {
+
+// One tag of a tag-set definition.
+struct TagDefinition {
+  std::string name;
+  int type = 1;        // 0 Character, 1 Integer, 2 Real
+  std::string value;   // the default value as text
+  bool hidden = false;
+};
+
+// The tag-set definitions of a model, by set name; false when the set cannot be had.
+class TagSetDefinitions {
+ public:
+  virtual ~TagSetDefinitions() = default;
+  virtual bool get(std::string const& setName, std::vector<TagDefinition>* tags) const = 0;
+};
+// The host's definitions of a model (none until the host keeps tag-set definitions).
+TagSetDefinitions const& hostDefinitions(DgnModelRefP model);
+
+// One row of a definition string.
+struct TagRow {
+  std::string type, value, display;
+};
+// The rows of a definition string (rows up to each ';', fields up to each backtick outside
+// double quotes, quotes removed).
+std::vector<TagRow> parseRows(const char* definition);
+// "%s`%s`%s;" with the value as a CSV field quoted where it holds a backtick or a quote.
+std::string formatRow(std::string const& type, std::string const& value, std::string const& display);
+// The members of a "," list (double quotes protecting them, blanks trimmed, empty ones dropped).
+std::vector<std::string> listMembers(const char* list);
+
+int findTagIndex(const char* set, const char* tag, const char* pairList, const char* setList,
+                 TagSetDefinitions const& definitions);
+
+// The feature's side of the tag-value test.
+struct TagRequirements {
+  const char* tagSetNames = "";   // the feature's tag-set list
+  const char* requiredTags = "";  // the required-tag (pair) list
+  const char* tagValues = "";     // the tag-value definition string
+  bool requiredTagsOn = false;    // the required-tag switch
+  int wildcardLevel = 3;          // wildcard level of Character values
+};
+
+// The results of one tag-value test (every pointer may be null).
+struct TagOutcome {
+  int* failingIndex = nullptr;
+  int* failureKind = nullptr;  // 0 type, 1 value, 2 display
+  int* processed = nullptr;
+  std::string* set = nullptr;
+  std::string* tag = nullptr;
+  std::string* value = nullptr;
+};
+
+bool matchTagValues(TagRequirements const& feature, QVLIB_ELEMENTSYMBOLOGY const& element, WCharP* mismatchList,
+                    QVLIB_MATCHSCORE* score, bool stopAtFirst, TagSetDefinitions const& definitions,
+                    TagOutcome const& outcome = {});
+bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& element, WCharP* mismatchList,
+                    QVLIB_MATCHSCORE* score, bool stopAtFirst);
+
+}  // namespace comSymbTag
+
+extern "C" {
+
+// Index (from 0) of the first pair equal to (set, tag), compared exactly; -1 when absent or an
+// input is missing.
+int tagValue_findInList(const char* set, const char* tag, const char* pairList);
+// The row of (set, tag): the pair's index for a pair list, else the running position of the tag
+// over the definitions of the sets in setList; -1 when not found or an input is missing.
+int tagValue_findTagIndex(const char* set, const char* tag, const char* pairList, const char* setList,
+                          DgnModelRefP model);
+// The tag-value test of a feature's requirements against an element; true when no tag failed.
+// set, tag and value outs (may be null) hold 32, 32 and 512 bytes.
+bool comSymbMatch_tagValuesExt(comSymbTag::TagRequirements const* feature, QVLIB_ELEMENTSYMBOLOGY const* element,
+                               WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst, DgnModelRefP model,
+                               int* failingIndex, int* failureKind, int* processed, char* setOut, char* tagOut,
+                               char* valueOut, DgnModelRefP tagModel);
+// The item-type test: true when the element has item types; value misses only score and report.
+bool comSymbMatch_itemTypesExt(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const* element,
+                               WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst);
+
+// Compare operators: the symbol of 0..4 (other operators leave the buffer), the operator of a
+// symbol (other texts leave it), "%s%.0lf", and the operator and number of a count text.
+int tagValue_getOperatorText(WCharP buffer, int op);
+int tagValue_getOperatorFromText(int* op, WCharCP text);
+int tagValue_formatOperatorValue(WCharP buffer, int op, double number);
+int tagValue_parseOperatorValue(int* op, double* number, WCharCP text);
+// Appends one row "%s`%s`%s;" per row of a tag list model (cells: 2 type name, 3 value, 4 display
+// "On", "Off" or another text for Don't Check) to the growing string. 32768 for a missing model or
+// string, or a model without rows.
+int tagValue_buildDefinitionString(ListModelP model, WCharP* definition);
+// The type name of a tag type ("Character" 0, "Integer" 1, "Real" otherwise) and back (-1 unknown).
+WCharCP tagValue_getTypeName(int type);
+int tagValue_getTypeFromName(WCharCP name);
+
+}  // extern "C"
