@@ -339,6 +339,126 @@ bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& 
   return true;
 }
 
+namespace {
+
+void setCell(ListRowP row, int column, std::string const& text, int editor) {
+  ListCellP cell = mdlListRow_getCellAtIndex(row, column);
+  std::u16string w = wide(text);
+  mdlListCell_setStringValue(cell, w.c_str(), false);
+  mdlListCell_setDisplayText(cell, w.c_str());
+  if (editor) mdlListCell_setInfoField(cell, kTagCellEditor, editor);
+}
+
+// A difference from the second definition: the cell takes the second value (fix) or keeps its
+// value and is marked.
+void differs(ListRowP row, int column, bool fix, std::string const& fixedText, int* fixed, int* marked) {
+  ListCellP cell = mdlListRow_getCellAtIndex(row, column);
+  if (fix) {
+    std::u16string w = wide(fixedText);
+    mdlListCell_setStringValue(cell, w.c_str(), false);
+    mdlListCell_setDisplayText(cell, w.c_str());
+    mdlListCell_setInfoField(cell, kTagCellForeground, kTagPaletteFixed);
+    if (fixed) ++*fixed;
+  } else {
+    mdlListCell_setInfoField(cell, kTagCellBackground, kTagPaletteDiffers);
+    mdlListCell_setInfoField(cell, kTagCellSelectedBackground, kTagPaletteDiffersSelected);
+    if (marked) ++*marked;
+  }
+}
+
+std::string typeName(int type) { return rt::toUtf8(tagValue_getTypeName(type)); }
+
+// Whether value satisfies the second definition's value of the type.
+bool satisfies(int type, std::string const& value, std::string const& required, int level) {
+  if (type == 0) {
+    comSymbRange::Pattern pattern(wide(required), QVSTRING_WILDCARD_Level(level), true);
+    bool matched = false;
+    return pattern.match(&matched, wide(value).c_str()) == 0 && matched;
+  }
+  if (type == 1)
+    return comSymbRange::RangeString::parse(required.c_str(), comSymbRange::kLevelBounds,
+                                            QVSTRING_WILDCARD_Alternatives, true, false)
+        .matchValue(wide(value).c_str());
+  return comSymbRange::DoubleRanges::parse(required.c_str(), false, nullptr)
+      .contains(std::atof(value.c_str()), 0, 0, nullptr, nullptr, true);  // plain numbers, see matchTagValues
+}
+
+// A plain value of its type: not a pattern of the level, a whole number, a number.
+bool isPlain(int type, std::string const& value, int level) {
+  if (type == 0) return !qvStringMatch_isRegExA(value.c_str(), QVSTRING_WILDCARD_Level(level));
+  char* end = nullptr;
+  if (type == 1) {
+    std::strtol(value.c_str(), &end, 10);
+  } else {
+    std::strtod(value.c_str(), &end);
+  }
+  return !value.empty() && end && *end == 0;
+}
+
+std::string displayName(std::string const& field) {
+  return rt::toUtf8(symbText(field == "0" ? SYMBTEXT_Off : field == "1" ? SYMBTEXT_On : SYMBTEXT_DontCheck));
+}
+
+}  // namespace
+
+int fillListModel(ListModelP model, const char* setList, const char* pairList, const char* definition,
+                  TagAgainst const& against, int* fixed, int* marked, TagSetDefinitions const& definitions,
+                  int wildcardLevel, bool autoFix) {
+  if (!model) return kError;
+  const bool second = against.setList && against.pairList && against.definition;
+  const auto rows = parseRows(definition);
+  const auto secondRows = second ? parseRows(against.definition) : std::vector<TagRow>{};
+  size_t next = 0;
+  // The entries: (set, tag) pairs, or sets alone (tag empty: every tag of the set).
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (pairList && *pairList && !isAllOrNone(pairList)) {
+    auto pairs = listMembers(pairList);
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2) entries.push_back({pairs[k], pairs[k + 1]});
+  } else {
+    for (auto const& set : listMembers(setList)) entries.push_back({set, ""});
+  }
+  for (auto const& [set, onlyTag] : entries) {
+    std::vector<TagDefinition> tags;
+    if (set.empty() || !definitions.get(set, &tags)) continue;
+    for (auto const& def : tags) {
+      if (!onlyTag.empty() && def.name != onlyTag) continue;
+      TagRow const* other = nullptr;
+      if (second) {
+        int index = findTagIndex(set.c_str(), def.name.c_str(), against.pairList, against.setList, definitions);
+        if (index >= 0 && size_t(index) < secondRows.size()) other = &secondRows[size_t(index)];
+      }
+      TagRow row = next < rows.size() ? rows[next] : TagRow{};
+      ++next;
+      ListRowP r = mdlListRow_create(model);
+      if (!r) return kError;
+      setCell(r, 0, set, 0);
+      setCell(r, 1, def.name, 0);
+
+      const int type = row.type.empty() ? def.type : std::atoi(row.type.c_str());
+      setCell(r, 2, typeName(type), kTagEditorType);
+      if (other && !other->type.empty() && std::atoi(other->type.c_str()) != type)
+        differs(r, 2, autoFix, typeName(std::atoi(other->type.c_str())), fixed, marked);
+
+      const std::string value = row.type.empty() && row.value.empty() ? def.value : row.value;
+      setCell(r, 3, value, other ? kTagEditorValueAgainst : kTagEditorValue);
+      if (other) {
+        auto* data = static_cast<char*>(std::malloc(other->value.size() + 1));
+        if (data) std::memcpy(data, other->value.c_str(), other->value.size() + 1);
+        mdlListCell_setInfoField(mdlListRow_getCellAtIndex(r, 0), kTagRowData, Int64(reinterpret_cast<intptr_t>(data)));
+        if (!other->value.empty() && !satisfies(type, value, other->value, wildcardLevel))
+          differs(r, 3, autoFix && isPlain(type, other->value, wildcardLevel), other->value, fixed, marked);
+      }
+
+      const std::string display = row.display.empty() ? (def.hidden ? "0" : "1") : row.display;
+      setCell(r, 4, displayName(display), second ? kTagEditorDisplayAgainst : kTagEditorDisplay);
+      if (other && (other->display == "0" || other->display == "1") && other->display != display)
+        differs(r, 4, autoFix, displayName(other->display), fixed, marked);
+      mdlListModel_addRow(model, r);
+    }
+  }
+  return 0;
+}
+
 }  // namespace comSymbTag
 
 namespace {
@@ -433,6 +553,32 @@ QV_EXPORT int tagValue_parseOperatorValue(int* op, double* number, WCharCP text)
   rt_wcsncpy(digits, text + symbol, 31);
   *number = rt_wcstod(digits, nullptr);
   return found >= 0 || (text[0] >= u'0' && text[0] <= u'9') ? 0 : kError;
+}
+
+QV_EXPORT int tagValue_fillListModel(ListModelP model, const char* setList, const char* pairList,
+                                     const char* definition, const char* secondSetList, const char* secondPairList,
+                                     const char* secondDefinition, int* fixed, int* marked, DgnModelRefP tagModel,
+                                     int wildcardLevel, bool autoFix) {
+  if (!model) return kError;
+  return rt::guarded(kError, [&] {
+    return comSymbTag::fillListModel(model, setList, pairList, definition,
+                                     {secondSetList, secondPairList, secondDefinition}, fixed, marked,
+                                     comSymbTag::hostDefinitions(tagModel), wildcardLevel, autoFix);
+  });
+}
+
+QV_EXPORT void tagValue_freeRowData(ListRowP row) {
+  ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+  Int64 data = 0;
+  if (!cell || mdlListCell_getInfoField(cell, comSymbTag::kTagRowData, &data) != 0 || !data) return;
+  std::free(reinterpret_cast<char*>(intptr_t(data)));
+  mdlListCell_setInfoField(cell, comSymbTag::kTagRowData, 0);
+}
+
+QV_EXPORT void tagValue_destroyListModel(ListModelP model) {
+  if (!model) return;
+  for (int k = 0; k < mdlListModel_getRowCount(model); ++k) tagValue_freeRowData(mdlListModel_getRowAtIndex(model, k));
+  mdlListModel_destroy(model, true);
 }
 
 QV_EXPORT int tagValue_buildDefinitionString(ListModelP model, WCharP* definition) {

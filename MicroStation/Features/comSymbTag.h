@@ -87,9 +87,48 @@ bool matchTagValues(TagRequirements const& feature, QVLIB_ELEMENTSYMBOLOGY const
 bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& element, WCharP* mismatchList,
                     QVLIB_MATCHSCORE* score, bool stopAtFirst);
 
+// The tag list model: one row per tag with cells 0 set, 1 tag, 2 type name, 3 value, 4 display
+// ("On", "Off", "Don't Check"). Each cell's info fields carry what the dialog shows of it:
+// the dialog palette indexes of its text (2 fixed) and of its background and selected background
+// (4 and 5 for a difference only marked), and the item id of its editor. A row filled against a
+// second definition owns that definition's value text (cell 0, info field kTagRowData).
+enum : int {
+  kTagCellForeground = 0,
+  kTagCellBackground = 1,
+  kTagCellSelectedBackground = 2,
+  kTagCellEditor = 3,
+  kTagRowData = 4,
+};
+inline constexpr int kTagPaletteFixed = 2, kTagPaletteDiffers = 4, kTagPaletteDiffersSelected = 5;
+inline constexpr int kTagEditorType = 37295, kTagEditorValue = 36708, kTagEditorValueAgainst = 55220,
+                     kTagEditorDisplay = 37296, kTagEditorDisplayAgainst = 37297;
+
+// The second definition a model is filled against (all three texts, or none).
+struct TagAgainst {
+  const char* setList = nullptr;
+  const char* pairList = nullptr;
+  const char* definition = nullptr;
+};
+
+int fillListModel(ListModelP model, const char* setList, const char* pairList, const char* definition,
+                  TagAgainst const& against, int* fixed, int* marked, TagSetDefinitions const& definitions,
+                  int wildcardLevel, bool autoFix);
+
 }  // namespace comSymbTag
 
 extern "C" {
+
+// Fills the tag list model from the feature's lists and definition, each row checked against the
+// second lists and definition when all three are given: differences are fixed (autoFix, the
+// setting iAutoFixTagValues) or marked, counted in *fixed and *marked (may be null). 0; 32768
+// without a model.
+int tagValue_fillListModel(ListModelP model, const char* setList, const char* pairList, const char* definition,
+                           const char* secondSetList, const char* secondPairList, const char* secondDefinition,
+                           int* fixed, int* marked, DgnModelRefP tagModel, int wildcardLevel, bool autoFix);
+// Frees the application data of a row (the second definition's value text).
+void tagValue_freeRowData(ListRowP row);
+// Destroys the model and its rows with their data; null is allowed.
+void tagValue_destroyListModel(ListModelP model);
 
 // Index (from 0) of the first pair equal to (set, tag), compared exactly; -1 when absent or an
 // input is missing.

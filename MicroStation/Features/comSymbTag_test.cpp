@@ -205,6 +205,80 @@ TEST(TagLists, DefinitionStringFromAListModel) {
   mdlListModel_destroy(empty, true);
 }
 
+// The tag list model filled from a feature's lists, checked against a second definition.
+class TagListModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    defs.sets["S"] = {{"Num", 1, "0", false}, {"Name", 0, "x", true}};
+    model = mdlListModel_create(5);
+  }
+  void TearDown() override { tagValue_destroyListModel(model); }
+  std::string cell(int row, int column) {
+    WCharCP text = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, column), &text);
+    return ascii(text);
+  }
+  Int64 info(int row, int column, int field) {
+    Int64 value = 0;
+    mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, row, column), field, &value);
+    return value;
+  }
+  Sets defs;
+  ListModelP model = nullptr;
+};
+
+TEST_F(TagListModel, DefaultsFromTheSetDefinitions) {
+  ASSERT_EQ(comSymbTag::fillListModel(model, "S", "", "", {}, nullptr, nullptr, defs, 3, false), 0);
+  ASSERT_EQ(mdlListModel_getRowCount(model), 2);
+  EXPECT_EQ(cell(0, 1) + "|" + cell(0, 2) + "|" + cell(0, 3) + "|" + cell(0, 4), "Num|Integer|0|On");
+  EXPECT_EQ(cell(1, 1) + "|" + cell(1, 2) + "|" + cell(1, 3) + "|" + cell(1, 4), "Name|Character|x|Off");
+  EXPECT_EQ(info(0, 3, comSymbTag::kTagCellEditor), comSymbTag::kTagEditorValue);
+  EXPECT_EQ(info(0, 4, comSymbTag::kTagCellEditor), comSymbTag::kTagEditorDisplay);
+  EXPECT_EQ(comSymbTag::fillListModel(nullptr, "S", "", "", {}, nullptr, nullptr, defs, 3, false), 32768);
+}
+
+TEST_F(TagListModel, DifferencesAreFixedOrMarked) {
+  comSymbTag::TagAgainst against{"S", "S,Name,S,Num", "0`Main*`0;1`20-30`1;"};
+  struct Row {
+    bool autoFix;
+    int fixed, marked;
+    const char* nameDisplay;
+  } rows[] = {{true, 1, 1, "Off"}, {false, 0, 2, "On"}};
+  for (auto const& row : rows) {
+    mdlListModel_empty(model, true);
+    int fixed = 0, marked = 0;
+    ASSERT_EQ(comSymbTag::fillListModel(model, "S", "", "1`15`1;0`Main St`1;", against, &fixed, &marked, defs, 3,
+                                        row.autoFix),
+              0);
+    EXPECT_EQ(fixed, row.fixed) << row.autoFix;
+    EXPECT_EQ(marked, row.marked) << row.autoFix;
+    // 15 does not satisfy 20-30, which is no plain value: marked even with auto-fix.
+    EXPECT_EQ(cell(0, 3), "15");
+    EXPECT_EQ(info(0, 3, comSymbTag::kTagCellBackground), comSymbTag::kTagPaletteDiffers);
+    EXPECT_EQ(info(0, 3, comSymbTag::kTagCellSelectedBackground), comSymbTag::kTagPaletteDiffersSelected);
+    EXPECT_EQ(info(0, 3, comSymbTag::kTagCellEditor), comSymbTag::kTagEditorValueAgainst);
+    EXPECT_EQ(cell(1, 3), "Main St") << "Main St satisfies Main*";
+    EXPECT_EQ(cell(1, 4), row.nameDisplay);
+    EXPECT_EQ(info(1, 4, comSymbTag::kTagCellForeground), row.autoFix ? comSymbTag::kTagPaletteFixed : 0);
+    Int64 data = info(0, 0, comSymbTag::kTagRowData);
+    ASSERT_NE(data, 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(intptr_t(data)), "20-30") << "the row keeps the second value";
+    for (int k = 0; k < 2; ++k) tagValue_freeRowData(mdlListModel_getRowAtIndex(model, k));
+  }
+  // A plain second value is taken over with auto-fix.
+  mdlListModel_empty(model, true);
+  int fixed = 0;
+  comSymbTag::TagAgainst plain{"S", "S,Num", "1`25`1;"};
+  ASSERT_EQ(comSymbTag::fillListModel(model, "S", "S,Num", "1`15`1;", plain, &fixed, nullptr, defs, 3, true), 0);
+  ASSERT_EQ(mdlListModel_getRowCount(model), 1);
+  EXPECT_EQ(cell(0, 3), "25");
+  EXPECT_EQ(fixed, 1);
+  WChar* definition = nullptr;
+  ASSERT_EQ(tagValue_buildDefinitionString(model, &definition), 0);
+  EXPECT_EQ(ascii(definition), "1`25`1;") << "the rebuilt definition carries the fix";
+  qvStringDynamic_free(&definition);
+}
+
 TEST(ItemTypes, ValuesScoreAndReportButOnlyAbsenceFails) {
   QVLIB_ELEMENTSYMBOLOGY element{};
   put(element.itemTypes, sizeof element.itemTypes, "Lib.Pipe.Material,1,0,Steel;Lib.Pipe.Size,1,0,150");
