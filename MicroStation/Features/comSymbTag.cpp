@@ -73,16 +73,6 @@ std::vector<std::string> splitQuoted(std::string const& text, char separator, si
   return out;
 }
 
-std::string csvField(std::string const& value, char separator) {
-  if (value.find(separator) == std::string::npos && value.find('"') == std::string::npos) return value;
-  std::string q = "\"";
-  for (char c : value) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + "\"";
-}
-
 bool isAllOrNone(const char* list) {
   return list && (rt::toUtf8(symbText(SYMBTEXT_TagListAll)) == list || rt::toUtf8(symbText(SYMBTEXT_TagListNone)) == list);
 }
@@ -109,6 +99,16 @@ void append(WCharP* list, int textId, ...) {
 TagSetDefinitions const& hostDefinitions(DgnModelRefP) {
   static const NoDefinitions none;
   return none;
+}
+
+std::string quoteField(std::string const& value, char separator) {
+  if (value.find(separator) == std::string::npos && value.find('"') == std::string::npos) return value;
+  std::string q = "\"";
+  for (char c : value) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
 }
 
 std::vector<std::string> listMembers(const char* list) {
@@ -142,7 +142,7 @@ std::vector<TagRow> parseRows(const char* definition) {
 }
 
 std::string formatRow(std::string const& type, std::string const& value, std::string const& display) {
-  return type + "`" + csvField(value.substr(0, kRowChars), '`') + "`" + display + ";";
+  return type + "`" + quoteField(value.substr(0, kRowChars), '`') + "`" + display + ";";
 }
 
 int findTagIndex(const char* set, const char* tag, const char* pairList, const char* setList,
@@ -513,6 +513,12 @@ QV_EXPORT bool comSymbMatch_itemTypesExt(const char* featureItemTypes, QVLIB_ELE
   return rt::guarded(false, [&] {
     return comSymbTag::matchItemTypes(featureItemTypes, *element, mismatchList, score, stopAtFirst);
   });
+}
+
+QV_EXPORT bool comSymbMatch_itemTypes(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                                      WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst) {
+  if (!options) return false;
+  return comSymbMatch_itemTypesExt(options->symbology.itemTypes, element, mismatchList, score, stopAtFirst);
 }
 
 QV_EXPORT int tagValue_getOperatorText(WCharP buffer, int op) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbScore.h"
 #include "MicroStation/Features/qvSymb.h"
 #include "host/dgn/DgnTypes.h"
@@ -56,6 +57,9 @@ struct TagRow {
 std::vector<TagRow> parseRows(const char* definition);
 // "%s`%s`%s;" with the value as a CSV field quoted where it holds a backtick or a quote.
 std::string formatRow(std::string const& type, std::string const& value, std::string const& display);
+// One field of a separated text: in double quotes (each quote doubled) when it holds the
+// separator or a quote, else as it stands.
+std::string quoteField(std::string const& value, char separator);
 // The members of a "," list (double quotes protecting them, blanks trimmed, empty ones dropped).
 std::vector<std::string> listMembers(const char* list);
 
@@ -143,6 +147,9 @@ bool comSymbMatch_tagValuesExt(comSymbTag::TagRequirements const* feature, QVLIB
                                WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst, DgnModelRefP model,
                                int* failingIndex, int* failureKind, int* processed, char* setOut, char* tagOut,
                                char* valueOut, DgnModelRefP tagModel);
+// The item-type test of the feature whose options block is given (its symbology's item types).
+bool comSymbMatch_itemTypes(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                            WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst);
 // The item-type test: true when the element has item types; value misses only score and report.
 bool comSymbMatch_itemTypesExt(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const* element,
                                WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Features/comSymbTag.h"
@@ -295,6 +296,10 @@ TEST(ItemTypes, ValuesScoreAndReportButOnlyAbsenceFails) {
   QVLIB_MATCHSCORE none{};
   EXPECT_TRUE(comSymbMatch_itemTypesExt(element.itemTypes, &element, &list, &none, false));
   EXPECT_EQ(none.matchWeight + none.mismatchWeight, 0) << "equal texts pass without scoring";
+
+  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  put(options->symbology.itemTypes, sizeof options->symbology.itemTypes, feature);
+  EXPECT_TRUE(comSymbMatch_itemTypes(options.get(), &element, nullptr, nullptr, false));
 
   QVLIB_ELEMENTSYMBOLOGY bare{};
   EXPECT_FALSE(comSymbMatch_itemTypesExt(feature, &bare, &list, nullptr, false));
