@@ -11,7 +11,6 @@
 #include "MicroStation/Features/comSymbScore.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "nlRegex.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -141,50 +140,14 @@ bool wholeNumber(WCharCP text, int* value) {
 
 Pattern::Pattern(std::u16string text, QVSTRING_WILDCARD_Level level, bool caseSensitive)
     : text_(std::move(text)), level_(level), caseSensitive_(caseSensitive) {
-  if (level_ >= QVSTRING_WILDCARD_Exact && level_ <= QVSTRING_WILDCARD_Alternatives) {
-    literal_ = !qvStringMatch_isRegEx(text_.c_str(), level_) && text_.find(u'\\') == std::u16string::npos;
-  } else if (level_ == QVSTRING_WILDCARD_PerlRegEx) {
-    char* pattern8 = nlRegex_toUtf8(text_.c_str());
-    compiled_ = pattern8 ? nlRegex_create(pattern8, caseSensitive_ ? 0 : 1, 0, nullptr) : nullptr;
-    nlRegex_freeUtf8(pattern8);
-    compileFailed_ = compiled_ == nullptr;
-  }
+  literal_ = level_ >= QVSTRING_WILDCARD_Exact && level_ <= QVSTRING_WILDCARD_Alternatives &&
+             !qvStringMatch_isRegEx(text_.c_str(), level_) && text_.find(u'\\') == std::u16string::npos;
 }
-
-Pattern::Pattern(Pattern&& o) noexcept
-    : text_(std::move(o.text_)), level_(o.level_), caseSensitive_(o.caseSensitive_), literal_(o.literal_),
-      compiled_(o.compiled_), compileFailed_(o.compileFailed_) {
-  o.compiled_ = nullptr;
-}
-
-Pattern& Pattern::operator=(Pattern&& o) noexcept {
-  if (this != &o) {
-    nlRegex_destroy(static_cast<nlRegex_Compiled*>(compiled_));
-    text_ = std::move(o.text_);
-    level_ = o.level_;
-    caseSensitive_ = o.caseSensitive_;
-    literal_ = o.literal_;
-    compiled_ = o.compiled_;
-    compileFailed_ = o.compileFailed_;
-    o.compiled_ = nullptr;
-  }
-  return *this;
-}
-
-Pattern::~Pattern() { nlRegex_destroy(static_cast<nlRegex_Compiled*>(compiled_)); }
 
 int Pattern::match(bool* matched, WCharCP text) const {
   if (!matched || !text) return kError;
   *matched = false;
   if (literal_ && rt_wcslen(text) != text_.size()) return 0;
-  if (level_ == QVSTRING_WILDCARD_PerlRegEx) {
-    if (compileFailed_) return kError;
-    char* text8 = nlRegex_toUtf8(text);
-    if (!text8) return kError;
-    *matched = nlRegex_matchString(static_cast<nlRegex_Compiled*>(compiled_), text8) == 1;
-    nlRegex_freeUtf8(text8);
-    return 0;
-  }
   return qvStringMatch_withWildcards(matched, text_.c_str(), text, level_, caseSensitive_);
 }
 

@@ -4,9 +4,8 @@
 // list, and within a tolerance.
 //
 // Parse once, test many: comSymbRange::RangeString, DoubleRanges and MultiScales hold a range
-// text already split into members (numbers, open or closed numeric ranges, wildcard patterns,
-// regular expressions compiled once), so the matcher can keep them per feature and test every
-// element against them. The exported comSymb_match* functions are thin one-shot forms: they parse
+// text already split into members (numbers, open or closed numeric ranges, wildcard patterns),
+// so the matcher can keep them per feature and test every element against them. The exported comSymb_match* functions are thin one-shot forms: they parse
 // and test in one call and give the same answers.
 //
 // Range strings: members separated by ",", blanks around them ignored (double quotes protect
@@ -31,15 +30,13 @@
 
 namespace comSymbRange {
 
-// One wildcard pattern prepared for a level and case: literal texts compare without the matcher,
-// level-4 expressions are compiled once; the result is the toolkit matcher's
-// (qvStringMatch_withWildcards) for every text.
+// One wildcard pattern prepared for a level and case. A literal text (no special character of
+// levels 0 to 3) can only match a text of its own length, so others are refused without the
+// matcher; the rest goes to the toolkit's matcher (qvStringMatch_withWildcards), which keeps its
+// compiled regular expressions. The result is the matcher's for every text.
 class Pattern {
  public:
   Pattern(std::u16string text, QVSTRING_WILDCARD_Level level, bool caseSensitive);
-  Pattern(Pattern&&) noexcept;
-  Pattern& operator=(Pattern&&) noexcept;
-  ~Pattern();
   // 0 with *matched, or the matcher's error (an invalid pattern) with *matched false.
   int match(bool* matched, WCharCP text) const;
   std::u16string const& text() const { return text_; }
@@ -48,9 +45,7 @@ class Pattern {
   std::u16string text_;
   QVSTRING_WILDCARD_Level level_;
   bool caseSensitive_;
-  bool literal_ = false;    // no special character of the level: only equal-length texts can match
-  void* compiled_ = nullptr;  // nlRegex_Compiled for level 4
-  bool compileFailed_ = false;
+  bool literal_ = false;
 };
 
 struct Bounds {

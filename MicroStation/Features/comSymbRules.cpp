@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/featureType.h"
 #include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "errorMsg/errorMsg.h"
@@ -18,33 +20,36 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
 #include "qvConfig/qvConfig.h"
 #include "qvFile/qvFile.h"
 #include "qvLevel/qvLevel.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
+
+using qv::kError;
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
-constexpr int kFail = 32768;
 constexpr int kMaskBytes = 32;  // 256 bits
 constexpr int kLevelTextSize = 512;
 
-bool isTextFeature(COMSYMB_OPTIONS const* o) {
+bool isTextFeature(QVLIB_SYMBOLOGYDIALOG const* o) {
   return o && (o->featureType == FEATURETYPE_Text || o->featureType == FEATURETYPE_Note);
 }
 
 // The feature takes the property (bit) from its text style.
-bool fromStyle(COMSYMB_OPTIONS const* o, uint32_t bit) {
-  return o->textStyleOn && o->symbology && !comSymb_textStyleIsNoneA(o->symbology->textStyleName) &&
-         (o->symbology->textStyleOverrides & bit);
+bool fromStyle(QVLIB_SYMBOLOGYDIALOG const* o, uint32_t bit) {
+  return o->textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName) &&
+         (o->symbology.textStyleOverrides & bit);
 }
 
-bool allowOwn(COMSYMB_OPTIONS const* o, uint32_t bit) { return isTextFeature(o) && !fromStyle(o, bit); }
+bool allowOwn(QVLIB_SYMBOLOGYDIALOG const* o, uint32_t bit) { return isTextFeature(o) && !fromStyle(o, bit); }
 
 bool isOneOf(WCharCP name, std::initializer_list<char16_t const*> names) {
   if (!name || !*name) return true;
@@ -53,18 +58,9 @@ bool isOneOf(WCharCP name, std::initializer_list<char16_t const*> names) {
   return false;
 }
 
-std::u16string widen(const char* text) {
-  if (!text) return {};
-  std::u16string out(strlen(text) + 1, u'\0');
-  mdlCnv_convertMultibyteToUnicode(text, -1, out.data(), int(out.size()));
-  out.resize(rt_wcslen(out.c_str()));
-  return out;
-}
-
+// Wide text into an 8-bit buffer of size bytes, cut to fit.
 void narrow(char* out, int size, WCharCP text) {
-  out[0] = 0;
-  if (text) mdlCnv_convertUnicodeToMultibyte(text, -1, out, size);
-  out[size - 1] = 0;
+  qvSymb::put(out, size_t(size), qvSymb::narrow(text), size_t(size) - 1);
 }
 
 void copyWide(WCharP out, WCharCP text) {
@@ -133,54 +129,61 @@ extern "C" {
 
 // ---- text and dimension styles ----
 
-QV_EXPORT bool comSymb_allowTextFont(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_FONT); }
-QV_EXPORT bool comSymb_allowTextSize(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SIZE); }
-QV_EXPORT bool comSymb_allowTextSpacing(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SPACING); }
-QV_EXPORT bool comSymb_allowColourOverride(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_COLOUR); }
-QV_EXPORT bool comSymb_allowTextSlant(COMSYMB_OPTIONS const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SLANT); }
-QV_EXPORT bool comSymb_allowTextSpacingType(COMSYMB_OPTIONS const* o) {
+QV_EXPORT bool comSymb_allowTextFont(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_FONT); }
+QV_EXPORT bool comSymb_allowTextSize(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SIZE); }
+QV_EXPORT bool comSymb_allowTextSpacing(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SPACING); }
+QV_EXPORT bool comSymb_allowColourOverride(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_COLOUR); }
+QV_EXPORT bool comSymb_allowTextSlant(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SLANT); }
+QV_EXPORT bool comSymb_allowTextSpacingType(QVLIB_SYMBOLOGYDIALOG const* o) {
   return allowOwn(o, COMSYMB_TEXTPROP_SPACINGTYPE);
 }
 
-QV_EXPORT bool comSymb_isTextStyleDefined(COMSYMB_OPTIONS const* o) {
-  return isTextFeature(o) && o->textStyleOn && o->symbology && !comSymb_textStyleIsNoneA(o->symbology->textStyleName);
+QV_EXPORT bool comSymb_isTextStyleDefined(QVLIB_SYMBOLOGYDIALOG const* o) {
+  return isTextFeature(o) && o->textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName);
 }
 
-QV_EXPORT bool comSymb_isDimStyleDefined(COMSYMB_OPTIONS const* o) {
-  if (!o || !o->symbology || !o->dimStyleOn) return false;
-  if (o->featureType != FEATURETYPE_Dimension && o->featureType != FEATURETYPE_Note) return false;
-  std::u16string name = widen(o->symbology->dimStyleName);
-  return rt_wcsicmp(name.c_str(), u"Style (none)") != 0;
+QV_EXPORT bool comSymb_isDimStyleDefined(QVLIB_SYMBOLOGYDIALOG const* o) {
+  return rt::guarded(false, [&]() -> bool {
+    if (!o || !o->dimStyleOn) return false;
+    if (o->featureType != FEATURETYPE_Dimension && o->featureType != FEATURETYPE_Note) return false;
+    std::u16string name = qvSymb::widen(o->symbology.dimStyleName);
+    return rt_wcsicmp(name.c_str(), u"Style (none)") != 0;
+  });
 }
 
 QV_EXPORT bool comSymb_textStyleIsNone(WCharCP name) { return isOneOf(name, {u"Style (none)", u"<NONE>", u"None"}); }
 QV_EXPORT bool comSymb_textStyleIsNoneA(const char* name) {
-  return !name || comSymb_textStyleIsNone(widen(name).c_str());
+  return rt::guarded(false, [&]() -> bool {
+    return !name || comSymb_textStyleIsNone(qvSymb::widen(name).c_str());
+  });
 }
 QV_EXPORT bool comSymb_dimStyleIsNone(WCharCP name) { return isOneOf(name, {u"Style (none)", u"none", u"<NONE>"}); }
 
 // ---- allowed element types ----
 
-QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, COMSYMB_OPTIONS const* o) {
-  if (!out || !o || !o->allowedTypes) return kFail;
+QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG const* o) {
+  if (!out || !o) return kError;
   uint8_t mask[kMaskBytes] = {};
   bool any = false;
   for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type)
     if (o->allowedTypes[type]) mask[type / 8] |= uint8_t(1u << (type % 8)), any = true;
   out[0] = 0;
-  if (!any) return kFail;
+  if (!any) return kError;
   return qvString_buildStringFromBitMask(out, mask, kMaskBytes, 0);
 }
 
-QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, COMSYMB_OPTIONS* o) {
-  if (!text || !o || !o->allowedTypes || !o->symbology) return kFail;
+QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIALOG* o) {
+  if (!text || !o) return kError;
+  // The range reader passes over members that are no numbers; such a text changes nothing here.
+  for (WCharCP c = text; *c; ++c)
+    if (!((*c >= u'0' && *c <= u'9') || *c == u',' || *c == u'-' || *c == u' ')) return kError;
   uint8_t mask[kMaskBytes] = {};
-  if (qvString_buildBitMaskFromString(mask, text, kMaskBytes, 0) != 0) return kFail;
+  if (qvString_buildBitMaskFromString(mask, text, kMaskBytes, 0) != 0) return kError;
   bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
   for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type) {
     bool inMask = mask[type / 8] & (1u << (type % 8));
     o->allowedTypes[type] =
-        inMask && feature_allowElmTypeByFeatureType(type, o->featureType, o->symbology->isOpen != 0, shapesAsLinear);
+        inMask && feature_allowElmTypeByFeatureType(type, o->featureType, o->symbology.isOpen != 0, shapesAsLinear);
   }
   if (o->allowedTypes[35]) o->allowedTypes[34] = 1;
   return 0;
@@ -198,57 +201,59 @@ QV_EXPORT bool comSymb_draftScaleCellByDrawingScale(QVLIB_ELEMENTSYMBOLOGY const
 
 QV_EXPORT int comSymb_checkCellExistsInLibrary(WCharP path, WCharCP library, WCharCP cellName, WCharCP searchPath,
                                                int flags) {
-  if (!library || !cellName) return kFail;
+  if (!library || !cellName) return kError;
   char16_t full[QVCELL_PATH_SIZE] = {};
-  if (qvCell_attachLibrary(full, library, searchPath, false, flags != 0) != 0) return kFail;
+  if (qvCell_attachLibrary(full, library, searchPath, false, flags != 0) != 0) return kError;
   if (path) copyWide(path, full);
-  return qvCell_existsInLibrary(cellName) ? 0 : kFail;
+  return qvCell_existsInLibrary(cellName) ? 0 : kError;
 }
 
 QV_EXPORT bool comSymb_checkCellListIsUnique(WCharP* duplicates) {
-  WCharP list = qvConfig_getExpandedCfgVar(u"MS_CELLLIST");
-  std::vector<std::u16string> paths, names;
-  for (auto const& member : listMembers(list)) {
-    char16_t found[MAXFILELENGTH] = {};
-    if (qvFile_find(found, member.c_str(), u"MS_CELL", u".CEL") == 0) {
-      paths.push_back(found);
-      names.push_back(fileNameOf(found));
-      continue;
+  return rt::guarded(false, [&]() -> bool {
+    WCharP list = qvConfig_getExpandedCfgVar(u"MS_CELLLIST");
+    std::vector<std::u16string> paths, names;
+    for (auto const& member : listMembers(list)) {
+      char16_t found[MAXFILELENGTH] = {};
+      if (qvFile_find(found, member.c_str(), u"MS_CELL", u".CEL") == 0) {
+        paths.push_back(found);
+        names.push_back(fileNameOf(found));
+        continue;
+      }
+      findfileinfo* records = nullptr;
+      int count = 0;
+      if (qvFile_findFiles(&records, &count, member.c_str(), 0) == 0)
+        for (int i = 0; i < count; ++i) {
+          if (records[i].attributes & FILEATTR_DIRECTORY) continue;
+          paths.push_back(folderOf(member) + records[i].name);
+          names.push_back(records[i].name);
+        }
+      if (records) dlmSystem_mdlFree(records);
     }
-    findfileinfo* records = nullptr;
-    int count = 0;
-    if (qvFile_findFiles(&records, &count, member.c_str(), 0) == 0)
-      for (int i = 0; i < count; ++i) {
-        if (records[i].attributes & FILEATTR_DIRECTORY) continue;
-        paths.push_back(folderOf(member) + records[i].name);
-        names.push_back(records[i].name);
-      }
-    if (records) dlmSystem_mdlFree(records);
-  }
-  if (list) qvConfig_free(list);
+    if (list) qvConfig_free(list);
 
-  bool unique = true;
-  std::vector<std::u16string> listed;
-  auto note = [&](std::u16string const& path) {
-    for (auto const& p : listed)
-      if (p == path) return;
-    listed.push_back(path);
-    if (!duplicates) return;
-    if (*duplicates && **duplicates) qvStringDynamic_add(duplicates, u"\n");
-    qvStringDynamic_add(duplicates, path.c_str());
-  };
-  for (size_t i = 0; i < paths.size(); ++i)
-    for (size_t j = i + 1; j < paths.size(); ++j)
-      if (rt_wcsicmp(names[i].c_str(), names[j].c_str()) == 0 && paths[i] != paths[j]) {
-        unique = false;
-        note(paths[i]);
-        note(paths[j]);
-      }
-  return unique;
+    bool unique = true;
+    std::vector<std::u16string> listed;
+    auto note = [&](std::u16string const& path) {
+      for (auto const& p : listed)
+        if (p == path) return;
+      listed.push_back(path);
+      if (!duplicates) return;
+      if (*duplicates && **duplicates) qvStringDynamic_add(duplicates, u"\n");
+      qvStringDynamic_add(duplicates, path.c_str());
+    };
+    for (size_t i = 0; i < paths.size(); ++i)
+      for (size_t j = i + 1; j < paths.size(); ++j)
+        if (rt_wcsicmp(names[i].c_str(), names[j].c_str()) == 0 && paths[i] != paths[j]) {
+          unique = false;
+          note(paths[i]);
+          note(paths[j]);
+        }
+    return unique;
+  });
 }
 
 QV_EXPORT int comSymb_getCellLibAttachName(WCharP out, WCharCP libraryPath) {
-  if (!out || !libraryPath) return kFail;
+  if (!out || !libraryPath) return kError;
   qvFile_getShortestPath(out, libraryPath, u"$(MS_CELL)");
   return 0;
 }
@@ -259,22 +264,8 @@ QV_EXPORT bool comSymb_elmIsSelectable(MSElementCP element) {
 
 // ---- linkages ----
 
-QV_EXPORT int comSymb_findUserDataBySignature(QVLIB_ELEMENTSYMBOLOGY const* s, int32_t signature) {
-  if (!s) return -1;
-  for (int i = 0; i < 8 && s->linkageIds[i]; ++i)
-    if (int32_t(s->linkageIds[i]) == signature) return i;
-  return -1;
-}
-
-QV_EXPORT int32_t comSymb_getThirdPartyType(int32_t signature) {
-  if (signature == COMSYMB_SIG_TRIFORMA2) return COMSYMB_SIG_TRIFORMA;
-  if (signature == COMSYMB_SIG_GEOPAK || signature == COMSYMB_SIG_INROADS || signature == COMSYMB_SIG_TRIFORMA)
-    return signature;
-  return 0;
-}
-
 QV_EXPORT int comSymb_get3rdPartyNameFromType(WCharP out, int32_t signature) {
-  if (!out) return kFail;
+  if (!out) return kError;
   out[0] = 0;
   for (int i = 0; i < 3; ++i)
     if (kUserDataKinds[i].signature == signature) copyWide(out, kUserDataKinds[i].name);
@@ -306,18 +297,10 @@ QV_EXPORT int32_t comSymb_getUserDataTypeFromSig(int32_t signature) {
   return 0;
 }
 
-QV_EXPORT bool comSymb_isAttribUserDefined(int32_t id) {
-  if (id >= 20357 && id <= 22530) return false;
-  if (id >= 48384 && id <= 48895) return false;
-  for (int32_t reserved : {0, 63, 22544, 31225, 32980, 45086})
-    if (id == reserved) return false;
-  return true;
-}
-
 // ---- names ----
 
 QV_EXPORT int comSymbName_getLineSpaceNameFromType(WCharP out, int32_t type) {
-  if (!out) return kFail;
+  if (!out) return kError;
   for (auto const& n : kLineSpaceNames)
     if (n.number == type) copyWide(out, n.name);
   return 0;
@@ -330,7 +313,7 @@ QV_EXPORT int32_t comSymbName_getLineSpaceTypeFromName(WCharCP name) {
 }
 
 QV_EXPORT int comSymb_getMLTextFrameNameFromNum(WCharP out, int32_t number) {
-  if (!out) return kFail;
+  if (!out) return kError;
   copyWide(out, u"None");
   for (auto const& n : kFrameNames)
     if (n.number == number) copyWide(out, n.name);
@@ -338,7 +321,7 @@ QV_EXPORT int comSymb_getMLTextFrameNameFromNum(WCharP out, int32_t number) {
 }
 
 QV_EXPORT int comSymb_getMLTextFrameNumFromName(int32_t* number, WCharCP name) {
-  if (!number) return kFail;
+  if (!number) return kError;
   *number = 0;
   for (auto const& n : kFrameNames)
     if (name && rt_wcsicmp(name, n.name) == 0) *number = n.number;
@@ -350,7 +333,7 @@ QV_EXPORT int comSymb_getMLTextFrameNumFromName(int32_t* number, WCharCP name) {
 QV_EXPORT double comSymb_getGlobalErrorUors(void) { return gSettings.config.dMaxErrorUors; }
 
 QV_EXPORT int comSymb_setColour(MSElementP element, UInt32 colour) {
-  if (!element) return kFail;
+  if (!element) return kError;
   memcpy(reinterpret_cast<uint8_t*>(element) + 52, &colour, sizeof colour);
   return 0;
 }
@@ -358,50 +341,54 @@ QV_EXPORT int comSymb_setColour(MSElementP element, UInt32 colour) {
 // ---- level names and level ranges ----
 
 QV_EXPORT int comSymb_setDisplayNameFromLevelName(ListModelP rows, char* out, const char* levelName) {
-  if (!out || !levelName) return kFail;
-  std::u16string name = widen(levelName);
-  LevelId id = 0;
-  if (mdlSystem_isCfgVarDefined(u"MS_LEVEL_DISPLAY_FORMAT") && rows &&
-      qvLevel_getIdFromName(&id, name.c_str(), nullptr, true, false) == 0) {
-    for (int i = 0; i < mdlListModel_getRowCount(rows); ++i) {
-      ListCellP cell = mdlListModel_getCellAtIndexes(rows, i, 0);
-      Int64 info = 0;
-      WCharCP text = nullptr;
-      if (mdlListCell_getInfoField(cell, 0, &info) == 0 && info == Int64(id) &&
-          mdlListCell_getDisplayText(cell, &text) == 0 && text) {
-        narrow(out, kLevelTextSize, text);
-        return 0;
+  return rt::guarded(kError, [&]() -> int {
+    if (!out || !levelName) return kError;
+    std::u16string name = qvSymb::widen(levelName);
+    LevelId id = 0;
+    if (mdlSystem_isCfgVarDefined(u"MS_LEVEL_DISPLAY_FORMAT") && rows &&
+        qvLevel_getIdFromName(&id, name.c_str(), nullptr, true, false) == 0) {
+      for (int i = 0; i < mdlListModel_getRowCount(rows); ++i) {
+        ListCellP cell = mdlListModel_getCellAtIndexes(rows, i, 0);
+        Int64 info = 0;
+        WCharCP text = nullptr;
+        if (mdlListCell_getInfoField(cell, 0, &info) == 0 && info == Int64(id) &&
+            mdlListCell_getDisplayText(cell, &text) == 0 && text) {
+          narrow(out, kLevelTextSize, text);
+          return 0;
+        }
       }
     }
-  }
-  strncpy(out, levelName, kLevelTextSize - 1);
-  out[kLevelTextSize - 1] = 0;
-  return kFail;
+    strncpy(out, levelName, kLevelTextSize - 1);
+    out[kLevelTextSize - 1] = 0;
+    return kError;
+  });
 }
 
 QV_EXPORT int comSymb_setLevelNameFromDisplayName(ListModelP rows, char* out, const char* displayName) {
-  if (!out || !displayName) return kFail;
-  std::u16string display = widen(displayName);
-  int status = kFail;
-  if (mdlSystem_isCfgVarDefined(u"MS_LEVEL_DISPLAY_FORMAT") && rows) {
-    for (int i = 0; i < mdlListModel_getRowCount(rows); ++i) {
-      ListCellP cell = mdlListModel_getCellAtIndexes(rows, i, 0);
-      Int64 info = 0;
-      WCharCP text = nullptr;
-      if (mdlListCell_getDisplayText(cell, &text) != 0 || !text || display != text) continue;
-      char16_t name[QVLEVEL_NAME_SIZE] = {};
-      mdlListCell_getInfoField(cell, 0, &info);
-      status = qvLevel_getNameFromId(name, LevelId(info), nullptr, true, false);
-      if (status == 0) {
-        narrow(out, kLevelTextSize, name);
-        return 0;
+  return rt::guarded(kError, [&]() -> int {
+    if (!out || !displayName) return kError;
+    std::u16string display = qvSymb::widen(displayName);
+    int status = kError;
+    if (mdlSystem_isCfgVarDefined(u"MS_LEVEL_DISPLAY_FORMAT") && rows) {
+      for (int i = 0; i < mdlListModel_getRowCount(rows); ++i) {
+        ListCellP cell = mdlListModel_getCellAtIndexes(rows, i, 0);
+        Int64 info = 0;
+        WCharCP text = nullptr;
+        if (mdlListCell_getDisplayText(cell, &text) != 0 || !text || display != text) continue;
+        char16_t name[QVLEVEL_NAME_SIZE] = {};
+        mdlListCell_getInfoField(cell, 0, &info);
+        status = qvLevel_getNameFromId(name, LevelId(info), nullptr, true, false);
+        if (status == 0) {
+          narrow(out, kLevelTextSize, name);
+          return 0;
+        }
+        break;
       }
-      break;
     }
-  }
-  strncpy(out, displayName, kLevelTextSize - 1);
-  out[kLevelTextSize - 1] = 0;
-  return status;
+    strncpy(out, displayName, kLevelTextSize - 1);
+    out[kLevelTextSize - 1] = 0;
+    return status;
+  });
 }
 
 QV_EXPORT int comSymb_levelStringClipToSize(WCharP range, DgnModelRefP model, int size, bool ask, bool truncate,
@@ -428,7 +415,7 @@ QV_EXPORT int comSymb_levelStringClipToSize(WCharP range, DgnModelRefP model, in
   }
   BitMaskP mask = useCodes ? qvLevel_createLevelCodeMask(model, false, false, false)
                            : qvLevel_createLevelIDMask(model, false, false, false);
-  if (!mask) return kFail;
+  if (!mask) return kError;
   int status = useCodes ? qvLevel_buildCodeMaskFromNames(range, mask, model, QVSTRING_WILDCARD_Alternatives)
                         : qvLevel_buildIDMaskFromNames(range, mask, model, QVSTRING_WILDCARD_Alternatives);
   WCharP numbers = nullptr;
@@ -436,7 +423,7 @@ QV_EXPORT int comSymb_levelStringClipToSize(WCharP range, DgnModelRefP model, in
   qvLevel_destroyLevelMask(&mask);
   if (status != 0 || !numbers) {
     qvStringDynamic_free(&numbers);
-    return kFail;
+    return kError;
   }
   int answer = ACTIONBUTTON_OK;
   int numbersLength = int(rt_wcslen(numbers));

@@ -5,31 +5,23 @@
 // of other applications, line-spacing and text-frame names, level display names, the cell
 // libraries of the workspace and the clipping of long level ranges.
 //
-// The rules read a few members of a feature's options block; until that block exists they take
-// them as COMSYMB_OPTIONS. Text property groups (textStyleOverrides bits): 0x1 font, 0x2 width and
+// The rules read a few members of a feature's options block (QVLIB_SYMBOLOGYDIALOG, still the
+// stand-in of comSymbMatch.h). Text property groups (textStyleOverrides bits): 0x1 font, 0x2 width and
 // height, 0x4 line spacing, 0x8 colour, 0x10 slant, 0x200 line-spacing type.
 #pragma once
 
 #include <cstdint>
 
+#include "MicroStation/Features/comSymbAttrib.h"
+#include "MicroStation/Features/comSymbMatch.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/MSElement.h"
+#include "host/dialog/MessageBox.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
 
-struct QVLIB_ELEMENTSYMBOLOGY;
-
 // Slots of the allowed-types array of an options block (indexed by host type, 0 unused).
 inline constexpr int COMSYMB_ALLOWED_TYPES = 112;
-
-// The members of a feature's options block these rules read.
-typedef struct COMSYMB_OPTIONS {
-  int32_t featureType;                  // FEATURETYPE_* (featureType.h)
-  int32_t* allowedTypes;                // COMSYMB_ALLOWED_TYPES entries, non-zero: allowed
-  int32_t textStyleOn;                  // the text-style switch
-  int32_t dimStyleOn;                   // the dimension-style switch
-  QVLIB_ELEMENTSYMBOLOGY* symbology;    // the feature's symbology record
-} COMSYMB_OPTIONS;
 
 enum : uint32_t {
   COMSYMB_TEXTPROP_FONT = 0x1,
@@ -51,20 +43,20 @@ enum : int32_t {
 
 // The message boxes of the level-range clipping: the question (Yes: level numbers, No: level
 // names, Cancel) and the truncation warning.
-inline constexpr int COMSYMB_LEVELRANGE_QUESTION_DIALOG = -113;
-inline constexpr int COMSYMB_LEVELRANGE_WARNING_DIALOG = -119;
+inline constexpr int COMSYMB_LEVELRANGE_QUESTION_DIALOG = DIALOGID_MsgBoxYesNoCancel;
+inline constexpr int COMSYMB_LEVELRANGE_WARNING_DIALOG = DIALOGID_MsgBox;
 
 extern "C" {
 
 // ---- text and dimension styles ----
-bool comSymb_allowTextFont(COMSYMB_OPTIONS const* options);
-bool comSymb_allowTextSize(COMSYMB_OPTIONS const* options);
-bool comSymb_allowTextSpacing(COMSYMB_OPTIONS const* options);
-bool comSymb_allowColourOverride(COMSYMB_OPTIONS const* options);
-bool comSymb_allowTextSlant(COMSYMB_OPTIONS const* options);
-bool comSymb_allowTextSpacingType(COMSYMB_OPTIONS const* options);
-bool comSymb_isTextStyleDefined(COMSYMB_OPTIONS const* options);
-bool comSymb_isDimStyleDefined(COMSYMB_OPTIONS const* options);
+bool comSymb_allowTextFont(QVLIB_SYMBOLOGYDIALOG const* options);
+bool comSymb_allowTextSize(QVLIB_SYMBOLOGYDIALOG const* options);
+bool comSymb_allowTextSpacing(QVLIB_SYMBOLOGYDIALOG const* options);
+bool comSymb_allowColourOverride(QVLIB_SYMBOLOGYDIALOG const* options);
+bool comSymb_allowTextSlant(QVLIB_SYMBOLOGYDIALOG const* options);
+bool comSymb_allowTextSpacingType(QVLIB_SYMBOLOGYDIALOG const* options);
+bool comSymb_isTextStyleDefined(QVLIB_SYMBOLOGYDIALOG const* options);
+bool comSymb_isDimStyleDefined(QVLIB_SYMBOLOGYDIALOG const* options);
 // Missing, empty, or "Style (none)", "<NONE>", "None" (text) / "Style (none)", "none", "<NONE>"
 // (dimension), ignoring case.
 bool comSymb_textStyleIsNone(WCharCP name);
@@ -74,11 +66,11 @@ bool comSymb_dimStyleIsNone(WCharCP name);
 // ---- allowed element types ----
 // The allowed host types 1..111 as a number-range text ("1-7,12,14"; out holds 512 characters);
 // 32768 when no type is allowed.
-int comSymb_buildMatchTypesString(WCharP out, COMSYMB_OPTIONS const* options);
+int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG const* options);
 // Sets the allowed types from a number-range text, keeping only the types compatible with the
 // feature type (shapes count as linear by gSettings.config.bCheckShapesaslinear); shared-cell
 // definitions follow shared-cell instances.
-int comSymb_buildMatchTypesFromString(WCharCP text, COMSYMB_OPTIONS* options);
+int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIALOG* options);
 
 // ---- cells ----
 bool comSymb_checkScaleCellByDrawingScale(QVLIB_ELEMENTSYMBOLOGY const* symbology, bool acceptEither);
@@ -96,16 +88,14 @@ int comSymb_getCellLibAttachName(WCharP out, WCharCP libraryPath);
 bool comSymb_elmIsSelectable(MSElementCP element);
 
 // ---- linkages ----
-// Position of the signature in the record's linkage ids (up to the first 0, at most 8); -1.
-int comSymb_findUserDataBySignature(QVLIB_ELEMENTSYMBOLOGY const* symbology, int32_t signature);
-int32_t comSymb_getThirdPartyType(int32_t signature);
+// comSymb_isAttribUserDefined, comSymb_getThirdPartyType and comSymb_findUserDataBySignature are
+// in comSymbAttrib.h (the element reader uses them too).
 int comSymb_get3rdPartyNameFromType(WCharP out, int32_t signature);
 int32_t comSymb_get3rdPartyTypeFromName(WCharCP name);
 // The kind's display name in one module-wide buffer that the next call overwrites.
 WCharCP comSymb_getUserDataNameFromType(int32_t signature);
 int32_t comSymb_getUserDataSigFromType(int32_t kind);
 int32_t comSymb_getUserDataTypeFromSig(int32_t signature);
-bool comSymb_isAttribUserDefined(int32_t linkageId);
 
 // ---- names ----
 int comSymbName_getLineSpaceNameFromType(WCharP out, int32_t type);

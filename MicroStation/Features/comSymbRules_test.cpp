@@ -1,5 +1,5 @@
 // Feature option rules and names: the text-style rules, none names, allowed element types as
-// text, linkage kinds, names, duplicate cell libraries of MS_CELLLIST, level display names and
+// text, linkage kinds and their names, names, duplicate cell libraries of MS_CELLLIST, level display names and
 // the clipping of long level ranges with its message boxes.
 #include <gtest/gtest.h>
 
@@ -30,21 +30,17 @@ std::string ascii(WCharCP text) {
 }
 std::u16string wide(std::string const& text) { return std::u16string(text.begin(), text.end()); }
 
+// A zeroed options block of a feature type.
 struct Feature {
-  Feature(int32_t type) {
-    symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
-    memset(symbology.get(), 0, sizeof *symbology);
-    options.featureType = type;
-    options.allowedTypes = allowed;
-    options.symbology = symbology.get();
-  }
-  int32_t allowed[COMSYMB_ALLOWED_TYPES] = {};
-  std::unique_ptr<QVLIB_ELEMENTSYMBOLOGY> symbology;
-  COMSYMB_OPTIONS options{};
+  explicit Feature(int32_t type) { block->featureType = type; }
+  std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> block{new QVLIB_SYMBOLOGYDIALOG()};
+  QVLIB_SYMBOLOGYDIALOG& options = *block;
+  int32_t* allowed = block->allowedTypes;
+  QVLIB_ELEMENTSYMBOLOGY* symbology = &block->symbology;
 };
 
 TEST(SymbRules, OwnTextPropertiesAgainstTheTextStyle) {
-  using Rule = bool (*)(COMSYMB_OPTIONS const*);
+  using Rule = bool (*)(QVLIB_SYMBOLOGYDIALOG const*);
   struct Row {
     int32_t type;
     int32_t styleOn;
@@ -145,6 +141,10 @@ TEST(SymbRules, AllowedElementTypesAsText) {
   }
   gSettings.config.bCheckShapesaslinear = 0;
   EXPECT_EQ(comSymb_buildMatchTypesFromString(nullptr, &f.options), 32768);
+  // A text that is no range changes nothing.
+  EXPECT_EQ(comSymb_buildMatchTypesFromString(u"1-3,cells", &f.options), 32768);
+  EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), 0);
+  EXPECT_EQ(ascii(text), "1-7,12,14,111");
 }
 
 TEST(SymbRules, CellScaleModes) {
@@ -163,7 +163,7 @@ TEST(SymbRules, CellScaleModes) {
   }
 }
 
-TEST(SymbRules, LinkageKindsAndUserDefinedIds) {
+TEST(SymbRules, LinkageKindsAndTheirNames) {
   struct Row {
     int32_t signature, thirdParty, kind;
     char const* name;
@@ -187,23 +187,6 @@ TEST(SymbRules, LinkageKindsAndUserDefinedIds) {
   }
   EXPECT_EQ(comSymb_get3rdPartyTypeFromName(u"inroads"), 22185);
   EXPECT_EQ(comSymb_get3rdPartyTypeFromName(u"Utility Network"), 0);
-
-  struct Id {
-    int32_t id;
-    bool userDefined;
-  };
-  Id const ids[] = {{0, false},     {1, true},      {63, false},    {64, true},     {20356, true},
-                    {20357, false}, {22530, false}, {22531, true},  {22544, false}, {31225, false},
-                    {32980, false}, {45086, false}, {48383, true},  {48384, false}, {48895, false},
-                    {48896, true}};
-  for (auto const& i : ids) EXPECT_EQ(comSymb_isAttribUserDefined(i.id), i.userDefined) << i.id;
-
-  auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
-  memset(s.get(), 0, sizeof *s);
-  uint32_t const linkages[8] = {20299, 22185, 0, 31575};  // counting stops at the first 0
-  memcpy(s->linkageIds, linkages, sizeof linkages);
-  EXPECT_EQ(comSymb_findUserDataBySignature(s.get(), 22185), 1);
-  EXPECT_EQ(comSymb_findUserDataBySignature(s.get(), 31575), -1);
 }
 
 TEST(SymbRules, LineSpacingAndTextFrameNames) {
@@ -310,7 +293,7 @@ class SymbLevels : public ::testing::Test {
       names += (i ? u"," : u"") + n;
     }
     fb.Activate();
-    gSettings.runtime.bGraphicsActive = 1;
+    gSettings.runtime.bGraphicsActive = 1;  // message boxes are shown
     mainSettings_publishMode();
   }
   void TearDown() override {

@@ -2,15 +2,17 @@
 // enter-data fields of a cell, cell checksums in the design and in the library, and the
 // transform between a cell's placement and its own frame.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Watermark/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkRead.h"
+#include "com/comLog.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlModelRef.h"
@@ -36,36 +38,41 @@ struct DataFields {
   std::string list;
 };
 
-DataFields collectDataFields(MSElementDescrP descr) {
+struct FieldWalk {
   DataFields out;
-  if (!descr) return out;
   int number = 0;
-  std::vector<MSElementDescrP> stack{descr};
-  while (!stack.empty()) {
-    MSElementDescrP d = stack.back();
-    stack.pop_back();
-    std::vector<MSElementDescrP> children;
-    for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) children.push_back(c);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-    if (d->el.GetType() != MSELM_TYPE_Text) continue;
-    WChar text[512] = {};
-    TextEDParam ed{};
-    if (mdlText_extractW(text, 512, nullptr, nullptr, nullptr, nullptr, nullptr, &ed, &d->el) != 0) continue;
-    if (ed.numEDFields > 0) out.texts++;
-    std::u16string s = text;
-    for (int i = 0; i < ed.numEDFields && i < 20; i++) {
-      number++;
-      size_t start = ed.edField[i].start ? ed.edField[i].start - 1u : 0;
-      std::u16string field = start < s.size() ? s.substr(start, ed.edField[i].len) : std::u16string();
-      while (!field.empty() && (field.back() == u' ' || field.back() == mdlText_getEDFillChar())) field.pop_back();
-      if (field.empty()) continue;
-      std::string entry = "\"" + std::to_string(number) + "=" + narrow(field) + "\"";
-      if (!out.list.empty()) out.list += ',';
-      out.list += entry;
-    }
-    if (ed.edField) dlmSystem_mdlFree(ed.edField);
+};
+
+int dataFieldStep(MSElementP el, void* context, DgnModelRefP, MSElementDescrP) {
+  FieldWalk& w = *static_cast<FieldWalk*>(context);
+  if (el->GetType() != MSELM_TYPE_Text) return 0;
+  WChar text[512] = {};
+  TextEDParam ed{};
+  if (mdlText_extractW(text, 512, nullptr, nullptr, nullptr, nullptr, nullptr, &ed, el) != 0) return 0;
+  if (ed.numEDFields > 0) w.out.texts++;
+  std::u16string s = text;
+  for (int i = 0; i < ed.numEDFields && i < 20; i++) {
+    w.number++;
+    size_t start = ed.edField[i].start ? ed.edField[i].start - 1u : 0;
+    std::u16string field = start < s.size() ? s.substr(start, ed.edField[i].len) : std::u16string();
+    while (!field.empty() && (field.back() == u' ' || field.back() == mdlText_getEDFillChar())) field.pop_back();
+    if (field.empty()) continue;
+    if (!w.out.list.empty()) w.out.list += ',';
+    w.out.list += "\"" + std::to_string(w.number) + "=" + narrow(field) + "\"";
   }
-  return out;
+  if (ed.edField) dlmSystem_mdlFree(ed.edField);
+  return 0;
+}
+
+DataFields collectDataFields(MSElementDescrP descr) {
+  FieldWalk w;
+  if (!descr) return w.out;
+  // The descriptor and its components, not its chain neighbours.
+  MSElementDescrP next = descr->h.next;
+  descr->h.next = nullptr;
+  qvElm_modifyElementDescr(&descr, nullptr, 0, &dataFieldStep, &w);
+  descr->h.next = next;
+  return w.out;
 }
 
 void putDataFields(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP descr) {
@@ -92,18 +99,38 @@ QVLIB_CHECKSUMOPTIONS cellChecksumOptions() {
   return o;
 }
 
+// The hash log of one checksum of a cell (written only at debug level 2 and above): the kind,
+// "FromDgn" or "FromLib", and the cell name made safe for a file name within 35 characters
+// ("Orphan" for none); a library name of 128 characters or more gives no name part.
+std::u16string hashLogName(const char* kind, bool library, std::string_view cellName) {
+  std::string name = std::string("Hash_") + kind + (library ? "FromLib" : "FromDgn");
+  std::string part = cellName.empty() && !library ? std::string("Orphan") : std::string(cellName);
+  if (library && part.size() >= 128) part.clear();
+  if (!part.empty()) {
+    part = part.substr(0, 35);
+    for (char& c : part)
+      if (std::strchr("\\/:*?\"<>|", c) || (unsigned char)c < 32) c = '_';
+    name += "_" + part;
+  }
+  return widen((name + ".log").c_str());
+}
+
 int hashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* geometryHash, uint32_t* levelHash, bool geometry,
-           bool levels) {
+           bool levels, std::string_view cellName, bool library) {
   MSElementDescrP copy = nullptr;
   if (mdlElmdscr_duplicate(&copy, descr) != 0 || !copy) return kError;
   QVLIB_CHECKSUMOPTIONS options = cellChecksumOptions();
   if (levels && levelHash) {
     *levelHash = 0;
-    qvMath_addChecksumForCellLevels(copy, model, levelHash, nullptr);
+    rt_FILE* log = comLog_openNamedLog(2, hashLogName("CellLevels", library, cellName).c_str());
+    qvMath_addChecksumForCellLevels(copy, model, levelHash, log);
+    comLog_closeNamedLog(&log);
   }
   if (geometry && geometryHash) {
     *geometryHash = 0;
-    qvMath_addCheckSumForElmDescr(copy, model, true, geometryHash, &options, 0, nullptr);
+    rt_FILE* log = comLog_openNamedLog(2, hashLogName("CellGeom", library, cellName).c_str());
+    qvMath_addCheckSumForElmDescr(copy, model, true, geometryHash, &options, 0, log);
+    comLog_closeNamedLog(&log);
   }
   mdlElmdscr_freeAll(&copy);
   return 0;
@@ -229,9 +256,11 @@ int comSymb_readCellFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP desc
 }
 
 int comSymb_readCellHashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* geometryHash, uint32_t* levelHash,
-                           const char*, bool geometry, bool levels) {
+                           const char* cellName, bool geometry, bool levels) {
   if (!descr) return kError;
-  return rt::guarded(kError, [&] { return hashes(descr, model, geometryHash, levelHash, geometry, levels); });
+  return rt::guarded(kError, [&] {
+    return hashes(descr, model, geometryHash, levelHash, geometry, levels, cellName ? cellName : "", false);
+  });
 }
 
 int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, double* modified, int* dataFieldCount,
@@ -251,7 +280,7 @@ int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, dou
     if (mdlCell_getElmDscr(&cell, nullptr, nullptr, nullptr, false, nullptr, nullptr, 0, 0, false, found, lib) != 0 ||
         !cell)
       return kError;
-    hashes(cell, model, geometryHash, levelHash, geometryHash != nullptr, levelHash != nullptr);
+    hashes(cell, model, geometryHash, levelHash, geometryHash != nullptr, levelHash != nullptr, narrow(found), true);
     if (modified) *modified = qvElm_getLastModified(cell, model);
     if (dataFieldCount) *dataFieldCount = collectDataFields(cell).texts;
     if (headerWord) {

@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/comSymbTag.h"
+#include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"
@@ -21,6 +22,7 @@
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/itemtype/ItemTypes.h"
+#include "host/xattr/XAttributes.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvClip/qvClip.h"
@@ -39,12 +41,23 @@ namespace qvSymb {
 void put(char* field, size_t size, std::string_view text, size_t max) {
   if (!field || !size) return;
   size_t n = std::min({text.size(), max, size - 1});
+  // Bytes past the terminator stay zero: only what an earlier, longer text left is cleared.
+  size_t old = strnlen(field, size);
   std::memcpy(field, text.data(), n);
-  std::memset(field + n, 0, size - n);
+  std::memset(field + n, 0, std::max(old, n + 1) - n);
 }
 
-std::string narrow(std::u16string_view text) { return rt::toLocale(text); }
-std::string narrow(WCharCP text) { return text ? rt::toLocale(text) : std::string(); }
+std::string narrow(std::u16string_view text) {
+  // Level, file and model names repeat from element to element: their conversions are kept.
+  thread_local std::unordered_map<std::u16string, std::string> memo;
+  if (text.size() > 256) return rt::toLocale(text);
+  std::u16string key(text);
+  auto it = memo.find(key);
+  if (it != memo.end()) return it->second;
+  if (memo.size() >= 4096) memo.clear();
+  return memo.emplace(std::move(key), rt::toLocale(text)).first->second;
+}
+std::string narrow(WCharCP text) { return text ? narrow(std::u16string_view(text)) : std::string(); }
 std::u16string widen(const char* text) {
   if (!text) return {};
   std::u16string out(std::strlen(text) + 1, u'\0');
@@ -180,7 +193,9 @@ void readLinkages(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el) {
     if (!userFound && comSymb_isAttribUserDefined(h.primaryID)) {
       userFound = true;
       r->attributeId = h.primaryID;
-      size_t bytes = std::min<size_t>({size_t(words) * 2, 256, end - at - 4});
+      // The word count includes the 4-byte header: the data are the words beyond it.
+      size_t data = words > 2 ? size_t(words) * 2 - 4 : 0;
+      size_t bytes = std::min<size_t>({data, 256, end - at - 4});
       std::memcpy(r->attributeData, el->buf + at + 4, bytes);
       r->attributeLength = int32_t(bytes);
     }
@@ -296,6 +311,27 @@ void readItemTypes(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el, UInt32 filePos, Dg
 
 // ---- the reader ----
 
+// The display name of the element's file and model, the same for every element of a model: it
+// is built again only when the model, its name or its file's name changes.
+std::string displayNameOf(DgnModelRefP model) {
+  struct Memo {
+    DgnModelRefP model = nullptr;
+    std::u16string file, name;
+    std::string display;
+  };
+  thread_local Memo memo;
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+  DgnFileP file = mdlModelRef_getDgnFile(model);
+  WCharCP fileName = file ? file->GetFileName() : u"";
+  WCharCP modelName = dgnModel ? dgnModel->GetName() : u"";
+  if (model && memo.model == model && memo.file == fileName && memo.name == modelName) return memo.display;
+  WChar display[1024];
+  display[0] = 0;
+  std::string text = qvDgnFile_getDisplayName(display, model, false, true) == 0 ? narrow(display) : std::string();
+  memo = Memo{model, fileName, modelName, text};
+  return text;
+}
+
 int readElement(MSElementDescrP descr, MSElementCP el, UInt32 filePos, DgnModelRefP model,
                 QVLIB_ELEMENTSYMBOLOGY* r) {
   std::memset(r, 0, sizeof *r);
@@ -345,12 +381,14 @@ int readElement(MSElementDescrP descr, MSElementCP el, UInt32 filePos, DgnModelR
     r->flags = QVLIB_ELEMENTFLAGS{UInt8(locked ? 1 : 0), UInt8(isNew ? 1 : 0), UInt8(modified ? 1 : 0),
                                   UInt8(viewIndependent ? 1 : 0), UInt8(hole ? 1 : 0)};
   }
-  WChar name[QVLEVEL_NAME_SIZE] = {};
+  WChar name[QVLEVEL_NAME_SIZE];
+  name[0] = 0;
   qvLevel_getNameFromId(name, level, model, true, true);
   put(r->levelName, narrow(name));
-  WChar display[1024] = {};
-  if (qvDgnFile_getDisplayName(display, model, false, true) == 0) put(r->fileModelName, narrow(display), 511);
-  if (filePos) {
+  put(r->fileModelName, displayNameOf(model), 511);
+  // Annotation scales are extended attributes: an element without any has none, and asking the
+  // host for it would read the element again.
+  if (filePos && mdlLinkage_findById(el, LINKAGEID_XAttribute, 0)) {
     DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
     ElementRefP ref = dgnModel ? dgnModel_findElemByFilePos(dgnModel, filePos, 0) : nullptr;
     double scale = 0;

@@ -1,513 +1,468 @@
-// qvSymbText: symbology values as text and back (see the header for the conventions), and the
-// drawing scale applied to a feature's size-dependent values.
-#include "MicroStation/Features/qvSymbText.h"
+// qvSymbText: the type readers for text, text nodes and tags, dimensions (type, style name and
+// the dimension block from the style in force), associative hatches and patterns, and the leader
+// parts of note cells; replacing and releasing tag values.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
-#include <cstring>
-
-#include "MicroStation/Features/qvSymb.h"
-#include "qvColour/qvColour.h"
-#include "qvLevel/qvLevel.h"
-#include "qvText/qvText.h"
-#include "host/color/mdlColor.h"
-#include "host/color/mdlColorBook.h"
-#include "host/dgn/DgnFile.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/qvSymbInternal.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/mdlModelRef.h"
-#include "host/text/HostConvert.h"
-#include "platform/rt_format.h"
-#include "platform/rt_string.h"
+#include "host/dimstyle/mdlDim.h"
+#include "host/pattern/mdlPattern.h"
+#include "host/textelm/TextElm.h"
+#include "host/textstyle/TextStyle.h"
+#include "platform/rt_guard.h"
+#include "qvDim/qvDim.h"
+#include "qvDimStyle/qvDimStyle.h"
+#include "qvParams/qvParams.h"
+#include "qvStatus/qvStatus.h"
+#include "qvText/qvText.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
+using namespace qvSymb;
 
 namespace {
 
-constexpr int kFail = 32768;
-constexpr char16_t kByLevel[] = u"ByLevel";
-constexpr char16_t kByCell[] = u"ByCell";
+constexpr const char* kNoStyle = "Style (none)";
 
-char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+// ---- text ----
 
-bool equalNoCase(char16_t const* a, char16_t const* b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
+void putTextCommon(QVLIB_ELEMENTSYMBOLOGY* r, TextParamWide const& params, TextSizeParam const& size,
+                   RotMatrix const& rotation, DgnModelRefP model, double uors, bool node) {
+  int fontType = 0;
+  put(r->fontName, fontText(params.font, model, &fontType), 255);
+  r->fontType = UInt8(fontType);
+  double x, y, z;
+  if (anglesOf(rotation, &x, &y, &z)) r->xAngle = x, r->yAngle = y, r->zAngle = z;
+  r->textJustification = params.just;
+  r->textWidth = size.width / uors;
+  r->textHeight = size.height / uors;
+  r->slant = degrees(params.slant);
+  r->textColour = int32_t(params.colour);
+  if (params.flags & TEXTPARAM_FLAG_COLOUR) r->colour = colourOf(params.colour);
+  else r->textColour = r->colour;
+  r->textColourOverride = 0;
+  set(r->textParams, params);
+  set(r->textSize, QVLIB_TEXTSIZE{size.mode, 0, size.width, size.height});
+  set(r->rotation, rotation);
 
-// True when text begins or ends with word, ignoring case.
-bool beginsOrEnds(WCharCP text, char16_t const* word) {
-  if (!text) return false;
-  size_t n = rt_wcslen(text), w = rt_wcslen(word);
-  if (n < w) return false;
-  return equalNoCase(text, word, w) || equalNoCase(text + n - w, word, w);
-}
-
-std::u16string widen(const char* text) {
-  if (!text) return {};
-  size_t n = strlen(text);
-  std::u16string out(n + 1, u'\0');
-  mdlCnv_convertMultibyteToUnicode(text, int(n), out.data(), int(out.size()));
-  out.resize(rt_wcslen(out.c_str()));
-  return out;
-}
-
-void narrow(char* out, int size, WCharCP text) {
-  out[0] = 0;
-  if (text) mdlCnv_convertUnicodeToMultibyte(text, -1, out, size);
-  out[size - 1] = 0;
-}
-
-void copyText(WCharP out, WCharCP text, size_t maxChars) {
-  size_t n = text ? rt_wcslen(text) : 0;
-  if (n > maxChars) n = maxChars;
-  if (n) memcpy(out, text, n * sizeof(char16_t));
-  out[n] = 0;
-}
-
-// The first word of text: leading blanks skipped, a double-quoted word taken without its quotes,
-// otherwise up to the next blank; at most maxChars characters.
-std::u16string firstWord(WCharCP text, size_t maxChars) {
-  std::u16string word;
-  if (!text) return word;
-  while (*text == u' ' || *text == u'\t') ++text;
-  if (*text == u'"') {
-    ++text;
-    while (*text && *text != u'"') word.push_back(*text++);
+  std::unique_ptr<DgnTextStyle> style;
+  if ((params.flags & TEXTPARAM_FLAG_STYLE) && params.textStyleId)
+    style = DgnTextStyle::GetById(params.textStyleId, mdlModelRef_getDgnFile(model));
+  if (style) {
+    put(r->textStyleName, narrow(style->GetName()), 511);
+    TextParamWide styleParams{};
+    TextStyleProps const& p = style->Props();
+    styleParams.font = p.font;
+    styleParams.just = node ? p.nodeJustification : p.justification;
+    styleParams.lineSpacing = p.lineSpacing;
+    styleParams.lineSpacingType = p.lineSpacingType;
+    styleParams.slant = p.slant * M_PI / 180.0;
+    styleParams.colour = p.color;
+    styleParams.charSpacing = p.charSpacing;
+    uint32_t mask = 0;
+    comSymbMatch_getTextStyleEqualMask(&mask, r, &styleParams, p.width, p.height, settings().maxErrorUors, 0, model,
+                                       false);
+    r->textStyleOverrides = mask;
   } else {
-    while (*text && *text != u' ' && *text != u'\t') word.push_back(*text++);
+    put(r->textStyleName, kNoStyle);
   }
-  if (word.size() > maxChars) word.resize(maxChars);
-  return word;
 }
 
-// Parses a whole text as a decimal integer (optional sign, blanks around allowed).
-bool parseDecimal(WCharCP text, long long* value) {
-  if (!text) return false;
-  while (*text == u' ') ++text;
-  bool neg = false;
-  if (*text == u'-' || *text == u'+') neg = (*text++ == u'-');
-  if (*text < u'0' || *text > u'9') return false;
-  long long v = 0;
-  while (*text >= u'0' && *text <= u'9') {
-    v = v * 10 + (*text++ - u'0');
-    if (v > 0xFFFFFFFFll) return false;
-  }
-  while (*text == u' ') ++text;
-  if (*text) return false;
-  *value = neg ? -v : v;
-  return true;
-}
-
-// The leading decimal value of a text, 0 when it has none (the runtime's atoi).
-int32_t leadingDecimal(WCharCP text) {
-  if (!text) return 0;
-  while (*text == u' ') ++text;
-  bool neg = false;
-  if (*text == u'-' || *text == u'+') neg = (*text++ == u'-');
-  long long v = 0;
-  while (*text >= u'0' && *text <= u'9' && v < 0x7FFFFFFF) v = v * 10 + (*text++ - u'0');
-  if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
-  return int32_t(neg ? -v : v);
-}
-
-int hexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  c = lower(c);
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-// Hexadecimal component from p up to a ':' or ')' (none read: 0).
-int hexComponent(WCharCP& p) {
-  int v = 0;
-  for (int d; *p && (d = hexDigit(*p)) >= 0; ++p) v = (v * 16 + d) & 0xFFFF;
-  return v > 255 ? 255 : v;
-}
-
-// "(RR:GG:BB)": red after "(", green after the first ":", blue after the second (0 when absent).
-bool parseHexRgb(WCharCP text, RgbColorDef* rgb) {
-  WCharCP p = text;
-  while (*p == u' ') ++p;
-  if (*p != u'(' || !rt_wcschr(p, u':')) return false;
-  ++p;
-  rgb->red = UInt8(hexComponent(p));
-  rgb->green = rgb->blue = 0;
-  if (*p != u':') return false;
-  ++p;
-  rgb->green = UInt8(hexComponent(p));
-  if (*p == u':') {
-    ++p;
-    rgb->blue = UInt8(hexComponent(p));
-  }
-  return true;
-}
-
-// "r,g,b" in decimal (a missing blue is 0).
-bool parseDecimalRgb(WCharCP text, RgbColorDef* rgb) {
-  if (!rt_wcschr(text, u',')) return false;
-  int v[3] = {0, 0, 0};
-  WCharCP p = text;
-  for (int i = 0; i < 3 && *p; ++i) {
-    while (*p == u' ') ++p;
-    int n = 0;
-    bool any = false;
-    while (*p >= u'0' && *p <= u'9') n = (n * 10 + (*p++ - u'0')) % 100000, any = true;
-    while (*p == u' ') ++p;
-    if (!any || (*p && *p != u',')) return false;
-    v[i] = n > 255 ? 255 : n;
-    if (*p == u',') ++p;
-  }
-  rgb->red = UInt8(v[0]), rgb->green = UInt8(v[1]), rgb->blue = UInt8(v[2]);
-  return true;
-}
-
-bool allLetters(WCharCP text) {
-  if (!text || !*text) return false;
-  for (; *text; ++text) {
-    char16_t c = lower(*text);
-    if (!((c >= u'a' && c <= u'z') || c == u' ')) return false;
-  }
-  return true;
-}
-
-DgnModelRefP orActive(DgnModelRefP model) { return model ? model : mdlModelRef_getActive(); }
-
-// The name of a line-style number in the model's design file: the file's name for it, or the
-// number for a standard style without one. False when neither applies.
-bool styleName(std::u16string* name, int32_t style, DgnModelRefP model) {
-  DgnFileP file = mdlModelRef_getDgnFile(orActive(model));
-  if (file)
-    for (auto const& entry : file->Tables().lineStyles)
-      if (entry.number == style && !entry.name.empty()) {
-        *name = entry.name.c_str();
-        return true;
+int readText(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP descr, MSElementCP el, DgnModelRefP model, double uors) {
+  TextParamWide params{};
+  TextSizeParam size{};
+  RotMatrix rotation{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  DPoint3d origin{};
+  switch (el->GetType()) {
+    case MSELM_TYPE_Text: {
+      put(r->elementTypeName, "Text");
+      WChar text[256] = {};
+      DPoint3d user{};
+      if (mdlText_extractW(text, 256, &origin, &user, &rotation, &size, &params, nullptr, el) != 0) return kError;
+      size.mode = 1;
+      put(r->textString, narrow(text), 255);
+      set(r->origin, origin);
+      set(r->textOrigin, user);
+      break;
+    }
+    case MSELM_TYPE_TextNode: {
+      r->isTextNode = 1;
+      put(r->elementTypeName, "Text Node");
+      if (mdlTextNode_extract(&origin, &rotation, &size, &params, el) != 0) return kError;
+      set(r->origin, origin);
+      set(r->textOrigin, origin);
+      double spacing = std::fabs(params.lineSpacing);
+      r->lineSpacingType = int32_t((params.flags & TEXTPARAM_FLAG_SPACING_MASK) >> TEXTPARAM_FLAG_SPACING_SHIFT);
+      if (r->lineSpacingType != 3) spacing /= uors;
+      r->lineSpacing = spacing == 0 ? 1 : spacing;
+      if (descr) {
+        char strings[129] = {};
+        qvText_extractStringsFromDscrA(strings, sizeof strings, descr);
+        put(r->textString, strings, 128);
       }
-  if (style >= 0 && style <= 7) {
-    char16_t buf[16];
-    rt_swprintf(buf, 16, u"%d", style);
-    *name = buf;
-    return true;
+      break;
+    }
+    case MSELM_TYPE_Tag: {
+      DgnTagValue value;
+      BoolInt displayed = 0;
+      if (mdlTag_extract(nullptr, 0, nullptr, 0, &value, &displayed, &origin, &rotation, &size, &params, el) != 0)
+        return kError;
+      put(r->elementTypeName, displayed ? "Tag" : "Hidden Tag");
+      set(r->origin, origin);
+      if (value.type == MSELM_TAG_CHARACTER) put(r->textString, narrow(value.stringValue), 255);
+      break;
+    }
+    default:
+      return kError;
   }
-  return false;
+  putTextCommon(r, params, size, rotation, model, uors, el->GetType() == MSELM_TYPE_TextNode);
+  return 0;
 }
 
-constexpr char16_t const* kClassNames[] = {u"Primary",      u"Component", u"Construction",     u"Dimension",
-                                           u"Primary Rule", u"Pattern",   u"Construction Rule"};
+// ---- dimensions ----
+
+struct DimTypeName {
+  int type;
+  const char* name;
+};
+constexpr DimTypeName kDimNames[] = {
+    {1, "Dimension size arrow"}, {2, "Dimension size stroke"}, {3, "Dimension location (single)"},
+    {4, "Dimension location (stacked)"}, {5, "Angle size dimension"}, {6, "Arc size dimension"},
+    {7, "Angle location dimension"}, {8, "Arc location dimension"}, {9, "Line angle dimension"},
+    {10, "Axis angle dimension"}, {11, "Radial dimension"}, {12, "Diameter dimension"},
+    {13, "Diameter parallel dimension"}, {14, "Diameter perpendicular dimension"}, {15, "Custom linear dimension"},
+    {16, "ordinate dimension"}, {17, "Extended radius dimension"}, {18, "Extended diameter dimension"},
+    {19, "Centre dimension"}, {50, "Dimension angle from X axis"}, {51, "Diameter angle from Y axis"},
+    {52, "Label line dimension"}, {53, "Note dimension"},
+};
+
+int dimKind(int type) {
+  switch (type) {
+    case 1: case 2: return 8;
+    case 3: return 9;
+    case 4: return 11;
+    case 5: return 16;
+    case 6: return 13;
+    case 7: return 15;
+    case 8: return 12;
+    case 9: return 14;
+    case 11: return 6;
+    case 12: return 1;
+    case 13: return 3;
+    case 14: return 5;
+    case 16: return 17;
+    case 19: return 18;
+    case 52: return 4;
+    default: return 10;
+  }
+}
+
+DimStyleProp P(int number) { return DimStyleProp(number); }
+
+// Typed reads that leave the field unchanged when the host cannot read the property.
+bool boolProp(DimensionStyle const& s, int n, bool fallback = false) {
+  bool v = fallback;
+  return s.GetBooleanProp(v, P(n)) == 0 ? v : fallback;
+}
+template <typename T>
+void intProp(DimensionStyle const& s, int n, T& field) {
+  Int32 v;
+  if (s.GetIntegerProp(v, P(n)) == 0) field = T(v);
+}
+template <typename T>
+void doubleProp(DimensionStyle const& s, int n, T& field) {
+  double v;
+  if (s.GetDoubleProp(v, P(n)) == 0) field = v;
+}
+void colourProp(DimensionStyle const& s, int n, int32_t& field) {
+  UInt32 v;
+  if (s.GetColorProp(v, P(n)) == 0) field = colourOf(v);
+}
+void weightProp(DimensionStyle const& s, int n, int32_t& field) {
+  UInt32 v;
+  if (s.GetWeightProp(v, P(n)) == 0) field = weightOf(v);
+}
+template <size_t N>
+void styleProp(DimensionStyle const& s, int n, char (&field)[N], DgnModelRefP model) {
+  Int32 v;
+  if (s.GetLineStyleProp(v, P(n)) == 0) put(field, styleText(v, model), 64);
+}
+
+void symbolProp(DimensionStyle const& s, int typeProp, int charProp, int fontProp, int cellProp, QVLIB_DIMSYMBOL& out) {
+  Int32 kind;
+  if (s.GetIntegerProp(kind, P(typeProp)) == 0) out.kind = kind;
+  UInt16 ch;
+  if (s.GetCharProp(ch, P(charProp)) == 0) out.character = UInt8(ch);
+  UInt32 font;
+  if (s.GetFontProp(font, P(fontProp)) == 0) out.font = int32_t(font);
+  WString cell;
+  if (s.GetStringProp(cell, P(cellProp)) == 0) put(out.cellName, narrow(cell.c_str()), 511);
+}
+
+int readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* r, DimensionStyle const& s, DgnModelRefP model, double uors, MSElementCP el) {
+  DgnFileP file = mdlModelRef_getDgnFile(model);
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+
+  // Text style by id, and the text style in force.
+  Int32 styleId = 0;
+  std::unique_ptr<DgnTextStyle> byId;
+  if (s.GetIntegerProp(styleId, P(828)) == 0 && styleId) byId = DgnTextStyle::GetById(UInt32(styleId), file);
+  std::string styleName = byId ? narrow(byId->GetName()) : std::string();
+  put(r->textStyleName, (styleName.empty() || styleName == "None") ? kNoStyle : styleName, 511);
+  DgnTextStyle inForce;
+  bool haveInForce = s.GetTextStyleProp(inForce, P(827)) == 0;
+  double styleWidth = haveInForce && inForce.Props().width ? inForce.Props().width : 1;
+  double styleHeight = haveInForce && inForce.Props().height ? inForce.Props().height : 1;
+
+  r->dimExtensionLines = (r->dimensionType == 53) ? 0 : (boolProp(s, 211) ? 1 : 0);
+  // The toolkit's effective sizes only read the style.
+  DimensionStyleP readOnly = const_cast<DimensionStyleP>(&s);
+  double height = qvDimStyle_getEffectiveTextHeight(readOnly, styleHeight, nullptr, el, dgnModel, 0) / uors;
+  double width = qvDimStyle_getEffectiveTextWidth(readOnly, styleWidth, nullptr, el, dgnModel, 0) / uors;
+  if (settings().reportRefUnscaleDims == 2 && mdlModelRef_isReference(model)) {
+    double refScale = 1;
+    if (qvRefFile_getDoubleParams(&refScale, REFDOUBLE_Scale, model) == 0 && refScale > 0)
+      height /= refScale, width /= refScale;
+  }
+  bool annotationOn = boolProp(s, 506);
+  r->dimAnnotationScaleOn = annotationOn ? 1 : 0;
+  doubleProp(s, 507, r->dimAnnotationScale);
+  double minLeader = r->dimMinLeader;
+  doubleProp(s, 715, minLeader);
+  double ratio = height != 0 ? width / height : 1;
+  double factor = annotationOn ? r->dimAnnotationScale : (r->annotationScaleOn ? r->annotationScale : 1);
+  if (factor == 0) factor = 1;
+  r->dimTextHeight = height * factor;
+  r->dimTextWidth = width * factor;
+  r->dimMinLeader = minLeader * factor;
+  doubleProp(s, 304, r->dimScale);
+  intProp(s, 835, r->dimTextLocation);
+  intProp(s, 837, r->dimTextFrame);
+  intProp(s, 401, r->dimNotesTextFrame);
+  intProp(s, 812, r->dimJustification);
+  if (r->dimJustification == 0) r->dimJustification = 2;
+  r->dimTextOrientation = boolProp(s, 810) ? 2 : 0;
+  doubleProp(s, 811, r->dimTextHorizMargin);
+  doubleProp(s, 824, r->dimTextVertMargin);
+  if (boolProp(s, 808)) {
+    UInt32 font;
+    if (s.GetFontProp(font, P(307)) == 0) put(r->dimFontName, fontText(font, model));
+  } else if (haveInForce) {
+    put(r->dimFontName, fontText(inForce.Props().font, model), 511);
+  }
+  if (boolProp(s, 816)) {
+    colourProp(s, 805, r->dimTextColour);
+  } else {
+    bool styleHasColour = true;
+    UInt32 styleColour = 0;
+    if (haveInForce) styleColour = inForce.Props().color;
+    if (!byId) {
+      r->dimTextColour = styleHasColour ? colourOf(styleColour) : r->colour;
+    } else if (styleHasColour || !el) {
+      r->dimTextColour = colourOf(styleColour);
+    } else {
+      colourProp(s, 303, r->dimTextColour);
+    }
+  }
+  if (boolProp(s, 818)) weightProp(s, 825, r->dimTextWeight);
+  else r->dimTextWeight = r->weight;
+  doubleProp(s, 206, r->dimExtensionOffset);
+  doubleProp(s, 202, r->dimExtensionOverlap);
+  doubleProp(s, 735, r->dimTerminatorWidth);
+  doubleProp(s, 711, r->dimTerminatorHeight);
+  double stack;
+  if (s.GetDistanceProp(stack, P(317), dgnModel) == 0) r->dimStackOffset = stack / uors;
+  if (ratio != 0) r->dimMinLeader /= ratio;
+  if (boolProp(s, 207)) colourProp(s, 201, r->dimExtensionColour);
+  else r->dimExtensionColour = r->colour;
+  if (boolProp(s, 209)) weightProp(s, 212, r->dimExtensionWeight);
+  else r->dimExtensionWeight = r->weight;
+  if (boolProp(s, 208)) styleProp(s, 205, r->dimExtensionStyle, model);
+  else put(r->dimExtensionStyle, r->lineStyle, 64);
+  if (boolProp(s, 725)) colourProp(s, 705, r->dimTerminatorColour);
+  else r->dimTerminatorColour = r->colour;
+  if (boolProp(s, 727)) weightProp(s, 734, r->dimTerminatorWeight);
+  else r->dimTerminatorWeight = r->weight;
+  if (boolProp(s, 726)) styleProp(s, 714, r->dimTerminatorStyle, model);
+  else put(r->dimTerminatorStyle, r->lineStyle, 64);
+  intProp(s, 729, r->dimArrowhead);
+  intProp(s, 319, r->dimFitOption);
+  symbolProp(s, 704, 702, 703, 701, r->dimArrowSymbol);
+  symbolProp(s, 733, 731, 732, 730, r->dimStrokeSymbol);
+  symbolProp(s, 724, 722, 723, 721, r->dimOriginSymbol);
+  symbolProp(s, 709, 707, 708, 706, r->dimDotSymbol);
+  symbolProp(s, 737, 739, 740, 738, r->dimNoteSymbol);
+  r->dimMinLeaderOn = boolProp(s, 323) ? 1 : 0;
+  return 0;
+}
+
+int readDimension(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el, DgnModelRefP model) {
+  int type = 0;
+  char name[64];
+  if (comSymb_readDimensionTypeName(&type, name, nullptr, el) != 0) return kError;
+  r->dimensionType = type;
+  put(r->elementTypeName, name);
+  WChar styleName[128] = {};
+  DgnFileP file = mdlModelRef_getDgnFile(model);
+  DimensionStylePtr named;
+  if (mdlDim_getDimStyleName(styleName, 128, el, model) == 0 && styleName[0]) {
+    put(r->dimStyleName, narrow(styleName), 127);
+    named = DimensionStyle::GetByNameInFile(styleName, file);
+  } else {
+    put(r->dimStyleName, kNoStyle);
+  }
+  // The style in force: the element's style with its overrides; without a named style the
+  // file's settings (record 0) or, without those, the host's defaults (made once: building a
+  // style is the dearest step of reading a dimension).
+  DimensionEditHandle handle(el, model);
+  DimensionStylePtr effective = DimensionHandler::GetInstance().GetDimensionStyle(handle);
+  if (!effective) effective = DimensionStyle::GetById(0, file);
+  static DimensionStyle const defaults;
+  double uors = uorsPerMaster(model);
+  int status = readFromDimStyle(r, effective ? *effective : defaults, model, uors, el);
+  r->dimTextEdited = qvDim_isStringEdited(el) ? 1 : 0;
+  r->dimTextIsDefault = qvDim_isTextDefault(el) ? 1 : 0;
+  return status;
+}
+
+// ---- hatches ----
+
+int readHatch(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el, DgnModelRefP model, double uors) {
+  PatternParams p;
+  if (mdlPattern_extractAssociative(&p, 0, el) != 0) return kError;
+  UInt32 bits = p.modifiers;
+  r->hatchPresence = bits;
+  if (bits & PATTERNPARAMS_Space1) r->hatchKind = 0;
+  if (bits & PATTERNPARAMS_Space2) r->hatchKind = (bits & PATTERNPARAMS_Cell) ? 2 : 1;
+  if (bits & PATTERNPARAMS_Space1) r->hatchSpacing1 = p.primarySpacing / uors;
+  if (bits & PATTERNPARAMS_Space2) r->hatchSpacing2 = p.secondarySpacing / uors;
+  if (bits & PATTERNPARAMS_Angle1) r->hatchAngle1 = degrees(p.primaryAngle);
+  if (bits & PATTERNPARAMS_Angle2) r->hatchAngle2 = degrees(p.secondaryAngle);
+  if (bits & PATTERNPARAMS_Scale) r->patternScale = p.scale;
+  if (bits & PATTERNPARAMS_Cell) put(r->patternCellName, narrow(p.cellName), 255);
+  if (bits & PATTERNPARAMS_Style) put(r->patternStyle, styleText(p.style, model), 64);
+  if (bits & PATTERNPARAMS_Weight) r->patternWeight = weightOf(p.weight);
+  if (bits & PATTERNPARAMS_Color) r->patternColour = colourOf(p.colour);
+  return 0;
+}
+
+// ---- leaders ----
+
+bool isLeaderGeometry(int type) {
+  switch (type) {
+    case 3: case 4: case 6: case 11: case 12: case 14: case 15: case 16: case 27:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int readLeader(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP component, UInt32 filePos, DgnModelRefP model) {
+  int type = component->el.GetType();
+  bool text = type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode;
+  bool dim = type == MSELM_TYPE_Dimension;
+  if (!isLeaderGeometry(type) && !text && !dim) return 0;
+  int32_t colour = 0, weight = 0;
+  double scale = 1;
+  char style[68] = {};
+  comSymb_readSymbologyFromElm(&colour, r->rgb, &weight, style, nullptr, &scale, component, filePos, model);
+  r->colour = colour, r->weight = weight, r->lineStyleScale = scale;
+  std::memcpy(r->lineStyle, style, sizeof style);
+  if (!text && !dim) return 0;
+  // The text and dimension readers name the element; the note keeps its own name.
+  char name[64];
+  std::memcpy(name, r->elementTypeName, sizeof name);
+  int s = text ? readText(r, component, &component->el, model, uorsPerMaster(model))
+               : readDimension(r, &component->el, model);
+  std::memcpy(r->elementTypeName, name, sizeof name);
+  return s;
+  return 0;
+}
 
 }  // namespace
 
 extern "C" {
 
-QV_EXPORT bool comSymb_isByLevel(WCharCP text) { return beginsOrEnds(text, kByLevel); }
-QV_EXPORT bool comSymb_isByCell(WCharCP text) { return beginsOrEnds(text, kByCell); }
+int comSymb_readTextFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP el, DgnModelRefP model,
+                            double uorPerMaster) {
+  if (!record || !el) return kError;
+  double uors = uorPerMaster > 0 ? uorPerMaster : 1;
+  return rt::guarded(kError, [&] { return readText(record, descr, el, model, uors); });
+}
 
-QV_EXPORT int comSymb_getByLevelValueFromString(WCharP out, WCharCP text) {
-  if (!out || !text) return kFail;
-  out[0] = 0;
-  if (text[0] != u'(') return 0;
-  WCharCP end = rt_wcschr(text + 1, u')');
-  size_t n = end ? size_t(end - text - 1) : rt_wcslen(text + 1);
-  copyText(out, text + 1, n);
+int comSymb_readDimensionTypeName(int* type, char* name, int* kind, MSElementCP el) {
+  if (!el || el->GetType() != MSELM_TYPE_Dimension) return kError;
+  DimParam info{};
+  int t = mdlDim_getParam(&info, el, 7) == 0 ? int(info.info.type) : int(dgnRecord::get<UInt16>(el, 108));
+  if (type) *type = t;
+  if (kind) *kind = dimKind(t);
+  if (name) {
+    const char* text = "Dimension";
+    for (DimTypeName const& d : kDimNames)
+      if (d.type == t) text = d.name;
+    put(name, 64, text, 63);
+  }
   return 0;
 }
 
-// ---- colour ----
-
-QV_EXPORT int qvSymb_formatRgb(WCharP out, RgbColorDef const* rgb) {
-  if (!out || !rgb) return kFail;
-  rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%d,%d,%d", rgb->red, rgb->green, rgb->blue);
-  return 0;
+int comSymb_readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* record, DimensionStyleP style, bool, DimStylePropMask const*,
+                             DgnModelRefP model, double uorPerMaster, MSElementCP el) {
+  if (!record || !style) return kError;
+  double uors = uorPerMaster > 0 ? uorPerMaster : 1;
+  return rt::guarded(kError, [&] { return readFromDimStyle(record, *style, model, uors, el); });
 }
 
-QV_EXPORT int qvSymb_getColourAsStringExt(WCharP out, int32_t colour, RgbColorDef const* rgb, bool resolveByLevel,
-                                          DgnModelRefP model, LevelId level) {
-  if (!out) return kFail;
-  if (colour == QVSYMB_COLOUR_BYLEVEL) {
-    if (!resolveByLevel) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByLevel), 0;
-    UInt32 levelColour = 0;
-    int status = qvLevel_getSymbology(&levelColour, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      orActive(model), level);
-    if (status == 0)
-      rt_swprintf(out, QVSYMB_VALUE_SIZE, u"(%d) %s", int32_t(levelColour), kByLevel);
-    else
-      rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
-    return status;
-  }
-  if (colour == QVSYMB_COLOUR_BYCELL) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByCell), 0;
-  if (colour >= 0 && colour <= 255) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%d", colour), 0;
-  if (rgb) return qvSymb_formatRgb(out, rgb);
-  RgbColorDef own{};
-  if (colour > 255 && qvColour_rgbColourFromRaw(&own, UInt32(colour), orActive(model)) == 0)
-    return qvSymb_formatRgb(out, &own);
-  rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%d", colour);
-  return 0;
+int comSymb_readDimensionFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementCP el, DgnModelRefP model) {
+  if (!record || !el) return kError;
+  return rt::guarded(kError, [&] { return readDimension(record, el, model); });
 }
 
-QV_EXPORT int qvSymb_getColourAsString(WCharP out, int32_t colour) {
-  return qvSymb_getColourAsStringExt(out, colour, nullptr, false, nullptr, 0);
+int comSymb_readHatchFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementCP el, DgnModelRefP model,
+                             double uorPerMaster) {
+  if (!record || !el) return kError;
+  double uors = uorPerMaster > 0 ? uorPerMaster : 1;
+  return rt::guarded(kError, [&] { return readHatch(record, el, model, uors); });
 }
 
-QV_EXPORT int qvSymb_getColourFromString(int32_t* colour, RgbColorDef* rgbOut, WCharCP text) {
-  if (!colour || !text) return kFail;
-  if (comSymb_isByLevel(text)) return *colour = QVSYMB_COLOUR_BYLEVEL, 0;
-  if (comSymb_isByCell(text)) return *colour = QVSYMB_COLOUR_BYCELL, 0;
-  long long number = 0;
-  if (parseDecimal(text, &number) && number >= INT32_MIN && number <= INT32_MAX)
-    return *colour = int32_t(number), 0;
-  RgbColorDef rgb{};
-  if (parseDecimalRgb(text, &rgb) || parseHexRgb(text, &rgb)) {
-    if (rgbOut) *rgbOut = rgb;
-    UInt32 raw = 0;
-    int status = mdlColor_rawColorFromRGBColor(&raw, &rgb, nullptr);
-    *colour = status == 0 ? int32_t(raw) : 0;
-    return status;
-  }
-  if (allLetters(text)) {
-    Int32 index = -1;
-    if (mdlColorBook_getByName(&index, &rgb, text, nullptr) == 0) {
-      if (rgbOut) *rgbOut = rgb;
-      if (index >= 0) return *colour = index, 0;
-      UInt32 raw = 0;
-      int status = mdlColor_rawColorFromRGBColor(&raw, &rgb, nullptr);
-      *colour = status == 0 ? int32_t(raw) : 0;
-      return status;
-    }
-  }
-  *colour = leadingDecimal(text);
-  return kFail;
+int comSymb_readLeader(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementDescrP component, UInt32 filePos,
+                       DgnModelRefP model) {
+  if (!record || !component) return kError;
+  return rt::guarded(kError, [&] { return readLeader(record, component, filePos, model); });
 }
 
-// ---- weight ----
-
-QV_EXPORT int qvSymb_getWeightAsStringExt(WCharP out, int32_t weight, bool resolveByLevel, DgnModelRefP model,
-                                          LevelId level) {
-  if (!out) return kFail;
-  if (weight == QVSYMB_WEIGHT_BYLEVEL) {
-    UInt32 levelWeight = 0;
-    if (resolveByLevel && qvLevel_getSymbology(nullptr, nullptr, &levelWeight, nullptr, nullptr, nullptr, nullptr,
-                                               orActive(model), level) == 0)
-      rt_swprintf(out, QVSYMB_VALUE_SIZE, u"(%d) %s", int32_t(levelWeight), kByLevel);
-    else
-      rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
+int comSymb_readLeaderFromCell(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP, UInt32 filePos,
+                               DgnModelRefP model) {
+  if (!record || !descr) return kError;
+  return rt::guarded(kError, [&] {
+    for (MSElementDescrP c = descr->h.firstElem; c; c = c->h.next) readLeader(record, c, filePos, model);
+    record->textColourOverride = record->colour != record->textColour ? 1 : 0;
     return 0;
-  }
-  if (weight == QVSYMB_WEIGHT_BYCELL) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByCell), 0;
-  rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%d", weight);
+  });
+}
+
+int comSymb_setTagValueFromInt(DgnTagValue* value, int number) {
+  if (!value) return kError;
+  *value = DgnTagValue{};
+  value->type = MSELM_TAG_LONG;
+  value->longValue = number;
   return 0;
 }
 
-QV_EXPORT int qvSymb_getWeightAsString(WCharP out, int32_t weight) {
-  return qvSymb_getWeightAsStringExt(out, weight, false, nullptr, 0);
-}
-
-QV_EXPORT int qvSymb_getWeightAsMSString(WCharP out, int32_t weight, LevelId level, DgnModelRefP model) {
-  return qvSymb_getWeightAsStringExt(out, weight, true, model, level);
-}
-
-QV_EXPORT int qvSymb_getWeightFromString(int32_t* weight, WCharCP text) {
-  if (!weight || !text) return kFail;
-  if (comSymb_isByLevel(text)) return *weight = QVSYMB_WEIGHT_BYLEVEL, 0;
-  if (comSymb_isByCell(text)) return *weight = QVSYMB_WEIGHT_BYCELL, 0;
-  *weight = leadingDecimal(text);
+int comSymb_setTagValueFromDouble(DgnTagValue* value, double number) {
+  if (!value) return kError;
+  *value = DgnTagValue{};
+  value->type = MSELM_TAG_DOUBLE;
+  value->doubleValue = number;
   return 0;
 }
 
-// ---- line style ----
-
-QV_EXPORT int qvSymb_getStyleAsStringExt(WCharP out, WCharCP style, bool resolveByLevel, DgnModelRefP model,
-                                         LevelId level) {
-  if (!out || !style) return kFail;
-  if (comSymb_isByLevel(style)) {
-    Int32 number = 0;
-    std::u16string name;
-    if (resolveByLevel &&
-        qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, orActive(model),
-                             level) == 0 &&
-        styleName(&name, number, model))
-      rt_snwprintf(out, QVSYMB_VALUE_SIZE, u"(%s) %s", name.c_str(), kByLevel);
-    else
-      rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
-    return 0;
-  }
-  if (comSymb_isByCell(style)) return rt_swprintf(out, QVSYMB_VALUE_SIZE, u"%s", kByCell), 0;
-  copyText(out, style, QVSYMB_VALUE_SIZE - 1);
-  return 0;
-}
-
-QV_EXPORT int qvSymb_getStyleAsString(WCharP out, WCharCP style) {
-  return qvSymb_getStyleAsStringExt(out, style, false, nullptr, 0);
-}
-
-QV_EXPORT int qvSymb_getStyleAsStringA(char* out, const char* style) {
-  if (!out || !style) return kFail;
-  char16_t buf[QVSYMB_VALUE_SIZE];
-  qvSymb_getStyleAsString(buf, widen(style).c_str());
-  narrow(out, QVSYMB_VALUE_SIZE, buf);
-  return 0;
-}
-
-QV_EXPORT int comSymb_getStyleAsMSString(char* out, const char* style, LevelId level, DgnModelRefP model) {
-  if (!out || !style) return kFail;
-  std::u16string text = widen(style);
-  if (comSymb_isByLevel(text.c_str())) {
-    DgnModelRefP where = orActive(model);
-    Int32 number = 0;
-    std::u16string name;
-    bool found = qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, where,
-                                      level) == 0 &&
-                 styleName(&name, number, where);
-    DgnModelRefP holder = nullptr;
-    if (!found && qvLevel_getModelRefFromLevelId(level, where, &holder, true, true) == 0 && holder &&
-        holder != where)
-      found = qvLevel_getSymbology(nullptr, &number, nullptr, nullptr, nullptr, nullptr, nullptr, holder, level) ==
-                  0 &&
-              styleName(&name, number, holder);
-    char16_t buf[QVSYMB_VALUE_SIZE + 8];
-    if (!found)
-      rt_swprintf(buf, QVSYMB_VALUE_SIZE, u"%s", kByLevel);
-    else if (comSymb_isCustomLineStyleByInt(number))
-      rt_snwprintf(buf, QVSYMB_VALUE_SIZE, u"%s  %s", name.c_str(), kByLevel);
-    else
-      rt_snwprintf(buf, QVSYMB_VALUE_SIZE, u"(%s) %s", name.c_str(), kByLevel);
-    narrow(out, QVSYMB_VALUE_SIZE, buf);
-    return 0;
-  }
-  if (comSymb_isByCell(text.c_str())) {
-    strcpy(out, "ByCell");
-    return 0;
-  }
-  strncpy(out, style, QVSYMB_MSSTYLE_SIZE - 1);
-  out[QVSYMB_MSSTYLE_SIZE - 1] = 0;
-  return 0;
-}
-
-QV_EXPORT int qvSymb_getStyleFromString(int32_t* style, WCharCP text) {
-  if (!style || !text) return kFail;
-  if (comSymb_isByLevel(text)) return *style = QVSYMB_STYLE_BYLEVEL, 0;
-  if (comSymb_isByCell(text)) return *style = QVSYMB_STYLE_BYCELL, 0;
-  *style = leadingDecimal(text);
-  return 0;
-}
-
-QV_EXPORT int qvSymb_getStyleNameFromStringExt(char* name, const char* text) {
-  if (!name || !text) return kFail;
-  std::u16string wide = widen(text);
-  std::u16string word;
-  WCharCP p = wide.c_str();
-  while (*p == u' ') ++p;
-  while (*p && *p != u' ') word.push_back(*p++);
-  if (comSymb_isByLevel(word.c_str()))
-    strcpy(name, "ByLevel");
-  else if (comSymb_isByCell(word.c_str()))
-    strcpy(name, "ByCell");
-  else
-    narrow(name, QVSYMB_VALUE_SIZE, word.c_str());
-  return 0;
-}
-
-QV_EXPORT bool qvSymb_isCustomLineStyle(WCharCP text) {
-  if (!text || !*text) return false;
-  if (text[0] >= u'0' && text[0] <= u'7' && text[1] == 0) return false;
-  return !comSymb_isByLevel(text) && !comSymb_isByCell(text);
-}
-
-QV_EXPORT bool comSymb_isCustomLineStyleByInt(int32_t style) { return style > 7; }
-
-// ---- level, class, font ----
-
-QV_EXPORT int qvSymb_getLevelAsString(char* out, const char* levelText) {
-  if (!out || !levelText) return kFail;
-  std::u16string text = widen(levelText);
-  DgnModelRefP model = mdlModelRef_getActive();
-  if (!text.empty() && qvLevel_isValidLevelName(text.c_str(), model)) {
-    narrow(out, QVSYMB_LEVELTEXT_SIZE, text.c_str());
-    return 0;
-  }
-  std::u16string word = firstWord(text.c_str(), QVSYMB_LEVELTEXT_SIZE - 1);
-  char16_t name[QVLEVEL_NAME_SIZE] = {};
-  long long code = 0;
-  if (parseDecimal(word.c_str(), &code)) {
-    if (code >= 0 && qvLevel_isValidLevelCode(LevelCode(code), model, true, false) &&
-        qvLevel_getNameFromLevelCode(name, LevelCode(code), model, true, false) == 0) {
-      narrow(out, QVSYMB_LEVELTEXT_SIZE, name);
-      return 0;
-    }
-    rt_snprintf(out, QVSYMB_LEVELTEXT_SIZE, "%d", int32_t(code));
-    return kFail;
-  }
-  LevelCode levelCode = 0;
-  if (!word.empty() && qvLevel_getLevelCodeFromName(&levelCode, word.c_str(), model, true, false) == 0 &&
-      qvLevel_getNameFromLevelCode(name, levelCode, model, true, false) == 0) {
-    narrow(out, QVSYMB_LEVELTEXT_SIZE, name);
-    return 0;
-  }
-  narrow(out, QVSYMB_LEVELTEXT_SIZE, word.c_str());
-  return kFail;
-}
-
-QV_EXPORT int qvSymb_getClassAsString(WCharP out, int32_t elementClass) {
-  if (!out) return kFail;
-  bool known = elementClass >= 0 && elementClass <= 6;
-  copyText(out, kClassNames[known ? elementClass : 0], QVSYMB_VALUE_SIZE - 1);
-  return known ? 0 : kFail;
-}
-
-QV_EXPORT int qvSymb_getClassFromString(int32_t* elementClass, WCharCP text) {
-  if (!elementClass || !text) return kFail;
-  for (int32_t i = 0; i <= 6; ++i)
-    if (rt_wcsicmp(text, kClassNames[i]) == 0) return *elementClass = i, 0;
-  return kFail;
-}
-
-QV_EXPORT int comSymb_getFontFromString(UInt32* fontNumber, char* fontName, WCharCP text, DgnModelRefP model) {
-  if (!text) return kFail;
-  std::u16string word = firstWord(text, QVSYMB_FONTNAME_SIZE - 1);
-  long long number = 0;
-  if (parseDecimal(word.c_str(), &number) && number >= 0) {
-    if (fontNumber) *fontNumber = UInt32(number);
-    if (fontName) qvText_getFontNameFromNumA(fontName, UInt32(number), orActive(model));
-    return 0;
-  }
-  UInt32 found = 0;
-  int status = word.empty() ? kFail
-                            : qvText_getFontNumFromNameAndModel(&found, word.c_str(), -1, orActive(model), false,
-                                                                false);
-  if (status == 0 && fontNumber) *fontNumber = found;
-  if (fontName) narrow(fontName, QVSYMB_FONTNAME_SIZE, word.c_str());
-  return status == 0 ? 0 : kFail;
-}
-
-// ---- normalising ----
-
-QV_EXPORT int32_t comSymb_normaliseColour(int32_t colour) { return colour < 0 ? 0 : colour > 256 ? 256 : colour; }
-QV_EXPORT int32_t comSymb_normaliseWeight(int32_t weight) { return weight < 0 ? 0 : weight > 31 ? 31 : weight; }
-QV_EXPORT int32_t comSymb_normaliseStyle(int32_t style) { return style < 0 ? 0 : style > 7 ? 7 : style; }
-
-// ---- drawing scale ----
-
-QV_EXPORT bool qvSymb_applyDrawingScale(QVLIB_ELEMENTSYMBOLOGY* s, double scale, bool multiply, bool acceptEither,
-                                        bool drafting) {
-  if (!s) return false;
-  if (scale == 0) scale = 1;
-  if (!multiply) scale = 1 / scale;
-  s->textWidth *= scale;
-  s->textHeight *= scale;
-  s->dimTextHeight *= scale;
-  s->dimTextWidth *= scale;
-  s->dimStackOffset *= scale;
-  if (s->lineSpacingType != 3) s->lineSpacing *= scale;
-  bool scaled = false;
-  int32_t mode = drafting ? s->cellDraftScaleMode : s->cellScaleMode;
-  if (mode == 0 || (mode == 2 && acceptEither)) {
-    DPoint3d cellScale;
-    memcpy(&cellScale, &s->scale, sizeof cellScale);
-    cellScale.x *= scale, cellScale.y *= scale, cellScale.z *= scale;
-    memcpy(&s->scale, &cellScale, sizeof cellScale);
-    scaled = true;
-  }
-  if (s->lineStyleScaleMode) {
-    s->lineStyleScale *= scale;
-    scaled = true;
-  }
-  return scaled;
+void comSymb_destroyTagValue(DgnTagValue* value) {
+  if (value) *value = DgnTagValue{};
 }
 
 }  // extern "C"

@@ -29,8 +29,8 @@ enum SymbTextId : int {
   SYMBTEXT_TypeReal,
   SYMBTEXT_TagListAll,
   SYMBTEXT_TagListNone,
-  SYMBTEXT_ItemTypeMissing,      // %s the name of the feature's first entry (8-bit)
-  SYMBTEXT_ItemTypeValue,        // %s name, %s the element's value (8-bit)
+  SYMBTEXT_ItemTypeMissing,      // %hs the name of the feature's first entry
+  SYMBTEXT_ItemTypeValue,        // %hs name, %hs the element's value
   SYMBTEXT_COUNT,
 };
 

@@ -1,14 +1,17 @@
 // mainSettings: the storage of the global settings record and the code generated from its table
-// (see the header): the member table and the table defaults, and the hand-over of its run-time
-// mode to the toolkit, which owns its own copy. Zero-initialised at load, as the
-// start-up requires before it sets the defaults.
+// (see the header): the member table and the table defaults; and the hand-over of its run-time
+// mode to the toolkit, which owns its own copy. Zero-initialised at load, as the start-up
+// requires before it sets the defaults.
 #include "MicroStation/Main/mainSettings.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "errorMsg/errorMsg.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "platform/rt_guard.h"
 
 static_assert(std::is_trivially_copyable_v<DICTIONARY_SETTINGS>, "the record is filled with zero bytes");
 
@@ -35,7 +38,7 @@ void copyText(char* dst, size_t size, const char* text) {
   memcpy(dst, text, n);
   dst[n] = 0;
 }
-void copyText(char16_t* dst, size_t size, const char16_t* text) {
+[[maybe_unused]] void copyText(char16_t* dst, size_t size, const char16_t* text) {
   size_t n = 0;
   while (text[n] && n + 1 < size) dst[n] = text[n], ++n;
   dst[n] = 0;
@@ -130,6 +133,37 @@ QV_SETTINGS_AREAS(QVS_ELEMENT)
 const MainSettingsMember kMembers[] = {QV_SETTINGS_AREAS(QVS_AREA_ROWS)};
 constexpr int kMemberCount = int(sizeof kMembers / sizeof kMembers[0]);
 
+// The areas as the dialog manager's structure types.
+struct Area {
+  const char* member;    // "login"
+  const char* typeName;  // "DICTIONARY_SETTINGS_LOGIN"
+  size_t offset, size;
+};
+#define QVS_AREA_ROW(T, member, element, ROWS) \
+  Area{#member, #T, offsetof(DICTIONARY_SETTINGS, member), sizeof(T)},
+const Area kAreas[] = {QV_SETTINGS_AREAS(QVS_AREA_ROW)};
+
+// The dialog manager's type of a member, 0 for members no dialog item can bind (heap texts and
+// run-time objects); arrays take their count.
+int publishedType(MainSettingsMember const& m, int* arrayLength) {
+  *arrayLength = 0;
+  switch (m.kind) {
+    case MAINSETTINGS_KIND_TEXT: *arrayLength = m.count; return CEXPR_TYPE_CHAR;
+    case MAINSETTINGS_KIND_WTEXT: *arrayLength = m.count; return CEXPR_TYPE_WCHAR;
+    case MAINSETTINGS_KIND_INTS: *arrayLength = m.count; return CEXPR_TYPE_INT;
+    case MAINSETTINGS_KIND_UINTS: *arrayLength = m.count; return CEXPR_TYPE_UINT;
+    case MAINSETTINGS_KIND_INT: return CEXPR_TYPE_INT;
+    case MAINSETTINGS_KIND_UINT: return CEXPR_TYPE_UINT;
+    case MAINSETTINGS_KIND_BYTE:
+    case MAINSETTINGS_KIND_SBYTE: return CEXPR_TYPE_CHAR;
+    case MAINSETTINGS_KIND_SHORT: return CEXPR_TYPE_SHORT;
+    case MAINSETTINGS_KIND_DOUBLE: return CEXPR_TYPE_DOUBLE;
+    case MAINSETTINGS_KIND_INT64:
+    case MAINSETTINGS_KIND_UINT64: return CEXPR_TYPE_INT64;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -171,7 +205,31 @@ QV_EXPORT void mainSettings_freeHeapTexts(DICTIONARY_SETTINGS* s) {
   }
 }
 
-__attribute__((visibility("default"))) void mainSettings_publishMode(void) {
+QV_EXPORT int mainSettings_publish(void) {
+  return rt::guarded(32768, [&]() -> int {
+    std::vector<CExprMember> top;
+    for (auto const& area : kAreas) {
+      size_t prefix = strlen(area.member) + 1;
+      std::vector<CExprMember> members;
+      for (auto const& m : kMembers) {
+        if (strncmp(m.path, area.member, prefix - 1) != 0 || m.path[prefix - 1] != '.') continue;
+        int length = 0;
+        int type = publishedType(m, &length);
+        if (type) members.push_back(CExprMember{m.path + prefix, m.offset - area.offset, type, length, nullptr});
+      }
+      if (mdlCExpression_publishStructType(area.typeName, area.size, members.data(), int(members.size())) != 0)
+        return 32768;
+      top.push_back(CExprMember{area.member, area.offset, CEXPR_TYPE_STRUCT, 0, area.typeName});
+    }
+    if (mdlCExpression_publishStructType("DICTIONARY_SETTINGS", sizeof(DICTIONARY_SETTINGS), top.data(),
+                                         int(top.size())) != 0)
+      return 32768;
+    return mdlDialog_publishComplexVariable(mdlCExpression_initializeSet(0, 0, false), "DICTIONARY_SETTINGS",
+                                            "gSettings", &gSettings);
+  });
+}
+
+QV_EXPORT void mainSettings_publishMode(void) {
   ERRORMSG_MODE mode{};
   mode.graphicsActive = gSettings.runtime.bGraphicsActive;
   mode.batchActive = gSettings.runtime.bBatchActive;

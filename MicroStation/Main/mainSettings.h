@@ -116,6 +116,12 @@ int mainSettings_setTableDefaults(DICTIONARY_SETTINGS* settings);
 // Frees the record's heap texts and sets them to null.
 void mainSettings_freeHeapTexts(DICTIONARY_SETTINGS* settings);
 
+// Publishes the record to the host's dialog manager as the complex variable "gSettings" of type
+// "DICTIONARY_SETTINGS" (one structure type per area, named by its struct), so that dialog items
+// bind by "gSettings." plus a member path. Heap texts and run-time objects are not published.
+// 0, or 32768 when the dialog manager refuses a type or the variable.
+int mainSettings_publish(void);
+
 // Hands the toolkit the run-time mode of gSettings (graphics or batch, a database login and the
 // current user's login name for the error messages, errorMsg_setMode). Whoever changes
 // gSettings.runtime, gSettings.login.Type or gSettings.currentUser calls it afterwards.

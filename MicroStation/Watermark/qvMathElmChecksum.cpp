@@ -504,19 +504,19 @@ int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, u
       qvMath_printToHashLog(log, u"\n*********** Cell checksum at %s ************\n", qvMisc_getAsciiTime());
       qvMath_printToHashLog(log, u"ElmDSP = %p, checksum = %d\n", (void*)descr, int(*checksum));
     }
-    // This descriptor and its components, depth first (not its chain neighbours).
-    std::vector<MSElementDescrP> stack{descr};
-    while (!stack.empty()) {
-      MSElementDescrP d = stack.back();
-      stack.pop_back();
-      std::vector<MSElementDescrP> children;
-      for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) children.push_back(c);
-      stack.insert(stack.end(), children.rbegin(), children.rend());
-      MSElementCP el = &d->el;
-      if (!el->IsGraphic() || el->GetType() == MSELM_TYPE_BsplineKnot) continue;
+    // This descriptor and its components, a header before its components (not its chain
+    // neighbours).
+    struct Levels {
+      uint32_t* checksum;
+      rt_FILE* log;
+    } ctx{checksum, log};
+    auto step = [](MSElementP el, void* context, DgnModelRefP model, MSElementDescrP) -> int {
+      uint32_t* checksum = static_cast<Levels*>(context)->checksum;
+      rt_FILE* log = static_cast<Levels*>(context)->log;
+      if (!el->IsGraphic() || el->GetType() == MSELM_TYPE_BsplineKnot) return 0;
       LevelId level = 0;
       mdlElement_getProperties(&level, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, el);
-      if (level == 0) continue;
+      if (level == 0) return 0;
       WChar name[512] = {};
       if (mdlLevel_getName(name, 512, model, level) == 0) {
         *checksum = qvMath_calcCRC32(*checksum, name, rt_wcslen(name) * 2);
@@ -529,7 +529,12 @@ int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, u
         qvMath_printToHashLog(log, u"type = %02d, uiLevel = %05d (LEVEL NOT FOUND!!!), checksum = %08X\n",
                               int(el->GetType()), int(level), *checksum);
       }
-    }
+      return 0;
+    };
+    MSElementDescrP next = descr->h.next;
+    descr->h.next = nullptr;
+    qvElm_modifyElementDescr(&descr, model, 0, step, &ctx);
+    descr->h.next = next;
     return 0;
   });
 }

@@ -276,6 +276,7 @@ int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* us
       params->just = just;
       params->slant = get<double>(el, 128);
       params->charSpacing = get<double>(el, 136);
+      getParamLinkage(el, params);
     }
     if (ed) {
       std::vector<TextEDField> fields = fieldsOf(el);

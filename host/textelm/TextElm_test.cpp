@@ -132,6 +132,12 @@ TEST(TextElm, NodeParametersTheRecordHasNoFieldForTravelInALinkage) {
   EXPECT_EQ(gotSize.height, 200);
   EXPECT_EQ(gotOrigin.x, 10);
   EXPECT_EQ(mdlTextNode_extract(nullptr, nullptr, nullptr, nullptr, &node->h.firstElem->el), DGN_ERROR);
+  // The lines carry the same parameters, read back by the text extraction.
+  TextParamWide line{};
+  ASSERT_EQ(mdlText_extractW(nullptr, 0, nullptr, nullptr, nullptr, nullptr, &line, nullptr, &node->h.firstElem->el),
+            DGN_SUCCESS);
+  EXPECT_EQ(line.colour, 4u);
+  EXPECT_EQ(line.flags & TEXTPARAM_FLAG_COLOUR, TEXTPARAM_FLAG_COLOUR);
   mdlElmdscr_freeAll(&node);
 }
 
