@@ -1,5 +1,6 @@
 // feature: the feature record and tree: navigation, feature types, adding, detaching, deleting,
 // copying, pasting and moving records, full dotted names, and the lookups by id and by name.
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 
 #include <cstdarg>
@@ -240,7 +241,7 @@ static int typeOfHostType(int elementType, bool isOpen, bool shapesAsLinear) {
 extern "C" {
 
 int feature_getFeatureType(int elementType, bool isOpen) {
-  return typeOfHostType(elementType, isOpen, featureModel_settings().shapesAsLinear);
+  return typeOfHostType(elementType, isOpen, gSettings.config.bCheckShapesaslinear);
 }
 
 static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
@@ -254,7 +255,7 @@ static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
 int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   if (!s) return FEATURE_TYPE_Unknown;
   int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-  bool patterns = featureModel_settings().checkPatterns;
+  bool patterns = gSettings.config.bCheckPatterns;
   int et = s->elementType;
   if (type == FEATURE_TYPE_Cell) {
     if (!s->cellName[0]) {
@@ -281,7 +282,7 @@ int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelR
     auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     if (qvSymb_readFromElement(descr, &descr->el, filePos, model, s.get()) != 0) return FEATURE_TYPE_Unknown;
     int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-    bool patterns = featureModel_settings().checkPatterns;
+    bool patterns = gSettings.config.bCheckPatterns;
     int et = s->elementType;
     if (et == 2) {
       if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;

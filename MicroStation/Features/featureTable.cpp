@@ -504,7 +504,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
 
     std::u16string ext = std::u16string(u".") + featureText::kDictExtension;
     std::u16string backupName = name;
-    if (s.tableBackupMax > 0) {
+    if (gSettings.config.iTableBackupMax > 0) {
       std::u16string pattern = backupFolder + u"\\" + name + u"_*";
       findfileinfo* files = nullptr;
       int k = 0;
@@ -531,7 +531,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
       if (files) dlmSystem_mdlFree(files);
       if (k == 0) {
         backupName = name + u"_1";
-      } else if (k > s.tableBackupMax) {
+      } else if (k > gSettings.config.iTableBackupMax) {
         // The oldest is overwritten; among equal times the lowest number.
         Numbered const* oldest = &found[0];
         for (auto const& f : found)
