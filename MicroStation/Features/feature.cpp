@@ -174,6 +174,8 @@ bool isInSubtree(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_SYMBOLOGYFEAT
 
 using namespace featureModel;
 
+static int typeFromWords(QVLIB_SYMBOLOGYDIALOG* options, std::u16string const& t);
+
 extern "C" {
 
 // --- navigation and tests -------------------------------------------------------------------------
@@ -301,7 +303,12 @@ int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelR
 
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text) {
   if (!options || !text) return 0;
-  std::u16string t = widen(text);
+  return rt::guarded<int>(0, [&] { return typeFromWords(options, widen(text)); });
+}
+
+}  // extern "C"
+
+static int typeFromWords(QVLIB_SYMBOLOGYDIALOG* options, std::u16string const& t) {
   auto has = [&](const char16_t* word) {
     size_t n = rt_wcslen(word);
     for (size_t i = 0; i + n <= t.size(); ++i)
@@ -333,6 +340,8 @@ int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* tex
   }
   return 0;
 }
+
+extern "C" {
 
 WCharCP feature_getFeatureTypeName(int featureType) {
   static const char16_t* const names[FEATURE_TYPE_Count] = {
@@ -681,6 +690,7 @@ int feature_splitNameAndPath(WCharP name, WCharP path, WCharCP full, bool escape
 
 int feature_removeLastPathComponent(WCharP out, WCharCP full) {
   if (!out || !full) return kError;
+  return rt::guarded<int>(kError, [&]() -> int {
   std::u16string s(full);
   for (;;) {
     size_t dot = s.rfind(u'.');
@@ -694,6 +704,7 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full) {
     }
     s.resize(dot - 1);  // an escaped dot: search before the pair
   }
+  });
 }
 
 // --- lookups ---------------------------------------------------------------------------------------

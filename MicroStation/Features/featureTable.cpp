@@ -153,6 +153,8 @@ int restart(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id
 
 }  // namespace
 
+static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key);
+
 extern "C" {
 
 FEATURE_MODEL_SETTINGS* featureModel_getSettings(void) { return &gFeatureSettings; }
@@ -336,6 +338,12 @@ bool featureTable_setModifiedByTable(FeatureTableEntry* entry, bool value) {
 
 bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
   if (!q || !p) return false;
+  return rt::guarded<bool>(false, [&] { return comesAfter(q, p, key); });
+}
+
+}  // extern "C"
+
+static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
   if (q->options.featureType == FEATURE_TYPE_Separator || p->options.featureType == FEATURE_TYPE_Separator)
     return false;
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -359,6 +367,8 @@ bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SY
   }
 }
 
+extern "C" {
+
 int featureTable_sortListInGroups(QVLIB_SYMBOLOGYFEATURE* first, int key, bool all) {
   if (!first) return kError;
   return rt::guarded<int>(kError, [&] { return sortChain(first, key, all, true), 0; });
@@ -371,8 +381,8 @@ int featureTable_sortSiblings(QVLIB_SYMBOLOGYFEATURE* first, int key) {
 
 int featureTable_setHidden(QVLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, bool withDescendants) {
   if (!record) return kError;
-  uint32_t set = !hide ? 0
-                 : mode == FEATURE_HIDE_Alternate ? FEATURE_FLAG_HiddenAlt
+  uint32_t set = !hide ? 0u
+                 : mode == FEATURE_HIDE_Alternate ? uint32_t(FEATURE_FLAG_HiddenAlt)
                  : mode == FEATURE_HIDE_Hidden    ? FEATURE_FLAG_Hidden
                                                   : FEATURE_FLAG_HiddenByUser;
   auto apply = [set](QVLIB_SYMBOLOGYFEATURE* r) {
