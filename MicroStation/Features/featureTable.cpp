@@ -429,7 +429,6 @@ int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool
     if (n > 0 && show && interactive()) {
       std::u16string text = format(featureText::kLevelsMissing, n);
       if (offerToCreate) text += featureText::kLevelsCreate;
-      else text += u"\n";
       text += featureText::kLevelsList;
       text += list.text ? list.text : u"";
       if (!offerToCreate) {
