@@ -161,6 +161,12 @@ typedef struct DialogMessage {
     struct { Int32 whichCorners; Int32 oldWidth, oldHeight, newWidth, newHeight; } resize;
     struct { Int32 dockPosition; BoolInt extentFlag; Int32 width, height; } dockedExtent;
     struct { Int32 type; void* data; } user;
+    // Records the diagnostic texts read (qvDebug); the manager itself sends none of them.
+    struct { Int32 whichCorners; Int32 oldContent[4]; Int32 newContent[4]; UInt8 forceCompleteRedraw; } contentResize;
+    struct { Int32 buttonNumber, buttonTrans, clickCount; UInt8 dragging; Int32 dragTime, qualifierMask; } preButton;
+    struct { Int32 wheelDelta, scrollIncrement; } mouseWheel;
+    struct { Int32 state; } dockingState;
+    struct { Int32 state; } autoHideState;
   } u;
 } DialogMessage;
 
