@@ -269,6 +269,11 @@ int mdlWindow_dockPositionGet(MSDialogP db);
 int mdlWindow_dock(MSDialogP db, int position, int width, int height);
 int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded);
 int mdlWindow_undock(MSDialogP db, int x, int y);
+// The size in pixels of screen index screen of the graphics configuration: one screen, index 0,
+// of DIALOGMGR_SCREEN_WIDTH x DIALOGMGR_SCREEN_HEIGHT. 32768 (outputs untouched) for another
+// index; each output is written when given.
+enum : int { DIALOGMGR_SCREEN_WIDTH = 1920, DIALOGMGR_SCREEN_HEIGHT = 1080 };
+int mdlWindow_screenSizeGet(int* width, int* height, int screen);
 // Open dialogs in opening order: index 0 the first; null past the end.
 MSDialogP dialogMgr_openDialogAt(int index);
 
