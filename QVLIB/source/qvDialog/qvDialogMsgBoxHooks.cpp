@@ -578,6 +578,8 @@ void qvDialogMsgBoxHooks_sizeListBox(MSDialogP db, DialogItem* list, int width, 
         total += textWidth(db, text) + mdlDialog_toDCoord(db, mdlListCell_getPixelIndent(cell)) + 12;
       }
       average[size_t(c)] = shownRows > 0 ? total / shownRows : 0;
+      const std::u16string heading = columnTitle(state().columnTitles, c);
+      average[size_t(c)] = std::max<double>(average[size_t(c)], textWidth(db, heading.c_str()));
       sum += average[size_t(c)];
       if (average[size_t(c)] > equal) fit = true;
     }
@@ -611,9 +613,7 @@ void qvDialogMsgBoxHooks_sizeListBox(MSDialogP db, DialogItem* list, int width, 
   }
   for (int c = 0; c < columns; ++c) {
     if (widths[size_t(c)] <= 0) widths[size_t(c)] = equal;
-    WCharCP heading = u"";
     mdlDialog_listBoxSetColInfo(raw, c, widths[size_t(c)], nullptr, kMaxTextLength);
-    (void)heading;
   }
   mdlDialog_listBoxNRowsChanged(raw);
 }

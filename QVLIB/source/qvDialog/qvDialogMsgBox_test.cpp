@@ -307,4 +307,48 @@ TEST_F(QvDialogMsgBoxTest, NonModalBoxesStayOpenAndArePictured) {
   EXPECT_FALSE(qvDialogMsgBox_closeAllNonModals());
 }
 
+TEST_F(QvDialogMsgBoxTest, ListColumnsShareTheWidthAndWideColumnsAreFitted) {
+  constexpr char kList[] = R"({"title": "Columns", "extent": [0, 0, 360, 240], "items": [
+    {"type": "lBox", "id": 59800, "extent": [12, 12, 300, 120],
+     "columns": [{"heading": "", "width": 10}, {"heading": "", "width": 10}, {"heading": "", "width": 10}]}]})";
+  ASSERT_EQ(0, dialogMgr_registerDefinition(47100, kList, nullptr));
+  MSDialogP db = mdlDialog_open(nullptr, 47100);
+  ASSERT_NE(nullptr, db);
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 59800, 0);
+  struct Case {
+    const char16_t* middle;   // the text of every cell of column 2
+    bool fitted;
+  };
+  // 450 pixels are 360 dialog units: available 360 - 36 - 12 = 312, equal share (312 - 24) / 3 = 96.
+  const Case cases[] = {{u"ab", false}, {u"a much wider text than the others in its column, by far", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.middle));
+    ListModelP model = mdlListModel_create(3);
+    for (int r = 0; r < 4; ++r) {
+      ListRowP row = mdlListRow_create(model);
+      for (int k = 0; k < 3; ++k) mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, k), k == 1 ? c.middle : u"x");
+      mdlListModel_addRow(model, row);
+    }
+    mdlDialog_listBoxSetListModelP(list->rawItemP, model, 3);
+    qvDialogMsgBoxHooks_sizeListBox(db, list, 450, 300, 36, 42);
+    EXPECT_EQ(312, list->rawItemP->itemRect.width);
+    const int w0 = mdlDialog_listBoxGetColWidth(list->rawItemP, 0), w1 = mdlDialog_listBoxGetColWidth(list->rawItemP, 1),
+              w2 = mdlDialog_listBoxGetColWidth(list->rawItemP, 2);
+    if (!c.fitted) {
+      EXPECT_EQ(96, w0);
+      EXPECT_EQ(96, w1);
+      EXPECT_EQ(96, w2);
+    } else {
+      EXPECT_GT(w1, 96);   // the wide column takes what the narrow ones spare
+      EXPECT_LT(w0, 96);
+      EXPECT_EQ(w0, w2);
+      EXPECT_LE(w0 + w1 + w2, 312 - 24 + 3);
+    }
+    EXPECT_GE(mdlDialog_listBoxGetVisibleRows(list->rawItemP), 2);
+    mdlDialog_listBoxSetListModelP(list->rawItemP, nullptr, 3);
+    mdlListModel_destroy(model, true);
+  }
+  mdlDialog_closeDialog(db);
+}
+
 }  // namespace
