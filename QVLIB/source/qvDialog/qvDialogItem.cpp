@@ -84,6 +84,11 @@ WCharP widen(const char* text) {
   return wide;
 }
 
+// The extent as qvDialog_itemGetExtent reports it with the given parts replaced, set without
+// redraw.
+int setExtentParts(MSDialogP db, int id, UInt32 type, int const* x, int const* y, int const* width,
+                   int const* height);
+
 DialogItem* barOrDefault(DialogItem* menuBar) { return menuBar ? menuBar : mdlDialog_menuBarGetCmdWinP(); }
 
 int onPulldownItem(DialogItem* menuBar, int menuId, int searchValue, int (*act)(PulldownMenuP, int, const void*),
@@ -324,21 +329,11 @@ DialogItem* qvDialog_itemGetExtent(MSDialogP db, int id, UInt32 type, Sextent* e
 }
 
 int qvDialog_itemMove(MSDialogP db, int id, UInt32 type, int const* x, int const* y) {
-  Sextent extent;
-  DialogItem* item = qvDialog_itemGetExtent(db, id, type, &extent);
-  if (!item) return kError;
-  if (x) extent.x = Int16(*x);
-  if (y) extent.y = Int16(*y);
-  return mdlDialog_itemSetExtent(db, item->itemIndex, &extent, false);
+  return setExtentParts(db, id, type, x, y, nullptr, nullptr);
 }
 
 int qvDialog_itemResize(MSDialogP db, int id, UInt32 type, int const* width, int const* height) {
-  Sextent extent;
-  DialogItem* item = qvDialog_itemGetExtent(db, id, type, &extent);
-  if (!item) return kError;
-  if (width) extent.width = Int16(*width);
-  if (height) extent.height = Int16(*height);
-  return mdlDialog_itemSetExtent(db, item->itemIndex, &extent, false);
+  return setExtentParts(db, id, type, nullptr, nullptr, width, height);
 }
 
 int qvDialog_itemMoveAndResize(MSDialogP db, int id, UInt32 type, int const* x, int const* y, int const* width,
@@ -361,6 +356,24 @@ int qvDialog_itemMoveAndResize(MSDialogP db, int id, UInt32 type, int const* x, 
   if (scrollBar) mdlDialog_itemShow(db, item->itemIndex);
   return status;
 }
+
+}  // extern "C"
+
+namespace {
+int setExtentParts(MSDialogP db, int id, UInt32 type, int const* x, int const* y, int const* width,
+                   int const* height) {
+  Sextent extent;
+  DialogItem* item = qvDialog_itemGetExtent(db, id, type, &extent);
+  if (!item) return kError;
+  if (x) extent.x = Int16(*x);
+  if (y) extent.y = Int16(*y);
+  if (width) extent.width = Int16(*width);
+  if (height) extent.height = Int16(*height);
+  return mdlDialog_itemSetExtent(db, item->itemIndex, &extent, false);
+}
+}  // namespace
+
+extern "C" {
 
 DialogItem* qvDialog_itemGetByCoord(MSDialogP db, Point2d const* point) {
   if (!db || !point) return nullptr;

@@ -145,6 +145,33 @@ void storeButtons(QVLIB_DIALOG_PushButton (&slots)[4], QVLIB_DIALOG_PushButton* 
     if (given[k]) slots[k] = *given[k];
 }
 
+// The modal list boxes: the run, then the box's copy of the model and the toggle handed back.
+// The state keeps no model afterwards: it is the caller's again.
+int runListBox(int dialogId, ListModelP* model, int* toggle) {
+  auto& s = state();
+  int action;
+  const bool opened = runModal(dialogId, &action);
+  if (opened) *model = s.listModel;
+  s.listModel = nullptr;
+  if (opened && toggle) *toggle = s.toggleValues[0];
+  return action;
+}
+
+// The parts of a list box both modal kinds store.
+void prepareListBox(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP model, int* toggle,
+                    WCharCP message, WCharCP title, WCharCP listLabel, WCharCP columnTitles, WCharCP toggleLabel,
+                    UInt32 attributes, bool flag, int const* widths, int column, int iconId, bool clearToggleValues) {
+  qvDialogMsgBoxHooks_install();
+  auto& s = state();
+  clearCommon();
+  clearToggles(clearToggleValues);
+  clearList();
+  storeCommon(title, message, iconId);
+  storeList(selection, separator, quote, model, listLabel, columnTitles, attributes, flag, widths, column);
+  if (toggleLabel) copy(s.toggleLabels[0], toggleLabel);
+  s.toggleValues[0] = toggle ? *toggle : 0;
+}
+
 // The push-button boxes: any open non-modal box closes first.
 void preparePushButtonBox(WCharCP title, WCharCP message, QVLIB_DIALOG_PushButton* b1, QVLIB_DIALOG_PushButton* b2,
                           QVLIB_DIALOG_PushButton* b3, QVLIB_DIALOG_PushButton* b4, int iconId) {
@@ -280,23 +307,9 @@ int qvDialogMsgBox_listBoxSelectOKCancel(WCharP* selection, WCharCP separator, W
                                          bool selectionFlag, int const* columnWidths, int selectionColumn,
                                          int iconId) {
   if (!model || !*model || mdlListModel_getRowCount(*model) <= 0) return ACTIONBUTTON_CANCEL_CODE;
-  qvDialogMsgBoxHooks_install();
-  auto& s = state();
-  clearCommon();
-  clearToggles(false);
-  clearList();
-  storeCommon(title, message, iconId);
-  storeList(selection, separator, quote, *model, listLabel, columnTitles, listAttributes, selectionFlag,
-            columnWidths, selectionColumn);
-  if (toggleLabel) copy(s.toggleLabels[0], toggleLabel);
-  s.toggleValues[0] = toggle ? *toggle : 0;
-  int action;
-  const bool opened = runModal(QVDIALOG_MSGBOX_ListSelectOKCancel, &action);
-  if (opened) *model = s.listModel;
-  s.listModel = nullptr;   // the model is the caller's again
-  if (!opened) return action;
-  if (toggle) *toggle = s.toggleValues[0];
-  return action;
+  prepareListBox(selection, separator, quote, *model, toggle, message, title, listLabel, columnTitles, toggleLabel,
+                 listAttributes, selectionFlag, columnWidths, selectionColumn, iconId, false);
+  return runListBox(QVDIALOG_MSGBOX_ListSelectOKCancel, model, toggle);
 }
 
 int qvDialogMsgBox_listBoxModifyOKCancel(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP* model,
@@ -308,26 +321,13 @@ int qvDialogMsgBox_listBoxModifyOKCancel(WCharP* selection, WCharCP separator, W
                                          bool selectionFlag, int const* columnWidths, int selectionColumn,
                                          int iconId) {
   if (!model || !*model) return ACTIONBUTTON_CANCEL_CODE;
-  qvDialogMsgBoxHooks_install();
+  prepareListBox(selection, separator, quote, *model, toggle, message, title, listLabel, columnTitles, toggleLabel,
+                 listAttributes, selectionFlag, columnWidths, selectionColumn, iconId, true);
   auto& s = state();
-  clearCommon();
-  clearToggles(true);
-  clearList();
-  storeCommon(title, message, iconId);
-  storeList(selection, separator, quote, *model, listLabel, columnTitles, listAttributes, selectionFlag,
-            columnWidths, selectionColumn);
   storeButtons(s.listButtons, button1, button2, button3, button4);
   s.listCallback = listCallback;
   s.listCallbackNode = listCallbackNode;
-  if (toggleLabel) copy(s.toggleLabels[0], toggleLabel);
-  s.toggleValues[0] = toggle ? *toggle : 0;
-  int action;
-  const bool opened = runModal(QVDIALOG_MSGBOX_ListModifyOKCancel, &action);
-  if (opened) *model = s.listModel;
-  s.listModel = nullptr;
-  if (!opened) return action;
-  if (toggle) *toggle = s.toggleValues[0];
-  return action;
+  return runListBox(QVDIALOG_MSGBOX_ListModifyOKCancel, model, toggle);
 }
 
 int qvDialogMsgBox_treeOKCancel(void*, TreeModelP* model, QVLIB_DIALOG_TreePopulate populate, void* node,
