@@ -115,7 +115,7 @@ TEST_F(QvDialogMsgBoxTest, PromptsAndTogglesCopyAnswersBackOnlyWhenTheBoxOpened)
 }
 
 TEST_F(QvDialogMsgBoxTest, ABoxTheHostCannotOpenAnswersCancelWritesNothingAndIsLogged) {
-  dialogMgr_setDefinitionProvider(nullptr, nullptr);   // no dialog resources: nothing opens
+  resources.reset();   // no dialog resources: nothing opens
   const int posted = outputHost_postedCount();
   int flag = 1, radio = 2;
   EXPECT_EQ(4, qvDialogMsgBox_radioOKCancel(&radio, &flag, u"t", u"m", u"a", u"b", u"c", nullptr, u"x", 0));
