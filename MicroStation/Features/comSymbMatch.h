@@ -26,6 +26,11 @@ bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY 
 // feature type of a text, and a key-in script of the common key-ins (level, colour, weight, style).
 int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 
+// Parses a key-in text of symbology settings ("lv=...;co=...;wt=...;lc=...") into an element
+// symbology record. STAND-IN: the level, colour, weight and line-style key-ins only; 0, or 32768
+// for a null record or text. mode and shapesAsLinear are passed on by the full parser.
+int featureDefine_symbologyFromKeyin(QVLIB_ELEMENTSYMBOLOGY* symbology, WCharCP keyin, int mode, bool shapesAsLinear);
+
 // The property groups of a text that equal its text style. STAND-IN: no group (mask 0, 32768).
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const* element,
                                        TextParamWide const* styleParams, double styleWidth, double styleHeight,

@@ -217,6 +217,7 @@ QV_EXPORT int mainSettings_publish(void) {
         int type = publishedType(m, &length);
         if (type) members.push_back(CExprMember{m.path + prefix, m.offset - area.offset, type, length, nullptr});
       }
+      if (members.empty()) continue;  // an area of run-time objects only
       if (mdlCExpression_publishStructType(area.typeName, area.size, members.data(), int(members.size())) != 0)
         return 32768;
       top.push_back(CExprMember{area.member, area.offset, CEXPR_TYPE_STRUCT, 0, area.typeName});

@@ -62,19 +62,19 @@
   X(c, BYTE, bPromptRefModified, 1, 0, nullptr, "_QUORVEX_PROMPT_REF_MODIFIED", QVS_KEEP) \
   X(c, BYTE, bCheckUserattributes, 1, 0, nullptr, "_QUORVEX_CHECK_USERATTRIBUTES", QVS_KEEP) \
   X(c, BYTE, bReportAutogetrefs, 1, 0, nullptr, "_QUORVEX_REPORT_AUTOGETREFS", QVS_KEEP) \
-  X(c, BYTE, bCertifyNoDifferingStgs, 1, 0, nullptr, "_QUORVEX_CERTIFY_NO_DIFFERING_STGS", QVS_KEEP) \
+  X(c, BYTE, bCertifyNoDifferingStgs, 1, 0, nullptr, "_QUORVEX_CERTIFY_NO_DIFFERING_STGS", 1) \
   X(c, BYTE, bReportRefsScaleindependent, 1, 0, nullptr, "_QUORVEX_REPORT_REFS_SCALEINDEPENDENT", QVS_KEEP) \
   X(c, BYTE, bCheckGeopak, 1, 0, nullptr, "_QUORVEX_CHECK_GEOPAK", QVS_KEEP) \
   X(c, BYTE, bCheckInroads, 1, 0, nullptr, "_QUORVEX_CHECK_INROADS", QVS_KEEP) \
   X(c, BYTE, bCheckTriforma, 1, 0, nullptr, "_QUORVEX_CHECK_TRIFORMA", QVS_KEEP) \
-  X(c, BYTE, bAllowAnyColourtable, 1, 0, nullptr, "_QUORVEX_ALLOW_ANY_COLOURTABLE", QVS_KEEP) \
-  X(c, BYTE, bPromptColourtableOnFileOpen, 1, 0, nullptr, "_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN", QVS_KEEP) \
-  X(c, BYTE, bWarnMajorUpgrade, 1, 0, nullptr, "_QUORVEX_WARN_MAJOR_UPGRADE", QVS_KEEP) \
-  X(c, BYTE, bWarnMinorUpgrade, 1, 0, nullptr, "_QUORVEX_WARN_MINOR_UPGRADE", QVS_KEEP) \
-  X(c, BYTE, bFeaturesShowhidden, 1, 0, nullptr, "_QUORVEX_FEATURES_SHOWHIDDEN", QVS_KEEP) \
-  X(c, BYTE, bFeaturesShowsuggested, 1, 0, nullptr, "_QUORVEX_FEATURES_SHOWSUGGESTED", QVS_KEEP) \
-  X(c, BYTE, bDrawingscaleAllowNone, 1, 0, nullptr, "_QUORVEX_DRAWINGSCALE_ALLOW_NONE", QVS_KEEP) \
-  X(c, BYTE, bCertifyCheckReferenceMarkercells, 1, 0, nullptr, "_QUORVEX_CERTIFY_CHECK_REFERENCE_MARKERCELLS", QVS_KEEP) \
+  X(c, BYTE, bAllowAnyColourtable, 1, 0, nullptr, "_QUORVEX_ALLOW_ANY_COLOURTABLE", 1) \
+  X(c, BYTE, bPromptColourtableOnFileOpen, 1, 0, nullptr, "_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN", 1) \
+  X(c, BYTE, bWarnMajorUpgrade, 1, 0, nullptr, "_QUORVEX_WARN_MAJOR_UPGRADE", 1) \
+  X(c, BYTE, bWarnMinorUpgrade, 1, 0, nullptr, "_QUORVEX_WARN_MINOR_UPGRADE", 0) \
+  X(c, BYTE, bFeaturesShowhidden, 1, 0, nullptr, "_QUORVEX_FEATURES_SHOWHIDDEN", 0) \
+  X(c, BYTE, bFeaturesShowsuggested, 1, 0, nullptr, "_QUORVEX_FEATURES_SHOWSUGGESTED", 1) \
+  X(c, BYTE, bDrawingscaleAllowNone, 1, 0, nullptr, "_QUORVEX_DRAWINGSCALE_ALLOW_NONE", 0) \
+  X(c, BYTE, bCertifyCheckReferenceMarkercells, 1, 0, nullptr, "_QUORVEX_CERTIFY_CHECK_REFERENCE_MARKERCELLS", 1) \
   X(c, BYTE, bUsersAllowGroups, 1, 0, nullptr, "_QUORVEX_USERS_ALLOW_GROUPS", QVS_KEEP) \
   X(c, BYTE, bCheckSignaturecell, 1, 0, nullptr, "_QUORVEX_CHECK_SIGNATURECELL", QVS_KEEP) \
   X(c, BYTE, bSignaturecellAllowOne, 1, 0, nullptr, "_QUORVEX_SIGNATURECELL_ALLOW_ONE", QVS_KEEP) \
@@ -95,16 +95,16 @@
   X(c, BYTE, bWatermarksCheckFontnums, 1, 0, nullptr, "_QUORVEX_WATERMARKS_CHECK_FONTNUMS", QVS_KEEP) \
   X(c, BYTE, bWatermarksCheckFontnames, 1, 0, nullptr, "_QUORVEX_WATERMARKS_CHECK_FONTNAMES", QVS_KEEP) \
   X(c, BYTE, bToolsReorderallwindows, 1, 0, nullptr, "_QUORVEX_TOOLS_REORDERALLWINDOWS", QVS_KEEP) \
-  X(c, BYTE, bDrawingscaleAnnoLock, 1, 0, nullptr, "_QUORVEX_DRAWINGSCALE_ANNO_LOCK", QVS_KEEP) \
-  X(c, BYTE, bWatermarksCheckExtractedmodels, 1, 0, nullptr, "_QUORVEX_WATERMARKS_CHECK_EXTRACTEDMODELS", QVS_KEEP) \
-  X(c, BYTE, bWatermarksCheckHiddenmodels, 1, 0, nullptr, "_QUORVEX_WATERMARKS_CHECK_HIDDENMODELS", QVS_KEEP) \
-  X(c, BYTE, bWatermarksRecursiverefs, 1, 0, nullptr, "_QUORVEX_WATERMARKS_RECURSIVEREFS", QVS_KEEP) \
-  X(c, BYTE, bWatermarksAllowInvalidMarkers, 1, 0, nullptr, "_QUORVEX_WATERMARKS_ALLOW_INVALID_MARKERS", QVS_KEEP) \
-  X(c, BYTE, bDraftIgnoreSubmenulimit, 1, 0, nullptr, "_QUORVEX_DRAFT_IGNORE_SUBMENULIMIT", QVS_KEEP) \
-  X(c, BYTE, bCheckContinuousiszero, 1, 0, nullptr, "_QUORVEX_CHECK_CONTINUOUSISZERO", QVS_KEEP) \
-  X(c, BYTE, bAutologinUserdefined, 1, 0, nullptr, "_QUORVEX_AUTOLOGIN_USERDEFINED", QVS_KEEP) \
-  X(c, BYTE, bAutologinDefaultvalue, 1, 0, nullptr, "_QUORVEX_AUTOLOGIN_DEFAULTVALUE", QVS_KEEP) \
-  X(c, BYTE, bCheckRgbColourMatch, 1, 0, nullptr, "_QUORVEX_CHECK_RGB_COLOUR_MATCH", QVS_KEEP) \
+  X(c, BYTE, bDrawingscaleAnnoLock, 1, 0, nullptr, "_QUORVEX_DRAWINGSCALE_ANNO_LOCK", 0) \
+  X(c, BYTE, bWatermarksCheckExtractedmodels, 1, 0, nullptr, "_QUORVEX_WATERMARKS_CHECK_EXTRACTEDMODELS", 1) \
+  X(c, BYTE, bWatermarksCheckHiddenmodels, 1, 0, nullptr, "_QUORVEX_WATERMARKS_CHECK_HIDDENMODELS", 1) \
+  X(c, BYTE, bWatermarksRecursiverefs, 1, 0, nullptr, "_QUORVEX_WATERMARKS_RECURSIVEREFS", 0) \
+  X(c, BYTE, bWatermarksAllowInvalidMarkers, 1, 0, nullptr, "_QUORVEX_WATERMARKS_ALLOW_INVALID_MARKERS", 0) \
+  X(c, BYTE, bDraftIgnoreSubmenulimit, 1, 0, nullptr, "_QUORVEX_DRAFT_IGNORE_SUBMENULIMIT", 0) \
+  X(c, BYTE, bCheckContinuousiszero, 1, 0, nullptr, "_QUORVEX_CHECK_CONTINUOUSISZERO", 1) \
+  X(c, BYTE, bAutologinUserdefined, 1, 0, nullptr, "_QUORVEX_AUTOLOGIN_USERDEFINED", 1) \
+  X(c, BYTE, bAutologinDefaultvalue, 1, 0, nullptr, "_QUORVEX_AUTOLOGIN_DEFAULTVALUE", 1) \
+  X(c, BYTE, bCheckRgbColourMatch, 1, 0, nullptr, "_QUORVEX_CHECK_RGB_COLOUR_MATCH", 0) \
   X(c, BYTE, bCheckV7Elements, 1, 0, nullptr, "_QUORVEX_CHECK_V7_ELEMENTS", 1) \
   X(c, BYTE, bCheckV8Elements, 1, 0, nullptr, "_QUORVEX_CHECK_V8_ELEMENTS", 1) \
   X(c, BYTE, bCheckDwgElements, 1, 0, nullptr, "_QUORVEX_CHECK_DWG_ELEMENTS", 1) \
@@ -204,7 +204,21 @@
   X(c, DOUBLE, dMaxErrorScale, 1, 0.0, nullptr, "_QUORVEX_MAX_ERRORSCALE", QVS_KEEP) \
   X(c, UINTS, ulClearByAttribIdsA, 64, kMainSettingsClearByAttribDefault, nullptr, "_QUORVEX_WATERMARKS_CLEAR_BYATTRIB", QVS_KEEP) \
   X(c, INT, iClearByAttribCount, 1, 1, nullptr, "_QUORVEX_WATERMARKS_CLEAR_BYATTRIB", 1) \
-  X(c, TEXT, cDisplayLevelsOffA, 512, "", nullptr, "_QUORVEX_DISPLAY_LEVELS_OFF", "")
+  X(c, TEXT, cDisplayLevelsOffA, 512, "", nullptr, "_QUORVEX_DISPLAY_LEVELS_OFF", "") \
+  X(c, BYTE, bDrawingscaleFreeEntry, 1, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cDrawingscaleCommandA, 256, "", nullptr, "_QUORVEX_DRAWINGSCALE_COMMAND", QVS_KEEP) \
+  X(c, TEXT, cReportOutputDefaultNameA, 256, "", nullptr, "_QUORVEX_REPORT_OUTPUT_DEFAULT_NAME", "") \
+  X(c, TEXT, cDisciplinesDirA, 256, "", nullptr, "_QUORVEX_DISCIPLINES_DIR", QVS_KEEP) \
+  X(c, TEXT, cReportDisciplinesDirA, 256, "", nullptr, "_QUORVEX_REPORT_DISCIPLINES_DIR", QVS_KEEP) \
+  X(c, TEXT, cStandardsDirA, 256, "", nullptr, "QUORVEX_STANDARDS_DIR", QVS_KEEP) \
+  X(c, INT, iLogFileMaxSize, 1, 0, nullptr, "QUORVEX_LOG_FILE_MAXSIZE", QVS_KEEP) \
+  X(c, TEXT, cLogFileDirA, 256, "", nullptr, "QUORVEX_LOG_FILE_DIR", QVS_KEEP) \
+  X(c, TEXT, cLogFileA, 256, "", nullptr, "QUORVEX_LOG_FILE", QVS_KEEP) \
+  X(c, TEXT, cTechSupportUrlA, 256, "", nullptr, "_QUORVEX_TECHSUPPORT_URL", QVS_KEEP) \
+  X(c, OBJ, watermarkCrossSymbology, QVLIB_ELEMENTSYMBOLOGY, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, BYTE, bScanPeriodAllowUser, 1, 0, nullptr, "_QUORVEX_SCANPERIOD_ALLOWUSER", 0) \
+  X(c, TEXT, cScanPeriodValueA, 256, "", nullptr, "_QUORVEX_SCANPERIOD_VALUE", "") \
+  X(c, TEXT, cScanPeriodSettingsA, 512, "", nullptr, "_QUORVEX_SCANPERIOD_SETTINGS", "")
 
 // The current user's profile: a log-in copies the chosen user's profile here.
 #define QV_SETTINGS_USER(X, c) \
@@ -244,10 +258,18 @@
   X(c, BYTE, bScanBorderShapesDone, 1, 0, nullptr, nullptr, QVS_KEEP) \
   X(c, BYTE, bOutsideElementsDone, 1, 0, nullptr, nullptr, QVS_KEEP)
 
+// The dialog blocks the configuration pass reads and writes (mainDialogBlocks.h).
+#define QV_SETTINGS_DIALOG(X, c) \
+  X(c, OBJ, conform, QVLIB_CONFORMDIALOG, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, OBJ, report, QVLIB_REPORTDIALOG, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, OBJ, ftm, QVLIB_FTMDIALOG, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, OBJ, tools, QVLIB_TOOLSDIALOG, 0, nullptr, nullptr, QVS_KEEP)
+
 // The areas in record order: A(struct type, member, settings-file element or nullptr, rows). The
 // dialog records and the tool options join between login and config.
 #define QV_SETTINGS_AREAS(A) \
   A(DICTIONARY_SETTINGS_LOGIN, login, "Login", QV_SETTINGS_LOGIN) \
+  A(DICTIONARY_SETTINGS_DIALOG, dialog, nullptr, QV_SETTINGS_DIALOG) \
   A(DICTIONARY_SETTINGS_CONFIG, config, nullptr, QV_SETTINGS_CONFIG) \
   A(UserProfile, currentUser, nullptr, QV_SETTINGS_USER) \
   A(DICTIONARY_SETTINGS_RUNTIME, runtime, nullptr, QV_SETTINGS_RUNTIME) \
