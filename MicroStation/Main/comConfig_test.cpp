@@ -15,6 +15,10 @@
 #include "host/config/mdlSystemCfgFile.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/system/SystemServices.h"
+#include "host/testing/DgnFixture.h"
+#include "qvLevel/qvLevel.h"
 #include "platform/rt_convert.h"
 
 namespace {
@@ -395,6 +399,53 @@ TEST_F(ComConfig, FileByVariableAndLevelNames) {
   EXPECT_EQ(comConfig_setWSLevelName(out, ConfigurationVariableLevel(42)), 32768);
   EXPECT_EQ(rt::toUtf8(out), "Unknown");
   EXPECT_EQ(comConfig_setWSLevelName(nullptr, ConfigurationVariableLevel::User), 32768);
+}
+
+// Missing levels: created when the user agrees, refused when the host disables level creation;
+// the nearest existing parent of a level name.
+TEST_F(ComConfig, MissingLevels) {
+  dgnTest::FileBuilder fb(u"levels.dgn");
+  fb.Level(u"Walls", 3);
+  fb.Model();
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  struct Case {
+    const char16_t* name;
+    bool show, capability;
+    int answer;  // queued for the question box, 0 for none
+    int status;
+    bool exists;  // afterwards
+    const char* shown;  // a part of the one box shown, or null for none
+  };
+  const Case cases[] = {
+      {u"Walls", true, true, 0, 0, true, nullptr},
+      {u"Roof", true, false, 0, 32768, false, "Level creation has been disabled."},
+      {u"Roof", true, true, ACTIONBUTTON_NO, 32768, false, "Do you wish to create it now?"},
+      {u"Roof", true, true, ACTIONBUTTON_YES, 0, true, "The level 'Roof' does not exist in this model"},
+      {u"Doors", false, true, 0, 0, true, nullptr},
+      {u"", true, true, 0, 32768, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.name) + (c.show ? " shown" : "") + " answer " + std::to_string(c.answer));
+    dlgHost_reset();
+    systemHost_setCapability(530, c.capability);
+    if (c.answer) dlgHost_pushAnswer(c.answer);
+    EXPECT_EQ(comConfig_promptCreateLevel(c.name, c.show, nullptr), c.status);
+    EXPECT_EQ(c.name[0] && qvLevel_nameExists(c.name, model, nullptr), c.exists);
+    if (c.shown) {
+      ASSERT_EQ(dlgHost_shownCount(), 1);
+      EXPECT_NE(shownText(0).find(c.shown), std::string::npos) << shownText(0);
+    } else {
+      EXPECT_EQ(dlgHost_shownCount(), 0) << shownText(0);
+    }
+  }
+  systemHost_setCapability(530, true);
+
+  char16_t out[256] = {};
+  EXPECT_EQ(comConfig_findParentLevelName(out, u"Walls-Inner-Top", u'-', model), 0);
+  EXPECT_EQ(rt::toUtf8(out), "Walls");
+  EXPECT_EQ(comConfig_findParentLevelName(nullptr, u"Walls", u'-', model), 0);
+  EXPECT_EQ(comConfig_findParentLevelName(out, u"Attic-Top", u'-', model), 32768);
 }
 
 }  // namespace
