@@ -12,10 +12,8 @@
 
 #include <cstdint>
 
-// A user or group of the users file; the current user's copy lives in gSettings.
-struct UserProfile {
-  char cLoginNameA[64];  // the login name (empty before a login)
-};
+#include "MicroStation/Users/usersProfile.h"
+
 
 // The log-in area: the attributes of the settings file's Login element.
 struct DICTIONARY_SETTINGS_LOGIN {
