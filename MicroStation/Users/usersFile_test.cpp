@@ -71,6 +71,37 @@ TEST_F(UsersFile, LineFormatIsPinned) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// tests/golden/users.pwl was made apart from this code from the line format: an administrator
+// with every field and a group. Reading it and writing it again gives the same bytes.
+TEST_F(UsersFile, GoldenFileReadsAndWritesAgainByteForByte) {
+  const char* root = std::getenv("QV_SOURCE_DIR");
+  const std::string golden = std::string(root ? root : ".") + "/tests/golden/users.pwl";
+  const std::string bytes = rt::testing::readBytes(golden);
+  ASSERT_FALSE(bytes.empty()) << golden;
+  writeText(bytes);
+  List back;
+  ASSERT_EQ(users_readUsersFile(back, path.c_str()), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  ASSERT_EQ(back.logins(), (std::vector<std::string>{"drafters", "jdoe"}));
+  const UserProfile& j = back.at(2);
+  EXPECT_STREQ(j.cFullNameA, "Jane Doe");
+  EXPECT_EQ(j.ulPasswordHash, 0x9abc1234u);
+  EXPECT_EQ(j.ulConfirmHash, 0x9abc1234u);
+  EXPECT_EQ(j.iPasswordLength, 6);
+  EXPECT_STREQ(j.cDisciplinesA, "North,South");
+  EXPECT_STREQ(j.cSignatureCellA, "SIGCELL");
+  EXPECT_STREQ(j.cLockedStandardA, "Civil");
+  EXPECT_STREQ(j.cPasswordVerifierA, "$argon2id$v=19$m=8,t=1,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNo");
+  EXPECT_TRUE(j.bMustChangePassword);
+  EXPECT_EQ(std::string(j.cBatchTokenHashA), std::string(64, 'b'));
+  EXPECT_TRUE(users_isGroup(&back.at(1)));
+  List written;
+  users_appendProfile(written, &back.at(2));
+  users_appendProfile(written, &back.at(1));
+  ASSERT_EQ(users_writeUsersFile(dir.win("again.pwl").c_str(), written), 0);
+  EXPECT_EQ(rt::testing::readBytes(dir / "again.pwl"), bytes);
+}
+
 TEST_F(UsersFile, WrittenProfilesReadBackAlike) {
   UserProfile full = everything(), negative = user("neg");
   negative.ulPasswordHash = negative.ulConfirmHash = 0xFFFFFFFEu;
