@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Users/usersInternal.h"
 #include "MicroStation/Users/usersMessages.h"
 #include "errorMsg/errorMsg.h"
@@ -115,9 +116,11 @@ uint32_t users_normalisePrivileges(uint32_t p) {
 void users_normaliseReadProfile(UserProfile* profile) {
   if (!profile) return;
   if (profile->ulPrivileges & USERPRIV_Administrator) profile->ulPrivileges |= kUsersAdministratorImplied;
-  if (!(profile->ulPrivileges & USERPRIV_LockFeatureTables)) profile->cLockedFeatureTablesA[0] = '\0';
-  if (!(profile->ulPrivileges & USERPRIV_LockDisciplines)) profile->cDisciplinesA[0] = '\0';
-  if (!(profile->ulPrivileges & USERPRIV_LockStandard)) profile->cLockedStandardA[0] = '\0';
+  // Whole fields are cleared, so no remnant of the old text stays behind the terminator.
+  if (!(profile->ulPrivileges & USERPRIV_LockFeatureTables))
+    std::memset(profile->cLockedFeatureTablesA, 0, sizeof profile->cLockedFeatureTablesA);
+  if (!(profile->ulPrivileges & USERPRIV_LockDisciplines)) std::memset(profile->cDisciplinesA, 0, sizeof profile->cDisciplinesA);
+  if (!(profile->ulPrivileges & USERPRIV_LockStandard)) std::memset(profile->cLockedStandardA, 0, sizeof profile->cLockedStandardA);
 }
 
 bool users_isGroup(const UserProfile* profile) {
@@ -314,6 +317,10 @@ bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* list) {
     if (gSelectRow) gSelectRow(dialog, r.member - 1, r.check == USERSCHECK_ConfirmMismatch);
     return false;
   });
+}
+
+const char* login_getActiveDataTypeNameP(void) {
+  return gSettings.login.Type == LOGINTYPE_Native ? gSettings.login.Discipline : gSettings.login.cDatabaseNameA;
 }
 
 void users_setSelectRowHook(UsersSelectRowHook hook) { gSelectRow = hook; }

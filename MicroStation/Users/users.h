@@ -102,6 +102,10 @@ bool users_checkAllUserSettings(QVLIB_LINKEDLISTNODE* list, UsersCheckResult* re
 bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* list);
 void users_setSelectRowHook(UsersSelectRowHook hook);
 
+// --- the current login ---------------------------------------------------------------------------
+// What the user is logged in to: the discipline (login type 1) or the database name.
+const char* login_getActiveDataTypeNameP(void);
+
 // --- the save-settings block -------------------------------------------------------------------
 void users_blockSaveSettings(bool block);
 bool users_isSaveSettingsBlocked(void);

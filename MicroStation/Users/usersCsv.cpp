@@ -63,19 +63,9 @@ std::vector<std::string> fields(const std::string& line) {
 void setText(char* out, size_t width, const std::string& text, size_t limit) {
   size_t n = text.size() < limit ? text.size() : limit;
   if (n > width - 1) n = width - 1;
+  n = strnlen(text.c_str(), n);
   std::memset(out, 0, width);
   std::memcpy(out, text.data(), n);
-}
-
-bool readAll(WCharCP path, std::string& out) {
-  rt_FILE* f = qvFile_fopen(path, u"rb");
-  if (!f) return false;
-  char buf[1 << 14];
-  size_t n;
-  while ((n = rt_fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !rt_ferror(f);
-  rt_fclose(f);
-  return ok;
 }
 
 // The report's path: the one given, or the first free "<file>.import-report[-n].txt".
@@ -130,7 +120,7 @@ int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserPr
     std::string bytes;
     Wiped wiped;
     wiped.texts.push_back(&bytes);
-    if (!readAll(path, bytes)) {
+    if (!usersImpl::readFileBytes(path, bytes)) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CsvCannotOpenInput), path);
       return kError;
     }

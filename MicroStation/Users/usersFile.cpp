@@ -75,8 +75,9 @@ std::string fieldText(const char* text, size_t width) {
   return out;
 }
 
+// The field's text, cut to its width and ending at a NUL byte the line may carry.
 void setText(char* out, size_t width, const std::string& text) {
-  size_t n = text.size() < width - 1 ? text.size() : width - 1;
+  size_t n = strnlen(text.c_str(), text.size() < width - 1 ? text.size() : width - 1);
   std::memcpy(out, text.data(), n);
   std::memset(out + n, 0, width - n);
 }
@@ -180,12 +181,7 @@ int parseLine(const std::string& text, UserProfile& u, bool* legacyPassword) {
   return 0;
 }
 
-}  // namespace usersImpl
-
-namespace {
-
-// The whole file; false when it cannot be opened or read.
-bool readBytes(WCharCP path, std::string& out) {
+bool readFileBytes(WCharCP path, std::string& out) {
   out.clear();
   rt_FILE* f = qvFile_fopen(path, u"rb");
   if (!f) return false;
@@ -196,6 +192,10 @@ bool readBytes(WCharCP path, std::string& out) {
   rt_fclose(f);
   return ok;
 }
+
+}  // namespace usersImpl
+
+namespace {
 
 // Calls each(lineNumber, text) for every line; a line ends at its first carriage return or
 // line feed. Wholly empty lines carry no entry and are passed over.
@@ -295,7 +295,7 @@ int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path) {
   return rt::guarded(kError, [&] {
     const bool mirrors = list->next == nullptr;
     std::string bytes;
-    while (!readBytes(path, bytes)) {
+    while (!usersImpl::readFileBytes(path, bytes)) {
       comLog_print(true, 0, users_getMessage(USERSMSG_LogCannotRead));
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, users_getMessage(USERSMSG_ReadRetry), path) !=
           ACTIONBUTTON_OK)
@@ -335,7 +335,7 @@ int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
       auto base = gBase.find(baseKey(path));
       std::string current;
       const bool exists = qvFile_exists(path);
-      bool ok = !exists || readBytes(path, current);
+      bool ok = !exists || usersImpl::readFileBytes(path, current);
       std::vector<UserProfile> merged = ours;
       if (ok && base != gBase.end()) merged = merge(ours, base->second, quietProfiles(current));
       std::string content;

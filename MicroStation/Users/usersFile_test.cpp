@@ -131,6 +131,23 @@ TEST_F(UsersFile, LockedFieldsAreWrittenOnlyWithTheirBits) {
   EXPECT_NE(line.find(";;0;" + hs("0") + ";;"), std::string::npos);  // empty fields 19 and 22
 }
 
+TEST_F(UsersFile, FieldsWhoseLockIsOffReadBackEmpty) {
+  UserProfile u = user("ann");
+  USERS_SET(u, cDisciplinesA, "North,South");
+  USERS_SET(u, cLockedFeatureTablesA, "Roads");
+  USERS_SET(u, cLockedStandardA, "Civil");
+  List list{u};
+  ASSERT_EQ(users_writeUsersFile(path.c_str(), list), 0);
+  List back;
+  ASSERT_EQ(users_readUsersFile(back, path.c_str()), 0);
+  const UserProfile& r = back.at(1);
+  const UserProfile zero{};
+  // Whole fields, not only their first byte: nothing of the old text stays in the record.
+  EXPECT_EQ(std::memcmp(r.cDisciplinesA, zero.cDisciplinesA, sizeof zero.cDisciplinesA), 0);
+  EXPECT_EQ(std::memcmp(r.cLockedFeatureTablesA, zero.cLockedFeatureTablesA, sizeof zero.cLockedFeatureTablesA), 0);
+  EXPECT_EQ(std::memcmp(r.cLockedStandardA, zero.cLockedStandardA, sizeof zero.cLockedStandardA), 0);
+}
+
 // Field number n (from 1) of a line replaced by text, the check values left as they were.
 std::string edited(const std::string& line, int n, const std::string& text) {
   size_t start = 0;

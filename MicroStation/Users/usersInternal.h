@@ -24,6 +24,8 @@ std::string formatLine(const UserProfile& profile);
 // failed later check. *legacyPassword (may be null) is set for a password hash of an earlier
 // version, which the profile then does not keep.
 int parseLine(const std::string& line, UserProfile& profile, bool* legacyPassword);
+// The whole file in out (binary); false when it cannot be opened or read.
+bool readFileBytes(const char16_t* path, std::string& out);
 // A random one-time password of letters and digits that are hard to confuse.
 std::string oneTimePassword();
 
