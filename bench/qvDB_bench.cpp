@@ -132,9 +132,15 @@ void BM_ReadWithCursor(benchmark::State& state, Database (*database)()) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK_CAPTURE(BM_WriteEntireTable, SQLite, sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ReadWithCursor, SQLite, sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_WriteEntireTable, PostgreSQL, postgres)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ReadWithCursor, PostgreSQL, postgres)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A transfer takes longer than the minimum time, which alone would give a single iteration:
+// five repetitions of two iterations each give a median and its spread.
+void transfer(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK_CAPTURE(BM_WriteEntireTable, SQLite, sqlite)->Apply(transfer);
+BENCHMARK_CAPTURE(BM_ReadWithCursor, SQLite, sqlite)->Apply(transfer);
+BENCHMARK_CAPTURE(BM_WriteEntireTable, PostgreSQL, postgres)->Apply(transfer);
+BENCHMARK_CAPTURE(BM_ReadWithCursor, PostgreSQL, postgres)->Apply(transfer);
 
 }  // namespace

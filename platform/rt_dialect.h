@@ -47,29 +47,29 @@ bool readNumber(const C*& p, int& value) {
 
 enum class Size { None, HH, H, L, LL, LongDouble, W, Ptr, I32, I64, J, Z, T };
 
-// Longest spelling first, so "I64" wins over "I" and "hh" over "h".
-struct SizeSpelling {
-  const char* text;
-  Size size;
-};
-inline constexpr SizeSpelling kSizes[] = {
-    {"I64", Size::I64}, {"I32", Size::I32}, {"hh", Size::HH},        {"ll", Size::LL},
-    {"h", Size::H},     {"l", Size::L},     {"L", Size::LongDouble}, {"w", Size::W},
-    {"I", Size::Ptr},   {"j", Size::J},     {"z", Size::Z},          {"t", Size::T},
-};
-
-// Reads a size modifier at p (advancing past it); Size::None when there is none.
+// Reads a size modifier at p (advancing past it); Size::None when there is none. The spellings
+// are I64, I32, hh, ll, h, l, L, w, I, j, z and t; the longest one that is there counts, so
+// "I64" wins over "I" and "hh" over "h".
 template <class C>
 Size parseSize(const C*& p) {
-  for (const SizeSpelling& s : kSizes) {
-    size_t i = 0;
-    while (s.text[i] && unit(p[i]) == static_cast<char32_t>(s.text[i])) ++i;
-    if (!s.text[i]) {
-      p += i;
-      return s.size;
-    }
+  auto take = [&p](size_t n, Size s) {
+    p += n;
+    return s;
+  };
+  switch (unit(p[0])) {
+    case 'I':
+      if (unit(p[1]) == '6' && unit(p[2]) == '4') return take(3, Size::I64);
+      if (unit(p[1]) == '3' && unit(p[2]) == '2') return take(3, Size::I32);
+      return take(1, Size::Ptr);
+    case 'h': return unit(p[1]) == 'h' ? take(2, Size::HH) : take(1, Size::H);
+    case 'l': return unit(p[1]) == 'l' ? take(2, Size::LL) : take(1, Size::L);
+    case 'L': return take(1, Size::LongDouble);
+    case 'w': return take(1, Size::W);
+    case 'j': return take(1, Size::J);
+    case 'z': return take(1, Size::Z);
+    case 't': return take(1, Size::T);
+    default: return Size::None;
   }
-  return Size::None;
 }
 
 // Bits an integer conversion stores or reads. Windows long (`l`) is 32 bits; `I`, `z`, `t` are

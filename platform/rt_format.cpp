@@ -1,17 +1,21 @@
 // rt_format: the MSVC printf family on UTF-16 and 8-bit text (dialect described in rt_format.h).
 //
-// One engine, `formatText<C>`, parses the format and writes into a Sink<C>; C is char16_t for
-// the wide functions and char for the 8-bit ones. A sink counts every unit the text has and
-// stores what its destination takes (a bounded buffer, nothing, or a string for a stream); the
-// exported functions differ only in how they size, terminate and report that count. Numbers
-// are produced as ASCII and widened; floating-point digits come from the C library under the
-// "C" locale.
+// One engine, `formatText`, parses the format and writes into a sink, a template argument so
+// that its calls are direct; the unit is char16_t for the wide functions and char for the 8-bit
+// ones. A sink counts every unit the text has and stores what its destination takes (a bounded
+// buffer, nothing, or a string for a stream); the exported functions differ only in how they
+// size, terminate and report that count. Numbers are produced as ASCII and widened;
+// floating-point digits come from std::to_chars, which writes what the C library writes in the
+// "C" locale, and from the C library itself under that locale for the forms to_chars has not
+// (%a, '#', a rounding mode other than to nearest).
 #include "platform/rt_format.h"
 
 #include <locale.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cfenv>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -37,12 +41,14 @@ using rt::dialect::unit;
 template <class C>
 class Sink {
  public:
+  using Unit = C;
   virtual ~Sink() = default;
   void put(const C* s, size_t n) {
     if (n && wantsMore()) store(s, n);
     total_ += n;
   }
   void fill(C c, size_t n) {
+    if (!n) return;
     C chunk[64];
     std::fill(chunk, chunk + 64, c);
     while (n && wantsMore()) {
@@ -79,7 +85,7 @@ class Sink {
 
 // Stores the first `cap` units into buf; counts the rest. cap 0 only counts.
 template <class C>
-class BufferSink : public Sink<C> {
+class BufferSink final : public Sink<C> {
  public:
   BufferSink(C* buf, size_t cap) : buf_(buf), cap_(buf ? cap : 0) {}
   size_t stored() const { return used_; }
@@ -99,7 +105,7 @@ class BufferSink : public Sink<C> {
 };
 
 template <class C>
-class StringSink : public Sink<C> {
+class StringSink final : public Sink<C> {
  public:
   std::basic_string<C> text;
 
@@ -141,10 +147,25 @@ constexpr Flag kFlags[] = {
 };
 
 const Flag* findFlag(char32_t c) {
+  if (c > ' ' + 16) return nullptr;  // every flag lies in ' '..'0'
   for (const Flag& f : kFlags)
     if (static_cast<char32_t>(f.c) == c) return &f;
   return nullptr;
 }
+
+// The conversion table by character, so a directive's conversion is one look-up.
+struct ConversionIndex {
+  signed char entry[128];
+  constexpr ConversionIndex() : entry{} {
+    for (signed char& e : entry) e = -1;
+    for (size_t k = 0; k < sizeof kConversions / sizeof kConversions[0]; ++k)
+      entry[static_cast<unsigned char>(kConversions[k].conv)] = static_cast<signed char>(k);
+  }
+  const Conversion* find(char32_t c) const {
+    return c < 128 && entry[c] >= 0 ? &kConversions[entry[c]] : nullptr;
+  }
+};
+constexpr ConversionIndex kConversionIndex;
 
 // Parses flags, width, precision, size and conversion after the '%'. False for a format the
 // runtime refuses.
@@ -164,9 +185,11 @@ bool parseDirective(const C*& p, Args& args, Directive& dir) {
     }
     dir.width = static_cast<size_t>(w);
   } else {
-    int w = 0;
-    if (!readNumber(p, w)) return false;
-    dir.width = static_cast<size_t>(w);
+    if (unit(*p) >= '1' && unit(*p) <= '9') {
+      int w = 0;
+      if (!readNumber(p, w)) return false;
+      dir.width = static_cast<size_t>(w);
+    }
   }
   if (unit(*p) == '.') {
     ++p;
@@ -184,7 +207,7 @@ bool parseDirective(const C*& p, Args& args, Directive& dir) {
   char32_t c = unit(*p);
   if (!c) return false;
   ++p;
-  const Conversion* k = rt::dialect::findConversion(kConversions, c);
+  const Conversion* k = kConversionIndex.find(c);
   // %n is refused by the runtime.
   if (!k || k->kind == Kind::Count || !rt::dialect::sizeFits(k->kind, dir.size)) return false;
   dir.conv = k->conv;
@@ -196,9 +219,10 @@ bool parseDirective(const C*& p, Args& args, Directive& dir) {
 
 // [spaces][prefix][zeros][body][spaces] with the spaces making up the width. With the 0 flag
 // (and no -) the padding is zeros after the prefix instead of leading spaces.
-template <class C, class Body>
-void emitField(Sink<C>& out, const Directive& dir, const char* prefix, size_t prefixLen, size_t zeros,
+template <class Out, class Body>
+void emitField(Out& out, const Directive& dir, const char* prefix, size_t prefixLen, size_t zeros,
                const Body* body, size_t bodyLen, bool zeroPads) {
+  using C = typename Out::Unit;
   size_t len = prefixLen + zeros + bodyLen;
   size_t pad = dir.width > len ? dir.width - len : 0;
   if (pad && zeroPads && dir.zero && !dir.left) {
@@ -231,8 +255,8 @@ uint64_t readInteger(Args& args, const Directive& dir, bool isSigned) {
   return narrowTo(v, bits, isSigned);
 }
 
-template <class C>
-void formatInteger(Sink<C>& out, const Directive& dir, uint64_t v, bool isSigned) {
+template <class Out>
+void formatInteger(Out& out, const Directive& dir, uint64_t v, bool isSigned) {
   char prefix[3];
   size_t prefixLen = 0;
   if (isSigned) {
@@ -269,8 +293,8 @@ void formatInteger(Sink<C>& out, const Directive& dir, uint64_t v, bool isSigned
   emitField(out, dir, prefix, prefixLen, zeros, q, n, dir.prec < 0);
 }
 
-template <class C>
-void formatPointer(Sink<C>& out, const Directive& dir, const void* ptr) {
+template <class Out>
+void formatPointer(Out& out, const Directive& dir, const void* ptr) {
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llX",
                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ptr)));
@@ -289,9 +313,94 @@ const char* specialText(double d) {
   return "nan";
 }
 
+// %.<prec>f of a finite number by exact integer arithmetic, the common case of a moderate
+// number and a few decimals: d is m * 2^e exactly, so d * 10^prec is m * 10^prec * 2^e, whose
+// nearest integer (ties to even, as printf rounds) is worked out in 128 bits; its digits with the
+// decimal point prec places from the right are the text. Null where the numbers do not fit (the
+// caller then takes the general route).
+char* fixedExact(char* out, char* end, double d, int prec) {
+  if (prec > 19) return nullptr;
+  int e = 0;
+  const double frac = std::frexp(std::fabs(d), &e);  // |d| = frac * 2^e, frac in [0.5, 1)
+  // m = frac * 2^53 is the 53-bit integer significand; |d| = m * 2^(e - 53).
+  const uint64_t m = static_cast<uint64_t>(std::ldexp(frac, 53));
+  int shift = e - 53;
+  if (shift < -116 || shift > 0) return nullptr;
+  static constexpr uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                        10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                        100000000000ull, 1000000000000ull, 10000000000000ull,
+                                        100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                        100000000000000000ull, 1000000000000000000ull,
+                                        10000000000000000000ull};
+  const unsigned __int128 num = static_cast<unsigned __int128>(m) * kPow10[prec];
+  unsigned __int128 q = num;
+  if (shift < 0) {
+    const unsigned __int128 one = static_cast<unsigned __int128>(1) << -shift;
+    q = num >> -shift;
+    const unsigned __int128 rest = num & (one - 1), half = one >> 1;
+    if (rest > half || (rest == half && (q & 1))) ++q;
+  }
+  // The digits, at least prec + 1 of them so that a leading "0." is there.
+  char digits[48];
+  char* p = digits + sizeof digits;
+  // 64-bit division where the number allows it: 128-bit division is a library call.
+  for (; q >> 64; q /= 10) *--p = static_cast<char>('0' + static_cast<int>(q % 10));
+  uint64_t low = static_cast<uint64_t>(q);
+  do {
+    *--p = static_cast<char>('0' + low % 10);
+    low /= 10;
+  } while (low);
+  while (digits + sizeof digits - p < prec + 1) *--p = '0';
+  const size_t count = static_cast<size_t>(digits + sizeof digits - p);
+  if (static_cast<size_t>(end - out) < count + 2) return nullptr;
+  if (std::signbit(d)) *out++ = '-';
+  const size_t whole = count - static_cast<size_t>(prec);
+  std::memcpy(out, p, whole);
+  out += whole;
+  if (prec > 0) {
+    *out++ = '.';
+    std::memcpy(out, p + whole, static_cast<size_t>(prec));
+    out += prec;
+  }
+  return out;
+}
+
+// A finite number in %e, %f or %g form (either case, no '#') through std::to_chars, which writes
+// what the C library's printf writes in the "C" locale when rounding to nearest: the sign or the
+// '+' / ' ' flag, then the digits. The characters written, or 0 where the C library must do it
+// (another rounding mode, '#', %a, a text longer than the buffer).
+int shortestFloat(const Directive& dir, int prec, double d, char* buf, size_t size) {
+  std::chars_format format;
+  switch (dir.conv) {
+    case 'f':
+    case 'F': format = std::chars_format::fixed; break;
+    case 'e':
+    case 'E': format = std::chars_format::scientific; break;
+    case 'g':
+    case 'G': format = std::chars_format::general; break;
+    default: return 0;
+  }
+  if (dir.alt || std::fegetround() != FE_TONEAREST) return 0;
+  char* q = buf;
+  if (!std::signbit(d)) {
+    if (dir.plus)
+      *q++ = '+';
+    else if (dir.space)
+      *q++ = ' ';
+  }
+  if (format == std::chars_format::fixed)
+    if (char* end = fixedExact(q, buf + size, d, prec)) return static_cast<int>(end - buf);
+  const std::to_chars_result r = std::to_chars(q, buf + size, d, format, prec);
+  if (r.ec != std::errc()) return 0;
+  if (dir.conv == 'E' || dir.conv == 'G')
+    for (char* c = q; c != r.ptr; ++c)
+      if (*c == 'e') *c = 'E';
+  return static_cast<int>(r.ptr - buf);
+}
+
 // False when the C library cannot format the number (a text past INT_MAX).
-template <class C>
-bool formatFloat(Sink<C>& out, const Directive& dir, double d) {
+template <class Out>
+bool formatFloat(Out& out, const Directive& dir, double d) {
   const bool upper = dir.conv >= 'A' && dir.conv <= 'Z';
   if (!std::isfinite(d)) {
     char text[16];
@@ -307,6 +416,15 @@ bool formatFloat(Sink<C>& out, const Directive& dir, double d) {
     emitField(out, dir, "", 0, 0, text, n, false);
     return true;
   }
+  int prec = dir.prec;
+  if (prec < 0) prec = (dir.conv == 'a' || dir.conv == 'A') ? 13 : 6;
+  char small[512];
+  int n = shortestFloat(dir, prec, d, small, sizeof small);
+  if (n > 0) {
+    const size_t signLen = (small[0] == '-' || small[0] == '+' || small[0] == ' ') ? 1 : 0;
+    emitField(out, dir, small, signLen, 0, small + signLen, static_cast<size_t>(n) - signLen, true);
+    return true;
+  }
   // The C library formats the number without width or padding; the field is laid out here.
   char conv[16];
   size_t k = 0;
@@ -318,15 +436,12 @@ bool formatFloat(Sink<C>& out, const Directive& dir, double d) {
   conv[k++] = '*';
   conv[k++] = dir.conv;
   conv[k] = 0;
-  int prec = dir.prec;
-  if (prec < 0) prec = (dir.conv == 'a' || dir.conv == 'A') ? 13 : 6;
 
-  char small[512];
   std::string large;
   const char* text = small;
   locale_t loc = rt::dialect::cLocale();
   locale_t previous = loc ? uselocale(loc) : static_cast<locale_t>(0);
-  int n = std::snprintf(small, sizeof small, conv, prec, d);
+  n = std::snprintf(small, sizeof small, conv, prec, d);
   if (n >= static_cast<int>(sizeof small)) {
     large.resize(static_cast<size_t>(n) + 1);
     std::snprintf(large.data(), large.size(), conv, prec, d);
@@ -443,8 +558,9 @@ bool convertChar(int arg, bool argWide, Converted<C>& t) {
 
 // --- the engine ------------------------------------------------------------------------------
 
-template <class C>
-bool formatOne(Sink<C>& out, const Directive& dir, Args& args) {
+template <class Out>
+bool formatOne(Out& out, const Directive& dir, Args& args) {
+  using C = typename Out::Unit;
   constexpr bool outWide = std::is_same_v<C, char16_t>;
   switch (dir.kind) {
     case Kind::Signed: formatInteger(out, dir, readInteger(args, dir, true), true); return true;
@@ -471,8 +587,8 @@ bool formatOne(Sink<C>& out, const Directive& dir, Args& args) {
 }
 
 // The text's length in units, or -1 for a format error or a text longer than INT_MAX.
-template <class C>
-int formatText(Sink<C>& out, const C* fmt, va_list ap) {
+template <class Out, class C>
+int formatText(Out& out, const C* fmt, va_list ap) {
   if (!fmt) return -1;
   try {
     Args args(ap);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <iterator>
@@ -410,3 +412,44 @@ TEST(RtFormat, CommonSubsetMatchesTheCLibrary) {
 }
 
 }  // namespace
+
+// Floating-point conversions against the C library on numbers made to meet the exact paths'
+// edges: random bit patterns, short decimals (ties like 0.125 and near-ties like 2.675), values
+// around the powers of two and ten where the digits carry, tiny and huge magnitudes, every
+// precision up to 20; then the same under a rounding mode other than to nearest.
+TEST(RtFormat, FloatsMatchTheCLibrary) {
+  std::mt19937_64 rng(7);
+  std::vector<double> values;
+  for (int k = 0; k < 3000; ++k) {
+    uint64_t bits = rng();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) values.push_back(d);
+    values.push_back(static_cast<double>(static_cast<int64_t>(rng() % 2000001) - 1000000) / 1000.0);
+    values.push_back(std::ldexp(static_cast<double>(rng() % 1024), static_cast<int>(rng() % 140) - 100));
+    values.push_back(std::pow(10.0, static_cast<int>(rng() % 40) - 20) * (rng() % 2 ? 1 : -1));
+  }
+  for (double d : {0.125, 2.675, 0.5, 1.5, 2.5, 9.9995, 999.9995, 0.05, 1e-7, 9.5e-5, 4503599627370495.5,
+                   9007199254740993.0, 1e21, 5e-324, -0.0})
+    values.push_back(d);
+  const char* const convs[] = {"f", "e", "g", "E", "G", "F"};
+  auto check = [&](const char* label) {
+    std::mt19937 pickRng(11);
+    for (double d : values) {
+      const char* conv = convs[pickRng() % 6];
+      const int prec = static_cast<int>(pickRng() % 21);
+      const std::string flags = pickRng() % 4 == 0 ? "+" : pickRng() % 4 == 0 ? " " : "";
+      const std::string fmt = "%" + flags + "." + std::to_string(prec) + conv;
+      char want[512], got[512];
+      const int m = std::snprintf(want, sizeof want, fmt.c_str(), d);
+      const int n = rt_snprintf(got, sizeof got, fmt.c_str(), d);
+      ASSERT_EQ(n, m) << label << " " << fmt << " of " << want;
+      ASSERT_STREQ(got, want) << label << " " << fmt;
+    }
+  };
+  check("to nearest");
+  const int mode = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  check("upward");
+  std::fesetround(mode);
+}

@@ -1,7 +1,7 @@
 // rt_string: the MSVC runtime's wide string family on UTF-16 `char16_t`.
 //
 // Plain loops over code units: these functions are on every path of the system, and the
-// compiler does well with them. Case mapping and classification ask the C library about the
+// compiler does well with them; the length alone reads eight units at a time. Case mapping and classification ask the C library about the
 // code point of a non-surrogate unit, so they follow the current C locale ("C" maps ASCII only,
 // C.UTF-8 maps Unicode). Integers are parsed here (MSVC's 32-bit long and its clamping);
 // floating point goes to the C library's wcstod for the locale's decimal point.
@@ -16,6 +16,23 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+
+// The wide length reads whole aligned blocks, some bytes of which lie outside the string; the
+// address sanitizer would report those, so sanitized builds keep the plain loop.
+#if defined(__SANITIZE_ADDRESS__)
+#define RT_WIDE_LENGTH_BY_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define RT_WIDE_LENGTH_BY_BLOCKS 0
+#endif
+#endif
+#if !defined(RT_WIDE_LENGTH_BY_BLOCKS) && defined(__SSE2__)
+#define RT_WIDE_LENGTH_BY_BLOCKS 1
+#include <emmintrin.h>
+#endif
+#ifndef RT_WIDE_LENGTH_BY_BLOCKS
+#define RT_WIDE_LENGTH_BY_BLOCKS 0
+#endif
 
 namespace {
 
@@ -142,6 +159,23 @@ extern "C" {
 
 size_t rt_wcslen(const char16_t* s) {
   if (!s) return 0;
+#if RT_WIDE_LENGTH_BY_BLOCKS
+  // Eight units at a time from aligned 16-byte blocks, which never cross into another page;
+  // the units of the first block before s are masked off.
+  const auto address = reinterpret_cast<uintptr_t>(s);
+  if ((address & 1) == 0) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t{15});
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+    mask >>= address & 15;
+    while (mask == 0) {
+      ++block;
+      mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+      if (mask) return (reinterpret_cast<uintptr_t>(block) - address + __builtin_ctz(mask)) / 2;
+    }
+    return __builtin_ctz(mask) / 2;
+  }
+#endif
   const char16_t* p = s;
   while (*p) ++p;
   return static_cast<size_t>(p - s);

@@ -319,6 +319,16 @@ bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* list) {
   });
 }
 
+int users_setCurrentUser(const UserProfile* profile) {
+  if (!profile) return kError;
+  gSettings.currentUser = *profile;
+  usersImpl::wipe(gSettings.currentUser.cPasswordVerifierA, sizeof gSettings.currentUser.cPasswordVerifierA);
+  usersImpl::wipe(gSettings.currentUser.cRememberTokenHashA, sizeof gSettings.currentUser.cRememberTokenHashA);
+  usersImpl::wipe(gSettings.currentUser.cBatchTokenHashA, sizeof gSettings.currentUser.cBatchTokenHashA);
+  mainSettings_publishMode();
+  return 0;
+}
+
 const char* login_getActiveDataTypeNameP(void) {
   return gSettings.login.Type == LOGINTYPE_Native ? gSettings.login.Discipline : gSettings.login.cDatabaseNameA;
 }

@@ -103,6 +103,10 @@ bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* list);
 void users_setSelectRowHook(UsersSelectRowHook hook);
 
 // --- the current login ---------------------------------------------------------------------------
+// Copies a profile into gSettings.currentUser without its verifier and token hashes (the record
+// is published to the dialog manager), then hands the new login name to the toolkit's messages.
+// 32768 for a missing profile.
+int users_setCurrentUser(const UserProfile* profile);
 // What the user is logged in to: the discipline (login type 1) or the database name.
 const char* login_getActiveDataTypeNameP(void);
 

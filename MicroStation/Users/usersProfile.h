@@ -3,8 +3,8 @@
 // (LoginType). The users list, the user manager and the current user of gSettings all hold
 // whole UserProfile records; every protected action tests a bit of the current user's word.
 //
-// The Part fields come first with their fixed widths (narrow text, zero-terminated within the
-// field). Four members follow that the users file stores as extra fields: the salted password
+// The profile's fields come first with their fixed widths (narrow text, zero-terminated within
+// the field). Four members follow that the users file stores as extra fields: the salted password
 // verifier, the must-change flag and the hashes of the remembered-login and batch tokens.
 // The 32-bit password hash is not a password hash any more: it is a check value of the
 // verifier (0 when there is no password), so the rules that test it for 0 or compare it with
@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "MicroStation/Main/mainSettings.h"
 
 // Widths of the text fields, terminator included.
 enum {
@@ -27,30 +29,34 @@ enum {
   USERS_TOKENHASH_CHARS = 65,   // 64 hexadecimal digits of a 32-byte token hash
 };
 
-// A user or group of the users file; the current user's copy lives in gSettings.
-struct UserProfile {
-  char cLoginNameA[USERS_LOGIN_CHARS];               // unique login; no ';' (users: no apostrophe)
-  char cFullNameA[USERS_FULLNAME_CHARS];             // users only; empty for groups
-  int32_t iPasswordLength;                           // characters of the password set
-  uint32_t ulPasswordHash;                           // check value of the verifier; 0 = no password
-  uint32_t ulConfirmHash;                            // equals ulPasswordHash once confirmed
-  char cDisciplinesA[USERS_DISCIPLINES_CHARS];       // locked disciplines (comma list) or the one chosen
-  char cReportingDatabaseA[USERS_REPORTINGDB_CHARS]; // where the user's reports are stored
-  char cCertMarkerCellA[USERS_CELL_CHARS];           // certification marker cell
-  char cWatermarkCellA[USERS_CELL_CHARS];            // watermark cell
-  char cSigMarkerCellA[USERS_CELL_CHARS];            // signature marker cell
-  char cSignatureCellA[USERS_CELL_CHARS];            // signature cell
-  char cLockedFeatureTablesA[USERS_FEATURETABLES_CHARS];  // comma list of feature tables
-  char cCertCellLibraryA[USERS_LIBRARY_CHARS];       // certification cell library
-  char cSigCellLibraryA[USERS_LIBRARY_CHARS];        // signature cell library
-  char cLockedStandardA[USERS_STANDARD_CHARS];       // a standard or a comma list of standards
-  uint32_t ulPrivileges;                             // UserPrivilege bits
-  // Stored as the extra fields of the users file.
-  char cPasswordVerifierA[USERS_VERIFIER_CHARS];     // salted slow hash; empty = no usable password
-  uint8_t bMustChangePassword;                       // a one-time password: change at the next login
-  char cRememberTokenHashA[USERS_TOKENHASH_CHARS];   // hash of the remembered-login token, or empty
-  char cBatchTokenHashA[USERS_TOKENHASH_CHARS];      // hash of the batch-job token, or empty
-};
+// UserProfile, a user or group of the users file, is generated with the settings record from
+// its one table (QV_SETTINGS_USER in mainSettingsTable.h), since gSettings.currentUser is one:
+//   cLoginNameA         unique login; no ';' (users: no apostrophe)
+//   cFullNameA          users only; empty for groups
+//   iPasswordLength     characters of the password set
+//   ulPasswordHash      check value of the verifier; 0 = no password
+//   ulConfirmHash       equals ulPasswordHash once confirmed
+//   cDisciplinesA       locked disciplines (comma list) or the one chosen
+//   cReportingDatabaseA where the user's reports are stored
+//   cCertMarkerCellA, cWatermarkCellA, cSigMarkerCellA, cSignatureCellA   the cells
+//   cLockedFeatureTablesA  comma list of feature tables
+//   cCertCellLibraryA, cSigCellLibraryA   the cell libraries
+//   cLockedStandardA    a standard or a comma list of standards
+//   ulPrivileges        UserPrivilege bits
+//   cPasswordVerifierA  salted slow hash; empty = no usable password      (extra fields of
+//   bMustChangePassword a one-time password: change at the next login      the users file)
+//   cRememberTokenHashA hash of the remembered-login token, or empty
+//   cBatchTokenHashA    hash of the batch-job token, or empty
+static_assert(sizeof(UserProfile::cLoginNameA) == USERS_LOGIN_CHARS && sizeof(UserProfile::cFullNameA) == USERS_FULLNAME_CHARS &&
+              sizeof(UserProfile::cDisciplinesA) == USERS_DISCIPLINES_CHARS &&
+              sizeof(UserProfile::cReportingDatabaseA) == USERS_REPORTINGDB_CHARS &&
+              sizeof(UserProfile::cCertMarkerCellA) == USERS_CELL_CHARS && sizeof(UserProfile::cSignatureCellA) == USERS_CELL_CHARS &&
+              sizeof(UserProfile::cLockedFeatureTablesA) == USERS_FEATURETABLES_CHARS &&
+              sizeof(UserProfile::cCertCellLibraryA) == USERS_LIBRARY_CHARS &&
+              sizeof(UserProfile::cLockedStandardA) == USERS_STANDARD_CHARS &&
+              sizeof(UserProfile::cPasswordVerifierA) == USERS_VERIFIER_CHARS &&
+              sizeof(UserProfile::cBatchTokenHashA) == USERS_TOKENHASH_CHARS,
+              "the widths of the settings table's user rows");
 
 // The privilege word. The quoted names are the ones the missing-privilege message names.
 typedef enum UserPrivilege : uint32_t {

@@ -207,6 +207,21 @@ TEST_F(Users, DisplayNamesAndTheirParts) {
   EXPECT_EQ(std::u16string(initials), u"M");
 }
 
+TEST_F(Users, TheCurrentUserKeepsNoVerifierOrTokenHash) {
+  UserProfile u = user("ann", "Ann Lee");
+  ASSERT_EQ(users_setPassword(&u, "pw", "pw", false), 0);
+  char token[USERS_TOKEN_CHARS];
+  users_issueRememberToken(&u, token, sizeof token);
+  users_issueBatchToken(&u, token, sizeof token);
+  ASSERT_EQ(users_setCurrentUser(&u), 0);
+  EXPECT_STREQ(gSettings.currentUser.cLoginNameA, "ann");
+  EXPECT_EQ(gSettings.currentUser.ulPrivileges, u.ulPrivileges);
+  const UserProfile zero{};
+  EXPECT_EQ(std::memcmp(gSettings.currentUser.cPasswordVerifierA, zero.cPasswordVerifierA, sizeof zero.cPasswordVerifierA), 0);
+  EXPECT_EQ(std::memcmp(gSettings.currentUser.cRememberTokenHashA, zero.cRememberTokenHashA, sizeof zero.cRememberTokenHashA), 0);
+  EXPECT_EQ(std::memcmp(gSettings.currentUser.cBatchTokenHashA, zero.cBatchTokenHashA, sizeof zero.cBatchTokenHashA), 0);
+}
+
 TEST_F(Users, TypeNamesAndTheGroupList) {
   UserProfile g = group("drafters"), u = user("ann");
   EXPECT_EQ(std::u16string(users_getUserTypeName(&g)), u"Group");

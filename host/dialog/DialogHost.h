@@ -23,6 +23,13 @@ std::string_view trimmed(std::string_view s);
 std::u16string oneLine(std::u16string_view text);
 std::u16string number(int value);
 
+// Appends to the one record of what the user saw and did (DlgHostEvent).
+void recordEvent(int kind, int dialogId, int value, std::u16string text);
+// Counts a dialog left unanswered in scripted mode (dlgHost_unansweredCount) and a scripted step
+// that could not be applied (dlgHost_rejectedAnswerCount).
+void noteUnanswered();
+void noteRejected();
+
 // Back to the start state of the file requests (called by dlgHost_reset).
 void resetFileRequests();
 // Forgets the recorded synonym synchronisations (called by dlgHost_reset).

@@ -184,6 +184,7 @@ std::optional<std::u16string> answer(Record r) {
   if (reply) r.chosen = inFolder(r.folder, *reply);
   std::optional<std::u16string> chosen;
   if (reply) chosen = r.chosen;
+  dlghost::recordEvent(DLGHOST_EVENT_FILE_REQUEST, r.userPrefId, r.source, reply ? r.chosen : u"");
   s.requests.push_back(std::move(r));
   return chosen;
 }

@@ -88,8 +88,16 @@ struct Record {
   int source;
 };
 
+struct Event {
+  int kind;
+  int dialogId;
+  int value;
+  std::u16string text;
+};
+
 struct State {
   int mode = DLGHOST_MODE_SCRIPTED;
+  std::deque<Event> events;   // a deque keeps each text in place as events are added
   std::deque<int> queue;
   std::deque<Record> shown;  // a deque keeps each record's text in place as records are added
   int unanswered = 0;
@@ -216,6 +224,7 @@ int openBox(int dialogId, WCharCP text, int iconType) {
   }
 
   s.shown.push_back(Record{dialogId, iconType, std::u16string(body), answer, source});
+  dlghost::recordEvent(DLGHOST_EVENT_MESSAGEBOX, dialogId, answer, std::u16string(body));
   return answer;
 }
 
@@ -276,6 +285,14 @@ std::u16string oneLine(std::u16string_view text) {
   return out;
 }
 
+void recordEvent(int kind, int dialogId, int value, std::u16string text) {
+  state().events.push_back(Event{kind, dialogId, value, std::move(text)});
+}
+
+void noteUnanswered() { ++state().unanswered; }
+
+void noteRejected() { ++state().rejected; }
+
 std::u16string number(int value) {
   std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
@@ -330,6 +347,16 @@ bool dlgHost_getShownBox(int index, DlgHostMessageBox* out) {
   if (!out || index < 0 || static_cast<size_t>(index) >= s.shown.size()) return false;
   const Record& r = s.shown[static_cast<size_t>(index)];
   *out = DlgHostMessageBox{r.dialogId, r.iconType, r.text.c_str(), r.answer, r.source};
+  return true;
+}
+
+int dlgHost_eventCount(void) { return static_cast<int>(state().events.size()); }
+
+bool dlgHost_getEvent(int index, DlgHostEvent* out) {
+  const State& s = state();
+  if (!out || index < 0 || static_cast<size_t>(index) >= s.events.size()) return false;
+  const Event& e = s.events[static_cast<size_t>(index)];
+  *out = DlgHostEvent{e.kind, e.dialogId, e.value, e.text.c_str()};
   return true;
 }
 

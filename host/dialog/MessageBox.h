@@ -112,6 +112,33 @@ bool dlgHost_getShownBox(int index, DlgHostMessageBox* out);
 int dlgHost_unansweredCount(void);
 int dlgHost_rejectedAnswerCount(void);
 
+// --- one record of everything the user would have seen and done ------------------------------
+// Message boxes, dialogs opened and closed, scripted steps applied or refused, dialogs and boxes
+// left unanswered, commands queued by buttons and menus, balloons shown: in order.
+
+typedef enum DlgHostEventKind {
+  DLGHOST_EVENT_MESSAGEBOX = 0,       // value: the answer; text: the box's text
+  DLGHOST_EVENT_DIALOG_OPENED = 1,    // value: 1 modal, 0 modeless; text: the title
+  DLGHOST_EVENT_DIALOG_CLOSED = 2,    // value: the last action
+  DLGHOST_EVENT_STEP = 3,             // value: the script line; text: the step
+  DLGHOST_EVENT_STEP_REFUSED = 4,     // value: the script line; text: why
+  DLGHOST_EVENT_UNANSWERED = 5,       // value: the action taken; text: what was left unanswered
+  DLGHOST_EVENT_COMMAND = 6,          // value: the command source; text: the number in hex
+  DLGHOST_EVENT_BALLOON = 7,          // value: the item id; text: the balloon text and point
+  DLGHOST_EVENT_FILE_REQUEST = 8,     // dialogId: the user-preference id; value: the answer
+                                      // source; text: the chosen path, "" when cancelled
+} DlgHostEventKind;
+
+typedef struct DlgHostEvent {
+  int kind;       // DlgHostEventKind
+  int dialogId;   // 0 when none
+  int value;
+  WCharCP text;   // owned by the record; valid until dlgHost_reset
+} DlgHostEvent;
+
+int dlgHost_eventCount(void);
+bool dlgHost_getEvent(int index, DlgHostEvent* out);
+
 // Back to the start state: scripted mode, no queued answers, no records, standard console
 // streams, log to stderr.
 void dlgHost_reset(void);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
+#include "host/resource/ResourceFile.h"   // RTYPE_Icon, the resource type of cell icons
 #include "host/system/ValueDescr.h"
 
 struct ListModel;
@@ -31,10 +32,6 @@ enum : unsigned {
 enum : int {
   LISTCELL_MAX_INFO_FIELDS = 16,
   LISTMODEL_MAX_COLUMNS = 256,
-};
-// Four-character resource type codes of cell icons.
-enum : unsigned {
-  RTYPE_Icon = 0x49636F6Eu,   // 'Icon'
 };
 
 extern "C" {

@@ -77,9 +77,9 @@ TEST_F(ResourceCompilerTest, TheFileCompiledAtBuildTimeLoadsThroughTheHostsCalls
             (std::vector<uint8_t>{0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0x80}));
 
   EXPECT_EQ(loadText(h, RTYPE_Dialog, 38),
-            R"({"hook":null,"items":[{"id":-3,"label":"OK","type":"pBtn"},{"access":"gSettings.dialog.conform.iUseFence",)"
-            R"("enabled":true,"id":36312,"type":"tBtn"}],"scale":1.5,"size":[200,120],"title":"Conform"})");
-  EXPECT_EQ(loadText(h, RTYPE_DialogItems, 38), R"([{"id":1,"type":"labl"}])");
+            R"({"extent":[0,0,200,120],"hook":41001,"items":[{"id":-3,"label":"OK","type":"pBtn"},)"
+            R"({"access":"gSettings.dialog.conform.iUseFence","enabled":true,"id":36312,"type":"tBtn"}],"title":"Conform"})");
+  EXPECT_EQ(loadText(h, RTYPE_DialogItems, 38), R"([{"extent":[0,0,40,12],"id":1,"type":"labl"}])");
   EXPECT_EQ(loadText(h, mdlResource_typeCode('T', 'e', 's', 't'), 2), "\"any JSON value\"");
 }
 

@@ -5,11 +5,14 @@
 #include "platform/win/win_system.h"
 
 #include <pwd.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -87,9 +90,7 @@ int putName(const std::string& name, char16_t* out, size_t outSize) {
   return 0;
 }
 
-// Whether someone reads the debug output: a tracer is attached, or the environment asks for it.
-bool debugOutputRead() {
-  if (const char* on = std::getenv("QV_DEBUG_OUTPUT"); on && *on) return true;
+bool readTracerAttached() {
   FILE* status = std::fopen("/proc/self/status", "r");
   if (!status) return false;
   char line[256];
@@ -101,6 +102,30 @@ bool debugOutputRead() {
     }
   std::fclose(status);
   return attached;
+}
+
+// Reading the tracer from /proc costs far more than the digests that trace through here, so the
+// answer is kept for a tenth of a second (a debugger that attaches sees the lines from then on).
+constexpr int64_t kTracerRecheckNs = 100'000'000;
+std::atomic<int64_t> gTracerCheckedAt{0};  // 0 before the first read
+std::atomic<bool> gTracerAttached{false};
+
+bool tracerAttached() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  const int64_t nowNs = int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+  const int64_t checked = gTracerCheckedAt.load(std::memory_order_acquire);
+  if (checked != 0 && nowNs - checked < kTracerRecheckNs) return gTracerAttached.load(std::memory_order_relaxed);
+  const bool attached = readTracerAttached();
+  gTracerAttached.store(attached, std::memory_order_relaxed);
+  gTracerCheckedAt.store(nowNs == 0 ? 1 : nowNs, std::memory_order_release);
+  return attached;
+}
+
+// Whether someone reads the debug output: a tracer is attached, or the environment asks for it.
+bool debugOutputRead() {
+  if (const char* on = std::getenv("QV_DEBUG_OUTPUT"); on && *on) return true;
+  return tracerAttached();
 }
 
 }  // namespace

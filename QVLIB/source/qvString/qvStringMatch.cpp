@@ -6,9 +6,10 @@
 // comparing or searching upper- or lower-cased copies, without the copies. The 8-bit twins fold
 // bytes with the C library in the current locale.
 //
-// The matcher relies on nlRegex (level 4) and PCRE2's POSIX interface (level 5; its header
-// renames regcomp and the rest, so the system's <regex.h> must not be included here), on the
-// token reader for alternatives and range members, and on growing strings for the hints.
+// The matcher relies on PCRE2 (level 4, compiled as the nlRegex wrapper compiles, whose UTF-8
+// conversion it uses) and PCRE2's POSIX interface (level 5; its header renames regcomp and the
+// rest, so the system's <regex.h> must not be included here), on the token reader for range
+// members, and on growing strings for the hints.
 #include "qvString/qvStringMatch.h"
 
 #include <algorithm>
@@ -17,7 +18,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 #include <pcre2posix.h>
 
 #include "host/text/HostAlloc.h"
@@ -270,23 +274,19 @@ struct MatchOps;
 template <>
 struct MatchOps<WChar> {
   static int code(WChar c) { return c; }
+  static bool isAscii(WChar c) { return c < 0x80; }
   static WChar upper(WChar c) { return rt_towupper(c); }
+  static WChar lower(WChar c) { return rt_towlower(c); }
   static bool isAlnum(WChar c) { return rt_iswalnum(c) != 0; }
-  static bool equalNoCase(const WChar* a, const WChar* b) { return rt_wcsicmp(a, b) == 0; }
-  static size_t readAlternative(WChar* dst, const WChar* src) {
-    return qvStringToken_getTTokenN(dst, src, nullptr, nullptr, nullptr, u",", nullptr, kSetChars);
-  }
 };
 
 template <>
 struct MatchOps<char> {
   static int code(char c) { return static_cast<signed char>(c); }
+  static bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
   static char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+  static char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
   static bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-  static bool equalNoCase(const char* a, const char* b) { return rt_stricmp(a, b) == 0; }
-  static size_t readAlternative(char* dst, const char* src) {
-    return qvStringToken_getATokenN(dst, src, nullptr, nullptr, nullptr, ",", nullptr, kSetChars);
-  }
 };
 
 template <typename Ch>
@@ -294,16 +294,54 @@ bool isWildcard(Ch c, int level) {
   return (level >= 1 && (c == Ch('*') || c == Ch('?'))) || (level >= 3 && c == Ch('|'));
 }
 
+// Case folding without the C library where it cannot change the answer. The library's case
+// mappings take an ASCII unit to itself, to its ASCII counterpart of the other case, or (as the
+// Turkish dotted and dotless i do) out of ASCII, and they map no two ASCII units to one unit
+// outside it; so two different ASCII units that are not a letter and its other case fold to
+// different forms in every locale, and an ASCII unit that is no lower-case letter is its own
+// upper-case form. Everything else goes through the library, so the locale still decides.
 template <typename Ch>
-bool charsEqual(Ch a, Ch b, bool caseSensitive) {
-  return caseSensitive ? a == b : MatchOps<Ch>::upper(a) == MatchOps<Ch>::upper(b);
+bool isAsciiCasePair(Ch a, Ch b) {
+  const unsigned folded = static_cast<unsigned>(MatchOps<Ch>::code(a)) | 0x20u;
+  return (a ^ b) == 0x20 && folded >= 'a' && folded <= 'z';
 }
 
 template <typename Ch>
-bool isRegEx(const Ch* pattern, int level) {
-  if (!pattern) return false;
+Ch upperFast(Ch c) {
+  return MatchOps<Ch>::isAscii(c) && !(c >= Ch('a') && c <= Ch('z')) ? c : MatchOps<Ch>::upper(c);
+}
+
+// a and b equal once upper-cased (fold Upper) or lower-cased (fold Lower).
+enum class Fold { Upper, Lower };
+template <typename Ch, Fold F = Fold::Upper>
+bool equalFolded(Ch a, Ch b) {
+  if (a == b) return true;
+  if (MatchOps<Ch>::isAscii(a) && MatchOps<Ch>::isAscii(b) && !isAsciiCasePair(a, b)) return false;
+  if constexpr (F == Fold::Upper)
+    return MatchOps<Ch>::upper(a) == MatchOps<Ch>::upper(b);
+  else
+    return MatchOps<Ch>::lower(a) == MatchOps<Ch>::lower(b);
+}
+
+template <typename Ch>
+bool charsEqual(Ch a, Ch b, bool caseSensitive) {
+  return caseSensitive ? a == b : equalFolded(a, b);
+}
+
+// The runtime's case-blind equality (it lowers both units) of two texts of n units each.
+template <typename Ch>
+bool equalNoCaseN(const Ch* a, const Ch* b, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    if (!equalFolded<Ch, Fold::Lower>(a[k], b[k])) return false;
+  return true;
+}
+
+// Whether the first n units of pattern hold a wildcard or a set of this level (levels 4 and 5:
+// any special character of a regular expression).
+template <typename Ch>
+bool isRegExN(const Ch* pattern, size_t n, int level) {
   static constexpr char kRegExSpecials[] = "\\^.$({+-";
-  for (size_t k = 0; pattern[k]; ++k) {
+  for (size_t k = 0; k < n; ++k) {
     const Ch c = pattern[k];
     if (isWildcard(c, level)) return true;
     if (level >= 2 && c == Ch('[') && (k == 0 || pattern[k - 1] != Ch('\\'))) return true;
@@ -313,12 +351,18 @@ bool isRegEx(const Ch* pattern, int level) {
 }
 
 template <typename Ch>
-int countSetItems(const Ch* alt) {
-  if (!alt) return 0;
+bool isRegEx(const Ch* pattern, int level) {
+  return pattern && isRegExN(pattern, qvText::length(pattern), level);
+}
+
+// The text units an alternative of n units stands for: its units less the brackets, a range
+// "a-z" between two letters or digits counting as one.
+template <typename Ch>
+int countSetItemsN(const Ch* alt, size_t n) {
   int count = 0;
-  for (size_t k = 0; alt[k]; ++k) {
+  for (size_t k = 0; k < n; ++k) {
     if (alt[k] != Ch('[') && alt[k] != Ch(']')) ++count;
-    if (alt[k] == Ch('-') && k > 0 && alt[k + 1] && MatchOps<Ch>::isAlnum(alt[k - 1]) &&
+    if (alt[k] == Ch('-') && k > 0 && k + 1 < n && MatchOps<Ch>::isAlnum(alt[k - 1]) &&
         MatchOps<Ch>::isAlnum(alt[k + 1]))
       count -= 2;
   }
@@ -326,23 +370,50 @@ int countSetItems(const Ch* alt) {
 }
 
 template <typename Ch>
-int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive);
+int countSetItems(const Ch* alt) {
+  return alt ? countSetItemsN(alt, qvText::length(alt)) : 0;
+}
 
-// A recursive step: the whole matcher on a pattern and text of levels 0 to 3 (no status).
+template <typename Ch>
+bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive);
+
+// A unit that the walk takes as itself at this level (no wildcard, no set).
+template <typename Ch>
+bool isPlain(Ch c, int level) {
+  return !isWildcard(c, level) && !(level >= 2 && c == Ch('['));
+}
+
+// A pattern opening with plain unit p0 cannot match a text opening with t0 (0 for the empty
+// text) when the two are equal in neither the walk's comparison nor the short-cut's.
+template <typename Ch>
+bool firstUnitFails(Ch p0, Ch t0, int level, bool caseSensitive) {
+  return isPlain(p0, level) && p0 != t0 &&
+         (caseSensitive || !(equalFolded(p0, t0) || equalFolded<Ch, Fold::Lower>(p0, t0)));
+}
+
+// A whole match at levels 0 to 3 (and above 5) of pattern p[0, plen) against text t[0, tlen)
+// (neither needs a terminator there): the exact short-cut (an equal text of the same length, for a pattern without
+// wildcards), else the walk. Every recursive step is such a whole match.
+template <typename Ch>
+bool matchesN(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  if (level <= 3 && plen == tlen && !isRegExN(p, plen, level) &&
+      (caseSensitive ? std::equal(p, p + plen, t) : equalNoCaseN(p, t, plen)))
+    return true;
+  return walk(p, plen, t, tlen, level, caseSensitive);
+}
+
 template <typename Ch>
 bool matches(const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
-  bool matched = false;
-  matchPattern(&matched, pattern, text, level, caseSensitive);
-  return matched;
+  return matchesN(pattern, qvText::length(pattern), text, qvText::length(text), level, caseSensitive);
 }
 
 // T[j] in the range between lo and hi (either order); codes compare exactly, or upper-cased.
 template <typename Ch>
 bool inRange(Ch lo, Ch hi, Ch t, bool caseSensitive) {
   using Ops = MatchOps<Ch>;
-  int a = Ops::code(caseSensitive ? lo : Ops::upper(lo));
-  int b = Ops::code(caseSensitive ? hi : Ops::upper(hi));
-  int c = Ops::code(caseSensitive ? t : Ops::upper(t));
+  int a = Ops::code(caseSensitive ? lo : upperFast(lo));
+  int b = Ops::code(caseSensitive ? hi : upperFast(hi));
+  int c = Ops::code(caseSensitive ? t : upperFast(t));
   return std::min(a, b) <= c && c <= std::max(a, b);
 }
 
@@ -361,31 +432,46 @@ bool setHolds(const Ch* content, size_t len, Ch t, bool caseSensitive) {
   return false;
 }
 
-// Alternatives: the text characters the first matching alternative consumes, or -1.
+// Alternatives: the text characters the first matching alternative consumes, or -1. The
+// alternatives are the comma-separated parts of content[0, len), empty ones passed over; each is
+// matched whole against a prefix of the text.
 template <typename Ch>
-long matchAlternatives(const Ch* content, const Ch* text, size_t textLen, int level, bool caseSensitive) {
-  Ch alt[kSetChars + 1];
-  Ch piece[kSetChars + 1];
-  size_t pos = 0;
-  while (size_t used = MatchOps<Ch>::readAlternative(alt, content + pos)) {
-    pos += used;
-    if (!alt[0]) continue;
-    if (qvText::inSet(alt, Ch('*')) || qvText::inSet(alt, Ch('|'))) {
+long matchAlternatives(const Ch* content, size_t len, const Ch* text, size_t textLen, int level,
+                       bool caseSensitive) {
+  for (size_t pos = 0; pos < len;) {
+    const Ch* const alt = content + pos;
+    const size_t altLen = static_cast<size_t>(std::find(alt, content + len, Ch(',')) - alt);
+    pos += altLen + 1;
+    if (altLen == 0) continue;
+    if (std::find_if(alt, alt + altLen, [](Ch c) { return c == Ch('*') || c == Ch('|'); }) != alt + altLen) {
       // Prefixes of the rest of the text, longest first; the first one that fits is consumed.
-      for (size_t len = std::min(textLen, kSetChars); len >= 1; --len) {
-        std::memcpy(piece, text, len * sizeof(Ch));
-        piece[len] = Ch(0);
-        if (matches(alt, piece, level, caseSensitive)) return static_cast<long>(len);
-      }
+      for (size_t n = std::min(textLen, kSetChars); n >= 1; --n)
+        if (matchesN(alt, altLen, text, n, level, caseSensitive)) return static_cast<long>(n);
     } else {
-      size_t len = static_cast<size_t>(countSetItems(alt));
-      if (len > textLen) continue;
-      std::memcpy(piece, text, len * sizeof(Ch));
-      piece[len] = Ch(0);
-      if (matches(alt, piece, level, caseSensitive)) return static_cast<long>(len);
+      size_t n = static_cast<size_t>(countSetItemsN(alt, altLen));
+      if (n > textLen) continue;
+      if (matchesN(alt, altLen, text, n, level, caseSensitive)) return static_cast<long>(n);
     }
   }
   return -1;
+}
+
+// The ']' closing the set whose content starts at p[k] (nested sets counted), or plen.
+template <typename Ch>
+size_t setClose(const Ch* p, size_t plen, size_t k) {
+  for (size_t m = k, depth = 1; m < plen; ++m) {
+    if (p[m] == Ch('['))
+      ++depth;
+    else if (p[m] == Ch(']') && --depth == 0)
+      return m;
+  }
+  return plen;
+}
+
+// Whether a set's content (its first kSetChars units) is a list of alternatives at this level.
+template <typename Ch>
+bool holdsAlternatives(const Ch* content, size_t len, int level) {
+  return level >= 3 && len > 1 && std::find(content + 1, content + len, Ch(',')) != content + len;
 }
 
 struct Step {
@@ -401,28 +487,18 @@ Step matchSet(const Ch* p, size_t plen, size_t i, const Ch* t, size_t tlen, size
   size_t k = i + 1;
   const bool excluded = k < plen && p[k] == Ch('^');
   if (excluded) ++k;
-  size_t close = plen;
-  for (size_t m = k, depth = 1; m < plen; ++m) {
-    if (p[m] == Ch('['))
-      ++depth;
-    else if (p[m] == Ch(']') && --depth == 0) {
-      close = m;
-      break;
-    }
-  }
+  const size_t close = setClose(p, plen, k);
   // A set needs a character of the text, whatever its content.
   if (j >= tlen) return {false, 0, 0};
   // An unclosed '[' stands for any one character and passes over the pattern character after it.
   if (close == plen) return {true, k + 1, j + 1};
 
-  Ch content[kSetChars + 1];
+  const Ch* const content = p + k;
   const size_t len = std::min(close - k, kSetChars);
-  std::memcpy(content, p + k, len * sizeof(Ch));
-  content[len] = Ch(0);
 
   size_t consumed = 1;
-  if (level >= 3 && len > 1 && qvText::inSet(content + 1, Ch(','))) {
-    long used = matchAlternatives(content, t + j, tlen - j, level, caseSensitive);
+  if (holdsAlternatives(content, len, level)) {
+    long used = matchAlternatives(content, len, t + j, tlen - j, level, caseSensitive);
     if (used >= 0)
       consumed = static_cast<size_t>(used);
     else if (!excluded)
@@ -437,7 +513,8 @@ Step matchSet(const Ch* p, size_t plen, size_t i, const Ch* t, size_t tlen, size
 // after the run must match the rest of the text, or nothing through the run can. Without the
 // copy's heap block the check is skipped.
 template <typename Ch>
-bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, int level, bool caseSensitive) {
+bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, size_t tlen, int level,
+                         bool caseSensitive) {
   size_t k = i;
   while (k + 1 < plen && p[k] == Ch('|')) ++k;
   if (k - i < 2 || plen - k < 2) return true;
@@ -447,15 +524,275 @@ bool optionalRunCanMatch(const Ch* p, size_t plen, size_t i, const Ch* text, int
   probe[0] = Ch('*');
   std::memcpy(probe + 1, p + k, rest * sizeof(Ch));
   probe[rest + 1] = Ch(0);
-  bool ok = matches(probe, text, level, caseSensitive);
+  bool ok = matchesN(probe, rest + 1, text, tlen, level, caseSensitive);
   dlmSystem_mdlFree(probe);
   return ok;
 }
 
-// Levels 0 to 3 (and above 5): the walk.
+constexpr size_t kNoWidth = static_cast<size_t>(-1);
+
+// The walk's step at p[i] when it takes exactly one text unit (a plain unit, '?', a set without
+// alternatives, an unclosed '[' with the unit after it): where the pattern goes on (at most
+// plen). kNoWidth for '*', for '|' at level 3 and for a set of alternatives.
 template <typename Ch>
-bool walk(const Ch* p, const Ch* t, int level, bool caseSensitive) {
-  const size_t plen = qvText::length(p), tlen = qvText::length(t);
+size_t oneUnitStep(const Ch* p, size_t plen, size_t i, int level) {
+  const Ch c = p[i];
+  if (c == Ch('*') || (c == Ch('|') && level >= 3)) return kNoWidth;
+  if (c != Ch('[') || level < 2) return i + 1;
+  size_t k = i + 1;
+  if (k < plen && p[k] == Ch('^')) ++k;
+  const size_t close = setClose(p, plen, k);
+  if (close == plen) return std::min(k + 1, plen);
+  if (holdsAlternatives(p + k, std::min(close - k, kSetChars), level)) return kNoWidth;
+  return close + 1;
+}
+
+// The text units a pattern consumes when every step takes exactly one, else kNoWidth.
+template <typename Ch>
+size_t fixedWidth(const Ch* p, size_t plen, int level) {
+  size_t width = 0;
+  for (size_t i = 0; i < plen; ++width)
+    if ((i = oneUnitStep(p, plen, i, level)) == kNoWidth) return kNoWidth;
+  return width;
+}
+
+// A one-unit step of the walk, read once: a plain unit, any unit ('?' or an unclosed '['), a set
+// (content p[k, k + len), maybe excluded) or a '*'.
+struct UnitStep {
+  enum Kind : unsigned char { Plain, Any, Set, Star } kind;
+  bool excluded;
+  unsigned short len;
+  size_t at;  // the unit (Plain), the content (Set) or the '*' (Star)
+};
+
+// One step of steps[] against text unit c.
+template <typename Ch>
+bool stepHolds(const Ch* p, const UnitStep& s, Ch c, bool caseSensitive) {
+  switch (s.kind) {
+    case UnitStep::Plain: return charsEqual(p[s.at], c, caseSensitive);
+    case UnitStep::Set: return setHolds(p + s.at, s.len, c, caseSensitive) != s.excluded;
+    default: return true;
+  }
+}
+
+// Steps [from, to) against the text from t: the units they took (one each), or kNoWidth.
+template <typename Ch>
+size_t stepsHold(const Ch* p, const UnitStep* steps, size_t from, size_t to, const Ch* t, size_t tlen,
+                 bool caseSensitive) {
+  if (to - from > tlen) return kNoWidth;
+  for (size_t s = from; s < to; ++s)
+    if (!stepHolds(p, steps[s], t[s - from], caseSensitive)) return kNoWidth;
+  return to - from;
+}
+
+// The walk without recursion for a pattern of one-unit steps and at least one '*' (at most
+// kMaxSteps steps). The steps before the first '*' take the head of the text and those after the
+// last '*' its tail (through the exact short-cut too, which may take a tail as long as that part
+// itself); each part between takes the first place after the part before it. Any match of the
+// parts between can move to those first places, so this finds a match whenever the recursive
+// walk does. 1 or 0 for the match, -1 where the pattern has another form.
+constexpr size_t kMaxSteps = 64;
+
+template <typename Ch>
+int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  if (level < 1) return -1;
+  UnitStep steps[kMaxSteps];
+  size_t count = 0, stars = 0;
+  for (size_t i = 0; i < plen; ++count) {
+    if (count == kMaxSteps) return -1;
+    const Ch c = p[i];
+    UnitStep& s = steps[count];
+    s = {UnitStep::Plain, false, 0, i};
+    if (c == Ch('*')) {
+      s.kind = UnitStep::Star;
+      ++stars;
+      ++i;
+    } else if (c == Ch('?')) {
+      s.kind = UnitStep::Any;
+      ++i;
+    } else if (c == Ch('|') && level >= 3) {
+      return -1;
+    } else if (c != Ch('[') || level < 2) {
+      ++i;
+    } else {
+      size_t k = i + 1;
+      s.excluded = k < plen && p[k] == Ch('^');
+      if (s.excluded) ++k;
+      const size_t close = setClose(p, plen, k);
+      if (close == plen) {
+        s.kind = UnitStep::Any;
+        i = std::min(k + 1, plen);
+        continue;
+      }
+      const size_t len = std::min(close - k, kSetChars);
+      if (holdsAlternatives(p + k, len, level)) return -1;
+      s = {UnitStep::Set, s.excluded, static_cast<unsigned short>(len), k};
+      i = close + 1;
+    }
+  }
+  if (stars == 0) return -1;
+  size_t firstStar = 0, lastStar = count - 1;
+  while (steps[firstStar].kind != UnitStep::Star) ++firstStar;
+  while (steps[lastStar].kind != UnitStep::Star) --lastStar;
+  const size_t headEnd = stepsHold(p, steps, 0, firstStar, t, tlen, caseSensitive);
+  if (headEnd == kNoWidth) return 0;
+  const size_t lastAt = steps[lastStar].at + 1;
+  const Ch* last = p + lastAt;
+  const size_t lastLen = plen - lastAt, width = count - lastStar - 1;
+  size_t tailStart;
+  if (tlen - headEnd >= width && stepsHold(p, steps, lastStar + 1, count, t + tlen - width, width, caseSensitive) != kNoWidth)
+    tailStart = tlen - width;
+  else if (level <= 3 && tlen - headEnd >= lastLen &&
+           matchesN(last, lastLen, t + tlen - lastLen, lastLen, level, caseSensitive))
+    tailStart = tlen - lastLen;  // the short-cut (it folds to lower case, the walk to upper case)
+  else
+    return 0;
+  size_t from = headEnd;
+  for (size_t a = firstStar + 1; a < lastStar;) {
+    size_t b = a;
+    while (steps[b].kind != UnitStep::Star) ++b;
+    if (a < b) {
+      // A part opening with a plain unit is tried only where the text has that unit.
+      const UnitStep& first = steps[a];
+      size_t took = kNoWidth;
+      for (; from < tailStart; ++from) {
+        if (first.kind == UnitStep::Plain && !charsEqual(p[first.at], t[from], caseSensitive)) continue;
+        if ((took = stepsHold(p, steps, a, b, t + from, tailStart - from, caseSensitive)) != kNoWidth) break;
+      }
+      if (took == kNoWidth) return 0;
+      from += took;
+    }
+    a = b + 1;
+  }
+  return 1;
+}
+
+// seg[0, n) against text[0, n) as the walk compares them: '?' takes any unit, every other unit
+// compares through charsEqual.
+template <typename Ch>
+bool segmentHolds(const Ch* seg, const Ch* text, size_t n, bool caseSensitive) {
+  for (size_t k = 0; k < n; ++k)
+    if (seg[k] != Ch('?') && !charsEqual(seg[k], text[k], caseSensitive)) return false;
+  return true;
+}
+
+// The walk for a pattern of plain units, '?' and at least one '*' (level 1 and up, no set, no
+// '|'), without recursion, on the pattern's units themselves. The part before the first '*' takes the head of the text and the part
+// after the last '*' its tail (through the exact short-cut too, where that part has no '?' and
+// the level has the short-cut); each part between takes the first place after the part before
+// it. Any match of the parts between can move to those first places, so this finds a match
+// whenever the recursive walk does.
+template <typename Ch>
+bool walkPlainStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t firstStar, int level,
+               bool caseSensitive) {
+  if (tlen < firstStar || !segmentHolds(p, t, firstStar, caseSensitive)) return false;
+  size_t lastStar = plen - 1;
+  while (p[lastStar] != Ch('*')) --lastStar;
+  const Ch* last = p + lastStar + 1;
+  const size_t lastLen = plen - lastStar - 1;
+  if (tlen - firstStar < lastLen) return false;
+  const size_t tailStart = tlen - lastLen;
+  if (!matchesN(last, lastLen, t + tailStart, lastLen, level, caseSensitive)) return false;
+  size_t from = firstStar;
+  for (size_t i = firstStar + 1; i < lastStar;) {
+    size_t end = i;
+    while (p[end] != Ch('*')) ++end;
+    const size_t n = end - i;
+    if (n) {
+      size_t at = from;
+      while (at + n <= tailStart && !segmentHolds(p + i, t + at, n, caseSensitive)) ++at;
+      if (at + n > tailStart) return false;
+      from = at + n;
+    }
+    i = end + 1;
+  }
+  return true;
+}
+
+// Where the walk can go without recursion: the first '*' of a pattern whose every other unit is
+// plain or '?', else npos.
+template <typename Ch>
+size_t starsOnly(const Ch* p, size_t plen, int level) {
+  if (level < 1) return std::u16string_view::npos;
+  size_t first = std::u16string_view::npos;
+  for (size_t k = 0; k < plen; ++k) {
+    if (p[k] == Ch('*')) {
+      if (first == std::u16string_view::npos) first = k;
+    } else if (p[k] != Ch('?') && !isPlain(p[k], level)) {
+      return std::u16string_view::npos;
+    }
+  }
+  return first;
+}
+
+// Whether the one-unit steps that open the pattern (up to its first '*' or '|') rule a match out,
+// read on the terminated texts before anything is measured. Plain units count as failing only
+// where neither the walk's comparison nor the exact short-cut's holds, until a '?' or a set has
+// ruled the short-cut out; an escaped '[' before that ends the check, as the short-cut would take
+// it as itself. A pattern of such steps alone also fails on a longer text.
+template <typename Ch>
+bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
+  bool shortCutOut = level > 3;
+  size_t i = 0, j = 0;
+  while (p[i]) {
+    const Ch c = p[i];
+    if (level >= 1 && (c == Ch('*') || (c == Ch('|') && level >= 3))) return false;
+    if (level >= 1 && c == Ch('?')) {
+      if (!t[j]) return true;
+      shortCutOut = true;
+      ++i;
+      ++j;
+      continue;
+    }
+    if (level >= 2 && c == Ch('[')) {
+      if (!shortCutOut && i > 0 && p[i - 1] == Ch('\\')) return false;
+      shortCutOut = true;
+      size_t k = i + 1;
+      const bool excluded = p[k] == Ch('^');
+      if (excluded) ++k;
+      size_t m = k;
+      for (size_t depth = 1; p[m]; ++m)
+        if (p[m] == Ch('['))
+          ++depth;
+        else if (p[m] == Ch(']') && --depth == 0)
+          break;
+      if (!t[j]) return true;
+      if (!p[m]) {  // unclosed: any one unit, and the pattern unit after it is passed over
+        i = p[k] ? k + 1 : k;
+        ++j;
+        continue;
+      }
+      const size_t len = std::min(m - k, kSetChars);
+      size_t consumed = 1;
+      if (holdsAlternatives(p + k, len, level)) {
+        // As the walk's set step: the first alternative that matches, else one unit when excluded.
+        const long used = matchAlternatives(p + k, len, t + j, qvText::length(t + j), level, caseSensitive);
+        if (used >= 0)
+          consumed = static_cast<size_t>(used);
+        else if (!excluded)
+          return true;
+      } else if (setHolds(p + k, len, t[j], caseSensitive) == excluded) {
+        return true;
+      }
+      i = m + 1;
+      j += consumed;
+      continue;
+    }
+    if (!t[j]) return true;
+    if (shortCutOut ? !charsEqual(c, t[j], caseSensitive) : firstUnitFails(c, t[j], level, caseSensitive))
+      return true;
+    ++i;
+    ++j;
+  }
+  return t[j] != Ch(0);
+}
+
+// Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
+template <typename Ch>
+bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  if (const size_t star = starsOnly(p, plen, level); star != std::u16string_view::npos)
+    return walkPlainStars(p, plen, t, tlen, star, level, caseSensitive);
+  if (const int stars = walkStars(p, plen, t, tlen, level, caseSensitive); stars >= 0) return stars == 1;
   size_t i = 0, j = 0;
   while (i < plen) {
     const Ch c = p[i];
@@ -468,13 +805,28 @@ bool walk(const Ch* p, const Ch* t, int level, bool caseSensitive) {
         if (j < tlen) ++j;
         break;
       }
-      if (!optionalRunCanMatch(p, plen, i, t + j, level, caseSensitive)) return false;
-      if (matches(p + i + 1, t + j, level, caseSensitive)) return true;
+      if (!optionalRunCanMatch(p, plen, i, t + j, tlen - j, level, caseSensitive)) return false;
+      if (matchesN(p + i + 1, plen - i - 1, t + j, tlen - j, level, caseSensitive)) return true;
       if (j >= tlen) return false;
     } else if (c == Ch('*')) {
       if (i + 1 == plen) return true;
-      for (size_t from = j; from <= tlen; ++from)
-        if (matches(p + i + 1, t + from, level, caseSensitive)) return true;
+      const Ch* rest = p + i + 1;
+      const size_t restLen = plen - i - 1;
+      // A rest that consumes a fixed number of text units can only match the text's tail of that
+      // width, or (through the short-cut) the tail as long as the rest itself.
+      if (const size_t width = fixedWidth(rest, restLen, level); width != kNoWidth) {
+        if (tlen - j >= width && matchesN(rest, restLen, t + tlen - width, width, level, caseSensitive)) return true;
+        return width != restLen && tlen - j >= restLen &&
+               matchesN(rest, restLen, t + tlen - restLen, restLen, level, caseSensitive);
+      }
+      // A rest opening with a plain unit fails at once where the text's unit differs, unless the
+      // short-cut (same length) could still take it.
+      const bool plainFirst = isPlain(rest[0], level);
+      for (size_t from = j; from <= tlen; ++from) {
+        if (plainFirst && tlen - from != restLen && (from == tlen || !charsEqual(rest[0], t[from], caseSensitive)))
+          continue;
+        if (matchesN(rest, restLen, t + from, tlen - from, level, caseSensitive)) return true;
+      }
       return false;
     } else if (c == Ch('[') && level >= 2) {
       Step s = matchSet(p, plen, i, t, tlen, j, level, caseSensitive);
@@ -491,82 +843,314 @@ bool walk(const Ch* p, const Ch* t, int level, bool caseSensitive) {
   return j == tlen;
 }
 
-// Level 4 on wide text.
-int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
+// --- levels 4 and 5: compiled expressions kept per thread --------------------------------------
+//
+// A Conform run matches the same few expressions against every name, so each thread keeps what
+// it compiled in a table of kRegExSlots entries, keyed by level, case option and the pattern's
+// units: the key's hash picks a set of kRegExWays entries, and a new pattern takes the set's
+// empty or least recently used entry, so the table never grows and a few patterns that share a
+// set do not throw each other out. Compile failures are kept with the status they give. Level 4 compiles as the nlRegex
+// wrapper does (UTF, caseless on request) and level 5 through PCRE2's POSIX interface; both are
+// then JIT-compiled where the machine allows. A JIT match that fails for want of JIT stack runs
+// again in the interpreter, so no result depends on the JIT.
+
+constexpr size_t kRegExSlots = 64;
+constexpr size_t kRegExWays = 4;
+constexpr size_t kRegExRecent = 64;
+// Texts up to this many units are converted on the stack; longer ones on the heap, as before.
+constexpr size_t kStackSubjectUnits = 255;
+
+template <typename Ch>
+struct RegExEntry {
+  uint64_t hash = 0;
+  uint64_t lastUse = 0;
+  std::basic_string<Ch> pattern;
+  int level = 0;  // 0: the slot is empty
+  bool caseSensitive = false;
+  int status = 0;  // the compile status: 0, kError, or level 5's error number
+  pcre2_code* code = nullptr;  // level 4
+  bool jit = false;            // compiled by the JIT as well
+  std::string posixPattern;    // level 5: the pattern as compiled, for a compile without JIT
+  regex_t posix{};
+  bool posixCompiled = false;
+
+  RegExEntry() = default;
+  RegExEntry(const RegExEntry&) = delete;
+  RegExEntry& operator=(const RegExEntry&) = delete;
+  ~RegExEntry() { clear(); }
+  void clear() {
+    pcre2_code_free(code);
+    code = nullptr;
+    jit = false;
+    if (posixCompiled) regfree(&posix);
+    posixCompiled = false;
+    level = 0;
+  }
+};
+
+template <typename Ch>
+struct RegExCache {
+  RegExEntry<Ch> slots[kRegExSlots];
+  // One pair suffices: only whether a match exists is asked (PCRE2 then returns 0, not a count).
+  pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
+  uint64_t clock = 0;
+  // The entry last found for a pattern address, by a hash of the address.
+  RegExEntry<Ch>* byAddress[kRegExRecent] = {};
+  ~RegExCache() { pcre2_match_data_free(data); }
+};
+
+// Each thread's table lives on the heap from its first match to the thread's end. The pointer
+// to it is reached with one initial-exec thread-local load (eight bytes of static TLS), where a
+// thread-local table with a destructor would cost a look-up call on every match.
+template <typename Ch>
+struct RegExCacheOwner {
+  RegExCache<Ch>* cache = nullptr;
+  ~RegExCacheOwner() { delete cache; }
+};
+
+template <typename Ch>
+RegExCache<Ch>& regExCache() {
+  static thread_local RegExCache<Ch>* current __attribute__((tls_model("initial-exec"))) = nullptr;
+  if (current) [[likely]]
+    return *current;
+  thread_local RegExCacheOwner<Ch> owner;
+  owner.cache = new RegExCache<Ch>();
+  current = owner.cache;
+  return *current;
+}
+
+// The key's hash picks the set only, so it mixes the length, the options and the first and last
+// eight bytes of the pattern; the entries compare the whole key.
+template <typename Ch>
+uint64_t regExHash(const Ch* pattern, size_t len, int level, bool caseSensitive) {
+  const size_t bytes = len * sizeof(Ch);
+  uint64_t head = 0, tail = 0;
+  std::memcpy(&head, pattern, std::min<size_t>(bytes, 8));
+  if (bytes > 8) std::memcpy(&tail, reinterpret_cast<const char*>(pattern) + bytes - 8, 8);
+  uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^
+               (static_cast<uint64_t>(len) << 3 | static_cast<uint64_t>(level) << 1 | caseSensitive);
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 29);
+}
+
+// UTF-8 of a level-4 pattern: 8-bit patterns are UTF-8 already; a wide one without a UTF-8 form
+// has none.
+bool perlPattern(const char* pattern, std::string& out) {
+  out = pattern;
+  return true;
+}
+bool perlPattern(const WChar* pattern, std::string& out) {
   char* pattern8 = nlRegex_toUtf8(pattern);
-  if (!pattern8) return kError;
-  nlRegex_Compiled* regex = nlRegex_create(pattern8, caseSensitive ? 0 : 1, 0, nullptr);
+  if (!pattern8) return false;
+  out = pattern8;
   nlRegex_freeUtf8(pattern8);
-  if (!regex) return kError;
-  char* text8 = nlRegex_toUtf8(text);
-  int status = kError;
-  if (text8) {
-    *matched = nlRegex_matchString(regex, text8) == 1;
-    status = 0;
-  }
-  nlRegex_freeUtf8(text8);
-  nlRegex_destroy(regex);
-  return status;
+  return true;
 }
 
+std::string posixPattern(const char* pattern) { return pattern; }
+std::string posixPattern(const WChar* pattern) { return Utf8String(pattern).c_str(); }
+
+template <typename Ch>
+void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensitive) {
+  if (level == QVSTRING_WILDCARD_PerlRegEx) {
+    std::string pattern8;
+    e.status = kError;
+    if (!perlPattern(pattern, pattern8)) return;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    e.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern8.c_str()), PCRE2_ZERO_TERMINATED,
+                           PCRE2_UTF | (caseSensitive ? 0u : PCRE2_CASELESS), &error, &offset, nullptr);
+    if (!e.code) return;
+    e.jit = pcre2_jit_compile(e.code, PCRE2_JIT_COMPLETE) == 0;
+    e.status = 0;
+    return;
+  }
+  e.posixPattern = posixPattern(pattern);
+  e.status = regcomp(&e.posix, e.posixPattern.c_str(), caseSensitive ? 0 : REG_ICASE);
+  if (e.status != 0) return;
+  e.posixCompiled = true;
+  e.jit = pcre2_jit_compile(static_cast<pcre2_code*>(e.posix.re_pcre2_code), PCRE2_JIT_COMPLETE) == 0;
+}
+
+template <typename Ch>
+RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive);
+
+// The entry for a pattern, compiled on first use.
+template <typename Ch>
+RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+  // Callers pass the same pattern texts again and again: the entry last found for this address is
+  // tried first, its key compared unit by unit up to the terminator.
+  const uintptr_t address = reinterpret_cast<uintptr_t>(pattern);
+  RegExEntry<Ch>*& recent = cache.byAddress[(address >> 3 ^ address >> 9) % kRegExRecent];
+  if (recent && recent->level == level && recent->caseSensitive == caseSensitive) {
+    const Ch* key = recent->pattern.c_str();
+    size_t k = 0;
+    while (key[k] == pattern[k] && key[k]) ++k;
+    if (key[k] == pattern[k]) {
+      recent->lastUse = ++cache.clock;
+      return *recent;
+    }
+  }
+  RegExEntry<Ch>& found = lookUp(cache, pattern, level, caseSensitive);
+  recent = &found;
+  return found;
+}
+
+template <typename Ch>
+RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+  const size_t len = qvText::length(pattern);
+  const uint64_t hash = regExHash(pattern, len, level, caseSensitive);
+  RegExEntry<Ch>* const set = cache.slots + hash % (kRegExSlots / kRegExWays) * kRegExWays;
+  RegExEntry<Ch>* oldest = set;
+  for (RegExEntry<Ch>* e = set; e != set + kRegExWays; ++e) {
+    if (e->hash == hash && e->level == level && e->caseSensitive == caseSensitive && e->pattern.size() == len &&
+        std::equal(pattern, pattern + len, e->pattern.data())) {
+      e->lastUse = ++cache.clock;
+      return *e;
+    }
+    if (e->lastUse < oldest->lastUse) oldest = e;
+  }
+  RegExEntry<Ch>& e = *oldest;
+  e.clear();
+  e.hash = hash;
+  e.lastUse = ++cache.clock;
+  e.pattern.assign(pattern, len);
+  e.caseSensitive = caseSensitive;
+  compileInto(e, pattern, level, caseSensitive);
+  e.level = level;
+  return e;
+}
+
+// A match of a level-4 expression. A subject known to be valid UTF-8 (converted here) skips the
+// check and goes straight to the JIT code where there is some.
+constexpr size_t kNotAscii = static_cast<size_t>(-1);
+
+// A short ASCII text as bytes in out (kStackSubjectUnits + 1 bytes), terminated: its length, or
+// kNotAscii for a longer text or one with other units. ASCII is the same bytes in UTF-8 and in
+// every locale's character set.
+size_t asciiSubject(const WChar* text, char* out) {
+  for (size_t k = 0;; ++k) {
+    const WChar c = text[k];
+    out[k] = static_cast<char>(c);
+    if (!c) return k;
+    if (c >= 0x80 || k == kStackSubjectUnits) return kNotAscii;
+  }
+}
+
+template <typename Ch>
+bool perlMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, size_t len, bool valid) {
+  pcre2_match_data* data = cache.data;
+  auto s = reinterpret_cast<PCRE2_SPTR>(subject);
+  int rc = valid && e.jit ? pcre2_jit_match(e.code, s, len, 0, 0, data, nullptr)
+                          : pcre2_match(e.code, s, len, 0, valid ? PCRE2_NO_UTF_CHECK : 0u, data, nullptr);
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+    rc = pcre2_match(e.code, s, len, 0, PCRE2_NO_JIT | (valid ? PCRE2_NO_UTF_CHECK : 0u), data, nullptr);
+  return rc >= 0;
+}
+
+// Level 4 on 8-bit text (UTF-8).
 int matchPerl(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
-  nlRegex_Compiled* regex = nlRegex_create(pattern, caseSensitive ? 0 : 1, 0, nullptr);
-  if (!regex) return kError;
-  *matched = nlRegex_matchString(regex, text) == 1;
-  nlRegex_destroy(regex);
-  return 0;
+  return qvText::guarded(kError, [&] {
+    RegExCache<char>& cache = regExCache<char>();
+    const RegExEntry<char>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    *matched = perlMatches(cache, e, text, std::strlen(text), false);
+    return 0;
+  });
 }
 
-// Level 5: compile with the POSIX interface; a compile error number is the status. A null
-// subject (its conversion failed) and execution errors read as no match.
-int matchPosixSubject(bool* matched, const char* pattern, const char* subject, bool caseSensitive) {
-  regex_t regex;
-  int rc = regcomp(&regex, pattern, caseSensitive ? 0 : REG_ICASE);
-  if (rc != 0) return rc;
-  if (subject) {
-    regmatch_t slots[kPosixSlots];
-    *matched = regexec(&regex, subject, kPosixSlots, slots, 0) == 0;
+// Level 4 on wide text: the text goes to UTF-8 (ASCII on the stack, anything else through the
+// wrapper's conversion); a text without a UTF-8 form is an error.
+int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
+  return qvText::guarded(kError, [&] {
+    RegExCache<WChar>& cache = regExCache<WChar>();
+    const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    char ascii[kStackSubjectUnits + 1];
+    if (const size_t len = asciiSubject(text, ascii); len != kNotAscii) {
+      *matched = perlMatches(cache, e, ascii, len, true);
+      return 0;
+    }
+    char* text8 = nlRegex_toUtf8(text);
+    if (!text8) return kError;
+    *matched = perlMatches(cache, e, text8, std::strlen(text8), true);
+    nlRegex_freeUtf8(text8);
+    return 0;
+  });
+}
+
+// Level 5 on a converted subject; execution errors read as no match. A JIT match that fails for
+// another reason than no match runs once more on a compile without JIT.
+// With JIT code the match runs it directly, as regexec would run it with no flags given.
+template <typename Ch>
+bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, size_t len,
+                  bool caseSensitive) {
+  regmatch_t slots[kPosixSlots];
+  if (e.jit) {
+    const int rc = pcre2_jit_match(static_cast<const pcre2_code*>(e.posix.re_pcre2_code),
+                                   reinterpret_cast<PCRE2_SPTR>(subject), len, 0, 0,
+                                   cache.data, nullptr);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) return rc >= 0;
+  } else {
+    const int rc = regexec(&e.posix, subject, kPosixSlots, slots, 0);
+    if (rc == 0 || rc == REG_NOMATCH) return rc == 0;
   }
-  regfree(&regex);
-  return 0;
+  regex_t plain;
+  if (regcomp(&plain, e.posixPattern.c_str(), caseSensitive ? 0 : REG_ICASE) != 0) return false;
+  const bool ok = regexec(&plain, subject, kPosixSlots, slots, 0) == 0;
+  regfree(&plain);
+  return ok;
 }
 
+// Level 5: compile with the POSIX interface; a compile error number is the status.
 int matchPosix(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
-  return matchPosixSubject(matched, pattern, text, caseSensitive);
+  return qvText::guarded(kError, [&] {
+    RegExCache<char>& cache = regExCache<char>();
+  const RegExEntry<char>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    *matched = posixMatches(cache, e, text, std::strlen(text), caseSensitive);
+    return 0;
+  });
 }
 
-// The wide pattern goes to UTF-8, the text to locale text in a host-heap buffer of four bytes per
-// character plus four; without the buffer, or for a text the locale cannot represent, there is
-// no match.
+// The wide pattern goes to UTF-8, the text to locale text in a buffer of four bytes per
+// character plus four (on the stack for short texts, else on the host heap); without the heap
+// buffer, or for a text the locale cannot represent, there is no match.
 int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
   return qvText::guarded(kError, [&] {
-    Utf8String pattern8(pattern);
-    size_t size = 4 * rt_wcslen(text) + 4;
-    char* subject = static_cast<char*>(dlmSystem_mdlMalloc(size));
-    bool converted = subject && rt_wcstombs(subject, text, size) != static_cast<size_t>(-1);
-    int status = matchPosixSubject(matched, pattern8.c_str(), converted ? subject : nullptr, caseSensitive);
-    dlmSystem_mdlFree(subject);
-    return status;
+    RegExCache<WChar>& cache = regExCache<WChar>();
+    const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
+    if (e.status != 0) return e.status;
+    char local[4 * kStackSubjectUnits + 4];
+    if (const size_t len = asciiSubject(text, local); len != kNotAscii) {
+      *matched = posixMatches(cache, e, local, len, caseSensitive);
+      return 0;
+    }
+    const size_t units = rt_wcslen(text);
+    const size_t size = 4 * units + 4;
+    char* subject = units <= kStackSubjectUnits ? local : static_cast<char*>(dlmSystem_mdlMalloc(size));
+    if (subject && rt_wcstombs(subject, text, size) != static_cast<size_t>(-1))
+      *matched = posixMatches(cache, e, subject, std::strlen(subject), caseSensitive);
+    if (subject != local) dlmSystem_mdlFree(subject);
+    return 0;
   });
 }
 
 template <typename Ch>
 int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
   if (!matched || !pattern || !text) return kError;
-  if (level <= 3) {
-    const std::basic_string_view<Ch> p(pattern), t(text);
-    if (p.size() == t.size() && !isRegEx(pattern, level) &&
-        (caseSensitive ? p == t : MatchOps<Ch>::equalNoCase(pattern, text))) {
-      *matched = true;
-      return 0;
-    }
-  }
   if (level == QVSTRING_WILDCARD_PerlRegEx || level == QVSTRING_WILDCARD_PosixRegEx) {
     *matched = false;
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  *matched = walk(pattern, text, level, caseSensitive);
+  // No need to measure pattern and text when the pattern's head rules a match out.
+  if (headFails(pattern, text, level, caseSensitive)) {
+    *matched = false;
+    return 0;
+  }
+  *matched = matches(pattern, text, level, caseSensitive);
   return 0;
 }
 
@@ -658,6 +1242,54 @@ WildcardSplit splitAtFirstWildcard(const WChar* pattern, int level) {
   s.prefix = std::u16string_view(pattern, static_cast<size_t>(s.wildcard - pattern));
   s.segment = std::u16string_view(s.wildcard + 1, static_cast<size_t>(end - s.wildcard - 1));
   return s;
+}
+
+// The text each wildcard of the pattern took, in pattern order, in the match the walk finds (levels
+// 1 to 3; the pattern matches the text). The walk is followed step by step: a '*' takes the
+// shortest run after which the rest of the pattern still matches, a '|' takes nothing when the
+// rest matches so, the last '|' takes a unit if one is left, '?' takes one unit, and plain units
+// and sets take what the walk's own steps take. Once no wildcard is left, nothing more is taken.
+std::vector<std::u16string_view> wildcardSpans(const WChar* pattern, const WChar* text, int level,
+                                               bool caseSensitive) {
+  const WChar* const p = pattern;
+  const WChar* const t = text;
+  const size_t plen = rt_wcslen(p), tlen = rt_wcslen(t);
+  const std::u16string_view all(t, tlen);
+  size_t lastWildcard = plen;
+  for (size_t k = 0; k < plen; ++k)
+    if (isWildcard(p[k], level)) lastWildcard = k;
+  std::vector<std::u16string_view> spans;
+  size_t i = 0, j = 0;
+  while (lastWildcard != plen && i <= lastWildcard && i < plen) {
+    const WChar c = p[i];
+    const WChar* const rest = p + i + 1;
+    const size_t restLen = plen - i - 1;
+    if (c == u'?') {
+      spans.push_back(all.substr(j, 1));
+      ++j;
+    } else if (c == u'|' && level >= 3) {
+      const size_t n = (restLen == 0 ? j < tlen : !matchesN(rest, restLen, t + j, tlen - j, level, caseSensitive)) ? 1 : 0;
+      spans.push_back(all.substr(j, n));
+      j += n;
+    } else if (c == u'*') {
+      size_t from = j;
+      if (restLen == 0)
+        from = tlen;
+      else
+        while (from < tlen && !matchesN(rest, restLen, t + from, tlen - from, level, caseSensitive)) ++from;
+      spans.push_back(all.substr(j, from - j));
+      j = from;
+    } else if (c == u'[' && level >= 2) {
+      const Step step = matchSet(p, plen, i, t, tlen, j, level, caseSensitive);
+      i = step.nextPattern;
+      j = std::min(step.nextText, tlen);
+      continue;
+    } else {
+      ++j;
+    }
+    ++i;
+  }
+  return spans;
 }
 
 // Appends to a fixed work area of `cap` characters, cutting what does not fit.
@@ -777,30 +1409,28 @@ int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern
     rt_wcscpy(out, text);
     return kError;
   }
-  qvText::WorkBuffer<WChar, 512> expansion(rt_wcslen(text) + 1);
-  if (!expansion.data()) return kError;
-  WChar work[512];
-  BoundedText built{work, 511};
-  work[0] = u'\0';
-  WCharCP curPattern = pattern;
-  WCharCP curText = text;
-  int status = 0;
-  for (WCharCP r = replacement; *r; ++r) {
-    if (!qvStringMatch_charIsWildcard(*r, level)) {
-      built.add(std::u16string_view(r, 1));
-      continue;
+  return qvText::guarded(kError, [&] {
+    const std::vector<std::u16string_view> spans = wildcardSpans(pattern, text, level, caseSensitive);
+    WChar work[512];
+    BoundedText built{work, 511};
+    work[0] = u'\0';
+    int status = 0;
+    size_t next = 0;
+    for (WCharCP r = replacement; *r; ++r) {
+      if (!qvStringMatch_charIsWildcard(*r, level)) {
+        built.add(std::u16string_view(r, 1));
+        continue;
+      }
+      // A replacement with more wildcards than the pattern stops at the first one left over.
+      if (next == spans.size()) {
+        status = kError;
+        break;
+      }
+      built.add(spans[next++]);
     }
-    WCharCP next = nullptr;
-    if (qvStringMatch_expandFirstWildcard(expansion.data(), curPattern, curText, &next, level, caseSensitive) != 0) {
-      status = kError;
-      break;
-    }
-    built.add(expansion.data());
-    curText = next;
-    curPattern = qvStringMatch_findFirstWildCard(curPattern, level) + 1;
-  }
-  rt_wcscpy(out, work);
-  return status;
+    rt_wcscpy(out, work);
+    return status;
+  });
 }
 
 int qvStringMatch_expandFirstWildcard(WCharP out, WCharCP pattern, WCharCP text, WCharCP* next,

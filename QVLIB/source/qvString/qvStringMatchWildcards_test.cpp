@@ -322,6 +322,39 @@ TEST(QvStringMatchWildcards, PerlLevelConversion) {
   EXPECT_FALSE(matched);
 }
 
+// Compiled expressions are kept per thread by pattern, case option and level, in a table of
+// bounded size: many more patterns than it holds, each asked again with the other option and at
+// the other level in between, keep their own results, and a pattern that does not compile keeps
+// its status whether it was just kept or not.
+TEST(QvStringMatchWildcards, KeptExpressionsKeepTheirResults) {
+  const int posixError = posixReferenceCompile("(ab");
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 300; ++k) {
+      const std::string pattern = "^L" + std::to_string(k) + "$";
+      const std::string lower = "l" + std::to_string(k), other = "L" + std::to_string(k + 1);
+      const std::u16string p = wide(pattern.c_str());
+      for (int level : {4, 5}) {
+        SCOPED_TRACE(pattern + " level " + std::to_string(level));
+        bool matched = false;
+        EXPECT_EQ(qvStringMatch_withWildcards(&matched, p.c_str(), wide(lower.c_str()).c_str(), L(level), false), 0);
+        EXPECT_TRUE(matched);
+        EXPECT_EQ(qvStringMatch_withWildcards(&matched, p.c_str(), wide(lower.c_str()).c_str(), L(level), true), 0);
+        EXPECT_FALSE(matched);
+        EXPECT_EQ(qvStringMatch_withWildcardsA(&matched, pattern.c_str(), lower.c_str(), L(level), false), 0);
+        EXPECT_TRUE(matched);
+        EXPECT_EQ(qvStringMatch_withWildcardsA(&matched, pattern.c_str(), other.c_str(), L(level), false), 0);
+        EXPECT_FALSE(matched);
+      }
+      if (k % 50 == 0) {
+        bool matched = true;
+        EXPECT_EQ(qvStringMatch_withWildcards(&matched, u"(ab", u"ab", L(4), true), kError);
+        EXPECT_EQ(qvStringMatch_withWildcardsA(&matched, "(ab", "ab", L(5), true), posixError);
+        EXPECT_FALSE(matched);
+      }
+    }
+  }
+}
+
 TEST(QvStringMatchWildcards, PosixLevelReturnsTheCompileErrorNumber) {
   HostHeapBalance balance;
   for (const char* pattern : {"(ab", "a{2,1}", "[z-a]", "x**", "[[:nope:]]", "a\\"}) {
@@ -336,12 +369,21 @@ TEST(QvStringMatchWildcards, PosixLevelReturnsTheCompileErrorNumber) {
     EXPECT_EQ(qvStringMatch_withWildcardsA(&matched, pattern, "ab", L(5), true), expected);
     EXPECT_FALSE(matched);
   }
-  // Without the text's buffer the match reads as no match, with status 0.
-  dlmSystem_failAllocationsAfter(0);
-  bool matched = true;
+  // A long text's buffer comes from the host heap; without it the match reads as no match, with
+  // status 0. A short text is converted on the stack and still matches.
+  const std::u16string longText(1000, u'a');
+  bool matched = false;
   EXPECT_EQ(qvStringMatch_withWildcards(&matched, u"a", u"a", L(5), true), 0);
+  dlmSystem_failAllocationsAfter(0);
+  matched = false;
+  EXPECT_EQ(qvStringMatch_withWildcards(&matched, u"a", u"a", L(5), true), 0);
+  EXPECT_TRUE(matched);
+  matched = true;
+  EXPECT_EQ(qvStringMatch_withWildcards(&matched, u"a", longText.c_str(), L(5), true), 0);
   EXPECT_FALSE(matched);
   dlmSystem_failAllocationsAfter(-1);
+  EXPECT_EQ(qvStringMatch_withWildcards(&matched, u"a", longText.c_str(), L(5), true), 0);
+  EXPECT_TRUE(matched);
   // A text the locale cannot represent does not match.
   const char16_t lone[] = {u'a', 0xD800, 0};
   matched = true;
@@ -489,8 +531,22 @@ TEST(QvStringMatchWildcards, ReplaceWithWildcards) {
       {u"plan-01.dgn", u"plan-??.dgn", u"old-??.dgn", 1, true, 0, u"old-01.dgn"},
       {u"report.doc", u"*.txt", u"*.bak", 1, true, kError, u"report.doc"},
       {u"abc", u"abc", u"xyz", 0, true, 0, u"xyz"},
-      // Wildcards expand to nothing from level 2 on.
-      {u"abc", u"a*", u"x*", 2, true, 0, u"x"},
+      // Each wildcard takes what its counterpart matched, with more wildcards after a '*' too, at
+      // every wildcard level and through sets and alternatives before it.
+      {u"data_01.dgn", u"*_??.dgn", u"*_??.bak", 1, true, 0, u"data_01.bak"},
+      {u"data_01.dgn", u"*_??.dgn", u"*_??.bak", 2, true, 0, u"data_01.bak"},
+      {u"data_01.dgn", u"*_??.dgn", u"*_??.bak", 3, true, 0, u"data_01.bak"},
+      {u"PLAN_07.DGN", u"*_??.dgn", u"*-??.bak", 1, false, 0, u"PLAN-07.bak"},
+      {u"abc", u"a*", u"x*", 2, true, 0, u"xbc"},
+      {u"a.b.c", u"*.*", u"*-*", 1, true, 0, u"a-b.c"},
+      {u"S-WALL-EXT", u"[AS]-*-???", u"X-*-?", 2, true, 0, u"X-WALL-E"},
+      {u"A-DOOR-12", u"A-[WALL,DOOR]-*", u"B-*", 3, true, 0, u"B-12"},
+      {u"ab", u"a|", u"x|", 3, true, 0, u"xb"},
+      {u"a", u"a|", u"x|y", 3, true, 0, u"xy"},
+      {u"abc", u"a|c", u"<|>", 3, true, 0, u"<b>"},
+      {u"ac", u"a|c", u"<|>", 3, true, 0, u"<>"},
+      // A '|' takes nothing when the rest still matches so.
+      {u"l12-x", u"l|*-?", u"[|][*][?]", 3, true, 0, u"[][12][x]"},
       // A replacement with more wildcards than the pattern stops at the first one left over.
       {u"abc", u"a?c", u"x??", 1, true, kError, u"xb"},
       // Levels without a renaming rule leave the text as it is.

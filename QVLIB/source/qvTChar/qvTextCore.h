@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "host/text/HostAlloc.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvTChar/qvTChar.h"
 
 namespace qvText {
@@ -20,7 +22,11 @@ namespace qvText {
 template <typename Ch>
 size_t length(const Ch* s) {
   if (!s) return 0;
-  return std::char_traits<Ch>::length(s);
+  // The runtime's wide length reads blocks of units; the 8-bit one is the C library's.
+  if constexpr (std::is_same_v<Ch, char16_t>)
+    return rt_wcslen(s);
+  else
+    return std::char_traits<Ch>::length(s);
 }
 
 template <typename Ch>

@@ -1,0 +1,87 @@
+// The wildcard matcher of levels 0 to 3 (and above 5) against the walk it replaced
+// (qvStringMatchReference_test.h), over generated patterns and texts: every result must agree,
+// wide and 8-bit, with and without case. The alphabets mix the wildcards and set syntax with
+// letters of both cases, the units whose case forms differ between upper- and lower-casing
+// (U+212A KELVIN SIGN, U+0130, U+0131, U+017F) and non-ASCII letters, so the folding short
+// cuts, the exact short-cut and the '*' pruning all meet their edge cases.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "qvString/qvStringMatch.h"
+#include "qvStringMatchReference_test.h"
+
+namespace {
+
+template <typename Ch>
+std::basic_string<Ch> draw(std::mt19937& gen, const std::basic_string<Ch>& alphabet, size_t maxLen) {
+  std::basic_string<Ch> s(std::uniform_int_distribution<size_t>(0, maxLen)(gen), Ch(0));
+  for (Ch& c : s) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(gen)];
+  return s;
+}
+
+// A text that often fits the pattern: the pattern with each wildcard and set syntax unit
+// replaced by a drawn text unit or run, so matches are common and not only failures.
+template <typename Ch>
+std::basic_string<Ch> near(std::mt19937& gen, const std::basic_string<Ch>& pattern,
+                           const std::basic_string<Ch>& textAlphabet) {
+  std::basic_string<Ch> out;
+  for (Ch c : pattern) {
+    if (c == Ch('*'))
+      out += draw(gen, textAlphabet, 3);
+    else if (c == Ch('?') || c == Ch('|') || c == Ch('['))
+      out += draw(gen, textAlphabet, 1);
+    else if (c != Ch(']') && c != Ch('^') && c != Ch(','))
+      out += c;
+  }
+  return out;
+}
+
+// Generated pairs, or (given) the one pattern and text as they stand.
+template <typename Ch, typename Match>
+void crossCheck(const std::basic_string<Ch>& patternAlphabet, const std::basic_string<Ch>& textAlphabet,
+                Match match, unsigned seed, bool given = false) {
+  std::mt19937 gen(seed);
+  int mismatches = 0;
+  for (int round = 0; round < (given ? 1 : 40000) && mismatches < 10; ++round) {
+    const std::basic_string<Ch> pattern = given ? patternAlphabet : draw(gen, patternAlphabet, 9);
+    const std::basic_string<Ch> text =
+        given ? textAlphabet : round % 2 ? draw(gen, textAlphabet, 10) : near(gen, pattern, textAlphabet);
+    for (int level : {0, 1, 2, 3, 6}) {
+      for (bool caseSensitive : {false, true}) {
+        bool expected = false, actual = false;
+        const int expectedStatus =
+            qvStringMatchReference::matchPattern(&expected, pattern.c_str(), text.c_str(), level, caseSensitive);
+        const int status = match(&actual, pattern.c_str(), text.c_str(), static_cast<QVSTRING_WILDCARD_Level>(level),
+                                 caseSensitive);
+        if (status != expectedStatus || actual != expected) {
+          ++mismatches;
+          ADD_FAILURE() << "level " << level << (caseSensitive ? " exact" : " no case") << ", pattern units "
+                        << testing::PrintToString(std::vector<int>(pattern.begin(), pattern.end())) << ", text units "
+                        << testing::PrintToString(std::vector<int>(text.begin(), text.end())) << ": expected "
+                        << expected << ", got " << actual;
+        }
+      }
+    }
+  }
+}
+
+TEST(QvStringMatchCrossCheck, WideAgreesWithTheFormerWalk) {
+  const std::u16string patterns = u"aAbBiI-*?*?||[[]^,-\\\u212Ak\u0130\u0131\u017Fs\u00E9\u00C9";
+  const std::u16string texts = u"aAbBiI-,[]\\\u212AkK\u0130\u0131\u017FsS\u00E9\u00C9";
+  crossCheck(patterns, texts, qvStringMatch_withWildcards, 17);
+  // A '[' after a backslash leaves a rest without wildcards for the short-cut, which then takes
+  // a tail as long as the rest while the walk reads a set: draws seldom meet that.
+  for (const char16_t* pattern : {u"*a\\[b]", u"?*a\\[b]", u"*\\[x]*a\\[b]", u"*\\[?]"})
+    for (const char16_t* text : {u"xa\\[b]", u"a\\[b]", u"xa\\b", u"\\[x]a\\[b]", u"z\\[?]", u"\\q"})
+      crossCheck(std::u16string(pattern), std::u16string(text), qvStringMatch_withWildcards, 0, true);
+}
+
+TEST(QvStringMatchCrossCheck, NarrowAgreesWithTheFormerWalk) {
+  const std::string patterns = "aAbBzZ-*?*?||[[]^,-\\\xE9\xC9";
+  const std::string texts = "aAbBzZ-,[]\\\xE9\xC9";
+  crossCheck(patterns, texts, qvStringMatch_withWildcardsA, 29);
+}
+
+}  // namespace

@@ -1,0 +1,1574 @@
+// The dialog manager's core: open dialogs and their items, hook publication and message
+// dispatch, values and access strings, and the item kinds (lists, trees, tab pages, menus).
+//
+// Design notes. State: the published hooks (id -> function), the open dialogs in opening order
+// and the command sink. A dialog lives from mdlDialog_open/openModal to its close; closing
+// removes it from the open list at once, so a handle of a closed dialog is refused (dialogOf
+// checks every handle against the open list). Messages on open, in order:
+//   dialog CREATE (0); per item in dialog order CREATE (50); per item its value read from the
+//   access string (SYNCHRONIZE 69, GETSTATE 66, SYNCHRONIZED 56); dialog INIT (1); per item
+//   INIT (73); dialog ACTIVATE (10), sent again when an open dialog is brought to the front.
+// On close: per item DESTROY (51), then dialog DESTROY (2). A user change of a value sends
+// SETSTATE (55) with the new value (a hook marking it handled keeps it from the access string),
+// stores it, then STATECHANGED (71) with reallyChanged. A push button sends BUTTON (54,
+// transition up); its command goes to the command sink, its action to the dialog hook
+// (ACTIONBUTTON 4, refused when the hook sets abortAction) and then closes the dialog with that
+// action as last action. The handled mark of a message tells the manager nothing beyond that the
+// hook saw it; hooks that take over a value say so with the message's hookHandled.
+#include "host/dialogmgr/DialogMgr.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "host/dialog/DialogHost.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogMgrInternal.h"
+#include "host/dgn/SessionReset.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+
+namespace dlgmgr {
+namespace {
+
+struct State {
+  std::map<int, void*> hooks;
+  std::vector<std::unique_ptr<Dialog>> open;
+  DialogMgrCommandSink sink = nullptr;
+  void* sinkData = nullptr;
+  std::unique_ptr<Dialog> commandWindow;   // holds the command window's menu bar
+  std::vector<std::unique_ptr<Dialog>> closed;   // closed modeless dialogs, freed between hooks
+  int depth = 0;                                 // hooks running
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void resetManager();
+// A new session closes the dialogs and forgets what was published; the message boxes' mode and
+// record belong to host/dialog and stay.
+dgnSession::ResetHook resetHook(&resetManager);
+
+std::u16string number16(long long v) {
+  std::string d = std::to_string(v);
+  return std::u16string(d.begin(), d.end());
+}
+
+}  // namespace
+
+Item::~Item() {
+  if (ownsModel && model) mdlListModel_destroy(model, true);
+  if (ownsTree && tree) mdlTreeModel_destroy(tree);
+}
+
+std::u16string Val::text() const {
+  switch (fmt) {
+    case VALUEFORMAT_Long: return number16(i);
+    case VALUEFORMAT_Double: {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%g", d);
+      return rt::fromUtf8(buf);
+    }
+    case VALUEFORMAT_WideString: return s;
+  }
+  return u"";
+}
+
+Val fromDescr(ValueDescr const& v) {
+  Val x;
+  switch (v.formatType) {
+    case VALUEFORMAT_Short: return Val::ofLong(v.value.sShort);
+    case VALUEFORMAT_UShort: return Val::ofLong(v.value.uShort);
+    case VALUEFORMAT_Long: return Val::ofLong(v.value.sLong);
+    case VALUEFORMAT_ULong: return Val::ofLong(v.value.uLong);
+    case VALUEFORMAT_Int64: return Val::ofLong(v.value.sInt64);
+    case VALUEFORMAT_UInt64: return Val::ofLong(static_cast<Int64>(v.value.uInt64));
+    case VALUEFORMAT_Char: return Val::ofLong(v.value.charValue);
+    case VALUEFORMAT_Double:
+    case VALUEFORMAT_DoubleExt:
+      x.fmt = VALUEFORMAT_Double;
+      x.d = v.value.doubleValue;
+      return x;
+    case VALUEFORMAT_WideString: return Val::ofText(v.value.wideString ? std::u16string(v.value.wideString) : u"");
+  }
+  return x;
+}
+
+int toDescr(const Val& v, ValueDescr* out) {
+  *out = ValueDescr{};
+  switch (v.fmt) {
+    case VALUEFORMAT_Long:
+      if (v.i >= INT32_MIN && v.i <= INT32_MAX) {
+        out->formatType = VALUEFORMAT_Long;
+        out->value.sLong = static_cast<Int32>(v.i);
+      } else {
+        out->formatType = VALUEFORMAT_Int64;
+        out->value.sInt64 = v.i;
+      }
+      return 0;
+    case VALUEFORMAT_Double:
+      out->formatType = VALUEFORMAT_Double;
+      out->value.doubleValue = v.d;
+      return 0;
+    case VALUEFORMAT_WideString: {
+      auto* p = static_cast<WCharP>(dlmSystem_mdlMalloc((v.s.size() + 1) * sizeof(WChar)));
+      if (!p) return DIALOGMGR_ERROR;
+      std::memcpy(p, v.s.c_str(), (v.s.size() + 1) * sizeof(WChar));
+      out->formatType = VALUEFORMAT_WideString;
+      out->value.wideString = p;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+UInt32 typeFromText(std::string_view text) {
+  if (text.size() != 4) return 0;
+  UInt32 v = 0;
+  for (char c : text) v = (v << 8) | static_cast<UInt8>(c);
+  return v;
+}
+
+std::string typeText(UInt32 type) {
+  std::string s(4, ' ');
+  for (int k = 0; k < 4; ++k) s[static_cast<size_t>(k)] = static_cast<char>((type >> (24 - 8 * k)) & 0xFF);
+  return s;
+}
+
+Dialog* dialogOf(MSDialogP db) {
+  if (!db) return nullptr;
+  for (auto& d : state().open)
+    if (reinterpret_cast<MSDialogP>(d.get()) == db) return d.get();
+  Dialog* cw = state().commandWindow.get();
+  if (cw && reinterpret_cast<MSDialogP>(cw) == db) return cw;
+  return nullptr;
+}
+
+Item* itemOf(RawItemHdr* raw) {
+  if (!raw || !dialogOf(raw->ownerDialogP)) return nullptr;
+  return static_cast<Item*>(raw->hostItem);
+}
+
+Item* itemAt(Dialog& d, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= d.items.size()) return nullptr;
+  return d.items[static_cast<size_t>(index)].get();
+}
+
+namespace {
+void collect(std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& out) {
+  for (auto& it : items) {
+    out.push_back(it.get());
+    if (it->di.type != RTYPE_MenuBar) collect(it->children, out);
+  }
+}
+}  // namespace
+
+std::vector<Item*> allItems(Dialog& d) {
+  std::vector<Item*> out;
+  collect(d.items, out);
+  return out;
+}
+
+Item* findItem(std::vector<std::unique_ptr<Item>>& items, UInt32 type, int id, int occurrence) {
+  for (auto& it : items)
+    if (it->di.type == type && it->di.id == id && occurrence-- == 0) return it.get();
+  return nullptr;
+}
+
+DialogMessage sendDialog(Dialog& d, int type, void (*fill)(DialogMessage&, void*), void* data) {
+  DialogMessage m{};
+  m.db = reinterpret_cast<MSDialogP>(&d);
+  m.dialogId = d.id;
+  m.messageType = type;
+  if (fill) fill(m, data);
+  auto hook = state().hooks.find(d.hookId);
+  if (d.hookId && hook != state().hooks.end()) {
+    ++state().depth;
+    reinterpret_cast<DialogHookFunc>(hook->second)(&m);
+    --state().depth;
+  }
+  return m;
+}
+
+DialogItemMessage sendItem(Item& it, int type, void (*fill)(DialogItemMessage&, void*), void* data) {
+  DialogItemMessage m{};
+  m.db = reinterpret_cast<MSDialogP>(it.dialog);
+  m.dialogItemP = &it.di;
+  m.itemIndex = it.di.itemIndex;
+  m.messageType = type;
+  if (fill) fill(m, data);
+  auto hook = state().hooks.find(it.hookId);
+  if (it.hookId && hook != state().hooks.end()) {
+    ++state().depth;
+    reinterpret_cast<DialogItemHookFunc>(hook->second)(&m);
+    --state().depth;
+  }
+  return m;
+}
+
+namespace {
+
+// The item reads its bound variable (a hook may answer the request instead).
+void synchItem(Item& it) {
+  sendItem(it, DITEM_MESSAGE_SYNCHRONIZE);
+  DialogItemMessage req = sendItem(it, DITEM_MESSAGE_GETSTATE);
+  if (req.u.value.hookHandled && req.u.value.value.formatType) {
+    Val v = fromDescr(req.u.value.value);
+    mdlValueDescr_freeStringValue(&req.u.value.value);
+    it.value = it.di.type == RTYPE_RadioButton ? Val::ofLong(v.asLong() == it.radioValue) : v;
+  } else if (!it.access.empty()) {
+    ValueDescr v{};
+    if (mdlCExpression_getValue(&v, it.access.c_str(), nullptr) == 0) {
+      Val got = fromDescr(v);
+      mdlValueDescr_freeStringValue(&v);
+      if (it.di.type == RTYPE_RadioButton) got = Val::ofLong(got.asLong() == it.radioValue);
+      else if (it.di.type == RTYPE_ListBox) {
+        it.selected.clear();
+        if (got.asLong() >= 0) it.selected.insert({static_cast<int>(got.asLong()), 0});
+      }
+      it.value = got;
+    } else {
+      dlghost::logLine(u"dialog " + number16(it.dialog->id) + u": item " + rt::fromUtf8(typeText(it.di.type)) + u" " +
+                       number16(it.di.id) + u": access string " + rt::fromUtf8(expressionError()));
+    }
+  }
+  sendItem(it, DITEM_MESSAGE_SYNCHRONIZED);
+}
+
+void fillValue(DialogItemMessage& m, void* data) { toDescr(*static_cast<Val*>(data), &m.u.value.value); }
+void fillChanged(DialogItemMessage& m, void* data) { m.u.stateChanged.reallyChanged = *static_cast<bool*>(data); }
+
+// The item writes its value to its bound variable: 55, store, 71.
+int storeItem(Item& it, bool* changedOut) {
+  Val v = it.value;
+  if (it.di.type == RTYPE_RadioButton) {
+    if (!v.asLong()) {
+      if (changedOut) *changedOut = false;
+      return 0;   // only the chosen radio stores its value
+    }
+    v = Val::ofLong(it.radioValue);
+  }
+  if (it.di.type == RTYPE_ListBox)
+    v = Val::ofLong(it.selected.empty() ? -1 : it.selected.begin()->first);
+  DialogItemMessage m = sendItem(it, DITEM_MESSAGE_SETSTATE, fillValue, &v);
+  mdlValueDescr_freeStringValue(&m.u.value.value);
+  bool changed = true;
+  int status = 0;
+  if (!m.u.value.hookHandled && !it.access.empty()) {
+    ValueDescr before{};
+    bool had = mdlCExpression_getValue(&before, it.access.c_str(), nullptr) == 0;
+    Val old = had ? fromDescr(before) : Val();
+    mdlValueDescr_freeStringValue(&before);
+    ValueDescr d{};
+    toDescr(v, &d);
+    status = mdlCExpression_setValue(it.access.c_str(), &d, nullptr);
+    mdlValueDescr_freeStringValue(&d);
+    ValueDescr after{};
+    mdlCExpression_getValue(&after, it.access.c_str(), nullptr);
+    changed = !(fromDescr(after) == old);
+    mdlValueDescr_freeStringValue(&after);
+  }
+  if (changedOut) *changedOut = changed;
+  return status;
+}
+
+}  // namespace
+
+namespace {
+
+void fillInterests(DialogMessage& m, void*) { m.u.create.interests = 0; }
+
+// Builds, registers and announces a dialog; null when the id has no readable definition.
+Dialog* openDialog(int dialogId, bool modal) {
+  if (state().depth == 0) state().closed.clear();
+  std::string text;
+  if (!definitionText(dialogId, text)) {
+    setLastError("dialog " + std::to_string(dialogId) + ": no definition");
+    dlghost::logLine(u"dialog " + number16(dialogId) + u": no definition");
+    return nullptr;
+  }
+  auto d = std::make_unique<Dialog>();
+  std::string error;
+  if (!readDefinition(*d, text, error)) {
+    setLastError("dialog " + std::to_string(dialogId) + ": " + error);
+    dlghost::logLine(rt::fromUtf8("dialog " + std::to_string(dialogId) + ": " + error));
+    return nullptr;
+  }
+  d->id = dialogId;
+  d->modal = modal;
+  d->widthPx = mdlDialog_toPixels(nullptr, d->extent.width);
+  d->heightPx = mdlDialog_toPixels(nullptr, d->extent.height);
+  Dialog* dp = d.get();
+  state().open.push_back(std::move(d));
+  dlghost::recordEvent(DLGHOST_EVENT_DIALOG_OPENED, dialogId, modal ? 1 : 0, dp->title);
+  sendDialog(*dp, DIALOG_MESSAGE_CREATE, fillInterests);
+  std::vector<Item*> items = allItems(*dp);
+  for (Item* it : items) sendItem(*it, DITEM_MESSAGE_CREATE);
+  for (Item* it : items) synchItem(*it);
+  sendDialog(*dp, DIALOG_MESSAGE_INIT);
+  for (Item* it : items) sendItem(*it, DITEM_MESSAGE_INIT);
+  if (dialogOf(reinterpret_cast<MSDialogP>(dp))) sendDialog(*dp, DIALOG_MESSAGE_ACTIVATE);
+  // A hook may have closed it: a modal record stays with its run, a modeless one is gone.
+  return modal ? dp : dialogOf(reinterpret_cast<MSDialogP>(dp));
+}
+
+void fillAction(DialogMessage& m, void* data) { m.u.actionButton.actionType = *static_cast<int*>(data); }
+
+}  // namespace
+
+int closeDialog(Dialog& d) {
+  if (d.closed) return 0;
+  d.closed = true;
+  std::vector<Item*> items = allItems(d);
+  for (Item* it : items) sendItem(*it, DITEM_MESSAGE_DESTROY);
+  sendDialog(d, DIALOG_MESSAGE_DESTROY);
+  dlghost::recordEvent(DLGHOST_EVENT_DIALOG_CLOSED, d.id, d.lastAction, d.title);
+  auto& open = state().open;
+  for (auto it = open.begin(); it != open.end(); ++it) {
+    if (it->get() == &d) {
+      if (d.modal)
+        it->release();   // a modal run still refers to its record: freed when the run returns
+      else
+        state().closed.push_back(std::move(*it));   // hooks on the stack may still refer to it
+      open.erase(it);
+      break;
+    }
+  }
+  return 0;
+}
+
+int userAction(Dialog& d, int action) {
+  DialogMessage m = sendDialog(d, DIALOG_MESSAGE_ACTIONBUTTON, fillAction, &action);
+  if (m.u.actionButton.abortAction) return DIALOGMGR_ERROR;
+  d.lastAction = action;
+  if (d.modal) {
+    d.queueClosed = true;
+    return 0;
+  }
+  return closeDialog(d);
+}
+
+int userSetValue(Item& it, const Val& v) {
+  Val old = it.value;
+  it.value = v;
+  if (it.di.type == RTYPE_RadioButton && v.asLong()) {
+    // Choosing a radio clears the others bound to the same variable.
+    for (Item* other : allItems(*it.dialog))
+      if (other != &it && other->di.type == RTYPE_RadioButton && other->access == it.access)
+        other->value = Val::ofLong(0);
+  }
+  bool changed = false;
+  int status = storeItem(it, &changed);
+  changed = changed || !(old == it.value);
+  sendItem(it, DITEM_MESSAGE_STATECHANGED, fillChanged, &changed);
+  return status;
+}
+
+int userToggle(Item& it) {
+  DialogItemMessage press{};
+  (void)press;
+  static auto fillUp = [](DialogItemMessage& m, void*) {
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+  };
+  sendItem(it, DITEM_MESSAGE_BUTTON, fillUp);
+  return userSetValue(it, Val::ofLong(it.value.asLong() ? 0 : 1));
+}
+
+namespace {
+void fillKey(DialogItemMessage& m, void* data) {
+  m.u.keystroke.key = *static_cast<char16_t*>(data);
+}
+void fillText(DialogItemMessage& m, void* data) { m.u.keystroke.text = static_cast<std::u16string*>(data)->c_str(); }
+}  // namespace
+
+int userType(Item& it, const std::u16string& text) {
+  mdlDialog_focusItemIndexSet(reinterpret_cast<MSDialogP>(it.dialog), it.parent ? -1 : it.di.itemIndex, true);
+  std::u16string typed;
+  for (char16_t c : text) {
+    typed += c;
+    sendItem(it, DITEM_MESSAGE_KEYSTROKE, fillKey, &c);
+  }
+  sendItem(it, DITEM_MESSAGE_TYPING, fillText, &typed);
+  Val v = Val::ofText(text);
+  if (it.value.fmt == VALUEFORMAT_Long || it.value.fmt == VALUEFORMAT_Double) {
+    std::string u = rt::toUtf8(text);
+    char* end = nullptr;
+    double d = std::strtod(u.c_str(), &end);
+    if (end == u.c_str() || *end) {
+      dlghost::logLine(u"dialog " + number16(it.dialog->id) + u": \"" + text + u"\" is not a number for item " +
+                       number16(it.di.id));
+      return DIALOGMGR_ERROR;
+    }
+    v = it.value.fmt == VALUEFORMAT_Long ? Val::ofLong(static_cast<Int64>(d)) : Val();
+    if (it.value.fmt == VALUEFORMAT_Double) {
+      v.fmt = VALUEFORMAT_Double;
+      v.d = d;
+    }
+  }
+  return userSetValue(it, v);
+}
+
+int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount) {
+  auto fill = [](DialogItemMessage& m, void* data) {
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = *static_cast<int*>(data);
+  };
+  if (it.di.type == RTYPE_Tree) {
+    int n = mdlDialog_treeGetDisplayRowCount(&it.raw);
+    for (int r : rows)
+      if (r < 0 || r >= n) return DIALOGMGR_ERROR;
+    it.treeSelected.clear();
+    for (int r : rows) it.treeSelected.insert(mdlDialog_treeGetDisplayRowNode(&it.raw, r));
+  } else {
+    int n = mdlListModel_getRowCount(it.model);
+    for (int r : rows)
+      if (r < 0 || r >= n) return DIALOGMGR_ERROR;
+    if (rows.size() > 1 && !(it.listAttributes & (LISTATTR_MULTISELECT | LISTATTR_RANGESELECT))) return DIALOGMGR_ERROR;
+    it.selected.clear();
+    for (int r : rows)
+      for (int c = 0; c < std::max(1, it.nColumns); ++c) it.selected.insert({r, c});
+  }
+  sendItem(it, DITEM_MESSAGE_BUTTON, fill, &clickCount);
+  bool changed = true;
+  if (!it.access.empty()) storeItem(it, &changed);
+  sendItem(it, DITEM_MESSAGE_STATECHANGED, fillChanged, &changed);
+  return 0;
+}
+
+int userEditCell(Item& it, int row, int column, const std::u16string& text) {
+  ListCellP cell = mdlListModel_getCellAtIndexes(it.model, row, column);
+  if (!cell || (mdlListCell_getStatus(cell) & LISTSTATUS_Disabled)) return DIALOGMGR_ERROR;
+  it.editCell = cell;
+  std::u16string typed = text;
+  sendItem(it, DITEM_MESSAGE_KEYSTROKE, fillText, &typed);
+  WCharCP before = nullptr;
+  mdlListCell_getDisplayText(cell, &before);
+  bool changed = !before || text != before;
+  mdlListCell_setDisplayText(cell, text.c_str());
+  mdlListCell_setStringValue(cell, text.c_str(), true);
+  sendItem(it, DITEM_MESSAGE_STATECHANGED, fillChanged, &changed);
+  it.editCell = nullptr;
+  return 0;
+}
+
+int userPress(Item& it) {
+  if (!it.enabled || !it.visible) return DIALOGMGR_ERROR;
+  auto fill = [](DialogItemMessage& m, void*) {
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+  };
+  Dialog& d = *it.dialog;
+  DialogItemMessage m = sendItem(it, DITEM_MESSAGE_BUTTON, fill);
+  if (!dialogOf(reinterpret_cast<MSDialogP>(&d)) || d.queueClosed) return 0;   // the hook closed it
+  if (it.command) queueCommand(it.command, it.commandSource);
+  int action = it.action;
+  if (!action && it.di.id == PUSHBUTTONID_OK) action = ACTIONBUTTON_OK_CODE;
+  if (!action && it.di.id == PUSHBUTTONID_Cancel) action = ACTIONBUTTON_CANCEL_CODE;
+  (void)m;
+  if (action) return userAction(d, action);
+  return 0;
+}
+
+void queueCommand(UInt64 command, int source) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(command));
+  dlghost::recordEvent(DLGHOST_EVENT_COMMAND, 0, source, rt::fromUtf8(buf));
+  if (state().sink) state().sink(command, source, state().sinkData);
+}
+
+namespace {
+void resetManager() {
+  State& s = state();
+  std::vector<std::unique_ptr<Dialog>> open = std::move(s.open);
+  s = State();
+  open.clear();
+  resetDefinitions();
+  resetExpressions();
+  resetScript();
+  resetDrawing();
+}
+}  // namespace
+
+}  // namespace dlgmgr
+
+using namespace dlgmgr;
+
+namespace {
+
+// The platform's export guard, body first.
+template <typename F>
+auto guarded(F f, decltype(f()) onError) -> decltype(f()) {
+  return rt::guarded(onError, f);
+}
+
+Item* item(MSDialogP db, int index) {
+  Dialog* d = dialogOf(db);
+  return d ? itemAt(*d, index) : nullptr;
+}
+
+// The list-box cells of rows a..b and columns c..e (-1 ends: the last).
+template <typename F>
+int forCells(Item* it, int a, int b, int c, int e, F f) {
+  if (!it || !it->model) return DIALOGMGR_ERROR;
+  int rows = mdlListModel_getRowCount(it->model), cols = std::max(1, it->nColumns);
+  if (b < 0) b = rows - 1;
+  if (e < 0) e = cols - 1;
+  if (a < 0 || c < 0 || b >= rows || e >= cols || a > b || c > e) return DIALOGMGR_ERROR;
+  for (int r = a; r <= b; ++r)
+    for (int k = c; k <= e; ++k) f(r, k);
+  return 0;
+}
+
+void displayRows(Item& t, TreeNodeP node, std::vector<TreeNodeP>& out) {
+  for (int k = 0; k < mdlTreeNode_getChildCount(node); ++k) {
+    TreeNodeP child = mdlTreeNode_getChildAtIndex(node, k);
+    out.push_back(child);
+    if (t.expanded.count(child)) displayRows(t, child, out);
+  }
+}
+
+std::vector<TreeNodeP> treeRows(Item& t) {
+  std::vector<TreeNodeP> out;
+  if (t.tree) displayRows(t, mdlTreeModel_getRootNode(t.tree), out);
+  return out;
+}
+
+PulldownMenuP asMenu(Item* it) { return reinterpret_cast<PulldownMenuP>(it); }
+Item* menuOf(PulldownMenuP menu) {
+  Item* it = reinterpret_cast<Item*>(menu);
+  if (!it) return nullptr;
+  // A menu handle is valid while its dialog is open.
+  for (auto& d : state().open)
+    for (Item* x : allItems(*d)) {
+      if (x == it) return it;
+      for (auto& m : x->children)
+        if (m.get() == it) return it;
+    }
+  if (state().commandWindow)
+    for (auto& bar : state().commandWindow->items)
+      for (auto& m : bar->children)
+        if (m.get() == it) return it;
+  return nullptr;
+}
+
+constexpr char kCommandWindowMenus[] = R"({"extent": [0, 0, 600, 20], "title": "Command window",
+  "items": [{"type": "mBar", "id": 1, "extent": [0, 0, 600, 14], "menus": []}]})";
+
+}  // namespace
+
+extern "C" {
+
+int mdlDialog_hookPublish(int nHooks, DialogHookInfo const* hooks) {
+  if (!hooks || nHooks < 1) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    for (int k = 0; k < nHooks; ++k) state().hooks[hooks[k].hookId] = hooks[k].hookFunc;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+MSDialogP mdlDialog_open(void*, int dialogId) {
+  return guarded([&]() -> MSDialogP {
+    if (MSDialogP open = mdlDialog_find(dialogId, nullptr)) {
+      Dialog* d = dialogOf(open);
+      d->hidden = false;
+      auto& v = state().open;
+      auto at = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == d; });
+      std::rotate(at, at + 1, v.end());   // to the front: the last opened
+      sendDialog(*d, DIALOG_MESSAGE_ACTIVATE);
+      return open;
+    }
+    return reinterpret_cast<MSDialogP>(openDialog(dialogId, false));
+  }, nullptr);
+}
+
+int mdlDialog_openModal(int* lastAction, void*, int dialogId) {
+  return guarded([&] {
+    Dialog* d = openDialog(dialogId, true);
+    if (!d) return DIALOGMGR_ERROR;
+    std::unique_ptr<Dialog> keep;   // freed when the run returns
+    while (!d->closed && !d->queueClosed) {
+      if (!runNextStep(*d)) {
+        d->lastAction = d->defaultAction;
+        break;
+      }
+    }
+    if (!d->closed) closeDialog(*d);
+    keep.reset(d);
+    if (lastAction) *lastAction = d->lastAction;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+MSDialogP mdlDialog_find(int dialogId, void*) {
+  auto& v = state().open;
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if ((*it)->id == dialogId && !(*it)->closed) return reinterpret_cast<MSDialogP>(it->get());
+  return nullptr;
+}
+
+int mdlDialog_closeDialog(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (d->modal) {
+      d->queueClosed = true;
+      return 0;
+    }
+    return closeDialog(*d);
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_closeCommandQueue(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->queueClosed = true;
+  if (!d->modal) return guarded([&] { return closeDialog(*d); }, DIALOGMGR_ERROR);
+  return 0;
+}
+
+int mdlDialog_lastActionTypeSet(MSDialogP db, int action) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->lastAction = action;
+  return 0;
+}
+
+int mdlDialog_lastActionTypeGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->lastAction : 0;
+}
+
+int mdlDialog_getId(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->id : 0;
+}
+
+BoolInt mdlDialog_isModal(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d && d->modal;
+}
+
+UInt32 mdlDialog_attributesGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->attributes : 0;
+}
+
+int mdlDialog_attributesSet(MSDialogP db, UInt32 attributes) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->attributes = attributes;
+  return 0;
+}
+
+void* mdlDialog_getUserData(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->userData : nullptr;
+}
+
+void mdlDialog_setUserData(MSDialogP db, void* data) {
+  if (Dialog* d = dialogOf(db)) d->userData = data;
+}
+
+int mdlDialog_hookDialogSendUserMsg(MSDialogP db, int type, void* data) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  struct U { int type; void* data; } u{type, data};
+  return guarded([&] {
+    sendDialog(*d, DIALOG_MESSAGE_USER, [](DialogMessage& m, void* p) {
+      m.u.user.type = static_cast<U*>(p)->type;
+      m.u.user.data = static_cast<U*>(p)->data;
+    }, &u);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_resize(MSDialogP db, int kind, int width, int height) {
+  Dialog* d = dialogOf(db);
+  if (!d || width < 0 || height < 0) return DIALOGMGR_ERROR;
+  int in[5] = {kind, d->widthPx, d->heightPx, width, height};
+  return guarded([&] {
+    DialogMessage m = sendDialog(*d, DIALOG_MESSAGE_RESIZE, [](DialogMessage& msg, void* p) {
+      int* v = static_cast<int*>(p);
+      msg.u.resize = {v[0], v[1], v[2], v[3], v[4]};
+    }, in);
+    if (kind != RESIZE_MOVE_ONLY && dialogOf(db)) {
+      d->widthPx = m.u.resize.newWidth;
+      d->heightPx = m.u.resize.newHeight;
+    }
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlWindow_titleSet(MSDialogP db, WCharCP title) {
+  Dialog* d = dialogOf(db);
+  if (!d || !title) return DIALOGMGR_ERROR;
+  return guarded([&] { d->title = title; return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlWindow_titleGet(WCharP buffer, int size, MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  if (!d || !buffer || size < 1) return DIALOGMGR_ERROR;
+  size_t n = std::min(d->title.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, d->title.data(), n * sizeof(WChar));
+  buffer[n] = 0;
+  return 0;
+}
+
+int mdlWindow_extentSet(MSDialogP db, int width, int height) {
+  Dialog* d = dialogOf(db);
+  if (!d || width < 0 || height < 0) return DIALOGMGR_ERROR;
+  d->widthPx = width;
+  d->heightPx = height;
+  return 0;
+}
+
+int mdlWindow_extentGet(int* width, int* height, MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  if (width) *width = d->widthPx;
+  if (height) *height = d->heightPx;
+  return 0;
+}
+
+int mdlWindow_close(MSDialogP db, int, int) { return mdlDialog_closeDialog(db); }
+
+int mdlWindow_hide(MSDialogP db, int, BoolInt flag) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->hidden = flag != 0;
+  return 0;
+}
+
+BoolInt dialogMgr_isHidden(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d && d->hidden;
+}
+
+int mdlWindow_dockableSet(MSDialogP db, BoolInt dockable) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->dockable = dockable != 0;
+  if (!d->dockable) d->dockState = WINDOW_DOCKSTATE_FLOATING;
+  return 0;
+}
+
+BoolInt mdlWindow_isDockable(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d && d->dockable;
+}
+
+int mdlWindow_dockStateGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->dockState : WINDOW_DOCKSTATE_FLOATING;
+}
+
+int mdlWindow_dockPositionGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d && d->dockState != WINDOW_DOCKSTATE_FLOATING ? d->dockPosition : 0;
+}
+
+int mdlWindow_dock(MSDialogP db, int position, int width, int height) {
+  Dialog* d = dialogOf(db);
+  if (!d || !d->dockable || position < 1 || position > 4 || width < 0 || height < 0) return DIALOGMGR_ERROR;
+  int in[3] = {position, width, height};
+  return guarded([&] {
+    DialogMessage m = sendDialog(*d, DIALOG_MESSAGE_DOCKEDEXTENT, [](DialogMessage& msg, void* p) {
+      int* v = static_cast<int*>(p);
+      msg.u.dockedExtent = {v[0], true, v[1], v[2]};
+    }, in);
+    if (!dialogOf(db)) return 0;
+    d->dockState = WINDOW_DOCKSTATE_DOCKED;
+    d->dockPosition = position;
+    d->widthPx = m.u.dockedExtent.width;
+    d->heightPx = m.u.dockedExtent.height;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded) {
+  Dialog* d = dialogOf(db);
+  if (!d || d->dockState == WINDOW_DOCKSTATE_FLOATING) return DIALOGMGR_ERROR;
+  d->dockState = !autoHide ? WINDOW_DOCKSTATE_DOCKED
+                 : expanded ? WINDOW_DOCKSTATE_AUTOHIDE_EXPANDED
+                            : WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED;
+  return 0;
+}
+
+int mdlWindow_undock(MSDialogP db, int x, int y) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  d->dockState = WINDOW_DOCKSTATE_FLOATING;
+  d->x = x;
+  d->y = y;
+  return 0;
+}
+
+MSDialogP dialogMgr_openDialogAt(int index) {
+  auto& v = state().open;
+  if (index < 0 || static_cast<size_t>(index) >= v.size()) return nullptr;
+  return reinterpret_cast<MSDialogP>(v[static_cast<size_t>(index)].get());
+}
+
+// ---- items ----
+
+DialogItem* mdlDialog_itemGetByTypeAndId(MSDialogP db, UInt32 type, int id, int occurrence) {
+  Dialog* d = dialogOf(db);
+  if (!d || occurrence < 0) return nullptr;
+  Item* it = findItem(d->items, type, id, occurrence);
+  return it ? &it->di : nullptr;
+}
+
+DialogItem* mdlDialog_itemGetByIndex(MSDialogP db, int index) {
+  Item* it = item(db, index);
+  return it ? &it->di : nullptr;
+}
+
+int mdlDialog_itemIndexGet(MSDialogP db, UInt32 type, int id, int startIndex) {
+  Dialog* d = dialogOf(db);
+  if (!d) return -1;
+  for (size_t k = static_cast<size_t>(std::max(0, startIndex)); k < d->items.size(); ++k)
+    if (d->items[k]->di.type == type && d->items[k]->di.id == id) return static_cast<int>(k);
+  return -1;
+}
+
+int mdlDialog_itemCount(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? static_cast<int>(d->items.size()) : 0;
+}
+
+int mdlDialog_findItemIndex(MSDialogP db, int x, int y) {
+  Dialog* d = dialogOf(db);
+  if (!d) return -1;
+  for (size_t k = d->items.size(); k-- > 0;) {
+    Item& it = *d->items[k];
+    const Sextent& e = it.raw.itemRect;
+    if (it.visible && x >= e.x && y >= e.y && x < e.x + e.width && y < e.y + e.height) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+int mdlDialog_itemGetValue(ValueDescr* value, MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  return it ? mdlDialog_rItemValueGet(&it->raw, value) : DIALOGMGR_ERROR;
+}
+
+int mdlDialog_itemSetValue(MSDialogP db, int itemIndex, ValueDescr const* value) {
+  Item* it = item(db, itemIndex);
+  return it ? mdlDialog_rItemValueSet(&it->raw, value, false) : DIALOGMGR_ERROR;
+}
+
+int mdlDialog_itemSetStringValue(MSDialogP db, int itemIndex, WCharCP text) {
+  Item* it = item(db, itemIndex);
+  if (!it || !text) return DIALOGMGR_ERROR;
+  return guarded([&] { it->value = Val::ofText(text); return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_rItemValueSet(RawItemHdr* raw, ValueDescr const* value, BoolInt flagAsChange) {
+  Item* it = itemOf(raw);
+  if (!it || !value) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    Val v = fromDescr(*value);
+    if (it->di.type == RTYPE_TabPageList &&
+        (v.asLong() < 0 || v.asLong() >= static_cast<Int64>(it->children.size())))
+      return DIALOGMGR_ERROR;
+    if (flagAsChange) return userSetValue(*it, v);
+    it->value = v;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_rItemValueGet(RawItemHdr* raw, ValueDescr* value) {
+  Item* it = itemOf(raw);
+  if (!it || !value) return DIALOGMGR_ERROR;
+  return guarded([&] { return toDescr(it->value, value); }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_itemSynch(MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] { synchItem(*it); return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_itemsSynch(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    for (Item* it : allItems(*d)) synchItem(*it);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_itemSetState(BoolInt* changed, MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  return it ? mdlDialog_rItemStateSet(&it->raw, changed) : DIALOGMGR_ERROR;
+}
+
+int mdlDialog_rItemStateSet(RawItemHdr* raw, BoolInt* changed) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    bool c = false;
+    int status = storeItem(*it, &c);
+    sendItem(*it, DITEM_MESSAGE_STATECHANGED, fillChanged, &c);
+    if (changed) *changed = c;
+    return status;
+  }, DIALOGMGR_ERROR);
+}
+
+CharCP mdlDialog_itemGetAccessStr(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && !it->access.empty() ? it->access.c_str() : nullptr;
+}
+
+int mdlDialog_itemShow(MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  if (!it) return DIALOGMGR_ERROR;
+  it->visible = true;
+  return 0;
+}
+
+int mdlDialog_itemHide(MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  if (!it) return DIALOGMGR_ERROR;
+  it->visible = false;
+  return 0;
+}
+
+int mdlDialog_itemDraw(MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    Dialog& d = *it->dialog;
+    clearItemDrawing(d, *it);
+    Item* previous = d.drawingItem;
+    d.drawingItem = it;
+    sendItem(*it, DITEM_MESSAGE_DRAW);
+    d.drawingItem = previous;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_itemSetEnabledState(MSDialogP db, int itemIndex, BoolInt enabled, BoolInt) {
+  Item* it = item(db, itemIndex);
+  if (!it) return DIALOGMGR_ERROR;
+  it->enabled = enabled != 0;
+  return 0;
+}
+
+BoolInt mdlDialog_itemIsEnabled(MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  return it && it->enabled;
+}
+
+BoolInt mdlDialog_itemIsVisible(MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  return it && it->visible;
+}
+
+int mdlDialog_focusItemIndexSet(MSDialogP db, int itemIndex, BoolInt) {
+  Dialog* d = dialogOf(db);
+  Item* it = item(db, itemIndex);
+  if (!d || !it) return DIALOGMGR_ERROR;
+  if (d->focus == it) return 0;
+  return guarded([&] {
+    if (Item* old = d->focus) {
+      old->raw.attributes &= ~DITEM_ATTR_HASFOCUS;
+      sendItem(*old, DITEM_MESSAGE_FOCUSOUT);
+    }
+    d->focus = it;
+    it->raw.attributes |= DITEM_ATTR_HASFOCUS;
+    sendItem(*it, DITEM_MESSAGE_FOCUSIN);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_focusItemIndexGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d && d->focus && !d->focus->parent ? d->focus->di.itemIndex : -1;
+}
+
+DialogItem* mdlDialog_itemSetLabel(MSDialogP db, int itemIndex, WCharCP label) {
+  Item* it = item(db, itemIndex);
+  if (!it || !label) return nullptr;
+  return guarded([&]() -> DialogItem* { it->label = label; return &it->di; }, nullptr);
+}
+
+WCharCP mdlDialog_itemGetLabel(MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  return it ? it->label.c_str() : nullptr;
+}
+
+int mdlDialog_itemGetExtent(Sextent* extent, MSDialogP db, int itemIndex) {
+  Item* it = item(db, itemIndex);
+  if (!it || !extent) return DIALOGMGR_ERROR;
+  *extent = it->raw.itemRect;
+  return 0;
+}
+
+int mdlDialog_itemSetExtent(MSDialogP db, int itemIndex, Sextent const* extent, BoolInt redraw) {
+  Item* it = item(db, itemIndex);
+  return it ? mdlDialog_rItemExtentSet(&it->raw, extent, redraw) : DIALOGMGR_ERROR;
+}
+
+int mdlDialog_rItemExtentSet(RawItemHdr* raw, Sextent const* extent, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it || !extent || extent->width < 0 || extent->height < 0) return DIALOGMGR_ERROR;
+  raw->itemRect = *extent;
+  return 0;
+}
+
+int mdlDialog_rItemBalloonTextSet(RawItemHdr* raw, WCharCP text, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] { it->balloon = text ? text : u""; return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* raw, WCharCP text) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] { it->disabledBalloon = text ? text : u""; return 0; }, DIALOGMGR_ERROR);
+}
+
+WCharCP dialogMgr_itemBalloonText(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it) return nullptr;
+  return it->enabled ? it->balloon.c_str() : it->disabledBalloon.c_str();
+}
+
+int mdlDialog_balloonShow(RawItemHdr* raw, int x, int y) {
+  Item* it = itemOf(raw);
+  WCharCP text = dialogMgr_itemBalloonText(raw);
+  if (!it || !text || !*text) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    dlghost::recordEvent(DLGHOST_EVENT_BALLOON, it->dialog->id, it->di.id,
+                         std::u16string(text) + u" @" + number16(x) + u"," + number16(y));
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_textSetInfo(RawItemHdr* raw, UInt32 attributes, Utf8CP displayFormat, Utf8CP internalFormat,
+                          Utf8CP minimum, Utf8CP maximum, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_Text) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    it->textAttributes = attributes;
+    if (displayFormat) it->displayFormat = displayFormat;
+    if (internalFormat) it->internalFormat = internalFormat;
+    if (minimum) it->minimum = minimum;
+    if (maximum) it->maximum = maximum;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_comboBoxSetInfo(RawItemHdr* raw, UInt32 attributes, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return DIALOGMGR_ERROR;
+  it->listAttributes = attributes;
+  return 0;
+}
+
+int mdlDialog_comboBoxSetListModelP(RawItemHdr* raw, ListModelP model) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return DIALOGMGR_ERROR;
+  if (it->ownsModel && it->model && it->model != model) mdlListModel_destroy(it->model, true);
+  it->ownsModel = false;
+  it->model = model;
+  return 0;
+}
+
+ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ComboBox ? it->model : nullptr;
+}
+
+int mdlDialog_optionButtonSetEnabled(RawItemHdr* raw, int entryIndex, BoolInt enabled) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_OptionButton || entryIndex < 0 ||
+      static_cast<size_t>(entryIndex) >= it->optionEnabled.size())
+    return DIALOGMGR_ERROR;
+  it->optionEnabled[static_cast<size_t>(entryIndex)] = enabled != 0;
+  return 0;
+}
+
+int mdlDialog_pushButtonSetDefault(RawItemHdr* raw, BoolInt flag) {
+  Item* it = itemOf(raw);
+  if (!it || (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX)) return DIALOGMGR_ERROR;
+  if (flag)
+    raw->attributes |= DITEM_ATTR_DEFAULTBUTTON;
+  else
+    raw->attributes &= ~DITEM_ATTR_DEFAULTBUTTON;
+  return 0;
+}
+
+int mdlDialog_pushButtonSetInfo(RawItemHdr* raw, UInt64 commandNumber, int commandSource, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it || (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX)) return DIALOGMGR_ERROR;
+  it->command = commandNumber;
+  it->commandSource = commandSource;
+  return 0;
+}
+
+int mdlDialog_pushButtonSetIcon(RawItemHdr* raw, UInt32 iconType, int iconId, void* owner) {
+  Item* it = itemOf(raw);
+  if (!it || (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX)) return DIALOGMGR_ERROR;
+  it->iconType = iconType;
+  it->iconId = iconId;
+  it->iconOwner = owner;
+  return 0;
+}
+
+int mdlDialog_pushButtonActivate(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX)) return DIALOGMGR_ERROR;
+  return guarded([&] { return userPress(*it); }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_mlTextLineOfChar(RawItemHdr* raw, int charIndex) {
+  Item* it = itemOf(raw);
+  if (!it || charIndex < 0) return -1;
+  std::u16string t = it->value.text();
+  if (static_cast<size_t>(charIndex) >= t.size()) return -1;
+  return static_cast<int>(std::count(t.begin(), t.begin() + charIndex, u'\n'));
+}
+
+// ---- list boxes ----
+
+int mdlDialog_listBoxSetListModelP(RawItemHdr* raw, ListModelP model, int nColumns) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->ownsModel && it->model && it->model != model) mdlListModel_destroy(it->model, true);
+    it->ownsModel = false;
+    it->model = model;
+    it->nColumns = nColumns > 0 ? nColumns : (model ? mdlListModel_getColumnCount(model) : 1);
+    if (it->columns.size() < static_cast<size_t>(it->nColumns)) it->columns.resize(static_cast<size_t>(it->nColumns));
+    it->selected.clear();
+    it->topRow = 0;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+ListModelP mdlDialog_listBoxGetListModelP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox ? it->model : nullptr;
+}
+
+int mdlDialog_listBoxGetNColumns(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox ? it->nColumns : 0;
+}
+
+int mdlDialog_listBoxSetInfo(RawItemHdr* raw, UInt32 attributes, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  it->listAttributes = attributes;
+  return 0;
+}
+
+UInt32 mdlDialog_listBoxGetInfo(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->listAttributes : 0;
+}
+
+int mdlDialog_listBoxSetColInfo(RawItemHdr* raw, int column, int width, WCharCP heading, int maxLength) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox || column < 0 || column >= std::max(1, it->nColumns)) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->columns.size() <= static_cast<size_t>(column)) it->columns.resize(static_cast<size_t>(column) + 1);
+    Column& c = it->columns[static_cast<size_t>(column)];
+    c.width = width;
+    if (heading) c.heading = heading;
+    c.maxLength = maxLength;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_listBoxInsertColumn(RawItemHdr* raw, int column, int width, WCharCP heading, int maxLength) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox || column < 0 || column > it->nColumns) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    it->columns.resize(static_cast<size_t>(it->nColumns));
+    Column c;
+    c.width = width;
+    if (heading) c.heading = heading;
+    c.maxLength = maxLength;
+    it->columns.insert(it->columns.begin() + column, c);
+    ++it->nColumns;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_listBoxGetColWidth(RawItemHdr* raw, int column) {
+  Item* it = itemOf(raw);
+  if (!it || column < 0 || static_cast<size_t>(column) >= it->columns.size()) return 0;
+  return it->columns[static_cast<size_t>(column)].width;
+}
+
+int mdlDialog_listBoxSetVisibleRows(RawItemHdr* raw, int rows) {
+  Item* it = itemOf(raw);
+  if (!it || rows < 1) return DIALOGMGR_ERROR;
+  it->visibleRows = rows;
+  return 0;
+}
+
+int mdlDialog_listBoxGetVisibleRows(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->visibleRows : 0;
+}
+
+int mdlDialog_listBoxNRowsChanged(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  ++it->rowsChanged;
+  int rows = mdlListModel_getRowCount(it->model);
+  for (auto s = it->selected.begin(); s != it->selected.end();)
+    s = s->first >= rows ? it->selected.erase(s) : std::next(s);
+  if (it->topRow >= rows) it->topRow = std::max(0, rows - 1);
+  return 0;
+}
+
+int mdlDialog_listBoxSelectCells(RawItemHdr* raw, int startRow, int endRow, int startCol, int endCol, BoolInt select,
+                                 BoolInt) {
+  Item* it = itemOf(raw);
+  return guarded([&] {
+    return forCells(it, startRow, endRow, startCol, endCol, [&](int r, int c) {
+      if (select)
+        it->selected.insert({r, c});
+      else
+        it->selected.erase({r, c});
+    });
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_listBoxEnableCells(RawItemHdr* raw, int startRow, int endRow, int startCol, int endCol, BoolInt enable,
+                                 BoolInt) {
+  Item* it = itemOf(raw);
+  return forCells(it, startRow, endRow, startCol, endCol, [&](int r, int c) {
+    ListCellP cell = mdlListModel_getCellAtIndexes(it->model, r, c);
+    UInt32 st = mdlListCell_getStatus(cell);
+    mdlListCell_setStatus(cell, enable ? (st & ~LISTSTATUS_Disabled) : (st | LISTSTATUS_Disabled));
+  });
+}
+
+int mdlDialog_listBoxGetNextSelection(BoolInt* found, int* row, int* col, RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || !found || !row || !col) return DIALOGMGR_ERROR;
+  auto next = *row < 0 ? it->selected.begin() : it->selected.upper_bound({*row, *col});
+  *found = next != it->selected.end();
+  if (*found) {
+    *row = next->first;
+    *col = next->second;
+  }
+  return 0;
+}
+
+int mdlDialog_listBoxGetSelections(int* count, Point2d** cells, RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || !count || !cells) return DIALOGMGR_ERROR;
+  *count = static_cast<int>(it->selected.size());
+  *cells = nullptr;
+  if (it->selected.empty()) return 0;
+  auto* out = static_cast<Point2d*>(dlmSystem_mdlMalloc(it->selected.size() * sizeof(Point2d)));
+  if (!out) return DIALOGMGR_ERROR;
+  size_t k = 0;
+  for (auto& [r, c] : it->selected) out[k++] = Point2d{c, r};
+  *cells = out;
+  return 0;
+}
+
+int mdlDialog_listBoxSetTopRow(RawItemHdr* raw, int row) {
+  Item* it = itemOf(raw);
+  if (!it || row < 0 || (row > 0 && row >= mdlListModel_getRowCount(it->model))) return DIALOGMGR_ERROR;
+  it->topRow = row;
+  return 0;
+}
+
+int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  int rows = mdlListModel_getRowCount(it->model);
+  if (firstRow) *firstRow = rows ? it->topRow : -1;
+  if (lastRow) *lastRow = rows ? std::min(rows, it->topRow + it->visibleRows) - 1 : -1;
+  return 0;
+}
+
+ListCellP mdlDialog_listBoxGetEditCell(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->editCell : nullptr;
+}
+
+int dialogMgr_listBoxRowsChangedCount(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->rowsChanged : 0;
+}
+
+// ---- trees ----
+
+int mdlDialog_treeSetTreeModelP(RawItemHdr* raw, TreeModelP model) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_Tree) return DIALOGMGR_ERROR;
+  if (it->ownsTree && it->tree && it->tree != model) mdlTreeModel_destroy(it->tree);
+  it->ownsTree = false;
+  it->tree = model;
+  it->expanded.clear();
+  it->treeSelected.clear();
+  return 0;
+}
+
+TreeModelP mdlDialog_treeGetTreeModelP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_Tree ? it->tree : nullptr;
+}
+
+int mdlDialog_treeSetInfo(RawItemHdr* raw, UInt32 attributes) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_Tree) return DIALOGMGR_ERROR;
+  it->treeAttributes = attributes;
+  return 0;
+}
+
+int mdlDialog_treeSetColInfo(RawItemHdr* raw, int column, int width, WCharCP heading, UInt32 flags) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_Tree || column < 0 || column >= LISTMODEL_MAX_COLUMNS) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->columns.size() <= static_cast<size_t>(column)) it->columns.resize(static_cast<size_t>(column) + 1);
+    Column& c = it->columns[static_cast<size_t>(column)];
+    c.width = width;
+    if (heading) c.heading = heading;
+    c.flags = flags;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_treeExpandNode(RawItemHdr* raw, TreeNodeP node) {
+  Item* it = itemOf(raw);
+  if (!it || !it->tree || !node) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (node == mdlTreeModel_getRootNode(it->tree) || it->expanded.count(node)) {
+      if (node != mdlTreeModel_getRootNode(it->tree)) return 0;
+    }
+    std::vector<TreeNodeP> rows = treeRows(*it);
+    int row = static_cast<int>(std::find(rows.begin(), rows.end(), node) - rows.begin());
+    if (static_cast<size_t>(row) == rows.size()) row = -1;
+    sendItem(*it, DITEM_MESSAGE_BEFORECHANGE, [](DialogItemMessage& m, void* p) {
+      m.u.beforeChange.kind = BEFORECHANGE_TREE_EXPANDING;
+      m.u.beforeChange.rowIndex = *static_cast<int*>(p);
+    }, &row);
+    it->expanded.insert(node);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_treeCollapseNode(RawItemHdr* raw, TreeNodeP node) {
+  Item* it = itemOf(raw);
+  if (!it || !node) return DIALOGMGR_ERROR;
+  it->expanded.erase(node);
+  return 0;
+}
+
+BoolInt mdlDialog_treeIsNodeExpanded(RawItemHdr* raw, TreeNodeP node) {
+  Item* it = itemOf(raw);
+  return it && it->expanded.count(node);
+}
+
+int mdlDialog_treeGetDisplayRowCount(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? static_cast<int>(treeRows(*it).size()) : 0;
+}
+
+TreeNodeP mdlDialog_treeGetDisplayRowNode(RawItemHdr* raw, int row) {
+  Item* it = itemOf(raw);
+  if (!it || row < 0) return nullptr;
+  std::vector<TreeNodeP> rows = treeRows(*it);
+  return static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)] : nullptr;
+}
+
+int mdlDialog_treeSelectRow(RawItemHdr* raw, int row, BoolInt select) {
+  Item* it = itemOf(raw);
+  TreeNodeP node = mdlDialog_treeGetDisplayRowNode(raw, row);
+  if (!it || !node) return DIALOGMGR_ERROR;
+  if (select)
+    it->treeSelected.insert(node);
+  else
+    it->treeSelected.erase(node);
+  return 0;
+}
+
+BoolInt mdlDialog_treeIsRowSelected(RawItemHdr* raw, int row) {
+  Item* it = itemOf(raw);
+  TreeNodeP node = mdlDialog_treeGetDisplayRowNode(raw, row);
+  return it && node && it->treeSelected.count(node);
+}
+
+// ---- tab pages ----
+
+RawItemHdr* mdlDialog_tabPageListGetPageById(RawItemHdr* list, int pageId) {
+  Item* it = itemOf(list);
+  if (!it || it->di.type != RTYPE_TabPageList) return nullptr;
+  for (auto& p : it->children)
+    if (p->di.id == pageId) return &p->raw;
+  return nullptr;
+}
+
+RawItemHdr* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* list, int index) {
+  Item* it = itemOf(list);
+  if (!it || it->di.type != RTYPE_TabPageList || index < 0 || static_cast<size_t>(index) >= it->children.size())
+    return nullptr;
+  return &it->children[static_cast<size_t>(index)]->raw;
+}
+
+int mdlDialog_tabPageListGetPageCount(RawItemHdr* list) {
+  Item* it = itemOf(list);
+  return it && it->di.type == RTYPE_TabPageList ? static_cast<int>(it->children.size()) : 0;
+}
+
+DialogItem* mdlDialog_tabPageGetItemByTypeAndId(RawItemHdr* page, UInt32 type, int id, int occurrence) {
+  Item* it = itemOf(page);
+  if (!it || it->di.type != RTYPE_TabPage || occurrence < 0) return nullptr;
+  Item* found = findItem(it->children, type, id, occurrence);
+  return found ? &found->di : nullptr;
+}
+
+// ---- menus ----
+
+DialogItem* mdlDialog_menuBarGetCmdWinP(void) {
+  return guarded([]() -> DialogItem* {
+    State& s = state();
+    if (!s.commandWindow) {
+      auto d = std::make_unique<Dialog>();
+      std::string error;
+      if (!readDefinition(*d, kCommandWindowMenus, error)) return nullptr;
+      d->id = -1;
+      s.commandWindow = std::move(d);
+    }
+    return &s.commandWindow->items[0]->di;
+  }, nullptr);
+}
+
+PulldownMenuP mdlDialog_menuBarFindMenu(DialogItem* menuBar, UInt32 menuType, int menuId) {
+  Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+  if (!bar || bar->di.type != RTYPE_MenuBar) return nullptr;
+  Item* m = findItem(bar->children, menuType, menuId, 0);
+  return m ? asMenu(m) : nullptr;
+}
+
+int mdlDialog_menuBarMenuSetEnabled(DialogItem* menuBar, PulldownMenuP menu, BoolInt enabled) {
+  Item* m = menuOf(menu);
+  if (!menuBar || !m) return DIALOGMGR_ERROR;
+  m->menuEnabled = enabled != 0;
+  return 0;
+}
+
+int mdlDialog_menuBarFindItem(PulldownMenuP* menu, int* entryIndex, DialogItem* menuBar, UInt32 menuType, int menuId,
+                              int searchValue) {
+  PulldownMenuP found = mdlDialog_menuBarFindMenu(menuBar, menuType, menuId);
+  Item* m = menuOf(found);
+  if (!m) return DIALOGMGR_ERROR;
+  for (size_t k = 0; k < m->entries.size(); ++k) {
+    if (!m->entries[k].separator && m->entries[k].value == searchValue) {
+      if (menu) *menu = found;
+      if (entryIndex) *entryIndex = static_cast<int>(k);
+      return 0;
+    }
+  }
+  return DIALOGMGR_ERROR;
+}
+
+namespace {
+MenuEntry* entryOf(PulldownMenuP menu, int index) {
+  Item* m = menuOf(menu);
+  if (!m || index < 0 || static_cast<size_t>(index) >= m->entries.size()) return nullptr;
+  return &m->entries[static_cast<size_t>(index)];
+}
+}  // namespace
+
+int mdlDialog_textPDMItemSetEnabled(PulldownMenuP menu, int entryIndex, BoolInt enabled) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e) return DIALOGMGR_ERROR;
+  e->enabled = enabled != 0;
+  return 0;
+}
+
+int mdlDialog_textPDMItemSetLabel(PulldownMenuP menu, int entryIndex, WCharCP label) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e || !label) return DIALOGMGR_ERROR;
+  return guarded([&] { e->label = label; return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_textPDMItemSetMark(PulldownMenuP menu, int entryIndex, int markState) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e || (markState != 1 && markState != 2)) return DIALOGMGR_ERROR;
+  e->marked = markState == 2;
+  return 0;
+}
+
+int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP label, int searchValue, int subMenuId) {
+  Item* m = menuOf(menu);
+  if (!m || entryIndex < -1 || entryIndex > static_cast<int>(m->entries.size())) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    MenuEntry e;
+    if (!label) {
+      e.separator = true;
+    } else {
+      for (WCharCP c = label; *c; ++c) {
+        if (*c == u'~' && c[1]) {
+          e.mnemonic = c[1];
+          continue;
+        }
+        e.label += *c;
+      }
+    }
+    e.value = searchValue;
+    e.subMenu = subMenuId;
+    auto at = entryIndex < 0 ? m->entries.end() : m->entries.begin() + entryIndex;
+    m->entries.insert(at, e);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_pdmEntryCount(PulldownMenuP menu) {
+  Item* m = menuOf(menu);
+  return m ? static_cast<int>(m->entries.size()) : 0;
+}
+
+BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntry* out) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e || !out) return false;
+  *out = DialogMgrMenuEntry{e->separator ? nullptr : e->label.c_str(), e->value, e->mnemonic, e->enabled, e->marked,
+                            e->subMenu};
+  return true;
+}
+
+int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
+  Item* m = menuOf(menu);
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!m || !e || e->separator || !e->enabled || !m->menuEnabled) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    int value = e->value;
+    UInt64 command = e->command;
+    sendItem(*m, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& msg, void* p) {
+      msg.u.button.buttonTrans = BUTTONTRANS_UP;
+      msg.u.button.clickCount = 1;
+      msg.u.button.x = *static_cast<int*>(p);   // the entry's search value
+    }, &value);
+    if (command) queueCommand(command, 0);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+void dialogMgr_setCommandSink(DialogMgrCommandSink sink, void* userData) {
+  state().sink = sink;
+  state().sinkData = userData;
+}
+
+void dialogMgr_reset(void) {
+  resetManager();
+  dlgHost_reset();
+}
+
+}  // extern "C"

@@ -1,0 +1,456 @@
+// The host's dialog manager, headless: dialogs defined in JSON, opened by id, with items
+// addressed by four-character type and id, values through value descriptors, access strings
+// bound to published variables, hooks published by id that receive the dialog and item
+// messages, list boxes and trees over the host's list and tree models, tab pages, menus and
+// balloons. There are no windows: a modal dialog runs the steps of a script (host/dialogmgr/
+// DialogScript.h) until a step or a hook closes it; DialogRender.h draws an open dialog.
+//
+// Coordinates: item extents are dialog coordinates (Sextent); window sizes and drawing are in
+// pixels. One fixed font metric (DialogRender.h) converts between them.
+//
+// Status: 0 success, 32768 (DIALOGMGR_ERROR) failure; a missing required argument gives 32768
+// with no side effect. Every text is UTF-16; access strings and variable names are 8-bit.
+#pragma once
+
+#include <cstddef>
+
+#include "host/dgn/DgnTypes.h"
+#include "host/image/mdlImage.h"
+#include "host/listmodel/ListModel.h"
+#include "host/listmodel/TreeModel.h"
+#include "host/system/StatusGuard.h"
+#include "host/system/ValueDescr.h"
+#include "host/text/HostTypes.h"
+
+struct DialogBox;
+typedef DialogBox* MSDialogP;
+struct PulldownMenu;
+typedef PulldownMenu* PulldownMenuP;
+typedef ValueDescr MSValueDescr;
+
+constexpr int DIALOGMGR_ERROR = hostsys::kError;
+
+// Four-character item type codes (the characters in reading order, most significant first).
+constexpr UInt32 dlgType(const char (&c)[5]) {
+  return (UInt32(UInt8(c[0])) << 24) | (UInt32(UInt8(c[1])) << 16) | (UInt32(UInt8(c[2])) << 8) |
+         UInt32(UInt8(c[3]));
+}
+enum : UInt32 {
+  RTYPE_Text = dlgType("dTxt"),
+  RTYPE_MultilineText = dlgType("mTxt"),
+  RTYPE_ToggleButton = dlgType("tBtn"),
+  RTYPE_RadioButton = dlgType("rBtn"),
+  RTYPE_PushButton = dlgType("pBtn"),
+  RTYPE_PushButtonX = dlgType("pBtX"),
+  RTYPE_OptionButton = dlgType("oBtn"),
+  RTYPE_ComboBox = dlgType("cmbo"),
+  RTYPE_ListBox = dlgType("lBox"),
+  RTYPE_Tree = dlgType("Tree"),
+  RTYPE_TabPageList = dlgType("tbPL"),
+  RTYPE_TabPage = dlgType("tPag"),
+  RTYPE_Label = dlgType("labl"),
+  RTYPE_ScrollBar = dlgType("sBar"),
+  RTYPE_Separator = dlgType("sepr"),
+  RTYPE_Generic = dlgType("gnrc"),
+  RTYPE_IconPopup = dlgType("iPop"),
+  RTYPE_PulldownMenu = dlgType("pdMI"),
+  RTYPE_MenuBar = dlgType("mBar"),
+  RTYPE_GroupBox = dlgType("gBox"),   // 1732407160
+  RTYPE_Sash = dlgType("sash"),
+};
+
+// Built-in push-button ids and the action codes they close a dialog with.
+enum : int {
+  DIALOGID_ToolSettings = -79,
+  PUSHBUTTONID_OK = -3,
+  PUSHBUTTONID_Cancel = -4,
+  PUSHBUTTONID_Disconnect = -8,
+  ACTIONBUTTON_OK_CODE = 3,
+  ACTIONBUTTON_CANCEL_CODE = 4,
+};
+
+// Dialog messages (DialogMessage.messageType).
+enum : int {
+  DIALOG_MESSAGE_CREATE = 0,
+  DIALOG_MESSAGE_INIT = 1,
+  DIALOG_MESSAGE_DESTROY = 2,
+  DIALOG_MESSAGE_ACTIONBUTTON = 4,
+  DIALOG_MESSAGE_ACTIVATE = 10,
+  DIALOG_MESSAGE_USER = 16,
+  DIALOG_MESSAGE_DOCKEDEXTENT = 26,
+  DIALOG_MESSAGE_RESIZE = 28,
+};
+// Item messages (DialogItemMessage.messageType).
+enum : int {
+  DITEM_MESSAGE_CREATE = 50,
+  DITEM_MESSAGE_DESTROY = 51,
+  DITEM_MESSAGE_DRAW = 52,
+  DITEM_MESSAGE_BUTTON = 54,
+  DITEM_MESSAGE_SETSTATE = 55,       // a new value is about to be stored
+  DITEM_MESSAGE_SYNCHRONIZED = 56,   // the item has re-read its value
+  DITEM_MESSAGE_KEYSTROKE = 58,
+  DITEM_MESSAGE_TYPING = 59,
+  DITEM_MESSAGE_FOCUSIN = 60,
+  DITEM_MESSAGE_FOCUSOUT = 61,
+  DITEM_MESSAGE_GETSTATE = 66,       // the value is requested; a hook may answer it
+  DITEM_MESSAGE_SYNCHRONIZE = 69,
+  DITEM_MESSAGE_ACTIVATE = 70,
+  DITEM_MESSAGE_STATECHANGED = 71,
+  DITEM_MESSAGE_INIT = 73,
+  DITEM_MESSAGE_HOVER = 76,
+  DITEM_MESSAGE_BEFORECHANGE = 81,   // kind 1: a tree row is expanding
+};
+enum : int {
+  BUTTONTRANS_UP = 1,
+  BUTTONTRANS_DOWN = 2,
+  BEFORECHANGE_TREE_EXPANDING = 1,
+  RESIZE_MOVE_ONLY = 4,   // a resize message with this kind only moves the window
+};
+// Item attribute bits.
+enum : UInt32 {
+  DITEM_ATTR_FOCUSABLE = 0x1,
+  DITEM_ATTR_HASFOCUS = 0x10,
+  DITEM_ATTR_DISABLED = 0x100,
+  DITEM_ATTR_HIDDEN = 0x200,
+  DITEM_ATTR_DEFAULTBUTTON = 0x400,
+};
+// List-box attribute bits the manager acts on.
+enum : UInt32 {
+  LISTATTR_MULTISELECT = 0x4,
+  LISTATTR_RANGESELECT = 0x8,
+};
+
+extern "C" {
+
+// An item extent in dialog coordinates.
+typedef struct Sextent {
+  Int16 x, y, width, height;
+} Sextent;
+
+// A pixel rectangle: origin and corner inclusive.
+typedef struct BSIRect {
+  Int32 originX, originY, cornerX, cornerY;
+} BSIRect;
+
+// The host's record of one item.
+typedef struct RawItemHdr {
+  UInt32 type;
+  Int32 id;
+  Sextent itemRect;
+  UInt32 attributes;
+  MSDialogP ownerDialogP;
+  void* userDataP;
+  void* hostItem;   // the manager's own record; not for callers
+} RawItemHdr;
+
+typedef struct DialogItem {
+  Int32 itemIndex;
+  UInt32 type;
+  Int32 id;
+  RawItemHdr* rawItemP;
+} DialogItem;
+
+typedef struct DialogMessage {
+  MSDialogP db;
+  Int32 dialogId;
+  Int32 messageType;
+  BoolInt msgUnderstood;   // the hook's handled mark
+  union {
+    struct { UInt32 interests; } create;
+    struct { Int32 actionType; BoolInt abortAction; } actionButton;
+    struct { Int32 whichCorners; Int32 oldWidth, oldHeight, newWidth, newHeight; } resize;
+    struct { Int32 dockPosition; BoolInt extentFlag; Int32 width, height; } dockedExtent;
+    struct { Int32 type; void* data; } user;
+  } u;
+} DialogMessage;
+
+typedef struct DialogItemMessage {
+  MSDialogP db;
+  DialogItem* dialogItemP;
+  Int32 itemIndex;
+  Int32 messageType;
+  BoolInt msgUnderstood;   // the hook's handled mark
+  union {
+    struct { Int32 buttonTrans; Int32 clickCount; Int32 x, y; } button;
+    struct { BoolInt reallyChanged; } stateChanged;
+    // SETSTATE: the value to store; a hook that stores it itself sets hookHandled, and the
+    // access string is left alone. GETSTATE: a hook that answers puts the value here and sets
+    // hookHandled (a wide text on the host heap, freed by the manager).
+    struct { ValueDescr value; BoolInt hookHandled; } value;
+    struct { Int32 key; WCharCP text; } keystroke;
+    struct { Int32 kind; Int32 rowIndex; Int32 result; } beforeChange;
+    struct { Int32 x, y; } hover;
+  } u;
+} DialogItemMessage;
+
+typedef void (*DialogHookFunc)(DialogMessage* message);
+typedef void (*DialogItemHookFunc)(DialogItemMessage* message);
+
+typedef struct DialogHookInfo {
+  Int32 hookId;
+  void* hookFunc;   // a DialogHookFunc for dialogs, a DialogItemHookFunc for items
+} DialogHookInfo;
+
+// ---- hooks --------------------------------------------------------------------------------------
+// Publishes nHooks (id, function) pairs; a later row for an id replaces the earlier. 32768 for a
+// null table or a count below 1.
+int mdlDialog_hookPublish(int nHooks, DialogHookInfo const* hooks);
+
+// ---- definitions --------------------------------------------------------------------------------
+// Registers the JSON definition of a dialog (schema in host/dialogmgr/README.md), replacing one
+// of the same id. 32768 when the text does not read; *error (may be null) then receives the
+// message naming the line or member, valid until the next call.
+int dialogMgr_registerDefinition(int dialogId, Utf8CP json, Utf8CP* error);
+// Asked for the JSON of a dialog id with no registered definition; returns the text (kept by the
+// provider until the next call) or null.
+typedef Utf8CP (*DialogDefinitionProvider)(int dialogId, void* userData);
+void dialogMgr_setDefinitionProvider(DialogDefinitionProvider provider, void* userData);
+// The message of the last definition that did not read ("" when none).
+Utf8CP dialogMgr_lastError(void);
+
+// ---- dialogs ------------------------------------------------------------------------------------
+// Opens a modeless dialog (or brings an open one of that id to the front). rscFile is accepted
+// and unused: definitions come from the registry and the provider. Null when the id has no
+// definition or a hook refused it.
+MSDialogP mdlDialog_open(void* rscFile, int dialogId);
+// Runs the dialog modally: create and init messages, then the scripted steps (DialogScript.h)
+// until a step, a hook or mdlDialog_closeCommandQueue closes it. *lastAction receives the action
+// code (3 OK, 4 Cancel). 0 when it ran; 32768 when the dialog could not be opened (lastAction
+// untouched).
+int mdlDialog_openModal(int* lastAction, void* rscFile, int dialogId);
+// The open dialog of that id (the most recently opened), or null. owner is ignored.
+MSDialogP mdlDialog_find(int dialogId, void* owner);
+// Closes an open dialog: item destroy messages in item order, then the dialog's destroy.
+int mdlDialog_closeDialog(MSDialogP db);
+// Ends the command queue of a modal dialog: it closes with its last action.
+int mdlDialog_closeCommandQueue(MSDialogP db);
+int mdlDialog_lastActionTypeSet(MSDialogP db, int action);
+int mdlDialog_lastActionTypeGet(MSDialogP db);
+int mdlDialog_getId(MSDialogP db);
+BoolInt mdlDialog_isModal(MSDialogP db);
+UInt32 mdlDialog_attributesGet(MSDialogP db);
+int mdlDialog_attributesSet(MSDialogP db, UInt32 attributes);
+void* mdlDialog_getUserData(MSDialogP db);
+void mdlDialog_setUserData(MSDialogP db, void* data);
+// Sends a user message to the dialog's hook; 32768 for a null dialog.
+int mdlDialog_hookDialogSendUserMsg(MSDialogP db, int type, void* data);
+// Sends a resize message (kind RESIZE_MOVE_ONLY or 0) with the new size in pixels; the size the
+// hook leaves in the message becomes the window size.
+int dialogMgr_resize(MSDialogP db, int kind, int width, int height);
+
+// Windows: a dialog is its own window. Titles, pixel sizes, close with a mode (2: by the
+// program), hide.
+int mdlWindow_titleSet(MSDialogP db, WCharCP title);
+int mdlWindow_titleGet(WCharP buffer, int size, MSDialogP db);
+int mdlWindow_extentSet(MSDialogP db, int width, int height);
+int mdlWindow_extentGet(int* width, int* height, MSDialogP db);
+int mdlWindow_close(MSDialogP db, int mode, int flags);
+int mdlWindow_hide(MSDialogP db, int mode, BoolInt flag);
+BoolInt dialogMgr_isHidden(MSDialogP db);
+// Docking: a dockable dialog docks at a position (1 left, 2 right, 3 top, 4 bottom) with an
+// extent in pixels; its hook gets the docked-extent message (26) first and may change the
+// extent. States: WINDOW_DOCKSTATE_*.
+enum : int {
+  WINDOW_DOCKSTATE_FLOATING = 0,
+  WINDOW_DOCKSTATE_DOCKED = 1,
+  WINDOW_DOCKSTATE_AUTOHIDE_EXPANDED = 2,
+  WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED = 3,
+};
+int mdlWindow_dockableSet(MSDialogP db, BoolInt dockable);
+BoolInt mdlWindow_isDockable(MSDialogP db);
+int mdlWindow_dockStateGet(MSDialogP db);
+int mdlWindow_dockPositionGet(MSDialogP db);
+int mdlWindow_dock(MSDialogP db, int position, int width, int height);
+int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded);
+int mdlWindow_undock(MSDialogP db, int x, int y);
+// Open dialogs in opening order: index 0 the first; null past the end.
+MSDialogP dialogMgr_openDialogAt(int index);
+
+// ---- items --------------------------------------------------------------------------------------
+// The occurrence-th (0 the first) item of that type and id, in dialog order, or null.
+DialogItem* mdlDialog_itemGetByTypeAndId(MSDialogP db, UInt32 type, int id, int occurrence);
+DialogItem* mdlDialog_itemGetByIndex(MSDialogP db, int index);
+// The index of the first item of that type and id at or after startIndex, -1 when none.
+int mdlDialog_itemIndexGet(MSDialogP db, UInt32 type, int id, int startIndex);
+int mdlDialog_itemCount(MSDialogP db);
+// The index of the top-most visible item whose extent holds the point (dialog coordinates), -1.
+int mdlDialog_findItemIndex(MSDialogP db, int x, int y);
+
+// Values: the item's value through a descriptor (a wide string is a host-heap copy, freed with
+// mdlValueDescr_freeStringValue). Setting a value redraws and does not store it to the access
+// string; mdlDialog_itemSetState stores it.
+int mdlDialog_itemGetValue(ValueDescr* value, MSDialogP db, int itemIndex);
+int mdlDialog_itemSetValue(MSDialogP db, int itemIndex, ValueDescr const* value);
+int mdlDialog_itemSetStringValue(MSDialogP db, int itemIndex, WCharCP text);
+int mdlDialog_rItemValueSet(RawItemHdr* item, ValueDescr const* value, BoolInt flagAsChange);
+int mdlDialog_rItemValueGet(RawItemHdr* item, ValueDescr* value);
+// Access strings: synch reads the bound variable into the item (messages 69, 66, 56); setState
+// writes the item's value to it (messages 55, then 71 with reallyChanged). setState returns
+// whether the stored value changed through *changed (may be null).
+int mdlDialog_itemSynch(MSDialogP db, int itemIndex);
+int mdlDialog_itemsSynch(MSDialogP db);
+int mdlDialog_itemSetState(BoolInt* changed, MSDialogP db, int itemIndex);
+int mdlDialog_rItemStateSet(RawItemHdr* item, BoolInt* changed);
+// The item's 8-bit access string, or null.
+CharCP mdlDialog_itemGetAccessStr(RawItemHdr* item);
+
+int mdlDialog_itemShow(MSDialogP db, int itemIndex);
+int mdlDialog_itemHide(MSDialogP db, int itemIndex);
+// Sends the draw message (52) to the item's hook; drawing calls it makes land in the dialog's
+// drawing record (DialogRender.h).
+int mdlDialog_itemDraw(MSDialogP db, int itemIndex);
+int mdlDialog_itemSetEnabledState(MSDialogP db, int itemIndex, BoolInt enabled, BoolInt redraw);
+BoolInt mdlDialog_itemIsEnabled(MSDialogP db, int itemIndex);
+BoolInt mdlDialog_itemIsVisible(MSDialogP db, int itemIndex);
+// Focus: the item gains it (focus-out to the one losing it, focus-in to it).
+int mdlDialog_focusItemIndexSet(MSDialogP db, int itemIndex, BoolInt flag);
+int mdlDialog_focusItemIndexGet(MSDialogP db);
+// Labels (the returned pointer belongs to the item).
+DialogItem* mdlDialog_itemSetLabel(MSDialogP db, int itemIndex, WCharCP label);
+WCharCP mdlDialog_itemGetLabel(MSDialogP db, int itemIndex);
+int mdlDialog_itemGetExtent(Sextent* extent, MSDialogP db, int itemIndex);
+int mdlDialog_itemSetExtent(MSDialogP db, int itemIndex, Sextent const* extent, BoolInt redraw);
+int mdlDialog_rItemExtentSet(RawItemHdr* item, Sextent const* extent, BoolInt redraw);
+// Balloon texts: shown when the pointer rests on an enabled (disabledBalloon: a disabled) item.
+int mdlDialog_rItemBalloonTextSet(RawItemHdr* item, WCharCP text, BoolInt flag);
+int mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* item, WCharCP text);
+WCharCP dialogMgr_itemBalloonText(RawItemHdr* item);
+// Shows the balloon of the item at a point (recorded); 32768 without a balloon text.
+int mdlDialog_balloonShow(RawItemHdr* item, int x, int y);
+
+// Kinds.
+int mdlDialog_textSetInfo(RawItemHdr* item, UInt32 attributes, Utf8CP displayFormat, Utf8CP internalFormat,
+                          Utf8CP minimum, Utf8CP maximum, BoolInt redraw);
+int mdlDialog_comboBoxSetInfo(RawItemHdr* item, UInt32 attributes, BoolInt redraw);
+int mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModelP model);
+ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* item);
+int mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int entryIndex, BoolInt enabled);
+int mdlDialog_pushButtonSetDefault(RawItemHdr* item, BoolInt flag);
+int mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, int commandSource, BoolInt redraw);
+int mdlDialog_pushButtonSetIcon(RawItemHdr* item, UInt32 iconType, int iconId, void* owner);
+// Presses the push button: button message 54, then its command or its action.
+int mdlDialog_pushButtonActivate(RawItemHdr* item);
+// Multi-line text: the line (0 the first) holding character index charIndex; -1 past the end.
+int mdlDialog_mlTextLineOfChar(RawItemHdr* item, int charIndex);
+
+// List boxes.
+int mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModelP model, int nColumns);
+ListModelP mdlDialog_listBoxGetListModelP(RawItemHdr* item);
+int mdlDialog_listBoxGetNColumns(RawItemHdr* item);
+int mdlDialog_listBoxSetInfo(RawItemHdr* item, UInt32 attributes, BoolInt redraw);
+UInt32 mdlDialog_listBoxGetInfo(RawItemHdr* item);
+int mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, WCharCP heading, int maxLength);
+int mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width, WCharCP heading, int maxLength);
+int mdlDialog_listBoxGetColWidth(RawItemHdr* item, int column);
+int mdlDialog_listBoxSetVisibleRows(RawItemHdr* item, int rows);
+int mdlDialog_listBoxGetVisibleRows(RawItemHdr* item);
+int mdlDialog_listBoxNRowsChanged(RawItemHdr* item);
+// Cells of rows startRow..endRow and columns startCol..endCol (-1 end: the last).
+int mdlDialog_listBoxSelectCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                 BoolInt select, BoolInt redraw);
+int mdlDialog_listBoxEnableCells(RawItemHdr* item, int startRow, int endRow, int startCol, int endCol,
+                                 BoolInt enable, BoolInt redraw);
+// The first selected cell after (*row, *col) in row order; start with *row = -1. *found false
+// at the end.
+int mdlDialog_listBoxGetNextSelection(BoolInt* found, int* row, int* col, RawItemHdr* item);
+// Every selected cell as (x column, y row) pairs in a host-heap array (dlmSystem_mdlFree).
+int mdlDialog_listBoxGetSelections(int* count, Point2d** cells, RawItemHdr* item);
+int mdlDialog_listBoxSetTopRow(RawItemHdr* item, int row);
+int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item);
+int dialogMgr_listBoxRowsChangedCount(RawItemHdr* item);
+// The cell being edited in the list box (while the hooks handle an edit), or null.
+ListCellP mdlDialog_listBoxGetEditCell(RawItemHdr* item);
+
+// Trees: rows are the nodes shown (the root's children and the children of expanded nodes).
+int mdlDialog_treeSetTreeModelP(RawItemHdr* item, TreeModelP model);
+TreeModelP mdlDialog_treeGetTreeModelP(RawItemHdr* item);
+int mdlDialog_treeSetInfo(RawItemHdr* item, UInt32 attributes);
+int mdlDialog_treeSetColInfo(RawItemHdr* item, int column, int width, WCharCP heading, UInt32 flags);
+// Expands a node: before-change message (81, kind 1, its row) first, so a hook can populate it.
+int mdlDialog_treeExpandNode(RawItemHdr* item, TreeNodeP node);
+int mdlDialog_treeCollapseNode(RawItemHdr* item, TreeNodeP node);
+BoolInt mdlDialog_treeIsNodeExpanded(RawItemHdr* item, TreeNodeP node);
+int mdlDialog_treeGetDisplayRowCount(RawItemHdr* item);
+TreeNodeP mdlDialog_treeGetDisplayRowNode(RawItemHdr* item, int row);
+int mdlDialog_treeSelectRow(RawItemHdr* item, int row, BoolInt select);
+BoolInt mdlDialog_treeIsRowSelected(RawItemHdr* item, int row);
+
+// Tab pages: the tab-page list's value is the active page index.
+RawItemHdr* mdlDialog_tabPageListGetPageById(RawItemHdr* tabPageList, int pageId);
+RawItemHdr* mdlDialog_tabPageListGetPageByIndex(RawItemHdr* tabPageList, int index);
+int mdlDialog_tabPageListGetPageCount(RawItemHdr* tabPageList);
+DialogItem* mdlDialog_tabPageGetItemByTypeAndId(RawItemHdr* page, UInt32 type, int id, int occurrence);
+
+// Menus: a menu bar item holds pull-down menus (pdMI) of entries found by search value.
+DialogItem* mdlDialog_menuBarGetCmdWinP(void);
+PulldownMenuP mdlDialog_menuBarFindMenu(DialogItem* menuBar, UInt32 menuType, int menuId);
+int mdlDialog_menuBarMenuSetEnabled(DialogItem* menuBar, PulldownMenuP menu, BoolInt enabled);
+// The menu (of that type and id on the bar) and the index of its entry with that search value.
+int mdlDialog_menuBarFindItem(PulldownMenuP* menu, int* entryIndex, DialogItem* menuBar, UInt32 menuType,
+                              int menuId, int searchValue);
+int mdlDialog_textPDMItemSetEnabled(PulldownMenuP menu, int entryIndex, BoolInt enabled);
+int mdlDialog_textPDMItemSetLabel(PulldownMenuP menu, int entryIndex, WCharCP label);
+// Mark state 2 sets the mark, 1 clears it.
+int mdlDialog_textPDMItemSetMark(PulldownMenuP menu, int entryIndex, int markState);
+// Inserts an entry before entryIndex (-1: at the end); "~" before a character marks the
+// mnemonic; a null label inserts a separator; subMenuId 0 for none.
+int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP label, int searchValue,
+                                int subMenuId);
+int dialogMgr_pdmEntryCount(PulldownMenuP menu);
+typedef struct DialogMgrMenuEntry {
+  WCharCP label;   // without the mnemonic mark; null for a separator
+  int searchValue;
+  int mnemonic;    // the character after "~", 0 when none
+  BoolInt enabled;
+  BoolInt marked;
+  int subMenuId;
+} DialogMgrMenuEntry;
+BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntry* out);
+// Chooses a menu entry as the user would: command number of the entry queued, item hook called.
+int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex);
+
+// Commands that push buttons and menu entries queue go to this sink (the host's command queue
+// connects here); without one they are only recorded.
+typedef void (*DialogMgrCommandSink)(UInt64 commandNumber, int commandSource, void* userData);
+void dialogMgr_setCommandSink(DialogMgrCommandSink sink, void* userData);
+
+// ---- published variables and expressions ---------------------------------------------------
+// Member types of published structures and basic variables.
+enum : int {
+  CEXPR_TYPE_CHAR = 1,     // 8 bits; an array is an 8-bit text
+  CEXPR_TYPE_SHORT = 2,
+  CEXPR_TYPE_INT = 3,      // 32 bits
+  CEXPR_TYPE_UINT = 4,
+  CEXPR_TYPE_DOUBLE = 5,
+  CEXPR_TYPE_WCHAR = 6,    // an array is a wide text
+  CEXPR_TYPE_STRUCT = 7,   // subType names a published structure type
+  CEXPR_TYPE_INT64 = 8,
+};
+typedef struct CExprMember {
+  CharCP name;
+  size_t offset;
+  int type;
+  int arrayLength;   // 0 for a single value
+  CharCP subType;    // CEXPR_TYPE_STRUCT only
+} CExprMember;
+typedef struct CExprSet CExprSet;
+
+// A structure type by name: its size and members. 32768 for a duplicate member name.
+int mdlCExpression_publishStructType(CharCP typeName, size_t size, CExprMember const* members, int count);
+// The set of published variables (one per session); never null.
+CExprSet* mdlCExpression_initializeSet(int visibility, int reserved1, BoolInt reserved2);
+int mdlDialog_publishComplexVariable(CExprSet* set, CharCP typeName, CharCP variableName, void* address);
+int mdlDialog_publishBasicVariable(CExprSet* set, int type, CharCP variableName, void* address);
+// Evaluates an access path ("var.member[ index ].member", an index a number or another path)
+// or a number. 32768 when a name or member is unknown or an index out of range; *error (may be
+// null) names it.
+int mdlCExpression_getValue(ValueDescr* value, CharCP expression, Utf8CP* error);
+int mdlCExpression_setValue(CharCP expression, ValueDescr const* value, Utf8CP* error);
+
+// ---- session -------------------------------------------------------------------------------
+// Closes every dialog (without messages), forgets definitions, hooks, variables, scripts and
+// drawings, and resets the message boxes (dlgHost_reset). dgnHost_resetSession does the same
+// except the message boxes' mode and record.
+void dialogMgr_reset(void);
+
+}  // extern "C"

@@ -1,0 +1,185 @@
+// What the dialog manager's modules share (not exported): the records of open dialogs and
+// items, message dispatch, and the user-interaction flows the script and the core both run.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/dialogmgr/DialogMgr.h"
+
+namespace dlgmgr {
+
+// An item's value: none, a number (long or double) or a wide text.
+struct Val {
+  int fmt = 0;   // 0, VALUEFORMAT_Long, VALUEFORMAT_Double or VALUEFORMAT_WideString
+  Int64 i = 0;
+  double d = 0;
+  std::u16string s;
+  bool operator==(const Val& o) const { return fmt == o.fmt && i == o.i && d == o.d && s == o.s; }
+  static Val ofLong(Int64 v) { Val x; x.fmt = VALUEFORMAT_Long; x.i = v; return x; }
+  static Val ofText(std::u16string v) { Val x; x.fmt = VALUEFORMAT_WideString; x.s = std::move(v); return x; }
+  Int64 asLong() const { return fmt == VALUEFORMAT_Double ? Int64(d) : i; }
+  std::u16string text() const;
+};
+Val fromDescr(ValueDescr const& v);
+// A descriptor of the value; a wide text is a host-heap copy.
+int toDescr(const Val& v, ValueDescr* out);
+
+struct Column {
+  int width = 100;
+  std::u16string heading;
+  int maxLength = 256;
+  UInt32 flags = 0;
+};
+
+struct MenuEntry {
+  std::u16string label;   // without the mnemonic mark
+  bool separator = false;
+  int value = 0;
+  int mnemonic = 0;
+  bool enabled = true;
+  bool marked = false;
+  int subMenu = 0;
+  UInt64 command = 0;
+};
+
+struct Item;
+struct Dialog;
+
+// One drawing call into a dialog (DialogRender.h).
+struct DrawOp {
+  int kind = 0;
+  int itemId = 0;
+  UInt32 itemType = 0;
+  BSIRect bounds{};
+  UInt32 rgb = 0;
+  std::vector<std::pair<int, int>> points;
+  std::vector<UInt8> rgbData;   // image: planar rows
+  int imageWidth = 0, imageHeight = 0;
+  std::u16string text;
+};
+
+struct Item {
+  DialogItem di{};
+  RawItemHdr raw{};
+  Dialog* dialog = nullptr;
+  Item* parent = nullptr;   // the tab page (or tab-page list) holding it
+  std::u16string label;
+  std::string access;
+  int hookId = 0;
+  Val value;
+  bool visible = true, enabled = true;
+  // text fields
+  UInt32 textAttributes = 0;
+  std::string displayFormat, internalFormat, minimum, maximum;
+  // option buttons and radio buttons
+  std::vector<std::u16string> options;
+  std::vector<Int64> optionValues;
+  std::vector<bool> optionEnabled;
+  Int64 radioValue = 0;
+  // push buttons
+  int action = 0;
+  UInt64 command = 0;
+  int commandSource = 0;
+  UInt32 iconType = 0;
+  int iconId = 0;
+  void* iconOwner = nullptr;
+  // list boxes and combo boxes
+  ListModelP model = nullptr;
+  bool ownsModel = false;
+  int nColumns = 1;
+  UInt32 listAttributes = 0;
+  std::vector<Column> columns;
+  std::set<std::pair<int, int>> selected;   // (row, column)
+  int topRow = 0;
+  int visibleRows = 8;
+  int rowsChanged = 0;
+  ListCellP editCell = nullptr;
+  // trees
+  TreeModelP tree = nullptr;
+  bool ownsTree = false;
+  UInt32 treeAttributes = 0;
+  std::set<TreeNodeP> expanded;
+  std::set<TreeNodeP> treeSelected;
+  // tab-page lists, pages and menu bars
+  std::vector<std::unique_ptr<Item>> children;   // pages of a list, items of a page, menus of a bar
+  std::vector<MenuEntry> entries;                // a pull-down menu's entries
+  bool menuEnabled = true;
+  std::u16string balloon, disabledBalloon;
+
+  Item() = default;
+  Item(const Item&) = delete;
+  Item& operator=(const Item&) = delete;
+  ~Item();   // frees the models the item made from its definition
+};
+
+struct Dialog {
+  int id = 0;
+  std::u16string title;
+  Sextent extent{};
+  int widthPx = 0, heightPx = 0;
+  UInt32 attributes = 0;
+  int hookId = 0;
+  int defaultAction = ACTIONBUTTON_CANCEL_CODE;
+  bool modal = false, queueClosed = false, closed = false, hidden = false;
+  bool dockable = false;
+  int dockState = WINDOW_DOCKSTATE_FLOATING, dockPosition = 0;
+  int x = 0, y = 0;   // the floating window's screen position
+  int lastAction = 0;
+  void* userData = nullptr;
+  std::vector<std::unique_ptr<Item>> items;   // top level, in dialog order
+  Item* focus = nullptr;
+  std::vector<DrawOp> drawing;
+  Item* drawingItem = nullptr;   // the item whose draw message is being handled
+};
+
+Dialog* dialogOf(MSDialogP db);   // null unless db is an open dialog
+Item* itemOf(RawItemHdr* raw);    // null unless raw is an item of an open dialog
+Item* itemAt(Dialog& d, int index);
+// Every item of the dialog in dialog order, items of pages after their page.
+std::vector<Item*> allItems(Dialog& d);
+Item* findItem(std::vector<std::unique_ptr<Item>>& items, UInt32 type, int id, int occurrence);
+
+// Message dispatch; the returned message is what the hook left.
+DialogMessage sendDialog(Dialog& d, int type, void (*fill)(DialogMessage&, void*) = nullptr, void* data = nullptr);
+DialogItemMessage sendItem(Item& it, int type, void (*fill)(DialogItemMessage&, void*) = nullptr,
+                           void* data = nullptr);
+
+// What a user does (the script runs these).
+int userSetValue(Item& it, const Val& v);   // value, 55, store, 71
+int userToggle(Item& it);
+int userType(Item& it, const std::u16string& text);
+int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount);
+int userEditCell(Item& it, int row, int column, const std::u16string& text);   // 58, the text, 71
+int userPress(Item& it);
+int userAction(Dialog& d, int action);   // action button: 4 to the hook, then close
+int closeDialog(Dialog& d);
+
+// Dialogs and texts of the drawing module.
+void clearItemDrawing(Dialog& d, const Item& it);
+int itemRectPixels(const Item& it, BSIRect* out);
+std::u16string itemDisplayText(const Item& it);
+
+bool readDefinition(Dialog& d, std::string_view text, std::string& error);
+bool definitionText(int dialogId, std::string& out);
+void setLastError(std::string message);
+void resetDefinitions();
+void resetExpressions();
+const char* expressionError();   // the message of the last failed evaluation
+void resetScript();
+void resetDrawing();
+// Takes the next scripted step for the modal dialog d and applies it; false when there is none
+// for d (the dialog then closes with its default action).
+bool runNextStep(Dialog& d);
+// Records the command of a push button or menu entry and hands it to the sink.
+void queueCommand(UInt64 command, int source);
+
+// A 4-character code from text ("dTxt"); 0 for any other length.
+UInt32 typeFromText(std::string_view text);
+std::string typeText(UInt32 type);
+
+}  // namespace dlgmgr

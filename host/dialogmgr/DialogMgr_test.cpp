@@ -1,0 +1,770 @@
+// Tests of the headless dialog manager: a dialog with items of every kind bound to a published
+// settings record and driven by a script; message order; definitions, scripts and access paths
+// that do not read; list boxes and trees; the font metric; drawing and pictures.
+#include "host/dialogmgr/DialogMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dialog/FileDialog.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/resource/ResourceCompiler.h"
+#include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+// A settings record of the shape the product publishes: nested records, an array of records
+// chosen by another variable, texts of both widths.
+struct DraftDialog {
+  int iUseTree;
+  char cNameA[16];
+};
+struct Draft {
+  DraftDialog dialog[3];
+};
+struct Dialogs {
+  Draft draft;
+  int iMode;
+  int iPage;
+  int iRadio;
+  WChar wTitle[12];
+};
+struct Settings {
+  Dialogs dialog;
+};
+
+Settings gSettings;
+int iDialogNum;
+double markerScale;
+
+void publish() {
+  static const CExprMember draftDialog[] = {
+      {"iUseTree", offsetof(DraftDialog, iUseTree), CEXPR_TYPE_INT, 0, nullptr},
+      {"cNameA", offsetof(DraftDialog, cNameA), CEXPR_TYPE_CHAR, 16, nullptr},
+  };
+  static const CExprMember draft[] = {{"dialog", offsetof(Draft, dialog), CEXPR_TYPE_STRUCT, 3, "DRAFT_DIALOG"}};
+  static const CExprMember dialogs[] = {
+      {"draft", offsetof(Dialogs, draft), CEXPR_TYPE_STRUCT, 0, "DRAFT"},
+      {"iMode", offsetof(Dialogs, iMode), CEXPR_TYPE_INT, 0, nullptr},
+      {"iPage", offsetof(Dialogs, iPage), CEXPR_TYPE_INT, 0, nullptr},
+      {"iRadio", offsetof(Dialogs, iRadio), CEXPR_TYPE_INT, 0, nullptr},
+      {"wTitle", offsetof(Dialogs, wTitle), CEXPR_TYPE_WCHAR, 12, nullptr},
+  };
+  static const CExprMember settings[] = {{"dialog", offsetof(Settings, dialog), CEXPR_TYPE_STRUCT, 0, "DIALOGS"}};
+  ASSERT_EQ(0, mdlCExpression_publishStructType("DRAFT_DIALOG", sizeof(DraftDialog), draftDialog, 2));
+  ASSERT_EQ(0, mdlCExpression_publishStructType("DRAFT", sizeof(Draft), draft, 1));
+  ASSERT_EQ(0, mdlCExpression_publishStructType("DIALOGS", sizeof(Dialogs), dialogs, 5));
+  ASSERT_EQ(0, mdlCExpression_publishStructType("DICTIONARY_SETTINGS", sizeof(Settings), settings, 1));
+  CExprSet* set = mdlCExpression_initializeSet(0, 0, false);
+  ASSERT_EQ(0, mdlDialog_publishComplexVariable(set, "DICTIONARY_SETTINGS", "gSettings", &gSettings));
+  ASSERT_EQ(0, mdlDialog_publishBasicVariable(set, CEXPR_TYPE_INT, "iDialogNum", &iDialogNum));
+  ASSERT_EQ(0, mdlDialog_publishBasicVariable(set, CEXPR_TYPE_DOUBLE, "main_markerScale", &markerScale));
+}
+
+// Every message a hook saw, as "D<type>" or "<type code><id>:<message>".
+std::vector<std::string> gMessages;
+bool gRefuseActions = false;
+
+std::string itemName(DialogItemMessage* m) {
+  UInt32 t = m->dialogItemP->type;
+  std::string s;
+  for (int k = 24; k >= 0; k -= 8) s += static_cast<char>((t >> k) & 0xFF);
+  return s + std::to_string(m->dialogItemP->id);
+}
+
+void dialogHook(DialogMessage* m) {
+  gMessages.push_back("D" + std::to_string(m->messageType) +
+                      (m->messageType == DIALOG_MESSAGE_ACTIONBUTTON ? "/" + std::to_string(m->u.actionButton.actionType) : ""));
+  if (m->messageType == DIALOG_MESSAGE_ACTIONBUTTON && gRefuseActions && m->u.actionButton.actionType != 4)
+    m->u.actionButton.abortAction = true;
+  m->msgUnderstood = true;
+}
+
+void itemHook(DialogItemMessage* m) {
+  std::string s = itemName(m) + ":" + std::to_string(m->messageType);
+  if (m->messageType == DITEM_MESSAGE_STATECHANGED) s += m->u.stateChanged.reallyChanged ? "!" : "=";
+  gMessages.push_back(s);
+  if (m->messageType == DITEM_MESSAGE_CREATE && m->dialogItemP->type == RTYPE_Tree) {
+    // The tree's model is made by its hook, as the product's hooks do.
+    TreeModelP tree = mdlTreeModel_create(1);
+    for (const char16_t* name : {u"Roads", u"Rivers"}) {
+      TreeNodeP n = mdlTreeNode_addChild(mdlTreeModel_getRootNode(tree));
+      mdlTreeCell_setDisplayText(mdlTreeNode_getCellAtIndex(n, 0), name);
+    }
+    mdlDialog_treeSetTreeModelP(m->dialogItemP->rawItemP, tree);
+  }
+  if (m->messageType == DITEM_MESSAGE_BEFORECHANGE && m->u.beforeChange.kind == BEFORECHANGE_TREE_EXPANDING) {
+    // Children are added when the row is first expanded.
+    TreeNodeP n = mdlDialog_treeGetDisplayRowNode(m->dialogItemP->rawItemP, m->u.beforeChange.rowIndex);
+    if (n && mdlTreeNode_getChildCount(n) == 0)
+      mdlTreeCell_setDisplayText(mdlTreeNode_getCellAtIndex(mdlTreeNode_addChild(n), 0), u"Minor");
+  }
+  if (m->messageType == DITEM_MESSAGE_DESTROY && m->dialogItemP->type == RTYPE_Tree)
+    mdlTreeModel_destroy(mdlDialog_treeGetTreeModelP(m->dialogItemP->rawItemP));
+  if (m->messageType == DITEM_MESSAGE_DRAW && m->dialogItemP->type == RTYPE_Generic) {
+    BSIRect r{};
+    dialogMgr_itemRectPixels(&r, m->dialogItemP);
+    BSIRect inner{r.originX + 2, r.originY + 2, r.originX + 11, r.originY + 6};
+    mdlWindow_rectFill(m->db, &inner, DIALOGMGR_COLOR_RED);
+  }
+  m->msgUnderstood = true;
+}
+
+UInt64 gLastCommand = 0;
+void commandSink(UInt64 command, int, void*) { gLastCommand = command; }
+
+// Items of every kind the manager has; the hooks see them all.
+constexpr char kEverything[] = R"({
+  "title": "Everything", "extent": [0, 0, 400, 300], "hook": 100,
+  "items": [
+    {"type": "mBar", "id": 1, "extent": [0, 0, 400, 12], "hook": 200,
+     "menus": [{"id": 10, "label": "File", "hook": 200,
+                "entries": [{"label": "~Open", "value": 1, "command": 4660}, {"separator": true},
+                            {"label": "Close", "value": 2}]}]},
+    {"type": "dTxt", "id": 11, "label": "Name:", "extent": [60, 16, 100, 12],
+     "access": "gSettings.dialog.draft.dialog [ iDialogNum ].cNameA", "hook": 200},
+    {"type": "dTxt", "id": 12, "label": "Scale:", "extent": [60, 32, 60, 12], "access": "main_markerScale",
+     "hook": 200},
+    {"type": "tBtn", "id": 13, "label": "Use tree", "extent": [180, 16, 80, 12],
+     "access": "gSettings.dialog.draft.dialog [ iDialogNum ].iUseTree", "hook": 200},
+    {"type": "rBtn", "id": 14, "label": "One", "extent": [180, 32, 60, 12], "access": "gSettings.dialog.iRadio",
+     "radioValue": 1, "hook": 200},
+    {"type": "rBtn", "id": 15, "label": "Two", "extent": [240, 32, 60, 12], "access": "gSettings.dialog.iRadio",
+     "radioValue": 2, "hook": 200},
+    {"type": "oBtn", "id": 16, "label": "Mode:", "extent": [60, 48, 80, 12], "access": "gSettings.dialog.iMode",
+     "options": [{"label": "Off", "value": 0}, {"label": "On", "value": 5}], "hook": 200},
+    {"type": "cmbo", "id": 17, "label": "Title:", "extent": [60, 64, 100, 12], "access": "gSettings.dialog.wTitle",
+     "rows": ["Alpha", "Beta"], "hook": 200},
+    {"type": "lBox", "id": 18, "label": "Rows", "extent": [20, 84, 160, 60], "listAttributes": 4,
+     "columns": [{"heading": "Name", "width": 60}, {"heading": "Code", "width": 40}],
+     "rows": [["Roads", "1"], ["Rivers", "2"], ["Rails", "3"]], "hook": 200},
+    {"type": "Tree", "id": 19, "extent": [200, 84, 120, 60], "hook": 200},
+    {"type": "tbPL", "id": 20, "extent": [20, 150, 300, 60], "access": "gSettings.dialog.iPage", "hook": 200,
+     "pages": [{"id": 1, "label": "General", "items": [{"type": "labl", "id": 21, "label": "First page",
+                                                        "extent": [30, 172, 80, 12]}]},
+               {"id": 2, "label": "More", "items": [{"type": "tBtn", "id": 22, "label": "Deep",
+                                                     "extent": [30, 172, 80, 12], "hook": 200}]}]},
+    {"type": "mTxt", "id": 23, "extent": [20, 214, 200, 24], "value": "line one\nline two", "hook": 200},
+    {"type": "gBox", "id": 24, "label": "Group", "extent": [230, 214, 100, 30]},
+    {"type": "sepr", "id": 25, "extent": [0, 246, 400, 2]},
+    {"type": "sash", "id": 26, "extent": [330, 84, 4, 60]},
+    {"type": "gnrc", "id": 27, "extent": [340, 84, 40, 40], "hook": 200},
+    {"type": "iPop", "id": 28, "extent": [340, 130, 16, 16]},
+    {"type": "sBar", "id": 29, "extent": [384, 84, 10, 60]},
+    {"type": "pBtn", "id": 30, "label": "Run", "extent": [20, 260, 60, 16], "command": 50529024, "hook": 200},
+    {"type": "pBtn", "id": -3, "label": "OK", "extent": [240, 260, 60, 16], "hook": 200},
+    {"type": "pBtn", "id": -4, "label": "Cancel", "extent": [310, 260, 60, 16], "hook": 200}
+  ]})";
+
+class DialogMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialogMgr_reset();
+    std::memset(&gSettings, 0, sizeof gSettings);
+    std::strcpy(gSettings.dialog.draft.dialog[2].cNameA, "third");
+    iDialogNum = 2;
+    markerScale = 1.5;
+    gSettings.dialog.iRadio = 2;
+    gMessages.clear();
+    gRefuseActions = false;
+    gLastCommand = 0;
+    publish();
+    DialogHookInfo hooks[] = {{100, reinterpret_cast<void*>(&dialogHook)}, {200, reinterpret_cast<void*>(&itemHook)}};
+    ASSERT_EQ(0, mdlDialog_hookPublish(2, hooks));
+    Utf8CP error = nullptr;
+    ASSERT_EQ(0, dialogMgr_registerDefinition(500, kEverything, &error)) << error;
+    dialogMgr_setCommandSink(&commandSink, nullptr);
+  }
+  void TearDown() override { dialogMgr_reset(); }
+
+  static int runModal(const char* script) {
+    Utf8CP error = nullptr;
+    EXPECT_EQ(0, dialogMgr_loadScript(script, &error)) << (error ? error : "");
+    int lastAction = -1;
+    EXPECT_EQ(0, mdlDialog_openModal(&lastAction, nullptr, 500));
+    return lastAction;
+  }
+
+  static size_t indexOf(const std::string& message) {
+    for (size_t k = 0; k < gMessages.size(); ++k)
+      if (gMessages[k] == message) return k;
+    return SIZE_MAX;
+  }
+};
+
+TEST_F(DialogMgrTest, ScriptDrivesEveryKindBoundToThePublishedRecordAndClosesWithOK) {
+  int action = runModal(R"(dialog 500
+    type dTxt 11 "Highway"
+    type dTxt 12 "2.25"
+    toggle tBtn 13
+    set rBtn 14 1
+    set oBtn 16 5
+    type cmbo 17 "Gamma"
+    select lBox 18 0,2
+    expand Tree 19 0
+    select Tree 19 1
+    page tbPL 20 1
+    toggle tBtn 22
+    choose mBar 1 10 1
+    press pBtn 30
+    ok)");
+  EXPECT_EQ(3, action);
+  EXPECT_STREQ("Highway", gSettings.dialog.draft.dialog[2].cNameA);   // the row iDialogNum chose
+  EXPECT_STREQ("", gSettings.dialog.draft.dialog[0].cNameA);
+  EXPECT_DOUBLE_EQ(2.25, markerScale);
+  EXPECT_EQ(1, gSettings.dialog.draft.dialog[2].iUseTree);
+  EXPECT_EQ(1, gSettings.dialog.iRadio);
+  EXPECT_EQ(5, gSettings.dialog.iMode);
+  EXPECT_EQ(std::u16string(u"Gamma"), std::u16string(gSettings.dialog.wTitle));
+  EXPECT_EQ(1, gSettings.dialog.iPage);
+  EXPECT_EQ(50529024u, gLastCommand);   // the push button's command reached the command queue
+  EXPECT_EQ(0, dialogMgr_pendingStepCount());
+  EXPECT_EQ(0, dlgHost_unansweredCount());
+  EXPECT_EQ(0, dlgHost_rejectedAnswerCount());
+  EXPECT_EQ(nullptr, mdlDialog_find(500, nullptr));
+
+  // The tree row expanded by the script was populated by the hook before it showed: row 1 is
+  // the new child, and selecting it sent the button and state messages.
+  EXPECT_NE(SIZE_MAX, indexOf("Tree19:81"));
+  EXPECT_LT(indexOf("Tree19:81"), indexOf("Tree19:54"));
+  // The recorder holds the opening, each step and the close with its action, in order.
+  std::vector<int> kinds;
+  for (int k = 0; k < dlgHost_eventCount(); ++k) {
+    DlgHostEvent e{};
+    ASSERT_TRUE(dlgHost_getEvent(k, &e));
+    kinds.push_back(e.kind);
+  }
+  ASSERT_GE(kinds.size(), 3u);
+  EXPECT_EQ(DLGHOST_EVENT_DIALOG_OPENED, kinds.front());
+  EXPECT_EQ(DLGHOST_EVENT_DIALOG_CLOSED, kinds.back());
+  DlgHostEvent closed{};
+  dlgHost_getEvent(dlgHost_eventCount() - 1, &closed);
+  EXPECT_EQ(3, closed.value);
+}
+
+TEST_F(DialogMgrTest, MessagesArriveInTheOrderHooksRelyOn) {
+  int action = runModal("dialog 500\ntoggle tBtn 13\ntoggle tBtn 13\ncancel");
+  EXPECT_EQ(4, action);
+
+  // Open: dialog create, every item's create, then the values read from the access strings,
+  // dialog init, every item's init.
+  ASSERT_GE(gMessages.size(), 4u);
+  EXPECT_EQ("D0", gMessages[0]);
+  EXPECT_EQ("mBar1:50", gMessages[1]);
+  size_t lastCreate = indexOf("pBtn-4:50"), init = indexOf("D1");
+  EXPECT_LT(lastCreate, indexOf("dTxt11:69"));
+  EXPECT_LT(indexOf("dTxt11:69"), indexOf("dTxt11:66"));
+  EXPECT_LT(indexOf("dTxt11:66"), indexOf("dTxt11:56"));
+  EXPECT_LT(indexOf("pBtn-4:56"), init);
+  EXPECT_LT(init, indexOf("mBar1:73"));
+  EXPECT_LT(indexOf("pBtn-4:73"), indexOf("D10"));   // activated last
+  EXPECT_LT(indexOf("pBtn-4:73"), indexOf("tBtn13:54"));
+  // A user change: button, new value to store, state changed with the really-changed mark.
+  size_t press = indexOf("tBtn13:54");
+  EXPECT_EQ("tBtn13:55", gMessages[press + 1]);
+  EXPECT_EQ("tBtn13:71!", gMessages[press + 2]);
+  // Cancel: the button's message, the dialog's action, every item destroyed, then the dialog.
+  size_t action4 = indexOf("D4/4");
+  EXPECT_LT(indexOf("pBtn-4:54"), action4);
+  EXPECT_LT(action4, indexOf("mBar1:51"));
+  EXPECT_LT(indexOf("pBtn-4:51"), indexOf("D2"));
+  EXPECT_EQ("D2", gMessages.back());
+  // Items on tab pages get their messages too, after the page list.
+  EXPECT_LT(indexOf("tbPL20:50"), indexOf("tBtn22:50"));
+  // Values stay as the user left them; Cancel rolls nothing back (callers copy before and after).
+  EXPECT_EQ(0, gSettings.dialog.draft.dialog[2].iUseTree);
+}
+
+TEST_F(DialogMgrTest, AHookRefusingOKKeepsTheDialogUntilCancel) {
+  gRefuseActions = true;
+  EXPECT_EQ(4, runModal("dialog 500\nok\ncancel"));
+  EXPECT_NE(SIZE_MAX, indexOf("D4/3"));
+  EXPECT_NE(SIZE_MAX, indexOf("D4/4"));
+  EXPECT_EQ(1, dlgHost_rejectedAnswerCount());   // the refused OK is recorded as refused
+}
+
+TEST_F(DialogMgrTest, UnansweredModalTakesItsDefaultCountedInScriptedModeLoggedInBatch) {
+  struct Case {
+    int mode;
+    int unanswered;
+  } cases[] = {{DLGHOST_MODE_SCRIPTED, 1}, {DLGHOST_MODE_BATCH, 0}};
+  for (const Case& c : cases) {
+    dlgHost_reset();
+    std::vector<std::u16string> log;
+    dlgHost_setLogCallback([](WCharCP line, void* data) { static_cast<std::vector<std::u16string>*>(data)->push_back(line); },
+                           &log);
+    dlgHost_setMode(c.mode);
+    // A script for another dialog does not answer this one, and stays queued for it.
+    ASSERT_EQ(0, dialogMgr_loadScript("dialog 501\nok", nullptr));
+    int action = -1;
+    ASSERT_EQ(0, mdlDialog_openModal(&action, nullptr, 500));
+    EXPECT_EQ(4, action);
+    EXPECT_EQ(c.unanswered, dlgHost_unansweredCount());
+    EXPECT_EQ(2, dialogMgr_pendingStepCount());
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(std::u16string::npos, log.back().find(u"dialog 500 \"Everything\""));
+    dialogMgr_clearScript();
+  }
+}
+
+TEST_F(DialogMgrTest, ConsoleModeReadsStepsUntilTheDialogCloses) {
+  FILE* in = std::tmpfile();
+  FILE* out = std::tmpfile();
+  std::fputs("frobnicate\nset oBtn 16 5\nhover gnrc 27 3 4\nok\n", in);
+  std::rewind(in);
+  dlgHost_setConsoleStreams(in, out);
+  dlgHost_setMode(DLGHOST_MODE_CONSOLE);
+  int action = -1;
+  ASSERT_EQ(0, mdlDialog_openModal(&action, nullptr, 500));
+  EXPECT_EQ(3, action);
+  EXPECT_EQ(5, gSettings.dialog.iMode);
+  EXPECT_NE(SIZE_MAX, indexOf("gnrc27:76"));
+  std::rewind(out);
+  char buf[4096] = {};
+  std::fread(buf, 1, sizeof buf - 1, out);
+  EXPECT_NE(nullptr, std::strstr(buf, "unknown step 'frobnicate'"));   // a bad line is said and asked again
+  std::fclose(in);
+  std::fclose(out);
+}
+
+TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
+  static const DialogHookInfo narrow[] = {{100, reinterpret_cast<void*>(+[](DialogMessage* m) {
+                                             if (m->messageType == DIALOG_MESSAGE_DOCKEDEXTENT) m->u.dockedExtent.width = 120;
+                                           })}};
+  mdlDialog_hookPublish(1, narrow);
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_dock(db, 1, 200, 300));   // not dockable yet
+  mdlWindow_dockableSet(db, true);
+  ASSERT_EQ(0, mdlWindow_dock(db, 1, 200, 300));
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, db);
+  EXPECT_EQ(120, w);
+  EXPECT_EQ(300, h);
+  EXPECT_EQ(WINDOW_DOCKSTATE_DOCKED, mdlWindow_dockStateGet(db));
+  ASSERT_EQ(0, mdlWindow_autoHideSet(db, true, false));
+  EXPECT_EQ(WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED, mdlWindow_dockStateGet(db));
+  ASSERT_EQ(0, mdlWindow_undock(db, 10, 10));
+  EXPECT_EQ(0, mdlWindow_dockPositionGet(db));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_autoHideSet(db, true, true));   // floating windows do not auto-hide
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(DialogMgrTest, TheHostsToolSettingsDialogIsBuiltIn) {
+  MSDialogP db = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+  ASSERT_NE(nullptr, db);
+  EXPECT_EQ(db, mdlDialog_find(DIALOGID_ToolSettings, nullptr));
+  EXPECT_NE(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, 34041, 0));
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(DialogMgrTest, MessageBoxesAnswerFromTheSameScriptAndRecord) {
+  ASSERT_EQ(0, dialogMgr_loadScript("answer yes\nanswer 3\nfile \"C:\\\\work\\\\a.dgn\"\nfile cancel", nullptr));
+  EXPECT_EQ(2, dlgHost_pendingFileAnswerCount());
+  EXPECT_EQ(ACTIONBUTTON_YES, mdlDialog_openMessageBox(-113, u"Save?", MessageBoxIconType_Question));
+  EXPECT_EQ(ACTIONBUTTON_OK, mdlDialog_openMessageBox(-97, u"Done", MessageBoxIconType_Information));
+  DlgHostEvent e{};
+  ASSERT_TRUE(dlgHost_getEvent(0, &e));
+  EXPECT_EQ(DLGHOST_EVENT_MESSAGEBOX, e.kind);
+  EXPECT_EQ(-113, e.dialogId);
+  EXPECT_EQ(std::u16string(u"Save?"), std::u16string(e.text));
+}
+
+TEST_F(DialogMgrTest, StepsThatCannotApplyAreRefusedAndTheRestRuns) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  int run = mdlDialog_itemIndexGet(db, RTYPE_PushButton, 30, 0);
+  mdlDialog_itemSetEnabledState(db, run, false, false);
+  struct Case {
+    const char* step;
+    const char* why;
+  } cases[] = {
+      {"press pBtn 30", "disabled"},
+      {"toggle dTxt 11", "only toggle buttons"},
+      {"set oBtn 16 3", "no enabled entry"},
+      {"select lBox 18 7", "no such rows"},
+      {"press pBtn 99", "has no item pBtn 99"},
+      {"page tbPL 20 5", "no page"},
+  };
+  for (const Case& c : cases) {
+    int before = dlgHost_eventCount();
+    EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, c.step, nullptr)) << c.step;
+    DlgHostEvent e{};
+    ASSERT_TRUE(dlgHost_getEvent(before, &e)) << c.step;
+    EXPECT_EQ(DLGHOST_EVENT_STEP_REFUSED, e.kind) << c.step;
+    EXPECT_NE(std::u16string::npos, std::u16string(e.text).find(rt::fromUtf8(c.why))) << c.step;
+  }
+  // A good step after bad ones still applies.
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "press pBtn 99\nset oBtn 16 5", nullptr));
+  EXPECT_EQ(5, gSettings.dialog.iMode);
+  mdlDialog_closeDialog(db);
+}
+
+TEST(DialogScriptErrors, MalformedLinesAreNamedAndNothingIsQueued) {
+  dialogMgr_reset();
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"ok\nfrobnicate tBtn 1", "script line 2: unknown step 'frobnicate'"},
+      {"set tBtn", "script line 1: 'set' takes 3 arguments"},
+      {"\n\ntype dTxt 3 \"open", "script line 3: unclosed quote"},
+      {"type dTxt 3 plain", "script line 1: 'type' takes a text in double quotes"},
+      {"select lBox 4 1,x", "script line 1: 'x' is not a row number"},
+      {"press pushbutton 4", "script line 1: 'pushbutton' is not a four-character item type"},
+      {"answer maybe", "script line 1: 'maybe' is not an answer"},
+      {"answer ok\nfile a.dgn", "script line 2: 'file' takes a path in double quotes or 'cancel'"},
+      {"set dTxt 2 1.5x", "script line 1: '1.5x' is neither a number nor a quoted text"},
+  };
+  for (const Case& c : cases) {
+    Utf8CP error = nullptr;
+    EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_loadScript(c.script, &error)) << c.script;
+    ASSERT_NE(nullptr, error);
+    EXPECT_STREQ(c.message, error);
+    EXPECT_EQ(0, dialogMgr_pendingStepCount());
+    EXPECT_EQ(0, dlgHost_pendingAnswerCount());
+  }
+}
+
+TEST(DialogDefinitionErrors, MalformedDefinitionsNameTheirLineOrMember) {
+  dialogMgr_reset();
+  struct Case {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {"{\n  \"extent\": [0, 0, 10, 10],\n  \"items\": [ {\"type\": \"dTxt\",, } ]\n}", "dialog 7: line 3, column"},
+      {R"({"extent": [0, 0, 10, 10], "items": [{"type": "dTxt"}, {"type": "xxxx"}]})",
+       "dialog 7: items[1].type: unknown item type 'xxxx'"},
+      {R"({"extent": [0, 0, 10]})", "dialog 7: extent: expected [x, y, width, height]"},
+      {R"({"items": []})", "dialog 7: extent: missing"},
+      {R"({"extent": [0, 0, 10, 10], "items": [{"type": "dTxt", "pages": []}]})",
+       "dialog 7: items[0].pages: only tab-page lists have pages"},
+      {R"({"extent": [0, 0, 10, 10], "items": [{"type": "tbPL", "pages": [{"id": 1, "items": [{"type": "tBtn", "id": "x"}]}]}]})",
+       "dialog 7: items[0].pages[0].items[0].id: expected an integer"},
+      {R"({"extent": [0, 0, 10, 10], "items": [{"type": "dTxt", "acess": "x"}]})", "dialog 7: items[0].acess: unknown member"},
+      {R"({"extent": [0, 0, 99999, 10]})", "dialog 7: extent[2]: outside the 16-bit range"},
+  };
+  for (const Case& c : cases) {
+    Utf8CP error = nullptr;
+    EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_registerDefinition(7, c.json, &error)) << c.json;
+    ASSERT_NE(nullptr, error);
+    EXPECT_EQ(0, std::string(error).rfind(c.message, 0)) << error;
+    EXPECT_EQ(nullptr, mdlDialog_open(nullptr, 7));   // nothing was registered
+  }
+}
+
+TEST(DialogDefinitionErrors, DialogResourcesThatDoNotReadFailTheirCompileAtTheLineAtFault) {
+  struct Case {
+    const char* source;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"dialog 3 {\n \"extent\": [0, 0, 50, 50],\n \"items\": [\n  {\"type\": \"dTxt\"},\n  {\"type\": \"zzzz\"}\n ]\n}", 5,
+       "dlog 3: unknown item type 'zzzz'"},
+      {"dialog 3 {\n \"title\": \"t\"\n}", 1, "dlog 3: missing"},
+      {"items 4 [\n {\"type\": \"labl\"},\n {\"type\": \"tBtn\", \"id\": \"one\"}\n]", 3, "ditm 4: expected an integer"},
+  };
+  for (const Case& c : cases) {
+    rscFormat::Resources out;
+    std::vector<rscCompile::Diagnostic> errors;
+    EXPECT_FALSE(rscCompile::compileText("d.rsrc", c.source, out, errors)) << c.source;
+    ASSERT_EQ(1u, errors.size()) << c.source;
+    EXPECT_EQ(c.line, errors[0].line) << errors[0].message;
+    EXPECT_NE(std::string::npos, errors[0].message.find(c.message)) << errors[0].message;
+  }
+  rscFormat::Resources out;
+  std::vector<rscCompile::Diagnostic> errors;
+  EXPECT_TRUE(rscCompile::compileText("d.rsrc", "dialog 3 {\"extent\": [0, 0, 50, 50]}", out, errors));
+}
+
+TEST(DialogDefinitionProvider, UnknownIdsAreFetchedFromTheProvider) {
+  dialogMgr_reset();
+  static int asked = 0;
+  asked = 0;
+  dialogMgr_setDefinitionProvider([](int id, void*) -> Utf8CP {
+    ++asked;
+    return id == 77 ? R"({"title": "From resources", "extent": [0, 0, 100, 50]})" : nullptr;
+  }, nullptr);
+  MSDialogP db = mdlDialog_open(nullptr, 77);
+  ASSERT_NE(nullptr, db);
+  WChar title[32];
+  ASSERT_EQ(0, mdlWindow_titleGet(title, 32, db));
+  EXPECT_EQ(std::u16string(u"From resources"), std::u16string(title));
+  EXPECT_EQ(db, mdlDialog_open(nullptr, 77));   // open again: the same dialog, brought to front
+  EXPECT_EQ(1, asked);
+  EXPECT_EQ(nullptr, mdlDialog_open(nullptr, 78));
+  EXPECT_NE(std::string::npos, std::string(dialogMgr_lastError()).find("dialog 78: no definition"));
+  dialogMgr_reset();
+}
+
+TEST_F(DialogMgrTest, AccessPathsReadWriteAndNameWhatFails) {
+  gSettings.dialog.draft.dialog[1].iUseTree = 7;
+  struct Case {
+    const char* path;
+    long value;       // when error is null
+    const char* error;
+  } cases[] = {
+      {"gSettings.dialog.draft.dialog [ 1 ].iUseTree", 7, nullptr},
+      {"gSettings.dialog.draft.dialog[iDialogNum].iUseTree", 0, nullptr},
+      {"gSettings.dialog.iRadio", 2, nullptr},
+      {"42", 42, nullptr},
+      {"gSettings.dialog.draft.dialog [ 3 ].iUseTree", 0, "index 3 of 'gSettings.dialog.draft.dialog' is outside 0..2"},
+      {"gSettings.dialog.nothing", 0, "'DIALOGS' has no member 'nothing' (in 'gSettings.dialog')"},
+      {"gSetings.dialog", 0, "unknown variable 'gSetings'"},
+      {"gSettings.dialog.iMode[0]", 0, "'gSettings.dialog.iMode' is not an array"},
+      {"gSettings.dialog.draft", 0, "not a single value"},
+  };
+  for (const Case& c : cases) {
+    ValueDescr v{};
+    Utf8CP error = nullptr;
+    int status = mdlCExpression_getValue(&v, c.path, &error);
+    if (!c.error) {
+      ASSERT_EQ(0, status) << c.path << ": " << (error ? error : "");
+      EXPECT_EQ(VALUEFORMAT_Long, v.formatType) << c.path;
+      EXPECT_EQ(c.value, v.value.sLong) << c.path;
+    } else {
+      EXPECT_EQ(DIALOGMGR_ERROR, status) << c.path;
+      ASSERT_NE(nullptr, error);
+      EXPECT_NE(std::string::npos, std::string(error).find(c.error)) << error;
+    }
+  }
+  // Texts are cut to their array, terminator kept; the next member is untouched.
+  ValueDescr text{};
+  text.formatType = VALUEFORMAT_WideString;
+  std::u16string longName(u"a name much longer than sixteen");
+  text.value.wideString = longName.data();
+  gSettings.dialog.draft.dialog[2].iUseTree = 0;
+  ASSERT_EQ(0, mdlCExpression_setValue("gSettings.dialog.draft.dialog[2].cNameA", &text, nullptr));
+  EXPECT_STREQ("a name much lon", gSettings.dialog.draft.dialog[2].cNameA);
+  ASSERT_EQ(0, mdlCExpression_setValue("gSettings.dialog.wTitle", &text, nullptr));
+  EXPECT_EQ(std::u16string(u"a name much"), std::u16string(gSettings.dialog.wTitle));
+  EXPECT_EQ(0, gSettings.dialog.draft.dialog[2].iUseTree);
+}
+
+TEST_F(DialogMgrTest, ItemsByTypeIdOccurrenceIndexAndPoint) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  DialogItem* name = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 11, 0);
+  ASSERT_NE(nullptr, name);
+  EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 11, 1));
+  EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_ToggleButton, 11, 0));
+  EXPECT_EQ(name, mdlDialog_itemGetByIndex(db, name->itemIndex));
+  // The value read from the access string on open, through a value descriptor.
+  ValueDescr v{};
+  ASSERT_EQ(0, mdlDialog_itemGetValue(&v, db, name->itemIndex));
+  ASSERT_EQ(VALUEFORMAT_WideString, v.formatType);
+  EXPECT_EQ(std::u16string(u"third"), std::u16string(v.value.wideString));
+  mdlValueDescr_freeStringValue(&v);
+  // Setting a value does not store it; setState does, and says whether it changed.
+  ValueDescr nv{};
+  nv.formatType = VALUEFORMAT_WideString;
+  std::u16string t(u"fourth");
+  nv.value.wideString = t.data();
+  ASSERT_EQ(0, mdlDialog_itemSetValue(db, name->itemIndex, &nv));
+  EXPECT_STREQ("third", gSettings.dialog.draft.dialog[2].cNameA);
+  BoolInt changed = false;
+  ASSERT_EQ(0, mdlDialog_itemSetState(&changed, db, name->itemIndex));
+  EXPECT_TRUE(changed);
+  EXPECT_STREQ("fourth", gSettings.dialog.draft.dialog[2].cNameA);
+  ASSERT_EQ(0, mdlDialog_itemSetState(&changed, db, name->itemIndex));
+  EXPECT_FALSE(changed);
+  // Synch re-reads after the program changed the variable.
+  std::strcpy(gSettings.dialog.draft.dialog[2].cNameA, "fifth");
+  ASSERT_EQ(0, mdlDialog_itemsSynch(db));
+  ASSERT_EQ(0, mdlDialog_itemGetValue(&v, db, name->itemIndex));
+  EXPECT_EQ(std::u16string(u"fifth"), std::u16string(v.value.wideString));
+  mdlValueDescr_freeStringValue(&v);
+  // Item at a point (dialog coordinates): the list box, and nothing outside every item.
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0);
+  EXPECT_EQ(list->itemIndex, mdlDialog_findItemIndex(db, 25, 90));
+  EXPECT_EQ(-1, mdlDialog_findItemIndex(db, 399, 299));
+  // Tab pages by id and index, and items on them.
+  RawItemHdr* tabs = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, 20, 0)->rawItemP;
+  RawItemHdr* more = mdlDialog_tabPageListGetPageById(tabs, 2);
+  ASSERT_NE(nullptr, more);
+  EXPECT_EQ(more, mdlDialog_tabPageListGetPageByIndex(tabs, 1));
+  EXPECT_EQ(nullptr, mdlDialog_tabPageListGetPageById(tabs, 3));
+  EXPECT_NE(nullptr, mdlDialog_tabPageGetItemByTypeAndId(more, RTYPE_ToggleButton, 22, 0));
+  EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_ToggleButton, 22, 0));   // not a dialog-level item
+  // Balloons: the enabled or the disabled text, shown at a point and recorded.
+  RawItemHdr* run = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, 30, 0)->rawItemP;
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_balloonShow(run, 1, 2));   // no text yet
+  mdlDialog_rItemBalloonTextSet(run, u"Runs the check", false);
+  mdlDialog_rItemDisabledBalloonTextSet(run, u"Log in first");
+  mdlDialog_itemSetEnabledState(db, mdlDialog_itemIndexGet(db, RTYPE_PushButton, 30, 0), false, false);
+  ASSERT_EQ(0, mdlDialog_balloonShow(run, 5, 6));
+  DlgHostEvent e{};
+  ASSERT_TRUE(dlgHost_getEvent(dlgHost_eventCount() - 1, &e));
+  EXPECT_EQ(DLGHOST_EVENT_BALLOON, e.kind);
+  EXPECT_EQ(std::u16string(u"Log in first @5,6"), std::u16string(e.text));
+  // A handle of a closed dialog is refused.
+  ASSERT_EQ(0, mdlDialog_closeDialog(db));
+  EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 11, 0));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_titleSet(db, u"x"));
+}
+
+TEST_F(DialogMgrTest, ListBoxSelectionsTopRowAndRowsChanged) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  RawItemHdr* lb = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0)->rawItemP;
+  ListModelP model = mdlDialog_listBoxGetListModelP(lb);
+  ASSERT_NE(nullptr, model);
+  EXPECT_EQ(2, mdlDialog_listBoxGetNColumns(lb));
+  ASSERT_EQ(0, mdlDialog_listBoxSelectCells(lb, 1, 2, 0, -1, true, false));
+  std::vector<std::pair<int, int>> seen;
+  BoolInt found = false;
+  int row = -1, col = -1;
+  for (;;) {
+    ASSERT_EQ(0, mdlDialog_listBoxGetNextSelection(&found, &row, &col, lb));
+    if (!found) break;
+    seen.push_back({row, col});
+  }
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {2, 0}, {2, 1}}), seen);
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_listBoxSelectCells(lb, 0, 5, 0, 0, true, false));
+  // Rows removed by the program: the host is told, selections past the end go.
+  ASSERT_EQ(0, mdlListModel_removeRowAtIndex(model, 2, true));
+  ASSERT_EQ(0, mdlDialog_listBoxNRowsChanged(lb));
+  int count = 0;
+  Point2d* cells = nullptr;
+  ASSERT_EQ(0, mdlDialog_listBoxGetSelections(&count, &cells, lb));
+  ASSERT_EQ(2, count);
+  EXPECT_EQ(1, cells[0].y);
+  dlmSystem_mdlFree(cells);
+  EXPECT_EQ(1, dialogMgr_listBoxRowsChangedCount(lb));
+  // Top row and the rows displayed.
+  ASSERT_EQ(0, mdlDialog_listBoxSetVisibleRows(lb, 1));
+  ASSERT_EQ(0, mdlDialog_listBoxSetTopRow(lb, 1));
+  int first = 0, last = 0;
+  ASSERT_EQ(0, mdlDialog_listBoxGetDisplayRange(&first, &last, lb));
+  EXPECT_EQ(1, first);
+  EXPECT_EQ(1, last);
+  // A cell edited in place: the hooks see the cell while they handle the edit.
+  static std::u16string seen16;
+  seen16.clear();
+  static const DialogHookInfo editHook[] = {{200, reinterpret_cast<void*>(+[](DialogItemMessage* m) {
+                                               if (m->messageType != DITEM_MESSAGE_STATECHANGED) return;
+                                               ListCellP c = mdlDialog_listBoxGetEditCell(m->dialogItemP->rawItemP);
+                                               WCharCP t = nullptr;
+                                               if (c && mdlListCell_getDisplayText(c, &t) == 0) seen16 = t;
+                                             })}};
+  mdlDialog_hookPublish(1, editHook);
+  ASSERT_EQ(0, dialogMgr_runScript(db, "edit lBox 18 0 1 \"17\"", nullptr));
+  EXPECT_EQ(u"17", seen16);
+  EXPECT_EQ(nullptr, mdlDialog_listBoxGetEditCell(lb));
+  DialogHookInfo usual[] = {{200, reinterpret_cast<void*>(&itemHook)}};   // it frees the tree on close
+  mdlDialog_hookPublish(1, usual);
+  // A single-selection list refuses several rows from a script.
+  mdlDialog_listBoxSetInfo(lb, 0, false);
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "select lBox 18 0,1", nullptr));
+  EXPECT_EQ(0, dialogMgr_runScript(db, "select lBox 18 0", nullptr));
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(DialogMgrTest, MenusFoundBySearchValueEnabledMarkedAndInserted) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, 1, 0);
+  PulldownMenuP menu = nullptr;
+  int entry = -1;
+  ASSERT_EQ(0, mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, 10, 2));
+  EXPECT_EQ(2, entry);   // after the separator
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, 10, 9));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetMark(menu, entry, 2));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetEnabled(menu, entry, false));
+  ASSERT_EQ(0, mdlDialog_textPDMItemInsert(menu, 0, u"Sa~ve", 7, 0));
+  DialogMgrMenuEntry e{};
+  ASSERT_TRUE(dialogMgr_pdmEntry(menu, 0, &e));
+  EXPECT_EQ(std::u16string(u"Save"), std::u16string(e.label));
+  EXPECT_EQ(u'v', e.mnemonic);
+  ASSERT_TRUE(dialogMgr_pdmEntry(menu, 3, &e));
+  EXPECT_TRUE(e.marked);
+  EXPECT_FALSE(e.enabled);
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_pdmChoose(menu, 3));   // a disabled entry cannot be chosen
+  // The command window's menu bar exists without any dialog.
+  EXPECT_NE(nullptr, mdlDialog_menuBarGetCmdWinP());
+  mdlDialog_closeDialog(db);
+}
+
+TEST(DialogFontMetric, StringWidthsAndCoordinatesAreFixed) {
+  struct Case {
+    const char16_t* text;
+    int width;
+  } cases[] = {{u"", 0}, {u"il", 6}, {u"mW", 20}, {u"OK", 16}, {u"ab", 12}, {u"Cancel", 8 + 6 * 4 + 3}};
+  for (const Case& c : cases) EXPECT_EQ(c.width, mdlDialog_stringWidth(nullptr, 0, c.text)) << rt::toUtf8(c.text);
+  EXPECT_EQ(15, mdlDialog_fontGetCurHeight(nullptr));
+  struct Coord {
+    int dialog, pixels;
+  } coords[] = {{0, 0}, {12, 15}, {240, 300}, {1, 1}, {2, 3}, {-2, -3}};
+  for (const Coord& c : coords) EXPECT_EQ(c.pixels, mdlDialog_toPixels(nullptr, c.dialog)) << c.dialog;
+  for (int d : {0, 12, 240, 360, -48}) EXPECT_EQ(d, mdlDialog_toDCoord(nullptr, mdlDialog_toPixels(nullptr, d)));
+}
+
+TEST_F(DialogMgrTest, DrawingRecordElementPreviewAndPicture) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  DialogItem* generic = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, 27, 0);
+  ASSERT_EQ(0, mdlDialog_itemDraw(db, generic->itemIndex));
+  ASSERT_EQ(0, mdlDialog_itemDraw(db, generic->itemIndex));   // drawn again: replaces its calls
+  ASSERT_EQ(1, dialogMgr_drawOpCount(db));
+  DialogMgrDrawOp op{};
+  ASSERT_TRUE(dialogMgr_getDrawOp(db, 0, &op));
+  EXPECT_EQ(DIALOGMGR_DRAW_RECTFILL, op.kind);
+  EXPECT_EQ(27, op.itemId);
+  BSIRect item{};
+  dialogMgr_itemRectPixels(&item, generic);
+  EXPECT_EQ(item.originX + 2, op.bounds.originX);
+  BSIRect drawn{};
+  ASSERT_EQ(0, dialogMgr_drawnBounds(db, 27, &drawn));
+  EXPECT_EQ(op.bounds.originX, drawn.originX);
+  EXPECT_EQ(op.bounds.cornerY, drawn.cornerY);
+
+  // A line from (0,0) to (100,50) previewed into a 101 x 101 rectangle at (10,10): fitted by
+  // width, centred vertically, y up.
+  MSElement line{};
+  DPoint3d pts[2] = {{0, 0, 0}, {100, 50, 0}};
+  ASSERT_EQ(0, mdlLine_create(&line, nullptr, pts));
+  MSElementDescrP descr = nullptr;
+  ASSERT_EQ(0, mdlElmdscr_new(&descr, nullptr, &line));
+  BSIRect rect{10, 10, 110, 110};
+  DPoint3d origin{0, 0, 0}, delta{100, 50, 1};
+  ASSERT_EQ(0, mdlElmdscr_extendedDisplayToWindow(db, &rect, nullptr, descr, nullptr, &origin, &delta, false, -1, 0,
+                                                  true, 0));
+  mdlElmdscr_freeAll(&descr);
+  ASSERT_EQ(3, dialogMgr_drawOpCount(db));
+  ASSERT_TRUE(dialogMgr_getDrawOp(db, 1, &op));
+  EXPECT_EQ(DIALOGMGR_DRAW_ELEMENT, op.kind);
+  EXPECT_EQ(2, op.pointCount);
+  EXPECT_EQ(10, op.bounds.originX);
+  EXPECT_EQ(110, op.bounds.cornerX);
+  EXPECT_EQ(35, op.bounds.originY);
+  EXPECT_EQ(85, op.bounds.cornerY);
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlElmdscr_extendedDisplayToWindow(db, &rect, nullptr, nullptr, nullptr, &origin, &delta,
+                                                                false, -1, 0, false, 0));
+
+  // The picture of the open dialog: a PNG file, nothing left beside it.
+  rt::testing::TempDir temp;
+  std::string dir = temp.path();
+  std::u16string path = rt::fromUtf8(dir + "/everything.png");
+  ASSERT_EQ(0, dialogMgr_writePngOfOpenDialog(500, path.c_str()));
+  std::vector<uint8_t> bytes = dgnTest::readFileBytes(dir + "/everything.png");
+  auto files = std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+  EXPECT_EQ(1, files);   // no temporary left beside the picture
+  ASSERT_GT(bytes.size(), 1000u);
+  EXPECT_EQ(0, std::memcmp(bytes.data(), "\x89PNG", 4));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_writePngOfOpenDialog(501, path.c_str()));
+  std::u16string bad = rt::fromUtf8(dir + "/no/such/folder/x.png");
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_writePng(db, bad.c_str()));
+  mdlDialog_closeDialog(db);
+}
+
+}  // namespace
