@@ -117,9 +117,9 @@ int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserPr
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CsvNoSelection));
       return kError;
     }
-    std::string bytes;
-    Wiped wiped;
-    wiped.texts.push_back(&bytes);
+    // The secrets first, so that the wiper, made after them, runs before they go.
+    std::string bytes, report, line;
+    Wiped wiped{{&bytes, &report, &line}};
     if (!usersImpl::readFileBytes(path, bytes)) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CsvCannotOpenInput), path);
       return kError;
@@ -137,9 +137,6 @@ int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserPr
     const bool group = users_isGroup(&templ);
 
     std::vector<UserProfile> profiles;
-    std::string report, line;
-    wiped.texts.push_back(&report);
-    wiped.texts.push_back(&line);
     int oneTime = 0;
     size_t start = 0;
     while (start < bytes.size()) {
