@@ -26,6 +26,7 @@ const rt::testing::TempDir& folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;  // every line costs a password hash
   dlgHost_setMode(DLGHOST_MODE_BATCH);
+  dlgHost_setLogCallback([](WCharCP, void*) {}, nullptr);  // the boxes are expected; keep the log quiet
   users_setMinimalHashCostForTests(true);
   const std::u16string csv = folder().win("in.csv"), report = folder().win("report.txt");
   std::ofstream(folder() / "in.csv", std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

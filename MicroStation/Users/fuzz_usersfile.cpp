@@ -24,7 +24,8 @@ const rt::testing::TempDir& folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  dlgHost_setMode(DLGHOST_MODE_BATCH);  // tamper warnings take their default answer
+  dlgHost_setMode(DLGHOST_MODE_BATCH);
+  dlgHost_setLogCallback([](WCharCP, void*) {}, nullptr);  // tamper warnings are expected: quiet
   const std::u16string in = folder().win("in.pwl"), out = folder().win("out.pwl");
   std::ofstream(folder() / "in.pwl", std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   QVLIB_LINKEDLISTNODE* first = users_createList();
