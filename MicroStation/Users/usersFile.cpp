@@ -263,6 +263,13 @@ std::vector<UserProfile> merge(const std::vector<UserProfile>& ours, const std::
   return out;
 }
 
+bool sameEntries(const std::vector<UserProfile>& a, const std::vector<UserProfile>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (usersImpl::formatLine(a[i]) != usersImpl::formatLine(b[i])) return false;
+  return true;
+}
+
 void replaceMembers(QVLIB_LINKEDLISTNODE* list, const std::vector<UserProfile>& profiles) {
   qvList_deleteAllMembers(list);
   for (const UserProfile& u : profiles) users_appendProfile(list, &u);
@@ -342,7 +349,7 @@ int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
       for (const UserProfile& u : merged) content += usersImpl::formatLine(u);
       if (ok) ok = win_writeFileReplacing(path, content.data(), content.size()) == 0;
       if (ok) {
-        if (base != gBase.end()) replaceMembers(list, merged);
+        if (base != gBase.end() && !sameEntries(ours, merged)) replaceMembers(list, merged);
         gBase[baseKey(path)] = merged;
         result = 0;
         break;

@@ -30,8 +30,9 @@ int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path);
 // Writes every member, in list order, replacing the file: under the file's lock file, to a
 // temporary file renamed into place. When this process has read or written the file before,
 // entries other processes added, changed or removed since are merged in (an entry this process
-// changed keeps its change), and the list receives the merged result. 0, or 32768 after the user
-// cancelled a retry.
+// changed keeps its change), and the list receives the merged result (only when it differs; its
+// members are then new, so pointers to the old ones are no longer valid). 0, or 32768 after the
+// user cancelled a retry.
 int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list);
 // Writes the process's users list to the remembered path.
 int users_profile_applyChanges(void);

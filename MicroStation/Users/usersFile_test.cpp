@@ -264,6 +264,10 @@ TEST_F(UsersFile, ASaveKeepsWhatOthersSavedMeanwhile) {
   EXPECT_STREQ(back.at(1).cFullNameA, "Alice Mine");
   EXPECT_STREQ(back.at(4).cFullNameA, "Erin Other");
   EXPECT_EQ(mine.logins(), back.logins()) << "the list holds what was saved";
+  // A save with nothing new from others leaves the members where they are.
+  UserProfile* kept = &mine.at(1);
+  ASSERT_EQ(users_writeUsersFile(path.c_str(), mine), 0);
+  EXPECT_EQ(&mine.at(1), kept);
 }
 
 TEST_F(UsersFile, TwoProcessesSavingAtOnceLoseNoEntry) {
