@@ -925,6 +925,37 @@ CharCP mdlDialog_itemGetAccessStr(RawItemHdr* raw) {
   return it && !it->access.empty() ? it->access.c_str() : nullptr;
 }
 
+// Raw-item forms, for items that have no dialog index (items on tab pages).
+int mdlDialog_rItemSynch(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] { synchItem(*it); return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_rItemShow(RawItemHdr* raw, BoolInt show) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  it->visible = show != 0;
+  return 0;
+}
+
+int mdlDialog_rItemSetEnabledState(RawItemHdr* raw, BoolInt enabled, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  it->enabled = enabled != 0;
+  return 0;
+}
+
+BoolInt dialogMgr_rItemIsVisible(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->visible;
+}
+
+BoolInt dialogMgr_rItemIsEnabled(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->enabled;
+}
+
 int mdlDialog_itemShow(MSDialogP db, int itemIndex) {
   Item* it = item(db, itemIndex);
   if (!it) return DIALOGMGR_ERROR;

@@ -294,6 +294,13 @@ int mdlDialog_rItemStateSet(RawItemHdr* item, BoolInt* changed);
 // The item's 8-bit access string, or null.
 CharCP mdlDialog_itemGetAccessStr(RawItemHdr* item);
 
+// Raw-item forms of synch, show or hide, and enable, for items without a dialog index (items on
+// tab pages); 32768 for an item of no open dialog.
+int mdlDialog_rItemSynch(RawItemHdr* item);
+int mdlDialog_rItemShow(RawItemHdr* item, BoolInt show);
+int mdlDialog_rItemSetEnabledState(RawItemHdr* item, BoolInt enabled, BoolInt redraw);
+BoolInt dialogMgr_rItemIsVisible(RawItemHdr* item);
+BoolInt dialogMgr_rItemIsEnabled(RawItemHdr* item);
 int mdlDialog_itemShow(MSDialogP db, int itemIndex);
 int mdlDialog_itemHide(MSDialogP db, int itemIndex);
 // Sends the draw message (52) to the item's hook; drawing calls it makes land in the dialog's

@@ -45,12 +45,6 @@ WCharCP displayText(ListCellP cell) {
   return text;
 }
 
-std::set<int> selectedRows(RawItemHdr* listBox) {
-  std::set<int> rows;
-  for (auto const& c : qvListSelection::cells(listBox)) rows.insert(c.first);
-  return rows;
-}
-
 // The text a comparison reads from a cell: its string value, else its display text.
 WCharCP compareText(ListCellP cell) {
   WCharCP text = nullptr;
