@@ -5,6 +5,7 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlLineStyle.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 
@@ -191,6 +192,18 @@ TEST_F(LevelUseTest, ViewDisplayOverridesTheLevelFlagPerViewAndModel) {
   EXPECT_EQ(mdlView_setLevelDisplay(nullptr, 0, 999, true), DGN_LEVEL_NOT_FOUND);
   dgnHost_resetViewLevelDisplay();
   EXPECT_TRUE(mdlView_getLevelDisplay(nullptr, 2, walls, LEVEL_DISPLAY_TYPE_View));
+}
+
+TEST_F(LevelTest, LineStylesByNumberAndName) {
+  dgnTest::FileBuilder fb(u"styles.dgn");
+  fb.LineStyle(8, u"Dash Dot").LineStyle(9, u"Border");
+  fb.Activate();
+  WChar name[6];
+  ASSERT_EQ(0, mdlLineStyle_nameFromNumber(name, 6, 8, nullptr));
+  EXPECT_EQ(std::u16string(u"Dash "), name);
+  EXPECT_EQ(DGN_ERROR, mdlLineStyle_nameFromNumber(name, 6, 10, nullptr));
+  EXPECT_EQ(9, mdlLineStyle_numberFromName(u"border", nullptr, false));
+  EXPECT_EQ(-1, mdlLineStyle_numberFromName(u"Dots", nullptr, false));
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ std::u16string number16(long long v) {
 Item::~Item() {
   if (ownsModel && model) mdlListModel_destroy(model, true);
   if (ownsTree && tree) mdlTreeModel_destroy(tree);
+  if (strList) mdlStringList_destroy(strList);
 }
 
 std::u16string Val::text() const {
@@ -1115,6 +1116,27 @@ int mdlDialog_comboBoxSetListModelP(RawItemHdr* raw, ListModelP model) {
 ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   return it && it->di.type == RTYPE_ComboBox ? it->model : nullptr;
+}
+
+int mdlDialog_comboBoxSetStrListP(RawItemHdr* raw, StringListP list, int) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return DIALOGMGR_ERROR;
+  if (it->strList && it->strList != list) mdlStringList_destroy(it->strList);
+  it->strList = list;
+  return 0;
+}
+
+StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ComboBox ? it->strList : nullptr;
+}
+
+StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return nullptr;
+  StringListP list = it->strList;
+  it->strList = nullptr;
+  return list;
 }
 
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* raw, int entryIndex, BoolInt enabled) {
