@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/itemtype/ItemTypes.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "host/font/DgnFontManager.h"
 #include "host/text/HostAlloc.h"
 #include "host/textstyle/TextStyle.h"
@@ -35,6 +38,8 @@ constexpr size_t kTokenChars = 255;       // a token of a string-as-list
 constexpr size_t kPathChars = 256;        // a path of a file row
 constexpr int kImportLineChars = 511;     // an import line
 constexpr int kIconTextStyle = -6306;
+constexpr int kIconDesignModel = -78;
+constexpr int kIconOtherModel = -79;
 
 WChar gNumberBuffer[32];
 
@@ -374,6 +379,60 @@ int qvListModel_getTextStyles(ListModelP model, DgnModelRefP modelRef, bool with
     mdlListModel_destroy(styles, true);
     return status;
   });
+}
+
+int qvListModel_getModelNamesFunc(ModelItemP item, DgnModelRefP modelRef, va_list args) {
+  ListModelP model = va_arg(args, ListModelP);
+  if (!item || !model) return kError;
+  WChar name[kPathChars] = {}, description[kPathChars] = {};
+  mdlModelItem_getName(item, name, kPathChars);
+  mdlModelItem_getDescription(item, description, kPathChars);
+  int row = appendRow(model);
+  if (row < 0) return kError;
+  int first = 0;
+  if (mdlListModel_getColumnCount(model) > 2) {
+    DgnModelP dgnModel = mdlModelRef_getDgnModel(modelRef);
+    bool design = dgnModel && dgnModel->GetModelType() == DgnModelType_Normal;
+    mdlListCell_setIcon(mdlListModel_getCellAtIndexes(model, row, 0), design ? kIconDesignModel : kIconOtherModel,
+                        RTYPE_Icon, nullptr);
+    first = 1;
+  }
+  mdlListCell_setDisplayText(mdlListModel_getCellAtIndexes(model, row, first), name);
+  return mdlListCell_setDisplayText(mdlListModel_getCellAtIndexes(model, row, first + 1), description);
+}
+
+int qvListModel_getModelsFromDgn(ListModelP model, WCharCP designFile) {
+  if (!model || !designFile) return kError;
+  int status = qvDgnFile_openDesignAndModel(designFile, nullptr);
+  if (status != 0) return status;
+  return qvDgnFile_processModels(qvListModel_getModelNamesFunc, mdlModelRef_getActive(), model);
+}
+
+int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP model) {
+  DgnFileP file = designModel ? mdlModelRef_getDgnFile(designModel) : nullptr;
+  if (!file || !model) return kError;
+  int status = 0;
+  for (int i = 0, n = mdlItemType_getLibraryCount(file); i < n; ++i) {
+    ItemTypeLibraryCP library = mdlItemType_getLibraryAt(file, i);
+    int row = library ? appendRow(model) : -1;
+    if (row < 0) return kError;
+    status = mdlListCell_setDisplayText(mdlListModel_getCellAtIndexes(model, row, 0), library->name.c_str());
+    if (status != 0) return status;
+  }
+  return status;
+}
+
+int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef, int, bool allLibraries) {
+  if (!model) return kError;
+  int status = qvListModel_addItemTypeLibraryNames(modelRef ? modelRef : mdlModelRef_getActive(), model);
+  if (allLibraries)
+    mdlDgnLib_iterate(
+        [](DgnModelRefP library, WCharCP, void* target) {
+          qvListModel_addItemTypeLibraryNames(library, static_cast<ListModelP>(target));
+          return 0;
+        },
+        DGNLIB_ITERATE_All, model);
+  return status;
 }
 
 // --- reading and changing cells ---------------------------------------------------------------

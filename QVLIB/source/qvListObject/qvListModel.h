@@ -77,6 +77,18 @@ int qvListModel_getFontNames(ListModelP* model, bool unused, MSDialogP dialog, i
 // Appends the model's text styles not yet named in column 0, with host icon -6306.
 int qvListModel_getTextStyles(ListModelP model, DgnModelRefP modelRef, bool withLibraries, MSDialogP dialog);
 
+// Makes the design file (and its default model) active, then one row per model of it.
+int qvListModel_getModelsFromDgn(ListModelP model, WCharCP designFile);
+// The model callback of qvListModel_getModelsFromDgn (its further argument: the target list
+// model): with more than two columns an icon in column 0 (host icon -78 for a design model,
+// -79 for any other type) and name and description in the next two; else name and description
+// in columns 0 and 1.
+int qvListModel_getModelNamesFunc(ModelItemP item, DgnModelRefP modelRef, va_list args);
+// One row per item-type library of the model's file (its name in column 0); with allLibraries,
+// the same for every design library of the session.
+int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef, int unused, bool allLibraries);
+int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP model);
+
 // --- reading and changing cells ---------------------------------------------------------------
 // With display the display text; else the string value, or the value as text (in the module's
 // number buffer). The host status; 32768 for a missing cell.

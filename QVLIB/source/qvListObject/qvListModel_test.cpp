@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/dgn/mdlModelRef.h"
+#include "host/itemtype/ItemTypes.h"
+#include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -258,6 +261,40 @@ TEST(qvListModel, NumbersReadAsTextInTheModuleBuffer) {
   EXPECT_EQ(std::u16string(u"-42"), text);
   EXPECT_EQ(32768, qvListObject_getStringInCell(model, &text, 1, 0, 0, false));
   mdlListModel_destroy(model, true);
+}
+
+TEST(qvListModel, ModelsAndItemTypeLibrariesOfADesignFile) {
+  dgnHost_resetSession();
+  rt::testing::TempDir dir;
+  {
+    dgnTest::FileBuilder fb(u"models.dgn");
+    fb.AddModel(u"Sheet A", false, DgnModelType_Sheet);
+    DgnItemTypeLibrary library;
+    library.name = WString(u"Assets");
+    dgnItemTypes::addLibrary(fb.File(), library);
+    ASSERT_EQ(0, fb.Write(dir.file("models.dgn")));
+  }
+  ListModelP three = mdlListModel_create(3);
+  ASSERT_EQ(0, qvListModel_getModelsFromDgn(three, dir.win("models.dgn").c_str()));
+  ASSERT_EQ(2, mdlListModel_getRowCount(three));
+  Int32 icons[2] = {};
+  for (int r = 0; r < 2; ++r) {
+    UInt32 type = 0;
+    mdlListCell_getIcon(mdlListModel_getCellAtIndexes(three, r, 0), &icons[r], &type, nullptr);
+  }
+  EXPECT_EQ(-78, icons[0]);
+  EXPECT_EQ(-79, icons[1]);
+  EXPECT_EQ(std::u16string(u"Sheet A"), rowsOf(three)[1][1]);
+
+  ListModelP two = mdlListModel_create(2);
+  ASSERT_EQ(0, qvListModel_getModelsFromDgn(two, dir.win("models.dgn").c_str()));
+  EXPECT_EQ(std::u16string(u"Sheet A"), rowsOf(two)[1][0]);
+
+  ListModelP libraries = mdlListModel_create(1);
+  EXPECT_EQ(0, qvListModel_getItemTypeLibraryNames(libraries, nullptr, 0, false));
+  EXPECT_EQ((Rows{{u"Assets"}}), rowsOf(libraries));
+  for (ListModelP m : {three, two, libraries}) mdlListModel_destroy(m, true);
+  dgnHost_resetSession();
 }
 
 }  // namespace
