@@ -20,6 +20,7 @@
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
 
 namespace dgnTest {
@@ -272,6 +273,40 @@ UInt32 ModelBuilder::SharedCell(WCharCP name, ElementId definitionId, DPoint3d o
   dgnCreate::Placement at;
   at.origin = origin;
   EXPECT_EQ(dgnCreate::sharedCell(&el, nullptr, name, definitionId, at, {scale, scale, scale}, Is3d()), DGN_SUCCESS);
+  return Add(el);
+}
+
+UInt32 ModelBuilder::TagText(UInt32 targetPos, WCharCP setName, WCharCP tagName, WCharCP value, DPoint3d origin,
+                             double height, bool hidden) {
+  MSElement el;
+  dgnCreate::Placement at;
+  at.origin = origin;
+  size_t units = rt_wcslen(value) + 1;
+  EXPECT_EQ(dgnCreate::tag(&el, nullptr, IdAt(targetPos), setName, tagName, MSELM_TAG_CHARACTER, value,
+                           int(units * 2), at, height, hidden, Is3d()),
+            DGN_SUCCESS);
+  return Add(el);
+}
+
+UInt32 ModelBuilder::TagNumber(UInt32 targetPos, WCharCP setName, WCharCP tagName, UInt16 valueType, double value,
+                               DPoint3d origin, double height, bool hidden) {
+  MSElement el;
+  dgnCreate::Placement at;
+  at.origin = origin;
+  uint8_t bytes[8] = {};
+  int count = 8;
+  if (valueType == MSELM_TAG_SHORT) {
+    Int16 v = Int16(std::lround(value));
+    std::memcpy(bytes, &v, count = 2);
+  } else if (valueType == MSELM_TAG_LONG) {
+    Int32 v = Int32(std::lround(value));
+    std::memcpy(bytes, &v, count = 4);
+  } else {
+    std::memcpy(bytes, &value, 8);
+  }
+  EXPECT_EQ(dgnCreate::tag(&el, nullptr, IdAt(targetPos), setName, tagName, valueType, bytes, count, at, height,
+                           hidden, Is3d()),
+            DGN_SUCCESS);
   return Add(el);
 }
 

@@ -91,6 +91,12 @@ class ModelBuilder {
   // placed at origin with a uniform scale.
   ComplexBuilder SharedCellDefinition(WCharCP name, DPoint3d origin);
   UInt32 SharedCell(WCharCP name, ElementId definitionId, DPoint3d origin, double scale = 1.0);
+  // A tag on the element at targetPos (the current symbology is the tag's), placed at origin.
+  // Values: TagText for character tags, TagNumber for short, long (rounded) and double tags.
+  UInt32 TagText(UInt32 targetPos, WCharCP setName, WCharCP tagName, WCharCP value, DPoint3d origin,
+                 double height = 1.0, bool hidden = false);
+  UInt32 TagNumber(UInt32 targetPos, WCharCP setName, WCharCP tagName, UInt16 valueType, double value,
+                   DPoint3d origin, double height = 1.0, bool hidden = false);
   // The element id of the element at a position.
   ElementId IdAt(UInt32 filePos);
   // Attaches an instance of library/itemType with the values to the element at a position.

@@ -124,6 +124,35 @@ int putFields(MSElementP el, TextEDParam const* ed) {
   return DGN_SUCCESS;
 }
 
+// The parameters a text record has no field for (flags with the line-spacing type, own colour,
+// text style) travel in one text-parameters linkage, written only when one of them is set.
+int putParamLinkage(MSElementP el, TextParamWide const* params) {
+  if (!params) return DGN_SUCCESS;
+  UInt32 flags = params->flags & ~TEXTPARAM_FLAG_SPACING_MASK;
+  flags |= (UInt32(params->lineSpacingType) << TEXTPARAM_FLAG_SPACING_SHIFT) & TEXTPARAM_FLAG_SPACING_MASK;
+  if (!flags && !params->colour && !params->textStyleId) return DGN_SUCCESS;
+  UInt32 link[6] = {0, flags, params->colour, params->textStyleId, params->overrides[0], params->overrides[1]};
+  LinkageHeader* h = reinterpret_cast<LinkageHeader*>(link);
+  h->primaryID = LINKAGEID_TextParams;
+  mdlLinkage_setWords(h, int(sizeof link / 2));
+  return mdlElement_appendAttributes(el, int(sizeof link), link);
+}
+
+void getParamLinkage(MSElementCP el, TextParamWide* params) {
+  LinkageHeader const* h = mdlLinkage_findById(el, LINKAGEID_TextParams, 0);
+  if (!h || mdlLinkage_getWords(h) < 12) return;
+  size_t at = size_t(reinterpret_cast<UInt8 const*>(h) - el->buf);
+  if (at + 24 > size_t(el->ehdr.sizeWords) * 2) return;
+  UInt32 link[6];
+  std::memcpy(link, h, sizeof link);
+  params->flags = link[1];
+  params->lineSpacingType = int((link[1] & TEXTPARAM_FLAG_SPACING_MASK) >> TEXTPARAM_FLAG_SPACING_SHIFT);
+  params->colour = link[2];
+  params->textStyleId = link[3];
+  params->overrides[0] = link[4];
+  params->overrides[1] = link[5];
+}
+
 int createText(MSElementP out, MSElementCP tpl, WCharCP text, DPoint3d const& origin, RotMatrix const& rot,
                double width, double height, TextParamWide const* params, TextEDParam const* ed, bool is3d) {
   int just = params ? params->just : 0;
@@ -133,7 +162,8 @@ int createText(MSElementP out, MSElementCP tpl, WCharCP text, DPoint3d const& or
     put(out, 128, params->slant);
     put(out, 136, params->charSpacing);
   }
-  return putFields(out, ed);
+  if (int st = putFields(out, ed)) return st;
+  return putParamLinkage(out, params);
 }
 
 }  // namespace
@@ -199,6 +229,7 @@ int mdlTextNode_createFromStrings(MSElementDescrH out, MSElementCP templateEl, S
   if (int s = dgnCreate::textNode(&header, templateEl, at, width, height, fontFrom(params), just, spacing,
                                   params ? params->nodeNumber : 0, is3d))
     return s;
+  if (int s = putParamLinkage(&header, params)) return s;
   MSElementDescrP node = nullptr;
   if (int s = mdlElmdscr_new(&node, nullptr, &header)) return s;
   size_t longest = 0;
@@ -245,6 +276,7 @@ int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* us
       params->just = just;
       params->slant = get<double>(el, 128);
       params->charSpacing = get<double>(el, 136);
+      getParamLinkage(el, params);
     }
     if (ed) {
       std::vector<TextEDField> fields = fieldsOf(el);
@@ -261,6 +293,24 @@ int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* us
     }
     return DGN_SUCCESS;
   });
+}
+
+int mdlTextNode_extract(DPoint3d* origin, RotMatrix* rotation, TextSizeParam* size, TextParamWide* params,
+                        MSElementCP node) {
+  if (!node || node->GetType() != MSELM_TYPE_TextNode || !node->IsGraphic()) return DGN_ERROR;
+  if (origin) *origin = pointOf(node, node->Is3d() ? 176 : 152);
+  if (rotation) *rotation = textElm::rotationOf(node);
+  double width = get<double>(node, 128), height = get<double>(node, 136);
+  if (size) *size = {1, width, height, height != 0 ? width / height : 1.0};
+  if (params) {
+    *params = TextParamWide{};
+    params->font = get<UInt32>(node, 112);
+    params->just = get<UInt16>(node, 118);
+    params->lineSpacing = get<double>(node, 120);
+    params->nodeNumber = get<UInt16>(node, 110);
+    getParamLinkage(node, params);
+  }
+  return DGN_SUCCESS;
 }
 
 int mdlText_extractStringsFromDscr(WCharP out, int maxChars, MSElementDescrCP descr) {

@@ -21,6 +21,7 @@ struct StringList;
 
 enum : UInt16 {
   LINKAGEID_TextIndentation = 0x5810,
+  LINKAGEID_TextParams = 0x0045,   // u32 flags, u32 colour, u32 text style id, u32 overrides[2]
   TEXT_WHITESPACE_MASK_ID = 6,   // key of the white-space bit-mask linkage
 };
 
@@ -39,16 +40,33 @@ typedef struct TextSizeParam {
   double aspectRatio;
 } TextSizeParam;
 
-// Text parameters of new text and of extracted text.
+// Text parameters of new text and of extracted text. 184 bytes with fixed offsets: the element
+// symbology record stores them byte for byte, so the layout is frozen (host/docs/element-layout.md,
+// section 8). Members the host does not use are zero.
 typedef struct TextParamWide {
-  UInt32 font;            // number in the design file's font map
-  int just;               // host text justification 0-24 (7 = centre centre)
-  double lineSpacing;     // UORs, text nodes
-  int lineSpacingType;    // TEXTSTYLE_LINESPACING_* of host/textstyle/TextStyle.h
-  double slant;           // radians
-  double charSpacing;
-  UInt16 nodeNumber;
+  UInt32 font;            // 0: number in the design file's font map
+  int just;               // 4: host text justification 0-24 (7 = centre centre)
+  double lineSpacing;     // 8: UORs, text nodes
+  int lineSpacingType;    // 16: TEXTSTYLE_LINESPACING_* of host/textstyle/TextStyle.h
+  UInt32 flags;           // 20: TEXTPARAM_FLAG_* (bits 23-24 repeat lineSpacingType)
+  double slant;           // 24: radians
+  double charSpacing;     // 32
+  UInt16 nodeNumber;      // 40
+  UInt16 reserved0;       // 42
+  UInt32 colour;          // 44: the text's own colour when TEXTPARAM_FLAG_COLOUR is set
+  UInt32 textStyleId;     // 48: the applied text style when TEXTPARAM_FLAG_STYLE is set (0 none)
+  UInt32 overrides[2];    // 52: property groups that differ from the style
+  UInt32 bigFont;         // 60
+  UInt8 reserved[120];    // 64-183
 } TextParamWide;
+
+enum : UInt32 {
+  TEXTPARAM_FLAG_STYLE = 0x00008000,          // a text style is applied (textStyleId)
+  TEXTPARAM_FLAG_OVERRIDES = 0x00040000,      // overrides[] holds style overrides
+  TEXTPARAM_FLAG_COLOUR = 0x00200000,         // colour holds the text's own colour
+  TEXTPARAM_FLAG_SPACING_SHIFT = 23,          // bits 23-24: the line-spacing type
+  TEXTPARAM_FLAG_SPACING_MASK = 0x01800000,
+};
 
 typedef struct TextEDField {
   UInt8 start;   // first character, from 1
@@ -86,6 +104,10 @@ int mdlTextNode_createFromStrings(MSElementDescrH out, MSElementCP templateEl, S
 // DGN_ERROR for anything but a text element.
 int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* userOrigin, RotMatrix* rotation,
                      TextSizeParam* size, TextParamWide* params, TextEDParam* ed, MSElementCP el);
+// The placement and parameters of a text node header (its lines are its components); each output
+// may be null. DGN_ERROR for anything but a text node.
+int mdlTextNode_extract(DPoint3d* origin, RotMatrix* rotation, TextSizeParam* size, TextParamWide* params,
+                        MSElementCP node);
 // The text of the first text part of the descriptor (a node's lines joined by "\n"), at most
 // maxChars - 1 characters: the number copied, 0 when the descriptor holds no text; DGN_ERROR for
 // a null buffer or descriptor or maxChars below 1.
@@ -99,6 +121,11 @@ int mdlText_appendIndentationLinkage(MSElementP el, double firstLineIndent, doub
                                      double const* tabStops, int tabCount);
 
 }  // extern "C"
+
+static_assert(sizeof(TextParamWide) == 184, "text parameters are stored whole in symbology records");
+static_assert(offsetof(TextParamWide, flags) == 20 && offsetof(TextParamWide, slant) == 24);
+static_assert(offsetof(TextParamWide, colour) == 44 && offsetof(TextParamWide, textStyleId) == 48);
+static_assert(offsetof(TextParamWide, overrides) == 52 && offsetof(TextParamWide, bigFont) == 60);
 
 // One run of a text block: text of one font and size, or one enter-data field.
 struct TextRun {

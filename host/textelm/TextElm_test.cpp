@@ -11,6 +11,7 @@
 #include "host/stringlist/StringList.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
+#include "host/textstyle/TextStyle.h"
 
 namespace {
 
@@ -103,6 +104,41 @@ TEST(TextElm, WhiteSpaceLinkageTakesTwoBitsPerCharacter) {
   EXPECT_EQ(mdlText_appendWhiteSpaceLinkage(&el, u"\tx"), 32768);
   double stops[2] = {5, 3};
   EXPECT_EQ(mdlText_appendIndentationLinkage(&el, 0, 0, stops, 2), 32768) << "stops must ascend";
+}
+
+TEST(TextElm, NodeParametersTheRecordHasNoFieldForTravelInALinkage) {
+  StringListP lines = mdlStringList_create(2, 0);
+  mdlStringList_setMember(lines, 0, u"one", nullptr);
+  mdlStringList_setMember(lines, 1, u"two", nullptr);
+  TextParamWide params{};
+  params.lineSpacing = 250;
+  params.lineSpacingType = TEXTSTYLE_LINESPACING_AtLeast;
+  params.flags = TEXTPARAM_FLAG_COLOUR;
+  params.colour = 4;
+  TextSizeParam size{1, 100, 200, 0.5};
+  DPoint3d origin{10, 20, 0};
+  MSElementDescrP node = nullptr;
+  ASSERT_EQ(mdlTextNode_createFromStrings(&node, nullptr, lines, &origin, nullptr, &size, &params, nullptr, nullptr),
+            DGN_SUCCESS);
+  mdlStringList_destroy(lines);
+  TextParamWide got;
+  TextSizeParam gotSize;
+  DPoint3d gotOrigin;
+  ASSERT_EQ(mdlTextNode_extract(&gotOrigin, nullptr, &gotSize, &got, &node->el), DGN_SUCCESS);
+  EXPECT_EQ(got.lineSpacingType, TEXTSTYLE_LINESPACING_AtLeast);
+  EXPECT_EQ((got.flags & TEXTPARAM_FLAG_SPACING_MASK) >> TEXTPARAM_FLAG_SPACING_SHIFT, 3u);
+  EXPECT_EQ(got.colour, 4u);
+  EXPECT_EQ(got.lineSpacing, 250);
+  EXPECT_EQ(gotSize.height, 200);
+  EXPECT_EQ(gotOrigin.x, 10);
+  EXPECT_EQ(mdlTextNode_extract(nullptr, nullptr, nullptr, nullptr, &node->h.firstElem->el), DGN_ERROR);
+  // The lines carry the same parameters, read back by the text extraction.
+  TextParamWide line{};
+  ASSERT_EQ(mdlText_extractW(nullptr, 0, nullptr, nullptr, nullptr, nullptr, &line, nullptr, &node->h.firstElem->el),
+            DGN_SUCCESS);
+  EXPECT_EQ(line.colour, 4u);
+  EXPECT_EQ(line.flags & TEXTPARAM_FLAG_COLOUR, TEXTPARAM_FLAG_COLOUR);
+  mdlElmdscr_freeAll(&node);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// symbMessages: the table of the symbology engine's exact texts (see the header).
+#include "MicroStation/Features/symbMessages.h"
+
+namespace {
+
+constexpr WCharCP kTexts[SYMBTEXT_COUNT] = {
+    u"Level Ranges",
+    u"WARNING: The levels names in this range (%d characters) exceeds the maximum allowed size (%d "
+    u"characters). To get around this limitation, Quorvex can store level numbers instead of the level "
+    u"names.\n\nNote that this may cause problems if all users do not use the same DGNLIB files, as it is "
+    u"possible for the user to create a level with the correct name but a different level number.\n\nIf you "
+    u"want to avoid using level numbers and instead use level names, you may wish to use a wildcard in the "
+    u"level name. For example, 'CIVIL-EXIST-B*' would match all levels that begin with 'CIVIL-EXIST-' such as "
+    u"'CIVIL-EXIST-BRIDGES' and 'CIVIL-EXIST-BREAKLINES'.\n\nWhich would you prefer to define your level range "
+    u"with?",
+    u"Use Level Numbers",
+    u"Use Level Names",
+    u"WARNING: The number of characters in this range (%d) exceeds the maximum allowed size (%d). The range "
+    u"has therefore been truncated.\n\nTo get around this limitation you may need to create additional "
+    u"features and split the ranges between them, or consider using wildcards for the level names.",
+    u"BG",
+    u"Attribute (length %d vs %d)",
+    u"Attribute (equals '%s')",
+    u"Attribute (contains '%s')",
+    u"Attribute (starts with '%s')",
+    u"Attribute (ends with '%s')",
+    u"[etc]",
+    u"tag value missing (%s.%s)",
+    u"tag type (%s.%s : %s)",
+    u"tag value (%s.%s)",
+    u"tag display (%s.%s : %s)",
+    u"On",
+    u"Off",
+    u"Don't Check",
+    u"Character",
+    u"Integer",
+    u"Real",
+    u"<ALL>",
+    u"<NONE>",
+    u"Item Type missing: '%hs'",
+    u"Item Type '%hs' Value: %hs",
+};
+
+}  // namespace
+
+WCharCP symbText(int id) { return id >= 0 && id < SYMBTEXT_COUNT ? kTexts[id] : u""; }

@@ -1,0 +1,561 @@
+// qvMathElmChecksum: element, descriptor, associative-region and cell-level checksums and the
+// hash log (see qvMathElmChecksum.h).
+#include "MicroStation/Watermark/qvMathElmChecksum.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/cell/mdlCell.h"
+#include "host/color/mdlColor.h"
+#include "host/dgn/DgnElementTypes.h"
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/pattern/mdlPattern.h"
+#include "host/textelm/TextElm.h"
+#include "platform/rt_format.h"
+#include "platform/rt_string.h"
+#include "host/text/HostAlloc.h"
+#include "qvCell/qvCell.h"
+#include "qvDim/qvDim.h"
+#include "qvElm/qvElm.h"
+#include "qvMath/qvMathChecksum.h"
+#include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
+#include "qvText/qvText.h"
+#include "qvTime/qvTime.h"
+#include "com/comLog.h"
+#include "platform/rt_guard.h"
+
+namespace {
+
+using qv::kError;
+constexpr size_t kHeaders = MSELM_GRAPHIC_HEADER_SIZE;
+
+bool has(QVLIB_CHECKSUMOPTIONS const* o, uint32_t bit) { return (o->flags & bit) != 0; }
+int bit(QVLIB_CHECKSUMOPTIONS const* o, int n) { return (o->flags >> n) & 1; }
+
+template <typename T>
+T rd(std::vector<uint8_t> const& b, size_t at) {
+  T v{};
+  if (at + sizeof(T) <= b.size()) std::memcpy(&v, b.data() + at, sizeof(T));
+  return v;
+}
+template <typename T>
+void wr(std::vector<uint8_t>& b, size_t at, T v) {
+  if (at + sizeof(T) <= b.size()) std::memcpy(b.data() + at, &v, sizeof(T));
+}
+void zero(std::vector<uint8_t>& b, size_t from, size_t to) {
+  to = std::min(to, b.size());
+  if (from < to) std::memset(b.data() + from, 0, to - from);
+}
+
+void logOptions(rt_FILE* log, QVLIB_CHECKSUMOPTIONS const* o) {
+  if (!log) return;
+  qvMath_printToHashLog(log,
+                        u"Checksum flags: biMatchLevel = %d, biMatchUnique = %d, biMatchModifyDate = %d, "
+                        u"biMatchDependencies = %d, biDontChecksumArchive = %d\n",
+                        bit(o, 0), bit(o, 1), bit(o, 2), bit(o, 3), bit(o, 4));
+  qvMath_printToHashLog(log,
+                        u"                biFullTextLength = %d, biMatchLocked = %d, biMatchBSplineLevel = %d, "
+                        u"biIgnoreTags = %d, biMatchEDFCount = %d\n",
+                        bit(o, 5), bit(o, 6), bit(o, 7), bit(o, 8), bit(o, 9));
+  qvMath_printToHashLog(log,
+                        u"                biMatchFontNum = %d, biMatchFontName = %d, biClearSymbology = %d, "
+                        u"biClearCoords= %d, biClearCustomLineStyle = %d\n",
+                        bit(o, 10), bit(o, 11), bit(o, 12), bit(o, 13), bit(o, 14));
+  qvMath_printToHashLog(log,
+                        u"                biClearCustomLineStyleName = %d, biClearSolidHole = %d, biDimHdrOnly = %d, "
+                        u"biClearHighColour = %d, biMatchRGBColour = %d\n",
+                        bit(o, 15), bit(o, 16), bit(o, 17), bit(o, 18), bit(o, 19));
+  qvMath_printToHashLog(log,
+                        u"                biClearEDFColour = %d, biClearModTimeOnAllDepLinks = %d, "
+                        u"biClearItemTypeText = %d, biUnused = %d\n",
+                        bit(o, 20), bit(o, 21), bit(o, 22), int(o->flags >> 23));
+}
+
+void logShortHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
+  if (!log) return;
+  UInt16 f = rd<UInt16>(b, 2);
+  qvMath_printToHashLog(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d\n", int(rd<UInt16>(b, 0)),
+                        int(f & 0x3FF), (f >> 10) & 1, (f >> 11) & 1, (f >> 12) & 1, (f >> 13) & 1, (f >> 14) & 1,
+                        (f >> 15) & 1, int(rd<UInt32>(b, 4)), int(rd<UInt32>(b, 8)));
+}
+
+void logWords(rt_FILE* log, std::vector<uint8_t> const& b, size_t count) {
+  if (!log) return;
+  std::u16string line = u"ehdr: ";
+  size_t words = count / 2;
+  for (size_t w = 0; w < words; w++) {
+    if (w == 16) line += u" dhdr: ";
+    if (w == 52) {
+      char16_t head[64];
+      rt_snwprintf(head, 64, u" type-specific (%d bytes): ", int(count - kHeaders));
+      line += head;
+    }
+    UInt16 v = rd<UInt16>(b, w * 2);
+    if (v) {
+      char16_t hex[8];
+      rt_snwprintf(hex, 8, u"%04X", unsigned(v));
+      line += hex;
+    } else {
+      line += u"*";
+    }
+  }
+  qvMath_printToHashLog(log, u"%s", line.c_str());
+}
+
+void hashBytes(uint32_t* checksum, int method, void const* bytes, size_t n) {
+  if (method == 0)
+    *checksum = qvMath_calcCRC32(*checksum, bytes, n);
+  else if (method == 1)
+    qvMath_calcSHA1(checksum, bytes, n, false);
+}
+
+// Font handling of the full path for the u32 font at offset at.
+void fontHandling(std::vector<uint8_t>& b, size_t at, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
+                  std::u16string& extra) {
+  UInt32 font = rd<UInt32>(b, at);
+  if (has(o, QVCHECKSUM_biMatchFontName)) {
+    WChar name[512] = {};
+    if (qvText_getFontNameFromNumAndModel(name, font, 0, model) == 0) extra += name;
+  }
+  if (!has(o, QVCHECKSUM_biMatchFontNum)) wr<UInt32>(b, at, 0);
+}
+
+void dimensionFont(std::vector<uint8_t>& b, MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
+                   std::u16string& extra) {
+  if (has(o, QVCHECKSUM_biMatchFontName)) {
+    WChar name[512] = {};
+    int type = 0;
+    if (qvDim_getFontNameAndType(el, model, name, &type) == 0) extra += name;
+  }
+  if (!has(o, QVCHECKSUM_biMatchFontNum)) wr<UInt32>(b, 116, 0);   // the dimension's font
+}
+
+bool hasDependencyData(MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o) {
+  if (!has(o, QVCHECKSUM_biClearModTimeOnAllDepLinks)) return false;   // the host keeps no dependency linkages
+  UInt16 ids[QVLIB_CHECKSUM_MAX_ATTRIBUTE_IDS];
+  int n = std::clamp(o->attributeIdCount, 0, int(QVLIB_CHECKSUM_MAX_ATTRIBUTE_IDS));
+  for (int i = 0; i < n; i++) ids[i] = UInt16(o->attributeIds[i]);
+  return n > 0 && qvElm_hasAttributeIdInList(el, ids, n);
+}
+
+void clearIdentity(std::vector<uint8_t>& b, bool attrOffsetToo) {
+  wr<double>(b, 24, 0);
+  wr<UInt64>(b, 16, 0);
+  wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ID_STATE_MASK));
+  wr<UInt32>(b, 4, 0);
+  if (attrOffsetToo) wr<UInt32>(b, 8, 0);
+}
+
+WCharCP idText(MSElementCP el, char16_t (&buf)[32]) {
+  rt_snwprintf(buf, 32, u"%I64u", (unsigned long long)el->ehdr.elementId);
+  return buf;
+}
+
+}  // namespace
+
+extern "C" {
+
+void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withCoords,
+                                  QVLIB_CHECKSUMOPTIONS const* options, int method, DgnModelRefP model,
+                                  rt_FILE* log) {
+  rt::guarded([&] {
+    if (options) logOptions(log, options);
+    if (!el || !options || !checksum) return;
+    QVLIB_CHECKSUMOPTIONS const* o = options;
+    size_t size = size_t(el->ehdr.sizeWords) * 2;
+    std::vector<uint8_t> b(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
+    bool is3d = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) && (rd<UInt16>(b, 40) & MSELM_PROP_3D);
+    std::u16string extra;
+    bool highColourCleared = false;
+    RgbColorDef clearedRgb{};
+
+    if (qvElm_isVisible(el)) {
+      UInt16 props = rd<UInt16>(b, 40);
+      props &= UInt16(~(MSELM_PROP_MODIFIED | MSELM_PROP_NEW | MSELM_PROP_NONSNAPPABLE));
+      if (has(o, QVCHECKSUM_biClearSolidHole)) props &= UInt16(~MSELM_PROP_HOLE);
+      wr<UInt16>(b, 40, props);
+      Int32 colour = rd<Int32>(b, 52);
+      if (has(o, QVCHECKSUM_biClearHighColour) && colour > 255) {
+        wr<UInt32>(b, 52, 0);
+        highColourCleared = true;
+        if (has(o, QVCHECKSUM_biMatchRGBColour) &&
+            mdlColor_rgbColorFromRawColor(&clearedRgb, UInt32(colour), model) == 0) {
+          char16_t rgb[8];
+          rt_snwprintf(rgb, 8, u"%02X%02X%02X", clearedRgb.red, clearedRgb.green, clearedRgb.blue);
+          extra += rgb;
+        }
+      }
+    }
+    if (!has(o, QVCHECKSUM_biMatchLevel)) wr<UInt32>(b, 12, 0);
+    if (!has(o, QVCHECKSUM_biMatchLocked)) wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_LOCKED));
+    bool graphic = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) != 0;
+    if (graphic && has(o, QVCHECKSUM_biClearSymbology)) {
+      wr<UInt32>(b, 52, 0);
+      wr<UInt32>(b, 48, 0);
+      wr<Int32>(b, 44, 0);
+    }
+    if (graphic && has(o, QVCHECKSUM_biClearCustomLineStyle)) {
+      Int32 style = rd<Int32>(b, 44);
+      if ((style < 0 || style > 7) && style != MSELM_STYLE_BYLEVEL && style != MSELM_STYLE_BYCELL) {
+        wr<Int32>(b, 44, -1);
+        // The host names no style -1, so the name option adds nothing here.
+      }
+    }
+    size_t count = std::min(size, size_t(qvElm_getMemorySize(el, is3d)));
+    int type = rd<UInt16>(b, 0);
+    char16_t idBuf[32];
+
+    if (withCoords && !has(o, QVCHECKSUM_biClearCoords)) {
+      // Full path.
+      switch (type) {
+        case MSELM_TYPE_Text:
+          if (has(o, QVCHECKSUM_biFullTextLength)) count = size;
+          fontHandling(b, 104, o, model, extra);
+          break;
+        case MSELM_TYPE_TextNode:
+          fontHandling(b, 112, o, model, extra);
+          if (log)
+            qvMath_printToHashLog(log,
+                                  u"Text Node: componentCount = %d, nodenumber = %d, font = %d, maxlngth = %d, just = %d\n",
+                                  int(rd<UInt16>(b, 108)), int(rd<UInt16>(b, 110)), int(rd<UInt32>(b, 112)),
+                                  int(rd<UInt16>(b, 116)), int(rd<UInt16>(b, 118)));
+          break;
+        case MSELM_TYPE_Dimension:
+          dimensionFont(b, el, o, model, extra);
+          if (has(o, QVCHECKSUM_biDimHdrOnly)) count = kHeaders;
+          break;
+        case MSELM_TYPE_Ellipse:
+          logShortHeader(log, b);
+          break;
+        case MSELM_TYPE_SharedCellDefinition: {
+          WChar name[512] = {};
+          if (log && mdlCell_extractName(name, 512, el) == 0)
+            qvMath_printToHashLog(log, u"Read Shared Cell Definition for name: '%s'\n", name);
+          break;
+        }
+        default:
+          break;
+      }
+      if (!has(o, QVCHECKSUM_biMatchUnique)) {
+        clearIdentity(b, false);
+      } else if (!has(o, QVCHECKSUM_biMatchModifyDate)) {
+        wr<double>(b, 24, 0);
+      }
+      if (has(o, QVCHECKSUM_biDontChecksumArchive))
+        wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ARCHIVE_MASK));
+      if (!has(o, QVCHECKSUM_biMatchDependencies) && hasDependencyData(el, o)) {
+        wr<double>(b, 24, 0);
+        count = std::min(count, kHeaders);
+      }
+      if (!has(o, QVCHECKSUM_biMatchBSplineLevel) && type == MSELM_TYPE_BsplineKnot) wr<UInt32>(b, 12, 0);
+      if (log) {
+        qvMath_printToHashLog(log, u"Elm ID = %s, size = %d, checksum = %08X\n", idText(el, idBuf), int(count),
+                              *checksum);
+        logShortHeader(log, b);
+        qvMath_printToHashLog(log, u"Type %d, ID: %s\n", type, idBuf);
+      }
+      count = std::min(count, b.size());
+      hashBytes(checksum, method, b.data(), count);
+      if (log) {
+        qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", *checksum, int(count));
+        logWords(log, b, count);
+        qvMath_printToHashLog(log, u"\n\n");
+      }
+      return;
+    }
+
+    // Coordinate-clearing path.
+    if (graphic) {
+      zero(b, 56, 104);
+      wr<UInt32>(b, 32, 0);
+      wr<Int32>(b, 36, 0);
+      wr<UInt16>(b, 40, UInt16(rd<UInt16>(b, 40) & ~MSELM_PROP_CLASS_MASK));
+    }
+    if (!has(o, QVCHECKSUM_biMatchUnique)) {
+      clearIdentity(b, true);
+      wr<UInt16>(b, 40, UInt16(rd<UInt16>(b, 40) & ~MSELM_PROP_3D));
+    }
+    if (has(o, QVCHECKSUM_biDontChecksumArchive))
+      wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ARCHIVE_MASK));
+    if (log) {
+      qvMath_printToHashLog(log, u"Elm ID = %s, checksum = %08X\n", idText(el, idBuf), *checksum);
+      logShortHeader(log, b);
+      qvMath_printToHashLog(log, u"Type %d, ID: %s, size = %d\n", type, idBuf, int(count));
+    }
+    switch (type) {
+      case 1: case 12: case 14: case 18: case 24: case 27: case 87: case 88:
+        break;
+      case 2: count = 112; break;
+      case 3: case 23: count = 104; break;
+      case 4: case 6: case 11: case 13: case 21: case 22: count = 108; break;
+      case 5: case 8: case 9: case 10: case 19: case 34: case 36: case 44: case 66: case 90:
+        count = std::min(count, kHeaders);
+        break;
+      case 25: count = 112; break;
+      case 26: case 28: count = 32; break;
+      case 35: count = 106; break;
+      case 37: count = has(o, QVCHECKSUM_biIgnoreTags) ? 0 : 104; break;
+      case 33:
+        if (has(o, QVCHECKSUM_biClearCoords) || has(o, QVCHECKSUM_biDimHdrOnly))
+          count = 104;
+        else
+          dimensionFont(b, el, o, model, extra);
+        break;
+      case 7:
+        if (is3d) {
+          wr<double>(b, 128, 0), wr<double>(b, 136, 0), zero(b, 144, 176), zero(b, 176, 200);
+        } else {
+          wr<double>(b, 128, 0), wr<double>(b, 136, 0), wr<double>(b, 144, 0), zero(b, 152, 168);
+        }
+        if (has(o, QVCHECKSUM_biClearCoords)) wr<double>(b, 120, 0);
+        fontHandling(b, 112, o, model, extra);
+        break;
+      case 15:
+        if (is3d) {
+          zero(b, 120, 152), zero(b, 152, 176), wr<double>(b, 104, 0), wr<double>(b, 112, 0);
+        } else {
+          wr<double>(b, 104, 0), wr<double>(b, 112, 0), wr<double>(b, 120, 0), zero(b, 128, 144);
+        }
+        break;
+      case 16:
+        if (is3d) {
+          zero(b, 136, 168), zero(b, 168, 192);
+          for (size_t at = 104; at <= 128; at += 8) wr<double>(b, at, 0);
+        } else {
+          for (size_t at = 104; at <= 136; at += 8) wr<double>(b, at, 0);
+          zero(b, 144, 160);
+        }
+        break;
+      case 17: {
+        if (is3d) {
+          for (size_t at = 112; at <= 136; at += 8) wr<double>(b, at, 0);
+          zero(b, 144, 176), zero(b, 176, 200);
+        } else {
+          for (size_t at = 112; at <= 144; at += 8) wr<double>(b, at, 0);
+          zero(b, 152, 168);
+        }
+        fontHandling(b, 104, o, model, extra);
+        size_t fixed = is3d ? 208 : 176, dataAt = is3d ? 202 : 170;
+        int fields = rd<UInt16>(b, is3d ? 200 : 168);
+        if (fields > 0) {
+          if (has(o, QVCHECKSUM_biClearEDFColour)) wr<UInt32>(b, 52, 0);
+          if (has(o, QVCHECKSUM_biMatchEDFCount)) {
+            TextEDParam ed{};
+            Int32 total = 0;
+            if (mdlText_extractW(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &ed, el) == 0) {
+              for (int i = 0; i < ed.numEDFields; i++) total += ed.edField[i].len;
+              if (ed.edField) dlmSystem_mdlFree(ed.edField);
+            }
+            wr<Int32>(b, dataAt, total);
+            count = fixed - 2;
+          } else {
+            count = fixed - 8;
+          }
+          if (is3d) wr<UInt16>(b, 110, 0);
+        } else if (is3d) {
+          count = fixed + rd<UInt16>(b, 110) - 6;
+        }
+        if (rd<UInt16>(b, 40) & MSELM_PROP_INVISIBLE) {
+          count = 0;
+          if (!is3d && log) qvMath_printToHashLog(log, u"font: %d, just: %d, numchars: %d, edflds: %d'\n",
+                                                   int(rd<UInt32>(b, 104)), int(rd<UInt16>(b, 108)),
+                                                   int(rd<UInt16>(b, 110)), fields);
+        }
+        break;
+      }
+      default:
+        count = 32;
+        break;
+    }
+    if (count == 0) {
+      if (log) qvMath_printToHashLog(log, u"element ID %ld type %d has checksum size of zero\n",
+                                     Int32(el->ehdr.elementId), type);
+      return;
+    }
+    count = std::min(std::max(count, size_t(32)), b.size());
+    if (log) qvMath_printToHashLog(log, u"Element ID: %s, Initial checksum %08X. ", idBuf, *checksum);
+    hashBytes(checksum, method, b.data(), count);
+    if (!extra.empty()) {
+      hashBytes(checksum, method, extra.data(), extra.size());   // its character count of bytes
+      if (log) qvMath_printToHashLog(log, u"Extra checksum '%s'", extra.c_str());
+    }
+    if (log) {
+      qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", *checksum, int(count));
+      logWords(log, b, count);
+      UInt16 props = rd<UInt16>(b, 40);
+      if (highColourCleared)
+        qvMath_printToHashLog(log,
+                              u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
+                              u"reserved = %d, sym = %d %d %d (%02X,%02X,%02X), checksum %08X\n",
+                              type, int(count), (props >> 14) & 1, (props >> 7) & 1, (props >> 15) & 1, (props >> 13) & 1,
+                              props & 0xF, int(rd<UInt16>(b, 42)), rd<Int32>(b, 44), int(rd<UInt32>(b, 48)),
+                              int(rd<UInt32>(b, 52)), clearedRgb.red, clearedRgb.green, clearedRgb.blue, *checksum);
+      else
+        qvMath_printToHashLog(log,
+                              u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
+                              u"reserved = %d, sym = %d %d %d, checksum %08X\n",
+                              type, int(count), (props >> 14) & 1, (props >> 7) & 1, (props >> 15) & 1, (props >> 13) & 1,
+                              props & 0xF, int(rd<UInt16>(b, 42)), rd<Int32>(b, 44), int(rd<UInt32>(b, 48)),
+                              int(rd<UInt32>(b, 52)), *checksum);
+      if (!extra.empty())
+        qvMath_printToHashLog(log, u"Extra checksum '%s'\n", extra.c_str());
+      else
+        qvMath_printToHashLog(log, u"\n");
+    }
+  });
+}
+
+namespace {
+
+struct DescrWalk {
+  bool withCoords;
+  uint32_t* checksum;
+  QVLIB_CHECKSUMOPTIONS const* options;
+  int method;
+  rt_FILE* log;
+  MSElementDescrP root;
+};
+
+int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElementDescrP descr) {
+  DescrWalk& w = *static_cast<DescrWalk*>(context);
+  if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) {
+    qvMath_addCheckSumForElement(el, w.checksum, w.withCoords, w.options, w.method, model, w.log);
+    return 0;
+  }
+  if (el->GetType() != MSELM_TYPE_CellHeader) return 0;
+  if (w.log) {
+    WChar name[512] = {};
+    qvCell_extractName(name, el);
+    qvMath_printToHashLog(w.log, u"Cell name: '%s'\n", name);
+  }
+  if (w.withCoords) return 0;
+  if (qvElm_isAssociativeRegion(el, model)) {
+    qvMath_addChecksumForAssociativeRegion(el, w.checksum, false, w.options, w.method);
+    return 1;
+  }
+  if (mdlCell_isPointCell(el)) {
+    QVLIB_CHECKSUMOPTIONS copy = *w.options;
+    copy.flags |= QVCHECKSUM_biClearSymbology;
+    MSElementDescrP own = descr ? descr : qvElm_findDescrFromElm(w.root, el);
+    if (own && own->h.firstElem)
+      for (MSElementDescrP c = own->h.firstElem; c; c = c->h.next)
+        qvMath_addCheckSumForElmDescr(c, model, w.withCoords, w.checksum, &copy, w.method, w.log);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP model, bool withCoords, uint32_t* checksum,
+                                  QVLIB_CHECKSUMOPTIONS const* options, int method, rt_FILE* log) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!descr || !checksum) return kError;
+    if (log) {
+      qvMath_printToHashLog(log, u"\n***********Start of Hash Log for ElemDescr of type %d at filepos %d ************\n",
+                            int(descr->el.GetType()), int(descr->h.filePos));
+      qvMath_printToHashLog(log, u"'%s', ElmDSP = %p, checksum = %08X\n", qvMisc_getAsciiTime(), (void*)descr, *checksum);
+      qvMath_printToHashLog(log, u"Elm_hdr size = %d bytes. Disp_hdr size = %d. Total Header size = %d bytes\n", 32, 72,
+                            104);
+    }
+    DescrWalk w{withCoords, checksum, options, method, log, descr};
+    // The walk covers this descriptor and its components, not its chain neighbours.
+    MSElementDescrP next = descr->h.next;
+    descr->h.next = nullptr;
+    qvElm_modifyElementDescr(&descr, model, 0, &descrStep, &w);
+    descr->h.next = next;
+    if (log) {
+      qvMath_printToHashLog(log, u"'%s', ElmDSP = %p, checksum = %08X\n", qvMisc_getAsciiTime(), (void*)descr, *checksum);
+      qvMath_printToHashLog(log, u"\n***********End of Hash Log for ElemDescr of type %d at filepos %d ************\n",
+                            int(descr->el.GetType()), int(descr->h.filePos));
+    }
+    return 0;
+  });
+}
+
+int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, bool skip,
+                                           QVLIB_CHECKSUMFLAGS const* flags, int method) {
+  return rt::guarded(0, [&]() -> int {
+    if (!el || !checksum || !flags || skip) return 0;
+    PatternParams p;
+    if (mdlPattern_extractAssociative(&p, 0, el) != 0) return 0;
+    char16_t text[1024];
+    // The host's patterns carry no cell id, minimum or maximum line or hole style: those are 0.
+    std::u16string s = p.cellName;
+    rt_snwprintf(text, 1024, u"%lu%ld%ld%lu%lu%lu%hd", UInt32(p.modifiers), Int32(0), Int32(0), UInt32(p.colour),
+                 UInt32(p.weight), UInt32(p.style), short(0));
+    s += text;
+    hashBytes(checksum, method, s.data(), s.size());
+    return 0;
+  });
+}
+
+int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, uint32_t* checksum, rt_FILE* log) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!descr || !checksum) return kError;
+    if (log) {
+      qvMath_printToHashLog(log, u"\n*********** Cell checksum at %s ************\n", qvMisc_getAsciiTime());
+      qvMath_printToHashLog(log, u"ElmDSP = %p, checksum = %d\n", (void*)descr, int(*checksum));
+    }
+    // This descriptor and its components, a header before its components (not its chain
+    // neighbours).
+    struct Levels {
+      uint32_t* checksum;
+      rt_FILE* log;
+    } ctx{checksum, log};
+    auto step = [](MSElementP el, void* context, DgnModelRefP model, MSElementDescrP) -> int {
+      uint32_t* checksum = static_cast<Levels*>(context)->checksum;
+      rt_FILE* log = static_cast<Levels*>(context)->log;
+      if (!el->IsGraphic() || el->GetType() == MSELM_TYPE_BsplineKnot) return 0;
+      LevelId level = 0;
+      mdlElement_getProperties(&level, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, el);
+      if (level == 0) return 0;
+      WChar name[512] = {};
+      if (mdlLevel_getName(name, 512, model, level) == 0) {
+        *checksum = qvMath_calcCRC32(*checksum, name, rt_wcslen(name) * 2);
+        UInt64 unique = 0;
+        mdlLevel_getUniqueID(&unique, model, level);
+        if (log)
+          qvMath_printToHashLog(log, u"type = %02d, uiLevel = %05d (%s), checksum = %08X, unique ID: %ld\n",
+                                int(el->GetType()), int(level), name, *checksum, Int32(unique));
+      } else if (log) {
+        qvMath_printToHashLog(log, u"type = %02d, uiLevel = %05d (LEVEL NOT FOUND!!!), checksum = %08X\n",
+                              int(el->GetType()), int(level), *checksum);
+      }
+      return 0;
+    };
+    MSElementDescrP next = descr->h.next;
+    descr->h.next = nullptr;
+    qvElm_modifyElementDescr(&descr, model, 0, step, &ctx);
+    descr->h.next = next;
+    return 0;
+  });
+}
+
+bool qvMath_openHashLog(WCharCP name, rt_FILE** file) {
+  return rt::guarded(false, [&]() -> bool {
+    if (!file || *file) return false;
+    char16_t path[1024];
+    rt_snwprintf(path, 1024, u"C:\\temp\\%s_%s.log", name ? name : u"", qvMisc_getMSFormatString(false));
+    *file = rt_wfopen(path, u"a");
+    if (!*file) return false;
+    qvMath_printToHashLog(*file, u"\n*********** Open Hashlog at %s ************\n", qvMisc_getAsciiTime());
+    return true;
+  });
+}
+
+void qvMath_closeHashLog(rt_FILE** file) {
+  if (!file || !*file) return;
+  qvMath_printToHashLog(*file, u"\n*********** Close Hashlog at %s ************\n", qvMisc_getAsciiTime());
+  rt_fclose(*file);
+  *file = nullptr;
+}
+
+}  // extern "C"

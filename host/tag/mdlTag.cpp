@@ -1,0 +1,147 @@
+// mdlTag: reading tag elements and finding the tags of an element (see mdlTag.h).
+#include "host/tag/mdlTag.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "host/dgn/DgnElementTypes.h"
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/SessionReset.h"
+#include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
+
+namespace {
+
+using dgnRecord::get;
+
+size_t namesAt(MSElementCP el) { return el->Is3d() ? 200 : 168; }
+size_t fixedSize(MSElementCP el) { return el->Is3d() ? sizeof(MSTag3d) : sizeof(MSTag2d); }
+
+void copyName(WCharP out, int max, WChar const* src, size_t units) {
+  if (!out || max < 1) return;
+  size_t n = std::min(units, size_t(max - 1));
+  if (n) std::memcpy(out, src, n * sizeof(WChar));
+  out[n] = 0;
+}
+
+// Target id -> tag positions of one model, valid while its end of file and change time hold.
+struct TagIndex {
+  UInt32 eof = 0;
+  double changed = -1;
+  std::unordered_map<ElementId, std::vector<UInt32>> byTarget;
+};
+std::mutex g_lock;
+std::unordered_map<DgnModelP, TagIndex> g_indexes;
+
+void resetIndexes() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_indexes.clear();
+}
+dgnSession::ResetHook g_resetHook(&resetIndexes);
+
+TagIndex const& indexOf(DgnModelP model) {
+  TagIndex& index = g_indexes[model];
+  MSElementCP control = model->PeekElement(0);
+  double changed = control ? control->ehdr.lastModified : 0;
+  if (index.eof == model->GetEof() && index.changed == changed) return index;
+  index.byTarget.clear();
+  index.eof = model->GetEof();
+  index.changed = changed;
+  for (UInt32 pos = 1; pos < index.eof; pos++) {
+    MSElementCP el = model->PeekElement(pos);
+    if (!el || el->GetType() != MSELM_TYPE_Tag || (el->ehdr.flags & MSELM_FLAG_DELETED)) continue;
+    ElementId target = get<UInt64>(el, 104);
+    if (target) index.byTarget[target].push_back(pos);
+  }
+  return index;
+}
+
+}  // namespace
+
+extern "C" {
+
+int mdlTag_extract(WCharP setName, int setMax, WCharP tagName, int tagMax, DgnTagValue* value,
+                   BoolInt* displayed, DPoint3d* origin, RotMatrix* rotation, TextSizeParam* size,
+                   TextParamWide* params, MSElementCP el) {
+  return rt::guarded(int(DGN_ERROR), [&]() -> int {
+    if (!el || el->GetType() != MSELM_TYPE_Tag || !el->IsGraphic()) return DGN_ERROR;
+    size_t fixed = fixedSize(el), at = namesAt(el);
+    size_t setUnits = get<UInt16>(el, at), tagUnits = get<UInt16>(el, at + 2), valueBytes = get<UInt16>(el, at + 4);
+    size_t end = dgnRecord::bodyEnd(el);
+    if (fixed + 2 * (setUnits + tagUnits) + valueBytes > end) return DGN_ERROR;
+    WChar const* names = reinterpret_cast<WChar const*>(el->buf + fixed);
+    copyName(setName, setMax, names, setUnits);
+    copyName(tagName, tagMax, names + setUnits, tagUnits);
+    if (value) {
+      std::memset(value, 0, sizeof *value);
+      value->type = get<UInt16>(el, 112);
+      UInt8 const* v = el->buf + fixed + 2 * (setUnits + tagUnits);
+      switch (value->type) {
+        case MSELM_TAG_CHARACTER: {
+          size_t units = valueBytes / 2;
+          while (units && reinterpret_cast<WChar const*>(v)[units - 1] == 0) units--;
+          copyName(value->stringValue, TAG_MAX_STRING, reinterpret_cast<WChar const*>(v), units);
+          break;
+        }
+        case MSELM_TAG_SHORT:
+          if (valueBytes >= 2) { Int16 s; std::memcpy(&s, v, 2); value->longValue = s; }
+          break;
+        case MSELM_TAG_LONG:
+          if (valueBytes >= 4) std::memcpy(&value->longValue, v, 4);
+          break;
+        case MSELM_TAG_DOUBLE:
+          if (valueBytes >= 8) std::memcpy(&value->doubleValue, v, 8);
+          break;
+        default:
+          break;
+      }
+    }
+    if (displayed) *displayed = (get<UInt16>(el, 114) & MSELM_TAG_HIDDEN) ? 0 : 1;
+    if (origin) {
+      DPoint3d o{get<double>(el, el->Is3d() ? 176 : 152), get<double>(el, el->Is3d() ? 184 : 160),
+                 el->Is3d() ? get<double>(el, 192) : 0.0};
+      *origin = o;
+    }
+    if (rotation) *rotation = textElm::rotationOf(el);
+    double width = get<double>(el, 128), height = get<double>(el, 136);
+    if (size) *size = {1, width, height, height != 0 ? width / height : 1.0};
+    if (params) {
+      *params = TextParamWide{};
+      params->font = get<UInt32>(el, 116);
+      params->just = get<UInt16>(el, 120);
+    }
+    return DGN_SUCCESS;
+  });
+}
+
+int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP modelRef) {
+  return rt::guarded(int(DGN_ERROR), [&]() -> int {
+    if (!tags || !target) return DGN_ERROR;
+    DgnModelP model = mdlModelRef_getDgnModel(modelRef);
+    if (!model) return DGN_ERROR;
+    std::vector<UInt32> positions;
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      TagIndex const& index = indexOf(model);
+      auto it = index.byTarget.find(target);
+      if (it == index.byTarget.end()) return DGN_ERROR;
+      positions = it->second;
+    }
+    int found = 0;
+    for (UInt32 pos : positions) {
+      MSElementDescrP d = nullptr;
+      MSElementCP el = model->PeekElement(pos);
+      // A tag rewritten to another target since the index was built is skipped.
+      if (!el || get<UInt64>(el, 104) != target) continue;
+      if (mdlElmdscr_read(&d, pos, modelRef, false, nullptr) == 0 || !d) continue;
+      mdlElmdscr_addToChain(tags, d);
+      found++;
+    }
+    return found ? DGN_SUCCESS : DGN_ERROR;
+  });
+}
+
+}  // extern "C"

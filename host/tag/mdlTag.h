@@ -1,0 +1,41 @@
+// mdlTag: tag elements (type 37) as applications read them: the fields of one tag and the tags
+// attached to an element.
+//
+// A tag names its target by the target's element id (bytes 104-111). The tags of an element are
+// found through a per-model index from target id to tag positions, rebuilt when the model's end
+// of file or last change time moves; the host's order of an element's tags is file order.
+#pragma once
+
+#include "host/dgn/MSElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/textelm/TextElm.h"
+
+enum : int {
+  TAG_MAX_NAME = 512,      // UTF-16 units of a set or tag name
+  TAG_MAX_STRING = 512,    // UTF-16 units of a character value kept (longer values are cut)
+};
+
+extern "C" {
+
+// The value of a tag: type MSELM_TAG_CHARACTER (stringValue), MSELM_TAG_SHORT or MSELM_TAG_LONG
+// (longValue), MSELM_TAG_DOUBLE (doubleValue), others (binary) without a readable value.
+typedef struct DgnTagValue {
+  UInt16 type;
+  Int32 longValue;
+  double doubleValue;
+  WChar stringValue[TAG_MAX_STRING];
+} DgnTagValue;
+
+// The fields of a tag element; every output may be null. Names are cut to maxChars - 1 units.
+// size gets mode 1 with the stored width and height; params the font and justification.
+// DGN_ERROR for anything but a tag element or a tag whose names run past its body.
+int mdlTag_extract(WCharP setName, int setMax, WCharP tagName, int tagMax, DgnTagValue* value,
+                   BoolInt* displayed, DPoint3d* origin, RotMatrix* rotation, TextSizeParam* size,
+                   TextParamWide* params, MSElementCP tag);
+
+// The tags attached to the element with that id in the model, as a chain of descriptors (each
+// with its file position and model), in file order. DGN_ERROR for a null output, id 0 or an
+// element without tags (the chain stays null).
+int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP model);
+
+}  // extern "C"

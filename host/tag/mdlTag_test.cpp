@@ -1,0 +1,74 @@
+// Tags: the fields of a tag element and the tags an element carries, found again after the
+// model changes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/dgn/DgnModel.h"
+#include "host/tag/mdlTag.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_string.h"
+
+namespace {
+
+TEST(HostTags, TagsOfAnElementInFileOrderWithTheirValues) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
+  UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
+  m.TagText(line, u"Pipe", u"Owner", u"City", {1, 1, 0}, 2.0);
+  m.TagNumber(other, u"Pipe", u"Depth", MSELM_TAG_LONG, 7, {0, 0, 0});
+  m.TagNumber(line, u"Pipe", u"Diameter", MSELM_TAG_DOUBLE, 1.5, {2, 2, 0}, 1.0, true);
+
+  MSElementDescrP tags = nullptr;
+  ASSERT_EQ(mdlTag_getElementTags(&tags, m.IdAt(line), m.Ref()), DGN_SUCCESS);
+  struct Row { std::u16string set, tag; UInt16 type; double number; std::u16string text; BoolInt shown; };
+  std::vector<Row> rows;
+  for (MSElementDescrP t = tags; t; t = t->h.next) {
+    WChar set[64], tag[64];
+    DgnTagValue v;
+    BoolInt shown;
+    ASSERT_EQ(mdlTag_extract(set, 64, tag, 64, &v, &shown, nullptr, nullptr, nullptr, nullptr, &t->el), DGN_SUCCESS);
+    rows.push_back({set, tag, v.type, v.type == MSELM_TAG_DOUBLE ? v.doubleValue : v.longValue, v.stringValue, shown});
+  }
+  mdlElmdscr_freeAll(&tags);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].tag, u"Owner");
+  EXPECT_EQ(rows[0].text, u"City");
+  EXPECT_EQ(rows[0].shown, 1);
+  EXPECT_EQ(rows[1].tag, u"Diameter");
+  EXPECT_EQ(rows[1].number, 1.5);
+  EXPECT_EQ(rows[1].shown, 0);
+
+  // A tag added later is found without any call to refresh.
+  m.TagNumber(line, u"Pipe", u"Class", MSELM_TAG_SHORT, -3, {0, 0, 0});
+  ASSERT_EQ(mdlTag_getElementTags(&tags, m.IdAt(line), m.Ref()), DGN_SUCCESS);
+  int n = 0;
+  for (MSElementDescrP t = tags; t; t = t->h.next) n++;
+  EXPECT_EQ(n, 3);
+  mdlElmdscr_freeAll(&tags);
+}
+
+TEST(HostTags, RefusesWhatIsNoTagOrHasNone) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
+  MSElementDescrP tags = nullptr;
+  EXPECT_EQ(mdlTag_getElementTags(&tags, m.IdAt(line), m.Ref()), DGN_ERROR);
+  EXPECT_EQ(tags, nullptr);
+  EXPECT_EQ(mdlTag_getElementTags(&tags, 0, m.Ref()), DGN_ERROR);
+  EXPECT_EQ(mdlTag_extract(nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           m.Model().PeekElement(line)),
+            DGN_ERROR);
+
+  // A tag whose name lengths run past its body is refused, not read past its end.
+  UInt32 tag = m.TagText(line, u"S", u"T", u"v", {0, 0, 0});
+  MSElement el;
+  ASSERT_EQ(m.Model().ReadElement(&el, tag), DGN_SUCCESS);
+  UInt16 huge = 0xFFFF;
+  std::memcpy(el.buf + 200, &huge, 2);
+  WChar set[8];
+  EXPECT_EQ(mdlTag_extract(set, 8, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &el), DGN_ERROR);
+}
+
+}  // namespace
