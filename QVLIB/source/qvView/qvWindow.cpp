@@ -5,6 +5,8 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostAlloc.h"
 #include "qvColour/qvColour.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvDialog/qvItemExtent.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvView/qvView.h"
@@ -16,7 +18,6 @@ using qv::kError;
 constexpr int kTitleChars = 512;
 constexpr int kCloseByProgram = 2;
 constexpr int kPaletteSize = 256;
-constexpr int kFontHeightForWideMargin = 16;
 
 RawItemHdr* rawItem(DialogItem* item) { return item ? item->rawItemP : nullptr; }
 
@@ -182,11 +183,9 @@ int qvDialog_drawGroupBoxAroundItem(MSDialogP dialog, DialogItem* item, UInt32 i
   int mx = margin ? margin->x : 0, my = margin ? margin->y : 0;
   int x = r.originX - mx, y = r.originY - my;
   int width = r.cornerX - r.originX + 1 + 2 * mx, height = r.cornerY - r.originY + 1 + 2 * my;
-  DialogItem* box = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_GroupBox, groupBoxId, 0);
-  if (!box) return kError;
-  Sextent extent{Int16(mdlDialog_toDCoord(dialog, x)), Int16(mdlDialog_toDCoord(dialog, y)),
-                 Int16(mdlDialog_toDCoord(dialog, width)), Int16(mdlDialog_toDCoord(dialog, height))};
-  return mdlDialog_rItemExtentSet(box->rawItemP, &extent, false);
+  int dx = mdlDialog_toDCoord(dialog, x), dy = mdlDialog_toDCoord(dialog, y);
+  int dw = mdlDialog_toDCoord(dialog, width), dh = mdlDialog_toDCoord(dialog, height);
+  return qvDialog_itemMoveAndResize(dialog, groupBoxId, RTYPE_GroupBox, &dx, &dy, &dw, &dh);
 }
 
 int qvDialog_drawLock(MSDialogP dialog, int const* palette, int unlockedIcon, int lockedIcon, DialogItem* item,
@@ -206,10 +205,11 @@ int qvDialog_drawLock(MSDialogP dialog, int const* palette, int unlockedIcon, in
     x = frame.cornerX - r.originX - kIconSize / 2;
     y = (r.cornerY - r.originY + 1) / 2 - kIconSize / 2;
   }
-  if (visible)
-    mdlWindow_iconDraw(dialog, r.originX + x, r.originY + y, icon, highlighted ? colour10 : colour0, background,
-                       nullptr, highlighted ? 3 : 0);
-  else
+  if (visible) {
+    Point2d offset{x, y};
+    int foreground = highlighted ? colour10 : colour0;
+    qvDialogItem_drawIcon(dialog, &icon, item, &foreground, &background, &offset, highlighted ? 3 : 0);
+  } else
     mdlWindow_rectFill(dialog, &r, background);
   return 0;
 }
@@ -257,23 +257,8 @@ DialogItem* qvTabPage_itemGetByTypeAndId(RawItemHdr* page, UInt32 type, int id) 
 
 int qvTabPage_itemMoveAndResize(RawItemHdr* page, int id, UInt32 type, int const* x, int const* y, int const* width,
                                 int const* height) {
-  RawItemHdr* raw = rawItem(qvTabPage_itemGetByTypeAndId(page, type, id));
-  if (!raw) return kError;
-  Sextent extent = raw->itemRect;
-  if (type == RTYPE_Text) {
-    int more = mdlDialog_fontGetCurHeight(raw->ownerDialogP) < kFontHeightForWideMargin ? 2 : 1;
-    extent.x = Int16(extent.x + more);
-    extent.y = Int16(extent.y + more);
-  }
-  if (x) extent.x = Int16(*x);
-  if (y) extent.y = Int16(*y);
-  if (width) extent.width = Int16(*width);
-  if (height) extent.height = Int16(*height);
-  bool scrollBar = type == RTYPE_ScrollBar;
-  if (scrollBar) mdlDialog_rItemShow(raw, false);
-  int status = mdlDialog_rItemExtentSet(raw, &extent, false);
-  if (scrollBar) mdlDialog_rItemShow(raw, true);
-  return status;
+  return qvItemExtent::moveAndResize(rawItem(qvTabPage_itemGetByTypeAndId(page, type, id)), type, x, y, width,
+                                     height);
 }
 
 int qvTabPage_setMLText(RawItemHdr* page, int id, WCharCP text) {
