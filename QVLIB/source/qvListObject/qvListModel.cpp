@@ -108,6 +108,26 @@ bool sameText(WCharCP a, WCharCP b, bool exact) {
   return a && b && (exact ? qvTChar_strcmp(a, b) == 0 : qvTChar_strcmpi(a, b) == 0);
 }
 
+// The first cell, rows first and within a row the columns, that passes the test (last row or
+// column -1 or beyond the model: the last); its position into the outputs (may be null).
+template <typename Test>
+ListCellP firstCell(ListModelP model, int firstRow, int lastRow, int firstColumn, int lastColumn, int* rowOut,
+                    int* columnOut, Test test) {
+  int rows = mdlListModel_getRowCount(model), columns = mdlListModel_getColumnCount(model);
+  if (lastRow < 0 || lastRow >= rows) lastRow = rows - 1;
+  if (lastColumn < 0 || lastColumn >= columns) lastColumn = columns - 1;
+  for (int r = std::max(0, firstRow); r <= lastRow; ++r)
+    for (int c = std::max(0, firstColumn); c <= lastColumn; ++c) {
+      ListCellP cell = mdlListModel_getCellAtIndexes(model, r, c);
+      if (cell && test(cell)) {
+        if (rowOut) *rowOut = r;
+        if (columnOut) *columnOut = c;
+        return cell;
+      }
+    }
+  return nullptr;
+}
+
 int compareNumbers(double a, double b) { return a < b ? -1 : (a == b ? 0 : 1); }
 
 // True when every member of the comma list is an integer or a range "a-b" of integers.
@@ -616,43 +636,25 @@ int qvListModel_deleteRowsByPrefix(ListModelP model, int column) {
 int qvListModel_search(ListModelP model, WCharCP text, Int64 const* info, int infoIndex, int firstRow, int lastRow,
                        int firstColumn, int lastColumn, bool exact, int* rowOut, int* columnOut) {
   if (!model || (!text && !info)) return kError;
-  int rows = mdlListModel_getRowCount(model), columns = mdlListModel_getColumnCount(model);
-  if (lastRow < 0 || lastRow >= rows) lastRow = rows - 1;
-  if (lastColumn < 0 || lastColumn >= columns) lastColumn = columns - 1;
-  for (int r = std::max(0, firstRow); r <= lastRow; ++r)
-    for (int c = std::max(0, firstColumn); c <= lastColumn; ++c) {
-      ListCellP cell = mdlListModel_getCellAtIndexes(model, r, c);
-      bool hit = false;
-      if (text) {
-        WCharCP value = nullptr;
-        hit = (mdlListCell_getStringValue(cell, &value) == 0 && sameText(value, text, exact)) ||
-              sameText(displayText(cell), text, exact);
-      } else {
-        Int64 field = 0;
-        hit = mdlListCell_getInfoField(cell, infoIndex, &field) == 0 && field == *info;
-      }
-      if (hit) {
-        if (rowOut) *rowOut = r;
-        if (columnOut) *columnOut = c;
-        return 0;
-      }
+  ListCellP cell = firstCell(model, firstRow, lastRow, firstColumn, lastColumn, rowOut, columnOut, [&](ListCellP c) {
+    if (!text) {
+      Int64 field = 0;
+      return mdlListCell_getInfoField(c, infoIndex, &field) == 0 && field == *info;
     }
-  return kError;
+    WCharCP value = nullptr;
+    return (mdlListCell_getStringValue(c, &value) == 0 && sameText(value, text, exact)) ||
+           sameText(displayText(c), text, exact);
+  });
+  return cell ? 0 : kError;
 }
 
 ListCellP qvListModel_findDoubleAsString(ListModelP model, double value, int firstRow, int firstColumn, int lastRow,
                                          int lastColumn, double tolerance) {
   if (!model) return nullptr;
-  int rows = mdlListModel_getRowCount(model), columns = mdlListModel_getColumnCount(model);
-  if (lastRow < 0 || lastRow >= rows) lastRow = rows - 1;
-  if (lastColumn < 0 || lastColumn >= columns) lastColumn = columns - 1;
-  for (int r = std::max(0, firstRow); r <= lastRow; ++r)
-    for (int c = std::max(0, firstColumn); c <= lastColumn; ++c) {
-      ListCellP cell = mdlListModel_getCellAtIndexes(model, r, c);
-      WCharCP text = displayText(cell);
-      if (text && *text && std::fabs(qvTChar_atof(text) - value) < tolerance) return cell;
-    }
-  return nullptr;
+  return firstCell(model, firstRow, lastRow, firstColumn, lastColumn, nullptr, nullptr, [&](ListCellP c) {
+    WCharCP text = displayText(c);
+    return text && *text && std::fabs(qvTChar_atof(text) - value) < tolerance;
+  });
 }
 
 bool qvListRow_cellValueEquals(ListModelP, ValueDescr const* value, int, ListRowP row, int column) {
