@@ -16,6 +16,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
 #include "qvColour/qvSymbFormat.h"
+#include "qvListObject/qvListModel.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 
@@ -84,6 +85,30 @@ int rowOfValue(ListModelP model, UInt32 value) {
   v.value.uLong = value;
   int row = -1;
   return mdlListModel_search(&row, model, &v, 0, 0) == 0 ? row : -1;
+}
+
+// The style label of a level: "(s) " for a standard style, the style's name and two blanks for
+// a named one (style 0 when the level is not found), then the suffix.
+int styleLabel(std::u16string& text, WCharCP suffix, WCharCP levelName, DgnModelRefP model) {
+  std::u16string name(levelName);
+  if (name.size() > size_t(kLevelNameChars)) name.resize(kLevelNameChars);
+  LevelId level = 0;
+  Int32 style = 0;
+  if (mdlLevel_getIdFromName(&level, model, name.c_str()) != 0 ||
+      mdlLevel_getSymbology(nullptr, &style, nullptr, nullptr, nullptr, nullptr, nullptr, model, level) != 0)
+    style = 0;
+  if (style >= 0 && style <= 7) {
+    WChar buffer[16];
+    rt_swprintf(buffer, 16, u"(%d) ", style);
+    text = buffer;
+  } else {
+    WChar styleName[kStyleNameChars + 1] = {};
+    int status = qvLineStyle_getNameFromNumber(styleName, style, model);
+    if (status != 0) return status;
+    text = std::u16string(styleName) + u"  ";
+  }
+  if (suffix) text += suffix;
+  return 0;
 }
 
 }  // namespace
@@ -241,6 +266,79 @@ void qvComboBox_saveStringListToRscFile(WCharCP rscFile, RawItemHdr* combo, int 
   mdlResource_closeFile(file);
 }
 
+int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds, bool create,
+                            int columns, LevelId const* level) {
+  if (!dialog || !combo) return kError;
+  int status = kError;
+  if (ListModelP old = mdlDialog_comboBoxGetListModelP(combo)) {
+    mdlDialog_comboBoxSetListModelP(combo, nullptr);
+    mdlListModel_destroy(old, true);
+    status = 0;
+  }
+  if (!create) return status;
+  if (!model) model = mdlModelRef_getActive();
+  bool withLevel = level && mdlLevel_isValid(model, *level);
+  ListModelP list = mdlListModel_create(columns > 0 ? columns : 1);
+  if (!list) return kError;
+  auto add = [&](WCharCP text, int at) {
+    ListRowP row = mdlListRow_create(list);
+    mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), text);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, false);
+    if (mdlListModel_insertRow(list, row, at) != 0) mdlListRow_destroy(row);
+  };
+  status = 0;
+  if (kinds & QVCOMBO_KIND_Levels) {
+    LevelIteratorP it = mdlLevelIterator_create(model);
+    for (LevelId id = mdlLevelIterator_getFirst(it); id != 0; id = mdlLevelIterator_getNext(it)) {
+      WChar name[kLevelNameChars + 1] = {};
+      if (mdlLevel_getName(name, kLevelNameChars + 1, model, id) == 0) add(name, -1);
+    }
+    mdlLevelIterator_free(&it);
+  } else if (kinds & (QVCOMBO_KIND_Colours | QVCOMBO_KIND_Fills)) {
+    status = kError;
+  } else if (kinds & QVCOMBO_KIND_LineStyles) {
+    for (Int32 s = 0; s <= 7; ++s) {
+      WChar name[kStyleNameChars + 1];
+      qvLineStyle_getNameFromNumber(name, s, model);
+      add(name, -1);
+    }
+    for (Int32 s = 8; s < 4096; ++s) {
+      WChar name[kStyleNameChars + 1];
+      if (mdlLineStyle_nameFromNumber(name, kStyleNameChars + 1, s, model) == 0) add(name, -1);
+    }
+    Int32 style = 0;
+    if (withLevel) mdlLevel_getSymbology(nullptr, &style, nullptr, nullptr, nullptr, nullptr, nullptr, model, *level);
+    if (style >= 3 && style <= 7)
+      mdlListCell_setIcon(mdlListModel_getCellAtIndexes(list, 0, 0), style - 3, RTYPE_Icon, nullptr);
+    add(kByCell, 0);
+    std::u16string label = kByLevel;
+    if (withLevel) {
+      WChar levelName[kLevelNameChars + 1] = {};
+      std::u16string text;
+      if (mdlLevel_getName(levelName, kLevelNameChars + 1, model, *level) == 0 &&
+          styleLabel(text, kByLevel, levelName, model) == 0)
+        label = text;
+    }
+    add(label.c_str(), 0);
+    add(u"-", 2);
+  } else if (kinds & QVCOMBO_KIND_Weights) {
+    status = kError;
+  } else if (kinds & QVCOMBO_KIND_TextStyles) {
+    add(u"Style (none)", -1);
+    add(u"-", -1);
+    status = qvListModel_getTextStyles(list, model, true, dialog);
+  } else if (kinds & QVCOMBO_KIND_Fonts) {
+    status = qvListModel_getFontNames(&list, false, dialog, 0);
+  } else {
+    status = kError;
+  }
+  if (status != 0 || !list) {
+    if (list) mdlListModel_destroy(list, true);
+    return status != 0 ? status : kError;
+  }
+  return mdlDialog_comboBoxSetListModelP(combo, list);
+}
+
 // --- line styles ------------------------------------------------------------------------------
 
 int qvLineStyle_getNameFromNumber(WCharP name, Int32 number, DgnModelRefP model) {
@@ -276,27 +374,9 @@ bool qvLineStyle_isContinuous(WCharCP name) { return name && rt_wcscmp(name, kCo
 
 int qvLevel_getStyleByLevelName(char* label, WCharCP suffix, WCharCP levelName, int size, DgnModelRefP model) {
   if (!label || !levelName || size <= 0) return kError;
-  if (!model) model = mdlModelRef_getActive();
-  std::u16string name(levelName);
-  if (name.size() > size_t(kLevelNameChars)) name.resize(kLevelNameChars);
-  LevelId level = 0;
-  Int32 style = 0;
-  if (mdlLevel_getIdFromName(&level, model, name.c_str()) != 0 ||
-      mdlLevel_getSymbology(nullptr, &style, nullptr, nullptr, nullptr, nullptr, nullptr, model, level) != 0)
-    style = 0;
   std::u16string text;
-  int status = 0;
-  if (style >= 0 && style <= 7) {
-    WChar buffer[16];
-    rt_swprintf(buffer, 16, u"(%d) ", style);
-    text = buffer;
-  } else {
-    WChar styleName[kStyleNameChars + 1] = {};
-    status = qvLineStyle_getNameFromNumber(styleName, style, model);
-    if (status != 0) return status;
-    text = std::u16string(styleName) + u"  ";
-  }
-  if (suffix) text += suffix;
+  int status = styleLabel(text, suffix, levelName, model ? model : mdlModelRef_getActive());
+  if (status != 0) return status;
   std::string out = rt::toLocale(text);
   size_t n = std::min(out.size(), size_t(size - 1));
   out.copy(label, n);

@@ -34,6 +34,25 @@ int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemH
 // Entry index + 1 of the table (entry 1 for 255 and above, and for negative indexes).
 RgbColorDef* qvImage_getRGBEntryFromIndex(RgbColorDef* table, int index);
 
+// Kinds of qvComboBox_setListModel; the first present decides.
+enum : int {
+  QVCOMBO_KIND_Levels = 0x1,
+  QVCOMBO_KIND_Colours = 0x2,
+  QVCOMBO_KIND_Weights = 0x4,
+  QVCOMBO_KIND_LineStyles = 0x8,
+  QVCOMBO_KIND_Fills = 0x10,
+  QVCOMBO_KIND_TextStyles = 0x20,
+  QVCOMBO_KIND_Fonts = 0x40,
+  QVCOMBO_KIND_DimStyles = 0x80,
+};
+// Destroys the combo's list model (its status, 32768 without one, is the result without
+// create); with create builds a new one of the kind and gives it to the combo box. Levels: the
+// model's level names; line styles: "ByLevel" (with the level's style label when a valid level
+// is given), "ByCell", "-", then the standard styles 0-7 and the file's named styles; text
+// styles: "Style (none)", "-" and the file's styles; fonts: the host's font names. Colours,
+// fills, weights and dimension styles have no host list here: 32768.
+int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds, bool create,
+                            int columns, LevelId const* level);
 // The display text of a column of the combo's selected row (list model), or of the member of
 // its string list at the selected index.
 int qvComboBox_getCellText(RawItemHdr* combo, WCharCP* text, int column);

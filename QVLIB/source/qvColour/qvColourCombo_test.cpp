@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"
@@ -151,6 +153,36 @@ TEST_F(ComboTest, LineStyleNamesNumbersAndLevelLabels) {
   EXPECT_EQ(QVLINESTYLE_ByLevel, qvLineStyle_getNumberFromName(u"*", model, false));
   qvSymbFormat_register(nullptr);
   EXPECT_EQ(-1, qvLineStyle_getNumberFromName(u"*", model, false));
+}
+
+TEST_F(ComboTest, PickerListsStartWithTheirFixedRows) {
+  DgnModelRefP model = mdlModelRef_getActive();
+  auto texts = [&](int count) {
+    std::vector<std::u16string> out;
+    ListModelP list = mdlDialog_comboBoxGetListModelP(combo);
+    for (int r = 0; r < count && r < mdlListModel_getRowCount(list); ++r) {
+      WCharCP t = nullptr;
+      mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, r, 0), &t);
+      out.emplace_back(t ? t : u"");
+    }
+    return out;
+  };
+  mdlDialog_comboBoxSetListModelP(combo, nullptr);   // the fixture keeps its colour rows
+  EXPECT_EQ(32768, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_LineStyles, false, 1, nullptr));
+  ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_LineStyles, true, 1, &walls));
+  EXPECT_EQ((std::vector<std::u16string>{u"(2) ByLevel", u"ByCell", u"-", u"0"}), texts(4));
+  EXPECT_EQ(12, mdlListModel_getRowCount(mdlDialog_comboBoxGetListModelP(combo)));   // 3 + 0-7 + Border
+  ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_LineStyles, true, 1, nullptr));
+  EXPECT_EQ((std::vector<std::u16string>{u"ByLevel", u"ByCell", u"-"}), texts(3));
+  ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_TextStyles, true, 1, nullptr));
+  EXPECT_EQ((std::vector<std::u16string>{u"Style (none)", u"-"}), texts(2));
+  ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_Levels, true, 1, nullptr));
+  std::vector<std::u16string> levels = texts(10);
+  EXPECT_NE(levels.end(), std::find(levels.begin(), levels.end(), u"Walls"));
+  EXPECT_EQ(32768, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_Colours, true, 1, nullptr));
+  EXPECT_EQ(nullptr, mdlDialog_comboBoxGetListModelP(combo));
+  EXPECT_EQ(32768, qvComboBox_setListModel(nullptr, combo, model, QVCOMBO_KIND_Levels, true, 1, nullptr));
+  mdlDialog_comboBoxSetListModelP(combo, colours);
 }
 
 TEST_F(ComboTest, TheHistoryKeepsTheFirstNineteenAndTheLast) {
