@@ -8,6 +8,8 @@
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlTag.h"
+#include "host/dimstyle/mdlDimStyleList.h"
 #include "host/itemtype/ItemTypes.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "host/font/DgnFontManager.h"
@@ -452,6 +454,25 @@ int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef,
           return 0;
         },
         DGNLIB_ITERATE_All, model);
+  return status;
+}
+
+int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP) {
+  if (!model || !*model) return kError;
+  ListModelP styles = mdlDimStyle_createListModel(modelRef, withNone ? DIMSTYLE_LIST_WithNone : 0, 1);
+  if (!styles) return kError;
+  mdlListModel_destroy(*model, true);
+  *model = styles;
+  return 0;
+}
+
+int qvListModel_getTagSets(ListModelP model, DgnModelRefP modelRef, int column) {
+  if (!model) return kError;
+  StringListP names = nullptr;
+  int status = mdlTag_getSetNames(&names, nullptr, modelRef);
+  if (status != 0) return status;
+  status = mdlStringList_size(names) > 0 ? qvListModel_fromStringList(model, names, -1, 1, 0, column, 0) : 0;
+  mdlStringList_destroy(names);
   return status;
 }
 

@@ -89,6 +89,12 @@ int qvListModel_getModelNamesFunc(ModelItemP item, DgnModelRefP modelRef, va_lis
 int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef, int unused, bool allLibraries);
 int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP model);
 
+// The host's dimension-style list replaces *model (which must exist; destroyed first): with
+// withNone a first row "(none)".
+int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP dialog);
+// The model's tag-set names, one row each, as display texts of the column.
+int qvListModel_getTagSets(ListModelP model, DgnModelRefP modelRef, int column);
+
 // --- reading and changing cells ---------------------------------------------------------------
 // With display the display text; else the string value, or the value as text (in the module's
 // number buffer). The host status; 32768 for a missing cell.

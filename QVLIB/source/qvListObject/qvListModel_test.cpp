@@ -263,7 +263,7 @@ TEST(qvListModel, NumbersReadAsTextInTheModuleBuffer) {
   mdlListModel_destroy(model, true);
 }
 
-TEST(qvListModel, ModelsAndItemTypeLibrariesOfADesignFile) {
+TEST(qvListModel, ModelsLibrariesTagSetsAndDimensionStylesOfADesignFile) {
   dgnHost_resetSession();
   rt::testing::TempDir dir;
   {
@@ -272,6 +272,11 @@ TEST(qvListModel, ModelsAndItemTypeLibrariesOfADesignFile) {
     DgnItemTypeLibrary library;
     library.name = WString(u"Assets");
     dgnItemTypes::addLibrary(fb.File(), library);
+    DgnTagSetDefinition tags;
+    tags.name = WString(u"Title block");
+    fb.File().Tables().tagSets.push_back(tags);
+    fb.File().Tables().dimStyles.push_back(DgnStyleRecord{7, WString(u"Metric"), {}});
+    fb.File().Tables().dimStyles.push_back(DgnStyleRecord{3, WString(u"Arch"), {}});
     ASSERT_EQ(0, fb.Write(dir.file("models.dgn")));
   }
   ListModelP three = mdlListModel_create(3);
@@ -293,7 +298,18 @@ TEST(qvListModel, ModelsAndItemTypeLibrariesOfADesignFile) {
   ListModelP libraries = mdlListModel_create(1);
   EXPECT_EQ(0, qvListModel_getItemTypeLibraryNames(libraries, nullptr, 0, false));
   EXPECT_EQ((Rows{{u"Assets"}}), rowsOf(libraries));
-  for (ListModelP m : {three, two, libraries}) mdlListModel_destroy(m, true);
+  ListModelP tagSets = mdlListModel_create(2);
+  EXPECT_EQ(0, qvListModel_getTagSets(tagSets, nullptr, 1));
+  EXPECT_EQ((Rows{{u"", u"Title block"}}), rowsOf(tagSets));
+  ListModelP dims = mdlListModel_create(1);
+  ASSERT_EQ(0, qvListModel_getDimStyles(&dims, nullptr, true, nullptr));
+  EXPECT_EQ((Rows{{u"(none)"}, {u"Arch"}, {u"Metric"}}), rowsOf(dims));
+  Int64 id = 0;
+  mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(dims, 2, 0), 0, &id);
+  EXPECT_EQ(7, id);
+  ListModelP none = nullptr;
+  EXPECT_EQ(32768, qvListModel_getDimStyles(&none, nullptr, false, nullptr));
+  for (ListModelP m : {three, two, libraries, tagSets, dims}) mdlListModel_destroy(m, true);
   dgnHost_resetSession();
 }
 
