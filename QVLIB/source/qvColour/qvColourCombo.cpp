@@ -30,6 +30,8 @@ constexpr WChar kByLevel[] = u"ByLevel";
 constexpr WChar kByCell[] = u"ByCell";
 constexpr WChar kContinuous[] = u"Continuous";
 constexpr WChar kRgbFormat[] = u"(%d,%d,%d)";
+constexpr WChar kStyleNone[] = u"Style (none)";
+constexpr WChar kSeparatorRow[] = u"-";
 
 bool defaultIsByLevel(WCharCP text) { return text && rt_wcsicmp(text, kByLevel) == 0; }
 bool defaultIsByCell(WCharCP text) { return text && rt_wcsicmp(text, kByCell) == 0; }
@@ -320,12 +322,12 @@ int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP mo
         label = text;
     }
     add(label.c_str(), 0);
-    add(u"-", 2);
+    add(kSeparatorRow, 2);
   } else if (kinds & QVCOMBO_KIND_Weights) {
     status = kError;
   } else if (kinds & QVCOMBO_KIND_TextStyles) {
-    add(u"Style (none)", -1);
-    add(u"-", -1);
+    add(kStyleNone, -1);
+    add(kSeparatorRow, -1);
     status = qvListModel_getTextStyles(list, model, true, dialog);
   } else if (kinds & QVCOMBO_KIND_Fonts) {
     status = qvListModel_getFontNames(&list, false, dialog, 0);
