@@ -1290,9 +1290,30 @@
   X(T, INT, iClearByAttribCount, 1, 1, QVS_NOXML, "_QUORVEX_WATERMARKS_CLEAR_BYATTRIB", 1) \
   X(T, TEXT, cDisplayLevelsOffA, 512, "", QVS_NOXML, "_QUORVEX_DISPLAY_LEVELS_OFF", "")
 
-// The current user's profile: a log-in copies the chosen user's profile here.
+// The current user's profile: a log-in copies the chosen user's profile here. The same record is
+// every entry of the users list (UserProfile, MicroStation/Users/usersProfile.h holds its widths
+// and privilege bits); the last four members are the users file's extra fields.
 #define QV_SETTINGS_USER(X, T) \
-  X(T, TEXT, cLoginNameA, 64, "", QVS_NOXML, nullptr, QVS_KEEP)
+  X(T, TEXT, cLoginNameA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cFullNameA, 128, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, iPasswordLength, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, UINT, ulPasswordHash, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, UINT, ulConfirmHash, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cDisciplinesA, 128, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cReportingDatabaseA, 128, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cCertMarkerCellA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cWatermarkCellA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cSigMarkerCellA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cSignatureCellA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cLockedFeatureTablesA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cCertCellLibraryA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cSigCellLibraryA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cLockedStandardA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, UINT, ulPrivileges, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cPasswordVerifierA, 128, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bMustChangePassword, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cRememberTokenHashA, 65, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cBatchTokenHashA, 65, "", QVS_NOXML, nullptr, QVS_KEEP)
 
 // Run-time state of this run of the host, never written to the settings file: the start-up
 // state and the table of element types the symbology engine checks (closed by a 0).

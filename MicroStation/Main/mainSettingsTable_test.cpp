@@ -74,7 +74,12 @@ TEST(SettingsTable, TheRecordHoldsNoPassword) {
   for (int i = 0; i < count; ++i) {
     std::string path = members[i].path;
     if (path.find("assword") == std::string::npos) continue;
-    EXPECT_TRUE(path == "login.DummyPassword" || path == "login.StorePassword" || path == "login.PasswordHash")
+    // The current user's profile carries the check values and the length of the password, the
+    // must-change flag and a verifier field that users_setCurrentUser always leaves empty.
+    const bool profile = path == "currentUser.iPasswordLength" || path == "currentUser.ulPasswordHash" ||
+                         path == "currentUser.cPasswordVerifierA" || path == "currentUser.bMustChangePassword";
+    EXPECT_TRUE(path == "login.DummyPassword" || path == "login.StorePassword" || path == "login.PasswordHash" ||
+                profile)
         << path;
     if (path == "login.PasswordHash") {
       EXPECT_EQ(members[i].kind, MAINSETTINGS_KIND_BLANK) << "the file's PasswordHash has no member behind it";
