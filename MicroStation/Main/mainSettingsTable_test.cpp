@@ -229,6 +229,23 @@ TEST(SettingsTable, PublishedToTheDialogManagerByMemberPath) {
   ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.runtime.iSupportedTypesA[ 20 ]", nullptr), 0);
   EXPECT_EQ(value.value.sLong, 105);
 
+  // The dialog blocks as the dialog resources name them, a drafting dialog record by its index.
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.conform.period.date1.iYear", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 2015);
+  gSettings.dialog.draft.dialog[29].iUseTree = 3;
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.draft.dialog[ 29 ].iUseTree", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 3);
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.draft.dialog[ 2 ].stringFilter.iFilterMode", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 7);
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.importDialog.guessFeatureType.strings.cCellA", nullptr),
+            0);
+  EXPECT_EQ(std::u16string(value.value.wideString), u"Cell,Symbol");
+  mdlValueDescr_freeStringValue(&value);
+  gSettings.dialog.draft.chooseCell.scaleS.y = 2.5;
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.draft.chooseCell.scaleS.y", nullptr), 0);
+  EXPECT_DOUBLE_EQ(value.value.doubleValue, 2.5);
+  EXPECT_NE(mdlCExpression_getValue(&value, "gSettings.dialog.draft.dialog[ 30 ].iUseTree", nullptr), 0);
+
   // A dialog item writing through the access string changes the member itself.
   ValueDescr five{};
   five.formatType = VALUEFORMAT_Long;
