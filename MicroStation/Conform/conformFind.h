@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Main/mainDialogBlocks.h"
+#include "MicroStation/Conform/conformSearchTypes.h"
 #include "host/dgn/DgnTypes.h"
 
 extern "C" {

@@ -339,7 +339,7 @@ void readDialogLinks(DICTIONARY_SETTINGS* s) {
   if (readSwitch(variableOf(QV_MEMBER(config.bTableOrderbyDescription)), &orderByDescription) && orderByDescription)
     s->dialog.ftm.orderBy = 1;
   if (qvConfig_exists(variableOf(QV_MEMBER(config.iWildcardType)).c_str()))
-    s->dialog.tools.iWildcardMode = c.iWildcardType;
+    s->tools.Regex.WildcardMode = c.iWildcardType;
   int32_t& addAll = s->dialog.report.iAddAllModels;
   if (qvConfig_exists(variableOf(QV_MEMBER(config.iReportAutogetmodels)).c_str())) {
     int value = c.iReportAutogetmodels;
@@ -347,7 +347,7 @@ void readDialogLinks(DICTIONARY_SETTINGS* s) {
   } else if (addAll == -1) {
     addAll = 0;
   }
-  QVLIB_SCANTYPES& types = s->dialog.conform.scanType;
+  QVS_DIALOG_CONFORM_SCANTYPE& types = s->dialog.conform.scanType;
   if (!c.bCheckText) types.iText = 0;
   if (!c.bCheckCells) types.iCells = 0;
   if (!c.bCheck3dObjects) types.iSolid = 0;
@@ -396,7 +396,7 @@ bool readIntegers(const std::string& text, int* values, int capacity, int* count
 }
 
 void readScanPeriod(DICTIONARY_SETTINGS* s) {
-  QVLIB_SCANPERIOD& p = s->dialog.conform.period;
+  QVS_DIALOG_CONFORM_PERIOD& p = s->dialog.conform.period;
   DICTIONARY_SETTINGS_CONFIG& c = s->config;
   p.bAllow = c.bScanPeriodAllowUser;
   if (!p.bAllow) p.bActiveDate1 = p.bActiveDate2 = false;
@@ -408,7 +408,7 @@ void readScanPeriod(DICTIONARY_SETTINGS* s) {
       if (year > 2038 || month > 12 || day > 31) {
         scanWarning(kScanValueInvalid, int(day), int(month), int(year));
       } else {
-        p.date1.day = int32_t(day), p.date1.month = int32_t(month), p.date1.year = int32_t(year);
+        p.date1.iDay = int32_t(day), p.date1.iMonth = int32_t(month), p.date1.iYear = int32_t(year);
         p.bActiveDate1 = true;
         switch (code) {
           case 0: p.iSegment1 = 0, p.iMode1 = 0; break;
@@ -434,10 +434,10 @@ void readScanPeriod(DICTIONARY_SETTINGS* s) {
     } else {
       p.bActiveDate1 = v[0] != 0;
       p.iSegment1 = v[1], p.iMode1 = v[2];
-      p.date1.day = v[3], p.date1.month = v[4], p.date1.year = v[5];
+      p.date1.iDay = v[3], p.date1.iMonth = v[4], p.date1.iYear = v[5];
       p.bActiveDate2 = v[6] != 0;
       p.iOperator = v[7], p.iSegment2 = v[8], p.iMode2 = v[9];
-      p.date2.day = v[10], p.date2.month = v[11], p.date2.year = v[12];
+      p.date2.iDay = v[10], p.date2.iMonth = v[11], p.date2.iYear = v[12];
       p.iOrSelector = v[13];
       comConfig_validateScanPeriod(&p, nullptr, false);
     }
@@ -531,7 +531,7 @@ QV_EXPORT int comConfig_getVariables(DICTIONARY_SETTINGS* s) {
   readScanPeriod(s);
   readDialogLinks(s);
   readHeapDefaults(s);
-  scan_disableElmSearchTypes(&s->dialog.conform.searchTypes, c.bCheckCells, c.bCheckText, c.bCheckTags,
+  scan_disableElmSearchTypes(&s->conform.searchTypes, c.bCheckCells, c.bCheckText, c.bCheckTags,
                              c.bCheckSharedcelldef, c.bCheck3dObjects);
   return 0;
   });
@@ -584,12 +584,12 @@ QV_EXPORT int comConfig_setWSLevelName(WCharP out, ConfigurationVariableLevel le
   return std::u16string_view(name) == u"Unknown" ? kError : 0;
 }
 
-QV_EXPORT int comConfig_validateScanPeriod(QVLIB_SCANPERIOD* p, DgnModelRefP, bool) {
+QV_EXPORT int comConfig_validateScanPeriod(QVS_DIALOG_CONFORM_PERIOD* p, DgnModelRefP, bool) {
   if (!p || !p->bActiveDate1) return kError;
   const ScanItem period1[] = {
       {kItemSegment, 2, p->iSegment1, 0, 1},  {kItemMode, 3, p->iMode1, 0, 10},
-      {kItemDay, 4, p->date1.day, 1, 31},     {kItemMonth, 5, p->date1.month, 1, 12},
-      {kItemYear, 6, p->date1.year, 1970, 2038},
+      {kItemDay, 4, p->date1.iDay, 1, 31},     {kItemMonth, 5, p->date1.iMonth, 1, 12},
+      {kItemYear, 6, p->date1.iYear, 1970, 2038},
   };
   if (firstBadItem(period1, std::size(period1))) {
     p->bActiveDate1 = p->bActiveDate2 = false;
@@ -598,8 +598,8 @@ QV_EXPORT int comConfig_validateScanPeriod(QVLIB_SCANPERIOD* p, DgnModelRefP, bo
   if (!p->bActiveDate2) return kError;
   const ScanItem period2[] = {
       {kItemOperator, 8, p->iOperator, 0, 2},     {kItemSegment, 9, p->iSegment2, 0, 1},
-      {kItemMode, 10, p->iMode2, 0, 10},          {kItemDay, 11, p->date2.day, 1, 31},
-      {kItemMonth, 12, p->date2.month, 1, 12},    {kItemYear, 13, p->date2.year, 1970, 2038},
+      {kItemMode, 10, p->iMode2, 0, 10},          {kItemDay, 11, p->date2.iDay, 1, 31},
+      {kItemMonth, 12, p->date2.iMonth, 1, 12},    {kItemYear, 13, p->date2.iYear, 1970, 2038},
       {kItemOrSelector, 14, p->iOrSelector, 0, 1},
   };
   if (firstBadItem(period2, std::size(period2))) {

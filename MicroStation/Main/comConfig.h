@@ -13,6 +13,7 @@
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnTypes.h"
+#include "qvTime/qvTime.h"
 
 extern "C" {
 
@@ -33,7 +34,7 @@ int comConfig_setWSLevelName(WCharP out, ConfigurationVariableLevel level);
 
 // 0 when both periods are in use and valid; else 32768 after reporting the first bad item of a
 // period and clearing its flags. model and flag are not used.
-int comConfig_validateScanPeriod(QVLIB_SCANPERIOD* period, DgnModelRefP model, bool flag);
+int comConfig_validateScanPeriod(QVS_DIALOG_CONFORM_PERIOD* period, DgnModelRefP model, bool flag);
 // The two scan periods in milliseconds since 1970 (see comConfig.cpp); the reference dates are
 // written back when computed from the model. joined (may be null) is set when operator 2 joins
 // them into one range from start 1 to end 2. Always 0.
@@ -53,3 +54,13 @@ int comConfig_promptCreateLevel(WCharCP name, bool showMessages, bool* doNotAsk)
 int comConfig_findParentLevelName(WCharP out, WCharCP name, WChar separator, DgnModelRefP model);
 
 }  // extern "C"
+
+// The reference date of a scan period in the record (iSec ... iYear) as a time record, and back.
+template <typename PeriodDate>
+inline QVLIB_TIME_AND_DATE comConfig_dateOf(PeriodDate const& d) {
+  return QVLIB_TIME_AND_DATE{d.iSec, d.iMin, d.iHour, d.iDay, d.iMonth, d.iYear};
+}
+template <typename PeriodDate>
+inline void comConfig_setDate(PeriodDate& d, QVLIB_TIME_AND_DATE const& t) {
+  d.iSec = t.second, d.iMin = t.minute, d.iHour = t.hour, d.iDay = t.day, d.iMonth = t.month, d.iYear = t.year;
+}

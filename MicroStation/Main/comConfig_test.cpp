@@ -129,7 +129,7 @@ TEST_F(ComConfig, EveryVariableOfTheTableIsReadByTheRuleOfItsKind) {
     const DICTIONARY_SETTINGS_CONFIG& c = gSettings.config;
     EXPECT_EQ(c.iReportMaxloggable, 7) << "integers are unquoted";
     EXPECT_EQ(c.iWildcardType, 7);
-    EXPECT_EQ(gSettings.dialog.tools.iWildcardMode, 7);
+    EXPECT_EQ(gSettings.tools.Regex.WildcardMode, 7);
     EXPECT_DOUBLE_EQ(c.dMaxReprojectedErrorUors, 2.5);
     EXPECT_DOUBLE_EQ(c.dMaxErrorScale, 2.5) << "read as a text, then converted";
     EXPECT_STREQ(c.cReportNamingA, "a;b") << "trimmed texts are unquoted";
@@ -149,7 +149,7 @@ TEST_F(ComConfig, EveryVariableOfTheTableIsReadByTheRuleOfItsKind) {
     EXPECT_EQ(c.ulClearByAttribIdsA[1], 7u);
     EXPECT_STREQ(c.watermarkCrossSymbology.levelName, "Cross");
     EXPECT_EQ(int(c.watermarkCrossSymbology.colour), 3);
-    const QVLIB_ELMSEARCHTYPES& t = gSettings.dialog.conform.searchTypes;
+    const QVLIB_ELMSEARCHTYPES& t = gSettings.conform.searchTypes;
     if (round == 1) {
       EXPECT_EQ(gSettings.dialog.conform.scanType.iText, 0) << "a check switched off clears its element type";
       EXPECT_EQ(t.cellHeader + t.text + t.textNode + t.tag + t.sharedCellDef + t.solid, 0);
@@ -296,7 +296,7 @@ TEST_F(ComConfig, ScanPeriodVariables) {
     define("APPDATA", dir.string());
     process(std::string("_QUORVEX_SCANPERIOD_ALLOWUSER = 1\n") + c.cfg);
     comConfig_getVariables(&gSettings);
-    const QVLIB_SCANPERIOD& p = gSettings.dialog.conform.period;
+    const QVS_DIALOG_CONFORM_PERIOD& p = gSettings.dialog.conform.period;
     EXPECT_EQ(p.bActiveDate1, c.active1);
     EXPECT_EQ(p.bActiveDate2, c.active2);
     EXPECT_EQ(p.iSegment1, c.segment1);
@@ -309,15 +309,15 @@ TEST_F(ComConfig, ScanPeriodVariables) {
     }
   }
   // Single-date code 1 also resets period 2's segment and mode; the date is kept.
-  const QVLIB_SCANPERIOD& p = gSettings.dialog.conform.period;
+  const QVS_DIALOG_CONFORM_PERIOD& p = gSettings.dialog.conform.period;
   mdlSystem_resetCfgVars();
   process("_QUORVEX_SCANPERIOD_ALLOWUSER = 1\n_QUORVEX_SCANPERIOD_VALUE = 1, 15, 6, 2024\n");
   gSettings.dialog.conform.period.iMode2 = 4;
   comConfig_getVariables(&gSettings);
   EXPECT_EQ(p.iMode2, 0);
-  EXPECT_EQ(p.date1.day, 15);
-  EXPECT_EQ(p.date1.month, 6);
-  EXPECT_EQ(p.date1.year, 2024);
+  EXPECT_EQ(p.date1.iDay, 15);
+  EXPECT_EQ(p.date1.iMonth, 6);
+  EXPECT_EQ(p.date1.iYear, 2024);
   // Without the user's permission both periods are off.
   mdlSystem_resetCfgVars();
   gSettings.dialog.conform.period.bActiveDate1 = gSettings.dialog.conform.period.bActiveDate2 = true;
