@@ -14,6 +14,7 @@
 
 #include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"
