@@ -1,7 +1,9 @@
 // featureDefaults: default options and automatic names of new features, in their least form so
 // far: the defaults clear the options block and keep the feature type; the automatic name keeps a
-// name the options already carry and otherwise uses the feature type's name. The rules by
-// element type and symbology grow here.
+// name the options already carry and otherwise uses the feature type's name; the defaults of a
+// feature record switch on the basic tests and rebuild the script. The default element type of
+// a feature type and the element types it accepts are complete. The rules by element type and
+// symbology grow here.
 #pragma once
 
 #include <cstddef>

@@ -105,12 +105,16 @@ int solidPlacement(std::string_view keyin) {
 
 int hatchPlacement(std::string_view keyin, int* kind) {
   int method = -1, group = 0;
-  for (size_t g = 0; g < k::count(k::kHatchGroups) && method < 0; ++g)
+  for (size_t g = 0; g < k::count(k::kHatchGroups) && method < 0; ++g) {
+    std::string_view head = k::kHatchGroups[g];
+    if (keyin.size() <= head.size() || keyin[head.size()] != ' ' || !istarts(keyin, head)) continue;
+    std::string_view word = keyin.substr(head.size() + 1);
     for (size_t w = 0; w < k::count(k::kHatchWords); ++w)
-      if (iequals(keyin, std::string(k::kHatchGroups[g]) + ' ' + k::kHatchWords[w])) {
+      if (iequals(word, k::kHatchWords[w])) {
         method = int(g * 8 + w + 1), group = int(g);
         break;
       }
+  }
   for (size_t m = 0; m < k::count(k::kPatternLinePlacement) && method < 0; ++m)
     if (iequals(keyin, k::kPatternLinePlacement[m])) method = int(25 + m), group = 3;
   if (method < 0 && iequals(keyin, k::kHatch)) method = 1, group = 0;
@@ -143,17 +147,22 @@ int textPlacement(std::string_view keyin) {
   return -1;
 }
 
+// ASCII texts (nearly every key-in) are copied as they are; others go through the host's
+// code-page conversion.
 std::string narrow(WCharCP text) {
   if (!text || !*text) return {};
-  std::string out(std::char_traits<char16_t>::length(text) * 3 + 1, '\0');
-  int n = mdlCnv_convertUnicodeToMultibyte(text, -1, out.data(), int(out.size()));
-  (void)n;
+  size_t n = std::char_traits<char16_t>::length(text);
+  if (std::all_of(text, text + n, [](char16_t c) { return c < 0x80; })) return std::string(text, text + n);
+  std::string out(n * 3 + 1, '\0');
+  mdlCnv_convertUnicodeToMultibyte(text, -1, out.data(), int(out.size()));
   out.resize(std::strlen(out.c_str()));
   return out;
 }
 
 std::u16string widen(std::string_view text) {
   if (text.empty()) return {};
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::u16string(text.begin(), text.end());
   std::string copy(text);
   std::u16string out(copy.size() + 1, u'\0');
   mdlCnv_convertMultibyteToUnicode(copy.c_str(), -1, out.data(), int(out.size()));
@@ -381,7 +390,7 @@ std::string onResetKeyin(Options& o) { return chainKeyin(k::kOnReset, false, o.o
 // ---- managed key-ins ----
 
 struct Managed {
-  const char* text;
+  std::string_view text;  // lengths taken once, at compile time
   bool whole;
 };
 constexpr Managed kManagedCommon[] = {
@@ -477,14 +486,13 @@ struct Writer {
   bool userPartEmptied = false;
 
   void line(std::string const& text) { out += text + k::kEnd; }
-  // A placement method's key-in: written, copied into placeKeyin, and the user part dropped.
-  void method(std::string const& keyin, bool withSeparator = true) {
+  // A placement method's key-in: written, copied into placeKeyin as it stands (the dimension
+  // key-in comes without its separator, which the script still gets), and the user part dropped.
+  void method(std::string const& keyin, bool hasSeparator = true) {
     if (keyin.empty()) return;
     out += keyin;
-    if (!withSeparator) out += k::kEnd;
-    std::string kept = keyin;
-    if (!withSeparator) kept = keyin;
-    put(o.placeKeyin, sizeof o.placeKeyin, cut(kept, FEATUREKEYIN_KEYIN_MAX));
+    if (!hasSeparator) out += k::kEnd;
+    put(o.placeKeyin, sizeof o.placeKeyin, cut(keyin, FEATUREKEYIN_KEYIN_MAX));
     userPartEmptied = true;
   }
 
