@@ -170,6 +170,20 @@ std::u16string widen(std::string_view text) {
   return out;
 }
 
+// Text fields end within their width; a block read from a damaged file may lack the
+// terminator, so the writer sets each field's last byte before reading the texts.
+void terminateTexts(QVLIB_SYMBOLOGYDIALOG& o) {
+  QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
+  auto end = [](auto& field) { field[sizeof field - 1] = '\0'; };
+  end(o.placeKeyin), end(o.cellChooserFile), end(o.favouriteName), end(o.postPlaceCommand), end(o.onResetCommand);
+  end(s.levelName), end(s.lineStyle), end(s.cellName), end(s.cellLibrary), end(s.fontName), end(s.textStyleName);
+  end(s.textString), end(s.dimStyleName), end(s.dimExtensionStyle), end(s.dimTerminatorStyle), end(s.dimFontName);
+  end(s.patternCellName);
+  for (QVLIB_DIMSYMBOL* d : {&s.dimArrowSymbol, &s.dimStrokeSymbol, &s.dimOriginSymbol, &s.dimDotSymbol,
+                             &s.dimNoteSymbol})
+    end(d->cellName);
+}
+
 int decimalsD() {
   double u = qvDgnFile_getUors();
   int l = (u >= 1 && std::isfinite(u)) ? int(std::trunc(std::log10(u))) : 0;
@@ -333,10 +347,12 @@ std::string symbolKeyin(std::string const& word, QVLIB_DIMSYMBOL const& s) {
   std::string head = k::kDimSymbol + word + ' ';
   switch (s.kind) {
     case 0: return head + k::kSymbolDefault + k::kEnd;
-    case 1:
-      return head + k::kSymbolChar + ' ' + std::string(1, char(s.character)) + k::kEnd + head + k::kSymbolFont +
-             ' ' + std::to_string(s.font) + k::kEnd;
-    case 2: return head + k::kSymbolCell + ' ' + cut(s.cellName, sizeof s.cellName - 1) + k::kEnd;
+    case 1: {
+      // No character (0) writes only the font: a NUL would end the script.
+      std::string text = s.character ? quoted(head + k::kSymbolChar + ' ' + char(s.character)) + k::kEnd : "";
+      return text + head + k::kSymbolFont + ' ' + std::to_string(s.font) + k::kEnd;
+    }
+    case 2: return quoted(head + k::kSymbolCell + ' ' + cut(s.cellName, sizeof s.cellName - 1)) + k::kEnd;
     default: return {};
   }
 }
@@ -485,7 +501,9 @@ struct Writer {
   std::string out;
   bool userPartEmptied = false;
 
-  void line(std::string const& text) { out += text + k::kEnd; }
+  // One key-in; a value holding ";" or a double quote makes it a CSV field, so that the
+  // tokeniser gives it back whole and regeneration does not split it.
+  void line(std::string const& text) { out += quoted(text) + k::kEnd; }
   // A placement method's key-in: written, copied into placeKeyin as it stands (the dimension
   // key-in comes without its separator, which the script still gets), and the user part dropped.
   void method(std::string const& keyin, bool hasSeparator = true) {
@@ -537,7 +555,7 @@ struct Writer {
       out += cellScaleKeyin(o.cellPlacement, sc, d, sw.scaleXOn, sw.scaleYOn, sw.scaleZOn, 1.0);
     }
     std::string chooser = chooseCellKeyin(o.cellChooser, o.cellChooserOpenFile != 0, o.cellChooserFile);
-    if (!chooser.empty()) line(chooser);
+    if (!chooser.empty()) out += chooser + k::kEnd;  // the selector is two key-ins
     if (sw.placeCellInteractiveOn) line(k::kPlaceCellInteractiveValue + std::to_string(o.placeCellInteractive));
     bool angled = (sw.angleXOn && s.xAngle != 0) || (sw.angleYOn && s.yAngle != 0);
     std::string place = placeCellKeyin(o.cellPlacement, mode, angled, false);
@@ -783,6 +801,7 @@ QV_EXPORT int featureKeyin_getKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, ch
   if (!options || !script) return 32768;
   try {
     Options& o = *options;
+    terminateTexts(o);
     bool shapes = shapesAsLinearSetting();
     std::string old(script, strnlen(script, FEATUREKEYIN_SCRIPT_MAX));
     std::string kept;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MicroStation/Features/qvSymbDialog.h"
 #include "host/text/HostTypes.h"
 
 namespace featureKeyin {
@@ -34,6 +35,9 @@ int textPlacement(std::string_view keyin);
 
 std::string narrow(WCharCP text);
 std::u16string widen(std::string_view text);
+
+// Sets the last byte of every text field the writer and reader use.
+void terminateTexts(QVLIB_SYMBOLOGYDIALOG& options);
 
 // Decimals of the active model.
 int decimalsD();

@@ -593,6 +593,7 @@ QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WC
   try {
     std::u16string wide(script, std::min<size_t>(std::char_traits<char16_t>::length(script), FEATUREKEYIN_SCRIPT_MAX));
     std::string copy = narrow(wide.c_str());
+    terminateTexts(*options);
     Reader r{*options, options->symbology, options->switches, shapesAsLinear, deriveType, {}, {}, {}, false, {}};
     if (decimalFrom && decimalTo) r.from = decimalFrom, r.to = decimalTo;
     if (deriveType) options->featureType = -1;

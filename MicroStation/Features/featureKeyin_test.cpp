@@ -371,6 +371,12 @@ TEST_F(KeyinTest, QuotedKeyinsStayWholeAndRegenerationIsIdempotent) {
             "\"echo one;two\";\nplain user;\n");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(write(*o), first);
 
+  // Any value holding ";" is written as one field: a level name regenerates unchanged.
+  Block level = block(FEATURE_TYPE_Any);
+  level->switches.levelOn = 1, SET(level->symbology.levelName, "Walls;Old");
+  EXPECT_EQ(write(*level), "\"lv=Walls;Old\";\n");
+  EXPECT_EQ(write(*level), "\"lv=Walls;Old\";\n");
+
   // The reader sees the same key-ins: the style and match string come back whole.
   Block back = block(FEATURE_TYPE_Text);
   read(*back, first);
@@ -434,6 +440,13 @@ TEST_F(KeyinTest, BuildersAndTheirUnknownCodes) {
   EXPECT_EQ(featureKeyin_getActiveCellKeyin(out, 0, 0, nullptr), 32768);
   EXPECT_EQ(featureKeyin_getDimTextJustKeyinFromDialog(out, 12, 9), 0);
   EXPECT_EQ(std::u16string(out), u"dimension te");
+  QVLIB_DIMSYMBOL symbol{};
+  symbol.kind = 1, symbol.font = 4;  // no character: only the font, never a NUL in the script
+  EXPECT_EQ(featureKeyin_getDimSymbolKeyinFromDialog(out, u"dot", &symbol), 0);
+  EXPECT_EQ(std::u16string(out), u"dimension symbol dot font 4;\n");
+  symbol.kind = 7;
+  featureKeyin_getDimSymbolKeyinFromDialog(out, u"dot", &symbol);
+  EXPECT_EQ(std::u16string(out), u"");
   double scale[3] = {2, 3, 4};
   featureKeyin_getActiveCellScaleKeyin(out, 1, scale, 2, false, true, true, 10);
   EXPECT_EQ(std::u16string(out), u"ps=30.00;\n");
