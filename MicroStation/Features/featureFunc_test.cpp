@@ -11,7 +11,10 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbLineStyle.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "host/dialog/MessageBox.h"
+#include "host/output/MessageCenter.h"
+#include "host/testing/DgnFixture.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -146,7 +149,9 @@ TEST_F(FeatureFunc, DeletingANonEmptyGroupAsksUnlessToldNotTo) {
     featurePrompt_pushToggle(r.toggle);
     if (r.boxes == 2) dlgHost_pushAnswer(ACTIONBUTTON_OK);
     EXPECT_EQ(featureFunc_delete(t["G"], nullptr), r.status) << r.what;
-    if (r.status == 0) EXPECT_EQ(featureFunc_delete(t["H"], nullptr), 0) << r.what;
+    if (r.status == 0) {
+      EXPECT_EQ(featureFunc_delete(t["H"], nullptr), 0) << r.what;
+    }
     EXPECT_EQ(t.str(), r.after) << r.what;
     EXPECT_EQ(dlgHost_shownCount(), r.boxes) << r.what;
     EXPECT_EQ(featurePrompt_lastBoxId(), FEATUREPROMPT_BOX_DeleteGroup);
@@ -187,7 +192,9 @@ TEST_F(FeatureFunc, MergeComparisonFlagsDuplicatesByAnswer) {
     EXPECT_EQ(result != 0, r.stopped != 0) << r.what;
     EXPECT_EQ((s->flags & FEATURE_FLAG_Flagged) != 0, r.flagged) << r.what;
     EXPECT_EQ(dlgHost_shownCount(), r.answer ? 1 : 0) << r.what;
-    if (r.answer) EXPECT_EQ(boxText(0), u"There are two features named:\n'T.f'\n\nDo you wish to delete one of them?");
+    if (r.answer) {
+      EXPECT_EQ(boxText(0), u"There are two features named:\n'T.f'\n\nDo you wish to delete one of them?");
+    }
   }
   // Matching symbology under different names asks to remove S.
   dlgHost_reset();
@@ -325,6 +332,43 @@ TEST_F(FeatureFunc, TheEndOfAChainEndsOnCycles) {
   EXPECT_EQ(featureDraft_findLastChainedFeature(nullptr, t["d"]), t["d"]);
 }
 
+TEST_F(FeatureFunc, LevelCheckReportsEachMissingLevelOnce) {
+  dgnTest::FileBuilder fb;
+  fb.Level(u"Walls", 3);
+  auto m = fb.Model();
+  fb.Activate();
+  Tree t("T\n  a\n  b\n  c\n  d\n");
+  const char* levels[] = {"Roof", "ROOF", "Walls", "Doors"};
+  int i = 0;
+  for (auto* n : {"a", "b", "c", "d"}) {
+    t[n]->options.switches.levelOn = 1;
+    std::strcpy(t[n]->options.symbology.levelName, levels[i++]);
+  }
+  t["d"]->options.switches.levelOn = 0;  // a switched-off test is not checked
+  EXPECT_EQ(featureTable_checkLevelMapping(t.head, false, false), 1);
+  FEATURE_NAMELIST list{nullptr, 0};
+  featureTable_modifyFeatureList(t.head, featureFunc_checkLevelName, &list);
+  EXPECT_EQ(std::u16string(list.text), u"Roof\n");
+  qvStringDynamic_free(&list.text);
+  // With graphics the report offers to create them; OK creates them in the active model.
+  gSettings.runtime.bGraphicsActive = 1;
+  mainSettings_publishMode();
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_EQ(featureTable_checkLevelMapping(t.head, true, true), 1);
+  gSettings.runtime.bGraphicsActive = 0;
+  mainSettings_publishMode();
+  EXPECT_EQ(boxText(0),
+            u"There are 1 levels in this Feature Table that are not defined in this model. Do you wish to create "
+            u"them now?\nUndefined levels:\n\nRoof\n");
+  EXPECT_EQ(featureTable_checkLevelMapping(t.head, false, false), 0);
+  // The lookup by name and symbology: the level decides.
+  QVLIB_ELEMENTSYMBOLOGY element{};
+  element.elementType = 3;
+  std::strcpy(element.levelName, "Walls");
+  EXPECT_EQ(feature_getByFullNameMatchingSym(t.head, u"C", false, true, &element, false), t["c"]);
+  EXPECT_EQ(feature_getByFullNameMatchingSym(t.head, u"a", false, true, &element, false), nullptr);
+}
+
 TEST_F(FeatureFunc, MappingChecksCollectEachNameOnce) {
   Tree t("T\n  a:3\n  b:3\n  c:6\n  d:1\n");
   // Line styles: compared ignoring case, so two spellings are one name.
@@ -350,6 +394,22 @@ TEST_F(FeatureFunc, MappingChecksCollectEachNameOnce) {
   featureTable_modifyFeatureList(t.head, featureFunc_checkFontMapped, &list);
   EXPECT_EQ(std::u16string(list.text), u"Arial Odd\nARIAL ODD\n");
   qvStringDynamic_free(&list.text);
+
+  // With graphics each check warns once in the message centre, naming the table.
+  outputHost_reset();
+  gSettings.runtime.bGraphicsActive = 1;
+  featureTable_checkFeatureTableMapping(t.head, false, false, true, true, false, false, true, false);
+  gSettings.runtime.bGraphicsActive = 0;
+  ASSERT_EQ(outputHost_messageCenterCount(), 2);
+  MessageCenterEntry const* styleWarning = outputHost_getMessageCenterEntry(0);
+  EXPECT_EQ(std::u16string(styleWarning->brief), u"WARNING: 1 linestyle definitions are missing from table 'T'");
+  EXPECT_NE(std::u16string(styleWarning->detail).find(u"Missing custom linestyles:\n\n'Dashes'\n"), std::u16string::npos);
+  MessageCenterEntry const* fontWarning = outputHost_getMessageCenterEntry(1);
+  EXPECT_EQ(std::u16string(fontWarning->brief), u"WARNING: 2 font definitions are missing from table 'T'");
+  EXPECT_EQ(std::u16string(fontWarning->detail),
+            u"The following required fonts are not installed on your system:\n\nArial Odd\nARIAL ODD\n\nThese "
+            u"fonts may not display correctly.");
+  outputHost_reset();
 }
 
 }  // namespace

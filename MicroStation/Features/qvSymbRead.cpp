@@ -14,6 +14,7 @@
 
 #include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "host/dgn/DgnFile.h"
@@ -205,15 +206,7 @@ void readLinkages(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el) {
 
 // ---- tags ----
 
-std::string quoted(std::string const& s, char separator) {
-  if (s.find(separator) == std::string::npos && s.find('"') == std::string::npos) return s;
-  std::string q = "\"";
-  for (char c : s) {
-    if (c == '"') q += '"';
-    q += c;
-  }
-  return q + "\"";
-}
+std::string quoted(std::string const& s, char separator) { return comSymbTag::quoteField(s, separator); }
 
 // Cuts a list at its last separator within max characters.
 std::string cutAtSeparator(std::string const& list, char separator, size_t max) {

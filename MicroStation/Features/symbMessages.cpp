@@ -18,6 +18,27 @@ constexpr WCharCP kTexts[SYMBTEXT_COUNT] = {
     u"WARNING: The number of characters in this range (%d) exceeds the maximum allowed size (%d). The range "
     u"has therefore been truncated.\n\nTo get around this limitation you may need to create additional "
     u"features and split the ranges between them, or consider using wildcards for the level names.",
+    u"BG",
+    u"Attribute (length %d vs %d)",
+    u"Attribute (equals '%s')",
+    u"Attribute (contains '%s')",
+    u"Attribute (starts with '%s')",
+    u"Attribute (ends with '%s')",
+    u"[etc]",
+    u"tag value missing (%s.%s)",
+    u"tag type (%s.%s : %s)",
+    u"tag value (%s.%s)",
+    u"tag display (%s.%s : %s)",
+    u"On",
+    u"Off",
+    u"Don't Check",
+    u"Character",
+    u"Integer",
+    u"Real",
+    u"<ALL>",
+    u"<NONE>",
+    u"Item Type missing: '%hs'",
+    u"Item Type '%hs' Value: %hs",
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "host/dgn/SessionReset.h"
+#include "host/system/HostTasks.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -33,8 +34,15 @@
 namespace dlgmgr {
 namespace {
 
+// A published hook and the task that published it: the hook runs with that task current and is
+// dropped when the task is removed.
+struct PublishedHook {
+  void* func = nullptr;
+  int task = 0;
+};
+
 struct State {
-  std::map<int, void*> hooks;
+  std::map<int, PublishedHook> hooks;
   std::vector<std::unique_ptr<Dialog>> open;
   DialogMgrCommandSink sink = nullptr;
   void* sinkData = nullptr;
@@ -63,6 +71,7 @@ std::u16string number16(long long v) {
 Item::~Item() {
   if (ownsModel && model) mdlListModel_destroy(model, true);
   if (ownsTree && tree) mdlTreeModel_destroy(tree);
+  if (strList) mdlStringList_destroy(strList);
 }
 
 std::u16string Val::text() const {
@@ -187,8 +196,9 @@ DialogMessage sendDialog(Dialog& d, int type, void (*fill)(DialogMessage&, void*
   if (fill) fill(m, data);
   auto hook = state().hooks.find(d.hookId);
   if (d.hookId && hook != state().hooks.end()) {
+    hostTask::Scope scope(hook->second.task);
     ++state().depth;
-    reinterpret_cast<DialogHookFunc>(hook->second)(&m);
+    reinterpret_cast<DialogHookFunc>(hook->second.func)(&m);
     --state().depth;
   }
   return m;
@@ -203,8 +213,9 @@ DialogItemMessage sendItem(Item& it, int type, void (*fill)(DialogItemMessage&, 
   if (fill) fill(m, data);
   auto hook = state().hooks.find(it.hookId);
   if (it.hookId && hook != state().hooks.end()) {
+    hostTask::Scope scope(hook->second.task);
     ++state().depth;
-    reinterpret_cast<DialogItemHookFunc>(hook->second)(&m);
+    reinterpret_cast<DialogItemHookFunc>(hook->second.func)(&m);
     --state().depth;
   }
   return m;
@@ -300,6 +311,7 @@ Dialog* openDialog(int dialogId, bool modal) {
   }
   d->id = dialogId;
   d->modal = modal;
+  d->task = hostTask_getCurrent();
   d->widthPx = mdlDialog_toPixels(nullptr, d->extent.width);
   d->heightPx = mdlDialog_toPixels(nullptr, d->extent.height);
   Dialog* dp = d.get();
@@ -482,6 +494,25 @@ void queueCommand(UInt64 command, int source) {
 }
 
 namespace {
+// A removed task's dialogs close (their hooks get the destroy messages while the task's code is
+// still loaded), then its hooks go.
+void dropTask(int task) {
+  State& s = state();
+  auto belongs = [&](int hookId) {
+    auto hook = s.hooks.find(hookId);
+    return hookId && hook != s.hooks.end() && hook->second.task == task;
+  };
+  for (;;) {
+    Dialog* victim = nullptr;
+    for (auto const& d : s.open)
+      if (!d->closed && (d->task == task || belongs(d->hookId))) victim = d.get();
+    if (!victim) break;
+    closeDialog(*victim);
+  }
+  std::erase_if(s.hooks, [&](auto const& h) { return h.second.task == task; });
+}
+hostTask::RemoveHook removeHook(&dropTask);
+
 void resetManager() {
   State& s = state();
   std::vector<std::unique_ptr<Dialog>> open = std::move(s.open);
@@ -566,7 +597,7 @@ extern "C" {
 int mdlDialog_hookPublish(int nHooks, DialogHookInfo const* hooks) {
   if (!hooks || nHooks < 1) return DIALOGMGR_ERROR;
   return guarded([&] {
-    for (int k = 0; k < nHooks; ++k) state().hooks[hooks[k].hookId] = hooks[k].hookFunc;
+    for (int k = 0; k < nHooks; ++k) state().hooks[hooks[k].hookId] = {hooks[k].hookFunc, hostTask_getCurrent()};
     return 0;
   }, DIALOGMGR_ERROR);
 }
@@ -736,6 +767,13 @@ int mdlWindow_extentGet(int* width, int* height, MSDialogP db) {
 }
 
 int mdlWindow_close(MSDialogP db, int, int) { return mdlDialog_closeDialog(db); }
+
+int mdlWindow_screenSizeGet(int* width, int* height, int screen) {
+  if (screen != 0) return DIALOGMGR_ERROR;
+  if (width) *width = DIALOGMGR_SCREEN_WIDTH;
+  if (height) *height = DIALOGMGR_SCREEN_HEIGHT;
+  return 0;
+}
 
 int mdlWindow_hide(MSDialogP db, int, BoolInt flag) {
   Dialog* d = dialogOf(db);
@@ -925,6 +963,37 @@ CharCP mdlDialog_itemGetAccessStr(RawItemHdr* raw) {
   return it && !it->access.empty() ? it->access.c_str() : nullptr;
 }
 
+// Raw-item forms, for items that have no dialog index (items on tab pages).
+int mdlDialog_rItemSynch(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] { synchItem(*it); return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_rItemShow(RawItemHdr* raw, BoolInt show) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  it->visible = show != 0;
+  return 0;
+}
+
+int mdlDialog_rItemSetEnabledState(RawItemHdr* raw, BoolInt enabled, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  it->enabled = enabled != 0;
+  return 0;
+}
+
+BoolInt dialogMgr_rItemIsVisible(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->visible;
+}
+
+BoolInt dialogMgr_rItemIsEnabled(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->enabled;
+}
+
 int mdlDialog_itemShow(MSDialogP db, int itemIndex) {
   Item* it = item(db, itemIndex);
   if (!it) return DIALOGMGR_ERROR;
@@ -1084,6 +1153,27 @@ int mdlDialog_comboBoxSetListModelP(RawItemHdr* raw, ListModelP model) {
 ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   return it && it->di.type == RTYPE_ComboBox ? it->model : nullptr;
+}
+
+int mdlDialog_comboBoxSetStrListP(RawItemHdr* raw, StringListP list, int) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return DIALOGMGR_ERROR;
+  if (it->strList && it->strList != list) mdlStringList_destroy(it->strList);
+  it->strList = list;
+  return 0;
+}
+
+StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ComboBox ? it->strList : nullptr;
+}
+
+StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return nullptr;
+  StringListP list = it->strList;
+  it->strList = nullptr;
+  return list;
 }
 
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* raw, int entryIndex, BoolInt enabled) {

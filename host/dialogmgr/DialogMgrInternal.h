@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/stringlist/StringList.h"
 
 namespace dlgmgr {
 
@@ -91,6 +92,7 @@ struct Item {
   // list boxes and combo boxes
   ListModelP model = nullptr;
   bool ownsModel = false;
+  StringListP strList = nullptr;   // a combo box's string list; the item owns it
   int nColumns = 1;
   UInt32 listAttributes = 0;
   std::vector<Column> columns;
@@ -130,6 +132,7 @@ struct Dialog {
   int dockState = WINDOW_DOCKSTATE_FLOATING, dockPosition = 0;
   int x = 0, y = 0;   // the floating window's screen position
   int lastAction = 0;
+  int task = 0;   // the task current when it opened: it closes when that task is removed
   void* userData = nullptr;
   std::vector<std::unique_ptr<Item>> items;   // top level, in dialog order
   Item* focus = nullptr;
