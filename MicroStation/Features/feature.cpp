@@ -1,5 +1,6 @@
 // feature: the feature record and tree: navigation, feature types, adding, detaching, deleting,
 // copying, pasting and moving records, full dotted names, and the lookups by id and by name.
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 
 #include <cstdarg>
@@ -173,6 +174,8 @@ bool isInSubtree(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_SYMBOLOGYFEAT
 
 using namespace featureModel;
 
+static int typeFromWords(QVLIB_SYMBOLOGYDIALOG* options, std::u16string const& t);
+
 extern "C" {
 
 // --- navigation and tests -------------------------------------------------------------------------
@@ -240,7 +243,7 @@ static int typeOfHostType(int elementType, bool isOpen, bool shapesAsLinear) {
 extern "C" {
 
 int feature_getFeatureType(int elementType, bool isOpen) {
-  return typeOfHostType(elementType, isOpen, featureModel_settings().shapesAsLinear);
+  return typeOfHostType(elementType, isOpen, gSettings.config.bCheckShapesaslinear);
 }
 
 static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
@@ -254,7 +257,7 @@ static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
 int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   if (!s) return FEATURE_TYPE_Unknown;
   int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-  bool patterns = featureModel_settings().checkPatterns;
+  bool patterns = gSettings.config.bCheckPatterns;
   int et = s->elementType;
   if (type == FEATURE_TYPE_Cell) {
     if (!s->cellName[0]) {
@@ -281,7 +284,7 @@ int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelR
     auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     if (qvSymb_readFromElement(descr, &descr->el, filePos, model, s.get()) != 0) return FEATURE_TYPE_Unknown;
     int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-    bool patterns = featureModel_settings().checkPatterns;
+    bool patterns = gSettings.config.bCheckPatterns;
     int et = s->elementType;
     if (et == 2) {
       if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
@@ -300,7 +303,12 @@ int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelR
 
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text) {
   if (!options || !text) return 0;
-  std::u16string t = widen(text);
+  return rt::guarded<int>(0, [&] { return typeFromWords(options, widen(text)); });
+}
+
+}  // extern "C"
+
+static int typeFromWords(QVLIB_SYMBOLOGYDIALOG* options, std::u16string const& t) {
   auto has = [&](const char16_t* word) {
     size_t n = rt_wcslen(word);
     for (size_t i = 0; i + n <= t.size(); ++i)
@@ -332,6 +340,8 @@ int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* tex
   }
   return 0;
 }
+
+extern "C" {
 
 WCharCP feature_getFeatureTypeName(int featureType) {
   static const char16_t* const names[FEATURE_TYPE_Count] = {
@@ -680,6 +690,7 @@ int feature_splitNameAndPath(WCharP name, WCharP path, WCharCP full, bool escape
 
 int feature_removeLastPathComponent(WCharP out, WCharCP full) {
   if (!out || !full) return kError;
+  return rt::guarded<int>(kError, [&]() -> int {
   std::u16string s(full);
   for (;;) {
     size_t dot = s.rfind(u'.');
@@ -693,6 +704,7 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full) {
     }
     s.resize(dot - 1);  // an escaped dot: search before the pair
   }
+  });
 }
 
 // --- lookups ---------------------------------------------------------------------------------------

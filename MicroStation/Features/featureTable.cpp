@@ -110,10 +110,23 @@ bool allDigits(const char* s) {
   return true;
 }
 
-// Collected names: each once, one a line.
-void showOrWarn(int count, std::u16string const& brief, std::u16string const& detail, bool show) {
-  if (count > 0 && show && interactive())
-    mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, brief.c_str(), detail.c_str(), 0);
+// Collects the names a check callback finds missing and, when asked and with graphics, warns in
+// the message centre with the brief text (count, table name) and the detail head, names and tail.
+int warnMissing(QVLIB_SYMBOLOGYFEATURE* tree, FeatureCallback check, const char16_t* brief, const char16_t* head,
+                const char16_t* tail, bool show) {
+  if (!tree) return 0;
+  return rt::guarded<int>(0, [&] {
+    FEATURE_NAMELIST list{nullptr, 0};
+    featureTable_modifyFeatureList(tree, check, &list);
+    if (list.count > 0 && show && interactive()) {
+      std::u16string table = widen(tree->options.name);
+      std::u16string detail = std::u16string(head) + (list.text ? list.text : u"") + tail;
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, format(brief, list.count, table.c_str()).c_str(),
+                              detail.c_str(), 0);
+    }
+    qvStringDynamic_free(&list.text);
+    return list.count;
+  });
 }
 
 int restart(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id, bool second) {
@@ -152,6 +165,8 @@ int restart(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id
 }
 
 }  // namespace
+
+static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key);
 
 extern "C" {
 
@@ -336,6 +351,12 @@ bool featureTable_setModifiedByTable(FeatureTableEntry* entry, bool value) {
 
 bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
   if (!q || !p) return false;
+  return rt::guarded<bool>(false, [&] { return comesAfter(q, p, key); });
+}
+
+}  // extern "C"
+
+static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
   if (q->options.featureType == FEATURE_TYPE_Separator || p->options.featureType == FEATURE_TYPE_Separator)
     return false;
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -359,6 +380,8 @@ bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SY
   }
 }
 
+extern "C" {
+
 int featureTable_sortListInGroups(QVLIB_SYMBOLOGYFEATURE* first, int key, bool all) {
   if (!first) return kError;
   return rt::guarded<int>(kError, [&] { return sortChain(first, key, all, true), 0; });
@@ -371,8 +394,8 @@ int featureTable_sortSiblings(QVLIB_SYMBOLOGYFEATURE* first, int key) {
 
 int featureTable_setHidden(QVLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, bool withDescendants) {
   if (!record) return kError;
-  uint32_t set = !hide ? 0
-                 : mode == FEATURE_HIDE_Alternate ? FEATURE_FLAG_HiddenAlt
+  uint32_t set = !hide ? 0u
+                 : mode == FEATURE_HIDE_Alternate ? uint32_t(FEATURE_FLAG_HiddenAlt)
                  : mode == FEATURE_HIDE_Hidden    ? FEATURE_FLAG_Hidden
                                                   : FEATURE_FLAG_HiddenByUser;
   auto apply = [set](QVLIB_SYMBOLOGYFEATURE* r) {
@@ -406,7 +429,6 @@ int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool
     if (n > 0 && show && interactive()) {
       std::u16string text = format(featureText::kLevelsMissing, n);
       if (offerToCreate) text += featureText::kLevelsCreate;
-      else text += u"\n";
       text += featureText::kLevelsList;
       text += list.text ? list.text : u"";
       if (!offerToCreate) {
@@ -438,31 +460,14 @@ int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool
 }
 
 int featureTable_checkLineStyleMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
-  if (!tree) return 0;
-  return rt::guarded<int>(0, [&] {
-    FEATURE_NAMELIST list{nullptr, 0};
-    featureTable_modifyFeatureList(tree, featureFunc_checkUDLMapped, &list);
-    std::u16string table = widen(tree->options.name);
-    showOrWarn(list.count, format(featureText::kLineStylesBrief, list.count, table.c_str()),
-               std::u16string(featureText::kLineStylesDetail) + (list.text ? list.text : u""), show);
-    qvStringDynamic_free(&list.text);
-    return list.count;
-  });
+  return warnMissing(tree, featureFunc_checkUDLMapped, featureText::kLineStylesBrief, featureText::kLineStylesDetail,
+                     u"", show);
 }
 
 int featureTable_checkFontMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
-  if (!tree) return 0;
-  return rt::guarded<int>(0, [&] {
-    FEATURE_NAMELIST list{nullptr, 0};
-    featureTable_modifyFeatureList(tree, featureFunc_checkFontMapped, &list);
-    std::u16string table = widen(tree->options.name);
-    // The host keeps no active font name of its own yet, so the warning names none.
-    std::u16string detail = std::u16string(featureText::kFontsDetail) + (list.text ? list.text : u"") +
-                            featureText::kFontsNoActive;
-    showOrWarn(list.count, format(featureText::kFontsBrief, list.count, table.c_str()), detail, show);
-    qvStringDynamic_free(&list.text);
-    return list.count;
-  });
+  // The host keeps no active font name of its own yet, so the warning names none.
+  return warnMissing(tree, featureFunc_checkFontMapped, featureText::kFontsBrief, featureText::kFontsDetail,
+                     featureText::kFontsNoActive, show);
 }
 
 int featureTable_checkFeatureTableMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool checkLevels, bool, bool checkLineStyles,
@@ -504,7 +509,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
 
     std::u16string ext = std::u16string(u".") + featureText::kDictExtension;
     std::u16string backupName = name;
-    if (s.tableBackupMax > 0) {
+    if (gSettings.config.iTableBackupMax > 0) {
       std::u16string pattern = backupFolder + u"\\" + name + u"_*";
       findfileinfo* files = nullptr;
       int k = 0;
@@ -531,7 +536,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
       if (files) dlmSystem_mdlFree(files);
       if (k == 0) {
         backupName = name + u"_1";
-      } else if (k > s.tableBackupMax) {
+      } else if (k > gSettings.config.iTableBackupMax) {
         // The oldest is overwritten; among equal times the lowest number.
         Numbered const* oldest = &found[0];
         for (auto const& f : found)

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
@@ -18,7 +19,11 @@ namespace {
 class FeatureTree : public ::testing::Test {
  protected:
   void SetUp() override { featureModel_resetSettings(); }
-  void TearDown() override { featureModel_resetSettings(); }
+  void TearDown() override {
+    featureModel_resetSettings();
+    gSettings.config.bCheckShapesaslinear = 0;
+    gSettings.config.bCheckPatterns = 0;
+  }
 };
 
 TEST_F(FeatureTree, ElementTypesMapToFeatureTypes) {
@@ -37,7 +42,7 @@ TEST_F(FeatureTree, ElementTypesMapToFeatureTypes) {
       {5, false, false, FEATURE_TYPE_Unknown},   {66, false, false, FEATURE_TYPE_Unknown},
   };
   for (auto const& r : rows) {
-    featureModel_getSettings()->shapesAsLinear = r.shapesAsLinear;
+    gSettings.config.bCheckShapesaslinear = r.shapesAsLinear;
     EXPECT_EQ(feature_getFeatureType(r.elementType, r.open), r.featureType) << r.elementType;
   }
 }
@@ -75,7 +80,7 @@ TEST_F(FeatureTree, FeatureTypeFromWordsTakesTheFirstRuleThatApplies) {
 }
 
 TEST_F(FeatureTree, FeatureTypeOfASymbologyRecord) {
-  featureModel_getSettings()->checkPatterns = 1;
+  gSettings.config.bCheckPatterns = 1;
   struct Row {
     const char* what;
     int elementType;
@@ -108,7 +113,7 @@ TEST_F(FeatureTree, FeatureTypeOfASymbologyRecord) {
 }
 
 TEST_F(FeatureTree, FeatureTypeOfAnElement) {
-  featureModel_getSettings()->checkPatterns = 1;
+  gSettings.config.bCheckPatterns = 1;
   dgnTest::FileBuilder fb;
   auto m = fb.Model();
   fb.Activate();
@@ -203,7 +208,9 @@ TEST_F(FeatureTree, SplittingJoiningAndRemovingComponentsHonourEscapes) {
   for (auto const& r : removes) {
     char16_t out[FEATURE_FULLNAME_MAX + 1] = u"";
     EXPECT_EQ(feature_removeLastPathComponent(out, r.full), r.status);
-    if (r.status == 0) EXPECT_EQ(std::u16string(out), r.rest);
+    if (r.status == 0) {
+      EXPECT_EQ(std::u16string(out), r.rest);
+    }
   }
 
   struct Join {

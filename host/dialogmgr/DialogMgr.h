@@ -18,6 +18,7 @@
 #include "host/image/mdlImage.h"
 #include "host/listmodel/ListModel.h"
 #include "host/listmodel/TreeModel.h"
+#include "host/stringlist/StringList.h"
 #include "host/system/StatusGuard.h"
 #include "host/system/ValueDescr.h"
 #include "host/text/HostTypes.h"
@@ -161,6 +162,12 @@ typedef struct DialogMessage {
     struct { Int32 whichCorners; Int32 oldWidth, oldHeight, newWidth, newHeight; } resize;
     struct { Int32 dockPosition; BoolInt extentFlag; Int32 width, height; } dockedExtent;
     struct { Int32 type; void* data; } user;
+    // Records the diagnostic texts read (qvDebug); the manager itself sends none of them.
+    struct { Int32 whichCorners; Int32 oldContent[4]; Int32 newContent[4]; UInt8 forceCompleteRedraw; } contentResize;
+    struct { Int32 buttonNumber, buttonTrans, clickCount; UInt8 dragging; Int32 dragTime, qualifierMask; } preButton;
+    struct { Int32 wheelDelta, scrollIncrement; } mouseWheel;
+    struct { Int32 state; } dockingState;
+    struct { Int32 state; } autoHideState;
   } u;
 } DialogMessage;
 
@@ -263,6 +270,11 @@ int mdlWindow_dockPositionGet(MSDialogP db);
 int mdlWindow_dock(MSDialogP db, int position, int width, int height);
 int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded);
 int mdlWindow_undock(MSDialogP db, int x, int y);
+// The size in pixels of screen index screen of the graphics configuration: one screen, index 0,
+// of DIALOGMGR_SCREEN_WIDTH x DIALOGMGR_SCREEN_HEIGHT. 32768 (outputs untouched) for another
+// index; each output is written when given.
+enum : int { DIALOGMGR_SCREEN_WIDTH = 1920, DIALOGMGR_SCREEN_HEIGHT = 1080 };
+int mdlWindow_screenSizeGet(int* width, int* height, int screen);
 // Open dialogs in opening order: index 0 the first; null past the end.
 MSDialogP dialogMgr_openDialogAt(int index);
 
@@ -294,6 +306,13 @@ int mdlDialog_rItemStateSet(RawItemHdr* item, BoolInt* changed);
 // The item's 8-bit access string, or null.
 CharCP mdlDialog_itemGetAccessStr(RawItemHdr* item);
 
+// Raw-item forms of synch, show or hide, and enable, for items without a dialog index (items on
+// tab pages); 32768 for an item of no open dialog.
+int mdlDialog_rItemSynch(RawItemHdr* item);
+int mdlDialog_rItemShow(RawItemHdr* item, BoolInt show);
+int mdlDialog_rItemSetEnabledState(RawItemHdr* item, BoolInt enabled, BoolInt redraw);
+BoolInt dialogMgr_rItemIsVisible(RawItemHdr* item);
+BoolInt dialogMgr_rItemIsEnabled(RawItemHdr* item);
 int mdlDialog_itemShow(MSDialogP db, int itemIndex);
 int mdlDialog_itemHide(MSDialogP db, int itemIndex);
 // Sends the draw message (52) to the item's hook; drawing calls it makes land in the dialog's
@@ -324,6 +343,12 @@ int mdlDialog_textSetInfo(RawItemHdr* item, UInt32 attributes, Utf8CP displayFor
 int mdlDialog_comboBoxSetInfo(RawItemHdr* item, UInt32 attributes, BoolInt redraw);
 int mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModelP model);
 ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* item);
+// A combo box's string list (its history in older dialogs): the combo box owns a list given to
+// it and destroys it when it is replaced or the dialog closes; taking it back hands ownership
+// to the caller. nColumns is accepted and unused (one column).
+int mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringListP list, int nColumns);
+StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
+StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* item);
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int entryIndex, BoolInt enabled);
 int mdlDialog_pushButtonSetDefault(RawItemHdr* item, BoolInt flag);
 int mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, int commandSource, BoolInt redraw);
