@@ -254,12 +254,6 @@ std::string cut(std::string s, size_t n) {
   return s;
 }
 
-void put(char* dst, size_t size, std::string_view s) {
-  size_t n = std::min(s.size(), size - 1);
-  std::memcpy(dst, s.data(), n);
-  dst[n] = '\0';
-}
-
 void putWide(WCharP out, std::string_view s) {
   std::u16string w = widen(cut(std::string(s), FEATUREKEYIN_KEYIN_MAX));
   std::copy(w.begin(), w.end(), out);

@@ -2,6 +2,8 @@
 // case-insensitive comparisons, the placement lookups and text conversions.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,13 @@ int textPlacement(std::string_view keyin);
 
 std::string narrow(WCharCP text);
 std::u16string widen(std::string_view text);
+
+// Copies s into an 8-bit field of size bytes, cut and terminated.
+inline void put(char* dst, size_t size, std::string_view s) {
+  size_t n = std::min(s.size(), size - 1);
+  std::memcpy(dst, s.data(), n);
+  dst[n] = '\0';
+}
 
 // Sets the last byte of every text field the writer and reader use.
 void terminateTexts(QVLIB_SYMBOLOGYDIALOG& options);

@@ -32,12 +32,6 @@ namespace {
 
 using Options = QVLIB_SYMBOLOGYDIALOG;
 
-void put(char* dst, size_t size, std::string_view s) {
-  size_t n = std::min(s.size(), size - 1);
-  std::memcpy(dst, s.data(), n);
-  dst[n] = '\0';
-}
-
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);

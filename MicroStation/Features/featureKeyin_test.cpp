@@ -490,6 +490,12 @@ TEST_F(KeyinTest, ReaderPrefixRows) {
          EXPECT_EQ(+o.symbology.weight, 4);
          EXPECT_STREQ(o.symbology.lineStyle, "2");
        }},
+      {"a ByLevel style becomes the level's style label", FEATURE_TYPE_Linear, "lv=Road;lc=ByLevel",
+       [](Options const& o) {
+         std::string style = o.symbology.lineStyle;
+         EXPECT_EQ(style.front(), '(') << style;
+         EXPECT_EQ(style.substr(style.size() - 7), "ByLevel") << style;
+       }},
       {"true colour gives its RGB", FEATURE_TYPE_Linear, "active color 10,20,30", [](Options const& o) {
          EXPECT_EQ(+o.symbology.rgb[0], 10);
          EXPECT_EQ(+o.symbology.rgb[2], 30);
