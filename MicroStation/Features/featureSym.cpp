@@ -150,7 +150,7 @@ int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP out, bool f
     if (!sy.elementTypeName[0])
       std::snprintf(sy.elementTypeName, sizeof sy.elementTypeName, "%s",
                     narrow(feature_getFeatureTypeName(options->featureType)).c_str());
-    Writer w{*options};
+    Writer w{*options, options->switches, options->symbology, {}};
     WChar application[64] = {};
     comSymb_get3rdPartyNameFromType(application, sy.thirdPartyType);
     if (application[0]) w.out += std::u16string(application) + u" ";
@@ -421,30 +421,23 @@ int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text,
           setNarrow(sy.patternCellName, v);
           if (!v.empty()) sw.patternCellOn = 1, sy.hatchPresence |= 32;
         }
-        if (words.value(word::kDelta, v)) {
+        // Distances and angles: one value, or two after a comma; a second value makes a cross
+        // hatch (a second distance leaves an area pattern one).
+        auto pair = [&](const char16_t* key, int32_t& on, double& first, double& second, uint32_t firstBit,
+                        uint32_t secondBit, bool areaKeepsKind) {
+          if (!words.value(key, v)) return;
           if (sy.hatchKind == 3) sy.hatchKind = 2;
-          sw.patternDeltaOn = 1;
-          sy.hatchSpacing1 = toDouble(v);
-          sy.hatchPresence |= 1;
-          size_t comma = v.find(u',');
-          if (comma != std::u16string::npos) {
-            if (sy.hatchKind != 2) sy.hatchKind = 1;
-            sy.hatchSpacing2 = toDouble(v.substr(comma + 1));
-            sy.hatchPresence |= 4;
-          }
-        }
-        if (words.value(word::kAngle, v)) {
-          if (sy.hatchKind == 3) sy.hatchKind = 2;
-          sw.patternAngleOn = 1;
-          sy.hatchAngle1 = toDouble(v);
-          sy.hatchPresence |= 2;
-          size_t comma = v.find(u',');
-          if (comma != std::u16string::npos) {
-            sy.hatchKind = 1;
-            sy.hatchAngle2 = toDouble(v.substr(comma + 1));
-            sy.hatchPresence |= 8;
-          }
-        }
+          on = 1;
+          first = toDouble(v);
+          sy.hatchPresence |= firstBit;
+          const size_t comma = v.find(u',');
+          if (comma == std::u16string::npos) return;
+          if (!(areaKeepsKind && sy.hatchKind == 2)) sy.hatchKind = 1;
+          second = toDouble(v.substr(comma + 1));
+          sy.hatchPresence |= secondBit;
+        };
+        pair(word::kDelta, sw.patternDeltaOn, sy.hatchSpacing1, sy.hatchSpacing2, 1, 4, true);
+        pair(word::kAngle, sw.patternAngleOn, sy.hatchAngle1, sy.hatchAngle2, 2, 8, false);
       }
       if (type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note) {
         const bool dim = type == FEATURE_TYPE_Dimension;
