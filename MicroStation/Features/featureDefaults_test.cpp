@@ -14,6 +14,7 @@
 #include "MicroStation/Features/featureMerge.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "qvDim/qvDim.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dimstyle/DimensionStyle.h"
 #include "host/events/HostEvents.h"
@@ -607,6 +608,24 @@ TEST_F(FeatureDefaults, AFeatureSetActiveAndReadBackIsTheSameFeature) {
   EXPECT_EQ(feature_getActiveSettings(group.get(), true, 0), 0);
   EXPECT_EQ(group.sy().colour, 0);
   EXPECT_EQ(feature_getActiveSettings(nullptr, true, 0), 32768);
+}
+
+TEST_F(FeatureDefaults, DimensionSymbologyIsReadFromTheActiveDimensionStyle) {
+  ASSERT_EQ(DimensionStyle::SetActive(DimensionStyle(u"Arch")), 0);
+  qvDim_setActiveDimColour(5, true);
+  qvDim_setActiveDimWeight(3, false);
+  ActiveParams::SetValue(UInt32(9), ACTIVEPARAM_COLOR);
+  Record f;
+  f->options.featureType = FEATURE_TYPE_Dimension;
+  ASSERT_EQ(feature_getActiveSettings(f.get(), true, 33), 0);
+  EXPECT_EQ(f.sy().colour, 5);
+  EXPECT_EQ(f.sw().colourOn, 1);
+  EXPECT_EQ(f.sy().weight, 3);
+  EXPECT_EQ(f.sw().weightOn, 0);  // the style's override flag
+  Record line;
+  line->options.featureType = FEATURE_TYPE_Linear;
+  feature_getActiveSettings(line.get(), true, 4);
+  EXPECT_EQ(line.sy().colour, 9);
 }
 
 TEST_F(FeatureDefaults, ActiveSettingsRules) {
