@@ -784,6 +784,25 @@ void capScript(std::string& script) {
   script += "...";
 }
 
+// Appends one block of the writer to a wide script.
+template <class Block>
+int appendBlock(QVLIB_SYMBOLOGYDIALOG* options, WCharP script, Block block) {
+  if (!options || !script) return 32768;
+  try {
+    terminateTexts(*options);
+    Writer w{*options, options->symbology, options->switches, decimalsD(), decimalsE(), shapesAsLinearSetting(),
+             narrow(script)};
+    block(w);
+    capScript(w.out);
+    std::u16string wide = widen(w.out);
+    std::copy(wide.begin(), wide.end(), script);
+    script[wide.size()] = u'\0';
+    return 0;
+  } catch (...) {
+    return 32768;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -825,6 +844,14 @@ QV_EXPORT int featureKeyin_getKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, ch
   } catch (...) {
     return 32768;
   }
+}
+
+QV_EXPORT int featureKeyin_getTextKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, WCharP script) {
+  return appendBlock(options, script, [](Writer& w) { w.text(); });
+}
+
+QV_EXPORT int featureKeyin_getDimensionKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, WCharP script) {
+  return appendBlock(options, script, [](Writer& w) { w.dimension(); });
 }
 
 QV_EXPORT int featureKeyin_getActiveCellKeyin(WCharP out, int cellPlacement, int placementMode, WCharCP cellName) {

@@ -46,6 +46,11 @@ int featureKeyin_getPlaceKeyinFromElementType(WCharP out, int elementType);
 // At most size characters (and a terminator).
 int featureKeyin_getDimTextJustKeyinFromDialog(WCharP out, size_t size, int textJust);
 int featureKeyin_getDimTextJustDialogFromKeyin(WCharCP word);
+// The text block and the dimension block of the options appended to a wide script of at most
+// FEATUREKEYIN_SCRIPT_MAX characters (the buffer holds one more for the terminator); text that
+// would not fit is cut at a key-in boundary with "...".
+int featureKeyin_getTextKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, WCharP script);
+int featureKeyin_getDimensionKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, WCharP script);
 // word: "arrow", "stroke", "origin", "dot" or "note".
 int featureKeyin_getDimSymbolKeyinFromDialog(WCharP out, WCharCP word, QVLIB_DIMSYMBOL const* symbol);
 // The placement methods' key-ins with their ";" and newline; an empty text and 32768 outside

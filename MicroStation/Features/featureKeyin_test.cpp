@@ -447,6 +447,16 @@ TEST_F(KeyinTest, BuildersAndTheirUnknownCodes) {
   symbol.kind = 7;
   featureKeyin_getDimSymbolKeyinFromDialog(out, u"dot", &symbol);
   EXPECT_EQ(std::u16string(out), u"");
+  // The block builders append to a script under construction.
+  Block note = block(FEATURE_TYPE_Note);
+  note->switches.textHeightOn = 1, note->symbology.textHeight = 1;
+  note->switches.dimTextColourOn = 1, note->symbology.dimTextColour = 2;
+  std::u16string built(FEATUREKEYIN_SCRIPT_MAX + 1, u'\0');
+  std::copy_n(u"lv=Road;\n", 9, built.begin());
+  EXPECT_EQ(featureKeyin_getTextKeyinFromDialog(note.get(), built.data()), 0);
+  EXPECT_EQ(featureKeyin_getDimensionKeyinFromDialog(note.get(), built.data()), 0);
+  EXPECT_EQ(std::u16string(built.c_str()), u"lv=Road;\nth=1.00000;\ndimension text color 2;\n");
+  EXPECT_EQ(featureKeyin_getTextKeyinFromDialog(nullptr, built.data()), 32768);
   double scale[3] = {2, 3, 4};
   featureKeyin_getActiveCellScaleKeyin(out, 1, scale, 2, false, true, true, 10);
   EXPECT_EQ(std::u16string(out), u"ps=30.00;\n");
