@@ -1,15 +1,12 @@
-// comSymbMatchStandIn: STAND-IN implementations of the matcher and options-block functions the
-// element reader calls (see comSymbMatch.h). Replace them when the matcher and the feature model
-// land; nothing else in the reader changes.
+// comSymbMatchStandIn: STAND-IN implementations of the matcher functions the
+// element reader calls (see comSymbMatch.h). Replace them when the matcher
+// lands; nothing else in the reader changes.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "MicroStation/Features/comSymbMatch.h"
 #include "host/textelm/TextElm.h"
-#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 
 extern "C" {
@@ -23,37 +20,6 @@ bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY 
          f.weight == element->weight && std::strcmp(f.lineStyle, element->lineStyle) == 0 &&
          std::strcmp(f.fontName, element->fontName) == 0 && std::fabs(f.textHeight - element->textHeight) <= tol &&
          std::fabs(f.textWidth - element->textWidth) <= tol;
-}
-
-int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
-  if (!options || !symbology) return 32768;
-  std::memset(options, 0, sizeof *options);
-  options->featureType = 3;
-  std::memcpy(&options->symbology, symbology, sizeof *symbology);
-  std::snprintf(options->keyinScript, sizeof options->keyinScript, "lv=%s;\nco=%d;\nwt=%d;\nlc=%s;\n",
-                symbology->levelName, int(symbology->colour), int(symbology->weight), symbology->lineStyle);
-  return 0;
-}
-
-int featureDefine_symbologyFromKeyin(QVLIB_ELEMENTSYMBOLOGY* symbology, WCharCP keyin, int, bool) {
-  if (!symbology || !keyin) return 32768;
-  std::string text = rt::toUtf8(keyin);
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find_first_of(";\n", at);
-    if (end == std::string::npos) end = text.size();
-    std::string item = text.substr(at, end - at);
-    at = end + 1;
-    size_t eq = item.find('=');
-    if (eq == std::string::npos) continue;
-    std::string key = item.substr(0, eq), value = item.substr(eq + 1);
-    while (!key.empty() && (key.front() == ' ' || key.front() == '\t')) key.erase(0, 1);
-    if (key == "lv") std::snprintf(symbology->levelName, sizeof symbology->levelName, "%s", value.c_str());
-    else if (key == "lc") std::snprintf(symbology->lineStyle, sizeof symbology->lineStyle, "%s", value.c_str());
-    else if (key == "co") symbology->colour = decltype(symbology->colour)(std::atoi(value.c_str()));
-    else if (key == "wt") symbology->weight = decltype(symbology->weight)(std::atoi(value.c_str()));
-  }
-  return 0;
 }
 
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const*, TextParamWide const*, double,

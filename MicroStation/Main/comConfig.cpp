@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "MicroStation/Conform/conformFind.h"
-#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Main/comConfigTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
