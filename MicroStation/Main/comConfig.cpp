@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "MicroStation/Main/comConfigTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
-#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -28,7 +29,6 @@
 #include "qvConfig/qvConfigFile.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
-#include "qvElm/qvElmdscr.h"
 #include "qvFile/qvFile.h"
 #include "qvLevel/qvLevel.h"
 #include "qvString/qvStringDynamic.h"
@@ -468,13 +468,13 @@ void periodOfKind(double* start, double* end, int kind, const QVLIB_TIME_AND_DAT
   qvTime_getPeriodFromSettings(start, end, kind, d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
-// The model's last change: the last-modified time of its control element (seconds).
+// The model's last change: the last-modified time of its control element, the model's first
+// element (seconds); 0 when the model or the element cannot be read.
 uint32_t modelChangeTime(DgnModelRefP model) {
   if (!model) return 0;
-  MSElementDescrP descr = nullptr;
-  if (mdlElmdscr_read(&descr, 0, model, false, nullptr) == 0 || !descr) return 0;
-  double ms = qvElmdscr_getLastModifiedTime(descr);
-  mdlElmdscr_freeAll(&descr);
+  auto element = std::make_unique<MSElement>();
+  if (mdlElement_read(element.get(), model, 0) != 0) return 0;
+  double ms = element->ehdr.lastModified;
   return ms > 0 ? uint32_t(ms / 1000.0) : 0;
 }
 
@@ -499,8 +499,10 @@ void computePeriod(double* start, double* end, int segment, int mode, QVLIB_TIME
     return;
   }
   uint32_t reference = 0;
+  // An unreadable model, like a model without a qualifying watermark, leaves the widest period.
   if (mode == 1) reference = modelChangeTime(model);
-  else if (!comConfig_watermarkReferenceTime(marks, markCount, mode, &reference)) return;
+  else comConfig_watermarkReferenceTime(marks, markCount, mode, &reference);
+  if (reference == 0) return;
   qvTime_buildDateAndTimeStructFromTimeT(date, int64_t(reference));
   periodOfKind(start, end, segment == 1 ? 6 : 5, *date);
 }

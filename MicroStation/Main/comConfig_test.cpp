@@ -375,6 +375,30 @@ TEST(ComConfigScanPeriod, RangesFromTheSettings) {
   EXPECT_EQ(d2.hour, 23) << "the reference date is written back";
 }
 
+// Mode 1 measures from the model's last change: after it (segment 1) runs from five seconds after
+// that moment to now, and the moment is written back into the reference date.
+TEST(ComConfigScanPeriod, ModelChangeIsTheReferenceOfMode1) {
+  dgnTest::FileBuilder fb(u"changed.dgn");
+  fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  fb.Activate();
+  std::time_t before = std::time(nullptr);
+  double s1 = 0, e1 = 0;
+  QVLIB_TIME_AND_DATE d1{};
+  ASSERT_EQ(comConfig_getScanPeriod(&s1, &e1, nullptr, nullptr, mdlModelRef_getActive(), 1, 0, 1, 0, 0, 0, &d1,
+                                    nullptr, false, nullptr),
+            0);
+  std::tm local{};
+  localtime_r(&before, &local);
+  EXPECT_EQ(d1.year, local.tm_year + 1900) << "the control element's time, in seconds";
+  EXPECT_GT(s1, 0);
+  EXPECT_LE(s1, e1);
+  // Without a model the period stays at its widest, from 0 to now.
+  ASSERT_EQ(comConfig_getScanPeriod(&s1, &e1, nullptr, nullptr, nullptr, 0, 0, 1, 0, 0, 0, &d1, nullptr, false,
+                                    nullptr),
+            0);
+  EXPECT_EQ(s1, 0);
+}
+
 TEST_F(ComConfig, FileByVariableAndLevelNames) {
   char16_t out[256] = {};
   EXPECT_EQ(comConfig_findFileByConfig(out, u"QV_NOT_SET", u"the table", nullptr, false), 32768);
