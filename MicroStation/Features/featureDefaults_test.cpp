@@ -698,6 +698,7 @@ TEST_F(FeatureDefaults, ActiveScaleAndMultiScales) {
   auto& ds = gSettings.tools.ToolsDrawingScale;
   double scale = 0;
   const char* list = "x";
+  ds.UseScale = 0, ds.MultiScale = 0;  // the settings' defaults use the drawing scale
   ds.ActiveScale = 50;
   std::strcpy(ds.MultiScales, "50,100");
   ds.UseScale = 0, ds.MultiScale = 0;  // the settings file's defaults turn the scale on

@@ -30,6 +30,12 @@
 // QV_SETTINGS_ELEMENTS lists the settings file's elements in document order, with 0 for an
 // element the writer never writes.
 //
+// One attribute name per member serves the writer and the reader, so every value written comes
+// back: MultiTableDelete, the Dgnlib switches biLevels, biTextStyles and biDimensionStyles, the
+// element nodeNaming and the report's WindowTitle (read with its full 256 characters) are read
+// under the names files carry. PasswordHash and DummyPassword are written empty and never read:
+// the file holds no password verifier.
+//
 // The member path of a row is the block's path, ".", and the member name; dialog resources bind
 // to "gSettings." plus that path, so names and paths never change once published. The structs,
 // the defaults, the member table for the dialog manager, the settings-file writer and reader all

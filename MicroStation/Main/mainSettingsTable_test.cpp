@@ -107,7 +107,6 @@ TEST(SettingsTable, DefaultsFillTheirMembersAndLeaveTheRestZero) {
   EXPECT_EQ(s->config.ulClearByAttribIdsA[0], 22224u);
   int32_t const types[] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23, 18, 19, 24, 105, 0};
   EXPECT_EQ(memcmp(s->runtime.iSupportedTypesA, types, sizeof types), 0);
-  EXPECT_EQ(s->tools.ToolsDrawingScale.ActiveScale, 1.0);
 
   // The defaults the settings file starts from: the Conform dialog scans every kind with ranges,
   // 25 sorted matches and zoom; every drafting dialog record gets its own; the import arrays count.

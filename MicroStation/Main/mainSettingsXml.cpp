@@ -104,6 +104,7 @@ void writeMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
   auto add = [&](const std::string& n, int type, const void* value) {
     qvXMLDomElement_addAttribute(node, type, n.c_str(), value);
   };
+  // Password fields go out empty: a remembered log-in is the users file's token, not a verifier.
   if (m.io & QVS_IO_EMPTY) {
     add(name, XMLVALUE_CharString, "");
     return;
@@ -377,6 +378,7 @@ QV_EXPORT bool main_writeSettingsXml(WCharCP path) {
     snprintf(text, sizeof text, "%" PRIu32, crc);
     if (qvXMLDomElement_addAttribute(check.ref, XMLVALUE_CharString, T::kCrcAttribute, text) != 0) return false;
     if (mdlXMLDomElement_appendChild(root.ref, check.ref) != 0) return false;
+    // One save through a temporary file renamed into place; its failure is the caller's to report.
     return mdlXMLDom_save(dom.ref, XMLDOM_TARGET_File, path, nullptr, nullptr, T::kEncoding, true, true, true) == 0;
   });
 }

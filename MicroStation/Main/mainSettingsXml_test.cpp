@@ -322,15 +322,18 @@ TEST_F(SettingsFile, ReadOnlyValuesAndMissingElements) {
   EXPECT_EQ(gSettings.dialog.conform.period.date2.iYear, 2016);
 }
 
-// The fuzz seeds load (or fail) cleanly; the one written from the defaults is written when
-// missing, so that it follows the format.
-TEST_F(SettingsFile, TheFuzzSeedsLoadCleanly) {
+// The file written from the defaults is the golden file (also a fuzz seed), byte for byte: the
+// layout, the value forms and the CRC are fixed. It is written when missing. The fuzz seeds load
+// (or fail) cleanly.
+TEST_F(SettingsFile, TheGoldenFileAndTheFuzzSeeds) {
   std::string dir = QV_SETTINGSXML_SEEDS;
   std::string defaults = dir + "/defaults.xml";
   if (!std::filesystem::exists(defaults)) {
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(main_writeSettingsXml(rt::fromUtf8(defaults).c_str()));
   }
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_TRUE(file() == rt::testing::readBytes(defaults)) << "the file written from the defaults changed";
   int seeds = 0;
   for (auto const& entry : std::filesystem::directory_iterator(dir)) {
     SCOPED_TRACE(entry.path().string());
