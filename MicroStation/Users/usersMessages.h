@@ -76,6 +76,22 @@
   X(CsvReasonNoColumn, u"no password column")                                                      \
   X(CsvReasonEmpty, u"empty password")                                                             \
   X(CsvReasonHashed, u"a hashed password cannot be carried over")                                  \
+  /* the format questions of export and import */                                                  \
+  X(CsvExportTitle, u"Export Users CSV File")                                                      \
+  X(CsvExportPrompt, u"Please choose the format of the CSV file to export:")                       \
+  X(CsvExportLoginHash, u"Login Name, Password Hash, Num Hash Char's")                             \
+  X(CsvExportLoginFullName, u"Login Name, Full Name")                                              \
+  X(CsvExportLoginFullNameHash, u"Login Name, Full Name, Password Hash, Num Hash Char's")          \
+  X(CsvImportTitle, u"Import Users CSV File")                                                      \
+  X(CsvImportPrompt, u"Please choose the format of the CSV file to import:")                       \
+  X(CsvImportLoginPassword, u"Login Name, Password")                                               \
+  X(CsvImportLoginFullName, u"Login Name, Full Name")                                              \
+  X(CsvImportLoginFullNamePassword, u"Login Name, Full Name, Password")                            \
+  X(CsvImportCopySettings, u"Copy all other settings from the currently selected user")            \
+  X(CsvPasswordTitle, u"Password Format Options")                                                  \
+  X(CsvPasswordPrompt, u"Please choose the format of the password for each user:")                 \
+  X(CsvPasswordPlainText, u"The password is in plain text")                                        \
+  X(CsvPasswordHashed, u"The password is the hashed value, followed by the number of characters")  \
   /* passwords and tokens */                                                                       \
   X(PasswordWrongCurrent, u"The current password is not correct. The password has not been changed.") \
   X(PasswordConfirmMismatch,                                                                       \
