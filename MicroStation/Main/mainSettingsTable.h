@@ -265,10 +265,19 @@
   X(c, BYTE, bScanBorderShapesDone, 1, 0, nullptr, nullptr, QVS_KEEP) \
   X(c, BYTE, bOutsideElementsDone, 1, 0, nullptr, nullptr, QVS_KEEP)
 
+// The tool options of the drawing scale (the settings file's ToolsDrawingScale element): whether
+// a drawing scale is in use and its value, and the multi-scale switch with its list text.
+#define QV_SETTINGS_TOOLSDRAWINGSCALE(X, c) \
+  X(c, BYTE, UseScale, 1, 0, "UseScale", nullptr, QVS_KEEP) \
+  X(c, DOUBLE, ActiveScale, 1, 1.0, "ActiveScale", nullptr, QVS_KEEP) \
+  X(c, BYTE, MultiScale, 1, 0, "MultiScale", nullptr, QVS_KEEP) \
+  X(c, TEXT, MultiScales, 256, "", "MultiScales", nullptr, QVS_KEEP)
+
 // The areas in record order: A(struct type, member, settings-file element or nullptr, rows). The
 // dialog records and the tool options join between login and config.
 #define QV_SETTINGS_AREAS(A) \
   A(DICTIONARY_SETTINGS_LOGIN, login, "Login", QV_SETTINGS_LOGIN) \
+  A(DICTIONARY_SETTINGS_TOOLSDRAWINGSCALE, toolsDrawingScale, "ToolsDrawingScale", QV_SETTINGS_TOOLSDRAWINGSCALE) \
   A(DICTIONARY_SETTINGS_CONFIG, config, nullptr, QV_SETTINGS_CONFIG) \
   A(UserProfile, currentUser, nullptr, QV_SETTINGS_USER) \
   A(DICTIONARY_SETTINGS_RUNTIME, runtime, nullptr, QV_SETTINGS_RUNTIME) \

@@ -101,13 +101,15 @@ TEST(SettingsTable, DefaultsFillTheirMembersAndLeaveTheRestZero) {
   EXPECT_EQ(s->config.ulClearByAttribIdsA[0], 22224u);
   int32_t const types[] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23, 18, 19, 24, 105, 0};
   EXPECT_EQ(memcmp(s->runtime.iSupportedTypesA, types, sizeof types), 0);
+  EXPECT_EQ(s->toolsDrawingScale.ActiveScale, 1.0);
 
   // Every byte outside those members is zero: texts empty, numbers 0, pointers null.
   std::set<std::string> const set = {"config.iReportMaxloggable",  "config.bCheckCells",
                                      "config.bCheckText",          "config.bReportPromptmaxlog",
                                      "config.bDraftByRanges",      "config.bCopyDataFields",
                                      "conform.ignoreListId",       "config.iClearByAttribCount",
-                                     "config.ulClearByAttribIdsA", "runtime.iSupportedTypesA"};
+                                     "config.ulClearByAttribIdsA", "runtime.iSupportedTypesA",
+                                     "toolsDrawingScale.ActiveScale"};
   auto const* bytes = reinterpret_cast<const unsigned char*>(s.get());
   std::unique_ptr<bool[]> covered(new bool[sizeof *s]());
   int count = 0;
