@@ -13,6 +13,7 @@
 #pragma once
 
 #include "MicroStation/Users/usersProfile.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
@@ -22,6 +23,21 @@ enum : unsigned {
   USERSLOGIN_CMD_DatabaseEditor = 0x03140800,
   USERSLOGIN_CMD_DraftingMenu = 0x03040000,
   USERSLOGIN_CMD_WatermarkToolbox = 0x031a0500,
+};
+
+// The log-in dialog and its items.
+enum : int {
+  LOGINDIALOG_Id = 20,
+  LOGINDIALOG_Disciplines = 38039,    // cmbo
+  LOGINDIALOG_Standards = 38040,      // cmbo
+  LOGINDIALOG_LoginName = 36211,      // dTxt
+  LOGINDIALOG_LoginCombo = 38076,     // cmbo: the groups, when group logins are allowed
+  LOGINDIALOG_Password = 36212,       // dTxt
+  LOGINDIALOG_LoggedInIcon = 39143,   // iPop
+  LOGINDIALOG_Configure = 34072,      // pBtn
+  LOGINDIALOG_StorePassword = 35211,  // tBtn
+  LOGINDIALOG_OK = -3,                // pBtn
+  LOGINDIALOG_Disconnect = -8,        // pBtn
 };
 
 // The ticks after the first login of a load at which the discipline update check starts.
@@ -50,6 +66,14 @@ int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* current, WChar
 // The first-login timer's routine: cancels the timer and, when _QUORVEX_DISCIPLINES_URL is
 // defined, starts the discipline update check with it and _QUORVEX_DISCIPLINES_PROXY.
 void users_login_callback(int timerId);
+
+// Refreshes the log-in dialog (nothing for another dialog) from the member whose login equals
+// gSettings.login.User exactly: the locked standard and disciplines (comma lists, case ignored:
+// the current entry stays, else the first is taken), QUORVEX_LOCK_DISCIPLINE_NAME without a
+// discipline lock, the store-password privilege (without it StorePassword goes off; with the
+// clear flag and StorePassword off the remembered hash and the dummy password are emptied), and
+// which items are enabled, shown and the default while logged in or not. 0.
+int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool rebuildDisciplines);
 
 // True while logged in to a database or a discipline.
 bool loginDialog_loggedIn(void);

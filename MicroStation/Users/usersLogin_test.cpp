@@ -10,6 +10,8 @@
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "qvDialog/qvDialogItem.h"
 #include "host/events/HostTimers.h"
 #include "host/file/mdlSystemTicks.h"
 #include "host/input/InputQueue.h"
@@ -312,6 +314,89 @@ TEST_F(Login, WelcomeCommandsAndTheUpdateTimerOfTheFirstLoginOnly) {
   ASSERT_EQ(loginWith("ann", "Secret1"), 0);
   EXPECT_EQ(timerHost_activeCount(), 0);
   mdlSystem_setManualTicks(false);
+}
+
+// The log-in dialog's refresh on a definition with its items.
+constexpr const char* kLoginDialog = R"({ "title": "Log In", "extent": [0, 0, 300, 200], "items": [
+  { "type": "cmbo", "id": 38040, "extent": [10, 10, 100, 12] },
+  { "type": "cmbo", "id": 38039, "extent": [10, 30, 100, 12] },
+  { "type": "dTxt", "id": 36211, "extent": [10, 50, 100, 12] },
+  { "type": "cmbo", "id": 38076, "extent": [10, 50, 100, 12] },
+  { "type": "dTxt", "id": 36212, "extent": [10, 70, 100, 12] },
+  { "type": "iPop", "id": 39143, "extent": [120, 70, 12, 12] },
+  { "type": "pBtn", "id": 34072, "extent": [10, 90, 60, 12] },
+  { "type": "tBtn", "id": 35211, "extent": [10, 110, 60, 12] },
+  { "type": "pBtn", "id": -3, "extent": [10, 130, 60, 12] },
+  { "type": "pBtn", "id": -8, "extent": [80, 130, 60, 12] } ] })";
+
+TEST_F(Login, TheDialogFollowsTheLocksOfTheUserTyped) {
+  dialogMgr_reset();
+  ASSERT_EQ(dialogMgr_registerDefinition(LOGINDIALOG_Id, kLoginDialog, nullptr), 0);
+  MSDialogP db = mdlDialog_open(nullptr, LOGINDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  auto enabled = [&](UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
+    return it && qvDialogItem_isEnabled(it);
+  };
+  auto shown = [&](UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
+    return it && dialogMgr_rItemIsVisible(it->rawItemP);
+  };
+  UserProfile locked = ann;
+  locked.ulPrivileges |= USERPRIV_LockDisciplines | USERPRIV_StorePassword;
+  USERS_SET(locked, cDisciplinesA, "North, South");
+  add(locked);
+  add(withPassword(user("carl"), "CarlPass1"));  // no store-password privilege
+  struct Case {
+    const char* login;
+    const char* discipline;
+    const char* expected;
+  } cases[] = {{"ann", "South", "South"}, {"ann", "East", "North"}, {"ann", "south", "south"},
+               {"carl", "East", "East"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.login) + " " + c.discipline);
+    USERS_SET(gSettings.login, User, c.login);
+    USERS_SET(gSettings.login, Discipline, c.discipline);
+    gSettings.login.StorePassword = 1;
+    USERS_SET(gSettings.login, DummyPassword, "***");
+    ASSERT_EQ(loginDialog_update(db, true, false), 0);
+    EXPECT_STREQ(gSettings.login.Discipline, c.expected);
+    const bool mayStore = std::string(c.login) == "ann";
+    EXPECT_EQ(gSettings.login.StorePassword, mayStore ? 1 : 0);
+    EXPECT_STREQ(gSettings.login.DummyPassword, mayStore ? "***" : "") << "cleared when it may not be kept";
+    EXPECT_EQ(enabled(RTYPE_ToggleButton, LOGINDIALOG_StorePassword), mayStore);
+    EXPECT_EQ(enabled(RTYPE_PushButton, LOGINDIALOG_OK), mayStore) << "OK once a password is typed";
+    EXPECT_TRUE(enabled(RTYPE_Text, LOGINDIALOG_Password));
+    EXPECT_FALSE(enabled(RTYPE_PushButton, LOGINDIALOG_Disconnect));
+    EXPECT_TRUE(shown(RTYPE_Text, LOGINDIALOG_LoginName));
+    EXPECT_FALSE(shown(RTYPE_ComboBox, LOGINDIALOG_LoginCombo));
+  }
+  EXPECT_STREQ(gSettings.login.cDatabaseNameA, "south") << "the database name follows a locked discipline";
+
+  // Logged in: the choices are closed, disconnect opens.
+  USERS_SET(gSettings.login, User, "ann");
+  ASSERT_EQ(loginWith("ann", "Secret1", false, "North"), 0);
+  ASSERT_EQ(loginDialog_update(db, false, false), 0);
+  EXPECT_FALSE(enabled(RTYPE_ComboBox, LOGINDIALOG_Disciplines));
+  EXPECT_FALSE(enabled(RTYPE_Text, LOGINDIALOG_Password));
+  EXPECT_TRUE(enabled(RTYPE_IconPopup, LOGINDIALOG_LoggedInIcon));
+  EXPECT_FALSE(enabled(RTYPE_PushButton, LOGINDIALOG_Configure)) << "no Configure privilege";
+  EXPECT_TRUE(enabled(RTYPE_PushButton, LOGINDIALOG_Disconnect));
+  EXPECT_FALSE(enabled(RTYPE_PushButton, LOGINDIALOG_OK));
+
+  // Group logins: the group combo replaces the name field; a group needs no password field.
+  add(group("drafters"));
+  login_clearLoggedIn();
+  mdlSystem_defineCfgVar(u"_QUORVEX_USERS_ALLOW_GROUPS", u"1", ConfigurationVariableLevel::User);
+  USERS_SET(gSettings.login, User, "drafters");
+  USERS_SET(gSettings.login, DummyPassword, "");
+  ASSERT_EQ(loginDialog_update(db, false, false), 0);
+  EXPECT_TRUE(shown(RTYPE_ComboBox, LOGINDIALOG_LoginCombo));
+  EXPECT_FALSE(shown(RTYPE_Text, LOGINDIALOG_LoginName));
+  EXPECT_FALSE(shown(RTYPE_Text, LOGINDIALOG_Password));
+  EXPECT_TRUE(enabled(RTYPE_PushButton, LOGINDIALOG_OK)) << "a group logs in without a password";
+  mdlDialog_closeDialog(db);
+  dialogMgr_reset();
 }
 
 }  // namespace
