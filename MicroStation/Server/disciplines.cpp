@@ -14,6 +14,7 @@
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringAsList.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -22,28 +23,7 @@ namespace {
 std::u16string gFolder;
 std::string gConfigFile;
 
-std::u16string widen(const char* text) {
-  std::u16string out(std::strlen(text) + 1, u'\0');
-  size_t n = rt_mbstowcs(out.data(), text, out.size());
-  out.resize(n == size_t(-1) ? 0 : n);
-  return out;
-}
 
-// True when name is one of the ','- or ';'-separated entries of list (blanks around entries
-// ignored), case ignored.
-bool inList(const std::u16string& name, const std::u16string& list) {
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find_first_of(u",;", start);
-    if (end == std::u16string::npos) end = list.size();
-    size_t b = start, e = end;
-    while (b < e && (list[b] == u' ' || list[b] == u'\t')) ++b;
-    while (e > b && (list[e - 1] == u' ' || list[e - 1] == u'\t')) --e;
-    if (e - b == name.size() && rt_wcsnicmp(list.c_str() + b, name.c_str(), name.size()) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
 }  // namespace
 
 extern "C" {
@@ -80,10 +60,10 @@ int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP d
 int disciplines_load(const char* disciplineName, const UserProfile* user) {
   if (!disciplineName || !user) return qv::kError;
   return rt::guarded<int>(qv::kError, [&]() -> int {
-    const std::u16string name = widen(disciplineName);
+    const std::u16string name = WString(disciplineName, HOST_CHARENCODING_Locale).c_str();
     if (name.empty() || name == server_getMessage(SERVERMSG_NoDiscipline)) return qv::kError;
-    const std::u16string allowed = widen(user->cDisciplinesA);
-    if ((user->ulPrivileges & USERPRIV_LockDisciplines) && !allowed.empty() && !inList(name, allowed)) {
+    const std::u16string allowed = WString(user->cDisciplinesA, HOST_CHARENCODING_Locale).c_str();
+    if ((user->ulPrivileges & USERPRIV_LockDisciplines) && !allowed.empty() && !qvStringAsList_isMember(allowed.c_str(), name.c_str(), u",;", u" \t", true)) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical,
                                server_getMessage(SERVERMSG_DisciplineNotAllowed), name.c_str(), allowed.c_str());
       return qv::kError;

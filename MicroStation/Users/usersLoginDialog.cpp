@@ -2,45 +2,28 @@
 // store-password privilege, and which items are enabled and shown while logged in or not.
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "platform/rt_guard.h"
-#include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogItem.h"
+#include "qvString/qvStringAsList.h"
 
 namespace {
 
-// The comma-separated entries of a list, blanks around them removed.
-std::vector<std::string> entries(const char* list) {
-  std::vector<std::string> out;
-  std::string text(list);
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    size_t b = start, e = end;
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-    if (e > b) out.push_back(text.substr(b, e - b));
-    start = end + 1;
-  }
-  return out;
-}
-
-// Keeps current when it is one of the list's entries (case ignored), else takes the first.
+// Keeps current when it is one of the comma-separated entries of list (blanks around them and
+// case ignored), else takes the first entry.
 template <size_t N>
 void keepOrFirst(char (&current)[N], const char* list) {
-  std::vector<std::string> all = entries(list);
-  if (all.empty()) return;
-  for (const std::string& e : all)
-    if (rt_stricmp(e.c_str(), current) == 0) return;
+  if (qvStringAsList_isMemberA(list, current, ",", " \t", true)) return;
+  std::string first(list, std::strcspn(list, ","));
+  size_t b = first.find_first_not_of(" \t"), e = first.find_last_not_of(" \t");
+  if (b == std::string::npos) return;
   std::memset(current, 0, N);
-  std::strncpy(current, all.front().c_str(), N - 1);
+  std::strncpy(current, first.substr(b, e - b + 1).c_str(), N - 1);
 }
 
 template <size_t N>
