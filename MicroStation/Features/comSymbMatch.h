@@ -1,42 +1,83 @@
-// comSymbMatch: the interfaces of the feature matcher and of the feature options block that the
-// element reader calls. The matcher and the options block land with their own modules; until
-// then comSymbMatchStandIn.cpp holds the least stand-ins, each marked as such, and the options
-// block holds only the members the reader and the option rules use, the element symbology last as in the real block.
+// comSymbMatch: matching one element's symbology record against one feature's options block,
+// and finding the first feature of a tree that an element conforms to.
+//
+// comSymb_match runs a fixed sequence of tests, each switched on by the feature; a failed test
+// appends one text (comSymbMatchTexts.h) to the mismatch list, raises one flag in
+// QVLIB_MISMATCHFLAGS (the switch block's layout, qvSymbDialog.h) and adds to the score
+// (comSymbScore.h). With stopAtFirst the first failure returns at once, after its text and flag
+// and before its score.
+//
+// The range texts of a feature are parsed once and kept per options block (comSymbMatch::
+// FeatureCache); an entry is checked against the block's texts on every use, so a changed feature
+// is parsed again and a result never depends on the cache.
 #pragma once
 
 #include <cstdint>
 
+#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/comSymbScore.h"
 #include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
 
-// STAND-IN: the feature options block, reduced to what the reader uses.
-typedef struct QVLIB_SYMBOLOGYDIALOG {
-  int32_t featureType;              // 3 Text for a tag's block
-  char keyinScript[8192];           // the feature's key-in script
-  int32_t allowedTypes[112];        // by host type (0 unused): non-zero when the type is allowed
-  int32_t textStyleOn;              // the text-style switch (the option rules)
-  int32_t dimStyleOn;               // the dimension-style switch (the option rules)
-  QVLIB_ELEMENTSYMBOLOGY symbology; // the feature's own symbology record, always last
-} QVLIB_SYMBOLOGYDIALOG;
+struct QVLIB_SYMBOLOGYFEATURE;
 
-typedef struct QVLIB_MISMATCHFLAGS QVLIB_MISMATCHFLAGS;
-typedef struct QVLIB_MATCHSCORE QVLIB_MATCHSCORE;
+// Mismatch flags that have no switch of their own: they share slots of the switch block that no
+// matcher sets otherwise (the first two entries of the allowed-type table, which are host types
+// 0 and 1, and the tag-macro slot).
+#define QVSYMB_FLAG_cellNotShared(flags) ((flags).allowedElementTypes[0])
+#define QVSYMB_FLAG_cellShared(flags) ((flags).allowedElementTypes[1])
+#define QVSYMB_FLAG_itemTypes(flags) ((flags).tagMacroOn)
+
+namespace comSymbMatch {
+
+// The parsed range texts of one feature.
+struct FeatureRanges {
+  comSymbRange::RangeString level, colour, weight, style;
+};
+// The parsed forms of the options block, from the calling thread's cache.
+FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& options);
+// Empties the calling thread's cache (tests, and callers that free many features).
+void clearCache();
+
+}  // namespace comSymbMatch
 
 extern "C" {
 
-// Whether the element conforms to the feature whose options block is given (true when every test
-// run passed). STAND-IN: compares level, colour, weight, line style, font and text size of the
-// block's symbology with the element's.
+// Whether the element conforms to the feature whose options block is given: true when every test
+// run passed. mismatchList (a growing text), mismatchFlags and score may be null; the score is
+// zeroed first. Missing options or element: false, nothing recorded.
 bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
                    double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                    QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
                    DgnModelRefP model);
 
-// Builds an options block from an element symbology record. STAND-IN: the symbology copied, the
-// feature type of a text, and a key-in script of the common key-ins (level, colour, weight, style).
+// Two line-style texts match when equal ignoring case, or both ByLevel, or both ByCell.
+bool comSymbMatch_matchStyles(const char* a, const char* b);
+// The best string likeness of text against each member of a separated list; 0 for a missing
+// argument.
+int comSymbMatch_getListStringScore(const char* list, const char* text, bool caseSensitive, char separator,
+                                    char quote);
+// The tag-symbology test: the element's tag symbology (a key-in script) against the feature of
+// the given full name.
+bool comSymbMatch_tagSymbology(const char* featureName, const char* tagSymbology, WCharP* mismatchList,
+                               double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
+                               bool useRanges, QVLIB_MATCHSCORE* score, DgnModelRefP model);
+
+// The first feature in tree order (the node, its first child's subtree, then its next sibling)
+// that is no group, no separator and no feature without type, and whose comparison passes.
+QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYFEATURE* first,
+                                                      QVLIB_ELEMENTSYMBOLOGY const* element, bool useRanges,
+                                                      bool useDrawScale, double drawScale, double tolUors,
+                                                      double errScale, bool useMultiScale, WCharCP multiScaleList,
+                                                      DgnModelRefP model);
+
+// Builds an options block from an element symbology record. STAND-IN (feature model): the
+// symbology copied, the feature type of a text, and a key-in script of the common key-ins.
 int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 
-// The property groups of a text that equal its text style. STAND-IN: no group (mask 0, 32768).
+// The property groups of a text that equal its text style. STAND-IN (text matcher): no group
+// (mask 0, 32768).
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const* element,
                                        TextParamWide const* styleParams, double styleWidth, double styleHeight,
                                        double tolUors, double errScale, DgnModelRefP model, bool overridesOnly);

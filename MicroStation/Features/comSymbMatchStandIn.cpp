@@ -1,7 +1,6 @@
-// comSymbMatchStandIn: STAND-IN implementations of the matcher and options-block functions the
-// element reader calls (see comSymbMatch.h). Replace them when the matcher and the feature model
-// land; nothing else in the reader changes.
-#include <cmath>
+// comSymbMatchStandIn: STAND-IN implementations of two functions the element reader calls (see
+// comSymbMatch.h): building an options block from a record (feature model) and the text-style
+// equality mask (text matcher). Replace them when those land; nothing else in the reader changes.
 #include <cstdio>
 #include <cstring>
 
@@ -10,17 +9,6 @@
 #include "platform/rt_guard.h"
 
 extern "C" {
-
-bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double, double tolUors,
-                   double, WCharCP, WCharP*, bool, QVLIB_MISMATCHFLAGS*, bool, QVLIB_MATCHSCORE*, DgnModelRefP) {
-  if (!options || !element) return false;
-  QVLIB_ELEMENTSYMBOLOGY const& f = options->symbology;
-  double tol = tolUors > 0 ? tolUors : 1e-9;
-  return std::strcmp(f.levelName, element->levelName) == 0 && f.colour == element->colour &&
-         f.weight == element->weight && std::strcmp(f.lineStyle, element->lineStyle) == 0 &&
-         std::strcmp(f.fontName, element->fontName) == 0 && std::fabs(f.textHeight - element->textHeight) <= tol &&
-         std::fabs(f.textWidth - element->textWidth) <= tol;
-}
 
 int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
   if (!options || !symbology) return 32768;

@@ -31,6 +31,36 @@ enum SymbTextId : int {
   SYMBTEXT_TagListNone,
   SYMBTEXT_ItemTypeMissing,      // %hs the name of the feature's first entry
   SYMBTEXT_ItemTypeValue,        // %hs name, %hs the element's value
+  SYMBTEXT_MatchUnsupported,      // %d the element's host type
+  SYMBTEXT_MatchLevel,            // %s the feature's level name
+  SYMBTEXT_MatchValue,            // %s property name, %s the feature's value
+  SYMBTEXT_MatchColour,
+  SYMBTEXT_MatchWeight,
+  SYMBTEXT_MatchStyle,
+  SYMBTEXT_MatchTextColour,       // %s the feature's text colour
+  SYMBTEXT_MatchTextWeight,       // %s the feature's text weight
+  SYMBTEXT_MatchStyleScale,       // %.*f decimals and the element's scale
+  SYMBTEXT_MatchDesignModel,      // %s the feature's list
+  SYMBTEXT_MatchClass,            // %s the feature's class name
+  SYMBTEXT_MatchSizeKB,           // %.0lf value, %.0lf maximum
+  SYMBTEXT_MatchSizeComponents,   // %.0lf value, %.0lf maximum
+  SYMBTEXT_MatchGraphicGroup,     // %d the feature's group
+  SYMBTEXT_MatchNoAttribute,
+  SYMBTEXT_MatchAttribute,        // %d the feature's attribute id
+  SYMBTEXT_MatchTagSetCount,      // %d the feature's count
+  SYMBTEXT_MatchTagSet,           // %s the element's set missing from the feature's list
+  SYMBTEXT_MatchRequiredTag,      // %s set, %s tag
+  SYMBTEXT_MatchAngleX,           // %.1f the feature's angle
+  SYMBTEXT_MatchAngleY,
+  SYMBTEXT_MatchAngleZ,
+  SYMBTEXT_MatchCellNotShared,
+  SYMBTEXT_MatchCellShared,
+  SYMBTEXT_MatchNotClosed,
+  SYMBTEXT_MatchFillType,         // %s "filled" or "none"
+  SYMBTEXT_MatchFilled,
+  SYMBTEXT_MatchNone,
+  SYMBTEXT_MatchFillColour,       // %s the feature's fill colour
+  SYMBTEXT_Match3DObject,
   SYMBTEXT_COUNT,
 };
 
