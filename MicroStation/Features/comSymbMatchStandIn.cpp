@@ -15,6 +15,11 @@ int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEM
   std::memset(options, 0, sizeof *options);
   options->featureType = 3;
   std::memcpy(&options->symbology, symbology, sizeof *symbology);
+  // The common tests on, for the element's own type.
+  QVLIB_SYMBOLOGYSWITCHES& sw = options->switches;
+  sw.levelOn = sw.colourOn = sw.weightOn = sw.styleOn = 1;
+  if (symbology->elementType >= 0 && symbology->elementType < QVSYMB_ALLOWED_TYPES)
+    sw.allowedElementTypes[symbology->elementType] = 1;
   std::snprintf(options->keyinScript, sizeof options->keyinScript, "lv=%s;\nco=%d;\nwt=%d;\nlc=%s;\n",
                 symbology->levelName, int(symbology->colour), int(symbology->weight), symbology->lineStyle);
   return 0;
