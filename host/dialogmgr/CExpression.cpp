@@ -15,6 +15,7 @@
 
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
+#include "host/system/HostTasks.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 
@@ -34,6 +35,7 @@ struct Var {
   std::string typeName;   // complex variables
   int basicType = 0;      // basic variables
   void* address = nullptr;
+  int task = 0;           // the task that published it: its variables go when it is removed
 };
 
 struct State {
@@ -47,6 +49,10 @@ State& state() {
   static State s;
   return s;
 }
+
+// A removed task's variables point into its memory (an unloaded application's library).
+void dropTask(int task) { std::erase_if(state().vars, [&](auto const& v) { return v.second.task == task; }); }
+hostTask::RemoveHook removeHook(&dropTask);
 
 size_t typeSize(int type) {
   switch (type) {
@@ -229,7 +235,7 @@ int mdlDialog_publishComplexVariable(CExprSet*, CharCP typeName, CharCP variable
   if (!typeName || !variableName || !*variableName || !address) return DIALOGMGR_ERROR;
   try {
     if (!state().types.count(typeName)) return DIALOGMGR_ERROR;
-    state().vars[variableName] = Var{typeName, 0, address};
+    state().vars[variableName] = Var{typeName, 0, address, hostTask_getCurrent()};
     return 0;
   } catch (...) {
     return DIALOGMGR_ERROR;
@@ -239,7 +245,7 @@ int mdlDialog_publishComplexVariable(CExprSet*, CharCP typeName, CharCP variable
 int mdlDialog_publishBasicVariable(CExprSet*, int type, CharCP variableName, void* address) {
   if (!variableName || !*variableName || !address || typeSize(type) == 0) return DIALOGMGR_ERROR;
   try {
-    state().vars[variableName] = Var{"", type, address};
+    state().vars[variableName] = Var{"", type, address, hostTask_getCurrent()};
     return 0;
   } catch (...) {
     return DIALOGMGR_ERROR;

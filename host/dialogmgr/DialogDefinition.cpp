@@ -12,6 +12,8 @@
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "host/resource/ResourceCompiler.h"
 #include "host/resource/ResourceFile.h"
+#include "host/resource/ResourceFormat.h"
+#include "host/system/HostTasks.h"
 #include "platform/rt_convert.h"
 
 using nlohmann::json;
@@ -377,8 +379,36 @@ constexpr std::pair<int, const char*> kBuiltIn[] = {
       "items": [{"type": "pBtn", "id": 34041, "label": "Settings", "extent": [6, 96, 72, 16]}]})"},
 };
 
-// The definition text of an id: registered, else from the provider, else built in. False when
-// none has it.
+// A dialog from the resource files: the 'dlog' resource of the id in the open resource files of
+// the current task, then of the host's (task 0), the most recently opened first in each. When the
+// dialog lists no items, the 'ditm' item list of the same id in the same file gives them.
+bool resourceDefinition(int dialogId, std::string& out) {
+  const int current = hostTask_getCurrent();
+  std::vector<uint8_t> const* found = nullptr;
+  RscFileHandle file = nullptr;
+  for (int task : {current, static_cast<int>(HOSTTASK_Host)}) {
+    for (RscFileHandle f : rscHost::openFiles())
+      if (!found && rscHost::taskOf(f) == task && (found = rscHost::find(f, RTYPE_Dialog, dialogId))) file = f;
+    if (found || current == HOSTTASK_Host) break;
+  }
+  if (!found) return false;
+  out.assign(found->begin(), found->end());
+  std::vector<uint8_t> const* items = rscHost::find(file, RTYPE_DialogItems, dialogId);
+  if (!items) return true;
+  try {
+    json dialog = json::parse(out);
+    if (!dialog.is_object() || dialog.contains("items")) return true;
+    json list = json::parse(items->begin(), items->end());
+    dialog["items"] = list.is_object() && list.contains("items") ? list["items"] : list;
+    out = dialog.dump();
+  } catch (const json::exception&) {
+    // A resource that is not JSON goes to the reader as it is, which names the fault.
+  }
+  return true;
+}
+
+// The definition text of an id: registered, else from the provider, else from the resource files
+// of the current task and the host, else built in. False when none has it.
 bool definitionText(int dialogId, std::string& out) {
   Registry& r = registry();
   auto it = r.texts.find(dialogId);
@@ -387,6 +417,7 @@ bool definitionText(int dialogId, std::string& out) {
     return true;
   }
   Utf8CP text = r.provider ? r.provider(dialogId, r.providerData) : nullptr;
+  if (!text && resourceDefinition(dialogId, out)) return true;
   for (auto& [id, json] : kBuiltIn)
     if (!text && id == dialogId) text = json;
   if (!text) return false;

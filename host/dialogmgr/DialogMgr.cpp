@@ -26,6 +26,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "host/dgn/SessionReset.h"
+#include "host/system/HostTasks.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -33,8 +34,15 @@
 namespace dlgmgr {
 namespace {
 
+// A published hook and the task that published it: the hook runs with that task current and is
+// dropped when the task is removed.
+struct PublishedHook {
+  void* func = nullptr;
+  int task = 0;
+};
+
 struct State {
-  std::map<int, void*> hooks;
+  std::map<int, PublishedHook> hooks;
   std::vector<std::unique_ptr<Dialog>> open;
   DialogMgrCommandSink sink = nullptr;
   void* sinkData = nullptr;
@@ -187,8 +195,9 @@ DialogMessage sendDialog(Dialog& d, int type, void (*fill)(DialogMessage&, void*
   if (fill) fill(m, data);
   auto hook = state().hooks.find(d.hookId);
   if (d.hookId && hook != state().hooks.end()) {
+    hostTask::Scope scope(hook->second.task);
     ++state().depth;
-    reinterpret_cast<DialogHookFunc>(hook->second)(&m);
+    reinterpret_cast<DialogHookFunc>(hook->second.func)(&m);
     --state().depth;
   }
   return m;
@@ -203,8 +212,9 @@ DialogItemMessage sendItem(Item& it, int type, void (*fill)(DialogItemMessage&, 
   if (fill) fill(m, data);
   auto hook = state().hooks.find(it.hookId);
   if (it.hookId && hook != state().hooks.end()) {
+    hostTask::Scope scope(hook->second.task);
     ++state().depth;
-    reinterpret_cast<DialogItemHookFunc>(hook->second)(&m);
+    reinterpret_cast<DialogItemHookFunc>(hook->second.func)(&m);
     --state().depth;
   }
   return m;
@@ -300,6 +310,7 @@ Dialog* openDialog(int dialogId, bool modal) {
   }
   d->id = dialogId;
   d->modal = modal;
+  d->task = hostTask_getCurrent();
   d->widthPx = mdlDialog_toPixels(nullptr, d->extent.width);
   d->heightPx = mdlDialog_toPixels(nullptr, d->extent.height);
   Dialog* dp = d.get();
@@ -482,6 +493,25 @@ void queueCommand(UInt64 command, int source) {
 }
 
 namespace {
+// A removed task's dialogs close (their hooks get the destroy messages while the task's code is
+// still loaded), then its hooks go.
+void dropTask(int task) {
+  State& s = state();
+  auto belongs = [&](int hookId) {
+    auto hook = s.hooks.find(hookId);
+    return hookId && hook != s.hooks.end() && hook->second.task == task;
+  };
+  for (;;) {
+    Dialog* victim = nullptr;
+    for (auto const& d : s.open)
+      if (!d->closed && (d->task == task || belongs(d->hookId))) victim = d.get();
+    if (!victim) break;
+    closeDialog(*victim);
+  }
+  std::erase_if(s.hooks, [&](auto const& h) { return h.second.task == task; });
+}
+hostTask::RemoveHook removeHook(&dropTask);
+
 void resetManager() {
   State& s = state();
   std::vector<std::unique_ptr<Dialog>> open = std::move(s.open);
@@ -566,7 +596,7 @@ extern "C" {
 int mdlDialog_hookPublish(int nHooks, DialogHookInfo const* hooks) {
   if (!hooks || nHooks < 1) return DIALOGMGR_ERROR;
   return guarded([&] {
-    for (int k = 0; k < nHooks; ++k) state().hooks[hooks[k].hookId] = hooks[k].hookFunc;
+    for (int k = 0; k < nHooks; ++k) state().hooks[hooks[k].hookId] = {hooks[k].hookFunc, hostTask_getCurrent()};
     return 0;
   }, DIALOGMGR_ERROR);
 }
@@ -736,6 +766,13 @@ int mdlWindow_extentGet(int* width, int* height, MSDialogP db) {
 }
 
 int mdlWindow_close(MSDialogP db, int, int) { return mdlDialog_closeDialog(db); }
+
+int mdlWindow_screenSizeGet(int* width, int* height, int screen) {
+  if (screen != 0) return DIALOGMGR_ERROR;
+  if (width) *width = DIALOGMGR_SCREEN_WIDTH;
+  if (height) *height = DIALOGMGR_SCREEN_HEIGHT;
+  return 0;
+}
 
 int mdlWindow_hide(MSDialogP db, int, BoolInt flag) {
   Dialog* d = dialogOf(db);

@@ -130,6 +130,7 @@ struct Dialog {
   int dockState = WINDOW_DOCKSTATE_FLOATING, dockPosition = 0;
   int x = 0, y = 0;   // the floating window's screen position
   int lastAction = 0;
+  int task = 0;   // the task current when it opened: it closes when that task is removed
   void* userData = nullptr;
   std::vector<std::unique_ptr<Item>> items;   // top level, in dialog order
   Item* focus = nullptr;

@@ -26,6 +26,7 @@
 #include "host/resource/ResourceFormat.h"
 #include "host/system/HostTasks.h"
 #include "host/system/StatusGuard.h"
+#include "host/text/TextFill.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 
@@ -70,20 +71,7 @@ State& state() {
   return s;
 }
 
-// The pattern with each "%s" replaced by the next argument.
-std::string format(char const* pattern, std::initializer_list<std::string> args) {
-  std::string out;
-  auto arg = args.begin();
-  for (char const* p = pattern; *p; ++p) {
-    if (p[0] == '%' && p[1] == 's' && arg != args.end()) {
-      out += *arg++;
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
+using hostText::fill;
 
 std::string utf8(std::u16string_view s) { return rt::toUtf8(s); }
 
@@ -276,7 +264,7 @@ int runCommand(std::u16string const& shown, int origin, uint64_t number, int tas
     handler = host->second;
   if (!handler)
     return remember(shown, origin, KEYIN_Failed, number, task,
-                    format(keyinText::kNoHandler, {hexNumber(number), taskText(task)}));
+                    fill(keyinText::kNoHandler, {hexNumber(number), taskText(task)}));
   remember(shown, origin, KEYIN_Done, number, task, {});
   {
     hostTask::Scope scope(task);
@@ -356,7 +344,7 @@ int runEntry(InputQueueEntry const& e) {
       if (e.taskId && *e.taskId) {
         only = hostTask_find(e.taskId);
         if (only < 0)
-          return remember(e.keyin, KEYIN_FROM_Queue, KEYIN_Failed, 0, HOSTTASK_Host, format(keyinText::kNoTask, {e.taskId}));
+          return remember(e.keyin, KEYIN_FROM_Queue, KEYIN_Failed, 0, HOSTTASK_Host, fill(keyinText::kNoTask, {e.taskId}));
       }
       return runText(e.keyin, KEYIN_FROM_Queue, only);
     }
@@ -365,7 +353,7 @@ int runEntry(InputQueueEntry const& e) {
       const std::u16string argument = e.argument ? e.argument : u"";
       if (task < 0)
         return remember(commandText(e.commandNumber, -1, argument), KEYIN_FROM_Queue, KEYIN_Failed, e.commandNumber,
-                        HOSTTASK_Host, format(keyinText::kNoTask, {e.taskId}));
+                        HOSTTASK_Host, fill(keyinText::kNoTask, {e.taskId}));
       return runCommand(commandText(e.commandNumber, task, argument), KEYIN_FROM_Queue, e.commandNumber, task, argument);
     }
     case INPUTQ_KIND_Message: {
@@ -518,7 +506,7 @@ int keyinHost_runScript(WCharCP path) {
   if (s.scriptDepth >= kMaxScriptDepth)
     return remember(shown, KEYIN_FROM_Script, KEYIN_Failed, 0, HOSTTASK_Host, keyinText::kScriptDepth);
   std::ifstream in(rt::osPath(path), std::ios::binary);
-  if (!in) return remember(shown, KEYIN_FROM_Script, KEYIN_Failed, 0, HOSTTASK_Host, format(keyinText::kNoScript, {utf8(path)}));
+  if (!in) return remember(shown, KEYIN_FROM_Script, KEYIN_Failed, 0, HOSTTASK_Host, fill(keyinText::kNoScript, {utf8(path)}));
   ++s.scriptDepth;
   int outcome = KEYIN_Done;  // recorded-only lines do not stop a script, nor make it fail
   try {
@@ -537,7 +525,7 @@ int keyinHost_runScript(WCharCP path) {
             why = utf8(s.record[i].keyin) + (s.record[i].message.empty() ? "" : ": " + s.record[i].message);
             break;
           }
-        report(format(keyinText::kScriptLine, {utf8(path), std::to_string(number), why}));
+        report(fill(keyinText::kScriptLine, {utf8(path), std::to_string(number), why}));
         outcome = result;
         break;
       }

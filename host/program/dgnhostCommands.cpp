@@ -150,8 +150,10 @@ Command const* commands() {
       {"dump", "FILE [-o OUT.json]", "the whole design file as JSON", dump},
       {"import", "FILE.json -o FILE.dgn", "a design file built from JSON (as dump writes it)", import},
       {"console", "[DRAWING]", "an interactive key-in prompt (exit or quit ends it)", console},
-      {"batch", "-s SCRIPT [-k KEYIN]... [DRAWING...]",
-       "runs a key-in script on each drawing without a terminal; dialogs take their defaults", batch},
+      {"batch", "-s SCRIPT [-k KEYIN]... [--app LIB]... [--app-arg ARG]... [DRAWING...]",
+       "runs a key-in script on each drawing without a terminal; dialogs take their defaults;\n"
+       "      loads the applications of MS_INITAPPS and --app first (MdlMain gets \"MS_INITAPPS\", then\n"
+       "      each --app-arg)", batch},
       {nullptr, nullptr, nullptr, nullptr},
   };
   return table;
@@ -167,8 +169,12 @@ void help(std::ostream& out) {
   out << "\nA key-in script holds one key-in a line (';' separates several); blank lines and lines\n"
          "starting with '#' are left out; \"@FILE\" runs another script. The batch run stops a\n"
          "script at the first key-in that fails and names its line.\n";
+  out << "\nApplications: \"mdl load NAME|PATH [ARGS]\" loads a plug-in library (a NAME is looked up in\n"
+         "the folders of MS_MDL as NAME, NAME.so and libNAME.so) and calls its MdlMain; \"mdl unload\n"
+         "NAME\" unloads it. The console loads the applications of MS_MDLAPPS at its start.\n"
+         "\"dialog png [ID] FILE\" writes the picture of an open dialog (ID, else the last opened).\n";
   out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written,\n"
-         "4 a key-in failed\n";
+         "4 a key-in failed or an application failed to load, 5 an application reported an error\n";
 }
 
 }  // namespace

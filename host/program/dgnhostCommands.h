@@ -3,7 +3,8 @@
 //
 // Exit codes (every command): 0 success, 1 usage error, 2 an input file cannot be read (missing,
 // damaged, foreign, invalid JSON), 3 an output file cannot be written, 4 a key-in failed (or a
-// session hook, such as loading an application, reported an error).
+// session hook or a start-up application failed to run or load), 5 an application reported an
+// error (appHost_reportError, mdlSystem_exit with a non-zero status).
 #pragma once
 
 #include <iosfwd>
@@ -18,6 +19,7 @@ enum ExitCode : int {
   EXIT_INPUT = 2,
   EXIT_OUTPUT = 3,
   EXIT_KEYIN = 4,
+  EXIT_APP = 5,
 };
 
 using Args = std::vector<std::string>;   // the arguments after the command name

@@ -7,9 +7,13 @@
 #include <iostream>
 #include <vector>
 
+#include "host/app/AppLoader.h"
+#include "host/app/AppTexts.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/HostEvents.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/Keyins.h"
+#include "host/program/dgnhostKeyins.h"
 #include "platform/rt_convert.h"
 
 #ifdef QV_HAVE_READLINE
@@ -42,6 +46,14 @@ void reportLine(CharCP line) {
   if (reportStream()) *reportStream() << "dgnhost: " << line << "\n";
 }
 
+// The session's end: applications still loaded are unloaded as the host exits.
+struct Applications {
+  Applications() : errorsBefore(appHost_errorCount()) {}
+  ~Applications() { appHost_unloadAll(SYSTEM_TERMINATED_EXIT); }
+  bool reportedErrors() const { return appHost_errorCount() > errorsBefore; }
+  int errorsBefore;
+};
+
 // Opens a drawing as the active design file.
 bool openDrawing(std::string const& path, std::ostream& err) {
   if (mdlSystem_newDesignFile(rt::fromUtf8(path).c_str()) == 0) return true;
@@ -49,7 +61,25 @@ bool openDrawing(std::string const& path, std::ostream& err) {
   return false;
 }
 
+// The start-up applications (the console's MS_MDLAPPS; a batch run's MS_INITAPPS, then --app),
+// then what they queued, then the session hooks.
 int runHooks(Session const& session, std::ostream& err) {
+  installSessionKeyins();
+  int failed = 0;
+  if (!session.batch) {
+    failed = appHost_loadList(appText::kStartupAppsVar, nullptr, 0, false);
+  } else {
+    std::vector<std::u16string> args;
+    for (std::string const& a : session.appArgs) args.push_back(rt::fromUtf8(a));
+    std::vector<WCharCP> argv;
+    for (auto const& a : args) argv.push_back(a.c_str());
+    const int argc = static_cast<int>(argv.size());
+    failed = appHost_loadList(appText::kBatchAppsVar, argv.data(), argc, true);
+    for (std::string const& app : session.apps)
+      if (appHost_load(rt::fromUtf8(app).c_str(), argv.data(), argc, true, nullptr, nullptr) != 0) ++failed;
+  }
+  if (failed) return EXIT_KEYIN;
+  if (keyinHost_processQueue() > KEYIN_Recorded && session.batch) return EXIT_KEYIN;
   for (SessionHook hook : hooks())
     if (hook(session, err) != 0) return EXIT_KEYIN;
   return EXIT_OK;
@@ -76,8 +106,10 @@ struct Reporting {
   explicit Reporting(std::ostream& err) {
     reportStream() = &err;
     keyinHost_setReporter(&reportLine);
+    appHost_setReporter(&reportLine);
   }
   ~Reporting() {
+    appHost_setReporter(nullptr);
     keyinHost_setReporter(nullptr);
     reportStream() = nullptr;
   }
@@ -101,18 +133,24 @@ int console(Args const& args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && !openDrawing(args[0], err)) return EXIT_INPUT;
   Reporting reporting(err);
   dlgHost_setMode(DLGHOST_MODE_CONSOLE);
-  if (int status = runHooks(session, err); status != EXIT_OK) return status;
-  int failures = 0;
-  std::string line;
-  while (readLine(line, out)) {
-    const std::u16string keyin = rt::fromUtf8(line);
-    if (keyin == u"exit" || keyin == u"quit") break;
-    const int outcome = keyinHost_run(keyin.c_str());
-    if (outcome == KEYIN_Recorded) out << "(recorded: this host does not carry it out)\n";
-    if (outcome != KEYIN_Done && outcome != KEYIN_Recorded) ++failures;
+  int status = EXIT_OK;
+  {
+    Applications apps;
+    status = runHooks(session, err);
+    std::string line;
+    int failures = 0;
+    while (status == EXIT_OK && readLine(line, out)) {
+      const std::u16string keyin = rt::fromUtf8(line);
+      if (keyin == u"exit" || keyin == u"quit") break;
+      const int outcome = keyinHost_run(keyin.c_str());
+      if (outcome == KEYIN_Recorded) out << "(recorded: this host does not carry it out)\n";
+      if (outcome != KEYIN_Done && outcome != KEYIN_Recorded) ++failures;
+    }
+    if (status == EXIT_OK && failures) status = EXIT_KEYIN;
+    if (status == EXIT_OK && apps.reportedErrors()) status = EXIT_APP;
   }
   mdlSystem_closeDesignFile();
-  return failures ? EXIT_KEYIN : EXIT_OK;
+  return status;
 }
 
 int batch(Args const& args, std::ostream& out, std::ostream& err) {
@@ -123,21 +161,27 @@ int batch(Args const& args, std::ostream& out, std::ostream& err) {
   std::vector<std::u16string> keyins;
   bool bad = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "-s" || args[i] == "--script") && i + 1 < args.size() && script.empty())
+    const bool hasValue = i + 1 < args.size();
+    if ((args[i] == "-s" || args[i] == "--script") && hasValue && script.empty())
       script = args[++i];
-    else if ((args[i] == "-k" || args[i] == "--keyin") && i + 1 < args.size())
+    else if ((args[i] == "-k" || args[i] == "--keyin") && hasValue)
       keyins.push_back(rt::fromUtf8(args[++i]));
+    else if ((args[i] == "-a" || args[i] == "--app") && hasValue)
+      session.apps.push_back(args[++i]);
+    else if (args[i] == "--app-arg" && hasValue)
+      session.appArgs.push_back(args[++i]);
     else if (!args[i].empty() && args[i][0] == '-')
       bad = true;
     else
       session.drawings.push_back(args[i]);
   }
   if (bad || (script.empty() && keyins.empty())) {
-    err << "usage: dgnhost batch -s SCRIPT [-k KEYIN]... [DRAWING...]\n";
+    err << "usage: dgnhost batch -s SCRIPT [-k KEYIN]... [--app LIB]... [--app-arg ARG]... [DRAWING...]\n";
     return EXIT_USAGE;
   }
   Reporting reporting(err);
   dlgHost_setMode(DLGHOST_MODE_BATCH);
+  Applications apps;
   std::vector<std::string> runs = session.drawings;
   if (runs.empty()) runs.push_back({});
   bool hooksRun = false;
@@ -162,6 +206,8 @@ int batch(Args const& args, std::ostream& out, std::ostream& err) {
       status = EXIT_OUTPUT;
     }
   }
+  appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
+  if (status == EXIT_OK && apps.reportedErrors()) status = EXIT_APP;
   return status;
 }
 

@@ -1,7 +1,9 @@
 // The dgnhost key-in sessions: the interactive console and the batch run. Both open the drawings
-// named on the command line, run the session hooks (the place where applications get loaded:
-// MS_INITAPPS first in batch) and then key-ins: typed at the console's prompt, or read from a
-// script in batch, where no terminal is used and dialogs take their defaults.
+// named on the command line, load the start-up applications (the console those of MS_MDLAPPS; a
+// batch run those of MS_INITAPPS and --app, with "MS_INITAPPS" as their argument 1), run the
+// session hooks and then key-ins: typed at the console's prompt, or read from a script in batch,
+// where no terminal is used and dialogs take their defaults. Applications still loaded at the end
+// are unloaded with the reason SYSTEM_TERMINATED_EXIT.
 #pragma once
 
 #include <iosfwd>
@@ -15,6 +17,8 @@ namespace dgnhostCli {
 struct Session {
   bool batch = false;
   std::vector<std::string> drawings;  // as given on the command line
+  std::vector<std::string> apps;      // batch: --app libraries, loaded after those of MS_INITAPPS
+  std::vector<std::string> appArgs;   // batch: --app-arg texts, the arguments after "MS_INITAPPS"
 };
 
 // A session hook runs once the first drawing is open (or at once without one), before any
@@ -28,8 +32,10 @@ void setConsoleInput(std::istream* in);
 
 // dgnhost console [DRAWING]: a prompt reading key-ins until "exit", "quit" or the end of input.
 int console(Args const& args, std::ostream& out, std::ostream& err);
-// dgnhost batch -s SCRIPT [-k KEYIN]... [DRAWING...]: for each drawing in turn (or once without
-// one) opens it, runs the script and the key-ins, and saves it.
+// dgnhost batch -s SCRIPT [-k KEYIN]... [--app LIB]... [--app-arg ARG]... [DRAWING...]: for each
+// drawing in turn (or once without one) opens it, runs the script and the key-ins, and saves it.
+// The applications load once, after the first drawing is open. EXIT_APP when an application
+// reported an error (and nothing failed before).
 int batch(Args const& args, std::ostream& out, std::ostream& err);
 
 }  // namespace dgnhostCli

@@ -251,6 +251,12 @@ std::vector<RscFileHandle> openFiles() {
   return std::vector<RscFileHandle>(state().open.rbegin(), state().open.rend());
 }
 
+int taskOf(RscFileHandle handle) {
+  for (RscFile* f : state().open)
+    if (f == handle) return f->task;
+  return -1;
+}
+
 int openFile(RscFileHandle* handle, std::u16string const& path, int mode, bool createWhenMissing) {
   if (!handle || path.empty() || (mode != RSC_READONLY && mode != RSC_READWRITE)) return kError;
   return guardedStatus([&] {

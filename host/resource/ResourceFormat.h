@@ -54,6 +54,9 @@ DGNHOST_EXPORT int put(RscFileHandle handle, uint32_t type, int32_t id, std::vec
 DGNHOST_EXPORT bool isOpen(RscFileHandle handle);
 // The open files, the most recently opened first.
 DGNHOST_EXPORT std::vector<RscFileHandle> openFiles();
+// The task an open file belongs to (the one current when it was opened), or -1 for a handle that
+// names no open file.
+DGNHOST_EXPORT int taskOf(RscFileHandle handle);
 
 }  // namespace rscHost
 
