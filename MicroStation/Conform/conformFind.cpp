@@ -1,4 +1,5 @@
 // conformFind: elements of a model that match a feature (least form: by host element type).
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Conform/conformFind.h"
 
 #include "MicroStation/Features/featureTable.h"
@@ -19,7 +20,7 @@ int onElement(MSElementDescrP descr, void* arg, ScanCriteriaP) {
   auto* search = static_cast<Search*>(arg);
   int type = mdlElement_getType(&descr->el);
   if (feature_allowElmTypeByFeatureType(type, search->feature->options.featureType, false,
-                                        featureModel_getSettings()->shapesAsLinear))
+                                        gSettings.config.bCheckShapesaslinear))
     ++search->matches;
   return search->firstOnly && search->matches ? 1 : 0;
 }

@@ -3,20 +3,12 @@
 
 #include <string>
 
-#include "host/text/HostConvert.h"
+#include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 
 namespace {
 int gClipboardMode = FTE_CLIPBOARD_None;
 
-std::u16string widen(const char* text) {
-  int n = mdlCnv_convertMultibyteToUnicode(text, -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::u16string out(size_t(n), u'\0');
-  mdlCnv_convertMultibyteToUnicode(text, -1, out.data(), n);
-  out.resize(size_t(n - 1));
-  return out;
-}
 }  // namespace
 
 extern "C" {
@@ -30,7 +22,7 @@ FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name)
   return rt::guarded<FeatureTableEntry*>(nullptr, [&]() -> FeatureTableEntry* {
     for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
       auto* e = static_cast<FeatureTableEntry*>(n->data);
-      if (e && widen(e->name) == name) return e;
+      if (e && WString(e->name, HOST_CHARENCODING_Locale).str() == name) return e;
     }
     return nullptr;
   });

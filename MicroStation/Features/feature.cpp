@@ -1,8 +1,11 @@
 // feature: the feature record and tree: navigation, feature types, adding, detaching, deleting,
 // copying, pasting and moving records, full dotted names, and the lookups by id and by name.
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 
+#include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,11 +13,15 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "com/comLog.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringTruncate.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
@@ -31,11 +38,20 @@ namespace featureModel {
 
 std::u16string widen(const char* text) {
   if (!text || !*text) return {};
-  int n = mdlCnv_convertMultibyteToUnicode(text, -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::u16string out(size_t(n), u'\0');
-  mdlCnv_convertMultibyteToUnicode(text, -1, out.data(), n);
-  out.resize(size_t(n - 1));
+  return WString(text, HOST_CHARENCODING_Locale).str();
+}
+
+std::u16string format(const char16_t* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list copy;
+  va_copy(copy, args);
+  int n = rt_vsnwprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  std::u16string out(size_t(n > 0 ? n : 0) + 1, u'\0');
+  if (n > 0) rt_vsnwprintf(out.data(), out.size(), fmt, args);
+  va_end(args);
+  out.resize(size_t(n > 0 ? n : 0));
   return out;
 }
 
@@ -158,6 +174,8 @@ bool isInSubtree(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_SYMBOLOGYFEAT
 
 using namespace featureModel;
 
+static int typeFromWords(QVLIB_SYMBOLOGYDIALOG* options, std::u16string const& t);
+
 extern "C" {
 
 // --- navigation and tests -------------------------------------------------------------------------
@@ -203,7 +221,10 @@ bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record) {
 
 // --- feature types --------------------------------------------------------------------------------
 
-int feature_getFeatureType(int elementType, bool isOpen) {
+}  // extern "C"
+
+// The feature type of a host element type with the shapes-as-linear choice given.
+static int typeOfHostType(int elementType, bool isOpen, bool shapesAsLinear) {
   switch (elementType) {
     case 1: case 2: case 34: case 35: return FEATURE_TYPE_Cell;
     case 3: case 4: case 11: case 12: case 13: case 16: return FEATURE_TYPE_Linear;
@@ -214,9 +235,15 @@ int feature_getFeatureType(int elementType, bool isOpen) {
       if (isOpen) return FEATURE_TYPE_Linear;
       [[fallthrough]];
     case 6: case 14: case 15:
-      return featureModel_settings().shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
+      return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
     default: return FEATURE_TYPE_Unknown;
   }
+}
+
+extern "C" {
+
+int feature_getFeatureType(int elementType, bool isOpen) {
+  return typeOfHostType(elementType, isOpen, gSettings.config.bCheckShapesaslinear);
 }
 
 static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
@@ -230,7 +257,7 @@ static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
 int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   if (!s) return FEATURE_TYPE_Unknown;
   int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-  bool patterns = featureModel_settings().checkPatterns;
+  bool patterns = gSettings.config.bCheckPatterns;
   int et = s->elementType;
   if (type == FEATURE_TYPE_Cell) {
     if (!s->cellName[0]) {
@@ -251,9 +278,37 @@ int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   return type;
 }
 
+int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
+  if (!descr) return FEATURE_TYPE_Unknown;
+  return rt::guarded<int>(FEATURE_TYPE_Unknown, [&]() -> int {
+    auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    if (qvSymb_readFromElement(descr, &descr->el, filePos, model, s.get()) != 0) return FEATURE_TYPE_Unknown;
+    int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
+    bool patterns = gSettings.config.bCheckPatterns;
+    int et = s->elementType;
+    if (et == 2) {
+      if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
+      if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
+          !std::strcmp(s->cellName, "Smart Surface"))
+        return int(FEATURE_TYPE_3DObject);
+      if (!patterns) return type;
+      if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
+      return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
+    }
+    if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
+      return int(FEATURE_TYPE_Hatch);
+    return type;
+  });
+}
+
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text) {
   if (!options || !text) return 0;
-  std::u16string t = widen(text);
+  return rt::guarded<int>(0, [&] { return typeFromWords(options, widen(text)); });
+}
+
+}  // extern "C"
+
+static int typeFromWords(QVLIB_SYMBOLOGYDIALOG* options, std::u16string const& t) {
   auto has = [&](const char16_t* word) {
     size_t n = rt_wcslen(word);
     for (size_t i = 0; i + n <= t.size(); ++i)
@@ -286,6 +341,8 @@ int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* tex
   return 0;
 }
 
+extern "C" {
+
 WCharCP feature_getFeatureTypeName(int featureType) {
   static const char16_t* const names[FEATURE_TYPE_Count] = {
       u"Cell", u"Linear", u"Shape", u"Text", u"Unknown", u"Unknown",
@@ -305,7 +362,7 @@ bool feature_typesAreCompatible(int a, int b, bool shapesAsLinear) {
 }
 
 bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool isOpen, bool shapesAsLinear) {
-  int t = feature_getFeatureType(elementType, isOpen);
+  int t = typeOfHostType(elementType, isOpen, shapesAsLinear);
   return t == featureType || featureType == FEATURE_TYPE_Any ||
          (elementType == 2 && (featureType == 7 || featureType == 8 || featureType == 9)) ||
          feature_typesAreCompatible(t, featureType, shapesAsLinear);
@@ -633,6 +690,7 @@ int feature_splitNameAndPath(WCharP name, WCharP path, WCharCP full, bool escape
 
 int feature_removeLastPathComponent(WCharP out, WCharCP full) {
   if (!out || !full) return kError;
+  return rt::guarded<int>(kError, [&]() -> int {
   std::u16string s(full);
   for (;;) {
     size_t dot = s.rfind(u'.');
@@ -646,6 +704,7 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full) {
     }
     s.resize(dot - 1);  // an escaped dot: search before the pair
   }
+  });
 }
 
 // --- lookups ---------------------------------------------------------------------------------------
@@ -675,6 +734,14 @@ QVLIB_SYMBOLOGYFEATURE* feature_getByFullName(QVLIB_SYMBOLOGYFEATURE* tree, WCha
     comLog_end(section.c_str(), 2);
     return found;
   });
+}
+
+QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
+                                                         bool includeTable, bool escapeDots,
+                                                         const QVLIB_ELEMENTSYMBOLOGY* symbology, bool useRanges) {
+  if (!tree || !fullName || !symbology) return nullptr;
+  return featureTable_modifyFeatureListV(featureFunc_matchFullNameAndSymbology, tree, fullName, int(includeTable),
+                                         int(escapeDots), symbology, int(useRanges));
 }
 
 }  // extern "C"

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "MicroStation/Features/qvSymbDialog.h"
+#include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
 
 typedef struct QVLIB_SYMBOLOGYFEATURE {
@@ -106,6 +107,9 @@ bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record);
 
 // Feature types.
 int feature_getFeatureType(int elementType, bool isOpen);
+// The feature type of an element (read with the symbology reader) with the cell, note, solid
+// and hatch rules; 4 for a null descriptor.
+int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
 int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* symbology);
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text);
 WCharCP feature_getFeatureTypeName(int featureType);
@@ -163,5 +167,10 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full);
 QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id);
 QVLIB_SYMBOLOGYFEATURE* feature_getByFullName(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
                                               bool includeTable, bool escapeDots);
+// The first record in tree order with the full name (ignoring case) whose feature matches the
+// element symbology.
+QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
+                                                         bool includeTable, bool escapeDots,
+                                                         const QVLIB_ELEMENTSYMBOLOGY* symbology, bool useRanges);
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // featureFunc: the walk callbacks: flags, matching, counting, numbering, copying, moving, pasting,
 // deleting with its prompt, the level, font and line-style checks, features without elements,
 // the merge comparison and the feature-chain bookkeeping of deletes and cut-and-paste.
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/featureFunc.h"
 
 #include <cstring>
@@ -39,19 +40,6 @@ int setBits(QVLIB_SYMBOLOGYFEATURE* record, uint32_t mask, bool on) {
   return 0;
 }
 
-std::u16string format(const char16_t* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  int n = rt_vsnwprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::u16string out(size_t(n > 0 ? n : 0) + 1, u'\0');
-  if (n > 0) rt_vsnwprintf(out.data(), out.size(), fmt, args);
-  va_end(args);
-  out.resize(size_t(n > 0 ? n : 0));
-  return out;
-}
 
 // Adds a name to a collected-name list unless it is there already (same: equal under the
 // comparison given).
@@ -215,7 +203,7 @@ int featureFunc_copyFeatureOptions(QVLIB_SYMBOLOGYFEATURE* record, void* templat
   auto* t = static_cast<const QVLIB_SYMBOLOGYDIALOG*>(templateOptions);
   if (!record || !t) return 0;
   QVLIB_SYMBOLOGYDIALOG& o = record->options;
-  if (!feature_typesAreCompatible(o.featureType, t->featureType, featureModel_settings().shapesAsLinear)) return 0;
+  if (!feature_typesAreCompatible(o.featureType, t->featureType, gSettings.config.bCheckShapesaslinear)) return 0;
   // The template's key-in text after the record's own, as much as fits.
   size_t have = std::strlen(o.keyinScript);
   if (t->keyinScript[0] && have + 2 < sizeof o.keyinScript) {
@@ -626,7 +614,7 @@ bool feature_matchBySymbology(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_
   int type = record->options.featureType;
   if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return false;
   if (!feature_allowElmTypeByFeatureType(element->elementType, type, element->isOpen != 0,
-                                         featureModel_settings().shapesAsLinear))
+                                         gSettings.config.bCheckShapesaslinear))
     return false;
   if (record->options.switches.levelOn &&
       rt_stricmp(record->options.symbology.levelName, element->levelName) != 0)

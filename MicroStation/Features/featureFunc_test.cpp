@@ -11,7 +11,9 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbLineStyle.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "host/dialog/MessageBox.h"
+#include "host/testing/DgnFixture.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -323,6 +325,43 @@ TEST_F(FeatureFunc, TheEndOfAChainEndsOnCycles) {
   chainTo(t["d"], "T.missing");
   EXPECT_EQ(featureDraft_findLastChainedFeature(t.head, t["d"]), t["d"]);
   EXPECT_EQ(featureDraft_findLastChainedFeature(nullptr, t["d"]), t["d"]);
+}
+
+TEST_F(FeatureFunc, LevelCheckReportsEachMissingLevelOnce) {
+  dgnTest::FileBuilder fb;
+  fb.Level(u"Walls", 3);
+  auto m = fb.Model();
+  fb.Activate();
+  Tree t("T\n  a\n  b\n  c\n  d\n");
+  const char* levels[] = {"Roof", "ROOF", "Walls", "Doors"};
+  int i = 0;
+  for (auto* n : {"a", "b", "c", "d"}) {
+    t[n]->options.switches.levelOn = 1;
+    std::strcpy(t[n]->options.symbology.levelName, levels[i++]);
+  }
+  t["d"]->options.switches.levelOn = 0;  // a switched-off test is not checked
+  EXPECT_EQ(featureTable_checkLevelMapping(t.head, false, false), 1);
+  FEATURE_NAMELIST list{nullptr, 0};
+  featureTable_modifyFeatureList(t.head, featureFunc_checkLevelName, &list);
+  EXPECT_EQ(std::u16string(list.text), u"Roof\n");
+  qvStringDynamic_free(&list.text);
+  // With graphics the report offers to create them; OK creates them in the active model.
+  gSettings.runtime.bGraphicsActive = 1;
+  mainSettings_publishMode();
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_EQ(featureTable_checkLevelMapping(t.head, true, true), 1);
+  gSettings.runtime.bGraphicsActive = 0;
+  mainSettings_publishMode();
+  EXPECT_EQ(boxText(0),
+            u"There are 1 levels in this Feature Table that are not defined in this model. Do you wish to create "
+            u"them now?\nUndefined levels:\n\nRoof\n");
+  EXPECT_EQ(featureTable_checkLevelMapping(t.head, false, false), 0);
+  // The lookup by name and symbology: the level decides.
+  QVLIB_ELEMENTSYMBOLOGY element{};
+  element.elementType = 3;
+  std::strcpy(element.levelName, "Walls");
+  EXPECT_EQ(feature_getByFullNameMatchingSym(t.head, u"C", false, true, &element, false), t["c"]);
+  EXPECT_EQ(feature_getByFullNameMatchingSym(t.head, u"a", false, true, &element, false), nullptr);
 }
 
 TEST_F(FeatureFunc, MappingChecksCollectEachNameOnce) {

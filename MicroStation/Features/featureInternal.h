@@ -12,6 +12,8 @@ namespace featureModel {
 // 8-bit text of the host's code page to wide text and back.
 std::u16string widen(const char* text);
 std::string narrow(std::u16string_view text);
+// A formatted wide text of any length (the runtime's wide formats).
+std::u16string format(const char16_t* fmt, ...);
 // Copies a name into the options (at most 254 bytes).
 void setName(QVLIB_SYMBOLOGYDIALOG& options, std::string_view name);
 // Full dotted names without a length limit.

@@ -64,19 +64,6 @@ QVLIB_SYMBOLOGYFEATURE* walkByFlag(QVLIB_SYMBOLOGYFEATURE* first, bool childrenF
   return nullptr;
 }
 
-std::u16string format(const char16_t* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  int n = rt_vsnwprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::u16string out(size_t(n > 0 ? n : 0) + 1, u'\0');
-  if (n > 0) rt_vsnwprintf(out.data(), out.size(), fmt, args);
-  va_end(args);
-  out.resize(size_t(n > 0 ? n : 0));
-  return out;
-}
 
 bool interactive() { return gSettings.runtime.bGraphicsActive != 0; }
 
@@ -165,6 +152,8 @@ int restart(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id
 }
 
 }  // namespace
+
+static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key);
 
 extern "C" {
 
@@ -349,6 +338,12 @@ bool featureTable_setModifiedByTable(FeatureTableEntry* entry, bool value) {
 
 bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
   if (!q || !p) return false;
+  return rt::guarded<bool>(false, [&] { return comesAfter(q, p, key); });
+}
+
+}  // extern "C"
+
+static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
   if (q->options.featureType == FEATURE_TYPE_Separator || p->options.featureType == FEATURE_TYPE_Separator)
     return false;
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -372,6 +367,8 @@ bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SY
   }
 }
 
+extern "C" {
+
 int featureTable_sortListInGroups(QVLIB_SYMBOLOGYFEATURE* first, int key, bool all) {
   if (!first) return kError;
   return rt::guarded<int>(kError, [&] { return sortChain(first, key, all, true), 0; });
@@ -384,8 +381,8 @@ int featureTable_sortSiblings(QVLIB_SYMBOLOGYFEATURE* first, int key) {
 
 int featureTable_setHidden(QVLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, bool withDescendants) {
   if (!record) return kError;
-  uint32_t set = !hide ? 0
-                 : mode == FEATURE_HIDE_Alternate ? FEATURE_FLAG_HiddenAlt
+  uint32_t set = !hide ? 0u
+                 : mode == FEATURE_HIDE_Alternate ? uint32_t(FEATURE_FLAG_HiddenAlt)
                  : mode == FEATURE_HIDE_Hidden    ? FEATURE_FLAG_Hidden
                                                   : FEATURE_FLAG_HiddenByUser;
   auto apply = [set](QVLIB_SYMBOLOGYFEATURE* r) {
@@ -517,7 +514,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
 
     std::u16string ext = std::u16string(u".") + featureText::kDictExtension;
     std::u16string backupName = name;
-    if (s.tableBackupMax > 0) {
+    if (gSettings.config.iTableBackupMax > 0) {
       std::u16string pattern = backupFolder + u"\\" + name + u"_*";
       findfileinfo* files = nullptr;
       int k = 0;
@@ -544,7 +541,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
       if (files) dlmSystem_mdlFree(files);
       if (k == 0) {
         backupName = name + u"_1";
-      } else if (k > s.tableBackupMax) {
+      } else if (k > gSettings.config.iTableBackupMax) {
         // The oldest is overwritten; among equal times the lowest number.
         Numbered const* oldest = &found[0];
         for (auto const& f : found)

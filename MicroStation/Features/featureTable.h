@@ -23,17 +23,15 @@ typedef int (*FeatureCallback)(QVLIB_SYMBOLOGYFEATURE* record, void* argument);
 // every record.
 typedef int (*FeatureCallbackV)(QVLIB_SYMBOLOGYFEATURE* record, va_list args);
 
-// The feature model's share of the global settings: the loaded tree, the loaded-table list and
-// the settings the feature model reads. Zero at load.
+// The feature model's state that the settings record has no member for yet: the loaded tree,
+// the loaded-table list, the discipline's storage type and the standards folder. Zero at load.
+// The configuration values it reads (_QUORVEX_CHECK_SHAPESASLINEAR, _QUORVEX_CHECK_PATTERNS,
+// _QUORVEX_TABLE_BACKUP_MAX) are gSettings.config's.
 typedef struct FEATURE_MODEL_SETTINGS {
   QVLIB_SYMBOLOGYFEATURE* loadedTree;  // head of the chain of loaded table roots
   QVLIB_LINKEDLISTNODE* loadedTables;  // FeatureTableEntry records (list flags 2)
-  int32_t tableBackupMax;              // _QUORVEX_TABLE_BACKUP_MAX, 0 unless set
   int32_t storageType;                 // of the discipline: 1 dictionary files, otherwise database
-  uint8_t shapesAsLinear;              // _QUORVEX_CHECK_SHAPESASLINEAR
-  uint8_t checkPatterns;               // _QUORVEX_CHECK_PATTERNS
-  uint8_t showHiddenByUser;            // features hidden by user are shown to everyone
-  uint8_t reserved;
+  int32_t reserved;
   char16_t standardsFolder[1024];      // the standards folder (fallback for the dictionary folder)
 } FEATURE_MODEL_SETTINGS;
 

@@ -274,6 +274,7 @@ class FeatureBackup : public FeatureTable {
   }
   void TearDown() override {
     disciplines_setFolder(nullptr);
+    gSettings.config.iTableBackupMax = 0;
     gSettings.runtime.bGraphicsActive = 0;
     mainSettings_publishMode();
     std::memset(gSettings.login.Discipline, 0, sizeof gSettings.login.Discipline);
@@ -292,7 +293,7 @@ class FeatureBackup : public FeatureTable {
 };
 
 TEST_F(FeatureBackup, NumberedBackupsThenTheOldestIsOverwritten) {
-  featureModel_getSettings()->tableBackupMax = 2;
+  gSettings.config.iTableBackupMax = 2;
   for (int v = 1; v <= 5; ++v) {
     save(v);
     ASSERT_EQ(featureTable_backup(u"Roads", false, true), 0) << v;

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/testing/DgnFixture.h"
 #include "qvString/qvStringDynamic.h"
 
 using featureTest::Tree;
@@ -16,7 +19,11 @@ namespace {
 class FeatureTree : public ::testing::Test {
  protected:
   void SetUp() override { featureModel_resetSettings(); }
-  void TearDown() override { featureModel_resetSettings(); }
+  void TearDown() override {
+    featureModel_resetSettings();
+    gSettings.config.bCheckShapesaslinear = 0;
+    gSettings.config.bCheckPatterns = 0;
+  }
 };
 
 TEST_F(FeatureTree, ElementTypesMapToFeatureTypes) {
@@ -35,7 +42,7 @@ TEST_F(FeatureTree, ElementTypesMapToFeatureTypes) {
       {5, false, false, FEATURE_TYPE_Unknown},   {66, false, false, FEATURE_TYPE_Unknown},
   };
   for (auto const& r : rows) {
-    featureModel_getSettings()->shapesAsLinear = r.shapesAsLinear;
+    gSettings.config.bCheckShapesaslinear = r.shapesAsLinear;
     EXPECT_EQ(feature_getFeatureType(r.elementType, r.open), r.featureType) << r.elementType;
   }
 }
@@ -73,7 +80,7 @@ TEST_F(FeatureTree, FeatureTypeFromWordsTakesTheFirstRuleThatApplies) {
 }
 
 TEST_F(FeatureTree, FeatureTypeOfASymbologyRecord) {
-  featureModel_getSettings()->checkPatterns = 1;
+  gSettings.config.bCheckPatterns = 1;
   struct Row {
     const char* what;
     int elementType;
@@ -103,6 +110,31 @@ TEST_F(FeatureTree, FeatureTypeOfASymbologyRecord) {
     EXPECT_EQ(feature_getFeatureTypeBySym(&s), r.expected) << r.what;
   }
   EXPECT_EQ(feature_getFeatureTypeBySym(nullptr), FEATURE_TYPE_Unknown);
+}
+
+TEST_F(FeatureTree, FeatureTypeOfAnElement) {
+  gSettings.config.bCheckPatterns = 1;
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  fb.Activate();
+  auto surface = m.Cell(u"Smart Surface", {0, 0, 0});
+  surface.Shape({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
+  UInt32 surfacePos = surface.Add();
+  auto door = m.Cell(u"DOOR", {5, 0, 0});
+  door.Line({5, 0, 0}, {6, 0, 0});
+  UInt32 doorPos = door.Add();
+  UInt32 linePos = m.Line({0, 0, 0}, {9, 0, 0});
+  struct Row {
+    UInt32 pos;
+    int type;
+  } const rows[] = {{surfacePos, FEATURE_TYPE_3DObject}, {doorPos, FEATURE_TYPE_Cell}, {linePos, FEATURE_TYPE_Linear}};
+  for (auto const& r : rows) {
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, r.pos, m.Ref(), false, nullptr), 0);
+    EXPECT_EQ(feature_getFeatureTypeByElm(d, r.pos, m.Ref()), r.type) << r.pos;
+    mdlElmdscr_freeAll(&d);
+  }
+  EXPECT_EQ(feature_getFeatureTypeByElm(nullptr, 0, m.Ref()), FEATURE_TYPE_Unknown);
 }
 
 // Full dotted names, built and read back, as one table: each row names a record of the fixture.
