@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "MicroStation/Features/comSymbMatchInternal.h"
 #include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
@@ -35,7 +36,7 @@ constexpr auto kRangeLevel = QVSTRING_WILDCARD_Alternatives;  // the wildcard le
 
 // One cached feature: the range texts it was parsed from and their parsed forms.
 struct CacheEntry {
-  std::string level, colour, weight, style;
+  std::string level, colour, weight, style, scaleX, scaleY, scaleZ;
   FeatureRanges ranges;
 };
 
@@ -55,7 +56,9 @@ FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& o) {
   auto& entries = cache().entries;
   auto it = entries.find(&o);
   if (it != entries.end() && same(it->second.level, o.levelRange) && same(it->second.colour, o.colourRange) &&
-      same(it->second.weight, o.weightRange) && same(it->second.style, o.styleRange))
+      same(it->second.weight, o.weightRange) && same(it->second.style, o.styleRange) &&
+      same(it->second.scaleX, o.scaleXRange) && same(it->second.scaleY, o.scaleYRange) &&
+      same(it->second.scaleZ, o.scaleZRange))
     return it->second.ranges;
   if (it == entries.end() && entries.size() >= 65536) entries.clear();  // a bound for long runs over freed blocks
   CacheEntry& e = entries[&o];
@@ -63,11 +66,17 @@ FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& o) {
   e.colour = o.colourRange;
   e.weight = o.weightRange;
   e.style = o.styleRange;
+  e.scaleX = o.scaleXRange;
+  e.scaleY = o.scaleYRange;
+  e.scaleZ = o.scaleZRange;
   using namespace comSymbRange;
   e.ranges.level = RangeString::parse(o.levelRange, kLevelBounds, kRangeLevel, false, false);
   e.ranges.colour = RangeString::parse(o.colourRange, kColourBounds, kRangeLevel, false, false);
   e.ranges.weight = RangeString::parse(o.weightRange, kWeightBounds, kRangeLevel, false, false);
   e.ranges.style = RangeString::parse(o.styleRange, kStyleBounds, kRangeLevel, true, false);
+  e.ranges.scaleX = DoubleRanges::parse(o.scaleXRange, false, nullptr);
+  e.ranges.scaleY = DoubleRanges::parse(o.scaleYRange, false, nullptr);
+  e.ranges.scaleZ = DoubleRanges::parse(o.scaleZRange, false, nullptr);
   return e.ranges;
 }
 
@@ -75,7 +84,6 @@ void clearCache() { cache().entries.clear(); }
 
 namespace {
 
-std::u16string wide(const char* text) { return qvSymb::widen(text ? text : ""); }
 
 // The symbology of a level that stands in for ByLevel values in likeness scores.
 struct LevelValues {
@@ -113,38 +121,6 @@ bool sameRgb(RgbColorDef const& a, RgbColorDef const& b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-// The state of one comparison: the result so far and where failures are recorded.
-struct Run {
-  WCharP* list;
-  QVLIB_MISMATCHFLAGS* flags;
-  QVLIB_MATCHSCORE* score;
-  bool stopAtFirst;
-  bool ok = true;
-
-  template <typename... A>
-  void text(int id, A... args) {
-    if (list) qvStringDynamic_listAppendV(list, symbText(id), args...);
-  }
-  void pass(int likeness = 100, int weight = 0) { comSymbScore::add(score, true, likeness, weight); }
-  // Records a failure (the text is appended by the caller first); true when the comparison ends.
-  bool fail(int32_t QVLIB_MISMATCHFLAGS::*flag, int likeness = 0, int weight = 0) {
-    ok = false;
-    if (flags && flag) flags->*flag = 1;
-    if (stopAtFirst) return true;
-    comSymbScore::add(score, false, likeness, weight);
-    return false;
-  }
-  bool failSlot(int32_t* slot, int likeness = 0) {
-    ok = false;
-    if (slot) *slot = 1;
-    if (stopAtFirst) return true;
-    comSymbScore::add(score, false, likeness, 0);
-    return false;
-  }
-};
-
-bool on(int32_t sw) { return sw != 0; }
-bool onByte(int32_t sw) { return (sw & 0xff) != 0; }
 
 bool angleTest(Run& r, bool switchOn, double f, double e, int textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
   if (!switchOn) return false;
@@ -460,6 +436,8 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   // Type-specific tests.
   switch (ft) {
     case FEATURE_TYPE_Cell:
+      if (!matchCell(o, e, drawScale, tolUors, errScale, multiScaleList, useRanges, r, model) && r.stopAtFirst)
+        return false;
       if (sharingDiffers) {
         r.text(t == 2 ? SYMBTEXT_MatchCellNotShared : SYMBTEXT_MatchCellShared);
         if (r.failSlot(r.flags ? (t == 2 ? &QVSYMB_FLAG_cellNotShared(*r.flags) : &QVSYMB_FLAG_cellShared(*r.flags))
@@ -494,6 +472,13 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
         }
       }
       break;
+    case FEATURE_TYPE_Hatch: {
+      LevelSymbology levels{fLevel.colour, eLevel.colour, fLevel.weight, eLevel.weight, fLevel.style.c_str(),
+                            eLevel.style.c_str()};
+      if (!matchHatch(o, e, drawScale, tolUors, errScale, multiScaleList, r, model, levels) && r.stopAtFirst)
+        return false;
+      break;
+    }
     case FEATURE_TYPE_3DObject:
       if ((t == 2 || t == 35) && !(e.cellFlags & QVSYMB_CELL_3D)) {
         r.text(SYMBTEXT_Match3DObject);

@@ -34,6 +34,7 @@ namespace comSymbMatch {
 // The parsed range texts of one feature.
 struct FeatureRanges {
   comSymbRange::RangeString level, colour, weight, style;
+  comSymbRange::DoubleRanges scaleX, scaleY, scaleZ;  // cell scale ranges (plain numbers)
 };
 // The parsed forms of the options block, from the calling thread's cache.
 FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& options);
@@ -63,6 +64,24 @@ int comSymbMatch_getListStringScore(const char* list, const char* text, bool cas
 bool comSymbMatch_tagSymbology(const char* featureName, const char* tagSymbology, WCharP* mismatchList,
                                double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
                                bool useRanges, QVLIB_MATCHSCORE* score, DgnModelRefP model);
+
+// The type matchers, with the argument list of comSymb_match (and the level values that stand in
+// for ByLevel sides in likeness scores); true when every enabled test passed, and true for a
+// missing options block or element.
+bool comSymbMatch_hatch(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                        DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour,
+                        int32_t featureLevelWeight, int32_t elementLevelWeight, const char* featureLevelStyle,
+                        const char* elementLevelStyle);
+bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                       double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                       QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                       DgnModelRefP model);
+// The enter-data fields of an element ("n=text,...") against a specification ("n=pattern,...");
+// the numbers of failing fields are appended to wrongFields (a growing text, may be null).
+bool comSymbMatch_cellDataFields(const char* required, const char* elementFields, WCharP* wrongFields,
+                                 bool stopAtFirst, int wildcardLevel);
 
 // The first feature in tree order (the node, its first child's subtree, then its next sibling)
 // that is no group, no separator and no feature without type, and whose comparison passes.

@@ -61,6 +61,37 @@ enum SymbTextId : int {
   SYMBTEXT_MatchNone,
   SYMBTEXT_MatchFillColour,       // %s the feature's fill colour
   SYMBTEXT_Match3DObject,
+  SYMBTEXT_HatchRowSpacing,       // %s the element's value
+  SYMBTEXT_HatchSpacing,
+  SYMBTEXT_HatchColumnSpacing,
+  SYMBTEXT_HatchCrossSpacing,
+  SYMBTEXT_HatchAngle,            // %s the feature's angle
+  SYMBTEXT_PatternCell,           // %s the feature's cell
+  SYMBTEXT_PatternScale,          // %s the element's value
+  SYMBTEXT_PatternColour,         // names for SYMBTEXT_MatchValue
+  SYMBTEXT_PatternWeight,
+  SYMBTEXT_PatternStyle,
+  SYMBTEXT_CellName,              // %s the feature's pattern
+  SYMBTEXT_CellIsGraphic,
+  SYMBTEXT_CellIsPoint,
+  SYMBTEXT_CellIsAnnotation,
+  SYMBTEXT_CellNotAnnotation,
+  SYMBTEXT_CellAnnotationScaleOn,
+  SYMBTEXT_CellAnnotationScaleOff,
+  SYMBTEXT_CellScaleX,            // %.2f the feature's scale
+  SYMBTEXT_CellScaleY,
+  SYMBTEXT_CellScaleZ,
+  SYMBTEXT_CellNonProportional,   // %.2lf x %.2lf the element's scales
+  SYMBTEXT_CellTagMissing,
+  SYMBTEXT_CellTagDisallowed,
+  SYMBTEXT_CellDataFields,        // name for SYMBTEXT_MatchValue
+  SYMBTEXT_CellNotInLibrary,      // %s the library
+  SYMBTEXT_CellLibraryNotFound,   // %s the library's file name
+  SYMBTEXT_CellGeometry,
+  SYMBTEXT_CellLevels,
+  SYMBTEXT_CellLibraryNewer,      // %s the element's time
+  SYMBTEXT_CellDataFieldCount,    // %d the element's count, %d the definition's
+  SYMBTEXT_CellNotInStandard,
   SYMBTEXT_COUNT,
 };
 
