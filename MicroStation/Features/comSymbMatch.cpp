@@ -573,3 +573,64 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYF
 }
 
 }  // extern "C"
+
+// ---- supported elements ----
+
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Watermark/watermarkRead.h"
+#include "qvElm/qvElm.h"
+
+extern "C" {
+
+QV_EXPORT bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt32 filePos, DgnModelRefP model,
+                                     bool excludeOrphanCells) {
+  if (!el) return false;
+  return rt::guarded(false, [&] {
+    auto const& config = gSettings.config;
+    int const t = el->ehdr.type;
+    if (t != 2) {
+      bool listed = false;
+      for (int32_t type : gSettings.runtime.iSupportedTypesA) listed = listed || type == t;
+      if (!listed) return false;
+    } else if (qvElm_isOrphanCell(el)) {
+      if (excludeOrphanCells) return false;
+    } else {
+      bool isMarker = false;
+      if (!config.bWatermarksConform && checkWatermarks && filePos &&
+          watermarkRead_isMarkerOrWatermark(filePos, model, &isMarker))
+        return false;
+      if (qvElm_isAssociativeRegion(el, model) && !config.bCheckPatterns) return false;
+    }
+    // Elements of the third-party applications only when their check is on.
+    if (qvElm_hasAttributes(el)) {
+      UInt16 ids[12] = {};
+      int count = 0;
+      qvElm_getAttributeIdList(el, ids, 12, &count);
+      for (int k = 0; k < count && k < 12; ++k) {
+        switch (comSymb_getThirdPartyType(ids[k])) {
+          case COMSYMB_SIG_TRIFORMA:
+            if (!config.bCheckTriforma) return false;
+            break;
+          case COMSYMB_SIG_GEOPAK:
+            if (!config.bCheckGeopak) return false;
+            break;
+          case COMSYMB_SIG_INROADS:
+            if (!config.bCheckInroads) return false;
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    return true;
+  });
+}
+
+QV_EXPORT int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,
+                                        UInt32* outFilePos) {
+  if (!descr || component || !qvSymb_elmIsSupported(&descr->el, false, filePos, model, false)) return 0;
+  if (outFilePos) *outFilePos = filePos;
+  return 32768;
+}
+
+}  // extern "C"

@@ -19,6 +19,7 @@
 #include "MicroStation/Features/qvSymb.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/MSElement.h"
 
 struct QVLIB_SYMBOLOGYFEATURE;
 
@@ -82,6 +83,17 @@ bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOL
 // the numbers of failing fields are appended to wrongFields (a growing text, may be null).
 bool comSymbMatch_cellDataFields(const char* required, const char* elementFields, WCharP* wrongFields,
                                  bool stopAtFirst, int wildcardLevel);
+
+// Whether the engine checks this element at all: a type of the supported-type table (cells:
+// orphan cells unless excluded, watermark and marker cells only with watermarks conforming or
+// without checkWatermarks and a file position, associative regions only with pattern checks),
+// and no third-party linkage whose check is off.
+bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt32 filePos, DgnModelRefP model,
+                           bool excludeOrphanCells);
+// An element-scan callback: stores the position of the first top-level supported element and
+// returns 32768 to stop the scan; 0 to go on.
+int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,
+                              UInt32* outFilePos);
 
 // The first feature in tree order (the node, its first child's subtree, then its next sibling)
 // that is no group, no separator and no feature without type, and whose comparison passes.

@@ -83,10 +83,15 @@ class Match : public ::testing::Test {
     colours[3] = {0, 0, 255};
     fb.Activate();
     saved = gSettings.config;
+    savedRuntime = gSettings.runtime;
     comSymbMatch::clearCache();
   }
-  void TearDown() override { gSettings.config = saved; }
+  void TearDown() override {
+    gSettings.config = saved;
+    gSettings.runtime = savedRuntime;
+  }
   decltype(gSettings.config) saved;
+  decltype(gSettings.runtime) savedRuntime;
 };
 
 // Each row: a change of the feature or the element, the texts, the one flag and the score.
@@ -375,6 +380,36 @@ TEST_F(Match, FirstMatchFollowsTreeOrderAndSkipsGroups) {
   std::strcpy(f.element->levelName, "Canal");
   EXPECT_EQ(find(tree.head), nullptr);
   (void)group;
+}
+
+}  // namespace
+
+namespace {
+
+// Which elements the engine checks: the type table, third-party linkages by their switches,
+// orphan cells unless excluded.
+TEST_F(Match, SupportedElementsFollowTheTypeTableAndTheLinkageSwitches) {
+  std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes),
+            gSettings.runtime.iSupportedTypesA);
+  dgnTest::FileBuilder fb(u"supported.dgn");
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 geopak = m.WithLinkage(dgnTest::userLinkage(20299, {1, 2, 3, 4})).LineString({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+  UInt32 inroads = m.WithLinkage(dgnTest::userLinkage(22185, {1, 2, 3, 4})).Line({0, 0, 0}, {1, 0, 0});
+  UInt32 user = m.WithLinkage(dgnTest::userLinkage(1000, {1, 2, 3, 4})).Line({0, 0, 0}, {1, 0, 0});
+  auto el = [&](UInt32 pos) { return m.Model().PeekElement(pos); };
+  auto supported = [&](UInt32 pos) { return qvSymb_elmIsSupported(el(pos), true, pos, m.Ref(), false); };
+  EXPECT_TRUE(supported(line));
+  EXPECT_TRUE(supported(user));
+  EXPECT_FALSE(supported(geopak));
+  EXPECT_FALSE(supported(inroads));
+  gSettings.config.bCheckGeopak = 1;
+  EXPECT_TRUE(supported(geopak));
+  EXPECT_FALSE(supported(inroads));
+  EXPECT_FALSE(qvSymb_elmIsSupported(nullptr, false, 0, m.Ref(), false));
+  // A type missing from the table.
+  gSettings.runtime.iSupportedTypesA[4] = 99;  // the slot of lines
+  EXPECT_FALSE(supported(line));
 }
 
 }  // namespace
