@@ -3,9 +3,10 @@
 // library tests (library, geometry, levels, definition date, data-field count), tags and
 // enter-data fields.
 //
-// The library tests read the definition through comSymb_readCellInfoFromLib: from the named
-// library, or without one from the attached library and the standard cell libraries, so a cell
-// that is in a standard library is found whether or not the library is named.
+// The library tests take the definition's values from the cell-library cache (with cell caching
+// on) or read them through comSymb_readCellInfoFromLib: from the named library, or without one
+// from the attached library and the standard cell libraries, so a cell that is in a standard
+// library is found whether or not the library is named, cached or not.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Features/comSymbCellCache.h"
 #include "MicroStation/Features/comSymbMatchInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainSettings.h"
@@ -159,13 +161,20 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
 
   const char* library = libraryOn && f.cellLibrary[0] ? f.cellLibrary : nullptr;
   const char* cell = on(sw.cellNameOn) && f.cellName[0] ? f.cellName : e.cellName;
-  bool libraryFound = true;
-  if (library) libraryFound = qvCell_getLibraryObject(wide(library).c_str()) != nullptr;
+  bool libraryFound = true, cellFound = false;
   uint32_t geometry = 0, levels = 0, header = 0;
   double modified = 0;
   int count = 0;
-  bool cellFound = libraryFound && comSymb_readCellInfoFromLib(&geometry, &levels, &modified, &count, &header, cell,
-                                                               library, model) == 0;
+  bool cached = gSettings.config.bCellCaching &&
+                comSymbMatch_findCellInLibraryCached(wide(library).c_str(), wide(cell).c_str(), o.selectCellRegex,
+                                                     nullptr, &libraryFound, &cellFound, &geometry, &levels,
+                                                     &modified, countOn ? &count : nullptr, &header, false, false,
+                                                     true, false) == 0;
+  if (!cached) {
+    libraryFound = !library || qvCell_getLibraryObject(wide(library).c_str()) != nullptr;
+    cellFound = libraryFound && comSymb_readCellInfoFromLib(&geometry, &levels, &modified, &count, &header, cell,
+                                                            library, model) == 0;
+  }
   std::u16string libraryName = wide(fileNameOf(f.cellLibrary).c_str());
   if (!cellFound) {
     if (!libraryOn) return failGroup(false, SYMBTEXT_CellNotInStandard, u"");
