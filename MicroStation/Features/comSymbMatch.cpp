@@ -472,6 +472,15 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
         }
       }
       break;
+    case FEATURE_TYPE_Text:
+    case FEATURE_TYPE_Note:
+      if (ft == FEATURE_TYPE_Text || t == 17 || t == 7 || t == 2) {
+        LevelSymbology levels{fLevel.colour, eLevel.colour};
+        if (!matchText(o, e, drawScale, tolUors, errScale, multiScaleList, useRanges, r, model, levels) &&
+            r.stopAtFirst)
+          return false;
+      }
+      break;
     case FEATURE_TYPE_Hatch: {
       LevelSymbology levels{fLevel.colour, eLevel.colour, fLevel.weight, eLevel.weight, fLevel.style.c_str(),
                             eLevel.style.c_str()};

@@ -75,6 +75,10 @@ bool comSymbMatch_hatch(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBO
                         DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour,
                         int32_t featureLevelWeight, int32_t elementLevelWeight, const char* featureLevelStyle,
                         const char* elementLevelStyle);
+bool comSymbMatch_text(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                       double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                       QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                       DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour);
 bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,

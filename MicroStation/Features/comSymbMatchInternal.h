@@ -57,6 +57,9 @@ struct LevelSymbology {
 // The type matchers over one comparison's state; false when a test failed.
 bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
                 double errScale, WCharCP multiScaleList, Run& r, DgnModelRefP model, LevelSymbology const& levels);
+bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
+               LevelSymbology const& levels);
 bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
                double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model);
 

@@ -401,4 +401,120 @@ TEST_F(TypeMatch, WeightedPatternColourFailureCountsTwice) {
   EXPECT_EQ(fail.score.matchWeight, 0);
 }
 
+// A Text feature with no test on, and a conforming text "CAT".
+void textBase(Options& o, Element& e) {
+  o.featureType = FEATURE_TYPE_Text;
+  o.switches.allowedElementTypes[17] = o.switches.allowedElementTypes[7] = 1;
+  o.stringRegex = 3;
+  std::strcpy(o.symbology.fontName, "Arial");
+  o.symbology.textWidth = o.symbology.textHeight = 2.5;
+  e.elementType = 17;
+  std::strcpy(e.fontName, "Arial");
+  std::strcpy(e.textString, "CAT");
+  e.textWidth = e.textHeight = 2.5;
+}
+
+TEST_F(TypeMatch, TextTests) {
+  const Row rows[] = {
+      {"styles differ",
+       [](Options& o, Element& e) {
+         o.switches.textStyleOn = 1;
+         std::strcpy(o.symbology.textStyleName, "Standard");
+         std::strcpy(e.textStyleName, "Title");
+       },
+       "Text style (Standard)", &QVLIB_MISMATCHFLAGS::textStyleOn, 1, {0, 1, -1}},
+      {"two ways of no style",
+       [](Options& o, Element& e) {
+         o.switches.textStyleOn = 1;
+         std::strcpy(o.symbology.textStyleName, "Style (none)");
+         std::strcpy(e.textStyleName, "<NONE>");
+       },
+       "", nullptr, 0, {1, 0, 100}},
+      {"font",
+       [](Options& o, Element& e) {
+         o.switches.fontOn = 1;
+         std::strcpy(e.fontName, "Calibri");
+       },
+       "Font (Arial)", &QVLIB_MISMATCHFLAGS::fontOn, 1, {0, 1, -1}},
+      {"string matching no pattern, must match",
+       [](Options& o, Element&) {
+         o.switches.stringOn = o.switches.stringMatch = 1;
+         std::strcpy(o.symbology.textString, "A*`B*");
+       },
+       "String (CAT)", &QVLIB_MISMATCHFLAGS::stringOn, 1, {0, 1, -1}},
+      {"string matching no pattern, only suggested",
+       [](Options& o, Element&) {
+         o.switches.stringOn = 1;
+         std::strcpy(o.symbology.textString, "A*`B*");
+       },
+       "", nullptr, 0, {0, 1, -1}},
+      {"a later pattern matches",
+       [](Options& o, Element&) {
+         o.switches.stringOn = o.switches.stringMatch = 1;
+         std::strcpy(o.symbology.textString, "A*`C*");
+       },
+       "", nullptr, 0, {1, 0, 100}},
+      {"upper case required",
+       [](Options& o, Element& e) {
+         o.switches.stringCaseOn = 1;
+         o.stringCase = 2;
+         std::strcpy(e.textString, "cat");
+       },
+       "String Case: 'UPPER-CASE'", &QVLIB_MISMATCHFLAGS::stringCaseOn, 1, {0, 1, -1}},
+      {"slant within 0.1 adds nothing",
+       [](Options& o, Element& e) {
+         o.switches.slantOn = 1;
+         e.slant = 0.05;
+       },
+       "", nullptr, 0, {0, 0, 0}},
+      {"slant",
+       [](Options& o, Element& e) {
+         o.switches.slantOn = 1;
+         e.slant = 0.2;
+       },
+       "Slant (0.0)", &QVLIB_MISMATCHFLAGS::slantOn, 1, {0, 1, 0}},
+      {"turned by 180 degrees",
+       [](Options& o, Element& e) {
+         o.switches.flipTextOn = 1;
+         e.zAngle = 180;
+       },
+       "Upside down (180#)", &QVLIB_MISMATCHFLAGS::flipTextOn, 1, {0, 1, -1}},
+      {"turned by -45 degrees",
+       [](Options& o, Element& e) {
+         o.switches.flipTextOn = 1;
+         e.zAngle = -45;
+       },
+       "", nullptr, 0, {1, 0, 100}},
+      {"a Note feature skips string and slant",
+       [](Options& o, Element& e) {
+         o.featureType = FEATURE_TYPE_Note;
+         o.switches.stringOn = o.switches.stringMatch = o.switches.slantOn = 1;
+         std::strcpy(o.symbology.textString, "A*");
+         e.slant = 5;
+       },
+       "", nullptr, 0, {0, 0, 0}},
+  };
+  for (Row const& row : rows) {
+    auto o = std::make_unique<Options>();
+    auto e = std::make_unique<Element>();
+    textBase(*o, *e);
+    row.change(*o, *e);
+    check(row, *o, *e, model);
+  }
+}
+
+TEST_F(TypeMatch, MirroredTextHeightWithNegativeSizesAllowed) {
+  auto o = std::make_unique<Options>();
+  auto e = std::make_unique<Element>();
+  textBase(*o, *e);
+  o->switches.textHeightOn = 1;
+  e->textHeight = -2.5;
+  Outcome strict = run(*o, *e, model);
+  EXPECT_FALSE(strict.matched);
+  EXPECT_EQ(strict.texts.rfind("Text height (", 0), 0u) << strict.texts;
+  EXPECT_EQ(strict.flags.textHeightOn, 1);
+  gSettings.config.bAllowNegativeTextsize = 1;
+  EXPECT_TRUE(run(*o, *e, model).matched);
+}
+
 }  // namespace

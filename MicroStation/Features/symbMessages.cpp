@@ -100,6 +100,22 @@ constexpr WCharCP kTexts[SYMBTEXT_COUNT] = {
     u"Cell lib definition is newer (%s)",
     u"%d data fields (expected %d)",
     u"Not in standard cell libraries",
+    u"text style (%s)",
+    u"none",
+    u"font (%s)",
+    u"spacing (%s)",
+    u"spacing type (%s)",
+    u"text width (%s)",
+    u"text height (%s)",
+    u"non-proportional text size",
+    u"override colour (none)",
+    u"override colour (%s)",
+    u"string (%s)",
+    u"String Case: '%s'",
+    u"UPPER-CASE",
+    u"lower-case",
+    u"slant (%.1lf)",
+    u"Upside down (%.0lf\u00b0)",
 };
 
 }  // namespace

@@ -92,6 +92,22 @@ enum SymbTextId : int {
   SYMBTEXT_CellLibraryNewer,      // %s the element's time
   SYMBTEXT_CellDataFieldCount,    // %d the element's count, %d the definition's
   SYMBTEXT_CellNotInStandard,
+  SYMBTEXT_TextStyle,             // %s the feature's style or "none"
+  SYMBTEXT_TextStyleNone,         // "none" for SYMBTEXT_TextStyle
+  SYMBTEXT_TextFont,              // %s the feature's font
+  SYMBTEXT_TextSpacing,           // %s the feature's spacing
+  SYMBTEXT_TextSpacingType,       // %s the type name
+  SYMBTEXT_TextWidth,             // %s the matcher's text
+  SYMBTEXT_TextHeight,
+  SYMBTEXT_TextNonProportional,
+  SYMBTEXT_TextOverrideColourNone,
+  SYMBTEXT_TextOverrideColour,    // %s the feature's colour
+  SYMBTEXT_TextString,            // %s the element's string, 8 characters at most
+  SYMBTEXT_TextStringCase,        // %s "UPPER-CASE" or "lower-case"
+  SYMBTEXT_TextUpperCase,
+  SYMBTEXT_TextLowerCase,
+  SYMBTEXT_TextSlant,             // %.1lf the feature's slant
+  SYMBTEXT_TextUpsideDown,        // %.0lf the angle
   SYMBTEXT_COUNT,
 };
 
