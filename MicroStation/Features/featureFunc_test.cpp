@@ -13,6 +13,7 @@
 #include "MicroStation/Features/qvSymbLineStyle.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "host/dialog/MessageBox.h"
+#include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
@@ -148,7 +149,9 @@ TEST_F(FeatureFunc, DeletingANonEmptyGroupAsksUnlessToldNotTo) {
     featurePrompt_pushToggle(r.toggle);
     if (r.boxes == 2) dlgHost_pushAnswer(ACTIONBUTTON_OK);
     EXPECT_EQ(featureFunc_delete(t["G"], nullptr), r.status) << r.what;
-    if (r.status == 0) EXPECT_EQ(featureFunc_delete(t["H"], nullptr), 0) << r.what;
+    if (r.status == 0) {
+      EXPECT_EQ(featureFunc_delete(t["H"], nullptr), 0) << r.what;
+    }
     EXPECT_EQ(t.str(), r.after) << r.what;
     EXPECT_EQ(dlgHost_shownCount(), r.boxes) << r.what;
     EXPECT_EQ(featurePrompt_lastBoxId(), FEATUREPROMPT_BOX_DeleteGroup);
@@ -189,7 +192,9 @@ TEST_F(FeatureFunc, MergeComparisonFlagsDuplicatesByAnswer) {
     EXPECT_EQ(result != 0, r.stopped != 0) << r.what;
     EXPECT_EQ((s->flags & FEATURE_FLAG_Flagged) != 0, r.flagged) << r.what;
     EXPECT_EQ(dlgHost_shownCount(), r.answer ? 1 : 0) << r.what;
-    if (r.answer) EXPECT_EQ(boxText(0), u"There are two features named:\n'T.f'\n\nDo you wish to delete one of them?");
+    if (r.answer) {
+      EXPECT_EQ(boxText(0), u"There are two features named:\n'T.f'\n\nDo you wish to delete one of them?");
+    }
   }
   // Matching symbology under different names asks to remove S.
   dlgHost_reset();
@@ -389,6 +394,22 @@ TEST_F(FeatureFunc, MappingChecksCollectEachNameOnce) {
   featureTable_modifyFeatureList(t.head, featureFunc_checkFontMapped, &list);
   EXPECT_EQ(std::u16string(list.text), u"Arial Odd\nARIAL ODD\n");
   qvStringDynamic_free(&list.text);
+
+  // With graphics each check warns once in the message centre, naming the table.
+  outputHost_reset();
+  gSettings.runtime.bGraphicsActive = 1;
+  featureTable_checkFeatureTableMapping(t.head, false, false, true, true, false, false, true, false);
+  gSettings.runtime.bGraphicsActive = 0;
+  ASSERT_EQ(outputHost_messageCenterCount(), 2);
+  MessageCenterEntry const* styleWarning = outputHost_getMessageCenterEntry(0);
+  EXPECT_EQ(std::u16string(styleWarning->brief), u"WARNING: 1 linestyle definitions are missing from table 'T'");
+  EXPECT_NE(std::u16string(styleWarning->detail).find(u"Missing custom linestyles:\n\n'Dashes'\n"), std::u16string::npos);
+  MessageCenterEntry const* fontWarning = outputHost_getMessageCenterEntry(1);
+  EXPECT_EQ(std::u16string(fontWarning->brief), u"WARNING: 2 font definitions are missing from table 'T'");
+  EXPECT_EQ(std::u16string(fontWarning->detail),
+            u"The following required fonts are not installed on your system:\n\nArial Odd\nARIAL ODD\n\nThese "
+            u"fonts may not display correctly.");
+  outputHost_reset();
 }
 
 }  // namespace

@@ -110,10 +110,23 @@ bool allDigits(const char* s) {
   return true;
 }
 
-// Collected names: each once, one a line.
-void showOrWarn(int count, std::u16string const& brief, std::u16string const& detail, bool show) {
-  if (count > 0 && show && interactive())
-    mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, brief.c_str(), detail.c_str(), 0);
+// Collects the names a check callback finds missing and, when asked and with graphics, warns in
+// the message centre with the brief text (count, table name) and the detail head, names and tail.
+int warnMissing(QVLIB_SYMBOLOGYFEATURE* tree, FeatureCallback check, const char16_t* brief, const char16_t* head,
+                const char16_t* tail, bool show) {
+  if (!tree) return 0;
+  return rt::guarded<int>(0, [&] {
+    FEATURE_NAMELIST list{nullptr, 0};
+    featureTable_modifyFeatureList(tree, check, &list);
+    if (list.count > 0 && show && interactive()) {
+      std::u16string table = widen(tree->options.name);
+      std::u16string detail = std::u16string(head) + (list.text ? list.text : u"") + tail;
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, format(brief, list.count, table.c_str()).c_str(),
+                              detail.c_str(), 0);
+    }
+    qvStringDynamic_free(&list.text);
+    return list.count;
+  });
 }
 
 int restart(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id, bool second) {
@@ -416,7 +429,6 @@ int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool
     if (n > 0 && show && interactive()) {
       std::u16string text = format(featureText::kLevelsMissing, n);
       if (offerToCreate) text += featureText::kLevelsCreate;
-      else text += u"\n";
       text += featureText::kLevelsList;
       text += list.text ? list.text : u"";
       if (!offerToCreate) {
@@ -448,31 +460,14 @@ int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool
 }
 
 int featureTable_checkLineStyleMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
-  if (!tree) return 0;
-  return rt::guarded<int>(0, [&] {
-    FEATURE_NAMELIST list{nullptr, 0};
-    featureTable_modifyFeatureList(tree, featureFunc_checkUDLMapped, &list);
-    std::u16string table = widen(tree->options.name);
-    showOrWarn(list.count, format(featureText::kLineStylesBrief, list.count, table.c_str()),
-               std::u16string(featureText::kLineStylesDetail) + (list.text ? list.text : u""), show);
-    qvStringDynamic_free(&list.text);
-    return list.count;
-  });
+  return warnMissing(tree, featureFunc_checkUDLMapped, featureText::kLineStylesBrief, featureText::kLineStylesDetail,
+                     u"", show);
 }
 
 int featureTable_checkFontMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
-  if (!tree) return 0;
-  return rt::guarded<int>(0, [&] {
-    FEATURE_NAMELIST list{nullptr, 0};
-    featureTable_modifyFeatureList(tree, featureFunc_checkFontMapped, &list);
-    std::u16string table = widen(tree->options.name);
-    // The host keeps no active font name of its own yet, so the warning names none.
-    std::u16string detail = std::u16string(featureText::kFontsDetail) + (list.text ? list.text : u"") +
-                            featureText::kFontsNoActive;
-    showOrWarn(list.count, format(featureText::kFontsBrief, list.count, table.c_str()), detail, show);
-    qvStringDynamic_free(&list.text);
-    return list.count;
-  });
+  // The host keeps no active font name of its own yet, so the warning names none.
+  return warnMissing(tree, featureFunc_checkFontMapped, featureText::kFontsBrief, featureText::kFontsDetail,
+                     featureText::kFontsNoActive, show);
 }
 
 int featureTable_checkFeatureTableMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool checkLevels, bool, bool checkLineStyles,

@@ -92,8 +92,12 @@ inline void describe(std::ostringstream& out, QVLIB_SYMBOLOGYFEATURE const* r, i
     if (ids) out << " #" << r->id << "^" << r->parentId;
     out << "\n";
     // Links must agree both ways.
-    if (r->next) EXPECT_EQ(r->next->prev, r) << r->options.name;
-    if (r->next) EXPECT_EQ(r->next->parent, r->parent) << r->options.name;
+    if (r->next) {
+      EXPECT_EQ(r->next->prev, r) << r->options.name;
+    }
+    if (r->next) {
+      EXPECT_EQ(r->next->parent, r->parent) << r->options.name;
+    }
     if (r->firstChild) {
       EXPECT_EQ(r->firstChild->prev, nullptr);
       EXPECT_EQ(r->firstChild->parent, r);

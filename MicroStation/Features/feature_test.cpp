@@ -208,7 +208,9 @@ TEST_F(FeatureTree, SplittingJoiningAndRemovingComponentsHonourEscapes) {
   for (auto const& r : removes) {
     char16_t out[FEATURE_FULLNAME_MAX + 1] = u"";
     EXPECT_EQ(feature_removeLastPathComponent(out, r.full), r.status);
-    if (r.status == 0) EXPECT_EQ(std::u16string(out), r.rest);
+    if (r.status == 0) {
+      EXPECT_EQ(std::u16string(out), r.rest);
+    }
   }
 
   struct Join {

@@ -206,9 +206,30 @@
   X(c, INT, iClearByAttribCount, 1, 1, nullptr, "_QUORVEX_WATERMARKS_CLEAR_BYATTRIB", 1) \
   X(c, TEXT, cDisplayLevelsOffA, 512, "", nullptr, "_QUORVEX_DISPLAY_LEVELS_OFF", "")
 
-// The current user's profile: a log-in copies the chosen user's profile here.
+// The current user's profile: a log-in copies the chosen user's profile here. The same record is
+// every entry of the users list (UserProfile, MicroStation/Users/usersProfile.h holds its widths
+// and privilege bits); the last four members are the users file's extra fields.
 #define QV_SETTINGS_USER(X, c) \
-  X(c, TEXT, cLoginNameA, 64, "", nullptr, nullptr, QVS_KEEP)
+  X(c, TEXT, cLoginNameA, 64, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cFullNameA, 128, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, INT, iPasswordLength, 1, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, UINT, ulPasswordHash, 1, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, UINT, ulConfirmHash, 1, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cDisciplinesA, 128, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cReportingDatabaseA, 128, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cCertMarkerCellA, 512, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cWatermarkCellA, 512, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cSigMarkerCellA, 512, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cSignatureCellA, 512, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cLockedFeatureTablesA, 512, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cCertCellLibraryA, 256, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cSigCellLibraryA, 256, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cLockedStandardA, 256, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, UINT, ulPrivileges, 1, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cPasswordVerifierA, 128, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, BYTE, bMustChangePassword, 1, 0, nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cRememberTokenHashA, 65, "", nullptr, nullptr, QVS_KEEP) \
+  X(c, TEXT, cBatchTokenHashA, 65, "", nullptr, nullptr, QVS_KEEP)
 
 // Run-time state of this run of the host, never written to the settings file: the start-up
 // state and the table of element types the symbology engine checks (closed by a 0).

@@ -74,7 +74,11 @@ TEST(SettingsTable, TheRecordHoldsNoPassword) {
   for (int i = 0; i < count; ++i) {
     std::string path = members[i].path;
     if (path.find("assword") == std::string::npos) continue;
-    EXPECT_TRUE(path == "login.DummyPassword" || path == "login.StorePassword") << path;
+    // The current user's profile carries the check values and the length of the password, the
+    // must-change flag and a verifier field that users_setCurrentUser always leaves empty.
+    const bool profile = path == "currentUser.iPasswordLength" || path == "currentUser.ulPasswordHash" ||
+                         path == "currentUser.cPasswordVerifierA" || path == "currentUser.bMustChangePassword";
+    EXPECT_TRUE(path == "login.DummyPassword" || path == "login.StorePassword" || profile) << path;
   }
   // The log-in area is its ten attributes, nothing between them.
   EXPECT_EQ(sizeof(DICTIONARY_SETTINGS_LOGIN), 2 * 32 + 3 * 256 + 5 * 4u);

@@ -106,6 +106,10 @@ int mdlInput_sendKeyin(WCharCP keyin, int literal, int position, CharCP taskId) 
   return sendKeyin(keyin, literal, position, taskId, false, INPUTSOURCE_Application);
 }
 
+int mdlInput_sendKeyinFrom(WCharCP keyin, int literal, int position, CharCP taskId, int source) {
+  return sendKeyin(keyin, literal, position, taskId, false, source);
+}
+
 int mdlInput_sendSynchronizedKeyin(WCharCP keyin, int literal, int position, CharCP taskId) {
   return sendKeyin(keyin, literal, position, taskId, true, INPUTSOURCE_Application);
 }

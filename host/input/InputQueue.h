@@ -70,6 +70,8 @@ typedef struct InputQueueEntry {
 // Queues a key-in. literal, position and taskId (may be null) as described above. 0, or 32768
 // for a null key-in or a position below -1 (nothing is queued then).
 int mdlInput_sendKeyin(WCharCP keyin, int literal, int position, CharCP taskId);
+// The key-in submission with a host input-source number (what the host records as its source).
+int mdlInput_sendKeyinFrom(WCharCP keyin, int literal, int position, CharCP taskId, int source);
 // The same, processed in step with the host's input queue: the host runs it after the work
 // queued before it, never in the middle of the current command.
 int mdlInput_sendSynchronizedKeyin(WCharCP keyin, int literal, int position, CharCP taskId);
