@@ -497,6 +497,12 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
     default:
       break;
   }
+  // The dimension tests come last.
+  if (ft == FEATURE_TYPE_Dimension || (ft == FEATURE_TYPE_Note && (t == 33 || t == 2))) {
+    LevelSymbology levels{fLevel.colour, eLevel.colour, 0, 0, fLevel.style.c_str(), eLevel.style.c_str()};
+    if (!matchDim(o, e, drawScale, tolUors, errScale, multiScaleList, useRanges, r, model, levels) && r.stopAtFirst)
+      return false;
+  }
   return r.ok;
 }
 

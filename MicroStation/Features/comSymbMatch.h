@@ -79,6 +79,15 @@ bool comSymbMatch_text(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOL
                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
                        DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour);
+bool comSymbMatch_dim(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                      double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                      QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                      DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour,
+                      const char* featureLevelStyle, const char* elementLevelStyle);
+// One terminator symbol (QVLIB_DIMSYMBOL): kind, then character and font or cell name. On a
+// difference *flag (may be null) is set and, with a list and a name, one text appended.
+bool comSymbMatch_dimensionSymbol(QVLIB_DIMSYMBOL const* feature, QVLIB_DIMSYMBOL const* element, WCharCP name,
+                                  WCharP* mismatchList, int32_t* flag);
 bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,

@@ -60,6 +60,9 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
 bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
                double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
                LevelSymbology const& levels);
+bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+              double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
+              LevelSymbology const& levels);
 bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
                double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model);
 

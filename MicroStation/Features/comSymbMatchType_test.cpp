@@ -517,4 +517,184 @@ TEST_F(TypeMatch, MirroredTextHeightWithNegativeSizesAllowed) {
   EXPECT_TRUE(run(*o, *e, model).matched);
 }
 
+// A Dimension feature with no test on, and a conforming dimension with extension lines.
+void dimBase(Options& o, Element& e) {
+  o.featureType = FEATURE_TYPE_Dimension;
+  o.switches.allowedElementTypes[33] = 1;
+  e.elementType = 33;
+  e.dimExtensionLines = o.symbology.dimExtensionLines = 1;
+  e.dimTextHeight = o.symbology.dimTextHeight = 2;
+  e.dimTextWidth = o.symbology.dimTextWidth = 2;
+  e.dimScale = o.symbology.dimScale = 1;
+  std::strcpy(e.dimFontName, "Arial");
+  std::strcpy(o.symbology.dimFontName, "Arial");
+}
+
+TEST_F(TypeMatch, DimensionTests) {
+  const Row rows[] = {
+      {"both styles none",
+       [](Options& o, Element& e) {
+         o.switches.dimStyleOn = 1;
+         std::strcpy(e.dimStyleName, "Style (none)");
+       },
+       "", nullptr, 0, {1, 0, 100}},
+      {"styles differ",
+       [](Options& o, Element& e) {
+         o.switches.dimStyleOn = 1;
+         std::strcpy(o.symbology.dimStyleName, "Civil");
+         std::strcpy(e.dimStyleName, "Arch");
+       },
+       "Dimension style (Civil)", &QVLIB_MISMATCHFLAGS::dimStyleOn, 1, {0, 1, -1}},
+      {"style in its range",
+       [](Options& o, Element& e) {
+         o.switches.dimStyleOn = o.switches.dimStyleRangeOn = 1;
+         std::strcpy(o.symbology.dimStyleName, "Civil");
+         std::strcpy(o.dimStyleRange, "Ar*");
+         std::strcpy(e.dimStyleName, "Arch");
+       },
+       "", nullptr, 0, {1, 0, 100}},
+      {"without extension lines their tests are skipped",
+       [](Options& o, Element& e) {
+         QVLIB_SYMBOLOGYSWITCHES& sw = o.switches;
+         sw.extensionColourOn = sw.extensionWeightOn = sw.extensionStyleOn = sw.extensionOffsetOn = 1;
+         sw.extensionExtentOn = sw.minLeaderOn = 1;
+         e.dimExtensionLines = 0;
+         e.dimMinLeaderOn = 1;
+         e.dimExtensionColour = 5, e.dimExtensionWeight = 3, e.dimExtensionOffset = 9, e.dimMinLeader = 9;
+         std::strcpy(e.dimExtensionStyle, "2");
+       },
+       "", nullptr, 0, {0, 0, 0}},
+      {"extension line colour",
+       [](Options& o, Element& e) {
+         o.switches.extensionColourOn = 1;
+         o.symbology.dimExtensionColour = 3;
+         e.dimExtensionColour = 5;
+       },
+       "Extension line colour (3)", &QVLIB_MISMATCHFLAGS::extensionColourOn, 1, {0, 1, -1}},
+      {"extension lines off",
+       [](Options& o, Element& e) {
+         o.switches.extensionLinesOn = 1;
+         e.dimExtensionLines = 0;
+       },
+       "Extension lines (on)", &QVLIB_MISMATCHFLAGS::extensionLinesOn, 1, {0, 1, 0}},
+      {"arrowhead",
+       [](Options& o, Element& e) {
+         o.switches.headOrientOn = 1;
+         o.symbology.dimArrowhead = 1;
+         e.dimArrowhead = 0;
+       },
+       "Terminator arrowhead (Closed)", &QVLIB_MISMATCHFLAGS::headOrientOn, 1, {0, 1, 0}},
+      {"terminator weight",
+       [](Options& o, Element& e) {
+         o.switches.termWeightOn = 1;
+         o.symbology.dimTerminatorWeight = 2;
+         e.dimTerminatorWeight = 10;
+       },
+       "Terminator weight (2)", &QVLIB_MISMATCHFLAGS::termWeightOn, 1, {0, 1, 75}},
+      {"orientation",
+       [](Options& o, Element& e) {
+         o.switches.textOrientOn = 1;
+         o.symbology.dimTextOrientation = 1;
+       },
+       "Orientation (Above)", &QVLIB_MISMATCHFLAGS::textOrientOn, 1, {0, 1, 0}},
+      {"a Note feature skips orientation, location, justification and frame",
+       [](Options& o, Element& e) {
+         o.featureType = FEATURE_TYPE_Note;
+         o.switches.allowedElementTypes[33] = 1;
+         o.switches.textOrientOn = o.switches.textLocationOn = o.switches.textJustOn = o.switches.textFrameOn = 1;
+         o.symbology.dimTextOrientation = o.symbology.dimTextLocation = o.symbology.dimTextFrame = 1;
+         o.symbology.dimJustification = 4;
+       },
+       "", nullptr, 0, {0, 0, 0}},
+      {"arrow character",
+       [](Options& o, Element& e) {
+         o.switches.arrowSymbolOn = 1;
+         o.symbology.dimArrowSymbol.kind = e.dimArrowSymbol.kind = 1;
+         o.symbology.dimArrowSymbol.character = 'A';
+         e.dimArrowSymbol.character = 'B';
+       },
+       "Terminator arrow character", &QVLIB_MISMATCHFLAGS::arrowSymbolOn, 1, {1, 1, 100}},
+      {"dot symbol kind",
+       [](Options& o, Element&) {
+         o.switches.dotSymbolOn = 1;
+         o.symbology.dimDotSymbol.kind = 2;
+       },
+       "Terminator dot (Cell)", &QVLIB_MISMATCHFLAGS::dotSymbolOn, 1, {1, 1, 100}},
+      {"location, justification, frame",
+       [](Options& o, Element& e) {
+         o.switches.textLocationOn = o.switches.textJustOn = o.switches.textFrameOn = 1;
+         o.symbology.dimTextLocation = 2;
+         o.symbology.dimJustification = 2;
+         o.symbology.dimTextFrame = 1;
+         e.dimJustification = 1;
+       },
+       "Location (Outside), Justification (Centre > Left), Text frame (Box)", nullptr, 3, {0, 3, 0}},
+      {"font",
+       [](Options& o, Element& e) {
+         o.switches.dimFontOn = 1;
+         std::strcpy(e.dimFontName, "arial");
+       },
+       "", nullptr, 0, {1, 0, 100}},
+      {"text style against none",
+       [](Options& o, Element& e) {
+         o.switches.textStyleOn = 1;
+         std::strcpy(e.textStyleName, "Standard");
+       },
+       "Dim text style (none)", &QVLIB_MISMATCHFLAGS::textStyleOn, 1, {0, 1, -1}},
+      {"non-proportional text",
+       [](Options& o, Element& e) {
+         o.switches.scaleLock = 1;
+         e.dimTextWidth = 1;
+       },
+       "Non-proportional text size", &QVLIB_MISMATCHFLAGS::scaleLock, 1, {0, 1, -1}},
+      {"dimension scale 2 against 4",
+       [](Options& o, Element& e) {
+         o.switches.dimScaleOn = 1;
+         o.symbology.dimScale = 2;
+         e.dimScale = 4;
+       },
+       "Dimension scale (2.00)", &QVLIB_MISMATCHFLAGS::dimScaleOn, 1, {0, 1, 50}},
+  };
+  for (Row const& row : rows) {
+    auto o = std::make_unique<Options>();
+    auto e = std::make_unique<Element>();
+    dimBase(*o, *e);
+    row.change(*o, *e);
+    check(row, *o, *e, model);
+  }
+}
+
+TEST_F(TypeMatch, DimensionSizesInTextHeights) {
+  auto o = std::make_unique<Options>();
+  auto e = std::make_unique<Element>();
+  dimBase(*o, *e);
+  o->switches.termWidthOn = 1;
+  o->symbology.dimTerminatorWidth = 1;
+  e->dimTerminatorWidth = 1;
+  EXPECT_TRUE(run(*o, *e, model).matched);
+  e->dimTerminatorWidth = 1.5;
+  Outcome out = run(*o, *e, model);
+  EXPECT_EQ(out.texts.rfind("Terminator width (", 0), 0u) << out.texts;
+  EXPECT_EQ(out.flags.termWidthOn, 1);
+}
+
+TEST_F(TypeMatch, SymbolTextsAndFlagsOnTheirOwn) {
+  QVLIB_DIMSYMBOL f{}, e{};
+  f.kind = e.kind = 1;
+  f.character = e.character = 'A';
+  f.font = 3, e.font = 4;
+  WCharP list = nullptr;
+  int32_t flag = 0;
+  EXPECT_FALSE(comSymbMatch_dimensionSymbol(&f, &e, u"note", &list, &flag));
+  EXPECT_EQ(ascii(list), "Terminator note (font 3)");
+  EXPECT_EQ(flag, 1);
+  qvStringDynamic_free(&list);
+  f.kind = e.kind = 2;
+  std::strcpy(f.cellName, "ARROW");
+  std::strcpy(e.cellName, "arrow");
+  EXPECT_TRUE(comSymbMatch_dimensionSymbol(&f, &e, u"note", &list, nullptr));
+  EXPECT_TRUE(comSymbMatch_dimensionSymbol(nullptr, &e, u"note", &list, nullptr));
+  EXPECT_EQ(list, nullptr);
+}
+
 }  // namespace
