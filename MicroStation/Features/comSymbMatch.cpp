@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <memory>
 #include <string>
+#include <strings.h>
 #include <unordered_map>
 
 #include "MicroStation/Features/comSymbMatchInternal.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
@@ -17,10 +19,12 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/symbMessages.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Watermark/watermarkRead.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlLevel.h"
 #include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvElm/qvElm.h"
 #include "qvLevel/qvLevel.h"
 #include "qvMath/qvMath.h"
 #include "qvString/qvStringDynamic.h"
@@ -203,6 +207,23 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
     }
   }
   bool hasTags = e.tagSetCount > 0 || e.tagNames[0];
+  if (onByte(sw.tagSymbologyOn) && hasTags && e.tagSymbology[0]) {
+    if (comSymbMatch_tagSymbology(f.tagSymbology, e.tagSymbology, r.list, r.drawScale, r.tolUors, r.errScale,
+                                  r.multiScaleList, r.useRanges, r.score, model)) {
+      if (e.tagSymbologyMismatch >= 0) {
+        r.ok = false;
+        if (r.flags) r.flags->tagSymbologyOn = 1;
+        if (r.stopAtFirst) return true;
+        r.text(SYMBTEXT_TagSymbology, symbText(SYMBTEXT_TagSymbologyMultiple));
+      } else {
+        r.pass();
+      }
+    } else {
+      r.ok = false;
+      if (r.flags) r.flags->tagSymbologyOn = 1;
+      if (r.stopAtFirst) return true;
+    }
+  }
   if (onByte(sw.tagValuesOn) && hasTags) {
     comSymbTag::TagRequirements req;
     req.tagSetNames = f.tagSetNames;
@@ -538,8 +559,40 @@ QV_EXPORT bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENT
   if (score) *score = {};
   return rt::guarded(false, [&] {
     comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
+    run.drawScale = drawScale, run.tolUors = tolUors, run.errScale = errScale;
+    run.multiScaleList = multiScaleList, run.useRanges = useRanges;
     return comSymbMatch::match(*options, *element, drawScale, tolUors, errScale, multiScaleList, useRanges, run,
                                model);
+  });
+}
+
+QV_EXPORT bool comSymbMatch_tagSymbology(const char* featureName, const char* tagSymbology, WCharP* mismatchList,
+                                         double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
+                                         bool useRanges, QVLIB_MATCHSCORE* score, DgnModelRefP model) {
+  if (!featureName || !tagSymbology) return false;
+  return rt::guarded(false, [&] {
+    std::u16string name = comSymbMatch::wide(featureName);
+    QVLIB_SYMBOLOGYFEATURE* feature =
+        feature_getByFullName(featureModel_getSettings()->loadedTree, name.c_str(), true, false);
+    if (!feature) {
+      if (mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_TagFeatureNotFound), name.c_str());
+      if (score) score->mismatchWeight += 1;
+      return false;
+    }
+    auto record = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    featureDefine_symbologyFromKeyin(record.get(), tagSymbology);
+    WCharP own = nullptr;
+    QVLIB_MATCHSCORE ownScore{};
+    bool ok = comSymb_match(&feature->options, record.get(), drawScale, tolUors, errScale, multiScaleList, &own,
+                            useRanges, nullptr, false, &ownScore, model);
+    if (!ok && mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_TagSymbology), own ? own : u"");
+    qvStringDynamic_free(&own);
+    if (score) {
+      score->matchWeight += ownScore.matchWeight;
+      score->mismatchWeight += ownScore.mismatchWeight;
+      score->scoreSum += ownScore.scoreSum;
+    }
+    return ok;
   });
 }
 
@@ -590,10 +643,6 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYF
 }  // extern "C"
 
 // ---- supported elements ----
-
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Watermark/watermarkRead.h"
-#include "qvElm/qvElm.h"
 
 extern "C" {
 

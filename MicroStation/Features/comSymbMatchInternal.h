@@ -24,6 +24,10 @@ struct Run {
   QVLIB_MATCHSCORE* score;
   bool stopAtFirst;
   bool ok = true;
+  // The comparison's scales and tolerances, for tests that compare further records.
+  double drawScale = 1, tolUors = 0, errScale = 0;
+  WCharCP multiScaleList = nullptr;
+  bool useRanges = false;
 
   template <typename... A>
   void text(int id, A... args) {

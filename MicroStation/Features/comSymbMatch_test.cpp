@@ -413,3 +413,51 @@ TEST_F(Match, SupportedElementsFollowTheTypeTableAndTheLinkageSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tag-symbology test: the element's tag symbology (a key-in script) against a feature of the
+// loaded tables named by the feature's requirement.
+TEST_F(Match, TagSymbologyAgainstTheNamedFeature) {
+  featureTest::Tree tree("T\n  TagText:3\n");
+  QVLIB_SYMBOLOGYFEATURE* tag = featureTest::find(tree.head, "TagText");
+  tag->options.switches.allowedElementTypes[37] = 1;
+  tag->options.switches.levelOn = tag->options.switches.colourOn = 1;
+  std::strcpy(tag->options.symbology.levelName, "Walls");
+  tag->options.symbology.colour = 4;
+  QVLIB_SYMBOLOGYFEATURE* saved = featureModel_getSettings()->loadedTree;
+  featureModel_getSettings()->loadedTree = tree.head;
+  gSettings.config.bCheckAttachedTags = 1;
+
+  struct Row {
+    const char* featureName;
+    const char* script;
+    int mismatchIndex;
+    const char* texts;
+  } rows[] = {
+      {"T.TagText", "lv=Walls;\nco=4;\nwt=1;\nlc=0;\n", -1, ""},
+      {"T.TagText", "lv=Walls;\nco=1;\nwt=1;\nlc=0;\n", -1, "Tag symbology: (Colour (4))"},
+      {"T.TagText", "lv=Walls;co=4;", 0, "Tag symbology: (Multiple tag symbologies defined)"},
+      {"T.Nope", "lv=Walls;co=4;", -1, "Tag feature not found (T.Nope)"},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.texts);
+    Fixture f;
+    f.options->switches.levelOn = f.options->switches.colourOn = 0;
+    f.options->switches.weightOn = f.options->switches.styleOn = 0;
+    f.options->switches.tagSymbologyOn = 1;
+    std::strcpy(f.options->symbology.tagSymbology, row.featureName);
+    f.element->tagSetCount = 1;
+    std::strcpy(f.element->tagSetNames, "Pipe");
+    std::strcpy(f.element->tagNames, "Pipe,Owner");
+    std::strcpy(f.element->tagSymbology, row.script);
+    f.element->tagSymbologyMismatch = int16_t(row.mismatchIndex);
+    Outcome out = run(f);
+    EXPECT_EQ(out.matched, !*row.texts);
+    EXPECT_EQ(out.texts, row.texts);
+    EXPECT_EQ(out.flags.tagSymbologyOn, *row.texts ? 1 : 0);
+  }
+  featureModel_getSettings()->loadedTree = saved;
+}
+
+}  // namespace

@@ -179,6 +179,9 @@ constexpr WCharCP kTexts[SYMBTEXT_COUNT] = {
     u"text height (%s)",
     u"non-proportional text size",
     u"dimension scale (%.2lf)",
+    u"tag symbology: (%s)",
+    u"Multiple tag symbologies defined",
+    u"tag feature not found (%s)",
 };
 
 }  // namespace

@@ -171,6 +171,9 @@ enum SymbTextId : int {
   SYMBTEXT_DimTextHeight,
   SYMBTEXT_DimNonProportional,
   SYMBTEXT_DimScale,
+  SYMBTEXT_TagSymbology,          // %s the texts of the tag's comparison
+  SYMBTEXT_TagSymbologyMultiple,
+  SYMBTEXT_TagFeatureNotFound,    // %s the feature's full name
   SYMBTEXT_COUNT,
 };
 
