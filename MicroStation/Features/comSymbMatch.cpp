@@ -109,6 +109,30 @@ LevelValues levelValues(const char* name, DgnModelRefP model) {
   return v;
 }
 
+// Within one first-match walk the element's level text is the same for every feature whose
+// level range is of the same kind (level codes or names), so the walk keeps it; outside a walk
+// it is made at every comparison.
+struct WalkMemo {
+  bool active = false, valid = false, numeric = false;
+  std::string name;
+  DgnModelRefP model = nullptr;
+  std::u16string text;
+};
+WalkMemo& walkMemo() {
+  thread_local WalkMemo memo;
+  return memo;
+}
+std::u16string levelTextFor(RangeString const& range, const char* levelName, DgnModelRefP model,
+                            std::u16string* scratch) {
+  WalkMemo& m = walkMemo();
+  if (!m.active) return *scratch = comSymbRange::levelText(range, levelName, model);
+  if (!m.valid || m.numeric != range.isNumericList() || m.model != model || m.name != levelName) {
+    m.text = comSymbRange::levelText(range, levelName, model);
+    m.numeric = range.isNumericList(), m.model = model, m.name = levelName, m.valid = true;
+  }
+  return m.text;
+}
+
 bool isIndex(int32_t c) { return c >= 0 && c <= 255; }
 bool isTrueColour(int32_t c) { return c != QVSYMB_COLOUR_BYLEVEL && c != QVSYMB_COLOUR_BYCELL && !isIndex(c); }
 
@@ -264,12 +288,13 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   WChar value[QVSYMB_LEVELTEXT_SIZE];
 
   // 1 level.
+  std::u16string scratch;
   if (on(sw.levelOn)) {
     int w = config.byWeightingLevelName;
     if (strcasecmp(e.levelName, f.levelName) == 0) {
       r.pass(100, w);
     } else if (ranges && on(sw.levelRangeOn) && !ranges->level.empty() &&
-               ranges->level.matchValue(comSymbRange::levelText(ranges->level, e.levelName, model).c_str())) {
+               ranges->level.matchValue(levelTextFor(ranges->level, e.levelName, model, &scratch).c_str())) {
       r.pass(99, w);
     } else {
       r.text(SYMBTEXT_MatchLevel, wide(f.levelName).c_str());
@@ -636,6 +661,11 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYF
   return rt::guarded(static_cast<QVLIB_SYMBOLOGYFEATURE*>(nullptr), [&] {
     comSymbMatch::FindArgs args{element,  useRanges, useDrawScale ? drawScale : 1, tolUors, errScale,
                                 useMultiScale ? multiScaleList : nullptr, model};
+    struct Scope {
+      comSymbMatch::WalkMemo& memo = comSymbMatch::walkMemo();
+      Scope() { memo.active = true, memo.valid = false; }
+      ~Scope() { memo.active = false, memo.valid = false; }
+    } scope;
     return featureTable_modifyFeatureList(first, comSymbMatch::testFeature, &args);
   });
 }

@@ -88,6 +88,8 @@ bool comSymbMatch_dim(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLO
 // difference *flag (may be null) is set and, with a list and a name, one text appended.
 bool comSymbMatch_dimensionSymbol(QVLIB_DIMSYMBOL const* feature, QVLIB_DIMSYMBOL const* element, WCharCP name,
                                   WCharP* mismatchList, int32_t* flag);
+// The host justification of a text turned by 180 degrees (codes without a partner unchanged).
+int comSymbMatch_getOppositeJustification(int justification);
 bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,

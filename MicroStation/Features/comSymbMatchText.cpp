@@ -265,6 +265,24 @@ upsideDown:
 
 extern "C" {
 
+QV_EXPORT int comSymbMatch_getOppositeJustification(int justification) {
+  switch (justification) {
+    case 0: return 14;
+    case 1: return 13;
+    case 2: return 12;
+    case 6: return 8;
+    case 7: return 7;
+    case 8: return 6;
+    case 12: return 2;
+    case 13: return 1;
+    case 14: return 0;
+    case 16: return 24;
+    case 20: return 6;
+    case 24: return 16;
+    default: return justification;
+  }
+}
+
 QV_EXPORT bool comSymbMatch_text(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
                                  double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
                                  WCharP* mismatchList, bool useRanges, QVLIB_MISMATCHFLAGS* mismatchFlags,
