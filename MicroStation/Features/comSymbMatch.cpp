@@ -14,6 +14,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbText.h"
@@ -605,7 +606,8 @@ QV_EXPORT bool comSymbMatch_tagSymbology(const char* featureName, const char* ta
       return false;
     }
     auto record = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
-    featureDefine_symbologyFromKeyin(record.get(), tagSymbology);
+    featureDefine_symbologyFromKeyin(record.get(), comSymbMatch::wide(tagSymbology).c_str(),
+                                     FEATURE_TYPE_Text, gSettings.config.bCheckShapesaslinear != 0);
     WCharP own = nullptr;
     QVLIB_MATCHSCORE ownScore{};
     bool ok = comSymb_match(&feature->options, record.get(), drawScale, tolUors, errScale, multiScaleList, &own,

@@ -118,17 +118,8 @@ QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYFEATURE* fi
                                                       double errScale, bool useMultiScale, WCharCP multiScaleList,
                                                       DgnModelRefP model);
 
-// Reads the common key-ins of a key-in script ("lv=level;", "co=colour;", "wt=weight;",
-// "lc=style;", separated by ';' or line ends) into a symbology record of a tag (type 37).
-// STAND-IN (feature model): the other key-ins are ignored.
-int featureDefine_symbologyFromKeyin(QVLIB_ELEMENTSYMBOLOGY* symbology, const char* keyinScript);
-
-// Builds an options block from an element symbology record. STAND-IN (feature model): the
-// symbology copied, the feature type of a text, and a key-in script of the common key-ins.
-int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
-
 // The property groups of a text that equal its text style. STAND-IN (text matcher): no group
-// (mask 0, 32768).
+// (mask 0, 32768). (featureDefine_dialogFromSymbology and the other conversions: featureDefine.h.)
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const* element,
                                        TextParamWide const* styleParams, double styleWidth, double styleHeight,
                                        double tolUors, double errScale, DgnModelRefP model, bool overridesOnly);

@@ -421,7 +421,7 @@ namespace {
 TEST_F(Match, TagSymbologyAgainstTheNamedFeature) {
   featureTest::Tree tree("T\n  TagText:3\n");
   QVLIB_SYMBOLOGYFEATURE* tag = featureTest::find(tree.head, "TagText");
-  tag->options.switches.allowedElementTypes[37] = 1;
+  tag->options.switches.allowedElementTypes[17] = tag->options.switches.allowedElementTypes[37] = 1;
   tag->options.switches.levelOn = tag->options.switches.colourOn = 1;
   std::strcpy(tag->options.symbology.levelName, "Walls");
   tag->options.symbology.colour = 4;

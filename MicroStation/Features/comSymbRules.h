@@ -5,8 +5,8 @@
 // of other applications, line-spacing and text-frame names, level display names, the cell
 // libraries of the workspace and the clipping of long level ranges.
 //
-// The rules read a few members of a feature's options block (QVLIB_SYMBOLOGYDIALOG, still the
-// stand-in of comSymbMatch.h). Text property groups (textStyleOverrides bits): 0x1 font, 0x2 width and
+// The rules read a few members of a feature's options block (QVLIB_SYMBOLOGYDIALOG,
+// qvSymbDialog.h). Text property groups (textStyleOverrides bits): 0x1 font, 0x2 width and
 // height, 0x4 line spacing, 0x8 colour, 0x10 slant, 0x200 line-spacing type.
 #pragma once
 
