@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbMatchTest.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainSettings.h"
@@ -16,38 +17,7 @@
 
 namespace {
 
-std::string ascii(const char16_t* text) {
-  std::string out;
-  for (; text && *text; ++text) out.push_back(*text < 128 ? char(*text) : '#');
-  return out;
-}
-
-using Options = QVLIB_SYMBOLOGYDIALOG;
-using Element = QVLIB_ELEMENTSYMBOLOGY;
-using Flag = int32_t QVLIB_MISMATCHFLAGS::*;
-
-struct Outcome {
-  bool matched;
-  std::string texts;
-  QVLIB_MISMATCHFLAGS flags{};
-  QVLIB_MATCHSCORE score{};
-};
-
-Outcome run(Options const& o, Element const& e, DgnModelRefP model = nullptr) {
-  Outcome out;
-  WCharP list = nullptr;
-  out.matched = comSymb_match(&o, &e, 1, 0, 0, nullptr, &list, true, &out.flags, false, &out.score, model);
-  out.texts = ascii(list);
-  qvStringDynamic_free(&list);
-  return out;
-}
-
-int setFlags(QVLIB_MISMATCHFLAGS const& flags) {
-  int n = 0;
-  auto const* p = reinterpret_cast<int32_t const*>(&flags);
-  for (size_t i = 0; i < sizeof flags / sizeof(int32_t); ++i) n += p[i] != 0;
-  return n;
-}
+using namespace matchTest;
 
 struct Row {
   const char* what;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbMatchTest.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "host/testing/DgnFixture.h"
@@ -13,15 +14,7 @@
 
 namespace {
 
-std::string ascii(const char16_t* text) {
-  std::string out;
-  for (; text && *text; ++text) out.push_back(*text < 128 ? char(*text) : '#');
-  return out;
-}
-
-using Options = QVLIB_SYMBOLOGYDIALOG;
-using Element = QVLIB_ELEMENTSYMBOLOGY;
-using Flag = int32_t QVLIB_MISMATCHFLAGS::*;
+using namespace matchTest;
 
 // A linear feature requiring level Road, colour 1, weight 2 and style 0 of lines; the element
 // conforms.
@@ -47,28 +40,8 @@ struct Fixture {
   }
 };
 
-struct Outcome {
-  bool matched;
-  std::string texts;
-  QVLIB_MISMATCHFLAGS flags{};
-  QVLIB_MATCHSCORE score{};
-};
-
 Outcome run(Fixture const& f, bool stopAtFirst = false, bool useRanges = true) {
-  Outcome out;
-  WCharP list = nullptr;
-  out.matched = comSymb_match(f.options.get(), f.element.get(), 1, 0, 0, nullptr, &list, useRanges, &out.flags,
-                              stopAtFirst, &out.score, nullptr);
-  out.texts = ascii(list);
-  qvStringDynamic_free(&list);
-  return out;
-}
-
-int setFlags(QVLIB_MISMATCHFLAGS const& flags) {
-  int n = 0;
-  auto const* p = reinterpret_cast<int32_t const*>(&flags);
-  for (size_t i = 0; i < sizeof flags / sizeof(int32_t); ++i) n += p[i] != 0;
-  return n;
+  return matchTest::run(*f.options, *f.element, nullptr, stopAtFirst, useRanges);
 }
 
 class Match : public ::testing::Test {
