@@ -41,7 +41,7 @@ constexpr auto kRangeLevel = QVSTRING_WILDCARD_Alternatives;  // the wildcard le
 
 // One cached feature: the range texts it was parsed from and their parsed forms.
 struct CacheEntry {
-  std::string level, colour, weight, style, scaleX, scaleY, scaleZ;
+  std::string level, colour, weight, style, scaleX, scaleY, scaleZ, textStyle, font, dimStyle;
   FeatureRanges ranges;
 };
 
@@ -63,7 +63,8 @@ FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& o) {
   if (it != entries.end() && same(it->second.level, o.levelRange) && same(it->second.colour, o.colourRange) &&
       same(it->second.weight, o.weightRange) && same(it->second.style, o.styleRange) &&
       same(it->second.scaleX, o.scaleXRange) && same(it->second.scaleY, o.scaleYRange) &&
-      same(it->second.scaleZ, o.scaleZRange))
+      same(it->second.scaleZ, o.scaleZRange) && same(it->second.textStyle, o.textStyleRange) &&
+      same(it->second.font, o.fontRange) && same(it->second.dimStyle, o.dimStyleRange))
     return it->second.ranges;
   if (it == entries.end() && entries.size() >= 65536) entries.clear();  // a bound for long runs over freed blocks
   CacheEntry& e = entries[&o];
@@ -74,6 +75,9 @@ FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& o) {
   e.scaleX = o.scaleXRange;
   e.scaleY = o.scaleYRange;
   e.scaleZ = o.scaleZRange;
+  e.textStyle = o.textStyleRange;
+  e.font = o.fontRange;
+  e.dimStyle = o.dimStyleRange;
   using namespace comSymbRange;
   e.ranges.level = RangeString::parse(o.levelRange, kLevelBounds, kRangeLevel, false, false);
   e.ranges.colour = RangeString::parse(o.colourRange, kColourBounds, kRangeLevel, false, false);
@@ -82,6 +86,10 @@ FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& o) {
   e.ranges.scaleX = DoubleRanges::parse(o.scaleXRange, false, nullptr);
   e.ranges.scaleY = DoubleRanges::parse(o.scaleYRange, false, nullptr);
   e.ranges.scaleZ = DoubleRanges::parse(o.scaleZRange, false, nullptr);
+  constexpr auto kNames = QVSTRING_WILDCARD_Level(3);
+  e.ranges.textStyle = RangeString::parse(o.textStyleRange, kLevelBounds, kNames, false, false);
+  e.ranges.font = RangeString::parse(o.fontRange, kLevelBounds, kNames, false, false);
+  e.ranges.dimStyle = RangeString::parse(o.dimStyleRange, kLevelBounds, kNames, false, false);
   return e.ranges;
 }
 

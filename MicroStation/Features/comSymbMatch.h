@@ -36,6 +36,7 @@ namespace comSymbMatch {
 struct FeatureRanges {
   comSymbRange::RangeString level, colour, weight, style;
   comSymbRange::DoubleRanges scaleX, scaleY, scaleZ;  // cell scale ranges (plain numbers)
+  comSymbRange::RangeString textStyle, font, dimStyle;  // name ranges at wildcard level 3
 };
 // The parsed forms of the options block, from the calling thread's cache.
 FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& options);

@@ -98,12 +98,13 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, d
   };
   // Style names with their none test, a range string and a weighting.
   auto styleName = [&](bool switchOn, const char* es, const char* fs, bool (*none)(const char*), bool rangeOn,
-                       const char* range, int w, int textId, int noneTextId, Flag flag, int rangePass) {
+                       comSymbRange::RangeString const& range, int w, int textId, int noneTextId, Flag flag,
+                       int rangePass) {
     if (!switchOn) return false;
     int likeness = 0;
     if ((none(es) && none(fs)) || strcasecmp(es, fs) == 0) return r.pass(100, w), false;
     bool withRange = useRanges && rangeOn;
-    if (withRange && comSymb_matchStringInRangeString(range, es, 3, false, &likeness)) return r.pass(rangePass, w), false;
+    if (withRange && range.matchString(es, &likeness)) return r.pass(rangePass, w), false;
     if (!withRange) likeness = r.score ? comSymbMatch_getStringScore(fs, es, false) : 0;
     if (none(fs)) r.text(noneTextId);
     else r.text(textId, wide(fs).c_str());
@@ -113,7 +114,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, d
   auto textNone = [](const char* s) { return comSymb_textStyleIsNoneA(s); };
 
   // 1 dimension style.
-  if (styleName(on(sw.dimStyleOn), e.dimStyleName, f.dimStyleName, dimNone, on(sw.dimStyleRangeOn), o.dimStyleRange,
+  if (styleName(on(sw.dimStyleOn), e.dimStyleName, f.dimStyleName, dimNone, on(sw.dimStyleRangeOn), rangesOf(o).dimStyle,
                 config.byWeightingDimensionstyle, SYMBTEXT_DimStyle, SYMBTEXT_DimStyleNone,
                 &QVLIB_MISMATCHFLAGS::dimStyleOn, 100))
     return false;
@@ -239,7 +240,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, d
     }
   }
   if (styleName(on(sw.textStyleOn), e.textStyleName, f.textStyleName, textNone, on(sw.textStyleRangeOn),
-                o.textStyleRange, config.byWeightingTextstyle, SYMBTEXT_DimTextStyle, SYMBTEXT_DimTextStyleNone,
+                rangesOf(o).textStyle, config.byWeightingTextstyle, SYMBTEXT_DimTextStyle, SYMBTEXT_DimTextStyleNone,
                 &QVLIB_MISMATCHFLAGS::textStyleOn, 99) ||
       colours(on(sw.dimTextColourOn), e.dimTextColour, f.dimTextColour, SYMBTEXT_DimTextColour,
               &QVLIB_MISMATCHFLAGS::dimTextColourOn) ||

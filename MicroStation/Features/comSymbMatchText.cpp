@@ -64,7 +64,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if ((fNone && eNone) || strcasecmp(f.textStyleName, e.textStyleName) == 0) {
       r.pass(100, w);
     } else if (useRanges && on(sw.textStyleRangeOn) &&
-               comSymb_matchStringInRangeString(o.textStyleRange, e.textStyleName, 3, false, &likeness)) {
+               rangesOf(o).textStyle.matchString(e.textStyleName, &likeness)) {
       r.pass(99, w);
     } else {
       if (!useRanges || !on(sw.textStyleRangeOn))
@@ -82,7 +82,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (strcasecmp(ff, e.fontName) == 0) {
       r.pass();
     } else if (!note && useRanges && on(sw.fontRangeOn) &&
-               comSymb_matchStringInRangeString(o.fontRange, e.fontName, 3, false, &likeness)) {
+               rangesOf(o).font.matchString(e.fontName, &likeness)) {
       r.pass(99);
     } else {
       if (note || !useRanges || !on(sw.fontRangeOn))
