@@ -193,7 +193,7 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
       for (std::string const& m : featureSets) found = found || m == set;
       if (found) continue;
       passed = false;
-      r.text(SYMBTEXT_MatchTagSet, wide(set.c_str()).c_str());
+      if (r.list) r.text(SYMBTEXT_MatchTagSet, wide(set.c_str()).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::tagSetsOn,
                  r.score ? comSymbMatch_getListStringScore(f.tagSetNames, set.c_str(), true, '`', '"') : 0))
         return true;
@@ -235,7 +235,7 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
     if (!missing) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_MatchRequiredTag, wide(missingSet.c_str()).c_str(), wide(missingTag.c_str()).c_str());
+      if (r.list) r.text(SYMBTEXT_MatchRequiredTag, wide(missingSet.c_str()).c_str(), wide(missingTag.c_str()).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::tagsOn, likeness)) return true;
     }
   }
@@ -306,7 +306,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
                ranges->level.matchValue(levelTextFor(ranges->level, e.levelName, model, &scratch).c_str())) {
       r.pass(99, w);
     } else {
-      r.text(SYMBTEXT_MatchLevel, wide(f.levelName).c_str());
+      if (r.list) r.text(SYMBTEXT_MatchLevel, wide(f.levelName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::levelOn, r.score ? comSymbMatch_getStringScore(f.levelName, e.levelName, false) : 0,
                  w))
         return false;
@@ -333,7 +333,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
       r.pass(result, w);
       return false;
     }
-    qvSymb_getColourAsString(value, fc);
+    if (r.list) qvSymb_getColourAsString(value, fc);
     if (textId == SYMBTEXT_MatchValue) r.text(textId, symbText(SYMBTEXT_MatchColour), value);
     else r.text(textId, value);
     return r.fail(flag, r.score ? comSymbMatch_getColourScore(fc, c, fLevel.colour, eLevel.colour, true) : 0, w);
@@ -355,7 +355,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
                ranges->weight.matchValue(comSymbRange::weightText(e.weight).c_str())) {
       r.pass(99, w);
     } else {
-      qvSymb_getWeightAsString(value, fw);
+      if (r.list) qvSymb_getWeightAsString(value, fw);
       if (textWeight) r.text(SYMBTEXT_MatchTextWeight, value);
       else r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_MatchWeight), value);
       if (r.fail(textWeight ? &QVLIB_MISMATCHFLAGS::dimTextWeightOn : &QVLIB_MISMATCHFLAGS::weightOn,
@@ -374,7 +374,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
                ranges->style.matchValue(comSymbRange::styleText(e.lineStyle).c_str())) {
       r.pass(99, w);
     } else {
-      r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_MatchStyle), wide(f.lineStyle).c_str());
+      if (r.list) r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_MatchStyle), wide(f.lineStyle).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::styleOn,
                  r.score ? comSymbMatch_getLineStyleScore(f.lineStyle, e.lineStyle, fLevel.style.c_str(),
                                                           eLevel.style.c_str())
@@ -409,7 +409,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
                                             QVSTRING_WILDCARD_Level(3))) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_MatchDesignModel, wide(f.fileModelName).c_str());
+      if (r.list) r.text(SYMBTEXT_MatchDesignModel, wide(f.fileModelName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::modelNameOn,
                  r.score ? comSymbMatch_getStringScore(f.fileModelName, e.fileModelName, true) : 0))
         return false;
@@ -421,7 +421,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
     if (e.elementClass == f.elementClass) {
       r.pass();
     } else {
-      qvSymb_getClassAsString(value, f.elementClass);
+      if (r.list) qvSymb_getClassAsString(value, f.elementClass);
       r.text(SYMBTEXT_MatchClass, value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::classOn)) return false;
     }
@@ -519,7 +519,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
         if (e.fillColour == f.fillColour) {
           r.pass();
         } else {
-          qvSymb_getColourAsString(value, f.fillColour);
+          if (r.list) qvSymb_getColourAsString(value, f.fillColour);
           r.text(SYMBTEXT_MatchFillColour, value);
           if (r.fail(&QVLIB_MISMATCHFLAGS::fillColourOn,
                      r.score ? comSymbMatch_getColourScore(f.fillColour, e.fillColour, 0, 0, true) : 0))

@@ -242,7 +242,7 @@ bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (status == 0 && matched) {
       r.pass(100, w);
     } else if (status == 0) {
-      r.text(SYMBTEXT_CellName, wide(f.cellName).c_str());
+      if (r.list) r.text(SYMBTEXT_CellName, wide(f.cellName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::cellNameOn, r.score ? comSymbMatch_getStringScore(f.cellName, e.cellName, false) : 0,
                  w))
         return false;

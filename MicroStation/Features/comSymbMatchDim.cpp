@@ -107,7 +107,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, d
     if (withRange && range.matchString(es, &likeness)) return r.pass(rangePass, w), false;
     if (!withRange) likeness = r.score ? comSymbMatch_getStringScore(fs, es, false) : 0;
     if (none(fs)) r.text(noneTextId);
-    else r.text(textId, wide(fs).c_str());
+    else if (r.list) r.text(textId, wide(fs).c_str());
     return r.fail(flag, likeness, w);
   };
   auto dimNone = [](const char* s) { return comSymb_dimStyleIsNone(wide(s).c_str()); };

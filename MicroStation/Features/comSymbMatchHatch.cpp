@@ -78,7 +78,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     if (strcasecmp(f.patternCellName, e.patternCellName) == 0) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_PatternCell, wide(f.patternCellName).c_str());
+      if (r.list) r.text(SYMBTEXT_PatternCell, wide(f.patternCellName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::patternCellOn,
                  r.score ? comSymbMatch_getStringScore(f.patternCellName, e.patternCellName, false) : 0))
         return false;
@@ -93,7 +93,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     if (e.patternColour == f.patternColour) {
       r.pass();
     } else {
-      qvSymb_getColourAsString(value, f.patternColour);
+      if (r.list) qvSymb_getColourAsString(value, f.patternColour);
       r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_PatternColour), value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::hatchColourOn,
                  r.score ? comSymbMatch_getColourScore(f.patternColour, e.patternColour, levels.featureColour,
@@ -107,7 +107,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     if (e.patternWeight == f.patternWeight) {
       r.pass();
     } else {
-      qvSymb_getWeightAsString(value, f.patternWeight);
+      if (r.list) qvSymb_getWeightAsString(value, f.patternWeight);
       r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_PatternWeight), value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::hatchWeightOn,
                  r.score ? comSymbMatch_getWeightScore(f.patternWeight, e.patternWeight, levels.featureWeight,
@@ -121,7 +121,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     if (comSymbMatch_matchStyles(f.patternStyle, e.patternStyle)) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_PatternStyle), wide(f.patternStyle).c_str());
+      if (r.list) r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_PatternStyle), wide(f.patternStyle).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::hatchStyleOn,
                  r.score ? comSymbMatch_getLineStyleScore(f.patternStyle, e.patternStyle, levels.featureStyle,
                                                           levels.elementStyle)

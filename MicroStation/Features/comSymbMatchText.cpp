@@ -70,7 +70,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
       if (!useRanges || !on(sw.textStyleRangeOn))
         likeness = r.score ? comSymbMatch_getStringScore(f.textStyleName, e.textStyleName, false) : 0;
       if (fNone) r.text(SYMBTEXT_TextStyle, symbText(SYMBTEXT_TextStyleNone));
-      else r.text(SYMBTEXT_TextStyle, wide(f.textStyleName).c_str());
+      else if (r.list) r.text(SYMBTEXT_TextStyle, wide(f.textStyleName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::textStyleOn, likeness, w)) return false;
     }
   }
@@ -87,7 +87,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     } else {
       if (note || !useRanges || !on(sw.fontRangeOn))
         likeness = r.score ? comSymbMatch_getStringScore(ff, e.fontName, false) : 0;
-      r.text(SYMBTEXT_TextFont, wide(ff).c_str());
+      if (r.list) r.text(SYMBTEXT_TextFont, wide(ff).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::fontOn, likeness)) return false;
     }
   }
@@ -171,7 +171,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (!fOn || e.textColour == f.textColour) {
       r.pass();
     } else {
-      qvSymb_getColourAsString(value, f.textColour);
+      if (r.list) qvSymb_getColourAsString(value, f.textColour);
       r.text(SYMBTEXT_TextOverrideColour, value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::textColourOn,
                  r.score ? comSymbMatch_getColourScore(f.textColour, e.textColour, levels.featureColour,
