@@ -337,7 +337,7 @@ QV_EXPORT int comSymb_getMLTextFrameNumFromName(int32_t* number, WCharCP name) {
 QV_EXPORT double comSymb_getGlobalErrorUors(void) { return gSettings.config.dMaxErrorUors; }
 
 QV_EXPORT double comSymb_getActiveScale(double* scale, const char** multiScales) {
-  const auto& ds = gSettings.toolsDrawingScale;
+  const auto& ds = gSettings.tools.ToolsDrawingScale;
   const double s = ds.UseScale ? ds.ActiveScale : 1.0;
   if (scale) *scale = s;
   if (multiScales) *multiScales = ds.MultiScale ? ds.MultiScales : nullptr;

@@ -151,7 +151,7 @@ int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTest
     const bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
     double drawingScale = 1.0;
     comSymb_getActiveScale(&drawingScale, nullptr);
-    const bool useScale = gSettings.toolsDrawingScale.UseScale != 0;
+    const bool useScale = gSettings.tools.ToolsDrawingScale.UseScale != 0;
     DgnModelRefP model = mdlModelRef_getActive();
     const double uors = uorsOfActiveModel();
     const int type = o->featureType;

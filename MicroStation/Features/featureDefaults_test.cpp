@@ -370,8 +370,8 @@ TEST_F(FeatureDefaults, ReadingIntoALinkedRecordKeepsItsLinks) {
 }
 
 TEST_F(FeatureDefaults, SymbologyByRangesAtTheDrawingScale) {
-  gSettings.toolsDrawingScale.UseScale = 1;
-  gSettings.toolsDrawingScale.ActiveScale = 100;
+  gSettings.tools.ToolsDrawingScale.UseScale = 1;
+  gSettings.tools.ToolsDrawingScale.ActiveScale = 100;
   FEATURE_BYRANGES r{};
   std::strcpy(r.cLevelNameA, "Road");
   std::strcpy(r.cTextFontNameA, "Arial");
@@ -792,9 +792,10 @@ TEST_F(FeatureDefaults, TheActiveSettingsMatchAFeatureByWhatTheyCanExpress) {
 // ---- drawing scale and the active angle ----
 
 TEST_F(FeatureDefaults, ActiveScaleAndMultiScales) {
-  auto& ds = gSettings.toolsDrawingScale;
+  auto& ds = gSettings.tools.ToolsDrawingScale;
   double scale = 0;
   const char* list = "x";
+  ds.UseScale = 0, ds.MultiScale = 0;  // the settings' defaults use the drawing scale
   ds.ActiveScale = 50;
   std::strcpy(ds.MultiScales, "50,100");
   EXPECT_EQ(comSymb_getActiveScale(&scale, &list), 1.0);

@@ -474,7 +474,7 @@ int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbolog
 
     double drawingScale = 1.0;
     comSymb_getActiveScale(&drawingScale, nullptr);
-    if (gSettings.toolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, false, true, true);
+    if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, false, true, true);
 
     // Pattern values by hatch kind.
     const int kind = sy.hatchKind;
@@ -575,7 +575,7 @@ bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescr
     double drawingScale = 1.0;
     comSymb_getActiveScale(&drawingScale, &multiScales);
     QVLIB_ELEMENTSYMBOLOGY& sy = temp->options.symbology;
-    if (gSettings.toolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, true, sy.cellScaleMode != 1, false);
+    if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, true, sy.cellScaleMode != 1, false);
     const std::u16string list = multiScales ? widen(multiScales) : std::u16string();
     return comSymb_match(options, &sy, drawingScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
                          multiScales ? list.c_str() : nullptr, mismatchList, true, mismatchFlags, true, nullptr, model);
