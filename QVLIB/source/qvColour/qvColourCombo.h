@@ -49,10 +49,15 @@ enum : int {
 // create); with create builds a new one of the kind and gives it to the combo box. Levels: the
 // model's level names; line styles: "ByLevel" (with the level's style label when a valid level
 // is given), "ByCell", "-", then the standard styles 0-7 and the file's named styles; text
-// styles: "Style (none)", "-" and the file's styles; fonts: the host's font names. Colours,
-// fills, weights and dimension styles have no host list here: 32768.
+// styles: "Style (none)", "-" and the file's styles; fonts: the host's font names; colours and
+// fills: ByLevel (resolved through the level), ByCell and the indexes (fills after "None");
+// weights: ByLevel, ByCell, 0-31; dimension styles: the host's list.
 int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds, bool create,
                             int columns, LevelId const* level);
+// The combo's list model brought in line with the level (qvListModel_synchroniseByLevel, the
+// kinds as its flags) and the item redrawn; 32768 without dialog, item or list model.
+int qvComboBox_synchroniseByLevel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds,
+                                  LevelId const* level);
 // The display text of a column of the combo's selected row (list model), or of the member of
 // its string list at the selected index.
 int qvComboBox_getCellText(RawItemHdr* combo, WCharCP* text, int column);

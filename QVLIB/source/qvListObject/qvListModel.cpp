@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host/color/mdlLevelList.h"
 #include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlTag.h"
 #include "host/dimstyle/mdlDimStyleList.h"
@@ -869,6 +871,18 @@ int qvListModel_importFromTextFile(QVTextFile* file, ListModelP model, int colum
     }
     return 0;
   });
+}
+
+int qvListModel_synchroniseByLevel(MSDialogP, ListModelP list, DgnModelRefP model, int kinds, LevelId const* level) {
+  if (!list) return kError;
+  if (!model) model = mdlModelRef_getActive();
+  LevelId id = level && mdlLevel_isValid(model, *level) ? *level : 0;   // an invalid level counts as none
+  int status = kError;
+  if (kinds & QVLISTMODEL_SYNC_Colours) status = mdlLevelList_synchronizeColorListModel(list, model, id);
+  if (kinds & QVLISTMODEL_SYNC_Fills) status = mdlLevelList_synchronizeFillListModel(list, model, id);
+  if (kinds & QVLISTMODEL_SYNC_Styles) status = mdlLevelList_synchronizeStyleListModel(list, model, id);
+  if (kinds & QVLISTMODEL_SYNC_Weights) status = mdlLevelList_synchronizeWeightListModel(list, model, id);
+  return status;
 }
 
 }  // extern "C"

@@ -92,6 +92,17 @@ int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP mod
 // The host's dimension-style list replaces *model (which must exist; destroyed first): with
 // withNone a first row "(none)".
 int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP dialog);
+// Flags of qvListModel_synchroniseByLevel: which host symbology list the model is.
+enum : int {
+  QVLISTMODEL_SYNC_Colours = 0x2,
+  QVLISTMODEL_SYNC_Weights = 0x4,
+  QVLISTMODEL_SYNC_Styles = 0x8,
+  QVLISTMODEL_SYNC_Fills = 0x10,
+};
+// Brings the ByLevel row of a host colour, fill, style or weight list in line with the level
+// (null or invalid: none), for each flag in that order; the last one's status, 32768 when none.
+int qvListModel_synchroniseByLevel(MSDialogP dialog, ListModelP model, DgnModelRefP modelRef, int flags,
+                                   LevelId const* level);
 // The model's tag-set names, one row each, as display texts of the column.
 int qvListModel_getTagSets(ListModelP model, DgnModelRefP modelRef, int column);
 

@@ -118,6 +118,8 @@ TEST(MissingArguments, GiveTheFailureValueWithNoHostCall) {
       {"qvColour_getElementColorFromRGB", [&] { return qvColour_getElementColorFromRGB(&u, nullptr, nullptr); }, 32768},
       {"qvColour_getComboValueFromElementColor", [&] { return qvColour_getComboValueFromElementColor(&u, nullptr, 3, nullptr, nullptr); }, 32768},
       {"qvColour_getElementColorFromCombo", [&] { return qvColour_getElementColorFromCombo(&u, nullptr, nullptr, nullptr, nullptr); }, 32768},
+      {"qvComboBox_synchroniseByLevel", [&] { return qvComboBox_synchroniseByLevel(nullptr, nullptr, nullptr, 2, nullptr); }, 32768},
+      {"qvListModel_synchroniseByLevel", [&] { return qvListModel_synchroniseByLevel(nullptr, nullptr, nullptr, 2, nullptr); }, 32768},
       {"qvComboBox_getCellText", [&] { return qvComboBox_getCellText(nullptr, &text, 0); }, 32768},
       {"qvLineStyle_getNameFromNumber", [&] { return qvLineStyle_getNameFromNumber(nullptr, 3, nullptr); }, 32768},
       {"qvLineStyle_getNameFromNumberA", [&] { return qvLineStyle_getNameFromNumberA(nullptr, 3, nullptr); }, 32768},
