@@ -10,6 +10,7 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlLineStyle.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlView.h"
 #include "host/listmodel/ListModel.h"
 #include "host/resource/ResourceFile.h"
 #include "host/resource/ResourceTypes.h"
@@ -205,6 +206,12 @@ int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemH
   return written ? 0 : kError;
 }
 
+BSIColorDescr* qvColour_getCurrentBackgroundCD(void) {
+  for (int view = 0; view < MAX_VIEWS; ++view)
+    if (BSIColorDescr* colour = mdlWindow_getBackgroundColorDescr(mdlView_getWindow(view))) return colour;
+  return mdlColorDescr_getDefaultBackground();
+}
+
 RgbColorDef* qvImage_getRGBEntryFromIndex(RgbColorDef* table, int index) {
   if (!table) return nullptr;
   return index >= 0 && index < 255 ? &table[index + 1] : &table[1];
@@ -396,6 +403,11 @@ Int32 qvLineStyle_getNumberFromName(WCharCP name, DgnModelRefP model, bool searc
   if (qvSymbFormat_isByCell(name)) return QVLINESTYLE_ByCell;
   if (name[0] >= u'1' && name[0] <= u'7') return name[0] - u'0';
   return mdlLineStyle_numberFromName(name, model ? model : mdlModelRef_getActive(), search);
+}
+
+int qvLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP model, int flags) {
+  if (!name) return kError;
+  return mdlLineStyle_nameQuery(info, name, model ? model : mdlModelRef_getActive(), flags);
 }
 
 bool qvLineStyle_isContinuous(WCharCP name) { return name && rt_wcscmp(name, kContinuous) == 0; }

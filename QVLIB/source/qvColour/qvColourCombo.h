@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/mdlLineStyle.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/geom/mdlView.h"
 #include "host/text/HostTypes.h"
 
 // Element colours and line-style numbers with a meaning of their own.
@@ -31,6 +33,9 @@ int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb,
 // of the level's colour. 0 when a requested output was written.
 int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemHdr* combo, LevelId const* level,
                                       DgnModelRefP model);
+// The background colour descriptor of the window of the first view that is on (views 0-7);
+// the host's default window background when no view is on.
+BSIColorDescr* qvColour_getCurrentBackgroundCD(void);
 // Entry index + 1 of the table (entry 1 for 255 and above, and for negative indexes).
 RgbColorDef* qvImage_getRGBEntryFromIndex(RgbColorDef* table, int index);
 
@@ -73,6 +78,8 @@ int qvLineStyle_getNameFromNumber(WCharP name, Int32 number, DgnModelRefP model)
 int qvLineStyle_getNameFromNumberA(char* name, Int32 number, DgnModelRefP model);
 Int32 qvLineStyle_getNumberFromName(WCharCP name, DgnModelRefP model, bool search);
 bool qvLineStyle_isContinuous(WCharCP name);
+// The host's line-style name query (info may be null); 32768 for a null name.
+int qvLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP model, int flags);
 // The style label of a level as the pickers show it: "(s) " for a standard style s, the
 // style's name and two blanks for a named one, then the suffix; 8-bit, at most size bytes.
 int qvLevel_getStyleByLevelName(char* label, WCharCP suffix, WCharCP levelName, int size, DgnModelRefP model);

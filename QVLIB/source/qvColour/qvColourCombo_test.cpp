@@ -239,6 +239,26 @@ TEST_F(ComboTest, SynchronisingResolvesTheByLevelRowThroughTheLevel) {
   mdlDialog_comboBoxSetListModelP(combo, colours);
 }
 
+TEST_F(ComboTest, NameQueriesAndTheBackgroundOfTheFirstViewOn) {
+  LineStyleNameInfo info{};
+  ASSERT_EQ(0, qvLineStyle_nameQuery(&info, u"border", nullptr, 0));
+  EXPECT_EQ(9, info.number);
+  EXPECT_EQ(std::u16string(u"Border"), info.name);
+  EXPECT_NE(0, qvLineStyle_nameQuery(nullptr, u"Dots", nullptr, 0));
+
+  BSIColorDescr grey{{128, 128, 128}, -1}, blue{{0, 0, 255}, 1};
+  mdlView_setBackgroundColor(2, &grey);
+  mdlView_setBackgroundColor(3, &blue);
+  mdlView_turnOn(0, false);
+  mdlView_turnOn(1, false);
+  EXPECT_EQ(128, qvColour_getCurrentBackgroundCD()->rgb.red);
+  mdlView_turnOn(2, false);
+  EXPECT_EQ(255, qvColour_getCurrentBackgroundCD()->rgb.blue);
+  for (int v = 0; v < MAX_VIEWS; ++v) mdlView_turnOn(v, false);
+  EXPECT_EQ(mdlColorDescr_getDefaultBackground(), qvColour_getCurrentBackgroundCD());
+  dgnHost_resetViews();
+}
+
 TEST_F(ComboTest, TheHistoryKeepsTheFirstNineteenAndTheLast) {
   rt::testing::TempDir dir;
   std::u16string path = dir.win("settings.rsc");
