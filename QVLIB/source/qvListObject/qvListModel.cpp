@@ -11,6 +11,7 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlTag.h"
+#include "host/dgn/mdlTextSnippet.h"
 #include "host/dimstyle/mdlDimStyleList.h"
 #include "host/itemtype/ItemTypes.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -42,6 +43,8 @@ constexpr size_t kTokenChars = 255;       // a token of a string-as-list
 constexpr size_t kPathChars = 256;        // a path of a file row
 constexpr int kImportLineChars = 511;     // an import line
 constexpr int kIconTextStyle = -6306;
+constexpr int kIconSnippetCategory = -6802;
+constexpr int kSnippetIndent = 16;   // pixels per category depth
 constexpr int kIconDesignModel = -78;
 constexpr int kIconOtherModel = -79;
 
@@ -457,6 +460,46 @@ int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef,
         },
         DGNLIB_ITERATE_All, model);
   return status;
+}
+
+void qvListModel_addTextSnippetCategory(ListModelP model, TextSnippetCategoryP category, int depth) {
+  if (!model || !category) return;
+  rt::guarded([&] {
+    auto addRow = [&](WCharCP text, int indent, int icon, bool disabled) {
+      int row = appendRow(model);
+      if (row < 0) return;
+      ListCellP cell = mdlListModel_getCellAtIndexes(model, row, 0);
+      mdlListCell_setDisplayText(cell, text);
+      mdlListCell_setPixelIndent(cell, indent);
+      mdlListCell_setIcon(cell, icon, RTYPE_Icon, nullptr);
+      if (disabled) mdlListRow_setStatus(mdlListModel_getRowAtIndex(model, row), LISTSTATUS_Disabled);
+    };
+    // A category heads its favourites (disabled: it cannot be picked), then its subcategories.
+    addRow(mdlTextSnippetCategory_getName(category), kSnippetIndent * depth, kIconSnippetCategory, true);
+    for (int f = 0, n = mdlTextSnippetCategory_getFavoriteCount(category); f < n; ++f)
+      addRow(mdlTextSnippetCategory_getFavoriteName(category, f), kSnippetIndent * (depth + 1), kIconTextStyle, false);
+    for (int c = 0, n = mdlTextSnippetCategory_getChildCount(category); c < n; ++c)
+      qvListModel_addTextSnippetCategory(model, mdlTextSnippetCategory_getChild(category, c), depth + 1);
+  });
+}
+
+void qvListModel_addTextSnippetCategoriesOfFile(ListModelP model, DgnFileP file) {
+  TextSnippetCategoryP root = mdlTextSnippet_getRootCategory(file);
+  if (!model || !root) return;
+  for (int c = 0, n = mdlTextSnippetCategory_getChildCount(root); c < n; ++c)
+    qvListModel_addTextSnippetCategory(model, mdlTextSnippetCategory_getChild(root, c), 0);
+}
+
+int qvListModel_addTextSnippetCategoriesOfModel(DgnModelRefP modelRef, WCharCP, void* model) {
+  qvListModel_addTextSnippetCategoriesOfFile(static_cast<ListModelP>(model), mdlModelRef_getDgnFile(modelRef));
+  return 0;
+}
+
+int qvListModel_getTextSnippetCategories(ListModelP model, bool allLibraries) {
+  if (!model) return kError;
+  qvListModel_addTextSnippetCategoriesOfFile(model, mdlModelRef_getDgnFile(mdlModelRef_getActive()));
+  if (allLibraries) mdlDgnLib_iterate(&qvListModel_addTextSnippetCategoriesOfModel, DGNLIB_ITERATE_All, model);
+  return 0;
 }
 
 int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP) {

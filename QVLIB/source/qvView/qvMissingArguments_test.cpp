@@ -51,6 +51,7 @@ TEST(MissingArguments, GiveTheFailureValueWithNoHostCall) {
       {"qvListModel_appendRowsFrom", [&] { return qvListModel_appendRowsFrom(nullptr, nullptr, -1); }, 32768},
       {"qvListModel_createFromPath", [&] { return qvListModel_createFromPath(nullptr, u"*", nullptr, 0, true, 1, 0); }, 32768},
       {"qvListModel_getFontNames", [&] { return qvListModel_getFontNames(nullptr, false, nullptr, 0); }, 32768},
+      {"qvListModel_getTextSnippetCategories", [&] { return qvListModel_getTextSnippetCategories(nullptr, true); }, 32768},
       {"qvListModel_getTextStyles", [&] { return qvListModel_getTextStyles(nullptr, nullptr, false, nullptr); }, 32768},
       {"qvListObject_getStringInCell", [&] { return qvListObject_getStringInCell(nullptr, &text, 0, 0, 0, true); }, 32768},
       {"qvListObject_setStringInCell", [&] { return qvListObject_setStringInCell(nullptr, u"x", 0, 0); }, 32768},
