@@ -210,14 +210,15 @@ int qvListBox_selectInvert(RawItemHdr* listBox) {
 
 int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP separator, int column, bool enable) {
   ListModelP model = modelOf(listBox);
-  if (!model || !list) return kError;
+  Strings strings = stringsOf(listBox);
+  if ((!model && !strings) || !list) return kError;
   rt::guarded([&] {
     std::u16string token(qvText::length(list) + 1, u'\0');
     for (size_t pos = 0;;) {
       size_t used = qvStringToken_getTToken(token.data(), list + pos, nullptr, nullptr, nullptr, separator, nullptr);
       if (used == 0) break;
       pos += used;
-      int row = qvListObject_searchForString(model, token.c_str(), 0, column, 0, true);
+      int row = strings ? strings.rowOf(token.c_str(), column) : qvListObject_searchForString(model, token.c_str(), 0, column, 0, true);
       if (row >= 0) mdlDialog_listBoxEnableCells(listBox, row, row, 0, -1, enable, false);
     }
   });
@@ -447,9 +448,13 @@ int qvListBox_copySelections(RawItemHdr* listBox, StringListP target) {
       int64_t* fields = nullptr;
       status = mdlStringList_getMember(&text, &fields, strings.list, strings.index(c.first, c.second));
       if (status != 0) break;
+      // The target keeps its own number of info fields: copy what both have, zero the rest.
+      std::vector<int64_t> kept(size_t(mdlStringList_numInfoFields(target)), 0);
+      int common = std::min(int(kept.size()), mdlStringList_numInfoFields(strings.list));
+      if (fields) std::copy(fields, fields + common, kept.begin());
       int at = -1;
       status = mdlStringList_insertMember(&at, target, -1, 1);
-      if (status == 0) status = mdlStringList_setMember(target, at, text, fields);
+      if (status == 0) status = mdlStringList_setMember(target, at, text, kept.data());
       if (status != 0) break;
     }
     return status;

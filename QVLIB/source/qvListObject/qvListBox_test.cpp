@@ -261,6 +261,13 @@ TEST_F(StringListBoxTest, CopiesTakeColumnsAndSelectionsWithTheirInfoFields) {
   EXPECT_EQ(0, qvListBox_copySelections(box, target));
   EXPECT_EQ((Members{{u"1", 10}, {u"d", 40}}), membersOf(target));
   mdlStringList_destroy(target);
+  StringListP wider = mdlStringList_create(0, 3);   // more info fields than the list box's
+  EXPECT_EQ(0, qvListBox_copySelections(box, wider));
+  int64_t third = -1;
+  mdlStringList_getInfoFieldInt64(&third, wider, 1, 2);
+  EXPECT_EQ(0, third);
+  EXPECT_EQ((Members{{u"1", 10}, {u"d", 40}}), membersOf(wider));
+  mdlStringList_destroy(wider);
 }
 
 TEST_F(StringListBoxTest, ExportWritesRowsOfColumnsAndImportAppendsThem) {
