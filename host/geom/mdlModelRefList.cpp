@@ -97,7 +97,9 @@ int mdlView_fitToModelRefList(int view, ModelRefListP list) {
     DRange3d r{};
     if (mdlModelRef_getRange(&r, model) != 0) continue;
     box.addCorners(r, [&](DPoint3d const& p) {
-      auto row = [&](int i) { return rotation.form3d[i][0] * p.x + rotation.form3d[i][1] * p.y + rotation.form3d[i][2] * p.z; };
+      auto row = [&](int i) {
+        return rotation.form3d[i][0] * p.x + rotation.form3d[i][1] * p.y + rotation.form3d[i][2] * p.z;
+      };
       return DPoint3d{row(0), row(1), row(2)};
     });
   }

@@ -57,6 +57,11 @@ struct Strings {
   }
 };
 
+// The row holding text in the column: the string list's, else the model's (numbers allowed).
+int rowHolding(Strings const& strings, ListModelP model, WCharCP text, int column) {
+  return strings ? strings.rowOf(text, column) : qvListObject_searchForString(model, text, 0, column, 0, true);
+}
+
 Strings stringsOf(RawItemHdr* listBox) {
   Strings s;
   if (!listBox || modelOf(listBox)) return s;   // a list model shows first
@@ -154,7 +159,7 @@ int qvListBox_getSelection(MSDialogP dialog, int listBoxId, WCharCP* text, Int64
     int status = mdlStringList_getMember(&member, &fields, strings.list, strings.index(row, col));
     if (text) *text = status == 0 ? member : nullptr;
     if (infoFields && infoCount > 0 && status == 0 && fields)
-      for (int i = 0; i < std::min(infoCount, mdlStringList_numInfoFields(strings.list)); ++i) infoFields[i] = fields[i];
+      std::copy(fields, fields + std::min(infoCount, mdlStringList_numInfoFields(strings.list)), infoFields);
     return row;
   }
   ListCellP cell = mdlListModel_getCellAtIndexes(modelOf(listBox), row, col);
@@ -218,7 +223,7 @@ int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP sep
       size_t used = qvStringToken_getTToken(token.data(), list + pos, nullptr, nullptr, nullptr, separator, nullptr);
       if (used == 0) break;
       pos += used;
-      int row = strings ? strings.rowOf(token.c_str(), column) : qvListObject_searchForString(model, token.c_str(), 0, column, 0, true);
+      int row = rowHolding(strings, model, token.c_str(), column);
       if (row >= 0) mdlDialog_listBoxEnableCells(listBox, row, row, 0, -1, enable, false);
     }
   });
@@ -352,7 +357,7 @@ int qvListBox_setSelectionAsListExt(WCharCP list, RawItemHdr* listBox, int colum
     if (column >= 0) {
       for (auto const& t : tokens) {
         if (t.empty()) continue;
-        int row = strings ? strings.rowOf(t.c_str(), column) : qvListObject_searchForString(model, t.c_str(), 0, column, 0, true);
+        int row = rowHolding(strings, model, t.c_str(), column);
         if (row >= 0) status = mdlDialog_listBoxSelectCells(listBox, row, row, column, column, true, true);
       }
       return status;
@@ -467,8 +472,9 @@ int qvListBox_importFromTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP 
   Strings strings = stringsOf(listBox);
   if (!file || (!model && !strings)) return kError;
   int columns = mdlDialog_listBoxGetNColumns(listBox);
-  int status = model ? qvListModel_importFromTextFile(file, model, columns, separators, u"#", widths, u"\"", true, display)
-                     : qvStringList_importFromTextFile(file, strings.list, columns, separators, u"#", widths, u"\"", true);
+  int status =
+      model ? qvListModel_importFromTextFile(file, model, columns, separators, u"#", widths, u"\"", true, display)
+            : qvStringList_importFromTextFile(file, strings.list, columns, separators, u"#", widths, u"\"", true);
   mdlDialog_listBoxNRowsChanged(listBox);
   mdlDialog_listBoxSetTopRow(listBox, 0);
   return status;
