@@ -701,6 +701,7 @@ TEST_F(FeatureDefaults, ActiveScaleAndMultiScales) {
   ds.UseScale = 0, ds.MultiScale = 0;  // the settings' defaults use the drawing scale
   ds.ActiveScale = 50;
   std::strcpy(ds.MultiScales, "50,100");
+  ds.UseScale = 0, ds.MultiScale = 0;  // the settings file's defaults turn the scale on
   EXPECT_EQ(comSymb_getActiveScale(&scale, &list), 1.0);
   EXPECT_EQ(list, nullptr);
   ds.UseScale = 1, ds.MultiScale = 1;
