@@ -24,6 +24,24 @@
 #include <pcre2.h>
 #include <pcre2posix.h>
 
+// The expression levels read wide pattern and text by aligned 16-byte blocks, some bytes of which
+// lie outside the string (never outside its page); the address sanitizer would report those, so
+// sanitized builds keep the loops over units.
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_MATCH_BY_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define QV_MATCH_BY_BLOCKS 0
+#endif
+#endif
+#if !defined(QV_MATCH_BY_BLOCKS) && defined(__SSE2__)
+#define QV_MATCH_BY_BLOCKS 1
+#include <emmintrin.h>
+#endif
+#ifndef QV_MATCH_BY_BLOCKS
+#define QV_MATCH_BY_BLOCKS 0
+#endif
+
 #include "host/text/HostAlloc.h"
 #include "host/text/HostStrings.h"
 #include "nlRegex.h"
@@ -859,12 +877,19 @@ constexpr size_t kRegExWays = 4;
 constexpr size_t kRegExRecent = 64;
 // Texts up to this many units are converted on the stack; longer ones on the heap, as before.
 constexpr size_t kStackSubjectUnits = 255;
+// Zero units around a wide key, so that a block read of it at any offset the pattern's blocks
+// need stays inside it.
+constexpr size_t kKeyPad = 8;
+// Bytes before and after a converted subject that a block store may write.
+constexpr size_t kSubjectHead = 8, kSubjectTail = 8;
 
 template <typename Ch>
 struct RegExEntry {
   uint64_t hash = 0;
   uint64_t lastUse = 0;
   std::basic_string<Ch> pattern;
+  // The pattern between kKeyPad zero units on either side, compared by blocks (wide keys).
+  std::basic_string<Ch> padded;
   int level = 0;  // 0: the slot is empty
   bool caseSensitive = false;
   int status = 0;  // the compile status: 0, kError, or level 5's error number
@@ -909,14 +934,21 @@ struct RegExCacheOwner {
 };
 
 template <typename Ch>
-RegExCache<Ch>& regExCache() {
-  static thread_local RegExCache<Ch>* current __attribute__((tls_model("initial-exec"))) = nullptr;
-  if (current) [[likely]]
-    return *current;
+inline thread_local RegExCache<Ch>* currentCache __attribute__((tls_model("initial-exec"))) = nullptr;
+
+template <typename Ch>
+[[gnu::noinline]] RegExCache<Ch>& newRegExCache() {
   thread_local RegExCacheOwner<Ch> owner;
   owner.cache = new RegExCache<Ch>();
-  current = owner.cache;
-  return *current;
+  currentCache<Ch> = owner.cache;
+  return *owner.cache;
+}
+
+template <typename Ch>
+inline RegExCache<Ch>& regExCache() {
+  if (RegExCache<Ch>* current = currentCache<Ch>) [[likely]]
+    return *current;
+  return newRegExCache<Ch>();
 }
 
 // The key's hash picks the set only, so it mixes the length, the options and the first and last
@@ -974,20 +1006,68 @@ void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensi
 }
 
 template <typename Ch>
-RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive);
+[[gnu::noinline]] RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive);
 
-// The entry for a pattern, compiled on first use.
+// Whether a[0, n) and b[0, n) hold the same units: eight bytes at a time, the last eight
+// overlapping the ones before, so a short key costs a few loads and no loop per unit.
 template <typename Ch>
-RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+bool sameUnits(const Ch* a, const Ch* b, size_t n) {
+  const char* x = reinterpret_cast<const char*>(a);
+  const char* y = reinterpret_cast<const char*>(b);
+  const size_t bytes = n * sizeof(Ch);
+  if (bytes < 8) return std::memcmp(x, y, bytes) == 0;
+  auto word = [](const char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  for (size_t k = 0; k + 8 < bytes; k += 8)
+    if (word(x + k) != word(y + k)) return false;
+  return word(x + bytes - 8) == word(y + bytes - 8);
+}
+
+// Whether the terminated pattern is the entry's key: measured, then compared as a whole.
+template <typename Ch>
+bool isKey(const RegExEntry<Ch>& e, const Ch* pattern) {
+  const size_t len = qvText::length(pattern);
+  return len == e.pattern.size() && sameUnits(pattern, e.pattern.data(), len);
+}
+
+#if QV_MATCH_BY_BLOCKS
+// A wide pattern against its key without measuring it: the pattern's units up to the key's
+// terminator, eight at a time from aligned blocks (which never cross into another page) against
+// the padded key. A shorter pattern differs at its terminator, so no block after the one holding
+// it is read.
+[[gnu::always_inline]] inline bool isKey(const RegExEntry<WChar>& e, const WChar* pattern) {
+  const auto address = reinterpret_cast<uintptr_t>(pattern);
+  if (address & 1) return isKey<WChar>(e, pattern);
+  const WChar* const key = e.padded.data() + kKeyPad;
+  const auto n = static_cast<ptrdiff_t>(e.pattern.size());
+  const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t{15});
+  ptrdiff_t at = -static_cast<ptrdiff_t>((address & 15) / 2);  // the block's first unit
+  unsigned wanted = 0xFFFFu << (2 * -at) & 0xFFFFu;
+  for (;; ++block, at += 8) {
+    const __m128i units = _mm_load_si128(block);
+    const __m128i keyUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + at));
+    if (n - at < 8) wanted &= (1u << (2 * (n - at + 1))) - 1;  // up to the key's terminator
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, keyUnits)));
+    if ((same & wanted) != wanted) return false;
+    if (n - at < 8) return true;
+    wanted = 0xFFFFu;
+  }
+}
+#endif
+
+// The entry for a pattern, compiled on first use. The hit on the recent entry is inlined into
+// every match; the look-up behind it is not.
+template <typename Ch>
+[[gnu::always_inline]] inline RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
   // Callers pass the same pattern texts again and again: the entry last found for this address is
-  // tried first, its key compared unit by unit up to the terminator.
+  // tried first, its key compared with the pattern as a whole.
   const uintptr_t address = reinterpret_cast<uintptr_t>(pattern);
   RegExEntry<Ch>*& recent = cache.byAddress[(address >> 3 ^ address >> 9) % kRegExRecent];
   if (recent && recent->level == level && recent->caseSensitive == caseSensitive) {
-    const Ch* key = recent->pattern.c_str();
-    size_t k = 0;
-    while (key[k] == pattern[k] && key[k]) ++k;
-    if (key[k] == pattern[k]) {
+    if (isKey(*recent, pattern)) {
       recent->lastUse = ++cache.clock;
       return *recent;
     }
@@ -998,7 +1078,7 @@ RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bo
 }
 
 template <typename Ch>
-RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+[[gnu::noinline]] RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
   const size_t len = qvText::length(pattern);
   const uint64_t hash = regExHash(pattern, len, level, caseSensitive);
   RegExEntry<Ch>* const set = cache.slots + hash % (kRegExSlots / kRegExWays) * kRegExWays;
@@ -1016,6 +1096,8 @@ RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool
   e.hash = hash;
   e.lastUse = ++cache.clock;
   e.pattern.assign(pattern, len);
+  e.padded.assign(kKeyPad, Ch(0));
+  (e.padded += e.pattern).append(kKeyPad + 1, Ch(0));
   e.caseSensitive = caseSensitive;
   compileInto(e, pattern, level, caseSensitive);
   e.level = level;
@@ -1026,10 +1108,37 @@ RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool
 // check and goes straight to the JIT code where there is some.
 constexpr size_t kNotAscii = static_cast<size_t>(-1);
 
-// A short ASCII text as bytes in out (kStackSubjectUnits + 1 bytes), terminated: its length, or
-// kNotAscii for a longer text or one with other units. ASCII is the same bytes in UTF-8 and in
-// every locale's character set.
-size_t asciiSubject(const WChar* text, char* out) {
+// A short ASCII text as bytes in out (kStackSubjectUnits + 1 bytes, with kSubjectHead bytes
+// before and kSubjectTail after it that may be overwritten), terminated: its length, or kNotAscii
+// for a longer text or one with other units. ASCII is the same bytes in UTF-8 and in every
+// locale's character set.
+[[gnu::always_inline]] inline size_t asciiSubject(const WChar* text, char* out) {
+#if QV_MATCH_BY_BLOCKS
+  // Eight units at a time from aligned blocks: the terminator, any unit above 0x7F and the eight
+  // bytes found at once, the units of the first block before the text masked off.
+  const auto address = reinterpret_cast<uintptr_t>(text);
+  if ((address & 1) == 0) {
+    const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t{15});
+    ptrdiff_t at = -static_cast<ptrdiff_t>((address & 15) / 2);
+    unsigned wanted = 0xFFFFu << (2 * -at) & 0xFFFFu;
+    const __m128i zero = _mm_setzero_si128(), high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (;; ++block, at += 8) {
+      const __m128i units = _mm_load_si128(block);
+      const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero))) & wanted;
+      const unsigned wide =
+          ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high), zero))) & wanted;
+      if (ends) {
+        const unsigned before = (1u << __builtin_ctz(ends)) - 1;
+        if (wide & before) return kNotAscii;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, zero));
+        return static_cast<size_t>(at) + __builtin_ctz(ends) / 2;
+      }
+      if (wide || at + 8 > static_cast<ptrdiff_t>(kStackSubjectUnits)) return kNotAscii;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, zero));
+      wanted = 0xFFFFu;
+    }
+  }
+#endif
   for (size_t k = 0;; ++k) {
     const WChar c = text[k];
     out[k] = static_cast<char>(c);
@@ -1067,7 +1176,8 @@ int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseS
     RegExCache<WChar>& cache = regExCache<WChar>();
     const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
     if (e.status != 0) return e.status;
-    char ascii[kStackSubjectUnits + 1];
+    char buffer[kSubjectHead + kStackSubjectUnits + 1 + kSubjectTail];
+    char* const ascii = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, ascii); len != kNotAscii) {
       *matched = perlMatches(cache, e, ascii, len, true);
       return 0;
@@ -1122,7 +1232,8 @@ int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool case
     RegExCache<WChar>& cache = regExCache<WChar>();
     const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
     if (e.status != 0) return e.status;
-    char local[4 * kStackSubjectUnits + 4];
+    char buffer[kSubjectHead + 4 * kStackSubjectUnits + 4 + kSubjectTail];
+    char* const local = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, local); len != kNotAscii) {
       *matched = posixMatches(cache, e, local, len, caseSensitive);
       return 0;
