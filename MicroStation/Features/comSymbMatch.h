@@ -1,25 +1,15 @@
-// comSymbMatch: the interfaces of the feature matcher and of the feature options block that the
-// element reader calls. The matcher and the options block land with their own modules; until
-// then comSymbMatchStandIn.cpp holds the least stand-ins, each marked as such, and the options
-// block holds only the members the reader and the option rules use, the element symbology last as in the real block.
+// comSymbMatch: the interfaces of the feature matcher that the element reader calls. The matcher
+// lands with its own module; until then comSymbMatchStandIn.cpp holds the least stand-ins, each
+// marked as such. The options block is qvSymbDialog.h's.
 #pragma once
 
 #include <cstdint>
 
 #include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
 
-// STAND-IN: the feature options block, reduced to what the reader uses.
-typedef struct QVLIB_SYMBOLOGYDIALOG {
-  int32_t featureType;              // 3 Text for a tag's block
-  char keyinScript[8192];           // the feature's key-in script
-  int32_t allowedTypes[112];        // by host type (0 unused): non-zero when the type is allowed
-  int32_t textStyleOn;              // the text-style switch (the option rules)
-  int32_t dimStyleOn;               // the dimension-style switch (the option rules)
-  QVLIB_ELEMENTSYMBOLOGY symbology; // the feature's own symbology record, always last
-} QVLIB_SYMBOLOGYDIALOG;
 
-typedef struct QVLIB_MISMATCHFLAGS QVLIB_MISMATCHFLAGS;
 typedef struct QVLIB_MATCHSCORE QVLIB_MATCHSCORE;
 
 extern "C" {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MicroStation/Features/comSymbAttrib.h"
-#include "MicroStation/Features/featureType.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymb.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
@@ -40,12 +40,12 @@ constexpr int kMaskBytes = 32;  // 256 bits
 constexpr int kLevelTextSize = 512;
 
 bool isTextFeature(QVLIB_SYMBOLOGYDIALOG const* o) {
-  return o && (o->featureType == FEATURETYPE_Text || o->featureType == FEATURETYPE_Note);
+  return o && (o->featureType == FEATURE_TYPE_Text || o->featureType == FEATURE_TYPE_Note);
 }
 
 // The feature takes the property (bit) from its text style.
 bool fromStyle(QVLIB_SYMBOLOGYDIALOG const* o, uint32_t bit) {
-  return o->textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName) &&
+  return o->switches.textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName) &&
          (o->symbology.textStyleOverrides & bit);
 }
 
@@ -139,13 +139,13 @@ QV_EXPORT bool comSymb_allowTextSpacingType(QVLIB_SYMBOLOGYDIALOG const* o) {
 }
 
 QV_EXPORT bool comSymb_isTextStyleDefined(QVLIB_SYMBOLOGYDIALOG const* o) {
-  return isTextFeature(o) && o->textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName);
+  return isTextFeature(o) && o->switches.textStyleOn && !comSymb_textStyleIsNoneA(o->symbology.textStyleName);
 }
 
 QV_EXPORT bool comSymb_isDimStyleDefined(QVLIB_SYMBOLOGYDIALOG const* o) {
   return rt::guarded(false, [&]() -> bool {
-    if (!o || !o->dimStyleOn) return false;
-    if (o->featureType != FEATURETYPE_Dimension && o->featureType != FEATURETYPE_Note) return false;
+    if (!o || !o->switches.dimStyleOn) return false;
+    if (o->featureType != FEATURE_TYPE_Dimension && o->featureType != FEATURE_TYPE_Note) return false;
     std::u16string name = qvSymb::widen(o->symbology.dimStyleName);
     return rt_wcsicmp(name.c_str(), u"Style (none)") != 0;
   });
@@ -166,7 +166,7 @@ QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG co
   uint8_t mask[kMaskBytes] = {};
   bool any = false;
   for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type)
-    if (o->allowedTypes[type]) mask[type / 8] |= uint8_t(1u << (type % 8)), any = true;
+    if (o->switches.allowedElementTypes[type]) mask[type / 8] |= uint8_t(1u << (type % 8)), any = true;
   out[0] = 0;
   if (!any) return kError;
   return qvString_buildStringFromBitMask(out, mask, kMaskBytes, 0);
@@ -182,10 +182,10 @@ QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIA
   bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
   for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type) {
     bool inMask = mask[type / 8] & (1u << (type % 8));
-    o->allowedTypes[type] =
+    o->switches.allowedElementTypes[type] =
         inMask && feature_allowElmTypeByFeatureType(type, o->featureType, o->symbology.isOpen != 0, shapesAsLinear);
   }
-  if (o->allowedTypes[35]) o->allowedTypes[34] = 1;
+  if (o->switches.allowedElementTypes[35]) o->switches.allowedElementTypes[34] = 1;
   return 0;
 }
 

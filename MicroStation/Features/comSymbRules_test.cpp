@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureType.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymb.h"
 #include "MicroStation/Features/symbMessages.h"
 #include "MicroStation/Main/mainSettings.h"
@@ -35,7 +35,7 @@ struct Feature {
   explicit Feature(int32_t type) { block->featureType = type; }
   std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> block{new QVLIB_SYMBOLOGYDIALOG()};
   QVLIB_SYMBOLOGYDIALOG& options = *block;
-  int32_t* allowed = block->allowedTypes;
+  int32_t* allowed = block->switches.allowedElementTypes;
   QVLIB_ELEMENTSYMBOLOGY* symbology = &block->symbology;
 };
 
@@ -50,37 +50,37 @@ TEST(SymbRules, OwnTextPropertiesAgainstTheTextStyle) {
     bool allowed;
   };
   Row const rows[] = {
-      {FEATURETYPE_Text, 1, "Standard", 0x2, comSymb_allowTextSize, false},     // the style fixes the size
-      {FEATURETYPE_Text, 1, "Style (none)", 0x2, comSymb_allowTextSize, true},  // no style
-      {FEATURETYPE_Text, 1, "<none>", 0x2, comSymb_allowTextSize, true},
-      {FEATURETYPE_Text, 0, "Standard", 0x2, comSymb_allowTextSize, true},      // switch off
-      {FEATURETYPE_Text, 1, "Standard", 0x1, comSymb_allowTextSize, true},      // only the font from the style
-      {FEATURETYPE_Note, 1, "Standard", 0x1, comSymb_allowTextFont, false},
-      {FEATURETYPE_Note, 1, "Standard", 0x4, comSymb_allowTextSpacing, false},
-      {FEATURETYPE_Text, 1, "Standard", 0x8, comSymb_allowColourOverride, false},
-      {FEATURETYPE_Text, 1, "Standard", 0x10, comSymb_allowTextSlant, false},
-      {FEATURETYPE_Text, 1, "Standard", 0x200, comSymb_allowTextSpacingType, false},
-      {FEATURETYPE_Text, 1, "Standard", 0x1FF, comSymb_allowTextSpacingType, true},
-      {FEATURETYPE_Linear, 0, "", 0, comSymb_allowTextSize, false},  // not a text feature
+      {FEATURE_TYPE_Text, 1, "Standard", 0x2, comSymb_allowTextSize, false},     // the style fixes the size
+      {FEATURE_TYPE_Text, 1, "Style (none)", 0x2, comSymb_allowTextSize, true},  // no style
+      {FEATURE_TYPE_Text, 1, "<none>", 0x2, comSymb_allowTextSize, true},
+      {FEATURE_TYPE_Text, 0, "Standard", 0x2, comSymb_allowTextSize, true},      // switch off
+      {FEATURE_TYPE_Text, 1, "Standard", 0x1, comSymb_allowTextSize, true},      // only the font from the style
+      {FEATURE_TYPE_Note, 1, "Standard", 0x1, comSymb_allowTextFont, false},
+      {FEATURE_TYPE_Note, 1, "Standard", 0x4, comSymb_allowTextSpacing, false},
+      {FEATURE_TYPE_Text, 1, "Standard", 0x8, comSymb_allowColourOverride, false},
+      {FEATURE_TYPE_Text, 1, "Standard", 0x10, comSymb_allowTextSlant, false},
+      {FEATURE_TYPE_Text, 1, "Standard", 0x200, comSymb_allowTextSpacingType, false},
+      {FEATURE_TYPE_Text, 1, "Standard", 0x1FF, comSymb_allowTextSpacingType, true},
+      {FEATURE_TYPE_Linear, 0, "", 0, comSymb_allowTextSize, false},  // not a text feature
   };
   for (auto const& r : rows) {
     Feature f(r.type);
-    f.options.textStyleOn = r.styleOn;
+    f.options.switches.textStyleOn = r.styleOn;
     strcpy(f.symbology->textStyleName, r.style);
     f.symbology->textStyleOverrides = r.overrides;
     EXPECT_EQ(r.rule(&f.options), r.allowed) << r.style << " overrides " << r.overrides;
   }
   EXPECT_FALSE(comSymb_allowTextSize(nullptr));
 
-  Feature text(FEATURETYPE_Text);
-  text.options.textStyleOn = 1;
+  Feature text(FEATURE_TYPE_Text);
+  text.options.switches.textStyleOn = 1;
   strcpy(text.symbology->textStyleName, "Standard");
   EXPECT_TRUE(comSymb_isTextStyleDefined(&text.options));
   strcpy(text.symbology->textStyleName, "NONE");
   EXPECT_FALSE(comSymb_isTextStyleDefined(&text.options));
 
-  Feature dim(FEATURETYPE_Dimension);
-  dim.options.dimStyleOn = 1;
+  Feature dim(FEATURE_TYPE_Dimension);
+  dim.options.switches.dimStyleOn = 1;
   strcpy(dim.symbology->dimStyleName, "Civil");
   EXPECT_TRUE(comSymb_isDimStyleDefined(&dim.options));
   strcpy(dim.symbology->dimStyleName, "style (NONE)");
@@ -106,7 +106,7 @@ TEST(SymbRules, NoneStyleNames) {
 }
 
 TEST(SymbRules, AllowedElementTypesAsText) {
-  Feature f(FEATURETYPE_Cell);
+  Feature f(FEATURE_TYPE_Cell);
   char16_t text[512];
   EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), 32768);
   for (int t : {1, 2, 3, 4, 5, 6, 7, 12, 14, 111}) f.allowed[t] = 1;
@@ -121,13 +121,13 @@ TEST(SymbRules, AllowedElementTypesAsText) {
     char const* kept;
   };
   Row const rows[] = {
-      {FEATURETYPE_Cell, false, 0, u"1-7,12", "1-2"},
-      {FEATURETYPE_Cell, false, 0, u"35", "34-35"},  // instances bring their definitions
-      {FEATURETYPE_Linear, false, 1, u"1-7,12,27", "3-4,12,27"},
-      {FEATURETYPE_Linear, true, 0, u"1-7,12,14", "3-4,6,12,14"},
-      {FEATURETYPE_Shape, false, 0, u"1-7,12,14,27", "6,14,27"},
-      {FEATURETYPE_Note, false, 0, u"1-7,17", "2-4,6-7,17"},
-      {FEATURETYPE_Any, false, 0, u"200,5", "5"},  // beyond 111 ignored
+      {FEATURE_TYPE_Cell, false, 0, u"1-7,12", "1-2"},
+      {FEATURE_TYPE_Cell, false, 0, u"35", "34-35"},  // instances bring their definitions
+      {FEATURE_TYPE_Linear, false, 1, u"1-7,12,27", "3-4,12,27"},
+      {FEATURE_TYPE_Linear, true, 0, u"1-7,12,14", "3-4,6,12,14"},
+      {FEATURE_TYPE_Shape, false, 0, u"1-7,12,14,27", "6,14,27"},
+      {FEATURE_TYPE_Note, false, 0, u"1-7,17", "2-4,6-7,17"},
+      {FEATURE_TYPE_Any, false, 0, u"200,5", "5"},  // beyond 111 ignored
   };
   for (auto const& r : rows) {
     Feature g(r.featureType);

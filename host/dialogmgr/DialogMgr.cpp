@@ -767,6 +767,13 @@ int mdlWindow_extentGet(int* width, int* height, MSDialogP db) {
 
 int mdlWindow_close(MSDialogP db, int, int) { return mdlDialog_closeDialog(db); }
 
+int mdlWindow_screenSizeGet(int* width, int* height, int screen) {
+  if (screen != 0) return DIALOGMGR_ERROR;
+  if (width) *width = DIALOGMGR_SCREEN_WIDTH;
+  if (height) *height = DIALOGMGR_SCREEN_HEIGHT;
+  return 0;
+}
+
 int mdlWindow_hide(MSDialogP db, int, BoolInt flag) {
   Dialog* d = dialogOf(db);
   if (!d) return DIALOGMGR_ERROR;

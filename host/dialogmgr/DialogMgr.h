@@ -161,6 +161,12 @@ typedef struct DialogMessage {
     struct { Int32 whichCorners; Int32 oldWidth, oldHeight, newWidth, newHeight; } resize;
     struct { Int32 dockPosition; BoolInt extentFlag; Int32 width, height; } dockedExtent;
     struct { Int32 type; void* data; } user;
+    // Records the diagnostic texts read (qvDebug); the manager itself sends none of them.
+    struct { Int32 whichCorners; Int32 oldContent[4]; Int32 newContent[4]; UInt8 forceCompleteRedraw; } contentResize;
+    struct { Int32 buttonNumber, buttonTrans, clickCount; UInt8 dragging; Int32 dragTime, qualifierMask; } preButton;
+    struct { Int32 wheelDelta, scrollIncrement; } mouseWheel;
+    struct { Int32 state; } dockingState;
+    struct { Int32 state; } autoHideState;
   } u;
 } DialogMessage;
 
@@ -263,6 +269,11 @@ int mdlWindow_dockPositionGet(MSDialogP db);
 int mdlWindow_dock(MSDialogP db, int position, int width, int height);
 int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded);
 int mdlWindow_undock(MSDialogP db, int x, int y);
+// The size in pixels of screen index screen of the graphics configuration: one screen, index 0,
+// of DIALOGMGR_SCREEN_WIDTH x DIALOGMGR_SCREEN_HEIGHT. 32768 (outputs untouched) for another
+// index; each output is written when given.
+enum : int { DIALOGMGR_SCREEN_WIDTH = 1920, DIALOGMGR_SCREEN_HEIGHT = 1080 };
+int mdlWindow_screenSizeGet(int* width, int* height, int screen);
 // Open dialogs in opening order: index 0 the first; null past the end.
 MSDialogP dialogMgr_openDialogAt(int index);
 

@@ -695,6 +695,17 @@ TEST_F(DialogMgrTest, MenusFoundBySearchValueEnabledMarkedAndInserted) {
   mdlDialog_closeDialog(db);
 }
 
+TEST(DialogScreens, OneScreenOfAFixedSize) {
+  int width = -1, height = -1;
+  EXPECT_EQ(0, mdlWindow_screenSizeGet(&width, nullptr, 0));
+  EXPECT_EQ(DIALOGMGR_SCREEN_WIDTH, width);
+  EXPECT_EQ(0, mdlWindow_screenSizeGet(nullptr, &height, 0));
+  EXPECT_EQ(DIALOGMGR_SCREEN_HEIGHT, height);
+  width = -1;
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_screenSizeGet(&width, &height, 1));
+  EXPECT_EQ(-1, width);
+}
+
 TEST(DialogFontMetric, StringWidthsAndCoordinatesAreFixed) {
   struct Case {
     const char16_t* text;

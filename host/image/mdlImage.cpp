@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include <string>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -126,6 +127,19 @@ int mdlImage_typeFromFile(WCharCP fileName) {
     if (!fileName || readWholeFile(fileName, bytes) != DGN_SUCCESS) return IMAGEFILE_UNKNOWN;
     return typeOf(bytes);
   });
+}
+
+int mdlImage_typeFromExtension(WCharCP fileName) {
+  if (!fileName) return IMAGEFILE_UNKNOWN;
+  std::u16string name(fileName);
+  const size_t dot = name.find_last_of(u'.');
+  if (dot == std::u16string::npos || name.find_first_of(u"/\\", dot) != std::u16string::npos) return IMAGEFILE_UNKNOWN;
+  std::u16string ext = name.substr(dot + 1);
+  for (char16_t& c : ext)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  if (ext == u"png") return IMAGEFILE_PNG;
+  if (ext == u"jpg" || ext == u"jpeg") return IMAGEFILE_JPEG;
+  return IMAGEFILE_UNKNOWN;
 }
 
 int mdlImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int fileType,

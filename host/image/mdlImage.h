@@ -36,5 +36,8 @@ int mdlImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int 
                            Point2d const* requestedSize);
 // The type of the image file from its first bytes; IMAGEFILE_UNKNOWN when neither.
 int mdlImage_typeFromFile(WCharCP fileName);
+// The type named by the file's extension (".png"; ".jpg", ".jpeg"; any case); IMAGEFILE_UNKNOWN
+// for other extensions, none or a null name.
+int mdlImage_typeFromExtension(WCharCP fileName);
 
 }  // extern "C"

@@ -201,3 +201,14 @@ TEST_F(MdlImage, TheFuzzSeedsDecodeWhole) {
 }
 
 }  // namespace
+
+TEST(MdlImageType, FromExtension) {
+  struct Case {
+    const char16_t* name;
+    int type;
+  };
+  const Case cases[] = {{u"a.PNG", IMAGEFILE_PNG},      {u"dir/a.jpeg", IMAGEFILE_JPEG}, {u"a.Jpg", IMAGEFILE_JPEG},
+                        {u"a.bmp", IMAGEFILE_UNKNOWN},  {u"a.png/b", IMAGEFILE_UNKNOWN}, {u"png", IMAGEFILE_UNKNOWN},
+                        {nullptr, IMAGEFILE_UNKNOWN}};
+  for (const Case& c : cases) EXPECT_EQ(mdlImage_typeFromExtension(c.name), c.type);
+}

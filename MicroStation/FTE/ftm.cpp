@@ -1,0 +1,39 @@
+// ftm: lookups in the list of loaded feature tables and the editor's clipboard mode.
+#include "MicroStation/FTE/ftm.h"
+
+#include <string>
+
+#include "host/text/HostStrings.h"
+#include "platform/rt_guard.h"
+
+namespace {
+int gClipboardMode = FTE_CLIPBOARD_None;
+
+}  // namespace
+
+extern "C" {
+
+QVLIB_LINKEDLISTNODE* ftm_createTableList(void) {
+  return qvList_create(sizeof(FeatureTableEntry), 2, 0, 0);
+}
+
+FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
+  if (!list || !name) return nullptr;
+  return rt::guarded<FeatureTableEntry*>(nullptr, [&]() -> FeatureTableEntry* {
+    for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
+      auto* e = static_cast<FeatureTableEntry*>(n->data);
+      if (e && WString(e->name, HOST_CHARENCODING_Locale).str() == name) return e;
+    }
+    return nullptr;
+  });
+}
+
+QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
+  FeatureTableEntry* e = ftm_findTableByName(list, name);
+  return e ? e->root : nullptr;
+}
+
+int fteDialog_getClipboardMode(void) { return gClipboardMode; }
+void fteDialog_setClipboardMode(int mode) { gClipboardMode = mode; }
+
+}  // extern "C"

@@ -1,0 +1,33 @@
+// featureInternal: helpers the feature model's modules share (not exported).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureTable.h"
+
+namespace featureModel {
+
+// 8-bit text of the host's code page to wide text and back.
+std::u16string widen(const char* text);
+std::string narrow(std::u16string_view text);
+// A formatted wide text of any length (the runtime's wide formats).
+std::u16string format(const char16_t* fmt, ...);
+// Copies a name into the options (at most 254 bytes).
+void setName(QVLIB_SYMBOLOGYDIALOG& options, std::string_view name);
+// Full dotted names without a length limit.
+std::u16string fullName(const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable, bool escape);
+std::string fullNameA(const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable, bool escape);
+// Splits a full name at its last separator (escaped dots are no separators).
+void split(std::u16string_view full, bool escape, std::u16string* name, std::u16string* path);
+// A zero-filled record of the host heap with the flags; null when it cannot be allocated.
+QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags);
+// Frees the record and its descendants (the record must be unlinked or its links dropped).
+void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record);
+// Whether record is top or lies below it.
+bool isInSubtree(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_SYMBOLOGYFEATURE* top);
+
+}  // namespace featureModel
+
+inline FEATURE_MODEL_SETTINGS& featureModel_settings() { return *featureModel_getSettings(); }

@@ -1,0 +1,880 @@
+// qvDialogMsgBoxHooks: the four hooks of the generic message boxes and their layout. The hooks
+// fill a box from the message-box state when it opens, lay it out from string widths in the
+// dialog's font (dialog coordinates, converted with the host's metric), read the answers back
+// into the state on OK, and keep list and tree contents across the box's life: the box works on
+// a copy of the caller's model and, on closing, hands back a copy of what it shows.
+//
+// The list selection helpers at the top (select all / none / invert, selection strings) are
+// the box's own small forms; they stand where the list-box toolkit's will.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/resource/ResourceFile.h"
+#include "host/text/HostAlloc.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvDialog/qvDialogMsgBoxState.h"
+#include "qvString/qvString.h"
+#include "qvString/qvStringDynamic.h"
+#include "qvTChar/qvTChar.h"
+
+namespace {
+
+using qvmsgbox::kEntryChars;
+using qvmsgbox::state;
+
+constexpr int kMaxTextLength = 256;
+constexpr int kMaxLines = 20;
+constexpr UInt32 kListButtonsBits = LISTATTR_MULTISELECT | LISTATTR_RANGESELECT;
+constexpr UInt32 kInterestBits = 0x40 | 0x10000;
+constexpr UInt32 kResizableBit = 0x8;
+
+void* gIcon = nullptr;   // the icon resource, from the icon item's init to its destroy
+
+bool isListKind(int id) {
+  return id == QVDIALOG_MSGBOX_ListSelectOKCancel || id == QVDIALOG_MSGBOX_ListModify ||
+         id == QVDIALOG_MSGBOX_ListModifyOKCancel;
+}
+bool isPushButtonKind(int id) { return id == QVDIALOG_MSGBOX_PushButtons || id == QVDIALOG_MSGBOX_PushButtonsModal; }
+bool hasText(WCharCP text) { return text && text[0]; }
+
+DialogItem* item(MSDialogP db, UInt32 type, int id) { return mdlDialog_itemGetByTypeAndId(db, type, id, 0); }
+
+// Width of a text in dialog coordinates.
+int textWidth(MSDialogP db, WCharCP text) { return mdlDialog_toDCoord(db, mdlDialog_stringWidth(db, 0, text)); }
+
+// Moves and sizes an item, keeping what is not given; a missing item is skipped.
+void place(MSDialogP db, UInt32 type, int id, int const* x, int const* y, int const* w = nullptr,
+           int const* h = nullptr) {
+  if (item(db, type, id)) qvDialog_itemMoveAndResize(db, id, type, x, y, w, h);
+}
+void toRow(MSDialogP db, UInt32 type, int id, int y) { place(db, type, id, nullptr, &y); }
+void visible(MSDialogP db, UInt32 type, int id, bool show) {
+  if (item(db, type, id)) qvDialog_itemVisible(db, id, type, show);
+}
+Sextent extentOf(DialogItem* it) { return it->rawItemP->itemRect; }
+
+// ---- list selections ----
+
+void selectAll(RawItemHdr* list, bool select) { mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, select, true); }
+
+void selectInvert(RawItemHdr* list) {
+  ListModelP model = mdlDialog_listBoxGetListModelP(list);
+  std::vector<bool> selected(size_t(std::max(0, mdlListModel_getRowCount(model))), false);
+  BoolInt found = true;
+  int row = -1, col = 0;
+  while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, list) == 0 && found)
+    if (row >= 0 && size_t(row) < selected.size()) selected[size_t(row)] = true;
+  for (size_t r = 0; r < selected.size(); ++r)
+    mdlDialog_listBoxSelectCells(list, int(r), int(r), 0, -1, !selected[r], true);
+}
+
+std::u16string cellText(ListModelP model, int row, int column) {
+  WCharCP text = nullptr;
+  ListCellP cell = mdlListModel_getCellAtIndexes(model, row, column);
+  if (cell) mdlListCell_getDisplayText(cell, &text);
+  return text ? text : u"";
+}
+
+std::u16string trimmed(std::u16string s, std::u16string_view quote) {
+  while (!s.empty() && s.front() == u' ') s.erase(s.begin());
+  while (!s.empty() && s.back() == u' ') s.pop_back();
+  if (!quote.empty() && s.size() >= 2 * quote.size() && s.compare(0, quote.size(), quote) == 0 &&
+      s.compare(s.size() - quote.size(), quote.size(), quote) == 0)
+    s = s.substr(quote.size(), s.size() - 2 * quote.size());
+  return s;
+}
+
+// Selects the rows whose text in the selection column is a member of the selection string.
+void applySelection(RawItemHdr* list, WCharCP selection) {
+  const auto& s = state();
+  ListModelP model = mdlDialog_listBoxGetListModelP(list);
+  const std::u16string text = selection, separator = s.separator, quote = s.quote;
+  std::vector<std::u16string> members;
+  for (size_t start = 0;;) {
+    size_t at = text.find(separator, start);
+    members.push_back(trimmed(text.substr(start, at == std::u16string::npos ? at : at - start), quote));
+    if (at == std::u16string::npos) break;
+    start = at + separator.size();
+  }
+  for (int r = 0; r < mdlListModel_getRowCount(model); ++r)
+    if (std::find(members.begin(), members.end(), cellText(model, r, s.selectionColumn)) != members.end())
+      mdlDialog_listBoxSelectCells(list, r, r, 0, -1, true, true);
+}
+
+// The selected rows' texts of the selection column joined by the separator; members holding the
+// separator are quoted.
+void readSelection(RawItemHdr* list, WCharP* out) {
+  const auto& s = state();
+  ListModelP model = mdlDialog_listBoxGetListModelP(list);
+  BoolInt found = true;
+  int row = -1, col = 0, last = -1;
+  bool first = true;
+  while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, list) == 0 && found) {
+    if (row == last) continue;
+    last = row;
+    std::u16string member = cellText(model, row, s.selectionColumn);
+    if (s.quote[0] && member.find(s.separator) != std::u16string::npos) member = s.quote + member + s.quote;
+    if (!first) qvStringDynamic_add(out, s.separator);
+    qvStringDynamic_add(out, member.c_str());
+    first = false;
+  }
+}
+
+// Member n (0 the first) of comma-separated column titles, at most 256 characters.
+std::u16string columnTitle(WCharCP titles, int n) {
+  if (!titles) return u"";
+  std::u16string all = titles;
+  size_t start = 0;
+  for (int k = 0; k < n; ++k) {
+    size_t at = all.find(u',', start);
+    if (at == std::u16string::npos) return u"";
+    start = at + 1;
+  }
+  size_t end = all.find(u',', start);
+  return all.substr(start, std::min<size_t>(end == std::u16string::npos ? all.size() - start : end - start, kMaxTextLength));
+}
+
+int countNodes(TreeNodeP node) {
+  int n = 0;
+  for (int k = 0; k < mdlTreeNode_getChildCount(node); ++k) n += 1 + countNodes(mdlTreeNode_getChildAtIndex(node, k));
+  return n;
+}
+
+// The layout flags of a box as on init.
+bool toggleRowFor(int id) { return hasText(state().toggleLabels[0]) && id != QVDIALOG_MSGBOX_ListModify; }
+bool okCancelFor(int id) { return id != QVDIALOG_MSGBOX_PushButtons && id != QVDIALOG_MSGBOX_ListModify; }
+
+void raiseLastSize() {
+  auto& s = state();
+  s.lastSize[0] = std::max<UInt32>(s.lastSize[0], UInt32(mdlDialog_toPixels(nullptr, 240)));
+  s.lastSize[1] = std::max<UInt32>(s.lastSize[1], UInt32(mdlDialog_toPixels(nullptr, 192)));
+}
+
+void setButtons(MSDialogP db, QVLIB_DIALOG_PushButton const (&buttons)[4]) {
+  for (int k = 0; k < 4; ++k) {
+    const int id = QVDIALOG_MSGBOX_ItemButton1 + k;
+    DialogItem* it = item(db, RTYPE_PushButton, id);
+    if (!it) continue;
+    const QVLIB_DIALOG_PushButton& b = buttons[k];
+    if (!hasText(b.label)) {
+      qvDialog_itemVisible(db, id, RTYPE_PushButton, false);
+      continue;
+    }
+    qvDialog_itemSetLabel(db, RTYPE_PushButton, id, b.label);
+    mdlDialog_pushButtonSetInfo(it->rawItemP, b.commandValue, b.commandSource, true);
+    qvDialog_pushButtonSetIcon(it->rawItemP, b.iconType, b.iconId, b.owner);
+  }
+}
+
+void initBox(DialogMessage* m) {
+  auto& s = state();
+  MSDialogP db = m->db;
+  const int id = mdlDialog_getId(db);
+  if (hasText(s.title)) mdlWindow_titleSet(db, s.title);
+  if (hasText(s.message))
+    qvDialog_setMLText(db, QVDIALOG_MSGBOX_ItemMessage, s.message);
+  else
+    visible(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage, false);
+  if (id == QVDIALOG_MSGBOX_ToggleOKCancel) {
+    qvDialogMsgBoxHooks_layout(db, s.message, false, true, nullptr);
+    for (int k = 0; k < 4; ++k)
+      if (item(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1 + k))
+        qvDialog_itemSetValueInt(s.toggleValues[k], db, QVDIALOG_MSGBOX_ItemToggle1 + k, RTYPE_ToggleButton);
+  } else {
+    raiseLastSize();
+    if (id == QVDIALOG_MSGBOX_TreeOKCancel)
+      qvDialogMsgBoxHooks_layout(db, s.message, toggleRowFor(id), true, s.lastSize);
+    else
+      qvDialogMsgBoxHooks_layout(db, s.message, toggleRowFor(id), okCancelFor(id), nullptr);
+    if (item(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1))
+      qvDialog_itemSetValueInt(s.toggleValues[0], db, QVDIALOG_MSGBOX_ItemToggle1, RTYPE_ToggleButton);
+    if (id == QVDIALOG_MSGBOX_RadioOKCancel) {
+      for (int k = 0; k < 4; ++k) {
+        const int rid = QVDIALOG_MSGBOX_ItemRadio1 + k;
+        if (!item(db, RTYPE_RadioButton, rid)) continue;
+        qvDialog_itemSetValueInt(s.radioIndex == k ? 1 : 0, db, rid, RTYPE_RadioButton);
+        if (hasText(s.radioLabels[k]))
+          qvDialog_itemSetLabel(db, RTYPE_RadioButton, rid, s.radioLabels[k]);
+        else
+          qvDialog_itemVisible(db, rid, RTYPE_RadioButton, false);
+      }
+    }
+    if (id == QVDIALOG_MSGBOX_TextOKCancel && item(db, RTYPE_Text, QVDIALOG_MSGBOX_ItemEntry))
+      qvDialog_itemSetValueChar(s.entry, db, QVDIALOG_MSGBOX_ItemEntry, RTYPE_Text);
+  }
+  if (DialogItem* entry = item(db, RTYPE_Text, QVDIALOG_MSGBOX_ItemEntry)) {
+    if (hasText(s.entryLabel)) {
+      qvDialog_itemSetLabel(db, RTYPE_Text, QVDIALOG_MSGBOX_ItemEntry, s.entryLabel);
+      char display[64], internal[64], minimum[64], maximum[64];
+      qvTChar_toUTF8(display, s.displayFormat, 64);
+      qvTChar_toUTF8(internal, s.internalFormat, 64);
+      qvTChar_toUTF8(minimum, s.minimum, 64);
+      qvTChar_toUTF8(maximum, s.maximum, 64);
+      mdlDialog_textSetInfo(entry->rawItemP, 0, display, internal, minimum, maximum, true);
+    } else {
+      qvDialog_itemVisible(db, QVDIALOG_MSGBOX_ItemEntry, RTYPE_Text, false);
+    }
+  }
+  bool shown = true;
+  for (int k = 0; k < 4; ++k) {
+    const int tid = QVDIALOG_MSGBOX_ItemToggle1 + k;
+    if (!item(db, RTYPE_ToggleButton, tid)) continue;
+    shown = shown && hasText(s.toggleLabels[k]);
+    if (shown)
+      qvDialog_itemSetLabel(db, RTYPE_ToggleButton, tid, s.toggleLabels[k]);
+    else
+      qvDialog_itemVisible(db, tid, RTYPE_ToggleButton, false);
+  }
+  if (!s.iconId) visible(db, RTYPE_Generic, QVDIALOG_MSGBOX_ItemIcon, false);
+  const bool listButtons = (s.listAttributes & kListButtonsBits) != 0;
+  for (int bid : {QVDIALOG_MSGBOX_ItemAll, QVDIALOG_MSGBOX_ItemNone, QVDIALOG_MSGBOX_ItemInvert})
+    visible(db, RTYPE_PushButton, bid, listButtons);
+  if (hasText(s.listLabel) && item(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList))
+    qvDialog_itemSetLabel(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, s.listLabel);
+  if (id == QVDIALOG_MSGBOX_ListModify || id == QVDIALOG_MSGBOX_ListModifyOKCancel) setButtons(db, s.listButtons);
+  if (isPushButtonKind(id)) {
+    setButtons(db, s.boxButtons);
+    if (!hasText(s.message)) visible(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, false);
+  }
+}
+
+void resizeBox(DialogMessage* m) {
+  MSDialogP db = m->db;
+  if (m->u.resize.whichCorners == RESIZE_MOVE_ONLY || !(mdlDialog_attributesGet(db) & kResizableBit)) return;
+  auto& s = state();
+  const int id = mdlDialog_getId(db);
+  const bool modal = mdlDialog_isModal(db) != 0;
+  const bool list = item(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList) != nullptr;
+  const int minW = 240 + (modal ? 30 : 0) + (list ? 24 : 0);
+  const int minH = 144 + (modal ? 48 : 0) + (list ? 48 : 0);
+  s.lastSize[0] = UInt32(std::max(m->u.resize.newWidth, mdlDialog_toPixels(db, minW)));
+  s.lastSize[1] = UInt32(std::max(m->u.resize.newHeight, mdlDialog_toPixels(db, minH)));
+  qvDialogMsgBoxHooks_layout(db, s.message, id == QVDIALOG_MSGBOX_ToggleOKCancel ? false : toggleRowFor(id),
+                             id == QVDIALOG_MSGBOX_ToggleOKCancel || okCancelFor(id), s.lastSize);
+  m->u.resize.newWidth = int(s.lastSize[0]);
+  m->u.resize.newHeight = int(s.lastSize[1]);
+  m->msgUnderstood = true;
+}
+
+// OK: the answers into the state, then the box ends with the given action.
+void readAnswers(MSDialogP db, int id) {
+  auto& s = state();
+  if (item(db, RTYPE_Text, QVDIALOG_MSGBOX_ItemEntry))
+    qvDialog_itemGetValueChar(s.entry, int(kEntryChars) + 1, db, QVDIALOG_MSGBOX_ItemEntry, RTYPE_Text);
+  if (id >= QVDIALOG_MSGBOX_RadioOKCancel && id <= QVDIALOG_MSGBOX_ToggleOKCancel)
+    qvDialog_itemGetValueInt(&s.toggleValues[0], db, QVDIALOG_MSGBOX_ItemToggle1, RTYPE_ToggleButton);
+  if (id == QVDIALOG_MSGBOX_ToggleOKCancel)
+    for (int k = 1; k < 4; ++k)
+      qvDialog_itemGetValueInt(&s.toggleValues[k], db, QVDIALOG_MSGBOX_ItemToggle1 + k, RTYPE_ToggleButton);
+  if (id == QVDIALOG_MSGBOX_RadioOKCancel) {
+    int set[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) qvDialog_itemGetValueInt(&set[k], db, QVDIALOG_MSGBOX_ItemRadio1 + k, RTYPE_RadioButton);
+    if (set[0])
+      s.radioIndex = 0;
+    else if (set[1])
+      s.radioIndex = 1;
+    if (set[2]) s.radioIndex = 2;
+    if (set[3]) s.radioIndex = 3;
+  }
+}
+
+void endBox(MSDialogP db, int action) {
+  mdlDialog_lastActionTypeSet(db, action);
+  mdlDialog_closeCommandQueue(db);
+}
+
+void listCreate(DialogItemMessage* m) {
+  auto& s = state();
+  RawItemHdr* list = m->dialogItemP->rawItemP;
+  ListModelP copy = mdlListModel_create(s.listColumns > 0 ? s.listColumns : 1);
+  if (s.listModel) mdlListModel_copy(copy, s.listModel);
+  mdlDialog_listBoxSetListModelP(list, copy, s.listColumns);
+  mdlDialog_listBoxSetInfo(list, s.listAttributes, true);
+  const bool initial = s.selection && *s.selection;
+  if (!(s.listAttributes & kListButtonsBits) && !initial) {
+    selectAll(list, false);
+    mdlDialog_listBoxSetTopRow(list, 0);
+  }
+  int total = 0;
+  for (int c = 0; c < s.listColumns; ++c) {
+    const std::u16string heading = columnTitle(s.columnTitles, c);
+    const int width = s.listWidths ? s.listWidths[c] : 0;
+    total += width;
+    if (c == 0)
+      mdlDialog_listBoxSetColInfo(list, c, width, heading.c_str(), kMaxTextLength);
+    else
+      mdlDialog_listBoxInsertColumn(list, c, width, heading.c_str(), kMaxTextLength);
+  }
+  if (initial) {
+    selectAll(list, false);
+    applySelection(list, *s.selection);
+    qvStringDynamic_free(s.selection);
+  }
+  if (total > 0) {
+    int w = total;
+    qvDialog_itemResize(m->db, QVDIALOG_MSGBOX_ItemList, RTYPE_ListBox, &w, nullptr);
+  }
+  mdlDialog_listBoxSetTopRow(list, 0);
+  mdlDialog_itemsSynch(m->db);
+}
+
+void listDestroy(DialogItemMessage* m) {
+  auto& s = state();
+  RawItemHdr* list = m->dialogItemP->rawItemP;
+  ListModelP shown = mdlDialog_listBoxGetListModelP(list);
+  if (!shown) return;
+  if (s.selection) readSelection(list, s.selection);
+  if (s.listModel) {
+    mdlListModel_destroy(s.listModel, true);
+    s.listModel = nullptr;
+    // A modal opener hands the copy back; the non-modal box's model ends with the box.
+    if (mdlDialog_isModal(m->db)) {
+      s.listModel = mdlListModel_create(std::max(1, mdlListModel_getColumnCount(shown)));
+      mdlListModel_copy(s.listModel, shown);
+    }
+  }
+  mdlDialog_listBoxSetListModelP(list, nullptr, 0);
+  mdlListModel_destroy(shown, true);
+}
+
+void treeCreate(DialogItemMessage* m) {
+  auto& s = state();
+  RawItemHdr* tree = m->dialogItemP->rawItemP;
+  TreeModelP model = mdlTreeModel_create(std::max(1, s.treeColumns));
+  for (int c = 0; c < s.treeColumns; ++c) {
+    const std::u16string heading = columnTitle(nullptr, c);
+    mdlDialog_treeSetColInfo(tree, c, s.treeWidths ? s.treeWidths[c] : 0, heading.c_str(),
+                             s.treeFlags ? UInt32(s.treeFlags[c]) : 0);
+  }
+  TreeNodeP root = mdlTreeModel_getRootNode(model);
+  if (s.treeModel) {
+    // The caller's nodes become the box's: copied under the new root.
+    TreeNodeP from = mdlTreeModel_getRootNode(s.treeModel);
+    struct Copy {
+      static void nodes(TreeNodeP to, TreeNodeP from, int columns) {
+        for (int k = 0; k < mdlTreeNode_getChildCount(from); ++k) {
+          TreeNodeP src = mdlTreeNode_getChildAtIndex(from, k);
+          TreeNodeP dst = mdlTreeNode_addChild(to);
+          for (int c = 0; c < columns; ++c) {
+            WCharCP text = nullptr;
+            mdlTreeCell_getDisplayText(mdlTreeNode_getCellAtIndex(src, c), &text);
+            if (text) mdlTreeCell_setDisplayText(mdlTreeNode_getCellAtIndex(dst, c), text);
+          }
+          ValueDescr v{};
+          if (mdlTreeNode_getValue(src, &v) == 0) mdlTreeNode_setValue(dst, &v, false);
+          mdlValueDescr_freeStringValue(&v);
+          nodes(dst, src, columns);
+        }
+      }
+    };
+    Copy::nodes(root, from, std::max(1, s.treeColumns));
+  }
+  mdlDialog_treeSetInfo(tree, UInt32(s.treeAttributes));
+  if (s.treeNode) {
+    ValueDescr v{};
+    v.formatType = VALUEFORMAT_Pointer;
+    v.value.pointer = s.treeNode;
+    mdlTreeNode_setValue(root, &v, false);
+  }
+  if (s.populate) s.populate(m, model, root, 0);
+  mdlDialog_treeSetTreeModelP(tree, model);
+}
+
+void treeDestroy(DialogItemMessage* m) {
+  auto& s = state();
+  RawItemHdr* tree = m->dialogItemP->rawItemP;
+  TreeModelP shown = mdlDialog_treeGetTreeModelP(tree);
+  if (s.treeModel && shown) {
+    mdlTreeModel_destroy(s.treeModel);
+    s.treeModel = shown;   // the box's nodes are handed back whole
+    mdlDialog_treeSetTreeModelP(tree, nullptr);
+    return;
+  }
+  if (shown) {
+    mdlDialog_treeSetTreeModelP(tree, nullptr);
+    mdlTreeModel_destroy(shown);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void qvDialogMsgBoxHooks_install(void) {
+  // Published on every call: publishing again is harmless, and a host session reset forgets
+  // the hooks.
+  static const DialogHookInfo hooks[] = {
+      {QVDIALOG_MSGBOX_HookDialog, reinterpret_cast<void*>(&qvDialogMsgBoxHooks_msgBox)},
+      {QVDIALOG_MSGBOX_HookItems, reinterpret_cast<void*>(&qvDialogMsgBoxHooks_msgBoxItems)},
+      {QVDIALOG_MSGBOX_HookListBox, reinterpret_cast<void*>(&qvDialogMsgBoxHooks_msgBoxListBox)},
+      {QVDIALOG_MSGBOX_HookTree, reinterpret_cast<void*>(&qvDialogMsgBoxHooks_msgBoxTree)},
+  };
+  mdlDialog_hookPublish(4, hooks);
+}
+
+void qvDialogMsgBoxHooks_msgBox(DialogMessage* m) {
+  if (!m) return;
+  m->msgUnderstood = true;
+  switch (m->messageType) {
+    case DIALOG_MESSAGE_CREATE: m->u.create.interests |= kInterestBits; break;
+    case DIALOG_MESSAGE_INIT: initBox(m); break;
+    case DIALOG_MESSAGE_DESTROY: break;
+    case DIALOG_MESSAGE_ACTIONBUTTON:
+      // Enter and other actions do not close a box; its own buttons and Cancel do.
+      if (m->u.actionButton.actionType != ACTIONBUTTON_CANCEL_CODE) m->u.actionButton.abortAction = true;
+      break;
+    case DIALOG_MESSAGE_RESIZE: resizeBox(m); break;
+    default: m->msgUnderstood = false; break;
+  }
+}
+
+void qvDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  MSDialogP db = m->db;
+  const int dialogId = mdlDialog_getId(db);
+  const int id = m->dialogItemP->id;
+  const bool isIcon = m->dialogItemP->type == RTYPE_Generic && id == QVDIALOG_MSGBOX_ItemIcon;
+  m->msgUnderstood = true;
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      if (isIcon) m->dialogItemP->rawItemP->attributes &= ~UInt32(1);
+      return;
+    case DITEM_MESSAGE_INIT:
+      if (isIcon && state().iconId) gIcon = mdlResource_load(nullptr, RTYPE_Icon, state().iconId);
+      return;
+    case DITEM_MESSAGE_DRAW:
+      if (isIcon && gIcon) {
+        int foreground = DIALOGMGR_COLOR_BLACK, background = mdlWindow_backgroundColorGet(db);
+        qvDialogItem_drawIcon(db, &state().iconId, m->dialogItemP, &foreground, &background, nullptr, 0);
+      }
+      return;
+    case DITEM_MESSAGE_DESTROY:
+      if (isIcon && gIcon) {
+        mdlResource_free(gIcon);
+        gIcon = nullptr;
+      }
+      return;
+    case DITEM_MESSAGE_BUTTON:
+      if (m->u.button.buttonTrans != BUTTONTRANS_UP) break;
+      if (isPushButtonKind(dialogId) && id >= QVDIALOG_MSGBOX_ItemButton1 && id < QVDIALOG_MSGBOX_ItemButton1 + 4) {
+        QVLIB_DIALOG_PushButton* buttons = state().boxButtons;
+        if (auto hook = buttons[id - QVDIALOG_MSGBOX_ItemButton1].hook) hook(m, buttons);
+        return;
+      }
+      if (dialogId == QVDIALOG_MSGBOX_YesNoRetryToggleCancel && (id == QVDIALOG_MSGBOX_ItemOK || id == QVDIALOG_MSGBOX_ItemButton1)) {
+        readAnswers(db, dialogId);
+        endBox(db, id == QVDIALOG_MSGBOX_ItemOK ? ACTIONBUTTON_YES : ACTIONBUTTON_NO);
+        return;
+      }
+      if (id == QVDIALOG_MSGBOX_ItemOK) {
+        readAnswers(db, dialogId);
+        endBox(db, ACTIONBUTTON_OK_CODE);
+        return;
+      }
+      if (id == QVDIALOG_MSGBOX_ItemCancel) {
+        endBox(db, ACTIONBUTTON_CANCEL_CODE);
+        return;
+      }
+      break;
+    default: break;
+  }
+  m->msgUnderstood = false;
+}
+
+void qvDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  auto& s = state();
+  if (s.listCallback) s.listCallback(m, s.listCallbackNode);
+  MSDialogP db = m->db;
+  const int id = m->dialogItemP->id;
+  const UInt32 type = m->dialogItemP->type;
+  const bool isList = type == RTYPE_ListBox && id == QVDIALOG_MSGBOX_ItemList;
+  m->msgUnderstood = true;
+  if (isList && m->messageType == DITEM_MESSAGE_CREATE) return listCreate(m);
+  if (isList && m->messageType == DITEM_MESSAGE_DESTROY) return listDestroy(m);
+  if (m->messageType == DITEM_MESSAGE_BUTTON && m->u.button.buttonTrans == BUTTONTRANS_UP) {
+    DialogItem* list = item(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList);
+    if (isList) {
+      BoolInt found = false;
+      int row = -1, col = 0;
+      if (m->u.button.clickCount == 2 && mdlDialog_listBoxGetNextSelection(&found, &row, &col, m->dialogItemP->rawItemP) == 0 &&
+          found)
+        if (DialogItem* ok = item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK)) mdlDialog_pushButtonActivate(ok->rawItemP);
+      return;
+    }
+    if (list && id == QVDIALOG_MSGBOX_ItemAll) return selectAll(list->rawItemP, true);
+    if (list && id == QVDIALOG_MSGBOX_ItemNone) return selectAll(list->rawItemP, false);
+    if (list && id == QVDIALOG_MSGBOX_ItemInvert) return selectInvert(list->rawItemP);
+  }
+  if (type == RTYPE_Text && id == QVDIALOG_MSGBOX_ItemEntry && m->messageType == DITEM_MESSAGE_INIT) {
+    mdlDialog_focusItemIndexSet(db, m->dialogItemP->itemIndex, true);
+    return;
+  }
+  if (m->messageType == DITEM_MESSAGE_SYNCHRONIZE || m->messageType == DITEM_MESSAGE_BEFORECHANGE) return;
+  m->msgUnderstood = false;
+}
+
+void qvDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  auto& s = state();
+  RawItemHdr* tree = m->dialogItemP->rawItemP;
+  m->msgUnderstood = true;
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE: return treeCreate(m);
+    case DITEM_MESSAGE_DESTROY: return treeDestroy(m);
+    case DITEM_MESSAGE_BEFORECHANGE:
+      if (m->u.beforeChange.kind == BEFORECHANGE_TREE_EXPANDING) {
+        TreeNodeP node = mdlDialog_treeGetDisplayRowNode(tree, m->u.beforeChange.rowIndex);
+        if (node && mdlTreeNode_getChildCount(node) == 0 && s.populate)
+          s.populate(m, mdlDialog_treeGetTreeModelP(tree), node, 0);
+        m->u.beforeChange.result = 0;
+      }
+      return;
+    case DITEM_MESSAGE_BUTTON:
+    case DITEM_MESSAGE_SYNCHRONIZE:
+    case DITEM_MESSAGE_STATECHANGED:
+    case DITEM_MESSAGE_INIT: return;
+    default: m->msgUnderstood = false; return;
+  }
+}
+
+void qvDialogMsgBoxHooks_sizeListBox(MSDialogP db, DialogItem* list, int width, int height, int rightMargin,
+                                     int bottomMargin) {
+  if (!db || !list) return;
+  RawItemHdr* raw = list->rawItemP;
+  const int dialogW = mdlDialog_toDCoord(db, width);
+  const int available = dialogW - rightMargin - 12;
+  qvDialog_itemResize(db, list->id, RTYPE_ListBox, &available, nullptr);
+  const int columns = std::max(1, mdlDialog_listBoxGetNColumns(raw));
+  const int equal = (available - 24) / columns;
+  const Sextent e = extentOf(list);
+  int rows = 2;
+  const int marginPx = mdlDialog_toPixels(db, bottomMargin);
+  if (marginPx < height) {
+    const double rowPx = 1.17 * mdlDialog_fontGetCurHeight(db);
+    rows = std::max(2, int((height - marginPx - mdlDialog_toPixels(db, e.y)) / rowPx));
+  }
+  mdlDialog_listBoxSetVisibleRows(raw, rows);
+  std::vector<int> widths(size_t(columns), equal);
+  if (columns > 1) {
+    ListModelP model = mdlDialog_listBoxGetListModelP(raw);
+    int first = 0, last = -1;
+    mdlDialog_listBoxGetDisplayRange(&first, &last, raw);
+    const int shownRows = last - first + 1;
+    std::vector<double> average(size_t(columns), 0);
+    bool fit = false;
+    double sum = 0;
+    for (int c = 0; c < columns; ++c) {
+      double total = 0;
+      for (int r = first; r <= last; ++r) {
+        ListCellP cell = mdlListModel_getCellAtIndexes(model, r, c);
+        WCharCP text = nullptr;
+        if (!cell || mdlListCell_getDisplayText(cell, &text) != 0 || !text) continue;
+        total += textWidth(db, text) + mdlDialog_toDCoord(db, mdlListCell_getPixelIndent(cell)) + 12;
+      }
+      average[size_t(c)] = shownRows > 0 ? total / shownRows : 0;
+      const std::u16string heading = columnTitle(state().columnTitles, c);
+      average[size_t(c)] = std::max<double>(average[size_t(c)], textWidth(db, heading.c_str()));
+      sum += average[size_t(c)];
+      if (average[size_t(c)] > equal) fit = true;
+    }
+    if (sum > available) fit = true;
+    if (fit) {
+      double spare = 0;
+      int wide = 0;
+      for (double a : average) {
+        if (a < equal) spare += equal - a;
+        if (a > equal) ++wide;
+      }
+      if (spare > 0 && wide > 0) {
+        int total = 0;
+        for (int c = 0; c < columns; ++c) {
+          const double a = average[size_t(c)];
+          if (a > equal) {
+            const double allowed = equal + spare / wide;
+            const double given = std::min(a, allowed);
+            spare -= given - equal;
+            --wide;
+            widths[size_t(c)] = int(given);
+          } else {
+            widths[size_t(c)] = int(a);
+          }
+          total += widths[size_t(c)];
+        }
+        const int share = (available - total - 24) / columns;
+        for (int& w : widths) w += share;
+      }
+    }
+  }
+  for (int c = 0; c < columns; ++c) {
+    if (widths[size_t(c)] <= 0) widths[size_t(c)] = equal;
+    mdlDialog_listBoxSetColInfo(raw, c, widths[size_t(c)], nullptr, kMaxTextLength);
+  }
+  mdlDialog_listBoxNRowsChanged(raw);
+}
+
+void qvDialogMsgBoxHooks_sizeTree(MSDialogP db, DialogItem* tree, int width, int height, int rightMargin,
+                                  int bottomMargin) {
+  if (!db || !tree) return;
+  const Sextent e = extentOf(tree);
+  const int w = mdlDialog_toDCoord(db, width) - e.x - rightMargin - 12;
+  const int h = mdlDialog_toDCoord(db, height) - e.y - bottomMargin - 48;
+  qvDialog_itemResize(db, tree->id, RTYPE_Tree, &w, &h);
+}
+
+void qvDialogMsgBoxHooks_layout(MSDialogP db, WCharCP message, bool toggleRow, bool okCancel, UInt32* size) {
+  if (!db) return;
+  auto& s = state();
+  const int id = mdlDialog_getId(db);
+  int W = size ? mdlDialog_toDCoord(db, int(size[0])) : 360;
+  int H = size ? mdlDialog_toDCoord(db, int(size[1])) : 120;
+  int y = 6, r = 0, x = 0, textX = 18, textW = 330, textH = 48, lines = 3, listBottom = 42;
+  DialogItem* text = item(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage);
+  const bool withText = hasText(message) && text;
+  const bool withIcon = s.iconId != 0;
+  // 1. the message
+  if (withText) {
+    const int length = int(std::u16string_view(message).size());
+    const int line = mdlDialog_mlTextLineOfChar(text->rawItemP, length - 1);
+    lines = line < 0 ? 3 : std::clamp(line + 1, 1, kMaxLines);
+    if (s.listModel) lines = std::max(1, std::min(lines, H / 36 - 1));
+    textH = lines * 12 + 18;
+    textW = W - 72;
+    if (id == QVDIALOG_MSGBOX_TextOKCancel && !size) {
+      W = 522;
+      textW = 450;
+    }
+    if (withIcon) {
+      textX = 48;
+      textW -= 30;
+    }
+    if (!isListKind(id) && !s.listModel) place(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage, &textX, nullptr, &textW, &textH);
+    y = int(std::trunc(lines * 13.8)) + 18;
+    if (!size) {
+      W = std::min(std::max(W, textW + 48), 420);
+      H = std::min(std::max(H, y + 60), 480);
+    }
+  }
+  // 2. the icon
+  if (withIcon) y = std::max(y, 54);
+  r = y + 12;
+  // 3. radios, 4. toggles
+  if (id == QVDIALOG_MSGBOX_RadioOKCancel)
+    for (int k = 0; k < 4; ++k)
+      if (hasText(s.radioLabels[k])) {
+        toRow(db, RTYPE_RadioButton, QVDIALOG_MSGBOX_ItemRadio1 + k, r);
+        y += 18;
+        r += 18;
+      }
+  if (item(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1))
+    for (int k = 0; k < 4; ++k)
+      if (hasText(s.toggleLabels[k])) {
+        toRow(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1 + k, r);
+        y += 18;
+        r += 18;
+      }
+  // 5. lists
+  DialogItem* list = item(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList);
+  if (isListKind(id)) {
+    if (okCancel) listBottom += 36;
+    if (s.listModel && list) {
+      const int b = r;
+      if (s.columnTitles) {
+        y += 12;
+        r += 12;
+      } else {
+        y += 12;
+      }
+      if (hasText(s.listLabel)) {
+        y += 18;
+        r += 18;
+      }
+      int listW = size ? mdlDialog_toDCoord(db, int(size[0])) - 24 : extentOf(list).width;
+      int buttonW = 0;
+      if (hasText(s.listButtons[0].label)) {
+        buttonW = 72;
+        for (int k = 0; k < 4 && hasText(s.listButtons[k].label); ++k)
+          buttonW = std::max(buttonW, textWidth(db, s.listButtons[k].label));
+        listW -= buttonW + 36;
+        x = listW + 48;
+        if (!size) W = std::max(W, listW + buttonW + 36);
+        for (int k = 0; k < 4 && hasText(s.listButtons[k].label); ++k) {
+          const int by = b + 24 * k;
+          place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemButton1 + k, &x, &by, &buttonW);
+        }
+      } else {
+        W = std::max(W, listW + 24);
+      }
+      textW = std::clamp(listW - 33, 210, 480);
+      place(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage, &textX, nullptr, &textW, &textH);
+      x = W / 2 - listW / 2 - buttonW / 2;
+      place(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, &x, &r);
+      listBottom += withText ? 12 : -36;
+      const int widthPx = size ? int(size[0]) : mdlDialog_toPixels(db, W);
+      const int heightPx = size ? int(size[1]) : mdlDialog_toPixels(db, H);
+      qvDialogMsgBoxHooks_sizeListBox(db, list, widthPx, heightPx, buttonW + 36, listBottom);
+      const int listH = extentOf(list).height;
+      y += listH;
+      r += listH + 6;
+      if (s.listAttributes & kListButtonsBits) {
+        const int noneX = int(std::trunc(6 + listW / 2.0 - 24)), invertX = int(std::trunc(6 + listW - 48.0));
+        place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemAll, &x, &r);
+        place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemNone, &noneX, &r);
+        place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemInvert, &invertX, &r);
+        y += 18;
+        r += 18;
+      }
+    }
+  }
+  // 6. the text entry
+  if (id == QVDIALOG_MSGBOX_TextOKCancel && hasText(s.entryLabel)) {
+    const int labelW = textWidth(db, s.entryLabel);
+    int entryW = std::max(150, textWidth(db, s.entry));
+    if (hasText(s.entry)) {
+      entryW += 30;
+      if (W < entryW + labelW) {
+        entryW = std::min(entryW, 450);
+        if (size)
+          entryW = std::max(24, W - labelW - 36);
+        else
+          W = entryW + labelW + 36;
+      }
+    } else {
+      entryW = std::max(150, textW - 48) - labelW - 30;
+      if (size)
+        entryW = W - labelW - 36;
+      else
+        W = entryW + labelW + 36;
+    }
+    const int ex = std::max(labelW + 18, W / 2 - entryW / 2 - labelW + 30);
+    place(db, RTYPE_Text, QVDIALOG_MSGBOX_ItemEntry, &ex, &r, &entryW);
+    y += 30;
+    r += 30;
+  }
+  // 7. the tree
+  if (id == QVDIALOG_MSGBOX_TreeOKCancel) {
+    int treeH = 120;
+    if (size)
+      treeH = mdlDialog_toDCoord(db, int(size[1]));
+    else if (s.treeModel)
+      treeH = std::clamp(12 * countNodes(mdlTreeModel_getRootNode(s.treeModel)), 60, 600);
+    if (DialogItem* tree = item(db, RTYPE_Tree, QVDIALOG_MSGBOX_ItemTree)) {
+      const int tx = 12;
+      place(db, RTYPE_Tree, QVDIALOG_MSGBOX_ItemTree, &tx, &r);
+      qvDialogMsgBoxHooks_sizeTree(db, tree, mdlDialog_toPixels(db, W), mdlDialog_toPixels(db, treeH), 12, 48);
+      const int h = extentOf(tree).height;
+      y += h;
+      r += h;
+    }
+  }
+  // 8. the toggle row
+  if (toggleRow && id != QVDIALOG_MSGBOX_ToggleOKCancel) {
+    bool other = hasText(s.toggleLabels[1]);
+    for (auto& l : s.radioLabels) other = other || hasText(l);
+    if (other) {
+      r += 24;
+      y += 24;
+      if (s.listModel) {
+        r += 18;
+        y += 18;
+      }
+    }
+    toRow(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1, r);
+    r += 12;
+    y += 12;
+  }
+  // 9. OK and Cancel
+  if (okCancel) {
+    if (H - 60 < r && size) {
+      H = r + 60;
+      size[1] = UInt32(mdlDialog_toPixels(db, H));
+    } else {
+      r = H - 60;
+    }
+    if (item(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator)) {
+      r += 24;
+      toRow(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, r);
+    }
+    if (item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK)) {
+      r += 12;
+      const int cancelX = W - 78;
+      toRow(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK, r);
+      place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel, &cancelX, &r);
+      r += 60;
+    }
+  } else if (hasText(s.boxButtons[0].label)) {
+    toRow(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, r);
+  } else {
+    visible(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, false);
+    r -= 24;
+  }
+  // 10. widths of toggles and radios
+  if (!size) {
+    if (id == QVDIALOG_MSGBOX_ToggleOKCancel && hasText(s.toggleLabels[0]))
+      for (int k = 1; k < 4; ++k) W = std::max(W, textWidth(db, s.toggleLabels[k]) + 78);
+    if (id == QVDIALOG_MSGBOX_RadioOKCancel && hasText(s.radioLabels[0]))
+      for (auto& l : s.radioLabels) W = std::max(W, textWidth(db, l) + 78);
+    if (hasText(s.toggleLabels[0])) W = std::max(W, textWidth(db, s.toggleLabels[0]) + 78);
+  }
+  // 11. the push-button row
+  if (isPushButtonKind(id) && hasText(s.boxButtons[0].label)) {
+    int count = 0;
+    while (count < 4 && hasText(s.boxButtons[count].label)) ++count;
+    DialogItem* cancel = item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel);
+    const bool withCancel = okCancel && cancel;
+    r += withCancel ? 24 : 12;
+    WCharCP cancelLabel = cancel ? mdlDialog_itemGetLabel(db, cancel->itemIndex) : u"";
+    const int cancelTextW = textWidth(db, cancelLabel ? cancelLabel : u"");
+    int measure[4];
+    int total = 0, widest = 0;
+    for (int k = 0; k < count; ++k) {
+      const int labelW = textWidth(db, s.boxButtons[k].label);
+      measure[k] = labelW + 30;
+      total += k == 0 ? measure[k] : labelW + 48;
+      widest = std::max(widest, measure[k]);
+    }
+    const int cancelMeasure = cancelTextW + 24;
+    if (withCancel) {
+      total += cancelTextW + 42;
+      widest = std::max(widest, cancelMeasure);
+    }
+    // Items 60005-60007 may be -7, -8, -9 in a box; 60008 may be Cancel's.
+    auto buttonId = [&](int k) {
+      const int own = QVDIALOG_MSGBOX_ItemButton1 + k;
+      if (item(db, RTYPE_PushButton, own)) return own;
+      return k < 3 ? -7 - k : int(QVDIALOG_MSGBOX_ItemCancel);
+    };
+    int bx = 18, lastMeasure = 0;
+    if (!withText) {
+      if (!size) W = widest + 24;
+      const int bw = std::max(widest, 48);
+      for (int k = 0; k < count; ++k) {
+        place(db, RTYPE_PushButton, buttonId(k), &bx, &r, &bw);
+        lastMeasure = measure[k];
+        if (k + 1 < count) r += 30;
+      }
+    } else {
+      if (!size) W = std::max({W, total + 48, textW + 60});
+      for (int k = 0; k < count; ++k) {
+        if (k > 0) bx += measure[k - 1] + 18;
+        const int bw = measure[k] + 6;
+        place(db, RTYPE_PushButton, buttonId(k), &bx, &r, &bw);
+        lastMeasure = measure[k];
+      }
+    }
+    if (withCancel) {
+      const int cx = bx + lastMeasure + 18, cw = cancelMeasure + 6;
+      place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel, &cx, &r, &cw);
+    }
+    r += 6;
+  }
+  // 12. the box's size
+  if (!size) qvDialog_setSize(db, mdlDialog_toPixels(db, W), mdlDialog_toPixels(db, r));
+}
+
+}  // extern "C"
