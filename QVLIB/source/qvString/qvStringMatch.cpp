@@ -461,10 +461,31 @@ long matchAlternatives(const Ch* content, size_t len, const Ch* text, size_t tex
     const size_t altLen = static_cast<size_t>(std::find(alt, content + len, Ch(',')) - alt);
     pos += altLen + 1;
     if (altLen == 0) continue;
-    if (std::find_if(alt, alt + altLen, [](Ch c) { return c == Ch('*') || c == Ch('|'); }) != alt + altLen) {
+    // One look at the alternative: a '*' or '|' in it, or any unit but plain ones standing for
+    // themselves (a '?', a bracket, a '-' that may make a range).
+    bool open = false, plain = true;
+    for (size_t k = 0; k < altLen; ++k) {
+      switch (alt[k]) {
+        case Ch('*'):
+        case Ch('|'): open = true; break;
+        case Ch('?'):
+        case Ch('['):
+        case Ch(']'):
+        case Ch('-'): plain = false; break;
+        default: break;
+      }
+    }
+    if (open) {
       // Prefixes of the rest of the text, longest first; the first one that fits is consumed.
       for (size_t n = std::min(textLen, kSetChars); n >= 1; --n)
         if (matchesN(alt, altLen, text, n, level, caseSensitive)) return static_cast<long>(n);
+    } else if (plain) {
+      // Plain units stand for as many text units, equal in the short-cut's comparison (up to level
+      // 3) or the walk's.
+      if (altLen > textLen) continue;
+      if ((level <= 3 && (caseSensitive ? std::equal(alt, alt + altLen, text) : equalNoCaseN(alt, text, altLen))) ||
+          std::equal(alt, alt + altLen, text, [&](Ch a, Ch b) { return charsEqual(a, b, caseSensitive); }))
+        return static_cast<long>(altLen);
     } else {
       size_t n = static_cast<size_t>(countSetItemsN(alt, altLen));
       if (n > textLen) continue;
@@ -727,43 +748,62 @@ bool walkPlainStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t f
   return true;
 }
 
-// Where the walk can go without recursion: the first '*' of a pattern whose every other unit is
-// plain or '?', else npos.
+// What the walk learns from the pattern's units up to the first that is neither plain, '?' nor
+// '*': the first '*' before it (npos without one), whether there is no such unit (then
+// walkPlainStars serves a pattern with a '*'), and whether walkStars is ruled out before it reads
+// its steps: that unit is a '|' of level 3, or a ',' follows it at level 3 (it may part the
+// alternatives of a set). Either loop finds what the recursive walk finds, so passing one over
+// changes no result.
+struct PatternForm {
+  size_t firstStar = std::u16string_view::npos;
+  bool starsOnly = true;
+  bool noStarSteps = false;
+};
+
 template <typename Ch>
-size_t starsOnly(const Ch* p, size_t plen, int level) {
-  if (level < 1) return std::u16string_view::npos;
-  size_t first = std::u16string_view::npos;
+PatternForm patternForm(const Ch* p, size_t plen, int level) {
+  PatternForm form;
+  if (level < 1) return form;
   for (size_t k = 0; k < plen; ++k) {
-    if (p[k] == Ch('*')) {
-      if (first == std::u16string_view::npos) first = k;
-    } else if (p[k] != Ch('?') && !isPlain(p[k], level)) {
-      return std::u16string_view::npos;
+    const Ch c = p[k];
+    if (c == Ch('*')) {
+      if (form.firstStar == std::u16string_view::npos) form.firstStar = k;
+    } else if (c != Ch('?') && !isPlain(c, level)) {
+      form.starsOnly = false;
+      form.noStarSteps = level >= 3 && (c == Ch('|') || std::find(p + k, p + plen, Ch(',')) != p + plen);
+      return form;
     }
   }
-  return first;
+  return form;
 }
 
 // Whether the one-unit steps that open the pattern (up to its first '*' or '|') rule a match out,
 // read on the terminated texts before anything is measured. Plain units count as failing only
 // where neither the walk's comparison nor the exact short-cut's holds, until a '?' or a set has
 // ruled the short-cut out; an escaped '[' before that ends the check, as the short-cut would take
-// it as itself. A pattern of such steps alone also fails on a longer text.
+// it as itself. A pattern of such steps alone also fails on a longer text. A pattern of such steps
+// and one '*' at its end matches exactly when every step held as the walk compares (the '*' rules
+// the short-cut out), so the head decides that form too.
+enum class Head { Fails, Matches, Open };
+
 template <typename Ch>
-bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
+Head readHead(const Ch* p, const Ch* t, int level, bool caseSensitive) {
   bool shortCutOut = level > 3;
+  bool walkHolds = true;  // every plain unit so far equal as the walk compares
   size_t i = 0, j = 0;
   while (p[i]) {
     const Ch c = p[i];
-    if (level >= 1 && (c == Ch('*') || (c == Ch('|') && level >= 3))) return false;
+    if (level >= 1 && c == Ch('*')) return walkHolds && !p[i + 1] ? Head::Matches : Head::Open;
+    if (level >= 3 && c == Ch('|')) return Head::Open;
     if (level >= 1 && c == Ch('?')) {
-      if (!t[j]) return true;
+      if (!t[j]) return Head::Fails;
       shortCutOut = true;
       ++i;
       ++j;
       continue;
     }
     if (level >= 2 && c == Ch('[')) {
-      if (!shortCutOut && i > 0 && p[i - 1] == Ch('\\')) return false;
+      if (!shortCutOut && i > 0 && p[i - 1] == Ch('\\')) return Head::Open;
       shortCutOut = true;
       size_t k = i + 1;
       const bool excluded = p[k] == Ch('^');
@@ -774,7 +814,7 @@ bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
           ++depth;
         else if (p[m] == Ch(']') && --depth == 0)
           break;
-      if (!t[j]) return true;
+      if (!t[j]) return Head::Fails;
       if (!p[m]) {  // unclosed: any one unit, and the pattern unit after it is passed over
         i = p[k] ? k + 1 : k;
         ++j;
@@ -788,29 +828,33 @@ bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
         if (used >= 0)
           consumed = static_cast<size_t>(used);
         else if (!excluded)
-          return true;
+          return Head::Fails;
       } else if (setHolds(p + k, len, t[j], caseSensitive) == excluded) {
-        return true;
+        return Head::Fails;
       }
       i = m + 1;
       j += consumed;
       continue;
     }
-    if (!t[j]) return true;
-    if (shortCutOut ? !charsEqual(c, t[j], caseSensitive) : firstUnitFails(c, t[j], level, caseSensitive))
-      return true;
+    if (!t[j]) return Head::Fails;
+    const bool equal = charsEqual(c, t[j], caseSensitive);
+    if (shortCutOut ? !equal : firstUnitFails(c, t[j], level, caseSensitive)) return Head::Fails;
+    walkHolds = walkHolds && equal;
     ++i;
     ++j;
   }
-  return t[j] != Ch(0);
+  return t[j] != Ch(0) ? Head::Fails : Head::Open;
 }
 
 // Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
 template <typename Ch>
 bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
-  if (const size_t star = starsOnly(p, plen, level); star != std::u16string_view::npos)
-    return walkPlainStars(p, plen, t, tlen, star, level, caseSensitive);
-  if (const int stars = walkStars(p, plen, t, tlen, level, caseSensitive); stars >= 0) return stars == 1;
+  if (const PatternForm form = patternForm(p, plen, level); form.starsOnly) {
+    if (form.firstStar != std::u16string_view::npos)
+      return walkPlainStars(p, plen, t, tlen, form.firstStar, level, caseSensitive);
+  } else if (!form.noStarSteps) {
+    if (const int stars = walkStars(p, plen, t, tlen, level, caseSensitive); stars >= 0) return stars == 1;
+  }
   size_t i = 0, j = 0;
   while (i < plen) {
     const Ch c = p[i];
@@ -819,10 +863,8 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
     } else if (c == Ch('?')) {
       if (j >= tlen) return false;
     } else if (c == Ch('|') && level >= 3) {
-      if (i + 1 == plen) {
-        if (j < tlen) ++j;
-        break;
-      }
+      // A closing run of r '|' takes what the steps below take: at most r units left.
+      if (std::all_of(p + i + 1, p + plen, [](Ch u) { return u == Ch('|'); })) return tlen - j <= plen - i;
       if (!optionalRunCanMatch(p, plen, i, t + j, tlen - j, level, caseSensitive)) return false;
       if (matchesN(p + i + 1, plen - i - 1, t + j, tlen - j, level, caseSensitive)) return true;
       if (j >= tlen) return false;
@@ -1256,12 +1298,9 @@ int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bo
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  // No need to measure pattern and text when the pattern's head rules a match out.
-  if (headFails(pattern, text, level, caseSensitive)) {
-    *matched = false;
-    return 0;
-  }
-  *matched = matches(pattern, text, level, caseSensitive);
+  // No need to measure pattern and text when the pattern's head decides.
+  const Head head = readHead(pattern, text, level, caseSensitive);
+  *matched = head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
   return 0;
 }
 
