@@ -595,6 +595,76 @@ size_t fixedWidth(const Ch* p, size_t plen, int level) {
   return width;
 }
 
+// The fewest and the most text units a whole match of p[0, plen) takes in the walk (most kNoWidth
+// when a '*' or an alternative holding one leaves it open), known only for a pattern without '\\':
+// then every part the exact short-cut can take is plain, as long as the text it takes. A plain unit,
+// '?', a set without alternatives and an unclosed '[' take one unit, a '|' none or one, a set of
+// alternatives what one of them stands for (an excluded one also one unit).
+struct WidthRange {
+  bool known;
+  size_t least, most;
+};
+
+template <typename Ch>
+WidthRange widthRange(const Ch* p, size_t plen, int level) {
+  WidthRange r{false, 0, 0};
+  auto add = [&r](size_t lo, size_t hi) {
+    r.least += lo;
+    r.most = r.most == kNoWidth || hi == kNoWidth ? kNoWidth : r.most + hi;
+  };
+  for (size_t i = 0; i < plen;) {
+    const Ch c = p[i];
+    if (c == Ch('\\')) return r;
+    if (c == Ch('*')) {
+      add(0, kNoWidth);
+      ++i;
+    } else if (c == Ch('|') && level >= 3) {
+      add(0, 1);
+      ++i;
+    } else if (c != Ch('[') || level < 2) {
+      add(1, 1);
+      ++i;
+    } else {
+      size_t k = i + 1;
+      const bool excluded = k < plen && p[k] == Ch('^');
+      if (excluded) ++k;
+      const size_t close = setClose(p, plen, k);
+      if (close == plen) {
+        add(1, 1);
+        i = k + 1;
+        continue;
+      }
+      const size_t len = close - k;
+      if (len > kSetChars) return r;
+      i = close + 1;
+      if (!holdsAlternatives(p + k, len, level)) {
+        add(1, 1);
+        continue;
+      }
+      size_t lo = excluded ? 1 : kNoWidth, hi = excluded ? 1 : 0;
+      for (size_t pos = 0; pos < len;) {
+        const Ch* const alt = p + k + pos;
+        const size_t altLen = static_cast<size_t>(std::find(alt, p + k + len, Ch(',')) - alt);
+        pos += altLen + 1;
+        if (altLen == 0) continue;
+        if (std::find_if(alt, alt + altLen, [](Ch u) { return u == Ch('*') || u == Ch('|'); }) != alt + altLen) {
+          lo = std::min<size_t>(lo, 1);
+          hi = kNoWidth;
+          continue;
+        }
+        const int n = countSetItemsN(alt, altLen);
+        if (n < 0) return r;
+        lo = std::min(lo, static_cast<size_t>(n));
+        if (hi != kNoWidth) hi = std::max(hi, static_cast<size_t>(n));
+      }
+      if (lo == kNoWidth) return r;  // a set that can never match: the walk finds that out
+      add(lo, hi);
+    }
+  }
+  r.known = true;
+  return r;
+}
+
 // A one-unit step of the walk, read once: a plain unit, any unit ('?' or an unclosed '['), a set
 // (content p[k, k + len), maybe excluded) or a '*'.
 struct UnitStep {
@@ -882,7 +952,14 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
       // A rest opening with a plain unit fails at once where the text's unit differs, unless the
       // short-cut (same length) could still take it.
       const bool plainFirst = isPlain(rest[0], level);
-      for (size_t from = j; from <= tlen; ++from) {
+      // Nor can it match a tail shorter or longer than it can take.
+      size_t from = j, to = tlen;
+      if (const WidthRange range = widthRange(rest, restLen, level); range.known) {
+        if (range.most != kNoWidth && tlen - j > range.most) from = tlen - range.most;
+        if (tlen - j < range.least) return false;
+        to = tlen - range.least;
+      }
+      for (; from <= to; ++from) {
         if (plainFirst && tlen - from != restLen && (from == tlen || !charsEqual(rest[0], t[from], caseSensitive)))
           continue;
         if (matchesN(rest, restLen, t + from, tlen - from, level, caseSensitive)) return true;
