@@ -993,7 +993,7 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
 
 constexpr size_t kRegExSlots = 64;
 constexpr size_t kRegExWays = 4;
-constexpr size_t kRegExRecent = 64;
+constexpr size_t kRegExRecent = 256;
 // Texts up to this many units are converted on the stack; longer ones on the heap, as before.
 constexpr size_t kStackSubjectUnits = 255;
 // Zero units around a wide key, so that a block read of it at any offset the pattern's blocks
@@ -1038,7 +1038,8 @@ struct RegExCache {
   // One pair suffices: only whether a match exists is asked (PCRE2 then returns 0, not a count).
   pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
   uint64_t clock = 0;
-  // The entry last found for a pattern address, by a hash of the address.
+  // The entries last found for pattern addresses, two per hash of the address (the newer first),
+  // so that two addresses of one hash in turn both keep theirs.
   RegExEntry<Ch>* byAddress[kRegExRecent] = {};
   ~RegExCache() { pcre2_match_data_free(data); }
 };
@@ -1181,18 +1182,19 @@ bool isKey(const RegExEntry<Ch>& e, const Ch* pattern) {
 // every match; the look-up behind it is not.
 template <typename Ch>
 [[gnu::always_inline]] inline RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
-  // Callers pass the same pattern texts again and again: the entry last found for this address is
-  // tried first, its key compared with the pattern as a whole.
-  const uintptr_t address = reinterpret_cast<uintptr_t>(pattern);
-  RegExEntry<Ch>*& recent = cache.byAddress[(address >> 3 ^ address >> 9) % kRegExRecent];
-  if (recent && recent->level == level && recent->caseSensitive == caseSensitive) {
-    if (isKey(*recent, pattern)) {
-      recent->lastUse = ++cache.clock;
-      return *recent;
+  // Callers pass the same pattern texts again and again: the entries last found for this address's
+  // hash are tried first, their keys compared with the pattern as a whole.
+  const uint64_t address = reinterpret_cast<uintptr_t>(pattern);
+  RegExEntry<Ch>** const recent = cache.byAddress + ((address * 0x9E3779B97F4A7C15ull) >> 57 << 1);
+  static_assert(kRegExRecent == 2 << 7);
+  for (RegExEntry<Ch>* e : {recent[0], recent[1]})
+    if (e && e->level == level && e->caseSensitive == caseSensitive && isKey(*e, pattern)) {
+      e->lastUse = ++cache.clock;
+      return *e;
     }
-  }
   RegExEntry<Ch>& found = lookUp(cache, pattern, level, caseSensitive);
-  recent = &found;
+  recent[1] = recent[0];
+  recent[0] = &found;
   return found;
 }
 
