@@ -1,6 +1,7 @@
 // comSymbMatch: the interfaces of the feature matcher that the element reader calls. The matcher
 // lands with its own module; until then comSymbMatchStandIn.cpp holds the least stand-ins, each
-// marked as such. The options block is qvSymbDialog.h's.
+// marked as such. The options block is qvSymbDialog.h; featureDefine_dialogFromSymbology is
+// featureDefine.h.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +22,6 @@ bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY 
                    double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                    QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
                    DgnModelRefP model);
-
-// Builds an options block from an element symbology record. STAND-IN: the symbology copied, the
-// feature type of a text, and a key-in script of the common key-ins (level, colour, weight, style).
-int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 
 // The property groups of a text that equal its text style. STAND-IN: no group (mask 0, 32768).
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const* element,

@@ -1,6 +1,6 @@
-// comSymbMatchStandIn: STAND-IN implementations of the matcher and options-block functions the
-// element reader calls (see comSymbMatch.h). Replace them when the matcher and the feature model
-// land; nothing else in the reader changes.
+// comSymbMatchStandIn: STAND-IN implementations of the matcher functions the
+// element reader calls (see comSymbMatch.h). Replace them when the matcher
+// lands; nothing else in the reader changes.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,16 +20,6 @@ bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY 
          f.weight == element->weight && std::strcmp(f.lineStyle, element->lineStyle) == 0 &&
          std::strcmp(f.fontName, element->fontName) == 0 && std::fabs(f.textHeight - element->textHeight) <= tol &&
          std::fabs(f.textWidth - element->textWidth) <= tol;
-}
-
-int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
-  if (!options || !symbology) return 32768;
-  std::memset(options, 0, sizeof *options);
-  options->featureType = 3;
-  std::memcpy(&options->symbology, symbology, sizeof *symbology);
-  std::snprintf(options->keyinScript, sizeof options->keyinScript, "lv=%s;\nco=%d;\nwt=%d;\nlc=%s;\n",
-                symbology->levelName, int(symbology->colour), int(symbology->weight), symbology->lineStyle);
-  return 0;
 }
 
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const*, TextParamWide const*, double,

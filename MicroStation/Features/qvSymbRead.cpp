@@ -15,6 +15,7 @@
 #include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbTag.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"

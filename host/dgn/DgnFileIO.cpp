@@ -509,8 +509,13 @@ void insertText(GsfDocMetaData* md, char const* name, WString const& value) {
   gsf_doc_meta_data_insert(md, g_strdup(name), v);
 }
 
+// The latest time a property-set timestamp holds (the last second of the year 9999), in seconds.
+constexpr double kLatestTimestampSeconds = 253402300799.0;
+
+// The property sets are written for outside readers only (our own streams keep the exact value),
+// so a time they cannot hold is left out, as an unset time is.
 void insertTime(GsfDocMetaData* md, char const* name, double ms) {
-  if (ms <= 0 || !std::isfinite(ms)) return;
+  if (ms <= 0 || !std::isfinite(ms) || ms / 1000 > kLatestTimestampSeconds) return;
   GsfTimestamp* ts = gsf_timestamp_new();
   gsf_timestamp_set_time(ts, gint64(ms / 1000));
   GValue* v = g_new0(GValue, 1);

@@ -150,6 +150,25 @@ TEST(DgnFileIO, OutsideReadersFindTheStorageAndThePropertySets) {
   EXPECT_TRUE(mdlFile_validDesignFile(wide(path).c_str()));
 }
 
+TEST(DgnFileIO, TimesNoPropertySetHoldsAreKeptInTheDrawingAndLeftOutOfThePropertySets) {
+  auto file = DgnFile::CreateNew(u"times.dgn", true);
+  file->Tables().properties.created = 5.7e247;
+  DgnUserProperty late;
+  late.name = WString(u"Far");
+  late.kind = DgnProperty_Time;
+  late.real = 1e300;
+  file->Tables().properties.user.push_back(late);
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(dgnFileIO::writeMemory(*file, &bytes), DGN_SUCCESS);
+  int status = 0;
+  WString message;
+  auto back = dgnFileIO::openMemory(bytes.data(), bytes.size(), u"times.dgn", &status, &message);
+  ASSERT_TRUE(back) << rt::toUtf8(message.str());
+  EXPECT_EQ(back->Tables().properties.created, 5.7e247);
+  ASSERT_EQ(back->Tables().properties.user.size(), 1u);
+  EXPECT_EQ(back->Tables().properties.user[0].real, 1e300);
+}
+
 TEST(DgnFileIO, SaveStampsTheSavedTimeAndLeavesNoTemporaryFile) {
   std::filesystem::path dir = tempPath("save-dir");
   std::filesystem::create_directories(dir);

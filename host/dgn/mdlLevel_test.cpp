@@ -5,6 +5,9 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlLineStyle.h"
+#include "host/dgn/mdlTag.h"
+#include "host/dimstyle/mdlDimStyleList.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 
@@ -191,6 +194,44 @@ TEST_F(LevelUseTest, ViewDisplayOverridesTheLevelFlagPerViewAndModel) {
   EXPECT_EQ(mdlView_setLevelDisplay(nullptr, 0, 999, true), DGN_LEVEL_NOT_FOUND);
   dgnHost_resetViewLevelDisplay();
   EXPECT_TRUE(mdlView_getLevelDisplay(nullptr, 2, walls, LEVEL_DISPLAY_TYPE_View));
+}
+
+TEST_F(LevelTest, LineStylesByNumberAndName) {
+  dgnTest::FileBuilder fb(u"styles.dgn");
+  fb.LineStyle(8, u"Dash Dot").LineStyle(9, u"Border");
+  fb.Activate();
+  WChar name[6];
+  ASSERT_EQ(0, mdlLineStyle_nameFromNumber(name, 6, 8, nullptr));
+  EXPECT_EQ(std::u16string(u"Dash "), name);
+  EXPECT_EQ(DGN_ERROR, mdlLineStyle_nameFromNumber(name, 6, 10, nullptr));
+  EXPECT_EQ(9, mdlLineStyle_numberFromName(u"border", nullptr, false));
+  EXPECT_EQ(-1, mdlLineStyle_numberFromName(u"Dots", nullptr, false));
+}
+
+TEST_F(LevelTest, TagSetNamesAndDimensionStyleListsOfTheFile) {
+  dgnTest::FileBuilder fb(u"tables.dgn");
+  DgnTagSetDefinition a, b;
+  a.name = WString(u"Doors");
+  b.name = WString(u"Windows");
+  fb.File().Tables().tagSets = {a, b};
+  fb.File().Tables().dimStyles.push_back(DgnStyleRecord{4, WString(u"Site"), {}});
+  fb.Activate();
+  StringListP names = nullptr;
+  int count = 0;
+  ASSERT_EQ(0, mdlTag_getSetNames(&names, &count, nullptr));
+  EXPECT_EQ(2, count);
+  WCharCP text = nullptr;
+  mdlStringList_getMember(&text, nullptr, names, 1);
+  EXPECT_EQ(std::u16string(u"Windows"), text);
+  mdlStringList_destroy(names);
+  EXPECT_EQ(DGN_ERROR, mdlTag_getSetNames(nullptr, nullptr, nullptr));
+
+  ListModelP list = mdlDimStyle_createListModel(nullptr, 0, 1);
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(1, mdlListModel_getRowCount(list));
+  mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, 0, 0), &text);
+  EXPECT_EQ(std::u16string(u"Site"), text);
+  mdlListModel_destroy(list, true);
 }
 
 }  // namespace

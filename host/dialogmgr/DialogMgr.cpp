@@ -71,6 +71,7 @@ std::u16string number16(long long v) {
 Item::~Item() {
   if (ownsModel && model) mdlListModel_destroy(model, true);
   if (ownsTree && tree) mdlTreeModel_destroy(tree);
+  if (strList) mdlStringList_destroy(strList);
 }
 
 std::u16string Val::text() const {
@@ -962,6 +963,37 @@ CharCP mdlDialog_itemGetAccessStr(RawItemHdr* raw) {
   return it && !it->access.empty() ? it->access.c_str() : nullptr;
 }
 
+// Raw-item forms, for items that have no dialog index (items on tab pages).
+int mdlDialog_rItemSynch(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  return guarded([&] { synchItem(*it); return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_rItemShow(RawItemHdr* raw, BoolInt show) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  it->visible = show != 0;
+  return 0;
+}
+
+int mdlDialog_rItemSetEnabledState(RawItemHdr* raw, BoolInt enabled, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  it->enabled = enabled != 0;
+  return 0;
+}
+
+BoolInt dialogMgr_rItemIsVisible(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->visible;
+}
+
+BoolInt dialogMgr_rItemIsEnabled(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->enabled;
+}
+
 int mdlDialog_itemShow(MSDialogP db, int itemIndex) {
   Item* it = item(db, itemIndex);
   if (!it) return DIALOGMGR_ERROR;
@@ -1121,6 +1153,27 @@ int mdlDialog_comboBoxSetListModelP(RawItemHdr* raw, ListModelP model) {
 ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   return it && it->di.type == RTYPE_ComboBox ? it->model : nullptr;
+}
+
+int mdlDialog_comboBoxSetStrListP(RawItemHdr* raw, StringListP list, int) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return DIALOGMGR_ERROR;
+  if (it->strList && it->strList != list) mdlStringList_destroy(it->strList);
+  it->strList = list;
+  return 0;
+}
+
+StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ComboBox ? it->strList : nullptr;
+}
+
+StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox) return nullptr;
+  StringListP list = it->strList;
+  it->strList = nullptr;
+  return list;
 }
 
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* raw, int entryIndex, BoolInt enabled) {

@@ -18,6 +18,7 @@
 #include "host/image/mdlImage.h"
 #include "host/listmodel/ListModel.h"
 #include "host/listmodel/TreeModel.h"
+#include "host/stringlist/StringList.h"
 #include "host/system/StatusGuard.h"
 #include "host/system/ValueDescr.h"
 #include "host/text/HostTypes.h"
@@ -305,6 +306,13 @@ int mdlDialog_rItemStateSet(RawItemHdr* item, BoolInt* changed);
 // The item's 8-bit access string, or null.
 CharCP mdlDialog_itemGetAccessStr(RawItemHdr* item);
 
+// Raw-item forms of synch, show or hide, and enable, for items without a dialog index (items on
+// tab pages); 32768 for an item of no open dialog.
+int mdlDialog_rItemSynch(RawItemHdr* item);
+int mdlDialog_rItemShow(RawItemHdr* item, BoolInt show);
+int mdlDialog_rItemSetEnabledState(RawItemHdr* item, BoolInt enabled, BoolInt redraw);
+BoolInt dialogMgr_rItemIsVisible(RawItemHdr* item);
+BoolInt dialogMgr_rItemIsEnabled(RawItemHdr* item);
 int mdlDialog_itemShow(MSDialogP db, int itemIndex);
 int mdlDialog_itemHide(MSDialogP db, int itemIndex);
 // Sends the draw message (52) to the item's hook; drawing calls it makes land in the dialog's
@@ -335,6 +343,12 @@ int mdlDialog_textSetInfo(RawItemHdr* item, UInt32 attributes, Utf8CP displayFor
 int mdlDialog_comboBoxSetInfo(RawItemHdr* item, UInt32 attributes, BoolInt redraw);
 int mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModelP model);
 ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* item);
+// A combo box's string list (its history in older dialogs): the combo box owns a list given to
+// it and destroys it when it is replaced or the dialog closes; taking it back hands ownership
+// to the caller. nColumns is accepted and unused (one column).
+int mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringListP list, int nColumns);
+StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
+StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* item);
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int entryIndex, BoolInt enabled);
 int mdlDialog_pushButtonSetDefault(RawItemHdr* item, BoolInt flag);
 int mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, int commandSource, BoolInt redraw);

@@ -255,6 +255,24 @@ TEST_F(DialogMgrTest, ScriptDrivesEveryKindBoundToThePublishedRecordAndClosesWit
   EXPECT_EQ(3, closed.value);
 }
 
+TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  RawItemHdr* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 17, 0)->rawItemP;
+  int64_t blocks = dlmSystem_getLiveBlockCount();
+  StringListP first = mdlStringList_create(1, 0), second = mdlStringList_create(2, 0);
+  ASSERT_EQ(0, mdlDialog_comboBoxSetStrListP(combo, first, 1));
+  ASSERT_EQ(0, mdlDialog_comboBoxSetStrListP(combo, second, 1));   // the first is destroyed
+  EXPECT_EQ(second, mdlDialog_comboBoxGetStrListP(combo));
+  EXPECT_EQ(second, dialogMgr_comboBoxTakeStrListP(combo));
+  EXPECT_EQ(nullptr, mdlDialog_comboBoxGetStrListP(combo));
+  mdlStringList_destroy(second);
+  ASSERT_EQ(0, mdlDialog_comboBoxSetStrListP(combo, mdlStringList_create(1, 0), 1));
+  mdlDialog_closeDialog(db);   // destroys the one it holds
+  EXPECT_EQ(blocks, dlmSystem_getLiveBlockCount());
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_comboBoxSetStrListP(nullptr, nullptr, 1));
+}
+
 TEST_F(DialogMgrTest, MessagesArriveInTheOrderHooksRelyOn) {
   int action = runModal("dialog 500\ntoggle tBtn 13\ntoggle tBtn 13\ncancel");
   EXPECT_EQ(4, action);

@@ -106,4 +106,28 @@ TEST(HostViews, ViewsStartAsTopViewsAndKeepTheirRotation) {
   EXPECT_EQ(m.form3d[2][2], 1.0);
 }
 
+TEST(HostViews, ViewsTurnOnAndOffAndKeepTheirLastFit) {
+  dgnHost_resetViews();
+  EXPECT_TRUE(mdlView_isActive(2));
+  ASSERT_EQ(0, mdlView_turnOn(2, false));
+  EXPECT_FALSE(mdlView_isActive(2));
+  DPoint3d low{-1, -2, -3}, high{4, 5, 6}, centre{1, 1, 0}, got{};
+  UInt32 options[2] = {2, 0};
+  ASSERT_EQ(0, mdlView_fitToBox(2, &low, &high, options));
+  ASSERT_EQ(0, mdlView_setCenter(2, &centre));
+  DPoint3d l{}, h{};
+  UInt32 option = 0;
+  ASSERT_EQ(0, dgnHost_getViewFit(2, &l, &h, &option));
+  EXPECT_EQ(-2.0, l.y);
+  EXPECT_EQ(6.0, h.z);
+  EXPECT_EQ(2u, option);
+  ASSERT_EQ(0, mdlView_getCenter(&got, 2));
+  EXPECT_EQ(1.0, got.x);
+  DPoint3d bad{std::nan(""), 0, 0};
+  EXPECT_EQ(DGN_ERROR, mdlView_fitToBox(2, &bad, &high, nullptr));
+  EXPECT_EQ(DGN_ERROR, mdlView_turnOn(8, true));
+  dgnHost_resetViews();
+  EXPECT_TRUE(mdlView_isActive(2));
+}
+
 }  // namespace

@@ -15,10 +15,18 @@ struct Views {
   RotMatrix rotation[MAX_VIEWS];
   ViewFlags flags[MAX_VIEWS];
   int redraws[MAX_VIEWS];
+  bool on[MAX_VIEWS];
+  DPoint3d fitLow[MAX_VIEWS], fitHigh[MAX_VIEWS], centre[MAX_VIEWS];
+  UInt32 fitOption[MAX_VIEWS];
   int current = 0;
   Views() { reset(); }
   void reset() {
     current = 0;
+    for (int i = 0; i < MAX_VIEWS; ++i) {
+      on[i] = true;
+      fitLow[i] = fitHigh[i] = centre[i] = DPoint3d{};
+      fitOption[i] = 0;
+    }
     for (RotMatrix& m : rotation) m = identity();
     for (ViewFlags& f : flags) f = ViewFlags{};
     for (int& r : redraws) r = 0;
@@ -79,3 +87,43 @@ extern "C" int mdlView_setCurrent(int view) {
 extern "C" int dgnHost_getViewRedrawCount(int view) { return validView(view) ? views().redraws[view] : -1; }
 
 extern "C" void dgnHost_resetViews(void) { views().reset(); }
+
+extern "C" BoolInt mdlView_isActive(int view) { return validView(view) && views().on[view]; }
+
+extern "C" int mdlView_turnOn(int view, BoolInt on) {
+  if (!validView(view)) return DGN_ERROR;
+  views().on[view] = on != 0;
+  return DGN_SUCCESS;
+}
+
+extern "C" int mdlView_fitToBox(int view, DPoint3d const* low, DPoint3d const* high, UInt32 const* fitOptions) {
+  if (!validView(view) || !low || !high) return DGN_ERROR;
+  for (double v : {low->x, low->y, low->z, high->x, high->y, high->z})
+    if (!std::isfinite(v)) return DGN_ERROR;
+  Views& v = views();
+  v.fitLow[view] = *low;
+  v.fitHigh[view] = *high;
+  v.fitOption[view] = fitOptions ? fitOptions[0] : 0;
+  return DGN_SUCCESS;
+}
+
+extern "C" int mdlView_setCenter(int view, DPoint3d const* centre) {
+  if (!validView(view) || !centre) return DGN_ERROR;
+  views().centre[view] = *centre;
+  return DGN_SUCCESS;
+}
+
+extern "C" int mdlView_getCenter(DPoint3d* centre, int view) {
+  if (!validView(view) || !centre) return DGN_ERROR;
+  *centre = views().centre[view];
+  return DGN_SUCCESS;
+}
+
+extern "C" int dgnHost_getViewFit(int view, DPoint3d* low, DPoint3d* high, UInt32* fitOption) {
+  if (!validView(view)) return DGN_ERROR;
+  Views& v = views();
+  if (low) *low = v.fitLow[view];
+  if (high) *high = v.fitHigh[view];
+  if (fitOption) *fitOption = v.fitOption[view];
+  return DGN_SUCCESS;
+}

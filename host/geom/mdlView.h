@@ -34,6 +34,17 @@ int mdlView_updateSingle(int view);
 int mdlView_getCurrent(void);
 // 0, or DGN_ERROR for a view number outside the views.
 int mdlView_setCurrent(int view);
+// Whether the view is on (views start on); turning one on or off. 0 or DGN_ERROR.
+BoolInt mdlView_isActive(int view);
+int mdlView_turnOn(int view, BoolInt on);
+// Fits the view to a box given by two corners in view coordinates (fitOptions: words of the
+// host's fit options, the first one kept; may be null). 0; DGN_ERROR for a bad view or box.
+int mdlView_fitToBox(int view, DPoint3d const* low, DPoint3d const* high, UInt32 const* fitOptions);
+// The window centre of the view (model coordinates).
+int mdlView_setCenter(int view, DPoint3d const* centre);
+int mdlView_getCenter(DPoint3d* centre, int view);
+// Tests: the box and first fit option of the last fit of the view.
+int dgnHost_getViewFit(int view, DPoint3d* low, DPoint3d* high, UInt32* fitOption);
 // Tests: the redraws of a view since the last reset; -1 for a bad view.
 int dgnHost_getViewRedrawCount(int view);
 // Tests: every view back to a top view with every flag off, no redraws counted, view 0 current.

@@ -40,4 +40,25 @@ int mdlImage_typeFromFile(WCharCP fileName);
 // for other extensions, none or a null name.
 int mdlImage_typeFromExtension(WCharCP fileName);
 
+// ---- image formats in memory ----
+// IMAGEFORMAT_RGB: the row-planar RGB layout above (3 bytes a pixel); IMAGEFORMAT_GreyScale /
+// IMAGEFORMAT_ByteMap: one byte a pixel (a grey value, or an index into a palette).
+enum : int {
+  IMAGEFORMAT_RGB = 1,
+  IMAGEFORMAT_ByteMap = 2,
+  IMAGEFORMAT_GreyScale = 4,
+};
+// The bytes an image of that format and size takes; 0 for an unknown format or a size below 1.
+UInt32 mdlImage_memorySize(Point2d const* size, int format);
+// Grey values (0.299 R + 0.587 G + 0.114 B, rounded) of row-planar RGB data into grey (one byte
+// a pixel, row by row). 0; DGN_ERROR for null arguments or an empty size.
+int mdlImage_rgbToGreyScale(UInt8* grey, UInt8 const* rgb, Point2d const* size);
+// Applies a gamma to the first n entries of a palette: v' = 255 (v / 255)^(1 / gamma), rounded.
+// 0; DGN_ERROR for null maps, n below 1 or a gamma that is not positive.
+int mdlImage_applyGammaToPalette(UInt8* red, UInt8* green, UInt8* blue, int n, double gamma);
+// A byte-map (or grey) image mapped through a 256-entry palette into new row-planar RGB data
+// (*rgb, host heap). 0; DGN_ERROR for null arguments, DGN_OUT_OF_MEMORY.
+int mdlImage_mapToRGB(UInt8** rgb, UInt8 const* image, Point2d const* size, UInt8 const* red, UInt8 const* green,
+                      UInt8 const* blue);
+
 }  // extern "C"

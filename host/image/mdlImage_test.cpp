@@ -200,6 +200,34 @@ TEST_F(MdlImage, TheFuzzSeedsDecodeWhole) {
   }
 }
 
+TEST(HostImageOps, GreyValuesGammaAndPaletteMapping) {
+  Point2d size{2, 1};
+  // Row-planar: reds, greens, blues of the two pixels: pure red and white.
+  UInt8 rgb[] = {255, 255, 0, 255, 0, 255};
+  UInt8 grey[2] = {};
+  EXPECT_EQ(2u, mdlImage_memorySize(&size, IMAGEFORMAT_GreyScale));
+  EXPECT_EQ(6u, mdlImage_memorySize(&size, IMAGEFORMAT_RGB));
+  EXPECT_EQ(0u, mdlImage_memorySize(&size, 99));
+  ASSERT_EQ(0, mdlImage_rgbToGreyScale(grey, rgb, &size));
+  EXPECT_EQ(76, grey[0]);
+  EXPECT_EQ(255, grey[1]);
+
+  UInt8 r[256], g[256], b[256];
+  for (int i = 0; i < 256; ++i) r[i] = g[i] = b[i] = UInt8(i);
+  ASSERT_EQ(0, mdlImage_applyGammaToPalette(r, g, b, 256, 2.0));
+  EXPECT_EQ(0, r[0]);
+  EXPECT_EQ(128, g[64]);   // 255 * sqrt(64 / 255)
+  EXPECT_EQ(255, b[255]);
+  EXPECT_EQ(DGN_ERROR, mdlImage_applyGammaToPalette(r, g, b, 256, 0.0));
+
+  UInt8* out = nullptr;
+  ASSERT_EQ(0, mdlImage_mapToRGB(&out, grey, &size, r, g, b));
+  EXPECT_EQ(r[76], out[0]);
+  EXPECT_EQ(255, out[5]);
+  dlmSystem_mdlFree(out);
+  EXPECT_EQ(DGN_ERROR, mdlImage_mapToRGB(&out, nullptr, &size, r, g, b));
+}
+
 }  // namespace
 
 TEST(MdlImageType, FromExtension) {

@@ -50,6 +50,7 @@ TEST_F(InputQueueTest, TheRecordKeepsHowEachEntryWasSentAfterItWasTaken) {
   ASSERT_EQ(0, mdlInput_sendKeyin(u"DOS /tmp/run me.sh", 0, INPUTQ_END, nullptr));
   ASSERT_EQ(0, mdlInput_sendSynchronizedKeyin(u"dimstyle active style:(none)", 1, -1, "MYAPP"));
   ASSERT_EQ(0, mdlInput_sendSynchronizedKeyinFrom(u"place text", 1, -1, nullptr, 400));
+  ASSERT_EQ(0, mdlInput_sendKeyinFrom(u"update all", 0, -1, nullptr, 416));
   ASSERT_EQ(0, mdlInput_sendResume(INPUTQ_END));
   InputQueueEntry taken{};
   while (inputHost_takeNext(&taken)) {
@@ -67,10 +68,11 @@ TEST_F(InputQueueTest, TheRecordKeepsHowEachEntryWasSentAfterItWasTaken) {
       {INPUTQ_KIND_Keyin, u"dimstyle active style:(none)", "MYAPP", true, true,
        INPUTSOURCE_Application},
       {INPUTQ_KIND_Keyin, u"place text", "", true, true, 400},
+      {INPUTQ_KIND_Keyin, u"update all", "", false, false, 416},
       {INPUTQ_KIND_Resume, u"", "", false, false, INPUTSOURCE_Application},
   };
-  ASSERT_EQ(4, inputHost_sentCount());
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(5, inputHost_sentCount());
+  for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     InputQueueEntry e{};
     ASSERT_TRUE(inputHost_getSent(i, &e));

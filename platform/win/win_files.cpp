@@ -207,6 +207,19 @@ int win_createNewFile(const char16_t* path) {
   return 0;
 }
 
+int win_writeNewPrivateFile(const char16_t* path, const void* data, size_t size) {
+  if (!path || !*path || (!data && size)) return WIN_ERROR_INVALID_PARAMETER;
+  const std::string os = win::osPath(path);
+  int fd = open(os.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return fromErrno(errno);
+  int err = fchmod(fd, 0600) != 0 ? errno : 0;  // the umask may only take bits away; be exact
+  if (!err) err = win::writeAll(fd, static_cast<const char*>(data), size);
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  if (err) unlink(os.c_str());
+  return err ? fromErrno(err) : 0;
+}
+
 int win_lockFileCreate(const char16_t* path, const char* content, size_t length) {
   if (!path || !*path || (!content && length)) return WIN_ERROR_INVALID_PARAMETER;
   std::string target = win::osPath(path);

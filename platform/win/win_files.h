@@ -80,6 +80,11 @@ int win_copyFile(const char16_t* src, const char16_t* dst, int failIfExists);
 // another Windows error.
 int win_createNewFile(const char16_t* path);
 
+// Creates a new file that only its owner may read and write (mode 0600, whatever the umask),
+// never replacing one, and writes the data to it, flushed to disk. On a failure after creation
+// the file is removed again. 0, WIN_ERROR_FILE_EXISTS, or another Windows error.
+int win_writeNewPrivateFile(const char16_t* path, const void* data, size_t size);
+
 // Lock-file states.
 enum { WIN_LOCK_FREE = 0, WIN_LOCK_HELD = 1, WIN_LOCK_NONE = 2 };
 

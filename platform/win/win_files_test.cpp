@@ -109,6 +109,19 @@ mode_t modeOf(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+TEST(WriteNewPrivateFile, OnlyTheOwnerMayReadItAndNothingIsReplaced) {
+  wintest::TempDir dir;
+  const mode_t old = umask(0);  // the file is private whatever the umask lets through
+  std::u16string p = dir.win("report.txt");
+  EXPECT_EQ(0, win_writeNewPrivateFile(p.c_str(), "secret\n", 7));
+  umask(old);
+  EXPECT_EQ(0600u, modeOf(dir / "report.txt"));
+  EXPECT_EQ("secret\n", wintest::readFile(dir / "report.txt"));
+  EXPECT_EQ(WIN_ERROR_FILE_EXISTS, win_writeNewPrivateFile(p.c_str(), "other", 5));
+  EXPECT_EQ("secret\n", wintest::readFile(dir / "report.txt"));
+  EXPECT_NE(0, win_writeNewPrivateFile(dir.win("missing\\report.txt").c_str(), "x", 1));
+}
+
 // A replaced file keeps its own permissions, whichever writer replaces it; a new copy gets the
 // source's. Rewrites of a private file (a file DSN holding a password) must stay private.
 TEST(Rewrites, KeepTheModeOfTheFileTheyReplace) {

@@ -6,6 +6,7 @@
 // rectangle, and a move-and-resize corrects its origin by the font (2 below 16 pixels, else 1);
 // items without an access string read as a placeholder text by type.
 #include "qvDialog/qvDialogItem.h"
+#include "qvDialog/qvItemExtent.h"
 
 #include <cstring>
 #include <string_view>
@@ -28,7 +29,6 @@ constexpr int kHideMode = 2;
 constexpr size_t kLabelChars = 255;
 constexpr size_t kFileChars = 255;
 constexpr int kMarkSet = 2, kMarkCleared = 1;
-constexpr int kFontHeightSmall = 16;
 
 // Placeholders of items without an access string.
 struct Placeholder {
@@ -340,21 +340,7 @@ int qvDialog_itemMoveAndResize(MSDialogP db, int id, UInt32 type, int const* x, 
                                int const* height) {
   DialogItem* item = find(db, id, type);
   if (!item) return kError;
-  Sextent extent = item->rawItemP->itemRect;
-  if (type == RTYPE_Text) {
-    const int correction = mdlDialog_fontGetCurHeight(db) < kFontHeightSmall ? 2 : 1;
-    extent.x = Int16(extent.x + correction);
-    extent.y = Int16(extent.y + correction);
-  }
-  if (width) extent.width = Int16(*width);
-  if (height) extent.height = Int16(*height);
-  if (x) extent.x = Int16(*x);
-  if (y) extent.y = Int16(*y);
-  const bool scrollBar = type == RTYPE_ScrollBar;
-  if (scrollBar) mdlDialog_itemHide(db, item->itemIndex);
-  int status = mdlDialog_itemSetExtent(db, item->itemIndex, &extent, false);
-  if (scrollBar) mdlDialog_itemShow(db, item->itemIndex);
-  return status;
+  return qvItemExtent::moveAndResize(item->rawItemP, type, x, y, width, height);
 }
 
 }  // extern "C"

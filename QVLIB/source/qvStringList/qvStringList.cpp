@@ -18,15 +18,18 @@
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringToken.h"
+#include "qvStringList/qvTextRows.h"
 #include "qvText/qvText.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace {
 
 using qv::kError;
-constexpr WChar kBlanks[] = u" \t";
-constexpr int kLineChars = 512;          // a line read for import, terminator included
-constexpr int kDefaultFieldWidth = 1024;  // an imported field without widths, terminator included
+using qvTextRows::doubledQuotes;
+using qvTextRows::holdsAnyOf;
+using qvTextRows::kDefaultFieldWidth;
+using qvTextRows::kLineChars;
+using qvTextRows::readField;
 constexpr size_t kPatternChars = 512;    // a file pattern of expandFiles
 constexpr int kCellTextChars = 512;      // a cell's name or description, terminator included
 
@@ -43,23 +46,6 @@ std::u16string memberText(StringListP list, int index) {
   return text;
 }
 
-bool holdsAnyOf(std::u16string_view text, WCharCP set) {
-  if (!set || !*set) return false;
-  for (WChar c : text)
-    if (inSet(set, c)) return true;
-  return false;
-}
-
-// The member with every occurrence of the quote's first character doubled, so that the
-// quote-aware reader gives it back unchanged from between quotes.
-std::u16string doubledQuotes(std::u16string_view member, std::u16string_view quote) {
-  std::u16string out;
-  for (WChar c : member) {
-    out += c;
-    if (!quote.empty() && c == quote[0]) out += c;
-  }
-  return out;
-}
 
 bool wildcardHook(WCharCP pattern, WCharCP text, bool caseSensitive) {
   if (!pattern || !text) return false;
@@ -93,19 +79,6 @@ int addCellRow(WCharCP, DgnFileP, ModelItemP item, int, va_list args) {
 
 // One field read from line at pos for import: the quote-aware reader's text cut to at most
 // limit characters (never inside a surrogate pair), and the characters it consumed.
-size_t readField(std::u16string& field, const std::u16string& line, size_t pos, WCharCP separators, WCharCP comment,
-                 WCharCP quote, int width) {
-  std::u16string buffer(line.size() - pos + 1, u'\0');
-  size_t used = qvStringToken_getTTokenExtN(buffer.data(), line.c_str() + pos, kBlanks, kBlanks, nullptr, separators,
-                                            comment, quote, 0);
-  field = buffer.c_str();
-  size_t limit = width > 1 ? static_cast<size_t>(width - 1) : 0;
-  if (field.size() > limit) {
-    if (limit > 0 && field[limit - 1] >= 0xD800 && field[limit - 1] <= 0xDBFF) --limit;
-    field.resize(limit);
-  }
-  return used;
-}
 
 int adaptMemberFunc(WCharCP text, int64_t* infoFields, int index, va_list args) {
   auto callback = va_arg(args, QVStringList_MemberFunc);
@@ -388,10 +361,7 @@ int qvStringList_importFromTextFile(QVTextFile* file, StringListP list, int colu
     WChar buffer[kLineChars];
     while (qvTextFile_getTString(buffer, kLineChars, file, 0) == 0) {
       std::u16string line(buffer);
-      size_t begin = line.find_first_not_of(kBlanks);
-      if (begin == std::u16string::npos) continue;
-      line = line.substr(begin, line.find_last_not_of(kBlanks) - begin + 1);
-      if (inSet(comment, line[0])) continue;
+      if (!qvTextRows::trimmedLine(line, comment)) continue;
       int first = -1;
       if (wholeRows) {
         int status = mdlStringList_insertMember(&first, list, -1, columns);

@@ -1,0 +1,32 @@
+// usersInternal: what the modules of the users area share and do not export.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "MicroStation/Users/usersProfile.h"
+#include "qvList/qvList.h"
+
+namespace usersImpl {
+
+// A profile's narrow (locale) text as UTF-16 for messages and look-ups.
+std::u16string wide(const char* text);
+// Calls visit for every member with data, in list order.
+void forEachMember(QVLIB_LINKEDLISTNODE* list, const std::function<void(UserProfile&)>& visit);
+// The check value of a verifier stored in the 32-bit password-hash field: never 0 for a
+// verifier, 0 for none.
+uint32_t verifierStamp(const char* verifier);
+// Overwrites a buffer in a way the compiler may not drop.
+void wipe(void* buffer, size_t size);
+// One line of the users file for a profile, with its line feed.
+std::string formatLine(const UserProfile& profile);
+// Reads one line (without its line end) into profile: 0 a good line, 1 a failed first check, 2 a
+// failed later check. *legacyPassword (may be null) is set for a password hash of an earlier
+// version, which the profile then does not keep.
+int parseLine(const std::string& line, UserProfile& profile, bool* legacyPassword);
+// The whole file in out (binary); false when it cannot be opened or read.
+bool readFileBytes(const char16_t* path, std::string& out);
+// A random one-time password of letters and digits that are hard to confuse.
+std::string oneTimePassword();
+
+}  // namespace usersImpl

@@ -1,0 +1,101 @@
+// usersMessages: every text the users area shows or logs, in one table, so that code and tests
+// name a text once. Formats are wide printf formats ("%s" a wide text, "%d" a number).
+#pragma once
+
+#include "host/text/HostTypes.h"
+
+#define USERS_MESSAGES(X)                                                                          \
+  /* users, groups and privileges */                                                               \
+  X(TypeGroup, u"Group")                                                                           \
+  X(TypeUser, u"User")                                                                             \
+  X(NoUsersDefined,                                                                                \
+    u"WARNING: There are no users defined for this database.\n\nThere must be at least one user "  \
+    u"defined in order to log on.\n\nUse the 'New' button to add users.")                           \
+  X(CheckNoLogin,                                                                                  \
+    u"WARNING: There is no user login defined for user number %d.\n\nPlease enter a user login "    \
+    u"for this person.")                                                                           \
+  X(CheckInvalidChar, u"WARNING: The user name '%s' contains an invalid character: '%s'.")         \
+  X(CheckApostrophe,                                                                               \
+    u"WARNING: User name:\n %s\ncontains an apostrophe character. Please remove it before "         \
+    u"continuing")                                                                                 \
+  X(CheckNoPassword,                                                                               \
+    u"WARNING: There is no password set for user '%s'.\n\nPlease enter a user password for this "  \
+    u"person.")                                                                                    \
+  X(CheckNoFeatureTables,                                                                          \
+    u"WARNING: No Feature Tables have been set for user '%s'.\n\nPlease enter at least one "        \
+    u"Feature Table to lock in for this person, or disable the 'Lock Feature Tables' privilege.")   \
+  X(CheckNoToolPrivileges,                                                                         \
+    u"WARNING: User '%s' has no tool privileges.\n\nPlease select at least one tool privilege "     \
+    u"toggle for this person.")                                                                    \
+  X(CheckAdminUserManager,                                                                         \
+    u"WARNING: Administrator '%s' must have the User Manager privilege. Please ensure this toggle " \
+    u"is ticked in the 'Tools' tab page.")                                                         \
+  X(CheckNoCellLibrary, u"WARNING: User '%s' does not have the watermarking cell library defined.") \
+  X(CheckNoCells,                                                                                  \
+    u"WARNING: User '%s' does not have both a Marker cell and a Watermark cell defined.\n\nThese "  \
+    u"cell names are required for both the 'Certify' and the 'Place Certify Markers' tools to "    \
+    u"function correctly.\n\n(For more information, see the 'Report Generator' chapter in the "     \
+    u"Quorvex Server Reference Guide.")                                                            \
+  X(CheckConfirmMismatch,                                                                          \
+    u"WARNING: The password for user '%s' does not match the confirmed password.\n\nPlease type "   \
+    u"the passwords again")                                                                        \
+  X(CheckDuplicateLogin,                                                                           \
+    u"WARNING: There are %d instances of User login '%s'. The login field must be unique.")        \
+  /* the users file */                                                                             \
+  X(LogReadingFile, u"*** Reading user file")                                                      \
+  X(LogDefaultLocation, u"*** User file not found, looking in default location: '%s'")            \
+  X(LogNoFile, u"*** No user file located")                                                        \
+  X(LogCannotRead, u"*** ERROR: User file could not be read")                                      \
+  X(LogOpened, u"*** User file opened for reading")                                                \
+  X(LogTampered, u"*** User '%s' on line %d has been tampered, skipping user")                     \
+  X(LogLegacyPassword,                                                                             \
+    u"*** User '%s' on line %d has a password hash of an earlier version; an administrator must "  \
+    u"set the password again")                                                                     \
+  X(ReadRetry,                                                                                     \
+    u"WARNING: Couldn't read the user profile file:\n '%s'\n\nThe file may be being written to by " \
+    u"another user. Retry ?")                                                                      \
+  X(Tampered,                                                                                      \
+    u"WARNING: The file:\n '%s'\nhas been tampered with or corrupted.\n\nThe user with login name " \
+    u"'%s' has not been imported.")                                                                \
+  X(WriteRetry,                                                                                    \
+    u"WARNING: Couldn't write to the user profile file:\n '%s'\n\nThe file may be locked by "       \
+    u"another user, or you may not have permissions to write to this directory. Retry ?")          \
+  /* comma-separated export and import */                                                          \
+  X(CsvCannotOpenOutput, u"WARNING: Couldn't open output file '%s'")                               \
+  X(CsvNoSelection, u"WARNING: No user is currently selected in the List Box")                     \
+  X(CsvCannotOpenInput, u"WARNING: Couldn't open the file '%s'")                                   \
+  X(CsvReportFailed,                                                                               \
+    u"WARNING: The import report could not be written:\n '%s'\n\nNo users have been imported, "     \
+    u"because the one-time passwords of the new accounts could not be recorded.")                  \
+  X(CsvReportWritten,                                                                              \
+    u"%d imported accounts have been given one-time passwords. They are listed in the import "      \
+    u"report, which only you can read:\n '%s'\n\nGive each person their password; it must be "     \
+    u"changed at the first login. Delete the report when the passwords have been handed out.")     \
+  X(CsvReportHeading,                                                                              \
+    u"Quorvex user import: one-time passwords (each must be changed at the first login)")          \
+  X(CsvReasonNoColumn, u"no password column")                                                      \
+  X(CsvReasonEmpty, u"empty password")                                                             \
+  X(CsvReasonHashed, u"a hashed password cannot be carried over")                                  \
+  /* passwords and tokens */                                                                       \
+  X(PasswordWrongCurrent, u"The current password is not correct. The password has not been changed.") \
+  X(PasswordConfirmMismatch,                                                                       \
+    u"The new password does not match the confirmed password. The password has not been changed.") \
+  X(PasswordEmpty, u"The new password is empty. The password has not been changed.")              \
+  X(BatchTokenInvalid,                                                                             \
+    u"The batch job could not log in as user '%s': the job carries no valid batch token for this " \
+    u"user.\n\nAsk an administrator to issue a batch token for the user and give it to the job.")  \
+  X(PasswordNotUsable,                                                                             \
+    u"The password of user '%s' was set by an earlier version and cannot be checked any more. "   \
+    u"Ask an administrator to set the password again.")
+
+typedef enum UsersMessageId {
+#define USERS_MESSAGE_ID(name, text) USERSMSG_##name,
+  USERS_MESSAGES(USERS_MESSAGE_ID)
+#undef USERS_MESSAGE_ID
+  USERSMSG_Count
+} UsersMessageId;
+
+extern "C" {
+// The text of a message of the users area; null for an id out of range.
+WCharCP users_getMessage(int id);
+}

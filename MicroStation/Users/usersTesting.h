@@ -1,0 +1,107 @@
+// usersTesting: what the tests of the users area share: profiles by builder, lists, the
+// recorded message boxes, and a clean process state for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersMessages.h"
+#include "MicroStation/Users/usersPassword.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvList/qvList.h"
+
+namespace usersTesting {
+
+inline void setText(char* field, size_t width, const std::string& text) {
+  std::memset(field, 0, width);
+  std::memcpy(field, text.data(), text.size() < width - 1 ? text.size() : width - 1);
+}
+#define USERS_SET(profile, member, text) usersTesting::setText((profile).member, sizeof (profile).member, text)
+
+// A user who passes every check: a login, a full name, a password hash confirmed, Conform.
+inline UserProfile user(const std::string& login, const std::string& fullName = "Some One") {
+  UserProfile u{};
+  USERS_SET(u, cLoginNameA, login);
+  USERS_SET(u, cFullNameA, fullName);
+  u.ulPasswordHash = u.ulConfirmHash = 77;
+  u.iPasswordLength = 6;
+  u.ulPrivileges = users_normalisePrivileges(USERPRIV_Conform);
+  return u;
+}
+
+inline UserProfile group(const std::string& login) {
+  UserProfile g{};
+  USERS_SET(g, cLoginNameA, login);
+  g.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_Conform);
+  return g;
+}
+
+// A list owning copies of the profiles; destroyed with the object.
+class List {
+ public:
+  List(std::initializer_list<UserProfile> members = {}) : list_(users_createList()) {
+    for (const UserProfile& u : members) users_appendProfile(list_, &u);
+  }
+  ~List() { qvList_destroy(&list_); }
+  List(const List&) = delete;
+  List& operator=(const List&) = delete;
+  operator QVLIB_LINKEDLISTNODE*() const { return list_; }
+  int size() const { return qvList_getSize(list_); }
+  UserProfile& at(int number) const { return *static_cast<UserProfile*>(qvList_getMemberByIndex(list_, number)); }
+  std::vector<std::string> logins() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= size(); ++i) out.push_back(at(i).cLoginNameA);
+    return out;
+  }
+
+ private:
+  QVLIB_LINKEDLISTNODE* list_;
+};
+
+inline std::u16string text(UsersMessageId id) { return users_getMessage(id); }
+
+// The texts of the boxes shown so far, in order.
+inline std::vector<std::u16string> shownTexts() {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < dlgHost_shownCount(); ++i) {
+    DlgHostMessageBox box;
+    if (dlgHost_getShownBox(i, &box)) out.push_back(box.text ? box.text : u"");
+  }
+  return out;
+}
+
+inline DlgHostMessageBox lastBox() {
+  DlgHostMessageBox box{};
+  dlgHost_getShownBox(dlgHost_shownCount() - 1, &box);
+  return box;
+}
+
+// Messages are boxes (as with graphics), passwords hash fast, nothing is left from a test.
+class Fixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dlgHost_reset();
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+    users_setMinimalHashCostForTests(true);
+  }
+  void TearDown() override {
+    usersFile_resetForTests();
+    users_resetForTests();
+    errorMsg_resetForTests();
+    dlgHost_reset();
+  }
+  rt::testing::TempDir dir;
+};
+
+}  // namespace usersTesting
