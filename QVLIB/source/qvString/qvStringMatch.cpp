@@ -1314,16 +1314,11 @@ int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseS
 // Level 5 on a converted subject; execution errors read as no match. A JIT match that fails for
 // another reason than no match runs once more on a compile without JIT.
 // With JIT code the match runs it directly, as regexec would run it with no flags given.
+// The POSIX interface's own match, and the compile without JIT where that fails.
 template <typename Ch>
-bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, size_t len,
-                  bool caseSensitive) {
+[[gnu::noinline]] bool posixMatchesSlowly(const RegExEntry<Ch>& e, const char* subject, bool caseSensitive) {
   regmatch_t slots[kPosixSlots];
-  if (e.jit) {
-    const int rc = pcre2_jit_match(static_cast<const pcre2_code*>(e.posix.re_pcre2_code),
-                                   reinterpret_cast<PCRE2_SPTR>(subject), len, 0, 0,
-                                   cache.data, nullptr);
-    if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) return rc >= 0;
-  } else {
+  if (!e.jit) {
     const int rc = regexec(&e.posix, subject, kPosixSlots, slots, 0);
     if (rc == 0 || rc == REG_NOMATCH) return rc == 0;
   }
@@ -1332,6 +1327,17 @@ bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* su
   const bool ok = regexec(&plain, subject, kPosixSlots, slots, 0) == 0;
   regfree(&plain);
   return ok;
+}
+
+template <typename Ch>
+[[gnu::always_inline]] inline bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject,
+                                                size_t len, bool caseSensitive) {
+  if (e.jit) {
+    const int rc = pcre2_jit_match(static_cast<const pcre2_code*>(e.posix.re_pcre2_code),
+                                   reinterpret_cast<PCRE2_SPTR>(subject), len, 0, 0, cache.data, nullptr);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) return rc >= 0;
+  }
+  return posixMatchesSlowly(e, subject, caseSensitive);
 }
 
 // Level 5: compile with the POSIX interface; a compile error number is the status.
