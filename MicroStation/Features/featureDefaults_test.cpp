@@ -675,14 +675,10 @@ TEST_F(FeatureDefaults, TheActiveSettingsMatchAFeatureByWhatTheyCanExpress) {
   Record f = linear("Road", 3, 2);
   f.sw().styleOn = 1;
   std::strcpy(f.sy().lineStyle, "0");
+  // The settings stand for an element of the feature's own type, which the feature allows.
+  f.sy().elementType = 3;
+  f.sw().allowedElementTypes[3] = 1;
   ASSERT_EQ(featureSettings_setActive(&f.o(), false, 1), 0);
-  // The matcher in use compares font and text size whatever the tests: give the feature the
-  // active ones.
-  Record active;
-  active->options.featureType = FEATURE_TYPE_Linear;
-  feature_getActiveSettings(active.get(), true, 0);
-  std::strcpy(f.sy().fontName, active.sy().fontName);
-  f.sy().textWidth = active.sy().textWidth, f.sy().textHeight = active.sy().textHeight;
   EXPECT_TRUE(feature_matchActiveSettings(f.get(), nullptr, 0, nullptr, false, nullptr, nullptr));
   // Tag-value tests cannot be expressed: level, colour, weight and style still count.
   f.sw().tagValuesOn = 1;
@@ -701,6 +697,7 @@ TEST_F(FeatureDefaults, ActiveScaleAndMultiScales) {
   ds.UseScale = 0, ds.MultiScale = 0;  // the settings' defaults use the drawing scale
   ds.ActiveScale = 50;
   std::strcpy(ds.MultiScales, "50,100");
+  ds.UseScale = 0, ds.MultiScale = 0;  // the settings file's defaults turn the scale on
   EXPECT_EQ(comSymb_getActiveScale(&scale, &list), 1.0);
   EXPECT_EQ(list, nullptr);
   ds.UseScale = 1, ds.MultiScale = 1;

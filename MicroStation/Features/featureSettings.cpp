@@ -530,6 +530,8 @@ bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescr
     double drawingScale = 1.0;
     comSymb_getActiveScale(&drawingScale, &multiScales);
     QVLIB_ELEMENTSYMBOLOGY& sy = temp->options.symbology;
+    // Without an element the settings stand for an element of the feature's own type.
+    if (!element) sy.elementType = feature->options.symbology.elementType;
     if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, true, sy.cellScaleMode != 1, false);
     const std::u16string list = multiScales ? widen(multiScales) : std::u16string();
     return comSymb_match(options, &sy, drawingScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
