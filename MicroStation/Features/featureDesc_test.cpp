@@ -2,6 +2,8 @@
 // (what it reads back and exactly what it drops) and the degree sign in both forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +334,377 @@ TEST_F(DescTest, ShortSymbologyDescription) {
   SET(l->symbology.levelName, std::string(600, 'L'));
   SET(l->symbology.fileModelName, std::string(500, 'M'));
   EXPECT_EQ(shortText(*l).size(), size_t(FEATURETEXT_SHORT_SIZE - 1));
+}
+
+struct ReadCase {
+  const char* text;
+  std::function<void(Options const&)> check;
+};
+
+TEST_F(DescTest, ReaderItems) {
+  const std::vector<ReadCase> rows = {
+      {"Level: 'Walls'; colour: 3; WEIGHT: 2; No Fill", [](Options const& o) {
+         EXPECT_TRUE(o.switches.levelOn && o.switches.colourOn && o.switches.weightOn && o.switches.fillOn);
+         EXPECT_STREQ(o.symbology.levelName, "Walls");
+         EXPECT_EQ(o.symbology.colour, 3);
+         EXPECT_EQ(o.symbology.weight, 2);
+         EXPECT_EQ(o.symbology.filled, 0);
+       }},
+      {"Element type: Cell (2) Name: 'X'", [](Options const& o) {
+         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_STREQ(o.symbology.elementTypeName, "Cell");
+         EXPECT_TRUE(o.switches.cellNameOn);
+         EXPECT_STREQ(o.symbology.cellName, "X");
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
+       }},
+      {"Element type: Line (3) Level: 'A'", [](Options const& o) {
+         EXPECT_EQ(o.symbology.elementType, 3);
+         EXPECT_STREQ(o.symbology.elementTypeName, "Line");
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Linear);
+         EXPECT_TRUE(o.switches.allowedElementTypes[3]);
+         EXPECT_FALSE(o.switches.levelOn);
+       }},
+      {"Element type: 17", [](Options const& o) {
+         EXPECT_EQ(o.symbology.elementType, 17);
+         EXPECT_STREQ(o.symbology.elementTypeName, "Text");
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Text);
+       }},
+      {"Any Graphic Cell in cell library 'std'", [](Options const& o) {
+         EXPECT_TRUE(o.switches.cellKindOn);
+         EXPECT_EQ(o.symbology.graphicCell, 1);
+         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_TRUE(o.switches.cellLibraryOn);
+         EXPECT_STREQ(o.symbology.cellLibrary, "std");
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
+       }},
+      {"Any Graphic Cell in library: 'std'", [](Options const& o) {
+         EXPECT_TRUE(o.switches.cellKindOn && o.switches.cellLibraryOn);
+         EXPECT_STREQ(o.symbology.cellLibrary, "std");
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
+       }},
+      {"Any Cell in cell library 'std'", [](Options const& o) {
+         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_STREQ(o.symbology.elementTypeName, "Cell");
+         EXPECT_FALSE(o.switches.cellKindOn || o.switches.cellLibraryOn);
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Text);  // unchanged
+       }},
+      {"Any Orphan Cell; Any Marker Cell", [](Options const& o) {
+         EXPECT_EQ(o.symbology.cellFlags, uint32_t(QVSYMB_CELL_ORPHAN | QVSYMB_CELL_MARKER));
+         EXPECT_EQ(o.symbology.graphicCell, 1);
+         EXPECT_FALSE(o.switches.cellKindOn);
+       }},
+      {"Name: 'BORDER' in library: 'std'", [](Options const& o) {
+         EXPECT_STREQ(o.symbology.cellName, "BORDER");
+         EXPECT_TRUE(o.switches.cellNameOn && o.switches.cellLibraryOn);
+         EXPECT_STREQ(o.symbology.cellLibrary, "std");
+       }},
+      {"Name: 'BORDER' in cell library 'std", [](Options const& o) {
+         EXPECT_STREQ(o.symbology.cellLibrary, "std");  // to the end without a closing quote
+       }},
+      {"Name: 'BORDER", [](Options const& o) {
+         EXPECT_TRUE(o.switches.cellNameOn);
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
+         EXPECT_STREQ(o.symbology.cellName, "");
+       }},
+      {"2D Angle: 45° (Normalised)", [](Options const& o) {
+         EXPECT_TRUE(o.switches.flipTextOn);
+         EXPECT_FALSE(o.switches.angleZOn);
+       }},
+      {"2D Angle: 45°", [](Options const& o) {
+         EXPECT_TRUE(o.switches.angleZOn);
+         EXPECT_EQ(o.symbology.zAngle, 45);
+       }},
+      {"Rotation: 45°, 30°, 20°", [](Options const& o) {
+         EXPECT_TRUE(o.switches.angleXOn && o.switches.angleYOn && o.switches.angleZOn);
+         EXPECT_EQ(o.symbology.xAngle, 45);
+         EXPECT_EQ(o.symbology.yAngle, 30);
+         EXPECT_EQ(o.symbology.zAngle, 20);
+       }},
+      {"Rotation: 45\xC3\x82\xC2\xB0, 30\xC3\x82\xC2\xB0", [](Options const& o) {  // the sign's UTF-8 bytes widened
+         EXPECT_TRUE(o.switches.angleXOn && o.switches.angleYOn);
+         EXPECT_FALSE(o.switches.angleZOn);
+         EXPECT_EQ(o.symbology.yAngle, 30);
+       }},
+      {"Library Checksum: 0A1B2C3D (Ignore Item Types)", [](Options const& o) {
+         EXPECT_TRUE(o.switches.libraryChecksumOn && o.switches.ignoreItemTypes);
+         EXPECT_EQ(o.symbology.cellGeometryHash, 0x0A1B2C3Du);
+         EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
+       }},
+      {"Terminator Symbol Arrow: Symbol 'A' font: 12", [](Options const& o) {
+         EXPECT_TRUE(o.switches.arrowSymbolOn);
+         EXPECT_EQ(o.symbology.dimArrowSymbol.kind, 1);
+         EXPECT_EQ(o.symbology.dimArrowSymbol.character, 'A');
+         EXPECT_EQ(o.symbology.dimArrowSymbol.font, 12);
+       }},
+      {"Terminator Symbol Dot: Cell 'DOT'; Terminator Symbol Note: Default; Terminator Symbol Stroke: Symbol 'A'",
+       [](Options const& o) {
+         EXPECT_TRUE(o.switches.dotSymbolOn && o.switches.noteSymbolOn);
+         EXPECT_EQ(o.symbology.dimDotSymbol.kind, 2);
+         EXPECT_STREQ(o.symbology.dimDotSymbol.cellName, "DOT");
+         EXPECT_EQ(o.symbology.dimNoteSymbol.kind, 0);
+         EXPECT_FALSE(o.switches.strokeSymbolOn);  // no font: not read
+       }},
+      {"Cell Scale: 1.0 x 2.0 (unscaled)", [](Options const& o) {
+         EXPECT_TRUE(o.switches.scaleXOn && o.switches.scaleYOn);
+         EXPECT_FALSE(o.switches.scaleZOn);
+         const DPoint3d s = o.symbology.scale;
+         EXPECT_EQ(s.x, 1);
+         EXPECT_EQ(s.y, 2);
+       }},
+      {"Cell Scale: 1.0 (0.5-2) x 2.0 (1-3) -unscaled", [](Options const& o) {
+         EXPECT_TRUE(o.switches.scaleXOn);
+         EXPECT_FALSE(o.switches.scaleYOn);
+       }},
+      {"Text Scale: 2.5 (unscaled)", [](Options const& o) {
+         EXPECT_TRUE(o.switches.textWidthOn && o.switches.dimTextWidthOn);
+         EXPECT_FALSE(o.switches.textHeightOn || o.switches.dimTextHeightOn);
+         EXPECT_DOUBLE_EQ(o.symbology.textWidth, 2.5);
+         EXPECT_DOUBLE_EQ(o.symbology.dimTextWidth, 2.5);
+       }},
+      {"Line Spacing: 0.500, Type: At Least; Extension line colour: 3, Weight: 1, Style: 2", [](Options const& o) {
+         EXPECT_TRUE(o.switches.lineSpacingOn);
+         EXPECT_DOUBLE_EQ(o.symbology.lineSpacing, 0.5);
+         EXPECT_EQ(o.symbology.lineSpacingType, 3);
+         EXPECT_TRUE(o.switches.extensionColourOn && o.switches.extensionWeightOn && o.switches.extensionStyleOn);
+         EXPECT_EQ(o.symbology.dimExtensionWeight, 1);
+         EXPECT_STREQ(o.symbology.dimExtensionStyle, "2");
+       }},
+      {"Hatch Angle: 45.000°, 135.000°; Hatch Spacing: 1.5, 2.5; Hatching Type: Cross Hatch", [](Options const& o) {
+         EXPECT_TRUE(o.switches.patternAngleOn && o.switches.patternDeltaOn);
+         EXPECT_EQ(o.symbology.hatchAngle2, 135);
+         EXPECT_EQ(o.symbology.hatchSpacing2, 2.5);
+         EXPECT_EQ(o.symbology.hatchKind, 1);
+       }},
+      {"Unknown label: 3; : 4; Level", [](Options const& o) {
+         EXPECT_FALSE(o.switches.levelOn);  // a value-less label it does not know
+         const QVLIB_SYMBOLOGYSWITCHES none{};
+         EXPECT_EQ(std::memcmp(&o.switches, &none, sizeof none), 0);
+       }},
+  };
+  for (ReadCase const& c : rows) {
+    Block o = block(FEATURE_TYPE_Text);
+    EXPECT_EQ(readInto(*o, c.text), 0);
+    SCOPED_TRACE(c.text);
+    c.check(*o);
+  }
+}
+
+TEST_F(DescTest, ReaderArgumentsAndEmptyTexts) {
+  Block o = block(FEATURE_TYPE_Text);
+  EXPECT_EQ(featureText_getFeatureByFullDescription(nullptr, u"Level: 'A'", u";", 1, true, false), 32768);
+  walls(*o);
+  Block before(new Options(*o));
+  for (const char16_t* text : {u"", u"   ", u";;"})
+    EXPECT_EQ(featureText_getFeatureByFullDescription(o.get(), text, u";", 1, true, false), 0);
+  EXPECT_EQ(std::memcmp(o.get(), before.get(), sizeof *o), 0);
+  EXPECT_EQ(featureText_getFeatureByFullDescription(o.get(), u"", u";", 1, true, true), 0);
+  EXPECT_EQ(std::memcmp(o.get(), Block(new Options()).get(), sizeof *o), 0);
+  // Over-long values are cut to their fields.
+  const std::string level(800, 'L');
+  readInto(*o, "Level: " + level + "; Font: '" + std::string(300, 'F') + "'");
+  EXPECT_EQ(std::strlen(o->symbology.levelName), 511u);
+  EXPECT_EQ(std::strlen(o->symbology.fontName), 255u);
+  QVLIB_DIMSYMBOL symbol{};
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Arrow"), 32768);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Cell"), 32768);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(nullptr, u"Default"), 32768);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"default"), 0);
+}
+
+// Features of several types as the reports describe them: "; " between items, no group lines,
+// not brief, actual size, heading 1 (when the row names no feature) or none.
+std::vector<std::pair<const char*, std::function<void(Options&)>>> reportFeatures() {
+  return {
+      {"linear", [](Options& o) {
+         o.featureType = FEATURE_TYPE_Linear, walls(o);
+         o.switches.styleOn = 1, SET(o.symbology.lineStyle, "DASHED");
+         o.switches.classOn = 1, o.symbology.elementClass = 1;
+         o.switches.modelNameOn = 1, SET(o.symbology.fileModelName, "plan.dgn, Default");
+         o.switches.sizeOn = o.switches.sizeIsMemory = 1, o.symbology.sizeKB = 12;
+         o.switches.lineStyleScaleOn = 1, o.symbology.lineStyleScale = 2.5;
+         o.switches.tagsOn = 1, SET(o.symbology.tagNames, "SET,TAG");
+         o.switches.tagSymbologyOn = 1, SET(o.symbology.tagSymbology, "co=3");
+       }},
+      {"cell", [](Options& o) {
+         o.featureType = FEATURE_TYPE_Cell, cellNamed(o);
+         o.switches.levelOn = 1, SET(o.symbology.levelName, "Walls");
+         o.switches.scaleXOn = o.switches.scaleYOn = 1, o.symbology.scale = {2, 3, 1};
+         o.switches.angleZOn = 1, o.symbology.zAngle = 30;
+         o.switches.cellKindOn = 1, o.symbology.graphicCell = 1;
+         o.switches.dataFieldCountOn = 1, o.symbology.dataFieldCount = 2;
+         o.switches.dataFieldsOn = 1, SET(o.symbology.dataFields, "1=A,2=B");
+         o.switches.libraryChecksumOn = 1, o.symbology.cellGeometryHash = 0xDEADBEEF;
+         o.switches.levelChecksumOn = 1, o.symbology.cellLevelHash = 0x12;
+       }},
+      {"text", [](Options& o) {
+         o.featureType = FEATURE_TYPE_Text;
+         o.switches.textStyleOn = 1, SET(o.symbology.textStyleName, "Style (none)");
+         o.switches.fontOn = o.switches.dimFontOn = 1;
+         SET(o.symbology.fontName, "Arial"), SET(o.symbology.dimFontName, "Arial");
+         o.switches.textWidthOn = o.switches.textHeightOn = o.switches.dimTextWidthOn = o.switches.dimTextHeightOn = 1;
+         o.symbology.textWidth = o.symbology.dimTextWidth = 2.5;
+         o.symbology.textHeight = o.symbology.dimTextHeight = 3;
+         o.switches.stringOn = 1, o.stringRegex = 2, SET(o.symbology.textString, "ROAD NAME*");
+         o.switches.slantOn = 1, o.symbology.slant = 15;
+         o.switches.textColourOn = o.switches.dimTextColourOn = 1, o.symbology.textColour = o.symbology.dimTextColour = 4;
+         o.switches.lineSpacingOn = 1, o.symbology.lineSpacing = 0.75, o.symbology.lineSpacingType = 2;
+       }},
+      {"dimension", [](Options& o) {
+         o.featureType = FEATURE_TYPE_Dimension;
+         o.switches.dimStyleOn = 1, SET(o.symbology.dimStyleName, "ISO");
+         o.symbology.dimScale = 2, o.switches.dimScaleOn = 1;
+         o.switches.dimAnnotationScaleOn = 1, o.symbology.dimAnnotationScaleOn = 1, o.symbology.dimAnnotationScale = 50;
+         o.switches.extensionLinesOn = 1, o.symbology.dimExtensionLines = 1;
+         o.switches.extensionColourOn = o.switches.extensionStyleOn = o.switches.extensionWeightOn = 1;
+         o.symbology.dimExtensionColour = 3, SET(o.symbology.dimExtensionStyle, "2"), o.symbology.dimExtensionWeight = 1;
+         o.switches.extensionOffsetOn = o.switches.extensionExtentOn = 1;
+         o.symbology.dimExtensionOffset = 0.5, o.symbology.dimExtensionOverlap = 0.25;
+         o.switches.termOrientOn = 1, o.symbology.dimFitOption = 5;
+         o.switches.headOrientOn = 1, o.symbology.dimArrowhead = 1;
+         o.switches.termWidthOn = o.switches.termHeightOn = 1;
+         o.symbology.dimTerminatorWidth = 1.5, o.symbology.dimTerminatorHeight = 0.5;
+         o.switches.minLeaderOn = 1, o.symbology.dimMinLeader = 2;
+         o.switches.termColourOn = 1, o.symbology.dimTerminatorColour = 6;
+         o.switches.arrowSymbolOn = 1, o.symbology.dimArrowSymbol.kind = 1, o.symbology.dimArrowSymbol.character = 'Z';
+         o.symbology.dimArrowSymbol.font = 3;
+         o.switches.textFrameOn = 1, o.symbology.dimTextFrame = 1;
+         o.switches.textMarginOn = 1, o.symbology.dimTextHorizMargin = 0.5;
+         o.switches.dimTextWeightOn = 1, o.symbology.dimTextWeight = 2;
+         o.switches.textOrientOn = 1, o.symbology.dimTextOrientation = 1;
+         o.switches.textLocationOn = 1, o.symbology.dimTextLocation = 2;
+         o.switches.textJustOn = 1, o.symbology.dimJustification = 4;
+       }},
+      {"hatch", [](Options& o) {
+         o.featureType = FEATURE_TYPE_Hatch, o.symbology.hatchKind = 1;
+         o.switches.patternDeltaOn = o.switches.patternAngleOn = 1;
+         o.symbology.hatchSpacing1 = 1.5, o.symbology.hatchSpacing2 = 2.5;
+         o.symbology.hatchAngle1 = 45, o.symbology.hatchAngle2 = 135;
+         o.switches.hatchColourOn = 1, o.symbology.patternColour = 5;
+         o.switches.hatchWeightOn = 1, o.symbology.patternWeight = 3;
+       }},
+      {"shape", [](Options& o) {
+         o.featureType = FEATURE_TYPE_Shape;
+         o.switches.fillOn = o.switches.fillColourOn = 1, o.symbology.filled = 1, o.symbology.fillColour = 9;
+       }},
+  };
+}
+
+// Every switch of the read-back block matches the original's, except the ones listed.
+void expectSameSwitches(Options const& original, Options const& back, std::vector<size_t> const& dropped,
+                        const char* name) {
+  const auto* a = reinterpret_cast<const int32_t*>(&original.switches);
+  const auto* b = reinterpret_cast<const int32_t*>(&back.switches);
+  const size_t first = offsetof(QVLIB_SYMBOLOGYSWITCHES, allowedElementTypes) / 4;
+  for (size_t i = 0; i < sizeof(QVLIB_SYMBOLOGYSWITCHES) / 4; ++i) {
+    if (i >= first && i < first + QVSYMB_ALLOWED_TYPES) continue;  // the reader sets the type mask
+    const bool isDropped = std::find(dropped.begin(), dropped.end(), i * 4) != dropped.end();
+    EXPECT_EQ(b[i] != 0, a[i] != 0 && !isDropped) << name << ": switch at offset " << i * 4;
+  }
+}
+
+TEST_F(DescTest, ReportRoundTripReadsBackEveryDescribedTest) {
+  Call report;
+  report.actualSize = true;
+  for (auto const& [name, fixture] : reportFeatures()) {
+    Block o = block(0);
+    fixture(*o);
+    const std::string text = describe(*o, report);
+    Block back = block(0);
+    EXPECT_EQ(readInto(*back, text), 0);
+    back->featureType = o->featureType;  // a description without heading names no type
+    EXPECT_EQ(describe(*back, report), text) << name;
+    expectSameSwitches(*o, *back, {}, name);
+  }
+}
+
+TEST_F(DescTest, ReportRoundTripDropsExactlyTheUnreadItems) {
+  Call report;
+  report.actualSize = true, report.heading = 1;
+  Block o = block(FEATURE_TYPE_Cell);
+  cellNamed(*o);
+  o->symbology.elementType = 2, SET(o->symbology.elementTypeName, "Cell");
+  o->switches.levelOn = 1, SET(o->symbology.levelName, "Walls");
+  attributeData(*o, 4);
+  o->symbology.attributeMatchMode = 0;
+  o->switches.cellAnnotationScaleOn = 1, o->symbology.annotationScaleOn = 1;
+  o->switches.annotationCellOn = 1, o->symbology.cellFlags = QVSYMB_CELL_ANNOTATION;
+  const std::string text = describe(*o, report);
+  EXPECT_EQ(text,
+            "Element type: Cell (2) Name: 'BORDER' in cell library 'std'; Level: 'Walls'; Attribute: User Defined (7); "
+            "Data Length: 4 bytes; Data: 'A0A1A2A3'; Annotation Scale: On; Is annotation cell: Yes");
+  Block back = block(0);
+  EXPECT_EQ(readInto(*back, text), 0);
+  EXPECT_EQ(back->featureType, FEATURE_TYPE_Cell);
+  EXPECT_STREQ(back->symbology.cellName, "BORDER");
+  EXPECT_STREQ(back->symbology.cellLibrary, "std");
+  expectSameSwitches(*o, *back,
+                     {offsetof(QVLIB_SYMBOLOGYSWITCHES, attributeOn), offsetof(QVLIB_SYMBOLOGYSWITCHES, attributeDataOn),
+                      offsetof(QVLIB_SYMBOLOGYSWITCHES, cellAnnotationScaleOn),
+                      offsetof(QVLIB_SYMBOLOGYSWITCHES, annotationCellOn)},
+                     "cell");
+  EXPECT_EQ(back->symbology.attributeLength, 0);
+  EXPECT_EQ(back->symbology.cellFlags, 0u);
+
+  // A short match string is written only for its wildcard level, which the text does not carry:
+  // it reads back with level 0 and is no longer described.
+  Block t = block(FEATURE_TYPE_Text);
+  t->switches.stringOn = 1, t->stringRegex = 2, SET(t->symbology.textString, "A*");
+  ASSERT_EQ(describe(*t, report), "Element type: 0 ; String: \"A*\"");
+  Block textBack = block(FEATURE_TYPE_Text);
+  readInto(*textBack, "String: \"A*\"");
+  EXPECT_TRUE(textBack->switches.stringOn);
+  EXPECT_STREQ(textBack->symbology.textString, "A*");
+  EXPECT_EQ(textBack->stringRegex, 0);
+
+  // The writer puts the separator after the heading, so the item after it is read; only a text
+  // without that separator loses it into the heading's value.
+  Block linear = block(FEATURE_TYPE_Linear);
+  linear->symbology.elementType = 3, SET(linear->symbology.elementTypeName, "Line");
+  linear->switches.levelOn = 1, SET(linear->symbology.levelName, "A");
+  Block line = block(0);
+  readInto(*line, describe(*linear, report));
+  EXPECT_TRUE(line->switches.levelOn);
+  EXPECT_EQ(line->featureType, FEATURE_TYPE_Linear);
+  Block joined = block(0);
+  readInto(*joined, "Element type: Line (3) Level: 'A'");
+  EXPECT_FALSE(joined->switches.levelOn);
+}
+
+TEST_F(DescTest, DegreeSignSurvivesTheHostCodePage) {
+  Block o = block(FEATURE_TYPE_Cell);
+  o->switches.angleXOn = o->switches.angleYOn = o->switches.angleZOn = 1;
+  o->symbology.xAngle = 10, o->symbology.yAngle = 20, o->symbology.zAngle = 30;
+  WCharP text = nullptr;
+  ASSERT_EQ(featureText_getFullDescription(&text, o.get(), u"; ", 0, false, false, 0, true, false, false), 0);
+  EXPECT_NE(std::u16string(text).find(featureDescText::kDegree), std::u16string::npos);
+  // Stored as 8-bit text of the host code page and read back wide.
+  char bytes[512] = {};
+  mdlCnv_convertUnicodeToMultibyte(text, -1, bytes, int(sizeof bytes));
+  WChar again[512] = {};
+  mdlCnv_convertMultibyteToUnicode(bytes, -1, again, 512);
+  qvStringDynamic_free(&text);
+  Block back = block(FEATURE_TYPE_Cell);
+  ASSERT_EQ(featureText_getFeatureByFullDescription(back.get(), again, u";", 1, true, false), 0);
+  EXPECT_EQ(back->symbology.xAngle, 10);
+  EXPECT_EQ(back->symbology.yAngle, 20);
+  EXPECT_EQ(back->symbology.zAngle, 30);
+}
+
+TEST_F(DescTest, FuzzSeedsReadWithoutHarm) {
+  namespace fs = std::filesystem;
+  int seen = 0;
+  for (auto const& entry : fs::directory_iterator(QV_DESCREAD_SEEDS)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    text = text.c_str();
+    Block o = block(0);
+    EXPECT_EQ(featureText_getFeatureByFullDescription(o.get(), text.c_str(), u";", 1, true, true), 0);
+    describe(*o);
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace
