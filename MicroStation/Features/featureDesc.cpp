@@ -28,23 +28,15 @@
 #define QV_EXPORT __attribute__((visibility("default")))
 
 namespace t = featureDescText;
+using featureModel::colourText;
 using featureModel::format;
+using featureModel::weightText;
 using featureModel::widen;
 
 namespace {
 
 constexpr size_t kItemMax = 8191;
 
-std::u16string colourText(int32_t colour) {
-  WChar out[128] = {};
-  qvSymb_getColourAsString(out, colour);
-  return out;
-}
-std::u16string weightText(int32_t weight) {
-  WChar out[64] = {};
-  qvSymb_getWeightAsString(out, weight);
-  return out;
-}
 std::u16string styleText(const char* style) {
   WChar out[128] = {};
   qvSymb_getStyleAsString(out, widen(style).c_str());
