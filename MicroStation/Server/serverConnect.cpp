@@ -25,11 +25,8 @@ bool isGroupLogin(const char* login) {
   bool allow = false;
   qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
   if (!allow) return false;
-  QVLIB_LINKEDLISTNODE* list = users_getList();
-  for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
-    if (n->data && std::strcmp(static_cast<UserProfile*>(n->data)->cLoginNameA, login) == 0)
-      return users_isGroup(static_cast<UserProfile*>(n->data));
-  return false;
+  const UserProfile* member = users_findFirstByLogin(users_getList(), login);
+  return member && users_isGroup(member);
 }
 
 }  // namespace

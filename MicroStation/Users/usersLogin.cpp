@@ -96,14 +96,6 @@ void setCurrent(UserProfile* current, const UserProfile& found) {
   users_wipeSecret(current->cBatchTokenHashA, sizeof current->cBatchTokenHashA);
 }
 
-// The first member of the list with the login (the one users_authenticate checked).
-UserProfile* firstMember(QVLIB_LINKEDLISTNODE* list, const char* login) {
-  for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
-    if (n->data && std::strcmp(static_cast<UserProfile*>(n->data)->cLoginNameA, login) == 0)
-      return static_cast<UserProfile*>(n->data);
-  return nullptr;
-}
-
 // Asks for one password text; false on Cancel. The entry is wiped by the caller.
 bool askPassword(WChar (&entry)[512], UsersMessageId message) {
   users_wipeSecret(entry, sizeof entry);
@@ -141,7 +133,7 @@ bool changeOneTimePassword(UserProfile* member, const char* current) {
 // After the password was accepted: a one-time password must be changed first, and a verifier of
 // older costs is made again; either is saved in the users file. False when the login must stop.
 bool settlePassword(QVLIB_LINKEDLISTNODE* list, const char* login, const char* password) {
-  UserProfile* member = firstMember(list, login);
+  UserProfile* member = users_findFirstByLogin(list, login);
   if (!member || !password || !*password) return true;
   if (member->bMustChangePassword) {
     logLine(USERSMSG_LoginLogMustChange);

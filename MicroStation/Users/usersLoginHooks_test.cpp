@@ -54,10 +54,7 @@ class LoginDialog : public Fixture {
     users_appendProfile(users_getList(), &ann);
   }
   void TearDown() override {
-    EXPECT_EQ(dlgHost_unansweredCount(), 0);
-    EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
-    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
-    dialogMgr_clearScript();
+    expectScriptDone();
     resources.reset();
     dialogMgr_reset();
     qvDB_disconnectDatabase();
@@ -70,10 +67,6 @@ class LoginDialog : public Fixture {
   }
   static void define(WCharCP name, const std::u16string& value) {
     mdlSystem_defineCfgVar(name, value.c_str(), ConfigurationVariableLevel::User);
-  }
-  void script(const std::string& text) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(dialogMgr_loadScript(text.c_str(), &error), 0) << (error ? error : "");
   }
   // The first column of a combo box's rows.
   static std::vector<std::u16string> rows(MSDialogP db, int id) {

@@ -421,17 +421,10 @@ class LoginPasswordSettling : public Login {
     users_setUsersFilePath(path.c_str());
   }
   void TearDown() override {
-    EXPECT_EQ(dlgHost_unansweredCount(), 0);
-    EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
-    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
-    dialogMgr_clearScript();
+    expectScriptDone();
     resources.reset();
     dialogMgr_reset();
     Login::TearDown();
-  }
-  void script(const std::string& text) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(dialogMgr_loadScript(text.c_str(), &error), 0) << (error ? error : "");
   }
   // The saved entry of a login, read back from the file.
   UserProfile saved(const char* login) {
