@@ -51,3 +51,35 @@ inline constexpr char16_t kNoTableData[] = u"WARNING: No feature table data to s
 inline constexpr char16_t kUnsafeName[] = u"ERROR: '%s' can not be used as a file or folder name.";
 
 }  // namespace fileDictText
+
+// The XML dictionary: element and attribute names, and the import's messages.
+namespace fileDictXmlText {
+
+inline constexpr char16_t kRoot[] = u"ECSchema";
+inline constexpr char16_t kSchemaName[] = u"Quorvex XML Dictionary";
+inline constexpr char16_t kHeader[] = u"Header";
+inline constexpr char16_t kTable[] = u"FeatureTable";
+inline constexpr char16_t kFolder[] = u"FolderNode";
+inline constexpr char16_t kFeature[] = u"FeatureNode";
+inline constexpr char16_t kExtra[] = u"XMLExtraInfo";
+inline constexpr char16_t kChecksum[] = u"CRCchecksum";
+inline constexpr char16_t kChecksumXPath[] = u"//ECSchema/CRCchecksum";
+inline constexpr char16_t kRootXPath[] = u"//ECSchema";
+inline constexpr char16_t kHeaderXPath[] = u"//ECSchema/Header";
+inline constexpr char16_t kTypeXPath[] = u"//ECSchema/Header/Type";
+inline constexpr char16_t kCountXPath[] = u"//ECSchema/Header/NumberOfFeatures";
+inline constexpr char16_t kTableXPath[] = u"//ECSchema/FeatureTable";
+inline constexpr const char16_t* kHeaderElements[9] = {u"Type",    u"NumberOfFeatures", u"NumberOfDBColumns",
+                                                       u"Description", u"Created",    u"Modified",
+                                                       u"CompanyName", u"DictVersion", u"AdditionalFlags"};
+
+inline constexpr char16_t kNotXml[] = u"Selected file is not valid dictionary xml file.";
+inline constexpr char16_t kMissingCrc[] = u"Missing CRC.";
+inline constexpr char16_t kCrcMismatch[] = u"CRC checksum mismatch.";
+inline constexpr char16_t kMissingHeader[] = u"Missing header information in dictionary xml file.";
+inline constexpr char16_t kMissingTable[] = u"Missing feature table node in dictionary xml file.";
+inline constexpr char16_t kExportFailed[] =
+    u"ERROR: Couldn't write to output file:\n '%s'\n\nPlease check that you have the necessary privileges to "
+    u"write to this location.";
+
+}  // namespace fileDictXmlText
