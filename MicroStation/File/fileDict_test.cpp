@@ -11,6 +11,7 @@
 
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTexts.h"
+#include "MicroStation/File/fileDictXml.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "errorMsg/errorMsg.h"
@@ -350,6 +351,30 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(dir / "none/Roads.dict").c_str(), u"N", 4), 0x8000);
   EXPECT_EQ(fDict_saveDictionary(&entry, u"", u"N", 4), 0x8000);
   EXPECT_EQ(fDict_writeColumn("x", nullptr), 0x8000);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz seeds load through both readers without a crash and without leaving anything open.
+TEST(FileDictSeeds, EverySeedLoads) {
+  ERRORMSG_MODE mode{};
+  mode.batchActive = 1;
+  errorMsg_setMode(&mode);
+  for (const char* folder : {QV_DICT_SEEDS, QV_DICTXML_SEEDS}) {
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+      SCOPED_TRACE(file.path().string());
+      QVLIB_SYMBOLOGYFEATURE* dest = featureTable_createList(u"Seeds");
+      std::u16string path = rt::fromUtf8(file.path().string());
+      int status = file.path().extension() == ".xml" ? dictXml_importFileInto(dest, 0, path.c_str())
+                                                     : fDict_loadDictionary(dest, 0, path.c_str(), nullptr, nullptr, nullptr);
+      EXPECT_EQ(status, 0);
+      EXPECT_NE(dest->firstChild, nullptr);
+      featureTable_destroyList(&dest);
+    }
+  }
+  errorMsg_setMode(nullptr);
 }
 
 }  // namespace
