@@ -1,12 +1,14 @@
 // comSymbRules: feature option rules and the names that go with them (see the header).
 #include "MicroStation/Features/comSymbRules.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureKeyinTexts.h"
 #include "MicroStation/Features/qvSymb.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
@@ -17,8 +19,10 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dialog/MessageBox.h"
 #include "host/file/mdlFile.h"
+#include "host/input/InputQueue.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -331,6 +335,30 @@ QV_EXPORT int comSymb_getMLTextFrameNumFromName(int32_t* number, WCharCP name) {
 // ---- settings and elements ----
 
 QV_EXPORT double comSymb_getGlobalErrorUors(void) { return gSettings.config.dMaxErrorUors; }
+
+QV_EXPORT double comSymb_getActiveScale(double* scale, const char** multiScales) {
+  const auto& ds = gSettings.tools.ToolsDrawingScale;
+  const double s = ds.UseScale ? ds.ActiveScale : 1.0;
+  if (scale) *scale = s;
+  if (multiScales) *multiScales = ds.MultiScale ? ds.MultiScales : nullptr;
+  return s;
+}
+
+QV_EXPORT int comSymb_setActiveAngle3D(double xDegrees, double yDegrees, double zDegrees) {
+  return rt::guarded<int>(kError, [&] {
+    const double rad = 3.14159265358979323846 / 180.0;
+    // The X axis turned about X (no change), then Y, then Z.
+    const double ay = yDegrees * rad, az = zDegrees * rad;
+    (void)xDegrees;  // turning about X leaves a point on the X axis where it is
+    DPoint3d origin{0, 0, 0};
+    DPoint3d along{100.0 * std::cos(ay) * std::cos(az), 100.0 * std::cos(ay) * std::sin(az), -100.0 * std::sin(ay)};
+    std::u16string keyin = rt::fromUtf8(featureKeyinText::kActiveAnglePt2);
+    int status = mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
+    if (status == 0) status = mdlInput_sendDataPoint(&origin, 0, INPUTQ_END);
+    if (status == 0) status = mdlInput_sendDataPoint(&along, 0, INPUTQ_END);
+    return status;
+  });
+}
 
 QV_EXPORT int comSymb_setColour(MSElementP element, UInt32 colour) {
   if (!element) return kError;

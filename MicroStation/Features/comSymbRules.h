@@ -105,6 +105,14 @@ int comSymb_getMLTextFrameNumFromName(int32_t* number, WCharCP name);
 
 // ---- settings and elements ----
 double comSymb_getGlobalErrorUors(void);
+// The drawing scale in use: gSettings ToolsDrawingScale ActiveScale when UseScale is on, else 1
+// (scale may be null); *multiScales (may be null) gets the MultiScales list when MultiScale is
+// on, else null. Returns the scale.
+double comSymb_getActiveScale(double* scale, const char** multiScales);
+// Makes the host's active angle the rotation by x, y and z degrees (about X, then Y, then Z):
+// sends the key-in "active angle pt2" and two data points, the origin and the point 100 UORs
+// along X, both turned. 0, or the first failed send's status.
+int comSymb_setActiveAngle3D(double xDegrees, double yDegrees, double zDegrees);
 // Stores the colour in the element's colour word (byte 52).
 int comSymb_setColour(MSElementP element, UInt32 colour);
 

@@ -416,7 +416,7 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
     if (options)
       r->options = *options;
     else
-      featureDefaults_setDefaultOptions(&r->options, r->options.featureType, false, true, true, true, true, true);
+      feature_setDefaultOptions(r, false, true, true, true, true, true);
     if (!relative) relative = tree;
     if (relative) {
       if (mode == FEATURE_ADD_After) {
@@ -444,7 +444,7 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
         setName(r->options, "Untitled Group");
       } else {
         char name[sizeof r->options.name] = {};
-        featureDefaults_getNameA(name, sizeof name, &r->options);
+        featureDefaults_getNameA(r, name, false);
         setName(r->options, name);
       }
     }

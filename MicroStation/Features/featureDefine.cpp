@@ -48,8 +48,7 @@ QV_EXPORT int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature
   std::memcpy(&feature->options.symbology, symbology, sizeof *symbology);
   feature_setDefaultOptions(feature, true, false, true, true, false, true);
   char name[sizeof feature->options.name] = {};
-  featureDefaults_getNameA(name, sizeof name, &feature->options);
-  std::memcpy(feature->options.name, name, sizeof name);
+  if (featureDefaults_getNameA(feature, name, false) == 0) std::memcpy(feature->options.name, name, sizeof name);
   return 0;
 }
 

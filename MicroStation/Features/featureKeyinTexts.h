@@ -151,6 +151,7 @@ inline constexpr char kSlant[] = "slant=";
 inline constexpr char kActiveAngle[] = "active angle ";
 inline constexpr char kActiveAngleWord[] = "active angle";
 inline constexpr char kActiveAnglePt[] = "active angle pt";
+inline constexpr char kActiveAnglePt2[] = "active angle pt2";  // then two data points (comSymb_setActiveAngle3D)
 inline constexpr char kFlipText[] = "active angle FlipText";
 inline constexpr char kFlipTextValue[] = "fliptext";
 inline constexpr char kStringRegex[] = "Quorvex draftcmd string regex ";

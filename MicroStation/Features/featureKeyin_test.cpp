@@ -847,7 +847,8 @@ TEST_F(KeyinTest, Conversions) {
   EXPECT_EQ(+feature->flags, FEATURE_FLAG_AutoName);
   EXPECT_EQ(+feature->id, 0);
   EXPECT_EQ(+feature->options.featureType, FEATURE_TYPE_Linear);
-  EXPECT_STREQ(feature->options.keyinScript, "lv=Road;\nco=2;\nlc=0;\nwt=1;\nplace smartline;\n");
+  // The defaults of a feature from an element test its fill as well.
+  EXPECT_STREQ(feature->options.keyinScript, "lv=Road;\nco=2;\nlc=0;\nwt=1;\nactive fill off;\nplace smartline;\n");
   Block copy = block(FEATURE_TYPE_Any);
   ASSERT_EQ(featureDefine_dialogFromSymbology(copy.get(), element.get()), 0);
   EXPECT_EQ(std::memcmp(copy.get(), &feature->options, sizeof *copy), 0);

@@ -75,4 +75,13 @@ inline constexpr char16_t kUnresolvedChains[] =
     u"tables loaded or these features reference other features that no longer exist.\n\nThe features with "
     u"missing chains are listed below:\n\n";
 
+// Active settings from a feature.
+inline constexpr char16_t kActiveCellNotFound[] =
+    u"WARNING: Couldn't set the active cell to:\n '%s'.\n\nThis cell could not be found.";
+
+// Default names: the group name, the type of a command and the word of an unnamed cell.
+inline constexpr char16_t kNewGroup[] = u"New Group";
+inline constexpr char16_t kStyleNone[] = u"Style (none)";
+inline constexpr char kStyleNoneA[] = "Style (none)";
+
 }  // namespace featureText

@@ -258,7 +258,8 @@ TEST_F(FeatureTree, AddingGivesProvisionalIdsAndNames) {
   EXPECT_EQ(inFull->id, t["c"]->id + 1);
   EXPECT_EQ(inFull->prev, t["b"]);  // the last child
 
-  // A new group with no name is called "Untitled Group"; an unknown parent id adds under the
+  // New features are named from their default tests; a new group with no name is called
+  // "Untitled Group"; an unknown parent id adds under the
   // first table root, as its last child.
   auto* group = feature_addNew(t.head, nullptr, 999, FEATURE_FLAG_Group);
   ASSERT_NE(group, nullptr);
@@ -267,8 +268,8 @@ TEST_F(FeatureTree, AddingGivesProvisionalIdsAndNames) {
   EXPECT_EQ(group->next, nullptr);
   featureTable_addListIds(t.head);
   EXPECT_EQ(t.str(true),
-            "T #0^0\n  empty/ #1^0\n    Linear #2^1\n  full/ #3^0\n    a #4^3\n    b #5^3\n    Linear #6^3\n"
-            "  c #7^0\n  Untitled Group/ #8^0\n");
+            "T #0^0\n  empty/ #1^0\n    Linear: lv='Default' co=0 lc='0' wt=0 #2^1\n  full/ #3^0\n    a #4^3\n"
+            "    b #5^3\n    Linear: lv='Default' co=0 lc='0' wt=0 #6^3\n  c #7^0\n  Untitled Group/ #8^0\n");
 }
 
 TEST_F(FeatureTree, PastingByFlags) {

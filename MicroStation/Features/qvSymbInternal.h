@@ -37,11 +37,11 @@ ReaderSettings& settings();
 // Record values of host symbology.
 int32_t colourOf(UInt32 hostColour);   // -1 ByLevel, -2 ByCell
 int32_t weightOf(UInt32 hostWeight);
-// The line style as the record writes it: "ByLevel", "ByCell", its name in the model's file or
-// its number.
+// The line style number as the record writes it: "ByLevel", "ByCell", its name in the model's
+// file (the active model's for none) or its number ("%d"). Kept with the values-as-text
+// functions of qvSymbText.h, whose words and style names it shares. Fonts as text are the
+// toolkit's (qvText_getFontNameFromNumA: the name in the model or the number).
 std::string styleText(Int32 style, DgnModelRefP model);
-// The font's name in the model, or its number.
-std::string fontText(UInt32 font, DgnModelRefP model, int* fontType = nullptr);
 
 double degrees(double radians);
 // X, Y and Z angles (degrees) of a rotation matrix that is a pure rotation with scale; false

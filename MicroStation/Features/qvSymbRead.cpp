@@ -83,26 +83,6 @@ int32_t weightOf(UInt32 w) {
   return int32_t(w);
 }
 
-std::string styleText(Int32 style, DgnModelRefP model) {
-  if (style == MSELM_STYLE_BYLEVEL) return "ByLevel";
-  if (style == MSELM_STYLE_BYCELL) return "ByCell";
-  if (DgnFileP file = mdlModelRef_getDgnFile(model))
-    for (DgnLineStyleEntry const& e : file->Tables().lineStyles)
-      if (e.number == style && !e.name.empty()) return narrow(e.name.c_str());
-  return std::to_string(style);
-}
-
-std::string fontText(UInt32 font, DgnModelRefP model, int* fontType) {
-  if (DgnFileP file = mdlModelRef_getDgnFile(model))
-    for (DgnFontEntry const& e : file->Tables().fonts)
-      if (e.number == font) {
-        if (fontType) *fontType = qvText_getFontTypeFromDgnFontType(e.type);
-        return narrow(e.name.c_str());
-      }
-  if (fontType) *fontType = 0;
-  return std::to_string(font);
-}
-
 double degrees(double radians) { return radians * 180.0 / M_PI; }
 
 bool anglesOf(RotMatrix const& m, double* x, double* y, double* z) {

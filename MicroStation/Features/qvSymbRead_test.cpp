@@ -329,6 +329,44 @@ TEST(SymbologyReader, TheBehavioursTheListingShows) {
   EXPECT_EQ(note->textColour, 6);
 }
 
+// The record's style and font texts: the words, the file's names, else the numbers.
+TEST(SymbologyReader, StylesAndFontsAsTheRecordWritesThem) {
+  dgnTest::FileBuilder fb;
+  fb.LineStyle(9, u"DASHED").Font(3, u"Arial");
+  auto m = fb.Model();
+  fb.Activate();
+  auto read = [&](UInt32 pos) {
+    auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    MSElementDescrP d = nullptr;
+    EXPECT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
+    if (d) EXPECT_EQ(qvSymb_readFromElement(d, &d->el, pos, m.Ref(), r.get()), 0);
+    mdlElmdscr_freeAll(&d);
+    return r;
+  };
+  struct StyleCase {
+    Int32 style;
+    const char* text;
+  } styles[] = {{MSELM_STYLE_BYLEVEL, "ByLevel"}, {MSELM_STYLE_BYCELL, "ByCell"}, {9, "DASHED"}, {3, "3"}, {12, "12"}};
+  for (const StyleCase& c : styles) {
+    m.Style(c.style);
+    EXPECT_STREQ(read(m.Line({0, 0, 0}, {1, 0, 0}))->lineStyle, c.text) << c.style;
+  }
+  struct FontCase {
+    UInt32 font;
+    const char* name;
+  } fonts[] = {{3, "Arial"}, {77, "77"}};
+  for (const FontCase& c : fonts) {
+    MSElement text;
+    TextParamWide params{};
+    params.font = c.font;
+    TextSizeParam size{1, kUors, kUors, 1};
+    DPoint3d origin{0, 0, 0};
+    ASSERT_EQ(mdlText_createWithParams(&text, &m.Template(), u"T", &origin, nullptr, &size, &params, nullptr, m.Ref()),
+              DGN_SUCCESS);
+    EXPECT_STREQ(read(m.Add(text))->fontName, c.name) << c.font;
+  }
+}
+
 TEST(SymbologyReader, AnnotationScaleOfACellAndItsHeaderWord) {
   dgnTest::FileBuilder fb;
   auto m = fb.Model();

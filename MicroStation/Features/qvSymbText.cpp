@@ -33,9 +33,8 @@ constexpr const char* kNoStyle = "Style (none)";
 
 void putTextCommon(QVLIB_ELEMENTSYMBOLOGY* r, TextParamWide const& params, TextSizeParam const& size,
                    RotMatrix const& rotation, DgnModelRefP model, double uors, bool node) {
-  int fontType = 0;
-  put(r->fontName, fontText(params.font, model, &fontType), 255);
-  r->fontType = UInt8(fontType);
+  qvText_getFontNameFromNumA(r->fontName, params.font, model);
+  r->fontType = UInt8(qvText_getFontTypeFromNum(params.font, model));
   double x, y, z;
   if (anglesOf(rotation, &x, &y, &z)) r->xAngle = x, r->yAngle = y, r->zAngle = z;
   r->textJustification = params.just;
@@ -251,9 +250,9 @@ int readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* r, DimensionStyle const& s, DgnMode
   doubleProp(s, 824, r->dimTextVertMargin);
   if (boolProp(s, 808)) {
     UInt32 font;
-    if (s.GetFontProp(font, P(307)) == 0) put(r->dimFontName, fontText(font, model));
+    if (s.GetFontProp(font, P(307)) == 0) qvText_getFontNameFromNumA(r->dimFontName, font, model);
   } else if (haveInForce) {
-    put(r->dimFontName, fontText(inForce.Props().font, model), 511);
+    qvText_getFontNameFromNumA(r->dimFontName, inForce.Props().font, model);
   }
   if (boolProp(s, 816)) {
     colourProp(s, 805, r->dimTextColour);

@@ -188,6 +188,14 @@ constexpr char16_t const* kClassNames[] = {u"Primary",      u"Component", u"Cons
 
 }  // namespace
 
+std::string qvSymb::styleText(Int32 style, DgnModelRefP model) {
+  if (style == QVSYMB_STYLE_BYLEVEL) return qvSymb::narrow(kByLevel);
+  if (style == QVSYMB_STYLE_BYCELL) return qvSymb::narrow(kByCell);
+  std::u16string name;
+  if (styleName(&name, style, model)) return qvSymb::narrow(name);
+  return std::to_string(style);
+}
+
 extern "C" {
 
 QV_EXPORT bool comSymb_isByLevel(WCharCP text) { return beginsOrEnds(text, kByLevel); }

@@ -7,9 +7,9 @@
 //
 // The record's structs, their defaults and the member table (path, offset, size, kind, count,
 // settings-file name, configuration variable) are generated from the one table in
-// mainSettingsTable.h. The record holds its areas in this order: the log-in area, (the dialog
-// records and the tool options, still to come), the configuration values, the current user's
-// profile, the run-time state and the Conform tool's run-time state. It is trivially copyable:
+// mainSettingsTable.h. The record holds its areas in this order: the log-in area, the tool
+// options, the dialog records, the configuration values, the current user's profile, the
+// run-time state and the Conform tool's run-time state. It is trivially copyable:
 // zero bytes are a valid record (every text empty, every number 0, every pointer null).
 #pragma once
 
@@ -47,44 +47,98 @@ typedef enum MainSettingsKind {
   MAINSETTINGS_KIND_INTS = 12,   // int32_t[count]
   MAINSETTINGS_KIND_UINTS = 13,  // uint32_t[count]
   MAINSETTINGS_KIND_OBJ = 14,    // a run-time member of another type (pointer, record), size bytes
+  MAINSETTINGS_KIND_INTS32 = 15, // int32_t[count / 32][32]; count is the number of ints
+  MAINSETTINGS_KIND_POINT = 16,  // DPoint3d, written as "%f,%f,%f"
+  MAINSETTINGS_KIND_PAIR = 17,   // MainSettingsPair, written as "%d,%d"
+  MAINSETTINGS_KIND_SUB = 18,    // a sub-record (table only; never in the member table)
+  MAINSETTINGS_KIND_SUBS = 19,   // an array of sub-records (table only)
+  MAINSETTINGS_KIND_BLANK = 20,  // no storage: an attribute the settings file carries empty
 } MainSettingsKind;
+
+// How the settings file holds a member (the io flags of the table's QVX column).
+enum {
+  QVS_IO_NONE = 0,
+  QVS_IO_WRITE = 0x1,    // the writer writes it
+  QVS_IO_READ = 0x2,     // the reader reads it
+  QVS_IO_EMPTY = 0x4,    // written as an empty text whatever the member holds
+  QVS_IO_AUTO = 0x8,     // read only when _QUORVEX_AUTOLOGIN_USERDEFINED is true
+  QVS_IO_EACH = 0x10,    // an array: every element under "name_%d" ("name_%d_%d" for INTS32)
+  QVS_IO_FIRST = 0x20,   // an array: element 0 alone under the plain name
+  QVS_IO_RESET = 0x40,   // given its default again after the file is read (run-time state)
+  QVS_IO_RW = QVS_IO_WRITE | QVS_IO_READ,
+  QVS_IO_R = QVS_IO_READ,
+  QVS_IO_BLANK = QVS_IO_WRITE | QVS_IO_EMPTY,
+  QVS_IO_RWA = QVS_IO_RW | QVS_IO_AUTO,
+  QVS_IO_RWEACH = QVS_IO_RW | QVS_IO_EACH,
+  QVS_IO_RWFIRST = QVS_IO_RW | QVS_IO_FIRST,
+};
+
+// A pair of integers (cellPixSizeS, lastMousePtS).
+typedef struct MainSettingsPair {
+  int32_t x, y;
+} MainSettingsPair;
+
+// Defaults of the import dialog's 40-column arrays: field type i + 2, width 10, column i.
+namespace mainsettings_detail {
+struct Ints40 {
+  int32_t v[40];
+  constexpr int32_t operator[](size_t i) const { return v[i]; }
+};
+constexpr Ints40 sequence(int32_t start, int32_t step) {
+  Ints40 a{};
+  for (int i = 0; i < 40; ++i) a.v[i] = start + step * i;
+  return a;
+}
+}  // namespace mainsettings_detail
+inline constexpr mainsettings_detail::Ints40 kMainSettingsImportFieldTypesV = mainsettings_detail::sequence(2, 1);
+inline constexpr mainsettings_detail::Ints40 kMainSettingsImportColWidthsV = mainsettings_detail::sequence(10, 0);
+inline constexpr mainsettings_detail::Ints40 kMainSettingsImportColumnIndexV = mainsettings_detail::sequence(0, 1);
+#define kMainSettingsImportFieldTypes kMainSettingsImportFieldTypesV.v
+#define kMainSettingsImportColWidths kMainSettingsImportColWidthsV.v
+#define kMainSettingsImportColumnIndex kMainSettingsImportColumnIndexV.v
 
 // ---- the record, generated from the table ----
 
-#define QVS_DECL_TEXT(m, n) char m[n];
-#define QVS_DECL_WTEXT(m, n) char16_t m[n];
-#define QVS_DECL_INT(m, n) int32_t m;
-#define QVS_DECL_UINT(m, n) uint32_t m;
-#define QVS_DECL_BYTE(m, n) uint8_t m;
-#define QVS_DECL_SBYTE(m, n) int8_t m;
-#define QVS_DECL_SHORT(m, n) int16_t m;
-#define QVS_DECL_DOUBLE(m, n) double m;
-#define QVS_DECL_INT64(m, n) int64_t m;
-#define QVS_DECL_UINT64(m, n) uint64_t m;
-#define QVS_DECL_PTEXT(m, n) char* m;
-#define QVS_DECL_INTS(m, n) int32_t m[n];
-#define QVS_DECL_UINTS(m, n) uint32_t m[n];
-#define QVS_DECL_OBJ(m, type) type m;
-#define QVS_DECL_MEMBER(c, kind, m, n, def, xml, var, unset) QVS_DECL_##kind(m, n)
-#define QVS_DECL_AREA(T, member, element, ROWS) \
-  struct T {                                    \
-    ROWS(QVS_DECL_MEMBER, member)               \
+#define QVS_DECL_TEXT(m, n, def) char m[n];
+#define QVS_DECL_WTEXT(m, n, def) char16_t m[n];
+#define QVS_DECL_INT(m, n, def) int32_t m;
+#define QVS_DECL_UINT(m, n, def) uint32_t m;
+#define QVS_DECL_BYTE(m, n, def) uint8_t m;
+#define QVS_DECL_SBYTE(m, n, def) int8_t m;
+#define QVS_DECL_SHORT(m, n, def) int16_t m;
+#define QVS_DECL_DOUBLE(m, n, def) double m;
+#define QVS_DECL_INT64(m, n, def) int64_t m;
+#define QVS_DECL_UINT64(m, n, def) uint64_t m;
+#define QVS_DECL_PTEXT(m, n, def) char* m;
+#define QVS_DECL_INTS(m, n, def) int32_t m[n];
+#define QVS_DECL_UINTS(m, n, def) uint32_t m[n];
+#define QVS_DECL_INTS32(m, n, def) int32_t m[n][32];
+#define QVS_DECL_POINT(m, n, def) DPoint3d m;
+#define QVS_DECL_PAIR(m, n, def) MainSettingsPair m;
+#define QVS_DECL_OBJ(m, type, def) type m;
+#define QVS_DECL_SUB(m, type, def) type m;
+#define QVS_DECL_SUBS(m, type, count) type m[count];
+#define QVS_DECL_BLANK(m, n, def)
+#define QVS_DECL_MEMBER(T, kind, m, n, def, xml, var, unset) QVS_DECL_##kind(m, n, def)
+#define QVS_DECL_BLOCK(T, access, path, element, repeat, record, ROWS) \
+  struct T {                                                   \
+    ROWS(QVS_DECL_MEMBER, T)                                   \
   };
-QV_SETTINGS_AREAS(QVS_DECL_AREA)
-#define QVS_DECL_AREA_MEMBER(T, member, element, ROWS) T member;
+QV_SETTINGS_BLOCKS(QVS_DECL_BLOCK)
 struct DICTIONARY_SETTINGS {
-  QV_SETTINGS_AREAS(QVS_DECL_AREA_MEMBER)
+  QV_SETTINGS_ROOT(QVS_DECL_MEMBER, DICTIONARY_SETTINGS)
 };
 
 // ---- the member table ----
 
 typedef struct MainSettingsMember {
-  const char* path;         // "login.User": the access string without "gSettings."
-  size_t offset;            // in DICTIONARY_SETTINGS
+  const char* path;         // "login.User": the access string without "gSettings." (record 0 of
+                            // an array of records is named without an index)
+  size_t offset;            // in DICTIONARY_SETTINGS (of record 0 in an array of records)
   size_t size;              // bytes
   int kind;                 // MainSettingsKind
   int count;                // characters of a text, elements of an array, else 1
-  const char* xmlElement;   // the settings-file element of the area, or null
+  const char* xmlElement;   // the settings-file element of its block ("Conform/Period"), or null
   const char* xmlName;      // its attribute name, or null when the file does not store it
   const char* variable;     // the configuration variable that sets it, or null
   double defaultNumber;     // the default of a number kind
@@ -92,6 +146,11 @@ typedef struct MainSettingsMember {
   bool hasUnsetValue;       // the configuration pass sets unsetNumber/unsetText when undefined
   double unsetNumber;
   const char* unsetText;
+  int io;                   // QVS_IO_* flags
+  int readLimit;            // the read limit of a text (characters with the terminator)
+  int repeat;               // records of the array of records that holds it, else 1
+  size_t stride;            // bytes from one record of that array to the next
+  const void* defaultArray; // the default elements of an INTS or UINTS member, or null
 } MainSettingsMember;
 
 // The supported element types the start-up copies into runtime.iSupportedTypesA.
@@ -113,6 +172,9 @@ const MainSettingsMember* mainSettings_findMember(const char* path);
 // are not freed: the caller frees them first (mainSettings_freeHeapTexts) when any may be set.
 // 32768 for a null record.
 int mainSettings_setTableDefaults(DICTIONARY_SETTINGS* settings);
+// Gives the run-time members that must never come from the settings file (QVS_IO_RESET) their
+// defaults again; the start-up calls it after loading the file. 32768 for a null record.
+int mainSettings_resetRunTimeMembers(DICTIONARY_SETTINGS* settings);
 // Frees the record's heap texts and sets them to null.
 void mainSettings_freeHeapTexts(DICTIONARY_SETTINGS* settings);
 

@@ -78,7 +78,13 @@ TEST(SettingsTable, TheRecordHoldsNoPassword) {
     // must-change flag and a verifier field that users_setCurrentUser always leaves empty.
     const bool profile = path == "currentUser.iPasswordLength" || path == "currentUser.ulPasswordHash" ||
                          path == "currentUser.cPasswordVerifierA" || path == "currentUser.bMustChangePassword";
-    EXPECT_TRUE(path == "login.DummyPassword" || path == "login.StorePassword" || profile) << path;
+    EXPECT_TRUE(path == "login.DummyPassword" || path == "login.StorePassword" || path == "login.PasswordHash" ||
+                profile)
+        << path;
+    if (path == "login.PasswordHash") {
+      EXPECT_EQ(members[i].kind, MAINSETTINGS_KIND_BLANK) << "the file's PasswordHash has no member behind it";
+      EXPECT_EQ(members[i].size, 0u);
+    }
   }
   // The log-in area is its ten attributes, nothing between them.
   EXPECT_EQ(sizeof(DICTIONARY_SETTINGS_LOGIN), 2 * 32 + 3 * 256 + 5 * 4u);
@@ -102,20 +108,49 @@ TEST(SettingsTable, DefaultsFillTheirMembersAndLeaveTheRestZero) {
   int32_t const types[] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37, 34, 23, 18, 19, 24, 105, 0};
   EXPECT_EQ(memcmp(s->runtime.iSupportedTypesA, types, sizeof types), 0);
 
-  // Every byte outside those members is zero: texts empty, numbers 0, pointers null.
-  std::set<std::string> const set = {"config.iReportMaxloggable",  "config.bCheckCells",
-                                     "config.bCheckText",          "config.bReportPromptmaxlog",
-                                     "config.bDraftByRanges",      "config.bCopyDataFields",
-                                     "conform.ignoreListId",       "config.iClearByAttribCount",
-                                     "config.ulClearByAttribIdsA", "runtime.iSupportedTypesA"};
+  // The defaults the settings file starts from: the Conform dialog scans every kind with ranges,
+  // 25 sorted matches and zoom; every drafting dialog record gets its own; the import arrays count.
+  auto const& d = s->dialog;
+  EXPECT_EQ(d.conform.scanType.iLinear + d.conform.scanType.iShape + d.conform.scanType.iText +
+                d.conform.scanType.iCells + d.conform.scanType.iDim + d.conform.scanType.iTags +
+                d.conform.scanType.iHatch + d.conform.scanType.iLeader + d.conform.scanType.iSolid,
+            9);
+  EXPECT_EQ(d.conform.scanType.iAllowRanges, 1);
+  EXPECT_EQ(d.conform.iSortMatches, 25);
+  EXPECT_EQ(d.conform.bZoom, 1);
+  EXPECT_DOUBLE_EQ(d.conform.dZoomFactor, 50.0);
+  EXPECT_STREQ(d.conform.cLevelDescrA, "<ALL>");
+  EXPECT_EQ(d.conform.period.date1.iYear, 2015);
+  EXPECT_EQ(d.conform.period.date2.iMonth, 4);
+  EXPECT_EQ(d.conform.balloon.sPreviewMode, 5);
+  for (auto const& dialog : d.draft.dialog) {
+    EXPECT_EQ(dialog.iDockHeight, 31);
+    EXPECT_EQ(dialog.ulFeatureFlagMask, 0xFFFFFFFFu);
+    EXPECT_EQ(dialog.stringFilter.iFilterMode, 7);
+  }
+  EXPECT_EQ(d.draft.chooseCell.stringFilter.iFilterMode, 3);
+  EXPECT_EQ(d.importDialog.iFieldTypesA[39], 41);
+  EXPECT_EQ(d.importDialog.iColWidthsA[17], 10);
+  EXPECT_EQ(d.importDialog.iColumnIndexA[5], 5);
+  EXPECT_STREQ(d.importDialog.cTextQualifierA, "\"");
+  EXPECT_STREQ(d.importDialog.guessFeatureType.strings.cLinearA, "Line,Linear,Linework,Shape,Contour");
+  EXPECT_STREQ(d.report.dbColumns.cWatermarksA, "Design_File, Action_Date, User_Name, Feature_Tables, Watermark_Status");
+  EXPECT_EQ(d.draft.iActiveFeatureID, -1);
+  EXPECT_EQ(d.feature.keyin.iKeyinTools, 5);
+  EXPECT_EQ(s->tools.Regex.WildcardMode, 3);
+  EXPECT_DOUBLE_EQ(s->tools.ToolsDrawingScale.ActiveScale, 1.0);
+
+  // Every byte outside the members with a default is zero: texts empty, numbers 0, pointers null.
   auto const* bytes = reinterpret_cast<const unsigned char*>(s.get());
   std::unique_ptr<bool[]> covered(new bool[sizeof *s]());
   int count = 0;
   const MainSettingsMember* members = mainSettings_getMembers(&count);
   for (int i = 0; i < count; ++i) {
     auto const& m = members[i];
-    if (!set.count(m.path)) continue;
-    for (size_t b = 0; b < m.size; ++b) covered[m.offset + b] = true;
+    bool hasDefault = m.defaultNumber != 0 || (m.defaultText && *m.defaultText) || m.defaultArray;
+    if (!hasDefault) continue;
+    for (int r = 0; r < m.repeat; ++r)
+      for (size_t b = 0; b < m.size; ++b) covered[m.offset + size_t(r) * m.stride + b] = true;
   }
   for (size_t b = 0; b < sizeof *s; ++b) {
     if (!covered[b]) {
@@ -193,6 +228,23 @@ TEST(SettingsTable, PublishedToTheDialogManagerByMemberPath) {
   EXPECT_EQ(value.value.sLong, 50);
   ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.runtime.iSupportedTypesA[ 20 ]", nullptr), 0);
   EXPECT_EQ(value.value.sLong, 105);
+
+  // The dialog blocks as the dialog resources name them, a drafting dialog record by its index.
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.conform.period.date1.iYear", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 2015);
+  gSettings.dialog.draft.dialog[29].iUseTree = 3;
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.draft.dialog[ 29 ].iUseTree", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 3);
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.draft.dialog[ 2 ].stringFilter.iFilterMode", nullptr), 0);
+  EXPECT_EQ(value.value.sLong, 7);
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.importDialog.guessFeatureType.strings.cCellA", nullptr),
+            0);
+  EXPECT_EQ(std::u16string(value.value.wideString), u"Cell,Symbol");
+  mdlValueDescr_freeStringValue(&value);
+  gSettings.dialog.draft.chooseCell.scaleS.y = 2.5;
+  ASSERT_EQ(mdlCExpression_getValue(&value, "gSettings.dialog.draft.chooseCell.scaleS.y", nullptr), 0);
+  EXPECT_DOUBLE_EQ(value.value.doubleValue, 2.5);
+  EXPECT_NE(mdlCExpression_getValue(&value, "gSettings.dialog.draft.dialog[ 30 ].iUseTree", nullptr), 0);
 
   // A dialog item writing through the access string changes the member itself.
   ValueDescr five{};

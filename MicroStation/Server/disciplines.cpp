@@ -1,16 +1,30 @@
-// disciplines: the active discipline's dictionary folder.
+// disciplines: the disciplines folder, the active discipline's dictionary folder, and loading a
+// discipline for the user who logs in.
 #include "MicroStation/Server/disciplines.h"
 
+#include <cstring>
 #include <string>
 
+#include "MicroStation/Server/serverMessages.h"
+#include "com/comLog.h"
+#include "host/config/mdlSystemCfgFile.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_convert.h"
+#include "qvDialog/qvDialog.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringAsList.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
 namespace {
 std::u16string gFolder;
-}
+std::string gConfigFile;
+
+
+}  // namespace
 
 extern "C" {
 
@@ -41,6 +55,42 @@ int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP d
     rt_wcscpy(folder, result.c_str());
     return 0;
   });
+}
+
+int disciplines_load(const char* disciplineName, const UserProfile* user) {
+  if (!disciplineName || !user) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&]() -> int {
+    const std::u16string name = WString(disciplineName, HOST_CHARENCODING_Locale).c_str();
+    if (name.empty() || name == server_getMessage(SERVERMSG_NoDiscipline)) return qv::kError;
+    const std::u16string allowed = WString(user->cDisciplinesA, HOST_CHARENCODING_Locale).c_str();
+    if ((user->ulPrivileges & USERPRIV_LockDisciplines) && !allowed.empty() && !qvStringAsList_isMember(allowed.c_str(), name.c_str(), u",;", u" \t", true)) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical,
+                               server_getMessage(SERVERMSG_DisciplineNotAllowed), name.c_str(), allowed.c_str());
+      return qv::kError;
+    }
+    mdlSystem_defineCfgVar(u"QUORVEX_CURRENT_DISCIPLINE", name.c_str(), ConfigurationVariableLevel::User);
+    std::u16string base = gFolder;
+    if (!base.empty() && base.back() != u'\\' && base.back() != u'/') base += u'\\';
+    const std::u16string config = base + name + u".cfg";
+    if (!gFolder.empty() && qvFile_exists(config.c_str()) &&
+        mdlSystem_processCfgVarFile(config.c_str(), ConfigurationVariableLevel::Application) != 0)
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+                               server_getMessage(SERVERMSG_DisciplineConfigError),
+                               server_getMessage(SERVERMSG_DisciplineWord), config.c_str());
+    gConfigFile = rt::toLocale(config);
+    return 0;
+  });
+}
+
+void disciplines_updateHttpStart(WCharCP url, WCharCP proxy) {
+  comLog_print(true, 0, server_getMessage(SERVERMSG_LogUpdateCheck), url ? url : u"", proxy ? proxy : u"");
+}
+
+const char* disciplines_getConfigFilePath(void) { return gConfigFile.c_str(); }
+
+void disciplines_resetForTests(void) {
+  gFolder.clear();
+  gConfigFile.clear();
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 // here.
 #pragma once
 
+#include "MicroStation/Users/usersProfile.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -16,5 +17,20 @@ int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP d
 // The disciplines folder (state of the disciplines code; empty until set).
 WCharCP disciplines_getFolder(void);
 void disciplines_setFolder(WCharCP folder);
+
+// Makes the discipline current for the user: 32768 without a message for a missing argument or
+// "[No Discipline]"; for a user locked to disciplines (a non-empty allowed list, separators ','
+// and ';', case ignored) without this one, the "not available" error and 32768. Otherwise
+// defines QUORVEX_CURRENT_DISCIPLINE (user level), processes "<disciplines folder>\<name>.cfg"
+// at the application level when it exists (its syntax errors warned) and remembers that path;
+// 0 whatever the processing gave.
+int disciplines_load(const char* disciplineName, const UserProfile* user);
+// The check for newer disciplines on the disciplines server. This host has no HTTP client yet:
+// the request is logged and nothing is fetched.
+void disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
+// The configuration file path remembered by the last load (8-bit); empty before one.
+const char* disciplines_getConfigFilePath(void);
+// Forgets the folder and the remembered path (tests).
+void disciplines_resetForTests(void);
 
 }  // extern "C"

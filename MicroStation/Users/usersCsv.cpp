@@ -18,6 +18,7 @@
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
 #include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 
@@ -82,9 +83,66 @@ int writeReport(WCharCP reportPath, WCharCP csvPath, const std::string& content,
   return WIN_ERROR_FILE_EXISTS;
 }
 
+// One radio question of the toolkit's box; true on OK with the choice (and the toggle) set.
+bool askChoice(int* choice, int* toggle, UsersMessageId title, UsersMessageId prompt, UsersMessageId first, int count,
+               UsersMessageId toggleLabel = USERSMSG_Count) {
+  WCharCP radio[4] = {};
+  for (int k = 0; k < count; ++k) radio[k] = users_getMessage(first + k);
+  return qvDialogMsgBox_radioOKCancel(choice, toggle, users_getMessage(title), users_getMessage(prompt), radio[0],
+                                      radio[1], radio[2], radio[3], users_getMessage(toggleLabel), 0) == ACTIONBUTTON_OK;
+}
+
+// The user manager's row of a profile: login, full name, "User" or "Group".
+void addRow(ListModelP model, const UserProfile& u) {
+  ListRowP row = mdlListRow_create(model);
+  if (!row) return;
+  // Both fields end within their width: the reader and the import cut them.
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), usersImpl::wide(u.cLoginNameA).c_str(), false);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), usersImpl::wide(u.cFullNameA).c_str(), false);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 2), users_getUserTypeName(&u), false);
+  if (mdlListModel_addRow(model, row) != 0) mdlListRow_destroy(row);
+}
+
 }  // namespace
 
 extern "C" {
+
+int users_exportCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
+  if (!path || !*path || !list) return kError;
+  return rt::guarded(kError, [&] {
+    int format = USERSCSV_EXPORT_LoginHash;
+    static_assert(USERSMSG_CsvExportLoginFullNameHash - USERSMSG_CsvExportLoginHash == USERSCSV_EXPORT_LoginFullNameHash);
+    if (!askChoice(&format, nullptr, USERSMSG_CsvExportTitle, USERSMSG_CsvExportPrompt, USERSMSG_CsvExportLoginHash, 3))
+      return kError;
+    return users_exportCsvFormat(path, list, format);
+  });
+}
+
+int users_importCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile* selected, ListModelP model) {
+  if (!path || !*path || !list) return kError;
+  return rt::guarded(kError, [&] {
+    int format = USERSCSV_IMPORT_LoginPassword, copySettings = 1;
+    static_assert(USERSMSG_CsvImportLoginFullNamePassword - USERSMSG_CsvImportLoginPassword ==
+                  USERSCSV_IMPORT_LoginFullNamePassword);
+    if (!askChoice(&format, &copySettings, USERSMSG_CsvImportTitle, USERSMSG_CsvImportPrompt,
+                   USERSMSG_CsvImportLoginPassword, 3, USERSMSG_CsvImportCopySettings))
+      return kError;
+    int passwordFormat = USERSCSV_PASSWORD_PlainText;
+    static_assert(USERSMSG_CsvPasswordHashed - USERSMSG_CsvPasswordPlainText == USERSCSV_PASSWORD_Hashed);
+    if (format != USERSCSV_IMPORT_LoginFullName &&
+        !askChoice(&passwordFormat, nullptr, USERSMSG_CsvPasswordTitle, USERSMSG_CsvPasswordPrompt,
+                   USERSMSG_CsvPasswordPlainText, 2))
+      return kError;
+    int imported = 0;
+    const int before = qvList_getSize(list);
+    if (users_importCsvFormat(path, list, selected, format, passwordFormat, copySettings != 0, nullptr, &imported) != 0)
+      return kError;
+    if (model)
+      for (int k = before + 1; k <= before + imported; ++k)
+        if (auto* u = static_cast<const UserProfile*>(qvList_getMemberByIndex(list, k))) addRow(model, *u);
+    return 0;
+  });
+}
 
 int users_exportCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, int format) {
   if (!path || !*path || !list || format < USERSCSV_EXPORT_LoginHash || format > USERSCSV_EXPORT_LoginFullNameHash)

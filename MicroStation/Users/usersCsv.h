@@ -5,10 +5,15 @@
 // usable password (no password column, an empty password, or a hashed value, which cannot be
 // turned into a verifier) gets a random one-time password that must be changed at the first
 // login; those passwords are written only to an import report that only its owner can read
-// (mode 0600), never shown, logged or defaulted. Groups need no password and get none.
+// (mode 0600), never shown, logged or defaulted. Groups need no password and get none. So the
+// import asks no default-password question for the format without a password column.
+//
+// users_exportCsv and users_importCsv ask their format questions with the toolkit's radio box
+// and then run the ...Format functions, which take the answers as arguments.
 #pragma once
 
 #include "MicroStation/Users/usersProfile.h"
+#include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
@@ -45,5 +50,15 @@ int users_exportCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, int format);
 // null) receives the number of profiles appended. 0 or 32768; on failure nothing is appended.
 int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile* selected, int format,
                           int passwordFormat, bool copySettings, WCharCP reportPath, int* imported);
+
+// Asks "Export Users CSV File" for the format, then exports. 32768 when the question is not
+// answered with OK (nothing is written).
+int users_exportCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list);
+// Asks "Import Users CSV File" for the format and whether to copy the selected user's settings
+// (on at first), then, for a format with a password column, "Password Format Options"; then
+// imports (report beside the file) and adds a row (login, full name, "User" or "Group") per
+// imported profile to the model (may be null). 32768 when a question is not answered with OK
+// or the import fails; nothing is appended then.
+int users_importCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile* selected, ListModelP model);
 
 }  // extern "C"

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 
 #include "MicroStation/Users/usersTesting.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvDialog/qvDialogTestResources.h"
 
 using namespace usersTesting;
 
@@ -139,6 +143,130 @@ TEST_F(UsersCsv, ImportFailuresAppendNothing) {
   ASSERT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, false, nullptr, nullptr), 0);
   EXPECT_EQ(reportPasswords("users.csv.import-report.txt").size(), 1u);
   EXPECT_EQ(reportPasswords("users.csv.import-report-2.txt").size(), 1u);
+}
+
+// The questions are the toolkit's radio box, answered by scripts; every box must be answered.
+class UsersCsvQuestions : public UsersCsv {
+ protected:
+  void SetUp() override {
+    UsersCsv::SetUp();
+    dialogMgr_reset();
+    resources = std::make_unique<qvtest::DialogResources>(QV_DIALOG_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+  }
+  void TearDown() override {
+    EXPECT_EQ(dlgHost_unansweredCount(), 0);
+    EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    dialogMgr_clearScript();
+    resources.reset();
+    dialogMgr_reset();
+    UsersCsv::TearDown();
+  }
+  void script(const std::string& text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(text.c_str(), &error), 0) << (error ? error : "");
+  }
+  // One answer to the radio box: the choice (-1 keeps the first), the toggle flipped, OK or Cancel.
+  static std::string answer(int choice, bool flipToggle = false, bool ok = true) {
+    std::string steps = "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\n";
+    if (choice >= 0) steps += "set rBtn " + std::to_string(QVDIALOG_MSGBOX_ItemRadio1 + choice) + " 1\n";
+    if (flipToggle) steps += "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n";
+    return steps + "press pBtn " + std::to_string(ok ? QVDIALOG_MSGBOX_ItemOK : QVDIALOG_MSGBOX_ItemCancel) + "\n";
+  }
+  // The titles of the dialogs shown so far, in order (as they closed: the box sets its title).
+  static std::vector<std::u16string> askedTitles() {
+    std::vector<std::u16string> out;
+    for (int k = 0; k < dlgHost_eventCount(); ++k) {
+      DlgHostEvent e{};
+      if (dlgHost_getEvent(k, &e) && e.kind == DLGHOST_EVENT_DIALOG_CLOSED) out.push_back(e.text ? e.text : u"");
+    }
+    return out;
+  }
+  static std::vector<std::u16string> row(ListModelP model, int index) {
+    std::vector<std::u16string> out;
+    for (int c = 0; c < 3; ++c) {
+      WCharCP t = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, index, c), &t);
+      out.push_back(t ? t : u"");
+    }
+    return out;
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+};
+
+TEST_F(UsersCsvQuestions, ExportWritesTheChosenFormatAndNothingWhenCancelled) {
+  UserProfile ann = user("ann", "Ann Lee");
+  ann.ulPasswordHash = 7;
+  ann.iPasswordLength = 4;
+  List list{ann};
+  const std::string lines[] = {"ann, 7, 4\n", "ann, Ann Lee\n", "ann, Ann Lee, 7, 4\n"};
+  for (int choice = 0; choice < 3; ++choice) {
+    script(answer(choice));
+    ASSERT_EQ(users_exportCsv(csv.c_str(), list), 0);
+    EXPECT_EQ(rt::testing::readBytes(dir / "users.csv"), lines[choice]) << choice;
+  }
+  EXPECT_EQ(askedTitles(), std::vector<std::u16string>(3, text(USERSMSG_CsvExportTitle)));
+  std::filesystem::remove(dir / "users.csv");
+  script(answer(2, false, false));
+  EXPECT_EQ(users_exportCsv(csv.c_str(), list), 32768);
+  EXPECT_FALSE(std::filesystem::exists(dir / "users.csv"));
+}
+
+TEST_F(UsersCsvQuestions, ImportAsksFormatThenPasswordFormatAndAddsTheRows) {
+  UserProfile templ = group("drafters");
+  USERS_SET(templ, cReportingDatabaseA, "Reports");
+  // "answer ok" answers the message of the one-time passwords or the warning.
+  const std::u16string format = text(USERSMSG_CsvImportTitle), password = text(USERSMSG_CsvPasswordTitle);
+  struct Case {
+    std::string csvText, steps;
+    bool withSelection;
+    std::vector<std::u16string> asked;
+    int result;
+    std::vector<std::u16string> firstRow;  // empty: nothing imported
+    const char* password;                  // the imported account's password; null: one-time
+  } cases[] = {
+      // Plain-text passwords, settings not copied.
+      {"ann, Secret1\n", answer(0, true) + answer(0), false, {format, password}, 0, {u"ann", u"", u"User"}, "Secret1"},
+      // Hashed passwords cannot be carried over: a one-time password.
+      {"bob, Bob Brown, 123, 4\n", answer(2, true) + answer(1) + "answer ok\n", false, {format, password}, 0,
+       {u"bob", u"Bob Brown", u"User"}, nullptr},
+      // No password column: no second question; the selected group's settings are copied (on at first).
+      {"team, Team One\n", answer(1), true, {format}, 0, {u"team", u"Team One", u"Group"}, nullptr},
+      // Copying with nobody selected is refused after the questions.
+      {"cy, Cy Young\n", answer(1) + "answer ok\n", false, {format}, 32768, {}, nullptr},
+      // Cancel at either question stops before anything is read.
+      {"dee, pw\n", answer(0, true, false), false, {format}, 32768, {}, nullptr},
+      {"dee, pw\n", answer(0, true) + answer(0, false, false), false, {format, password}, 32768, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csvText + c.steps);
+    dlgHost_reset();
+    writeCsv(c.csvText);
+    script(c.steps);
+    List list{user("existing")};
+    std::unique_ptr<ListModel, void (*)(ListModelP)> owned(mdlListModel_create(3),
+                                                           [](ListModelP m) { mdlListModel_destroy(m, true); });
+    ListModelP model = owned.get();
+    EXPECT_EQ(users_importCsv(csv.c_str(), list, c.withSelection ? &templ : nullptr, model), c.result);
+    EXPECT_EQ(askedTitles(), c.asked);
+    EXPECT_EQ(dlgHost_unansweredCount(), 0) << "every question and message answered";
+    if (c.firstRow.empty()) {
+      EXPECT_EQ(list.size(), 1);
+      EXPECT_EQ(mdlListModel_getRowCount(model), 0);
+    } else {
+      ASSERT_EQ(list.size(), 2);
+      ASSERT_EQ(mdlListModel_getRowCount(model), 1);
+      EXPECT_EQ(row(model, 0), c.firstRow);
+      const UserProfile& u = list.at(2);
+      EXPECT_STREQ(u.cReportingDatabaseA, c.withSelection ? "Reports" : "");
+      if (c.password) {
+        EXPECT_TRUE(users_verifyPassword(&u, c.password));
+      } else if (!users_isGroup(&u)) {
+        EXPECT_TRUE(u.bMustChangePassword);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -76,6 +76,76 @@
   X(CsvReasonNoColumn, u"no password column")                                                      \
   X(CsvReasonEmpty, u"empty password")                                                             \
   X(CsvReasonHashed, u"a hashed password cannot be carried over")                                  \
+  /* the format questions of export and import */                                                  \
+  X(CsvExportTitle, u"Export Users CSV File")                                                      \
+  X(CsvExportPrompt, u"Please choose the format of the CSV file to export:")                       \
+  X(CsvExportLoginHash, u"Login Name, Password Hash, Num Hash Char's")                             \
+  X(CsvExportLoginFullName, u"Login Name, Full Name")                                              \
+  X(CsvExportLoginFullNameHash, u"Login Name, Full Name, Password Hash, Num Hash Char's")          \
+  X(CsvImportTitle, u"Import Users CSV File")                                                      \
+  X(CsvImportPrompt, u"Please choose the format of the CSV file to import:")                       \
+  X(CsvImportLoginPassword, u"Login Name, Password")                                               \
+  X(CsvImportLoginFullName, u"Login Name, Full Name")                                              \
+  X(CsvImportLoginFullNamePassword, u"Login Name, Full Name, Password")                            \
+  X(CsvImportCopySettings, u"Copy all other settings from the currently selected user")            \
+  X(CsvPasswordTitle, u"Password Format Options")                                                  \
+  X(CsvPasswordPrompt, u"Please choose the format of the password for each user:")                 \
+  X(CsvPasswordPlainText, u"The password is in plain text")                                        \
+  X(CsvPasswordHashed, u"The password is the hashed value, followed by the number of characters")  \
+  /* the login */                                                                                  \
+  X(LoginSection, u"Quorvex Login")                                                                \
+  X(LoginLogNoUsersWarning, u"*** WARNING: No users defined")                                      \
+  X(LoginNoUsers,                                                                                  \
+    u"No users have been created for this installation of Quorvex. The User Manager dialog box "    \
+    u"will now open.\n\n* Use the 'New' button to add users. You can add new users at any time "    \
+    u"provided you are logged in as a Quorvex Administrator.\n\n* You should have at least one "     \
+    u"Administrator who has full control privileges.")                                            \
+  X(LoginLogNoUsers, u"*** No users")                                                              \
+  X(LoginLogGettingSettings, u"*** Getting settings for user '%s'")                               \
+  X(LoginDisciplineNotFound,                                                                       \
+    u"WARNING: The discipline named '%s' could not be found in the standard '%s'.\n\nSearch "      \
+    u"path:\n '%s'")                                                                               \
+  X(LoginConnecting, u"Attempting to connect to database '%s'. Please wait...")                   \
+  X(LoginLogAttaching, u"*** Attaching to DB: %s in %s")                                           \
+  X(LoginLogAttached, u"*** DB '%s' attached successfully")                                        \
+  X(LoginLogConnectionFailed, u"*** Database connection failed")                                   \
+  X(LoginConnectionFailed, u"Connection to database '%s' failed.")                                 \
+  X(LoginLogGetUserFailed, u"*** Get User failed for '%s'")                                        \
+  X(LoginLogNoDatabaseName, u"*** Database connection failed, no name defined")                    \
+  X(LoginNoDatabaseName,                                                                           \
+    u"ERROR: Please enter an ODBC data source name, eg: 'Quorvex Demo', or pick one from the drop " \
+    u"down list.\n\nThe ODBC data source name appears under:\n'Control Panel > ODBC > User DSN > " \
+    u"Name \n\nTo set up a new datasource now, click 'Yes'.\n\nDo you wish to create a new data "  \
+    u"source?")                                                                                    \
+  X(LoginDiscipline, u"%s logged into discipline: '%s'")                                           \
+  X(LoginDatabase, u"%s connected to database: '%s'")                                              \
+  X(LoginLogReadable, u"*** Database is readable, checking for version")                           \
+  X(LoginLogNotReadable, u"*** Database is not readable, skipping version check")                  \
+  X(LoginReadOnly, u"Database '%s' is set to Read-Only.)")                                         \
+  X(LoginLogAdminCheck, u"*** Checking administrator for new server versions")                     \
+  X(LoginLogSkipAdminCheck, u"*** Skipping check for new server versions, user is non-administrator") \
+  X(LoginLogAutoStart, u"*** Auto-starting Drafting menu")                                         \
+  X(LoginLogToolbox, u"*** Opening watermarking toolbox")                                          \
+  X(LoginLogGroupPredefined, u"*** Group '%s' is predefined")                                      \
+  X(LoginLogJobUser, u"*** Auto-login user is defined")                                            \
+  X(LoginLogSearch, u"*** Search for user '%s' from %d users")                                     \
+  X(LoginLogMismatch, u"*** Password mismatch for user '%s' at line %d")                           \
+  X(LoginLogFoundUser, u"*** Found individual user at line %d")                                    \
+  X(LoginLogFoundGroup, u"*** Found group user at line %d")                                        \
+  X(LoginLogEmptyPassword, u"*** Supplied password for user '%s' is empty, group login is not allowed") \
+  X(LoginLogProfileFailed, u"*** users_getUserProfile() failed for user '%s'")                     \
+  X(LoginFailedGroup,                                                                              \
+    u"Quorvex could not log you in.\n\nPlease check that you are in the correct MicroStation "      \
+    u"workspace and that the correct Quorvex user group has been defined. Contact your System "    \
+    u"Administrator if this message recurs.")                                                      \
+  X(LoginFailedEmptyPassword, u"The Quorvex Server could not log you on: the password field is empty.") \
+  X(LoginFailed,                                                                                   \
+    u"The Quorvex Server could not log you on.\n\nPlease check your login name and password, or "   \
+    u"contact your System Administrator if this message recurs.")                                  \
+  X(LoginLogSkipWindows, u"*** Skipping Windows Authentication step")                              \
+  X(LoginLogWindows, u"*** Calling nlDomain_getCurrentLoginName()")                                \
+  X(LoginLogWindowsFailed, u"*** Login name returned %d")                                          \
+  X(LoginLogFullName, u"*** Full Name: '%s'")                                                      \
   /* passwords and tokens */                                                                       \
   X(PasswordWrongCurrent, u"The current password is not correct. The password has not been changed.") \
   X(PasswordConfirmMismatch,                                                                       \

@@ -40,6 +40,8 @@ struct Sent {
   bool fromKeyin = false;
   std::vector<uint8_t> message;
   bool frontRun = false;  // a command queued at the front
+  DPoint3d point{};
+  int view = 0;
 };
 
 // A deque keeps each record where it is while more are appended, so the texts handed out stay
@@ -91,7 +93,7 @@ void fill(int serial, InputQueueEntry* out) {
   Sent const& s = gRecord[static_cast<size_t>(serial)];
   *out = {s.kind, s.keyin.c_str(), s.taskId.c_str(), s.literal, s.synchronized,
           s.source, s.position, serial, s.commandNumber, s.argument.c_str(), s.ownerTask, s.fromKeyin,
-          s.message.empty() ? nullptr : s.message.data()};
+          s.message.empty() ? nullptr : s.message.data(), s.point, s.view};
 }
 
 }  // namespace
@@ -164,6 +166,16 @@ int mdlInput_sendMessage(void const* message, uint32_t size, int position) {
     uint32_t source = 0;
     for (int i = 3; i >= 0; --i) source = (source << 8) | p[INPUTMSG_OffsetSource + i];
     entry.source = static_cast<int>(source);
+    return send(entry);
+  });
+}
+
+int mdlInput_sendDataPoint(DPoint3d const* point, int view, int position) {
+  if (!point) return kError;
+  return guardedStatus([&] {
+    Sent entry{INPUTQ_KIND_DataPoint, {}, {}, false, false, INPUTSOURCE_Application, position};
+    entry.point = *point;
+    entry.view = view;
     return send(entry);
   });
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -30,6 +31,7 @@ typedef enum InputQueueKind {
   INPUTQ_KIND_Resume = 2,  // a resume event: lets an input loop waiting for it go on
   INPUTQ_KIND_Command = 3, // a command number for the handler an application registered
   INPUTQ_KIND_Message = 4, // an input message of INPUTMSG_Size bytes (a keystroke, ...)
+  INPUTQ_KIND_DataPoint = 5,  // a data point for the active command (point, view)
 } InputQueueKind;
 
 // The queue element types the input monitors see (host/events): key-ins and input messages
@@ -65,6 +67,8 @@ typedef struct InputQueueEntry {
   int ownerTask;           // the task that was current when the entry was sent
   bool fromKeyin;          // a command: queued with the key-in flag
   void const* message;     // a message: its INPUTMSG_Size bytes (null for other kinds)
+  DPoint3d point;          // a data point: where, in UORs of the active model
+  int view;                // a data point: the view it is entered in
 } InputQueueEntry;
 
 // Queues a key-in. literal, position and taskId (may be null) as described above. 0, or 32768
@@ -96,6 +100,10 @@ int mdlInput_sendCommand(uint64_t commandNumber, WCharCP argument, CharCP taskId
 // Queues an input message of size bytes (it must be INPUTMSG_Size) at the position. 0, or
 // 32768 for a null message, another size or a bad position.
 int mdlInput_sendMessage(void const* message, uint32_t size, int position);
+
+// Queues a data point for the active command, as if entered in the view (0 to 7), at the
+// position. 0, or 32768 for a null point or a bad position.
+int mdlInput_sendDataPoint(DPoint3d const* point, int view, int position);
 
 // --- the dispatcher's side and the record -----------------------------------------------------
 

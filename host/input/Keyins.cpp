@@ -381,7 +381,7 @@ int runEntry(InputQueueEntry const& e) {
       return KEYIN_Done;
     }
     default:
-      return KEYIN_Done;  // a resume: nothing waits for it here
+      return KEYIN_Done;  // a resume or a data point: no command here waits for them
   }
 }
 

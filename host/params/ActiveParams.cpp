@@ -2,6 +2,7 @@
 #include "host/params/ActiveParams.h"
 
 #include <map>
+#include <vector>
 
 #include "host/dgn/SessionReset.h"
 #include "host/events/HostEvents.h"
@@ -15,6 +16,7 @@ struct Store {
   std::map<int, UInt32> uints;
   std::map<int, DPoint3d> points;
   std::map<int, LineStyleParams> lineStyles;
+  std::vector<ActiveParams::SetEntry> sets;  // every accepted set, in order
 };
 
 Store& store() {
@@ -53,6 +55,7 @@ template <typename T>
 int set(std::map<int, T>& m, int which, T const& value, int kind) {
   if (!inRange(which)) return DGN_ERROR;
   m[which] = value;
+  store().sets.push_back({kind, which});
   eventsHost_raiseActiveParamChanged(kind, which);
   return DGN_SUCCESS;
 }
@@ -94,3 +97,11 @@ int ActiveParams::SetValue(LineStyleParams const& value, ActiveLineStyleParams w
 }
 
 void ActiveParams::Reset() { store() = Store(); }
+
+int ActiveParams::GetSetCount() { return static_cast<int>(store().sets.size()); }
+bool ActiveParams::GetSet(int index, SetEntry& out) {
+  if (index < 0 || static_cast<size_t>(index) >= store().sets.size()) return false;
+  out = store().sets[static_cast<size_t>(index)];
+  return true;
+}
+void ActiveParams::ClearSetRecord() { store().sets.clear(); }

@@ -98,6 +98,16 @@ struct DGNHOST_EXPORT ActiveParams {
   static int SetValue(DPoint3d const& value, ActiveDPoint3dParams which);
   static int SetValue(LineStyleParams const& value, ActiveLineStyleParams which);
 
-  // Every parameter back to its default (part of dgnHost_resetSession).
+  // Every parameter back to its default (part of dgnHost_resetSession); empties the record.
   static void Reset();
+
+  // The record of the sets made since the last reset, in order: which parameter of which kind
+  // (ACTIVEPARAM_KIND_*, host/events) was set, refused sets excluded. For tests and traces.
+  struct SetEntry {
+    int kind;
+    int which;
+  };
+  static int GetSetCount();
+  static bool GetSet(int index, SetEntry& out);
+  static void ClearSetRecord();
 };

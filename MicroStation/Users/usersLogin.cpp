@@ -1,0 +1,325 @@
+// usersLogin: users_login and its parts: the credential check (users_getUserProfile), the
+// native discipline or the standards database, the variables of the current login, the
+// logged-in flags and the welcome steps.
+#include "MicroStation/Users/usersLogin.h"
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersInternal.h"
+#include "MicroStation/Users/usersMessages.h"
+#include "MicroStation/Users/usersPassword.h"
+#include "base/nlDomain.h"
+#include "com/comLog.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "host/events/HostTimers.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDB/qvDB.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvFile/qvFile.h"
+#include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+bool gConnectedToDatabase = false;
+bool gLoggedIntoDiscipline = false;
+bool gNoLoginYet = true;  // no login has succeeded since the load
+
+std::u16string wide(const char* text) { return usersImpl::wide(text ? text : ""); }
+
+template <typename... Args>
+void logLine(UsersMessageId id, Args... args) {
+  comLog_print(true, 0, users_getMessage(id), args...);
+}
+
+template <typename... Args>
+int box(int kind, int icon, UsersMessageId id, Args... args) {
+  return qvDialog_openMessageBoxV(kind, icon, users_getMessage(id), args...);
+}
+
+void queueFront(unsigned command, const char* argument) { mdlDialog_cmdNumberQueue(1, command, argument, 1); }
+
+void defineVariable(WCharCP name, const std::u16string& value, ConfigurationVariableLevel level) {
+  qvConfig_defineCfgVar(name, value.c_str(), level);
+}
+
+bool isNewOrEdit(const char* standard) {
+  return std::strcmp(standard, "[New...]") == 0 || std::strcmp(standard, "[Edit...]") == 0;
+}
+
+// The login's log section; its end also synchronises the ribbon, on every exit.
+struct LoginSection {
+  LoginSection() { comLog_begin(users_getMessage(USERSMSG_LoginSection), 0); }
+  ~LoginSection() {
+    comLog_end(users_getMessage(USERSMSG_LoginSection), 0);
+    qvDialog_syncRibbon();
+  }
+};
+
+// Wipes the caller's secret when the login returns, whatever the path.
+struct WipeSecret {
+  char* secret;
+  ~WipeSecret() {
+    if (secret) users_wipeSecret(secret, std::strlen(secret));
+  }
+};
+
+void copyText(char* field, size_t width, const char* text) {
+  std::memset(field, 0, width);
+  std::strncpy(field, text, width - 1);
+}
+
+// The profile as the current-user record keeps it: no verifier, no token hashes.
+void setCurrent(UserProfile* current, const UserProfile& found) {
+  if (current == &gSettings.currentUser) {
+    users_setCurrentUser(&found);
+    return;
+  }
+  *current = found;
+  users_wipeSecret(current->cPasswordVerifierA, sizeof current->cPasswordVerifierA);
+  users_wipeSecret(current->cRememberTokenHashA, sizeof current->cRememberTokenHashA);
+  users_wipeSecret(current->cBatchTokenHashA, sizeof current->cBatchTokenHashA);
+}
+
+// A group login of a group under Windows authentication: the Windows user's display name (else
+// the computer's name) becomes the full name.
+void windowsFullName(UserProfile* current) {
+  logLine(USERSMSG_LoginLogWindows);
+  char name[256] = {};
+  int error = nlDomain_getCurrentLoginName(name, USERS_FULLNAME_CHARS);
+  if (error != 0) {
+    logLine(USERSMSG_LoginLogWindowsFailed, error);
+    name[0] = 0;
+    qvSystem_getComputerName(name);
+  }
+  copyText(current->cFullNameA, sizeof current->cFullNameA, name);
+  logLine(USERSMSG_LoginLogFullName, wide(current->cFullNameA).c_str());
+}
+
+void startUpdateTimer(void*, int timerHandle) { users_login_callback(timerHandle); }
+
+// The discipline's folder: the dictionary folder, else _QUORVEX_DISCIPLINES_DIR joined with the
+// name.
+std::u16string disciplineFolder(const std::u16string& discipline) {
+  WChar folder[1024];
+  if (disciplines_getActiveDir(folder, disciplines_getFolder(), discipline.c_str()) == 0) return folder;
+  WChar base[256] = {};
+  qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", base, 255, u"\"");
+  std::u16string out = base;
+  if (!out.empty() && out.back() != u'\\' && out.back() != u'/') out += u'\\';
+  return out + discipline;
+}
+
+// The database path: attaches the database (else the discipline) name. 0 or the failure.
+int attachDatabase(const char* login, const char* database, const char* discipline, const char* fileDsnFolder) {
+  const char* name = database && *database ? database : discipline ? discipline : "";
+  if (!*name) {
+    logLine(USERSMSG_LoginLogNoDatabaseName);
+    if (box(DIALOGID_MsgBoxYesNo, MessageBoxIconType_Critical, USERSMSG_LoginNoDatabaseName) == ACTIONBUTTON_YES)
+      queueFront(USERSLOGIN_CMD_DatabaseEditor, nullptr);
+    logLine(USERSMSG_LoginLogGetUserFailed, wide(login).c_str());
+    return kError;
+  }
+  mdlOutput_printf(MSG_FIELD_Temporary, users_getMessage(USERSMSG_LoginConnecting), wide(name).c_str());
+  logLine(USERSMSG_LoginLogAttaching, wide(name).c_str(), wide(fileDsnFolder).c_str());
+  char attached[256];
+  copyText(attached, sizeof attached, name);
+  const int status = qvDB_attachDatabaseA(attached, fileDsnFolder ? fileDsnFolder : "");
+  if (status != 0) {
+    logLine(USERSMSG_LoginLogConnectionFailed);
+    WChar text[512];
+    rt_snwprintf(text, 512, users_getMessage(USERSMSG_LoginConnectionFailed), wide(name).c_str());
+    mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text, text, OUTPUT_ALERT_None);
+    logLine(USERSMSG_LoginLogGetUserFailed, wide(login).c_str());
+    return status;
+  }
+  logLine(USERSMSG_LoginLogAttached, wide(attached).c_str());
+  gSettings.login.Type = LOGINTYPE_Database;
+  copyText(gSettings.login.cDatabaseNameA, sizeof gSettings.login.cDatabaseNameA, attached);
+  defineVariable(u"QUORVEX_CURRENT_DATABASE", wide(attached), ConfigurationVariableLevel::User);
+  return 0;
+}
+
+void postInfo(UsersMessageId id, const char* fullName, const char* where) {
+  WChar text[512];
+  rt_snwprintf(text, 512, users_getMessage(id), wide(fullName).c_str(), wide(where).c_str());
+  mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text, text, OUTPUT_ALERT_None);
+}
+
+}  // namespace
+
+extern "C" {
+
+int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* current, WCharCP login, int credential,
+                         const char* secret, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin) {
+  if (!current || !login) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    const std::string loginA = rt::toLocale(login);
+    if (groupLogin && *login) logLine(USERSMSG_LoginLogGroupPredefined, login);
+    const bool job = reportJob || certifyJob || signingJob;
+    UserProfile found{};
+    int number = 0, result;
+    if (job) {
+      // A job logs in only with the batch token of the user it names.
+      logLine(USERSMSG_LoginLogJobUser);
+      result = users_authenticate(list, loginA.c_str(), USERSCRED_BatchToken,
+                                  credential == USERSCRED_BatchToken ? secret : nullptr, false, &found, &number);
+      if (result == USERSAUTH_MissingArgument || result == USERSAUTH_NoSuchLogin) result = USERSAUTH_BadBatchToken;
+    } else {
+      logLine(USERSMSG_LoginLogSearch, login, list ? qvList_getSize(list) : 0);
+      result = users_authenticate(list, loginA.c_str(), credential, secret, groupLogin, &found, &number);
+    }
+    if (result == USERSAUTH_WrongPassword || result == USERSAUTH_BadRememberToken)
+      logLine(USERSMSG_LoginLogMismatch, login, number);
+    else if (result == USERSAUTH_EmptyPassword)
+      logLine(USERSMSG_LoginLogEmptyPassword, login);
+    if (result != USERSAUTH_Ok) {
+      if (result == USERSAUTH_BadBatchToken)
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_BatchTokenInvalid, login);
+      else if (groupLogin)
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_LoginFailedGroup);
+      else if (result == USERSAUTH_EmptyPassword)
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_LoginFailedEmptyPassword);
+      else if (result == USERSAUTH_PasswordNotUsable)
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_PasswordNotUsable, login);
+      else
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_LoginFailed);
+      logLine(USERSMSG_LoginLogProfileFailed, login);
+      return kError;
+    }
+    const bool groupOfGroup = groupLogin && users_isGroup(&found);
+    logLine(groupOfGroup && credential == USERSCRED_Password && !(secret && *secret) ? USERSMSG_LoginLogFoundGroup
+                                                                                      : USERSMSG_LoginLogFoundUser,
+            number);
+    setCurrent(current, found);
+    int windows = 0;
+    if (groupOfGroup && qvConfig_getInteger(u"_QUORVEX_WINDOWS_AUTHENTICATION", &windows) == 0 && windows != 0)
+      windowsFullName(current);
+    else
+      logLine(USERSMSG_LoginLogSkipWindows);
+    return 0;
+  });
+}
+
+int users_login(const char* login, int credential, char* secret, const char* database, const char* discipline,
+                const char* fileDsnFolder, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin) {
+  WipeSecret wipe{secret};
+  if (!login) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    LoginSection section;
+    gConnectedToDatabase = gLoggedIntoDiscipline = false;
+    const bool job = reportJob || certifyJob || signingJob;
+    QVLIB_LINKEDLISTNODE* list = users_getList();
+    if ((!list || qvList_getSize(list) == 0) && !job) {
+      logLine(USERSMSG_LoginLogNoUsersWarning);
+      users_setList(nullptr);
+      gSettings.currentUser.ulPrivileges |= USERPRIV_Administrator;
+      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, USERSMSG_LoginNoUsers);
+      logLine(USERSMSG_LoginLogNoUsers);
+      users_setList(users_createList());
+      queueFront(USERSLOGIN_CMD_UserManager, nullptr);
+      return kError;
+    }
+    const std::u16string loginW = wide(login);
+    logLine(USERSMSG_LoginLogGettingSettings, loginW.c_str());
+    if (users_getUserProfile(list, &gSettings.currentUser, loginW.c_str(), credential, secret, reportJob, certifyJob,
+                             signingJob, groupLogin) != 0)
+      return kError;
+    UserProfile& user = gSettings.currentUser;
+
+    bool disciplineLogin = false;
+    if (gSettings.login.Type == LOGINTYPE_Native) {
+      const std::u16string name = wide(discipline);
+      const std::u16string folder = disciplineFolder(name);
+      if (!name.empty() && qvFile_dirExists(folder.c_str()))
+        disciplineLogin = disciplines_load(discipline, &user) == 0;
+      else
+        box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginDisciplineNotFound, name.c_str(),
+            wide(gSettings.login.cStandardA).c_str(), folder.c_str());
+    }
+    if (!disciplineLogin) {
+      const int attached = attachDatabase(login, database, discipline, fileDsnFolder);
+      if (attached != 0) return attached;
+    }
+
+    defineVariable(u"QUORVEX_CURRENT_USER", loginW, ConfigurationVariableLevel::User);
+    if (!isNewOrEdit(gSettings.login.cStandardA))
+      defineVariable(u"QUORVEX_STANDARD_NAME", wide(gSettings.login.cStandardA), ConfigurationVariableLevel::Application);
+    if (gNoLoginYet) {
+      gNoLoginYet = false;
+      mdlSystem_setTimerFunction(nullptr, kUsersLoginTimerTicks, &startUpdateTimer, nullptr, false);
+    }
+    if (disciplineLogin) {
+      gLoggedIntoDiscipline = true;
+      postInfo(USERSMSG_LoginDiscipline, user.cFullNameA, discipline);
+    } else {
+      gConnectedToDatabase = true;
+      postInfo(USERSMSG_LoginDatabase, user.cFullNameA, gSettings.login.cDatabaseNameA);
+      WChar error[512] = {};
+      if (qvDB_isReadable(error) == 1) {
+        logLine(USERSMSG_LoginLogReadable);
+      } else {
+        logLine(USERSMSG_LoginLogNotReadable);
+        box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginReadOnly,
+            wide(gSettings.login.cDatabaseNameA).c_str());
+      }
+    }
+    logLine(user.ulPrivileges & USERPRIV_Administrator ? USERSMSG_LoginLogAdminCheck : USERSMSG_LoginLogSkipAdminCheck);
+    if (user.ulPrivileges & USERPRIV_AutoStartDrafting) {
+      logLine(USERSMSG_LoginLogAutoStart);
+      queueFront(USERSLOGIN_CMD_DraftingMenu, nullptr);
+    }
+    if (gSettings.login.WatermarkToolbox) {
+      logLine(USERSMSG_LoginLogToolbox);
+      queueFront(USERSLOGIN_CMD_WatermarkToolbox, "1");
+    }
+    return 0;
+  });
+}
+
+int users_autoLogin(const char* login, int credential, char* secret, const char* database, const char* discipline,
+                    const char* fileDsnFolder, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin) {
+  const bool job = reportJob || certifyJob || signingJob;
+  if (!job && (!login || !*login || ((!database || !*database) && (!discipline || !*discipline)))) {
+    if (secret) users_wipeSecret(secret, std::strlen(secret));
+    return kError;
+  }
+  return users_login(login, credential, secret, database, discipline, fileDsnFolder, reportJob, certifyJob,
+                     signingJob, groupLogin);
+}
+
+void users_login_callback(int timerId) {
+  rt::guarded([&] {
+    mdlSystem_cancelTimer(timerId);
+    WChar url[512] = {}, proxy[512] = {};
+    if (qvConfig_getString(u"_QUORVEX_DISCIPLINES_URL", url, 511) != 0) return;
+    qvConfig_getString(u"_QUORVEX_DISCIPLINES_PROXY", proxy, 511);
+    disciplines_updateHttpStart(url, proxy);
+  });
+}
+
+bool loginDialog_loggedIn(void) { return gConnectedToDatabase || gLoggedIntoDiscipline; }
+bool login_isConnectedToDatabase(void) { return gConnectedToDatabase; }
+bool login_isLoggedIntoDiscipline(void) { return gLoggedIntoDiscipline; }
+void login_clearLoggedIn(void) { gConnectedToDatabase = gLoggedIntoDiscipline = false; }
+
+void login_resetForTests(void) {
+  gConnectedToDatabase = gLoggedIntoDiscipline = false;
+  gNoLoginYet = true;
+}
+
+}  // extern "C"

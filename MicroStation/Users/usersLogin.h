@@ -1,0 +1,88 @@
+// usersLogin: logging a user in: the check of the credential against the users list, loading
+// the native discipline or attaching the standards database, the variables that name the
+// current user, database and standard, the logged-in flags, and the welcome steps (the first
+// login's discipline update timer, the drafting menu, the watermark toolbox).
+//
+// A login presents a credential (usersPassword.h), never a password hash: the typed password of
+// the log-in dialog, the remembered-login token of the automatic login, or the batch token of a
+// batch job. users_login wipes the secret it is handed (the caller's buffer) before it returns,
+// whatever the outcome. A batch job names its user and carries a batch token issued to that
+// user; the job gets the privileges of that user's entry and nothing more.
+//
+// Everything runs on the host's thread.
+#pragma once
+
+#include "MicroStation/Users/usersProfile.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/text/HostTypes.h"
+#include "qvList/qvList.h"
+
+// The command numbers the login queues (at the front of the host's queue, as key-ins).
+enum : unsigned {
+  USERSLOGIN_CMD_UserManager = 0x03140500,
+  USERSLOGIN_CMD_DatabaseEditor = 0x03140800,
+  USERSLOGIN_CMD_DraftingMenu = 0x03040000,
+  USERSLOGIN_CMD_WatermarkToolbox = 0x031a0500,
+};
+
+// The log-in dialog and its items.
+enum : int {
+  LOGINDIALOG_Id = 20,
+  LOGINDIALOG_Disciplines = 38039,    // cmbo
+  LOGINDIALOG_Standards = 38040,      // cmbo
+  LOGINDIALOG_LoginName = 36211,      // dTxt
+  LOGINDIALOG_LoginCombo = 38076,     // cmbo: the groups, when group logins are allowed
+  LOGINDIALOG_Password = 36212,       // dTxt
+  LOGINDIALOG_LoggedInIcon = 39143,   // iPop
+  LOGINDIALOG_Configure = 34072,      // pBtn
+  LOGINDIALOG_StorePassword = 35211,  // tBtn
+  LOGINDIALOG_OK = -3,                // pBtn
+  LOGINDIALOG_Disconnect = -8,        // pBtn
+};
+
+// The ticks after the first login of a load at which the discipline update check starts.
+inline constexpr int kUsersLoginTimerTicks = 60;
+
+extern "C" {
+
+// Logs the user in (the users list of users_getList). credential: a UsersCredential; secret: the
+// typed password (empty: a group login without password), or the token; it is wiped before the
+// return. database, discipline, fileDsnFolder may be null. A job flag (report, certify, signing
+// job) needs the batch token credential. 0, or 32768 (or the database layer's error) with what
+// failed shown and logged; nothing is connected then.
+int users_login(const char* login, int credential, char* secret, const char* database, const char* discipline,
+                const char* fileDsnFolder, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin);
+// The automatic login: 32768 without trying (the secret still wiped) when the login is missing
+// or empty, or both database and discipline are, unless a job flag is set; else users_login.
+int users_autoLogin(const char* login, int credential, char* secret, const char* database, const char* discipline,
+                    const char* fileDsnFolder, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin);
+// Checks the credential against the first member with the login (exact, case-sensitive) and
+// copies that member into *current (the verifier and token hashes left out). A job flag needs a
+// valid batch token. A group login of a group profile with _QUORVEX_WINDOWS_AUTHENTICATION
+// non-zero takes the Windows user's display name (else the computer's name) as the full name.
+// Failures show one message box; 0 or 32768.
+int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* current, WCharCP login, int credential,
+                         const char* secret, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin);
+// The first-login timer's routine: cancels the timer and, when _QUORVEX_DISCIPLINES_URL is
+// defined, starts the discipline update check with it and _QUORVEX_DISCIPLINES_PROXY.
+void users_login_callback(int timerId);
+
+// Refreshes the log-in dialog (nothing for another dialog) from the member whose login equals
+// gSettings.login.User exactly: the locked standard and disciplines (comma lists, case ignored:
+// the current entry stays, else the first is taken), QUORVEX_LOCK_DISCIPLINE_NAME without a
+// discipline lock, the store-password privilege (without it StorePassword goes off; with the
+// clear flag and StorePassword off the remembered hash and the dummy password are emptied), and
+// which items are enabled, shown and the default while logged in or not. 0.
+int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool rebuildDisciplines);
+
+// True while logged in to a database or a discipline.
+bool loginDialog_loggedIn(void);
+bool login_isConnectedToDatabase(void);
+bool login_isLoggedIntoDiscipline(void);
+// The disconnect: clears both logged-in flags.
+void login_clearLoggedIn(void);
+
+// Test support: not logged in, no login yet since the load, no timer.
+void login_resetForTests(void);
+
+}  // extern "C"

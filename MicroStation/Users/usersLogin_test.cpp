@@ -1,0 +1,402 @@
+// Tests of the login: which entry a credential is checked against, the discipline login and its
+// fall-back, batch jobs with their tokens, the remembered login, no users at all, the welcome
+// commands and the first-login timer, and that the secret is wiped on every path.
+#include "MicroStation/Users/usersLogin.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Users/usersTesting.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "qvDialog/qvDialogItem.h"
+#include "host/events/HostTimers.h"
+#include "host/file/mdlSystemTicks.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "host/text/HostStrings.h"
+#include "qvDB/qvDB.h"
+
+using namespace usersTesting;
+
+namespace {
+
+class Login : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    saved = gSettings;
+    mdlSystem_resetCfgVars();
+    inputHost_reset();
+    timerHost_reset();
+    outputHost_reset();
+    login_resetForTests();
+    std::filesystem::create_directories(dir / "Disciplines/North");
+    disciplines_setFolder(dir.win("Disciplines").c_str());
+    gSettings.login.Type = LOGINTYPE_Native;
+    USERS_SET(gSettings.login, cStandardA, "Roads");
+    gSettings.login.WatermarkToolbox = 0;
+    gSettings.currentUser = UserProfile{};
+    ann = withPassword(user("ann", "Ann Lee"), "Secret1");
+    users_setList(users_createList());
+  }
+  void TearDown() override {
+    login_resetForTests();
+    disciplines_resetForTests();
+    timerHost_reset();
+    inputHost_reset();
+    mdlSystem_resetCfgVars();
+    gSettings = saved;
+    Fixture::TearDown();
+  }
+  static UserProfile withPassword(UserProfile u, const char* password) {
+    EXPECT_EQ(users_setPassword(&u, password, password, false), 0);
+    return u;
+  }
+  static void add(const UserProfile& u) { users_appendProfile(users_getList(), &u); }
+  static std::u16string variable(WCharCP name) {
+    WString value;
+    return mdlSystem_getCfgVar(&value, name) == 0 ? std::u16string(value.c_str()) : u"<undefined>";
+  }
+  // A password login to the discipline North; the buffer must come back wiped.
+  int loginWith(const char* login, const std::string& password, bool group = false,
+                const char* discipline = "North") {
+    std::string buffer = password;
+    int result = users_login(login, USERSCRED_Password, buffer.data(), nullptr, discipline, nullptr, false, false,
+                             false, group);
+    EXPECT_EQ(buffer, std::string(password.size(), '\0')) << "the typed password is wiped";
+    return result;
+  }
+  std::vector<uint64_t> queuedCommands() {
+    std::vector<uint64_t> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_peek(i, &e); ++i) out.push_back(e.commandNumber);
+    return out;
+  }
+  DICTIONARY_SETTINGS saved;
+  UserProfile ann;
+};
+
+TEST_F(Login, OnlyTheFirstEntryWithTheLoginIsTriedAndEachFailureSaysWhy) {
+  add(ann);
+  add(withPassword(user("ann", "Second Ann"), "Other"));  // a duplicate that would accept "Other"
+  add(group("drafters"));
+  add(withPassword(group("leads"), "LeadPass"));
+  struct Case {
+    const char* login;
+    std::string password;
+    bool group;
+    int result;
+    UsersMessageId box;  // USERSMSG_Count: none
+  } cases[] = {
+      {"ann", "Secret1", false, 0, USERSMSG_Count},
+      {"ann", "Other", false, 32768, USERSMSG_LoginFailed},
+      {"Ann", "Secret1", false, 32768, USERSMSG_LoginFailed},  // logins compare exactly
+      {"ann", "", false, 32768, USERSMSG_LoginFailedEmptyPassword},
+      {"ann", "", true, 32768, USERSMSG_LoginFailedGroup},  // a user is no group
+      {"drafters", "", true, 0, USERSMSG_Count},
+      {"drafters", "", false, 32768, USERSMSG_LoginFailedEmptyPassword},
+      {"leads", "wrong", true, 32768, USERSMSG_LoginFailedGroup},  // a typed password must match
+      {"leads", "LeadPass", true, 0, USERSMSG_Count},
+      {"nobody", "x", false, 32768, USERSMSG_LoginFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.login) + "/" + c.password);
+    dlgHost_reset();
+    login_clearLoggedIn();
+    gSettings.currentUser = UserProfile{};
+    EXPECT_EQ(loginWith(c.login, c.password, c.group), c.result);
+    EXPECT_EQ(loginDialog_loggedIn(), c.result == 0);
+    if (c.box == USERSMSG_Count) {
+      EXPECT_EQ(dlgHost_shownCount(), 0);
+      EXPECT_STREQ(gSettings.currentUser.cLoginNameA, c.login);
+      EXPECT_EQ(variable(u"QUORVEX_CURRENT_USER"), rt::fromUtf8(c.login));
+    } else {
+      ASSERT_EQ(dlgHost_shownCount(), 1);
+      EXPECT_EQ(std::u16string(lastBox().text), text(c.box));
+    }
+  }
+  EXPECT_STREQ(gSettings.currentUser.cFullNameA, "") << "groups have no full name";
+}
+
+TEST_F(Login, ADisciplineLoginLoadsTheDisciplineWithoutCopyingSecrets) {
+  char token[USERS_TOKEN_CHARS];
+  ASSERT_EQ(users_issueRememberToken(&ann, token, sizeof token), 0);
+  add(ann);
+  ASSERT_EQ(loginWith("ann", "Secret1"), 0);
+  EXPECT_TRUE(login_isLoggedIntoDiscipline());
+  EXPECT_FALSE(login_isConnectedToDatabase());
+  EXPECT_EQ(variable(u"QUORVEX_CURRENT_DISCIPLINE"), u"North");
+  EXPECT_EQ(variable(u"QUORVEX_STANDARD_NAME"), u"Roads");
+  EXPECT_EQ(std::string(disciplines_getConfigFilePath()), rt::toLocale(dir.win("Disciplines\\North.cfg")));
+  ASSERT_GT(outputHost_postedCount(), 0);
+  EXPECT_EQ(std::u16string(outputHost_getPosted(outputHost_postedCount() - 1)->brief),
+            u"Ann Lee logged into discipline: 'North'");
+  EXPECT_STREQ(gSettings.currentUser.cPasswordVerifierA, "");
+  EXPECT_STREQ(gSettings.currentUser.cRememberTokenHashA, "");
+}
+
+TEST_F(Login, ADisciplineThatCannotBeLoadedFallsBackToTheDatabaseOfItsName) {
+  // Locked to South: North is refused. East has no folder. Neither is a database here.
+  UserProfile locked = ann;
+  locked.ulPrivileges |= USERPRIV_LockDisciplines;
+  USERS_SET(locked, cDisciplinesA, "South; West");
+  users_setList(users_createList());
+  add(locked);
+  struct Case {
+    const char* discipline;
+    std::u16string firstBox;
+  } cases[] = {
+      {"North", u"ERROR: The discipline 'North' is not available for the current user.\n\nThe allowed disciplines "
+                u"are: 'South; West'"},
+      {"East", u"WARNING: The discipline named 'East' could not be found in the standard 'Roads'.\n\nSearch path:\n '" +
+                   dir.win("Disciplines\\East") + u"'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.discipline);
+    dlgHost_reset();
+    outputHost_reset();
+    EXPECT_NE(loginWith("ann", "Secret1", false, c.discipline), 0);
+    EXPECT_FALSE(loginDialog_loggedIn());
+    ASSERT_GE(dlgHost_shownCount(), 1);
+    EXPECT_EQ(shownTexts().front(), c.firstBox);
+    bool failedPosted = false;
+    for (int i = 0; i < outputHost_postedCount(); ++i)
+      failedPosted |= std::u16string(outputHost_getPosted(i)->brief) ==
+                      u"Connection to database '" + rt::fromUtf8(c.discipline) + u"' failed.";
+    EXPECT_TRUE(failedPosted);
+    EXPECT_EQ(variable(u"QUORVEX_CURRENT_USER"), u"<undefined>");
+  }
+}
+
+TEST_F(Login, ADatabaseLoginAttachesTheFileDSNOfItsName) {
+  gSettings.login.Type = LOGINTYPE_Database;
+  std::ofstream(dir / "Standards.dsn", std::ios::binary)
+      << "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" << (dir / "standards.db") << "\r\n";
+  add(ann);
+  const std::string search = dir / "*.dsn";
+  std::string buffer = "Secret1";
+  ASSERT_EQ(users_login("ann", USERSCRED_Password, buffer.data(), "Standards", "Standards", search.c_str(), false,
+                        false, false, false),
+            0);
+  EXPECT_TRUE(login_isConnectedToDatabase());
+  EXPECT_FALSE(login_isLoggedIntoDiscipline());
+  EXPECT_EQ(variable(u"QUORVEX_CURRENT_DATABASE"), u"Standards");
+  EXPECT_EQ(std::u16string(outputHost_getPosted(outputHost_postedCount() - 1)->brief),
+            u"Ann Lee connected to database: 'Standards'");
+  qvDB_disconnectDatabase();
+
+  // No name at all: the offer of a new data source; Yes queues the database editor.
+  login_clearLoggedIn();
+  dlgHost_reset();
+  dlgHost_pushAnswer(ACTIONBUTTON_YES);
+  buffer = "Secret1";
+  EXPECT_EQ(users_login("ann", USERSCRED_Password, buffer.data(), "", "", search.c_str(), false, false, false, false),
+            32768);
+  EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoDatabaseName));
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{USERSLOGIN_CMD_DatabaseEditor});
+  EXPECT_FALSE(loginDialog_loggedIn());
+}
+
+TEST_F(Login, ABatchJobNeedsTheBatchTokenOfItsUserAndGainsNothingElse) {
+  UserProfile job = withPassword(user("nightly", "Nightly Job"), "JobPass1");
+  USERS_SET(job, cCertCellLibraryA, "cert.cel");
+  USERS_SET(job, cCertMarkerCellA, "MARK");
+  USERS_SET(job, cWatermarkCellA, "WMARK");
+  char token[USERS_TOKEN_CHARS];
+  ASSERT_EQ(users_issueBatchToken(&job, token, sizeof token), 0);
+  add(job);
+  const uint32_t granted = job.ulPrivileges;
+  struct Case {
+    const char* login;
+    int credential;
+    std::string secret;
+    int result;
+  } cases[] = {
+      {"nightly", USERSCRED_BatchToken, token, 0},
+      {"nightly", USERSCRED_BatchToken, std::string(token).substr(1) + "A", 32768},
+      {"nightly", USERSCRED_BatchToken, "", 32768},
+      {"nightly", USERSCRED_Password, "JobPass1", 32768},  // a job presents its token, not a password
+      {"ann", USERSCRED_BatchToken, token, 32768},          // the token is the user's own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.login) + " " + c.secret);
+    dlgHost_reset();
+    gSettings.currentUser = UserProfile{};
+    std::string buffer = c.secret;
+    EXPECT_EQ(users_login(c.login, c.credential, buffer.data(), nullptr, "North", nullptr, true, false, false, false),
+              c.result);
+    EXPECT_EQ(buffer, std::string(c.secret.size(), '\0'));
+    if (c.result == 0) {
+      EXPECT_EQ(gSettings.currentUser.ulPrivileges, granted) << "no Reporting, marker or Certify from the job";
+      EXPECT_EQ(dlgHost_shownCount(), 0);
+    } else {
+      ASSERT_EQ(dlgHost_shownCount(), 1);
+      EXPECT_EQ(std::u16string(lastBox().text).rfind(u"The batch job could not log in as user '", 0), 0u);
+    }
+  }
+}
+
+TEST_F(Login, TheRememberedLoginWorksUntilThePasswordChanges) {
+  char token[USERS_TOKEN_CHARS];
+  ASSERT_EQ(users_issueRememberToken(&ann, token, sizeof token), 0);
+  add(ann);
+  std::string buffer = token;
+  EXPECT_EQ(users_autoLogin("ann", USERSCRED_RememberToken, buffer.data(), nullptr, "North", nullptr, false, false,
+                            false, false),
+            0);
+  EXPECT_EQ(buffer, std::string(std::strlen(token), '\0'));
+  auto* member = static_cast<UserProfile*>(qvList_getMemberByIndex(users_getList(), 1));
+  ASSERT_EQ(users_setPassword(member, "NewSecret2", "NewSecret2", false), 0);
+  buffer = token;
+  EXPECT_EQ(users_autoLogin("ann", USERSCRED_RememberToken, buffer.data(), nullptr, "North", nullptr, false, false,
+                            false, false),
+            32768);
+  EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginFailed));
+
+  // Nothing to log in with: no attempt, no box, the secret still wiped.
+  dlgHost_reset();
+  for (auto [login, discipline] : {std::pair<const char*, const char*>{"", "North"}, {nullptr, "North"}, {"ann", ""}}) {
+    buffer = token;
+    EXPECT_EQ(users_autoLogin(login, USERSCRED_RememberToken, buffer.data(), nullptr, discipline, nullptr, false,
+                              false, false, false),
+              32768);
+    EXPECT_EQ(buffer, std::string(std::strlen(token), '\0'));
+  }
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+}
+
+TEST_F(Login, WithoutUsersTheUserManagerOpensForAnAdministrator) {
+  for (bool absent : {true, false}) {
+    SCOPED_TRACE(absent);
+    dlgHost_reset();
+    inputHost_reset();
+    gSettings.currentUser = UserProfile{};
+    users_setList(absent ? nullptr : users_createList());
+    EXPECT_EQ(loginWith("ann", "Secret1"), 32768);
+    EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoUsers));
+    EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+    ASSERT_NE(users_getList(), nullptr);
+    EXPECT_EQ(qvList_getSize(users_getList()), 0);
+    EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{USERSLOGIN_CMD_UserManager});
+    EXPECT_FALSE(loginDialog_loggedIn());
+  }
+}
+
+TEST_F(Login, WelcomeCommandsAndTheUpdateTimerOfTheFirstLoginOnly) {
+  ann.ulPrivileges |= USERPRIV_AutoStartDrafting;
+  add(ann);
+  add(withPassword(user("bob"), "BobPass1"));
+  gSettings.login.WatermarkToolbox = 1;
+  mdlSystem_defineCfgVar(u"_QUORVEX_DISCIPLINES_URL", u"https://example.invalid/disciplines",
+                         ConfigurationVariableLevel::User);
+  mdlSystem_setManualTicks(true);
+  ASSERT_EQ(loginWith("ann", "Secret1"), 0);
+  const std::vector<uint64_t> queued = queuedCommands();
+  EXPECT_EQ(std::count(queued.begin(), queued.end(), uint64_t(USERSLOGIN_CMD_DraftingMenu)), 1);
+  InputQueueEntry e{};
+  bool toolbox = false;
+  for (int i = 0; inputHost_peek(i, &e); ++i)
+    toolbox |= e.commandNumber == USERSLOGIN_CMD_WatermarkToolbox && std::u16string(e.argument) == u"1";
+  EXPECT_TRUE(toolbox);
+  EXPECT_EQ(timerHost_activeCount(), 1);
+
+  inputHost_reset();
+  gSettings.login.WatermarkToolbox = 0;
+  ASSERT_EQ(loginWith("bob", "BobPass1"), 0);
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{}) << "bob starts no drafting menu, no toolbox";
+  EXPECT_EQ(timerHost_activeCount(), 1) << "a later login starts no second timer";
+  mdlSystem_advanceTicks(kUsersLoginTimerTicks);
+  timerHost_runDue();
+  EXPECT_EQ(timerHost_activeCount(), 0);
+  ASSERT_EQ(loginWith("ann", "Secret1"), 0);
+  EXPECT_EQ(timerHost_activeCount(), 0);
+  mdlSystem_setManualTicks(false);
+}
+
+// The log-in dialog's refresh on a definition with its items.
+constexpr const char* kLoginDialog = R"({ "title": "Log In", "extent": [0, 0, 300, 200], "items": [
+  { "type": "cmbo", "id": 38040, "extent": [10, 10, 100, 12] },
+  { "type": "cmbo", "id": 38039, "extent": [10, 30, 100, 12] },
+  { "type": "dTxt", "id": 36211, "extent": [10, 50, 100, 12] },
+  { "type": "cmbo", "id": 38076, "extent": [10, 50, 100, 12] },
+  { "type": "dTxt", "id": 36212, "extent": [10, 70, 100, 12] },
+  { "type": "iPop", "id": 39143, "extent": [120, 70, 12, 12] },
+  { "type": "pBtn", "id": 34072, "extent": [10, 90, 60, 12] },
+  { "type": "tBtn", "id": 35211, "extent": [10, 110, 60, 12] },
+  { "type": "pBtn", "id": -3, "extent": [10, 130, 60, 12] },
+  { "type": "pBtn", "id": -8, "extent": [80, 130, 60, 12] } ] })";
+
+TEST_F(Login, TheDialogFollowsTheLocksOfTheUserTyped) {
+  dialogMgr_reset();
+  ASSERT_EQ(dialogMgr_registerDefinition(LOGINDIALOG_Id, kLoginDialog, nullptr), 0);
+  MSDialogP db = mdlDialog_open(nullptr, LOGINDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  auto enabled = [&](UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
+    return it && qvDialogItem_isEnabled(it);
+  };
+  auto shown = [&](UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
+    return it && dialogMgr_rItemIsVisible(it->rawItemP);
+  };
+  UserProfile locked = ann;
+  locked.ulPrivileges |= USERPRIV_LockDisciplines | USERPRIV_StorePassword;
+  USERS_SET(locked, cDisciplinesA, "North, South");
+  add(locked);
+  add(withPassword(user("carl"), "CarlPass1"));  // no store-password privilege
+  struct Case {
+    const char* login;
+    const char* discipline;
+    const char* expected;
+  } cases[] = {{"ann", "South", "South"}, {"ann", "East", "North"}, {"ann", "south", "south"},
+               {"carl", "East", "East"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.login) + " " + c.discipline);
+    USERS_SET(gSettings.login, User, c.login);
+    USERS_SET(gSettings.login, Discipline, c.discipline);
+    gSettings.login.StorePassword = 1;
+    USERS_SET(gSettings.login, DummyPassword, "***");
+    ASSERT_EQ(loginDialog_update(db, true, false), 0);
+    EXPECT_STREQ(gSettings.login.Discipline, c.expected);
+    const bool mayStore = std::string(c.login) == "ann";
+    EXPECT_EQ(gSettings.login.StorePassword, mayStore ? 1 : 0);
+    EXPECT_STREQ(gSettings.login.DummyPassword, mayStore ? "***" : "") << "cleared when it may not be kept";
+    EXPECT_EQ(enabled(RTYPE_ToggleButton, LOGINDIALOG_StorePassword), mayStore);
+    EXPECT_EQ(enabled(RTYPE_PushButton, LOGINDIALOG_OK), mayStore) << "OK once a password is typed";
+    EXPECT_TRUE(enabled(RTYPE_Text, LOGINDIALOG_Password));
+    EXPECT_FALSE(enabled(RTYPE_PushButton, LOGINDIALOG_Disconnect));
+    EXPECT_TRUE(shown(RTYPE_Text, LOGINDIALOG_LoginName));
+    EXPECT_FALSE(shown(RTYPE_ComboBox, LOGINDIALOG_LoginCombo));
+  }
+  EXPECT_STREQ(gSettings.login.cDatabaseNameA, "south") << "the database name follows a locked discipline";
+
+  // Logged in: the choices are closed, disconnect opens.
+  USERS_SET(gSettings.login, User, "ann");
+  ASSERT_EQ(loginWith("ann", "Secret1", false, "North"), 0);
+  ASSERT_EQ(loginDialog_update(db, false, false), 0);
+  EXPECT_FALSE(enabled(RTYPE_ComboBox, LOGINDIALOG_Disciplines));
+  EXPECT_FALSE(enabled(RTYPE_Text, LOGINDIALOG_Password));
+  EXPECT_TRUE(enabled(RTYPE_IconPopup, LOGINDIALOG_LoggedInIcon));
+  EXPECT_FALSE(enabled(RTYPE_PushButton, LOGINDIALOG_Configure)) << "no Configure privilege";
+  EXPECT_TRUE(enabled(RTYPE_PushButton, LOGINDIALOG_Disconnect));
+  EXPECT_FALSE(enabled(RTYPE_PushButton, LOGINDIALOG_OK));
+
+  // Group logins: the group combo replaces the name field; a group needs no password field.
+  add(group("drafters"));
+  login_clearLoggedIn();
+  mdlSystem_defineCfgVar(u"_QUORVEX_USERS_ALLOW_GROUPS", u"1", ConfigurationVariableLevel::User);
+  USERS_SET(gSettings.login, User, "drafters");
+  USERS_SET(gSettings.login, DummyPassword, "");
+  ASSERT_EQ(loginDialog_update(db, false, false), 0);
+  EXPECT_TRUE(shown(RTYPE_ComboBox, LOGINDIALOG_LoginCombo));
+  EXPECT_FALSE(shown(RTYPE_Text, LOGINDIALOG_LoginName));
+  EXPECT_FALSE(shown(RTYPE_Text, LOGINDIALOG_Password));
+  EXPECT_TRUE(enabled(RTYPE_PushButton, LOGINDIALOG_OK)) << "a group logs in without a password";
+  mdlDialog_closeDialog(db);
+  dialogMgr_reset();
+}
+
+}  // namespace
