@@ -44,8 +44,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
   return true;
 }
 
-std::string cut(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
-
 void putInt32(std::string& out, int32_t value) {
   uint32_t v = uint32_t(value);
   for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
@@ -71,6 +69,40 @@ std::u16string wideOf(const std::string& text) { return rt::fromUtf8(text); }
 // --- shared helpers --------------------------------------------------------------------------------
 
 namespace fileDict {
+
+std::string fixedText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+int rowCount(QVLIB_SYMBOLOGYFEATURE* root) {
+  int rows = 0;
+  if (root && root->firstChild) featureTable_modifyFeatureList(root->firstChild, countRows, &rows);
+  return rows;
+}
+
+QVLIB_SYMBOLOGYFEATURE* addRowNode(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* last,
+                                   const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
+  QVLIB_SYMBOLOGYFEATURE* added =
+      last && !feature_isGroup(last) && last->parentId == parentId && last->parent
+          ? feature_addNewUnderFeature(root, &record->options, last->parent, record->flags)
+          : feature_addNew(root, &record->options, parentId, record->flags);
+  if (added) {
+    added->id = record->id;
+    added->parentId = parentId;
+  }
+  return added;
+}
+
+int pasteTree(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* destination, int position) {
+  featureTable_addListIds(root);
+  QVLIB_SYMBOLOGYFEATURE* chain = root->firstChild;
+  if (!chain || !destination) return 0;
+  for (QVLIB_SYMBOLOGYFEATURE* r = chain; r; r = r->next) r->parent = nullptr;
+  root->firstChild = nullptr;
+  if (feature_pasteChainById(destination, chain, position, FEATURE_PASTE_After, true)) {
+    featureTable_destroyList(&chain);
+    return kError;
+  }
+  return 0;
+}
 
 bool zurezuIsTrue(const std::string& text) {
   std::string upper;
@@ -248,21 +280,20 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
     std::string header;
     auto line = [&](const std::string& text) { header += text + '\n'; };
     line(std::string(T::kMagic) + std::to_string(FDICT_FORMAT) + " " + rt::toLocale(T::kVersionBanner) + ";21");
-    line(cut(entry->description, sizeof entry->description));
-    line(cut(entry->created, sizeof entry->created));
-    line(cut(entry->modified, sizeof entry->modified));
+    line(fixedText(entry->description, sizeof entry->description));
+    line(fixedText(entry->created, sizeof entry->created));
+    line(fixedText(entry->modified, sizeof entry->modified));
     line(company ? rt::toLocale(company) : std::string());
     for (const char* column : T::kColumns) line(column);
-    line(cut(entry->versionText, sizeof entry->versionText));
+    line(fixedText(entry->versionText, sizeof entry->versionText));
     const char* locale = std::setlocale(LC_ALL, nullptr);
-    line(std::string(zurezuIsTrue(cut(entry->zurezuText, sizeof entry->zurezuText)) ? T::kZurezuTrue
+    line(std::string(zurezuIsTrue(fixedText(entry->zurezuText, sizeof entry->zurezuText)) ? T::kZurezuTrue
                                                                                      : T::kZurezuFalse) +
          ";" + T::kCodePage + std::string(locale ? locale : "C").substr(0, 63) + ";" + T::kDecimal + ".");
     uint32_t crc = qvMath_calcCRC32(0, header.data(), header.size());
     file = header + std::to_string(int32_t(crc)) + '\n';
-    int rows = 0;
+    int rows = rowCount(entry->root);
     QVLIB_SYMBOLOGYFEATURE* first = entry->root ? entry->root->firstChild : nullptr;
-    if (first) featureTable_modifyFeatureList(first, countRows, &rows);
     putInt32(file, FDICT_COLUMNS);
     putInt32(file, rows);
     gWriter.out = &file;

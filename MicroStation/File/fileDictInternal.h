@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Features/feature.h"
 #include "host/text/HostTypes.h"
 
 namespace fileDict {
@@ -27,5 +28,16 @@ bool readLine(const std::string& data, size_t& pos, std::string& line);
 std::string stripLineFeed(std::string text);
 int parseHeader(const std::string& data, size_t& pos, Header& header);
 std::u16string decode(const std::string& bytes, const std::string& codePage);
+std::string fixedText(const char* text, size_t size);
+// The number of rows a table below its root writes (flagged records and unknown types have none).
+int rowCount(QVLIB_SYMBOLOGYFEATURE* root);
+// Adds a record read from a row to the temporary tree: beside the node added last when that is
+// no group and has the same parent id, otherwise under the node whose id is the parent id. The
+// new node takes the row's id and parent id. Null when memory is short.
+QVLIB_SYMBOLOGYFEATURE* addRowNode(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* last,
+                                   const QVLIB_SYMBOLOGYFEATURE* record, int parentId);
+// Renumbers the temporary tree and moves its nodes into destination after the record with the
+// given id; the root keeps no children. 0, or 0x8000 when the paste fails (the nodes are freed).
+int pasteTree(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* destination, int position);
 
 }  // namespace fileDict

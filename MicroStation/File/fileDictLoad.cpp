@@ -159,14 +159,8 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
       if (ftmIO_copyFeatureFromDB(record, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
                                   convert ? userDecimal : nullptr))
         continue;
-      QVLIB_SYMBOLOGYFEATURE* added =
-          last && !feature_isGroup(last) && last->parentId == parentId && last->parent
-              ? feature_addNewUnderFeature(L.root, &record->options, last->parent, record->flags)
-              : feature_addNew(L.root, &record->options, parentId, record->flags);
-      if (!added) throw std::bad_alloc();
-      added->id = record->id;
-      added->parentId = parentId;
-      last = added;
+      last = addRowNode(L.root, last, record, parentId);
+      if (!last) throw std::bad_alloc();
     }
     std::string trailer = data.substr(pos);
     if (certified) {
@@ -203,17 +197,7 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
       featureTable_addListIds(L.root);
     }
   }
-  featureTable_addListIds(L.root);
-  QVLIB_SYMBOLOGYFEATURE* chain = L.root->firstChild;
-  if (chain && destination) {
-    for (QVLIB_SYMBOLOGYFEATURE* r = chain; r; r = r->next) r->parent = nullptr;
-    L.root->firstChild = nullptr;
-    if (feature_pasteChainById(destination, chain, position, FEATURE_PASTE_After, true)) {
-      featureTable_destroyList(&chain);
-      return kError;
-    }
-  }
-  return 0;
+  return pasteTree(L.root, destination, position);
 }
 
 }  // namespace

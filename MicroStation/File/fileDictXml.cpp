@@ -53,7 +53,7 @@ void addAttribute(XmlNodeRef element, const char16_t* name, const std::string& v
   mdlXMLDomElement_addAttribute(element, name, XMLVALUE_WideString, w.c_str());
 }
 
-std::string cut(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+std::string cut(const char* text, size_t size) { return fileDict::fixedText(text, size); }
 
 void writeExtraInfo(XmlDomRef dom, XmlNodeRef feature, const QVLIB_SYMBOLOGYFEATURE* r) {
   const QVLIB_SYMBOLOGYDIALOG& o = r->options;
@@ -109,11 +109,6 @@ void writeNode(XmlDomRef dom, XmlNodeRef parent, QVLIB_SYMBOLOGYFEATURE* r) {
   mdlXMLDomElement_appendChild(parent, e.ref);
 }
 
-int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
-  if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
-  return 0;
-}
-
 bool save(XmlDomRef dom, WCharCP path) {
   return mdlXMLDom_save(dom, XMLDOM_TARGET_File, path, nullptr, nullptr, u"utf-8", true, true, true) == 0;
 }
@@ -152,15 +147,8 @@ void addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& 
   int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
   fDict_freeSqlData(&row, false);
   if (status) return;
-  QVLIB_SYMBOLOGYFEATURE* last = im.last;
-  QVLIB_SYMBOLOGYFEATURE* added =
-      last && !feature_isGroup(last) && last->parentId == parentId && last->parent
-          ? feature_addNewUnderFeature(im.root, &im.scratch->options, last->parent, im.scratch->flags)
-          : feature_addNew(im.root, &im.scratch->options, parentId, im.scratch->flags);
-  if (!added) throw std::bad_alloc();
-  added->id = im.scratch->id;
-  added->parentId = parentId;
-  im.last = added;
+  im.last = fileDict::addRowNode(im.root, im.last, im.scratch, parentId);
+  if (!im.last) throw std::bad_alloc();
 }
 
 void readChildren(Import& im, XmlNodeRef element, int depth);
@@ -247,9 +235,7 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
       mdlXMLDomElement_addAttribute(root.ref, u"nameSpacePrefix", XMLVALUE_WideString, u"QZ");
       mdlXMLDomElement_addAttribute(root.ref, u"version", XMLVALUE_WideString, u"1.0");
       mdlXMLDom_setRootElement(dom, root.ref);
-      int rows = 0;
-      if (entry->root && entry->root->firstChild)
-        featureTable_modifyFeatureList(entry->root->firstChild, countRows, &rows);
+      int rows = fileDict::rowCount(entry->root);
       Node header(addElement(dom, root.ref, X::kHeader));
       std::string values[9] = {
           std::string(T::kMagic) + "4 " + rt::toLocale(T::kVersionBanner) + ";",
@@ -342,15 +328,7 @@ int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WC
     } freeImport{im};
     if (!im.root || !im.scratch) throw std::bad_alloc();
     readChildren(im, table.ref, 0);
-    if (!im.last || !im.root->firstChild) return 0;
-    featureTable_addListIds(im.root);
-    QVLIB_SYMBOLOGYFEATURE* chain = im.root->firstChild;
-    for (QVLIB_SYMBOLOGYFEATURE* r = chain; r; r = r->next) r->parent = nullptr;
-    im.root->firstChild = nullptr;
-    if (feature_pasteChainById(destination, chain, position, FEATURE_PASTE_After, true)) {
-      featureTable_destroyList(&chain);
-      return kError;
-    }
-    return 0;
+    if (!im.last) return 0;
+    return fileDict::pasteTree(im.root, destination, position);
   });
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/File/fileDictXml.h"
 #include "MicroStation/Features/featureTable.h"
@@ -23,11 +24,7 @@ using rt::testing::TempDir;
 
 namespace {
 
-int countNodes(QVLIB_SYMBOLOGYFEATURE* first) {
-  int n = 0;
-  for (QVLIB_SYMBOLOGYFEATURE* r = first; r; r = r->next) n += 1 + countNodes(r->firstChild);
-  return n;
-}
+using fileDictTest::countNodes;
 
 // XPath answers over a file parsed by libxml2.
 struct Doc {
@@ -49,14 +46,10 @@ struct Doc {
   }
 };
 
-class FileDictXml : public ::testing::Test {
+class FileDictXml : public fileDictTest::BoxFixture {
  protected:
   void SetUp() override {
-    std::setlocale(LC_ALL, "C.UTF-8");
-    dlgHost_reset();
-    ERRORMSG_MODE mode{};
-    mode.graphicsActive = 1;
-    errorMsg_setMode(&mode);
+    BoxFixture::SetUp();
     tree = featureTest::build("Roads\n  Kerbs/\n    kerb:0\n    -\n  label:3\n");
     QVLIB_SYMBOLOGYFEATURE* kerb = tree->firstChild->firstChild;
     QVLIB_SYMBOLOGYFEATURE* label = tree->firstChild->next;
@@ -85,20 +78,12 @@ class FileDictXml : public ::testing::Test {
   void TearDown() override {
     featureTable_destroyList(&tree);
     featureTable_destroyList(&dest);
-    errorMsg_setMode(nullptr);
-    dlgHost_reset();
+    BoxFixture::TearDown();
   }
   int import(const std::string& path) {
     featureTable_destroyList(&dest);
     dest = featureTable_createList(u"Dest");
     return dictXml_importFileInto(dest, 0, rt::fromUtf8(path).c_str());
-  }
-  bool shown(std::u16string_view text) {
-    for (int i = 0; i < dlgHost_shownCount(); ++i) {
-      DlgHostMessageBox b{};
-      if (dlgHost_getShownBox(i, &b) && std::u16string(b.text) == text) return true;
-    }
-    return false;
   }
 
   TempDir dir;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/File/fileDictXml.h"
 #include "MicroStation/Features/featureTable.h"
@@ -57,27 +58,18 @@ std::string withTrailer(const std::string& s, const std::string& trailer) {
   return s.substr(0, s.rfind('\n') + 1) + trailer;
 }
 
-int countNodes(QVLIB_SYMBOLOGYFEATURE* first) {
-  int n = 0;
-  for (QVLIB_SYMBOLOGYFEATURE* r = first; r; r = r->next) n += 1 + countNodes(r->firstChild);
-  return n;
-}
+using fileDictTest::countNodes;
 
-class FileDict : public ::testing::Test {
+class FileDict : public fileDictTest::BoxFixture {
  protected:
   void SetUp() override {
-    std::setlocale(LC_ALL, "C.UTF-8");
-    dlgHost_reset();
-    ERRORMSG_MODE mode{};
-    mode.graphicsActive = 1;
-    errorMsg_setMode(&mode);
+    BoxFixture::SetUp();
     fDict_setWriteLimitForTest(-1);
   }
   void TearDown() override {
     featureTable_destroyList(&dest);
     featureTable_destroyList(&tree);
-    errorMsg_setMode(nullptr);
-    dlgHost_reset();
+    BoxFixture::TearDown();
   }
 
   // Roads: a group with a cell feature, a separator and a text feature with a long script.
@@ -116,15 +108,6 @@ class FileDict : public ::testing::Test {
     return fDict_loadDictionary(dest, 0, w.c_str(), floor, floor ? floor + 1 : nullptr, floor ? floor + 2 : nullptr);
   }
   int loadedCount() { return dest ? countNodes(dest->firstChild) : 0; }
-  std::u16string box(int i) {
-    DlgHostMessageBox b{};
-    return dlgHost_getShownBox(i, &b) ? std::u16string(b.text) : std::u16string();
-  }
-  bool shown(std::u16string_view start) {
-    for (int i = 0; i < dlgHost_shownCount(); ++i)
-      if (box(i).find(start) != std::u16string::npos) return true;
-    return false;
-  }
 
   TempDir dir;
   FeatureTableEntry entry{};
