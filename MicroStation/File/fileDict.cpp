@@ -17,6 +17,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/win/win_files.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
@@ -111,24 +112,17 @@ bool zurezuIsTrue(const std::string& text) {
 }
 
 int writeFileReplacing(WCharCP path, const std::string& bytes) {
-  std::u16string temp = std::u16string(path) + u".tmp";
-  rt_FILE* f = rt_wfopen(temp.c_str(), u"wb");
-  if (!f) return kError;
-  size_t size = bytes.size();
-  bool killed = gWriteLimit >= 0 && static_cast<unsigned long long>(gWriteLimit) < size;
-  if (killed) size = size_t(gWriteLimit);
-  bool ok = rt_fwrite(bytes.data(), 1, size, f) == size;
-  ok = rt_fclose(f) == 0 && ok;
-  if (killed) {
-    // A process stopped here leaves the partial temporary file and never renames it.
+  if (gWriteLimit >= 0 && static_cast<unsigned long long>(gWriteLimit) < bytes.size()) {
+    // What a process stopped mid-write leaves: part of a temporary file, never renamed.
+    std::u16string temp = std::u16string(path) + u".tmp-stopped";
+    if (rt_FILE* f = rt_wfopen(temp.c_str(), u"wb")) {
+      rt_fwrite(bytes.data(), 1, size_t(gWriteLimit), f);
+      rt_fclose(f);
+    }
     gWriteLimit = -1;
     return kError;
   }
-  if (!ok || qvFile_rename(temp.c_str(), path) != 0) {
-    std::remove(rt::osPath(temp).c_str());
-    return kError;
-  }
-  return 0;
+  return win_writeFileReplacing(path, bytes.data(), bytes.size()) == 0 ? 0 : kError;
 }
 
 bool readWholeFile(WCharCP path, std::string& data) {
@@ -296,12 +290,11 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
     QVLIB_SYMBOLOGYFEATURE* first = entry->root ? entry->root->firstChild : nullptr;
     putInt32(file, FDICT_COLUMNS);
     putInt32(file, rows);
-    gWriter.out = &file;
-    gWriter.crc = crc;
-    int status = 0;
-    if (first && featureTable_modifyFeatureList(first, writeRow, nullptr)) status = kError;
-    gWriter.out = nullptr;
-    if (status) return status;
+    struct Open {
+      explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc}; }
+      ~Open() { gWriter.out = nullptr; }
+    } open(&file, crc);
+    if (first && featureTable_modifyFeatureList(first, writeRow, nullptr)) return kError;
     char trailer[16];
     std::snprintf(trailer, sizeof trailer, "%x", gWriter.crc);
     file += trailer;

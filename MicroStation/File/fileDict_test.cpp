@@ -216,6 +216,32 @@ TEST_F(FileDict, EditedFilesGiveTheirResults) {
   EXPECT_NE(box(0).find(u"Quorvex version 5."), std::u16string::npos);
 }
 
+// Text of another code page is converted explicitly, and flagged records (no row) are not
+// counted in N, so the file reads back whole.
+TEST_F(FileDict, CodePageTextIsConvertedAndFlaggedRecordsAreNotCounted) {
+  std::string path = dir / "Roads.dict";
+  ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+  std::string s = rt::testing::readBytes(path);
+  s.replace(s.find("codepage=C.UTF-8"), 16, "codepage=English_United States.1252");
+  s.replace(s.find("\nkerb\n"), 6, "\nkerb\xB0\x80\n");
+  rt::testing::writeBytes(path, resign(s));
+  ASSERT_EQ(load(path), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 0) << rt::toUtf8(box(0));
+  ASSERT_TRUE(dest->firstChild && dest->firstChild->firstChild);
+  EXPECT_STREQ(dest->firstChild->firstChild->options.name, "kerb\u00B0\u20AC");
+  EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), "C.UTF-8");
+
+  tree->firstChild->next->flags |= FEATURE_FLAG_Flagged;  // the separator
+  ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+  s = rt::testing::readBytes(path);
+  size_t end = 0;
+  for (int i = 0; i < 22; ++i) end = s.find('\n', end) + 1;
+  EXPECT_EQ(s.substr(end, 8), le32(14) + le32(3));
+  ASSERT_EQ(load(path), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 0) << rt::toUtf8(box(0));
+  EXPECT_EQ(loadedCount(), 3);
+}
+
 // Format 2 and 3 files from the record layout: 27312-byte images, older revisions, an unknown
 // size and the earlier product's magic.
 TEST_F(FileDict, RecordFormatsReadByRecordSize) {
@@ -330,6 +356,9 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
     EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0x8000);
     EXPECT_EQ(rt::testing::readBytes(path), old);
   }
+  // A save that runs to its end replaces the file.
+  ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+  EXPECT_NE(rt::testing::readBytes(path).find("\nChanged\n"), std::string::npos);
   // A folder that does not exist fails without a file.
   EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(dir / "none/Roads.dict").c_str(), u"N", 4), 0x8000);
   EXPECT_EQ(fDict_saveDictionary(&entry, u"", u"N", 4), 0x8000);
