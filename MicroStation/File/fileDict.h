@@ -53,6 +53,18 @@ int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, W
                         WCharCP tableName);
 int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
                         WCharCP company);
+// The created and modified texts (header lines 3 and 4) and header checksum of a table's cache
+// file; both texts start as "[Cache file not found]". 0x8000 without the table name, without
+// either text output or name, or when there is no cache file.
+int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCharCP discipline, int loginType,
+                           WCharCP tableName, int32_t* checksum);
+// Deletes a table's cache file (with tell, says so). 0 when it was removed; 0x8000 when it did
+// not exist, could not be removed or a name is missing.
+int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName, bool tell);
+// Removes the cache folder of a login, which lies strictly inside the cache root, and reports the
+// counts. 0x8000 without a message when the folder does not exist, or when something could not
+// be removed.
+int fileDict_deleteAllCacheFiles(WCharCP database, WCharCP discipline, int loginType);
 int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modified, WCharP firstLine,
                       int* format, char* version, int* count, char* zurezu, char* codePage, char* decimal,
                       int32_t* checksum);

@@ -1,6 +1,7 @@
 // fileDictCache: the per-version cache files of feature tables: their folder under the cache
 // root (one folder per product version and database or discipline), loading with the version
 // floor 8.1.36 and saving; names become path components only when each is one safe component.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -123,4 +124,41 @@ int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modi
   }
   if (status) return kError;
   return description || created || modified ? 0 : kError;
+}
+
+int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCharCP discipline, int loginType,
+                           WCharCP tableName, int32_t* checksum) {
+  std::string notFound = rt::toLocale(T::kCacheNotFound);
+  if (created) std::snprintf(created, 256, "%s", notFound.c_str());
+  if (modified) std::snprintf(modified, 256, "%s", notFound.c_str());
+  if (!tableName || (!created && !modified) || (!database && !discipline)) return kError;
+  WChar path[256];
+  if (fDict_getCachePath(path, nullptr, database, discipline, loginType, tableName, u"DICT", false)) return kError;
+  return fDict_getFileInfo(path, nullptr, created, modified, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, checksum);
+}
+
+int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName, bool tell) {
+  if (!tableName || (loginType != 1 && !database)) return kError;
+  WChar path[256];
+  if (fDict_getCachePath(path, nullptr, database, discipline, loginType, tableName, u"DICT", false)) return kError;
+  if (std::remove(rt::osPath(path).c_str()) != 0) return kError;
+  if (tell) errorMsg_logMessageV(-119, 1, true, T::kCacheDeleted, path);
+  return 0;
+}
+
+int fileDict_deleteAllCacheFiles(WCharCP database, WCharCP discipline, int loginType) {
+  WChar folder[256];
+  if (fDict_getCachePath(folder, nullptr, database, discipline, loginType, nullptr, nullptr, false)) return kError;
+  // The folder is the root, the version and one safe component: strictly inside the root.
+  int files = 0, folders = 0;
+  int status = qvFile_remove(folder, QVFILE_FIND_Directories, false, &files, &folders);
+  bool gone = !qvFile_dirExists(folder);
+  if (gone && files + folders > 0)
+    errorMsg_logMessageV(-119, 1, true, T::kCachesDeleted, files, folders, folder);
+  else if (files + folders > 0)
+    errorMsg_logMessageV(-119, 1, true, T::kCachesPartlyDeleted, files, folders, folder);
+  else
+    errorMsg_logMessageV(-119, 1, true, T::kNoCaches, folder);
+  return gone && status == 0 ? 0 : kError;
 }

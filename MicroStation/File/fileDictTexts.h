@@ -48,6 +48,15 @@ inline constexpr char16_t kWriteFailed[] =
     u"ERROR: Couldn't write to output file:\n '%s'\n\nPlease check that you have the necessary privileges to "
     u"write to this location.";
 inline constexpr char16_t kNoTableData[] = u"WARNING: No feature table data to save.";
+inline constexpr char16_t kCacheDeleted[] = u"The following Cache File was deleted: \n %s";
+inline constexpr char16_t kCachesDeleted[] =
+    u"Deleted %d cache files and %d folders in:\n '%s'.\n\nFeature tables and cell library information will "
+    u"now be re-read on demand.";
+inline constexpr char16_t kCachesPartlyDeleted[] =
+    u"Deleted %d cache files and %d folders in:\n '%s'.\n\nNote: Some cache files could not be deleted and may "
+    u"require manual removal when MicroStation is closed.\n\nFeature tables and cell library information will "
+    u"now be re-read on demand.";
+inline constexpr char16_t kNoCaches[] = u"No cache files were found in directory:\n\n '%s'";
 inline constexpr char16_t kUnsafeName[] = u"ERROR: '%s' can not be used as a file or folder name.";
 
 }  // namespace fileDictText

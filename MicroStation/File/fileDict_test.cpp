@@ -332,6 +332,26 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
   EXPECT_EQ(fDict_loadCacheFile(dest, nullptr, u"Civil", 1, u"Roads"), 0);
   EXPECT_EQ(loadedCount(), 4);
 
+  // Dates of the cache file, then deleting it and the whole folder of the login.
+  char created[256], modified[256];
+  EXPECT_EQ(fileDict_getCacheDates(created, modified, nullptr, u"Civil", 1, u"Roads", nullptr), 0);
+  EXPECT_STREQ(modified, entry.modified);
+  EXPECT_EQ(fileDict_getCacheDates(created, modified, nullptr, u"Civil", 1, u"Kerbs", nullptr), 0x8000);
+  EXPECT_STREQ(modified, "[Cache file not found]");
+  dlgHost_reset();
+  EXPECT_EQ(fileDict_deleteCache(nullptr, u"Civil", 1, u"Roads", true), 0);
+  EXPECT_TRUE(shown(u"The following Cache File was deleted:"));
+  EXPECT_EQ(fileDict_deleteCache(nullptr, u"Civil", 1, u"Roads", true), 0x8000);
+  ASSERT_EQ(fDict_saveCacheFile(&entry, nullptr, u"Civil", 1, u"Norlith"), 0);
+  dlgHost_reset();
+  EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"Civil", 1), 0);
+  EXPECT_TRUE(shown(u"Deleted 1 cache files and"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/8.1/Civil"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/8.1/Roads"));
+  EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"Civil", 1), 0x8000);
+  EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"..", 1), 0x8000);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/8.1"));
+
   // Unsafe names are refused before anything is touched.
   for (const char16_t* name : {u"..", u"a\\b", u"a/b", u"C:x", u"*", u""}) {
     SCOPED_TRACE(rt::toUtf8(name));
