@@ -15,7 +15,10 @@
 #include "MicroStation/Features/featureTable.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
+#include "host/dialog/MessageBox.h"
+#include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
 #include "qvFile/qvFile.h"
@@ -103,6 +106,26 @@ int pasteTree(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* destination,
     return kError;
   }
   return 0;
+}
+
+Progress::Progress(const std::u16string& tableName, int total) : total_(total) {
+  if (total <= 50 || dlgHost_getMode() == DLGHOST_MODE_BATCH) return;
+  WChar title[512];
+  rt_snwprintf(title, 512, T::kImporting, tableName.c_str());
+  bar_ = mdlDialog_completionBarOpen(title);
+}
+
+Progress::~Progress() {
+  if (bar_) mdlDialog_completionBarClose(static_cast<CompletionBarP>(bar_));
+}
+
+void Progress::step(int done) {
+  if (!bar_) return;
+  int percent = int(int64_t(done) * 100 / total_);
+  if (percent > last_ && percent <= 100) {
+    last_ = percent;
+    mdlDialog_completionBarUpdate(static_cast<CompletionBarP>(bar_), nullptr, percent);
+  }
 }
 
 bool zurezuIsTrue(const std::string& text) {

@@ -21,6 +21,20 @@ struct Header {
   std::string version, zurezu, codePage, decimal;
 };
 
+// The completion bar of a long load: opened only outside batch mode and above 50 nodes; shows
+// the whole percentage done whenever it rises; closed by the destructor.
+class Progress {
+ public:
+  Progress(const std::u16string& tableName, int total);
+  ~Progress();
+  void step(int done);
+
+ private:
+  void* bar_ = nullptr;
+  int total_ = 0;
+  int last_ = 0;
+};
+
 bool zurezuIsTrue(const std::string& text);
 int writeFileReplacing(WCharCP path, const std::string& bytes);
 bool readWholeFile(WCharCP path, std::string& data);

@@ -140,7 +140,9 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     }
     QVLIB_SYMBOLOGYFEATURE* last = nullptr;
     std::string line;
+    Progress progress(L.base, h.count);
     for (int i = 0; i < h.count; ++i) {
+      progress.step(i);
       for (int c = 0; c < columns; ++c) {
         if (!readLine(data, pos, line)) {
           errorMsg_logMessageV(-119, 3, true, T::kCorrupt, L.path);
@@ -176,7 +178,9 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
       if (answer == kCancel) return 0;
     }
   } else {
+    Progress progress(L.base, h.count);
     for (int i = 0; i < h.count; ++i) {
+      progress.step(i);
       if (data.size() - pos < size_t(h.recordSize)) {
         bool batch = errorMsg_logMessageV(-112, 3, true, T::kCorruptContinue, L.path) == kCancel;
         if (batch) return 0;

@@ -48,6 +48,7 @@ inline constexpr char16_t kWriteFailed[] =
     u"ERROR: Couldn't write to output file:\n '%s'\n\nPlease check that you have the necessary privileges to "
     u"write to this location.";
 inline constexpr char16_t kNoTableData[] = u"WARNING: No feature table data to save.";
+inline constexpr char16_t kImporting[] = u"Importing Feature Table '%s'";
 inline constexpr char16_t kCacheDeleted[] = u"The following Cache File was deleted: \n %s";
 inline constexpr char16_t kCachesDeleted[] =
     u"Deleted %d cache files and %d folders in:\n '%s'.\n\nFeature tables and cell library information will "

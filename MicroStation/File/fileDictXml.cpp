@@ -15,6 +15,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 
 namespace X = fileDictXmlText;
@@ -132,6 +133,8 @@ std::u16string nameOf(XmlNodeRef node) {
 }
 
 struct Import {
+  fileDict::Progress* progress = nullptr;
+  int rows = 0;
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
   QVLIB_SYMBOLOGYFEATURE* last = nullptr;
   QVLIB_SYMBOLOGYFEATURE* scratch = nullptr;
@@ -146,6 +149,7 @@ void addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& 
   int parentId = 0;
   int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
   fDict_freeSqlData(&row, false);
+  if (im.progress) im.progress->step(++im.rows);
   if (status) return;
   im.last = fileDict::addRowNode(im.root, im.last, im.scratch, parentId);
   if (!im.last) throw std::bad_alloc();
@@ -316,7 +320,18 @@ int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WC
       errorMsg_logMessage(X::kMissingTable, -119, 3, true);
       return kError;
     }
+    int total = 0;
+    {
+      Node type, count;
+      if (mdlXMLDom_selectSingleNode(&type.ref, dom, X::kTypeXPath) == 0 && !textOf(type.ref).empty() &&
+          mdlXMLDom_selectSingleNode(&count.ref, dom, X::kCountXPath) == 0)
+        total = std::atoi(rt::toUtf8(textOf(count.ref)).c_str());
+    }
+    WChar name[256] = {0};
+    qvFile_parseName(path, nullptr, nullptr, name, nullptr);
+    fileDict::Progress progress(name, total);
     Import im;
+    im.progress = &progress;
     im.root = featureTable_createList(u"Import");
     im.scratch = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
     struct Free {

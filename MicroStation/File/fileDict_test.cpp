@@ -18,6 +18,7 @@
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 
@@ -240,6 +241,26 @@ TEST_F(FileDict, CodePageTextIsConvertedAndFlaggedRecordsAreNotCounted) {
   ASSERT_EQ(load(path), 0);
   EXPECT_EQ(dlgHost_shownCount(), 0) << rt::toUtf8(box(0));
   EXPECT_EQ(loadedCount(), 3);
+}
+
+// Loading more than 50 nodes shows the completion bar with the table's name, rising to the end.
+TEST_F(FileDict, LargeTablesShowProgress) {
+  std::string text = "Big\n";
+  for (int i = 0; i < 60; ++i) text += "  f" + std::to_string(i) + "\n";
+  tree = featureTest::build(text.c_str());
+  std::strcpy(entry.name, "Big");
+  entry.root = tree;
+  std::string path = dir / "Big.dict";
+  ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"N", 4), 0);
+  uiHost_resetCompletionBar();
+  ASSERT_EQ(load(path), 0);
+  EXPECT_EQ(loadedCount(), 60);
+  int events = uiHost_completionBarEventCount();
+  ASSERT_GT(events, 2);
+  EXPECT_EQ(std::u16string(uiHost_getCompletionBarEvent(0)->text), u"Importing Feature Table 'Big'");
+  EXPECT_EQ(uiHost_getCompletionBarEvent(events - 1)->kind, COMPLETIONBAR_CLOSE);
+  EXPECT_EQ(uiHost_getCompletionBarEvent(events - 2)->percent, 98);  // 59 of 60 done before the last
+  uiHost_resetCompletionBar();
 }
 
 // Format 2 and 3 files from the record layout: 27312-byte images, older revisions, an unknown
