@@ -1,29 +1,126 @@
-// comSymbMatch: the interfaces of the feature matcher that the element reader calls. The matcher
-// lands with its own module; until then comSymbMatchStandIn.cpp holds the least stand-ins, each
-// marked as such. The options block is qvSymbDialog.h; featureDefine_dialogFromSymbology is
-// featureDefine.h.
+// comSymbMatch: matching one element's symbology record against one feature's options block,
+// and finding the first feature of a tree that an element conforms to.
+//
+// comSymb_match runs a fixed sequence of tests, each switched on by the feature; a failed test
+// appends one text (comSymbMatchTexts.h) to the mismatch list, raises one flag in
+// QVLIB_MISMATCHFLAGS (the switch block's layout, qvSymbDialog.h) and adds to the score
+// (comSymbScore.h). With stopAtFirst the first failure returns at once, after its text and flag
+// and before its score.
+//
+// The range texts of a feature are parsed once and kept per options block (comSymbMatch::
+// FeatureCache); an entry is checked against the block's texts on every use, so a changed feature
+// is parsed again and a result never depends on the cache.
 #pragma once
 
 #include <cstdint>
 
+#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/comSymbScore.h"
 #include "MicroStation/Features/qvSymb.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/MSElement.h"
 
+struct QVLIB_SYMBOLOGYFEATURE;
 
-typedef struct QVLIB_MATCHSCORE QVLIB_MATCHSCORE;
+// Mismatch flags that have no switch of their own: they share slots of the switch block that no
+// matcher sets otherwise (the first two entries of the allowed-type table, which are host types
+// 0 and 1, and the tag-macro slot).
+#define QVSYMB_FLAG_cellNotShared(flags) ((flags).allowedElementTypes[0])
+#define QVSYMB_FLAG_cellShared(flags) ((flags).allowedElementTypes[1])
+#define QVSYMB_FLAG_itemTypes(flags) ((flags).tagMacroOn)
+
+namespace comSymbMatch {
+
+// The parsed range texts of one feature.
+struct FeatureRanges {
+  comSymbRange::RangeString level, colour, weight, style;
+  comSymbRange::DoubleRanges scaleX, scaleY, scaleZ;  // cell scale ranges (plain numbers)
+  comSymbRange::RangeString textStyle, font, dimStyle;  // name ranges at wildcard level 3
+};
+// The parsed forms of the options block, from the calling thread's cache.
+FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& options);
+// Empties the calling thread's cache (tests, and callers that free many features).
+void clearCache();
+
+}  // namespace comSymbMatch
 
 extern "C" {
 
-// Whether the element conforms to the feature whose options block is given (true when every test
-// run passed). STAND-IN: compares level, colour, weight, line style, font and text size of the
-// block's symbology with the element's.
+// Whether the element conforms to the feature whose options block is given: true when every test
+// run passed. mismatchList (a growing text), mismatchFlags and score may be null; the score is
+// zeroed first. Missing options or element: false, nothing recorded.
 bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
                    double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                    QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
                    DgnModelRefP model);
 
-// The property groups of a text that equal its text style. STAND-IN: no group (mask 0, 32768).
+// Two line-style texts match when equal ignoring case, or both ByLevel, or both ByCell.
+bool comSymbMatch_matchStyles(const char* a, const char* b);
+// The best string likeness of text against each member of a separated list; 0 for a missing
+// argument.
+int comSymbMatch_getListStringScore(const char* list, const char* text, bool caseSensitive, char separator,
+                                    char quote);
+// The tag-symbology test: the element's tag symbology (a key-in script) against the feature of
+// the given full name.
+bool comSymbMatch_tagSymbology(const char* featureName, const char* tagSymbology, WCharP* mismatchList,
+                               double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
+                               bool useRanges, QVLIB_MATCHSCORE* score, DgnModelRefP model);
+
+// The type matchers, with the argument list of comSymb_match (and the level values that stand in
+// for ByLevel sides in likeness scores); true when every enabled test passed, and true for a
+// missing options block or element.
+bool comSymbMatch_hatch(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                        DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour,
+                        int32_t featureLevelWeight, int32_t elementLevelWeight, const char* featureLevelStyle,
+                        const char* elementLevelStyle);
+bool comSymbMatch_text(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                       double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                       QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                       DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour);
+bool comSymbMatch_dim(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                      double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                      QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                      DgnModelRefP model, int32_t featureLevelColour, int32_t elementLevelColour,
+                      const char* featureLevelStyle, const char* elementLevelStyle);
+// One terminator symbol (QVLIB_DIMSYMBOL): kind, then character and font or cell name. On a
+// difference *flag (may be null) is set and, with a list and a name, one text appended.
+bool comSymbMatch_dimensionSymbol(QVLIB_DIMSYMBOL const* feature, QVLIB_DIMSYMBOL const* element, WCharCP name,
+                                  WCharP* mismatchList, int32_t* flag);
+// The host justification of a text turned by 180 degrees (codes without a partner unchanged).
+int comSymbMatch_getOppositeJustification(int justification);
+bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element, double drawScale,
+                       double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
+                       QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
+                       DgnModelRefP model);
+// The enter-data fields of an element ("n=text,...") against a specification ("n=pattern,...");
+// the numbers of failing fields are appended to wrongFields (a growing text, may be null).
+bool comSymbMatch_cellDataFields(const char* required, const char* elementFields, WCharP* wrongFields,
+                                 bool stopAtFirst, int wildcardLevel);
+
+// Whether the engine checks this element at all: a type of the supported-type table (cells:
+// orphan cells unless excluded, watermark and marker cells only with watermarks conforming or
+// without checkWatermarks and a file position, associative regions only with pattern checks),
+// and no third-party linkage whose check is off.
+bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt32 filePos, DgnModelRefP model,
+                           bool excludeOrphanCells);
+// An element-scan callback: stores the position of the first top-level supported element and
+// returns 32768 to stop the scan; 0 to go on.
+int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,
+                              UInt32* outFilePos);
+
+// The first feature in tree order (the node, its first child's subtree, then its next sibling)
+// that is no group, no separator and no feature without type, and whose comparison passes.
+QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYFEATURE* first,
+                                                      QVLIB_ELEMENTSYMBOLOGY const* element, bool useRanges,
+                                                      bool useDrawScale, double drawScale, double tolUors,
+                                                      double errScale, bool useMultiScale, WCharCP multiScaleList,
+                                                      DgnModelRefP model);
+
+// The property groups of a text that equal its text style. STAND-IN (text matcher): no group
+// (mask 0, 32768). (featureDefine_dialogFromSymbology and the other conversions: featureDefine.h.)
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const* element,
                                        TextParamWide const* styleParams, double styleWidth, double styleHeight,
                                        double tolUors, double errScale, DgnModelRefP model, bool overridesOnly);

@@ -320,11 +320,28 @@ int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTest
             }
           }
         }
-        // The host keeps the area-pattern deltas, pattern cell and scale as active parameters.
-        DPoint3d delta{};
-        ActiveParams::GetValue(delta, ACTIVEPARAM_PATTERNDELTA);
-        if (takeActive || sy.hatchSpacing1 == 0) sy.hatchSpacing1 = delta.x / uors;
-        if (takeActive || sy.hatchSpacing2 == 0) sy.hatchSpacing2 = delta.y / uors;
+        // Hatches keep their spacings and angles as active parameters of their own, area patterns
+        // their deltas; the host's angles are radians.
+        if (takeActive) {
+          UInt32 flags = 0;
+          ActiveParams::GetValue(flags, ACTIVEPARAM_HATCHFLAGS);
+          o->hatchOptions = uint16_t((o->hatchOptions & ~HATCHFLAG_OPTIONS) | (flags & HATCHFLAG_OPTIONS));
+        }
+        double spacing1 = 0, spacing2 = 0, angle1 = 0, angle2 = 0;
+        if (sy.hatchKind == 2) {
+          DPoint3d delta{};
+          ActiveParams::GetValue(delta, ACTIVEPARAM_PATTERNDELTA);
+          spacing1 = delta.x, spacing2 = delta.y;
+        } else {
+          ActiveParams::GetValue(spacing1, ACTIVEPARAM_PATTERNSPACING1);
+          ActiveParams::GetValue(spacing2, ACTIVEPARAM_PATTERNSPACING2);
+          ActiveParams::GetValue(angle2, ACTIVEPARAM_PATTERNANGLE2);
+        }
+        ActiveParams::GetValue(angle1, ACTIVEPARAM_PATTERNANGLE1);
+        if (takeActive || sy.hatchSpacing1 == 0) sy.hatchSpacing1 = spacing1 / uors;
+        if (takeActive || sy.hatchSpacing2 == 0) sy.hatchSpacing2 = spacing2 / uors;
+        if (takeActive || sy.hatchAngle1 == 0) sy.hatchAngle1 = angle1 * 180.0 / 3.14159265358979323846;
+        if (takeActive || sy.hatchAngle2 == 0) sy.hatchAngle2 = angle2 * 180.0 / 3.14159265358979323846;
         if (takeActive || !sy.patternCellName[0]) {
           WString cell;
           double scale = 1.0;

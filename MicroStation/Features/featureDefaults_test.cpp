@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Draft/draftSettings.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyinTexts.h"
@@ -20,6 +21,7 @@
 #include "host/events/HostEvents.h"
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
+#include "host/textstyle/TextStyle.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 
@@ -671,18 +673,109 @@ TEST_F(FeatureDefaults, ActiveSettingsRules) {
   EXPECT_TRUE(name.empty());
 }
 
+TEST_F(FeatureDefaults, PatternSettingsGoToTheHostByHatchKindAndComeBack) {
+  // What each kind carries: spacing and angle 1 and 2, the pattern cell, the drafting options.
+  struct Row {
+    int kind;
+    bool spacing1, spacing2, angle1, angle2, cell, options;
+  } const rows[] = {
+      {0, true, false, true, false, false, true},  // hatch
+      {1, true, true, true, true, false, true},    // cross hatch
+      {2, true, true, true, false, true, true},    // area pattern
+      {3, false, false, false, false, true, false},  // linear pattern
+  };
+  for (Row const& r : rows) {
+    ActiveParams::Reset();
+    ActiveParams::SetValue(UInt32(0x30), ACTIVEPARAM_HATCHFLAGS);  // bits the options must keep
+    ActiveParams::SetValue(UInt32(9), ACTIVEPARAM_COLOR);
+    Record f;
+    f->options.featureType = FEATURE_TYPE_Hatch;
+    f->options.hatchOptions = 0x5;
+    auto& sy = f.sy();
+    sy.hatchKind = uint8_t(r.kind);
+    sy.hatchSpacing1 = 0.5, sy.hatchSpacing2 = 0.25, sy.hatchAngle1 = 30, sy.hatchAngle2 = 60;
+    std::strcpy(sy.patternCellName, "BRICK");
+    sy.patternScale = 2;
+    sy.patternColour = 4;
+    auto& sw = f.sw();
+    sw.patternDeltaOn = sw.patternAngleOn = sw.patternCellOn = sw.patternScaleOn = sw.hatchColourOn = 1;
+    // Distances and angles are never scaled.
+    featureSettings_setActive(&f.o(), true, 100.0);
+
+    double d = 0;
+    ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNSPACING1);
+    EXPECT_DOUBLE_EQ(d, r.spacing1 && r.kind != 2 ? 0.5 * kUors : 0) << r.kind;
+    ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNANGLE1);
+    EXPECT_NEAR(d, r.angle1 ? M_PI / 6 : 0, 1e-12) << r.kind;
+    DPoint3d delta{};
+    ActiveParams::GetValue(delta, ACTIVEPARAM_PATTERNDELTA);
+    EXPECT_DOUBLE_EQ(delta.y, r.kind == 2 ? 0.25 * kUors : 0) << r.kind;
+    UInt32 flags = 0, colour = 0;
+    ActiveParams::GetValue(flags, ACTIVEPARAM_HATCHFLAGS);
+    EXPECT_EQ(flags, r.options ? 0x35u : 0x30u) << r.kind;
+    ActiveParams::GetValue(colour, ACTIVEPARAM_COLOR);
+    EXPECT_EQ(colour, r.options ? 4u : 9u) << r.kind;
+
+    Record back;
+    back->options.featureType = FEATURE_TYPE_Hatch;
+    back.sy().hatchKind = uint8_t(r.kind);
+    ASSERT_EQ(feature_getActiveSettings(back.get(), false, 0), 0);
+    auto const& b = back.sy();
+    EXPECT_DOUBLE_EQ(b.hatchSpacing1, r.spacing1 ? 0.5 : 0) << r.kind;
+    EXPECT_DOUBLE_EQ(b.hatchSpacing2, r.spacing2 ? 0.25 : 0) << r.kind;
+    EXPECT_NEAR(b.hatchAngle1, r.angle1 ? 30 : 0, 1e-9) << r.kind;
+    EXPECT_NEAR(b.hatchAngle2, r.angle2 ? 60 : 0, 1e-9) << r.kind;
+    EXPECT_STREQ(b.patternCellName, r.cell ? "BRICK" : "") << r.kind;
+    EXPECT_DOUBLE_EQ(b.patternScale, r.kind >= 2 ? 2.0 : 0) << r.kind;
+
+    // A new feature that takes the active settings takes the same values and option bits.
+    Record fresh;
+    fresh->options.featureType = FEATURE_TYPE_Hatch;
+    fresh.sy().hatchKind = uint8_t(r.kind);
+    feature_setDefaultOptions(fresh.get(), true, false, true, false, true, true);
+    EXPECT_EQ(fresh->options.hatchOptions, r.options ? 0x5 : 0) << r.kind;
+    EXPECT_DOUBLE_EQ(fresh.sy().hatchSpacing2, r.spacing2 ? 0.25 : 0) << r.kind;
+    EXPECT_NEAR(fresh.sy().hatchAngle1, r.angle1 ? 30 : 0, 1e-9) << r.kind;
+  }
+  EXPECT_EQ(draft_setNonKeyinSettings(nullptr), 32768);
+}
+
+TEST_F(FeatureDefaults, LineSpacingTypeAndTerminatorFitGoToTheHostAndComeBack) {
+  // The host keeps the line-spacing type in its active text style.
+  ASSERT_EQ(DgnTextStyle::SetActiveStyle(DgnTextStyle(u"Std", TextStyleProps{})), 0);
+  Record f = textFeature();
+  f.sy().lineSpacingType = 3;  // "At Least"
+  ASSERT_EQ(featureSettings_setActive(&f.o(), false, 1.0), 0);
+  Record back;
+  back->options.featureType = FEATURE_TYPE_Text;
+  back.sw().textHeightOn = 1;
+  feature_getActiveSettings(back.get(), true, 17);
+  EXPECT_EQ(back.sy().lineSpacingType, 3);
+  // The script is rebuilt from what was read.
+  EXPECT_NE(std::string(back->options.keyinScript).find(featureKeyinText::kTextHeight), std::string::npos)
+      << back->options.keyinScript;
+
+  ASSERT_EQ(DimensionStyle::SetActive(DimensionStyle(u"Arch")), 0);
+  Record d;
+  d->options.featureType = FEATURE_TYPE_Dimension;
+  d.sy().dimFitOption = DimStyleProp_FitOptions_MoveBoth;
+  d.sw().termOrientOn = 1;
+  featureSettings_setActive(&d.o(), false, 1.0);
+  EXPECT_EQ(qvDim_getActiveTermFitOptions(), DimStyleProp_FitOptions_MoveBoth);
+  Record db;
+  db->options.featureType = FEATURE_TYPE_Dimension;
+  feature_getActiveSettings(db.get(), true, 33);
+  EXPECT_EQ(db.sy().dimFitOption, DimStyleProp_FitOptions_MoveBoth);
+}
+
 TEST_F(FeatureDefaults, TheActiveSettingsMatchAFeatureByWhatTheyCanExpress) {
   Record f = linear("Road", 3, 2);
   f.sw().styleOn = 1;
   std::strcpy(f.sy().lineStyle, "0");
+  // The settings stand for an element of the feature's own type, which the feature allows.
+  f.sy().elementType = 3;
+  f.sw().allowedElementTypes[3] = 1;
   ASSERT_EQ(featureSettings_setActive(&f.o(), false, 1), 0);
-  // The matcher in use compares font and text size whatever the tests: give the feature the
-  // active ones.
-  Record active;
-  active->options.featureType = FEATURE_TYPE_Linear;
-  feature_getActiveSettings(active.get(), true, 0);
-  std::strcpy(f.sy().fontName, active.sy().fontName);
-  f.sy().textWidth = active.sy().textWidth, f.sy().textHeight = active.sy().textHeight;
   EXPECT_TRUE(feature_matchActiveSettings(f.get(), nullptr, 0, nullptr, false, nullptr, nullptr));
   // Tag-value tests cannot be expressed: level, colour, weight and style still count.
   f.sw().tagValuesOn = 1;
@@ -701,6 +794,7 @@ TEST_F(FeatureDefaults, ActiveScaleAndMultiScales) {
   ds.UseScale = 0, ds.MultiScale = 0;  // the settings' defaults use the drawing scale
   ds.ActiveScale = 50;
   std::strcpy(ds.MultiScales, "50,100");
+  ds.UseScale = 0, ds.MultiScale = 0;  // the settings file's defaults turn the scale on
   EXPECT_EQ(comSymb_getActiveScale(&scale, &list), 1.0);
   EXPECT_EQ(list, nullptr);
   ds.UseScale = 1, ds.MultiScale = 1;

@@ -4,6 +4,8 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/featureFunc.h"
 
+#include "MicroStation/Features/featureKeyin.h"
+
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -228,7 +230,14 @@ int featureFunc_copyFeatureOptions(QVLIB_SYMBOLOGYFEATURE* record, void* templat
   std::memcpy(o.symbology.rgb, t->symbology.rgb, sizeof o.symbology.rgb);
   o.symbology.weight = t->symbology.weight;
   std::memcpy(o.symbology.lineStyle, t->symbology.lineStyle, sizeof o.symbology.lineStyle);
-  return 0;
+  // The combined script read back: the template's key-ins come later and override the record's
+  // own; then the script is written again from the options.
+  return rt::guarded<int>(0, [&] {
+    featureKeyin_getDialogFromKeyin(&o, widen(o.keyinScript).c_str(), gSettings.config.bCheckShapesaslinear != 0,
+                                    false, false, nullptr, nullptr);
+    featureKeyin_getKeyinFromDialog(&o, o.keyinScript);
+    return 0;
+  });
 }
 
 int featureFunc_delete(QVLIB_SYMBOLOGYFEATURE* record, void*) {
@@ -580,6 +589,7 @@ int featureFunc_relocateChainedFeature(QVLIB_SYMBOLOGYFEATURE* record, va_list a
           size_t n = std::min(narrowCand.size(), size_t(QVSYMB_CHAIN_TEXT - 1));
           std::memcpy(slot, narrowCand.data(), n);
           slot[n] = '\0';
+          featureKeyin_getKeyinFromDialog(&record->options, record->options.keyinScript);
           return 0;
         }
       }

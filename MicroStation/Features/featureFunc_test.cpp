@@ -2,11 +2,14 @@
 // comparison, the chain bookkeeping of deletes and cut-and-paste, the mapping checks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureFunc.h"
+#include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featurePrompt.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
@@ -295,6 +298,9 @@ TEST_F(FeatureFunc, CutAndPasteRelocatesChainsOrListsThemUnresolved) {
                                             newCount, &forAll, &unresolved, &unresolvedCount),
             nullptr);
   EXPECT_STREQ(featureFunc_getChainName(t["c"]), "T.D.G.f");
+  // The relocated chain is written into the script too.
+  EXPECT_NE(std::string(t["c"]->options.keyinScript).find("Quorvex Draft T.D.G.f;"), std::string::npos)
+      << t["c"]->options.keyinScript;
   EXPECT_STREQ(featureFunc_getChainName(t["u"]), "Other.G.f");
   ASSERT_EQ(unresolvedCount, 1);
   EXPECT_EQ(std::u16string(unresolved[0]), u"T.u");
@@ -303,6 +309,56 @@ TEST_F(FeatureFunc, CutAndPasteRelocatesChainsOrListsThemUnresolved) {
   qvStringArray_free(&oldPaths, oldCount);
   qvStringArray_free(&newPaths, newCount);
   qvStringArray_free(&unresolved, unresolvedCount);
+}
+
+// Occurrences of a key-in (a whole line of the script) in a script.
+int keyinCount(const char* script, const std::string& keyin) {
+  std::string text = std::string("\n") + script;
+  int n = 0;
+  for (size_t at = text.find("\n" + keyin + ";"); at != std::string::npos; at = text.find("\n" + keyin + ";", at + 1))
+    ++n;
+  return n;
+}
+
+// The text-height key-in with the decimals of the active model.
+std::string heightKeyin(double h) {
+  char text[64];
+  std::snprintf(text, sizeof text, "th=%.*f", featureKeyin_getDecimals(), h);
+  return text;
+}
+
+TEST_F(FeatureFunc, CopyingATemplateReadsTheJoinedScriptAndWritesItOnce) {
+  Tree t("T\n  f\n  g\n");
+  QVLIB_SYMBOLOGYDIALOG& o = t["f"]->options;
+  o.featureType = FEATURE_TYPE_Text;
+  o.symbology.colour = 1, o.switches.colourOn = 1;
+  o.symbology.textHeight = 2, o.switches.textHeightOn = 1;
+  ASSERT_EQ(featureKeyin_getKeyinFromDialog(&o, o.keyinScript), 0);
+  ASSERT_EQ(keyinCount(o.keyinScript, heightKeyin(2)), 1) << o.keyinScript;
+
+  auto tmpl = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  tmpl->featureType = FEATURE_TYPE_Text;
+  tmpl->symbology.colour = 5, tmpl->switches.colourOn = 1;
+  tmpl->symbology.textHeight = 4, tmpl->switches.textHeightOn = 1;
+  ASSERT_EQ(featureKeyin_getKeyinFromDialog(tmpl.get(), tmpl->keyinScript), 0);
+
+  featureFunc_copyFeatureOptions(t["f"], tmpl.get());
+  // The template's text height is not a copied field: it comes from its key-in, which follows
+  // the record's own and overrides it. Each key-in is written once.
+  EXPECT_DOUBLE_EQ(o.symbology.textHeight, 4.0);
+  EXPECT_EQ(o.symbology.colour, 5);
+  EXPECT_EQ(keyinCount(o.keyinScript, heightKeyin(4)), 1) << o.keyinScript;
+  EXPECT_EQ(keyinCount(o.keyinScript, heightKeyin(2)), 0) << o.keyinScript;
+  EXPECT_EQ(keyinCount(o.keyinScript, "co=5"), 1) << o.keyinScript;
+  EXPECT_EQ(keyinCount(o.keyinScript, "co=1"), 0) << o.keyinScript;
+
+  // An incompatible template changes nothing.
+  QVLIB_SYMBOLOGYDIALOG& g = t["g"]->options;
+  g.featureType = FEATURE_TYPE_Cell;
+  std::strcpy(g.keyinScript, "ac=A;\n");
+  featureFunc_copyFeatureOptions(t["g"], tmpl.get());
+  EXPECT_STREQ(g.keyinScript, "ac=A;\n");
+  EXPECT_EQ(g.symbology.colour, 0);
 }
 
 TEST_F(FeatureFunc, RelocationStopsOnAnyAnswerButOK) {

@@ -2,6 +2,10 @@
 // featureSettings.h). Every length crosses the border through the one pair toHost / fromHost.
 #include "MicroStation/Features/featureSettings.h"
 
+#include "MicroStation/Draft/draftSettings.h"
+#include "MicroStation/Features/featureKeyin.h"
+#include "qvText/msapiText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +85,7 @@ void setDimensionValues(QVLIB_SYMBOLOGYDIALOG const* o, double sizeFactor, DgnMo
   if (sw.extensionLinesOn) qvDim_setActiveExtLines(sy.dimExtensionLines != 0);
   if (sw.extensionOffsetOn) qvDim_setActiveExtOffset(sy.dimExtensionOffset * sizeFactor);
   if (sw.extensionExtentOn) qvDim_setActiveExtExtent(sy.dimExtensionOverlap * sizeFactor);
+  if (sw.termOrientOn) qvDim_setActiveTermTerm(static_cast<DimStyleProp_FitOptions>(sy.dimFitOption));
   if (sw.headOrientOn) qvDim_setActiveTermHead(sy.dimArrowhead);
   if (sw.termWidthOn) qvDim_setActiveTermWidth(sy.dimTerminatorWidth * sizeFactor);
   if (sw.termHeightOn) qvDim_setActiveTermHeight(sy.dimTerminatorHeight * sizeFactor);
@@ -156,6 +161,7 @@ void getDimensionValues(QVLIB_SYMBOLOGYDIALOG* o) {
   sy.dimExtensionLines = qvDim_getActiveExtLines() ? 1 : 0;
   sy.dimExtensionOffset = qvDim_getActiveExtOffset();
   sy.dimExtensionOverlap = qvDim_getActiveExtExtent();
+  sy.dimFitOption = int32_t(qvDim_getActiveTermFitOptions());
   sy.dimArrowhead = qvDim_getActiveTermHead();
   sy.dimTerminatorWidth = qvDim_getActiveTermWidth();
   sy.dimTerminatorHeight = qvDim_getActiveTermHeight();
@@ -238,9 +244,8 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
     if (sw.colourOn) status = ActiveParams::SetValue(UInt32(sy.colour), ACTIVEPARAM_COLOR);
     if (sw.weightOn) status = ActiveParams::SetValue(UInt32(sy.weight), ACTIVEPARAM_LINEWEIGHT);
     if (sw.styleOn) {
-      const std::u16string style = widen(sy.lineStyle);
-      if (qvSymb_isCustomLineStyle(style.c_str())) {
-        status = ActiveParams::SetValue(style.c_str(), ACTIVEPARAM_LINESTYLENAME);
+      status = featureSettings_setActiveLineStyle(sy.lineStyle);
+      if (qvSymb_isCustomLineStyle(widen(sy.lineStyle).c_str())) {
         if (sw.lineStyleScaleOn) {
           LineStyleParams params;
           ActiveParams::GetValue(params, ACTIVEPARAM_LINESTYLEPARAMS);
@@ -249,10 +254,6 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
           else params.modifiers &= ~UInt32(STYLEMOD_SCALE);
           status = ActiveParams::SetValue(params, ACTIVEPARAM_LINESTYLEPARAMS);
         }
-      } else {
-        int32_t number = 0;
-        qvSymb_getStyleFromString(&number, style.c_str());
-        status = ActiveParams::SetValue(Int32(number), ACTIVEPARAM_LINESTYLE);
       }
     }
     if (sw.classOn) status = ActiveParams::SetValue(UInt32(sy.elementClass), ACTIVEPARAM_CLASS);
@@ -279,6 +280,8 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
     }
     if (sw.lineSpacingOn && comSymb_allowTextSpacing(o))
       status = ActiveParams::SetValue(sy.lineSpacing * uors * factor, ACTIVEPARAM_LINESPACING);
+    if (sw.lineSpacingOn && comSymb_allowTextSpacingType(o))
+      status = msapiText_setActiveLineSpacingType(sy.lineSpacingType);
     if (sw.slantOn && comSymb_allowTextSlant(o)) status = ActiveParams::SetValue(sy.slant, kSlant);
 
     if (sw.cellNameOn) {
@@ -331,12 +334,35 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
       qvDim_setDimStyleByName(widen(sy.dimStyleName).c_str());
     if (sw.dimAnnotationScaleOn) qvDim_setActiveAnnotationScale(sy.dimAnnotationScale, sy.dimAnnotationScaleOn != 0);
     setDimensionValues(o, factor, model);
-    if (sw.patternDeltaOn && sy.hatchKind == 2)
-      ActiveParams::SetValue(DPoint3d{sy.hatchSpacing1 * uors, sy.hatchSpacing2 * uors, 0}, ACTIVEPARAM_PATTERNDELTA);
-    if (sw.patternCellOn && (sy.hatchKind == 2 || sy.hatchKind == 3) && sy.patternCellName[0])
+    // Pattern settings by hatch kind; distances and angles are never scaled.
+    const int kind = sy.hatchKind;
+    if (sw.patternDeltaOn) {
+      if (kind == 0 || kind == 1) ActiveParams::SetValue(sy.hatchSpacing1 * uors, ACTIVEPARAM_PATTERNSPACING1);
+      if (kind == 1) ActiveParams::SetValue(sy.hatchSpacing2 * uors, ACTIVEPARAM_PATTERNSPACING2);
+      if (kind == 2)
+        ActiveParams::SetValue(DPoint3d{sy.hatchSpacing1 * uors, sy.hatchSpacing2 * uors, 0}, ACTIVEPARAM_PATTERNDELTA);
+    }
+    if (sw.patternAngleOn && kind <= 2) {
+      ActiveParams::SetValue(sy.hatchAngle1 * kDegree, ACTIVEPARAM_PATTERNANGLE1);
+      if (kind == 1) ActiveParams::SetValue(sy.hatchAngle2 * kDegree, ACTIVEPARAM_PATTERNANGLE2);
+    }
+    if (sw.patternCellOn && (kind == 2 || kind == 3) && sy.patternCellName[0])
       ActiveParams::SetValue(widen(sy.patternCellName).c_str(), ACTIVEPARAM_PATTERNCELLNAME);
     if (sw.patternScaleOn) ActiveParams::SetValue(sy.patternScale, ACTIVEPARAM_PATTERNSCALE);
+    // The drafting options no key-in carries do not count for the status either.
+    draft_setNonKeyinSettings(o);
     return status;
+  });
+}
+
+int featureSettings_setActiveLineStyle(const char* style) {
+  if (!style) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    const std::u16string text = widen(style);
+    if (qvSymb_isCustomLineStyle(text.c_str())) return ActiveParams::SetValue(text.c_str(), ACTIVEPARAM_LINESTYLENAME);
+    int32_t number = 0;
+    qvSymb_getStyleFromString(&number, text.c_str());
+    return ActiveParams::SetValue(Int32(number), ACTIVEPARAM_LINESTYLE);
   });
 }
 
@@ -406,6 +432,7 @@ int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbolog
     sy.lineSpacing = d / uors;
     ActiveParams::GetValue(d, kSlant);
     sy.slant = d;
+    sy.lineSpacingType = msapiText_getActiveLineSpacingType();
 
     WString cell;
     DPoint3d point{};
@@ -449,21 +476,39 @@ int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbolog
     comSymb_getActiveScale(&drawingScale, nullptr);
     if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, false, true, true);
 
-    if (feature->flags & FEATURE_FLAG_AutoName) {
-      char name[FEATUREDEFAULTS_NAME_MAX + 1] = {};
-      if (featureDefaults_getNameA(feature, name, false) == 0) setText(o->name, name);
+    // Pattern values by hatch kind.
+    const int kind = sy.hatchKind;
+    if (kind == 0 || kind == 1) {
+      ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNSPACING1);
+      sy.hatchSpacing1 = d / uors;
+      ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNANGLE1);
+      sy.hatchAngle1 = d / kDegree;
     }
-
-    if (sy.hatchKind == 2) {
+    if (kind == 1) {
+      ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNSPACING2);
+      sy.hatchSpacing2 = d / uors;
+      ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNANGLE2);
+      sy.hatchAngle2 = d / kDegree;
+    }
+    if (kind == 2) {
       ActiveParams::GetValue(point, ACTIVEPARAM_PATTERNDELTA);
       sy.hatchSpacing1 = point.x / uors;
       sy.hatchSpacing2 = point.y / uors;
+      ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNANGLE1);
+      sy.hatchAngle1 = d / kDegree;
     }
-    if (sy.hatchKind == 2 || sy.hatchKind == 3) {
+    if (kind == 2 || kind == 3) {
       ActiveParams::GetValue(d, ACTIVEPARAM_PATTERNSCALE);
       sy.patternScale = d;
       ActiveParams::GetValue(cell, ACTIVEPARAM_PATTERNCELLNAME);
       setText(sy.patternCellName, narrow(cell.c_str()));
+    }
+
+    // The script and an automatic name follow everything read, the pattern values included.
+    featureKeyin_getKeyinFromDialog(o, o->keyinScript);
+    if (feature->flags & FEATURE_FLAG_AutoName) {
+      char name[FEATUREDEFAULTS_NAME_MAX + 1] = {};
+      if (featureDefaults_getNameA(feature, name, false) == 0) setText(o->name, name);
     }
     return status;
   });
@@ -530,6 +575,8 @@ bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescr
     double drawingScale = 1.0;
     comSymb_getActiveScale(&drawingScale, &multiScales);
     QVLIB_ELEMENTSYMBOLOGY& sy = temp->options.symbology;
+    // Without an element the settings stand for an element of the feature's own type.
+    if (!element) sy.elementType = feature->options.symbology.elementType;
     if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, true, sy.cellScaleMode != 1, false);
     const std::u16string list = multiScales ? widen(multiScales) : std::u16string();
     return comSymb_match(options, &sy, drawingScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),

@@ -18,6 +18,9 @@ extern "C" {
 // the sizes are multiplied by scale. The status of the last parameter, text or cell-library call
 // (0 when none was made), or 32768 for a null block.
 int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, double scale);
+// Makes a line-style text the active line style: a custom style by name, any other by number.
+// The status of the host's set; 32768 for null.
+int featureSettings_setActiveLineStyle(const char* style);
 // Reads the host's active settings into the feature; withSymbology also reads level, colour,
 // weight and line style (from the active dimension style for elmType 33). The status of the
 // fill-colour read; 0 for a group (unchanged); 32768 for a null record.

@@ -263,6 +263,10 @@ int comSymb_readCellHashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* 
   });
 }
 
+void comSymb_setCellChecksumOptions(QVLIB_CHECKSUMOPTIONS* options) {
+  if (options) *options = cellChecksumOptions();
+}
+
 int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, double* modified, int* dataFieldCount,
                                 uint32_t* headerWord, const char* cellName, const char* library, DgnModelRefP model) {
   if (!cellName || !*cellName) return kError;

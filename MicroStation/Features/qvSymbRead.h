@@ -45,6 +45,8 @@ int comSymb_readCellHashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* 
 // The same for the library cell of that name (wildcards allowed) in library (null or empty:
 // the attached library and the configured lists), with its modification time, the number of its
 // texts holding enter-data fields and its header word.
+// The checksum options of cell checksums.
+void comSymb_setCellChecksumOptions(struct QVLIB_CHECKSUMOPTIONS* options);
 int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, double* modified, int* dataFieldCount,
                                 uint32_t* headerWord, const char* cellName, const char* library, DgnModelRefP model);
 // Transforms the descriptor in place between a cell's placement (forward false) and its own frame.

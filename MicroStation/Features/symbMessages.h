@@ -31,6 +31,149 @@ enum SymbTextId : int {
   SYMBTEXT_TagListNone,
   SYMBTEXT_ItemTypeMissing,      // %hs the name of the feature's first entry
   SYMBTEXT_ItemTypeValue,        // %hs name, %hs the element's value
+  SYMBTEXT_MatchUnsupported,      // %d the element's host type
+  SYMBTEXT_MatchLevel,            // %s the feature's level name
+  SYMBTEXT_MatchValue,            // %s property name, %s the feature's value
+  SYMBTEXT_MatchColour,
+  SYMBTEXT_MatchWeight,
+  SYMBTEXT_MatchStyle,
+  SYMBTEXT_MatchTextColour,       // %s the feature's text colour
+  SYMBTEXT_MatchTextWeight,       // %s the feature's text weight
+  SYMBTEXT_MatchStyleScale,       // %.*f decimals and the element's scale
+  SYMBTEXT_MatchDesignModel,      // %s the feature's list
+  SYMBTEXT_MatchClass,            // %s the feature's class name
+  SYMBTEXT_MatchSizeKB,           // %.0lf value, %.0lf maximum
+  SYMBTEXT_MatchSizeComponents,   // %.0lf value, %.0lf maximum
+  SYMBTEXT_MatchGraphicGroup,     // %d the feature's group
+  SYMBTEXT_MatchNoAttribute,
+  SYMBTEXT_MatchAttribute,        // %d the feature's attribute id
+  SYMBTEXT_MatchTagSetCount,      // %d the feature's count
+  SYMBTEXT_MatchTagSet,           // %s the element's set missing from the feature's list
+  SYMBTEXT_MatchRequiredTag,      // %s set, %s tag
+  SYMBTEXT_MatchAngleX,           // %.1f the feature's angle
+  SYMBTEXT_MatchAngleY,
+  SYMBTEXT_MatchAngleZ,
+  SYMBTEXT_MatchCellNotShared,
+  SYMBTEXT_MatchCellShared,
+  SYMBTEXT_MatchNotClosed,
+  SYMBTEXT_MatchFillType,         // %s "filled" or "none"
+  SYMBTEXT_MatchFilled,
+  SYMBTEXT_MatchNone,
+  SYMBTEXT_MatchFillColour,       // %s the feature's fill colour
+  SYMBTEXT_Match3DObject,
+  SYMBTEXT_HatchRowSpacing,       // %s the element's value
+  SYMBTEXT_HatchSpacing,
+  SYMBTEXT_HatchColumnSpacing,
+  SYMBTEXT_HatchCrossSpacing,
+  SYMBTEXT_HatchAngle,            // %s the feature's angle
+  SYMBTEXT_PatternCell,           // %s the feature's cell
+  SYMBTEXT_PatternScale,          // %s the element's value
+  SYMBTEXT_PatternColour,         // names for SYMBTEXT_MatchValue
+  SYMBTEXT_PatternWeight,
+  SYMBTEXT_PatternStyle,
+  SYMBTEXT_CellName,              // %s the feature's pattern
+  SYMBTEXT_CellIsGraphic,
+  SYMBTEXT_CellIsPoint,
+  SYMBTEXT_CellIsAnnotation,
+  SYMBTEXT_CellNotAnnotation,
+  SYMBTEXT_CellAnnotationScaleOn,
+  SYMBTEXT_CellAnnotationScaleOff,
+  SYMBTEXT_CellScaleX,            // %.2f the feature's scale
+  SYMBTEXT_CellScaleY,
+  SYMBTEXT_CellScaleZ,
+  SYMBTEXT_CellNonProportional,   // %.2lf x %.2lf the element's scales
+  SYMBTEXT_CellTagMissing,
+  SYMBTEXT_CellTagDisallowed,
+  SYMBTEXT_CellDataFields,        // name for SYMBTEXT_MatchValue
+  SYMBTEXT_CellNotInLibrary,      // %s the library
+  SYMBTEXT_CellLibraryNotFound,   // %s the library's file name
+  SYMBTEXT_CellGeometry,
+  SYMBTEXT_CellLevels,
+  SYMBTEXT_CellLibraryNewer,      // %s the element's time
+  SYMBTEXT_CellDataFieldCount,    // %d the element's count, %d the definition's
+  SYMBTEXT_CellNotInStandard,
+  SYMBTEXT_TextStyle,             // %s the feature's style or "none"
+  SYMBTEXT_TextStyleNone,         // "none" for SYMBTEXT_TextStyle
+  SYMBTEXT_TextFont,              // %s the feature's font
+  SYMBTEXT_TextSpacing,           // %s the feature's spacing
+  SYMBTEXT_TextSpacingType,       // %s the type name
+  SYMBTEXT_TextWidth,             // %s the matcher's text
+  SYMBTEXT_TextHeight,
+  SYMBTEXT_TextNonProportional,
+  SYMBTEXT_TextOverrideColourNone,
+  SYMBTEXT_TextOverrideColour,    // %s the feature's colour
+  SYMBTEXT_TextString,            // %s the element's string, 8 characters at most
+  SYMBTEXT_TextStringCase,        // %s "UPPER-CASE" or "lower-case"
+  SYMBTEXT_TextUpperCase,
+  SYMBTEXT_TextLowerCase,
+  SYMBTEXT_TextSlant,             // %.1lf the feature's slant
+  SYMBTEXT_TextUpsideDown,        // %.0lf the angle
+  SYMBTEXT_DimStyle,
+  SYMBTEXT_DimStyleNone,
+  SYMBTEXT_DimAnnotationScale,
+  SYMBTEXT_DimStackOffset,
+  SYMBTEXT_DimExtensionLines,
+  SYMBTEXT_DimOn,
+  SYMBTEXT_DimOff,
+  SYMBTEXT_DimExtensionColour,
+  SYMBTEXT_DimExtensionWeight,
+  SYMBTEXT_DimExtensionStyle,
+  SYMBTEXT_DimExtensionOffset,
+  SYMBTEXT_DimExtensionOverlap,
+  SYMBTEXT_DimArrowhead,
+  SYMBTEXT_DimOpen,
+  SYMBTEXT_DimClosed,
+  SYMBTEXT_DimFilled,
+  SYMBTEXT_DimTerminatorWidth,
+  SYMBTEXT_DimTerminatorHeight,
+  SYMBTEXT_DimMinLeader,
+  SYMBTEXT_DimTerminatorColour,
+  SYMBTEXT_DimTerminatorWeight,
+  SYMBTEXT_DimTerminatorStyle,
+  SYMBTEXT_DimOrientation,
+  SYMBTEXT_DimInLine,
+  SYMBTEXT_DimAbove,
+  SYMBTEXT_DimHorizontal,
+  SYMBTEXT_DimCellScale,
+  SYMBTEXT_DimSymbolCharacter,
+  SYMBTEXT_DimSymbolFont,
+  SYMBTEXT_DimSymbolCell,
+  SYMBTEXT_DimSymbolKind,
+  SYMBTEXT_DimKindDefault,
+  SYMBTEXT_DimKindSymbol,
+  SYMBTEXT_DimKindCell,
+  SYMBTEXT_DimArrow,
+  SYMBTEXT_DimOrigin,
+  SYMBTEXT_DimStroke,
+  SYMBTEXT_DimDot,
+  SYMBTEXT_DimNote,
+  SYMBTEXT_DimLocation,
+  SYMBTEXT_DimOutside,
+  SYMBTEXT_DimTopLeft,
+  SYMBTEXT_DimJustification,
+  SYMBTEXT_DimLeft,
+  SYMBTEXT_DimCentreLeft,
+  SYMBTEXT_DimCentreRight,
+  SYMBTEXT_DimRight,
+  SYMBTEXT_DimTextFrame,
+  SYMBTEXT_DimFrameNone,
+  SYMBTEXT_DimBox,
+  SYMBTEXT_DimCapsule,
+  SYMBTEXT_DimNotesTextFrame,
+  SYMBTEXT_DimHorizMargin,
+  SYMBTEXT_DimVertMargin,
+  SYMBTEXT_DimFont,
+  SYMBTEXT_DimTextStyle,
+  SYMBTEXT_DimTextStyleNone,
+  SYMBTEXT_DimTextColour,
+  SYMBTEXT_DimTextWeight,
+  SYMBTEXT_DimTextWidth,
+  SYMBTEXT_DimTextHeight,
+  SYMBTEXT_DimNonProportional,
+  SYMBTEXT_DimScale,
+  SYMBTEXT_TagSymbology,          // %s the texts of the tag's comparison
+  SYMBTEXT_TagSymbologyMultiple,
+  SYMBTEXT_TagFeatureNotFound,    // %s the feature's full name
   SYMBTEXT_COUNT,
 };
 

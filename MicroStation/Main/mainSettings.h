@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Conform/conformSearchTypes.h"
 #include "MicroStation/Main/mainSettingsTable.h"
 #include "host/dgn/DgnTypes.h"
 

@@ -1152,19 +1152,19 @@
   X(T, BYTE, bPromptRefModified, 1, 0, QVS_NOXML, "_QUORVEX_PROMPT_REF_MODIFIED", QVS_KEEP) \
   X(T, BYTE, bCheckUserattributes, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_USERATTRIBUTES", QVS_KEEP) \
   X(T, BYTE, bReportAutogetrefs, 1, 0, QVS_NOXML, "_QUORVEX_REPORT_AUTOGETREFS", QVS_KEEP) \
-  X(T, BYTE, bCertifyNoDifferingStgs, 1, 0, QVS_NOXML, "_QUORVEX_CERTIFY_NO_DIFFERING_STGS", QVS_KEEP) \
+  X(T, BYTE, bCertifyNoDifferingStgs, 1, 0, QVS_NOXML, "_QUORVEX_CERTIFY_NO_DIFFERING_STGS", 1) \
   X(T, BYTE, bReportRefsScaleindependent, 1, 0, QVS_NOXML, "_QUORVEX_REPORT_REFS_SCALEINDEPENDENT", QVS_KEEP) \
   X(T, BYTE, bCheckGeopak, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_GEOPAK", QVS_KEEP) \
   X(T, BYTE, bCheckInroads, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_INROADS", QVS_KEEP) \
   X(T, BYTE, bCheckTriforma, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_TRIFORMA", QVS_KEEP) \
-  X(T, BYTE, bAllowAnyColourtable, 1, 0, QVS_NOXML, "_QUORVEX_ALLOW_ANY_COLOURTABLE", QVS_KEEP) \
-  X(T, BYTE, bPromptColourtableOnFileOpen, 1, 0, QVS_NOXML, "_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN", QVS_KEEP) \
-  X(T, BYTE, bWarnMajorUpgrade, 1, 0, QVS_NOXML, "_QUORVEX_WARN_MAJOR_UPGRADE", QVS_KEEP) \
-  X(T, BYTE, bWarnMinorUpgrade, 1, 0, QVS_NOXML, "_QUORVEX_WARN_MINOR_UPGRADE", QVS_KEEP) \
-  X(T, BYTE, bFeaturesShowhidden, 1, 0, QVS_NOXML, "_QUORVEX_FEATURES_SHOWHIDDEN", QVS_KEEP) \
-  X(T, BYTE, bFeaturesShowsuggested, 1, 0, QVS_NOXML, "_QUORVEX_FEATURES_SHOWSUGGESTED", QVS_KEEP) \
-  X(T, BYTE, bDrawingscaleAllowNone, 1, 0, QVS_NOXML, "_QUORVEX_DRAWINGSCALE_ALLOW_NONE", QVS_KEEP) \
-  X(T, BYTE, bCertifyCheckReferenceMarkercells, 1, 0, QVS_NOXML, "_QUORVEX_CERTIFY_CHECK_REFERENCE_MARKERCELLS", QVS_KEEP) \
+  X(T, BYTE, bAllowAnyColourtable, 1, 0, QVS_NOXML, "_QUORVEX_ALLOW_ANY_COLOURTABLE", 1) \
+  X(T, BYTE, bPromptColourtableOnFileOpen, 1, 0, QVS_NOXML, "_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN", 1) \
+  X(T, BYTE, bWarnMajorUpgrade, 1, 0, QVS_NOXML, "_QUORVEX_WARN_MAJOR_UPGRADE", 1) \
+  X(T, BYTE, bWarnMinorUpgrade, 1, 0, QVS_NOXML, "_QUORVEX_WARN_MINOR_UPGRADE", 0) \
+  X(T, BYTE, bFeaturesShowhidden, 1, 0, QVS_NOXML, "_QUORVEX_FEATURES_SHOWHIDDEN", 0) \
+  X(T, BYTE, bFeaturesShowsuggested, 1, 0, QVS_NOXML, "_QUORVEX_FEATURES_SHOWSUGGESTED", 1) \
+  X(T, BYTE, bDrawingscaleAllowNone, 1, 0, QVS_NOXML, "_QUORVEX_DRAWINGSCALE_ALLOW_NONE", 0) \
+  X(T, BYTE, bCertifyCheckReferenceMarkercells, 1, 0, QVS_NOXML, "_QUORVEX_CERTIFY_CHECK_REFERENCE_MARKERCELLS", 1) \
   X(T, BYTE, bUsersAllowGroups, 1, 0, QVS_NOXML, "_QUORVEX_USERS_ALLOW_GROUPS", QVS_KEEP) \
   X(T, BYTE, bCheckSignaturecell, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_SIGNATURECELL", QVS_KEEP) \
   X(T, BYTE, bSignaturecellAllowOne, 1, 0, QVS_NOXML, "_QUORVEX_SIGNATURECELL_ALLOW_ONE", QVS_KEEP) \
@@ -1185,16 +1185,16 @@
   X(T, BYTE, bWatermarksCheckFontnums, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_CHECK_FONTNUMS", QVS_KEEP) \
   X(T, BYTE, bWatermarksCheckFontnames, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_CHECK_FONTNAMES", QVS_KEEP) \
   X(T, BYTE, bToolsReorderallwindows, 1, 0, QVS_NOXML, "_QUORVEX_TOOLS_REORDERALLWINDOWS", QVS_KEEP) \
-  X(T, BYTE, bDrawingscaleAnnoLock, 1, 0, QVS_NOXML, "_QUORVEX_DRAWINGSCALE_ANNO_LOCK", QVS_KEEP) \
-  X(T, BYTE, bWatermarksCheckExtractedmodels, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_CHECK_EXTRACTEDMODELS", QVS_KEEP) \
-  X(T, BYTE, bWatermarksCheckHiddenmodels, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_CHECK_HIDDENMODELS", QVS_KEEP) \
-  X(T, BYTE, bWatermarksRecursiverefs, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_RECURSIVEREFS", QVS_KEEP) \
-  X(T, BYTE, bWatermarksAllowInvalidMarkers, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_ALLOW_INVALID_MARKERS", QVS_KEEP) \
-  X(T, BYTE, bDraftIgnoreSubmenulimit, 1, 0, QVS_NOXML, "_QUORVEX_DRAFT_IGNORE_SUBMENULIMIT", QVS_KEEP) \
-  X(T, BYTE, bCheckContinuousiszero, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_CONTINUOUSISZERO", QVS_KEEP) \
-  X(T, BYTE, bAutologinUserdefined, 1, 0, QVS_NOXML, "_QUORVEX_AUTOLOGIN_USERDEFINED", QVS_KEEP) \
-  X(T, BYTE, bAutologinDefaultvalue, 1, 0, QVS_NOXML, "_QUORVEX_AUTOLOGIN_DEFAULTVALUE", QVS_KEEP) \
-  X(T, BYTE, bCheckRgbColourMatch, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_RGB_COLOUR_MATCH", QVS_KEEP) \
+  X(T, BYTE, bDrawingscaleAnnoLock, 1, 0, QVS_NOXML, "_QUORVEX_DRAWINGSCALE_ANNO_LOCK", 0) \
+  X(T, BYTE, bWatermarksCheckExtractedmodels, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_CHECK_EXTRACTEDMODELS", 1) \
+  X(T, BYTE, bWatermarksCheckHiddenmodels, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_CHECK_HIDDENMODELS", 1) \
+  X(T, BYTE, bWatermarksRecursiverefs, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_RECURSIVEREFS", 0) \
+  X(T, BYTE, bWatermarksAllowInvalidMarkers, 1, 0, QVS_NOXML, "_QUORVEX_WATERMARKS_ALLOW_INVALID_MARKERS", 0) \
+  X(T, BYTE, bDraftIgnoreSubmenulimit, 1, 0, QVS_NOXML, "_QUORVEX_DRAFT_IGNORE_SUBMENULIMIT", 0) \
+  X(T, BYTE, bCheckContinuousiszero, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_CONTINUOUSISZERO", 1) \
+  X(T, BYTE, bAutologinUserdefined, 1, 0, QVS_NOXML, "_QUORVEX_AUTOLOGIN_USERDEFINED", 1) \
+  X(T, BYTE, bAutologinDefaultvalue, 1, 0, QVS_NOXML, "_QUORVEX_AUTOLOGIN_DEFAULTVALUE", 1) \
+  X(T, BYTE, bCheckRgbColourMatch, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_RGB_COLOUR_MATCH", 0) \
   X(T, BYTE, bCheckV7Elements, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_V7_ELEMENTS", 1) \
   X(T, BYTE, bCheckV8Elements, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_V8_ELEMENTS", 1) \
   X(T, BYTE, bCheckDwgElements, 1, 0, QVS_NOXML, "_QUORVEX_CHECK_DWG_ELEMENTS", 1) \
@@ -1294,7 +1294,21 @@
   X(T, DOUBLE, dMaxErrorScale, 1, 0.0, QVS_NOXML, "_QUORVEX_MAX_ERRORSCALE", QVS_KEEP) \
   X(T, UINTS, ulClearByAttribIdsA, 64, kMainSettingsClearByAttribDefault, QVS_NOXML, "_QUORVEX_WATERMARKS_CLEAR_BYATTRIB", QVS_KEEP) \
   X(T, INT, iClearByAttribCount, 1, 1, QVS_NOXML, "_QUORVEX_WATERMARKS_CLEAR_BYATTRIB", 1) \
-  X(T, TEXT, cDisplayLevelsOffA, 512, "", QVS_NOXML, "_QUORVEX_DISPLAY_LEVELS_OFF", "")
+  X(T, TEXT, cDisplayLevelsOffA, 512, "", QVS_NOXML, "_QUORVEX_DISPLAY_LEVELS_OFF", "") \
+  X(T, BYTE, bDrawingscaleFreeEntry, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cDrawingscaleCommandA, 256, "", QVS_NOXML, "_QUORVEX_DRAWINGSCALE_COMMAND", QVS_KEEP) \
+  X(T, TEXT, cReportOutputDefaultNameA, 256, "", QVS_NOXML, "_QUORVEX_REPORT_OUTPUT_DEFAULT_NAME", "") \
+  X(T, TEXT, cDisciplinesDirA, 256, "", QVS_NOXML, "_QUORVEX_DISCIPLINES_DIR", QVS_KEEP) \
+  X(T, TEXT, cReportDisciplinesDirA, 256, "", QVS_NOXML, "_QUORVEX_REPORT_DISCIPLINES_DIR", QVS_KEEP) \
+  X(T, TEXT, cStandardsDirA, 256, "", QVS_NOXML, "QUORVEX_STANDARDS_DIR", QVS_KEEP) \
+  X(T, INT, iLogFileMaxSize, 1, 0, QVS_NOXML, "QUORVEX_LOG_FILE_MAXSIZE", QVS_KEEP) \
+  X(T, TEXT, cLogFileDirA, 256, "", QVS_NOXML, "QUORVEX_LOG_FILE_DIR", QVS_KEEP) \
+  X(T, TEXT, cLogFileA, 256, "", QVS_NOXML, "QUORVEX_LOG_FILE", QVS_KEEP) \
+  X(T, TEXT, cTechSupportUrlA, 256, "", QVS_NOXML, "_QUORVEX_TECHSUPPORT_URL", QVS_KEEP) \
+  X(T, OBJ, watermarkCrossSymbology, QVLIB_ELEMENTSYMBOLOGY, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bScanPeriodAllowUser, 1, 0, QVS_NOXML, "_QUORVEX_SCANPERIOD_ALLOWUSER", 0) \
+  X(T, TEXT, cScanPeriodValueA, 256, "", QVS_NOXML, "_QUORVEX_SCANPERIOD_VALUE", "") \
+  X(T, TEXT, cScanPeriodSettingsA, 512, "", QVS_NOXML, "_QUORVEX_SCANPERIOD_SETTINGS", "")
 
 // The current user's profile: a log-in copies the chosen user's profile here. The same record is
 // every entry of the users list (UserProfile, MicroStation/Users/usersProfile.h holds its widths
@@ -1354,7 +1368,8 @@
   X(T, BYTE, bTitleBlockDone, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bBorderSheetDone, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bScanBorderShapesDone, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, BYTE, bOutsideElementsDone, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
+  X(T, BYTE, bOutsideElementsDone, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, OBJ, searchTypes, QVLIB_ELMSEARCHTYPES, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 
 // The top of the record: its areas in record order.

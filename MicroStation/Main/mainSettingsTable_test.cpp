@@ -168,8 +168,10 @@ TEST(SettingsTable, ConfigurationColumns) {
   for (int i = 0; i < count; ++i) {
     auto const& m = members[i];
     bool isConfig = strncmp(m.path, "config.", 7) == 0;
-    EXPECT_EQ(isConfig, m.variable != nullptr) << m.path;
-    if (!isConfig) continue;
+    // Two configuration values are derived by the pass, not read from a variable of their own.
+    bool derived = strcmp(m.path, "config.bDrawingscaleFreeEntry") == 0 || strcmp(m.path, "config.watermarkCrossSymbology") == 0;
+    EXPECT_EQ(isConfig && !derived, m.variable != nullptr) << m.path;
+    if (!isConfig || derived) continue;
     ++configMembers;
     EXPECT_EQ(m.xmlName, nullptr) << m.path << ": configuration values are not stored in the file";
     if (strcmp(m.variable, "_QUORVEX_WATERMARKS_CLEAR_BYATTRIB") != 0) {
@@ -177,7 +179,7 @@ TEST(SettingsTable, ConfigurationColumns) {
     }
     if (m.kind == MAINSETTINGS_KIND_BYTE && m.hasUnsetValue) ++flagsWithDefault;
   }
-  EXPECT_EQ(flagsWithDefault, 17);
+  EXPECT_EQ(flagsWithDefault, 37) << "36 switches with a default and the scan-period permission";
   struct Row {
     const char* variable;
     bool hasUnset;

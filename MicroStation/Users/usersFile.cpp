@@ -284,7 +284,11 @@ rt_FILE* lockUsersFile(WCharCP path) {
       if (rt_FILE* lock = qvFile_createLockFile(path, user.c_str(), nullptr, false)) return lock;
       // Waiting helps only while another owner holds it; a lock file that cannot be made at all
       // (no folder, no right to write there) goes straight to the question.
-      if (qvFile_checkLockFile(path, nullptr, nullptr, nullptr) != QVFILE_LOCKFILE_Held) break;
+      // A holder that released it between the two calls is not a failure: try again at once.
+      if (qvFile_checkLockFile(path, nullptr, nullptr, nullptr) != QVFILE_LOCKFILE_Held) {
+        if (rt_FILE* lock = qvFile_createLockFile(path, user.c_str(), nullptr, false)) return lock;
+        if (qvFile_checkLockFile(path, nullptr, nullptr, nullptr) != QVFILE_LOCKFILE_Held) break;
+      }
       std::this_thread::sleep_for(kLockWaitStep);
     }
     if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, users_getMessage(USERSMSG_WriteRetry), path) !=

@@ -1,5 +1,5 @@
 // watermarkRead: stand-in for the watermark-record reader (see watermarkRead.h). It answers
-// "neither marker nor watermark" until the watermark records are built.
+// "neither marker nor watermark" and "no watermark" until the watermark records are built.
 #include "MicroStation/Watermark/watermarkRead.h"
 
 extern "C" {
@@ -7,6 +7,25 @@ extern "C" {
 bool watermarkRead_isMarkerOrWatermark(UInt32, DgnModelRefP, bool* isMarker) {
   if (isMarker) *isMarker = false;
   return false;
+}
+
+int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) {
+  if (count) *count = 0;
+  if (!records) return 32768;
+  for (int i = 0; i < WATERMARK_READ_MAX; ++i) records[i] = nullptr;
+  return 32768;
+}
+
+void watermarkRead_freeArray(WatermarkInfo** records, int count) {
+  if (!records) return;
+  for (int i = 0; i < count; ++i) {
+    delete records[i];
+    records[i] = nullptr;
+  }
+}
+
+bool watermarkInfo_isSetValid(WatermarkInfo const* record) {
+  return record && record->state == WATERMARK_STATE_VALID;
 }
 
 }  // extern "C"

@@ -1,7 +1,10 @@
 // watermarkRead: what other areas ask of the watermark records of a cell.
 //
-// Stand-in until the watermark records land: no cell is taken for a marker or watermark cell.
+// Stand-in until the watermark records land: no cell is taken for a marker or watermark cell,
+// and a model holds no watermark.
 #pragma once
+
+#include <cstdint>
 
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlModelRef.h"
@@ -11,5 +14,25 @@ extern "C" {
 // Whether the element at filePos in the model is a marker cell (*isMarker set) or a watermark
 // (*isMarker cleared). Stand-in: always false.
 bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker);
+
+// The fields of a watermark record that other areas read.
+enum { WATERMARK_STATE_VALID = 1, WATERMARK_STATE_INVALIDATED = 2 };
+enum { WATERMARK_CHECK_SIGNATURE = 8 };  // check flag: a digital signature
+enum { WATERMARK_READ_MAX = 8 };
+typedef struct WatermarkInfo {
+  uint32_t timePlaced;       // seconds since 1970
+  uint32_t timeInvalidated;  // seconds since 1970
+  uint16_t state;            // WATERMARK_STATE_...
+  uint16_t checkFlags;
+} WatermarkInfo;
+
+// Reads the watermarks of the model into records (an array of at least WATERMARK_READ_MAX
+// pointers), one new record each, at most WATERMARK_READ_MAX; *count receives their number. 0
+// when the last read succeeded, 32768 when the model has no watermark (stand-in: always).
+int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP model, int flags);
+// Frees each record read and nulls its pointer.
+void watermarkRead_freeArray(WatermarkInfo** records, int count);
+// True when the record's state is valid; false for null or any other state.
+bool watermarkInfo_isSetValid(WatermarkInfo const* record);
 
 }  // extern "C"

@@ -35,11 +35,13 @@ typedef enum InputQueueKind {
 } InputQueueKind;
 
 // The queue element types the input monitors see (host/events): key-ins and input messages
-// (keystrokes) are 515, commands 516, resume events 517; the element is the InputQueueEntry.
+// (keystrokes) are 515, commands 516, resume events 517, data points 518; the element is the
+// InputQueueEntry.
 enum {
   INPUTQ_ELEMENT_Keyin = 515,
   INPUTQ_ELEMENT_Command = 516,
   INPUTQ_ELEMENT_Resume = 517,
+  INPUTQ_ELEMENT_DataPoint = 518,
 };
 
 // The host's input message: INPUTMSG_Size bytes, little-endian. Bytes 0-7 hold 136, bytes 8-11

@@ -335,8 +335,8 @@ std::u16string commandText(uint64_t number, int task, std::u16string const& argu
 int runEntry(InputQueueEntry const& e) {
   State& s = state();
   static constexpr int kElementType[] = {0, INPUTQ_ELEMENT_Keyin, INPUTQ_ELEMENT_Resume, INPUTQ_ELEMENT_Command,
-                                         INPUTQ_ELEMENT_Keyin};
-  if (e.kind >= INPUTQ_KIND_Keyin && e.kind <= INPUTQ_KIND_Message) eventsHost_raiseInputMonitor(kElementType[e.kind], &e);
+                                         INPUTQ_ELEMENT_Keyin, INPUTQ_ELEMENT_DataPoint};
+  if (e.kind >= INPUTQ_KIND_Keyin && e.kind <= INPUTQ_KIND_DataPoint) eventsHost_raiseInputMonitor(kElementType[e.kind], &e);
   switch (e.kind) {
     case INPUTQ_KIND_Keyin: {
       if (e.literal) return remember(e.keyin, KEYIN_FROM_Queue, KEYIN_Recorded, 0, HOSTTASK_Host, keyinText::kLiteral);

@@ -278,7 +278,10 @@ TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
   mdlInput_setMonitorFunction(3, [](int type, void const* element) {
     WChar full[64] = u"";
     mdlParse_reconstructFullKeyin(full, 64, element);
-    gMonitored.push_back(std::to_string(type) + " " + rt::toUtf8(full));
+    auto const* e = static_cast<InputQueueEntry const*>(element);
+    std::string seen = std::to_string(type) + " " + rt::toUtf8(full);
+    if (e->kind == INPUTQ_KIND_DataPoint) seen += std::to_string(int(e->point.x)) + "@" + std::to_string(e->view);
+    gMonitored.push_back(seen);
     return 0;
   });
   EXPECT_EQ(keyinHost_run(u"QUORVEX DATABASE USERS;QUORVEX DATABASE CONNECT"), KEYIN_Rejected);
@@ -287,9 +290,13 @@ TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
   ASSERT_EQ(mdlInput_sendKeyin(u"QUORVEX REPORT", 0, INPUTQ_END, nullptr), 0);
   ASSERT_EQ(mdlDialog_cmdNumberQueue(false, kGenerate, "-1", true), 0);
   ASSERT_EQ(mdlInput_sendResume(INPUTQ_END), 0);
+  const DPoint3d point{40, 5, 0};
+  ASSERT_EQ(mdlInput_sendDataPoint(&point, 2, INPUTQ_END), 0);
   EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
-  EXPECT_EQ(gMonitored, (std::vector<std::string>{"515 QUORVEX REPORT", "516 QUORVEX REPORT GENERATE -1", "517 "}))
+  EXPECT_EQ(gMonitored,
+            (std::vector<std::string>{"515 QUORVEX REPORT", "516 QUORVEX REPORT GENERATE -1", "517 ", "518 40@2"}))
       << "a command's full key-in is rebuilt from its task's table";
+  EXPECT_EQ(inputHost_pendingCount(), 0) << "the data point is taken from the queue";
   InputQueueEntry e{};
   ASSERT_TRUE(inputHost_getSent(1, &e));
   WChar small[8];

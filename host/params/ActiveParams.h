@@ -31,6 +31,10 @@ enum ActiveDoubleParams : int {
   ACTIVEPARAM_LINESPACING = 17,        // UORs
   ACTIVEPARAM_PATTERNSCALE = 29,
   ACTIVEPARAM_TERMINATORSCALE = 39,
+  ACTIVEPARAM_PATTERNSPACING1 = 50,    // UORs: hatch spacing, the first direction of a cross hatch
+  ACTIVEPARAM_PATTERNSPACING2 = 51,    // UORs: the second direction of a cross hatch
+  ACTIVEPARAM_PATTERNANGLE1 = 52,      // radians: hatch and area-pattern angle, first cross-hatch angle
+  ACTIVEPARAM_PATTERNANGLE2 = 53,      // radians: the second cross-hatch angle
   ACTIVEPARAM_TEXTSLANT = 61,          // degrees
 };
 
@@ -47,10 +51,17 @@ enum ActiveUInt32Params : int {
   ACTIVEPARAM_FONT = 7,                // font number of the active design file's font map
   ACTIVEPARAM_CLASS = 33,
   ACTIVEPARAM_FILLMODE = 37,
+  ACTIVEPARAM_HATCHFLAGS = 54,         // HATCHFLAG_* bits of new hatches and patterns
+};
+
+// The four option bits of ACTIVEPARAM_HATCHFLAGS (0x1, 0x2, 0x4, 0x8) that hatch and pattern
+// placements read; the other bits are kept as set.
+enum : UInt32 {
+  HATCHFLAG_OPTIONS = 0xF,
 };
 
 enum ActiveDPoint3dParams : int {
-  ACTIVEPARAM_PATTERNDELTA = 28,
+  ACTIVEPARAM_PATTERNDELTA = 28,       // UORs: the area-pattern row and column spacing
   ACTIVEPARAM_SCALE = 38,              // the active scale in x, y and z
 };
 

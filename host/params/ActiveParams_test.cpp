@@ -49,6 +49,33 @@ TEST_F(ActiveParamsTest, DefaultsSetValuesAndSessionReset) {
   EXPECT_EQ(64u, level);
 }
 
+TEST_F(ActiveParamsTest, HatchSettingsAreParametersOfTheirOwn) {
+  // Spacings and angles of the two hatch directions and the hatch flags start at 0, never alias
+  // one another or the area-pattern delta, and go back to 0 with the session.
+  const ActiveDoubleParams doubles[] = {ACTIVEPARAM_PATTERNSPACING1, ACTIVEPARAM_PATTERNSPACING2,
+                                        ACTIVEPARAM_PATTERNANGLE1, ACTIVEPARAM_PATTERNANGLE2};
+  double v = -1;
+  for (auto which : doubles) {
+    EXPECT_EQ(DGN_SUCCESS, ActiveParams::GetValue(v, which));
+    EXPECT_EQ(0.0, v);
+  }
+  for (int i = 0; i < 4; ++i) ActiveParams::SetValue(double(i + 1), doubles[i]);
+  EXPECT_EQ(DGN_SUCCESS, ActiveParams::SetValue(UInt32(HATCHFLAG_OPTIONS), ACTIVEPARAM_HATCHFLAGS));
+  for (int i = 0; i < 4; ++i) {
+    ActiveParams::GetValue(v, doubles[i]);
+    EXPECT_EQ(double(i + 1), v);
+  }
+  DPoint3d delta{1, 1, 1};
+  ActiveParams::GetValue(delta, ACTIVEPARAM_PATTERNDELTA);
+  EXPECT_EQ(0.0, delta.x);
+  dgnHost_resetSession();
+  UInt32 flags = 1;
+  ActiveParams::GetValue(flags, ACTIVEPARAM_HATCHFLAGS);
+  EXPECT_EQ(0u, flags);
+  ActiveParams::GetValue(v, ACTIVEPARAM_PATTERNANGLE2);
+  EXPECT_EQ(0.0, v);
+}
+
 TEST_F(ActiveParamsTest, NumbersOutsideTheRangeAreRefusedAndLeaveTheOutput) {
   UInt32 v = 99;
   EXPECT_EQ(DGN_ERROR, ActiveParams::GetValue(v, ActiveUInt32Params(-1)));

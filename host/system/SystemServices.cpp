@@ -9,10 +9,12 @@
 //                  is latched only while detection is enabled; mdlSystem_extendedAbortEnable
 //                  sets the detection and always drops the pending request. A scripted abort
 //                  key counts polls down and presses the key at the poll that reaches 0.
+//   capabilities   every capability enabled at start; systemHost_setCapability disables one.
 // systemHost_reset restores the start state of all three and of the control block.
 #include "host/system/SystemServices.h"
 
 #include <map>
+#include <set>
 
 #include "host/host_version.h"
 #include "host/system/ControlBlock.h"
@@ -33,6 +35,7 @@ struct State {
   bool abortEnabled = true;
   bool abortPending = false;
   int abortKeyInPolls = 0;   // 0: no scripted press
+  std::set<int> disabledCapabilities;
 };
 
 State& state() {
@@ -107,8 +110,18 @@ void systemHost_requestAbort(void) {
 
 void systemHost_scheduleAbortKey(int afterPolls) { state().abortKeyInPolls = afterPolls > 0 ? afterPolls : 0; }
 
+bool mdlCapability_isEnabled(int capability) {
+  return state().disabledCapabilities.count(capability) == 0;
+}
+
+void systemHost_setCapability(int capability, bool enabled) {
+  if (enabled) state().disabledCapabilities.erase(capability);
+  else state().disabledCapabilities.insert(capability);
+}
+
 void systemHost_reset(void) {
   State& s = state();
+  s.disabledCapabilities.clear();
   s.abortKeyInPolls = 0;
   s.appVersions.clear();
   s.windows = kStartWindows;

@@ -1,0 +1,335 @@
+// comSymbMatchDim: the dimension tests of a Dimension feature, and of a Note feature whose
+// element is a dimension or a cell: dimension style, annotation scale, stack offset, extension
+// lines, terminators and their symbols, text placement, frames, margins, font, text style, text
+// colour, weight and sizes, proportional text and the dimension scale. Sizes given in multiples of
+// the text height are compared after multiplying both sides by the element's text height.
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+#include "MicroStation/Features/comSymbMatchInternal.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlModelRef.h"
+#include "platform/rt_guard.h"
+#include "qvMath/qvMath.h"
+#include "qvString/qvString.h"
+
+#define QV_EXPORT __attribute__((visibility("default")))
+
+namespace comSymbMatch {
+namespace {
+
+using Flag = int32_t QVLIB_MISMATCHFLAGS::*;
+
+int arrowheadName(int v) { return v == 0 ? SYMBTEXT_DimOpen : v == 1 ? SYMBTEXT_DimClosed : SYMBTEXT_DimFilled; }
+int orientationName(int v) { return v == 0 ? SYMBTEXT_DimInLine : v == 1 ? SYMBTEXT_DimAbove : SYMBTEXT_DimHorizontal; }
+WCharCP locationName(int v) {
+  switch (v) {
+    case 0: return symbText(SYMBTEXT_DimInLine);
+    case 1: return symbText(SYMBTEXT_DimAbove);
+    case 2: return symbText(SYMBTEXT_DimOutside);
+    case 3: return symbText(SYMBTEXT_DimTopLeft);
+    default: return u"";
+  }
+}
+int justificationName(int v) {
+  return v == 1 ? SYMBTEXT_DimLeft : v == 2 ? SYMBTEXT_DimCentreLeft : v == 4 ? SYMBTEXT_DimCentreRight : SYMBTEXT_DimRight;
+}
+int frameName(int v) { return v == 0 ? SYMBTEXT_DimFrameNone : v == 1 ? SYMBTEXT_DimBox : SYMBTEXT_DimCapsule; }
+
+}  // namespace
+
+bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+              double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
+              LevelSymbology const& levels) {
+  QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
+  QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
+  auto const& config = gSettings.config;
+  bool const note = o.featureType == FEATURE_TYPE_Note;
+  comSymbRange::MultiScales scales = comSymbRange::MultiScales::parse(multiScaleList);
+  WChar value[256];
+  double const H = e.dimTextHeight;
+  DgnModelRefP const active = mdlModelRef_getActive();
+
+  // A failure with a text of one wide argument.
+  auto failText = [&](int textId, WCharCP arg, Flag flag, int likeness) {
+    if (arg) r.text(textId, arg);
+    else r.text(textId);
+    return r.fail(flag, likeness);
+  };
+  // A double comparison (scaled by the text height when byHeight) with its difference text.
+  auto doubles = [&](bool switchOn, double ev, double fv, bool byHeight, DgnModelRefP in, int textId, Flag flag) {
+    if (!switchOn) return false;
+    if (byHeight) ev *= H, fv *= H;
+    int likeness = 0;
+    value[0] = 0;
+    if (comSymb_matchTwoDoublesByModel(ev, fv, tolUors, errScale, in, value, &likeness, false)) {
+      r.pass();
+      return false;
+    }
+    return failText(textId, value, flag, likeness);
+  };
+  auto colours = [&](bool switchOn, int32_t ec, int32_t fc, int textId, Flag flag) {
+    if (!switchOn) return false;
+    if (ec == fc) return r.pass(), false;
+    qvSymb_getColourAsString(value, fc);
+    return failText(textId, value, flag,
+                    r.score ? comSymbMatch_getColourScore(fc, ec, levels.featureColour, levels.elementColour, true) : 0);
+  };
+  auto weights = [&](bool switchOn, int32_t ew, int32_t fw, int textId, Flag flag) {
+    if (!switchOn) return false;
+    if (ew == fw) return r.pass(), false;
+    qvSymb_getWeightAsString(value, fw);
+    return failText(textId, value, flag, comSymbMatch_getUIntScore(uint32_t(fw), uint32_t(ew), 32));
+  };
+  auto styles = [&](bool switchOn, const char* es, const char* fs, int textId, Flag flag) {
+    if (!switchOn) return false;
+    if (comSymbMatch_matchStyles(es, fs)) return r.pass(), false;
+    return failText(textId, wide(fs).c_str(), flag,
+                    r.score ? comSymbMatch_getLineStyleScore(fs, es, levels.featureStyle, levels.elementStyle) : 0);
+  };
+  auto equal = [&](bool switchOn, bool same, int textId, WCharCP arg, Flag flag) {
+    if (!switchOn) return false;
+    if (same) return r.pass(), false;
+    return failText(textId, arg, flag, 0);
+  };
+  // Style names with their none test, a range string and a weighting.
+  auto styleName = [&](bool switchOn, const char* es, const char* fs, bool (*none)(const char*), bool rangeOn,
+                       comSymbRange::RangeString const& range, int w, int textId, int noneTextId, Flag flag,
+                       int rangePass) {
+    if (!switchOn) return false;
+    int likeness = 0;
+    if ((none(es) && none(fs)) || strcasecmp(es, fs) == 0) return r.pass(100, w), false;
+    bool withRange = useRanges && rangeOn;
+    if (withRange && range.matchString(es, &likeness)) return r.pass(rangePass, w), false;
+    if (!withRange) likeness = r.score ? comSymbMatch_getStringScore(fs, es, false) : 0;
+    if (none(fs)) r.text(noneTextId);
+    else if (r.list) r.text(textId, wide(fs).c_str());
+    return r.fail(flag, likeness, w);
+  };
+  auto dimNone = [](const char* s) { return comSymb_dimStyleIsNone(wide(s).c_str()); };
+  auto textNone = [](const char* s) { return comSymb_textStyleIsNoneA(s); };
+
+  // 1 dimension style.
+  if (styleName(on(sw.dimStyleOn), e.dimStyleName, f.dimStyleName, dimNone, on(sw.dimStyleRangeOn), rangesOf(o).dimStyle,
+                config.byWeightingDimensionstyle, SYMBTEXT_DimStyle, SYMBTEXT_DimStyleNone,
+                &QVLIB_MISMATCHFLAGS::dimStyleOn, 100))
+    return false;
+  // 2 annotation scale.
+  if (on(sw.dimAnnotationScaleOn) && (f.dimAnnotationScaleOn || e.dimAnnotationScaleOn)) {
+    double reference = f.dimAnnotationScale;
+    if (!f.dimAnnotationScaleOn) {
+      reference = 1;  // the model's effective annotation scale
+      mdlModelRef_getEffectiveAnnotationScale(model ? model : mdlModelRef_getActive(), &reference);
+    }
+    if (doubles(true, e.dimAnnotationScale, reference, false, model, SYMBTEXT_DimAnnotationScale,
+                &QVLIB_MISMATCHFLAGS::dimAnnotationScaleOn))
+      return false;
+  }
+  // 3 stack offset.
+  if (on(sw.stackOffsetOn)) {
+    int likeness = 0;
+    if (comSymbRange::matchTwoDoublesWithMultiscale(e.dimStackOffset, f.dimStackOffset, scales, tolUors, errScale,
+                                                    model, drawScale, &likeness, false)) {
+      r.pass();
+    } else {
+      qvString_fromUors(value, f.dimStackOffset, true, 3);
+      if (failText(SYMBTEXT_DimStackOffset, value, &QVLIB_MISMATCHFLAGS::stackOffsetOn, likeness)) return false;
+    }
+  }
+  // 4 to 9 extension lines.
+  bool const lines = e.dimExtensionLines != 0;
+  if (equal(on(sw.extensionLinesOn), (e.dimExtensionLines != 0) == (f.dimExtensionLines != 0),
+            SYMBTEXT_DimExtensionLines, symbText(f.dimExtensionLines ? SYMBTEXT_DimOn : SYMBTEXT_DimOff),
+            &QVLIB_MISMATCHFLAGS::extensionLinesOn) ||
+      colours(lines && on(sw.extensionColourOn), e.dimExtensionColour, f.dimExtensionColour,
+              SYMBTEXT_DimExtensionColour, &QVLIB_MISMATCHFLAGS::extensionColourOn) ||
+      weights(lines && on(sw.extensionWeightOn), e.dimExtensionWeight, f.dimExtensionWeight,
+              SYMBTEXT_DimExtensionWeight, &QVLIB_MISMATCHFLAGS::extensionWeightOn) ||
+      styles(lines && on(sw.extensionStyleOn), e.dimExtensionStyle, f.dimExtensionStyle, SYMBTEXT_DimExtensionStyle,
+             &QVLIB_MISMATCHFLAGS::extensionStyleOn) ||
+      doubles(lines && on(sw.extensionOffsetOn), e.dimExtensionOffset, f.dimExtensionOffset, true, model,
+              SYMBTEXT_DimExtensionOffset, &QVLIB_MISMATCHFLAGS::extensionOffsetOn) ||
+      doubles(lines && on(sw.extensionExtentOn), e.dimExtensionOverlap, f.dimExtensionOverlap, true, model,
+              SYMBTEXT_DimExtensionOverlap, &QVLIB_MISMATCHFLAGS::extensionExtentOn))
+    return false;
+  // 10 to 16 terminators.
+  if (equal(on(sw.headOrientOn), e.dimArrowhead == f.dimArrowhead, SYMBTEXT_DimArrowhead,
+            symbText(arrowheadName(f.dimArrowhead)), &QVLIB_MISMATCHFLAGS::headOrientOn) ||
+      doubles(on(sw.termWidthOn), e.dimTerminatorWidth, f.dimTerminatorWidth, true, active,
+              SYMBTEXT_DimTerminatorWidth, &QVLIB_MISMATCHFLAGS::termWidthOn) ||
+      doubles(on(sw.termHeightOn), e.dimTerminatorHeight, f.dimTerminatorHeight, true, model,
+              SYMBTEXT_DimTerminatorHeight, &QVLIB_MISMATCHFLAGS::termHeightOn) ||
+      doubles(on(sw.minLeaderOn) && lines && e.dimMinLeaderOn, e.dimMinLeader, f.dimMinLeader, false, model,
+              SYMBTEXT_DimMinLeader, &QVLIB_MISMATCHFLAGS::minLeaderOn) ||
+      colours(on(sw.termColourOn), e.dimTerminatorColour, f.dimTerminatorColour, SYMBTEXT_DimTerminatorColour,
+              &QVLIB_MISMATCHFLAGS::termColourOn) ||
+      weights(on(sw.termWeightOn), e.dimTerminatorWeight, f.dimTerminatorWeight, SYMBTEXT_DimTerminatorWeight,
+              &QVLIB_MISMATCHFLAGS::termWeightOn) ||
+      styles(on(sw.termStyleOn), e.dimTerminatorStyle, f.dimTerminatorStyle, SYMBTEXT_DimTerminatorStyle,
+             &QVLIB_MISMATCHFLAGS::termStyleOn))
+    return false;
+  // 17 orientation.
+  if (equal(!note && on(sw.textOrientOn), e.dimTextOrientation == f.dimTextOrientation, SYMBTEXT_DimOrientation,
+            symbText(orientationName(f.dimTextOrientation)), &QVLIB_MISMATCHFLAGS::textOrientOn))
+    return false;
+  // 18 terminator symbols.
+  if (on(sw.arrowSymbolOn) || on(sw.originSymbolOn) || on(sw.strokeSymbolOn) || on(sw.dotSymbolOn) ||
+      on(sw.noteSymbolOn)) {
+    if (e.dimTerminatorCellScale == f.dimTerminatorCellScale) {
+      r.pass();
+    } else {
+      r.text(SYMBTEXT_DimCellScale);
+      if (r.fail(nullptr)) return false;
+    }
+    struct Symbol {
+      bool on;
+      QVLIB_DIMSYMBOL const &feature, &element;
+      int name;
+      Flag flag;
+    } const symbols[] = {
+        {on(sw.arrowSymbolOn), f.dimArrowSymbol, e.dimArrowSymbol, SYMBTEXT_DimArrow, &QVLIB_MISMATCHFLAGS::arrowSymbolOn},
+        {on(sw.originSymbolOn), f.dimOriginSymbol, e.dimOriginSymbol, SYMBTEXT_DimOrigin,
+         &QVLIB_MISMATCHFLAGS::originSymbolOn},
+        {on(sw.strokeSymbolOn), f.dimStrokeSymbol, e.dimStrokeSymbol, SYMBTEXT_DimStroke,
+         &QVLIB_MISMATCHFLAGS::strokeSymbolOn},
+        {on(sw.dotSymbolOn), f.dimDotSymbol, e.dimDotSymbol, SYMBTEXT_DimDot, &QVLIB_MISMATCHFLAGS::dotSymbolOn},
+        {on(sw.noteSymbolOn), f.dimNoteSymbol, e.dimNoteSymbol, SYMBTEXT_DimNote, &QVLIB_MISMATCHFLAGS::noteSymbolOn},
+    };
+    for (Symbol const& s : symbols) {
+      if (!s.on) continue;
+      if (comSymbMatch_dimensionSymbol(&s.feature, &s.element, symbText(s.name), r.list,
+                                       r.flags ? &(r.flags->*s.flag) : nullptr)) {
+        r.pass();
+      } else {
+        r.ok = false;
+        if (r.stopAtFirst) return false;
+        if (r.score) r.score->mismatchWeight += 1;
+      }
+    }
+  }
+  // 19 to 22 placement and frames.
+  WChar frame[64] = {};
+  comSymb_getMLTextFrameNameFromNum(frame, f.dimNotesTextFrame);
+  if (equal(!note && on(sw.textLocationOn), e.dimTextLocation == f.dimTextLocation, SYMBTEXT_DimLocation,
+            locationName(f.dimTextLocation), &QVLIB_MISMATCHFLAGS::textLocationOn) ||
+      equal(!note && on(sw.textJustOn), e.dimJustification == f.dimJustification, SYMBTEXT_DimJustification,
+            symbText(justificationName(f.dimJustification)), &QVLIB_MISMATCHFLAGS::textJustOn) ||
+      equal(!note && on(sw.textFrameOn), e.dimTextFrame == f.dimTextFrame, SYMBTEXT_DimTextFrame,
+            symbText(frameName(f.dimTextFrame)), &QVLIB_MISMATCHFLAGS::textFrameOn) ||
+      equal(note && on(sw.notesFrameOn) && e.dimensionType == 53 && !e.dimTextIsDefault,
+            e.dimNotesTextFrame == f.dimNotesTextFrame, SYMBTEXT_DimNotesTextFrame, frame,
+            &QVLIB_MISMATCHFLAGS::notesFrameOn))
+    return false;
+  // 23, 24 margins.
+  if (doubles(on(sw.textMarginOn), e.dimTextHorizMargin, f.dimTextHorizMargin, true, active,
+              SYMBTEXT_DimHorizMargin, &QVLIB_MISMATCHFLAGS::textMarginOn) ||
+      doubles(on(sw.verticalMarginOn), e.dimTextVertMargin, f.dimTextVertMargin, true, active,
+              SYMBTEXT_DimVertMargin, &QVLIB_MISMATCHFLAGS::verticalMarginOn))
+    return false;
+  // 25 font, 26 text style, 27 and 28 text colour and weight.
+  if (on(sw.dimFontOn)) {
+    if (strcasecmp(e.dimFontName, f.dimFontName) == 0) {
+      r.pass();
+    } else if (failText(SYMBTEXT_DimFont, wide(f.dimFontName).c_str(), &QVLIB_MISMATCHFLAGS::dimFontOn,
+                        r.score ? comSymbMatch_getStringScore(f.dimFontName, e.dimFontName, false) : 0)) {
+      return false;
+    }
+  }
+  if (styleName(on(sw.textStyleOn), e.textStyleName, f.textStyleName, textNone, on(sw.textStyleRangeOn),
+                rangesOf(o).textStyle, config.byWeightingTextstyle, SYMBTEXT_DimTextStyle, SYMBTEXT_DimTextStyleNone,
+                &QVLIB_MISMATCHFLAGS::textStyleOn, 99) ||
+      colours(on(sw.dimTextColourOn), e.dimTextColour, f.dimTextColour, SYMBTEXT_DimTextColour,
+              &QVLIB_MISMATCHFLAGS::dimTextColourOn) ||
+      weights(on(sw.dimTextWeightOn), e.dimTextWeight, f.dimTextWeight, SYMBTEXT_DimTextWeight,
+              &QVLIB_MISMATCHFLAGS::dimTextWeightOn))
+    return false;
+  // 29, 30 text width and height.
+  auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, int textId, Flag flag) {
+    if (!switchOn) return false;
+    comSymbRange::DoubleRanges ranges = comSymbRange::DoubleRanges::parse(range, false, model);
+    int likeness = 0;
+    value[0] = 0;
+    if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &ranges : nullptr,
+                                                           drawScale, scales, tolUors, errScale, value, false,
+                                                           &likeness, model))
+      return r.pass(), false;
+    return failText(textId, value, flag, likeness);
+  };
+  if (sizeTest(on(sw.dimTextWidthOn), e.dimTextWidth, f.dimTextWidth, on(sw.textWidthRangeOn), o.textWidthRange,
+               SYMBTEXT_DimTextWidth, &QVLIB_MISMATCHFLAGS::dimTextWidthOn) ||
+      sizeTest(on(sw.dimTextHeightOn), e.dimTextHeight, f.dimTextHeight, on(sw.textHeightRangeOn),
+               o.textHeightRange, SYMBTEXT_DimTextHeight, &QVLIB_MISMATCHFLAGS::dimTextHeightOn))
+    return false;
+  // 31 proportional text, 32 dimension scale.
+  if (onByte(sw.scaleLock)) {
+    int likeness = 0;
+    if (comSymb_matchTwoDoublesByModel(e.dimTextWidth, e.dimTextHeight, tolUors, errScale, model, nullptr, &likeness,
+                                       false)) {
+      r.pass();
+    } else if (failText(SYMBTEXT_DimNonProportional, nullptr, &QVLIB_MISMATCHFLAGS::scaleLock, likeness)) {
+      return false;
+    }
+  }
+  if (onByte(sw.dimScaleOn)) {
+    if (qvMath_compareDoubles(e.dimScale, f.dimScale, errScale / 100)) {
+      r.pass();
+    } else {
+      double small = std::min(std::fabs(e.dimScale), std::fabs(f.dimScale)),
+             large = std::max(std::fabs(e.dimScale), std::fabs(f.dimScale));
+      r.text(SYMBTEXT_DimScale, f.dimScale);
+      if (r.fail(&QVLIB_MISMATCHFLAGS::dimScaleOn, large > 0 ? int(100 * small / large) : 0)) return false;
+    }
+  }
+  return r.ok;
+}
+
+}  // namespace comSymbMatch
+
+extern "C" {
+
+QV_EXPORT bool comSymbMatch_dimensionSymbol(QVLIB_DIMSYMBOL const* feature, QVLIB_DIMSYMBOL const* element,
+                                            WCharCP name, WCharP* mismatchList, int32_t* flag) {
+  if (!feature || !element) return true;
+  return rt::guarded(false, [&] {
+    auto fail = [&](auto... args) {
+      if (flag) *flag = 1;
+      if (mismatchList && name) qvStringDynamic_listAppendV(mismatchList, args...);
+      return false;
+    };
+    if (feature->kind != element->kind) {
+      int kind = feature->kind == 1 ? SYMBTEXT_DimKindSymbol : feature->kind == 2 ? SYMBTEXT_DimKindCell
+                                                                                  : SYMBTEXT_DimKindDefault;
+      return fail(symbText(SYMBTEXT_DimSymbolKind), name, symbText(kind));
+    }
+    if (feature->kind == 1) {
+      if (feature->character != element->character) return fail(symbText(SYMBTEXT_DimSymbolCharacter), name);
+      if (feature->font != element->font) return fail(symbText(SYMBTEXT_DimSymbolFont), name, int(feature->font));
+    } else if (feature->kind == 2 && strcasecmp(feature->cellName, element->cellName) != 0) {
+      return fail(symbText(SYMBTEXT_DimSymbolCell), name, comSymbMatch::wide(feature->cellName).c_str());
+    }
+    return true;
+  });
+}
+
+QV_EXPORT bool comSymbMatch_dim(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                                double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
+                                WCharP* mismatchList, bool useRanges, QVLIB_MISMATCHFLAGS* mismatchFlags,
+                                bool stopAtFirst, QVLIB_MATCHSCORE* score, DgnModelRefP model,
+                                int32_t featureLevelColour, int32_t elementLevelColour,
+                                const char* featureLevelStyle, const char* elementLevelStyle) {
+  if (!options || !element) return true;
+  return rt::guarded(false, [&] {
+    comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
+    comSymbMatch::LevelSymbology levels{featureLevelColour, elementLevelColour, 0, 0,
+                                        featureLevelStyle ? featureLevelStyle : "",
+                                        elementLevelStyle ? elementLevelStyle : ""};
+    return comSymbMatch::matchDim(*options, *element, drawScale, tolUors, errScale, multiScaleList, useRanges, run,
+                                  model, levels);
+  });
+}
+
+}  // extern "C"

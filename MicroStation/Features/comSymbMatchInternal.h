@@ -1,0 +1,73 @@
+// comSymbMatchInternal: what the matcher and its type matchers share: the state of one
+// comparison (where texts, flags and scores go) and small helpers.
+#pragma once
+
+#include <string>
+
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbScore.h"
+#include "MicroStation/Features/qvSymbInternal.h"
+#include "MicroStation/Features/symbMessages.h"
+#include "qvString/qvStringDynamic.h"
+
+namespace comSymbMatch {
+
+inline std::u16string wide(const char* text) { return qvSymb::widen(text ? text : ""); }
+inline std::string narrowText(std::u16string const& text) { return qvSymb::narrow(text); }
+inline bool on(int32_t sw) { return sw != 0; }
+inline bool onByte(int32_t sw) { return (sw & 0xff) != 0; }
+
+// The state of one comparison: the result so far and where failures are recorded.
+struct Run {
+  WCharP* list;
+  QVLIB_MISMATCHFLAGS* flags;
+  QVLIB_MATCHSCORE* score;
+  bool stopAtFirst;
+  bool ok = true;
+  // The comparison's scales and tolerances, for tests that compare further records.
+  double drawScale = 1, tolUors = 0, errScale = 0;
+  WCharCP multiScaleList = nullptr;
+  bool useRanges = false;
+
+  template <typename... A>
+  void text(int id, A... args) {
+    if (list) qvStringDynamic_listAppendV(list, symbText(id), args...);
+  }
+  void pass(int likeness = 100, int weight = 0) { comSymbScore::add(score, true, likeness, weight); }
+  // Records a failure (the text is appended by the caller first); true when the comparison ends.
+  bool fail(int32_t QVLIB_MISMATCHFLAGS::*flag, int likeness = 0, int weight = 0) {
+    ok = false;
+    if (flags && flag) flags->*flag = 1;
+    if (stopAtFirst) return true;
+    comSymbScore::add(score, false, likeness, weight);
+    return false;
+  }
+  bool failSlot(int32_t* slot, int likeness = 0) {
+    ok = false;
+    if (slot) *slot = 1;
+    if (stopAtFirst) return true;
+    comSymbScore::add(score, false, likeness, 0);
+    return false;
+  }
+};
+
+// The level values that stand in for ByLevel sides in likeness scores.
+struct LevelSymbology {
+  int32_t featureColour = 0, elementColour = 0, featureWeight = 0, elementWeight = 0;
+  const char* featureStyle = "";
+  const char* elementStyle = "";
+};
+
+// The type matchers over one comparison's state; false when a test failed.
+bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+                double errScale, WCharCP multiScaleList, Run& r, DgnModelRefP model, LevelSymbology const& levels);
+bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
+               LevelSymbology const& levels);
+bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+              double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
+              LevelSymbology const& levels);
+bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model);
+
+}  // namespace comSymbMatch

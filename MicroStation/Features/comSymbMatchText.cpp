@@ -1,0 +1,300 @@
+// comSymbMatchText: the text tests of a Text feature and of a Note feature whose element is a
+// text, a text node or a cell: text style, font, spacing and its type, width and height,
+// proportional size, override colour, the string against the feature's patterns, its letter
+// case, slant and upside down. Note features use the dimension font and text sizes and skip
+// the override colour, string, case and slant tests.
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "MicroStation/Features/comSymbMatchInternal.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "qvString/qvStringMatch.h"
+#include "qvString/qvStringTruncate.h"
+
+#define QV_EXPORT __attribute__((visibility("default")))
+
+namespace comSymbMatch {
+namespace {
+
+// The feature's string patterns: split at each backtick, double quotes protecting separators.
+std::vector<std::string> patterns(const char* text) {
+  std::vector<std::string> out;
+  std::string p;
+  bool quoted = false;
+  for (const char* c = text; c && *c; ++c) {
+    if (*c == '"') quoted = !quoted;
+    else if (*c == '`' && !quoted) out.push_back(p), p.clear();
+    else p.push_back(*c);
+  }
+  if (!p.empty() || out.empty()) out.push_back(p);
+  return out;
+}
+
+std::string converted(std::string s, bool upper) {
+  for (char& c : s) c = char(upper ? std::toupper((unsigned char)c) : std::tolower((unsigned char)c));
+  return s;
+}
+
+}  // namespace
+
+bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
+               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
+               LevelSymbology const& levels) {
+  QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
+  QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
+  auto const& config = gSettings.config;
+  bool const note = o.featureType == FEATURE_TYPE_Note;
+  double const uors = qvSymb::uorsPerMaster(model);
+  comSymbRange::MultiScales scales = comSymbRange::MultiScales::parse(multiScaleList);
+  WChar value[256];
+
+  // 1 text style.
+  if (on(sw.textStyleOn)) {
+    int w = config.byWeightingTextstyle;
+    bool fNone = comSymb_textStyleIsNoneA(f.textStyleName), eNone = comSymb_textStyleIsNoneA(e.textStyleName);
+    int likeness = 0;
+    if ((fNone && eNone) || strcasecmp(f.textStyleName, e.textStyleName) == 0) {
+      r.pass(100, w);
+    } else if (useRanges && on(sw.textStyleRangeOn) &&
+               rangesOf(o).textStyle.matchString(e.textStyleName, &likeness)) {
+      r.pass(99, w);
+    } else {
+      if (!useRanges || !on(sw.textStyleRangeOn))
+        likeness = r.score ? comSymbMatch_getStringScore(f.textStyleName, e.textStyleName, false) : 0;
+      if (fNone) r.text(SYMBTEXT_TextStyle, symbText(SYMBTEXT_TextStyleNone));
+      else if (r.list) r.text(SYMBTEXT_TextStyle, wide(f.textStyleName).c_str());
+      if (r.fail(&QVLIB_MISMATCHFLAGS::textStyleOn, likeness, w)) return false;
+    }
+  }
+
+  // 2 font.
+  if (note ? on(sw.dimFontOn) : (on(sw.fontOn) && comSymb_allowTextFont(&o))) {
+    const char* ff = note ? f.dimFontName : f.fontName;
+    int likeness = 0;
+    if (strcasecmp(ff, e.fontName) == 0) {
+      r.pass();
+    } else if (!note && useRanges && on(sw.fontRangeOn) &&
+               rangesOf(o).font.matchString(e.fontName, &likeness)) {
+      r.pass(99);
+    } else {
+      if (note || !useRanges || !on(sw.fontRangeOn))
+        likeness = r.score ? comSymbMatch_getStringScore(ff, e.fontName, false) : 0;
+      if (r.list) r.text(SYMBTEXT_TextFont, wide(ff).c_str());
+      if (r.fail(&QVLIB_MISMATCHFLAGS::fontOn, likeness)) return false;
+    }
+  }
+
+  // 3 spacing and its type.
+  if (on(sw.lineSpacingOn)) {
+    double fs = f.lineSpacing;
+    if (f.lineSpacingType == 3 && drawScale != 0) fs /= drawScale;
+    if (comSymb_allowTextSpacing(&o) && e.lineSpacing > 0) {
+      int likeness = 0;
+      if (comSymbRange::matchTwoDoublesWithMultiscale(e.lineSpacing * uors, fs * uors, scales, tolUors, errScale,
+                                                      model, drawScale, &likeness, true)) {
+        r.pass();
+      } else {
+        rt_swprintf(value, 256, u"%.3lf", fs);
+        r.text(SYMBTEXT_TextSpacing, value);
+        if (r.fail(&QVLIB_MISMATCHFLAGS::lineSpacingOn, likeness)) return false;
+      }
+    }
+    if (comSymb_allowTextSpacingType(&o) && e.lineSpacing > 0) {
+      if (e.lineSpacingType == f.lineSpacingType) {
+        r.pass();
+      } else {
+        value[0] = 0;
+        comSymbName_getLineSpaceNameFromType(value, f.lineSpacingType);
+        r.text(SYMBTEXT_TextSpacingType, value);
+        if (r.fail(&QVLIB_MISMATCHFLAGS::lineSpacingOn)) return false;
+      }
+    }
+  }
+
+  // 4 width and height.
+  bool const negative = config.bAllowNegativeTextsize != 0;
+  auto size = [&](double v) { return (negative ? std::fabs(v) : v) * uors; };
+  double ew = size(note ? e.dimTextWidth : e.textWidth), eh = size(note ? e.dimTextHeight : e.textHeight);
+  double fw = (note ? f.dimTextWidth : f.textWidth) * uors, fh = (note ? f.dimTextHeight : f.textHeight) * uors;
+  auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, int textId,
+                      int32_t QVLIB_MISMATCHFLAGS::*flag, int w) {
+    if (!switchOn || !comSymb_allowTextSize(&o)) return false;
+    comSymbRange::DoubleRanges ranges = comSymbRange::DoubleRanges::parse(range, true, model);
+    int likeness = 0;
+    value[0] = 0;
+    if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &ranges : nullptr,
+                                                           drawScale, scales, tolUors, errScale, value, true,
+                                                           &likeness, model)) {
+      r.pass(100, w);
+      return false;
+    }
+    r.text(textId, value);
+    return r.fail(flag, likeness, w);
+  };
+  if (sizeTest(note ? on(sw.dimTextWidthOn) : on(sw.textWidthOn), ew, fw, on(sw.textWidthRangeOn), o.textWidthRange,
+               SYMBTEXT_TextWidth, &QVLIB_MISMATCHFLAGS::textWidthOn, 0) ||
+      sizeTest(note ? on(sw.dimTextHeightOn) : on(sw.textHeightOn), eh, fh, on(sw.textHeightRangeOn),
+               o.textHeightRange, SYMBTEXT_TextHeight, &QVLIB_MISMATCHFLAGS::textHeightOn,
+               config.byWeightingTextheight))
+    return false;
+
+  // 5 proportional size.
+  if (onByte(sw.scaleLock)) {
+    int likeness = 0;
+    if (comSymb_matchTwoDoublesByModel(ew, eh, tolUors, errScale, model, nullptr, &likeness, true)) {
+      r.pass();
+    } else {
+      r.text(SYMBTEXT_TextNonProportional);
+      if (r.fail(&QVLIB_MISMATCHFLAGS::scaleLock, likeness)) return false;
+    }
+  }
+  if (note) goto upsideDown;
+
+  // 6 override colour.
+  if (on(sw.textColourOn)) {
+    bool fOn = f.textColourOverride != 0, eOn = e.textColourOverride != 0;
+    if (fOn != eOn) {
+      r.ok = false;
+      if (r.flags) r.flags->textColourOn = 1;
+      if (!fOn) r.text(SYMBTEXT_TextOverrideColourNone);
+      if (r.stopAtFirst) return false;
+      if (r.score) r.score->mismatchWeight += 1;
+    }
+    if (!fOn || e.textColour == f.textColour) {
+      r.pass();
+    } else {
+      if (r.list) qvSymb_getColourAsString(value, f.textColour);
+      r.text(SYMBTEXT_TextOverrideColour, value);
+      if (r.fail(&QVLIB_MISMATCHFLAGS::textColourOn,
+                 r.score ? comSymbMatch_getColourScore(f.textColour, e.textColour, levels.featureColour,
+                                                       levels.elementColour, true)
+                         : 0))
+        return false;
+    }
+  }
+
+  // 7 string, 8 string case.
+  {
+    bool stringMatched = false;
+    if (on(sw.stringOn)) {
+      bool caseSensitive = on(sw.stringCaseOn) && o.stringCase != 0;
+      bool invalid = false;
+      int best = 0;
+      for (std::string const& p : patterns(f.textString)) {
+        bool matched = false;
+        if (qvStringMatch_withWildcardsA(&matched, p.c_str(), e.textString, QVSTRING_WILDCARD_Level(o.stringRegex),
+                                         caseSensitive) != 0) {
+          invalid = true;
+          break;
+        }
+        if (matched) {
+          stringMatched = true;
+          break;
+        }
+        best = std::max(best, comSymbMatch_getStringScore(p.c_str(), e.textString, caseSensitive));
+      }
+      if (!invalid && stringMatched) {
+        r.pass();
+      } else if (!invalid) {
+        bool must = onByte(sw.stringMatch);
+        if (must) {
+          WChar cut[16] = {};
+          std::u16string s = wide(e.textString);
+          if (s.size() <= 8) std::copy(s.begin(), s.end(), cut);
+          else qvStringTruncate_right(cut, s.c_str(), nullptr, 8);
+          r.text(SYMBTEXT_TextString, cut);
+          r.ok = false;
+          if (r.flags) r.flags->stringOn = 1;
+          if (r.stopAtFirst) return false;
+        }
+        if (r.score) r.score->mismatchWeight += 1, r.score->scoreSum += best;
+      }
+    }
+    if (on(sw.stringCaseOn) && e.textString[0] && (o.stringCase == 2 || o.stringCase == 3)) {
+      bool upper = o.stringCase == 2;
+      std::string want = converted(e.textString, upper);
+      if (want != e.textString) {
+        if (stringMatched) {
+          r.pass();
+        } else {
+          r.text(SYMBTEXT_TextStringCase, symbText(upper ? SYMBTEXT_TextUpperCase : SYMBTEXT_TextLowerCase));
+          if (r.fail(&QVLIB_MISMATCHFLAGS::stringCaseOn,
+                     r.score ? comSymbMatch_getStringScore(e.textString, want.c_str(), true) : 0))
+            return false;
+        }
+      }
+    }
+  }
+
+  // 9 slant.
+  if (on(sw.slantOn)) {
+    if (e.slant == f.slant) {
+      r.pass();
+    } else if (std::fabs(e.slant - f.slant) > 0.1) {
+      r.text(SYMBTEXT_TextSlant, f.slant);
+      if (r.fail(&QVLIB_MISMATCHFLAGS::slantOn, r.score ? comSymbMatch_getDoubleScore(f.slant, e.slant) : 0))
+        return false;
+    }
+  }
+
+upsideDown:
+  // 10 upside down.
+  if (on(sw.flipTextOn)) {
+    double angle = e.zAngle < 0 ? e.zAngle + 360 : e.zAngle;
+    if (angle <= 90 || angle >= 270) {
+      r.pass();
+    } else {
+      r.text(SYMBTEXT_TextUpsideDown, angle);
+      if (r.fail(&QVLIB_MISMATCHFLAGS::flipTextOn,
+                 r.score ? comSymbMatch_getDoubleScore(angle, angle >= 180 ? 270 : 90) : 0))
+        return false;
+    }
+  }
+  return r.ok;
+}
+
+}  // namespace comSymbMatch
+
+extern "C" {
+
+QV_EXPORT int comSymbMatch_getOppositeJustification(int justification) {
+  switch (justification) {
+    case 0: return 14;
+    case 1: return 13;
+    case 2: return 12;
+    case 6: return 8;
+    case 7: return 7;
+    case 8: return 6;
+    case 12: return 2;
+    case 13: return 1;
+    case 14: return 0;
+    case 16: return 24;
+    case 20: return 6;
+    case 24: return 16;
+    default: return justification;
+  }
+}
+
+QV_EXPORT bool comSymbMatch_text(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                                 double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
+                                 WCharP* mismatchList, bool useRanges, QVLIB_MISMATCHFLAGS* mismatchFlags,
+                                 bool stopAtFirst, QVLIB_MATCHSCORE* score, DgnModelRefP model,
+                                 int32_t featureLevelColour, int32_t elementLevelColour) {
+  if (!options || !element) return true;
+  return rt::guarded(false, [&] {
+    comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
+    comSymbMatch::LevelSymbology levels{featureLevelColour, elementLevelColour};
+    return comSymbMatch::matchText(*options, *element, drawScale, tolUors, errScale, multiScaleList, useRanges, run,
+                                   model, levels);
+  });
+}
+
+}  // extern "C"

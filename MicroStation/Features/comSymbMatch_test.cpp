@@ -1,0 +1,436 @@
+// Matching an element against a feature: the order of tests, texts, flags and scores, the colour
+// rules, weighting, angles, sharing, and the first matching feature of a tree.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbMatchTest.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "host/testing/DgnFixture.h"
+#include "qvString/qvStringDynamic.h"
+
+namespace {
+
+using namespace matchTest;
+
+// A linear feature requiring level Road, colour 1, weight 2 and style 0 of lines; the element
+// conforms.
+struct Fixture {
+  std::unique_ptr<Options> options = std::make_unique<Options>();
+  std::unique_ptr<Element> element = std::make_unique<Element>();
+  Fixture() {
+    Options& o = *options;
+    o.featureType = FEATURE_TYPE_Linear;
+    o.switches.allowedElementTypes[3] = o.switches.allowedElementTypes[4] = 1;
+    o.switches.levelOn = o.switches.colourOn = o.switches.weightOn = o.switches.styleOn = 1;
+    std::strcpy(o.symbology.levelName, "Road");
+    o.symbology.colour = 1;
+    o.symbology.weight = 2;
+    std::strcpy(o.symbology.lineStyle, "0");
+    o.symbology.elementType = 3;
+    Element& e = *element;
+    e.elementType = 3;
+    std::strcpy(e.levelName, "Road");
+    e.colour = 1;
+    e.weight = 2;
+    std::strcpy(e.lineStyle, "0");
+  }
+};
+
+Outcome run(Fixture const& f, bool stopAtFirst = false, bool useRanges = true) {
+  return matchTest::run(*f.options, *f.element, nullptr, stopAtFirst, useRanges);
+}
+
+class Match : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dgnTest::FileBuilder fb(u"match.dgn");
+    fb.Level(u"Road", 1, 2);
+    fb.Level(u"Roads", 1, 2);
+    auto& colours = fb.File().Tables().colors;
+    colours[1] = {255, 0, 0};
+    colours[2] = {255, 0, 0};
+    colours[3] = {0, 0, 255};
+    fb.Activate();
+    saved = gSettings.config;
+    savedRuntime = gSettings.runtime;
+    comSymbMatch::clearCache();
+  }
+  void TearDown() override {
+    gSettings.config = saved;
+    gSettings.runtime = savedRuntime;
+  }
+  decltype(gSettings.config) saved;
+  decltype(gSettings.runtime) savedRuntime;
+};
+
+// Each row: a change of the feature or the element, the texts, the one flag and the score.
+TEST_F(Match, OneChangeGivesItsTextFlagAndScore) {
+  struct Row {
+    const char* what;
+    void (*change)(Options&, Element&);
+    const char* texts;  // "" when the element still conforms
+    Flag flag;          // null when no flag is raised
+    QVLIB_MATCHSCORE score;  // scoreSum -1: not checked
+  };
+  const Row rows[] = {
+      {"conforms", [](Options&, Element&) {}, "", nullptr, {4, 0, 400}},
+      {"level case ignored", [](Options&, Element& e) { std::strcpy(e.levelName, "ROAD"); }, "", nullptr,
+       {4, 0, 400}},
+      {"level differs", [](Options&, Element& e) { std::strcpy(e.levelName, "Roads"); }, "Level (Road)",
+       &QVLIB_MISMATCHFLAGS::levelOn, {3, 1, 380}},
+      {"level in range",
+       [](Options& o, Element& e) {
+         std::strcpy(e.levelName, "Roads");
+         o.switches.levelRangeOn = 1;
+         std::strcpy(o.levelRange, "Rail,Road*");
+       },
+       "", nullptr, {4, 0, 399}},
+      {"level range switch off",
+       [](Options& o, Element& e) {
+         std::strcpy(e.levelName, "Roads");
+         std::strcpy(o.levelRange, "Road*");
+       },
+       "Level (Road)", &QVLIB_MISMATCHFLAGS::levelOn, {3, 1, 380}},
+      {"true colour of the same RGB", [](Options&, Element& e) { e.colour = 0x01FF0000; }, "", nullptr,
+       {4, 0, 400}},
+      {"true colour of another RGB", [](Options&, Element& e) { e.colour = 0x01FF0001; }, "Colour (1)",
+       &QVLIB_MISMATCHFLAGS::colourOn, {3, 1, -1}},
+      {"index of equal RGB without the RGB rule", [](Options&, Element& e) { e.colour = 2; }, "Colour (1)",
+       &QVLIB_MISMATCHFLAGS::colourOn, {3, 1, -1}},
+      {"colour in range",
+       [](Options& o, Element& e) {
+         e.colour = 3;
+         o.switches.colourRangeOn = 1;
+         std::strcpy(o.colourRange, "2-3");
+       },
+       "", nullptr, {4, 0, 399}},
+      {"ByLevel colour against an index", [](Options&, Element& e) { e.colour = -1; }, "Colour (1)",
+       &QVLIB_MISMATCHFLAGS::colourOn, {3, 1, -1}},
+      {"weight differs", [](Options&, Element& e) { e.weight = 3; }, "Weight (2)", &QVLIB_MISMATCHFLAGS::weightOn,
+       {3, 1, -1}},
+      {"weight in range",
+       [](Options& o, Element& e) {
+         e.weight = 5;
+         o.switches.weightRangeOn = 1;
+         std::strcpy(o.weightRange, "4-");
+       },
+       "", nullptr, {4, 0, 399}},
+      {"ByLevel styles of any case",
+       [](Options& o, Element& e) {
+         std::strcpy(o.symbology.lineStyle, "BYLEVEL");
+         std::strcpy(e.lineStyle, "(2) ByLevel");
+       },
+       "", nullptr, {4, 0, 400}},
+      {"style differs", [](Options&, Element& e) { std::strcpy(e.lineStyle, "1"); }, "Style (0)",
+       &QVLIB_MISMATCHFLAGS::styleOn, {3, 1, -1}},
+      {"class",
+       [](Options& o, Element& e) {
+         o.switches.classOn = 1;
+         e.elementClass = 1;
+       },
+       "Class (Primary)", &QVLIB_MISMATCHFLAGS::classOn, {4, 1, 400}},
+      {"graphic group",
+       [](Options& o, Element& e) {
+         o.switches.graphicGroupOn = 1;
+         o.symbology.graphicGroup = 10;
+         e.graphicGroup = 12;
+       },
+       "Gfx Group (10)", &QVLIB_MISMATCHFLAGS::graphicGroupOn, {4, 1, 499}},
+      {"component count over the maximum",
+       [](Options& o, Element& e) {
+         o.switches.sizeOn = 1;
+         o.symbology.componentCount = 10;
+         e.componentCount = 12;
+       },
+       "Element over maximum size (12 / 10 components)", &QVLIB_MISMATCHFLAGS::sizeOn, {4, 1, -1}},
+      {"size in kB at the maximum",
+       [](Options& o, Element& e) {
+         o.switches.sizeOn = 1;
+         o.switches.sizeIsMemory = 1;
+         o.symbology.sizeKB = 4;
+         e.sizeKB = 4;
+       },
+       "", nullptr, {5, 0, 500}},
+      {"no attribute",
+       [](Options& o, Element&) {
+         o.switches.attributeOn = 1;
+         o.symbology.attributeId = 7;
+       },
+       "No Attribute Set", &QVLIB_MISMATCHFLAGS::attributeOn, {4, 1, 400}},
+      {"fill type",
+       [](Options& o, Element&) {
+         o.switches.fillOn = 1;
+         o.symbology.filled = 1;
+       },
+       "Fill type (filled)", &QVLIB_MISMATCHFLAGS::fillOn, {4, 1, 400}},
+      {"open element against a shape feature",
+       [](Options& o, Element& e) {
+         o.featureType = FEATURE_TYPE_Shape;
+         e.isOpen = 1;
+       },
+       "Not closed element", nullptr, {4, 1, 400}},
+      {"3D object without its attributes",
+       [](Options& o, Element& e) {
+         o.featureType = FEATURE_TYPE_3DObject;
+         o.switches.allowedElementTypes[2] = 1;
+         e.elementType = 2;
+       },
+       "Cell missing 3D Object attributes", nullptr, {4, 1, 400}},
+      {"unsupported type", [](Options&, Element& e) { e.elementType = 15; }, "Unsupported element (type 15)",
+       nullptr, {0, 0, 0}},
+      {"type 0", [](Options& o, Element& e) { o.switches.allowedElementTypes[0] = 1, e.elementType = 0; },
+       "Unsupported element (type 0)", nullptr, {0, 0, 0}},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.what);
+    Fixture f;
+    row.change(*f.options, *f.element);
+    Outcome out = run(f);
+    EXPECT_EQ(out.matched, !*row.texts);
+    EXPECT_EQ(out.texts, row.texts);
+    EXPECT_EQ(setFlags(out.flags), row.flag ? 1 : 0);
+    if (row.flag) EXPECT_EQ(out.flags.*row.flag, 1);
+    EXPECT_EQ(out.score.matchWeight, row.score.matchWeight);
+    EXPECT_EQ(out.score.mismatchWeight, row.score.mismatchWeight);
+    if (row.score.scoreSum >= 0) EXPECT_EQ(out.score.scoreSum, row.score.scoreSum);
+  }
+}
+
+TEST_F(Match, RgbRuleTurnsEqualRgbIndexesIntoANearPass) {
+  Fixture f;
+  f.element->colour = 2;  // same RGB as colour 1
+  gSettings.config.bCheckRgbColourMatch = 1;
+  Outcome out = run(f);
+  EXPECT_TRUE(out.matched);
+  EXPECT_EQ(out.score.scoreSum, 399);
+  // A range string decides instead of the RGB rule once its switch is on.
+  f.options->switches.colourRangeOn = 1;
+  std::strcpy(f.options->colourRange, "5");
+  EXPECT_EQ(run(f).texts, "Colour (1)");
+  EXPECT_TRUE(run(f, false, false).matched);  // without ranges the RGB rule holds again
+}
+
+TEST_F(Match, StopAtFirstKeepsTheFirstTextAndFlagButNotItsScore) {
+  Fixture f;
+  std::strcpy(f.element->levelName, "Roads");
+  f.element->colour = 3;
+  f.element->weight = 7;
+  std::strcpy(f.element->lineStyle, "4");
+  Outcome all = run(f);
+  EXPECT_EQ(all.texts, "Level (Road), Colour (1), Weight (2), Style (0)");
+  EXPECT_EQ(setFlags(all.flags), 4);
+  EXPECT_EQ(all.score.mismatchWeight, 4);
+
+  Outcome first = run(f, true);
+  EXPECT_FALSE(first.matched);
+  EXPECT_EQ(first.texts, "Level (Road)");
+  EXPECT_EQ(first.flags.levelOn, 1);
+  EXPECT_EQ(setFlags(first.flags), 1);
+  EXPECT_EQ(first.score.matchWeight + first.score.mismatchWeight + first.score.scoreSum, 0);
+
+  // Tests that pass before the first failure still score.
+  std::strcpy(f.element->levelName, "Road");
+  Outcome second = run(f, true);
+  EXPECT_EQ(second.texts, "Colour (1)");
+  EXPECT_EQ(second.score.matchWeight, 1);
+  EXPECT_EQ(second.score.scoreSum, 100);
+}
+
+TEST_F(Match, LevelWeightingCountsTheTestThreeTimes) {
+  gSettings.config.byWeightingLevelName = 2;
+  Fixture f;
+  Outcome pass = run(f);
+  EXPECT_EQ(pass.score.matchWeight, 6);
+  EXPECT_EQ(pass.score.scoreSum, 600);
+  std::strcpy(f.element->levelName, "Roads");
+  Outcome fail = run(f);
+  EXPECT_EQ(fail.score.matchWeight, 3);
+  EXPECT_EQ(fail.score.mismatchWeight, 3);
+  EXPECT_EQ(fail.score.scoreSum, 300 + 3 * 80);
+}
+
+TEST_F(Match, AnglesPassWithinAQuarterDegree) {
+  struct Row {
+    double element;
+    bool matched;
+  } rows[] = {{10.25, true}, {9.75, true}, {10.26, false}, {9.74, false}};
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.element);
+    Fixture f;
+    f.options->featureType = FEATURE_TYPE_Text;
+    f.options->switches.allowedElementTypes[17] = 1;
+    f.options->switches.angleZOn = 1;
+    f.options->symbology.zAngle = 10;
+    f.element->elementType = 17;
+    f.element->zAngle = row.element;
+    Outcome out = run(f);
+    EXPECT_EQ(out.matched, row.matched);
+    EXPECT_EQ(out.flags.angleZOn, row.matched ? 0 : 1);
+    if (!row.matched) EXPECT_EQ(out.texts, "Z angle (10.0#)");
+  }
+  // Angles are not tested for linear features.
+  Fixture f;
+  f.options->switches.angleZOn = 1;
+  f.element->zAngle = 45;
+  EXPECT_TRUE(run(f).matched);
+}
+
+TEST_F(Match, SharingDiffersReachesTheCellTestsThenFails) {
+  Fixture f;
+  f.options->featureType = FEATURE_TYPE_Cell;
+  f.options->symbology.elementType = 2;
+  f.options->switches.allowedElementTypes[2] = 1;
+  f.element->elementType = 35;
+  std::strcpy(f.element->levelName, "Roads");
+  Outcome out = run(f);
+  EXPECT_EQ(out.texts, "Level (Road), Cell is shared");
+  EXPECT_EQ(QVSYMB_FLAG_cellShared(out.flags), 1);
+  EXPECT_EQ(QVSYMB_FLAG_cellNotShared(out.flags), 0);
+  // The other way round.
+  f.options->symbology.elementType = 35;
+  f.options->switches.allowedElementTypes[2] = 0;
+  f.options->switches.allowedElementTypes[35] = 1;
+  f.element->elementType = 2;
+  std::strcpy(f.element->levelName, "Road");
+  out = run(f);
+  EXPECT_EQ(out.texts, "Cell is not shared");
+  EXPECT_EQ(QVSYMB_FLAG_cellNotShared(out.flags), 1);
+  // Allowing instances makes them an ordinary match.
+  f.options->switches.allowedElementTypes[2] = 1;
+  EXPECT_TRUE(run(f).matched);
+}
+
+TEST_F(Match, ChangedRangeTextIsParsedAgain) {
+  Fixture f;
+  f.options->switches.colourRangeOn = 1;
+  std::strcpy(f.options->colourRange, "3");
+  f.element->colour = 3;
+  EXPECT_TRUE(run(f).matched);
+  std::strcpy(f.options->colourRange, "4");  // the same block, changed
+  EXPECT_FALSE(run(f).matched);
+}
+
+TEST_F(Match, MissingRecordsGiveFalseAndRecordNothing) {
+  Fixture f;
+  WCharP list = nullptr;
+  QVLIB_MATCHSCORE score{1, 2, 3};
+  EXPECT_FALSE(comSymb_match(nullptr, f.element.get(), 1, 0, 0, nullptr, &list, true, nullptr, false, &score, nullptr));
+  EXPECT_FALSE(comSymb_match(f.options.get(), nullptr, 1, 0, 0, nullptr, &list, true, nullptr, false, &score, nullptr));
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(score.scoreSum, 3);
+}
+
+// The first matching feature: tree order, groups and separators skipped with their children
+// still walked.
+TEST_F(Match, FirstMatchFollowsTreeOrderAndSkipsGroups) {
+  featureTest::Tree tree("T\n  G/\n    a\n    b\n  -\n  c\n  d\n");
+  Fixture f;
+  auto require = [&](const char* name, const char* level) {
+    QVLIB_SYMBOLOGYFEATURE* r = featureTest::find(tree.head, name);
+    int type = r->options.featureType;
+    std::memcpy(&r->options, f.options.get(), sizeof r->options);
+    r->options.featureType = type == FEATURE_TYPE_Separator ? type : FEATURE_TYPE_Linear;
+    std::strcpy(r->options.symbology.levelName, level);
+    return r;
+  };
+  QVLIB_SYMBOLOGYFEATURE* group = require("G", "Road");
+  QVLIB_SYMBOLOGYFEATURE* a = require("a", "Rail");
+  QVLIB_SYMBOLOGYFEATURE* b = require("b", "Road");
+  QVLIB_SYMBOLOGYFEATURE* c = require("c", "Road");
+  require("d", "Road");
+  auto find = [&](QVLIB_SYMBOLOGYFEATURE* from) {
+    return qvSymb_findMatchingFeatureExt(from, f.element.get(), true, false, 1, 0, 0, false, nullptr, nullptr);
+  };
+  EXPECT_EQ(find(tree.head), b);  // the group's own options match, but a group is never returned
+  std::strcpy(b->options.symbology.levelName, "Rail");
+  EXPECT_EQ(find(tree.head), c);  // the separator between is skipped
+  std::strcpy(a->options.symbology.levelName, "Road");
+  EXPECT_EQ(find(tree.head), a);  // a child of the first sibling before a later sibling
+  std::strcpy(f.element->levelName, "Canal");
+  EXPECT_EQ(find(tree.head), nullptr);
+  (void)group;
+}
+
+}  // namespace
+
+namespace {
+
+// Which elements the engine checks: the type table, third-party linkages by their switches,
+// orphan cells unless excluded.
+TEST_F(Match, SupportedElementsFollowTheTypeTableAndTheLinkageSwitches) {
+  std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes),
+            gSettings.runtime.iSupportedTypesA);
+  dgnTest::FileBuilder fb(u"supported.dgn");
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 geopak = m.WithLinkage(dgnTest::userLinkage(20299, {1, 2, 3, 4})).LineString({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+  UInt32 inroads = m.WithLinkage(dgnTest::userLinkage(22185, {1, 2, 3, 4})).Line({0, 0, 0}, {1, 0, 0});
+  UInt32 user = m.WithLinkage(dgnTest::userLinkage(1000, {1, 2, 3, 4})).Line({0, 0, 0}, {1, 0, 0});
+  auto el = [&](UInt32 pos) { return m.Model().PeekElement(pos); };
+  auto supported = [&](UInt32 pos) { return qvSymb_elmIsSupported(el(pos), true, pos, m.Ref(), false); };
+  EXPECT_TRUE(supported(line));
+  EXPECT_TRUE(supported(user));
+  EXPECT_FALSE(supported(geopak));
+  EXPECT_FALSE(supported(inroads));
+  gSettings.config.bCheckGeopak = 1;
+  EXPECT_TRUE(supported(geopak));
+  EXPECT_FALSE(supported(inroads));
+  EXPECT_FALSE(qvSymb_elmIsSupported(nullptr, false, 0, m.Ref(), false));
+  // A type missing from the table.
+  gSettings.runtime.iSupportedTypesA[4] = 99;  // the slot of lines
+  EXPECT_FALSE(supported(line));
+}
+
+}  // namespace
+
+namespace {
+
+// The tag-symbology test: the element's tag symbology (a key-in script) against a feature of the
+// loaded tables named by the feature's requirement.
+TEST_F(Match, TagSymbologyAgainstTheNamedFeature) {
+  featureTest::Tree tree("T\n  TagText:3\n");
+  QVLIB_SYMBOLOGYFEATURE* tag = featureTest::find(tree.head, "TagText");
+  tag->options.switches.allowedElementTypes[17] = tag->options.switches.allowedElementTypes[37] = 1;
+  tag->options.switches.levelOn = tag->options.switches.colourOn = 1;
+  std::strcpy(tag->options.symbology.levelName, "Walls");
+  tag->options.symbology.colour = 4;
+  QVLIB_SYMBOLOGYFEATURE* saved = featureModel_getSettings()->loadedTree;
+  featureModel_getSettings()->loadedTree = tree.head;
+  gSettings.config.bCheckAttachedTags = 1;
+
+  struct Row {
+    const char* featureName;
+    const char* script;
+    int mismatchIndex;
+    const char* texts;
+  } rows[] = {
+      {"T.TagText", "lv=Walls;\nco=4;\nwt=1;\nlc=0;\n", -1, ""},
+      {"T.TagText", "lv=Walls;\nco=1;\nwt=1;\nlc=0;\n", -1, "Tag symbology: (Colour (4))"},
+      {"T.TagText", "lv=Walls;co=4;", 0, "Tag symbology: (Multiple tag symbologies defined)"},
+      {"T.Nope", "lv=Walls;co=4;", -1, "Tag feature not found (T.Nope)"},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.texts);
+    Fixture f;
+    f.options->switches.levelOn = f.options->switches.colourOn = 0;
+    f.options->switches.weightOn = f.options->switches.styleOn = 0;
+    f.options->switches.tagSymbologyOn = 1;
+    std::strcpy(f.options->symbology.tagSymbology, row.featureName);
+    f.element->tagSetCount = 1;
+    std::strcpy(f.element->tagSetNames, "Pipe");
+    std::strcpy(f.element->tagNames, "Pipe,Owner");
+    std::strcpy(f.element->tagSymbology, row.script);
+    f.element->tagSymbologyMismatch = int16_t(row.mismatchIndex);
+    Outcome out = run(f);
+    EXPECT_EQ(out.matched, !*row.texts);
+    EXPECT_EQ(out.texts, row.texts);
+    EXPECT_EQ(out.flags.tagSymbologyOn, *row.texts ? 1 : 0);
+  }
+  featureModel_getSettings()->loadedTree = saved;
+}
+
+}  // namespace
