@@ -54,15 +54,4 @@ int scan_processMatchingFeatures(const QVLIB_SYMBOLOGYFEATURE* feature, DgnModel
   return rt::guarded<int>(0x8000, [&] { return scan(feature, model, false) < 0 ? 0x8000 : 0; });
 }
 
-int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* types, bool cells, bool text, bool tags, bool sharedCellDefs,
-                               bool solids) {
-  if (!types) return 0;
-  if (!cells) types->cellHeader = 0;
-  if (!text) types->text = types->textNode = 0;
-  if (!tags) types->tag = 0;
-  if (!sharedCellDefs) types->sharedCellDef = 0;
-  if (!solids) types->solid = types->surface = types->smartSolid = 0;
-  return 0;
-}
-
 }  // extern "C"

@@ -18,10 +18,4 @@ int scan_processMatchingFeatures(const QVLIB_SYMBOLOGYFEATURE* feature, DgnModel
                                  bool s1, bool s2, bool s3, bool byteSwitch, int i1, int i2, bool s4, void* value1,
                                  void* value2, void* value3, bool byteSwitch2, void* last);
 
-// Clears the search entries of the element types whose check is off: cells, the two text
-// entries, tags, shared-cell definitions and the three 3-D entries; entries whose flag is true
-// are left as they are. 0 (also for a null record).
-int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* types, bool cells, bool text, bool tags, bool sharedCellDefs,
-                               bool solids);
-
 }  // extern "C"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Conform/conformFind.h"
+#include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Main/comConfigTexts.h"
 #include "errorMsg/errorMsg.h"
@@ -533,6 +534,7 @@ QV_EXPORT int comConfig_getVariables(DICTIONARY_SETTINGS* s) {
   readScanPeriod(s);
   readDialogLinks(s);
   readHeapDefaults(s);
+  scan_initSupportedTypes(&s->conform.searchTypes);
   scan_disableElmSearchTypes(&s->conform.searchTypes, c.bCheckCells, c.bCheckText, c.bCheckTags,
                              c.bCheckSharedcelldef, c.bCheck3dObjects);
   return 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -152,7 +153,7 @@ TEST_F(ComConfig, EveryVariableOfTheTableIsReadByTheRuleOfItsKind) {
     const QVLIB_ELMSEARCHTYPES& t = gSettings.conform.searchTypes;
     if (round == 1) {
       EXPECT_EQ(gSettings.dialog.conform.scanType.iText, 0) << "a check switched off clears its element type";
-      EXPECT_EQ(t.cellHeader + t.text + t.textNode + t.tag + t.sharedCellDef + t.solid, 0);
+      EXPECT_EQ(std::count(std::begin(t.types), std::end(t.types), 17), 0);
     }
   }
   EXPECT_EQ(dlgHost_shownCount(), 0) << shownText(0);

@@ -1,0 +1,97 @@
+// scanStats: the scan statistics record, its totals text and the supported-type table.
+#include "MicroStation/Conform/scanStats.h"
+
+#include <algorithm>
+#include <string>
+
+#include "MicroStation/Conform/scanTexts.h"
+#include "errorMsg/errorMsg.h"
+
+namespace {
+
+// Puts the number in place of the text's only "%d".
+std::u16string withNumber(const char16_t* format, long long value) {
+  std::u16string text(format);
+  std::string digits = std::to_string(value);
+  size_t at = text.find(u"%d");
+  if (at != std::u16string::npos) text.replace(at, 2, std::u16string(digits.begin(), digits.end()));
+  return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+ScanStats gScanStats = {};
+
+int scan_clearStats(ScanStats* stats) {
+  if (!stats) return 32768;
+  *stats = ScanStats{};
+  return 0;
+}
+
+int scan_addStats(ScanStats* total, const ScanStats* part) {
+  if (!total || !part) return 32768;
+  int32_t ScanStats::* const added[] = {&ScanStats::unmatched, &ScanStats::changed,  &ScanStats::ignored,
+                                        &ScanStats::added,     &ScanStats::matched,  &ScanStats::dropped,
+                                        &ScanStats::deleted,   &ScanStats::errors,   &ScanStats::scanned,
+                                        &ScanStats::matchedElements, &ScanStats::imported, &ScanStats::exported};
+  for (auto m : added) total->*m += part->*m;
+  return 0;
+}
+
+int scan_formatStats(const ScanStats* stats, bool always, char16_t* buffer, int bufferChars) {
+  if (!stats || !buffer || bufferChars < 1) return 32768;
+  std::u16string text;
+  if (stats->scanned > 0 || always) text = withNumber(scanTexts::kScanned, stats->scanned);
+  struct Line { int32_t ScanStats::* counter; const char16_t* format; };
+  static constexpr Line lines[] = {
+      {&ScanStats::matchedElements, scanTexts::kMatchedElements}, {&ScanStats::changed, scanTexts::kChanged},
+      {&ScanStats::deleted, scanTexts::kDeleted},                 {&ScanStats::errors, scanTexts::kErrors},
+      {&ScanStats::imported, scanTexts::kImported},               {&ScanStats::exported, scanTexts::kExported},
+      {&ScanStats::processedFiles, scanTexts::kProcessedFiles},   {&ScanStats::skippedFiles, scanTexts::kSkippedFiles}};
+  for (const Line& l : lines)
+    if (stats->*l.counter > 0) text += u"\n" + withNumber(l.format, stats->*l.counter);
+  if (text.empty()) text = scanTexts::kNothing;
+  size_t n = std::min<size_t>({text.size(), size_t(1023), size_t(bufferChars - 1)});
+  std::copy_n(text.data(), n, buffer);
+  buffer[n] = 0;
+  return 0;
+}
+
+int scan_showStats(const ScanStats* stats, bool always) {
+  char16_t text[1024];
+  if (scan_formatStats(stats, always, text, 1024) != 0) return 32768;
+  errorMsg_logInfo(reinterpret_cast<WCharCP>(text));
+  return 0;
+}
+
+bool scan_modelTypeSupported(int modelType) { return modelType == 0 || modelType == 1 || modelType == 3; }
+
+int scan_initSupportedTypes(QVLIB_ELMSEARCHTYPES* table) {
+  if (!table) return 32768;
+  static constexpr int32_t kTypes[SCAN_SUPPORTED_TYPE_SLOTS] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16, 11,
+                                                                15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
+  std::copy(std::begin(kTypes), std::end(kTypes), table->types);
+  return 0;
+}
+
+int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* table, bool cells, bool text, bool tags, bool sharedCellDefs,
+                               bool objects3D) {
+  if (!table) return 0;
+  auto removeTypes = [&](std::initializer_list<int32_t> types) {
+    for (int32_t& slot : table->types)
+      if (std::find(types.begin(), types.end(), slot) != types.end()) slot = 0;
+  };
+  if (!cells) removeTypes({35});
+  if (!text) removeTypes({17, 7, 33, 37});
+  if (!tags) removeTypes({37});
+  if (!sharedCellDefs) removeTypes({34});
+  if (!objects3D) {
+    removeTypes({23, 18, 19, 24, 105});
+    table->types[SCAN_SUPPORTED_TYPE_SLOTS - 1] = 0;
+  }
+  return 0;
+}
+
+}  // extern "C"
