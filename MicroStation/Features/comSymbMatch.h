@@ -106,6 +106,10 @@ bool comSymbMatch_cellDataFields(const char* required, const char* elementFields
 // and no third-party linkage whose check is off.
 bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt32 filePos, DgnModelRefP model,
                            bool excludeOrphanCells);
+// Whether the current Conform scan looks at the element: the scan-type toggle of its feature
+// type (cells, linear, shapes, texts, notes, hatches, 3D objects, dimensions) or, for a tag, the
+// tags toggle. A missing descriptor is not scanned.
+bool qvSymb_elmIsScannedFor(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
 // An element-scan callback: stores the position of the first top-level supported element and
 // returns 32768 to stop the scan; 0 to go on.
 int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,
