@@ -29,6 +29,7 @@ struct QVLIB_SYMBOLOGYFEATURE;
 #define QVSYMB_FLAG_cellNotShared(flags) ((flags).allowedElementTypes[0])
 #define QVSYMB_FLAG_cellShared(flags) ((flags).allowedElementTypes[1])
 #define QVSYMB_FLAG_itemTypes(flags) ((flags).tagMacroOn)
+#define QVSYMB_FLAG_textStyleOverride(flags) ((flags).reservedOn)
 
 namespace comSymbMatch {
 
@@ -123,8 +124,28 @@ QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYFEATURE* fi
                                                       double errScale, bool useMultiScale, WCharCP multiScaleList,
                                                       DgnModelRefP model);
 
-// The property groups of a text that equal its text style. STAND-IN (text matcher): no group
-// (mask 0, 32768). (featureDefine_dialogFromSymbology and the other conversions: featureDefine.h.)
+// A text style's parameters and size (mode 1) from the model's file: the text-node justification
+// for a text node, a width or height of 0 as one master unit; with toMasterUnits the width, the
+// height and (unless the line-spacing type bits are both set) the line spacing in master units.
+// 0, or 32768 for a missing output or a style the file does not have.
+int comSymbMatch_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode,
+                                    bool toMasterUnits, DgnModelRefP model);
+// The property groups of propertyMask (0x80 underline and overline, 0x40 justification, 0x20
+// character spacing, 0x10 slant, 0x4 line spacing and 0x200 its type (equal off a text node),
+// 0x2 width and height, 0x8 colour, 0x1 font, 0x100 other) of the element against its style (the
+// style's size in master units); overridesOnly compares only the groups the element's text
+// parameters (its own when null) mark overridden. A difference appends "style override (...)"
+// naming the members and sets the flags; outScore = 100 x equal groups / compared groups (100
+// for none). Without list, flags and score the first difference returns at once. True when equal.
+bool comSymbMatch_textStyleOverrides(uint32_t propertyMask, QVLIB_ELEMENTSYMBOLOGY const* element,
+                                     TextParamWide const* styleParams, TextSizeParam const* styleSize,
+                                     TextParamWide const* elementParams, WCharP* mismatchList,
+                                     QVLIB_MISMATCHFLAGS* flags, double errScale, double tolUors, DgnModelRefP model,
+                                     bool overridesOnly, int* outScore);
+// The property groups of a text that equal its text style (sizes and lengths in UORs: the
+// element's text size, its own parameters, its text colour; line spacing and its type only for a
+// text node). The groups the host's parameters have no members for are equal. 0 when a bit is
+// set, else 32768.
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const* element,
                                        TextParamWide const* styleParams, double styleWidth, double styleHeight,
                                        double tolUors, double errScale, DgnModelRefP model, bool overridesOnly);
