@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,14 @@ struct DgnItemInstance {
   std::vector<DgnItemValue> values;
 };
 
+// A text-snippet category: its name, the display names of its text favourites, and its
+// subcategories (a list, so a category's address stays while siblings are added).
+struct DgnTextSnippetCategory {
+  WString name;
+  std::vector<WString> favourites;
+  std::list<DgnTextSnippetCategory> children;
+};
+
 struct DgnFileTables {
   std::array<RgbColorDef, 256> colors{};
   WString colorTableName;
@@ -164,6 +173,7 @@ struct DgnFileTables {
   DgnDocumentProperties properties;
   std::vector<DgnItemTypeLibrary> itemTypeLibraries;   // in the host's order
   std::vector<DgnItemInstance> itemInstances;          // in attachment order
+  DgnTextSnippetCategory textSnippets;                 // the root: its children are the top categories
 };
 
 // An entry of the model index: the model's name, description, id, type and cell flag.

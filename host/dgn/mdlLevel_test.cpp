@@ -206,6 +206,27 @@ TEST_F(LevelTest, LineStylesByNumberAndName) {
   EXPECT_EQ(DGN_ERROR, mdlLineStyle_nameFromNumber(name, 6, 10, nullptr));
   EXPECT_EQ(9, mdlLineStyle_numberFromName(u"border", nullptr, false));
   EXPECT_EQ(-1, mdlLineStyle_numberFromName(u"Dots", nullptr, false));
+
+  struct Case {
+    WCharCP name;
+    int flags;
+    int status;
+    Int32 number;
+    std::u16string spelled;
+  } cases[] = {
+      {u"BORDER", 0, 0, 9, u"Border"},
+      {u"3", LINESTYLE_QUERY_Standard, 0, 3, u"3"},
+      {u"3", 0, DGN_ERROR, -5, u"-"},
+      {u"Dots", LINESTYLE_QUERY_Standard, DGN_ERROR, -5, u"-"},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + 1));
+    LineStyleNameInfo info{-5, u"-"};
+    EXPECT_EQ(c.status, mdlLineStyle_nameQuery(&info, c.name, nullptr, c.flags));
+    EXPECT_EQ(c.number, info.number);
+    EXPECT_EQ(c.spelled, info.name);
+  }
+  EXPECT_EQ(DGN_ERROR, mdlLineStyle_nameQuery(nullptr, nullptr, nullptr, 0));
 }
 
 TEST_F(LevelTest, TagSetNamesAndDimensionStyleListsOfTheFile) {

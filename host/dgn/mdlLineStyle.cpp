@@ -32,3 +32,22 @@ extern "C" Int32 mdlLineStyle_numberFromName(WCharCP name, DgnModelRefP modelRef
     if (rt_wcsicmp(s.name.c_str(), name) == 0) return s.number;
   return -1;
 }
+
+extern "C" int mdlLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP modelRef, int flags) {
+  DgnFileP file = fileOf(modelRef);
+  if (!name || !file) return DGN_ERROR;
+  auto answer = [&](Int32 number, WCharCP spelled) {
+    if (info) {
+      info->number = number;
+      int i = 0;
+      for (; i < 63 && spelled[i]; ++i) info->name[i] = spelled[i];
+      info->name[i] = 0;
+    }
+    return DGN_SUCCESS;
+  };
+  if ((flags & LINESTYLE_QUERY_Standard) && name[0] >= u'0' && name[0] <= u'7' && name[1] == 0)
+    return answer(name[0] - u'0', name);
+  for (DgnLineStyleEntry const& s : file->Tables().lineStyles)
+    if (rt_wcsicmp(s.name.c_str(), name) == 0) return answer(s.number, s.name.c_str());
+  return DGN_ERROR;
+}

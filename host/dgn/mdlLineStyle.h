@@ -4,6 +4,17 @@
 
 #include "host/dgn/DgnTypes.h"
 
+// What the name query reports of a style: its number and its name as the file spells it.
+struct LineStyleNameInfo {
+  Int32 number;
+  WChar name[64];
+};
+
+// Flags of mdlLineStyle_nameQuery.
+enum : int {
+  LINESTYLE_QUERY_Standard = 0x1,   // also answer the names "0"-"7" of the standard styles
+};
+
 extern "C" {
 
 // The name of the style numbered number in the model's file (the active model for null), cut
@@ -13,5 +24,10 @@ int mdlLineStyle_nameFromNumber(WCharP name, int maxChars, Int32 number, DgnMode
 // The number of the style of that name (case ignored); -1 when none. search is accepted and
 // unused (the host has no line-style libraries).
 Int32 mdlLineStyle_numberFromName(WCharCP name, DgnModelRefP modelRef, BoolInt search);
+
+// Whether name (case ignored) names a style of the model's file (the active model for null), or
+// with LINESTYLE_QUERY_Standard a standard style "0"-"7"; info (may be null) gets its number and
+// name. 0; DGN_ERROR for a null name, no file or no such style.
+int mdlLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP modelRef, int flags);
 
 }  // extern "C"

@@ -542,11 +542,19 @@ Item* item(MSDialogP db, int index) {
   return d ? itemAt(*d, index) : nullptr;
 }
 
+// The rows of a list box: its model's, else its string list's members / columns.
+int listRows(Item const* it) {
+  if (!it) return 0;
+  if (it->model) return mdlListModel_getRowCount(it->model);
+  if (it->di.type == RTYPE_ListBox && it->strList) return mdlStringList_size(it->strList) / std::max(1, it->nColumns);
+  return 0;
+}
+
 // The list-box cells of rows a..b and columns c..e (-1 ends: the last).
 template <typename F>
 int forCells(Item* it, int a, int b, int c, int e, F f) {
-  if (!it || !it->model) return DIALOGMGR_ERROR;
-  int rows = mdlListModel_getRowCount(it->model), cols = std::max(1, it->nColumns);
+  if (!it || (!it->model && !(it->di.type == RTYPE_ListBox && it->strList))) return DIALOGMGR_ERROR;
+  int rows = listRows(it), cols = std::max(1, it->nColumns);
   if (b < 0) b = rows - 1;
   if (e < 0) e = cols - 1;
   if (a < 0 || c < 0 || b >= rows || e >= cols || a > b || c > e) return DIALOGMGR_ERROR;
@@ -1243,6 +1251,28 @@ int mdlDialog_listBoxSetListModelP(RawItemHdr* raw, ListModelP model, int nColum
   }, DIALOGMGR_ERROR);
 }
 
+int mdlDialog_listBoxSetStrListP(RawItemHdr* raw, StringListP list, int nColumns) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->strList && it->strList != list) mdlStringList_destroy(it->strList);
+    if (it->ownsModel && it->model) mdlListModel_destroy(it->model, true);
+    it->ownsModel = false;
+    it->model = nullptr;   // the string list holds the rows now
+    it->strList = list;
+    it->nColumns = nColumns > 0 ? nColumns : 1;
+    if (it->columns.size() < static_cast<size_t>(it->nColumns)) it->columns.resize(static_cast<size_t>(it->nColumns));
+    it->selected.clear();
+    it->topRow = 0;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+StringListP mdlDialog_listBoxGetStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox ? it->strList : nullptr;
+}
+
 ListModelP mdlDialog_listBoxGetListModelP(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   return it && it->di.type == RTYPE_ListBox ? it->model : nullptr;
@@ -1315,7 +1345,7 @@ int mdlDialog_listBoxNRowsChanged(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
   ++it->rowsChanged;
-  int rows = mdlListModel_getRowCount(it->model);
+  int rows = listRows(it);
   for (auto s = it->selected.begin(); s != it->selected.end();)
     s = s->first >= rows ? it->selected.erase(s) : std::next(s);
   if (it->topRow >= rows) it->topRow = std::max(0, rows - 1);
@@ -1339,6 +1369,7 @@ int mdlDialog_listBoxEnableCells(RawItemHdr* raw, int startRow, int endRow, int 
                                  BoolInt) {
   Item* it = itemOf(raw);
   return forCells(it, startRow, endRow, startCol, endCol, [&](int r, int c) {
+    if (!it->model) return;   // string-list members carry no status
     ListCellP cell = mdlListModel_getCellAtIndexes(it->model, r, c);
     UInt32 st = mdlListCell_getStatus(cell);
     mdlListCell_setStatus(cell, enable ? (st & ~LISTSTATUS_Disabled) : (st | LISTSTATUS_Disabled));
@@ -1373,7 +1404,7 @@ int mdlDialog_listBoxGetSelections(int* count, Point2d** cells, RawItemHdr* raw)
 
 int mdlDialog_listBoxSetTopRow(RawItemHdr* raw, int row) {
   Item* it = itemOf(raw);
-  if (!it || row < 0 || (row > 0 && row >= mdlListModel_getRowCount(it->model))) return DIALOGMGR_ERROR;
+  if (!it || row < 0 || (row > 0 && row >= listRows(it))) return DIALOGMGR_ERROR;
   it->topRow = row;
   return 0;
 }
@@ -1381,7 +1412,7 @@ int mdlDialog_listBoxSetTopRow(RawItemHdr* raw, int row) {
 int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* raw) {
   Item* it = itemOf(raw);
   if (!it) return DIALOGMGR_ERROR;
-  int rows = mdlListModel_getRowCount(it->model);
+  int rows = listRows(it);
   if (firstRow) *firstRow = rows ? it->topRow : -1;
   if (lastRow) *lastRow = rows ? std::min(rows, it->topRow + it->visibleRows) - 1 : -1;
   return 0;

@@ -361,6 +361,12 @@ int mdlDialog_mlTextLineOfChar(RawItemHdr* item, int charIndex);
 // List boxes.
 int mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModelP model, int nColumns);
 ListModelP mdlDialog_listBoxGetListModelP(RawItemHdr* item);
+// A list box over a string list (older dialogs): row r, column c is member r * nColumns + c.
+// The list box owns the list and destroys it when it is replaced or the dialog closes. Setting
+// a list detaches the list box's model (destroyed when the list box owned it); while the list
+// box has no model its rows, selections and display range follow the string list.
+int mdlDialog_listBoxSetStrListP(RawItemHdr* item, StringListP list, int nColumns);
+StringListP mdlDialog_listBoxGetStrListP(RawItemHdr* item);
 int mdlDialog_listBoxGetNColumns(RawItemHdr* item);
 int mdlDialog_listBoxSetInfo(RawItemHdr* item, UInt32 attributes, BoolInt redraw);
 UInt32 mdlDialog_listBoxGetInfo(RawItemHdr* item);

@@ -92,7 +92,7 @@ struct Item {
   // list boxes and combo boxes
   ListModelP model = nullptr;
   bool ownsModel = false;
-  StringListP strList = nullptr;   // a combo box's string list; the item owns it
+  StringListP strList = nullptr;   // a combo box's or list box's string list; the item owns it
   int nColumns = 1;
   UInt32 listAttributes = 0;
   std::vector<Column> columns;

@@ -273,6 +273,39 @@ TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_comboBoxSetStrListP(nullptr, nullptr, 1));
 }
 
+TEST_F(DialogMgrTest, AListBoxOverAStringListCountsRowsByColumnsAndOwnsTheList) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  RawItemHdr* box = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0)->rawItemP;
+  int64_t blocks = dlmSystem_getLiveBlockCount();
+  StringListP list = mdlStringList_create(6, 1);   // three rows of two columns
+  ASSERT_EQ(0, mdlDialog_listBoxSetStrListP(box, list, 2));
+  EXPECT_EQ(list, mdlDialog_listBoxGetStrListP(box));
+  EXPECT_EQ(2, mdlDialog_listBoxGetNColumns(box));
+  EXPECT_EQ(0, mdlDialog_listBoxSelectCells(box, 1, -1, 1, 1, true, false));   // rows 1 and 2, column 1
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_listBoxSelectCells(box, 3, 3, 0, 0, true, false));   // no row 3
+  int count = 0;
+  Point2d* cells = nullptr;
+  ASSERT_EQ(0, mdlDialog_listBoxGetSelections(&count, &cells, box));
+  ASSERT_EQ(2, count);
+  EXPECT_EQ(1, cells[0].x);
+  EXPECT_EQ(1, cells[0].y);
+  EXPECT_EQ(2, cells[1].y);
+  dlmSystem_mdlFree(cells);
+  int first = 0, last = 0;
+  ASSERT_EQ(0, mdlDialog_listBoxGetDisplayRange(&first, &last, box));
+  EXPECT_EQ(0, first);
+  EXPECT_EQ(2, last);
+  mdlStringList_deleteMember(list, 2, 4);   // one row left: selections beyond it go
+  EXPECT_EQ(0, mdlDialog_listBoxNRowsChanged(box));
+  ASSERT_EQ(0, mdlDialog_listBoxGetSelections(&count, &cells, box));
+  EXPECT_EQ(0, count);
+  ASSERT_EQ(0, mdlDialog_listBoxSetStrListP(box, mdlStringList_create(1, 0), 1));   // the first is destroyed
+  mdlDialog_closeDialog(db);                                                        // and so is the second
+  EXPECT_EQ(blocks, dlmSystem_getLiveBlockCount());
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_listBoxSetStrListP(nullptr, nullptr, 1));
+}
+
 TEST_F(DialogMgrTest, MessagesArriveInTheOrderHooksRelyOn) {
   int action = runModal("dialog 500\ntoggle tBtn 13\ntoggle tBtn 13\ncancel");
   EXPECT_EQ(4, action);

@@ -11,7 +11,20 @@ RotMatrix identity() {
   return m;
 }
 
+constexpr BSIColorDescr kDefaultBackground{{0, 0, 0}, 0};
+
+}  // namespace
+
+struct ViewWindow {
+  BSIColorDescr background = kDefaultBackground;
+};
+
+namespace {
+
+BSIColorDescr gDefaultBackground = kDefaultBackground;
+
 struct Views {
+  ViewWindow window[MAX_VIEWS];
   RotMatrix rotation[MAX_VIEWS];
   ViewFlags flags[MAX_VIEWS];
   int redraws[MAX_VIEWS];
@@ -26,6 +39,7 @@ struct Views {
       on[i] = true;
       fitLow[i] = fitHigh[i] = centre[i] = DPoint3d{};
       fitOption[i] = 0;
+      window[i] = ViewWindow{};
     }
     for (RotMatrix& m : rotation) m = identity();
     for (ViewFlags& f : flags) f = ViewFlags{};
@@ -126,4 +140,23 @@ extern "C" int dgnHost_getViewFit(int view, DPoint3d* low, DPoint3d* high, UInt3
   if (high) *high = v.fitHigh[view];
   if (fitOption) *fitOption = v.fitOption[view];
   return DGN_SUCCESS;
+}
+
+extern "C" ViewWindowP mdlView_getWindow(int view) {
+  return validView(view) && views().on[view] ? &views().window[view] : nullptr;
+}
+
+extern "C" BSIColorDescr* mdlWindow_getBackgroundColorDescr(ViewWindowP window) {
+  return window ? &window->background : nullptr;
+}
+
+extern "C" int mdlView_setBackgroundColor(int view, BSIColorDescr const* colour) {
+  if (!validView(view) || !colour) return DGN_ERROR;
+  views().window[view].background = *colour;
+  return DGN_SUCCESS;
+}
+
+extern "C" BSIColorDescr* mdlColorDescr_getDefaultBackground(void) {
+  gDefaultBackground = kDefaultBackground;   // callers may have written through the pointer
+  return &gDefaultBackground;
 }

@@ -17,6 +17,16 @@ struct ViewFlags {
   UInt32 words[3];
 };
 
+// A colour descriptor: an RGB and the colour-table index it stands for (-1 for none).
+struct BSIColorDescr {
+  RgbColorDef rgb;
+  int index;
+};
+
+// The window a view draws in: every view that is on has one.
+struct ViewWindow;
+typedef ViewWindow* ViewWindowP;
+
 extern "C" {
 
 // The view's rotation. 0; DGN_ERROR for a null matrix or a view number outside the views.
@@ -43,11 +53,20 @@ int mdlView_fitToBox(int view, DPoint3d const* low, DPoint3d const* high, UInt32
 // The window centre of the view (model coordinates).
 int mdlView_setCenter(int view, DPoint3d const* centre);
 int mdlView_getCenter(DPoint3d* centre, int view);
+// The window of a view that is on; null for a view that is off or a bad number.
+ViewWindowP mdlView_getWindow(int view);
+// The background colour descriptor of a view window; views start with the host's default.
+BSIColorDescr* mdlWindow_getBackgroundColorDescr(ViewWindowP window);
+// Sets a view's window background (kept while the view is off). 0 or DGN_ERROR.
+int mdlView_setBackgroundColor(int view, BSIColorDescr const* colour);
+// The host's default window background (black, colour index 0).
+BSIColorDescr* mdlColorDescr_getDefaultBackground(void);
 // Tests: the box and first fit option of the last fit of the view.
 int dgnHost_getViewFit(int view, DPoint3d* low, DPoint3d* high, UInt32* fitOption);
 // Tests: the redraws of a view since the last reset; -1 for a bad view.
 int dgnHost_getViewRedrawCount(int view);
-// Tests: every view back to a top view with every flag off, no redraws counted, view 0 current.
+// Tests: every view back to a top view with every flag off, no redraws counted, view 0 current,
+// the default background.
 void dgnHost_resetViews(void);
 
 }  // extern "C"

@@ -2,12 +2,15 @@
 // qvColourCombo.h); qvSymbFormat: the symbology formatters the plug-in registers.
 #include "qvColour/qvColourCombo.h"
 
+#include <optional>
 #include <string>
 
 #include "host/color/mdlColor.h"
+#include "host/color/mdlLevelList.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlLineStyle.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlView.h"
 #include "host/listmodel/ListModel.h"
 #include "host/resource/ResourceFile.h"
 #include "host/resource/ResourceTypes.h"
@@ -31,6 +34,11 @@ constexpr WChar kByCell[] = u"ByCell";
 constexpr WChar kContinuous[] = u"Continuous";
 constexpr WChar kRgbFormat[] = u"(%d,%d,%d)";
 constexpr WChar kStyleNone[] = u"Style (none)";
+// Options of the host's picker lists: ByLevel and ByCell rows (and the file's true colours);
+// line styles: the standard and the named styles, their fixed rows added here.
+constexpr UInt32 kColourOptions = 0x1006;
+constexpr UInt32 kStyleOptions = 48;
+constexpr UInt32 kWeightOptions = 0x6;
 constexpr WChar kSeparatorRow[] = u"-";
 
 bool defaultIsByLevel(WCharCP text) { return text && rt_wcsicmp(text, kByLevel) == 0; }
@@ -198,6 +206,12 @@ int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemH
   return written ? 0 : kError;
 }
 
+BSIColorDescr* qvColour_getCurrentBackgroundCD(void) {
+  for (int view = 0; view < MAX_VIEWS; ++view)
+    if (BSIColorDescr* colour = mdlWindow_getBackgroundColorDescr(mdlView_getWindow(view))) return colour;
+  return mdlColorDescr_getDefaultBackground();
+}
+
 RgbColorDef* qvImage_getRGBEntryFromIndex(RgbColorDef* table, int index) {
   if (!table) return nullptr;
   return index >= 0 && index < 255 ? &table[index + 1] : &table[1];
@@ -268,6 +282,18 @@ void qvComboBox_saveStringListToRscFile(WCharCP rscFile, RawItemHdr* combo, int 
   mdlResource_closeFile(file);
 }
 
+int qvComboBox_synchroniseByLevel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds,
+                                  LevelId const* level) {
+  if (!dialog || !combo) return kError;
+  ListModelP list = mdlDialog_comboBoxGetListModelP(combo);
+  if (!list) return kError;
+  int status = qvListModel_synchroniseByLevel(dialog, list, model, kinds, level);
+  MSDialogP owner = combo->ownerDialogP ? combo->ownerDialogP : dialog;
+  if (DialogItem* item = mdlDialog_itemGetByTypeAndId(owner, combo->type, combo->id, 0))
+    mdlDialog_itemDraw(owner, item->itemIndex);
+  return status;
+}
+
 int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds, bool create,
                             int columns, LevelId const* level) {
   if (!dialog || !combo) return kError;
@@ -280,12 +306,18 @@ int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP mo
   if (!create) return status;
   if (!model) model = mdlModelRef_getActive();
   bool withLevel = level && mdlLevel_isValid(model, *level);
+  LevelId levelId = withLevel ? *level : 0;
   ListModelP list = mdlListModel_create(columns > 0 ? columns : 1);
   if (!list) return kError;
-  auto add = [&](WCharCP text, int at) {
+  // A fixed row: its text as display text and string value, or with its symbology value.
+  auto add = [&](WCharCP text, int at, std::optional<Int32> value = std::nullopt) {
     ListRowP row = mdlListRow_create(list);
-    mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), text);
-    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, false);
+    ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+    mdlListCell_setDisplayText(cell, text);
+    if (value)
+      mdlListCell_setLongValue(cell, *value);
+    else
+      mdlListCell_setStringValue(cell, text, false);
     if (mdlListModel_insertRow(list, row, at) != 0) mdlListRow_destroy(row);
   };
   status = 0;
@@ -297,22 +329,18 @@ int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP mo
     }
     mdlLevelIterator_free(&it);
   } else if (kinds & (QVCOMBO_KIND_Colours | QVCOMBO_KIND_Fills)) {
-    status = kError;
+    mdlListModel_destroy(list, true);
+    list = (kinds & QVCOMBO_KIND_Colours) ? mdlLevelList_createColorListModel(model, levelId, kColourOptions, columns)
+                                          : mdlLevelList_createFillListModel(model, levelId, kColourOptions, columns);
   } else if (kinds & QVCOMBO_KIND_LineStyles) {
-    for (Int32 s = 0; s <= 7; ++s) {
-      WChar name[kStyleNameChars + 1];
-      qvLineStyle_getNameFromNumber(name, s, model);
-      add(name, -1);
-    }
-    for (Int32 s = 8; s < 4096; ++s) {
-      WChar name[kStyleNameChars + 1];
-      if (mdlLineStyle_nameFromNumber(name, kStyleNameChars + 1, s, model) == 0) add(name, -1);
-    }
+    mdlListModel_destroy(list, true);
+    list = mdlLevelList_createStyleListModel(model, levelId, kStyleOptions, columns);
+    if (!list) return kError;
     Int32 style = 0;
     if (withLevel) mdlLevel_getSymbology(nullptr, &style, nullptr, nullptr, nullptr, nullptr, nullptr, model, *level);
-    if (style >= 3 && style <= 7)
+    if (style <= 7)
       mdlListCell_setIcon(mdlListModel_getCellAtIndexes(list, 0, 0), style - 3, RTYPE_Icon, nullptr);
-    add(kByCell, 0);
+    add(kByCell, 0, QVLINESTYLE_ByCell);
     std::u16string label = kByLevel;
     if (withLevel) {
       WChar levelName[kLevelNameChars + 1] = {};
@@ -321,16 +349,21 @@ int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP mo
           styleLabel(text, kByLevel, levelName, model) == 0)
         label = text;
     }
-    add(label.c_str(), 0);
+    add(label.c_str(), 0, QVLINESTYLE_ByLevel);
     add(kSeparatorRow, 2);
+    // The ByLevel row was added after the host resolved the list: resolve it now.
+    mdlLevelList_synchronizeStyleListModel(list, model, levelId);
   } else if (kinds & QVCOMBO_KIND_Weights) {
-    status = kError;
+    mdlListModel_destroy(list, true);
+    list = mdlLevelList_createWeightListModel(model, levelId, kWeightOptions, columns);
   } else if (kinds & QVCOMBO_KIND_TextStyles) {
     add(kStyleNone, -1);
     add(kSeparatorRow, -1);
     status = qvListModel_getTextStyles(list, model, true, dialog);
   } else if (kinds & QVCOMBO_KIND_Fonts) {
     status = qvListModel_getFontNames(&list, false, dialog, 0);
+  } else if (kinds & QVCOMBO_KIND_DimStyles) {
+    status = qvListModel_getDimStyles(&list, model, false, dialog);
   } else {
     status = kError;
   }
@@ -370,6 +403,11 @@ Int32 qvLineStyle_getNumberFromName(WCharCP name, DgnModelRefP model, bool searc
   if (qvSymbFormat_isByCell(name)) return QVLINESTYLE_ByCell;
   if (name[0] >= u'1' && name[0] <= u'7') return name[0] - u'0';
   return mdlLineStyle_numberFromName(name, model ? model : mdlModelRef_getActive(), search);
+}
+
+int qvLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP model, int flags) {
+  if (!name) return kError;
+  return mdlLineStyle_nameQuery(info, name, model ? model : mdlModelRef_getActive(), flags);
 }
 
 bool qvLineStyle_isContinuous(WCharCP name) { return name && rt_wcscmp(name, kContinuous) == 0; }

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/mdlLineStyle.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/geom/mdlView.h"
 #include "host/text/HostTypes.h"
 
 // Element colours and line-style numbers with a meaning of their own.
@@ -31,6 +33,9 @@ int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb,
 // of the level's colour. 0 when a requested output was written.
 int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemHdr* combo, LevelId const* level,
                                       DgnModelRefP model);
+// The background colour descriptor of the window of the first view that is on (views 0-7);
+// the host's default window background when no view is on.
+BSIColorDescr* qvColour_getCurrentBackgroundCD(void);
 // Entry index + 1 of the table (entry 1 for 255 and above, and for negative indexes).
 RgbColorDef* qvImage_getRGBEntryFromIndex(RgbColorDef* table, int index);
 
@@ -49,10 +54,15 @@ enum : int {
 // create); with create builds a new one of the kind and gives it to the combo box. Levels: the
 // model's level names; line styles: "ByLevel" (with the level's style label when a valid level
 // is given), "ByCell", "-", then the standard styles 0-7 and the file's named styles; text
-// styles: "Style (none)", "-" and the file's styles; fonts: the host's font names. Colours,
-// fills, weights and dimension styles have no host list here: 32768.
+// styles: "Style (none)", "-" and the file's styles; fonts: the host's font names; colours and
+// fills: ByLevel (resolved through the level), ByCell and the indexes (fills after "None");
+// weights: ByLevel, ByCell, 0-31; dimension styles: the host's list.
 int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds, bool create,
                             int columns, LevelId const* level);
+// The combo's list model brought in line with the level (qvListModel_synchroniseByLevel, the
+// kinds as its flags) and the item redrawn; 32768 without dialog, item or list model.
+int qvComboBox_synchroniseByLevel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds,
+                                  LevelId const* level);
 // The display text of a column of the combo's selected row (list model), or of the member of
 // its string list at the selected index.
 int qvComboBox_getCellText(RawItemHdr* combo, WCharCP* text, int column);
@@ -68,6 +78,8 @@ int qvLineStyle_getNameFromNumber(WCharP name, Int32 number, DgnModelRefP model)
 int qvLineStyle_getNameFromNumberA(char* name, Int32 number, DgnModelRefP model);
 Int32 qvLineStyle_getNumberFromName(WCharCP name, DgnModelRefP model, bool search);
 bool qvLineStyle_isContinuous(WCharCP name);
+// The host's line-style name query (info may be null); 32768 for a null name.
+int qvLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP model, int flags);
 // The style label of a level as the pickers show it: "(s) " for a standard style s, the
 // style's name and two blanks for a named one, then the suffix; 8-bit, at most size bytes.
 int qvLevel_getStyleByLevelName(char* label, WCharCP suffix, WCharCP levelName, int size, DgnModelRefP model);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/dgn/mdlLevel.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -179,10 +181,82 @@ TEST_F(ComboTest, PickerListsStartWithTheirFixedRows) {
   ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_Levels, true, 1, nullptr));
   std::vector<std::u16string> levels = texts(10);
   EXPECT_NE(levels.end(), std::find(levels.begin(), levels.end(), u"Walls"));
-  EXPECT_EQ(32768, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_Colours, true, 1, nullptr));
-  EXPECT_EQ(nullptr, mdlDialog_comboBoxGetListModelP(combo));
   EXPECT_EQ(32768, qvComboBox_setListModel(nullptr, combo, model, QVCOMBO_KIND_Levels, true, 1, nullptr));
+
+  // The host's symbology lists: their fixed rows first, the kind's first flag deciding.
+  struct Case {
+    int kinds;
+    std::vector<std::u16string> first;
+    int rows;
+  } cases[] = {
+      {QVCOMBO_KIND_Colours | QVCOMBO_KIND_Weights, {u"ByLevel", u"ByCell", u"0"}, 258},
+      {QVCOMBO_KIND_Fills, {u"None", u"ByLevel", u"ByCell", u"0"}, 259},
+      {QVCOMBO_KIND_Weights, {u"ByLevel", u"ByCell", u"0"}, 34},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.kinds);
+    ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, c.kinds, true, 1, &walls));
+    EXPECT_EQ(c.first, texts(int(c.first.size())));
+    EXPECT_EQ(c.rows, mdlListModel_getRowCount(mdlDialog_comboBoxGetListModelP(combo)));
+  }
+  ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_DimStyles, true, 1, nullptr));
+  EXPECT_NE(nullptr, mdlDialog_comboBoxGetListModelP(combo));
+  EXPECT_EQ(0, qvComboBox_setListModel(db, combo, model, 0, false, 1, nullptr));   // destroys it
   mdlDialog_comboBoxSetListModelP(combo, colours);
+}
+
+TEST_F(ComboTest, SynchronisingResolvesTheByLevelRowThroughTheLevel) {
+  DgnModelRefP model = mdlModelRef_getActive();
+  auto byLevel = [&](int row) {
+    Int64 value = -1, mark = -1;
+    ListCellP cell = mdlListModel_getCellAtIndexes(mdlDialog_comboBoxGetListModelP(combo), row, 0);
+    mdlListCell_getInfoField(cell, 0, &value);
+    mdlListCell_getInfoField(cell, 1, &mark);
+    return std::pair<Int64, Int64>{value, mark};
+  };
+  UInt32 colour = 0, weight = 0;
+  Int32 style = 0;
+  mdlLevel_getSymbology(&colour, &style, &weight, nullptr, nullptr, nullptr, nullptr, model, walls);
+  mdlDialog_comboBoxSetListModelP(combo, nullptr);   // the fixture keeps its colour rows
+  struct Case {
+    int kinds;
+    Int64 value;
+  } cases[] = {{QVCOMBO_KIND_Colours, colour}, {QVCOMBO_KIND_LineStyles, style}, {QVCOMBO_KIND_Weights, weight}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.kinds);
+    ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, c.kinds, true, 1, nullptr));
+    EXPECT_EQ((std::pair<Int64, Int64>{0, 0}), byLevel(0));
+    EXPECT_EQ(0, qvComboBox_synchroniseByLevel(db, combo, model, c.kinds, &walls));
+    EXPECT_EQ((std::pair<Int64, Int64>{c.value, 1}), byLevel(0));
+    LevelId invalid = 999;
+    EXPECT_EQ(0, qvComboBox_synchroniseByLevel(db, combo, model, c.kinds, &invalid));   // counts as none
+    EXPECT_EQ((std::pair<Int64, Int64>{0, 0}), byLevel(0));
+  }
+  // No flag, or a flag of another kind than the list's: nothing done.
+  EXPECT_EQ(32768, qvComboBox_synchroniseByLevel(db, combo, model, 0, &walls));
+  EXPECT_EQ(32768, qvComboBox_synchroniseByLevel(db, combo, model, QVCOMBO_KIND_LineStyles, &walls));   // a weight list
+  EXPECT_EQ(0, qvComboBox_setListModel(db, combo, model, 0, false, 1, nullptr));
+  mdlDialog_comboBoxSetListModelP(combo, colours);
+}
+
+TEST_F(ComboTest, NameQueriesAndTheBackgroundOfTheFirstViewOn) {
+  LineStyleNameInfo info{};
+  ASSERT_EQ(0, qvLineStyle_nameQuery(&info, u"border", nullptr, 0));
+  EXPECT_EQ(9, info.number);
+  EXPECT_EQ(std::u16string(u"Border"), info.name);
+  EXPECT_NE(0, qvLineStyle_nameQuery(nullptr, u"Dots", nullptr, 0));
+
+  BSIColorDescr grey{{128, 128, 128}, -1}, blue{{0, 0, 255}, 1};
+  mdlView_setBackgroundColor(2, &grey);
+  mdlView_setBackgroundColor(3, &blue);
+  mdlView_turnOn(0, false);
+  mdlView_turnOn(1, false);
+  EXPECT_EQ(128, qvColour_getCurrentBackgroundCD()->rgb.red);
+  mdlView_turnOn(2, false);
+  EXPECT_EQ(255, qvColour_getCurrentBackgroundCD()->rgb.blue);
+  for (int v = 0; v < MAX_VIEWS; ++v) mdlView_turnOn(v, false);
+  EXPECT_EQ(mdlColorDescr_getDefaultBackground(), qvColour_getCurrentBackgroundCD());
+  dgnHost_resetViews();
 }
 
 TEST_F(ComboTest, TheHistoryKeepsTheFirstNineteenAndTheLast) {

@@ -3,9 +3,7 @@
 // dialog's font (dialog coordinates, converted with the host's metric), read the answers back
 // into the state on OK, and keep list and tree contents across the box's life: the box works on
 // a copy of the caller's model and, on closing, hands back a copy of what it shows.
-//
-// The list selection helpers at the top (select all / none / invert, selection strings) are
-// the box's own small forms; they stand where the list-box toolkit's will.
+// List selections (all, none, invert, selection strings) go through the list-box toolkit.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -18,6 +16,7 @@
 #include "qvDialog/qvDialogItem.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogMsgBoxState.h"
+#include "qvListObject/qvListBox.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
@@ -60,70 +59,8 @@ Sextent extentOf(DialogItem* it) { return it->rawItemP->itemRect; }
 
 // ---- list selections ----
 
-void selectAll(RawItemHdr* list, bool select) { mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, select, true); }
-
-void selectInvert(RawItemHdr* list) {
-  ListModelP model = mdlDialog_listBoxGetListModelP(list);
-  std::vector<bool> selected(size_t(std::max(0, mdlListModel_getRowCount(model))), false);
-  BoolInt found = true;
-  int row = -1, col = 0;
-  while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, list) == 0 && found)
-    if (row >= 0 && size_t(row) < selected.size()) selected[size_t(row)] = true;
-  for (size_t r = 0; r < selected.size(); ++r)
-    mdlDialog_listBoxSelectCells(list, int(r), int(r), 0, -1, !selected[r], true);
-}
-
-std::u16string cellText(ListModelP model, int row, int column) {
-  WCharCP text = nullptr;
-  ListCellP cell = mdlListModel_getCellAtIndexes(model, row, column);
-  if (cell) mdlListCell_getDisplayText(cell, &text);
-  return text ? text : u"";
-}
-
-std::u16string trimmed(std::u16string s, std::u16string_view quote) {
-  while (!s.empty() && s.front() == u' ') s.erase(s.begin());
-  while (!s.empty() && s.back() == u' ') s.pop_back();
-  if (!quote.empty() && s.size() >= 2 * quote.size() && s.compare(0, quote.size(), quote) == 0 &&
-      s.compare(s.size() - quote.size(), quote.size(), quote) == 0)
-    s = s.substr(quote.size(), s.size() - 2 * quote.size());
-  return s;
-}
-
-// Selects the rows whose text in the selection column is a member of the selection string.
-void applySelection(RawItemHdr* list, WCharCP selection) {
-  const auto& s = state();
-  ListModelP model = mdlDialog_listBoxGetListModelP(list);
-  const std::u16string text = selection, separator = s.separator, quote = s.quote;
-  std::vector<std::u16string> members;
-  for (size_t start = 0;;) {
-    size_t at = text.find(separator, start);
-    members.push_back(trimmed(text.substr(start, at == std::u16string::npos ? at : at - start), quote));
-    if (at == std::u16string::npos) break;
-    start = at + separator.size();
-  }
-  for (int r = 0; r < mdlListModel_getRowCount(model); ++r)
-    if (std::find(members.begin(), members.end(), cellText(model, r, s.selectionColumn)) != members.end())
-      mdlDialog_listBoxSelectCells(list, r, r, 0, -1, true, true);
-}
-
-// The selected rows' texts of the selection column joined by the separator; members holding the
-// separator are quoted.
-void readSelection(RawItemHdr* list, WCharP* out) {
-  const auto& s = state();
-  ListModelP model = mdlDialog_listBoxGetListModelP(list);
-  BoolInt found = true;
-  int row = -1, col = 0, last = -1;
-  bool first = true;
-  while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, list) == 0 && found) {
-    if (row == last) continue;
-    last = row;
-    std::u16string member = cellText(model, row, s.selectionColumn);
-    if (s.quote[0] && member.find(s.separator) != std::u16string::npos) member = s.quote + member + s.quote;
-    if (!first) qvStringDynamic_add(out, s.separator);
-    qvStringDynamic_add(out, member.c_str());
-    first = false;
-  }
-}
+// The box's separator and quote as the list-box toolkit takes them (no quote: null).
+WCharCP quoteOf(const qvmsgbox::State& s) { return s.quote[0] ? s.quote : nullptr; }
 
 // Member n (0 the first) of comma-separated column titles, at most 256 characters.
 std::u16string columnTitle(WCharCP titles, int n) {
@@ -297,7 +234,7 @@ void listCreate(DialogItemMessage* m) {
   mdlDialog_listBoxSetInfo(list, s.listAttributes, true);
   const bool initial = s.selection && *s.selection;
   if (!(s.listAttributes & kListButtonsBits) && !initial) {
-    selectAll(list, false);
+    qvListBox_selectNone(list);
     mdlDialog_listBoxSetTopRow(list, 0);
   }
   int total = 0;
@@ -311,8 +248,9 @@ void listCreate(DialogItemMessage* m) {
       mdlDialog_listBoxInsertColumn(list, c, width, heading.c_str(), kMaxTextLength);
   }
   if (initial) {
-    selectAll(list, false);
-    applySelection(list, *s.selection);
+    qvListBox_selectNone(list);
+    qvListBox_setSelectionAsListExt(*s.selection, list, s.selectionColumn, u" ", u" ", s.separator, quoteOf(s),
+                                    s.selectionFlag);
     qvStringDynamic_free(s.selection);
   }
   if (total > 0) {
@@ -328,7 +266,10 @@ void listDestroy(DialogItemMessage* m) {
   RawItemHdr* list = m->dialogItemP->rawItemP;
   ListModelP shown = mdlDialog_listBoxGetListModelP(list);
   if (!shown) return;
-  if (s.selection) readSelection(list, s.selection);
+  if (s.selection) {
+    qvStringDynamic_free(s.selection);   // the toolkit starts the caller's string afresh
+    qvListBox_getSelectionAsListExt(s.selection, list, s.selectionColumn, s.separator, quoteOf(s), s.selectionFlag);
+  }
   if (s.listModel) {
     mdlListModel_destroy(s.listModel, true);
     s.listModel = nullptr;
@@ -507,9 +448,9 @@ void qvDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m) {
         if (DialogItem* ok = item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK)) mdlDialog_pushButtonActivate(ok->rawItemP);
       return;
     }
-    if (list && id == QVDIALOG_MSGBOX_ItemAll) return selectAll(list->rawItemP, true);
-    if (list && id == QVDIALOG_MSGBOX_ItemNone) return selectAll(list->rawItemP, false);
-    if (list && id == QVDIALOG_MSGBOX_ItemInvert) return selectInvert(list->rawItemP);
+    if (list && id == QVDIALOG_MSGBOX_ItemAll) return void(qvListBox_selectAll(list->rawItemP));
+    if (list && id == QVDIALOG_MSGBOX_ItemNone) return void(qvListBox_selectNone(list->rawItemP));
+    if (list && id == QVDIALOG_MSGBOX_ItemInvert) return void(qvListBox_selectInvert(list->rawItemP));
   }
   if (type == RTYPE_Text && id == QVDIALOG_MSGBOX_ItemEntry && m->messageType == DITEM_MESSAGE_INIT) {
     mdlDialog_focusItemIndexSet(db, m->dialogItemP->itemIndex, true);

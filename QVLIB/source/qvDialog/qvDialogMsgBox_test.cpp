@@ -193,6 +193,36 @@ TEST_F(QvDialogMsgBoxTest, ListSelectBoxes) {
   mdlListModel_destroy(model, true);
 }
 
+TEST_F(QvDialogMsgBoxTest, ListSelectButtonsAndSelectionWordsGoThroughTheListBox) {
+  // The buttons' attribute (0x4), the selection words and a quoted member holding the separator.
+  ListModelP model = makeModel({u"Roads", u"Rivers, lakes", u"Rails"});
+  int toggle = 0;
+  struct Case {
+    const char16_t* initial;
+    const char* steps;
+    const char16_t* answer;
+  } cases[] = {
+      {u"<NONE>", "press pBtn 60004\n", u"<ALL>"},     // invert of nothing
+      {u"<ALL>", "press pBtn 60003\n", u"<NONE>"},     // none
+      {u"Roads", "press pBtn 60002\n", u"<ALL>"},      // all
+      {u"\"Rivers, lakes\"", "", u"\"Rivers, lakes\""},   // found and quoted again
+      {u"Roads,Rails", "press pBtn 60004\n", u"\"Rivers, lakes\""},   // invert
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(std::u16string(c.initial).size());
+    WCharP selection = nullptr;
+    qvStringDynamic_add(&selection, c.initial);
+    script((std::string("dialog 59003\n") + c.steps + "press pBtn 60000\n").c_str());
+    EXPECT_EQ(3, qvDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, &toggle, u"Pick rows", u"Rows",
+                                                      nullptr, nullptr, nullptr, LISTATTR_MULTISELECT | 0x4, true,
+                                                      nullptr, 0, 0));
+    ASSERT_NE(nullptr, selection);
+    EXPECT_EQ(std::u16string(c.answer), std::u16string(selection));
+    qvStringDynamic_free(&selection);
+  }
+  mdlListModel_destroy(model, true);
+}
+
 void seeLayout(DialogItemMessage* m, QVLIB_DIALOG_PushButton*) {
   gSeen.message = extentOf(m->db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage);
   gSeen.cancel = extentOf(m->db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel);

@@ -12,6 +12,7 @@
 #include "qvListObject/qvListObject.h"
 #include "qvListObject/qvListSelection.h"
 #include "qvStatus/qvStatus.h"
+#include "qvStringList/qvStringList.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringMatch.h"
@@ -32,7 +33,43 @@ constexpr int kMaxRowColumns = 16;             // whole-row selections: columns 
 int gLastColumn = 0;
 int gPreviousColumn = 0;
 
+constexpr size_t kFilterTextChars = 511;       // a member's text handed to a copy filter
+constexpr int kMaxCopyInfoFields = 32;         // info fields of a copied column
+
 ListModelP modelOf(RawItemHdr* listBox) { return listBox ? mdlDialog_listBoxGetListModelP(listBox) : nullptr; }
+
+// A list box over a string list (older dialogs): row r, column c is member r * columns + c.
+struct Strings {
+  StringListP list = nullptr;
+  int columns = 1;
+  explicit operator bool() const { return list != nullptr; }
+  int rows() const { return mdlStringList_size(list) / columns; }
+  int index(int row, int column) const { return row * columns + column; }
+  WCharCP text(int index) const {
+    WCharCP t = nullptr;
+    return mdlStringList_getMember(&t, nullptr, list, index) == 0 ? t : nullptr;
+  }
+  // The row holding text in the column from row 0; -1 when none.
+  int rowOf(WCharCP t, int column) const {
+    int found = -1;
+    if (mdlStringList_searchByColumn(&found, list, t, nullptr, 0, nullptr, columns, column) != 0) return -1;
+    return found / columns;
+  }
+};
+
+// The row holding text in the column: the string list's, else the model's (numbers allowed).
+int rowHolding(Strings const& strings, ListModelP model, WCharCP text, int column) {
+  return strings ? strings.rowOf(text, column) : qvListObject_searchForString(model, text, 0, column, 0, true);
+}
+
+Strings stringsOf(RawItemHdr* listBox) {
+  Strings s;
+  if (!listBox || modelOf(listBox)) return s;   // a list model shows first
+  s.list = mdlDialog_listBoxGetStrListP(listBox);
+  s.columns = std::max(1, mdlDialog_listBoxGetNColumns(listBox));
+  return s;
+}
+
 
 RawItemHdr* listBoxOf(MSDialogP dialog, int id) {
   DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ListBox, id, 0) : nullptr;
@@ -84,7 +121,10 @@ int compareCells(ListCellP a, ListCellP b) {
 
 extern "C" {
 
-int qvListBox_getNumRows(RawItemHdr* listBox) { return mdlListModel_getRowCount(modelOf(listBox)); }
+int qvListBox_getNumRows(RawItemHdr* listBox) {
+  if (Strings strings = stringsOf(listBox)) return strings.rows();
+  return mdlListModel_getRowCount(modelOf(listBox));
+}
 
 int qvListBox_getNumSelections(RawItemHdr* listBox) {
   int count = 0;
@@ -113,6 +153,15 @@ int qvListBox_getSelection(MSDialogP dialog, int listBoxId, WCharCP* text, Int64
   BoolInt found = false;
   int row = -1, col = -1;
   if (mdlDialog_listBoxGetNextSelection(&found, &row, &col, listBox) != 0 || !found) return -1;
+  if (Strings strings = stringsOf(listBox)) {
+    int64_t* fields = nullptr;
+    WCharCP member = nullptr;
+    int status = mdlStringList_getMember(&member, &fields, strings.list, strings.index(row, col));
+    if (text) *text = status == 0 ? member : nullptr;
+    if (infoFields && infoCount > 0 && status == 0 && fields)
+      std::copy(fields, fields + std::min(infoCount, mdlStringList_numInfoFields(strings.list)), infoFields);
+    return row;
+  }
   ListCellP cell = mdlListModel_getCellAtIndexes(modelOf(listBox), row, col);
   if (text) {
     *text = nullptr;
@@ -130,9 +179,15 @@ ListCellP qvListBox_getEditedCell(MSDialogP dialog, int listBoxId) {
 }
 
 int qvListBox_getMaxColLength(RawItemHdr* listBox, int column) {
-  ListModelP model = modelOf(listBox);
-  if (!model || column < 0 || column >= mdlDialog_listBoxGetNColumns(listBox)) return 0;
+  if (!listBox || column < 0 || column >= mdlDialog_listBoxGetNColumns(listBox)) return 0;
   int longest = 0;
+  if (Strings strings = stringsOf(listBox)) {
+    for (int r = 0, n = strings.rows(); r < n; ++r)
+      longest = std::max(longest, int(qvText::length(strings.text(strings.index(r, column)))));
+    return longest;
+  }
+  ListModelP model = modelOf(listBox);
+  if (!model) return 0;
   for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r)
     longest = std::max(longest, int(qvText::length(displayText(mdlListModel_getCellAtIndexes(model, r, column)))));
   return longest;
@@ -160,14 +215,15 @@ int qvListBox_selectInvert(RawItemHdr* listBox) {
 
 int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP separator, int column, bool enable) {
   ListModelP model = modelOf(listBox);
-  if (!model || !list) return kError;
+  Strings strings = stringsOf(listBox);
+  if ((!model && !strings) || !list) return kError;
   rt::guarded([&] {
     std::u16string token(qvText::length(list) + 1, u'\0');
     for (size_t pos = 0;;) {
       size_t used = qvStringToken_getTToken(token.data(), list + pos, nullptr, nullptr, nullptr, separator, nullptr);
       if (used == 0) break;
       pos += used;
-      int row = qvListObject_searchForString(model, token.c_str(), 0, column, 0, true);
+      int row = rowHolding(strings, model, token.c_str(), column);
       if (row >= 0) mdlDialog_listBoxEnableCells(listBox, row, row, 0, -1, enable, false);
     }
   });
@@ -175,16 +231,22 @@ int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP sep
 }
 
 int qvListBox_getSelectionAsList(WCharP buffer, int size, RawItemHdr* listBox) {
+  Strings strings = stringsOf(listBox);
   ListModelP model = modelOf(listBox);
-  if (!buffer || size <= 0 || !model) return kError;
+  if (!buffer || size <= 0 || (!strings && !model)) return kError;
   buffer[0] = 0;
   return rt::guarded(kError, [&] {
     int status = kError;
     std::u16string joined;
     for (auto const& c : qvListSelection::cells(listBox)) {
-      WCharCP text = displayText(mdlListModel_getCellAtIndexes(model, c.first, c.second));
-      status = text ? 0 : kError;
-      if (!text) continue;
+      WCharCP text = nullptr;
+      if (strings) {
+        status = mdlStringList_getMember(&text, nullptr, strings.list, strings.index(c.first, c.second));
+      } else {
+        text = displayText(mdlListModel_getCellAtIndexes(model, c.first, c.second));
+        status = text ? 0 : kError;
+      }
+      if (status != 0 || !text) continue;
       std::u16string next = joined + (joined.empty() ? u"" : u", ") + text;
       if (next.size() >= size_t(size)) {
         // The members that fitted stay, the cut marked with "..." after the last whole member.
@@ -206,7 +268,8 @@ int qvListBox_getSelectionAsListExt(WCharP* text, RawItemHdr* listBox, int colum
   if (!text || !listBox) return kError;
   *text = nullptr;
   ListModelP model = modelOf(listBox);
-  if (!model) return kError;
+  Strings strings = stringsOf(listBox);
+  if (!model && !strings) return kError;
   if (!separator) separator = u",";
   return rt::guarded(kError, [&] {
     int status = kError;
@@ -219,6 +282,17 @@ int qvListBox_getSelectionAsListExt(WCharP* text, RawItemHdr* listBox, int colum
       if (field) qvStringDynamic_free(&field);
     };
     for (auto const& c : cells) {
+      if (strings) {
+        rowsSeen.insert(c.first);
+        if (column < 0) continue;   // whole rows: list models only
+        WCharCP member = nullptr;
+        status = mdlStringList_getMember(&member, nullptr, strings.list, strings.index(c.first, c.second) + column);
+        if (status != 0 || !member) continue;
+        if (*text && (qvTChar_strcmp(*text, QVLISTMODEL_ALL) == 0 || qvTChar_strcmp(*text, QVLISTMODEL_NONE) == 0))
+          continue;
+        append(member);
+        continue;
+      }
       if (column < 0) {
         if (!rowsSeen.insert(c.first).second) continue;   // a row once, whatever cells of it are selected
         for (int k = 0, n = mdlListModel_getColumnCount(model); k < n; ++k) {
@@ -241,7 +315,7 @@ int qvListBox_getSelectionAsListExt(WCharP* text, RawItemHdr* listBox, int colum
       if (rowsSeen.empty()) {
         qvStringDynamic_free(text);
         qvStringDynamic_add(text, QVLISTMODEL_NONE);
-      } else if (int(rowsSeen.size()) == mdlListModel_getRowCount(model)) {
+      } else if (int(rowsSeen.size()) == qvListBox_getNumRows(listBox)) {
         qvStringDynamic_free(text);
         qvStringDynamic_add(text, QVLISTMODEL_ALL);
       }
@@ -258,14 +332,16 @@ int qvListBox_setSelectionAsList(WCharCP list, RawItemHdr* listBox, int column, 
 int qvListBox_setSelectionAsListExt(WCharCP list, RawItemHdr* listBox, int column, WCharCP skip, WCharCP trim,
                                     WCharCP separator, WCharCP quote, bool allNone) {
   ListModelP model = modelOf(listBox);
-  if (!list || !model) return kError;
+  Strings strings = stringsOf(listBox);
+  if (!list || (!model && !strings)) return kError;
   if (!separator) separator = u",";
   int lastColumn = column < 0 ? -1 : column, firstColumn = column < 0 ? 0 : column;
   if (allNone && qvTChar_strcmp(list, QVLISTMODEL_ALL) == 0)
     return mdlDialog_listBoxSelectCells(listBox, 0, -1, firstColumn, lastColumn, true, true);
   if (allNone && qvTChar_strcmp(list, QVLISTMODEL_NONE) == 0)
     return mdlDialog_listBoxSelectCells(listBox, 0, -1, firstColumn, lastColumn, false, true);
-  int columns = mdlListModel_getColumnCount(model);
+  if (strings && column < 0) return kError;   // whole rows: list models only
+  int columns = model ? mdlListModel_getColumnCount(model) : strings.columns;
   if (column < 0 && columns > kMaxRowColumns) return kError;
   return rt::guarded(kError, [&] {
     std::vector<std::u16string> tokens;
@@ -281,7 +357,7 @@ int qvListBox_setSelectionAsListExt(WCharCP list, RawItemHdr* listBox, int colum
     if (column >= 0) {
       for (auto const& t : tokens) {
         if (t.empty()) continue;
-        int row = qvListObject_searchForString(model, t.c_str(), 0, column, 0, true);
+        int row = rowHolding(strings, model, t.c_str(), column);
         if (row >= 0) status = mdlDialog_listBoxSelectCells(listBox, row, row, column, column, true, true);
       }
       return status;
@@ -323,12 +399,82 @@ int qvListBox_exportListModelToTextFile(QVTextFile* file, RawItemHdr* listBox, W
   return qvListModel_exportToTextFileExt(file, model, separator, widths, u"#", u"\"");
 }
 
+int qvListBox_exportStringListToTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separator, int const* widths) {
+  Strings strings = stringsOf(listBox);
+  if (!file || !strings) return kError;
+  return qvStringList_exportToTextFileExt(file, strings.list, strings.columns, separator, widths, u"#", u"\"");
+}
+
+StringListP qvListBox_copyColumn(MSDialogP dialog, int listBoxId, int firstMember) {
+  return qvListBox_copyColumnExt(dialog, listBoxId, firstMember, nullptr, nullptr);
+}
+
+StringListP qvListBox_copyColumnExt(MSDialogP dialog, int listBoxId, int firstMember, QVListBox_CopyFilter filter,
+                                    void* userData) {
+  Strings strings = stringsOf(listBoxOf(dialog, listBoxId));
+  if (!strings || firstMember < 0) return nullptr;
+  return rt::guarded(static_cast<StringListP>(nullptr), [&]() -> StringListP {
+    int fieldCount = std::min(kMaxCopyInfoFields, mdlStringList_numInfoFields(strings.list));
+    StringListP copy = mdlStringList_create(0, fieldCount);
+    if (!copy) return nullptr;
+    auto append = [&](WCharCP text, int64_t const* fields) {
+      int at = -1;
+      if (mdlStringList_insertMember(&at, copy, -1, 1) == 0) mdlStringList_setMember(copy, at, text, fields);
+    };
+    for (int i = firstMember, n = mdlStringList_size(strings.list); i < n; i += strings.columns) {
+      WCharCP text = nullptr;
+      int64_t* fields = nullptr;
+      if (mdlStringList_getMember(&text, &fields, strings.list, i) != 0) continue;
+      if (!filter) {
+        append(text, fields);
+        continue;
+      }
+      if (!text || !fields) continue;   // a filter is offered only members with text and fields
+      std::vector<WChar> buffer(kFilterTextChars + 1, 0);
+      qvString_copyN(buffer.data(), text, kFilterTextChars);
+      int64_t work[kMaxCopyInfoFields] = {};
+      std::copy(fields, fields + fieldCount, work);
+      if (filter(buffer.data(), work, fieldCount, i, userData) == 0) append(buffer.data(), work);
+    }
+    return copy;
+  });
+}
+
+int qvListBox_copySelections(RawItemHdr* listBox, StringListP target) {
+  Strings strings = stringsOf(listBox);
+  if (!strings || !target) return kError;
+  return rt::guarded(kError, [&] {
+    std::vector<std::pair<int, int>> cells = qvListSelection::cells(listBox);
+    if (cells.empty()) return kError;   // unreadable or nothing selected
+    mdlStringList_deleteMember(target, 0, mdlStringList_size(target));
+    int status = kError;
+    for (auto const& c : cells) {
+      WCharCP text = nullptr;
+      int64_t* fields = nullptr;
+      status = mdlStringList_getMember(&text, &fields, strings.list, strings.index(c.first, c.second));
+      if (status != 0) break;
+      // The target keeps its own number of info fields: copy what both have, zero the rest.
+      std::vector<int64_t> kept(size_t(mdlStringList_numInfoFields(target)), 0);
+      int common = std::min(int(kept.size()), mdlStringList_numInfoFields(strings.list));
+      if (fields) std::copy(fields, fields + common, kept.begin());
+      int at = -1;
+      status = mdlStringList_insertMember(&at, target, -1, 1);
+      if (status == 0) status = mdlStringList_setMember(target, at, text, kept.data());
+      if (status != 0) break;
+    }
+    return status;
+  });
+}
+
 int qvListBox_importFromTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separators, int const* widths,
                                  bool display) {
   ListModelP model = modelOf(listBox);
-  if (!file || !model) return kError;
-  int status = qvListModel_importFromTextFile(file, model, mdlDialog_listBoxGetNColumns(listBox), separators, u"#",
-                                              widths, u"\"", true, display);
+  Strings strings = stringsOf(listBox);
+  if (!file || (!model && !strings)) return kError;
+  int columns = mdlDialog_listBoxGetNColumns(listBox);
+  int status =
+      model ? qvListModel_importFromTextFile(file, model, columns, separators, u"#", widths, u"\"", true, display)
+            : qvStringList_importFromTextFile(file, strings.list, columns, separators, u"#", widths, u"\"", true);
   mdlDialog_listBoxNRowsChanged(listBox);
   mdlDialog_listBoxSetTopRow(listBox, 0);
   return status;

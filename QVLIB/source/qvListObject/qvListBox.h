@@ -1,4 +1,5 @@
-// qvListBox: the toolkit's list-box module over a host list box holding a list model.
+// qvListBox: the toolkit's list-box module over a host list box holding a list model or, in
+// older dialogs, a host string list (row r, column c is member r * columns + c).
 //
 // Owns selecting and inspecting rows, the selection as a separated text and back (with
 // "<ALL>" and "<NONE>", CSV fields with a quote, whole rows matched on every column), enabling
@@ -11,6 +12,7 @@
 
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
+#include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
 #include "qvFile/qvTextFile.h"
 
@@ -20,6 +22,11 @@ enum : int {
   QVLISTBOX_COMPARE_Ascending = 0x1,
   QVLISTBOX_COMPARE_Recursive = 0x2,
 };
+
+// A filter of qvListBox_copyColumnExt: gets a copy of the member's text (511 characters at
+// most, may be changed in place), its info fields (may be changed), their count, the member
+// index and the user data; 0 keeps the member.
+typedef int (*QVListBox_CopyFilter)(WCharP text, int64_t* infoFields, int infoCount, int member, void* userData);
 
 extern "C" {
 
@@ -36,8 +43,9 @@ int qvListBox_selectNone(RawItemHdr* listBox);
 int qvListBox_selectInvert(RawItemHdr* listBox);
 // Enables or disables every row named in the list (in the column); 32768 in every case.
 int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP separator, int column, bool enable);
-// The selected cells' texts joined by ", " into a buffer of size characters, cut at the last
-// member that fitted with "...".
+// The selected members of a string-list list box (display texts of a model's cells without
+// one) joined by ", " into a buffer of size characters, cut at the last member that fitted
+// with "...". The status of the last member read; 32768 when nothing was selected.
 int qvListBox_getSelectionAsList(WCharP buffer, int size, RawItemHdr* listBox);
 int qvListBox_getSelectionAsListExt(WCharP* text, RawItemHdr* listBox, int column, WCharCP separator, WCharCP quote,
                                     bool allNone);
@@ -45,6 +53,17 @@ int qvListBox_setSelectionAsList(WCharCP list, RawItemHdr* listBox, int column, 
 int qvListBox_setSelectionAsListExt(WCharCP list, RawItemHdr* listBox, int column, WCharCP skip, WCharCP trim,
                                     WCharCP separator, WCharCP quote, bool allNone);
 int qvListBox_exportListModelToTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separator, int const* widths);
+// The string list of the list box to an open text file with "#" special and '"' quote.
+int qvListBox_exportStringListToTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separator, int const* widths);
+// String-list list boxes: a new list of the members from firstMember on, stepping by the
+// list's columns (one column when firstMember is a column number), with the list's info fields
+// (32 at most); the filter sees only members with text and info fields. Null without list.
+StringListP qvListBox_copyColumn(MSDialogP dialog, int listBoxId, int firstMember);
+StringListP qvListBox_copyColumnExt(MSDialogP dialog, int listBoxId, int firstMember, QVListBox_CopyFilter filter,
+                                    void* userData);
+// String-list list boxes: the target emptied, then the selected members appended with their
+// info fields; the last status, 32768 when nothing is selected.
+int qvListBox_copySelections(RawItemHdr* listBox, StringListP target);
 int qvListBox_importFromTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separators, int const* widths,
                                  bool display);
 

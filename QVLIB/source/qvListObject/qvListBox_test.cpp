@@ -1,5 +1,5 @@
 // List boxes: selections as texts and back, whole-row selections, inverting, the fixed-buffer
-// selection list, and the report comparator's order and tie-breaks.
+// selection list, string-list list boxes (copies, export, import) and the comparator's order.
 #include "qvListObject/qvListBox.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/rt_temp_dir.h"
+#include "qvFile/qvTextFile.h"
 #include "qvListObject/qvListModel.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -168,6 +170,125 @@ TEST(qvListBoxCompare, NumbersAsNumbersTextsByCharacterTiesByThePreviousColumn) 
   EXPECT_EQ(0, qvListBox_compareRowsByColumn(model, nullptr, nine, 1, 0));
   mdlListModel_destroy(model, true);
   qvListBox_resetCompareState();
+}
+
+
+// A list box over a string list: two columns, one info field per member (its index × 10).
+class StringListBoxTest : public ListBoxTest {
+ protected:
+  StringListP strings = nullptr;
+  void SetUp() override {
+    ListBoxTest::SetUp();
+    std::vector<WCharCP> members = {u"a", u"1", u"b,c", u"2", u"d", u"3"};
+    strings = mdlStringList_create(int(members.size()), 1);
+    for (size_t i = 0; i < members.size(); ++i) {
+      int64_t field = int64_t(i) * 10;
+      mdlStringList_setMember(strings, int(i), members[i], &field);
+    }
+    ASSERT_EQ(0, mdlDialog_listBoxSetStrListP(box, strings, 2));   // the list box owns it
+  }
+  static std::vector<std::pair<std::u16string, int64_t>> membersOf(StringListP list) {
+    std::vector<std::pair<std::u16string, int64_t>> out;
+    for (int i = 0; i < mdlStringList_size(list); ++i) {
+      WCharCP text = nullptr;
+      int64_t* fields = nullptr;
+      mdlStringList_getMember(&text, &fields, list, i);
+      out.emplace_back(text ? text : u"(null)", fields ? fields[0] : -1);
+    }
+    return out;
+  }
+  using Members = std::vector<std::pair<std::u16string, int64_t>>;
+};
+
+TEST_F(StringListBoxTest, SelectionsReadTheMembersOfTheSelectedCells) {
+  EXPECT_EQ(3, qvListBox_getNumRows(box));
+  EXPECT_EQ(3, qvListBox_getMaxColLength(box, 0));
+  select({0, 1});   // both columns of rows 0 and 1
+  WChar big[64], small[10];
+  EXPECT_EQ(0, qvListBox_getSelectionAsList(big, 64, box));
+  EXPECT_EQ(std::u16string(u"a, 1, b,c, 2"), big);   // members appended literally
+  EXPECT_EQ(0, qvListBox_getSelectionAsList(small, 10, box));
+  EXPECT_EQ(std::u16string(u"a, 1..."), small);
+
+  // Column 0 only: a member holding the separator is quoted and found again.
+  mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
+  mdlDialog_listBoxSelectCells(box, 1, 2, 0, 0, true, false);
+  std::u16string text = selectionText(0, true);
+  EXPECT_EQ(u"\"b,c\",d", text);
+  mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
+  EXPECT_EQ(0, qvListBox_setSelectionAsListExt(text.c_str(), box, 0, u" ", u" ", u",", u"\"", false));
+  EXPECT_EQ((std::set<int>{1, 2}), selectedRows());
+  EXPECT_EQ(32768, qvListBox_setSelectionAsListExt(u"a,1", box, -1, nullptr, nullptr, u",", nullptr, false));
+
+  WCharCP first = nullptr;
+  Int64 info = 0;
+  EXPECT_EQ(1, qvListBox_getSelection(db, 1, &first, &info, 4));
+  EXPECT_EQ(std::u16string(u"b,c"), first);
+  EXPECT_EQ(20, info);
+
+  WChar none[8] = u"x";
+  mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
+  EXPECT_EQ(32768, qvListBox_getSelectionAsList(none, 8, box));
+  EXPECT_EQ(std::u16string(), none);
+  EXPECT_EQ(u"<NONE>", selectionText(0, true));
+}
+
+TEST_F(StringListBoxTest, CopiesTakeColumnsAndSelectionsWithTheirInfoFields) {
+  StringListP column = qvListBox_copyColumn(db, 1, 1);
+  ASSERT_NE(nullptr, column);
+  EXPECT_EQ((Members{{u"1", 10}, {u"2", 30}, {u"3", 50}}), membersOf(column));
+  EXPECT_EQ(1, mdlStringList_numInfoFields(column));
+  mdlStringList_destroy(column);
+
+  // The filter may change what it keeps and refuse the rest.
+  auto filter = [](WCharP text, int64_t* fields, int count, int member, void*) -> int {
+    if (member == 2 || count != 1) return 1;
+    text[0] = WChar(text[0] - u'a' + u'A');
+    fields[0] += 1;
+    return 0;
+  };
+  StringListP filtered = qvListBox_copyColumnExt(db, 1, 0, filter, nullptr);
+  ASSERT_NE(nullptr, filtered);
+  EXPECT_EQ((Members{{u"A", 1}, {u"D", 41}}), membersOf(filtered));
+  mdlStringList_destroy(filtered);
+  EXPECT_EQ(nullptr, qvListBox_copyColumn(db, 99, 0));
+
+  StringListP target = mdlStringList_create(1, 1);
+  EXPECT_EQ(32768, qvListBox_copySelections(box, target));   // nothing selected: target kept
+  EXPECT_EQ(1, mdlStringList_size(target));
+  mdlDialog_listBoxSelectCells(box, 0, 0, 1, 1, true, false);
+  mdlDialog_listBoxSelectCells(box, 2, 2, 0, 0, true, false);
+  EXPECT_EQ(0, qvListBox_copySelections(box, target));
+  EXPECT_EQ((Members{{u"1", 10}, {u"d", 40}}), membersOf(target));
+  mdlStringList_destroy(target);
+  StringListP wider = mdlStringList_create(0, 3);   // more info fields than the list box's
+  EXPECT_EQ(0, qvListBox_copySelections(box, wider));
+  int64_t third = -1;
+  mdlStringList_getInfoFieldInt64(&third, wider, 1, 2);
+  EXPECT_EQ(0, third);
+  EXPECT_EQ((Members{{u"1", 10}, {u"d", 40}}), membersOf(wider));
+  mdlStringList_destroy(wider);
+}
+
+TEST_F(StringListBoxTest, ExportWritesRowsOfColumnsAndImportAppendsThem) {
+  rt::testing::TempDir dir;
+  std::u16string path = dir.win("rows.txt");
+  QVTextFile file{};
+  ASSERT_EQ(0, qvTextFile_openExt(&file, path.c_str(), QVTEXTFILE_MODE_Write, true));
+  EXPECT_EQ(0, qvListBox_exportStringListToTextFile(&file, box, u",", nullptr));
+  qvTextFile_close(&file);
+  std::string bytes = rt::testing::readBytes(dir.file("rows.txt"));
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+  std::erase(bytes, '\r');
+  EXPECT_EQ("a,1\n\"b,c\",2\nd,3\n", bytes);
+
+  rt::testing::writeBytes(dir.file("rows.txt"), "# more\ne,4\n");
+  ASSERT_EQ(0, qvTextFile_openExt(&file, path.c_str(), QVTEXTFILE_MODE_Read, true));
+  EXPECT_EQ(0, qvListBox_importFromTextFile(&file, box, u",", nullptr, true));
+  qvTextFile_close(&file);
+  EXPECT_EQ(4, qvListBox_getNumRows(box));
+  EXPECT_EQ(u"e", membersOf(strings)[6].first);
+  EXPECT_EQ(32768, qvListBox_exportStringListToTextFile(nullptr, box, u",", nullptr));
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "host/color/mdlLevelList.h"
 #include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlTag.h"
+#include "host/dgn/mdlTextSnippet.h"
 #include "host/dimstyle/mdlDimStyleList.h"
 #include "host/itemtype/ItemTypes.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -40,6 +43,8 @@ constexpr size_t kTokenChars = 255;       // a token of a string-as-list
 constexpr size_t kPathChars = 256;        // a path of a file row
 constexpr int kImportLineChars = 511;     // an import line
 constexpr int kIconTextStyle = -6306;
+constexpr int kIconSnippetCategory = -6802;
+constexpr int kSnippetIndent = 16;   // pixels per category depth
 constexpr int kIconDesignModel = -78;
 constexpr int kIconOtherModel = -79;
 
@@ -457,6 +462,46 @@ int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef,
   return status;
 }
 
+void qvListModel_addTextSnippetCategory(ListModelP model, TextSnippetCategoryP category, int depth) {
+  if (!model || !category) return;
+  rt::guarded([&] {
+    auto addRow = [&](WCharCP text, int indent, int icon, bool disabled) {
+      int row = appendRow(model);
+      if (row < 0) return;
+      ListCellP cell = mdlListModel_getCellAtIndexes(model, row, 0);
+      mdlListCell_setDisplayText(cell, text);
+      mdlListCell_setPixelIndent(cell, indent);
+      mdlListCell_setIcon(cell, icon, RTYPE_Icon, nullptr);
+      if (disabled) mdlListRow_setStatus(mdlListModel_getRowAtIndex(model, row), LISTSTATUS_Disabled);
+    };
+    // A category heads its favourites (disabled: it cannot be picked), then its subcategories.
+    addRow(mdlTextSnippetCategory_getName(category), kSnippetIndent * depth, kIconSnippetCategory, true);
+    for (int f = 0, n = mdlTextSnippetCategory_getFavoriteCount(category); f < n; ++f)
+      addRow(mdlTextSnippetCategory_getFavoriteName(category, f), kSnippetIndent * (depth + 1), kIconTextStyle, false);
+    for (int c = 0, n = mdlTextSnippetCategory_getChildCount(category); c < n; ++c)
+      qvListModel_addTextSnippetCategory(model, mdlTextSnippetCategory_getChild(category, c), depth + 1);
+  });
+}
+
+void qvListModel_addTextSnippetCategoriesOfFile(ListModelP model, DgnFileP file) {
+  TextSnippetCategoryP root = mdlTextSnippet_getRootCategory(file);
+  if (!model || !root) return;
+  for (int c = 0, n = mdlTextSnippetCategory_getChildCount(root); c < n; ++c)
+    qvListModel_addTextSnippetCategory(model, mdlTextSnippetCategory_getChild(root, c), 0);
+}
+
+int qvListModel_addTextSnippetCategoriesOfModel(DgnModelRefP modelRef, WCharCP, void* model) {
+  qvListModel_addTextSnippetCategoriesOfFile(static_cast<ListModelP>(model), mdlModelRef_getDgnFile(modelRef));
+  return 0;
+}
+
+int qvListModel_getTextSnippetCategories(ListModelP model, bool allLibraries) {
+  if (!model) return kError;
+  qvListModel_addTextSnippetCategoriesOfFile(model, mdlModelRef_getDgnFile(mdlModelRef_getActive()));
+  if (allLibraries) mdlDgnLib_iterate(&qvListModel_addTextSnippetCategoriesOfModel, DGNLIB_ITERATE_All, model);
+  return 0;
+}
+
 int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP) {
   if (!model || !*model) return kError;
   ListModelP styles = mdlDimStyle_createListModel(modelRef, withNone ? DIMSTYLE_LIST_WithNone : 0, 1);
@@ -869,6 +914,18 @@ int qvListModel_importFromTextFile(QVTextFile* file, ListModelP model, int colum
     }
     return 0;
   });
+}
+
+int qvListModel_synchroniseByLevel(MSDialogP, ListModelP list, DgnModelRefP model, int kinds, LevelId const* level) {
+  if (!list) return kError;
+  if (!model) model = mdlModelRef_getActive();
+  LevelId id = level && mdlLevel_isValid(model, *level) ? *level : 0;   // an invalid level counts as none
+  int status = kError;
+  if (kinds & QVLISTMODEL_SYNC_Colours) status = mdlLevelList_synchronizeColorListModel(list, model, id);
+  if (kinds & QVLISTMODEL_SYNC_Fills) status = mdlLevelList_synchronizeFillListModel(list, model, id);
+  if (kinds & QVLISTMODEL_SYNC_Styles) status = mdlLevelList_synchronizeStyleListModel(list, model, id);
+  if (kinds & QVLISTMODEL_SYNC_Weights) status = mdlLevelList_synchronizeWeightListModel(list, model, id);
+  return status;
 }
 
 }  // extern "C"

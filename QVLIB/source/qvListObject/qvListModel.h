@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/mdlTextSnippet.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "host/stringlist/StringList.h"
@@ -92,6 +93,27 @@ int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP mod
 // The host's dimension-style list replaces *model (which must exist; destroyed first): with
 // withNone a first row "(none)".
 int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP dialog);
+// Text snippets: a row per category (its name, indent 16 x depth, icon -6802, row disabled),
+// after it a row per favourite (indent 16 x (depth + 1), icon -6306), then its subcategories
+// one level deeper. Nothing for a null model, file or category.
+void qvListModel_addTextSnippetCategory(ListModelP model, TextSnippetCategoryP category, int depth);
+void qvListModel_addTextSnippetCategoriesOfFile(ListModelP model, DgnFileP file);
+// The design-library walk's callback: the categories of the library's file into the model.
+int qvListModel_addTextSnippetCategoriesOfModel(DgnModelRefP modelRef, WCharCP fileName, void* model);
+// The active file's categories, with allLibraries also those of every design library. 0;
+// 32768 for a null model.
+int qvListModel_getTextSnippetCategories(ListModelP model, bool allLibraries);
+// Flags of qvListModel_synchroniseByLevel: which host symbology list the model is.
+enum : int {
+  QVLISTMODEL_SYNC_Colours = 0x2,
+  QVLISTMODEL_SYNC_Weights = 0x4,
+  QVLISTMODEL_SYNC_Styles = 0x8,
+  QVLISTMODEL_SYNC_Fills = 0x10,
+};
+// Brings the ByLevel row of a host colour, fill, style or weight list in line with the level
+// (null or invalid: none), for each flag in that order; the last one's status, 32768 when none.
+int qvListModel_synchroniseByLevel(MSDialogP dialog, ListModelP model, DgnModelRefP modelRef, int flags,
+                                   LevelId const* level);
 // The model's tag-set names, one row each, as display texts of the column.
 int qvListModel_getTagSets(ListModelP model, DgnModelRefP modelRef, int column);
 

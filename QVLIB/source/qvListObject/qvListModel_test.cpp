@@ -313,4 +313,67 @@ TEST(qvListModel, ModelsLibrariesTagSetsAndDimensionStylesOfADesignFile) {
   dgnHost_resetSession();
 }
 
+TEST(qvListModel, TextSnippetCategoriesOfTheFileAndItsLibrariesAsAnIndentedTree) {
+  dgnHost_resetSession();
+  rt::testing::TempDir dir;
+  {
+    dgnTest::FileBuilder lib(u"lib.dgn");
+    ASSERT_EQ(0, lib.Write(dir.file("lib.dgn")));
+  }
+  ASSERT_EQ(0, dgnHost_addDgnLib(dir.win("lib.dgn").c_str()));
+  dgnTest::FileBuilder fb(u"snippets.dgn");
+  TextSnippetCategoryP root = mdlTextSnippet_getRootCategory(&fb.File());
+  TextSnippetCategoryP notes = mdlTextSnippetCategory_add(root, u"Notes");
+  mdlTextSnippetCategory_addFavorite(notes, u"See detail");
+  TextSnippetCategoryP walls = mdlTextSnippetCategory_add(notes, u"Walls");
+  mdlTextSnippetCategory_addFavorite(walls, u"Brick");
+  mdlTextSnippetCategory_add(root, u"Empty");
+  fb.Activate();
+  // The library's categories live with its open file.
+  mdlDgnLib_iterate(
+      [](DgnModelRefP library, WCharCP, void*) {
+        mdlTextSnippetCategory_addFavorite(
+            mdlTextSnippetCategory_add(mdlTextSnippet_getRootCategory(mdlModelRef_getDgnFile(library)), u"Library"),
+            u"Shared");
+        return 0;
+      },
+      DGNLIB_ITERATE_All, nullptr);
+
+  struct Row {
+    std::u16string text;
+    int indent;
+    Int32 icon;
+    bool disabled;
+    bool operator==(Row const&) const = default;
+  };
+  auto tree = [](ListModelP model) {
+    std::vector<Row> out;
+    for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+      ListCellP cell = mdlListModel_getCellAtIndexes(model, r, 0);
+      WCharCP t = nullptr;
+      Int32 icon = 0;
+      UInt32 type = 0;
+      mdlListCell_getDisplayText(cell, &t);
+      mdlListCell_getIcon(cell, &icon, &type, nullptr);
+      out.push_back({t ? t : u"", mdlListCell_getPixelIndent(cell), icon,
+                     (mdlListRow_getStatus(mdlListModel_getRowAtIndex(model, r)) & LISTSTATUS_Disabled) != 0});
+    }
+    return out;
+  };
+  std::vector<Row> own = {{u"Notes", 0, -6802, true},  {u"See detail", 16, -6306, false},
+                          {u"Walls", 16, -6802, true}, {u"Brick", 32, -6306, false},
+                          {u"Empty", 0, -6802, true}};
+  ListModelP model = mdlListModel_create(1);
+  ASSERT_EQ(0, qvListModel_getTextSnippetCategories(model, false));
+  EXPECT_EQ(own, tree(model));
+  qvListObject_deleteAllRows(model);
+  ASSERT_EQ(0, qvListModel_getTextSnippetCategories(model, true));
+  own.push_back({u"Library", 0, -6802, true});
+  own.push_back({u"Shared", 16, -6306, false});
+  EXPECT_EQ(own, tree(model));
+  mdlListModel_destroy(model, true);
+  EXPECT_EQ(32768, qvListModel_getTextSnippetCategories(nullptr, true));
+  dgnHost_resetSession();
+}
+
 }  // namespace

@@ -24,6 +24,24 @@
 #include <pcre2.h>
 #include <pcre2posix.h>
 
+// The expression levels read wide pattern and text by aligned 16-byte blocks, some bytes of which
+// lie outside the string (never outside its page); the address sanitizer would report those, so
+// sanitized builds keep the loops over units.
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_MATCH_BY_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define QV_MATCH_BY_BLOCKS 0
+#endif
+#endif
+#if !defined(QV_MATCH_BY_BLOCKS) && defined(__SSE2__)
+#define QV_MATCH_BY_BLOCKS 1
+#include <emmintrin.h>
+#endif
+#ifndef QV_MATCH_BY_BLOCKS
+#define QV_MATCH_BY_BLOCKS 0
+#endif
+
 #include "host/text/HostAlloc.h"
 #include "host/text/HostStrings.h"
 #include "nlRegex.h"
@@ -443,10 +461,31 @@ long matchAlternatives(const Ch* content, size_t len, const Ch* text, size_t tex
     const size_t altLen = static_cast<size_t>(std::find(alt, content + len, Ch(',')) - alt);
     pos += altLen + 1;
     if (altLen == 0) continue;
-    if (std::find_if(alt, alt + altLen, [](Ch c) { return c == Ch('*') || c == Ch('|'); }) != alt + altLen) {
+    // One look at the alternative: a '*' or '|' in it, or any unit but plain ones standing for
+    // themselves (a '?', a bracket, a '-' that may make a range).
+    bool open = false, plain = true;
+    for (size_t k = 0; k < altLen; ++k) {
+      switch (alt[k]) {
+        case Ch('*'):
+        case Ch('|'): open = true; break;
+        case Ch('?'):
+        case Ch('['):
+        case Ch(']'):
+        case Ch('-'): plain = false; break;
+        default: break;
+      }
+    }
+    if (open) {
       // Prefixes of the rest of the text, longest first; the first one that fits is consumed.
       for (size_t n = std::min(textLen, kSetChars); n >= 1; --n)
         if (matchesN(alt, altLen, text, n, level, caseSensitive)) return static_cast<long>(n);
+    } else if (plain) {
+      // Plain units stand for as many text units, equal in the short-cut's comparison (up to level
+      // 3) or the walk's.
+      if (altLen > textLen) continue;
+      if ((level <= 3 && (caseSensitive ? std::equal(alt, alt + altLen, text) : equalNoCaseN(alt, text, altLen))) ||
+          std::equal(alt, alt + altLen, text, [&](Ch a, Ch b) { return charsEqual(a, b, caseSensitive); }))
+        return static_cast<long>(altLen);
     } else {
       size_t n = static_cast<size_t>(countSetItemsN(alt, altLen));
       if (n > textLen) continue;
@@ -554,6 +593,76 @@ size_t fixedWidth(const Ch* p, size_t plen, int level) {
   for (size_t i = 0; i < plen; ++width)
     if ((i = oneUnitStep(p, plen, i, level)) == kNoWidth) return kNoWidth;
   return width;
+}
+
+// The fewest and the most text units a whole match of p[0, plen) takes in the walk (most kNoWidth
+// when a '*' or an alternative holding one leaves it open), known only for a pattern without '\\':
+// then every part the exact short-cut can take is plain, as long as the text it takes. A plain unit,
+// '?', a set without alternatives and an unclosed '[' take one unit, a '|' none or one, a set of
+// alternatives what one of them stands for (an excluded one also one unit).
+struct WidthRange {
+  bool known;
+  size_t least, most;
+};
+
+template <typename Ch>
+WidthRange widthRange(const Ch* p, size_t plen, int level) {
+  WidthRange r{false, 0, 0};
+  auto add = [&r](size_t lo, size_t hi) {
+    r.least += lo;
+    r.most = r.most == kNoWidth || hi == kNoWidth ? kNoWidth : r.most + hi;
+  };
+  for (size_t i = 0; i < plen;) {
+    const Ch c = p[i];
+    if (c == Ch('\\')) return r;
+    if (c == Ch('*')) {
+      add(0, kNoWidth);
+      ++i;
+    } else if (c == Ch('|') && level >= 3) {
+      add(0, 1);
+      ++i;
+    } else if (c != Ch('[') || level < 2) {
+      add(1, 1);
+      ++i;
+    } else {
+      size_t k = i + 1;
+      const bool excluded = k < plen && p[k] == Ch('^');
+      if (excluded) ++k;
+      const size_t close = setClose(p, plen, k);
+      if (close == plen) {
+        add(1, 1);
+        i = k + 1;
+        continue;
+      }
+      const size_t len = close - k;
+      if (len > kSetChars) return r;
+      i = close + 1;
+      if (!holdsAlternatives(p + k, len, level)) {
+        add(1, 1);
+        continue;
+      }
+      size_t lo = excluded ? 1 : kNoWidth, hi = excluded ? 1 : 0;
+      for (size_t pos = 0; pos < len;) {
+        const Ch* const alt = p + k + pos;
+        const size_t altLen = static_cast<size_t>(std::find(alt, p + k + len, Ch(',')) - alt);
+        pos += altLen + 1;
+        if (altLen == 0) continue;
+        if (std::find_if(alt, alt + altLen, [](Ch u) { return u == Ch('*') || u == Ch('|'); }) != alt + altLen) {
+          lo = std::min<size_t>(lo, 1);
+          hi = kNoWidth;
+          continue;
+        }
+        const int n = countSetItemsN(alt, altLen);
+        if (n < 0) return r;
+        lo = std::min(lo, static_cast<size_t>(n));
+        if (hi != kNoWidth) hi = std::max(hi, static_cast<size_t>(n));
+      }
+      if (lo == kNoWidth) return r;  // a set that can never match: the walk finds that out
+      add(lo, hi);
+    }
+  }
+  r.known = true;
+  return r;
 }
 
 // A one-unit step of the walk, read once: a plain unit, any unit ('?' or an unclosed '['), a set
@@ -709,43 +818,62 @@ bool walkPlainStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t f
   return true;
 }
 
-// Where the walk can go without recursion: the first '*' of a pattern whose every other unit is
-// plain or '?', else npos.
+// What the walk learns from the pattern's units up to the first that is neither plain, '?' nor
+// '*': the first '*' before it (npos without one), whether there is no such unit (then
+// walkPlainStars serves a pattern with a '*'), and whether walkStars is ruled out before it reads
+// its steps: that unit is a '|' of level 3, or a ',' follows it at level 3 (it may part the
+// alternatives of a set). Either loop finds what the recursive walk finds, so passing one over
+// changes no result.
+struct PatternForm {
+  size_t firstStar = std::u16string_view::npos;
+  bool starsOnly = true;
+  bool noStarSteps = false;
+};
+
 template <typename Ch>
-size_t starsOnly(const Ch* p, size_t plen, int level) {
-  if (level < 1) return std::u16string_view::npos;
-  size_t first = std::u16string_view::npos;
+PatternForm patternForm(const Ch* p, size_t plen, int level) {
+  PatternForm form;
+  if (level < 1) return form;
   for (size_t k = 0; k < plen; ++k) {
-    if (p[k] == Ch('*')) {
-      if (first == std::u16string_view::npos) first = k;
-    } else if (p[k] != Ch('?') && !isPlain(p[k], level)) {
-      return std::u16string_view::npos;
+    const Ch c = p[k];
+    if (c == Ch('*')) {
+      if (form.firstStar == std::u16string_view::npos) form.firstStar = k;
+    } else if (c != Ch('?') && !isPlain(c, level)) {
+      form.starsOnly = false;
+      form.noStarSteps = level >= 3 && (c == Ch('|') || std::find(p + k, p + plen, Ch(',')) != p + plen);
+      return form;
     }
   }
-  return first;
+  return form;
 }
 
 // Whether the one-unit steps that open the pattern (up to its first '*' or '|') rule a match out,
 // read on the terminated texts before anything is measured. Plain units count as failing only
 // where neither the walk's comparison nor the exact short-cut's holds, until a '?' or a set has
 // ruled the short-cut out; an escaped '[' before that ends the check, as the short-cut would take
-// it as itself. A pattern of such steps alone also fails on a longer text.
+// it as itself. A pattern of such steps alone also fails on a longer text. A pattern of such steps
+// and one '*' at its end matches exactly when every step held as the walk compares (the '*' rules
+// the short-cut out), so the head decides that form too.
+enum class Head { Fails, Matches, Open };
+
 template <typename Ch>
-bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
+Head readHead(const Ch* p, const Ch* t, int level, bool caseSensitive) {
   bool shortCutOut = level > 3;
+  bool walkHolds = true;  // every plain unit so far equal as the walk compares
   size_t i = 0, j = 0;
   while (p[i]) {
     const Ch c = p[i];
-    if (level >= 1 && (c == Ch('*') || (c == Ch('|') && level >= 3))) return false;
+    if (level >= 1 && c == Ch('*')) return walkHolds && !p[i + 1] ? Head::Matches : Head::Open;
+    if (level >= 3 && c == Ch('|')) return Head::Open;
     if (level >= 1 && c == Ch('?')) {
-      if (!t[j]) return true;
+      if (!t[j]) return Head::Fails;
       shortCutOut = true;
       ++i;
       ++j;
       continue;
     }
     if (level >= 2 && c == Ch('[')) {
-      if (!shortCutOut && i > 0 && p[i - 1] == Ch('\\')) return false;
+      if (!shortCutOut && i > 0 && p[i - 1] == Ch('\\')) return Head::Open;
       shortCutOut = true;
       size_t k = i + 1;
       const bool excluded = p[k] == Ch('^');
@@ -756,7 +884,7 @@ bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
           ++depth;
         else if (p[m] == Ch(']') && --depth == 0)
           break;
-      if (!t[j]) return true;
+      if (!t[j]) return Head::Fails;
       if (!p[m]) {  // unclosed: any one unit, and the pattern unit after it is passed over
         i = p[k] ? k + 1 : k;
         ++j;
@@ -770,29 +898,33 @@ bool headFails(const Ch* p, const Ch* t, int level, bool caseSensitive) {
         if (used >= 0)
           consumed = static_cast<size_t>(used);
         else if (!excluded)
-          return true;
+          return Head::Fails;
       } else if (setHolds(p + k, len, t[j], caseSensitive) == excluded) {
-        return true;
+        return Head::Fails;
       }
       i = m + 1;
       j += consumed;
       continue;
     }
-    if (!t[j]) return true;
-    if (shortCutOut ? !charsEqual(c, t[j], caseSensitive) : firstUnitFails(c, t[j], level, caseSensitive))
-      return true;
+    if (!t[j]) return Head::Fails;
+    const bool equal = charsEqual(c, t[j], caseSensitive);
+    if (shortCutOut ? !equal : firstUnitFails(c, t[j], level, caseSensitive)) return Head::Fails;
+    walkHolds = walkHolds && equal;
     ++i;
     ++j;
   }
-  return t[j] != Ch(0);
+  return t[j] != Ch(0) ? Head::Fails : Head::Open;
 }
 
 // Levels 0 to 3 (and above 5): the walk. Lengths are measured once by the caller.
 template <typename Ch>
 bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
-  if (const size_t star = starsOnly(p, plen, level); star != std::u16string_view::npos)
-    return walkPlainStars(p, plen, t, tlen, star, level, caseSensitive);
-  if (const int stars = walkStars(p, plen, t, tlen, level, caseSensitive); stars >= 0) return stars == 1;
+  if (const PatternForm form = patternForm(p, plen, level); form.starsOnly) {
+    if (form.firstStar != std::u16string_view::npos)
+      return walkPlainStars(p, plen, t, tlen, form.firstStar, level, caseSensitive);
+  } else if (!form.noStarSteps) {
+    if (const int stars = walkStars(p, plen, t, tlen, level, caseSensitive); stars >= 0) return stars == 1;
+  }
   size_t i = 0, j = 0;
   while (i < plen) {
     const Ch c = p[i];
@@ -801,10 +933,8 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
     } else if (c == Ch('?')) {
       if (j >= tlen) return false;
     } else if (c == Ch('|') && level >= 3) {
-      if (i + 1 == plen) {
-        if (j < tlen) ++j;
-        break;
-      }
+      // A closing run of r '|' takes what the steps below take: at most r units left.
+      if (std::all_of(p + i + 1, p + plen, [](Ch u) { return u == Ch('|'); })) return tlen - j <= plen - i;
       if (!optionalRunCanMatch(p, plen, i, t + j, tlen - j, level, caseSensitive)) return false;
       if (matchesN(p + i + 1, plen - i - 1, t + j, tlen - j, level, caseSensitive)) return true;
       if (j >= tlen) return false;
@@ -822,7 +952,14 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
       // A rest opening with a plain unit fails at once where the text's unit differs, unless the
       // short-cut (same length) could still take it.
       const bool plainFirst = isPlain(rest[0], level);
-      for (size_t from = j; from <= tlen; ++from) {
+      // Nor can it match a tail shorter or longer than it can take.
+      size_t from = j, to = tlen;
+      if (const WidthRange range = widthRange(rest, restLen, level); range.known) {
+        if (range.most != kNoWidth && tlen - j > range.most) from = tlen - range.most;
+        if (tlen - j < range.least) return false;
+        to = tlen - range.least;
+      }
+      for (; from <= to; ++from) {
         if (plainFirst && tlen - from != restLen && (from == tlen || !charsEqual(rest[0], t[from], caseSensitive)))
           continue;
         if (matchesN(rest, restLen, t + from, tlen - from, level, caseSensitive)) return true;
@@ -856,15 +993,22 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
 
 constexpr size_t kRegExSlots = 64;
 constexpr size_t kRegExWays = 4;
-constexpr size_t kRegExRecent = 64;
+constexpr size_t kRegExRecent = 256;
 // Texts up to this many units are converted on the stack; longer ones on the heap, as before.
 constexpr size_t kStackSubjectUnits = 255;
+// Zero units around a wide key, so that a block read of it at any offset the pattern's blocks
+// need stays inside it.
+constexpr size_t kKeyPad = 8;
+// Bytes before and after a converted subject that a block store may write.
+constexpr size_t kSubjectHead = 8, kSubjectTail = 8;
 
 template <typename Ch>
 struct RegExEntry {
   uint64_t hash = 0;
   uint64_t lastUse = 0;
   std::basic_string<Ch> pattern;
+  // The pattern between kKeyPad zero units on either side, compared by blocks (wide keys).
+  std::basic_string<Ch> padded;
   int level = 0;  // 0: the slot is empty
   bool caseSensitive = false;
   int status = 0;  // the compile status: 0, kError, or level 5's error number
@@ -894,7 +1038,8 @@ struct RegExCache {
   // One pair suffices: only whether a match exists is asked (PCRE2 then returns 0, not a count).
   pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
   uint64_t clock = 0;
-  // The entry last found for a pattern address, by a hash of the address.
+  // The entries last found for pattern addresses, two per hash of the address (the newer first),
+  // so that two addresses of one hash in turn both keep theirs.
   RegExEntry<Ch>* byAddress[kRegExRecent] = {};
   ~RegExCache() { pcre2_match_data_free(data); }
 };
@@ -909,14 +1054,21 @@ struct RegExCacheOwner {
 };
 
 template <typename Ch>
-RegExCache<Ch>& regExCache() {
-  static thread_local RegExCache<Ch>* current __attribute__((tls_model("initial-exec"))) = nullptr;
-  if (current) [[likely]]
-    return *current;
+inline thread_local RegExCache<Ch>* currentCache __attribute__((tls_model("initial-exec"))) = nullptr;
+
+template <typename Ch>
+[[gnu::noinline]] RegExCache<Ch>& newRegExCache() {
   thread_local RegExCacheOwner<Ch> owner;
   owner.cache = new RegExCache<Ch>();
-  current = owner.cache;
-  return *current;
+  currentCache<Ch> = owner.cache;
+  return *owner.cache;
+}
+
+template <typename Ch>
+inline RegExCache<Ch>& regExCache() {
+  if (RegExCache<Ch>* current = currentCache<Ch>) [[likely]]
+    return *current;
+  return newRegExCache<Ch>();
 }
 
 // The key's hash picks the set only, so it mixes the length, the options and the first and last
@@ -974,31 +1126,80 @@ void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensi
 }
 
 template <typename Ch>
-RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive);
+[[gnu::noinline]] RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive);
 
-// The entry for a pattern, compiled on first use.
+// Whether a[0, n) and b[0, n) hold the same units: eight bytes at a time, the last eight
+// overlapping the ones before, so a short key costs a few loads and no loop per unit.
 template <typename Ch>
-RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
-  // Callers pass the same pattern texts again and again: the entry last found for this address is
-  // tried first, its key compared unit by unit up to the terminator.
-  const uintptr_t address = reinterpret_cast<uintptr_t>(pattern);
-  RegExEntry<Ch>*& recent = cache.byAddress[(address >> 3 ^ address >> 9) % kRegExRecent];
-  if (recent && recent->level == level && recent->caseSensitive == caseSensitive) {
-    const Ch* key = recent->pattern.c_str();
-    size_t k = 0;
-    while (key[k] == pattern[k] && key[k]) ++k;
-    if (key[k] == pattern[k]) {
-      recent->lastUse = ++cache.clock;
-      return *recent;
-    }
+bool sameUnits(const Ch* a, const Ch* b, size_t n) {
+  const char* x = reinterpret_cast<const char*>(a);
+  const char* y = reinterpret_cast<const char*>(b);
+  const size_t bytes = n * sizeof(Ch);
+  if (bytes < 8) return std::memcmp(x, y, bytes) == 0;
+  auto word = [](const char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  };
+  for (size_t k = 0; k + 8 < bytes; k += 8)
+    if (word(x + k) != word(y + k)) return false;
+  return word(x + bytes - 8) == word(y + bytes - 8);
+}
+
+// Whether the terminated pattern is the entry's key: measured, then compared as a whole.
+template <typename Ch>
+bool isKey(const RegExEntry<Ch>& e, const Ch* pattern) {
+  const size_t len = qvText::length(pattern);
+  return len == e.pattern.size() && sameUnits(pattern, e.pattern.data(), len);
+}
+
+#if QV_MATCH_BY_BLOCKS
+// A wide pattern against its key without measuring it: the pattern's units up to the key's
+// terminator, eight at a time from aligned blocks (which never cross into another page) against
+// the padded key. A shorter pattern differs at its terminator, so no block after the one holding
+// it is read.
+[[gnu::always_inline]] inline bool isKey(const RegExEntry<WChar>& e, const WChar* pattern) {
+  const auto address = reinterpret_cast<uintptr_t>(pattern);
+  if (address & 1) return isKey<WChar>(e, pattern);
+  const WChar* const key = e.padded.data() + kKeyPad;
+  const auto n = static_cast<ptrdiff_t>(e.pattern.size());
+  const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t{15});
+  ptrdiff_t at = -static_cast<ptrdiff_t>((address & 15) / 2);  // the block's first unit
+  unsigned wanted = 0xFFFFu << (2 * -at) & 0xFFFFu;
+  for (;; ++block, at += 8) {
+    const __m128i units = _mm_load_si128(block);
+    const __m128i keyUnits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + at));
+    if (n - at < 8) wanted &= (1u << (2 * (n - at + 1))) - 1;  // up to the key's terminator
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, keyUnits)));
+    if ((same & wanted) != wanted) return false;
+    if (n - at < 8) return true;
+    wanted = 0xFFFFu;
   }
+}
+#endif
+
+// The entry for a pattern, compiled on first use. The hit on the recent entry is inlined into
+// every match; the look-up behind it is not.
+template <typename Ch>
+[[gnu::always_inline]] inline RegExEntry<Ch>& compiled(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+  // Callers pass the same pattern texts again and again: the entries last found for this address's
+  // hash are tried first, their keys compared with the pattern as a whole.
+  const uint64_t address = reinterpret_cast<uintptr_t>(pattern);
+  RegExEntry<Ch>** const recent = cache.byAddress + ((address * 0x9E3779B97F4A7C15ull) >> 57 << 1);
+  static_assert(kRegExRecent == 2 << 7);
+  for (RegExEntry<Ch>* e : {recent[0], recent[1]})
+    if (e && e->level == level && e->caseSensitive == caseSensitive && isKey(*e, pattern)) {
+      e->lastUse = ++cache.clock;
+      return *e;
+    }
   RegExEntry<Ch>& found = lookUp(cache, pattern, level, caseSensitive);
-  recent = &found;
+  recent[1] = recent[0];
+  recent[0] = &found;
   return found;
 }
 
 template <typename Ch>
-RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
+[[gnu::noinline]] RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool caseSensitive) {
   const size_t len = qvText::length(pattern);
   const uint64_t hash = regExHash(pattern, len, level, caseSensitive);
   RegExEntry<Ch>* const set = cache.slots + hash % (kRegExSlots / kRegExWays) * kRegExWays;
@@ -1016,6 +1217,8 @@ RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool
   e.hash = hash;
   e.lastUse = ++cache.clock;
   e.pattern.assign(pattern, len);
+  e.padded.assign(kKeyPad, Ch(0));
+  (e.padded += e.pattern).append(kKeyPad + 1, Ch(0));
   e.caseSensitive = caseSensitive;
   compileInto(e, pattern, level, caseSensitive);
   e.level = level;
@@ -1026,10 +1229,37 @@ RegExEntry<Ch>& lookUp(RegExCache<Ch>& cache, const Ch* pattern, int level, bool
 // check and goes straight to the JIT code where there is some.
 constexpr size_t kNotAscii = static_cast<size_t>(-1);
 
-// A short ASCII text as bytes in out (kStackSubjectUnits + 1 bytes), terminated: its length, or
-// kNotAscii for a longer text or one with other units. ASCII is the same bytes in UTF-8 and in
-// every locale's character set.
-size_t asciiSubject(const WChar* text, char* out) {
+// A short ASCII text as bytes in out (kStackSubjectUnits + 1 bytes, with kSubjectHead bytes
+// before and kSubjectTail after it that may be overwritten), terminated: its length, or kNotAscii
+// for a longer text or one with other units. ASCII is the same bytes in UTF-8 and in every
+// locale's character set.
+[[gnu::always_inline]] inline size_t asciiSubject(const WChar* text, char* out) {
+#if QV_MATCH_BY_BLOCKS
+  // Eight units at a time from aligned blocks: the terminator, any unit above 0x7F and the eight
+  // bytes found at once, the units of the first block before the text masked off.
+  const auto address = reinterpret_cast<uintptr_t>(text);
+  if ((address & 1) == 0) {
+    const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t{15});
+    ptrdiff_t at = -static_cast<ptrdiff_t>((address & 15) / 2);
+    unsigned wanted = 0xFFFFu << (2 * -at) & 0xFFFFu;
+    const __m128i zero = _mm_setzero_si128(), high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (;; ++block, at += 8) {
+      const __m128i units = _mm_load_si128(block);
+      const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero))) & wanted;
+      const unsigned wide =
+          ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high), zero))) & wanted;
+      if (ends) {
+        const unsigned before = (1u << __builtin_ctz(ends)) - 1;
+        if (wide & before) return kNotAscii;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, zero));
+        return static_cast<size_t>(at) + __builtin_ctz(ends) / 2;
+      }
+      if (wide || at + 8 > static_cast<ptrdiff_t>(kStackSubjectUnits)) return kNotAscii;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(units, zero));
+      wanted = 0xFFFFu;
+    }
+  }
+#endif
   for (size_t k = 0;; ++k) {
     const WChar c = text[k];
     out[k] = static_cast<char>(c);
@@ -1067,7 +1297,8 @@ int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseS
     RegExCache<WChar>& cache = regExCache<WChar>();
     const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
     if (e.status != 0) return e.status;
-    char ascii[kStackSubjectUnits + 1];
+    char buffer[kSubjectHead + kStackSubjectUnits + 1 + kSubjectTail];
+    char* const ascii = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, ascii); len != kNotAscii) {
       *matched = perlMatches(cache, e, ascii, len, true);
       return 0;
@@ -1083,16 +1314,11 @@ int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseS
 // Level 5 on a converted subject; execution errors read as no match. A JIT match that fails for
 // another reason than no match runs once more on a compile without JIT.
 // With JIT code the match runs it directly, as regexec would run it with no flags given.
+// The POSIX interface's own match, and the compile without JIT where that fails.
 template <typename Ch>
-bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject, size_t len,
-                  bool caseSensitive) {
+[[gnu::noinline]] bool posixMatchesSlowly(const RegExEntry<Ch>& e, const char* subject, bool caseSensitive) {
   regmatch_t slots[kPosixSlots];
-  if (e.jit) {
-    const int rc = pcre2_jit_match(static_cast<const pcre2_code*>(e.posix.re_pcre2_code),
-                                   reinterpret_cast<PCRE2_SPTR>(subject), len, 0, 0,
-                                   cache.data, nullptr);
-    if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) return rc >= 0;
-  } else {
+  if (!e.jit) {
     const int rc = regexec(&e.posix, subject, kPosixSlots, slots, 0);
     if (rc == 0 || rc == REG_NOMATCH) return rc == 0;
   }
@@ -1101,6 +1327,17 @@ bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* su
   const bool ok = regexec(&plain, subject, kPosixSlots, slots, 0) == 0;
   regfree(&plain);
   return ok;
+}
+
+template <typename Ch>
+[[gnu::always_inline]] inline bool posixMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* subject,
+                                                size_t len, bool caseSensitive) {
+  if (e.jit) {
+    const int rc = pcre2_jit_match(static_cast<const pcre2_code*>(e.posix.re_pcre2_code),
+                                   reinterpret_cast<PCRE2_SPTR>(subject), len, 0, 0, cache.data, nullptr);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) return rc >= 0;
+  }
+  return posixMatchesSlowly(e, subject, caseSensitive);
 }
 
 // Level 5: compile with the POSIX interface; a compile error number is the status.
@@ -1122,7 +1359,8 @@ int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool case
     RegExCache<WChar>& cache = regExCache<WChar>();
     const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
     if (e.status != 0) return e.status;
-    char local[4 * kStackSubjectUnits + 4];
+    char buffer[kSubjectHead + 4 * kStackSubjectUnits + 4 + kSubjectTail];
+    char* const local = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, local); len != kNotAscii) {
       *matched = posixMatches(cache, e, local, len, caseSensitive);
       return 0;
@@ -1145,12 +1383,9 @@ int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bo
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  // No need to measure pattern and text when the pattern's head rules a match out.
-  if (headFails(pattern, text, level, caseSensitive)) {
-    *matched = false;
-    return 0;
-  }
-  *matched = matches(pattern, text, level, caseSensitive);
+  // No need to measure pattern and text when the pattern's head decides.
+  const Head head = readHead(pattern, text, level, caseSensitive);
+  *matched = head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
   return 0;
 }
 

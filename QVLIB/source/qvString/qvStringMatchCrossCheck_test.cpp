@@ -3,12 +3,16 @@
 // wide and 8-bit, with and without case. The alphabets mix the wildcards and set syntax with
 // letters of both cases, the units whose case forms differ between upper- and lower-casing
 // (U+212A KELVIN SIGN, U+0130, U+0131, U+017F) and non-ASCII letters, so the folding short
-// cuts, the exact short-cut and the '*' pruning all meet their edge cases.
+// cuts, the exact short-cut and the '*' pruning all meet their edge cases. Levels 4 and 5 on wide
+// texts are checked against the 8-bit matcher on the same texts in UTF-8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "nlRegex.h"
 #include "qvString/qvStringMatch.h"
 #include "qvStringMatchReference_test.h"
 
@@ -82,6 +86,55 @@ TEST(QvStringMatchCrossCheck, NarrowAgreesWithTheFormerWalk) {
   const std::string patterns = "aAbBzZ-*?*?||[[]^,-\\\xE9\xC9";
   const std::string texts = "aAbBzZ-,[]\\\xE9\xC9";
   crossCheck(patterns, texts, qvStringMatch_withWildcardsA, 29);
+}
+
+}  // namespace
+
+namespace {
+
+// Levels 4 and 5 on wide texts against the 8-bit matcher on the same texts in UTF-8, which is
+// what the wide matcher handed to PCRE2 before it read wide texts by blocks (level 5 on ASCII
+// texts only: others go to the locale's character set). Pattern and text sit at every unit offset
+// of reused buffers, so the remembered entry of an address meets patterns that are its prefix,
+// its extension or a neighbour, and texts end in every place of a block; some texts are too long
+// for the stack copy and some hold non-ASCII units or a lone surrogate.
+TEST(QvStringMatchCrossCheck, ExpressionLevelsAgreeWithTheNarrowMatcher) {
+  const std::u16string patternAlphabet = u"aAb.^$*?+()|[]-\\\u00E9";
+  const std::u16string textAlphabet = u"aAbB-.\u00E9";
+  std::mt19937 gen(41);
+  alignas(16) char16_t patterns[64], texts[320];
+  int mismatches = 0;
+  for (int round = 0; round < 20000 && mismatches < 10; ++round) {
+    const size_t patternAt = gen() % 8, textAt = gen() % 8;
+    std::u16string pattern = draw(gen, patternAlphabet, round % 3 ? 6 : 20);
+    std::u16string text = round % 97 == 0 ? std::u16string(260 + gen() % 40, u'a') : draw(gen, textAlphabet, 30);
+    if (round % 53 == 0) text += u'\xD800';
+    std::char_traits<char16_t>::copy(patterns + patternAt, pattern.c_str(), pattern.size() + 1);
+    std::char_traits<char16_t>::copy(texts + textAt, text.c_str(), text.size() + 1);
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+    for (QVSTRING_WILDCARD_Level level : {QVSTRING_WILDCARD_PerlRegEx, QVSTRING_WILDCARD_PosixRegEx}) {
+      if (level == QVSTRING_WILDCARD_PosixRegEx && !ascii) continue;
+      for (bool caseSensitive : {false, true}) {
+        bool expected = false, actual = false;
+        char* pattern8 = nlRegex_toUtf8(pattern.c_str());
+        char* text8 = nlRegex_toUtf8(text.c_str());
+        ASSERT_NE(pattern8, nullptr);
+        const int expectedStatus =
+            text8 ? qvStringMatch_withWildcardsA(&expected, pattern8, text8, level, caseSensitive) : 32768;
+        nlRegex_freeUtf8(pattern8);
+        nlRegex_freeUtf8(text8);
+        const int status = qvStringMatch_withWildcards(&actual, patterns + patternAt, texts + textAt, level, caseSensitive);
+        // A text without UTF-8 form fails at level 4 once the pattern compiled; that status stands.
+        if (status != expectedStatus || (status == 0 && actual != expected)) {
+          ++mismatches;
+          ADD_FAILURE() << "level " << level << (caseSensitive ? " exact" : " no case") << ", pattern units "
+                        << testing::PrintToString(std::vector<int>(pattern.begin(), pattern.end())) << ", text units "
+                        << testing::PrintToString(std::vector<int>(text.begin(), text.end())) << ": expected "
+                        << expectedStatus << "/" << expected << ", got " << status << "/" << actual;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

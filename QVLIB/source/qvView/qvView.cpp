@@ -6,8 +6,11 @@
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlModelRefList.h"
+#include "host/geom/mdlTransient.h"
 #include "host/geom/mdlView.h"
 #include "host/system/ControlBlock.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElm.h"
 #include "qvStatus/qvStatus.h"
 
@@ -35,9 +38,31 @@ int windowRange(DRange3d range, double factor, double minimum, int view) {
   return status;
 }
 
+// A model the walk visits goes into the list (the walk's first argument).
+int addToList(DgnModelRefP model, va_list args) {
+  ModelRefListP list = va_arg(args, ModelRefListP);
+  mdlModelRefList_add(list, model);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+int qvView_fitAllModels(int view) {
+  ModelRefListP list = nullptr;
+  if (mdlModelRefList_create(&list) != 0) return kError;
+  qvDgnFile_processRefModels(&addToList, mdlModelRef_getActive(), QVDGNFILE_REFS_All, list);
+  int status = mdlView_fitToModelRefList(view, list);
+  mdlModelRefList_free(&list);
+  return status;
+}
+
+int qvTransient_eraseDisplay(TransDescrP set, bool redraw) {
+  if (!set) return kError;
+  mdlTransient_eraseDisplay(set, redraw);
+  return 0;
+}
 
 int qvView_getRMatrix(RotMatrix* rotation, int view) {
   if (!rotation) return kError;

@@ -12,6 +12,7 @@
 #include "host/dgn/MSElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/geom/mdlTransient.h"
 #include "host/image/mdlImage.h"
 #include "host/text/HostTypes.h"
 #include "qvString/qvStringMatch.h"
@@ -25,6 +26,11 @@ enum : int {
 extern "C" {
 
 // --- views ------------------------------------------------------------------------------------
+// Fits the view to the active model and every attachment at any depth; the host's fit status,
+// 32768 when the model list cannot be made.
+int qvView_fitAllModels(int view);
+// Erases the display of a transient set (redraw: update the views now); 0, 32768 for null.
+int qvTransient_eraseDisplay(TransDescrP set, bool redraw);
 int qvView_getRMatrix(RotMatrix* rotation, int view);
 // Fits the view to the area widened by factor (negative: 1.0) of its size on each side, each
 // axis at least minimum (below 1: 1) working units, z over the whole design plane. 0.

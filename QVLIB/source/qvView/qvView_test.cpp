@@ -1,5 +1,6 @@
 // Zoom arithmetic, element and cell previews drawn into a dialog rectangle, dialogs found by
-// title and reopened, tab pages and nested items, and grey-scale pictures.
+// title and reopened, tab pages and nested items, grey-scale pictures, the fit to every
+// attached model and transient sets erased.
 #include "qvView/qvView.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <string>
 
+#include "host/dgn/MSElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/geom/mdlView.h"
@@ -261,6 +264,39 @@ TEST_F(ViewTest, GreyScalePicturesGoThroughTheGammaRamp) {
   EXPECT_EQ(DIALOGMGR_DRAW_IMAGE, op.kind);
   EXPECT_EQ(32768, qvWindow_drawRGBSeparateAsGreyScale(db, &rect, nullptr, &size, 0, 0, nullptr, 1.0));
   EXPECT_EQ(32768, qvWindow_drawRGBSeparateAsGreyScale(nullptr, &rect, rgb, &size, 0, 0, nullptr, 1.0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, FitAllModelsTakesEveryAttachmentAtAnyDepth) {
+  dgnTest::ReferenceSet set = dgnTest::writeReferenceSet(dgnTest::tempDir());
+  ASSERT_EQ(0, mdlSystem_newDesignFile(dgnTest::wide(set.master).c_str()));
+  // The master's line runs along x; only the deep file's line (through Mid, and as Hidden) has
+  // height.
+  ASSERT_EQ(0, qvView_fitAllModels(2));
+  Fit f = fitOf(2);
+  EXPECT_DOUBLE_EQ(0, f.low.x);
+  EXPECT_DOUBLE_EQ(100, f.high.x);
+  EXPECT_DOUBLE_EQ(5, f.high.y);
+  EXPECT_EQ(DGN_ERROR, qvView_fitAllModels(MAX_VIEWS));
+}
+
+TEST_F(ViewTest, ErasingATransientSetLeavesItsElements) {
+  MSElement el{};
+  DPoint3d points[2] = {{0, 0, 0}, {5, 0, 0}};
+  ASSERT_EQ(0, mdlLine_create(&el, nullptr, points));
+  MSElementDescrP line = nullptr;
+  ASSERT_EQ(0, mdlElmdscr_new(&line, nullptr, &el));
+  TransDescrP set = nullptr;
+  ASSERT_EQ(0, mdlTransient_addElemDescr(&set, line));
+  mdlElmdscr_freeAll(&line);
+  EXPECT_EQ(0, qvTransient_eraseDisplay(set, true));
+  EXPECT_FALSE(mdlTransient_isDisplayed(set));
+  EXPECT_EQ(1, mdlTransient_getCount(set));
+  EXPECT_EQ(1, dgnHost_getViewRedrawCount(0));
+  mdlTransient_free(&set);
 }
 
 }  // namespace
