@@ -41,6 +41,11 @@ struct FeatureRanges {
 };
 // The parsed forms of the options block, from the calling thread's cache.
 FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& options);
+// A size range text of the options block (its text width or height range) parsed for the
+// model, from the calling thread's cache: kept per text and per the units it was read in (the
+// active model's master and sub units and the model's scale to them when inUors).
+comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& options, const char* text, bool inUors,
+                                               DgnModelRefP model);
 // Empties the calling thread's cache (tests, and callers that free many features).
 void clearCache();
 

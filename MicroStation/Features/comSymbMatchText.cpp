@@ -148,7 +148,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
   auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, int textId,
                       int32_t QVLIB_MISMATCHFLAGS::*flag, int w) {
     if (!switchOn || !comSymb_allowTextSize(&o)) return false;
-    comSymbRange::DoubleRanges ranges = comSymbRange::DoubleRanges::parse(range, true, model);
+    comSymbRange::DoubleRanges const& ranges = sizeRangesOf(o, range, true, model);
     int likeness = 0;
     value[0] = 0;
     if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &ranges : nullptr,

@@ -637,6 +637,25 @@ TEST_F(TypeMatch, StyleParametersAndTheEqualityMask) {
   EXPECT_EQ(mask, 0u);
 }
 
+// A text-height range is read in working units: kept parsed, it is read again when the model's
+// units change, so the same text matches in either.
+TEST_F(TypeMatch, SizeRangesFollowTheModelUnits) {
+  auto o = std::make_unique<Options>();
+  auto e = std::make_unique<Element>();
+  textBase(*o, *e);
+  o->switches.textHeightOn = o->switches.textHeightRangeOn = 1;
+  o->symbology.textHeight = 10;
+  std::strcpy(o->textHeightRange, "2-3");
+  EXPECT_TRUE(run(*o, *e, model).matched);
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+  ModelUnits units = dgnModel->GetUnits();
+  units.uorPerMaster /= 10;
+  ASSERT_EQ(dgnModel->SetUnits(units), 0);
+  EXPECT_TRUE(run(*o, *e, model).matched);
+  std::strcpy(o->textHeightRange, "3-4");
+  EXPECT_FALSE(run(*o, *e, model).matched);
+}
+
 // A Dimension feature with no test on, and a conforming dimension with extension lines.
 void dimBase(Options& o, Element& e) {
   o.featureType = FEATURE_TYPE_Dimension;
