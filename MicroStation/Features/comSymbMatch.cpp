@@ -24,6 +24,8 @@
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlLevel.h"
 #include "platform/rt_guard.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/units/mdlUnits.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElm.h"
 #include "qvLevel/qvLevel.h"
@@ -45,9 +47,37 @@ struct CacheEntry {
   FeatureRanges ranges;
 };
 
+// One size range text: the text, the units it was read in and its parsed form.
+struct SizeUnits {
+  bool inUors = false;
+  double uorPerMaster = 0, uorPerSub = 0, modelScale = 1;
+  bool operator==(SizeUnits const&) const = default;
+};
+struct SizeEntry {
+  std::string text;
+  SizeUnits units;
+  comSymbRange::DoubleRanges ranges;
+};
+
 struct Cache {
   std::unordered_map<QVLIB_SYMBOLOGYDIALOG const*, CacheEntry> entries;
+  std::unordered_map<const char*, SizeEntry> sizes;  // by the range text's address in its block
 };
+
+// The units a working-units range text is read in: the active model's, scaled to the model.
+SizeUnits unitsFor(bool inUors, DgnModelRefP model) {
+  SizeUnits u;
+  u.inUors = inUors;
+  if (!inUors) return u;
+  u.uorPerMaster = mdlCnv_masterUnitsToUors(1);
+  u.uorPerSub = mdlCnv_subUnitsToUors(1);
+  DgnModelRefP active = qvDgnFile_getActiveModel();
+  if (model && model != active) {
+    double activeUors = mdlModelRef_getUorPerMaster(active);
+    if (activeUors > 0) u.modelScale = mdlModelRef_getUorPerMaster(model) / activeUors;
+  }
+  return u;
+}
 Cache& cache() {
   thread_local Cache c;
   return c;
@@ -93,7 +123,25 @@ FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& o) {
   return e.ranges;
 }
 
-void clearCache() { cache().entries.clear(); }
+comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& o, const char* text, bool inUors,
+                                               DgnModelRefP model) {
+  (void)o;  // the text lies in the block: its address names the block and the field
+  auto& sizes = cache().sizes;
+  SizeUnits const units = unitsFor(inUors, model);
+  auto it = sizes.find(text);
+  if (it != sizes.end() && it->second.units == units && same(it->second.text, text)) return it->second.ranges;
+  if (it == sizes.end() && sizes.size() >= 65536) sizes.clear();
+  SizeEntry& e = sizes[text];
+  e.text = text;
+  e.units = units;
+  e.ranges = comSymbRange::DoubleRanges::parse(text, inUors, model);
+  return e.ranges;
+}
+
+void clearCache() {
+  cache().entries.clear();
+  cache().sizes.clear();
+}
 
 namespace {
 
@@ -727,6 +775,27 @@ QV_EXPORT bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt3
       }
     }
     return true;
+  });
+}
+
+QV_EXPORT bool qvSymb_elmIsScannedFor(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
+  if (!descr) return false;
+  return rt::guarded(false, [&] {
+    auto const& scan = gSettings.dialog.conform.scanType;
+    bool scanned = false;
+    switch (feature_getFeatureTypeByElm(descr, filePos, model)) {
+      case FEATURE_TYPE_Cell: scanned = scan.iCells; break;
+      case FEATURE_TYPE_Linear: scanned = scan.iLinear; break;
+      case FEATURE_TYPE_Shape: scanned = scan.iShape; break;
+      case FEATURE_TYPE_Text: scanned = scan.iText; break;
+      case FEATURE_TYPE_Note: scanned = scan.iLeader; break;
+      case FEATURE_TYPE_Hatch: scanned = scan.iHatch; break;
+      case FEATURE_TYPE_3DObject: scanned = scan.iSolid; break;
+      case FEATURE_TYPE_Dimension: scanned = scan.iDim; break;
+      default: break;
+    }
+    // Tags are scanned by their own toggle, whatever feature type they read as.
+    return scanned || (scan.iTags && descr->el.ehdr.type == 37);
   });
 }
 

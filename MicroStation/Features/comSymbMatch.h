@@ -29,6 +29,7 @@ struct QVLIB_SYMBOLOGYFEATURE;
 #define QVSYMB_FLAG_cellNotShared(flags) ((flags).allowedElementTypes[0])
 #define QVSYMB_FLAG_cellShared(flags) ((flags).allowedElementTypes[1])
 #define QVSYMB_FLAG_itemTypes(flags) ((flags).tagMacroOn)
+#define QVSYMB_FLAG_textStyleOverride(flags) ((flags).reservedOn)
 
 namespace comSymbMatch {
 
@@ -40,6 +41,11 @@ struct FeatureRanges {
 };
 // The parsed forms of the options block, from the calling thread's cache.
 FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& options);
+// A size range text of the options block (its text width or height range) parsed for the
+// model, from the calling thread's cache: kept per text and per the units it was read in (the
+// active model's master and sub units and the model's scale to them when inUors).
+comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& options, const char* text, bool inUors,
+                                               DgnModelRefP model);
 // Empties the calling thread's cache (tests, and callers that free many features).
 void clearCache();
 
@@ -106,6 +112,10 @@ bool comSymbMatch_cellDataFields(const char* required, const char* elementFields
 // and no third-party linkage whose check is off.
 bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt32 filePos, DgnModelRefP model,
                            bool excludeOrphanCells);
+// Whether the current Conform scan looks at the element: the scan-type toggle of its feature
+// type (cells, linear, shapes, texts, notes, hatches, 3D objects, dimensions) or, for a tag, the
+// tags toggle. A missing descriptor is not scanned.
+bool qvSymb_elmIsScannedFor(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
 // An element-scan callback: stores the position of the first top-level supported element and
 // returns 32768 to stop the scan; 0 to go on.
 int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,
@@ -119,8 +129,28 @@ QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYFEATURE* fi
                                                       double errScale, bool useMultiScale, WCharCP multiScaleList,
                                                       DgnModelRefP model);
 
-// The property groups of a text that equal its text style. STAND-IN (text matcher): no group
-// (mask 0, 32768). (featureDefine_dialogFromSymbology and the other conversions: featureDefine.h.)
+// A text style's parameters and size (mode 1) from the model's file: the text-node justification
+// for a text node, a width or height of 0 as one master unit; with toMasterUnits the width, the
+// height and (unless the line-spacing type bits are both set) the line spacing in master units.
+// 0, or 32768 for a missing output or a style the file does not have.
+int comSymbMatch_getTextStyleParams(TextParamWide* params, TextSizeParam* size, UInt32 styleId, bool textNode,
+                                    bool toMasterUnits, DgnModelRefP model);
+// The property groups of propertyMask (0x80 underline and overline, 0x40 justification, 0x20
+// character spacing, 0x10 slant, 0x4 line spacing and 0x200 its type (equal off a text node),
+// 0x2 width and height, 0x8 colour, 0x1 font, 0x100 other) of the element against its style (the
+// style's size in master units); overridesOnly compares only the groups the element's text
+// parameters (its own when null) mark overridden. A difference appends "style override (...)"
+// naming the members and sets the flags; outScore = 100 x equal groups / compared groups (100
+// for none). Without list, flags and score the first difference returns at once. True when equal.
+bool comSymbMatch_textStyleOverrides(uint32_t propertyMask, QVLIB_ELEMENTSYMBOLOGY const* element,
+                                     TextParamWide const* styleParams, TextSizeParam const* styleSize,
+                                     TextParamWide const* elementParams, WCharP* mismatchList,
+                                     QVLIB_MISMATCHFLAGS* flags, double errScale, double tolUors, DgnModelRefP model,
+                                     bool overridesOnly, int* outScore);
+// The property groups of a text that equal its text style (sizes and lengths in UORs: the
+// element's text size, its own parameters, its text colour; line spacing and its type only for a
+// text node). The groups the host's parameters have no members for are equal. 0 when a bit is
+// set, else 32768.
 int comSymbMatch_getTextStyleEqualMask(uint32_t* mask, QVLIB_ELEMENTSYMBOLOGY const* element,
                                        TextParamWide const* styleParams, double styleWidth, double styleHeight,
                                        double tolUors, double errScale, DgnModelRefP model, bool overridesOnly);

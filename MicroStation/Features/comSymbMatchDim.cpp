@@ -250,7 +250,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, d
   // 29, 30 text width and height.
   auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, int textId, Flag flag) {
     if (!switchOn) return false;
-    comSymbRange::DoubleRanges ranges = comSymbRange::DoubleRanges::parse(range, false, model);
+    comSymbRange::DoubleRanges const& ranges = sizeRangesOf(o, range, false, model);
     int likeness = 0;
     value[0] = 0;
     if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &ranges : nullptr,

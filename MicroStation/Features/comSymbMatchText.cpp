@@ -18,6 +18,7 @@
 #include "platform/rt_guard.h"
 #include "qvString/qvStringMatch.h"
 #include "qvString/qvStringTruncate.h"
+#include "qvText/qvTextStyle.h"
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
@@ -61,8 +62,28 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     int w = config.byWeightingTextstyle;
     bool fNone = comSymb_textStyleIsNoneA(f.textStyleName), eNone = comSymb_textStyleIsNoneA(e.textStyleName);
     int likeness = 0;
-    if ((fNone && eNone) || strcasecmp(f.textStyleName, e.textStyleName) == 0) {
+    if (fNone && eNone) {
       r.pass(100, w);
+    } else if (strcasecmp(f.textStyleName, e.textStyleName) == 0) {
+      r.pass(100, w);
+      // The same style: the groups the feature takes from it must not be overridden.
+      TextParamWide styleParams{};
+      TextSizeParam styleSize{};
+      UInt32 id = fNone ? 0 : qvTextStyle_getIdByName(wide(f.textStyleName).c_str(), model, false);
+      if (!fNone && comSymbMatch_getTextStyleParams(&styleParams, &styleSize, id, e.elementType == 7, true, model)) {
+        r.text(SYMBTEXT_TextStyleReadError);
+        // reservedOn is the style-override flag (QVSYMB_FLAG_textStyleOverride).
+        if (r.fail(&QVLIB_MISMATCHFLAGS::reservedOn)) return false;
+      } else if (!fNone) {
+        int overrideScore = 100;
+        if (comSymbMatch_textStyleOverrides(f.textStyleOverrides, &e, &styleParams, &styleSize, nullptr, r.list,
+                                            r.flags, errScale, tolUors, model, true,
+                                            r.score ? &overrideScore : nullptr)) {
+          r.pass();
+        } else if (r.fail(nullptr, overrideScore)) {
+          return false;
+        }
+      }
     } else if (useRanges && on(sw.textStyleRangeOn) &&
                rangesOf(o).textStyle.matchString(e.textStyleName, &likeness)) {
       r.pass(99, w);
@@ -127,7 +148,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
   auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, int textId,
                       int32_t QVLIB_MISMATCHFLAGS::*flag, int w) {
     if (!switchOn || !comSymb_allowTextSize(&o)) return false;
-    comSymbRange::DoubleRanges ranges = comSymbRange::DoubleRanges::parse(range, true, model);
+    comSymbRange::DoubleRanges const& ranges = sizeRangesOf(o, range, true, model);
     int likeness = 0;
     value[0] = 0;
     if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &ranges : nullptr,

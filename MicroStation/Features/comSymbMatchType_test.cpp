@@ -11,7 +11,9 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
+#include "host/textstyle/TextStyle.h"
 #include "qvCell/qvCell.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -485,6 +487,173 @@ TEST_F(TypeMatch, MirroredTextHeightWithNegativeSizesAllowed) {
   EXPECT_EQ(strict.flags.textHeightOn, 1);
   gSettings.config.bAllowNegativeTextsize = 1;
   EXPECT_TRUE(run(*o, *e, model).matched);
+}
+
+// A text of style "Title" whose own values equal the style's; the feature requires the style and
+// takes every property group from it.
+void styledBase(Options& o, Element& e) {
+  textBase(o, e);
+  o.switches.textStyleOn = 1;
+  std::strcpy(o.symbology.textStyleName, "Title");
+  o.symbology.textStyleOverrides = 0x3FF;
+  std::strcpy(e.textStyleName, "title");
+  e.textParams.font = 3;
+  e.textParams.just = 2;
+  e.textWidth = 1.5;
+  e.textHeight = 2;
+  e.colour = 6;
+}
+
+// The same style name passes and then compares the groups the element marks overridden.
+TEST_F(TypeMatch, SameStyleComparesTheOverriddenGroups) {
+  double const uors = mdlModelRef_getUorPerMaster(model);
+  TextStyleProps props;
+  props.font = 3;
+  props.width = 1.5 * uors;
+  props.height = 2 * uors;
+  props.lineSpacing = 0.5 * uors;
+  props.color = 6;
+  ASSERT_NE(DgnTextStyle(u"Title", props).AddToFile(mdlModelRef_getDgnFile(model)), 0u);
+  const Row rows[] = {
+      {"nothing overridden", [](Options&, Element&) {}, "", nullptr, 0, {2, 0, 200}},
+      {"font overridden",
+       [](Options&, Element& e) {
+         e.textParams.font = 5;
+         e.textParams.overrides[0] = 0x1;
+       },
+       "Style override (font)", &QVLIB_MISMATCHFLAGS::fontOn, 2, {1, 1, 100}},
+      {"another font not marked overridden", [](Options&, Element& e) { e.textParams.font = 5; }, "", nullptr, 0,
+       {2, 0, 200}},
+      {"font overridden where the feature does not take the font from the style",
+       [](Options& o, Element& e) {
+         o.symbology.textStyleOverrides = 0x3FE;
+         e.textParams.font = 5;
+         e.textParams.overrides[0] = 0x1;
+       },
+       "", nullptr, 0, {2, 0, 200}},
+      {"one of three overridden groups differs: score 200 / 3",
+       [](Options&, Element& e) {
+         e.textWidth = 3;
+         e.textParams.overrides[0] = 0x1 | 0x2 | 0x8;
+       },
+       "Style override (width)", &QVLIB_MISMATCHFLAGS::textWidthOn, 2, {1, 1, 166}},
+      {"height and colour",
+       [](Options&, Element& e) {
+         e.textHeight = 4;
+         e.colour = 2;
+         e.textParams.overrides[0] = 0x2 | 0x8;
+       },
+       "Style override (height, colour)", &QVLIB_MISMATCHFLAGS::textColourOn, 3, {1, 1, 100}},
+      {"line spacing of a text equals",
+       [](Options&, Element& e) {
+         e.lineSpacing = 2;
+         e.textParams.overrides[0] = 0x4;
+       },
+       "", nullptr, 0, {2, 0, 200}},
+      {"line spacing of a text node",
+       [](Options&, Element& e) {
+         e.elementType = 7;
+         e.isTextNode = 1;
+         e.lineSpacing = 2;
+         e.textParams.overrides[0] = 0x4;
+       },
+       "Style override (Line Spacing)", &QVLIB_MISMATCHFLAGS::lineSpacingOn, 2, {1, 1, 100}},
+      {"a style the file does not have",
+       [](Options& o, Element& e) {
+         std::strcpy(o.symbology.textStyleName, "Gone");
+         std::strcpy(e.textStyleName, "Gone");
+       },
+       "Textstyle read error", &QVLIB_MISMATCHFLAGS::reservedOn, 1, {1, 1, 100}},
+  };
+  for (Row const& row : rows) {
+    auto o = std::make_unique<Options>();
+    auto e = std::make_unique<Element>();
+    styledBase(*o, *e);
+    row.change(*o, *e);
+    check(row, *o, *e, model);
+    if (row.flag) {
+      auto stopped = run(*o, *e, model, true);
+      EXPECT_FALSE(stopped.matched) << row.what;
+    }
+  }
+}
+
+// A style's parameters: a size of 0 is one master unit, master units on request, and a spacing
+// factor (both spacing-type bits) is never converted; the equality mask of a text against them.
+TEST_F(TypeMatch, StyleParametersAndTheEqualityMask) {
+  double const uors = mdlModelRef_getUorPerMaster(model);
+  TextStyleProps props;
+  props.font = 3;
+  props.height = 2 * uors;
+  props.lineSpacing = 0.5 * uors;
+  props.nodeJustification = 7;
+  UInt32 plain = DgnTextStyle(u"Plain", props).AddToFile(mdlModelRef_getDgnFile(model));
+  props.lineSpacingType = TEXTSTYLE_LINESPACING_AtLeast;
+  props.lineSpacing = 1.5;
+  UInt32 factor = DgnTextStyle(u"Factor", props).AddToFile(mdlModelRef_getDgnFile(model));
+  TextParamWide p{};
+  TextSizeParam size{};
+  ASSERT_EQ(comSymbMatch_getTextStyleParams(&p, &size, plain, true, true, model), 0);
+  EXPECT_EQ(p.just, 7);
+  EXPECT_DOUBLE_EQ(size.width, 1);
+  EXPECT_DOUBLE_EQ(size.height, 2);
+  EXPECT_DOUBLE_EQ(p.lineSpacing, 0.5);
+  ASSERT_EQ(comSymbMatch_getTextStyleParams(&p, &size, factor, false, true, model), 0);
+  EXPECT_EQ(p.just, 2);
+  EXPECT_DOUBLE_EQ(p.lineSpacing, 1.5);
+  EXPECT_NE(comSymbMatch_getTextStyleParams(&p, &size, 99, false, true, model), 0);
+
+  // The mask works in UORs on the element's own parameters and text size.
+  ASSERT_EQ(comSymbMatch_getTextStyleParams(&p, &size, plain, true, false, model), 0);
+  struct Row {
+    const char* what;
+    void (*change)(Element&);
+    uint32_t mask;
+  } const rows[] = {
+      {"a text equal to its style: no spacing groups off a node", [](Element&) {}, 0x3FFu & ~0x204u},
+      {"a text node", [](Element& e) { e.isTextNode = 1; }, 0x3FF},
+      {"another height", [](Element& e) { e.textSize.height *= 2; }, 0x3FFu & ~0x206u},
+      {"another font and colour", [](Element& e) { e.textParams.font = 4, e.textColour = 9; }, 0x3FFu & ~0x20Du},
+      {"a text node with another spacing type",
+       [](Element& e) {
+         e.isTextNode = 1;
+         e.textParams.flags = UInt32(TEXTSTYLE_LINESPACING_AtLeast) << TEXTPARAM_FLAG_SPACING_SHIFT;
+       },
+       0x3FFu & ~0x200u},
+  };
+  for (Row const& r : rows) {
+    auto e = std::make_unique<Element>();
+    e->textParams.font = 3;
+    e->textParams.just = 7;
+    e->textParams.lineSpacing = 0.5 * uors;
+    e->textSize = QVLIB_TEXTSIZE{1, 0, uors, 2 * uors};
+    r.change(*e);
+    uint32_t mask = 0;
+    EXPECT_EQ(comSymbMatch_getTextStyleEqualMask(&mask, e.get(), &p, size.width, size.height, 0, 0, model, false), 0);
+    EXPECT_EQ(mask, r.mask) << r.what;
+  }
+  uint32_t mask = 1;
+  EXPECT_NE(comSymbMatch_getTextStyleEqualMask(&mask, nullptr, &p, 0, 0, 0, 0, model, false), 0);
+  EXPECT_EQ(mask, 0u);
+}
+
+// A text-height range is read in working units: kept parsed, it is read again when the model's
+// units change, so the same text matches in either.
+TEST_F(TypeMatch, SizeRangesFollowTheModelUnits) {
+  auto o = std::make_unique<Options>();
+  auto e = std::make_unique<Element>();
+  textBase(*o, *e);
+  o->switches.textHeightOn = o->switches.textHeightRangeOn = 1;
+  o->symbology.textHeight = 10;
+  std::strcpy(o->textHeightRange, "2-3");
+  EXPECT_TRUE(run(*o, *e, model).matched);
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+  ModelUnits units = dgnModel->GetUnits();
+  units.uorPerMaster /= 10;
+  ASSERT_EQ(dgnModel->SetUnits(units), 0);
+  EXPECT_TRUE(run(*o, *e, model).matched);
+  std::strcpy(o->textHeightRange, "3-4");
+  EXPECT_FALSE(run(*o, *e, model).matched);
 }
 
 // A Dimension feature with no test on, and a conforming dimension with extension lines.

@@ -9,6 +9,7 @@
 #include "MicroStation/Features/comSymbMatchTest.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "host/testing/DgnFixture.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -431,6 +432,57 @@ TEST_F(Match, TagSymbologyAgainstTheNamedFeature) {
     EXPECT_EQ(out.flags.tagSymbologyOn, *row.texts ? 1 : 0);
   }
   featureModel_getSettings()->loadedTree = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The scan toggles: each element is scanned by the toggle of its feature type only, tags also by
+// the tags toggle.
+TEST_F(Match, ScanTogglesChooseTheElementsOfTheirFeatureType) {
+  auto const savedScan = gSettings.dialog.conform.scanType;
+  dgnTest::FileBuilder fb(u"scanned.dgn");
+  auto m = fb.Model();
+  fb.Activate();
+  UInt32 line = m.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 shape = m.Shape({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
+  UInt32 text = m.Text(u"A", {0, 0, 0}, 1);
+  auto door = m.Cell(u"DOOR", {5, 0, 0});
+  door.Line({5, 0, 0}, {6, 0, 0});
+  UInt32 cell = door.Add();
+  UInt32 tag = m.TagText(line, u"Set", u"Name", u"x", {0, 0, 0});
+  using Scan = decltype(gSettings.dialog.conform.scanType);
+  struct Row {
+    const char* what;
+    UInt32 pos;
+    int32_t Scan::*toggle;
+  } const rows[] = {
+      {"line", line, &Scan::iLinear},
+      {"shape", shape, &Scan::iShape},
+      {"text", text, &Scan::iText},
+      {"cell", cell, &Scan::iCells},
+      {"tag", tag, &Scan::iTags},
+  };
+  auto scanned = [&](UInt32 pos) {
+    MSElementDescrP d = nullptr;
+    EXPECT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
+    bool result = qvSymb_elmIsScannedFor(d, pos, m.Ref());
+    mdlElmdscr_freeAll(&d);
+    return result;
+  };
+  for (Row const& on : rows) {
+    auto& scan = gSettings.dialog.conform.scanType;
+    scan = {};
+    scan.*on.toggle = 1;
+    for (Row const& r : rows) {
+      // A tag reads as a text, so the texts toggle scans it too.
+      bool expected = &r == &on || (r.pos == tag && on.toggle == &Scan::iText);
+      EXPECT_EQ(scanned(r.pos), expected) << on.what << " on, " << r.what;
+    }
+  }
+  EXPECT_FALSE(qvSymb_elmIsScannedFor(nullptr, 0, m.Ref()));
+  gSettings.dialog.conform.scanType = savedScan;
 }
 
 }  // namespace

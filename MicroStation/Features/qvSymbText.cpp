@@ -55,17 +55,11 @@ void putTextCommon(QVLIB_ELEMENTSYMBOLOGY* r, TextParamWide const& params, TextS
   if (style) {
     put(r->textStyleName, narrow(style->GetName()), 511);
     TextParamWide styleParams{};
-    TextStyleProps const& p = style->Props();
-    styleParams.font = p.font;
-    styleParams.just = node ? p.nodeJustification : p.justification;
-    styleParams.lineSpacing = p.lineSpacing;
-    styleParams.lineSpacingType = p.lineSpacingType;
-    styleParams.slant = p.slant * M_PI / 180.0;
-    styleParams.colour = p.color;
-    styleParams.charSpacing = p.charSpacing;
+    TextSizeParam styleSize{};
     uint32_t mask = 0;
-    comSymbMatch_getTextStyleEqualMask(&mask, r, &styleParams, p.width, p.height, settings().maxErrorUors, 0, model,
-                                       false);
+    if (comSymbMatch_getTextStyleParams(&styleParams, &styleSize, params.textStyleId, node, false, model) == 0)
+      comSymbMatch_getTextStyleEqualMask(&mask, r, &styleParams, styleSize.width, styleSize.height,
+                                         settings().maxErrorUors, 0, model, false);
     r->textStyleOverrides = mask;
   } else {
     put(r->textStyleName, kNoStyle);

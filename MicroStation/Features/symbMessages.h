@@ -108,6 +108,22 @@ enum SymbTextId : int {
   SYMBTEXT_TextLowerCase,
   SYMBTEXT_TextSlant,             // %.1lf the feature's slant
   SYMBTEXT_TextUpsideDown,        // %.0lf the angle
+  SYMBTEXT_TextStyleReadError,
+  SYMBTEXT_TextStyleOverride,     // %s the differing property groups, ", " between them
+  SYMBTEXT_TextGroupUnderline,    // property-group names of SYMBTEXT_TextStyleOverride, in order
+  SYMBTEXT_TextGroupOverline,
+  SYMBTEXT_TextGroupJustification,
+  SYMBTEXT_TextGroupCharSpacing,
+  SYMBTEXT_TextGroupSlant,
+  SYMBTEXT_TextGroupBold,
+  SYMBTEXT_TextGroupFontStyle,
+  SYMBTEXT_TextGroupLineSpacing,
+  SYMBTEXT_TextGroupLineSpacingType,
+  SYMBTEXT_TextGroupWidth,
+  SYMBTEXT_TextGroupHeight,
+  SYMBTEXT_TextGroupColour,
+  SYMBTEXT_TextGroupFont,
+  SYMBTEXT_TextGroupMisc,
   SYMBTEXT_DimStyle,
   SYMBTEXT_DimStyleNone,
   SYMBTEXT_DimAnnotationScale,
