@@ -985,7 +985,8 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
 // A Conform run matches the same few expressions against every name, so each thread keeps what
 // it compiled in a table of kRegExSlots entries, keyed by level, case option and the pattern's
 // units: the key's hash picks a set of kRegExWays entries, and a new pattern takes the set's
-// empty or least recently used entry, so the table never grows and a few patterns that share a
+// empty or least recently looked-up entry (a hit on an address's recent entry leaves its age
+// alone, which keeps the hit path to the key compare), so the table never grows and a few patterns that share a
 // set do not throw each other out. Compile failures are kept with the status they give. Level 4 compiles as the nlRegex
 // wrapper does (UTF, caseless on request) and level 5 through PCRE2's POSIX interface; both are
 // then JIT-compiled where the machine allows. A JIT match that fails for want of JIT stack runs
@@ -1188,10 +1189,7 @@ template <typename Ch>
   RegExEntry<Ch>** const recent = cache.byAddress + ((address * 0x9E3779B97F4A7C15ull) >> 57 << 1);
   static_assert(kRegExRecent == 2 << 7);
   for (RegExEntry<Ch>* e : {recent[0], recent[1]})
-    if (e && e->level == level && e->caseSensitive == caseSensitive && isKey(*e, pattern)) {
-      e->lastUse = ++cache.clock;
-      return *e;
-    }
+    if (e && e->level == level && e->caseSensitive == caseSensitive && isKey(*e, pattern)) return *e;
   RegExEntry<Ch>& found = lookUp(cache, pattern, level, caseSensitive);
   recent[1] = recent[0];
   recent[0] = &found;
