@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "MicroStation/Features/comSymbMatch.h"
@@ -19,6 +20,7 @@
 #include "qvColour/qvColourCombo.h"
 #include "qvElm/qvElm.h"
 #include "qvElm/qvElmdscr.h"
+#include "qvColour/qvColourCombo.h"
 #include "qvLevel/qvLevel.h"
 #include "qvTChar/qvMSWChar.h"
 
@@ -87,6 +89,12 @@ int typeWrite(int type, MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP mod
 
 }  // namespace
 
+extern "C" bool qvSymbWrite_customStyleNeedsWrite(const char* elementStyle, const char* featureStyle, bool scaleOn,
+                                                  double elementScale, double featureScale) {
+  if (std::strcmp(elementStyle ? elementStyle : "", featureStyle ? featureStyle : "") != 0) return true;
+  return scaleOn && std::fabs(elementScale - featureScale) >= 0.01;
+}
+
 extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
                                      MSElementDescrP descr, MSElementDescrH newDescr) {
   if (!el || !c || !descr || !newDescr || !c->featureOptions || !c->elementSymbology) return MODIFY_STATUS_NOCHANGE;
@@ -136,6 +144,19 @@ extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, Dgn
       setStyle = true;
     } else if (!qvSymb_isCustomLineStyle(text.c_str())) {
       style = Int32(std::atoi(want.lineStyle));
+      setStyle = true;
+    } else if (qvSymbWrite_customStyleNeedsWrite(c->elementSymbology->lineStyle, want.lineStyle,
+                                                 o.switches.lineStyleScaleOn != 0,
+                                                 c->elementSymbology->lineStyleScale, want.lineStyleScale)) {
+      // The host keeps no line-style parameters on elements: the style is set by its number.
+      style = qvLineStyle_getNumberFromName(text.c_str(), model, true);
+      if (style == -1) {
+        c->written = 0;
+        WChar msg[512];
+        qvMSWChar_swprintf(msg, 512, symbText(SYMBTEXT_WriteCustomStyle), text.c_str());
+        warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, msg);
+        return MODIFY_STATUS_ERROR;
+      }
       setStyle = true;
     }
   }

@@ -40,6 +40,11 @@ extern "C" {
 int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model,
                           MSElementDescrP descr, MSElementDescrH newDescr);
 
+// Whether a custom line style is set again: the names differ (exact 8-bit comparison), or the
+// scale switch is on and the scales differ by 0.01 or more.
+bool qvSymbWrite_customStyleNeedsWrite(const char* elementStyle, const char* featureStyle, bool scaleOn,
+                                       double elementScale, double featureScale);
+
 // The type writers; STAND-INS until the cell, dimension and linear/note/hatch/text writers are
 // built: each leaves the element's type-specific parts unchanged and returns 1.
 int comSymb_writeCell(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model, MSElementDescrP descr,

@@ -34,6 +34,7 @@ class SymbWrite : public ::testing::Test {
     dgnTest::FileBuilder fb(u"write.dgn");
     road = fb.Level(u"Road");
     other = fb.Level(u"Other");
+    fb.LineStyle(10, u"Dash");
     auto m = fb.Model();
     model = m.Ref();
     linePos = m.OnLevel(other).Colour(3).Weight(1).Style(0).Class(0).Line({0, 0, 0}, {10, 0, 0});
@@ -146,6 +147,28 @@ TEST_F(SymbWrite, FixModeOneWithOnlyAColourFailureWritesOnlyTheColour) {
   EXPECT_EQ(after->weight, 1);
   EXPECT_STREQ(after->levelName, "Other");
   EXPECT_STREQ(after->lineStyle, "0");
+}
+
+TEST(SymbWriteStyle, CustomStyleIsWrittenAgainOnlyForAnotherNameOrAScaleChangeOfAHundredth) {
+  struct Row {
+    const char* element;
+    double elementScale, featureScale;
+    bool scaleOn, expected;
+  } const rows[] = {
+      {"Dash", 1.0, 1.005, true, false}, {"Dash", 1.0, 1.02, true, true}, {"Dash", 1.0, 1.02, false, false},
+      {"dash", 1.0, 1.0, true, true},  // names compare exactly
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.featureScale);
+    EXPECT_EQ(qvSymbWrite_customStyleNeedsWrite(r.element, "Dash", r.scaleOn, r.elementScale, r.featureScale),
+              r.expected);
+  }
+}
+
+TEST_F(SymbWrite, CustomStyleIsSetByItsName) {
+  std::strcpy(options->symbology.lineStyle, "Dash");
+  ASSERT_EQ(write(2), MODIFY_STATUS_REPLACE);
+  EXPECT_STREQ(after->lineStyle, "Dash");
 }
 
 TEST_F(SymbWrite, ElementAboveTheMaximumSizeIsRefusedWithTheKilobyteText) {
