@@ -1,6 +1,7 @@
 // featureInternal: helpers the feature model's modules share (not exported).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace featureModel {
 // 8-bit text of the host's code page to wide text and back.
 std::u16string widen(const char* text);
 std::string narrow(std::u16string_view text);
+// The colour and weight texts of the symbology engine ("ByLevel", "ByCell", the number, ...).
+std::u16string colourText(int32_t colour);
+std::u16string weightText(int32_t weight);
 // A formatted wide text of any length (the runtime's wide formats).
 std::u16string format(const char16_t* fmt, ...);
 // Copies a name into the options (at most 254 bytes).

@@ -25,8 +25,10 @@
 #include "qvMath/qvMath.h"
 #include "qvString/qvStringTruncate.h"
 
+using featureModel::colourText;
 using featureModel::format;
 using featureModel::narrow;
+using featureModel::weightText;
 using featureModel::widen;
 
 namespace {
@@ -87,16 +89,6 @@ std::u16string plain(const char16_t* key, std::u16string const& value) {
   return u" " + std::u16string(key) + value;
 }
 
-std::u16string colourText(int32_t colour) {
-  WChar out[128] = {};
-  qvSymb_getColourAsString(out, colour);
-  return out;
-}
-std::u16string weightText(int32_t weight) {
-  WChar out[64] = {};
-  qvSymb_getWeightAsString(out, weight);
-  return out;
-}
 
 struct Writer {
   QVLIB_SYMBOLOGYDIALOG const& o;
@@ -140,6 +132,21 @@ struct Writer {
 };
 
 }  // namespace
+
+namespace featureModel {
+
+std::u16string colourText(int32_t colour) {
+  WChar out[128] = {};
+  qvSymb_getColourAsString(out, colour);
+  return out;
+}
+std::u16string weightText(int32_t weight) {
+  WChar out[64] = {};
+  qvSymb_getWeightAsString(out, weight);
+  return out;
+}
+
+}  // namespace featureModel
 
 extern "C" {
 

@@ -344,4 +344,12 @@ void users_resetForTests(void) {
   gTypeName[0] = u'\0';
 }
 
+UserProfile* users_findFirstByLogin(QVLIB_LINKEDLISTNODE* list, const char* login) {
+  if (!login) return nullptr;
+  for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
+    if (n->data && std::strcmp(static_cast<UserProfile*>(n->data)->cLoginNameA, login) == 0)
+      return static_cast<UserProfile*>(n->data);
+  return nullptr;
+}
+
 }  // extern "C"

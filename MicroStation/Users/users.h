@@ -61,6 +61,8 @@ bool users_isGroup(const UserProfile* profile);
 // The first member whose login (full name) equals the text without regard to case; null when
 // none or for a missing argument.
 UserProfile* users_getProfileFromLoginName(QVLIB_LINKEDLISTNODE* list, WCharCP login);
+// The first member whose login equals login exactly (the one a login checks); null when none.
+UserProfile* users_findFirstByLogin(QVLIB_LINKEDLISTNODE* list, const char* login);
 UserProfile* users_getProfileFromFullName(QVLIB_LINKEDLISTNODE* list, WCharCP fullName);
 // List matchers: 0 when the member's login (full name) equals the wide text of context, case
 // ignored.

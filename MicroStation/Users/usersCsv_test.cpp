@@ -155,17 +155,10 @@ class UsersCsvQuestions : public UsersCsv {
     ASSERT_TRUE(resources->ok());
   }
   void TearDown() override {
-    EXPECT_EQ(dlgHost_unansweredCount(), 0);
-    EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
-    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
-    dialogMgr_clearScript();
+    expectScriptDone();
     resources.reset();
     dialogMgr_reset();
     UsersCsv::TearDown();
-  }
-  void script(const std::string& text) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(dialogMgr_loadScript(text.c_str(), &error), 0) << (error ? error : "");
   }
   // One answer to the radio box: the choice (-1 keeps the first), the toggle flipped, OK or Cancel.
   static std::string answer(int choice, bool flipToggle = false, bool ok = true) {

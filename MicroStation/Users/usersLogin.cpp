@@ -27,6 +27,7 @@
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 #include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
@@ -93,6 +94,66 @@ void setCurrent(UserProfile* current, const UserProfile& found) {
   users_wipeSecret(current->cPasswordVerifierA, sizeof current->cPasswordVerifierA);
   users_wipeSecret(current->cRememberTokenHashA, sizeof current->cRememberTokenHashA);
   users_wipeSecret(current->cBatchTokenHashA, sizeof current->cBatchTokenHashA);
+}
+
+// Asks for one password text; false on Cancel. The entry is wiped by the caller.
+bool askPassword(WChar (&entry)[512], UsersMessageId message) {
+  users_wipeSecret(entry, sizeof entry);
+  int toggle = 0;
+  return qvDialogMsgBox_textOKCancel(entry, &toggle, users_getMessage(USERSMSG_PasswordChangeTitle),
+                                     users_getMessage(message), users_getMessage(USERSMSG_PasswordChangeLabel),
+                                     nullptr, nullptr, u"%s", u"%s", nullptr, 0) == ACTIONBUTTON_OK;
+}
+
+// The forced change of a one-time password: the user's own change (which checks the current
+// password again), asked until it succeeds or the user cancels. The typed texts are wiped.
+bool changeOneTimePassword(UserProfile* member, const char* current) {
+  WChar entry[512], confirm[512];
+  bool changed = false;
+  while (!changed) {
+    if (!askPassword(entry, USERSMSG_PasswordChangeNew) || !askPassword(confirm, USERSMSG_PasswordChangeConfirm))
+      break;
+    std::string a = rt::toUtf8(entry), b = rt::toUtf8(confirm);
+    const int result = users_changeOwnPassword(member, current, a.c_str(), b.c_str());
+    users_wipeSecret(a.data(), a.size());
+    users_wipeSecret(b.data(), b.size());
+    if (result == USERSAUTH_Ok) changed = true;
+    else
+      box(DIALOGID_MsgBox, MessageBoxIconType_Warning,
+          result == USERSAUTH_ConfirmMismatch ? USERSMSG_PasswordConfirmMismatch
+          : result == USERSAUTH_EmptyNewPassword ? USERSMSG_PasswordEmpty
+                                                 : USERSMSG_PasswordWrongCurrent);
+    if (result == USERSAUTH_WrongPassword) break;
+  }
+  users_wipeSecret(entry, sizeof entry);
+  users_wipeSecret(confirm, sizeof confirm);
+  return changed;
+}
+
+// After the password was accepted: a one-time password must be changed first, and a verifier of
+// older costs is made again; either is saved in the users file. False when the login must stop.
+bool settlePassword(QVLIB_LINKEDLISTNODE* list, const char* login, const char* password) {
+  UserProfile* member = users_findFirstByLogin(list, login);
+  if (!member || !password || !*password) return true;
+  if (member->bMustChangePassword) {
+    logLine(USERSMSG_LoginLogMustChange);
+    if (!changeOneTimePassword(member, password)) {
+      logLine(USERSMSG_LoginLogMustChangeCancelled);
+      return false;
+    }
+    gSettings.currentUser.bMustChangePassword = 0;
+    if (users_writeUsersFile(users_getUsersFilePath(), list) == 0) return true;
+    // The one-time password would stay valid: the login stops.
+    logLine(USERSMSG_LoginLogSaveFailed);
+    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_PasswordChangeSaveFailed);
+    return false;
+  }
+  if (users_rehashIfNeeded(member, password) == 1) {
+    logLine(USERSMSG_LoginLogRehashed);
+    // An upgrade that is not saved is made again at the next login.
+    if (users_writeUsersFile(users_getUsersFilePath(), list) != 0) logLine(USERSMSG_LoginLogSaveFailed);
+  }
+  return true;
 }
 
 // A group login of a group under Windows authentication: the Windows user's display name (else
@@ -239,6 +300,7 @@ int users_login(const char* login, int credential, char* secret, const char* dat
     if (users_getUserProfile(list, &gSettings.currentUser, loginW.c_str(), credential, secret, reportJob, certifyJob,
                              signingJob, groupLogin) != 0)
       return kError;
+    if (!job && credential == USERSCRED_Password && !settlePassword(users_getList(), login, secret)) return kError;
     UserProfile& user = gSettings.currentUser;
 
     bool disciplineLogin = false;

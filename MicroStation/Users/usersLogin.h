@@ -40,6 +40,16 @@ enum : int {
   LOGINDIALOG_Disconnect = -8,        // pBtn
 };
 
+// The log-in dialog's hooks and the commands its items queue.
+enum : unsigned {
+  LOGINDIALOG_HookItems = 0xa036,  // combo boxes and the login name
+  LOGINDIALOG_HookText = 0xa02e,   // the password field
+  LOGINDIALOG_CMD_StandardEmpty = 0x03250600,
+  LOGINDIALOG_CMD_StandardNew = 0x03250100,
+  LOGINDIALOG_CMD_StandardEdit = 0x03250300,
+  LOGINDIALOG_CMD_DisciplinesEditor = 0x03150100,
+};
+
 // The ticks after the first login of a load at which the discipline update check starts.
 inline constexpr int kUsersLoginTimerTicks = 60;
 
@@ -74,6 +84,29 @@ void users_login_callback(int timerId);
 // clear flag and StorePassword off the remembered hash and the dummy password are emptied), and
 // which items are enabled, shown and the default while logged in or not. 0.
 int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool rebuildDisciplines);
+
+// Replaces the standards combo box's model by the standards of the standards folder (only those
+// of the lock list, when given; "(Unnamed)" as the active standard when there are none), with the
+// "[New...]" and "[Edit...]" rows on top when asked; *count (may be null) receives the number of
+// standards. 0 or 32768.
+int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count);
+// Replaces the disciplines combo box's model by "[No Discipline]" and the disciplines of the
+// active standard (only those of the lock list, when given), defines QUORVEX_STANDARD_NAME, and
+// takes the storage of the current discipline into Type (a database discipline names the
+// database too). *count (may be null) receives the row count. 0 or 32768.
+int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count);
+// The folder of the file data sources: the first blank- or tab-separated entry of
+// _QUORVEX_FILEDSN_DIR (a double quote protects blanks), at most size - 1 characters.
+void loginDialog_getFileDsnFolder(WCharP out, size_t size);
+// The log-in dialog's item hook (combo boxes, login name, group logins) and password hook, and
+// their publication.
+void loginHooks_items(DialogItemMessage* message);
+void loginHooks_text(DialogItemMessage* message);
+void loginHooks_install(void);
+// The buffer of the typed password (32 bytes with the terminator): handed to users_login, which
+// wipes it; loginDialog_forgetTypedPassword wipes it and empties the dummy password.
+char* loginDialog_typedPassword(void);
+void loginDialog_forgetTypedPassword(void);
 
 // True while logged in to a database or a discipline.
 bool loginDialog_loggedIn(void);

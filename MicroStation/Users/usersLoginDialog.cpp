@@ -32,14 +32,6 @@ void setText(char (&field)[N], const char* text) {
   std::strncpy(field, text, N - 1);
 }
 
-const UserProfile* memberOf(const char* login) {
-  QVLIB_LINKEDLISTNODE* list = users_getList();
-  for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
-    if (n->data && std::strcmp(static_cast<UserProfile*>(n->data)->cLoginNameA, login) == 0)
-      return static_cast<UserProfile*>(n->data);
-  return nullptr;
-}
-
 }  // namespace
 
 extern "C" int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool /*rebuildDisciplines*/) {
@@ -50,7 +42,7 @@ extern "C" int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool /
     bool allowGroups = false;
     qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allowGroups);
     bool groupLogin = false;
-    if (const UserProfile* member = memberOf(login.User)) {
+    if (const UserProfile* member = users_findFirstByLogin(users_getList(), login.User)) {
       const uint32_t p = member->ulPrivileges;
       groupLogin = allowGroups && users_isGroup(member);
       if ((p & USERPRIV_LockStandard) && member->cLockedStandardA[0])

@@ -5,12 +5,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "MicroStation/Users/usersFile.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "qvDialog/qvDialogItem.h"
 #include "host/events/HostTimers.h"
 #include "host/file/mdlSystemTicks.h"
@@ -397,6 +402,96 @@ TEST_F(Login, TheDialogFollowsTheLocksOfTheUserTyped) {
   EXPECT_TRUE(enabled(RTYPE_PushButton, LOGINDIALOG_OK)) << "a group logs in without a password";
   mdlDialog_closeDialog(db);
   dialogMgr_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The login's own questions (the forced change of a one-time password) are the toolkit's text
+// box, answered by scripts; every box must be answered. The users list is saved to a file here.
+class LoginPasswordSettling : public Login {
+ protected:
+  void SetUp() override {
+    Login::SetUp();
+    dialogMgr_reset();
+    resources = std::make_unique<qvtest::DialogResources>(QV_DIALOG_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    path = dir.win("Quorvex.pwl");
+    users_setUsersFilePath(path.c_str());
+  }
+  void TearDown() override {
+    expectScriptDone();
+    resources.reset();
+    dialogMgr_reset();
+    Login::TearDown();
+  }
+  // The saved entry of a login, read back from the file.
+  UserProfile saved(const char* login) {
+    List back;
+    EXPECT_EQ(users_readUsersFile(back, path.c_str()), 0);
+    for (int i = 1; i <= back.size(); ++i)
+      if (std::string(back.at(i).cLoginNameA) == login) return back.at(i);
+    return UserProfile{};
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+  std::u16string path;
+};
+
+std::string typed(const char* text, bool ok = true) {
+  return "dialog " + std::to_string(QVDIALOG_MSGBOX_TextOKCancel) + "\ntype dTxt " +
+         std::to_string(QVDIALOG_MSGBOX_ItemEntry) + " \"" + text + "\"\npress pBtn " +
+         std::to_string(ok ? QVDIALOG_MSGBOX_ItemOK : QVDIALOG_MSGBOX_ItemCancel) + "\n";
+}
+
+TEST_F(LoginPasswordSettling, AOneTimePasswordMustBeChangedBeforeTheLoginCompletes) {
+  struct Case {
+    const char* name;
+    std::string steps;
+    int result;
+    const char* valid;    // the password the saved entry accepts afterwards
+    bool mustChange;      // the saved entry still carries the one-time flag
+  } cases[] = {
+      {"changed", typed("Fresh9") + typed("Fresh9"), 0, "Fresh9", false},
+      {"mismatch, then changed", typed("Fresh9") + typed("Fresh8") + "answer ok\n" + typed("Fresh7") + typed("Fresh7"),
+       0, "Fresh7", false},
+      {"empty, then cancelled", typed("") + typed("") + "answer ok\n" + typed("x", false), 32768, "Temp1", true},
+      {"cancelled at the confirmation", typed("Fresh9") + typed("Fresh9", false), 32768, "Temp1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile once = user("ann", "Ann Lee");
+    ASSERT_EQ(users_setPassword(&once, "Temp1", "Temp1", true), 0);
+    users_setList(users_createList());
+    add(once);
+    ASSERT_EQ(users_writeUsersFile(path.c_str(), users_getList()), 0);
+    login_resetForTests();
+    script(c.steps);
+    EXPECT_EQ(loginWith("ann", "Temp1"), c.result);
+    EXPECT_EQ(loginDialog_loggedIn(), c.result == 0);
+    const UserProfile entry = saved("ann");
+    EXPECT_TRUE(users_verifyPassword(&entry, c.valid));
+    EXPECT_EQ(entry.bMustChangePassword != 0, c.mustChange);
+    if (c.result == 0) {
+      EXPECT_FALSE(gSettings.currentUser.bMustChangePassword);
+    }
+  }
+}
+
+TEST_F(LoginPasswordSettling, AVerifierOfOlderCostsIsUpgradedAndSavedAtLogin) {
+  add(ann);  // made with the minimum costs
+  ASSERT_EQ(users_writeUsersFile(path.c_str(), users_getList()), 0);
+  const std::string before = saved("ann").cPasswordVerifierA;
+  users_setMinimalHashCostForTests(false);
+  ASSERT_EQ(loginWith("ann", "Secret1"), 0);
+  const UserProfile after = saved("ann");
+  EXPECT_NE(std::string(after.cPasswordVerifierA), before);
+  EXPECT_TRUE(users_verifyPassword(&after, "Secret1"));
+  EXPECT_EQ(gSettings.currentUser.cPasswordVerifierA[0], '\0') << "the current user holds no verifier";
+  // The second login finds nothing to upgrade and leaves the file alone.
+  ASSERT_EQ(loginWith("ann", "Secret1"), 0);
+  EXPECT_EQ(std::string(saved("ann").cPasswordVerifierA), after.cPasswordVerifierA);
+  users_setMinimalHashCostForTests(true);
 }
 
 }  // namespace

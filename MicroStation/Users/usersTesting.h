@@ -15,6 +15,7 @@
 #include "MicroStation/Users/usersPassword.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvList/qvList.h"
@@ -103,5 +104,19 @@ class Fixture : public ::testing::Test {
   }
   rt::testing::TempDir dir;
 };
+
+// Queues the steps of a dialog script (the answers to the boxes a test provokes).
+inline void script(const std::string& text) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_loadScript(text.c_str(), &error), 0) << (error ? error : "");
+}
+// Every box was answered by the script, no answer was refused and no step is left; clears the
+// script.
+inline void expectScriptDone() {
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
+  EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  dialogMgr_clearScript();
+}
 
 }  // namespace usersTesting

@@ -1,0 +1,80 @@
+// fileDict: dictionary files, one feature table a file: the format-4 writer, the reader of
+// formats 2, 3 and 4 (magics "Quorvex V" and "Brevane V"), the header and body CRC-32 checks,
+// the row descriptor operations, and the per-version cache files built on them.
+//
+// Every file is written whole to a temporary file in its folder and renamed into place, so a
+// failed or interrupted save leaves the previous file as it was. A load builds its own chain and
+// pastes it into the destination only at the end: a failed or declined load changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/feature.h"
+#include "platform/rt_stream.h"
+#include "qvDB/qvDBWin.h"
+
+#define FDICT_FORMAT 4
+#define FDICT_COLUMNS 14
+#define FDICT_RECORD_SIZE 27312
+
+extern "C" {
+
+// --- writing ---------------------------------------------------------------------------------------
+int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format);
+// One line into the file being written; continues the running checksum; appends to collector
+// (a std::string*, may be null). 0x8000 when no file is being written.
+int fDict_writeColumn(const char* text, void* collector);
+
+// --- reading ---------------------------------------------------------------------------------------
+int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
+                         const int* minMinor, const int* minBuild);
+// Reads the header and binary block of an open file (outputs may be null; lineCount is needed
+// for formats 2 to 4). text receives a heap string (dlmSystem_mdlFree).
+int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count, WCharP* text,
+                         int* lineCount, char* version, char* zurezu, char* codePage, char* decimal,
+                         int32_t* checksum);
+int fDict_buildDictVersion(char* text, int major, int minor);
+int fDict_splitDictVersion(WCharCP text, int* major, int* minor);
+int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize, int format);
+
+// --- row descriptors -------------------------------------------------------------------------------
+int fDict_allocSqlData(MS_sqlda* descriptor, int count);
+int fDict_setSqlString(MS_sqlda* descriptor, WCharP name, WCharP value, int index);
+int fDict_allocSqlString(MS_sqlda* descriptor, WCharCP name, WCharCP value, int index);
+int fDict_freeSqlData(MS_sqlda* descriptor, bool freeStrings);
+
+// --- cache files -----------------------------------------------------------------------------------
+// The cache folder: QUORVEX_CACHE_DIR (or its default), "major.minor", then the database name
+// (login type other than 1) or the discipline name. Each name must be one safe path component.
+int fDict_getCachePath(WCharP path, WCharCP user, WCharCP database, WCharCP discipline, int loginType,
+                       WCharCP tableName, WCharCP extension, bool createFolder);
+int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, WCharCP discipline, int loginType,
+                        WCharCP tableName);
+int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
+                        WCharCP company);
+// The created and modified texts (header lines 3 and 4) and header checksum of a table's cache
+// file; both texts start as "[Cache file not found]". 0x8000 without the table name, without
+// either text output or name, or when there is no cache file.
+int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCharCP discipline, int loginType,
+                           WCharCP tableName, int32_t* checksum);
+// Deletes a table's cache file (with tell, says so). 0 when it was removed; 0x8000 when it did
+// not exist, could not be removed or a name is missing.
+int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName, bool tell);
+// Removes the cache folder of a login, which lies strictly inside the cache root, and reports the
+// counts. 0x8000 without a message when the folder does not exist, or when something could not
+// be removed.
+int fileDict_deleteAllCacheFiles(WCharCP database, WCharCP discipline, int loginType);
+int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modified, WCharP firstLine,
+                      int* format, char* version, int* count, char* zurezu, char* codePage, char* decimal,
+                      int32_t* checksum);
+// True for one safe path component: not empty, no separator, no "..", no drive, no wildcard.
+bool fDict_isSafeComponent(WCharCP name);
+// The product version that names the cache folder (default 8.1).
+void fDict_setProductVersion(int major, int minor);
+
+// Test support: the next save fails after writing limit bytes of its temporary file, as a
+// killed process would leave it (-1 switches this off).
+void fDict_setWriteLimitForTest(long long limit);
+
+}  // extern "C"

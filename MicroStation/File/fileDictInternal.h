@@ -1,0 +1,57 @@
+// fileDictInternal: what the dictionary writer, reader and cache share inside the module.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Features/feature.h"
+#include "host/text/HostTypes.h"
+
+namespace fileDict {
+
+struct Header {
+  std::string firstLine;               // with its line feed
+  bool hasMagic = false;
+  int format = 0;
+  int recordSize = 0;                  // A
+  int count = 0;                       // N
+  std::vector<std::string> textLines;  // header lines 2 to the line before the checksum, as read
+  int32_t checksum = 0;
+  std::string version, zurezu, codePage, decimal;
+};
+
+// The completion bar of a long load: opened only outside batch mode and above 50 nodes; shows
+// the whole percentage done whenever it rises; closed by the destructor.
+class Progress {
+ public:
+  Progress(const std::u16string& tableName, int total);
+  ~Progress();
+  void step(int done);
+
+ private:
+  void* bar_ = nullptr;
+  int total_ = 0;
+  int last_ = 0;
+};
+
+bool zurezuIsTrue(const std::string& text);
+int writeFileReplacing(WCharCP path, const std::string& bytes);
+bool readWholeFile(WCharCP path, std::string& data);
+bool readLine(const std::string& data, size_t& pos, std::string& line);
+std::string stripLineFeed(std::string text);
+int parseHeader(const std::string& data, size_t& pos, Header& header);
+std::u16string decode(const std::string& bytes, const std::string& codePage);
+std::string fixedText(const char* text, size_t size);
+// The number of rows a table below its root writes (flagged records and unknown types have none).
+int rowCount(QVLIB_SYMBOLOGYFEATURE* root);
+// Adds a record read from a row to the temporary tree: beside the node added last when that is
+// no group and has the same parent id, otherwise under the node whose id is the parent id. The
+// new node takes the row's id and parent id. Null when memory is short.
+QVLIB_SYMBOLOGYFEATURE* addRowNode(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* last,
+                                   const QVLIB_SYMBOLOGYFEATURE* record, int parentId);
+// Renumbers the temporary tree and moves its nodes into destination after the record with the
+// given id; the root keeps no children. 0, or 0x8000 when the paste fails (the nodes are freed).
+int pasteTree(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* destination, int position);
+
+}  // namespace fileDict

@@ -1,0 +1,349 @@
+// fileDictXml: the XML dictionary export and import (see fileDictXml.h).
+#include "MicroStation/File/fileDictXml.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/fileDict.h"
+#include "MicroStation/File/fileDictInternal.h"
+#include "MicroStation/File/fileDictTexts.h"
+#include "MicroStation/Features/featureTable.h"
+#include "errorMsg/errorMsg.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvFile/qvFile.h"
+#include "qvMath/qvMathChecksum.h"
+
+namespace X = fileDictXmlText;
+namespace T = fileDictText;
+
+namespace {
+
+constexpr int kError = 0x8000;
+
+// Owns a node handle.
+struct Node {
+  XmlNodeRef ref = nullptr;
+  Node() = default;
+  explicit Node(XmlNodeRef r) : ref(r) {}
+  Node(const Node&) = delete;
+  ~Node() { mdlXMLDomNode_free(ref); }
+};
+
+std::u16string wide(const std::string& text) { return fileDict::decode(text, std::string()); }
+
+XmlNodeRef addElement(XmlDomRef dom, XmlNodeRef parent, const char16_t* name) {
+  XmlNodeRef e = nullptr;
+  if (mdlXMLDom_createElement(&e, dom, name)) throw std::bad_alloc();
+  if (parent) mdlXMLDomElement_appendChild(parent, e);
+  return e;
+}
+
+void addValue(XmlDomRef dom, XmlNodeRef parent, const char16_t* name, const std::string& value) {
+  Node e(addElement(dom, parent, name));
+  std::u16string w = wide(value);
+  mdlXMLDomElement_setValue(e.ref, XMLVALUE_WideString, w.c_str());
+}
+
+void addAttribute(XmlNodeRef element, const char16_t* name, const std::string& value) {
+  std::u16string w = wide(value);
+  mdlXMLDomElement_addAttribute(element, name, XMLVALUE_WideString, w.c_str());
+}
+
+std::string cut(const char* text, size_t size) { return fileDict::fixedText(text, size); }
+
+void writeExtraInfo(XmlDomRef dom, XmlNodeRef feature, const QVLIB_SYMBOLOGYFEATURE* r) {
+  const QVLIB_SYMBOLOGYDIALOG& o = r->options;
+  const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
+  Node extra(addElement(dom, feature, X::kExtra));
+  Node range(addElement(dom, extra.ref, u"Range"));
+  auto member = [&](int32_t on, const char16_t* name, const char* text, size_t size) {
+    if (on) addValue(dom, range.ref, name, cut(text, size));
+  };
+  member(s.levelRangeOn, u"lv", o.levelRange, sizeof o.levelRange);
+  member(s.colourRangeOn, u"co", o.colourRange, sizeof o.colourRange);
+  member(s.weightRangeOn, u"wt", o.weightRange, sizeof o.weightRange);
+  member(s.styleRangeOn, u"lc", o.styleRange, sizeof o.styleRange);
+  int type = o.featureType;
+  bool textual = type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
+  if (textual) {
+    member(s.textStyleRangeOn, u"st", o.textStyleRange, sizeof o.textStyleRange);
+    member(s.fontRangeOn, u"ft", o.fontRange, sizeof o.fontRange);
+    member(s.dimStyleRangeOn, u"sd", o.dimStyleRange, sizeof o.dimStyleRange);
+    member(s.textWidthRangeOn, u"tw", o.textWidthRange, sizeof o.textWidthRange);
+    member(s.textHeightRangeOn, u"th", o.textHeightRange, sizeof o.textHeightRange);
+  }
+  if ((textual || type == FEATURE_TYPE_Cell) && s.scaleLock) addValue(dom, range.ref, u"scalelock", "1");
+  member(s.scaleXRangeOn, u"cx", o.scaleXRange, sizeof o.scaleXRange);
+  member(s.scaleYRangeOn, u"cy", o.scaleYRange, sizeof o.scaleYRange);
+  member(s.scaleZRangeOn, u"cz", o.scaleZRange, sizeof o.scaleZRange);
+  if (s.draftByRangesOn) addValue(dom, range.ref, u"DraftByRanges", "1");
+  addValue(dom, range.ref, u"regex", std::to_string(o.rangeRegex));
+  Node properties(addElement(dom, extra.ref, u"Properties"));
+  if (o.customKeyinOrder >= 0) {
+    Node order(addElement(dom, extra.ref, u"CustomKeyinOrder"));
+    addValue(dom, order.ref, u"cko", std::to_string(o.customKeyinOrder));
+  }
+}
+
+void writeNode(XmlDomRef dom, XmlNodeRef parent, QVLIB_SYMBOLOGYFEATURE* r) {
+  bool root = !r->parent;
+  Node e(addElement(dom, nullptr, root ? X::kTable : feature_isGroup(r) ? X::kFolder : X::kFeature));
+  std::vector<std::string> columns;
+  if (!(r->flags & FEATURE_FLAG_Flagged) && ftmIO_buildRow(r, columns)) {
+    if (feature_isGroup(r)) {
+      for (int c = 0; c < 6; ++c) addAttribute(e.ref, rt::fromUtf8(T::kColumns[c]).c_str(), columns[size_t(c)]);
+    } else if (r->options.featureType == FEATURE_TYPE_Separator) {
+      for (int c = 3; c < 6; ++c) addValue(dom, e.ref, rt::fromUtf8(T::kColumns[c]).c_str(), columns[size_t(c)]);
+    } else {
+      for (int c = 0; c < FDICT_COLUMNS; ++c) {
+        if (c == 10) writeExtraInfo(dom, e.ref, r);
+        addValue(dom, e.ref, rt::fromUtf8(T::kColumns[c]).c_str(), columns[size_t(c)]);
+      }
+    }
+  }
+  for (QVLIB_SYMBOLOGYFEATURE* child = r->firstChild; child; child = child->next) writeNode(dom, e.ref, child);
+  mdlXMLDomElement_appendChild(parent, e.ref);
+}
+
+bool save(XmlDomRef dom, WCharCP path) {
+  return mdlXMLDom_save(dom, XMLDOM_TARGET_File, path, nullptr, nullptr, u"utf-8", true, true, true) == 0;
+}
+
+std::u16string textOf(XmlNodeRef node) {
+  int length = 0;
+  if (mdlXMLDomElement_getValue(node, XMLVALUE_WideString, nullptr, &length)) return {};
+  std::u16string out(size_t(length) + 1, u'\0');
+  if (mdlXMLDomElement_getValue(node, XMLVALUE_WideString, out.data(), &length)) return {};
+  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  return out;
+}
+
+std::u16string nameOf(XmlNodeRef node) {
+  int length = 0;
+  mdlXMLDomNode_getName(node, nullptr, &length);
+  std::u16string out(size_t(length) + 1, u'\0');
+  mdlXMLDomNode_getName(node, out.data(), &length);
+  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  return out;
+}
+
+struct Import {
+  fileDict::Progress* progress = nullptr;
+  int rows = 0;
+  QVLIB_SYMBOLOGYFEATURE* root = nullptr;
+  QVLIB_SYMBOLOGYFEATURE* last = nullptr;
+  QVLIB_SYMBOLOGYFEATURE* scratch = nullptr;
+};
+
+void addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& values) {
+  MS_sqlda row{};
+  if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return;
+  for (size_t i = 0; i < values.size(); ++i)
+    fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
+  std::memset(im.scratch, 0, sizeof *im.scratch);
+  int parentId = 0;
+  int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
+  fDict_freeSqlData(&row, false);
+  if (im.progress) im.progress->step(++im.rows);
+  if (status) return;
+  im.last = fileDict::addRowNode(im.root, im.last, im.scratch, parentId);
+  if (!im.last) throw std::bad_alloc();
+}
+
+void readChildren(Import& im, XmlNodeRef element, int depth);
+
+void readElement(Import& im, XmlNodeRef element, int depth) {
+  std::u16string name = nameOf(element);
+  std::vector<std::pair<std::u16string, std::u16string>> values;
+  if (name == X::kFolder) {
+    bool complete = true;
+    for (int c = 0; c < 6; ++c) {
+      std::u16string column = rt::fromUtf8(T::kColumns[c]);
+      int size = 0;
+      if (mdlXMLDomElement_getAttribute(element, column.c_str(), XMLVALUE_WideString, nullptr, &size)) {
+        complete = false;
+        break;
+      }
+      std::u16string value(size_t(size) + 1, u'\0');
+      mdlXMLDomElement_getAttribute(element, column.c_str(), XMLVALUE_WideString, value.data(), &size);
+      value.resize(std::char_traits<char16_t>::length(value.c_str()));
+      values.emplace_back(column, value);
+    }
+    if (complete) addRow(im, values);
+    readChildren(im, element, depth + 1);
+  } else if (name == X::kFeature) {
+    XmlNodeListRef list = nullptr;
+    if (mdlXMLDomNode_getChildNodes(&list, element) == 0) {
+      XmlNodeRef child = nullptr;
+      for (int ok = mdlXMLDomNodeList_getFirstChild(&child, list); ok == 0;
+           ok = mdlXMLDomNodeList_getNextChild(&child, list)) {
+        Node c(child);
+        if (mdlXMLDomNode_getType(c.ref) != XMLNODE_Element) continue;
+        std::u16string value = textOf(c.ref);
+        if (!value.empty()) values.emplace_back(nameOf(c.ref), value);
+      }
+      mdlXMLDomNodeList_free(list);
+    }
+    addRow(im, values);
+  }
+}
+
+void readChildren(Import& im, XmlNodeRef element, int depth) {
+  if (depth > 256) return;  // deeper nesting than any table has
+  XmlNodeListRef list = nullptr;
+  if (mdlXMLDomNode_getChildNodes(&list, element)) return;
+  XmlNodeRef child = nullptr;
+  for (int ok = mdlXMLDomNodeList_getFirstChild(&child, list); ok == 0; ok = mdlXMLDomNodeList_getNextChild(&child, list)) {
+    Node c(child);
+    if (mdlXMLDomNode_getType(c.ref) == XMLNODE_Element) readElement(im, c.ref, depth);
+  }
+  mdlXMLDomNodeList_free(list);
+}
+
+}  // namespace
+
+bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
+  if (!element || !crc) return false;
+  int length = 0;
+  if (mdlXMLDomNode_getXmlText(element, nullptr, &length)) return false;
+  std::u16string text(size_t(length) + 1, u'\0');
+  int size = length + 1;
+  if (mdlXMLDomNode_getXmlText(element, text.data(), &size)) return false;
+  text.resize(size_t(size));
+  std::string bytes;
+  for (char16_t c : text) {
+    bytes += char(c & 0xFF);
+    bytes += char(c >> 8);
+  }
+  *crc = qvMath_calcCRC32(0, bytes.data(), bytes.size());
+  return true;
+}
+
+bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
+  if (!entry || !path || !*path) return false;
+  bool ok = rt::guarded(false, [&]() -> bool {
+    XmlDomRef dom = nullptr;
+    if (mdlXMLDom_create(&dom)) return false;
+    struct FreeDom {
+      XmlDomRef d;
+      ~FreeDom() { mdlXMLDom_free(d); }
+    } freeDom{dom};
+    {
+      Node root(addElement(dom, nullptr, X::kRoot));
+      mdlXMLDomElement_addAttribute(root.ref, u"schemaName", XMLVALUE_WideString, X::kSchemaName);
+      mdlXMLDomElement_addAttribute(root.ref, u"nameSpacePrefix", XMLVALUE_WideString, u"QZ");
+      mdlXMLDomElement_addAttribute(root.ref, u"version", XMLVALUE_WideString, u"1.0");
+      mdlXMLDom_setRootElement(dom, root.ref);
+      int rows = fileDict::rowCount(entry->root);
+      Node header(addElement(dom, root.ref, X::kHeader));
+      std::string values[9] = {
+          std::string(T::kMagic) + "4 " + rt::toLocale(T::kVersionBanner) + ";",
+          std::to_string(rows),
+          "14",
+          cut(entry->description, sizeof entry->description),
+          cut(entry->created, sizeof entry->created),
+          cut(entry->modified, sizeof entry->modified),
+          company ? rt::toLocale(company) : std::string(),
+          cut(entry->versionText, sizeof entry->versionText),
+          fileDict::zurezuIsTrue(cut(entry->zurezuText, sizeof entry->zurezuText)) ? T::kZurezuTrue
+                                                                                   : T::kZurezuFalse};
+      for (int i = 0; i < 9; ++i) addValue(dom, header.ref, X::kHeaderElements[i], values[i]);
+      if (entry->root) {
+        QVLIB_SYMBOLOGYFEATURE* next = entry->root->next;
+        entry->root->next = nullptr;  // the table alone, not the roots after it
+        writeNode(dom, root.ref, entry->root);
+        entry->root->next = next;
+      } else {
+        Node table(addElement(dom, root.ref, X::kTable));
+      }
+    }
+    if (!save(dom, path)) return false;
+    XmlDomRef again = nullptr;
+    if (mdlXMLDom_create(&again)) return false;
+    struct FreeAgain {
+      XmlDomRef d;
+      ~FreeAgain() { mdlXMLDom_free(d); }
+    } freeAgain{again};
+    if (mdlXMLDom_load(again, XMLDOM_SOURCE_File, path)) return false;
+    Node root;
+    uint32_t crc = 0;
+    if (mdlXMLDom_selectSingleNode(&root.ref, again, X::kRootXPath) || !dictXml_checksum(root.ref, &crc)) return false;
+    Node sum(addElement(again, root.ref, X::kChecksum));
+    mdlXMLDomElement_addAttribute(sum.ref, u"CRC", XMLVALUE_WideString, rt::fromUtf8(std::to_string(crc)).c_str());
+    return save(again, path);
+  });
+  if (!ok) errorMsg_logMessageV(-119, 4, true, X::kExportFailed, path);
+  return ok;
+}
+
+int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
+  if (!destination || !path) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    XmlDomRef dom = nullptr;
+    if (mdlXMLDom_create(&dom)) return kError;
+    struct FreeDom {
+      XmlDomRef d;
+      ~FreeDom() { mdlXMLDom_free(d); }
+    } freeDom{dom};
+    if (mdlXMLDom_load(dom, XMLDOM_SOURCE_File, path)) {
+      errorMsg_logMessage(X::kNotXml, -119, 3, true);
+      return kError;
+    }
+    {
+      Node sum;
+      if (mdlXMLDom_selectSingleNode(&sum.ref, dom, X::kChecksumXPath)) {
+        errorMsg_logMessage(X::kMissingCrc, -119, 3, true);
+      } else {
+        char16_t text[65] = {0};
+        int size = 64;
+        mdlXMLDomElement_getAttribute(sum.ref, u"CRC", XMLVALUE_WideString, text, &size);
+        uint32_t stored = uint32_t(std::strtoul(rt::toUtf8(text).c_str(), nullptr, 0));
+        mdlXMLDom_removeChild(dom, sum.ref);
+        Node root;
+        uint32_t crc = 0;
+        if (mdlXMLDom_selectSingleNode(&root.ref, dom, X::kRootXPath) || !dictXml_checksum(root.ref, &crc) ||
+            crc != stored)
+          errorMsg_logMessage(X::kCrcMismatch, -119, 3, true);
+      }
+    }
+    Node header, table;
+    if (mdlXMLDom_selectSingleNode(&header.ref, dom, X::kHeaderXPath)) {
+      errorMsg_logMessage(X::kMissingHeader, -119, 3, true);
+      return kError;
+    }
+    if (mdlXMLDom_selectSingleNode(&table.ref, dom, X::kTableXPath)) {
+      errorMsg_logMessage(X::kMissingTable, -119, 3, true);
+      return kError;
+    }
+    int total = 0;
+    {
+      Node type, count;
+      if (mdlXMLDom_selectSingleNode(&type.ref, dom, X::kTypeXPath) == 0 && !textOf(type.ref).empty() &&
+          mdlXMLDom_selectSingleNode(&count.ref, dom, X::kCountXPath) == 0)
+        total = std::atoi(rt::toUtf8(textOf(count.ref)).c_str());
+    }
+    WChar name[256] = {0};
+    qvFile_parseName(path, nullptr, nullptr, name, nullptr);
+    fileDict::Progress progress(name, total);
+    Import im;
+    im.progress = &progress;
+    im.root = featureTable_createList(u"Import");
+    im.scratch = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
+    struct Free {
+      Import& im;
+      ~Free() {
+        dlmSystem_mdlFree(im.scratch);
+        if (im.root) featureTable_destroyList(&im.root);
+      }
+    } freeImport{im};
+    if (!im.root || !im.scratch) throw std::bad_alloc();
+    readChildren(im, table.ref, 0);
+    if (!im.last) return 0;
+    return fileDict::pasteTree(im.root, destination, position);
+  });
+}

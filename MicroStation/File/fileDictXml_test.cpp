@@ -1,0 +1,182 @@
+// The XML dictionary: the exported document checked with libxml2 and XPath (header, node
+// children, the checksum last and equal to zlib's CRC-32 of the root's text), the import round
+// trip, and the checksum warnings of edited files.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "MicroStation/File/fileDictTestSupport.h"
+#include "MicroStation/File/fileDictTexts.h"
+#include "MicroStation/File/fileDictXml.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace X = fileDictXmlText;
+using rt::testing::TempDir;
+
+namespace {
+
+using fileDictTest::countNodes;
+
+// XPath answers over a file parsed by libxml2.
+struct Doc {
+  xmlDocPtr doc = nullptr;
+  explicit Doc(const std::string& path) { doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET); }
+  ~Doc() { xmlFreeDoc(doc); }
+  std::string text(const char* xpath) {
+    xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath), ctx);
+    std::string out;
+    if (r) {
+      xmlChar* s = xmlXPathCastToString(r);
+      out = reinterpret_cast<char*>(s);
+      xmlFree(s);
+    }
+    xmlXPathFreeObject(r);
+    xmlXPathFreeContext(ctx);
+    return out;
+  }
+};
+
+class FileDictXml : public fileDictTest::BoxFixture {
+ protected:
+  void SetUp() override {
+    BoxFixture::SetUp();
+    tree = featureTest::build("Roads\n  Kerbs/\n    kerb:0\n    -\n  label:3\n");
+    QVLIB_SYMBOLOGYFEATURE* kerb = tree->firstChild->firstChild;
+    QVLIB_SYMBOLOGYFEATURE* label = tree->firstChild->next;
+    std::strcpy(tree->firstChild->options.description, "Kerb lines");
+    kerb->options.symbology.elementType = 2;
+    kerb->options.customKeyinOrder = -1;
+    kerb->options.switches.levelRangeOn = 1;
+    std::strcpy(kerb->options.levelRange, "Kerb*");
+    kerb->options.switches.fontRangeOn = 1;  // not written for a cell
+    std::strcpy(kerb->options.keyinScript, "active level Kerbs");
+    label->options.symbology.elementType = 17;
+    label->options.customKeyinOrder = 2;
+    label->options.switches.fontRangeOn = 1;
+    std::strcpy(label->options.fontRange, "Arial");
+    label->options.switches.textHeightRangeOn = 1;
+    std::strcpy(label->options.textHeightRange, "1-2");
+    std::strcpy(label->options.keyinScript, "active level Text;active weight 2");
+    tree->firstChild->firstChild->next->options.customKeyinOrder = -1;
+    featureTable_addListIds(tree);
+    std::strcpy(entry.name, "Roads");
+    std::strcpy(entry.description, "Road features & more");
+    std::strcpy(entry.versionText, "1.2");
+    std::strcpy(entry.zurezuText, "TRUE");
+    entry.root = tree;
+  }
+  void TearDown() override {
+    featureTable_destroyList(&tree);
+    featureTable_destroyList(&dest);
+    BoxFixture::TearDown();
+  }
+  int import(const std::string& path) {
+    featureTable_destroyList(&dest);
+    dest = featureTable_createList(u"Dest");
+    return dictXml_importFileInto(dest, 0, rt::fromUtf8(path).c_str());
+  }
+
+  TempDir dir;
+  FeatureTableEntry entry{};
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  QVLIB_SYMBOLOGYFEATURE* dest = nullptr;
+};
+
+TEST_F(FileDictXml, ExportedDocumentHasHeaderNodesAndChecksumLast) {
+  std::string path = dir / "Roads.xml";
+  ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));
+  Doc doc(path);
+  ASSERT_TRUE(doc.doc);
+  EXPECT_EQ(doc.text("string(/ECSchema/@schemaName)"), "Quorvex XML Dictionary");
+  EXPECT_EQ(doc.text("string(/ECSchema/Header/Type)"),
+            "Quorvex V4 Quorvex : Version 8.01.80 MicroStation   (English);");
+  EXPECT_EQ(doc.text("string(/ECSchema/Header/NumberOfFeatures)"), "4");
+  EXPECT_EQ(doc.text("string(/ECSchema/Header/Description)"), "Road features & more");
+  EXPECT_EQ(doc.text("string(/ECSchema/Header/AdditionalFlags)"), "ZUREZU=True");
+  EXPECT_EQ(doc.text("name(/ECSchema/*[last()])"), "CRCchecksum");
+  EXPECT_EQ(doc.text("string(/ECSchema/FeatureTable/FolderNode/@Feature)"), "Kerbs");
+  // A feature: 14 values with XMLExtraInfo between Extra_Info and UserKeyin1.
+  EXPECT_EQ(doc.text("string(count(//FolderNode/FeatureNode[1]/*))"), "15");
+  EXPECT_EQ(doc.text("name(//FolderNode/FeatureNode[1]/*[11])"), "XMLExtraInfo");
+  EXPECT_EQ(doc.text("name(//FolderNode/FeatureNode[1]/*[10])"), "Extra_Info");
+  EXPECT_EQ(doc.text("string(//FolderNode/FeatureNode[1]/XMLExtraInfo/Range/lv)"), "Kerb*");
+  EXPECT_EQ(doc.text("string(count(//FolderNode/FeatureNode[1]//Range/ft))"), "0");
+  EXPECT_EQ(doc.text("string(count(//FolderNode/FeatureNode[1]//CustomKeyinOrder))"), "0");
+  // The separator carries Type, Id and ParentId only.
+  EXPECT_EQ(doc.text("string(count(//FolderNode/FeatureNode[2]/*))"), "3");
+  EXPECT_EQ(doc.text("string(//FolderNode/FeatureNode[2]/Type)"), "-5");
+  // The text feature writes its font and text-height ranges and its key-in order.
+  EXPECT_EQ(doc.text("string(/ECSchema/FeatureTable/FeatureNode//Range/ft)"), "Arial");
+  EXPECT_EQ(doc.text("string(/ECSchema/FeatureTable/FeatureNode//Range/th)"), "1-2");
+  EXPECT_EQ(doc.text("string(/ECSchema/FeatureTable/FeatureNode//CustomKeyinOrder/cko)"), "2");
+  EXPECT_NE(doc.text("string(/ECSchema/CRCchecksum/@CRC)"), "");
+
+  ASSERT_EQ(import(path), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_EQ(countNodes(dest->firstChild), 4);
+  QVLIB_SYMBOLOGYFEATURE* kerbs = dest->firstChild;
+  EXPECT_STREQ(kerbs->options.name, "Kerbs");
+  ASSERT_TRUE(kerbs->firstChild);
+  EXPECT_STREQ(kerbs->firstChild->options.keyinScript, "active level Kerbs");
+  ASSERT_TRUE(kerbs->next);
+  EXPECT_EQ(int(kerbs->next->options.featureType), FEATURE_TYPE_Text);
+  EXPECT_EQ(int(kerbs->next->options.customKeyinOrder), 2);
+}
+
+TEST_F(FileDictXml, EditedFilesWarnOrStop) {
+  std::string path = dir / "Roads.xml";
+  ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));
+  const std::string good = rt::testing::readBytes(path);
+  auto edit = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+  };
+  size_t sumStart = good.find("<CRCchecksum"), sumEnd = good.find('>', sumStart) + 1;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int result;
+    const char16_t* message;
+    int loaded;
+  } cases[] = {
+      {"changed character", edit("Kerb lines", "Kerb linez"), 0, X::kCrcMismatch, 4},
+      {"no checksum", good.substr(0, sumStart) + good.substr(sumEnd), 0, X::kMissingCrc, 4},
+      {"folder without Flags", edit("Flags=\"8\"", ""), 0, X::kCrcMismatch, 3},
+      {"no header", edit("<Header>", "<Headr>"), 0x8000, X::kNotXml, 0},
+      {"not XML", "<ECSchema", 0x8000, X::kNotXml, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlgHost_reset();
+    rt::testing::writeBytes(path, c.bytes);
+    EXPECT_EQ(import(path), c.result);
+    EXPECT_TRUE(shown(c.message));
+    EXPECT_EQ(countNodes(dest->firstChild), c.loaded);
+  }
+  // A header renamed in both tags is a well-formed file without header.
+  std::string noHeader = edit("<Header>", "<Other>");
+  noHeader.replace(noHeader.find("</Header>"), 9, "</Other>");
+  rt::testing::writeBytes(path, noHeader);
+  dlgHost_reset();
+  EXPECT_EQ(import(path), 0x8000);
+  EXPECT_TRUE(shown(X::kMissingHeader));
+  // An unwritable path is reported and fails.
+  dlgHost_reset();
+  EXPECT_FALSE(dictXml_exportTable(&entry, rt::fromUtf8(dir / "none/Roads.xml").c_str(), u"N"));
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+}
+
+}  // namespace

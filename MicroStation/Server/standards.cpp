@@ -1,0 +1,180 @@
+// standards: listing the standards and the disciplines of the active standard into list models,
+// and making a standard active.
+#include "MicroStation/Server/standards.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/disciplines.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/file/mdlFile.h"
+#include "host/text/HostAlloc.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringAsList.h"
+
+using qv::kError;
+
+namespace {
+
+std::u16string fromLocale(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
+
+bool sameNoCase(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+           auto low = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+           return low(x) == low(y);
+         });
+}
+
+// The names of the entries of folder matching pattern (folders or files), sorted, case ignored;
+// withoutExtension drops the extension of each name.
+std::vector<std::u16string> listNames(const std::u16string& folder, const char16_t* pattern, int flags,
+                                      bool withoutExtension) {
+  std::vector<std::u16string> names;
+  if (folder.empty()) return names;
+  std::u16string path = folder;
+  if (path.back() != u'\\' && path.back() != u'/') path += u'\\';
+  path += pattern;
+  findfileinfo* records = nullptr;
+  int count = 0;
+  if (qvFile_findFiles(&records, &count, path.c_str(), flags) == 0 && records) {
+    for (int i = 0; i < count; ++i) {
+      std::u16string name = records[i].name;
+      if (name.empty() || name == u"." || name == u"..") continue;
+      if (withoutExtension) name = name.substr(0, name.rfind(u'.'));
+      names.push_back(name);
+    }
+  }
+  dlmSystem_mdlFree(records);
+  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    return rt::toUtf8(a) < rt::toUtf8(b);
+  });
+  return names;
+}
+
+// A list of names (separators and blanks around entries), case ignored; an empty list allows all.
+bool allowedBy(const char* list, const std::u16string& name, const char* separators) {
+  if (!list || !*list) return true;
+  return qvStringAsList_isMemberA(list, rt::toLocale(name).c_str(), separators, " \t", true);
+}
+
+ListRowP addRow(ListModelP model, std::initializer_list<std::u16string> texts) {
+  ListRowP row = mdlListRow_create(model);
+  int column = 0;
+  for (const std::u16string& text : texts) {
+    ListCellP cell = mdlListRow_getCellAtIndex(row, column++);
+    mdlListCell_setDisplayText(cell, text.c_str());
+    mdlListCell_setStringValue(cell, text.c_str(), false);
+  }
+  mdlListModel_addRow(model, row);
+  return row;
+}
+
+void replaceModel(ListModelP* holder, ListModelP model) {
+  if (*holder) mdlListModel_destroy(*holder, true);
+  *holder = model;
+}
+
+}  // namespace
+
+extern "C" {
+
+void standard_getFolder(char* out, size_t size) {
+  if (!out || !size) return;
+  WChar folder[1024] = {};
+  qvConfig_getStringExt(u"QUORVEX_STANDARDS_DIR", folder, 1023, u"\"");
+  std::string text = rt::toLocale(folder);
+  std::memset(out, 0, size);
+  std::strncpy(out, text.c_str(), size - 1);
+}
+
+int standard_buildListModel(ListModelP* holder, const char* folder, const char* lockList, char* activeName,
+                            int* count) {
+  if (!holder || !folder || !activeName) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    ListModelP model = mdlListModel_create(1);
+    const std::u16string active = fromLocale(activeName);
+    bool activeListed = false;
+    std::vector<std::u16string> rows;
+    for (const std::u16string& name : listNames(fromLocale(folder), u"*", QVFILE_FIND_Directories, false)) {
+      if (!allowedBy(lockList, name, ",")) continue;
+      ListRowP row = addRow(model, {name});
+      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+      mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
+      if (sameNoCase(name, active)) {
+        mdlListCell_setFontIndex(cell, STANDARDS_ActiveFont);
+        activeListed = true;
+      }
+      rows.push_back(name);
+    }
+    if (!rows.empty() && (rows.size() == 1 || !activeListed)) {
+      std::memset(activeName, 0, STANDARDS_NameChars);
+      std::strncpy(activeName, rt::toLocale(rows.front()).c_str(), STANDARDS_NameChars - 1);
+    }
+    replaceModel(holder, model);
+    if (count) *count = static_cast<int>(rows.size());
+    return 0;
+  });
+}
+
+int standard_setActive(const char* name) {
+  if (!name || !*name) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    auto& login = gSettings.login;
+    if (std::strcmp(login.cStandardA, name) != 0) {
+      std::memset(login.cStandardA, 0, sizeof login.cStandardA);
+      std::strncpy(login.cStandardA, name, sizeof login.cStandardA - 1);
+    }
+    if (std::strcmp(name, "[New...]") != 0 && std::strcmp(name, "[Edit...]") != 0)
+      qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", fromLocale(name).c_str(),
+                            ConfigurationVariableLevel::Application);
+    WChar folder[256] = {};
+    qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"");
+    disciplines_setFolder(folder);
+    return 0;
+  });
+}
+
+int disciplines_getStorageTypeFromName(WCharCP storage) {
+  return storage && std::u16string(storage) == u"Database" ? LOGINTYPE_Database : LOGINTYPE_Native;
+}
+
+int disciplines_buildListModel(ListModelP* holder, const char* allowed, const char* current, WCharCP noneText,
+                               int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder) {
+  if (!holder) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    struct Entry {
+      std::u16string name, storage;
+    };
+    std::vector<Entry> entries;
+    for (auto& name : listNames(disciplinesFolder ? disciplinesFolder : u"", u"*", QVFILE_FIND_Directories, false))
+      entries.push_back({name, u"Files"});
+    for (auto& name : listNames(fileDsnFolder ? fileDsnFolder : u"", u"*.dsn", QVFILE_FIND_Files, true))
+      entries.push_back({name, u"Database"});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return rt::toUtf8(a.name) < rt::toUtf8(b.name); });
+    ListModelP model = mdlListModel_create(2);
+    if (noneText) addRow(model, {noneText, u""});
+    const std::u16string wanted = fromLocale(current ? current : "");
+    int selected = 0, row = noneText ? 1 : 0;
+    for (const Entry& e : entries) {
+      if (!allowedBy(allowed, e.name, ",;")) continue;
+      addRow(model, {e.name, e.storage});
+      if (!wanted.empty() && sameNoCase(e.name, wanted)) selected = row;
+      ++row;
+    }
+    replaceModel(holder, model);
+    if (selectedRow) *selectedRow = selected;
+    return 0;
+  });
+}
+
+}  // extern "C"

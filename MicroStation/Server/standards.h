@@ -1,0 +1,43 @@
+// standards: the standards of the standards folder (each one a sub-folder), the list models the
+// log-in dialog shows of the standards and of the disciplines of the active standard, and making
+// a standard active.
+#pragma once
+
+#include "host/listmodel/ListModel.h"
+#include "host/text/HostTypes.h"
+
+// The icon of a standard's row and the font index of the active one.
+enum : int {
+  STANDARDS_RowIcon = 39377,
+  STANDARDS_ActiveFont = 3,
+  STANDARDS_NameChars = 256,
+};
+
+extern "C" {
+
+// Replaces *holder (destroyed first) by a one-column model of the sub-folders of folder (8-bit),
+// sorted; a lock list (comma list, case ignored; null or empty: none) keeps only the rows it
+// names. The row equal to activeName (case ignored) is bold; when there is one row, or activeName
+// is not among the rows, the first row's name becomes activeName (STANDARDS_NameChars). *count
+// (may be null) receives the row count. 0, or 32768 for a missing argument (nothing changed).
+int standard_buildListModel(ListModelP* holder, const char* folder, const char* lockList, char* activeName,
+                            int* count);
+// Makes the standard active: gSettings.login.cStandardA, QUORVEX_STANDARD_NAME (unless "[New...]"
+// or "[Edit...]"), the disciplines folder re-read from _QUORVEX_DISCIPLINES_DIR. 0, or 32768 for
+// an empty name.
+int standard_setActive(const char* name);
+// The standards folder (QUORVEX_STANDARDS_DIR, quotes removed; 8-bit), empty when not defined.
+void standard_getFolder(char* out, size_t size);
+
+// 0 for the storage text "Database", 1 (native files) for any other, also for an empty or null one.
+int disciplines_getStorageTypeFromName(WCharCP storage);
+// Replaces *model (destroyed first) by a two-column model (name, storage "Files" or "Database")
+// of the disciplines: the sub-folders of disciplinesFolder (native files) and the file data
+// sources (*.dsn, without extension) of fileDsnFolder (databases), sorted by name; noneText
+// (may be null) adds a first row of that text. An allowed list (',' or ';', case ignored; null or
+// empty: all) keeps only the disciplines it names. *selectedRow (may be null) receives the row of
+// current (case ignored), else 0. 0, or 32768 for a missing model holder.
+int disciplines_buildListModel(ListModelP* model, const char* allowed, const char* current, WCharCP noneText,
+                               int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder);
+
+}  // extern "C"

@@ -1,0 +1,344 @@
+// usersLoginHooks: the log-in dialog's item hooks (combo boxes of standards and disciplines, the
+// login name, the group logins) and its password hook, and the buffer of the typed password.
+//
+// The typed password lives only in this module's buffer: the password field has no access
+// string, the hook takes each key and the stored text into the buffer and shows one '*' per
+// character. The log-in loop hands the buffer to users_login, which wipes it.
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/standards.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersPassword.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/input/InputQueue.h"
+#include "host/stringlist/StringList.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+constexpr size_t kTypedChars = 32;  // the typed password with its terminator
+char gTyped[kTypedChars] = {};
+char gPreviousDiscipline[256] = {};
+char gPreviousStandard[256] = {};
+
+template <size_t N>
+void setText(char (&field)[N], const char* text) {
+  std::memset(field, 0, N);
+  std::strncpy(field, text ? text : "", N - 1);
+}
+
+std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
+std::string narrow(WCharCP text) { return rt::toLocale(text ? text : u""); }
+
+bool isNewOrEdit(const char* name) { return !std::strcmp(name, "[New...]") || !std::strcmp(name, "[Edit...]"); }
+
+void queueFront(unsigned command) { mdlDialog_cmdNumberQueue(1, command, nullptr, 1); }
+
+// A narrow configuration text without quotes; empty when not defined.
+std::string variable(WCharCP name, size_t limit = 255) {
+  WChar value[1024] = {};
+  if (qvConfig_getStringExt(name, value, limit, u"\"") != 0) return {};
+  return narrow(value);
+}
+
+bool groupsAllowed() {
+  bool allow = false;
+  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
+  return allow;
+}
+
+RawItemHdr* rawItem(MSDialogP db, UInt32 type, int id) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
+  return item ? item->rawItemP : nullptr;
+}
+
+void destroyComboModel(MSDialogP db, int id) {
+  if (RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, id)) {
+    ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
+    mdlDialog_comboBoxSetListModelP(raw, nullptr);
+    if (model) mdlListModel_destroy(model, true);
+  }
+}
+
+// The storage column of the discipline's row in the combo box's model; -1 when not listed.
+int storageOfRow(MSDialogP db, const char* discipline) {
+  RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Disciplines);
+  ListModelP model = raw ? mdlDialog_comboBoxGetListModelP(raw) : nullptr;
+  const std::u16string name = wide(discipline);
+  for (int r = 0, n = model ? mdlListModel_getRowCount(model) : 0; r < n; ++r) {
+    WCharCP text = nullptr, storage = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 1), &storage);
+    if (text && name == text) return disciplines_getStorageTypeFromName(storage);
+  }
+  return -1;
+}
+
+void takeDisciplineStorage(MSDialogP db) {
+  auto& login = gSettings.login;
+  const int storage = storageOfRow(db, login.Discipline);
+  if (storage >= 0) login.Type = storage;
+  if (login.Type == LOGINTYPE_Database) setText(login.cDatabaseNameA, login.Discipline);
+}
+
+void fillGroups(MSDialogP db) {
+  RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, LOGINDIALOG_LoginCombo);
+  if (!raw) return;
+  std::vector<std::u16string> names;
+  const std::string current = variable(u"_QUORVEX_USERS_CURRENT_GROUP", 1023);
+  if (!current.empty()) {
+    std::u16string list = wide(current.c_str());
+    for (size_t start = 0; start <= list.size();) {
+      size_t end = list.find(u';', start);
+      if (end == std::u16string::npos) end = list.size();
+      std::u16string name = list.substr(start, end - start);
+      size_t b = name.find_first_not_of(u" \t"), e = name.find_last_not_of(u" \t");
+      if (b != std::u16string::npos) names.push_back(name.substr(b, e - b + 1));
+      start = end + 1;
+    }
+  } else {
+    QVLIB_LINKEDLISTNODE* list = users_getList();
+    for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
+      if (n->data && users_isGroup(static_cast<UserProfile*>(n->data)))
+        names.push_back(wide(static_cast<UserProfile*>(n->data)->cLoginNameA));
+  }
+  StringListP strings = mdlStringList_create(static_cast<int>(names.size()), 0);
+  for (size_t i = 0; i < names.size(); ++i) mdlStringList_setMember(strings, static_cast<int>(i), names[i].c_str(), nullptr);
+  mdlDialog_comboBoxSetStrListP(raw, strings, 1);
+}
+
+void forgetTyped() {
+  users_wipeSecret(gTyped, sizeof gTyped);
+  setText(gSettings.login.DummyPassword, "");
+}
+
+// The password field shows the stars, never the text typed.
+void showStars(MSDialogP db, int itemIndex) {
+  mdlDialog_itemSetStringValue(db, itemIndex, wide(gSettings.login.DummyPassword).c_str());
+}
+
+bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (groupsAllowed() || gTyped[0]); }
+
+}  // namespace
+
+extern "C" {
+
+int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count) {
+  RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Standards) : nullptr;
+  if (!raw) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    char folder[1024] = {};
+    standard_getFolder(folder, sizeof folder);
+    ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
+    mdlDialog_comboBoxSetListModelP(raw, nullptr);
+    int n = 0;
+    const int status = standard_buildListModel(&model, folder, lock, gSettings.login.cStandardA, &n);
+    if (status != 0) return status;
+    if (n == 0) setText(gSettings.login.cStandardA, "(Unnamed)");
+    // The extra rows go to the top, "[New...]" first.
+    for (const char* extra : {addEdit ? "[Edit...]" : nullptr, addNew ? "[New...]" : nullptr}) {
+      if (!extra) continue;
+      ListRowP row = mdlListRow_create(model);
+      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+      const std::u16string text = wide(extra);
+      mdlListCell_setDisplayText(cell, text.c_str());
+      mdlListCell_setStringValue(cell, text.c_str(), false);
+      mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
+      mdlListModel_insertRow(model, row, 0);
+    }
+    mdlDialog_comboBoxSetListModelP(raw, model);
+    if (count) *count = n;
+    return 0;
+  });
+}
+
+int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count) {
+  RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Disciplines) : nullptr;
+  if (!raw) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    auto& login = gSettings.login;
+    if (!isNewOrEdit(login.cStandardA))
+      qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(login.cStandardA).c_str(),
+                            ConfigurationVariableLevel::Application);
+    const std::u16string folder = wide(variable(u"_QUORVEX_DISCIPLINES_DIR").c_str());
+    WChar dsn[1024] = {};
+    loginDialog_getFileDsnFolder(dsn, 1024);
+    ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
+    mdlDialog_comboBoxSetListModelP(raw, nullptr);
+    int selected = 0;
+    const int status = disciplines_buildListModel(&model, lock, login.Discipline, u"[No Discipline]", &selected,
+                                                  folder.c_str(), dsn);
+    mdlDialog_comboBoxSetListModelP(raw, model);
+    if (status != 0) return status;
+    takeDisciplineStorage(db);
+    if (count) *count = model ? mdlListModel_getRowCount(model) : 0;
+    return 0;
+  });
+}
+
+void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
+  if (!out || !size) return;
+  // The first blank- or tab-separated entry of the list; a double quote protects blanks.
+  WChar list[1024] = {};
+  qvConfig_getString(u"_QUORVEX_FILEDSN_DIR", list, 1023);
+  std::u16string first;
+  bool quoted = false;
+  for (const WChar* p = list; *p; ++p) {
+    if (*p == u'"') quoted = !quoted;
+    else if (!quoted && (*p == u' ' || *p == u'\t')) {
+      if (!first.empty()) break;
+    } else first += *p;
+  }
+  std::u16string cut = first.substr(0, size - 1);
+  std::memcpy(out, cut.c_str(), (cut.size() + 1) * sizeof(WChar));
+}
+
+char* loginDialog_typedPassword(void) { return gTyped; }
+
+void loginHooks_items(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  rt::guarded([&] {
+    MSDialogP db = m->db;
+    auto& login = gSettings.login;
+    const int id = m->dialogItemP->id;
+    m->msgUnderstood = true;
+    switch (m->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        if (id == LOGINDIALOG_Standards) {
+          const std::string lock = variable(u"QUORVEX_LOCK_STANDARD_NAME");
+          if (!lock.empty()) setText(login.cStandardA, lock.c_str());
+          int n = 0;
+          loginDialog_buildStandardsCombo(db, lock.empty() ? nullptr : lock.c_str(), false, false, &n);
+          if (n > 0 && std::strcmp(login.cStandardA, "(Unnamed)") != 0)
+            qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(login.cStandardA).c_str(),
+                                  ConfigurationVariableLevel::Application);
+          else if (n == 0)
+            queueFront(LOGINDIALOG_CMD_StandardEmpty);
+        } else if (id == LOGINDIALOG_Disciplines) {
+          const std::string lock = variable(u"QUORVEX_LOCK_DISCIPLINE_NAME");
+          if (!lock.empty()) setText(login.Discipline, lock.c_str());
+          loginDialog_buildDisciplineCombo(db, lock.empty() ? nullptr : lock.c_str(), nullptr);
+        } else if (id == LOGINDIALOG_LoginCombo && groupsAllowed()) {
+          fillGroups(db);
+        }
+        break;
+      case DITEM_MESSAGE_DESTROY:
+        if (id == LOGINDIALOG_Standards || id == LOGINDIALOG_Disciplines) destroyComboModel(db, id);
+        if (id == LOGINDIALOG_LoginCombo)
+          if (RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, id))
+            if (StringListP list = dialogMgr_comboBoxTakeStrListP(raw)) mdlStringList_destroy(list);
+        break;
+      case DITEM_MESSAGE_KEYSTROKE:
+        if ((id == LOGINDIALOG_LoginName || id == LOGINDIALOG_LoginCombo) && groupsAllowed() &&
+            !variable(u"_QUORVEX_USERS_CURRENT_GROUP").empty())
+          loginDialog_update(db, true, false);
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (id == LOGINDIALOG_LoginName || id == LOGINDIALOG_LoginCombo) {
+          forgetTyped();
+          loginDialog_update(db, false, true);
+        } else if (id == LOGINDIALOG_Disciplines) {
+          if (!std::strcmp(login.Discipline, "[Edit...]")) {
+            setText(login.Discipline, gPreviousDiscipline);
+            queueFront(LOGINDIALOG_CMD_DisciplinesEditor);
+          }
+          takeDisciplineStorage(db);
+        } else if (id == LOGINDIALOG_Standards) {
+          unsigned command = 0;
+          if (!std::strcmp(login.cStandardA, "[New...]")) command = LOGINDIALOG_CMD_StandardNew;
+          else if (!std::strcmp(login.cStandardA, "[Edit...]")) command = LOGINDIALOG_CMD_StandardEdit;
+          if (command) {
+            setText(login.cStandardA, gPreviousStandard);
+            queueFront(command);
+          } else {
+            standard_setActive(login.cStandardA);
+          }
+          loginDialog_buildDisciplineCombo(db, nullptr, nullptr);
+        }
+        break;
+      case DITEM_MESSAGE_INIT:
+        if (id == LOGINDIALOG_LoginName) loginDialog_update(db, false, true);
+        break;
+      case DITEM_MESSAGE_BEFORECHANGE:
+        if (id == LOGINDIALOG_Disciplines && std::strcmp(login.Discipline, "[Edit...]") != 0)
+          setText(gPreviousDiscipline, login.Discipline);
+        if (id == LOGINDIALOG_Standards && !isNewOrEdit(login.cStandardA))
+          setText(gPreviousStandard, login.cStandardA);
+        break;
+      default:
+        m->msgUnderstood = false;
+    }
+  });
+}
+
+void loginHooks_text(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP || m->dialogItemP->id != LOGINDIALOG_Password) return;
+  rt::guarded([&] {
+    MSDialogP db = m->db;
+    auto& login = gSettings.login;
+    m->msgUnderstood = true;
+    switch (m->messageType) {
+      case DITEM_MESSAGE_KEYSTROKE:
+        if (m->u.keystroke.key > 0) {
+          const size_t n = std::strlen(gTyped);
+          const std::string key = narrow(std::u16string(1, static_cast<char16_t>(m->u.keystroke.key)).c_str());
+          if (n + key.size() < kTypedChars) {
+            std::memcpy(gTyped + n, key.data(), key.size());
+            const size_t stars = std::strlen(login.DummyPassword);
+            if (stars < sizeof login.DummyPassword - 1) login.DummyPassword[stars] = '*';
+          }
+        }
+        qvDialog_itemEnable(db, LOGINDIALOG_OK, RTYPE_PushButton, loggedOutWithPassword());
+        break;
+      case DITEM_MESSAGE_SETSTATE: {
+        // The whole text replaces what the keys gave (a paste, an edit); it goes nowhere else.
+        const ValueDescr& v = m->u.value.value;
+        if (v.formatType == VALUEFORMAT_WideString) {
+          std::string text = narrow(v.value.wideString);
+          users_wipeSecret(gTyped, sizeof gTyped);
+          std::strncpy(gTyped, text.c_str(), kTypedChars - 1);
+          users_wipeSecret(text.data(), text.size());
+          if (v.value.wideString) users_wipeSecret(v.value.wideString, std::char_traits<char16_t>::length(v.value.wideString) * sizeof(WChar));
+          setText(login.DummyPassword, std::string(std::strlen(gTyped), '*').c_str());
+        }
+        m->u.value.hookHandled = true;
+        break;
+      }
+      case DITEM_MESSAGE_STATECHANGED:
+        showStars(db, m->itemIndex);
+        loginDialog_update(db, false, false);
+        break;
+      case DITEM_MESSAGE_INIT:
+        qvDialog_itemEnable(db, LOGINDIALOG_OK, RTYPE_PushButton, loggedOutWithPassword());
+        setText(login.DummyPassword, std::string(std::strlen(gTyped), '*').c_str());
+        showStars(db, m->itemIndex);
+        if (login.User[0]) mdlDialog_focusItemIndexSet(db, m->itemIndex, true);
+        break;
+      default:
+        m->msgUnderstood = false;
+    }
+  });
+}
+
+void loginHooks_install(void) {
+  static const DialogHookInfo hooks[] = {
+      {LOGINDIALOG_HookItems, reinterpret_cast<void*>(&loginHooks_items)},
+      {LOGINDIALOG_HookText, reinterpret_cast<void*>(&loginHooks_text)},
+  };
+  mdlDialog_hookPublish(2, hooks);
+}
+
+void loginDialog_forgetTypedPassword(void) { forgetTyped(); }
+
+}  // extern "C"

@@ -1,0 +1,158 @@
+// Tests of the log-in dialog as a user drives it: the standards and disciplines of the folders in
+// its combo boxes, the storage of the chosen discipline, the log-in loop until a login succeeds or
+// Cancel, and that the typed password never reaches the settings record.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersTesting.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "qvDB/qvDB.h"
+
+using namespace usersTesting;
+
+namespace {
+
+class LoginDialog : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    saved = gSettings;
+    mdlSystem_resetCfgVars();
+    inputHost_reset();
+    outputHost_reset();
+    login_resetForTests();
+    dialogMgr_reset();
+    ASSERT_EQ(mainSettings_publish(), 0);
+    loginHooks_install();
+    resources = std::make_unique<qvtest::DialogResources>(QV_LOGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    for (const char* folder : {"Standards/Roads", "Standards/Rail", "Disciplines/North", "Disciplines/South", "Dsn"})
+      std::filesystem::create_directories(dir / folder);
+    std::ofstream(dir / "Dsn/Survey.dsn") << "[ODBC]\nDRIVER=SQLite3\n";
+    define(u"QUORVEX_STANDARDS_DIR", dir.win("Standards"));
+    define(u"_QUORVEX_DISCIPLINES_DIR", dir.win("Disciplines"));
+    define(u"_QUORVEX_FILEDSN_DIR", dir.win("Dsn"));
+    disciplines_setFolder(dir.win("Disciplines").c_str());
+    gSettings.login = {};
+    gSettings.login.Type = LOGINTYPE_Native;
+    USERS_SET(gSettings.login, Discipline, "North");
+    gSettings.currentUser = UserProfile{};
+    UserProfile ann = user("ann", "Ann Lee");
+    ASSERT_EQ(users_setPassword(&ann, "Secret1", "Secret1", false), 0);
+    users_setList(users_createList());
+    users_appendProfile(users_getList(), &ann);
+  }
+  void TearDown() override {
+    expectScriptDone();
+    resources.reset();
+    dialogMgr_reset();
+    qvDB_disconnectDatabase();
+    login_resetForTests();
+    disciplines_resetForTests();
+    inputHost_reset();
+    mdlSystem_resetCfgVars();
+    gSettings = saved;
+    Fixture::TearDown();
+  }
+  static void define(WCharCP name, const std::u16string& value) {
+    mdlSystem_defineCfgVar(name, value.c_str(), ConfigurationVariableLevel::User);
+  }
+  // The first column of a combo box's rows.
+  static std::vector<std::u16string> rows(MSDialogP db, int id) {
+    std::vector<std::u16string> out;
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, 0);
+    ListModelP model = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
+    for (int r = 0, n = model ? mdlListModel_getRowCount(model) : 0; r < n; ++r) {
+      WCharCP text = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+      out.push_back(text ? text : u"");
+    }
+    return out;
+  }
+  static std::u16string variable(WCharCP name) {
+    WString value;
+    return mdlSystem_getCfgVar(&value, name) == 0 ? std::u16string(value.c_str()) : u"<undefined>";
+  }
+  // True when the bytes of text appear anywhere in the settings record.
+  static bool inSettings(const std::string& text) {
+    const char* begin = reinterpret_cast<const char*>(&gSettings);
+    const char* end = begin + sizeof gSettings;
+    return std::search(begin, end, text.begin(), text.end()) != end;
+  }
+  DICTIONARY_SETTINGS saved;
+  std::unique_ptr<qvtest::DialogResources> resources;
+};
+
+TEST_F(LoginDialog, TheComboBoxesListTheFoldersAndTheChosenDisciplineSetsTheStorage) {
+  USERS_SET(gSettings.login, cStandardA, "Nowhere");  // not among the standards: the first is taken
+  MSDialogP db = mdlDialog_open(nullptr, LOGINDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(rows(db, LOGINDIALOG_Standards), (std::vector<std::u16string>{u"Rail", u"Roads"}));
+  EXPECT_STREQ(gSettings.login.cStandardA, "Rail");
+  EXPECT_EQ(variable(u"QUORVEX_STANDARD_NAME"), u"Rail");
+  EXPECT_EQ(rows(db, LOGINDIALOG_Disciplines),
+            (std::vector<std::u16string>{u"[No Discipline]", u"North", u"South", u"Survey"}));
+
+  struct Case {
+    const char* steps;
+    const char* discipline;
+    int type;
+    const char* database;
+  } cases[] = {
+      {"type cmbo 38039 \"Survey\"\n", "Survey", LOGINTYPE_Database, "Survey"},  // a file data source
+      {"type cmbo 38039 \"South\"\n", "South", LOGINTYPE_Native, "Survey"},
+      {"type cmbo 38040 \"Roads\"\n", "South", LOGINTYPE_Native, "Survey"},     // another standard
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(db, c.steps, &error), 0) << (error ? error : "");
+    EXPECT_STREQ(gSettings.login.Discipline, c.discipline);
+    EXPECT_EQ(gSettings.login.Type, c.type);
+    EXPECT_STREQ(gSettings.login.cDatabaseNameA, c.database);
+  }
+  EXPECT_EQ(variable(u"QUORVEX_STANDARD_NAME"), u"Roads");
+
+  // A locked standard lists only itself.
+  ASSERT_EQ(loginDialog_buildStandardsCombo(db, "roads", true, true, nullptr), 0);
+  EXPECT_EQ(rows(db, LOGINDIALOG_Standards), (std::vector<std::u16string>{u"[New...]", u"[Edit...]", u"Roads"}));
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(LoginDialog, TheLoopOpensTheDialogUntilALoginSucceedsAndKeepsThePasswordOutOfTheSettings) {
+  // A wrong password, its box, then the right one.
+  script("dialog 20\ntype dTxt 36211 \"ann\"\ntype dTxt 36212 \"Wrong99\"\nok\nanswer ok\n"
+         "dialog 20\ntype dTxt 36212 \"Secret1\"\nok\n");
+  EXPECT_EQ(server_openConnectDialog(), 0);
+  EXPECT_TRUE(login_isLoggedIntoDiscipline());
+  EXPECT_STREQ(gSettings.currentUser.cLoginNameA, "ann");
+  EXPECT_FALSE(inSettings("Secret1"));
+  EXPECT_FALSE(inSettings("Wrong99"));
+  EXPECT_EQ(std::string(loginDialog_typedPassword()), "") << "the typed password is wiped";
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_peek(0, &e));
+  EXPECT_EQ(e.commandNumber, SERVERCONNECT_CMD_Toolbox);
+  // Logged in: the loop opens nothing.
+  EXPECT_EQ(server_openConnectDialog(), 0);
+}
+
+TEST_F(LoginDialog, CancelEndsTheLoopWithoutALogin) {
+  script("dialog 20\ntype dTxt 36211 \"ann\"\ntype dTxt 36212 \"Secret1\"\ncancel\n");
+  EXPECT_EQ(server_openConnectDialog(), 32768);
+  EXPECT_FALSE(loginDialog_loggedIn());
+  EXPECT_EQ(std::string(loginDialog_typedPassword()), "");
+  EXPECT_FALSE(inSettings("Secret1"));
+}
+
+}  // namespace

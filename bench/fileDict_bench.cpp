@@ -1,0 +1,110 @@
+// Benchmark of dictionary files: a table of 10,000 features in 100 groups, each with a key-in
+// script, saved and loaded as a format-4 dictionary file and as an XML dictionary. Items are
+// features, so the rate is features per second each way.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "MicroStation/File/fileDict.h"
+#include "MicroStation/File/fileDictXml.h"
+#include "MicroStation/Features/featureTable.h"
+#include "errorMsg/errorMsg.h"
+#include "platform/rt_convert.h"
+
+namespace {
+
+constexpr int kGroups = 100, kPerGroup = 100;
+
+struct Table {
+  FeatureTableEntry entry{};
+  QVLIB_SYMBOLOGYFEATURE* root = nullptr;
+  std::u16string dictPath, xmlPath;
+  Table() {
+    ERRORMSG_MODE mode{};
+    mode.batchActive = 1;
+    errorMsg_setMode(&mode);
+    root = featureTable_createList(u"Bench");
+    QVLIB_SYMBOLOGYDIALOG o;
+    for (int g = 0; g < kGroups; ++g) {
+      std::memset(&o, 0, sizeof o);
+      std::snprintf(o.name, sizeof o.name, "Group%d", g);
+      QVLIB_SYMBOLOGYFEATURE* group = feature_addNewUnderFeature(root, &o, root, FEATURE_FLAG_Group);
+      for (int f = 0; f < kPerGroup; ++f) {
+        std::memset(&o, 0, sizeof o);
+        o.featureType = FEATURE_TYPE_Linear;
+        o.customKeyinOrder = -1;
+        o.symbology.elementType = 4;
+        std::snprintf(o.name, sizeof o.name, "Feature%d_%d", g, f);
+        std::snprintf(o.description, sizeof o.description, "Linear feature %d of group %d", f, g);
+        std::snprintf(o.keyinScript, sizeof o.keyinScript,
+                      "active level Level%d;active color %d;active weight %d;active style 0", f, f % 255, f % 16);
+        feature_addNewUnderFeature(root, &o, group, 0);
+      }
+    }
+    featureTable_addListIds(root);
+    std::strcpy(entry.name, "Bench");
+    std::strcpy(entry.versionText, "1.0");
+    entry.root = root;
+    const char* base = std::getenv("TMPDIR");
+    std::string stem = std::string(base && *base ? base : "/tmp") + "/fileDict_bench." + std::to_string(getpid());
+    dictPath = rt::fromUtf8(stem + ".dict");
+    xmlPath = rt::fromUtf8(stem + ".xml");
+  }
+  ~Table() {
+    featureTable_destroyList(&root);
+    std::remove(rt::osPath(dictPath).c_str());
+    std::remove(rt::osPath(xmlPath).c_str());
+  }
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+constexpr int64_t kFeatures = int64_t(kGroups) * (kPerGroup + 1);
+
+void BM_SaveDictionary(benchmark::State& state) {
+  Table& t = table();
+  for (auto _ : state) benchmark::DoNotOptimize(fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4));
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
+void BM_LoadDictionary(benchmark::State& state) {
+  Table& t = table();
+  fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4);
+  for (auto _ : state) {
+    QVLIB_SYMBOLOGYFEATURE* dest = featureTable_createList(u"Dest");
+    benchmark::DoNotOptimize(fDict_loadDictionary(dest, 0, t.dictPath.c_str(), nullptr, nullptr, nullptr));
+    featureTable_destroyList(&dest);
+  }
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
+void BM_ExportXml(benchmark::State& state) {
+  Table& t = table();
+  for (auto _ : state) benchmark::DoNotOptimize(dictXml_exportTable(&t.entry, t.xmlPath.c_str(), u"Bench"));
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
+void BM_ImportXml(benchmark::State& state) {
+  Table& t = table();
+  dictXml_exportTable(&t.entry, t.xmlPath.c_str(), u"Bench");
+  for (auto _ : state) {
+    QVLIB_SYMBOLOGYFEATURE* dest = featureTable_createList(u"Dest");
+    benchmark::DoNotOptimize(dictXml_importFileInto(dest, 0, t.xmlPath.c_str()));
+    featureTable_destroyList(&dest);
+  }
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXml)->Unit(benchmark::kMillisecond);
