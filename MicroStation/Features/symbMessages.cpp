@@ -198,6 +198,12 @@ constexpr WCharCP kTexts[SYMBTEXT_COUNT] = {
     u"tag symbology: (%s)",
     u"Multiple tag symbologies defined",
     u"tag feature not found (%s)",
+    u"WARNING: this element is beyond the maximum allowed size.\n\nSize allowed: %.0lf KB\nSize found: %.0lf "
+    u"KB.\n\nYou will need to edit this element manually to resize it.",
+    u"WARNING: this element is beyond the maximum allowed size.\n\nNumber of components allowed: %.0lf\nNumber "
+    u"of components found: %.0lf.\n\nYou will need to edit this element manually to resize it.",
+    u"WARNING: Could not set custom linestyle: '%s'.\nPlease check that the appropriate linestyle resources are "
+    u"attached in this workspace.",
 };
 
 }  // namespace

@@ -190,6 +190,9 @@ enum SymbTextId : int {
   SYMBTEXT_TagSymbology,          // %s the texts of the tag's comparison
   SYMBTEXT_TagSymbologyMultiple,
   SYMBTEXT_TagFeatureNotFound,    // %s the feature's full name
+  SYMBTEXT_WriteTooBigKB,         // %.0lf allowed, %.0lf found
+  SYMBTEXT_WriteTooBigComponents, // %.0lf allowed, %.0lf found
+  SYMBTEXT_WriteCustomStyle,      // %s the style name
   SYMBTEXT_COUNT,
 };
 

@@ -1,0 +1,239 @@
+// Writing a feature's symbology to an element over the host's modify protocol: the element read
+// back field by field, the fix modes, the size limit, missing levels and the undo step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/qvSymbWrite.h"
+#include "MicroStation/Features/symbMessages.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlUndo.h"
+#include "host/dialog/MessageBox.h"
+#include "host/testing/DgnFixture.h"
+
+namespace {
+
+std::vector<uint8_t> bytesAt(UInt32 pos, DgnModelRefP model) {
+  MSElement el{};
+  if (mdlElement_read(&el, model, pos) != 0) return {};
+  auto const* p = reinterpret_cast<uint8_t const*>(&el);
+  return std::vector<uint8_t>(p, p + mdlElement_size(&el));
+}
+
+class SymbWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dgnTest::FileBuilder fb(u"write.dgn");
+    road = fb.Level(u"Road");
+    other = fb.Level(u"Other");
+    fb.LineStyle(10, u"Dash");
+    auto m = fb.Model();
+    model = m.Ref();
+    linePos = m.OnLevel(other).Colour(3).Weight(1).Style(0).Class(0).Line({0, 0, 0}, {10, 0, 0});
+    fb.Activate();
+    model = mdlModelRef_getActive();
+    comSymbMatch::clearCache();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    // A linear feature: level Road, colour 1, weight 2, style 2.
+    QVLIB_SYMBOLOGYDIALOG& o = *options;
+    o.featureType = FEATURE_TYPE_Linear;
+    o.switches.allowedElementTypes[3] = 1;
+    o.switches.levelOn = o.switches.colourOn = o.switches.weightOn = o.switches.styleOn = 1;
+    std::strcpy(o.symbology.levelName, "Road");
+    o.symbology.colour = 1;
+    o.symbology.weight = 2;
+    std::strcpy(o.symbology.lineStyle, "2");
+    o.symbology.elementType = 3;
+  }
+
+  // Reads the element, writes the feature through the host's modify call, reads it back.
+  int write(int fixMode, bool silent = false, UInt32 pos = 0) {
+    if (!pos) pos = linePos;
+    MSElement el{};
+    mdlElement_read(&el, model, pos);
+    qvSymb_readFromElement(nullptr, &el, pos, model, before.get());
+    QVLIB_SYMBOLOGYWRITE c{};
+    c.featureOptions = options.get();
+    c.elementSymbology = before.get();
+    c.filePos = pos;
+    c.fixMode = fixMode;
+    c.silent = silent;
+    c.interactive = 1;
+    int status = mdlModify_elementSingle(model, pos, reinterpret_cast<MdlModifyFunc>(&qvSymb_writeToElement), &c,
+                                         &newPos);
+    written = c.written;
+    mdlElement_read(&el, model, newPos);
+    qvSymb_readFromElement(nullptr, &el, newPos, model, after.get());
+    return status;
+  }
+
+  LevelId road = 0, other = 0;
+  DgnModelRefP model = nullptr;
+  UInt32 linePos = 0, newPos = 0;
+  uint8_t written = 0;
+  std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  std::unique_ptr<QVLIB_ELEMENTSYMBOLOGY> before = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  std::unique_ptr<QVLIB_ELEMENTSYMBOLOGY> after = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+};
+
+// Each row: a change of the feature, the fix mode, and the fields expected after the write.
+TEST_F(SymbWrite, FeatureChangeAndFixModeGiveTheFieldsReadBack) {
+  struct Row {
+    const char* what;
+    std::function<void(QVLIB_SYMBOLOGYDIALOG&)> change;
+    int fixMode;
+    const char* level;
+    int colour, weight;
+    const char* style;
+    int elementClass;
+  };
+  Row const rows[] = {
+      {"every switched-on property", [](QVLIB_SYMBOLOGYDIALOG&) {}, 2, "Road", 1, 2, "2", 0},
+      {"fix mode 1 writes the failed ones", [](QVLIB_SYMBOLOGYDIALOG&) {}, 1, "Road", 1, 2, "2", 0},
+      // Colour 3 lies in the feature's range 1-5: fix mode 1 keeps it, fix mode 2 writes 1.
+      {"a colour that passes by range is kept in fix mode 1",
+       [](QVLIB_SYMBOLOGYDIALOG& o) {
+         o.switches.colourRangeOn = 1;
+         std::strcpy(o.colourRange, "1-5");
+       },
+       1, "Road", 3, 2, "2", 0},
+      {"and written in fix mode 2",
+       [](QVLIB_SYMBOLOGYDIALOG& o) {
+         o.switches.colourRangeOn = 1;
+         std::strcpy(o.colourRange, "1-5");
+       },
+       2, "Road", 1, 2, "2", 0},
+      {"switches off leave the property", [](QVLIB_SYMBOLOGYDIALOG& o) { o.switches.weightOn = o.switches.levelOn = 0; },
+       2, "Other", 1, 1, "2", 0},
+      {"ByLevel style", [](QVLIB_SYMBOLOGYDIALOG& o) { std::strcpy(o.symbology.lineStyle, "ByLevel"); }, 2, "Road", 1,
+       2, "ByLevel", 0},
+      {"class", [](QVLIB_SYMBOLOGYDIALOG& o) {
+         o.switches.classOn = 1;
+         o.symbology.elementClass = 2;
+       },
+       2, "Road", 1, 2, "2", 2},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    r.change(*options);
+    EXPECT_EQ(write(r.fixMode), MODIFY_STATUS_REPLACE);
+    EXPECT_EQ(newPos, linePos);
+    EXPECT_STREQ(after->levelName, r.level);
+    EXPECT_EQ(after->colour, r.colour);
+    EXPECT_EQ(after->weight, r.weight);
+    EXPECT_STRCASEEQ(after->lineStyle, r.style);
+    EXPECT_EQ(after->elementClass, r.elementClass);
+  }
+}
+
+TEST_F(SymbWrite, FixModeOneWithOnlyAColourFailureWritesOnlyTheColour) {
+  // Weight 1 and level Other pass by their ranges, style 0 is the element's; only the colour fails.
+  std::strcpy(options->symbology.lineStyle, "0");
+  options->switches.weightRangeOn = options->switches.levelRangeOn = 1;
+  std::strcpy(options->weightRange, "0-1");
+  std::strcpy(options->levelRange, "Other");
+  ASSERT_EQ(write(1), MODIFY_STATUS_REPLACE);
+  EXPECT_EQ(after->colour, 1);
+  EXPECT_EQ(after->weight, 1);
+  EXPECT_STREQ(after->levelName, "Other");
+  EXPECT_STREQ(after->lineStyle, "0");
+}
+
+TEST(SymbWriteStyle, CustomStyleIsWrittenAgainOnlyForAnotherNameOrAScaleChangeOfAHundredth) {
+  struct Row {
+    const char* element;
+    double elementScale, featureScale;
+    bool scaleOn, expected;
+  } const rows[] = {
+      {"Dash", 1.0, 1.005, true, false}, {"Dash", 1.0, 1.02, true, true}, {"Dash", 1.0, 1.02, false, false},
+      {"dash", 1.0, 1.0, true, true},  // names compare exactly
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.featureScale);
+    EXPECT_EQ(qvSymbWrite_customStyleNeedsWrite(r.element, "Dash", r.scaleOn, r.elementScale, r.featureScale),
+              r.expected);
+  }
+}
+
+TEST_F(SymbWrite, CustomStyleIsSetByItsName) {
+  std::strcpy(options->symbology.lineStyle, "Dash");
+  ASSERT_EQ(write(2), MODIFY_STATUS_REPLACE);
+  EXPECT_STREQ(after->lineStyle, "Dash");
+}
+
+TEST_F(SymbWrite, ElementAboveTheMaximumSizeIsRefusedWithTheKilobyteText) {
+  options->switches.sizeOn = 1;
+  options->switches.sizeIsMemory = 1;
+  options->symbology.sizeKB = 0.01;  // a line is above 10 bytes
+  std::vector<uint8_t> old = bytesAt(linePos, model);
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_EQ(write(2), MODIFY_STATUS_ERROR);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(bytesAt(linePos, model), old);
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  DlgHostMessageBox box{};
+  dlgHost_getShownBox(0, &box);
+  std::u16string text(box.text);
+  EXPECT_NE(text.find(u"Size allowed: 0 KB\nSize found: 0 KB."), std::u16string::npos);
+  EXPECT_EQ(box.iconType, MessageBoxIconType_Information);
+
+  options->switches.sizeIsMemory = 0;
+  options->symbology.componentCount = 1;  // one element is within one component
+  EXPECT_EQ(write(2), MODIFY_STATUS_REPLACE);
+}
+
+TEST_F(SymbWrite, MissingLevelIsSkippedInSilentModeAndRefusedOtherwise) {
+  std::strcpy(options->symbology.levelName, "Missing");
+  std::vector<uint8_t> old = bytesAt(linePos, model);
+  EXPECT_EQ(write(2, true), MODIFY_STATUS_REPLACE);
+  EXPECT_STREQ(after->levelName, "Other");
+  EXPECT_EQ(after->colour, 1);
+
+  SetUp();
+  std::strcpy(options->symbology.levelName, "Missing");
+  old = bytesAt(linePos, model);
+  EXPECT_EQ(write(2, false), MODIFY_STATUS_ERROR);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(bytesAt(linePos, model), old);
+}
+
+TEST_F(SymbWrite, EveryWriteIsOneUndoStepThatRestoresTheBytes) {
+  std::vector<uint8_t> old = bytesAt(linePos, model);
+  mdlUndo_clear();
+  ASSERT_EQ(write(2), MODIFY_STATUS_REPLACE);
+  EXPECT_NE(bytesAt(linePos, model), old);
+  ASSERT_TRUE(mdlUndo_canUndo());
+  EXPECT_EQ(mdlUndo_undo(), 0);
+  EXPECT_EQ(bytesAt(linePos, model), old);
+  EXPECT_FALSE(mdlUndo_canUndo());
+}
+
+TEST_F(SymbWrite, GuardsWriteNothing) {
+  MSElement el{};
+  mdlElement_read(&el, model, linePos);
+  MSElementDescrP descr = nullptr, out = nullptr;
+  mdlElmdscr_read(&descr, linePos, model, 0, nullptr);
+  QVLIB_SYMBOLOGYWRITE c{};
+  EXPECT_EQ(qvSymb_writeToElement(&el, &c, model, descr, &out), 0);  // no options
+  c.featureOptions = options.get();
+  c.elementSymbology = before.get();
+  EXPECT_EQ(qvSymb_writeToElement(nullptr, &c, model, descr, &out), 0);
+  EXPECT_EQ(qvSymb_writeToElement(&el, &c, model, descr, nullptr), 0);
+  c.componentOnly = 1;
+  c.elementId = mdlElement_getID(&el) + 1;
+  EXPECT_EQ(qvSymb_writeToElement(&el, &c, model, descr, &out), 0);
+  EXPECT_EQ(c.written, 0);
+  mdlElmdscr_freeAll(&descr);
+}
+
+}  // namespace
