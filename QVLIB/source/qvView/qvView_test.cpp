@@ -200,7 +200,12 @@ TEST_F(ViewTest, DialogsAreFoundByTitleClosedAndReopened) {
   ASSERT_NE(nullptr, again);
   MSDialogP third = qvDialog_reopen(700, true);
   ASSERT_NE(nullptr, third);
-  EXPECT_FALSE(qvWindow_isValid(again));
+  // Reopening closes the open one first: one dialog 700 is open, the new one. (The allocator may
+  // hand the closed dialog's address to the new one, so the old pointer is tested only when the
+  // two differ.)
+  EXPECT_TRUE(qvWindow_isValid(third));
+  EXPECT_EQ(third, mdlDialog_find(700, nullptr));
+  if (again != third) EXPECT_FALSE(qvWindow_isValid(again));
 
   // The group box goes around the text field with a margin of 2 pixels.
   Point2d margin{2, 2};
