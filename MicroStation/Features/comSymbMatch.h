@@ -101,7 +101,7 @@ bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOL
                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
                        DgnModelRefP model);
-// The enter-data fields of an element ("n=text,...") against a specification ("n=pattern,...");
+// The enter-data fields of an element ("n=text,...") against the fields a feature requires ("n=pattern,...");
 // the numbers of failing fields are appended to wrongFields (a growing text, may be null).
 bool comSymbMatch_cellDataFields(const char* required, const char* elementFields, WCharP* wrongFields,
                                  bool stopAtFirst, int wildcardLevel);

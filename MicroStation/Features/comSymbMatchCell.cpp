@@ -330,11 +330,11 @@ QV_EXPORT bool comSymbMatch_cellDataFields(const char* required, const char* ele
                                            bool stopAtFirst, int wildcardLevel) {
   if (!required || !elementFields) return true;
   return rt::guarded(false, [&] {
-    std::string spec = required;
-    if (spec.size() >= 2 && spec.front() == '"' && spec.back() == '"') spec = spec.substr(1, spec.size() - 2);
+    std::string wanted = required;
+    if (wanted.size() >= 2 && wanted.front() == '"' && wanted.back() == '"') wanted = wanted.substr(1, wanted.size() - 2);
     std::vector<std::string> have = comSymbMatch::members(elementFields);
     bool ok = true;
-    for (std::string entry : comSymbMatch::members(spec.c_str())) {
+    for (std::string entry : comSymbMatch::members(wanted.c_str())) {
       if (entry.size() > 511) entry.resize(511);
       size_t eq = entry.find('=');
       if (eq == std::string::npos) continue;
