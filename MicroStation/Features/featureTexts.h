@@ -84,4 +84,13 @@ inline constexpr char16_t kNewGroup[] = u"New Group";
 inline constexpr char16_t kStyleNone[] = u"Style (none)";
 inline constexpr char kStyleNoneA[] = "Style (none)";
 
+// Feature list boxes: the tools' refusals and the editor's title.
+inline constexpr char16_t kNoFeatureSelected[] = u"No feature selected.";
+inline constexpr char16_t kGroupSelected[] =
+    u"The currently selected feature is a group. Groups can not be used with the Find Tool, since they do not "
+    u"correlate with actual design file elements.";
+inline constexpr char16_t kTitleOneTable[] = u"Feature Table: '%s'";
+inline constexpr char16_t kTitleTables[] = u"Feature Tables: '%s'";
+inline constexpr char16_t kSeparatorRow[] = u"-";
+
 }  // namespace featureText
