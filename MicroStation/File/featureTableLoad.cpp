@@ -153,6 +153,7 @@ int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** 
       return status;
     }
     if (entry->description[0]) copyText(root->options.description, entry->description);
+    entry->featureCount = featureTable_getListSize(root);
     if (*tree) {
       if (feature_pasteChainByFeature(*tree, root, feature_getLastSibling(*tree), FEATURE_PASTE_Beside, true)) {
         featureTable_destroyList(&root);
@@ -163,7 +164,6 @@ int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** 
       featureTable_addListIds(root);
     }
     entry->root = root;
-    entry->featureCount = featureTable_getListSize(root->firstChild);
     return 0;
   });
 }
@@ -279,7 +279,8 @@ __attribute__((weak)) int fileDict_getSingleTableInfoA(FeatureTableEntry* entry,
     char description[256] = {}, created[256] = {}, modified[256] = {};
     char version[256] = {}, zurezuText[256] = {}, codePage[256] = {}, decimal[256] = {};
     int count = 0;
-    if (fDict_isSafeComponent(name.c_str()) &&
+    bool safe = fDict_isSafeComponent(name.c_str());
+    if (safe &&
         fDict_getFileInfo(path.c_str(), description, created, modified, nullptr, nullptr, version, &count,
                           zurezuText, codePage, decimal, nullptr) == 0) {
       copyText(entry->description, description);
@@ -293,8 +294,9 @@ __attribute__((weak)) int fileDict_getSingleTableInfoA(FeatureTableEntry* entry,
     }
     setZurezu(*entry, zurezuText);
     char cacheCreated[256] = {}, cacheModified[256] = {};
-    fileDict_getCacheDates(cacheCreated, cacheModified, nullptr, disciplineName.c_str(), LOGINTYPE_Native,
-                           name.c_str(), nullptr);
+    if (safe)
+      fileDict_getCacheDates(cacheCreated, cacheModified, nullptr, disciplineName.c_str(), LOGINTYPE_Native,
+                             name.c_str(), nullptr);
     copyText(entry->cacheCreated, cacheModified[0] ? cacheModified : rt::toLocale(T::kCacheNotFound).c_str());
     if (zurezu) std::snprintf(zurezu, 64, "%s", entry->zurezuText);
     return 0;
