@@ -487,8 +487,10 @@ int featureTable_getAbbrevNameList(WCharP out, WCharCP names, int size) {
     } else {
       std::u16string cut = list;
       cut.push_back(0);
-      if (size > 17 && list.size() > size_t(size - 17))
-        qvStringTruncate_atRightSeparator(cut.data(), u',', size_t(size - 17));
+      // The list gets the room the prefix, the closing quote and the terminator leave, so the
+      // whole title with its "..." fits the buffer.
+      const int room = size - 19;
+      if (room >= 4 && list.size() > size_t(room)) qvStringTruncate_atRightSeparator(cut.data(), u',', size_t(room));
       text = featureModel::format(featureText::kTitleTables, cut.c_str());
     }
     rt_wcsncpy(out, text.c_str(), size_t(size) - 1);
