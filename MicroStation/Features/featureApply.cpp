@@ -226,7 +226,7 @@ int feature_writeToElement(QVLIB_SYMBOLOGYDIALOG const* options, UInt32 filePos,
   if (!options) return kError;
   return rt::guarded<int>(kError, [&] {
     MSElementDescrP descr = nullptr;
-    if (mdlElmdscr_read(&descr, filePos, model, false, nullptr) != 0 || !descr) return kError;
+    if (mdlElmdscr_read(&descr, filePos, model, false, nullptr) <= 0 || !descr) return kError;
     struct Free {
       MSElementDescrP* d;
       ~Free() { mdlElmdscr_freeAll(d); }
@@ -274,7 +274,7 @@ void feature_setBySelection(QVLIB_SYMBOLOGYDIALOG const* options) {
       UInt32 pos = positions[size_t(i)];
       DgnModelRefP m = models[size_t(i)];
       MSElementDescrP descr = nullptr;
-      if (m != active || mdlElmdscr_read(&descr, pos, m, false, nullptr) != 0 || !descr) {
+      if (m != active || mdlElmdscr_read(&descr, pos, m, false, nullptr) <= 0 || !descr) {
         if (descr) mdlElmdscr_freeAll(&descr);
         continue;
       }
