@@ -86,7 +86,8 @@ void dialog_cmdLevelListFromView(WCharCP unparsed);
 void dialogHooks_aboutPicture(DialogItemMessage* dimP);
 void dialogHooks_aboutDialog(DialogMessage* dmP);
 void dialogHooks_stringFilter(DialogItemMessage* dimP);
-// Publishes the three hooks above (the frame's hook table publishes them in the product).
+// Publishes the three hooks above (the frame's hook table publishes them in the product) and
+// the record the pickers' dialogs are bound to.
 int dialog_publishHooks(void);
 
 // --- file requests ------------------------------------------------------------------------------

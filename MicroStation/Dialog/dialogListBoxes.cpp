@@ -1,6 +1,10 @@
 // dialog: finding the feature lists of the editor, the drafting dialogs and the last used tool,
 // and refreshing feature list boxes with their selection and scroll position (see dialog.h).
+#include <algorithm>
+#include <cstdarg>
 #include <vector>
+
+#include "MicroStation/Dialog/dialogInternal.h"
 
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
@@ -8,6 +12,8 @@
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 
 namespace {
@@ -34,6 +40,71 @@ MSDialogP currentDraftDialog(int* index) {
 }
 
 }  // namespace
+
+std::u16string dialogInternal_format(const char16_t* format, ...) {
+  va_list args, copy;
+  va_start(args, format);
+  va_copy(copy, args);
+  int n = rt_vscwprintf(format, copy);
+  va_end(copy);
+  std::u16string out(size_t(n > 0 ? n : 0) + 1, u'\0');
+  if (n > 0) rt_vsnwprintf(out.data(), out.size(), format, args);
+  va_end(args);
+  out.resize(size_t(n > 0 ? n : 0));
+  return out;
+}
+
+void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns, int newWidth, int share) {
+  int first = 0, last = -1;
+  mdlDialog_listBoxGetDisplayRange(&first, &last, list);
+  int m = last - first + 1;
+  std::vector<int> width(size_t(columns), 0);
+  if (m > 0) {
+    ListModelP model = mdlDialog_listBoxGetListModelP(list);
+    StringListP strings = model ? nullptr : mdlDialog_listBoxGetStrListP(list);
+    std::vector<long long> sum(size_t(columns), 0);
+    for (int r = 0; r < m; ++r)
+      for (int c = 0; c < columns; ++c) {
+        WCharCP text = nullptr;
+        if (model) mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, c), &text);
+        else if (strings) mdlStringList_getMember(&text, nullptr, strings, r * columns + c);
+        if (!text) break;  // a missing text ends the row
+        sum[size_t(c)] += mdlDialog_toDCoord(dialog, mdlDialog_stringWidth(dialog, 0, text)) + 12;
+      }
+    for (int c = 0; c < columns; ++c) width[size_t(c)] = int(sum[size_t(c)] / m);
+  }
+  int total = 0;
+  bool wide = false;
+  for (int w : width) total += w, wide = wide || w > share;
+  if (!wide && total <= newWidth) {
+    std::fill(width.begin(), width.end(), share);
+  } else {
+    int wideCount = 0, spare = 0;
+    for (int w : width) (w >= share ? wideCount += 1 : spare += share - w);
+    if (wideCount <= 0 || spare <= 0) {
+      std::fill(width.begin(), width.end(), share);
+    } else {
+      bool met = true;
+      while (met && wideCount > 0 && spare > 0) {
+        met = false;
+        for (int& w : width) {
+          if (w <= share || wideCount <= 0 || spare <= 0) continue;
+          met = true;
+          int part = spare / wideCount;
+          --wideCount;
+          if (share + part < w) w = share + part, spare -= part;
+          else spare += w - share - part;
+        }
+      }
+      int sum = 0;
+      for (int w : width) sum += w;
+      int difference = newWidth - 24 - sum;
+      if (difference) for (int& w : width) w += difference / columns;
+    }
+  }
+  for (int c = 0; c < columns; ++c)
+    mdlDialog_listBoxSetColInfo(list, c, width[size_t(c)] ? width[size_t(c)] : share, nullptr, 0);
+}
 
 extern "C" {
 
