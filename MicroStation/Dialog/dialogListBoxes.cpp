@@ -13,7 +13,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "host/dialogmgr/DialogRender.h"
-#include "platform/rt_format.h"
+#include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 
 namespace {
@@ -42,16 +42,12 @@ MSDialogP currentDraftDialog(int* index) {
 }  // namespace
 
 std::u16string dialogInternal_format(const char16_t* format, ...) {
-  va_list args, copy;
+  va_list args;
   va_start(args, format);
-  va_copy(copy, args);
-  int n = rt_vscwprintf(format, copy);
-  va_end(copy);
-  std::u16string out(size_t(n > 0 ? n : 0) + 1, u'\0');
-  if (n > 0) rt_vsnwprintf(out.data(), out.size(), format, args);
+  WString out;
+  out.VSprintf(format, args);
   va_end(args);
-  out.resize(size_t(n > 0 ? n : 0));
-  return out;
+  return out.str();
 }
 
 void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns, int newWidth, int share) {

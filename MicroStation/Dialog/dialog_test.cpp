@@ -3,7 +3,6 @@
 // written here), closing option dialogs, sizing a list box's columns, the file requests and the
 // list-box row prompt.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +23,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/testing/ImageFiles.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -37,27 +37,7 @@ namespace T = dialogText;
 using rt::testing::TempDir;
 
 void writeJpeg(std::string const& path, int w, int h) {
-  std::vector<UInt8> px(size_t(w) * h * 3, 200);
-  jpeg_compress_struct info;
-  jpeg_error_mgr err;
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  jpeg_stdio_dest(&info, f);
-  info.image_width = w;
-  info.image_height = h;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  for (int r = 0; r < h; r++) {
-    JSAMPROW row = &px[size_t(r) * w * 3];
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(f);
+  dgnTest::writeJpeg(path, w, h, std::vector<UInt8>(size_t(w) * h * 3, 200), 75);
 }
 
 class SharedDialogs : public ::testing::Test {
