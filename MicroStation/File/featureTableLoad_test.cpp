@@ -14,6 +14,9 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/UserPrefs.h"
+#include "platform/win/win_registry.h"
+#include "qvDB/qvDB.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 
@@ -158,6 +161,58 @@ TEST_F(FeatureTableLoad, InitListAndFlushLeaveOneEmptyTable) {
   EXPECT_EQ(entry(u"A")->root, nullptr);
   EXPECT_EQ(featureTable_initList(nullptr, u"x"), 0x8000);
   EXPECT_EQ(featureTable_importTable(nullptr, &s->loadedTree, nullptr, nullptr, 1, false, false), 0x8000);
+}
+
+TEST_F(FeatureTableLoad, TablesOfTheStandardsDatabaseLoadInIdOrder) {
+  TempDir registry, prefs;
+  qvDBWin_resetForTests();
+  win_regSetStoreFolder(registry.win().c_str());
+  dlgHost_setUserPrefFolder(prefs.win().c_str());
+  rt::testing::writeBytes(dir / "Roads.dsn", "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" + (dir / "roads.db") + "\r\n");
+  ASSERT_EQ(qvDB_attachDatabase(u"Roads", (dir.win() + u"\\*.dsn").c_str()), 0);
+  std::u16string columns;
+  for (const char* c : fileDictText::kColumns) columns += (columns.empty() ? u"" : u", ") + rt::fromUtf8(c) + u" VARCHAR(255)";
+  ASSERT_EQ(qvDB_processSQL((u"CREATE TABLE Table_Kerbs (" + columns + u");").c_str()), 0);
+  // Rows out of id order: the root, a group with a feature and a feature at the top.
+  for (const char16_t* row : {u"'inner', '', '0', '3', '3', '2'", u"'Kerbs', '', '24', '0', '0', '0'",
+                              u"'G', '', '8', '0', '2', '0'", u"'kerb', 'A kerb', '0', '3', '1', '0'"})
+    ASSERT_EQ(qvDB_processSQL((u"INSERT INTO Table_Kerbs (Feature, Description, Flags, Type, Id, ParentId) VALUES (" +
+                               std::u16string(row) + u");").c_str()),
+              0);
+  ASSERT_EQ(qvDB_processSQL(u"CREATE TABLE iTable_Kerbs (Report_Number INTEGER, User_Name VARCHAR(255), Action_Date "
+                            u"VARCHAR(255), Action VARCHAR(255), Num_Features INTEGER, Table_Version VARCHAR(255), "
+                            u"Table_Info VARCHAR(255));"),
+            0);
+  ASSERT_EQ(qvDB_processSQL(u"INSERT INTO iTable_Kerbs VALUES (1, 'ann', 'Mon Jan  5 2026', 'Kerb lines', 0, '1.0', "
+                            u"'ZUREZU=False');"),
+            0);
+  ASSERT_EQ(qvDB_processSQL(u"INSERT INTO iTable_Kerbs VALUES (2, 'bob', 'Tue Jan  6 2026', 'Export', 3, '1.1', "
+                            u"'ZUREZU=True');"),
+            0);
+  featureModel_getSettings()->storageType = 0;
+  FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
+  ASSERT_EQ(featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, u"Kerbs", u"Roads", nullptr, false, true),
+            0);
+  EXPECT_EQ(featureTest::text(tree()), "Kerbs\n  kerb\n  G/\n    inner\n");
+  FeatureTableEntry* e = entry(u"Kerbs");
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->description, "Kerb lines");
+  EXPECT_STREQ(e->created, "Mon Jan  5 2026 by ann.");
+  EXPECT_STREQ(e->modified, "Tue Jan  6 2026 by bob.");
+  EXPECT_STREQ(e->versionText, "1.1");
+  EXPECT_EQ(e->zurezu, 1);
+  EXPECT_STREQ(tree()->options.description, "Kerb lines");
+  // A table the database does not hold is reported and loads nothing.
+  dlgHost_reset();
+  EXPECT_EQ(featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, u"Rail", u"Roads", nullptr, false,
+                                             true),
+            0x8000);
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  EXPECT_EQ(tree(), nullptr);
+  qvDB_disconnectDatabase();
+  qvDBWin_resetForTests();
+  dlgHost_setUserPrefFolder(nullptr);
+  win_regSetStoreFolder(nullptr);
 }
 
 }  // namespace

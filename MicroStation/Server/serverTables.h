@@ -1,5 +1,6 @@
 // serverTables: feature tables stored in the standards database, as far as loading them needs:
-// the information of one table and reading a table into a tree.
+// the information of one table ("iTable_<name>") and reading its rows ("Table_<name>", in id
+// order, the first row being the table root) into a tree.
 #pragma once
 
 #include "MicroStation/Features/feature.h"
