@@ -10,7 +10,9 @@
 
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureFunc.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/featureTexts.h"
@@ -333,6 +335,33 @@ TEST_F(FeatureListBox, ToolsRefuseNoSelectionAndGroups) {
   mdlDialog_listBoxSelectCells(lb, 0, -1, 0, -1, false, false);
   select(lb, 2);
   EXPECT_EQ(featureTable_getSelectedFeature(tree()), rec("a"));
+}
+
+TEST_F(FeatureListBox, CommittingTheEditorsOptionsRenamesAnAutomaticallyNamedFeature) {
+  RawItemHdr* lb = openEditor("T\n  auto\n  own\n");
+  ASSERT_EQ(featureListBox_update(tree(), lb, 2, nullptr, nullptr, nullptr, 0, true, true, true, true), 0);
+  QVLIB_SYMBOLOGYDIALOG* edited = fteDialog_getSymbologyDialog();
+  auto prepare = [&](const char* name) {
+    *edited = rec(name)->options;
+    edited->switches.levelOn = 1;
+    std::strcpy(edited->symbology.levelName, "Road");
+  };
+  rec("auto")->flags |= FEATURE_FLAG_AutoName;
+  prepare("auto");
+  select(lb, 1);
+  ASSERT_EQ(featureTable_commitChange(tree()), 0);
+  WChar expected[256] = {};
+  ASSERT_EQ(featureSym_getDefaultName(edited, expected, true, 254), 0);
+  EXPECT_EQ(rt::fromUtf8(rec(expected[0] ? rt::toUtf8(expected).c_str() : "auto")->options.name), expected);
+  EXPECT_STREQ(rec(rt::toUtf8(expected).c_str())->options.symbology.levelName, "Road");
+  EXPECT_NE(std::string(rec(rt::toUtf8(expected).c_str())->options.keyinScript).find("Road"), std::string::npos);
+  // A feature with its own name keeps it.
+  mdlDialog_listBoxSelectCells(lb, 0, -1, 0, -1, false, false);
+  prepare("own");
+  select(lb, 2);
+  ASSERT_EQ(featureTable_commitChange(tree()), 0);
+  EXPECT_STREQ(tree()->firstChild->next->options.name, "own");
+  EXPECT_STREQ(tree()->firstChild->next->options.symbology.levelName, "Road");
 }
 
 TEST_F(FeatureListBox, TheEditorTitleNamesOneTableOrShortensSeveral) {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/listmodel/ListModel.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/File/fileDictTexts.h"
@@ -141,6 +144,24 @@ TEST_F(FeatureTableLoad, AFreshCacheIsUsedAndAStaleOneIsReadAgainAndRewritten) {
   ASSERT_EQ(fileDict_getCacheDates(created, modified, nullptr, u"Civil", 1, u"A", nullptr), 0);
   EXPECT_STREQ(modified, "Wed Jan  7 12:00:00 2026 by ann.");
   EXPECT_STREQ(entry(u"A")->cacheCreated, "Wed Jan  7 12:00:00 2026 by ann.");
+}
+
+TEST_F(FeatureTableLoad, TheOpenEditorShowsTheLoadedTablesAndTheirNames) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(FTEDIALOG_ID, R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [
+      {"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100]}]})", &error), 0) << error;
+  MSDialogP editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(load(u"A,B"), 0);
+  WChar title[128] = {};
+  mdlWindow_titleGet(title, 128, editor);
+  EXPECT_EQ(std::u16string(title), u"Feature Tables: 'A,B'");
+  RawItemHdr* list = fteDialog_getListBoxP();
+  ListModelP model = mdlDialog_listBoxGetListModelP(list);
+  EXPECT_EQ(mdlListModel_getRowCount(model), 6);  // both roots open: A a1 G, B b1 b2
+  mdlDialog_closeDialog(editor);
+  mdlListModel_destroy(model, true);
+  dialogMgr_reset();
 }
 
 TEST_F(FeatureTableLoad, InitListAndFlushLeaveOneEmptyTable) {
