@@ -23,7 +23,9 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/testing/DgnFixture.h"
 #include "host/testing/ImageFiles.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -305,6 +307,27 @@ TEST_F(SharedDialogs, FileRequestsAndTheRowPromptUseTheirFixedTexts) {
   EXPECT_EQ(dialog_resizeTreeColumns(nullptr, nullptr, 1, 1), 0x8000);
 }
 
+TEST_F(SharedDialogs, TheLevelNamesPickerShowsLevelIdsAsNames) {
+  dgnTest::FileBuilder fb(u"levels.dgn");
+  LevelId road = fb.Level(u"Road");
+  LevelId wall = fb.Level(u"Wall");
+  fb.Model();
+  fb.Activate();
+  std::u16string ids = rt::fromUtf8(std::to_string(road) + "," + std::to_string(wall));
+  WCharP list = static_cast<WCharP>(dlmSystem_mdlMalloc((ids.size() + 1) * sizeof(WChar)));
+  std::memcpy(list, ids.c_str(), (ids.size() + 1) * sizeof(WChar));
+  int count = 0, total = 0;
+  script("dialog 71\nok\n");
+  ASSERT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), 0);
+  EXPECT_EQ(std::u16string(list), u"Road,Wall");
+  EXPECT_EQ(count, 2);
+  script("dialog 71\ntype dTxt 71001 \"Other\"\ncancel\n");
+  EXPECT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), 0x8000);
+  EXPECT_EQ(std::u16string(list), u"Road,Wall");
+  dlmSystem_mdlFree(list);
+  EXPECT_EQ(dialog_getLevelNames(nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr), 0x8000);
+}
+
 TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {
   char range[64] = "1-3";
   script("dialog 72\ntype dTxt 72001 \"4,5\"\nok\ndialog 74\ntype dTxt 74001 \"9\"\ncancel\n");
@@ -319,6 +342,24 @@ TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {
   EXPECT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 2, nullptr, nullptr), 0x8000);
   EXPECT_EQ(std::u16string(tables), u"Roads,Rail");
   dlmSystem_mdlFree(tables);
+
+  WChar levels[512] = u"1,2";
+  script("dialog 33\ntype dTxt 33001 \"4-6\"\nok\n");
+  ASSERT_EQ(dialog_getLevelMap(levels, nullptr, 0), 0);
+  EXPECT_EQ(std::u16string(levels), u"4-6");
+
+  char cell[256] = {}, library[256] = {};
+  bool trueScale = true, drawingScale = false;
+  DPoint3d scale{2, 2, 2};
+  script("dialog 49\ntype dTxt 49001 \"WINDOW\"\nset dTxt 49003 3\nok\n");
+  ASSERT_EQ(dialog_getCellFromSelector(cell, library, 0, 0, "DOOR", "doors.cel", &trueScale, &drawingScale, 0, &scale,
+                                       true, true, true, nullptr, nullptr, nullptr, nullptr, 0),
+            0);
+  EXPECT_STREQ(cell, "WINDOW");
+  EXPECT_STREQ(library, "doors.cel");
+  EXPECT_TRUE(drawingScale);  // mode 0 switches the drawing scale on
+  EXPECT_DOUBLE_EQ(scale.x, 3);
+  EXPECT_DOUBLE_EQ(scale.y, 2);
 }
 
 }  // namespace
