@@ -581,8 +581,9 @@ const WChar* columnValue(const MS_sqlda* row, const char* name) {
   for (int i = 0; i < row->numColumns; ++i) {
     const WChar* n = row->name ? row->name[i] : nullptr;
     if (!n) continue;
+    // Column names of SQL are case-insensitive (PostgreSQL reports them folded to lower case).
     size_t k = 0;
-    while (name[k] && n[k] == char16_t(static_cast<unsigned char>(name[k]))) ++k;
+    while (name[k] && n[k] < 0x80 && std::tolower(int(n[k])) == std::tolower(static_cast<unsigned char>(name[k]))) ++k;
     if (!name[k] && !n[k]) return row->value ? row->value[i] : nullptr;
   }
   return nullptr;
@@ -908,15 +909,17 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
                             WCharCP decimalFrom, WCharCP decimalTo) {
   if (!record || !row || !parentId) return kError;
   return rt::guarded(kError, [&]() -> int {
+    // Group rows of a database table carry no Type.
     std::string typeText = columnText(row, "Type");
-    if (typeText.empty()) return kError;
+    uint32_t flags = uint32_t(std::strtoul(columnText(row, "Flags").c_str(), nullptr, 10));
+    if (typeText.empty() && !(flags & FEATURE_FLAG_Group)) return kError;
     int type = std::atoi(typeText.c_str());
     QVLIB_SYMBOLOGYDIALOG& o = record->options;
     std::memset(&o, 0, sizeof o);
     o.symbology.elementType = 3;
     o.featureType = FEATURE_TYPE_Linear;
     o.customKeyinOrder = -1;
-    record->flags = uint32_t(std::strtoul(columnText(row, "Flags").c_str(), nullptr, 10));
+    record->flags = flags;
     record->id = columnInt(row, "Id");
     *parentId = columnInt(row, "ParentId");
     record->parentId = *parentId;
