@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct Writer {
 } gWriter;
 
 long long gWriteLimit = -1;
+void (*gWriteStop)(void) = nullptr;
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
   size_t n = std::strlen(prefix);
@@ -136,13 +138,21 @@ bool zurezuIsTrue(const std::string& text) {
 
 int writeFileReplacing(WCharCP path, const std::string& bytes) {
   if (gWriteLimit >= 0 && static_cast<unsigned long long>(gWriteLimit) < bytes.size()) {
-    // What a process stopped mid-write leaves: part of a temporary file, never renamed.
-    std::u16string temp = std::u16string(path) + u".tmp-stopped";
-    if (rt_FILE* f = rt_wfopen(temp.c_str(), u"wb")) {
-      rt_fwrite(bytes.data(), 1, size_t(gWriteLimit), f);
+    // A save stopped mid-write: part of its temporary file is written and never renamed.
+    long long limit = gWriteLimit;
+    gWriteLimit = -1;
+    WChar temp[1024] = {0};
+    int fd = -1;
+    if (win_createReplacementTemp(path, &fd, temp, 1024) != 0) return kError;
+    close(fd);
+    if (rt_FILE* f = rt_wfopen(temp, u"wb")) {
+      rt_fwrite(bytes.data(), 1, size_t(limit), f);
+      rt_fflush(f);
+      if (gWriteStop) gWriteStop();
       rt_fclose(f);
     }
-    gWriteLimit = -1;
+    // Not stopped for good: a failed write that cleans up after itself.
+    std::remove(rt::osPath(temp).c_str());
     return kError;
   }
   return win_writeFileReplacing(path, bytes.data(), bytes.size()) == 0 ? 0 : kError;
@@ -326,6 +336,7 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
 }
 
 void fDict_setWriteLimitForTest(long long limit) { gWriteLimit = limit; }
+void fDict_setWriteStopForTest(void (*stop)(void)) { gWriteStop = stop; }
 
 // --- header ----------------------------------------------------------------------------------------
 

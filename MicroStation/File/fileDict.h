@@ -119,5 +119,8 @@ int fileDict_deleteCacheByTableList(WCharCP list, WCharCP tableName, int number,
 // Test support: the next save fails after writing limit bytes of its temporary file, as a
 // killed process would leave it (-1 switches this off).
 void fDict_setWriteLimitForTest(long long limit);
+// Test support: called once the stopped save has written its bytes, before the temporary file is
+// closed (a test's stop may end the process there, as a kill would); null switches it off.
+void fDict_setWriteStopForTest(void (*stop)(void));
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -397,9 +398,30 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
     EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0x8000);
     EXPECT_EQ(rt::testing::readBytes(path), old);
   }
+  // A process killed while it writes the file leaves the old file whole; the next save removes
+  // what the killed one left and replaces the file.
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's folder
+  EXPECT_EXIT(
+      {
+        fDict_setWriteLimitForTest(700);
+        fDict_setWriteStopForTest([] { std::raise(SIGKILL); });
+        fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(rt::testing::readBytes(path), old);
+  auto temporaries = [&] {
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+      n += f.path().filename().string().find(".tmp-") != std::string::npos;
+    return n;
+  };
+  ASSERT_EQ(temporaries(), 1);
+  for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+    if (f.path().filename().string().find(".tmp-") != std::string::npos) EXPECT_EQ(f.file_size(), 700u);
   // A save that runs to its end replaces the file.
   ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
   EXPECT_NE(rt::testing::readBytes(path).find("\nChanged\n"), std::string::npos);
+  EXPECT_EQ(temporaries(), 0);
   // A folder that does not exist fails without a file.
   EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(dir / "none/Roads.dict").c_str(), u"N", 4), 0x8000);
   EXPECT_EQ(fDict_saveDictionary(&entry, u"", u"N", 4), 0x8000);
