@@ -329,3 +329,18 @@ INSTANTIATE_TEST_SUITE_P(Drivers, FtmIODatabase, ::testing::ValuesIn(qvdbtest::k
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size);
+
+namespace {
+
+// The row reader's fuzz seeds read without a fault (the fuzz target is linked into this test).
+TEST(FtmIOSeeds, EverySeedReads) {
+  for (const auto& file : std::filesystem::directory_iterator(QV_FTMROW_SEEDS)) {
+    SCOPED_TRACE(file.path().string());
+    std::string bytes = rt::testing::readBytes(file.path().string());
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+  }
+}
+
+}  // namespace
