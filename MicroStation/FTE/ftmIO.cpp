@@ -577,13 +577,15 @@ std::string scriptOf(const QVLIB_SYMBOLOGYDIALOG& o) {
 
 // ---- reading a row ------------------------------------------------------------------------------
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 const WChar* columnValue(const MS_sqlda* row, const char* name) {
   for (int i = 0; i < row->numColumns; ++i) {
     const WChar* n = row->name ? row->name[i] : nullptr;
     if (!n) continue;
     // Column names of SQL are case-insensitive (PostgreSQL reports them folded to lower case).
     size_t k = 0;
-    while (name[k] && n[k] < 0x80 && std::tolower(int(n[k])) == std::tolower(static_cast<unsigned char>(name[k]))) ++k;
+    while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
     if (!name[k] && !n[k]) return row->value ? row->value[i] : nullptr;
   }
   return nullptr;
@@ -593,9 +595,11 @@ const WChar* columnValue(const MS_sqlda* row, const char* name) {
 std::string columnText(const MS_sqlda* row, const char* name, size_t limit = FTMIO_COLUMN_CHARS) {
   const WChar* v = columnValue(row, name);
   if (!v) return {};
-  std::u16string w(v);
-  if (w.size() > limit) w.resize(limit);
-  return rt::toLocale(w);
+  size_t n = 0;
+  bool ascii = true;
+  for (; n < limit && v[n]; ++n) ascii = ascii && v[n] < 0x80;
+  if (ascii) return std::string(v, v + n);  // ASCII is the same text in every locale
+  return rt::toLocale(std::u16string_view(v, n));
 }
 
 bool hasColumn(const MS_sqlda* row, const char* name) { return columnValue(row, name) != nullptr; }

@@ -84,15 +84,26 @@ int rowCount(QVLIB_SYMBOLOGYFEATURE* root) {
   return rows;
 }
 
-QVLIB_SYMBOLOGYFEATURE* addRowNode(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* last,
-                                   const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
-  QVLIB_SYMBOLOGYFEATURE* added =
-      last && !feature_isGroup(last) && last->parentId == parentId && last->parent
-          ? feature_addNewUnderFeature(root, &record->options, last->parent, record->flags)
-          : feature_addNew(root, &record->options, parentId, record->flags);
+RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
+  if (root_) byId_.emplace(root_->id, root_);
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
+  QVLIB_SYMBOLOGYFEATURE* added = nullptr;
+  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) {
+    added = feature_addNewUnderFeature(root_, &record->options, last_->parent, record->flags);
+  } else if (parentId == -1 || repeated_.count(parentId)) {
+    added = feature_addNew(root_, &record->options, parentId, record->flags);
+  } else {
+    auto found = byId_.find(parentId);
+    added = feature_addNewUnderFeature(root_, &record->options, found == byId_.end() ? root_ : found->second,
+                                       record->flags);
+  }
   if (added) {
     added->id = record->id;
     added->parentId = parentId;
+    if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
+    last_ = added;
   }
   return added;
 }
@@ -259,28 +270,39 @@ int parseHeader(const std::string& data, size_t& pos, Header& h) {
 // Text of the file's code page as wide text, converted explicitly: UTF-8 (also "C" and
 // "POSIX", whose ASCII is UTF-8), Windows-1252 and Latin-1; any other name is read as the
 // current locale's text.
-std::u16string decode(const std::string& bytes, const std::string& codePage) {
-  std::string upper;
-  for (char c : codePage) upper += char(std::toupper(static_cast<unsigned char>(c)));
+void decodeInto(std::string_view bytes, const std::string& codePage, std::u16string& out) {
   bool ascii = true;
   for (unsigned char c : bytes) ascii = ascii && c < 0x80;
-  if (ascii) return std::u16string(bytes.begin(), bytes.end());
+  if (ascii) {
+    out.assign(bytes.begin(), bytes.end());
+    return;
+  }
+  std::string upper;
+  for (char c : codePage) upper += char(std::toupper(static_cast<unsigned char>(c)));
   if (upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos || upper == "C" ||
-      upper == "POSIX")
-    return rt::fromUtf8(bytes);
+      upper == "POSIX") {
+    out = rt::fromUtf8(bytes);
+    return;
+  }
   bool cp1252 = upper.find("1252") != std::string::npos;
   if (cp1252 || upper.find("8859-1") != std::string::npos || upper.find("LATIN1") != std::string::npos) {
     static constexpr char16_t k1252[32] = {
         0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
-    std::u16string out;
+    out.clear();
     for (unsigned char c : bytes) out += cp1252 && c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : char16_t(c);
-    return out;
+    return;
   }
-  std::u16string out(bytes.size() + 1, u'\0');
-  size_t n = rt_mbstowcs(out.data(), bytes.c_str(), out.size());
+  std::string text(bytes);
+  out.assign(text.size() + 1, u'\0');
+  size_t n = rt_mbstowcs(out.data(), text.c_str(), out.size());
   out.resize(n == size_t(-1) ? 0 : n);
+}
+
+std::u16string decode(const std::string& bytes, const std::string& codePage) {
+  std::u16string out;
+  decodeInto(bytes, codePage, out);
   return out;
 }
 

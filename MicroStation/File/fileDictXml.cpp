@@ -134,7 +134,7 @@ struct Import {
   fileDict::Progress* progress = nullptr;
   int rows = 0;
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
-  QVLIB_SYMBOLOGYFEATURE* last = nullptr;
+  fileDict::RowPlacer* placer = nullptr;
   QVLIB_SYMBOLOGYFEATURE* scratch = nullptr;
 };
 
@@ -143,14 +143,12 @@ void addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& 
   if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return;
   for (size_t i = 0; i < values.size(); ++i)
     fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
-  std::memset(im.scratch, 0, sizeof *im.scratch);
-  int parentId = 0;
+  int parentId = 0;  // the reader clears the options it fills
   int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
   fDict_freeSqlData(&row, false);
   if (im.progress) im.progress->step(++im.rows);
   if (status) return;
-  im.last = fileDict::addRowNode(im.root, im.last, im.scratch, parentId);
-  if (!im.last) throw std::bad_alloc();
+  if (!im.placer->add(im.scratch, parentId)) throw std::bad_alloc();
 }
 
 void readChildren(Import& im, XmlNodeRef element, int depth);
@@ -349,8 +347,10 @@ int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WC
       }
     } freeImport{im};
     if (!im.root || !im.scratch) throw std::bad_alloc();
+    fileDict::RowPlacer placer(im.root);
+    im.placer = &placer;
     readChildren(im, table.ref, 0);
-    if (!im.last) return 0;
+    if (!placer.last()) return 0;
     return fileDict::pasteTree(im.root, destination, position);
   });
 }

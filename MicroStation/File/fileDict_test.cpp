@@ -388,6 +388,32 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
   mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
 }
 
+// Rows are placed under the first node in tree order with their parent id, also when an id
+// repeats and a node added later lies earlier in the tree.
+TEST_F(FileDict, RowsFindTheirParentInTreeOrderWhenIdsRepeat) {
+  std::string path = dir / "Roads.dict";
+  ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+  const std::string good = rt::testing::readBytes(path);
+  size_t headerEnd = 0;
+  for (int i = 0; i < 22; ++i) headerEnd = good.find('\n', headerEnd) + 1;
+  auto row = [](const char* name, bool group, int id, int parent) {
+    return std::string(name) + "\n\n" + (group ? "8" : "0") + "\n" + (group ? "0" : "3") + "\n" +
+           std::to_string(id) + "\n" + std::to_string(parent) + "\n" + std::string(8, '\n');
+  };
+  // A and B under the root, D (id 5) under B, then C (id 5 again) under A, then E under id 5.
+  std::string rows = row("A", true, 1, 0) + row("B", true, 2, 0) + row("D", true, 5, 2) + row("C", true, 5, 1) +
+                     row("E", false, 7, 5);
+  rt::testing::writeBytes(path, good.substr(0, headerEnd) + le32(14) + le32(5) + rows + "0");
+  ASSERT_EQ(load(path), 0);
+  QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
+  ASSERT_TRUE(a && a->firstChild);
+  EXPECT_STREQ(a->firstChild->options.name, "C");
+  ASSERT_TRUE(a->firstChild->firstChild);
+  EXPECT_STREQ(a->firstChild->firstChild->options.name, "E");
+  ASSERT_TRUE(a->next && a->next->firstChild);
+  EXPECT_EQ(a->next->firstChild->firstChild, nullptr);
+}
+
 TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   std::string path = dir / "Roads.dict";
   ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
