@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/File/fileDict.h"
@@ -566,8 +568,6 @@ void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
 
 // ---- key-in columns -----------------------------------------------------------------------------
 
-const char* const kKeyinColumns[FTMIO_KEYIN_PIECES] = {"UserKeyin1", "UserKeyin2", "UserKeyin3", "UserKeyin4"};
-
 std::string scriptOf(const QVLIB_SYMBOLOGYDIALOG& o) {
   std::string script;
   for (char c : cut(o.keyinScript, sizeof o.keyinScript))
@@ -579,21 +579,81 @@ std::string scriptOf(const QVLIB_SYMBOLOGYDIALOG& o) {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-const WChar* columnValue(const MS_sqlda* row, const char* name) {
-  for (int i = 0; i < row->numColumns; ++i) {
-    const WChar* n = row->name ? row->name[i] : nullptr;
-    if (!n) continue;
-    // Column names of SQL are case-insensitive (PostgreSQL reports them folded to lower case).
-    size_t k = 0;
-    while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
-    if (!name[k] && !n[k]) return row->value ? row->value[i] : nullptr;
+// The columns of the row format, in column order, then the single key-in column of old rows.
+enum Column { kFeature, kDescription, kFlags, kType, kId, kParentId, kMatchTypes, kSpecialFlags, kElmTypeInfo,
+              kExtraInfo, kKeyin1, kKeyin2, kKeyin3, kKeyin4, kKeyin, kColumnCount };
+
+// A row with the values of its known columns found once; other columns by name. Column names
+// of SQL are case-insensitive (PostgreSQL reports them folded to lower case), and the first
+// column of a name counts.
+class RowView {
+ public:
+  explicit RowView(const MS_sqlda* row) : row_(row) {
+    static const std::unordered_map<std::string, int> kIndex = [] {
+      std::unordered_map<std::string, int> index;
+      for (int c = 0; c < FDICT_COLUMNS; ++c) index.emplace(lower(fileDictText::kColumns[c]), c);
+      index.emplace("userkeyin", kKeyin);
+      return index;
+    }();
+    for (int i = 0; i < row->numColumns; ++i) {
+      const WChar* n = row->name ? row->name[i] : nullptr;
+      // Rows of dictionary files name the columns in column order: one comparison each.
+      if (n && i < FDICT_COLUMNS && !known_[i] && sameName(n, fileDictText::kColumns[i])) {
+        known_[i] = true;
+        values_[i] = row->value ? row->value[i] : nullptr;
+        continue;
+      }
+      std::string key;
+      for (size_t k = 0; n && n[k]; ++k) {
+        if (n[k] >= 0x80 || k > 31) {
+          key.clear();
+          break;
+        }
+        key += asciiLower(char(n[k]));
+      }
+      auto found = key.empty() ? kIndex.end() : kIndex.find(key);
+      if (found != kIndex.end() && !known_[found->second]) {
+        known_[found->second] = true;
+        values_[found->second] = row->value ? row->value[i] : nullptr;
+      }
+    }
   }
-  return nullptr;
-}
+  bool has(int column) const { return known_[column]; }
+  const WChar* value(int column) const { return values_[column]; }
+  bool has(const char* name) const { return find(name) >= 0; }
+  const WChar* value(const char* name) const {
+    int i = find(name);
+    return i >= 0 && row_->value ? row_->value[i] : nullptr;
+  }
+
+ private:
+  static bool sameName(const WChar* n, const char* name) {
+    size_t k = 0;
+    while (name[k] && n[k] == char16_t(static_cast<unsigned char>(name[k]))) ++k;
+    return !name[k] && !n[k];
+  }
+  static std::string lower(const char* text) {
+    std::string out;
+    for (; *text; ++text) out += asciiLower(*text);
+    return out;
+  }
+  int find(const char* name) const {
+    for (int i = 0; i < row_->numColumns; ++i) {
+      const WChar* n = row_->name ? row_->name[i] : nullptr;
+      if (!n) continue;
+      size_t k = 0;
+      while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
+      if (!name[k] && !n[k]) return i;
+    }
+    return -1;
+  }
+  const MS_sqlda* row_;
+  const WChar* values_[kColumnCount] = {};
+  bool known_[kColumnCount] = {};
+};
 
 // A column value as 8-bit text, at most limit characters (FTMIO_COLUMN_CHARS).
-std::string columnText(const MS_sqlda* row, const char* name, size_t limit = FTMIO_COLUMN_CHARS) {
-  const WChar* v = columnValue(row, name);
+std::string textOf(const WChar* v, size_t limit = FTMIO_COLUMN_CHARS) {
   if (!v) return {};
   size_t n = 0;
   bool ascii = true;
@@ -602,9 +662,22 @@ std::string columnText(const MS_sqlda* row, const char* name, size_t limit = FTM
   return rt::toLocale(std::u16string_view(v, n));
 }
 
-bool hasColumn(const MS_sqlda* row, const char* name) { return columnValue(row, name) != nullptr; }
-int columnInt(const MS_sqlda* row, const char* name) { return std::atoi(columnText(row, name).c_str()); }
-bool columnOn(const MS_sqlda* row, const char* name) { return columnInt(row, name) != 0; }
+template <typename Key>
+std::string columnText(const RowView& row, Key column, size_t limit = FTMIO_COLUMN_CHARS) {
+  return textOf(row.value(column), limit);
+}
+template <typename Key>
+bool hasColumn(const RowView& row, Key column) {
+  return row.has(column);
+}
+template <typename Key>
+int columnInt(const RowView& row, Key column) {
+  return std::atoi(columnText(row, column).c_str());
+}
+template <typename Key>
+bool columnOn(const RowView& row, Key column) {
+  return columnInt(row, column) != 0;
+}
 
 // The legacy match columns: a switch per column, or an allowed element type per column.
 struct LegacyType {
@@ -620,13 +693,13 @@ const LegacyType kTextTypes[] = {{"Text_Match_Normal", 17}, {"Text_Match_Node", 
                                  {"Text_Match_Tag", 37}};
 
 template <size_t N>
-void legacyTypes(QVLIB_SYMBOLOGYDIALOG& o, const MS_sqlda* row, const LegacyType (&types)[N]) {
+void legacyTypes(QVLIB_SYMBOLOGYDIALOG& o, const RowView& row, const LegacyType (&types)[N]) {
   for (const LegacyType& t : types)
     if (hasColumn(row, t.column)) o.switches.allowedElementTypes[t.elementType] = columnOn(row, t.column) ? 1 : 0;
 }
 
 // Reads the columns of rows older than Match_Types; false for a feature type they do not know.
-bool readLegacyColumns(QVLIB_SYMBOLOGYDIALOG& o, const MS_sqlda* row) {
+bool readLegacyColumns(QVLIB_SYMBOLOGYDIALOG& o, const RowView& row) {
   QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
   QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
   const struct {
@@ -788,11 +861,10 @@ int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName) {
     std::vector<std::string> columns;
     int kind = ftmIO_buildRow(record, columns);
     if (kind == FTMIO_ROW_None) return 0;
-    WChar name[256];
-    rt_snwprintf(name, 256, u"%S", cut(record->options.name, sizeof record->options.name).c_str());
     if (kind < 0) {
       // A script longer than the four key-in columns hold is never cut silently.
-      errorMsg_logMessageV(-120, 4, true, ftmText::kScriptTooLong, name, FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
+      std::u16string name = fileDict::decode(cut(record->options.name, sizeof record->options.name), std::string());
+      errorMsg_logMessageV(-120, 4, true, ftmText::kScriptTooLong, name.c_str(), FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
       return kError;
     }
     if (database) {
@@ -829,23 +901,31 @@ int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tableName) {
   return walk.status;
 }
 
-int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script) {
+namespace {
+
+int readKeyins(const RowView& row, std::string& script) {
   script.clear();
-  if (!row) return 0;
-  std::string single = columnText(row, "UserKeyin", FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
+  std::string single = columnText(row, kKeyin, FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
   if (!single.empty()) {
     script = unescape(single);
     return int(script.size());
   }
   std::string previous;
   for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) {
-    std::string piece = unescape(columnText(row, kKeyinColumns[p], FTMIO_KEYIN_PIECE));
+    std::string piece = unescape(columnText(row, kKeyin1 + p, FTMIO_KEYIN_PIECE));
     if (piece.empty()) break;
     if (previous.size() == 253 && previous.back() != ' ') script += ' ';
     script += piece;
     previous = piece;
   }
   return int(script.size());
+}
+
+}  // namespace
+
+int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script) {
+  script.clear();
+  return row ? readKeyins(RowView(row), script) : 0;
 }
 
 int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
@@ -913,9 +993,10 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
                             WCharCP decimalFrom, WCharCP decimalTo) {
   if (!record || !row || !parentId) return kError;
   return rt::guarded(kError, [&]() -> int {
+    const RowView view(row);
     // Group rows of a database table carry no Type.
-    std::string typeText = columnText(row, "Type");
-    uint32_t flags = uint32_t(std::strtoul(columnText(row, "Flags").c_str(), nullptr, 10));
+    std::string typeText = columnText(view, kType);
+    uint32_t flags = uint32_t(std::strtoul(columnText(view, kFlags).c_str(), nullptr, 10));
     if (typeText.empty() && !(flags & FEATURE_FLAG_Group)) return kError;
     int type = std::atoi(typeText.c_str());
     QVLIB_SYMBOLOGYDIALOG& o = record->options;
@@ -924,18 +1005,18 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     o.featureType = FEATURE_TYPE_Linear;
     o.customKeyinOrder = -1;
     record->flags = flags;
-    record->id = columnInt(row, "Id");
-    *parentId = columnInt(row, "ParentId");
+    record->id = columnInt(view, kId);
+    *parentId = columnInt(view, kParentId);
     record->parentId = *parentId;
     if (type == -5) {
       o.featureType = FEATURE_TYPE_Separator;
       o.symbology.elementType = 0;
       return 0;
     }
-    copyText(o.name, sizeof o.name, unescape(columnText(row, "Feature")));
-    copyText(o.description, sizeof o.description, unescape(columnText(row, "Description")));
+    copyText(o.name, sizeof o.name, unescape(columnText(view, kFeature)));
+    copyText(o.description, sizeof o.description, unescape(columnText(view, kDescription)));
     if (record->flags & FEATURE_FLAG_Group) return 0;
-    std::string special = columnText(row, "Special_Flags");
+    std::string special = columnText(view, kSpecialFlags);
     readSpecialFlags(o, special.empty() ? kDefaultSpecialFlags : uint32_t(std::strtoul(special.c_str(), nullptr, 10)));
     if (type < 0) {
       o.featureType = (type == -4 || type <= -7) && type >= -10 ? -type : FEATURE_TYPE_Linear;
@@ -946,18 +1027,18 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
       o.featureType = feature_getFeatureType(type, o.symbology.isOpen != 0);
     }
     int status = 0;
-    if (hasColumn(row, "Match_Types")) {
-      std::u16string types = rt::fromUtf8(columnText(row, "Match_Types"));
+    if (hasColumn(view, kMatchTypes)) {
+      std::u16string types = rt::fromUtf8(columnText(view, kMatchTypes));
       if (!types.empty()) comSymb_buildMatchTypesFromString(types.c_str(), &o);
-    } else if (!readLegacyColumns(o, row)) {
+    } else if (!readLegacyColumns(o, view)) {
       status = kError;
     }
-    std::string elmTypeInfo = columnText(row, "ElmType_Info");
+    std::string elmTypeInfo = columnText(view, kElmTypeInfo);
     if (!elmTypeInfo.empty()) ftmIO_readElmTypeInfo(elmTypeInfo.c_str(), record);
-    std::string extra = columnText(row, "Extra_Info");
+    std::string extra = columnText(view, kExtraInfo);
     if (!extra.empty()) ftmIO_readExtraInfo(extra.c_str(), record);
     std::string script;
-    ftmIO_readUserKeyinColumns(row, script);
+    readKeyins(view, script);
     if (!script.empty()) {
       copyText(o.keyinScript, sizeof o.keyinScript, script);
       std::u16string wide = fileDict::decode(script, std::string());

@@ -314,11 +314,12 @@ using namespace fileDict;
 
 int fDict_writeColumn(const char* text, void* collector) {
   if (!gWriter.out) return kError;
-  std::string line = text ? text : "";
-  line += '\n';
-  gWriter.out->append(line);
-  gWriter.crc = qvMath_calcCRC32(gWriter.crc, line.data(), line.size());
-  if (collector) static_cast<std::string*>(collector)->append(line);
+  std::string& out = *gWriter.out;
+  size_t start = out.size();
+  if (text) out += text;
+  out += '\n';
+  gWriter.crc = qvMath_calcCRC32(gWriter.crc, out.data() + start, out.size() - start);
+  if (collector) static_cast<std::string*>(collector)->append(out, start, std::string::npos);
   return 0;
 }
 
