@@ -1045,6 +1045,8 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
       featureKeyin_getDialogFromKeyin(&o, wide.c_str(), gSettings.config.bCheckShapesaslinear != 0, false, false,
                                       decimalFrom, decimalTo);
     }
+    // The stored script stays as it was: rebuilding it from the options here would keep only
+    // the first 511 characters of a user's own key-ins.
     return status;
   });
 }
