@@ -7,6 +7,7 @@
 // are rejected, the user asked once per call where the change can still be cancelled. A blocked
 // change cancels the write (result 1) and queues the host command 0x010b0000 once.
 // With a log threshold of 2 or more every step is written to "mainHooks_elmDSPWritten.log".
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -207,7 +208,8 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
     const std::u16string user = userName();
     bool asked = false, approved = true;
     const int type = typeOf(element);
-    for (int i = 0; i < list->count && i < MAIN_WATERMARKS_MAX; ++i) {
+    const int listed = std::min(list->count, static_cast<int>(MAIN_WATERMARKS_MAX));
+    for (int i = 0; i < listed; ++i) {
       MainActiveWatermark& w = list->entries[i];
       if (!w.filePos) continue;
       if (loggedIn) {
