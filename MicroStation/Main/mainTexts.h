@@ -229,4 +229,40 @@ inline constexpr WChar kModificationCancelled[] =
 inline constexpr WChar kRereading[] = u"Re-reading active watermarks.\n";
 inline constexpr WChar kHookDone[] = u"Hook processing complete.\n";
 
+// --- the frame's key-ins ------------------------------------------------------------------------
+// The script folder is named by the variable that holds it (the message used to name a variable
+// that does not exist).
+inline constexpr WChar kScriptNotFound[] =
+    u"WARNING: Could not find script file:\n '%s' to launch.\n\nCheck that the configuration variable "
+    u"'_QUORVEX_SCRIPTS_DIR' has been set correctly, and that the file exists in this directory.";
+inline constexpr WChar kStartFailed[] = u"WARNING: Command:\n '%s'\nfailed to start.";
+inline constexpr WChar kProgramNotFound[] = u"WARNING: Couldn't run program:\n '%s'\n\nThe file path could not be found.";
+inline constexpr WChar kExportTitle[] = u"Export Current Configuration";
+inline constexpr WChar kExportFilter[] = u"*.cfg,Configuration File [*.cfg]";
+inline constexpr WChar kExportName[] = u"*.cfg";
+inline constexpr WChar kLaunchParamsTitle[] = u"MicroStation Launch Parameters";
+inline constexpr WChar kLaunchParamsText[] =
+    u"Please ensure that the path to MicroStation is correct below, and that the command line arguments match the "
+    u"same ones you use to launch MicroStation from your desktop or Start Menu shortcut.";
+inline constexpr WChar kFileFromConfigMissing[] =
+    u"WARNING: Couldn't find file:\n '%s'\ndefined by configuration variable: '%s'.\n\nCheck that this path is "
+    u"correct and that the file has not been moved or deleted.";
+inline constexpr WChar kFileFromConfigUndefined[] =
+    u"WARNING: The required configuration variable: '%s' has not been defined.\n\nCheck that Quorvex has been "
+    u"installed correctly. You may need to reinstall the application.";
+
+// --- batch commands of a model ----------------------------------------------------------------------
+inline constexpr WChar kScanningMaster[] = u"Scanning Master File";
+inline constexpr WChar kScanningReference[] = u"Scanning Reference Model: '%s'";
+inline constexpr WChar kAbortReport[] = u"Abort Report Generation ?";
+inline constexpr WChar kWritingSummary[] = u"Writing %d entries to Match Summary Report";
+inline constexpr WChar kWritingList[] = u"Writing %d entries to Match List Report";
+inline constexpr WChar kWritingSearchReplace[] = u"Writing %d entries to Search / Replace Report";
+inline constexpr WChar kNoTemplate[] =
+    u"ERROR: Couldn't find the template Excel file:\n '%s'\n\nCheck the Administrator's configuration file and make "
+    u"sure the correct path has been entered for the variable: '_QUORVEX_BILINGUAL_TEXT_TEMPLATE_FILE'.";
+inline constexpr WChar kTemplateCopyFailed[] =
+    u"ERROR: Couldn't copy the template Excel file:\n\n '%s'\n\nto the new location:\n\n '%s'\n\nCheck that the "
+    u"destination file is not already currently open in Excel.\n\nClick 'OK' to try again.";
+
 }  // namespace mainTexts
