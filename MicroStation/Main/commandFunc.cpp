@@ -90,7 +90,7 @@ bool substitute(CommandFuncContext const* c, std::u16string const& text, std::u1
 }
 
 // Writes the new text into the element (same placement and parameters).
-bool rewriteText(MSElementDescrP d, std::u16string const& text, UInt32 pos, DgnModelRefP model) {
+bool rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, DgnModelRefP model) {
   DPoint3d origin{}, user{};
   RotMatrix rotation{};
   TextSizeParam size{};
