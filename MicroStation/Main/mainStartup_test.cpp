@@ -3,6 +3,8 @@
 // registers, the unload, the start arguments and another loaded edition.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -225,6 +227,22 @@ TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
   EXPECT_EQ(mdlSystem_findMdlDesc("QVSTANDARDS"), nullptr);
   EXPECT_NE(mdlSystem_findMdlDesc("QUORVEX"), nullptr);
   EXPECT_TRUE(hasLine(log(), "Setting function hooks"));
+}
+
+TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
+  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex report generate today\n";
+  std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
+                    "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
+                    "' _QUORVEX_LOG_FILE_DEBUGLEVEL=1 QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' ";
+  std::string command = env + "ASAN_OPTIONS=detect_leaks=0 '" QV_DGNHOST_PROGRAM "' batch -s '" +
+                        dir.file("script.txt") + "' --app '" QV_PLUGIN_LIBRARY "' > '" + dir.file("out.txt") + "' 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readLines(dir.file("out.txt")).size();
+  std::vector<std::string> lines = log();
+  EXPECT_TRUE(hasLine(lines, "Completed load sequence for Quorvex v8.0.1.80"));
+  EXPECT_TRUE(hasLine(lines, "System terminated. Exit: 2"));
+  EXPECT_TRUE(hasLine(lines, "'cmd_quorvex_report_generate' (command 0x0316010000000000) is not built yet"));
 }
 
 struct ArgumentCase {

@@ -52,6 +52,11 @@ Registry& built() {
   return r;
 }
 
+// The general log's open section, or (between sections, where key-ins run) its file as a named log.
+void logOutsideSections(WCharCP line) {
+  if (comLog_print(true, 1, u"%s", line) != 0) comLog_printToNamedLog(u"General", 1, true, u"%s", line);
+}
+
 }  // namespace
 
 mainTables::Registrar::Registrar(Contribution const& contribution) {
@@ -117,7 +122,7 @@ void mainTables_commandNotBuilt(CharCP name, uint64_t number, WCharCP unparsed) 
     rt_snwprintf(detail, 1024, mainTexts::kHandlerNotBuiltDetail, wname.c_str(),
                  static_cast<unsigned long long>(number), unparsed ? unparsed : u"");
     mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, brief, detail, OUTPUT_ALERT_None);
-    comLog_print(true, 1, u"%s", detail);
+    logOutsideSections(detail);
   });
 }
 
@@ -125,7 +130,9 @@ void mainTables_hookNotBuilt(CharCP name, int hookId) {
   rt::guarded([&] {
     ++registry().stubCalls;
     std::u16string wname = rt::fromUtf8(name ? name : "");
-    comLog_print(true, 1, mainTexts::kHookNotBuilt, wname.c_str(), hookId);
+    WChar line[512];
+    rt_snwprintf(line, 512, mainTexts::kHookNotBuilt, wname.c_str(), hookId);
+    logOutsideSections(line);
   });
 }
 
