@@ -132,7 +132,9 @@ int menu_removeStartupVars(void) {
       for (size_t start = 0; start <= list.size();) {
         size_t end = list.find(u';', start);
         std::u16string member = list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-        if (!member.empty() && rt_wcsicmp(member.c_str(), mainTexts::kProductName) != 0) kept += member + u";";
+        // Blanks around a member are ignored here as in menu_checkIfAutoStart, so that a listed
+        // product is always taken out.
+        if (!member.empty() && rt_wcsicmp(trim(member).c_str(), mainTexts::kProductName) != 0) kept += member + u";";
         if (end == std::u16string::npos) break;
         start = end + 1;
       }
