@@ -151,12 +151,6 @@
   X(PasswordConfirmMismatch,                                                                       \
     u"The new password does not match the confirmed password. The password has not been changed.") \
   X(PasswordEmpty, u"The new password is empty. The password has not been changed.")              \
-  X(PasswordChangeTitle, u"Change Password")                                                     \
-  X(PasswordChangeNew,                                                                             \
-    u"Your password is a one-time password and must be changed before you can log in.\n\nNew "     \
-    u"password:")                                                                                  \
-  X(PasswordChangeConfirm, u"Please type the new password again:")                                 \
-  X(PasswordChangeLabel, u"Password:")                                                             \
   X(PasswordChangeSaveFailed,                                                                      \
     u"The new password could not be saved in the users file. You have not been logged in.")      \
   X(LoginLogMustChange, u"*** One-time password: a new password is required")                      \
