@@ -1344,32 +1344,6 @@
   X(T, WTEXT, cWorkspaceName, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, INTS, iSupportedTypesA, MAINSETTINGS_SUPPORTED_TYPES, kMainSettingsSupportedTypes, QVS_NOXML, nullptr, QVS_KEEP)
 
-// The administration's run-time state, never written to the settings file: the user manager's
-// edited profile and the stars its password fields show (the typed texts stay in the hook
-// module), the change-password dialog's stars, the signing comment, the inbox and focus-help
-// texts of the administration dialogs, and the client and server paths, files and versions.
-#define QV_SETTINGS_ADMINSTATE(X, T) \
-  X(T, SUB, editedUser, UserProfile, 0, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cPasswordEntryA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cConfirmEntryA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cUsersInboxA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cNewPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cConfirmPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cCurrentPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cSigningCommentA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cAdminInboxA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, WTEXT, cFocusValue, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cClientPathA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cServerPathA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cMenuFileA, 258, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cDefaultDisciplineCfgA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cClientCfgFileA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cServerVersionA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cClientVersionA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, TEXT, cVersionEditA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, BYTE, bClientVersionChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, BYTE, bManualClientUpdatePending, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
-
 // The Conform tool's run-time state: the scan position, the located element, the candidates and
 // the symbology of the element being tested, and the ten flags of the file-wide checks.
 #define QV_SETTINGS_CONFORM(X, T) \
@@ -1397,6 +1371,36 @@
   X(T, BYTE, bOutsideElementsDone, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, OBJ, searchTypes, QVLIB_ELMSEARCHTYPES, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
+
+// The administration's run-time state, never written to the settings file: the user manager's
+// edited profile and the stars its password fields show (the typed texts stay in the hook
+// module), the change-password dialog's stars, the signing comment, the inbox and focus-help
+// texts of the administration dialogs, and the client and server paths, files and versions.
+#define QV_SETTINGS_ADMINSTATE(X, T) \
+  X(T, SUB, editedUser, UserProfile, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cPasswordEntryA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cConfirmEntryA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cUsersInboxA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cNewPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cConfirmPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cCurrentPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cSigningCommentA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cAdminInboxA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, WTEXT, cFocusValue, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cClientPathA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cServerPathA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cMenuFileA, 258, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cDefaultDisciplineCfgA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cClientCfgFileA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cServerVersionA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cClientVersionA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cVersionEditA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bClientVersionChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bManualClientUpdatePending, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bUsersListModified, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bUsersCurrentUserChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bUsersPasswordChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, iToolboxDialogId, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 // The top of the record: its areas in record order.
 #define QV_SETTINGS_ROOT(X, T) \

@@ -372,4 +372,6 @@ void login_resetForTests(void) {
   gNoLoginYet = true;
 }
 
+void login_setLoggedInForTests(bool loggedIn) { gLoggedIntoDiscipline = loggedIn; }
+
 }  // extern "C"

@@ -138,7 +138,9 @@ bool login_isLoggedIntoDiscipline(void);
 // The disconnect: clears both logged-in flags.
 void login_clearLoggedIn(void);
 
-// Test support: not logged in, no login yet since the load, no timer.
+// Test support: not logged in, no login yet since the load, no timer; or logged in to a
+// discipline without a login.
 void login_resetForTests(void);
+void login_setLoggedInForTests(bool loggedIn);
 
 }  // extern "C"
