@@ -246,10 +246,7 @@ void inboxText(char (&out)[256], const char* login) {
 // Administrators only; the other users get nothing from the browse key-ins and the missing
 // privilege message from import and export, which also need a login.
 bool loggedInAdministrator() {
-  if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return false;
-  if (isAdministrator()) return true;
-  errorMsg_noPrivilege(users_getMessage(USERSMSG_PrivilegeAdministrator));
-  return false;
+  return server_requireLogin(USERPRIV_Administrator, users_getMessage(USERSMSG_PrivilegeAdministrator));
 }
 
 bool askFile(WChar (&path)[1024], UsersMessageId title, UsersMessageId filter) {
