@@ -234,14 +234,20 @@ void closeDialog(MSDialogP db) {
   mdlDialog_closeDialog(db);
 }
 
-void inboxText(char (&out)[256], const char* login) {
+}  // namespace
+
+extern "C" void usersDialog_formatInboxText(char* out, const char* login) {
+  if (!out) return;
   const int n = toolsMessages_getNumMsgsByStatus ? toolsMessages_getNumMsgsByStatus(login, 0, 0) : 0;
   WChar text[256];
   if (n <= 0) rt_snwprintf(text, 256, u"%s", users_getMessage(USERSMSG_InboxNone));
   else if (n == 1) rt_snwprintf(text, 256, u"%s", users_getMessage(USERSMSG_InboxOne));
   else rt_snwprintf(text, 256, users_getMessage(USERSMSG_InboxMany), n);
-  setText(out, rt::toLocale(text).c_str());
+  std::memset(out, 0, 256);
+  std::strncpy(out, rt::toLocale(text).c_str(), 255);
 }
+
+namespace {
 
 // Administrators only; the other users get nothing from the browse key-ins and the missing
 // privilege message from import and export, which also need a login.
@@ -507,7 +513,7 @@ void usersHooks_listBox(DialogItemMessage* m) {
           }
         selectRow(db, row);
         usersDialog_updateDialog(db, true);
-        if (loginDialog_loggedIn()) inboxText(state().cUsersInboxA, gSettings.currentUser.cLoginNameA);
+        if (loginDialog_loggedIn()) usersDialog_formatInboxText(state().cUsersInboxA, gSettings.currentUser.cLoginNameA);
         mdlDialog_itemsSynch(db);
         break;
       }

@@ -91,6 +91,8 @@ int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKEDLISTNODE* 
 // Fills *model with the disciplines of the default standard and sets or clears the native bit
 // (0x40000) of the edited profile by the storage of its discipline. 0, 32768 or the builder's error.
 int usersDialog_rebuildDisciplinesCombo(ListModelP* model);
+// The inbox line of a user (256 bytes): no, one or n new messages (the messages area's count).
+void usersDialog_formatInboxText(char* out, const char* login);
 // Shows the item's focus help in the dialog's focus-help text.
 void usersDialog_showFocusHelp(MSDialogP db, int itemId);
 
