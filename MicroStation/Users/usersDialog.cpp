@@ -339,7 +339,11 @@ int usersDialog_updateDialog(MSDialogP db, bool fill) {
     const UserProfile* member = memberAt(row);
     const bool admin = isAdministrator();
     if (member) {
+      // The published copy holds no verifier and no token hashes: they stay with the member.
       edited() = *member;
+      users_wipeSecret(edited().cPasswordVerifierA, sizeof edited().cPasswordVerifierA);
+      users_wipeSecret(edited().cRememberTokenHashA, sizeof edited().cRememberTokenHashA);
+      users_wipeSecret(edited().cBatchTokenHashA, sizeof edited().cBatchTokenHashA);
       if (fill) {
         stars(state().cPasswordEntryA, member->iPasswordLength);
         stars(state().cConfirmEntryA, member->iPasswordLength);
@@ -388,7 +392,12 @@ int usersDialog_saveCurrentSettings(MSDialogP db) {
     const int row = selectedRow(db);
     UserProfile* member = memberAt(row);
     if (!member) return;
-    *member = edited();
+    UserProfile copy = edited();
+    std::memcpy(copy.cPasswordVerifierA, member->cPasswordVerifierA, sizeof copy.cPasswordVerifierA);
+    std::memcpy(copy.cRememberTokenHashA, member->cRememberTokenHashA, sizeof copy.cRememberTokenHashA);
+    std::memcpy(copy.cBatchTokenHashA, member->cBatchTokenHashA, sizeof copy.cBatchTokenHashA);
+    *member = copy;
+    users_wipeSecret(&copy, sizeof copy);
     RawItemHdr* raw = listBox(db);
     ListModelP model = raw ? mdlDialog_listBoxGetListModelP(raw) : nullptr;
     if (ListRowP r = mdlListModel_getRowAtIndex(model, row)) fillRow(r, *member, 3);
@@ -598,14 +607,22 @@ void usersHooks_text(DialogItemMessage* m) {
         break;
       case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.reallyChanged && field < 0) break;
-        if (field == 0) {
-          // A new password: its confirmation must be typed again.
-          users_wipeSecret(gConfirm, sizeof gConfirm);
-          std::memset(state().cConfirmEntryA, 0, kEntryChars);
-          users_setPassword(&edited(), gPassword, "", false);
-        } else if (field == 1) {
-          if (gPassword[0]) users_setPassword(&edited(), gPassword, gConfirm, false);
-          else edited().ulConfirmHash = ~edited().ulPasswordHash;  // a confirmation of nothing typed
+        if (UserProfile* member = field >= 0 ? memberAt(selectedRow(db)) : nullptr) {
+          // The verifier is made in the member itself; the edited copy takes the check values.
+          if (field == 0) {
+            // A new password: its confirmation must be typed again.
+            users_wipeSecret(gConfirm, sizeof gConfirm);
+            std::memset(state().cConfirmEntryA, 0, kEntryChars);
+            users_setPassword(member, gPassword, "", false);
+          } else if (gPassword[0]) {
+            users_setPassword(member, gPassword, gConfirm, false);
+          } else {
+            member->ulConfirmHash = ~member->ulPasswordHash;  // a confirmation of nothing typed
+          }
+          edited().ulPasswordHash = member->ulPasswordHash;
+          edited().ulConfirmHash = member->ulConfirmHash;
+          edited().iPasswordLength = member->iPasswordLength;
+          edited().bMustChangePassword = member->bMustChangePassword;
         }
         markModified();
         if (editingCurrentUser()) state().bUsersPasswordChanged = 1;

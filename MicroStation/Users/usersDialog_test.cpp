@@ -165,6 +165,8 @@ TEST_F(UserManager, APasswordFieldEmptiesOnItsFirstKeystrokeAndKeepsItsTextOutOf
   EXPECT_STREQ(gSettings.adminState.cPasswordEntryA, "******");
   EXPECT_TRUE(users_verifyPassword(&member(1), "Fresh9"));
   EXPECT_EQ(member(1).ulPasswordHash, member(1).ulConfirmHash);
+  EXPECT_EQ(gSettings.adminState.editedUser.cPasswordVerifierA[0], '\0') << "the published copy holds no verifier";
+  EXPECT_EQ(gSettings.adminState.editedUser.ulPasswordHash, member(1).ulPasswordHash);
   const char* begin = reinterpret_cast<const char*>(&gSettings);
   const std::string secret = "Fresh9";
   EXPECT_EQ(std::search(begin, begin + sizeof gSettings, secret.begin(), secret.end()), begin + sizeof gSettings);
