@@ -232,6 +232,21 @@ void upgradeClientVersion(const std::u16string& version) {
               format(text(ADMINTXT_ExternalQuestion), name, levelName.c_str(), defining.c_str(), levelName.c_str()));
 }
 
+// With the configuration dialog (47) open: a folder asked for, starting at the path, becomes it.
+void browseFolder(char (&path)[256], AdminTextId title, int hostId) {
+  rt::guarded([&] {
+    MSDialogP db = mdlDialog_find(47, nullptr);
+    if (!db) return;
+    WChar folder[1024] = {};
+    if (qvDialog_requestSingleDir(folder, wide(path).c_str(), text(title), hostId) == 0) {
+      const std::string chosen = narrow(folder);
+      std::memset(path, 0, sizeof path);
+      std::strncpy(path, chosen.c_str(), sizeof path - 1);
+    }
+    mdlDialog_itemsSynch(db);
+  });
+}
+
 }  // namespace
 
 std::u16string admin_commandLine(std::initializer_list<std::u16string> words) {
@@ -557,34 +572,12 @@ void cmd_quorvex_settings_edit_client(WCharCP) {
 }
 
 void cmd_quorvex_settings_browseclient(WCharCP) {
-  if (!loggedIn()) return;
-  rt::guarded([&] {
-    MSDialogP db = mdlDialog_find(47, nullptr);
-    if (!db) return;
-    WChar folder[1024] = {};
-    if (qvDialog_requestSingleDir(folder, wide(gSettings.adminState.cClientPathA).c_str(), text(ADMINTXT_ClientPathTitle),
-                                  -28020) == 0) {
-      const std::string chosen = narrow(folder);
-      std::memset(gSettings.adminState.cClientPathA, 0, sizeof gSettings.adminState.cClientPathA);
-      std::strncpy(gSettings.adminState.cClientPathA, chosen.c_str(), sizeof gSettings.adminState.cClientPathA - 1);
-    }
-    mdlDialog_itemsSynch(db);
-  });
+  if (loggedIn()) browseFolder(gSettings.adminState.cClientPathA, ADMINTXT_ClientPathTitle, -28020);
 }
 
+// The login state is only read: no login is needed to choose the server.
 void cmd_quorvex_settings_browseserver(WCharCP) {
-  rt::guarded([&] {
-    MSDialogP db = mdlDialog_find(47, nullptr);
-    if (!db) return;
-    WChar folder[1024] = {};
-    if (qvDialog_requestSingleDir(folder, wide(gSettings.adminState.cServerPathA).c_str(), text(ADMINTXT_ServerPathTitle),
-                                  -28019) == 0) {
-      const std::string chosen = narrow(folder);
-      std::memset(gSettings.adminState.cServerPathA, 0, sizeof gSettings.adminState.cServerPathA);
-      std::strncpy(gSettings.adminState.cServerPathA, chosen.c_str(), sizeof gSettings.adminState.cServerPathA - 1);
-    }
-    mdlDialog_itemsSynch(db);
-  });
+  browseFolder(gSettings.adminState.cServerPathA, ADMINTXT_ServerPathTitle, -28019);
 }
 
 void cmd_quorvex_settings_upgradeclientversion(WCharCP) {

@@ -283,6 +283,25 @@ TEST_F(Admin, TheClientVersionIsRewrittenInTheFileThatDefinesIt) {
   EXPECT_EQ(level, Level::Application);
 }
 
+TEST_F(Admin, AnAdministratorWithoutUsersOpensTheUserManagerWithoutALogin) {
+  resources.push_back(std::make_unique<qvtest::DialogResources>(QV_USERSDIALOG_RESOURCES));
+  ASSERT_TRUE(resources.back()->ok());
+  login_resetForTests();  // nobody logged in; the start-up granted Administrator
+  gSettings.adminState.bUsersListModified = 1;
+  cmd_quorvex_database_users(u"");
+  MSDialogP db = mdlDialog_find(21, nullptr);
+  ASSERT_NE(db, nullptr);
+  EXPECT_FALSE(gSettings.adminState.bUsersListModified) << "the change flags start afresh";
+  mdlDialog_closeDialog(db);
+  // A user without either privilege is refused.
+  login_setLoggedInForTests(true);
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  script("answer ok\n");
+  cmd_quorvex_database_users(u"");
+  EXPECT_EQ(mdlDialog_find(21, nullptr), nullptr);
+  EXPECT_NE(lastBox().find(u"View User Manager"), std::u16string::npos);
+}
+
 TEST_F(Admin, TheReleaseNotesNameTheMissingFileAndTheVariable) {
   script("answer ok\n");
   cmd_quorvex_administration_help_releasenotes(u"");
