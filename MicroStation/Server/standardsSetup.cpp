@@ -226,13 +226,7 @@ void cmd_quorvex_standard_new(WCharCP unparsed) {
     if (standard_promptNewName(name, preset.c_str()) != ACTIONBUTTON_OK || standard_create(name) != 0) return;
     if (RawItemHdr* raw = listItem(listDialog())) {
       ListModelP model = mdlDialog_listBoxGetListModelP(raw);
-      ListRowP row = mdlListRow_create(model);
-      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
-      const std::u16string text = wide(name);
-      mdlListCell_setDisplayText(cell, text.c_str());
-      mdlListCell_setStringValue(cell, text.c_str(), false);
-      mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
-      mdlListModel_addRow(model, row);
+      mdlListModel_addRow(model, standard_createRow(model, wide(name).c_str()));
       mdlDialog_listBoxNRowsChanged(raw);
       selectRow(raw, mdlListModel_getRowCount(model) - 1);
     }
