@@ -1098,6 +1098,75 @@ constexpr size_t kKeyPad = 8;
 // Bytes before and after a converted subject that a block store may write.
 constexpr size_t kSubjectHead = 8, kSubjectTail = 8;
 
+// Expressions that are plain units apart from an anchor: a literal run of letters, digits and a
+// few punctuation units that stand for themselves, with a leading '^' (neither multi-line matching
+// nor any '|' in the expression, so it anchors at the start only) and maybe a closing '$'. On an
+// ASCII subject the literal decides: at the start ('^'), at the end ('$', on a subject without a
+// line feed, before which '$' would also match) or as the whole subject (both), compared ignoring
+// ASCII case where the expression does (its own tables compare ASCII so); a literal anywhere is
+// left to the expression, whose search is faster. An
+// anchored run that other syntax follows only rules out a subject that does not open with it; a
+// unit that a quantifier follows is not part of the run.
+struct LiteralForm {
+  enum Kind : unsigned char { None, Opens, Starts, Ends, Whole } kind = None;
+  std::string units;
+};
+
+LiteralForm literalForm(std::string const& expression) {
+  LiteralForm form;
+  const bool anchored = !expression.empty() && expression[0] == '^';
+  if (expression.find('|') != std::string::npos) return form;
+  static constexpr char kPlain[] = "-_ ,:/=@";
+  size_t end = anchored ? 1 : 0;
+  while (end < expression.size()) {
+    const unsigned char c = static_cast<unsigned char>(expression[end]);
+    if (!(c < 0x80 && std::isalnum(c)) && !std::strchr(kPlain, c)) break;
+    ++end;
+  }
+  const size_t from = anchored ? 1 : 0;
+  const bool closes = end + 1 == expression.size() && expression[end] == '$';
+  if (end == expression.size() || closes) {
+    form.units = expression.substr(from, end - from);
+    if (!form.units.empty())
+      form.kind = anchored ? (closes ? LiteralForm::Whole : LiteralForm::Starts)
+                           : (closes ? LiteralForm::Ends : LiteralForm::None);
+    return form;
+  }
+  if (!anchored) return form;
+  if (std::strchr("?*+{", expression[end])) --end;
+  form.units = expression.substr(1, end - 1);
+  if (!form.units.empty()) form.kind = LiteralForm::Opens;
+  return form;
+}
+
+// Whether the ASCII units a[0, n) and b[0, n) are equal, ignoring ASCII case unless caseSensitive.
+inline bool sameAscii(const char* a, const char* b, size_t n, bool caseSensitive) {
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] != b[k] && (caseSensitive || (a[k] ^ b[k]) != 0x20 || !std::isalpha(static_cast<unsigned char>(a[k]))))
+      return false;
+  return true;
+}
+
+// What the literal form says of an ASCII subject of len units: 1 match, 0 none, -1 the expression
+// must decide.
+inline int literalAnswer(const LiteralForm& form, const char* subject, size_t len, bool caseSensitive) {
+  const std::string& lit = form.units;
+  const size_t n = lit.size();
+  switch (form.kind) {
+    case LiteralForm::Opens:
+      return n <= len && sameAscii(lit.data(), subject, n, caseSensitive) ? -1 : 0;
+    case LiteralForm::Starts:
+      return n <= len && sameAscii(lit.data(), subject, n, caseSensitive);
+    case LiteralForm::Ends:
+    case LiteralForm::Whole:
+      if (std::memchr(subject, '\n', len)) return -1;
+      if (form.kind == LiteralForm::Whole) return n == len && sameAscii(lit.data(), subject, n, caseSensitive);
+      return n <= len && sameAscii(lit.data(), subject + len - n, n, caseSensitive);
+    default:
+      return -1;
+  }
+}
+
 template <typename Ch>
 struct RegExEntry {
   uint64_t hash = 0;
@@ -1113,6 +1182,7 @@ struct RegExEntry {
   std::string posixPattern;    // level 5: the pattern as compiled, for a compile without JIT
   regex_t posix{};
   bool posixCompiled = false;
+  LiteralForm literal;  // see literalForm
 
   RegExEntry() = default;
   RegExEntry(const RegExEntry&) = delete;
@@ -1201,6 +1271,7 @@ std::string posixPattern(const WChar* pattern) { return Utf8String(pattern).c_st
 
 template <typename Ch>
 void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensitive) {
+  e.literal = LiteralForm();
   if (level == QVSTRING_WILDCARD_PerlRegEx) {
     std::string pattern8;
     e.status = kError;
@@ -1212,12 +1283,14 @@ void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensi
     if (!e.code) return;
     e.jit = pcre2_jit_compile(e.code, PCRE2_JIT_COMPLETE) == 0;
     e.status = 0;
+    e.literal = literalForm(pattern8);
     return;
   }
   e.posixPattern = posixPattern(pattern);
   e.status = regcomp(&e.posix, e.posixPattern.c_str(), caseSensitive ? 0 : REG_ICASE);
   if (e.status != 0) return;
   e.posixCompiled = true;
+  e.literal = literalForm(e.posixPattern);
   e.jit = pcre2_jit_compile(static_cast<pcre2_code*>(e.posix.re_pcre2_code), PCRE2_JIT_COMPLETE) == 0;
 }
 
@@ -1398,7 +1471,8 @@ bool perlMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* sub
     char buffer[kSubjectHead + kStackSubjectUnits + 1 + kSubjectTail];
     char* const ascii = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, ascii); len != kNotAscii) {
-      *matched = perlMatches(cache, e, ascii, len, true);
+      const int answer = literalAnswer(e.literal, ascii, len, caseSensitive);
+      *matched = answer < 0 ? perlMatches(cache, e, ascii, len, true) : answer == 1;
       return 0;
     }
     char* text8 = nlRegex_toUtf8(text);
@@ -1460,7 +1534,8 @@ template <typename Ch>
     char buffer[kSubjectHead + 4 * kStackSubjectUnits + 4 + kSubjectTail];
     char* const local = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, local); len != kNotAscii) {
-      *matched = posixMatches(cache, e, local, len, caseSensitive);
+      const int answer = literalAnswer(e.literal, local, len, caseSensitive);
+      *matched = answer < 0 ? posixMatches(cache, e, local, len, caseSensitive) : answer == 1;
       return 0;
     }
     const size_t units = rt_wcslen(text);
@@ -1644,11 +1719,6 @@ bool matchesProgram(const PatternProgram& e, const WChar* p, const WChar* t, int
 
 template <typename Ch>
 [[gnu::noinline]] int matchOtherLevels(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
-  if (level == QVSTRING_WILDCARD_PerlRegEx || level == QVSTRING_WILDCARD_PosixRegEx) {
-    *matched = false;
-    return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
-                                                : matchPosix(matched, pattern, text, caseSensitive);
-  }
   // No need to measure pattern and text when the pattern's head decides.
   const Head head = readHead(pattern, text, level, caseSensitive);
   *matched = head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
@@ -1680,6 +1750,11 @@ int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bo
                  matchesKeptForm(pattern, text, level, caseSensitive);
       return 0;
     }
+  }
+  if (level == QVSTRING_WILDCARD_PerlRegEx || level == QVSTRING_WILDCARD_PosixRegEx) {
+    *matched = false;
+    return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
+                                                : matchPosix(matched, pattern, text, caseSensitive);
   }
   return matchOtherLevels(matched, pattern, text, level, caseSensitive);
 }
