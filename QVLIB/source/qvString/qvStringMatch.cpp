@@ -338,12 +338,12 @@ Ch upperFast(Ch c) {
 // a and b equal once upper-cased (fold Upper) or lower-cased (fold Lower). Of an ASCII letter and
 // its other case, the upper-case one is its own upper-case form and the lower-case one its own
 // lower-case form in every locale, so one mapping decides: the other one's.
+// The units are equal or ASCII units that are no case pair are decided inline; the rest asks the
+// library.
 enum class Fold { Upper, Lower };
-template <typename Ch, Fold F = Fold::Upper>
-bool equalFolded(Ch a, Ch b) {
-  if (a == b) return true;
+template <typename Ch, Fold F>
+[[gnu::noinline]] bool equalFoldedByLibrary(Ch a, Ch b) {
   if (MatchOps<Ch>::isAscii(a) && MatchOps<Ch>::isAscii(b)) {
-    if (!isAsciiCasePair(a, b)) return false;
     const Ch lowerOne = a > b ? a : b, upperOne = a > b ? b : a;  // 'a'..'z' lie above 'A'..'Z'
     if constexpr (F == Fold::Upper)
       return MatchOps<Ch>::upper(lowerOne) == upperOne;
@@ -354,6 +354,13 @@ bool equalFolded(Ch a, Ch b) {
     return MatchOps<Ch>::upper(a) == MatchOps<Ch>::upper(b);
   else
     return MatchOps<Ch>::lower(a) == MatchOps<Ch>::lower(b);
+}
+
+template <typename Ch, Fold F = Fold::Upper>
+[[gnu::always_inline]] inline bool equalFolded(Ch a, Ch b) {
+  if (a == b) return true;
+  if (MatchOps<Ch>::isAscii(a) && MatchOps<Ch>::isAscii(b) && !isAsciiCasePair(a, b)) return false;
+  return equalFoldedByLibrary<Ch, F>(a, b);
 }
 
 template <typename Ch>
