@@ -716,12 +716,6 @@ size_t stepsHold(const Ch* p, const UnitStep* steps, size_t from, size_t to, con
   return to - from;
 }
 
-// The walk without recursion for a pattern of one-unit steps and at least one '*' (at most
-// kMaxSteps steps). The steps before the first '*' take the head of the text and those after the
-// last '*' its tail (through the exact short-cut too, which may take a tail as long as that part
-// itself); each part between takes the first place after the part before it. Any match of the
-// parts between can move to those first places, so this finds a match whenever the recursive
-// walk does. 1 or 0 for the match, -1 where the pattern has another form.
 constexpr size_t kMaxSteps = 64;
 
 // The steps of a pattern of one-unit steps and '*' (at most kMaxSteps) into steps[]: their
@@ -811,6 +805,12 @@ bool runSteps(const Ch* p, size_t plen, const UnitStep* steps, size_t count, siz
   return true;
 }
 
+// The walk without recursion for a pattern of one-unit steps and at least one '*' (at most
+// kMaxSteps steps). The steps before the first '*' take the head of the text and those after the
+// last '*' its tail (through the exact short-cut too, which may take a tail as long as that part
+// itself); each part between takes the first place after the part before it. Any match of the
+// parts between can move to those first places, so this finds a match whenever the recursive
+// walk does. 1 or 0 for the match, -1 where the pattern has another form.
 template <typename Ch>
 int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
   UnitStep steps[kMaxSteps];
