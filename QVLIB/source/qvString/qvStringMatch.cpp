@@ -1587,16 +1587,20 @@ struct FormCache {
   PatternProgram entries[2 * kFormSets];
 };
 
-template <typename Ch>
-struct FormCacheOwner {
-  FormCache* cache = nullptr;
-  ~FormCacheOwner() { delete cache; }
-};
-
 inline thread_local FormCache* currentForms __attribute__((tls_model("initial-exec"))) = nullptr;
 
+// Frees the thread's table at its end; a match in a later thread-exit handler finds none and
+// makes another, which is then left to the process's end.
+struct FormCacheOwner {
+  FormCache* cache = nullptr;
+  ~FormCacheOwner() {
+    delete cache;
+    currentForms = nullptr;
+  }
+};
+
 [[gnu::noinline]] FormCache* newFormCache() {
-  thread_local FormCacheOwner<WChar> owner;
+  thread_local FormCacheOwner owner;
   owner.cache = new (std::nothrow) FormCache();
   currentForms = owner.cache;
   return owner.cache;
