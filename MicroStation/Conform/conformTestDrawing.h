@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "MicroStation/Conform/conform.h"
+#include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
