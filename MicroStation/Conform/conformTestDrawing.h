@@ -16,6 +16,7 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
+#include "qvString/qvStringMatch.h"
 
 namespace conformTest {
 
@@ -36,6 +37,7 @@ struct Session {
     mainSettings_resetRunTimeMembers(&gSettings);
     scan_initSupportedTypes(&gSettings.conform.searchTypes);
     gSettings.runtime.bBatchActive = 1;
+    gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;  // the configuration's default
     gSettings.conform.ignoreListId = -1;
     gSettings.dialog.conform.iClipFence = 0;
     gSettings.dialog.conform.bZoom = 0;
