@@ -11,6 +11,7 @@
 #include "MicroStation/Conform/clipBorder.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "com/comLog.h"

@@ -25,12 +25,6 @@ typedef struct CONFORMFUNC_SCORE {
   bool stringScore;
 } CONFORMFUNC_SCORE;
 
-// Context of the per-cell routines.
-typedef struct CONFORMFUNC_CELLS {
-  bool flag;          // the counter: the ALLOW_ONE switch of the check
-  int32_t* counter;
-} CONFORMFUNC_CELLS;
-
 // Score methods of gSettings.dialog.conform.display.iScoreMethod.
 enum { CONFORM_SCORE_Weight = 0, CONFORM_SCORE_Percent = 1, CONFORM_SCORE_Advanced = 2 };
 
@@ -49,17 +43,18 @@ int conformFunc_scoreStringMember(WCharCP list, WCharCP member, int index, va_li
 int conformFunc_getStringMatchScores(WCharCP list, WCharCP text, WChar separator, uint32_t* scores, bool flag);
 int conformFunc_getColourTableMatchScores(WCharCP list, uint8_t const* colourTable, WChar separator,
                                           uint32_t* scores);
-// Per-cell routines of conform_processCells: context is a CONFORMFUNC_CELLS. 0 goes on, 0x8000
-// stops.
+// Per-cell routines of conform_processCells (ScanMatchingFunc shape, conformFind.h): args hold
+// the flag (int; for the counter the ALLOW_ONE switch of the check), the caller's data (void*)
+// and the counter (int32_t*). 0 goes on, 0x8000 stops.
 int conformFunc_checkCellCountIsOne(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
-                                    DgnModelRefP model, int ignored, void* context);
+                                    DgnModelRefP model, int ignored, va_list args);
 int conformFunc_selectFirstElm(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
-                               DgnModelRefP model, int ignored, void* context);
+                               DgnModelRefP model, int ignored, va_list args);
 int conformFunc_selectNextElm(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
-                              DgnModelRefP model, int ignored, void* context);
+                              DgnModelRefP model, int ignored, va_list args);
 int conformFunc_deleteFirstElm(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
-                               DgnModelRefP model, int ignored, void* context);
+                               DgnModelRefP model, int ignored, va_list args);
 int conformFunc_deleteNextElm(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
-                              DgnModelRefP model, int ignored, void* context);
+                              DgnModelRefP model, int ignored, va_list args);
 
 }  // extern "C"
