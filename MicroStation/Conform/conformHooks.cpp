@@ -63,6 +63,7 @@ void addRow(ListModelP model, std::u16string const& text, int font, int icon) {
   ListRowP row = mdlListRow_create(model);
   ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
   mdlListCell_setStringValue(cell, text.c_str(), false);
+  mdlListCell_setDisplayText(cell, text.c_str());
   if (font) mdlListCell_setFontIndex(cell, font);
   if (icon) mdlListCell_setIcon(cell, icon, 0, nullptr);
   mdlListModel_addRow(model, row);
@@ -76,12 +77,19 @@ void removeFixedRows(ListModelP model) {
   }
 }
 
+// The history file: one entry a line in double quotes (a quote inside doubled).
 void loadHistory(ListModelP model) {
   char16_t path[1024];
   if (conformHooks_historyPath(path) != 0) return;
   QVTextFile file{};
   if (qvTextFile_openExt(&file, path, QVTEXTFILE_MODE_Read, true) != 0) return;
-  qvListModel_importFromTextFile(&file, model, 1, u",", nullptr, nullptr, u"\"", false, true);
+  char16_t line[512];
+  while (qvTextFile_getTString(line, 512, &file, 0) == 0) {
+    std::u16string text = line;
+    if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') text = text.substr(1, text.size() - 2);
+    for (size_t at = text.find(u"\"\""); at != std::u16string::npos; at = text.find(u"\"\"", at + 1)) text.erase(at, 1);
+    if (!text.empty()) addRow(model, text, 0, 0);
+  }
   qvTextFile_close(&file);
 }
 
@@ -92,7 +100,12 @@ void saveHistory(ListModelP model) {
   const std::u16string target = path, temporary = target + u".tmp";
   QVTextFile file{};
   if (qvTextFile_openExt(&file, temporary.c_str(), QVTEXTFILE_MODE_Write, true) != 0) return;
-  const int status = qvListModel_exportToTextFileExt(&file, model, u",", nullptr, nullptr, u"\"");
+  int status = 0;
+  for (int r = 0, n = mdlListModel_getRowCount(model); r < n && status == 0; ++r) {
+    std::u16string text = cellText(model, r);
+    for (size_t at = text.find(u'"'); at != std::u16string::npos; at = text.find(u'"', at + 2)) text.insert(at, 1, u'"');
+    status = qvTextFile_putString(&file, (u"\"" + text + u"\"").c_str(), 0);
+  }
   if (qvTextFile_close(&file) == 0 && status == 0)
     qvFile_rename(temporary.c_str(), target.c_str());
   else
@@ -142,8 +155,11 @@ int conformHooks_historyPath(WCharP path) {
   auto const& login = gSettings.login;
   const std::u16string user = rt::fromUtf8(login.User), database = rt::fromUtf8(login.cDatabaseNameA),
                        discipline = rt::fromUtf8(login.Discipline);
-  return fDict_getCachePath(path, user.c_str(), database.c_str(), discipline.c_str(), login.Type, T::kHistoryName,
-                            T::kHistoryExtension, true);
+  // The cache folder's call fills the path also for a file that does not exist yet.
+  path[0] = 0;
+  fDict_getCachePath(path, user.c_str(), database.c_str(), discipline.c_str(), login.Type, T::kHistoryName,
+                     T::kHistoryExtension, true);
+  return path[0] ? 0 : int(qv::kError);
 }
 
 void conform_clearDisplay(void) {

@@ -27,8 +27,8 @@ enum : int {
   CONFORMHOOK_CriteriaTabs = 0xa126,
   CONFORMDLG_ScaleRefreshItem = 55203,
   CONFORMDLG_DialogAttributes = 0x10048,
-  // Feature flags of the features a closed match list drops: marked for deletion, suggested.
-  CONFORM_TemporaryFeatureFlags = 32 | 2048,
+  // Feature flags of the features a closed match list drops: transient and temporary ones.
+  CONFORM_TemporaryFeatureFlags = FEATURE_FLAG_Flagged | FEATURE_FLAG_Temporary,
 };
 
 extern "C" {

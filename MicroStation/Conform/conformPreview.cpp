@@ -190,7 +190,11 @@ void drawChanged(MSDialogP db, BSIRect const& rect) {
       candidate.featureType == FEATURE_TYPE_Any ? feature_getFeatureTypeBySym(&run.conformSymbology) : candidate.featureType;
   auto& p = conformDialog_state()->previewFeature;
   if (type == FEATURE_TYPE_Cell) {
-    p.symbology.cellName[0] = 0;
+    // The lookup starts from the candidate's own name and library.
+    std::memcpy(p.symbology.cellName, candidate.symbology.cellName, sizeof p.symbology.cellName);
+    std::memcpy(p.symbology.cellLibrary, candidate.symbology.cellLibrary, sizeof p.symbology.cellLibrary);
+    p.switches.cellNameOn = candidate.switches.cellNameOn;
+    p.switches.cellLibraryOn = candidate.switches.cellLibraryOn;
     if (!candidate.switches.cellLibraryOn) p.symbology.cellLibrary[0] = 0;
     if (!findPreviewCell(candidate)) {
       const std::u16string name = rt::fromUtf8(p.symbology.cellName);

@@ -279,7 +279,9 @@ void conformHooks_scanOptions(DialogItemMessage* dimP) {
             }
             if (!present) {
               ListRowP row = mdlListRow_create(model);
-              mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text.c_str(), true);
+              ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+              mdlListCell_setStringValue(cell, text.c_str(), true);
+              mdlListCell_setDisplayText(cell, text.c_str());
               mdlListModel_insertRow(model, row, 0);
             }
           }
