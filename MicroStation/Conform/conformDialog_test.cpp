@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MicroStation/Conform/conformByRanges.h"
+#include "MicroStation/Conform/conformCellSelector.h"
 #include "MicroStation/Conform/conformChangeCriteria.h"
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
@@ -700,6 +701,167 @@ TEST_F(ConformPreview, PreviewDialogSizes) {
   EXPECT_EQ(h, mdlDialog_toPixels(db, 288));
   EXPECT_EQ(mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, CONFORMDLG_PreviewDiffs, 0)->rawItemP->itemRect.y,
             288 - 42);
+}
+
+// ---- by-ranges dialog ----------------------------------------------------------------------------
+
+DialogItemMessage stateChanged(MSDialogP db, int id) {
+  DialogItemMessage m{};
+  m.db = db;
+  m.dialogItemP = byId(db, id);
+  m.itemIndex = m.dialogItemP ? m.dialogItemP->itemIndex : -1;
+  m.messageType = DITEM_MESSAGE_STATECHANGED;
+  m.u.stateChanged.reallyChanged = true;
+  return m;
+}
+
+class ConformByRanges : public ConformDialog {
+ protected:
+  void SetUp() override {
+    ConformDialog::SetUp();
+    dgnTest::FileBuilder fb(u"ranges.dgn");
+    auto m = fb.Model();
+    const double uor = mdlModelRef_getUorPerMaster(m.Ref());
+    textPos = m.Text(u"ABC", {0, 0, 0}, 5 * uor);
+    auto cell = m.Cell(u"DOOR", {20, 0, 0});
+    cell.Line({20, 0, 0}, {24, 0, 0});
+    cellPos = cell.Add();
+    fb.Activate();
+    auto& ds = gSettings.tools.ToolsDrawingScale;
+    ds.UseScale = 1;
+    ds.ActiveScale = 100;
+    gSettings.config.bDraftByRanges = 1;
+  }
+  QVLIB_SYMBOLOGYFEATURE* byRangesFeature(int type) {
+    QVLIB_SYMBOLOGYFEATURE* f = feature("Walls");
+    f->options.featureType = type;
+    f->options.switches.draftByRangesOn = 1;
+    gSettings.dialog.conform.ulByRangesFeatureId = f->id;
+    return f;
+  }
+  UInt32 textPos = 0;
+};
+
+TEST_F(ConformByRanges, LocatedTextHeightIsShownUnscaledWithTheRangeHint) {
+  QVLIB_SYMBOLOGYFEATURE* f = byRangesFeature(FEATURE_TYPE_Text);
+  f->options.switches.textHeightRangeOn = 1;
+  std::strcpy(f->options.textHeightRange, "0.01-0.1");
+  locate(textPos);
+  ASSERT_NEAR(gSettings.conform.conformSymbology.textHeight, 5.0, 1e-9);
+  EXPECT_EQ(conformByRangesHooks_isFeatureConformByRanges(), 1);
+  MSDialogP db = mdlDialog_open(nullptr, BYRANGES_DialogId);
+  ASSERT_TRUE(db);
+  auto& b = gSettings.dialog.conform.byRanges;
+  EXPECT_NEAR(b.dTextHeight, 0.05, 1e-9) << "5 at drawing scale 100";
+  EXPECT_STREQ(b.cTextHeightHintA, "(0.01-0.1)");
+  EXPECT_TRUE(dialogMgr_rItemIsEnabled(byId(db, BYRANGES_TextHeight)->rawItemP));
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(byId(db, BYRANGES_TextWidth)->rawItemP)) << "no width range";
+  EXPECT_FALSE(dialogMgr_rItemIsVisible(byId(db, BYRANGES_CellX)->rawItemP)) << "no cell items for a text";
+
+  // Show actual size at scale 50 multiplies the shown sizes and the hints by 50, and back.
+  b.dCurrentScale = 50;
+  b.iShowActualSize = 1;
+  DialogItemMessage m = stateChanged(db, BYRANGES_ShowActual);
+  gSettings.dialog.conform.chooseCell.iApplyDrawingScale = 1;
+  conformByRangesHooks_comboBox(&m);
+  EXPECT_NEAR(b.dTextHeight, 2.5, 1e-9);
+  EXPECT_STREQ(b.cTextHeightHintA, "(0.5-5)");
+  b.iShowActualSize = 0;
+  conformByRangesHooks_comboBox(&m);
+  EXPECT_NEAR(b.dTextHeight, 0.05, 1e-9);
+  EXPECT_STREQ(b.cTextHeightHintA, "(0.01-0.1)");
+
+  // A height outside the range is refused with the message and set back to the feature's.
+  f->options.symbology.textHeight = 0.02;
+  b.dTextHeight = 0.5;
+  dlgHost_pushAnswer(ACTIONBUTTON_OK_CODE);
+  DialogItemMessage h = stateChanged(db, BYRANGES_TextHeight);
+  conformByRangesHooks_general(&h);
+  EXPECT_EQ(dlgHost_pendingAnswerCount(), 0) << "the range message was shown";
+  EXPECT_NEAR(b.dTextHeight, 0.02, 1e-9);
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(ConformByRanges, ScaleLockCopiesAnAcceptedCellScale) {
+  QVLIB_SYMBOLOGYFEATURE* f = byRangesFeature(FEATURE_TYPE_Cell);
+  f->options.switches.scaleXRangeOn = 1;
+  std::strcpy(f->options.scaleXRange, "1-3");
+  f->options.symbology.scale = {1, 1, 1};
+  locate(cellPos);
+  MSDialogP db = mdlDialog_open(nullptr, BYRANGES_DialogId);
+  ASSERT_TRUE(db);
+  auto& b = gSettings.dialog.conform.byRanges;
+  b.iScaleLock = 1;
+  b.cellScaleS = {2, 0, 0};
+  DialogItemMessage m = stateChanged(db, BYRANGES_CellX);
+  conformByRangesHooks_general(&m);
+  EXPECT_DOUBLE_EQ(b.cellScaleS.y, 2);
+  EXPECT_DOUBLE_EQ(b.cellScaleS.z, 2);
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(ConformByRanges, OpenerCopiesThePicksOnOkOnly) {
+  byRangesFeature(FEATURE_TYPE_Text);
+  locate(textPos);
+  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  options->symbology.colour = 9;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 65\ncancel\n", nullptr), 0);
+  EXPECT_EQ(conformDialog_getDraftByRangesSettings(options.get()), 32768);
+  EXPECT_EQ(options->symbology.colour, 9);
+  gSettings.dialog.conform.byRanges.iColour = 4;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 65\nok\n", nullptr), 0);
+  EXPECT_EQ(conformDialog_getDraftByRangesSettings(options.get()), 0);
+  EXPECT_EQ(mdlDialog_find(BYRANGES_DialogId, nullptr), nullptr);
+  EXPECT_EQ(conformDialog_getDraftByRangesSettings(nullptr), 32768);
+}
+
+// ---- cell selector -------------------------------------------------------------------------------
+
+TEST_F(ConformDialog, CellListFilterKeepsPatternOrDescriptionMatches) {
+  dgnTest::FileBuilder lib(u"cells.cel");
+  lib.AddCellModel(u"DOOR", u"Entry", false);
+  lib.AddCellModel(u"WINDOW", u"Glass Door", false);
+  lib.AddCellModel(u"ROOF", u"Tiles", false);
+  const std::string path = dir / "cells.cel";
+  ASSERT_EQ(lib.Write(path), 0);
+  StringListP list = mdlStringList_create(0, 1);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0, n = mdlStringList_size(list); i < n; i += 2) {
+      WCharCP t = nullptr;
+      mdlStringList_getMember(&t, nullptr, list, i);
+      out.push_back(rt::toUtf8(t));
+    }
+    return out;
+  };
+  const std::u16string library = rt::fromUtf8(path);
+  ASSERT_EQ(conformKeyin_filterCellList(list, library.c_str(), u"door", 2, u"DOOR", 1), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"DOOR", "WINDOW"})) << "WINDOW by its description";
+  ASSERT_EQ(conformKeyin_filterCellList(list, library.c_str(), nullptr, 0, nullptr, 1), 0);
+  EXPECT_EQ(names().size(), 3u);
+  EXPECT_EQ(conformKeyin_filterCellList(nullptr, library.c_str(), nullptr, 0, nullptr, 1), 32768);
+  mdlStringList_destroy(list);
+}
+
+TEST_F(ConformDialog, CellSelectorScalesWithLockAndRange) {
+  auto& c = gSettings.dialog.conform.chooseCell;
+  gSettings.dialog.feature.iCellScaleLock = 1;
+  std::strcpy(c.presets.cYScaleRangeA, "1-3");
+  c.presets.defaultScaleS = {1, 1, 1};
+  c.scaleS = {1, 1, 1};
+  MSDialogP db = mdlDialog_open(nullptr, CELLSELECTOR_DialogId);
+  ASSERT_TRUE(db);
+  c.scaleS.y = 2;
+  DialogItemMessage m = stateChanged(db, CELLSELECTOR_ScaleY);
+  conformKeyinHooks_cellSelectorItems(&m);
+  EXPECT_DOUBLE_EQ(c.scaleS.x, 2);
+  EXPECT_DOUBLE_EQ(c.scaleS.z, 2);
+  c.scaleS.y = 7;
+  dlgHost_pushAnswer(ACTIONBUTTON_OK_CODE);
+  conformKeyinHooks_cellSelectorItems(&m);
+  EXPECT_EQ(dlgHost_pendingAnswerCount(), 0) << "the range warning was shown";
+  EXPECT_DOUBLE_EQ(c.scaleS.y, 1) << "back to the caller's scale";
+  mdlDialog_closeDialog(db);
 }
 
 // ---- change criteria ---------------------------------------------------------------------------
