@@ -84,8 +84,12 @@ int componentCallback(MSElementP, void* context, DgnModelRefP model, MSElementDe
     if (ignoreListParent(f) && c->stats) ++c->stats->ignored, ++c->stats->unmatched;
     return k->el.ehdr.type == 2 && !gSettings.config.bCheckCellcomponents ? 1 : 0;
   }
-  bool orphan = c->symbology.elementType == 2 && (c->symbology.cellFlags & QVSYMB_CELL_ORPHAN);
-  if (orphan || gSettings.config.bAllowUnknownConformingCells || gSettings.config.bCheckCellcomponents) return 0;
+  // A nested cell that matches nothing has its own components checked next when it is an orphan
+  // or the cell switches allow unknown cells; any other component fails the check.
+  bool cell = c->symbology.elementType == 2;
+  if (cell && ((c->symbology.cellFlags & QVSYMB_CELL_ORPHAN) || gSettings.config.bAllowUnknownConformingCells ||
+               gSettings.config.bCheckCellcomponents))
+    return 0;
   c->failedId = k->el.GetID();
   return 32768;
 }
@@ -214,9 +218,11 @@ int walk(Step& s, MSElementDescrP chain) {
     bool component = isComponent(&d->el);
     MSElementDescrP top = topOf(d);
     UInt32 pos = top->h.filePos;
+    // The host's scan advances the scan position to each top-level element it hands over.
     if (pos > c.scanFilePos) {
       ctx->currentComplexHeader = nullptr;
       c.resumeComponentOffset = 0;
+      c.scanFilePos = pos;
     }
     if (!component) {
       ctx->currentComplexHeader = nullptr;

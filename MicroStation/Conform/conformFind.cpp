@@ -275,6 +275,8 @@ int scan_findMatchingComponentCallback(MSElementP, void* params, DgnModelRefP mo
   if (!p || !component) return 0;
   log(p, u"Find matching component check for Elm ID: %ld, pos: %d\n", int32_t(component->el.GetID()),
       int(component->h.filePos));
+  // The component found by the previous step is passed over, as a top-level element would be.
+  if (!p->searchAll && component->el.GetID() == p->lastFoundId) return 0;
   if (!compare(p, component, model)) return 0;
   p->locatedElementId = component->el.GetID();
   return 32768;
