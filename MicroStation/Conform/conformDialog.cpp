@@ -479,7 +479,7 @@ void conformDialog_updateDialog(void) {
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);
         if (candidate && feature) {
           auto copy = std::make_unique<QVLIB_SYMBOLOGYFEATURE>(*feature);
-          byRanges = conformByRangesHooks_isFeatureConformByRanges() == 0 && gSettings.config.bDraftByRanges;
+          byRanges = conformByRangesHooks_isFeatureConformByRanges() == 1;
           // Parent groups.
           std::u16string groups;
           if (feature->parent) {

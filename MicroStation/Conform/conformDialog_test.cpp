@@ -55,6 +55,17 @@ DialogItem* byId(MSDialogP db, int id) {
   return nullptr;
 }
 
+// The scan-option hook told that an item's value really changed, outside any dialog.
+void scanOptionChanged(int id) {
+  DialogItem item{};
+  item.id = id;
+  DialogItemMessage m{};
+  m.dialogItemP = &item;
+  m.messageType = DITEM_MESSAGE_STATECHANGED;
+  m.u.stateChanged.reallyChanged = true;
+  conformHooks_scanOptions(&m);
+}
+
 class ConformDialog : public ::testing::Test {
  public:
   void SetUp() override {
@@ -413,13 +424,7 @@ TEST_F(ConformDialog, ToggleAllKeepsTheTypesWhoseCheckIsOff) {
   gSettings.config.bCheckText = 1;
   gSettings.dialog.conform.scanType.iToggleAll = 1;
   gSettings.dialog.conform.scanType.iTags = 0;
-  DialogItem item{};
-  item.id = SCANOPTIONS_ToggleAll;
-  DialogItemMessage m{};
-  m.dialogItemP = &item;
-  m.messageType = DITEM_MESSAGE_STATECHANGED;
-  m.u.stateChanged.reallyChanged = true;
-  conformHooks_scanOptions(&m);
+  scanOptionChanged(SCANOPTIONS_ToggleAll);
   auto const& st = gSettings.dialog.conform.scanType;
   EXPECT_EQ(st.iTags, 0);
   EXPECT_EQ(st.iText, 1);
@@ -430,13 +435,7 @@ TEST_F(ConformDialog, SelectionSetWithSelectModeWarnsAndQueuesTheDisplaySwitch) 
   gSettings.dialog.conform.iSelectionSet = 1;
   gSettings.dialog.conform.bSelect = 1;
   dlgHost_pushAnswer(ACTIONBUTTON_OK_CODE);
-  DialogItem item{};
-  item.id = SCANOPTIONS_SelectionSet;
-  DialogItemMessage m{};
-  m.dialogItemP = &item;
-  m.messageType = DITEM_MESSAGE_STATECHANGED;
-  m.u.stateChanged.reallyChanged = true;
-  conformHooks_scanOptions(&m);
+  scanOptionChanged(SCANOPTIONS_SelectionSet);
   EXPECT_EQ(dlgHost_pendingAnswerCount(), 0) << "the incompatibility message was shown";
   ASSERT_EQ(inputHost_pendingCount(), 2);
   InputQueueEntry e{};

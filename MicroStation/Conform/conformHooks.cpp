@@ -6,6 +6,7 @@
 // edits of the feature table editor are never lost without asking.
 #include "MicroStation/Conform/conformHooks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -246,57 +247,67 @@ int conformMatch_selectMatchingFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKE
       });
 }
 
+bool conformHooks_toolWindowMessage(DialogMessage* dmP, int minWidthUnits, int minHeightUnits,
+                                    int (*layout)(MSDialogP, int, int), int32_t* lastWidth, int32_t* lastHeight) {
+  if (!dmP) return false;
+  CONFORMDIALOG_STATE& state = *conformDialog_state();
+  switch (dmP->messageType) {
+    case DIALOG_MESSAGE_CREATE:
+      mdlDialog_attributesSet(dmP->db, mdlDialog_attributesGet(dmP->db) | CONFORMDLG_DialogAttributes);
+      return true;
+    case DIALOG_MESSAGE_DESTROY:
+      if (state.lastToolDialog == dmP->db) state.lastToolDialog = nullptr;
+      return true;
+    case DIALOG_MESSAGE_ACTIONBUTTON:
+      // Only the window's own close removes the dialog.
+      if (dmP->u.actionButton.actionType != ACTIONBUTTON_CANCEL_CODE) dmP->u.actionButton.abortAction = true;
+      return true;
+    case DIALOG_MESSAGE_ACTIVATE:
+      state.lastToolDialog = dmP->db;
+      return true;
+    case DIALOG_MESSAGE_RESIZE: {
+      if (dmP->u.resize.whichCorners == RESIZE_MOVE_ONLY) return true;
+      const int width = std::max(dmP->u.resize.newWidth, mdlDialog_toPixels(dmP->db, minWidthUnits));
+      const int height = std::max(dmP->u.resize.newHeight, mdlDialog_toPixels(dmP->db, minHeightUnits));
+      if (layout) layout(dmP->db, width, height);
+      if (lastWidth) *lastWidth = width;
+      if (lastHeight) *lastHeight = height;
+      dmP->u.resize.newWidth = width;
+      dmP->u.resize.newHeight = height;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void conformHooks_dialog(DialogMessage* dmP) {
   if (!dmP) return;
   rt::guarded([&] {
-    dmP->msgUnderstood = true;
     auto& c = gSettings.dialog.conform;
     CONFORMDIALOG_STATE& state = *conformDialog_state();
-    switch (dmP->messageType) {
-      case DIALOG_MESSAGE_CREATE:
-        mdlDialog_attributesSet(dmP->db, mdlDialog_attributesGet(dmP->db) | CONFORMDLG_DialogAttributes);
-        if (c.iLastWinWidth == 0 || c.iLastWinHeight == 0) {
-          c.iLastWinWidth = CONFORMDLG_FirstWidthPixels;
-          c.iLastWinHeight = CONFORMDLG_FirstHeightPixels;
-        }
-        c.iSashMinHeight = CONFORMDLG_SashMin;
-        c.iSashMaxHeight = CONFORMDLG_SashMax;
-        break;
-      case DIALOG_MESSAGE_INIT:
-        conformDialog_initSize(dmP->db);
-        break;
-      case DIALOG_MESSAGE_DESTROY:
-        if (state.runDialog == dmP->db) {
-          state.runDialog = nullptr;
-          conform_stop(false);
-        }
-        if (state.lastToolDialog == dmP->db) state.lastToolDialog = nullptr;
-        if (!c.stringFilter.iRestoreLastString) c.stringFilter.cStringFilterA[0] = 0;
-        conformByRangesHooks_close();
-        break;
-      case DIALOG_MESSAGE_ACTIONBUTTON:
-        if (dmP->u.actionButton.actionType != ACTIONBUTTON_CANCEL_CODE) dmP->u.actionButton.abortAction = true;
-        break;
-      case DIALOG_MESSAGE_ACTIVATE:
-        state.lastToolDialog = dmP->db;
-        break;
-      case DIALOG_MESSAGE_RESIZE: {
-        if (dmP->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
-        const bool preview = c.display.iDisplayPreview != 0;
-        int width = std::max(dmP->u.resize.newWidth, mdlDialog_toPixels(dmP->db, CONFORMDLG_MinWidth));
-        int height = std::max(dmP->u.resize.newHeight,
-                              mdlDialog_toPixels(dmP->db, preview ? CONFORMDLG_MinHeightPreview : CONFORMDLG_MinHeight));
-        conformDialog_resize(dmP->db, width, height);
-        c.iLastWinWidth = width;
-        c.iLastWinHeight = height;
-        dmP->u.resize.newWidth = width;
-        dmP->u.resize.newHeight = height;
-        break;
+    if (dmP->messageType == DIALOG_MESSAGE_CREATE) {
+      if (c.iLastWinWidth == 0 || c.iLastWinHeight == 0) {
+        c.iLastWinWidth = CONFORMDLG_FirstWidthPixels;
+        c.iLastWinHeight = CONFORMDLG_FirstHeightPixels;
       }
-      default:
-        dmP->msgUnderstood = false;
-        break;
+      c.iSashMinHeight = CONFORMDLG_SashMin;
+      c.iSashMaxHeight = CONFORMDLG_SashMax;
+    } else if (dmP->messageType == DIALOG_MESSAGE_INIT) {
+      conformDialog_initSize(dmP->db);
+      dmP->msgUnderstood = true;
+      return 0;
+    } else if (dmP->messageType == DIALOG_MESSAGE_DESTROY) {
+      if (state.runDialog == dmP->db) {
+        state.runDialog = nullptr;
+        conform_stop(false);
+      }
+      if (!c.stringFilter.iRestoreLastString) c.stringFilter.cStringFilterA[0] = 0;
+      conformByRangesHooks_close();
     }
+    const int minHeight = c.display.iDisplayPreview ? CONFORMDLG_MinHeightPreview : CONFORMDLG_MinHeight;
+    dmP->msgUnderstood = conformHooks_toolWindowMessage(dmP, CONFORMDLG_MinWidth, minHeight, &conformDialog_resize,
+                                                        &c.iLastWinWidth, &c.iLastWinHeight);
     return 0;
   });
 }

@@ -45,6 +45,12 @@ int conformDialog_selectFeatureInMatches(QVLIB_LINKEDLISTNODE* candidates, QVLIB
 // cache folder's error.
 int conformHooks_historyPath(WCharP path);
 
+// The messages every Conform tool window answers alike: its attributes on create, the
+// last-activated tool dialog, the refusal of actions other than the window's close, and a resize
+// raised to the least size in dialog units, laid out and remembered in pixels. True when handled.
+bool conformHooks_toolWindowMessage(DialogMessage* dmP, int minWidthUnits, int minHeightUnits,
+                                    int (*layout)(MSDialogP, int, int), int32_t* lastWidth, int32_t* lastHeight);
+
 void conformHooks_dialog(DialogMessage* dmP);
 void conformHooks_scaleAndFilter(DialogItemMessage* dimP);
 void conformHooks_matchList(DialogItemMessage* dimP);

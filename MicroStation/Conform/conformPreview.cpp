@@ -13,6 +13,7 @@
 #include "MicroStation/Conform/conformCellSelector.h"
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
+#include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
@@ -429,45 +430,20 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
 void conformPreviewHooks_dialog(DialogMessage* dmP) {
   if (!dmP) return;
   rt::guarded([&] {
-    dmP->msgUnderstood = true;
     auto& diffs = gSettings.dialog.conform.diffs;
-    CONFORMDIALOG_STATE& state = *conformDialog_state();
-    switch (dmP->messageType) {
-      case DIALOG_MESSAGE_CREATE:
-        mdlDialog_attributesSet(dmP->db, mdlDialog_attributesGet(dmP->db) | 0x10048);
-        break;
-      case DIALOG_MESSAGE_INIT:
-        if (diffs.iLastWinWidth == 0 || diffs.iLastWinHeight == 0) {
-          diffs.iLastWinWidth = mdlDialog_toPixels(dmP->db, CONFORMPREVIEW_DefaultWidth);
-          diffs.iLastWinHeight = mdlDialog_toPixels(dmP->db, CONFORMPREVIEW_DefaultHeight);
-        }
-        mdlWindow_extentSet(dmP->db, diffs.iLastWinWidth, diffs.iLastWinHeight);
-        conformPreview_resize(dmP->db, diffs.iLastWinWidth, diffs.iLastWinHeight);
-        break;
-      case DIALOG_MESSAGE_DESTROY:
-        if (state.lastToolDialog == dmP->db) state.lastToolDialog = nullptr;
-        break;
-      case DIALOG_MESSAGE_ACTIONBUTTON:
-        if (dmP->u.actionButton.actionType != ACTIONBUTTON_CANCEL_CODE) dmP->u.actionButton.abortAction = true;
-        break;
-      case DIALOG_MESSAGE_ACTIVATE:
-        state.lastToolDialog = dmP->db;
-        break;
-      case DIALOG_MESSAGE_RESIZE: {
-        if (dmP->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
-        const int width = std::max(dmP->u.resize.newWidth, mdlDialog_toPixels(dmP->db, CONFORMPREVIEW_MinWidth));
-        const int height = std::max(dmP->u.resize.newHeight, mdlDialog_toPixels(dmP->db, CONFORMPREVIEW_MinHeight));
-        conformPreview_resize(dmP->db, width, height);
-        diffs.iLastWinWidth = width;
-        diffs.iLastWinHeight = height;
-        dmP->u.resize.newWidth = width;
-        dmP->u.resize.newHeight = height;
-        break;
+    if (dmP->messageType == DIALOG_MESSAGE_INIT) {
+      if (diffs.iLastWinWidth == 0 || diffs.iLastWinHeight == 0) {
+        diffs.iLastWinWidth = mdlDialog_toPixels(dmP->db, CONFORMPREVIEW_DefaultWidth);
+        diffs.iLastWinHeight = mdlDialog_toPixels(dmP->db, CONFORMPREVIEW_DefaultHeight);
       }
-      default:
-        dmP->msgUnderstood = false;
-        break;
+      mdlWindow_extentSet(dmP->db, diffs.iLastWinWidth, diffs.iLastWinHeight);
+      conformPreview_resize(dmP->db, diffs.iLastWinWidth, diffs.iLastWinHeight);
+      dmP->msgUnderstood = true;
+      return 0;
     }
+    dmP->msgUnderstood = conformHooks_toolWindowMessage(dmP, CONFORMPREVIEW_MinWidth, CONFORMPREVIEW_MinHeight,
+                                                        &conformPreview_resize, &diffs.iLastWinWidth,
+                                                        &diffs.iLastWinHeight);
     return 0;
   });
 }
