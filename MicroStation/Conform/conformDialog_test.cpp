@@ -445,6 +445,53 @@ TEST_F(ConformDialog, SelectionSetWithSelectModeWarnsAndQueuesTheDisplaySwitch) 
   EXPECT_EQ(e.commandNumber, 0x031a0300u);
 }
 
+TEST_F(ConformDialog, ScanPeriodItemsFollowTheirTable) {
+  auto& p = gSettings.dialog.conform.period;
+  MSDialogP db = mdlDialog_open(nullptr, SCANOPTIONS_DialogId);
+  ASSERT_TRUE(db);
+  struct Case {
+    bool allow, first, second;
+    int op, mode1;
+    std::set<int> visible, enabled;
+  };
+  const std::set<int> periodItems = {SCANOPTIONS_Period2,  SCANOPTIONS_Mode1, SCANOPTIONS_Operator, SCANOPTIONS_OrSelector,
+                                     SCANOPTIONS_Day1,     SCANOPTIONS_Segment2, SCANOPTIONS_Day2,  SCANOPTIONS_Segment1};
+  const Case cases[] = {
+      {true, false, false, 0, 0, {SCANOPTIONS_Segment1}, {}},
+      {true, true, false, 0, 0,
+       {SCANOPTIONS_Period2, SCANOPTIONS_Mode1, SCANOPTIONS_Operator, SCANOPTIONS_Day1, SCANOPTIONS_Segment1},
+       {SCANOPTIONS_Period2, SCANOPTIONS_Mode1, SCANOPTIONS_Day1, SCANOPTIONS_Segment1}},
+      {true, true, true, 0, 1, periodItems,
+       {SCANOPTIONS_Period2, SCANOPTIONS_Mode1, SCANOPTIONS_Operator, SCANOPTIONS_OrSelector, SCANOPTIONS_Segment2,
+        SCANOPTIONS_Day2, SCANOPTIONS_Segment1}},
+      {false, true, true, 2, 0,
+       {SCANOPTIONS_Period2, SCANOPTIONS_Mode1, SCANOPTIONS_Operator, SCANOPTIONS_Day1, SCANOPTIONS_Segment2,
+        SCANOPTIONS_Day2, SCANOPTIONS_Segment1},
+       {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.allow << c.first << c.second << c.op << c.mode1);
+    p.bAllow = c.allow, p.bActiveDate1 = c.first, p.bActiveDate2 = c.second, p.iOperator = c.op, p.iMode1 = c.mode1;
+    p.iMode2 = 0;
+    conformDialog_updateScanOptions(db);
+    std::set<int> shown, on;
+    for (int id : periodItems) {
+      if (visible(db, id)) shown.insert(id);
+      if (dialogMgr_rItemIsEnabled(byId(db, id)->rawItemP)) on.insert(id);
+    }
+    EXPECT_EQ(shown, c.visible);
+    EXPECT_EQ(on, c.enabled);
+  }
+  // An impossible date of the first period rolls over.
+  p.bAllow = 1, p.bActiveDate1 = 1, p.iMode1 = 0;
+  p.date1.iDay = 31, p.date1.iMonth = 2, p.date1.iYear = 2015;
+  conformDialog_updateScanOptions(db);
+  EXPECT_EQ(p.date1.iDay, 3);
+  EXPECT_EQ(p.date1.iMonth, 3);
+  picture(db, "conform-scan-options");
+  mdlDialog_closeDialog(db);
+}
+
 // ---- layout ------------------------------------------------------------------------------------
 
 TEST_F(ConformDialog, ScaleRowByListWidth) {
@@ -677,6 +724,32 @@ TEST_F(ConformPreview, PicturesAndMessagesFromTheDrawingRecord) {
   EXPECT_EQ(elementOps(db, CONFORMDLG_FeaturePicture), 0);
 }
 
+TEST_F(ConformPreview, BalloonsFollowThePreviewMode) {
+  gSettings.dialog.conform.display.iDisplayPreview = 1;
+  MSDialogP db = open();
+  QVLIB_SYMBOLOGYFEATURE* walls = feature("Walls");
+  std::strcpy(walls->options.description, "Wall lines");
+  locate(linePos);
+  chooseCandidate(db, "Walls");
+  conformDialog_state()->previewRefresh = true;
+  conformDialog_updateDialog();
+  auto balloon = [&](int id, int mode) {
+    gSettings.dialog.conform.balloon.sPreviewMode = Int16(mode);
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = byId(db, id);
+    m.itemIndex = m.dialogItemP->itemIndex;
+    m.messageType = DITEM_MESSAGE_HOVER;
+    conformPreviewHooks_pictures(&m);
+    WCharCP text = dialogMgr_itemBalloonText(m.dialogItemP->rawItemP);
+    return rt::toUtf8(text ? text : u"");
+  };
+  EXPECT_EQ(balloon(CONFORMDLG_FeaturePicture, 1), "Full Path: Walls\nDescription: Wall lines");
+  EXPECT_EQ(balloon(CONFORMDLG_ElementPicture, 1), "");
+  EXPECT_EQ(balloon(CONFORMDLG_FeaturePicture, 0), "");
+  EXPECT_EQ(balloon(CONFORMDLG_FeaturePicture, 2).rfind("Description: Wall lines", 0), 0u) << "no full path in mode 2";
+}
+
 TEST_F(ConformPreview, MessageTextsAreUpperCasedLines) {
   char16_t out[256];
   conformPreview_messageText(out, 256, T::kTextTooSmall, T::kText, u"Abc", T::kToo, T::kSmall);
@@ -861,6 +934,31 @@ TEST_F(ConformDialog, CellSelectorScalesWithLockAndRange) {
   EXPECT_EQ(dlgHost_pendingAnswerCount(), 0) << "the range warning was shown";
   EXPECT_DOUBLE_EQ(c.scaleS.y, 1) << "back to the caller's scale";
   mdlDialog_closeDialog(db);
+}
+
+TEST_F(ConformDialog, SuggestedFeatureIsFiledUnderUserModelAndGroup) {
+  CONFORM_ADDFEATURE record{};
+  std::strcpy(record.featureName, "Kerb line");
+  std::strcpy(record.featureDescription, "New kerb");
+  std::strcpy(record.targetGroup, "Roads");
+  std::strcpy(record.modelName, "Default");
+  std::strcpy(record.fullName, "Ann Lee");
+  std::strcpy(record.login, "ann");
+  QVLIB_SYMBOLOGYFEATURE const* walls = feature("Walls");
+  ASSERT_EQ(conformAdd_fileSuggestedFeature(&record, nullptr, nullptr, tree, walls), 0);
+  QVLIB_SYMBOLOGYFEATURE* filed =
+      feature_getByFullName(tree, u"Suggested_Features.Ann Lee (ann).Default.Roads.Kerb line", true, false);
+  ASSERT_NE(filed, nullptr);
+  EXPECT_STREQ(filed->options.description, "New kerb");
+  // A second suggestion reuses the groups.
+  std::strcpy(record.featureName, "Kerb edge");
+  ASSERT_EQ(conformAdd_fileSuggestedFeature(&record, nullptr, nullptr, tree, walls), 0);
+  QVLIB_SYMBOLOGYFEATURE* roads = feature_getByFullName(tree, u"Suggested_Features.Ann Lee (ann).Default.Roads", true, false);
+  ASSERT_NE(roads, nullptr);
+  int children = 0;
+  for (QVLIB_SYMBOLOGYFEATURE* c = roads->firstChild; c; c = c->next) ++children;
+  EXPECT_EQ(children, 2);
+  EXPECT_EQ(conformAdd_fileSuggestedFeature(nullptr, nullptr, nullptr, tree, walls), 32768);
 }
 
 // ---- change criteria ---------------------------------------------------------------------------

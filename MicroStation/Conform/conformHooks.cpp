@@ -26,6 +26,8 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -161,6 +163,47 @@ int conformHooks_historyPath(WCharP path) {
   fDict_getCachePath(path, user.c_str(), database.c_str(), discipline.c_str(), login.Type, T::kHistoryName,
                      T::kHistoryExtension, true);
   return path[0] ? 0 : int(qv::kError);
+}
+
+int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, void*, void*, QVLIB_SYMBOLOGYFEATURE* tree,
+                                    QVLIB_SYMBOLOGYFEATURE const* feature) {
+  if (!record || !tree || !feature) return qv::kError;
+  return rt::guarded(int(qv::kError), [&] {
+    QVLIB_SYMBOLOGYFEATURE* table = featureTable_getSuggestionTable(tree);
+    if (!table) {
+      // A new suggestions table joins the end of the chain of loaded tables.
+      table = featureTable_createList(featureText::kSuggestionTable);
+      if (!table) return int(qv::kError);
+      QVLIB_SYMBOLOGYFEATURE* last = tree;
+      while (last->next) last = last->next;
+      last->next = table;
+      table->prev = last;
+    }
+    char16_t user[361] = {};
+    users_buildDisplayName(user, rt::fromUtf8(record->fullName).c_str(), rt::fromUtf8(record->login).c_str(), 361);
+    QVLIB_SYMBOLOGYFEATURE* parent = table;
+    std::u16string path = rt::fromUtf8(table->options.name);
+    for (std::u16string const& name :
+         {std::u16string(user), rt::fromUtf8(record->modelName), rt::fromUtf8(record->targetGroup)}) {
+      path += u"." + name;
+      QVLIB_SYMBOLOGYFEATURE* group = feature_getByFullName(tree, path.c_str(), true, false);
+      if (!group) {
+        auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+        options->featureType = FEATURE_TYPE_Unknown;
+        std::strncpy(options->name, rt::toUtf8(name).c_str(), sizeof options->name - 1);
+        group = feature_addNewUnderFeature(tree, options.get(), parent, FEATURE_FLAG_TableRoot);
+        if (!group) return int(qv::kError);
+        if (name.empty()) group->options.name[0] = 0;
+      }
+      parent = group;
+    }
+    auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature->options);
+    std::memset(options->name, 0, sizeof options->name);
+    std::strncpy(options->name, record->featureName, 254);
+    std::memset(options->description, 0, sizeof options->description);
+    std::strncpy(options->description, record->featureDescription, 255);
+    return feature_addNewUnderFeature(tree, options.get(), parent, 0) ? 0 : int(qv::kError);
+  });
 }
 
 void conform_clearDisplay(void) {

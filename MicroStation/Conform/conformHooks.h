@@ -31,9 +31,25 @@ enum : int {
   CONFORM_TemporaryFeatureFlags = FEATURE_FLAG_Flagged | FEATURE_FLAG_Temporary,
 };
 
+// The add-feature record the Add command fills (narrow texts).
+typedef struct CONFORM_ADDFEATURE {
+  char featureName[256];
+  char featureDescription[256];
+  char targetGroup[768];
+  char modelName[256];
+  char fullName[256];  // the user's full name
+  char login[256];
+} CONFORM_ADDFEATURE;
+
 extern "C" {
 
 void conform_clearDisplay(void);
+
+// Files a suggested feature in the suggestions table under the groups of the user, the model and
+// the target group (each found or created by its dotted path). 0, or 32768 for a missing record,
+// tree or feature, or when an addition fails (the groups made so far stay).
+int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, void* reserved1, void* reserved2,
+                                    QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE const* feature);
 
 int conformMatch_selectMatchingFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKEDLISTNODE* candidates, UInt32 filePos,
                                        DgnModelRefP model);
