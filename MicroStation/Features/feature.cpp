@@ -44,15 +44,10 @@ std::u16string widen(const char* text) {
 std::u16string format(const char16_t* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  va_list copy;
-  va_copy(copy, args);
-  int n = rt_vsnwprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::u16string out(size_t(n > 0 ? n : 0) + 1, u'\0');
-  if (n > 0) rt_vsnwprintf(out.data(), out.size(), fmt, args);
+  WString out;
+  out.VSprintf(fmt, args);
   va_end(args);
-  out.resize(size_t(n > 0 ? n : 0));
-  return out;
+  return out.str();
 }
 
 std::string narrow(std::u16string_view text) {
