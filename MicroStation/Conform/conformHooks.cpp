@@ -19,6 +19,7 @@
 #include "MicroStation/Conform/conformPreview.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Conform/flatList.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDesc.h"
@@ -462,7 +463,9 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
         if (featureTable_areAnyModified(tables) &&
             qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, T::kKeepTableEdits, 1) == ACTIONBUTTON_YES)
           featureTable_flush(tables, true);
+        dialog_closeAllWindows(false, false);
         feature_promptMultiDeleteFlag(0, true);
+        dialog_refreshAllFeatureListBoxes();
         break;
       }
       case DITEM_MESSAGE_BUTTON:

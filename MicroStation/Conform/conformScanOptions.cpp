@@ -10,6 +10,7 @@
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/flatList.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Main/comConfig.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/InputQueue.h"
@@ -262,7 +263,7 @@ void conformHooks_scanOptions(DialogItemMessage* dimP) {
       case DITEM_MESSAGE_FOCUSIN: {
         char16_t help[2048];
         conformScanOptions_focusHelp(help, 2048, id);
-        if (help[0]) qvDialog_setMLText(db, SCANOPTIONS_FocusHelp, help);
+        if (help[0]) dialog_displayFocusMLText(db, help);
         break;
       }
       case DITEM_MESSAGE_FOCUSOUT:
@@ -346,6 +347,14 @@ void conformHooks_scanOptions(DialogItemMessage* dimP) {
           conform_showMatches();
           conformDialog_updateDialog();
         } else if (id == SCANOPTIONS_LevelMode) {
+          // The level text is rebuilt by the mode and kept only when that succeeds.
+          char16_t levels[768] = {};
+          int count = 0, total = 0;
+          if (dialog_levelStringSetByMode(mdlModelRef_getActive(), levels, c.iDefaultLevelMode, nullptr, 767, &count,
+                                          &total) == 0) {
+            std::memset(c.cLevelDescrA, 0, sizeof c.cLevelDescrA);
+            std::strncpy(c.cLevelDescrA, rt::toUtf8(levels).c_str(), sizeof c.cLevelDescrA - 1);
+          }
           reinitialise();
           mdlDialog_itemsSynch(db);
         } else if (id == SCANOPTIONS_FixRanges) {
