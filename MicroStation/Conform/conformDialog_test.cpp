@@ -492,6 +492,46 @@ TEST_F(ConformDialog, ScanPeriodItemsFollowTheirTable) {
   mdlDialog_closeDialog(db);
 }
 
+TEST(ConformToggles, TheElementFeatureChecksWhatTheCandidateChecks) {
+  auto element = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  auto candidate = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  element->featureType = FEATURE_TYPE_Cell;
+  candidate->featureType = FEATURE_TYPE_Cell;
+  candidate->switches.colourOn = 1;
+  candidate->switches.cellLibraryOn = 1;
+  candidate->switches.scaleLock = 1;  // proportional
+  conformDialog_setTogglesByFeature(element.get(), candidate.get());
+  EXPECT_EQ(element->switches.colourOn, 1);
+  EXPECT_EQ(element->switches.cellLibraryOn, 0);
+  EXPECT_EQ(element->switches.cellNameOn, 1);
+  EXPECT_EQ(element->switches.scaleXOn + element->switches.scaleYOn + element->switches.scaleZOn, 3);
+  // A note candidate leaves no dimension or note switch on a linear element's feature.
+  element->featureType = FEATURE_TYPE_Linear;
+  candidate->featureType = FEATURE_TYPE_Note;
+  candidate->switches.stackOffsetOn = candidate->switches.textLocationOn = candidate->switches.dimScaleOn = 1;
+  candidate->switches.patternDeltaOn = 1;
+  conformDialog_setTogglesByFeature(element.get(), candidate.get());
+  EXPECT_EQ(element->switches.stackOffsetOn + element->switches.textLocationOn + element->switches.dimScaleOn +
+                element->switches.patternDeltaOn,
+            0);
+  EXPECT_EQ(element->switches.colourOn, 1);
+  conformDialog_setTogglesByFeature(nullptr, candidate.get());  // nothing to do
+}
+
+TEST_F(ConformDialog, TheTabPageIsRemembered) {
+  gSettings.dialog.conform.display.iDisplayPreview = 1;
+  gSettings.dialog.conform.display.iLastTabPage = 2;
+  MSDialogP db = open();
+  ValueDescr v{};
+  mdlDialog_rItemValueGet(byId(db, CONFORMDLG_TabPages)->rawItemP, &v);
+  EXPECT_EQ(v.value.sLong, 2);
+  ASSERT_EQ(dialogMgr_runScript(db, "page tbPL 42325 0", nullptr), 0);
+  EXPECT_EQ(gSettings.dialog.conform.display.iLastTabPage, 0);
+  // The pictures page gives the descriptions no height.
+  EXPECT_FALSE(visible(db, CONFORMDLG_ElementDescr));
+  EXPECT_TRUE(visible(db, CONFORMDLG_ElementPicture));
+}
+
 // ---- layout ------------------------------------------------------------------------------------
 
 TEST_F(ConformDialog, ScaleRowByListWidth) {
