@@ -193,6 +193,48 @@ enum SymbTextId : int {
   SYMBTEXT_WriteTooBigKB,         // %.0lf allowed, %.0lf found
   SYMBTEXT_WriteTooBigComponents, // %.0lf allowed, %.0lf found
   SYMBTEXT_WriteCustomStyle,      // %s the style name
+  SYMBTEXT_WriteLinkageNoData,
+  SYMBTEXT_WriteLinkagePartial,
+  SYMBTEXT_WriteNotRewritten,
+  SYMBTEXT_WriteLinkageFailed,  // %d the host's status
+  SYMBTEXT_WriteTagCount,  // %s operator, %.0lf required, %.0lf attached
+  SYMBTEXT_WriteTagsManually,
+  SYMBTEXT_WriteTagSetsMissing,  // %s the missing sets
+  SYMBTEXT_WriteTagMissingLine,  // %s Set, %s set, %s Tag, %s tag
+  SYMBTEXT_WriteTagSet,
+  SYMBTEXT_WriteTag,
+  SYMBTEXT_WriteTagsMissing,  // %s the lines
+  SYMBTEXT_WriteTagOptionsTitle,
+  SYMBTEXT_WriteTagLibraryOnly,
+  SYMBTEXT_WriteTagBoth,
+  SYMBTEXT_WriteTagInstanceOnly,
+  SYMBTEXT_WriteTagRetainLibrary,
+  SYMBTEXT_WriteTagRetainInstance,
+  SYMBTEXT_WriteTagDelete,
+  SYMBTEXT_WriteTagCancelled,
+  SYMBTEXT_WriteCellNotFoundBrowse,  // %s the cell name
+  SYMBTEXT_WriteCellNotFound,  // %s the cell name
+  SYMBTEXT_WriteCellLevels,  // %s mode, %s cell, %s level, %d id, %s question
+  SYMBTEXT_WriteCellContinue,
+  SYMBTEXT_WriteRelative,
+  SYMBTEXT_WriteAbsolute,
+  SYMBTEXT_WriteDataFieldTitle,
+  SYMBTEXT_WriteDataFieldNone,  // %d the old count
+  SYMBTEXT_WriteDataFieldOther,  // %d new count, %d old count
+  SYMBTEXT_WriteDataFieldCopy,
+  SYMBTEXT_WriteDataFieldDrop,
+  SYMBTEXT_WriteDataFieldIgnore,
+  SYMBTEXT_WriteDataFieldDropped,
+  SYMBTEXT_WriteDataFieldEnter,  // %d the field number
+  SYMBTEXT_WriteInternalError,  // %d the code
+  SYMBTEXT_WriteDimTextStyle,  // %s style, %s feature
+  SYMBTEXT_WriteDimScaleTitle,
+  SYMBTEXT_WriteDimScaleQuestion,
+  SYMBTEXT_WriteDimScaleField,
+  SYMBTEXT_WriteDimScaleApply,
+  SYMBTEXT_WriteAborted,
+  SYMBTEXT_WriteTextStyleMissing,  // %s style, %s feature
+  SYMBTEXT_WriteFontMissing,  // %s font, %d group
   SYMBTEXT_COUNT,
 };
 

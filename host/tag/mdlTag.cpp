@@ -117,6 +117,12 @@ int mdlTag_extract(WCharP setName, int setMax, WCharP tagName, int tagMax, DgnTa
   });
 }
 
+int mdlTag_setTarget(MSElementP tag, ElementId target) {
+  if (!tag || !target || tag->GetType() != MSELM_TYPE_Tag) return DGN_ERROR;
+  std::memcpy(tag->buf + 104, &target, sizeof target);
+  return DGN_SUCCESS;
+}
+
 int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP modelRef) {
   return rt::guarded(int(DGN_ERROR), [&]() -> int {
     if (!tags || !target) return DGN_ERROR;

@@ -36,6 +36,8 @@ int mdlTag_extract(WCharP setName, int setMax, WCharP tagName, int tagMax, DgnTa
 // The tags attached to the element with that id in the model, as a chain of descriptors (each
 // with its file position and model), in file order. DGN_ERROR for a null output, id 0 or an
 // element without tags (the chain stays null).
+// Attaches the tag to another element (its target id); DGN_ERROR for anything but a tag or id 0.
+int mdlTag_setTarget(MSElementP tag, ElementId target);
 int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP model);
 
 }  // extern "C"

@@ -2,6 +2,8 @@
 // model changes.
 #include <gtest/gtest.h>
 
+#include "host/dgn/mdlElement.h"
+
 #include <cstring>
 
 #include "host/dgn/DgnModel.h"
@@ -46,6 +48,27 @@ TEST(HostTags, TagsOfAnElementInFileOrderWithTheirValues) {
   int n = 0;
   for (MSElementDescrP t = tags; t; t = t->h.next) n++;
   EXPECT_EQ(n, 3);
+  mdlElmdscr_freeAll(&tags);
+}
+
+TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
+  UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
+  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 1, 0}, 2.0);
+  MSElement tag{};
+  ASSERT_EQ(mdlElement_read(&tag, m.Ref(), tagPos), 0);
+  ASSERT_EQ(mdlTag_setTarget(&tag, m.IdAt(other)), DGN_SUCCESS);
+  EXPECT_EQ(mdlTag_setTarget(&tag, 0), DGN_ERROR);
+  MSElement line0{};
+  mdlElement_read(&line0, m.Ref(), line);
+  EXPECT_EQ(mdlTag_setTarget(&line0, m.IdAt(other)), DGN_ERROR);
+  ASSERT_NE(mdlElement_rewriteInModel(&tag, tagPos, m.Ref()), 0u);
+  MSElementDescrP tags = nullptr;
+  EXPECT_EQ(mdlTag_getElementTags(&tags, m.IdAt(line), m.Ref()), DGN_ERROR);
+  ASSERT_EQ(mdlTag_getElementTags(&tags, m.IdAt(other), m.Ref()), DGN_SUCCESS);
+  EXPECT_EQ(tags->h.next, nullptr);
   mdlElmdscr_freeAll(&tags);
 }
 
