@@ -95,7 +95,8 @@ int collectStep(MSElementP el, void* context, DgnModelRefP, MSElementDescrP) {
   return 0;
 }
 
-// Walks the text elements of one cell (not its chain neighbours).
+// Walks the text elements of one cell (not its chain neighbours); the callback gets the walk's
+// own pointer, so a descriptor it replaces (which may move) is followed.
 template <typename F>
 void eachText(MSElementDescrP cell, F&& f) {
   for (MSElementDescrP d = cell ? cell->h.firstElem : nullptr; d; d = d->h.next) {
@@ -288,7 +289,7 @@ QV_EXPORT int comSymb_copyDataFields(MSElementDescrP newCell, QVLIB_DATAFIELDLIS
     if (!newCell || !oldFields) return kError;
     (void)newFields;
     int index = 0, number = 0, status = 0;
-    eachText(newCell, [&](MSElementDescrP t) {
+    eachText(newCell, [&](MSElementDescrP& t) {
       WChar text[512] = {};
       DPoint3d origin{}, user{};
       RotMatrix rot{};
@@ -527,12 +528,17 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
         return status == 1 ? int(MODIFY_STATUS_ABORT) : int(MODIFY_STATUS_ERROR);
       }
     }
+    bool chosenEmpty = chosen.cCellNameA[0] == 0;
     if (!done && (!fromFeature || ask) &&
-        ((c->interactive && (name.empty() || ask)) || (!c->interactive && !c->silent && name.empty()))) {
-      // The cell selector belongs to Conform and is not built: a selector that cannot open stops
-      // the write.
-      c->written = 0;
-      return int(MODIFY_STATUS_ABORT);
+        ((c->interactive && (chosenEmpty || ask)) || (!c->interactive && !c->silent && chosenEmpty))) {
+      if (!c->repeatRun) put(chosen.cCellNameA, std::string(e.cellName));
+      std::u16string own = widen(e.cellName);
+      if (fromFeature || ask || !qvCell_existsInLibrary(own.c_str())) {
+        // The cell selector belongs to Conform and is not built here: a selector that cannot
+        // open stops the write.
+        c->written = 0;
+        return int(MODIFY_STATUS_ABORT);
+      }
     }
     if (!done) {
       std::u16string cell = fromFeature ? name : replace ? widen(chosen.cCellNameA) : geometry ? widen(e.cellName)

@@ -200,7 +200,11 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
     } else {
       return MODIFY_STATUS_NOCHANGE;
     }
-    bool upsideDown = e.textSize.width < 0 && e.textSize.height < 0;
+    // Upside down: turned between 90 and 270 degrees (as the matcher tests it), or mirrored both
+    // ways (negative width and height, the same as a half turn).
+    bool mirrored = e.textSize.width < 0 && e.textSize.height < 0;
+    double zAngle = std::fmod(e.zAngle + 360.0, 360.0);
+    bool turned = zAngle > 90 && zAngle < 270;
     int result = MODIFY_STATUS_REPLACE;
     bool changed = false;
 
@@ -209,18 +213,18 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
     bool angleFailed = !flags || on(flags->angleXOn) || on(flags->angleYOn) || on(flags->angleZOn) ||
                        on(flags->flipTextOn);
     if (angleSwitch && angleFailed) {
-      double z = on(sw.angleZOn) ? f.zAngle : 0;
-      if (on(sw.flipTextOn) && upsideDown) {
-        z = e.zAngle + 180;
+      double z = on(sw.angleZOn) ? f.zAngle : e.zAngle;
+      if (on(sw.flipTextOn) && (turned || mirrored)) {
+        z = turned ? zAngle - 180 : e.zAngle;  // turned upright
         params.just = comSymbMatch_getOppositeJustification(params.just);
       }
       rotation = rotationFromAngles(on(sw.angleXOn) ? f.xAngle : 0, on(sw.angleYOn) ? f.yAngle : 0, z);
       changed = true;
-    } else if (upsideDown) {
+    } else if (mirrored) {
       rotation = multiply(rotation, turnZ(-180));
       changed = true;
     }
-    if (upsideDown) {
+    if (mirrored) {
       size.width = std::fabs(size.width), size.height = std::fabs(size.height);
       if ((params.flags & (3u << 25)) == (3u << 25)) params.flags &= ~(3u << 25);
     }
@@ -284,7 +288,7 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
 
     if (type == 17) {
       MSElement rebuilt{};
-      int status = mdlText_createWithParams(&rebuilt, el, s.c_str(), &user, &rotation, &size, &params,
+      int status = mdlText_createWithParams(&rebuilt, el, s.c_str(), &origin, &rotation, &size, &params,
                                             ed.numEDFields ? &ed : nullptr, model);
       if (ed.edField) dlmSystem_mdlFree(ed.edField);
       if (status != 0) return MODIFY_STATUS_NOCHANGE;  // a failed re-creation leaves the element
