@@ -27,6 +27,7 @@
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLinkage.h"
+#include "host/dgn/MSElement.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
@@ -49,6 +50,15 @@ std::vector<uint8_t> bytesAt(UInt32 pos, DgnModelRefP model) {
   if (mdlElement_read(&el, model, pos) != 0) return {};
   auto const* p = reinterpret_cast<uint8_t const*>(&el);
   return std::vector<uint8_t>(p, p + mdlElement_size(&el));
+}
+
+// After a write: undoing its one step gives back the element's exact bytes and leaves nothing
+// more to undo.
+void expectOneUndoStep(UInt32 pos, DgnModelRefP model, std::vector<uint8_t> const& old) {
+  ASSERT_TRUE(mdlUndo_canUndo());
+  EXPECT_EQ(mdlUndo_undo(), 0);
+  EXPECT_EQ(bytesAt(pos, model), old);
+  EXPECT_FALSE(mdlUndo_canUndo());
 }
 
 // A write through the host's modify call, as the Change commands make it.
@@ -188,12 +198,16 @@ TEST_F(CellWriter, ReplacementScaleAndFieldsReadBack) {
     SCOPED_TRACE(r.what);
     SetUp();
     r.change(*w.options, *this);
-    ASSERT_EQ(w.run(r.road ? roadPos : oldPos), MODIFY_STATUS_REPLACEDSCR_ABORT);
+    UInt32 pos = r.road ? roadPos : oldPos;
+    std::vector<uint8_t> old = bytesAt(pos, model);
+    mdlUndo_clear();
+    ASSERT_EQ(w.run(pos), MODIFY_STATUS_REPLACEDSCR_ABORT);
     EXPECT_EQ(w.context.written, 1);
     EXPECT_STREQ(w.after->cellName, r.cellName);
     EXPECT_NEAR(w.after->scale.x, r.scale, 1e-9);
     EXPECT_STREQ(w.after->dataFields, r.dataFields);
     EXPECT_EQ(w.after->cellFlags & QVSYMB_CELL_ANNOTATION, 0u);
+    expectOneUndoStep(pos, model, old);
   }
 }
 
@@ -232,6 +246,52 @@ TEST_F(CellWriter, DroppedFieldsArePlacedAsTextsInTheSameUndoStep) {
   EXPECT_GT(mdlModelRef_getEof(model), eof);        // the old texts were added
   EXPECT_EQ(mdlUndo_undo(), 0);
   EXPECT_EQ(mdlModelRef_getEof(model), eof);
+}
+
+int tagCount(UInt32 pos, DgnModelRefP model) {
+  MSElement el{};
+  mdlElement_read(&el, model, pos);
+  MSElementDescrP tags = nullptr;
+  if (mdlTag_getElementTags(&tags, mdlElement_getID(&el), model) != 0) return 0;
+  int n = 0;
+  for (MSElementDescrP t = tags; t; t = t->h.next) n++;
+  mdlElmdscr_freeAll(&tags);
+  return n;
+}
+
+TEST_F(CellWriter, TheTagOptionsAnswerIsRememberedForWritesThatMayNotAsk) {
+  for (UInt32 pos : {oldPos, roadPos}) {
+    MSElement cell{}, tag{};
+    mdlElement_read(&cell, model, pos);
+    dgnCreate::Placement at;
+    ASSERT_EQ(dgnCreate::tag(&tag, nullptr, mdlElement_getID(&cell), u"Road", u"Owner", MSELM_TAG_CHARACTER, u"City",
+                             10, at, 1.0, false, true),
+              DGN_SUCCESS);
+    ASSERT_NE(mdlElement_addToModel(&tag, model), 0u);
+  }
+  Options& o = *w.options;  // cell-tag mode 0: ask
+  auto* symbology = w.before.get();
+  uint8_t cancelled = 0;
+  WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
+  gSettings.config.bCheckAttachedTags = 0;
+  // Cancelled: nothing changes and nothing is remembered.
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  EXPECT_EQ(comSymbWrite_applyTagsToHeader(oldPos, model, &o, symbology, &cancelled, 0, 1, message), oldPos);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(std::u16string(message), symbText(SYMBTEXT_WriteTagCancelled));
+  EXPECT_EQ(comSymbWrite_getTagOptionsAnswer(), -1);
+  EXPECT_EQ(tagCount(oldPos, model), 1);
+  // Only instance tags: "Retain existing cell instance tags" or "Delete existing tags".
+  featurePrompt_pushChoice(1);
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  UInt32 pos = comSymbWrite_applyTagsToHeader(oldPos, model, &o, symbology, &cancelled, 0, 1, message);
+  EXPECT_EQ(comSymbWrite_getTagOptionsAnswer(), COMSYMBWRITE_CELLTAGS_Delete);
+  EXPECT_EQ(tagCount(pos, model), 0);
+  // A write that may not ask takes the remembered answer.
+  int shown = dlgHost_shownCount();
+  pos = comSymbWrite_applyTagsToHeader(roadPos, model, &o, symbology, &cancelled, 1, 0, message);
+  EXPECT_EQ(dlgHost_shownCount(), shown);
+  EXPECT_EQ(tagCount(pos, model), 0);
 }
 
 // ---- dimensions -----------------------------------------------------------------------------------
@@ -286,6 +346,8 @@ TEST_F(DimWriter, OnlyTheTextColourSwitchKeepsTheElementsScalesUnitsAndAlignment
   w.options->switches.dimTextColourOn = 1;
   w.options->symbology.dimTextColour = 5;
   comSymbWrite::answers().dimScaleApply = true;  // a silent repeat run keeps the scale
+  std::vector<uint8_t> old = bytesAt(pos, model);
+  mdlUndo_clear();
   ASSERT_EQ(w.run(pos, false, true), MODIFY_STATUS_REPLACEDSCR_ABORT);
   EXPECT_STREQ(w.after->dimStyleName, "Plan");
   EXPECT_EQ(w.after->dimTextColour, 5);
@@ -303,6 +365,7 @@ TEST_F(DimWriter, OnlyTheTextColourSwitchKeepsTheElementsScalesUnitsAndAlignment
   EXPECT_FALSE(b);
   s->GetIntegerProp(i, DimStyleProp::General_Alignment_INTEGER);
   EXPECT_EQ(i, 2);
+  expectOneUndoStep(pos, model, old);
 }
 
 TEST_F(DimWriter, TheScaleAnswerDecidesTheDimensionScale) {
@@ -454,6 +517,8 @@ TEST_F(ElementWriter, ATextNodeIsRebuiltWithItsLines) {
   w.options->switches.textHeightOn = w.options->switches.colourOn = 1;
   w.options->symbology.textHeight = 5;
   w.options->symbology.colour = 4;
+  std::vector<uint8_t> old = bytesAt(nodePos, model);
+  mdlUndo_clear();
   ASSERT_EQ(w.run(nodePos), MODIFY_STATUS_REPLACEDSCR_ABORT);
   EXPECT_EQ(w.after->isTextNode, 1);
   EXPECT_NEAR(w.after->textHeight, 5, 1e-9);
@@ -464,6 +529,7 @@ TEST_F(ElementWriter, ATextNodeIsRebuiltWithItsLines) {
   mdlText_extractStringsFromDscr(text, 64, d);
   mdlElmdscr_freeAll(&d);
   EXPECT_EQ(std::u16string(text), u"North\nRoad");
+  expectOneUndoStep(nodePos, model, old);
 }
 
 TEST_F(ElementWriter, AClosedBsplineHatchIsRewrittenAndAnOpenOneIsNot) {
