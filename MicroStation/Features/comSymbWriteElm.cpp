@@ -11,20 +11,29 @@
 
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/comSymbTag.h"
+#include "MicroStation/Features/comSymbWriteText.h"
 #include "MicroStation/Features/comSymbWrite.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbInternal.h"
+#include "MicroStation/Features/symbMessages.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLineStyle.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/geom/mdlView.h"
+#include "host/dialog/MessageBox.h"
 #include "host/pattern/mdlPattern.h"
+#include "host/textstyle/TextStyle.h"
 #include "host/text/HostAlloc.h"
 #include "host/stringlist/StringList.h"
 #include "platform/rt_guard.h"
 #include "qvElm/qvElm.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringMatch.h"
+#include "qvTChar/qvMSWChar.h"
+#include "qvText/qvText.h"
 
 using qv::kError;
 using namespace qvSymb;
@@ -55,6 +64,19 @@ RotMatrix multiply(RotMatrix const& a, RotMatrix const& b) {
 }
 
 RotMatrix turnZ(double degrees) { return rotationFromAngles(0, 0, degrees); }
+
+void warn(QVLIB_SYMBOLOGYWRITE* c, int box, int icon, std::u16string const& text) {
+  if (!c->interactive) return;
+  c->warned = 1;
+  mdlDialog_openMessageBox(box, text.c_str(), icon);
+}
+
+template <typename... A>
+std::u16string format(int id, A... args) {
+  WChar buffer[1024];
+  qvMSWChar_swprintf(buffer, 1024, symbText(id), args...);
+  return buffer;
+}
 
 }  // namespace
 
@@ -229,30 +251,88 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
       if ((params.flags & (3u << 25)) == (3u << 25)) params.flags &= ~(3u << 25);
     }
 
-    // Colour, slant, line spacing.
-    if (on(sw.textColourOn) || on(sw.colourOn)) {
-      if (colourDone) *colourDone = 1;
-      if (writeColour) {
-        if (o->featureType == FEATURE_TYPE_Text) comSymb_setColour(el, UInt32(f.colour));
-        params.colour = UInt32(textColour);
-        params.flags |= TEXTPARAM_FLAG_COLOUR;
+    // Text style: the style's parameters for the groups the feature's mask gives the style.
+    uint32_t mask = f.textStyleOverrides;
+    if (on(sw.textStyleOn)) {
+      if (comSymb_textStyleIsNoneA(f.textStyleName)) {
+        params.textStyleId = 0;
+        params.flags &= ~UInt32(TEXTPARAM_FLAG_STYLE);
+      } else {
+        UInt32 id = DgnTextStyle::GetIdByName(widen(f.textStyleName).c_str(), mdlModelRef_getDgnFile(model));
+        if (!id) {
+          c->written = 0, c->stopped = 1;
+          warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+               format(SYMBTEXT_WriteTextStyleMissing, widen(f.textStyleName).c_str(), widen(o->name).c_str()));
+          if (ed.edField) dlmSystem_mdlFree(ed.edField);
+          return MODIFY_STATUS_ERROR;
+        }
+        TextParamWide styleParams = params;
+        TextSizeParam styleSize = size;
+        if (comSymbWrite_paramsFromStyle(&styleParams, &styleSize, type, id) == 0) {
+          comSymbWrite_setTextStyleId(&params, id);
+          comSymbWrite_copyStyleGroups(&params, (mask & COMSYMB_TEXTGROUP_SIZE) ? &size : nullptr, mask, &styleParams,
+                                       &styleSize);
+        }
+      }
+      changed = true;
+    }
+    // The properties themselves, when one of them failed (or everything is written).
+    bool failed = !flags || on(flags->fontOn) || on(flags->lineSpacingOn) || on(flags->colourOn) ||
+                  on(flags->textColourOn) || on(flags->stringOn) || on(flags->stringCaseOn) || on(flags->slantOn) ||
+                  on(flags->angleXOn) || on(flags->angleYOn) || on(flags->angleZOn) || on(flags->flipTextOn) ||
+                  on(flags->dimFontOn);
+    uint32_t overridden = 0;
+    if (failed) {
+      bool fontOn = note ? on(sw.dimFontOn) : on(sw.fontOn);
+      if (fontOn && !(mask & COMSYMB_TEXTGROUP_FONT)) {
+        std::u16string name = widen(note ? f.dimFontName : f.fontName);
+        UInt32 font = 0;
+        int group = note ? -1 : int(f.fontType);
+        if (qvText_getFontNumFromNameAndModel(&font, name.c_str(), group, model, false, false) != 0) {
+          c->written = 0, c->stopped = 1;
+          warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, format(SYMBTEXT_WriteFontMissing, name.c_str(), group));
+          if (ed.edField) dlmSystem_mdlFree(ed.edField);
+          return MODIFY_STATUS_ERROR;
+        }
+        if (params.font != font) overridden |= COMSYMB_TEXTGROUP_FONT;
+        params.font = font;
+        changed = true;
+      }
+      if (on(sw.lineSpacingOn) && !(mask & COMSYMB_TEXTGROUP_SPACING)) {
+        params.lineSpacing = f.lineSpacingType == 3 ? f.lineSpacing : f.lineSpacing * uors;
+        overridden |= COMSYMB_TEXTGROUP_SPACING;
+        if (!(mask & COMSYMB_TEXTGROUP_SPACINGTYPE) && params.lineSpacingType != f.lineSpacingType) {
+          params.lineSpacingType = f.lineSpacingType;
+          params.flags = (params.flags & ~UInt32(TEXTPARAM_FLAG_SPACING_MASK)) |
+                         ((UInt32(f.lineSpacingType) << TEXTPARAM_FLAG_SPACING_SHIFT) & TEXTPARAM_FLAG_SPACING_MASK);
+          overridden |= COMSYMB_TEXTGROUP_SPACINGTYPE;
+        }
+        changed = true;
+      }
+      if (on(sw.textColourOn) || on(sw.colourOn)) {
+        if (colourDone) *colourDone = 1;
+        if (writeColour) {
+          if (o->featureType == FEATURE_TYPE_Text) comSymb_setColour(el, UInt32(f.colour));
+          params.colour = UInt32(textColour);
+          params.flags |= TEXTPARAM_FLAG_COLOUR;
+          if (colourDiffers) overridden |= COMSYMB_TEXTGROUP_COLOUR;
+          changed = true;
+        }
+      }
+      if (on(sw.slantOn)) {
+        params.slant = f.slant * kRadiansPerDegree;
+        overridden |= COMSYMB_TEXTGROUP_SLANT;
         changed = true;
       }
     }
-    if (on(sw.slantOn)) params.slant = f.slant * kRadiansPerDegree, changed = true;
-    if (on(sw.lineSpacingOn) && !(f.textStyleOverrides & 0x4)) {
-      params.lineSpacing = f.lineSpacingType == 3 ? f.lineSpacing : f.lineSpacing * uors;
-      changed = true;
-    }
-    (void)colourDiffers;
 
     // Size, with the scale lock.
     bool widthOn = note ? on(sw.dimTextWidthOn) : on(sw.textWidthOn);
     bool heightOn = note ? on(sw.dimTextHeightOn) : on(sw.textHeightOn);
     double fw = note ? f.dimTextWidth : f.textWidth, fh = note ? f.dimTextHeight : f.textHeight;
     bool w = widthOn && writeWidth, h = heightOn && writeHeight;
-    if (w) size.width = uors * fw, changed = true;
-    if (h) size.height = uors * fh, changed = true;
+    if (w) size.width = uors * fw, changed = true, overridden |= COMSYMB_TEXTGROUP_SIZE;
+    if (h) size.height = uors * fh, changed = true, overridden |= COMSYMB_TEXTGROUP_SIZE;
     if (on(sw.scaleLock) && !comSymb_matchTwoDoublesByModel(size.width, size.height, comSymb_getGlobalErrorUors(),
                                                              tools_getErrorScale(model), model, nullptr, nullptr,
                                                              true)) {
@@ -273,13 +353,39 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
     }
     size.mode = 1;
 
-    // String case.
+    // The written groups are marked as overridden against the style (the host's override
+    // flags are the property-group bits), except those the style gives.
+    if (on(sw.textStyleOn) && (params.flags & TEXTPARAM_FLAG_STYLE) && (overridden & ~mask)) {
+      params.overrides[0] |= overridden & ~mask;
+      params.flags |= TEXTPARAM_FLAG_OVERRIDES;
+    }
+
+    // String: rewritten to the feature's patterns, then its case.
     std::u16string s = text;
-    if (on(sw.stringCaseOn) && !on(sw.stringOn) && (o->stringCase == 2 || o->stringCase == 3)) {
-      for (char16_t& ch : s)
+    if (on(sw.stringOn) && on(sw.stringMatch) && f.textString[0]) {
+      std::vector<std::string> patterns = comSymbTag::listMembers(f.textString);
+      bool fits = false;
+      for (std::string const& p : patterns) {
+        bool matched = false;
+        fits = fits || (qvStringMatch_withWildcards(&matched, widen(p.c_str()).c_str(), s.c_str(),
+                                                    QVSTRING_WILDCARD_Level(o->stringRegex),
+                                                    on(sw.stringCaseOn) && o->stringCase != 0) == 0 &&
+                        matched);
+      }
+      if (!fits && !patterns.empty()) {
+        // Silently the pattern text itself; otherwise the text remembered from the last answer
+        // (the text prompt is the dialog toolkit's), else the pattern text.
+        std::string remembered = gSettings.dialog.chooseText.cTextA;
+        s = widen((c->silent || remembered.empty() ? patterns.front() : remembered).c_str());
+        changed = true;
+      }
+    }
+    if (on(sw.stringCaseOn) && (o->stringCase == 2 || o->stringCase == 3)) {
+      std::u16string cased = s;
+      for (char16_t& ch : cased)
         ch = o->stringCase == 2 ? (ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch)
                                 : (ch >= u'A' && ch <= u'Z' ? char16_t(ch + 32) : ch);
-      changed = true;
+      if (cased != s) s = cased, changed = true;
     }
     if (!changed) {
       if (ed.edField) dlmSystem_mdlFree(ed.edField);

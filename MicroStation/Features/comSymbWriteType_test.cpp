@@ -490,6 +490,57 @@ TEST_F(ElementWriter, TextSizesFollowTheFeatureAndTheScaleLock) {
   }
 }
 
+TEST_F(ElementWriter, TextStringSlantAndStyleReadBack) {
+  struct Row {
+    const char* what;
+    std::function<void(Options&)> change;
+    bool silent;
+    int status;
+    const char* string;
+    double slant;
+  } const rows[] = {
+      {"no pattern fits a silent run: the pattern text itself",
+       [](Options& o) {
+         o.switches.stringOn = o.switches.stringMatch = 1;
+         std::strcpy(o.symbology.textString, "Main*,Lane");
+         o.stringRegex = 1;
+       },
+       true, MODIFY_STATUS_REPLACE, "Main*", 0},
+      {"a pattern that fits keeps the string",
+       [](Options& o) {
+         o.switches.stringOn = o.switches.stringMatch = 1;
+         std::strcpy(o.symbology.textString, "Ro*");
+         o.stringRegex = 1;
+       },
+       true, MODIFY_STATUS_REPLACE, "Road", 0},
+      {"upper case", [](Options& o) { o.switches.stringCaseOn = 1, o.stringCase = 2; }, false, MODIFY_STATUS_REPLACE,
+       "ROAD", 0},
+      {"slant", [](Options& o) { o.switches.slantOn = 1, o.symbology.slant = 15; }, false, MODIFY_STATUS_REPLACE,
+       "Road", 15},
+      {"a text style the file lacks refuses the write",
+       [](Options& o) {
+         o.switches.textStyleOn = 1;
+         std::strcpy(o.symbology.textStyleName, "Missing");
+       },
+       false, MODIFY_STATUS_ERROR, "Road", 0},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    textFeature();
+    r.change(*w.options);
+    std::vector<uint8_t> old = bytesAt(textPos, model);
+    ASSERT_EQ(w.run(textPos, false, r.silent), r.status);
+    EXPECT_STREQ(w.after->textString, r.string);
+    EXPECT_NEAR(w.after->slant, r.slant, 1e-9);
+    if (r.status == MODIFY_STATUS_ERROR) {
+      EXPECT_EQ(bytesAt(textPos, model), old);
+      EXPECT_EQ(w.context.written, 0);
+      EXPECT_EQ(w.context.stopped, 1);
+    }
+  }
+}
+
 TEST_F(ElementWriter, UpsideDownTextIsTurnedUprightWithTheOppositeJustification) {
   // The text turned by 180 degrees.
   MSElement el{};
