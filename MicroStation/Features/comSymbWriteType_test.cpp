@@ -681,6 +681,58 @@ TEST_F(TagWriter, TagChecksRefuseWithTheirReasons) {
   }
 }
 
+std::u16string tagValueOf(UInt32 pos, DgnModelRefP model, UInt32* count) {
+  MSElement el{};
+  mdlElement_read(&el, model, pos);
+  MSElementDescrP tags = nullptr;
+  *count = 0;
+  if (mdlTag_getElementTags(&tags, mdlElement_getID(&el), model) != 0) return u"";
+  DgnTagValue v{};
+  mdlTag_extract(nullptr, 0, nullptr, 0, &v, nullptr, nullptr, nullptr, nullptr, nullptr, &tags->el);
+  for (MSElementDescrP t = tags; t; t = t->h.next) ++*count;
+  mdlElmdscr_freeAll(&tags);
+  return v.stringValue;
+}
+
+TEST_F(TagWriter, TagValuesFixedAutomaticallyInARepeatRunAreWrittenWithoutAsking) {
+  gSettings.config.bCheckAttachedTags = 1;
+  gSettings.dialog.conform.iAutoFixTagValues = 1;
+  o->switches.tagValuesOn = o->switches.tagsOn = 1;
+  std::strcpy(o->symbology.tagSetNames, "A");
+  std::strcpy(o->symbology.tagNames, "A,X");
+  std::strcpy(o->symbology.tagValues, "0`2`1;");
+  WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
+  UInt32 pos = comSymbWrite_applyTagsToHeader(linePos, model, o.get(), element.get(), &cancelled, 1, 0, message);
+  EXPECT_EQ(std::u16string(message), u"");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  UInt32 count = 0;
+  EXPECT_EQ(tagValueOf(pos, model, &count), u"2");
+  EXPECT_EQ(count, 1u);
+  EXPECT_STREQ(element->tagValues, "0`2`1;");
+}
+
+TEST_F(TagWriter, CancellingTheTagValuesWritesNothing) {
+  gSettings.config.bCheckAttachedTags = 1;
+  gSettings.dialog.conform.iAutoFixTagValues = 0;
+  o->switches.tagValuesOn = o->switches.tagsOn = 1;
+  std::strcpy(o->symbology.tagSetNames, "A");
+  std::strcpy(o->symbology.tagNames, "A,X");
+  std::strcpy(o->symbology.tagValues, "0`2`1;");
+  WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  std::vector<uint8_t> old = bytesAt(linePos, model);
+  EXPECT_EQ(comSymbWrite_applyTagsToHeader(linePos, model, o.get(), element.get(), &cancelled, 0, 1, message), linePos);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(std::u16string(message), u"");  // the abort text is for repeat runs
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  DlgHostMessageBox box{};
+  dlgHost_getShownBox(0, &box);
+  EXPECT_NE(std::u16string(box.text).find(u"Required Value: 2\nActual Value: 1"), std::u16string::npos);
+  UInt32 count = 0;
+  EXPECT_EQ(tagValueOf(linePos, model, &count), u"1");
+  EXPECT_EQ(bytesAt(linePos, model), old);
+}
+
 TEST_F(TagWriter, AttributeLinkageIsReplacedOrRefused) {
   o->switches.attributeOn = 1;
   WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};

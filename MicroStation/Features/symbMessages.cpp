@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr WCharCP kTexts[SYMBTEXT_COUNT] = {
+constexpr WCharCP kTexts[] = {
     u"Level Ranges",
     u"WARNING: The levels names in this range (%d characters) exceeds the maximum allowed size (%d "
     u"characters). To get around this limitation, Quorvex can store level numbers instead of the level "
@@ -246,7 +246,30 @@ constexpr WCharCP kTexts[SYMBTEXT_COUNT] = {
     u"Change All operation aborted by user.",
     u"WARNING: Text style '%s' is not defined in this model. The feature '%s' could not be applied.",
     u"WARNING: Couldn't find a font named '%s' in font group %d.",
+    u"Cannot conform tags to match symbology of feature:\n '%s'.\n\n",
+    u"The feature could not be found in the currently loaded feature tables.",
+    u"Internal error in Quorvex caused by:\n%s\n\nError code: %d. Please report this to Norlith Software.",
+    u"ListModel create",
+    u"Mismatched Tag Not Found for row %d, col %d",
+    u"Required Type",
+    u"Actual Type",
+    u"Required Value",
+    u"Actual Value",
+    u"Required Display",
+    u"Actual Display",
+    u"Edit Tag Values",
+    u"%s, %s, %s, %s, %s",
+    u"Tag Set",
+    u"Tag",
+    u"Type",
+    u"Match Tag Value",
+    u"Display",
+    u"Enter the tag type, value and display status information below.\nRed fields represent values that require changing to meet the required standard.\nGreen fields represent fields that were automatically changed to the template value.",
+    u"The first error is shown below:",
+    u"\n\n%s: %s\n%s: %s\n%s: %s\n%s: %s",
+    u"Tag modification aborted.",
 };
+static_assert(sizeof kTexts / sizeof kTexts[0] == SYMBTEXT_COUNT, "one text per id");
 
 }  // namespace
 

@@ -235,6 +235,28 @@ enum SymbTextId : int {
   SYMBTEXT_WriteAborted,
   SYMBTEXT_WriteTextStyleMissing,  // %s style, %s feature
   SYMBTEXT_WriteFontMissing,  // %s font, %d group
+  SYMBTEXT_WriteTagSymbology,  // %s the feature
+  SYMBTEXT_WriteTagFeatureNotFound,
+  SYMBTEXT_WriteInternal,  // %s cause, %d code
+  SYMBTEXT_WriteListModelCreate,
+  SYMBTEXT_WriteTagRowMissing,  // %d row, %d column
+  SYMBTEXT_WriteRequiredType,
+  SYMBTEXT_WriteActualType,
+  SYMBTEXT_WriteRequiredValue,
+  SYMBTEXT_WriteActualValue,
+  SYMBTEXT_WriteRequiredDisplay,
+  SYMBTEXT_WriteActualDisplay,
+  SYMBTEXT_WriteEditTagValues,
+  SYMBTEXT_WriteTagColumns,  // the five column titles
+  SYMBTEXT_WriteTagColumnSet,
+  SYMBTEXT_WriteTagColumnTag,
+  SYMBTEXT_WriteTagColumnType,
+  SYMBTEXT_WriteTagColumnValue,
+  SYMBTEXT_WriteTagColumnDisplay,
+  SYMBTEXT_WriteTagValuesIntro,
+  SYMBTEXT_WriteTagFirstError,
+  SYMBTEXT_WriteTagErrorLines,  // Tag Set, set, Tag, tag, required label and text, actual label and text
+  SYMBTEXT_WriteTagAborted,
   SYMBTEXT_COUNT,
 };
 

@@ -5,6 +5,7 @@
 #include "host/dgn/mdlElement.h"
 
 #include <cstring>
+#include <string>
 
 #include "host/dgn/DgnModel.h"
 #include "host/tag/mdlTag.h"
@@ -70,6 +71,36 @@ TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
   ASSERT_EQ(mdlTag_getElementTags(&tags, m.IdAt(other), m.Ref()), DGN_SUCCESS);
   EXPECT_EQ(tags->h.next, nullptr);
   mdlElmdscr_freeAll(&tags);
+}
+
+TEST(HostTags, ATagMadeFromAnotherKeepsItsPlaceWithTheNewValue) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
+  UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
+  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 2, 0}, 2.0);
+  MSElement tpl{}, made{};
+  ASSERT_EQ(mdlElement_read(&tpl, m.Ref(), tagPos), 0);
+  DgnTagValue v{};
+  v.type = MSELM_TAG_LONG;
+  v.longValue = 42;
+  ASSERT_EQ(mdlTag_createFromTag(&made, &tpl, m.IdAt(other), &v, false, nullptr, nullptr, nullptr), DGN_SUCCESS);
+  WChar set[64], tag[64];
+  DgnTagValue got{};
+  BoolInt shown = 1;
+  DPoint3d origin{};
+  TextSizeParam size{};
+  ASSERT_EQ(mdlTag_extract(set, 64, tag, 64, &got, &shown, &origin, nullptr, &size, nullptr, &made), DGN_SUCCESS);
+  EXPECT_EQ(std::u16string(set), u"Pipe");
+  EXPECT_EQ(std::u16string(tag), u"Owner");
+  EXPECT_EQ(got.type, MSELM_TAG_LONG);
+  EXPECT_EQ(got.longValue, 42);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(origin.y, 2);
+  EXPECT_EQ(size.height, 2.0);
+  v.type = 99;  // binary values cannot be given
+  EXPECT_EQ(mdlTag_createFromTag(&made, &tpl, m.IdAt(other), &v, true, nullptr, nullptr, nullptr), DGN_ERROR);
+  EXPECT_EQ(mdlTag_createFromTag(&made, &tpl, 0, nullptr, true, nullptr, nullptr, nullptr), DGN_ERROR);
 }
 
 TEST(HostTags, RefusesWhatIsNoTagOrHasNone) {
