@@ -464,7 +464,10 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       if (on(sw.scaleXOn)) scale.x = fs.x;
       if (on(sw.scaleYOn)) scale.y = fs.y;
       if (on(sw.scaleZOn)) scale.z = fs.z;
-      ask = ranged || f.annotationScaleOn == 2;
+      auto const& ds = gSettings.tools.ToolsDrawingScale;
+      ask = ranged || f.annotationScaleOn == 2 || (ds.UseScale && ds.ActiveScale != 1 && f.cellScaleMode == 2) ||
+            (ds.UseScale && ds.MultiScale && ds.MultiScales[0]);
+      if (!ask && std::strchr(ds.MultiScales, ',')) scale = get(f.scale), ask = true;
     } else {
       // The element's scale, converted between annotation and non-annotation cells.
       bool elementAnnotation = (e.cellFlags & kAnnotationCell) != 0;

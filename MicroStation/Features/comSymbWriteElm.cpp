@@ -28,6 +28,7 @@
 #include "host/textstyle/TextStyle.h"
 #include "host/text/HostAlloc.h"
 #include "host/stringlist/StringList.h"
+#include "host/tag/mdlTag.h"
 #include "platform/rt_guard.h"
 #include "qvElm/qvElm.h"
 #include "qvStatus/qvStatus.h"
@@ -219,6 +220,11 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
     } else if (type == 17) {
       if (mdlText_extractW(text, 512, &origin, &user, &rotation, &size, &params, &ed, el) != 0)
         return MODIFY_STATUS_NOCHANGE;
+    } else if (type == 37) {
+      DgnTagValue value{};
+      if (mdlTag_extract(nullptr, 0, nullptr, 0, &value, nullptr, &origin, &rotation, &size, &params, el) != 0)
+        return MODIFY_STATUS_NOCHANGE;
+      if (value.type == MSELM_TAG_CHARACTER) std::memcpy(text, value.stringValue, sizeof text);
     } else {
       return MODIFY_STATUS_NOCHANGE;
     }
@@ -392,6 +398,16 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
       return result;
     }
 
+    if (type == 37) {  // the tag made again in place with the new size, rotation and parameters
+      BoolInt displayed = 1;
+      mdlTag_extract(nullptr, 0, nullptr, 0, nullptr, &displayed, nullptr, nullptr, nullptr, nullptr, el);
+      MSElement rebuilt{};
+      if (mdlTag_createFromTag(&rebuilt, el, 0, nullptr, displayed, &rotation, &size, &params) != 0)
+        return MODIFY_STATUS_NOCHANGE;
+      rebuilt.ehdr.elementId = el->ehdr.elementId;
+      std::memcpy(el, &rebuilt, size_t(mdlElement_size(&rebuilt)));
+      return result;
+    }
     if (type == 17) {
       MSElement rebuilt{};
       int status = mdlText_createWithParams(&rebuilt, el, s.c_str(), &origin, &rotation, &size, &params,

@@ -583,6 +583,30 @@ TEST_F(ElementWriter, ATextNodeIsRebuiltWithItsLines) {
   expectOneUndoStep(nodePos, model, old);
 }
 
+TEST_F(ElementWriter, ATagIsMadeAgainWithTheTextsNewSize) {
+  MSElement line{}, tag{};
+  mdlElement_read(&line, model, textPos);
+  dgnCreate::Placement at;
+  ASSERT_EQ(dgnCreate::tag(&tag, nullptr, mdlElement_getID(&line), u"Pipe", u"Owner", MSELM_TAG_CHARACTER, u"City", 10,
+                           at, 1.0, false, true),
+            DGN_SUCCESS);
+  UInt32 tagPos = mdlElement_addToModel(&tag, model);
+  textFeature();
+  w.options->switches.allowedElementTypes[37] = 1;
+  w.options->switches.textHeightOn = w.options->switches.textWidthOn = 1;
+  w.options->symbology.textHeight = w.options->symbology.textWidth = 3;
+  ASSERT_EQ(w.run(tagPos), MODIFY_STATUS_REPLACE);
+  mdlElement_read(&tag, model, w.newPos);
+  DgnTagValue v{};
+  TextSizeParam size{};
+  ASSERT_EQ(mdlTag_extract(nullptr, 0, nullptr, 0, &v, nullptr, nullptr, nullptr, &size, nullptr, &tag), 0);
+  EXPECT_EQ(std::u16string(v.stringValue), u"City");
+  EXPECT_NEAR(size.height, 3 * uors, 1e-9);
+  MSElementDescrP tags = nullptr;
+  ASSERT_EQ(mdlTag_getElementTags(&tags, mdlElement_getID(&line), model), 0);  // still on its element
+  mdlElmdscr_freeAll(&tags);
+}
+
 TEST_F(ElementWriter, AClosedBsplineHatchIsRewrittenAndAnOpenOneIsNot) {
   Options& o = *w.options;
   o.featureType = FEATURE_TYPE_Hatch;

@@ -15,6 +15,7 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Main/comConfig.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/symbMessages.h"
@@ -80,8 +81,13 @@ bool compare(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& sym, 
              QVLIB_MISMATCHFLAGS* flags) {
   *flags = QVLIB_MISMATCHFLAGS{};
   auto copy = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>(sym);
-  return !comSymb_match(&o, copy.get(), 1.0, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr,
-                        nullptr, true, flags, false, nullptr, model);
+  // With the drawing scale in use the element's sizes are compared at that scale.
+  const char* multiScales = nullptr;
+  double scale = comSymb_getActiveScale(nullptr, &multiScales);
+  if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(copy.get(), scale, true, true, false);
+  std::u16string multi = multiScales ? qvSymb::widen(multiScales) : std::u16string();
+  return !comSymb_match(&o, copy.get(), scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                        multiScales ? multi.c_str() : nullptr, nullptr, true, flags, false, nullptr, model);
 }
 
 Decisions decide(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& sym, int fixMode,
@@ -237,10 +243,13 @@ extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, Dgn
     if (qvLevel_nameExists(name.c_str(), model, &holder)) {
       setLevel = qvLevel_getIdFromName(&level, name.c_str(), holder ? holder : model, true, true) == 0;
     } else if (!c->silent) {
-      // Creating levels belongs to the configuration prompt, which this writer cannot show: the
-      // level is refused.
-      c->written = 0;
-      return MODIFY_STATUS_ERROR;
+      bool doNotAsk = c->levelPromptAnswer != 0;
+      if (comConfig_promptCreateLevel(name.c_str(), c->interactive != 0, &doNotAsk) != 0) {
+        c->written = 0;
+        return MODIFY_STATUS_ERROR;
+      }
+      c->levelPromptAnswer = doNotAsk;
+      setLevel = qvLevel_getIdFromName(&level, name.c_str(), model, true, true) == 0;
     }
   }
   qvElm_setSymbology(*newDescr ? newDescr : nullptr, *newDescr ? nullptr : target, setColour ? &colour : nullptr,

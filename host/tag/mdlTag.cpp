@@ -123,7 +123,8 @@ int mdlTag_createFromTag(MSElementP out, MSElementCP tpl, ElementId target, DgnT
                          BoolInt displayed, RotMatrix const* rotation, TextSizeParam const* size,
                          TextParamWide const* params) {
   return rt::guarded(int(DGN_ERROR), [&]() -> int {
-    if (!out || !target) return DGN_ERROR;
+    if (!out || !tpl) return DGN_ERROR;
+    if (!target && tpl->GetType() == MSELM_TYPE_Tag) target = get<UInt64>(tpl, 104);
     WChar set[TAG_MAX_NAME], tag[TAG_MAX_NAME];
     DgnTagValue old{};
     DPoint3d origin{};

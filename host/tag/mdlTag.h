@@ -37,9 +37,9 @@ int mdlTag_extract(WCharP setName, int setMax, WCharP tagName, int tagMax, DgnTa
 // with its file position and model), in file order. DGN_ERROR for a null output, id 0 or an
 // element without tags (the chain stays null).
 // A new tag element like the template tag (set and tag name, level, symbology, placement, size,
-// font and justification) attached to target, with the given value (null: the template's) and
-// display state; rotation, size and params (font, justification) may be null to keep the
-// template's. DGN_ERROR for a template that is no tag, a binary value or target 0.
+// font and justification) attached to target (0: the template's target), with the given value
+// (null: the template's) and display state; rotation, size and params (font, justification) may
+// be null to keep the template's. DGN_ERROR for a template that is no tag or a binary value.
 int mdlTag_createFromTag(MSElementP out, MSElementCP templateTag, ElementId target, DgnTagValue const* value,
                          BoolInt displayed, RotMatrix const* rotation, TextSizeParam const* size,
                          TextParamWide const* params);

@@ -100,7 +100,14 @@ TEST(HostTags, ATagMadeFromAnotherKeepsItsPlaceWithTheNewValue) {
   EXPECT_EQ(size.height, 2.0);
   v.type = 99;  // binary values cannot be given
   EXPECT_EQ(mdlTag_createFromTag(&made, &tpl, m.IdAt(other), &v, true, nullptr, nullptr, nullptr), DGN_ERROR);
-  EXPECT_EQ(mdlTag_createFromTag(&made, &tpl, 0, nullptr, true, nullptr, nullptr, nullptr), DGN_ERROR);
+  ASSERT_EQ(mdlTag_createFromTag(&made, &tpl, 0, nullptr, true, nullptr, nullptr, nullptr), DGN_SUCCESS);
+  ASSERT_EQ(mdlTag_extract(set, 64, tag, 64, &got, &shown, nullptr, nullptr, nullptr, nullptr, &made), DGN_SUCCESS);
+  EXPECT_EQ(std::u16string(got.stringValue), u"City");  // the template's value and target
+  MSElementDescrP tags = nullptr;
+  ASSERT_NE(mdlElement_addToModel(&made, m.Ref()), 0u);
+  ASSERT_EQ(mdlTag_getElementTags(&tags, m.IdAt(line), m.Ref()), DGN_SUCCESS);
+  EXPECT_NE(tags->h.next, nullptr);
+  mdlElmdscr_freeAll(&tags);
 }
 
 TEST(HostTags, RefusesWhatIsNoTagOrHasNone) {
