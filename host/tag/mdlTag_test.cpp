@@ -52,12 +52,19 @@ TEST(HostTags, TagsOfAnElementInFileOrderWithTheirValues) {
   mdlElmdscr_freeAll(&tags);
 }
 
-TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
+// Two lines, the first with the tag Pipe:Owner = "City".
+struct TwoLines {
   dgnTest::FileBuilder fb;
-  auto m = fb.Model();
+  dgnTest::ModelBuilder m = fb.Model();
   UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
   UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
-  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 1, 0}, 2.0);
+  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 2, 0}, 2.0);
+};
+
+TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
+  TwoLines f;
+  auto& m = f.m;
+  UInt32 line = f.line, other = f.other, tagPos = f.tagPos;
   MSElement tag{};
   ASSERT_EQ(mdlElement_read(&tag, m.Ref(), tagPos), 0);
   ASSERT_EQ(mdlTag_setTarget(&tag, m.IdAt(other)), DGN_SUCCESS);
@@ -74,11 +81,9 @@ TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
 }
 
 TEST(HostTags, ATagMadeFromAnotherKeepsItsPlaceWithTheNewValue) {
-  dgnTest::FileBuilder fb;
-  auto m = fb.Model();
-  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
-  UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
-  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 2, 0}, 2.0);
+  TwoLines f;
+  auto& m = f.m;
+  UInt32 line = f.line, other = f.other, tagPos = f.tagPos;
   MSElement tpl{}, made{};
   ASSERT_EQ(mdlElement_read(&tpl, m.Ref(), tagPos), 0);
   DgnTagValue v{};
