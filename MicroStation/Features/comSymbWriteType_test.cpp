@@ -495,19 +495,9 @@ TEST_F(ElementWriter, TextStringSlantAndStyleReadBack) {
     double slant;
   } const rows[] = {
       {"no pattern fits a silent run: the pattern text itself",
-       [](Options& o) {
-         o.switches.stringOn = o.switches.stringMatch = 1;
-         std::strcpy(o.symbology.textString, "Main*,Lane");
-         o.stringRegex = 1;
-       },
-       true, MODIFY_STATUS_REPLACE, "Main*", 0},
-      {"a pattern that fits keeps the string",
-       [](Options& o) {
-         o.switches.stringOn = o.switches.stringMatch = 1;
-         std::strcpy(o.symbology.textString, "Ro*");
-         o.stringRegex = 1;
-       },
-       true, MODIFY_STATUS_REPLACE, "Road", 0},
+       [](Options& o) { std::strcpy(o.symbology.textString, "Main*,Lane"); }, true, MODIFY_STATUS_REPLACE, "Main*", 0},
+      {"a pattern that fits keeps the string", [](Options& o) { std::strcpy(o.symbology.textString, "Ro*"); }, true,
+       MODIFY_STATUS_REPLACE, "Road", 0},
       {"upper case", [](Options& o) { o.switches.stringCaseOn = 1, o.stringCase = 2; }, false, MODIFY_STATUS_REPLACE,
        "ROAD", 0},
       {"slant", [](Options& o) { o.switches.slantOn = 1, o.symbology.slant = 15; }, false, MODIFY_STATUS_REPLACE,
@@ -523,7 +513,10 @@ TEST_F(ElementWriter, TextStringSlantAndStyleReadBack) {
     SCOPED_TRACE(r.what);
     SetUp();
     textFeature();
-    r.change(*w.options);
+    Options& o = *w.options;
+    o.stringRegex = 1;  // the string rows' patterns, when a row sets them
+    r.change(o);
+    if (o.symbology.textString[0]) o.switches.stringOn = o.switches.stringMatch = 1;
     std::vector<uint8_t> old = bytesAt(textPos, model);
     ASSERT_EQ(w.run(textPos, false, r.silent), r.status);
     EXPECT_STREQ(w.after->textString, r.string);
