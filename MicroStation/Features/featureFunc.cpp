@@ -3,7 +3,7 @@
 // the merge comparison and the feature-chain bookkeeping of deletes and cut-and-paste.
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/featureFunc.h"
-
+#include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureKeyin.h"
 
 #include <cstring>
@@ -135,7 +135,10 @@ int featureFunc_matchFullNameAndSymbology(QVLIB_SYMBOLOGYFEATURE* record, va_lis
   if (!record || !name) return 1;
   return rt::guarded<int>(0, [&] {
     if (rt_wcsicmp(fullName(record, include, escape).c_str(), name) != 0) return 0;
-    return feature_matchBySymbology(record, symbology, useRanges) ? 1 : 0;
+    return feature_matchBySymbology(record, symbology, useRanges, false, 1.0, 0.0, 0.0, false, nullptr, nullptr, nullptr,
+                                    mdlModelRef_getActive())
+               ? 1
+               : 0;
   });
 }
 
@@ -424,7 +427,8 @@ int featureFunc_mergeComparison(QVLIB_SYMBOLOGYFEATURE* s, void* other) {
     bool sameName = !rt_wcsicmp(sName.c_str(), rName.c_str());
     bool unknown = s->options.featureType == FEATURE_TYPE_Unknown || r->options.featureType == FEATURE_TYPE_Unknown;
     std::u16string question;
-    if (feature_matchBySymbology(r, &s->options.symbology, true)) {
+    if (feature_matchBySymbology(r, &s->options.symbology, true, false, 1.0, 0.0, 0.0, false, nullptr, nullptr, nullptr,
+                                 mdlModelRef_getActive())) {
       if (sameName) return s->flags |= FEATURE_FLAG_Flagged, 0;
       if (unknown) return 0;
       question = format(featureText::kMergeSameSymbology, sName.c_str(), rName.c_str(), sName.c_str());
@@ -619,17 +623,5 @@ QVLIB_SYMBOLOGYFEATURE* featureDraft_findLastChainedFeature(QVLIB_SYMBOLOGYFEATU
   });
 }
 
-bool feature_matchBySymbology(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_ELEMENTSYMBOLOGY* element, bool) {
-  if (!record || !element || feature_isGroup(record)) return false;
-  int type = record->options.featureType;
-  if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return false;
-  if (!feature_allowElmTypeByFeatureType(element->elementType, type, element->isOpen != 0,
-                                         gSettings.config.bCheckShapesaslinear))
-    return false;
-  if (record->options.switches.levelOn &&
-      rt_stricmp(record->options.symbology.levelName, element->levelName) != 0)
-    return false;
-  return true;
-}
 
 }  // extern "C"

@@ -117,10 +117,4 @@ QVLIB_SYMBOLOGYFEATURE* featureDraft_findLastChainedFeature(QVLIB_SYMBOLOGYFEATU
 // The record's chain name (see above), or null.
 const char* featureFunc_getChainName(const QVLIB_SYMBOLOGYFEATURE* record);
 
-// Least form of the symbology match of features applied to elements: true when the element's
-// host type may be tested against the feature's type and, with the level test on, the level
-// names are equal ignoring case.
-bool feature_matchBySymbology(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_ELEMENTSYMBOLOGY* element,
-                              bool useRanges);
-
 }  // extern "C"

@@ -169,6 +169,19 @@ TEST_F(FeatureFunc, DeletingANonEmptyGroupAsksUnlessToldNotTo) {
   EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
+// Every record accepts the element types of its feature type, as new features do.
+void allowTypes(QVLIB_SYMBOLOGYFEATURE* head) {
+  featureTable_modifyFeatureList(
+      head,
+      [](QVLIB_SYMBOLOGYFEATURE* r, void*) {
+        for (int type = 1; type < QVSYMB_ALLOWED_TYPES; ++type)
+          r->options.switches.allowedElementTypes[type] =
+              feature_allowElmTypeByFeatureType(type, r->options.featureType, false, false);
+        return 0;
+      },
+      nullptr);
+}
+
 TEST_F(FeatureFunc, MergeComparisonFlagsDuplicatesByAnswer) {
   struct Row {
     const char* what;
@@ -186,6 +199,7 @@ TEST_F(FeatureFunc, MergeComparisonFlagsDuplicatesByAnswer) {
   for (auto const& r : rows) {
     dlgHost_reset();
     Tree t(r.tree);
+    allowTypes(t.head);
     QVLIB_SYMBOLOGYFEATURE* s = t.head->firstChild;
     QVLIB_SYMBOLOGYFEATURE* other = s->next;
     if (r.answer) dlgHost_pushAnswer(r.answer);
@@ -202,6 +216,7 @@ TEST_F(FeatureFunc, MergeComparisonFlagsDuplicatesByAnswer) {
   // Matching symbology under different names asks to remove S.
   dlgHost_reset();
   Tree t("T\n  s:3\n  r:3\n");
+  allowTypes(t.head);
   t["s"]->options.symbology.elementType = 17;
   dlgHost_pushAnswer(ACTIONBUTTON_YES);
   EXPECT_EQ(featureFunc_mergeComparison(t["s"], t["r"]), 0);
@@ -401,6 +416,7 @@ TEST_F(FeatureFunc, LevelCheckReportsEachMissingLevelOnce) {
     std::strcpy(t[n]->options.symbology.levelName, levels[i++]);
   }
   t["d"]->options.switches.levelOn = 0;  // a switched-off test is not checked
+  allowTypes(t.head);
   EXPECT_EQ(featureTable_checkLevelMapping(t.head, false, false), 1);
   FEATURE_NAMELIST list{nullptr, 0};
   featureTable_modifyFeatureList(t.head, featureFunc_checkLevelName, &list);

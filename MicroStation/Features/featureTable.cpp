@@ -480,6 +480,26 @@ int featureTable_checkFeatureTableMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool che
 
 // --- backups ---------------------------------------------------------------------------------------
 
+int featureTable_getDictionaryFolder(WCharP folder, size_t size, WCharCP disciplineName) {
+  if (!folder || size == 0) return kError;
+  return rt::guarded<int>(kError, [&] {
+    char16_t found[1024] = {};
+    std::u16string discipline = disciplineName && *disciplineName ? std::u16string(disciplineName)
+                                                                  : widen(gSettings.login.Discipline);
+    std::u16string f;
+    if (disciplines_getActiveDir(found, disciplines_getFolder(), discipline.c_str()) == 0) {
+      f = found;
+    } else {
+      f = gFeatureSettings.standardsFolder;
+      if (!f.empty() && f.back() != u'\\' && f.back() != u'/') f += u'\\';
+      f += discipline;
+    }
+    rt_wcsncpy(folder, f.c_str(), size - 1);
+    folder[size - 1] = 0;
+    return 0;
+  });
+}
+
 int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing) {
   if (!tableName || !*tableName) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
@@ -489,13 +509,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
     if (name.find_first_of(u"\\/:*?\"<>|") != std::u16string::npos || name == u"." || name == u"..")
       return kError;
     char16_t folder[1024] = {};
-    std::u16string discipline = widen(gSettings.login.Discipline);
-    if (disciplines_getActiveDir(folder, disciplines_getFolder(), discipline.c_str()) != 0) {
-      std::u16string f(s.standardsFolder);
-      if (!f.empty() && f.back() != u'\\' && f.back() != u'/') f += u'\\';
-      f += discipline;
-      rt_wcsncpy(folder, f.c_str(), 1023);
-    }
+    featureTable_getDictionaryFolder(folder, 1024, nullptr);
     std::u16string dictFolder(folder);
     if (!dictFolder.empty() && dictFolder.back() != u'\\' && dictFolder.back() != u'/') dictFolder += u'\\';
     std::u16string backupFolder = dictFolder + featureText::kBackupFolder;

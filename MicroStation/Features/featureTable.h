@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 #include "MicroStation/Features/feature.h"
@@ -33,6 +34,7 @@ typedef struct FEATURE_MODEL_SETTINGS {
   int32_t storageType;                 // of the discipline: 1 dictionary files, otherwise database
   int32_t reserved;
   char16_t standardsFolder[1024];      // the standards folder (fallback for the dictionary folder)
+  char companyName[256];               // the logged-in user's company (8-bit): line 5 of dictionary files
 } FEATURE_MODEL_SETTINGS;
 
 // Sort keys of featureTable_sortListInGroups.
@@ -113,6 +115,10 @@ int featureTable_checkFeatureTableMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool che
 int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool offerToCreate);
 int featureTable_checkLineStyleMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show);
 int featureTable_checkFontMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show);
+// The dictionary folder of a discipline (null or empty: the logged-in one): the discipline's
+// folder, else the discipline's name under the standards folder. 0, or 0x8000 for a missing
+// buffer.
+int featureTable_getDictionaryFolder(WCharP folder, size_t size, WCharCP discipline);
 int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing);
 int featureTable_getChecksum(uint32_t digest[5], const FeatureTableEntry* entry);
 int featureTableInfo_getStrings(WCharP* names, WCharP* versions, WCharP* modified, WCharP* checksums,

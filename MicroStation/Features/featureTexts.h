@@ -84,4 +84,36 @@ inline constexpr char16_t kNewGroup[] = u"New Group";
 inline constexpr char16_t kStyleNone[] = u"Style (none)";
 inline constexpr char kStyleNoneA[] = "Style (none)";
 
+// Feature list boxes: the tools' refusals and the editor's title.
+inline constexpr char16_t kNoFeatureSelected[] = u"No feature selected.";
+inline constexpr char16_t kGroupSelected[] =
+    u"The currently selected feature is a group. Groups can not be used with the Find Tool, since they do not "
+    u"correlate with actual design file elements.";
+inline constexpr char16_t kTitleOneTable[] = u"Feature Table: '%s'";
+inline constexpr char16_t kTitleTables[] = u"Feature Tables: '%s'";
+inline constexpr char16_t kSeparatorRow[] = u"-";
+
+// Features applied to elements: the outcome of a rewrite of the selection, the placement check
+// and the preview texts.
+inline constexpr char16_t kNoneChanged[] = u"Couldn't change selected elements.";
+inline constexpr char16_t kOneNotChanged[] = u"Couldn't change selected element.";
+inline constexpr char16_t kSomeChanged[] = u"%d of %d elements changed to '%s'.";
+inline constexpr char16_t kOneChanged[] = u"%d element changed to '%s'.";
+inline constexpr char16_t kAllChanged[] = u"%d elements changed to '%s'.";
+inline constexpr char16_t kNotRewritten[] =
+    u"WARNING: The element could not be rewritten. Please ensure that the active design file is not opened as "
+    u"read-only.";
+inline constexpr char16_t kAbortProcessing[] = u"Abort Processing?";
+inline constexpr char16_t kTemplateWarning[] =
+    u"WARNING: This feature should only be placed in a design/model matching the template: '%s'.\n\nThe current "
+    u"design/model is named: '%s'.";
+inline constexpr char16_t kPreviewCellShort[] = u"%s '%s'%c%s";
+inline constexpr char16_t kPreviewCellLong[] = u"%s%c'%s'%c%s";
+inline constexpr char16_t kPreviewCell[] = u"Cell";
+inline constexpr char16_t kPreviewNotFound[] = u"not found";
+inline constexpr char16_t kPreviewName[] = u"%s: '%s'";
+inline constexpr char16_t kPreviewDescription[] = u"%c%s: %s";
+inline constexpr char16_t kPreviewNameWord[] = u"Feature Name";
+inline constexpr char16_t kPreviewDescriptionWord[] = u"Description";
+
 }  // namespace featureText

@@ -379,6 +379,11 @@ bool login_isConnectedToDatabase(void) { return gConnectedToDatabase; }
 bool login_isLoggedIntoDiscipline(void) { return gLoggedIntoDiscipline; }
 void login_clearLoggedIn(void) { gConnectedToDatabase = gLoggedIntoDiscipline = false; }
 
+void login_setLoggedInForTests(bool database, bool discipline) {
+  gConnectedToDatabase = database;
+  gLoggedIntoDiscipline = discipline;
+}
+
 void login_resetForTests(void) {
   gConnectedToDatabase = gLoggedIntoDiscipline = false;
   gNoLoginYet = true;

@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "host/testing/ImageFiles.h"
 #include "host/text/HostAlloc.h"
 #include "platform/testing/rt_temp_dir.h"
 
@@ -35,29 +36,7 @@ bool writePng(std::string const& path, int w, int h, std::vector<UInt8> const& p
   return png_image_write_to_file(&image, path.c_str(), 0, px.data(), 0, nullptr) != 0;
 }
 
-void writeJpeg(std::string const& path, int w, int h, std::vector<UInt8> const& px) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr err;
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  jpeg_stdio_dest(&info, f);
-  info.image_width = w;
-  info.image_height = h;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  for (int r = 0; r < h; r++) {
-    JSAMPROW row = const_cast<UInt8*>(&px[size_t(r) * w * 3]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(f);
-}
+using dgnTest::writeJpeg;
 
 // The value of component k (0 red, 1 green, 2 blue) at (row, column) of a row-planar buffer.
 int at(UInt8 const* buf, Point2d size, int row, int col, int k) {

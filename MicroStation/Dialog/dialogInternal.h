@@ -1,0 +1,18 @@
+// dialogInternal: what the shared dialog functions' files share (not exported).
+#pragma once
+
+#include <string>
+
+#include "host/dialogmgr/DialogMgr.h"
+
+// A formatted wide text of any length (the runtime's wide formats).
+std::u16string dialogInternal_format(const char16_t* format, ...);
+// Steps 4 to 6 of sizing a list box: the column widths from the displayed rows' texts.
+void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns, int newWidth, int share);
+// The level map's working text (the levels-from-view key-in sets it).
+void dialogInternal_setLevelMapText(const char16_t* text);
+// Publishes the record the pickers' items are bound to ("dialogPickers").
+void dialogInternal_publishPickers(void);
+// The module state of each file back to its start (tests).
+void dialogInternal_resetModule(void);
+void dialogInternal_resetPickers(void);

@@ -1,0 +1,110 @@
+// draftDialog: least forms of the drafting dialogs' services (see draftDialog.h). Every
+// definition is weak: the drafting menus replace them.
+#include "MicroStation/Draft/draftDialog.h"
+
+#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Features/featureTable.h"
+
+namespace {
+
+MSDialogP gDialogs[DRAFTDIALOG_COUNT] = {};
+int gCurrent = -1;
+
+// A slot whose dialog has closed counts as empty: the manager refuses closed handles.
+MSDialogP slot(int index) {
+  MSDialogP d = gDialogs[index];
+  for (int i = 0; d; ++i) {
+    MSDialogP open = dialogMgr_openDialogAt(i);
+    if (!open) return gDialogs[index] = nullptr;
+    if (open == d) return d;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((weak)) void draft_initialise(void) {}
+
+__attribute__((weak)) MSDialogP draftDialog_get(void) {
+  for (int i = 0; i < DRAFTDIALOG_COUNT; ++i)
+    if (MSDialogP d = slot(i)) return d;
+  return nullptr;
+}
+
+__attribute__((weak)) int draftDialog_getIndex(MSDialogP dialog) {
+  if (!dialog) return -1;
+  for (int i = 0; i < DRAFTDIALOG_COUNT; ++i)
+    if (slot(i) == dialog) return i;
+  return -1;
+}
+
+__attribute__((weak)) DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialogP dialog) {
+  int i = draftDialog_getIndex(dialog);
+  return i < 0 ? nullptr : &gSettings.dialog.draft.dialog[i];
+}
+
+__attribute__((weak)) int draftDialog_close(MSDialogP dialog, bool) {
+  for (int i = 0; i < DRAFTDIALOG_COUNT; ++i) {
+    MSDialogP d = slot(i);
+    if (!d || (dialog && d != dialog)) continue;
+    gDialogs[i] = nullptr;
+    mdlDialog_closeDialog(d);
+  }
+  return 0;
+}
+
+__attribute__((weak)) int draftDialog_process(DraftDialogCallback callback, ...) {
+  if (!callback) return 0;
+  for (int i = 0; i < DRAFTDIALOG_COUNT; ++i) {
+    MSDialogP d = slot(i);
+    if (!d) continue;
+    va_list args;
+    va_start(args, callback);
+    int r = callback(d, i, args);
+    va_end(args);
+    if (r) return r;
+  }
+  return 0;
+}
+
+__attribute__((weak)) int draftDialog_refreshListBoxCallback(MSDialogP dialog, int index, va_list) {
+  draftDialog_refreshListBox(dialog, index, 0);
+  return 0;
+}
+
+__attribute__((weak)) int draftDialog_refreshListBox(MSDialogP dialog, int, int) {
+  DRAFT_DIALOG_SETTINGS* s = draftDialog_getSettings(dialog);
+  DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0) : nullptr;
+  if (!s || !item) return 0x8000;
+  uint32_t mask = s->ulFeatureFlagMask;
+  int32_t types = s->stringFilter.iFeatureTypes;
+  return featureListBox_update(featureModel_getSettings()->loadedTree, item->rawItemP, FEATURELISTBOX_MODE_Drafting,
+                               &mask, &types, s->stringFilter.cStringFilterA, s->stringFilter.iFilterMode, false,
+                               s->iShowEmptyGroups != 0, false, false);
+}
+
+__attribute__((weak)) int draftDialog_updateListBoxItems(MSDialogP dialog) {
+  return dialog ? mdlDialog_itemsSynch(dialog) : 0x8000;
+}
+
+__attribute__((weak)) bool draftDialog_isFeatureHidden(const QVLIB_SYMBOLOGYFEATURE* record, bool alternate) {
+  if (!record) return false;
+  uint32_t mask = FEATURE_FLAG_Hidden | FEATURE_FLAG_HiddenByUser | (alternate ? FEATURE_FLAG_HiddenAlt : 0u);
+  return (record->flags & mask) != 0;
+}
+
+__attribute__((weak)) bool draftDialog_usesAlternateMenuType(void) { return false; }
+
+__attribute__((weak)) MSDialogP draftChooseCellHooks_getDialog(void) { return nullptr; }
+
+__attribute__((weak)) int draftDialog_getCurrentIndex(void) { return gCurrent; }
+
+__attribute__((weak)) void draftDialog_setCurrentIndex(int index) { gCurrent = index; }
+
+__attribute__((weak)) void draftDialog_setDialog(int index, MSDialogP dialog) {
+  if (index >= 0 && index < DRAFTDIALOG_COUNT) gDialogs[index] = dialog;
+}
+
+}  // extern "C"

@@ -1,0 +1,40 @@
+// toolsSet: rewriting elements to a feature's symbology, as the feature model uses it: one
+// element of the active model through the host's modify call (one undo step), and a descriptor
+// in memory (previews).
+//
+// Least forms until the element tools are built; both functions are weak, so the tools' own
+// definitions replace these at link time.
+#pragma once
+
+#include <cstdint>
+
+#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Features/qvSymbDialog.h"
+#include "host/dgn/DgnTypes.h"
+
+// The drawing-scale settings handed to the writers.
+typedef struct TOOLS_DRAWINGSCALE {
+  uint8_t useScale;
+  uint8_t multiScale;
+  double activeScale;
+  const char* multiScales;
+} TOOLS_DRAWINGSCALE;
+
+extern "C" {
+
+// Rewrites the element at filePos of the active model (the component with that id when not 0) to
+// the feature's symbology, symbology being the element as read. True when the element was
+// rewritten; *finalReport (may be null) is set when the tools reported the outcome themselves.
+bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY* symbology,
+                                  TOOLS_DRAWINGSCALE const* scale, void* reserved1, UInt32 filePos,
+                                  uint64_t componentId, void* reserved2, void* reserved3, bool notFirst,
+                                  int draftingValue, bool* outFlag, bool quiet, WCharCP text, bool lastSwitch,
+                                  bool* finalReport);
+// Applies the feature's tested colour, weight, style and level to every element of a descriptor
+// in memory. 0, or 0x8000 for missing arguments.
+int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t elementId, DgnModelRefP model,
+                                 QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                                 TOOLS_DRAWINGSCALE const* scale, int reserved, int draftingValue, bool* outFlag,
+                                 int a, int b);
+
+}  // extern "C"
