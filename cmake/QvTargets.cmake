@@ -161,6 +161,17 @@ function(qv_add_resources target)
   add_dependencies(${target} ${_rsc_target})
 endfunction()
 
+# qv_add_plugin_resources(SOURCES <src.rsrc> ...)
+#   Adds resource sources to the plug-in's own resource file, Quorvex.rsc beside libQuorvex.so,
+#   which the top-level file compiles once every folder has added its sources.
+function(qv_add_plugin_resources)
+  cmake_parse_arguments(R "" "" "SOURCES" ${ARGN})
+  foreach(_src ${R_SOURCES})
+    get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY QV_PLUGIN_RESOURCE_SOURCES ${_abs})
+  endforeach()
+endfunction()
+
 # Called once every folder has added itself. A source a folder still adds to Quorvex (the
 # plug-in's name before the layers had targets) moves to its layer's target, with a warning that
 # names the line to write; an object layer with no source yet gets an empty one.

@@ -1342,7 +1342,22 @@
   X(T, BYTE, bBatchActive, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bAutoLoginUserDefined, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, WTEXT, cWorkspaceName, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, INTS, iSupportedTypesA, MAINSETTINGS_SUPPORTED_TYPES, kMainSettingsSupportedTypes, QVS_NOXML, nullptr, QVS_KEEP)
+  X(T, INTS, iSupportedTypesA, MAINSETTINGS_SUPPORTED_TYPES, kMainSettingsSupportedTypes, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cStartupJobA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cPluginDirA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cPluginPathA, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cTaskIdA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cProductNameA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, WTEXT, cWorkSetName, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, iAppVersion, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, iHostVersion, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bWindows8, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bWindows10, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bWindows11, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, iChainFirstFeatureID, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bChainWait, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bMonitorRestart, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bCheckOnWrite, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 // The Conform tool's run-time state: the scan position, the located element, the candidates and
 // the symbology of the element being tested, and the ten flags of the file-wide checks.

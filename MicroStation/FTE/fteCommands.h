@@ -1,0 +1,121 @@
+// fteCommands: the command rows and dialog hooks of the feature table editor and manager, contributed to the
+// plug-in's tables (MicroStation/Main/mainTables.h) by fteCommands.cpp.
+//
+// ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
+// the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
+// AGAIN(number, handler) repeats a row already listed. HOOK(id, hook) is a dialog hook, extern "C"
+// void hook(DialogMessage*) or (DialogItemMessage*). A handler or hook that is not built yet runs
+// a logging stub (mainTableStubs.cpp); a definition of the same name elsewhere in the plug-in
+// takes its place at link time. Names of the form cmd_0x... and hook_4.... are not fixed yet:
+// whoever builds one gives it its name here.
+#pragma once
+
+#define QV_FTE_COMMANDS(ROW, AGAIN) \
+  ROW(0x030c000000000000ull, cmd_0x030c0000) \
+  ROW(0x030f030000000000ull, cmd_0x030f0300) \
+  ROW(0x030f040000000000ull, cmd_0x030f0400) \
+  ROW(0x030f080f00000000ull, cmd_0x030f080f) \
+  ROW(0x030f090100000000ull, cmd_0x030f0901) \
+  ROW(0x030f090301000000ull, cmd_0x030f0903_01) \
+  ROW(0x030f090400000000ull, cmd_0x030f0904) \
+  ROW(0x0310010000000000ull, cmd_0x03100100) \
+  ROW(0x0310020000000000ull, cmd_0x03100200) \
+  ROW(0x0310030000000000ull, cmd_0x03100300) \
+  ROW(0x0310040000000000ull, cmd_0x03100400) \
+  ROW(0x0310050000000000ull, cmd_0x03100500) \
+  ROW(0x0310070000000000ull, cmd_0x03100700) \
+  ROW(0x0310080000000000ull, cmd_0x03100800) \
+  ROW(0x0310090000000000ull, cmd_0x03100900) \
+  ROW(0x03100b0000000000ull, cmd_0x03100b00) \
+  ROW(0x03100c0000000000ull, cmd_0x03100c00) \
+  ROW(0x03100d0000000000ull, cmd_0x03100d00) \
+  ROW(0x03100e0000000000ull, cmd_0x03100e00) \
+  ROW(0x0310100000000000ull, cmd_0x03101000) \
+  ROW(0x0310110000000000ull, cmd_0x03101100) \
+  ROW(0x0310120000000000ull, cmd_0x03101200) \
+  ROW(0x0310130000000000ull, cmd_0x03101300) \
+  ROW(0x0310140000000000ull, cmd_0x03101400) \
+  ROW(0x0310150000000000ull, cmd_0x03101500) \
+  ROW(0x0310160000000000ull, cmd_0x03101600) \
+  ROW(0x0310170000000000ull, cmd_0x03101700) \
+  ROW(0x03101a0000000000ull, cmd_0x03101a00) \
+  ROW(0x03101b0000000000ull, cmd_0x03101b00) \
+  ROW(0x03101c0000000000ull, cmd_0x03101c00) \
+  ROW(0x03101d0000000000ull, cmd_0x03101d00) \
+  ROW(0x03101e0000000000ull, cmd_0x03101e00) \
+  ROW(0x0310200000000000ull, cmd_0x03102000) \
+  ROW(0x0310210000000000ull, cmd_0x03102100) \
+  ROW(0x0310220000000000ull, cmd_0x03102200) \
+  ROW(0x0310230000000000ull, cmd_0x03102300) \
+  ROW(0x0310240000000000ull, cmd_0x03102400) \
+  ROW(0x0310250000000000ull, cmd_0x03102500) \
+  ROW(0x0310260000000000ull, cmd_0x03102600) \
+  ROW(0x0310270000000000ull, cmd_0x03102700) \
+  ROW(0x0310280000000000ull, cmd_0x03102800) \
+  ROW(0x0310290000000000ull, cmd_0x03102900) \
+  ROW(0x03102a0000000000ull, cmd_0x03102a00) \
+  ROW(0x03102b0000000000ull, cmd_0x03102b00) \
+  ROW(0x03102c0000000000ull, cmd_0x03102c00) \
+  ROW(0x03102d0200000000ull, cmd_0x03102d02) \
+  ROW(0x03102d0500000000ull, cmd_0x03102d05) \
+  ROW(0x03102e0100000000ull, cmd_0x03102e01) \
+  ROW(0x03102e0200000000ull, cmd_0x03102e02) \
+  ROW(0x03102e0300000000ull, cmd_0x03102e03) \
+  ROW(0x03102e0400000000ull, cmd_0x03102e04) \
+  ROW(0x03102e0500000000ull, cmd_0x03102e05) \
+  ROW(0x0312010000000000ull, cmd_0x03120100) \
+  ROW(0x0312020000000000ull, cmd_0x03120200) \
+  ROW(0x0312030000000000ull, cmd_0x03120300) \
+  ROW(0x0312040000000000ull, cmd_0x03120400) \
+  ROW(0x0312060000000000ull, cmd_0x03120600) \
+  ROW(0x0312070000000000ull, cmd_0x03120700) \
+  ROW(0x0312080000000000ull, cmd_0x03120800) \
+  ROW(0x0312090000000000ull, cmd_0x03120900) \
+  ROW(0x03120a0000000000ull, cmd_0x03120a00) \
+  ROW(0x03120b0000000000ull, cmd_0x03120b00) \
+  ROW(0x03120c0000000000ull, cmd_0x03120c00) \
+  ROW(0x03120d0000000000ull, cmd_0x03120d00) \
+  ROW(0x03120e0000000000ull, cmd_0x03120e00) \
+  ROW(0x03120f0000000000ull, cmd_0x03120f00) \
+  ROW(0x0312100000000000ull, cmd_0x03121000) \
+  ROW(0x0312110000000000ull, cmd_0x03121100) \
+  ROW(0x0312120000000000ull, cmd_0x03121200) \
+  ROW(0x0312130000000000ull, cmd_0x03121300) \
+  ROW(0x0312140000000000ull, cmd_0x03121400) \
+  ROW(0x0312150000000000ull, cmd_0x03121500) \
+  ROW(0x0312160000000000ull, cmd_0x03121600) \
+  ROW(0x0312170000000000ull, cmd_0x03121700) \
+  ROW(0x0312180000000000ull, cmd_0x03121800) \
+  ROW(0x0312190000000000ull, cmd_0x03121900) \
+  ROW(0x03121a0000000000ull, cmd_0x03121a00) \
+  ROW(0x03121b0000000000ull, cmd_0x03121b00) \
+  ROW(0x03121c0000000000ull, cmd_0x03121c00) \
+  ROW(0x03121d0000000000ull, cmd_0x03121d00) \
+  ROW(0x03121e0100000000ull, cmd_0x03121e01) \
+  ROW(0x03121e0200000000ull, cmd_0x03121e02) \
+  ROW(0x0314040000000000ull, cmd_0x03140400) \
+  ROW(0x0314070000000000ull, cmd_0x03140700) \
+  ROW(0x031c010000000000ull, cmd_0x031c0100) \
+  ROW(0x031c020000000000ull, cmd_0x031c0200) \
+  ROW(0x031c030000000000ull, cmd_0x031c0300) \
+  ROW(0x031c040000000000ull, cmd_0x031c0400) \
+  ROW(0x0326010100000000ull, cmd_0x03260101) \
+  ROW(0x0326010200000000ull, cmd_0x03260102) \
+  ROW(0x0326010300000000ull, cmd_0x03260103) \
+
+
+#define QV_FTE_HOOKS(HOOK) \
+  HOOK(41001, fteHooks_dialog) \
+  HOOK(41002, fteHooks_items) \
+  HOOK(41004, fteHooks_listBox) \
+  HOOK(41005, fteHooks_comboBox) \
+  HOOK(41011, ftmHooks_listBox) \
+  HOOK(41028, fteHooks_textStyleAdvanced) \
+  HOOK(41032, fteHooks_stateChanged) \
+  HOOK(41034, fteHooks_selectButton) \
+  HOOK(41042, ftmHooks_generic) \
+  HOOK(41047, fteHooks_setDialog) \
+  HOOK(41082, fteHooks_tabPageList) \
+  HOOK(41086, ftmHooks_syncComboBox) \
+  HOOK(41096, fteHooks_text) \
+

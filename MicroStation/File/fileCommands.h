@@ -1,0 +1,60 @@
+// fileCommands: the command rows and dialog hooks of importers and exporters, contributed to the
+// plug-in's tables (MicroStation/Main/mainTables.h) by fileCommands.cpp.
+//
+// ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
+// the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
+// AGAIN(number, handler) repeats a row already listed. HOOK(id, hook) is a dialog hook, extern "C"
+// void hook(DialogMessage*) or (DialogItemMessage*). A handler or hook that is not built yet runs
+// a logging stub (mainTableStubs.cpp); a definition of the same name elsewhere in the plug-in
+// takes its place at link time. Names of the form cmd_0x... and hook_4.... are not fixed yet:
+// whoever builds one gives it its name here.
+#pragma once
+
+#define QV_FILE_COMMANDS(ROW, AGAIN) \
+  ROW(0x030f010000000000ull, cmd_0x030f0100) \
+  ROW(0x030f070000000000ull, cmd_0x030f0700) \
+  ROW(0x030f080100000000ull, cmd_0x030f0801) \
+  ROW(0x030f080200000000ull, cmd_0x030f0802) \
+  ROW(0x030f080300000000ull, cmd_0x030f0803) \
+  ROW(0x030f080400000000ull, cmd_0x030f0804) \
+  ROW(0x030f080500000000ull, cmd_0x030f0805) \
+  ROW(0x030f080600000000ull, cmd_0x030f0806) \
+  ROW(0x030f080700000000ull, cmd_0x030f0807) \
+  ROW(0x030f080800000000ull, cmd_0x030f0808) \
+  ROW(0x030f080900000000ull, cmd_0x030f0809) \
+  ROW(0x030f080a00000000ull, cmd_0x030f080a) \
+  ROW(0x030f080c00000000ull, cmd_0x030f080c) \
+  ROW(0x030f080d00000000ull, cmd_0x030f080d) \
+  ROW(0x030f080e02000000ull, cmd_0x030f080e_02) \
+  ROW(0x030f080e03000000ull, cmd_0x030f080e_03) \
+  ROW(0x030f080e04000000ull, cmd_0x030f080e_04) \
+  ROW(0x030f080e05000000ull, cmd_0x030f080e_05) \
+  ROW(0x030f080e06000000ull, cmd_0x030f080e_06) \
+  ROW(0x030f080e07000000ull, cmd_0x030f080e_07) \
+  ROW(0x030f080e08000000ull, cmd_0x030f080e_08) \
+  ROW(0x030f080e09000000ull, cmd_0x030f080e_09) \
+  ROW(0x030f080e0a000000ull, cmd_0x030f080e_0a) \
+  ROW(0x030f080e0b000000ull, cmd_0x030f080e_0b) \
+  ROW(0x030f080e0c000000ull, cmd_0x030f080e_0c) \
+  ROW(0x030f090200000000ull, cmd_0x030f0902) \
+  ROW(0x030f0a0100000000ull, cmd_0x030f0a01) \
+  ROW(0x030f0b0100000000ull, cmd_0x030f0b01) \
+  ROW(0x0c01000000000000ull, cmd_duvad_about) \
+  ROW(0x0c02010000000000ull, cmd_duvad_decstreetlight_place) \
+  ROW(0x0c02030000000000ull, cmd_0x0c020300) \
+  ROW(0x0c02040000000000ull, cmd_0x0c020400) \
+  ROW(0x0c03010000000000ull, cmd_duvad_project_new) \
+  ROW(0x0c03020000000000ull, cmd_duvad_project_save) \
+  ROW(0x0c03030000000000ull, cmd_duvad_project_create) \
+  ROW(0x0c04000000000000ull, cmd_duvad_removeid) \
+  ROW(0x0c05010000000000ull, cmd_duvad_place_cellwithtype) \
+
+
+#define QV_FILE_HOOKS(HOOK) \
+  HOOK(41026, fileHooks_importCSVItems) \
+  HOOK(41043, fileHooks_importODBCItems) \
+  HOOK(41070, fileHooks_importCSVListBox) \
+  HOOK(41262, hook_41262) \
+  HOOK(41280, fileHooks_importItems) \
+  HOOK(41290, hook_41290) \
+

@@ -1,0 +1,289 @@
+// commandFunc: the per-model routine of the batch commands action (commandFunc.h).
+//
+// The search walks the model's elements in file order and takes every element that matches
+// the "search for" feature (the batch processor calls the routine once per model). A matching
+// text gets the first substitution whose search text matches it (wildcards at the level of
+// iWildcards); unless preview is on, the new text is written and the "replace with" symbology
+// set. Every changed element gives one entry of each of the three kinds.
+#include "MicroStation/Main/commandFunc.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Tools/tools.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "host/textelm/TextElm.h"
+#include "host/ui/CompletionBar.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvData/dgnData.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringMatch.h"
+
+using qv::kError;
+
+#define QV_LEAST extern "C" __attribute__((weak))
+
+QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
+QV_LEAST int ftm_unbrandAll(void) { return 0; }
+QV_LEAST int toolsSet_setElementByFeature(MSElementDescrP descr, QVLIB_SYMBOLOGYFEATURE const* feature, UInt32,
+                                          DgnModelRefP) {
+  if (!descr || !feature) return kError;
+  auto const& sw = feature->options.switches;
+  auto const& sy = feature->options.symbology;
+  UInt32 colour = static_cast<UInt32>(sy.colour), weight = static_cast<UInt32>(sy.weight);
+  mdlElement_setSymbology(&descr->el, sw.colourOn && sy.colour >= 0 ? &colour : nullptr,
+                          sw.weightOn && sy.weight >= 0 ? &weight : nullptr, nullptr);
+  return 0;
+}
+
+namespace {
+
+bool isText(MSElementCP el) { return mdlElement_getType(el) == 17; }
+
+void addEntries(CommandFuncContext* c, UInt32 pos, DgnModelRefP model, std::u16string const& text) {
+  for (int kind : {COMMANDFUNC_REPORT_SearchReplace, COMMANDFUNC_REPORT_MatchSummary, COMMANDFUNC_REPORT_MatchList}) {
+    if (c->entryCount >= COMMANDFUNC_MAX_ENTRIES) return;
+    CommandFuncEntry& e = c->entries[c->entryCount++];
+    e.kind = kind;
+    e.filePos = pos;
+    e.model = model;
+    rt_wcsncpy(e.text, text.c_str(), 255);
+    e.text[255] = 0;
+  }
+}
+
+// Step 1 of the replacement: the first substitution that matches the text.
+bool substitute(CommandFuncContext const* c, std::u16string const& text, std::u16string* out) {
+  const int rows = mdlListModel_getRowCount(c->substitutions);
+  const auto level = static_cast<QVSTRING_WILDCARD_Level>(gSettings.dialog.batchProcess.commands.substitutions.iWildcards);
+  const bool caseSensitive = gSettings.dialog.batchProcess.commands.substitutions.iTextCaseSensitive != 0;
+  for (int r = 0; r < rows; ++r) {
+    WCharCP search = nullptr, replace = nullptr;
+    if (mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(c->substitutions, r, 0), &search) != 0 ||
+        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(c->substitutions, r, 1), &replace) != 0)
+      continue;
+    WChar result[512] = {};
+    if (qvStringMatch_replaceWithWildcards(text.c_str(), result, search, replace, level, caseSensitive) == 0) {
+      *out = result;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes the new text into the element (same placement and parameters).
+bool rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, DgnModelRefP model) {
+  DPoint3d origin{}, user{};
+  RotMatrix rotation{};
+  TextSizeParam size{};
+  TextParamWide params{};
+  if (mdlText_extractW(nullptr, 0, &origin, &user, &rotation, &size, &params, nullptr, &d->el) != 0) return false;
+  MSElement el{};
+  if (mdlText_createWithParams(&el, &d->el, text.c_str(), &origin, &rotation, &size, &params, nullptr, model) != 0)
+    return false;
+  return mdlElmdscr_replaceElement(&d, &el) == 0 && mdlElmdscr_rewriteInModel(d, pos, model) != 0;
+}
+
+void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
+  if (!c->searchFor) return;
+  const bool preview = gSettings.dialog.batchProcess.biPreview != 0;
+  const bool substitutions = gSettings.dialog.batchProcess.commands.iSubstitutions != 0 && c->substitutions;
+  QVLIB_SYMBOLOGYDIALOG search = c->searchFor->options;
+  const double scale = gSettings.tools.ToolsDrawingScale.ActiveScale;
+  if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&search.symbology, scale, true, true, false);
+  WChar progress[512] = {};
+  if (model == mdlModelRef_getActive()) {
+    rt_wcsncpy(progress, mainTexts::kScanningMaster, 511);
+  } else {
+    WChar name[256] = {};
+    mdlModelRef_getDisplayName(model, name, 255, u", ");
+    rt_snwprintf(progress, 512, mainTexts::kScanningReference, name);
+  }
+  CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
+  const UInt32 eof = mdlModelRef_getEof(model);
+  for (UInt32 pos = 0; pos < eof && !c->aborted; ++pos) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) continue;
+    struct Free {
+      MSElementDescrP* d;
+      ~Free() { mdlElmdscr_freeAll(d); }
+    } guard{&d};
+    if (!qvSymb_elmIsSupported(&d->el, false, pos, model, false)) continue;
+    QVLIB_ELEMENTSYMBOLOGY symbology{};
+    if (qvSymb_readFromElement(d, &d->el, pos, model, &symbology) != 0) continue;
+    if (!comSymb_match(&search, &symbology, 1.0, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr,
+                       nullptr, true, nullptr, true, nullptr, model))
+      continue;
+    ++c->counted;
+    WChar textBuffer[512] = {};
+    std::u16string text, replaced;
+    if (isText(&d->el) && mdlText_extractW(textBuffer, 512, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el) == 0)
+      text = textBuffer;
+    const bool changed = substitutions && isText(&d->el) && substitute(c, text, &replaced);
+    if (changed) {
+      if (!preview) {
+        rewriteText(d, replaced, pos, model);
+        if (c->replaceWith) {
+          MSElementDescrP again = nullptr;
+          if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
+            toolsSet_setElementByFeature(again, c->replaceWith, pos, model);
+            mdlElmdscr_rewriteInModel(again, pos, model);
+            mdlElmdscr_freeAll(&again);
+          }
+        }
+      }
+      ++c->changed;
+      addEntries(c, pos, model, replaced);
+    }
+    if (mainUtility_handleUserAbort(mainTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0)) c->aborted = true;
+  }
+  if (bar) mdlDialog_completionBarClose(bar);
+}
+
+int utilityAction(CommandFuncContext*) {
+  auto& commands = gSettings.dialog.batchProcess.commands;
+  std::u16string value = rt::fromUtf8(commands.cCommandFileA);
+  switch (commands.iCommandType) {
+    case 0: {
+      double scale = std::wcstod(std::wstring(value.begin(), value.end()).c_str(), nullptr);
+      gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
+      dgnData_storeDrawingScaleInDGN(scale);
+      break;
+    }
+    case 1:
+      dgnData_deleteDrawingScaleInDGN();
+      break;
+    case 2:
+      dgnData_storeMultiScaleInDGN(value.c_str());
+      break;
+    case 3:
+      dgnData_deleteMultiScaleInDGN();
+      break;
+    case 4:
+      toolsBranding_brandDesign(gSettings.login.cStandardA, commands.cCommandFileA,
+                                gSettings.login.Type == 1 ? gSettings.login.Discipline : nullptr,
+                                gSettings.login.Type == 0 ? gSettings.login.cDatabaseNameA : nullptr);
+      break;
+    case 5:
+      ftm_unbrandAll();
+      break;
+    case 6:
+      if (value.find(u';') == std::u16string::npos) {
+        mdlInput_sendSynchronizedKeyin(value.c_str(), 0, INPUTQ_END, nullptr);
+        break;
+      }
+      for (size_t start = 0; start <= value.size();) {
+        size_t end = start;
+        bool inQuotes = false;
+        while (end < value.size() && (inQuotes || value[end] != u';')) {
+          if (value[end] == u'"') inQuotes = !inQuotes;
+          ++end;
+        }
+        std::u16string part = value.substr(start, end - start);
+        size_t a = part.find_first_not_of(u' '), b = part.find_last_not_of(u' ');
+        part = a == std::u16string::npos ? std::u16string() : part.substr(a, std::min<size_t>(b - a + 1, 255));
+        if (!part.empty()) mdlInput_sendSynchronizedKeyin(part.c_str(), 0, INPUTQ_END, nullptr);
+        if (end >= value.size()) break;
+        start = end + 1;
+      }
+      break;
+    case 7: {
+      if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
+        value = value.substr(1, value.size() - 2);
+        std::string stored = rt::toUtf8(value);
+        std::memset(commands.cCommandFileA, 0, sizeof commands.cCommandFileA);
+        std::strncpy(commands.cCommandFileA, stored.c_str(), sizeof commands.cCommandFileA - 1);
+      }
+      std::u16string keyin = u"@" + value;
+      mdlInput_sendSynchronizedKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
+      break;
+    }
+    case 8: {
+      std::u16string keyin = u"vba run " + value;
+      mdlInput_sendSynchronizedKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int commandFunc_callProcessFunctionV(CommandFuncModelFunc func, DgnModelRefP model, ...) {
+  if (!func) return kError;
+  va_list args;
+  va_start(args, model);
+  void* context = va_arg(args, void*);
+  va_end(args);
+  return func(model, context);
+}
+
+int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
+  return rt::guarded(kError, [&]() -> int {
+    auto* c = static_cast<CommandFuncContext*>(context);
+    if (!c) return 0;
+    const bool sameDesign = c->designName && c->secondName && rt_wcsicmp(c->designName, c->secondName) == 0;
+    if (!sameDesign && !c->processModel) return 0;
+    auto& scale = gSettings.tools.ToolsDrawingScale;
+    if (c->useDefaultScale || scale.ActiveScale == 0) scale.ActiveScale = gSettings.dialog.feature.dDefaultScale;
+    int result = 0;
+    if (c->runSearch)
+      searchAndReplace(model, c);
+    else if (c->runUtility)
+      result = utilityAction(c);
+    return c->aborted ? kError : result;
+  });
+}
+
+int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePath) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!target || !*target || !templatePath || !*templatePath) return kError;
+    std::u16string file = target;
+    size_t slash = file.find_last_of(u"/\\"), dot = file.find_last_of(u'.');
+    if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) file.resize(dot);
+    file += u".xls";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(rt::osPath(templatePath), ec)) {
+      WChar text[2048] = {};
+      rt_snwprintf(text, 2048, mainTexts::kNoTemplate, templatePath);
+      errorMsg_logMessage(text, DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, true);
+      return kError;
+    }
+    for (;;) {
+      std::filesystem::copy_file(rt::osPath(templatePath), rt::osPath(file),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) break;
+      WChar text[4096] = {};
+      rt_snwprintf(text, 4096, mainTexts::kTemplateCopyFailed, templatePath, file.c_str());
+      if (mdlDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text, MessageBoxIconType_Critical) == ACTIONBUTTON_CANCEL)
+        return kError;
+    }
+    std::u16string quoted = u"\"" + file + u"\"";
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(0x03060000), rt::toUtf8(quoted).c_str(), 1);
+    return 0;
+  });
+}
+
+}  // extern "C"

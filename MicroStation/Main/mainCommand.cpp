@@ -1,0 +1,427 @@
+// mainCommand: the frame's key-ins (mainCommand.h).
+#include "MicroStation/Main/mainCommand.h"
+
+#include <cstring>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Draft/draftSettings.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureFunc.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/fileDict.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "errorMsg/errorMsg.h"
+#include "host/app/AppLoader.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
+#include "host/dgn/mdlSelect.h"
+#include "host/dialog/FileDialog.h"
+#include "host/dialog/MessageBox.h"
+#include "host/file/mdlFile.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "platform/win/win_launch.h"
+#include "qvConfig/qvConfig.h"
+#include "qvConfig/qvConfigFile.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
+#include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
+#include "qvView/qvView.h"
+
+using qv::kError;
+
+namespace {
+
+constexpr unsigned kCmdRunProgram = 0x03060000, kCmdStartProgram = 0x03070000;
+
+std::u16string arg(WCharCP unparsed) {
+  std::u16string s = unparsed ? unparsed : u"";
+  size_t a = s.find_first_not_of(u" \t"), b = s.find_last_not_of(u" \t");
+  return a == std::u16string::npos ? std::u16string() : s.substr(a, b - a + 1);
+}
+
+std::u16string inQuotes(std::u16string const& text) { return u"\"" + text + u"\""; }
+
+void queueWithArgument(unsigned upper, std::u16string const& argument) {
+  mdlDialog_cmdNumberQueue(0, mainCommandNumber(upper), rt::toUtf8(argument).c_str(), 1);
+}
+
+void info(WCharCP format, std::u16string const& value) {
+  WChar text[2048] = {};
+  rt_snwprintf(text, 2048, format, value.c_str());
+  errorMsg_logInfo(text);
+}
+
+// Decimal digits only; false for anything else or a value that does not fit.
+bool parseUnsigned(std::u16string const& text, uint64_t limit, uint64_t* value) {
+  if (text.empty()) return false;
+  uint64_t v = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - u'0');
+    if (v > (limit - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  *value = v;
+  return true;
+}
+
+// The Conform zoom settings: a percentage p gives the factor 100/p - 1 (1 for p of 0 or less).
+void zoomSettings(double* factor, double* minimum, int* view) {
+  auto const& c = gSettings.dialog.conform;
+  *factor = c.dZoomFactor > 0 ? 100.0 / c.dZoomFactor - 1.0 : 1.0;
+  *minimum = c.dMinimumRange;
+  *view = c.iWindow;
+}
+
+// The active model and its direct attachments, in the host's order.
+std::vector<DgnModelRefP> searchedModels() {
+  std::vector<DgnModelRefP> models;
+  ModelRefIteratorP it = nullptr;
+  if (mdlModelRefIterator_create(&it, mdlModelRef_getActive(), MODELREF_ITERATE_Root | MODELREF_ITERATE_References, 0) != 0)
+    return models;
+  for (DgnModelRefP m = mdlModelRefIterator_getFirst(it); m; m = mdlModelRefIterator_getNext(it)) models.push_back(m);
+  mdlModelRefIterator_free(&it);
+  return models;
+}
+
+bool elementAt(DgnModelRefP model, UInt32 pos, MSElementDescrP* out) {
+  *out = nullptr;
+  return mdlElmdscr_read(out, pos, model, false, nullptr) > 0 && *out;
+}
+
+void selectAndZoom(DgnModelRefP model, UInt32 pos, MSElementDescrP d, bool zoom) {
+  mdlSelect_addElement(pos, model, true);
+  if (!zoom || !d) return;
+  double factor, minimum;
+  int view;
+  zoomSettings(&factor, &minimum, &view);
+  qvView_windowElement(&d->el, factor, minimum, view, model);
+}
+
+}  // namespace
+
+extern "C" {
+
+void command_unload(WCharCP) {
+  mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, mdlSystem_getCurrTaskID(), 0);
+}
+
+void command_levelDisplay(WCharCP) {}
+
+void command_runScript(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string name = arg(unparsed);
+    if (name.empty()) return;
+    WChar found[MAXFILELENGTH] = {};
+    if (qvFile_find(found, name.c_str(), u"_QUORVEX_SCRIPTS_DIR", nullptr) != 0) {
+      info(mainTexts::kScriptNotFound, name);
+      return;
+    }
+    std::u16string keyin = u"DOS " + inQuotes(name);
+    mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
+  });
+}
+
+void command_runProgram(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string line = arg(unparsed);
+    WChar message[1024] = {};
+    if (!line.empty() && qvMisc_runProgram(line.c_str(), false, message) != 0 && message[0]) errorMsg_logInfo(message);
+  });
+}
+
+void command_runProgramAndWait(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string line = arg(unparsed);
+    WChar message[1024] = {};
+    if (!line.empty() && qvMisc_runProgram(line.c_str(), true, message) != 0 && message[0]) errorMsg_logInfo(message);
+  });
+}
+
+void command_startProgram(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string line = arg(unparsed);
+    WChar expanded[1024] = {};
+    if (line.empty() || qvConfig_expandN(expanded, line.c_str(), 1023) != 0) return;
+    // Started directly with its argument vector (no command processor's start command).
+    if (qvMisc_runProgram(expanded, false, nullptr) != 0) {
+      WChar text[2048] = {};
+      rt_snwprintf(text, 2048, mainTexts::kStartFailed, expanded);
+      errorMsg_logInfoSmall(text);
+    }
+  });
+}
+
+void command_restartCurrentCommand(WCharCP) {}
+
+void command_draftFeatureById(WCharCP unparsed) {
+  rt::guarded([&] {
+    uint64_t id = 0;
+    if (!parseUnsigned(arg(unparsed), INT32_MAX, &id) || id == 0) return;
+    QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
+    QVLIB_SYMBOLOGYFEATURE* feature = tree ? feature_getById(tree, static_cast<int>(id)) : nullptr;
+    if (!feature) return;
+    std::u16string script = rt::fromUtf8(feature->options.keyinScript);
+    if (!script.empty()) mdlInput_sendKeyin(script.c_str(), 0, INPUTQ_END, nullptr);
+    gSettings.dialog.draft.iActiveFeatureID = static_cast<int>(id);
+    draft_setNonKeyinSettings(&feature->options);
+  });
+}
+
+int command_getLaunchFolder(WCharP out) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!out) return kError;
+    std::u16string user = rt::fromUtf8(gSettings.login.User), database = rt::fromUtf8(gSettings.login.cDatabaseNameA),
+                   discipline = rt::fromUtf8(gSettings.login.Discipline);
+    WChar cache[MAXFILELENGTH] = {};
+    if (fDict_getCachePath(cache, user.c_str(), database.c_str(), discipline.c_str(), gSettings.login.Type, nullptr,
+                           nullptr, true) != 0)
+      return kError;
+    std::u16string folder = cache;
+    size_t slash = folder.find_last_of(u"/\\");
+    if (slash != std::u16string::npos && slash + 1 < folder.size() && folder.find(u'.', slash) != std::u16string::npos)
+      folder.resize(slash);
+    if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\') folder += u"/";
+    folder += u"Launch";
+    if (folder.size() > 511) return kError;
+    std::error_code ec;
+    std::filesystem::create_directories(rt::osPath(folder), ec);
+    if (ec) return kError;
+    std::char_traits<char16_t>::copy(out, folder.c_str(), folder.size() + 1);
+    return 0;
+  });
+}
+
+void command_launchProgramCopy(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string line = arg(unparsed);
+    if (line.empty()) return;
+    WChar expanded[1024] = {};
+    if (qvConfig_expandN(expanded, line.c_str(), 1023) != 0) rt_wcsncpy(expanded, line.c_str(), 1023);
+    int count = 0;
+    char16_t** words = win_commandLineToArgv(expanded, &count);
+    struct Free {
+      char16_t** w;
+      ~Free() { win_freeArgv(w); }
+    } guard{words};
+    if (!words || count < 1) return;
+    std::u16string program = words[0];
+    findfileinfo source{};
+    if (!qvFile_getInfo(program.c_str(), &source) || (source.attributes & FILEATTR_DIRECTORY)) {
+      info(mainTexts::kProgramNotFound, program);
+      return;
+    }
+    WChar folder[512] = {};
+    if (command_getLaunchFolder(folder) != 0) return;
+    std::u16string copy = std::u16string(folder) + u"/" + source.name;
+    findfileinfo local{};
+    const bool same = qvFile_getInfo(copy.c_str(), &local) && local.size == source.size &&
+                      local.date == source.date && local.time == source.time;
+    if (!same) {
+      std::error_code ec;
+      std::filesystem::copy_file(rt::osPath(program), rt::osPath(copy), std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) return;
+      std::filesystem::last_write_time(rt::osPath(copy), std::filesystem::last_write_time(rt::osPath(program), ec), ec);
+    }
+    std::u16string command = inQuotes(copy);
+    for (int i = 1; i < count; ++i) {
+      WChar q[1024] = {};
+      win_quoteArgument(words[i], q, 1024);
+      command += u" ";
+      command += q;
+    }
+    queueWithArgument(kCmdRunProgram, command);
+  });
+}
+
+void command_closeAllFolders(WCharCP) {
+  rt::guarded([&] {
+    QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
+    if (!tree) return;
+    // A single loaded table stays open: its folders are closed from its first child on.
+    QVLIB_SYMBOLOGYFEATURE* start = !tree->next && tree->firstChild ? tree->firstChild : tree;
+    featureTable_modifyFeaturesByFlag(start, &featureFunc_setFolderOpen, nullptr, false, FEATURE_FLAG_Group);
+  });
+}
+
+void command_openAllFolders(WCharCP) {
+  rt::guarded([&] {
+    static int on = 1;
+    if (QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree())
+      featureTable_modifyFeaturesByFlag(tree, &featureFunc_setFolderOpen, &on, false, FEATURE_FLAG_Group);
+  });
+}
+
+void command_selectElementByFilePos(WCharCP unparsed) {
+  rt::guarded([&] {
+    uint64_t value = 0;
+    if (!parseUnsigned(arg(unparsed), UINT32_MAX, &value)) return;
+    const UInt32 pos = static_cast<UInt32>(value);
+    for (DgnModelRefP model : searchedModels()) {
+      MSElementDescrP d = nullptr;
+      if (elementAt(model, pos, &d)) {
+        selectAndZoom(model, pos, d, true);
+        mdlElmdscr_freeAll(&d);
+        return;
+      }
+    }
+    MSElementDescrP d = nullptr;
+    if (elementAt(mdlModelRef_getActive(), pos, &d)) selectAndZoom(mdlModelRef_getActive(), pos, d, false);
+    mdlElmdscr_freeAll(&d);
+  });
+}
+
+void command_selectElementById(WCharCP unparsed) {
+  rt::guarded([&] {
+    // Element ids are unsigned 64-bit numbers: every id can be found, also those above 2^31 - 1.
+    uint64_t id = 0;
+    if (!parseUnsigned(arg(unparsed), UINT64_MAX, &id)) return;
+    for (DgnModelRefP model : searchedModels()) {
+      const UInt32 eof = mdlModelRef_getEof(model);
+      for (UInt32 pos = 0; pos < eof; ++pos) {
+        MSElementDescrP d = nullptr;
+        if (!elementAt(model, pos, &d)) continue;
+        const bool hit = static_cast<uint64_t>(mdlElement_getID(&d->el)) == id;
+        if (hit) selectAndZoom(model, pos, d, true);
+        mdlElmdscr_freeAll(&d);
+        if (hit) return;
+      }
+    }
+  });
+}
+
+void command_zoomElementByFilePos(WCharCP unparsed) {
+  rt::guarded([&] {
+    uint64_t value = 0;
+    if (!parseUnsigned(arg(unparsed), UINT32_MAX, &value)) return;
+    const UInt32 pos = static_cast<UInt32>(value);
+    for (DgnModelRefP model : searchedModels()) {
+      MSElementDescrP d = nullptr;
+      if (!elementAt(model, pos, &d)) continue;
+      double factor, minimum;
+      int view;
+      zoomSettings(&factor, &minimum, &view);
+      qvView_windowElmDescrP(d, factor, minimum, view, model);
+      mdlSelect_addElement(pos, model, true);
+      mdlElmdscr_freeAll(&d);
+      return;
+    }
+  });
+}
+
+void command_exportConfiguration(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string pattern = arg(unparsed);
+    if (pattern.empty()) pattern = u"*";
+    if (pattern.size() > 255) pattern.resize(255);
+    FileOpenParams params{};
+    params.openMode = FILEOPEN_MODE_Save;
+    rt_wcsncpy(params.title, mainTexts::kExportTitle, MAXFILELENGTH - 1);
+    rt_wcsncpy(params.filterString, mainTexts::kExportFilter, FILEOPEN_FILTER_LENGTH - 1);
+    rt_wcsncpy(params.defaultName, mainTexts::kExportName, MAXFILELENGTH - 1);
+    rt_wcsncpy(params.defaultFilter, mainTexts::kExportName, MAXFILELENGTH - 1);
+    WChar chosen[MAXFILELENGTH] = {};
+    if (mdlDialog_fileOpenExt(chosen, nullptr, &params, 0) != 0) return;
+    if (qvConfig_outputSubset(chosen, pattern.c_str(), nullptr, QVSTRING_WILDCARD_Simple, false, true, true) != 0) return;
+    qvMisc_runProgram(inQuotes(chosen).c_str(), false, nullptr);
+  });
+}
+
+void command_showLaunchParameters(WCharCP) {
+  rt::guarded([&] {
+    // The host's own command line is a Windows host's; here the line is built and shown, and
+    // runs only when the program it names exists.
+    WChar root[256] = {};
+    if (qvConfig_getString(u"_ROOTDIR", root, 255) != 0) return;
+    WChar base[256] = {};
+    std::u16string program;
+    if (qvConfig_getString(u"_USTN_PRODUCT_FILEBASENAME", base, 255) == 0)
+      program = std::u16string(base) + u".exe";
+    else if (mdlSystem_isCfgVarDefined(u"_MSDRAFT") && !mdlSystem_isCfgVarDefined(u"_MICROSTATION"))
+      program = u"draft.exe";
+    else
+      program = u"ustation.exe";
+    std::u16string line = u"\"" + std::u16string(root) + program + u"\" ";
+    auto value = [](WCharCP name) {
+      WChar v[258] = {};
+      return qvConfig_getString(name, v, 257) == 0 ? std::u16string(v) : std::u16string();
+    };
+    const bool wc = !value(u"MS_CONFIG").empty();
+    if (wc) line += u"-wc" + inQuotes(value(u"MS_CONFIG")) + u" ";
+    bool wr = false;
+    if (mdlSystem_isCfgVarDefined(u"_USTN_WORKSPACEROOT")) {
+      std::u16string wsRoot = value(u"_USTN_WORKSPACEROOT"), installed = value(u"_USTN_INSTALLED_WORKSPACEROOT");
+      if (mdlSystem_isCfgVarDefined(u"_USTN_INSTALLED_WORKSPACEROOT") && installed != wsRoot && !wc) {
+        line += u"-wr" + inQuotes(wsRoot) + u" ";
+        wr = true;
+      }
+      if (mdlSystem_isCfgVarDefined(u"_USTN_PROJECTSROOT")) {
+        std::u16string projects = value(u"_USTN_PROJECTSROOT");
+        if (projects.rfind(wsRoot, 0) != 0 && !wc && !wr && mdlSystem_isCfgVarDefined(u"_USTN_PROJECTCFG"))
+          line += u"-wp" + inQuotes(value(u"_USTN_PROJECTCFG")) + u" ";
+        else if (mdlSystem_isCfgVarDefined(u"_USTN_PROJECTNAME"))
+          line += u"-wp" + inQuotes(value(u"_USTN_PROJECTNAME")) + u" ";
+      }
+    }
+    if (mdlSystem_isCfgVarDefined(u"_USTN_USER") && mdlSystem_isCfgVarDefined(u"_USTN_USERCFG")) {
+      std::u16string userCfg = value(u"_USTN_USERCFG");
+      if (userCfg.rfind(value(u"_USTN_USER"), 0) != 0)
+        line += u"-wu" + inQuotes(userCfg) + u" ";
+      else if (mdlSystem_isCfgVarDefined(u"_USTN_USERNAME"))
+        line += u"-wu" + inQuotes(value(u"_USTN_USERNAME")) + u" ";
+    }
+    WChar entry[512] = {};
+    rt_wcsncpy(entry, line.c_str(), 511);
+    int toggle = 0;
+    if (qvDialogMsgBox_textOKCancel(entry, &toggle, mainTexts::kLaunchParamsTitle, mainTexts::kLaunchParamsText,
+                                    u"Target:", nullptr, nullptr, nullptr, nullptr, nullptr, -1304) != ACTIONBUTTON_OK)
+      return;
+    std::u16string run = entry;
+    if (run.empty() || run.back() != u' ') run += u" ";
+    run += u"-debug";
+    qvMisc_runProgram(run.c_str(), true, nullptr);
+  });
+}
+
+int command_runFileFromConfig(WCharCP variable, bool warn, bool) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!variable) return kError;
+    WChar value[MAXFILELENGTH] = {};
+    if (qvConfig_getAndExpandN(value, variable, MAXFILELENGTH - 1) != 0) {
+      if (warn) {
+        WChar text[1024] = {};
+        rt_snwprintf(text, 1024, mainTexts::kFileFromConfigUndefined, variable);
+        errorMsg_logMessage(text, DIALOGID_MsgBox, MessageBoxIconType_Critical, true);
+      }
+      return kError;
+    }
+    WChar found[MAXFILELENGTH] = {};
+    if (qvFile_find(found, value, nullptr, nullptr) != 0) {
+      if (warn) {
+        WChar text[2048] = {};
+        rt_snwprintf(text, 2048, mainTexts::kFileFromConfigMissing, value, variable);
+        errorMsg_logMessage(text, DIALOGID_MsgBox, MessageBoxIconType_Critical, true);
+      }
+      return kError;
+    }
+    for (WCharCP name : {u"QUORVEX_INSTALL_DIR", u"_QUORVEX_DICT_DIR", u"_QUORVEX_SCRIPTS_DIR", u"_QUORVEX_DOWNLOAD_DICT_FILE"})
+      qvConfig_setEnvDir(name);
+    queueWithArgument(kCmdRunProgram, inQuotes(found));
+    return 0;
+  });
+}
+
+}  // extern "C"

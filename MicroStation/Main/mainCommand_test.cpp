@@ -1,0 +1,264 @@
+// The frame's key-ins and the per-model batch routine: programs started with argument vectors,
+// scripts, local program copies, elements selected by unsigned 64-bit ids, files run from the
+// configuration; utility actions 0 to 8 and search and replace with substitutions, in preview
+// and for real.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Main/commandFunc.h"
+#include "MicroStation/Main/mainCommand.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Users/usersTesting.h"
+#include "errorMsg/errorMsg.h"
+#include "host/app/AppLoader.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlSelect.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "host/listmodel/ListModel.h"
+#include "host/testing/DgnFixture.h"
+#include "host/textelm/TextElm.h"
+#include "platform/rt_convert.h"
+
+using namespace usersTesting;
+
+namespace {
+
+class Commands : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    dgnHost_resetSession();
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+    mainSettings_setTableDefaults(&gSettings);
+  }
+  void TearDown() override {
+    dgnHost_resetSession();
+    Fixture::TearDown();
+  }
+  static void define(WCharCP name, std::u16string const& value) {
+    mdlSystem_defineCfgVar(name, value.c_str(), ConfigurationVariableLevel::User);
+  }
+  static std::vector<InputQueueEntry> queue() {
+    std::vector<InputQueueEntry> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_peek(i, &e); ++i) out.push_back(e);
+    return out;
+  }
+  static std::vector<std::string> queuedKeyins() {
+    std::vector<std::string> out;
+    for (auto const& e : queue())
+      if (!e.commandNumber && e.keyin) out.push_back(rt::toUtf8(e.keyin));
+    return out;
+  }
+  std::u16string path(std::string const& name) const { return rt::fromUtf8(dir.file(name)); }
+};
+
+TEST_F(Commands, ProgramsGetTheirArgumentsAsVectorsAndNoShellReadsThem) {
+  // Blanks inside quotes stay in one argument; ';' and '`...`' are characters of a file name.
+  std::u16string line = u"/usr/bin/touch \"" + path("a b") + u"\" \"" + path("c;`touch d`") + u"\"";
+  command_runProgramAndWait(line.c_str());
+  EXPECT_TRUE(std::filesystem::exists(dir.file("a b")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("c;`touch d`")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("a")));
+  EXPECT_FALSE(std::filesystem::exists("d"));
+}
+
+TEST_F(Commands, AScriptIsSentAsTheHostKeyinOrReportedWithTheVariableThatNamesItsFolder) {
+  std::filesystem::create_directories(dir.file("scripts"));
+  std::ofstream(dir.file("scripts/run.txt")) << "echo\n";
+  define(u"_QUORVEX_SCRIPTS_DIR", path("scripts/"));
+  command_runScript(u"run.txt");
+  EXPECT_EQ(queuedKeyins(), std::vector<std::string>{"DOS \"run.txt\""});
+  command_runScript(u"missing.txt");
+  std::u16string shown = lastBox().text ? lastBox().text : u"";
+  EXPECT_NE(rt::toUtf8(shown).find("'_QUORVEX_SCRIPTS_DIR'"), std::string::npos) << rt::toUtf8(shown);
+}
+
+TEST_F(Commands, AnElementIdIsAnUnsigned64BitNumber) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  UInt32 first = m.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 second = m.Line({0, 0, 0}, {2, 0, 0});
+  fb.Activate();
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, second, mdlModelRef_getActive(), false, nullptr), 0);
+  const uint64_t id = mdlElement_getID(&d->el);
+  mdlElmdscr_freeAll(&d);
+  // The id plus 2^32: read as a signed 32-bit number it would wrap round to the element's own id.
+  std::u16string beyond = rt::fromUtf8(std::to_string(id + (uint64_t{1} << 32)));
+  command_selectElementById(beyond.c_str());
+  EXPECT_EQ(mdlSelect_numSelected(), 0);
+  command_selectElementById(u"99999999999999999999999");  // more than 64 bits
+  EXPECT_EQ(mdlSelect_numSelected(), 0);
+  command_selectElementById(rt::fromUtf8(std::to_string(id)).c_str());
+  EXPECT_TRUE(mdlSelect_isElementSelected(second, mdlModelRef_getActive()));
+  EXPECT_FALSE(mdlSelect_isElementSelected(first, mdlModelRef_getActive()));
+  command_selectElementByFilePos(rt::fromUtf8(std::to_string(first)).c_str());
+  EXPECT_TRUE(mdlSelect_isElementSelected(first, mdlModelRef_getActive()));
+}
+
+TEST_F(Commands, ALocalProgramCopyIsMadeAgainOnlyWhenTheProgramChanged) {
+  define(u"QUORVEX_CACHE_DIR", path("cache"));
+  USERS_SET(gSettings.login, Discipline, "North");
+  gSettings.login.Type = LOGINTYPE_Native;
+  std::ofstream(dir.file("tool.sh")) << "v1";
+  std::u16string line = path("tool.sh") + u" --flag \"two words\"";
+  command_launchProgramCopy(line.c_str());
+  WChar folder[512] = {};
+  ASSERT_EQ(command_getLaunchFolder(folder), 0);
+  std::string copy = rt::osPath(folder) + "/tool.sh";
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  auto q = queue();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].commandNumber, mainCommandNumber(0x03060000));
+  EXPECT_EQ(rt::toUtf8(q[0].argument), "\"" + rt::toUtf8(folder) + "/tool.sh\" --flag \"two words\"");
+  // The same file information: the local copy stays as it is.
+  std::ofstream(copy, std::ios::app) << "";
+  auto stamp = std::filesystem::last_write_time(copy);
+  command_launchProgramCopy(line.c_str());
+  EXPECT_EQ(std::filesystem::last_write_time(copy), stamp);
+  // The program changed on the server: copied again.
+  std::ofstream(dir.file("tool.sh")) << "version 2";
+  std::filesystem::last_write_time(dir.file("tool.sh"), stamp + std::chrono::hours(1));
+  command_launchProgramCopy(line.c_str());
+  std::ifstream in(copy);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "version 2");
+}
+
+TEST_F(Commands, AFileFromTheConfigurationIsQueuedAndWarnedAboutOnlyWhenAsked) {
+  std::ofstream(dir.file("manual.pdf")) << "%PDF";
+  define(u"QV_MANUAL", path("manual.pdf"));
+  EXPECT_EQ(command_runFileFromConfig(u"QV_MANUAL", true, false), 0);
+  ASSERT_EQ(queue().size(), 1u);
+  EXPECT_EQ(queue()[0].commandNumber, mainCommandNumber(0x03060000));
+  EXPECT_EQ(command_runFileFromConfig(u"QV_UNDEFINED", false, false), 32768);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_EQ(command_runFileFromConfig(u"QV_UNDEFINED", true, false), 32768);
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+}
+
+class Batch : public Commands {
+ protected:
+  CommandFuncContext* context() {
+    ctx = std::make_unique<CommandFuncContext>();
+    *ctx = CommandFuncContext{};
+    ctx->designName = u"plan.dgn";
+    ctx->secondName = u"plan.dgn";
+    ctx->processModel = true;
+    return ctx.get();
+  }
+  void utility(int type, char const* value) {
+    gSettings.dialog.batchProcess.commands.iCommandType = type;
+    USERS_SET(gSettings.dialog.batchProcess.commands, cCommandFileA, value);
+    CommandFuncContext* c = context();
+    c->runUtility = true;
+    ASSERT_EQ(commandFunc_callProcessFunctionV(&commandFunc_processModelsFunc, mdlModelRef_getActive(), c), 0);
+  }
+  std::unique_ptr<CommandFuncContext> ctx;
+};
+
+TEST_F(Batch, UtilityActionsSendTheirKeyinsInOrder) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  fb.Activate();
+  inputHost_reset();
+  utility(6, "place line; ;  active color 3 ");
+  EXPECT_EQ(queuedKeyins(), (std::vector<std::string>{"place line", "active color 3"}));
+  inputHost_reset();
+  utility(6, "update view");
+  EXPECT_EQ(queuedKeyins(), std::vector<std::string>{"update view"});
+  inputHost_reset();
+  utility(7, "\"fix.txt\"");
+  EXPECT_EQ(queuedKeyins(), std::vector<std::string>{"@fix.txt"});
+  EXPECT_STREQ(gSettings.dialog.batchProcess.commands.cCommandFileA, "fix.txt");
+  inputHost_reset();
+  utility(8, "Tidy");
+  EXPECT_EQ(queuedKeyins(), std::vector<std::string>{"vba run Tidy"});
+  utility(0, "250");
+  EXPECT_DOUBLE_EQ(gSettings.tools.ToolsDrawingScale.ActiveScale, 250.0);
+  for (int type : {1, 2, 3, 4, 5}) utility(type, "x");
+}
+
+TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  UInt32 road = m.Text(u"ROAD 12", {0, 0, 0}, 1.0);
+  UInt32 rail = m.Text(u"RAIL 7", {0, 5, 0}, 1.0);
+  fb.Activate();
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
+  QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
+  texts->options.switches.allowedElementTypes[17] = 1;
+  ListModelP subs = mdlListModel_create(2);
+  ListRowP row = mdlListRow_create(subs);
+  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), u"ROAD *");
+  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), u"STREET *");
+  mdlListModel_addRow(subs, row);
+  gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
+  gSettings.dialog.batchProcess.commands.substitutions.iWildcards = 1;
+
+  auto textAt = [](UInt32 pos) {
+    MSElementDescrP d = nullptr;
+    WChar text[256] = {};
+    if (mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr) > 0)
+      mdlText_extractW(text, 256, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
+    mdlElmdscr_freeAll(&d);
+    return rt::toUtf8(text);
+  };
+  for (bool preview : {true, false}) {
+    gSettings.dialog.batchProcess.biPreview = preview;
+    CommandFuncContext* c = context();
+    c->runSearch = true;
+    c->searchFor = texts;
+    c->substitutions = subs;
+    ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+    EXPECT_EQ(c->counted, 2);
+    EXPECT_EQ(c->changed, 1);
+    ASSERT_EQ(c->entryCount, 3);  // Search / Replace, Match Summary, Match List
+    EXPECT_EQ(c->entries[0].kind, COMMANDFUNC_REPORT_SearchReplace);
+    EXPECT_EQ(rt::toUtf8(c->entries[0].text), "STREET 12");
+    EXPECT_EQ(textAt(road), preview ? "ROAD 12" : "STREET 12");
+    EXPECT_EQ(textAt(rail), "RAIL 7");
+  }
+  mdlListModel_destroy(subs, true);
+  featureTable_destroyList(&tree);
+}
+
+TEST_F(Batch, AModelOfAnotherDesignIsSkippedUnlessItIsToBeProcessed) {
+  CommandFuncContext* c = context();
+  c->secondName = u"other.dgn";
+  c->processModel = false;
+  c->runUtility = true;
+  gSettings.dialog.batchProcess.commands.iCommandType = 8;
+  EXPECT_EQ(commandFunc_processModelsFunc(nullptr, c), 0);
+  EXPECT_TRUE(queuedKeyins().empty());
+  EXPECT_EQ(commandFunc_processModelsFunc(nullptr, nullptr), 0);
+}
+
+TEST_F(Batch, TheExcelTemplateCopyRetriesUntilCancelled) {
+  EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("out.txt").c_str(), path("missing.xls").c_str()), 32768);
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  std::ofstream(dir.file("seed.xls")) << "xls";
+  EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("out.txt").c_str(), path("seed.xls").c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("out.xls")));
+  ASSERT_EQ(queue().size(), 1u);
+  EXPECT_EQ(rt::toUtf8(queue()[0].argument), "\"" + dir.file("out.xls") + "\"");
+  // A target folder that does not exist: asked again until Cancel.
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("no/such/out.txt").c_str(), path("seed.xls").c_str()), 32768);
+  EXPECT_EQ(dlgHost_shownCount(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// mainHooks: the host callbacks of the plug-in (mainHooks.h) and their state.
+//
+// State: the watermark-update block (true from the start-up until the unblock key-in, and from a
+// file's close to the next open; while set the model-changed callback does not re-apply the
+// design file), the change-tracking record (cleared when a file closes), the workspace names
+// seen last (in gSettings.runtime). Work that belongs to areas not built yet (branded tables,
+// the ribbon library, reports, the drawing scale prompt) is queued by command number, so their
+// handlers (or the frame's stubs) run it.
+#include "MicroStation/Main/mainHooks.h"
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureSettings.h"
+#include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Main/menu.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dialog/MessageBox.h"
+#include "host/events/HostTimers.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "host/ui/Fence.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvConfig/qvConfig.h"
+#include "qvStatus/qvStatus.h"
+
+namespace {
+
+constexpr unsigned kCmdFenceToggle = 0x030b0000, kCmdUpdateWatermarks = 0x031e0800, kCmdCheckColourTable = 0x03181a00,
+                   kCmdReorderWindows = 0x03111a00, kCmdDrawingScale = 0x03190300, kCmdDeleteScale = 0x03111c02,
+                   kCmdSaveScale = 0x03111c01, kCmdDisconnect = 0x03140200, kCmdAutoLogin = 0x03140900,
+                   kCmdConnect = 0x03140100;
+constexpr int kItemUseFence = 35361, kItemFenceMode = 37174;
+constexpr int kLockDrawingScale = 20;
+constexpr int kInputKeyin = 515;
+
+struct State {
+  bool blockWatermarks = false;
+  MainChangeTrack track{};
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void queueFront(unsigned upper) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(upper), nullptr, 1); }
+
+bool configOn(WCharCP name) {
+  bool on = false;
+  return qvConfig_getBoolean(name, &on) == 0 && on;
+}
+
+bool graphics() { return gSettings.runtime.bGraphicsActive != 0; }
+bool generatingReport() { return gSettings.dialog.report.bGenerating != 0; }
+bool loggedIn() { return login_isConnectedToDatabase() || login_isLoggedIntoDiscipline(); }
+
+template <size_t N>
+void setText(char (&field)[N], std::string const& text) {
+  std::memset(field, 0, N);
+  std::strncpy(field, text.c_str(), N - 1);
+}
+
+std::string firstToken(WCharCP name) {
+  WChar value[256] = {};
+  if (qvConfig_getStringExt(name, value, 255, u"") != 0) return {};
+  std::u16string text = value;
+  size_t start = text.find_first_not_of(u" \t");
+  if (start == std::u16string::npos) return {};
+  size_t end = text.find_first_of(u" \t", start);
+  return rt::toUtf8(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+}
+
+// The watermark update-all command, unless updates are blocked; blocks them until it runs.
+void queueWatermarkUpdate() {
+  if (state().blockWatermarks) return;
+  state().blockWatermarks = true;
+  queueFront(kCmdUpdateWatermarks);
+}
+
+}  // namespace
+
+extern "C" {
+
+void mainHooks_registerCallbacks(void) {
+  rt::guarded([] {
+    mdlSystem_setFunction(SYSTEM_UNLOAD_PROGRAM, reinterpret_cast<SystemFunc>(&mainHooks_unload));
+    mdlSystem_setFunction(SYSTEM_RELOAD_PROGRAM, reinterpret_cast<SystemFunc>(&mainHooks_reload));
+    mdlSystem_setFunction(SYSTEM_NEW_DESIGN_FILE, reinterpret_cast<SystemFunc>(&mainHooks_newDesignFile));
+    mdlSystem_setFunction(SYSTEM_FENCE_CHANGED, reinterpret_cast<SystemFunc>(&mainHooks_systemFenceChanged));
+    mdlSystem_setFunction(SYSTEM_ELMDSCR_TO_FILE, reinterpret_cast<SystemFunc>(&mainHooks_elmDSPWritten));
+    mdlSystem_setFunction(SYSTEM_COLOR_TABLE_CHANGED, reinterpret_cast<SystemFunc>(&mainHooks_colourTableChanged));
+    mdlSystem_setFunction(SYSTEM_KEYIN_PREPROCESS, reinterpret_cast<SystemFunc>(&mainHooks_preprocessKeyin));
+    mdlInput_setMonitorFunction(3, &mainHooks_monitorFunc);
+    mdlSystem_setFunction(SYSTEM_REFERENCE_ATTACHED, reinterpret_cast<SystemFunc>(&mainHooks_refAttached));
+    mdlSystem_setFunction(SYSTEM_REFERENCE_DETACHED, reinterpret_cast<SystemFunc>(&mainHooks_refDetached));
+    mdlSystem_setFunction(SYSTEM_REFERENCE_MODIFIED, reinterpret_cast<SystemFunc>(&mainHooks_refModified));
+    mdlSystem_setFunction(SYSTEM_MODEL_CHANGED, reinterpret_cast<SystemFunc>(&mainHooks_modelChanged));
+    mdlSystem_setFunction(SYSTEM_LEVEL_CHANGED, reinterpret_cast<SystemFunc>(&mainHooks_levelChange));
+    mdlSystem_setFunction(SYSTEM_WORKSPACE_CHANGED, reinterpret_cast<SystemFunc>(&mainHooks_workspaceChanged));
+    mdlSystem_setFunction(SYSTEM_DGNCACHE_FILL, reinterpret_cast<SystemFunc>(&mainHooks_dgnCacheFill));
+    mdlSystem_setFunction(SYSTEM_DGNCACHE_FILLED, reinterpret_cast<SystemFunc>(&mainHooks_dgnCacheFilled));
+    mdlSystem_setFunction(SYSTEM_UNDO_FINISHED, reinterpret_cast<SystemFunc>(&mainHooks_undoCommand));
+    mdlSystem_setFunction(SYSTEM_CHANGE_TRACK, reinterpret_cast<SystemFunc>(&mainHooks_changeTrackChanged));
+    mdlSystem_setFunction(SYSTEM_COMPRESS_DGNFILE, reinterpret_cast<SystemFunc>(&mainHooks_compressDgnFile));
+    mdlSystem_setFunction(SYSTEM_ACTIVE_PARAM_CHANGED, reinterpret_cast<SystemFunc>(&mainHooks_activeParamChanged));
+    mdlSystem_setFunction(SYSTEM_LOCK_CHANGED, reinterpret_cast<SystemFunc>(&mainHooks_lockChanged));
+    mdlSystem_setFunction(SYSTEM_SAVE_SETTINGS, reinterpret_cast<SystemFunc>(&mainHooks_saveSettings));
+  });
+}
+
+void mainHooks_reload(void) {}
+
+bool mainHooks_checkBlockUpdateWatermarksFromHooks(void) { return state().blockWatermarks; }
+void mainHooks_setBlockUpdateWatermarksFromHooks(bool block) { state().blockWatermarks = block; }
+MainChangeTrack const* mainHooks_getChangeTrack(void) { return &state().track; }
+
+void mainHooks_newDesignFile(WCharCP fileName, int reason) {
+  rt::guarded([&] {
+    if (reason != NEWDGNFILE_Opened) {
+      state().blockWatermarks = true;
+      mainHooks_applyDesignFile(fileName, NEWDGNFILE_Closing);
+      return;
+    }
+    state().blockWatermarks = false;
+    char menuFile[512] = {}, templateFile[256] = {};
+    menu_getPath(menuFile, templateFile, "QUORVEX_MENU_FILE");
+    // The ribbon library check needs the host's GUI ribbon, which this host does not have.
+    mainHooks_applyDesignFile(fileName, NEWDGNFILE_Opened);
+  });
+}
+
+void mainHooks_applyDesignFile(WCharCP, int reason) {
+  rt::guarded([&] {
+    if (reason == NEWDGNFILE_Closing) {
+      int& timer = gSettings.dialog.conform.iTimerHandle;
+      if (timer > 0) mdlSystem_cancelTimer(timer);
+      timer = 0;
+      state().track = MainChangeTrack{};
+      gSettings.runtime.bChainWait = 0;
+      gSettings.runtime.bMonitorRestart = 0;
+      return;
+    }
+    dialog_closeAllWindows(false, false);
+    if (!generatingReport()) {
+      dialogMenu_updateQVXMainMenu();
+      if (graphics()) {
+        queueWatermarkUpdate();
+        if (configOn(u"_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN") && !certify_isInProgress() &&
+            !configOn(u"_QUORVEX_ALLOW_ANY_COLOURTABLE") && mdlSystem_isCfgVarDefined(u"_QUORVEX_COLOURTABLES"))
+          queueFront(kCmdCheckColourTable);
+      }
+    }
+    if (configOn(u"_QUORVEX_TOOLS_REORDERALLWINDOWS")) queueFront(kCmdReorderWindows);
+  });
+}
+
+void mainHooks_systemFenceChanged(void) {
+  if (mainUtility_checkFenceHookEnabled()) queueFront(kCmdFenceToggle);
+}
+
+void mainHooks_colourTableChanged(DgnFileP) {
+  rt::guarded([&] {
+    MainWatermarkList* list = watermark_getActiveList();
+    bool present = false;
+    for (int i = 0; list && i < list->count; ++i) present = present || list->entries[i].filePos != 0;
+    if (configOn(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE") && list && list->count > 0 && !certify_isInProgress() &&
+        !state().blockWatermarks && present)
+      queueFront(kCmdUpdateWatermarks);
+  });
+}
+
+int mainHooks_preprocessKeyin(WCharCP) { return 0; }
+
+int mainHooks_monitorFunc(int queueElementType, void const*) {
+  return rt::guarded(0, [&] {
+    if (queueElementType != kInputKeyin) return 0;
+    QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
+    int& active = gSettings.dialog.draft.iActiveFeatureID;
+    if (gSettings.runtime.bChainWait && active > 0) {
+      QVLIB_SYMBOLOGYFEATURE* feature = tree ? feature_getById(tree, active) : nullptr;
+      if (feature && feature_matchActiveSettings(feature, nullptr, 0, nullptr, false, nullptr, nullptr)) {
+        gSettings.runtime.bChainWait = 0;
+        feature_restartChain(feature, tree, gSettings.runtime.iChainFirstFeatureID);
+      } else {
+        gSettings.runtime.bChainWait = 0;
+        active = -1;
+      }
+    }
+    if (gSettings.runtime.bMonitorRestart && active > 0) {
+      gSettings.runtime.bMonitorRestart = 0;
+      QVLIB_SYMBOLOGYFEATURE* feature = tree ? feature_getById(tree, active) : nullptr;
+      if (!feature) return 0;
+      if (!feature_matchActiveSettings(feature, nullptr, 0, nullptr, false, nullptr, nullptr))
+        active = -1;
+      else
+        feature_restartChainMonitor(feature, tree, gSettings.runtime.iChainFirstFeatureID);
+    }
+    return 0;
+  });
+}
+
+void mainHooks_refAttached(DgnModelRefP) {
+  rt::guarded([&] {
+    auto& scale = gSettings.tools.ToolsDrawingScale;
+    if (scale.DrawingScaleSource == 0 && configOn(u"_QUORVEX_PROMPT_REF_ATTACHED") &&
+        mdlSystem_isCfgVarDefined(u"_QUORVEX_BORDERSHEETS")) {
+      if (mdlDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, mainTexts::kBorderAttached, MessageBoxIconType_Question) ==
+          ACTIONBUTTON_OK)
+        queueFront(kCmdDeleteScale);
+      queueFront(kCmdDrawingScale);
+    }
+  });
+}
+
+void mainHooks_refDetached(DgnModelRefP, WCharCP fileName) {
+  rt::guarded([&] {
+    auto& scale = gSettings.tools.ToolsDrawingScale;
+    if (!fileName || scale.DrawingScaleSource != 2 || !mdlSystem_isCfgVarDefined(u"_QUORVEX_BORDERSHEETS")) return;
+    if (!configOn(u"_QUORVEX_PROMPT_REF_DETACHED")) return;
+    if (!scale.MultiScale &&
+        mdlDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, mainTexts::kBorderDetached, MessageBoxIconType_Question) ==
+            ACTIONBUTTON_OK)
+      queueFront(kCmdSaveScale);
+    queueFront(kCmdDrawingScale);
+  });
+}
+
+void mainHooks_refModified(DgnModelRefP) {
+  rt::guarded([&] {
+    if (generatingReport()) return;
+    if (gSettings.tools.ToolsDrawingScale.DrawingScaleSource == 2 && configOn(u"_QUORVEX_PROMPT_REF_MODIFIED"))
+      queueFront(kCmdDrawingScale);
+  });
+}
+
+void mainHooks_modelChanged(DgnModelRefP, int changeType) {
+  rt::guarded([&] {
+    if (changeType == MODEL_CHANGE_Activated) {
+      if (!state().blockWatermarks) mainHooks_applyDesignFile(nullptr, NEWDGNFILE_Opened);
+    } else if (changeType == MODEL_CHANGE_Properties && !generatingReport()) {
+      queueFront(kCmdDrawingScale);
+    }
+  });
+}
+
+void mainHooks_levelChange(DgnModelRefP, LevelId, int) {}
+
+void mainHooks_workspaceChanged(void) {
+  rt::guarded([&] {
+    WChar workspace[256] = {}, workSet[256] = {};
+    qvConfig_getWorkspaceName(workspace);
+    qvConfig_getWorkSetName(workSet);
+    auto& rt = gSettings.runtime;
+    if (rt_wcscmp(workspace, rt.cWorkspaceName) == 0 && rt_wcscmp(workSet, rt.cWorkSetName) == 0) return;
+    std::char_traits<char16_t>::copy(rt.cWorkspaceName, workspace, 256);
+    std::char_traits<char16_t>::copy(rt.cWorkSetName, workSet, 256);
+    if (!loggedIn()) return;
+    main_loadSettingsFile(nullptr);
+    std::string disciplineLock = firstToken(u"QUORVEX_LOCK_DISCIPLINE_NAME");
+    std::string standardLock = firstToken(u"QUORVEX_LOCK_STANDARD_NAME");
+    if (disciplineLock.empty() && standardLock.empty()) return;
+    queueFront(kCmdDisconnect);
+    if (!standardLock.empty()) setText(gSettings.login.cStandardA, standardLock);
+    if (!disciplineLock.empty()) setText(gSettings.login.Discipline, disciplineLock);
+    queueFront(gSettings.login.AutoLogin || !graphics() ? kCmdAutoLogin : kCmdConnect);
+  });
+}
+
+void mainHooks_dgnCacheFill(DgnModelRefP) {}
+void mainHooks_dgnCacheFilled(DgnModelRefP) {}
+
+void mainHooks_undoCommand(int) {
+  rt::guarded([&] {
+    queueWatermarkUpdate();
+    newHisto_closeDialog();
+  });
+}
+
+void mainHooks_changeTrackChanged(MSElementDescr const* element, ChangeTrackInfo const* info) {
+  rt::guarded([&] {
+    if (!element || !info) return;
+    MainChangeTrack& t = state().track;
+    const int type = mdlElement_getType(&element->el);
+    const int featureType = type == 2 || type == 34 ? 0 : type == 17 || type == 7 ? 3 : 1;
+    if (info->action == CHANGE_TRACK_Add) {
+      t.lastAppended = info->filePos;
+      t.appendedByType[featureType] = info->filePos;
+    } else if (info->action == CHANGE_TRACK_Modify) {
+      t.lastModified = info->filePos;
+      t.modifiedByType[featureType] = info->filePos;
+    } else {
+      return;
+    }
+    t.model = info->model;
+    t.any = true;
+  });
+}
+
+int mainHooks_compressDgnFile(DgnFileP, int) { return 0; }
+int mainHooks_activeParamChanged(int, int) { return 0; }
+
+int mainHooks_lockChanged(int lockName, BoolInt) {
+  // The drawing scale of the active model is the drawing-scale tools' to read; the lock change
+  // only makes them re-read it.
+  if (lockName == kLockDrawingScale && !generatingReport()) queueFront(kCmdDrawingScale);
+  return 0;
+}
+
+int mainHooks_saveSettings(void) { return 0; }
+
+void mainHooks_symbologyChanged(void) {}
+void mainHooks_dgnLoaded(void) {}
+void mainHooks_dgnUnLoading(void) {}
+
+void mainHooks_findFenceButtons(MSDialogP db) {
+  rt::guarded([&] {
+    if (!db) return;
+    const bool fence = mdlFence_isDefined();
+    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ToggleButton, kItemUseFence, 0))
+      mdlDialog_itemSetEnabledState(db, item->itemIndex, fence, false);
+    if (DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_OptionButton, kItemFenceMode, 0))
+      mdlDialog_itemSetEnabledState(db, item->itemIndex, fence && gSettings.dialog.conform.iClipFence, false);
+    mdlDialog_itemsSynch(db);
+  });
+}
+
+void cmd_quorvex_setfencetoggle(WCharCP) {
+  rt::guarded([&] {
+    if (mdlFence_isDefined())
+      mdlOutput_printf(MSG_FIELD_Temporary, u"");
+    else if (gSettings.dialog.conform.iClipFence)
+      mdlOutput_printf(MSG_FIELD_Temporary, u"%s", mainTexts::kFenceCleared);
+    for (int id : {34, 46, 82, 38})
+      if (MSDialogP db = mdlDialog_find(id, nullptr)) mainHooks_findFenceButtons(db);
+  });
+}
+
+void mainHooks_toggleUseFence(DialogItemMessage* m) {
+  rt::guarded([&] {
+    if (!m) return;
+    m->msgUnderstood = true;
+    switch (m->messageType) {
+      case DITEM_MESSAGE_FOCUSIN:
+        mdlOutput_printf(MSG_FIELD_Prompt, u"%s", mainTexts::kFenceHelp);
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+      case DITEM_MESSAGE_INIT:
+        mainHooks_findFenceButtons(m->db);
+        break;
+      default:
+        m->msgUnderstood = false;
+    }
+  });
+}
+
+void mainHooks_toolsFenceMode(DialogItemMessage* m) {
+  rt::guarded([&] {
+    if (!m) return;
+    m->msgUnderstood = true;
+    switch (m->messageType) {
+      case DITEM_MESSAGE_FOCUSIN:
+        mdlOutput_printf(MSG_FIELD_Prompt, u"%s", mainTexts::kFenceModeHelp);
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE:
+      case DITEM_MESSAGE_STATECHANGED:
+        break;
+      default:
+        m->msgUnderstood = false;
+    }
+  });
+}
+
+void mainHooks_resetForTests(void) { state() = State{}; }
+
+}  // extern "C"

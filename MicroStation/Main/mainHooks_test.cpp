@@ -1,0 +1,249 @@
+// The host callbacks as the host raises them: opening and closing a design file, model changes
+// under the watermark-update block, a workspace change, the element-written callback's drafting
+// check and watermark invalidation with a scripted answer, change tracking and the fence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Main/mainHooks.h"
+#include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersPassword.h"
+#include "MicroStation/Users/usersTesting.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "host/params/ActiveParams.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+
+using namespace usersTesting;
+
+namespace {
+
+class Hooks : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    dgnHost_resetSession();
+    mainHooks_resetForTests();
+    mainUtility_resetForTests();
+    login_resetForTests();
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+    mainSettings_setTableDefaults(&gSettings);
+    *watermark_getActiveList() = MainWatermarkList{};
+    mainHooks_registerCallbacks();
+  }
+  void TearDown() override {
+    main_setFeatureTree(nullptr);
+    login_resetForTests();
+    disciplines_resetForTests();
+    dgnHost_resetSession();
+    Fixture::TearDown();
+  }
+  static void define(WCharCP name, WCharCP value) {
+    mdlSystem_defineCfgVar(name, value, ConfigurationVariableLevel::User);
+  }
+  static std::vector<uint64_t> queued() {
+    std::vector<uint64_t> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_peek(i, &e); ++i) out.push_back(e.commandNumber);
+    return out;
+  }
+  static int count(uint64_t command) {
+    auto q = queued();
+    return static_cast<int>(std::count(q.begin(), q.end(), command));
+  }
+  // A drawing with one line on level "Roads" (colour 3), active.
+  UInt32 drawing() {
+    dgnTest::FileBuilder fb(u"plan.dgn");
+    LevelId roads = fb.Level(u"Roads", 3);
+    auto m = fb.Model();
+    UInt32 pos = m.OnLevel(roads).Colour(3).Line({0, 0, 0}, {10, 0, 0});
+    fb.Activate();
+    inputHost_reset();
+    return pos;
+  }
+  // Rewrites the element at pos with colour 5: the host's write result (0 when refused).
+  static UInt32 rewrite(UInt32 pos) {
+    MSElementDescrP d = nullptr;
+    EXPECT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+    if (!d) return 0;
+    UInt32 colour = 5;
+    mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
+    UInt32 result = mdlElmdscr_rewrite(d, nullptr, pos);
+    mdlElmdscr_freeAll(&d);
+    return result;
+  }
+};
+
+TEST_F(Hooks, OpeningAFileLiftsTheBlockQueuesTheWatermarkUpdateAndTheColourTablePrompt) {
+  gSettings.runtime.bGraphicsActive = 1;
+  define(u"_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN", u"1");
+  define(u"_QUORVEX_COLOURTABLES", u"a.tbl");
+  mainHooks_setBlockUpdateWatermarksFromHooks(true);
+  drawing();
+  mainHooks_newDesignFile(u"plan.dgn", NEWDGNFILE_Opened);
+  EXPECT_EQ(count(mainCommandNumber(0x031e0800)), 1);
+  EXPECT_EQ(count(mainCommandNumber(0x03181a00)), 1);
+  // The update blocks further updates until it runs: an activation queues nothing more.
+  EXPECT_TRUE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+  mainHooks_modelChanged(mdlModelRef_getActive(), MODEL_CHANGE_Activated);
+  EXPECT_EQ(count(mainCommandNumber(0x031e0800)), 1);
+  // A close sets the block; the model-changed callback then leaves the design file alone.
+  mainHooks_setBlockUpdateWatermarksFromHooks(false);
+  mainHooks_newDesignFile(u"plan.dgn", NEWDGNFILE_Closing);
+  EXPECT_TRUE(mainHooks_checkBlockUpdateWatermarksFromHooks());
+  inputHost_reset();
+  mainHooks_modelChanged(mdlModelRef_getActive(), MODEL_CHANGE_Activated);
+  EXPECT_TRUE(queued().empty());
+  mainHooks_modelChanged(mdlModelRef_getActive(), MODEL_CHANGE_Properties);
+  EXPECT_EQ(queued(), std::vector<uint64_t>{mainCommandNumber(0x03190300)});
+}
+
+TEST_F(Hooks, AWorkspaceChangeLogsInAgainOnlyWhenLoggedInAndALockIsSet) {
+  define(u"QUORVEX_LOCK_STANDARD_NAME", u"Rail");
+  mainHooks_workspaceChanged();  // the names are new, but nobody is logged in
+  EXPECT_TRUE(queued().empty());
+
+  std::filesystem::create_directories(dir / "Disciplines/North");
+  disciplines_setFolder(dir.win("Disciplines").c_str());
+  gSettings.login.Type = LOGINTYPE_Native;
+  UserProfile ann = user("ann", "Ann Lee");
+  ASSERT_EQ(users_setPassword(&ann, "Secret1", "Secret1", false), 0);
+  users_setList(users_createList());
+  users_appendProfile(users_getList(), &ann);
+  std::string secret = "Secret1";
+  ASSERT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, false, false, false, false), 0);
+  inputHost_reset();
+
+  mainHooks_workspaceChanged();  // the same names: nothing
+  EXPECT_TRUE(queued().empty());
+  define(u"_USTN_WORKSPACENAME", u"Other");
+  define(u"_USTN_WORKSETNAME", u"Other");
+  mainHooks_workspaceChanged();
+  // Batch (not graphics): disconnect, then the automatic login, both at the front.
+  EXPECT_EQ(count(mainCommandNumber(0x03140200)), 1);
+  EXPECT_EQ(count(mainCommandNumber(0x03140900)), 1);
+  EXPECT_STREQ(gSettings.login.cStandardA, "Rail");
+}
+
+class Watermarks : public Hooks {
+ protected:
+  void SetUp() override {
+    Hooks::SetUp();
+    define(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE", u"1");
+    pos = drawing();
+    MainWatermarkList* list = watermark_getActiveList();
+    list->count = 2;
+    list->entries[0].filePos = 100;
+    list->entries[1].filePos = 200;
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  }
+  UInt32 pos = 0;
+};
+
+TEST_F(Watermarks, ABlockedChangeIsCancelledAndQueuesTheHostCommandOnce) {
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  EXPECT_EQ(rewrite(pos), 0u);
+  EXPECT_EQ(count(0x010b000000000000ull), 1);
+  EXPECT_EQ(watermark_getActiveList()->count, 2);
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  // The element is unchanged.
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+  UInt32 colour = 0;
+  mdlElement_getSymbology(&colour, nullptr, nullptr, &d->el);
+  EXPECT_EQ(colour, 3u);
+  mdlElmdscr_freeAll(&d);
+}
+
+TEST_F(Watermarks, AnApprovedChangeRejectsEveryCoveringWatermarkAfterOneQuestion) {
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_NE(rewrite(pos), 0u);
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  EXPECT_EQ(watermark_getActiveList()->count, 0);
+  EXPECT_EQ(count(0x010b000000000000ull), 0);
+  EXPECT_EQ(count(mainCommandNumber(0x03111300)), 1);
+}
+
+TEST_F(Watermarks, WithoutInstantInvalidationNothingIsAsked) {
+  define(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE", u"0");
+  EXPECT_NE(rewrite(pos), 0u);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_EQ(watermark_getActiveList()->count, 2);
+}
+
+TEST_F(Hooks, ADraftedElementThatDiffersFromTheActiveFeatureCancelsTheDrafting) {
+  UInt32 pos = drawing();
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Road\n");
+  main_setFeatureTree(tree);
+  QVLIB_SYMBOLOGYFEATURE* road = tree->firstChild;
+  road->options.switches.colourOn = 1;
+  road->options.symbology.colour = 3;
+  road->options.switches.allowedElementTypes[3] = 1;
+  gSettings.dialog.draft.iActiveFeatureID = road->id;
+  gSettings.runtime.bCheckOnWrite = 1;
+  outputHost_reset();
+  // The active colour is 3 (the feature's), the element placed is colour 5.
+  ActiveParams::SetValue(UInt32{3}, ACTIVEPARAM_COLOR);
+  MSElementDescrP d = nullptr;
+  mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr);
+  ASSERT_NE(d, nullptr);
+  UInt32 five = 5;
+  mdlElement_setSymbology(&d->el, &five, nullptr, nullptr);
+  mdlElmdscr_add(d);
+  mdlElmdscr_freeAll(&d);
+  bool cancelled = false;
+  for (int i = 0; i < outputHost_postedCount(); ++i) {
+    std::string brief = rt::toUtf8(outputHost_getPosted(i)->brief);
+    cancelled = cancelled || brief == "Drafting of feature 'Road' cancelled";
+  }
+  EXPECT_TRUE(cancelled);
+}
+
+TEST_F(Hooks, ChangeTrackingKeepsTheLastAppendedAndModifiedElementsByFeatureType) {
+  MSElementDescr d{};
+  MSElement line{};
+  DPoint3d points[2] = {{0, 0, 0}, {1, 0, 0}};
+  ASSERT_EQ(mdlLine_create(&line, nullptr, points), 0);
+  std::memcpy(&d.el, &line, sizeof line);
+  ChangeTrackInfo added{CHANGE_TRACK_Add, nullptr, 7};
+  ChangeTrackInfo modified{CHANGE_TRACK_Modify, nullptr, 9};
+  mainHooks_changeTrackChanged(&d, &added);
+  mainHooks_changeTrackChanged(&d, &modified);
+  MainChangeTrack const* t = mainHooks_getChangeTrack();
+  EXPECT_EQ(t->lastAppended, 7u);
+  EXPECT_EQ(t->appendedByType[1], 7u);
+  EXPECT_EQ(t->lastModified, 9u);
+  EXPECT_EQ(t->modifiedByType[1], 9u);
+  mainHooks_applyDesignFile(nullptr, NEWDGNFILE_Closing);
+  EXPECT_FALSE(mainHooks_getChangeTrack()->any);
+}
+
+TEST_F(Hooks, TheFenceHookQueuesTheToggleOnlyWhenEnabled) {
+  mainHooks_systemFenceChanged();
+  EXPECT_TRUE(queued().empty());
+  mainUtility_setFenceHookEnabled(1);
+  mainHooks_systemFenceChanged();
+  EXPECT_EQ(queued(), std::vector<uint64_t>{mainCommandNumber(0x030b0000)});
+  gSettings.dialog.conform.iClipFence = 1;
+  cmd_quorvex_setfencetoggle(nullptr);
+  EXPECT_EQ(rt::toUtf8(outputHost_getField(MSG_FIELD_Temporary)), "WARNING: the clipping fence has been cleared.");
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// mainLeastForms: what the frame needs of subsystems that are not built yet, in the least form
+// that lets the start-up, the callbacks and the unload run.
+//
+// Each function carries the name its subsystem will give it and is defined weak
+// (mainLeastForms.cpp): when that subsystem lands, its definition replaces this one at link
+// time. The frame's watermark list is kept here too, until the watermark subsystem keeps its own.
+#pragma once
+
+#include <cstdint>
+
+#include "host/dgn/DgnTypes.h"
+#include "host/dgn/MSElement.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+// Dialog toolkit: closes the product's windows (least form: every open dialog).
+void dialog_closeAllWindows(bool mainDialogs, bool draftDialogs);
+
+// Standards server set-up: the client-installation check (0 continue, 1 unload scheduled, 0x8000
+// error); the default path of a server file "$(QUORVEX_SERVER_DIR)<name>" (out 512 characters);
+// the administrator configuration from the three files (0 read); the update check (0).
+int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
+int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
+int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
+int serverSetup_checkForUpdates(bool force, unsigned* counter);
+
+// Standards set-up: the standards (sub-folders) in a folder; whether a standard's folder exists.
+int standard_countInDir(const char* folder);
+bool standard_dirExists(const char* name);
+
+// Reports: reads a report job file (least form: nothing to read, 0x8000).
+int reportJob_read(WCharCP path);
+
+// Watermarks: a certification run in progress; whether an element is covered by the watermark
+// at index; rejecting (invalidating) a watermark (0 done); the element history dialog.
+bool certify_isInProgress(void);
+bool watermarkRead_elmIsCertifiable(int watermarkIndex, MSElementDescr const* element, DgnModelRefP model);
+int watermark_rejectWaterMark(int watermarkIndex, DgnModelRefP model);
+void newHisto_closeDialog(void);
+
+// The active watermarks of the active design file: index order is list order.
+enum { MAIN_WATERMARKS_MAX = 32 };
+typedef struct MainActiveWatermark {
+  UInt32 filePos;           // 0 once rejected
+  bool signature;           // a digital signature (else a certification watermark)
+  bool ignoreDependencies;  // dimension changes through dependencies do not invalidate it
+  WChar cellName[64];
+} MainActiveWatermark;
+typedef struct MainWatermarkList {
+  int count;  // active watermarks
+  MainActiveWatermark entries[MAIN_WATERMARKS_MAX];
+} MainWatermarkList;
+MainWatermarkList* watermark_getActiveList(void);
+
+// Drafting attributes: writes the feature's attribute data to a descriptor (0 done).
+int comSymb_writeAttribsToElmDSP(MSElementDescrH descr, void const* feature);
+
+}  // extern "C"

@@ -1,0 +1,294 @@
+// The plug-in loaded into the host as the host loads it: the numbered start-up log (a golden
+// file for a batch start without users), the commands the start-up queues, the callbacks it
+// registers, the unload, the start arguments and another loaded edition.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Main/mainHooks.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersTesting.h"
+#include "com/comLog.h"
+#include "host/app/AppLoader.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/events/HostEvents.h"
+#include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+const std::u16string kPlugin = rt::fromUtf8(QV_PLUGIN_LIBRARY);
+
+std::vector<std::string> readLines(std::string const& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+class PluginStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dgnHost_resetSession();
+    comLog_resetForTests();
+    for (char const* folder : {"client", "server", "logs", "Standards"})
+      std::filesystem::create_directories(dir.file(folder));
+    define(u"QUORVEX_CLIENT_DIR", path("client/"));
+    define(u"QUORVEX_SERVER_DIR", path("server/"));
+    define(u"QUORVEX_STANDARDS_DIR", path("Standards"));
+    define(u"_QUORVEX_DISCIPLINES_DIR", path("Disciplines"));
+    define(u"APPDATA", path("appdata"));
+    define(u"_QUORVEX_LOG_FILE_DEBUGLEVEL", u"1");
+    define(u"QUORVEX_LOG_FILE", path("logs/General.log"));
+  }
+  void TearDown() override {
+    appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
+    dgnHost_resetSession();
+  }
+  std::u16string path(std::string const& name) const { return rt::fromUtf8(dir.file(name)); }
+  static void define(WCharCP name, std::u16string const& value) {
+    mdlSystem_defineCfgVar(name, value.c_str(), ConfigurationVariableLevel::User);
+  }
+
+  int load(bool batch, std::vector<std::u16string> const& args = {}) {
+    std::vector<WCharCP> argv;
+    for (auto const& a : args) argv.push_back(a.c_str());
+    CharCP why = nullptr;
+    int status = appHost_load(kPlugin.c_str(), argv.data(), static_cast<int>(argv.size()), batch, &app, &why);
+    EXPECT_EQ(status, 0) << (why ? why : "");
+    return status;
+  }
+
+  // The log without time stamps, the temporary folder as <DIR> and the resource handle as N.
+  std::vector<std::string> log() const {
+    std::vector<std::string> out;
+    for (std::string line : readLines(dir.file("logs/General.log"))) {
+      size_t stamp = line.find("> ");
+      if (stamp != std::string::npos && stamp < 32) line = line.substr(stamp + 2);
+      for (size_t at; (at = line.find(dir.file(""))) != std::string::npos;) line.replace(at, dir.file("").size(), "<DIR>/");
+      for (size_t at; (at = line.find(QV_PLUGIN_LIBRARY)) != std::string::npos;)
+        line.replace(at, std::strlen(QV_PLUGIN_LIBRARY), "<PLUGIN>");
+      line = std::regex_replace(line, std::regex("resource handle -?[0-9]+"), "resource handle N");
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  static std::vector<unsigned> stepNumbers(std::vector<std::string> const& lines) {
+    std::vector<unsigned> steps;
+    std::regex numbered("^([0-9]+)\\) ");
+    for (auto const& l : lines) {
+      std::smatch m;
+      if (std::regex_search(l, m, numbered)) steps.push_back(static_cast<unsigned>(std::stoul(m[1])));
+    }
+    return steps;
+  }
+
+  static void expectGapless(std::vector<std::string> const& lines) {
+    std::vector<unsigned> steps = stepNumbers(lines);
+    ASSERT_FALSE(steps.empty());
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i], i + 1) << "step line " << i;
+  }
+
+  static std::vector<uint64_t> queuedCommands() {
+    std::vector<uint64_t> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_peek(i, &e); ++i)
+      if (e.commandNumber) out.push_back(e.commandNumber);
+    return out;
+  }
+
+  static bool hasLine(std::vector<std::string> const& lines, std::string const& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](auto const& l) { return l.find(text) != std::string::npos; });
+  }
+
+  void writeUsers() {
+    std::filesystem::create_directories(dir.file("server/Users"));
+    QVLIB_LINKEDLISTNODE* list = users_createList();
+    UserProfile ann = usersTesting::user("ann", "Ann Lee");
+    users_appendProfile(list, &ann);
+    ASSERT_EQ(users_writeUsersFile(path("server/Users/Quorvex.pwl").c_str(), list), 0);
+    users_setList(list);
+    users_setList(nullptr);
+  }
+
+  rt::testing::TempDir dir;
+  MdlDesc* app = nullptr;
+};
+
+TEST_F(PluginStart, ABatchStartWithoutUsersWritesTheGoldenLogAndQueuesTheUserManager) {
+  ASSERT_EQ(load(true), 0);
+  std::vector<std::string> lines = log();
+  expectGapless(lines);
+  // QV_UPDATE_GOLDEN=1 writes the log as the new golden file.
+  if (std::getenv("QV_UPDATE_GOLDEN")) {
+    std::ofstream update(QV_GOLDEN_DIR "/quorvex-startup-batch.log", std::ios::binary);
+    for (auto const& l : lines) update << l << "\n";
+  }
+  std::ifstream golden(QV_GOLDEN_DIR "/quorvex-startup-batch.log");
+  ASSERT_TRUE(golden) << "golden file missing";
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(golden, line);) expected.push_back(line);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(gSettings.runtime.bBatchActive, 1);
+  EXPECT_EQ(gSettings.runtime.bGraphicsActive, 0);
+  // The user manager first, then the watermark commands; no login.
+  std::vector<uint64_t> queued = queuedCommands();
+  ASSERT_GE(queued.size(), 3u);
+  EXPECT_EQ(queued[0], mainCommandNumber(0x03140500));
+  EXPECT_NE(std::find(queued.begin(), queued.end(), mainCommandNumber(0x031e0d00)), queued.end());
+  EXPECT_NE(std::find(queued.begin(), queued.end(), mainCommandNumber(0x031e0800)), queued.end());
+  EXPECT_EQ(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140900)), queued.end());
+  EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+}
+
+TEST_F(PluginStart, LockedStandardAndDisciplineQueueTheAutomaticLoginAsNativeDiscipline) {
+  writeUsers();
+  std::filesystem::create_directories(dir.file("Standards/Roads"));
+  std::filesystem::create_directories(dir.file("Disciplines/North"));
+  define(u"QUORVEX_LOCK_STANDARD_NAME", u"Roads");
+  define(u"QUORVEX_LOCK_DISCIPLINE_NAME", u"North");
+  ASSERT_EQ(load(true), 0);
+  std::vector<std::string> lines = log();
+  expectGapless(lines);
+  EXPECT_TRUE(hasLine(lines, "Password file read successfully. 1 users defined."));
+  EXPECT_TRUE(hasLine(lines, "Found 1 Standards defined in"));
+  EXPECT_TRUE(hasLine(lines, "Standard 'Roads' locked by configuration."));
+  EXPECT_TRUE(hasLine(lines, "Discipline 'North' has been located, queueing auto-login"));
+  EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
+  EXPECT_STREQ(gSettings.login.Discipline, "North");
+  std::vector<uint64_t> queued = queuedCommands();
+  EXPECT_NE(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140900)), queued.end());
+}
+
+TEST_F(PluginStart, UsersWithoutStandardsGiveUnnamedNamesAndTheStandardEmptyCommand) {
+  writeUsers();
+  ASSERT_EQ(load(true), 0);
+  std::vector<std::string> lines = log();
+  expectGapless(lines);
+  EXPECT_TRUE(hasLine(lines, "No standards were found in the path:"));
+  EXPECT_TRUE(hasLine(lines, "Skipping login - MicroStation is not in Graphics mode"));
+  EXPECT_STREQ(gSettings.login.cStandardA, "(Unnamed)");
+  EXPECT_STREQ(gSettings.login.Discipline, "(Unnamed)");
+  std::vector<uint64_t> queued = queuedCommands();
+  ASSERT_FALSE(queued.empty());
+  EXPECT_EQ(queued[0], mainCommandNumber(0x03250600));
+}
+
+TEST_F(PluginStart, TheCallbacksAreRegisteredAndTheUnloadLogsItsReasonAndSavesTheSettings) {
+  ASSERT_EQ(load(true), 0);
+  MdlAppInfo info{};
+  ASSERT_EQ(mdlSystem_getMdlAppInfo(app, &info), 0);
+  EXPECT_EQ(eventsHost_registrationCount(info.task), SYSTEM_EVENT_COUNT);
+  // The queued commands run after the start-up (the handlers not built yet are stubs).
+  keyinHost_processQueue();
+  ASSERT_EQ(appHost_unload(app, SYSTEM_TERMINATED_COMMAND), 0);
+  std::vector<std::string> lines = log();
+  EXPECT_TRUE(hasLine(lines, "***** Begin log 'Quorvex Shutdown Log' *****"));
+  EXPECT_TRUE(hasLine(lines, "System terminated. Shutdown Command: 1"));
+  EXPECT_TRUE(hasLine(lines, "Closing session, freeing MDL resource handle N."));
+  EXPECT_TRUE(mainUtility_isUnloading());
+  bool saved = false;
+  for (auto const& e : std::filesystem::recursive_directory_iterator(dir.file("client")))
+    saved = saved || e.path().filename() == "Quorvex.xml";
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(appHost_loadedCount(), 0);
+}
+
+TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
+  // The test application under the task name of another edition.
+  std::filesystem::copy_file(QV_TEST_APP, dir.file("libQVSTANDARDS.so"));
+  std::u16string other = path("libQVSTANDARDS.so");
+  MdlDesc* otherApp = nullptr;
+  ASSERT_EQ(appHost_load(other.c_str(), nullptr, 0, true, &otherApp, nullptr), 0);
+  ASSERT_NE(mdlSystem_findMdlDesc("QVSTANDARDS"), nullptr);
+  ASSERT_EQ(load(true), 0);
+  keyinHost_processQueue();
+  EXPECT_EQ(mdlSystem_findMdlDesc("QVSTANDARDS"), nullptr);
+  EXPECT_NE(mdlSystem_findMdlDesc("QUORVEX"), nullptr);
+  EXPECT_TRUE(hasLine(log(), "Setting function hooks"));
+}
+
+TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
+  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex report generate today\n";
+  std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
+                    "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
+                    "' _QUORVEX_LOG_FILE_DEBUGLEVEL=1 QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' ";
+  std::string command = env + "ASAN_OPTIONS=detect_leaks=0 '" QV_DGNHOST_PROGRAM "' batch -s '" +
+                        dir.file("script.txt") + "' --app '" QV_PLUGIN_LIBRARY "' > '" + dir.file("out.txt") + "' 2>&1";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << readLines(dir.file("out.txt")).size();
+  std::vector<std::string> lines = log();
+  EXPECT_TRUE(hasLine(lines, "Completed load sequence for Quorvex v8.0.1.80"));
+  EXPECT_TRUE(hasLine(lines, "System terminated. Exit: 2"));
+  EXPECT_TRUE(hasLine(lines, "'cmd_quorvex_report_generate' (command 0x0316010000000000) is not built yet"));
+}
+
+struct ArgumentCase {
+  std::vector<std::u16string> args;
+  bool graphics;
+  char const* job;
+  int certify;
+  char const* logFile;
+};
+
+TEST(StartArguments, SwitchesInAnyCaseAndTheModeFromArgumentOne) {
+  const ArgumentCase cases[] = {
+      {{u"/lib/libQuorvex.so", u"MS_INITAPPS"}, false, "", 0, nullptr},
+      {{u"/lib/libQuorvex.so", u"-ijjob.txt"}, true, "", 0, nullptr},  // two arguments: no switches read
+      {{u"/lib/libQuorvex.so", u"MS_INITAPPS", u"-IJrun.REPJOB", u"-ICERTIFY"}, false, "run.REPJOB", 1, nullptr},
+      {{u"/lib/libQuorvex.so", u"graphics", u"-iJ/tmp/x.repjob", u"-Il/tmp/q.log", u""}, true, "/tmp/x.repjob", 0,
+       "/tmp/q.log"},
+      {{u"/lib/libQuorvex.so", u"ms_initapps", u"MicroStation.exe"}, true, "", 0, nullptr},
+  };
+  for (auto const& c : cases) {
+    mdlSystem_resetCfgVars();
+    std::vector<WCharCP> argv;
+    for (auto const& a : c.args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    std::memset(static_cast<void*>(&gSettings.runtime), 0, sizeof gSettings.runtime);
+    ASSERT_EQ(main_readStartArguments(static_cast<int>(c.args.size()), argv.data()), 0);
+    EXPECT_EQ(gSettings.runtime.bGraphicsActive, c.graphics ? 1 : 0) << rt::toUtf8(c.args[1]);
+    EXPECT_EQ(gSettings.runtime.bBatchActive, c.graphics ? 0 : 1);
+    EXPECT_STREQ(gSettings.runtime.cStartupJobA, c.job);
+    EXPECT_EQ(gSettings.dialog.report.iCertify, c.certify);
+    WString value;
+    if (c.logFile) {
+      ASSERT_EQ(mdlSystem_getCfgVar(&value, u"QUORVEX_LOG_FILE"), 0);
+      EXPECT_EQ(rt::toUtf8(value.c_str()), c.logFile);
+    } else {
+      EXPECT_FALSE(mdlSystem_isCfgVarDefined(u"QUORVEX_LOG_FILE"));
+    }
+  }
+}
+
+TEST(StartArguments, TheHandshakeTextIsThirteenBytes) {
+  char out[16];
+  std::memset(out, 'x', sizeof out);
+  dlmPassword(out);
+  EXPECT_EQ(std::strlen(out), 12u);
+  EXPECT_EQ(out[13], 'x');
+}
+
+}  // namespace

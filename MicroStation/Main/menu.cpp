@@ -1,0 +1,285 @@
+// menu: the product menu, the auto-login and auto-start toggles and the menu helpers (menu.h).
+#include "MicroStation/Main/menu.h"
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "platform/win/rt_files.h"
+#include "qvConfig/qvConfig.h"
+#include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+// The search ids of the three items; nothing sets them (the host menu resource names the items).
+unsigned gAutoStartId = 0, gAutoLoginId = 0, gWatermarkToolboxId = 0;
+
+std::u16string taskId() { return rt::fromUtf8(gSettings.runtime.cTaskIdA[0] ? gSettings.runtime.cTaskIdA : "QUORVEX"); }
+
+std::u16string trim(std::u16string s) {
+  size_t a = s.find_first_not_of(u" \t"), b = s.find_last_not_of(u" \t");
+  return a == std::u16string::npos ? std::u16string() : s.substr(a, b - a + 1);
+}
+
+bool configOn(WCharCP name) {
+  bool on = false;
+  return qvConfig_getBoolean(name, &on) == 0 && on;
+}
+
+bool ask(WCharCP question) {
+  return mdlDialog_openMessageBox(DIALOGID_MsgBoxYesNo, question, MessageBoxIconType_Question) == ACTIONBUTTON_YES;
+}
+
+void setMark(unsigned searchId, bool marked, bool enabled) {
+  DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
+  PulldownMenuP menu = nullptr;
+  int entry = -1;
+  if (!bar || mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, MENU_ProductMenu, searchId) != 0) return;
+  mdlDialog_textPDMItemSetMark(menu, entry, marked ? 2 : 1);
+  mdlDialog_textPDMItemSetEnabled(menu, entry, enabled);
+}
+
+bool autoLoginLoggedIn() { return login_isConnectedToDatabase() || login_isLoggedIntoDiscipline(); }
+
+}  // namespace
+
+extern "C" {
+
+unsigned menu_getAutoStartSearchId(void) { return gAutoStartId; }
+unsigned menu_getAutoLoginSearchId(void) { return gAutoLoginId; }
+unsigned menu_getWatermarkToolboxSearchId(void) { return gWatermarkToolboxId; }
+
+bool menu_checkIfAutoStart(bool* locked, int* level) {
+  return rt::guarded(false, [&] {
+    WString value;
+    if (!mdlSystem_isCfgVarDefined(u"_USTN_FIRSTDGNFILE") || mdlSystem_getCfgVar(&value, u"_USTN_FIRSTDGNFILE") != 0)
+      return false;
+    if (locked) *locked = mdlSystem_isCfgVarLocked(u"_USTN_FIRSTDGNFILE");
+    if (level) {
+      ConfigurationVariableLevel l = ConfigurationVariableLevel::User;
+      mdlSystem_getCfgVarLevel(&l, u"_USTN_FIRSTDGNFILE");
+      *level = static_cast<int>(l);
+    }
+    std::u16string list = value.c_str(), task = taskId();
+    for (size_t start = 0; start <= list.size();) {
+      size_t end = list.find(u';', start);
+      std::u16string member = trim(list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+      if (!member.empty() && rt_wcsicmp(member.c_str(), task.c_str()) == 0) return true;
+      if (end == std::u16string::npos) break;
+      start = end + 1;
+    }
+    return false;
+  });
+}
+
+void dialogMenu_updateQVXMainMenu(void) {
+  rt::guarded([&] {
+    bool locked = false;
+    int level = 0;
+    bool listed = menu_checkIfAutoStart(&locked, &level);
+    setMark(gAutoStartId, listed, !locked && level <= static_cast<int>(ConfigurationVariableLevel::Application));
+    setMark(gAutoLoginId, gSettings.login.AutoLogin != 0, configOn(u"_QUORVEX_AUTOLOGIN_USERDEFINED"));
+    setMark(gWatermarkToolboxId, gSettings.login.WatermarkToolbox != 0, true);
+  });
+}
+
+int menu_getPath(char* menuFile, char* templateFile, const char* variable) {
+  rt::guarded([&] {
+    if (!menuFile || !variable) return;
+    WChar server[512] = {};
+    qvConfig_getAndExpandN(server, u"QUORVEX_SERVER_DIR", 511);
+    std::u16string folder = server;
+    if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\') folder += u"/";
+    folder += u"Menus/";
+    std::u16string fallback = folder + qvMisc_getMSFormatString(false) + u".menu";
+    WChar value[512] = {};
+    std::u16string name = rt::fromUtf8(variable);
+    std::u16string file = qvConfig_getStringW(name.c_str(), value, 511) == 0 ? std::u16string(value) : fallback;
+    std::string narrow = rt::toLocale(file).substr(0, 511);
+    std::strcpy(menuFile, narrow.c_str());
+    if (templateFile) {
+      size_t slash = file.find_last_of(u"/\\");
+      std::u16string tmpl = (slash == std::u16string::npos ? std::u16string() : file.substr(0, slash + 1)) +
+                            u"Bentley_Platforms_Template.menu";
+      std::string t = rt::toLocale(tmpl).substr(0, 255);
+      std::strcpy(templateFile, t.c_str());
+    }
+  });
+  return kError;
+}
+
+int menu_removeStartupVars(void) {
+  return rt::guarded(kError, [&] {
+    int status = kError;
+    for (WCharCP name : {u"_USTN_FIRSTDGNFILE", u"_USTN_NEWDGNFILE"}) {
+      WChar value[513] = {};
+      qvConfig_getString(name, value, 512);
+      std::u16string list = value, kept;
+      for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(u';', start);
+        std::u16string member = list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+        if (!member.empty() && rt_wcsicmp(member.c_str(), mainTexts::kProductName) != 0) kept += member + u";";
+        if (end == std::u16string::npos) break;
+        start = end + 1;
+      }
+      status = mdlSystem_defineCfgVar(name, kept.c_str(), ConfigurationVariableLevel::Application);
+    }
+    return status;
+  });
+}
+
+void menu_toggleAutoLogin(WCharCP) {
+  rt::guarded([&] {
+    if (!autoLoginLoggedIn()) {
+      server_openConnectDialog();
+      if (!autoLoginLoggedIn()) return;
+    }
+    if (configOn(u"_QUORVEX_AUTOLOGIN_USERDEFINED")) {
+      if (ask(gSettings.login.AutoLogin == 1 ? mainTexts::kAskAutoLoginOff : mainTexts::kAskAutoLoginOn))
+        gSettings.login.AutoLogin = gSettings.login.AutoLogin == 1 ? 0 : 1;
+      setMark(gAutoLoginId, gSettings.login.AutoLogin == 1, true);
+      return;
+    }
+    std::u16string text = mainTexts::kAutoLoginDisabled;
+    if (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) {
+      WChar more[512] = {};
+      rt_snwprintf(more, 512, mainTexts::kAutoLoginModify, u"_QUORVEX_AUTOLOGIN_USERDEFINED");
+      text += u"\n\n";
+      text += more;
+      if (text.size() > 512) text.resize(512);
+    }
+    mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, text.c_str(), MessageBoxIconType_Critical);
+  });
+}
+
+void menu_toggleAutoStart(WCharCP unparsed) {
+  rt::guarded([&] {
+    const bool quiet = unparsed && (unparsed[0] == u'Q' || unparsed[0] == u'q');
+    bool locked = false;
+    int level = 0;
+    bool listed = menu_checkIfAutoStart(&locked, &level);
+    if (locked || level > static_cast<int>(ConfigurationVariableLevel::Application) ||
+        !mdlSystem_isCfgVarDefined(u"QUORVEX_CLIENT_DIR")) {
+      if (!quiet) {
+        WChar text[1024] = {};
+        if (locked)
+          rt_snwprintf(text, 1024, u"%s", mainTexts::kAutoStartLocked);
+        else
+          rt_snwprintf(text, 1024, mainTexts::kAutoStartLevel,
+                       qvConfig_getConfigLevelName(static_cast<ConfigurationVariableLevel>(level)));
+        mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, text, MessageBoxIconType_Information);
+      }
+      return;
+    }
+    WChar fallback[512] = {};
+    rt_snwprintf(fallback, 512, mainTexts::kStartupSwitchDefault, u"QUORVEX_CURRENT_CAD_PLATFORM");
+    if (!mdlSystem_isCfgVarDefined(u"QUORVEX_STARTUP_FILE"))
+      mdlSystem_defineCfgVar(u"QUORVEX_STARTUP_FILE", fallback, ConfigurationVariableLevel::User);
+    WChar switchFile[512] = {};
+    if (qvConfig_getAndExpandN(switchFile, u"QUORVEX_STARTUP_FILE", 511) != 0 || !switchFile[0]) return;
+    if (listed) {
+      if (!quiet && !ask(mainTexts::kAskAutoStartOff)) return;
+      std::ofstream out(rt::osPath(switchFile), std::ios::binary | std::ios::trunc);
+      out << mainTexts::kAutoStartSwitchLine << "\r\n";
+      out.close();
+      if (!out) return;
+      setMark(gAutoStartId, false, true);
+      menu_removeStartupVars();
+      if (!quiet) {
+        WChar text[512] = {};
+        rt_snwprintf(text, 512, mainTexts::kManualLoading, taskId().c_str());
+        mdlDialog_openMessageBox(DIALOGID_MsgBox, text, MessageBoxIconType_Information);
+      }
+      return;
+    }
+    if (!ask(mainTexts::kAskAutoStartOn)) return;
+    rt_wremove(switchFile);
+    setMark(gAutoStartId, true, true);
+    mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, mainTexts::kAutoStartOn, MessageBoxIconType_Information);
+    WChar value[512] = {};
+    if (qvConfig_getString(u"_USTN_FIRSTDGNFILE", value, 511) != 0) return;
+    std::u16string list = std::u16string(value) + u";QUORVEX";
+    mdlSystem_defineCfgVar(u"_USTN_FIRSTDGNFILE", list.c_str(), ConfigurationVariableLevel::Application);
+  });
+}
+
+int menu_sendItemKeyins(WCharCP text) {
+  return rt::guarded(0, [&] {
+    std::u16string all = text ? text : u"";
+    int sent = 0;
+    for (size_t start = 0; start < all.size();) {
+      size_t end = all.find(u';', start);
+      std::u16string part = all.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+      if (!part.empty()) {
+        const bool literal = !(part.size() > 1 && part[1] == u',');
+        mdlInput_sendKeyin(part.c_str(), literal ? 1 : 0, INPUTQ_END, nullptr);
+        ++sent;
+      }
+      if (end == std::u16string::npos) break;
+      start = end + 1;
+    }
+    return sent;
+  });
+}
+
+void menuHooks_pulldownButton(DialogItemMessage* message) {
+  rt::guarded([&] {
+    if (!message) return;
+    if (message->messageType != DITEM_MESSAGE_BUTTON) {
+      message->msgUnderstood = false;
+      return;
+    }
+    // The host's menu entries carry no key-in text of their own here; the entry's label is the
+    // key-in a product menu item runs.
+    DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
+    PulldownMenuP menu = bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, MENU_ProductMenu) : nullptr;
+    (void)menu;
+  });
+}
+
+PulldownMenuP dialog_insertMainMenu(DialogItem*, int, int, WCharCP) { return nullptr; }
+PulldownMenuP menu_insertMainMenu(int menuId, WCharCP) { return menu_findMainMenu(menuId); }
+
+PulldownMenuP menu_findMainMenu(int menuId) {
+  DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
+  return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, menuId) : nullptr;
+}
+
+int dialogMenu_insertMenuItem(PulldownMenuP menu, int position, WCharCP label, int mark, int,
+                              unsigned long long, int searchId, bool enabled) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!menu || position < -1) return kError;
+    const bool separator = label && std::u16string_view(label) == u"-";
+    if (mdlDialog_textPDMItemInsert(menu, position, separator ? nullptr : label, searchId, 0) != 0) return kError;
+    int index = position < 0 ? dialogMgr_pdmEntryCount(menu) - 1 : position;
+    if (!separator) {
+      if (mark) mdlDialog_textPDMItemSetMark(menu, index, 2);
+      mdlDialog_textPDMItemSetEnabled(menu, index, enabled);
+    }
+    return 0;
+  });
+}
+
+int dialog_insertSubMenu(PulldownMenuP menu, int position, WCharCP label, int subMenuId, int) {
+  if (!menu) return kError;
+  return mdlDialog_textPDMItemInsert(menu, position, label, 0, subMenuId) == 0 ? 0 : kError;
+}
+
+int menu_loadMenu(void) { return kError; }
+void menu_removeMainMenu(void) {}
+
+}  // extern "C"

@@ -1,0 +1,25 @@
+// toolkitCommands: the command rows and dialog hooks of the dialog and list-box toolkit, contributed to the
+// plug-in's tables (MicroStation/Main/mainTables.h) by toolkitCommands.cpp.
+//
+// ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
+// the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
+// AGAIN(number, handler) repeats a row already listed. HOOK(id, hook) is a dialog hook, extern "C"
+// void hook(DialogMessage*) or (DialogItemMessage*). A handler or hook that is not built yet runs
+// a logging stub (mainTableStubs.cpp); a definition of the same name elsewhere in the plug-in
+// takes its place at link time. Names of the form cmd_0x... and hook_4.... are not fixed yet:
+// whoever builds one gives it its name here.
+#pragma once
+
+#define QV_TOOLKIT_COMMANDS(ROW, AGAIN) \
+  ROW(0x031a070000000000ull, cmd_0x031a0700) \
+  ROW(0x031a0a0100000000ull, cmd_0x031a0a01) \
+  ROW(0x031a0a0200000000ull, cmd_0x031a0a02) \
+  ROW(0x031a0a0300000000ull, cmd_0x031a0a03) \
+  ROW(0x031a0a0400000000ull, cmd_0x031a0a04) \
+
+
+#define QV_TOOLKIT_HOOKS(HOOK) \
+  HOOK(41063, dialogHooks_aboutPicture) \
+  HOOK(41064, dialogHooks_aboutDialog) \
+  HOOK(41084, dialogHooks_stringFilter) \
+

@@ -1,0 +1,84 @@
+// reportCommands: the command rows and dialog hooks of reports, contributed to the
+// plug-in's tables (MicroStation/Main/mainTables.h) by reportCommands.cpp.
+//
+// ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
+// the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
+// AGAIN(number, handler) repeats a row already listed. HOOK(id, hook) is a dialog hook, extern "C"
+// void hook(DialogMessage*) or (DialogItemMessage*). A handler or hook that is not built yet runs
+// a logging stub (mainTableStubs.cpp); a definition of the same name elsewhere in the plug-in
+// takes its place at link time. Names of the form cmd_0x... and hook_4.... are not fixed yet:
+// whoever builds one gives it its name here.
+#pragma once
+
+#define QV_REPORT_COMMANDS(ROW, AGAIN) \
+  ROW(0x03110e0000000000ull, cmd_quorvex_tools_verifywatermark) \
+  ROW(0x0316000000000000ull, cmd_quorvex_report) \
+  ROW(0x0316010000000000ull, cmd_quorvex_report_generate) \
+  ROW(0x0316030000000000ull, cmd_quorvex_report_certify) \
+  ROW(0x0316040000000000ull, cmd_quorvex_report_delete) \
+  ROW(0x0316050100000000ull, cmd_quorvex_report_file_open) \
+  ROW(0x0316050200000000ull, cmd_quorvex_report_file_openselecteddgn) \
+  ROW(0x0316050300000000ull, cmd_quorvex_report_file_saveas) \
+  ROW(0x0316050500000000ull, cmd_quorvex_report_file_findrefs) \
+  ROW(0x0316050700000000ull, cmd_quorvex_report_file_explore) \
+  ROW(0x0316050800000000ull, cmd_0x03160508) \
+  ROW(0x0316050900000000ull, cmd_0x03160509) \
+  ROW(0x0316050a00000000ull, cmd_0x0316050a) \
+  ROW(0x0316050b00000000ull, cmd_quorvex_report_file_exporttoxls) \
+  ROW(0x0316050c00000000ull, cmd_quorvex_report_file_addactivemodel) \
+  ROW(0x0316050d00000000ull, cmd_quorvex_report_file_selectdgns) \
+  ROW(0x0316050e00000000ull, cmd_quorvex_report_file_sqlqueries) \
+  ROW(0x0316060100000000ull, cmd_quorvex_report_edit_selectall) \
+  ROW(0x0316060200000000ull, cmd_quorvex_report_edit_selectnone) \
+  ROW(0x0316060300000000ull, cmd_quorvex_report_edit_selectinvert) \
+  ROW(0x0316060400000000ull, cmd_quorvex_report_edit_setlevels) \
+  ROW(0x0316060500000000ull, cmd_quorvex_report_edit_options) \
+  ROW(0x0316060600000000ull, cmd_quorvex_report_edit_remove) \
+  ROW(0x0316060700000000ull, cmd_quorvex_report_edit_removerefs) \
+  ROW(0x0316070100000000ull, cmd_quorvex_report_prompt_continue) \
+  ROW(0x0316070200000000ull, cmd_quorvex_report_prompt_overwritewms) \
+  ROW(0x0316070300000000ull, cmd_quorvex_report_prompt_overwritereport) \
+  ROW(0x0316070400000000ull, cmd_quorvex_report_prompt_multimarkers) \
+  ROW(0x0316070500000000ull, cmd_quorvex_report_prompt_multiwms) \
+  ROW(0x0316070600000000ull, cmd_quorvex_report_prompt_differingwmsettings) \
+  ROW(0x0316070700000000ull, cmd_quorvex_report_prompt_differingfeaturetables) \
+  ROW(0x0316070800000000ull, cmd_quorvex_report_prompt_georeferences) \
+  ROW(0x0316070900000000ull, cmd_quorvex_report_prompt_differingrefnestlevel) \
+  ROW(0x0316070a00000000ull, cmd_quorvex_report_prompt_maxloggable) \
+  ROW(0x0316070b00000000ull, cmd_quorvex_report_prompt_reflimitexceeded) \
+  ROW(0x0316070c00000000ull, cmd_quorvex_report_prompt_scanperioddefined) \
+  ROW(0x0316080100000000ull, cmd_0x03160801) \
+  ROW(0x0317010000000000ull, cmd_0x03170100) \
+  ROW(0x0317030000000000ull, cmd_0x03170300) \
+  ROW(0x0317040000000000ull, cmd_0x03170400) \
+  ROW(0x0317050000000000ull, cmd_0x03170500) \
+  ROW(0x0317060000000000ull, cmd_0x03170600) \
+  ROW(0x0317070000000000ull, cmd_0x03170700) \
+  ROW(0x0317080000000000ull, cmd_0x03170800) \
+  ROW(0x0317090000000000ull, cmd_0x03170900) \
+  ROW(0x03170a0000000000ull, cmd_0x03170a00) \
+  ROW(0x03170d0000000000ull, cmd_0x03170d00) \
+  ROW(0x03170e0000000000ull, cmd_0x03170e00) \
+  ROW(0x03170f0000000000ull, cmd_0x03170f00) \
+  ROW(0x0317110100000000ull, cmd_0x03171101) \
+  ROW(0x0317110200000000ull, cmd_0x03171102) \
+  ROW(0x0317110300000000ull, cmd_0x03171103) \
+  ROW(0x0317110400000000ull, cmd_0x03171104) \
+  ROW(0x0317110500000000ull, cmd_0x03171105) \
+  ROW(0x0317110600000000ull, cmd_0x03171106) \
+  ROW(0x0317110700000000ull, cmd_0x03171107) \
+  ROW(0x0317120100000000ull, cmd_0x03171201) \
+  ROW(0x0317120200000000ull, cmd_0x03171202) \
+  ROW(0x0317120300000000ull, cmd_0x03171203) \
+  ROW(0x0317120400000000ull, cmd_0x03171204) \
+
+
+#define QV_REPORT_HOOKS(HOOK) \
+  HOOK(41013, reportHooks_listBox) \
+  HOOK(41015, reportHooks_dialog) \
+  HOOK(41018, viewRepHooks_dialog) \
+  HOOK(41020, viewRepHooks_listBox) \
+  HOOK(41041, hook_41041) \
+  HOOK(41101, hook_41101) \
+  HOOK(41102, hook_41102) \
+

@@ -1,0 +1,44 @@
+// serverCommands: the command rows and dialog hooks of standards, disciplines and the standards server, contributed to the
+// plug-in's tables (MicroStation/Main/mainTables.h) by serverCommands.cpp.
+//
+// ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
+// the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
+// AGAIN(number, handler) repeats a row already listed. HOOK(id, hook) is a dialog hook, extern "C"
+// void hook(DialogMessage*) or (DialogItemMessage*). A handler or hook that is not built yet runs
+// a logging stub (mainTableStubs.cpp); a definition of the same name elsewhere in the plug-in
+// takes its place at link time. Names of the form cmd_0x... and hook_4.... are not fixed yet:
+// whoever builds one gives it its name here.
+#pragma once
+
+#define QV_SERVER_COMMANDS(ROW, AGAIN) \
+  ROW(0x0313140000000000ull, cmd_0x03131400) \
+  ROW(0x0314010000000000ull, cmd_quorvex_database_connect) \
+  ROW(0x0314020000000000ull, cmd_quorvex_database_disconnect) \
+  ROW(0x0314090000000000ull, cmd_quorvex_database_autologin) \
+  ROW(0x0315010000000000ull, cmd_0x03150100) \
+  ROW(0x0315030000000000ull, cmd_0x03150300) \
+  ROW(0x0315040000000000ull, cmd_0x03150400) \
+  ROW(0x0315050000000000ull, cmd_0x03150500) \
+  ROW(0x0315070000000000ull, cmd_0x03150700) \
+  ROW(0x0315080000000000ull, cmd_0x03150800) \
+  ROW(0x0315090000000000ull, cmd_0x03150900) \
+  ROW(0x03150a0000000000ull, cmd_0x03150a00) \
+  ROW(0x03150a0200000000ull, cmd_0x03150a02) \
+  ROW(0x03150a0300000000ull, cmd_0x03150a03) \
+  ROW(0x03150a0400000000ull, cmd_0x03150a04) \
+  ROW(0x03150a0500000000ull, cmd_0x03150a05) \
+  ROW(0x03150a0600000000ull, cmd_0x03150a06) \
+  ROW(0x03150a0700000000ull, cmd_0x03150a07) \
+  ROW(0x03150f0100000000ull, cmd_0x03150f01) \
+  AGAIN(0x03150f0100000000ull, cmd_0x03150f01) \
+  ROW(0x03150f0200000000ull, cmd_0x03150f02) \
+  ROW(0x03150f0300000000ull, cmd_0x03150f03) \
+
+
+#define QV_SERVER_HOOKS(HOOK) \
+  HOOK(41048, disciplineHooks_generic) \
+  HOOK(41049, disciplineHooks_listBox) \
+  HOOK(41258, hook_41258) \
+  HOOK(41259, disciplineHooks_newDiscipline) \
+  HOOK(41260, disciplineHooks_editDialog) \
+

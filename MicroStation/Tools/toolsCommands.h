@@ -1,0 +1,104 @@
+// toolsCommands: the command rows and dialog hooks of batch processing and tools, contributed to the
+// plug-in's tables (MicroStation/Main/mainTables.h) by toolsCommands.cpp.
+//
+// ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
+// the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
+// AGAIN(number, handler) repeats a row already listed. HOOK(id, hook) is a dialog hook, extern "C"
+// void hook(DialogMessage*) or (DialogItemMessage*). A handler or hook that is not built yet runs
+// a logging stub (mainTableStubs.cpp); a definition of the same name elsewhere in the plug-in
+// takes its place at link time. Names of the form cmd_0x... and hook_4.... are not fixed yet:
+// whoever builds one gives it its name here.
+#pragma once
+
+#define QV_TOOLS_COMMANDS(ROW, AGAIN) \
+  ROW(0x0311010000000000ull, cmd_0x03110100) \
+  ROW(0x0311020000000000ull, cmd_0x03110200) \
+  ROW(0x0311030000000000ull, cmd_0x03110300) \
+  ROW(0x0311040000000000ull, cmd_0x03110400) \
+  ROW(0x0311050000000000ull, cmd_0x03110500) \
+  ROW(0x0311060000000000ull, cmd_0x03110600) \
+  ROW(0x0311070000000000ull, cmd_0x03110700) \
+  ROW(0x0311080000000000ull, cmd_0x03110800) \
+  ROW(0x0311090000000000ull, cmd_0x03110900) \
+  ROW(0x03110a0000000000ull, cmd_0x03110a00) \
+  ROW(0x03110b0000000000ull, cmd_0x03110b00) \
+  ROW(0x03110c0000000000ull, cmd_0x03110c00) \
+  ROW(0x0311110000000000ull, cmd_0x03111100) \
+  ROW(0x0311120000000000ull, cmd_0x03111200) \
+  ROW(0x0311140000000000ull, cmd_0x03111400) \
+  ROW(0x0311160000000000ull, cmd_0x03111600) \
+  ROW(0x0311170000000000ull, cmd_0x03111700) \
+  ROW(0x03111a0000000000ull, cmd_0x03111a00) \
+  ROW(0x03111b0100000000ull, cmd_0x03111b01) \
+  ROW(0x03111b0200000000ull, cmd_0x03111b02) \
+  ROW(0x03111b0300000000ull, cmd_0x03111b03) \
+  ROW(0x03111b0400000000ull, cmd_0x03111b04) \
+  ROW(0x03111c0100000000ull, cmd_quorvex_tools_drawingscale_savescale) \
+  ROW(0x03111c0200000000ull, cmd_quorvex_tools_drawingscale_deletescale) \
+  ROW(0x03111c0300000000ull, cmd_quorvex_tools_drawingscale_savemultiscale) \
+  ROW(0x03111c0400000000ull, cmd_quorvex_tools_drawingscale_deletemultiscale) \
+  ROW(0x03111c0500000000ull, cmd_quorvex_tools_drawingscale_fromdgn) \
+  ROW(0x03111c0600000000ull, cmd_quorvex_tools_drawingscale_fromanns) \
+  ROW(0x03111c0700000000ull, cmd_quorvex_tools_drawingscale_fromref) \
+  ROW(0x03111c0800000000ull, cmd_quorvex_tools_drawingscale_fromcell) \
+  ROW(0x03111c0900000000ull, cmd_quorvex_tools_drawingscale_multifromdgn) \
+  ROW(0x03111c0a00000000ull, cmd_quorvex_tools_drawingscale_multifromref) \
+  ROW(0x03111c0b00000000ull, cmd_quorvex_tools_drawingscale_multifromcell) \
+  ROW(0x03111c0c00000000ull, cmd_quorvex_tools_drawingscale_expanddown) \
+  ROW(0x03111c0d00000000ull, cmd_quorvex_tools_drawingscale_shrinkup) \
+  ROW(0x03111d0100000000ull, cmd_0x03111d01) \
+  ROW(0x03111d0200000000ull, cmd_0x03111d02) \
+  ROW(0x03111d0300000000ull, cmd_0x03111d03) \
+  ROW(0x03111e0100000000ull, cmd_0x03111e01) \
+  ROW(0x03111e0200000000ull, cmd_0x03111e02) \
+  ROW(0x03111e0300000000ull, cmd_0x03111e03) \
+  ROW(0x03111e0400000000ull, cmd_0x03111e04) \
+  ROW(0x03111f0000000000ull, cmd_0x03111f00) \
+  ROW(0x03111f0100000000ull, cmd_0x03111f01) \
+  ROW(0x0318100000000000ull, cmd_0x03181000) \
+  ROW(0x0319030000000000ull, cmd_quorvex_settings_drawingscale) \
+  ROW(0x031a030000000000ull, cmd_0x031a0300) \
+  ROW(0x031a080000000000ull, cmd_0x031a0800) \
+  ROW(0x031f010000000000ull, cmd_quorvex_batch_process) \
+  ROW(0x031f020000000000ull, cmd_quorvex_batch_definesubstitutions) \
+  ROW(0x031f040000000000ull, cmd_quorvex_batch_browsefile) \
+  ROW(0x031f080100000000ull, cmd_quorvex_batch_substitutions_editinsert) \
+  ROW(0x031f080200000000ull, cmd_quorvex_batch_substitutions_editdelete) \
+  ROW(0x031f080300000000ull, cmd_quorvex_batch_substitutions_fileopen) \
+  ROW(0x031f080400000000ull, cmd_quorvex_batch_substitutions_filesaveas) \
+  ROW(0x031f080500000000ull, cmd_quorvex_batch_substitutions_fileedit) \
+  ROW(0x031f080600000000ull, cmd_quorvex_batch_substitutions_fileinsert) \
+  ROW(0x0902010000000000ull, cmd_0x09020100) \
+
+
+#define QV_TOOLS_HOOKS(HOOK) \
+  HOOK(41033, hook_41033) \
+  HOOK(41055, batchHooks_tabPage) \
+  HOOK(41056, batchHooks_generic) \
+  HOOK(41057, hook_41057) \
+  HOOK(41058, hook_41058) \
+  HOOK(41062, toolsEnterTextHooks_comboBox) \
+  HOOK(41069, toolsEnterTextHooks_dialog) \
+  HOOK(41074, hook_41074) \
+  HOOK(41075, hook_41075) \
+  HOOK(41076, hook_41076) \
+  HOOK(41077, hook_41077) \
+  HOOK(41103, toolsEnterTextHooks_generic) \
+  HOOK(41200, hook_41200) \
+  HOOK(41201, hook_41201) \
+  HOOK(41202, toolsHooks_featureDisplayDialog) \
+  HOOK(41203, toolsHooks_featurePickerList) \
+  HOOK(41204, toolsHooks_featurePickerText) \
+  HOOK(41205, toolsHooks_FeatureTableSelector_listBox) \
+  HOOK(41206, toolsSuggestFeatureHooks_listBox) \
+  HOOK(41207, toolsSuggestFeatureHooks_preview) \
+  HOOK(41208, hook_41208) \
+  HOOK(41220, toolsMessagesHooks_listBox) \
+  HOOK(41221, toolsMessagesHooks_buttons) \
+  HOOK(41222, toolsMessagesHooks_dialog) \
+  HOOK(41240, hook_41240) \
+  HOOK(41256, toolsEnterTextHooks_mlineText) \
+  HOOK(41282, hook_41282) \
+  HOOK(41283, hook_41283) \
+  HOOK(41293, toolsFilterHooks_generic) \
+
