@@ -24,6 +24,8 @@ find_package(OpenSSL REQUIRED)
 if(QV_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
+elseif(QV_BENCH)
+  find_package(GTest REQUIRED)  # the fixture builder the benchmarks share with the tests
 endif()
 if(QV_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,21 +1,56 @@
-// conformFind: finding the elements of a model that match a feature, in its least form so far:
-// an element matches when its host type may be tested against the feature's type. The Conform
-// tool's full comparison (symbology, ranges, tolerance) grows here.
+// conformFind: the elements that match one given feature (the opposite of the Conform scan):
+// the search walk with its component offsets, resume and diagnostic log, one search step, all
+// matching elements of a model, cells by name, and the per-component writer of Change All.
+// A search works on a ConformGetNextErrorS record with its search fields (conform.h).
 #pragma once
 
+#include <cstdarg>
+
+#include "MicroStation/Conform/conform.h"
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Conform/conformSearchTypes.h"
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/mdlScanCriteria.h"
+
+// The callback of scan_processMatchingFeatures: the feature, the found element (the component
+// found inside the top-level element read at its position), its id, the model, 0 and the
+// caller's arguments. Non-zero ends the search with that result.
+typedef int (*ScanMatchingFunc)(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
+                                DgnModelRefP model, int unused, va_list args);
 
 extern "C" {
 
-// 0 when no element of the model matches the feature; 1 otherwise (also for a null model).
-int conformFind_byFeature(const QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double tolerance,
-                          double errorScale);
-// Scans the model for the elements that match the feature; so far only counts them. 0, or
-// 0x8000 for a null feature or model. The remaining arguments are passed through.
-int scan_processMatchingFeatures(const QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double scale,
-                                 bool s1, bool s2, bool s3, bool byteSwitch, int i1, int i2, bool s4, void* value1,
-                                 void* value2, void* value3, bool byteSwitch2, void* last);
+int conformFind_setActiveSearchParams(ConformGetNextErrorS* params, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE* feature,
+                                      QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer, UInt32* scanPos, UInt32 progressEnd,
+                                      UInt32* foundPos, uint64_t lastFoundId, UInt32 resumeOffset, bool allowRanges,
+                                      bool fenceFlag, bool referenceClipFlag, bool reserved, bool selectionOnly,
+                                      bool outsideSelection, bool useCompletionBar, double errorUors,
+                                      double errorScale);
+// One search step: 11 on a found element, 10 at the end of the model, 0 without a scan.
+int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP model);
+int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCriteriaP scan);
+// Component walk callback (qvElm_modifyElementDescr shape): 32768 on the first component that
+// matches the search's feature.
+int scan_findMatchingComponentCallback(MSElementP component, void* params, DgnModelRefP model, MSElementDescrP chain);
+// The element id of the next element from *position that matches the feature, 0 when none;
+// *lastFoundId and *resumeOffset are updated for the next call.
+uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer,
+                               DgnModelRefP model, UInt32* position, UInt32 progressEnd, UInt32* foundPos,
+                               void* reserved, uint64_t* lastFoundId, UInt32* resumeOffset, bool levelRange,
+                               bool fenceFlag, bool referenceClipFlag, bool bordersFlag, bool selectionOnly,
+                               bool outsideSelection, bool useCompletionBar, bool searchAll, double errorUors,
+                               double errorScale);
+// Whether any element of the model matches the feature (the feature-table checks).
+bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model);
+// Every element of the model that matches the feature, each handed to callback (only counted
+// without one). 0, the first non-zero callback result, or 32768 without a feature.
+int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double reserved1,
+                                 bool fenceFlag, bool referenceClipFlag, bool reserved2, bool allowRanges,
+                                 bool selectionOnly, bool outsideSelection, int reserved3, ScanMatchingFunc callback,
+                                 QVLIB_SYMBOLOGYFEATURE* otherTree, bool skipOthers, ...);
+// The cells of a name (and library) in the model, each handed to callback with the arguments
+// callbackFlag, callbackData, callbackCount.
+int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,
+                         ScanMatchingFunc callback, DgnModelRefP model, void* callbackData, bool fenceFlag,
+                         bool referenceClipFlag, int reserved, int selectionOption, int32_t* callbackCount);
 
 }  // extern "C"

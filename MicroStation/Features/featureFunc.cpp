@@ -20,6 +20,7 @@
 #include "MicroStation/Tools/tools.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
+#include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/font/DgnFontManager.h"
@@ -341,6 +342,13 @@ int featureFunc_setModifiedTable(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   return 0;
 }
 
+// Adds each found element (its top-level position) to the selection set.
+static int selectFoundElement(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t, DgnModelRefP model, int,
+                              va_list) {
+  if (element) mdlSelect_addElement(element->h.filePos, model, false);
+  return 0;
+}
+
 int featureFunc_addFeatureToSelectionSet(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   if (!record) return kError;
   if (feature_isGroup(record)) return 0;
@@ -355,8 +363,9 @@ int featureFunc_addFeatureToSelectionSet(QVLIB_SYMBOLOGYFEATURE* record, va_list
   void* value = va_arg(args, void*);
   int byte2 = va_arg(args, int);
   void* last = va_arg(args, void*);
+  (void)i2, (void)value, (void)last;
   return scan_processMatchingFeatures(record, model, scale ? *scale : 1.0, a != nullptr, b != nullptr, c != nullptr,
-                                      byte1 != 0, i1, i2, true, value, nullptr, nullptr, byte2 != 0, last);
+                                      byte1 != 0, i1 != 0, byte2 != 0, 0, selectFoundElement, nullptr, false);
 }
 
 // --- checks ------------------------------------------------------------------------------------------
@@ -408,7 +417,7 @@ int featureFunc_checkNotFound(QVLIB_SYMBOLOGYFEATURE* record, void*) {
   if (mdlSystem_extendedAbortRequested() != 0) return kError;
   if (feature_isGroup(record)) return 0;
   DgnModelRefP model = mdlModelRef_getActive();
-  if (conformFind_byFeature(record, model, 0.0, tools_getErrorScale(model)) == 0)
+  if (!conformFind_anyByFeature(record, model))
     record->flags |= FEATURE_FLAG_NotFound;
   return 0;
 }

@@ -21,7 +21,7 @@
 #include "MicroStation/Main/mainSettingsTable.h"
 #include "host/dgn/DgnTypes.h"
 
-struct QVLIB_FLATFEATURE;
+struct QVLIB_LINKEDLISTNODE;
 
 // LoginType values.
 enum {

@@ -1359,8 +1359,11 @@
   X(T, BYTE, bMonitorRestart, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bCheckOnWrite, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
-// The Conform tool's run-time state: the scan position, the located element, the candidates and
-// the symbology of the element being tested, and the ten flags of the file-wide checks.
+// The Conform tool's run-time state: the scan position, the located element, the candidates (a
+// toolkit list of QVLIB_FLATFEATURE, MicroStation/Conform/flatList.h) and the symbology of the
+// element being tested, the flash of the located element (count and the dialog that keeps it
+// alive), the tracking table's name, the match list's refresh guard, and the ten flags of the
+// file-wide checks.
 #define QV_SETTINGS_CONFORM(X, T) \
   X(T, UINT, scanFilePos, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, UINT, locatedFilePos, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
@@ -1371,9 +1374,12 @@
   X(T, UINT, locatedHeaderFilePos, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, UINT, endOfFilePos, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, INT, ignoreListId, 1, -1, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, OBJ, candidateList, struct QVLIB_FLATFEATURE*, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, OBJ, candidateList, struct QVLIB_LINKEDLISTNODE*, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, OBJ, conformSymbology, QVLIB_ELEMENTSYMBOLOGY, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, INT, flashCount, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, flashDialogId, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, WTEXT, cTrackTableName, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bSuppressDialogRefresh, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bScanStarted, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bFixPending, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bModelNameDone, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \

@@ -296,6 +296,9 @@ int attach(WCharCP connect, DWORD options) {
   }
   c.m_attachText = connect;
   c.m_driverName = driverNameOf(c.m_database.GetConnect().view());
+  // Some drivers (SQLite's) leave DRIVER= out of the completed connect string: the attach text
+  // names the driver then.
+  if (c.m_driverName.IsEmpty()) c.m_driverName = driverNameOf(std::u16string_view(connect));
   return 0;
 }
 

@@ -181,7 +181,9 @@ TEST_P(QvDBWin, AttachTextConnectStringAndDriverName) {
     ASSERT_EQ(qvDBWin_getDriverName(driver), 0);
     EXPECT_STREQ(driver, "{PostgreSQL Unicode}");
   } else {
-    EXPECT_EQ(qvDBWin_getDriverName(driver), 32768) << "the SQLite driver's connect string names no driver";
+    // The SQLite driver's completed connect string names no driver: the attach text's does.
+    ASSERT_EQ(qvDBWin_getDriverName(driver), 0);
+    EXPECT_STREQ(driver, "{SQLite3}");
   }
   // The driver name is the Unicode driver's, which none of the family texts names.
   EXPECT_FALSE(qvDBWin_driverIsPostgreSQL());

@@ -1,0 +1,448 @@
+// conform: the Conform loop: starting a check, one step, the loop over host scan steps, the end
+// summary and showing the located element with its flash timer (see conform.h).
+//
+// Design notes. States: idle (scanFilePos 0, nothing located) -> running (conform_start) ->
+// standing on a located element (locatedElementId != 0, scanFilePos at the located element's
+// top-level position) -> each further step (conform_findNextError) -> ... -> end of the range
+// (summary; scanFilePos, locatedFilePos, locatedElementId and skipElementId 0, so that the next
+// step starts a new pass). The host's scan goes on after the element its callback stopped on;
+// a step must come back to it so that the components after a located component are tested, so
+// after a stop the position is set to the located element's top-level position and the next
+// step passes over the located element itself (skipElementId) or the components up to it
+// (resumeComponentOffset).
+#include "MicroStation/Conform/conform.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "MicroStation/Conform/conformDialogLink.h"
+#include "MicroStation/Conform/conformGlobal.h"
+#include "MicroStation/Conform/conformTexts.h"
+#include "MicroStation/Conform/conformTrack.h"
+#include "MicroStation/Conform/flatList.h"
+#include "MicroStation/Conform/scanStats.h"
+#include "MicroStation/Conform/scanTypes.h"
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/featureDesc.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlSelect.h"
+#include "host/dialog/MessageBox.h"
+#include "host/events/HostTimers.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "host/system/SystemServices.h"
+#include "host/ui/Fence.h"
+#include "host/ui/LocateHilite.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvDialog/qvDialog.h"
+#include "qvElm/qvElm.h"
+#include "qvElm/qvElmRef.h"
+#include "qvLevel/qvLevel.h"
+#include "qvMisc/qvMisc.h"
+#include "qvScan/qvScan.h"
+#include "qvString/qvStringDynamic.h"
+#include "qvTChar/qvTChar.h"
+#include "qvView/qvView.h"
+
+void conformCallback_resetLastVisited();
+
+namespace {
+
+constexpr uint64_t kScanAreaCommand = 0x03180f00;
+constexpr int kFlashTicks = 20;
+constexpr int kConformDialogId = 30;
+
+std::u16string gLastMessage;
+bool gFlashOn = false;
+uint64_t gFlashElementId = 0;
+
+bool interactive() { return gSettings.runtime.bBatchActive == 0; }
+
+bool fenceScan() { return gSettings.dialog.conform.iClipFence && mdlFence_isDefined(); }
+
+bool anyScanType() {
+  auto const& t = gSettings.dialog.conform.scanType;
+  return t.iLinear || t.iShape || t.iText || t.iCells || t.iDim || t.iTags || t.iHatch || t.iLeader || t.iSolid;
+}
+
+bool bordersWanted() {
+  auto const& c = gSettings.config;
+  return c.cBordersheetsPlotShapeP && c.cBordersheetsPlotShapeP[0] &&
+         (c.bBordersheetsPlotshapeExists || c.bBordersheetsIgnoreOutside || c.bBordersheetsDisallowOutside);
+}
+
+std::u16string configText(const char* text) { return text ? rt::fromUtf8(text) : u""; }
+
+// A valid list of level numbers and ranges ("1-5,8", "<ALL>", "<NONE>").
+bool isNumericLevelList(WCharCP text) {
+  if (!text || !text[0]) return false;
+  std::u16string t = text;
+  if (t == u"<ALL>" || t == u"<NONE>") return true;
+  bool digit = false;
+  for (char16_t ch : t) {
+    if (ch >= u'0' && ch <= u'9') digit = true;
+    else if (ch != u',' && ch != u'-' && ch != u' ') return false;
+  }
+  return digit;
+}
+
+void appendLine(std::u16string& text, WCharCP format, int value) {
+  if (value <= 0) return;
+  WChar line[128];
+  qvTChar_snprintf(line, 127, format, value);
+  text += line;
+  text += u"\n";
+}
+
+double rangeDiagonal(MSElementCP el) {
+  DRange3d r = el->hdr.dhdr.range;
+  double dz = el->Is3d() ? r.high.z - r.low.z : 0;
+  return std::sqrt((r.high.x - r.low.x) * (r.high.x - r.low.x) + (r.high.y - r.low.y) * (r.high.y - r.low.y) + dz * dz);
+}
+
+// The element with the id inside the top-level element read from the model (the caller frees top).
+MSElementDescrP readById(MSElementDescrP* top, uint64_t id, DgnModelRefP model) {
+  UInt32 pos = 0;
+  if (!id || qvElm_getFilePosFromElmIDAndModel(&pos, id, model) != 0) return nullptr;
+  if (mdlElmdscr_read(top, pos, model, false, nullptr) <= 0 || !*top) return nullptr;
+  return qvElm_findByIDInElmDescr(*top, id);
+}
+
+void endOfRange(UInt32* position, bool show, QVX_Clip_Array_Struct const* borders) {
+  *position = 0;
+  auto& c = gSettings.conform;
+  if (show) {
+    conform_stop(true);
+    conform_showMatches();
+    feature_promptMultiDeleteFlag(0, true);
+    featureList_deleteAndClearByFlag(conform_getFeatureTree(), FEATURE_FLAG_Flagged);
+    auto const& cfg = gSettings.config;
+    bool bordersUsed = cfg.cBordersheetsPlotShapeP && cfg.cBordersheetsPlotShapeP[0] && borders &&
+                       borders->count > 0 && (cfg.bBordersheetsIgnoreOutside || cfg.bBordersheetsDisallowOutside);
+    WChar summary[2048];
+    conform_composeSummary(summary, 2048, gSettings.dialog.conform.iSelectionSet != 0, fenceScan(), bordersUsed);
+    conform_displayMessageText(summary);
+  }
+  c.locatedFilePos = 0;
+  c.locatedElementId = 0;
+  c.skipElementId = 0;
+}
+
+void stopFlash() {
+  int& timer = gSettings.dialog.conform.iTimerHandle;
+  if (timer > 0) mdlSystem_cancelTimer(timer);
+  timer = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void conform_displayMessageText(WCharCP text) {
+  if (!text) return;
+  gLastMessage = text;
+  conformDialog_displayMLText(text);
+}
+
+WCharCP conform_getLastMessageText(void) { return gLastMessage.c_str(); }
+
+QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
+
+void conform_resetModuleState(void) {
+  conformCallback_resetLastVisited();
+  gLastMessage.clear();
+  gFlashOn = false;
+  gFlashElementId = 0;
+}
+
+int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
+  if (!out || outChars < 1) return 32768;
+  std::u16string text;
+  if (selectionOnly) text = conformTexts::kEndSelection;
+  else if (gSettings.dialog.conform.period.bActiveDate1) text = conformTexts::kEndPeriod;
+  else if (fence) text = conformTexts::kEndFence;
+  else if (bordersUsed) text = conformTexts::kEndBoundary;
+  else text = conformTexts::kEndFile;
+  WChar counts[256];
+  qvTChar_snprintf(counts, 255, conformTexts::kSummaryCounts, gScanStats.unmatched, gScanStats.changed,
+                   gScanStats.ignored);
+  text += counts;
+  appendLine(text, conformTexts::kSummaryAdded, gScanStats.added);
+  appendLine(text, conformTexts::kSummaryDropped, gScanStats.dropped);
+  appendLine(text, conformTexts::kSummaryDeleted, gScanStats.deleted);
+  appendLine(text, conformTexts::kSummaryOutside, gScanStats.outsideScanPeriod);
+  qvTChar_snprintf(out, size_t(outChars), u"%s", text.c_str());
+  return 0;
+}
+
+int conform_start(DgnModelRefP model) {
+  return rt::guarded<int>(0, [&]() -> int {
+    auto& c = gSettings.conform;
+    scan_clearStats(&gScanStats);
+    c.scanFilePos = c.locatedHeaderFilePos = c.resumeComponentOffset = 0;
+    c.locatedElementId = c.skipElementId = 0;
+    UInt32 first = 0, end = 0;
+    qvDgnFile_getGraphicElmPos(model, &first, &end);
+    c.endOfFilePos = end;
+    gSettings.dialog.conform.cDifferenceA[0] = 0;
+    conformDialog_updateDialog();
+    gSettings.dialog.conform.iZoomMode = gSettings.dialog.conform.bZoom ? 1 : 0;
+    qvView_fitAllModels(gSettings.dialog.conform.iWindow);
+    if (!anyScanType()) {
+      errorMsg_logMessage(conformTexts::kNoScanTypes, DIALOGID_MsgBox, 2, true);
+      mdlDialog_cmdNumberQueue(false, kScanAreaCommand, nullptr, false);
+      return 0;
+    }
+    int status = 0;
+    qvMisc_displayMSPrompts(false);
+    if (gSettings.config.bReportTracking) status = conform_createTrackTable();
+    qvMisc_displayMSPrompts(true);
+    mdlSystem_extendedAbortEnable(1);
+    std::u16string levels = rt::fromUtf8(gSettings.dialog.conform.cLevelDescrA);
+    conform_findNextError(conform_getFeatureTree(), model, &c.scanFilePos, levels.c_str(), true);
+    mdlSystem_extendedAbortEnable(0);
+    return status;
+  });
+}
+
+int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
+                          WCharCP levelText, bool show) {
+  return rt::guarded<int>(0, [&]() -> int {
+    bool fence = fenceScan();
+    if (fence) {
+      conform_setGlobalSettings(&gSettings, 1);
+    } else if (!position || *position == 0) {
+      if (int r = conform_checkGlobalSettings(&gSettings)) return r;
+    }
+    BitMaskP mask = nullptr;
+    WCharCP levelNames = levelText;
+    if (isNumericLevelList(levelText) && (mask = qvLevel_createLevelIDMask(model, false, false, false)) != nullptr) {
+      qvLevel_buildMaskFromRangeString(levelText, mask, 1);
+      levelNames = nullptr;
+    }
+    auto ctx = std::make_unique<ConformGetNextErrorS>();
+    std::u16string excluded = configText(gSettings.config.cCheckIgnoredLevelsP);
+    UInt32 start = position ? *position : 0;
+    ScanCriteriaP scan = qvScan_createScanElmDSPIterator(
+        model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, excluded.c_str(), mask, start,
+        scan_setLastSavedElementTypes, QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true,
+        conformCallback_elmDscr, ctx.get());
+    if (!scan) {
+      qvLevel_destroyLevelMask(&mask);
+      return 0;
+    }
+    if (fence) {
+      mdlFence_getClipVector(&ctx->fenceClip);
+    }
+    if (bordersWanted()) {
+      std::u16string names = configText(gSettings.config.cBordersheetsPlotShapeP);
+      std::u16string sheets = configText(gSettings.config.cBordersheetsP);
+      clipBorder_findAll(&ctx->borders, names.c_str(), sheets.c_str(), gSettings.config.bBordersheetsPlotshapeExists,
+                         nullptr);
+    }
+    auto& period = gSettings.dialog.conform.period;
+    if (period.bActiveDate1) {
+      QVLIB_TIME_AND_DATE d1 = comConfig_dateOf(period.date1), d2 = comConfig_dateOf(period.date2);
+      comConfig_getScanPeriod(&ctx->period1Start, &ctx->period1End, &ctx->period2Start, &ctx->period2End, model,
+                              period.iSegment1, period.iSegment2, period.iMode1, period.iMode2, period.iOperator,
+                              period.iOrSelector, &d1, &d2, period.bActiveDate2 != 0, &ctx->periodFlag);
+    }
+    qvDgnFile_getGraphicElmPos(model, &ctx->firstGraphicPos, &ctx->endPos);
+    ctx->selectionOnly = gSettings.dialog.conform.iSelectionSet != 0;
+    ctx->outsideSelection = gSettings.dialog.conform.iSelectionSetInvert != 0;
+    ctx->featureTree = featureTree;
+    ctx->symbology = &gSettings.conform.conformSymbology;
+    ctx->buildCandidates = show;
+    UInt32 local = start;
+    conform_getNextUnmatched(scan, position ? position : &local, model, &ctx->borders, show);
+    auto& c = gSettings.conform;
+    if (c.locatedElementId && show) {
+      conform_showMatches();
+      conformDialog_updateDialog();
+      auto const& d = gSettings.dialog.conform;
+      conform_showUnmatched(c.locatedElementId, model, &c.conformSymbology, d.bZoom, d.dZoomFactor, d.dMinimumRange,
+                            d.iWindow, d.bSelect, d.bHighlight, -1, &gSettings.dialog.conform.iTimerHandle,
+                            c.locatedHeaderFilePos, kConformDialogId);
+    }
+    qvScan_destroyScanItem(&scan);
+    mdlClipVector_free(&ctx->fenceClip);
+    qvClip_freeClipArray(&ctx->borders);
+    qvLevel_destroyLevelMask(&mask);
+    return 0;
+  });
+}
+
+int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP model,
+                             QVX_Clip_Array_Struct const* borders, bool show) {
+  if (!scan || !position) return 0;
+  UInt32 first = 0, end = 0;
+  qvDgnFile_getGraphicElmPos(model, &first, &end);
+  if (qvScan_initialiseAtFilePos(scan, model, position) != 0) {
+    endOfRange(position, show, borders);
+    return 0;
+  }
+  auto& c = gSettings.conform;
+  for (;;) {
+    if (qvMisc_handleUserAbort(conformTexts::kAbortPrompt, interactive())) {
+      gSettings.dialog.report.biAbortReport = 1;
+      break;
+    }
+    UInt32 p = *position;
+    c.locatedElementId = 0;
+    int words = 0;
+    int status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+    if (status == 11) {
+      // The next step starts again at the located element (see the design notes).
+      if (c.locatedElementId) *position = c.locatedFilePos;
+      return 0;
+    }
+    if (status == 10) break;
+    if (status == 68) {
+      if (p >= end) return 0;
+      *position = p + 1;
+      mdlScanCriteria_setFilePositionRange(scan, *position, 0);
+    }
+  }
+  endOfRange(position, show, borders);
+  return 0;
+}
+
+int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
+                          double zoomFactorPercent, double minimumRange, int view, bool select, bool highlight,
+                          int flashes, int* timerHandle, UInt32 headerFilePos, int dialogId) {
+  return rt::guarded<int>(0, [&]() -> int {
+    std::u16string noun = conformTexts::kNounFeature, prefix;
+    MSElementDescrP top = nullptr;
+    MSElementDescrP element = readById(&top, elementId, model);
+    if (!element) {
+      mdlElmdscr_freeAll(&top);
+      return 0;
+    }
+    auto& c = gSettings.conform;
+    LevelId level = element->el.ehdr.level;
+    if (level && !mdlView_getLevelDisplay(model, view, level, LEVEL_DISPLAY_TYPE_View)) {
+      WChar name[512] = u"";
+      mdlLevel_getName(name, 511, model, level);
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxYesNo, 1, conformTexts::kLevelOff, name) == ACTIONBUTTON_YES)
+        mdlView_setLevelDisplay(model, view, level, true);
+    }
+    UInt32 pos = top->h.filePos;
+    if (select && !mdlSelect_isElementSelected(pos, model)) mdlSelect_addElement(pos, model, false);
+    if (zoom) {
+      double factor = zoomFactorPercent > 0 ? 100.0 / zoomFactorPercent - 1 : 1;
+      int r = qvView_windowElement(&element->el, factor, minimumRange, view, model);
+      if (r == 1 || r == 2) {
+        WChar detail[512];
+        if (r == 1) qvTChar_snprintf(detail, 511, conformTexts::kMinimumZoomDetail, rangeDiagonal(&element->el), minimumRange);
+        mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, conformTexts::kMinimumZoom,
+                                r == 1 ? detail : conformTexts::kZeroSize, OUTPUT_ALERT_None);
+      } else {
+        mdlOutput_clearMessageCenter();
+      }
+    }
+    ElementRefP ref = nullptr;
+    qvElmRef_getFromIDAndModel(&ref, elementId, model);
+    if (highlight && ref) qvElmRef_setPersistHilite(ref, model, true);
+    if (timerHandle) {
+      c.locatedModel = model;
+      c.locatedElementId = elementId;
+      c.locatedFilePos = pos;
+      c.flashCount = flashes;
+      c.flashDialogId = dialogId;
+      c.locatedHeaderFilePos = headerFilePos;
+      if (*timerHandle > 0) mdlSystem_cancelTimer(*timerHandle);
+      gFlashElementId = elementId;
+      mdlSystem_setTimerFunction(timerHandle, kFlashTicks, conform_showUnmatchedTimer, &gFlashElementId, true);
+    }
+    if (headerFilePos && (element->el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) {
+      ElementRefP headerRef = nullptr;
+      if (qvElmRef_getFromIDAndModel(&headerRef, top->el.GetID(), model) == 0 && headerRef)
+        qvElmRef_setPersistHilite(headerRef, model, true);
+      if (symbology) {
+        char typeName[64] = "";
+        comSymb_readElmTypeName(typeName, top->el.ehdr.type);
+        WChar nounText[700];
+        qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
+        noun = nounText;
+        WChar cellName[512] = u"";
+        if (top->el.ehdr.type == 2 && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
+          noun += u" '" + std::u16string(cellName) + u"'";
+      }
+    }
+    if (symbology) {
+      if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
+      auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+      *feature = QVLIB_SYMBOLOGYFEATURE{};
+      featureDefine_featureFromSymbology(feature.get(), symbology);
+      if (feature->options.featureType == FEATURE_TYPE_Cell)
+        feature->options.switches.scaleXOn = feature->options.switches.scaleYOn = 1;
+      WCharP description = nullptr;
+      featureText_getFullDescription(&description, &feature->options, u"; ", 0, false, false, 0, false, false, false);
+      WChar idText[64];
+      qvTChar_snprintf(idText, 63, conformTexts::kElementId, c.locatedElementId);
+      std::u16string body = std::u16string(description ? description : u"") + u"\n" + idText;
+      qvStringDynamic_free(&description);
+      WCharCP typeName = feature_getFeatureTypeName(feature->options.featureType);
+      std::u16string heading(64 + prefix.size() + noun.size() + body.size() + 64, u'\0');
+      qvTChar_snprintf(heading.data(), heading.size() - 1, conformTexts::kUnmatchedHeading, prefix.c_str(),
+                       typeName ? typeName : u"", noun.c_str(), body.c_str());
+      conform_displayMessageText(heading.c_str());
+    }
+    mdlElmdscr_freeAll(&top);
+    return 0;
+  });
+}
+
+void conform_showUnmatchedTimer(void* elementIdArg, int) {
+  rt::guarded<int>(0, [&] {
+    auto& c = gSettings.conform;
+    uint64_t id = elementIdArg ? *static_cast<uint64_t*>(elementIdArg) : 0;
+    bool vanished = false;
+    if (c.flashCount < 0 && !conformDialog_get()) {
+      // Neither the Conform dialog nor the host's -79 dialog (which the headless host never
+      // shows) keeps the flash alive.
+      conform_stop(false);
+      vanished = true;
+    }
+    MSElementDescrP top = nullptr;
+    MSElementDescrP element = vanished || id < 1 ? nullptr : readById(&top, id, c.locatedModel);
+    if (!element) {
+      conform_stop(true);
+      stopFlash();
+      conform_showMatches();
+      conformDialog_updateDialog();
+      conform_displayMessageText(conformTexts::kVanished);
+      mdlElmdscr_freeAll(&top);
+      return 0;
+    }
+    if (gSettings.dialog.conform.bFlash) {
+      gFlashOn = !gFlashOn;
+      mdlElmdscr_display(element, c.locatedModel, gFlashOn ? 2 : 0);
+    }
+    mdlElmdscr_freeAll(&top);
+    if (c.flashCount != -1 && --c.flashCount <= 0) stopFlash();
+    return 0;
+  });
+}
+
+int conform_initialise(WCharCP) {
+  if (!conformDialog_get()) return 0;
+  gSettings.conform.scanFilePos = 0;
+  conform_stop(true);
+  conform_showMatches();
+  conformDialog_updateDialog();
+  conformDialog_initialiseMLText();
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,275 @@
+// conformFunc: the match list's rows and the per-cell routines (see conformFunc.h).
+#include "MicroStation/Conform/conformFunc.h"
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Features/comSymbScore.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlSelect.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvElm/qvElm.h"
+#include "qvFile/qvFileColour.h"
+#include "qvString/qvStringAsList.h"
+#include "qvTChar/qvTChar.h"
+
+namespace {
+
+constexpr WCharCP kAttachRef = u"Attach Ref:";
+constexpr WCharCP kModel = u"Model:";
+
+bool containsNoCase(std::u16string const& text, std::u16string const& part) {
+  if (part.empty()) return true;
+  std::u16string a = text, b = part;
+  for (auto& ch : a) ch = char16_t(rt_towlower(ch));
+  for (auto& ch : b) ch = char16_t(rt_towlower(ch));
+  return a.find(b) != std::u16string::npos;
+}
+
+std::u16string unquoted(WCharCP member) {
+  std::u16string m = member ? member : u"";
+  if (m.size() >= 2 && m.front() == u'"' && m.back() == u'"') m = m.substr(1, m.size() - 2);
+  return m;
+}
+
+// The string filter of the Conform dialog against one candidate; true when it is shown.
+bool passesFilter(QVLIB_FLATFEATURE const& e) {
+  auto const& d = gSettings.dialog.conform;
+  int mode = d.stringFilter.iFilterMode;
+  if (!d.filter.biOn || mode == 0 || !d.stringFilter.cStringFilterA[0]) return true;
+  std::u16string filter = rt::fromUtf8(d.stringFilter.cStringFilterA);
+  struct Field {
+    int bit;
+    const char* text;
+  };
+  const Field fields[] = {{1, e.options.name},
+                          {2, e.options.description},
+                          {4, e.options.symbology.levelName},
+                          {16, e.parentOptions ? e.parentOptions->name : nullptr}};
+  for (Field const& f : fields)
+    if ((mode & f.bit) && f.text && containsNoCase(rt::fromUtf8(f.text), filter)) return true;
+  return false;
+}
+
+// A row of two cells: text (and info) in cell 0, the score text in cell 1.
+int addRow(ListModelP model, WCharCP text, WCharCP scoreText, int32_t const* info) {
+  if (!model || !text) return -1;
+  ListRowP row = mdlListRow_create(model);
+  if (!row) return -1;
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, false);
+  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), text);
+  if (info) mdlListCell_setInfoField(mdlListRow_getCellAtIndex(row, 0), 0, *info);
+  if (scoreText && scoreText[0] && mdlListRow_getCellCount(row) > 1)
+    mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), scoreText);
+  if (mdlListModel_addRow(model, row) != 0) {
+    mdlListRow_destroy(row);
+    return -1;
+  }
+  return 0;
+}
+
+CONFORMFUNC_ROWS* rowsOf(va_list args) { return va_arg(args, CONFORMFUNC_ROWS*); }
+
+void scoreText(WChar* out, CONFORMFUNC_ROWS const* c, int index) {
+  out[0] = 0;
+  if (c->scores) qvTChar_snprintf(out, 15, u"%02d%%", int(c->scores[index]));
+}
+
+// Counts one routine call into the counter; the element's top-level position in the model.
+UInt32 topPosition(MSElementDescrP element, uint64_t id, DgnModelRefP model) {
+  UInt32 pos = 0;
+  if (qvElm_getFilePosFromElmIDAndModel(&pos, id, model) == 0) return pos;
+  return element ? element->h.filePos : 0;
+}
+
+struct CellArgs {
+  int flag;
+  int32_t* counter;
+};
+
+CellArgs cellArgs(va_list args) {
+  CellArgs a{};
+  a.flag = va_arg(args, int);
+  (void)va_arg(args, void*);
+  a.counter = va_arg(args, int32_t*);
+  return a;
+}
+
+int act(MSElementDescrP element, uint64_t id, DgnModelRefP model, va_list args, int onCall, bool select) {
+  CellArgs a = cellArgs(args);
+  if (!a.counter) return 0x8000;
+  ++*a.counter;
+  if (*a.counter < onCall) return 0;
+  UInt32 pos = topPosition(element, id, model);
+  if (pos) {
+    if (select) {
+      mdlSelect_addElement(pos, model, false);
+    } else {
+      MSElementDescrP d = nullptr;
+      if (mdlElmdscr_read(&d, pos, model, false, nullptr) > 0 && d) mdlElmdscr_undoableDelete(d, pos, false);
+      mdlElmdscr_freeAll(&d);
+    }
+  }
+  return 0x8000;
+}
+
+}  // namespace
+
+extern "C" {
+
+void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* s, int method) {
+  if (!out || outChars < 1) return;
+  out[0] = 0;
+  if (!s) return;
+  int total = s->matchWeight + s->mismatchWeight;
+  if (total < 1) total = 1;
+  switch (method) {
+    case CONFORM_SCORE_Weight: qvTChar_snprintf(out, size_t(outChars), u"%02d", s->matchWeight); break;
+    case CONFORM_SCORE_Percent:
+      qvTChar_snprintf(out, size_t(outChars), u"%02.0lf%%", double(s->matchWeight) / total * 100.0);
+      break;
+    default: qvTChar_snprintf(out, size_t(outChars), u"%3d%%", s->scoreSum / total); break;
+  }
+}
+
+int conformFunc_copyMatchesToListModel(void* entryArg, void* listModel) {
+  auto* e = static_cast<QVLIB_FLATFEATURE*>(entryArg);
+  auto model = static_cast<ListModelP>(listModel);
+  if (!e || !model) return 0;
+  return rt::guarded<int>(0, [&]() -> int {
+    bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
+    int type = feature_getFeatureTypeBySym(&gSettings.conform.conformSymbology);
+    if (!feature_typesAreCompatible(e->options.featureType, type, shapesAsLinear)) return 0;
+    if (!passesFilter(*e)) return 0;
+    uint32_t flags = uint32_t(e->flags);
+    if ((flags & FEATURE_FLAG_HiddenByUser) ||
+        ((flags & (FEATURE_FLAG_HiddenAlt | FEATURE_FLAG_Hidden)) && !gSettings.dialog.conform.filter.iShowFeatures))
+      return 0;
+    WChar score[32];
+    conformFunc_formatScore(score, 32, &e->score, gSettings.dialog.conform.display.iScoreMethod);
+    std::u16string name = rt::fromUtf8(e->options.name);
+    int32_t id = e->featureId;
+    return addRow(model, name.c_str(), score, &id);
+  });
+}
+
+int conformFunc_copyOneStringToListModel(ListModelP listModel, WCharCP text, WCharCP scoreText, int32_t const* info) {
+  return rt::guarded<int>(-1, [&] { return addRow(listModel, text, scoreText, info); });
+}
+
+int conformFunc_copyStringToListModel(WCharCP, WCharCP member, int index, va_list args) {
+  CONFORMFUNC_ROWS* c = rowsOf(args);
+  if (!c || !member) return 0;
+  WChar score[16];
+  scoreText(score, c, index);
+  std::u16string text = unquoted(member);
+  if (c->filter && c->filter[0] && !containsNoCase(text, c->filter)) return 0;
+  addRow(c->listModel, text.c_str(), score, nullptr);
+  return 0;
+}
+
+int conformFunc_copyFormattedStringToListModel(WCharCP, WCharCP member, int index, va_list args) {
+  CONFORMFUNC_ROWS* c = rowsOf(args);
+  if (!c || !member || !c->format) return 0;
+  WChar score[16];
+  scoreText(score, c, index);
+  std::u16string text = unquoted(member);
+  if (c->filter && c->filter[0] && !containsNoCase(text, c->filter)) return 0;
+  std::u16string row(text.size() + 512, u'\0');
+  qvTChar_snprintf(row.data(), row.size() - 1, c->format, text.c_str());
+  addRow(c->listModel, row.c_str(), score, nullptr);
+  return 0;
+}
+
+int conformFunc_copyRefFileToListModel(WCharCP, WCharCP member, int index, va_list args) {
+  CONFORMFUNC_ROWS* c = rowsOf(args);
+  if (!c || !member) return 0;
+  WChar file[QVDGNFILE_NAME_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
+  qvDgnFile_splitFileNameModelName(unquoted(member).c_str(), file, model);
+  if (!file[0]) return 0;
+  std::u16string text = std::u16string(kAttachRef) + u" '" + file + u"'";
+  if (model[0]) text += u", " + std::u16string(kModel) + u" '" + model + u"'";
+  WChar score[16];
+  scoreText(score, c, index);
+  if (c->filter && c->filter[0] && !containsNoCase(text, c->filter)) return 0;
+  addRow(c->listModel, text.c_str(), score, nullptr);
+  return 0;
+}
+
+int conformFunc_scoreStringMember(WCharCP, WCharCP member, int index, va_list args) {
+  auto* c = va_arg(args, CONFORMFUNC_SCORE*);
+  if (!c || !member || !c->scores) return 0;
+  std::string a = rt::toUtf8(unquoted(member)), b = rt::toUtf8(c->text ? c->text : u"");
+  c->scores[index] = uint32_t(comSymbMatch_getStringScore(a.c_str(), b.c_str(), c->stringScore));
+  return 0;
+}
+
+int conformFunc_getStringMatchScores(WCharCP list, WCharCP text, WChar separator, uint32_t* scores, bool flag) {
+  if (!list || !text || !scores) return 0x8000;
+  CONFORMFUNC_SCORE c{text, scores, flag};
+  WChar separators[2] = {separator, 0};
+  qvStringAsList_processMembersExt(conformFunc_scoreStringMember, list, separators, u"\"", 0, &c);
+  return 0;
+}
+
+int conformFunc_getColourTableMatchScores(WCharCP list, uint8_t const* colourTable, WChar separator,
+                                          uint32_t* scores) {
+  if (!list || !colourTable || !scores) return 0x8000;
+  return rt::guarded<int>(0x8000, [&] {
+    WChar separators[2] = {separator, 0};
+    int count = qvStringAsList_getCount(list, separators, u"\"", false);
+    for (int i = 0; i < count; ++i) {
+      WChar path[1024] = u"";
+      scores[i] = 0;
+      if (qvStringAsList_getEntryToken(path, list, separators, u"\"", i) != 0) continue;
+      RgbColorDef table[256] = {};
+      if (qvFile_readColourTableToRGBArray(table, unquoted(path).c_str()) != 0) continue;
+      // The share of equal entries 0..254 (entry 255 is never compared).
+      int equal = 0;
+      for (int k = 0; k < 255; ++k)
+        equal += table[k].red == colourTable[3 * k] && table[k].green == colourTable[3 * k + 1] &&
+                 table[k].blue == colourTable[3 * k + 2];
+      scores[i] = uint32_t(equal * 100 / 255);
+    }
+    return 0;
+  });
+}
+
+int conformFunc_checkCellCountIsOne(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP, uint64_t elementId, DgnModelRefP, int,
+                                    va_list args) {
+  static uint64_t previous = 0;
+  CellArgs a = cellArgs(args);
+  if (!a.counter) return 0x8000;
+  int result = 0;
+  if (!a.flag) ++*a.counter;
+  else if (*a.counter > 1) result = 0x8000;
+  else if (!(*a.counter == 1 && elementId == previous)) ++*a.counter;
+  previous = elementId;
+  return result;
+}
+
+int conformFunc_selectFirstElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
+                               DgnModelRefP model, int, va_list args) {
+  return act(element, elementId, model, args, 1, true);
+}
+
+int conformFunc_selectNextElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId, DgnModelRefP model,
+                              int, va_list args) {
+  return act(element, elementId, model, args, 2, true);
+}
+
+int conformFunc_deleteFirstElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
+                               DgnModelRefP model, int, va_list args) {
+  return act(element, elementId, model, args, 1, false);
+}
+
+int conformFunc_deleteNextElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId, DgnModelRefP model,
+                              int, va_list args) {
+  return act(element, elementId, model, args, 2, false);
+}
+
+}  // extern "C"

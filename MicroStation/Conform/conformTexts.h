@@ -1,0 +1,126 @@
+// conformTexts: every exact text of the Conform loop, the scan borders, the global checks, the
+// candidate list and the tracking table, named once.
+#pragma once
+
+namespace conformTexts {
+// Scan borders.
+inline constexpr char16_t kSearchFeature[] = u"Search for Feature: '%s'";
+inline constexpr char16_t kBorderNotFound[] = u"Scan border feature not found";
+inline constexpr char16_t kFoundOneBorder[] = u"Found scan border '%s'";
+inline constexpr char16_t kFoundBorders[] = u"Found %d scan borders for '%s'";
+inline constexpr char16_t kNoBorder[] = u"No scan border found";
+inline constexpr char16_t kClipTooSmall[] = u"Clipping area too small to zoom in to.";
+inline constexpr char16_t kClipPoint[] =
+    u"The clipping area is currently set to an infinitely small point. You can not zoom in further.";
+inline constexpr char16_t kClipBelowMinimum[] =
+    u"The clipping area has a range of %.0lf UORs, but the minimum zoom threshold is currently set to %.0lf. To see "
+    u"the area closer, decrease the minimum zoom threshold in the Display options.";
+
+// The loop and its summary.
+inline constexpr char16_t kNoScanTypes[] =
+    u"WARNING: No scan feature types defined.\n\nYou must scan for at least one type of feature (e.g. Cells, Linear, "
+    u"Text, etc).";
+inline constexpr char16_t kAbortPrompt[] = u"Abort Scanning Design file ?";
+inline constexpr char16_t kEndSelection[] = u"End of selection.";
+inline constexpr char16_t kEndPeriod[] = u"End of scan period.";
+inline constexpr char16_t kEndFence[] = u"End of Fence scan.";
+inline constexpr char16_t kEndBoundary[] = u"End of scan boundary";
+inline constexpr char16_t kEndFile[] = u"End of design file.";
+inline constexpr char16_t kSummaryCounts[] = u"\n\n%d unmatched feature(s)\n%d changed\n%d ignored\n";
+inline constexpr char16_t kSummaryAdded[] = u"%d added to the table";
+inline constexpr char16_t kSummaryDropped[] = u"%d dropped";
+inline constexpr char16_t kSummaryDeleted[] = u"%d deleted";
+inline constexpr char16_t kSummaryOutside[] = u"%d outside scan period";
+inline constexpr char16_t kScanningPercent[] = u"Scanning file... %d%%";
+
+// Showing the located element.
+inline constexpr char16_t kLevelOff[] =
+    u"The element is on level '%s', which is not currently displayed.\n\nDo you wish to turn this level on?";
+inline constexpr char16_t kMinimumZoom[] = u"Element is at the minimum zoom threshhold.";
+inline constexpr char16_t kMinimumZoomDetail[] =
+    u"The currently located element has a range of %.0lf UORs, which is smaller than the Quorvex's current minimum "
+    u"zoom threshold (%.0lf UORs). To see the element closer, decrease the minimum zoom threshold in the Display "
+    u"Options window.";
+inline constexpr char16_t kZeroSize[] = u"The current element has zero size.";
+inline constexpr char16_t kNounFeature[] = u"Feature";
+inline constexpr char16_t kNounComponent[] = u"component of %s";
+inline constexpr char16_t kInvisible[] = u"invisible ";
+inline constexpr char16_t kElementId[] = u"Element ID: %I64u";
+inline constexpr char16_t kUnmatchedHeading[] = u"Unmatched %s%s %s:\n%s";
+inline constexpr char16_t kVanished[] = u"Invalid feature has been modified or removed. Press <Next> to continue.";
+
+// Candidate message rows.
+inline constexpr char16_t kMessageRow[] = u"<%s>";
+inline constexpr char16_t kNoFeatures[] = u"No Features Are Currently Loaded";
+inline constexpr char16_t kNoTypeFeatures[] = u"No %s Features Are Currently Loaded";
+inline constexpr char16_t kNoVisibleFeatures[] = u"No Visible %s Features Are Currently Loaded";
+inline constexpr char16_t kNoNames[] = u"No Matching Feature Names Found";
+inline constexpr char16_t kNoLevels[] = u"No Matching Level Names Found";
+inline constexpr char16_t kNoDescriptions[] = u"No Matching Feature Descriptions Found";
+inline constexpr char16_t kNoGroups[] = u"No Matching Feature Groups Found";
+
+// Tracking.
+inline constexpr char16_t kTrackTable[] = u"Track_%s_%s";
+inline constexpr char16_t kTrackCreateFailed[] = u"ERROR: Couldn't create tracking table:\n '%s'";
+inline constexpr char16_t kTrackWriteFailed[] = u"ERROR: Couldn't update tracking table '%s'";
+// Global checks.
+inline constexpr char16_t kBadModelPattern[] =
+    u"The model naming convention contains an invalid regular expression:\n'%s'\n\nThis needs to be corrected in the "
+    u"current configuration file by the CAD administrator.";
+inline constexpr char16_t kBadFilePatternLine[] =
+    u"The file naming convention contains an invalid regular expression on line %d:\n'%s'\n\nThis needs to be "
+    u"corrected in the current configuration file by the CAD administrator.";
+inline constexpr char16_t kBadFilePattern[] =
+    u"The file naming convention contains an invalid regular expression:\n'%s'\n\nThis needs to be corrected in the "
+    u"current configuration file by the CAD administrator.";
+inline constexpr char16_t kBadModelNameHelp[] =
+    u"Invalid model name: '%s'.\n\nThe model should have a name matching the convention:\n%s.";
+inline constexpr char16_t kBadModelName[] = u"Invalid model name: '%s'.";
+inline constexpr char16_t kBadFileNameHelp[] =
+    u"Invalid design file name: '%s'.\n\nThe design file should have a name matching the convention:\n%s.";
+inline constexpr char16_t kBadFileName[] = u"Invalid design file name: '%s'.";
+inline constexpr char16_t kChooseName[] = u"Choose a new name from the templates below:";
+inline constexpr char16_t kColourTableWrong[] = u"The active colour table is incorrect.";
+inline constexpr char16_t kColourTableSheet[] =
+    u"The active model is a Sheet model. You will need to conform a Design model to fix the colour table.";
+inline constexpr char16_t kColourTableDwg[] =
+    u"The ability to change the active colour table is disabled in DWG work mode. You need to save the file in DGN "
+    u"format in order to fix the colour table.";
+inline constexpr char16_t kColourTableChoose[] = u"Choose a standard colour table to replace it with:";
+inline constexpr char16_t kNoSignatureCell[] =
+    u"No valid Signature cell has been found in this model.\n\nAt least one Signature cell is required for each model "
+    u"from these cells:\n\n%s.\n\nPlease place a Signature cell in the model before continuing.";
+inline constexpr char16_t kManySignatureCells[] =
+    u"%d Signature cells have been found in this model, but only one is allowed.\n\nPlease delete the extra "
+    u"Signature cells in the model before continuing.";
+inline constexpr char16_t kNoTitleBlock[] =
+    u"No valid Title Block cell has been found in this model.\n\nAt least one Title Block cell is required for each "
+    u"model from these cells:\n\n%s.\n\nPlease place a Title Block cell in the model before continuing.";
+inline constexpr char16_t kManyTitleBlocks[] =
+    u"%d Title Block cells have been found in this model, but only one is allowed.\n\nPlease delete the extra Title "
+    u"Blocks in the model before continuing.";
+inline constexpr char16_t kNoBorderSheet[] = u"No allowed border sheets are attached to the current model.";
+inline constexpr char16_t kChooseBorderSheet[] = u"Choose a standard border sheet from the list below:";
+inline constexpr char16_t kNoScanShapes[] =
+    u"No scan border shapes were detected in the standard border sheet.\n\nMake sure the correct border sheet is "
+    u"attached and that the administrator has defined the scan shape feature correctly.";
+inline constexpr char16_t kScanningOutside[] = u"Scanning for elements outside the clipping region...";
+inline constexpr char16_t kOneOutside[] = u"Found 1 element outside the scan boundary.";
+inline constexpr char16_t kManyOutside[] = u"Found %d elements outside the scan boundary.";
+inline constexpr char16_t kOneToExcluded[] = u"This element should be deleted or moved to an excluded level.";
+inline constexpr char16_t kManyToExcluded[] = u"These elements should be deleted or moved to an excluded level.";
+inline constexpr char16_t kOneInside[] = u"This element should be deleted or moved within the scan border.";
+inline constexpr char16_t kManyInside[] = u"These elements should be deleted or moved within the scan border.";
+inline constexpr char16_t kSelectSignature1[] = u"Select 1st Signature cell";
+inline constexpr char16_t kSelectSignature2[] = u"Select 2nd Signature cell";
+inline constexpr char16_t kDeleteSignature1[] = u"Delete 1st Signature cell";
+inline constexpr char16_t kDeleteSignature2[] = u"Delete 2nd Signature cell";
+inline constexpr char16_t kSelectTitle1[] = u"Select 1st Title Block cell";
+inline constexpr char16_t kSelectTitle2[] = u"Select 2nd Title Block cell";
+inline constexpr char16_t kDeleteTitle1[] = u"Delete 1st Title Block cell";
+inline constexpr char16_t kDeleteTitle2[] = u"Delete 2nd Title Block cell";
+inline constexpr char16_t kAddCell[] = u"Add cell '%s'";
+inline constexpr char16_t kPlaceBorder[] = u"Place Border Command";
+inline constexpr char16_t kSelectOutside[] = u"Select elements outside border";
+inline constexpr char16_t kDeleteOutside[] = u"Delete elements outside border";
+}  // namespace conformTexts

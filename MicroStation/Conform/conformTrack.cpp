@@ -1,0 +1,149 @@
+// conformTrack: the tracking table of the active design file (see conformTrack.h).
+//
+// Design notes. The table name is built from the innermost folder and the file name, made legal
+// (qvDBUtils_convertTableName) and then checked: only letters, digits, "_" and "#" pass, and the
+// name goes into the CREATE statement as a quoted identifier. Rows are inserted through the
+// database layer's row insert, which binds every value as a parameter, so text read from a
+// drawing never becomes statement text. Values longer than their limit are cut before binding,
+// never inside a surrogate pair.
+#include "MicroStation/Conform/conformTrack.h"
+
+#include <memory>
+#include <string>
+
+#include "MicroStation/Conform/conformTexts.h"
+#include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "errorMsg/errorMsg.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvDB/qvDB.h"
+#include "qvDB/qvDBUtils.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvMisc/qvMisc.h"
+#include "qvTime/qvTime.h"
+#include "qvTChar/qvTChar.h"
+
+namespace {
+
+constexpr WCharCP kColumns[8] = {u"Report_Number", u"Design_File", u"Login",       u"Action_Date",
+                                 u"Action",        u"Original_Symbology", u"New_Symbology", u"Feature"};
+constexpr int kPathChars = 511, kLoginChars = 255;
+
+// At most n UTF-16 units, never ending inside a surrogate pair; line breaks removed.
+std::u16string cut(WCharCP text, size_t n) {
+  std::u16string s;
+  for (WCharCP p = text; p && *p; ++p)
+    if (*p != u'\n' && *p != u'\r') s += *p;
+  if (s.size() > n) {
+    s.resize(n);
+    if (!s.empty() && s.back() >= 0xD800 && s.back() <= 0xDBFF) s.pop_back();
+  }
+  return s;
+}
+
+bool legalIdentifier(std::u16string const& name) {
+  if (name.empty() || name.size() > 128) return false;
+  for (char16_t ch : name)
+    if (!((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'_' ||
+          ch == u'#'))
+      return false;
+  return true;
+}
+
+bool trackingOn() {
+  return gSettings.config.bReportTracking && gSettings.login.Type == LOGINTYPE_Database;
+}
+
+}  // namespace
+
+extern "C" {
+
+int conform_buildTrackTableName(WCharP out, int outChars) {
+  if (!out || outChars < 2) return 32768;
+  WChar path[1024] = u"";
+  if (qvDgnFile_getActiveDgnName(path, true) != 0 || !path[0]) return 32768;
+  std::u16string full = path;
+  size_t slash = full.find_last_of(u"\\/");
+  std::u16string folder = slash == std::u16string::npos ? u"" : full.substr(0, slash);
+  std::u16string file = slash == std::u16string::npos ? full : full.substr(slash + 1);
+  size_t inner = folder.find_last_of(u"\\/");
+  if (inner != std::u16string::npos) folder = folder.substr(inner + 1);
+  if (folder.size() == 2 && folder[1] == u':') folder.clear();  // a drive has no folder name
+  size_t dot = file.find_last_of(u'.');
+  if (dot != std::u16string::npos) file.resize(dot);
+  WChar name[1024];
+  qvTChar_snprintf(name, 1023, conformTexts::kTrackTable, folder.c_str(), file.c_str());
+  qvDBUtils_convertTableName(name);
+  qvTChar_snprintf(out, size_t(outChars), u"%s", name);
+  return 0;
+}
+
+int conform_createTrackTable(void) {
+  if (!gSettings.config.bReportTracking || gSettings.login.Type != LOGINTYPE_Database) return 0;
+  return rt::guarded<int>(32768, [&]() -> int {
+    WChar* name = gSettings.conform.cTrackTableName;
+    if (conform_buildTrackTableName(name, 256) != 0) return 0;
+    int status = 32768;
+    if (legalIdentifier(name)) {
+      if (qvDB_findTable(name)) return 0;
+      std::u16string quoted = u"\"" + std::u16string(name) + u"\"";
+      WChar sql[2048];
+      qvTChar_snprintf(sql, 2047, u"CREATE TABLE %s (%s INTEGER, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT, %s TEXT);",
+                       quoted.c_str(), kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5],
+                       kColumns[6], kColumns[7]);
+      status = qvDB_processSQL(sql);
+      if (status == 0) return 0;
+    }
+    gSettings.config.bReportTracking = 0;
+    WChar text[1024];
+    qvTChar_snprintf(text, 1023, conformTexts::kTrackCreateFailed, name);
+    errorMsg_logDBError(text, status);
+    return status;
+  });
+}
+
+int conform_trackEvent(WCharCP action, WCharCP newSymbology, WCharCP feature) {
+  if (!trackingOn()) return 32768;
+  return rt::guarded<int>(32768, [&]() -> int {
+    WCharCP table = gSettings.conform.cTrackTableName;
+    if (!legalIdentifier(table)) return 32768;
+    std::u16string path, login = rt::fromUtf8(gSettings.currentUser.cLoginNameA);
+    WChar dgn[1024] = u"";
+    qvDgnFile_getActiveDgnName(dgn, true);
+    path = dgn;
+    qvMisc_displayMSPrompts(false);
+    auto built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+    *built = QVLIB_SYMBOLOGYFEATURE{};
+    featureDefine_featureFromSymbology(built.get(), &gSettings.conform.conformSymbology);
+    WChar original[1100] = u"";
+    featureDefaults_getName(built.get(), original, false);
+    std::u16string values[7] = {cut(path.c_str(), kPathChars),  cut(login.c_str(), kLoginChars),
+                                cut(qvMisc_getAsciiTime(), kPathChars), cut(action, kPathChars),
+                                cut(original, kPathChars),        cut(newSymbology, kPathChars),
+                                cut(feature, kPathChars)};
+    WChar* names[7];
+    WChar* texts[7];
+    int16_t types[7], lengths[7] = {}, scales[7] = {}, precisions[7], nullable[7];
+    for (int i = 0; i < 7; ++i) {
+      names[i] = const_cast<WChar*>(kColumns[i + 1]);
+      texts[i] = values[i].data();
+      types[i] = 12;
+      precisions[i] = 1024;
+      nullable[i] = 1;
+    }
+    MS_sqlda row{7, names, texts, types, lengths, scales, precisions, nullable};
+    WChar error[1024] = u"";
+    int status = qvDB_insertRowBySqlData(&row, table, error);
+    if (status != 0) {
+      WChar text[1024];
+      qvTChar_snprintf(text, 1023, conformTexts::kTrackWriteFailed, table);
+      errorMsg_logDBError(text, status);
+    }
+    qvMisc_displayMSPrompts(true);
+    return status;
+  });
+}
+
+}  // extern "C"

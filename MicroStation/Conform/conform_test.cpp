@@ -1,0 +1,172 @@
+// The Conform loop on fixture drawings with a small dictionary: where a step stops, resuming
+// after the located element or component, the kind rules of cells, the ignore list and the end
+// summary.
+#include "MicroStation/Conform/conform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MicroStation/Conform/conformGlobal.h"
+#include "MicroStation/Conform/conformTestDrawing.h"
+#include "MicroStation/Conform/conformTexts.h"
+#include "host/dgn/mdlModelRef.h"
+
+namespace {
+
+using conformTest::onLevel;
+using conformTest::Session;
+
+struct Drawing {
+  dgnTest::FileBuilder fb{u"conform.dgn"};
+  LevelId good = fb.Level(u"Good"), bad = fb.Level(u"Bad"), other = fb.Level(u"Other");
+  dgnTest::ModelBuilder m = fb.Model();
+  ElementId id(UInt32 pos) { return m.IdAt(pos); }
+};
+
+featureTest::Tree goodTree() {
+  return featureTest::Tree("T\n  A\n");
+}
+
+TEST(ConformLoop, StopsOnEachUnmatchedElementOnceThenSummarises) {
+  Drawing d;
+  d.m.OnLevel(d.good).Line({0, 0, 0}, {1, 0, 0});
+  UInt32 bad1 = d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0});
+  d.m.OnLevel(d.good).Line({0, 2, 0}, {1, 2, 0});
+  UInt32 bad2 = d.m.OnLevel(d.other).Line({0, 3, 0}, {1, 3, 0});
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+
+  EXPECT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  EXPECT_EQ(s.located(), d.id(bad1)) << "the first element no feature matches";
+  EXPECT_EQ(gScanStats.matched, 1);
+  ASSERT_NE(gSettings.conform.candidateList, nullptr) << "candidates are built for the located element";
+  s.next();
+  EXPECT_EQ(s.located(), d.id(bad2)) << "Next goes on after the located element";
+  s.next();
+  EXPECT_EQ(s.located(), 0u) << "the end of the range";
+  EXPECT_EQ(gSettings.conform.scanFilePos, 0u);
+  EXPECT_EQ(gScanStats.unmatched, 2);
+  EXPECT_EQ(gScanStats.matched, 2);
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()),
+            u"End of design file.\n\n2 unmatched feature(s)\n0 changed\n0 ignored\n");
+}
+
+TEST(ConformLoop, ResumesAfterALocatedComponentOfAComplexChain) {
+  Drawing d;
+  d.m.OnLevel(d.good);
+  auto chain = d.m.ComplexChain();
+  chain.Line({0, 0, 0}, {1, 0, 0});
+  d.m.OnLevel(d.bad);
+  chain.Line({1, 0, 0}, {2, 0, 0});
+  chain.Line({2, 0, 0}, {3, 0, 0});
+  UInt32 header = chain.Add();
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  gSettings.config.bCheckComplexcomponents = 1;
+
+  conform_start(mdlModelRef_getActive());
+  EXPECT_EQ(s.located(), d.id(header + 2)) << "the second component";
+  EXPECT_EQ(gSettings.conform.resumeComponentOffset, 2u);
+  EXPECT_EQ(gSettings.conform.locatedHeaderFilePos, header);
+  s.next();
+  EXPECT_EQ(s.located(), d.id(header + 3)) << "the step resumes after the located component";
+  s.next();
+  EXPECT_EQ(s.located(), 0u);
+  EXPECT_EQ(gScanStats.unmatched, 2);
+}
+
+TEST(ConformLoop, CellsFollowTheirSwitches) {
+  struct Case {
+    const char* name;
+    bool allowUnknown, checkComponents;
+    bool orphan;
+    bool locatesCell, locatesComponent;
+  };
+  const Case cases[] = {
+      {"an unknown cell is located", false, false, false, true, false},
+      {"an unknown cell whose components match counts as matched", true, false, false, false, false},
+      {"an orphan cell is never located itself", false, false, true, false, false},
+      {"an orphan cell's failing component is located", true, false, true, false, true},
+  };
+  for (Case const& c : cases) {
+    Drawing d;
+    auto cell = d.m.OnLevel(d.other).Cell(c.orphan ? nullptr : u"DOOR", {0, 0, 0});
+    d.m.OnLevel(d.good);
+    cell.Line({0, 0, 0}, {1, 0, 0});
+    if (c.locatesComponent) d.m.OnLevel(d.bad);
+    cell.Line({0, 1, 0}, {1, 1, 0});
+    UInt32 pos = cell.Add();
+    d.fb.Activate();
+    featureTest::Tree tree("T\n  A\n");
+    onLevel(tree["A"], "Good");
+    Session s(tree.head);
+    gSettings.config.bAllowUnknownConformingCells = c.allowUnknown;
+    gSettings.config.bCheckCellcomponents = c.checkComponents;
+    conform_start(mdlModelRef_getActive());
+    uint64_t expected = c.locatesCell ? d.id(pos) : c.locatesComponent ? d.id(pos + 2) : 0;
+    EXPECT_EQ(s.located(), expected) << c.name;
+  }
+}
+
+TEST(ConformLoop, IgnoreListMatchesCountAsIgnoredAndUnmatched) {
+  Drawing d;
+  d.m.OnLevel(d.bad).Line({0, 0, 0}, {1, 0, 0});
+  d.m.OnLevel(d.good).Line({0, 1, 0}, {1, 1, 0});
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  Ignore/\n    I\n  A\n");
+  onLevel(tree["I"], "Bad");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  gSettings.conform.ignoreListId = tree["Ignore"]->id;
+  conform_start(mdlModelRef_getActive());
+  EXPECT_EQ(s.located(), 0u) << "an ignored element does not stop the scan";
+  EXPECT_EQ(gScanStats.ignored, 1);
+  EXPECT_EQ(gScanStats.unmatched, 1);
+  EXPECT_EQ(gScanStats.matched, 1);
+}
+
+TEST(ConformLoop, NoScanTypesWarnsAndScansNothing) {
+  Drawing d;
+  d.m.OnLevel(d.bad).Line({0, 0, 0}, {1, 0, 0});
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  auto& t = gSettings.dialog.conform.scanType;
+  t.iLinear = t.iShape = t.iText = t.iCells = t.iDim = t.iTags = t.iHatch = t.iLeader = t.iSolid = 0;
+  EXPECT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  EXPECT_EQ(s.located(), 0u);
+  EXPECT_EQ(gScanStats.unmatched, 0);
+}
+
+TEST(ConformSummary, FirstLineByScanKindAndCounterLines) {
+  mainSettings_setTableDefaults(&gSettings);
+  scan_clearStats(&gScanStats);
+  gScanStats.unmatched = 4, gScanStats.changed = 1, gScanStats.added = 3, gScanStats.dropped = 2;
+  struct Case {
+    bool selection, fence, borders, period;
+    std::u16string first;
+  };
+  const Case cases[] = {
+      {true, true, true, true, u"End of selection."},
+      {false, true, true, true, u"End of scan period."},
+      {false, true, true, false, u"End of Fence scan."},
+      {false, false, true, false, u"End of scan boundary"},
+      {false, false, false, false, u"End of design file."},
+  };
+  for (Case const& c : cases) {
+    gSettings.dialog.conform.period.bActiveDate1 = c.period;
+    WChar text[1024];
+    ASSERT_EQ(conform_composeSummary(text, 1024, c.selection, c.fence, c.borders), 0);
+    EXPECT_EQ(std::u16string(text),
+              c.first + u"\n\n4 unmatched feature(s)\n1 changed\n0 ignored\n3 added to the table\n2 dropped\n");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// flatList: the candidate list of a located element and its scores (see flatList.h).
+//
+// Design notes. The list is a toolkit list whose members own copies of QVLIB_FLATFEATURE; new
+// entries go in right after the head, so the list holds the candidates in the reverse of the
+// tree's walk order. The standard score counts agreements (M) and disagreements (X) of the
+// properties the entry switches on, each test adding 1, or w + 1 under a configured weight w;
+// the advanced score is the symbology engine's full comparison with all tests run.
+#include "MicroStation/Conform/flatList.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "MicroStation/Conform/conformDialogLink.h"
+#include "MicroStation/Conform/conformFunc.h"
+#include "MicroStation/Conform/conformGlobal.h"
+#include "MicroStation/Conform/conformTexts.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Tools/tools.h"
+#include "host/dgn/mdlModelRef.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvTChar/qvTChar.h"
+
+namespace {
+
+struct Insert {
+  QVLIB_LINKEDLISTNODE* list;
+  int featureType;
+};
+
+bool shapesAsLinear() { return gSettings.config.bCheckShapesaslinear != 0; }
+bool allowRanges() { return gSettings.dialog.conform.scanType.iAllowRanges != 0; }
+
+double drawingScale() {
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  return ds.UseScale && ds.ActiveScale > 0 ? ds.ActiveScale : 1.0;
+}
+
+// One agree/disagree tally.
+struct Tally {
+  int32_t m = 0, x = 0;
+  void test(bool agrees, int weight = 0) { (agrees ? m : x) += weight + 1; }
+  // Equal, or else a disagreement that agrees as well when close.
+  void near(bool equal, bool close) {
+    if (equal) ++m;
+    else {
+      ++x;
+      if (close) ++m;
+    }
+  }
+};
+
+bool inRange(int32_t rangeOn, const char* range) { return allowRanges() && rangeOn && range && range[0]; }
+
+void commonTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e, DgnModelRefP model) {
+  auto const& sw = f.switches;
+  auto const& fs = f.symbology;
+  auto const& cfg = gSettings.config;
+  if (sw.colourOn)
+    t.test(fs.colour == e.colour || (inRange(sw.colourRangeOn, f.colourRange) &&
+                                      comSymb_matchColourInRangeString(f.colourRange, e.colour)),
+           cfg.byWeightingColour);
+  if (sw.weightOn)
+    t.test(fs.weight == e.weight || (inRange(sw.weightRangeOn, f.weightRange) &&
+                                      comSymb_matchWeightInRangeString(f.weightRange, e.weight)),
+           cfg.byWeightingWeight);
+  if (sw.styleOn)
+    t.test(comSymbMatch_matchStyles(fs.lineStyle, e.lineStyle) ||
+               (inRange(sw.styleRangeOn, f.styleRange) && comSymb_matchStyleInRangeString(f.styleRange, e.lineStyle)),
+           cfg.byWeightingStyle);
+  if (sw.levelOn)
+    t.test(!rt_stricmp(fs.levelName, e.levelName) ||
+               (inRange(sw.levelRangeOn, f.levelRange) &&
+                comSymb_matchLevelInRangeString(f.levelRange, e.levelName, model)),
+           cfg.byWeightingLevelName);
+  if (sw.graphicGroupOn) t.test(fs.graphicGroup == e.graphicGroup);
+}
+
+double angleDifference(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+void cellTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e) {
+  auto const& sw = f.switches;
+  auto const& fs = f.symbology;
+  if (sw.cellNameOn) t.test(!std::strcmp(fs.cellName, e.cellName), gSettings.config.byWeightingCellName);
+  double s = drawingScale();
+  double const fsScale[3] = {fs.scale.x * s, fs.scale.y * s, fs.scale.z * s};
+  double const esScale[3] = {e.scale.x, e.scale.y, e.scale.z};
+  int32_t const on[3] = {sw.scaleXOn, sw.scaleYOn, sw.scaleZOn};
+  for (int i = 0; i < 3; ++i)
+    if (on[i]) t.near(fsScale[i] == esScale[i], std::fabs(fsScale[i] - esScale[i]) < 0.1);
+  if (sw.cellKindOn) t.test(((fs.cellFlags ^ e.cellFlags) & QVSYMB_CELL_SHARED) == 0);
+}
+
+void textTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e) {
+  auto const& sw = f.switches;
+  auto const& fs = f.symbology;
+  if (sw.textStyleOn) t.test(!rt_stricmp(fs.textStyleName, e.textStyleName), gSettings.config.byWeightingTextstyle);
+  if (sw.textJustOn) t.test(fs.textJustification == e.textJustification);
+  if (sw.fontOn) t.test(!rt_stricmp(fs.fontName, e.fontName));
+  double s = drawingScale();
+  auto size = [&](int32_t on, double feature, double element, int weight) {
+    if (!on) return;
+    feature *= s;
+    if (feature == element) {
+      t.m += weight + 1;
+      return;
+    }
+    t.x += weight + 1;
+    if (element != 0 && std::fabs(feature - element) / std::fabs(element) < 0.05) t.m += weight + 1;
+  };
+  size(sw.textHeightOn, fs.textHeight, e.textHeight, gSettings.config.byWeightingTextheight);
+  size(sw.textWidthOn, fs.textWidth, e.textWidth, 0);
+  if (sw.lineSpacingOn) {
+    double rel = e.lineSpacing > 0 ? std::fabs(fs.lineSpacing - e.lineSpacing) / e.lineSpacing : 1;
+    t.near(e.lineSpacing > 0 && rel == 0, e.lineSpacing > 0 && rel < 0.25);
+  }
+  if (sw.slantOn) t.test(std::fabs(fs.slant - e.slant) < 0.1);
+}
+
+void angleTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e) {
+  auto const& sw = f.switches;
+  auto const& fs = f.symbology;
+  if (sw.angleXOn) t.near(fs.xAngle == e.xAngle, angleDifference(fs.xAngle, e.xAngle) < 0.25);
+  if (sw.angleYOn) t.near(fs.yAngle == e.yAngle, angleDifference(fs.yAngle, e.yAngle) < 0.25);
+  if (sw.angleZOn) t.test(angleDifference(fs.zAngle, e.zAngle) < 0.25);
+}
+
+bool isCellType(int type) { return type == FEATURE_TYPE_Cell; }
+
+}  // namespace
+
+extern "C" {
+
+int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
+  auto* c = static_cast<Insert*>(context);
+  if (!feature || !c || !c->list) return 32768;
+  if (feature->flags & (FEATURE_FLAG_Group | FEATURE_FLAG_Flagged)) return 0;
+  int type = feature->options.featureType;
+  if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return 0;
+  if (c->featureType != -1 && !feature_typesAreCompatible(c->featureType, type, shapesAsLinear())) return 0;
+  auto entry = std::make_unique<QVLIB_FLATFEATURE>();
+  *entry = QVLIB_FLATFEATURE{};
+  entry->options = feature->options;
+  entry->flags = int32_t(feature->flags);
+  entry->featureId = feature->id;
+  QVLIB_SYMBOLOGYFEATURE* parent = feature->parent;
+  entry->parentOptions = parent && !(parent->flags == FEATURE_FLAG_TableRoot && !parent->parent) ? &parent->options
+                                                                                                   : nullptr;
+  return qvList_insertAfterMemberIndex(c->list, 0, 1, entry.get());
+}
+
+QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType) {
+  return rt::guarded<QVLIB_LINKEDLISTNODE*>(nullptr, [&]() -> QVLIB_LINKEDLISTNODE* {
+    QVLIB_LINKEDLISTNODE* list = qvList_create(sizeof(QVLIB_FLATFEATURE), 0, 0, 0);
+    if (!list) return nullptr;
+    Insert c{list, featureType};
+    if (featureTree) featureTable_modifyFeatureList(featureTree, flatList_insertFeature, &c);
+    return list;
+  });
+}
+
+void flatList_destroyList(QVLIB_LINKEDLISTNODE** list) {
+  if (list && *list) qvList_destroy(list);
+}
+
+bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId) { return entry && entry->featureId == featureId; }
+
+QVLIB_FLATFEATURE* flatList_getMemberById(QVLIB_LINKEDLISTNODE* list, int featureId) {
+  for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
+    if (flatListFunc_matchId(static_cast<QVLIB_FLATFEATURE*>(n->data), featureId))
+      return static_cast<QVLIB_FLATFEATURE*>(n->data);
+  return nullptr;
+}
+
+int flatListFunc_countMatches(void* entryArg, void* context) {
+  auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
+  auto* c = static_cast<FLATLIST_COUNT*>(context);
+  if (!entry || !c) return 0;
+  if (feature_typesAreCompatible(c->featureType, entry->options.featureType, shapesAsLinear()) &&
+      (c->flagMask == 0 || (uint32_t(entry->flags) & c->flagMask)))
+    ++c->count;
+  return 0;
+}
+
+int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
+  auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
+  auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
+  if (!entry || !e) return 0;
+  entry->score = QVLIB_MATCHSCORE{};
+  QVLIB_SYMBOLOGYDIALOG const& f = entry->options;
+  int elementType = feature_getFeatureTypeBySym(e);
+  if ((entry->flags & FEATURE_FLAG_Group) || !feature_typesAreCompatible(f.featureType, elementType, shapesAsLinear()))
+    return 0;
+  Tally t;
+  int hostType = e->elementType;
+  t.test(hostType >= 0 && hostType < QVSYMB_ALLOWED_TYPES && f.switches.allowedElementTypes[hostType] != 0);
+  DgnModelRefP model = mdlModelRef_getActive();
+  commonTests(t, f, *e, model);
+  int ft = f.featureType;
+  bool any = ft == FEATURE_TYPE_Any;
+  bool elementIsCell = elementType == FEATURE_TYPE_Cell, elementIsText = elementType == FEATURE_TYPE_Text;
+  if (ft == FEATURE_TYPE_Cell || ft == FEATURE_TYPE_Text || (any && (elementIsCell || elementIsText)))
+    angleTests(t, f, *e);
+  if (isCellType(ft) || (any && elementIsCell)) cellTests(t, f, *e);
+  if (ft == FEATURE_TYPE_Text || (any && elementIsText)) textTests(t, f, *e);
+  if (ft == FEATURE_TYPE_Linear || ft == FEATURE_TYPE_Shape || any) {
+    if (f.switches.fillOn) t.test(f.symbology.filled == e->filled);
+    if (f.switches.fillColourOn) t.test(f.symbology.fillColour == e->fillColour);
+  }
+  if (ft == FEATURE_TYPE_Dimension || (any && elementType == FEATURE_TYPE_Dimension)) {
+    if (f.switches.dimStyleOn) t.test(!rt_stricmp(f.symbology.dimStyleName, e->dimStyleName),
+                                      gSettings.config.byWeightingDimensionstyle);
+    if (f.switches.textStyleOn) t.test(!rt_stricmp(f.symbology.textStyleName, e->textStyleName),
+                                       gSettings.config.byWeightingTextstyle);
+  }
+  entry->score.matchWeight = t.m;
+  entry->score.mismatchWeight = t.x;
+  entry->score.scoreSum = 0;
+  return 0;
+}
+
+int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
+  auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
+  auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
+  if (!entry || !e || (entry->flags & FEATURE_FLAG_Group)) return 0;
+  entry->score = QVLIB_MATCHSCORE{};
+  if (!feature_typesAreCompatible(entry->options.featureType, feature_getFeatureTypeBySym(e), shapesAsLinear()))
+    return 0;
+  return rt::guarded<int>(0, [&] {
+    DgnModelRefP model = mdlModelRef_getActive();
+    auto const& ds = gSettings.tools.ToolsDrawingScale;
+    std::u16string multi = rt::fromUtf8(ds.MultiScales);
+    comSymb_match(&entry->options, e, drawingScale(), gSettings.config.dMaxErrorUors, tools_getErrorScale(model),
+                  multi.c_str(), nullptr, allowRanges(), nullptr, false, &entry->score, model);
+    return 0;
+  });
+}
+
+int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+  if (!list || !symbology) return 32768;
+  bool advanced = gSettings.dialog.conform.display.iScoreMethod == CONFORM_SCORE_Advanced;
+  for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
+    if (advanced) flatListFunc_getAdvancedMatchScore(n->data, const_cast<QVLIB_ELEMENTSYMBOLOGY*>(symbology));
+    else flatListFunc_getMatchScore(n->data, const_cast<QVLIB_ELEMENTSYMBOLOGY*>(symbology));
+  }
+  return 0;
+}
+
+void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale, bool set) {
+  static uint8_t sUse = 0, sFlag = 0;
+  static double sScale = 0;
+  if (set) {
+    if (useScale) sUse = *useScale;
+    if (flag) sFlag = *flag;
+    if (scale) sScale = *scale;
+    return;
+  }
+  if (useScale) *useScale = sUse;
+  if (flag) *flag = sFlag;
+  if (scale) *scale = sScale;
+}
+
+void flatList_sortLinear(void) {}
+
+int conform_showMatches(void) {
+  return rt::guarded<int>(0, [&]() -> int {
+    MSDialogP dialog = nullptr;
+    ListModelP model = nullptr;
+    int r = conformDialog_getMatchesPtrs(&dialog, nullptr, &model);
+    if (r != 0 || !model) return r;
+    auto& c = gSettings.conform;
+    mdlListModel_empty(model, true);
+    bool messageRow = false;
+    if (c.locatedFilePos) {
+      for (QVLIB_LINKEDLISTNODE* n = c.candidateList ? c.candidateList->next : nullptr; n; n = n->next)
+        conformFunc_copyMatchesToListModel(n->data, model);
+      if (mdlListModel_getRowCount(model) == 0) {
+        WChar text[256] = u"", row[300];
+        auto const& filter = gSettings.dialog.conform;
+        bool filterOff = !filter.filter.biOn || !filter.stringFilter.cStringFilterA[0] ||
+                         filter.stringFilter.iFilterMode == 0;
+        int type = feature_getFeatureTypeBySym(&c.conformSymbology);
+        FLATLIST_COUNT count{0, type, 0};
+        qvList_processMembers(c.candidateList, flatListFunc_countMatches, &count);
+        WCharCP typeName = feature_getFeatureTypeName(type);
+        int mode = filter.stringFilter.iFilterMode;
+        if (qvList_getSize(c.candidateList) == 0)
+          qvTChar_snprintf(text, 255, u"%s", conformTexts::kNoFeatures);
+        else if (filterOff)
+          qvTChar_snprintf(text, 255, filter.filter.iShowFeatures || count.count == 0 ? conformTexts::kNoTypeFeatures
+                                                                                      : conformTexts::kNoVisibleFeatures,
+                           typeName ? typeName : u"");
+        else if (mode & 1) qvTChar_snprintf(text, 255, u"%s", conformTexts::kNoNames);
+        else if (mode & 4) qvTChar_snprintf(text, 255, u"%s", conformTexts::kNoLevels);
+        else if (mode & 2) qvTChar_snprintf(text, 255, u"%s", conformTexts::kNoDescriptions);
+        else if (mode & 16) qvTChar_snprintf(text, 255, u"%s", conformTexts::kNoGroups);
+        if (text[0]) {
+          qvTChar_snprintf(row, 299, conformTexts::kMessageRow, text);
+          conformFunc_copyOneStringToListModel(model, row, nullptr, nullptr);
+          messageRow = true;
+        }
+      }
+    } else {
+      conform_addGlobalCheckRows(model);
+    }
+    if (messageRow)
+      for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
+        mdlListCell_setStatus(mdlListModel_getCellAtIndexes(model, i, 0), LISTSTATUS_Disabled);
+    return 0;
+  });
+}
+
+}  // extern "C"

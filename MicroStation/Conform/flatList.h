@@ -1,0 +1,53 @@
+// flatList: the candidates of a located element. The loaded feature tree becomes a flat list
+// (a toolkit list whose members own QVLIB_FLATFEATURE copies) of the features of a compatible
+// type, in the reverse of the tree's walk order; each entry is scored against the located
+// element's symbology with the standard (agree/disagree) or the advanced (full comparison)
+// score. conform_showMatches fills the Conform dialog's match list from it.
+#pragma once
+
+#include <cstdint>
+
+#include "MicroStation/Features/comSymbScore.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/qvSymb.h"
+#include "qvList/qvList.h"
+
+typedef struct QVLIB_FLATFEATURE {
+  QVLIB_SYMBOLOGYDIALOG options;         // a copy of the feature's options block
+  int32_t flags;                         // a copy of the feature's flag word
+  QVLIB_MATCHSCORE score;                // filled by the scorers
+  int32_t featureId;                     // the feature's id in the tree
+  QVLIB_SYMBOLOGYDIALOG* parentOptions;  // borrowed: the parent feature's options, or null
+} QVLIB_FLATFEATURE;
+
+// The context of flatListFunc_countMatches.
+typedef struct FLATLIST_COUNT {
+  uint32_t flagMask;
+  int32_t featureType;
+  int32_t count;
+} FLATLIST_COUNT;
+
+extern "C" {
+
+// The candidates of a feature type (-1: every type), newest first; null when the list cannot
+// be made.
+QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType);
+// The tree-walk visitor behind flatList_createList; context is a FLATLIST_INSERT (flatList.cpp).
+int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context);
+void flatList_destroyList(QVLIB_LINKEDLISTNODE** list);
+QVLIB_FLATFEATURE* flatList_getMemberById(QVLIB_LINKEDLISTNODE* list, int featureId);
+bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId);
+int flatListFunc_countMatches(void* entry, void* context);
+// The scorers, one entry at a time (QVLIST_PROCESS_FUNC shape: context is the element's
+// QVLIB_ELEMENTSYMBOLOGY). 0.
+int flatListFunc_getMatchScore(void* entry, void* symbology);
+int flatListFunc_getAdvancedMatchScore(void* entry, void* symbology);
+// Scores every entry of the list with the score method of the Conform display settings.
+int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology);
+void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale, bool set);
+void flatList_sortLinear(void);
+// Rebuilds the Conform dialog's match list from the candidates (or the rows of the pending
+// global check); 0 when the dialog is not open.
+int conform_showMatches(void);
+
+}  // extern "C"
