@@ -1393,6 +1393,36 @@
   X(T, OBJ, searchTypes, QVLIB_ELMSEARCHTYPES, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 
+// The administration's run-time state, never written to the settings file: the user manager's
+// edited profile and the stars its password fields show (the typed texts stay in the hook
+// module), the change-password dialog's stars, the signing comment, the inbox and focus-help
+// texts of the administration dialogs, and the client and server paths, files and versions.
+#define QV_SETTINGS_ADMINSTATE(X, T) \
+  X(T, SUB, editedUser, UserProfile, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cPasswordEntryA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cConfirmEntryA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cUsersInboxA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cNewPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cConfirmPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cCurrentPasswordStarsA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cSigningCommentA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cAdminInboxA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, WTEXT, cFocusValue, 512, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cClientPathA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cServerPathA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cMenuFileA, 258, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cDefaultDisciplineCfgA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cClientCfgFileA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cServerVersionA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cClientVersionA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cVersionEditA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bClientVersionChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bManualClientUpdatePending, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bUsersListModified, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bUsersCurrentUserChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bUsersPasswordChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, iToolboxDialogId, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
+
 // The top of the record: its areas in record order.
 #define QV_SETTINGS_ROOT(X, T) \
   X(T, SUB, login, DICTIONARY_SETTINGS_LOGIN, 0, QVS_NOXML, nullptr, QVS_KEEP) \
@@ -1401,7 +1431,8 @@
   X(T, SUB, config, DICTIONARY_SETTINGS_CONFIG, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, SUB, currentUser, UserProfile, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, SUB, runtime, DICTIONARY_SETTINGS_RUNTIME, 0, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, SUB, conform, DICTIONARY_SETTINGS_CONFORM, 0, QVS_NOXML, nullptr, QVS_KEEP)
+  X(T, SUB, conform, DICTIONARY_SETTINGS_CONFORM, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, SUB, adminState, DICTIONARY_SETTINGS_ADMINSTATE, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 // Every block, sub-records first.
 #define QV_SETTINGS_BLOCKS(B) \
@@ -1410,7 +1441,8 @@
   B(DICTIONARY_SETTINGS_CONFIG, config, "config", nullptr, 1, DICTIONARY_SETTINGS_CONFIG, QV_SETTINGS_CONFIG) \
   B(UserProfile, currentUser, "currentUser", nullptr, 1, UserProfile, QV_SETTINGS_USER) \
   B(DICTIONARY_SETTINGS_RUNTIME, runtime, "runtime", nullptr, 1, DICTIONARY_SETTINGS_RUNTIME, QV_SETTINGS_RUNTIME) \
-  B(DICTIONARY_SETTINGS_CONFORM, conform, "conform", nullptr, 1, DICTIONARY_SETTINGS_CONFORM, QV_SETTINGS_CONFORM)
+  B(DICTIONARY_SETTINGS_CONFORM, conform, "conform", nullptr, 1, DICTIONARY_SETTINGS_CONFORM, QV_SETTINGS_CONFORM) \
+  B(DICTIONARY_SETTINGS_ADMINSTATE, adminState, "adminState", nullptr, 1, DICTIONARY_SETTINGS_ADMINSTATE, QV_SETTINGS_ADMINSTATE)
 
 // The elements of the settings file in document order: E(path, written).
 #define QV_SETTINGS_ELEMENTS(E) \

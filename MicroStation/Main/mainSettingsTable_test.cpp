@@ -78,8 +78,17 @@ TEST(SettingsTable, TheRecordHoldsNoPassword) {
     // must-change flag and a verifier field that users_setCurrentUser always leaves empty.
     const bool profile = path == "currentUser.iPasswordLength" || path == "currentUser.ulPasswordHash" ||
                          path == "currentUser.cPasswordVerifierA" || path == "currentUser.bMustChangePassword";
+    // The user manager's edited copy of a profile likewise (its verifier is kept empty), and the
+    // password fields of the user manager and the change-password dialog, which hold stars only,
+    // and the user manager's flag that the logged-in user's password changed.
+    const bool edited = path == "adminState.editedUser.iPasswordLength" ||
+                        path == "adminState.editedUser.ulPasswordHash" ||
+                        path == "adminState.editedUser.cPasswordVerifierA" ||
+                        path == "adminState.editedUser.bMustChangePassword" || path == "adminState.cPasswordEntryA" ||
+                        path == "adminState.cNewPasswordStarsA" || path == "adminState.cConfirmPasswordStarsA" ||
+                        path == "adminState.cCurrentPasswordStarsA" || path == "adminState.bUsersPasswordChanged";
     EXPECT_TRUE(path == "login.DummyPassword" || path == "login.StorePassword" || path == "login.PasswordHash" ||
-                profile)
+                profile || edited)
         << path;
     if (path == "login.PasswordHash") {
       EXPECT_EQ(members[i].kind, MAINSETTINGS_KIND_BLANK) << "the file's PasswordHash has no member behind it";

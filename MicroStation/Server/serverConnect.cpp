@@ -8,6 +8,7 @@
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
+#include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
@@ -54,4 +55,11 @@ extern "C" int server_openConnectDialog(void) {
     loginDialog_forgetTypedPassword();
     return loginDialog_loggedIn() ? 0 : (result == 0 ? kError : result);
   });
+}
+
+extern "C" bool server_requireLogin(uint32_t privileges, WCharCP privilegeName) {
+  if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return false;
+  if (!privileges || (gSettings.currentUser.ulPrivileges & privileges)) return true;
+  errorMsg_noPrivilege(privilegeName);
+  return false;
 }

@@ -96,27 +96,16 @@ void setCurrent(UserProfile* current, const UserProfile& found) {
   users_wipeSecret(current->cBatchTokenHashA, sizeof current->cBatchTokenHashA);
 }
 
-// Asks for one password text; false on Cancel. The entry is wiped by the caller.
-bool askPassword(WChar (&entry)[512], UsersMessageId message) {
-  users_wipeSecret(entry, sizeof entry);
-  int toggle = 0;
-  return qvDialogMsgBox_textOKCancel(entry, &toggle, users_getMessage(USERSMSG_PasswordChangeTitle),
-                                     users_getMessage(message), users_getMessage(USERSMSG_PasswordChangeLabel),
-                                     nullptr, nullptr, u"%s", u"%s", nullptr, 0) == ACTIONBUTTON_OK;
-}
-
 // The forced change of a one-time password: the user's own change (which checks the current
-// password again), asked until it succeeds or the user cancels. The typed texts are wiped.
+// password again), asked in the change-password dialog until it succeeds or the user cancels.
+// The login has just checked the current password, so the dialog does not ask for it. The
+// typed texts stay in the dialog's buffers and are wiped.
 bool changeOneTimePassword(UserProfile* member, const char* current) {
-  WChar entry[512], confirm[512];
   bool changed = false;
-  while (!changed) {
-    if (!askPassword(entry, USERSMSG_PasswordChangeNew) || !askPassword(confirm, USERSMSG_PasswordChangeConfirm))
-      break;
-    std::string a = rt::toUtf8(entry), b = rt::toUtf8(confirm);
-    const int result = users_changeOwnPassword(member, current, a.c_str(), b.c_str());
-    users_wipeSecret(a.data(), a.size());
-    users_wipeSecret(b.data(), b.size());
+  while (!changed && loginDialog_askNewPassword(false)) {
+    const int result = users_changeOwnPassword(member, current, loginDialog_passwordEntry(PASSWORDDIALOG_New),
+                                               loginDialog_passwordEntry(PASSWORDDIALOG_Confirm));
+    loginDialog_forgetPasswordEntries();
     if (result == USERSAUTH_Ok) changed = true;
     else
       box(DIALOGID_MsgBox, MessageBoxIconType_Warning,
@@ -125,8 +114,7 @@ bool changeOneTimePassword(UserProfile* member, const char* current) {
                                                  : USERSMSG_PasswordWrongCurrent);
     if (result == USERSAUTH_WrongPassword) break;
   }
-  users_wipeSecret(entry, sizeof entry);
-  users_wipeSecret(confirm, sizeof confirm);
+  loginDialog_forgetPasswordEntries();
   return changed;
 }
 
@@ -383,5 +371,7 @@ void login_resetForTests(void) {
   gConnectedToDatabase = gLoggedIntoDiscipline = false;
   gNoLoginYet = true;
 }
+
+void login_setLoggedInForTests(bool loggedIn) { gLoggedIntoDiscipline = loggedIn; }
 
 }  // extern "C"

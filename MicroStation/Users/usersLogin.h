@@ -40,6 +40,18 @@ enum : int {
   LOGINDIALOG_Disconnect = -8,        // pBtn
 };
 
+// The change-password dialog (69) and the signing password prompt (57).
+enum : int {
+  PASSWORDDIALOG_Id = 69,
+  PASSWORDDIALOG_New = 36251,      // dTxt: the new password
+  PASSWORDDIALOG_Confirm = 36252,  // dTxt: its confirmation
+  PASSWORDDIALOG_Current = 36253,  // dTxt: the current password (hidden when already checked)
+  SIGNDIALOG_Id = 57,
+  SIGNDIALOG_Reasons = 38016,      // cmbo over a string list
+  SIGNDIALOG_Comment = 40408,      // dTxt: the signing comment
+  SIGNDIALOG_LoginTextMode = 4,    // the text mode of the login field
+};
+
 // The log-in dialog's hooks and the commands its items queue.
 enum : unsigned {
   LOGINDIALOG_HookItems = 0xa036,  // combo boxes and the login name
@@ -107,6 +119,17 @@ void loginHooks_install(void);
 // wipes it; loginDialog_forgetTypedPassword wipes it and empties the dummy password.
 char* loginDialog_typedPassword(void);
 void loginDialog_forgetTypedPassword(void);
+// The buffer (32 bytes) of a password field of the change-password dialog (PASSWORDDIALOG_New,
+// _Confirm, _Current) or the log-in dialog's; null for another item. The fields show stars only.
+char* loginDialog_passwordEntry(int itemId);
+// Wipes the change-password dialog's three buffers and their stars.
+void loginDialog_forgetPasswordEntries(void);
+// The change-password dialog, modal, until OK or Cancel: true on OK with the texts typed in the
+// buffers of loginDialog_passwordEntry. askCurrent shows the current-password field (a login
+// that has just checked the password hides it). The caller wipes the buffers.
+bool loginDialog_askNewPassword(bool askCurrent);
+// The signing comment typed in the signing prompt (dialog 57).
+const char* loginDialog_getSigningComment(void);
 
 // True while logged in to a database or a discipline.
 bool loginDialog_loggedIn(void);
@@ -115,7 +138,9 @@ bool login_isLoggedIntoDiscipline(void);
 // The disconnect: clears both logged-in flags.
 void login_clearLoggedIn(void);
 
-// Test support: not logged in, no login yet since the load, no timer.
+// Test support: not logged in, no login yet since the load, no timer; or logged in to a
+// discipline without a login.
 void login_resetForTests(void);
+void login_setLoggedInForTests(bool loggedIn);
 
 }  // extern "C"

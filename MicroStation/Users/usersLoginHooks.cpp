@@ -1,9 +1,11 @@
 // usersLoginHooks: the log-in dialog's item hooks (combo boxes of standards and disciplines, the
 // login name, the group logins) and its password hook, and the buffer of the typed password.
 //
-// The typed password lives only in this module's buffer: the password field has no access
-// string, the hook takes each key and the stored text into the buffer and shows one '*' per
-// character. The log-in loop hands the buffer to users_login, which wipes it.
+// The typed passwords live only in this module's buffers: the password fields of the log-in
+// dialog, the change-password dialog (69) and the signing prompt (57) have no access string; the
+// hook takes each key and the stored text into the field's buffer and the field shows one '*' per
+// character. The log-in loop hands the buffer to users_login, which wipes it; the change-password
+// callers wipe theirs with loginDialog_forgetPasswordEntries.
 #include <cstring>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostStrings.h"
@@ -25,10 +28,37 @@
 
 using qv::kError;
 
+// The first-discipline offer belongs to the discipline administration (a key-in handler there);
+// until that is linked in, the log-in dialog offers nothing.
+extern "C" __attribute__((weak)) void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);
+
 namespace {
 
 constexpr size_t kTypedChars = 32;  // the typed password with its terminator
 char gTyped[kTypedChars] = {};
+char gNewPassword[kTypedChars] = {};
+char gConfirmPassword[kTypedChars] = {};
+char gCurrentPassword[kTypedChars] = {};
+bool gAskCurrent = true;  // the change-password dialog shows its current-password field
+
+// A password field: its buffer and the stars it shows.
+struct SecretField {
+  int id;
+  char* buffer;
+  char* stars;  // kTypedChars
+};
+
+SecretField* secretField(int id) {
+  static SecretField fields[] = {
+      {LOGINDIALOG_Password, gTyped, gSettings.login.DummyPassword},
+      {PASSWORDDIALOG_New, gNewPassword, gSettings.adminState.cNewPasswordStarsA},
+      {PASSWORDDIALOG_Confirm, gConfirmPassword, gSettings.adminState.cConfirmPasswordStarsA},
+      {PASSWORDDIALOG_Current, gCurrentPassword, gSettings.adminState.cCurrentPasswordStarsA},
+  };
+  for (SecretField& f : fields)
+    if (f.id == id) return &f;
+  return nullptr;
+}
 char gPreviousDiscipline[256] = {};
 char gPreviousStandard[256] = {};
 
@@ -118,14 +148,21 @@ void fillGroups(MSDialogP db) {
   mdlDialog_comboBoxSetStrListP(raw, strings, 1);
 }
 
-void forgetTyped() {
-  users_wipeSecret(gTyped, sizeof gTyped);
-  setText(gSettings.login.DummyPassword, "");
+void forgetField(SecretField& f) {
+  users_wipeSecret(f.buffer, kTypedChars);
+  std::memset(f.stars, 0, kTypedChars);
 }
 
-// The password field shows the stars, never the text typed.
-void showStars(MSDialogP db, int itemIndex) {
-  mdlDialog_itemSetStringValue(db, itemIndex, wide(gSettings.login.DummyPassword).c_str());
+void forgetTyped() { forgetField(*secretField(LOGINDIALOG_Password)); }
+
+void setStars(SecretField& f) {
+  std::memset(f.stars, 0, kTypedChars);
+  std::memset(f.stars, '*', std::strlen(f.buffer));
+}
+
+// A password field shows the stars, never the text typed.
+void showStars(MSDialogP db, int itemIndex, const SecretField& f) {
+  mdlDialog_itemSetStringValue(db, itemIndex, wide(f.stars).c_str());
 }
 
 bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (groupsAllowed() || gTyped[0]); }
@@ -228,16 +265,42 @@ void loginHooks_items(DialogItemMessage* m) {
         } else if (id == LOGINDIALOG_Disciplines) {
           const std::string lock = variable(u"QUORVEX_LOCK_DISCIPLINE_NAME");
           if (!lock.empty()) setText(login.Discipline, lock.c_str());
-          loginDialog_buildDisciplineCombo(db, lock.empty() ? nullptr : lock.c_str(), nullptr);
+          int rows = 0;
+          loginDialog_buildDisciplineCombo(db, lock.empty() ? nullptr : lock.c_str(), &rows);
+          // Only the "[No Discipline]" row: the standard has no disciplines yet.
+          if (rows <= 1 && disciplineAdmin_promptFirstDiscipline) disciplineAdmin_promptFirstDiscipline(u"1");
         } else if (id == LOGINDIALOG_LoginCombo && groupsAllowed()) {
           fillGroups(db);
         }
         break;
       case DITEM_MESSAGE_DESTROY:
         if (id == LOGINDIALOG_Standards || id == LOGINDIALOG_Disciplines) destroyComboModel(db, id);
-        if (id == LOGINDIALOG_LoginCombo)
+        if ((id == LOGINDIALOG_LoginCombo && groupsAllowed()) || id == SIGNDIALOG_Reasons)
           if (RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, id))
             if (StringListP list = dialogMgr_comboBoxTakeStrListP(raw)) mdlStringList_destroy(list);
+        break;
+      case DITEM_MESSAGE_SETSTATE:
+        // The signing comment of the signing prompt.
+        if (id == SIGNDIALOG_Comment && mdlDialog_getId(db) == SIGNDIALOG_Id &&
+            m->u.value.value.formatType == VALUEFORMAT_WideString) {
+          setText(gSettings.adminState.cSigningCommentA, narrow(m->u.value.value.value.wideString).c_str());
+          m->u.value.hookHandled = true;
+        } else {
+          m->msgUnderstood = false;
+        }
+        break;
+      case DITEM_MESSAGE_FOCUSOUT:
+        // Leaving the login name goes on to the password, when the password can take the focus.
+        if (id == LOGINDIALOG_LoginName || id == LOGINDIALOG_LoginCombo) {
+          const int index = mdlDialog_itemIndexGet(db, RTYPE_Text, LOGINDIALOG_Password, 0);
+          if (index >= 0 && mdlDialog_itemIsEnabled(db, index) && mdlDialog_itemIsVisible(db, index))
+            mdlDialog_focusItemIndexSet(db, index, true);
+        }
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE:
+        if (id == LOGINDIALOG_LoginName && mdlDialog_getId(db) == SIGNDIALOG_Id)
+          mdlDialog_textSetInfo(m->dialogItemP->rawItemP, SIGNDIALOG_LoginTextMode, nullptr, nullptr, nullptr,
+                                nullptr, false);
         break;
       case DITEM_MESSAGE_KEYSTROKE:
         if ((id == LOGINDIALOG_LoginName || id == LOGINDIALOG_LoginCombo) && groupsAllowed() &&
@@ -283,47 +346,50 @@ void loginHooks_items(DialogItemMessage* m) {
 }
 
 void loginHooks_text(DialogItemMessage* m) {
-  if (!m || !m->dialogItemP || m->dialogItemP->id != LOGINDIALOG_Password) return;
+  SecretField* field = m && m->dialogItemP ? secretField(m->dialogItemP->id) : nullptr;
+  if (!field) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
-    auto& login = gSettings.login;
+    const bool loginField = field->id == LOGINDIALOG_Password;
     m->msgUnderstood = true;
     switch (m->messageType) {
       case DITEM_MESSAGE_KEYSTROKE:
         if (m->u.keystroke.key > 0) {
-          const size_t n = std::strlen(gTyped);
+          const size_t n = std::strlen(field->buffer);
           const std::string key = narrow(std::u16string(1, static_cast<char16_t>(m->u.keystroke.key)).c_str());
           if (n + key.size() < kTypedChars) {
-            std::memcpy(gTyped + n, key.data(), key.size());
-            const size_t stars = std::strlen(login.DummyPassword);
-            if (stars < sizeof login.DummyPassword - 1) login.DummyPassword[stars] = '*';
+            std::memcpy(field->buffer + n, key.data(), key.size());
+            const size_t stars = std::strlen(field->stars);
+            if (stars < kTypedChars - 1) field->stars[stars] = '*';
           }
         }
-        qvDialog_itemEnable(db, LOGINDIALOG_OK, RTYPE_PushButton, loggedOutWithPassword());
+        if (loginField) qvDialog_itemEnable(db, LOGINDIALOG_OK, RTYPE_PushButton, loggedOutWithPassword());
         break;
       case DITEM_MESSAGE_SETSTATE: {
         // The whole text replaces what the keys gave (a paste, an edit); it goes nowhere else.
         const ValueDescr& v = m->u.value.value;
         if (v.formatType == VALUEFORMAT_WideString) {
           std::string text = narrow(v.value.wideString);
-          users_wipeSecret(gTyped, sizeof gTyped);
-          std::strncpy(gTyped, text.c_str(), kTypedChars - 1);
+          users_wipeSecret(field->buffer, kTypedChars);
+          std::strncpy(field->buffer, text.c_str(), kTypedChars - 1);
           users_wipeSecret(text.data(), text.size());
           if (v.value.wideString) users_wipeSecret(v.value.wideString, std::char_traits<char16_t>::length(v.value.wideString) * sizeof(WChar));
-          setText(login.DummyPassword, std::string(std::strlen(gTyped), '*').c_str());
+          setStars(*field);
         }
         m->u.value.hookHandled = true;
         break;
       }
       case DITEM_MESSAGE_STATECHANGED:
-        showStars(db, m->itemIndex);
+        showStars(db, m->itemIndex, *field);
         loginDialog_update(db, false, false);
         break;
       case DITEM_MESSAGE_INIT:
+        setStars(*field);
+        showStars(db, m->itemIndex, *field);
+        if (field->id == PASSWORDDIALOG_Current && !gAskCurrent) mdlDialog_itemHide(db, m->itemIndex);
+        if (!loginField) break;
         qvDialog_itemEnable(db, LOGINDIALOG_OK, RTYPE_PushButton, loggedOutWithPassword());
-        setText(login.DummyPassword, std::string(std::strlen(gTyped), '*').c_str());
-        showStars(db, m->itemIndex);
-        if (login.User[0]) mdlDialog_focusItemIndexSet(db, m->itemIndex, true);
+        if (gSettings.login.User[0]) mdlDialog_focusItemIndexSet(db, m->itemIndex, true);
         break;
       default:
         m->msgUnderstood = false;
@@ -340,5 +406,29 @@ void loginHooks_install(void) {
 }
 
 void loginDialog_forgetTypedPassword(void) { forgetTyped(); }
+
+char* loginDialog_passwordEntry(int itemId) {
+  SecretField* f = secretField(itemId);
+  return f ? f->buffer : nullptr;
+}
+
+void loginDialog_forgetPasswordEntries(void) {
+  for (int id : {PASSWORDDIALOG_New, PASSWORDDIALOG_Confirm, PASSWORDDIALOG_Current}) forgetField(*secretField(id));
+}
+
+bool loginDialog_askNewPassword(bool askCurrent) {
+  return rt::guarded(false, [&] {
+    loginHooks_install();
+    loginDialog_forgetPasswordEntries();
+    gAskCurrent = askCurrent;
+    int action = ACTIONBUTTON_CANCEL;
+    const bool ok = mdlDialog_openModal(&action, nullptr, PASSWORDDIALOG_Id) == 0 && action == ACTIONBUTTON_OK;
+    gAskCurrent = true;
+    if (!ok) loginDialog_forgetPasswordEntries();
+    return ok;
+  });
+}
+
+const char* loginDialog_getSigningComment(void) { return gSettings.adminState.cSigningCommentA; }
 
 }  // extern "C"

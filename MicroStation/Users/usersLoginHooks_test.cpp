@@ -16,6 +16,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
+#include "host/stringlist/StringList.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvDB/qvDB.h"
 
@@ -153,6 +154,79 @@ TEST_F(LoginDialog, CancelEndsTheLoopWithoutALogin) {
   EXPECT_FALSE(loginDialog_loggedIn());
   EXPECT_EQ(std::string(loginDialog_typedPassword()), "");
   EXPECT_FALSE(inSettings("Secret1"));
+}
+
+}  // namespace
+
+namespace {
+
+// The text an item shows.
+std::u16string shown(MSDialogP db, int id) {
+  ValueDescr v{};
+  const int index = mdlDialog_itemIndexGet(db, RTYPE_Text, id, 0);
+  if (index < 0 || mdlDialog_itemGetValue(&v, db, index) != 0 || v.formatType != VALUEFORMAT_WideString) return u"?";
+  std::u16string text = v.value.wideString ? v.value.wideString : u"";
+  mdlValueDescr_freeStringValue(&v);
+  return text;
+}
+
+TEST_F(LoginDialog, LeavingTheLoginNameMovesTheFocusToThePassword) {
+  MSDialogP db = mdlDialog_open(nullptr, LOGINDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  const int name = mdlDialog_itemIndexGet(db, RTYPE_Text, LOGINDIALOG_LoginName, 0);
+  const int password = mdlDialog_itemIndexGet(db, RTYPE_Text, LOGINDIALOG_Password, 0);
+  const int standards = mdlDialog_itemIndexGet(db, RTYPE_ComboBox, LOGINDIALOG_Standards, 0);
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(db, name, true), 0);
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(db, standards, true), 0);
+  EXPECT_EQ(mdlDialog_focusItemIndexGet(db), password);
+  // A password field that cannot take the focus (a group login hides it) lets it go elsewhere.
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(db, name, true), 0);
+  mdlDialog_itemHide(db, password);
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(db, standards, true), 0);
+  EXPECT_EQ(mdlDialog_focusItemIndexGet(db), standards);
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(LoginDialog, TheChangePasswordFieldsShowStarsAndKeepTheTextOutOfTheSettings) {
+  MSDialogP db = mdlDialog_open(nullptr, PASSWORDDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(db, "type dTxt 36251 \"Abc12\"\ntype dTxt 36252 \"Abc12x\"\n", &error), 0)
+      << (error ? error : "");
+  EXPECT_EQ(shown(db, PASSWORDDIALOG_New), u"*****");
+  EXPECT_EQ(shown(db, PASSWORDDIALOG_Confirm), u"******");
+  EXPECT_EQ(std::string(loginDialog_passwordEntry(PASSWORDDIALOG_New)), "Abc12");
+  EXPECT_EQ(std::string(loginDialog_passwordEntry(PASSWORDDIALOG_Confirm)), "Abc12x");
+  EXPECT_FALSE(inSettings("Abc12"));
+  EXPECT_EQ(loginDialog_passwordEntry(LOGINDIALOG_LoginName), nullptr);
+  mdlDialog_closeDialog(db);
+  loginDialog_forgetPasswordEntries();
+  EXPECT_EQ(std::string(loginDialog_passwordEntry(PASSWORDDIALOG_New)), "");
+  EXPECT_EQ(std::string(gSettings.adminState.cNewPasswordStarsA), "");
+}
+
+TEST_F(LoginDialog, TheSigningPromptKeepsTheCommentAndSetsTheLoginTextMode) {
+  MSDialogP db = mdlDialog_open(nullptr, SIGNDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(db, "type dTxt 40408 \"Checked against rev B\"\ntype dTxt 36212 \"Sign42\"\n", &error),
+            0)
+      << (error ? error : "");
+  EXPECT_STREQ(loginDialog_getSigningComment(), "Checked against rev B");
+  EXPECT_EQ(shown(db, LOGINDIALOG_Password), u"******");
+  EXPECT_FALSE(inSettings("Sign42"));
+  DialogItem* login = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, LOGINDIALOG_LoginName, 0);
+  ASSERT_NE(login, nullptr);
+  ASSERT_EQ(mdlDialog_itemSynch(db, login->itemIndex), 0);
+  EXPECT_EQ(dialogMgr_textGetAttributes(login->rawItemP), static_cast<UInt32>(SIGNDIALOG_LoginTextMode));
+  // The reasons' string list is the combo box's, freed with the dialog.
+  DialogItem* reasons = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, SIGNDIALOG_Reasons, 0);
+  ASSERT_NE(reasons, nullptr);
+  StringListP list = mdlStringList_create(1, 0);
+  mdlStringList_setMember(list, 0, u"Approved", nullptr);
+  mdlDialog_comboBoxSetStrListP(reasons->rawItemP, list, 1);
+  mdlDialog_closeDialog(db);
+  loginDialog_forgetTypedPassword();
 }
 
 }  // namespace

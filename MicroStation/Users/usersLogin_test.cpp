@@ -1,6 +1,7 @@
 // Tests of the login: which entry a credential is checked against, the discipline login and its
 // fall-back, batch jobs with their tokens, the remembered login, no users at all, the welcome
 // commands and the first-login timer, and that the secret is wiped on every path.
+#include <algorithm>
 #include "MicroStation/Users/usersLogin.h"
 
 #include <filesystem>
@@ -408,8 +409,8 @@ TEST_F(Login, TheDialogFollowsTheLocksOfTheUserTyped) {
 
 namespace {
 
-// The login's own questions (the forced change of a one-time password) are the toolkit's text
-// box, answered by scripts; every box must be answered. The users list is saved to a file here.
+// The login's own questions (the forced change of a one-time password) are the change-password
+// dialog and the toolkit's boxes, answered by scripts; every one must be answered. The users list is saved to a file here.
 class LoginPasswordSettling : public Login {
  protected:
   void SetUp() override {
@@ -417,11 +418,16 @@ class LoginPasswordSettling : public Login {
     dialogMgr_reset();
     resources = std::make_unique<qvtest::DialogResources>(QV_DIALOG_RESOURCES);
     ASSERT_TRUE(resources->ok());
+    loginResources = std::make_unique<qvtest::DialogResources>(QV_LOGIN_RESOURCES);
+    ASSERT_TRUE(loginResources->ok());
     path = dir.win("Quorvex.pwl");
     users_setUsersFilePath(path.c_str());
   }
   void TearDown() override {
     expectScriptDone();
+    EXPECT_EQ(std::string(loginDialog_passwordEntry(PASSWORDDIALOG_New)), "") << "the new password is wiped";
+    EXPECT_EQ(std::string(loginDialog_passwordEntry(PASSWORDDIALOG_Confirm)), "");
+    loginResources.reset();
     resources.reset();
     dialogMgr_reset();
     Login::TearDown();
@@ -435,13 +441,15 @@ class LoginPasswordSettling : public Login {
     return UserProfile{};
   }
   std::unique_ptr<qvtest::DialogResources> resources;
+  std::unique_ptr<qvtest::DialogResources> loginResources;
   std::u16string path;
 };
 
-std::string typed(const char* text, bool ok = true) {
-  return "dialog " + std::to_string(QVDIALOG_MSGBOX_TextOKCancel) + "\ntype dTxt " +
-         std::to_string(QVDIALOG_MSGBOX_ItemEntry) + " \"" + text + "\"\npress pBtn " +
-         std::to_string(ok ? QVDIALOG_MSGBOX_ItemOK : QVDIALOG_MSGBOX_ItemCancel) + "\n";
+// One answer of the change-password dialog: the new password and its confirmation, then OK or
+// Cancel.
+std::string typed(const char* next, const char* confirm, bool ok = true) {
+  return "dialog 69\ntype dTxt 36251 \"" + std::string(next) + "\"\ntype dTxt 36252 \"" + confirm + "\"\n" +
+         (ok ? "ok\n" : "cancel\n");
 }
 
 TEST_F(LoginPasswordSettling, AOneTimePasswordMustBeChangedBeforeTheLoginCompletes) {
@@ -452,11 +460,11 @@ TEST_F(LoginPasswordSettling, AOneTimePasswordMustBeChangedBeforeTheLoginComplet
     const char* valid;    // the password the saved entry accepts afterwards
     bool mustChange;      // the saved entry still carries the one-time flag
   } cases[] = {
-      {"changed", typed("Fresh9") + typed("Fresh9"), 0, "Fresh9", false},
-      {"mismatch, then changed", typed("Fresh9") + typed("Fresh8") + "answer ok\n" + typed("Fresh7") + typed("Fresh7"),
-       0, "Fresh7", false},
-      {"empty, then cancelled", typed("") + typed("") + "answer ok\n" + typed("x", false), 32768, "Temp1", true},
-      {"cancelled at the confirmation", typed("Fresh9") + typed("Fresh9", false), 32768, "Temp1", true},
+      {"changed", typed("Fresh9", "Fresh9"), 0, "Fresh9", false},
+      {"mismatch, then changed", typed("Fresh9", "Fresh8") + "answer ok\n" + typed("Fresh7", "Fresh7"), 0, "Fresh7",
+       false},
+      {"empty, then cancelled", typed("", "") + "answer ok\n" + typed("x", "x", false), 32768, "Temp1", true},
+      {"cancelled", typed("Fresh9", "Fresh9", false), 32768, "Temp1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -475,6 +483,10 @@ TEST_F(LoginPasswordSettling, AOneTimePasswordMustBeChangedBeforeTheLoginComplet
     if (c.result == 0) {
       EXPECT_FALSE(gSettings.currentUser.bMustChangePassword);
     }
+    // The fields showed stars only: no typed password reached the published record.
+    const char* begin = reinterpret_cast<const char*>(&gSettings);
+    const std::string secret = c.valid;
+    EXPECT_EQ(std::search(begin, begin + sizeof gSettings, secret.begin(), secret.end()), begin + sizeof gSettings);
   }
 }
 

@@ -151,18 +151,41 @@
   X(PasswordConfirmMismatch,                                                                       \
     u"The new password does not match the confirmed password. The password has not been changed.") \
   X(PasswordEmpty, u"The new password is empty. The password has not been changed.")              \
-  X(PasswordChangeTitle, u"Change Password")                                                     \
-  X(PasswordChangeNew,                                                                             \
-    u"Your password is a one-time password and must be changed before you can log in.\n\nNew "     \
-    u"password:")                                                                                  \
-  X(PasswordChangeConfirm, u"Please type the new password again:")                                 \
-  X(PasswordChangeLabel, u"Password:")                                                             \
   X(PasswordChangeSaveFailed,                                                                      \
     u"The new password could not be saved in the users file. You have not been logged in.")      \
   X(LoginLogMustChange, u"*** One-time password: a new password is required")                      \
   X(LoginLogMustChangeCancelled, u"*** Password change cancelled, login abandoned")                \
   X(LoginLogRehashed, u"*** Password verifier upgraded")                                           \
   X(LoginLogSaveFailed, u"*** Users file could not be saved")                                      \
+  /* the user manager */                                                                            \
+  X(ManagerNoUserData, u"WARNING: No user data")                                                   \
+  X(ManagerNewGroupLogin, u"New Group")                                                            \
+  X(ManagerNewUserLogin, u"NewUser")                                                               \
+  X(ManagerNewUserName, u"First Last")                                                             \
+  X(ManagerFirstUserLogin, u"admin")                                                               \
+  X(InboxNone, u"There are no new messages in your Inbox.")                                        \
+  X(InboxOne, u"You have 1 new message in your Inbox.")                                            \
+  X(InboxMany, u"You have %d new messages in your Inbox.")                                         \
+  X(ExportCsvTitle, u"Export CSV File")                                                            \
+  X(ImportCsvTitle, u"Import CSV")                                                                 \
+  X(CsvFilter, u"*.csv,Comma Separated Values [*.csv]")                                           \
+  X(CsvDefault, u"*.csv")                                                                          \
+  X(ExportPwlTitle, u"Export Password List")                                                       \
+  X(ImportPwlTitle, u"Import Password List")                                                       \
+  X(PwlFilter, u"*.pwl,Quorvex Password List [*.pwl]")                                            \
+  X(PwlDefault, u"*.pwl")                                                                          \
+  X(PrivilegeAdministrator, u"Administrator")                                                      \
+  X(PrivilegeViewUserManager, u"View User Manager")                                                \
+  X(PrivilegeConfigure, u"Configure")                                                              \
+  /* the change-password key-in */                                                                 \
+  X(ChangePasswordGroupLogin,                                                                      \
+    u"You are currently logged in with the group login: '%s'\n\nGroup logins do not require a "    \
+    u"password.")                                                                                  \
+  X(ChangePasswordMismatch,                                                                        \
+    u"WARNING: The password for user '%s' does not match the confirmed password.\n\nPlease type "   \
+    u"the passwords again")                                                                        \
+  X(ChangePasswordSaveFailed,                                                                      \
+    u"The new password could not be saved in the users file. The password has not been changed.") \
   X(BatchTokenInvalid,                                                                             \
     u"The batch job could not log in as user '%s': the job carries no valid batch token for this " \
     u"user.\n\nAsk an administrator to issue a batch token for the user and give it to the job.")  \

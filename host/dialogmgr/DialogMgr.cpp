@@ -1054,8 +1054,11 @@ int mdlDialog_focusItemIndexSet(MSDialogP db, int itemIndex, BoolInt) {
   if (d->focus == it) return 0;
   return guarded([&] {
     if (Item* old = d->focus) {
+      // The hook of the item losing the focus may send it elsewhere: that move wins.
+      d->focus = nullptr;
       old->raw.attributes &= ~DITEM_ATTR_HASFOCUS;
       sendItem(*old, DITEM_MESSAGE_FOCUSOUT);
+      if (!dialogOf(db) || d->focus) return 0;
     }
     d->focus = it;
     it->raw.attributes |= DITEM_ATTR_HASFOCUS;
@@ -1140,6 +1143,11 @@ int mdlDialog_textSetInfo(RawItemHdr* raw, UInt32 attributes, Utf8CP displayForm
     if (maximum) it->maximum = maximum;
     return 0;
   }, DIALOGMGR_ERROR);
+}
+
+UInt32 dialogMgr_textGetAttributes(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_Text ? it->textAttributes : 0;
 }
 
 int mdlDialog_comboBoxSetInfo(RawItemHdr* raw, UInt32 attributes, BoolInt) {

@@ -340,6 +340,8 @@ int mdlDialog_balloonShow(RawItemHdr* item, int x, int y);
 // Kinds.
 int mdlDialog_textSetInfo(RawItemHdr* item, UInt32 attributes, Utf8CP displayFormat, Utf8CP internalFormat,
                           Utf8CP minimum, Utf8CP maximum, BoolInt redraw);
+// The attributes the last mdlDialog_textSetInfo gave a text item (0 for another item).
+UInt32 dialogMgr_textGetAttributes(RawItemHdr* item);
 int mdlDialog_comboBoxSetInfo(RawItemHdr* item, UInt32 attributes, BoolInt redraw);
 int mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModelP model);
 ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* item);

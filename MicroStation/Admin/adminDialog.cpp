@@ -1,0 +1,194 @@
+// adminDialog: the administration dialog's refresh, focus help and tab memory; the About
+// dialog's login line, tab page list and links.
+//
+// Design notes. The tab page list of dialog 23 is armed by its initialise message and disarmed by
+// its destroy: while armed, a new value is remembered in gSettings.dialog.admin.iLastTabPage and
+// a value request is answered with it, so the dialog opens on the page last used.
+#include "MicroStation/Admin/adminDialog.h"
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Admin/adminTexts.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Users/usersDialog.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersProfile.h"
+#include "host/input/InputQueue.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "qvDialog/qvDialogItem.h"
+
+namespace {
+
+bool gTabsArmed = false;
+
+std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
+
+struct FocusHelp {
+  int item;
+  bool alwaysHelpItem;
+  WCharCP text;
+  WCharCP value;
+};
+constexpr FocusHelp kFocusHelp[] = {
+#define ADMIN_FOCUS_ROW(item, always, text, value) {item, always, text, value},
+    ADMIN_FOCUS_HELP(ADMIN_FOCUS_ROW)
+#undef ADMIN_FOCUS_ROW
+};
+
+// An item of the dialog or of one of its tab pages.
+RawItemHdr* findItem(MSDialogP db, UInt32 type, int id) {
+  if (!db) return nullptr;
+  if (DialogItem* di = mdlDialog_itemGetByTypeAndId(db, type, id, 0)) return di->rawItemP;
+  for (int i = 0, n = mdlDialog_itemCount(db); i < n; ++i) {
+    DialogItem* tabs = mdlDialog_itemGetByIndex(db, i);
+    if (!tabs || tabs->type != RTYPE_TabPageList) continue;
+    for (int p = 0, pages = mdlDialog_tabPageListGetPageCount(tabs->rawItemP); p < pages; ++p)
+      if (DialogItem* di = mdlDialog_tabPageGetItemByTypeAndId(mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, p),
+                                                               type, id, 0))
+        return di->rawItemP;
+  }
+  return nullptr;
+}
+
+void setItemText(MSDialogP db, UInt32 type, int id, WCharCP text) {
+  RawItemHdr* raw = findItem(db, type, id);
+  if (!raw) return;
+  ValueDescr v{};
+  v.formatType = VALUEFORMAT_WideString;
+  v.value.wideString = const_cast<WCharP>(text ? text : u"");
+  mdlDialog_rItemValueSet(raw, &v, false);
+}
+
+void setFocusValue(WCharCP text) {
+  auto& value = gSettings.adminState.cFocusValue;
+  std::memset(value, 0, sizeof value);
+  const std::u16string t = text ? text : u"";
+  std::memcpy(value, t.c_str(), std::min(t.size(), std::size(value) - 1) * sizeof(char16_t));
+}
+
+// The tab page list messages both dialogs treat alike: those they take without action.
+bool quietTabMessage(int type) {
+  return type == DITEM_MESSAGE_DESTROY || type == DITEM_MESSAGE_SETSTATE || type == DITEM_MESSAGE_INIT ||
+         type == DITEM_MESSAGE_STATECHANGED;
+}
+
+}  // namespace
+
+extern "C" {
+
+int adminDialog_updateAdminDialog(void) {
+  MSDialogP db = mdlDialog_find(ADMINDIALOG_Id, nullptr);
+  if (!db || !loginDialog_loggedIn()) return 0;
+  rt::guarded([&] {
+    usersDialog_formatInboxText(gSettings.adminState.cAdminInboxA, gSettings.currentUser.cLoginNameA);
+    const bool admin = gSettings.currentUser.ulPrivileges & USERPRIV_Administrator;
+    for (int id : {34191, 34606, 34604, 34193, 34605, 34083, 34456, 34137, 34611, 34609, 34610})
+      if (RawItemHdr* raw = findItem(db, RTYPE_PushButton, id)) mdlDialog_rItemSetEnabledState(raw, admin, false);
+    mdlDialog_itemsSynch(db);
+  });
+  return 0;
+}
+
+void adminHooks_displayFocusHelp(MSDialogP db, int itemId, int textItemId) {
+  if (!db) return;
+  rt::guarded([&] {
+    const FocusHelp* row = nullptr;
+    for (const FocusHelp& f : kFocusHelp)
+      if (f.item == itemId) row = &f;
+    const int target = row && row->alwaysHelpItem ? ADMINDIALOG_FocusHelp : textItemId;
+    setItemText(db, RTYPE_MultilineText, target, row ? row->text : u"");
+    if (!row) setFocusValue(u"");
+    else if (row->value) setFocusValue(row->value);
+    mdlDialog_itemsSynch(db);
+  });
+}
+
+void aboutDialog_updateLoginInfo(MSDialogP db) {
+  if (!db) return;
+  rt::guarded([&] {
+    const auto& login = gSettings.login;
+    const std::u16string user = wide(gSettings.currentUser.cLoginNameA);
+    WChar line[512];
+    if (login_isConnectedToDatabase())
+      rt_snwprintf(line, 512, admin_getText(ADMINTXT_AboutDatabase), user.c_str(), wide(login.cDatabaseNameA).c_str());
+    else if (login_isLoggedIntoDiscipline())
+      rt_snwprintf(line, 512, admin_getText(ADMINTXT_AboutDiscipline), user.c_str(), wide(login.Discipline).c_str());
+    else
+      rt_snwprintf(line, 512, u"%s", admin_getText(ADMINTXT_AboutNotLoggedIn));
+    setItemText(db, RTYPE_MultilineText, ABOUTDIALOG_LoginLine, line);
+  });
+}
+
+void adminHooks_items(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  m->msgUnderstood = true;
+  if (m->messageType == DITEM_MESSAGE_FOCUSIN) adminHooks_displayFocusHelp(m->db, m->dialogItemP->id, ADMINDIALOG_FocusHelp);
+  else if (m->messageType != DITEM_MESSAGE_STATECHANGED) m->msgUnderstood = false;
+}
+
+void adminHooks_tabPageList(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  auto& last = gSettings.dialog.admin.iLastTabPage;
+  m->msgUnderstood = true;
+  switch (m->messageType) {
+    case DITEM_MESSAGE_INIT:
+      gTabsArmed = m->dialogItemP->type == RTYPE_TabPageList;
+      break;
+    case DITEM_MESSAGE_SETSTATE:
+      if (gTabsArmed && m->u.value.value.formatType == VALUEFORMAT_Long) last = int(m->u.value.value.value.sLong);
+      break;
+    case DITEM_MESSAGE_GETSTATE:
+      m->u.value.value.formatType = VALUEFORMAT_Long;
+      m->u.value.value.value.sLong = last;
+      m->u.value.hookHandled = true;
+      break;
+    case DITEM_MESSAGE_DESTROY:
+      gTabsArmed = false;
+      break;
+    case DITEM_MESSAGE_STATECHANGED:
+      break;
+    default:
+      m->msgUnderstood = false;
+  }
+}
+
+void aboutHooks_tabPageList(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  m->msgUnderstood = true;
+  if (m->messageType == DITEM_MESSAGE_GETSTATE) {
+    m->u.value.hookHandled = false;  // the manager keeps the page; the value counts as changed
+  } else if (m->messageType == DITEM_MESSAGE_STATECHANGED && m->u.stateChanged.reallyChanged) {
+    aboutDialog_updateLoginInfo(m->db);
+  } else if (!quietTabMessage(m->messageType)) {
+    m->msgUnderstood = false;
+  }
+}
+
+void aboutHooks_items(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  static constexpr AdminTextId kLinks[] = {ADMINTXT_AboutLink1, ADMINTXT_AboutLink2, ADMINTXT_AboutLink3,
+                                           ADMINTXT_AboutLink4, ADMINTXT_AboutLink5};
+  const int id = m->dialogItemP->id;
+  m->msgUnderstood = m->messageType == DITEM_MESSAGE_ACTIVATE && id >= ABOUTDIALOG_FirstLink && id <= ABOUTDIALOG_LastLink;
+  if (!m->msgUnderstood) return;
+  const std::string address = rt::toLocale(admin_getText(kLinks[id - ABOUTDIALOG_FirstLink]));
+  mdlDialog_cmdNumberQueue(0, ADMIN_CMD_StartProgram, address.c_str(), 1);
+}
+
+void adminDialog_installHooks(void) {
+  static const DialogHookInfo hooks[] = {
+      {ADMINDIALOG_HookItems, reinterpret_cast<void*>(&adminHooks_items)},
+      {ADMINDIALOG_HookTabPageList, reinterpret_cast<void*>(&adminHooks_tabPageList)},
+      {ABOUTDIALOG_HookTabPageList, reinterpret_cast<void*>(&aboutHooks_tabPageList)},
+      {ABOUTDIALOG_HookItems, reinterpret_cast<void*>(&aboutHooks_items)},
+  };
+  mdlDialog_hookPublish(4, hooks);
+}
+
+void adminDialog_resetForTests(void) { gTabsArmed = false; }
+
+}  // extern "C"

@@ -1,0 +1,605 @@
+// adminKeyins: the administration key-ins (see adminKeyins.h). The client version upgrade asks
+// the host which configuration file defines _QUORVEX_CLIENT_VERSION (the definitions the host
+// traces to their file) and rewrites the variable there, at the level of that file.
+#include "MicroStation/Admin/adminKeyins.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Admin/adminDialog.h"
+#include "MicroStation/Admin/adminTexts.h"
+#include "MicroStation/File/fileDict.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersDialog.h"
+#include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersMessages.h"
+#include "MicroStation/Users/usersPassword.h"
+#include "com/comLog.h"
+#include "errorMsg/errorMsg.h"
+#include "host/config/mdlSystemCfgFile.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvConfig/qvConfigFile.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
+
+// The refresh of the client/server configuration dialog (47) belongs to the server set-up; until
+// it is linked in there is nothing to refresh.
+extern "C" __attribute__((weak)) int serverConfig_updateDialog(MSDialogP db);
+
+namespace {
+
+using Level = ConfigurationVariableLevel;
+
+WCharCP text(AdminTextId id) { return admin_getText(id); }
+std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+std::string narrow(const std::u16string& t) { return rt::toLocale(t); }
+
+template <typename... Args>
+int box(int kind, int icon, AdminTextId id, Args... args) {
+  return qvDialog_openMessageBoxV(kind, icon, text(id), args...);
+}
+
+template <typename... Args>
+void logLine(AdminTextId id, Args... args) {
+  comLog_print(true, 1, text(id), args...);
+}
+
+// A text with its configuration references expanded; empty when it cannot be.
+std::u16string expand(WCharCP value, size_t limit = 512) {
+  std::u16string out(limit + 1, u'\0');
+  if (qvConfig_expandN(out.data(), value, limit) != 0) return {};
+  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  return out;
+}
+
+// Queued: the host's command queue, after the current command; sent: the host's synchronised
+// command call, in step with the input queue.
+void queue(unsigned command, const std::u16string& argument = {}) {
+  mdlDialog_cmdNumberQueue(0, command, argument.empty() ? nullptr : narrow(argument).c_str(), 1);
+}
+void send(unsigned command, const std::u16string& argument) { mdlInput_sendCommand(command, argument.c_str(), nullptr); }
+
+std::u16string quoted(const std::u16string& word) { return admin_commandLine({word}); }
+
+std::u16string fullName() { return wide(gSettings.currentUser.cFullNameA); }
+
+bool loggedIn() { return server_requireLogin(0, nullptr); }
+bool administrator() { return server_requireLogin(USERPRIV_Administrator, u"Administrator"); }
+bool configurer() { return server_requireLogin(USERPRIV_Configure, u"Configure"); }
+
+// The product's current configuration variables in a new temporary ".cfg" file; empty on failure.
+std::u16string writeProductVariables(WCharCP include, WCharCP exclude = nullptr) {
+  WChar path[1024] = {};
+  if (qvFile_getTemporaryFilename(path, nullptr, text(ADMINTXT_ConfigExtension)) != 0) return {};
+  if (qvConfig_outputSubset(path, include, exclude, QVSTRING_WILDCARD_Alternatives, false, false, false) != 0) return {};
+  return path;
+}
+
+// The Preferences program with a configuration file (and, for the defaults, the current one).
+void queuePreferences(unsigned command, const std::u16string& file, bool withCurrent) {
+  const std::u16string program = expand(text(ADMINTXT_PreferencesProgram), 256);
+  if (program.empty()) return;
+  const std::u16string def = std::u16string(text(ADMINTXT_ArgDefault)) + file;
+  const std::u16string user = std::u16string(text(ADMINTXT_ArgUser)) + fullName();
+  if (withCurrent)
+    queue(command, admin_commandLine({program, def, std::u16string(text(ADMINTXT_ArgCurrent)) + file, user}));
+  else
+    queue(command, admin_commandLine({program, def, user}));
+}
+
+int levelNumber(Level level) { return static_cast<int>(level); }
+
+// The file of the last definition that made the variable's present value; empty when a
+// program defined it or it is not defined.
+std::u16string definingFile(WCharCP name) {
+  std::u16string file;
+  mdlSystem_traceCfgVar(
+      name,
+      [](CfgVarDefinition const* d, void* user) {
+        *static_cast<std::u16string*>(user) = d->file ? d->file : u"";
+      },
+      &file);
+  return file;
+}
+
+std::u16string normalPath(std::u16string p) {
+  for (char16_t& c : p)
+    if (c == u'\\') c = u'/';
+  return p;
+}
+bool samePath(const std::u16string& a, const std::u16string& b) {
+  return !a.empty() && !strcasecmp(narrow(normalPath(a)).c_str(), narrow(normalPath(b)).c_str());
+}
+
+struct UpgradeKind {
+  AdminTextId question, update, edit, kind;
+  Level defineAt;
+};
+
+// Rewrites the variable in the file, asking to retry on failure. True when rewritten.
+bool rewrite(const std::u16string& file, const std::u16string& version, AdminTextId kind) {
+  for (;;) {
+    if (mdlSystem_rewriteCfgVarFile(file.c_str(), text(ADMINTXT_ClientVersionVariable), version.c_str()) == 0) {
+      logLine(ADMINTXT_LogRewriteDone, text(kind), file.c_str(), version.c_str());
+      return true;
+    }
+    logLine(ADMINTXT_LogRewriteFailed, text(kind), version.c_str(), file.c_str());
+    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, ADMINTXT_RewriteRetry, file.c_str()) != ACTIONBUTTON_OK)
+      return false;
+  }
+}
+
+// Asks what to do with the file that sets the variable and does it.
+void offerUpdate(const UpgradeKind& k, const std::u16string& file, const std::u16string& version,
+                 const std::u16string& question) {
+  int choice = 0, toggle = 0;
+  if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_FileOptionsTitle), question.c_str(), text(k.update),
+                                   text(k.edit), text(ADMINTXT_ExplorerChoice), nullptr, nullptr, 0) != ACTIONBUTTON_OK) {
+    logLine(ADMINTXT_LogUpgradeCancelled, version.c_str());
+    return;
+  }
+  auto& s = gSettings.adminState;
+  if (choice == 0) {
+    if (rewrite(file, version, k.kind))
+      mdlSystem_defineCfgVar(text(ADMINTXT_ClientVersionVariable), version.c_str(), k.defineAt);
+  } else if (choice == 1) {
+    queue(ADMIN_CMD_RunProgram, quoted(file));
+    s.bManualClientUpdatePending = 1;
+    logLine(ADMINTXT_LogUpgradeManual, version.c_str());
+  } else {
+    queue(ADMIN_CMD_OpenFolder, file);
+    s.bManualClientUpdatePending = 1;
+    logLine(ADMINTXT_LogUpgradeExplorer, version.c_str());
+  }
+}
+
+std::u16string format(WCharCP fmt, WCharCP a, WCharCP b = u"", WCharCP c = u"", WCharCP d = u"") {
+  WChar out[2048];
+  rt_snwprintf(out, 2048, fmt, a, b, c, d);
+  return out;
+}
+
+void upgradeClientVersion(const std::u16string& version) {
+  WCharCP name = text(ADMINTXT_ClientVersionVariable);
+  Level level = Level::System;
+  if (mdlSystem_getCfgVarLevel(&level, name) != 0 || levelNumber(level) < 2) {
+    mdlSystem_defineCfgVar(name, version.c_str(), Level::Application);
+    return;
+  }
+  logLine(ADMINTXT_LogVersionLevel, levelNumber(level));
+  const std::u16string levelName = qvConfig_getConfigLevelName(level) ? qvConfig_getConfigLevelName(level) : u"";
+  std::u16string file;
+  UpgradeKind kind{};
+  if (level == Level::WorkSpace) {
+    WChar pcf[258] = {};
+    if (qvConfig_getString(u"_USTN_WORKSPACECFG", pcf, 257) != 0) return;
+    file = pcf;
+    kind = {ADMINTXT_ProjectLevelQuestion, ADMINTXT_ProjectUpdate, ADMINTXT_ProjectEdit, ADMINTXT_KindProject, Level::WorkSpace};
+  } else if (level == Level::User) {
+    WChar ucf[258] = {};
+    qvConfig_getString(u"_USTN_USERCFG", ucf, 257);
+    file = ucf;
+    kind = {ADMINTXT_UserLevelQuestion, ADMINTXT_UserUpdate, ADMINTXT_UserEdit, ADMINTXT_KindUser, Level::User};
+  } else if (level == Level::Organisation) {
+    file = expand(u"$(_USTN_SITE)standards.cfg");
+    kind = {ADMINTXT_SiteLevelQuestion, ADMINTXT_SiteUpdate, ADMINTXT_SiteEdit, ADMINTXT_KindSite, Level::Organisation};
+  } else {
+    logLine(ADMINTXT_LogManualUpgrade, version.c_str());
+    gSettings.adminState.bManualClientUpdatePending = 1;
+    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_ManualLevelWarning, name, levelName.c_str());
+    return;
+  }
+  const std::u16string defining = definingFile(name);
+  if (samePath(defining, file)) {
+    offerUpdate(kind, file, version, format(text(kind.question), name, file.c_str()));
+    return;
+  }
+  if (defining.empty()) {
+    logLine(ADMINTXT_LogManualUpgrade, version.c_str());
+    gSettings.adminState.bManualClientUpdatePending = 1;
+    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_ManualLevelWarning, name, levelName.c_str());
+    return;
+  }
+  // Set in another file than the level's own one (for the site level, any of its .cfg files).
+  WChar client[1024] = {};
+  admin_getClientConfigFile(client);
+  if (samePath(defining, client)) {
+    if (rewrite(defining, version, ADMINTXT_KindExternal)) {
+      logLine(ADMINTXT_LogClientConfigUpdated, defining.c_str(), version.c_str(), levelNumber(level));
+      mdlSystem_defineCfgVar(name, version.c_str(), Level::User);
+    }
+    return;
+  }
+  const UpgradeKind external{ADMINTXT_ExternalQuestion, ADMINTXT_ExternalUpdate, ADMINTXT_ExternalEdit,
+                             ADMINTXT_KindExternal, Level::User};
+  offerUpdate(external, defining, version,
+              format(text(ADMINTXT_ExternalQuestion), name, levelName.c_str(), defining.c_str(), levelName.c_str()));
+}
+
+}  // namespace
+
+std::u16string admin_commandLine(std::initializer_list<std::u16string> words) {
+  std::u16string line;
+  for (const std::u16string& word : words) {
+    if (!line.empty()) line += u' ';
+    line += u'"';
+    size_t backslashes = 0;
+    for (char16_t c : word) {
+      if (c == u'\\') {
+        ++backslashes;
+        line += c;
+        continue;
+      }
+      // Backslashes before a quote are doubled and the quote escaped, so the word stays one.
+      if (c == u'"') line.append(backslashes + 1, u'\\');
+      backslashes = 0;
+      line += c;
+    }
+    line.append(backslashes, u'\\');  // before the closing quote
+    line += u'"';
+  }
+  return line;
+}
+
+extern "C" {
+
+int admin_getClientConfigFile(WCharP out) {
+  if (!out) return 32768;
+  std::u16string file = wide(gSettings.adminState.cClientCfgFileA);
+  if (file.empty()) file = expand(u"$(QUORVEX_CLIENT_DIR)Config/$(QUORVEX_CURRENT_CAD_PLATFORM)", 1023);
+  const size_t n = std::min<size_t>(file.size(), 1023);
+  std::memcpy(out, file.c_str(), n * sizeof(WChar));
+  out[n] = 0;
+  return file.empty() ? 32768 : 0;
+}
+
+void cmd_quorvex_administration(WCharCP) {
+  if (!loggedIn()) return;
+  rt::guarded([&] {
+    adminDialog_installHooks();
+    if (!mdlDialog_find(ADMINDIALOG_Id, nullptr)) mdlDialog_open(nullptr, ADMINDIALOG_Id);
+    adminDialog_updateAdminDialog();
+  });
+}
+
+void cmd_quorvex_administration_editdefaultsettings(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] { queuePreferences(ADMIN_CMD_LaunchProgramCopy, wide(gSettings.adminState.cDefaultDisciplineCfgA), true); });
+}
+
+void cmd_quorvex_administration_editdefaultconfig(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] { send(ADMIN_CMD_RunProgram, quoted(wide(gSettings.adminState.cDefaultDisciplineCfgA))); });
+}
+
+void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
+  if (!loggedIn()) return;
+  rt::guarded([&] {
+    const std::u16string file = writeProductVariables(text(ADMINTXT_ProductVariables));
+    if (file.empty()) return;
+    // The preferences dialog library is a Windows library this platform cannot load: the
+    // Preferences program is used.
+    queuePreferences(ADMIN_CMD_RunProgram, file, false);
+  });
+}
+
+void cmd_quorvex_administration_viewcurrentconfig(WCharCP) {
+  if (!loggedIn()) return;
+  rt::guarded([&] {
+    const std::u16string file = writeProductVariables(text(ADMINTXT_ProductVariables));
+    if (!file.empty()) send(ADMIN_CMD_RunProgram, quoted(file));
+  });
+}
+
+void cmd_quorvex_administration_prompt_disablecreatenewdisciplinecfg(WCharCP) {
+  if (!loggedIn()) return;
+  auto& flag = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
+  flag = !flag;
+}
+
+void cmd_quorvex_administration_help_about(WCharCP) {
+  rt::guarded([&] {
+    adminDialog_installHooks();
+    MSDialogP db = mdlDialog_find(ABOUTDIALOG_Id, nullptr);
+    if (!db) db = mdlDialog_open(nullptr, ABOUTDIALOG_Id);
+    aboutDialog_updateLoginInfo(db);
+  });
+}
+
+void cmd_quorvex_administration_help_manual(WCharCP) {
+  const std::u16string keyin = std::u16string(text(ADMINTXT_RunFromCacheKeyin)) + u" " + quoted(text(ADMINTXT_ManualPath));
+  mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
+}
+
+void cmd_quorvex_administration_help_quick(WCharCP) {
+  const std::u16string keyin =
+      std::u16string(text(ADMINTXT_RunFromCacheKeyin)) + u" " + quoted(text(ADMINTXT_QuickHelpPath));
+  mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
+}
+
+void cmd_quorvex_administration_help_releasenotes(WCharCP) {
+  rt::guarded([&] {
+    WCharCP variable = u"_QUORVEX_README_FILE";
+    WChar value[1024] = {};
+    if (qvConfig_getString(variable, value, 1023) != 0) {
+      errorMsg_logInfoV(text(ADMINTXT_ReleaseNotesUndefined), variable);
+      return;
+    }
+    WChar found[1024] = {};
+    if (qvFile_find(found, value, nullptr, nullptr) != 0) {
+      errorMsg_logInfoV(text(ADMINTXT_ReleaseNotesMissing), value, variable);
+      return;
+    }
+    queue(ADMIN_CMD_LaunchProgramCopy, quoted(found));
+  });
+}
+
+void cmd_quorvex_administration_help_techsupport(WCharCP) {
+  rt::guarded([&] {
+    int choice = 0, toggle = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_SupportTitle), text(ADMINTXT_SupportQuestion),
+                                     text(ADMINTXT_SupportWebsite), text(ADMINTXT_SupportAdvanced), nullptr, nullptr,
+                                     nullptr, 0) != ACTIONBUTTON_OK)
+      return;
+    if (choice == 0) {
+      std::u16string url = wide(gSettings.config.cTechSupportUrlA);
+      if (url.empty()) url = text(ADMINTXT_DefaultTechSupportUrl);
+      queue(ADMIN_CMD_StartProgram, url);
+      return;
+    }
+    int show = 0, debugLog = 0, logging = 0, recorder = 0;
+    if (qvDialogMsgBox_toggleOKCancel(&show, &debugLog, &logging, &recorder, text(ADMINTXT_SupportTitle),
+                                      text(ADMINTXT_SupportTools), text(ADMINTXT_SupportShowVariables),
+                                      text(ADMINTXT_SupportDebugLog), text(ADMINTXT_SupportLogging),
+                                      text(ADMINTXT_SupportRecorder), 0) != ACTIONBUTTON_OK)
+      return;
+    if (show) {
+      WChar filter[512] = u"*QUORVEX*";
+      int t = 0;
+      if (qvDialogMsgBox_textOKCancel(filter, &t, text(ADMINTXT_SupportFilterTitle), text(ADMINTXT_SupportFilterQuestion),
+                                      text(ADMINTXT_SupportFilterLabel), nullptr, nullptr, u"%s", u"%s", nullptr,
+                                      0) == ACTIONBUTTON_OK)
+        send(ADMIN_CMD_ExportConfiguration, filter);
+    }
+    if (debugLog) send(ADMIN_CMD_ShowLaunchParameters, u"");
+    if (recorder) queue(ADMIN_CMD_StartProgram, text(ADMINTXT_ProblemStepsRecorder));
+  });
+}
+
+void cmd_quorvex_administration_help_website(WCharCP) {
+  rt::guarded([&] {
+    WChar url[1024] = {};
+    if (qvConfig_getString(u"_QUORVEX_WEBSITE_URL", url, 1023) != 0 || !url[0]) {
+      errorMsg_logInfo(text(ADMINTXT_WebsiteUndefined));
+      return;
+    }
+    queue(ADMIN_CMD_StartProgram, url);
+  });
+}
+
+void cmd_quorvex_clear_settings(WCharCP) {
+  rt::guarded([&] {
+    WChar path[256] = {};
+    main_locateSettingsXmlFile(path);
+    if (!path[0] || !qvFile_exists(path)) {
+      box(DIALOGID_MsgBox, MessageBoxIconType_Information, ADMINTXT_SettingsAlreadyDeleted, path);
+      return;
+    }
+    // The unload would write the file again: the next save is blocked.
+    users_blockSaveSettings(true);
+    int files = 0;
+    qvFile_remove(path, QVFILE_FIND_Files, false, &files, nullptr);
+    box(DIALOGID_MsgBox, MessageBoxIconType_Information,
+        qvFile_exists(path) ? ADMINTXT_SettingsNotDeleted : ADMINTXT_SettingsDeleted, path);
+  });
+}
+
+void cmd_quorvex_clear_cache(WCharCP) {
+  rt::guarded([&] {
+    const auto& login = gSettings.login;
+    fileDict_deleteAllCacheFiles(wide(login.cDatabaseNameA).c_str(), wide(login.Discipline).c_str(), login.Type);
+  });
+}
+
+void cmd_quorvex_database_users(WCharCP) {
+  rt::guarded([&] {
+    const uint32_t p = gSettings.currentUser.ulPrivileges;
+    QVLIB_LINKEDLISTNODE* list = users_getList();
+    const bool emptyList = !list || qvList_getSize(list) == 0;
+    // An administrator of an installation without users goes on without a login.
+    if (!loginDialog_loggedIn() && !((p & USERPRIV_Administrator) && emptyList) && server_openConnectDialog() != 0) return;
+    if (!(gSettings.currentUser.ulPrivileges & (USERPRIV_Administrator | USERPRIV_ViewUserManager))) {
+      errorMsg_noPrivilege(users_getMessage(USERSMSG_PrivilegeViewUserManager));
+      return;
+    }
+    usersDialog_installHooks();
+    if (usersDialog_getDialogP()) return;
+    auto& s = gSettings.adminState;
+    s.bUsersListModified = s.bUsersCurrentUserChanged = s.bUsersPasswordChanged = 0;
+    mdlDialog_open(nullptr, USERSDIALOG_Id);
+  });
+}
+
+void cmd_quorvex_database_edit(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] {
+    WChar dsn[1024] = {};
+    loginDialog_getFileDsnFolder(dsn, 1024);
+    std::u16string folder = dsn;
+    while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+    const std::u16string database = folder + u"\\" + text(ADMINTXT_DatabaseSibling);
+    int choice = 0, toggle = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_DataSourcesTitle), text(ADMINTXT_DataSourcesQuestion),
+                                     text(ADMINTXT_DataSourcesOdbc), text(ADMINTXT_DataSourcesManual), nullptr, nullptr,
+                                     nullptr, 0) != ACTIONBUTTON_OK)
+      return;
+    if (choice == 1) {
+      queue(ADMIN_CMD_EditFileDsns);
+      return;
+    }
+    const std::u16string program = expand(text(ADMINTXT_DsnkeeperProgram), 512);
+    if (!program.empty()) send(ADMIN_CMD_RunProgram, admin_commandLine({program, folder, database}));
+  });
+}
+
+void cmd_quorvex_dialog_changepassword(WCharCP) {
+  if (!loggedIn() || !users_getList()) return;
+  rt::guarded([&] {
+    const UserProfile& current = gSettings.currentUser;
+    const std::u16string login = wide(current.cLoginNameA);
+    if (users_isGroup(&current)) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+                               users_getMessage(USERSMSG_ChangePasswordGroupLogin), login.c_str());
+      return;
+    }
+    // Asked again until the change is made or the user cancels; the current password is needed.
+    while (loginDialog_askNewPassword(true)) {
+      const char* next = loginDialog_passwordEntry(PASSWORDDIALOG_New);
+      const char* confirm = loginDialog_passwordEntry(PASSWORDDIALOG_Confirm);
+      if (!next[0] || std::strcmp(next, confirm) != 0) {
+        loginDialog_forgetPasswordEntries();
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+                                 users_getMessage(USERSMSG_ChangePasswordMismatch), login.c_str());
+        continue;
+      }
+      UserProfile* member = users_findFirstByLogin(users_getList(), current.cLoginNameA);
+      if (!member) {
+        loginDialog_forgetPasswordEntries();
+        continue;
+      }
+      const int result = users_changeOwnPassword(member, loginDialog_passwordEntry(PASSWORDDIALOG_Current), next, confirm);
+      loginDialog_forgetPasswordEntries();
+      if (result != USERSAUTH_Ok) {
+        qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, users_getMessage(USERSMSG_PasswordWrongCurrent),
+                                MessageBoxIconType_Warning);
+        continue;
+      }
+      if (users_profile_applyChanges() != 0)
+        qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, users_getMessage(USERSMSG_ChangePasswordSaveFailed),
+                                MessageBoxIconType_Warning);
+      break;
+    }
+    loginDialog_forgetPasswordEntries();
+  });
+}
+
+void cmd_quorvex_disciplines_edit_config(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] {
+    const std::u16string file =
+        std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"") + u"\\" + wide(gSettings.login.Discipline) + u".cfg";
+    // The discipline's configuration is created by the discipline administration; here it is
+    // only opened when it exists.
+    if (!qvFile_exists(file.c_str())) {
+      box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_DisciplineConfigStillMissing, file.c_str());
+      return;
+    }
+    queuePreferences(ADMIN_CMD_RunProgram, file, false);
+  });
+}
+
+void cmd_quorvex_profile_viewconfigfile(WCharCP) {
+  rt::guarded([&] {
+    int choice = 0, toggle = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_ViewConfigTitle), text(ADMINTXT_ViewConfigQuestion),
+                                     text(ADMINTXT_ViewConfigPreferences), text(ADMINTXT_ViewConfigText), nullptr,
+                                     nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+      return;
+    const std::u16string file = writeProductVariables(text(ADMINTXT_ViewConfigVariables));
+    if (file.empty()) return;
+    if (choice == 1) {
+      send(ADMIN_CMD_RunProgram, quoted(file));
+      return;
+    }
+    const std::u16string program = expand(text(ADMINTXT_PreferencesProgram), 256);
+    send(ADMIN_CMD_RunProgram,
+         admin_commandLine({program, std::u16string(text(ADMINTXT_ArgDefault)) + file,
+                            std::u16string(text(ADMINTXT_ArgUser)) + fullName()}));
+  });
+}
+
+void cmd_quorvex_settings_clientcfg(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] {
+    WChar file[1024] = {};
+    if (admin_getClientConfigFile(file) != 0) return;
+    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, ADMINTXT_ClientCfgEdit) == ACTIONBUTTON_OK)
+      queue(ADMIN_CMD_RunProgram, quoted(file));
+  });
+}
+
+void cmd_quorvex_settings_edit_client(WCharCP) {
+  if (!configurer()) return;
+  rt::guarded([&] {
+    WChar file[1024] = {};
+    if (admin_getClientConfigFile(file) != 0) return;
+    std::u16string folder = file;
+    const size_t cut = folder.find_last_of(u"\\/");
+    if (cut != std::u16string::npos) qvFile_ensurePathExists(folder.substr(0, cut).c_str(), true);
+    queue(ADMIN_CMD_RunProgram, quoted(file));
+  });
+}
+
+void cmd_quorvex_settings_browseclient(WCharCP) {
+  if (!loggedIn()) return;
+  rt::guarded([&] {
+    MSDialogP db = mdlDialog_find(47, nullptr);
+    if (!db) return;
+    WChar folder[1024] = {};
+    if (qvDialog_requestSingleDir(folder, wide(gSettings.adminState.cClientPathA).c_str(), text(ADMINTXT_ClientPathTitle),
+                                  -28020) == 0) {
+      const std::string chosen = narrow(folder);
+      std::memset(gSettings.adminState.cClientPathA, 0, sizeof gSettings.adminState.cClientPathA);
+      std::strncpy(gSettings.adminState.cClientPathA, chosen.c_str(), sizeof gSettings.adminState.cClientPathA - 1);
+    }
+    mdlDialog_itemsSynch(db);
+  });
+}
+
+void cmd_quorvex_settings_browseserver(WCharCP) {
+  rt::guarded([&] {
+    MSDialogP db = mdlDialog_find(47, nullptr);
+    if (!db) return;
+    WChar folder[1024] = {};
+    if (qvDialog_requestSingleDir(folder, wide(gSettings.adminState.cServerPathA).c_str(), text(ADMINTXT_ServerPathTitle),
+                                  -28019) == 0) {
+      const std::string chosen = narrow(folder);
+      std::memset(gSettings.adminState.cServerPathA, 0, sizeof gSettings.adminState.cServerPathA);
+      std::strncpy(gSettings.adminState.cServerPathA, chosen.c_str(), sizeof gSettings.adminState.cServerPathA - 1);
+    }
+    mdlDialog_itemsSynch(db);
+  });
+}
+
+void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
+  if (!loggedIn()) return;
+  rt::guarded([&] {
+    auto& s = gSettings.adminState;
+    std::memcpy(s.cVersionEditA, s.cClientVersionA, sizeof s.cVersionEditA);
+    int action = ACTIONBUTTON_CANCEL;
+    if (mdlDialog_openModal(&action, nullptr, CLIENTVERSIONDIALOG_Id) != 0 || action != ACTIONBUTTON_OK) return;
+    if (!std::strcmp(s.cVersionEditA, s.cClientVersionA)) return;
+    s.bClientVersionChanged = 1;
+    std::memcpy(s.cClientVersionA, s.cVersionEditA, sizeof s.cClientVersionA);
+    upgradeClientVersion(wide(s.cClientVersionA));
+    if (serverConfig_updateDialog) serverConfig_updateDialog(mdlDialog_find(47, nullptr));
+  });
+}
+
+}  // extern "C"

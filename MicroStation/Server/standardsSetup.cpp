@@ -1,0 +1,377 @@
+// standardsSetup: the standards key-ins (new, rename, delete, the CAD Standards list box), the
+// name check, and the first-standard set-up. A standard is a folder under the standards folder
+// (QUORVEX_STANDARDS_DIR); deleting the login's standard disconnects, renaming it logs in again.
+#include "MicroStation/Server/standardsSetup.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/standards.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersProfile.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "host/text/HostAlloc.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringDynamic.h"
+
+using qv::kError;
+
+namespace {
+
+std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
+std::string narrow(WCharCP text) { return rt::toLocale(text ? text : u""); }
+
+template <size_t N>
+void setText(char (&field)[N], const char* text) {
+  std::memset(field, 0, N);
+  std::strncpy(field, text ? text : "", N - 1);
+}
+
+template <typename... Args>
+int box(int kind, int icon, ServerMessageId id, Args... args) {
+  return qvDialog_openMessageBoxV(kind, icon, server_getMessage(id), args...);
+}
+
+std::u16string standardsFolder() {
+  char folder[1024] = {};
+  standard_getFolder(folder, sizeof folder);
+  return wide(folder);
+}
+
+std::u16string join(std::u16string folder, const std::u16string& name) {
+  if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+  return folder + name;
+}
+
+bool administrator() { return server_requireLogin(USERPRIV_Administrator, u"Administrator"); }
+
+void queue(unsigned command) { mdlDialog_cmdNumberQueue(0, command, nullptr, 1); }
+
+// The login's standard becomes name: QUORVEX_STANDARD_NAME and the disciplines folder follow.
+void makeLoginStandard(const char* name) { standard_setActive(name); }
+
+// Files under a folder, sub-folders included; -1 when the folder cannot be listed.
+int countFiles(const std::u16string& folder) {
+  findfileinfo* records = nullptr;
+  int count = 0, total = 0;
+  if (qvFile_findFiles(&records, &count, join(folder, u"*").c_str(), QVFILE_FIND_Files) == 0 && records) total += count;
+  dlmSystem_mdlFree(records);
+  records = nullptr;
+  count = 0;
+  if (qvFile_findFiles(&records, &count, join(folder, u"*").c_str(), QVFILE_FIND_Directories) == 0 && records)
+    for (int i = 0; i < count; ++i) {
+      std::u16string name = records[i].name;
+      if (name.empty() || name == u"." || name == u"..") continue;
+      const int inside = countFiles(join(folder, name));
+      if (inside > 0) total += inside;
+    }
+  dlmSystem_mdlFree(records);
+  return total;
+}
+
+// The CAD Standards list box and its selected row's name ("" without one).
+MSDialogP listDialog() { return mdlDialog_find(QVDIALOG_MSGBOX_ListModify, nullptr); }
+RawItemHdr* listItem(MSDialogP db) {
+  DialogItem* di = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, 0) : nullptr;
+  return di ? di->rawItemP : nullptr;
+}
+int selectedRow(RawItemHdr* raw) {
+  BoolInt found = false;
+  int row = -1, col = -1;
+  if (raw) mdlDialog_listBoxGetNextSelection(&found, &row, &col, raw);
+  return found ? row : -1;
+}
+std::string rowName(RawItemHdr* raw, int row) {
+  WCharCP text = nullptr;
+  mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(raw), row, 0), &text);
+  return narrow(text);
+}
+void selectRow(RawItemHdr* raw, int row) {
+  mdlDialog_listBoxSelectCells(raw, 0, -1, 0, -1, false, false);
+  if (row >= 0) {
+    mdlDialog_listBoxSelectCells(raw, row, row, 0, -1, true, false);
+    mdlDialog_listBoxSetTopRow(raw, row);
+  }
+}
+
+void listCallback(DialogItemMessage* m, QVLIB_LINKEDLISTNODE*) { standard_editListHook(m); }
+
+// The list box is modeless: the selection text it hands back when it closes outlives the key-in.
+WCharP gListSelection = nullptr;
+
+}  // namespace
+
+extern "C" {
+
+bool standard_dirExists(const char* name) {
+  if (!name || !*name) return false;
+  const std::u16string folder = standardsFolder();
+  return !folder.empty() && qvFile_dirExists(join(folder, wide(name)).c_str());
+}
+
+int standard_countInDir(WCharCP folder) {
+  if (!folder || !*folder) return 0;
+  const int n = qvFile_countSubDirs(folder);
+  return n > 0 ? n : 0;
+}
+
+const char* loginDialog_getLoggedInStandardName(void) {
+  return loginDialog_loggedIn() ? gSettings.login.cStandardA : nullptr;
+}
+
+int standard_checkName(const char* name) {
+  if (!name) return -1;
+  bool letterOrDigit = false;
+  const std::u16string text = wide(name);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool alnum = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c > 0x7f;
+    if (alnum) letterOrDigit = true;
+    else if (c != u' ' && c != u'\t' && c != u'\'' && c != u',' && c != u'.') return int(i) + 1;
+  }
+  if (!letterOrDigit) return -1;
+  if (!text.empty() && text.back() == u'.') return -2;
+  return 0;
+}
+
+int standard_create(const char* name) {
+  if (!name || !*name) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    const std::u16string folder = join(standardsFolder(), wide(name));
+    if (qvFile_dirExists(folder.c_str())) {
+      box(DIALOGID_MsgBox, MessageBoxIconType_Critical, SERVERMSG_StandardExists, wide(name).c_str());
+      return kError;
+    }
+    for (;;) {
+      const int status = qvFile_mkdir(folder.c_str());
+      if (status == 0 && qvFile_dirExists(folder.c_str())) return 0;
+      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_StandardMkdirRetry, folder.c_str()) !=
+          ACTIONBUTTON_OK)
+        return status ? status : kError;
+    }
+  });
+}
+
+int standard_promptNewName(char* out, const char* preset) {
+  if (!out) return ACTIONBUTTON_OK;
+  return rt::guarded(int(ACTIONBUTTON_CANCEL), [&]() -> int {
+    WChar entry[512] = {};
+    const std::u16string start = wide(preset);
+    std::memcpy(entry, start.c_str(), std::min<size_t>(start.size(), 511) * sizeof(WChar));
+    for (;;) {
+      int toggle = 0;
+      const int answer = qvDialogMsgBox_textOKCancel(entry, &toggle, server_getMessage(SERVERMSG_StandardPromptTitle),
+                                                     server_getMessage(SERVERMSG_StandardPrompt),
+                                                     server_getMessage(SERVERMSG_StandardPromptLabel), nullptr, nullptr,
+                                                     u"%s", u"%s", nullptr, 0);
+      if (answer != ACTIONBUTTON_OK) return answer;
+      const std::string name = narrow(entry);
+      const int check = standard_checkName(name.c_str());
+      if (check == 0) {
+        std::memset(out, 0, STANDARDS_NameChars);
+        std::strncpy(out, name.c_str(), STANDARDS_NameChars - 1);
+        return answer;
+      }
+      if (check > 0) {
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, SERVERMSG_StandardInvalidChar, entry, check);
+      } else {
+        const std::u16string text = std::u16string(server_getMessage(SERVERMSG_StandardInvalid)) + u"\n\n" +
+                                    server_getMessage(check == -1 ? SERVERMSG_StandardNeedsLetter
+                                                                  : SERVERMSG_StandardEndsInDot);
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text.c_str(), entry);
+      }
+    }
+  });
+}
+
+void standard_editListHook(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP || m->dialogItemP->id != QVDIALOG_MSGBOX_ItemList) return;
+  rt::guarded([&] {
+    auto buttons = [&](bool on) {
+      for (int id = QVDIALOG_MSGBOX_ItemButton1 + 1; id <= QVDIALOG_MSGBOX_ItemButton1 + 3; ++id)
+        qvDialog_itemEnable(m->db, id, RTYPE_PushButton, on);
+    };
+    if (m->messageType == DITEM_MESSAGE_SYNCHRONIZE) {
+      buttons(false);
+    } else if (m->messageType == DITEM_MESSAGE_STATECHANGED && m->u.stateChanged.reallyChanged) {
+      const int row = selectedRow(m->dialogItemP->rawItemP);
+      buttons(row >= 0 && !rowName(m->dialogItemP->rawItemP, row).empty());
+    }
+  });
+}
+
+void cmd_quorvex_standard_new(WCharCP unparsed) {
+  if (!administrator()) return;
+  rt::guarded([&] {
+    char name[STANDARDS_NameChars] = {};
+    const std::string preset = narrow(unparsed);
+    if (standard_promptNewName(name, preset.c_str()) != ACTIONBUTTON_OK || standard_create(name) != 0) return;
+    if (RawItemHdr* raw = listItem(listDialog())) {
+      ListModelP model = mdlDialog_listBoxGetListModelP(raw);
+      ListRowP row = mdlListRow_create(model);
+      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+      const std::u16string text = wide(name);
+      mdlListCell_setDisplayText(cell, text.c_str());
+      mdlListCell_setStringValue(cell, text.c_str(), false);
+      mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
+      mdlListModel_addRow(model, row);
+      mdlDialog_listBoxNRowsChanged(raw);
+      selectRow(raw, mdlListModel_getRowCount(model) - 1);
+    }
+    if (MSDialogP login = mdlDialog_find(LOGINDIALOG_Id, nullptr)) {
+      setText(gSettings.login.cStandardA, name);
+      loginDialog_buildStandardsCombo(login, nullptr, false, false, nullptr);
+      mdlDialog_itemsSynch(login);
+    }
+  });
+}
+
+void cmd_quorvex_standard_edit(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] {
+    const std::u16string folder = standardsFolder();
+    if (folder.empty() || !qvFile_dirExists(folder.c_str())) {
+      if (qvDialog_openMessageBox(DIALOGID_MsgBoxConfirm, server_getMessage(SERVERMSG_StandardsNone),
+                                  MessageBoxIconType_Question) == ACTIONBUTTON_OK)
+        queue(STANDARDS_CMD_New);
+      return;
+    }
+    ListModelP model = nullptr;
+    char active[STANDARDS_NameChars] = {};
+    setText(active, gSettings.login.cStandardA);
+    if (standard_buildListModel(&model, narrow(folder.c_str()).c_str(), nullptr, active, nullptr) != 0) return;
+    QVLIB_DIALOG_PushButton buttons[3];
+    qvDialogMsgBox_initPushButton(&buttons[0], server_getMessage(SERVERMSG_StandardsButtonNew), STANDARDS_CMD_New,
+                                  nullptr, 0, 0, STANDARDS_IconNew, nullptr);
+    qvDialogMsgBox_initPushButton(&buttons[1], server_getMessage(SERVERMSG_StandardsButtonRename), STANDARDS_CMD_Rename,
+                                  nullptr, 0, 0, STANDARDS_IconRename, nullptr);
+    qvDialogMsgBox_initPushButton(&buttons[2], server_getMessage(SERVERMSG_StandardsButtonDelete), STANDARDS_CMD_Delete,
+                                  nullptr, 0, 0, STANDARDS_IconDelete, nullptr);
+    if (MSDialogP open = listDialog()) mdlDialog_closeDialog(open);
+    qvStringDynamic_free(&gListSelection);
+    qvDialogMsgBox_listBoxModify(&gListSelection, u",", u"", model, nullptr, server_getMessage(SERVERMSG_StandardsListTitle),
+                                 &buttons[0], &buttons[1], &buttons[2], nullptr, listCallback, nullptr, nullptr,
+                                 STANDARDS_ListAttributes, false, nullptr, 0, 0);
+  });
+}
+
+void cmd_quorvex_standard_delete(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] {
+    RawItemHdr* raw = listItem(listDialog());
+    const int row = selectedRow(raw);
+    if (row < 0) return;
+    const std::string name = rowName(raw, row);
+    if (name.empty()) return;
+    const std::u16string folder = join(standardsFolder(), wide(name.c_str()));
+    const int files = countFiles(folder);
+    if (files < 0) return;
+    if (files > 0) {
+      const std::u16string text = std::u16string(server_getMessage(SERVERMSG_StandardDeleteConfirm)) + u"\n\n" +
+                                  server_getMessage(SERVERMSG_ContinueQuestion);
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, text.c_str(),
+                                   wide(name.c_str()).c_str(), files) != ACTIONBUTTON_OK)
+        return;
+    }
+    int removedFiles = 0, removedFolders = 0;
+    if (qvFile_remove(folder.c_str(), QVFILE_FIND_Directories, true, &removedFiles, &removedFolders) != 0 ||
+        qvFile_dirExists(folder.c_str()))
+      return;
+    ListModelP model = mdlDialog_listBoxGetListModelP(raw);
+    mdlListModel_removeRowAtIndex(model, row, true);
+    mdlDialog_listBoxNRowsChanged(raw);
+    const int rows = mdlListModel_getRowCount(model);
+    selectRow(raw, rows == 0 ? -1 : row < rows ? row : rows - 1);
+    // Only the login's own standard is disconnected.
+    if (!strcasecmp(name.c_str(), gSettings.login.cStandardA)) queue(STANDARDS_CMD_Disconnect);
+  });
+}
+
+void cmd_quorvex_standard_rename(WCharCP) {
+  if (!administrator()) return;
+  rt::guarded([&] {
+    RawItemHdr* raw = listItem(listDialog());
+    const int row = selectedRow(raw);
+    if (row < 0) return;
+    const std::string old = rowName(raw, row);
+    char name[STANDARDS_NameChars] = {};
+    if (standard_promptNewName(name, old.c_str()) != ACTIONBUTTON_OK) return;
+    if (standard_dirExists(name)) {
+      box(DIALOGID_MsgBox, MessageBoxIconType_Critical, SERVERMSG_StandardRenameExists, wide(name).c_str());
+      return;
+    }
+    const std::u16string from = join(standardsFolder(), wide(old.c_str()));
+    const std::u16string to = join(standardsFolder(), wide(name));
+    while (qvFile_rename(from.c_str(), to.c_str()) != 0)
+      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_StandardRenameRetry, from.c_str(),
+              to.c_str()) != ACTIONBUTTON_OK)
+        return;
+    ListCellP cell = mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(raw), row, 0);
+    const std::u16string text = wide(name);
+    mdlListCell_setDisplayText(cell, text.c_str());
+    mdlListCell_setStringValue(cell, text.c_str(), false);
+    selectRow(raw, row);
+    if (!strcasecmp(old.c_str(), gSettings.login.cStandardA)) {
+      queue(STANDARDS_CMD_Disconnect);
+      makeLoginStandard(name);
+      queue(STANDARDS_CMD_Connect);
+    }
+  });
+}
+
+void cmd_quorvex_standard_dialog(WCharCP) { queue(STANDARDS_CMD_DisciplinesDialog); }
+
+void cmd_quorvex_standard_empty(WCharCP) {
+  rt::guarded([&] {
+    char lock[256] = {};
+    if (qvConfig_getStringA("QUORVEX_LOCK_STANDARD_NAME", lock, sizeof lock) == 0 && lock[0]) {
+      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, SERVERMSG_StandardLocked, wide(lock).c_str(),
+          standardsFolder().c_str());
+      return;
+    }
+    if (qvDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, server_getMessage(SERVERMSG_StandardsNone),
+                                MessageBoxIconType_Question) != ACTIONBUTTON_OK)
+      return;
+    int choice = 0, toggle = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, server_getMessage(SERVERMSG_StandardsSetupTitle),
+                                     server_getMessage(SERVERMSG_StandardsSetupQuestion),
+                                     server_getMessage(SERVERMSG_StandardsSetupNew),
+                                     server_getMessage(SERVERMSG_StandardsSetupDemo),
+                                     server_getMessage(SERVERMSG_StandardsSetupOld),
+                                     server_getMessage(SERVERMSG_StandardsSetupNewer), nullptr, 0) != ACTIONBUTTON_OK)
+      return;
+    if (choice != 0) {
+      // The example dataset and the imports need the discipline converters, not built yet.
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information,
+                               server_getMessage(SERVERMSG_LogSetupNotAvailable), choice);
+      return;
+    }
+    char name[STANDARDS_NameChars] = {};
+    if (standard_promptNewName(name, nullptr) != ACTIONBUTTON_OK || standard_create(name) != 0) return;
+    makeLoginStandard(name);
+    // The first discipline is made in the disciplines dialog (the discipline administration).
+    if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, server_getMessage(SERVERMSG_FirstDisciplinePrompt),
+                                MessageBoxIconType_Information) == ACTIONBUTTON_OK)
+      queue(STANDARDS_CMD_DisciplinesDialog);
+  });
+}
+
+}  // extern "C"

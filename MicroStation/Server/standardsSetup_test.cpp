@@ -1,0 +1,199 @@
+// Tests of the standards key-ins over a standards folder: the name check, create, rename and
+// delete through the CAD Standards list box, and the first-standard set-up's locked case.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/standardsSetup.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersProfile.h"
+#include "errorMsg/errorMsg.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvDialog/qvDialogTestResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Standards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = gSettings;
+    dlgHost_reset();
+    dialogMgr_reset();
+    inputHost_reset();
+    mdlSystem_resetCfgVars();
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+    resources = std::make_unique<qvtest::DialogResources>(QV_DIALOG_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    for (const char* s : {"Roads", "Rail"}) fs::create_directories(fs::path(dir / "Standards") / s);
+    std::ofstream(dir / "Standards/Rail/one.dict") << "x";
+    mdlSystem_defineCfgVar(u"QUORVEX_STANDARDS_DIR", dir.win("Standards").c_str(), ConfigurationVariableLevel::User);
+    gSettings.login = {};
+    std::strcpy(gSettings.login.cStandardA, "Roads");
+    gSettings.currentUser = UserProfile{};
+    gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
+    login_setLoggedInForTests(true);
+  }
+  void TearDown() override {
+    EXPECT_EQ(dlgHost_unansweredCount(), 0);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    dialogMgr_clearScript();
+    qvDialogMsgBox_closeAll();
+    resources.reset();
+    dialogMgr_reset();
+    login_resetForTests();
+    inputHost_reset();
+    mdlSystem_resetCfgVars();
+    errorMsg_resetForTests();
+    dlgHost_reset();
+    gSettings = saved;
+  }
+  static void script(const std::string& text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(text.c_str(), &error), 0) << (error ? error : "");
+  }
+  static std::string typed(const char* name, bool ok = true) {
+    return "dialog " + std::to_string(QVDIALOG_MSGBOX_TextOKCancel) + "\ntype dTxt " +
+           std::to_string(QVDIALOG_MSGBOX_ItemEntry) + " \"" + name + "\"\npress pBtn " +
+           std::to_string(ok ? QVDIALOG_MSGBOX_ItemOK : QVDIALOG_MSGBOX_ItemCancel) + "\n";
+  }
+  // Opens the CAD Standards list box and selects the row of a standard.
+  static RawItemHdr* openListSelecting(const char* name) {
+    cmd_quorvex_standard_edit(u"");
+    MSDialogP db = mdlDialog_find(QVDIALOG_MSGBOX_ListModify, nullptr);
+    EXPECT_NE(db, nullptr);
+    if (!db) return nullptr;
+    DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, 0);
+    ListModelP model = mdlDialog_listBoxGetListModelP(list->rawItemP);
+    for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+      WCharCP text = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+      if (text && std::u16string(text) == rt::fromUtf8(name)) {
+        Utf8CP error = nullptr;
+        EXPECT_EQ(dialogMgr_runScript(db, ("select lBox 59800 " + std::to_string(r) + "\n").c_str(), &error), 0);
+      }
+    }
+    return list->rawItemP;
+  }
+  static std::vector<uint64_t> queued() {
+    std::vector<uint64_t> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i) out.push_back(e.commandNumber);
+    return out;
+  }
+  static std::u16string lastBox() {
+    DlgHostMessageBox box{};
+    dlgHost_getShownBox(dlgHost_shownCount() - 1, &box);
+    return box.text ? box.text : u"";
+  }
+  DICTIONARY_SETTINGS saved;
+  std::unique_ptr<qvtest::DialogResources> resources;
+  rt::testing::TempDir dir;
+};
+
+TEST(StandardNames, LettersDigitsBlanksAndSomePunctuationOnly) {
+  struct Case {
+    const char* name;
+    int result;
+  } cases[] = {
+      {"National CAD Standard", 0}, {"O'Brien, Roads", 0}, {"Rev. 2", 0},
+      {"Road-works", 5},  // the hyphen at character 5
+      {"A/B", 2},         {"Roads.", -2},       {"...", -1},     {" ", -1}, {"", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(standard_checkName(c.name), c.result) << c.name;
+}
+
+TEST_F(Standards, ANewNameIsAskedUntilValidAndAnExistingStandardIsRefused) {
+  script(typed("Road-works") + "answer ok\n" + typed("Roads.") + "answer ok\n" + typed("Bridges") + "answer ok\n");
+  char name[256] = {};
+  EXPECT_EQ(standard_promptNewName(name, nullptr), ACTIONBUTTON_OK);
+  EXPECT_STREQ(name, "Bridges");
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_NE(std::u16string(box.text).find(u"at character 5."), std::u16string::npos);
+  EXPECT_EQ(standard_create(name), 0);
+  EXPECT_TRUE(standard_dirExists("Bridges"));
+  EXPECT_EQ(standard_create("Roads"), 32768);
+  EXPECT_NE(lastBox().find(u"A standard with this name already exists."), std::u16string::npos);
+  EXPECT_EQ(standard_countInDir(dir.win("Standards").c_str()), 3);
+  EXPECT_FALSE(standard_dirExists(""));
+}
+
+TEST_F(Standards, RenamingToAnExistingNameChangesNothing) {
+  for (const char* to : {"Rail", "Roads"}) {  // another standard, and its own name
+    SCOPED_TRACE(to);
+    RawItemHdr* list = openListSelecting("Roads");
+    ASSERT_NE(list, nullptr);
+    script(typed(to) + "answer ok\n");
+    cmd_quorvex_standard_rename(u"");
+    EXPECT_NE(lastBox().find(u"Couldn't rename Standard to:"), std::u16string::npos);
+    EXPECT_TRUE(fs::exists(dir / "Standards/Roads"));
+    EXPECT_TRUE(queued().empty());
+    qvDialogMsgBox_closeAll();
+  }
+  // A free name renames the folder; the login's standard logs in again under it.
+  openListSelecting("Roads");
+  script(typed("Highways"));
+  cmd_quorvex_standard_rename(u"");
+  EXPECT_TRUE(fs::exists(dir / "Standards/Highways"));
+  EXPECT_FALSE(fs::exists(dir / "Standards/Roads"));
+  EXPECT_STREQ(gSettings.login.cStandardA, "Highways");
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Disconnect, STANDARDS_CMD_Connect}));
+}
+
+TEST_F(Standards, DeletingDisconnectsOnlyForTheLoginsStandard) {
+  openListSelecting("Rail");
+  script("answer ok\n");  // the standard holds a file: confirm
+  cmd_quorvex_standard_delete(u"");
+  EXPECT_FALSE(fs::exists(dir / "Standards/Rail"));
+  EXPECT_NE(lastBox().find(u"(a total of 1 files)"), std::u16string::npos);
+  EXPECT_TRUE(queued().empty());
+  qvDialogMsgBox_closeAll();
+  openListSelecting("Roads");
+  cmd_quorvex_standard_delete(u"");  // empty: nothing to confirm
+  EXPECT_FALSE(fs::exists(dir / "Standards/Roads"));
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Disconnect}));
+}
+
+TEST_F(Standards, WithoutTheAdministratorPrivilegeNothingHappens) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  script("answer ok\n");
+  cmd_quorvex_standard_edit(u"");
+  EXPECT_EQ(mdlDialog_find(QVDIALOG_MSGBOX_ListModify, nullptr), nullptr);
+  EXPECT_EQ(dlgHost_shownCount(), 1) << "the missing-privilege message";
+}
+
+TEST_F(Standards, TheFirstStandardSetUpWithALockedStandardOnlyWarns) {
+  mdlSystem_defineCfgVar(u"QUORVEX_LOCK_STANDARD_NAME", u"Harbour", ConfigurationVariableLevel::User);
+  script("answer ok\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  EXPECT_NE(lastBox().find(u"locked into the Standard named 'Harbour'"), std::u16string::npos);
+}
+
+TEST_F(Standards, TheFirstStandardSetUpCreatesAStandardAndOffersTheFirstDiscipline) {
+  script("answer ok\ndialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n" + typed("Harbour") + "answer ok\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_TRUE(fs::exists(dir / "Standards/Harbour"));
+  EXPECT_STREQ(gSettings.login.cStandardA, "Harbour");
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_DisciplinesDialog}));
+}
+
+}  // namespace
