@@ -62,7 +62,7 @@ class Admin : public ::testing::Test {
     gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
     gSettings.adminState = {};
     std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, "C:\\Quorvex Server\\Config\\default.cfg");
-    login_setLoggedInForTests(true);
+    login_setLoggedInForTests(false, true);
   }
   void TearDown() override {
     EXPECT_EQ(dlgHost_unansweredCount(), 0);

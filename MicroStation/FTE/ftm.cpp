@@ -8,6 +8,11 @@
 
 namespace {
 int gClipboardMode = FTE_CLIPBOARD_None;
+struct {
+  bool open = false;
+  FeatureTableEntry* current = nullptr;
+  int selectedId = 0;
+} gEditor;
 
 }  // namespace
 
@@ -31,6 +36,15 @@ FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name)
 QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
   FeatureTableEntry* e = ftm_findTableByName(list, name);
   return e ? e->root : nullptr;
+}
+
+bool fteDialog_isOpen(void) { return gEditor.open; }
+FeatureTableEntry* fteDialog_getCurrentTable(void) { return gEditor.current; }
+int fteDialog_getSelectedId(void) { return gEditor.selectedId; }
+void fteDialog_setEditorState(bool open, FeatureTableEntry* current, int selectedId) {
+  gEditor.open = open;
+  gEditor.current = current;
+  gEditor.selectedId = selectedId;
 }
 
 int fteDialog_getClipboardMode(void) { return gClipboardMode; }

@@ -46,6 +46,14 @@ FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name)
 // The root of the named loaded table, or null.
 QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name);
 
+// The feature table editor as the table commands see it: whether it is open, its current table
+// (null when none) and the id selected in its list box (0 when nothing is selected). The editor
+// sets it as it opens, changes table or selection, and closes.
+bool fteDialog_isOpen(void);
+FeatureTableEntry* fteDialog_getCurrentTable(void);
+int fteDialog_getSelectedId(void);
+void fteDialog_setEditorState(bool open, FeatureTableEntry* current, int selectedId);
+
 // The editor's clipboard mode: 1 after copy, 2 after cut.
 int fteDialog_getClipboardMode(void);
 void fteDialog_setClipboardMode(int mode);

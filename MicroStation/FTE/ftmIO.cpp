@@ -1,35 +1,761 @@
-// ftmIO: the feature row of dictionary files: builder, writer and reader (see ftmIO.h).
+// ftmIO: the feature row: builder, writer (dictionary lines or bound database rows) and reader
+// (see ftmIO.h).
 #include "MicroStation/FTE/ftmIO.h"
+
+#include <cstdarg>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
+#include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
+#include "MicroStation/Features/comSymbAttrib.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "errorMsg/errorMsg.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "qvDB/qvDB.h"
+#include "qvLevel/qvLevel.h"
+#include "qvMisc/qvMisc.h"
+#include "qvText/qvText.h"
 
 namespace {
 
+constexpr int kError = 0x8000;
+bool gDBWrite = false;
+
 std::string cut(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
-
-// Negated feature types that the Type column carries in place of an element type.
-bool typeIsNegated(int type) { return type == 4 || type >= 7; }
-
-const WChar* columnValue(const MS_sqlda* row, const char* name) {
-  std::u16string wide = rt::fromUtf8(name);
-  for (int i = 0; i < row->numColumns; ++i)
-    if (row->name && row->name[i] && wide == row->name[i]) return row->value ? row->value[i] : nullptr;
-  return nullptr;
-}
-
-std::string localeText(const WChar* value) { return value ? rt::toLocale(value) : std::string(); }
 
 void copyText(char* out, size_t size, const std::string& text) {
   size_t n = text.size() < size - 1 ? text.size() : size - 1;
   std::memcpy(out, text.data(), n);
   out[n] = 0;
+}
+
+// Negated feature types that the Type column carries in place of an element type.
+bool typeIsNegated(int type) { return type == 4 || type >= 7; }
+bool isTextual(int type) {
+  return type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
+}
+
+bool equalsNoCase(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool startsNoCase(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  return a.size() >= n && equalsNoCase(a.substr(0, n), b);
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Enclosed in double quotes, inner quotes doubled, when the text holds one of the characters.
+std::string quoteIf(const std::string& text, const char* characters) {
+  if (text.find_first_of(characters) == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+// A text read from the row: backslash-quote pairs become double quotes.
+std::string unescape(std::string text) {
+  for (size_t at; (at = text.find("\\\"")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+std::string join(const std::vector<std::string>& members, const char* separator) {
+  std::string out;
+  for (size_t i = 0; i < members.size(); ++i) out += (i ? separator : "") + members[i];
+  return out;
+}
+
+std::string format(const char* pattern, ...) {
+  char buffer[2048];
+  va_list args;
+  va_start(args, pattern);
+  std::vsnprintf(buffer, sizeof buffer, pattern, args);
+  va_end(args);
+  return buffer;
+}
+
+// ---- Special_Flags ------------------------------------------------------------------------------
+
+// The bits that one field of the options block sets and reads, as a table.
+struct FlagBit {
+  int bit;
+  bool (*get)(const QVLIB_SYMBOLOGYDIALOG&);
+  void (*set)(QVLIB_SYMBOLOGYDIALOG&, bool);
+};
+
+#define FTMIO_SWITCH_BIT(n, field)                                                  \
+  FlagBit {                                                                         \
+    n, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.switches.field != 0; },        \
+        [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.switches.field = v ? 1 : 0; }      \
+  }
+#define FTMIO_CELLFLAG_BIT(n, mask)                                                           \
+  FlagBit {                                                                                   \
+    n, [](const QVLIB_SYMBOLOGYDIALOG& o) { return (o.symbology.cellFlags & (mask)) != 0; },  \
+        [](QVLIB_SYMBOLOGYDIALOG& o, bool v) {                                                \
+          o.symbology.cellFlags = v ? o.symbology.cellFlags | (mask) : o.symbology.cellFlags & ~uint32_t(mask); \
+        }                                                                                     \
+  }
+
+const FlagBit kFlagBits[] = {
+    {0, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.isOpen != 0; },
+     [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.symbology.isOpen = v ? 1 : 0; }},
+    {1, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.graphicCell == 0; },
+     [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.symbology.graphicCell = v ? 0 : 1; }},
+    // Bit 2 is written from the line-spacing type and not read back.
+    {2, [](const QVLIB_SYMBOLOGYDIALOG& o) { return (o.symbology.lineSpacingType & 1) != 0; }, nullptr},
+    FTMIO_SWITCH_BIT(7, cellKindOn),
+    {9, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.lineStyleScaleMode != 0; },
+     [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.symbology.lineStyleScaleMode = v ? 1 : 0; }},
+    FTMIO_SWITCH_BIT(10, libraryChecksumOn),
+    FTMIO_SWITCH_BIT(11, levelChecksumOn),
+    FTMIO_SWITCH_BIT(13, libraryDateOn),
+    FTMIO_SWITCH_BIT(16, cellTagsOn),
+    {17, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.tagRetainOn != 0; },
+     [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.symbology.tagRetainOn = v ? 1 : 0; }},
+    FTMIO_CELLFLAG_BIT(18, 0x40u),
+    FTMIO_CELLFLAG_BIT(19, 0x80u),
+    FTMIO_SWITCH_BIT(20, dataFieldCountOn),
+    FTMIO_SWITCH_BIT(21, dataFieldsOn),
+    FTMIO_SWITCH_BIT(22, cellAnnotationScaleOn),
+    {23, [](const QVLIB_SYMBOLOGYDIALOG& o) { return (o.symbology.annotationScaleOn & 1) != 0; },
+     [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.symbology.annotationScaleOn = v ? 1 : 0; }},
+    FTMIO_SWITCH_BIT(24, annotationCellOn),
+    FTMIO_CELLFLAG_BIT(25, QVSYMB_CELL_ANNOTATION),
+    FTMIO_SWITCH_BIT(26, ignoreItemTypes),
+};
+#undef FTMIO_SWITCH_BIT
+#undef FTMIO_CELLFLAG_BIT
+
+constexpr uint32_t kScaleModesBit = 1u << 4;
+constexpr uint32_t kDefaultSpecialFlags = 21;
+
+// The two bits of one cell-scale mode: mode 0 sets the first, 2 the second, 1 neither.
+uint32_t scaleModeBits(int mode, int zeroBit, int twoBit) {
+  return mode == 0 ? 1u << zeroBit : mode == 2 ? 1u << twoBit : 0;
+}
+int scaleModeOf(uint32_t bits, int zeroBit, int twoBit) {
+  return (bits & (1u << zeroBit)) ? 0 : (bits & (1u << twoBit)) ? 2 : 1;
+}
+
+uint32_t buildSpecialFlags(const QVLIB_SYMBOLOGYDIALOG& o) {
+  uint32_t bits = kScaleModesBit;
+  for (const FlagBit& f : kFlagBits)
+    if (f.get(o)) bits |= 1u << f.bit;
+  bits |= scaleModeBits(o.symbology.cellScaleMode, 8, 12) | scaleModeBits(o.symbology.cellDraftScaleMode, 14, 15);
+  return bits;
+}
+
+void readSpecialFlags(QVLIB_SYMBOLOGYDIALOG& o, uint32_t bits) {
+  for (const FlagBit& f : kFlagBits)
+    if (f.set) f.set(o, (bits & (1u << f.bit)) != 0);
+  if (bits & (1u << 3)) {
+    o.switches.textStyleOn = 1;
+    copyText(o.symbology.textStyleName, sizeof o.symbology.textStyleName, "Style (none)");
+  }
+  if (bits & kScaleModesBit) {
+    o.symbology.cellScaleMode = scaleModeOf(bits, 8, 12);
+    o.symbology.cellDraftScaleMode = scaleModeOf(bits, 14, 15);
+  } else {
+    // Rows of older versions: bit 8 alone names both modes.
+    int mode = (bits & (1u << 8)) ? 0 : 1;
+    o.symbology.cellScaleMode = o.symbology.cellDraftScaleMode = mode;
+  }
+}
+
+// ---- ElmType_Info -------------------------------------------------------------------------------
+
+// The words of the text-style override word, in writing order.
+const struct {
+  const char* word;
+  uint32_t bit;
+} kOverrideWords[] = {{"font", 0x1},  {"size", 0x2}, {"space", 0x4}, {"lstyp", 0x200}, {"colr", 0x8},
+                      {"styl", 0x10}, {"chsp", 0x20}, {"just", 0x40}, {"line", 0x80},  {"othr", 0x100}};
+
+std::string hexOf(const uint8_t* bytes, int length) {
+  if (length <= 0) return {};
+  if (length > 256) length = 256;
+  std::u16string out(size_t(length) * 2 + 1, u'\0');
+  qvMisc_writeHexString(out.data(), bytes, size_t(length));
+  return rt::toUtf8(out.c_str());
+}
+
+std::string buildElmTypeInfo(const QVLIB_SYMBOLOGYDIALOG& o) {
+  const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
+  const QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
+  std::string out;
+  if (s.attributeOn) out += format("UDS=%04x;", unsigned(y.attributeId));
+  if (s.attributeDataOn)
+    out += format("UDC=\"%s\";UDT=%d;", hexOf(y.attributeData, y.attributeLength).c_str(), int(y.attributeMatchMode));
+  if (o.featureType == FEATURE_TYPE_Cell && s.dataFieldsOn && y.dataFields[0])
+    out += "EDF=\"" + cut(y.dataFields, sizeof y.dataFields) + "\";" + format("EDFRegex=%d;", int(y.dataFieldRegex));
+  if ((o.featureType == FEATURE_TYPE_Text || o.featureType == FEATURE_TYPE_Note) && s.textStyleOn &&
+      !comSymb_textStyleIsNoneA(y.textStyleName)) {
+    std::vector<std::string> words;
+    for (const auto& w : kOverrideWords)
+      if (y.textStyleOverrides & w.bit) words.push_back(w.word);
+    out += "styleoverrides=" + join(words, ",") + ";";
+  }
+  if (o.featureType == FEATURE_TYPE_Hatch) {
+    out += format("HatchFlags=%d;", int(o.hatchOptions));
+    if (s.hatchColourOn & 0xFF) out += format("HatchColour=%d;", int(y.patternColour));
+    if (s.hatchWeightOn & 0xFF) out += format("HatchWeight=%d;", int(y.patternWeight));
+    if (s.hatchStyleOn & 0xFF) out += "HatchStyle=" + cut(y.patternStyle, sizeof y.patternStyle) + ";";
+  }
+  if (s.modelNameOn && y.fileModelName[0]) out += "Model=\"" + cut(y.fileModelName, sizeof y.fileModelName) + "\";";
+  return out;
+}
+
+// Items at ';' outside double quotes.
+std::vector<std::string> splitOutsideQuotes(const std::string& text, char separator) {
+  std::vector<std::string> items;
+  std::string item;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == separator && !quoted) {
+      items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  items.push_back(item);
+  return items;
+}
+
+std::string unquote(std::string value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    std::string inner = value.substr(1, value.size() - 2), out;
+    for (size_t i = 0; i < inner.size(); ++i) {
+      out += inner[i];
+      if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"') ++i;
+    }
+    return out;
+  }
+  return value;
+}
+
+const struct ElmTypeKey {
+  const char* key;
+  void (*read)(QVLIB_SYMBOLOGYDIALOG&, const std::string&);
+} kElmTypeKeys[] = {
+    {"UDS",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       std::string lower;
+       for (char c : v) lower += char(std::tolower(static_cast<unsigned char>(c)));
+       o.switches.attributeOn = 1;
+       o.symbology.attributeId = uint32_t(std::strtoul(lower.c_str(), nullptr, 16));
+     }},
+    {"UDC",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       o.switches.attributeDataOn = 1;
+       int count = 0;
+       std::u16string w = rt::fromUtf8(v.substr(0, 2 * sizeof o.symbology.attributeData));
+       qvMisc_readHexString(o.symbology.attributeData, w.c_str(), &count);
+       o.symbology.attributeLength = count;
+     }},
+    {"UDT",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       o.symbology.attributeMatchMode = std::atoi(v.c_str());
+       o.symbology.thirdPartyType = comSymb_getThirdPartyType(o.symbology.attributeId);
+     }},
+    {"EDF", [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) { copyText(o.symbology.dataFields, 1024, v); }},
+    {"EDFRegex", [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) { o.symbology.dataFieldRegex = std::atoi(v.c_str()); }},
+    {"styleoverrides",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       std::string lower;
+       for (char c : v) lower += char(std::tolower(static_cast<unsigned char>(c)));
+       uint32_t bits = 0;
+       for (const auto& w : kOverrideWords)
+         if (lower.find(w.word) != std::string::npos) bits |= w.bit;
+       o.symbology.textStyleOverrides = bits;
+     }},
+    {"Model",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       o.switches.modelNameOn = 1;
+       copyText(o.symbology.fileModelName, 512, v);
+     }},
+    {"HatchFlags", [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) { o.hatchOptions = uint16_t(std::atoi(v.c_str())); }},
+    {"HatchColour",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       o.switches.hatchColourOn = 1;
+       o.symbology.patternColour = std::atoi(v.c_str());
+     }},
+    {"HatchWeight",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       o.switches.hatchWeightOn = 1;
+       o.symbology.patternWeight = std::atoi(v.c_str());
+     }},
+    {"HatchStyle",
+     [](QVLIB_SYMBOLOGYDIALOG& o, const std::string& v) {
+       o.switches.hatchStyleOn = 1;
+       copyText(o.symbology.patternStyle, 256, v);
+     }},
+};
+
+// ---- Extra_Info ---------------------------------------------------------------------------------
+
+// A range text with ") ByLevel" tidied: from the first '(' to that ')' and its blank removed.
+std::string stripByLevel(std::string text) {
+  for (const char* word : {") ByLevel", ") BYLEVEL"}) {
+    size_t close = text.find(word), open = text.find('(');
+    if (close != std::string::npos && open != std::string::npos && open < close) {
+      text.erase(open, close + 2 - open);
+      break;
+    }
+  }
+  return text;
+}
+
+const char* const kTagOperators[] = {"<", "<=", "=", ">=", ">"};
+
+}  // namespace
+
+// ---- the shared members of the extra information --------------------------------------------------
+
+void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o, FtmExtraInfo& x) {
+  const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
+  const QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
+  x = FtmExtraInfo();
+  auto range = [&](int32_t on, const char* key, const char* text, size_t size, bool tidy = false) {
+    if (on) x.range.push_back({key, tidy ? stripByLevel(cut(text, size)) : cut(text, size)});
+  };
+  range(s.levelRangeOn, "lv", o.levelRange, sizeof o.levelRange);
+  range(s.colourRangeOn, "co", o.colourRange, sizeof o.colourRange, true);
+  range(s.weightRangeOn, "wt", o.weightRange, sizeof o.weightRange, true);
+  range(s.styleRangeOn, "lc", o.styleRange, sizeof o.styleRange, true);
+  bool textual = isTextual(o.featureType);
+  if (textual) {
+    range(s.textStyleRangeOn, "st", o.textStyleRange, sizeof o.textStyleRange);
+    range(s.fontRangeOn, "ft", o.fontRange, sizeof o.fontRange);
+    range(s.dimStyleRangeOn, "sd", o.dimStyleRange, sizeof o.dimStyleRange);
+    range(s.textWidthRangeOn, "tw", o.textWidthRange, sizeof o.textWidthRange);
+    range(s.textHeightRangeOn, "th", o.textHeightRange, sizeof o.textHeightRange);
+  }
+  if ((textual || o.featureType == FEATURE_TYPE_Cell) && (s.scaleLock & 0xFF))
+    x.range.push_back({"scalelock", std::to_string(s.scaleLock & 0xFF)});
+  range(s.scaleXRangeOn, "cx", o.scaleXRange, sizeof o.scaleXRange);
+  range(s.scaleYRangeOn, "cy", o.scaleYRange, sizeof o.scaleYRange);
+  range(s.scaleZRangeOn, "cz", o.scaleZRange, sizeof o.scaleZRange);
+  if (s.draftByRangesOn) x.range.push_back({"DraftByRanges", std::to_string(s.draftByRangesOn)});
+  x.rangeRegex = o.rangeRegex;
+  x.customKeyinOrder = o.customKeyinOrder;
+  if (s.fontOn) {
+    std::string font = cut(y.fontName, sizeof y.fontName);
+    x.props.push_back({"ft", font});
+    int number = qvText_getFontNumFromNameExt(rt::fromUtf8(font).c_str(), 3);
+    int group = 0;
+    if (number < 0 || qvText_getFontGroupByNumber(&group, number)) group = 0;
+    x.props.push_back({"ftgp", std::to_string(group)});
+  }
+  if (s.sizeOn) {
+    if (s.sizeIsMemory & 0xFF)
+      x.props.push_back({"maxsize", format("%.0lf", y.sizeKB)});
+    else
+      x.props.push_back({"maxcomps", format("%.0lf", y.componentCount)});
+  }
+  x.tagsOn = (s.tagCountOn | s.tagSetsOn | s.tagsOn | s.tagSymbologyOn | s.tagMacroOn | s.tagValuesOn) & 0xFF;
+  if (s.tagCountOn & 0xFF) {
+    int op = y.tagSetCountOperator;
+    x.tags.push_back({"num", std::string(op >= 0 && op <= 4 ? kTagOperators[op] : "=") + format("%.0lf", y.tagSetCount)});
+  }
+  if (s.tagSetsOn & 0xFF) x.tags.push_back({"set", cut(y.tagSetNames, 256)});
+  if (s.tagsOn & 0xFF) x.tags.push_back({"def", cut(y.tagNames, 256)});
+  if (s.tagSymbologyOn & 0xFF) x.tags.push_back({"sym", cut(y.tagSymbology, 256)});
+  if (s.tagMacroOn & 0xFF) x.tags.push_back({"macro", cut(y.tagMacro, sizeof y.tagMacro)});
+  if (s.tagValuesOn & 0xFF) x.tags.push_back({"values", cut(y.tagValues, sizeof y.tagValues)});
+  x.tagRegex = y.tagRegex;
+  x.itemsOn = y.itemValuesOn != 0;
+  x.itemValues = cut(y.itemTypes, sizeof y.itemTypes);
+}
+
+namespace {
+
+std::string buildExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o) {
+  FtmExtraInfo x;
+  ftmIO_collectExtraInfo(o, x);
+  std::vector<std::string> sections;
+  if (!x.range.empty()) {
+    std::vector<std::string> members;
+    for (const auto& [key, value] : x.range) {
+      std::string member = key + "=" + value;
+      members.push_back(key == "st" || key == "sd" ? quoteIf(member, ";.") : member);
+    }
+    members.push_back("regex=" + std::to_string(x.rangeRegex));
+    sections.push_back("range:" + join(members, ";") + ";");
+  }
+  if (x.customKeyinOrder >= 0) sections.push_back("cko:" + std::to_string(x.customKeyinOrder) + ". ");
+  if (!x.props.empty()) {
+    std::vector<std::string> members;
+    for (const auto& [key, value] : x.props) members.push_back(key + "=" + value);
+    sections.push_back("props:" + join(members, ". ") + ". ");
+  }
+  if (x.tagsOn) {
+    std::vector<std::string> members;
+    for (const auto& [key, value] : x.tags)
+      members.push_back(key + "=" + (key == "num" ? value : quoteIf(value, key == "values" ? "`." : ",.")));
+    members.push_back("regex=" + std::to_string(x.tagRegex));
+    sections.push_back("tags:" + quoteIf(join(members, ". "), ";") + ". ");
+  }
+  if (x.itemsOn) sections.push_back("items:" + quoteIf("values=" + quoteIf(x.itemValues, "`."), ";") + ". ");
+  return join(sections, ";");
+}
+
+// One member of a range list from pos: quoted members are unquoted; pos moves past its ';'.
+std::string nextRangeMember(const std::string& text, size_t& pos) {
+  std::string member;
+  if (pos < text.size() && text[pos] == '"') {
+    size_t i = pos + 1;
+    for (; i < text.size(); ++i) {
+      if (text[i] == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          member += '"';
+          ++i;
+          continue;
+        }
+        break;
+      }
+      member += text[i];
+    }
+    pos = i + 1;
+    if (pos < text.size() && text[pos] == ';') ++pos;
+    return member;
+  }
+  size_t end = text.find(';', pos);
+  member = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+  pos = end == std::string::npos ? text.size() : end + 1;
+  return member;
+}
+
+void readRangeSection(QVLIB_SYMBOLOGYDIALOG& o, const std::string& text, size_t& pos) {
+  struct Key {
+    const char* key;
+    int32_t* on;
+    char* text;
+  } keys[] = {{"lv=", &o.switches.levelRangeOn, o.levelRange},       {"co=", &o.switches.colourRangeOn, o.colourRange},
+              {"wt=", &o.switches.weightRangeOn, o.weightRange},     {"lc=", &o.switches.styleRangeOn, o.styleRange},
+              {"st=", &o.switches.textStyleRangeOn, o.textStyleRange}, {"ft=", &o.switches.fontRangeOn, o.fontRange},
+              {"sd=", &o.switches.dimStyleRangeOn, o.dimStyleRange}, {"tw=", &o.switches.textWidthRangeOn, o.textWidthRange},
+              {"th=", &o.switches.textHeightRangeOn, o.textHeightRange}, {"cx=", &o.switches.scaleXRangeOn, o.scaleXRange},
+              {"cy=", &o.switches.scaleYRangeOn, o.scaleYRange},     {"cz=", &o.switches.scaleZRangeOn, o.scaleZRange}};
+  while (pos < text.size()) {
+    std::string member = nextRangeMember(text, pos);
+    size_t eq = member.find('=');
+    if (member.empty() || eq == std::string::npos) break;
+    std::string value = member.substr(eq + 1);
+    bool known = false;
+    for (Key& k : keys)
+      if (startsNoCase(member, k.key)) {
+        if (std::strcmp(k.key, "sd=") == 0 && startsNoCase(value, "sd=")) value = value.substr(3);
+        *k.on = 1;
+        copyText(k.text, 256, value);
+        known = true;
+        break;
+      }
+    if (known) continue;
+    if (startsNoCase(member, "DraftByRanges=")) {
+      o.switches.draftByRangesOn = 1;
+    } else if (startsNoCase(member, "reg")) {
+      o.rangeRegex = std::atoi(value.c_str());
+    } else if (startsNoCase(member, "sca")) {
+      o.switches.scaleLock = std::atoi(value.c_str()) & 0xFF;
+    } else {
+      // An unknown key ends the section: go on after its closing empty member.
+      size_t end = text.find(";;", pos);
+      pos = end == std::string::npos ? text.size() : end + 2;
+      break;
+    }
+  }
+  bool anyRange = false;
+  for (const Key& k : keys) anyRange = anyRange || *k.on;
+  if (!anyRange) o.switches.draftByRangesOn = 0;
+}
+
+// Members "key=value" separated by ". ", a value ending at '.' outside double quotes.
+std::vector<std::pair<std::string, std::string>> dottedMembers(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '.')) ++pos;
+    size_t eq = text.find('=', pos);
+    if (pos >= text.size() || eq == std::string::npos) break;
+    std::string key = trim(text.substr(pos, eq - pos));
+    pos = eq + 1;
+    std::string value;
+    bool quoted = false;
+    for (; pos < text.size(); ++pos) {
+      char c = text[pos];
+      if (c == '"') quoted = !quoted;
+      if (c == '.' && !quoted) break;
+      value += c;
+    }
+    out.push_back({key, unquote(trim(value))});
+  }
+  return out;
+}
+
+void readTags(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
+  QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
+  QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
+  for (const auto& [key, value] : dottedMembers(unquote(trim(content)))) {
+    if (value.empty()) break;
+    if (key == "num") {
+      size_t n = value.size() > 1 && !std::isdigit(static_cast<unsigned char>(value[1])) ? 2 : 1;
+      std::string op = value.substr(0, n);
+      for (int i = 0; i < 5; ++i)
+        if (op == kTagOperators[i]) y.tagSetCountOperator = i;
+      y.tagSetCount = std::atof(value.c_str() + n);
+      s.tagCountOn = 1;
+    } else if (key == "set") {
+      s.tagSetsOn = 1, copyText(y.tagSetNames, 256, value);
+    } else if (key == "def") {
+      s.tagsOn = 1, copyText(y.tagNames, 256, value);
+    } else if (key == "sym") {
+      s.tagSymbologyOn = 1, copyText(y.tagSymbology, 256, value);
+    } else if (key == "macro") {
+      s.tagMacroOn = 1, copyText(y.tagMacro, 256, value);
+    } else if (key == "values") {
+      s.tagValuesOn = 1, copyText(y.tagValues, 512, value);
+    } else if (key == "regex") {
+      y.tagRegex = std::atoi(value.c_str());
+    } else {
+      break;
+    }
+  }
+}
+
+void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
+  for (const std::string& raw : splitOutsideQuotes(content, '.')) {
+    std::string member = trim(raw);
+    if (member.empty()) continue;
+    size_t eq = member.find('=');
+    if (eq == std::string::npos) break;
+    std::string key = member.substr(0, eq), value = member.substr(eq + 1);
+    if (key == "ft") {
+      o.switches.fontOn = 1, copyText(o.symbology.fontName, 256, value);
+    } else if (key == "ftgp") {
+      o.symbology.fontGroup = std::atoi(value.c_str());
+    } else if (key == "maxsize") {
+      o.switches.sizeOn = 1, o.switches.sizeIsMemory = 1, o.symbology.sizeKB = std::atof(value.c_str());
+    } else if (key == "maxcomps") {
+      o.switches.sizeOn = 1, o.switches.sizeIsMemory = 0, o.symbology.componentCount = std::atof(value.c_str());
+    } else {
+      break;
+    }
+  }
+}
+
+// ---- key-in columns -----------------------------------------------------------------------------
+
+std::string scriptOf(const QVLIB_SYMBOLOGYDIALOG& o) {
+  std::string script;
+  for (char c : cut(o.keyinScript, sizeof o.keyinScript))
+    if (c != '\r' && c != '\n') script += c;
+  return script;
+}
+
+// ---- reading a row ------------------------------------------------------------------------------
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The columns of the row format, in column order, then the single key-in column of old rows.
+enum Column { kFeature, kDescription, kFlags, kType, kId, kParentId, kMatchTypes, kSpecialFlags, kElmTypeInfo,
+              kExtraInfo, kKeyin1, kKeyin2, kKeyin3, kKeyin4, kKeyin, kColumnCount };
+
+// A row with the values of its known columns found once; other columns by name. Column names
+// of SQL are case-insensitive (PostgreSQL reports them folded to lower case), and the first
+// column of a name counts.
+class RowView {
+ public:
+  explicit RowView(const MS_sqlda* row) : row_(row) {
+    static const std::unordered_map<std::string, int> kIndex = [] {
+      std::unordered_map<std::string, int> index;
+      for (int c = 0; c < FDICT_COLUMNS; ++c) index.emplace(lower(fileDictText::kColumns[c]), c);
+      index.emplace("userkeyin", kKeyin);
+      return index;
+    }();
+    for (int i = 0; i < row->numColumns; ++i) {
+      const WChar* n = row->name ? row->name[i] : nullptr;
+      // Rows of dictionary files name the columns in column order: one comparison each.
+      if (n && i < FDICT_COLUMNS && !known_[i] && sameName(n, fileDictText::kColumns[i])) {
+        known_[i] = true;
+        values_[i] = row->value ? row->value[i] : nullptr;
+        continue;
+      }
+      std::string key;
+      for (size_t k = 0; n && n[k]; ++k) {
+        if (n[k] >= 0x80 || k > 31) {
+          key.clear();
+          break;
+        }
+        key += asciiLower(char(n[k]));
+      }
+      auto found = key.empty() ? kIndex.end() : kIndex.find(key);
+      if (found != kIndex.end() && !known_[found->second]) {
+        known_[found->second] = true;
+        values_[found->second] = row->value ? row->value[i] : nullptr;
+      }
+    }
+  }
+  bool has(int column) const { return known_[column]; }
+  const WChar* value(int column) const { return values_[column]; }
+  bool has(const char* name) const { return find(name) >= 0; }
+  const WChar* value(const char* name) const {
+    int i = find(name);
+    return i >= 0 && row_->value ? row_->value[i] : nullptr;
+  }
+
+ private:
+  static bool sameName(const WChar* n, const char* name) {
+    size_t k = 0;
+    while (name[k] && n[k] == char16_t(static_cast<unsigned char>(name[k]))) ++k;
+    return !name[k] && !n[k];
+  }
+  static std::string lower(const char* text) {
+    std::string out;
+    for (; *text; ++text) out += asciiLower(*text);
+    return out;
+  }
+  int find(const char* name) const {
+    for (int i = 0; i < row_->numColumns; ++i) {
+      const WChar* n = row_->name ? row_->name[i] : nullptr;
+      if (!n) continue;
+      size_t k = 0;
+      while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
+      if (!name[k] && !n[k]) return i;
+    }
+    return -1;
+  }
+  const MS_sqlda* row_;
+  const WChar* values_[kColumnCount] = {};
+  bool known_[kColumnCount] = {};
+};
+
+// A column value as 8-bit text, at most limit characters (FTMIO_COLUMN_CHARS).
+std::string textOf(const WChar* v, size_t limit = FTMIO_COLUMN_CHARS) {
+  if (!v) return {};
+  size_t n = 0;
+  bool ascii = true;
+  for (; n < limit && v[n]; ++n) ascii = ascii && v[n] < 0x80;
+  if (ascii) return std::string(v, v + n);  // ASCII is the same text in every locale
+  return rt::toLocale(std::u16string_view(v, n));
+}
+
+template <typename Key>
+std::string columnText(const RowView& row, Key column, size_t limit = FTMIO_COLUMN_CHARS) {
+  return textOf(row.value(column), limit);
+}
+template <typename Key>
+bool hasColumn(const RowView& row, Key column) {
+  return row.has(column);
+}
+template <typename Key>
+int columnInt(const RowView& row, Key column) {
+  return std::atoi(columnText(row, column).c_str());
+}
+template <typename Key>
+bool columnOn(const RowView& row, Key column) {
+  return columnInt(row, column) != 0;
+}
+
+// The legacy match columns: a switch per column, or an allowed element type per column.
+struct LegacyType {
+  const char* column;
+  int elementType;
+};
+const LegacyType kCellTypes[] = {{"Cell_Match_Normal", 2}, {"Cell_Match_Shared", 35}};
+const LegacyType kLinearTypes[] = {{"Linear_Match_Line", 3},  {"Linear_Match_LineString", 4},
+                                   {"Linear_Match_Arc", 16},  {"Linear_Match_Curve", 11},
+                                   {"Linear_Match_Chain", 12}, {"Linear_Match_Bspline", 27}};
+const LegacyType kShapeTypes[] = {{"Shape_Match_Normal", 6}, {"Shape_Match_Complex", 14}, {"Shape_Match_Ellipse", 15}};
+const LegacyType kTextTypes[] = {{"Text_Match_Normal", 17}, {"Text_Match_Node", 7}, {"Text_Match_Dimension", 33},
+                                 {"Text_Match_Tag", 37}};
+
+template <size_t N>
+void legacyTypes(QVLIB_SYMBOLOGYDIALOG& o, const RowView& row, const LegacyType (&types)[N]) {
+  for (const LegacyType& t : types)
+    if (hasColumn(row, t.column)) o.switches.allowedElementTypes[t.elementType] = columnOn(row, t.column) ? 1 : 0;
+}
+
+// Reads the columns of rows older than Match_Types; false for a feature type they do not know.
+bool readLegacyColumns(QVLIB_SYMBOLOGYDIALOG& o, const RowView& row) {
+  QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
+  QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
+  const struct {
+    const char* column;
+    int32_t* on;
+  } switches[] = {{"Match_Colour", &s.colourOn}, {"Match_Weight", &s.weightOn}, {"Match_Style", &s.styleOn},
+                  {"Match_Level", &s.levelOn}};
+  for (const auto& sw : switches)
+    if (hasColumn(row, sw.column)) *sw.on = columnOn(row, sw.column);
+  if (hasColumn(row, "Colour")) y.colour = columnInt(row, "Colour");
+  if (hasColumn(row, "Weight")) y.weight = columnInt(row, "Weight");
+  if (hasColumn(row, "StyleName")) copyText(y.lineStyle, 64, columnText(row, "StyleName", 63));
+  if (hasColumn(row, "MSLevel")) {
+    char name[QVLEVEL_NAME_SIZE + 1] = {0};
+    qvLevel_getNameFromLevelCodeA(name, LevelCode(columnInt(row, "MSLevel")), nullptr, false, false);
+    copyText(y.levelName, sizeof y.levelName, name);
+  }
+  switch (o.featureType) {
+    case FEATURE_TYPE_Cell:
+      legacyTypes(o, row, kCellTypes);
+      if (hasColumn(row, "Cell_Match_Name")) s.cellNameOn = columnOn(row, "Cell_Match_Name");
+      if (hasColumn(row, "Cell_Name")) copyText(y.cellName, 512, columnText(row, "Cell_Name", 511));
+      return true;
+    case FEATURE_TYPE_Linear:
+      legacyTypes(o, row, kLinearTypes);
+      if (gSettings.config.bCheckShapesaslinear) legacyTypes(o, row, kShapeTypes);
+      return true;
+    case FEATURE_TYPE_Shape:
+      legacyTypes(o, row, kShapeTypes);
+      if (hasColumn(row, "Shape_Match_Bspline")) s.allowedElementTypes[27] = columnOn(row, "Shape_Match_Bspline");
+      if (hasColumn(row, "Shape_Match_FillType")) s.fillOn = columnOn(row, "Shape_Match_FillType");
+      if (hasColumn(row, "Shape_Match_FillColour")) s.fillColourOn = columnOn(row, "Shape_Match_FillColour");
+      if (hasColumn(row, "Shape_FillType")) y.filled = columnInt(row, "Shape_FillType");
+      if (hasColumn(row, "Shape_FillColour")) y.fillColour = columnInt(row, "Shape_FillColour");
+      return true;
+    case FEATURE_TYPE_Text: {
+      legacyTypes(o, row, kTextTypes);
+      if (hasColumn(row, "Text_Match_Width")) s.textWidthOn = columnOn(row, "Text_Match_Width");
+      if (hasColumn(row, "Text_Match_Height")) s.textHeightOn = columnOn(row, "Text_Match_Height");
+      if (hasColumn(row, "Text_Match_FontName")) s.fontOn = columnOn(row, "Text_Match_FontName");
+      if (hasColumn(row, "Text_FontWidth")) y.textWidth = std::atof(columnText(row, "Text_FontWidth").c_str());
+      if (hasColumn(row, "Text_FontHeight")) y.textHeight = std::atof(columnText(row, "Text_FontHeight").c_str());
+      std::string font = columnText(row, "Text_FontName", 255);
+      if (!font.empty() && std::isdigit(static_cast<unsigned char>(font[0]))) {
+        char name[256] = {0};
+        if (qvText_getFontNameFromNumA(name, UInt32(std::atoi(font.c_str())), nullptr) == 0) font = name;
+      }
+      if (hasColumn(row, "Text_FontName")) copyText(y.fontName, 256, font);
+      return true;
+    }
+    case FEATURE_TYPE_Unknown:
+    case FEATURE_TYPE_Separator:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -43,9 +769,17 @@ int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record) {
   return FTMIO_ROW_Feature;
 }
 
-bool ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
+int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces) {
+  pieces.assign(FTMIO_KEYIN_PIECES, std::string());
+  if (script.size() > size_t(FTMIO_KEYIN_PIECES) * FTMIO_KEYIN_PIECE) return kError;
+  for (int piece = 0; piece < FTMIO_KEYIN_PIECES && size_t(piece) * FTMIO_KEYIN_PIECE < script.size(); ++piece)
+    pieces[size_t(piece)] = script.substr(size_t(piece) * FTMIO_KEYIN_PIECE, FTMIO_KEYIN_PIECE);
+  return 0;
+}
+
+int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
   int kind = ftmIO_rowKind(record);
-  if (kind == FTMIO_ROW_None) return false;
+  if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
   columns.assign(FDICT_COLUMNS, std::string());
   const QVLIB_SYMBOLOGYDIALOG& o = record->options;
   int parentId = record->parent ? record->parent->id : 0;
@@ -53,76 +787,266 @@ bool ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::strin
   columns[5] = std::to_string(parentId);
   if (kind == FTMIO_ROW_Separator) {
     columns[3] = "-5";
-    return true;
+    return kind;
   }
   columns[0] = cut(o.name, sizeof o.name);
   columns[1] = cut(o.description, sizeof o.description);
   columns[2] = std::to_string(record->flags);
   if (kind == FTMIO_ROW_Group) {
     columns[3] = "0";
-    return true;
+    return kind;
   }
   int type = o.featureType;
   columns[3] = std::to_string(typeIsNegated(type) ? -type : o.symbology.elementType);
-  columns[7] = std::to_string(o.symbology.isOpen ? 1 : 0);
-  if (o.customKeyinOrder >= 0) columns[9] = "cko:" + std::to_string(o.customKeyinOrder) + ". ";
-  std::string script;
-  for (char c : cut(o.keyinScript, sizeof o.keyinScript))
-    if (c != '\r' && c != '\n') script += c;
-  for (int piece = 0; piece < 4 && size_t(piece) * FTMIO_KEYIN_PIECE < script.size(); ++piece)
-    columns[10 + piece] = script.substr(size_t(piece) * FTMIO_KEYIN_PIECE, FTMIO_KEYIN_PIECE);
-  return true;
+  WChar types[512] = {0};
+  if (comSymb_buildMatchTypesString(types, &o) == 0) columns[6] = rt::toLocale(types);
+  columns[7] = std::to_string(buildSpecialFlags(o));
+  columns[8] = buildElmTypeInfo(o);
+  columns[9] = buildExtraInfo(o);
+  std::vector<std::string> pieces;
+  if (ftmIO_buildUserKeyinColumns(scriptOf(o), pieces)) return -kind;
+  for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) columns[size_t(10 + p)] = pieces[size_t(p)];
+  return kind;
 }
 
+int ftmIO_isDBWrite(int mode) {
+  if (mode == 1) gDBWrite = true;
+  if (mode == 2) gDBWrite = false;
+  return gDBWrite ? 1 : 0;
+}
+
+namespace {
+
+// The database row of a record: its columns by kind, texts as texts, numbers as integers, every
+// value bound as a parameter. Name and description lose line breaks and are cut to 254.
+int insertRow(int kind, std::vector<std::string>& columns, WCharCP table) {
+  static const int kGroupColumns[] = {0, 1, 2, 4, 5};
+  static const int kSeparatorColumns[] = {3, 4, 5};
+  static const int kAll[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  const int* chosen = kind == FTMIO_ROW_Group ? kGroupColumns : kind == FTMIO_ROW_Separator ? kSeparatorColumns : kAll;
+  int count = kind == FTMIO_ROW_Group ? 5 : kind == FTMIO_ROW_Separator ? 3 : FDICT_COLUMNS;
+  for (int c : {0, 1}) {
+    std::string& t = columns[size_t(c)];
+    std::string clean;
+    for (char ch : t)
+      if (ch != '\n' && ch != '\r') clean += ch;
+    t = clean.substr(0, 254);
+  }
+  std::vector<std::u16string> names, values;
+  for (int i = 0; i < count; ++i) {
+    names.push_back(rt::fromUtf8(fileDictText::kColumns[chosen[i]]));
+    values.push_back(fileDict::decode(columns[size_t(chosen[i])], std::string()));
+  }
+  MS_sqlda row{};
+  if (fDict_allocSqlData(&row, count)) return kError;
+  for (int i = 0; i < count; ++i) {
+    fDict_setSqlString(&row, names[size_t(i)].data(), values[size_t(i)].data(), i);
+    int c = chosen[i];
+    bool number = c == 2 || c == 3 || c == 4 || c == 5 || c == 7;
+    row.type[i] = int16_t(number ? 4 : 12);
+  }
+  WChar error[1024] = {0};
+  int status = qvDB_insertRowBySqlData(&row, table, error);
+  fDict_freeSqlData(&row, false);
+  return status;
+}
+
+}  // namespace
+
 int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName) {
-  if (!record || tableName) return 0x8000;
-  std::vector<std::string> columns;
-  if (!ftmIO_buildRow(record, columns)) return 0;
-  for (const std::string& column : columns)
-    if (int status = fDict_writeColumn(column.c_str(), nullptr)) return status;
+  if (!record) return 0;
+  bool database = gDBWrite;
+  if (database && !tableName) return 0;
+  return rt::guarded(kError, [&]() -> int {
+    std::vector<std::string> columns;
+    int kind = ftmIO_buildRow(record, columns);
+    if (kind == FTMIO_ROW_None) return 0;
+    if (kind < 0) {
+      // A script longer than the four key-in columns hold is never cut silently.
+      std::u16string name = fileDict::decode(cut(record->options.name, sizeof record->options.name), std::string());
+      errorMsg_logMessageV(-120, 4, true, ftmText::kScriptTooLong, name.c_str(), FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
+      return kError;
+    }
+    if (database) {
+      int status = insertRow(kind, columns, tableName);
+      if (status) {
+        WChar text[512];
+        rt_snwprintf(text, 512, ftmText::kExportFailed, tableName);
+        errorMsg_logDBError(text, status);
+      }
+      return status;
+    }
+    for (const std::string& column : columns)
+      if (int status = fDict_writeColumn(column.c_str(), nullptr)) {
+        errorMsg_logMessage(ftmText::kSaveFailed, -119, 4, true);
+        return status;
+      }
+    return 0;
+  });
+}
+
+int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tableName) {
+  if (!tree) return 0;
+  // The root, then every record below it; the first failed row stops the walk with its error.
+  if (int status = ftmIO_exportFeature(tree, tableName)) return status;
+  struct Walk {
+    WCharCP table;
+    int status;
+  } walk{tableName, 0};
+  if (tree->firstChild)
+    featureTable_modifyFeatureList(tree->firstChild, [](QVLIB_SYMBOLOGYFEATURE* r, void* a) -> int {
+      auto* w = static_cast<Walk*>(a);
+      return w->status = ftmIO_exportFeature(r, w->table);
+    }, &walk);
+  return walk.status;
+}
+
+namespace {
+
+int readKeyins(const RowView& row, std::string& script) {
+  script.clear();
+  std::string single = columnText(row, kKeyin, FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
+  if (!single.empty()) {
+    script = unescape(single);
+    return int(script.size());
+  }
+  std::string previous;
+  for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) {
+    std::string piece = unescape(columnText(row, kKeyin1 + p, FTMIO_KEYIN_PIECE));
+    if (piece.empty()) break;
+    if (previous.size() == 253 && previous.back() != ' ') script += ' ';
+    script += piece;
+    previous = piece;
+  }
+  return int(script.size());
+}
+
+}  // namespace
+
+int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script) {
+  script.clear();
+  return row ? readKeyins(RowView(row), script) : 0;
+}
+
+int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
+  if (!text || !*text || !record) return kError;
+  for (const std::string& raw : splitOutsideQuotes(text, ';')) {
+    std::string item = raw.substr(0, 511);
+    size_t eq = item.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key, value = unquote(trim(item.substr(eq + 1)));
+    for (char c : item.substr(0, eq))
+      if (c != ' ' && c != '\t') key += c;
+    if (key.empty() || value.empty()) continue;
+    for (const ElmTypeKey& k : kElmTypeKeys)
+      if (equalsNoCase(key, k.key)) {
+        k.read(record->options, value);
+        break;
+      }
+  }
+  return 0;
+}
+
+int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
+  if (!text || !record) return kError;
+  QVLIB_SYMBOLOGYDIALOG& o = record->options;
+  std::string s = text;
+  size_t pos = 0;
+  while (pos < s.size()) {
+    while (pos < s.size() && (s[pos] == ';' || s[pos] == ' ')) ++pos;
+    size_t colon = s.find(':', pos);
+    if (colon == std::string::npos) break;
+    std::string name = trim(s.substr(pos, colon - pos));
+    pos = colon + 1;
+    if (name == "range") {
+      readRangeSection(o, s, pos);
+      continue;
+    }
+    // Every other section ends at the first ';' outside double quotes.
+    size_t end = pos;
+    bool quoted = false;
+    for (; end < s.size(); ++end) {
+      if (s[end] == '"') quoted = !quoted;
+      if (s[end] == ';' && !quoted) break;
+    }
+    std::string content = s.substr(pos, end - pos);
+    pos = end;
+    if (name == "cko") {
+      o.customKeyinOrder = std::atoi(content.c_str());
+    } else if (name == "props") {
+      readProps(o, content);
+    } else if (name == "tags") {
+      readTags(o, content);
+    } else if (name == "items") {
+      auto members = dottedMembers(unquote(trim(content)));
+      for (const auto& [key, value] : members)
+        if (key == "values") {
+          o.symbology.itemValuesOn = 1;
+          copyText(o.symbology.itemTypes, 768, value);
+        }
+    }
+  }
   return 0;
 }
 
 int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                             WCharCP decimalFrom, WCharCP decimalTo) {
-  if (!record || !row || !parentId) return 0x8000;
-  const WChar* typeText = columnValue(row, "Type");
-  if (!typeText || !*typeText) return 0x8000;
-  int type = std::atoi(localeText(typeText).c_str());
-  QVLIB_SYMBOLOGYDIALOG& o = record->options;
-  std::string flags = localeText(columnValue(row, "Flags"));
-  record->flags = uint32_t(std::strtoul(flags.c_str(), nullptr, 10));
-  record->id = std::atoi(localeText(columnValue(row, "Id")).c_str());
-  *parentId = std::atoi(localeText(columnValue(row, "ParentId")).c_str());
-  record->parentId = *parentId;
-  o.customKeyinOrder = -1;
-  if (type == -5) {
-    o.featureType = FEATURE_TYPE_Separator;
-    return 0;
-  }
-  copyText(o.name, sizeof o.name, localeText(columnValue(row, "Feature")));
-  copyText(o.description, sizeof o.description, localeText(columnValue(row, "Description")));
-  if (record->flags & FEATURE_FLAG_Group) return 0;
-  std::u16string script;
-  for (const char* column : {"UserKeyin1", "UserKeyin2", "UserKeyin3", "UserKeyin4"})
-    if (const WChar* piece = columnValue(row, column)) script += piece;
-  if (!script.empty())
-    featureKeyin_getDialogFromKeyin(&o, script.c_str(), false, false, false, decimalFrom, decimalTo);
-  copyText(o.keyinScript, sizeof o.keyinScript, rt::toLocale(script));
-  copyText(o.name, sizeof o.name, localeText(columnValue(row, "Feature")));
-  copyText(o.description, sizeof o.description, localeText(columnValue(row, "Description")));
-  std::string special = localeText(columnValue(row, "Special_Flags"));
-  unsigned long bits = special.empty() ? 21 : std::strtoul(special.c_str(), nullptr, 10);
-  o.symbology.isOpen = (bits & 1) ? 1 : 0;
-  if (type < 0) {
-    o.featureType = (type == -4 || type <= -7) && type >= -10 ? -type : FEATURE_TYPE_Linear;
-    o.symbology.elementType = 0;
-  } else {
-    o.symbology.elementType = type;
-    o.featureType = feature_getFeatureType(type, o.symbology.isOpen != 0);
-  }
-  std::string extra = localeText(columnValue(row, "Extra_Info"));
-  size_t cko = extra.find("cko:");
-  if (cko != std::string::npos) o.customKeyinOrder = std::atoi(extra.c_str() + cko + 4);
-  return 0;
+  if (!record || !row || !parentId) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    const RowView view(row);
+    // Group rows of a database table carry no Type.
+    std::string typeText = columnText(view, kType);
+    uint32_t flags = uint32_t(std::strtoul(columnText(view, kFlags).c_str(), nullptr, 10));
+    if (typeText.empty() && !(flags & FEATURE_FLAG_Group)) return kError;
+    int type = std::atoi(typeText.c_str());
+    QVLIB_SYMBOLOGYDIALOG& o = record->options;
+    std::memset(&o, 0, sizeof o);
+    o.symbology.elementType = 3;
+    o.featureType = FEATURE_TYPE_Linear;
+    o.customKeyinOrder = -1;
+    record->flags = flags;
+    record->id = columnInt(view, kId);
+    *parentId = columnInt(view, kParentId);
+    record->parentId = *parentId;
+    if (type == -5) {
+      o.featureType = FEATURE_TYPE_Separator;
+      o.symbology.elementType = 0;
+      return 0;
+    }
+    copyText(o.name, sizeof o.name, unescape(columnText(view, kFeature)));
+    copyText(o.description, sizeof o.description, unescape(columnText(view, kDescription)));
+    if (record->flags & FEATURE_FLAG_Group) return 0;
+    std::string special = columnText(view, kSpecialFlags);
+    readSpecialFlags(o, special.empty() ? kDefaultSpecialFlags : uint32_t(std::strtoul(special.c_str(), nullptr, 10)));
+    if (type < 0) {
+      o.featureType = (type == -4 || type <= -7) && type >= -10 ? -type : FEATURE_TYPE_Linear;
+      o.symbology.elementType = 0;
+    } else {
+      o.symbology.elementType = type;
+      feature_setElmTypeMask(&o);
+      o.featureType = feature_getFeatureType(type, o.symbology.isOpen != 0);
+    }
+    int status = 0;
+    if (hasColumn(view, kMatchTypes)) {
+      std::u16string types = rt::fromUtf8(columnText(view, kMatchTypes));
+      if (!types.empty()) comSymb_buildMatchTypesFromString(types.c_str(), &o);
+    } else if (!readLegacyColumns(o, view)) {
+      status = kError;
+    }
+    std::string elmTypeInfo = columnText(view, kElmTypeInfo);
+    if (!elmTypeInfo.empty()) ftmIO_readElmTypeInfo(elmTypeInfo.c_str(), record);
+    std::string extra = columnText(view, kExtraInfo);
+    if (!extra.empty()) ftmIO_readExtraInfo(extra.c_str(), record);
+    std::string script;
+    readKeyins(view, script);
+    if (!script.empty()) {
+      copyText(o.keyinScript, sizeof o.keyinScript, script);
+      std::u16string wide = fileDict::decode(script, std::string());
+      featureKeyin_getDialogFromKeyin(&o, wide.c_str(), gSettings.config.bCheckShapesaslinear != 0, false, false,
+                                      decimalFrom, decimalTo);
+    }
+    // The stored script stays as it was: rebuilding it from the options here would keep only
+    // the first 511 characters of a user's own key-ins.
+    return status;
+  });
 }

@@ -1,13 +1,17 @@
-// ftmIO: the feature row, one feature, group or separator as 14 column texts, as dictionary
-// files of format 4 store it: the row builder, the writer through the dictionary writer's column
-// sink, and the reader from a row descriptor back into a feature record.
+// ftmIO: the feature row, one feature, group or separator as 14 column texts, shared by dictionary
+// files of format 4, the XML dictionary and the feature tables of the standards database: the row
+// builder (the packed Special_Flags, the key=value ElmType_Info, the sectioned Extra_Info and the
+// key-in script split over four columns), the writer (dictionary lines through the dictionary
+// writer's column sink, or one database row through qvDB with every value bound as a
+// parameter), and the reader from a row descriptor back into a feature record, with the columns
+// of older rows.
 //
-// This is the dictionary share of the row: name, description, flags, the Type encoding, ids,
-// the custom key-in order section of Extra_Info and the key-in script split over four columns.
-// The symbology itself travels in the key-in script, which the reader parses back.
+// A key-in script longer than the four key-in columns hold is reported and stops the write; it
+// is never cut. The first failed row stops a table's export with its error.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MicroStation/Features/feature.h"
@@ -22,20 +26,52 @@ enum {
 };
 
 #define FTMIO_KEYIN_PIECE 2000
+#define FTMIO_KEYIN_PIECES 4
+// The characters of one column value that the reader takes.
+#define FTMIO_COLUMN_CHARS 2000
+
+// The members of a feature's extra information, as both the Extra_Info column and the XML
+// dictionary's structured copy write them: (key, value) pairs in writing order.
+struct FtmExtraInfo {
+  std::vector<std::pair<std::string, std::string>> range;  // without the closing "regex"
+  int rangeRegex = 0;
+  int customKeyinOrder = -1;
+  std::vector<std::pair<std::string, std::string>> props;
+  bool tagsOn = false;
+  std::vector<std::pair<std::string, std::string>> tags;  // without the closing "regex"
+  int tagRegex = 0;
+  bool itemsOn = false;
+  std::string itemValues;
+};
+void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& options, FtmExtraInfo& extra);
 
 int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record);
-// The 14 column texts (8-bit) of the record's row; false when it has no row.
-bool ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns);
+// The 14 column texts (8-bit) of the record's row. The row kind; FTMIO_ROW_None when it has no
+// row; the negated kind when its key-in script does not fit the key-in columns (those stay empty).
+int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns);
+// The script in pieces of 2000 characters; 0x8000 (pieces empty) when it is longer than four.
+int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces);
+// The key-in script of a row: "UserKeyin" when present, else the pieces joined. Its length.
+int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script);
 
 extern "C" {
 
-// Writes the record's row through fDict_writeColumn (dictionary mode; the table name must be
-// null). 0 to go on, the writer's error to stop.
+// Writes the record's row: with the database-write mode on, one row into tableName (nothing
+// without a table name); otherwise 14 lines through fDict_writeColumn. 0 to go on, the error of a
+// failed row (reported) to stop.
 int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName);
+// The root and every record below it; the first failed row's error, else 0.
+int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tableName);
+// The database-write mode: 1 sets, 2 clears, any other value asks; the mode after the call.
+int ftmIO_isDBWrite(int mode);
 // Fills the record from a row; the row's parent id goes to parentId. decimalFrom/To map the
 // file's decimal separator to the user's before numbers of the key-in script are read (both
-// may be null). 0, or 0x8000 for a missing argument or a row without Type.
+// may be null). 0, or 0x8000 for a missing argument, a row without Type or a legacy row of a
+// feature type the legacy columns do not describe.
 int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                             WCharCP decimalFrom, WCharCP decimalTo);
+// The two key=value columns into a record; 0x8000 for a missing (or, ElmType_Info, empty) text.
+int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);
+int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);
 
 }  // extern "C"

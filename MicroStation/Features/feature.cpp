@@ -4,6 +4,7 @@
 #include "MicroStation/Features/feature.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -404,14 +405,23 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(QVLIB_SYMBOLOGYFEATURE* tree,
 QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QVLIB_SYMBOLOGYDIALOG* options,
                                           QVLIB_SYMBOLOGYFEATURE* relative, int mode, uint32_t flags) {
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
-    QVLIB_SYMBOLOGYFEATURE* r = newRecord(flags);
+    // With options given the block is copied whole: only the links and the trailing fields are
+    // cleared, not the 27 KB the copy overwrites.
+    QVLIB_SYMBOLOGYFEATURE* r = options ? static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof *r))
+                                        : newRecord(flags);
     if (!r) return nullptr;
+    if (options) {
+      std::memset(r, 0, offsetof(QVLIB_SYMBOLOGYFEATURE, options));
+      std::memcpy(&r->options, options, sizeof r->options);
+      r->flags = flags;
+      r->parentId = 0;
+      r->reserved = 0;
+    }
     r->id = relative ? relative->id + 1 : 1;
-    r->options.featureType = FEATURE_TYPE_Linear;
-    if (options)
-      r->options = *options;
-    else
+    if (!options) {
+      r->options.featureType = FEATURE_TYPE_Linear;
       feature_setDefaultOptions(r, false, true, true, true, true, true);
+    }
     if (!relative) relative = tree;
     if (relative) {
       if (mode == FEATURE_ADD_After) {

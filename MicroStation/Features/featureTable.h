@@ -34,6 +34,7 @@ typedef struct FEATURE_MODEL_SETTINGS {
   int32_t storageType;                 // of the discipline: 1 dictionary files, otherwise database
   int32_t reserved;
   char16_t standardsFolder[1024];      // the standards folder (fallback for the dictionary folder)
+  char companyName[256];               // the logged-in user's company (8-bit): line 5 of dictionary files
 } FEATURE_MODEL_SETTINGS;
 
 // Sort keys of featureTable_sortListInGroups.

@@ -188,11 +188,16 @@ typedef struct QVLIB_ELEMENTSYMBOLOGY {
   uint8_t reserved11266[14];
   double itemTypeCount;          // 11280
   char itemTypes[768];           // 11288
-  uint8_t reserved12056[256];
+  char tagMacro[256];            // 12056: feature side: the tag macro text (255 characters)
   TextParamWide textParams;      // 12312
   uint8_t reserved12496[24];
   QVLIB_TEXTSIZE textSize;       // 12520
-  uint8_t reserved12544[176];
+  int32_t tagRegex;              // 12544: feature side: wildcard level of the tag texts
+  int32_t dataFieldRegex;        // 12548: feature side: wildcard level of the data-field text
+  int32_t fontGroup;             // 12552: feature side: group of the required font's number
+  uint8_t itemValuesOn;          // 12556: feature side: the item-values check (itemTypes)
+  uint8_t tagRetainOn;           // 12557: feature side: retain the tags of a replaced cell
+  uint8_t reserved12558[162];
   RotMatrix rotation;            // 12720
   DPoint3d scale;                // 12792
   DPoint3d origin;               // 12816
@@ -271,7 +276,8 @@ QVSYMB_AT(sizeKB, 9144); QVSYMB_AT(componentCount, 9152); QVSYMB_AT(annotationSc
 QVSYMB_AT(elementHeader, 9168); QVSYMB_AT(tagSetCountOperator, 9200); QVSYMB_AT(tagSetCount, 9208);
 QVSYMB_AT(tagSetNames, 9216); QVSYMB_AT(tagNames, 9472); QVSYMB_AT(tagValues, 10240);
 QVSYMB_AT(tagSymbology, 10752); QVSYMB_AT(tagSymbologyMismatch, 11264); QVSYMB_AT(itemTypeCount, 11280);
-QVSYMB_AT(itemTypes, 11288); QVSYMB_AT(textParams, 12312); QVSYMB_AT(textSize, 12520);
+QVSYMB_AT(itemTypes, 11288); QVSYMB_AT(tagMacro, 12056); QVSYMB_AT(tagRegex, 12544);
+QVSYMB_AT(itemValuesOn, 12556); QVSYMB_AT(textParams, 12312); QVSYMB_AT(textSize, 12520);
 QVSYMB_AT(rotation, 12720); QVSYMB_AT(scale, 12792); QVSYMB_AT(origin, 12816); QVSYMB_AT(xAngle, 12840);
 QVSYMB_AT(yAngle, 12848); QVSYMB_AT(zAngle, 12856); QVSYMB_AT(textOrigin, 12864);
 QVSYMB_AT(rangeLow, 12888); QVSYMB_AT(rangeHigh, 12912); QVSYMB_AT(dimTextEdited, 12952);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct Writer {
 } gWriter;
 
 long long gWriteLimit = -1;
+void (*gWriteStop)(void) = nullptr;
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
   size_t n = std::strlen(prefix);
@@ -82,15 +84,26 @@ int rowCount(QVLIB_SYMBOLOGYFEATURE* root) {
   return rows;
 }
 
-QVLIB_SYMBOLOGYFEATURE* addRowNode(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* last,
-                                   const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
-  QVLIB_SYMBOLOGYFEATURE* added =
-      last && !feature_isGroup(last) && last->parentId == parentId && last->parent
-          ? feature_addNewUnderFeature(root, &record->options, last->parent, record->flags)
-          : feature_addNew(root, &record->options, parentId, record->flags);
+RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
+  if (root_) byId_.emplace(root_->id, root_);
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
+  QVLIB_SYMBOLOGYFEATURE* added = nullptr;
+  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) {
+    added = feature_addNewUnderFeature(root_, &record->options, last_->parent, record->flags);
+  } else if (parentId == -1 || repeated_.count(parentId)) {
+    added = feature_addNew(root_, &record->options, parentId, record->flags);
+  } else {
+    auto found = byId_.find(parentId);
+    added = feature_addNewUnderFeature(root_, &record->options, found == byId_.end() ? root_ : found->second,
+                                       record->flags);
+  }
   if (added) {
     added->id = record->id;
     added->parentId = parentId;
+    if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
+    last_ = added;
   }
   return added;
 }
@@ -136,13 +149,21 @@ bool zurezuIsTrue(const std::string& text) {
 
 int writeFileReplacing(WCharCP path, const std::string& bytes) {
   if (gWriteLimit >= 0 && static_cast<unsigned long long>(gWriteLimit) < bytes.size()) {
-    // What a process stopped mid-write leaves: part of a temporary file, never renamed.
-    std::u16string temp = std::u16string(path) + u".tmp-stopped";
-    if (rt_FILE* f = rt_wfopen(temp.c_str(), u"wb")) {
-      rt_fwrite(bytes.data(), 1, size_t(gWriteLimit), f);
+    // A save stopped mid-write: part of its temporary file is written and never renamed.
+    long long limit = gWriteLimit;
+    gWriteLimit = -1;
+    WChar temp[1024] = {0};
+    int fd = -1;
+    if (win_createReplacementTemp(path, &fd, temp, 1024) != 0) return kError;
+    close(fd);
+    if (rt_FILE* f = rt_wfopen(temp, u"wb")) {
+      rt_fwrite(bytes.data(), 1, size_t(limit), f);
+      rt_fflush(f);
+      if (gWriteStop) gWriteStop();
       rt_fclose(f);
     }
-    gWriteLimit = -1;
+    // Not stopped for good: a failed write that cleans up after itself.
+    std::remove(rt::osPath(temp).c_str());
     return kError;
   }
   return win_writeFileReplacing(path, bytes.data(), bytes.size()) == 0 ? 0 : kError;
@@ -249,28 +270,39 @@ int parseHeader(const std::string& data, size_t& pos, Header& h) {
 // Text of the file's code page as wide text, converted explicitly: UTF-8 (also "C" and
 // "POSIX", whose ASCII is UTF-8), Windows-1252 and Latin-1; any other name is read as the
 // current locale's text.
-std::u16string decode(const std::string& bytes, const std::string& codePage) {
-  std::string upper;
-  for (char c : codePage) upper += char(std::toupper(static_cast<unsigned char>(c)));
+void decodeInto(std::string_view bytes, const std::string& codePage, std::u16string& out) {
   bool ascii = true;
   for (unsigned char c : bytes) ascii = ascii && c < 0x80;
-  if (ascii) return std::u16string(bytes.begin(), bytes.end());
+  if (ascii) {
+    out.assign(bytes.begin(), bytes.end());
+    return;
+  }
+  std::string upper;
+  for (char c : codePage) upper += char(std::toupper(static_cast<unsigned char>(c)));
   if (upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos || upper == "C" ||
-      upper == "POSIX")
-    return rt::fromUtf8(bytes);
+      upper == "POSIX") {
+    out = rt::fromUtf8(bytes);
+    return;
+  }
   bool cp1252 = upper.find("1252") != std::string::npos;
   if (cp1252 || upper.find("8859-1") != std::string::npos || upper.find("LATIN1") != std::string::npos) {
     static constexpr char16_t k1252[32] = {
         0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
-    std::u16string out;
+    out.clear();
     for (unsigned char c : bytes) out += cp1252 && c >= 0x80 && c < 0xA0 ? k1252[c - 0x80] : char16_t(c);
-    return out;
+    return;
   }
-  std::u16string out(bytes.size() + 1, u'\0');
-  size_t n = rt_mbstowcs(out.data(), bytes.c_str(), out.size());
+  std::string text(bytes);
+  out.assign(text.size() + 1, u'\0');
+  size_t n = rt_mbstowcs(out.data(), text.c_str(), out.size());
   out.resize(n == size_t(-1) ? 0 : n);
+}
+
+std::u16string decode(const std::string& bytes, const std::string& codePage) {
+  std::u16string out;
+  decodeInto(bytes, codePage, out);
   return out;
 }
 
@@ -282,11 +314,12 @@ using namespace fileDict;
 
 int fDict_writeColumn(const char* text, void* collector) {
   if (!gWriter.out) return kError;
-  std::string line = text ? text : "";
-  line += '\n';
-  gWriter.out->append(line);
-  gWriter.crc = qvMath_calcCRC32(gWriter.crc, line.data(), line.size());
-  if (collector) static_cast<std::string*>(collector)->append(line);
+  std::string& out = *gWriter.out;
+  size_t start = out.size();
+  if (text) out += text;
+  out += '\n';
+  gWriter.crc = qvMath_calcCRC32(gWriter.crc, out.data() + start, out.size() - start);
+  if (collector) static_cast<std::string*>(collector)->append(out, start, std::string::npos);
   return 0;
 }
 
@@ -326,6 +359,7 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
 }
 
 void fDict_setWriteLimitForTest(long long limit) { gWriteLimit = limit; }
+void fDict_setWriteStopForTest(void (*stop)(void)) { gWriteStop = stop; }
 
 // --- header ----------------------------------------------------------------------------------------
 

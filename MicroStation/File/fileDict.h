@@ -11,6 +11,7 @@
 
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/feature.h"
+#include "host/stringlist/StringList.h"
 #include "platform/rt_stream.h"
 #include "qvDB/qvDBWin.h"
 
@@ -73,8 +74,53 @@ bool fDict_isSafeComponent(WCharCP name);
 // The product version that names the cache folder (default 8.1).
 void fDict_setProductVersion(int major, int minor);
 
+// --- tables of a native discipline (dictionary files in the discipline's dictionary folder) ---------
+// The context of fileDict_deleteCacheByTableList.
+typedef struct FDICT_DELETECONTEXT {
+  WCharCP user;
+  WCharCP database;
+  bool tell;
+} FDICT_DELETECONTEXT;
+
+// Fills record from a dictionary file: the path is tableName as given, or with _QUORVEX_DICT_DIR
+// defined that folder's "<tableName>.dict" (tableName must then be one safe component). The
+// node count is added to the entry's count. 0x8000 only for a null argument.
+int fDict_getSingleFileInfo(FeatureTableEntry* record, WCharCP tableName, bool skipTexts);
+// Fills the entry (cleared first) from the table's file in the discipline's dictionary folder,
+// the cache text from its cache file; zurezuText (64 bytes, may be null) gets the entry's ZUREZU
+// text. A missing file leaves the texts empty. 0x8000 only for a null entry or name.
+int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, WCharCP tableName, WCharCP discipline, char* zurezuText);
+// Empties list and appends an entry per "*.dict" file of the logged-in discipline's folder that
+// is not excluded (";" and ","), marked selected when named in selected (","). 0 when a file was
+// found, else 0x8000.
+int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected, WCharCP discipline,
+                                  WCharCP excluded);
+// Appends a table name to a list-box string list, with first and second as its two info fields.
+int ftm_insertTableName(StringListP list, WCharCP tableName, int64_t first, int64_t second);
+// The names of the discipline's dictionary files, except "Suggested_Features" and the excluded
+// ones, sorted by name or by description. 0x8000 only for a null list.
+int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharCP excluded, bool byDescription,
+                         WCharCP disciplinesFolder, WCharCP discipline);
+int fDict_compareByDescription(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
+int fDict_compareByName(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
+// Writes the table under root back to its dictionary file in the discipline's folder (backed up
+// first), stamps the entry's modified text with the time and user, and refreshes the cache file.
+// On success the modified mark is cleared; a failed write is reported, keeps the mark and the
+// old file, and the cache copy is offered instead. 0x8000 for a missing argument or unsafe name.
+int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user, WCharCP discipline,
+                         WCharCP company);
+// Moves the table's dictionary file of the logged-in discipline into the backup store (the
+// backup's result). Without a file, errorText (512 characters, may be null) gets the message
+// and the result is 0. 0x8000 for a null or unsafe name.
+int fileDict_deleteFeatureTable(WCharCP tableName, WCharP errorText);
+// List callback: deletes the cache file of tableName with the context's database and tell flag.
+int fileDict_deleteCacheByTableList(WCharCP list, WCharCP tableName, int number, void* context);
+
 // Test support: the next save fails after writing limit bytes of its temporary file, as a
 // killed process would leave it (-1 switches this off).
 void fDict_setWriteLimitForTest(long long limit);
+// Test support: called once the stopped save has written its bytes, before the temporary file is
+// closed (a test's stop may end the process there, as a kill would); null switches it off.
+void fDict_setWriteStopForTest(void (*stop)(void));
 
 }  // extern "C"

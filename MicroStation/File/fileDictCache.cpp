@@ -7,6 +7,7 @@
 
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTexts.h"
+#include "MicroStation/Features/featureTable.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
@@ -84,11 +85,15 @@ int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, W
 int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
                         WCharCP company) {
   if (!entry) return kError;
+  std::u16string name = rt::fromUtf8(std::string(entry->name, strnlen(entry->name, sizeof entry->name)));
+  // An entry without its list takes the loaded table of the same name.
+  FeatureTableEntry withList = *entry;
+  if (!withList.root) withList.root = ftm_findFeatureListByTableName(featureModel_getSettings()->loadedTables, name.c_str());
+  entry = &withList;
   if (!entry->root) {
     errorMsg_logMessageV(-97, 3, true, u"%s", T::kNoTableData);
     return kError;
   }
-  std::u16string name = rt::fromUtf8(std::string(entry->name, strnlen(entry->name, sizeof entry->name)));
   WChar path[256];
   if (!fDict_isSafeComponent(name.c_str())) {
     errorMsg_logMessageV(-119, 3, true, T::kUnsafeName, name.c_str());

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "MicroStation/Features/feature.h"
@@ -42,14 +45,29 @@ bool readLine(const std::string& data, size_t& pos, std::string& line);
 std::string stripLineFeed(std::string text);
 int parseHeader(const std::string& data, size_t& pos, Header& header);
 std::u16string decode(const std::string& bytes, const std::string& codePage);
+// The same into out, whose buffer is reused.
+void decodeInto(std::string_view bytes, const std::string& codePage, std::u16string& out);
 std::string fixedText(const char* text, size_t size);
 // The number of rows a table below its root writes (flagged records and unknown types have none).
 int rowCount(QVLIB_SYMBOLOGYFEATURE* root);
-// Adds a record read from a row to the temporary tree: beside the node added last when that is
-// no group and has the same parent id, otherwise under the node whose id is the parent id. The
-// new node takes the row's id and parent id. Null when memory is short.
-QVLIB_SYMBOLOGYFEATURE* addRowNode(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* last,
-                                   const QVLIB_SYMBOLOGYFEATURE* record, int parentId);
+// Places the records read from rows in the temporary tree: beside the node added last when that
+// is no group and has the same parent id, otherwise under the first node in tree order whose id
+// is the parent id (the root when there is none). The new node takes the row's id and parent id.
+// Parents are found through an index of the ids added so far; an id met twice falls back to the
+// tree walk, so the placement is the walk's in every case.
+class RowPlacer {
+ public:
+  explicit RowPlacer(QVLIB_SYMBOLOGYFEATURE* root);
+  // The new node, or null when memory is short.
+  QVLIB_SYMBOLOGYFEATURE* add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId);
+  QVLIB_SYMBOLOGYFEATURE* last() const { return last_; }
+
+ private:
+  QVLIB_SYMBOLOGYFEATURE* root_;
+  QVLIB_SYMBOLOGYFEATURE* last_ = nullptr;
+  std::unordered_map<int, QVLIB_SYMBOLOGYFEATURE*> byId_;
+  std::unordered_set<int> repeated_;
+};
 // Renumbers the temporary tree and moves its nodes into destination after the record with the
 // given id; the root keeps no children. 0, or 0x8000 when the paste fails (the nodes are freed).
 int pasteTree(QVLIB_SYMBOLOGYFEATURE* root, QVLIB_SYMBOLOGYFEATURE* destination, int position);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
@@ -128,9 +130,14 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     int columns = h.recordSize;
     MS_sqlda row{};
     if (columns <= 0 || fDict_allocSqlData(&row, columns)) throw std::bad_alloc();
+    // The row's values are these buffers, reused for every row; the row owns only its names.
+    std::vector<std::u16string> values(static_cast<size_t>(columns), std::u16string());
     struct FreeRow {
       MS_sqlda* d;
-      ~FreeRow() { fDict_freeSqlData(d, true); }
+      ~FreeRow() {
+        for (int c = 0; c < d->numColumns; ++c) d->value[c] = nullptr;
+        fDict_freeSqlData(d, true);
+      }
     } freeRow{&row};
     for (int c = 0; c < columns; ++c) {
       std::u16string name = size_t(4 + c) < h.textLines.size() ? decode(stripLineFeed(h.textLines[4 + c]), "")
@@ -138,31 +145,30 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
                                                                : std::u16string();
       fDict_allocSqlString(&row, name.c_str(), nullptr, c);
     }
-    QVLIB_SYMBOLOGYFEATURE* last = nullptr;
-    std::string line;
+    RowPlacer placer(L.root);
     Progress progress(L.base, h.count);
     for (int i = 0; i < h.count; ++i) {
       progress.step(i);
       for (int c = 0; c < columns; ++c) {
-        if (!readLine(data, pos, line)) {
+        // One line with its line feed (the last line of the file may lack it).
+        if (pos >= data.size()) {
           errorMsg_logMessageV(-119, 3, true, T::kCorrupt, L.path);
           return kError;
         }
-        crc = qvMath_calcCRC32(crc, line.data(), line.size());
-        std::u16string value = decode(stripLineFeed(line), codePage);
-        dlmSystem_mdlFree(row.value[c]);
-        WCharP copy = static_cast<WCharP>(dlmSystem_mdlMalloc((value.size() + 1) * sizeof(WChar)));
-        if (!copy) throw std::bad_alloc();
-        std::memcpy(copy, value.c_str(), (value.size() + 1) * sizeof(WChar));
-        fDict_setSqlString(&row, row.name[c], copy, c);
+        size_t feed = data.find('\n', pos);
+        size_t end = feed == std::string::npos ? data.size() : feed;
+        size_t next = feed == std::string::npos ? data.size() : feed + 1;
+        crc = qvMath_calcCRC32(crc, data.data() + pos, next - pos);
+        std::u16string& value = values[size_t(c)];
+        decodeInto(std::string_view(data).substr(pos, end - pos), codePage, value);
+        pos = next;
+        fDict_setSqlString(&row, row.name[c], value.data(), c);
       }
-      std::memset(record, 0, sizeof *record);
-      int parentId = 0;
+      int parentId = 0;  // the reader clears the options it fills
       if (ftmIO_copyFeatureFromDB(record, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
                                   convert ? userDecimal : nullptr))
         continue;
-      last = addRowNode(L.root, last, record, parentId);
-      if (!last) throw std::bad_alloc();
+      if (!placer.add(record, parentId)) throw std::bad_alloc();
     }
     std::string trailer = data.substr(pos);
     if (certified) {

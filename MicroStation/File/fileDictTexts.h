@@ -59,6 +59,17 @@ inline constexpr char16_t kCachesPartlyDeleted[] =
     u"now be re-read on demand.";
 inline constexpr char16_t kNoCaches[] = u"No cache files were found in directory:\n\n '%s'";
 inline constexpr char16_t kUnsafeName[] = u"ERROR: '%s' can not be used as a file or folder name.";
+inline constexpr char16_t kCacheBackup[] =
+    u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be imported using the Feature "
+    u"Table Editor's 'Import' command.";
+inline constexpr char16_t kCouldNotFind[] = u"ERROR: Couldn't find %s:\n '%s'";
+inline constexpr char16_t kFeatureTableWord[] = u"Feature Table";
+inline constexpr char16_t kModifiedBy[] = u"%s by %s.";
+inline constexpr char16_t kDictPattern[] = u"*.dict";
+inline constexpr char16_t kDictExtension[] = u"dict";
+inline constexpr char16_t kSuggestedFeatures[] = u"Suggested_Features";
+inline constexpr char16_t kDictDirVariable[] = u"_QUORVEX_DICT_DIR";
+inline constexpr char16_t kCacheDirVariable[] = u"QUORVEX_CACHE_DIR";
 
 }  // namespace fileDictText
 
@@ -72,6 +83,10 @@ inline constexpr char16_t kTable[] = u"FeatureTable";
 inline constexpr char16_t kFolder[] = u"FolderNode";
 inline constexpr char16_t kFeature[] = u"FeatureNode";
 inline constexpr char16_t kExtra[] = u"XMLExtraInfo";
+inline constexpr char16_t kExtraRange[] = u"Range";
+inline constexpr char16_t kExtraProperties[] = u"Properties";
+inline constexpr char16_t kExtraKeyinOrder[] = u"CustomKeyinOrder";
+inline constexpr char16_t kExtraTags[] = u"Tags";
 inline constexpr char16_t kChecksum[] = u"CRCchecksum";
 inline constexpr char16_t kChecksumXPath[] = u"//ECSchema/CRCchecksum";
 inline constexpr char16_t kRootXPath[] = u"//ECSchema";
@@ -88,6 +103,13 @@ inline constexpr char16_t kMissingCrc[] = u"Missing CRC.";
 inline constexpr char16_t kCrcMismatch[] = u"CRC checksum mismatch.";
 inline constexpr char16_t kMissingHeader[] = u"Missing header information in dictionary xml file.";
 inline constexpr char16_t kMissingTable[] = u"Missing feature table node in dictionary xml file.";
+inline constexpr char16_t kEmptyTable[] = u"Couldn't save dictionary file: the current feature table is empty.";
+inline constexpr char16_t kNoTablesLoaded[] = u"No feature tables are currently loaded";
+inline constexpr char16_t kExportTitle[] = u"Specify XML file...";
+inline constexpr char16_t kExportFilter[] = u"*.xml,XML File [*.xml],";
+inline constexpr char16_t kFolderTitle[] = u"Quorvex Dictionary Output Directory";
+inline constexpr char16_t kImportTitle[] = u"Import Quorvex Dictionary File";
+inline constexpr char16_t kImportFilter[] = u"*.xml,Feature Xml Dictionary [*.xml]";
 inline constexpr char16_t kExportFailed[] =
     u"ERROR: Couldn't write to output file:\n '%s'\n\nPlease check that you have the necessary privileges to "
     u"write to this location.";

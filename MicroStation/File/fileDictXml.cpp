@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
@@ -56,45 +57,42 @@ void addAttribute(XmlNodeRef element, const char16_t* name, const std::string& v
 
 std::string cut(const char* text, size_t size) { return fileDict::fixedText(text, size); }
 
+// The structured copy of the extra information: the same members as the Extra_Info column.
 void writeExtraInfo(XmlDomRef dom, XmlNodeRef feature, const QVLIB_SYMBOLOGYFEATURE* r) {
-  const QVLIB_SYMBOLOGYDIALOG& o = r->options;
-  const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
+  FtmExtraInfo x;
+  ftmIO_collectExtraInfo(r->options, x);
   Node extra(addElement(dom, feature, X::kExtra));
-  Node range(addElement(dom, extra.ref, u"Range"));
-  auto member = [&](int32_t on, const char16_t* name, const char* text, size_t size) {
-    if (on) addValue(dom, range.ref, name, cut(text, size));
+  auto leaves = [&](XmlNodeRef parent, const std::vector<std::pair<std::string, std::string>>& members) {
+    for (const auto& [key, value] : members) addValue(dom, parent, rt::fromUtf8(key).c_str(), value);
   };
-  member(s.levelRangeOn, u"lv", o.levelRange, sizeof o.levelRange);
-  member(s.colourRangeOn, u"co", o.colourRange, sizeof o.colourRange);
-  member(s.weightRangeOn, u"wt", o.weightRange, sizeof o.weightRange);
-  member(s.styleRangeOn, u"lc", o.styleRange, sizeof o.styleRange);
-  int type = o.featureType;
-  bool textual = type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
-  if (textual) {
-    member(s.textStyleRangeOn, u"st", o.textStyleRange, sizeof o.textStyleRange);
-    member(s.fontRangeOn, u"ft", o.fontRange, sizeof o.fontRange);
-    member(s.dimStyleRangeOn, u"sd", o.dimStyleRange, sizeof o.dimStyleRange);
-    member(s.textWidthRangeOn, u"tw", o.textWidthRange, sizeof o.textWidthRange);
-    member(s.textHeightRangeOn, u"th", o.textHeightRange, sizeof o.textHeightRange);
+  Node range(addElement(dom, extra.ref, X::kExtraRange));
+  leaves(range.ref, x.range);
+  addValue(dom, range.ref, u"regex", std::to_string(x.rangeRegex));
+  Node properties(addElement(dom, extra.ref, X::kExtraProperties));
+  leaves(properties.ref, x.props);
+  if (x.customKeyinOrder >= 0) {
+    Node order(addElement(dom, extra.ref, X::kExtraKeyinOrder));
+    addValue(dom, order.ref, u"cko", std::to_string(x.customKeyinOrder));
   }
-  if ((textual || type == FEATURE_TYPE_Cell) && s.scaleLock) addValue(dom, range.ref, u"scalelock", "1");
-  member(s.scaleXRangeOn, u"cx", o.scaleXRange, sizeof o.scaleXRange);
-  member(s.scaleYRangeOn, u"cy", o.scaleYRange, sizeof o.scaleYRange);
-  member(s.scaleZRangeOn, u"cz", o.scaleZRange, sizeof o.scaleZRange);
-  if (s.draftByRangesOn) addValue(dom, range.ref, u"DraftByRanges", "1");
-  addValue(dom, range.ref, u"regex", std::to_string(o.rangeRegex));
-  Node properties(addElement(dom, extra.ref, u"Properties"));
-  if (o.customKeyinOrder >= 0) {
-    Node order(addElement(dom, extra.ref, u"CustomKeyinOrder"));
-    addValue(dom, order.ref, u"cko", std::to_string(o.customKeyinOrder));
+  if (x.tagsOn) {
+    Node tags(addElement(dom, extra.ref, X::kExtraTags));
+    leaves(tags.ref, x.tags);
+    addValue(dom, tags.ref, u"regex", std::to_string(x.tagRegex));
   }
 }
+
+// A feature whose key-in script does not fit its row stops the export.
+struct ScriptTooLong {
+  const QVLIB_SYMBOLOGYFEATURE* record;
+};
 
 void writeNode(XmlDomRef dom, XmlNodeRef parent, QVLIB_SYMBOLOGYFEATURE* r) {
   bool root = !r->parent;
   Node e(addElement(dom, nullptr, root ? X::kTable : feature_isGroup(r) ? X::kFolder : X::kFeature));
   std::vector<std::string> columns;
-  if (!(r->flags & FEATURE_FLAG_Flagged) && ftmIO_buildRow(r, columns)) {
+  int kind = r->flags & FEATURE_FLAG_Flagged ? FTMIO_ROW_None : ftmIO_buildRow(r, columns);
+  if (kind < 0) throw ScriptTooLong{r};
+  if (kind != FTMIO_ROW_None) {
     if (feature_isGroup(r)) {
       for (int c = 0; c < 6; ++c) addAttribute(e.ref, rt::fromUtf8(T::kColumns[c]).c_str(), columns[size_t(c)]);
     } else if (r->options.featureType == FEATURE_TYPE_Separator) {
@@ -136,7 +134,7 @@ struct Import {
   fileDict::Progress* progress = nullptr;
   int rows = 0;
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
-  QVLIB_SYMBOLOGYFEATURE* last = nullptr;
+  fileDict::RowPlacer* placer = nullptr;
   QVLIB_SYMBOLOGYFEATURE* scratch = nullptr;
 };
 
@@ -145,14 +143,12 @@ void addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& 
   if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return;
   for (size_t i = 0; i < values.size(); ++i)
     fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
-  std::memset(im.scratch, 0, sizeof *im.scratch);
-  int parentId = 0;
+  int parentId = 0;  // the reader clears the options it fills
   int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
   fDict_freeSqlData(&row, false);
   if (im.progress) im.progress->step(++im.rows);
   if (status) return;
-  im.last = fileDict::addRowNode(im.root, im.last, im.scratch, parentId);
-  if (!im.last) throw std::bad_alloc();
+  if (!im.placer->add(im.scratch, parentId)) throw std::bad_alloc();
 }
 
 void readChildren(Import& im, XmlNodeRef element, int depth);
@@ -226,6 +222,7 @@ bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
 
 bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
   if (!entry || !path || !*path) return false;
+  bool reported = false;
   bool ok = rt::guarded(false, [&]() -> bool {
     XmlDomRef dom = nullptr;
     if (mdlXMLDom_create(&dom)) return false;
@@ -256,7 +253,15 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
       if (entry->root) {
         QVLIB_SYMBOLOGYFEATURE* next = entry->root->next;
         entry->root->next = nullptr;  // the table alone, not the roots after it
-        writeNode(dom, root.ref, entry->root);
+        try {
+          writeNode(dom, root.ref, entry->root);
+        } catch (const ScriptTooLong& e) {
+          entry->root->next = next;
+          std::u16string name = wide(cut(e.record->options.name, sizeof e.record->options.name));
+          errorMsg_logMessageV(-120, 4, true, ftmText::kScriptTooLong, name.c_str(), FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
+          reported = true;
+          return false;
+        }
         entry->root->next = next;
       } else {
         Node table(addElement(dom, root.ref, X::kTable));
@@ -277,7 +282,7 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
     mdlXMLDomElement_addAttribute(sum.ref, u"CRC", XMLVALUE_WideString, rt::fromUtf8(std::to_string(crc)).c_str());
     return save(again, path);
   });
-  if (!ok) errorMsg_logMessageV(-119, 4, true, X::kExportFailed, path);
+  if (!ok && !reported) errorMsg_logMessageV(-119, 4, true, X::kExportFailed, path);
   return ok;
 }
 
@@ -342,8 +347,10 @@ int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WC
       }
     } freeImport{im};
     if (!im.root || !im.scratch) throw std::bad_alloc();
+    fileDict::RowPlacer placer(im.root);
+    im.placer = &placer;
     readChildren(im, table.ref, 0);
-    if (!im.last) return 0;
+    if (!placer.last()) return 0;
     return fileDict::pasteTree(im.root, destination, position);
   });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MicroStation/FTE/ftm.h"
+#include "qvList/qvList.h"
 #include "MicroStation/Features/feature.h"
 #include "host/xml/XmlDom.h"
 
@@ -19,5 +20,16 @@ bool dictXml_checksum(XmlNodeRef element, uint32_t* crc);
 // 0 when the file was read (also when it held no node); 0x8000 for a file that is no XML, or
 // without header or feature table (each reported).
 int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path);
+
+// Writes each loaded table of the list to "<name>.xml" in the folder of folderOrPath (without
+// one, the _QUORVEX_DICT_DIR folder) and clears its modified mark; a table without data is
+// reported and skipped. Needs a logged-in user who may edit feature tables. Always true.
+bool dictXml_exportTablesToFolder(QVLIB_LINKEDLISTNODE* tables, WCharCP folderOrPath);
+// Key-in: exports the loaded tables (one table to a chosen file, several to a chosen folder).
+void dictXml_exportLoadedTables(WCharCP unparsed);
+// Key-in: imports a chosen XML dictionary into the editor's current table at its selection.
+void dictXml_importFile(WCharCP unparsed);
+// The path of the XML dictionary imported last (empty before one).
+WCharCP dictXml_getLastImported(void);
 
 }  // extern "C"

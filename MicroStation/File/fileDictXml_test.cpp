@@ -9,12 +9,17 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/File/fileDictXml.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "errorMsg/errorMsg.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -177,6 +182,124 @@ TEST_F(FileDictXml, EditedFilesWarnOrStop) {
   dlgHost_reset();
   EXPECT_FALSE(dictXml_exportTable(&entry, rt::fromUtf8(dir / "none/Roads.xml").c_str(), u"N"));
   EXPECT_EQ(dlgHost_shownCount(), 1);
+}
+
+TEST_F(FileDictXml, ExtraInformationCarriesPropertiesAndTagsOnlyWhenSet) {
+  QVLIB_SYMBOLOGYFEATURE* kerb = tree->firstChild->firstChild;
+  kerb->options.switches.sizeOn = 1;
+  kerb->options.symbology.componentCount = 12;
+  kerb->options.switches.tagCountOn = 1;
+  kerb->options.symbology.tagSetCountOperator = 1;
+  kerb->options.symbology.tagSetCount = 3;
+  kerb->options.switches.tagsOn = 1;
+  std::strcpy(kerb->options.symbology.tagNames, "Id");
+  kerb->options.symbology.tagRegex = 2;
+  std::string path = dir / "Roads.xml";
+  ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));
+  Doc doc(path);
+  const std::string kerbExtra = "//FolderNode/FeatureNode[1]/XMLExtraInfo";
+  EXPECT_EQ(doc.text(("string(" + kerbExtra + "/Properties/maxcomps)").c_str()), "12");
+  EXPECT_EQ(doc.text(("string(" + kerbExtra + "/Tags/num)").c_str()), "<=3");
+  EXPECT_EQ(doc.text(("string(" + kerbExtra + "/Tags/def)").c_str()), "Id");
+  EXPECT_EQ(doc.text(("name(" + kerbExtra + "/Tags/*[last()])").c_str()), "regex");
+  EXPECT_EQ(doc.text(("string(" + kerbExtra + "/Tags/regex)").c_str()), "2");
+  // The text feature has no size limit and no tag check: empty Properties, no Tags.
+  EXPECT_EQ(doc.text("string(count(/ECSchema/FeatureTable/FeatureNode/XMLExtraInfo/Properties/*))"), "0");
+  EXPECT_EQ(doc.text("string(count(/ECSchema/FeatureTable/FeatureNode/XMLExtraInfo/Tags))"), "0");
+  // The row's Extra_Info column says the same.
+  EXPECT_NE(doc.text("string(//FolderNode/FeatureNode[1]/Extra_Info)").find("tags:num=<=3. def=Id. regex=2. "),
+            std::string::npos);
+}
+
+// The commands: they need a user who may edit feature tables, and (export) an open editor.
+class FileDictXmlCommands : public FileDictXml {
+ protected:
+  void SetUp() override {
+    FileDictXml::SetUp();
+    FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
+    s->loadedTables = ftm_createTableList();
+    s->loadedTree = tree;
+    std::strcpy(s->companyName, "Norlith");
+    mdlSystem_defineCfgVar(u"_QUORVEX_DICT_DIR", dir.win().c_str(), ConfigurationVariableLevel::User);
+  }
+  void TearDown() override {
+    login_resetForTests();
+    gSettings.currentUser.ulPrivileges = 0;
+    fteDialog_setEditorState(false, nullptr, 0);
+    qvList_destroy(&featureModel_getSettings()->loadedTables);
+    featureModel_resetSettings();
+    mdlSystem_deleteCfgVar(u"_QUORVEX_DICT_DIR");
+    FileDictXml::TearDown();
+  }
+  void logIn() {
+    login_setLoggedInForTests(false, true);
+    gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+  }
+  FeatureTableEntry* load(const FeatureTableEntry& e) {
+    QVLIB_LINKEDLISTNODE* list = featureModel_getSettings()->loadedTables;
+    qvList_insertAfterMemberIndex(list, -1, 1, &e);
+    return ftm_findTableByName(list, rt::fromUtf8(e.name).c_str());
+  }
+};
+
+TEST_F(FileDictXmlCommands, ExportsWriteEachLoadedTableAndSkipTablesWithoutData) {
+  FeatureTableEntry* roads = load(entry);
+  FeatureTableEntry empty{};
+  std::strcpy(empty.name, "Empty");
+  load(empty);
+  roads->modifiedMark = 1;
+  QVLIB_LINKEDLISTNODE* tables = featureModel_getSettings()->loadedTables;
+  // Without a login nothing is written.
+  EXPECT_TRUE(dictXml_exportTablesToFolder(tables, nullptr));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Roads.xml"));
+  logIn();
+  EXPECT_TRUE(dictXml_exportTablesToFolder(tables, nullptr));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Roads.xml"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Empty.xml"));
+  EXPECT_TRUE(shown(X::kEmptyTable));
+  EXPECT_EQ(roads->modifiedMark, 0);
+  Doc doc(dir / "Roads.xml");
+  EXPECT_EQ(doc.text("string(/ECSchema/Header/CompanyName)"), "Norlith");
+
+  // The key-in: nothing while the editor is closed; with two tables a folder is asked for.
+  std::filesystem::create_directories(dir / "out");
+  dictXml_exportLoadedTables(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/Roads.xml"));
+  fteDialog_setEditorState(true, roads, 0);
+  qvList_deleteMemberByIndex(tables, 1, 2);  // one table: a file is asked for
+  dlgHost_reset();
+  dlgHost_pushFileAnswer(rt::fromUtf8(dir / "out/Chosen.xml").c_str());
+  dictXml_exportLoadedTables(nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dir / "out/Chosen.xml"));
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(0, &request));
+  EXPECT_EQ(std::u16string(request.title), X::kExportTitle);
+  qvList_deleteAllMembers(tables);
+  dlgHost_reset();
+  dictXml_exportLoadedTables(nullptr);
+  EXPECT_TRUE(shown(X::kNoTablesLoaded));
+}
+
+TEST_F(FileDictXmlCommands, ImportPastesIntoTheEditorsTableAndMarksItModified) {
+  std::string path = dir / "Roads.xml";
+  ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));
+  QVLIB_SYMBOLOGYFEATURE* target = featureTable_createList(u"Target");
+  FeatureTableEntry t{};
+  std::strcpy(t.name, "Target");
+  t.root = target;
+  FeatureTableEntry* loaded = load(t);
+  fteDialog_setEditorState(true, loaded, 0);
+  // Not logged in: no file is even asked for.
+  dlgHost_pushFileAnswer(rt::fromUtf8(path).c_str());
+  dictXml_importFile(nullptr);
+  EXPECT_EQ(target->firstChild, nullptr);
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount() + dlgHost_pendingFileAnswerCount(), 1);
+  logIn();
+  dictXml_importFile(nullptr);
+  EXPECT_EQ(countNodes(target->firstChild), 4);
+  EXPECT_EQ(loaded->modifiedMark, 1);
+  EXPECT_EQ(rt::toUtf8(dictXml_getLastImported()), rt::toUtf8(rt::fromUtf8(path)));
+  featureTable_destroyList(&target);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -387,6 +388,32 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
   mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
 }
 
+// Rows are placed under the first node in tree order with their parent id, also when an id
+// repeats and a node added later lies earlier in the tree.
+TEST_F(FileDict, RowsFindTheirParentInTreeOrderWhenIdsRepeat) {
+  std::string path = dir / "Roads.dict";
+  ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+  const std::string good = rt::testing::readBytes(path);
+  size_t headerEnd = 0;
+  for (int i = 0; i < 22; ++i) headerEnd = good.find('\n', headerEnd) + 1;
+  auto row = [](const char* name, bool group, int id, int parent) {
+    return std::string(name) + "\n\n" + (group ? "8" : "0") + "\n" + (group ? "0" : "3") + "\n" +
+           std::to_string(id) + "\n" + std::to_string(parent) + "\n" + std::string(8, '\n');
+  };
+  // A and B under the root, D (id 5) under B, then C (id 5 again) under A, then E under id 5.
+  std::string rows = row("A", true, 1, 0) + row("B", true, 2, 0) + row("D", true, 5, 2) + row("C", true, 5, 1) +
+                     row("E", false, 7, 5);
+  rt::testing::writeBytes(path, good.substr(0, headerEnd) + le32(14) + le32(5) + rows + "0");
+  ASSERT_EQ(load(path), 0);
+  QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
+  ASSERT_TRUE(a && a->firstChild);
+  EXPECT_STREQ(a->firstChild->options.name, "C");
+  ASSERT_TRUE(a->firstChild->firstChild);
+  EXPECT_STREQ(a->firstChild->firstChild->options.name, "E");
+  ASSERT_TRUE(a->next && a->next->firstChild);
+  EXPECT_EQ(a->next->firstChild->firstChild, nullptr);
+}
+
 TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   std::string path = dir / "Roads.dict";
   ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
@@ -397,9 +424,30 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
     EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0x8000);
     EXPECT_EQ(rt::testing::readBytes(path), old);
   }
+  // A process killed while it writes the file leaves the old file whole; the next save removes
+  // what the killed one left and replaces the file.
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's folder
+  EXPECT_EXIT(
+      {
+        fDict_setWriteLimitForTest(700);
+        fDict_setWriteStopForTest([] { std::raise(SIGKILL); });
+        fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(rt::testing::readBytes(path), old);
+  auto temporaries = [&] {
+    int n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+      n += f.path().filename().string().find(".tmp-") != std::string::npos;
+    return n;
+  };
+  ASSERT_EQ(temporaries(), 1);
+  for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+    if (f.path().filename().string().find(".tmp-") != std::string::npos) EXPECT_EQ(f.file_size(), 700u);
   // A save that runs to its end replaces the file.
   ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
   EXPECT_NE(rt::testing::readBytes(path).find("\nChanged\n"), std::string::npos);
+  EXPECT_EQ(temporaries(), 0);
   // A folder that does not exist fails without a file.
   EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(dir / "none/Roads.dict").c_str(), u"N", 4), 0x8000);
   EXPECT_EQ(fDict_saveDictionary(&entry, u"", u"N", 4), 0x8000);

@@ -48,7 +48,7 @@ class Standards : public ::testing::Test {
     std::strcpy(gSettings.login.cStandardA, "Roads");
     gSettings.currentUser = UserProfile{};
     gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
-    login_setLoggedInForTests(true);
+    login_setLoggedInForTests(false, true);
   }
   void TearDown() override {
     EXPECT_EQ(dlgHost_unansweredCount(), 0);

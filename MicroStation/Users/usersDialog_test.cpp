@@ -242,7 +242,7 @@ TEST(UserManagerToolbox, ThePrivilegesChooseTheToolbox) {
 }
 
 TEST_F(UserManager, TheToolboxKeyInOpensHidesAndTogglesTheToolboxOfTheUser) {
-  login_setLoggedInForTests(true);
+  login_setLoggedInForTests(false, true);
   gSettings.currentUser.ulPrivileges = USERPRIV_Administrator | USERPRIV_Conform | USERPRIV_Draft;
   gSettings.tools.iQuorvexToolbox = 0;
   cmd_quorvex_dialog_toolbox(u"1");
@@ -257,7 +257,7 @@ TEST_F(UserManager, TheToolboxKeyInOpensHidesAndTogglesTheToolboxOfTheUser) {
   EXPECT_EQ(gSettings.tools.iQuorvexToolbox, 0);
   cmd_quorvex_dialog_toolbox(u"0");
   EXPECT_EQ(mdlDialog_find(237, nullptr), nullptr);
-  login_setLoggedInForTests(false);
+  login_setLoggedInForTests(false, false);
 }
 
 }  // namespace

@@ -367,11 +367,14 @@ bool login_isConnectedToDatabase(void) { return gConnectedToDatabase; }
 bool login_isLoggedIntoDiscipline(void) { return gLoggedIntoDiscipline; }
 void login_clearLoggedIn(void) { gConnectedToDatabase = gLoggedIntoDiscipline = false; }
 
+void login_setLoggedInForTests(bool database, bool discipline) {
+  gConnectedToDatabase = database;
+  gLoggedIntoDiscipline = discipline;
+}
+
 void login_resetForTests(void) {
   gConnectedToDatabase = gLoggedIntoDiscipline = false;
   gNoLoginYet = true;
 }
-
-void login_setLoggedInForTests(bool loggedIn) { gLoggedIntoDiscipline = loggedIn; }
 
 }  // extern "C"

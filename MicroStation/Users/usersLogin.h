@@ -141,6 +141,7 @@ void login_clearLoggedIn(void);
 // Test support: not logged in, no login yet since the load, no timer; or logged in to a
 // discipline without a login.
 void login_resetForTests(void);
-void login_setLoggedInForTests(bool loggedIn);
+// Test support: the logged-in flags as a login to a database or a discipline leaves them.
+void login_setLoggedInForTests(bool database, bool discipline);
 
 }  // extern "C"
