@@ -47,6 +47,8 @@ double degrees(double radians);
 // X, Y and Z angles (degrees) of a rotation matrix that is a pure rotation with scale; false
 // (angles untouched) otherwise.
 bool anglesOf(RotMatrix const& m, double* x, double* y, double* z);
+// The rotation Rz * Ry * Rx of X, Y and Z angles in degrees (the inverse of anglesOf).
+RotMatrix rotationFromAngles(double x, double y, double z);
 
 double uorsPerMaster(DgnModelRefP model);
 

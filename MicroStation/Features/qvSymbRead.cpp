@@ -112,6 +112,14 @@ bool anglesOf(RotMatrix const& m, double* x, double* y, double* z) {
   return true;
 }
 
+RotMatrix rotationFromAngles(double x, double y, double z) {
+  double a = x * M_PI / 180, b = y * M_PI / 180, c = z * M_PI / 180;
+  double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b), cc = std::cos(c), sc = std::sin(c);
+  return RotMatrix{{{cc * cb, cc * sb * sa - sc * ca, cc * sb * ca + sc * sa},
+                    {sc * cb, sc * sb * sa + cc * ca, sc * sb * ca - cc * sa},
+                    {-sb, cb * sa, cb * ca}}};
+}
+
 double uorsPerMaster(DgnModelRefP model) {
   double u = model ? mdlModelRef_getUorPerMaster(model) : 0;
   return u > 0 ? u : 1;

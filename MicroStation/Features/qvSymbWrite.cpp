@@ -6,12 +6,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbWrite.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbInternal.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/symbMessages.h"
 #include "MicroStation/Tools/tools.h"
@@ -42,46 +47,79 @@ void warn(QVLIB_SYMBOLOGYWRITE* c, int boxId, int icon, WCharCP text) {
   mdlDialog_openMessageBox(boxId, text, icon);
 }
 
+bool on(int32_t sw) { return (sw & 0xFF) != 0; }
+
+// Whether a property is ranged: ranges drafting on, the feature drawn by ranges and the
+// property's range switch on.
+bool rangedOf(QVLIB_SYMBOLOGYDIALOG const& o, int32_t rangeSwitch) {
+  return gSettings.config.bDraftByRanges && gSettings.dialog.conform.scanType.iAllowRanges &&
+         on(o.switches.draftByRangesOn) && on(rangeSwitch);
+}
+
+// The decisions of a comparison that failed (flags), taken over those of one that passed.
+void decideFromFlags(Decisions& d, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_MISMATCHFLAGS const& flags, int fixMode) {
+  QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
+  bool note = o.featureType == FEATURE_TYPE_Note;
+  if (fixMode == 1) {
+    d.colour = on(flags.colourOn) || rangedOf(o, sw.colourRangeOn) || (note && on(sw.textColourOn));
+    d.weight = on(flags.weightOn) || rangedOf(o, sw.weightRangeOn) || (note && on(sw.dimTextWeightOn));
+    d.style = on(flags.styleOn) || on(flags.lineStyleScaleOn) || rangedOf(o, sw.styleRangeOn);
+    d.level = on(flags.levelOn) || rangedOf(o, sw.levelRangeOn);
+    d.textWidth = on(flags.textWidthOn) || rangedOf(o, sw.textWidthRangeOn);
+    d.textHeight = on(flags.textHeightOn) || rangedOf(o, sw.textHeightRangeOn);
+  }
+  if (o.featureType == FEATURE_TYPE_Cell) {
+    d.cellScale = on(flags.scaleXOn) || on(flags.scaleYOn) || on(flags.scaleZOn) || rangedOf(o, sw.scaleXRangeOn) ||
+                  rangedOf(o, sw.scaleYRangeOn) || rangedOf(o, sw.scaleZRangeOn);
+    d.cellReplace = on(flags.cellNameOn) || on(flags.cellLibraryOn);
+    d.cellGeometry = on(flags.libraryChecksumOn);
+  }
+}
+
+// Compares the element with the feature; false when every test passed.
+bool compare(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& sym, DgnModelRefP model,
+             QVLIB_MISMATCHFLAGS* flags) {
+  *flags = QVLIB_MISMATCHFLAGS{};
+  auto copy = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>(sym);
+  // With the drawing scale in use the element's sizes are compared at that scale.
+  const char* multiScales = nullptr;
+  double scale = comSymb_getActiveScale(nullptr, &multiScales);
+  if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(copy.get(), scale, true, true, false);
+  std::u16string multi = multiScales ? qvSymb::widen(multiScales) : std::u16string();
+  return !comSymb_match(&o, copy.get(), scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+                        multiScales ? multi.c_str() : nullptr, nullptr, true, flags, false, nullptr, model);
+}
+
 Decisions decide(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& sym, int fixMode,
-                 DgnModelRefP model) {
+                 DgnModelRefP model, QVLIB_MISMATCHFLAGS* flags) {
   Decisions d;
   int type = o.featureType;
-  bool compare = type == FEATURE_TYPE_Cell || type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension ||
-                 type == FEATURE_TYPE_Note || type == FEATURE_TYPE_Any || fixMode == 1;
-  if (!compare) return d;
-  QVLIB_MISMATCHFLAGS flags{};
-  if (comSymb_match(&o, &sym, 1.0, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr, nullptr,
-                    true, &flags, false, nullptr, model))
-    return d;
-  bool note = type == FEATURE_TYPE_Note;
-  if (fixMode == 1) {
-    d.colour = flags.colourOn || (note && o.switches.textColourOn);
-    d.weight = flags.weightOn;
-    d.style = flags.styleOn || flags.lineStyleScaleOn;
-    d.level = flags.levelOn;
-    d.textWidth = flags.textWidthOn;
-    d.textHeight = flags.textHeightOn;
-  }
-  if (type == FEATURE_TYPE_Cell) {
-    d.cellReplace = flags.cellNameOn || flags.cellLibraryOn;
-  }
+  bool compared = type == FEATURE_TYPE_Cell || type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension ||
+                  type == FEATURE_TYPE_Note || type == FEATURE_TYPE_Any || fixMode == 1;
+  if (compared && compare(o, sym, model, flags)) decideFromFlags(d, o, *flags, fixMode);
   return d;
 }
 
 int typeWrite(int type, MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model, MSElementDescrP descr,
-              MSElementDescrH newDescr, Decisions const& d, uint8_t* colourSet) {
+              MSElementDescrH newDescr, Decisions const& d, QVLIB_MISMATCHFLAGS const* flags, uint8_t* colourSet) {
+  QVLIB_SYMBOLOGYDIALOG* o = c->featureOptions;
+  int elementType = el->GetType();
+  uint8_t replaced = 0;
   switch (type) {
     case FEATURE_TYPE_Cell:
-      return comSymb_writeCell(el, c, model, descr, newDescr, d.level, d.cellScale, d.cellReplace, d.cellGeometry);
+      return comSymb_writeCell(el, descr, newDescr, &replaced, o, model, c, d.level, d.cellScale, d.cellReplace,
+                               d.cellGeometry);
     case FEATURE_TYPE_Linear:
     case FEATURE_TYPE_Shape:
-      return comSymb_writeLinear(el, c, model, descr, newDescr);
+      return comSymb_writeLinear(newDescr, descr, &replaced, elementType);
     case FEATURE_TYPE_Text:
-      return comSymb_writeText(el, c, model, descr, newDescr, d.textWidth, d.textHeight, d.colour, nullptr,
-                               colourSet);
-    case FEATURE_TYPE_Dimension: return comSymb_writeDimension(el, c, model, descr, newDescr);
-    case FEATURE_TYPE_Note: return comSymb_writeNote(el, c, model, descr, newDescr, d.textWidth, d.textHeight, d.colour);
-    case FEATURE_TYPE_Hatch: return comSymb_writeHatch(el, c, model, descr, newDescr);
+      return comSymb_writeText(el, descr, newDescr, &replaced, o, model, c, d.textWidth, d.textHeight, d.colour,
+                               colourSet, elementType, flags, false);
+    case FEATURE_TYPE_Dimension: return comSymb_writeDimension(el, descr, newDescr, &replaced, o, model, c, false);
+    case FEATURE_TYPE_Note:
+      return comSymb_writeNote(el, descr, newDescr, &replaced, o, model, c, d.textWidth, d.textHeight, d.colour,
+                               colourSet, elementType);
+    case FEATURE_TYPE_Hatch: return comSymb_writeHatch(newDescr, descr, &replaced, elementType, o, model, c);
     case FEATURE_TYPE_3DObject: return MODIFY_STATUS_REPLACE;
     default: return MODIFY_STATUS_NOCHANGE;
   }
@@ -103,12 +141,25 @@ extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, Dgn
   c->written = 1;
   QVLIB_SYMBOLOGYDIALOG& o = *c->featureOptions;
   QVLIB_ELEMENTSYMBOLOGY const& want = o.symbology;
-  Decisions d = decide(o, *c->elementSymbology, c->fixMode, model);
+  QVLIB_MISMATCHFLAGS flags{};
+  Decisions d = decide(o, *c->elementSymbology, c->fixMode, model, &flags);
 
   int type = o.featureType;
   if (type == FEATURE_TYPE_Any) type = feature_getFeatureTypeBySym(c->elementSymbology);
   uint8_t colourSet = 0;
-  int result = typeWrite(type, el, c, model, descr, newDescr, d, &colourSet);
+  bool textFix = c->fixMode == 1 && (type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Note);
+  int result = typeWrite(type, el, c, model, descr, newDescr, d, textFix ? &flags : nullptr, &colourSet);
+  if ((type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note) && el->GetType() == 33 && c->fixMode == 1 &&
+      *newDescr) {
+    // The rebuilt dimension is compared again: its colour, weight, style and level decide anew.
+    auto again = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    QVLIB_MISMATCHFLAGS second{};
+    if (qvSymb_readFromElement(*newDescr, &(*newDescr)->el, c->filePos, model, again.get()) == 0) {
+      Decisions fresh;
+      if (compare(o, *again, model, &second)) decideFromFlags(fresh, o, second, 1);
+      d.colour = fresh.colour, d.weight = fresh.weight, d.style = fresh.style, d.level = fresh.level;
+    }
+  }
   if (o.featureType == FEATURE_TYPE_Any && result == MODIFY_STATUS_NOCHANGE) result = MODIFY_STATUS_REPLACE;
   if (result == MODIFY_STATUS_NOCHANGE || result == MODIFY_STATUS_ERROR) return result;
   MSElementP target = *newDescr ? &(*newDescr)->el : el;
@@ -192,40 +243,17 @@ extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, Dgn
     if (qvLevel_nameExists(name.c_str(), model, &holder)) {
       setLevel = qvLevel_getIdFromName(&level, name.c_str(), holder ? holder : model, true, true) == 0;
     } else if (!c->silent) {
-      // Creating levels belongs to the configuration prompt, which this writer cannot show: the
-      // level is refused.
-      c->written = 0;
-      return MODIFY_STATUS_ERROR;
+      bool doNotAsk = c->levelPromptAnswer != 0;
+      if (comConfig_promptCreateLevel(name.c_str(), c->interactive != 0, &doNotAsk) != 0) {
+        c->written = 0;
+        return MODIFY_STATUS_ERROR;
+      }
+      c->levelPromptAnswer = doNotAsk;
+      setLevel = qvLevel_getIdFromName(&level, name.c_str(), model, true, true) == 0;
     }
   }
   qvElm_setSymbology(*newDescr ? newDescr : nullptr, *newDescr ? nullptr : target, setColour ? &colour : nullptr,
                      setWeight ? &weight : nullptr, setStyle ? &style : nullptr, setLevel ? &level : nullptr, nullptr,
                      nullptr);
   return result;
-}
-
-// ---- STAND-INS of the type writers: the element's own type-specific parts stay as they are ----
-
-extern "C" int comSymb_writeCell(MSElementP, QVLIB_SYMBOLOGYWRITE*, DgnModelRefP, MSElementDescrP, MSElementDescrH,
-                                 bool, bool, bool, bool) {
-  return MODIFY_STATUS_REPLACE;
-}
-extern "C" int comSymb_writeLinear(MSElementP, QVLIB_SYMBOLOGYWRITE*, DgnModelRefP, MSElementDescrP, MSElementDescrH) {
-  return MODIFY_STATUS_REPLACE;
-}
-extern "C" int comSymb_writeText(MSElementP, QVLIB_SYMBOLOGYWRITE*, DgnModelRefP, MSElementDescrP, MSElementDescrH,
-                                 bool, bool, bool, QVLIB_MISMATCHFLAGS const*, uint8_t* colourSet) {
-  if (colourSet) *colourSet = 0;
-  return MODIFY_STATUS_REPLACE;
-}
-extern "C" int comSymb_writeNote(MSElementP, QVLIB_SYMBOLOGYWRITE*, DgnModelRefP, MSElementDescrP, MSElementDescrH,
-                                 bool, bool, bool) {
-  return MODIFY_STATUS_REPLACE;
-}
-extern "C" int comSymb_writeHatch(MSElementP, QVLIB_SYMBOLOGYWRITE*, DgnModelRefP, MSElementDescrP, MSElementDescrH) {
-  return MODIFY_STATUS_REPLACE;
-}
-extern "C" int comSymb_writeDimension(MSElementP, QVLIB_SYMBOLOGYWRITE*, DgnModelRefP, MSElementDescrP,
-                                      MSElementDescrH) {
-  return MODIFY_STATUS_REPLACE;
 }

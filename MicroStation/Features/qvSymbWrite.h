@@ -45,20 +45,4 @@ int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModel
 bool qvSymbWrite_customStyleNeedsWrite(const char* elementStyle, const char* featureStyle, bool scaleOn,
                                        double elementScale, double featureScale);
 
-// The type writers; STAND-INS until the cell, dimension and linear/note/hatch/text writers are
-// built: each leaves the element's type-specific parts unchanged and returns 1.
-int comSymb_writeCell(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model, MSElementDescrP descr,
-                      MSElementDescrH newDescr, bool level, bool scale, bool replace, bool geometry);
-int comSymb_writeLinear(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model, MSElementDescrP descr,
-                        MSElementDescrH newDescr);
-int comSymb_writeText(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model, MSElementDescrP descr,
-                      MSElementDescrH newDescr, bool width, bool height, bool colour,
-                      QVLIB_MISMATCHFLAGS const* flags, uint8_t* colourSet);
-int comSymb_writeNote(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model, MSElementDescrP descr,
-                      MSElementDescrH newDescr, bool width, bool height, bool colour);
-int comSymb_writeHatch(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model, MSElementDescrP descr,
-                       MSElementDescrH newDescr);
-int comSymb_writeDimension(MSElementP el, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model,
-                           MSElementDescrP descr, MSElementDescrH newDescr);
-
 }  // extern "C"

@@ -14,6 +14,8 @@
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "MicroStation/Features/symbMessages.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "platform/rt_convert.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
@@ -171,6 +173,21 @@ TEST_F(SymbWrite, CustomStyleIsSetByItsName) {
   EXPECT_STREQ(after->lineStyle, "Dash");
 }
 
+TEST_F(SymbWrite, AnExtendedColourIsWrittenFromItsRgbNeverAsTheIndex) {
+  // Colour 300 is no table index: the element gets the colour the file's colour map gives the
+  // feature's RGB triple (a true colour where the table lacks it), and the rest is written.
+  options->symbology.colour = 300;
+  options->symbology.rgb[0] = 1, options->symbology.rgb[1] = 2, options->symbology.rgb[2] = 3;
+  ASSERT_EQ(write(2), MODIFY_STATUS_REPLACE);
+  MSElement el{};
+  mdlElement_read(&el, model, newPos);
+  UInt32 colour = 0;
+  mdlElement_getSymbology(&colour, nullptr, nullptr, &el);
+  EXPECT_EQ(colour, 0x01010203u);
+  EXPECT_EQ(after->weight, 2);
+  EXPECT_STREQ(after->levelName, "Road");
+}
+
 TEST_F(SymbWrite, ElementAboveTheMaximumSizeIsRefusedWithTheKilobyteText) {
   options->switches.sizeOn = 1;
   options->switches.sizeIsMemory = 1;
@@ -190,6 +207,38 @@ TEST_F(SymbWrite, ElementAboveTheMaximumSizeIsRefusedWithTheKilobyteText) {
   options->switches.sizeIsMemory = 0;
   options->symbology.componentCount = 1;  // one element is within one component
   EXPECT_EQ(write(2), MODIFY_STATUS_REPLACE);
+}
+
+TEST_F(SymbWrite, A120KilobyteCellAgainstAHundredKilobyteMaximumIsRefused) {
+  // A cell of 50 line strings of 100 points: about 120 kB.
+  dgnTest::FileBuilder fb(u"big.dgn");
+  fb.Level(u"Road");
+  auto m = fb.Model();
+  auto cell = m.Cell(u"BIG", {0, 0, 0});
+  std::vector<DPoint3d> points(100);
+  for (int k = 0; k < 50; k++) {
+    for (size_t i = 0; i < points.size(); i++) points[i] = {double(i), double(k), 0};
+    MSElement ls{};
+    ASSERT_EQ(mdlLineString_create(&ls, &m.Template(), points.data(), int(points.size())), 0);
+    cell.Element(ls);
+  }
+  UInt32 pos = cell.Add();
+  fb.Activate();
+  model = mdlModelRef_getActive();
+  options->featureType = FEATURE_TYPE_Linear;
+  options->switches.allowedElementTypes[2] = 1;
+  options->switches.sizeOn = options->switches.sizeIsMemory = 1;
+  options->symbology.sizeKB = 100;
+  std::vector<uint8_t> old = bytesAt(pos, model);
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_EQ(write(2, false, pos), MODIFY_STATUS_ERROR);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(bytesAt(pos, model), old);
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  DlgHostMessageBox box{};
+  dlgHost_getShownBox(0, &box);
+  EXPECT_NE(std::u16string(box.text).find(u"Size allowed: 100 KB\nSize found: 12"), std::u16string::npos)
+      << rt::toUtf8(box.text);
 }
 
 TEST_F(SymbWrite, MissingLevelIsSkippedInSilentModeAndRefusedOtherwise) {

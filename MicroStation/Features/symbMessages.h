@@ -193,6 +193,70 @@ enum SymbTextId : int {
   SYMBTEXT_WriteTooBigKB,         // %.0lf allowed, %.0lf found
   SYMBTEXT_WriteTooBigComponents, // %.0lf allowed, %.0lf found
   SYMBTEXT_WriteCustomStyle,      // %s the style name
+  SYMBTEXT_WriteLinkageNoData,
+  SYMBTEXT_WriteLinkagePartial,
+  SYMBTEXT_WriteNotRewritten,
+  SYMBTEXT_WriteLinkageFailed,  // %d the host's status
+  SYMBTEXT_WriteTagCount,  // %s operator, %.0lf required, %.0lf attached
+  SYMBTEXT_WriteTagsManually,
+  SYMBTEXT_WriteTagSetsMissing,  // %s the missing sets
+  SYMBTEXT_WriteTagMissingLine,  // %s Set, %s set, %s Tag, %s tag
+  SYMBTEXT_WriteTagSet,
+  SYMBTEXT_WriteTag,
+  SYMBTEXT_WriteTagsMissing,  // %s the lines
+  SYMBTEXT_WriteTagOptionsTitle,
+  SYMBTEXT_WriteTagLibraryOnly,
+  SYMBTEXT_WriteTagBoth,
+  SYMBTEXT_WriteTagInstanceOnly,
+  SYMBTEXT_WriteTagRetainLibrary,
+  SYMBTEXT_WriteTagRetainInstance,
+  SYMBTEXT_WriteTagDelete,
+  SYMBTEXT_WriteTagCancelled,
+  SYMBTEXT_WriteCellNotFoundBrowse,  // %s the cell name
+  SYMBTEXT_WriteCellNotFound,  // %s the cell name
+  SYMBTEXT_WriteCellLevels,  // %s mode, %s cell, %s level, %d id, %s question
+  SYMBTEXT_WriteCellContinue,
+  SYMBTEXT_WriteRelative,
+  SYMBTEXT_WriteAbsolute,
+  SYMBTEXT_WriteDataFieldTitle,
+  SYMBTEXT_WriteDataFieldNone,  // %d the old count
+  SYMBTEXT_WriteDataFieldOther,  // %d new count, %d old count
+  SYMBTEXT_WriteDataFieldCopy,
+  SYMBTEXT_WriteDataFieldDrop,
+  SYMBTEXT_WriteDataFieldIgnore,
+  SYMBTEXT_WriteDataFieldDropped,
+  SYMBTEXT_WriteDataFieldEnter,  // %d the field number
+  SYMBTEXT_WriteInternalError,  // %d the code
+  SYMBTEXT_WriteDimTextStyle,  // %s style, %s feature
+  SYMBTEXT_WriteDimScaleTitle,
+  SYMBTEXT_WriteDimScaleQuestion,
+  SYMBTEXT_WriteDimScaleField,
+  SYMBTEXT_WriteDimScaleApply,
+  SYMBTEXT_WriteAborted,
+  SYMBTEXT_WriteTextStyleMissing,  // %s style, %s feature
+  SYMBTEXT_WriteFontMissing,  // %s font, %d group
+  SYMBTEXT_WriteTagSymbology,  // %s the feature
+  SYMBTEXT_WriteTagFeatureNotFound,
+  SYMBTEXT_WriteInternal,  // %s cause, %d code
+  SYMBTEXT_WriteListModelCreate,
+  SYMBTEXT_WriteTagRowMissing,  // %d row, %d column
+  SYMBTEXT_WriteRequiredType,
+  SYMBTEXT_WriteActualType,
+  SYMBTEXT_WriteRequiredValue,
+  SYMBTEXT_WriteActualValue,
+  SYMBTEXT_WriteRequiredDisplay,
+  SYMBTEXT_WriteActualDisplay,
+  SYMBTEXT_WriteEditTagValues,
+  SYMBTEXT_WriteTagColumns,  // the five column titles
+  SYMBTEXT_WriteTagColumnSet,
+  SYMBTEXT_WriteTagColumnTag,
+  SYMBTEXT_WriteTagColumnType,
+  SYMBTEXT_WriteTagColumnValue,
+  SYMBTEXT_WriteTagColumnDisplay,
+  SYMBTEXT_WriteTagValuesIntro,
+  SYMBTEXT_WriteTagFirstError,
+  SYMBTEXT_WriteTagErrorLines,  // Tag Set, set, Tag, tag, required label and text, actual label and text
+  SYMBTEXT_WriteTagAborted,
   SYMBTEXT_COUNT,
 };
 

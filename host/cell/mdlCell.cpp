@@ -13,6 +13,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementGeometry.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/file/mdlFile.h"
 #include "host/params/ActiveParams.h"
@@ -452,3 +453,32 @@ int mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation
 }
 
 }  // extern "C"
+
+namespace {
+
+template <typename F>
+void eachComponent(MSElementDescrP d, F&& f) {
+  for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) {
+    f(c);
+    eachComponent(c, f);
+  }
+}
+
+}  // namespace
+
+extern "C" int mdlCell_fixLevels(MSElementDescrP cell, DgnModelRefP modelRef, LevelId base, BoolInt relative) {
+  if (!cell || (cell->el.GetType() != MSELM_TYPE_CellHeader) || !mdlLevel_isValid(modelRef, base)) return DGN_ERROR;
+  LevelId lowest = 0;
+  bool any = false;
+  eachComponent(cell, [&](MSElementDescrP c) {
+    if (!any || c->el.ehdr.level < lowest) lowest = c->el.ehdr.level;
+    any = true;
+  });
+  bool ok = true;
+  auto target = [&](LevelId level) { return relative ? LevelId(base + (level - lowest)) : level; };
+  eachComponent(cell, [&](MSElementDescrP c) { ok = ok && mdlLevel_isValid(modelRef, target(c->el.ehdr.level)); });
+  if (!ok) return DGN_ERROR;
+  eachComponent(cell, [&](MSElementDescrP c) { c->el.ehdr.level = target(c->el.ehdr.level); });
+  cell->el.ehdr.level = base;
+  return DGN_SUCCESS;
+}

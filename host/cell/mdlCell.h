@@ -118,4 +118,10 @@ int mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation
                           SCOverride* overrides, WCharP name, int nameSize, MSElementCP sharedCell,
                           DgnModelRefP modelRef);
 
+// Puts a cell (header and components) on levels from a base level: the header on the base;
+// relative, each component keeps its distance from the cell's lowest component level, counted
+// from the base; absolute, components keep their own levels. DGN_ERROR when a level it needs is
+// not a level of the model (the cell is then unchanged) or for a non-cell.
+int mdlCell_fixLevels(MSElementDescrP cell, DgnModelRefP modelRef, LevelId baseLevel, BoolInt relative);
+
 }  // extern "C"

@@ -212,3 +212,35 @@ TEST_F(CellTest, SessionResetDetachesAndEmptiesTheCache) {
 }
 
 }  // namespace
+
+TEST(CellLevels, ComponentsGoOnLevelsFromTheBaseLevel) {
+  struct Row {
+    bool relative;
+    LevelId base;       // index into the levels made below
+    bool ok;
+    int first, second;  // the components' level indexes afterwards
+  } const rows[] = {
+      {false, 3, true, 0, 1},   // absolute: components keep their levels
+      {true, 2, true, 2, 3},    // relative: the lowest component goes on the base, the next follows
+      {true, 3, false, 0, 1},   // relative past the last level: refused, unchanged
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.relative);
+    dgnTest::FileBuilder fb(u"levels.dgn");
+    LevelId levels[4] = {fb.Level(u"L0"), fb.Level(u"L1"), fb.Level(u"L2"), fb.Level(u"L3")};
+    ASSERT_EQ(levels[1], levels[0] + 1);
+    ASSERT_EQ(levels[3], levels[0] + 3);
+    auto m = fb.Model();
+    auto cell = m.Cell(u"C", {0, 0, 0});
+    m.OnLevel(levels[0]);
+    cell.Line({0, 0, 0}, {1, 0, 0});
+    m.OnLevel(levels[1]);
+    cell.Line({0, 1, 0}, {1, 1, 0});
+    MSElementDescrP d = cell.Descriptor();
+    int status = mdlCell_fixLevels(d, m.Ref(), levels[r.base], r.relative);
+    EXPECT_EQ(status == DGN_SUCCESS, r.ok);
+    EXPECT_EQ(d->h.firstElem->el.ehdr.level, levels[r.first]);
+    EXPECT_EQ(d->h.firstElem->h.next->el.ehdr.level, levels[r.second]);
+    if (r.ok) EXPECT_EQ(d->el.ehdr.level, levels[r.base]);
+  }
+}

@@ -30,11 +30,21 @@ void DgnUndo::Record(Entry&& entry) {
 
 void DgnUndo::StartGroup() {
   if (m_groupDepth++ == 0) m_groupStart = m_undo.entries.size();
+  m_groupStarts.push_back(m_undo.entries.size());
 }
 
 void DgnUndo::EndGroup() {
   if (m_groupDepth == 0) return;
+  m_groupStarts.pop_back();
   if (--m_groupDepth == 0 && m_undo.entries.size() > m_groupStart) m_undo.steps.push_back(m_groupStart);
+}
+
+void DgnUndo::AbandonGroup() {
+  if (m_groupDepth == 0) return;
+  size_t start = m_groupStarts.back();
+  for (size_t i = m_undo.entries.size(); i-- > start;) Swap(m_undo.entries[i], false);
+  m_undo.entries.resize(start);
+  EndGroup();
 }
 
 void DgnUndo::MoveLastStep(History& from, History& to) {
@@ -82,4 +92,5 @@ void DgnUndo::Clear() {
   m_redo.clear();
   m_groupDepth = 0;
   m_groupStart = 0;
+  m_groupStarts.clear();
 }

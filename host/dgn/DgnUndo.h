@@ -10,6 +10,7 @@
 //        grouping joins one step, made when the outermost EndGroup closes a non-empty group
 //   Undo: the last step's entries are reverted last to first and the step moves to redo
 //   Redo: the last undone step's entries are applied first to last and it moves back
+//   AbandonGroup: the innermost open group's entries are reverted last to first and dropped
 // Invariants: an undone add is always the model's last position (steps are undone in reverse),
 // so file positions after undo and redo are exactly those before. A model that is removed from
 // the file clears the whole history (Clear), because entries point at models.
@@ -33,6 +34,9 @@ class DGNHOST_EXPORT DgnUndo {
 
   void StartGroup();
   void EndGroup();
+  // Ends the innermost group and takes back every change recorded since it started, so that a
+  // change that failed part-way leaves the models as they were; nothing of it stays to redo.
+  void AbandonGroup();
   int Undo();
   int Redo();
   bool CanUndo() const { return !m_undo.steps.empty(); }
@@ -62,6 +66,7 @@ class DGNHOST_EXPORT DgnUndo {
   bool m_enabled = true;
   int m_groupDepth = 0;
   size_t m_groupStart = 0;
+  std::vector<size_t> m_groupStarts;  // the first entry of every open group, outermost first
   History m_undo;
   History m_redo;
 };

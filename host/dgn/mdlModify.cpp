@@ -17,11 +17,13 @@ extern "C" int mdlModify_elementSingle(DgnModelRefP model, UInt32 filePos, MdlMo
   MSElement& el = *copy;
   std::memcpy(&el, &descr->el, size_t(mdlElement_size(&descr->el)));
   MSElementDescrP newDescr = nullptr;
+  // The function's own side changes (elements it adds, levels it copies) join the step, so a
+  // modify that fails part-way is taken back whole.
+  mdlUndo_startGroup();
   int status = func(&el, args, model, descr, &newDescr);
   bool ok = true;
   UInt32 pos = filePos;
   if (status != MODIFY_STATUS_ERROR && (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR | 2))) {
-    mdlUndo_startGroup();
     if (status == MODIFY_STATUS_DELETE) {
       ok = mdlElmdscr_undoableDelete(descr, filePos, 0) == 0;
       pos = 0;
@@ -32,12 +34,15 @@ extern "C" int mdlModify_elementSingle(DgnModelRefP model, UInt32 filePos, MdlMo
       pos = mdlElement_rewriteInModel(&el, filePos, model);
       ok = pos != 0;
     }
-    mdlUndo_endGroup();
     if (!ok) {  // the host's rewrite and delete write nothing when they fail
       pos = filePos;
       status = MODIFY_STATUS_ERROR;
     }
   }
+  if (status == MODIFY_STATUS_ERROR)
+    mdlUndo_abandonGroup();
+  else
+    mdlUndo_endGroup();
   if (newDescr) mdlElmdscr_freeAll(&newDescr);
   mdlElmdscr_freeAll(&descr);
   if (newFilePos) *newFilePos = pos;

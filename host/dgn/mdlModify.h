@@ -27,8 +27,9 @@ typedef int (*MdlModifyFunc)(MSElementP el, void* args, DgnModelRefP model, MSEl
 
 // Reads the element at filePos of the model (the active model when null), calls func and writes
 // what its status asks (replace the element, replace it with the new descriptor, delete it) as
-// one undo step. The function changes a copy, so an error status writes nothing and leaves the
-// element as it was; a write the host refuses gives 12. *newFilePos (may be null) receives the element's position afterwards (0 after
+// one undo step, which also holds the changes the function itself makes in the models. The
+// function changes a copy; an error status, or a write the host refuses (12), takes back
+// everything of the step, so the models are left as they were. *newFilePos (may be null) receives the element's position afterwards (0 after
 // a delete). Returns the function's status, or 12 when the element cannot be read or written.
 int mdlModify_elementSingle(DgnModelRefP model, UInt32 filePos, MdlModifyFunc func, void* args,
                             UInt32* newFilePos);

@@ -69,6 +69,42 @@ TEST(Modify, StatusDecidesTheWriteAndUndoRestoresTheBytes) {
   }
 }
 
+// Adds a copy of the element to the model, recolours the element and answers with the status
+// given in args: a modify that changed the model before it failed.
+int addThenAnswer(MSElementP el, void* args, DgnModelRefP model, MSElementDescrP, MSElementDescrH) {
+  MSElement copy{};
+  std::memcpy(&copy, el, size_t(mdlElement_size(el)));
+  mdlElement_add(&copy);
+  (void)model;
+  return recolour(el, args, model, nullptr, nullptr);
+}
+
+TEST(Modify, AFailedModifyTakesBackItsOwnChangesAndAGoodOneKeepsThemInOneStep) {
+  for (int answer : {int(MODIFY_STATUS_ERROR), int(MODIFY_STATUS_REPLACE)}) {
+    SCOPED_TRACE(answer);
+    dgnTest::FileBuilder fb(u"modify.dgn");
+    auto m = fb.Model();
+    UInt32 pos = m.Colour(3).Line({0, 0, 0}, {1, 0, 0});
+    fb.Activate();
+    mdlUndo_clear();
+    UInt32 eof = mdlModelRef_getEof(mdlModelRef_getActive());
+    std::vector<uint8_t> old = bytesAt(pos);
+    int status = answer;
+    EXPECT_EQ(mdlModify_elementSingle(nullptr, pos, &addThenAnswer, &status, nullptr), answer);
+    if (answer == MODIFY_STATUS_ERROR) {
+      EXPECT_EQ(bytesAt(pos), old);
+      EXPECT_EQ(mdlModelRef_getEof(mdlModelRef_getActive()), eof);
+      EXPECT_FALSE(mdlUndo_canUndo());
+    } else {
+      EXPECT_GT(mdlModelRef_getEof(mdlModelRef_getActive()), eof);
+      EXPECT_EQ(mdlUndo_undo(), 0);  // the added copy and the rewrite are one step
+      EXPECT_EQ(bytesAt(pos), old);
+      EXPECT_EQ(mdlModelRef_getEof(mdlModelRef_getActive()), eof);
+      EXPECT_FALSE(mdlUndo_canUndo());
+    }
+  }
+}
+
 TEST(Modify, MissingFunctionOrElementIsAnError) {
   dgnTest::FileBuilder fb(u"modify.dgn");
   fb.Activate();

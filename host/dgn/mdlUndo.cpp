@@ -47,6 +47,13 @@ int mdlUndo_endGroup(void) {
   return DGN_SUCCESS;
 }
 
+int mdlUndo_abandonGroup(void) {
+  DgnUndo* u = activeUndo();
+  if (!u) return DGN_NO_ACTIVE_MODEL;
+  u->AbandonGroup();
+  return DGN_SUCCESS;
+}
+
 int mdlUndo_undo(void) { return step(&DgnUndo::Undo, UNDO_FINISHED_Undo); }
 int mdlUndo_redo(void) { return step(&DgnUndo::Redo, UNDO_FINISHED_Redo); }
 

@@ -10,8 +10,10 @@
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/SessionReset.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 
 namespace {
 
@@ -115,6 +117,59 @@ int mdlTag_extract(WCharP setName, int setMax, WCharP tagName, int tagMax, DgnTa
     }
     return DGN_SUCCESS;
   });
+}
+
+int mdlTag_createFromTag(MSElementP out, MSElementCP tpl, ElementId target, DgnTagValue const* value,
+                         BoolInt displayed, RotMatrix const* rotation, TextSizeParam const* size,
+                         TextParamWide const* params) {
+  return rt::guarded(int(DGN_ERROR), [&]() -> int {
+    if (!out || !tpl) return DGN_ERROR;
+    if (!target && tpl->GetType() == MSELM_TYPE_Tag) target = get<UInt64>(tpl, 104);
+    WChar set[TAG_MAX_NAME], tag[TAG_MAX_NAME];
+    DgnTagValue old{};
+    DPoint3d origin{};
+    RotMatrix rot{};
+    TextSizeParam oldSize{};
+    TextParamWide oldParams{};
+    if (mdlTag_extract(set, TAG_MAX_NAME, tag, TAG_MAX_NAME, &old, nullptr, &origin, &rot, &oldSize, &oldParams, tpl))
+      return DGN_ERROR;
+    DgnTagValue const& v = value ? *value : old;
+    uint8_t bytes[2 * TAG_MAX_STRING] = {};
+    int count = 0;
+    switch (v.type) {
+      case MSELM_TAG_CHARACTER:
+        count = int(2 * (rt_wcslen(v.stringValue) + 1));
+        std::memcpy(bytes, v.stringValue, size_t(count));
+        break;
+      case MSELM_TAG_SHORT: {
+        Int16 x = Int16(v.longValue);
+        std::memcpy(bytes, &x, count = 2);
+        break;
+      }
+      case MSELM_TAG_LONG: std::memcpy(bytes, &v.longValue, count = 4); break;
+      case MSELM_TAG_DOUBLE: std::memcpy(bytes, &v.doubleValue, count = 8); break;
+      default: return DGN_ERROR;
+    }
+    dgnCreate::Placement at;
+    at.origin = origin;
+    at.rotation = rotation ? *rotation : rot;
+    TextSizeParam const& sz = size ? *size : oldSize;
+    if (int st = dgnCreate::tag(out, tpl, target, set, tag, v.type, bytes, count, at, sz.height, !displayed,
+                                tpl->Is3d()))
+      return st;
+    dgnRecord::put(out, 128, sz.width);
+    dgnRecord::put(out, 136, sz.height);
+    TextParamWide const& pw = params ? *params : oldParams;
+    dgnRecord::put<UInt32>(out, 116, pw.font);
+    dgnRecord::put<UInt16>(out, 120, UInt16(pw.just));
+    return DGN_SUCCESS;
+  });
+}
+
+int mdlTag_setTarget(MSElementP tag, ElementId target) {
+  if (!tag || !target || tag->GetType() != MSELM_TYPE_Tag) return DGN_ERROR;
+  std::memcpy(tag->buf + 104, &target, sizeof target);
+  return DGN_SUCCESS;
 }
 
 int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP modelRef) {

@@ -36,6 +36,15 @@ int mdlTag_extract(WCharP setName, int setMax, WCharP tagName, int tagMax, DgnTa
 // The tags attached to the element with that id in the model, as a chain of descriptors (each
 // with its file position and model), in file order. DGN_ERROR for a null output, id 0 or an
 // element without tags (the chain stays null).
+// A new tag element like the template tag (set and tag name, level, symbology, placement, size,
+// font and justification) attached to target (0: the template's target), with the given value
+// (null: the template's) and display state; rotation, size and params (font, justification) may
+// be null to keep the template's. DGN_ERROR for a template that is no tag or a binary value.
+int mdlTag_createFromTag(MSElementP out, MSElementCP templateTag, ElementId target, DgnTagValue const* value,
+                         BoolInt displayed, RotMatrix const* rotation, TextSizeParam const* size,
+                         TextParamWide const* params);
+// Attaches the tag to another element (its target id); DGN_ERROR for anything but a tag or id 0.
+int mdlTag_setTarget(MSElementP tag, ElementId target);
 int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP model);
 
 }  // extern "C"

@@ -2,7 +2,10 @@
 // model changes.
 #include <gtest/gtest.h>
 
+#include "host/dgn/mdlElement.h"
+
 #include <cstring>
+#include <string>
 
 #include "host/dgn/DgnModel.h"
 #include "host/tag/mdlTag.h"
@@ -46,6 +49,64 @@ TEST(HostTags, TagsOfAnElementInFileOrderWithTheirValues) {
   int n = 0;
   for (MSElementDescrP t = tags; t; t = t->h.next) n++;
   EXPECT_EQ(n, 3);
+  mdlElmdscr_freeAll(&tags);
+}
+
+TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
+  UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
+  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 1, 0}, 2.0);
+  MSElement tag{};
+  ASSERT_EQ(mdlElement_read(&tag, m.Ref(), tagPos), 0);
+  ASSERT_EQ(mdlTag_setTarget(&tag, m.IdAt(other)), DGN_SUCCESS);
+  EXPECT_EQ(mdlTag_setTarget(&tag, 0), DGN_ERROR);
+  MSElement line0{};
+  mdlElement_read(&line0, m.Ref(), line);
+  EXPECT_EQ(mdlTag_setTarget(&line0, m.IdAt(other)), DGN_ERROR);
+  ASSERT_NE(mdlElement_rewriteInModel(&tag, tagPos, m.Ref()), 0u);
+  MSElementDescrP tags = nullptr;
+  EXPECT_EQ(mdlTag_getElementTags(&tags, m.IdAt(line), m.Ref()), DGN_ERROR);
+  ASSERT_EQ(mdlTag_getElementTags(&tags, m.IdAt(other), m.Ref()), DGN_SUCCESS);
+  EXPECT_EQ(tags->h.next, nullptr);
+  mdlElmdscr_freeAll(&tags);
+}
+
+TEST(HostTags, ATagMadeFromAnotherKeepsItsPlaceWithTheNewValue) {
+  dgnTest::FileBuilder fb;
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
+  UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
+  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 2, 0}, 2.0);
+  MSElement tpl{}, made{};
+  ASSERT_EQ(mdlElement_read(&tpl, m.Ref(), tagPos), 0);
+  DgnTagValue v{};
+  v.type = MSELM_TAG_LONG;
+  v.longValue = 42;
+  ASSERT_EQ(mdlTag_createFromTag(&made, &tpl, m.IdAt(other), &v, false, nullptr, nullptr, nullptr), DGN_SUCCESS);
+  WChar set[64], tag[64];
+  DgnTagValue got{};
+  BoolInt shown = 1;
+  DPoint3d origin{};
+  TextSizeParam size{};
+  ASSERT_EQ(mdlTag_extract(set, 64, tag, 64, &got, &shown, &origin, nullptr, &size, nullptr, &made), DGN_SUCCESS);
+  EXPECT_EQ(std::u16string(set), u"Pipe");
+  EXPECT_EQ(std::u16string(tag), u"Owner");
+  EXPECT_EQ(got.type, MSELM_TAG_LONG);
+  EXPECT_EQ(got.longValue, 42);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(origin.y, 2);
+  EXPECT_EQ(size.height, 2.0);
+  v.type = 99;  // binary values cannot be given
+  EXPECT_EQ(mdlTag_createFromTag(&made, &tpl, m.IdAt(other), &v, true, nullptr, nullptr, nullptr), DGN_ERROR);
+  ASSERT_EQ(mdlTag_createFromTag(&made, &tpl, 0, nullptr, true, nullptr, nullptr, nullptr), DGN_SUCCESS);
+  ASSERT_EQ(mdlTag_extract(set, 64, tag, 64, &got, &shown, nullptr, nullptr, nullptr, nullptr, &made), DGN_SUCCESS);
+  EXPECT_EQ(std::u16string(got.stringValue), u"City");  // the template's value and target
+  MSElementDescrP tags = nullptr;
+  ASSERT_NE(mdlElement_addToModel(&made, m.Ref()), 0u);
+  ASSERT_EQ(mdlTag_getElementTags(&tags, m.IdAt(line), m.Ref()), DGN_SUCCESS);
+  EXPECT_NE(tags->h.next, nullptr);
   mdlElmdscr_freeAll(&tags);
 }
 

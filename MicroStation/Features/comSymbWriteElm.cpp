@@ -1,0 +1,443 @@
+// comSymbWriteElm: the type writers of linear elements, notes, hatches, text and text nodes.
+// Linear elements carry only common properties (a B-spline curve is duplicated so the host
+// rewrites it whole); a note dispatches its parts; a hatch gets its associative pattern again
+// with the feature's values; a text is re-created with the feature's colour, slant, spacing,
+// size (scale lock, the by-ranges dialog of Conform) and an upside-down text turned upright; a
+// text node is rebuilt with its lines.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/comSymbTag.h"
+#include "MicroStation/Features/comSymbWriteText.h"
+#include "MicroStation/Features/comSymbWrite.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/qvSymbInternal.h"
+#include "MicroStation/Features/symbMessages.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Tools/tools.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlLineStyle.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlView.h"
+#include "host/dialog/MessageBox.h"
+#include "host/pattern/mdlPattern.h"
+#include "host/textstyle/TextStyle.h"
+#include "host/text/HostAlloc.h"
+#include "host/stringlist/StringList.h"
+#include "host/tag/mdlTag.h"
+#include "platform/rt_guard.h"
+#include "qvElm/qvElm.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringMatch.h"
+#include "qvTChar/qvMSWChar.h"
+#include "qvText/qvText.h"
+
+using qv::kError;
+using namespace qvSymb;
+
+#define QV_EXPORT __attribute__((visibility("default")))
+
+namespace {
+
+constexpr double kRadiansPerDegree = M_PI / 180.0;
+
+bool on(int32_t sw) { return (sw & 0xFF) != 0; }
+
+// A copy of the element alone (its chain link cut for the copy and restored).
+int duplicateAlone(MSElementDescrH out, MSElementDescrP descr) {
+  MSElementDescrP next = descr->h.next;
+  descr->h.next = nullptr;
+  int status = mdlElmdscr_duplicate(out, descr);
+  descr->h.next = next;
+  return status;
+}
+
+RotMatrix multiply(RotMatrix const& a, RotMatrix const& b) {
+  RotMatrix r{};
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      for (int k = 0; k < 3; k++) r.form3d[i][j] += a.form3d[i][k] * b.form3d[k][j];
+  return r;
+}
+
+RotMatrix turnZ(double degrees) { return rotationFromAngles(0, 0, degrees); }
+
+void warn(QVLIB_SYMBOLOGYWRITE* c, int box, int icon, std::u16string const& text) {
+  if (!c->interactive) return;
+  c->warned = 1;
+  mdlDialog_openMessageBox(box, text.c_str(), icon);
+}
+
+template <typename... A>
+std::u16string format(int id, A... args) {
+  WChar buffer[1024];
+  qvMSWChar_swprintf(buffer, 1024, symbText(id), args...);
+  return buffer;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Conform's by-ranges dialog; this stand-in answers Cancel until Conform defines it.
+__attribute__((weak)) int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG*) { return kError; }
+
+QV_EXPORT int comSymb_writeLinear(MSElementDescrH newDescr, MSElementDescrP descr, uint8_t* replaced,
+                                  int elementType) {
+  if (!newDescr || !descr || elementType != 27) return MODIFY_STATUS_REPLACE;
+  if (duplicateAlone(newDescr, descr) != 0 || !*newDescr) return MODIFY_STATUS_REPLACE;
+  if (replaced) *replaced = 1;
+  return MODIFY_STATUS_REPLACEDSCR;
+}
+
+QV_EXPORT int comSymb_writeNote(MSElementP el, MSElementDescrP descr, MSElementDescrH newDescr, uint8_t* replaced,
+                                QVLIB_SYMBOLOGYDIALOG* o, DgnModelRefP model, QVLIB_SYMBOLOGYWRITE* c, bool width,
+                                bool height, bool colour, uint8_t* colourDone, int type) {
+  if (!el || !descr || !newDescr || !o || !c) return MODIFY_STATUS_NOCHANGE;
+  switch (type) {
+    case 3: case 4: case 6: case 11: case 12: case 14: case 15: case 16: case 27:
+      return comSymb_writeLinear(newDescr, descr, replaced, type);
+    case 17: case 7:
+      return comSymb_writeText(el, descr, newDescr, replaced, o, model, c, width, height, colour, colourDone, type,
+                               nullptr, false);
+    case 33:
+      if (comSymb_writeDimByDimStyle(el, descr, newDescr, o, model, c) != 0) return MODIFY_STATUS_NOCHANGE;
+      if (replaced) *replaced = 1;
+      return MODIFY_STATUS_REPLACEDSCR_ABORT;
+    default:
+      return MODIFY_STATUS_NOCHANGE;
+  }
+}
+
+QV_EXPORT int comSymb_writeHatch(MSElementDescrH newDescr, MSElementDescrP descr, uint8_t* replaced, int type,
+                                 QVLIB_SYMBOLOGYDIALOG* o, DgnModelRefP model, QVLIB_SYMBOLOGYWRITE* c) {
+  return rt::guarded(int(MODIFY_STATUS_REPLACE), [&]() -> int {
+    if (!newDescr || !descr || !o || !c) return MODIFY_STATUS_REPLACE;
+    bool closed = type == 2 || type == 6 || type == 14 || type == 15 ||
+                  (type == 27 && !qvElm_isOpen(&descr->el));
+    if (!closed) return MODIFY_STATUS_REPLACE;
+    PatternParams p{};
+    if (mdlPattern_extractAssociative(&p, 0, &descr->el) != 0) return MODIFY_STATUS_REPLACE;
+    QVLIB_SYMBOLOGYSWITCHES const& sw = o->switches;
+    QVLIB_ELEMENTSYMBOLOGY const& f = o->symbology;
+    double uors = uorsPerMaster(model);
+    bool changed = false;
+    if (on(sw.patternDeltaOn)) {
+      if (p.modifiers & PATTERNPARAMS_Space1) p.primarySpacing = uors * f.hatchSpacing1, changed = true;
+      if ((p.modifiers & PATTERNPARAMS_Space2) && (f.hatchKind == 1 || f.hatchKind == 2))
+        p.secondarySpacing = uors * f.hatchSpacing2, changed = true;
+    }
+    if (on(sw.patternAngleOn)) {
+      if (p.modifiers & PATTERNPARAMS_Angle1) p.primaryAngle = f.hatchAngle1 * kRadiansPerDegree, changed = true;
+      if ((p.modifiers & PATTERNPARAMS_Angle2) && f.hatchKind == 1)
+        p.secondaryAngle = f.hatchAngle2 * kRadiansPerDegree, changed = true;
+    }
+    if (on(sw.patternCellOn) && (p.modifiers & PATTERNPARAMS_Cell) && f.patternCellName[0] &&
+        c->elementSymbology && c->elementSymbology->patternCellName[0]) {
+      std::u16string name = widen(f.patternCellName);
+      std::memset(p.cellName, 0, sizeof p.cellName);
+      std::memcpy(p.cellName, name.data(), std::min(name.size(), size_t(PATTERN_MAX_CELLNAME - 1)) * sizeof(WChar));
+      changed = true;
+    }
+    if (on(sw.patternScaleOn) && (p.modifiers & PATTERNPARAMS_Scale)) p.scale = f.patternScale, changed = true;
+    if (on(sw.hatchColourOn)) p.colour = UInt32(f.patternColour), p.modifiers |= PATTERNPARAMS_Color, changed = true;
+    if (on(sw.hatchWeightOn)) p.weight = UInt32(f.patternWeight), p.modifiers |= PATTERNPARAMS_Weight, changed = true;
+    if (on(sw.hatchStyleOn)) {
+      p.style = mdlLineStyle_numberFromName(widen(f.patternStyle).c_str(), model, true);
+      p.modifiers |= PATTERNPARAMS_Style;
+    }
+    if (!changed && !on(sw.hatchStyleOn)) return MODIFY_STATUS_REPLACE;
+    if (duplicateAlone(newDescr, descr) != 0 || !*newDescr) return MODIFY_STATUS_REPLACE;
+    MSElement copy{};
+    std::memcpy(&copy, &(*newDescr)->el, size_t(mdlElement_size(&(*newDescr)->el)));
+    mdlLinkage_deleteFromElement(&copy, LINKAGEID_Pattern, 0, -1, nullptr, nullptr);
+    if (mdlPattern_addAssociative(&copy, &p) != 0 || mdlElmdscr_replaceElement(newDescr, &copy) != 0) {
+      mdlElmdscr_freeAll(newDescr);
+      return MODIFY_STATUS_REPLACE;
+    }
+    if (replaced) *replaced = 1;
+    return MODIFY_STATUS_REPLACEDSCR_ABORT;
+  });
+}
+
+QV_EXPORT int comSymb_getJustificationPoint(DPoint3d* point, DPoint3d const* origin, RotMatrix const* rotation,
+                                            double width, double height, int just) {
+  if (!point || !origin) return kError;
+  // Fractions of the box along its width and height by justification code.
+  struct Row { int code; double fx, fy; };
+  static constexpr Row kRows[] = {
+      {0, 0, 1},   {3, 0, 1},    {1, 0, 0.5},  {4, 0, 0.5}, {2, 0, 0},    {5, 0, 0},  {16, 0, 0},
+      {6, 0.5, 1}, {7, 0.5, 0.5}, {8, 0.5, 0}, {20, 0.5, 0}, {9, 1, 1},   {12, 1, 1}, {10, 1, 0.5},
+      {13, 1, 0.5}, {11, 1, 0},  {14, 1, 0},   {24, 1, 0},
+  };
+  *point = *origin;
+  for (Row const& r : kRows) {
+    if (r.code != just) continue;
+    double dx = r.fx * width, dy = r.fy * height;
+    RotMatrix m = rotation ? *rotation : RotMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    point->x += m.form3d[0][0] * dx + m.form3d[0][1] * dy;
+    point->y += m.form3d[1][0] * dx + m.form3d[1][1] * dy;
+    point->z += m.form3d[2][0] * dx + m.form3d[2][1] * dy;
+  }
+  return 0;
+}
+
+QV_EXPORT int comSymb_compareTextParams(TextParamWide const* a, TextParamWide const* b) {
+  if (!a || !b) return kError;
+  return a->font == b->font && (a->flags & 0xBFF7807F) == (b->flags & 0xBFF7807F) ? 0 : kError;
+}
+
+QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementDescrH newDescr, uint8_t* replaced,
+                                QVLIB_SYMBOLOGYDIALOG* o, DgnModelRefP model, QVLIB_SYMBOLOGYWRITE* c,
+                                bool writeWidth, bool writeHeight, bool writeColour, uint8_t* colourDone, int type,
+                                QVLIB_MISMATCHFLAGS const* flags, bool) {
+  return rt::guarded(int(MODIFY_STATUS_ERROR), [&]() -> int {
+    if (!el || !descr || !newDescr || !o || !c || !c->elementSymbology) return MODIFY_STATUS_NOCHANGE;
+    if (colourDone) *colourDone = 0;
+    QVLIB_SYMBOLOGYSWITCHES const& sw = o->switches;
+    QVLIB_ELEMENTSYMBOLOGY& f = o->symbology;
+    QVLIB_ELEMENTSYMBOLOGY const& e = *c->elementSymbology;
+    bool note = o->featureType == FEATURE_TYPE_Note;
+    int32_t textColour = note ? f.dimTextColour : on(sw.textColourOn) ? f.textColourOverride : f.colour;
+    bool colourDiffers = note ? textColour != f.colour : on(sw.textColourOn);
+    double uors = uorsPerMaster(model);
+
+    // The element's placement and parameters, worked on in the feature copy.
+    WChar text[512] = {};
+    DPoint3d origin{}, user{};
+    RotMatrix rotation{};
+    TextSizeParam size{};
+    TextParamWide params{};
+    TextEDParam ed{};
+    bool node = type == 7;
+    if (node) {
+      if (mdlTextNode_extract(&origin, &rotation, &size, &params, el) != 0) return MODIFY_STATUS_NOCHANGE;
+      mdlText_extractStringsFromDscr(text, 512, descr);
+    } else if (type == 17) {
+      if (mdlText_extractW(text, 512, &origin, &user, &rotation, &size, &params, &ed, el) != 0)
+        return MODIFY_STATUS_NOCHANGE;
+    } else if (type == 37) {
+      DgnTagValue value{};
+      if (mdlTag_extract(nullptr, 0, nullptr, 0, &value, nullptr, &origin, &rotation, &size, &params, el) != 0)
+        return MODIFY_STATUS_NOCHANGE;
+      if (value.type == MSELM_TAG_CHARACTER) std::memcpy(text, value.stringValue, sizeof text);
+    } else {
+      return MODIFY_STATUS_NOCHANGE;
+    }
+    // Upside down: turned between 90 and 270 degrees (as the matcher tests it), or mirrored both
+    // ways (negative width and height, the same as a half turn).
+    bool mirrored = e.textSize.width < 0 && e.textSize.height < 0;
+    double zAngle = std::fmod(e.zAngle + 360.0, 360.0);
+    bool turned = zAngle > 90 && zAngle < 270;
+    int result = MODIFY_STATUS_REPLACE;
+    bool changed = false;
+
+    // Rotation and upside-down text.
+    bool angleSwitch = on(sw.angleXOn) || on(sw.angleYOn) || on(sw.angleZOn) || on(sw.flipTextOn);
+    bool angleFailed = !flags || on(flags->angleXOn) || on(flags->angleYOn) || on(flags->angleZOn) ||
+                       on(flags->flipTextOn);
+    if (angleSwitch && angleFailed) {
+      double z = on(sw.angleZOn) ? f.zAngle : e.zAngle;
+      if (on(sw.flipTextOn) && (turned || mirrored)) {
+        z = turned ? zAngle - 180 : e.zAngle;  // turned upright
+        params.just = comSymbMatch_getOppositeJustification(params.just);
+      }
+      rotation = rotationFromAngles(on(sw.angleXOn) ? f.xAngle : 0, on(sw.angleYOn) ? f.yAngle : 0, z);
+      changed = true;
+    } else if (mirrored) {
+      rotation = multiply(rotation, turnZ(-180));
+      changed = true;
+    }
+    if (mirrored) {
+      size.width = std::fabs(size.width), size.height = std::fabs(size.height);
+      if ((params.flags & (3u << 25)) == (3u << 25)) params.flags &= ~(3u << 25);
+    }
+
+    // Text style: the style's parameters for the groups the feature's mask gives the style.
+    uint32_t mask = f.textStyleOverrides;
+    if (on(sw.textStyleOn)) {
+      if (comSymb_textStyleIsNoneA(f.textStyleName)) {
+        params.textStyleId = 0;
+        params.flags &= ~UInt32(TEXTPARAM_FLAG_STYLE);
+      } else {
+        UInt32 id = DgnTextStyle::GetIdByName(widen(f.textStyleName).c_str(), mdlModelRef_getDgnFile(model));
+        if (!id) {
+          c->written = 0, c->stopped = 1;
+          warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+               format(SYMBTEXT_WriteTextStyleMissing, widen(f.textStyleName).c_str(), widen(o->name).c_str()));
+          if (ed.edField) dlmSystem_mdlFree(ed.edField);
+          return MODIFY_STATUS_ERROR;
+        }
+        TextParamWide styleParams = params;
+        TextSizeParam styleSize = size;
+        if (comSymbWrite_paramsFromStyle(&styleParams, &styleSize, type, id) == 0) {
+          comSymbWrite_setTextStyleId(&params, id);
+          comSymbWrite_copyStyleGroups(&params, (mask & COMSYMB_TEXTGROUP_SIZE) ? &size : nullptr, mask, &styleParams,
+                                       &styleSize);
+        }
+      }
+      changed = true;
+    }
+    // The properties themselves, when one of them failed (or everything is written).
+    bool failed = !flags || on(flags->fontOn) || on(flags->lineSpacingOn) || on(flags->colourOn) ||
+                  on(flags->textColourOn) || on(flags->stringOn) || on(flags->stringCaseOn) || on(flags->slantOn) ||
+                  on(flags->angleXOn) || on(flags->angleYOn) || on(flags->angleZOn) || on(flags->flipTextOn) ||
+                  on(flags->dimFontOn);
+    uint32_t overridden = 0;
+    if (failed) {
+      bool fontOn = note ? on(sw.dimFontOn) : on(sw.fontOn);
+      if (fontOn && !(mask & COMSYMB_TEXTGROUP_FONT)) {
+        std::u16string name = widen(note ? f.dimFontName : f.fontName);
+        UInt32 font = 0;
+        int group = note ? -1 : int(f.fontType);
+        if (qvText_getFontNumFromNameAndModel(&font, name.c_str(), group, model, false, false) != 0) {
+          c->written = 0, c->stopped = 1;
+          warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, format(SYMBTEXT_WriteFontMissing, name.c_str(), group));
+          if (ed.edField) dlmSystem_mdlFree(ed.edField);
+          return MODIFY_STATUS_ERROR;
+        }
+        if (params.font != font) overridden |= COMSYMB_TEXTGROUP_FONT;
+        params.font = font;
+        changed = true;
+      }
+      if (on(sw.lineSpacingOn) && !(mask & COMSYMB_TEXTGROUP_SPACING)) {
+        params.lineSpacing = f.lineSpacingType == 3 ? f.lineSpacing : f.lineSpacing * uors;
+        overridden |= COMSYMB_TEXTGROUP_SPACING;
+        if (!(mask & COMSYMB_TEXTGROUP_SPACINGTYPE) && params.lineSpacingType != f.lineSpacingType) {
+          params.lineSpacingType = f.lineSpacingType;
+          params.flags = (params.flags & ~UInt32(TEXTPARAM_FLAG_SPACING_MASK)) |
+                         ((UInt32(f.lineSpacingType) << TEXTPARAM_FLAG_SPACING_SHIFT) & TEXTPARAM_FLAG_SPACING_MASK);
+          overridden |= COMSYMB_TEXTGROUP_SPACINGTYPE;
+        }
+        changed = true;
+      }
+      if (on(sw.textColourOn) || on(sw.colourOn)) {
+        if (colourDone) *colourDone = 1;
+        if (writeColour) {
+          if (o->featureType == FEATURE_TYPE_Text) comSymb_setColour(el, UInt32(f.colour));
+          params.colour = UInt32(textColour);
+          params.flags |= TEXTPARAM_FLAG_COLOUR;
+          if (colourDiffers) overridden |= COMSYMB_TEXTGROUP_COLOUR;
+          changed = true;
+        }
+      }
+      if (on(sw.slantOn)) {
+        params.slant = f.slant * kRadiansPerDegree;
+        overridden |= COMSYMB_TEXTGROUP_SLANT;
+        changed = true;
+      }
+    }
+
+    // Size, with the scale lock.
+    bool widthOn = note ? on(sw.dimTextWidthOn) : on(sw.textWidthOn);
+    bool heightOn = note ? on(sw.dimTextHeightOn) : on(sw.textHeightOn);
+    double fw = note ? f.dimTextWidth : f.textWidth, fh = note ? f.dimTextHeight : f.textHeight;
+    bool w = widthOn && writeWidth, h = heightOn && writeHeight;
+    if (w) size.width = uors * fw, changed = true, overridden |= COMSYMB_TEXTGROUP_SIZE;
+    if (h) size.height = uors * fh, changed = true, overridden |= COMSYMB_TEXTGROUP_SIZE;
+    if (on(sw.scaleLock) && !comSymb_matchTwoDoublesByModel(size.width, size.height, comSymb_getGlobalErrorUors(),
+                                                             tools_getErrorScale(model), model, nullptr, nullptr,
+                                                             true)) {
+      if (h && !w) {
+        size.height = uors * fw;
+      } else if (w && !h) {
+        size.width = uors * fh;
+      } else if (c->silent || !c->interactive) {
+        size.width = size.height;
+      } else if (conformDialog_getDraftByRangesSettings(o) == 0) {
+        size.width = uors * f.textWidth, size.height = uors * f.textHeight;
+      } else {
+        c->written = 0, c->stopped = 1, c->cancelled = 1;
+        if (ed.edField) dlmSystem_mdlFree(ed.edField);
+        return MODIFY_STATUS_ERROR;
+      }
+      changed = true;
+    }
+    size.mode = 1;
+
+    // The written groups are marked as overridden against the style (the host's override
+    // flags are the property-group bits), except those the style gives.
+    if (on(sw.textStyleOn) && (params.flags & TEXTPARAM_FLAG_STYLE) && (overridden & ~mask)) {
+      params.overrides[0] |= overridden & ~mask;
+      params.flags |= TEXTPARAM_FLAG_OVERRIDES;
+    }
+
+    // String: rewritten to the feature's patterns, then its case.
+    std::u16string s = text;
+    if (on(sw.stringOn) && on(sw.stringMatch) && f.textString[0]) {
+      std::vector<std::string> patterns = comSymbTag::listMembers(f.textString);
+      bool fits = false;
+      for (std::string const& p : patterns) {
+        bool matched = false;
+        fits = fits || (qvStringMatch_withWildcards(&matched, widen(p.c_str()).c_str(), s.c_str(),
+                                                    QVSTRING_WILDCARD_Level(o->stringRegex),
+                                                    on(sw.stringCaseOn) && o->stringCase != 0) == 0 &&
+                        matched);
+      }
+      if (!fits && !patterns.empty()) {
+        // Silently the pattern text itself; otherwise the text remembered from the last answer
+        // (the text prompt is the dialog toolkit's), else the pattern text.
+        std::string remembered = gSettings.dialog.chooseText.cTextA;
+        s = widen((c->silent || remembered.empty() ? patterns.front() : remembered).c_str());
+        changed = true;
+      }
+    }
+    if (on(sw.stringCaseOn) && (o->stringCase == 2 || o->stringCase == 3)) {
+      std::u16string cased = s;
+      for (char16_t& ch : cased)
+        ch = o->stringCase == 2 ? (ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch)
+                                : (ch >= u'A' && ch <= u'Z' ? char16_t(ch + 32) : ch);
+      if (cased != s) s = cased, changed = true;
+    }
+    if (!changed) {
+      if (ed.edField) dlmSystem_mdlFree(ed.edField);
+      return result;
+    }
+
+    if (type == 37) {  // the tag made again in place with the new size, rotation and parameters
+      BoolInt displayed = 1;
+      mdlTag_extract(nullptr, 0, nullptr, 0, nullptr, &displayed, nullptr, nullptr, nullptr, nullptr, el);
+      MSElement rebuilt{};
+      if (mdlTag_createFromTag(&rebuilt, el, 0, nullptr, displayed, &rotation, &size, &params) != 0)
+        return MODIFY_STATUS_NOCHANGE;
+      rebuilt.ehdr.elementId = el->ehdr.elementId;
+      std::memcpy(el, &rebuilt, size_t(mdlElement_size(&rebuilt)));
+      return result;
+    }
+    if (type == 17) {
+      MSElement rebuilt{};
+      int status = mdlText_createWithParams(&rebuilt, el, s.c_str(), &origin, &rotation, &size, &params,
+                                            ed.numEDFields ? &ed : nullptr, model);
+      if (ed.edField) dlmSystem_mdlFree(ed.edField);
+      if (status != 0) return MODIFY_STATUS_NOCHANGE;  // a failed re-creation leaves the element
+      rebuilt.ehdr.elementId = el->ehdr.elementId;
+      std::memcpy(el, &rebuilt, size_t(mdlElement_size(&rebuilt)));
+      return result;
+    }
+    // A text node rebuilt with its lines.
+    std::vector<std::u16string> lines;
+    for (size_t at = 0;;) {
+      size_t nl = s.find(u'\n', at);
+      lines.push_back(s.substr(at, nl == std::u16string::npos ? std::u16string::npos : nl - at));
+      if (nl == std::u16string::npos) break;
+      at = nl + 1;
+    }
+    StringListP list = mdlStringList_create(int(lines.size()), 0);
+    for (size_t i = 0; i < lines.size(); i++) mdlStringList_setMember(list, int(i), lines[i].c_str(), nullptr);
+    MSElementDescrP rebuilt = nullptr;
+    int status = mdlTextNode_createFromStrings(&rebuilt, el, list, &origin, &rotation, &size, &params, nullptr, model);
+    mdlStringList_destroy(list);
+    if (status != 0 || !rebuilt) return MODIFY_STATUS_NOCHANGE;
+    rebuilt->el.ehdr.elementId = el->ehdr.elementId;
+    if (c->changeCount) *c->changeCount += int(lines.size());
+    *newDescr = rebuilt;
+    if (replaced) *replaced = 1;
+    return MODIFY_STATUS_REPLACEDSCR_ABORT;
+  });
+}
+
+}  // extern "C"
