@@ -203,7 +203,8 @@ int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKED
       copyText(entry.name, nameA);
       char zurezu[64] = {};
       if (storageType == 1) {
-        fileDict_getSingleTableInfoA(&entry, nameA.c_str(), disciplineA.c_str(), zurezu);
+        fileDict_getSingleTableInfoA(&entry, name.c_str(), fromLocale(disciplineA.c_str()).c_str(), zurezu);
+        entry.selectedMark = 1;
       } else {
         char info[256] = {};
         server_getSingleTableInfoA(nameA.c_str(), database ? rt::toLocale(database).c_str() : "",
@@ -262,45 +263,5 @@ int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
   });
 }
 
-// The information of a dictionary file; hB's dictionary-list work owns the full form.
-__attribute__((weak)) int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, const char* tableName,
-                                                       const char* discipline, char* zurezu) {
-  if (!entry || !tableName) return kError;
-  return rt::guarded<int>(kError, [&] {
-    std::u16string name = fromLocale(tableName);
-    std::u16string disciplineName = discipline ? fromLocale(discipline) : std::u16string();
-    copyText(entry->name, tableName);
-    WChar folder[1024];
-    featureTable_getDictionaryFolder(folder, 1024, disciplineName.c_str());
-    std::u16string path = folder;
-    if (!path.empty() && path.back() != u'\\' && path.back() != u'/') path += u'\\';
-    path += name + u".dict";
-    // The header reader fills 256-byte texts.
-    char description[256] = {}, created[256] = {}, modified[256] = {};
-    char version[256] = {}, zurezuText[256] = {}, codePage[256] = {}, decimal[256] = {};
-    int count = 0;
-    bool safe = fDict_isSafeComponent(name.c_str());
-    if (safe &&
-        fDict_getFileInfo(path.c_str(), description, created, modified, nullptr, nullptr, version, &count,
-                          zurezuText, codePage, decimal, nullptr) == 0) {
-      copyText(entry->description, description);
-      copyText(entry->created, created);
-      copyText(entry->modified, modified);
-      copyText(entry->versionText, version);
-      copyText(entry->codePage, codePage);
-      copyText(entry->decimal, decimal);
-      entry->featureCount = count;
-      fDict_splitDictVersion(fromLocale(version).c_str(), &entry->majorVersion, &entry->minorVersion);
-    }
-    setZurezu(*entry, zurezuText);
-    char cacheCreated[256] = {}, cacheModified[256] = {};
-    if (safe)
-      fileDict_getCacheDates(cacheCreated, cacheModified, nullptr, disciplineName.c_str(), LOGINTYPE_Native,
-                             name.c_str(), nullptr);
-    copyText(entry->cacheCreated, cacheModified[0] ? cacheModified : rt::toLocale(T::kCacheNotFound).c_str());
-    if (zurezu) std::snprintf(zurezu, 64, "%s", entry->zurezuText);
-    return 0;
-  });
-}
 
 }  // extern "C"

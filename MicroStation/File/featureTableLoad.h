@@ -32,9 +32,5 @@ int featureTable_initialise(void);
 // Applies the editor's edited options to the selected feature. 0.
 int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree);
 
-// Fills an entry from the table's dictionary file in the discipline's folder (zurezu, when
-// given, receives the ZUREZU text). 0x8000 for a null entry or name, else 0.
-int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, const char* tableName, const char* discipline,
-                                 char* zurezu);
 
 }  // extern "C"

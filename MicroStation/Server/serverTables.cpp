@@ -4,7 +4,7 @@
 //
 // Relies on the attached database (qvDB; names are refused or quoted there, values never enter
 // statement text), the 14-column feature row (ftmIO_copyFeatureFromDB) and the dictionary
-// reader's node builder (fileDict::addRowNode). Not yet: the cache file of a database table and
+// reader's node placement (fileDict::RowPlacer). Not yet: the cache file of a database table and
 // the mapping check after a read.
 #include "MicroStation/Server/serverTables.h"
 
@@ -82,7 +82,7 @@ int server_importFeatureTable(WCharCP shortName, WCharCP, WCharCP, int, QVLIB_SY
     }
     auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
     MS_sqlda row{};
-    QVLIB_SYMBOLOGYFEATURE* last = nullptr;
+    fileDict::RowPlacer placer(root);
     int status = record ? 0 : kError;
     // The first row is the table root, which the tree already has.
     for (bool first = true; status == 0 && qvDB_fetchRowByID(&row, cursor) == 0; first = false) {
@@ -90,8 +90,7 @@ int server_importFeatureTable(WCharCP shortName, WCharCP, WCharCP, int, QVLIB_SY
       std::memset(record, 0, sizeof *record);
       int parentId = 0;
       if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr)) break;  // stop at a refused row
-      last = fileDict::addRowNode(root, last, record, parentId);
-      if (!last) status = kError;
+      if (!placer.add(record, parentId)) status = kError;
     }
     qvDB_freeSQLDADescriptor(&row);
     qvDB_closeCursorByID(cursor);
