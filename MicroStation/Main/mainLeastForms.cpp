@@ -50,9 +50,9 @@ QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, 
 
 QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }
 
-QV_LEAST int standard_countInDir(const char* folder) {
+QV_LEAST int standard_countInDir(WCharCP folder) {
   std::error_code ec;
-  std::string dir = folder && *folder ? rt::osPath(rt::fromUtf8(folder)) : standardsFolder();
+  std::string dir = folder && *folder ? rt::osPath(folder) : standardsFolder();
   int n = 0;
   if (dir.empty()) return 0;
   for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();

@@ -26,7 +26,7 @@ int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharC
 int serverSetup_checkForUpdates(bool force, unsigned* counter);
 
 // Standards set-up: the standards (sub-folders) in a folder; whether a standard's folder exists.
-int standard_countInDir(const char* folder);
+int standard_countInDir(WCharCP folder);
 bool standard_dirExists(const char* name);
 
 // Reports: reads a report job file (least form: nothing to read, 0x8000).

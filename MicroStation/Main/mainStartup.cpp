@@ -193,7 +193,7 @@ bool countStandards(unsigned* counter, bool noUsers) {
     main_logStep(counter, mainTexts::kStandardsFound, 0, folder.c_str());
     return false;
   }
-  int count = standard_countInDir(narrow(folder).c_str());
+  int count = standard_countInDir(folder.c_str());
   if (count > 0) {
     main_logStep(counter, mainTexts::kStandardsFound, count, folder.c_str());
     return false;
