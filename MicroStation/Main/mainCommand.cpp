@@ -102,6 +102,21 @@ bool elementAt(DgnModelRefP model, UInt32 pos, MSElementDescrP* out) {
   return mdlElmdscr_read(out, pos, model, false, nullptr) > 0 && *out;
 }
 
+// A file position argument (unsigned 32-bit).
+bool filePosArg(WCharCP unparsed, UInt32* pos) {
+  uint64_t value = 0;
+  if (!parseUnsigned(arg(unparsed), UINT32_MAX, &value)) return false;
+  *pos = static_cast<UInt32>(value);
+  return true;
+}
+
+// The first searched model with an element at pos (its descriptor in *d), or null.
+DgnModelRefP firstModelWith(UInt32 pos, MSElementDescrP* d) {
+  for (DgnModelRefP model : searchedModels())
+    if (elementAt(model, pos, d)) return model;
+  return nullptr;
+}
+
 void selectAndZoom(DgnModelRefP model, UInt32 pos, MSElementDescrP d, bool zoom) {
   mdlSelect_addElement(pos, model, true);
   if (!zoom || !d) return;
@@ -267,19 +282,14 @@ void command_openAllFolders(WCharCP) {
 
 void command_selectElementByFilePos(WCharCP unparsed) {
   rt::guarded([&] {
-    uint64_t value = 0;
-    if (!parseUnsigned(arg(unparsed), UINT32_MAX, &value)) return;
-    const UInt32 pos = static_cast<UInt32>(value);
-    for (DgnModelRefP model : searchedModels()) {
-      MSElementDescrP d = nullptr;
-      if (elementAt(model, pos, &d)) {
-        selectAndZoom(model, pos, d, true);
-        mdlElmdscr_freeAll(&d);
-        return;
-      }
-    }
+    UInt32 pos = 0;
+    if (!filePosArg(unparsed, &pos)) return;
     MSElementDescrP d = nullptr;
-    if (elementAt(mdlModelRef_getActive(), pos, &d)) selectAndZoom(mdlModelRef_getActive(), pos, d, false);
+    if (DgnModelRefP model = firstModelWith(pos, &d)) {
+      selectAndZoom(model, pos, d, true);
+    } else if (elementAt(mdlModelRef_getActive(), pos, &d)) {
+      selectAndZoom(mdlModelRef_getActive(), pos, d, false);
+    }
     mdlElmdscr_freeAll(&d);
   });
 }
@@ -305,20 +315,16 @@ void command_selectElementById(WCharCP unparsed) {
 
 void command_zoomElementByFilePos(WCharCP unparsed) {
   rt::guarded([&] {
-    uint64_t value = 0;
-    if (!parseUnsigned(arg(unparsed), UINT32_MAX, &value)) return;
-    const UInt32 pos = static_cast<UInt32>(value);
-    for (DgnModelRefP model : searchedModels()) {
-      MSElementDescrP d = nullptr;
-      if (!elementAt(model, pos, &d)) continue;
-      double factor, minimum;
-      int view;
-      zoomSettings(&factor, &minimum, &view);
-      qvView_windowElmDescrP(d, factor, minimum, view, model);
-      mdlSelect_addElement(pos, model, true);
-      mdlElmdscr_freeAll(&d);
-      return;
-    }
+    UInt32 pos = 0;
+    MSElementDescrP d = nullptr;
+    DgnModelRefP model = filePosArg(unparsed, &pos) ? firstModelWith(pos, &d) : nullptr;
+    if (!model) return;
+    double factor, minimum;
+    int view;
+    zoomSettings(&factor, &minimum, &view);
+    qvView_windowElmDescrP(d, factor, minimum, view, model);
+    mdlSelect_addElement(pos, model, true);
+    mdlElmdscr_freeAll(&d);
   });
 }
 

@@ -16,6 +16,7 @@
 #include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Main/menu.h"
@@ -36,6 +37,8 @@
 
 namespace {
 
+using namespace mainInternal;
+
 constexpr unsigned kCmdFenceToggle = 0x030b0000, kCmdUpdateWatermarks = 0x031e0800, kCmdCheckColourTable = 0x03181a00,
                    kCmdReorderWindows = 0x03111a00, kCmdDrawingScale = 0x03190300, kCmdDeleteScale = 0x03111c02,
                    kCmdSaveScale = 0x03111c01, kCmdDisconnect = 0x03140200, kCmdAutoLogin = 0x03140900,
@@ -54,32 +57,9 @@ State& state() {
   return s;
 }
 
-void queueFront(unsigned upper) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(upper), nullptr, 1); }
-
-bool configOn(WCharCP name) {
-  bool on = false;
-  return qvConfig_getBoolean(name, &on) == 0 && on;
-}
-
 bool graphics() { return gSettings.runtime.bGraphicsActive != 0; }
 bool generatingReport() { return gSettings.dialog.report.bGenerating != 0; }
 bool loggedIn() { return login_isConnectedToDatabase() || login_isLoggedIntoDiscipline(); }
-
-template <size_t N>
-void setText(char (&field)[N], std::string const& text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text.c_str(), N - 1);
-}
-
-std::string firstToken(WCharCP name) {
-  WChar value[256] = {};
-  if (qvConfig_getStringExt(name, value, 255, u"") != 0) return {};
-  std::u16string text = value;
-  size_t start = text.find_first_not_of(u" \t");
-  if (start == std::u16string::npos) return {};
-  size_t end = text.find_first_of(u" \t", start);
-  return rt::toUtf8(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
-}
 
 // The watermark update-all command, unless updates are blocked; blocks them until it runs.
 void queueWatermarkUpdate() {

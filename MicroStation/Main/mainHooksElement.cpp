@@ -20,6 +20,7 @@
 #include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Tools/tools.h"
@@ -40,6 +41,8 @@
 
 namespace {
 
+using namespace mainInternal;
+
 constexpr unsigned long long kHostCmdCancelled = 0x010b000000000000ull;
 constexpr unsigned kCmdFindValidWatermarks = 0x03111300;
 
@@ -59,11 +62,6 @@ int levelOf(MSElementDescr const* d) {
   LevelId level = 0;
   if (d) mdlElement_getProperties(&level, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
   return static_cast<int>(level);
-}
-
-bool configOn(WCharCP name) {
-  bool on = false;
-  return qvConfig_getBoolean(name, &on) == 0 && on;
 }
 
 bool sameBytes(MSElementDescr const* a, MSElementDescr const* b) {

@@ -19,6 +19,7 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainSettingsXml.h"
 #include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Main/menu.h"
@@ -55,6 +56,8 @@ using qv::kError;
 
 namespace {
 
+using namespace mainInternal;
+
 constexpr int kGeneration = 8, kMajor = 0, kMinor = 1, kBuild = 80;
 constexpr unsigned kCmdUserManager = 0x03140500, kCmdStandardEmpty = 0x03250600, kCmdAutoLogin = 0x03140900,
                    kCmdUnblockWatermarks = 0x031e0d00, kCmdUpdateWatermarks = 0x031e0800,
@@ -81,14 +84,7 @@ double gMarkerScale = 1.0;
 // dialogs keep their own).
 QVLIB_SYMBOLOGYDIALOG gSymbologyDialog = {};
 
-void queueFront(unsigned upper) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(upper), nullptr, 1); }
 void queueUnloadOf(char const* task) { mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, task, 0); }
-
-template <size_t N>
-void setText(char (&field)[N], std::string const& text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text.c_str(), N - 1);
-}
 
 std::u16string wide(char const* text) { return rt::fromUtf8(text ? text : ""); }
 std::string narrow(std::u16string_view text) { return rt::toUtf8(text); }
@@ -97,20 +93,6 @@ std::u16string configText(WCharCP name, size_t limit = 255) {
   WChar value[1024] = {};
   if (qvConfig_getStringExt(name, value, limit, u"") != 0) return {};
   return value;
-}
-
-// The first blank-separated token of a variable (no quote removal), at most 255 characters.
-std::string firstToken(WCharCP name) {
-  std::u16string text = configText(name);
-  size_t start = text.find_first_not_of(u" \t");
-  if (start == std::u16string::npos) return {};
-  size_t end = text.find_first_of(u" \t", start);
-  return narrow(text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
-}
-
-bool configOn(WCharCP name) {
-  bool on = false;
-  return qvConfig_getBoolean(name, &on) == 0 && on;
 }
 
 WCharCP trueFalse(bool value) { return value ? u"True" : u"False"; }

@@ -29,6 +29,7 @@
 #include "host/events/HostEvents.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
+#include "host/system/HostTasks.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 
@@ -243,6 +244,34 @@ TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
   EXPECT_TRUE(hasLine(lines, "Completed load sequence for Quorvex v8.0.1.80"));
   EXPECT_TRUE(hasLine(lines, "System terminated. Exit: 2"));
   EXPECT_TRUE(hasLine(lines, "'cmd_quorvex_report_generate' (command 0x0316010000000000) is not built yet"));
+}
+
+TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunning) {
+  ASSERT_EQ(load(true), 0);
+  keyinHost_processQueue();
+  MdlAppInfo info{};
+  ASSERT_EQ(mdlSystem_getMdlAppInfo(app, &info), 0);
+  const int errors = appHost_errorCount();
+  {
+    hostTask::Scope scope(info.task);
+    mainUtility_criticalError(u"the dictionary cannot be read");
+  }
+  EXPECT_EQ(appHost_errorCount(), errors + 1);
+  keyinHost_processQueue();
+  EXPECT_EQ(mdlSystem_findMdlDesc("QUORVEX"), nullptr);
+  EXPECT_TRUE(hasLine(log(), "System terminated. Terminate by app: 3"));
+}
+
+TEST(FrameUtilities, TheSettingsResourcePathNeedsTheClientFolderAndAnAbortIsAskedOnlyWhenRequested) {
+  mdlSystem_resetCfgVars();
+  WChar path[512] = u"unchanged";
+  EXPECT_EQ(main_locateSettingsRscFile(path), 32768);
+  EXPECT_EQ(rt::toUtf8(path), "unchanged");
+  rt::testing::TempDir dir;
+  mdlSystem_defineCfgVar(u"QUORVEX_CLIENT_DIR", rt::fromUtf8(dir.file("")).c_str(), ConfigurationVariableLevel::User);
+  EXPECT_EQ(main_locateSettingsRscFile(path), 1);
+  EXPECT_NE(rt::toUtf8(path).find("Settings Files/Quorvex.rsc"), std::string::npos) << rt::toUtf8(path);
+  EXPECT_FALSE(mainUtility_handleUserAbort(u"Stop?", true));
 }
 
 struct ArgumentCase {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -25,6 +26,8 @@ using qv::kError;
 
 namespace {
 
+using namespace mainInternal;
+
 // The search ids of the three items; nothing sets them (the host menu resource names the items).
 unsigned gAutoStartId = 0, gAutoLoginId = 0, gWatermarkToolboxId = 0;
 
@@ -33,11 +36,6 @@ std::u16string taskId() { return rt::fromUtf8(gSettings.runtime.cTaskIdA[0] ? gS
 std::u16string trim(std::u16string s) {
   size_t a = s.find_first_not_of(u" \t"), b = s.find_last_not_of(u" \t");
   return a == std::u16string::npos ? std::u16string() : s.substr(a, b - a + 1);
-}
-
-bool configOn(WCharCP name) {
-  bool on = false;
-  return qvConfig_getBoolean(name, &on) == 0 && on;
 }
 
 bool ask(WCharCP question) {
@@ -132,7 +130,9 @@ int menu_removeStartupVars(void) {
       for (size_t start = 0; start <= list.size();) {
         size_t end = list.find(u';', start);
         std::u16string member = list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-        if (!member.empty() && rt_wcsicmp(member.c_str(), mainTexts::kProductName) != 0) kept += member + u";";
+        // Blanks around a member are ignored here as in menu_checkIfAutoStart, so that a listed
+        // product is always taken out.
+        if (!member.empty() && rt_wcsicmp(trim(member).c_str(), mainTexts::kProductName) != 0) kept += member + u";";
         if (end == std::u16string::npos) break;
         start = end + 1;
       }
