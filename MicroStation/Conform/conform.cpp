@@ -13,6 +13,7 @@
 #include "MicroStation/Conform/conform.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,7 @@
 #include "qvElm/qvElm.h"
 #include "qvElm/qvElmRef.h"
 #include "qvLevel/qvLevel.h"
+#include "qvMath/qvMath.h"
 #include "qvMisc/qvMisc.h"
 #include "qvScan/qvScan.h"
 #include "qvString/qvStringDynamic.h"
@@ -61,6 +63,7 @@ namespace {
 constexpr uint64_t kScanAreaCommand = 0x03180f00;
 constexpr int kFlashTicks = 20;
 constexpr int kConformDialogId = 30;
+constexpr Int32 kScaleIcon = 39115;
 
 std::u16string gLastMessage;
 bool gFlashOn = false;
@@ -443,6 +446,39 @@ int conform_initialise(WCharCP) {
   conformDialog_updateDialog();
   conformDialog_initialiseMLText();
   return 0;
+}
+
+ListModelP conform_buildActiveScaleListModel(void) {
+  return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
+    auto const& ds = gSettings.tools.ToolsDrawingScale;
+    std::u16string scales = rt::fromUtf8(ds.MultiScale ? ds.MultiScales : ds.cActiveScale);
+    ListModelP model = mdlListModel_create(1);
+    if (!model) return nullptr;
+    size_t start = 0;
+    while (start <= scales.size()) {
+      size_t end = scales.find(u',', start);
+      if (end == std::u16string::npos) end = scales.size();
+      std::u16string member = scales.substr(start, end - start);
+      start = end + 1;
+      if (member.find_first_not_of(u" \t") == std::u16string::npos) continue;
+      double value = std::strtod(rt::toUtf8(member).c_str(), nullptr);
+      WChar text[64];
+      qvTChar_snprintf(text, 40, u"%lf", value);
+      qvMath_trimDoubleAsTString(text, 0);
+      size_t n = std::char_traits<char16_t>::length(text);
+      if (n && (text[n - 1] == u'.' || text[n - 1] == u',')) text[n - 1] = 0;  // "100." shows as "100"
+      ListRowP row = mdlListRow_create(model);
+      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+      ValueDescr v{};
+      v.formatType = VALUEFORMAT_Double;
+      v.value.doubleValue = value;
+      mdlListCell_setValue(cell, &v, false);
+      mdlListCell_setDisplayText(cell, text);
+      mdlListCell_setIcon(cell, kScaleIcon, RTYPE_Icon, nullptr);
+      mdlListModel_addRow(model, row);
+    }
+    return model;
+  });
 }
 
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlScanCriteria.h"
+#include "host/listmodel/ListModel.h"
 #include "com/comLog.h"
 
 typedef struct ConformGetNextErrorS {
@@ -66,6 +67,9 @@ int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTS
 void conform_showUnmatchedTimer(void* elementId, int handle);
 // Resets the open Conform dialog for a new scan (nothing when it is not open). 0.
 int conform_initialise(WCharCP tableNames);
+// The drawing scales of the Conform dialog's scale combo box: the multi-scale list or the active
+// scale text, one row per comma member (its number as the value, "%lf" trimmed as the text).
+ListModelP conform_buildActiveScaleListModel(void);
 
 // The per-element callback of the Conform scan: 0 goes on, 32768 stops on a located element.
 int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteriaP scan);

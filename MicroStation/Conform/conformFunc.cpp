@@ -102,24 +102,29 @@ CellArgs cellArgs(va_list args) {
 int act(MSElementDescrP element, uint64_t id, DgnModelRefP model, va_list args, int onCall, bool select) {
   CellArgs a = cellArgs(args);
   if (!a.counter) return 0x8000;
-  ++*a.counter;
-  if (*a.counter < onCall) return 0;
-  UInt32 pos = topPosition(element, id, model);
-  if (pos) {
-    if (select) {
-      mdlSelect_addElement(pos, model, false);
-    } else {
-      MSElementDescrP d = nullptr;
-      if (mdlElmdscr_read(&d, pos, model, false, nullptr) > 0 && d) mdlElmdscr_undoableDelete(d, pos, false);
-      mdlElmdscr_freeAll(&d);
-    }
+  if (*a.counter + 1 < onCall) {
+    ++*a.counter;
+    return 0;
   }
+  conformFunc_actOnElementAt(topPosition(element, id, model), model, select, a.counter);
   return 0x8000;
 }
 
 }  // namespace
 
 extern "C" {
+
+void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select, int32_t* counter) {
+  if (counter) ++*counter;
+  if (!filePos) return;
+  if (select) {
+    mdlSelect_addElement(filePos, model, false);
+    return;
+  }
+  MSElementDescrP d = nullptr;
+  if (mdlElmdscr_read(&d, filePos, model, false, nullptr) > 0 && d) mdlElmdscr_undoableDelete(d, filePos, false);
+  mdlElmdscr_freeAll(&d);
+}
 
 void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* s, int method) {
   if (!out || outChars < 1) return;

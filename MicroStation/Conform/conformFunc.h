@@ -30,6 +30,9 @@ enum { CONFORM_SCORE_Weight = 0, CONFORM_SCORE_Percent = 1, CONFORM_SCORE_Advanc
 
 extern "C" {
 
+// Counts into counter (may be null) and adds the element at the position to the selection set
+// (select) or deletes it with undo; nothing for position 0.
+void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select, int32_t* counter);
 // The score text of a candidate's score by method (out: at least 16 characters).
 void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* score, int method);
 // Adds the row of one candidate (QVLIST_PROCESS_FUNC shape, context the list model); 0 when

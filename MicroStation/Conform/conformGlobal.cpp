@@ -370,23 +370,15 @@ int conform_tallyInsideElements(MSElementDescrH element, UInt32 filePos, Element
 
 int conform_selectOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
                                   UInt32, va_list args) {
-  int* counter = va_arg(args, int*);
-  if (supportedOutside(element, inside, filePos, model)) {
-    if (counter) ++*counter;
-    mdlSelect_addElement(filePos, model, false);
-  }
+  int32_t* counter = va_arg(args, int32_t*);
+  if (supportedOutside(element, inside, filePos, model)) conformFunc_actOnElementAt(filePos, model, true, counter);
   return 0;
 }
 
 int conform_deleteOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
                                   UInt32, va_list args) {
-  int* counter = va_arg(args, int*);
-  if (supportedOutside(element, inside, filePos, model)) {
-    if (counter) ++*counter;
-    MSElementDescrP d = nullptr;
-    if (mdlElmdscr_read(&d, filePos, model, false, nullptr) > 0 && d) mdlElmdscr_undoableDelete(d, filePos, false);
-    mdlElmdscr_freeAll(&d);
-  }
+  int32_t* counter = va_arg(args, int32_t*);
+  if (supportedOutside(element, inside, filePos, model)) conformFunc_actOnElementAt(filePos, model, false, counter);
   return 0;
 }
 

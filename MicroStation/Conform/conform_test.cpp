@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,24 @@ TEST(ConformLoop, CellsFollowTheirSwitches) {
   }
 }
 
+TEST(ConformLoop, SharedCellDefinitionsAreNeverLocatedThemselves) {
+  Drawing d;
+  auto def = d.m.OnLevel(d.other).SharedCellDefinition(u"SHARED", {0, 0, 0});
+  d.m.OnLevel(d.bad);
+  def.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 pos = def.Add();
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  gSettings.config.bCheckSharedcelldef = 1;
+  conform_start(mdlModelRef_getActive());
+  EXPECT_EQ(s.located(), 0u) << "its components are not walked without the component switch";
+  gSettings.config.bCheckCellcomponents = 1;
+  conform_start(mdlModelRef_getActive());
+  EXPECT_EQ(s.located(), d.id(pos + 1)) << "with it the component is tested and located";
+}
+
 TEST(ConformLoop, IgnoreListMatchesCountAsIgnoredAndUnmatched) {
   Drawing d;
   d.m.OnLevel(d.bad).Line({0, 0, 0}, {1, 0, 0});
@@ -167,6 +186,21 @@ TEST(ConformSummary, FirstLineByScanKindAndCounterLines) {
     EXPECT_EQ(std::u16string(text),
               c.first + u"\n\n4 unmatched feature(s)\n1 changed\n0 ignored\n3 added to the table\n2 dropped\n");
   }
+}
+
+TEST(ConformScales, OneRowPerScaleOfTheList) {
+  mainSettings_setTableDefaults(&gSettings);
+  std::strcpy(gSettings.tools.ToolsDrawingScale.cActiveScale, "100, 2.5,50");
+  ListModelP model = conform_buildActiveScaleListModel();
+  ASSERT_EQ(mdlListModel_getRowCount(model), 3);
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 3; ++i) {
+    WCharCP text = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, i, 0), &text);
+    texts.push_back(text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"100", u"2.5", u"50"}));
+  mdlListModel_destroy(model, true);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -147,15 +148,23 @@ int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
   int type = feature->options.featureType;
   if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return 0;
   if (c->featureType != -1 && !feature_typesAreCompatible(c->featureType, type, shapesAsLinear())) return 0;
-  auto entry = std::make_unique<QVLIB_FLATFEATURE>();
-  *entry = QVLIB_FLATFEATURE{};
-  entry->options = feature->options;
+  // The member's own block is filled in place: the options block is copied once (a list of a
+  // few hundred candidates is built at every located element).
+  if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return 32768;
+  QVLIB_LINKEDLISTNODE* node = c->list->next;
+  auto* entry = static_cast<QVLIB_FLATFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_FLATFEATURE)));
+  if (!entry) {
+    qvList_deleteNode(node, nullptr);
+    return 32768;
+  }
+  std::memcpy(&entry->options, &feature->options, sizeof entry->options);
   entry->flags = int32_t(feature->flags);
+  entry->score = QVLIB_MATCHSCORE{};
   entry->featureId = feature->id;
   QVLIB_SYMBOLOGYFEATURE* parent = feature->parent;
-  entry->parentOptions = parent && !(parent->flags == FEATURE_FLAG_TableRoot && !parent->parent) ? &parent->options
-                                                                                                   : nullptr;
-  return qvList_insertAfterMemberIndex(c->list, 0, 1, entry.get());
+  entry->parentOptions = parent && parent->parent ? &parent->options : nullptr;  // none under a table root
+  node->data = entry;
+  return 0;
 }
 
 QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType) {
