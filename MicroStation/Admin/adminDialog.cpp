@@ -39,20 +39,7 @@ constexpr FocusHelp kFocusHelp[] = {
 #undef ADMIN_FOCUS_ROW
 };
 
-// An item of the dialog or of one of its tab pages.
-RawItemHdr* findItem(MSDialogP db, UInt32 type, int id) {
-  if (!db) return nullptr;
-  if (DialogItem* di = mdlDialog_itemGetByTypeAndId(db, type, id, 0)) return di->rawItemP;
-  for (int i = 0, n = mdlDialog_itemCount(db); i < n; ++i) {
-    DialogItem* tabs = mdlDialog_itemGetByIndex(db, i);
-    if (!tabs || tabs->type != RTYPE_TabPageList) continue;
-    for (int p = 0, pages = mdlDialog_tabPageListGetPageCount(tabs->rawItemP); p < pages; ++p)
-      if (DialogItem* di = mdlDialog_tabPageGetItemByTypeAndId(mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, p),
-                                                               type, id, 0))
-        return di->rawItemP;
-  }
-  return nullptr;
-}
+RawItemHdr* findItem(MSDialogP db, UInt32 type, int id) { return qvDialog_rItemFindAnywhere(db, type, id); }
 
 void setItemText(MSDialogP db, UInt32 type, int id, WCharCP text) {
   RawItemHdr* raw = findItem(db, type, id);

@@ -232,6 +232,58 @@ void upgradeClientVersion(const std::u16string& version) {
               format(text(ADMINTXT_ExternalQuestion), name, levelName.c_str(), defining.c_str(), levelName.c_str()));
 }
 
+// With the configuration dialog (47) open: a folder asked for, starting at the path, becomes it.
+void browseFolder(char (&path)[256], AdminTextId title, int hostId) {
+  rt::guarded([&] {
+    MSDialogP db = mdlDialog_find(47, nullptr);
+    if (!db) return;
+    WChar folder[1024] = {};
+    if (qvDialog_requestSingleDir(folder, wide(path).c_str(), text(title), hostId) == 0) {
+      const std::string chosen = narrow(folder);
+      std::memset(path, 0, sizeof path);
+      std::strncpy(path, chosen.c_str(), sizeof path - 1);
+    }
+    mdlDialog_itemsSynch(db);
+  });
+}
+
+// The advanced logging options: a temporary high threshold, or back to the configured one;
+// optionally the log folder cleared and opened.
+void loggingOptions() {
+  auto levelName = [](int level) { return text(level >= 2 ? ADMINTXT_LoggingHigh : level == 1 ? ADMINTXT_LoggingMedium : ADMINTXT_LoggingLow); };
+  const int current = comLog_getThreshold();
+  const int configured = gSettings.config.iLogFileDebuglevel;
+  int explorer = 0, clear = 0, unused = 0;
+  if (current > 1) {
+    const std::u16string message = configured >= 2 ? format(text(ADMINTXT_LoggingFixedHigh), text(ADMINTXT_LoggingVariable))
+                                                   : format(text(ADMINTXT_LoggingLowerQuestion), levelName(configured));
+    if (qvDialogMsgBox_promptOKCancel(&explorer, text(ADMINTXT_LoggingTitle), message.c_str(),
+                                      text(ADMINTXT_LoggingExplorerToggle), nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+      return;
+    if (configured < 2) comLog_setThreshold(configured);
+  } else {
+    const std::u16string message = std::u16string(text(ADMINTXT_LoggingRaiseQuestion)) + u"\n\n" +
+                                   text(ADMINTXT_LoggingCurrent) + levelName(current) + u"\n" +
+                                   text(ADMINTXT_LoggingProposed) + text(ADMINTXT_LoggingHigh) + u"\n" +
+                                   text(ADMINTXT_LoggingRaiseConfirm);
+    if (qvDialogMsgBox_toggleOKCancel(&explorer, &clear, &unused, &unused, text(ADMINTXT_LoggingTitle), message.c_str(),
+                                      text(ADMINTXT_LoggingExplorerToggle), text(ADMINTXT_LoggingClearToggle), nullptr,
+                                      nullptr, 0) != ACTIONBUTTON_OK)
+      return;
+    comLog_setThreshold(2);
+    const std::u16string raised = std::u16string(text(ADMINTXT_LoggingCurrent)) + u" " + text(ADMINTXT_LoggingHigh) +
+                                  u"\n\n" + text(ADMINTXT_LoggingRaised);
+    qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, raised.c_str(), MessageBoxIconType_Information);
+    if (clear) {
+      int deleted = 0;
+      const std::u16string files = std::u16string(comLog_getFolder()) + u"\\*.*";
+      qvFile_remove(files.c_str(), QVFILE_FIND_Files, false, &deleted, nullptr);
+      if (deleted > 0) box(DIALOGID_MsgBox, MessageBoxIconType_Information, ADMINTXT_LoggingFilesDeleted, deleted);
+    }
+  }
+  if (explorer) queue(ADMIN_CMD_OpenFolder, comLog_getFolder());
+}
+
 }  // namespace
 
 std::u16string admin_commandLine(std::initializer_list<std::u16string> words) {
@@ -378,6 +430,7 @@ void cmd_quorvex_administration_help_techsupport(WCharCP) {
         send(ADMIN_CMD_ExportConfiguration, filter);
     }
     if (debugLog) send(ADMIN_CMD_ShowLaunchParameters, u"");
+    if (logging) loggingOptions();
     if (recorder) queue(ADMIN_CMD_StartProgram, text(ADMINTXT_ProblemStepsRecorder));
   });
 }
@@ -557,34 +610,12 @@ void cmd_quorvex_settings_edit_client(WCharCP) {
 }
 
 void cmd_quorvex_settings_browseclient(WCharCP) {
-  if (!loggedIn()) return;
-  rt::guarded([&] {
-    MSDialogP db = mdlDialog_find(47, nullptr);
-    if (!db) return;
-    WChar folder[1024] = {};
-    if (qvDialog_requestSingleDir(folder, wide(gSettings.adminState.cClientPathA).c_str(), text(ADMINTXT_ClientPathTitle),
-                                  -28020) == 0) {
-      const std::string chosen = narrow(folder);
-      std::memset(gSettings.adminState.cClientPathA, 0, sizeof gSettings.adminState.cClientPathA);
-      std::strncpy(gSettings.adminState.cClientPathA, chosen.c_str(), sizeof gSettings.adminState.cClientPathA - 1);
-    }
-    mdlDialog_itemsSynch(db);
-  });
+  if (loggedIn()) browseFolder(gSettings.adminState.cClientPathA, ADMINTXT_ClientPathTitle, -28020);
 }
 
+// The login state is only read: no login is needed to choose the server.
 void cmd_quorvex_settings_browseserver(WCharCP) {
-  rt::guarded([&] {
-    MSDialogP db = mdlDialog_find(47, nullptr);
-    if (!db) return;
-    WChar folder[1024] = {};
-    if (qvDialog_requestSingleDir(folder, wide(gSettings.adminState.cServerPathA).c_str(), text(ADMINTXT_ServerPathTitle),
-                                  -28019) == 0) {
-      const std::string chosen = narrow(folder);
-      std::memset(gSettings.adminState.cServerPathA, 0, sizeof gSettings.adminState.cServerPathA);
-      std::strncpy(gSettings.adminState.cServerPathA, chosen.c_str(), sizeof gSettings.adminState.cServerPathA - 1);
-    }
-    mdlDialog_itemsSynch(db);
-  });
+  browseFolder(gSettings.adminState.cServerPathA, ADMINTXT_ServerPathTitle, -28019);
 }
 
 void cmd_quorvex_settings_upgradeclientversion(WCharCP) {

@@ -54,6 +54,34 @@
     u"(supporting wildcards '*' and '?'), or leave blank to show all current MicroStation "        \
     u"configuration variables.\n\nAfter clicking 'OK', you will need to enter an output file name.") \
   X(SupportFilterLabel, u"Filter:")                                                                \
+  X(LoggingTitle, u"Logging Options")                                                             \
+  X(LoggingFixedHigh,                                                                              \
+    u"The logging level has been set to the highest allowed value by the global configuration "   \
+    u"variable:\n%s\n\nYou will always get detailed logging, but this may impact performance on all " \
+    u"machines.\n\nTo lower the debug level, you will need to edit the configuration variable in "  \
+    u"your Quorvex Preferences.")                                                                  \
+  X(LoggingLowerQuestion,                                                                          \
+    u"The logging level is currently set to the highest allowed value.\n\nDo you wish to lower the " \
+    u"current logging level back to the current default value of %s?")                            \
+  X(LoggingRaiseQuestion,                                                                          \
+    u"In order to diagnose problems with specific datasets, Quorvex can temporarily increase the "  \
+    u"amount of logging information that is stored on the current machine. This may make Quorvex " \
+    u"slower when running Batch Reports and Conforming, however it greatly increases the amount of " \
+    u"data that is logged.\n\nWhen Quorvex is restarted, the logging level will return to its "    \
+    u"default level of logging.")                                                                  \
+  X(LoggingCurrent, u"Current logging level:")                                                     \
+  X(LoggingProposed, u"Proposed temporary logging level:")                                         \
+  X(LoggingRaiseConfirm, u"\n\nDo you wish to increase the logging level temporarily now?")         \
+  X(LoggingRaised,                                                                                 \
+    u"The logging level will reset to the default level when Quorvex is restarted, or when the "   \
+    u"Advanced Logging Options tool is revisited.")                                                \
+  X(LoggingLow, u"Low")                                                                            \
+  X(LoggingMedium, u"Medium")                                                                      \
+  X(LoggingHigh, u"High")                                                                          \
+  X(LoggingExplorerToggle, u"Open Windows Explorer to the current logging directory")              \
+  X(LoggingClearToggle, u"Clear all current log files")                                            \
+  X(LoggingFilesDeleted, u"%d log files successfully deleted")                                     \
+  X(LoggingVariable, u"_QUORVEX_LOG_FILE_DEBUGLEVEL")                                              \
   /* settings and caches */                                                                        \
   X(SettingsDeleted,                                                                               \
     u"The following settings file was deleted:\n '%s'.\n\nRestart Quorvex now to initialise all "   \

@@ -20,6 +20,7 @@
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
+#include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgFile.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -281,6 +282,49 @@ TEST_F(Admin, TheClientVersionIsRewrittenInTheFileThatDefinesIt) {
   cmd_quorvex_settings_upgradeclientversion(u"");
   mdlSystem_getCfgVarLevel(&level, u"_QUORVEX_CLIENT_VERSION");
   EXPECT_EQ(level, Level::Application);
+}
+
+TEST_F(Admin, AnAdministratorWithoutUsersOpensTheUserManagerWithoutALogin) {
+  resources.push_back(std::make_unique<qvtest::DialogResources>(QV_USERSDIALOG_RESOURCES));
+  ASSERT_TRUE(resources.back()->ok());
+  login_resetForTests();  // nobody logged in; the start-up granted Administrator
+  gSettings.adminState.bUsersListModified = 1;
+  cmd_quorvex_database_users(u"");
+  MSDialogP db = mdlDialog_find(21, nullptr);
+  ASSERT_NE(db, nullptr);
+  EXPECT_FALSE(gSettings.adminState.bUsersListModified) << "the change flags start afresh";
+  mdlDialog_closeDialog(db);
+  // A user without either privilege is refused.
+  login_setLoggedInForTests(true);
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  script("answer ok\n");
+  cmd_quorvex_database_users(u"");
+  EXPECT_EQ(mdlDialog_find(21, nullptr), nullptr);
+  EXPECT_NE(lastBox().find(u"View User Manager"), std::u16string::npos);
+}
+
+TEST_F(Admin, TheLoggingOptionsRaiseTheLevelForThisRunAndClearTheLogFolder) {
+  comLog_resetForTests();
+  fs::create_directories(dir.file("Logs"));
+  for (const char* name : {"General.log", "Report.log"}) std::ofstream(dir.file("Logs/") + name) << "x";
+  define(u"QUORVEX_LOG_FILE_DIR", dir.win("Logs"));
+  const std::string toggles = "dialog " + std::to_string(QVDIALOG_MSGBOX_ToggleOKCancel) + "\n";
+  const std::string ok = "press pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n";
+  script(radio(1) + toggles + "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1 + 2) + "\n" + ok + toggles +
+         "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1 + 1) + "\n" + ok + "answer ok\nanswer ok\n");
+  cmd_quorvex_administration_help_techsupport(u"");
+  EXPECT_EQ(comLog_getThreshold(), 2);
+  EXPECT_NE(lastBox().find(u"2 log files successfully deleted"), std::u16string::npos);
+  EXPECT_FALSE(fs::exists(dir.file("Logs/General.log")));
+  EXPECT_EQ(inputHost_sentCount(), 0) << "the folder is opened only with its toggle";
+
+  // At the high level the same tool offers to go back to the configured level.
+  gSettings.config.iLogFileDebuglevel = 1;
+  script(radio(1) + toggles + "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1 + 2) + "\n" + ok +
+         "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\n" + ok);
+  cmd_quorvex_administration_help_techsupport(u"");
+  EXPECT_EQ(comLog_getThreshold(), 1);
+  comLog_resetForTests();
 }
 
 TEST_F(Admin, TheReleaseNotesNameTheMissingFileAndTheVariable) {

@@ -73,6 +73,14 @@
     u"wish to just have one.\n\nIn previous versions of Quorvex, this might have been the name of " \
     u"the File DSN connection to your Standards database.\n\nHit 'Cancel' if you want to set this " \
     u"up later.")                                                                                  \
+  X(SampleMissing,                                                                                 \
+    u"Quorvex could not locate the sample dataset in location:\n '%s'\n\nCheck that Quorvex has been " \
+    u"correctly installed.")                                                                       \
+  X(SampleTitle, u"Quorvex Example Dataset")                                                       \
+  X(SampleImported, u"The example dataset has been successfully imported.")                         \
+  X(SampleOpenToggle, u"Open the example design file")                                             \
+  X(SampleStandard, u"Norlith Software")                                                           \
+  X(SampleDiscipline, u"Quorvex Demo")                                                             \
   X(LogSetupNotAvailable, u"*** Standards set-up choice %d is not available in this version")
 
 typedef enum ServerMessageId {

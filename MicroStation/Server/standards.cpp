@@ -106,9 +106,9 @@ int standard_buildListModel(ListModelP* holder, const char* folder, const char* 
     std::vector<std::u16string> rows;
     for (const std::u16string& name : listNames(fromLocale(folder), u"*", QVFILE_FIND_Directories, false)) {
       if (!allowedBy(lockList, name, ",")) continue;
-      ListRowP row = addRow(model, {name});
+      ListRowP row = standard_createRow(model, name.c_str());
+      mdlListModel_addRow(model, row);
       ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
-      mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
       if (sameNoCase(name, active)) {
         mdlListCell_setFontIndex(cell, STANDARDS_ActiveFont);
         activeListed = true;
@@ -123,6 +123,15 @@ int standard_buildListModel(ListModelP* holder, const char* folder, const char* 
     if (count) *count = static_cast<int>(rows.size());
     return 0;
   });
+}
+
+ListRowP standard_createRow(ListModelP model, WCharCP name) {
+  ListRowP row = mdlListRow_create(model);
+  ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+  mdlListCell_setDisplayText(cell, name ? name : u"");
+  mdlListCell_setStringValue(cell, name ? name : u"", false);
+  mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
+  return row;
 }
 
 int standard_setActive(const char* name) {

@@ -22,6 +22,9 @@ extern "C" {
 // (may be null) receives the row count. 0, or 32768 for a missing argument (nothing changed).
 int standard_buildListModel(ListModelP* holder, const char* folder, const char* lockList, char* activeName,
                             int* count);
+// A new row of a standards list: the name (display text and value) with the standard's icon, not
+// yet in the model (insert or add it).
+ListRowP standard_createRow(ListModelP model, WCharCP name);
 // Makes the standard active: gSettings.login.cStandardA, QUORVEX_STANDARD_NAME (unless "[New...]"
 // or "[Edit...]"), the disciplines folder re-read from _QUORVEX_DISCIPLINES_DIR. 0, or 32768 for
 // an empty name.

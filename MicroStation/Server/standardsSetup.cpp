@@ -17,6 +17,7 @@
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersProfile.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "host/text/HostAlloc.h"
@@ -116,6 +117,49 @@ void listCallback(DialogItemMessage* m, QVLIB_LINKEDLISTNODE*) { standard_editLi
 
 // The list box is modeless: the selection text it hands back when it closes outlives the key-in.
 WCharP gListSelection = nullptr;
+
+// The server folder: the configured server path, else QUORVEX_SERVER_DIR.
+std::u16string serverFolder() {
+  std::u16string path = wide(gSettings.adminState.cServerPathA);
+  if (path.empty()) {
+    WChar value[1024] = {};
+    qvConfig_getStringExt(u"QUORVEX_SERVER_DIR", value, 1023, u"\"");
+    path = value;
+  }
+  return path;
+}
+
+// The example dataset: the server's sample standards copied into the server folder, the sample
+// standard and discipline made the login's, and the sample drawing copied to MS_DEF and opened.
+void importSampleDataset() {
+  const std::u16string server = serverFolder();
+  const std::u16string samples = join(join(server, u"Samples"), u"Standards");
+  if (server.empty() || !qvFile_dirExists(samples.c_str())) {
+    box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, SERVERMSG_SampleMissing, samples.c_str());
+    return;
+  }
+  int files = 0, folders = 0, cancelled = 0;
+  qvFile_copyExt(server.c_str(), samples.c_str(), QVFILE_FIND_Directories, true, &files, &folders, &cancelled);
+  if (files <= 0) return;
+  int open = 1;
+  if (qvDialogMsgBox_promptOKCancel(&open, server_getMessage(SERVERMSG_SampleTitle),
+                                    server_getMessage(SERVERMSG_SampleImported),
+                                    server_getMessage(SERVERMSG_SampleOpenToggle), nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+    open = 0;
+  const std::string standard = narrow(server_getMessage(SERVERMSG_SampleStandard));
+  setText(gSettings.login.cStandardA, standard.c_str());
+  setText(gSettings.login.Discipline, narrow(server_getMessage(SERVERMSG_SampleDiscipline)).c_str());
+  qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(standard.c_str()).c_str(), ConfigurationVariableLevel::Application);
+  queue(STANDARDS_CMD_Connect);
+  const std::u16string drawing = join(join(server, u"Samples"), std::u16string(server_getMessage(SERVERMSG_SampleDiscipline)) + u".dgn");
+  WChar def[1024] = {};
+  qvConfig_getStringExt(u"MS_DEF", def, 1023, u"\"");
+  if (!qvFile_exists(drawing.c_str()) || !def[0] || !qvFile_dirExists(def)) return;
+  const std::u16string copy = join(def, std::u16string(server_getMessage(SERVERMSG_SampleDiscipline)) + u".dgn");
+  int copied = 0;
+  qvFile_copyExt(copy.c_str(), drawing.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+  if (copied == 1 && open) mdlSystem_newDesignFile(copy.c_str());
+}
 
 }  // namespace
 
@@ -226,13 +270,7 @@ void cmd_quorvex_standard_new(WCharCP unparsed) {
     if (standard_promptNewName(name, preset.c_str()) != ACTIONBUTTON_OK || standard_create(name) != 0) return;
     if (RawItemHdr* raw = listItem(listDialog())) {
       ListModelP model = mdlDialog_listBoxGetListModelP(raw);
-      ListRowP row = mdlListRow_create(model);
-      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
-      const std::u16string text = wide(name);
-      mdlListCell_setDisplayText(cell, text.c_str());
-      mdlListCell_setStringValue(cell, text.c_str(), false);
-      mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
-      mdlListModel_addRow(model, row);
+      mdlListModel_addRow(model, standard_createRow(model, wide(name).c_str()));
       mdlDialog_listBoxNRowsChanged(raw);
       selectRow(raw, mdlListModel_getRowCount(model) - 1);
     }
@@ -358,8 +396,12 @@ void cmd_quorvex_standard_empty(WCharCP) {
                                      server_getMessage(SERVERMSG_StandardsSetupOld),
                                      server_getMessage(SERVERMSG_StandardsSetupNewer), nullptr, 0) != ACTIONBUTTON_OK)
       return;
+    if (choice == 1) {
+      importSampleDataset();
+      return;
+    }
     if (choice != 0) {
-      // The example dataset and the imports need the discipline converters, not built yet.
+      // The imports need the discipline converters, not built yet.
       qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information,
                                server_getMessage(SERVERMSG_LogSetupNotAvailable), choice);
       return;

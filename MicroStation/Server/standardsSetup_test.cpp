@@ -196,4 +196,29 @@ TEST_F(Standards, TheFirstStandardSetUpCreatesAStandardAndOffersTheFirstDiscipli
   EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_DisciplinesDialog}));
 }
 
+TEST_F(Standards, TheExampleDatasetIsCopiedIntoTheServerAndBecomesTheLogin) {
+  const fs::path server = fs::path(dir.file("Server"));
+  fs::create_directories(server / "Samples/Standards/Norlith Software/Quorvex Demo");
+  std::ofstream(server / "Samples/Standards/Norlith Software/Quorvex Demo/demo.dict") << "x";
+  mdlSystem_defineCfgVar(u"QUORVEX_SERVER_DIR", (dir.win("Server") + u"\\").c_str(), ConfigurationVariableLevel::User);
+  const std::string choose = "answer ok\ndialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\nset rBtn " +
+                             std::to_string(QVDIALOG_MSGBOX_ItemRadio1 + 1) + " 1\npress pBtn " +
+                             std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n";
+  script(choose + "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_TRUE(fs::exists(server / "Standards/Norlith Software/Quorvex Demo/demo.dict"));
+  EXPECT_STREQ(gSettings.login.cStandardA, "Norlith Software");
+  EXPECT_STREQ(gSettings.login.Discipline, "Quorvex Demo");
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Connect}));
+
+  // Without the sample folder the set-up says where it looked.
+  fs::remove_all(server / "Samples");
+  inputHost_reset();
+  script(choose + "answer ok\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_NE(lastBox().find(u"could not locate the sample dataset"), std::u16string::npos);
+  EXPECT_TRUE(queued().empty());
+}
+
 }  // namespace

@@ -134,18 +134,7 @@ constexpr ShownWith kShownWith[] = {
     {RTYPE_IconPopup, 39141, USERPRIV_PlaceSignatureMarkers},
 };
 
-// An item of the dialog or of one of its tab pages.
-RawItemHdr* findItem(MSDialogP db, UInt32 type, int id) {
-  if (!db) return nullptr;
-  if (DialogItem* di = mdlDialog_itemGetByTypeAndId(db, type, id, 0)) return di->rawItemP;
-  DialogItem* tabs = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, USERSDIALOG_Tabs, 0);
-  if (!tabs) return nullptr;
-  for (int p = 0, n = mdlDialog_tabPageListGetPageCount(tabs->rawItemP); p < n; ++p)
-    if (DialogItem* di = mdlDialog_tabPageGetItemByTypeAndId(mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, p),
-                                                             type, id, 0))
-      return di->rawItemP;
-  return nullptr;
-}
+RawItemHdr* findItem(MSDialogP db, UInt32 type, int id) { return qvDialog_rItemFindAnywhere(db, type, id); }
 void enable(MSDialogP db, UInt32 type, int id, bool on) {
   if (RawItemHdr* raw = findItem(db, type, id)) mdlDialog_rItemSetEnabledState(raw, on, false);
 }
@@ -215,6 +204,13 @@ void forgetEntries() {
 void markModified() {
   state().bUsersListModified = 1;
   if (editingCurrentUser()) state().bUsersCurrentUserChanged = 1;
+}
+
+// An edit made: the list is modified, the member takes the edited copy, the items follow.
+void commitEdit(MSDialogP db) {
+  markModified();
+  usersDialog_saveCurrentSettings(db);
+  usersDialog_updateDialog(db, false);
 }
 
 // The users file read again, dropping what the list holds.
@@ -550,9 +546,7 @@ void usersHooks_items(DialogItemMessage* m) {
           if (v.formatType == VALUEFORMAT_Long && v.value.sLong) edited().ulPrivileges |= t->bit;
           else edited().ulPrivileges &= ~t->bit;
         }
-        markModified();
-        usersDialog_saveCurrentSettings(db);
-        usersDialog_updateDialog(db, false);
+        commitEdit(db);
         break;
       default:
         m->msgUnderstood = false;
@@ -624,10 +618,8 @@ void usersHooks_text(DialogItemMessage* m) {
           edited().iPasswordLength = member->iPasswordLength;
           edited().bMustChangePassword = member->bMustChangePassword;
         }
-        markModified();
         if (editingCurrentUser()) state().bUsersPasswordChanged = 1;
-        usersDialog_saveCurrentSettings(db);
-        usersDialog_updateDialog(db, false);
+        commitEdit(db);
         break;
       default:
         m->msgUnderstood = false;
@@ -680,7 +672,6 @@ void userHooks_comboBox(DialogItemMessage* m) {
         break;
       case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.reallyChanged) break;
-        markModified();
         if (id == USERSDIALOG_LockedStandard) {
           if (!e.cLockedStandardA[0]) setText(e.cLockedStandardA, gSettings.login.cStandardA);
           // Another standard: its tables and disciplines are chosen afresh.
@@ -706,8 +697,7 @@ void userHooks_comboBox(DialogItemMessage* m) {
             else e.ulPrivileges &= ~uint32_t(USERPRIV_NativeDiscipline);
           }
         }
-        usersDialog_saveCurrentSettings(db);
-        usersDialog_updateDialog(db, false);
+        commitEdit(db);
         break;
       default:
         m->msgUnderstood = false;

@@ -1,6 +1,7 @@
 // Tests of the user manager as an administrator drives it: new users and groups, deleting and
 // saving, the password fields, the toggles of privileges, the focus help and the toolbox.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "MicroStation/Main/mainSettings.h"
@@ -56,6 +57,13 @@ class UserManager : public Fixture {
     EXPECT_NE(db, nullptr);
     return db;
   }
+  // A user with a password; the logged-in user gets the current user's privileges.
+  static UserProfile withPassword(const char* login, const char* password) {
+    UserProfile u = user(login, login);
+    EXPECT_EQ(users_setPassword(&u, password, password, false), 0);
+    if (!std::strcmp(login, gSettings.currentUser.cLoginNameA)) u.ulPrivileges = gSettings.currentUser.ulPrivileges;
+    return u;
+  }
   static UserProfile& member(int number) {
     return *static_cast<UserProfile*>(qvList_getMemberByIndex(users_getList(), number));
   }
@@ -106,15 +114,9 @@ TEST_F(UserManager, TheFirstUserIsAdminAndANewGroupLosesTheAdministratorRights) 
 }
 
 TEST_F(UserManager, DeletingTheLoggedInUserAndSavingForcesANewLogin) {
-  UserProfile boss = user("boss", "Big Boss");
-  ASSERT_EQ(users_setPassword(&boss, "Secret1", "Secret1", false), 0);
-  boss.ulPrivileges = gSettings.currentUser.ulPrivileges;
-  UserProfile ann = user("ann", "Ann Lee");
-  ASSERT_EQ(users_setPassword(&ann, "Secret2", "Secret2", false), 0);
-  UserProfile admin2 = user("chief", "Chief");
-  ASSERT_EQ(users_setPassword(&admin2, "Secret3", "Secret3", false), 0);
-  admin2.ulPrivileges = boss.ulPrivileges;
-  MSDialogP db = open({boss, ann, admin2});
+  UserProfile chief = withPassword("chief", "Secret3");
+  chief.ulPrivileges = gSettings.currentUser.ulPrivileges;
+  MSDialogP db = open({withPassword("boss", "Secret1"), withPassword("ann", "Secret2"), chief});
   run(db, "select lBox 36911 0\n");
   cmd_quorvex_profile_delete(u"");
   EXPECT_TRUE(gSettings.adminState.bUsersCurrentUserChanged);
@@ -131,12 +133,7 @@ TEST_F(UserManager, DeletingTheLoggedInUserAndSavingForcesANewLogin) {
 }
 
 TEST_F(UserManager, ASaveThatLeavesTheLoggedInUserAloneReadsTheFileAgainAndCancelDropsTheEdits) {
-  UserProfile boss = user("boss", "Big Boss");
-  ASSERT_EQ(users_setPassword(&boss, "Secret1", "Secret1", false), 0);
-  boss.ulPrivileges = gSettings.currentUser.ulPrivileges;
-  UserProfile ann = user("ann", "Ann Lee");
-  ASSERT_EQ(users_setPassword(&ann, "Secret2", "Secret2", false), 0);
-  MSDialogP db = open({boss, ann});
+  MSDialogP db = open({withPassword("boss", "Secret1"), withPassword("ann", "Secret2")});
   run(db, "select lBox 36911 1\ntype dTxt 36214 \"Ann Smith\"\n");
   EXPECT_STREQ(member(2).cFullNameA, "Ann Smith") << "every edit reaches the member at once";
   cmd_quorvex_profile_save(u"");
@@ -154,9 +151,7 @@ TEST_F(UserManager, ASaveThatLeavesTheLoggedInUserAloneReadsTheFileAgainAndCance
 }
 
 TEST_F(UserManager, APasswordFieldEmptiesOnItsFirstKeystrokeAndKeepsItsTextOutOfTheSettings) {
-  UserProfile ann = user("ann", "Ann Lee");
-  ASSERT_EQ(users_setPassword(&ann, "Secret2", "Secret2", false), 0);
-  MSDialogP db = open({ann});
+  MSDialogP db = open({withPassword("ann", "Secret2")});
   run(db, "select lBox 36911 0\n");
   EXPECT_STREQ(gSettings.adminState.cPasswordEntryA, "*******") << "one star per stored character";
   run(db, "type dTxt 36215 \"Fresh9\"\n");
@@ -188,8 +183,7 @@ TEST_F(UserManager, APasswordFieldEmptiesOnItsFirstKeystrokeAndKeepsItsTextOutOf
 }
 
 TEST_F(UserManager, TogglesSetTheirBitAndEnableByTheRules) {
-  UserProfile ann = user("ann", "Ann Lee");
-  ASSERT_EQ(users_setPassword(&ann, "Secret2", "Secret2", false), 0);
+  UserProfile ann = withPassword("ann", "Secret2");
   ann.ulPrivileges = users_normalisePrivileges(USERPRIV_Conform);
   MSDialogP db = open({ann});
   run(db, "select lBox 36911 0\n");

@@ -186,13 +186,7 @@ int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew,
     // The extra rows go to the top, "[New...]" first.
     for (const char* extra : {addEdit ? "[Edit...]" : nullptr, addNew ? "[New...]" : nullptr}) {
       if (!extra) continue;
-      ListRowP row = mdlListRow_create(model);
-      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
-      const std::u16string text = wide(extra);
-      mdlListCell_setDisplayText(cell, text.c_str());
-      mdlListCell_setStringValue(cell, text.c_str(), false);
-      mdlListCell_setIcon(cell, STANDARDS_RowIcon, 0, nullptr);
-      mdlListModel_insertRow(model, row, 0);
+      mdlListModel_insertRow(model, standard_createRow(model, wide(extra).c_str()), 0);
     }
     mdlDialog_comboBoxSetListModelP(raw, model);
     if (count) *count = n;

@@ -275,6 +275,22 @@ void qvMath_printToHashLog(rt_FILE* stream, WCharCP format, ...) {
   va_end(args);
 }
 
+int comLog_getThreshold(void) {
+  readSettings();
+  return state().threshold;
+}
+
+void comLog_setThreshold(int threshold) {
+  readSettings();
+  state().threshold = threshold;
+}
+
+WCharCP comLog_getFolder(void) {
+  LogState& s = state();
+  if (!s.folder[0]) readFolder(s.folder);
+  return s.folder;
+}
+
 void comLog_resetForTests(void) {
   LogState& s = state();
   if (s.stream) qvFile_fclose(s.stream);

@@ -28,6 +28,12 @@ int comLog_end(WCharCP name, int level);
 // stamp, a time prefix "%s> " before it and a line end after it. 0 when written; 0x8000 for a
 // level above the threshold, a null format or a log that is not open.
 int comLog_print(bool stamp, int level, WCharCP format, ...);
+// The debug threshold (read from _QUORVEX_LOG_FILE_DEBUGLEVEL at the first use), and a temporary
+// one for this run (the configured value returns at the next start).
+int comLog_getThreshold(void);
+void comLog_setThreshold(int threshold);
+// The folder of the log files.
+WCharCP comLog_getFolder(void);
 
 // --- named logs ---------------------------------------------------------------------------------
 // <log folder>\<name>.<extension> of a name's name part and extension ("log" when it has none);

@@ -262,6 +262,20 @@ int qvDialog_itemSetValueDouble(double v, MSDialogP db, int id, UInt32 type) {
 
 // ---- item state, position and appearance ----
 
+RawItemHdr* qvDialog_rItemFindAnywhere(MSDialogP db, UInt32 type, int id) {
+  if (!db) return nullptr;
+  if (DialogItem* di = mdlDialog_itemGetByTypeAndId(db, type, id, 0)) return di->rawItemP;
+  for (int i = 0, n = mdlDialog_itemCount(db); i < n; ++i) {
+    DialogItem* tabs = mdlDialog_itemGetByIndex(db, i);
+    if (!tabs || tabs->type != RTYPE_TabPageList) continue;
+    for (int p = 0, pages = mdlDialog_tabPageListGetPageCount(tabs->rawItemP); p < pages; ++p)
+      if (DialogItem* di = mdlDialog_tabPageGetItemByTypeAndId(mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, p),
+                                                               type, id, 0))
+        return di->rawItemP;
+  }
+  return nullptr;
+}
+
 int qvDialog_itemEnable(MSDialogP db, int id, UInt32 type, bool enable) {
   DialogItem* item = find(db, id, type);
   return item ? mdlDialog_itemSetEnabledState(db, item->itemIndex, enable, false) : kError;

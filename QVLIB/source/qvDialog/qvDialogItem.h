@@ -88,6 +88,9 @@ int qvDialog_itemMoveAndResize(MSDialogP db, int id, UInt32 type, int const* x, 
 DialogItem* qvDialog_itemGetByCoord(MSDialogP db, Point2d const* point);
 // The n-th (from 1) item of that type and id in dialog order.
 DialogItem* qvDialog_itemGetDuplicated(MSDialogP db, UInt32 type, int id, int occurrence);
+// The raw item of that type and id in the dialog or, when it has none there, on one of the pages
+// of its tab page lists; null when there is none.
+RawItemHdr* qvDialog_rItemFindAnywhere(MSDialogP db, UInt32 type, int id);
 QVLIB_DialogItemRsc* qvDialog_itemRscFind(QVLIB_DialogItemRscList* list, UInt32 type, int id, int start, int* index);
 // The item's label as 8-bit text in the module's buffer (255 characters), or null.
 const char* qvDialogItem_getLabelA(DialogItem* item);
