@@ -1050,3 +1050,22 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
     return status;
   });
 }
+
+QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter) {
+  if (!tree || !row) return nullptr;
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
+    if (!record) return nullptr;
+    struct Free {
+      void* p;
+      ~Free() { dlmSystem_mdlFree(p); }
+    } free{record};
+    int parentId = 0;
+    if (ftmIO_copyFeatureFromDB(record, row, &parentId, nullptr, nullptr)) return nullptr;
+    QVLIB_SYMBOLOGYFEATURE* added = feature_addNew(tree, &record->options, parentId, record->flags);
+    if (!added) return nullptr;
+    featureTable_addListIds(tree);
+    if (rowCounter) ++*rowCounter;
+    return added;
+  });
+}

@@ -70,6 +70,10 @@ int ftmIO_isDBWrite(int mode);
 // feature type the legacy columns do not describe.
 int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                             WCharCP decimalFrom, WCharCP decimalTo);
+// Reads a row into a new record under its parent in tree (feature_addNew), renumbers the tree's
+// ids and counts the row in rowCounter (may be null). The new record; null when the row cannot
+// be read (which ends a table read).
+QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter);
 // The two key=value columns into a record; 0x8000 for a missing (or, ElmType_Info, empty) text.
 int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);
 int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);

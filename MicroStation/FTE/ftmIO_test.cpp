@@ -325,6 +325,22 @@ TEST_P(FtmIODatabase, RowsAreInsertedWithBoundValuesAndAFailedRowStopsTheTable) 
   errorMsg_setMode(nullptr);
 }
 
+TEST_F(FtmIO, ImportedRowsJoinTheirParentsAndAreCounted) {
+  QVLIB_SYMBOLOGYFEATURE* into = featureTable_createList(u"Into");
+  Row group({{"Feature", "Kerbs"}, {"Flags", "8"}, {"Id", "1"}, {"ParentId", "0"}});
+  Row kerb({{"Feature", "kerb"}, {"Flags", "0"}, {"Type", "2"}, {"Id", "2"}, {"ParentId", "1"}});
+  Row broken({{"Feature", "no type"}, {"Flags", "0"}});
+  int rows = 0;
+  QVLIB_SYMBOLOGYFEATURE* g = ftmIO_importFeature(into, &group.d, &rows);
+  ASSERT_TRUE(g);
+  QVLIB_SYMBOLOGYFEATURE* k = ftmIO_importFeature(into, &kerb.d, &rows);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->parent, g);
+  EXPECT_EQ(ftmIO_importFeature(into, &broken.d, &rows), nullptr);
+  EXPECT_EQ(rows, 2);
+  featureTable_destroyList(&into);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, FtmIODatabase, ::testing::ValuesIn(qvdbtest::kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -211,12 +211,9 @@ bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   int size = length + 1;
   if (mdlXMLDomNode_getXmlText(element, text.data(), &size)) return false;
   text.resize(size_t(size));
-  std::string bytes;
-  for (char16_t c : text) {
-    bytes += char(c & 0xFF);
-    bytes += char(c >> 8);
-  }
-  *crc = qvMath_calcCRC32(0, bytes.data(), bytes.size());
+  // The code units as UTF-16LE bytes: the machine's own order (checked at compile time).
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the checksum reads code units as little-endian bytes");
+  *crc = qvMath_calcCRC32(0, text.data(), text.size() * sizeof(char16_t));
   return true;
 }
 
