@@ -21,6 +21,7 @@
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_guard.h"
 #include "qvCell/qvCell.h"
@@ -42,6 +43,7 @@ using namespace qvSymb;
 namespace {
 
 constexpr UInt32 kAnnotationCell = 0x1000;  // bit 12 of the cell flags
+constexpr int kCellSelectorDialog = 49;     // Conform's cell selector
 
 bool on(int32_t sw) { return (sw & 0xFF) != 0; }
 
@@ -534,15 +536,75 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
     bool chosenEmpty = chosen.cCellNameA[0] == 0;
     if (!done && (!fromFeature || ask) &&
         ((c->interactive && (chosenEmpty || ask)) || (!c->interactive && !c->silent && chosenEmpty))) {
+      // The cell selector (dialog 49, Conform's): its presets from the feature first.
+      auto& pre = chosen.presets;
+      auto const& ds = gSettings.tools.ToolsDrawingScale;
+      bool several = std::strchr(ds.MultiScales, ',') != nullptr;
+      bool rangedX = ranged && on(sw.scaleXRangeOn), rangedY = ranged && on(sw.scaleYRangeOn),
+           rangedZ = ranged && on(sw.scaleZRangeOn);
+      pre.iDrawingScaleMode = f.cellScaleMode;
+      pre.iAnnotationScaleMode = f.annotationScaleOn;
+      pre.iAllowXScale = several || !on(sw.scaleXOn) || rangedX;
+      pre.iAllowYScale = several || !on(sw.scaleYOn) || rangedY;
+      pre.iAllowZScale = !(!mdlModelRef_is3D(model) || (!several && on(sw.scaleZOn) && !rangedZ));
+      put(pre.cXScaleRangeA, pre.iAllowXScale ? std::string(o->scaleXRange) : std::string());
+      put(pre.cYScaleRangeA, pre.iAllowYScale ? std::string(o->scaleYRange) : std::string());
+      put(pre.cZScaleRangeA, pre.iAllowZScale ? std::string(o->scaleZRange) : std::string());
+      pre.defaultScaleS = scale;
+      // The drawing scale: applied by the dialog, or taken out of the scale here.
+      if (f.cellScaleMode == 1)
+        chosen.iApplyDrawingScale = 0;
+      else if (f.cellScaleMode == 0)
+        chosen.iApplyDrawingScale = 1;
+      else if (!c->repeatRun && c->cellChoiceMade)
+        chosen.iApplyDrawingScale = ds.UseScale;
+      if (!chosen.iApplyDrawingScale && ds.UseScale) {
+        if (!(anyScaleSwitch && writeScale) && ds.ActiveScale > 0)
+          scale = {scale.x / ds.ActiveScale, scale.y / ds.ActiveScale, scale.z / ds.ActiveScale};
+        ask = true;
+      }
+      chosen.scaleS = scale;
       if (!c->repeatRun) put(chosen.cCellNameA, std::string(e.cellName));
       std::u16string own = widen(e.cellName);
       if (fromFeature || ask || !qvCell_existsInLibrary(own.c_str())) {
-        // The cell selector belongs to Conform and is not built here: a selector that cannot
-        // open stops the write.
-        c->written = 0;
-        return int(MODIFY_STATUS_ABORT);
+        pre.iAllowAnyCell = fromFeature ? 0 : 1;
+        if (fromFeature) put(chosen.cCellNameA, narrow(name));
+        if (on(sw.cellLibraryOn) && f.cellLibrary[0]) {
+          pre.iAllowAnyLib = 0;
+          put(chosen.cCellLibraryA, std::string(f.cellLibrary));
+        } else {
+          pre.iAllowAnyLib = 1;
+          WChar library[256] = {};
+          qvCell_findCellInStdLibs(library, widen(chosen.cCellNameA).c_str());
+          put(chosen.cCellLibraryA, narrow(library));
+        }
+        int action = 0;
+        if (mdlDialog_openModal(&action, nullptr, kCellSelectorDialog) != 0) {
+          c->written = 0;
+          return int(MODIFY_STATUS_ABORT);
+        }
+        if (action != ACTIONBUTTON_OK) {
+          c->written = 0, c->cancelled = 1;
+          return int(MODIFY_STATUS_ABORT);
+        }
+        c->cellChoiceMade = 1;
+        scale = chosen.scaleS;
+        std::u16string picked = fromFeature ? name : widen(chosen.cCellNameA);
+        trueScale = chosen.iTrueScale != 0;
+        status = place(picked);
+        if (status == 0) {
+          result = MODIFY_STATUS_REPLACEDSCR_ABORT, done = true;
+        } else if (status == -2) {
+          result = MODIFY_STATUS_DELETE, done = true;
+        } else {
+          if (status == -1)
+            warnBox(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, format(SYMBTEXT_WriteCellNotFound, name.c_str()));
+          c->written = 0;
+          return int(MODIFY_STATUS_ABORT);
+        }
       }
     }
+    if (!done && c->repeatRun && c->cellChoiceMade) scale = chosen.scaleS;
     if (!done) {
       std::u16string cell = fromFeature ? name : replace ? widen(chosen.cCellNameA) : geometry ? widen(e.cellName)
                                                                                            : std::u16string();
