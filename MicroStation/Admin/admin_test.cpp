@@ -295,7 +295,7 @@ TEST_F(Admin, AnAdministratorWithoutUsersOpensTheUserManagerWithoutALogin) {
   EXPECT_FALSE(gSettings.adminState.bUsersListModified) << "the change flags start afresh";
   mdlDialog_closeDialog(db);
   // A user without either privilege is refused.
-  login_setLoggedInForTests(true);
+  login_setLoggedInForTests(false, true);
   gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
   script("answer ok\n");
   cmd_quorvex_database_users(u"");
