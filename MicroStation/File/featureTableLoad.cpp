@@ -203,7 +203,9 @@ int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKED
       copyText(entry.name, nameA);
       char zurezu[64] = {};
       if (storageType == 1) {
-        fileDict_getSingleTableInfoA(&entry, name.c_str(), fromLocale(disciplineA.c_str()).c_str(), zurezu);
+        // A name that is no safe file name is reported once, by the load below.
+        if (fDict_isSafeComponent(name.c_str()))
+          fileDict_getSingleTableInfoA(&entry, name.c_str(), fromLocale(disciplineA.c_str()).c_str(), zurezu);
         entry.selectedMark = 1;
       } else {
         char info[256] = {};

@@ -32,6 +32,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "MicroStation/Tools/toolsSet.h"
 #include "platform/rt_string.h"
 #include "qvData/dgnData.h"
 #include "qvStatus/qvStatus.h"
@@ -43,16 +44,6 @@ using qv::kError;
 
 QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
 QV_LEAST int ftm_unbrandAll(void) { return 0; }
-QV_LEAST int toolsSet_setElementByFeature(MSElementDescrP descr, QVLIB_SYMBOLOGYFEATURE const* feature, UInt32,
-                                          DgnModelRefP) {
-  if (!descr || !feature) return kError;
-  auto const& sw = feature->options.switches;
-  auto const& sy = feature->options.symbology;
-  UInt32 colour = static_cast<UInt32>(sy.colour), weight = static_cast<UInt32>(sy.weight);
-  mdlElement_setSymbology(&descr->el, sw.colourOn && sy.colour >= 0 ? &colour : nullptr,
-                          sw.weightOn && sy.weight >= 0 ? &weight : nullptr, nullptr);
-  return 0;
-}
 
 namespace {
 
@@ -144,7 +135,7 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
         if (c->replaceWith) {
           MSElementDescrP again = nullptr;
           if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
-            toolsSet_setElementByFeature(again, c->replaceWith, pos, model);
+            toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, nullptr, nullptr, 0, 0, nullptr, 0, 0);
             mdlElmdscr_rewriteInModel(again, pos, model);
             mdlElmdscr_freeAll(&again);
           }

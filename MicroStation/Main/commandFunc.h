@@ -59,11 +59,9 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context);
 // error.
 int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePath);
 
-// Utility actions 4 and 5 and the replacement's symbology: least forms until the tools land
-// (weak; their subsystems replace them).
+// Utility actions 4 and 5: least forms until the tools land (weak; their subsystems replace
+// them). The replacement's symbology is the tools' toolsSet_setElmdscrByFeature.
 int toolsBranding_brandDesign(const char* standard, const char* tables, const char* discipline, const char* database);
 int ftm_unbrandAll(void);
-int toolsSet_setElementByFeature(MSElementDescrP descr, QVLIB_SYMBOLOGYFEATURE const* feature, UInt32 filePos,
-                                 DgnModelRefP model);
 
 }  // extern "C"
