@@ -3,11 +3,14 @@
 // elements). Create adds them one by one through the model (undo recording on); save writes the
 // design file; load reads it back; scan walks it with a type mask returning file positions.
 // Anchors beside them: load against malloc + fread of the same file's bytes, save against
-// fwrite + fsync + rename of as many bytes (both synced writes, so both in real time). The
+// fwrite + fsync + rename of as many bytes (both synced writes, so both in real time, and also
+// timed in turn, pair by pair, for a ratio that the shared disk's drifting load leaves alone). The
 // drawing (about 200 MB) lives in a folder of its own that is removed when the program ends.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,20 +120,55 @@ void BM_Save(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * f.GetDefaultModel()->Arena().size()));
 }
 
-// The anchor of save: as many bytes as the drawing has, written, synced and renamed into place.
-void BM_Save_RawSyncedWrite(benchmark::State& state) {
-  sharedFile();
-  size_t bytes = size_t(std::filesystem::file_size(benchPath()));
-  std::vector<char> data(bytes, 'x');
+// The anchor of save: as many bytes as the drawing has, written, synced and renamed into place
+// over the copy the last write left, as a save replaces the drawing.
+struct RawWrite {
+  std::vector<char> data;
   std::string temp = benchPath() + ".raw", target = benchPath() + ".raw-target";
-  for (auto _ : state) {
+  RawWrite() : data(size_t(std::filesystem::file_size(benchPath())), 'x') {}
+  ~RawWrite() { std::remove(target.c_str()); }
+  bool operator()() const {
     FILE* f = std::fopen(temp.c_str(), "wb");
     bool ok = f && std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     if (f) ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) state.SkipWithError("raw write failed");
+    return ok && std::rename(temp.c_str(), target.c_str()) == 0;
   }
-  std::remove(target.c_str());
-  state.SetBytesProcessed(int64_t(state.iterations() * bytes));
+};
+
+void BM_Save_RawSyncedWrite(benchmark::State& state) {
+  sharedFile();
+  RawWrite raw;
+  for (auto _ : state)
+    if (!raw()) state.SkipWithError("raw write failed");
+  state.SetBytesProcessed(int64_t(state.iterations() * raw.data.size()));
+}
+
+// Save and its anchor in turn, each pair timed in real time: the disk is shared, and its load
+// drifts within seconds, so the two are compared pair by pair. The counters are the median save,
+// the median raw write and the median of the pairs' ratios (raw time / save time, above 1 when
+// the save is the faster); the iteration time is the pair's.
+void BM_Save_BesideRawSyncedWrite(benchmark::State& state) {
+  DgnFile& f = sharedFile();
+  RawWrite raw;
+  std::vector<double> saves, raws, ratios;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (dgnFileIO::write(f, f.GetFileName(), nullptr) != DGN_SUCCESS) state.SkipWithError("write failed");
+    const auto t1 = Clock::now();
+    if (!raw()) state.SkipWithError("raw write failed");
+    const auto t2 = Clock::now();
+    const double save = std::chrono::duration<double>(t1 - t0).count(), write = std::chrono::duration<double>(t2 - t1).count();
+    saves.push_back(save), raws.push_back(write), ratios.push_back(write / save);
+    state.SetIterationTime(save + write);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["save_ms"] = 1000 * median(saves);
+  state.counters["raw_ms"] = 1000 * median(raws);
+  state.counters["ratio"] = median(ratios);
 }
 
 // The anchor of load: the drawing's bytes read into one malloc'd block.
@@ -193,6 +231,7 @@ void BM_Scan(benchmark::State& state) {
 BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Save_RawSyncedWrite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Save_BesideRawSyncedWrite)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Load_RawRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);

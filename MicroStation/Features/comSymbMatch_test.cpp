@@ -4,11 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbMatchTest.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElementPaths.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/testing/DgnFixture.h"
 #include "qvString/qvStringDynamic.h"
@@ -381,6 +385,27 @@ TEST_F(Match, SupportedElementsFollowTheTypeTableAndTheLinkageSwitches) {
   EXPECT_TRUE(supported(geopak));
   EXPECT_FALSE(supported(inroads));
   EXPECT_FALSE(qvSymb_elmIsSupported(nullptr, false, 0, m.Ref(), false));
+  // Orphan cells unless excluded; associative regions only with the pattern check.
+  auto orphanCell = m.Cell(nullptr, {0, 0, 0});
+  orphanCell.Line({0, 0, 0}, {1, 1, 0});
+  UInt32 orphan = orphanCell.Add();
+  EXPECT_TRUE(supported(orphan));
+  EXPECT_FALSE(qvSymb_elmIsSupported(el(orphan), true, orphan, m.Ref(), true));
+  MSElement header;
+  DPoint3d origin{0, 0, 0};
+  ASSERT_EQ(mdlCell_create(&header, u"REGION", &origin, false), 0);
+  AssocRegionParams params{};
+  params.operation = ASSOCREGION_Union;
+  ASSERT_EQ(mdlAssocRegion_setParams(&header, &params), 0);
+  dgnTest::ComplexBuilder regionCell(m, header);
+  regionCell.Shape({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
+  UInt32 region = regionCell.Add();
+  UInt32 door = m.CellOfThree(u"DOOR");
+  gSettings.config.bCheckPatterns = 0;
+  EXPECT_FALSE(supported(region));
+  EXPECT_TRUE(supported(door));
+  gSettings.config.bCheckPatterns = 1;
+  EXPECT_TRUE(supported(region));
   // A type missing from the table.
   gSettings.runtime.iSupportedTypesA[4] = 99;  // the slot of lines
   EXPECT_FALSE(supported(line));
@@ -483,6 +508,146 @@ TEST_F(Match, ScanTogglesChooseTheElementsOfTheirFeatureType) {
   }
   EXPECT_FALSE(qvSymb_elmIsScannedFor(nullptr, 0, m.Ref()));
   gSettings.dialog.conform.scanType = savedScan;
+}
+
+}  // namespace
+
+namespace {
+
+// The tag tests of a feature against elements read from a drawing whose file defines the tag sets
+// Pipe (Owner character, Depth integer, Diameter real) and Valve (Note): "<ALL>" and the values of
+// every tag of the listed sets are checked against the definitions the drawing holds.
+TEST_F(Match, TagRequirementsAgainstTheDrawingsTagSets) {
+  dgnTest::FileBuilder fb(u"tags.dgn");
+  fb.File().Tables().tagSets = {
+      {1, WString(u"Pipe"), 0,
+       {{1, WString(u"Owner"), WString(), MSELM_TAG_CHARACTER, WString(u"City"), 0},
+        {2, WString(u"Depth"), WString(), MSELM_TAG_LONG, WString(u"0"), 0},
+        {3, WString(u"Diameter"), WString(), MSELM_TAG_DOUBLE, WString(u"1"), TAGDEF_HIDDEN}}},
+      {2, WString(u"Valve"), 0, {{1, WString(u"Note"), WString(), MSELM_TAG_CHARACTER, WString(), 0}}},
+  };
+  auto m = fb.Model();
+  fb.Activate();
+  UInt32 full = m.Line({0, 0, 0}, {10, 0, 0});
+  m.TagText(full, u"Pipe", u"Owner", u"City", {0, 1, 0});
+  m.TagNumber(full, u"Pipe", u"Depth", MSELM_TAG_LONG, 7, {0, 2, 0});
+  m.TagNumber(full, u"Pipe", u"Diameter", MSELM_TAG_DOUBLE, 1.5, {0, 3, 0}, 1.0, true);
+  UInt32 partial = m.Line({0, 10, 0}, {10, 10, 0});
+  m.TagText(partial, u"Pipe", u"Owner", u"Town", {0, 11, 0});
+  UInt32 valve = m.Line({0, 20, 0}, {10, 20, 0});
+  m.TagText(valve, u"Valve", u"Note", u"shut", {0, 21, 0});
+  UInt32 bare = m.Line({0, 30, 0}, {10, 30, 0});
+  gSettings.config.bCheckAttachedTags = 1;
+  auto read = [&](UInt32 pos) {
+    auto record = std::make_unique<Element>();
+    MSElementDescrP d = nullptr;
+    EXPECT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
+    EXPECT_EQ(qvSymb_readFromElement(d, &d->el, pos, m.Ref(), record.get()), 0);
+    mdlElmdscr_freeAll(&d);
+    return record;
+  };
+
+  struct Row {
+    const char* what;
+    void (*require)(Options&);
+    UInt32 element;
+    const char* texts;  // "" when the element conforms
+    std::vector<Flag> flags;
+    QVLIB_MATCHSCORE score;
+  };
+  auto allTags = [](Options& o) {
+    o.switches.tagsOn = 1;
+    std::strcpy(o.symbology.tagSetNames, "Pipe");
+    std::strcpy(o.symbology.tagNames, "<ALL>");
+  };
+  const Row rows[] = {
+      {"every tag of the set", allTags, full, "", {}, {1, 0, 100}},
+      // Owner is found and the set's walk stops at Depth: 1 of 3 found.
+      {"a tag of the set missing", allTags, partial, "Required tag missing (Pipe.Depth)",
+       {&QVLIB_MISMATCHFLAGS::tagsOn}, {0, 1, 33}},
+      {"no tags at all", allTags, bare, "Required tag missing (Pipe.Owner)", {&QVLIB_MISMATCHFLAGS::tagsOn},
+       {0, 1, 0}},
+      {"a named pair",
+       [](Options& o) {
+         o.switches.tagsOn = 1;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+         std::strcpy(o.symbology.tagNames, "Pipe,Depth");
+       },
+       partial, "Required tag missing (Pipe.Depth)", {&QVLIB_MISMATCHFLAGS::tagsOn}, {0, 1, -1}},
+      {"values of every tag by its place in the set",
+       [](Options& o) {
+         o.switches.tagsOn = o.switches.tagValuesOn = 1;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+         std::strcpy(o.symbology.tagNames, "<ALL>");
+         std::strcpy(o.symbology.tagValues, "0`City`1;1`5-9`1;2`1-2`0;");
+       },
+       full, "", {}, {2, 0, 200}},
+      // Owner's value differs; Depth and Diameter have no entry: 2 checks of 5 pass.
+      {"values of a partly tagged element",
+       [](Options& o) {
+         o.switches.tagsOn = o.switches.tagValuesOn = 1;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+         std::strcpy(o.symbology.tagNames, "<ALL>");
+         std::strcpy(o.symbology.tagValues, "0`City`1;1`5-9`1;2`1-2`0;");
+       },
+       partial,
+       "Required tag missing (Pipe.Depth), Tag value (Pipe.Owner), Tag value missing (Pipe.Depth), "
+       "Tag value missing (Pipe.Diameter)",
+       {&QVLIB_MISMATCHFLAGS::tagsOn, &QVLIB_MISMATCHFLAGS::tagValuesOn}, {0, 2, 33 + 40}},
+      // Without the required-tag switch the rows follow the set's definition and each tag is found
+      // among the element's pairs: Depth 7 is not 8; 8 of 9 checks pass.
+      {"values of the listed sets' tags",
+       [](Options& o) {
+         o.switches.tagValuesOn = 1;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+         std::strcpy(o.symbology.tagValues, "0`Ci*`1;1`8`2;2``2;");
+       },
+       full, "Tag value (Pipe.Depth)", {&QVLIB_MISMATCHFLAGS::tagValuesOn}, {0, 1, 88}},
+      {"display required of a hidden tag",
+       [](Options& o) {
+         o.switches.tagValuesOn = 1;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+         std::strcpy(o.symbology.tagValues, "0``2;1``2;2``1;");
+       },
+       full, "Tag display (Pipe.Diameter : On)", {&QVLIB_MISMATCHFLAGS::tagValuesOn}, {0, 1, 88}},
+      {"an untagged element has no values to check",
+       [](Options& o) {
+         o.switches.tagValuesOn = 1;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+         std::strcpy(o.symbology.tagValues, "0`City`1;");
+       },
+       bare, "", {}, {0, 0, 0}},
+      {"a set the feature does not list",
+       [](Options& o) {
+         o.switches.tagSetsOn = 1;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+       },
+       valve, "Tag set (Valve)", {&QVLIB_MISMATCHFLAGS::tagSetsOn}, {0, 1, -1}},
+      {"the count of attached sets",
+       [](Options& o) {
+         o.switches.tagCountOn = 1;
+         o.symbology.tagSetCountOperator = 2;
+         o.symbology.tagSetCount = 1;
+       },
+       bare, "Attached tag sets (1)", {&QVLIB_MISMATCHFLAGS::tagCountOn}, {0, 1, -1}},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto options = std::make_unique<Options>();
+    options->featureType = FEATURE_TYPE_Linear;
+    options->symbology.elementType = 3;
+    options->switches.allowedElementTypes[3] = 1;
+    row.require(*options);
+    auto element = read(row.element);
+    Outcome out = matchTest::run(*options, *element, m.Ref());
+    EXPECT_EQ(out.matched, !*row.texts);
+    EXPECT_EQ(out.texts, row.texts);
+    EXPECT_EQ(setFlags(out.flags), int(row.flags.size()));
+    for (Flag flag : row.flags) EXPECT_EQ(out.flags.*flag, 1);
+    EXPECT_EQ(out.score.matchWeight, row.score.matchWeight);
+    EXPECT_EQ(out.score.mismatchWeight, row.score.mismatchWeight);
+    if (row.score.scoreSum >= 0) EXPECT_EQ(out.score.scoreSum, row.score.scoreSum);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the compare-operator texts (see comSymbTag.h).
 #include "MicroStation/Features/comSymbTag.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,9 @@
 
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/symbMessages.h"
+#include "host/dgn/DgnFile.h"
 #include "host/listmodel/ListModel.h"
+#include "host/tag/mdlTag.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -79,11 +82,6 @@ bool isAllOrNone(const char* list) {
 bool isAll(const char* list) { return list && rt::toUtf8(symbText(SYMBTEXT_TagListAll)) == list; }
 bool isNone(const char* list) { return list && rt::toUtf8(symbText(SYMBTEXT_TagListNone)) == list; }
 
-class NoDefinitions : public TagSetDefinitions {
- public:
-  bool get(std::string const&, std::vector<TagDefinition>*) const override { return false; }
-};
-
 void append(WCharP* list, int textId, ...) {
   if (!list) return;
   va_list args;
@@ -96,9 +94,40 @@ void append(WCharP* list, int textId, ...) {
 
 }  // namespace
 
-TagSetDefinitions const& hostDefinitions(DgnModelRefP) {
-  static const NoDefinitions none;
-  return none;
+bool HostDefinitions::get(std::string const& setName, std::vector<TagDefinition>* tags) const {
+  DgnTagSpec* specs = nullptr;
+  int count = 0;
+  if (mdlTag_getSetDef(&specs, &count, wide(setName).c_str(), m_model) != 0) return false;
+  std::vector<TagDefinition> out;
+  out.reserve(size_t(count));
+  for (int k = 0; k < count; ++k) {
+    DgnTagSpec const& spec = specs[k];
+    DgnTagValue const& v = spec.defaultValue;
+    TagDefinition def;
+    def.name = rt::toUtf8(spec.tagName);
+    def.hidden = (spec.flags & TAGDEF_HIDDEN) != 0;
+    char number[32] = {};
+    switch (v.type) {
+      case MSELM_TAG_CHARACTER:
+        def.type = 0;
+        def.value = rt::toUtf8(v.stringValue);
+        break;
+      case MSELM_TAG_DOUBLE:
+        def.type = 2;
+        *std::to_chars(number, number + sizeof number - 1, v.doubleValue).ptr = 0;
+        def.value = number;
+        break;
+      default:
+        def.type = 1;
+        std::snprintf(number, sizeof number, "%d", int(v.longValue));
+        def.value = number;
+        break;
+    }
+    out.push_back(std::move(def));
+  }
+  mdlTag_freeSetDef(specs);
+  if (tags) *tags = std::move(out);
+  return true;
 }
 
 std::string quoteField(std::string const& value, char separator) {

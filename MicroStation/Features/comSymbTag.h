@@ -14,8 +14,8 @@
 //   - count requirement: an operator 0 "<", 1 "<=", 2 "=", 3 ">=", 4 ">" and a number, written
 //     "%s%.0lf".
 //
-// Tag-set definitions come from a TagSetDefinitions provider (the host's tag-set lookup of the
-// model); the exported forms take the model and use the host's provider.
+// Tag-set definitions come from a TagSetDefinitions provider (HostDefinitions: the host's tag-set
+// lookup of the model); the exported forms take the model and use the host's provider.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,18 @@ class TagSetDefinitions {
   virtual ~TagSetDefinitions() = default;
   virtual bool get(std::string const& setName, std::vector<TagDefinition>* tags) const = 0;
 };
-// The host's definitions of a model (none until the host keeps tag-set definitions).
-TagSetDefinitions const& hostDefinitions(DgnModelRefP model);
+// The tag-set definitions of a model's file (the active model for null) through the host's
+// tag-set lookup (mdlTag_getSetDef): types 1 character to 0, 4 double to 2, others to 1; defaults
+// as text (reals in their shortest exact form); hidden from the definition's flags.
+class HostDefinitions : public TagSetDefinitions {
+ public:
+  explicit HostDefinitions(DgnModelRefP model) : m_model(model) {}
+  bool get(std::string const& setName, std::vector<TagDefinition>* tags) const override;
+
+ private:
+  DgnModelRefP m_model;
+};
+inline HostDefinitions hostDefinitions(DgnModelRefP model) { return HostDefinitions(model); }
 
 // One row of a definition string.
 struct TagRow {

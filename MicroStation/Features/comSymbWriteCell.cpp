@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MicroStation/Features/comSymbWrite.h"
+#include "MicroStation/Features/comSymbWriteInternal.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featurePrompt.h"
 #include "MicroStation/Features/qvSymbInternal.h"
@@ -37,6 +38,7 @@
 
 using qv::kError;
 using namespace qvSymb;
+using namespace comSymbWrite;
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
@@ -45,7 +47,6 @@ namespace {
 constexpr UInt32 kAnnotationCell = 0x1000;  // bit 12 of the cell flags
 constexpr int kCellSelectorDialog = 49;     // Conform's cell selector
 
-bool on(int32_t sw) { return (sw & 0xFF) != 0; }
 
 void setAnnotationBit(MSElementP cell, bool annotation) {
   UInt16 word = 0;
@@ -146,18 +147,6 @@ bool allZero(RotMatrix const& r) {
   return true;
 }
 
-void warnBox(QVLIB_SYMBOLOGYWRITE* c, int box, int icon, std::u16string const& text) {
-  if (!c->interactive) return;
-  c->warned = 1;
-  mdlDialog_openMessageBox(box, text.c_str(), icon);
-}
-
-template <typename... A>
-std::u16string format(int id, A... args) {
-  WChar buffer[1024];
-  qvMSWChar_swprintf(buffer, 1024, symbText(id), args...);
-  return buffer;
-}
 
 // The old cell's fields into the new cell (step 8 of the replacement); 1 when refused.
 int carryDataFields(MSElementDescrP newCell, MSElementDescrP oldCell, QVLIB_DATAFIELDLIST* oldFields,
@@ -388,10 +377,7 @@ QV_EXPORT int comSymb_replaceCell(MSElementDescrH newDescr, MSElementDescrP oldD
                                 int(oldSym->graphicGroup), sharedOnly ? 1 : 0, false, trueScale, model, false);
     if (!*newDescr) {
       // The element's own cell, re-placed in its new frame.
-      MSElementDescrP next = oldDescr->h.next;
-      oldDescr->h.next = nullptr;
-      int status = mdlElmdscr_duplicate(newDescr, oldDescr);
-      oldDescr->h.next = next;
+      int status = duplicateAlone(newDescr, oldDescr);
       if (status != 0 || !*newDescr) {
         comSymb_freeDataFieldList(&oldFields);
         return name.empty() ? status : -1;
@@ -598,7 +584,7 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
           result = MODIFY_STATUS_DELETE, done = true;
         } else {
           if (status == -1)
-            warnBox(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, format(SYMBTEXT_WriteCellNotFound, name.c_str()));
+            warn(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, format(SYMBTEXT_WriteCellNotFound, name.c_str()));
           c->written = 0;
           return int(MODIFY_STATUS_ABORT);
         }
@@ -622,7 +608,7 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       bool annotation = on(sw.annotationCellOn) ? (f.cellFlags & kAnnotationCell) != 0 : qvParams_getActiveAnnotationScaleLock();
       setAnnotationBit(&(*newDescr)->el, annotation);
     } else if (!*newDescr && result != MODIFY_STATUS_DELETE) {
-      if (c->interactive) warnBox(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+      if (c->interactive) warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
                                   format(SYMBTEXT_WriteCellNotFound, name.c_str()));
       *replaced = 0;
       c->written = 0;

@@ -30,13 +30,13 @@
 
 using qv::kError;
 using namespace qvSymb;
+using namespace comSymbWrite;
 using P = DimStyleProp;
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
-bool on(int32_t sw) { return (sw & 0xFF) != 0; }
 
 struct Styles {
   DimensionStyle& target;
@@ -48,48 +48,24 @@ struct Styles {
 // The values of one switched-on property: how it is set and what decides its override.
 enum class Kind { Distance, Double, Integer, Bool, Colour, Weight, LineStyle, Font };
 
+// A property's value as a number through its typed getter (0 when unset).
+template <typename T, typename... Extra>
+double read(DimensionStyle const& style, int (DimensionStyle::*get)(T&, P, Extra...) const, P prop, Extra... extra) {
+  T v{};
+  (style.*get)(v, prop, extra...);
+  return double(v);
+}
+
 double number(Styles const& s, DimensionStyle const& style, P prop, Kind kind) {
   switch (kind) {
-    case Kind::Distance: {
-      double v = 0;
-      style.GetDistanceProp(v, prop, mdlModelRef_getDgnModel(s.model));
-      return v;
-    }
-    case Kind::Double: {
-      double v = 0;
-      style.GetDoubleProp(v, prop);
-      return v;
-    }
-    case Kind::Colour: {
-      UInt32 v = 0;
-      style.GetColorProp(v, prop);
-      return v;
-    }
-    case Kind::Weight: {
-      UInt32 v = 0;
-      style.GetWeightProp(v, prop);
-      return v;
-    }
-    case Kind::LineStyle: {
-      Int32 v = 0;
-      style.GetLineStyleProp(v, prop);
-      return v;
-    }
-    case Kind::Font: {
-      UInt32 v = 0;
-      style.GetFontProp(v, prop);
-      return v;
-    }
-    case Kind::Bool: {
-      bool v = false;
-      style.GetBooleanProp(v, prop);
-      return v;
-    }
-    case Kind::Integer: {
-      Int32 v = 0;
-      style.GetIntegerProp(v, prop);
-      return v;
-    }
+    case Kind::Distance: return read(style, &DimensionStyle::GetDistanceProp, prop, mdlModelRef_getDgnModel(s.model));
+    case Kind::Double: return read(style, &DimensionStyle::GetDoubleProp, prop);
+    case Kind::Colour: return read(style, &DimensionStyle::GetColorProp, prop);
+    case Kind::Weight: return read(style, &DimensionStyle::GetWeightProp, prop);
+    case Kind::LineStyle: return read(style, &DimensionStyle::GetLineStyleProp, prop);
+    case Kind::Font: return read(style, &DimensionStyle::GetFontProp, prop);
+    case Kind::Bool: return read(style, &DimensionStyle::GetBooleanProp, prop);
+    case Kind::Integer: return read(style, &DimensionStyle::GetIntegerProp, prop);
   }
   return 0;
 }
@@ -349,10 +325,7 @@ QV_EXPORT int comSymb_writeDimByDimStyle(MSElementP el, MSElementDescrP descr, M
   return rt::guarded(kError, [&]() -> int {
     if (!el || !descr || !newDescr || !o || !c || !c->elementSymbology) return kError;
     MSElementDescrP copy = nullptr;
-    MSElementDescrP next = descr->h.next;
-    descr->h.next = nullptr;
-    int dup = mdlElmdscr_duplicate(&copy, descr);
-    descr->h.next = next;
+    int dup = duplicateAlone(&copy, descr);
     if (dup != 0 || !copy) return kError;
     std::memcpy(&copy->el, el, size_t(mdlElement_size(el)));
     DimensionEditHandle eh(copy, true, model);

@@ -14,6 +14,7 @@
 #include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/comSymbWriteText.h"
 #include "MicroStation/Features/comSymbWrite.h"
+#include "MicroStation/Features/comSymbWriteInternal.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
@@ -38,6 +39,7 @@
 
 using qv::kError;
 using namespace qvSymb;
+using namespace comSymbWrite;
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
@@ -45,16 +47,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = M_PI / 180.0;
 
-bool on(int32_t sw) { return (sw & 0xFF) != 0; }
-
-// A copy of the element alone (its chain link cut for the copy and restored).
-int duplicateAlone(MSElementDescrH out, MSElementDescrP descr) {
-  MSElementDescrP next = descr->h.next;
-  descr->h.next = nullptr;
-  int status = mdlElmdscr_duplicate(out, descr);
-  descr->h.next = next;
-  return status;
-}
 
 RotMatrix multiply(RotMatrix const& a, RotMatrix const& b) {
   RotMatrix r{};
@@ -66,18 +58,6 @@ RotMatrix multiply(RotMatrix const& a, RotMatrix const& b) {
 
 RotMatrix turnZ(double degrees) { return rotationFromAngles(0, 0, degrees); }
 
-void warn(QVLIB_SYMBOLOGYWRITE* c, int box, int icon, std::u16string const& text) {
-  if (!c->interactive) return;
-  c->warned = 1;
-  mdlDialog_openMessageBox(box, text.c_str(), icon);
-}
-
-template <typename... A>
-std::u16string format(int id, A... args) {
-  WChar buffer[1024];
-  qvMSWChar_swprintf(buffer, 1024, symbText(id), args...);
-  return buffer;
-}
 
 }  // namespace
 

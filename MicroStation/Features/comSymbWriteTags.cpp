@@ -45,6 +45,7 @@
 
 using qv::kError;
 using namespace qvSymb;
+using namespace comSymbWrite;
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
@@ -58,16 +59,9 @@ void say(WCharP message, std::u16string const& text) {
   message[n] = 0;
 }
 
-template <typename... A>
-std::u16string format(int id, A... args) {
-  WChar buffer[COMSYMBWRITE_MESSAGE_SIZE];
-  qvMSWChar_swprintf(buffer, COMSYMBWRITE_MESSAGE_SIZE, symbText(id), args...);
-  return buffer;
-}
 
 bool isCell(int type) { return type == 2 || type == 35; }
 
-bool on(int32_t sw) { return (sw & 0xFF) != 0; }
 
 // Deletes every linkage with the feature's id from el and appends the feature's data.
 int replaceLinkage(QVLIB_SYMBOLOGYDIALOG const& o, MSElementP el) {

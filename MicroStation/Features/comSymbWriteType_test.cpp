@@ -99,7 +99,12 @@ class WriterTest : public ::testing::Test {
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     featurePrompt_reset();
     comSymbWrite_resetAnswers();
+    w = Write();
   }
+
+ public:  // the cell rows change the fixture
+  DgnModelRefP model = nullptr;
+  Write w;
 };
 
 // ---- cells ----------------------------------------------------------------------------------------
@@ -119,7 +124,6 @@ class CellWriter : public WriterTest {
  public:
   void SetUp() override {
     WriterTest::SetUp();
-    w = Write();
     gSettings.config.bCopyDataFields = 1;
     // The library: ROAD01 with a text of two fields.
     library = dgnTest::tempPath("write-roads.cel");
@@ -156,9 +160,7 @@ class CellWriter : public WriterTest {
 
   std::string library;
   DgnModelP dgn = nullptr;
-  DgnModelRefP model = nullptr;
   UInt32 oldPos = 0, roadPos = 0;
-  Write w;
 };
 
 TEST_F(CellWriter, ReplacementScaleAndFieldsReadBack) {
@@ -300,7 +302,6 @@ class DimWriter : public WriterTest {
  protected:
   void SetUp() override {
     WriterTest::SetUp();
-    w = Write();
     dgnTest::FileBuilder fb(u"dims.dgn");
     auto m = fb.Model();
     fb.Activate();
@@ -337,9 +338,7 @@ class DimWriter : public WriterTest {
     return eh.GetHandler().GetDimensionQuery()->GetDimensionStyle(eh);
   }
 
-  DgnModelRefP model = nullptr;
   UInt32 pos = 0;
-  Write w;
 };
 
 TEST_F(DimWriter, OnlyTheTextColourSwitchKeepsTheElementsScalesUnitsAndAlignment) {
@@ -427,10 +426,8 @@ class ElementWriter : public WriterTest {
  protected:
   void SetUp() override {
     WriterTest::SetUp();
-    w = Write();
     dgnTest::FileBuilder fb(u"texts.dgn");
     auto m = fb.Model();
-    uors = m.Model().GetModelRef() ? mdlModelRef_getUorPerMaster(m.Ref()) : 1;
     textPos = m.Text(u"Road", {0, 0, 0}, 2.0);
     nodePos = m.TextNode({u"North", u"Road"}, {0, 20, 0}, 2.0);
     // A closed and an open B-spline curve with a cross hatch.
@@ -456,10 +453,8 @@ class ElementWriter : public WriterTest {
     o.symbology.elementType = 17;
   }
 
-  DgnModelRefP model = nullptr;
   double uors = 1;
   UInt32 textPos = 0, nodePos = 0, closedPos = 0, openPos = 0;
-  Write w;
 };
 
 TEST_F(ElementWriter, TextSizesFollowTheFeatureAndTheScaleLock) {
@@ -500,19 +495,9 @@ TEST_F(ElementWriter, TextStringSlantAndStyleReadBack) {
     double slant;
   } const rows[] = {
       {"no pattern fits a silent run: the pattern text itself",
-       [](Options& o) {
-         o.switches.stringOn = o.switches.stringMatch = 1;
-         std::strcpy(o.symbology.textString, "Main*,Lane");
-         o.stringRegex = 1;
-       },
-       true, MODIFY_STATUS_REPLACE, "Main*", 0},
-      {"a pattern that fits keeps the string",
-       [](Options& o) {
-         o.switches.stringOn = o.switches.stringMatch = 1;
-         std::strcpy(o.symbology.textString, "Ro*");
-         o.stringRegex = 1;
-       },
-       true, MODIFY_STATUS_REPLACE, "Road", 0},
+       [](Options& o) { std::strcpy(o.symbology.textString, "Main*,Lane"); }, true, MODIFY_STATUS_REPLACE, "Main*", 0},
+      {"a pattern that fits keeps the string", [](Options& o) { std::strcpy(o.symbology.textString, "Ro*"); }, true,
+       MODIFY_STATUS_REPLACE, "Road", 0},
       {"upper case", [](Options& o) { o.switches.stringCaseOn = 1, o.stringCase = 2; }, false, MODIFY_STATUS_REPLACE,
        "ROAD", 0},
       {"slant", [](Options& o) { o.switches.slantOn = 1, o.symbology.slant = 15; }, false, MODIFY_STATUS_REPLACE,
@@ -528,7 +513,10 @@ TEST_F(ElementWriter, TextStringSlantAndStyleReadBack) {
     SCOPED_TRACE(r.what);
     SetUp();
     textFeature();
-    r.change(*w.options);
+    Options& o = *w.options;
+    o.stringRegex = 1;  // the string rows' patterns, when a row sets them
+    r.change(o);
+    if (o.symbology.textString[0]) o.switches.stringOn = o.switches.stringMatch = 1;
     std::vector<uint8_t> old = bytesAt(textPos, model);
     ASSERT_EQ(w.run(textPos, false, r.silent), r.status);
     EXPECT_STREQ(w.after->textString, r.string);
@@ -652,11 +640,20 @@ class TagWriter : public WriterTest {
     o->featureType = FEATURE_TYPE_Linear;
   }
 
+  // The feature requires tag A:X with the text "2", shown; the element's has "1".
+  void requireTagValue(bool autoFix) {
+    gSettings.config.bCheckAttachedTags = 1;
+    gSettings.dialog.conform.iAutoFixTagValues = autoFix;
+    o->switches.tagValuesOn = o->switches.tagsOn = 1;
+    std::strcpy(o->symbology.tagSetNames, "A");
+    std::strcpy(o->symbology.tagNames, "A,X");
+    std::strcpy(o->symbology.tagValues, "0`2`1;");
+  }
+
   UInt32 tags(WCharP message) {
     return comSymbWrite_applyTagsToHeader(linePos, model, o.get(), element.get(), &cancelled, 0, 0, message);
   }
 
-  DgnModelRefP model = nullptr;
   UInt32 linePos = 0;
   uint8_t cancelled = 0;
   std::unique_ptr<Options> o = std::make_unique<Options>();
@@ -719,12 +716,7 @@ std::u16string tagValueOf(UInt32 pos, DgnModelRefP model, UInt32* count) {
 }
 
 TEST_F(TagWriter, TagValuesFixedAutomaticallyInARepeatRunAreWrittenWithoutAsking) {
-  gSettings.config.bCheckAttachedTags = 1;
-  gSettings.dialog.conform.iAutoFixTagValues = 1;
-  o->switches.tagValuesOn = o->switches.tagsOn = 1;
-  std::strcpy(o->symbology.tagSetNames, "A");
-  std::strcpy(o->symbology.tagNames, "A,X");
-  std::strcpy(o->symbology.tagValues, "0`2`1;");
+  requireTagValue(true);
   WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
   UInt32 pos = comSymbWrite_applyTagsToHeader(linePos, model, o.get(), element.get(), &cancelled, 1, 0, message);
   EXPECT_EQ(std::u16string(message), u"");
@@ -736,12 +728,7 @@ TEST_F(TagWriter, TagValuesFixedAutomaticallyInARepeatRunAreWrittenWithoutAsking
 }
 
 TEST_F(TagWriter, CancellingTheTagValuesWritesNothing) {
-  gSettings.config.bCheckAttachedTags = 1;
-  gSettings.dialog.conform.iAutoFixTagValues = 0;
-  o->switches.tagValuesOn = o->switches.tagsOn = 1;
-  std::strcpy(o->symbology.tagSetNames, "A");
-  std::strcpy(o->symbology.tagNames, "A,X");
-  std::strcpy(o->symbology.tagValues, "0`2`1;");
+  requireTagValue(false);
   WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
   std::vector<uint8_t> old = bytesAt(linePos, model);

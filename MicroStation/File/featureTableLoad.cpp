@@ -197,15 +197,20 @@ int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKED
         known->selectedMark = 1;
         continue;
       }
+      // A name that is no single safe file name is reported once and never looked up.
+      if (!fDict_isSafeComponent(name.c_str())) {
+        errorMsg_logMessageV(-119, 3, true, T::kUnsafeName, name.c_str());
+        result = kError;
+        continue;
+      }
       FeatureTableEntry entry{};
       entry.selectedMark = 1;
       std::string nameA = rt::toLocale(name);
       copyText(entry.name, nameA);
       char zurezu[64] = {};
       if (storageType == 1) {
-        // A name that is no safe file name is reported once, by the load below.
-        if (fDict_isSafeComponent(name.c_str()))
-          fileDict_getSingleTableInfoA(&entry, name.c_str(), fromLocale(disciplineA.c_str()).c_str(), zurezu);
+        // The header reader starts from a cleared entry: the mark is set again after it.
+        fileDict_getSingleTableInfoA(&entry, name.c_str(), fromLocale(disciplineA.c_str()).c_str(), zurezu);
         entry.selectedMark = 1;
       } else {
         char info[256] = {};
@@ -264,6 +269,5 @@ int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
     return 0;
   });
 }
-
 
 }  // extern "C"

@@ -122,10 +122,11 @@ TEST_F(FeatureTableLoad, AMissingDictionaryStopsOnlyItsTable) {
   ASSERT_NE(tree(), nullptr);
   EXPECT_STREQ(tree()->next->options.name, "B");
   EXPECT_EQ(tree()->next->next, nullptr);
-  // A name that is no safe file name is reported as missing, never looked up outside the folder.
+  // A name that is no safe file name is reported as such, never looked up outside the folder.
   dlgHost_reset();
   EXPECT_EQ(load(u"..\\A"), 0x8000);
-  EXPECT_EQ(dlgHost_shownCount(), 1);
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  EXPECT_EQ(box(0), u"ERROR: '..\\A' can not be used as a file or folder name.");
   EXPECT_EQ(tree(), nullptr);
 }
 

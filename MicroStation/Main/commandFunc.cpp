@@ -27,12 +27,12 @@
 #include "host/dgn/mdlReference.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
+#include "MicroStation/Tools/toolsSet.h"
 #include "host/textelm/TextElm.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
-#include "MicroStation/Tools/toolsSet.h"
 #include "platform/rt_string.h"
 #include "qvData/dgnData.h"
 #include "qvStatus/qvStatus.h"
@@ -135,7 +135,8 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
         if (c->replaceWith) {
           MSElementDescrP again = nullptr;
           if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
-            toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, nullptr, nullptr, 0, 0, nullptr, 0, 0);
+            toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, &symbology, nullptr, 0, 0,
+                                         nullptr, 0, 0);
             mdlElmdscr_rewriteInModel(again, pos, model);
             mdlElmdscr_freeAll(&again);
           }

@@ -96,6 +96,6 @@
   HOOK(41230, mainHooks_toolsFenceMode) \
   HOOK(41241, loginHooks_toolboxDialog) \
   HOOK(41281, adminHooks_tabPageList) \
-  HOOK(41291, hook_41291) \
-  HOOK(41292, hook_41292) \
+  HOOK(41291, aboutHooks_tabPageList) \
+  HOOK(41292, aboutHooks_items) \
 

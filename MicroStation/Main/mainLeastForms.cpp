@@ -12,23 +12,6 @@
 
 #define QV_LEAST extern "C" __attribute__((weak))
 
-namespace {
-
-std::string standardsFolder() {
-  WChar folder[1024] = {};
-  if (qvConfig_getStringExt(u"QUORVEX_STANDARDS_DIR", folder, 1023, u"\"") != 0) return {};
-  WChar expanded[1024] = {};
-  if (qvConfig_expandN(expanded, folder, 1023) != 0) return {};
-  return rt::osPath(expanded);
-}
-
-}  // namespace
-
-QV_LEAST void dialog_closeAllWindows(bool, bool) {
-  while (MSDialogP db = dialogMgr_openDialogAt(0))
-    if (mdlDialog_closeDialog(db) != 0) break;
-}
-
 QV_LEAST int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
 
 QV_LEAST int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
@@ -49,24 +32,6 @@ QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, 
 }
 
 QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }
-
-QV_LEAST int standard_countInDir(WCharCP folder) {
-  std::error_code ec;
-  std::string dir = folder && *folder ? rt::osPath(folder) : standardsFolder();
-  int n = 0;
-  if (dir.empty()) return 0;
-  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec))
-    if (it->is_directory(ec)) ++n;
-  return n;
-}
-
-QV_LEAST bool standard_dirExists(const char* name) {
-  std::string dir = standardsFolder();
-  if (dir.empty() || !name || !*name) return false;
-  std::error_code ec;
-  return std::filesystem::is_directory(std::filesystem::path(dir) / name, ec);
-}
 
 QV_LEAST int reportJob_read(WCharCP) { return 0x8000; }
 

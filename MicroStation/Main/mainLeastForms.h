@@ -11,11 +11,10 @@
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/MSElement.h"
 #include "host/text/HostTypes.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Server/standardsSetup.h"
 
 extern "C" {
-
-// Dialog toolkit: closes the product's windows (least form: every open dialog).
-void dialog_closeAllWindows(bool mainDialogs, bool draftDialogs);
 
 // Standards server set-up: the client-installation check (0 continue, 1 unload scheduled, 0x8000
 // error); the default path of a server file "$(QUORVEX_SERVER_DIR)<name>" (out 512 characters);
@@ -24,10 +23,6 @@ int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
 int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
 int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
 int serverSetup_checkForUpdates(bool force, unsigned* counter);
-
-// Standards set-up: the standards (sub-folders) in a folder; whether a standard's folder exists.
-int standard_countInDir(WCharCP folder);
-bool standard_dirExists(const char* name);
 
 // Reports: reads a report job file (least form: nothing to read, 0x8000).
 int reportJob_read(WCharCP path);

@@ -299,7 +299,9 @@
   X(T, TEXT, cTextFontNameA, 256, "", QVX("cTextFontNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iShowActualSize, 1, 0, QVX("iShowActualSize", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, DOUBLE, dCurrentScale, 1, 0, QVX("dCurrentScale", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
-  X(T, INT, iScaleLock, 1, 0, QVX("iScaleLock", QVS_IO_RW, 0), nullptr, QVS_KEEP)
+  X(T, INT, iScaleLock, 1, 0, QVX("iScaleLock", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, POINT, cellScaleS, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, DOUBLE, dLastShownScale, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 #define QV_SETTINGS_DIALOG_CONFORM(X, T) \
   X(T, BYTE, bHighlight, 1, 0, QVX("bHighlight", QVS_IO_RW, 0), nullptr, QVS_KEEP) \

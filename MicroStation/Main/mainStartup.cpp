@@ -175,7 +175,8 @@ bool countStandards(unsigned* counter, bool noUsers) {
     main_logStep(counter, mainTexts::kStandardsFound, 0, folder.c_str());
     return false;
   }
-  int count = standard_countInDir(folder.c_str());
+  WChar expanded[1024] = {};
+  int count = qvConfig_getAndExpandN(expanded, u"QUORVEX_STANDARDS_DIR", 1023) == 0 ? standard_countInDir(expanded) : 0;
   if (count > 0) {
     main_logStep(counter, mainTexts::kStandardsFound, count, folder.c_str());
     return false;

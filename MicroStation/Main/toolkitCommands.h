@@ -11,11 +11,11 @@
 #pragma once
 
 #define QV_TOOLKIT_COMMANDS(ROW, AGAIN) \
-  ROW(0x031a070000000000ull, cmd_0x031a0700) \
-  ROW(0x031a0a0100000000ull, cmd_0x031a0a01) \
-  ROW(0x031a0a0200000000ull, cmd_0x031a0a02) \
-  ROW(0x031a0a0300000000ull, cmd_0x031a0a03) \
-  ROW(0x031a0a0400000000ull, cmd_0x031a0a04) \
+  ROW(0x031a070000000000ull, dialog_cmdClearFilter) \
+  ROW(0x031a0a0100000000ull, dialog_cmdLevelListSelectAll) \
+  ROW(0x031a0a0200000000ull, dialog_cmdLevelListSelectNone) \
+  ROW(0x031a0a0300000000ull, dialog_cmdLevelListInvert) \
+  ROW(0x031a0a0400000000ull, dialog_cmdLevelListFromView) \
 
 
 #define QV_TOOLKIT_HOOKS(HOOK) \

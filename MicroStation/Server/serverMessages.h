@@ -13,12 +13,12 @@
     u"that there are no formatting errors.\n\nUsing default settings.")                            \
   X(DisciplineWord, u"Discipline")                                                                 \
   X(NoDiscipline, u"[No Discipline]")                                                              \
-  X(LogUpdateCheck, u"*** Discipline update check not available in this version: '%s' (proxy '%s')") \
+  X(LogUpdateCheck, u"*** Discipline update check not available in this version: '%s' (proxy '%s')")              \
   X(ImportTableMissing,                                                                            \
     u"ERROR: Couldn't import Feature Table '%s'. The table could not be found in the database.\n\n"  \
     u"Check that the table name is under 25 characters, and modify the table name to be shorter "  \
     u"if it is over 25 characters.")                                                                \
-  X(ImportTableFailed, u"ERROR: Couldn't import Feature Table '%s'")                                \
+  X(ImportTableFailed, u"ERROR: Couldn't import Feature Table '%s'")                               \
   /* standards */                                                                                  \
   X(StandardExists,                                                                                \
     u"ERROR: Couldn't create a new Standard:\n '%s'\n\nA standard with this name already exists.") \

@@ -18,6 +18,7 @@
 
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dialogmgr/DialogGlyphs.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
@@ -125,6 +126,10 @@ void replay(cairo_t* cr, const DrawOp& op) {
     case DIALOGMGR_DRAW_LINES:
     case DIALOGMGR_DRAW_ELEMENT:
       if (op.points.empty()) break;
+      if (op.kind == DIALOGMGR_DRAW_ELEMENT && !op.text.empty()) {
+        text(cr, op.text, op.bounds.originX, op.bounds.cornerY, op.rgb);
+        break;
+      }
       setRgb(cr, op.rgb);
       cairo_set_line_width(cr, 1);
       cairo_move_to(cr, op.points[0].first + 0.5, op.points[0].second + 0.5);
@@ -363,6 +368,11 @@ void elementOps(Dialog& d, MSElementDescrCP descr, const std::function<std::pair
     }
     if (points.empty()) continue;
     DrawOp& op = add(d, DIALOGMGR_DRAW_ELEMENT);
+    if (mdlElement_getType(&e->el) == MSELM_TYPE_Text) {
+      // A text element keeps its string in the record and shows as that text.
+      WChar string[512] = {};
+      if (mdlText_extractStringW(string, 512, &e->el) == 0) op.text = string;
+    }
     UInt32 colour = 0, weight = 0;
     Int32 style = 0;
     mdlElement_getSymbology(&colour, &weight, &style, &e->el);

@@ -74,7 +74,8 @@ int mdlWindow_iconDraw(MSDialogP db, int x, int y, int iconId, int foreground, i
 // Draws a descriptor (its chain and components) into the rectangle: the box origin..origin +
 // delta of the top view (rotation: null or identity; other rotations turn the points first) is
 // fitted into the rectangle keeping its proportions, and every element is stroked into a
-// polyline in its colour. viewFlags (two words, may be null) and the host arguments are kept.
+// polyline in its colour (a text element is kept with its string and shows as that text).
+// viewFlags (two words, may be null) and the host arguments are kept.
 // With frame the rectangle is outlined. 32768 for null arguments or an empty box.
 int mdlElmdscr_extendedDisplayToWindow(MSDialogP db, BSIRect const* rect, UInt32 const* viewFlags,
                                        MSElementDescrCP descr, RotMatrix const* rotation, DPoint3d const* origin,

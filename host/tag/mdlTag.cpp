@@ -1,4 +1,5 @@
-// mdlTag: reading tag elements and finding the tags of an element (see mdlTag.h).
+// mdlTag: reading tag elements, finding the tags of an element, and the tag-set definitions of a
+// design file (see mdlTag.h).
 #include "host/tag/mdlTag.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "host/dgn/DgnElementTypes.h"
+#include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -59,6 +61,25 @@ TagIndex const& indexOf(DgnModelP model) {
     if (target) index.byTarget[target].push_back(pos);
   }
   return index;
+}
+
+// A definition's default value (kept as text) as a value of the tag's type.
+void defaultValueOf(DgnTagDefinition const& def, DgnTagValue* value) {
+  value->type = def.valueType;
+  switch (def.valueType) {
+    case MSELM_TAG_CHARACTER:
+      copyName(value->stringValue, TAG_MAX_STRING, def.defaultValue.c_str(), def.defaultValue.size());
+      break;
+    case MSELM_TAG_SHORT:
+    case MSELM_TAG_LONG:
+      value->longValue = rt_wtoi(def.defaultValue.c_str());
+      break;
+    case MSELM_TAG_DOUBLE:
+      value->doubleValue = rt_wtof(def.defaultValue.c_str());
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -198,5 +219,33 @@ int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP m
     return found ? DGN_SUCCESS : DGN_ERROR;
   });
 }
+
+int mdlTag_getSetDef(DgnTagSpec** tags, int* count, WCharCP setName, DgnModelRefP modelRef) {
+  if (tags) *tags = nullptr;
+  if (count) *count = 0;
+  return rt::guarded(int(DGN_ERROR), [&]() -> int {
+    if (!tags || !count || !setName) return DGN_ERROR;
+    DgnFileP file = mdlModelRef_getDgnFile(modelRef ? modelRef : mdlModelRef_getActive());
+    if (!file) return DGN_ERROR;
+    for (DgnTagSetDefinition const& set : file->Tables().tagSets) {
+      if (rt_wcsicmp(set.name.c_str(), setName) != 0) continue;
+      if (set.tags.empty()) return DGN_SUCCESS;
+      auto* out = new DgnTagSpec[set.tags.size()]();
+      for (size_t k = 0; k < set.tags.size(); ++k) {
+        DgnTagDefinition const& def = set.tags[k];
+        copyName(out[k].tagName, TAG_MAX_NAME, def.name.c_str(), def.name.size());
+        out[k].id = def.id;
+        out[k].flags = def.flags;
+        defaultValueOf(def, &out[k].defaultValue);
+      }
+      *tags = out;
+      *count = int(set.tags.size());
+      return DGN_SUCCESS;
+    }
+    return DGN_ERROR;
+  });
+}
+
+void mdlTag_freeSetDef(DgnTagSpec* tags) { delete[] tags; }
 
 }  // extern "C"

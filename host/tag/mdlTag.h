@@ -1,5 +1,5 @@
 // mdlTag: tag elements (type 37) as applications read them: the fields of one tag and the tags
-// attached to an element.
+// attached to an element; and the tag-set definitions of a design file by set name.
 //
 // A tag names its target by the target's element id (bytes 104-111). The tags of an element are
 // found through a per-model index from target id to tag positions, rebuilt when the model's end
@@ -46,5 +46,22 @@ int mdlTag_createFromTag(MSElementP out, MSElementCP templateTag, ElementId targ
 // Attaches the tag to another element (its target id); DGN_ERROR for anything but a tag or id 0.
 int mdlTag_setTarget(MSElementP tag, ElementId target);
 int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP model);
+
+// One tag of a tag-set definition: its name, id, flags (TAGDEF_*, DgnFile.h) and default value,
+// whose type is the tag's type (a stored default that is no number reads as 0).
+typedef struct DgnTagSpec {
+  WChar tagName[TAG_MAX_NAME];
+  UInt16 id;
+  UInt32 flags;
+  DgnTagValue defaultValue;
+} DgnTagSpec;
+
+// The tags of the tag-set definition named setName (case ignored) in the file of the model (the
+// active model for null), in definition order: a new array of *count entries in *tags (null for a
+// set without tags), freed with mdlTag_freeSetDef. DGN_ERROR for a missing output or name, a model
+// without a file, or a file without that set (*tags null, *count 0).
+int mdlTag_getSetDef(DgnTagSpec** tags, int* count, WCharCP setName, DgnModelRefP model);
+// Frees an array of mdlTag_getSetDef; null is allowed.
+void mdlTag_freeSetDef(DgnTagSpec* tags);
 
 }  // extern "C"

@@ -52,12 +52,19 @@ TEST(HostTags, TagsOfAnElementInFileOrderWithTheirValues) {
   mdlElmdscr_freeAll(&tags);
 }
 
-TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
+// Two lines, the first with the tag Pipe:Owner = "City".
+struct TwoLines {
   dgnTest::FileBuilder fb;
-  auto m = fb.Model();
+  dgnTest::ModelBuilder m = fb.Model();
   UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
   UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
-  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 1, 0}, 2.0);
+  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 2, 0}, 2.0);
+};
+
+TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
+  TwoLines f;
+  auto& m = f.m;
+  UInt32 line = f.line, other = f.other, tagPos = f.tagPos;
   MSElement tag{};
   ASSERT_EQ(mdlElement_read(&tag, m.Ref(), tagPos), 0);
   ASSERT_EQ(mdlTag_setTarget(&tag, m.IdAt(other)), DGN_SUCCESS);
@@ -74,11 +81,9 @@ TEST(HostTags, ATagMovedToAnotherTargetIsFoundThere) {
 }
 
 TEST(HostTags, ATagMadeFromAnotherKeepsItsPlaceWithTheNewValue) {
-  dgnTest::FileBuilder fb;
-  auto m = fb.Model();
-  UInt32 line = m.Line({0, 0, 0}, {10, 0, 0});
-  UInt32 other = m.Line({0, 5, 0}, {10, 5, 0});
-  UInt32 tagPos = m.TagText(line, u"Pipe", u"Owner", u"City", {1, 2, 0}, 2.0);
+  TwoLines f;
+  auto& m = f.m;
+  UInt32 line = f.line, other = f.other, tagPos = f.tagPos;
   MSElement tpl{}, made{};
   ASSERT_EQ(mdlElement_read(&tpl, m.Ref(), tagPos), 0);
   DgnTagValue v{};
@@ -130,6 +135,45 @@ TEST(HostTags, RefusesWhatIsNoTagOrHasNone) {
   std::memcpy(el.buf + 200, &huge, 2);
   WChar set[8];
   EXPECT_EQ(mdlTag_extract(set, 8, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &el), DGN_ERROR);
+}
+
+// Tag-set definitions by name: tags in definition order, defaults as values of the tag's type.
+TEST(HostTags, SetDefinitionsByName) {
+  dgnTest::FileBuilder fb;
+  fb.File().Tables().tagSets = {
+      {1, WString(u"Pipe"), 0,
+       {{1, WString(u"Owner"), WString(u"Owner"), MSELM_TAG_CHARACTER, WString(u"City"), 0},
+        {2, WString(u"Depth"), WString(), MSELM_TAG_LONG, WString(u"7"), TAGDEF_HIDDEN},
+        {3, WString(u"Diameter"), WString(), MSELM_TAG_DOUBLE, WString(u"1.25"), 0},
+        {4, WString(u"Class"), WString(), MSELM_TAG_SHORT, WString(u"none"), 0}}},
+      {2, WString(u"Empty"), 0, {}},
+  };
+  auto m = fb.Model();
+
+  DgnTagSpec* tags = nullptr;
+  int count = -1;
+  ASSERT_EQ(mdlTag_getSetDef(&tags, &count, u"PIPE", m.Ref()), DGN_SUCCESS) << "the set name's case is ignored";
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(std::u16string(tags[0].tagName), u"Owner");
+  EXPECT_EQ(tags[0].defaultValue.type, MSELM_TAG_CHARACTER);
+  EXPECT_EQ(std::u16string(tags[0].defaultValue.stringValue), u"City");
+  EXPECT_EQ(std::u16string(tags[1].tagName), u"Depth");
+  EXPECT_EQ(tags[1].flags, UInt32(TAGDEF_HIDDEN));
+  EXPECT_EQ(tags[1].defaultValue.longValue, 7);
+  EXPECT_EQ(tags[2].defaultValue.type, MSELM_TAG_DOUBLE);
+  EXPECT_EQ(tags[2].defaultValue.doubleValue, 1.25);
+  EXPECT_EQ(tags[3].id, 4);
+  EXPECT_EQ(tags[3].defaultValue.longValue, 0) << "a default that is no number";
+  mdlTag_freeSetDef(tags);
+
+  EXPECT_EQ(mdlTag_getSetDef(&tags, &count, u"Empty", m.Ref()), DGN_SUCCESS);
+  EXPECT_EQ(tags, nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(mdlTag_getSetDef(&tags, &count, u"Valve", m.Ref()), DGN_ERROR);
+  EXPECT_EQ(tags, nullptr);
+  EXPECT_EQ(mdlTag_getSetDef(&tags, &count, nullptr, m.Ref()), DGN_ERROR);
+  EXPECT_EQ(mdlTag_getSetDef(nullptr, &count, u"Pipe", m.Ref()), DGN_ERROR);
+  mdlTag_freeSetDef(nullptr);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +42,10 @@
 #endif
 #ifndef QV_MATCH_BY_BLOCKS
 #define QV_MATCH_BY_BLOCKS 0
+#endif
+// Reads of whole blocks inside a string need no such care.
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "host/text/HostAlloc.h"
@@ -329,16 +335,32 @@ Ch upperFast(Ch c) {
   return MatchOps<Ch>::isAscii(c) && !(c >= Ch('a') && c <= Ch('z')) ? c : MatchOps<Ch>::upper(c);
 }
 
-// a and b equal once upper-cased (fold Upper) or lower-cased (fold Lower).
+// a and b equal once upper-cased (fold Upper) or lower-cased (fold Lower). Of an ASCII letter and
+// its other case, the upper-case one is its own upper-case form and the lower-case one its own
+// lower-case form in every locale, so one mapping decides: the other one's.
+// The units are equal or ASCII units that are no case pair are decided inline; the rest asks the
+// library.
 enum class Fold { Upper, Lower };
-template <typename Ch, Fold F = Fold::Upper>
-bool equalFolded(Ch a, Ch b) {
-  if (a == b) return true;
-  if (MatchOps<Ch>::isAscii(a) && MatchOps<Ch>::isAscii(b) && !isAsciiCasePair(a, b)) return false;
+template <typename Ch, Fold F>
+[[gnu::noinline]] bool equalFoldedByLibrary(Ch a, Ch b) {
+  if (MatchOps<Ch>::isAscii(a) && MatchOps<Ch>::isAscii(b)) {
+    const Ch lowerOne = a > b ? a : b, upperOne = a > b ? b : a;  // 'a'..'z' lie above 'A'..'Z'
+    if constexpr (F == Fold::Upper)
+      return MatchOps<Ch>::upper(lowerOne) == upperOne;
+    else
+      return MatchOps<Ch>::lower(upperOne) == lowerOne;
+  }
   if constexpr (F == Fold::Upper)
     return MatchOps<Ch>::upper(a) == MatchOps<Ch>::upper(b);
   else
     return MatchOps<Ch>::lower(a) == MatchOps<Ch>::lower(b);
+}
+
+template <typename Ch, Fold F = Fold::Upper>
+[[gnu::always_inline]] inline bool equalFolded(Ch a, Ch b) {
+  if (a == b) return true;
+  if (MatchOps<Ch>::isAscii(a) && MatchOps<Ch>::isAscii(b) && !isAsciiCasePair(a, b)) return false;
+  return equalFoldedByLibrary<Ch, F>(a, b);
 }
 
 template <typename Ch>
@@ -694,18 +716,13 @@ size_t stepsHold(const Ch* p, const UnitStep* steps, size_t from, size_t to, con
   return to - from;
 }
 
-// The walk without recursion for a pattern of one-unit steps and at least one '*' (at most
-// kMaxSteps steps). The steps before the first '*' take the head of the text and those after the
-// last '*' its tail (through the exact short-cut too, which may take a tail as long as that part
-// itself); each part between takes the first place after the part before it. Any match of the
-// parts between can move to those first places, so this finds a match whenever the recursive
-// walk does. 1 or 0 for the match, -1 where the pattern has another form.
 constexpr size_t kMaxSteps = 64;
 
+// The steps of a pattern of one-unit steps and '*' (at most kMaxSteps) into steps[]: their
+// number, or -1 where the pattern has another form. *stars receives the number of '*'.
 template <typename Ch>
-int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+int readSteps(const Ch* p, size_t plen, int level, UnitStep* steps, size_t* starCount) {
   if (level < 1) return -1;
-  UnitStep steps[kMaxSteps];
   size_t count = 0, stars = 0;
   for (size_t i = 0; i < plen; ++count) {
     if (count == kMaxSteps) return -1;
@@ -739,12 +756,24 @@ int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, boo
       i = close + 1;
     }
   }
-  if (stars == 0) return -1;
-  size_t firstStar = 0, lastStar = count - 1;
-  while (steps[firstStar].kind != UnitStep::Star) ++firstStar;
-  while (steps[lastStar].kind != UnitStep::Star) --lastStar;
+  *starCount = stars;
+  return static_cast<int>(count);
+}
+
+// The first and the last '*' of steps[0, count), which hold one.
+inline void starSteps(const UnitStep* steps, size_t count, size_t* firstStar, size_t* lastStar) {
+  *firstStar = 0, *lastStar = count - 1;
+  while (steps[*firstStar].kind != UnitStep::Star) ++*firstStar;
+  while (steps[*lastStar].kind != UnitStep::Star) --*lastStar;
+}
+
+// The walk of steps[0, count), whose first '*' is steps[firstStar] and last steps[lastStar],
+// against t[0, tlen).
+template <typename Ch>
+bool runSteps(const Ch* p, size_t plen, const UnitStep* steps, size_t count, size_t firstStar, size_t lastStar,
+              const Ch* t, size_t tlen, int level, bool caseSensitive) {
   const size_t headEnd = stepsHold(p, steps, 0, firstStar, t, tlen, caseSensitive);
-  if (headEnd == kNoWidth) return 0;
+  if (headEnd == kNoWidth) return false;
   const size_t lastAt = steps[lastStar].at + 1;
   const Ch* last = p + lastAt;
   const size_t lastLen = plen - lastAt, width = count - lastStar - 1;
@@ -755,7 +784,7 @@ int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, boo
            matchesN(last, lastLen, t + tlen - lastLen, lastLen, level, caseSensitive))
     tailStart = tlen - lastLen;  // the short-cut (it folds to lower case, the walk to upper case)
   else
-    return 0;
+    return false;
   size_t from = headEnd;
   for (size_t a = firstStar + 1; a < lastStar;) {
     size_t b = a;
@@ -768,12 +797,59 @@ int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, boo
         if (first.kind == UnitStep::Plain && !charsEqual(p[first.at], t[from], caseSensitive)) continue;
         if ((took = stepsHold(p, steps, a, b, t + from, tailStart - from, caseSensitive)) != kNoWidth) break;
       }
-      if (took == kNoWidth) return 0;
+      if (took == kNoWidth) return false;
       from += took;
     }
     a = b + 1;
   }
-  return 1;
+  return true;
+}
+
+// The walk without recursion for a pattern of one-unit steps and at least one '*' (at most
+// kMaxSteps steps). The steps before the first '*' take the head of the text and those after the
+// last '*' its tail (through the exact short-cut too, which may take a tail as long as that part
+// itself); each part between takes the first place after the part before it. Any match of the
+// parts between can move to those first places, so this finds a match whenever the recursive
+// walk does. 1 or 0 for the match, -1 where the pattern has another form.
+template <typename Ch>
+int walkStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool caseSensitive) {
+  UnitStep steps[kMaxSteps];
+  size_t stars = 0;
+  const int count = readSteps(p, plen, level, steps, &stars);
+  if (count < 0 || stars == 0) return -1;
+  size_t firstStar, lastStar;
+  starSteps(steps, static_cast<size_t>(count), &firstStar, &lastStar);
+  return runSteps(p, plen, steps, static_cast<size_t>(count), firstStar, lastStar, t, tlen, level, caseSensitive) ? 1
+                                                                                                                  : 0;
+}
+
+// The first place in t[from, end) whose unit can equal the plain unit first as charsEqual
+// compares (end where there is none): the unit itself, its other case for an ASCII letter, and
+// (without case) any unit outside ASCII, which the library compares. Wide texts are read eight
+// units at a time within [from, end).
+template <typename Ch>
+size_t nextCandidate(const Ch* t, size_t from, size_t end, Ch first, bool caseSensitive) {
+  if (!caseSensitive && !MatchOps<Ch>::isAscii(first)) return from;
+  const unsigned folded = static_cast<unsigned>(MatchOps<Ch>::code(first)) | 0x20u;
+  const Ch other = !caseSensitive && folded >= 'a' && folded <= 'z' ? static_cast<Ch>(first ^ 0x20) : first;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Ch, WChar>) {
+    const __m128i a = _mm_set1_epi16(static_cast<short>(first)), b = _mm_set1_epi16(static_cast<short>(other));
+    const __m128i high = _mm_set1_epi16(static_cast<short>(caseSensitive ? 0 : 0xFF80)), zero = _mm_setzero_si128();
+    for (; from + 8 <= end; from += 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + from));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, a), _mm_cmpeq_epi16(units, b)),
+                                       _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(units, high), zero),
+                                                        _mm_cmpeq_epi16(zero, zero)));
+      if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit))) return from + __builtin_ctz(mask) / 2;
+    }
+  }
+#endif
+  for (; from < end; ++from) {
+    const Ch c = t[from];
+    if (c == first || c == other || (!caseSensitive && !MatchOps<Ch>::isAscii(c))) return from;
+  }
+  return end;
 }
 
 // seg[0, n) against text[0, n) as the walk compares them: '?' takes any unit, every other unit
@@ -791,17 +867,36 @@ bool segmentHolds(const Ch* seg, const Ch* text, size_t n, bool caseSensitive) {
 // the level has the short-cut); each part between takes the first place after the part before
 // it. Any match of the parts between can move to those first places, so this finds a match
 // whenever the recursive walk does.
+//
+// A caller that knows the pattern's last '*' and whether the part after it holds a '?' passes
+// them (the part is then plain units and '?': the short-cut takes it when it has no '?', else the
+// walk compares unit by unit).
+struct PlainTail {
+  size_t lastStar;
+  bool hasAny;
+};
+
 template <typename Ch>
 bool walkPlainStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t firstStar, int level,
-               bool caseSensitive) {
+                    bool caseSensitive, const PlainTail* known = nullptr) {
   if (tlen < firstStar || !segmentHolds(p, t, firstStar, caseSensitive)) return false;
   size_t lastStar = plen - 1;
-  while (p[lastStar] != Ch('*')) --lastStar;
+  if (known)
+    lastStar = known->lastStar;
+  else
+    while (p[lastStar] != Ch('*')) --lastStar;
   const Ch* last = p + lastStar + 1;
   const size_t lastLen = plen - lastStar - 1;
   if (tlen - firstStar < lastLen) return false;
   const size_t tailStart = tlen - lastLen;
-  if (!matchesN(last, lastLen, t + tailStart, lastLen, level, caseSensitive)) return false;
+  if (known) {
+    if (!segmentHolds(last, t + tailStart, lastLen, caseSensitive) &&
+        (known->hasAny || !(caseSensitive ? std::equal(last, last + lastLen, t + tailStart)
+                                          : equalNoCaseN(last, t + tailStart, lastLen))))
+      return false;
+  } else if (!matchesN(last, lastLen, t + tailStart, lastLen, level, caseSensitive)) {
+    return false;
+  }
   size_t from = firstStar;
   for (size_t i = firstStar + 1; i < lastStar;) {
     size_t end = i;
@@ -809,7 +904,14 @@ bool walkPlainStars(const Ch* p, size_t plen, const Ch* t, size_t tlen, size_t f
     const size_t n = end - i;
     if (n) {
       size_t at = from;
-      while (at + n <= tailStart && !segmentHolds(p + i, t + at, n, caseSensitive)) ++at;
+      if (p[i] == Ch('?')) {
+        while (at + n <= tailStart && !segmentHolds(p + i, t + at, n, caseSensitive)) ++at;
+      } else {
+        // Only where the text can have the segment's first unit.
+        while ((at = nextCandidate(t, at, tailStart - std::min(tailStart, n - 1), p[i], caseSensitive)) + n <= tailStart &&
+               !segmentHolds(p + i, t + at, n, caseSensitive))
+          ++at;
+      }
       if (at + n > tailStart) return false;
       from = at + n;
     }
@@ -1003,6 +1105,75 @@ constexpr size_t kKeyPad = 8;
 // Bytes before and after a converted subject that a block store may write.
 constexpr size_t kSubjectHead = 8, kSubjectTail = 8;
 
+// Expressions that are plain units apart from an anchor: a literal run of letters, digits and a
+// few punctuation units that stand for themselves, with a leading '^' (neither multi-line matching
+// nor any '|' in the expression, so it anchors at the start only) and maybe a closing '$'. On an
+// ASCII subject the literal decides: at the start ('^'), at the end ('$', on a subject without a
+// line feed, before which '$' would also match) or as the whole subject (both), compared ignoring
+// ASCII case where the expression does (its own tables compare ASCII so); a literal anywhere is
+// left to the expression, whose search is faster. An
+// anchored run that other syntax follows only rules out a subject that does not open with it; a
+// unit that a quantifier follows is not part of the run.
+struct LiteralForm {
+  enum Kind : unsigned char { None, Opens, Starts, Ends, Whole } kind = None;
+  std::string units;
+};
+
+LiteralForm literalForm(std::string const& expression) {
+  LiteralForm form;
+  const bool anchored = !expression.empty() && expression[0] == '^';
+  if (expression.find('|') != std::string::npos) return form;
+  static constexpr char kPlain[] = "-_ ,:/=@";
+  size_t end = anchored ? 1 : 0;
+  while (end < expression.size()) {
+    const unsigned char c = static_cast<unsigned char>(expression[end]);
+    if (!(c < 0x80 && std::isalnum(c)) && !std::strchr(kPlain, c)) break;
+    ++end;
+  }
+  const size_t from = anchored ? 1 : 0;
+  const bool closes = end + 1 == expression.size() && expression[end] == '$';
+  if (end == expression.size() || closes) {
+    form.units = expression.substr(from, end - from);
+    if (!form.units.empty())
+      form.kind = anchored ? (closes ? LiteralForm::Whole : LiteralForm::Starts)
+                           : (closes ? LiteralForm::Ends : LiteralForm::None);
+    return form;
+  }
+  if (!anchored) return form;
+  if (std::strchr("?*+{", expression[end])) --end;
+  form.units = expression.substr(1, end - 1);
+  if (!form.units.empty()) form.kind = LiteralForm::Opens;
+  return form;
+}
+
+// Whether the ASCII units a[0, n) and b[0, n) are equal, ignoring ASCII case unless caseSensitive.
+inline bool sameAscii(const char* a, const char* b, size_t n, bool caseSensitive) {
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] != b[k] && (caseSensitive || (a[k] ^ b[k]) != 0x20 || !std::isalpha(static_cast<unsigned char>(a[k]))))
+      return false;
+  return true;
+}
+
+// What the literal form says of an ASCII subject of len units: 1 match, 0 none, -1 the expression
+// must decide.
+inline int literalAnswer(const LiteralForm& form, const char* subject, size_t len, bool caseSensitive) {
+  const std::string& lit = form.units;
+  const size_t n = lit.size();
+  switch (form.kind) {
+    case LiteralForm::Opens:
+      return n <= len && sameAscii(lit.data(), subject, n, caseSensitive) ? -1 : 0;
+    case LiteralForm::Starts:
+      return n <= len && sameAscii(lit.data(), subject, n, caseSensitive);
+    case LiteralForm::Ends:
+    case LiteralForm::Whole:
+      if (std::memchr(subject, '\n', len)) return -1;
+      if (form.kind == LiteralForm::Whole) return n == len && sameAscii(lit.data(), subject, n, caseSensitive);
+      return n <= len && sameAscii(lit.data(), subject + len - n, n, caseSensitive);
+    default:
+      return -1;
+  }
+}
+
 template <typename Ch>
 struct RegExEntry {
   uint64_t hash = 0;
@@ -1018,6 +1189,7 @@ struct RegExEntry {
   std::string posixPattern;    // level 5: the pattern as compiled, for a compile without JIT
   regex_t posix{};
   bool posixCompiled = false;
+  LiteralForm literal;  // see literalForm
 
   RegExEntry() = default;
   RegExEntry(const RegExEntry&) = delete;
@@ -1106,6 +1278,7 @@ std::string posixPattern(const WChar* pattern) { return Utf8String(pattern).c_st
 
 template <typename Ch>
 void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensitive) {
+  e.literal = LiteralForm();
   if (level == QVSTRING_WILDCARD_PerlRegEx) {
     std::string pattern8;
     e.status = kError;
@@ -1117,12 +1290,14 @@ void compileInto(RegExEntry<Ch>& e, const Ch* pattern, int level, bool caseSensi
     if (!e.code) return;
     e.jit = pcre2_jit_compile(e.code, PCRE2_JIT_COMPLETE) == 0;
     e.status = 0;
+    e.literal = literalForm(pattern8);
     return;
   }
   e.posixPattern = posixPattern(pattern);
   e.status = regcomp(&e.posix, e.posixPattern.c_str(), caseSensitive ? 0 : REG_ICASE);
   if (e.status != 0) return;
   e.posixCompiled = true;
+  e.literal = literalForm(e.posixPattern);
   e.jit = pcre2_jit_compile(static_cast<pcre2_code*>(e.posix.re_pcre2_code), PCRE2_JIT_COMPLETE) == 0;
 }
 
@@ -1147,23 +1322,22 @@ bool sameUnits(const Ch* a, const Ch* b, size_t n) {
   return word(x + bytes - 8) == word(y + bytes - 8);
 }
 
-// Whether the terminated pattern is the entry's key: measured, then compared as a whole.
+// Whether the terminated pattern is the key of n units: measured, then compared as a whole.
 template <typename Ch>
-bool isKey(const RegExEntry<Ch>& e, const Ch* pattern) {
+bool isKeyOf(const Ch* key, size_t n, const Ch* pattern) {
   const size_t len = qvText::length(pattern);
-  return len == e.pattern.size() && sameUnits(pattern, e.pattern.data(), len);
+  return len == n && sameUnits(pattern, key, len);
 }
 
 #if QV_MATCH_BY_BLOCKS
 // A wide pattern against its key without measuring it: the pattern's units up to the key's
 // terminator, eight at a time from aligned blocks (which never cross into another page) against
-// the padded key. A shorter pattern differs at its terminator, so no block after the one holding
-// it is read.
-[[gnu::always_inline]] inline bool isKey(const RegExEntry<WChar>& e, const WChar* pattern) {
+// the key, which has kKeyPad zero units before it and kKeyPad + 1 after it. A shorter pattern
+// differs at its terminator, so no block after the one holding it is read.
+[[gnu::always_inline]] inline bool isKeyOf(const WChar* key, size_t keyUnits, const WChar* pattern) {
   const auto address = reinterpret_cast<uintptr_t>(pattern);
-  if (address & 1) return isKey<WChar>(e, pattern);
-  const WChar* const key = e.padded.data() + kKeyPad;
-  const auto n = static_cast<ptrdiff_t>(e.pattern.size());
+  if (address & 1) return isKeyOf<WChar>(key, keyUnits, pattern);
+  const auto n = static_cast<ptrdiff_t>(keyUnits);
   const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t{15});
   ptrdiff_t at = -static_cast<ptrdiff_t>((address & 15) / 2);  // the block's first unit
   unsigned wanted = 0xFFFFu << (2 * -at) & 0xFFFFu;
@@ -1178,6 +1352,12 @@ bool isKey(const RegExEntry<Ch>& e, const Ch* pattern) {
   }
 }
 #endif
+
+// Whether the terminated pattern is the entry's key.
+template <typename Ch>
+[[gnu::always_inline]] inline bool isKey(const RegExEntry<Ch>& e, const Ch* pattern) {
+  return isKeyOf(e.padded.data() + kKeyPad, e.pattern.size(), pattern);
+}
 
 // The entry for a pattern, compiled on first use. The hit on the recent entry is inlined into
 // every match; the look-up behind it is not.
@@ -1278,7 +1458,7 @@ bool perlMatches(RegExCache<Ch>& cache, const RegExEntry<Ch>& e, const char* sub
 }
 
 // Level 4 on 8-bit text (UTF-8).
-int matchPerl(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
+[[gnu::noinline]] int matchPerl(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
   return qvText::guarded(kError, [&] {
     RegExCache<char>& cache = regExCache<char>();
     const RegExEntry<char>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
@@ -1290,7 +1470,7 @@ int matchPerl(bool* matched, const char* pattern, const char* text, bool caseSen
 
 // Level 4 on wide text: the text goes to UTF-8 (ASCII on the stack, anything else through the
 // wrapper's conversion); a text without a UTF-8 form is an error.
-int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
+[[gnu::noinline]] int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
   return qvText::guarded(kError, [&] {
     RegExCache<WChar>& cache = regExCache<WChar>();
     const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PerlRegEx, caseSensitive);
@@ -1298,7 +1478,8 @@ int matchPerl(bool* matched, const WChar* pattern, const WChar* text, bool caseS
     char buffer[kSubjectHead + kStackSubjectUnits + 1 + kSubjectTail];
     char* const ascii = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, ascii); len != kNotAscii) {
-      *matched = perlMatches(cache, e, ascii, len, true);
+      const int answer = literalAnswer(e.literal, ascii, len, caseSensitive);
+      *matched = answer < 0 ? perlMatches(cache, e, ascii, len, true) : answer == 1;
       return 0;
     }
     char* text8 = nlRegex_toUtf8(text);
@@ -1339,7 +1520,7 @@ template <typename Ch>
 }
 
 // Level 5: compile with the POSIX interface; a compile error number is the status.
-int matchPosix(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
+[[gnu::noinline]] int matchPosix(bool* matched, const char* pattern, const char* text, bool caseSensitive) {
   return qvText::guarded(kError, [&] {
     RegExCache<char>& cache = regExCache<char>();
   const RegExEntry<char>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
@@ -1352,7 +1533,7 @@ int matchPosix(bool* matched, const char* pattern, const char* text, bool caseSe
 // The wide pattern goes to UTF-8, the text to locale text in a buffer of four bytes per
 // character plus four (on the stack for short texts, else on the host heap); without the heap
 // buffer, or for a text the locale cannot represent, there is no match.
-int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
+[[gnu::noinline]] int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool caseSensitive) {
   return qvText::guarded(kError, [&] {
     RegExCache<WChar>& cache = regExCache<WChar>();
     const RegExEntry<WChar>& e = compiled(cache, pattern, QVSTRING_WILDCARD_PosixRegEx, caseSensitive);
@@ -1360,7 +1541,8 @@ int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool case
     char buffer[kSubjectHead + 4 * kStackSubjectUnits + 4 + kSubjectTail];
     char* const local = buffer + kSubjectHead;
     if (const size_t len = asciiSubject(text, local); len != kNotAscii) {
-      *matched = posixMatches(cache, e, local, len, caseSensitive);
+      const int answer = literalAnswer(e.literal, local, len, caseSensitive);
+      *matched = answer < 0 ? posixMatches(cache, e, local, len, caseSensitive) : answer == 1;
       return 0;
     }
     const size_t units = rt_wcslen(text);
@@ -1373,18 +1555,219 @@ int matchPosix(bool* matched, const WChar* pattern, const WChar* text, bool case
   });
 }
 
+// --- levels 1 to 3: the forms of wide patterns kept per thread ---------------------------------
+//
+// The walk reads a pattern's form again at every match: its length, whether the exact short-cut
+// can take it, where its '*' are and, for one-unit steps, each step. A Conform run matches the
+// same few patterns against every name, so each thread keeps the forms of the wide patterns it
+// met last, kFormSets sets of two picked by the pattern's address, each checked against the
+// pattern's units. A pattern whose form one of the loops serves runs that loop directly, with the
+// steps read once; any other pattern (and one too long to keep) goes through the walk.
+
+constexpr size_t kFormSets = 64;
+constexpr size_t kFormMaxUnits = 255;
+
+struct PatternProgram {
+  enum Kind : unsigned char { Walk, PlainStars, Steps };
+  Kind kind = Walk;
+  int level = 0;             // 0: the entry is empty
+  bool shortCut = false;     // the exact short-cut can take the pattern (no wildcard of the level)
+  size_t firstStar = 0;      // PlainStars: the unit; Steps: the step (the step count without one)
+  size_t lastStar = 0;       // PlainStars: the unit; Steps: the step
+  bool tailHasAny = false;   // PlainStars: a '?' after the last '*'
+
+  size_t starCount = 0;      // Steps
+  std::u16string padded;     // the pattern between kKeyPad zero units before and kKeyPad + 1 after
+  size_t len = 0;
+  std::vector<UnitStep> steps;
+  const WChar* key() const { return padded.data() + kKeyPad; }
+};
+
+struct FormCache {
+  PatternProgram entries[2 * kFormSets];
+};
+
+inline thread_local FormCache* currentForms __attribute__((tls_model("initial-exec"))) = nullptr;
+
+// Frees the thread's table at its end; a match in a later thread-exit handler finds none and
+// makes another, which is then left to the process's end.
+struct FormCacheOwner {
+  FormCache* cache = nullptr;
+  ~FormCacheOwner() {
+    delete cache;
+    currentForms = nullptr;
+  }
+};
+
+[[gnu::noinline]] FormCache* newFormCache() {
+  thread_local FormCacheOwner owner;
+  owner.cache = new (std::nothrow) FormCache();
+  currentForms = owner.cache;
+  return owner.cache;
+}
+
+// The form of the pattern (plen units) as the walk would take it.
+void readProgram(PatternProgram& e, const WChar* p, size_t plen, int level) {
+  e.kind = PatternProgram::Walk;
+  e.shortCut = !isRegExN(p, plen, level);
+  const PatternForm form = patternForm(p, plen, level);
+  if (form.starsOnly && form.firstStar != std::u16string_view::npos) {
+    e.kind = PatternProgram::PlainStars;
+    e.firstStar = form.firstStar;
+    e.lastStar = plen - 1;
+    while (p[e.lastStar] != u'*') --e.lastStar;
+    e.tailHasAny = std::find(p + e.lastStar + 1, p + plen, u'?') != p + plen;
+    return;
+  }
+  if (!form.starsOnly && form.noStarSteps) return;
+  UnitStep steps[kMaxSteps];
+  size_t stars = 0;
+  const int count = readSteps(p, plen, level, steps, &stars);
+  // An escaped '[' is plain to the short-cut but a set to the walk: the walk decides.
+  if (count < 0 || (e.shortCut && stars == 0 && static_cast<size_t>(count) != plen)) return;
+  e.steps.assign(steps, steps + count);
+  e.starCount = stars;
+  e.firstStar = e.lastStar = static_cast<size_t>(count);
+  if (stars) starSteps(steps, static_cast<size_t>(count), &e.firstStar, &e.lastStar);
+  e.kind = PatternProgram::Steps;
+}
+
+// The kept form of a wide pattern of level 1 to 3, read on first use; null where none can be kept.
+[[gnu::noinline]] const PatternProgram* newProgram(PatternProgram* set, const WChar* pattern, int level) {
+  const size_t plen = qvText::length(pattern);
+  if (plen > kFormMaxUnits) return nullptr;
+  PatternProgram& e = set[1];
+  try {
+    e.level = 0;
+    e.len = plen;
+    e.padded.assign(kKeyPad, u'\0');
+    (e.padded.append(pattern, plen)).append(kKeyPad + 1, u'\0');
+    readProgram(e, pattern, plen, level);
+    e.level = level;
+  } catch (...) {
+    e.level = 0;
+    return nullptr;
+  }
+  std::swap(set[0], set[1]);
+  return &set[0];
+}
+
+[[gnu::always_inline]] inline const PatternProgram* programOf(const WChar* pattern, int level) {
+  FormCache* cache = currentForms;
+  if (!cache && !(cache = newFormCache())) [[unlikely]]
+    return nullptr;
+  const uint64_t address = reinterpret_cast<uintptr_t>(pattern);
+  PatternProgram* const set = cache->entries + ((address * 0x9E3779B97F4A7C15ull) >> 58 << 1);
+  static_assert(kFormSets == 1 << 6);
+  if (set[0].level == level && isKeyOf(set[0].key(), set[0].len, pattern)) return &set[0];
+  if (set[1].level == level && isKeyOf(set[1].key(), set[1].len, pattern)) {
+    std::swap(set[0], set[1]);
+    return &set[0];
+  }
+  return newProgram(set, pattern, level);
+}
+
+// A whole match through a kept form: the exact short-cut, then the loop of its kind (the walk
+// itself where the form has no loop). Steps without a '*' each take one unit of the text. Where
+// the short-cut cannot take the pattern, the units or steps before its first '*' are first held
+// against the terminated text, so a text that differs there is never measured.
+bool matchesProgram(const PatternProgram& e, const WChar* p, const WChar* t, int level, bool caseSensitive) {
+  const size_t plen = e.len;
+  if (e.kind == PatternProgram::Steps && !e.starCount) {
+    // One text unit per step, each holding as the walk compares; failing that, where the
+    // short-cut can take the pattern (whose steps are then its plain units), the text as long as
+    // the pattern and equal as the short-cut compares.
+    const UnitStep* const steps = e.steps.data();
+    const size_t count = e.steps.size();
+    size_t k = 0;
+    for (; k < count; ++k) {
+      const WChar c = t[k];
+      if (!c) return false;
+      if (!stepHolds(p, steps[k], c, caseSensitive)) break;
+    }
+    if (k == count) return t[count] == 0;
+    if (!e.shortCut) return false;
+    for (size_t m = k; m < count; ++m)
+      if (!t[m]) return false;
+    return t[count] == 0 && (caseSensitive ? std::equal(p, p + plen, t) : equalNoCaseN(p, t, plen));
+  }
+  // A pattern with a '*' (the short-cut never takes it): the part before the first '*' on the
+  // terminated text, which decides alone where that '*' is the last unit or step.
+  if (e.kind == PatternProgram::PlainStars) {
+    for (size_t k = 0; k < e.firstStar; ++k)
+      if (!t[k] || (p[k] != u'?' && !charsEqual(p[k], t[k], caseSensitive))) return false;
+    if (e.firstStar + 1 == plen) return true;
+  } else if (e.kind == PatternProgram::Steps) {
+    for (size_t k = 0; k < e.firstStar; ++k)
+      if (!t[k] || !stepHolds(p, e.steps[k], t[k], caseSensitive)) return false;
+    if (e.firstStar + 1 == e.steps.size()) return true;
+  }
+  const size_t tlen = qvText::length(t);
+  switch (e.kind) {
+    case PatternProgram::PlainStars: {
+      const PlainTail tail{e.lastStar, e.tailHasAny};
+      return walkPlainStars(p, plen, t, tlen, e.firstStar, level, caseSensitive, &tail);
+    }
+    case PatternProgram::Steps:
+      return runSteps(p, plen, e.steps.data(), e.steps.size(), e.firstStar, e.lastStar, t, tlen, level,
+                      caseSensitive);
+    default:
+      if (e.shortCut && plen == tlen && (caseSensitive ? std::equal(p, p + plen, t) : equalNoCaseN(p, t, plen)))
+        return true;
+      return walk(p, plen, t, tlen, level, caseSensitive);
+  }
+}
+
+// Levels 1 to 3 on wide text once the first units have not decided: the kept form's loop, else
+// the walk.
+[[gnu::noinline]] bool matchesKeptForm(const WChar* pattern, const WChar* text, int level, bool caseSensitive) {
+  if (const PatternProgram* program = programOf(pattern, level); program && program->kind != PatternProgram::Walk)
+    return matchesProgram(*program, pattern, text, level, caseSensitive);
+  // No need to measure pattern and text when the pattern's head decides.
+  const Head head = readHead(pattern, text, level, caseSensitive);
+  return head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
+}
+
+template <typename Ch>
+[[gnu::noinline]] int matchOtherLevels(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
+  // No need to measure pattern and text when the pattern's head decides.
+  const Head head = readHead(pattern, text, level, caseSensitive);
+  *matched = head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
+  return 0;
+}
+
+// The entry keeps the common case small: wide text at levels 1 to 3, where a plain first unit
+// that the text's first unit equals in neither comparison decides (as at the head's first step).
+// Level 0 on wide text: the walk compares exactly and the short-cut takes a text as long as the
+// pattern and equal as the runtime's case-blind comparison (or exactly), so the short-cut's
+// answer is the answer.
+[[gnu::noinline]] bool matchesExactly(const WChar* p, const WChar* t, bool caseSensitive) {
+  size_t k = 0;
+  for (; p[k]; ++k)
+    if (!t[k] || (p[k] != t[k] && (caseSensitive || !equalFolded<WChar, Fold::Lower>(p[k], t[k])))) return false;
+  return t[k] == 0;
+}
+
 template <typename Ch>
 int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
   if (!matched || !pattern || !text) return kError;
+  if constexpr (std::is_same_v<Ch, WChar>) {
+    if (level == QVSTRING_WILDCARD_Exact) {
+      *matched = matchesExactly(pattern, text, caseSensitive);
+      return 0;
+    }
+    if (level >= 1 && level <= 3) {
+      *matched = !firstUnitFails(pattern[0], text[0], level, caseSensitive) &&
+                 matchesKeptForm(pattern, text, level, caseSensitive);
+      return 0;
+    }
+  }
   if (level == QVSTRING_WILDCARD_PerlRegEx || level == QVSTRING_WILDCARD_PosixRegEx) {
     *matched = false;
     return level == QVSTRING_WILDCARD_PerlRegEx ? matchPerl(matched, pattern, text, caseSensitive)
                                                 : matchPosix(matched, pattern, text, caseSensitive);
   }
-  // No need to measure pattern and text when the pattern's head decides.
-  const Head head = readHead(pattern, text, level, caseSensitive);
-  *matched = head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
-  return 0;
+  return matchOtherLevels(matched, pattern, text, level, caseSensitive);
 }
 
 // --- help texts ---------------------------------------------------------------------------------
