@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureSettings.h"
@@ -141,7 +142,7 @@ int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDes
   MSElementDescrP copy = nullptr;
   if (mdlElmdscr_duplicate(&copy, added) != 0 || !copy) return 0;
   log(mainTexts::kDuplicated);
-  if (comSymb_writeAttribsToElmDSP(&copy, feature) != 0) {
+  if (comSymb_writeAttribsToElmDSP(&feature->options, copy, true) != 0) {
     mdlElmdscr_freeAll(&copy);
     return 0;
   }
