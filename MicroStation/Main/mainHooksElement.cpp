@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureSettings.h"
