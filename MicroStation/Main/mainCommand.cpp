@@ -17,6 +17,7 @@
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/app/AppLoader.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -180,7 +181,19 @@ void command_unload(WCharCP) {
   mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, mdlSystem_getCurrTaskID(), 0);
 }
 
-void command_levelDisplay(WCharCP) {}
+void command_levelDisplay(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string name = arg(unparsed);
+    if (name.empty()) return;
+    for (DgnModelRefP model : searchedModels()) {
+      LevelId level = 0;
+      if (mdlLevel_getIdFromName(&level, model, name.c_str()) != 0) continue;
+      // Only asked: whether the level shows in the Conform view has no effect here.
+      (void)mdlView_getLevelDisplay(model, gSettings.dialog.conform.iWindow, level, LEVEL_DISPLAY_TYPE_View);
+      return;
+    }
+  });
+}
 
 void command_runScript(WCharCP unparsed) {
   rt::guarded([&] {
