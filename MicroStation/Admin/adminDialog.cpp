@@ -166,16 +166,6 @@ void aboutHooks_items(DialogItemMessage* m) {
   mdlDialog_cmdNumberQueue(0, ADMIN_CMD_StartProgram, address.c_str(), 1);
 }
 
-void adminDialog_installHooks(void) {
-  static const DialogHookInfo hooks[] = {
-      {ADMINDIALOG_HookItems, reinterpret_cast<void*>(&adminHooks_items)},
-      {ADMINDIALOG_HookTabPageList, reinterpret_cast<void*>(&adminHooks_tabPageList)},
-      {ABOUTDIALOG_HookTabPageList, reinterpret_cast<void*>(&aboutHooks_tabPageList)},
-      {ABOUTDIALOG_HookItems, reinterpret_cast<void*>(&aboutHooks_items)},
-  };
-  mdlDialog_hookPublish(4, hooks);
-}
-
 void adminDialog_resetForTests(void) { gTabsArmed = false; }
 
 }  // extern "C"

@@ -41,7 +41,6 @@ void adminHooks_items(DialogItemMessage* message);
 void adminHooks_tabPageList(DialogItemMessage* message);
 void aboutHooks_tabPageList(DialogItemMessage* message);
 void aboutHooks_items(DialogItemMessage* message);
-void adminDialog_installHooks(void);
 
 // Test support: the tab page list disarmed.
 void adminDialog_resetForTests(void);

@@ -324,7 +324,6 @@ int admin_getClientConfigFile(WCharP out) {
 void cmd_quorvex_administration(WCharCP) {
   if (!loggedIn()) return;
   rt::guarded([&] {
-    adminDialog_installHooks();
     if (!mdlDialog_find(ADMINDIALOG_Id, nullptr)) mdlDialog_open(nullptr, ADMINDIALOG_Id);
     adminDialog_updateAdminDialog();
   });
@@ -367,7 +366,6 @@ void cmd_quorvex_administration_prompt_disablecreatenewdisciplinecfg(WCharCP) {
 
 void cmd_quorvex_administration_help_about(WCharCP) {
   rt::guarded([&] {
-    adminDialog_installHooks();
     MSDialogP db = mdlDialog_find(ABOUTDIALOG_Id, nullptr);
     if (!db) db = mdlDialog_open(nullptr, ABOUTDIALOG_Id);
     aboutDialog_updateLoginInfo(db);
@@ -481,7 +479,6 @@ void cmd_quorvex_database_users(WCharCP) {
       errorMsg_noPrivilege(users_getMessage(USERSMSG_PrivilegeViewUserManager));
       return;
     }
-    usersDialog_installHooks();
     if (usersDialog_getDialogP()) return;
     auto& s = gSettings.adminState;
     s.bUsersListModified = s.bUsersCurrentUserChanged = s.bUsersPasswordChanged = 0;

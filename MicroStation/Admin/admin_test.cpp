@@ -15,6 +15,7 @@
 #include "MicroStation/Admin/adminKeyins.h"
 #include "MicroStation/Admin/adminTexts.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Main/mainSettingsXml.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -52,6 +53,7 @@ class Admin : public ::testing::Test {
     errorMsg_setMode(&mode);
     users_setMinimalHashCostForTests(true);
     ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
     for (const char* path : {QV_DIALOG_RESOURCES, QV_LOGIN_RESOURCES, QV_ADMIN_RESOURCES}) {
       resources.push_back(std::make_unique<qvtest::DialogResources>(path));
       ASSERT_TRUE(resources.back()->ok()) << path;

@@ -46,19 +46,19 @@
 
 
 #define QV_CONFORM_HOOKS(HOOK) \
-  HOOK(41012, hook_41012) \
-  HOOK(41027, hook_41027) \
-  HOOK(41029, hook_41029) \
-  HOOK(41039, hook_41039) \
-  HOOK(41040, hook_41040) \
+  HOOK(41012, conformHooks_matchList) \
+  HOOK(41027, conformHooks_scanOptions) \
+  HOOK(41029, conformHooks_dialog) \
+  HOOK(41039, conformKeyinHooks_cellSelectorItems) \
+  HOOK(41040, conformKeyinHooks_cellPreview) \
   HOOK(41060, conformByRangesHooks_general) \
   HOOK(41061, conformByRangesHooks_comboBox) \
-  HOOK(41093, hook_41093) \
-  HOOK(41094, hook_41094) \
-  HOOK(41100, hook_41100) \
-  HOOK(41252, hook_41252) \
+  HOOK(41093, conformPreviewHooks_dialog) \
+  HOOK(41094, conformPreviewHooks_pictures) \
+  HOOK(41100, conformHooks_sash) \
+  HOOK(41252, conformHooks_scaleAndFilter) \
   HOOK(41253, conformChangeCriteriaHooks_dialog) \
   HOOK(41254, conformChangeCriteriaHooks_tabPageList) \
-  HOOK(41255, hook_41255) \
-  HOOK(41271, hook_41271) \
+  HOOK(41255, conformHooks_tabPageList) \
+  HOOK(41271, conformKeyinHooks_itemCreateFlags) \
 

@@ -22,6 +22,7 @@
 #include "MicroStation/Conform/conformPreview.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
@@ -80,7 +81,8 @@ class ConformDialog : public ::testing::Test {
     gSettings.currentUser.ulPrivileges = USERPRIV_Conform | USERPRIV_SuggestFeatures | USERPRIV_Certify;
     gSettings.dialog.conform.display.iDisplayPreview = 0;
     ASSERT_EQ(mainSettings_publish(), 0);
-    conformHooks_install();
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(conformChangeCriteria_publish(), 0);
     resources = std::make_unique<qvtest::DialogResources>(QV_CONFORM_RESOURCES);
     ASSERT_TRUE(resources->ok());
     mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", dir.win("cache").c_str(), ConfigurationVariableLevel::User);

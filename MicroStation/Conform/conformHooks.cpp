@@ -550,26 +550,4 @@ void conformHooks_tabPageList(DialogItemMessage* dimP) {
   });
 }
 
-void conformHooks_install(void) {
-  static const DialogHookInfo hooks[] = {
-      {CONFORMHOOK_Dialog, reinterpret_cast<void*>(&conformHooks_dialog)},
-      {CONFORMHOOK_ScaleAndFilter, reinterpret_cast<void*>(&conformHooks_scaleAndFilter)},
-      {CONFORMHOOK_MatchList, reinterpret_cast<void*>(&conformHooks_matchList)},
-      {CONFORMHOOK_Sash, reinterpret_cast<void*>(&conformHooks_sash)},
-      {CONFORMHOOK_TabPageList, reinterpret_cast<void*>(&conformHooks_tabPageList)},
-      {CONFORMHOOK_Scan, reinterpret_cast<void*>(&conformHooks_scanOptions)},
-      {CONFORMHOOK_PreviewDialog, reinterpret_cast<void*>(&conformPreviewHooks_dialog)},
-      {CONFORMHOOK_Pictures, reinterpret_cast<void*>(&conformPreviewHooks_pictures)},
-      {CONFORMHOOK_ByRangesGeneral, reinterpret_cast<void*>(&conformByRangesHooks_general)},
-      {CONFORMHOOK_ByRangesCombo, reinterpret_cast<void*>(&conformByRangesHooks_comboBox)},
-      {CONFORMHOOK_CellItems, reinterpret_cast<void*>(&conformKeyinHooks_cellSelectorItems)},
-      {CONFORMHOOK_CellPreview, reinterpret_cast<void*>(&conformKeyinHooks_cellPreview)},
-      {CONFORMHOOK_ItemCreateFlags, reinterpret_cast<void*>(&conformKeyinHooks_itemCreateFlags)},
-      {CONFORMHOOK_CriteriaDialog, reinterpret_cast<void*>(&conformChangeCriteriaHooks_dialog)},
-      {CONFORMHOOK_CriteriaTabs, reinterpret_cast<void*>(&conformChangeCriteriaHooks_tabPageList)},
-  };
-  mdlDialog_hookPublish(int(std::size(hooks)), hooks);
-  conformChangeCriteria_publish();
-}
-
 }  // extern "C"

@@ -73,8 +73,4 @@ void conformHooks_matchList(DialogItemMessage* dimP);
 void conformHooks_sash(DialogItemMessage* dimP);
 void conformHooks_tabPageList(DialogItemMessage* dimP);
 
-// Publishes every hook of the Conform dialogs (tests and the stand-alone tools; the product's
-// hook table publishes the same ids).
-void conformHooks_install(void);
-
 }  // extern "C"

@@ -228,15 +228,6 @@ void dialogHooks_stringFilter(DialogItemMessage* dim) {
   if (dim->msgUnderstood) gState.lastFilterDialog = mdlDialog_getId(dim->db);
 }
 
-int dialog_publishHooks(void) {
-  static const DialogHookInfo kHooks[] = {
-      {HOOKID_AboutPicture, reinterpret_cast<void*>(&dialogHooks_aboutPicture)},
-      {HOOKID_AboutDialog, reinterpret_cast<void*>(&dialogHooks_aboutDialog)},
-      {HOOKID_StringFilter, reinterpret_cast<void*>(&dialogHooks_stringFilter)},
-  };
-  dialogInternal_publishPickers();
-  return mdlDialog_hookPublish(int(sizeof kHooks / sizeof kHooks[0]), kHooks);
-}
 
 // --- file requests -------------------------------------------------------------------------------
 

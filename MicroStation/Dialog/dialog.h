@@ -86,9 +86,6 @@ void dialog_cmdLevelListFromView(WCharCP unparsed);
 void dialogHooks_aboutPicture(DialogItemMessage* dimP);
 void dialogHooks_aboutDialog(DialogMessage* dmP);
 void dialogHooks_stringFilter(DialogItemMessage* dimP);
-// Publishes the three hooks above (the frame's hook table publishes them in the product) and
-// the record the pickers' dialogs are bound to.
-int dialog_publishHooks(void);
 
 // --- file requests ------------------------------------------------------------------------------
 int dialog_browseForAnyFile(WCharP out, WCharCP title, WCharCP filters, WCharCP defaultFilter, int preferenceId,
@@ -99,10 +96,11 @@ int dialog_browseForTextOrCSVFile(WCharP out, WCharCP title, int preferenceId, i
 int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void* discipline, WCharCP text);
 
 // --- pickers ------------------------------------------------------------------------------------
-int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t option1, uint8_t option2, const char* cellIn,
+// Conform's cell selector (dialog 49), preset and read back; 0 after OK, 0x8000 after Cancel.
+int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t anyLibrary, uint8_t anyCell, const char* cellIn,
                                const char* libraryIn, bool* trueScale, bool* drawingScale, int drawingScaleMode,
-                               DPoint3d* scale, bool allowX, bool allowY, bool allowZ, const char* label1,
-                               const char* label2, const char* label3, WCharCP text, int value);
+                               DPoint3d* scale, bool allowX, bool allowY, bool allowZ, const char* xRange,
+                               const char* yRange, const char* zRange, WCharCP text, int value);
 int dialog_getColourRanges(char* rangeText, int* value, void* ignored, int size);
 int dialog_getWeightRanges(char* rangeText, int* value, void* ignored, int size);
 int dialog_getStyleRanges(char* rangeText, int* value, void* ignored, int size);

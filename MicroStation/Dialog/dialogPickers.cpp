@@ -13,6 +13,8 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
+#include "MicroStation/Conform/conformCellSelector.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
@@ -37,11 +39,6 @@ struct DialogPickers {
   char16_t levelList[4096];
   char16_t tableList[4096];
   char text[256];
-  char cellName[256];
-  char cellLibrary[256];
-  double scaleX, scaleY, scaleZ;
-  int32_t trueScale;
-  int32_t drawingScale;
   int32_t levelMode;
 };
 
@@ -71,11 +68,7 @@ void dialogInternal_publishPickers(void) {
   static const CExprMember kMembers[] = {
       MEMBER(rangeText, CEXPR_TYPE_CHAR, 512),   MEMBER(levelText, CEXPR_TYPE_WCHAR, 512),
       MEMBER(levelList, CEXPR_TYPE_WCHAR, 4096), MEMBER(tableList, CEXPR_TYPE_WCHAR, 4096),
-      MEMBER(text, CEXPR_TYPE_CHAR, 256),        MEMBER(cellName, CEXPR_TYPE_CHAR, 256),
-      MEMBER(cellLibrary, CEXPR_TYPE_CHAR, 256), MEMBER(scaleX, CEXPR_TYPE_DOUBLE, 0),
-      MEMBER(scaleY, CEXPR_TYPE_DOUBLE, 0),      MEMBER(scaleZ, CEXPR_TYPE_DOUBLE, 0),
-      MEMBER(trueScale, CEXPR_TYPE_INT, 0),      MEMBER(drawingScale, CEXPR_TYPE_INT, 0),
-      MEMBER(levelMode, CEXPR_TYPE_INT, 0),
+      MEMBER(text, CEXPR_TYPE_CHAR, 256),        MEMBER(levelMode, CEXPR_TYPE_INT, 0),
   };
 #undef MEMBER
   mdlCExpression_publishStructType("DialogPickers", sizeof(DialogPickers), kMembers,
@@ -240,26 +233,34 @@ int dialog_getLevelNames(WCharP* levelList, DgnModelRefP model, int mode1, int m
   });
 }
 
-int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t, uint8_t, const char* cellIn,
-                               const char* libraryIn, bool* trueScale, bool* drawingScale, int drawingScaleMode,
-                               DPoint3d* scale, bool, bool, bool, const char*, const char*, const char*, WCharCP,
-                               int) {
+int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t anyLibrary, uint8_t anyCell,
+                               const char* cellIn, const char* libraryIn, bool* trueScale, bool* drawingScale,
+                               int drawingScaleMode, DPoint3d* scale, bool allowX, bool allowY, bool allowZ,
+                               const char* xRange, const char* yRange, const char* zRange, WCharCP, int) {
   if (!cellOut || !libraryOut) return kError;
   return rt::guarded<int>(kError, [&] {
-    DialogPickers& b = state().bound;
-    copyText(b.cellName, cellIn);
-    copyText(b.cellLibrary, libraryIn);
-    b.scaleX = scale ? scale->x : 1;
-    b.scaleY = scale ? scale->y : 1;
-    b.scaleZ = scale ? scale->z : 1;
-    b.trueScale = trueScale && *trueScale;
-    b.drawingScale = drawingScaleMode == 0 ? 1 : drawingScaleMode == 1 ? 0 : (drawingScale && *drawingScale);
-    if (!runModal(DIALOGID_CellSelector)) return kError;
-    std::snprintf(cellOut, 256, "%s", b.cellName);
-    std::snprintf(libraryOut, 256, "%s", b.cellLibrary);
-    if (trueScale) *trueScale = b.trueScale != 0;
-    if (drawingScale) *drawingScale = b.drawingScale != 0;
-    if (scale) *scale = DPoint3d{b.scaleX, b.scaleY, b.scaleZ};
+    // Conform's cell selector (dialog 49) works on its own record: preset it, run it, read it back.
+    auto& c = gSettings.dialog.conform.chooseCell;
+    auto& p = c.presets;
+    p.iAllowXScale = allowX;
+    p.iAllowYScale = allowY;
+    p.iAllowZScale = allowZ;
+    std::snprintf(p.cXScaleRangeA, sizeof p.cXScaleRangeA, "%s", xRange ? xRange : "");
+    std::snprintf(p.cYScaleRangeA, sizeof p.cYScaleRangeA, "%s", yRange ? yRange : "");
+    std::snprintf(p.cZScaleRangeA, sizeof p.cZScaleRangeA, "%s", zRange ? zRange : "");
+    c.iTrueScale = trueScale && *trueScale;
+    c.iApplyDrawingScale = drawingScaleMode == 0 ? 1 : drawingScaleMode == 1 ? 0 : (drawingScale && *drawingScale);
+    char name[256] = {}, library[256] = {};
+    std::snprintf(name, sizeof name, "%s", cellIn ? cellIn : "");
+    std::snprintf(library, sizeof library, "%s", libraryIn ? libraryIn : "");
+    const DPoint3d start = scale ? *scale : DPoint3d{1, 1, 1};
+    if (conformKeyin_chooseCell(name, library, anyLibrary != 0, anyCell != 0, drawingScaleMode, &start) != 0)
+      return kError;
+    std::snprintf(cellOut, 256, "%s", name);
+    std::snprintf(libraryOut, 256, "%s", library);
+    if (trueScale) *trueScale = c.iTrueScale != 0;
+    if (drawingScale) *drawingScale = c.iApplyDrawingScale != 0;
+    if (scale) *scale = c.scaleS;
     return 0;
   });
 }

@@ -17,6 +17,7 @@
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTables.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
@@ -53,9 +54,11 @@ class SharedDialogs : public ::testing::Test {
     errorMsg_setMode(&mode);
     dialog_resetForTests();
     featureModel_resetSettings();
-    resources = std::make_unique<qvtest::DialogResources>(QV_SHARED_DIALOGS);
+    // The plug-in's resource file: the shared pickers with the About box and the cell selector.
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
     ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(dialog_publishHooks(), 0);
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
   }
   void TearDown() override {
     featureTable_destroyList(&featureModel_getSettings()->loadedTree);
@@ -351,15 +354,20 @@ TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {
   char cell[256] = {}, library[256] = {};
   bool trueScale = true, drawingScale = false;
   DPoint3d scale{2, 2, 2};
-  script("dialog 49\ntype dTxt 49001 \"WINDOW\"\nset dTxt 49003 3\nok\n");
-  ASSERT_EQ(dialog_getCellFromSelector(cell, library, 0, 0, "DOOR", "doors.cel", &trueScale, &drawingScale, 0, &scale,
+  // Conform's cell selector: the caller's cell and scale go in, the user's X scale comes out.
+  script("dialog 49\nset dTxt 36600 3\nok\n");
+  ASSERT_EQ(dialog_getCellFromSelector(cell, library, 1, 1, "DOOR", "", &trueScale, &drawingScale, 0, &scale,
                                        true, true, true, nullptr, nullptr, nullptr, nullptr, 0),
             0);
-  EXPECT_STREQ(cell, "WINDOW");
-  EXPECT_STREQ(library, "doors.cel");
+  EXPECT_STREQ(cell, "DOOR");
+  EXPECT_TRUE(trueScale);
   EXPECT_TRUE(drawingScale);  // mode 0 switches the drawing scale on
   EXPECT_DOUBLE_EQ(scale.x, 3);
   EXPECT_DOUBLE_EQ(scale.y, 2);
+  script("dialog 49\ncancel\n");
+  EXPECT_EQ(dialog_getCellFromSelector(cell, library, 1, 1, "DOOR", "", nullptr, nullptr, 1, nullptr, true, true,
+                                       true, nullptr, nullptr, nullptr, nullptr, 0),
+            0x8000);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/app/AppLoader.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -126,6 +127,52 @@ void selectAndZoom(DgnModelRefP model, UInt32 pos, MSElementDescrP d, bool zoom)
   qvView_windowElement(&d->el, factor, minimum, view, model);
 }
 
+// The words of a quoted command line, split by the command-line rules; each word's configuration
+// variables expanded on its own, so a value cannot add or split arguments.
+std::vector<std::u16string> commandWords(std::u16string const& line) {
+  std::vector<std::u16string> words;
+  int count = 0;
+  char16_t** argv = win_commandLineToArgv(line.c_str(), &count);
+  for (int i = 0; argv && i < count; ++i) {
+    WChar expanded[1024] = {};
+    words.emplace_back(qvConfig_expandN(expanded, argv[i], 1023) == 0 ? expanded : argv[i]);
+  }
+  win_freeArgv(argv);
+  return words;
+}
+
+// The words quoted back into the command line the program would get.
+std::u16string quotedLine(std::vector<std::u16string> const& words) {
+  std::u16string line;
+  for (auto const& w : words) {
+    std::u16string q(win_quoteArgument(w.c_str(), nullptr, 0) + 1, u'\0');
+    win_quoteArgument(w.c_str(), q.data(), q.size());
+    q.resize(std::char_traits<char16_t>::length(q.c_str()));
+    line += (line.empty() ? u"" : u" ") + q;
+  }
+  return line;
+}
+
+// Starts the program of a quoted command line with the rest as its argument vector (never a
+// shell). A program that cannot be found is reported as not installed with the command line it
+// would have had; one that fails to start with its command line.
+void startCommandLine(WCharCP unparsed, bool wait) {
+  std::vector<std::u16string> words = commandWords(arg(unparsed));
+  if (words.empty() || words[0].empty()) return;
+  WChar found[MAXFILELENGTH] = {};
+  if (qvFile_find(found, words[0].c_str(), nullptr, nullptr) != 0) {
+    WChar text[4096] = {};
+    rt_snwprintf(text, 4096, mainTexts::kNotInstalled, words[0].c_str(), quotedLine(words).c_str());
+    errorMsg_logInfo(text);
+    return;
+  }
+  std::vector<char16_t const*> args;
+  for (size_t i = 1; i < words.size(); ++i) args.push_back(words[i].c_str());
+  args.push_back(nullptr);
+  if (win_launchProgram(found, args.data(), nullptr, wait ? WIN_LAUNCH_WAIT : 0, nullptr) != 0)
+    info(mainTexts::kStartFailed, quotedLine(words));
+}
+
 }  // namespace
 
 extern "C" {
@@ -134,7 +181,19 @@ void command_unload(WCharCP) {
   mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, mdlSystem_getCurrTaskID(), 0);
 }
 
-void command_levelDisplay(WCharCP) {}
+void command_levelDisplay(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string name = arg(unparsed);
+    if (name.empty()) return;
+    for (DgnModelRefP model : searchedModels()) {
+      LevelId level = 0;
+      if (mdlLevel_getIdFromName(&level, model, name.c_str()) != 0) continue;
+      // Only asked: whether the level shows in the Conform view has no effect here.
+      (void)mdlView_getLevelDisplay(model, gSettings.dialog.conform.iWindow, level, LEVEL_DISPLAY_TYPE_View);
+      return;
+    }
+  });
+}
 
 void command_runScript(WCharCP unparsed) {
   rt::guarded([&] {
@@ -151,33 +210,16 @@ void command_runScript(WCharCP unparsed) {
 }
 
 void command_runProgram(WCharCP unparsed) {
-  rt::guarded([&] {
-    std::u16string line = arg(unparsed);
-    WChar message[1024] = {};
-    if (!line.empty() && qvMisc_runProgram(line.c_str(), false, message) != 0 && message[0]) errorMsg_logInfo(message);
-  });
+  rt::guarded([&] { startCommandLine(unparsed, false); });
 }
 
 void command_runProgramAndWait(WCharCP unparsed) {
-  rt::guarded([&] {
-    std::u16string line = arg(unparsed);
-    WChar message[1024] = {};
-    if (!line.empty() && qvMisc_runProgram(line.c_str(), true, message) != 0 && message[0]) errorMsg_logInfo(message);
-  });
+  rt::guarded([&] { startCommandLine(unparsed, true); });
 }
 
 void command_startProgram(WCharCP unparsed) {
-  rt::guarded([&] {
-    std::u16string line = arg(unparsed);
-    WChar expanded[1024] = {};
-    if (line.empty() || qvConfig_expandN(expanded, line.c_str(), 1023) != 0) return;
-    // Started directly with its argument vector (no command processor's start command).
-    if (qvMisc_runProgram(expanded, false, nullptr) != 0) {
-      WChar text[2048] = {};
-      rt_snwprintf(text, 2048, mainTexts::kStartFailed, expanded);
-      errorMsg_logInfoSmall(text);
-    }
-  });
+  // Started directly with its argument vector (no command processor's start command).
+  rt::guarded([&] { startCommandLine(unparsed, false); });
 }
 
 void command_restartCurrentCommand(WCharCP) {}
@@ -222,21 +264,14 @@ int command_getLaunchFolder(WCharP out) {
 
 void command_launchProgramCopy(WCharCP unparsed) {
   rt::guarded([&] {
-    std::u16string line = arg(unparsed);
-    if (line.empty()) return;
-    WChar expanded[1024] = {};
-    if (qvConfig_expandN(expanded, line.c_str(), 1023) != 0) rt_wcsncpy(expanded, line.c_str(), 1023);
-    int count = 0;
-    char16_t** words = win_commandLineToArgv(expanded, &count);
-    struct Free {
-      char16_t** w;
-      ~Free() { win_freeArgv(w); }
-    } guard{words};
-    if (!words || count < 1) return;
+    std::vector<std::u16string> words = commandWords(arg(unparsed));
+    if (words.empty() || words[0].empty()) return;
     std::u16string program = words[0];
     findfileinfo source{};
     if (!qvFile_getInfo(program.c_str(), &source) || (source.attributes & FILEATTR_DIRECTORY)) {
-      info(mainTexts::kProgramNotFound, program);
+      WChar text[4096] = {};
+      rt_snwprintf(text, 4096, mainTexts::kNotInstalled, program.c_str(), quotedLine(words).c_str());
+      errorMsg_logInfo(text);
       return;
     }
     WChar folder[512] = {};
@@ -251,14 +286,8 @@ void command_launchProgramCopy(WCharCP unparsed) {
       if (ec) return;
       std::filesystem::last_write_time(rt::osPath(copy), std::filesystem::last_write_time(rt::osPath(program), ec), ec);
     }
-    std::u16string command = inQuotes(copy);
-    for (int i = 1; i < count; ++i) {
-      WChar q[1024] = {};
-      win_quoteArgument(words[i], q, 1024);
-      command += u" ";
-      command += q;
-    }
-    queueWithArgument(kCmdRunProgram, command);
+    words.erase(words.begin());
+    queueWithArgument(kCmdRunProgram, inQuotes(copy) + (words.empty() ? u"" : u" " + quotedLine(words)));
   });
 }
 

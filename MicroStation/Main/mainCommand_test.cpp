@@ -74,6 +74,20 @@ TEST_F(Commands, ProgramsGetTheirArgumentsAsVectorsAndNoShellReadsThem) {
   EXPECT_FALSE(std::filesystem::exists("d"));
 }
 
+TEST_F(Commands, AMissingProgramIsReportedAsNotInstalledWithItsArgumentVector) {
+  // The quoted line the administration key-ins queue; a variable's value stays one argument.
+  define(u"QV_TEST_FOLDER", u"/data/x y");
+  const std::u16string line = u"\"/nonexistent/Preferences\" \"$(QV_TEST_FOLDER)\" \"a\\\"b\"";
+  for (auto handler : {&command_runProgram, &command_startProgram, &command_launchProgramCopy}) {
+    handler(line.c_str());
+    std::u16string shown = lastBox().text ? lastBox().text : u"";
+    EXPECT_NE(rt::toUtf8(shown).find("'/nonexistent/Preferences' is not installed"), std::string::npos)
+        << rt::toUtf8(shown);
+    EXPECT_NE(rt::toUtf8(shown).find("/nonexistent/Preferences \"/data/x y\" \"a\\\"b\""), std::string::npos)
+        << rt::toUtf8(shown);
+  }
+}
+
 TEST_F(Commands, AScriptIsSentAsTheHostKeyinOrReportedWithTheVariableThatNamesItsFolder) {
   std::filesystem::create_directories(dir.file("scripts"));
   std::ofstream(dir.file("scripts/run.txt")) << "echo\n";

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Conform/conformChangeCriteria.h"
 #include "MicroStation/Main/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
@@ -80,9 +80,6 @@ char const* const kEditionTasks[] = {kEditions[0].task, kEditions[1].task, kEdit
                                      nullptr};
 
 double gMarkerScale = 1.0;
-// The symbology dialog record published to dialogs as "symbologyDialog" (until the feature
-// dialogs keep their own).
-QVLIB_SYMBOLOGYDIALOG gSymbologyDialog = {};
 
 void queueUnloadOf(char const* task) { mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, task, 0); }
 
@@ -488,7 +485,8 @@ void MdlMain(int argc, WCharCP argv[]) {
       main_logStep(&counter, mainTexts::kCexpressionFailed, kError);
       queueUnloadOf(mdlSystem_getCurrTaskID());
     }
-    mdlDialog_publishComplexVariable(set, "QVLIB_SYMBOLOGYDIALOG", "symbologyDialog", &gSymbologyDialog);
+    // "symbologyDialog": the record the change-criteria dialog edits, with its structure type.
+    conformChangeCriteria_publish();
     mainSettings_publish();
     mdlDialog_publishBasicVariable(set, CEXPR_TYPE_DOUBLE, "main_markerScale", &gMarkerScale);
     mainHooks_publishHooks();

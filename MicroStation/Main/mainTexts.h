@@ -236,7 +236,8 @@ inline constexpr WChar kScriptNotFound[] =
     u"WARNING: Could not find script file:\n '%s' to launch.\n\nCheck that the configuration variable "
     u"'_QUORVEX_SCRIPTS_DIR' has been set correctly, and that the file exists in this directory.";
 inline constexpr WChar kStartFailed[] = u"WARNING: Command:\n '%s'\nfailed to start.";
-inline constexpr WChar kProgramNotFound[] = u"WARNING: Couldn't run program:\n '%s'\n\nThe file path could not be found.";
+// A program that is not on this machine, with the command line it would have been started with.
+inline constexpr WChar kNotInstalled[] = u"'%s' is not installed on this machine.\n\nCommand line:\n %s";
 inline constexpr WChar kExportTitle[] = u"Export Current Configuration";
 inline constexpr WChar kExportFilter[] = u"*.cfg,Configuration File [*.cfg]";
 inline constexpr WChar kExportName[] = u"*.cfg";

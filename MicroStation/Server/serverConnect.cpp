@@ -35,7 +35,6 @@ bool isGroupLogin(const char* login) {
 extern "C" int server_openConnectDialog(void) {
   if (loginDialog_loggedIn()) return 0;
   return rt::guarded(kError, [&]() -> int {
-    loginHooks_install();
     int result = kError;
     for (;;) {
       loginDialog_forgetTypedPassword();

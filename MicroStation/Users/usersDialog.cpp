@@ -724,17 +724,6 @@ void loginHooks_toolboxDialog(DialogMessage* m) {
   });
 }
 
-void usersDialog_installHooks(void) {
-  static const DialogHookInfo hooks[] = {
-      {USERSDIALOG_HookListBox, reinterpret_cast<void*>(&usersHooks_listBox)},
-      {USERSDIALOG_HookItems, reinterpret_cast<void*>(&usersHooks_items)},
-      {USERSDIALOG_HookText, reinterpret_cast<void*>(&usersHooks_text)},
-      {USERSDIALOG_HookComboBox, reinterpret_cast<void*>(&userHooks_comboBox)},
-      {USERSDIALOG_HookToolbox, reinterpret_cast<void*>(&loginHooks_toolboxDialog)},
-  };
-  mdlDialog_hookPublish(5, hooks);
-}
-
 // ---- key-ins -----------------------------------------------------------------------------------
 
 void cmd_quorvex_profile_newuser(WCharCP) {

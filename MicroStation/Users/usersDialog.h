@@ -106,7 +106,6 @@ void usersHooks_items(DialogItemMessage* message);
 void usersHooks_text(DialogItemMessage* message);
 void userHooks_comboBox(DialogItemMessage* message);
 void loginHooks_toolboxDialog(DialogMessage* message);
-void usersDialog_installHooks(void);
 
 // The key-ins.
 void cmd_quorvex_profile_newuser(WCharCP unparsed);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersHelpTexts.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -29,7 +30,7 @@ class UserManager : public Fixture {
     login_resetForTests();
     dialogMgr_reset();
     ASSERT_EQ(mainSettings_publish(), 0);
-    usersDialog_installHooks();
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
     resources = std::make_unique<qvtest::DialogResources>(QV_USERSDIALOG_RESOURCES);
     ASSERT_TRUE(resources->ok());
     path = dir.win("Quorvex.pwl");

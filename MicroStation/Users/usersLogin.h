@@ -110,11 +110,10 @@ int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count)
 // The folder of the file data sources: the first blank- or tab-separated entry of
 // _QUORVEX_FILEDSN_DIR (a double quote protects blanks), at most size - 1 characters.
 void loginDialog_getFileDsnFolder(WCharP out, size_t size);
-// The log-in dialog's item hook (combo boxes, login name, group logins) and password hook, and
-// their publication.
+// The log-in dialog's item hook (combo boxes, login name, group logins) and password hook
+// (published by the plug-in's hook table).
 void loginHooks_items(DialogItemMessage* message);
 void loginHooks_text(DialogItemMessage* message);
-void loginHooks_install(void);
 // The buffer of the typed password (32 bytes with the terminator): handed to users_login, which
 // wipes it; loginDialog_forgetTypedPassword wipes it and empties the dummy password.
 char* loginDialog_typedPassword(void);

@@ -391,14 +391,6 @@ void loginHooks_text(DialogItemMessage* m) {
   });
 }
 
-void loginHooks_install(void) {
-  static const DialogHookInfo hooks[] = {
-      {LOGINDIALOG_HookItems, reinterpret_cast<void*>(&loginHooks_items)},
-      {LOGINDIALOG_HookText, reinterpret_cast<void*>(&loginHooks_text)},
-  };
-  mdlDialog_hookPublish(2, hooks);
-}
-
 void loginDialog_forgetTypedPassword(void) { forgetTyped(); }
 
 char* loginDialog_passwordEntry(int itemId) {
@@ -412,7 +404,6 @@ void loginDialog_forgetPasswordEntries(void) {
 
 bool loginDialog_askNewPassword(bool askCurrent) {
   return rt::guarded(false, [&] {
-    loginHooks_install();
     loginDialog_forgetPasswordEntries();
     gAskCurrent = askCurrent;
     int action = ACTIONBUTTON_CANCEL;

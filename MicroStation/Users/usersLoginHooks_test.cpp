@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -35,7 +36,7 @@ class LoginDialog : public Fixture {
     login_resetForTests();
     dialogMgr_reset();
     ASSERT_EQ(mainSettings_publish(), 0);
-    loginHooks_install();
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
     resources = std::make_unique<qvtest::DialogResources>(QV_LOGIN_RESOURCES);
     ASSERT_TRUE(resources->ok());
     for (const char* folder : {"Standards/Roads", "Standards/Rail", "Disciplines/North", "Disciplines/South", "Dsn"})

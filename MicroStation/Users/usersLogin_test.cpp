@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/usersTesting.h"
@@ -420,6 +421,7 @@ class LoginPasswordSettling : public Login {
     ASSERT_TRUE(resources->ok());
     loginResources = std::make_unique<qvtest::DialogResources>(QV_LOGIN_RESOURCES);
     ASSERT_TRUE(loginResources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
     path = dir.win("Quorvex.pwl");
     users_setUsersFilePath(path.c_str());
   }
