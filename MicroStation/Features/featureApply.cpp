@@ -27,19 +27,12 @@
 #include "host/output/MessageCenter.h"
 #include "host/stringlist/StringList.h"
 #include "host/system/SystemServices.h"
+#include "MicroStation/Features/comSymbWriteTags.h"
 #include "host/textelm/TextElm.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
 #include "qvDgnFile/qvDgnFile.h"
-
-// The symbology writer's attribute and tag steps (weak: absent until the writer has them).
-extern "C" {
-__attribute__((weak)) UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRefP model,
-                                                               QVLIB_SYMBOLOGYDIALOG const* options,
-                                                               uint8_t* changed, WCharP message);
-__attribute__((weak)) UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRefP model, ...);
-}
 
 namespace {
 
@@ -285,9 +278,9 @@ void feature_setBySelection(QVLIB_SYMBOLOGYDIALOG const* options) {
       } else {
         WChar message[kMessageFieldSize] = {};
         UInt32 newPos = pos;
-        if (options->switches.attributeOn && comSymb_writeApplyAttribsToHeader)
+        if (options->switches.attributeOn)
           newPos = comSymb_writeApplyAttribsToHeader(newPos, m, options, nullptr, message);
-        if (newPos && comSymbWrite_applyTagsToHeader) {
+        if (newPos) {
           auto symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
           uint8_t cancelled = 0;
           newPos = comSymbWrite_applyTagsToHeader(newPos, m, options, symbology.get(), &cancelled, 0, 1,
