@@ -4,7 +4,7 @@
 //
 // Relies on the attached database (qvDB; names are refused or quoted there, values never enter
 // statement text), the 14-column feature row and its shared progress (ftmIO), the dictionary
-// reader's node builder (fileDict::addRowNode), the cache files (fileDict) and the tree's
+// reader's node placement (fileDict::RowPlacer), the cache files (fileDict) and the tree's
 // mapping check (featureTable).
 #include "MicroStation/Server/serverTables.h"
 
