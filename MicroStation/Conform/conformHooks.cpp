@@ -25,6 +25,7 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Users/users.h"
@@ -149,10 +150,9 @@ std::u16string rowBalloon(int mode, QVLIB_SYMBOLOGYFEATURE const* feature, QVLIB
 
 extern "C" {
 
-// Stand-ins for the feature table manager's export of added features and the reload of the loaded
-// tables; the manager's own definitions take their place at link time.
+// Stand-in for the feature table manager's export of added features; the manager's own
+// definition takes its place at link time.
 __attribute__((weak)) int ftm_exportSuggestionsTable(void) { return qv::kError; }
-__attribute__((weak)) int featureTable_flush(QVLIB_LINKEDLISTNODE*, bool) { return qv::kError; }
 
 int conformHooks_historyPath(WCharP path) {
   if (!path) return qv::kError;
@@ -462,7 +462,7 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
         QVLIB_LINKEDLISTNODE* tables = featureModel_getSettings()->loadedTables;
         if (featureTable_areAnyModified(tables) &&
             qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, T::kKeepTableEdits, 1) == ACTIONBUTTON_YES)
-          featureTable_flush(tables, true);
+          featureTable_flush(featureModel_getSettings(), true);
         dialog_closeAllWindows(false, false);
         feature_promptMultiDeleteFlag(0, true);
         dialog_refreshAllFeatureListBoxes();

@@ -6,6 +6,8 @@
 // about box's picture (read on its first draw, freed when its item is destroyed). The pickers'
 // state lives in dialogPickers.cpp. Neighbours that are not built yet (Conform's string filter,
 // the element history dialog, the tools filter dialog) are weak references called when present.
+#include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Dialog/dialog.h"
 
 #include <algorithm>
@@ -43,8 +45,6 @@
 
 // Neighbours not built yet: called when the plug-in has them.
 extern "C" {
-__attribute__((weak)) void conformDialog_clearStringFilter(bool refresh);
-__attribute__((weak)) void newHisto_closeDialog(void);
 __attribute__((weak)) MSDialogP toolsDialog_getDialogP(void);
 }
 
@@ -162,7 +162,7 @@ void dialog_cmdClearFilter(WCharCP) {
       if (DialogItem* combo = itemOf(db, RTYPE_ComboBox, DIALOGITEM_ToolsFilterCombo))
         mdlDialog_itemSetEnabledState(db, combo->itemIndex, f.cStringFilterA[0] != 0, true);
     } else if (id == DIALOGID_Conform) {
-      if (conformDialog_clearStringFilter) conformDialog_clearStringFilter(true);
+      conformDialog_clearStringFilter(true);
     } else {
       int index = draftDialog_getIndex(db);
       draftDialog_setCurrentIndex(index);
@@ -288,7 +288,7 @@ bool dialog_checkIfReadOnly(void) { return false; }
 int dialog_closeAllWindows(bool closeMain, bool closeDrafting) {
   return rt::guarded<int>(kError, [&] {
     dialog_closeOptionWindows(false);
-    if (newHisto_closeDialog) newHisto_closeDialog();
+    newHisto_closeDialog();
     qvDialogMsgBox_closeAll();
     std::vector<int> ids = {DIALOGID_ScanBorders, DIALOGID_ConformLevels, DIALOGID_DrawingScale,
                             DIALOGID_About,       DIALOGID_ToolsFence,    DIALOGID_Watermark};

@@ -117,9 +117,7 @@ TEST_F(SharedDialogs, ClearFilterActsOnTheDialogWhoseFilterWasUsedLastWhileItIsO
   // The editor's list was rebuilt without the filter.
   RawItemHdr* list = fteDialog_getListBoxP();
   EXPECT_EQ(mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list)), 3);
-  ListModelP model = mdlDialog_listBoxGetListModelP(list);
   mdlDialog_closeDialog(editor);
-  mdlListModel_destroy(model, true);
   std::strcpy(filter, "kerb");
   dialog_cmdClearFilter(u"");
   EXPECT_STREQ(filter, "kerb");
@@ -260,13 +258,11 @@ TEST_F(SharedDialogs, ClosingOptionDialogsKeepsTheOnesThatFitTheSelectedFeature)
   ASSERT_EQ(dialog_closeOptionWindows(true), 0);
   EXPECT_NE(mdlDialog_find(5, nullptr), nullptr);
   for (int id : {2, 3, 4, 8, 15}) EXPECT_EQ(mdlDialog_find(id, nullptr), nullptr) << id;
-  ListModelP model = mdlDialog_listBoxGetListModelP(list);
   EXPECT_TRUE(dialog_findMainWindows());
-  ASSERT_EQ(dialog_closeAllWindows(true, true), 0);
+  ASSERT_EQ(dialog_closeAllWindows(true, true), 0);  // the list box frees its feature rows
   EXPECT_EQ(mdlDialog_find(5, nullptr), nullptr);
   EXPECT_EQ(mdlDialog_find(FTEDIALOG_ID, nullptr), nullptr);
   EXPECT_FALSE(dialog_findMainWindows());
-  mdlListModel_destroy(model, true);
 }
 
 TEST_F(SharedDialogs, ATwoColumnListWhoseTextsFitGetsEqualColumns) {

@@ -853,10 +853,29 @@ int insertRow(int kind, std::vector<std::string>& columns, WCharCP table) {
 
 }  // namespace
 
+namespace {
+FtmProgress gProgress{};
+}  // namespace
+
+FtmProgress* ftmIO_getProgress(void) { return &gProgress; }
+
+void ftmIO_resetProgress(int rowsExpected, CompletionBarP bar) { gProgress = {0, rowsExpected, 0, bar}; }
+
+void ftmIO_countRow(void) {
+  ++gProgress.rowsDone;
+  if (gProgress.rowsExpected <= 1) return;
+  int percent = int(int64_t(gProgress.rowsDone) * 100 / gProgress.rowsExpected);
+  if (percent > gProgress.lastPercent && percent <= 100) {
+    gProgress.lastPercent = percent;
+    if (gProgress.bar) mdlDialog_completionBarUpdate(gProgress.bar, nullptr, percent);
+  }
+}
+
 int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName) {
-  if (!record) return 0;
+  if (!record || (record->flags & FEATURE_FLAG_Flagged)) return 0;
   bool database = gDBWrite;
   if (database && !tableName) return 0;
+  ftmIO_countRow();
   return rt::guarded(kError, [&]() -> int {
     std::vector<std::string> columns;
     int kind = ftmIO_buildRow(record, columns);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MicroStation/Features/feature.h"
+#include "host/ui/CompletionBar.h"
 #include "qvDB/qvDBWin.h"
 
 // Row kinds of a record.
@@ -56,9 +57,26 @@ int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script);
 
 extern "C" {
 
+// The progress of a table's rows, shared by the row writer and the table readers: rows done,
+// rows expected, the last percent shown and the completion bar the operation opened (may be
+// null: then nothing is shown).
+typedef struct FtmProgress {
+  int rowsDone;
+  int rowsExpected;
+  int lastPercent;
+  CompletionBarP bar;
+} FtmProgress;
+FtmProgress* ftmIO_getProgress(void);
+// Starts a count: rows done and last percent 0, the expected rows and the bar given.
+void ftmIO_resetProgress(int rowsExpected, CompletionBarP bar);
+// Counts one row; with more than one row expected, the bar shows rows done x 100 / rows
+// expected whenever that percent grew (and is at most 100).
+void ftmIO_countRow(void);
+
 // Writes the record's row: with the database-write mode on, one row into tableName (nothing
 // without a table name); otherwise 14 lines through fDict_writeColumn. 0 to go on, the error of a
-// failed row (reported) to stop.
+// failed row (reported) to stop. Every record but a flagged one (or, in database mode, any
+// record without a table name) counts in the shared progress, rowless or not.
 int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName);
 // The root and every record below it; the first failed row's error, else 0.
 int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tableName);

@@ -87,8 +87,5 @@ int comSymb_writeDimByDimStyle(MSElementP el, MSElementDescrP descr, MSElementDe
 
 }  // extern "C"
 
-// The by-ranges dialog of Conform, through which the text writer lets the user choose a text
-// width and height: 0 when the user confirmed it (the picked values are then in the options'
-// symbology), 32768 for null options or Cancel. Conform defines it; until then this module's
-// weak stand-in answers Cancel.
-extern "C" int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options);
+// The text writer lets the user choose a text width and height through Conform's by-ranges
+// dialog (conformDialog_getDraftByRangesSettings, Conform/conformDialog.h).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/comSymbTag.h"
@@ -62,9 +63,6 @@ RotMatrix turnZ(double degrees) { return rotationFromAngles(0, 0, degrees); }
 }  // namespace
 
 extern "C" {
-
-// Conform's by-ranges dialog; this stand-in answers Cancel until Conform defines it.
-__attribute__((weak)) int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG*) { return kError; }
 
 QV_EXPORT int comSymb_writeLinear(MSElementDescrH newDescr, MSElementDescrP descr, uint8_t* replaced,
                                   int elementType) {

@@ -23,23 +23,17 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dimstyle/DimensionStyle.h"
 #include "host/dimstyle/mdlDim.h"
 #include "host/output/MessageCenter.h"
 #include "host/stringlist/StringList.h"
 #include "host/system/SystemServices.h"
+#include "MicroStation/Features/comSymbWriteTags.h"
 #include "host/textelm/TextElm.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
 #include "qvDgnFile/qvDgnFile.h"
-
-// The symbology writer's attribute and tag steps (weak: absent until the writer has them).
-extern "C" {
-__attribute__((weak)) UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRefP model,
-                                                               QVLIB_SYMBOLOGYDIALOG const* options,
-                                                               uint8_t* changed, WCharP message);
-__attribute__((weak)) UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRefP model, ...);
-}
 
 namespace {
 
@@ -70,6 +64,14 @@ struct TextSetup {
   TextSizeParam size{};
   TextParamWide params{};
 };
+
+// The host's dimensions take their text height from a style: the file's defaults with the
+// preview's height (in UORs) over them.
+DimensionStyle previewDimStyle(double height, DgnModelRefP model) {
+  DimensionStyle style;
+  style.SetDistanceProp(height, DimStyleProp::Text_Height_DISTANCE, mdlModelRef_getDgnModel(model));
+  return style;
+}
 
 TextSetup previewText(double u) {
   TextSetup t;
@@ -285,9 +287,9 @@ void feature_setBySelection(QVLIB_SYMBOLOGYDIALOG const* options) {
       } else {
         WChar message[kMessageFieldSize] = {};
         UInt32 newPos = pos;
-        if (options->switches.attributeOn && comSymb_writeApplyAttribsToHeader)
+        if (options->switches.attributeOn)
           newPos = comSymb_writeApplyAttribsToHeader(newPos, m, options, nullptr, message);
-        if (newPos && comSymbWrite_applyTagsToHeader) {
+        if (newPos) {
           auto symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
           uint8_t cancelled = 0;
           newPos = comSymbWrite_applyTagsToHeader(newPos, m, options, symbology.get(), &cancelled, 0, 1,
@@ -359,12 +361,14 @@ MSElementDescrP feature_getPreviewElmDSP(const QVLIB_SYMBOLOGYFEATURE* record, W
       }
       case FEATURE_TYPE_Dimension: {
         DPoint3d pts[2] = {{0, 0, 0}, {5 * s, 0, 0}};
-        if (mdlDim_create(&el, nullptr, kDimTypeLinear, pts, 2, nullptr, model) == 0) d = single(el);
+        DimensionStyle style = previewDimStyle(2.5 * s, model);
+        if (mdlDim_create(&el, nullptr, kDimTypeLinear, pts, 2, &style, model) == 0) d = single(el);
         break;
       }
       case FEATURE_TYPE_Note: {
         DPoint3d pts[2] = {{0, 0, 0}, {5 * s, 2 * s, 0}};
-        if (mdlDim_create(&el, nullptr, kDimTypeNote, pts, 2, nullptr, model) != 0 || !(d = single(el))) break;
+        DimensionStyle style = previewDimStyle(2.5 * s, model);
+        if (mdlDim_create(&el, nullptr, kDimTypeNote, pts, 2, &style, model) != 0 || !(d = single(el))) break;
         if (MSElementDescrP t = makeText(previewTextOf(o, text), pts[1], u, model)) mdlElmdscr_addToChain(&d, t);
         break;
       }

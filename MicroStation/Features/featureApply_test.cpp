@@ -19,6 +19,7 @@
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dimstyle/mdlDim.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
@@ -197,6 +198,27 @@ TEST_F(FeatureApply, PreviewsShowWhatTheFeatureDraws) {
   EXPECT_EQ(textOf(d), u"CELL\n'LONGCELLNAME'\nNOT FOUND");
   mdlElmdscr_freeAll(&d);
 
+  // A cell that is found previews as that cell: from the feature's own library, or from the
+  // library text given when the feature names none.
+  rt::testing::TempDir cells;
+  std::string library = cells / "kerbs.cel";
+  ASSERT_EQ(dgnTest::writeCellLibrary(library, {u"KERB", u"ROAD"}), 0);
+  for (bool ownLibrary : {true, false}) {
+    SCOPED_TRACE(ownLibrary);
+    o.switches.cellLibraryOn = ownLibrary;
+    std::snprintf(o.symbology.cellLibrary, sizeof o.symbology.cellLibrary, "%s", ownLibrary ? library.c_str() : "");
+    std::strcpy(o.symbology.cellName, "ROAD");
+    d = feature_getPreviewElmDSP(f, nullptr, ownLibrary ? nullptr : rt::fromUtf8(library).c_str());
+    ASSERT_NE(d, nullptr);
+    auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    qvSymb_readFromElement(d, &d->el, 0, model, s.get());
+    EXPECT_EQ(s->elementType, 2);
+    EXPECT_STREQ(s->cellName, "ROAD");
+    mdlElmdscr_freeAll(&d);
+  }
+  o.switches.cellLibraryOn = 0;
+  o.symbology.cellLibrary[0] = 0;
+
   // A text feature with a short name and no text value: the name and the description.
   o.featureType = FEATURE_TYPE_Text;
   std::strcpy(o.description, "Road label");
@@ -242,6 +264,30 @@ TEST_F(FeatureApply, PreviewsShowWhatTheFeatureDraws) {
     mdlDialog_closeDialog(db);
     mdlElmdscr_freeAll(&d);
   }
+  // Dimensions and notes show their text at 2.5 s: s is 3.5 master units, or the feature's text
+  // height when its text-size switch is on.
+  struct HeightCase {
+    int type;
+    bool heightOn;
+    double expected;
+  } heights[] = {{FEATURE_TYPE_Dimension, false, 8.75}, {FEATURE_TYPE_Dimension, true, 5.0},
+                 {FEATURE_TYPE_Note, false, 8.75}, {FEATURE_TYPE_Note, true, 5.0}};
+  for (const HeightCase& c : heights) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.heightOn);
+    o.featureType = c.type;
+    o.switches.textHeightOn = c.heightOn;
+    o.symbology.textHeight = 2.0;
+    d = feature_getPreviewElmDSP(f, nullptr, nullptr);
+    ASSERT_NE(d, nullptr);
+    MSElementDescrP text = nullptr;
+    ASSERT_EQ(mdlDim_getTextDescr(&text, &d->el, model, 0, DIMTEXT_PART_Display), 0);
+    auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    qvSymb_readFromElement(text, &text->el, 0, model, s.get());
+    EXPECT_NEAR(s->textHeight, c.expected, 1e-9);
+    mdlElmdscr_freeAll(&text);
+    mdlElmdscr_freeAll(&d);
+  }
+  o.switches.textHeightOn = 0;
   // The solid is made (the host draws no solids).
   o.featureType = FEATURE_TYPE_3DObject;
   d = feature_getPreviewElmDSP(f, nullptr, nullptr);

@@ -259,9 +259,15 @@ int featureListBox_update(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, int
       mdlListModel_destroy(model, true);
       return kError;
     }
+    // The list box owns the model it is given, so the last one is freed when the dialog closes.
+    // An old model the list box owned it destroys itself; one it only showed is destroyed here.
     ListModelP old = mdlDialog_listBoxGetListModelP(listBox);
-    mdlDialog_listBoxSetListModelP(listBox, model, 1);
-    if (old && old != model) mdlListModel_destroy(old, true);
+    bool oldOwned = dialogMgr_listBoxOwnsListModel(listBox);
+    if (dialogMgr_listBoxAdoptListModelP(listBox, model, 1)) {
+      mdlListModel_destroy(model, true);
+      return kError;
+    }
+    if (old && old != model && !oldOwned) mdlListModel_destroy(old, true);
     mdlDialog_listBoxNRowsChanged(listBox);
     return 0;
   });

@@ -8,6 +8,17 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_LEAK_CHECK 1
+#endif
+#endif
+#ifdef QV_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/featureDefaults.h"
@@ -19,6 +30,8 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/listmodel/ListModel.h"
 #include "platform/rt_convert.h"
 
 namespace {
@@ -58,9 +71,7 @@ class FeatureListBox : public ::testing::Test {
   }
   void closeEditor() {
     if (!editor) return;
-    ListModelP model = mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP());
-    mdlDialog_closeDialog(editor);
-    mdlListModel_destroy(model, true);
+    mdlDialog_closeDialog(editor);  // the list box frees the model it was given
     editor = nullptr;
   }
   QVLIB_SYMBOLOGYFEATURE* tree() { return featureModel_getSettings()->loadedTree; }
@@ -377,6 +388,22 @@ TEST_F(FeatureListBox, TheEditorTitleNamesOneTableOrShortensSeveral) {
   EXPECT_LE(title.size(), 95u);
   EXPECT_EQ(featureTable_getAbbrevNameList(out, u"Roads", 0), 0x8000);
   EXPECT_EQ(featureTable_getAbbrevNameList(nullptr, u"Roads", 96), 0x8000);
+}
+
+TEST_F(FeatureListBox, ClosingTheEditorFreesItsRows) {
+  RawItemHdr* lb = openEditor("T\n  a\n  b\n");
+  // A model the list box only showed is destroyed by the rebuild; the rebuilt ones belong to
+  // the list box, which frees the one it holds when the dialog closes.
+  ASSERT_EQ(mdlDialog_listBoxSetListModelP(lb, mdlListModel_create(1), 1), 0);
+  EXPECT_FALSE(dialogMgr_listBoxOwnsListModel(lb));
+  for (int pass = 0; pass < 2; ++pass)
+    ASSERT_EQ(featureListBox_update(tree(), lb, 2, nullptr, nullptr, nullptr, 0, true, true, true, true), 0);
+  EXPECT_TRUE(dialogMgr_listBoxOwnsListModel(lb));
+  EXPECT_EQ(mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(lb)), 3);
+  closeEditor();
+#ifdef QV_LEAK_CHECK
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** 
     QVLIB_SYMBOLOGYFEATURE* root = featureTable_createList(name.c_str());
     if (!root) return kError;
     int status = storageType == 1 ? loadFromDictionary(entry, root, database, discipline)
-                                  : server_importFeatureTable(name.c_str(), database, discipline, storageType, root, a, b);
+                                  : server_importFeatureTable(entry, database, discipline, storageType, root, a, b);
     if (status) {
       featureTable_destroyList(&root);
       return status;
@@ -216,7 +216,7 @@ int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKED
         char info[256] = {};
         server_getSingleTableInfoA(nameA.c_str(), database ? rt::toLocale(database).c_str() : "",
                                    entry.description, entry.versionText, entry.created, entry.modified,
-                                   &entry.featureCount, info);
+                                   entry.cacheCreated, nullptr, 0, &entry.featureCount, info);
         copyText(zurezu, info);
       }
       setZurezu(entry, zurezu);

@@ -15,7 +15,9 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverTables.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/UserPrefs.h"
 #include "platform/win/win_registry.h"
@@ -161,7 +163,6 @@ TEST_F(FeatureTableLoad, TheOpenEditorShowsTheLoadedTablesAndTheirNames) {
   ListModelP model = mdlDialog_listBoxGetListModelP(list);
   EXPECT_EQ(mdlListModel_getRowCount(model), 6);  // both roots open: A a1 G, B b1 b2
   mdlDialog_closeDialog(editor);
-  mdlListModel_destroy(model, true);
   dialogMgr_reset();
 }
 
@@ -224,6 +225,32 @@ TEST_F(FeatureTableLoad, TablesOfTheStandardsDatabaseLoadInIdOrder) {
   EXPECT_STREQ(e->versionText, "1.1");
   EXPECT_EQ(e->zurezu, 1);
   EXPECT_STREQ(tree()->options.description, "Kerb lines");
+  // The read wrote the table's cache under the database's name, dated by the latest info row.
+  ASSERT_TRUE(std::filesystem::exists(dir / "cache/8.1/Roads/Kerbs.DICT"));
+  EXPECT_STREQ(e->cacheCreated, "Tue Jan  6 2026 by bob.");
+  char cacheDate[128] = {}, latest[16] = {};
+  ASSERT_EQ(server_getSingleTableInfoA("Kerbs", "Roads", nullptr, nullptr, nullptr, nullptr, cacheDate, latest,
+                                       sizeof latest, nullptr, nullptr),
+            0);
+  EXPECT_STREQ(cacheDate, "Tue Jan  6 2026 by bob.");
+  EXPECT_STREQ(latest, "Tue Jan  6 2026");
+  // A row added without a new info row: the cache is as new as the table says and is what loads.
+  ASSERT_EQ(qvDB_processSQL(u"INSERT INTO Table_Kerbs (Feature, Description, Flags, Type, Id, ParentId) VALUES "
+                            u"('late', '', '0', '3', '4', '0');"),
+            0);
+  ftmIO_resetProgress(0, nullptr);
+  ASSERT_EQ(featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, u"Kerbs", u"Roads", nullptr, false, true),
+            0);
+  EXPECT_EQ(featureTest::text(tree()), "Kerbs\n  kerb\n  G/\n    inner\n");
+  EXPECT_EQ(ftmIO_getProgress()->rowsDone, 0);  // no row was read or written
+  // A newer info row makes the cache stale: the table is read again and the cache rewritten.
+  ASSERT_EQ(qvDB_processSQL(u"INSERT INTO iTable_Kerbs VALUES (3, 'cy', 'Wed Jan  7 2026', 'Export', 4, '1.2', "
+                            u"'ZUREZU=True');"),
+            0);
+  ASSERT_EQ(featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, u"Kerbs", u"Roads", nullptr, false, true),
+            0);
+  EXPECT_EQ(featureTest::text(tree()), "Kerbs\n  kerb\n  G/\n    inner\n  late\n");
+  EXPECT_STREQ(entry(u"Kerbs")->cacheCreated, "Wed Jan  7 2026 by cy.");
   // A table the database does not hold is reported and loads nothing.
   dlgHost_reset();
   EXPECT_EQ(featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, u"Rail", u"Roads", nullptr, false,

@@ -138,22 +138,29 @@ struct Import {
   QVLIB_SYMBOLOGYFEATURE* scratch = nullptr;
 };
 
-void addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& values) {
+// The node the row became; null for a rejected row.
+QVLIB_SYMBOLOGYFEATURE* addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& values) {
   MS_sqlda row{};
-  if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return;
+  if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return nullptr;
   for (size_t i = 0; i < values.size(); ++i)
     fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
   int parentId = 0;  // the reader clears the options it fills
   int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
   fDict_freeSqlData(&row, false);
   if (im.progress) im.progress->step(++im.rows);
-  if (status) return;
-  if (!im.placer->add(im.scratch, parentId)) throw std::bad_alloc();
+  if (status) return nullptr;
+  QVLIB_SYMBOLOGYFEATURE* added = im.placer->add(im.scratch, parentId);
+  if (!added) throw std::bad_alloc();
+  return added;
 }
 
-void readChildren(Import& im, XmlNodeRef element, int depth);
+// The walk's steps yield the node they added: a feature its own (null when rejected), a folder
+// the last step of its children, or its own node when it has none. The table is imported only
+// when the last step yields a node.
+QVLIB_SYMBOLOGYFEATURE* readChildren(Import& im, XmlNodeRef element, int depth, bool* any);
 
-void readElement(Import& im, XmlNodeRef element, int depth) {
+QVLIB_SYMBOLOGYFEATURE* readElement(Import& im, XmlNodeRef element, int depth, bool* step) {
+  *step = true;
   std::u16string name = nameOf(element);
   std::vector<std::pair<std::u16string, std::u16string>> values;
   if (name == X::kFolder) {
@@ -170,9 +177,12 @@ void readElement(Import& im, XmlNodeRef element, int depth) {
       value.resize(std::char_traits<char16_t>::length(value.c_str()));
       values.emplace_back(column, value);
     }
-    if (complete) addRow(im, values);
-    readChildren(im, element, depth + 1);
-  } else if (name == X::kFeature) {
+    QVLIB_SYMBOLOGYFEATURE* own = complete ? addRow(im, values) : nullptr;
+    bool children = false;
+    QVLIB_SYMBOLOGYFEATURE* last = readChildren(im, element, depth + 1, &children);
+    return children ? last : own;
+  }
+  if (name == X::kFeature) {
     XmlNodeListRef list = nullptr;
     if (mdlXMLDomNode_getChildNodes(&list, element) == 0) {
       XmlNodeRef child = nullptr;
@@ -185,20 +195,28 @@ void readElement(Import& im, XmlNodeRef element, int depth) {
       }
       mdlXMLDomNodeList_free(list);
     }
-    addRow(im, values);
+    return addRow(im, values);
   }
+  *step = false;  // other elements are no step of the walk
+  return nullptr;
 }
 
-void readChildren(Import& im, XmlNodeRef element, int depth) {
-  if (depth > 256) return;  // deeper nesting than any table has
+QVLIB_SYMBOLOGYFEATURE* readChildren(Import& im, XmlNodeRef element, int depth, bool* any) {
+  *any = false;
+  if (depth > 256) return nullptr;  // deeper nesting than any table has
   XmlNodeListRef list = nullptr;
-  if (mdlXMLDomNode_getChildNodes(&list, element)) return;
+  if (mdlXMLDomNode_getChildNodes(&list, element)) return nullptr;
   XmlNodeRef child = nullptr;
+  QVLIB_SYMBOLOGYFEATURE* last = nullptr;
   for (int ok = mdlXMLDomNodeList_getFirstChild(&child, list); ok == 0; ok = mdlXMLDomNodeList_getNextChild(&child, list)) {
     Node c(child);
-    if (mdlXMLDomNode_getType(c.ref) == XMLNODE_Element) readElement(im, c.ref, depth);
+    if (mdlXMLDomNode_getType(c.ref) != XMLNODE_Element) continue;
+    bool step = false;
+    QVLIB_SYMBOLOGYFEATURE* node = readElement(im, c.ref, depth, &step);
+    if (step) *any = true, last = node;
   }
   mdlXMLDomNodeList_free(list);
+  return last;
 }
 
 }  // namespace
@@ -346,8 +364,8 @@ int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WC
     if (!im.root || !im.scratch) throw std::bad_alloc();
     fileDict::RowPlacer placer(im.root);
     im.placer = &placer;
-    readChildren(im, table.ref, 0);
-    if (!placer.last()) return 0;
+    bool any = false;
+    if (!readChildren(im, table.ref, 0, &any)) return DICTXML_IMPORT_Nothing;
     return fileDict::pasteTree(im.root, destination, position);
   });
 }

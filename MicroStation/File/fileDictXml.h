@@ -17,8 +17,10 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
 // The CRC-32 of an element's XML text as UTF-16LE code units; false when it has none.
 bool dictXml_checksum(XmlNodeRef element, uint32_t* crc);
 // Reads an XML dictionary and pastes its nodes into destination at the record with the given id.
-// 0 when the file was read (also when it held no node); 0x8000 for a file that is no XML, or
-// without header or feature table (each reported).
+// 0 when nodes were pasted; DICTXML_IMPORT_Nothing when the walk's last step added no node (an
+// empty table, a last folder without node or children, a rejected last row): nothing is pasted;
+// 0x8000 for a file that is no XML, or without header or feature table (each reported).
+#define DICTXML_IMPORT_Nothing 1
 int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path);
 
 // Writes each loaded table of the list to "<name>.xml" in the folder of folderOrPath (without

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
@@ -157,9 +158,11 @@ void dictXml_importFile(WCharCP) {
     FeatureTableEntry* current = fteDialog_getCurrentTable();
     QVLIB_SYMBOLOGYFEATURE* destination = current ? current->root : featureModel_getSettings()->loadedTree;
     if (!destination) return 0;
-    // Pasted at the selected id (0 when nothing is selected); the table is then modified.
-    if (dictXml_importFileInto(destination, fteDialog_getSelectedId(), path) == 0 && current)
-      featureTable_setModifiedByTable(current, true);
+    // Pasted at the selected id (0 when nothing is selected); the loaded tables are then shown
+    // again and the table is modified. A file that added nothing changes nothing.
+    if (dictXml_importFileInto(destination, fteDialog_getSelectedId(), path) != 0) return 0;
+    featureTable_initialise();
+    if (current) featureTable_setModifiedByTable(current, true);
     return 0;
   });
 }

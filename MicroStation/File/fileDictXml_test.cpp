@@ -184,6 +184,34 @@ TEST_F(FileDictXml, EditedFilesWarnOrStop) {
   EXPECT_EQ(dlgHost_shownCount(), 1);
 }
 
+TEST_F(FileDictXml, OnlyAWalkWhoseLastStepAddsANodeIsImported) {
+  const std::string good = "<FeatureNode><Feature>a</Feature><Type>3</Type><Id>1</Id><ParentId>0</ParentId></FeatureNode>";
+  const std::string rejected = "<FeatureNode><Feature>b</Feature><Id>2</Id><ParentId>0</ParentId></FeatureNode>";
+  const std::string emptyFolder = "<FolderNode Feature=\"G\" Description=\"\" Id=\"3\" ParentId=\"0\"/>";
+  struct Case {
+    const char* what;
+    std::string table;
+    int result;
+    int loaded;
+  } cases[] = {
+      {"one feature", good, 0, 1},
+      {"empty table", "", DICTXML_IMPORT_Nothing, 0},
+      {"last row rejected", good + rejected, DICTXML_IMPORT_Nothing, 0},
+      {"last folder without node or children", good + emptyFolder, DICTXML_IMPORT_Nothing, 0},
+      {"folder whose last child is a feature", "<FolderNode Feature=\"G\" Description=\"\" Flags=\"8\" Type=\"0\" "
+                                               "Id=\"3\" ParentId=\"0\">" + good + "</FolderNode><Other/>", 0, 2},
+  };
+  std::string path = dir / "Hand.xml";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlgHost_reset();
+    rt::testing::writeBytes(path, "<ECSchema><Header><Type>Quorvex</Type></Header><FeatureTable>" + c.table +
+                                      "</FeatureTable></ECSchema>");
+    EXPECT_EQ(import(path), c.result);
+    EXPECT_EQ(countNodes(dest->firstChild), c.loaded);
+  }
+}
+
 TEST_F(FileDictXml, ExtraInformationCarriesPropertiesAndTagsOnlyWhenSet) {
   QVLIB_SYMBOLOGYFEATURE* kerb = tree->firstChild->firstChild;
   kerb->options.switches.sizeOn = 1;

@@ -19,6 +19,7 @@
     u"Check that the table name is under 25 characters, and modify the table name to be shorter "  \
     u"if it is over 25 characters.")                                                                \
   X(ImportTableFailed, u"ERROR: Couldn't import Feature Table '%s'")                               \
+  X(ImportTableProgress, u"Importing Feature Table '%s'")                                         \
   /* standards */                                                                                  \
   X(StandardExists,                                                                                \
     u"ERROR: Couldn't create a new Standard:\n '%s'\n\nA standard with this name already exists.") \

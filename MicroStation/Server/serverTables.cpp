@@ -1,11 +1,11 @@
 // serverTables: feature tables of the standards database (see serverTables.h), least form: the
-// rows of "Table_<name>" read in id order into a tree, and the information rows of
-// "iTable_<name>".
+// rows of "Table_<name>" read in id order into a tree (or the table's cache file when it is as
+// new as the latest information row), and the information rows of "iTable_<name>".
 //
 // Relies on the attached database (qvDB; names are refused or quoted there, values never enter
-// statement text), the 14-column feature row (ftmIO_copyFeatureFromDB) and the dictionary
-// reader's node placement (fileDict::RowPlacer). Not yet: the cache file of a database table and
-// the mapping check after a read.
+// statement text), the 14-column feature row and its shared progress (ftmIO), the dictionary
+// reader's node placement (fileDict::RowPlacer), the cache files (fileDict) and the tree's
+// mapping check (featureTable).
 #include "MicroStation/Server/serverTables.h"
 
 #include <cstdio>
@@ -13,14 +13,21 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
+#include "MicroStation/File/fileDictTexts.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
+#include "host/dialog/MessageBox.h"
 #include "host/text/HostStrings.h"
+#include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
@@ -66,20 +73,52 @@ std::u16string dateBy(MS_sqlda const& row) {
 
 extern "C" {
 
-int server_importFeatureTable(WCharCP shortName, WCharCP, WCharCP, int, QVLIB_SYMBOLOGYFEATURE* root, bool, bool) {
-  if (!shortName || !*shortName || !root) return kError;
+int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
+                              QVLIB_SYMBOLOGYFEATURE* root, bool checkLevels, bool show) {
+  if (!entry || !entry->name[0] || !root) return kError;
   return rt::guarded<int>(kError, [&] {
-    std::u16string table = tableName(shortName);
+    ftmIO_resetProgress(0, nullptr);
+    std::u16string shortName = WString(entry->name, HOST_CHARENCODING_Locale).str();
+    auto mappingCheck = [&] {
+      featureTable_checkFeatureTableMapping(root, checkLevels, false, true, true, false, false, show, show);
+    };
+    // The cache when it carries the latest information row's modified text.
+    std::string databaseA = database ? rt::toLocale(database) : std::string();
+    char latest[128] = {}, cached[256] = {};
+    // The cache folder is named by the discipline (native login) or the database: without that
+    // name there is no cache.
+    WCharCP leaf = loginType == LOGINTYPE_Native ? discipline : database;
+    bool canCache = leaf && *leaf;
+    WChar cachePath[256];
+    if (canCache && fDict_getCachePath(cachePath, nullptr, database, discipline, loginType, shortName.c_str(), u"DICT", false) ==
+            0 &&
+        server_getSingleTableInfoA(entry->name, databaseA.c_str(), nullptr, nullptr, nullptr, latest, nullptr,
+                                   nullptr, 0, nullptr, nullptr) == 0 &&
+        latest[0] &&
+        fileDict_getCacheDates(nullptr, cached, database, discipline, loginType, shortName.c_str(), nullptr) == 0 &&
+        !std::strcmp(latest, cached) &&
+        fDict_loadCacheFile(root, database, discipline, loginType, shortName.c_str()) == 0) {
+      mappingCheck();
+      return 0;
+    }
+    std::u16string table = tableName(shortName.c_str());
     if (!qvDB_findTable(table.c_str())) {
-      errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportTableMissing), shortName);
+      errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportTableMissing), shortName.c_str());
       return kError;
     }
     uint16_t cursor = 0;
     std::u16string select = u"SELECT * FROM " + table + u" ORDER BY Id ASC;";
     if (qvDB_openCursorWithID(&cursor, select.c_str()) != 0) {
-      errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportTableFailed), shortName);
+      errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportTableFailed), shortName.c_str());
       return kError;
     }
+    CompletionBarP bar = nullptr;
+    if (dlgHost_getMode() != DLGHOST_MODE_BATCH) {
+      WChar title[512];
+      rt_snwprintf(title, 512, server_getMessage(SERVERMSG_ImportTableProgress), shortName.c_str());
+      bar = mdlDialog_completionBarOpen(title);
+    }
+    ftmIO_resetProgress(entry->featureCount, bar);
     auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
     MS_sqlda row{};
     fileDict::RowPlacer placer(root);
@@ -91,21 +130,33 @@ int server_importFeatureTable(WCharCP shortName, WCharCP, WCharCP, int, QVLIB_SY
       int parentId = 0;
       if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr)) break;  // stop at a refused row
       if (!placer.add(record, parentId)) status = kError;
+      ftmIO_countRow();
     }
     qvDB_freeSQLDADescriptor(&row);
     qvDB_closeCursorByID(cursor);
     dlmSystem_mdlFree(record);
+    if (bar) mdlDialog_completionBarClose(bar);
+    ftmIO_getProgress()->bar = nullptr;
     featureTable_addListIds(root);
-    return status;
+    if (status) return status;
+    // The cache carries the latest modified text, so that it is found fresh next time.
+    FeatureTableEntry withTree = *entry;
+    withTree.root = root;
+    if (latest[0]) std::snprintf(withTree.modified, sizeof withTree.modified, "%s", latest);
+    if (canCache && fDict_saveCacheFile(&withTree, database, discipline, loginType, nullptr) == 0)
+      std::snprintf(entry->cacheCreated, sizeof entry->cacheCreated, "%s", withTree.modified);
+    mappingCheck();
+    return 0;
   });
 }
 
 int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
-                               char* created, char* modified, int* count, char* info) {
+                               char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
+                               int* count, char* info) {
   if (!shortName || !*shortName) return kError;
-  (void)database;
   return rt::guarded<int>(kError, [&] {
-    std::u16string table = infoName(WString(shortName, HOST_CHARENCODING_Locale).c_str());
+    std::u16string shortW = WString(shortName, HOST_CHARENCODING_Locale).str();
+    std::u16string table = infoName(shortW.c_str());
     MS_sqlda row{};
     int status = 0;
     if (description || created) {
@@ -118,14 +169,28 @@ int server_getSingleTableInfoA(const char* shortName, const char* database, char
       }
       qvDB_freeSQLDADescriptor(&row);
     }
-    if (modified || count || version || info) {
+    bool wantLatest = latestDate && latestSize > 0;
+    if (modified || cacheDate || wantLatest || count || version || info) {
       if (firstRow(&row, u"SELECT * FROM " + table + u" ORDER BY Report_Number DESC;")) {
         put(modified, 128, dateBy(row));
+        if (wantLatest) put(latestDate, size_t(latestSize), column(row, u"Action_Date"));
         put(version, 64, column(row, u"Table_Version"));
         put(info, 256, column(row, u"Table_Info"));
         if (count) *count = std::atoi(rt::toLocale(column(row, u"Num_Features")).c_str());
+        if (cacheDate) {
+          // The cache of a database table is placed by the database's name.
+          char cached[256] = {};
+          std::u16string databaseW = database ? WString(database, HOST_CHARENCODING_Locale).str() : u"";
+          if (databaseW.empty())
+            put(cached, sizeof cached, fileDictText::kCacheNotFound);
+          else
+            fileDict_getCacheDates(nullptr, cached, databaseW.c_str(), nullptr, LOGINTYPE_Database, shortW.c_str(),
+                                   nullptr);
+          std::snprintf(cacheDate, 128, "%s", cached);
+        }
       } else {
-        put(modified, 128, u""), put(version, 64, u""), put(info, 256, u"");
+        put(modified, 128, u""), put(version, 64, u""), put(info, 256, u""), put(cacheDate, 128, u"");
+        if (wantLatest) latestDate[0] = 0;
         status = kError;
       }
       qvDB_freeSQLDADescriptor(&row);

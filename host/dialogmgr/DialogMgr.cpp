@@ -1259,6 +1259,17 @@ int mdlDialog_listBoxSetListModelP(RawItemHdr* raw, ListModelP model, int nColum
   }, DIALOGMGR_ERROR);
 }
 
+int dialogMgr_listBoxAdoptListModelP(RawItemHdr* raw, ListModelP model, int nColumns) {
+  int status = mdlDialog_listBoxSetListModelP(raw, model, nColumns);
+  if (status == 0) itemOf(raw)->ownsModel = model != nullptr;
+  return status;
+}
+
+bool dialogMgr_listBoxOwnsListModel(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox && it->ownsModel && it->model;
+}
+
 int mdlDialog_listBoxSetStrListP(RawItemHdr* raw, StringListP list, int nColumns) {
   Item* it = itemOf(raw);
   if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;

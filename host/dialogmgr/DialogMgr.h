@@ -361,7 +361,13 @@ int mdlDialog_pushButtonActivate(RawItemHdr* item);
 int mdlDialog_mlTextLineOfChar(RawItemHdr* item, int charIndex);
 
 // List boxes.
+// The list box shows the model; it does not own it (the caller destroys it).
 int mdlDialog_listBoxSetListModelP(RawItemHdr* item, ListModelP model, int nColumns);
+// As mdlDialog_listBoxSetListModelP, but the list box takes ownership: it destroys the model
+// when it is replaced or the dialog closes.
+int dialogMgr_listBoxAdoptListModelP(RawItemHdr* item, ListModelP model, int nColumns);
+// Whether the list box owns its current model (one of its definition, or an adopted one).
+bool dialogMgr_listBoxOwnsListModel(RawItemHdr* item);
 ListModelP mdlDialog_listBoxGetListModelP(RawItemHdr* item);
 // A list box over a string list (older dialogs): row r, column c is member r * nColumns + c.
 // The list box owns the list and destroys it when it is replaced or the dialog closes. Setting
