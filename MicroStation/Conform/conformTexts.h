@@ -123,4 +123,29 @@ inline constexpr char16_t kAddCell[] = u"Add cell '%s'";
 inline constexpr char16_t kPlaceBorder[] = u"Place Border Command";
 inline constexpr char16_t kSelectOutside[] = u"Select elements outside border";
 inline constexpr char16_t kDeleteOutside[] = u"Delete elements outside border";
+
+// Change and Change All.
+inline constexpr char16_t kTypeNotSupported[] =
+    u"WARNING: Feature '%s' does not support element type '%s'.\n\nIf this is the correct feature for this element, "
+    u"then support for this element type will need to be added for this feature.\n\nPress 'OK' to change the "
+    u"feature, or 'Cancel' if you wish to choose another feature.";
+inline constexpr char16_t kNotRewritten[] =
+    u"WARNING: The element could not be rewritten. Please ensure that the active design file is not opened as "
+    u"read-only.";
+inline constexpr char16_t kFeatureChanged[] = u"Feature changed to:\n '%s'\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackChange[] = u"Change";
+inline constexpr char16_t kTrackChangeFailed[] = u"Change failed";
+inline constexpr char16_t kTrackChangeAll[] = u"Change All";
+inline constexpr char16_t kTrackFeature[] = u"%s%s";
+inline constexpr char16_t kRetryElement[] =
+    u"WARNING: The element with ID: %lld at file position %d could not be corrected. Continue with 'Change All'?";
+inline constexpr char16_t kChangeAllNotRewritten[] =
+    u"WARNING: The element could not be rewritten. Continue with 'Change All'?";
+inline constexpr char16_t kChangeAllContinue[] = u"Continue with 'Change All'?";
+inline constexpr char16_t kChangeAllMessageContinue[] = u"\n\nContinue with Change All?";
+inline constexpr char16_t kChangeAllAbort[] = u"Abort Change-All operation?";
+inline constexpr char16_t kLargeComplex[] = u"Processing large complex element...";
+inline constexpr char16_t kOneFeatureChanged[] = u"One feature changed to:\n '%s'";
+inline constexpr char16_t kFeaturesChanged[] = u"%d features changed to: '%s'";
+inline constexpr char16_t kPressNext[] = u"\n\nPress <Next> to continue.";
 }  // namespace conformTexts
