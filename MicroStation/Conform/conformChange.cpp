@@ -23,6 +23,7 @@
 #include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainUtility.h"
@@ -357,6 +358,7 @@ void changeAll(Int64 info) {
   UInt32 first = 0, end = 0;
   qvDgnFile_getGraphicElmPos(model, &first, &end);
   double errorScale = tools_getErrorScale(model);
+  double tolerance = gSettings.config.dMaxErrorUors;
   bool allowRanges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
   bool borders = gSettings.config.bBordersheetsIgnoreOutside || gSettings.config.bBordersheetsDisallowOutside;
   std::u16string multi = rt::fromUtf8(ds.MultiScales);
@@ -374,7 +376,7 @@ void changeAll(Int64 info) {
     uint64_t id = conformFind_byFeature(search.get(), buffer.get(), model, &run.scanFilePos, end, &found, nullptr,
                                         &lastFound, &resumeOffset, allowRanges,
                                         gSettings.dialog.conform.iClipFence != 0, false, borders, false, false, false,
-                                        false, 0, errorScale);
+                                        false, tolerance, errorScale);
     if (!id) break;
     run.locatedFilePos = found;
     run.locatedElementId = id;
@@ -397,9 +399,9 @@ void changeAll(Int64 info) {
     bool component = part != top;
     qvSymb_readFromElement(part, &part->el, found, model, &run.conformSymbology);
     UInt32 skipTo = 0;
-    if (!feature_matchBySymbology(search.get(), &run.conformSymbology, allowRanges, ds.UseScale != 0, scale, 0,
+    if (!feature_matchBySymbology(search.get(), &run.conformSymbology, allowRanges, ds.UseScale != 0, scale, tolerance,
                                   errorScale, ds.MultiScale != 0, multiScales, nullptr, nullptr, model) ||
-        comSymb_match(options.get(), &run.conformSymbology, scale, 0, errorScale, multiScales, nullptr, allowRanges,
+        comSymb_match(options.get(), &run.conformSymbology, scale, tolerance, errorScale, multiScales, nullptr, allowRanges,
                       nullptr, true, nullptr, model)) {
       skipTo = found + (component ? 0 : 1);
       if (component) resumeOffset = UInt32(qvElmdscr_componentOffset(top, part, model));
@@ -409,7 +411,8 @@ void changeAll(Int64 info) {
                                qvSymb_readFromElement(top, &top->el, found, model, headerSym.get());
                                return qvSymb_findMatchingFeatureExt(conform_getFeatureTree(), headerSym.get(),
                                                                     allowRanges, ds.UseScale != 0, ds.ActiveScale,
-                                                                    ds.MultiScale != 0, multiScales, model) != nullptr;
+                                                                    tolerance, errorScale, ds.MultiScale != 0,
+                                                                    multiScales, model) != nullptr;
                              }()))) {
       skipTo = found + UInt32(mdlElmdscr_countElements(top));
       resumeOffset = 0;
@@ -525,8 +528,8 @@ extern "C" int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE*
     if (gWriter.searching && descriptor->h.myHeader) {
       auto symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
       qvSymb_readFromElement(descriptor, element, gWriter.headPos, model, symbology.get());
-      if (feature_matchBySymbology(gWriter.search.get(), symbology.get(), false, false, 1.0, 0,
-                                   tools_getErrorScale(model), false, nullptr, nullptr, nullptr, model)) {
+      if (feature_matchBySymbology(gWriter.search.get(), symbology.get(), false, false, 1.0,
+                                   gSettings.config.dMaxErrorUors, tools_getErrorScale(model), false, nullptr, nullptr, nullptr, model)) {
         QVLIB_ELEMENTSYMBOLOGY* saved = c->elementSymbology;
         uint8_t componentOnly = c->componentOnly;
         c->elementSymbology = symbology.get();

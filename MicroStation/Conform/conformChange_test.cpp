@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -180,8 +181,8 @@ TEST_F(ConformChange, ChangeAllRewritesEveryLaterElementOfTheSameSymbologyAndSet
   EXPECT_EQ(levelAt(w1), walls);
   EXPECT_EQ(gScanStats.changed, 3);
   EXPECT_EQ(gScanStats.unmatched, 3 - 1 + 3);
-  EXPECT_EQ(gSettings.conform.locatedFilePos, b1) << "the located element is restored";
-  EXPECT_EQ(gSettings.conform.scanFilePos, scanBefore);
+  EXPECT_EQ(gSettings.conform.locatedFilePos, 0u) << "the element display is cleared";
+  EXPECT_EQ(gSettings.conform.scanFilePos, scanBefore) << "Next resumes where the scan had stopped";
   EXPECT_EQ(std::u16string(conform_getLastMessageText()),
             u"3 features changed to: 'Walls'\n\nPress <Next> to continue.");
   ASSERT_EQ(mdlUndo_undo(), 0);
@@ -189,11 +190,22 @@ TEST_F(ConformChange, ChangeAllRewritesEveryLaterElementOfTheSameSymbologyAndSet
 }
 
 TEST_F(ConformChange, ChangeAllWritesComplexComponentsThroughTheirHeader) {
+  // The chain's header conforms to a feature of its own on the components' level (the feature
+  // search only visits elements on the level it looks for) and differs from them by its colour.
+  featureTable_destroyList(&tree);
+  tree = featureTest::build("T\n  Walls\n  Chains\n");
+  featureModel_getSettings()->loadedTree = tree;
+  conformTest::onLevel(feature(), "Walls");
+  QVLIB_SYMBOLOGYFEATURE* chains = feature()->next;
+  conformTest::onLevel(chains, "Bad");
+  std::memset(chains->options.switches.allowedElementTypes, 0, sizeof chains->options.switches.allowedElementTypes);
+  chains->options.switches.allowedElementTypes[12] = 1;
   dgnTest::FileBuilder fb(u"allchain.dgn");
   LevelId walls = fb.Level(u"Walls"), bad = fb.Level(u"Bad");
   auto m = fb.Model();
-  m.OnLevel(walls);
+  m.OnLevel(bad).Colour(5);  // the header differs from the components by its colour
   auto chain = m.ComplexChain();
+  m.OnLevel(walls).Colour(0);
   chain.Line({0, 0, 0}, {1, 0, 0});
   m.OnLevel(bad);
   chain.Line({1, 0, 0}, {2, 0, 0});
