@@ -11,6 +11,7 @@
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformHooks.h"
+#include "MicroStation/Conform/conformNavigate.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/flatList.h"
@@ -224,6 +225,53 @@ TEST_F(ConformChange, ChangeAllWritesComplexComponentsThroughTheirHeader) {
   EXPECT_EQ(levelOfComponent(header, 3), walls) << "the later component of the same symbology";
   EXPECT_EQ(levelAt(line), walls);
   EXPECT_EQ(gScanStats.changedComponents, 2);
+}
+
+TEST_F(ConformChange, IgnoreAllPassesTheSymbologyUntilStartRemovesItsTable) {
+  dgnTest::FileBuilder fb(u"ignore.dgn");
+  fb.Level(u"Walls");
+  LevelId bad = fb.Level(u"Bad"), other = fb.Level(u"Other");
+  auto m = fb.Model();
+  UInt32 b1 = m.OnLevel(bad).Line({0, 1, 0}, {1, 1, 0});
+  m.OnLevel(bad).Line({0, 2, 0}, {1, 2, 0});
+  UInt32 o1 = m.OnLevel(other).Line({0, 3, 0}, {1, 3, 0});
+  fb.Activate();
+  ASSERT_NE(open(), nullptr);
+  cmd_quorvex_conform_start(u"");
+  ASSERT_EQ(gSettings.conform.locatedFilePos, b1);
+
+  cmd_quorvex_conform_ignoreall(u"");
+  EXPECT_EQ(gSettings.conform.locatedFilePos, o1) << "the later element of the same symbology is passed over";
+  EXPECT_EQ(gScanStats.ignored, 2) << "the located element and the one the list matched";
+  ASSERT_GE(gSettings.conform.ignoreListId, 0);
+  QVLIB_SYMBOLOGYFEATURE* table = tree->next;
+  ASSERT_NE(table, nullptr) << "a table after the last one";
+  EXPECT_EQ(std::string(table->options.name).rfind("Ignore List ", 0), 0u) << table->options.name;
+  EXPECT_EQ(table->id, gSettings.conform.ignoreListId);
+  ASSERT_NE(table->firstChild, nullptr);
+
+  cmd_quorvex_conform_start(u"");
+  EXPECT_EQ(tree->next, nullptr) << "Start removes the temporary table";
+  EXPECT_EQ(gSettings.conform.ignoreListId, -1);
+  EXPECT_EQ(gSettings.conform.locatedFilePos, b1) << "the symbology stops the scan again";
+}
+
+TEST_F(ConformChange, IgnoreCountsAndMovesOn) {
+  dgnTest::FileBuilder fb(u"ignore1.dgn");
+  fb.Level(u"Walls");
+  LevelId bad = fb.Level(u"Bad");
+  auto m = fb.Model();
+  UInt32 b1 = m.OnLevel(bad).Line({0, 1, 0}, {1, 1, 0});
+  UInt32 b2 = m.OnLevel(bad).Line({0, 2, 0}, {1, 2, 0});
+  fb.Activate();
+  ASSERT_NE(open(), nullptr);
+  cmd_quorvex_conform_start(u"");
+  ASSERT_EQ(gSettings.conform.locatedFilePos, b1);
+  cmd_quorvex_conform_ignore(u"");
+  EXPECT_EQ(gSettings.conform.locatedFilePos, b2);
+  EXPECT_EQ(gScanStats.ignored, 1);
+  cmd_quorvex_conform_next(u"");
+  EXPECT_EQ(gSettings.conform.locatedFilePos, 0u) << "the end of the model";
 }
 
 }  // namespace

@@ -148,4 +148,12 @@ inline constexpr char16_t kLargeComplex[] = u"Processing large complex element..
 inline constexpr char16_t kOneFeatureChanged[] = u"One feature changed to:\n '%s'";
 inline constexpr char16_t kFeaturesChanged[] = u"%d features changed to: '%s'";
 inline constexpr char16_t kPressNext[] = u"\n\nPress <Next> to continue.";
+
+// Navigation and ignore.
+inline constexpr char16_t kIgnoreListName[] = u"Ignore List %s";
+inline constexpr char16_t kMultiLineDimWarning[] =
+    u"WARNING: The current Bentley API for repairing multi-line dimensions has been shown to be unstable and may "
+    u"crash Quorvex during the Conform Change or Change-Preview rendering.\n\nThis option should be used under "
+    u"advisement that it may cause MicroStation instability. If a crash can be replicated, then this option should "
+    u"be disabled from the Conform Options menu.";
 }  // namespace conformTexts
