@@ -10,6 +10,7 @@
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Conform/conformDispose.h"
 #include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/conformNavigate.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
@@ -272,6 +273,69 @@ TEST_F(ConformChange, IgnoreCountsAndMovesOn) {
   EXPECT_EQ(gScanStats.ignored, 1);
   cmd_quorvex_conform_next(u"");
   EXPECT_EQ(gSettings.conform.locatedFilePos, 0u) << "the end of the model";
+}
+
+TEST_F(ConformChange, DeleteOnAComponentDropsTheComplexElementFirst) {
+  dgnTest::FileBuilder fb(u"delete.dgn");
+  LevelId walls = fb.Level(u"Walls"), bad = fb.Level(u"Bad");
+  auto m = fb.Model();
+  m.OnLevel(walls);
+  auto chain = m.ComplexChain();
+  chain.Line({0, 0, 0}, {1, 0, 0});
+  m.OnLevel(bad);
+  chain.Line({1, 0, 0}, {2, 0, 0});
+  UInt32 header = chain.Add();
+  fb.Activate();
+  gSettings.config.bCheckComplexcomponents = 1;
+  ASSERT_NE(open(), nullptr);
+  conform_start(mdlModelRef_getActive());
+  ASSERT_EQ(gSettings.conform.locatedHeaderFilePos, header);
+  uint64_t component = gSettings.conform.locatedElementId;
+
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  cmd_quorvex_conform_delete(u"");
+  MSElementDescrP d = nullptr;
+  EXPECT_EQ(mdlElmdscr_read(&d, header, mdlModelRef_getActive(), false, nullptr), 0) << "the chain is dropped";
+  if (d) mdlElmdscr_freeAll(&d);
+  EXPECT_EQ(gScanStats.deleted, 0) << "the component itself is not deleted yet";
+  EXPECT_NE(component, 0u);
+  ASSERT_EQ(mdlUndo_undo(), 0);
+  EXPECT_GT(mdlElmdscr_read(&d, header, mdlModelRef_getActive(), false, nullptr), 0) << "one undo restores it";
+  if (d) mdlElmdscr_freeAll(&d);
+}
+
+TEST_F(ConformChange, DeleteRemovesTheLocatedElementAndCounts) {
+  dgnTest::FileBuilder fb(u"delete1.dgn");
+  fb.Level(u"Walls");
+  LevelId bad = fb.Level(u"Bad");
+  auto m = fb.Model();
+  UInt32 pos = m.OnLevel(bad).Line({0, 1, 0}, {1, 1, 0});
+  fb.Activate();
+  ASSERT_NE(open(), nullptr);
+  conform_start(mdlModelRef_getActive());
+  ASSERT_EQ(gSettings.conform.locatedFilePos, pos);
+  cmd_quorvex_conform_delete(u"");
+  EXPECT_EQ(gScanStats.deleted, 1);
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()), u"Feature deleted:\n\nPress <Next> to continue");
+  MSElementDescrP d = nullptr;
+  EXPECT_EQ(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+  if (d) mdlElmdscr_freeAll(&d);
+}
+
+TEST_F(ConformChange, DropAllOnALineDropsNothing) {
+  dgnTest::FileBuilder fb(u"drop.dgn");
+  fb.Level(u"Walls");
+  LevelId bad = fb.Level(u"Bad");
+  auto m = fb.Model();
+  UInt32 pos = m.OnLevel(bad).Line({0, 1, 0}, {1, 1, 0});
+  m.OnLevel(bad).Line({0, 2, 0}, {1, 2, 0});
+  fb.Activate();
+  ASSERT_NE(open(), nullptr);
+  conform_start(mdlModelRef_getActive());
+  ASSERT_EQ(gSettings.conform.locatedFilePos, pos);
+  cmd_quorvex_conform_dropall(u"");
+  EXPECT_EQ(gScanStats.dropped, 0);
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()), u"0 elements dropped:\n\nPress <Next> to continue");
 }
 
 }  // namespace

@@ -156,4 +156,23 @@ inline constexpr char16_t kMultiLineDimWarning[] =
     u"crash Quorvex during the Conform Change or Change-Preview rendering.\n\nThis option should be used under "
     u"advisement that it may cause MicroStation instability. If a crash can be replicated, then this option should "
     u"be disabled from the Conform Options menu.";
+
+// Delete, drop and select.
+inline constexpr char16_t kDropComplexFirst[] =
+    u"WARNING: This element is a component of a complex header. The complex header must be dropped before the "
+    u"element can be deleted.\n\nDo you wish to drop the complex element now?";
+inline constexpr char16_t kDeleteFailed[] = u"ERROR: Couldn't delete element.";
+inline constexpr char16_t kFeatureDeleted[] = u"Feature deleted:\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackDelete[] = u"Delete";
+inline constexpr char16_t kDropAllQuestion[] =
+    u"WARNING: This will drop all elements in the design file that match the symbology:\n'%s'\n\nAre you sure you "
+    u"wish to drop all of these elements?";
+inline constexpr char16_t kOneDropped[] = u"1 element dropped:\n\nPress <Next> to continue";
+inline constexpr char16_t kSomeDropped[] = u"%d elements dropped:\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackDropAll[] = u"Drop All (%d)";
+inline constexpr char16_t kSelectComponent[] =
+    u"WARNING: The selected element is a component of a complex element. In MicroStation, selecting a complex "
+    u"component will also select the parent element.\nDo you wish to continue?";
+inline constexpr char16_t kOneSelected[] = u"One element selected.";
+inline constexpr char16_t kComponentSelected[] = u"One complex component element selected";
 }  // namespace conformTexts
