@@ -23,6 +23,7 @@
 #include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Main/mainSettings.h"
@@ -280,7 +281,7 @@ void changeLocated(std::u16string const& rowText, Int64 info) {
     bool done = false;
     if (!newPos) {
       if (!c.cancelled && !c.warned)
-        mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, T::kNotRewritten, MessageBoxIconType_Warning);
+        mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, featureText::kNotRewritten, MessageBoxIconType_Warning);
     } else if (c.written) {
       WChar message[1024] = {};
       UInt32 pos = writeHeaderExtras(newPos, model, options.get(), true, &c.cancelled, message);
@@ -290,7 +291,7 @@ void changeLocated(std::u16string const& rowText, Int64 info) {
         done = true;
       } else {
         c.written = 0;
-        mdlDialog_openMessageBox(DIALOGID_MsgBox, message[0] ? message : T::kNotRewritten,
+        mdlDialog_openMessageBox(DIALOGID_MsgBox, message[0] ? message : featureText::kNotRewritten,
                                  MessageBoxIconType_Critical);
       }
     }

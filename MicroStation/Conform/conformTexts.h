@@ -129,9 +129,6 @@ inline constexpr char16_t kTypeNotSupported[] =
     u"WARNING: Feature '%s' does not support element type '%s'.\n\nIf this is the correct feature for this element, "
     u"then support for this element type will need to be added for this feature.\n\nPress 'OK' to change the "
     u"feature, or 'Cancel' if you wish to choose another feature.";
-inline constexpr char16_t kNotRewritten[] =
-    u"WARNING: The element could not be rewritten. Please ensure that the active design file is not opened as "
-    u"read-only.";
 inline constexpr char16_t kFeatureChanged[] = u"Feature changed to:\n '%s'\n\nPress <Next> to continue";
 inline constexpr char16_t kTrackChange[] = u"Change";
 inline constexpr char16_t kTrackChangeFailed[] = u"Change failed";
