@@ -477,7 +477,6 @@ void changeAll(Int64 info) {
   run.locatedElementId = savedId;
   run.conformSymbology = *located;
   gScanStats.unmatched = unmatchedBefore + total;
-  if (total > 0 || c.written) track(T::kTrackChangeAll, widen(chosen->options.name).c_str());
   if (c.written && total > 0) {
     conform_clearDisplay();
     if (locatedIsCell) run.scanFilePos = savedLocated + extentAt(model, savedLocated);

@@ -132,7 +132,6 @@ inline constexpr char16_t kTypeNotSupported[] =
 inline constexpr char16_t kFeatureChanged[] = u"Feature changed to:\n '%s'\n\nPress <Next> to continue";
 inline constexpr char16_t kTrackChange[] = u"Change";
 inline constexpr char16_t kTrackChangeFailed[] = u"Change failed";
-inline constexpr char16_t kTrackChangeAll[] = u"Change All";
 inline constexpr char16_t kTrackFeature[] = u"%s%s";
 inline constexpr char16_t kRetryElement[] =
     u"WARNING: The element with ID: %lld at file position %d could not be corrected. Continue with 'Change All'?";
