@@ -133,8 +133,10 @@ int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
   int result = 0;
   for (MSElementDescrP d = chain; d; d = d->h.next) {
     log(p, u"Find called for element ID: %ld at Read filepos: %d.\n", int32_t(d->el.GetID()), int(d->h.filePos));
+    // Only a top-level element past the start ends the walk of a complex element: a
+    // component's own position lies past its header's.
     UInt32 pos = d->h.filePos;
-    if (p->scanPos && pos > *p->scanPos) {
+    if (!d->h.myHeader && p->scanPos && pos > *p->scanPos) {
       p->currentComplexHeader = nullptr;
       p->resumeComponentOffset = 0;
     }

@@ -123,4 +123,52 @@ inline constexpr char16_t kAddCell[] = u"Add cell '%s'";
 inline constexpr char16_t kPlaceBorder[] = u"Place Border Command";
 inline constexpr char16_t kSelectOutside[] = u"Select elements outside border";
 inline constexpr char16_t kDeleteOutside[] = u"Delete elements outside border";
+
+// Change and Change All.
+inline constexpr char16_t kTypeNotSupported[] =
+    u"WARNING: Feature '%s' does not support element type '%s'.\n\nIf this is the correct feature for this element, "
+    u"then support for this element type will need to be added for this feature.\n\nPress 'OK' to change the "
+    u"feature, or 'Cancel' if you wish to choose another feature.";
+inline constexpr char16_t kFeatureChanged[] = u"Feature changed to:\n '%s'\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackChange[] = u"Change";
+inline constexpr char16_t kTrackChangeFailed[] = u"Change failed";
+inline constexpr char16_t kTrackFeature[] = u"%s%s";
+inline constexpr char16_t kRetryElement[] =
+    u"WARNING: The element with ID: %lld at file position %d could not be corrected. Continue with 'Change All'?";
+inline constexpr char16_t kChangeAllNotRewritten[] =
+    u"WARNING: The element could not be rewritten. Continue with 'Change All'?";
+inline constexpr char16_t kChangeAllContinue[] = u"Continue with 'Change All'?";
+inline constexpr char16_t kChangeAllMessageContinue[] = u"\n\nContinue with Change All?";
+inline constexpr char16_t kChangeAllAbort[] = u"Abort Change-All operation?";
+inline constexpr char16_t kLargeComplex[] = u"Processing large complex element...";
+inline constexpr char16_t kOneFeatureChanged[] = u"One feature changed to:\n '%s'";
+inline constexpr char16_t kFeaturesChanged[] = u"%d features changed to: '%s'";
+inline constexpr char16_t kPressNext[] = u"\n\nPress <Next> to continue.";
+
+// Navigation and ignore.
+inline constexpr char16_t kIgnoreListName[] = u"Ignore List %s";
+inline constexpr char16_t kMultiLineDimWarning[] =
+    u"WARNING: The current Bentley API for repairing multi-line dimensions has been shown to be unstable and may "
+    u"crash Quorvex during the Conform Change or Change-Preview rendering.\n\nThis option should be used under "
+    u"advisement that it may cause MicroStation instability. If a crash can be replicated, then this option should "
+    u"be disabled from the Conform Options menu.";
+
+// Delete, drop and select.
+inline constexpr char16_t kDropComplexFirst[] =
+    u"WARNING: This element is a component of a complex header. The complex header must be dropped before the "
+    u"element can be deleted.\n\nDo you wish to drop the complex element now?";
+inline constexpr char16_t kDeleteFailed[] = u"ERROR: Couldn't delete element.";
+inline constexpr char16_t kFeatureDeleted[] = u"Feature deleted:\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackDelete[] = u"Delete";
+inline constexpr char16_t kDropAllQuestion[] =
+    u"WARNING: This will drop all elements in the design file that match the symbology:\n'%s'\n\nAre you sure you "
+    u"wish to drop all of these elements?";
+inline constexpr char16_t kOneDropped[] = u"1 element dropped:\n\nPress <Next> to continue";
+inline constexpr char16_t kSomeDropped[] = u"%d elements dropped:\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackDropAll[] = u"Drop All (%d)";
+inline constexpr char16_t kSelectComponent[] =
+    u"WARNING: The selected element is a component of a complex element. In MicroStation, selecting a complex "
+    u"component will also select the parent element.\nDo you wish to continue?";
+inline constexpr char16_t kOneSelected[] = u"One element selected.";
+inline constexpr char16_t kComponentSelected[] = u"One complex component element selected";
 }  // namespace conformTexts
