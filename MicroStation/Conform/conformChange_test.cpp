@@ -20,6 +20,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Main/mainTables.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
@@ -44,7 +45,7 @@ class ConformChange : public ::testing::Test {
     conformDialog_resetState();
     gSettings.dialog.conform.display.iDisplayPreview = 0;
     ASSERT_EQ(mainSettings_publish(), 0);
-    conformHooks_install();
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
     resources = std::make_unique<qvtest::DialogResources>(QV_CONFORM_RESOURCES);
     ASSERT_TRUE(resources->ok());
   }
