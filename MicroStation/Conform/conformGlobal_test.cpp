@@ -92,8 +92,8 @@ TEST_F(Globals, SignatureCellsCountedFromTheFirstLibraryHoldingTheName) {
   auto& k = gSettings.config;
   k.bCheckSignaturecell = 1;
   setText(k.cSignaturecellCellsP, "SIGN");
-  setText(k.cSignaturecellCelllibsP, "missing;other;sig");
-  EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0) << check(0);
+  setText(k.cSignaturecellCelllibsP, "missing.cel;other.cel;sig.cel");
+  EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0) << rt::toUtf8(conform_getLastMessageText());
   WChar active[QVCELL_PATH_SIZE] = u"";
   ASSERT_EQ(qvCell_getActiveLibrary(active), 0);
   std::u16string path = active;
@@ -185,9 +185,10 @@ TEST_F(Globals, AttachedBorderSheetGivesTheDrawingScale) {
   auto& k = gSettings.config;
   k.bCheckBordersheets = 1;
   setText(k.cBordersheetsP, "A1.dgn;BORDER.DGN");
-  EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0) << check(0);
+  EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0) << rt::toUtf8(conform_getLastMessageText());
   EXPECT_DOUBLE_EQ(gSettings.tools.ToolsDrawingScale.ScaleFromRef, 50);
   EXPECT_STREQ(gSettings.tools.ToolsDrawingScale.MultiScalesFromRef, "50");
+  dgnHost_resetSession();  // the attachment's changed scale is dropped, not saved
 }
 
 }  // namespace
