@@ -157,6 +157,8 @@ TEST_F(Scoring, FurtherPropertiesAgreeAndDisagree) {
        },
        {2, 1, 0}, {2, 1, 0}},
   };
+  dgnTest::FileBuilder fb(u"score.dgn");  // the tolerances are read in the active model's units
+  fb.Activate();
   for (Case const& c : cases) {
     for (bool agree : {true, false}) {
       entry = QVLIB_FLATFEATURE{};
