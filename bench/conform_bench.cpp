@@ -7,7 +7,6 @@
 // with the first matching feature found too (BM_ScanReadMatch). Items are elements.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -129,13 +128,4 @@ BENCHMARK(BM_ConformPass)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-// The process ends without running static destructors: at exit one of them frees a text whose
-// memory is gone by then (seen with the fixture library linked in); the figures are out by then.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::fflush(nullptr);
-  std::_Exit(0);
-}
+BENCHMARK_MAIN();

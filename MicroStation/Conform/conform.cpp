@@ -30,6 +30,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/comConfig.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
@@ -244,9 +245,7 @@ int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP mode
       qvLevel_destroyLevelMask(&mask);
       return 0;
     }
-    if (fence) {
-      mdlFence_getClipVector(&ctx->fenceClip);
-    }
+    if (fence) toolsFence_getClipByMode(&ctx->fenceClip, gSettings.dialog.feature.iFenceMode);
     if (bordersWanted()) {
       std::u16string names = configText(gSettings.config.cBordersheetsPlotShapeP);
       std::u16string sheets = configText(gSettings.config.cBordersheetsP);

@@ -129,7 +129,7 @@ bool inArea(Step& s, MSElementDescrP d, UInt32 pos, bool& descend) {
   ConformGetNextErrorS* ctx = s.ctx;
   if (ctx->fenceClip) {
     if (d->el.ehdr.type == 34) return descend = false;
-    if (!qvClip_isElemInside(d, ctx->fenceClip, mdlFence_getClip() == 0, nullptr, s.model)) return false;
+    if (!qvClip_isElemInside(d, ctx->fenceClip, tools_getActiveFenceMode() != 0, nullptr, s.model)) return false;
   } else {
     if (ctx->referenceClip && !qvClip_isElemInside(d, ctx->referenceClip, true, nullptr, s.model)) return false;
     if (ctx->borders.count > 0 &&

@@ -107,7 +107,7 @@ bool cellNameHandled(ConformGetNextErrorS const* p, MSElementDescrCP d) {
 
 bool testable(ConformGetNextErrorS const* p, MSElementDescrP d, UInt32 headerPos, DgnModelRefP model) {
   if (invisible(&d->el)) return false;
-  bool overlap = mdlFence_getClip() == 0;
+  bool overlap = tools_getActiveFenceMode() != 0;
   if (p->fenceClip) {
     if (d->el.ehdr.type == 34) return false;
     if (!qvClip_isElemInside(d, p->fenceClip, overlap, nullptr, model)) return false;
@@ -240,7 +240,7 @@ int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnModelRefP mode
   p->useCompletionBar = useCompletionBar;
   p->errorTolerance = errorUors;
   p->errorScale = errorScale;
-  if (fenceFlag && mdlFence_isDefined()) mdlFence_getClipVector(&p->fenceClip);
+  if (fenceFlag && mdlFence_isDefined()) toolsFence_getClipByMode(&p->fenceClip, gSettings.dialog.feature.iFenceMode);
   if (referenceClipFlag && model && !mdlModelRef_isActiveModel(model)) {
     ClipVectorP boundary = nullptr;
     if (qvClip_getRefBoundary(&boundary, model, false) == 0) p->referenceClip = boundary;

@@ -4,9 +4,10 @@
 // over, a rule that holds or does not apply sets its flag, the first rule that fails shows its
 // text and stops the check (a failed model-name rule goes on when the file-name rule is done).
 // The counts of the cell rules are kept at module level for the fix rows of the match list.
-// Cells are counted by name in the model (the library of a cell is not compared).
+// Cells are counted by name, from the first listed cell library that holds the name.
 #include "MicroStation/Conform/conformGlobal.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,16 @@
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanDriver.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Tools/tools.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlWorkMode.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvCell/qvCell.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvFileColour.h"
@@ -139,22 +144,52 @@ Outcome colourTable(Check& c) {
   mdlColor_getColorTable(active, c.model);
   if (qvStringAsList_processMembersExt(matchTable, tables.c_str(), u";", u"\"", 0, active) == 1) return Outcome::Done;
   c.text = std::u16string(conformTexts::kColourTableWrong) + u"\n\n" +
-           (qvDgnFile_isSheetModel(c.model) ? conformTexts::kColourTableSheet : conformTexts::kColourTableChoose);
+           (qvDgnFile_isSheetModel(c.model)                   ? conformTexts::kColourTableSheet
+            : dgnHost_getWorkMode() == DGNHOST_WORKMODE_Dwg ? conformTexts::kColourTableDwg
+                                                             : conformTexts::kColourTableChoose);
   return Outcome::Stop;
+}
+
+struct LibraryLookup {
+  WCharCP cell;
+  QVSTRING_WILDCARD_Level level;
+  std::u16string found;  // the first library that attaches and holds the cell
+};
+
+// One member of the library list: found along MS_CELL, attached, and holding the cell.
+int findCellLibrary(WCharCP, WCharCP member, int, va_list args) {
+  auto* l = va_arg(args, LibraryLookup*);
+  if (rt_wcslen(member) > 255) return 0;
+  WChar path[1024] = u"", attached[QVCELL_PATH_SIZE] = u"";
+  if (qvFile_find(path, member, u"MS_CELL", u".CEL") != 0) return 0;
+  if (qvCell_attachLibrary(attached, path, nullptr, false, false) != 0) return 0;
+  DgnFileP library = qvCell_getLibraryObject(attached[0] ? attached : path);
+  if (!library || qvCell_findCellWithWildcardsByDgnFileObj(nullptr, nullptr, l->cell, library, false, l->level) != 0)
+    return 0;
+  l->found = attached[0] ? attached : path;
+  return 1;
 }
 
 int countCellMember(WCharCP, WCharCP member, int, va_list args) {
   DgnModelRefP model = va_arg(args, DgnModelRefP);
   int allowOne = va_arg(args, int);
   int32_t* count = va_arg(args, int32_t*);
-  conform_processCells(member, nullptr, false, true, allowOne, conformFunc_checkCellCountIsOne, model, nullptr, false,
-                       false, 0, 0, count);
+  WCharCP libraries = va_arg(args, WCharCP);
+  int level = va_arg(args, int);
+  // The cells of that name from the first listed library that holds one; without a library list
+  // (or when none of its libraries holds the cell) the cells of that name.
+  LibraryLookup lookup{member, QVSTRING_WILDCARD_Level(level), {}};
+  if (libraries && libraries[0])
+    qvStringAsList_processMembersExt(findCellLibrary, libraries, u";", u"\"", 0, &lookup);
+  conform_processCells(member, lookup.found.empty() ? nullptr : lookup.found.c_str(), false, true, allowOne,
+                       conformFunc_checkCellCountIsOne, model, nullptr, false, false, 0, 0, count);
   return 0;
 }
 
 struct CellRule {
   uint8_t DICTIONARY_SETTINGS_CONFIG::*check;
   const char* const DICTIONARY_SETTINGS_CONFIG::*cells;
+  const char* const DICTIONARY_SETTINGS_CONFIG::*libraries;
   uint8_t DICTIONARY_SETTINGS_CONFIG::*allowOne;
   uint8_t DICTIONARY_SETTINGS_CONFIG::*defaultModel;
   WCharCP none, many;
@@ -162,9 +197,11 @@ struct CellRule {
 
 const CellRule kCellRules[2] = {
     {&DICTIONARY_SETTINGS_CONFIG::bCheckSignaturecell, &DICTIONARY_SETTINGS_CONFIG::cSignaturecellCellsP,
+     &DICTIONARY_SETTINGS_CONFIG::cSignaturecellCelllibsP,
      &DICTIONARY_SETTINGS_CONFIG::bSignaturecellAllowOne, &DICTIONARY_SETTINGS_CONFIG::bSignaturecellDefaultModel,
      conformTexts::kNoSignatureCell, conformTexts::kManySignatureCells},
     {&DICTIONARY_SETTINGS_CONFIG::bCheckTitleblock, &DICTIONARY_SETTINGS_CONFIG::cTitleblockCellsP,
+     &DICTIONARY_SETTINGS_CONFIG::cTitleblockCelllibsP,
      &DICTIONARY_SETTINGS_CONFIG::bTitleblockAllowOne, &DICTIONARY_SETTINGS_CONFIG::bTitleblockDefaultModel,
      conformTexts::kNoTitleBlock, conformTexts::kManyTitleBlocks},
 };
@@ -175,8 +212,9 @@ int countCells(int which, DgnModelRefP model, DICTIONARY_SETTINGS const& s) {
   if (!(s.config.*r.check) || cells.empty() || ((s.config.*r.defaultModel) && !qvDgnFile_isDefaultModel(model)))
     return -1;
   int32_t count = 0;
+  std::u16string libraries = cfg(s.config.*r.libraries);
   qvStringAsList_processMembersExt(countCellMember, cells.c_str(), u";", u"\"", 0, model, int(s.config.*r.allowOne),
-                                   &count);
+                                   &count, libraries.c_str(), int(s.config.iWildcardType));
   return count;
 }
 
@@ -194,23 +232,17 @@ Outcome cellRule(Check& c, int which) {
 Outcome signatureCell(Check& c) { return cellRule(c, 0); }
 Outcome titleBlock(Check& c) { return cellRule(c, 1); }
 
-int attachedSheet(DgnModelRefP ref, va_list args) {
-  WCharCP list = va_arg(args, WCharCP);
-  WChar file[QVDGNFILE_NAME_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
-  qvDgnFile_getFileNameAndModelName(file, model, ref);
-  std::u16string name = file;
-  size_t slash = name.find_last_of(u"\\/");
-  if (slash != std::u16string::npos) name = name.substr(slash + 1);
-  return qvStringAsList_isMember(list, name.c_str(), u";", u" \t", true) ||
-                 qvStringAsList_isMember(list, (name + u"," + model).c_str(), u";", u" \t", true)
-             ? 1
-             : 0;
-}
-
+// Whether a border sheet of the list is attached to the model; reads the border's drawing scale
+// into the drawing-scale settings.
 bool borderSheetAttached(Check& c) {
   std::u16string sheets = cfg(c.s->config.cBordersheetsP);
-  return !sheets.empty() &&
-         qvDgnFile_processRefModels(attachedSheet, c.model, QVDGNFILE_REFS_AttachmentsOnly, sheets.c_str()) == 1;
+  if (sheets.empty()) return false;
+  auto& ds = c.s->tools.ToolsDrawingScale;
+  WChar multi[256] = u"";
+  int n = toolsDrawingScale_readBorderRef(&ds.ScaleFromRef, multi, sheets.c_str(), c.model);
+  std::string narrow = rt::toUtf8(multi);
+  std::snprintf(ds.MultiScalesFromRef, sizeof ds.MultiScalesFromRef, "%s", narrow.c_str());
+  return n > 0;
 }
 
 bool defaultModelAllows(Check const& c) {

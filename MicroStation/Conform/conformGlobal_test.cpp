@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "MicroStation/Conform/conformTestDrawing.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlReference.h"
+#include "host/dgn/mdlWorkMode.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvCell/qvCell.h"
 
 namespace {
 
@@ -66,8 +72,33 @@ TEST_F(Globals, ColourTableUnlessAnyIsAllowed) {
   auto& k = gSettings.config;
   setText(k.cColourtablesP, "missing-standard.tbl");
   EXPECT_EQ(check(), u"The active colour table is incorrect.\n\nChoose a standard colour table to replace it with:");
+  dgnHost_setWorkMode(DGNHOST_WORKMODE_Dwg);
+  EXPECT_EQ(check(), u"The active colour table is incorrect.\n\nThe ability to change the active colour table is "
+                     u"disabled in DWG work mode. You need to save the file in DGN format in order to fix the colour "
+                     u"table.");
+  dgnHost_setWorkMode(DGNHOST_WORKMODE_Dgn);
   k.bAllowAnyColourtable = 1;
   EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0);
+}
+
+TEST_F(Globals, SignatureCellsCountedFromTheFirstLibraryHoldingTheName) {
+  rt::testing::TempDir dir;
+  ASSERT_EQ(dgnTest::writeCellLibrary(dir.file("other.cel"), {u"STAMP"}), 0);
+  ASSERT_EQ(dgnTest::writeCellLibrary(dir.file("sig.cel"), {u"SIGN"}), 0);
+  mdlSystem_defineCfgVar(u"MS_CELL", rt::fromUtf8(dir.path() + "/").c_str(), ConfigurationVariableLevel::User);
+  start([](dgnTest::ModelBuilder& m, dgnTest::FileBuilder&) {
+    m.Cell(u"SIGN", {0, 0, 0}).Line({0, 0, 0}, {1, 0, 0}).Add();
+  });
+  auto& k = gSettings.config;
+  k.bCheckSignaturecell = 1;
+  setText(k.cSignaturecellCellsP, "SIGN");
+  setText(k.cSignaturecellCelllibsP, "missing.cel;other.cel;sig.cel");
+  EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0) << rt::toUtf8(conform_getLastMessageText());
+  WChar active[QVCELL_PATH_SIZE] = u"";
+  ASSERT_EQ(qvCell_getActiveLibrary(active), 0);
+  std::u16string path = active;
+  EXPECT_NE(path.find(u"sig.cel"), std::u16string::npos) << "the library that holds the cell is the one used";
+  mdlSystem_deleteCfgVar(u"MS_CELL");
 }
 
 void twoSignatures(dgnTest::ModelBuilder& m, dgnTest::FileBuilder&) {
@@ -143,6 +174,21 @@ TEST_F(Globals, BorderSheetAndScanShapes) {
   k.bBordersheetsPlotshapeExists = 1;
   setText(k.cBordersheetsPlotShapeP, "A");
   EXPECT_EQ(check().rfind(u"No scan border shapes were detected in the standard border sheet.", 0), 0u);
+}
+
+TEST_F(Globals, AttachedBorderSheetGivesTheDrawingScale) {
+  start([](dgnTest::ModelBuilder&, dgnTest::FileBuilder& fb) { fb.Reference(u"border.dgn", nullptr, u"Border"); });
+  DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+  ASSERT_NE(ref, nullptr);
+  double scale = 0.02;  // the sheet drawn at 1:1 and attached 50 times larger
+  ASSERT_EQ(mdlRefFile_setParameters(&scale, REFERENCE_SCALE, ref), 0);
+  auto& k = gSettings.config;
+  k.bCheckBordersheets = 1;
+  setText(k.cBordersheetsP, "A1.dgn;BORDER.DGN");
+  EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0) << rt::toUtf8(conform_getLastMessageText());
+  EXPECT_DOUBLE_EQ(gSettings.tools.ToolsDrawingScale.ScaleFromRef, 50);
+  EXPECT_STREQ(gSettings.tools.ToolsDrawingScale.MultiScalesFromRef, "50");
+  dgnHost_resetSession();  // the attachment's changed scale is dropped, not saved
 }
 
 }  // namespace

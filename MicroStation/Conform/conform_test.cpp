@@ -13,6 +13,8 @@
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/ui/Fence.h"
+#include "MicroStation/Tools/tools.h"
 
 namespace {
 
@@ -54,6 +56,37 @@ TEST(ConformLoop, StopsOnEachUnmatchedElementOnceThenSummarises) {
   EXPECT_EQ(gScanStats.matched, 2);
   EXPECT_EQ(std::u16string(conform_getLastMessageText()),
             u"End of design file.\n\n2 unmatched feature(s)\n0 changed\n0 ignored\n");
+}
+
+// A fence scan takes the fence mode of the feature settings: inside only passes over an element
+// that crosses the fence, overlap locates it.
+TEST(ConformLoop, FenceScanAppliesTheFenceMode) {
+  Drawing d;
+  d.m.OnLevel(d.bad).Line({1, 1, 0}, {2, 1, 0});
+  UInt32 crossing = d.m.OnLevel(d.bad).Line({5, 2, 0}, {20, 2, 0});
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  DPoint3d fence[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  ASSERT_EQ(mdlFence_fromPoints(fence, 4, 0), 0);
+  gSettings.dialog.conform.iClipFence = 1;
+  struct Case {
+    int mode;
+    int unmatched;
+  };
+  for (Case c : {Case{0, 1}, Case{1, 2}}) {
+    gSettings.dialog.feature.iFenceMode = c.mode;
+    conform_start(mdlModelRef_getActive());
+    EXPECT_EQ(tools_getActiveFenceMode(), c.mode) << "the scan applies the fence mode";
+    while (s.located()) {
+      if (c.mode == 0) EXPECT_NE(s.located(), d.id(crossing)) << "inside only";
+      s.next();
+    }
+    EXPECT_EQ(gScanStats.unmatched, c.unmatched) << "fence mode " << c.mode;
+  }
+  uiHost_resetFence();
+  EXPECT_EQ(tools_setActiveFenceMode(4), 32768);
 }
 
 TEST(ConformLoop, ResumesAfterALocatedComponentOfAComplexChain) {

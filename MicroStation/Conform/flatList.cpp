@@ -19,6 +19,7 @@
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlModelRef.h"
@@ -26,6 +27,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -71,16 +73,43 @@ void commonTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOG
     t.test(fs.weight == e.weight || (inRange(sw.weightRangeOn, f.weightRange) &&
                                       comSymb_matchWeightInRangeString(f.weightRange, e.weight)),
            cfg.byWeightingWeight);
-  if (sw.styleOn)
+  if (sw.styleOn) {
     t.test(comSymbMatch_matchStyles(fs.lineStyle, e.lineStyle) ||
                (inRange(sw.styleRangeOn, f.styleRange) && comSymb_matchStyleInRangeString(f.styleRange, e.lineStyle)),
            cfg.byWeightingStyle);
+    if (sw.lineStyleScaleOn && qvSymb_isCustomLineStyle(rt::fromUtf8(e.lineStyle).c_str())) {
+      // The feature's scale follows the drawing scale (with the multi-scale list) when its mode says so.
+      bool byDrawScale = fs.lineStyleScaleMode != 0;
+      std::u16string multi = byDrawScale ? rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales) : u"";
+      double es = e.lineStyleScale, fsScale = fs.lineStyleScale;
+      t.test(comSymb_matchTwoDoublesInRangeWithMultiScale(es, fsScale, nullptr, byDrawScale ? drawingScale() : 1,
+                                                          multi.c_str(), cfg.dMaxErrorUors,
+                                                          tools_getErrorScale(model), nullptr, false, nullptr,
+                                                          model) ||
+             (es == 1 && fsScale == 0) || (es == 0 && fsScale == 1));
+    }
+  }
   if (sw.levelOn)
     t.test(!rt_stricmp(fs.levelName, e.levelName) ||
                (inRange(sw.levelRangeOn, f.levelRange) &&
                 comSymb_matchLevelInRangeString(f.levelRange, e.levelName, model)),
            cfg.byWeightingLevelName);
+  if (sw.modelNameOn)
+    t.test(qvDgnFile_isFileNameModelNameInList(rt::fromUtf8(e.fileModelName).c_str(),
+                                               rt::fromUtf8(fs.fileModelName).c_str(), QVSTRING_WILDCARD_Level(3)));
   if (sw.graphicGroupOn) t.test(fs.graphicGroup == e.graphicGroup);
+  if (sw.attributeOn) {
+    t.test(fs.attributeId == e.attributeId);
+    if (sw.attributeDataOn)
+      t.test(comSymb_matchUserDataContents(fs.attributeData, fs.attributeLength, e.attributeData, e.attributeLength,
+                                           fs.attributeMatchMode, nullptr));
+  }
+}
+
+// A type matcher's score record (all its tests run) added to the tally.
+void add(Tally& t, QVLIB_MATCHSCORE const& s) {
+  t.m += s.matchWeight;
+  t.x += s.mismatchWeight;
 }
 
 double angleDifference(double a, double b) {
@@ -99,6 +128,15 @@ void cellTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY 
   for (int i = 0; i < 3; ++i)
     if (on[i]) t.near(fsScale[i] == esScale[i], std::fabs(fsScale[i] - esScale[i]) < 0.1);
   if (sw.cellKindOn) t.test(((fs.cellFlags ^ e.cellFlags) & QVSYMB_CELL_SHARED) == 0);
+  // The library definition's properties: looked up through the cell-library cache; without the
+  // cache only a component-count test counts, on both sides.
+  if (gSettings.config.bCellCaching) {
+    QVLIB_MATCHSCORE library{};
+    if (comSymbMatch_cellLibrary(&f, &e, &library, mdlModelRef_getActive())) add(t, library);
+  } else if (sw.dataFieldCountOn) {
+    ++t.m;
+    ++t.x;
+  }
 }
 
 void textTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e) {
@@ -225,11 +263,23 @@ int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
     if (f.switches.fillOn) t.test(f.symbology.filled == e->filled);
     if (f.switches.fillColourOn) t.test(f.symbology.fillColour == e->fillColour);
   }
-  if (ft == FEATURE_TYPE_Dimension || (any && elementType == FEATURE_TYPE_Dimension)) {
-    if (f.switches.dimStyleOn) t.test(!rt_stricmp(f.symbology.dimStyleName, e->dimStyleName),
-                                      gSettings.config.byWeightingDimensionstyle);
-    if (f.switches.textStyleOn) t.test(!rt_stricmp(f.symbology.textStyleName, e->textStyleName),
-                                       gSettings.config.byWeightingTextstyle);
+  // Hatches and dimensions: every property the feature switches on, through the type matcher with
+  // all tests run (the dimension matcher weighs its two style names as configured).
+  bool hatch = ft == FEATURE_TYPE_Hatch || (any && elementType == FEATURE_TYPE_Hatch);
+  bool dim = ft == FEATURE_TYPE_Dimension || (any && elementType == FEATURE_TYPE_Dimension);
+  double tol = gSettings.config.dMaxErrorUors, errScale = hatch || dim ? tools_getErrorScale(model) : 1;
+  std::u16string multi = hatch || dim ? rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales) : u"";
+  if (hatch) {
+    QVLIB_MATCHSCORE s{};
+    comSymbMatch_hatch(&f, e, drawingScale(), tol, errScale, multi.c_str(), nullptr, allowRanges(), nullptr, false, &s,
+                       model, 0, 0, 0, 0, "", "");
+    add(t, s);
+  }
+  if (dim) {
+    QVLIB_MATCHSCORE s{};
+    comSymbMatch_dim(&f, e, drawingScale(), tol, errScale, multi.c_str(), nullptr, allowRanges(), nullptr, false, &s,
+                     model, 0, 0, "", "");
+    add(t, s);
   }
   entry->score.matchWeight = t.m;
   entry->score.mismatchWeight = t.x;

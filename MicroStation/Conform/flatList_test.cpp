@@ -86,6 +86,93 @@ TEST_F(Scoring, TextHeightCloseOutsideRangeCountsOnBothSides) {
   EXPECT_EQ(s.mismatchWeight, 1);
 }
 
+// The further properties of the standard score: each switched on alone, once agreeing and once
+// not. The element type always agrees (1 to M), so a property adds agree.m - 1 on agreement.
+TEST_F(Scoring, FurtherPropertiesAgreeAndDisagree) {
+  using Setup = void (*)(QVLIB_FLATFEATURE&, QVLIB_ELEMENTSYMBOLOGY&, bool agree);
+  struct Case {
+    const char* what;
+    Setup setup;
+    QVLIB_MATCHSCORE agree, disagree;
+  };
+  const Case cases[] = {
+      {"design file and model name",
+       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.options.switches.modelNameOn = 1;
+         std::strcpy(f.options.symbology.fileModelName, "plan*.dgn");
+         std::strcpy(e.fileModelName, agree ? "plan1.dgn" : "site.dgn");
+       },
+       {2, 0, 0}, {1, 1, 0}},
+      {"attribute and its data",
+       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.options.switches.attributeOn = f.options.switches.attributeDataOn = 1;
+         f.options.symbology.attributeId = e.attributeId = 7;
+         f.options.symbology.attributeLength = e.attributeLength = 2;
+         f.options.symbology.attributeData[0] = e.attributeData[0] = 1;
+         e.attributeData[1] = agree ? 0 : 9;
+       },
+       {3, 0, 0}, {2, 1, 0}},
+      {"line-style scale of a custom style",
+       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.options.switches.styleOn = f.options.switches.lineStyleScaleOn = 1;
+         std::strcpy(f.options.symbology.lineStyle, "Dashes");
+         std::strcpy(e.lineStyle, "Dashes");
+         f.options.symbology.lineStyleScale = 2;
+         e.lineStyleScale = agree ? 2 : 5;
+       },
+       {3, 0, 0}, {2, 1, 0}},
+      {"hatch spacing and angle",
+       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         gSettings.config.bCheckPatterns = 1;
+         f.options.featureType = FEATURE_TYPE_Hatch;
+         f.options.switches.allowedElementTypes[6] = 1;
+         f.options.switches.patternDeltaOn = f.options.switches.patternAngleOn = 1;
+         e.elementType = 6;
+         e.hasPattern = 1;
+         e.hatchPresence = 0x3;
+         f.options.symbology.hatchSpacing1 = 1000;
+         e.hatchSpacing1 = agree ? 1000 : 4000;
+         f.options.symbology.hatchAngle1 = 45;
+         e.hatchAngle1 = agree ? 45 : 30;
+       },
+       {3, 0, 0}, {1, 2, 0}},
+      {"dimension properties beyond the style names",
+       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.options.featureType = FEATURE_TYPE_Dimension;
+         f.options.switches.allowedElementTypes[33] = 1;
+         f.options.switches.dimTextColourOn = 1;
+         e.elementType = 33;
+         f.options.symbology.dimTextColour = 3;
+         e.dimTextColour = agree ? 3 : 4;
+       },
+       {2, 0, 0}, {1, 1, 0}},
+      {"component count without the cell-library cache",
+       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool) {
+         gSettings.config.bCellCaching = 0;
+         f.options.featureType = FEATURE_TYPE_Cell;
+         f.options.switches.allowedElementTypes[2] = 1;
+         f.options.switches.dataFieldCountOn = 1;
+         e.elementType = 2;
+         std::strcpy(e.cellName, "DOOR");
+       },
+       {2, 1, 0}, {2, 1, 0}},
+  };
+  dgnTest::FileBuilder fb(u"score.dgn");  // the tolerances are read in the active model's units
+  fb.Activate();
+  for (Case const& c : cases) {
+    for (bool agree : {true, false}) {
+      entry = QVLIB_FLATFEATURE{};
+      element = QVLIB_ELEMENTSYMBOLOGY{};
+      SetUp();
+      c.setup(entry, element, agree);
+      QVLIB_MATCHSCORE s = standard();
+      QVLIB_MATCHSCORE const& want = agree ? c.agree : c.disagree;
+      EXPECT_EQ(s.matchWeight, want.matchWeight) << c.what << (agree ? " agreeing" : " disagreeing");
+      EXPECT_EQ(s.mismatchWeight, want.mismatchWeight) << c.what << (agree ? " agreeing" : " disagreeing");
+    }
+  }
+}
+
 TEST_F(Scoring, IncompatibleTypesScoreNothing) {
   entry.options.featureType = FEATURE_TYPE_Text;
   entry.options.switches.colourOn = 1;

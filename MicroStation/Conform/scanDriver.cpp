@@ -13,6 +13,7 @@
 
 #include "MicroStation/Conform/scanTexts.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/file/mdlSystemTicks.h"
@@ -77,7 +78,7 @@ struct Walk {
   // Whether the element passes the fence and clip-region tests (the clip region may replace it).
   bool inArea(MSElementDescrH element) {
     bool overlap = false;
-    if (fenceClip && !qvClip_isElemInside(*element, fenceClip, mdlFence_getClip() == 0, &overlap, model)) return false;
+    if (fenceClip && !qvClip_isElemInside(*element, fenceClip, tools_getActiveFenceMode() != 0, &overlap, model)) return false;
     if (clipRegion && !clipRegionApplied) {
       // The host cannot cut an element at a region; an element that overlaps its boundary stays
       // as it is, one wholly outside is passed over.

@@ -101,6 +101,11 @@ bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOL
                        double tolUors, double errScale, WCharCP multiScaleList, WCharP* mismatchList, bool useRanges,
                        QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst, QVLIB_MATCHSCORE* score,
                        DgnModelRefP model);
+// The cell-library tests of a cell feature alone, all run, into score (presence, geometry, levels,
+// date and field count; through the cell-library cache when caching is on). False when the
+// feature switches none of them on.
+bool comSymbMatch_cellLibrary(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                              QVLIB_MATCHSCORE* score, DgnModelRefP model);
 // The enter-data fields of an element ("n=text,...") against the fields a feature requires ("n=pattern,...");
 // the numbers of failing fields are appended to wrongFields (a growing text, may be null).
 bool comSymbMatch_cellDataFields(const char* required, const char* elementFields, WCharP* wrongFields,

@@ -363,6 +363,22 @@ QV_EXPORT bool comSymbMatch_cellDataFields(const char* required, const char* ele
   });
 }
 
+// The cell-library tests alone (presence in the library, geometry, levels, date, field count) into
+// a score record: what the candidate list's standard score counts for a cell. False when no
+// library test is switched on.
+QV_EXPORT bool comSymbMatch_cellLibrary(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                                        QVLIB_MATCHSCORE* score, DgnModelRefP model) {
+  if (!options || !element) return false;
+  auto const& sw = options->switches;
+  if (!(sw.cellLibraryOn || sw.libraryChecksumOn || sw.levelChecksumOn || sw.libraryDateOn || sw.dataFieldCountOn))
+    return false;
+  return rt::guarded(false, [&] {
+    comSymbMatch::Run run{nullptr, nullptr, score, false};
+    comSymbMatch::libraryTests(*options, *element, run, model, gSettings.config.byWeightingCellName);
+    return true;
+  });
+}
+
 QV_EXPORT bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
                                  double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
                                  WCharP* mismatchList, bool useRanges, QVLIB_MISMATCHFLAGS* mismatchFlags,

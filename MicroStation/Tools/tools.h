@@ -1,13 +1,32 @@
 // tools: batch processing and element tools, as far as other subsystems use them so far: the
-// error tolerance of a model. The tools grow here.
+// error tolerance of a model, the fence mode and the drawing scale of border-sheet references.
+// The tools grow here.
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
+
+struct ClipVector;
 
 extern "C" {
 
 // The error tolerance of the model: the error scale when one is set (least form: none is set
 // yet, so 0).
 double tools_getErrorScale(DgnModelRefP model);
+
+// The host's fence mode as one number: 0 inside, 1 overlap, 2 clip, 3 clip with overlap (bit 1
+// the overlap flag, bit 2 the clip flag).
+int tools_getActiveFenceMode(void);
+// 32768 for a mode outside 0..3 (nothing changes).
+int tools_setActiveFenceMode(int mode);
+// Applies the fence mode and gives the active fence's clip vector (free with mdlClipVector_free);
+// 32768 without a fence or for a bad mode (*clip then null).
+int toolsFence_getClipByMode(ClipVector** clip, int mode);
+
+// The border-sheet references of list (';' members, each "file" or "file,model", file by name
+// and extension, without regard to case) attached directly to model: their number. scale (may be
+// null) receives the drawing scale of the first (the reciprocal of its attachment scale, 0 when
+// none is attached), multiScales (may be null, 256 characters) the distinct drawing scales of all
+// of them as a ',' list.
+int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model);
 
 }  // extern "C"

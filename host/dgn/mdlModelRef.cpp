@@ -14,6 +14,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlParams.h"
+#include "host/dgn/mdlWorkMode.h"
 #include "host/events/HostEvents.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -97,6 +98,11 @@ int saveActiveIfDirty() {
 
 }  // namespace
 
+namespace {
+int gWorkMode = DGNHOST_WORKMODE_Dgn;
+dgnSession::ResetHook gWorkModeReset([] { gWorkMode = DGNHOST_WORKMODE_Dgn; });
+}  // namespace
+
 namespace dgnSession {
 
 int activate(std::unique_ptr<DgnFile> file, ModelId activeModel) {
@@ -129,6 +135,14 @@ void runResetHooks() {
 }  // namespace dgnSession
 
 extern "C" {
+
+int dgnHost_getWorkMode(void) { return gWorkMode; }
+
+int dgnHost_setWorkMode(int mode) {
+  if (mode != DGNHOST_WORKMODE_Dgn && mode != DGNHOST_WORKMODE_Dwg) return DGN_ERROR;
+  gWorkMode = mode;
+  return DGN_SUCCESS;
+}
 
 DgnModelRefP mdlModelRef_getActive(void) {
   DgnModel* m = session().activeModel;

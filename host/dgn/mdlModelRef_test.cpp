@@ -11,6 +11,7 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlParams.h"
+#include "host/dgn/mdlWorkMode.h"
 #include "host/itemtype/ItemTypes.h"
 #include "host/testing/DgnFixture.h"
 
@@ -42,6 +43,16 @@ TEST_F(SessionTest, WorkingUnitsReadBackAsMasterAndSubUnits) {
   for (auto const& b : bad) EXPECT_NE(mdlModelRef_setWorkingUnits(m, b.uorPerSub, b.subPerMaster, b.label, nullptr), 0);
   EXPECT_EQ(mdlModelRef_getUorPerMaster(m), 254.0 * 12) << "a refused change keeps the units";
   EXPECT_EQ(mdlModelRef_getSubUnit(nullptr, &subPerMaster, nullptr, 0), DGN_ERROR);
+}
+
+TEST_F(SessionTest, WorkModeIsDgnUntilSetAndAgainAfterAReset) {
+  EXPECT_EQ(dgnHost_getWorkMode(), DGNHOST_WORKMODE_Dgn);
+  EXPECT_EQ(dgnHost_setWorkMode(DGNHOST_WORKMODE_Dwg), DGN_SUCCESS);
+  EXPECT_EQ(dgnHost_getWorkMode(), DGNHOST_WORKMODE_Dwg);
+  EXPECT_EQ(dgnHost_setWorkMode(7), DGN_ERROR);
+  EXPECT_EQ(dgnHost_getWorkMode(), DGNHOST_WORKMODE_Dwg) << "a bad mode changes nothing";
+  dgnHost_resetSession();
+  EXPECT_EQ(dgnHost_getWorkMode(), DGNHOST_WORKMODE_Dgn);
 }
 
 TEST_F(SessionTest, GraphicGroupsAdvancePerActiveFile) {

@@ -24,6 +24,7 @@ struct State {
   std::vector<DPoint3d> points;
   int view = 0;
   bool clip = false;
+  bool overlap = false;
 };
 
 State& state() {
@@ -114,6 +115,10 @@ BoolInt mdlFence_getClip(void) { return state().clip; }
 
 void mdlFence_setClip(BoolInt clip) { state().clip = clip != 0; }
 
+BoolInt mdlFence_getOverlap(void) { return state().overlap; }
+
+void mdlFence_setOverlap(BoolInt overlap) { state().overlap = overlap != 0; }
+
 void mdlFence_clear(BoolInt) {
   bool was = state().defined;
   dropShape();
@@ -153,6 +158,7 @@ void uiHost_resetFence(void) {
   dropShape();
   state().view = 0;
   state().clip = false;
+  state().overlap = false;
 }
 
 }  // extern "C"

@@ -29,6 +29,9 @@ int mdlFence_getView(void);   // -1 without a fence
 int mdlFence_setView(int view);
 BoolInt mdlFence_getClip(void);
 void mdlFence_setClip(BoolInt clip);
+// The overlap flag of the fence mode: elements that cross the fence boundary are taken too.
+BoolInt mdlFence_getOverlap(void);
+void mdlFence_setOverlap(BoolInt overlap);
 void mdlFence_clear(BoolInt redraw);
 
 // The fence as a clip vector: a copy of its polygon.
@@ -38,7 +41,7 @@ int mdlClipVector_getPoints(ClipVector const* clip, DPoint3d const** points, int
 int mdlClipVector_classifyPoint(ClipVector const* clip, DPoint3d const* point, double tolerance);
 void mdlClipVector_free(ClipVectorP* clip);
 
-// Tests: no fence, view 0, clip off.
+// Tests: no fence, view 0, clip and overlap off.
 void uiHost_resetFence(void);
 
 }  // extern "C"
