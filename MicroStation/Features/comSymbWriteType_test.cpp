@@ -613,12 +613,14 @@ TEST_F(ElementWriter, TextNodeComponentsAreLaidOutAgainAsLines) {
     }
     UInt32 pos = b.Add();
     fb.Activate();
+    mdlUndo_clear();
     model = w.model = mdlModelRef_getActive();
     uors = mdlModelRef_getUorPerMaster(model);
     textFeature();
     w.options->symbology.elementType = 7;
     w.options->switches.textHeightOn = 1;
     w.options->symbology.textHeight = 5;
+    std::vector<uint8_t> old = bytesAt(pos, model);
     ASSERT_EQ(w.run(pos), MODIFY_STATUS_REPLACEDSCR_ABORT);
     MSElementDescrP d = nullptr;
     ASSERT_NE(mdlElmdscr_read(&d, w.newPos, model, 0, nullptr), 0u);
@@ -641,6 +643,7 @@ TEST_F(ElementWriter, TextNodeComponentsAreLaidOutAgainAsLines) {
     }
     EXPECT_EQ(i, std::size(want));
     mdlElmdscr_freeAll(&d);
+    expectOneUndoStep(pos, model, old);
   }
 }
 
@@ -666,6 +669,45 @@ TEST_F(ElementWriter, ATagIsMadeAgainWithTheTextsNewSize) {
   MSElementDescrP tags = nullptr;
   ASSERT_EQ(mdlTag_getElementTags(&tags, mdlElement_getID(&line), model), 0);  // still on its element
   mdlElmdscr_freeAll(&tags);
+}
+
+// The text and hatch writers are one undo step each that gives back the element's bytes.
+TEST_F(ElementWriter, TextAndHatchWritesAreOneUndoStepEach) {
+  struct Row {
+    const char* what;
+    UInt32* pos;  // the fixture's position (set again by SetUp)
+    std::function<void(Options&)> feature;
+  } const rows[] = {
+      {"text", &textPos,
+       [](Options& o) {
+         o.featureType = FEATURE_TYPE_Text;
+         o.switches.allowedElementTypes[17] = 1;
+         o.symbology.elementType = 17;
+         o.switches.textHeightOn = o.switches.slantOn = 1;
+         o.symbology.textHeight = 4, o.symbology.slant = 10;
+       }},
+      {"hatch", &closedPos,
+       [](Options& o) {
+         o.featureType = FEATURE_TYPE_Hatch;
+         o.switches.allowedElementTypes[27] = 1;
+         o.symbology.elementType = 27;
+         o.switches.patternDeltaOn = 1;
+         o.symbology.hatchKind = 1;
+         o.symbology.hatchSpacing1 = 2, o.symbology.hatchSpacing2 = 3;
+       }},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    r.feature(*w.options);
+    UInt32 pos = *r.pos;
+    std::vector<uint8_t> old = bytesAt(pos, model);
+    mdlUndo_clear();
+    int status = w.run(pos);
+    EXPECT_TRUE(status == MODIFY_STATUS_REPLACE || status == MODIFY_STATUS_REPLACEDSCR_ABORT) << status;
+    EXPECT_NE(bytesAt(w.newPos, model), old);
+    expectOneUndoStep(pos, model, old);
+  }
 }
 
 TEST_F(ElementWriter, AClosedBsplineHatchIsRewrittenAndAnOpenOneIsNot) {
