@@ -311,6 +311,7 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
     req.requiredTags = f.tagNames;
     req.tagValues = f.tagValues;
     req.requiredTagsOn = onByte(sw.tagsOn);
+    req.wildcardLevel = f.tagRegex;
     if (!comSymbTag::matchTagValues(req, e, r.list, r.score, r.stopAtFirst, defs)) {
       r.ok = false;
       if (r.flags) r.flags->tagValuesOn = 1;

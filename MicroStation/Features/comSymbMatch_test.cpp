@@ -11,6 +11,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "qvString/qvStringMatch.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementPaths.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -599,10 +600,20 @@ TEST_F(Match, TagRequirementsAgainstTheDrawingsTagSets) {
       {"values of the listed sets' tags",
        [](Options& o) {
          o.switches.tagValuesOn = 1;
+         o.symbology.tagRegex = QVSTRING_WILDCARD_Simple;
          std::strcpy(o.symbology.tagSetNames, "Pipe");
          std::strcpy(o.symbology.tagValues, "0`Ci*`1;1`8`2;2``2;");
        },
        full, "Tag value (Pipe.Depth)", {&QVLIB_MISMATCHFLAGS::tagValuesOn}, {0, 1, 88}},
+      // The feature's tag wildcard level governs text values: at the exact level "Ci*" is literal.
+      {"a text value at the feature's exact level",
+       [](Options& o) {
+         o.switches.tagValuesOn = 1;
+         o.symbology.tagRegex = QVSTRING_WILDCARD_Exact;
+         std::strcpy(o.symbology.tagSetNames, "Pipe");
+         std::strcpy(o.symbology.tagValues, "0`Ci*`1;");
+       },
+       full, "Tag value (Pipe.Owner)", {&QVLIB_MISMATCHFLAGS::tagValuesOn}, {0, 1, -1}},
       {"display required of a hidden tag",
        [](Options& o) {
          o.switches.tagValuesOn = 1;

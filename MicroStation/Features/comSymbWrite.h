@@ -74,6 +74,15 @@ int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementDescrH newD
 // give the origin.
 int comSymb_getJustificationPoint(DPoint3d* point, DPoint3d const* origin, RotMatrix const* rotation, double width,
                                   double height, int justification);
+// Moves point down by lines line pitches (spacing each) along the rotation's y axis (may be null).
+int comSymb_offsetByLines(DPoint3d* point, int lines, double spacing, RotMatrix const* rotation);
+// Rebuilds the text node descr with the new rotation, size and parameters, each text component
+// re-placed as a line of the node (indentation, white space, line feeds) with its own string, or
+// the string's line of the same number when strings give one line per component. symbOrigin is
+// the origin the element symbology holds. 0 with the new node in *newDescr, else a host status.
+int comSymb_writeTextNode(MSElementDescrH newDescr, MSElementDescrP descr, DPoint3d const* symbOrigin,
+                          RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
+                          WCharCP strings, DgnModelRefP model, QVLIB_SYMBOLOGYWRITE* context);
 // 0 when the two parameter sets have the same font and the same flags under 0xBFF7807F.
 int comSymb_compareTextParams(TextParamWide const* a, TextParamWide const* b);
 

@@ -4,6 +4,7 @@
 // with the feature's values; a text is re-created with the feature's colour, slant, spacing,
 // size (scale lock, the by-ranges dialog of Conform) and an upside-down text turned upright; a
 // text node is rebuilt with its lines.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -23,6 +24,7 @@
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLineStyle.h"
+#include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/geom/mdlView.h"
 #include "host/dialog/MessageBox.h"
@@ -31,7 +33,9 @@
 #include "host/text/HostAlloc.h"
 #include "host/stringlist/StringList.h"
 #include "host/tag/mdlTag.h"
+#include "host/textelm/TextElm.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvElm/qvElm.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
@@ -58,6 +62,19 @@ RotMatrix multiply(RotMatrix const& a, RotMatrix const& b) {
 }
 
 RotMatrix turnZ(double degrees) { return rotationFromAngles(0, 0, degrees); }
+
+// The point x along and y up the rotation's axes from o.
+DPoint3d along(DPoint3d const& o, RotMatrix const& m, double x, double y = 0) {
+  return {o.x + m.form3d[0][0] * x + m.form3d[0][1] * y, o.y + m.form3d[1][0] * x + m.form3d[1][1] * y,
+          o.z + m.form3d[2][0] * x + m.form3d[2][1] * y};
+}
+
+// The line length (characters) a text node header keeps.
+UInt16 nodeLineLength(MSElementCP node) {
+  UInt16 n = 0;
+  std::memcpy(&n, node->buf + 116, sizeof n);
+  return n;
+}
 
 
 }  // namespace
@@ -162,6 +179,129 @@ QV_EXPORT int comSymb_getJustificationPoint(DPoint3d* point, DPoint3d const* ori
     point->z += m.form3d[2][0] * dx + m.form3d[2][1] * dy;
   }
   return 0;
+}
+
+QV_EXPORT int comSymb_offsetByLines(DPoint3d* point, int lines, double spacing, RotMatrix const* rotation) {
+  if (!point) return kError;
+  *point = along(*point, rotation ? *rotation : RotMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, 0,
+                 -double(lines) * spacing);
+  return 0;
+}
+
+QV_EXPORT int comSymb_writeTextNode(MSElementDescrH newDescr, MSElementDescrP descr, DPoint3d const* symbOrigin,
+                                    RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
+                                    WCharCP strings, DgnModelRefP model, QVLIB_SYMBOLOGYWRITE* c) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!newDescr || !descr || !rotation || !size || !params) return kError;
+    *newDescr = nullptr;
+    MSElementCP node = &descr->el;
+    DPoint3d nodeOrigin{};
+    TextSizeParam nodeSize{};
+    TextParamWide nodeParams{};
+    if (mdlTextNode_extract(&nodeOrigin, nullptr, &nodeSize, &nodeParams, node) != 0) return kError;
+    double firstIndent = 0, paragraphIndent = 0;
+    mdlText_extractIndentationLinkage(&firstIndent, &paragraphIndent, nullptr, nullptr, 0, node);
+    // The node's justifications whose lines keep their own origins (centre, bottom, descender).
+    static constexpr int kOwnOrigin[] = {1, 2, 7, 8, 13, 14, 16, 20, 24};
+    bool ownOrigin = std::find(std::begin(kOwnOrigin), std::end(kOwnOrigin), nodeParams.just) != std::end(kOwnOrigin);
+    double width = std::fabs(size->mode == 1 ? size->width : size->height * size->aspectRatio);
+    double height = std::fabs(size->height);
+    double pitch = height + params->lineSpacing;
+    UInt16 lineLength = nodeLineLength(node);
+    std::vector<std::u16string> lines;
+    for (std::u16string all = strings ? strings : u"";;) {
+      size_t at = all.find(u'\n');
+      lines.push_back(all.substr(0, at));
+      if (at == std::u16string::npos) break;
+      all.erase(0, at + 1);
+    }
+    size_t components = 0;
+    for (MSElementDescrP t = descr->h.firstElem; t; t = t->h.next) components += t->el.GetType() == 17;
+    bool ownStrings = lines.size() != components;
+
+    // Each component re-placed: the first line at its own origin or the node's and moved by the
+    // first-line indent; each later one after the previous on its line, or below it by the line
+    // feeds its white space holds (or when the previous line reached the node's line length).
+    MSElementDescrP texts = nullptr;
+    bool header = mdlLinkage_findById(node, 10009, 0) == nullptr;
+    DPoint3d lineStart{}, previous{};
+    double previousWidth = 0;
+    int previousChars = 0, index = 0, written = 0;
+    int status = 0;
+    for (MSElementDescrP t = descr->h.firstElem; t && !status; t = t->h.next) {
+      if (t->el.GetType() != 17) continue;
+      WChar own[512] = {}, white[64] = {};
+      DPoint3d lowLeft{};
+      TextSizeParam ownSize{};
+      TextParamWide ownParams{};
+      TextEDParam ed{};
+      if (mdlText_extractW(own, 512, &lowLeft, nullptr, nullptr, &ownSize, &ownParams, &ed, &t->el) != 0) continue;
+      // Line feeds before the component: a component without a white-space linkage is a line of
+      // its own (the host's nodes hold one line per component); white space without a line
+      // feed continues the line.
+      int feeds = 1;
+      if (mdlText_extractWhiteSpaceLinkage(white, 64, &t->el) == 0) {
+        feeds = 0;
+        for (WChar const* w = white; *w; w++) feeds += *w == u'\n' || (*w == u'\r' && w[1] != u'\n');
+      }
+      std::u16string text = ownStrings || size_t(index) >= lines.size() ? std::u16string(own) : lines[size_t(index)];
+      if (text.empty()) text = u" ";
+      DPoint3d at{};
+      if (index == 0) {
+        lineStart = ownOrigin ? lowLeft : nodeOrigin;
+        at = along(lineStart, *rotation, firstIndent);
+      } else if (feeds > 0 || (lineLength && previousChars >= int(lineLength))) {
+        comSymb_offsetByLines(&lineStart, std::max(feeds, 1), pitch, rotation);
+        at = along(lineStart, *rotation, paragraphIndent);
+      } else {
+        at = along(previous, *rotation, previousWidth);
+      }
+      // The component keeps its justification; font and the flags of the new parameters are
+      // the node's.
+      TextParamWide lineParams = *params;
+      lineParams.just = ownParams.just;
+      lineParams.flags = (ownParams.flags & ~0x11A00000u) | (params->flags & 0x11A00000u);
+      lineParams.font = params->font;
+      header = header || ed.numEDFields > 0 || comSymb_compareTextParams(&ownParams, &nodeParams) != 0 ||
+               std::fabs(ownSize.width - nodeSize.width) > 1 || std::fabs(ownSize.height - nodeSize.height) > 1;
+      MSElement line{};
+      status = mdlText_createWithParams(&line, &t->el, text.c_str(), &at, rotation, size, &lineParams,
+                                        ed.numEDFields && text.size() == rt_wcslen(own) ? &ed : nullptr, model);
+      if (ed.edField) dlmSystem_mdlFree(ed.edField);
+      MSElementDescrP one = nullptr;
+      if (!status) status = mdlElmdscr_new(&one, nullptr, &line);
+      if (!status) mdlElmdscr_addToChain(&texts, one);
+      previous = at, previousWidth = width * double(text.size()), previousChars = int(text.size());
+      index++, written++;
+    }
+    if (status) {
+      mdlElmdscr_freeAll(&texts);
+      return status;
+    }
+    // The node's origin stays for the justifications that place lines from it; otherwise the
+    // element symbology's origin.
+    DPoint3d origin = texts && !ownOrigin ? nodeOrigin : (symbOrigin ? *symbOrigin : nodeOrigin);
+    MSElementDescrP rebuilt = nullptr;
+    if (!texts) {
+      status = mdlTextNode_createWide(&rebuilt, node, &origin, rotation, size, params, model);
+    } else if (header) {
+      status = mdlTextNode_createWide(&rebuilt, node, &origin, rotation, size, params, model);
+      if (!status && !(status = mdlElmdscr_appendDscr(rebuilt, texts))) {
+        texts = nullptr;  // taken over by the node
+        mdlElmdscr_validate(rebuilt, model);
+      }
+    } else {
+      status = mdlTextNode_createEx(&rebuilt, node, texts, &origin, rotation, size, params, model);
+    }
+    mdlElmdscr_freeAll(&texts);
+    if (status || !rebuilt) {
+      mdlElmdscr_freeAll(&rebuilt);
+      return status ? status : kError;
+    }
+    if (c && c->changeCount) *c->changeCount += written;
+    *newDescr = rebuilt;
+    return 0;
+  });
 }
 
 QV_EXPORT int comSymb_compareTextParams(TextParamWide const* a, TextParamWide const* b) {
@@ -397,21 +537,12 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
       return result;
     }
     // A text node rebuilt with its lines.
-    std::vector<std::u16string> lines;
-    for (size_t at = 0;;) {
-      size_t nl = s.find(u'\n', at);
-      lines.push_back(s.substr(at, nl == std::u16string::npos ? std::u16string::npos : nl - at));
-      if (nl == std::u16string::npos) break;
-      at = nl + 1;
-    }
-    StringListP list = mdlStringList_create(int(lines.size()), 0);
-    for (size_t i = 0; i < lines.size(); i++) mdlStringList_setMember(list, int(i), lines[i].c_str(), nullptr);
     MSElementDescrP rebuilt = nullptr;
-    int status = mdlTextNode_createFromStrings(&rebuilt, el, list, &origin, &rotation, &size, &params, nullptr, model);
-    mdlStringList_destroy(list);
-    if (status != 0 || !rebuilt) return MODIFY_STATUS_NOCHANGE;
+    DPoint3d symbOrigin = get(e.origin);
+    if (comSymb_writeTextNode(&rebuilt, descr, &symbOrigin, &rotation, &size, &params, s.c_str(), model, c) != 0 ||
+        !rebuilt)
+      return MODIFY_STATUS_NOCHANGE;
     rebuilt->el.ehdr.elementId = el->ehdr.elementId;
-    if (c->changeCount) *c->changeCount += int(lines.size());
     *newDescr = rebuilt;
     if (replaced) *replaced = 1;
     return MODIFY_STATUS_REPLACEDSCR_ABORT;

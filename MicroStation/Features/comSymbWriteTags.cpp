@@ -11,7 +11,6 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +34,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/tag/mdlTag.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
 #include "qvInput/qvInput.h"
 #include "qvMath/qvMath.h"
@@ -189,53 +189,18 @@ std::u16string displayText(std::string const& field) {
   return symbText(SYMBTEXT_DontCheck);
 }
 
-// Tag-set definitions for the tag-values list: the host's where it keeps them, else the tags the
-// element carries in that set (in the element's order), so the rows follow the element's tags.
-class ElementTagDefinitions : public comSymbTag::TagSetDefinitions {
- public:
-  ElementTagDefinitions(MSElementCP el, DgnModelRefP model) : m_host(comSymbTag::hostDefinitions(model)) {
-    MSElementDescrP tags = tagsOf(el, model);
-    for (MSElementDescrP t = tags; t; t = t->h.next) {
-      WChar set[TAG_MAX_NAME], tag[TAG_MAX_NAME];
-      DgnTagValue v{};
-      BoolInt shown = 1;
-      if (mdlTag_extract(set, TAG_MAX_NAME, tag, TAG_MAX_NAME, &v, &shown, nullptr, nullptr, nullptr, nullptr,
-                         &t->el) != 0)
-        continue;
-      comSymbTag::TagDefinition d;
-      d.name = narrow(tag);
-      d.type = v.type == MSELM_TAG_CHARACTER ? 0 : v.type == MSELM_TAG_DOUBLE ? 2 : 1;
-      d.value = d.type == 0 ? narrow(v.stringValue) : d.type == 2 ? std::to_string(v.doubleValue)
-                                                                   : std::to_string(v.longValue);
-      d.hidden = !shown;
-      m_sets[narrow(set)].push_back(d);
-    }
-    mdlElmdscr_freeAll(&tags);
-  }
-  bool get(std::string const& setName, std::vector<comSymbTag::TagDefinition>* tags) const override {
-    if (m_host.get(setName, tags)) return true;
-    auto it = m_sets.find(setName);
-    if (it == m_sets.end()) return false;
-    *tags = it->second;
-    return true;
-  }
-
- private:
-  comSymbTag::HostDefinitions m_host;  // held by value: the provider is made per model
-  std::map<std::string, std::vector<comSymbTag::TagDefinition>> m_sets;
-};
-
 // The tag-values loop: compares, fixes automatically, and lets the user edit the values until
 // they conform. 0 when they do, 1 cancelled, 2 refused (reason in *refusal).
-int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, MSElementCP el, DgnModelRefP model,
+int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, DgnModelRefP model,
                   bool repeatRun, bool interactive, std::u16string* refusal) {
-  ElementTagDefinitions defs(el, model);
+  comSymbTag::HostDefinitions defs = comSymbTag::hostDefinitions(model);
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
   comSymbTag::TagRequirements req;
   req.tagSetNames = f.tagSetNames;
   req.requiredTags = f.tagNames;
   req.tagValues = f.tagValues;
   req.requiredTagsOn = on(o.switches.tagsOn);
+  req.wildcardLevel = f.tagRegex;
   std::string previous;
   for (;;) {
     Mismatch m;
@@ -268,7 +233,7 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, MSE
     }
     comSymbTag::TagAgainst against{f.tagSetNames, f.tagNames, f.tagValues};
     int fixed = 0, marked = 0;
-    comSymbTag::fillListModel(list, e->tagSetNames, e->tagNames, e->tagValues, against, &fixed, &marked, defs, 3,
+    comSymbTag::fillListModel(list, e->tagSetNames, e->tagNames, e->tagValues, against, &fixed, &marked, defs, f.tagRegex,
                               gSettings.dialog.conform.iAutoFixTagValues != 0);
     bool accept = marked == 0 && repeatRun;
     if (!accept) {
@@ -312,7 +277,43 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, MSE
   }
 }
 
-// The tags deleted and made again from the tag values text; the header's new position.
+// The type of tag tagName in the definition of set setName (0 when the file does not define it).
+UInt16 definitionType(WCharCP setName, WCharCP tagName, DgnModelRefP model) {
+  DgnTagSpec* specs = nullptr;
+  int count = 0;
+  UInt16 type = 0;
+  if (mdlTag_getSetDef(&specs, &count, setName, model) == 0)
+    for (int k = 0; k < count && !type; k++)
+      if (rt_wcsicmp(specs[k].tagName, tagName) == 0) type = specs[k].defaultValue.type;
+  mdlTag_freeSetDef(specs);
+  return type;
+}
+
+// The value of a tag values row in the type its definition must have: an integer row keeps a
+// short or long definition (else long), a real row is double, a text row characters. *retype is
+// set when the definition's type is not that type.
+DgnTagValue rowValue(comSymbTag::TagRow const& r, UInt16 defined, bool* retype) {
+  DgnTagValue value{};
+  int type = std::atoi(r.type.c_str());
+  if (type == 0) {
+    value.type = MSELM_TAG_CHARACTER;
+    std::u16string text = widen(r.value.c_str());
+    size_t n = std::min(text.size(), size_t(TAG_MAX_STRING - 1));
+    std::memcpy(value.stringValue, text.data(), n * sizeof(WChar));
+  } else if (type == 1) {
+    value.type = defined == MSELM_TAG_SHORT || defined == MSELM_TAG_LONG ? defined : UInt16(MSELM_TAG_LONG);
+    value.longValue = Int32(std::atol(r.value.c_str()));
+  } else {
+    value.type = MSELM_TAG_DOUBLE;
+    value.doubleValue = std::atof(r.value.c_str());
+  }
+  *retype = defined != 0 && value.type != defined;
+  return value;
+}
+
+// The tags deleted and made again from the tag values text; the header's new position. A row
+// whose type differs from its tag's definition rewrites the definition first (the row's value as
+// its default), so the new tag and its set agree.
 UInt32 rewriteTags(UInt32 pos, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e) {
   MSElementDescrP d = nullptr;
   if (mdlElmdscr_read(&d, pos, model, 0, nullptr) == 0 || !d) return pos;
@@ -327,27 +328,18 @@ UInt32 rewriteTags(UInt32 pos, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const& 
   ElementId id = mdlElement_getID(&d->el);
   size_t i = 0;
   for (MSElementDescrP t = tags; t && result; t = t->h.next, i++) {
+    WChar set[TAG_MAX_NAME], tag[TAG_MAX_NAME];
     DgnTagValue value{};
     BoolInt displayed = 1;
-    if (mdlTag_extract(nullptr, 0, nullptr, 0, &value, &displayed, nullptr, nullptr, nullptr, nullptr, &t->el) != 0)
+    if (mdlTag_extract(set, TAG_MAX_NAME, tag, TAG_MAX_NAME, &value, &displayed, nullptr, nullptr, nullptr, nullptr,
+                       &t->el) != 0)
       continue;
     if (i < rows.size()) {
       comSymbTag::TagRow const& r = rows[i];
-      int type = std::atoi(r.type.c_str());
-      std::u16string text = widen(r.value.c_str());
-      if (type == 0) {
-        value.type = MSELM_TAG_CHARACTER;
-        size_t n = std::min(text.size(), size_t(TAG_MAX_STRING - 1));
-        std::memcpy(value.stringValue, text.data(), n * sizeof(WChar));
-        value.stringValue[n] = 0;
-      } else if (type == 1) {
-        // An integer keeps a short or long tag; another type becomes long.
-        if (value.type != MSELM_TAG_SHORT && value.type != MSELM_TAG_LONG) value.type = MSELM_TAG_LONG;
-        value.longValue = Int32(std::atol(r.value.c_str()));
-      } else {
-        value.type = MSELM_TAG_DOUBLE;
-        value.doubleValue = std::atof(r.value.c_str());
-      }
+      bool retype = false;
+      UInt16 defined = definitionType(set, tag, model);
+      value = rowValue(r, defined ? defined : value.type, &retype);
+      if (retype) mdlTag_setDefValue(set, tag, &value, model);
       if (r.display == "1") displayed = 1;
       if (r.display == "0") displayed = 0;
     }
@@ -355,7 +347,8 @@ UInt32 rewriteTags(UInt32 pos, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const& 
     if (mdlTag_createFromTag(&made, &t->el, id, &value, displayed, nullptr, nullptr, nullptr) == 0)
       mdlElement_addToModel(&made, model);
   }
-  (void)o;
+  // The new tags take the text feature's symbology as the checked ones did.
+  if (result && on(o.switches.tagSymbologyOn)) conformTagSymbology(o, &d->el, model);
   mdlElmdscr_freeAll(&tags);
   mdlElmdscr_freeAll(&d);
   return result ? result : pos;
@@ -505,7 +498,7 @@ QV_EXPORT UInt32 comSymbWrite_applyTagsToHeader(UInt32 filePos, DgnModelRefP mod
       return filePos;
     }
     if (!on(sw.tagValuesOn)) return filePos;
-    switch (editTagValues(*o, e, &el, model, repeatRun != 0, interactive != 0, &refusal)) {
+    switch (editTagValues(*o, e, model, repeatRun != 0, interactive != 0, &refusal)) {
       case 1:
         if (cancelled) *cancelled = 1;
         say(message, refusal);

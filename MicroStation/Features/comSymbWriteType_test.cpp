@@ -17,11 +17,13 @@
 #include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featurePrompt.h"
+#include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "MicroStation/Features/symbMessages.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "host/cell/mdlCell.h"
+#include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementGeometry.h"
@@ -37,6 +39,7 @@
 #include "host/pattern/mdlPattern.h"
 #include "host/tag/mdlTag.h"
 #include "host/testing/DgnFixture.h"
+#include "host/textelm/TextElm.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
 
@@ -571,6 +574,79 @@ TEST_F(ElementWriter, ATextNodeIsRebuiltWithItsLines) {
   expectOneUndoStep(nodePos, model, old);
 }
 
+// A node's components are laid out again: the first line at the node's origin moved by the
+// first-line indent, a component whose white space has no line feed after the previous one on
+// its line, the next line one new line pitch below with the paragraph indent. Nodes with and
+// without a dependency linkage (made from their components, or a header with them appended)
+// read back alike.
+TEST_F(ElementWriter, TextNodeComponentsAreLaidOutAgainAsLines) {
+  for (bool dependent : {false, true}) {
+    SCOPED_TRACE(dependent);
+    SetUp();
+    dgnTest::FileBuilder fb(u"node.dgn");
+    auto m = fb.Model();
+    MSElement header{};
+    dgnCreate::Placement at;
+    at.origin = {0, 20, 0};
+    ASSERT_EQ(dgnCreate::textNode(&header, nullptr, at, 2, 2, 1, 0, 1.0, 1, m.Is3d()), DGN_SUCCESS);
+    ASSERT_EQ(mdlText_appendIndentationLinkage(&header, 1.0, 0.5, nullptr, 0), DGN_SUCCESS);
+    if (dependent) {
+      uint8_t linkage[8] = {};
+      LinkageHeader h{0, 10009};
+      mdlLinkage_setWords(&h, 4);
+      std::memcpy(linkage, &h, sizeof h);
+      ASSERT_EQ(mdlElement_appendAttributes(&header, 8, linkage), DGN_SUCCESS);
+    }
+    dgnTest::ComplexBuilder b(m, header);
+    struct Line {
+      const char16_t* text;
+      DPoint3d origin;
+      const char16_t* whiteSpace;  // null: no white-space linkage
+    } const lines[] = {{u"North", {0, 20, 0}, nullptr}, {u"Road", {10, 20, 0}, u"\t"}, {u"East", {0, 17, 0}, nullptr}};
+    TextSizeParam size{1, 2, 2, 1};
+    for (Line const& l : lines) {
+      MSElement text{};
+      ASSERT_EQ(mdlText_createWithParams(&text, nullptr, l.text, &l.origin, nullptr, &size, nullptr, nullptr, m.Ref()),
+                DGN_SUCCESS);
+      if (l.whiteSpace) ASSERT_EQ(mdlText_appendWhiteSpaceLinkage(&text, l.whiteSpace), DGN_SUCCESS);
+      b.Element(text);
+    }
+    UInt32 pos = b.Add();
+    fb.Activate();
+    mdlUndo_clear();
+    model = w.model = mdlModelRef_getActive();
+    uors = mdlModelRef_getUorPerMaster(model);
+    textFeature();
+    w.options->symbology.elementType = 7;
+    w.options->switches.textHeightOn = 1;
+    w.options->symbology.textHeight = 5;
+    std::vector<uint8_t> old = bytesAt(pos, model);
+    ASSERT_EQ(w.run(pos), MODIFY_STATUS_REPLACEDSCR_ABORT);
+    MSElementDescrP d = nullptr;
+    ASSERT_NE(mdlElmdscr_read(&d, w.newPos, model, 0, nullptr), 0u);
+    double pitch = 5 * uors + 1.0;
+    struct Expect {
+      const char16_t* text;
+      double x, y;
+    } const want[] = {{u"North", 1, 20}, {u"Road", 1 + 5 * 2, 20}, {u"East", 0.5, 20 - pitch}};
+    size_t i = 0;
+    for (MSElementDescrP t = d->h.firstElem; t; t = t->h.next, i++) {
+      ASSERT_LT(i, std::size(want));
+      WChar text[16] = {};
+      DPoint3d origin{};
+      TextSizeParam got{};
+      ASSERT_EQ(mdlText_extractW(text, 16, &origin, nullptr, nullptr, &got, nullptr, nullptr, &t->el), DGN_SUCCESS);
+      EXPECT_EQ(std::u16string(text), want[i].text);
+      EXPECT_NEAR(origin.x, want[i].x, 1e-9) << i;
+      EXPECT_NEAR(origin.y, want[i].y, 1e-9) << i;
+      EXPECT_NEAR(got.height, 5 * uors, 1e-9);
+    }
+    EXPECT_EQ(i, std::size(want));
+    mdlElmdscr_freeAll(&d);
+    expectOneUndoStep(pos, model, old);
+  }
+}
+
 TEST_F(ElementWriter, ATagIsMadeAgainWithTheTextsNewSize) {
   MSElement line{}, tag{};
   mdlElement_read(&line, model, textPos);
@@ -593,6 +669,45 @@ TEST_F(ElementWriter, ATagIsMadeAgainWithTheTextsNewSize) {
   MSElementDescrP tags = nullptr;
   ASSERT_EQ(mdlTag_getElementTags(&tags, mdlElement_getID(&line), model), 0);  // still on its element
   mdlElmdscr_freeAll(&tags);
+}
+
+// The text and hatch writers are one undo step each that gives back the element's bytes.
+TEST_F(ElementWriter, TextAndHatchWritesAreOneUndoStepEach) {
+  struct Row {
+    const char* what;
+    UInt32* pos;  // the fixture's position (set again by SetUp)
+    std::function<void(Options&)> feature;
+  } const rows[] = {
+      {"text", &textPos,
+       [](Options& o) {
+         o.featureType = FEATURE_TYPE_Text;
+         o.switches.allowedElementTypes[17] = 1;
+         o.symbology.elementType = 17;
+         o.switches.textHeightOn = o.switches.slantOn = 1;
+         o.symbology.textHeight = 4, o.symbology.slant = 10;
+       }},
+      {"hatch", &closedPos,
+       [](Options& o) {
+         o.featureType = FEATURE_TYPE_Hatch;
+         o.switches.allowedElementTypes[27] = 1;
+         o.symbology.elementType = 27;
+         o.switches.patternDeltaOn = 1;
+         o.symbology.hatchKind = 1;
+         o.symbology.hatchSpacing1 = 2, o.symbology.hatchSpacing2 = 3;
+       }},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    r.feature(*w.options);
+    UInt32 pos = *r.pos;
+    std::vector<uint8_t> old = bytesAt(pos, model);
+    mdlUndo_clear();
+    int status = w.run(pos);
+    EXPECT_TRUE(status == MODIFY_STATUS_REPLACE || status == MODIFY_STATUS_REPLACEDSCR_ABORT) << status;
+    EXPECT_NE(bytesAt(w.newPos, model), old);
+    expectOneUndoStep(pos, model, old);
+  }
 }
 
 TEST_F(ElementWriter, AClosedBsplineHatchIsRewrittenAndAnOpenOneIsNot) {
@@ -628,6 +743,8 @@ class TagWriter : public WriterTest {
   void SetUp() override {
     WriterTest::SetUp();
     dgnTest::FileBuilder fb(u"tags.dgn");
+    fb.File().Tables().tagSets = {
+        {1, WString(u"A"), 0, {{1, WString(u"X"), WString(), MSELM_TAG_CHARACTER, WString(u"0"), 0}}}};
     auto m = fb.Model();
     linePos = m.Line({0, 0, 0}, {10, 0, 0});
     m.TagText(linePos, u"A", u"X", u"1", {0, 0, 0}, 1);
@@ -742,6 +859,87 @@ TEST_F(TagWriter, CancellingTheTagValuesWritesNothing) {
   UInt32 count = 0;
   EXPECT_EQ(tagValueOf(linePos, model, &count), u"1");
   EXPECT_EQ(bytesAt(linePos, model), old);
+}
+
+// A row whose type differs from its tag's definition rewrites the definition in the row's type
+// with the row's value as its default; an integer row keeps a short or long definition.
+TEST_F(TagWriter, TagValuesOfAnotherTypeRewriteTheirDefinition) {
+  struct Row {
+    UInt16 defined;
+    const char* values;
+    UInt16 definedAfter;  // the definition's type after the write, and the new tag's
+    const char16_t* defaultAfter;
+  } const rows[] = {
+      {MSELM_TAG_CHARACTER, "1`5`1;", MSELM_TAG_LONG, u"5"},
+      {MSELM_TAG_SHORT, "1`5`1;", MSELM_TAG_SHORT, u"0"},
+      {MSELM_TAG_CHARACTER, "2`2.5`1;", MSELM_TAG_DOUBLE, u"2.5"},
+      {MSELM_TAG_CHARACTER, "0`2`1;", MSELM_TAG_CHARACTER, u"0"},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.values);
+    SetUp();
+    DgnFileP file = mdlModelRef_getDgnFile(model);
+    file->Tables().tagSets[0].tags[0].valueType = r.defined;
+    requireTagValue(true);
+    std::strcpy(o->symbology.tagValues, r.values);
+    WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
+    UInt32 pos = comSymbWrite_applyTagsToHeader(linePos, model, o.get(), element.get(), &cancelled, 1, 0, message);
+    EXPECT_EQ(std::u16string(message), u"");
+    DgnTagDefinition const& def = file->Tables().tagSets[0].tags[0];
+    EXPECT_EQ(def.valueType, r.definedAfter);
+    EXPECT_EQ(std::u16string(def.defaultValue.c_str()), r.defaultAfter);
+    MSElement el{};
+    mdlElement_read(&el, model, pos);
+    MSElementDescrP tags = nullptr;
+    ASSERT_EQ(mdlTag_getElementTags(&tags, mdlElement_getID(&el), model), 0);
+    DgnTagValue v{};
+    mdlTag_extract(nullptr, 0, nullptr, 0, &v, nullptr, nullptr, nullptr, nullptr, nullptr, &tags->el);
+    EXPECT_EQ(v.type, r.definedAfter);
+    mdlElmdscr_freeAll(&tags);
+  }
+}
+
+// Tag symbology: the element's tags are written to the text feature the feature names, found in
+// the loaded tables; a name the tables do not hold refuses with its reason.
+TEST_F(TagWriter, TagsTakeTheSymbologyOfTheNamedTextFeature) {
+  featureTest::Tree tree("T\n  TagText:3\n");
+  QVLIB_SYMBOLOGYFEATURE* text = featureTest::find(tree.head, "TagText");
+  text->options.switches.allowedElementTypes[37] = 1;
+  text->options.symbology.elementType = 37;
+  text->options.switches.colourOn = 1;
+  text->options.symbology.colour = 4;
+  QVLIB_SYMBOLOGYFEATURE* saved = featureModel_getSettings()->loadedTree;
+  featureModel_getSettings()->loadedTree = tree.head;
+  gSettings.config.bCheckAttachedTags = 1;
+  struct Row {
+    const char* name;
+    UInt32 colour;            // the tag's colour after the write
+    const char16_t* refusal;  // the message starts so; empty: none
+  } const rows[] = {
+      {"T.TagText", 4, u""},
+      {"T.Nope", 0, u"Cannot conform tags to match symbology of feature:\n 'Tagged'."},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    o->switches.tagSymbologyOn = 1;
+    std::strcpy(o->name, "Tagged");
+    std::strcpy(o->symbology.tagSymbology, r.name);
+    WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
+    EXPECT_EQ(tags(message), linePos);
+    std::u16string said = message;
+    EXPECT_EQ(said.substr(0, std::u16string(r.refusal).size()), r.refusal);
+    if (*r.refusal) EXPECT_NE(said.find(symbText(SYMBTEXT_WriteTagFeatureNotFound)), std::u16string::npos);
+    MSElement el{};
+    mdlElement_read(&el, model, linePos);
+    MSElementDescrP found = nullptr;
+    ASSERT_EQ(mdlTag_getElementTags(&found, mdlElement_getID(&el), model), 0);
+    UInt32 colour = 99;
+    mdlElement_getSymbology(&colour, nullptr, nullptr, &found->el);
+    EXPECT_EQ(colour, r.colour);
+    mdlElmdscr_freeAll(&found);
+  }
+  featureModel_getSettings()->loadedTree = saved;
 }
 
 TEST_F(TagWriter, AttributeLinkageIsReplacedOrRefused) {

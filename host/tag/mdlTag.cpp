@@ -3,6 +3,8 @@
 #include "host/tag/mdlTag.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -247,5 +249,44 @@ int mdlTag_getSetDef(DgnTagSpec** tags, int* count, WCharCP setName, DgnModelRef
 }
 
 void mdlTag_freeSetDef(DgnTagSpec* tags) { delete[] tags; }
+
+int mdlTag_setDefValue(WCharCP setName, WCharCP tagName, DgnTagValue const* value, DgnModelRefP modelRef) {
+  return rt::guarded(int(DGN_ERROR), [&]() -> int {
+    if (!setName || !tagName || !value) return DGN_ERROR;
+    std::string text;
+    switch (value->type) {
+      case MSELM_TAG_CHARACTER: break;
+      case MSELM_TAG_SHORT:
+      case MSELM_TAG_LONG: text = std::to_string(value->longValue); break;
+      case MSELM_TAG_DOUBLE: {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", value->doubleValue);
+        text = number;
+        break;
+      }
+      default: return DGN_ERROR;
+    }
+    DgnFileP file = mdlModelRef_getDgnFile(modelRef ? modelRef : mdlModelRef_getActive());
+    if (!file) return DGN_ERROR;
+    for (DgnTagSetDefinition& set : file->Tables().tagSets) {
+      if (rt_wcsicmp(set.name.c_str(), setName) != 0) continue;
+      for (DgnTagDefinition& def : set.tags) {
+        if (rt_wcsicmp(def.name.c_str(), tagName) != 0) continue;
+        def.valueType = value->type;
+        if (value->type == MSELM_TAG_CHARACTER) {
+          size_t n = 0;
+          while (n < TAG_MAX_STRING && value->stringValue[n]) n++;
+          def.defaultValue = WString(std::u16string_view(value->stringValue, n));
+        } else {
+          def.defaultValue = WString(std::u16string_view(std::u16string(text.begin(), text.end())));
+        }
+        file->MarkDirty();
+        return DGN_SUCCESS;
+      }
+      return DGN_ERROR;
+    }
+    return DGN_ERROR;
+  });
+}
 
 }  // extern "C"

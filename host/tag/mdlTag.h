@@ -63,5 +63,10 @@ typedef struct DgnTagSpec {
 int mdlTag_getSetDef(DgnTagSpec** tags, int* count, WCharCP setName, DgnModelRefP model);
 // Frees an array of mdlTag_getSetDef; null is allowed.
 void mdlTag_freeSetDef(DgnTagSpec* tags);
+// Rewrites the definition of tag tagName in set setName (names with case ignored) in the file of
+// the model (the active model for null): its type becomes value's type and value its default.
+// Tags already placed keep their values. DGN_ERROR for a missing argument, a binary type, a model
+// without a file, or a set or tag the file does not define.
+int mdlTag_setDefValue(WCharCP setName, WCharCP tagName, DgnTagValue const* value, DgnModelRefP model);
 
 }  // extern "C"

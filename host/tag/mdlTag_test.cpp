@@ -174,6 +174,29 @@ TEST(HostTags, SetDefinitionsByName) {
   EXPECT_EQ(mdlTag_getSetDef(&tags, &count, nullptr, m.Ref()), DGN_ERROR);
   EXPECT_EQ(mdlTag_getSetDef(nullptr, &count, u"Pipe", m.Ref()), DGN_ERROR);
   mdlTag_freeSetDef(nullptr);
+
+  // A definition's type and default rewritten: read back as a value of the new type.
+  DgnTagValue real{};
+  real.type = MSELM_TAG_DOUBLE;
+  real.doubleValue = 2.5;
+  EXPECT_EQ(mdlTag_setDefValue(u"pipe", u"DEPTH", &real, m.Ref()), DGN_SUCCESS);
+  DgnTagValue text{};
+  text.type = MSELM_TAG_CHARACTER;
+  std::memcpy(text.stringValue, u"Big", 8);
+  EXPECT_EQ(mdlTag_setDefValue(u"Pipe", u"Class", &text, m.Ref()), DGN_SUCCESS);
+  ASSERT_EQ(mdlTag_getSetDef(&tags, &count, u"Pipe", m.Ref()), DGN_SUCCESS);
+  EXPECT_EQ(tags[1].defaultValue.type, MSELM_TAG_DOUBLE);
+  EXPECT_EQ(tags[1].defaultValue.doubleValue, 2.5);
+  EXPECT_EQ(tags[1].flags, UInt32(TAGDEF_HIDDEN)) << "the flags stay";
+  EXPECT_EQ(tags[3].defaultValue.type, MSELM_TAG_CHARACTER);
+  EXPECT_EQ(std::u16string(tags[3].defaultValue.stringValue), u"Big");
+  mdlTag_freeSetDef(tags);
+  DgnTagValue binary{};
+  binary.type = 5;
+  EXPECT_EQ(mdlTag_setDefValue(u"Pipe", u"Owner", &binary, m.Ref()), DGN_ERROR);
+  EXPECT_EQ(mdlTag_setDefValue(u"Pipe", u"Missing", &real, m.Ref()), DGN_ERROR);
+  EXPECT_EQ(mdlTag_setDefValue(u"Valve", u"Owner", &real, m.Ref()), DGN_ERROR);
+  EXPECT_EQ(mdlTag_setDefValue(u"Pipe", u"Owner", nullptr, m.Ref()), DGN_ERROR);
 }
 
 }  // namespace

@@ -224,14 +224,8 @@ int mdlTextNode_createFromStrings(MSElementDescrH out, MSElementCP templateEl, S
   dgnCreate::Placement at = placementFrom(origin, rotation);
   bool is3d = modelIs3d(model, templateEl);
   double spacing = params ? params->lineSpacing : 0;
-  int just = params ? params->just : 0;
-  MSElement header;
-  if (int s = dgnCreate::textNode(&header, templateEl, at, width, height, fontFrom(params), just, spacing,
-                                  params ? params->nodeNumber : 0, is3d))
-    return s;
-  if (int s = putParamLinkage(&header, params)) return s;
   MSElementDescrP node = nullptr;
-  if (int s = mdlElmdscr_new(&node, nullptr, &header)) return s;
+  if (int s = mdlTextNode_createWide(&node, templateEl, origin, rotation, size, params, model)) return s;
   size_t longest = 0;
   for (int i = 0; i < count; i++) {
     WCharCP line = nullptr;
@@ -251,6 +245,61 @@ int mdlTextNode_createFromStrings(MSElementDescrH out, MSElementCP templateEl, S
   mdlElmdscr_validate(node, model);
   *out = node;
   return DGN_SUCCESS;
+}
+
+int mdlTextNode_createWide(MSElementDescrH out, MSElementCP templateEl, DPoint3d const* origin,
+                           RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
+                           DgnModelRefP model) {
+  if (!out) return DGN_ERROR;
+  *out = nullptr;
+  double width = 0, height = 0;
+  sizeFrom(size, &width, &height);
+  dgnCreate::Placement at = placementFrom(origin, rotation);
+  MSElement header;
+  if (int s = dgnCreate::textNode(&header, templateEl, at, width, height, fontFrom(params), params ? params->just : 0,
+                                  params ? params->lineSpacing : 0, params ? params->nodeNumber : 0,
+                                  modelIs3d(model, templateEl)))
+    return s;
+  if (int s = putParamLinkage(&header, params)) return s;
+  return mdlElmdscr_new(out, nullptr, &header);
+}
+
+int mdlTextNode_createEx(MSElementDescrH out, MSElementCP templateEl, MSElementDescrCP texts, DPoint3d const* origin,
+                         RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
+                         DgnModelRefP model) {
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!out) return DGN_ERROR;
+    *out = nullptr;
+    double width = 0, height = 0;
+    sizeFrom(size, &width, &height);
+    dgnCreate::Placement at = placementFrom(origin, rotation);
+    bool is3d = modelIs3d(model, templateEl);
+    MSElementDescrP node = nullptr;
+    if (int s = mdlTextNode_createWide(&node, templateEl, origin, rotation, size, params, model)) return s;
+    size_t longest = 0, lines = 0;
+    for (MSElementDescrCP t = texts; t; t = t->h.next) {
+      if (!isText(&t->el) || charCount(&t->el) <= 0) continue;
+      WString line = textOf(&t->el);
+      longest = std::max(longest, line.size());
+      MSElement text;
+      int s = createText(&text, &t->el, line.c_str(), pointOf(&t->el, originAt(&t->el)), at.rotation, width, height,
+                         params, nullptr, is3d);
+      if (!s) s = mdlElmdscr_appendElement(node, &text);
+      if (s) {
+        mdlElmdscr_freeAll(&node);
+        return s;
+      }
+      lines++;
+    }
+    if (!lines) {
+      mdlElmdscr_freeAll(&node);
+      return DGN_ERROR;
+    }
+    put<UInt16>(&node->el, 116, UInt16(std::min<size_t>(longest, 0xFFFF)));
+    mdlElmdscr_validate(node, model);
+    *out = node;
+    return DGN_SUCCESS;
+  });
 }
 
 int mdlText_extractW(WCharP string, int maxChars, DPoint3d* origin, DPoint3d* userOrigin, RotMatrix* rotation,
@@ -341,6 +390,38 @@ int mdlText_appendWhiteSpaceLinkage(MSElementP el, WCharCP whiteSpace) {
   if (!status) status = mdlLinkage_appendBitMask(el, TEXT_WHITESPACE_MASK_ID, mask);
   mdlBitMask_free(&mask);
   return status;
+}
+
+int mdlText_extractWhiteSpaceLinkage(WCharP out, int maxChars, MSElementCP el) {
+  if (!out || maxChars < 1 || !el) return DGN_ERROR;
+  BitMaskP mask = nullptr;
+  if (mdlLinkage_extractBitMask(&mask, el, TEXT_WHITESPACE_MASK_ID, 0) != 0 || !mask) return DGN_ERROR;
+  UInt32 n = mdlBitMask_getNumValidBits(mask) / 2;
+  int count = 0;
+  for (UInt32 i = 0; i < n && count < maxChars - 1; i++) {
+    bool cr = mdlBitMask_testBit(mask, 2 * i), lf = mdlBitMask_testBit(mask, 2 * i + 1);
+    out[count++] = lf ? u'\n' : cr ? u'\r' : u'\t';
+  }
+  out[count] = 0;
+  mdlBitMask_free(&mask);
+  return DGN_SUCCESS;
+}
+
+int mdlText_extractIndentationLinkage(double* firstLineIndent, double* paragraphIndent, double* tabStops,
+                                      int* tabCount, int maxTabs, MSElementCP el) {
+  LinkageHeader const* h = el ? mdlLinkage_findById(el, LINKAGEID_TextIndentation, 0) : nullptr;
+  if (!h) return DGN_ERROR;
+  size_t at = size_t(reinterpret_cast<UInt8 const*>(h) - el->buf), words = size_t(mdlLinkage_getWords(h));
+  if (words * 2 < 32 || at + words * 2 > size_t(el->ehdr.sizeWords) * 2) return DGN_ERROR;
+  UInt8 const* p = reinterpret_cast<UInt8 const*>(h);
+  UInt32 count = 0;
+  std::memcpy(&count, p + 24, 4);
+  count = std::min<UInt32>(count, UInt32((words * 2 - 32) / 8));
+  if (firstLineIndent) std::memcpy(firstLineIndent, p + 8, 8);
+  if (paragraphIndent) std::memcpy(paragraphIndent, p + 16, 8);
+  if (tabCount) *tabCount = int(count);
+  if (tabStops) std::memcpy(tabStops, p + 32, size_t(std::min<int>(int(count), std::max(0, maxTabs))) * 8);
+  return DGN_SUCCESS;
 }
 
 int mdlText_appendIndentationLinkage(MSElementP el, double firstLineIndent, double paragraphIndent,

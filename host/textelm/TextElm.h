@@ -113,9 +113,29 @@ int mdlTextNode_extract(DPoint3d* origin, RotMatrix* rotation, TextSizeParam* si
 // a null buffer or descriptor or maxChars below 1.
 int mdlText_extractStringsFromDscr(WCharP out, int maxChars, MSElementDescrCP descr);
 
+// A text node header alone (no components) at origin, with the size and parameters of its texts
+// (font, justification, line spacing, node number; the text-parameters linkage). size and params
+// may be null (the active text size and font). DGN_ERROR for a null out.
+int mdlTextNode_createWide(MSElementDescrH out, MSElementCP templateEl, DPoint3d const* origin,
+                           RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
+                           DgnModelRefP model);
+// A text node made of the text elements of the chain texts, each laid out again as a line of the
+// node: its string at its own origin, in the node's size and parameters (its own font, size and
+// enter-data fields are not kept). DGN_ERROR for a null out or a chain without text elements.
+int mdlTextNode_createEx(MSElementDescrH out, MSElementCP templateEl, MSElementDescrCP texts, DPoint3d const* origin,
+                         RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
+                         DgnModelRefP model);
+
 // The white-space characters (tab, carriage return, line feed) as the bit-mask linkage with key
 // 6: two bits per character. DGN_ERROR for other characters.
 int mdlText_appendWhiteSpaceLinkage(MSElementP el, WCharCP whiteSpace);
+// The white-space characters of the element's white-space linkage, at most maxChars - 1 (the
+// text may be empty). DGN_ERROR without a linkage or buffer.
+int mdlText_extractWhiteSpaceLinkage(WCharP out, int maxChars, MSElementCP el);
+// The indents and tab stops of the element's indentation linkage (each output may be null; at
+// most maxTabs stops copied, *tabCount the number stored). DGN_ERROR without a linkage.
+int mdlText_extractIndentationLinkage(double* firstLineIndent, double* paragraphIndent, double* tabStops,
+                                      int* tabCount, int maxTabs, MSElementCP el);
 // The indentation linkage: indents and ascending tab stops (count 0-64).
 int mdlText_appendIndentationLinkage(MSElementP el, double firstLineIndent, double paragraphIndent,
                                      double const* tabStops, int tabCount);

@@ -104,6 +104,64 @@ TEST(TextElm, WhiteSpaceLinkageTakesTwoBitsPerCharacter) {
   EXPECT_EQ(mdlText_appendWhiteSpaceLinkage(&el, u"\tx"), 32768);
   double stops[2] = {5, 3};
   EXPECT_EQ(mdlText_appendIndentationLinkage(&el, 0, 0, stops, 2), 32768) << "stops must ascend";
+  // Both linkages read back.
+  WChar white[8] = {};
+  ASSERT_EQ(mdlText_extractWhiteSpaceLinkage(white, 8, &el), 0);
+  EXPECT_EQ(std::u16string(white), u"\t\n\r");
+  double ascending[2] = {3, 5}, first = 0, paragraph = 0, got[2] = {};
+  int count = 0;
+  EXPECT_EQ(mdlText_extractIndentationLinkage(&first, &paragraph, got, &count, 2, &el), 32768) << "none yet";
+  ASSERT_EQ(mdlText_appendIndentationLinkage(&el, 1.5, 0.5, ascending, 2), 0);
+  ASSERT_EQ(mdlText_extractIndentationLinkage(&first, &paragraph, got, &count, 1, &el), 0);
+  EXPECT_EQ(first, 1.5);
+  EXPECT_EQ(paragraph, 0.5);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(got[0], 3);
+  EXPECT_EQ(got[1], 0) << "at most maxTabs stops copied";
+  MSElement bare;
+  ASSERT_EQ(mdlText_createWithParams(&bare, nullptr, u"x", &origin, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(mdlText_extractWhiteSpaceLinkage(white, 8, &bare), 32768);
+}
+
+// A node made from text components lays each out again in the node's size and font at its own
+// origin; a header alone has no components.
+TEST(TextElm, NodeFromComponentsTakesTheNodesSize) {
+  MSElementDescrP chain = nullptr;
+  TextSizeParam own{1, 3, 3, 1};
+  TextParamWide font7{};
+  font7.font = 7;
+  for (DPoint3d origin : {DPoint3d{0, 10, 0}, DPoint3d{0, 5, 0}}) {
+    MSElement el;
+    ASSERT_EQ(mdlText_createWithParams(&el, nullptr, u"ab", &origin, nullptr, &own, &font7, nullptr, nullptr), 0);
+    MSElementDescrP one = nullptr;
+    ASSERT_EQ(mdlElmdscr_new(&one, nullptr, &el), 0);
+    mdlElmdscr_addToChain(&chain, one);
+  }
+  TextSizeParam size{1, 1, 2, 0.5};
+  TextParamWide params{};
+  params.font = 2;
+  DPoint3d origin{0, 10, 0};
+  MSElementDescrP node = nullptr;
+  ASSERT_EQ(mdlTextNode_createEx(&node, nullptr, chain, &origin, nullptr, &size, &params, nullptr), 0);
+  int lines = 0;
+  for (MSElementDescrP t = node->h.firstElem; t; t = t->h.next, lines++) {
+    DPoint3d at{};
+    TextSizeParam got{};
+    TextParamWide p{};
+    ASSERT_EQ(mdlText_extractW(nullptr, 0, &at, nullptr, nullptr, &got, &p, nullptr, &t->el), 0);
+    EXPECT_EQ(at.y, lines ? 5 : 10);
+    EXPECT_EQ(got.height, 2);
+    EXPECT_EQ(p.font, 2u);
+  }
+  EXPECT_EQ(lines, 2);
+  mdlElmdscr_freeAll(&node);
+  MSElementDescrP alone = nullptr;
+  ASSERT_EQ(mdlTextNode_createWide(&alone, nullptr, &origin, nullptr, &size, &params, nullptr), 0);
+  EXPECT_EQ(alone->h.firstElem, nullptr);
+  EXPECT_EQ(alone->el.GetType(), MSELM_TYPE_TextNode);
+  mdlElmdscr_freeAll(&alone);
+  EXPECT_EQ(mdlTextNode_createEx(&alone, nullptr, nullptr, &origin, nullptr, &size, &params, nullptr), 32768);
+  mdlElmdscr_freeAll(&chain);
 }
 
 TEST(TextElm, NodeParametersTheRecordHasNoFieldForTravelInALinkage) {
