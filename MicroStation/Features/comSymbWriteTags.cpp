@@ -221,7 +221,7 @@ class ElementTagDefinitions : public comSymbTag::TagSetDefinitions {
   }
 
  private:
-  comSymbTag::TagSetDefinitions const& m_host;
+  comSymbTag::HostDefinitions m_host;  // held by value: the provider is made per model
   std::map<std::string, std::vector<comSymbTag::TagDefinition>> m_sets;
 };
 

@@ -11,12 +11,14 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainHooks.h"
+#include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
@@ -141,7 +143,7 @@ int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDes
   MSElementDescrP copy = nullptr;
   if (mdlElmdscr_duplicate(&copy, added) != 0 || !copy) return 0;
   log(mainTexts::kDuplicated);
-  if (comSymb_writeAttribsToElmDSP(&copy, feature) != 0) {
+  if (comSymb_writeAttribsToElmDSP(&feature->options, copy, true) != 0) {
     mdlElmdscr_freeAll(&copy);
     return 0;
   }

@@ -48,4 +48,3 @@ QV_LEAST MainWatermarkList* watermark_getActiveList(void) {
   return &list;
 }
 
-QV_LEAST int comSymb_writeAttribsToElmDSP(MSElementDescrH, void const*) { return 0x8000; }

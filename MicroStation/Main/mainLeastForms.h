@@ -48,7 +48,4 @@ typedef struct MainWatermarkList {
 } MainWatermarkList;
 MainWatermarkList* watermark_getActiveList(void);
 
-// Drafting attributes: writes the feature's attribute data to a descriptor (0 done).
-int comSymb_writeAttribsToElmDSP(MSElementDescrH descr, void const* feature);
-
 }  // extern "C"

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgFile.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
+#include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
@@ -69,6 +71,13 @@ int disciplines_load(const char* disciplineName, const UserProfile* user) {
       return qv::kError;
     }
     mdlSystem_defineCfgVar(u"QUORVEX_CURRENT_DISCIPLINE", name.c_str(), ConfigurationVariableLevel::User);
+    // A native discipline keeps its feature tables as dictionary files in its folder.
+    featureModel_getSettings()->storageType = 1;
+    if (gFolder.empty()) {
+      // The disciplines folder of the workspace until the disciplines code sets one.
+      WChar folder[256] = {};
+      if (qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"") == 0) gFolder = folder;
+    }
     std::u16string base = gFolder;
     if (!base.empty() && base.back() != u'\\' && base.back() != u'/') base += u'\\';
     const std::u16string config = base + name + u".cfg";

@@ -21,7 +21,9 @@ void disciplines_setFolder(WCharCP folder);
 // Makes the discipline current for the user: 32768 without a message for a missing argument or
 // "[No Discipline]"; for a user locked to disciplines (a non-empty allowed list, separators ','
 // and ';', case ignored) without this one, the "not available" error and 32768. Otherwise
-// defines QUORVEX_CURRENT_DISCIPLINE (user level), processes "<disciplines folder>\<name>.cfg"
+// defines QUORVEX_CURRENT_DISCIPLINE (user level), makes dictionary files the storage of the
+// feature tables (featureModel_getSettings()->storageType 1), takes _QUORVEX_DISCIPLINES_DIR as
+// the disciplines folder when none is set, processes "<disciplines folder>\<name>.cfg"
 // at the application level when it exists (its syntax errors warned) and remembers that path;
 // 0 whatever the processing gave.
 int disciplines_load(const char* disciplineName, const UserProfile* user);

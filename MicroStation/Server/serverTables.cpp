@@ -4,7 +4,7 @@
 //
 // Relies on the attached database (qvDB; names are refused or quoted there, values never enter
 // statement text), the 14-column feature row (ftmIO_copyFeatureFromDB) and the dictionary
-// reader's node builder (fileDict::addRowNode). Not yet: the cache file of a database table and
+// reader's node placement (fileDict::RowPlacer). Not yet: the cache file of a database table and
 // the mapping check after a read.
 #include "MicroStation/Server/serverTables.h"
 

@@ -1,0 +1,188 @@
+// qvsamples: turns the sample standard's text sources into the product's own files with the
+// product's own writers.
+//
+//   qvsamples dict FEATURES OUTDIR   the feature list (samples/standard/Demo.features) as the
+//                                    dictionary file OUTDIR/<table>.dict: each feature's options
+//                                    come from its key-in script through the feature key-in
+//                                    reader, the tree is built with the feature-tree functions
+//                                    and written with the dictionary writer (format 4)
+//   qvsamples users FILE             the users file of the sample installation: the group
+//                                    "Drafters" (Conform), which the demo's workspace logs in as
+//
+// Relies on libQuorvex.so (featureDefine, feature, fileDict, users). Exit status 0, or 1 with a
+// message naming the file and line that could not be read or written.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/fileDict.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersFile.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_locale.h"
+
+namespace {
+
+// The type words of the feature list.
+struct TypeWord {
+  const char* word;
+  int type;
+};
+constexpr TypeWord kTypes[] = {
+    {"cell", FEATURE_TYPE_Cell},           {"linear", FEATURE_TYPE_Linear}, {"shape", FEATURE_TYPE_Shape},
+    {"text", FEATURE_TYPE_Text},           {"dimension", FEATURE_TYPE_Dimension},
+    {"hatch", FEATURE_TYPE_Hatch},
+};
+
+// The tests a feature runs: those of the properties its script names (the editor's switches).
+struct CheckedKeyin {
+  const char* words;
+  int32_t QVLIB_SYMBOLOGYSWITCHES::*on;
+};
+constexpr CheckedKeyin kChecked[] = {
+    {"active level ", &QVLIB_SYMBOLOGYSWITCHES::levelOn},   {"active color ", &QVLIB_SYMBOLOGYSWITCHES::colourOn},
+    {"active weight ", &QVLIB_SYMBOLOGYSWITCHES::weightOn}, {"active style ", &QVLIB_SYMBOLOGYSWITCHES::styleOn},
+    {"active font ", &QVLIB_SYMBOLOGYSWITCHES::fontOn},     {"active cell ", &QVLIB_SYMBOLOGYSWITCHES::cellNameOn},
+};
+
+std::string trim(std::string s) {
+  size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::vector<std::string> fields(std::string const& line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t bar = line.find('|', start);
+    out.push_back(trim(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+    if (bar == std::string::npos) return out;
+    start = bar + 1;
+  }
+}
+
+template <size_t N>
+void setText(char (&out)[N], std::string const& text) {
+  std::snprintf(out, N, "%s", text.c_str());
+}
+
+struct Failure {
+  std::string what;
+};
+
+int typeOf(std::string const& word) {
+  for (TypeWord const& t : kTypes)
+    if (word == t.word) return t.type;
+  throw Failure{"unknown feature type \"" + word + "\""};
+}
+
+int writeDictionary(std::string const& source, std::string const& outDir) {
+  std::ifstream in(source);
+  if (!in) throw Failure{"cannot read " + source};
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  QVLIB_SYMBOLOGYFEATURE* group = nullptr;
+  FeatureTableEntry entry{};
+  int lineNumber = 0;
+  try {
+    for (std::string raw; std::getline(in, raw);) {
+      ++lineNumber;
+      std::string line = trim(raw);
+      if (line.empty() || line[0] == '#') continue;
+      std::vector<std::string> f = fields(line);
+      if (line.rfind("table ", 0) == 0) {
+        if (tree) throw Failure{"a second table"};
+        std::string name = trim(f[0].substr(6));
+        tree = featureTable_createList(rt::fromUtf8(name).c_str());
+        setText(entry.name, name);
+        setText(entry.description, f.size() > 1 ? f[1] : "");
+        setText(tree->options.description, entry.description);
+        continue;
+      }
+      if (!tree) throw Failure{"a feature before the table line"};
+      QVLIB_SYMBOLOGYDIALOG options{};
+      if (line.rfind("group ", 0) == 0) {
+        setText(options.name, trim(f[0].substr(6)));
+        setText(options.description, f.size() > 1 ? f[1] : "");
+        options.featureType = FEATURE_TYPE_Unknown;
+        group = feature_addNewUnderFeature(tree, &options, tree, FEATURE_FLAG_Group);
+        if (!group) throw Failure{"the group could not be added"};
+        continue;
+      }
+      if (f.size() != 4) throw Failure{"expected NAME | type | description | key-in script"};
+      if (!group) throw Failure{"a feature outside a group"};
+      std::u16string script = rt::fromUtf8(f[3]);
+      const int type = typeOf(f[1]);
+      if (featureDefine_dialogFromKeyin(&options, script.c_str(), type, false) != 0)
+        throw Failure{"the key-in script could not be read"};
+      // The reader derives the type from placement key-ins, which the list leaves out: the
+      // list's type stands, with its element type and accepted element types.
+      if (options.featureType != type) {
+        options.featureType = type;
+        options.symbology.elementType = featureDefaults_getElmTypeFromFeatureType(type);
+        std::memset(options.switches.allowedElementTypes, 0, sizeof options.switches.allowedElementTypes);
+        featureDefaults_setElmTypeMask(&options, type, false);
+      }
+      for (CheckedKeyin const& k : kChecked)
+        if (f[3].find(k.words) != std::string::npos) options.switches.*k.on = 1;
+      // The stored script is the one the key-in writer makes of the options, as the editor saves it.
+      if (featureKeyin_getKeyinFromDialog(&options, options.keyinScript) != 0)
+        throw Failure{"the key-in script could not be written"};
+      setText(options.name, f[0]);
+      setText(options.description, f[2]);
+      if (!feature_addNewUnderFeature(tree, &options, group, 0)) throw Failure{"the feature could not be added"};
+    }
+    if (!tree) throw Failure{"no table line"};
+  } catch (Failure& failure) {
+    featureTable_destroyList(&tree);
+    failure.what = source + ":" + std::to_string(lineNumber) + ": " + failure.what;
+    throw;
+  }
+  featureTable_addListIds(tree);
+  setText(entry.created, "Sat Dec 19 12:00:00 2026");
+  setText(entry.modified, "Sat Dec 19 12:00:00 2026 by samples.");
+  setText(entry.versionText, "1.0");
+  entry.featureCount = featureTable_getListSize(tree);
+  entry.root = tree;
+  std::string path = outDir + "/" + entry.name + ".dict";
+  int status = fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Quorvex samples", 4);
+  featureTable_destroyList(&tree);
+  if (status != 0) throw Failure{"cannot write " + path};
+  return 0;
+}
+
+int writeUsers(std::string const& path) {
+  QVLIB_LINKEDLISTNODE* list = users_createList();
+  UserProfile drafters{};
+  setText(drafters.cLoginNameA, "Drafters");
+  drafters.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_Conform);
+  users_appendProfile(list, &drafters);
+  int status = users_writeUsersFile(rt::fromUtf8(path).c_str(), list);
+  qvList_destroy(&list);
+  if (status != 0) throw Failure{"cannot write " + path};
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  rt_initLocale();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() == 3 && args[0] == "dict") return writeDictionary(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "users") return writeUsers(args[1]);
+  } catch (Failure const& failure) {
+    std::cerr << "qvsamples: " << failure.what << "\n";
+    return 1;
+  }
+  std::cerr << "usage: qvsamples dict FEATURES OUTDIR | qvsamples users FILE\n";
+  return 1;
+}
