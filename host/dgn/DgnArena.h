@@ -3,8 +3,11 @@
 // Unlike a std::vector it grows with realloc, which moves large blocks by remapping their pages
 // instead of copying and touching them again, and it does not clear bytes it is about to
 // overwrite; callers write every byte they add (records and their zero padding). Its base
-// address is aligned for doubles.
+// address is aligned for doubles. A large block asks the kernel for huge pages: a loaded drawing
+// of hundreds of megabytes then takes a few hundred page faults instead of one per 4 KB page.
 #pragma once
+
+#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +54,15 @@ class DgnArena {
     if (!p) throw std::bad_alloc();
     m_data = static_cast<uint8_t*>(p);
     m_capacity = capacity;
+    adviseHugePages();
+  }
+  // Only a hint: where the kernel gives no huge pages the block stays as it is.
+  void adviseHugePages() {
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    if (m_capacity < 2 * kHuge) return;
+    const auto begin = (reinterpret_cast<uintptr_t>(m_data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(m_data) + m_capacity) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   }
   uint8_t* m_data = nullptr;
   size_t m_size = 0;
