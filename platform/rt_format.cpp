@@ -50,7 +50,7 @@ class Sink {
   void fill(C c, size_t n) {
     if (!n) return;
     C chunk[64];
-    std::fill(chunk, chunk + 64, c);
+    std::fill(chunk, chunk + std::min<size_t>(n, 64), c);
     while (n && wantsMore()) {
       size_t k = std::min<size_t>(n, 64);
       put(chunk, k);
@@ -229,6 +229,18 @@ void emitField(Out& out, const Directive& dir, const char* prefix, size_t prefix
     zeros += pad;
     pad = 0;
   }
+  // A short field is assembled here and handed to the sink in one call.
+  if (pad + len <= 64) {
+    C field[64];
+    C* w = field;
+    if (!dir.left) w = std::fill_n(w, pad, C(' '));
+    for (size_t i = 0; i < prefixLen; ++i) *w++ = static_cast<unsigned char>(prefix[i]);
+    w = std::fill_n(w, zeros, C('0'));
+    for (size_t i = 0; i < bodyLen; ++i) *w++ = static_cast<C>(static_cast<std::make_unsigned_t<Body>>(body[i]));
+    if (dir.left) w = std::fill_n(w, pad, C(' '));
+    out.put(field, static_cast<size_t>(w - field));
+    return;
+  }
   if (!dir.left) out.fill(C(' '), pad);
   out.putAscii(prefix, prefixLen);
   out.fill(C('0'), zeros);
@@ -283,7 +295,14 @@ void formatInteger(Out& out, const Directive& dir, uint64_t v, bool isSigned) {
   char digits[24];
   char* const end = digits + sizeof digits;
   char* q = end;
-  for (uint64_t t = v; t; t /= base) *--q = digitSet[t % base];
+  // Constant divisors: shifts for 16 and 8, a multiplication for 10 (a division by a variable
+  // base costs more than the rest of a short conversion).
+  if (base == 16)
+    for (uint64_t t = v; t; t >>= 4) *--q = digitSet[t & 15];
+  else if (base == 8)
+    for (uint64_t t = v; t; t >>= 3) *--q = digitSet[t & 7];
+  else
+    for (uint64_t t = v; t; t /= 10) *--q = digitSet[t % 10];
   if (v == 0 && dir.prec != 0) *--q = '0';
   const size_t n = static_cast<size_t>(end - q);
   size_t prec = dir.prec < 0 ? 0 : static_cast<size_t>(dir.prec);
