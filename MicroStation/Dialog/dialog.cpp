@@ -32,6 +32,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/geom/mdlView.h"
 #include "host/text/HostAlloc.h"
+#include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
@@ -443,7 +444,8 @@ int dialog_listBoxImportTextFile(WCharCP path, RawItemHdr* listBox, StringListP,
 
 int dialog_noListBoxRow(WCharCP text) {
   return rt::guarded<int>(kError, [&] {
-    std::u16string what = text && *text ? dialogInternal_format(T::kNoListBoxRowWhat, text) : T::kNoListBoxRowNothing;
+    WString what(T::kNoListBoxRowNothing);
+    if (text && *text) what.Sprintf(T::kNoListBoxRowWhat, text);
     return errorMsg_logMessageV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, true, T::kNoListBoxRow,
                                 what.c_str());
   });

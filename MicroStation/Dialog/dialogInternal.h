@@ -5,8 +5,6 @@
 
 #include "host/dialogmgr/DialogMgr.h"
 
-// A formatted wide text of any length (the runtime's wide formats).
-std::u16string dialogInternal_format(const char16_t* format, ...);
 // Steps 4 to 6 of sizing a list box: the column widths from the displayed rows' texts.
 void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns, int newWidth, int share);
 // The level map's working text (the levels-from-view key-in sets it).

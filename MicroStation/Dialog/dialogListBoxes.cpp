@@ -1,7 +1,6 @@
 // dialog: finding the feature lists of the editor, the drafting dialogs and the last used tool,
 // and refreshing feature list boxes with their selection and scroll position (see dialog.h).
 #include <algorithm>
-#include <cstdarg>
 #include <vector>
 
 #include "MicroStation/Dialog/dialogInternal.h"
@@ -40,15 +39,6 @@ MSDialogP currentDraftDialog(int* index) {
 }
 
 }  // namespace
-
-std::u16string dialogInternal_format(const char16_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  WString out;
-  out.VSprintf(format, args);
-  va_end(args);
-  return out.str();
-}
 
 void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns, int newWidth, int share) {
   int first = 0, last = -1;
