@@ -864,11 +864,8 @@ void ftmIO_resetProgress(int rowsExpected, CompletionBarP bar) { gProgress = {0,
 void ftmIO_countRow(void) {
   ++gProgress.rowsDone;
   if (gProgress.rowsExpected <= 1) return;
-  int percent = int(int64_t(gProgress.rowsDone) * 100 / gProgress.rowsExpected);
-  if (percent > gProgress.lastPercent && percent <= 100) {
-    gProgress.lastPercent = percent;
-    if (gProgress.bar) mdlDialog_completionBarUpdate(gProgress.bar, nullptr, percent);
-  }
+  int percent = fileDict::risenPercent(gProgress.rowsDone, gProgress.rowsExpected, gProgress.lastPercent);
+  if (percent >= 0 && gProgress.bar) mdlDialog_completionBarUpdate(gProgress.bar, nullptr, percent);
 }
 
 int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName) {

@@ -132,13 +132,18 @@ Progress::~Progress() {
   if (bar_) mdlDialog_completionBarClose(static_cast<CompletionBarP>(bar_));
 }
 
+int risenPercent(int done, int total, int& last) {
+  if (total <= 0) return -1;
+  int percent = int(int64_t(done) * 100 / total);
+  if (percent <= last || percent > 100) return -1;
+  last = percent;
+  return percent;
+}
+
 void Progress::step(int done) {
   if (!bar_) return;
-  int percent = int(int64_t(done) * 100 / total_);
-  if (percent > last_ && percent <= 100) {
-    last_ = percent;
-    mdlDialog_completionBarUpdate(static_cast<CompletionBarP>(bar_), nullptr, percent);
-  }
+  int percent = risenPercent(done, total_, last_);
+  if (percent >= 0) mdlDialog_completionBarUpdate(static_cast<CompletionBarP>(bar_), nullptr, percent);
 }
 
 bool zurezuIsTrue(const std::string& text) {

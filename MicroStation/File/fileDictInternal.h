@@ -38,6 +38,10 @@ class Progress {
   int last_ = 0;
 };
 
+// The whole percentage of done out of total when it rose above last (last then takes it), else -1:
+// what a completion bar is updated with, once per percent.
+int risenPercent(int done, int total, int& last);
+
 bool zurezuIsTrue(const std::string& text);
 int writeFileReplacing(WCharCP path, const std::string& bytes);
 bool readWholeFile(WCharCP path, std::string& data);
