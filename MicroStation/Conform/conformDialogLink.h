@@ -1,6 +1,5 @@
-// conformDialogLink: what the Conform loop needs of the Conform dialog (dialog 30). The dialog
-// area defines these; until it is linked in, weak stand-ins (conformDialogLink.cpp) answer as
-// for a closed dialog.
+// conformDialogLink: what the Conform loop needs of the Conform dialog (dialog 30), defined by
+// conformDialog and conformHooks.
 #pragma once
 
 #include "host/dialogmgr/DialogMgr.h"

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
@@ -39,13 +40,8 @@
 
 using qv::kError;
 
-// The inbox count of the messages area, and the focus-help display of the dialog toolkit; until
-// they are linked in, the inbox counts no message and the help goes to item 40405 here.
+// The inbox count of the messages area; until it is linked in, the inbox counts no message.
 extern "C" __attribute__((weak)) int toolsMessages_getNumMsgsByStatus(const char* login, int status, int flags);
-extern "C" __attribute__((weak)) void dialog_displayFocusMLText(MSDialogP db, WCharCP text) {
-  DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, USERSDIALOG_FocusHelp, 0) : nullptr;
-  if (item) mdlDialog_itemSetStringValue(db, item->itemIndex, text ? text : u"");
-}
 
 namespace {
 
