@@ -1,8 +1,9 @@
 // comSymbWriteCell: a cell written to a Cell feature is replaced by a fresh copy of the library
 // cell (or, without one, by a transformed copy of itself) at the old origin, with the chosen
 // scale, rotation, base level and annotation state, keeping the old cell's enter-data texts.
-// Relies on the toolkit's cell search and fetch (qvCell), the host's level-fixing of cell
-// components and the feature prompts; the cell selector dialog belongs to Conform.
+// Relies on the toolkit's cell search and fetch (qvCell), the host's copy context (a library cell
+// brought over with its levels, styles and definitions) and level-fixing of cell components, and
+// the feature prompts; the cell selector dialog belongs to Conform.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
