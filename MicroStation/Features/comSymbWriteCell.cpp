@@ -492,10 +492,10 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       name = widen(f.cellName);
     else if (replace)
       name = widen(chosen.cCellNameA);
-    if (on(sw.cellLibraryOn) && f.cellLibrary[0]) {
-      WChar path[512] = {};
-      qvCell_attachLibrary(path, widen(f.cellLibrary).c_str(), nullptr, false, false);
-    }
+    // The feature's library, attached; its full path is remembered for the cell selector.
+    WChar libraryPath[1024] = {};
+    bool libraryAttached = on(sw.cellLibraryOn) && f.cellLibrary[0] &&
+                           qvCell_attachLibrary(libraryPath, widen(f.cellLibrary).c_str(), nullptr, false, false) == 0;
     bool ask = false;
     DPoint3d scale = get(e.scale);
     bool anyScaleSwitch = on(sw.scaleXOn) || on(sw.scaleYOn) || on(sw.scaleZOn) || on(sw.scaleLock);
@@ -609,9 +609,9 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       if (fromFeature || ask || !qvCell_existsInLibrary(own.c_str())) {
         pre.iAllowAnyCell = fromFeature ? 0 : 1;
         if (fromFeature) put(chosen.cCellNameA, narrow(name));
-        if (on(sw.cellLibraryOn) && f.cellLibrary[0]) {
+        if (libraryAttached) {
           pre.iAllowAnyLib = 0;
-          put(chosen.cCellLibraryA, std::string(f.cellLibrary));
+          put(chosen.cCellLibraryA, narrow(libraryPath));
         } else {
           pre.iAllowAnyLib = 1;
           WChar library[256] = {};

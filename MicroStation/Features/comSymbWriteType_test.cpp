@@ -29,6 +29,7 @@
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
+#include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/MSElement.h"
 #include "host/dgn/mdlModelRef.h"
@@ -297,6 +298,36 @@ TEST_F(CellWriter, TheLibraryCellComesWithItsLevelsIntoTheDrawing) {
     EXPECT_GT(range.high.x - range.low.x, 3.9);
     expectOneUndoStep(oldPos, model, old);
   }
+}
+
+TEST_F(CellWriter, ABaseLevelFoundOnlyInAReferenceIsCopiedIntoTheDrawing) {
+  dgnTest::ReferenceSet set = dgnTest::writeReferenceSet(dgnTest::tempDir());
+  dgnHost_resetSession();  // drops the fixture's drawing unsaved
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(set.master).c_str()), 0);
+  model = w.model = mdlModelRef_getActive();
+  WChar full[1024] = {};
+  ASSERT_EQ(qvCell_attachLibrary(full, dgnTest::wide(library).c_str(), nullptr, false, false), 0);
+  dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(model));
+  auto cell = m.Cell(u"OLD", {5, 5, 0});
+  cell.Line({0, 0, 0}, {4, 0, 0});
+  UInt32 pos = cell.Add();
+  LevelCacheP levels = mdlModelRef_getLevelCache(model);
+  ASSERT_EQ(mdlLevelCache_getLevelByName(levels, u"Middle", true), nullptr);  // a level of middle.dgn
+  Options& o = *w.options;
+  o.switches.cellNameOn = o.switches.levelOn = 1;
+  std::strcpy(o.symbology.cellName, "ROAD01");
+  std::strcpy(o.symbology.levelName, "Middle");
+  std::vector<uint8_t> old = bytesAt(pos, model);
+  mdlUndo_clear();
+  ASSERT_EQ(w.run(pos), MODIFY_STATUS_REPLACEDSCR_ABORT);
+  EXPECT_EQ(w.context.written, 1);
+  LevelHandle copied = mdlLevelCache_getLevelByName(levels, u"Middle", false);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(mdlLevelHandle_getCode(copied), 20u);  // its code came along
+  MSElement written{};
+  ASSERT_EQ(mdlElement_read(&written, model, w.newPos), 0);
+  EXPECT_EQ(written.ehdr.level, mdlLevelHandle_getId(copied));
+  expectOneUndoStep(pos, model, old);
 }
 
 TEST_F(CellWriter, FieldsAreCollectedWithTheWholeStringAndTheirTrueStarts) {
