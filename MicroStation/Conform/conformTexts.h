@@ -153,6 +153,12 @@ inline constexpr char16_t kMultiLineDimWarning[] =
     u"advisement that it may cause MicroStation instability. If a crash can be replicated, then this option should "
     u"be disabled from the Conform Options menu.";
 
+// Open, Add, Zoom and the other tool key-ins.
+inline constexpr char16_t kPrivilegeConform[] = u"Conform";
+inline constexpr char16_t kFeatureAdded[] = u"Feature added to table:\n '%s'\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackAdd[] = u"Add";
+inline constexpr char16_t kCannotZoomFence[] = u"Can not zoom to fence limits.";
+
 // Delete, drop and select.
 inline constexpr char16_t kDropComplexFirst[] =
     u"WARNING: This element is a component of a complex header. The complex header must be dropped before the "
