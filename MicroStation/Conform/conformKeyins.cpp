@@ -81,17 +81,28 @@ bool findBorders(QVX_Clip_Array_Struct* borders, WCharP message) {
                             configText(cfg.cBordersheetsP).c_str(), cfg.bBordersheetsPlotshapeExists, message) == 0;
 }
 
-// Windows the view on the fence element with the Conform zoom settings; false when it cannot.
+// Windows the view on the fence with the Conform zoom factor (a margin of 100/p - 1 of the
+// fence's size around it, as the located element's zoom uses); false for a fence of no size.
 bool zoomToFence(int view) {
   auto const& d = gSettings.dialog.conform;
-  MSElementDescrP fence = nullptr;
-  if (mdlFence_getElement(&fence) != 0 || !fence) return false;
-  QVX_Clip_Array_Struct area{};
-  bool zoomed = qvClip_addElmToClipArray(&area, fence, 0) == 0 &&
-                qvClip_zoomToClipArray(&area, d.dZoomFactor, d.dMinimumRange, view) == 0;
-  qvClip_freeClipArray(&area);
-  mdlElmdscr_freeAll(&fence);
-  return zoomed;
+  DPoint3d* points = nullptr;
+  int count = 0;
+  if (mdlFence_getPoints(&points, &count) != 0 || !points || count < 1) return false;
+  DPoint3d low = points[0], high = points[0];
+  for (int i = 1; i < count; ++i) {
+    low.x = std::min(low.x, points[i].x), low.y = std::min(low.y, points[i].y), low.z = std::min(low.z, points[i].z);
+    high.x = std::max(high.x, points[i].x), high.y = std::max(high.y, points[i].y);
+    high.z = std::max(high.z, points[i].z);
+  }
+  dlmSystem_mdlFree(points);
+  const double width = high.x - low.x, height = high.y - low.y;
+  if (width <= 0 && height <= 0) return false;
+  const double factor = d.dZoomFactor > 0 ? 100.0 / d.dZoomFactor - 1.0 : 1.0;
+  const double margin = std::max(std::max(width, height) * factor / 2, d.dMinimumRange / 2);
+  low.x -= margin, low.y -= margin, high.x += margin, high.y += margin;
+  if (mdlView_fitToBox(view, &low, &high, nullptr) != 0) return false;
+  mdlView_updateSingle(view);
+  return true;
 }
 
 void fitToActiveModel(int view) {
