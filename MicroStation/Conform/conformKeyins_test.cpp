@@ -101,16 +101,16 @@ class ConformKeyins : public ::testing::Test {
     for (int i = 0; MSDialogP db = dialogMgr_openDialogAt(i); ++i) n += mdlDialog_getId(db) == id;
     return n;
   }
-  // A drawing with a line on "Walls" (matched) and two on "Bad" (unmatched); the scan stands at
-  // the first bad line with dialog 30 open.
+  // A drawing with a line on "Walls" (matched), one on "Bad" and one on "Other" (unmatched); the
+  // scan stands at the first unmatched line with dialog 30 open.
   void locatedDrawing() {
     dgnTest::FileBuilder fb(u"keyins.dgn");
     walls = fb.Level(u"Walls");
-    LevelId bad = fb.Level(u"Bad");
+    LevelId bad = fb.Level(u"Bad"), other = fb.Level(u"Other");
     auto m = fb.Model();
     goodPos = m.OnLevel(walls).Line({0, 0, 0}, {1, 0, 0});
     badPos = m.OnLevel(bad).Line({0, 1, 0}, {1, 1, 0});
-    m.OnLevel(bad).Line({0, 2, 0}, {1, 2, 0});
+    m.OnLevel(other).Line({0, 2, 0}, {1, 2, 0});
     fb.Activate();
     ASSERT_NE(mdlDialog_open(nullptr, CONFORMDIALOG_Id), nullptr);
     cmd_quorvex_conform_start(u"");
@@ -204,6 +204,19 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   EXPECT_NE(flatList_getMemberById(gSettings.conform.candidateList, group->firstChild->id), nullptr)
       << "the candidates are rebuilt from the tree";
   EXPECT_STREQ(conformAdd_record()->targetGroup, "Roads") << "the chosen group stays for the next Add";
+
+  // A second suggestion from the same model into a dotted target path shares the user and model
+  // groups (the model's display name holds a point too). The scan goes on to the line of another
+  // symbology.
+  cmd_quorvex_conform_next(u"");
+  ASSERT_NE(gSettings.conform.locatedFilePos, 0u);
+  script("dialog 79\ntype dTxt 36811 \"Kerb edge\"\ntype dTxt 36813 \"T.Roads\"\nok\n");
+  cmd_quorvex_conform_add(u"");
+  EXPECT_EQ(user->next, nullptr);
+  EXPECT_EQ(user->firstChild->next, nullptr) << "one group for the model";
+  ASSERT_NE(group->next, nullptr);
+  EXPECT_STREQ(group->next->options.name, "T.Roads");
+  EXPECT_EQ(gScanStats.added, 2);
 }
 
 TEST_F(ConformKeyins, AddProposesTheFirstTableAndCancelFilesNothing) {
