@@ -22,35 +22,30 @@ State& state() {
   return s;
 }
 
-}  // namespace
-
-extern "C" {
-
-int mdlState_startModifyCommand(StateFunc_Void reset, StateFunc_Void accept, int commandName, int) {
-  if (!accept) return 32768;
+// The new active command replaces the previous one. 0.
+int start(int kind, int commandName, StateFunc_Void accept, StateFunc_Void reset) {
   State& s = state();
-  s.kind = STATECMD_Modify;
+  s.kind = kind;
   s.commandName = commandName;
   s.accept = accept;
   s.reset = reset;
   return 0;
 }
 
-int mdlState_startPrimitive(StateFunc_Void reset, int commandName, int) {
-  State& s = state();
-  s.kind = STATECMD_Primitive;
-  s.commandName = commandName;
-  s.accept = nullptr;
-  s.reset = reset;
-  return 0;
+}  // namespace
+
+extern "C" {
+
+int mdlState_startModifyCommand(StateFunc_Void reset, StateFunc_Void accept, int commandName, int) {
+  if (!accept) return 32768;
+  return start(STATECMD_Modify, commandName, accept, reset);
 }
 
-void mdlState_startDefaultCommand(void) {
-  State& s = state();
-  s.kind = STATECMD_Default;
-  s.commandName = 0;
-  s.accept = s.reset = nullptr;
+int mdlState_startPrimitive(StateFunc_Void reset, int commandName, int) {
+  return start(STATECMD_Primitive, commandName, nullptr, reset);
 }
+
+void mdlState_startDefaultCommand(void) { start(STATECMD_Default, 0, nullptr, nullptr); }
 
 int mdlState_restartCurrentCommand(void) { return 0; }
 
