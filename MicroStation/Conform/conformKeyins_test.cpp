@@ -34,6 +34,7 @@
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/geom/mdlView.h"
 #include "host/input/InputQueue.h"
@@ -41,6 +42,7 @@
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/Fence.h"
+#include "host/ui/LocateHilite.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "errorMsg/errorMsg.h"
@@ -264,11 +266,14 @@ TEST_F(ConformKeyins, ZoomTwiceReturnsToTheFirstModeAndShowsTheElementEachTime) 
   auto& d = gSettings.dialog.conform;
   d.bZoom = 0;
   d.iZoomMode = 0;
+  d.bHighlight = 1;
   const int before = dgnHost_getViewRedrawCount(d.iWindow);
-  cmd_quorvex_conform_zoom(u"");
-  EXPECT_EQ(d.iZoomMode, 1);
-  cmd_quorvex_conform_zoom(u"");
-  EXPECT_EQ(d.iZoomMode, 0);
+  for (int expected : {1, 0}) {
+    uiHost_resetLocate();
+    cmd_quorvex_conform_zoom(u"");
+    EXPECT_EQ(d.iZoomMode, expected);
+    EXPECT_GT(uiHost_hiliteCount(), 0) << "the located element is shown again";
+  }
   EXPECT_GT(dgnHost_getViewRedrawCount(d.iWindow), before) << "zooming off fits the view to the model";
   EXPECT_EQ(gSettings.conform.locatedFilePos, badPos) << "the element is shown again, still located";
 }
@@ -336,7 +341,8 @@ TEST_F(ConformKeyins, DisplayPreviewFlipsAndLaysTheDialogOutForTheNewState) {
   EXPECT_EQ(gSettings.dialog.conform.display.iDisplayPreview, 1);
   int previewWidth = 0, previewHeight = 0;
   mdlWindow_extentGet(&previewWidth, &previewHeight, db);
-  EXPECT_GE(previewHeight, height) << "the preview's least height applies";
+  EXPECT_GE(previewHeight, mdlDialog_toPixels(db, CONFORMDLG_MinHeightPreview)) << "the preview's least height";
+  EXPECT_GE(previewHeight, height);
   cmd_quorvex_dialog_displaypreview(u"");
   EXPECT_EQ(gSettings.dialog.conform.display.iDisplayPreview, 0);
 }
