@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "host/geom/mdlView.h"
 #include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
 #include "host/input/StateCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
@@ -425,6 +427,32 @@ TEST_F(ConformKeyins, SelectionByScanPeriodTakesTheElementsInsideOrOutside) {
   p.bActiveDate1 = 0;
   cmd_quorvex_tools_selectinsideperiod(u"");
   EXPECT_EQ(mdlSelect_numSelected(), 0) << "without a period nothing is selected";
+}
+
+// ---- the command table ---------------------------------------------------------------------------
+
+TEST_F(ConformKeyins, EveryToolKeyinOfTheCommandTableRunsItsHandlerNotAStub) {
+  const char* const names[] = {
+      "cmd_quorvex_conform_single",       "cmd_quorvex_conform_add",        "cmd_quorvex_conform_match",
+      "cmd_quorvex_conform_levels",       "cmd_quorvex_conform_scanarea",   "cmd_quorvex_conform_zoom",
+      "cmd_quorvex_conform_findborder",   "cmd_quorvex_conform_showdiffs",  "cmd_quorvex_conform_checkcolourtable",
+      "cmd_quorvex_dialog_displaypreview", "cmd_quorvex_tools_selectinsideperiod",
+      "cmd_quorvex_tools_selectoutsideperiod",
+  };
+  dlgHost_setMode(DLGHOST_MODE_BATCH);  // dialogs and boxes take their defaults
+  int rows = 0;
+  MdlCommandNumber const* table = mainTables_commands(&rows);
+  const int stubsBefore = mainTables_stubCalls();
+  int found = 0;
+  for (const char* name : names)
+    for (int r = 0; r < rows; ++r)
+      if (std::strcmp(mainTables_commandName(r), name) == 0) {
+        table[r].cmdFunc(u"");
+        ++found;
+        break;
+      }
+  EXPECT_EQ(found, int(std::size(names)));
+  EXPECT_EQ(mainTables_stubCalls(), stubsBefore) << "no row of these key-ins is a stub any more";
 }
 
 }  // namespace
