@@ -349,16 +349,38 @@ TEST_F(ConformKeyins, DisplayPreviewFlipsAndLaysTheDialogOutForTheNewState) {
   EXPECT_EQ(gSettings.dialog.conform.display.iDisplayPreview, 0);
 }
 
-TEST_F(ConformKeyins, FindBorderWithoutABorderShowsWhyAndOpensNothing) {
-  locatedDrawing();
-  std::string shape = "Border";
-  gSettings.config.cBordersheetsPlotShapeP = shape.data();
-  dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  cmd_quorvex_conform_findborder(u"");
-  gSettings.config.cBordersheetsPlotShapeP = nullptr;
-  EXPECT_FALSE(lastBox().empty());
-  EXPECT_EQ(openCount(CONFORMBORDER_DialogId), 0);
-  EXPECT_EQ(inputHost_pendingCount(), 0) << "no border to show";
+TEST_F(ConformKeyins, FindBorderQueuesTheBorderDisplayOrShowsWhyNoneWasFound) {
+  featureTable_destroyList(&tree);
+  tree = featureTest::build("T\n  Walls\n  Frame:2\n");
+  featureModel_getSettings()->loadedTree = tree;
+  conformTest::onLevel(tree->firstChild->next, "Frame", FEATURE_TYPE_Shape);
+  dgnTest::FileBuilder fb(u"border.dgn");
+  LevelId frame = fb.Level(u"Frame");
+  fb.Model().OnLevel(frame).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  fb.Activate();
+  struct Case {
+    std::string shapeFeature;
+    std::u16string box;  // the error box, empty when the borders were found
+  } const cases[] = {
+      {"Nothing", u"Scan border feature not found"},
+      {"Walls", u"No scan border found"},
+      {"Frame", u""},
+  };
+  for (Case const& c : cases) {
+    inputHost_reset();
+    std::string shape = c.shapeFeature;
+    gSettings.config.cBordersheetsPlotShapeP = shape.data();
+    const int boxes = dlgHost_shownCount();
+    if (!c.box.empty()) dlgHost_pushAnswer(ACTIONBUTTON_OK);
+    cmd_quorvex_conform_findborder(u"");
+    gSettings.config.cBordersheetsPlotShapeP = nullptr;
+    EXPECT_EQ(dlgHost_shownCount() - boxes, c.box.empty() ? 0 : 1) << c.shapeFeature;
+    if (!c.box.empty()) EXPECT_EQ(lastBox(), c.box);
+    InputQueueEntry entry{};
+    const bool queued = inputHost_peek(0, &entry);
+    EXPECT_EQ(queued, c.box.empty()) << c.shapeFeature;
+    if (queued) EXPECT_EQ(entry.commandNumber, 0x03111e01u) << "the first border is shown";
+  }
 }
 
 // ---- the colour table and the scan period --------------------------------------------------------
