@@ -14,6 +14,7 @@
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformColourTable.h"
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Conform/conformNavigate.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/conformTrack.h"
@@ -125,12 +126,6 @@ UInt32 startPosition(WCharCP unparsed) {
   return end && end != text.c_str() + first ? UInt32(value) : 0;
 }
 
-void clearGlobalChecks() {
-  auto& run = gSettings.conform;
-  run.bModelNameDone = run.bFileNameDone = run.bColourTableDone = run.bSignatureCellDone = 0;
-  run.bTitleBlockDone = run.bBorderSheetDone = run.bScanBorderShapesDone = run.bOutsideElementsDone = 0;
-}
-
 int publishAddRecord() {
   static const CExprMember members[] = {
       {"featureName", offsetof(CONFORM_ADDFEATURE, featureName), CEXPR_TYPE_CHAR, 256, nullptr},
@@ -195,7 +190,7 @@ void cmd_quorvex_conform_single(WCharCP unparsed) {
     if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return 0;
     auto& run = gSettings.conform;
     conform_stop(false);
-    clearGlobalChecks();
+    conformCommands_clearGlobalChecks();
     run.ignoreListId = -1;
     conformDialog_state()->featureAdded = false;
     const UInt32 start = startPosition(unparsed);
