@@ -171,4 +171,26 @@ inline constexpr char16_t kSelectComponent[] =
     u"component will also select the parent element.\nDo you wish to continue?";
 inline constexpr char16_t kOneSelected[] = u"One element selected.";
 inline constexpr char16_t kComponentSelected[] = u"One complex component element selected";
+inline constexpr char16_t kDeleteAllComponent[] =
+    u"WARNING: This element is a component of a complex header. The 'Delete All' command does not support complex "
+    u"headers, you must delete each one individually.";
+inline constexpr char16_t kDeleteAllQuestion[] =
+    u"WARNING: This will delete all elements in the design file that match the symbology:\n'%s'\n\nAre you sure you "
+    u"wish to delete all of these elements?";
+inline constexpr char16_t kDeleteAllFailed[] = u"ERROR: Couldn't delete element.\n\nAborting 'Delete All'.";
+inline constexpr char16_t kTrackDeleteAll[] = u"Delete All (%d)";
+inline constexpr char16_t kOneDeleted[] = u"%d element deleted:\n\nPress <Next> to continue";
+inline constexpr char16_t kSomeDeleted[] = u"%d elements deleted.";
+inline constexpr char16_t kDropSharedTitle[] = u"Drop Shared Cell?";
+inline constexpr char16_t kDropSharedQuestion[] =
+    u"This element is a shared cell instance (type 35). How would you like to drop it?";
+inline constexpr char16_t kDropToNormalCell[] = u"Drop to a Normal Cell (type 2)";
+inline constexpr char16_t kDropToPrimitives[] = u"Drop to primitive element components";
+inline constexpr char16_t kDoNotShowAgain[] = u"Do not show me again.";
+inline constexpr char16_t kFeatureDropped[] = u"Feature dropped:\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackDrop[] = u"Drop";
+inline constexpr char16_t kSomeComponentsSelected[] = u"%d complex component elements selected";
+// The description separators of the Delete All and Drop All questions.
+inline constexpr char16_t kDeleteAllSeparator[] = u"; ";
+inline constexpr char16_t kDropAllSeparator[] = u"\n";
 }  // namespace conformTexts
