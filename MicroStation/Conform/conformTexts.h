@@ -144,6 +144,36 @@ inline constexpr char16_t kLargeComplex[] = u"Processing large complex element..
 inline constexpr char16_t kOneFeatureChanged[] = u"One feature changed to:\n '%s'";
 inline constexpr char16_t kFeaturesChanged[] = u"%d features changed to: '%s'";
 inline constexpr char16_t kPressNext[] = u"\n\nPress <Next> to continue.";
+// The debug logs of Change and Change All (a time stamp first).
+inline constexpr char16_t kChangeLog[] = u"Conform Change Cmd.log";
+inline constexpr char16_t kChangeAllLog[] = u"Conform Change All Cmd.log";
+inline constexpr char16_t kLogSelectedChange[] = u"%s> User selected replacement feature '%s' for Change.\n";
+inline constexpr char16_t kLogSelectedChangeAll[] = u"%s> User selected replacement feature '%s' for Change All.\n";
+inline constexpr char16_t kLogBadFeature[] = u"%s> Bad feature found at filepos: %d with Elem ID: %ld\n";
+inline constexpr char16_t kLogFixComponent[] =
+    u"%s> Fixing a complex component at filepos: %d, offset %d, Elem ID: %ld\n";
+inline constexpr char16_t kLogFixElement[] = u"%s> Fixing element at filepos: %d, Elem ID: %ld\n";
+inline constexpr char16_t kLogNotWritten[] = u"%s> WARNING: Element was not written, modify failed.\n";
+inline constexpr char16_t kLogLastMismatch[] =
+    u"%s> Last mismatching feature was found at filepos: %d with Element ID: %d.\n";
+inline constexpr char16_t kLogStartScan[] =
+    u"%s> Starting scan for matching features at filepos: %d from Element ID: %d.\n";
+inline constexpr char16_t kLogLocatedMatch[] =
+    u"%s> Located matching bad feature at filepos: %d%s, Element ID: %ld with description: '%s' .\n";
+inline constexpr char16_t kLogParent[] = u" (parent: %d)";
+inline constexpr char16_t kLogScannedTimes[] =
+    u"%s> WARNING: current element at filepos %d%s, ID: %ld has been scanned %d times.\n";
+inline constexpr char16_t kLogCancelRetry[] =
+    u"%s> WARNING: cancelling retry of element at filepos %d, ID: %ld has been scanned %d times.\n";
+inline constexpr char16_t kLogAlsoMatches[] =
+    u"%s> Element at filepos %d, elmID %d also matches the replacement feature '%s'.Change skipped to avoid infinite "
+    u"loop.\n";
+inline constexpr char16_t kLogConformingCellHeader[] =
+    u"%s> Found a non-conforming component that has a conforming cell header matching feature '%s' at filepos %d, "
+    u"elmID %d. Skipping the rest of the descriptor\n";
+inline constexpr char16_t kLogConformingHeader[] =
+    u"%s> Found a non-conforming component that has a conforming header matching feature '%s' at filepos %d, elmID "
+    u"%d.\n";
 
 // Navigation and ignore.
 inline constexpr char16_t kIgnoreListName[] = u"Ignore List %s";
