@@ -29,6 +29,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersProfile.h"
 #include "MicroStation/Watermark/newHisto.h"
@@ -39,7 +40,7 @@
 #include "host/geom/mdlModelRefList.h"
 #include "host/geom/mdlView.h"
 #include "host/input/InputQueue.h"
-#include "host/input/StateCommand.h"
+#include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/Fence.h"
@@ -216,7 +217,7 @@ void cmd_quorvex_conform_add(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& run = gSettings.conform;
     auto& d = gSettings.dialog.conform;
-    d.iHideMode = 0;
+    toolsDisplay_resetAndUpdateConform(false, false);  // hide mode off, the selection kept
     d.iZoomMode = d.bZoom ? 1 : 0;
     if (!(gSettings.currentUser.ulPrivileges & USERPRIV_SuggestFeatures)) return 0;
     if (!conformDialog_get() || !run.locatedFilePos) return 0;

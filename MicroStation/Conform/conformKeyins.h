@@ -5,7 +5,7 @@
 //
 // Relies on the Conform run state in gSettings.conform, the dialog refresh of conformDialog, the
 // scan borders of clipBorder, the colour-table check of conformColourTable, the suggested-feature
-// filing of conformHooks and the host's modify command (host/input/StateCommand.h). Open needs a
+// filing of conformHooks and the host's modify command (host/input/ModifyCommand.h). Open needs a
 // login and the Conform privilege; Add needs the suggest-features privilege and ends silently
 // without it. Only the colour-table check writes to the design file, as one undo group.
 #pragma once

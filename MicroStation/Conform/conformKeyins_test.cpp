@@ -40,7 +40,7 @@
 #include "host/geom/mdlView.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
-#include "host/input/StateCommand.h"
+#include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/Fence.h"
@@ -71,7 +71,6 @@ class ConformKeyins : public ::testing::Test {
     dgnHost_resetSession();
     dialogMgr_reset();
     inputHost_reset();
-    stateHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     tree = featureTest::build("T\n  Walls\n");
     session = std::make_unique<conformTest::Session>(tree);
@@ -94,7 +93,6 @@ class ConformKeyins : public ::testing::Test {
     for (int id : {int(CONFORMDIALOG_Id), int(CONFORMPREVIEW_Id), int(SCANOPTIONS_DialogId)})
       while (MSDialogP db = mdlDialog_find(id, nullptr)) mdlDialog_closeDialog(db);
     login_setLoggedInForTests(false, false);
-    stateHost_reset();
     session.reset();
     featureTable_destroyList(&tree);
     resources.clear();
@@ -248,7 +246,8 @@ TEST_F(ConformKeyins, AddWithoutTheSuggestPrivilegeEndsSilently) {
 TEST_F(ConformKeyins, MatchChoosesThePickedElementsFeatureInTheMatchList) {
   locatedDrawing();
   cmd_quorvex_conform_match(u"");
-  EXPECT_EQ(stateHost_activeKind(), STATECMD_Modify);
+  EXPECT_TRUE(stateHost_isModifyActive());
+  EXPECT_EQ(dgnHost_activeCommandName(), 11) << "the command-name number of Match";
   EXPECT_TRUE(stateHost_typeIsLocatable(3)) << "lines are among the Conform search types";
   EXPECT_FALSE(stateHost_typeIsLocatable(9)) << "a type the Conform tool does not check";
   ASSERT_EQ(stateHost_pickElement(goodPos, mdlModelRef_getActive()), 0);

@@ -1,6 +1,6 @@
-// The active command: a modify command's element routine runs on each pick the locate mask
-// accepts, with the picked element current; the default command takes no picks.
-#include "host/input/StateCommand.h"
+// Modify commands: the element routine runs on each pick the locate mask accepts, with the
+// picked element current; another command, or the default one, ends the modify command.
+#include "host/input/ModifyCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,8 @@ void accept() {
   ++gCalls;
 }
 
-TEST(StateCommand, AModifyCommandTakesThePicksItsLocateMaskAccepts) {
+TEST(ModifyCommand, TakesThePicksItsLocateMaskAcceptsUntilAnotherCommandStarts) {
   dgnHost_resetSession();
-  stateHost_reset();
   dgnTest::FileBuilder fb(u"state.dgn");
   auto m = fb.Model();
   UInt32 line = m.Line({0, 0, 0}, {1, 0, 0});
@@ -32,8 +31,8 @@ TEST(StateCommand, AModifyCommandTakesThePicksItsLocateMaskAccepts) {
   EXPECT_EQ(stateHost_pickElement(line, model), 32768) << "the default command takes no picks";
   EXPECT_EQ(mdlState_startModifyCommand(nullptr, nullptr, 1, 0), 32768);
   ASSERT_EQ(mdlState_startModifyCommand(nullptr, accept, 11, 0), 0);
-  EXPECT_EQ(stateHost_activeKind(), STATECMD_Modify);
-  EXPECT_EQ(stateHost_activeCommandName(), 11);
+  EXPECT_TRUE(stateHost_isModifyActive());
+  EXPECT_EQ(dgnHost_activeCommandName(), 11);
   mdlLocate_init();
   const int lines[] = {3, 0, 4};
   mdlLocate_setElemSearchMask(3, lines);
@@ -44,11 +43,15 @@ TEST(StateCommand, AModifyCommandTakesThePicksItsLocateMaskAccepts) {
   EXPECT_EQ(gCalls, 1);
   EXPECT_EQ(mdlElement_getFilePos(FILEPOS_CURRENT, nullptr), 0u) << "only inside the element routine";
 
-  mdlState_startDefaultCommand();
-  EXPECT_EQ(stateHost_activeKind(), STATECMD_Default);
-  EXPECT_EQ(stateHost_pickElement(line, model), 32768);
+  for (bool byDefault : {false, true}) {
+    ASSERT_EQ(mdlState_startModifyCommand(nullptr, accept, 11, 0), 0);
+    if (byDefault) mdlState_startDefaultCommand();
+    else mdlState_startPrimitive(nullptr, nullptr, 2, 0);
+    EXPECT_FALSE(stateHost_isModifyActive()) << byDefault;
+    EXPECT_EQ(stateHost_pickElement(line, model), 32768);
+  }
   EXPECT_EQ(gCalls, 1);
-  stateHost_reset();
+  dgnHost_resetSession();
 }
 
 }  // namespace

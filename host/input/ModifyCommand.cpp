@@ -1,18 +1,16 @@
-// StateCommand: the host's active command and its locate settings (see StateCommand.h).
-#include "host/input/StateCommand.h"
+// ModifyCommand: modify commands and the locate mask (see ModifyCommand.h).
+#include "host/input/ModifyCommand.h"
 
 #include <vector>
 
+#include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElmdscr.h"
 
 namespace {
 
 struct State {
-  int kind = STATECMD_Default;
-  int commandName = 0;
-  StateFunc_Void accept = nullptr;
-  StateFunc_Void reset = nullptr;
-  std::vector<int> locateTypes;  // empty: every type
+  StateFunc_Accept accept = nullptr;  // null while no modify command is active
+  std::vector<int> locateTypes;       // empty: every type
   UInt32 currentPos = 0;
   DgnModelRefP currentModel = nullptr;
 };
@@ -22,30 +20,23 @@ State& state() {
   return s;
 }
 
-// The new active command replaces the previous one. 0.
-int start(int kind, int commandName, StateFunc_Void accept, StateFunc_Void reset) {
-  State& s = state();
-  s.kind = kind;
-  s.commandName = commandName;
-  s.accept = accept;
-  s.reset = reset;
-  return 0;
-}
+// The command state's cleanup of a modify command: it takes no more picks.
+void endModify() { state().accept = nullptr; }
+
+void resetState() { state() = State{}; }
+
+dgnSession::ResetHook gReset(&resetState);
 
 }  // namespace
 
 extern "C" {
 
-int mdlState_startModifyCommand(StateFunc_Void reset, StateFunc_Void accept, int commandName, int) {
+int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, int commandName, int prompt) {
   if (!accept) return 32768;
-  return start(STATECMD_Modify, commandName, accept, reset);
+  mdlState_startPrimitive(reset, endModify, commandName, prompt);
+  state().accept = accept;
+  return 0;
 }
-
-int mdlState_startPrimitive(StateFunc_Void reset, int commandName, int) {
-  return start(STATECMD_Primitive, commandName, nullptr, reset);
-}
-
-void mdlState_startDefaultCommand(void) { start(STATECMD_Default, 0, nullptr, nullptr); }
 
 int mdlState_restartCurrentCommand(void) { return 0; }
 
@@ -66,8 +57,7 @@ UInt32 mdlElement_getFilePos(int which, DgnModelRefP* model) {
   return s.currentPos;
 }
 
-int stateHost_activeKind(void) { return state().kind; }
-int stateHost_activeCommandName(void) { return state().commandName; }
+bool stateHost_isModifyActive(void) { return state().accept != nullptr; }
 
 bool stateHost_typeIsLocatable(int type) {
   State const& s = state();
@@ -79,7 +69,7 @@ bool stateHost_typeIsLocatable(int type) {
 
 int stateHost_pickElement(UInt32 filePos, DgnModelRefP model) {
   State& s = state();
-  if (s.kind != STATECMD_Modify || !s.accept) return 32768;
+  if (!s.accept) return 32768;
   MSElementDescrP d = nullptr;
   if (mdlElmdscr_read(&d, filePos, model, false, nullptr) <= 0 || !d) return 32768;
   const int type = d->el.ehdr.type;
@@ -87,18 +77,11 @@ int stateHost_pickElement(UInt32 filePos, DgnModelRefP model) {
   if (!stateHost_typeIsLocatable(type)) return 32768;
   s.currentPos = filePos;
   s.currentModel = model;
-  StateFunc_Void accept = s.accept;
+  StateFunc_Accept accept = s.accept;
   accept();
   s.currentPos = 0;
   s.currentModel = nullptr;
   return 0;
-}
-
-void stateHost_reset(void) {
-  mdlState_startDefaultCommand();
-  mdlLocate_init();
-  state().currentPos = 0;
-  state().currentModel = nullptr;
 }
 
 }  // extern "C"
