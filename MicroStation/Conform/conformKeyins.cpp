@@ -255,7 +255,6 @@ void conformMatch_locateCallback(void) {
     if (!pos) return 0;
     conformMatch_selectMatchingFeature(conform_getFeatureTree(), gSettings.conform.candidateList, pos,
                                        model ? model : mdlModelRef_getActive());
-    mdlState_restartCurrentCommand();  // the next pick chooses again
     return 0;
   });
 }

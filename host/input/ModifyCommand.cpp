@@ -38,8 +38,6 @@ int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, 
   return 0;
 }
 
-int mdlState_restartCurrentCommand(void) { return 0; }
-
 void mdlLocate_init(void) { state().locateTypes.clear(); }
 
 int mdlLocate_setElemSearchMask(int count, int const* types) {

@@ -21,8 +21,6 @@ enum { FILEPOS_CURRENT = 3 };
 // Starts a modify command (the active command ends first): accept runs for each element picked,
 // reset (may be null) when the user resets. 0; 32768 without an element routine.
 int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, int commandName, int prompt);
-// Restarts the active command: it waits for its first pick again. 0.
-int mdlState_restartCurrentCommand(void);
 
 // Locate: initialise the settings of the next locate (every element type accepted), and accept
 // only the listed host element types (0 entries mean nothing).
