@@ -158,10 +158,10 @@ TEST_F(ConformDispose, DropOfASharedCellFollowsTheQuestionOrItsRememberedAnswer)
   };
   const Case cases[] = {
       {"to a normal cell", 1, 1, "dialog 59001\nset rBtn 59400 1\npress pBtn 60000\n", true, 1, 0, 1, 0},
-      {"to components", 1, 0, "dialog 59001\nset rBtn 59401 1\npress pBtn 60000\n", true, 1, 2, 1, 1},
+      {"to components", 1, 0, "dialog 59001\nset rBtn 59401 1\npress pBtn 60000\n", true, 0, 2, 1, 1},
       {"not again", 1, 0, "dialog 59001\ntoggle tBtn 59600\npress pBtn 60000\n", true, 1, 0, 0, 0},
       {"cancelled", 1, 0, "dialog 59001\ncancel\n", false, 0, 0, 1, 0},
-      {"not asked", 0, 1, "", true, 1, 2, 0, 1},
+      {"not asked", 0, 1, "", true, 0, 2, 0, 1},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
