@@ -13,6 +13,7 @@
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersInternal.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -126,18 +127,8 @@ void fillGroups(MSDialogP db) {
   RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, LOGINDIALOG_LoginCombo);
   if (!raw) return;
   std::vector<std::u16string> names;
-  const std::string current = variable(u"_QUORVEX_USERS_CURRENT_GROUP", 1023);
-  if (!current.empty()) {
-    std::u16string list = wide(current.c_str());
-    for (size_t start = 0; start <= list.size();) {
-      size_t end = list.find(u';', start);
-      if (end == std::u16string::npos) end = list.size();
-      std::u16string name = list.substr(start, end - start);
-      size_t b = name.find_first_not_of(u" \t"), e = name.find_last_not_of(u" \t");
-      if (b != std::u16string::npos) names.push_back(name.substr(b, e - b + 1));
-      start = end + 1;
-    }
-  } else {
+  for (const std::string& group : usersImpl::workspaceGroups()) names.push_back(wide(group.c_str()));
+  if (names.empty()) {
     QVLIB_LINKEDLISTNODE* list = users_getList();
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
       if (n->data && users_isGroup(static_cast<UserProfile*>(n->data)))

@@ -1,0 +1,1 @@
+// The automatic log-in key-in, the disconnection and the batch start.
