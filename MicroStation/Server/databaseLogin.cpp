@@ -52,7 +52,8 @@ struct Choice {
 };
 
 Choice chooseWay(const char* user, bool remembered) {
-  if (!groupsAllowed()) return {Way::IndividualRemembered, SERVERMSG_AutoLoginIndividual};
+  // An individual without a remembered login has nothing to present: no log-in is tried.
+  if (!groupsAllowed()) return {remembered ? Way::IndividualRemembered : Way::None, SERVERMSG_AutoLoginIndividual};
   if (users_getWorkspaceGroupCount() == 0) return {Way::GroupRemembered, SERVERMSG_AutoLoginNoWorkspaceGroup};
   if (users_isWorkspaceGroup(user)) return {Way::GroupWithoutPassword, SERVERMSG_AutoLoginWorkspaceGroup};
   if (!remembered) return {Way::None, SERVERMSG_Count};
