@@ -33,12 +33,6 @@ void logLine(ServerMessageId id, Args... args) {
 
 std::u16string wide(const char* text) { return rt::fromUtf8(text ? text : ""); }
 
-bool groupsAllowed() {
-  bool allow = false;
-  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
-  return allow;
-}
-
 bool interactive() { return gSettings.runtime.bGraphicsActive != 0; }
 
 // How the automatic log-in presents itself, chosen by the workspace's groups and the remembered
@@ -53,7 +47,7 @@ struct Choice {
 
 Choice chooseWay(const char* user, bool remembered) {
   // An individual without a remembered login has nothing to present: no log-in is tried.
-  if (!groupsAllowed()) return {remembered ? Way::IndividualRemembered : Way::None, SERVERMSG_AutoLoginIndividual};
+  if (!users_groupLoginsAllowed()) return {remembered ? Way::IndividualRemembered : Way::None, SERVERMSG_AutoLoginIndividual};
   if (users_getWorkspaceGroupCount() == 0) return {Way::GroupRemembered, SERVERMSG_AutoLoginNoWorkspaceGroup};
   if (users_isWorkspaceGroup(user)) return {Way::GroupWithoutPassword, SERVERMSG_AutoLoginWorkspaceGroup};
   if (!remembered) return {Way::None, SERVERMSG_Count};

@@ -51,12 +51,6 @@ void setText(char (&field)[N], const char* text) {
   std::strncpy(field, text ? text : "", N - 1);
 }
 
-bool groupsAllowed() {
-  bool allow = false;
-  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
-  return allow;
-}
-
 // No standard locked and none in the standards folder: the first-standard set-up runs.
 void offerFirstStandard() {
   char lock[256] = {};
@@ -76,7 +70,7 @@ void presetUserName(bool lastWasGroup) {
     setText(login.User, gSettings.currentUser.cLoginNameA);
     return;
   }
-  if (groupsAllowed() && users_getWorkspaceGroupCount() == 1 && !login.User[0] && lastWasGroup)
+  if (users_groupLoginsAllowed() && users_getWorkspaceGroupCount() == 1 && !login.User[0] && lastWasGroup)
     users_getWorkspaceGroup(0, login.User, sizeof login.User);
 }
 
@@ -112,13 +106,13 @@ int loginLoop() {
         loginDialog_getFileDsnFolder(dsn, 1024);
         const std::string dsnA = rt::toLocale(dsn);
         // A workspace group logs in without a password; the typed one is wiped unused.
-        const bool group = groupsAllowed() && users_isWorkspaceGroup(login.User);
+        const bool group = users_groupLoginsAllowed() && users_isWorkspaceGroup(login.User);
         lastWasGroup = group;
         char none[1] = "";
         char* secret = loginDialog_typedPassword();
         if (group) users_wipeSecret(secret, std::strlen(secret));
         result = users_login(login.User, USERSCRED_Password, group ? none : secret, login.cDatabaseNameA,
-                             login.Discipline, dsnA.c_str(), false, false, false, group || groupsAllowed());
+                             login.Discipline, dsnA.c_str(), false, false, false, group || users_groupLoginsAllowed());
         if (result != 0) continue;
         server_takeDatabaseAsDiscipline();
         // The store-password setting keeps a remembered login for the automatic log-in (a token,

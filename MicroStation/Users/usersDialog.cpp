@@ -166,11 +166,6 @@ UserProfile* memberAt(int row) {
 }
 
 bool isAdministrator() { return gSettings.currentUser.ulPrivileges & USERPRIV_Administrator; }
-bool groupsAllowed() {
-  bool allow = false;
-  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
-  return allow;
-}
 // The edited member is the logged-in user (login compared without case).
 bool sameLogin(const char* a, const char* b) { return a[0] && !strcasecmp(a, b); }
 bool editingCurrentUser() { return sameLogin(edited().cLoginNameA, gSettings.currentUser.cLoginNameA); }
@@ -350,7 +345,7 @@ int usersDialog_updateDialog(MSDialogP db, bool fill) {
     const uint32_t p = e.ulPrivileges;
     show(db, RTYPE_PushButton, USERSDIALOG_New, admin);
     show(db, RTYPE_PushButton, USERSDIALOG_NewGroup, admin);
-    enable(db, RTYPE_PushButton, USERSDIALOG_NewGroup, groupsAllowed());
+    enable(db, RTYPE_PushButton, USERSDIALOG_NewGroup, users_groupLoginsAllowed());
     show(db, RTYPE_PushButton, USERSDIALOG_Delete, admin && member);
     enable(db, RTYPE_PushButton, USERSDIALOG_Save, state().bUsersListModified);
     enable(db, RTYPE_Text, USERSDIALOG_Login, editable);

@@ -379,6 +379,12 @@ void users_login_callback(int timerId) {
   });
 }
 
+bool users_groupLoginsAllowed(void) {
+  bool allow = false;
+  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
+  return allow;
+}
+
 int users_getWorkspaceGroupCount(void) { return static_cast<int>(usersImpl::workspaceGroups().size()); }
 
 bool users_isWorkspaceGroup(const char* name) {
