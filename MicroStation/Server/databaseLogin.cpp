@@ -20,7 +20,11 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
+
+using qv::kError;
 
 namespace {
 
@@ -143,6 +147,32 @@ void cmd_quorvex_database_autologin(WCharCP unparsed) {
       return;
     }
     runStartupJob();
+  });
+}
+
+int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {
+  if (!list || !searchPath) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    StringListP found = nullptr;
+    if (qvFileList_fromString(&found, searchPath) > 0) {
+      int result = kError;
+      for (int i = 0, n = mdlStringList_size(found); i < n; ++i) {
+        WCharCP path = nullptr;
+        if (mdlStringList_getMember(&path, nullptr, found, i) != 0 || !path || !*path) continue;
+        WChar name[MAXNAMELENGTH] = {};
+        qvFile_parseName(path, nullptr, nullptr, name, nullptr);
+        if ((result = mdlStringList_setMember(found, i, name, nullptr)) != 0) break;
+      }
+      mdlStringList_destroy(*list);
+      *list = found;
+      return result;
+    }
+    mdlStringList_destroy(found);
+    if (!*list) *list = mdlStringList_create(0, 1);
+    if (!*list || !defaultName || !*defaultName) return kError;
+    int at = 0;
+    if (mdlStringList_insertMember(&at, *list, -1, 1) != 0) return kError;
+    return mdlStringList_setMember(*list, at, defaultName, nullptr);
   });
 }
 

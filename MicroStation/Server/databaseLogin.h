@@ -1,5 +1,5 @@
 // databaseLogin: the automatic log-in (the start-up's queued key-in, and the start of a batch
-// run) and the batch usage text.
+// run), the batch usage text and the names of the file data sources on a search path.
 //
 // The automatic log-in works from the login settings (gSettings.login: user, database,
 // discipline, login type, auto-login) and the workspace's groups: a member of the workspace
@@ -12,6 +12,7 @@
 // general log. Everything runs on the host's thread.
 #pragma once
 
+#include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
 
 // The commands the automatic log-in queues.
@@ -28,5 +29,10 @@ void cmd_quorvex_database_autologin(WCharCP unparsed);
 // with the default log file (QUORVEX_LOG_FILE expanded, else the batch report log under
 // APPDATA), and an example.
 void server_printBatchUsage(void);
+// The names of the file data sources a search path finds (a ';'-list of files and patterns,
+// such as _QUORVEX_FILEDSN_DIR): *list is replaced by them without folder and extension. When
+// none is found, a missing list is created and defaultName (may be null) becomes its only
+// member. 0, or 32768 for a missing list or path, or when nothing could be listed.
+int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName);
 
 }  // extern "C"

@@ -270,4 +270,30 @@ TEST_F(AutoLogin, ADatabaseLoginOfANativeFilesStandardTakesTheDatabaseAsDiscipli
   EXPECT_EQ(std::u16string(server_getConnectionStatus()), server_getMessage(SERVERMSG_NotConnected));
 }
 
+TEST_F(AutoLogin, TheFileDataSourcesOfASearchPathAreListedByName) {
+  std::ofstream(dir / "Dsn/Roads.dsn") << "[ODBC]\r\nDRIVER=SQLite3\r\n";
+  auto members = [](StringListP list) {
+    std::vector<std::u16string> out;
+    for (int i = 0, n = mdlStringList_size(list); i < n; ++i) {
+      WCharCP text = nullptr;
+      mdlStringList_getMember(&text, nullptr, list, i);
+      out.push_back(text ? text : u"");
+    }
+    return out;
+  };
+  StringListP list = nullptr;
+  ASSERT_EQ(server_createDSNStringList(&list, dir.win("Dsn\\*.dsn").c_str(), u"Default"), 0);
+  EXPECT_EQ(members(list), (std::vector<std::u16string>{u"Roads", u"Survey"}));
+  // Nothing found: the list as it was with the default name added; without one, an error.
+  ASSERT_EQ(server_createDSNStringList(&list, dir.win("Dsn\\*.none").c_str(), u"Default"), 0);
+  EXPECT_EQ(members(list), (std::vector<std::u16string>{u"Roads", u"Survey", u"Default"}));
+  mdlStringList_destroy(list);
+  list = nullptr;
+  EXPECT_EQ(server_createDSNStringList(&list, dir.win("Dsn\\*.none").c_str(), nullptr), 32768);
+  ASSERT_NE(list, nullptr) << "a missing list is made";
+  EXPECT_EQ(mdlStringList_size(list), 0);
+  mdlStringList_destroy(list);
+  EXPECT_EQ(server_createDSNStringList(nullptr, u"x", nullptr), 32768);
+}
+
 }  // namespace
