@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
@@ -176,6 +177,12 @@ TEST_F(AutoLogin, TheBatchStartRunsAKeyinJobFileByItsExactExtension) {
   }
   EXPECT_NE(generalLog().find("Reading and executing Keyin file at '" + (dir / "job one.keyin") + "'"),
             std::string::npos);
+  // A job file that is not there is reported and runs nothing.
+  inputHost_reset();
+  EXPECT_EQ(repFile_executeKeyinFile(u""), 0x8000);
+  EXPECT_EQ(repFile_executeKeyinFile((u"\"" + dir.win("gone.keyin") + u"\"").c_str()), 0x8000);
+  EXPECT_NE(errorLog().find("ERROR: Couldn't open Keyin Command file:"), std::string::npos);
+  EXPECT_EQ(inputHost_pendingCount(), 0);
 }
 
 TEST_F(AutoLogin, AFailedBatchLoginNamesTheSettingsToRevise) {
