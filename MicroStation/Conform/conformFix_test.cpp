@@ -1,0 +1,1 @@
+#include "MicroStation/Conform/conformFix.h"
