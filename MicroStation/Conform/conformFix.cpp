@@ -311,7 +311,8 @@ Result fixCells(Fix& f, CellRule const& r) {
   for (std::u16string const& pattern : members(cells)) {
     WChar library[QVCELL_PATH_SIZE] = u"", cell[QVCELL_NAME_SIZE] = u"";
     if (conform_findRuleCellLibrary(pattern.c_str(), libraries.c_str(), k.iWildcardType, library, cell) != 0) continue;
-    if (f.row == format(T::kAddCell, cell)) return placeCell(f, r, cell);
+    // The row names the configured name; the cell placed is the one the library holds.
+    if (f.row == format(T::kAddCell, cell) || f.row == format(T::kAddCell, pattern)) return placeCell(f, r, cell);
     for (CellRow const& row : kCellRows)
       if (f.row == (r.signature ? row.signature : row.titleBlock)) return actOnCells(f, r, row, pattern, library);
   }
