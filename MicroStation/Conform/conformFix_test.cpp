@@ -35,6 +35,7 @@
 #include "host/params/ActiveParams.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogTestResources.h"
 
 namespace {
@@ -230,6 +231,13 @@ TEST_F(ConformFix, ARenameThatCannotBeDoneLeavesTheModelAndTheRuleAsTheyWere) {
   EXPECT_EQ(gSettings.conform.bFixPending, 0);
   EXPECT_EQ(gScanStats.changed, 0);
   EXPECT_FALSE(mdlSystem_getActiveDgnFile()->IsDirty()) << "the drawing is as it was";
+  // A file that cannot be written keeps its model's name.
+  mdlSystem_getActiveDgnFile()->SetReadOnly(true);
+  script("dialog 66\ntype dTxt 66001 \"Model-1\"\nok\nanswer ok\n");
+  change(u"Model-*");
+  EXPECT_EQ(box(1), u"ERROR: Could not rename the model to:\n 'Model-1'.\n\nCommand aborted.");
+  EXPECT_EQ(activeModelName(), u"Default");
+  EXPECT_EQ(gSettings.conform.bModelNameDone, 0);
 }
 
 TEST_F(ConformFix, TheDesignFileIsSavedUnderTheTemplateNameInItsFolder) {
@@ -301,11 +309,26 @@ TEST_F(ConformFix, AnAllowedColourTableIsAttachedAndTheChangeDescribed) {
   EXPECT_EQ(active[3].green, 2) << "the standard table is the file's table now";
   EXPECT_EQ(gSettings.conform.bColourTableDone, 1);
   EXPECT_EQ(gScanStats.changed, 1);
-  EXPECT_EQ(rt::toUtf8(message()).rfind(" colours differ between the old colour table and the new one.") !=
-                std::string::npos,
-            true)
+  EXPECT_NE(message().find(u" colours differ between the old colour table and the new one."), std::u16string::npos)
       << rt::toUtf8(message());
   EXPECT_EQ(message().substr(message().size() - std::u16string(T::kPressNext).size()), T::kPressNext);
+}
+
+TEST_F(ConformFix, OnASheetModelTheColourTableFixOnlySaysWhereToFixIt) {
+  dgnTest::FileBuilder fb(u"plan-01.dgn");
+  fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  fb.AddModel(u"Sheet", false, DgnModelType_Sheet);
+  open(fb);
+  ASSERT_EQ(qvDgnFile_activateModelByName(u"Sheet"), 0);
+  setText(gSettings.config.cColourtablesP, "standard.tbl");
+  conform_ignoreGlobalSettings(&gSettings);
+  gSettings.conform.bFixPending = 0;
+  gSettings.conform.bColourTableDone = 0;
+  ASSERT_EQ(conformFix_applyRow(u"standard.tbl"), 0);
+  EXPECT_EQ(message(), u"The colour table cannot be corrected for sheet models. Open the default design model to "
+                       u"correct the colour table.");
+  EXPECT_EQ(gSettings.conform.bColourTableDone, 0);
+  EXPECT_EQ(gScanStats.changed, 0);
 }
 
 // ---- signature and title-block cells -------------------------------------------------------
