@@ -205,7 +205,6 @@ TEST_F(SessionTest, LocksAreSessionSwitches) {
 
 TEST_F(SessionTest, AModelIsRenamedOnlyToAValidFreeName) {
   dgnTest::FileBuilder fb(u"names.dgn");
-  fb.Model(u"Plan");
   fb.AddModel(u"Sheet", false);
   fb.Activate();
   DgnModelRefP m = mdlModelRef_getActive();
@@ -214,7 +213,7 @@ TEST_F(SessionTest, AModelIsRenamedOnlyToAValidFreeName) {
     int status;
   };
   const Case cases[] = {{u"", DGN_BAD_NAME},          {u"bad\tname", DGN_BAD_NAME},
-                        {u"Sheet", DGN_DUPLICATE_NAME}, {u"Plan", DGN_SUCCESS},
+                        {u"Sheet", DGN_DUPLICATE_NAME}, {u"Default", DGN_SUCCESS},
                         {u"Plan 2", DGN_SUCCESS}};
   for (Case const& c : cases) {
     EXPECT_EQ(mdlModelRef_checkModelName(m, c.name), c.status);
