@@ -110,24 +110,78 @@ bool safeName(std::u16string const& name) {
 
 // ---- model and file names --------------------------------------------------------------------
 
+// The current name (for the entry's suggestion) and the change itself: null when it was made,
+// else the error text of the box.
+typedef std::u16string (*CurrentName)(Fix const& f);
+typedef WCharCP (*Rename)(Fix const& f, std::u16string const& name);
+
 struct Naming {
   char* DICTIONARY_SETTINGS_CONFIG::*convention;
   char* DICTIONARY_SETTINGS_CONFIG::*descriptions;
   char* DICTIONARY_SETTINGS_CONFIG::*help;
   char (DICTIONARY_SETTINGS_CONFIG::*helpFile)[256];
   WCharCP title, conventionLabel;
+  uint8_t DICTIONARY_SETTINGS_CONFORM::*done;
+  WCharCP doneMessage;
+  CurrentName current;
+  Rename rename;
 };
+
+std::u16string modelName(Fix const& f) {
+  WChar name[QVDGNFILE_NAME_SIZE] = u"";
+  qvDgnFile_getFileNameAndModelName(nullptr, name, f.model);
+  return name;
+}
+
+WCharCP renameModel(Fix const& f, std::u16string const& name) {
+  const int check = mdlModelRef_checkModelName(f.model, name.c_str());
+  if (check == DGN_BAD_NAME || check == DGN_DUPLICATE_NAME) return T::kInvalidModelName;
+  return check != 0 || mdlModelRef_setModelName(f.model, name.c_str()) != 0 ? T::kRenameFailed : nullptr;
+}
+
+std::u16string fileName(Fix const&) {
+  WChar name[QVDGNFILE_FILE_SIZE] = u"";
+  qvDgnFile_getActiveDgnName(name, false);
+  return name;
+}
+
+// The design file saved under the new name in its own folder. A name with a folder part, or one
+// that names another file already there, is refused: the save never leaves the folder and never
+// writes over another drawing.
+WCharCP saveFileAs(Fix const& f, std::u16string const& name) {
+  namespace fs = std::filesystem;
+  WChar full[QVDGNFILE_FILE_SIZE] = u"";
+  qvDgnFile_getActiveDgnName(full, true);
+  const fs::path current(rt::toUtf8(full));
+  const fs::path target = current.parent_path() / rt::toUtf8(name);
+  std::error_code ec;
+  const bool otherFile = fs::exists(target, ec) && !fs::equivalent(target, current, ec);
+  const bool ok = name.find_first_of(u"/\\") == std::u16string::npos && name != u"." && name != u".." &&
+                  !otherFile &&
+                  qvDgnFile_saveAs(rt::fromUtf8(target.string()).c_str(), f.model, DGNFILE_FORMAT_Dgn) == 0;
+  return ok ? nullptr : T::kSaveFailed;
+}
 
 const Naming kModelNaming{&DICTIONARY_SETTINGS_CONFIG::cConventionModelnameP,
                           &DICTIONARY_SETTINGS_CONFIG::cConventionModelnameDescrP,
                           &DICTIONARY_SETTINGS_CONFIG::cConventionModelnameHelpStringP,
-                          &DICTIONARY_SETTINGS_CONFIG::cConventionModelnameHelpFileA, T::kEnterModelName,
-                          T::kModelConvention};
+                          &DICTIONARY_SETTINGS_CONFIG::cConventionModelnameHelpFileA,
+                          T::kEnterModelName,
+                          T::kModelConvention,
+                          &DICTIONARY_SETTINGS_CONFORM::bModelNameDone,
+                          T::kModelRenamed,
+                          modelName,
+                          renameModel};
 const Naming kFileNaming{&DICTIONARY_SETTINGS_CONFIG::cConventionFilenameP,
                          &DICTIONARY_SETTINGS_CONFIG::cConventionFilenameDescrP,
                          &DICTIONARY_SETTINGS_CONFIG::cConventionFilenameHelpStringP,
-                         &DICTIONARY_SETTINGS_CONFIG::cConventionFilenameHelpFileA, T::kEnterFileName,
-                         T::kFileConvention};
+                         &DICTIONARY_SETTINGS_CONFIG::cConventionFilenameHelpFileA,
+                         T::kEnterFileName,
+                         T::kFileConvention,
+                         &DICTIONARY_SETTINGS_CONFORM::bFileNameDone,
+                         T::kFileSaved,
+                         fileName,
+                         saveFileAs};
 
 // The new name the row stands for: the template itself, or what the user typed in the entry
 // checked against it. False when the row is no template (or description) or the user cancelled.
@@ -166,50 +220,21 @@ bool newName(Naming const& n, std::u16string const& row, std::u16string const& c
   return !name->empty();
 }
 
-Result fixModelName(Fix& f) {
-  WChar current[QVDGNFILE_NAME_SIZE] = u"";
-  qvDgnFile_getFileNameAndModelName(nullptr, current, f.model);
+Result fixNaming(Fix& f, Naming const& n) {
   std::u16string name;
-  if (!newName(kModelNaming, f.row, current, &name)) return Result::NoFix;
-  const int check = mdlModelRef_checkModelName(f.model, name.c_str());
-  if (check == DGN_BAD_NAME || check == DGN_DUPLICATE_NAME) {
-    errorBox(T::kInvalidModelName, name);
+  if (!newName(n, f.row, n.current(f), &name)) return Result::NoFix;
+  if (WCharCP error = n.rename(f, name)) {
+    errorBox(error, name);
     return Result::NoFix;
   }
-  if (check != 0 || mdlModelRef_setModelName(f.model, name.c_str()) != 0) {
-    errorBox(T::kRenameFailed, name);
-    return Result::NoFix;
-  }
-  gSettings.conform.bModelNameDone = 1;
-  f.message = format(T::kModelRenamed, name);
+  gSettings.conform.*n.done = 1;
+  f.message = format(n.doneMessage, name);
   f.countsChange = true;
   return Result::Fixed;
 }
 
-// The design file saved under the new name in its own folder. A name with a folder part, or one
-// that names another file already there, is refused: the save never leaves the folder and never
-// writes over another drawing.
-Result fixFileName(Fix& f) {
-  WChar full[QVDGNFILE_FILE_SIZE] = u"", current[QVDGNFILE_FILE_SIZE] = u"";
-  qvDgnFile_getActiveDgnName(full, true);
-  qvDgnFile_getActiveDgnName(current, false);
-  std::u16string name;
-  if (!newName(kFileNaming, f.row, current, &name)) return Result::NoFix;
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(rt::toUtf8(full)).parent_path();
-  const fs::path target = folder / rt::toUtf8(name);
-  std::error_code ec;
-  const bool otherFile = fs::exists(target, ec) && !fs::equivalent(target, fs::path(rt::toUtf8(full)), ec);
-  if (name.find_first_of(u"/\\") != std::u16string::npos || name == u"." || name == u".." || otherFile ||
-      qvDgnFile_saveAs(rt::fromUtf8(target.string()).c_str(), f.model, DGNFILE_FORMAT_Dgn) != 0) {
-    errorBox(T::kSaveFailed, name);
-    return Result::NoFix;
-  }
-  gSettings.conform.bFileNameDone = 1;
-  f.message = format(T::kFileSaved, name);
-  f.countsChange = true;
-  return Result::Fixed;
-}
+Result fixModelName(Fix& f) { return fixNaming(f, kModelNaming); }
+Result fixFileName(Fix& f) { return fixNaming(f, kFileNaming); }
 
 // ---- colour table ------------------------------------------------------------------------------
 

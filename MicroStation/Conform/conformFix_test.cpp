@@ -91,6 +91,38 @@ class ConformFix : public ::testing::Test {
     ASSERT_EQ(fb.Write(path), 0);
     ASSERT_EQ(mdlSystem_newDesignFile(rt::fromUtf8(path).c_str()), 0);
   }
+  // The drawing most cases need: plan-01.dgn with one line.
+  void openPlan() {
+    dgnTest::FileBuilder fb(u"plan-01.dgn");
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    open(fb);
+  }
+  // A naming rule at a wildcard level, its prompt switch on.
+  void naming(char*& convention, uint8_t& prompt, const char* templates, int level) {
+    gSettings.config.iWildcardType = level;
+    setText(convention, templates);
+    prompt = 1;
+  }
+  void signatureRule(const char* cells) {
+    auto& k = gSettings.config;
+    k.bCheckSignaturecell = 1;
+    setText(k.cSignaturecellCellsP, cells);
+    setText(k.cSignaturecellCelllibsP, "sig.cel");
+  }
+  // Title blocks "TB" of tb.cel, only one allowed.
+  void titleBlockRule() {
+    auto& k = gSettings.config;
+    k.bCheckTitleblock = 1;
+    k.bTitleblockAllowOne = 1;
+    setText(k.cTitleblockCellsP, "TB");
+    setText(k.cTitleblockCelllibsP, "tb.cel");
+  }
+  void borderRule(const char* sheets) {
+    auto& k = gSettings.config;
+    k.bCheckBordersheets = 1;
+    setText(k.cBordersheetsP, sheets);
+    setText(k.cPlaceBorderKeyinP, "place border a1");
+  }
   // Start with dialog 30 open: the scan stops at the first failed file-wide check.
   void start() {
     db = mdlDialog_open(nullptr, CONFORMDIALOG_Id);
@@ -187,14 +219,10 @@ TEST_F(ConformFix, TheModelIsRenamedFromTheChosenTemplate) {
   for (NameCase const& c : cases) {
     SCOPED_TRACE(c.what);
     reset();
-    dgnTest::FileBuilder fb(u"plan-01.dgn");
-    fb.Model().Line({0, 0, 0}, {1, 0, 0});
-    open(fb);
+    openPlan();
     auto& k = gSettings.config;
-    k.iWildcardType = c.level;
-    setText(k.cConventionModelnameP, c.convention);
+    naming(k.cConventionModelnameP, k.bConventionModelnamePrompt, c.convention, c.level);
     setText(k.cConventionModelnameDescrP, c.descriptions);
-    k.bConventionModelnamePrompt = 1;
     start();
     script(c.script);
     change(c.row);
@@ -215,9 +243,7 @@ TEST_F(ConformFix, ARenameThatCannotBeDoneLeavesTheModelAndTheRuleAsTheyWere) {
   fb.AddModel(u"Taken", true);
   open(fb);
   auto& k = gSettings.config;
-  k.iWildcardType = 3;
-  setText(k.cConventionModelnameP, "Taken;Model-*");
-  k.bConventionModelnamePrompt = 1;
+  naming(k.cConventionModelnameP, k.bConventionModelnamePrompt, "Taken;Model-*", 3);
   start();
   script("answer ok\n");
   change(u"Taken");
@@ -241,13 +267,9 @@ TEST_F(ConformFix, ARenameThatCannotBeDoneLeavesTheModelAndTheRuleAsTheyWere) {
 }
 
 TEST_F(ConformFix, TheDesignFileIsSavedUnderTheTemplateNameInItsFolder) {
-  dgnTest::FileBuilder fb(u"plan-01.dgn");
-  fb.Model().Line({0, 0, 0}, {1, 0, 0});
-  open(fb);
+  openPlan();
   auto& k = gSettings.config;
-  k.iWildcardType = 0;
-  setText(k.cConventionFilenameP, "PLAN_01.dgn");
-  k.bConventionFilenamePrompt = 1;
+  naming(k.cConventionFilenameP, k.bConventionFilenamePrompt, "PLAN_01.dgn", 0);
   start();
   EXPECT_EQ(rows(), (std::vector<std::u16string>{u"PLAN_01.dgn"}));
   change(u"PLAN_01.dgn");
@@ -267,13 +289,9 @@ TEST_F(ConformFix, ASaveOverAnotherDrawingOrOutOfTheFolderIsRefused) {
     SCOPED_TRACE(name);
     reset();
     { std::ofstream(dir.file("other.dgn")) << "another drawing"; }
-    dgnTest::FileBuilder fb(u"plan-01.dgn");
-    fb.Model().Line({0, 0, 0}, {1, 0, 0});
-    open(fb);
+    openPlan();
     auto& k = gSettings.config;
-    k.iWildcardType = 0;
-    setText(k.cConventionFilenameP, name);
-    k.bConventionFilenamePrompt = 1;
+    naming(k.cConventionFilenameP, k.bConventionFilenamePrompt, name, 0);
     start();
     script("answer ok\n");
     change(rt::fromUtf8(name));
@@ -335,13 +353,8 @@ TEST_F(ConformFix, OnASheetModelTheColourTableFixOnlySaysWhereToFixIt) {
 
 TEST_F(ConformFix, AddCellMakesTheFirstNameFoundInTheLibrariesActiveAndStartsThePlaceCellTool) {
   cellLibrary("sig.cel", {u"SIGN-B"});
-  dgnTest::FileBuilder fb(u"plan-01.dgn");
-  fb.Model().Line({0, 0, 0}, {1, 0, 0});
-  open(fb);
-  auto& k = gSettings.config;
-  k.bCheckSignaturecell = 1;
-  setText(k.cSignaturecellCellsP, "SIGN-A;SIGN-B");
-  setText(k.cSignaturecellCelllibsP, "sig.cel");
+  openPlan();
+  signatureRule("SIGN-A;SIGN-B");
   start();
   EXPECT_EQ(rows(), (std::vector<std::u16string>{u"Add cell 'SIGN-A'", u"Add cell 'SIGN-B'"}));
   change(u"Add cell 'SIGN-A'");
@@ -363,14 +376,10 @@ TEST_F(ConformFix, ACellNameWithASemicolonOrAControlCharacterIsRefused) {
   for (const char* pattern : {"X*", "Y*"}) {
     SCOPED_TRACE(pattern);
     reset();
-    dgnTest::FileBuilder fb(u"plan-01.dgn");
-    fb.Model().Line({0, 0, 0}, {1, 0, 0});
-    open(fb);
+    openPlan();
     auto& k = gSettings.config;
     k.iWildcardType = 3;
-    k.bCheckSignaturecell = 1;
-    setText(k.cSignaturecellCellsP, pattern);
-    setText(k.cSignaturecellCelllibsP, "sig.cel");
+    signatureRule(pattern);
     start();
     script("answer ok\n");
     change(u"Add cell '" + rt::fromUtf8(pattern) + u"'");
@@ -418,11 +427,7 @@ TEST_F(ConformFix, TheExtraTitleBlocksAreSelectedOrDeletedOneAtATime) {
     auto m = fb.Model();
     twoTitleBlocks(m);
     open(fb);
-    auto& k = gSettings.config;
-    k.bCheckTitleblock = 1;
-    k.bTitleblockAllowOne = 1;
-    setText(k.cTitleblockCellsP, "TB");
-    setText(k.cTitleblockCelllibsP, "tb.cel");
+    titleBlockRule();
     start();
     change(c.row);
     EXPECT_EQ(message(), pressNext(c.text));
@@ -441,11 +446,7 @@ TEST_F(ConformFix, DeletingTheSecondTitleBlockOfOneDeletesNothing) {
   dgnTest::FileBuilder fb(u"plan-01.dgn");
   fb.Model().Cell(u"TB", {0, 0, 0}).Line({0, 0, 0}, {1, 0, 0}).Add();
   open(fb);
-  auto& k = gSettings.config;
-  k.bCheckTitleblock = 1;
-  k.bTitleblockAllowOne = 1;
-  setText(k.cTitleblockCellsP, "TB");
-  setText(k.cTitleblockCelllibsP, "tb.cel");
+  titleBlockRule();
   // The title-block rule pending (as when a cell was deleted since the check).
   conform_ignoreGlobalSettings(&gSettings);
   gSettings.conform.bFixPending = 0;
@@ -463,13 +464,8 @@ TEST_F(ConformFix, TheBorderSheetIsAttachedThroughTheReferenceInterface) {
   dgnTest::FileBuilder border(u"border.dgn");
   border.Model().Line({0, 0, 0}, {10, 0, 0});
   ASSERT_EQ(border.Write(dir.file("border.dgn")), 0);
-  dgnTest::FileBuilder fb(u"plan-01.dgn");
-  fb.Model().Line({0, 0, 0}, {1, 0, 0});
-  open(fb);
-  auto& k = gSettings.config;
-  k.bCheckBordersheets = 1;
-  setText(k.cBordersheetsP, "missing.dgn;border.dgn");
-  setText(k.cPlaceBorderKeyinP, "place border a1");
+  openPlan();
+  borderRule("missing.dgn;border.dgn");
   start();
   EXPECT_EQ(rows(), (std::vector<std::u16string>{u"Place Border Command", u"Attach Ref: 'missing.dgn'",
                                                  u"Attach Ref: 'border.dgn'"}));
@@ -490,13 +486,8 @@ TEST_F(ConformFix, TheBorderSheetIsAttachedThroughTheReferenceInterface) {
 }
 
 TEST_F(ConformFix, PlaceBorderSendsTheConfiguredKeyinAndAnUnsafeSheetNameIsRefused) {
-  dgnTest::FileBuilder fb(u"plan-01.dgn");
-  fb.Model().Line({0, 0, 0}, {1, 0, 0});
-  open(fb);
-  auto& k = gSettings.config;
-  k.bCheckBordersheets = 1;
-  setText(k.cBordersheetsP, "\"a;b.dgn\"");
-  setText(k.cPlaceBorderKeyinP, "place border a1");
+  openPlan();
+  borderRule("\"a;b.dgn\"");
   start();
   script("answer ok\n");
   change(u"Attach Ref: 'a;b.dgn'");
@@ -556,13 +547,9 @@ TEST_F(ConformFix, TheElementsOutsideTheBorderAreSelectedOrDeletedInOneStep) {
 // ---- rows that fit no fix ------------------------------------------------------------------
 
 TEST_F(ConformFix, ARowOfNoFixChangesNothing) {
-  dgnTest::FileBuilder fb(u"plan-01.dgn");
-  fb.Model().Line({0, 0, 0}, {1, 0, 0});
-  open(fb);
+  openPlan();
   auto& k = gSettings.config;
-  k.iWildcardType = 0;
-  setText(k.cConventionModelnameP, "Plan");
-  k.bConventionModelnamePrompt = 1;
+  naming(k.cConventionModelnameP, k.bConventionModelnamePrompt, "Plan", 0);
   start();
   const std::u16string before = message();
   EXPECT_EQ(conformFix_applyRow(u"Attach Ref: 'border.dgn'"), 32768);
