@@ -323,7 +323,7 @@ Result actOnCells(Fix& f, CellRule const& r, CellRow const& row, std::u16string 
     f.message = done ? std::u16string(T::kOneSelected) : formatCount(T::kSomeSelected, 0);
   } else {
     gScanStats.deleted += done;
-    f.message = done ? std::u16string(T::kOneDeleted) : formatCount(T::kSomeDeleted, 0);
+    f.message = done ? std::u16string(T::kFixOneDeleted) : formatCount(T::kSomeDeleted, 0);
   }
   return Result::Fixed;
 }
