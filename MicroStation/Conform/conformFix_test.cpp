@@ -234,6 +234,8 @@ TEST_F(ConformFix, TheModelIsRenamedFromTheChosenTemplate) {
     EXPECT_TRUE(rows().empty()) << "no rows until Next";
     EXPECT_EQ(dlgHost_unansweredCount(), 0);
     EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    cmd_quorvex_conform_start(u"");
+    EXPECT_EQ(gSettings.conform.bFixPending, 0) << "Start checks the file afresh";
   }
 }
 
