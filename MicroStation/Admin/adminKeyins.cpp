@@ -9,11 +9,13 @@
 #include <string>
 
 #include "MicroStation/Admin/adminDialog.h"
+#include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Admin/adminTexts.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainSettingsXml.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersDialog.h"
@@ -38,22 +40,11 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 
-// The refresh of the client/server configuration dialog (47) belongs to the server set-up; until
-// it is linked in there is nothing to refresh.
-extern "C" __attribute__((weak)) int serverConfig_updateDialog(MSDialogP db);
-
 namespace {
 
 using Level = ConfigurationVariableLevel;
 
-WCharCP text(AdminTextId id) { return admin_getText(id); }
-std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
-std::string narrow(const std::u16string& t) { return rt::toLocale(t); }
-
-template <typename... Args>
-int box(int kind, int icon, AdminTextId id, Args... args) {
-  return qvDialog_openMessageBoxV(kind, icon, text(id), args...);
-}
+using namespace adminImpl;
 
 template <typename... Args>
 void logLine(AdminTextId id, Args... args) {
@@ -68,20 +59,7 @@ std::u16string expand(WCharCP value, size_t limit = 512) {
   return out;
 }
 
-// Queued: the host's command queue, after the current command; sent: the host's synchronised
-// command call, in step with the input queue.
-void queue(unsigned command, const std::u16string& argument = {}) {
-  mdlDialog_cmdNumberQueue(0, command, argument.empty() ? nullptr : narrow(argument).c_str(), 1);
-}
-void send(unsigned command, const std::u16string& argument) { mdlInput_sendCommand(command, argument.c_str(), nullptr); }
-
-std::u16string quoted(const std::u16string& word) { return admin_commandLine({word}); }
-
 std::u16string fullName() { return wide(gSettings.currentUser.cFullNameA); }
-
-bool loggedIn() { return server_requireLogin(0, nullptr); }
-bool administrator() { return server_requireLogin(USERPRIV_Administrator, u"Administrator"); }
-bool configurer() { return server_requireLogin(USERPRIV_Configure, u"Configure"); }
 
 // The product's current configuration variables in a new temporary ".cfg" file; empty on failure.
 std::u16string writeProductVariables(WCharCP include, WCharCP exclude = nullptr) {
@@ -314,7 +292,12 @@ extern "C" {
 int admin_getClientConfigFile(WCharP out) {
   if (!out) return 32768;
   std::u16string file = wide(gSettings.adminState.cClientCfgFileA);
-  if (file.empty()) file = expand(u"$(QUORVEX_CLIENT_DIR)Config/$(QUORVEX_CURRENT_CAD_PLATFORM)", 1023);
+  if (file.empty()) {
+    char path[256] = {};
+    const char* client = gSettings.adminState.cClientPathA;
+    serverSetup_getClientConfigFile(path, client[0] ? client : nullptr);
+    file = wide(path);
+  }
   const size_t n = std::min<size_t>(file.size(), 1023);
   std::memcpy(out, file.c_str(), n * sizeof(WChar));
   out[n] = 0;
@@ -626,7 +609,7 @@ void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
     s.bClientVersionChanged = 1;
     std::memcpy(s.cClientVersionA, s.cVersionEditA, sizeof s.cClientVersionA);
     upgradeClientVersion(wide(s.cClientVersionA));
-    if (serverConfig_updateDialog) serverConfig_updateDialog(mdlDialog_find(47, nullptr));
+    serverConfig_updateDialog(mdlDialog_find(SERVERCONFIG_ClientDialog, nullptr));
   });
 }
 
