@@ -82,7 +82,6 @@
   X(SampleOpenToggle, u"Open the example design file")                                             \
   X(SampleStandard, u"Norlith Software")                                                           \
   X(SampleDiscipline, u"Quorvex Demo")                                                             \
-  X(LogSetupNotAvailable, u"*** Standards set-up choice %d is not available in this version")   \
   /* the client/server configuration and the server version */                                  \
   X(ConfigRestartProduct,                                                                          \
     u"Quorvex has been updated.\n\nThe new version will load the next time MicroStation is "       \
@@ -118,7 +117,61 @@
   X(LogConfigUpdated, u"Config file '%s' update to %s successful")                                \
   X(LogConfigUpdateFailed, u"Config file update to %s failed: could not rewrite file: '%s'.")     \
   X(LogExternalUpdated, u"External Config file '%s' update to %s successful.")                    \
-  X(LogExternalUpdateFailed, u"External Config file '%s' update to %s failed.")
+  X(LogExternalUpdateFailed, u"External Config file '%s' update to %s failed.")                  \
+  /* imports of the first-standard set-up */                                                     \
+  X(ImportTypeQuestion, u"Select the type of standard to import:")                                \
+  X(ImportTypeDisciplines, u"Import one or more disciplines into a new standard")                 \
+  X(ImportTypeStandards, u"Import one or more standards directories")                             \
+  X(ImportStandardsTitle, u"Import one or more standards directories")                            \
+  X(ImportStandardsPrompt, u"Existing standard to import:")                                       \
+  X(ImportDisciplinesTitle, u"Import existing disciplines into standard '%s'")                    \
+  X(ImportDisciplinesPrompt, u"Existing disciplines to import:")                                  \
+  X(ImportInsideDestination,                                                                       \
+    u"ERROR: Cannot import Discipline from:\n '%s'\ninto destination:\n '%s'\n\nThe source "      \
+    u"discipline cannot already be inside the destination path.")                                  \
+  X(ImportedStandard,                                                                              \
+    u"Quorvex successfully imported standard:\n '%s'.\n\nImported files: %d\nCreated "             \
+    u"directories: %d\nFailed import files: %d.")                                                  \
+  X(ImportedDiscipline,                                                                            \
+    u"Quorvex successfully imported discipline:\n '%s'.\n\nImported dictionary files: "            \
+    u"%d\nImported configuration files: %d\nCreated directories: %d\nFailed import files: %d.")   \
+  X(OldImportQuestion, u"Select the type of files to import from Quorvex v8.0 or earlier.")       \
+  X(OldImportDsn, u"Import existing File DSNs (*.dsn)")                                            \
+  X(OldImportMdb, u"Import existing Microsoft Access database files (*.mdb / *.accdb)")           \
+  X(OldImportDict, u"Import existing Quorvex Dictionary files (*.dict)")                          \
+  X(OldImportUpgrade, u"Automatically upgrade to Native File format")                             \
+  X(OldDsnFolder, u"File DSN\\Feature Tables\\")                                                  \
+  X(OldDsnFilter, u"*.dsn")                                                                        \
+  X(OldDsnTitle, u"Import existing File DSNs (*.dsn)")                                             \
+  X(OldDsnPrompt, u"Existing File DSNs import:")                                                   \
+  X(OldMdbFolder, u"Database\\Feature Tables\\")                                                  \
+  X(OldMdbFilter, u"*.mdb;*.accdb")                                                                \
+  X(OldMdbTitle, u"Import Existing Access Database")                                               \
+  X(OldMdbPrompt, u"Microsoft Access databases to import:")                                        \
+  X(OldDictFolder, u"Dictionary Files\\")                                                          \
+  X(OldDictFilter, u"*.dict")                                                                      \
+  X(OldDictTitle, u"Import Existing Dictionaries")                                                 \
+  X(OldDictPrompt, u"Existing DICT Files:")                                                        \
+  /* disciplines: creation and import */                                                         \
+  X(DisciplineNameTitle, u"New Discipline")                                                        \
+  X(DisciplineNameLabel, u"Discipline Name:")                                                      \
+  X(DisciplineIllegalChar, u"WARNING: Discipline names cannot contain a '%c' character.")          \
+  X(DisciplineExists,                                                                              \
+    u"WARNING: A discipline named '%s' already exists. Discipline names must be unique.\n\nPlease " \
+    u"enter a new name for the discipline.")                                                       \
+  X(DisciplineMkdirRetry,                                                                          \
+    u"ERROR: Couldn't create discipline directory:\n '%s'\n\nYou may not have the required file "  \
+    u"privileges.\nRetry?")                                                                        \
+  X(DefaultConfigMissing,                                                                          \
+    u"WARNING: The Default Configuration which should be located in:\n'%s'\n\ncould not be "       \
+    u"located. Do you wish to create a new discipline with an empty configuration file?")          \
+  X(ImportFilesDone, u"Quorvex successfully imported: %d of %d files \ninto the Discipline: '%s'.") \
+  X(ImportFilesList, u"Imported files:")                                                           \
+  X(ImportFilesFailed, u"Quorvex failed to import the following files:\n%s.")                     \
+  X(ImportDisciplinesDone, u"Quorvex successfully imported: %d of %d disciplines \ninto the Standard: '%s'.") \
+  X(ImportDisciplinesList, u"Imported disciplines:")                                               \
+  X(ImportDisciplinesFailed, u"Quorvex failed to import the following disciplines:\n%s.")         \
+  X(ImportNothing, u"Quorvex did not import anything.")
 
 typedef enum ServerMessageId {
 #define SERVER_MESSAGE_ID(name, text) SERVERMSG_##name,
