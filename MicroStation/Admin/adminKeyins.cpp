@@ -14,6 +14,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/serverConnect.h"
@@ -345,6 +346,7 @@ void cmd_quorvex_administration_prompt_disablecreatenewdisciplinecfg(WCharCP) {
   if (!loggedIn()) return;
   auto& flag = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
   flag = !flag;
+  if (MSDialogP manager = mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr)) disciplineDialog_updateMgr(manager);
 }
 
 void cmd_quorvex_administration_help_about(WCharCP) {
@@ -537,8 +539,11 @@ void cmd_quorvex_disciplines_edit_config(WCharCP) {
   rt::guarded([&] {
     const std::u16string file =
         std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"") + u"\\" + wide(gSettings.login.Discipline) + u".cfg";
-    // The discipline's configuration is created by the discipline administration; here it is
-    // only opened when it exists.
+    const std::u16string name = wide(gSettings.login.Discipline);
+    if (!qvFile_exists(file.c_str()) &&
+        box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, ADMINTXT_DisciplineConfigMissing, name.c_str()) ==
+            ACTIONBUTTON_OK)
+      disciplineFile_promptForNewConfig(disciplines_getFolder(), name.c_str(), file.c_str(), false);
     if (!qvFile_exists(file.c_str())) {
       box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_DisciplineConfigStillMissing, file.c_str());
       return;

@@ -17,6 +17,7 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -560,6 +561,27 @@ TEST_F(Admin, TheServerVersionIsRaisedInTheServersTheClientsAndTheExternalFile) 
   cmd_quorvex_settings_upgradeserverversion(u"1");
   cmd_quorvex_settings_server(u"");
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+}
+
+TEST_F(Admin, AMissingDisciplineConfigurationIsOfferedFromTheDefaultAndThenEdited) {
+  fs::create_directories(dir.file("Disciplines"));
+  disciplines_setFolder(dir.win("Disciplines").c_str());
+  std::strcpy(gSettings.login.Discipline, "Roads");
+  std::ofstream(dir.file("default.cfg")) << "DEFAULTS = 1\n";
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  // Declined: the warning names the file, nothing is opened.
+  script("answer cancel\nanswer ok\n");
+  cmd_quorvex_disciplines_edit_config(u"");
+  EXPECT_NE(lastBox().find(u"does not exist."), std::u16string::npos);
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  // Accepted: a copy of the default configuration, opened in the Preferences program.
+  script("answer ok\n");
+  cmd_quorvex_disciplines_edit_config(u"");
+  EXPECT_EQ(readFile(dir.file("Disciplines/Roads.cfg")), "DEFAULTS = 1\n");
+  const std::vector<std::u16string> words = argv();
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[1], u"DEFAULT:" + dir.win("Disciplines") + u"\\Roads.cfg");
+  disciplines_resetForTests();
 }
 
 }  // namespace

@@ -1430,7 +1430,6 @@
   X(T, BYTE, bCheckServerUpdates, 1, 1, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bCheckClientUpdates, 1, 1, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, INT, iLocalClientAllowed, 1, 1, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, BYTE, bServerConfigChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bRestartProductRequired, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bRestartHostRequired, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
 

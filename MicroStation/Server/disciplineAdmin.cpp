@@ -5,6 +5,8 @@
 #include "MicroStation/Server/disciplineAdmin.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -209,9 +212,29 @@ int disciplineFile_importMDBStringList(StringListP list, bool) {
                 u"", {}, {});
 }
 
-int disciplineDialog_refreshManager(void) {
-  if (MSDialogP db = mdlDialog_find(58, nullptr)) mdlDialog_itemsSynch(db);
+int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
+  if (!configFile || !*configFile) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    std::string content;
+    const std::u16string defaults = wide(gSettings.adminState.cDefaultDisciplineCfgA);
+    if (!defaults.empty() && qvFile_exists(defaults.c_str())) {
+      std::ifstream in(rt::osPath(defaults.c_str()), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      if (!in.good() && !in.eof()) return kError;
+      content = bytes.str();
+    }
+    return win_writeFileReplacing(configFile, content.data(), content.size()) == 0 ? 0 : kError;
+  });
+}
+
+int disciplineDialog_updateMgr(MSDialogP db) {
+  if (db) mdlDialog_itemsSynch(db);
   return 0;
+}
+
+int disciplineDialog_refreshManager(void) {
+  return disciplineDialog_updateMgr(mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr));
 }
 
 }  // extern "C"

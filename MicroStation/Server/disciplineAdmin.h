@@ -4,8 +4,11 @@
 // Access databases into the active standard. Everything runs on the host's thread.
 #pragma once
 
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
+
+enum : int { DISCIPLINEADMIN_ManagerDialog = 58 };
 
 extern "C" {
 
@@ -32,7 +35,13 @@ int disciplineFile_importDSNStringList(StringListP list, bool convert);
 // Converts Access databases into native disciplines. A database that cannot be opened is
 // skipped: on this platform none can, so nothing is imported and 32768 returned with the report.
 int disciplineFile_importMDBStringList(StringListP list, bool ignored);
-// Refreshes the discipline manager (dialog 58) when it is open. 0.
+// Writes a discipline's configuration file (configFile; the folder and name say whose) as a copy
+// of the default discipline configuration, or empty when there is none; written whole or not at
+// all. quiet is unused: there is no other configuration to start from. 0, or 32768.
+int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile, bool quiet);
+// Refreshes the discipline manager (dialog 58): disciplineDialog_updateMgr for the open one,
+// disciplineDialog_refreshManager finds it. 0.
+int disciplineDialog_updateMgr(MSDialogP db);
 int disciplineDialog_refreshManager(void);
 
 }  // extern "C"
