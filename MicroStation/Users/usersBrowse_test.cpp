@@ -147,8 +147,11 @@ TEST_F(UserPickers, TheActivePageDecidesWhichCellAndTrueScaleBitAPickSets) {
     EXPECT_TRUE(ann().ulPrivileges & c.bit);
     EXPECT_TRUE(gSettings.adminState.bUsersListModified);
     // Only the page's own cell changed.
-    for (const Case& other : cases)
-      if (other.field != c.field) EXPECT_STREQ(ann().*(other.field), "");
+    for (const Case& other : cases) {
+      if (other.field != c.field) {
+        EXPECT_STREQ(ann().*(other.field), "");
+      }
+    }
     mdlDialog_closeDialog(db);
   }
 }
