@@ -24,60 +24,29 @@ using namespace usersTesting;
 
 namespace {
 
-class UserPickers : public Fixture {
+class UserPickers : public UserManagerFixture {
  protected:
+  UserPickers() : UserManagerFixture(QV_PLUGIN_RESOURCES) {}
   void SetUp() override {
-    Fixture::SetUp();
-    saved = gSettings;
-    mdlSystem_resetCfgVars();
-    inputHost_reset();
-    login_resetForTests();
-    dialogMgr_reset();
-    ASSERT_EQ(mainSettings_publish(), 0);
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    users_setUsersFilePath(dir.win("Quorvex.pwl").c_str());
-    gSettings.currentUser = user("boss", "Big Boss");
+    UserManagerFixture::SetUp();
     gSettings.currentUser.ulPrivileges = users_normalisePrivileges(USERPRIV_Administrator);
-    gSettings.adminState = {};
     library = dir.file("marks.cel");
     ASSERT_EQ(dgnTest::writeCellLibrary(library, {u"TICK", u"SEAL", u"STAMP"}), 0);
   }
   void TearDown() override {
-    expectScriptDone();
     EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
-    if (MSDialogP db = usersDialog_getDialogP()) mdlDialog_closeDialog(db);
     qvCell_detachLibrary();
-    resources.reset();
-    dialogMgr_reset();
-    usersDialog_resetForTests();
     disciplines_resetForTests();
-    login_resetForTests();
-    inputHost_reset();
-    mdlSystem_resetCfgVars();
-    gSettings = saved;
-    Fixture::TearDown();
+    UserManagerFixture::TearDown();
   }
   // Dialog 21 over one member "ann", selected, showing the tab page of that index.
   MSDialogP open(const UserProfile& ann, int page) {
-    users_setList(users_createList());
-    users_appendProfile(users_getList(), &ann);
-    MSDialogP db = mdlDialog_open(nullptr, USERSDIALOG_Id);
-    EXPECT_NE(db, nullptr);
+    MSDialogP db = UserManagerFixture::open({ann});
     run(db, "select lBox 36911 0\npage tbPL 42319 " + std::to_string(page) + "\n");
     gSettings.adminState.bUsersListModified = 0;
     return db;
   }
-  static void run(MSDialogP db, const std::string& steps) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(dialogMgr_runScript(db, steps.c_str(), &error), 0) << (error ? error : "");
-  }
-  static void script(const std::string& text) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(dialogMgr_loadScript(text.c_str(), &error), 0) << (error ? error : "");
-  }
-  static UserProfile& ann() { return *static_cast<UserProfile*>(qvList_getMemberByIndex(users_getList(), 1)); }
+  static UserProfile& ann() { return member(1); }
   UserProfile withLibraries() {
     UserProfile u = user("ann", "Ann Lee");
     u.ulPrivileges = users_normalisePrivileges(USERPRIV_Reporting | USERPRIV_PlaceMarkerCells |
@@ -86,9 +55,7 @@ class UserPickers : public Fixture {
     USERS_SET(u, cSigCellLibraryA, library);
     return u;
   }
-  static constexpr int kCertificationPage = 4, kSignaturePage = 5, kLoginPage = 0;
-  DICTIONARY_SETTINGS saved;
-  std::unique_ptr<qvtest::DialogResources> resources;
+  static constexpr int kCertificationPage = 4, kSignaturePage = 5;
   std::string library;
 };
 
