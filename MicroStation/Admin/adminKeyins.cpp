@@ -84,28 +84,6 @@ void queuePreferences(unsigned command, const std::u16string& file, bool withCur
 
 int levelNumber(Level level) { return static_cast<int>(level); }
 
-// The file of the last definition that made the variable's present value; empty when a
-// program defined it or it is not defined.
-std::u16string definingFile(WCharCP name) {
-  std::u16string file;
-  mdlSystem_traceCfgVar(
-      name,
-      [](CfgVarDefinition const* d, void* user) {
-        *static_cast<std::u16string*>(user) = d->file ? d->file : u"";
-      },
-      &file);
-  return file;
-}
-
-std::u16string normalPath(std::u16string p) {
-  for (char16_t& c : p)
-    if (c == u'\\') c = u'/';
-  return p;
-}
-bool samePath(const std::u16string& a, const std::u16string& b) {
-  return !a.empty() && !strcasecmp(narrow(normalPath(a)).c_str(), narrow(normalPath(b)).c_str());
-}
-
 struct UpgradeKind {
   AdminTextId question, update, edit, kind;
   Level defineAt;
@@ -184,8 +162,8 @@ void upgradeClientVersion(const std::u16string& version) {
     box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_ManualLevelWarning, name, levelName.c_str());
     return;
   }
-  const std::u16string defining = definingFile(name);
-  if (samePath(defining, file)) {
+  const std::u16string defining = serverConfig_fileDefining(name);
+  if (serverConfig_samePath(defining, file)) {
     offerUpdate(kind, file, version, format(text(kind.question), name, file.c_str()));
     return;
   }
@@ -198,7 +176,7 @@ void upgradeClientVersion(const std::u16string& version) {
   // Set in another file than the level's own one (for the site level, any of its .cfg files).
   WChar client[1024] = {};
   admin_getClientConfigFile(client);
-  if (samePath(defining, client)) {
+  if (serverConfig_samePath(defining, client)) {
     if (rewrite(defining, version, ADMINTXT_KindExternal)) {
       logLine(ADMINTXT_LogClientConfigUpdated, defining.c_str(), version.c_str(), levelNumber(level));
       mdlSystem_defineCfgVar(name, version.c_str(), Level::User);

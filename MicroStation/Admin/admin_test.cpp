@@ -584,4 +584,22 @@ TEST_F(Admin, AMissingDisciplineConfigurationIsOfferedFromTheDefaultAndThenEdite
   disciplines_resetForTests();
 }
 
+TEST_F(Admin, AServerVersionSetInTheUsersOwnFileIsLeftToTheUserWithARestart) {
+  define(u"QUORVEX_SERVER_DIR", dir.win() + u"\\");
+  std::ofstream(dir.file("Version")) << "_QUORVEX_SERVER_VERSION = 0801\n";
+  std::ofstream(dir.file("user.ucf")) << "_QUORVEX_SERVER_VERSION = 0801\n";
+  ASSERT_EQ(mdlSystem_processCfgVarFile(dir.win("user.ucf").c_str(), Level::User), 0);
+  std::strcpy(gSettings.adminState.cServerVersionA, "0801");
+  script("dialog 90\ntype cmbo 38057 \"0805\"\nok\nanswer ok\nanswer ok\n");
+  cmd_quorvex_settings_upgradeserverversion(u"1");
+  EXPECT_EQ(readFile(dir.file("Version")), "_QUORVEX_SERVER_VERSION = 0805\n");
+  EXPECT_EQ(readFile(dir.file("user.ucf")), "_QUORVEX_SERVER_VERSION = 0801\n") << "the user's file is not rewritten";
+  EXPECT_TRUE(gSettings.adminState.bRestartHostRequired);
+  // The manual-step warning, then the host's restart question.
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 2, &box));
+  EXPECT_NE(std::u16string(box.text).find(u"You will need to open the configuration file manually"), std::u16string::npos);
+  EXPECT_NE(lastBox().find(u"will not take effect until MicroStation is restarted"), std::u16string::npos);
+}
+
 }  // namespace

@@ -204,6 +204,24 @@ std::u16string clientConfigFile() {
 
 }  // namespace
 
+std::u16string serverConfig_fileDefining(WCharCP name) {
+  std::u16string file;
+  mdlSystem_traceCfgVar(
+      name,
+      [](CfgVarDefinition const* d, void* user) { *static_cast<std::u16string*>(user) = d->file ? d->file : u""; },
+      &file);
+  return file;
+}
+
+bool serverConfig_samePath(const std::u16string& a, const std::u16string& b) {
+  auto normal = [](std::u16string p) {
+    for (char16_t& c : p)
+      if (c == u'\\') c = u'/';
+    return narrow(p);
+  };
+  return !a.empty() && !strcasecmp(normal(a).c_str(), normal(b).c_str());
+}
+
 extern "C" {
 
 int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
@@ -317,6 +335,10 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
     int result = 0;
     const std::u16string version = next;
     WCharCP name = text(SERVERMSG_ServerVersionVariable);
+    // Where the version was set before this call defines it for the session.
+    Level level = Level::System;
+    const bool definedAt = mdlSystem_getCfgVarLevel(&level, name) == 0;
+    const std::u16string defining = serverConfig_fileDefining(name);
     WChar versionFile[256] = {};
     serverSetup_getDefaultServerConfigFile(versionFile, u"Version");
     WChar expanded[256] = {};
@@ -342,6 +364,17 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
           break;
         }
       }
+    }
+    // Defined at the site level or above in yet another file: that file is the user's to change.
+    if (definedAt && static_cast<int>(level) >= 2 && !defining.empty() &&
+        !serverConfig_samePath(defining, expanded) && !serverConfig_samePath(defining, client) &&
+        !serverConfig_samePath(defining, external)) {
+      comLog_print(true, 1, text(SERVERMSG_LogServerVersionLevel), static_cast<int>(level));
+      comLog_print(true, 1, text(SERVERMSG_LogServerManualUpgrade), version.c_str());
+      s.bRestartHostRequired = 1;
+      WCharCP levelName = qvConfig_getConfigLevelName(level);
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ServerManualLevelWarning),
+                               name, levelName ? levelName : u"");
     }
     serverSetup_checkForUpdates(false, nullptr);
     if (showRestartMessages && !quiet) {

@@ -9,6 +9,8 @@
 // the host's configuration-file writer. Everything runs on the host's thread.
 #pragma once
 
+#include <string>
+
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 
@@ -20,6 +22,12 @@ enum : int {
   SERVERCONFIG_ItemCheckClient = 35586,
   SERVERCONFIG_ItemUpgradeClient = 34451,
 };
+
+// The configuration file of the last definition that made a variable's present value; empty
+// when a program defined it or it is not defined.
+std::u16string serverConfig_fileDefining(WCharCP name);
+// Whether two paths name one file (separators and case ignored); false for an empty path.
+bool serverConfig_samePath(const std::u16string& a, const std::u16string& b);
 
 extern "C" {
 
@@ -39,7 +47,8 @@ int serverConfig_configure(bool silent);
 int serverConfig_updateDialog(MSDialogP db);
 // Raises the server version (currentVersion in/out, 64 characters) to newVersion: the version
 // file of the server, the client configuration file and _QUORVEX_EXTERNAL_CONFIG_FILE are
-// rewritten (each retried on request), the variable defined for the session. With
+// rewritten (each retried on request), the variable defined for the session; a definition in
+// another file at the site level or above is left to the user (warned, restart needed). With
 // showRestartMessages and not quiet, the restart message follows. 0, or 32768 when an argument
 // is missing or a file the user gave up on was not rewritten.
 int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages, bool quiet);

@@ -118,6 +118,11 @@
   X(LogConfigUpdateFailed, u"Config file update to %s failed: could not rewrite file: '%s'.")     \
   X(LogExternalUpdated, u"External Config file '%s' update to %s successful.")                    \
   X(LogExternalUpdateFailed, u"External Config file '%s' update to %s failed.")                  \
+  X(LogServerVersionLevel, u"Server version variable detected at level %d.")                      \
+  X(LogServerManualUpgrade, u"User has to upgrade Server version %s manually")                     \
+  X(ServerManualLevelWarning,                                                                      \
+    u"WARNING: The configuration variable '%s' is currently set at the %s level. You will need to " \
+    u"open the configuration file manually and set the version using a text editor.")              \
   /* imports of the first-standard set-up */                                                     \
   X(ImportTypeQuestion, u"Select the type of standard to import:")                                \
   X(ImportTypeDisciplines, u"Import one or more disciplines into a new standard")                 \
