@@ -514,6 +514,13 @@ TEST_F(Admin, TheClientConfigurationDialogDecidesAndCancelWritesNothing) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(serverConfig_configure(true), 0) << "silent: written without the dialog";
   EXPECT_TRUE(fs::exists(file));
+  // A value with a line break would add definitions of its own: nothing is written.
+  fs::remove(file);
+  std::strcpy(s.cServerVersionA, "0801\nQUORVEX_ADMIN = 1");
+  script("answer ok\n");
+  EXPECT_EQ(serverConfig_configure(true), 32768);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_NE(lastBox().find(u"holds a line break"), std::u16string::npos);
   gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
   EXPECT_EQ(serverConfig_configure(true), 32768) << "configuring needs the Configure privilege";
 }

@@ -292,6 +292,13 @@ int serverConfig_configure(bool silent) {
                                text(on ? SERVERMSG_ConfigOn : SERVERMSG_ConfigOff), static_cast<int>(level),
                                levelName ? levelName : u"", u"QUORVEX_CHECK_CLIENT_UPDATES", on ? 1 : 0);
     }
+    // Each value is one line of the file: a line break would add definitions of its own.
+    for (const char* value : {s.cClientPathA, s.cServerPathA, s.cServerVersionA, s.cClientVersionA})
+      if (std::strpbrk(value, "\r\n")) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ConfigLineBreak),
+                                 wide(value).c_str());
+        return kError;
+      }
     const std::u16string file = clientConfigFile();
     if (file.empty()) return kError;
     setText(s.cClientCfgFileA, narrow(file));

@@ -106,6 +106,7 @@
     u"Warning: couldn't write to the server global configuration file:\n'%s'\n\nMake sure this "   \
     u"file is not open in any other application and the user has write privileges to this "        \
     u"directory.\n\nSelect 'OK' to try again or 'Cancel' to abort.")                               \
+  X(ConfigLineBreak, u"WARNING: The client configuration cannot be written: the value '%s' holds a line break.") \
   X(ConfigBanner, u"Quorvex : Version 8.01.80 MicroStation   (English)")                           \
   X(ConfigDefaultClientDir, u"$(APPDATA)/Norlith Software/Quorvex Client/")                       \
   X(ConfigClientFilePattern, u"%sConfig\\$(%s).cfg")                                              \
