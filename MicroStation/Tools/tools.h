@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
+#include "host/text/HostTypes.h"
 
 struct ClipVector;
 
@@ -28,5 +29,9 @@ int toolsFence_getClipByMode(ClipVector** clip, int mode);
 // none is attached), multiScales (may be null, 256 characters) the distinct drawing scales of all
 // of them as a ',' list.
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model);
+
+// The unattended report or certification of a report job file, as the batch start runs it:
+// least form (the report run is not built yet) logs that and returns 32768.
+int batch_runCertifyOrReport(WCharCP jobFile);
 
 }  // extern "C"

@@ -445,6 +445,21 @@ int mdlSharedCell_makeSureDefExists(MSElementP instance, DgnFileP library, DgnMo
   return DGN_SUCCESS;
 }
 
+int mdlSharedCell_toNormalCell(MSElementDescrH out, MSElementCP instance, DgnModelRefP modelRef) {
+  if (!out || !instance) return DGN_ERROR;
+  DPoint3d origin, scale;
+  RotMatrix rot;
+  WChar name[513];
+  if (int s = mdlSharedCell_extract(&origin, nullptr, &rot, &scale, nullptr, name, 513, instance, modelRef)) return s;
+  CellSource src;
+  if (fromDefinition(src, name, modelRef) != DGN_SUCCESS) return SHAREDCELL_NOT_FOUND;
+  if (int s = assemble(out, nullptr, nullptr, MSELM_TYPE_CellHeader, src, origin, scale, rot, 1.0,
+                       instance->hdr.dhdr.graphicGroup, modelRef))
+    return s;
+  (*out)->el.ehdr.level = instance->ehdr.level;
+  return DGN_SUCCESS;
+}
+
 int mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale,
                           SCOverride* overrides, WCharP name, int nameSize, MSElementCP sc, DgnModelRefP modelRef) {
   if (!sc || !sc->IsGraphic() || sc->GetType() != MSELM_TYPE_SharedCell) return CELL_NOT_A_CELL;

@@ -119,6 +119,13 @@ int mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation
                           SCOverride* overrides, WCharP name, int nameSize, MSElementCP sharedCell,
                           DgnModelRefP modelRef);
 
+// A normal cell (type 2) in place of a shared-cell instance (type 35): its definition's elements
+// (found as mdlSharedCell_find in the model, null: the active model) placed at the instance's
+// origin, scale and rotation, with the instance's level and graphic group on the header. A new
+// descriptor the caller frees; CELL_NOT_A_CELL for another element, SHAREDCELL_NOT_FOUND without
+// a definition.
+int mdlSharedCell_toNormalCell(MSElementDescrH out, MSElementCP instance, DgnModelRefP modelRef);
+
 // Puts a cell (header and components) on levels from a base level: the header on the base;
 // relative, each component keeps its distance from the cell's lowest component level, counted
 // from the base; absolute, components keep their own levels. A shared-cell instance (type 35)
