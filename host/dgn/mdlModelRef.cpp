@@ -105,7 +105,7 @@ dgnSession::ResetHook gWorkModeReset([] { gWorkMode = DGNHOST_WORKMODE_Dgn; });
 
 namespace dgnSession {
 
-int activate(std::unique_ptr<DgnFile> file, ModelId activeModel) {
+int activate(std::unique_ptr<DgnFile>&& file, ModelId activeModel) {
   if (!file || file->GetModelCount() == 0) return DGN_ERROR;
   if (int status = saveActiveIfDirty()) return status;
   announceClosing();

@@ -143,7 +143,8 @@ namespace dgnSession {
 
 // Makes a file the active file (the session takes it over) with the given model active (its
 // default model when the id is not found). The previous active file is saved first when it has
-// unsaved changes; DGN_SUCCESS or the status of that save.
-int activate(std::unique_ptr<DgnFile> file, ModelId activeModel = -1);
+// unsaved changes; DGN_SUCCESS or the status of that save. The file is taken over only on
+// success: on failure the caller still holds it.
+int activate(std::unique_ptr<DgnFile>&& file, ModelId activeModel = -1);
 
 }  // namespace dgnSession

@@ -125,6 +125,18 @@ TEST_F(SessionTest, AWritableWorkFileKeepsItsChangesOnClose) {
   EXPECT_EQ(work, nullptr);
 }
 
+TEST_F(SessionTest, AFileThatCannotBeActivatedStaysWithTheCaller) {
+  // The active file has unsaved changes and cannot be saved where it lives.
+  dgnTest::FileBuilder(u"/no/such/folder/active.dgn").Activate();
+  LevelId id;
+  ASSERT_EQ(mdlLevel_create(mdlModelRef_getActive(), u"Unsaved", &id, -1), DGN_SUCCESS);
+  std::unique_ptr<DgnFile> next = dgnTest::FileBuilder(u"next.dgn").Release();
+  DgnFile* held = next.get();
+  EXPECT_NE(dgnSession::activate(std::move(next), -1), DGN_SUCCESS);
+  EXPECT_EQ(next.get(), held) << "the refused file is not destroyed";
+  EXPECT_NE(mdlSystem_getActiveDgnFile(), held);
+}
+
 TEST_F(SessionTest, OpeningAtAModelAndFileFacts) {
   std::string path = dgnTest::tempPath("two.dgn");
   dgnTest::FileBuilder fb(dgnTest::wide(path).c_str());
