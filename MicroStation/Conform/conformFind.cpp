@@ -289,8 +289,17 @@ int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
   mdlSystem_extendedAbortEnable(1);
   int status = 10;
   if (position && qvScan_initialiseAtFilePos(scan, model, position) == 0) {
-    int words = 0;
-    status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+    UInt32 first = 0, end = 0;
+    qvDgnFile_getGraphicElmPos(model, &first, &end);
+    for (;;) {
+      int words = 0;
+      status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+      // A damaged element stops the host's scan before it and is then stepped over.
+      if (status == DGN_SCAN_INTERRUPTED) continue;
+      if (status != DGN_BAD_FILE_POSITION || *position >= end) break;
+      mdlScanCriteria_setFilePositionRange(scan, ++*position, 0);
+    }
+    if (status == DGN_BAD_FILE_POSITION) status = 10;
   }
   mdlSystem_extendedAbortEnable(0);
   return status;

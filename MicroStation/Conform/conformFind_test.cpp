@@ -87,4 +87,24 @@ TEST(ConformFind, AllMatchingElementsAndCellsByName) {
   EXPECT_EQ(cells, 2) << "with the one-cell rule the count stops at two";
 }
 
+// A damaged element does not end the search: the search steps over it to the matches behind it.
+TEST(ConformFind, StepsOverADamagedElement) {
+  dgnTest::FileBuilder fb{u"damaged.dgn"};
+  LevelId good = fb.Level(u"Good");
+  dgnTest::ModelBuilder m = fb.Model();
+  UInt32 first = m.OnLevel(good).Line({0, 0, 0}, {1, 0, 0});
+  UInt32 damaged = m.OnLevel(good).Line({0, 1, 0}, {1, 1, 0});
+  UInt32 last = m.OnLevel(good).Line({0, 2, 0}, {1, 2, 0});
+  dgnTest::damageElement(m.Model(), damaged);
+  fb.Activate();
+  featureTest::Tree tree{"T\n  A\n"};
+  onLevel(tree["A"], "Good");
+  Session session(tree.head);
+  std::vector<UInt32> seen;
+  EXPECT_EQ(scan_processMatchingFeatures(tree["A"], mdlModelRef_getActive(), 0, false, false, false, true, false,
+                                         false, 0, count, nullptr, false, &seen),
+            0);
+  EXPECT_EQ(seen, (std::vector<UInt32>{first, last}));
+}
+
 }  // namespace

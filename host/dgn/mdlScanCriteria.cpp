@@ -250,15 +250,24 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
       UInt32 next = p + 1;
       if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && passes(*scan, el)) {
         MSElementDescr* d = nullptr;
-        if (mdlElmdscr_read(&d, p, model.GetModelRef(), false, nullptr) > 0) {
-          next = p + model.GetComplexExtent(p);
-          int r = scan->callback(d, scan->userArg, scan);
-          mdlElmdscr_freeAll(&d);
-          if (r != 0) {
+        if (mdlElmdscr_read(&d, p, model.GetModelRef(), false, nullptr) <= 0) {
+          // Position 0 holds the model's control element, which is no element to hand over. The
+          // scan cannot go on from any other element it cannot read: it stops before it, and a
+          // call that starts at it reports the position as bad; the caller may step over it.
+          if (p == 0) {
             p = next;
-            status = DGN_SCAN_BUFFER_FULL;
-            break;
+            continue;
           }
+          status = p == scan->current ? DGN_BAD_FILE_POSITION : DGN_SCAN_INTERRUPTED;
+          break;
+        }
+        next = p + model.GetComplexExtent(p);
+        int r = scan->callback(d, scan->userArg, scan);
+        mdlElmdscr_freeAll(&d);
+        if (r != 0) {
+          p = next;
+          status = DGN_SCAN_BUFFER_FULL;
+          break;
         }
       }
       p = next;

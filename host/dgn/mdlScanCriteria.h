@@ -14,7 +14,10 @@
 // call are valid either way. Return type 6 (descriptors): each passing element that is not a
 // component is read with its components and handed to the callback, which must not keep it;
 // a non-zero callback result stops the scan with DGN_SCAN_BUFFER_FULL and the next call goes on
-// after that element. A start position past the end gives DGN_BAD_FILE_POSITION (68).
+// after that element. An element the descriptor scan cannot read (a damaged record) stops it
+// before that element with DGN_SCAN_INTERRUPTED (12); a call that starts at such an element
+// gives DGN_BAD_FILE_POSITION (68) without moving, so the caller steps over it by setting the
+// position one further. A start position past the end gives DGN_BAD_FILE_POSITION (68) too.
 #pragma once
 
 #include "host/dgn/DgnTypes.h"

@@ -176,4 +176,39 @@ TEST_F(ScanFixture, DescriptorScansHandOverWholeElementsAndCanStop) {
   mdlScanCriteria_free(sc);
 }
 
+// A record the descriptor scan cannot read stops it before the record; a call that starts at it
+// reports the position as bad without moving, and the scan goes on from one position further.
+TEST_F(ScanFixture, DescriptorScansStopAtARecordTheyCannotRead) {
+  dgnTest::damageElement(m.Model(), 2);
+  std::vector<UInt32> seen;
+  auto callback = [](MSElementDescrP d, void* arg, ScanCriteriaP) {
+    static_cast<std::vector<UInt32>*>(arg)->push_back(d->h.filePos);
+    return 0;
+  };
+  ScanCriteriaP sc = mdlScanCriteria_create();
+  mdlScanCriteria_setModel(sc, m.Ref());
+  mdlScanCriteria_setReturnType(sc, SCAN_RETURN_ELMDSCR, false, false);
+  mdlScanCriteria_setElmDscrCallback(sc, callback, &seen);
+  struct Step {
+    int status;
+    UInt32 next;
+  };
+  std::vector<Step> steps;
+  for (int guard = 0; guard < 6; ++guard) {
+    UInt32 next = 0;
+    int status = mdlScanCriteria_scan(sc, nullptr, nullptr, &next);
+    steps.push_back({status, next});
+    if (status == DGN_BAD_FILE_POSITION) mdlScanCriteria_setFilePositionRange(sc, next + 1, 0);
+    if (status == DGN_SCAN_END_OF_MODEL) break;
+  }
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].status, DGN_SCAN_INTERRUPTED);
+  EXPECT_EQ(steps[0].next, 2u) << "stopped before the damaged record";
+  EXPECT_EQ(steps[1].status, DGN_BAD_FILE_POSITION);
+  EXPECT_EQ(steps[1].next, 2u) << "a call starting at it does not move";
+  EXPECT_EQ(steps[2].status, DGN_SCAN_END_OF_MODEL);
+  EXPECT_EQ(seen, (std::vector<UInt32>{1, 3, 4, 8}));
+  mdlScanCriteria_free(sc);
+}
+
 }  // namespace
