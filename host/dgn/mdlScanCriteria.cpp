@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlLinkage.h"
+#include "platform/rt_string.h"
 
 struct ScanCriteria {
   DgnModelRefP modelRef = nullptr;
@@ -29,6 +33,7 @@ struct ScanCriteria {
   bool timeTest = false;
   double timeStart = 0, timeEnd = 0;
   std::vector<UInt16> attributeIds;   // empty: no attribute test
+  std::u16string cellName;            // empty: no cell-name test
   UInt32 start = 0, end = 0, current = 0;
   int returnType = SCAN_RETURN_FILEPOS;
   bool onePerCall = false;
@@ -77,6 +82,12 @@ bool passes(ScanCriteria const& sc, MSElementCP el) {
       return false;
   }
   if (sc.timeTest && (h.lastModified < sc.timeStart || h.lastModified > sc.timeEnd)) return false;
+  if (!sc.cellName.empty() && (h.type == MSELM_TYPE_CellHeader || h.type == MSELM_TYPE_SharedCell ||
+                                h.type == MSELM_TYPE_SharedCellDefinition)) {
+    WChar name[512] = u"";
+    mdlCell_extractName(name, 512, el);
+    if (rt_wcsicmp(name, sc.cellName.c_str()) != 0) return false;
+  }
   if (!sc.attributeIds.empty()) {
     bool found = false;
     dgnLinkage::walk(el, [&](size_t at, size_t bytes) {
@@ -184,6 +195,16 @@ int mdlScanCriteria_setAttributeTest(ScanCriteriaP scan, int, int, ExtendedAttrB
   if (!scan) return DGN_ERROR;
   if (buffer && buffer->numIds > 32) return DGN_ERROR;
   scan->attributeIds.assign(buffer ? buffer->linkageIds : nullptr, buffer ? buffer->linkageIds + buffer->numIds : nullptr);
+  return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setCellNameTest(ScanCriteriaP scan, WCharCP cellName) {
+  if (!scan) return DGN_ERROR;
+  try {
+    scan->cellName = cellName ? cellName : u"";
+  } catch (std::bad_alloc const&) {
+    return DGN_OUT_OF_MEMORY;
+  }
   return DGN_SUCCESS;
 }
 

@@ -105,6 +105,31 @@ TEST_F(ScanFixture, EachTestSelectsItsElements) {
   for (auto const& c : cases) EXPECT_EQ(positions(c.setup), c.expected) << c.what;
 }
 
+// The cell-name test leaves out cells of other names (case ignored) and no other element.
+TEST_F(ScanFixture, TheCellNameTestLeavesOutOtherCells) {
+  struct Case {
+    const char16_t* name;
+    std::vector<UInt32> positions;
+  };
+  const Case cases[] = {
+      {u"c", {1, 2, 3, 4, 5, 6, 8}},
+      {u"D", {1, 2, 3, 5, 6, 8}},
+      {nullptr, {1, 2, 3, 4, 5, 6, 8}},
+  };
+  for (Case const& c : cases)
+    EXPECT_EQ(positions([&](ScanCriteriaP sc) {
+                mdlScanCriteria_setCellNameTest(sc, u"X");
+                mdlScanCriteria_setCellNameTest(sc, c.name);   // replaces the earlier one
+                mdlScanCriteria_addSingleElementTypeTest(sc, 2);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 3);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 4);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 66);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 17);
+              }),
+              c.positions);
+  EXPECT_EQ(mdlScanCriteria_setCellNameTest(nullptr, u"C"), DGN_ERROR);
+}
+
 TEST_F(ScanFixture, TheAttributeTestWantsOneOfTheLinkageIds) {
   UInt32 tagged = m.WithLinkage(dgnTest::userLinkage(0x1234, {1, 2})).Line({0, 0, 0}, {1, 0, 0});
   UInt32 other = m.WithLinkage(dgnTest::userLinkage(0x0077, {})).WithLinkage(dgnTest::userLinkage(0x1234, {9}))
