@@ -17,6 +17,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformDialogLink.h"
+#include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/scanStats.h"
@@ -171,7 +172,7 @@ bool showConforming(UInt32 pos, QVLIB_SYMBOLOGYFEATURE const* conforming) {
   int radio = gChoice.radio, toggle = gChoice.dontAsk;
   int answer = qvDialogMsgBox_radioOKCancel(&radio, &toggle, conformTexts::kShowConformingTitle, question,
                                             conformTexts::kShowConforming, conformTexts::kSkipConforming, nullptr,
-                                            nullptr, conformTexts::kDoNotShowAgain, 0);
+                                            nullptr, conformDialogTexts::kDoNotShow, 0);
   if (answer != ACTIONBUTTON_OK || radio == 0) return true;
   gChoice.radio = radio;
   gChoice.dontAsk = toggle;

@@ -220,7 +220,6 @@ inline constexpr char16_t kShowConformingQuestion[] =
     u"element?";
 inline constexpr char16_t kShowConforming[] = u"Show matching elements that also conform";
 inline constexpr char16_t kSkipConforming[] = u"Skip matching elements that also conform";
-inline constexpr char16_t kDoNotShowAgain[] = u"Do not show this message in the future.";
 inline constexpr char16_t kFoundFeature[] = u"Found '%s'";
 inline constexpr char16_t kFeatureNotFound[] =
     u"A matching %s feature was not found in the current model with these settings:\n%s\n\nCheck the Info and "
