@@ -173,6 +173,8 @@ bool showConforming(UInt32 pos, QVLIB_SYMBOLOGYFEATURE const* conforming) {
   int answer = qvDialogMsgBox_radioOKCancel(&radio, &toggle, conformTexts::kShowConformingTitle, question,
                                             conformTexts::kShowConforming, conformTexts::kSkipConforming, nullptr,
                                             nullptr, conformDialogTexts::kDoNotShow, 0);
+  MSDialogP viewer = nullptr;
+  if (viewRep_getDialogItems(&viewer, nullptr, nullptr) == 0 && viewer) viewrep_updateDialog(viewer);
   if (answer != ACTIONBUTTON_OK || radio == 0) return true;
   gChoice.radio = radio;
   gChoice.dontAsk = toggle;

@@ -9,4 +9,13 @@ __attribute__((weak)) int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, i
   return 32768;
 }
 
+__attribute__((weak)) int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel) {
+  if (dialog) *dialog = nullptr;
+  if (listBox) *listBox = nullptr;
+  if (listModel) *listModel = nullptr;
+  return 32768;
+}
+
+__attribute__((weak)) void viewrep_updateDialog(MSDialogP) {}
+
 }  // extern "C"

@@ -1,12 +1,14 @@
 // reportViewer: what the rest of the plug-in reads from the report viewer (dialog 36): the row
 // the user selected, with the design file, model, element and feature or symbology it names.
-// The viewer itself is not built yet; its least form (reportViewer.cpp) has no selected row.
+// The viewer itself is not built yet; its least form (reportViewer.cpp) is never open and has no
+// selected row.
 #pragma once
 
 #include <cstdint>
 
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymb.h"
+#include "host/dialogmgr/DialogMgr.h"
 
 enum { REPORTVIEWER_TEXT_CHARS = 1024, REPORTVIEWER_KIND_CHARS = 64 };
 
@@ -27,5 +29,10 @@ extern "C" {
 // The selected row of the report viewer into *row; rowValue is the viewer's row index, in and
 // out. 0 when a row was selected, 32768 otherwise (and without a record).
 int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue);
+// The open report viewer (dialog 36), its list box and list model (each output may be null).
+// 0 when the viewer is open, 32768 otherwise.
+int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel);
+// Refreshes the viewer's items.
+void viewrep_updateDialog(MSDialogP dialog);
 
 }  // extern "C"
