@@ -54,6 +54,7 @@ namespace {
 constexpr uint64_t kDrawingScaleCommand = 0x03190300;
 constexpr uint64_t kReportOptionsCommand = 0x03160605;
 constexpr int kConformDialogId = 30;
+constexpr int kIconInformation = 1, kIconWarning = 3;
 
 // The remembered answer of the "Show Conforming Features?" box (radio 0 Show, 1 Skip).
 struct ConformingChoice {
@@ -262,7 +263,7 @@ void notFound(QVLIB_SYMBOLOGYFEATURE const* feature, Args const& a, UInt32 conti
   WCharP description = nullptr;
   featureText_getFullDescription(&description, &feature->options, u"\n", 0, false, false, 0, false, false, false);
   WCharCP typeName = feature_getFeatureTypeName(feature->options.featureType);
-  errorMsg_logMessageV(DIALOGID_MsgBox, 2, true, conformTexts::kFeatureNotFound, typeName ? typeName : u"",
+  errorMsg_logMessageV(DIALOGID_MsgBox, kIconWarning, true, conformTexts::kFeatureNotFound, typeName ? typeName : u"",
                        description ? description : u"");
   qvStringDynamic_free(&description);
 }
@@ -291,7 +292,7 @@ int openRowFile(REPORTVIEWER_ROW const& row) {
   }
   std::u16string path = locateFile(row.designFile);
   if (path.empty()) {
-    errorMsg_logMessageV(DIALOGID_MsgBox, 2, true, conformTexts::kCantLocateFile, row.designFile);
+    errorMsg_logMessageV(DIALOGID_MsgBox, kIconWarning, true, conformTexts::kCantLocateFile, row.designFile);
     return 32768;
   }
   if (qvDgnFile_openDesignAndModel(path.c_str(), row.modelName[0] ? row.modelName : nullptr) != 0) {
@@ -327,13 +328,13 @@ int showRow(REPORTVIEWER_ROW const& row, DgnModelRefP model, Args const& a) {
     }
   } else if (outside) {
     if (a.show)
-      errorMsg_logMessage(conformTexts::kOutsideOnlyFromErrorList, DIALOGID_MsgBox, 2, true);
+      errorMsg_logMessage(conformTexts::kOutsideOnlyFromErrorList, DIALOGID_MsgBox, kIconInformation, true);
     else
       mdlOutput_messageCenter(OUTPUT_MESSAGE_Info, conformTexts::kOutsideOnlyFromErrorList, nullptr,
                               OUTPUT_ALERT_None);
   }
   if (isKind(row, conformTexts::kRowInvalidFileName))
-    errorMsg_logMessage(conformTexts::kRenameFromExplorer, DIALOGID_MsgBox, 2, true);
+    errorMsg_logMessage(conformTexts::kRenameFromExplorer, DIALOGID_MsgBox, kIconInformation, true);
   else if (isKind(row, conformTexts::kRowNoScale))
     mdlDialog_cmdNumberQueue(false, kDrawingScaleCommand, nullptr, false);
   else if (isKind(row, conformTexts::kRowNoPlotBorder))

@@ -167,6 +167,15 @@ TEST_F(FindBySelection, StepsThroughEveryMatchOnce) {
   EXPECT_EQ(lastMessageCentre(), conformTexts::kEndFile);
   EXPECT_EQ(dlgHost_shownCount(), 0) << "a continued search that ends asks nothing";
   EXPECT_EQ(gSettings.tools.Scan.biInMultiFind, 0) << "the multi-file flag is cleared";
+
+  // Shown: the element is located and highlighted, and the message centre names the feature.
+  QVLIB_SYMBOLOGYFEATURE* f = sought["Sought"];
+  EXPECT_EQ(conformFind_bySelection(0, 0, 0, 0, true, false, false, false, false, 0, false, false, false, true,
+                                    nullptr, false, nullptr, &f, 0, 1.0, false, false),
+            0);
+  EXPECT_EQ(gSettings.conform.locatedElementId, ids[conforming]);
+  EXPECT_EQ(lastMessageCentre().rfind(u"Found '", 0), 0u);
+  EXPECT_NE(lastMessageCentre().find(u"Sought"), std::u16string::npos);
 }
 
 // With the conforming check, an element that also matches the tree is offered; Skip passes over
