@@ -14,7 +14,6 @@
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnModel.h"
-#include "host/dialogmgr/DialogScript.h"
 #include "host/input/CommandState.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvClip/qvClip.h"
@@ -26,14 +25,9 @@ namespace {
 class ConformChangeRules : public conformTest::CommandTest {
  public:
   void TearDown() override {
-    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "every scripted step was used";
     conformTest::CommandTest::TearDown();
     comLog_resetForTests();
     mdlSystem_resetCfgVars();
-  }
-  void script(const char* text) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(0, dialogMgr_loadScript(text, &error)) << (error ? error : "");
   }
   // Debug logs at level 2 into a private folder; the text of one afterwards.
   void logToFolder() {

@@ -28,6 +28,7 @@
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -51,6 +52,7 @@ class CommandTest : public ::testing::Test {
     ASSERT_TRUE(resources->ok());
   }
   void TearDown() override {
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "every scripted step was used";
     if (MSDialogP db = mdlDialog_find(CONFORMDIALOG_Id, nullptr)) mdlDialog_closeDialog(db);
     session.reset();
     featureTable_destroyList(&tree);
@@ -58,6 +60,11 @@ class CommandTest : public ::testing::Test {
     dialogMgr_reset();
   }
   QVLIB_SYMBOLOGYFEATURE* feature() { return tree->firstChild; }
+  // Scripted steps for the next modal dialogs (the dialog manager's script).
+  void script(const char* text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(0, dialogMgr_loadScript(text, &error)) << (error ? error : "");
+  }
   MSDialogP open() { return mdlDialog_open(nullptr, CONFORMDIALOG_Id); }
   // The scan from the start stops on the first element no feature matches; the feature's row is
   // selected in the match list.
@@ -75,6 +82,17 @@ class CommandTest : public ::testing::Test {
       mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, r, 0), 0, &info);
       if (info == feature()->id) mdlDialog_listBoxSelectCells(list->rawItemP, r, r, 0, -1, true, false);
     }
+  }
+  // A complex chain of two lines, its header on headerLevel in headerColour, its components on
+  // first and second: the header's position. Later elements get colour 0.
+  UInt32 chainOf(dgnTest::ModelBuilder& m, LevelId headerLevel, UInt32 headerColour, LevelId first, LevelId second) {
+    m.OnLevel(headerLevel).Colour(headerColour);
+    auto chain = m.ComplexChain();
+    m.OnLevel(first).Colour(0);
+    chain.Line({0, 0, 0}, {1, 0, 0});
+    m.OnLevel(second);
+    chain.Line({1, 0, 0}, {2, 0, 0});
+    return chain.Add();
   }
   LevelId levelAt(UInt32 pos) {
     MSElementDescrP d = nullptr;

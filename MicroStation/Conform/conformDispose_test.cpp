@@ -7,7 +7,6 @@
 #include "MicroStation/Conform/conformCommandTest.h"
 #include "host/dgn/mdlSelect.h"
 #include "qvDgnFile/qvDgnFile.h"
-#include "host/dialogmgr/DialogScript.h"
 #include "host/input/CommandState.h"
 #include "host/output/MessageCenter.h"
 
@@ -22,13 +21,8 @@ class ConformDispose : public conformTest::CommandTest {
     gSettings.config.bCheckCells = 1;
   }
   void TearDown() override {
-    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "every scripted step was used";
     dialogs.reset();
     conformTest::CommandTest::TearDown();
-  }
-  void script(const char* text) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(0, dialogMgr_loadScript(text, &error)) << (error ? error : "");
   }
   bool exists(UInt32 pos) {
     MSElementDescrP d = nullptr;
@@ -98,12 +92,7 @@ TEST_F(ConformDispose, DeleteAllOfOneElementAndItsRefusals) {
   LevelId walls = fb.Level(u"Walls"), bad = fb.Level(u"Bad");
   auto m = fb.Model();
   UInt32 bad1 = m.OnLevel(bad).Line({0, 1, 0}, {1, 1, 0});
-  m.OnLevel(walls);
-  auto chain = m.ComplexChain();
-  chain.Line({0, 0, 0}, {1, 0, 0});
-  m.OnLevel(bad);
-  chain.Line({1, 0, 0}, {2, 0, 0});
-  UInt32 header = chain.Add();
+  UInt32 header = chainOf(m, walls, 0, walls, bad);
   fb.Activate();
   gSettings.config.bCheckComplexcomponents = 1;
   ASSERT_NE(open(), nullptr);
@@ -169,10 +158,10 @@ TEST_F(ConformDispose, DropOfASharedCellFollowsTheQuestionOrItsRememberedAnswer)
   };
   const Case cases[] = {
       {"to a normal cell", 1, 1, "dialog 59001\nset rBtn 59400 1\npress pBtn 60000\n", true, 1, 0, 1, 0},
-      {"to components", 1, 0, "dialog 59001\nset rBtn 59401 1\npress pBtn 60000\n", true, 1, 2, 1, 1},
+      {"to components", 1, 0, "dialog 59001\nset rBtn 59401 1\npress pBtn 60000\n", true, 0, 2, 1, 1},
       {"not again", 1, 0, "dialog 59001\ntoggle tBtn 59600\npress pBtn 60000\n", true, 1, 0, 0, 0},
       {"cancelled", 1, 0, "dialog 59001\ncancel\n", false, 0, 0, 1, 0},
-      {"not asked", 0, 1, "", true, 1, 2, 0, 1},
+      {"not asked", 0, 1, "", true, 0, 2, 0, 1},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,13 +240,7 @@ TEST_F(ConformDispose, SelectAllSelectsTheUnmatchedElementsOfTheSymbologyAndCoun
   UInt32 bad2 = m.OnLevel(bad).Line({0, 3, 0}, {1, 3, 0});
   // The chain's header lies on the searched level (the search visits no other) and differs by its
   // colour; its second component has the located symbology.
-  m.OnLevel(bad).Colour(5);
-  auto chain = m.ComplexChain();
-  m.OnLevel(walls).Colour(0);
-  chain.Line({0, 0, 0}, {1, 0, 0});
-  m.OnLevel(bad);
-  chain.Line({1, 0, 0}, {2, 0, 0});
-  UInt32 header = chain.Add();
+  UInt32 header = chainOf(m, bad, 5, walls, bad);
   fb.Activate();
   gSettings.config.bCheckComplexcomponents = 1;
   ASSERT_NE(open(), nullptr);

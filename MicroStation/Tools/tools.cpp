@@ -1,13 +1,18 @@
-// tools: the error tolerance of a model (least form), the fence mode over the host's fence
+// tools: the error tolerance of a model and the unattended report run (least forms), the fence mode over the host's fence
 // flags, and the drawing scale read from border-sheet references.
 #include "MicroStation/Tools/tools.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "com/comLog.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/ui/Fence.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
@@ -30,6 +35,11 @@ bool isBorderRef(DgnModelRefP ref, WCharCP list) {
 extern "C" {
 
 double tools_getErrorScale(DgnModelRefP) { return 0.0; }
+
+__attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
+  comLog_print(true, 0, u"*** The batch report of job '%s' is not built yet", jobFile ? jobFile : u"");
+  return 32768;
+}
 
 int tools_getActiveFenceMode(void) { return (mdlFence_getClip() ? 2 : 0) | (mdlFence_getOverlap() ? 1 : 0); }
 
@@ -77,6 +87,33 @@ int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP l
       qvTChar_snprintf(multiScales, 255, u"%s", text.c_str());
     }
     return found;
+  });
+}
+
+int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
+  if (file) file[0] = 0;
+  if (model) model[0] = 0;
+  if (!text) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    const std::u16string t = text, head = std::u16string(toolsTexts::kAttachRef) + u" '";
+    const std::u16string modelPart = std::u16string(u"', ") + toolsTexts::kModel + u" '";
+    if (t.rfind(head, 0) != 0 || t.size() < head.size() + 2 || t.back() != u'\'') return 32768;
+    const std::u16string body = t.substr(head.size(), t.size() - head.size() - 1);
+    const size_t split = body.find(modelPart);
+    const std::u16string f = split == std::u16string::npos ? body : body.substr(0, split);
+    const std::u16string m = split == std::u16string::npos ? u"" : body.substr(split + modelPart.size());
+    if (f.empty() || f.size() >= QVDGNFILE_FILE_SIZE || m.size() >= QVDGNFILE_NAME_SIZE) return 32768;
+    if (file) qvTChar_snprintf(file, QVDGNFILE_FILE_SIZE, u"%s", f.c_str());
+    if (model) qvTChar_snprintf(model, QVDGNFILE_NAME_SIZE, u"%s", m.c_str());
+    const std::u16string member = m.empty() ? f : f + u"," + m;
+    double scale = 0;
+    WChar multi[256] = u"";
+    if (toolsDrawingScale_readBorderRef(&scale, multi, member.c_str(), mdlModelRef_getActive()) > 0) {
+      auto& ds = gSettings.tools.ToolsDrawingScale;
+      ds.ScaleFromRef = scale;
+      std::snprintf(ds.MultiScalesFromRef, sizeof ds.MultiScalesFromRef, "%s", rt::toUtf8(multi).c_str());
+    }
+    return 0;
   });
 }
 
