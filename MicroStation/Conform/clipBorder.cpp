@@ -15,6 +15,7 @@
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainUtility.h"
 #include "com/comLog.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlModelRef.h"
@@ -68,12 +69,20 @@ struct Search {
 int addBorder(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t id, DgnModelRefP model, int,
               va_list args) {
   auto* array = va_arg(args, QVX_Clip_Array_Struct*);
-  if (!element || !grow(array)) return 0;
+  if (!element) return 0;
+  // Making the region must not reach the plug-in's fence-changed hook.
+  int hook = mainUtility_checkFenceHookEnabled();
+  mainUtility_setFenceHookEnabled(0);
+  if (!grow(array)) {
+    mainUtility_setFenceHookEnabled(hook);
+    return 0;
+  }
   QVX_Clip_Entry& e = array->entries[array->count - 1];
   double scale = gSettings.config.dBordersheetsErrorScale;
   MSElementDescrP scaled = scale > 0 && scale != 1 ? scaledCopy(element, scale) : nullptr;
   qvElm_getClipRegion(scaled ? scaled : element, &e.clip, 0);
   mdlElmdscr_freeAll(&scaled);
+  mainUtility_setFenceHookEnabled(hook);
   e.elementId = id;
   UInt32 pos = 0;
   qvElm_getFilePosFromElmIDAndModel(&pos, id, model);

@@ -303,17 +303,19 @@ int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
     c.locatedElementId = 0;
     int words = 0;
     int status = mdlScanCriteria_scan(scan, nullptr, &words, position);
-    if (status == 11) {
+    if (status == DGN_SCAN_BUFFER_FULL) {
       // The next step starts again at the located element (see the design notes).
       if (c.locatedElementId) *position = c.locatedFilePos;
       return 0;
     }
-    if (status == 10) break;
-    if (status == 68) {
+    if (status == DGN_SCAN_END_OF_MODEL) break;
+    if (status == DGN_BAD_FILE_POSITION) {
+      // The host cannot go on from p (a damaged element): step over it while inside the model.
       if (p >= end) return 0;
       *position = p + 1;
       mdlScanCriteria_setFilePositionRange(scan, *position, 0);
     }
+    // Any other status (the host stopped before a damaged element) repeats from *position.
   }
   endOfRange(position, show, borders);
   return 0;

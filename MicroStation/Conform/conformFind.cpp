@@ -7,8 +7,8 @@
 // (components of the current complex element up to it are passed over). A found element stops
 // the scan (32768); the found position receives its top-level position.
 //
-// The host's scan has no cell-name test, so a plain cell name of a Cell feature is tested by
-// the walk as the cell-name pattern test. Comparisons are the symbology engine's full
+// A plain cell name of a Cell feature is the host scan's cell-name test; a name that is a
+// pattern in the feature's wildcard mode is tested by the walk (the cell-name pattern test). Comparisons are the symbology engine's full
 // comparison (comSymb_match) with the record's tolerance and scale.
 #include "MicroStation/Conform/conformFind.h"
 
@@ -289,8 +289,17 @@ int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
   mdlSystem_extendedAbortEnable(1);
   int status = 10;
   if (position && qvScan_initialiseAtFilePos(scan, model, position) == 0) {
-    int words = 0;
-    status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+    UInt32 first = 0, end = 0;
+    qvDgnFile_getGraphicElmPos(model, &first, &end);
+    for (;;) {
+      int words = 0;
+      status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+      // A damaged element stops the host's scan before it and is then stepped over.
+      if (status == DGN_SCAN_INTERRUPTED) continue;
+      if (status != DGN_BAD_FILE_POSITION || *position >= end) break;
+      mdlScanCriteria_setFilePositionRange(scan, ++*position, 0);
+    }
+    if (status == DGN_BAD_FILE_POSITION) status = 10;
   }
   mdlSystem_extendedAbortEnable(0);
   return status;
@@ -377,10 +386,16 @@ int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP m
     if (scan) {
       scan_setElementsByFeature(scan, model, feature);
       qvScan_addElementTypeToScan(scan, model, 2);
-      // The host has no cell-name test: a plain name is tested by the walk.
+      // A plain cell name goes to the host's cell-name test; a pattern of the feature's wildcard
+      // mode is tested by the walk.
       if (feature->options.featureType == FEATURE_TYPE_Cell && feature->options.switches.cellNameOn &&
-          feature->options.symbology.cellName[0])
-        p.cellNamePatternTest = true;
+          feature->options.symbology.cellName[0]) {
+        std::u16string name = rt::fromUtf8(feature->options.symbology.cellName);
+        if (qvStringMatch_isRegEx(name.c_str(), QVSTRING_WILDCARD_Level(feature->options.selectCellRegex)))
+          p.cellNamePatternTest = true;
+        else
+          mdlScanCriteria_setCellNameTest(scan, name.c_str());
+      }
       position = p.firstGraphicPos;
       auto const& ds = gSettings.tools.ToolsDrawingScale;
       std::u16string multi = rt::fromUtf8(ds.MultiScales);

@@ -1,6 +1,7 @@
 // conformFind: the elements that match one given feature (the opposite of the Conform scan):
 // the search walk with its component offsets, resume and diagnostic log, one search step, all
-// matching elements of a model, cells by name, and the per-component writer of Change All.
+// matching elements of a model, cells by name, the report-driven search (conformFindSelection.cpp)
+// and the per-component writer of Change All.
 // A search works on a ConformGetNextErrorS record with its search fields (conform.h).
 #pragma once
 
@@ -52,5 +53,23 @@ int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP m
 int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,
                          ScanMatchingFunc callback, DgnModelRefP model, void* callbackData, bool fenceFlag,
                          bool referenceClipFlag, int reserved, int selectionOption, int32_t* callbackCount);
+
+// The report-driven search: the feature given (*feature), else the feature table's selected
+// feature (useSelectedFeature or useSelectedTableFeature), else the selected report row
+// (fromReport), which may name another design file (opened first) and an element. From
+// continuePos (0: a new search; skipId and resumeOffset carry on an earlier one) the next
+// matching element is made the located element (gSettings.conform) and, with show, shown; with
+// checkConforming, elements that also match the loaded tree are offered or passed over. endPos
+// (0: the end of the model) bounds the search. 0 when an element was found; 32768 otherwise,
+// with *feature cleared and *rowValue given back as the row lookup left it. *rowReadOut: the
+// element a report row named was read and compared.
+int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, UInt32 resumeOffset,
+                            bool allowRanges, bool fenceFlag, bool referenceClipFlag, bool selectionOnly,
+                            bool outsideSelection, UInt32 progressEnd, bool useSelectedFeature,
+                            bool useSelectedTableFeature, bool fromReport, bool show, bool* rowReadOut,
+                            bool useCompletionBar, int* rowValue, QVLIB_SYMBOLOGYFEATURE** feature, double errorUors,
+                            double errorScale, bool checkConforming, bool searchAll);
+// Tests: forget the remembered answer of the "Show Conforming Features?" box.
+void conformFind_resetSelectionState(void);
 
 }  // extern "C"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "MicroStation/Conform/conformFunc.h"
@@ -85,6 +87,53 @@ TEST(ConformFind, AllMatchingElementsAndCellsByName) {
   conform_processCells(u"DOOR", nullptr, false, false, 1, conformFunc_checkCellCountIsOne, model, nullptr, false,
                        false, 0, 0, &cells);
   EXPECT_EQ(cells, 2) << "with the one-cell rule the count stops at two";
+}
+
+// A plain cell name is the host's cell-name test; a pattern in the feature's wildcard mode is
+// tested by the walk, so it still finds the cells it matches.
+TEST(ConformFind, CellNamesByTheHostTestOrAsPatterns) {
+  Search s;
+  Session session(s.tree.head);
+  struct Case {
+    const char* name;
+    int level;
+    size_t found;
+  };
+  for (Case c : {Case{"DOOR", QVSTRING_WILDCARD_Exact, 2}, Case{"DO*", QVSTRING_WILDCARD_Simple, 2},
+                 Case{"WIN*", QVSTRING_WILDCARD_Simple, 0}, Case{"DO*", QVSTRING_WILDCARD_Exact, 0}}) {
+    SCOPED_TRACE(c.name);
+    auto cell = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+    *cell = QVLIB_SYMBOLOGYFEATURE{};
+    cell->options.featureType = FEATURE_TYPE_Cell;
+    cell->options.switches.allowedElementTypes[2] = 1;
+    cell->options.switches.cellNameOn = 1;
+    cell->options.selectCellRegex = c.level;
+    std::strcpy(cell->options.symbology.cellName, c.name);
+    std::vector<UInt32> seen;
+    scan_processMatchingFeatures(cell.get(), mdlModelRef_getActive(), 0, false, false, false, true, false, false, 0,
+                                 count, nullptr, false, &seen);
+    EXPECT_EQ(seen.size(), c.found);
+  }
+}
+
+// A damaged element does not end the search: the search steps over it to the matches behind it.
+TEST(ConformFind, StepsOverADamagedElement) {
+  dgnTest::FileBuilder fb{u"damaged.dgn"};
+  LevelId good = fb.Level(u"Good");
+  dgnTest::ModelBuilder m = fb.Model();
+  UInt32 first = m.OnLevel(good).Line({0, 0, 0}, {1, 0, 0});
+  UInt32 damaged = m.OnLevel(good).Line({0, 1, 0}, {1, 1, 0});
+  UInt32 last = m.OnLevel(good).Line({0, 2, 0}, {1, 2, 0});
+  dgnTest::damageElement(m.Model(), damaged);
+  fb.Activate();
+  featureTest::Tree tree{"T\n  A\n"};
+  onLevel(tree["A"], "Good");
+  Session session(tree.head);
+  std::vector<UInt32> seen;
+  EXPECT_EQ(scan_processMatchingFeatures(tree["A"], mdlModelRef_getActive(), 0, false, false, false, true, false,
+                                         false, 0, count, nullptr, false, &seen),
+            0);
+  EXPECT_EQ(seen, (std::vector<UInt32>{first, last}));
 }
 
 }  // namespace

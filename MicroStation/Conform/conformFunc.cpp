@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MicroStation/Features/comSymbScore.h"
+#include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -115,6 +116,21 @@ int act(MSElementDescrP element, uint64_t id, DgnModelRefP model, va_list args, 
 
 extern "C" {
 
+int conformFunc_candidateTextColour(uint32_t flags) {
+  // The first rule whose flags the candidate carries gives the colour.
+  struct Rule {
+    uint32_t flags;
+    int colour;
+  };
+  static constexpr Rule kRules[] = {
+      {FEATURE_FLAG_HiddenAlt | FEATURE_FLAG_Hidden, CONFORMFUNC_COLOUR_Hidden},
+      {FEATURE_FLAG_Flagged | FEATURE_FLAG_Temporary, CONFORMFUNC_COLOUR_Temporary},
+  };
+  for (Rule const& r : kRules)
+    if (flags & r.flags) return r.colour;
+  return LISTCELL_COLOR_Default;
+}
+
 void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select, int32_t* counter) {
   if (counter) ++*counter;
   if (!filePos) return;
@@ -159,7 +175,14 @@ int conformFunc_copyMatchesToListModel(void* entryArg, void* listModel) {
     conformFunc_formatScore(score, 32, &e->score, gSettings.dialog.conform.display.iScoreMethod);
     std::u16string name = rt::fromUtf8(e->options.name);
     int32_t id = e->featureId;
-    return addRow(model, name.c_str(), score, &id);
+    if (addRow(model, name.c_str(), score, &id) != 0) return -1;
+    ListCellP cell = mdlListModel_getCellAtIndexes(model, mdlListModel_getRowCount(model) - 1, 0);
+    mdlListCell_setTextColor(cell, conformFunc_candidateTextColour(flags));
+    mdlListCell_setSelectedTextColor(cell, CONFORMFUNC_COLOUR_Hidden);
+    bool filled = e->options.featureType == FEATURE_TYPE_Shape && e->options.symbology.filled != 0;
+    if (int icon = feature_getIconByType(flags, e->options.featureType, filled, false))
+      mdlListCell_setIcon(cell, icon, RTYPE_Icon, nullptr);
+    return 0;
   });
 }
 

@@ -28,6 +28,9 @@ typedef struct CONFORMFUNC_SCORE {
 // Score methods of gSettings.dialog.conform.display.iScoreMethod.
 enum { CONFORM_SCORE_Weight = 0, CONFORM_SCORE_Percent = 1, CONFORM_SCORE_Advanced = 2 };
 
+// Text colours of candidate rows: host menu colours (host/listmodel/ListModel.h).
+enum { CONFORMFUNC_COLOUR_Temporary = 4, CONFORMFUNC_COLOUR_Hidden = 5 };
+
 extern "C" {
 
 // Counts into counter (may be null) and adds the element at the position to the selection set
@@ -35,8 +38,13 @@ extern "C" {
 void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select, int32_t* counter);
 // The score text of a candidate's score by method (out: at least 16 characters).
 void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* score, int method);
-// Adds the row of one candidate (QVLIST_PROCESS_FUNC shape, context the list model); 0 when
-// skipped, else the result of setting the info field.
+// The text colour of a candidate row by the feature's flags: hidden (64 or 512) menu colour 5,
+// temporary (32 or 2048) menu colour 4, else LISTCELL_COLOR_Default.
+int conformFunc_candidateTextColour(uint32_t flags);
+// Adds the row of one candidate (QVLIST_PROCESS_FUNC shape, context the list model): the
+// feature's name with its id in info field 0, its text colour, the selected-text colour 5 and
+// the feature-type icon, and the score text. 0 when skipped or added, -1 when the row cannot be
+// added.
 int conformFunc_copyMatchesToListModel(void* entry, void* listModel);
 int conformFunc_copyOneStringToListModel(ListModelP listModel, WCharCP text, WCharCP scoreText, int32_t const* info);
 int conformFunc_copyStringToListModel(WCharCP list, WCharCP member, int index, va_list args);

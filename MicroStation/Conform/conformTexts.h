@@ -207,6 +207,35 @@ inline constexpr char16_t kSelectComponent[] =
     u"component will also select the parent element.\nDo you wish to continue?";
 inline constexpr char16_t kOneSelected[] = u"One element selected.";
 inline constexpr char16_t kComponentSelected[] = u"One complex component element selected";
+
+// The report-driven feature search.
+inline constexpr char16_t kCantLocateFile[] =
+    u"WARNING: Can't locate design file from shortened path:\n '%s'.\n\nYou will need to manually open the design "
+    u"file.";
+inline constexpr char16_t kNotDesignFile[] = u"WARNING: '%s is not a valid design file. This file will be skipped.";
+inline constexpr char16_t kConformingMatches[] = u"Conforming %d matches...";
+inline constexpr char16_t kShowConformingTitle[] = u"Show Conforming Features?";
+inline constexpr char16_t kShowConformingQuestion[] =
+    u"A matching element was found at file position %d that also matches defined feature:\n '%s'.\n\nDisplay this "
+    u"element?";
+inline constexpr char16_t kShowConforming[] = u"Show matching elements that also conform";
+inline constexpr char16_t kSkipConforming[] = u"Skip matching elements that also conform";
+inline constexpr char16_t kFoundFeature[] = u"Found '%s'";
+inline constexpr char16_t kFeatureNotFound[] =
+    u"A matching %s feature was not found in the current model with these settings:\n%s\n\nCheck the Info and "
+    u"Design File Reports to make sure that:\na) The active Drawing Scale matches the reported scale\nb) The report "
+    u"is up to date.\nc) The 'Allow Ranges' option is turned ON.\nd) There is no active fence to restrict the search "
+    u"area.";
+inline constexpr char16_t kRowOutsideBorder[] = u"ELEMENT OUTSIDE BORDER SHAPE";
+inline constexpr char16_t kRowOutsideBorders[] = u"ELEMENTS OUTSIDE BORDER SHAPE";
+inline constexpr char16_t kRowInvalidFileName[] = u"INVALID DESIGN FILE NAME";
+inline constexpr char16_t kRowNoScale[] = u"NO SCALE DEFINED";
+inline constexpr char16_t kRowNoPlotBorder[] = u"PLOT BORDER ELEMENT NOT FOUND";
+inline constexpr char16_t kFoundPrefix[] = u"Found";
+inline constexpr char16_t kOutsideOnlyFromErrorList[] =
+    u"Elements outside the border can only be viewed or modified individually from the Error List report.";
+inline constexpr char16_t kRenameFromExplorer[] =
+    u"You will need to close this design file and rename it from Windows Explorer in order to fix this problem.";
 inline constexpr char16_t kDeleteAllComponent[] =
     u"WARNING: This element is a component of a complex header. The 'Delete All' command does not support complex "
     u"headers, you must delete each one individually.";

@@ -236,4 +236,33 @@ TEST(ConformScales, OneRowPerScaleOfTheList) {
   mdlListModel_destroy(model, true);
 }
 
+// A damaged element that the host's scan cannot go on from: the loop steps one position on and
+// finds the unmatched element behind it, every element before it counted once; a step that
+// starts beyond the model's end (the host cannot go on there either) ends silently, leaving the
+// position as it was.
+TEST(ConformLoop, StepsOverAPositionTheHostCannotGoOnFrom) {
+  Drawing d;
+  d.m.OnLevel(d.good).Line({0, 0, 0}, {1, 0, 0});
+  d.m.OnLevel(d.good).Line({0, 1, 0}, {1, 1, 0});
+  UInt32 damaged = d.m.OnLevel(d.good).Line({0, 2, 0}, {1, 2, 0});
+  d.m.OnLevel(d.good).Line({0, 3, 0}, {1, 3, 0});
+  UInt32 bad = d.m.OnLevel(d.bad).Line({0, 4, 0}, {1, 4, 0});
+  dgnTest::damageElement(d.m.Model(), damaged);
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+
+  EXPECT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  EXPECT_EQ(s.located(), d.id(bad)) << "the element behind the damaged one";
+  EXPECT_EQ(gScanStats.matched, 3) << "no element is tested twice";
+
+  UInt32 beyond = d.m.Model().GetEof() + 5;
+  conform_displayMessageText(u"kept");
+  gSettings.conform.scanFilePos = beyond;
+  s.next();
+  EXPECT_EQ(gSettings.conform.scanFilePos, beyond) << "the position stays";
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()), u"kept") << "no summary";
+}
+
 }  // namespace

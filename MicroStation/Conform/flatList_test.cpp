@@ -9,6 +9,7 @@
 
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
+#include "MicroStation/Features/featureListBox.h"
 #include "qvString/qvStringAsList.h"
 
 namespace {
@@ -233,6 +234,54 @@ TEST(CandidateRows, StringFilterByLevelAndHiddenFeatures) {
   EXPECT_EQ(info, tree["A"]->id);
   mdlListModel_destroy(model, true);
   flatList_destroyList(&list);
+}
+
+// Candidate rows carry the colour of their kind (hidden 5, temporary 4, else the list's own),
+// the selected-text colour 5 and the icon of their feature type (a filled shape its own).
+TEST(CandidateRows, ColoursAndIconsByKind) {
+  mainSettings_setTableDefaults(&gSettings);
+  gSettings.conform.conformSymbology.elementType = 6;
+  gSettings.dialog.conform.filter.biOn = 0;
+  gSettings.dialog.conform.filter.iShowFeatures = 1;
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int featureType;
+    bool filled;
+    int colour;
+  };
+  const Case cases[] = {
+      {"Plain", 0, FEATURE_TYPE_Shape, false, LISTCELL_COLOR_Default},
+      {"Filled", 0, FEATURE_TYPE_Shape, true, LISTCELL_COLOR_Default},
+      {"HiddenAlt", FEATURE_FLAG_HiddenAlt, FEATURE_TYPE_Shape, false, CONFORMFUNC_COLOUR_Hidden},
+      {"Hidden", FEATURE_FLAG_Hidden, FEATURE_TYPE_Shape, false, CONFORMFUNC_COLOUR_Hidden},
+      {"Marked", FEATURE_FLAG_Flagged, FEATURE_TYPE_Shape, false, CONFORMFUNC_COLOUR_Temporary},
+      {"Temporary", FEATURE_FLAG_Temporary, FEATURE_TYPE_Shape, false, CONFORMFUNC_COLOUR_Temporary},
+      {"HiddenTemporary", FEATURE_FLAG_Hidden | FEATURE_FLAG_Temporary, FEATURE_TYPE_Shape, false,
+       CONFORMFUNC_COLOUR_Hidden},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVLIB_FLATFEATURE entry{};
+    entry.options.featureType = c.featureType;
+    entry.options.symbology.filled = c.filled;
+    std::strcpy(entry.options.name, c.name);
+    entry.flags = int(c.flags);
+    entry.featureId = 7;
+    ListModelP model = mdlListModel_create(2);
+    ASSERT_EQ(conformFunc_copyMatchesToListModel(&entry, model), 0);
+    ASSERT_EQ(mdlListModel_getRowCount(model), 1);
+    ListCellP cell = mdlListModel_getCellAtIndexes(model, 0, 0);
+    EXPECT_EQ(mdlListCell_getTextColor(cell), c.colour);
+    EXPECT_EQ(mdlListCell_getSelectedTextColor(cell), CONFORMFUNC_COLOUR_Hidden);
+    Int32 icon = 0;
+    UInt32 type = 0;
+    mdlListCell_getIcon(cell, &icon, &type, nullptr);
+    EXPECT_EQ(icon, feature_getIconByType(c.flags, c.featureType, c.filled, false));
+    EXPECT_NE(icon, 0);
+    EXPECT_EQ(type, UInt32(RTYPE_Icon));
+    mdlListModel_destroy(model, true);
+  }
 }
 
 TEST(FixRows, TemplatesWithoutQuotesAndReferenceRows) {

@@ -20,6 +20,8 @@
 #include "host/output/MessageCenter.h"
 #include "host/system/SystemServices.h"
 #include "host/ui/CompletionBar.h"
+#include "host/ui/mdlClip.h"
+#include "host/geom/mdlView.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvClip/qvClip.h"
@@ -80,10 +82,15 @@ struct Walk {
     bool overlap = false;
     if (fenceClip && !qvClip_isElemInside(*element, fenceClip, tools_getActiveFenceMode() != 0, &overlap, model)) return false;
     if (clipRegion && !clipRegionApplied) {
-      // The host cannot cut an element at a region; an element that overlaps its boundary stays
-      // as it is, one wholly outside is passed over.
-      bool over = false;
-      if (!qvClip_isElemInside(*element, clipRegion, true, &over, model)) return false;
+      // The part inside replaces the element; an element the host cannot cut stays as it is.
+      int view = mdlView_getCurrent();
+      MSElementDescrP inside = nullptr;
+      if (mdlClip_element(&inside, nullptr, *element, model, clipRegion, view < 0 ? 0 : view) != 0) return true;
+      if (!inside) return false;
+      inside->h.dgnModelRef = (*element)->h.dgnModelRef;
+      inside->h.filePos = (*element)->h.filePos;
+      mdlElmdscr_freeAll(element);
+      *element = inside;
     }
     return true;
   }
@@ -115,6 +122,7 @@ struct Walk {
     } else {
       headerPos = element->h.isHeader ? pos : 0;
     }
+    ElementId id = element->el.GetID();   // a part cut at the clip region keeps the element's id
     bool keep = !invisible(&element->el) && inArea(&element);
     if (keep) {
       bool inside = true;
@@ -123,7 +131,6 @@ struct Walk {
                  qvClip_isElmDescrInsideAnyClipArray(element, borders, pos, headerPos, model, false);
       if (selectionOnly && inside) keep = (mdlSelect_isElementSelected(pos, model) != 0) != outsideSelection;
       if (keep) {
-        ElementId id = element->el.GetID();
         va_list copy;
         va_copy(copy, args);
         result = callback(&element, pos, id, model, inside, headerPos, copy);

@@ -15,6 +15,7 @@
 #include "host/testing/DgnFixture.h"
 #include "host/ui/CompletionBar.h"
 #include "host/ui/Fence.h"
+#include "host/ui/mdlClip.h"
 #include "qvTime/qvTime.h"
 
 namespace {
@@ -126,6 +127,57 @@ TEST(ScanDriver, ScanPeriodTimesInSeconds) {
   EXPECT_EQ(start, double(int64_t(s / 1000)));
   EXPECT_EQ(end, double(int64_t(e / 1000)));
   EXPECT_EQ(scanPeriod_getTimes(nullptr, &start, &end), 0);
+}
+
+// What a clip region hands on: the part of a crossing element inside it (with the element's id
+// and position), nothing of an element outside, an element the host cannot cut as it stands, and
+// every element unchanged once the region counts as applied.
+struct Cut {
+  UInt32 pos;
+  ElementId id;
+  int type;
+  double lowX, highX;
+};
+
+int recordCut(MSElementDescrH element, UInt32 filePos, ElementId id, DgnModelRefP, bool, UInt32, va_list args) {
+  auto* out = va_arg(args, std::vector<Cut>*);
+  DRange3d const& r = (*element)->el.hdr.dhdr.range;
+  out->push_back({filePos, id, (*element)->el.GetType(), r.low.x, r.high.x});
+  return 0;
+}
+
+TEST(ScanDriver, ClipRegionCutsCrossingElements) {
+  dgnTest::FileBuilder fb(u"cut.dgn");
+  auto m = fb.Model();
+  UInt32 across = m.Line({-5, 5, 0}, {15, 5, 0});
+  m.Line({20, 5, 0}, {30, 5, 0});
+  UInt32 text = m.Text(u"ABCDEFGH", {8, 2, 0}, 1);
+  UInt32 inside = m.Line({1, 1, 0}, {2, 1, 0});
+  ElementId acrossId = m.IdAt(across);
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  DPoint3d square[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  for (bool applied : {false, true}) {
+    SCOPED_TRACE(applied ? "applied" : "cut here");
+    ClipVectorP region = nullptr;
+    ASSERT_EQ(mdlClipVector_fromPoints(&region, square, 4), 0);
+    std::vector<Cut> seen;
+    scan_processAllElements(recordCut, nullptr, 0, 0, false, nullptr, model, false, false, nullptr, region, nullptr,
+                            nullptr, applied, nullptr, &seen);
+    std::vector<UInt32> positions;
+    for (Cut const& c : seen) positions.push_back(c.pos);
+    if (applied) {
+      EXPECT_EQ(positions.size(), 4u) << "the region is not applied again";
+      continue;
+    }
+    ASSERT_EQ(positions, (std::vector<UInt32>{across, text, inside}));
+    EXPECT_EQ(seen[0].id, acrossId);
+    EXPECT_EQ(seen[0].type, 3);
+    // The range of a line may carry a small margin; the cut part lies within the region.
+    EXPECT_NEAR(seen[0].lowX, 0, 1e-3);
+    EXPECT_NEAR(seen[0].highX, 10, 1e-3);
+    EXPECT_EQ(seen[1].type, 17) << "text is handed on as it stands";
+  }
 }
 
 }  // namespace

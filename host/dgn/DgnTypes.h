@@ -75,7 +75,8 @@ enum DgnStatus : int {
   DGN_SUCCESS = 0,
   DGN_SCAN_END_OF_MODEL = 10,   // the scan reached the end of the model
   DGN_SCAN_BUFFER_FULL = 11,    // the caller's buffer is full; call again for more
-  DGN_BAD_FILE_POSITION = 68,   // no element at that file position
+  DGN_SCAN_INTERRUPTED = 12,    // the scan stopped before an element it cannot read; call again
+  DGN_BAD_FILE_POSITION = 68,   // no element at that file position, or none that can be read
   DGN_ERROR = hostsys::kError,  // general error (also: a missing required argument)
   DGN_ELEMENT_DELETED = 32769,  // the element at the position is deleted
   DGN_BAD_ELEMENT = 32770,      // the element record is malformed (size, type or linkage area)

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlLinkage.h"
+#include "platform/rt_string.h"
 
 struct ScanCriteria {
   DgnModelRefP modelRef = nullptr;
@@ -29,6 +33,7 @@ struct ScanCriteria {
   bool timeTest = false;
   double timeStart = 0, timeEnd = 0;
   std::vector<UInt16> attributeIds;   // empty: no attribute test
+  std::u16string cellName;            // empty: no cell-name test
   UInt32 start = 0, end = 0, current = 0;
   int returnType = SCAN_RETURN_FILEPOS;
   bool onePerCall = false;
@@ -77,6 +82,12 @@ bool passes(ScanCriteria const& sc, MSElementCP el) {
       return false;
   }
   if (sc.timeTest && (h.lastModified < sc.timeStart || h.lastModified > sc.timeEnd)) return false;
+  if (!sc.cellName.empty() && (h.type == MSELM_TYPE_CellHeader || h.type == MSELM_TYPE_SharedCell ||
+                                h.type == MSELM_TYPE_SharedCellDefinition)) {
+    WChar name[512] = u"";
+    mdlCell_extractName(name, 512, el);
+    if (rt_wcsicmp(name, sc.cellName.c_str()) != 0) return false;
+  }
   if (!sc.attributeIds.empty()) {
     bool found = false;
     dgnLinkage::walk(el, [&](size_t at, size_t bytes) {
@@ -187,6 +198,16 @@ int mdlScanCriteria_setAttributeTest(ScanCriteriaP scan, int, int, ExtendedAttrB
   return DGN_SUCCESS;
 }
 
+int mdlScanCriteria_setCellNameTest(ScanCriteriaP scan, WCharCP cellName) {
+  if (!scan) return DGN_ERROR;
+  try {
+    scan->cellName = cellName ? cellName : u"";
+  } catch (std::bad_alloc const&) {
+    return DGN_OUT_OF_MEMORY;
+  }
+  return DGN_SUCCESS;
+}
+
 int mdlScanCriteria_setTimeTest(ScanCriteriaP scan, double startMs, double endMs) {
   if (!scan || startMs > endMs) return DGN_ERROR;
   scan->timeTest = true;
@@ -250,15 +271,24 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
       UInt32 next = p + 1;
       if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && passes(*scan, el)) {
         MSElementDescr* d = nullptr;
-        if (mdlElmdscr_read(&d, p, model.GetModelRef(), false, nullptr) > 0) {
-          next = p + model.GetComplexExtent(p);
-          int r = scan->callback(d, scan->userArg, scan);
-          mdlElmdscr_freeAll(&d);
-          if (r != 0) {
+        if (mdlElmdscr_read(&d, p, model.GetModelRef(), false, nullptr) <= 0) {
+          // Position 0 holds the model's control element, which is no element to hand over. The
+          // scan cannot go on from any other element it cannot read: it stops before it, and a
+          // call that starts at it reports the position as bad; the caller may step over it.
+          if (p == 0) {
             p = next;
-            status = DGN_SCAN_BUFFER_FULL;
-            break;
+            continue;
           }
+          status = p == scan->current ? DGN_BAD_FILE_POSITION : DGN_SCAN_INTERRUPTED;
+          break;
+        }
+        next = p + model.GetComplexExtent(p);
+        int r = scan->callback(d, scan->userArg, scan);
+        mdlElmdscr_freeAll(&d);
+        if (r != 0) {
+          p = next;
+          status = DGN_SCAN_BUFFER_FULL;
+          break;
         }
       }
       p = next;

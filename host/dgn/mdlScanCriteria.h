@@ -3,7 +3,7 @@
 // A scan walks a model's file positions in order (from position 0 or a start position to the end
 // or an end position) and returns the elements that pass every test that is set: element type
 // (a bit mask, bit n for type n + 1), level (a level mask, bit i for level id i + 1, optionally
-// inverted), drawn elements only (graphic elements of drawn types), display properties (props &
+// inverted), cell name, drawn elements only (graphic elements of drawn types), display properties (props &
 // mask == value; non-graphic elements count as props 0), range overlap, graphic group and
 // last-modified time. Deleted elements never pass.
 //
@@ -14,7 +14,10 @@
 // call are valid either way. Return type 6 (descriptors): each passing element that is not a
 // component is read with its components and handed to the callback, which must not keep it;
 // a non-zero callback result stops the scan with DGN_SCAN_BUFFER_FULL and the next call goes on
-// after that element. A start position past the end gives DGN_BAD_FILE_POSITION (68).
+// after that element. An element the descriptor scan cannot read (a damaged record) stops it
+// before that element with DGN_SCAN_INTERRUPTED (12); a call that starts at such an element
+// gives DGN_BAD_FILE_POSITION (68) without moving, so the caller steps over it by setting the
+// position one further. A start position past the end gives DGN_BAD_FILE_POSITION (68) too.
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
@@ -54,6 +57,9 @@ int mdlScanCriteria_setGraphicGroupTest(ScanCriteriaP scan, BoolInt on, UInt32 g
 // Sets the attribute test (a null buffer or numIds 0 removes it); the two numbers are reserved
 // (pass 0). DGN_ERROR for more than 32 ids.
 int mdlScanCriteria_setAttributeTest(ScanCriteriaP scan, int reserved1, int reserved2, ExtendedAttrBuf const* buffer);
+// The cell-name test: cells, shared cells and shared-cell definitions pass only with that name
+// (case ignored); other elements are not affected. Null or "" removes it.
+int mdlScanCriteria_setCellNameTest(ScanCriteriaP scan, WCharCP cellName);
 int mdlScanCriteria_setTimeTest(ScanCriteriaP scan, double startMs, double endMs);
 // Positions start..end-1 (end 0: to the end of the model); the scan restarts at start.
 int mdlScanCriteria_setFilePositionRange(ScanCriteriaP scan, UInt32 start, UInt32 end);

@@ -105,6 +105,31 @@ TEST_F(ScanFixture, EachTestSelectsItsElements) {
   for (auto const& c : cases) EXPECT_EQ(positions(c.setup), c.expected) << c.what;
 }
 
+// The cell-name test leaves out cells of other names (case ignored) and no other element.
+TEST_F(ScanFixture, TheCellNameTestLeavesOutOtherCells) {
+  struct Case {
+    const char16_t* name;
+    std::vector<UInt32> positions;
+  };
+  const Case cases[] = {
+      {u"c", {1, 2, 3, 4, 5, 6, 8}},
+      {u"D", {1, 2, 3, 5, 6, 8}},
+      {nullptr, {1, 2, 3, 4, 5, 6, 8}},
+  };
+  for (Case const& c : cases)
+    EXPECT_EQ(positions([&](ScanCriteriaP sc) {
+                mdlScanCriteria_setCellNameTest(sc, u"X");
+                mdlScanCriteria_setCellNameTest(sc, c.name);   // replaces the earlier one
+                mdlScanCriteria_addSingleElementTypeTest(sc, 2);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 3);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 4);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 66);
+                mdlScanCriteria_addSingleElementTypeTest(sc, 17);
+              }),
+              c.positions);
+  EXPECT_EQ(mdlScanCriteria_setCellNameTest(nullptr, u"C"), DGN_ERROR);
+}
+
 TEST_F(ScanFixture, TheAttributeTestWantsOneOfTheLinkageIds) {
   UInt32 tagged = m.WithLinkage(dgnTest::userLinkage(0x1234, {1, 2})).Line({0, 0, 0}, {1, 0, 0});
   UInt32 other = m.WithLinkage(dgnTest::userLinkage(0x0077, {})).WithLinkage(dgnTest::userLinkage(0x1234, {9}))
@@ -173,6 +198,41 @@ TEST_F(ScanFixture, DescriptorScansHandOverWholeElementsAndCanStop) {
   seen.stopAfter = 100;
   EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_SCAN_END_OF_MODEL);
   EXPECT_EQ(seen.items, (std::vector<std::pair<UInt32, int>>{{1, 1}, {2, 1}, {4, 3}, {8, 1}}));
+  mdlScanCriteria_free(sc);
+}
+
+// A record the descriptor scan cannot read stops it before the record; a call that starts at it
+// reports the position as bad without moving, and the scan goes on from one position further.
+TEST_F(ScanFixture, DescriptorScansStopAtARecordTheyCannotRead) {
+  dgnTest::damageElement(m.Model(), 2);
+  std::vector<UInt32> seen;
+  auto callback = [](MSElementDescrP d, void* arg, ScanCriteriaP) {
+    static_cast<std::vector<UInt32>*>(arg)->push_back(d->h.filePos);
+    return 0;
+  };
+  ScanCriteriaP sc = mdlScanCriteria_create();
+  mdlScanCriteria_setModel(sc, m.Ref());
+  mdlScanCriteria_setReturnType(sc, SCAN_RETURN_ELMDSCR, false, false);
+  mdlScanCriteria_setElmDscrCallback(sc, callback, &seen);
+  struct Step {
+    int status;
+    UInt32 next;
+  };
+  std::vector<Step> steps;
+  for (int guard = 0; guard < 6; ++guard) {
+    UInt32 next = 0;
+    int status = mdlScanCriteria_scan(sc, nullptr, nullptr, &next);
+    steps.push_back({status, next});
+    if (status == DGN_BAD_FILE_POSITION) mdlScanCriteria_setFilePositionRange(sc, next + 1, 0);
+    if (status == DGN_SCAN_END_OF_MODEL) break;
+  }
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].status, DGN_SCAN_INTERRUPTED);
+  EXPECT_EQ(steps[0].next, 2u) << "stopped before the damaged record";
+  EXPECT_EQ(steps[1].status, DGN_BAD_FILE_POSITION);
+  EXPECT_EQ(steps[1].next, 2u) << "a call starting at it does not move";
+  EXPECT_EQ(steps[2].status, DGN_SCAN_END_OF_MODEL);
+  EXPECT_EQ(seen, (std::vector<UInt32>{1, 3, 4, 8}));
   mdlScanCriteria_free(sc);
 }
 

@@ -829,4 +829,34 @@ TEST_F(DialogMgrTest, DrawingRecordElementPreviewAndPicture) {
   mdlDialog_closeDialog(db);
 }
 
+// The ink of list rows in pictures follows the cells' menu colours, the selection and the
+// disabled state.
+TEST(DialogMgrRender, ListCellInkFollowsMenuColours) {
+  ListModelP model = mdlListModel_create(1);
+  ListRowP row = mdlListRow_create(model);
+  mdlListModel_addRow(model, row);
+  ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+  struct Case {
+    int text, selectedText;
+    bool selected, disabled;
+    UInt32 ink;
+  };
+  const Case cases[] = {
+      {LISTCELL_COLOR_Default, LISTCELL_COLOR_Default, false, false, 0x000000},
+      {LISTCELL_COLOR_Default, LISTCELL_COLOR_Default, true, false, 0xFFFFFF},
+      {4, 5, false, false, dialogMgr_menuColorRgb(4)},
+      {4, 5, true, false, dialogMgr_menuColorRgb(5)},
+      {4, 5, false, true, dialogMgr_menuColorRgb(5)},   // disabled text is the dimmed grey
+  };
+  for (Case const& c : cases) {
+    mdlListCell_setTextColor(cell, c.text);
+    mdlListCell_setSelectedTextColor(cell, c.selectedText);
+    mdlListCell_setStatus(cell, c.disabled ? LISTSTATUS_Disabled : 0);
+    EXPECT_EQ(dialogMgr_listCellInk(cell, c.selected), c.ink) << c.text << " " << c.selected << " " << c.disabled;
+  }
+  EXPECT_NE(dialogMgr_menuColorRgb(4), dialogMgr_menuColorRgb(0)) << "flagged text stands out";
+  EXPECT_EQ(dialogMgr_menuColorRgb(LISTCELL_MENU_COLORS), 0u);
+  mdlListModel_destroy(model, true);
+}
+
 }  // namespace

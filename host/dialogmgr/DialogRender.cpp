@@ -168,6 +168,7 @@ void replay(cairo_t* cr, const DrawOp& op) {
 
 constexpr UInt32 kBackground = 0xD4D0C8, kField = 0xFFFFFF, kInk = 0x000000, kGreyInk = 0x808080,
                  kSelection = 0x3060C0, kButton = 0xE4E0D8;
+constexpr int kListIconWidth = 12;   // an icon's frame and the gap after it
 
 // One item at its extent (content pixels).
 void drawItem(cairo_t* cr, Dialog& d, Item& it) {
@@ -283,9 +284,15 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
             ListCellP cell = mdlListModel_getCellAtIndexes(it.model, row, c);
             WCharCP t = nullptr;
             mdlListCell_getDisplayText(cell, &t);
-            bool off = (mdlListCell_getStatus(cell) | mdlListRow_getStatus(mdlListCell_getRow(cell))) & LISTSTATUS_Disabled;
-            text(cr, t ? t : u"", colX[static_cast<size_t>(c)] + mdlListCell_getPixelIndent(cell), y + rowH - 4,
-                 sel ? 0xFFFFFF : off ? kGreyInk : ink);
+            UInt32 cellInk = it.enabled ? dialogMgr_listCellInk(cell, sel) : kGreyInk;
+            int tx = colX[static_cast<size_t>(c)] + mdlListCell_getPixelIndent(cell);
+            Int32 icon = 0;
+            mdlListCell_getIcon(cell, &icon, nullptr, nullptr);
+            if (icon != 0) {
+              frameRect(cr, tx, y + 3, tx + 8, y + 11, cellInk);
+              tx += kListIconWidth;
+            }
+            text(cr, t ? t : u"", tx, y + rowH - 4, cellInk);
           }
         }
       } else {
@@ -464,6 +471,25 @@ UInt32 dialogMgr_paletteRgb(int color) {
     return (g << 16) | (g << 8) | g;
   }
   return 0;
+}
+
+UInt32 dialogMgr_menuColorRgb(int menuColor) {
+  static const UInt32 kMenu[LISTCELL_MENU_COLORS] = {kInk,     kBackground, 0xFFFFFF, 0x808080, 0xC00000, kGreyInk,
+                                                      kSelection, 0xFFFFFF, 0x0000FF, 0x00A000, 0xFF0000, 0xFFFF00,
+                                                      0xA000A0, 0xFF8000, 0x404040, 0xC0C0C0, 0x00C0C0};
+  return menuColor >= 0 && menuColor < LISTCELL_MENU_COLORS ? kMenu[menuColor] : 0;
+}
+
+UInt32 dialogMgr_listCellInk(ListCellP cell, BoolInt selected) {
+  if (!cell) return kInk;
+  if (selected) {
+    int c = mdlListCell_getSelectedTextColor(cell);
+    return c == LISTCELL_COLOR_Default ? 0xFFFFFF : dialogMgr_menuColorRgb(c);
+  }
+  if ((mdlListCell_getStatus(cell) | mdlListRow_getStatus(mdlListCell_getRow(cell))) & LISTSTATUS_Disabled)
+    return kGreyInk;
+  int c = mdlListCell_getTextColor(cell);
+  return c == LISTCELL_COLOR_Default ? kInk : dialogMgr_menuColorRgb(c);
 }
 
 int mdlWindow_lineStyleSet(MSDialogP db, int color, int, int) {

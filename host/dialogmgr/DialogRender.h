@@ -7,6 +7,9 @@
 // x 4 / 5. A character is 3 pixels wide (i j l . , : ; ' ! | space), 10 (m w M W), 8 (other
 // capitals and digits) or 6 (everything else), so string widths are exact in tests.
 //
+// List rows in pictures draw each cell's icon as a small frame before its text, and its text in
+// the cell's menu colour (host/listmodel/ListModel.h).
+//
 // Drawing: the window calls below draw in pixel coordinates of the dialog's content, with the
 // window palette (DIALOGMGR_COLOR_*; 0..7 fixed colours, 8..253 a grey ramp). Each call is kept
 // in the dialog's drawing record with the item being drawn (the item whose draw message is
@@ -58,6 +61,15 @@ int dialogMgr_itemRectPixels(BSIRect* rect, DialogItem* item);
 // The colour index of the window background; the RGB of a palette index (0xRRGGBB).
 int mdlWindow_backgroundColorGet(MSDialogP db);
 UInt32 dialogMgr_paletteRgb(int color);
+// The RGB of a host menu colour (0..16; 0 for another index): 0 text, 1 background, 2 and 3 the
+// light and dark edges, 4 the flagged text (dark red), 5 the dimmed text (grey), 6 the selected
+// row, 7 the selected text (white), 8..16 a blue, green, red, yellow, violet, orange, dark grey,
+// light grey and cyan.
+UInt32 dialogMgr_menuColorRgb(int menuColor);
+// The ink of a list cell's text in pictures: its selected-text colour while selected (white when
+// it has none), the dimmed grey when it or its row is disabled, else its text colour (black when
+// it has none).
+UInt32 dialogMgr_listCellInk(ListCellP cell, BoolInt selected);
 // The line colour, style and weight of later frames and lines (style and weight recorded only).
 int mdlWindow_lineStyleSet(MSDialogP db, int color, int style, int weight);
 int mdlWindow_rectFill(MSDialogP db, BSIRect const* rect, int color);

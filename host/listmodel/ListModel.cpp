@@ -37,6 +37,8 @@ struct ListCell {
   UInt32 status = 0;
   int font = 0;
   int indent = 0;
+  int textColor = LISTCELL_COLOR_Default;
+  int selectedTextColor = LISTCELL_COLOR_Default;
 };
 
 struct ListRow {
@@ -105,6 +107,7 @@ void copyCell(ListCell& to, ListCell const& from) {
   to.wide = from.wide, to.iconId = from.iconId, to.iconType = from.iconType, to.iconOwner = from.iconOwner;
   std::memcpy(to.info, from.info, sizeof to.info);
   to.status = from.status, to.font = from.font, to.indent = from.indent;
+  to.textColor = from.textColor, to.selectedTextColor = from.selectedTextColor;
 }
 
 ListRow* copyRow(ListModel* model, ListRow const* from) {
@@ -393,6 +396,22 @@ int mdlListCell_setStatus(ListCellP cell, UInt32 status) { return setField(cell,
 int mdlListCell_getFontIndex(ListCellP cell) { return cell ? cell->font : 0; }
 
 int mdlListCell_setFontIndex(ListCellP cell, int fontIndex) { return setField(cell, &ListCell::font, fontIndex); }
+
+int mdlListCell_getTextColor(ListCellP cell) { return cell ? cell->textColor : LISTCELL_COLOR_Default; }
+
+int mdlListCell_setTextColor(ListCellP cell, int menuColor) {
+  if (menuColor < LISTCELL_COLOR_Default || menuColor >= LISTCELL_MENU_COLORS) return kError;
+  return setField(cell, &ListCell::textColor, menuColor);
+}
+
+int mdlListCell_getSelectedTextColor(ListCellP cell) {
+  return cell ? cell->selectedTextColor : LISTCELL_COLOR_Default;
+}
+
+int mdlListCell_setSelectedTextColor(ListCellP cell, int menuColor) {
+  if (menuColor < LISTCELL_COLOR_Default || menuColor >= LISTCELL_MENU_COLORS) return kError;
+  return setField(cell, &ListCell::selectedTextColor, menuColor);
+}
 
 int mdlListCell_getPixelIndent(ListCellP cell) { return cell ? cell->indent : 0; }
 

@@ -3,7 +3,8 @@
 // A ListModel has a fixed number of columns and an ordered list of rows (ListRow); every row has
 // one cell (ListCell) per column. A cell holds a display text (what a list shows), a value (a
 // value descriptor, host/system/ValueDescr.h), a string value, an icon (type and id), a font
-// index, a pixel indent, a status word and 64-bit info fields addressed by index. A row has a
+// index, a pixel indent, a text colour and a selected-text colour (host menu colours), a status
+// word and 64-bit info fields addressed by index. A row has a
 // status word too; status bit LISTSTATUS_Disabled marks a disabled row or cell.
 //
 // Ownership: rows made with mdlListRow_create belong to the caller until they are inserted,
@@ -30,6 +31,8 @@ enum : unsigned {
   LISTSTATUS_Disabled = 0x2,
 };
 enum : int {
+  LISTCELL_COLOR_Default = -1,   // a cell's text colour: the list's own ink
+  LISTCELL_MENU_COLORS = 17,     // text colours are host menu colours 0..16 (host/dialogmgr/DialogRender.h)
   LISTCELL_MAX_INFO_FIELDS = 16,
   LISTMODEL_MAX_COLUMNS = 256,
 };
@@ -110,6 +113,12 @@ UInt32 mdlListCell_getStatus(ListCellP cell);
 int mdlListCell_setStatus(ListCellP cell, UInt32 status);
 int mdlListCell_getFontIndex(ListCellP cell);
 int mdlListCell_setFontIndex(ListCellP cell, int fontIndex);
+// The colour of the cell's text, and of its text while the cell is selected: a host menu colour
+// (0..LISTCELL_MENU_COLORS-1) or LISTCELL_COLOR_Default. 32768 for another value.
+int mdlListCell_getTextColor(ListCellP cell);
+int mdlListCell_setTextColor(ListCellP cell, int menuColor);
+int mdlListCell_getSelectedTextColor(ListCellP cell);
+int mdlListCell_setSelectedTextColor(ListCellP cell, int menuColor);
 int mdlListCell_getPixelIndent(ListCellP cell);
 int mdlListCell_setPixelIndent(ListCellP cell, int pixels);
 

@@ -117,6 +117,35 @@ TEST(ListModel, CellsKeepTextsValuesIconsAndFields) {
   EXPECT_EQ(mdlListCell_getStatus(c), unsigned(LISTSTATUS_Disabled));
 }
 
+// Text colours are menu colours or the default; other values are refused and change nothing,
+// and a row copy takes them along.
+TEST(ListModel, CellTextColoursAreMenuColours) {
+  ModelPtr m(mdlListModel_create(1));
+  ListRowP row = mdlListRow_create(m.get());
+  mdlListModel_addRow(m.get(), row);
+  ListCellP c = mdlListRow_getCellAtIndex(row, 0);
+  EXPECT_EQ(mdlListCell_getTextColor(c), LISTCELL_COLOR_Default);
+  EXPECT_EQ(mdlListCell_getSelectedTextColor(c), LISTCELL_COLOR_Default);
+  struct Case {
+    int colour;
+    int status;
+    int after;
+  };
+  for (Case k : {Case{5, 0, 5}, Case{LISTCELL_MENU_COLORS, 32768, 5}, Case{-2, 32768, 5}, Case{0, 0, 0},
+                 Case{LISTCELL_COLOR_Default, 0, LISTCELL_COLOR_Default}}) {
+    EXPECT_EQ(mdlListCell_setTextColor(c, k.colour), k.status) << k.colour;
+    EXPECT_EQ(mdlListCell_getTextColor(c), k.after) << k.colour;
+  }
+  mdlListCell_setTextColor(c, 4);
+  mdlListCell_setSelectedTextColor(c, 5);
+  ListRowP copy = mdlListRow_create(m.get());
+  ASSERT_EQ(mdlListRow_copy(copy, row), 0);
+  EXPECT_EQ(mdlListCell_getTextColor(mdlListRow_getCellAtIndex(copy, 0)), 4);
+  EXPECT_EQ(mdlListCell_getSelectedTextColor(mdlListRow_getCellAtIndex(copy, 0)), 5);
+  mdlListRow_destroy(copy);
+  EXPECT_EQ(mdlListCell_setTextColor(nullptr, 1), 32768);
+}
+
 TEST(ListModel, SearchMatchesStringsExactlyAndNumbersByValue) {
   ModelPtr m = namesAndCodes({{u"Walls", 1}, {u"Doors", 2}, {u"walls", 3}, {u"Doors", 2}});
   ListRowP plain = mdlListRow_create(m.get());

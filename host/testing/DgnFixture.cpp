@@ -779,6 +779,10 @@ std::string tempPath(std::string const& name) { return tempDir() + "/" + name; }
 
 std::u16string wide(std::string const& s) { return rt::fromUtf8(s); }
 
+void damageElement(DgnModel& model, UInt32 filePos) {
+  if (MSElementCP el = model.PeekElement(filePos)) const_cast<MSElementP>(el)->ehdr.sizeWords = 0;
+}
+
 std::vector<uint8_t> readFileBytes(std::string const& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -189,5 +189,8 @@ std::string tempPath(std::string const& name);
 std::u16string wide(std::string const& s);
 // The bytes of a file, empty when it cannot be read.
 std::vector<uint8_t> readFileBytes(std::string const& path);
+// Damages the record at filePos in place (its size word cleared), as a broken file would hold
+// it: scans still see the element, but it cannot be read.
+void damageElement(DgnModel& model, UInt32 filePos);
 
 }  // namespace dgnTest
