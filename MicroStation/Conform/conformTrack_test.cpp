@@ -10,6 +10,7 @@
 
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Features/qvSymbRead.h"
+#include "host/dgn/mdlModelRef.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"
@@ -25,7 +26,11 @@ struct Tracking : ::testing::Test {
     ASSERT_EQ(qvDBWin_attachDatabaseW(qvdbtest::sqliteConnect(dir.path()).c_str()), 0);
     ASSERT_EQ(qvDB_processSQL(u"CREATE TABLE x (a INTEGER)"), 0);
   }
-  void TearDown() override { qvDBWin_disconnectDatabase(); }
+  void TearDown() override {
+    qvDBWin_disconnectDatabase();
+    session.reset();
+    dgnHost_resetSession();  // the drawing lives in this test's folder, which goes with it
+  }
   void drawing(WCharCP file, WCharCP level) {
     std::string folder = dir.path() + "/Road A";
     ::mkdir(folder.c_str(), 0755);
