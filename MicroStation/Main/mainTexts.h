@@ -30,6 +30,7 @@ inline constexpr WChar kRscFailed[] =
     u"Error: Unable to open app resource file for reading, error code: %d. Unloading Quorvex.";
 inline constexpr WChar kRscFailedHost[] = u"Unable to load Quorvex resources";
 inline constexpr WChar kUnloaded[] = u"Quorvex unloaded";
+inline constexpr WChar kFteClipboardFormat[] = u"Quorvex FTE Listbox";
 inline constexpr WChar kRscOpen[] = u"%d) MDL resource handle %d open";
 inline constexpr WChar kCommandTableLoaded[] = u"%d) Command table loaded";
 inline constexpr WChar kCexpressionFailed[] = u"%d) Cexpression failed %d";
