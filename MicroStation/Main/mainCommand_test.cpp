@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,13 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "host/listmodel/ListModel.h"
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
 #include "platform/rt_convert.h"
+#include "qvDialog/qvDialogTestResources.h"
 
 using namespace usersTesting;
 
@@ -161,6 +164,42 @@ TEST_F(Commands, AFileFromTheConfigurationIsQueuedAndWarnedAboutOnlyWhenAsked) {
   EXPECT_EQ(dlgHost_shownCount(), 0);
   EXPECT_EQ(command_runFileFromConfig(u"QV_UNDEFINED", true, false), 32768);
   EXPECT_EQ(dlgHost_shownCount(), 1);
+}
+
+TEST_F(Commands, TheLaunchParametersRunTheHostWithTheDebugSwitchAndQueueItsLogOpening) {
+  qvtest::DialogResources resources(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources.ok());
+  // The host program stands in as a script that ends at once.
+  const std::string program = dir.file("ustation.exe");
+  std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  define(u"_ROOTDIR", path("") );
+  define(u"MS_CONFIG", u"/ws/ms.cfg");
+  define(u"MS_TEMP", path("tmp"));
+  script("dialog 59002\npress pBtn 60000\nanswer ok\n");
+  command_showLaunchParameters(nullptr);
+  expectScriptDone();
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 1, &box));
+  EXPECT_EQ(box.dialogId, DIALOGID_MsgBoxConfirm);
+  std::vector<InputQueueEntry> q = queue();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].commandNumber, mainCommandNumber(0x03070000));
+  EXPECT_EQ(rt::toUtf8(q[0].argument), "\"" + dir.file("tmp") + "\\msdebug.txt\"");
+
+  // Cancelled at the debug-log box: nothing is queued.
+  inputHost_reset();
+  script("dialog 59002\npress pBtn 60000\nanswer cancel\n");
+  command_showLaunchParameters(nullptr);
+  expectScriptDone();
+  EXPECT_TRUE(queue().empty());
+}
+
+TEST_F(Commands, RestartingTheCurrentCommandStartsTheSameToolAgain) {
+  int runs = 0;
+  mdlState_startCommand(u"PLACE CELL", [](void* n) { ++*static_cast<int*>(n); }, &runs);
+  command_restartCurrentCommand(nullptr);
+  EXPECT_EQ(runs, 1);
 }
 
 class Batch : public Commands {

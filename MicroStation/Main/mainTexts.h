@@ -246,6 +246,13 @@ inline constexpr WChar kLaunchParamsTitle[] = u"MicroStation Launch Parameters";
 inline constexpr WChar kLaunchParamsText[] =
     u"Please ensure that the path to MicroStation is correct below, and that the command line arguments match the "
     u"same ones you use to launch MicroStation from your desktop or Start Menu shortcut.";
+inline constexpr WChar kLaunchTarget[] = u"Target:";
+inline constexpr WChar kDebugLogRunning[] =
+    u"The MicroStation debug log is currently being created. When the process is finished:\n1) Press any key to close "
+    u"the output window.\n2) Once the output is closed, click 'OK' to open the debug log in your default text editor, "
+    u"or click 'Cancel' to skip viewing the output file.";
+inline constexpr WChar kDebugLogPath[] = u"$(MS_TEMP)\\msdebug.txt";
+inline constexpr WChar kNoServerBinaries[] = u"WARNING: Could not find any binary files in the server directory:\n\n'%s'";
 inline constexpr WChar kFileFromConfigMissing[] =
     u"WARNING: Couldn't find file:\n '%s'\ndefined by configuration variable: '%s'.\n\nCheck that this path is "
     u"correct and that the file has not been moved or deleted.";
