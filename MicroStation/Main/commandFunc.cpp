@@ -4,13 +4,17 @@
 // the "search for" feature (the batch processor calls the routine once per model). A matching
 // text gets the first substitution whose search text matches it (wildcards at the level of
 // iWildcards); unless preview is on, the new text is written and the "replace with" symbology
-// set. Every changed element gives one entry of each of the three kinds.
+// set. Every changed element gives one entry in each of the three tally lists (Search /
+// Replace, Match Summary, Match List), which are written to the report after the model, each
+// only when the report accepts that many entries. Then the design file's row is written, when
+// the report is kept in files or its database is active or can be attached.
 #include "MicroStation/Main/commandFunc.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/qvSymbRead.h"
@@ -19,6 +23,7 @@
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Reports/report.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElement.h"
@@ -34,6 +39,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvDB/qvDB.h"
 #include "qvData/dgnData.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
@@ -49,16 +55,60 @@ namespace {
 
 bool isText(MSElementCP el) { return mdlElement_getType(el) == 17; }
 
-void addEntries(CommandFuncContext* c, UInt32 pos, DgnModelRefP model, std::u16string const& text) {
-  for (int kind : {COMMANDFUNC_REPORT_SearchReplace, COMMANDFUNC_REPORT_MatchSummary, COMMANDFUNC_REPORT_MatchList}) {
-    if (c->entryCount >= COMMANDFUNC_MAX_ENTRIES) return;
-    CommandFuncEntry& e = c->entries[c->entryCount++];
-    e.kind = kind;
-    e.filePos = pos;
-    e.model = model;
-    rt_wcsncpy(e.text, text.c_str(), 255);
-    e.text[255] = 0;
+// The three tally lists of one model's search, in the order they are written.
+struct TallyLists {
+  struct Kind {
+    int kind;
+    WCharCP progress;
+    QVLIB_LINKEDLISTNODE* list;
+  } kinds[3] = {{COMMANDFUNC_REPORT_MatchSummary, mainTexts::kWritingSummary, nullptr},
+                {COMMANDFUNC_REPORT_MatchList, mainTexts::kWritingList, nullptr},
+                {COMMANDFUNC_REPORT_SearchReplace, mainTexts::kWritingSearchReplace, nullptr}};
+  TallyLists() {
+    for (Kind& k : kinds) k.list = report_createTallyList();
   }
+  ~TallyLists() {
+    for (Kind& k : kinds) qvList_destroy(&k.list);
+  }
+  bool ok() const { return kinds[0].list && kinds[1].list && kinds[2].list; }
+  TallyLists(TallyLists const&) = delete;
+  TallyLists& operator=(TallyLists const&) = delete;
+};
+
+void addEntries(TallyLists& lists, QVLIB_ELEMENTSYMBOLOGY const& symbology, MSElementCP el, UInt32 pos,
+                DgnModelRefP model, std::u16string const& original, std::u16string const& replaced) {
+  auto const& scale = gSettings.tools.ToolsDrawingScale;
+  for (int kind : {COMMANDFUNC_REPORT_SearchReplace, COMMANDFUNC_REPORT_MatchSummary, COMMANDFUNC_REPORT_MatchList})
+    for (auto& k : lists.kinds)
+      if (k.kind == kind)
+        report_addFeatureToList(k.list, &symbology, replaced.c_str(), static_cast<int32_t>(pos),
+                                static_cast<int64_t>(mdlElement_getID(el)), model, 1, kind, scale.UseScale != 0,
+                                scale.ActiveScale, original.c_str(), replaced.c_str());
+}
+
+// Writes one tally list to the report: its size as the report's entry count, the reset flag,
+// the maximum-loggable check, then every member under a completion bar (graphics only). The rows
+// written, or -1 when the list was not written.
+int writeList(QVLIB_LINKEDLISTNODE* list, int kind, WCharCP progressFormat, CommandFuncContext const* c,
+              DgnModelRefP model) {
+  if (!list || !kind || !progressFormat) return -1;
+  auto& report = gSettings.dialog.report;
+  const int count = qvList_getSize(list);
+  report.iNumEntries = count;
+  report.bResetCounter = 1;
+  if (report_checkMaxLoggable(list, c->designName) != 0) return -1;
+  WChar progress[512] = {};
+  rt_snwprintf(progress, 512, progressFormat, count);
+  CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
+  const std::u16string reportName = rt::fromUtf8(report.cReportNameA);
+  ReportLogContext context{reportName.c_str(), c->designName, model, kind};
+  int written = 0;
+  for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next) {
+    if (report_logFeatureFunc(node->data, &context) != 0) break;
+    ++written;
+  }
+  if (bar) mdlDialog_completionBarClose(bar);
+  return written;
 }
 
 // Step 1 of the replacement: the first substitution that matches the text.
@@ -94,7 +144,8 @@ bool rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, Dgn
 }
 
 void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
-  if (!c->searchFor) return;
+  TallyLists lists;
+  if (!lists.ok() || !c->searchFor) return;
   const bool preview = gSettings.dialog.batchProcess.biPreview != 0;
   const bool substitutions = gSettings.dialog.batchProcess.commands.iSubstitutions != 0 && c->substitutions;
   QVLIB_SYMBOLOGYDIALOG search = c->searchFor->options;
@@ -110,7 +161,8 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
   }
   CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
   const UInt32 eof = mdlModelRef_getEof(model);
-  for (UInt32 pos = 0; pos < eof && !c->aborted; ++pos) {
+  const int changedBefore = c->changed, countedBefore = c->counted;
+  for (UInt32 pos = c->startPosition; pos < eof && !c->aborted; ++pos) {
     MSElementDescrP d = nullptr;
     if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) continue;
     struct Free {
@@ -143,11 +195,40 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
         }
       }
       ++c->changed;
-      addEntries(c, pos, model, replaced);
+      addEntries(lists, symbology, &d->el, pos, model, text, replaced);
     }
     if (mainUtility_handleUserAbort(mainTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0)) c->aborted = true;
   }
   if (bar) mdlDialog_completionBarClose(bar);
+  if (c->stats) {
+    c->stats->changed += c->changed - changedBefore;
+    c->stats->matched += c->counted - countedBefore;
+  }
+  for (int i = 0; i < 3; ++i) c->rowsWritten[i] = writeList(lists.kinds[i].list, lists.kinds[i].kind,
+                                                             lists.kinds[i].progress, c, model);
+}
+
+// The design file's row, when the report is kept in files or its database is active or can be
+// attached; a database that can be neither is counted and stops the model.
+int logDesignFile(DgnModelRefP model, CommandFuncContext* c, int result) {
+  const bool database = c->reportDatabase && *c->reportDatabase;
+  if (!gSettings.dialog.report.iReportType &&
+      !(database && (qvDB_isDBActive(c->reportDatabase) || qvDB_attachDatabase(c->reportDatabase, c->fileDsnList) == 0))) {
+    ++c->failedAttachments;
+    return kError;
+  }
+  if (result != kError) {
+    ReportFileRecord record{};
+    if (c->reportDatabase) rt_wcsncpy(record.databaseName, c->reportDatabase, 255);
+    if (c->designName) rt_wcsncpy(record.rowName, c->designName, 511);
+    if (c->designPath) rt_wcsncpy(record.foundPath, c->designPath, 511);
+    rt_wcsncpy(record.reportName, rt::fromUtf8(gSettings.dialog.report.cReportNameA).c_str(), 255);
+    rt_wcsncpy(record.userReportName, rt::fromUtf8(gSettings.dialog.report.cUserReportNameA).c_str(), 255);
+    auto const& scale = gSettings.tools.ToolsDrawingScale;
+    const std::u16string multiScales = rt::fromUtf8(scale.MultiScales);
+    report_logDesignFile(&record, model, model, scale.ActiveScale, multiScales.c_str(), 0);
+  }
+  return c->aborted ? kError : result;
 }
 
 int utilityAction(CommandFuncContext*) {
@@ -236,8 +317,13 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
   return rt::guarded(kError, [&]() -> int {
     auto* c = static_cast<CommandFuncContext*>(context);
     if (!c) return 0;
+    c->startPosition = 0;
+    c->endPosition = 0;
     const bool sameDesign = c->designName && c->secondName && rt_wcsicmp(c->designName, c->secondName) == 0;
-    if (!sameDesign && !c->processModel) return 0;
+    if (sameDesign)
+      c->endPosition = mdlModelRef_getEof(model);
+    else if (!c->processModel)
+      return 0;
     auto& scale = gSettings.tools.ToolsDrawingScale;
     if (c->useDefaultScale || scale.ActiveScale == 0) scale.ActiveScale = gSettings.dialog.feature.dDefaultScale;
     int result = 0;
@@ -245,7 +331,7 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
       searchAndReplace(model, c);
     else if (c->runUtility)
       result = utilityAction(c);
-    return c->aborted ? kError : result;
+    return logDesignFile(model, c, result);
   });
 }
 

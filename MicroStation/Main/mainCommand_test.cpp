@@ -278,9 +278,12 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
     ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
     EXPECT_EQ(c->counted, 2);
     EXPECT_EQ(c->changed, 1);
-    ASSERT_EQ(c->entryCount, 3);  // Search / Replace, Match Summary, Match List
-    EXPECT_EQ(c->entries[0].kind, COMMANDFUNC_REPORT_SearchReplace);
-    EXPECT_EQ(rt::toUtf8(c->entries[0].text), "STREET 12");
+    // One row each in the Match Summary, Match List and Search / Replace reports.
+    EXPECT_EQ(c->rowsWritten[0], 1);
+    EXPECT_EQ(c->rowsWritten[1], 1);
+    EXPECT_EQ(c->rowsWritten[2], 1);
+    EXPECT_EQ(gSettings.dialog.report.iNumEntries, 1);
+    EXPECT_EQ(gSettings.dialog.report.bResetCounter, 1);
     EXPECT_EQ(textAt(road), preview ? "ROAD 12" : "STREET 12");
     EXPECT_EQ(textAt(rail), "RAIL 7");
   }
@@ -297,6 +300,32 @@ TEST_F(Batch, AModelOfAnotherDesignIsSkippedUnlessItIsToBeProcessed) {
   EXPECT_EQ(commandFunc_processModelsFunc(nullptr, c), 0);
   EXPECT_TRUE(queuedKeyins().empty());
   EXPECT_EQ(commandFunc_processModelsFunc(nullptr, nullptr), 0);
+}
+
+TEST_F(Batch, AReportDatabaseThatCannotBeAttachedStopsTheModelAndIsCounted) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  fb.Activate();
+  gSettings.dialog.batchProcess.commands.iCommandType = 1;
+  // Reports kept in files need no database.
+  CommandFuncContext* c = context();
+  c->runUtility = true;
+  EXPECT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->failedAttachments, 0);
+  EXPECT_EQ(c->endPosition, mdlModelRef_getEof(mdlModelRef_getActive()));
+  // A report database: without one that can be attached the model stops, and so without a name.
+  gSettings.dialog.report.iReportType = 0;
+  const std::u16string dsnFolder = path("");
+  for (WCharCP database : {static_cast<WCharCP>(nullptr), u"NoSuchReports"}) {
+    c = context();
+    c->runUtility = true;
+    c->reportDatabase = database;
+    c->fileDsnList = dsnFolder.c_str();
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 32768);
+    EXPECT_EQ(c->failedAttachments, 1);
+    dlgHost_reset();
+  }
 }
 
 TEST_F(Batch, TheExcelTemplateCopyRetriesUntilCancelled) {

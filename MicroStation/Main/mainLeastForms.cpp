@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Reports/report.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
 
 #define QV_LEAST extern "C" __attribute__((weak))
@@ -53,3 +56,36 @@ QV_LEAST MainWatermarkList* watermark_getActiveList(void) {
   return &list;
 }
 
+
+// Reports: entries appended without grouping; no rows written.
+QV_LEAST QVLIB_LINKEDLISTNODE* report_createTallyList(void) {
+  return qvList_create(sizeof(ReportTallyEntry), 0, 0, 0);
+}
+
+QV_LEAST int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                                     WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
+                                     uint8_t flag, int, bool, double, WCharCP text1, WCharCP text2) {
+  if (!list) return 0x8000;
+  auto* entry = new ReportTallyEntry{};
+  if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
+  if (text) {
+    std::string name = rt::toUtf8(text);
+    std::strncpy(entry->options.name, name.c_str(), sizeof entry->options.name - 1);
+  }
+  entry->count = 1;
+  entry->filePos = filePos;
+  entry->elementId = elementId;
+  entry->flag = flag;
+  if (text1) rt_wcsncpy(entry->text1, text1, 255);
+  if (text2) rt_wcsncpy(entry->text2, text2, 255);
+  entry->model = model;
+  const int status = qvList_insertAfterMemberIndex(list, -1, 1, entry);
+  delete entry;
+  return status;
+}
+
+QV_LEAST int report_logFeatureFunc(void*, void*) { return 0; }
+
+QV_LEAST int report_checkMaxLoggable(QVLIB_LINKEDLISTNODE*, WCharCP) { return 0; }
+
+QV_LEAST int report_logDesignFile(ReportFileRecord*, DgnModelRefP, DgnModelRefP, double, WCharCP, int) { return 0; }
