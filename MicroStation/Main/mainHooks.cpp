@@ -8,9 +8,13 @@
 // handlers (or the frame's stubs) run it.
 #include "MicroStation/Main/mainHooks.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Conform/conform.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Main/mainLeastForms.h"
@@ -20,10 +24,15 @@
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Main/menu.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/Reports/report.h"
+#include "MicroStation/Tools/tools.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/events/HostTimers.h"
 #include "host/input/InputQueue.h"
@@ -46,6 +55,7 @@ constexpr unsigned kCmdFenceToggle = 0x030b0000, kCmdUpdateWatermarks = 0x031e08
 constexpr int kItemUseFence = 35361, kItemFenceMode = 37174;
 constexpr int kLockDrawingScale = 20;
 constexpr int kInputKeyin = 515;
+constexpr int kDialogViewReport = 36;
 
 struct State {
   bool blockWatermarks = false;
@@ -66,6 +76,25 @@ void queueWatermarkUpdate() {
   if (state().blockWatermarks) return;
   state().blockWatermarks = true;
   queueFront(kCmdUpdateWatermarks);
+}
+
+// The feature table editor's pickers follow the ByLevel values of its current level in the model.
+void syncEditorByLevel(DgnModelRefP model) {
+  MSDialogP editor = fteDialog_getDBP();
+  if (!editor) return;
+  LevelId level = 0;
+  if (QVLIB_SYMBOLOGYDIALOG* options = fteDialog_getSymbologyDialog()) {
+    const std::u16string name = rt::fromUtf8(options->symbology.levelName);
+    if (!name.empty() && mdlLevel_getIdFromName(&level, model ? model : mdlModelRef_getActive(), name.c_str()) != 0)
+      level = 0;
+  }
+  fteHooks_syncV8SymbologyByLevel(editor, level, model ? model : mdlModelRef_getActive());
+}
+
+// The loaded tables against the levels, line styles and fonts of the design file now active.
+void checkTableMapping() {
+  if (QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree())
+    featureTable_checkFeatureTableMapping(tree, true, false, true, true, false, false, graphics(), false);
 }
 
 }  // namespace
@@ -115,8 +144,9 @@ void mainHooks_newDesignFile(WCharCP fileName, int reason) {
     state().blockWatermarks = false;
     char menuFile[512] = {}, templateFile[256] = {};
     menu_getPath(menuFile, templateFile, "QUORVEX_MENU_FILE");
-    // The ribbon library check needs the host's GUI ribbon, which this host does not have.
+    mainHooks_checkRibbonLibrary();
     mainHooks_applyDesignFile(fileName, NEWDGNFILE_Opened);
+    checkTableMapping();
   });
 }
 
@@ -132,8 +162,12 @@ void mainHooks_applyDesignFile(WCharCP, int reason) {
       return;
     }
     dialog_closeAllWindows(false, false);
+    syncEditorByLevel(mdlModelRef_getActive());
     if (!generatingReport()) {
       dialogMenu_updateQVXMainMenu();
+      double scale = 0;
+      if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
+        gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
       if (graphics()) {
         queueWatermarkUpdate();
         if (configOn(u"_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN") && !certify_isInProgress() &&
@@ -227,14 +261,26 @@ void mainHooks_refModified(DgnModelRefP) {
 void mainHooks_modelChanged(DgnModelRefP, int changeType) {
   rt::guarded([&] {
     if (changeType == MODEL_CHANGE_Activated) {
-      if (!state().blockWatermarks) mainHooks_applyDesignFile(nullptr, NEWDGNFILE_Opened);
+      if (!state().blockWatermarks) {
+        mainHooks_applyDesignFile(nullptr, NEWDGNFILE_Opened);
+        checkTableMapping();
+      }
     } else if (changeType == MODEL_CHANGE_Properties && !generatingReport()) {
       queueFront(kCmdDrawingScale);
     }
   });
 }
 
-void mainHooks_levelChange(DgnModelRefP, LevelId, int) {}
+void mainHooks_levelChange(DgnModelRefP model, LevelId, int changeType) {
+  rt::guarded([&] {
+    if (changeType != LEVEL_CHANGE_Attributes) return;
+    if (fteDialog_getDBP()) {
+      syncEditorByLevel(model);
+      featureTable_initialise();
+    }
+    if (mdlDialog_find(kDialogViewReport, nullptr)) viewRep_updateAllIcons();
+  });
+}
 
 void mainHooks_workspaceChanged(void) {
   rt::guarded([&] {
@@ -262,6 +308,17 @@ void mainHooks_dgnCacheFilled(DgnModelRefP) {}
 
 void mainHooks_undoCommand(int) {
   rt::guarded([&] {
+    auto const& ds = gSettings.tools.ToolsDrawingScale;
+    double active = 1.0;
+    const char* activeMulti = nullptr;
+    comSymb_getActiveScale(&active, &activeMulti);
+    const std::string readText = activeMulti ? activeMulti : "";
+    double modelScale = 0;
+    toolsDrawingScale_get(&modelScale, nullptr, mdlModelRef_getActive());
+    // A multi-scale text that is new or changed, or a single scale that moved, makes Conform
+    // start again from the scale now in force.
+    const bool multiChanged = (ds.MultiScale || activeMulti) && (!activeMulti || readText != ds.MultiScales);
+    if (multiChanged || (ds.UseScale && std::fabs(active - modelScale) > 0.01)) conform_initialise(nullptr);
     queueWatermarkUpdate();
     newHisto_closeDialog();
   });
@@ -291,10 +348,13 @@ int mainHooks_compressDgnFile(DgnFileP, int) { return 0; }
 int mainHooks_activeParamChanged(int, int) { return 0; }
 
 int mainHooks_lockChanged(int lockName, BoolInt) {
-  // The drawing scale of the active model is the drawing-scale tools' to read; the lock change
-  // only makes them re-read it.
-  if (lockName == kLockDrawingScale && !generatingReport()) queueFront(kCmdDrawingScale);
-  return 0;
+  return rt::guarded(0, [&] {
+    if (lockName != kLockDrawingScale) return 0;
+    double scale = 0;
+    if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
+      gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
+    return 0;
+  });
 }
 
 int mainHooks_saveSettings(void) { return 0; }

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,10 @@
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "qvData/dgnData.h"
+#include "MicroStation/FTE/fteDialog.h"
 
 using namespace usersTesting;
 
@@ -244,6 +251,111 @@ TEST_F(Hooks, TheFenceHookQueuesTheToggleOnlyWhenEnabled) {
   gSettings.dialog.conform.iClipFence = 1;
   cmd_quorvex_setfencetoggle(nullptr);
   EXPECT_EQ(rt::toUtf8(outputHost_getField(MSG_FIELD_Temporary)), "WARNING: the clipping fence has been cleared.");
+}
+
+// The ribbon library check when a design file opens: the choice box (scripted) and what each
+// choice does to the user configuration file, the box for a library missing from the server, and
+// the cases that ask nothing.
+class Ribbon : public Hooks {
+ protected:
+  void SetUp() override {
+    Hooks::SetUp();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    std::filesystem::create_directories(dir / "server/DgnLibs");
+    define(u"QUORVEX_SERVER_DIR", dir.win("server").c_str());
+    define(u"MS_GUIDGNLIBLIST", u"$(_USTN_USER)gui/*.dgnlib");
+    userCfg = dir.file("user.ucf");
+    std::ofstream(userCfg) << "# the user's own settings\nMS_GUIDGNLIBLIST = $(_USTN_USER)gui/*.dgnlib\nOTHER = 1\n";
+    define(u"_USTN_USERCFG", rt::fromUtf8(userCfg).c_str());
+  }
+  void TearDown() override {
+    dialogMgr_clearScript();
+    resources.reset();
+    Hooks::TearDown();
+  }
+  void libraryOnServer() { std::ofstream(dir.file("server/DgnLibs/Quorvex.dgnlib")) << "x"; }
+  std::string userCfgText() const {
+    std::ifstream in(userCfg);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+  std::string userCfg;
+};
+
+TEST_F(Ribbon, TheChoicesRewriteTheUserConfigurationOrQueueItsOpening) {
+  libraryOnServer();
+  const std::string before = userCfgText();
+  // Ignore: nothing changes.
+  script("dialog 59001\npress pBtn 60000\n");
+  mainHooks_checkRibbonLibrary();
+  expectScriptDone();
+  EXPECT_EQ(userCfgText(), before);
+  EXPECT_TRUE(queued().empty());
+  // Open for review: the quoted file queued for the program key-in.
+  script("dialog 59001\nset rBtn 59402 1\npress pBtn 60000\n");
+  mainHooks_checkRibbonLibrary();
+  expectScriptDone();
+  ASSERT_EQ(queued(), std::vector<uint64_t>{mainCommandNumber(0x03060000)});
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_peek(0, &e));
+  EXPECT_EQ(rt::toUtf8(e.argument), "\"" + userCfg + "\"");
+  // Add: the variable rewritten in place with the library appended, the rest of the file kept.
+  script("dialog 59001\nset rBtn 59401 1\npress pBtn 60000\n");
+  mainHooks_checkRibbonLibrary();
+  expectScriptDone();
+  const std::string after = userCfgText();
+  EXPECT_NE(after.find("MS_GUIDGNLIBLIST = $(_USTN_USER)gui/*.dgnlib;$(QUORVEX_SERVER_DIR)/DgnLibs/Quorvex.dgnlib"),
+            std::string::npos)
+      << after;
+  EXPECT_NE(after.find("# the user's own settings"), std::string::npos);
+  EXPECT_NE(after.find("OTHER = 1"), std::string::npos);
+  // "Do not show me again.": the check is switched off.
+  script("dialog 59001\ntoggle tBtn 59600\npress pBtn 60000\n");
+  mainHooks_checkRibbonLibrary();
+  expectScriptDone();
+  EXPECT_EQ(gSettings.dialog.prompts.disabled.iConnectDGNLIBPrompt, 1);
+  mainHooks_checkRibbonLibrary();
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+}
+
+TEST_F(Ribbon, ALibraryMissingFromTheServerIsReportedWithWhereItBelongs) {
+  script("dialog 59001\npress pBtn 60000\n");
+  mainHooks_checkRibbonLibrary();
+  expectScriptDone();  // the box was shown and answered
+  EXPECT_EQ(userCfgText().find("Quorvex.dgnlib"), std::string::npos);
+  EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(Ribbon, NothingIsAskedWhileAReportRunsOrWhenTheLibraryIsLoaded) {
+  libraryOnServer();
+  gSettings.dialog.report.bGenerating = 1;
+  mainHooks_checkRibbonLibrary();
+  gSettings.dialog.report.bGenerating = 0;
+  {
+    dgnTest::FileBuilder lib(u"Quorvex.dgnlib");
+    lib.Model();
+    ASSERT_EQ(lib.Write(dir.file("Quorvex.dgnlib")), 0);
+  }
+  ASSERT_EQ(dgnHost_addDgnLib(dir.win("Quorvex.dgnlib").c_str()), 0);
+  mainHooks_checkRibbonLibrary();
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
+}
+
+// The lock of the drawing scale reads the scale of the design file again; other locks do not.
+TEST_F(Hooks, TheDrawingScaleLockReadsTheStoredScaleAgain) {
+  drawing();
+  auto& ds = gSettings.tools.ToolsDrawingScale;
+  ds.ActiveScale = 100.0;
+  ASSERT_EQ(dgnData_storeDrawingScaleInDGN(250.0), 0);
+  mainHooks_lockChanged(19, true);
+  EXPECT_DOUBLE_EQ(ds.ActiveScale, 100.0);
+  mainHooks_lockChanged(20, true);
+  EXPECT_DOUBLE_EQ(ds.ActiveScale, 250.0);
+  EXPECT_EQ(ds.DrawingScaleSource, 0);
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Reports/report.h"
+#include "MicroStation/Tools/tools.h"
+#include "qvData/dgnData.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
@@ -89,3 +93,39 @@ QV_LEAST int report_logFeatureFunc(void*, void*) { return 0; }
 QV_LEAST int report_checkMaxLoggable(QVLIB_LINKEDLISTNODE*, WCharCP) { return 0; }
 
 QV_LEAST int report_logDesignFile(ReportFileRecord*, DgnModelRefP, DgnModelRefP, double, WCharCP, int) { return 0; }
+
+QV_LEAST void viewRep_updateAllIcons(void) {}
+
+// The feature table editor: its pickers are not built yet.
+QV_LEAST void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelId, DgnModelRefP) {
+  if (dialog) mdlDialog_itemsSynch(dialog);
+}
+
+// The drawing scale: the stored scale and multi-scale text, else the border-sheet references.
+QV_LEAST int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
+  auto& ds = gSettings.tools.ToolsDrawingScale;
+  double found = 0;
+  WChar multi[256] = {};
+  int source = 0;
+  if (dgnData_readDrawingScaleFromDGN(&found, model) != 0 || found <= 0) {
+    found = 0;
+    WChar borders[1024] = {};
+    if (qvConfig_getString(u"_QUORVEX_BORDERSHEETS", borders, 1023) == 0 &&
+        toolsDrawingScale_readBorderRef(&found, multi, borders, model) > 0 && found > 0)
+      source = 2;
+    else
+      return 0x8000;
+  } else {
+    dgnData_readMultiScaleFromDGN(multi, model);
+  }
+  ds.DrawingScaleSource = source;
+  const std::string text = rt::toUtf8(multi);
+  std::memset(ds.MultiScales, 0, sizeof ds.MultiScales);
+  std::strncpy(ds.MultiScales, text.c_str(), sizeof ds.MultiScales - 1);
+  if (scale) *scale = found;
+  if (multiScales) {
+    std::memset(multiScales, 0, 256);
+    std::strncpy(multiScales, text.c_str(), 255);
+  }
+  return 0;
+}

@@ -260,6 +260,26 @@ inline constexpr WChar kFileFromConfigUndefined[] =
     u"WARNING: The required configuration variable: '%s' has not been defined.\n\nCheck that Quorvex has been "
     u"installed correctly. You may need to reinstall the application.";
 
+// --- the ribbon library check of an opened design file -----------------------------------------------
+inline constexpr WChar kRibbonLibrary[] = u"Quorvex.dgnlib";
+inline constexpr WChar kRibbonLibraryPath[] = u"$(QUORVEX_SERVER_DIR)/DgnLibs/Quorvex.dgnlib";
+inline constexpr WChar kRibbonTitle[] = u"Quorvex";
+inline constexpr WChar kRibbonNotDefined[] =
+    u"WARNING: The location of the 'Quorvex.dgnlib' file is not currently defined in the MicroStation configuration "
+    u"variable 'MS_GUIDGNLIBLIST'.";
+inline constexpr WChar kRibbonWithout[] = u"Without this file, the Quorvex ribbon will not appear.";
+inline constexpr WChar kRibbonAskRewrite[] =
+    u"Do you wish to rewrite the user configuration file to automatically include this file?";
+inline constexpr WChar kRibbonIgnore[] = u"Ignore this for now";
+inline constexpr WChar kRibbonAdd[] =
+    u"Add Quorvex.dgnlib to the active User Configuration File automatically (restart required)";
+inline constexpr WChar kRibbonReview[] = u"Open the active User Configuration File for manual review";
+inline constexpr WChar kRibbonDontShow[] = u"Do not show me again.";
+inline constexpr WChar kRibbonProvided[] =
+    u"This file is provided with Quorvex and usually located in the server path:\n '%s'\n\nwhich currently expands "
+    u"to:\n '%s'";
+inline constexpr WChar kRibbonCheckInstall[] = u"Please check that Quorvex has been installed and configured correctly.";
+
 // --- batch commands of a model ----------------------------------------------------------------------
 inline constexpr WChar kScanningMaster[] = u"Scanning Master File";
 inline constexpr WChar kScanningReference[] = u"Scanning Reference Model: '%s'";

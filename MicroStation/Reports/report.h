@@ -89,4 +89,7 @@ typedef struct ReportFileRecord {
 int report_logDesignFile(ReportFileRecord* record, DgnModelRefP model, DgnModelRefP originModel, double drawingScale,
                          WCharCP drawingScaleText, int missingReferences);
 
+// Recomputes the icons of the report viewer (dialog 36) when it is open.
+void viewRep_updateAllIcons(void);
+
 }  // extern "C"

@@ -29,4 +29,10 @@ int toolsFence_getClipByMode(ClipVector** clip, int mode);
 // of them as a ',' list.
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model);
 
+// The drawing scale of a model: the scale stored in the design file (source 0), else that of its
+// border-sheet references (source 2). Sets DrawingScaleSource and MultiScales of the settings;
+// scale (may be null) and multiScales (may be null, 256 bytes) receive the scale and the
+// multi-scale text. 0, or 0x8000 when none is found.
+int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model);
+
 }  // extern "C"
