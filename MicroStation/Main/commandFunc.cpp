@@ -12,10 +12,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "MicroStation/Conform/scanStats.h"
+#include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbText.h"
@@ -41,6 +45,7 @@
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvData/dgnData.h"
+#include "qvConfig/qvConfig.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 
@@ -54,6 +59,9 @@ QV_LEAST int ftm_unbrandAll(void) { return 0; }
 namespace {
 
 bool isText(MSElementCP el) { return mdlElement_getType(el) == 17; }
+
+// "Replace with" actions: the feature (0), the feature and the text (2), bilingual export (7).
+constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual = 7;
 
 // The three tally lists of one model's search, in the order they are written.
 struct TallyLists {
@@ -143,9 +151,83 @@ bool rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, Dgn
   return mdlElmdscr_replaceElement(&d, &el) == 0 && mdlElmdscr_rewriteInModel(d, pos, model) != 0;
 }
 
+// The replacement of one matching component: the first substitution of its text (or, without
+// substitutions, nothing) and, unless preview is on, the new text and the "replace with" settings
+// written; a changed element gives one entry in each list.
+void replaceComponent(MSElementDescrP& d, UInt32 pos, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY& symbology,
+                      CommandFuncContext* c, TallyLists& lists, bool preview, bool substitutions) {
+  ++c->counted;
+  WChar textBuffer[512] = {};
+  std::u16string text, replaced;
+  if (isText(&d->el) && mdlText_extractW(textBuffer, 512, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el) == 0)
+    text = textBuffer;
+  const bool changed = substitutions && isText(&d->el) && substitute(c, text, &replaced);
+  if (!changed) return;
+  if (!preview) {
+    rewriteText(d, replaced, pos, model);
+    if (c->replaceWith) {
+      MSElementDescrP again = nullptr;
+      if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
+        toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, &symbology, nullptr, 0, 0, nullptr,
+                                     0, 0);
+        mdlElmdscr_rewriteInModel(again, pos, model);
+        mdlElmdscr_freeAll(&again);
+      }
+    }
+  }
+  ++c->changed;
+  addEntries(lists, symbology, &d->el, pos, model, text, replaced);
+}
+
+// A bilingual text group, once per group: exported to the batch output file with the feature it
+// matches (or "***UNKNOWN***" and a feature made from its symbology) and listed with its English
+// text (the French one when the English text is empty).
+void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const& symbology,
+                     CommandFuncContext* c, TallyLists& lists, std::set<UInt32>& handledGroups) {
+  DraftTextRecord record{};
+  if (draftText_readAllElms(&record, pos, model) != 0) return;
+  if (record.groupNumber && !handledGroups.insert(record.groupNumber).second) return;
+  ++c->counted;
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  const std::u16string multi = rt::fromUtf8(ds.MultiScales);
+  QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
+  QVLIB_SYMBOLOGYFEATURE* match =
+      tree ? qvSymb_findMatchingFeatureExt(tree, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+                                           ds.UseScale != 0, ds.ActiveScale, comSymb_getGlobalErrorUors(),
+                                           tools_getErrorScale(model), ds.MultiScale != 0, multi.c_str(), model)
+           : nullptr;
+  auto made = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  QVLIB_ELEMENTSYMBOLOGY scaled = symbology;
+  if (!match && ds.UseScale) qvSymb_applyDrawingScale(&scaled, ds.ActiveScale, true, true, false);
+  featureDefine_featureFromSymbology(made.get(), match ? &symbology : &scaled);
+  const std::u16string defaultName = rt::fromUtf8(made->options.name);
+  WChar fullName[1024] = {};
+  if (match)
+    feature_buildFullPathNameN(fullName, match, true, false, 1024);
+  else
+    rt_wcsncpy(fullName, mainTexts::kUnknownFeature, 1023);
+  DPoint3d origin{};
+  mdlText_extractW(nullptr, 0, &origin, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
+  UInt32 group = 0;
+  mdlElement_getProperties(nullptr, &group, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
+  const std::u16string output = rt::fromUtf8(gSettings.dialog.batchProcess.commands.cOutputFileA);
+  outputFile_exportElmdscr(d, fullName, defaultName.c_str(), group, &origin, output.c_str(),
+                           c->designPath ? c->designPath : c->designName, pos, model, &record);
+  // The language named "English" (the second of the default pair when none is named).
+  const bool firstIsEnglish = std::string(gSettings.config.cBilingualTextLanguage1A) == "English";
+  std::string english = firstIsEnglish ? record.text1 : record.text2;
+  if (english.empty()) english = firstIsEnglish ? record.text2 : record.text1;
+  const std::u16string text = rt::fromUtf8(english);
+  addEntries(lists, symbology, &d->el, pos, model, text, text);
+}
+
 void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
   TallyLists lists;
   if (!lists.ok() || !c->searchFor) return;
+  draftText_initialiseSettings();
+  WChar initialKeyin[512] = {};
+  if (qvConfig_getString(u"_QUORVEX_BILINGUAL_TEXT_INITIAL_KEYIN", initialKeyin, 511) == 0 && initialKeyin[0])
+    mdlInput_sendKeyin(initialKeyin, 0, INPUTQ_END, nullptr);
   const bool preview = gSettings.dialog.batchProcess.biPreview != 0;
   const bool substitutions = gSettings.dialog.batchProcess.commands.iSubstitutions != 0 && c->substitutions;
   QVLIB_SYMBOLOGYDIALOG search = c->searchFor->options;
@@ -161,6 +243,7 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
   }
   CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
   const UInt32 eof = mdlModelRef_getEof(model);
+  std::set<UInt32> handledGroups;
   const int changedBefore = c->changed, countedBefore = c->counted;
   for (UInt32 pos = c->startPosition; pos < eof && !c->aborted; ++pos) {
     MSElementDescrP d = nullptr;
@@ -175,27 +258,12 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
     if (!comSymb_match(&search, &symbology, 1.0, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr,
                        nullptr, true, nullptr, true, nullptr, model))
       continue;
-    ++c->counted;
-    WChar textBuffer[512] = {};
-    std::u16string text, replaced;
-    if (isText(&d->el) && mdlText_extractW(textBuffer, 512, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el) == 0)
-      text = textBuffer;
-    const bool changed = substitutions && isText(&d->el) && substitute(c, text, &replaced);
-    if (changed) {
-      if (!preview) {
-        rewriteText(d, replaced, pos, model);
-        if (c->replaceWith) {
-          MSElementDescrP again = nullptr;
-          if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
-            toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, &symbology, nullptr, 0, 0,
-                                         nullptr, 0, 0);
-            mdlElmdscr_rewriteInModel(again, pos, model);
-            mdlElmdscr_freeAll(&again);
-          }
-        }
-      }
-      ++c->changed;
-      addEntries(lists, symbology, &d->el, pos, model, text, replaced);
+    const int action = gSettings.dialog.batchProcess.commands.iReplaceWithAction;
+    if (action == kReplaceBilingual) {
+      if (isText(&d->el) && draftText_isBilingualText(&d->el))
+        exportBilingual(d, pos, model, symbology, c, lists, handledGroups);
+    } else if (action == kReplaceFeature || action == kReplaceFeatureAndText) {
+      replaceComponent(d, pos, model, symbology, c, lists, preview, substitutions);
     }
     if (mainUtility_handleUserAbort(mainTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0)) c->aborted = true;
   }

@@ -16,6 +16,8 @@
 #include "MicroStation/Main/mainCommand.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "host/dgn/mdlLinkage.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "errorMsg/errorMsg.h"
 #include "host/app/AppLoader.h"
@@ -260,6 +262,7 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   mdlListModel_addRow(subs, row);
   gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
   gSettings.dialog.batchProcess.commands.substitutions.iWildcards = 1;
+  gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
 
   auto textAt = [](UInt32 pos) {
     MSElementDescrP d = nullptr;
@@ -289,6 +292,47 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   }
   mdlListModel_destroy(subs, true);
   featureTable_destroyList(&tree);
+}
+
+TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  m.GraphicGroup(5);
+  UInt32 first = m.Text(u"RUE 12", {0, 0, 0}, 1.0);
+  UInt32 second = m.Text(u"RUE 12 BIS", {0, 2, 0}, 1.0);
+  m.GraphicGroup(0);
+  m.Text(u"PLAIN", {0, 4, 0}, 1.0);
+  fb.Activate();
+  // The bilingual linkage on both members of group 5.
+  for (UInt32 pos : {first, second}) {
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+    const UInt16 linkage[8] = {0x1007, 20223, 17, 500, 1, 0, 0, 0};
+    ASSERT_EQ(mdlElement_appendAttributes(&d->el, sizeof linkage, linkage), 0);
+    ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, mdlModelRef_getActive()), 0u);
+    mdlElmdscr_freeAll(&d);
+  }
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
+  QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
+  texts->options.switches.allowedElementTypes[17] = 1;
+  main_setFeatureTree(tree);
+  const std::string output = dir.file("bilingual.txt");
+  USERS_SET(gSettings.dialog.batchProcess.commands, cOutputFileA, output.c_str());
+  gSettings.dialog.batchProcess.commands.iReplaceWithAction = 7;
+  CommandFuncContext* c = context();
+  c->runSearch = true;
+  c->searchFor = texts;
+  ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->counted, 1);  // the group once; the plain text is not bilingual
+  EXPECT_EQ(c->rowsWritten[0], 1);
+  EXPECT_EQ(c->rowsWritten[2], 1);
+  std::ifstream in(output);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Texts"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("RUE 12 BIS"), std::string::npos) << lines[0];
+  main_setFeatureTree(nullptr);
 }
 
 TEST_F(Batch, AModelOfAnotherDesignIsSkippedUnlessItIsToBeProcessed) {

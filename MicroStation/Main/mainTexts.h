@@ -284,6 +284,7 @@ inline constexpr WChar kRibbonCheckInstall[] = u"Please check that Quorvex has b
 inline constexpr WChar kScanningMaster[] = u"Scanning Master File";
 inline constexpr WChar kScanningReference[] = u"Scanning Reference Model: '%s'";
 inline constexpr WChar kAbortReport[] = u"Abort Report Generation ?";
+inline constexpr WChar kUnknownFeature[] = u"***UNKNOWN***";
 inline constexpr WChar kWritingSummary[] = u"Writing %d entries to Match Summary Report";
 inline constexpr WChar kWritingList[] = u"Writing %d entries to Match List Report";
 inline constexpr WChar kWritingSearchReplace[] = u"Writing %d entries to Search / Replace Report";
