@@ -60,6 +60,14 @@ struct CallLog {
 };
 
 int typeOf(MSElementDescr const* d) { return d ? mdlElement_getType(&d->el) : 0; }
+
+// A cell feature placed as "DQM Cell with Type" places a text (the type letter) after its cell:
+// that text is neither checked against the feature nor ends a waiting chain.
+constexpr int kCellPlacementDqmWithType = 5;
+bool isDqmTypeText(QVLIB_SYMBOLOGYFEATURE const* feature, int elementType) {
+  return feature->options.featureType == FEATURE_TYPE_Cell && (elementType == 17 || elementType == 7) &&
+         feature->options.cellPlacement == kCellPlacementDqmWithType;
+}
 int levelOf(MSElementDescr const* d) {
   LevelId level = 0;
   if (d) mdlElement_getProperties(&level, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
@@ -101,7 +109,7 @@ int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDes
   }
   const std::u16string name = rt::fromUtf8(feature->options.name);
   log(mainTexts::kAppendActiveName, type, name.c_str());
-  if (!gSettings.runtime.bCheckOnWrite) return 0;
+  if (isDqmTypeText(feature, type) || !gSettings.runtime.bCheckOnWrite) return 0;
 
   WCharP settingsDiffs = nullptr;
   const bool settingsMatch = feature_matchActiveSettings(feature, added, filePos, model, false, nullptr, &settingsDiffs);
@@ -177,6 +185,8 @@ void chainWait(CallLog& log, int action, MSElementDescrP element, UInt32 filePos
   if (feature_matchActiveSettings(feature, element, filePos, model, false, nullptr, nullptr)) {
     log(mainTexts::kRunningWait, rt::fromUtf8(feature->options.name).c_str(), gSettings.runtime.iChainFirstFeatureID);
     feature_restartChain(feature, tree, gSettings.runtime.iChainFirstFeatureID);
+  } else if (isDqmTypeText(feature, type)) {
+    log(mainTexts::kDqmTextIgnored);
   } else {
     log(mainTexts::kDisablingWait);
     active = -1;

@@ -223,6 +223,34 @@ TEST_F(Hooks, ADraftedElementThatDiffersFromTheActiveFeatureCancelsTheDrafting) 
   EXPECT_TRUE(cancelled);
 }
 
+// A cell feature placed as a cell with its type text: the text placed after the cell is not
+// checked and does not end the waiting chain, while another feature's text does.
+TEST_F(Hooks, TheTypeTextOfADqmCellNeitherCancelsNorEndsTheChain) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  const UInt32 pos = fb.Model().Text(u"A", {1, 1, 0}, 1.0);
+  fb.Activate();
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Light:0\n");
+  main_setFeatureTree(tree);
+  QVLIB_SYMBOLOGYFEATURE* light = tree->firstChild;
+  light->options.switches.colourOn = 1;
+  light->options.symbology.colour = 3;
+  for (int type : {2, 17}) light->options.switches.allowedElementTypes[type] = 1;
+  ActiveParams::SetValue(UInt32{5}, ACTIVEPARAM_COLOR);  // the active settings differ from the feature's
+  for (int placement : {5, 0}) {
+    SCOPED_TRACE(placement);
+    light->options.cellPlacement = placement;
+    gSettings.dialog.draft.iActiveFeatureID = light->id;
+    gSettings.runtime.bCheckOnWrite = 1;
+    gSettings.runtime.bChainWait = 1;
+    outputHost_reset();
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+    mdlElmdscr_add(d);
+    mdlElmdscr_freeAll(&d);
+    EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, placement == 5 ? light->id : -1);
+  }
+}
+
 TEST_F(Hooks, ChangeTrackingKeepsTheLastAppendedAndModifiedElementsByFeatureType) {
   MSElementDescr d{};
   MSElement line{};

@@ -186,6 +186,7 @@ inline constexpr WChar kIgnoringDelete[] = u"Ignoring delete of element type %d 
 inline constexpr WChar kWaitActive[] = u"Quorvex Drafting wait command is active\n";
 inline constexpr WChar kRunningWait[] = u"Running wait command for feature '%s'. First chain has ID of %d.\n";
 inline constexpr WChar kDisablingWait[] = u"Disabling wait command, active settings are no longer active\n";
+inline constexpr WChar kDqmTextIgnored[] = u"DQM Type text is ignored even though active settings are incorrect\n";
 inline constexpr WChar kWaitUnsupported[] =
     u"Ignoring wait command for appended element of unspported type: %d, level: %d.\n";
 inline constexpr WChar kInvalidationOff[] =
