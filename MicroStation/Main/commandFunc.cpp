@@ -28,6 +28,7 @@
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Reports/report.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElement.h"
@@ -50,11 +51,6 @@
 #include "qvString/qvStringMatch.h"
 
 using qv::kError;
-
-#define QV_LEAST extern "C" __attribute__((weak))
-
-QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
-QV_LEAST int ftm_unbrandAll(void) { return 0; }
 
 namespace {
 

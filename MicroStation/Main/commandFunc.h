@@ -59,8 +59,4 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context);
 // error.
 int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePath);
 
-// Utility actions 4 and 5: least forms until the tools land (weak; their subsystems replace them).
-int toolsBranding_brandDesign(const char* standard, const char* tables, const char* discipline, const char* database);
-int ftm_unbrandAll(void);
-
 }  // extern "C"

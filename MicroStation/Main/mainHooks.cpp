@@ -150,7 +150,7 @@ void mainHooks_newDesignFile(WCharCP fileName, int reason) {
   });
 }
 
-void mainHooks_applyDesignFile(WCharCP, int reason) {
+void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
   rt::guarded([&] {
     if (reason == NEWDGNFILE_Closing) {
       int& timer = gSettings.dialog.conform.iTimerHandle;
@@ -175,6 +175,7 @@ void mainHooks_applyDesignFile(WCharCP, int reason) {
           queueFront(kCmdCheckColourTable);
       }
     }
+    mainHooks_applyBrandedTables(fileName);
     if (configOn(u"_QUORVEX_TOOLS_REORDERALLWINDOWS")) queueFront(kCmdReorderWindows);
   });
 }

@@ -37,6 +37,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "qvData/dgnData.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/ftm.h"
 
 using namespace usersTesting;
 
@@ -249,6 +250,68 @@ TEST_F(Hooks, TheTypeTextOfADqmCellNeitherCancelsNorEndsTheChain) {
     mdlElmdscr_freeAll(&d);
     EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, placement == 5 ? light->id : -1);
   }
+}
+
+// The tables of a design without branding: what a batch run and a report run say, with and without
+// loaded tables; nothing without a login or with the automatic load switched off.
+TEST_F(Hooks, ADesignWithoutBrandingSaysWhichTablesStayInUse) {
+  std::filesystem::create_directories(dir / "Disciplines/North");
+  disciplines_setFolder(dir.win("Disciplines").c_str());
+  gSettings.login.Type = LOGINTYPE_Native;
+  UserProfile ann = user("ann", "Ann Lee");
+  ASSERT_EQ(users_setPassword(&ann, "Secret1", "Secret1", false), 0);
+  users_setList(users_createList());
+  users_appendProfile(users_getList(), &ann);
+  std::string secret = "Secret1";
+  ASSERT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, false, false, false, false), 0);
+  USERS_SET(gSettings.login, Discipline, "North");
+  // The frame runs in batch; the messages are shown as boxes, so the test can read them.
+  ERRORMSG_MODE mode{};
+  mode.graphicsActive = 1;
+  errorMsg_setMode(&mode);
+
+  QVLIB_LINKEDLISTNODE* tables = ftm_createTableList();
+  FeatureTableEntry roads{};
+  std::strcpy(roads.name, "Roads");
+  struct Case {
+    char const* name;
+    bool generating;
+    bool withTables;
+    bool autoloadOff;
+    std::vector<std::string> boxes;
+  } const cases[] = {
+      {"batch, no tables", false, false, false,
+       {"No branding on design 'plan.dgn' and no active feature tables have been loaded or defined in this Report "
+        "Job file.\n"}},
+      {"batch, last tables", false, true, false,
+       {"No branding on design 'plan.dgn'. Using last defined tables 'Roads' from discipline 'North'\n"}},
+      {"report, no tables", true, false, false,
+       {"Couldn't load branded tables from discipline 'North', for design file: 'plan.dgn'",
+        "WARNING: No tables defined in Report Job file and no branding present in the design file: 'plan.dgn'. No "
+        "features will be defined for checking."}},
+      {"report, tables", true, true, false,
+       {"Loading branded tables 'Roads' from discipline 'North' for design 'plan.dgn'\n"}},
+      {"automatic load off", false, true, true, {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlgHost_reset();
+    qvList_deleteAllMembers(tables);
+    if (c.withTables) qvList_insertAfterMemberIndex(tables, -1, 1, &roads);
+    main_setLoadedTables(tables);
+    gSettings.dialog.report.bGenerating = c.generating;
+    define(u"_QUORVEX_BRANDING_DISABLE_AUTOLOAD", c.autoloadOff ? u"1" : u"0");
+    mainHooks_applyBrandedTables(u"plan.dgn");
+    std::vector<std::string> shown;
+    DlgHostMessageBox box{};
+    for (int i = 0; dlgHost_getShownBox(i, &box); ++i) shown.push_back(rt::toUtf8(box.text));
+    EXPECT_EQ(shown, c.boxes);
+  }
+  main_setLoadedTables(nullptr);
+  login_resetForTests();
+  dlgHost_reset();
+  mainHooks_applyBrandedTables(u"plan.dgn");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
 TEST_F(Hooks, ChangeTrackingKeepsTheLastAppendedAndModifiedElementsByFeatureType) {

@@ -9,6 +9,7 @@
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Tools/tools.h"
@@ -207,3 +208,16 @@ QV_LEAST int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName,
   qvTextFile_close(&file);
   return 0;
 }
+
+// Branding: nothing is branded yet.
+QV_LEAST int ftm_checkFeatureTable(void) { return 0; }
+QV_LEAST int ftm_unbrandAll(void) { return 0; }
+QV_LEAST int ftm_brandSelected(const char*, const char*, const char*) { return 0; }
+QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
+
+// Report jobs: none names tables.
+QV_LEAST ReportJobTables* reportJob_getTables(void) {
+  static ReportJobTables tables;
+  return &tables;
+}
+QV_LEAST bool report_isOpeningDesignFiles(void) { return false; }

@@ -281,6 +281,28 @@ inline constexpr WChar kRibbonProvided[] =
     u"to:\n '%s'";
 inline constexpr WChar kRibbonCheckInstall[] = u"Please check that Quorvex has been installed and configured correctly.";
 
+// --- branded tables of an opened design file -----------------------------------------------------
+inline constexpr WChar kBrandedFromDiscipline[] = u"Loading branded tables '%s' from discipline '%s' for design '%s'\n";
+inline constexpr WChar kBrandedFromDatabase[] = u"Loading branded tables '%s' from database '%s' for design '%s'\n";
+inline constexpr WChar kNoBrandedFromDiscipline[] = u"Couldn't load branded tables from discipline '%s', for design file: '%s'";
+inline constexpr WChar kNoBrandedFromDatabase[] = u"Couldn't load branded tables from database '%s', for design file: '%s'";
+inline constexpr WChar kRestoringJobTables[] =
+    u"Restoring feature tables defined by the report job: '%s' for design file '%s'";
+inline constexpr WChar kJobTablesFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";
+inline constexpr WChar kNoJobTables[] =
+    u"WARNING: No tables defined in Report Job file and no branding present in the design file: '%s'. No features "
+    u"will be defined for checking.";
+inline constexpr WChar kJobSwitchesStandard[] = u"Report job is switching current standard to '%s'.";
+inline constexpr WChar kSwitchingDatabase[] = u"Switching to feature table database: '%s'";
+inline constexpr WChar kDatabaseFailed[] = u"Connection to database '%s' failed.";
+inline constexpr WChar kLoadingJobTables[] =
+    u"Loading feature tables '%s' from discipline '%s' from Report Job file for design file: '%s'";
+inline constexpr WChar kNoBrandingDiscipline[] =
+    u"No branding on design '%s'. Using last defined tables '%s' from discipline '%s'\n";
+inline constexpr WChar kNoBrandingDatabase[] = u"No branding on design '%s'. Using last defined tables '%s' from database '%s'\n";
+inline constexpr WChar kNoBrandingNoTables[] =
+    u"No branding on design '%s' and no active feature tables have been loaded or defined in this Report Job file.\n";
+
 // --- batch commands of a model ----------------------------------------------------------------------
 inline constexpr WChar kScanningMaster[] = u"Scanning Master File";
 inline constexpr WChar kScanningReference[] = u"Scanning Reference Model: '%s'";

@@ -98,6 +98,19 @@ int outputFile_exportElmdscr(MSElementDescrCP element, WCharCP featureFullName, 
                              UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile, WCharCP designFile,
                              UInt32 filePos, DgnModelRefP model, struct DraftTextRecord* textRecord);
 
+// The tables and login a report job names for the designs it reports (an empty table list when
+// it names none), and whether a report key-in is opening design files one after another (the
+// level collection and the design-file selection).
+typedef struct ReportJobTables {
+  char tables[1024];  // ","-list
+  char standard[256];
+  int loginType;      // 0 a standards database, 1 a native discipline
+  char database[256];
+  char discipline[256];
+} ReportJobTables;
+ReportJobTables* reportJob_getTables(void);
+bool report_isOpeningDesignFiles(void);
+
 // Recomputes the icons of the report viewer (dialog 36) when it is open.
 void viewRep_updateAllIcons(void);
 

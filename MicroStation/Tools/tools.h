@@ -29,6 +29,10 @@ int toolsFence_getClipByMode(ClipVector** clip, int mode);
 // of them as a ',' list.
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model);
 
+// Brands the active design with a standard, a discipline or a database and the feature tables of
+// a ","-list. 0 when branded.
+int toolsBranding_brandDesign(const char* standard, const char* tables, const char* discipline, const char* database);
+
 // The drawing scale of a model: the scale stored in the design file (source 0), else that of its
 // border-sheet references (source 2). Sets DrawingScaleSource and MultiScales of the settings;
 // scale (may be null) and multiScales (may be null, 256 bytes) receive the scale and the
