@@ -14,7 +14,9 @@
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Main/mainLeastForms.h"
@@ -56,6 +58,7 @@ constexpr int kItemUseFence = 35361, kItemFenceMode = 37174;
 constexpr int kLockDrawingScale = 20;
 constexpr int kInputKeyin = 515;
 constexpr int kDialogViewReport = 36;
+constexpr int kCompressFinished = 2;
 
 struct State {
   bool blockWatermarks = false;
@@ -89,6 +92,20 @@ void syncEditorByLevel(DgnModelRefP model) {
       level = 0;
   }
   fteHooks_syncV8SymbologyByLevel(editor, level, model ? model : mdlModelRef_getActive());
+}
+
+// The watermark cross symbology from its key-in: colour names may stand for other indices after
+// a design file or colour table change.
+void rederiveWatermarkCross() {
+  auto& c = gSettings.config;
+  if (c.cWatermarkCrossP)
+    featureDefine_symbologyFromKeyin(&c.watermarkCrossSymbology, rt::fromUtf8(c.cWatermarkCrossP).c_str(), 1,
+                                     c.bCheckShapesaslinear);
+}
+
+// The report viewer's icons follow the design file and its colours.
+void refreshViewerIcons() {
+  if (mdlDialog_find(kDialogViewReport, nullptr)) viewRep_updateAllIcons();
 }
 
 // The loaded tables against the levels, line styles and fonts of the design file now active.
@@ -168,6 +185,7 @@ void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
       double scale = 0;
       if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
         gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
+      if (MainWatermarkList* list = watermark_getActiveList()) list->count = 0;
       if (graphics()) {
         queueWatermarkUpdate();
         if (configOn(u"_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN") && !certify_isInProgress() &&
@@ -175,7 +193,10 @@ void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
           queueFront(kCmdCheckColourTable);
       }
     }
+    rederiveWatermarkCross();
     mainHooks_applyBrandedTables(fileName);
+    if (draftDialog_get()) draft_initialise();
+    refreshViewerIcons();
     if (configOn(u"_QUORVEX_TOOLS_REORDERALLWINDOWS")) queueFront(kCmdReorderWindows);
   });
 }
@@ -192,6 +213,8 @@ void mainHooks_colourTableChanged(DgnFileP) {
     if (configOn(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE") && list && list->count > 0 && !certify_isInProgress() &&
         !state().blockWatermarks && present)
       queueFront(kCmdUpdateWatermarks);
+    rederiveWatermarkCross();
+    refreshViewerIcons();
   });
 }
 
@@ -279,7 +302,7 @@ void mainHooks_levelChange(DgnModelRefP model, LevelId, int changeType) {
       syncEditorByLevel(model);
       featureTable_initialise();
     }
-    if (mdlDialog_find(kDialogViewReport, nullptr)) viewRep_updateAllIcons();
+    refreshViewerIcons();
   });
 }
 
@@ -345,7 +368,10 @@ void mainHooks_changeTrackChanged(MSElementDescr const* element, ChangeTrackInfo
   });
 }
 
-int mainHooks_compressDgnFile(DgnFileP, int) { return 0; }
+int mainHooks_compressDgnFile(DgnFileP, int phase) {
+  if (phase == kCompressFinished) rt::guarded([] { refreshViewerIcons(); });
+  return 0;
+}
 int mainHooks_activeParamChanged(int, int) { return 0; }
 
 int mainHooks_lockChanged(int lockName, BoolInt) {

@@ -31,6 +31,7 @@
 #include "com/comLog.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
@@ -242,7 +243,14 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
             log(mainTexts::kDimIdentical, i);
             continue;
           }
-          log(mainTexts::kDimNoDependencies, i);
+          if (!mdlLinkage_hasDependency(&element->el)) {
+            log(mainTexts::kDimNoDependencies, i);
+          } else if (w.ignoreDependencies) {
+            log(mainTexts::kDimDependenciesIgnored, i);
+            continue;
+          } else {
+            log(mainTexts::kDimDependenciesCount, i);
+          }
         } else if (type >= 90 && type <= 94) {
           log(mainTexts::kRasterElement, i);
           blockable = false;

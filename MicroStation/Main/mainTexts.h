@@ -206,6 +206,10 @@ inline constexpr WChar kCertifiable[] = u"%d) Element is certifiable\n";
 inline constexpr WChar kDimIdentical[] =
     u"%d) Replaced element is a dimension identical to original element, change ignored.\n";
 inline constexpr WChar kDimNoDependencies[] = u"%d) Replaced element is a dimension with no dependencies.\n";
+inline constexpr WChar kDimDependenciesIgnored[] =
+    u"%d) Replaced element is a dimension with dependencies, change ignored.\n";
+inline constexpr WChar kDimDependenciesCount[] =
+    u"%d) Replaced element is a dimension with dependencies, but watermark doesn't ignore dependencies.\n";
 inline constexpr WChar kRasterElement[] = u"%d) Element is raster, change cannot be blocked.\n";
 inline constexpr WChar kReferenceElement[] = u"%d) Element is reference attachment, change cannot be blocked.\n";
 inline constexpr WChar kLevelTable[] = u"%d) Element is level table, change cannot be blocked.\n";
