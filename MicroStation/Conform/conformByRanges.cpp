@@ -12,8 +12,11 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Draft/draftByRanges.h"
+#include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Features/comSymbMatch.h"
@@ -32,6 +35,8 @@
 #include "qvStatus/qvStatus.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
+#include "qvColour/qvColourCombo.h"
+#include "qvLevel/qvLevel.h"
 
 namespace T = conformDialogTexts;
 
@@ -79,6 +84,92 @@ std::u16string orJoined(std::string const& range) {
     }
   }
   return out;
+}
+
+// The symbology pickers of dialog 65: the picker kind each combo box is built with and the
+// filter type that restricts it; byLevel marks the pickers whose ByLevel row is resolved through
+// the chosen level.
+struct Picker {
+  int id, kind, filter;
+  bool byLevel;
+};
+constexpr Picker kPickers[] = {
+    {BYRANGES_DimStyle, QVCOMBO_KIND_DimStyles, DRAFTBYRANGES_PICKER_DimStyle, false},
+    {BYRANGES_TextStyle, QVCOMBO_KIND_TextStyles, DRAFTBYRANGES_PICKER_TextStyle, false},
+    {BYRANGES_Font, QVCOMBO_KIND_Fonts, DRAFTBYRANGES_PICKER_Font, false},
+    {BYRANGES_Level, QVCOMBO_KIND_Levels, DRAFTBYRANGES_PICKER_Level, false},
+    {BYRANGES_Colour, QVCOMBO_KIND_Colours, DRAFTBYRANGES_PICKER_Colour, true},
+    {BYRANGES_Style, QVCOMBO_KIND_LineStyles, DRAFTBYRANGES_PICKER_Style, true},
+    {BYRANGES_Weight, QVCOMBO_KIND_Weights, DRAFTBYRANGES_PICKER_Weight, true},
+};
+
+Picker const* pickerOf(int id) {
+  for (Picker const& p : kPickers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+// The chosen level's id in the active model, 0 when it has none.
+LevelId chosenLevel() {
+  LevelId id = 0;
+  if (qvLevel_getIdFromName(&id, rt::fromUtf8(br().cLevelNameA).c_str(), mdlModelRef_getActive(), true, false) != 0)
+    return 0;
+  return id;
+}
+
+// Builds one picker over the active model (ByLevel through level, may be 0) and filters it.
+void buildPicker(MSDialogP db, Picker const& p, QVLIB_SYMBOLOGYDIALOG const& feature, LevelId level) {
+  const LevelId* through = p.byLevel && level ? &level : nullptr;
+  if (fteHooks_buildV8SymbologyPickers(db, p.id, nullptr, mdlModelRef_getActive(), p.kind, true, 1, through) != 0)
+    return;
+  const std::u16string levelName = rt::fromUtf8(br().cLevelNameA);
+  draftByRangesHooks_filterV8SymbologyPickers(db, p.id, p.filter, &feature, levelName.c_str());
+}
+
+// The scale list 38097: the drawing's multi-scale list (", " separated) or the current scale
+// as "%.5lf"; the current scale becomes dCurrentScale.
+void buildScaleList(MSDialogP db) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, BYRANGES_Scale, 0);
+  if (!item) return;
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  const double scale = ds.UseScale && ds.ActiveScale > 0 ? ds.ActiveScale : 1.0;
+  br().dCurrentScale = scale;
+  std::vector<std::u16string> rows;
+  const std::u16string multi = ds.MultiScale ? rt::fromUtf8(ds.MultiScales) : std::u16string();
+  for (size_t at = 0; !multi.empty() && at <= multi.size();) {
+    size_t next = multi.find(u", ", at);
+    std::u16string member = multi.substr(at, next == std::u16string::npos ? std::u16string::npos : next - at);
+    if (!member.empty()) rows.push_back(member);
+    if (next == std::u16string::npos) break;
+    at = next + 2;
+  }
+  if (rows.empty()) {
+    char16_t text[64];
+    rt_snwprintf(text, 64, T::kScaleRow, scale);
+    rows.push_back(text);
+  }
+  ListModelP list = mdlListModel_create(1);
+  for (auto const& r : rows) {
+    ListRowP row = mdlListRow_create(list);
+    ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+    mdlListCell_setDisplayText(cell, r.c_str());
+    mdlListCell_setStringValue(cell, r.c_str(), false);
+    if (mdlListModel_insertRow(list, row, -1) != 0) mdlListRow_destroy(row);
+  }
+  if (ListModelP old = mdlDialog_comboBoxGetListModelP(item->rawItemP)) {
+    mdlDialog_comboBoxSetListModelP(item->rawItemP, nullptr);
+    mdlListModel_destroy(old, true);
+  }
+  mdlDialog_comboBoxSetListModelP(item->rawItemP, list);
+}
+
+void freeList(MSDialogP db, int id) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, 0);
+  if (!item) return;
+  if (ListModelP old = mdlDialog_comboBoxGetListModelP(item->rawItemP)) {
+    mdlDialog_comboBoxSetListModelP(item->rawItemP, nullptr);
+    mdlListModel_destroy(old, true);
+  }
 }
 
 std::unique_ptr<QVLIB_SYMBOLOGYFEATURE> activeFeature() {
@@ -307,6 +398,7 @@ int conformByRangesHooks_initializeFeature(void) {
           }
         }
         conformByRanges_updateHintsByScale(&o, 1.0);
+        conformByRangesHooks_rebuildV8SymbologyByLevel(model, chosenLevel(), rt::fromUtf8(b.cLevelNameA).c_str(), &o);
         // The scale the values are shown at.
         double scale = ds.ActiveScale > 0 ? ds.ActiveScale : 1.0;
         b.dCurrentScale = scale;
@@ -315,6 +407,31 @@ int conformByRangesHooks_initializeFeature(void) {
         mdlDialog_itemsSynch(db);
         return 0;
       });
+}
+
+int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP, LevelId levelId, WCharCP,
+                                                   QVLIB_SYMBOLOGYDIALOG const* feature) {
+  MSDialogP db = mdlDialog_find(BYRANGES_DialogId, nullptr);
+  if (!db || !feature) return qv::kError;
+  return rt::guarded(int(qv::kError), [&] {
+    auto byLevel = [](int32_t value, const char* range) {
+      return value == -1 || (range && std::strstr(range, "ByLevel"));
+    };
+    auto styleByLevel = [&] {
+      return comSymb_isByLevel(rt::fromUtf8(feature->symbology.lineStyle).c_str()) ||
+             std::strstr(feature->styleRange, "ByLevel");
+    };
+    for (Picker const& p : kPickers) {
+      bool rebuild = p.id == BYRANGES_Level ||
+                     (p.id == BYRANGES_Colour && byLevel(feature->symbology.colour, feature->colourRange)) ||
+                     (p.id == BYRANGES_Weight && byLevel(feature->symbology.weight, feature->weightRange)) ||
+                     (p.id == BYRANGES_Style && styleByLevel());
+      if (!rebuild) continue;
+      buildPicker(db, p, *feature, levelId);
+      qvDialog_itemSync(db, p.id, RTYPE_ComboBox);
+    }
+    return 0;
+  });
 }
 
 void conformByRangesHooks_close(void) {
@@ -421,13 +538,32 @@ void conformByRangesHooks_comboBox(DialogItemMessage* dimP) {
     const int id = dimP->dialogItemP->id;
     auto& b = br();
     switch (dimP->messageType) {
-      case DITEM_MESSAGE_CREATE:
-        if (id == BYRANGES_Scale && b.dCurrentScale <= 0) b.dCurrentScale = gSettings.tools.ToolsDrawingScale.ActiveScale;
+      case DITEM_MESSAGE_CREATE: {
+        if (id == BYRANGES_Scale) {
+          buildScaleList(db);
+          break;
+        }
+        Picker const* p = pickerOf(id);
+        auto f = p ? activeFeature() : nullptr;
+        if (f) buildPicker(db, *p, f->options, chosenLevel());
+        break;
+      }
+      case DITEM_MESSAGE_DESTROY:
+        if (id == BYRANGES_Scale || pickerOf(id)) freeList(db, id);
         break;
       case DITEM_MESSAGE_INIT:
         if (id == BYRANGES_Level) conformByRangesHooks_initializeFeature();
         break;
       case DITEM_MESSAGE_STATECHANGED: {
+        if (id == BYRANGES_Level) {
+          // The level from its display name; an existing level rebuilds the ByLevel pickers.
+          setText(b.cLevelNameA, b.cDisplayLevelNameA);
+          auto f = activeFeature();
+          LevelId level = chosenLevel();
+          if (f && level) conformByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), level,
+                                                                         rt::fromUtf8(b.cLevelNameA).c_str(), &f->options);
+          break;
+        }
         if (id != BYRANGES_Scale && id != BYRANGES_ShowActual) break;
         auto f = activeFeature();
         if (!f) break;

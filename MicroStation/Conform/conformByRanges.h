@@ -47,6 +47,12 @@ int conformByRangesHooks_getActiveFeature(QVLIB_SYMBOLOGYFEATURE* buffer);
 int conformByRangesHooks_isFeatureConformByRanges(void);
 // Fills the open dialog from the active feature and the located element. 0, 32768 without one.
 int conformByRangesHooks_initializeFeature(void);
+// Rebuilds the level picker of dialog 65 and, where the feature's colour, weight or line style is
+// ByLevel (or its allowed list names "ByLevel"), the colour, line-style and weight pickers for
+// the level; each rebuilt picker keeps only what the feature allows. 0; 32768 without the dialog
+// or a feature.
+int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, LevelId levelId, WCharCP levelName,
+                                                   QVLIB_SYMBOLOGYDIALOG const* feature);
 // The five hints "(%s)" from the feature's ranges with every number scaled by scale. 0.
 int conformByRanges_updateHintsByScale(QVLIB_SYMBOLOGYDIALOG const* feature, double scale);
 void conformByRangesHooks_close(void);

@@ -4,7 +4,9 @@
 // Design notes. A component is never written on its own: the modify reads its top-level
 // element, the writer changes a copy of the whole descriptor and the host rewrites it, so a
 // failed write leaves the element as it was. The tracking row is added once the outcome of the
-// write is known ("Change" or "Change failed"), never for a change that was not tried.
+// write is known ("Change" or "Change failed"), never for a change that was not tried. Each run is
+// a host primitive command (kNameChange, kNameChangeAll) that ends by restarting the default
+// command, and writes its debug log when the configured log level is 2 or more.
 #include "MicroStation/Conform/conformChange.h"
 
 #include <cstring>
@@ -29,6 +31,13 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDisplay.h"
+#include "com/comLog.h"
+#include "host/dgn/DgnModel.h"
+#include "host/input/CommandState.h"
+#include "qvClip/qvClip.h"
+#include "qvLevel/qvLevel.h"
+#include "qvTime/qvTime.h"
 #include "qvCell/qvCell.h"
 #include "qvElm/qvElm.h"
 #include "qvListObject/qvListBox.h"
@@ -51,6 +60,29 @@ namespace T = conformTexts;
 constexpr int kError = 32768;
 constexpr int kSharedCellDefinition = 34;
 constexpr int kCellHeader = 2;
+
+// The host command-name message numbers of the commands' primitive commands.
+enum kCommandName : int {
+  kNameChange = 2,
+  kNameChangeAll = 3,
+};
+
+// The debug log of one run: open while the configured log level is 2 or more, each line with
+// the time stamp first.
+class DebugLog {
+ public:
+  explicit DebugLog(const char16_t* name) : file_(comLog_openNamedLog(2, name)) {}
+  ~DebugLog() { comLog_closeNamedLog(&file_); }
+  DebugLog(DebugLog const&) = delete;
+  DebugLog& operator=(DebugLog const&) = delete;
+  template <typename... A>
+  void line(const char16_t* format, A... a) {
+    if (file_) comLog_printToFileAlways(file_, format, qvMisc_getAsciiTime(), a...);
+  }
+
+ private:
+  rt_FILE* file_;
+};
 
 template <typename... A>
 std::u16string format(const char16_t* f, A... a) {
@@ -238,11 +270,13 @@ bool selectedRow(std::u16string* text, Int64* info) {
   return true;
 }
 
+// The view reset of both commands: hide mode off, the Conform view's display set cleared and the
+// selection freed; Change keeps the dialog from refreshing here.
 void preamble(bool suppressRefresh) {
   auto& run = gSettings.conform;
   uint8_t saved = run.bSuppressDialogRefresh;
   if (suppressRefresh) run.bSuppressDialogRefresh = 1;
-  mdlSelect_freeAll();
+  toolsDisplay_resetAndUpdateConform(true, false);
   run.bSuppressDialogRefresh = saved;
   auto& d = gSettings.dialog.conform;
   d.iZoomMode = d.bZoom ? 1 : 0;
@@ -257,12 +291,60 @@ void freeSelectionUnlessScanned() {
   if (mdlSelectionSet_isActive() && !gSettings.dialog.conform.iSelectionSet) mdlSelect_freeAll();
 }
 
+bool isCellAt(DgnModelRefP model, UInt32 pos) {
+  MSElementDescrP d = nullptr;
+  bool cell = pos && mdlElmdscr_read(&d, pos, model, false, nullptr) > 0 && d && d->el.ehdr.type == kCellHeader;
+  if (d) mdlElmdscr_freeAll(&d);
+  return cell;
+}
+
+// The annotation scale of a rewritten cell at pos. With the feature's annotation-cell option the
+// scale is removed when the feature does not lock it, else brought to the model's annotation
+// scale when the cell has one; without the option (whole rule only) an annotation cell's scale is
+// brought to the model's. The cell's position afterwards.
+UInt32 applyAnnotationRule(DgnModelRefP model, UInt32 pos, QVLIB_SYMBOLOGYDIALOG const& o, bool wholeRule) {
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+  ElementRefP ref = dgnModel ? dgnModel_findElemByFilePos(dgnModel, pos, 0) : nullptr;
+  if (!ref) return pos;
+  double current = 0;
+  const bool hasScale = msapiCell_getAnnotationScale(&current, ref, model) == 0;
+  auto modelScale = [&] { return qvDgnFile_getAnnotationScale(model, !gSettings.config.bDrawingscaleAnnoLock); };
+  UInt32 moved = 0;
+  if (o.switches.annotationCellOn) {
+    if (!o.switches.annotationScaleLockOn) {
+      moved = msapiCell_deleteAnnotationScale(ref, model);
+    } else if (hasScale) {
+      double scale = modelScale();
+      moved = msapiCell_setAnnotationScale(ref, model, nullptr, &scale);
+    }
+  } else if (wholeRule && hasScale) {
+    MSElementDescrP d = nullptr;
+    bool annotationCell = mdlElmdscr_read(&d, pos, model, false, nullptr) > 0 && d && qvCell_isAnnotationCell(&d->el);
+    if (d) mdlElmdscr_freeAll(&d);
+    if (annotationCell) {
+      double scale = modelScale();
+      moved = msapiCell_setAnnotationScale(ref, model, nullptr, &scale);
+    }
+  }
+  return moved && moved != UInt32(kError) ? moved : pos;
+}
+
+// With the feature's level test on, its level is switched on in the Conform view.
+void showFeatureLevel(QVLIB_SYMBOLOGYDIALOG const& o) {
+  if (!o.switches.levelOn) return;
+  DgnModelRefP model = mdlModelRef_getActive();
+  LevelId level = 0;
+  if (qvLevel_getIdFromName(&level, widen(o.symbology.levelName).c_str(), model, true, false) == 0)
+    qvLevel_setLevelDisplayed(model, gSettings.dialog.conform.iWindow, level, true);
+}
+
 // Change of the located element.
-void changeLocated(std::u16string const& rowText, Int64 info) {
+void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
   auto& run = gSettings.conform;
   if (run.conformSymbology.elementType == kSharedCellDefinition) return;
   QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
   if (!chosen) return;
+  log.line(T::kLogSelectedChange, widen(chosen->options.name).c_str());
   if (!typeAccepted(chosen->options, run.conformSymbology)) return refresh();
   freeSelectionUnlessScanned();
   auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(chosen->options);
@@ -273,16 +355,26 @@ void changeLocated(std::u16string const& rowText, Int64 info) {
     fillContext(c, options.get(), &run.conformSymbology);
     DgnModelRefP model = run.locatedModel ? run.locatedModel : mdlModelRef_getActive();
     mdlUndo_startGroup();
+    log.line(T::kLogBadFeature, int(run.locatedFilePos), long(run.locatedElementId));
     MSElementDescrP top = nullptr;
     mdlElmdscr_read(&top, run.locatedFilePos, model, false, nullptr);
     bool component = isComponentOf(top, run.locatedElementId);
+    if (component)
+      log.line(T::kLogFixComponent, int(run.locatedFilePos),
+               qvElmdscr_componentOffset(top, qvElm_findByIDInElmDescr(top, run.locatedElementId), model),
+               long(run.locatedElementId));
+    else
+      log.line(T::kLogFixElement, int(run.locatedFilePos), long(run.locatedElementId));
     if (top) mdlElmdscr_freeAll(&top);
     UInt32 newPos = writeElement(&c, model, run.locatedFilePos, run.locatedElementId, component, false);
     bool done = false;
     if (!newPos) {
-      if (!c.cancelled && !c.warned)
+      if (!c.cancelled && !c.warned) {
+        log.line(T::kLogNotWritten);
         mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, featureText::kNotRewritten, MessageBoxIconType_Warning);
+      }
     } else if (c.written) {
+      if (!component && isCellAt(model, newPos)) newPos = applyAnnotationRule(model, newPos, *options, true);
       WChar message[1024] = {};
       UInt32 pos = writeHeaderExtras(newPos, model, options.get(), true, &c.cancelled, message);
       if (c.cancelled || (pos && !message[0])) {
@@ -302,6 +394,7 @@ void changeLocated(std::u16string const& rowText, Int64 info) {
       conform_displayMessageText(text.c_str());
       ++gScanStats.changed;
       conform_clearDisplay();
+      showFeatureLevel(chosen->options);
     }
     mdlUndo_endGroup();
   }
@@ -325,17 +418,38 @@ bool skipComplex(MSElementDescrP header) {
   }
 }
 
+// Whether a component's complex element is left alone because its header conforms: a cell
+// header (not an orphan) that matches a feature is; another header that matches one lets the
+// component be changed. Both are logged.
+bool headerConforms(MSElementDescrP top, UInt32 pos, DgnModelRefP model, DebugLog& log) {
+  if (top->el.ehdr.type == kCellHeader && qvElm_isOrphanCell(&top->el)) return false;
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  std::u16string multi = rt::fromUtf8(ds.MultiScales);
+  auto headerSym = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  qvSymb_readFromElement(top, &top->el, pos, model, headerSym.get());
+  QVLIB_SYMBOLOGYFEATURE* match = qvSymb_findMatchingFeatureExt(
+      conform_getFeatureTree(), headerSym.get(), gSettings.dialog.conform.scanType.iAllowRanges != 0,
+      ds.UseScale != 0, ds.ActiveScale, gSettings.config.dMaxErrorUors, tools_getErrorScale(model),
+      ds.MultiScale != 0, ds.MultiScale ? multi.c_str() : nullptr, model);
+  if (!match) return false;
+  const bool cell = top->el.ehdr.type == kCellHeader;
+  log.line(cell ? T::kLogConformingCellHeader : T::kLogConformingHeader, widen(match->options.name).c_str(), int(pos),
+           int(mdlElement_getID(&top->el)));
+  return cell;
+}
+
 bool askYes(const char16_t* text) {
   return mdlDialog_openMessageBox(DIALOGID_MsgBoxYesNo, text, MessageBoxIconType_Warning) == ACTIONBUTTON_YES;
 }
 
-void changeAll(Int64 info) {
+void changeAll(Int64 info, DebugLog& log) {
   auto& run = gSettings.conform;
   DgnModelRefP model = run.locatedModel ? run.locatedModel : mdlModelRef_getActive();
   QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
   if (!run.locatedFilePos || !model || run.conformSymbology.elementType == kSharedCellDefinition || !chosen)
     return refresh();
   freeSelectionUnlessScanned();
+  log.line(T::kLogSelectedChangeAll, widen(chosen->options.name).c_str());
   if (!typeAccepted(chosen->options, run.conformSymbology)) return refresh();
   auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(chosen->options);
   auto located = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>(run.conformSymbology);
@@ -365,9 +479,15 @@ void changeAll(Int64 info) {
   std::u16string multi = rt::fromUtf8(ds.MultiScales);
   WCharCP multiScales = ds.MultiScale ? multi.c_str() : nullptr;
 
+  log.line(T::kLogLastMismatch, int(run.locatedFilePos), int(run.locatedElementId));
   mdlUndo_startGroup();
   mdlSystem_extendedAbortEnable(1);
   run.scanFilePos = run.locatedFilePos;
+  log.line(T::kLogStartScan, int(run.scanFilePos), int(run.locatedElementId));
+  const bool cellReplacement =
+      options->featureType == FEATURE_TYPE_Cell ||
+      (options->featureType == FEATURE_TYPE_Any && feature_getFeatureTypeBySym(located.get()) == FEATURE_TYPE_Cell);
+  std::u16string searchName = widen(search->options.name);
   auto buffer = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
   uint64_t lastFound = 0, previousId = 0;
   UInt32 resumeOffset = 0;
@@ -381,12 +501,21 @@ void changeAll(Int64 info) {
     if (!id) break;
     run.locatedFilePos = found;
     run.locatedElementId = id;
+    std::u16string parent = run.locatedHeaderFilePos && run.locatedHeaderFilePos != found
+                                ? format(T::kLogParent, int(run.locatedHeaderFilePos))
+                                : std::u16string();
+    log.line(T::kLogLocatedMatch, int(found), parent.c_str(), long(id), searchName.c_str());
     if (id == previousId) {
-      if (++repeats > 10 && !c.cancelled && !c.warned) {
-        std::u16string q = format(T::kRetryElement, (long long)id, int(found));
-        if (!askYes(q.c_str())) {
-          c.written = 0;
-          break;
+      ++repeats;
+      log.line(T::kLogScannedTimes, int(found), parent.c_str(), long(id), repeats);
+      if (repeats > 10) {
+        log.line(T::kLogCancelRetry, int(found), long(id), repeats);
+        if (!c.cancelled && !c.warned) {
+          std::u16string q = format(T::kRetryElement, (long long)id, int(found));
+          if (!askYes(q.c_str())) {
+            c.written = 0;
+            break;
+          }
         }
       }
     } else {
@@ -400,21 +529,17 @@ void changeAll(Int64 info) {
     bool component = part != top;
     qvSymb_readFromElement(part, &part->el, found, model, &run.conformSymbology);
     UInt32 skipTo = 0;
-    if (!feature_matchBySymbology(search.get(), &run.conformSymbology, allowRanges, ds.UseScale != 0, scale, tolerance,
-                                  errorScale, ds.MultiScale != 0, multiScales, nullptr, nullptr, model) ||
-        comSymb_match(options.get(), &run.conformSymbology, scale, tolerance, errorScale, multiScales, nullptr, allowRanges,
-                      nullptr, true, nullptr, model)) {
+    const bool stillSearched = feature_matchBySymbology(search.get(), &run.conformSymbology, allowRanges,
+                                                        ds.UseScale != 0, scale, tolerance, errorScale,
+                                                        ds.MultiScale != 0, multiScales, nullptr, nullptr, model);
+    const bool alreadyReplaced =
+        stillSearched && comSymb_match(options.get(), &run.conformSymbology, scale, tolerance, errorScale, multiScales,
+                                       nullptr, allowRanges, nullptr, true, nullptr, model);
+    if (alreadyReplaced) log.line(T::kLogAlsoMatches, int(found), int(id), widen(options->name).c_str());
+    if (!stillSearched || alreadyReplaced) {
       skipTo = found + (component ? 0 : 1);
       if (component) resumeOffset = UInt32(qvElmdscr_componentOffset(top, part, model));
-    } else if (component && (skipComplex(top) ||
-                             (top->el.ehdr.type == kCellHeader && !qvElm_isOrphanCell(&top->el) && [&] {
-                               auto headerSym = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
-                               qvSymb_readFromElement(top, &top->el, found, model, headerSym.get());
-                               return qvSymb_findMatchingFeatureExt(conform_getFeatureTree(), headerSym.get(),
-                                                                    allowRanges, ds.UseScale != 0, ds.ActiveScale,
-                                                                    tolerance, errorScale, ds.MultiScale != 0,
-                                                                    multiScales, model) != nullptr;
-                             }()))) {
+    } else if (component && (skipComplex(top) || headerConforms(top, found, model, log))) {
       skipTo = found + UInt32(mdlElmdscr_countElements(top));
       resumeOffset = 0;
     }
@@ -439,6 +564,8 @@ void changeAll(Int64 info) {
       if (!c.written) {
         if (c.stopped || !askYes(T::kChangeAllContinue)) break;
       }
+      if (cellReplacement && !component && isCellAt(model, newPos))
+        newPos = applyAnnotationRule(model, newPos, *options, false);
       WChar message[1024] = {};
       UInt32 pos =
           writeHeaderExtras(newPos, model, options.get(), gSettings.config.bCheckAttachedTags != 0, &c.cancelled, message);
@@ -486,9 +613,10 @@ void changeAll(Int64 info) {
     text += T::kPressNext;
     conformDialog_displayMLText(text.c_str());
     conform_displayMessageText(text.c_str());
+    showFeatureLevel(chosen->options);
   }
   refresh();
-  mdlSelect_freeAll();
+  toolsDisplay_resetViewDisplaySet(gSettings.dialog.conform.iWindow, true, true);
 }
 
 // ---- the per-component writer ----------------------------------------------------------------
@@ -572,26 +700,27 @@ extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
 }
 
 extern "C" void cmd_quorvex_conform_change(WCharCP) {
-  rt::guarded<int>(0, [] {
+  rt::guarded([] {
     preamble(true);
+    DebugLog log(T::kChangeLog);
+    mdlState_startPrimitive(nullptr, nullptr, kNameChange, 0);
     std::u16string text;
     Int64 info = 0;
-    if (!selectedRow(&text, &info)) return 0;
-    if (gSettings.conform.locatedFilePos) changeLocated(text, info);
-    return 0;
+    if (!selectedRow(&text, &info)) return;
+    if (gSettings.conform.locatedFilePos) changeLocated(text, info, log);
   });
+  mdlState_startDefaultCommand();
 }
 
 extern "C" void cmd_quorvex_conform_changeall(WCharCP) {
-  rt::guarded<int>(0, [] {
+  rt::guarded([] {
     preamble(false);
+    DebugLog log(T::kChangeAllLog);
+    mdlState_startPrimitive(nullptr, nullptr, kNameChangeAll, 0);
     std::u16string text;
     Int64 info = 0;
-    if (!selectedRow(&text, &info)) {
-      refresh();
-      return 0;
-    }
-    changeAll(info);
-    return 0;
+    if (!selectedRow(&text, &info)) return refresh();
+    changeAll(info, log);
   });
+  mdlState_startDefaultCommand();
 }

@@ -4,98 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-#include <string>
-
-#include "MicroStation/Conform/conform.h"
-#include "MicroStation/Conform/conformDialog.h"
-#include "MicroStation/Conform/conformDispose.h"
-#include "MicroStation/Conform/conformHooks.h"
-#include "MicroStation/Conform/conformNavigate.h"
-#include "MicroStation/Conform/conformTestDrawing.h"
-#include "MicroStation/Conform/conformTexts.h"
-#include "MicroStation/Conform/flatList.h"
-#include "MicroStation/Conform/scanStats.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainTables.h"
-#include "host/dgn/mdlElement.h"
-#include "host/dgn/mdlElmdscr.h"
-#include "host/dgn/mdlModelRef.h"
-#include "host/dgn/mdlUndo.h"
-#include "host/dialog/MessageBox.h"
-#include "host/dialogmgr/DialogMgr.h"
-#include "host/testing/DgnFixture.h"
-#include "platform/rt_convert.h"
-#include "qvDialog/qvDialogTestResources.h"
+#include "MicroStation/Conform/conformCommandTest.h"
 
 namespace {
 
-class ConformChange : public ::testing::Test {
- public:
-  void SetUp() override {
-    dgnHost_resetSession();
-    dialogMgr_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    tree = featureTest::build("T\n  Walls\n");
-    session = std::make_unique<conformTest::Session>(tree);
-    conformTest::onLevel(feature(), "Walls");
-    conformDialog_resetState();
-    gSettings.dialog.conform.display.iDisplayPreview = 0;
-    ASSERT_EQ(mainSettings_publish(), 0);
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    resources = std::make_unique<qvtest::DialogResources>(QV_CONFORM_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-  }
-  void TearDown() override {
-    if (MSDialogP db = mdlDialog_find(CONFORMDIALOG_Id, nullptr)) mdlDialog_closeDialog(db);
-    session.reset();
-    featureTable_destroyList(&tree);
-    resources.reset();
-    dialogMgr_reset();
-  }
-  QVLIB_SYMBOLOGYFEATURE* feature() { return tree->firstChild; }
-  MSDialogP open() { return mdlDialog_open(nullptr, CONFORMDIALOG_Id); }
-  // The scan from the start stops on the first element no feature matches; the feature's row is
-  // selected in the match list.
-  void startAndChoose(MSDialogP db) {
-    conform_start(mdlModelRef_getActive());
-    ASSERT_NE(gSettings.conform.locatedElementId, 0u);
-    flatList_destroyList(&gSettings.conform.candidateList);
-    gSettings.conform.candidateList = flatList_createList(tree, -1);
-    conform_showMatches();
-    DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CONFORMDLG_MatchList, 0);
-    ASSERT_NE(list, nullptr);
-    ListModelP model = mdlDialog_listBoxGetListModelP(list->rawItemP);
-    for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
-      Int64 info = 0;
-      mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, r, 0), 0, &info);
-      if (info == feature()->id) mdlDialog_listBoxSelectCells(list->rawItemP, r, r, 0, -1, true, false);
-    }
-  }
-  LevelId levelAt(UInt32 pos) {
-    MSElementDescrP d = nullptr;
-    EXPECT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
-    LevelId level = d ? d->el.ehdr.level : 0;
-    mdlElmdscr_freeAll(&d);
-    return level;
-  }
-  LevelId levelOfComponent(UInt32 header, int index) {
-    MSElementDescrP d = nullptr;
-    EXPECT_GT(mdlElmdscr_read(&d, header, mdlModelRef_getActive(), false, nullptr), 0);
-    MSElementDescrP c = d;
-    for (int i = 0; c && i < index; ++i) c = mdlElmdscr_next(c, true);
-    LevelId level = c ? c->el.ehdr.level : 0;
-    mdlElmdscr_freeAll(&d);
-    return level;
-  }
-
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
-  std::unique_ptr<conformTest::Session> session;
-  std::unique_ptr<qvtest::DialogResources> resources;
-};
+using ConformChange = conformTest::CommandTest;
 
 TEST_F(ConformChange, ChangeRewritesTheLocatedElementResumesAfterItAndUndoesInOneStep) {
   dgnTest::FileBuilder fb(u"change.dgn");

@@ -255,6 +255,8 @@ inline constexpr char16_t kCellListExpand[] = u"$(MS_CELL)";
 
 // ---- by-ranges dialog ----
 inline constexpr char16_t kHint[] = u"(%s)";
+// A row of the by-ranges scale list without a multi-scale list.
+inline constexpr char16_t kScaleRow[] = u"%.5lf";
 inline constexpr char16_t kHeightOutside[] = u"The text height '%s' is not within the allowed range of:\n %s";
 inline constexpr char16_t kWidthOutside[] = u"The text width '%s' is not within the allowed range of:\n %s";
 inline constexpr char16_t kHeightAtScales[] =

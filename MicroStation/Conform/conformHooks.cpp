@@ -183,11 +183,13 @@ int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, void*, voi
     char16_t user[361] = {};
     users_buildDisplayName(user, rt::fromUtf8(record->fullName).c_str(), rt::fromUtf8(record->login).c_str(), 361);
     QVLIB_SYMBOLOGYFEATURE* parent = table;
-    std::u16string path = rt::fromUtf8(table->options.name);
     for (std::u16string const& name :
          {std::u16string(user), rt::fromUtf8(record->modelName), rt::fromUtf8(record->targetGroup)}) {
-      path += u"." + name;
-      QVLIB_SYMBOLOGYFEATURE* group = feature_getByFullName(tree, path.c_str(), true, false);
+      // Each level is found by its name among the parent's children: a model's display name
+      // ("file.dgn, Default") and a target group's path ("Table.Group") hold points themselves.
+      const std::string narrow = rt::toUtf8(name).substr(0, sizeof parent->options.name - 1);
+      QVLIB_SYMBOLOGYFEATURE* group = parent->firstChild;
+      while (group && narrow != group->options.name) group = group->next;
       if (!group) {
         auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
         options->featureType = FEATURE_TYPE_Unknown;

@@ -51,9 +51,6 @@ bool passFirstPendingCheck() {
   return false;
 }
 
-void clearGlobalChecks() {
-  for (auto member : kGlobalChecks) gSettings.conform.*member = 0;
-}
 
 void viewReset(bool freeSelection) {
   gSettings.dialog.conform.iHideMode = 0;
@@ -139,6 +136,10 @@ void flip(int32_t* value, const char16_t* warningWhenOn = nullptr) {
 
 }  // namespace
 
+extern "C" void conformCommands_clearGlobalChecks(void) {
+  for (auto member : kGlobalChecks) gSettings.conform.*member = 0;
+}
+
 extern "C" int conformCommands_findNext(void) {
   return rt::guarded<int>(0, [] {
     auto& run = gSettings.conform;
@@ -165,7 +166,7 @@ extern "C" void cmd_quorvex_conform_start(WCharCP) {
     run.candidateList = flatList_createList(conform_getFeatureTree(), -1);
     conform_stop(true);
     conformDialog_initialiseMLText();
-    clearGlobalChecks();
+    conformCommands_clearGlobalChecks();
     run.bScanStarted = 1;
     auto const& d = gSettings.dialog.conform;
     if (!(d.iClipFence && mdlFence_isDefined())) conform_checkGlobalSettings(&gSettings);

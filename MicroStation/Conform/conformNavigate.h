@@ -26,5 +26,7 @@ void cmd_quorvex_conform_prompt_dropcell(WCharCP unparsed);
 // the resume position with the scan's levels; the results are shown (and the dialog refreshed)
 // unless the dialog-refresh suppression flag is set. 0.
 int conformCommands_findNext(void);
+// Marks every file-wide check as not passed yet, so that the next find runs them all.
+void conformCommands_clearGlobalChecks(void);
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Conform/conformKeyins.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Dialog/dialog.h"
@@ -347,14 +348,7 @@ void conformHooks_scanOptions(DialogItemMessage* dimP) {
           conform_showMatches();
           conformDialog_updateDialog();
         } else if (id == SCANOPTIONS_LevelMode) {
-          // The level text is rebuilt by the mode and kept only when that succeeds.
-          char16_t levels[768] = {};
-          int count = 0, total = 0;
-          if (dialog_levelStringSetByMode(mdlModelRef_getActive(), levels, c.iDefaultLevelMode, nullptr, 767, &count,
-                                          &total) == 0) {
-            std::memset(c.cLevelDescrA, 0, sizeof c.cLevelDescrA);
-            std::strncpy(c.cLevelDescrA, rt::toUtf8(levels).c_str(), sizeof c.cLevelDescrA - 1);
-          }
+          conformKeyin_setLevelsByDefaultMode();
           reinitialise();
           mdlDialog_itemsSynch(db);
         } else if (id == SCANOPTIONS_FixRanges) {

@@ -144,6 +144,36 @@ inline constexpr char16_t kLargeComplex[] = u"Processing large complex element..
 inline constexpr char16_t kOneFeatureChanged[] = u"One feature changed to:\n '%s'";
 inline constexpr char16_t kFeaturesChanged[] = u"%d features changed to: '%s'";
 inline constexpr char16_t kPressNext[] = u"\n\nPress <Next> to continue.";
+// The debug logs of Change and Change All (a time stamp first).
+inline constexpr char16_t kChangeLog[] = u"Conform Change Cmd.log";
+inline constexpr char16_t kChangeAllLog[] = u"Conform Change All Cmd.log";
+inline constexpr char16_t kLogSelectedChange[] = u"%s> User selected replacement feature '%s' for Change.\n";
+inline constexpr char16_t kLogSelectedChangeAll[] = u"%s> User selected replacement feature '%s' for Change All.\n";
+inline constexpr char16_t kLogBadFeature[] = u"%s> Bad feature found at filepos: %d with Elem ID: %ld\n";
+inline constexpr char16_t kLogFixComponent[] =
+    u"%s> Fixing a complex component at filepos: %d, offset %d, Elem ID: %ld\n";
+inline constexpr char16_t kLogFixElement[] = u"%s> Fixing element at filepos: %d, Elem ID: %ld\n";
+inline constexpr char16_t kLogNotWritten[] = u"%s> WARNING: Element was not written, modify failed.\n";
+inline constexpr char16_t kLogLastMismatch[] =
+    u"%s> Last mismatching feature was found at filepos: %d with Element ID: %d.\n";
+inline constexpr char16_t kLogStartScan[] =
+    u"%s> Starting scan for matching features at filepos: %d from Element ID: %d.\n";
+inline constexpr char16_t kLogLocatedMatch[] =
+    u"%s> Located matching bad feature at filepos: %d%s, Element ID: %ld with description: '%s' .\n";
+inline constexpr char16_t kLogParent[] = u" (parent: %d)";
+inline constexpr char16_t kLogScannedTimes[] =
+    u"%s> WARNING: current element at filepos %d%s, ID: %ld has been scanned %d times.\n";
+inline constexpr char16_t kLogCancelRetry[] =
+    u"%s> WARNING: cancelling retry of element at filepos %d, ID: %ld has been scanned %d times.\n";
+inline constexpr char16_t kLogAlsoMatches[] =
+    u"%s> Element at filepos %d, elmID %d also matches the replacement feature '%s'.Change skipped to avoid infinite "
+    u"loop.\n";
+inline constexpr char16_t kLogConformingCellHeader[] =
+    u"%s> Found a non-conforming component that has a conforming cell header matching feature '%s' at filepos %d, "
+    u"elmID %d. Skipping the rest of the descriptor\n";
+inline constexpr char16_t kLogConformingHeader[] =
+    u"%s> Found a non-conforming component that has a conforming header matching feature '%s' at filepos %d, elmID "
+    u"%d.\n";
 
 // Navigation and ignore.
 inline constexpr char16_t kIgnoreListName[] = u"Ignore List %s";
@@ -152,6 +182,12 @@ inline constexpr char16_t kMultiLineDimWarning[] =
     u"crash Quorvex during the Conform Change or Change-Preview rendering.\n\nThis option should be used under "
     u"advisement that it may cause MicroStation instability. If a crash can be replicated, then this option should "
     u"be disabled from the Conform Options menu.";
+
+// Open, Add, Zoom and the other tool key-ins.
+inline constexpr char16_t kPrivilegeConform[] = u"Conform";
+inline constexpr char16_t kFeatureAdded[] = u"Feature added to table:\n '%s'\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackAdd[] = u"Add";
+inline constexpr char16_t kCannotZoomFence[] = u"Can not zoom to fence limits.";
 
 // Delete, drop and select.
 inline constexpr char16_t kDropComplexFirst[] =
@@ -171,4 +207,26 @@ inline constexpr char16_t kSelectComponent[] =
     u"component will also select the parent element.\nDo you wish to continue?";
 inline constexpr char16_t kOneSelected[] = u"One element selected.";
 inline constexpr char16_t kComponentSelected[] = u"One complex component element selected";
+inline constexpr char16_t kDeleteAllComponent[] =
+    u"WARNING: This element is a component of a complex header. The 'Delete All' command does not support complex "
+    u"headers, you must delete each one individually.";
+inline constexpr char16_t kDeleteAllQuestion[] =
+    u"WARNING: This will delete all elements in the design file that match the symbology:\n'%s'\n\nAre you sure you "
+    u"wish to delete all of these elements?";
+inline constexpr char16_t kDeleteAllFailed[] = u"ERROR: Couldn't delete element.\n\nAborting 'Delete All'.";
+inline constexpr char16_t kTrackDeleteAll[] = u"Delete All (%d)";
+inline constexpr char16_t kOneDeleted[] = u"%d element deleted:\n\nPress <Next> to continue";
+inline constexpr char16_t kSomeDeleted[] = u"%d elements deleted.";
+inline constexpr char16_t kDropSharedTitle[] = u"Drop Shared Cell?";
+inline constexpr char16_t kDropSharedQuestion[] =
+    u"This element is a shared cell instance (type 35). How would you like to drop it?";
+inline constexpr char16_t kDropToNormalCell[] = u"Drop to a Normal Cell (type 2)";
+inline constexpr char16_t kDropToPrimitives[] = u"Drop to primitive element components";
+inline constexpr char16_t kDoNotShowAgain[] = u"Do not show me again.";
+inline constexpr char16_t kFeatureDropped[] = u"Feature dropped:\n\nPress <Next> to continue";
+inline constexpr char16_t kTrackDrop[] = u"Drop";
+inline constexpr char16_t kSomeComponentsSelected[] = u"%d complex component elements selected";
+// The description separators of the Delete All and Drop All questions.
+inline constexpr char16_t kDeleteAllSeparator[] = u"; ";
+inline constexpr char16_t kDropAllSeparator[] = u"\n";
 }  // namespace conformTexts

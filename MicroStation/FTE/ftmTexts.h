@@ -10,4 +10,11 @@ inline constexpr char16_t kScriptTooLong[] =
     u"ERROR: The key-in script of the feature '%s' is longer than the %d characters a feature table row holds.\n\n"
     u"Shorten the script; the table was not written.";
 
+// Open feature tables (its log section, its lines).
+inline constexpr char16_t kOpenSection[] = u"Open Feature Tables";
+inline constexpr char16_t kOpenLoaded[] = u"*** Feature tables '%s' opened (%d features)";
+inline constexpr char16_t kOpenFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";
+inline constexpr char16_t kOpenNeedsManager[] =
+    u"*** Open feature tables: choosing tables in the Feature Table Manager is not available in this version";
+
 }  // namespace ftmText

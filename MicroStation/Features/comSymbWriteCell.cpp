@@ -1,8 +1,9 @@
 // comSymbWriteCell: a cell written to a Cell feature is replaced by a fresh copy of the library
 // cell (or, without one, by a transformed copy of itself) at the old origin, with the chosen
 // scale, rotation, base level and annotation state, keeping the old cell's enter-data texts.
-// Relies on the toolkit's cell search and fetch (qvCell), the host's level-fixing of cell
-// components and the feature prompts; the cell selector dialog belongs to Conform.
+// Relies on the toolkit's cell search and fetch (qvCell), the host's copy context (a library cell
+// brought over with its levels, styles and definitions) and level-fixing of cell components, and
+// the feature prompts; the cell selector dialog belongs to Conform.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,8 +19,10 @@
 #include "MicroStation/Main/comConfig.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "host/cell/mdlCell.h"
+#include "host/cell/mdlCopyContext.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementGeometry.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -147,6 +150,41 @@ bool allZero(RotMatrix const& r) {
   return true;
 }
 
+
+// A cell fetched from a library is copied from the library's root model, so that its levels,
+// line and text styles and shared-cell definitions become the drawing's (a level the drawing
+// lacks is copied into its level table). A cell made from the drawing's own definitions is left.
+// The copy gives the library's graphic groups new numbers; the old element's group stays.
+int copyFromLibrary(MSElementDescrH cell, std::u16string const& name, DgnModelRefP model, UInt32 group) {
+  DgnFileP library = nullptr;
+  if (qvCell_findCell(name.c_str(), &library, true) != 0 || !library) return 0;
+  ElementCopyContextP copy = nullptr;
+  int status = mdlCopyContext_create(&copy, mdlDgnFile_getDefaultModelRef(library), model);
+  if (status != 0) return status;
+  mdlCopyContext_setLevelHandling(copy, COPYCONTEXT_LEVELS_CopyByName);
+  mdlCopyContext_setNewGraphicGroups(copy, true);
+  mdlCopyContext_setNewTextNodeNumbers(copy, true);
+  mdlCopyContext_setSourceFromDescr(copy, true);
+  mdlCopyContext_setWriteElements(copy, false);
+  status = mdlCopyContext_copyElement(copy, cell, nullptr);
+  mdlCopyContext_free(&copy);
+  if (status == 0 && group)
+    mdlElmdscr_setProperties(cell, nullptr, &group, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return status;
+}
+
+// The base level as a level of the drawing: a level found in another file (a reference) is the
+// drawing's level of that name, or copied from that file into the active model's level table.
+int drawingLevel(LevelId* level, WCharCP name, DgnModelRefP model, DgnModelRefP holder) {
+  if (!holder || mdlModelRef_getDgnFile(holder) == mdlModelRef_getDgnFile(model)) return 0;
+  DgnModelRefP active = mdlModelRef_getActive();
+  if (qvLevel_getIdFromName(level, name, active, true, false) == 0) return 0;
+  LevelId copied = 0;
+  if (int status = mdlLevel_copy(&copied, active, holder, *level)) return status;
+  mdlLevelTable_rewrite(active);
+  *level = copied;
+  return 0;
+}
 
 // The old cell's fields into the new cell (step 8 of the replacement); 1 when refused.
 int carryDataFields(MSElementDescrP newCell, MSElementDescrP oldCell, QVLIB_DATAFIELDLIST* oldFields,
@@ -375,7 +413,13 @@ QV_EXPORT int comSymb_replaceCell(MSElementDescrH newDescr, MSElementDescrP oldD
     if (!name.empty())
       qvCell_getElmDscrWithTags(newDescr, nullptr, name.c_str(), &origin, scale, rotation,
                                 int(oldSym->graphicGroup), sharedOnly ? 1 : 0, false, trueScale, model, false);
-    if (!*newDescr) {
+    if (*newDescr) {
+      if (int status = copyFromLibrary(newDescr, name, model, oldSym->graphicGroup)) {
+        mdlElmdscr_freeAll(newDescr);
+        comSymb_freeDataFieldList(&oldFields);
+        return status;
+      }
+    } else {
       // The element's own cell, re-placed in its new frame.
       int status = duplicateAlone(newDescr, oldDescr);
       if (status != 0 || !*newDescr) {
@@ -385,10 +429,14 @@ QV_EXPORT int comSymb_replaceCell(MSElementDescrH newDescr, MSElementDescrP oldD
       Transform t = replaceTransform(origin, oldRot, oldScale, scale ? *scale : oldScale, rotation ? *rotation : oldRot);
       mdlElmdscr_transform(newDescr, &t);
     }
+    // A shared cell spans its definition as placed, not the point it was made at.
+    if ((*newDescr)->el.GetType() == MSELM_TYPE_SharedCell) qvCell_setRange(*newDescr, model);
     int result = 0;
     if (baseLevel && baseLevel[0]) {
       DgnModelRefP holder = nullptr;
-      if (!qvLevel_nameExists(baseLevel, model, &holder)) {
+      LevelId level = 0;
+      if (!qvLevel_nameExists(baseLevel, model, &holder) &&
+          qvLevel_getIdFromNameExt(&level, baseLevel, model, &holder, true, true) != 0) {
         bool doNotAsk = c->levelPromptAnswer != 0;
         if (c->silent || comConfig_promptCreateLevel(baseLevel, c->interactive != 0, &doNotAsk) != 0) {
           c->written = 0;
@@ -398,9 +446,15 @@ QV_EXPORT int comSymb_replaceCell(MSElementDescrH newDescr, MSElementDescrP oldD
         }
         c->levelPromptAnswer = doNotAsk;
       }
-      LevelId level = 0;
-      if (qvLevel_getIdFromName(&level, baseLevel, model, true, true) == 0) {
+      if (qvLevel_getIdFromNameExt(&level, baseLevel, model, &holder, true, true) == 0) {
+        if (drawingLevel(&level, baseLevel, model, holder) != 0) {
+          c->written = 0;
+          mdlElmdscr_freeAll(newDescr);
+          comSymb_freeDataFieldList(&oldFields);
+          return MODIFY_STATUS_ERROR;
+        }
         bool relative = levelMode == 2;
+        (*newDescr)->el.ehdr.level = level;   // the header stays there when the components cannot follow
         if (mdlCell_fixLevels(*newDescr, model, level, relative) != 0) {
           result = 1;
           if (c->interactive) {
@@ -438,10 +492,10 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       name = widen(f.cellName);
     else if (replace)
       name = widen(chosen.cCellNameA);
-    if (on(sw.cellLibraryOn) && f.cellLibrary[0]) {
-      WChar path[512] = {};
-      qvCell_attachLibrary(path, widen(f.cellLibrary).c_str(), nullptr, false, false);
-    }
+    // The feature's library, attached; its full path is remembered for the cell selector.
+    WChar libraryPath[1024] = {};
+    bool libraryAttached = on(sw.cellLibraryOn) && f.cellLibrary[0] &&
+                           qvCell_attachLibrary(libraryPath, widen(f.cellLibrary).c_str(), nullptr, false, false) == 0;
     bool ask = false;
     DPoint3d scale = get(e.scale);
     bool anyScaleSwitch = on(sw.scaleXOn) || on(sw.scaleYOn) || on(sw.scaleZOn) || on(sw.scaleLock);
@@ -555,9 +609,9 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       if (fromFeature || ask || !qvCell_existsInLibrary(own.c_str())) {
         pre.iAllowAnyCell = fromFeature ? 0 : 1;
         if (fromFeature) put(chosen.cCellNameA, narrow(name));
-        if (on(sw.cellLibraryOn) && f.cellLibrary[0]) {
+        if (libraryAttached) {
           pre.iAllowAnyLib = 0;
-          put(chosen.cCellLibraryA, std::string(f.cellLibrary));
+          put(chosen.cCellLibraryA, narrow(libraryPath));
         } else {
           pre.iAllowAnyLib = 1;
           WChar library[256] = {};

@@ -28,6 +28,8 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/MSElement.h"
 #include "host/dgn/mdlModelRef.h"
@@ -132,14 +134,16 @@ class CellWriter : public WriterTest {
     library = dgnTest::tempPath("write-roads.cel");
     {
       dgnTest::FileBuilder lb(dgnTest::wide(library).c_str());
+      LevelId kerbs = lb.Level(u"Kerbs", 4);  // the drawing has another level under its id
       auto cell = lb.AddCellModel(u"ROAD01", u"road", true);
       MSElement t = fieldText(cell, u"       ", 2);
       cell.Add(t);
-      cell.Line({0, 0, 0}, {4, 0, 0});
+      cell.OnLevel(kerbs).Line({0, 0, 0}, {4, 0, 0});
       lb.File().GetUndo().Clear();
       ASSERT_EQ(lb.Write(library), DGN_SUCCESS);
     }
     dgnTest::FileBuilder fb(u"cells.dgn");
+    fb.Level(u"Verge");
     auto m = fb.Model();
     model = m.Ref();
     dgn = &m.Model();
@@ -214,6 +218,116 @@ TEST_F(CellWriter, ReplacementScaleAndFieldsReadBack) {
     EXPECT_EQ(w.after->cellFlags & QVSYMB_CELL_ANNOTATION, 0u);
     expectOneUndoStep(pos, model, old);
   }
+}
+
+// The level names of a cell's components (of its definition for a shared cell), depth first.
+std::vector<std::u16string> componentLevels(UInt32 pos, DgnModelRefP model) {
+  MSElementDescrP d = nullptr;
+  mdlElmdscr_read(&d, pos, model, 0, nullptr);
+  if (d && d->el.GetType() == MSELM_TYPE_SharedCell) {
+    WChar name[512] = {};
+    mdlCell_extractName(name, 512, &d->el);
+    UInt64 id = 0;
+    DgnModelRefP where = nullptr;
+    mdlElmdscr_freeAll(&d);
+    if (mdlSharedCell_find(&id, &where, name, model) != 0) return {};
+    mdlElmdscr_read(&d, mdlModelRef_getDgnModel(where)->FindFilePosById(id), where, 0, nullptr);
+  }
+  std::vector<std::u16string> out;
+  for (MSElementDescrP c = d ? d->h.firstElem : nullptr; c; c = mdlElmdscr_next(c, true)) {
+    WChar name[512] = {};
+    mdlLevel_getName(name, 512, model, c->el.ehdr.level);
+    out.push_back(name);
+  }
+  mdlElmdscr_freeAll(&d);
+  return out;
+}
+
+TEST_F(CellWriter, TheLibraryCellComesWithItsLevelsIntoTheDrawing) {
+  // ROAD01 placed as a normal cell at the old origin: the range a shared instance must span.
+  MSElementDescrP normal = nullptr;
+  DPoint3d origin{5, 5, 0};
+  ASSERT_EQ(qvCell_getElmDscrWithTags(&normal, nullptr, u"ROAD01", &origin, nullptr, nullptr, 0, 0, false, false,
+                                      model, false),
+            0);
+  DRange3d placed = normal->el.hdr.dhdr.range;
+  mdlElmdscr_freeAll(&normal);
+  mdlUndo_clear();
+  struct Row {
+    const char* what;
+    std::function<void(Options&)> change;
+    int type;
+    const char* headerLevel;
+  };
+  Row const rows[] = {
+      {"the library's level of the line is copied into the drawing's table", [](Options&) {}, MSELM_TYPE_CellHeader,
+       "Default"},
+      {"an absolute base level puts the header on it and keeps the components' levels",
+       [](Options& o) {
+         o.switches.levelOn = 1;
+         std::strcpy(o.symbology.levelName, "Verge");
+       },
+       MSELM_TYPE_CellHeader, "Verge"},
+      {"a shared cell spans its definition and its definition is on the drawing's levels",
+       [](Options& o) { o.switches.allowedElementTypes[2] = 0; }, MSELM_TYPE_SharedCell, "Default"},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    w.options->switches.cellNameOn = 1;
+    std::strcpy(w.options->symbology.cellName, "ROAD01");
+    r.change(*w.options);
+    std::vector<uint8_t> old = bytesAt(oldPos, model);
+    mdlUndo_clear();
+    ASSERT_EQ(w.run(oldPos), MODIFY_STATUS_REPLACEDSCR_ABORT);
+    EXPECT_EQ(w.context.written, 1);
+    EXPECT_STREQ(w.after->cellName, "ROAD01");
+    MSElement written{};
+    ASSERT_EQ(mdlElement_read(&written, model, w.newPos), 0);
+    EXPECT_EQ(written.GetType(), r.type);
+    WChar header[512] = {};
+    mdlLevel_getName(header, 512, model, written.ehdr.level);
+    EXPECT_EQ(dgnTest::wide(r.headerLevel), std::u16string(header));
+    EXPECT_NE(mdlLevelCache_getLevelByName(mdlModelRef_getLevelCache(model), u"Kerbs", false), nullptr);
+    EXPECT_EQ(componentLevels(w.newPos, model), (std::vector<std::u16string>{u"Default", u"Kerbs"}));
+    DRange3d range = written.hdr.dhdr.range;
+    EXPECT_NEAR(range.low.x, placed.low.x, 1e-6);
+    EXPECT_NEAR(range.high.x, placed.high.x, 1e-6);
+    EXPECT_NEAR(range.low.y, placed.low.y, 1e-6);
+    EXPECT_NEAR(range.high.y, placed.high.y, 1e-6);
+    EXPECT_GT(range.high.x - range.low.x, 3.9);
+    expectOneUndoStep(oldPos, model, old);
+  }
+}
+
+TEST_F(CellWriter, ABaseLevelFoundOnlyInAReferenceIsCopiedIntoTheDrawing) {
+  dgnTest::ReferenceSet set = dgnTest::writeReferenceSet(dgnTest::tempDir());
+  dgnHost_resetSession();  // drops the fixture's drawing unsaved
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(set.master).c_str()), 0);
+  model = w.model = mdlModelRef_getActive();
+  WChar full[1024] = {};
+  ASSERT_EQ(qvCell_attachLibrary(full, dgnTest::wide(library).c_str(), nullptr, false, false), 0);
+  dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(model));
+  auto cell = m.Cell(u"OLD", {5, 5, 0});
+  cell.Line({0, 0, 0}, {4, 0, 0});
+  UInt32 pos = cell.Add();
+  LevelCacheP levels = mdlModelRef_getLevelCache(model);
+  ASSERT_EQ(mdlLevelCache_getLevelByName(levels, u"Middle", true), nullptr);  // a level of middle.dgn
+  Options& o = *w.options;
+  o.switches.cellNameOn = o.switches.levelOn = 1;
+  std::strcpy(o.symbology.cellName, "ROAD01");
+  std::strcpy(o.symbology.levelName, "Middle");
+  std::vector<uint8_t> old = bytesAt(pos, model);
+  mdlUndo_clear();
+  ASSERT_EQ(w.run(pos), MODIFY_STATUS_REPLACEDSCR_ABORT);
+  EXPECT_EQ(w.context.written, 1);
+  LevelHandle copied = mdlLevelCache_getLevelByName(levels, u"Middle", false);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(mdlLevelHandle_getCode(copied), 20u);  // its code came along
+  MSElement written{};
+  ASSERT_EQ(mdlElement_read(&written, model, w.newPos), 0);
+  EXPECT_EQ(written.ehdr.level, mdlLevelHandle_getId(copied));
+  expectOneUndoStep(pos, model, old);
 }
 
 TEST_F(CellWriter, FieldsAreCollectedWithTheWholeStringAndTheirTrueStarts) {

@@ -651,7 +651,8 @@ QV_EXPORT int comConfig_getScanPeriod(double* start1, double* end1, double* star
   watermarkRead_freeArray(marks, markCount);
   if (s1 > e1) std::swap(s1, e1);
   if (usePeriod2 && e2 != 0 && s2 > e2) std::swap(s2, e2);
-  if (start1 && end1 && start2 && end2 && op == 2) {
+  // "Until" joins the two periods only when the second one is in force.
+  if (start1 && end1 && start2 && end2 && op == 2 && usePeriod2) {
     if (joined) *joined = true;
     e1 = e2;
   }

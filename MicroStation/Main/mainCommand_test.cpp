@@ -198,10 +198,10 @@ TEST_F(Commands, TheLaunchParametersRunTheHostWithTheDebugSwitchAndQueueItsLogOp
 }
 
 TEST_F(Commands, RestartingTheCurrentCommandStartsTheSameToolAgain) {
-  int runs = 0;
-  mdlState_startCommand(u"PLACE CELL", [](void* n) { ++*static_cast<int*>(n); }, &runs);
+  mdlState_startPrimitive(nullptr, nullptr, 42, 0);
   command_restartCurrentCommand(nullptr);
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(dgnHost_primitiveStartCount(), 2);
+  EXPECT_EQ(dgnHost_activeCommandName(), 42);
 }
 
 class Batch : public Commands {

@@ -82,7 +82,38 @@
   X(SampleOpenToggle, u"Open the example design file")                                             \
   X(SampleStandard, u"Norlith Software")                                                           \
   X(SampleDiscipline, u"Quorvex Demo")                                                             \
-  X(LogSetupNotAvailable, u"*** Standards set-up choice %d is not available in this version")
+  X(LogSetupNotAvailable, u"*** Standards set-up choice %d is not available in this version")    \
+  /* the automatic log-in, the disconnection and the batch start */                              \
+  X(AutoLoginSection, u"Quorvex Auto-Login")                                                     \
+  X(AutoLoginBegin, u"*** Beginning auto-login type: %s")                                         \
+  X(AutoLoginNoWorkspaceGroup, u"Individual or group (%s) logging in, no workspace group defined") \
+  X(AutoLoginWorkspaceGroup, u"Group (%s) logging in as defined by workspace")                    \
+  X(AutoLoginNotWorkspaceGroup,                                                                    \
+    u"Individual (%s) logging in, does not match allowed workspace groups")                        \
+  X(AutoLoginIndividual, u"Individual (%s)")                                                       \
+  X(AutoLoginInvalid, u"Invalid (User or DB not set)")                                             \
+  X(AutoLoginRevise,                                                                               \
+    u"ERROR: The following settings need to be revised:\n%s.\n\nPlease set this before attempting " \
+    u"to run %s in batch mode again.")                                                             \
+  X(AutoLoginMissingUser, u"User Name")                                                            \
+  X(AutoLoginMissingPassword, u"Password")                                                         \
+  X(AutoLoginMissingDiscipline, u"Discipline")                                                     \
+  X(AutoLoginMissingOther, u"Login / User Manager settings")                                       \
+  X(BatchKeyinFile, u"Reading and executing Keyin file at '%s'")                                   \
+  X(BatchNoJob, u"ERROR: No report job specified.\n")                                              \
+  X(NotConnected, u"<Not connected to server>")                                                    \
+  /* the batch usage, printed line by line */                                                     \
+  X(UsageTitle, u"%s batch mode.\n\n")                                                             \
+  X(UsageSyntax,                                                                                   \
+    u"Command Line Syntax: MSBATCH QUORVEX J<Report Job File> [L<Log file>] [CERTIFY]\n\n")        \
+  X(UsageOptions, u"Options:\n")                                                                   \
+  X(UsageJob, u"<Report Job File> - Full path to a report job file (*.repjob). No default.\n")     \
+  X(UsageLog, u"<Log File>        - Full path to the output log file (*.log). Default: %s.\n")      \
+  X(UsageCertify,                                                                                  \
+    u"CERTIFY           - Certifies design files that are 100%% correct. Default: FALSE.\n\n\n")   \
+  X(UsageExampleHeading, u"Example:\n")                                                            \
+  X(UsageExample, u"MSBATCH QUORVEX JC:\\temp\\test.repjob LC:\\temp\\test.log CERTIFY\n\n")      \
+  X(UsageDefaultLog, u"$(APPDATA)\\Norlith Software\\Quorvex Client\\Log Files\\batch report.log")
 
 typedef enum ServerMessageId {
 #define SERVER_MESSAGE_ID(name, text) SERVERMSG_##name,

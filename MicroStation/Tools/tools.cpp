@@ -1,4 +1,4 @@
-// tools: the error tolerance of a model (least form), the fence mode over the host's fence
+// tools: the error tolerance of a model and the unattended report run (least forms), the fence mode over the host's fence
 // flags, and the drawing scale read from border-sheet references.
 #include "MicroStation/Tools/tools.h"
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "com/comLog.h"
 #include "host/dgn/mdlReference.h"
 #include "host/ui/Fence.h"
 #include "platform/rt_guard.h"
@@ -30,6 +31,11 @@ bool isBorderRef(DgnModelRefP ref, WCharCP list) {
 extern "C" {
 
 double tools_getErrorScale(DgnModelRefP) { return 0.0; }
+
+__attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
+  comLog_print(true, 0, u"*** The batch report of job '%s' is not built yet", jobFile ? jobFile : u"");
+  return 32768;
+}
 
 int tools_getActiveFenceMode(void) { return (mdlFence_getClip() ? 2 : 0) | (mdlFence_getOverlap() ? 1 : 0); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
+#include "host/text/HostTypes.h"
 
 struct ClipVector;
 
@@ -38,5 +39,9 @@ int toolsBranding_brandDesign(const char* standard, const char* tables, const ch
 // scale (may be null) and multiScales (may be null, 256 bytes) receive the scale and the
 // multi-scale text. 0, or 0x8000 when none is found.
 int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model);
+
+// The unattended report or certification of a report job file, as the batch start runs it:
+// least form (the report run is not built yet) logs that and returns 32768.
+int batch_runCertifyOrReport(WCharCP jobFile);
 
 }  // extern "C"

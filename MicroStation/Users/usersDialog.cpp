@@ -166,11 +166,6 @@ UserProfile* memberAt(int row) {
 }
 
 bool isAdministrator() { return gSettings.currentUser.ulPrivileges & USERPRIV_Administrator; }
-bool groupsAllowed() {
-  bool allow = false;
-  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
-  return allow;
-}
 // The edited member is the logged-in user (login compared without case).
 bool sameLogin(const char* a, const char* b) { return a[0] && !strcasecmp(a, b); }
 bool editingCurrentUser() { return sameLogin(edited().cLoginNameA, gSettings.currentUser.cLoginNameA); }
@@ -350,7 +345,7 @@ int usersDialog_updateDialog(MSDialogP db, bool fill) {
     const uint32_t p = e.ulPrivileges;
     show(db, RTYPE_PushButton, USERSDIALOG_New, admin);
     show(db, RTYPE_PushButton, USERSDIALOG_NewGroup, admin);
-    enable(db, RTYPE_PushButton, USERSDIALOG_NewGroup, groupsAllowed());
+    enable(db, RTYPE_PushButton, USERSDIALOG_NewGroup, users_groupLoginsAllowed());
     show(db, RTYPE_PushButton, USERSDIALOG_Delete, admin && member);
     enable(db, RTYPE_PushButton, USERSDIALOG_Save, state().bUsersListModified);
     enable(db, RTYPE_Text, USERSDIALOG_Login, editable);
@@ -835,6 +830,17 @@ void cmd_quorvex_profile_importpwl(WCharCP) {
   });
 }
 
+void usersDialog_closeToolbox(void) {
+  static constexpr int kToolboxes[] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210,
+                                       211, 212, 213, 214, 215, 217, 218, 219, 230, 231, 232,
+                                       233, 234, 235, 236, 237, 238, 239, 240, 241, 242};
+  for (int id : kToolboxes)
+    if (MSDialogP open = mdlDialog_find(id, nullptr)) {
+      mdlDialog_closeDialog(open);
+      return;
+    }
+}
+
 void cmd_quorvex_dialog_toolbox(WCharCP unparsed) {
   if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return;
   rt::guarded([&] {
@@ -845,14 +851,7 @@ void cmd_quorvex_dialog_toolbox(WCharCP unparsed) {
     const long value = std::strtol(argument.c_str(), &end, 10);
     if (argument.find_first_not_of(" \t") == std::string::npos) shown = !shown;
     else if (end != argument.c_str() && (value == 0 || value == 1)) shown = int(value);
-    static constexpr int kToolboxes[] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210,
-                                         211, 212, 213, 214, 215, 217, 218, 219, 230, 231, 232,
-                                         233, 234, 235, 236, 237, 238, 239, 240, 241, 242};
-    for (int id : kToolboxes)
-      if (MSDialogP open = mdlDialog_find(id, nullptr)) {
-        mdlDialog_closeDialog(open);
-        break;
-      }
+    usersDialog_closeToolbox();
     if (shown) {
       const int id = usersDialog_toolboxFor(gSettings.currentUser.ulPrivileges);
       if (MSDialogP db = mdlDialog_open(nullptr, id)) {

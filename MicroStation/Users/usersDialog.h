@@ -99,6 +99,8 @@ void usersDialog_showFocusHelp(MSDialogP db, int itemId);
 // The toolbox dialog for a privilege word: by edit or view feature tables, Conform, Reporting
 // and Draft, and whether the user may open the user manager (Administrator or View User Manager).
 int usersDialog_toolboxFor(uint32_t privileges);
+// Closes the open toolbox dialog, when one is open.
+void usersDialog_closeToolbox(void);
 
 // The hooks, and their publication (the plug-in's hook table publishes them in the product).
 void usersHooks_listBox(DialogItemMessage* message);

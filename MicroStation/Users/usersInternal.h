@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Users/usersProfile.h"
 #include "qvList/qvList.h"
@@ -26,6 +27,9 @@ std::string formatLine(const UserProfile& profile);
 int parseLine(const std::string& line, UserProfile& profile, bool* legacyPassword);
 // The whole file in out (binary); false when it cannot be opened or read.
 bool readFileBytes(const char16_t* path, std::string& out);
+// The workspace's groups: the members of _QUORVEX_USERS_CURRENT_GROUP (';'-separated, blanks
+// around a member trimmed, empty members left out), in their order.
+std::vector<std::string> workspaceGroups();
 // A random one-time password of letters and digits that are hard to confuse.
 std::string oneTimePassword();
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
@@ -211,6 +212,22 @@ void postInfo(UsersMessageId id, const char* fullName, const char* where) {
 
 }  // namespace
 
+std::vector<std::string> usersImpl::workspaceGroups() {
+  char value[1024] = {};
+  std::vector<std::string> groups;
+  if (qvConfig_getStringA("_QUORVEX_USERS_CURRENT_GROUP", value, sizeof value) != 0) return groups;
+  const std::string list = value;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string member = list.substr(start, end - start);
+    const size_t b = member.find_first_not_of(" \t"), e = member.find_last_not_of(" \t");
+    if (b != std::string::npos) groups.push_back(member.substr(b, e - b + 1));
+    start = end + 1;
+  }
+  return groups;
+}
+
 extern "C" {
 
 int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* current, WCharCP login, int credential,
@@ -360,6 +377,28 @@ void users_login_callback(int timerId) {
     qvConfig_getString(u"_QUORVEX_DISCIPLINES_PROXY", proxy, 511);
     disciplines_updateHttpStart(url, proxy);
   });
+}
+
+bool users_groupLoginsAllowed(void) {
+  bool allow = false;
+  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
+  return allow;
+}
+
+int users_getWorkspaceGroupCount(void) { return static_cast<int>(usersImpl::workspaceGroups().size()); }
+
+bool users_isWorkspaceGroup(const char* name) {
+  if (!name || !*name) return false;
+  for (const std::string& group : usersImpl::workspaceGroups())
+    if (group == name) return true;
+  return false;
+}
+
+bool users_getWorkspaceGroup(int index, char* out, size_t size) {
+  const std::vector<std::string> groups = usersImpl::workspaceGroups();
+  if (!out || size == 0 || index < 0 || index >= static_cast<int>(groups.size())) return false;
+  copyText(out, size, groups[index].c_str());
+  return true;
 }
 
 bool loginDialog_loggedIn(void) { return gConnectedToDatabase || gLoggedIntoDiscipline; }

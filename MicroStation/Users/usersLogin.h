@@ -130,6 +130,15 @@ bool loginDialog_askNewPassword(bool askCurrent);
 // The signing comment typed in the signing prompt (dialog 57).
 const char* loginDialog_getSigningComment(void);
 
+// Whether group logins are allowed (_QUORVEX_USERS_ALLOW_GROUPS).
+bool users_groupLoginsAllowed(void);
+// The workspace's groups (_QUORVEX_USERS_CURRENT_GROUP, ';'-separated): their number, whether
+// name is one of them (compared case-sensitively), and the member at index (from 0) into out
+// (size bytes, cut to fit); false when there is none at that index.
+int users_getWorkspaceGroupCount(void);
+bool users_isWorkspaceGroup(const char* name);
+bool users_getWorkspaceGroup(int index, char* out, size_t size);
+
 // True while logged in to a database or a discipline.
 bool loginDialog_loggedIn(void);
 bool login_isConnectedToDatabase(void);

@@ -39,8 +39,7 @@ extern "C" int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool /
   rt::guarded([&] {
     auto& login = gSettings.login;
     const bool loggedIn = loginDialog_loggedIn();
-    bool allowGroups = false;
-    qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allowGroups);
+    const bool allowGroups = users_groupLoginsAllowed();
     bool groupLogin = false;
     if (const UserProfile* member = users_findFirstByLogin(users_getList(), login.User)) {
       const uint32_t p = member->ulPrivileges;

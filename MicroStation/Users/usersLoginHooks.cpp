@@ -13,6 +13,7 @@
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersInternal.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -82,12 +83,6 @@ std::string variable(WCharCP name, size_t limit = 255) {
   return narrow(value);
 }
 
-bool groupsAllowed() {
-  bool allow = false;
-  qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
-  return allow;
-}
-
 RawItemHdr* rawItem(MSDialogP db, UInt32 type, int id) {
   DialogItem* item = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
   return item ? item->rawItemP : nullptr;
@@ -126,18 +121,8 @@ void fillGroups(MSDialogP db) {
   RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, LOGINDIALOG_LoginCombo);
   if (!raw) return;
   std::vector<std::u16string> names;
-  const std::string current = variable(u"_QUORVEX_USERS_CURRENT_GROUP", 1023);
-  if (!current.empty()) {
-    std::u16string list = wide(current.c_str());
-    for (size_t start = 0; start <= list.size();) {
-      size_t end = list.find(u';', start);
-      if (end == std::u16string::npos) end = list.size();
-      std::u16string name = list.substr(start, end - start);
-      size_t b = name.find_first_not_of(u" \t"), e = name.find_last_not_of(u" \t");
-      if (b != std::u16string::npos) names.push_back(name.substr(b, e - b + 1));
-      start = end + 1;
-    }
-  } else {
+  for (const std::string& group : usersImpl::workspaceGroups()) names.push_back(wide(group.c_str()));
+  if (names.empty()) {
     QVLIB_LINKEDLISTNODE* list = users_getList();
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
       if (n->data && users_isGroup(static_cast<UserProfile*>(n->data)))
@@ -165,7 +150,7 @@ void showStars(MSDialogP db, int itemIndex, const SecretField& f) {
   mdlDialog_itemSetStringValue(db, itemIndex, wide(f.stars).c_str());
 }
 
-bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (groupsAllowed() || gTyped[0]); }
+bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (users_groupLoginsAllowed() || gTyped[0]); }
 
 }  // namespace
 
@@ -263,13 +248,13 @@ void loginHooks_items(DialogItemMessage* m) {
           loginDialog_buildDisciplineCombo(db, lock.empty() ? nullptr : lock.c_str(), &rows);
           // Only the "[No Discipline]" row: the standard has no disciplines yet.
           if (rows <= 1 && disciplineAdmin_promptFirstDiscipline) disciplineAdmin_promptFirstDiscipline(u"1");
-        } else if (id == LOGINDIALOG_LoginCombo && groupsAllowed()) {
+        } else if (id == LOGINDIALOG_LoginCombo && users_groupLoginsAllowed()) {
           fillGroups(db);
         }
         break;
       case DITEM_MESSAGE_DESTROY:
         if (id == LOGINDIALOG_Standards || id == LOGINDIALOG_Disciplines) destroyComboModel(db, id);
-        if ((id == LOGINDIALOG_LoginCombo && groupsAllowed()) || id == SIGNDIALOG_Reasons)
+        if ((id == LOGINDIALOG_LoginCombo && users_groupLoginsAllowed()) || id == SIGNDIALOG_Reasons)
           if (RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, id))
             if (StringListP list = dialogMgr_comboBoxTakeStrListP(raw)) mdlStringList_destroy(list);
         break;
@@ -297,7 +282,7 @@ void loginHooks_items(DialogItemMessage* m) {
                                 nullptr, false);
         break;
       case DITEM_MESSAGE_KEYSTROKE:
-        if ((id == LOGINDIALOG_LoginName || id == LOGINDIALOG_LoginCombo) && groupsAllowed() &&
+        if ((id == LOGINDIALOG_LoginName || id == LOGINDIALOG_LoginCombo) && users_groupLoginsAllowed() &&
             !variable(u"_QUORVEX_USERS_CURRENT_GROUP").empty())
           loginDialog_update(db, true, false);
         break;

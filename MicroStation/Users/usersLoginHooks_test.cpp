@@ -149,6 +149,30 @@ TEST_F(LoginDialog, TheLoopOpensTheDialogUntilALoginSucceedsAndKeepsThePasswordO
   EXPECT_EQ(server_openConnectDialog(), 0);
 }
 
+TEST_F(LoginDialog, DisconnectInTheDialogLogsOutAndOpensItAgain) {
+  script("dialog 20\ntype dTxt 36211 \"ann\"\ntype dTxt 36212 \"Secret1\"\nok\n");
+  ASSERT_EQ(server_openConnectDialog(), 0);
+  // Logged in, the connect key-in still opens the dialog: Disconnect, then Cancel in the dialog
+  // that opens again.
+  script("dialog 20\npress pBtn -8\ndialog 20\ncancel\n");
+  cmd_quorvex_database_connect(u"");
+  EXPECT_FALSE(loginDialog_loggedIn());
+  EXPECT_EQ(variable(u"QUORVEX_CURRENT_USER"), u"<undefined>");
+  EXPECT_EQ(variable(u"QUORVEX_CURRENT_DISCIPLINE"), u"<undefined>");
+  EXPECT_EQ(std::u16string(server_getConnectionStatus()), u"<Not connected to server>");
+}
+
+TEST_F(LoginDialog, WithoutAnyStandardTheFirstStandardSetUpRunsBeforeTheDialog) {
+  std::filesystem::remove_all(dir / "Standards");
+  std::filesystem::create_directories(dir / "Standards");
+  // The set-up's first question (cancelled), then the dialog.
+  script("answer cancel\ndialog 20\ncancel\n");
+  EXPECT_EQ(server_openConnectDialog(), 32768);
+  ASSERT_GE(dlgHost_shownCount(), 1);
+  EXPECT_NE(std::u16string(shownTexts().front()).find(u"No CAD Standards have been defined"), std::u16string::npos);
+  EXPECT_STREQ(gSettings.login.cStandardA, "(Unnamed)");
+}
+
 TEST_F(LoginDialog, CancelEndsTheLoopWithoutALogin) {
   script("dialog 20\ntype dTxt 36211 \"ann\"\ntype dTxt 36212 \"Secret1\"\ncancel\n");
   EXPECT_EQ(server_openConnectDialog(), 32768);

@@ -1,6 +1,8 @@
 // Cell libraries, placed cells and shared cells (mdlCell.h has the design notes).
 #include "host/cell/mdlCell.h"
 
+#include "host/cell/mdlCopyContext.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -424,12 +426,37 @@ int mdlSharedCell_makeSureDefExists(MSElementP instance, DgnFileP library, DgnMo
     if (int s = assemble(&def, nullptr, nullptr, MSELM_TYPE_SharedCellDefinition, src, {0, 0, 0}, {1, 1, 1},
                          identity(), 1.0, 0, target))
       return s;
-    UInt32 pos = mdlElmdscr_addToModel(def, target);
-    id = pos ? def->el.GetID() : 0;
+    // The library's levels, styles and nested definitions are brought over to the drawing.
+    ElementCopyContextP copy = nullptr;
+    int s = mdlCopyContext_create(&copy, cellModel->GetModelRef(), target);
+    if (s == DGN_SUCCESS) {
+      mdlCopyContext_setLevelHandling(copy, COPYCONTEXT_LEVELS_CopyByName);
+      mdlCopyContext_setWriteElements(copy, true);
+      UInt32 pos = 0;
+      s = mdlCopyContext_copyElement(copy, &def, &pos);
+      id = s == DGN_SUCCESS && pos ? def->el.GetID() : 0;
+    }
+    mdlCopyContext_free(&copy);
     mdlElmdscr_freeAll(&def);
-    if (!pos) return DGN_ERROR;
+    if (s) return s;
+    if (!id) return DGN_ERROR;
   }
   instance->shared_cell_3d.definitionId = id;   // the same place in 2-D and 3-D
+  return DGN_SUCCESS;
+}
+
+int mdlSharedCell_toNormalCell(MSElementDescrH out, MSElementCP instance, DgnModelRefP modelRef) {
+  if (!out || !instance) return DGN_ERROR;
+  DPoint3d origin, scale;
+  RotMatrix rot;
+  WChar name[513];
+  if (int s = mdlSharedCell_extract(&origin, nullptr, &rot, &scale, nullptr, name, 513, instance, modelRef)) return s;
+  CellSource src;
+  if (fromDefinition(src, name, modelRef) != DGN_SUCCESS) return SHAREDCELL_NOT_FOUND;
+  if (int s = assemble(out, nullptr, nullptr, MSELM_TYPE_CellHeader, src, origin, scale, rot, 1.0,
+                       instance->hdr.dhdr.graphicGroup, modelRef))
+    return s;
+  (*out)->el.ehdr.level = instance->ehdr.level;
   return DGN_SUCCESS;
 }
 
@@ -467,7 +494,13 @@ void eachComponent(MSElementDescrP d, F&& f) {
 }  // namespace
 
 extern "C" int mdlCell_fixLevels(MSElementDescrP cell, DgnModelRefP modelRef, LevelId base, BoolInt relative) {
-  if (!cell || (cell->el.GetType() != MSELM_TYPE_CellHeader) || !mdlLevel_isValid(modelRef, base)) return DGN_ERROR;
+  if (!cell || !mdlLevel_isValid(modelRef, base)) return DGN_ERROR;
+  if (cell->el.GetType() == MSELM_TYPE_SharedCell) {
+    // An instance's components are its definition's: only the instance goes on the base level.
+    cell->el.ehdr.level = base;
+    return DGN_SUCCESS;
+  }
+  if (cell->el.GetType() != MSELM_TYPE_CellHeader) return DGN_ERROR;
   LevelId lowest = 0;
   bool any = false;
   eachComponent(cell, [&](MSElementDescrP c) {

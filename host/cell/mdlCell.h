@@ -110,7 +110,8 @@ int mdlSharedCell_find(UInt64* definitionId, DgnModelRefP* modelRef, WCharCP nam
 int mdlSharedCell_fromCellHeader(MSElementP out, MSElementCP cellHeader, RotMatrix const* rotation);
 // Gives the instance its definition in the model (null: the active model): the definition of the
 // instance's name when one exists there, else a new one made from the cell of that name in the
-// library (null: as mdlCell_findCell with searchAll) and added to the model.
+// library (null: as mdlCell_findCell with searchAll) and added to the model, its levels, line
+// styles, text styles and nested definitions brought over to the model's file (mdlCopyContext.h).
 int mdlSharedCell_makeSureDefExists(MSElementP instance, DgnFileP library, DgnModelRefP modelRef);
 // The placement of an instance: origin, shape (its range block's low corners, closed), rotation,
 // scale, overrides (cleared) and name. CELL_NOT_A_CELL for other elements.
@@ -118,10 +119,18 @@ int mdlSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation
                           SCOverride* overrides, WCharP name, int nameSize, MSElementCP sharedCell,
                           DgnModelRefP modelRef);
 
+// A normal cell (type 2) in place of a shared-cell instance (type 35): its definition's elements
+// (found as mdlSharedCell_find in the model, null: the active model) placed at the instance's
+// origin, scale and rotation, with the instance's level and graphic group on the header. A new
+// descriptor the caller frees; CELL_NOT_A_CELL for another element, SHAREDCELL_NOT_FOUND without
+// a definition.
+int mdlSharedCell_toNormalCell(MSElementDescrH out, MSElementCP instance, DgnModelRefP modelRef);
+
 // Puts a cell (header and components) on levels from a base level: the header on the base;
 // relative, each component keeps its distance from the cell's lowest component level, counted
-// from the base; absolute, components keep their own levels. DGN_ERROR when a level it needs is
-// not a level of the model (the cell is then unchanged) or for a non-cell.
+// from the base; absolute, components keep their own levels. A shared-cell instance (type 35)
+// only goes on the base level (its components are its definition's). DGN_ERROR when a level it
+// needs is not a level of the model (the cell is then unchanged) or for a non-cell.
 int mdlCell_fixLevels(MSElementDescrP cell, DgnModelRefP modelRef, LevelId baseLevel, BoolInt relative);
 
 }  // extern "C"

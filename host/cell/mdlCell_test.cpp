@@ -204,6 +204,36 @@ TEST_F(CellTest, SharedFlagPlacesACellFromItsDefinitionWhenNoLibraryHoldsIt) {
   mdlElmdscr_freeAll(&cell);
 }
 
+TEST_F(CellTest, AnInstanceBecomesANormalCellOfItsDefinitionWhereItStands) {
+  dgnTest::FileBuilder fb;
+  LevelId level = fb.Level(u"Marks");
+  dgnTest::ModelBuilder m = fb.Model();
+  auto def = m.SharedCellDefinition(u"BOLT", {5, 5, 0});
+  def.Line({5, 5, 0}, {6, 5, 0});
+  UInt32 defPos = def.Add();
+  UInt32 pos = m.OnLevel(level).SharedCell(u"BOLT", m.IdAt(defPos), {100, 0, 0}, 2.0);
+  UInt32 line = m.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 lost = m.SharedCell(u"NUT", 0, {0, 0, 0});
+  fb.Activate();
+  MSElementDescrP instance = nullptr, other = nullptr, cell = nullptr, orphan = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&instance, pos, nullptr, false, nullptr), 0);
+  ASSERT_EQ(mdlSharedCell_toNormalCell(&cell, &instance->el, nullptr), DGN_SUCCESS);
+  EXPECT_EQ(cell->el.GetType(), MSELM_TYPE_CellHeader);
+  EXPECT_EQ(cell->el.ehdr.level, level) << "the instance's level";
+  EXPECT_DOUBLE_EQ(cell->h.firstElem->el.line_3d.start.x, 100);
+  EXPECT_DOUBLE_EQ(cell->h.firstElem->el.line_3d.end.x, 102) << "at the instance's scale";
+  mdlElmdscr_freeAll(&cell);
+
+  ASSERT_GT(mdlElmdscr_read(&other, line, nullptr, false, nullptr), 0);
+  EXPECT_EQ(mdlSharedCell_toNormalCell(&cell, &other->el, nullptr), CELL_NOT_A_CELL);
+  ASSERT_GT(mdlElmdscr_read(&orphan, lost, nullptr, false, nullptr), 0);
+  EXPECT_EQ(mdlSharedCell_toNormalCell(&cell, &orphan->el, nullptr), SHAREDCELL_NOT_FOUND) << "no definition of that name";
+  EXPECT_EQ(cell, nullptr);
+  mdlElmdscr_freeAll(&orphan);
+  mdlElmdscr_freeAll(&other);
+  mdlElmdscr_freeAll(&instance);
+}
+
 TEST_F(CellTest, SessionResetDetachesAndEmptiesTheCache) {
   ASSERT_EQ(mdlCell_attachLibrary(nullptr, u"doors", nullptr, 1), DGN_SUCCESS);
   dgnHost_resetSession();

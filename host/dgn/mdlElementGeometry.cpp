@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dgn/DgnElementTypes.h"
+#include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnGeometry.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
@@ -492,9 +493,13 @@ int mdlSharedCell_extractRangeBlock(DPoint3d corners[8], MSElementCP sc, DgnMode
   if (!modelRef) modelRef = mdlModelRef_getActive();
   DgnModel* model = modelRef ? modelRef->GetDgnModelP() : nullptr;
   MSElementCP def = nullptr;
-  if (model) {
-    UInt32 pos = model->FindFilePosById(get<UInt64>(sc, 104));
-    MSElementCP el = pos ? model->PeekElement(pos) : nullptr;
+  // The definition in the model, else in another model of its file.
+  DgnFile* file = model ? &model->GetDgnFile() : nullptr;
+  for (size_t i = 0; file && !def && i <= file->GetModelCount(); i++) {
+    DgnModel* m = i == 0 ? model : file->GetModelByIndex(i - 1);
+    if (!m || (i > 0 && m == model)) continue;
+    UInt32 pos = m->FindFilePosById(get<UInt64>(sc, 104));
+    MSElementCP el = pos ? m->PeekElement(pos) : nullptr;
     if (el && el->GetType() == MSELM_TYPE_SharedCellDefinition && el->IsGraphic()) def = el;
   }
   if (!def) {

@@ -45,7 +45,8 @@ BoolInt mdlElmdscr_isSmartSheet(MSElementDescrCP descr, DgnModelRefP modelRef);
 // turns view-independent text to that view. DGN_ERROR for other elements.
 int mdlText_extractShape(DPoint3d box[5], MSElementCP text, int view);
 // The eight corners of a shared cell's definition range placed by the instance (origin,
-// rotation, scale); the definition is looked up in modelRef's model (the active model for null).
+// rotation, scale); the definition is looked up in modelRef's model (the active model for null),
+// then in the other models of its file.
 // Without a definition the instance's stored range gives the corners. DGN_ERROR for other
 // elements.
 int mdlSharedCell_extractRangeBlock(DPoint3d corners[8], MSElementCP sharedCell, DgnModelRefP modelRef);

@@ -9,6 +9,7 @@
 #include "host/geom/mdlView.h"
 #include "host/dgn/DgnTextOut.h"
 #include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlLineStyle.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/events/HostEvents.h"
 #include "platform/rt_guard.h"
@@ -126,6 +127,40 @@ int mdlLevel_create(DgnModelRefP modelRef, WCharCP name, LevelId* levelIdOut, In
   if (levelIdOut && status == DGN_SUCCESS) *levelIdOut = made;
   if (status == DGN_SUCCESS) f->MarkDirty();
   return announce(status, modelRef, made, LEVEL_CHANGE_Create);
+}
+
+int mdlLevel_copy(LevelId* levelIdOut, DgnModelRefP destination, DgnModelRefP source, LevelId sourceId) {
+  if (!levelIdOut || !destination || !source) return DGN_ERROR;
+  DgnFile* from = fileOf(source);
+  DgnFile* to = fileOf(destination);
+  if (!from || !to) return DGN_ERROR;
+  LevelDefinition const* level = from->GetLevelCache().FindById(sourceId);
+  if (!level) return DGN_LEVEL_NOT_FOUND;
+  if (from == to) {
+    *levelIdOut = sourceId;
+    return DGN_SUCCESS;
+  }
+  LevelCache& levels = to->GetLevelCache();
+  if (LevelDefinition const* same = levels.FindByName(level->name.c_str())) {
+    *levelIdOut = same->id;
+    return DGN_SUCCESS;
+  }
+  if (to->IsReadOnly()) return DGN_READ_ONLY;
+  LevelDefinition copy = *level;   // the source's table may change while styles are copied
+  Int32 style = copy.style, overrideStyle = copy.overrideStyle;
+  if (int s = mdlLineStyle_copy(&style, copy.style, source, destination)) return s;
+  if (int s = mdlLineStyle_copy(&overrideStyle, copy.overrideStyle, source, destination)) return s;
+  LevelId made = 0;
+  Int64 code = levels.FindByCode(copy.code) ? -1 : Int64(copy.code);
+  if (int s = levels.Create(copy.name.c_str(), code, &made)) return s;
+  LevelDefinition* l = levels.FindByIdMutable(made);
+  l->description = copy.description;
+  l->colour = copy.colour, l->weight = copy.weight, l->style = style;
+  l->overrideColour = copy.overrideColour, l->overrideWeight = copy.overrideWeight, l->overrideStyle = overrideStyle;
+  l->flags = copy.flags & ~UInt32(LEVEL_FROM_LIBRARY);
+  to->MarkDirty();
+  *levelIdOut = made;
+  return announce(DGN_SUCCESS, destination, made, LEVEL_CHANGE_Create);
 }
 
 int mdlLevel_delete(DgnModelRefP modelRef, LevelId levelId) {

@@ -29,6 +29,14 @@ extern "C" {
 // 511 characters), DGN_DUPLICATE_NAME, DGN_LEVEL_CODE_IN_USE or DGN_READ_ONLY on failure.
 int mdlLevel_create(DgnModelRefP modelRef, WCharCP name, LevelId* levelIdOut, Int64 levelCode);
 int mdlLevel_delete(DgnModelRefP modelRef, LevelId levelId);
+// The level of destination's file that stands for the level sourceId of source's file (elements
+// and levels copied between files): the same id within one file; else the destination's level of
+// that name, or a copy of the source's definition made in the destination (name, description,
+// by-level and override symbology with its line styles, flags but the library flag; the source's
+// code when the destination has it free, else the next code), announced as a created level.
+// DGN_LEVEL_NOT_FOUND when the source has no such level, DGN_READ_ONLY for a read-only
+// destination that lacks it, DGN_ERROR for a null output or model.
+int mdlLevel_copy(LevelId* levelIdOut, DgnModelRefP destination, DgnModelRefP source, LevelId sourceId);
 BoolInt mdlLevel_isValid(DgnModelRefP modelRef, LevelId levelId);
 int mdlLevel_getName(WCharP nameOut, int maxChars, DgnModelRefP modelRef, LevelId levelId);
 int mdlLevel_setName(DgnModelRefP modelRef, LevelId levelId, WCharCP name);

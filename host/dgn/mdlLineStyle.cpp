@@ -1,6 +1,8 @@
 // mdlLineStyle: names and numbers of the line-style table (see mdlLineStyle.h).
 #include "host/dgn/mdlLineStyle.h"
 
+#include <algorithm>
+
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_string.h"
@@ -50,4 +52,28 @@ extern "C" int mdlLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, Dgn
   for (DgnLineStyleEntry const& s : file->Tables().lineStyles)
     if (rt_wcsicmp(s.name.c_str(), name) == 0) return answer(s.number, s.name.c_str());
   return DGN_ERROR;
+}
+
+extern "C" int mdlLineStyle_copy(Int32* number, Int32 sourceNumber, DgnModelRefP source, DgnModelRefP destination) {
+  if (!number) return DGN_ERROR;
+  *number = sourceNumber;
+  DgnFileP from = mdlModelRef_getDgnFile(source), to = mdlModelRef_getDgnFile(destination);
+  if (!from || !to) return DGN_ERROR;
+  if (from == to || sourceNumber >= 0x7FFFFFFE || sourceNumber <= 7) return DGN_SUCCESS;
+  WChar name[512];
+  if (mdlLineStyle_nameFromNumber(name, 512, sourceNumber, source) != DGN_SUCCESS) return DGN_SUCCESS;
+  Int32 found = mdlLineStyle_numberFromName(name, destination, false);
+  if (found >= 0) {
+    *number = found;
+    return DGN_SUCCESS;
+  }
+  if (to->IsReadOnly()) return DGN_READ_ONLY;
+  auto& styles = to->Tables().lineStyles;
+  Int32 next = 8;
+  for (DgnLineStyleEntry const& s : styles)
+    if (s.number < 0x7FFFFFFE) next = std::max(next, s.number + 1);
+  styles.push_back({next, WString(name)});
+  to->MarkDirty();
+  *number = next;
+  return DGN_SUCCESS;
 }

@@ -30,4 +30,12 @@ Int32 mdlLineStyle_numberFromName(WCharCP name, DgnModelRefP modelRef, BoolInt s
 // name. 0; DGN_ERROR for a null name, no file or no such style.
 int mdlLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP modelRef, int flags);
 
+// The number in destination's file of the style numbered sourceNumber in source's file (elements
+// copied between files): standard styles (0-7), ByLevel, ByCell, numbers the source does not name
+// and styles of one file keep their number; a named style takes the destination's number of that
+// name (case ignored) and is added to the destination's table under the next free number above 7
+// when it has none. 0; DGN_ERROR for a null output or model, DGN_READ_ONLY when the style would
+// have to be added to a read-only file.
+int mdlLineStyle_copy(Int32* number, Int32 sourceNumber, DgnModelRefP source, DgnModelRefP destination);
+
 }  // extern "C"

@@ -1,19 +1,19 @@
-// The host's current command (CommandState.h) and the record of its restarts.
+// CommandState: the active command of the host (see CommandState.h).
 #include "host/input/CommandState.h"
 
-#include <string>
+#include <cstddef>
+#include <vector>
 
 #include "host/dgn/SessionReset.h"
-#include "platform/rt_guard.h"
 
 namespace {
 
 struct State {
-  std::u16string name;
-  CommandRestartFunc restart = nullptr;
-  void* userData = nullptr;
-  int restarts = 0;
-  int defaultStarts = 0;
+  int commandName = 0;
+  int prompt = 0;
+  StateFunc_Reset reset = nullptr;
+  StateFunc_Cleanup cleanup = nullptr;
+  std::vector<int> started;
 };
 
 State& state() {
@@ -21,46 +21,58 @@ State& state() {
   return s;
 }
 
-void resetState() { state() = State{}; }
-dgnSession::ResetHook resetHook(&resetState);
+void endActive() {
+  State& s = state();
+  StateFunc_Cleanup cleanup = s.cleanup;
+  s.cleanup = nullptr;
+  s.reset = nullptr;
+  s.commandName = 0;
+  s.prompt = 0;
+  if (cleanup) cleanup();
+}
+
+void resetState() {
+  State& s = state();
+  s.commandName = 0;
+  s.prompt = 0;
+  s.reset = nullptr;
+  s.cleanup = nullptr;
+  s.started.clear();
+}
+
+dgnSession::ResetHook gReset(&resetState);
 
 }  // namespace
 
 extern "C" {
 
-void mdlState_startCommand(WCharCP name, CommandRestartFunc restart, void* userData) {
-  rt::guarded([&] {
-    State& s = state();
-    s.name = name ? name : u"";
-    s.restart = restart;
-    s.userData = userData;
-  });
+int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, int commandName, int prompt) {
+  endActive();
+  State& s = state();
+  s.commandName = commandName;
+  s.prompt = prompt;
+  s.reset = reset;
+  s.cleanup = cleanup;
+  s.started.push_back(commandName);
+  return 0;
 }
+
+void mdlState_startDefaultCommand(void) { endActive(); }
 
 void mdlState_restartCurrentCommand(void) {
-  rt::guarded([&] {
-    State& s = state();
-    if (s.name.empty() && !s.restart) {
-      mdlState_startDefaultCommand();
-      return;
-    }
-    ++s.restarts;
-    if (s.restart) s.restart(s.userData);
-  });
+  State const& s = state();
+  if (!s.commandName && !s.reset && !s.cleanup) {
+    endActive();
+    return;
+  }
+  mdlState_startPrimitive(s.reset, s.cleanup, s.commandName, s.prompt);
 }
 
-void mdlState_startDefaultCommand(void) {
-  rt::guarded([&] {
-    State& s = state();
-    s.name.clear();
-    s.restart = nullptr;
-    s.userData = nullptr;
-    ++s.defaultStarts;
-  });
+int dgnHost_activeCommandName(void) { return state().commandName; }
+int dgnHost_primitiveStartCount(void) { return int(state().started.size()); }
+int dgnHost_startedCommandName(int index) {
+  auto const& v = state().started;
+  return index >= 0 && std::size_t(index) < v.size() ? v[std::size_t(index)] : 0;
 }
-
-WCharCP mdlState_getCurrentCommandName(void) { return state().name.c_str(); }
-int inputHost_commandRestarts(void) { return state().restarts; }
-int inputHost_defaultCommandStarts(void) { return state().defaultStarts; }
 
 }  // extern "C"

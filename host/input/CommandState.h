@@ -1,29 +1,31 @@
-// The host's current command: the tool that takes data points and resets (a placement, a
-// modification), or the default command (element selection) when none runs.
-//
-// An application starts a command with mdlState_startCommand, naming it and giving the
-// function that starts it again; mdlState_restartCurrentCommand runs that function (a fresh
-// start of the same tool), or starts the default command when none is current;
-// mdlState_startDefaultCommand ends the current command. The state lives for the host session.
+// The host's command state: which command is active. The default command (element selection)
+// runs until an application starts a primitive command, which stays active until another one
+// starts or the default command is restarted. A primitive command is named by the message
+// number of its command name in the application's message list; the host only keeps the number.
 #pragma once
-
-#include "host/text/HostTypes.h"
 
 extern "C" {
 
-typedef void (*CommandRestartFunc)(void* userData);
+// Called when a primitive command ends (another command starts) and when the user resets it.
+typedef void (*StateFunc_Reset)(void);
+typedef void (*StateFunc_Cleanup)(void);
 
-// Makes a command current: its name (copied) and its restart function (may be null).
-void mdlState_startCommand(WCharCP name, CommandRestartFunc restart, void* userData);
-// Starts the current command afresh (its restart function); the default command when none runs.
-void mdlState_restartCurrentCommand(void);
-// Ends the current command; the default command is current.
+// Ends the active command (its cleanup function runs) and makes a primitive command active:
+// reset and cleanup may be null ("without callbacks"); commandName and prompt are message
+// numbers of the application's message list. 0.
+int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, int commandName, int prompt);
+// Ends the active primitive command (its cleanup function runs) and restarts the default command.
 void mdlState_startDefaultCommand(void);
-// The current command's name; "" for the default command.
-WCharCP mdlState_getCurrentCommandName(void);
+// Starts the active primitive command afresh: its cleanup runs, then it starts again with the
+// same functions, name and prompt (a start that tests see). The default command when none is
+// active.
+void mdlState_restartCurrentCommand(void);
 
-// The record: restarts of a command made so far, default-command starts.
-int inputHost_commandRestarts(void);
-int inputHost_defaultCommandStarts(void);
+// Test support: the command-name number of the active primitive command (0 while the default
+// command is active), how many primitive commands were started since the last reset, and the
+// command-name numbers of the last ones (index 0 the first since the reset; 0 past the end).
+int dgnHost_activeCommandName(void);
+int dgnHost_primitiveStartCount(void);
+int dgnHost_startedCommandName(int index);
 
 }  // extern "C"

@@ -1,37 +1,39 @@
-// The current command: restarts run its restart function; without one the default command starts.
+// The active command: restarting starts the active primitive command afresh with its functions;
+// without one the default command stays.
 #include "host/input/CommandState.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "host/dgn/mdlModelRef.h"
 
 namespace {
 
+int gCleanups = 0;
+
 class CommandStateTest : public ::testing::Test {
  protected:
+  void SetUp() override { gCleanups = 0; }
   void TearDown() override { dgnHost_resetSession(); }
 };
 
-TEST_F(CommandStateTest, RestartRunsTheCurrentCommandAgainOrTheDefault) {
+TEST_F(CommandStateTest, RestartStartsTheActiveCommandAgainOrLeavesTheDefault) {
   mdlState_restartCurrentCommand();
-  EXPECT_EQ(inputHost_defaultCommandStarts(), 1);
-  EXPECT_EQ(inputHost_commandRestarts(), 0);
+  EXPECT_EQ(dgnHost_activeCommandName(), 0);
+  EXPECT_EQ(dgnHost_primitiveStartCount(), 0);
 
-  int runs = 0;
-  mdlState_startCommand(u"PLACE LINE", [](void* n) { ++*static_cast<int*>(n); }, &runs);
+  mdlState_startPrimitive(nullptr, [] { ++gCleanups; }, 17, 3);
   mdlState_restartCurrentCommand();
   mdlState_restartCurrentCommand();
-  EXPECT_EQ(runs, 2);
-  EXPECT_EQ(inputHost_commandRestarts(), 2);
-  EXPECT_EQ(std::u16string(mdlState_getCurrentCommandName()), u"PLACE LINE");
+  EXPECT_EQ(dgnHost_primitiveStartCount(), 3);
+  EXPECT_EQ(dgnHost_startedCommandName(2), 17);
+  EXPECT_EQ(dgnHost_activeCommandName(), 17);
+  EXPECT_EQ(gCleanups, 2);  // each restart ends the command before starting it again
 
   mdlState_startDefaultCommand();
-  EXPECT_EQ(std::u16string(mdlState_getCurrentCommandName()), u"");
+  EXPECT_EQ(gCleanups, 3);
   mdlState_restartCurrentCommand();
-  EXPECT_EQ(runs, 2);
-  EXPECT_EQ(inputHost_defaultCommandStarts(), 3);
+  EXPECT_EQ(dgnHost_activeCommandName(), 0);
+  EXPECT_EQ(dgnHost_primitiveStartCount(), 3);
 }
 
 }  // namespace

@@ -1,18 +1,15 @@
-// qvdemo: the demo application. Loaded into dgnhost after libQuorvex.so, it drives the product
-// through its own functions and prints what a user of the Conform dialog would see:
+// qvdemo: the demo's report printer. Loaded into dgnhost after libQuorvex.so, which logs in by
+// its automatic log-in and opens the feature tables by the start-up job's key-ins; the product
+// has no printed report of a Conform run, so this key-in runs Conform through the product's
+// key-ins and prints what a user of the Conform dialog would see:
 //
-//   qvdemo login GROUP DISCIPLINE TABLES   the workspace group logs in to the native discipline
-//                                          (users_login, as the automatic login of a workspace
-//                                          group does) and the comma list of feature tables is
-//                                          loaded from the discipline's dictionary files
-//   qvdemo conform                         Conform over the active model from its start: every
-//                                          element that no feature matches, one line each
-//                                          (file position, element type, level, the best
-//                                          candidate feature with its score and the mismatch
-//                                          text), then the end summary
+//   qvdemo report   "quorvex conform start", then "quorvex conform next" while an element is
+//                   located: per located element one line (file position, element type, level,
+//                   the best candidate feature with its score and the mismatch text), then the
+//                   Conform end summary. The first drawing also prints who is logged in where.
 //
-// Output goes to the standard output (the host is headless). A failed login or an empty
-// dictionary is reported as the application's error, so dgnhost exits non-zero.
+// Output goes to the standard output (the host is headless). No login or no feature tables is
+// reported as the application's error, so dgnhost exits non-zero.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -25,12 +22,9 @@
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersPassword.h"
 #include "host/app/AppLoader.h"
-#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/Keyins.h"
 #include "platform/rt_convert.h"
@@ -41,47 +35,13 @@ namespace {
 
 std::string utf8(WCharCP text) { return rt::toUtf8(text ? std::u16string_view(text) : std::u16string_view()); }
 
-std::string words(WCharCP unparsed, size_t index) {
-  std::string all = utf8(unparsed);
-  size_t at = 0;
-  for (size_t i = 0;; ++i) {
-    at = all.find_first_not_of(" \t", at);
-    if (at == std::string::npos) return {};
-    size_t end = all.find_first_of(" \t", at);
-    if (i == index) return all.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (end == std::string::npos) return {};
-    at = end;
-  }
-}
-
 void fail(std::string const& text) {
   std::cout << "qvdemo: " << text << std::endl;
   appHost_reportError(rt::fromUtf8(text).c_str());
 }
 
-void login(WCharCP unparsed) {
-  std::string group = words(unparsed, 0), discipline = words(unparsed, 1), tables = words(unparsed, 2);
-  if (group.empty() || discipline.empty() || tables.empty()) return fail("usage: qvdemo login GROUP DISCIPLINE TABLES");
-  // The script runs once a drawing: the login of the first one holds for the others.
-  if (loginDialog_loggedIn() && conform_getFeatureTree()) return;
-  gSettings.login.Type = LOGINTYPE_Native;
-  std::snprintf(gSettings.login.User, sizeof gSettings.login.User, "%s", group.c_str());
-  std::snprintf(gSettings.login.Discipline, sizeof gSettings.login.Discipline, "%s", discipline.c_str());
-  char noPassword[1] = "";
-  if (users_login(group.c_str(), USERSCRED_Password, noPassword, nullptr, discipline.c_str(), nullptr, false, false,
-                  false, true) != 0)
-    return fail("the login of '" + group + "' to the discipline '" + discipline + "' failed");
-  FEATURE_MODEL_SETTINGS* settings = featureModel_getSettings();
-  std::u16string disciplineW = rt::fromUtf8(discipline);
-  int status = featureTable_importTableFromList(&settings->loadedTree, &settings->loadedTables,
-                                                rt::fromUtf8(tables).c_str(), nullptr, disciplineW.c_str(), false,
-                                                true);
-  int features = settings->loadedTree ? featureTable_getListSize(settings->loadedTree) : 0;
-  if (status != 0 || features == 0) return fail("the feature tables '" + tables + "' could not be loaded");
-  std::cout << "Logged in as '" << group << "' to the discipline '" << discipline << "' of the standard '"
-            << gSettings.login.cStandardA << "'; feature tables '" << tables << "' loaded (" << features
-            << " features)" << std::endl;
-}
+// Runs one of the product's key-ins through the host's key-in dispatcher.
+bool keyin(WCharCP text) { return keyinHost_run(text) == KEYIN_Done; }
 
 // The candidate a user would look at first: the highest score, ties to the earlier entry.
 QVLIB_FLATFEATURE const* bestCandidate() {
@@ -137,25 +97,37 @@ void printLocated(DgnModelRefP model) {
   qvStringDynamic_free(&mismatch);
 }
 
-void conform(WCharCP) {
+void report(WCharCP) {
   DgnModelRefP model = mdlModelRef_getActive();
+  if (!model) return fail("no drawing open");
+  // The product's automatic log-in and the start-up job have logged in and opened the tables.
+  if (!loginDialog_loggedIn()) return fail("not logged in (the start-up log in General.log says why)");
   QVLIB_SYMBOLOGYFEATURE* tree = conform_getFeatureTree();
-  if (!model || !tree) return fail("no drawing open or no feature tables loaded");
+  int features = tree ? featureTable_getListSize(tree) : 0;
+  if (features == 0) return fail("no feature tables are open");
+  static bool headerShown = false;
+  if (!headerShown) {
+    headerShown = true;
+    std::cout << "Logged in as '" << gSettings.currentUser.cLoginNameA << "' to the discipline '"
+              << gSettings.login.Discipline << "' of the standard '" << gSettings.login.cStandardA
+              << "'; feature tables '" << gSettings.dialog.ftm.cSelectedDictsA << "' opened (" << features
+              << " features)" << std::endl;
+  }
   WChar name[1024] = u"";
   qvDgnFile_getDisplayName(name, model, false, false);
   std::cout << "\n" << utf8(name) << std::endl;
   auto& c = gSettings.conform;
   // The full comparison scores each candidate by how alike every tested property is, so the
-  // best candidate is the one a user would pick.
+  // best candidate is the one a user would pick (the Conform dialog's score option).
   gSettings.dialog.conform.display.iScoreMethod = CONFORM_SCORE_Advanced;
-  conform_start(model);
+  if (!keyin(u"quorvex conform start")) return fail("the key-in 'quorvex conform start' failed");
   int located = 0;
   // Each step stands on the next element that does not conform; the last one reaches the end
   // of the model and leaves the summary as the Conform dialog's message text.
   while (c.locatedElementId && located < 100000) {
     ++located;
     printLocated(model);
-    conform_findNextError(tree, model, &c.scanFilePos, nullptr, true);
+    if (!keyin(u"quorvex conform next")) return fail("the key-in 'quorvex conform next' failed");
   }
   std::cout << "  " << oneLine(utf8(conform_getLastMessageText())) << std::endl;
 }
@@ -167,6 +139,6 @@ extern "C" __attribute__((visibility("default"))) void MdlMain(int, WCharCP[]) {
   mdlSystem_getMdlAppInfo(mdlSystem_getCurrMdlDesc(), &info);
   mdlParse_loadCommandTable(info.resourceFile, "QVDEMO");
   static MdlCommandNumber const commands[] = {
-      {&login, 0x5201000000000000ull}, {&conform, 0x5202000000000000ull}, {nullptr, 0}};
+      {&report, 0x5201000000000000ull}, {nullptr, 0}};
   mdlSystem_registerCommandNumbers(commands);
 }

@@ -52,6 +52,8 @@ constexpr CheckedKeyin kChecked[] = {
     {"active level ", &QVLIB_SYMBOLOGYSWITCHES::levelOn},   {"active color ", &QVLIB_SYMBOLOGYSWITCHES::colourOn},
     {"active weight ", &QVLIB_SYMBOLOGYSWITCHES::weightOn}, {"active style ", &QVLIB_SYMBOLOGYSWITCHES::styleOn},
     {"active font ", &QVLIB_SYMBOLOGYSWITCHES::fontOn},     {"active cell ", &QVLIB_SYMBOLOGYSWITCHES::cellNameOn},
+    {"textstyle active ", &QVLIB_SYMBOLOGYSWITCHES::textStyleOn},
+    {"dimstyle active ", &QVLIB_SYMBOLOGYSWITCHES::dimStyleOn},
 };
 
 std::string trim(std::string s) {
@@ -125,12 +127,10 @@ int writeDictionary(std::string const& source, std::string const& outDir) {
         throw Failure{"the key-in script could not be read"};
       // The reader derives the type from placement key-ins, which the list leaves out: the
       // list's type stands, with its element type and accepted element types.
-      if (options.featureType != type) {
-        options.featureType = type;
-        options.symbology.elementType = featureDefaults_getElmTypeFromFeatureType(type);
-        std::memset(options.switches.allowedElementTypes, 0, sizeof options.switches.allowedElementTypes);
-        featureDefaults_setElmTypeMask(&options, type, false);
-      }
+      options.featureType = type;
+      options.symbology.elementType = featureDefaults_getElmTypeFromFeatureType(type);
+      std::memset(options.switches.allowedElementTypes, 0, sizeof options.switches.allowedElementTypes);
+      featureDefaults_setElmTypeMask(&options, type, false);
       for (CheckedKeyin const& k : kChecked)
         if (f[3].find(k.words) != std::string::npos) options.switches.*k.on = 1;
       // The stored script is the one the key-in writer makes of the options, as the editor saves it.

@@ -7,12 +7,14 @@
 // the host's.
 #include "qvCell/qvCell.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/file/mdlFile.h"
@@ -459,7 +461,19 @@ bool qvCell_isAnnotationCell(MSElementCP cell) {
 }
 
 int qvCell_setRange(MSElementDescrP descr, DgnModelRefP modelRef) {
-  if (descr) mdlElmdscr_validate(descr, modelRef);
+  if (!descr) return 0;
+  DPoint3d corners[8];
+  if (descr->el.GetType() != MSELM_TYPE_SharedCell) {
+    mdlElmdscr_validate(descr, modelRef);
+  } else if (mdlSharedCell_extractRangeBlock(corners, &descr->el, modelRef) == 0) {
+    // An instance spans its definition's range as the instance places it.
+    DRange3d& r = descr->el.hdr.dhdr.range;
+    r.low = r.high = corners[0];
+    for (DPoint3d const& p : corners) {
+      r.low = {std::min(r.low.x, p.x), std::min(r.low.y, p.y), std::min(r.low.z, p.z)};
+      r.high = {std::max(r.high.x, p.x), std::max(r.high.y, p.y), std::max(r.high.z, p.z)};
+    }
+  }
   return 0;
 }
 

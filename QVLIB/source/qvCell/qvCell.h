@@ -94,7 +94,8 @@ int qvSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation,
 int qvCell_extractName(WCharP name, MSElementCP cell);
 int qvCell_extractNameA(char* name, MSElementCP cell);
 bool qvCell_isAnnotationCell(MSElementCP cell);
-// Always 0; with a descriptor the host recomputes its ranges.
+// Always 0; with a descriptor the host recomputes its ranges: a cell's from its components, a
+// shared-cell instance's from its definition's range (looked up in modelRef's file) as placed.
 int qvCell_setRange(MSElementDescrP descr, DgnModelRefP modelRef);
 // Always 32768; does nothing (older-format level masks do not exist in this host's files).
 int qvCell_fixv7LevelMask(MSElementDescrP descr, DgnModelRefP modelRef, int flag);

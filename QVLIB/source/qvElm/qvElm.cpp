@@ -696,14 +696,17 @@ int qvElm_setSymbology(MSElementDescrH chain, MSElementP el, UInt32 const* colou
 int qvElm_dropComplex(MSElementDescrH chain, UInt32 filePos) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!chain || !*chain) return kError;
+    // The components become elements of their own; a header alone would be an empty complex
+    // element, so headers (nested ones too) are not copied.
     auto copy = std::make_unique<MSElement>();
     int status = walk(*chain, false, [&](MSElementDescrP d) {
+      if (d->h.isHeader) return 0;
       std::memcpy(copy.get(), &d->el, d->el.GetSizeBytes());
       qvElm_clearComplexFlag(copy.get());
       mdlElement_add(copy.get());
       return 0;
     });
-    mdlElmdscr_undoableDelete(*chain, filePos, false);
+    if (int deleted = mdlElmdscr_undoableDelete(*chain, filePos, false)) return deleted;
     return status;
   });
 }

@@ -477,11 +477,13 @@ TEST(qvElmChange, DroppingACellAddsItsElementsAndDeletesIt) {
   UInt32 eof = model->GetEof();
   Read cell(f.cellPos);
   EXPECT_EQ(qvElm_dropComplex(&cell.d, f.cellPos), 0);
-  EXPECT_EQ(model->GetEof(), eof + 5);
-  for (UInt32 pos = eof; pos < eof + 5; pos++) {
+  // The line, the arc and the nested cell's line stand alone; no empty header is left behind.
+  EXPECT_EQ(model->GetEof(), eof + 3);
+  for (UInt32 pos = eof; pos < eof + 3; pos++) {
     MSElementCP el = model->PeekElement(pos);
     ASSERT_NE(el, nullptr);
     EXPECT_FALSE(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) << pos;
+    EXPECT_NE(el->ehdr.type, 2) << pos;  // no cell header
   }
   EXPECT_TRUE(model->PeekElement(f.cellPos)->ehdr.flags & MSELM_FLAG_DELETED);
   EXPECT_EQ(qvElm_dropComplex(nullptr, f.cellPos), 32768);

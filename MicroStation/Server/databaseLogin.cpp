@@ -1,0 +1,195 @@
+// databaseLogin: the automatic log-in and the batch usage (see databaseLogin.h).
+#include "MicroStation/Server/databaseLogin.h"
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Reports/repFile.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Tools/tools.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Users/usersPassword.h"
+#include "MicroStation/Users/usersRemember.h"
+#include "com/comLog.h"
+#include "errorMsg/errorMsg.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+#include "qvTChar/qvTChar.h"
+
+using qv::kError;
+
+namespace {
+
+constexpr size_t kLogFileChars = 511;
+
+template <typename... Args>
+void logLine(ServerMessageId id, Args... args) {
+  comLog_print(true, 0, server_getMessage(id), args...);
+}
+
+std::u16string wide(const char* text) { return rt::fromUtf8(text ? text : ""); }
+
+bool interactive() { return gSettings.runtime.bGraphicsActive != 0; }
+
+// How the automatic log-in presents itself, chosen by the workspace's groups and the remembered
+// login: a group without password, a group or an individual with the remembered token, or no
+// log-in at all.
+enum class Way { GroupWithoutPassword, GroupRemembered, IndividualRemembered, None };
+
+struct Choice {
+  Way way;
+  ServerMessageId logLine;
+};
+
+Choice chooseWay(const char* user, bool remembered) {
+  // An individual without a remembered login has nothing to present: no log-in is tried.
+  if (!users_groupLoginsAllowed()) return {remembered ? Way::IndividualRemembered : Way::None, SERVERMSG_AutoLoginIndividual};
+  if (users_getWorkspaceGroupCount() == 0) return {Way::GroupRemembered, SERVERMSG_AutoLoginNoWorkspaceGroup};
+  if (users_isWorkspaceGroup(user)) return {Way::GroupWithoutPassword, SERVERMSG_AutoLoginWorkspaceGroup};
+  if (!remembered) return {Way::None, SERVERMSG_Count};
+  return {Way::IndividualRemembered, SERVERMSG_AutoLoginNotWorkspaceGroup};
+}
+
+// The log-in itself; true when it succeeded.
+bool logIn(Choice const& choice, char* token, bool remembered) {
+  auto& login = gSettings.login;
+  WChar dsn[1024] = {};
+  loginDialog_getFileDsnFolder(dsn, 1024);
+  const std::string dsnA = rt::toLocale(dsn);
+  const bool group = choice.way != Way::IndividualRemembered;
+  // Without a remembered token a group presents an empty password.
+  char none[1] = "";
+  const bool useToken = choice.way != Way::GroupWithoutPassword && remembered;
+  const int result = users_autoLogin(login.User, useToken ? USERSCRED_RememberToken : USERSCRED_Password,
+                                     useToken ? token : none, login.cDatabaseNameA, login.Discipline, dsnA.c_str(),
+                                     false, false, false, group);
+  if (result != 0) return false;
+  server_takeDatabaseAsDiscipline();
+  return true;
+}
+
+// A failed automatic log-in: the log-in dialog, or in batch mode the settings to revise.
+void failed(bool remembered) {
+  if (interactive()) {
+    mdlDialog_cmdNumberQueue(0, DATABASELOGIN_CMD_Connect, nullptr, 1);
+    return;
+  }
+  auto const& login = gSettings.login;
+  std::u16string missing;
+  auto add = [&](ServerMessageId id) { missing += (missing.empty() ? u"" : u"\n") + std::u16string(server_getMessage(id)); };
+  if (!login.User[0]) add(SERVERMSG_AutoLoginMissingUser);
+  if (!remembered) add(SERVERMSG_AutoLoginMissingPassword);
+  if (!login.cDatabaseNameA[0] && !login.Discipline[0]) add(SERVERMSG_AutoLoginMissingDiscipline);
+  if (missing.empty()) add(SERVERMSG_AutoLoginMissingOther);
+  errorMsg_logInfoV(server_getMessage(SERVERMSG_AutoLoginRevise), missing.c_str(), mainTexts::kProductName);
+}
+
+// Batch mode after the log-in: the start-up job, by its extension (case-sensitive).
+void runStartupJob() {
+  const std::u16string job = wide(gSettings.runtime.cStartupJobA);
+  if (job.empty()) {
+    logLine(SERVERMSG_BatchNoJob);
+    server_printBatchUsage();
+    return;
+  }
+  const size_t dot = job.find_last_of(u'.');
+  const std::u16string extension = dot == std::u16string::npos ? u"" : job.substr(dot + 1);
+  if (extension == u"repjob") {
+    batch_runCertifyOrReport(job.c_str());
+  } else if (extension == u"cmd" || extension == u"keyin") {
+    logLine(SERVERMSG_BatchKeyinFile, job.c_str());
+    // Quoted, so a path with blanks stays one token.
+    repFile_executeKeyinFile((u"\"" + job + u"\"").c_str());
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void cmd_quorvex_database_autologin(WCharCP unparsed) {
+  rt::guarded([&] {
+    auto& login = gSettings.login;
+    if (!login.AutoLogin) return;
+    // The key-in runs between the start-up's log sections: its lines get a section of their own.
+    struct Section {
+      Section() { comLog_begin(server_getMessage(SERVERMSG_AutoLoginSection), 0); }
+      ~Section() { comLog_end(server_getMessage(SERVERMSG_AutoLoginSection), 0); }
+    } section;
+    logLine(SERVERMSG_AutoLoginBegin, unparsed ? unparsed : u"");
+    char token[USERS_TOKEN_CHARS] = {};
+    const bool remembered = users_readRememberedLogin(login.User, token, sizeof token) == 0;
+    bool loggedIn = false;
+    if (login.User[0] && (login.cDatabaseNameA[0] || login.Discipline[0])) {
+      const Choice choice = chooseWay(login.User, remembered);
+      if (choice.way != Way::None) {
+        logLine(choice.logLine, wide(login.User).c_str());
+        loggedIn = logIn(choice, token, remembered);
+      }
+    } else {
+      logLine(SERVERMSG_AutoLoginInvalid);
+    }
+    users_wipeSecret(token, sizeof token);
+    if (!loggedIn || !loginDialog_loggedIn()) {
+      failed(remembered);
+      return;
+    }
+    if (interactive()) {
+      mdlDialog_cmdNumberQueue(0, SERVERCONNECT_CMD_Toolbox, "-1", 1);
+      return;
+    }
+    runStartupJob();
+  });
+}
+
+int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {
+  if (!list || !searchPath) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    StringListP found = nullptr;
+    if (qvFileList_fromString(&found, searchPath) > 0) {
+      int result = kError;
+      for (int i = 0, n = mdlStringList_size(found); i < n; ++i) {
+        WCharCP path = nullptr;
+        if (mdlStringList_getMember(&path, nullptr, found, i) != 0 || !path || !*path) continue;
+        WChar name[MAXNAMELENGTH] = {};
+        qvFile_parseName(path, nullptr, nullptr, name, nullptr);
+        if ((result = mdlStringList_setMember(found, i, name, nullptr)) != 0) break;
+      }
+      mdlStringList_destroy(*list);
+      *list = found;
+      return result;
+    }
+    mdlStringList_destroy(found);
+    if (!*list) *list = mdlStringList_create(0, 1);
+    if (!*list || !defaultName || !*defaultName) return kError;
+    int at = 0;
+    if (mdlStringList_insertMember(&at, *list, -1, 1) != 0) return kError;
+    return mdlStringList_setMember(*list, at, defaultName, nullptr);
+  });
+}
+
+void server_printBatchUsage(void) {
+  rt::guarded([&] {
+    WChar logFile[kLogFileChars + 1] = {};
+    if (qvConfig_getAndExpandN(logFile, u"QUORVEX_LOG_FILE", kLogFileChars) != 0 || !logFile[0])
+      qvConfig_expandN(logFile, server_getMessage(SERVERMSG_UsageDefaultLog), kLogFileChars);
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageTitle), mainTexts::kVersionText);
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageSyntax));
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageOptions));
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageJob));
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageLog), logFile);
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageCertify));
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageExampleHeading));
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageExample));
+  });
+}
+
+}  // extern "C"

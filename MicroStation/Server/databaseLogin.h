@@ -1,0 +1,38 @@
+// databaseLogin: the automatic log-in (the start-up's queued key-in, and the start of a batch
+// run), the batch usage text and the names of the file data sources on a search path.
+//
+// The automatic log-in works from the login settings (gSettings.login: user, database,
+// discipline, login type, auto-login) and the workspace's groups: a member of the workspace
+// groups logs in as a group without password; an individual presents the workstation's
+// remembered-login token (usersRemember.h), never a password or its hash. In batch mode a
+// successful log-in goes on with the start-up job (-ij): a "repjob" file runs its report or
+// certification, a "cmd" or "keyin" file runs its lines as key-ins.
+//
+// Relies on users_autoLogin (MicroStation/Users), the log-in loop (serverConnect.h) and the
+// general log. Everything runs on the host's thread.
+#pragma once
+
+#include "host/stringlist/StringList.h"
+#include "host/text/HostTypes.h"
+
+// The commands the automatic log-in queues.
+enum : unsigned {
+  DATABASELOGIN_CMD_Connect = 0x03140100,  // the log-in dialog, after a failed interactive auto-login
+};
+
+extern "C" {
+
+// The automatic log-in key-in (Algorithms of the log-in Part): nothing unless auto-login is on;
+// unparsed is logged as the kind of log-in.
+void cmd_quorvex_database_autologin(WCharCP unparsed);
+// Prints the batch usage to the standard output: the version, the command line, the options
+// with the default log file (QUORVEX_LOG_FILE expanded, else the batch report log under
+// APPDATA), and an example.
+void server_printBatchUsage(void);
+// The names of the file data sources a search path finds (a ';'-list of files and patterns,
+// such as _QUORVEX_FILEDSN_DIR): *list is replaced by them without folder and extension. When
+// none is found, a missing list is created and defaultName (may be null) becomes its only
+// member. 0, or 32768 for a missing list or path, or when nothing could be listed.
+int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName);
+
+}  // extern "C"

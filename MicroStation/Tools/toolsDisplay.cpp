@@ -1,0 +1,26 @@
+// toolsDisplay: view display-set resets (see toolsDisplay.h).
+#include "MicroStation/Tools/toolsDisplay.h"
+
+#include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlSelect.h"
+#include "host/geom/mdlView.h"
+#include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
+
+extern "C" int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
+  if (view < 0 || view > 7) return qv::kError;
+  if (freeSelection) mdlSelect_freeAll();
+  if (redraw) mdlView_updateSingle(view);
+  return 0;
+}
+
+extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
+  rt::guarded([&] {
+    auto& c = gSettings.dialog.conform;
+    c.iHideMode = 0;
+    toolsDisplay_resetViewDisplaySet(c.iWindow, freeSelection, redraw);
+    if (!gSettings.conform.bSuppressDialogRefresh) conformDialog_updateDialog();
+    return 0;
+  });
+}

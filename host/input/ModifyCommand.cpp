@@ -1,0 +1,85 @@
+// ModifyCommand: modify commands and the locate mask (see ModifyCommand.h).
+#include "host/input/ModifyCommand.h"
+
+#include <vector>
+
+#include "host/dgn/SessionReset.h"
+#include "host/dgn/mdlElmdscr.h"
+
+namespace {
+
+struct State {
+  StateFunc_Accept accept = nullptr;  // null while no modify command is active
+  std::vector<int> locateTypes;       // empty: every type
+  UInt32 currentPos = 0;
+  DgnModelRefP currentModel = nullptr;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// The command state's cleanup of a modify command: it takes no more picks.
+void endModify() { state().accept = nullptr; }
+
+void resetState() { state() = State{}; }
+
+dgnSession::ResetHook gReset(&resetState);
+
+}  // namespace
+
+extern "C" {
+
+int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, int commandName, int prompt) {
+  if (!accept) return 32768;
+  mdlState_startPrimitive(reset, endModify, commandName, prompt);
+  state().accept = accept;
+  return 0;
+}
+
+void mdlLocate_init(void) { state().locateTypes.clear(); }
+
+int mdlLocate_setElemSearchMask(int count, int const* types) {
+  State& s = state();
+  s.locateTypes.clear();
+  for (int i = 0; types && i < count; ++i)
+    if (types[i] > 0) s.locateTypes.push_back(types[i]);
+  return 0;
+}
+
+UInt32 mdlElement_getFilePos(int which, DgnModelRefP* model) {
+  State const& s = state();
+  if (which != FILEPOS_CURRENT) return 0;
+  if (model) *model = s.currentModel;
+  return s.currentPos;
+}
+
+bool stateHost_isModifyActive(void) { return state().accept != nullptr; }
+
+bool stateHost_typeIsLocatable(int type) {
+  State const& s = state();
+  if (s.locateTypes.empty()) return true;
+  for (int t : s.locateTypes)
+    if (t == type) return true;
+  return false;
+}
+
+int stateHost_pickElement(UInt32 filePos, DgnModelRefP model) {
+  State& s = state();
+  if (!s.accept) return 32768;
+  MSElementDescrP d = nullptr;
+  if (mdlElmdscr_read(&d, filePos, model, false, nullptr) <= 0 || !d) return 32768;
+  const int type = d->el.ehdr.type;
+  mdlElmdscr_freeAll(&d);
+  if (!stateHost_typeIsLocatable(type)) return 32768;
+  s.currentPos = filePos;
+  s.currentModel = model;
+  StateFunc_Accept accept = s.accept;
+  accept();
+  s.currentPos = 0;
+  s.currentModel = nullptr;
+  return 0;
+}
+
+}  // extern "C"

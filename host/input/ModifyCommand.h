@@ -1,0 +1,45 @@
+// The host's modify commands: an application's command that runs an element routine on each
+// element the user picks, and the locate settings that say which element types a pick accepts.
+// A modify command is a primitive command of the command state (CommandState.h) with its own
+// command-name number: starting another command, or the default command, ends it.
+//
+// Headless: there is no cursor. A pick names the element (stateHost_pickElement), as the
+// console's and the tests' stand-in for a data point that locates it. While the element routine
+// runs, mdlElement_getFilePos(FILEPOS_CURRENT, ...) reports the picked element.
+#pragma once
+
+#include "host/dgn/DgnTypes.h"
+#include "host/input/CommandState.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+typedef void (*StateFunc_Accept)(void);
+
+enum { FILEPOS_CURRENT = 3 };
+
+// Starts a modify command (the active command ends first): accept runs for each element picked,
+// reset (may be null) when the user resets. 0; 32768 without an element routine.
+int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, int commandName, int prompt);
+
+// Locate: initialise the settings of the next locate (every element type accepted), and accept
+// only the listed host element types (0 entries mean nothing).
+void mdlLocate_init(void);
+int mdlLocate_setElemSearchMask(int count, int const* types);
+
+// The file position (and model) of the element the active command works on; 0 outside an
+// element routine or for another which.
+UInt32 mdlElement_getFilePos(int which, DgnModelRefP* model);
+
+// --- the user's side and tests -------------------------------------------------------------------
+
+// Whether a modify command is active.
+bool stateHost_isModifyActive(void);
+// Whether a pick would accept an element of the host type (the locate mask).
+bool stateHost_typeIsLocatable(int type);
+// The user picks the element at the file position of the model for the active modify command:
+// its element routine runs with the element current. 0 when it ran; 32768 without a modify
+// command, for an element that does not exist or whose type the locate mask refuses.
+int stateHost_pickElement(UInt32 filePos, DgnModelRefP model);
+
+}  // extern "C"

@@ -1,0 +1,57 @@
+// Modify commands: the element routine runs on each pick the locate mask accepts, with the
+// picked element current; another command, or the default one, ends the modify command.
+#include "host/input/ModifyCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
+
+namespace {
+
+UInt32 gPicked = 0;
+int gCalls = 0;
+void accept() {
+  DgnModelRefP model = nullptr;
+  gPicked = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
+  EXPECT_EQ(model, mdlModelRef_getActive());
+  ++gCalls;
+}
+
+TEST(ModifyCommand, TakesThePicksItsLocateMaskAcceptsUntilAnotherCommandStarts) {
+  dgnHost_resetSession();
+  dgnTest::FileBuilder fb(u"state.dgn");
+  auto m = fb.Model();
+  UInt32 line = m.Line({0, 0, 0}, {1, 0, 0});
+  UInt32 text = m.Text(u"A", {0, 0, 0}, 1.0);
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  gPicked = 0, gCalls = 0;
+
+  EXPECT_EQ(stateHost_pickElement(line, model), 32768) << "the default command takes no picks";
+  EXPECT_EQ(mdlState_startModifyCommand(nullptr, nullptr, 1, 0), 32768);
+  ASSERT_EQ(mdlState_startModifyCommand(nullptr, accept, 11, 0), 0);
+  EXPECT_TRUE(stateHost_isModifyActive());
+  EXPECT_EQ(dgnHost_activeCommandName(), 11);
+  mdlLocate_init();
+  const int lines[] = {3, 0, 4};
+  mdlLocate_setElemSearchMask(3, lines);
+  EXPECT_EQ(stateHost_pickElement(text, model), 32768) << "a type outside the mask";
+  EXPECT_EQ(stateHost_pickElement(9999, model), 32768) << "no element there";
+  ASSERT_EQ(stateHost_pickElement(line, model), 0);
+  EXPECT_EQ(gPicked, line);
+  EXPECT_EQ(gCalls, 1);
+  EXPECT_EQ(mdlElement_getFilePos(FILEPOS_CURRENT, nullptr), 0u) << "only inside the element routine";
+
+  for (bool byDefault : {false, true}) {
+    ASSERT_EQ(mdlState_startModifyCommand(nullptr, accept, 11, 0), 0);
+    if (byDefault) mdlState_startDefaultCommand();
+    else mdlState_startPrimitive(nullptr, nullptr, 2, 0);
+    EXPECT_FALSE(stateHost_isModifyActive()) << byDefault;
+    EXPECT_EQ(stateHost_pickElement(line, model), 32768);
+  }
+  EXPECT_EQ(gCalls, 1);
+  dgnHost_resetSession();
+}
+
+}  // namespace
