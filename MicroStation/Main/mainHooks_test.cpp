@@ -66,6 +66,18 @@ class Hooks : public Fixture {
   static void define(WCharCP name, WCharCP value) {
     mdlSystem_defineCfgVar(name, value, ConfigurationVariableLevel::User);
   }
+  // Logs the user "ann" in to the native discipline "North".
+  void logInToNorth() {
+  std::filesystem::create_directories(dir / "Disciplines/North");
+  disciplines_setFolder(dir.win("Disciplines").c_str());
+  gSettings.login.Type = LOGINTYPE_Native;
+  UserProfile ann = user("ann", "Ann Lee");
+  ASSERT_EQ(users_setPassword(&ann, "Secret1", "Secret1", false), 0);
+  users_setList(users_createList());
+  users_appendProfile(users_getList(), &ann);
+  std::string secret = "Secret1";
+  ASSERT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, false, false, false, false), 0);
+  }
   static std::vector<uint64_t> queued() {
     std::vector<uint64_t> out;
     InputQueueEntry e{};
@@ -128,15 +140,7 @@ TEST_F(Hooks, AWorkspaceChangeLogsInAgainOnlyWhenLoggedInAndALockIsSet) {
   mainHooks_workspaceChanged();  // the names are new, but nobody is logged in
   EXPECT_TRUE(queued().empty());
 
-  std::filesystem::create_directories(dir / "Disciplines/North");
-  disciplines_setFolder(dir.win("Disciplines").c_str());
-  gSettings.login.Type = LOGINTYPE_Native;
-  UserProfile ann = user("ann", "Ann Lee");
-  ASSERT_EQ(users_setPassword(&ann, "Secret1", "Secret1", false), 0);
-  users_setList(users_createList());
-  users_appendProfile(users_getList(), &ann);
-  std::string secret = "Secret1";
-  ASSERT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, false, false, false, false), 0);
+  ASSERT_NO_FATAL_FAILURE(logInToNorth());
   inputHost_reset();
 
   mainHooks_workspaceChanged();  // the same names: nothing
@@ -255,15 +259,7 @@ TEST_F(Hooks, TheTypeTextOfADqmCellNeitherCancelsNorEndsTheChain) {
 // The tables of a design without branding: what a batch run and a report run say, with and without
 // loaded tables; nothing without a login or with the automatic load switched off.
 TEST_F(Hooks, ADesignWithoutBrandingSaysWhichTablesStayInUse) {
-  std::filesystem::create_directories(dir / "Disciplines/North");
-  disciplines_setFolder(dir.win("Disciplines").c_str());
-  gSettings.login.Type = LOGINTYPE_Native;
-  UserProfile ann = user("ann", "Ann Lee");
-  ASSERT_EQ(users_setPassword(&ann, "Secret1", "Secret1", false), 0);
-  users_setList(users_createList());
-  users_appendProfile(users_getList(), &ann);
-  std::string secret = "Secret1";
-  ASSERT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, false, false, false, false), 0);
+  ASSERT_NO_FATAL_FAILURE(logInToNorth());
   USERS_SET(gSettings.login, Discipline, "North");
   // The frame runs in batch; the messages are shown as boxes, so the test can read them.
   ERRORMSG_MODE mode{};
