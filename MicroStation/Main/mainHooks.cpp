@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conform.h"
+#include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Features/comSymbRules.h"
@@ -44,6 +45,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
+#include "qvData/dgnData.h"
 #include "qvStatus/qvStatus.h"
 
 namespace {
@@ -57,7 +59,7 @@ constexpr unsigned kCmdFenceToggle = 0x030b0000, kCmdUpdateWatermarks = 0x031e08
 constexpr int kItemUseFence = 35361, kItemFenceMode = 37174;
 constexpr int kLockDrawingScale = 20;
 constexpr int kInputKeyin = 515;
-constexpr int kDialogViewReport = 36;
+constexpr int kDialogViewReport = 36, kDialogScanOptions = 38;
 constexpr int kCompressFinished = 2;
 
 struct State {
@@ -101,6 +103,18 @@ void rederiveWatermarkCross() {
   if (c.cWatermarkCrossP)
     featureDefine_symbologyFromKeyin(&c.watermarkCrossSymbology, rt::fromUtf8(c.cWatermarkCrossP).c_str(), 1,
                                      c.bCheckShapesaslinear);
+}
+
+// The scan options of the Conform dialog follow the attachments.
+void refreshScanOptions() {
+  if (MSDialogP db = mdlDialog_find(kDialogScanOptions, nullptr)) conformDialog_updateScanOptions(db);
+}
+
+// The drawing scale of the active model, read again into the active scale.
+void readDrawingScale() {
+  double scale = 0;
+  if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
+    gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
 }
 
 // The report viewer's icons follow the design file and its colours.
@@ -182,9 +196,7 @@ void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
     syncEditorByLevel(mdlModelRef_getActive());
     if (!generatingReport()) {
       dialogMenu_updateQVXMainMenu();
-      double scale = 0;
-      if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
-        gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
+      readDrawingScale();
       if (MainWatermarkList* list = watermark_getActiveList()) list->count = 0;
       if (graphics()) {
         queueWatermarkUpdate();
@@ -248,24 +260,36 @@ int mainHooks_monitorFunc(int queueElementType, void const*) {
   });
 }
 
-void mainHooks_refAttached(DgnModelRefP) {
+void mainHooks_refAttached(DgnModelRefP attachment) {
   rt::guarded([&] {
+    // The host keeps no string parameter 13 of an attachment: the callback goes on for every
+    // attachment it is given.
+    if (!attachment) return;
+    refreshScanOptions();
+    if (!toolsDrawingScale_isBorderRefByModel(attachment)) return;
     auto& scale = gSettings.tools.ToolsDrawingScale;
-    if (scale.DrawingScaleSource == 0 && configOn(u"_QUORVEX_PROMPT_REF_ATTACHED") &&
-        mdlSystem_isCfgVarDefined(u"_QUORVEX_BORDERSHEETS")) {
+    double stored = 0;
+    if (scale.DrawingScaleSource == 0 && dgnData_readDrawingScaleFromDGN(&stored, mdlModelRef_getActive()) == 0 &&
+        stored > 0 && configOn(u"_QUORVEX_PROMPT_REF_ATTACHED")) {
       if (mdlDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, mainTexts::kBorderAttached, MessageBoxIconType_Question) ==
           ACTIONBUTTON_OK)
         queueFront(kCmdDeleteScale);
       queueFront(kCmdDrawingScale);
     }
+    readDrawingScale();
   });
 }
 
-void mainHooks_refDetached(DgnModelRefP, WCharCP fileName) {
+void mainHooks_refDetached(DgnModelRefP attachment, WCharCP fileName) {
   rt::guarded([&] {
+    if (!fileName) return;
+    refreshScanOptions();
     auto& scale = gSettings.tools.ToolsDrawingScale;
-    if (!fileName || scale.DrawingScaleSource != 2 || !mdlSystem_isCfgVarDefined(u"_QUORVEX_BORDERSHEETS")) return;
-    if (!configOn(u"_QUORVEX_PROMPT_REF_DETACHED")) return;
+    if (!toolsDrawingScale_isBorderRefByModel(attachment) || scale.DrawingScaleSource != 2) return;
+    if (!configOn(u"_QUORVEX_PROMPT_REF_DETACHED")) {
+      readDrawingScale();
+      return;
+    }
     if (!scale.MultiScale &&
         mdlDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, mainTexts::kBorderDetached, MessageBoxIconType_Question) ==
             ACTIONBUTTON_OK)
@@ -274,11 +298,19 @@ void mainHooks_refDetached(DgnModelRefP, WCharCP fileName) {
   });
 }
 
-void mainHooks_refModified(DgnModelRefP) {
+void mainHooks_refModified(DgnModelRefP attachment) {
   rt::guarded([&] {
     if (generatingReport()) return;
-    if (gSettings.tools.ToolsDrawingScale.DrawingScaleSource == 2 && configOn(u"_QUORVEX_PROMPT_REF_MODIFIED"))
-      queueFront(kCmdDrawingScale);
+    if (gSettings.tools.ToolsDrawingScale.DrawingScaleSource == 2 && toolsDrawingScale_isBorderRefByModel(attachment)) {
+      if (configOn(u"_QUORVEX_PROMPT_REF_MODIFIED"))
+        queueFront(kCmdDrawingScale);
+      else
+        readDrawingScale();
+    }
+    if (MSDialogP db = mdlDialog_find(kDialogScanOptions, nullptr)) {
+      conformDialog_updateScanOptions(db);
+      mdlDialog_itemsSynch(db);
+    }
   });
 }
 
@@ -376,10 +408,7 @@ int mainHooks_activeParamChanged(int, int) { return 0; }
 
 int mainHooks_lockChanged(int lockName, BoolInt) {
   return rt::guarded(0, [&] {
-    if (lockName != kLockDrawingScale) return 0;
-    double scale = 0;
-    if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
-      gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
+    if (lockName == kLockDrawingScale) readDrawingScale();
     return 0;
   });
 }

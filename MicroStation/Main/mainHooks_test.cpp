@@ -27,6 +27,7 @@
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
@@ -430,6 +431,30 @@ TEST_F(Ribbon, NothingIsAskedWhileAReportRunsOrWhenTheLibraryIsLoaded) {
   mainHooks_checkRibbonLibrary();
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
   EXPECT_EQ(dlgHost_unansweredCount(), 0);
+}
+
+// An attached border sheet offers to delete the scale saved in the design file; another
+// attachment asks nothing.
+TEST_F(Hooks, AnAttachedBorderSheetOffersToDeleteTheSavedScale) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  fb.Model();
+  fb.Reference(u"border.dgn", nullptr, u"Border");
+  fb.Activate();
+  inputHost_reset();
+  DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+  ASSERT_NE(ref, nullptr);
+  ASSERT_EQ(dgnData_storeDrawingScaleInDGN(100.0), 0);
+  define(u"_QUORVEX_PROMPT_REF_ATTACHED", u"1");
+  define(u"_QUORVEX_BORDERSHEETS", u"A1.dgn");
+  mainHooks_refAttached(ref);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_TRUE(queued().empty());
+  define(u"_QUORVEX_BORDERSHEETS", u"A1.dgn;BORDER.DGN");
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  mainHooks_refAttached(ref);
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{mainCommandNumber(0x03111c02), mainCommandNumber(0x03190300)}));
+  EXPECT_DOUBLE_EQ(gSettings.tools.ToolsDrawingScale.ActiveScale, 100.0);
 }
 
 // The lock of the drawing scale reads the scale of the design file again; other locks do not.

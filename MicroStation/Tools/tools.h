@@ -29,6 +29,9 @@ int toolsFence_getClipByMode(ClipVector** clip, int mode);
 // none is attached), multiScales (may be null, 256 characters) the distinct drawing scales of all
 // of them as a ',' list.
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model);
+// Whether the reference is a border sheet of _QUORVEX_BORDERSHEETS (its file, or its file and
+// model, a member of the list).
+bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference);
 
 // Brands the active design with a standard, a discipline or a database and the feature tables of
 // a ","-list. 0 when branded.
