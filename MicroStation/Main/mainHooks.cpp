@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conform.h"
+#include "MicroStation/Conform/conformKeyins.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Draft/draftDialog.h"
@@ -193,6 +194,9 @@ void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
       return;
     }
     dialog_closeAllWindows(false, false);
+    // The Conform level filter of the new model, and Conform started afresh on it.
+    conformKeyin_setLevelsByDefaultMode();
+    conform_initialise(nullptr);
     syncEditorByLevel(mdlModelRef_getActive());
     if (!generatingReport()) {
       dialogMenu_updateQVXMainMenu();

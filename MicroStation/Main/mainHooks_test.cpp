@@ -118,7 +118,10 @@ TEST_F(Hooks, OpeningAFileLiftsTheBlockQueuesTheWatermarkUpdateAndTheColourTable
   define(u"_QUORVEX_COLOURTABLES", u"a.tbl");
   mainHooks_setBlockUpdateWatermarksFromHooks(true);
   drawing();
+  USERS_SET(gSettings.dialog.conform, cLevelDescrA, "Levels of another drawing");
   mainHooks_newDesignFile(u"plan.dgn", NEWDGNFILE_Opened);
+  // The Conform level filter is rebuilt for the opened drawing.
+  EXPECT_STRNE(gSettings.dialog.conform.cLevelDescrA, "Levels of another drawing");
   EXPECT_EQ(count(mainCommandNumber(0x031e0800)), 1);
   EXPECT_EQ(count(mainCommandNumber(0x03181a00)), 1);
   // The update blocks further updates until it runs: an activation queues nothing more.
