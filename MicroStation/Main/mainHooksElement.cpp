@@ -157,6 +157,8 @@ int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDes
     return 0;
   }
   log(mainTexts::kAttributesAdded);
+  // Drafting may ask for the check to end once a placement carried the attributes.
+  if (gSettings.runtime.bClearCheckAfterAttributes) gSettings.runtime.bCheckOnWrite = 0;
   *replacement = copy;
   return ELMDSCR_WRITE_Replacement;
 }
