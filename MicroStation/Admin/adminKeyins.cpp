@@ -9,11 +9,14 @@
 #include <string>
 
 #include "MicroStation/Admin/adminDialog.h"
+#include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Admin/adminTexts.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersDialog.h"
@@ -38,22 +41,11 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 
-// The refresh of the client/server configuration dialog (47) belongs to the server set-up; until
-// it is linked in there is nothing to refresh.
-extern "C" __attribute__((weak)) int serverConfig_updateDialog(MSDialogP db);
-
 namespace {
 
 using Level = ConfigurationVariableLevel;
 
-WCharCP text(AdminTextId id) { return admin_getText(id); }
-std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
-std::string narrow(const std::u16string& t) { return rt::toLocale(t); }
-
-template <typename... Args>
-int box(int kind, int icon, AdminTextId id, Args... args) {
-  return qvDialog_openMessageBoxV(kind, icon, text(id), args...);
-}
+using namespace adminImpl;
 
 template <typename... Args>
 void logLine(AdminTextId id, Args... args) {
@@ -68,20 +60,7 @@ std::u16string expand(WCharCP value, size_t limit = 512) {
   return out;
 }
 
-// Queued: the host's command queue, after the current command; sent: the host's synchronised
-// command call, in step with the input queue.
-void queue(unsigned command, const std::u16string& argument = {}) {
-  mdlDialog_cmdNumberQueue(0, command, argument.empty() ? nullptr : narrow(argument).c_str(), 1);
-}
-void send(unsigned command, const std::u16string& argument) { mdlInput_sendCommand(command, argument.c_str(), nullptr); }
-
-std::u16string quoted(const std::u16string& word) { return admin_commandLine({word}); }
-
 std::u16string fullName() { return wide(gSettings.currentUser.cFullNameA); }
-
-bool loggedIn() { return server_requireLogin(0, nullptr); }
-bool administrator() { return server_requireLogin(USERPRIV_Administrator, u"Administrator"); }
-bool configurer() { return server_requireLogin(USERPRIV_Configure, u"Configure"); }
 
 // The product's current configuration variables in a new temporary ".cfg" file; empty on failure.
 std::u16string writeProductVariables(WCharCP include, WCharCP exclude = nullptr) {
@@ -104,28 +83,6 @@ void queuePreferences(unsigned command, const std::u16string& file, bool withCur
 }
 
 int levelNumber(Level level) { return static_cast<int>(level); }
-
-// The file of the last definition that made the variable's present value; empty when a
-// program defined it or it is not defined.
-std::u16string definingFile(WCharCP name) {
-  std::u16string file;
-  mdlSystem_traceCfgVar(
-      name,
-      [](CfgVarDefinition const* d, void* user) {
-        *static_cast<std::u16string*>(user) = d->file ? d->file : u"";
-      },
-      &file);
-  return file;
-}
-
-std::u16string normalPath(std::u16string p) {
-  for (char16_t& c : p)
-    if (c == u'\\') c = u'/';
-  return p;
-}
-bool samePath(const std::u16string& a, const std::u16string& b) {
-  return !a.empty() && !strcasecmp(narrow(normalPath(a)).c_str(), narrow(normalPath(b)).c_str());
-}
 
 struct UpgradeKind {
   AdminTextId question, update, edit, kind;
@@ -205,8 +162,8 @@ void upgradeClientVersion(const std::u16string& version) {
     box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_ManualLevelWarning, name, levelName.c_str());
     return;
   }
-  const std::u16string defining = definingFile(name);
-  if (samePath(defining, file)) {
+  const std::u16string defining = serverConfig_fileDefining(name);
+  if (serverConfig_samePath(defining, file)) {
     offerUpdate(kind, file, version, format(text(kind.question), name, file.c_str()));
     return;
   }
@@ -219,7 +176,7 @@ void upgradeClientVersion(const std::u16string& version) {
   // Set in another file than the level's own one (for the site level, any of its .cfg files).
   WChar client[1024] = {};
   admin_getClientConfigFile(client);
-  if (samePath(defining, client)) {
+  if (serverConfig_samePath(defining, client)) {
     if (rewrite(defining, version, ADMINTXT_KindExternal)) {
       logLine(ADMINTXT_LogClientConfigUpdated, defining.c_str(), version.c_str(), levelNumber(level));
       mdlSystem_defineCfgVar(name, version.c_str(), Level::User);
@@ -314,7 +271,12 @@ extern "C" {
 int admin_getClientConfigFile(WCharP out) {
   if (!out) return 32768;
   std::u16string file = wide(gSettings.adminState.cClientCfgFileA);
-  if (file.empty()) file = expand(u"$(QUORVEX_CLIENT_DIR)Config/$(QUORVEX_CURRENT_CAD_PLATFORM)", 1023);
+  if (file.empty()) {
+    char path[256] = {};
+    const char* client = gSettings.adminState.cClientPathA;
+    serverSetup_getClientConfigFile(path, client[0] ? client : nullptr);
+    file = wide(path);
+  }
   const size_t n = std::min<size_t>(file.size(), 1023);
   std::memcpy(out, file.c_str(), n * sizeof(WChar));
   out[n] = 0;
@@ -362,6 +324,7 @@ void cmd_quorvex_administration_prompt_disablecreatenewdisciplinecfg(WCharCP) {
   if (!loggedIn()) return;
   auto& flag = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
   flag = !flag;
+  if (MSDialogP manager = mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr)) disciplineDialog_updateMgr(manager);
 }
 
 void cmd_quorvex_administration_help_about(WCharCP) {
@@ -554,8 +517,11 @@ void cmd_quorvex_disciplines_edit_config(WCharCP) {
   rt::guarded([&] {
     const std::u16string file =
         std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"") + u"\\" + wide(gSettings.login.Discipline) + u".cfg";
-    // The discipline's configuration is created by the discipline administration; here it is
-    // only opened when it exists.
+    const std::u16string name = wide(gSettings.login.Discipline);
+    if (!qvFile_exists(file.c_str()) &&
+        box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, ADMINTXT_DisciplineConfigMissing, name.c_str()) ==
+            ACTIONBUTTON_OK)
+      disciplineFile_promptForNewConfig(disciplines_getFolder(), name.c_str(), file.c_str(), false);
     if (!qvFile_exists(file.c_str())) {
       box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_DisciplineConfigStillMissing, file.c_str());
       return;
@@ -626,7 +592,7 @@ void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
     s.bClientVersionChanged = 1;
     std::memcpy(s.cClientVersionA, s.cVersionEditA, sizeof s.cClientVersionA);
     upgradeClientVersion(wide(s.cClientVersionA));
-    if (serverConfig_updateDialog) serverConfig_updateDialog(mdlDialog_find(47, nullptr));
+    serverConfig_updateDialog(mdlDialog_find(SERVERCONFIG_ClientDialog, nullptr));
   });
 }
 

@@ -37,8 +37,8 @@ std::u16string admin_commandLine(std::initializer_list<std::u16string> words);
 
 extern "C" {
 
-// The client configuration file: "$(QUORVEX_CLIENT_DIR)Config/$(QUORVEX_CURRENT_CAD_PLATFORM)"
-// expanded, unless gSettings.adminState.cClientCfgFileA names one. out: 1024 characters.
+// The client configuration file: gSettings.adminState.cClientCfgFileA, else the one of the
+// client path (serverSetup_getClientConfigFile). out: 1024 characters.
 int admin_getClientConfigFile(WCharP out);
 
 void cmd_quorvex_administration(WCharCP unparsed);
@@ -65,5 +65,11 @@ void cmd_quorvex_settings_browseclient(WCharCP unparsed);
 void cmd_quorvex_settings_browseserver(WCharCP unparsed);
 void cmd_quorvex_settings_upgradeclientversion(WCharCP unparsed);
 void cmd_quorvex_settings_edit_client(WCharCP unparsed);
+
+// adminServer.cpp: the menu file editor and the client and server configuration.
+void cmd_quorvex_profile_editmenufile(WCharCP unparsed);
+void cmd_quorvex_settings_client(WCharCP unparsed);
+void cmd_quorvex_settings_server(WCharCP unparsed);
+void cmd_quorvex_settings_upgradeserverversion(WCharCP unparsed);
 
 }  // extern "C"

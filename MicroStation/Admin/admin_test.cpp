@@ -17,6 +17,8 @@
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -40,6 +42,13 @@ namespace {
 namespace fs = std::filesystem;
 using Level = ConfigurationVariableLevel;
 
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 class Admin : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,7 +63,7 @@ class Admin : public ::testing::Test {
     users_setMinimalHashCostForTests(true);
     ASSERT_EQ(mainSettings_publish(), 0);
     ASSERT_EQ(mainHooks_publishHooks(), 0);
-    for (const char* path : {QV_DIALOG_RESOURCES, QV_LOGIN_RESOURCES, QV_ADMIN_RESOURCES}) {
+    for (const char* path : {QV_DIALOG_RESOURCES, QV_LOGIN_RESOURCES, QV_ADMIN_RESOURCES, QV_SERVERCONFIG_RESOURCES}) {
       resources.push_back(std::make_unique<qvtest::DialogResources>(path));
       ASSERT_TRUE(resources.back()->ok()) << path;
     }
@@ -71,7 +80,7 @@ class Admin : public ::testing::Test {
     EXPECT_EQ(dlgHost_unansweredCount(), 0);
     EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
     dialogMgr_clearScript();
-    for (int id : {ADMINDIALOG_Id, ABOUTDIALOG_Id})
+    for (int id : {int(ADMINDIALOG_Id), int(ABOUTDIALOG_Id), int(SERVERCONFIG_ServerDialog)})
       if (MSDialogP db = mdlDialog_find(id, nullptr)) mdlDialog_closeDialog(db);
     resources.clear();
     dialogMgr_reset();
@@ -425,6 +434,179 @@ TEST_F(Admin, TheAboutDialogShowsWhoIsLoggedInToWhat) {
   ASSERT_TRUE(inputHost_getSent(0, &e));
   EXPECT_EQ(e.commandNumber, ADMIN_CMD_StartProgram);
   EXPECT_EQ(std::u16string(e.argument), admin_getText(ADMINTXT_AboutLink5));
+}
+
+TEST_F(Admin, TheMenuFileIsOpenedAndReloadedFromTheVariableAfterOK) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  std::strcpy(gSettings.adminState.cMenuFileA, "C:\\Old Menus\\Quorvex.menu");
+  define(u"QUORVEX_MENU_FILE", u"D:\\Menus\\Quorvex.menu");
+  script("answer cancel\n");
+  cmd_quorvex_profile_editmenufile(u"");
+  uint64_t number = 0;
+  EXPECT_EQ(argv(&number), (std::vector<std::u16string>{u"C:\\Old Menus\\Quorvex.menu"}));
+  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+  EXPECT_NE(lastBox().find(u"Press 'OK' to reload the Quorvex menu"), std::u16string::npos);
+  EXPECT_STREQ(gSettings.adminState.cMenuFileA, "C:\\Old Menus\\Quorvex.menu") << "Cancel reloads nothing";
+  script("answer ok\n");
+  cmd_quorvex_profile_editmenufile(u"");
+  EXPECT_STREQ(gSettings.adminState.cMenuFileA, "D:\\Menus\\Quorvex.menu") << "the path is resolved again";
+
+  // Without the Configure privilege nothing is opened.
+  inputHost_reset();
+  gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
+  script("answer ok\n");
+  cmd_quorvex_profile_editmenufile(u"");
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  EXPECT_NE(lastBox().find(u"Configure"), std::u16string::npos);
+}
+
+// The client configuration file as written, its date line made neutral.
+std::string clientConfigWithoutDate(const std::string& file) {
+  std::string text = readFile(file);
+  const size_t on = text.find("\r\n#   on ");
+  if (on == std::string::npos) return text;
+  const size_t end = text.find("\r\n", on + 2);
+  return text.substr(0, on) + "\r\n#   on <date>" + text.substr(end);
+}
+
+TEST_F(Admin, TheClientConfigurationIsWrittenLineForLineAndReadByTheHost) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i", Level::Application);
+  define(u"QUORVEX_CHECK_CLIENT_UPDATES", u"0", Level::Application);
+  auto& s = gSettings.adminState;
+  std::strcpy(s.cClientPathA, rt::toUtf8(dir.win("client")).c_str());
+  std::strcpy(s.cServerPathA, "C:\\Quorvex Server");
+  std::strcpy(s.cServerVersionA, "0801");
+  std::strcpy(s.cClientVersionA, "0802");
+  cmd_quorvex_settings_client(u"1");  // silent: no dialog
+  const std::string file = dir.file("client/Config/MSV8i.cfg");
+  std::string golden = readFile(std::string(QV_GOLDEN_DIR) + "/client-configuration.cfg");
+  std::string client = dir.file("client/");
+  const size_t mark = golden.find("<client>");
+  ASSERT_NE(mark, std::string::npos);
+  golden.replace(mark, 8, client);
+  EXPECT_EQ(clientConfigWithoutDate(file), golden);
+  EXPECT_EQ(std::string(s.cClientCfgFileA), rt::toUtf8(dir.win("client\\Config\\MSV8i.cfg")));
+  // The host read the new file: the bin path is defined, with the client version.
+  WString value;
+  ASSERT_EQ(mdlSystem_getCfgVar(&value, u"QUORVEX_CLIENT_BIN_PATH"), 0);
+  ASSERT_EQ(mdlSystem_getCfgVar(&value, u"_QUORVEX_CLIENT_VERSION"), 0);
+  EXPECT_EQ(std::u16string(value.c_str()), u"0802");
+}
+
+TEST_F(Admin, TheClientConfigurationDialogDecidesAndCancelWritesNothing) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i", Level::Application);
+  define(u"APPDATA", dir.win("AppData"), Level::System);
+  auto& s = gSettings.adminState;
+  // The default client folder is written by reference to APPDATA; the server as typed.
+  std::strcpy(s.cClientPathA, rt::toUtf8(dir.win("AppData\\Norlith Software\\Quorvex Client")).c_str());
+  script("dialog 47\ntype dTxt 36441 \"D:\\\\Srv\"\npress pBtn 34453\n");
+  cmd_quorvex_settings_client(u"");
+  const std::string file = dir.file("AppData/Norlith Software/Quorvex Client/Config/MSV8i.cfg");
+  const std::string text = readFile(file);
+  EXPECT_NE(text.find("\r\nQUORVEX_CLIENT_DIR = $(APPDATA)/Norlith Software/Quorvex Client/\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nQUORVEX_SERVER_DIR = D:/Srv/\r\n"), std::string::npos);
+
+  fs::remove(file);
+  script("dialog 47\ncancel\n");
+  cmd_quorvex_settings_client(u"");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(serverConfig_configure(true), 0) << "silent: written without the dialog";
+  EXPECT_TRUE(fs::exists(file));
+  // A value with a line break would add definitions of its own: nothing is written.
+  fs::remove(file);
+  std::strcpy(s.cServerVersionA, "0801\nQUORVEX_ADMIN = 1");
+  script("answer ok\n");
+  EXPECT_EQ(serverConfig_configure(true), 32768);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_NE(lastBox().find(u"holds a line break"), std::u16string::npos);
+  gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
+  EXPECT_EQ(serverConfig_configure(true), 32768) << "configuring needs the Configure privilege";
+}
+
+TEST_F(Admin, TheServerVersionIsRaisedInTheServersTheClientsAndTheExternalFile) {
+  define(u"QUORVEX_SERVER_DIR", dir.win() + u"\\");
+  define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i", Level::Application);
+  define(u"_QUORVEX_SERVER_VERSION", u"0801");
+  define(u"_QUORVEX_EXTERNAL_CONFIG_FILE", dir.win("external.cfg"));
+  auto& s = gSettings.adminState;
+  std::strcpy(s.cClientPathA, rt::toUtf8(dir.win("client")).c_str());
+  fs::create_directories(dir.file("client/Config"));
+  for (const char* name : {"Version", "client/Config/MSV8i.cfg", "external.cfg"})
+    std::ofstream(dir.file(name)) << "# kept\n_QUORVEX_SERVER_VERSION = 0801\n";
+
+  // The server settings show the deployed version; the client's follows it when undefined.
+  cmd_quorvex_settings_server(u"");
+  EXPECT_NE(mdlDialog_find(SERVERCONFIG_ServerDialog, nullptr), nullptr);
+  EXPECT_STREQ(s.cServerVersionA, "0801");
+  EXPECT_STREQ(s.cClientVersionA, "0801");
+
+  script("dialog 90\ntype cmbo 38057 \"0805\"\nok\nanswer ok\n");
+  cmd_quorvex_settings_upgradeserverversion(u"1");
+  for (const char* name : {"Version", "client/Config/MSV8i.cfg", "external.cfg"})
+    EXPECT_EQ(readFile(dir.file(name)), "# kept\n_QUORVEX_SERVER_VERSION = 0805\n") << name;
+  EXPECT_STREQ(s.cServerVersionA, "0805");
+  EXPECT_TRUE(s.bRestartProductRequired);
+  EXPECT_NE(lastBox().find(u"The new version will load the next time"), std::u16string::npos);
+
+  // A version file that cannot be written is asked about; Cancel leaves it, the others change.
+  define(u"QUORVEX_SERVER_DIR", dir.win("missing\\folder") + u"\\");
+  const int boxes = dlgHost_shownCount();
+  script("dialog 90\ntype cmbo 38057 \"0806\"\nok\nanswer cancel\n");
+  cmd_quorvex_settings_upgradeserverversion(u"");  // no restart message asked for
+  EXPECT_EQ(dlgHost_shownCount(), boxes + 1);
+  EXPECT_NE(lastBox().find(u"couldn't write to the server global configuration file"), std::u16string::npos);
+  EXPECT_EQ(readFile(dir.file("external.cfg")), "# kept\n_QUORVEX_SERVER_VERSION = 0806\n");
+
+  // Cancel in the version dialog, or no Administrator: nothing.
+  script("dialog 90\ncancel\n");
+  cmd_quorvex_settings_upgradeserverversion(u"1");
+  EXPECT_STREQ(s.cServerVersionA, "0806");
+  gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  script("answer ok\nanswer ok\n");
+  cmd_quorvex_settings_upgradeserverversion(u"1");
+  cmd_quorvex_settings_server(u"");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+}
+
+TEST_F(Admin, AMissingDisciplineConfigurationIsOfferedFromTheDefaultAndThenEdited) {
+  fs::create_directories(dir.file("Disciplines"));
+  disciplines_setFolder(dir.win("Disciplines").c_str());
+  std::strcpy(gSettings.login.Discipline, "Roads");
+  std::ofstream(dir.file("default.cfg")) << "DEFAULTS = 1\n";
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  // Declined: the warning names the file, nothing is opened.
+  script("answer cancel\nanswer ok\n");
+  cmd_quorvex_disciplines_edit_config(u"");
+  EXPECT_NE(lastBox().find(u"does not exist."), std::u16string::npos);
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  // Accepted: a copy of the default configuration, opened in the Preferences program.
+  script("answer ok\n");
+  cmd_quorvex_disciplines_edit_config(u"");
+  EXPECT_EQ(readFile(dir.file("Disciplines/Roads.cfg")), "DEFAULTS = 1\n");
+  const std::vector<std::u16string> words = argv();
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[1], u"DEFAULT:" + dir.win("Disciplines") + u"\\Roads.cfg");
+  disciplines_resetForTests();
+}
+
+TEST_F(Admin, AServerVersionSetInTheUsersOwnFileIsLeftToTheUserWithARestart) {
+  define(u"QUORVEX_SERVER_DIR", dir.win() + u"\\");
+  std::ofstream(dir.file("Version")) << "_QUORVEX_SERVER_VERSION = 0801\n";
+  std::ofstream(dir.file("user.ucf")) << "_QUORVEX_SERVER_VERSION = 0801\n";
+  ASSERT_EQ(mdlSystem_processCfgVarFile(dir.win("user.ucf").c_str(), Level::User), 0);
+  std::strcpy(gSettings.adminState.cServerVersionA, "0801");
+  script("dialog 90\ntype cmbo 38057 \"0805\"\nok\nanswer ok\nanswer ok\n");
+  cmd_quorvex_settings_upgradeserverversion(u"1");
+  EXPECT_EQ(readFile(dir.file("Version")), "_QUORVEX_SERVER_VERSION = 0805\n");
+  EXPECT_EQ(readFile(dir.file("user.ucf")), "_QUORVEX_SERVER_VERSION = 0801\n") << "the user's file is not rewritten";
+  EXPECT_TRUE(gSettings.adminState.bRestartHostRequired);
+  // The manual-step warning, then the host's restart question.
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 2, &box));
+  EXPECT_NE(std::u16string(box.text).find(u"You will need to open the configuration file manually"), std::u16string::npos);
+  EXPECT_NE(lastBox().find(u"will not take effect until MicroStation is restarted"), std::u16string::npos);
 }
 
 }  // namespace

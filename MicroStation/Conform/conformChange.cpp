@@ -16,6 +16,7 @@
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformFind.h"
+#include "MicroStation/Conform/conformFix.h"
 #include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/conformTrack.h"
@@ -707,7 +708,12 @@ extern "C" void cmd_quorvex_conform_change(WCharCP) {
     std::u16string text;
     Int64 info = 0;
     if (!selectedRow(&text, &info)) return;
-    if (gSettings.conform.locatedFilePos) changeLocated(text, info, log);
+    if (gSettings.conform.locatedFilePos) {
+      changeLocated(text, info, log);
+    } else {
+      conformFix_applyRow(text.c_str());  // a fix row of the failed file-wide check
+      refresh();
+    }
   });
   mdlState_startDefaultCommand();
 }

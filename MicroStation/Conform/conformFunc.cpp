@@ -6,6 +6,7 @@
 
 #include "MicroStation/Features/comSymbScore.h"
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlSelect.h"
 #include "platform/rt_convert.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr WCharCP kAttachRef = u"Attach Ref:";
-constexpr WCharCP kModel = u"Model:";
+using toolsTexts::kAttachRef;
+using toolsTexts::kModel;
 
 bool containsNoCase(std::u16string const& text, std::u16string const& part) {
   if (part.empty()) return true;

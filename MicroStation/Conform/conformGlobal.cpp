@@ -153,7 +153,8 @@ Outcome colourTable(Check& c) {
 struct LibraryLookup {
   WCharCP cell;
   QVSTRING_WILDCARD_Level level;
-  std::u16string found;  // the first library that attaches and holds the cell
+  std::u16string found;      // the first library that attaches and holds the cell
+  std::u16string foundCell;  // the name of the cell it holds
 };
 
 // One member of the library list: found along MS_CELL, attached, and holding the cell.
@@ -164,9 +165,11 @@ int findCellLibrary(WCharCP, WCharCP member, int, va_list args) {
   if (qvFile_find(path, member, u"MS_CELL", u".CEL") != 0) return 0;
   if (qvCell_attachLibrary(attached, path, nullptr, false, false) != 0) return 0;
   DgnFileP library = qvCell_getLibraryObject(attached[0] ? attached : path);
-  if (!library || qvCell_findCellWithWildcardsByDgnFileObj(nullptr, nullptr, l->cell, library, false, l->level) != 0)
+  WChar cell[QVCELL_NAME_SIZE] = u"";
+  if (!library || qvCell_findCellWithWildcardsByDgnFileObj(cell, nullptr, l->cell, library, false, l->level) != 0)
     return 0;
   l->found = attached[0] ? attached : path;
+  l->foundCell = cell;
   return 1;
 }
 
@@ -178,10 +181,9 @@ int countCellMember(WCharCP, WCharCP member, int, va_list args) {
   int level = va_arg(args, int);
   // The cells of that name from the first listed library that holds one; without a library list
   // (or when none of its libraries holds the cell) the cells of that name.
-  LibraryLookup lookup{member, QVSTRING_WILDCARD_Level(level), {}};
-  if (libraries && libraries[0])
-    qvStringAsList_processMembersExt(findCellLibrary, libraries, u";", u"\"", 0, &lookup);
-  conform_processCells(member, lookup.found.empty() ? nullptr : lookup.found.c_str(), false, true, allowOne,
+  WChar found[QVCELL_PATH_SIZE] = u"";
+  conform_findRuleCellLibrary(member, libraries, level, found, nullptr);
+  conform_processCells(member, found[0] ? found : nullptr, false, true, allowOne,
                        conformFunc_checkCellCountIsOne, model, nullptr, false, false, 0, 0, count);
   return 0;
 }
@@ -351,6 +353,20 @@ int conform_getPendingGlobalRule(DICTIONARY_SETTINGS const* s) {
   for (int i = 0; i < CONFORM_RULE_Count; ++i)
     if (!(s->conform.*kRules[i].done)) return i;
   return CONFORM_RULE_Count;
+}
+
+int conform_findRuleCellLibrary(WCharCP pattern, WCharCP libraries, int level, WCharP library, WCharP cell) {
+  if (library) library[0] = 0;
+  if (cell) cell[0] = 0;
+  if (!pattern || !libraries || !libraries[0]) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    LibraryLookup lookup{pattern, QVSTRING_WILDCARD_Level(level), {}, {}};
+    qvStringAsList_processMembersExt(findCellLibrary, libraries, u";", u"\"", 0, &lookup);
+    if (lookup.found.empty()) return 32768;
+    if (library) qvTChar_snprintf(library, QVCELL_PATH_SIZE, u"%s", lookup.found.c_str());
+    if (cell) qvTChar_snprintf(cell, QVCELL_NAME_SIZE, u"%s", lookup.foundCell.c_str());
+    return 0;
+  });
 }
 
 int conform_countRuleCells(int rule, DgnModelRefP model) {

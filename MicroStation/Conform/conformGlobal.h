@@ -36,6 +36,10 @@ int conform_getPendingGlobalRule(DICTIONARY_SETTINGS const* settings);
 // The count of signature (or title-block) cells in the model through the cell lists; -1 when
 // the rule does not apply.
 int conform_countRuleCells(int rule, DgnModelRefP model);
+// The first library of the ';' list that is found along MS_CELL (".CEL"), attaches and holds a
+// cell matching pattern at the wildcard level: its path into library (QVCELL_PATH_SIZE) and the
+// cell's name into cell (QVCELL_NAME_SIZE); either may be null. 0 when found, else 32768.
+int conform_findRuleCellLibrary(WCharCP pattern, WCharCP libraries, int level, WCharP library, WCharP cell);
 
 // Callbacks of scan_processAllElements (see scanDriver.h).
 // args: int* inside, int* outside, bool report, void* reportContext, void* reportTable.

@@ -167,6 +167,7 @@ extern "C" void cmd_quorvex_conform_start(WCharCP) {
     conform_stop(true);
     conformDialog_initialiseMLText();
     conformCommands_clearGlobalChecks();
+    run.bFixPending = 0;  // a new scan offers the rows of the checks it fails again
     run.bScanStarted = 1;
     auto const& d = gSettings.dialog.conform;
     if (!(d.iClipFence && mdlFence_isDefined())) conform_checkGlobalSettings(&gSettings);

@@ -229,4 +229,40 @@ inline constexpr char16_t kSomeComponentsSelected[] = u"%d complex component ele
 // The description separators of the Delete All and Drop All questions.
 inline constexpr char16_t kDeleteAllSeparator[] = u"; ";
 inline constexpr char16_t kDropAllSeparator[] = u"\n";
+
+// Fixes at a failed global check.
+inline constexpr char16_t kModelRenamed[] = u"Active model name successfully changed to '%s'.";
+inline constexpr char16_t kFileSaved[] = u"Active design file name successfully changed to '%s'.";
+inline constexpr char16_t kPlaceSignature[] = u"Place the signature cell in the model.";
+inline constexpr char16_t kPlaceTitleBlock[] = u"Place the title block cell in the model.";
+inline constexpr char16_t kSomeSelected[] = u"%d elements selected.";
+inline constexpr char16_t kFixOneDeleted[] = u"One element deleted.";
+inline constexpr char16_t kReferenceAttached[] = u"Reference file '%s' attached";
+inline constexpr char16_t kBorderPlaced[] = u"Place Border command completed.";
+inline constexpr char16_t kSelectingOutside[] = u"Selecting elements outside the clipping region";
+inline constexpr char16_t kDeletingOutside[] = u"Deleting elements outside the clipping region";
+inline constexpr char16_t kEnterModelName[] = u"Enter the new Model Name";
+inline constexpr char16_t kEnterFileName[] = u"Enter the new Design File Name";
+inline constexpr char16_t kModelConvention[] = u"Model Naming Convention";
+inline constexpr char16_t kFileConvention[] = u"File Naming Convention";
+inline constexpr char16_t kSelectedTemplate[] = u"Selected Template";
+inline constexpr char16_t kInvalidModelName[] =
+    u"ERROR: Could not rename the model to:\n '%s'.\n\nThis is not a valid model name.";
+inline constexpr char16_t kRenameFailed[] = u"ERROR: Could not rename the model to:\n '%s'.\n\nCommand aborted.";
+inline constexpr char16_t kSaveFailed[] = u"ERROR: Could not create design file named:\n '%s'.\n\nCommand aborted.";
+inline constexpr char16_t kNoRuleCells[] =
+    u"None of the required %s could be found.\n\nThe following cell libraries were searched:\n'%s'\n\nThe following "
+    u"cells were looked for: '%s'";
+inline constexpr char16_t kSignatureCells[] = u"Signature Cells";
+inline constexpr char16_t kTitleBlocks[] = u"Title Blocks";
+inline constexpr char16_t kColourTableSheetFix[] =
+    u"The colour table cannot be corrected for sheet models. Open the default design model to correct the colour "
+    u"table.";
+inline constexpr char16_t kPlaceCellKeyin[] = u"place cell icon";
+// Names that go to the host (cells, reference files and models) hold no ';' and no control
+// character.
+inline constexpr char16_t kUnsafeName[] =
+    u"ERROR: The name '%s' holds a ';' or a control character and cannot be used.\n\nCommand aborted.";
+inline constexpr char16_t kReferenceAttachFailed[] =
+    u"ERROR: Could not attach the reference file:\n '%s'.\n\nCommand aborted.";
 }  // namespace conformTexts

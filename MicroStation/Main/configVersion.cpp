@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MicroStation/Admin/adminDialog.h"
-#include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/menu.h"
 #include "errorMsg/errorMsg.h"

@@ -36,6 +36,7 @@ class ConfigVersion : public Fixture {
       {"type": "cmbo", "id": 38058, "extent": [5, 20, 100, 12], "hook": 41078},
       {"type": "tBtn", "id": 35586, "label": "A", "extent": [5, 35, 100, 12], "hook": 41078},
       {"type": "tBtn", "id": 35588, "label": "Auto-start", "extent": [5, 50, 100, 12], "hook": 41078},
+      {"type": "tBtn", "id": 35589, "label": "Run locally", "extent": [110, 50, 100, 12], "hook": 41078},
       {"type": "pBtn", "id": 34453, "label": "OK", "extent": [5, 65, 40, 12], "hook": 41078},
       {"type": "pBtn", "id": -4, "label": "Cancel", "extent": [50, 65, 40, 12]},
       {"type": "mTxt", "id": 40425, "extent": [5, 80, 200, 40]}]})",
@@ -129,7 +130,7 @@ TEST_F(ConfigVersion, AChangedItemMarksTheConfigurationAndTheButtonsCloseWithThe
   ASSERT_NE(db, nullptr);
   EXPECT_FALSE(configVersion_isChanged());
   Utf8CP error = nullptr;
-  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35586\n", &error), 0) << (error ? error : "");
+  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35589\n", &error), 0) << (error ? error : "");
   EXPECT_TRUE(configVersion_isChanged());
   mdlDialog_closeDialog(db);
   db = nullptr;

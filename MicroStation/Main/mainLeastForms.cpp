@@ -47,11 +47,6 @@ QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, 
 
 QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }
 
-QV_LEAST int serverConfig_updateDialog(MSDialogP db) {
-  if (db) mdlDialog_itemsSynch(db);
-  return 0;
-}
-
 QV_LEAST int reportJob_read(WCharCP) { return 0x8000; }
 
 QV_LEAST bool certify_isInProgress(void) { return false; }

@@ -23,9 +23,6 @@ int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
 int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
 int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
 int serverSetup_checkForUpdates(bool force, unsigned* counter);
-// Refreshes the client/server configuration dialog (47) from the configuration (least form:
-// synchronises its items). 0.
-int serverConfig_updateDialog(MSDialogP db);
 
 // Reports: reads a report job file (least form: nothing to read, 0x8000).
 int reportJob_read(WCharCP path);

@@ -1399,7 +1399,8 @@
 // The administration's run-time state, never written to the settings file: the user manager's
 // edited profile and the stars its password fields show (the typed texts stay in the hook
 // module), the change-password dialog's stars, the signing comment, the inbox and focus-help
-// texts of the administration dialogs, and the client and server paths, files and versions.
+// texts of the administration dialogs, and the client and server paths, files and versions with
+// the switches and restart marks of the client/server configuration.
 #define QV_SETTINGS_ADMINSTATE(X, T) \
   X(T, SUB, editedUser, UserProfile, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, TEXT, cPasswordEntryA, 32, "", QVS_NOXML, nullptr, QVS_KEEP) \
@@ -1424,7 +1425,14 @@
   X(T, BYTE, bUsersListModified, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bUsersCurrentUserChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bUsersPasswordChanged, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, INT, iToolboxDialogId, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
+  X(T, INT, iToolboxDialogId, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cNewServerVersionA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, TEXT, cAdminConfigFileA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bCheckServerUpdates, 1, 1, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bCheckClientUpdates, 1, 1, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, INT, iLocalClientAllowed, 1, 1, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bRestartProductRequired, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bRestartHostRequired, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 // The top of the record: its areas in record order.
 #define QV_SETTINGS_ROOT(X, T) \

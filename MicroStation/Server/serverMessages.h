@@ -82,7 +82,102 @@
   X(SampleOpenToggle, u"Open the example design file")                                             \
   X(SampleStandard, u"Norlith Software")                                                           \
   X(SampleDiscipline, u"Quorvex Demo")                                                             \
-  X(LogSetupNotAvailable, u"*** Standards set-up choice %d is not available in this version")    \
+  /* the client/server configuration and the server version */                                  \
+  X(ConfigRestartProduct,                                                                          \
+    u"Quorvex has been updated.\n\nThe new version will load the next time MicroStation is "       \
+    u"started.")                                                                                   \
+  X(ConfigRestartHost, u"The changes to Quorvex will not take effect until MicroStation is restarted.") \
+  X(ConfigCheckClientLocked,                                                                       \
+    u"WARNING: The 'Automatically Update Local' toggle cannot be permanently turned %s, as it is "  \
+    u"currently set to %s at level %d (%s) in one of your configuration files.\n\nTo make this "    \
+    u"change permanent (i.e. persist after restarting MicroStation), you will need to revisit "     \
+    u"your configuration and see where the variable '%s = %d' is being set.")                       \
+  X(ConfigOn, u"On")                                                                               \
+  X(ConfigOff, u"Off")                                                                             \
+  X(ConfigMkdirRetry,                                                                              \
+    u"WARNING: Could not create local directory:\n '%s'\n\nCheck that you have correct "           \
+    u"permissions and that no other application has this directory locked.\n\nPress 'OK' to try "  \
+    u"again, or 'Cancel' to abort.")                                                               \
+  X(ConfigLocalWriteRetry,                                                                         \
+    u"Warning: couldn't write to local config file:\n'%s'\n\nMake sure this file is not open in "  \
+    u"any other application and the user has write privileges to this directory.\n\nSelect 'OK' " \
+    u"to try again or 'Cancel' to abort.")                                                         \
+  X(ConfigServerWriteRetry,                                                                        \
+    u"Warning: couldn't write to the server global configuration file:\n'%s'\n\nMake sure this "   \
+    u"file is not open in any other application and the user has write privileges to this "        \
+    u"directory.\n\nSelect 'OK' to try again or 'Cancel' to abort.")                               \
+  X(ConfigLineBreak, u"WARNING: The client configuration cannot be written: the value '%s' holds a line break.") \
+  X(ConfigBanner, u"Quorvex : Version 8.01.80 MicroStation   (English)")                           \
+  X(ConfigDefaultClientDir, u"$(APPDATA)/Norlith Software/Quorvex Client/")                       \
+  X(ConfigClientFilePattern, u"%sConfig\\$(%s).cfg")                                              \
+  X(ConfigClientFileDefault, u"$(QUORVEX_CLIENT_DIR)Config\\$(QUORVEX_CURRENT_PLATFORM).cfg")      \
+  X(ServerVersionVariable, u"_QUORVEX_SERVER_VERSION")                                            \
+  X(LogUpdateServerSection, u"Update Server Version")                                             \
+  X(LogServerVersions, u"Current Server version = '%s', new server ver = '%s'")                   \
+  X(LogFoundConfig, u"Found config file at '%s'")                                                 \
+  X(LogConfigUpdated, u"Config file '%s' update to %s successful")                                \
+  X(LogConfigUpdateFailed, u"Config file update to %s failed: could not rewrite file: '%s'.")     \
+  X(LogExternalUpdated, u"External Config file '%s' update to %s successful.")                    \
+  X(LogExternalUpdateFailed, u"External Config file '%s' update to %s failed.")                  \
+  X(LogServerVersionLevel, u"Server version variable detected at level %d.")                      \
+  X(LogServerManualUpgrade, u"User has to upgrade Server version %s manually")                     \
+  X(ServerManualLevelWarning,                                                                      \
+    u"WARNING: The configuration variable '%s' is currently set at the %s level. You will need to " \
+    u"open the configuration file manually and set the version using a text editor.")              \
+  /* imports of the first-standard set-up */                                                     \
+  X(ImportTypeQuestion, u"Select the type of standard to import:")                                \
+  X(ImportTypeDisciplines, u"Import one or more disciplines into a new standard")                 \
+  X(ImportTypeStandards, u"Import one or more standards directories")                             \
+  X(ImportStandardsTitle, u"Import one or more standards directories")                            \
+  X(ImportStandardsPrompt, u"Existing standard to import:")                                       \
+  X(ImportDisciplinesTitle, u"Import existing disciplines into standard '%s'")                    \
+  X(ImportDisciplinesPrompt, u"Existing disciplines to import:")                                  \
+  X(ImportInsideDestination,                                                                       \
+    u"ERROR: Cannot import Discipline from:\n '%s'\ninto destination:\n '%s'\n\nThe source "      \
+    u"discipline cannot already be inside the destination path.")                                  \
+  X(ImportedStandard,                                                                              \
+    u"Quorvex successfully imported standard:\n '%s'.\n\nImported files: %d\nCreated "             \
+    u"directories: %d\nFailed import files: %d.")                                                  \
+  X(ImportedDiscipline,                                                                            \
+    u"Quorvex successfully imported discipline:\n '%s'.\n\nImported dictionary files: "            \
+    u"%d\nImported configuration files: %d\nCreated directories: %d\nFailed import files: %d.")   \
+  X(OldImportQuestion, u"Select the type of files to import from Quorvex v8.0 or earlier.")       \
+  X(OldImportDsn, u"Import existing File DSNs (*.dsn)")                                            \
+  X(OldImportMdb, u"Import existing Microsoft Access database files (*.mdb / *.accdb)")           \
+  X(OldImportDict, u"Import existing Quorvex Dictionary files (*.dict)")                          \
+  X(OldImportUpgrade, u"Automatically upgrade to Native File format")                             \
+  X(OldDsnFolder, u"File DSN\\Feature Tables\\")                                                  \
+  X(OldDsnFilter, u"*.dsn")                                                                        \
+  X(OldDsnTitle, u"Import existing File DSNs (*.dsn)")                                             \
+  X(OldDsnPrompt, u"Existing File DSNs import:")                                                   \
+  X(OldMdbFolder, u"Database\\Feature Tables\\")                                                  \
+  X(OldMdbFilter, u"*.mdb;*.accdb")                                                                \
+  X(OldMdbTitle, u"Import Existing Access Database")                                               \
+  X(OldMdbPrompt, u"Microsoft Access databases to import:")                                        \
+  X(OldDictFolder, u"Dictionary Files\\")                                                          \
+  X(OldDictFilter, u"*.dict")                                                                      \
+  X(OldDictTitle, u"Import Existing Dictionaries")                                                 \
+  X(OldDictPrompt, u"Existing DICT Files:")                                                        \
+  /* disciplines: creation and import */                                                         \
+  X(DisciplineNameTitle, u"New Discipline")                                                        \
+  X(DisciplineNameLabel, u"Discipline Name:")                                                      \
+  X(DisciplineIllegalChar, u"WARNING: Discipline names cannot contain a '%c' character.")          \
+  X(DisciplineExists,                                                                              \
+    u"WARNING: A discipline named '%s' already exists. Discipline names must be unique.\n\nPlease " \
+    u"enter a new name for the discipline.")                                                       \
+  X(DisciplineMkdirRetry,                                                                          \
+    u"ERROR: Couldn't create discipline directory:\n '%s'\n\nYou may not have the required file "  \
+    u"privileges.\nRetry?")                                                                        \
+  X(DefaultConfigMissing,                                                                          \
+    u"WARNING: The Default Configuration which should be located in:\n'%s'\n\ncould not be "       \
+    u"located. Do you wish to create a new discipline with an empty configuration file?")          \
+  X(ImportFilesDone, u"Quorvex successfully imported: %d of %d files \ninto the Discipline: '%s'.") \
+  X(ImportFilesList, u"Imported files:")                                                           \
+  X(ImportFilesFailed, u"Quorvex failed to import the following files:\n%s.")                     \
+  X(ImportDisciplinesDone, u"Quorvex successfully imported: %d of %d disciplines \ninto the Standard: '%s'.") \
+  X(ImportDisciplinesList, u"Imported disciplines:")                                               \
+  X(ImportDisciplinesFailed, u"Quorvex failed to import the following disciplines:\n%s.")         \
+  X(ImportNothing, u"Quorvex did not import anything.")                                            \
   /* the automatic log-in, the disconnection and the batch start */                              \
   X(AutoLoginSection, u"Quorvex Auto-Login")                                                     \
   X(AutoLoginBegin, u"*** Beginning auto-login type: %s")                                         \
@@ -128,3 +223,58 @@ inline WCharCP server_getMessage(ServerMessageId id) {
 #undef SERVER_MESSAGE_TEXT
   return id >= 0 && id < SERVERMSG_Count ? kTexts[id] : nullptr;
 }
+
+// The client configuration file, line by line. The header: H(line), with SERVER_CFG_RULE for the
+// line of 93 '#' and %s in the banner and date lines. The entries, in file order:
+// E(kind, closing "#", definition format, first comment, second comment or nullptr); kind says
+// which value fills the definition's %s or %d (ServerConfigValue).
+#define SERVER_CFG_RULE u"#############################################################################################"
+#define SERVER_CLIENT_CONFIG_HEADER(H)                                                               \
+  H(SERVER_CFG_RULE)                                                                               \
+  H(u"#")                                                                                          \
+  H(u"#   Quorvex client configuration file.")                                                     \
+  H(u"#\u00a0\u00a0 Created automatically by %s")                                                  \
+  H(u"#   on %s")                                                                                  \
+  H(u"#")                                                                                          \
+  H(u"#\u00a0\u00a0 Note: Comments are preceded by the hash '#' symbol.")                          \
+  H(u"#")                                                                                          \
+  H(u"#   WARNING: This file should not normally be edited. Changes to the settings in this file "  \
+    u"should be done to the included file from the user directory, or through the 'Configure' "     \
+    u"option on the Login dialog in Quorvex.")                                                      \
+  H(u"#")                                                                                          \
+  H(SERVER_CFG_RULE)
+#define SERVER_CLIENT_CONFIG_ENTRIES(E)                                                              \
+  E(ClientDir, true, u"QUORVEX_CLIENT_DIR = %s",                                                    \
+    u"# This sets the install directory of Quorvex Client locally.", nullptr)                      \
+  E(ServerDir, true, u"QUORVEX_SERVER_DIR = %s",                                                    \
+    u"# This sets the install directory of Quorvex Server on the network.", nullptr)               \
+  E(CheckServer, true, u"QUORVEX_CHECK_SERVER_UPDATES = %d",                                        \
+    u"# This option defines whether to check for new versions of Quorvex located on the server.",  \
+    u"# If this option is ON then administrators who login will be prompted to upgrade to the "    \
+    u"newer version. If it is OFF then the administrator will not be prompted.")                    \
+  E(CheckClient, true, u"QUORVEX_CHECK_CLIENT_UPDATES = %d",                                        \
+    u"# This option defines whether to download the latest version of the software locally from "  \
+    u"the server.",                                                                                \
+    u"# If this option is OFF then a different version of Quorvex may be used for the local "       \
+    u"computer.")                                                                                  \
+  E(None, true, u"_QUORVEX_CONFIG_FILE = $(QUORVEX_SERVER_DIR)Config/$(QUORVEX_CURRENT_PLATFORM).cfg", \
+    u"# This sets the location of the administration config file.", nullptr)                       \
+  E(None, true, u"QUORVEX_CACHE_DIR = $(QUORVEX_CLIENT_DIR)Cache/$(QUORVEX_CURRENT_PLATFORM)/",     \
+    u"# This sets the location of the dictionary cache directory.", nullptr)                       \
+  E(None, true, u"QUORVEX_LOG_FILE = $(QUORVEX_CLIENT_DIR)Log Files/General.log",                  \
+    u"# This defines the output log file used when in batch reporting (MSBATCH) mode.", nullptr)   \
+  E(None, true, u"QUORVEX_LOG_FILE_DIR = $(QUORVEX_CLIENT_DIR)Log Files/",                         \
+    u"# This defines the output log file directory used in trouble-shooting.", nullptr)            \
+  E(None, true, u"QUORVEX_SETTINGS_DIR = $(QUORVEX_CLIENT_DIR)Settings Files/$(QUORVEX_CURRENT_PLATFORM)/", \
+    u"# This sets the location of the resource file for dialog settings", nullptr)                 \
+  E(None, true, u"QUORVEX_MENU_FILE = $(QUORVEX_SERVER_DIR)Menus/$(QUORVEX_CURRENT_PLATFORM).menu", \
+    u"# This sets the location of the 'Quorvex' menu file.", nullptr)                              \
+  E(ServerVersion, false, u"_QUORVEX_SERVER_VERSION = %s",                                          \
+    u"# Defines the current server version to load. This is overridden by the server "            \
+    u"configuration file, and is thus only used to initiate the correct version to load at "       \
+    u"startup.", nullptr)                                                                          \
+  E(ClientVersion, false, u"_QUORVEX_CLIENT_VERSION = %s",                                          \
+    u"# This sets the current version of Quorvex that we are on.",                                 \
+    u"# This version is used to define the directory name used to locate the executable files.")   \
+  E(None, true, u"QUORVEX_CLIENT_BIN_PATH = $(QUORVEX_CLIENT_DIR)bin/$(QUORVEX_CURRENT_PLATFORM)/$(_QUORVEX_CLIENT_VERSION)/", \
+    u"# This points to the directory containing the executable files locally", nullptr)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
@@ -18,6 +19,7 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersProfile.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "host/text/HostAlloc.h"
@@ -159,6 +161,149 @@ void importSampleDataset() {
   int copied = 0;
   qvFile_copyExt(copy.c_str(), drawing.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
   if (copied == 1 && open) mdlSystem_newDesignFile(copy.c_str());
+}
+
+// Asks for the first standard's name and creates it as the login's standard. 0 when made.
+int createLoginStandard() {
+  char name[STANDARDS_NameChars] = {};
+  if (standard_promptNewName(name, nullptr) != ACTIONBUTTON_OK || standard_create(name) != 0) return kError;
+  makeLoginStandard(name);
+  return 0;
+}
+
+// The first discipline of the new standard, stored as files with the default configuration; it
+// becomes the login's discipline. True when it was made.
+bool promptFirstDiscipline() {
+  if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, server_getMessage(SERVERMSG_FirstDisciplinePrompt),
+                              MessageBoxIconType_Information) != ACTIONBUTTON_OK)
+    return false;
+  discipline_rereadConfigVariables();
+  char name[256] = {};
+  const std::u16string defaults = wide(gSettings.adminState.cDefaultDisciplineCfgA);
+  if (disciplineFile_promptForNew(name, nullptr, nullptr, defaults.c_str(),
+                                  disciplines_getFolder() ? disciplines_getFolder() : u"", 0, nullptr) != 0)
+    return false;
+  gSettings.login.Type = LOGINTYPE_Native;
+  setText(gSettings.login.Discipline, name);
+  return true;
+}
+
+// The files of an installation of version 8.0 or earlier: File DSNs, Access databases or
+// dictionary files, chosen in the host's file-list editor, imported as disciplines.
+void importFromEarlierVersion() {
+  int kind = 0, upgrade = 0;
+  if (qvDialogMsgBox_radioOKCancel(&kind, &upgrade, server_getMessage(SERVERMSG_StandardsSetupTitle),
+                                   server_getMessage(SERVERMSG_OldImportQuestion),
+                                   server_getMessage(SERVERMSG_OldImportDsn), server_getMessage(SERVERMSG_OldImportMdb),
+                                   server_getMessage(SERVERMSG_OldImportDict), nullptr,
+                                   server_getMessage(SERVERMSG_OldImportUpgrade), 0) != ACTIONBUTTON_OK)
+    return;
+  struct Source {
+    ServerMessageId folder, filter, title, prompt;
+  };
+  static constexpr Source kSources[] = {
+      {SERVERMSG_OldDsnFolder, SERVERMSG_OldDsnFilter, SERVERMSG_OldDsnTitle, SERVERMSG_OldDsnPrompt},
+      {SERVERMSG_OldMdbFolder, SERVERMSG_OldMdbFilter, SERVERMSG_OldMdbTitle, SERVERMSG_OldMdbPrompt},
+      {SERVERMSG_OldDictFolder, SERVERMSG_OldDictFilter, SERVERMSG_OldDictTitle, SERVERMSG_OldDictPrompt},
+  };
+  if (kind < 0 || kind > 2) return;
+  const Source& source = kSources[kind];
+  // Dictionary files go into a discipline: the first one is made before they are chosen.
+  if (kind == 2 && !promptFirstDiscipline()) return;
+  const std::u16string folder = join(serverFolder(), server_getMessage(source.folder));
+  int action = FILELIST_ACTION_CANCEL;
+  StringListP files = mdlFileList_edit(&action, folder.c_str(), server_getMessage(source.filter),
+                                       server_getMessage(source.title), server_getMessage(source.prompt), 0);
+  if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
+    if (kind == 2) {
+      disciplineFile_importDICTStringList(files);
+    } else {
+      if (kind == 0) disciplineFile_importDSNStringList(files, upgrade != 0);
+      else disciplineFile_importMDBStringList(files, upgrade != 0);
+      // The first file's discipline becomes the login's: as files when upgraded, else its database.
+      WCharCP first = nullptr;
+      mdlStringList_getMember(&first, nullptr, files, 0);
+      std::u16string name = first ? first : u"";
+      const size_t slash = name.find_last_of(u"\\/");
+      if (slash != std::u16string::npos) name = name.substr(slash + 1);
+      const size_t dot = name.rfind(u'.');
+      if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+      const std::string discipline = narrow(name.c_str());
+      setText(gSettings.login.Discipline, discipline.c_str());
+      gSettings.login.Type = upgrade ? LOGINTYPE_Native : LOGINTYPE_Database;
+      setText(gSettings.login.cDatabaseNameA, upgrade ? "" : discipline.c_str());
+    }
+  }
+  if (files) mdlStringList_destroy(files);
+}
+
+// Whether path lies inside folder (text compared without case).
+bool inside(const std::u16string& path, const std::u16string& folder) {
+  const std::string p = narrow(join(path, u"").c_str()), f = narrow(join(folder, u"").c_str());
+  return !f.empty() && p.size() >= f.size() && !strncasecmp(p.c_str(), f.c_str(), f.size());
+}
+
+// Standards folders, or discipline folders into a new standard, of an installation of version
+// 8.1 or later, copied with their contents; the configuration file beside a discipline folder
+// goes with it unless the destination has one of that name.
+void importFromLaterVersion() {
+  int kind = 0, toggle = 0;
+  if (qvDialogMsgBox_radioOKCancel(&kind, &toggle, server_getMessage(SERVERMSG_StandardsSetupTitle),
+                                   server_getMessage(SERVERMSG_ImportTypeQuestion),
+                                   server_getMessage(SERVERMSG_ImportTypeDisciplines),
+                                   server_getMessage(SERVERMSG_ImportTypeStandards), nullptr, nullptr, nullptr,
+                                   0) != ACTIONBUTTON_OK)
+    return;
+  const bool standards = kind == 1;
+  std::u16string title = server_getMessage(SERVERMSG_ImportStandardsTitle);
+  if (!standards) {
+    if (createLoginStandard() != 0) return;
+    WChar formatted[1024];
+    rt_snwprintf(formatted, 1024, server_getMessage(SERVERMSG_ImportDisciplinesTitle), wide(gSettings.login.cStandardA).c_str());
+    title = formatted;
+  }
+  int action = FILELIST_ACTION_CANCEL;
+  StringListP folders =
+      mdlFileList_edit(&action, nullptr, nullptr, title.c_str(),
+                       server_getMessage(standards ? SERVERMSG_ImportStandardsPrompt : SERVERMSG_ImportDisciplinesPrompt),
+                       FILELISTATTR_DIRECTORIES);
+  discipline_rereadConfigVariables();
+  const std::u16string destination =
+      standards ? standardsFolder() : std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"");
+  for (int i = 0, n = action == FILELIST_ACTION_OK && folders ? mdlStringList_size(folders) : 0; i < n; ++i) {
+    WCharCP member = nullptr;
+    if (mdlStringList_getMember(&member, nullptr, folders, i) != 0 || !member || !*member) continue;
+    std::u16string source = member;
+    while (!source.empty() && (source.back() == u'\\' || source.back() == u'/')) source.pop_back();
+    if (inside(source, destination)) {
+      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_ImportInsideDestination, source.c_str(),
+              destination.c_str()) != ACTIONBUTTON_OK)
+        break;
+      continue;
+    }
+    int files = 0, created = 0, failed = 0;
+    qvFile_ensurePathExists(destination.c_str(), true);
+    const int status = qvFile_copyExt(destination.c_str(), source.c_str(), QVFILE_FIND_Directories, true, &files,
+                                      &created, &failed);
+    if (standards) {
+      box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedStandard, source.c_str(), files, created,
+          failed);
+      continue;
+    }
+    int configurations = 0;
+    if (status == 0) {
+      const std::u16string config = source + u".cfg";
+      const size_t slash = source.find_last_of(u"\\/");
+      const std::u16string copy = join(destination, source.substr(slash == std::u16string::npos ? 0 : slash + 1) + u".cfg");
+      if (qvFile_exists(config.c_str()) && !qvFile_exists(copy.c_str()))
+        qvFile_copyExt(copy.c_str(), config.c_str(), QVFILE_FIND_Files, true, &configurations, nullptr, nullptr);
+    }
+    box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedDiscipline, source.c_str(), files,
+        configurations, created, failed);
+  }
+  if (folders) mdlStringList_destroy(folders);
+  disciplineDialog_refreshManager();
+  queue(STANDARDS_CMD_Connect);
 }
 
 }  // namespace
@@ -396,23 +541,13 @@ void cmd_quorvex_standard_empty(WCharCP) {
                                      server_getMessage(SERVERMSG_StandardsSetupOld),
                                      server_getMessage(SERVERMSG_StandardsSetupNewer), nullptr, 0) != ACTIONBUTTON_OK)
       return;
-    if (choice == 1) {
-      importSampleDataset();
-      return;
+    if (choice == 1) importSampleDataset();
+    else if (choice == 3) importFromLaterVersion();
+    else if (createLoginStandard() == 0) {
+      if (choice == 0) promptFirstDiscipline();
+      else importFromEarlierVersion();
     }
-    if (choice != 0) {
-      // The imports need the discipline converters, not built yet.
-      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information,
-                               server_getMessage(SERVERMSG_LogSetupNotAvailable), choice);
-      return;
-    }
-    char name[STANDARDS_NameChars] = {};
-    if (standard_promptNewName(name, nullptr) != ACTIONBUTTON_OK || standard_create(name) != 0) return;
-    makeLoginStandard(name);
-    // The first discipline is made in the disciplines dialog (the discipline administration).
-    if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, server_getMessage(SERVERMSG_FirstDisciplinePrompt),
-                                MessageBoxIconType_Information) == ACTIONBUTTON_OK)
-      queue(STANDARDS_CMD_DisciplinesDialog);
+    discipline_rereadConfigVariables();
   });
 }
 

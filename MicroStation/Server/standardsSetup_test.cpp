@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "MicroStation/Main/mainSettings.h"
@@ -15,6 +16,7 @@
 #include "MicroStation/Users/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogScript.h"
@@ -187,13 +189,141 @@ TEST_F(Standards, TheFirstStandardSetUpWithALockedStandardOnlyWarns) {
   EXPECT_NE(lastBox().find(u"locked into the Standard named 'Harbour'"), std::u16string::npos);
 }
 
-TEST_F(Standards, TheFirstStandardSetUpCreatesAStandardAndOffersTheFirstDiscipline) {
-  script("answer ok\ndialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
-         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n" + typed("Harbour") + "answer ok\n");
+// The radio box's choice n, confirmed.
+std::string radio(int choice) {
+  return "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\nset rBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemRadio1 + choice) + " 1\npress pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) +
+         "\n";
+}
+// The answer to the next file request or file-list editor.
+std::string fileAnswer(const std::u16string& path) {
+  std::string out;
+  for (char c : rt::toUtf8(path)) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return "file \"" + out + "\"\n";
+}
+
+// The set-up's new standard "Harbour", with its disciplines folder under it and a default
+// discipline configuration.
+class FirstStandard : public Standards {
+ protected:
+  void SetUp() override {
+    Standards::SetUp();
+    mdlSystem_defineCfgVar(u"_QUORVEX_DISCIPLINES_DIR", u"$(QUORVEX_STANDARDS_DIR)\\$(QUORVEX_STANDARD_NAME)\\",
+                           ConfigurationVariableLevel::User);
+    mdlSystem_defineCfgVar(u"QUORVEX_SERVER_DIR", (dir.win("Server") + u"\\").c_str(), ConfigurationVariableLevel::User);
+    std::ofstream(dir / "default.cfg") << "QUORVEX_DEFAULT = 1\n";
+    std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path harbour() const { return fs::path(dir / "Standards/Harbour"); }
+};
+
+TEST_F(FirstStandard, ANewStandardGetsItsFirstDisciplineWithTheDefaultConfiguration) {
+  script("answer ok\n" + radio(0) + typed("Harbour") + "answer ok\n" + typed("P:lant") + "answer ok\n" + typed("Plant"));
   cmd_quorvex_standard_empty(u"");
-  EXPECT_TRUE(fs::exists(dir / "Standards/Harbour"));
   EXPECT_STREQ(gSettings.login.cStandardA, "Harbour");
-  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_DisciplinesDialog}));
+  EXPECT_TRUE(fs::is_directory(harbour() / "Plant"));
+  EXPECT_EQ(read(harbour() / "Plant.cfg"), "QUORVEX_DEFAULT = 1\n");
+  EXPECT_STREQ(gSettings.login.Discipline, "Plant");
+  EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
+  EXPECT_NE(lastBox().find(u"cannot contain a ':' character"), std::u16string::npos);
+  EXPECT_TRUE(queued().empty());
+
+  // Cancelling the discipline keeps the standard and makes nothing else.
+  script("answer ok\n" + radio(0) + typed("Quay") + "answer cancel\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_TRUE(fs::is_directory(dir / "Standards/Quay"));
+  EXPECT_TRUE(fs::is_empty(dir / "Standards/Quay"));
+}
+
+TEST_F(FirstStandard, DictionaryFilesOfAnEarlierVersionGoIntoTheFirstDiscipline) {
+  fs::create_directories(dir / "Server/Dictionary Files");
+  std::ofstream(dir / "Server/Dictionary Files/Kerbs.dict") << "dictionary";
+  script("answer ok\n" + radio(2) + typed("Harbour") + radio(2) + "answer ok\n" + typed("Plant") +
+         fileAnswer(dir.win("Server\\Dictionary Files\\Kerbs.dict")) + "answer ok\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_EQ(read(harbour() / "Plant/Kerbs.dict"), "dictionary");
+  EXPECT_NE(lastBox().find(u"Quorvex successfully imported: 1 of 1 files \ninto the Discipline: 'Plant'."),
+            std::u16string::npos);
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(0, &request));
+  EXPECT_EQ(std::u16string(request.title), u"Import Existing Dictionaries");
+  EXPECT_EQ(std::u16string(request.filterString), u"*.dict");
+  EXPECT_EQ(std::u16string(request.folder), dir.win("Server\\Dictionary Files\\"));
+}
+
+TEST_F(FirstStandard, FileDsnsOfAnEarlierVersionBecomeTheLoginsDiscipline) {
+  fs::create_directories(dir / "Server/File DSN/Feature Tables");
+  std::ofstream(dir / "Server/File DSN/Feature Tables/Roads.dsn") << "[ODBC]\n";
+  mdlSystem_defineCfgVar(u"_QUORVEX_FILEDSN_DIR", dir.win("FileDSN").c_str(), ConfigurationVariableLevel::User);
+  struct Case {
+    bool upgrade;
+    const char* database;
+    int type;
+    const char16_t* report;
+  } cases[] = {
+      // Kept as a database discipline: the File DSN is copied into the file-DSN folder.
+      {false, "Roads", LOGINTYPE_Database, u"Quorvex successfully imported: 1 of 1 disciplines \ninto the Standard: 'Harbour"},
+      // Upgraded to files: that needs the database converter, so nothing is imported.
+      {true, "", LOGINTYPE_Native, u"Quorvex did not import anything."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.upgrade);
+    const std::string name = "Harbour" + std::to_string(++n);
+    const std::string choose = "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\nset rBtn " +
+                               std::to_string(QVDIALOG_MSGBOX_ItemRadio1) + " 1\n" +
+                               (c.upgrade ? "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n" : "") +
+                               "press pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n";
+    script("answer ok\n" + radio(2) + typed(name.c_str()) + choose +
+           fileAnswer(dir.win("Server\\File DSN\\Feature Tables\\Roads.dsn")) + "answer ok\n");
+    cmd_quorvex_standard_empty(u"");
+    EXPECT_EQ(fs::exists(dir / "FileDSN/Roads.dsn"), !c.upgrade);
+    EXPECT_STREQ(gSettings.login.Discipline, "Roads");
+    EXPECT_STREQ(gSettings.login.cDatabaseNameA, c.database);
+    EXPECT_EQ(gSettings.login.Type, c.type);
+    EXPECT_NE(lastBox().find(c.report), std::u16string::npos) << rt::toUtf8(lastBox());
+    fs::remove_all(dir / "FileDSN");
+  }
+}
+
+TEST_F(FirstStandard, DisciplinesOfALaterVersionAreCopiedWithTheirConfigurationIntoANewStandard) {
+  fs::create_directories(dir / "Old/Roads");
+  std::ofstream(dir / "Old/Roads/Kerbs.dict") << "dictionary";
+  std::ofstream(dir / "Old/Roads.cfg") << "ROADS = 1\n";
+  script("answer ok\n" + radio(3) + radio(0) + typed("Harbour") + fileAnswer(dir.win("Old\\Roads")) + "answer ok\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_EQ(read(harbour() / "Roads/Kerbs.dict"), "dictionary");
+  EXPECT_EQ(read(harbour() / "Roads.cfg"), "ROADS = 1\n");
+  EXPECT_NE(lastBox().find(u"Imported dictionary files: 1\nImported configuration files: 1"), std::u16string::npos)
+      << rt::toUtf8(lastBox());
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Connect}));
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(0, &request));
+  EXPECT_EQ(request.kind, DLGHOST_FILE_FOLDER);
+  EXPECT_EQ(std::u16string(request.title), u"Import existing disciplines into standard 'Harbour'");
+
+  // A folder already inside the destination is refused.
+  inputHost_reset();
+  script("answer ok\n" + radio(3) + radio(1) + fileAnswer(dir.win("Standards\\Rail")) + "answer cancel\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_NE(lastBox().find(u"cannot already be inside the destination path"), std::u16string::npos);
+}
+
+TEST_F(FirstStandard, StandardsFoldersOfALaterVersionAreCopiedIntoTheStandardsFolder) {
+  fs::create_directories(dir / "Old/Acme/Roads");
+  std::ofstream(dir / "Old/Acme/Roads/Kerbs.dict") << "dictionary";
+  script("answer ok\n" + radio(3) + radio(1) + fileAnswer(dir.win("Old\\Acme")) + "answer ok\n");
+  cmd_quorvex_standard_empty(u"");
+  EXPECT_EQ(read(dir / "Standards/Acme/Roads/Kerbs.dict"), "dictionary");
+  EXPECT_NE(lastBox().find(u"Quorvex successfully imported standard:"), std::u16string::npos);
+  EXPECT_NE(lastBox().find(u"Imported files: 1\nCreated directories: 2\nFailed import files: 0."), std::u16string::npos)
+      << rt::toUtf8(lastBox());
 }
 
 TEST_F(Standards, TheExampleDatasetIsCopiedIntoTheServerAndBecomesTheLogin) {

@@ -3,12 +3,16 @@
 #include "MicroStation/Tools/tools.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "com/comLog.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/ui/Fence.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -92,6 +96,33 @@ int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP l
       qvTChar_snprintf(multiScales, 255, u"%s", text.c_str());
     }
     return found;
+  });
+}
+
+int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
+  if (file) file[0] = 0;
+  if (model) model[0] = 0;
+  if (!text) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    const std::u16string t = text, head = std::u16string(toolsTexts::kAttachRef) + u" '";
+    const std::u16string modelPart = std::u16string(u"', ") + toolsTexts::kModel + u" '";
+    if (t.rfind(head, 0) != 0 || t.size() < head.size() + 2 || t.back() != u'\'') return 32768;
+    const std::u16string body = t.substr(head.size(), t.size() - head.size() - 1);
+    const size_t split = body.find(modelPart);
+    const std::u16string f = split == std::u16string::npos ? body : body.substr(0, split);
+    const std::u16string m = split == std::u16string::npos ? u"" : body.substr(split + modelPart.size());
+    if (f.empty() || f.size() >= QVDGNFILE_FILE_SIZE || m.size() >= QVDGNFILE_NAME_SIZE) return 32768;
+    if (file) qvTChar_snprintf(file, QVDGNFILE_FILE_SIZE, u"%s", f.c_str());
+    if (model) qvTChar_snprintf(model, QVDGNFILE_NAME_SIZE, u"%s", m.c_str());
+    const std::u16string member = m.empty() ? f : f + u"," + m;
+    double scale = 0;
+    WChar multi[256] = u"";
+    if (toolsDrawingScale_readBorderRef(&scale, multi, member.c_str(), mdlModelRef_getActive()) > 0) {
+      auto& ds = gSettings.tools.ToolsDrawingScale;
+      ds.ScaleFromRef = scale;
+      std::snprintf(ds.MultiScalesFromRef, sizeof ds.MultiScalesFromRef, "%s", rt::toUtf8(multi).c_str());
+    }
+    return 0;
   });
 }
 

@@ -8,6 +8,13 @@
 
 struct ClipVector;
 
+// The parts of a reference's display text ("Attach Ref: 'file'", then ", Model: 'model'" when a
+// model is named), as the border-sheet rows of the Conform match list show it.
+namespace toolsTexts {
+inline constexpr char16_t kAttachRef[] = u"Attach Ref:";
+inline constexpr char16_t kModel[] = u"Model:";
+}  // namespace toolsTexts
+
 extern "C" {
 
 // The error tolerance of the model: the error scale when one is set (least form: none is set
@@ -29,6 +36,11 @@ int toolsFence_getClipByMode(ClipVector** clip, int mode);
 // none is attached), multiScales (may be null, 256 characters) the distinct drawing scales of all
 // of them as a ',' list.
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model);
+// Splits a reference display text (toolsTexts) into file (QVDGNFILE_FILE_SIZE) and model
+// (QVDGNFILE_NAME_SIZE, empty when none is named); either may be null. When that reference is
+// attached to the active model, its drawing scale goes into the drawing-scale settings
+// (ScaleFromRef, MultiScalesFromRef). 0 when a file name was read, 32768 otherwise.
+int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model);
 // Whether the reference is a border sheet of _QUORVEX_BORDERSHEETS (its file, or its file and
 // model, a member of the list).
 bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference);

@@ -44,6 +44,8 @@ enum : int {
   USERSDIALOG_Disciplines = 38029,
   USERSDIALOG_ReportingDatabase = 38030,
   USERSDIALOG_InboxText = 36728,
+  USERSDIALOG_PageCertification = 42422,
+  USERSDIALOG_PageSignatures = 42424,
 };
 
 // The hooks of the user manager and the toolbox dialogs.
@@ -120,6 +122,22 @@ void cmd_quorvex_profile_exportcsv(WCharCP unparsed);
 void cmd_quorvex_profile_importpwl(WCharCP unparsed);
 void cmd_quorvex_profile_exportpwl(WCharCP unparsed);
 void cmd_quorvex_dialog_toolbox(WCharCP unparsed);
+
+// The pickers of the edited profile (usersBrowse.cpp), for Administrators with dialog 21 open:
+// the locked feature tables, the marker and watermark or signature cell of the active page, and
+// the certification and signature cell libraries.
+void cmd_quorvex_profile_browsetables(WCharCP unparsed);
+void cmd_quorvex_profile_browsemarker(WCharCP unparsed);
+void cmd_quorvex_profile_browsewatermark(WCharCP unparsed);
+void cmd_quorvex_profile_certifybrowsecelllib(WCharCP unparsed);
+void cmd_quorvex_profile_sigbrowsecelllib(WCharCP unparsed);
+// Attaches the library (configuration variables expanded) and lets the user pick a cell in the
+// cell selector, starting from cell (in/out, 512 characters) and *trueScale (in/out). 0 when a
+// cell was chosen: the list is marked modified, the edited profile saved and the dialog
+// refreshed; 32768 when the library cannot be attached or the user cancels (nothing changes).
+int userDialog_browseForCell(char* cell, const char* library, bool* trueScale);
+// The id of the tab page of dialog 21 that is shown; 0 without one.
+int usersDialog_getActivePage(MSDialogP db);
 
 // Test support: forgets the typed password texts and the armed fields.
 void usersDialog_resetForTests(void);

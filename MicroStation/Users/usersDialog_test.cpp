@@ -20,44 +20,9 @@ using namespace usersTesting;
 
 namespace {
 
-class UserManager : public Fixture {
+class UserManager : public UserManagerFixture {
  protected:
-  void SetUp() override {
-    Fixture::SetUp();
-    saved = gSettings;
-    mdlSystem_resetCfgVars();
-    inputHost_reset();
-    login_resetForTests();
-    dialogMgr_reset();
-    ASSERT_EQ(mainSettings_publish(), 0);
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    resources = std::make_unique<qvtest::DialogResources>(QV_USERSDIALOG_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    path = dir.win("Quorvex.pwl");
-    users_setUsersFilePath(path.c_str());
-    gSettings.currentUser = user("boss", "Big Boss");
-    gSettings.currentUser.ulPrivileges = users_normalisePrivileges(USERPRIV_Administrator | USERPRIV_Conform);
-    gSettings.adminState = {};
-  }
-  void TearDown() override {
-    expectScriptDone();
-    if (MSDialogP db = usersDialog_getDialogP()) mdlDialog_closeDialog(db);
-    resources.reset();
-    dialogMgr_reset();
-    usersDialog_resetForTests();
-    login_resetForTests();
-    inputHost_reset();
-    mdlSystem_resetCfgVars();
-    gSettings = saved;
-    Fixture::TearDown();
-  }
-  MSDialogP open(std::initializer_list<UserProfile> members) {
-    users_setList(users_createList());
-    for (const UserProfile& u : members) users_appendProfile(users_getList(), &u);
-    MSDialogP db = mdlDialog_open(nullptr, USERSDIALOG_Id);
-    EXPECT_NE(db, nullptr);
-    return db;
-  }
+  UserManager() : UserManagerFixture(QV_USERSDIALOG_RESOURCES) {}
   // A user with a password; the logged-in user gets the current user's privileges.
   static UserProfile withPassword(const char* login, const char* password) {
     UserProfile u = user(login, login);
@@ -65,22 +30,12 @@ class UserManager : public Fixture {
     if (!std::strcmp(login, gSettings.currentUser.cLoginNameA)) u.ulPrivileges = gSettings.currentUser.ulPrivileges;
     return u;
   }
-  static UserProfile& member(int number) {
-    return *static_cast<UserProfile*>(qvList_getMemberByIndex(users_getList(), number));
-  }
-  static void run(MSDialogP db, const std::string& steps) {
-    Utf8CP error = nullptr;
-    ASSERT_EQ(dialogMgr_runScript(db, steps.c_str(), &error), 0) << (error ? error : "");
-  }
   static std::vector<uint64_t> queued() {
     std::vector<uint64_t> out;
     InputQueueEntry e{};
     for (int i = 0; inputHost_getSent(i, &e); ++i) out.push_back(e.commandNumber);
     return out;
   }
-  DICTIONARY_SETTINGS saved;
-  std::unique_ptr<qvtest::DialogResources> resources;
-  std::u16string path;
 };
 
 TEST_F(UserManager, TheFirstUserIsAdminAndANewGroupLosesTheAdministratorRights) {

@@ -6,18 +6,26 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Main/mainTables.h"
 #include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersMessages.h"
 #include "MicroStation/Users/usersPassword.h"
 #include "errorMsg/errorMsg.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "qvList/qvList.h"
 
 namespace usersTesting {
@@ -118,5 +126,63 @@ inline void expectScriptDone() {
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
   dialogMgr_clearScript();
 }
+
+// The user manager driven by an administrator ("boss") over a users file in the test's folder:
+// settings and hooks published, the dialogs of the resource file loaded, the process state
+// restored afterwards.
+class UserManagerFixture : public Fixture {
+ protected:
+  explicit UserManagerFixture(const char* resourceFile) : resourceFile_(resourceFile) {}
+  void SetUp() override {
+    Fixture::SetUp();
+    saved = gSettings;
+    mdlSystem_resetCfgVars();
+    inputHost_reset();
+    login_resetForTests();
+    dialogMgr_reset();
+    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    resources = std::make_unique<qvtest::DialogResources>(resourceFile_);
+    ASSERT_TRUE(resources->ok());
+    path = dir.win("Quorvex.pwl");
+    users_setUsersFilePath(path.c_str());
+    gSettings.currentUser = user("boss", "Big Boss");
+    gSettings.currentUser.ulPrivileges = users_normalisePrivileges(USERPRIV_Administrator | USERPRIV_Conform);
+    gSettings.adminState = {};
+  }
+  void TearDown() override {
+    expectScriptDone();
+    if (MSDialogP db = usersDialog_getDialogP()) mdlDialog_closeDialog(db);
+    resources.reset();
+    dialogMgr_reset();
+    usersDialog_resetForTests();
+    login_resetForTests();
+    inputHost_reset();
+    mdlSystem_resetCfgVars();
+    gSettings = saved;
+    Fixture::TearDown();
+  }
+  // Dialog 21 over a list of these members.
+  MSDialogP open(std::initializer_list<UserProfile> members) {
+    users_setList(users_createList());
+    for (const UserProfile& u : members) users_appendProfile(users_getList(), &u);
+    MSDialogP db = mdlDialog_open(nullptr, USERSDIALOG_Id);
+    EXPECT_NE(db, nullptr);
+    return db;
+  }
+  static UserProfile& member(int number) {
+    return *static_cast<UserProfile*>(qvList_getMemberByIndex(users_getList(), number));
+  }
+  static void run(MSDialogP db, const std::string& steps) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(db, steps.c_str(), &error), 0) << (error ? error : "");
+  }
+  DICTIONARY_SETTINGS saved;
+  std::unique_ptr<qvtest::DialogResources> resources;
+  std::u16string path;
+
+ private:
+  const char* resourceFile_;
+};
 
 }  // namespace usersTesting

@@ -182,6 +182,19 @@ int mdlModelRef_getModelName(DgnModelRefP modelRef, WCharP name, int maxChars) {
   return m ? dgnText::copyOut(m->GetName(), name, maxChars) : DGN_ERROR;
 }
 
+int mdlModelRef_checkModelName(DgnModelRefP modelRef, WCharCP name) {
+  DgnModel* m = modelOf(modelRef);
+  if (!m || !name) return DGN_ERROR;
+  for (WCharCP c = name; *c; ++c)
+    if (*c < 0x20 || *c == 0x7f) return DGN_BAD_NAME;
+  return m->GetDgnFile().CheckModelName(name, m);
+}
+
+int mdlModelRef_setModelName(DgnModelRefP modelRef, WCharCP name) {
+  if (int status = mdlModelRef_checkModelName(modelRef, name)) return status;
+  return setProperty(modelRef, [&](DgnModel& m) { return m.SetName(name); });
+}
+
 UInt32 mdlModelRef_getEof(DgnModelRefP modelRef) {
   DgnModel* m = modelOf(modelRef);
   return m ? m->GetEof() : 0;
@@ -348,7 +361,7 @@ int mdlDgnFile_getDefaultModelNameFromFile(WCharP out, int maxChars, WCharCP pat
 
 int mdlDgnFile_saveAs(DgnFileP file, WCharCP newName, int format) {
   if (!file || !newName || !*newName) return DGN_ERROR;
-  if (format != DGNFILE_FORMAT_Current && format != DGNFILE_FORMAT_V8) return DGN_ERROR;
+  if (format != DGNFILE_FORMAT_Current && format != DGNFILE_FORMAT_Dgn && format != DGNFILE_FORMAT_V8) return DGN_ERROR;
   return dgnFileIO::saveAs(*file, newName, nullptr);
 }
 

@@ -16,6 +16,7 @@
 // File formats of mdlDgnFile_saveAs and mdlWorkDgn_openFile.
 enum : int {
   DGNFILE_FORMAT_Current = 0,   // the format the file has (this host writes one format)
+  DGNFILE_FORMAT_Dgn = 2,       // the design-file format by its save-as code (the same one format)
   DGNFILE_FORMAT_V8 = 3,
 };
 // Options of mdlDgnLib_iterate.
@@ -36,6 +37,13 @@ BoolInt mdlModelRef_is3D(DgnModelRefP modelRef);
 BoolInt mdlModelRef_isReadOnly(DgnModelRefP modelRef);
 ModelId mdlModelRef_getModelID(DgnModelRefP modelRef);
 int mdlModelRef_getModelName(DgnModelRefP modelRef, WCharP name, int maxChars);
+// Whether name can name the model: DGN_SUCCESS; DGN_BAD_NAME when it is empty, longer than
+// DGN_NAME_MAX or holds a control character; DGN_DUPLICATE_NAME when another model of the file
+// has it; DGN_ERROR without a model or name.
+int mdlModelRef_checkModelName(DgnModelRefP modelRef, WCharCP name);
+// Renames the model after that check (its status when it fails); DGN_READ_ONLY for a read-only
+// file. The model-changed event tells of the new name.
+int mdlModelRef_setModelName(DgnModelRefP modelRef, WCharCP name);
 UInt32 mdlModelRef_getEof(DgnModelRefP modelRef);
 // Units of resolution per master unit; 0 without a model.
 double mdlModelRef_getUorPerMaster(DgnModelRefP modelRef);

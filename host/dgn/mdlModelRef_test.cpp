@@ -203,4 +203,27 @@ TEST_F(SessionTest, LocksAreSessionSwitches) {
   EXPECT_FALSE(mdlParams_getLock(ACTIVELOCK_ANNOTATIONSCALE));
 }
 
+TEST_F(SessionTest, AModelIsRenamedOnlyToAValidFreeName) {
+  dgnTest::FileBuilder fb(u"names.dgn");
+  fb.AddModel(u"Sheet", false);
+  fb.Activate();
+  DgnModelRefP m = mdlModelRef_getActive();
+  struct Case {
+    WCharCP name;
+    int status;
+  };
+  const Case cases[] = {{u"", DGN_BAD_NAME},          {u"bad\tname", DGN_BAD_NAME},
+                        {u"Sheet", DGN_DUPLICATE_NAME}, {u"Default", DGN_SUCCESS},
+                        {u"Plan 2", DGN_SUCCESS}};
+  for (Case const& c : cases) {
+    EXPECT_EQ(mdlModelRef_checkModelName(m, c.name), c.status);
+    EXPECT_EQ(mdlModelRef_setModelName(m, c.name), c.status);
+  }
+  WChar name[64];
+  ASSERT_EQ(mdlModelRef_getModelName(m, name, 64), DGN_SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"Plan 2") << "only the valid names were taken";
+  EXPECT_EQ(mdlModelRef_checkModelName(nullptr, u"x"), DGN_ERROR);
+  EXPECT_EQ(mdlModelRef_setModelName(m, nullptr), DGN_ERROR);
+}
+
 }  // namespace

@@ -437,7 +437,10 @@ int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount) {
     it.treeSelected.clear();
     for (int r : rows) it.treeSelected.insert(mdlDialog_treeGetDisplayRowNode(&it.raw, r));
   } else {
-    int n = mdlListModel_getRowCount(it.model);
+    // The rows of its model, else of its string list.
+    int n = it.model ? mdlListModel_getRowCount(it.model)
+            : it.strList ? mdlStringList_size(it.strList) / std::max(1, it.nColumns)
+                         : 0;
     for (int r : rows)
       if (r < 0 || r >= n) return DIALOGMGR_ERROR;
     if (rows.size() > 1 && !(it.listAttributes & (LISTATTR_MULTISELECT | LISTATTR_RANGESELECT))) return DIALOGMGR_ERROR;

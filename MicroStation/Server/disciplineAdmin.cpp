@@ -1,0 +1,240 @@
+// disciplineAdmin: the discipline administration the first-standard set-up uses (see
+// disciplineAdmin.h). A discipline stored as files is a folder under the disciplines folder with
+// its configuration file "<name>.cfg" beside it; a database discipline is a File DSN in the
+// file-DSN folder.
+#include "MicroStation/Server/disciplineAdmin.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/win/win_files.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+WCharCP text(ServerMessageId id) { return server_getMessage(id); }
+std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+
+std::u16string join(std::u16string folder, const std::u16string& name) {
+  if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+  return folder + name;
+}
+std::u16string baseName(const std::u16string& path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind(u'.');
+  return dot == std::u16string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::vector<std::u16string> members(StringListP list) {
+  std::vector<std::u16string> out;
+  for (int i = 0, n = list ? mdlStringList_size(list) : 0; i < n; ++i) {
+    WCharCP member = nullptr;
+    if (mdlStringList_getMember(&member, nullptr, list, i) == 0 && member && *member) out.push_back(member);
+  }
+  return out;
+}
+
+std::u16string lines(const std::vector<std::u16string>& names) {
+  std::u16string out;
+  for (const std::u16string& n : names) out += (out.empty() ? u"" : u"\n") + n;
+  return out;
+}
+
+// The summary of an import: what was imported into where and what failed. 0 when anything was
+// imported, else "did not import anything" and 32768.
+int report(ServerMessageId done, ServerMessageId listLabel, ServerMessageId failedFormat, size_t given,
+           const std::u16string& where, const std::vector<std::u16string>& imported,
+           const std::vector<std::u16string>& failed) {
+  if (imported.empty()) {
+    qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ImportNothing), MessageBoxIconType_Warning);
+    return kError;
+  }
+  WChar head[1024];
+  rt_snwprintf(head, 1024, text(done), int(imported.size()), int(given), where.c_str());
+  std::u16string summary = std::u16string(head) + u"\n\n" + text(listLabel) + u"\n" + lines(imported);
+  if (!failed.empty()) {
+    WChar tail[4096];
+    rt_snwprintf(tail, 4096, text(failedFormat), lines(failed).c_str());
+    summary += std::u16string(u"\n\n") + tail;
+  }
+  const bool loud = !failed.empty() || given >= 5;
+  qvDialog_openMessageBox(loud ? DIALOGID_MsgBoxWarning : DIALOGID_MsgBox, summary.c_str(),
+                          loud ? MessageBoxIconType_Warning : MessageBoxIconType_Information);
+  return 0;
+}
+
+std::u16string disciplinesFolder() {
+  discipline_rereadConfigVariables();
+  return disciplines_getFolder() ? disciplines_getFolder() : u"";
+}
+
+}  // namespace
+
+extern "C" {
+
+int discipline_rereadConfigVariables(void) {
+  return rt::guarded(kError, [&]() -> int {
+    WChar folder[256] = {};
+    if (qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"") != 0) return kError;
+    WChar expanded[256] = {};
+    if (qvConfig_expandN(expanded, folder, 255) != 0) return kError;
+    disciplines_setFolder(expanded);
+    return 0;
+  });
+}
+
+int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
+                                WCharCP parentFolder, int, const int*) {
+  if (!name || !parentFolder) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    WChar entry[512] = {};
+    std::u16string chosen;
+    for (;;) {
+      int toggle = 0;
+      if (qvDialogMsgBox_textOKCancel(entry, &toggle, text(SERVERMSG_DisciplineNameTitle), u"",
+                                      text(SERVERMSG_DisciplineNameLabel), nullptr, nullptr, u"%s", u"%s", nullptr,
+                                      0) != ACTIONBUTTON_OK)
+        return kError;
+      chosen = entry;
+      const size_t bad = chosen.find_first_of(u"\\/:?%*\"<>|");
+      if (bad != std::u16string::npos) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_DisciplineIllegalChar),
+                                 chosen[bad]);
+        continue;
+      }
+      if (!chosen.empty()) break;
+    }
+    const std::u16string folder = join(parentFolder, chosen);
+    if (qvFile_dirExists(folder.c_str())) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_DisciplineExists),
+                               chosen.c_str());
+      return kError;
+    }
+    const bool haveDefault = defaultConfig && *defaultConfig && qvFile_exists(defaultConfig);
+    if (!haveDefault && qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
+                                                 text(SERVERMSG_DefaultConfigMissing),
+                                                 defaultConfig ? defaultConfig : u"") != ACTIONBUTTON_OK)
+      return kError;
+    while (qvFile_ensurePathExists(folder.c_str(), true) != 0 || !qvFile_dirExists(folder.c_str()))
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, text(SERVERMSG_DisciplineMkdirRetry),
+                                   folder.c_str()) != ACTIONBUTTON_OK)
+        return kError;
+    if (haveDefault) {
+      int copied = 0;
+      qvFile_copyExt((folder + u".cfg").c_str(), defaultConfig, QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+    }
+    const std::string narrowName = rt::toLocale(chosen);
+    std::memset(name, 0, 256);
+    std::strncpy(name, narrowName.c_str(), 255);
+    if (copyFrom) copyFrom[0] = 0;
+    (void)initialCopyFrom;
+    discipline_rereadConfigVariables();
+    disciplineDialog_refreshManager();
+    return 0;
+  });
+}
+
+int disciplineFile_importDICTStringList(StringListP list) {
+  const std::vector<std::u16string> paths = members(list);
+  if (paths.empty()) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    WChar target[1024] = {};
+    const std::u16string discipline = wide(gSettings.login.Discipline);
+    if (disciplines_getActiveDir(target, disciplinesFolder().c_str(), discipline.c_str()) != 0) return kError;
+    const std::u16string folder = join(target, u"");
+    std::vector<std::u16string> imported, failed;
+    for (const std::u16string& path : paths) {
+      int copied = 0;
+      qvFile_ensurePathExists(folder.c_str(), true);
+      qvFile_copyExt(folder.c_str(), path.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+      (copied > 0 ? imported : failed).push_back(baseName(path));
+    }
+    return report(SERVERMSG_ImportFilesDone, SERVERMSG_ImportFilesList, SERVERMSG_ImportFilesFailed, paths.size(),
+                  discipline, imported, failed);
+  });
+}
+
+int disciplineFile_importDSNStringList(StringListP list, bool convert) {
+  const std::vector<std::u16string> paths = members(list);
+  if (paths.empty()) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    discipline_rereadConfigVariables();
+    WChar dsn[1024] = {};
+    loginDialog_getFileDsnFolder(dsn, 1024);
+    std::u16string destination = dsn;
+    // The folder part of the first entry: a file pattern in it is dropped.
+    if (!destination.empty() && !qvFile_dirExists(destination.c_str())) {
+      const size_t slash = destination.find_last_of(u"\\/");
+      if (slash != std::u16string::npos && destination.find_first_of(u"*?", slash) != std::u16string::npos)
+        destination.resize(slash);
+    }
+    std::vector<std::u16string> imported, failed;
+    for (const std::u16string& path : paths) {
+      const std::u16string name = baseName(path);
+      int copied = 0;
+      // A conversion to dictionary files needs the database converter, which is not available.
+      if (!convert && !destination.empty()) {
+        qvFile_ensurePathExists(destination.c_str(), true);
+        qvFile_copyExt(join(destination, name + u".dsn").c_str(), path.c_str(), QVFILE_FIND_Files, true, &copied, nullptr,
+                       nullptr);
+      }
+      (copied > 0 ? imported : failed).push_back(name);
+    }
+    return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed,
+                  paths.size(), wide(gSettings.login.cStandardA), imported, failed);
+  });
+}
+
+int disciplineFile_importMDBStringList(StringListP list, bool) {
+  if (members(list).empty()) return kError;
+  // No Access driver on this platform: every database is one that cannot be opened.
+  return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed, 0,
+                u"", {}, {});
+}
+
+int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
+  if (!configFile || !*configFile) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    std::string content;
+    const std::u16string defaults = wide(gSettings.adminState.cDefaultDisciplineCfgA);
+    if (!defaults.empty() && qvFile_exists(defaults.c_str())) {
+      std::ifstream in(rt::osPath(defaults.c_str()), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      if (!in.good() && !in.eof()) return kError;
+      content = bytes.str();
+    }
+    return win_writeFileReplacing(configFile, content.data(), content.size()) == 0 ? 0 : kError;
+  });
+}
+
+int disciplineDialog_updateMgr(MSDialogP db) {
+  if (db) mdlDialog_itemsSynch(db);
+  return 0;
+}
+
+int disciplineDialog_refreshManager(void) {
+  return disciplineDialog_updateMgr(mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr));
+}
+
+}  // extern "C"

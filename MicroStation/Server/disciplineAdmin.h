@@ -1,0 +1,47 @@
+// disciplineAdmin: the discipline administration as far as the first-standard set-up uses it:
+// re-reading the discipline variables, a new discipline folder with a copy of the default
+// configuration, and the imports of an earlier installation's dictionary files, File DSNs and
+// Access databases into the active standard. Everything runs on the host's thread.
+#pragma once
+
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/stringlist/StringList.h"
+#include "host/text/HostTypes.h"
+
+enum : int { DISCIPLINEADMIN_ManagerDialog = 58 };
+
+extern "C" {
+
+// Re-reads the disciplines folder from _QUORVEX_DISCIPLINES_DIR (255 characters, quotes
+// removed); the file-DSN lists are read from their variables where they are used. 0, or 32768
+// when the variable is not defined.
+int discipline_rereadConfigVariables(void);
+// Asks for a discipline name until it is one a file name may hold, or the user cancels, and
+// creates <parent>\<name> with <parent>\<name>.cfg copied from the default configuration (an
+// empty configuration when the user agrees to go on without it). name (out, 256 bytes);
+// copyFrom (out, may be null) and initialCopyFrom (may be null) name the discipline copied
+// from, here always the default configuration; mode and fixedStorage (may be null) are taken
+// as a native feature discipline. 0 when the discipline was made; 32768 on Cancel, for a name
+// that exists, or a folder the user gave up making.
+int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
+                                WCharCP parentFolder, int mode, const int* fixedStorage);
+// Copies dictionary files into the login discipline's dictionary folder and reports what was
+// imported and what failed. 0, or 32768 when nothing was imported or the list is empty.
+int disciplineFile_importDICTStringList(StringListP list);
+// Adds File DSNs as database disciplines (copied into the file-DSN folder); with convert each
+// would become a native discipline, which needs the database converter: those are reported as
+// failed. 0 when anything was imported, else 32768.
+int disciplineFile_importDSNStringList(StringListP list, bool convert);
+// Converts Access databases into native disciplines. A database that cannot be opened is
+// skipped: on this platform none can, so nothing is imported and 32768 returned with the report.
+int disciplineFile_importMDBStringList(StringListP list, bool ignored);
+// Writes a discipline's configuration file (configFile; the folder and name say whose) as a copy
+// of the default discipline configuration, or empty when there is none; written whole or not at
+// all. quiet is unused: there is no other configuration to start from. 0, or 32768.
+int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile, bool quiet);
+// Refreshes the discipline manager (dialog 58): disciplineDialog_updateMgr for the open one,
+// disciplineDialog_refreshManager finds it. 0.
+int disciplineDialog_updateMgr(MSDialogP db);
+int disciplineDialog_refreshManager(void);
+
+}  // extern "C"

@@ -1,0 +1,396 @@
+// serverConfig: the client configuration file and the server version (see serverConfig.h).
+//
+// The client configuration file is built line by line from the area's table
+// (SERVER_CLIENT_CONFIG_HEADER / _ENTRIES in serverMessages.h): 8-bit text of the locale, CR LF
+// line ends, folder values with forward slashes and a final slash, macro references unexpanded.
+// It is written whole to a temporary file beside it and renamed over the old one, so a failed
+// write leaves the old file as it was.
+#include "MicroStation/Server/serverConfig.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Users/usersProfile.h"
+#include "base/nlWinAPI.h"
+#include "com/comLog.h"
+#include "host/config/mdlSystemCfgFile.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_time.h"
+#include "platform/win/win_files.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+using Level = ConfigurationVariableLevel;
+
+namespace {
+
+auto& state() { return gSettings.adminState; }
+WCharCP text(ServerMessageId id) { return server_getMessage(id); }
+std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+std::string narrow(const std::u16string& t) { return rt::toLocale(t); }
+
+template <size_t N>
+void setText(char (&field)[N], const std::string& value) {
+  std::memset(field, 0, N);
+  std::strncpy(field, value.c_str(), N - 1);
+}
+
+std::u16string variable(WCharCP name, size_t limit = 255) {
+  std::u16string out(limit + 1, u'\0');
+  if (qvConfig_getStringExt(name, out.data(), limit, u"\"") != 0) return {};
+  out.resize(std::char_traits<char16_t>::length(out.c_str()));
+  return out;
+}
+// A switch that is on unless its value begins with '0'; on when undefined.
+bool switchOn(WCharCP name) {
+  WChar value[8] = {};
+  if (qvConfig_getString(name, value, 7) != 0) return true;
+  return value[0] != u'0';
+}
+
+std::u16string withSeparator(std::u16string folder) {
+  if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+  return folder;
+}
+std::u16string forwardSlashes(std::u16string folder) {
+  for (char16_t& c : folder)
+    if (c == u'\\') c = u'/';
+  if (!folder.empty() && folder.back() != u'/') folder += u'/';
+  return folder;
+}
+
+// The user's application-data folder joined with the product's client folder.
+std::u16string defaultClientFolder() {
+  std::u16string appData = variable(u"APPDATA", 511);
+  if (appData.empty()) {
+    char16_t shell[1024] = {};
+    if (nlWinAPI_fileGetUserAppDataPath(shell) == 0) appData = shell;
+  }
+  return withSeparator(appData) + u"Norlith Software\\Quorvex Client\\";
+}
+
+// The settings the writer takes: folders, versions and the switches, from the variables when
+// the settings hold none.
+void readSettings() {
+  auto& s = state();
+  if (!s.cClientPathA[0]) {
+    std::u16string client = variable(u"QUORVEX_CLIENT_DIR");
+    setText(s.cClientPathA, narrow(client.empty() ? defaultClientFolder() : client));
+  }
+  if (!s.cServerPathA[0]) setText(s.cServerPathA, narrow(variable(u"QUORVEX_SERVER_DIR")));
+  const std::u16string server = variable(text(SERVERMSG_ServerVersionVariable), 63);
+  if (!s.cServerVersionA[0]) setText(s.cServerVersionA, narrow(server));
+  if (!s.cClientVersionA[0]) {
+    const std::u16string client = variable(u"_QUORVEX_CLIENT_VERSION", 63);
+    setText(s.cClientVersionA, narrow(client.empty() ? server : client));
+  }
+  setText(s.cNewServerVersionA, s.cServerVersionA);
+  s.bCheckServerUpdates = switchOn(u"QUORVEX_CHECK_SERVER_UPDATES");
+  s.bCheckClientUpdates = switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES");
+}
+
+std::u16string format(WCharCP fmt, const std::u16string& value) {
+  WChar out[2048];
+  rt_snwprintf(out, 2048, fmt, value.c_str());
+  return out;
+}
+std::u16string format(WCharCP fmt, int value) {
+  WChar out[2048];
+  rt_snwprintf(out, 2048, fmt, value);
+  return out;
+}
+
+enum class ServerConfigValue { None, ClientDir, ServerDir, CheckServer, CheckClient, ServerVersion, ClientVersion };
+
+std::u16string definition(ServerConfigValue kind, WCharCP fmt) {
+  const auto& s = state();
+  switch (kind) {
+    case ServerConfigValue::ClientDir: {
+      const std::u16string client = wide(s.cClientPathA);
+      // The default folder is written by reference, so it follows the user's profile.
+      if (!strcasecmp(narrow(withSeparator(client)).c_str(), narrow(defaultClientFolder()).c_str()))
+        return format(fmt, std::u16string(text(SERVERMSG_ConfigDefaultClientDir)));
+      return format(fmt, forwardSlashes(client));
+    }
+    case ServerConfigValue::ServerDir: return format(fmt, forwardSlashes(wide(s.cServerPathA)));
+    case ServerConfigValue::CheckServer: return format(fmt, s.bCheckServerUpdates ? 1 : 0);
+    case ServerConfigValue::CheckClient: return format(fmt, s.bCheckClientUpdates ? 1 : 0);
+    case ServerConfigValue::ServerVersion: return format(fmt, wide(s.cServerVersionA));
+    case ServerConfigValue::ClientVersion: return format(fmt, wide(s.cClientVersionA));
+    case ServerConfigValue::None: break;
+  }
+  return fmt;
+}
+
+// The whole client configuration file.
+std::string clientConfigText() {
+  std::u16string out;
+  auto line = [&](const std::u16string& l) { out += l + u"\r\n"; };
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  std::string when = rt_ctime64(&now) ? rt_ctime64(&now) : "";
+  while (!when.empty() && (when.back() == '\n' || when.back() == '\r')) when.pop_back();
+  int header = 0;
+#define SERVER_CFG_HEADER_LINE(l)                                                       \
+  ++header;                                                                             \
+  line(header == 4 ? format(l, std::u16string(text(SERVERMSG_ConfigBanner)))            \
+       : header == 5 ? format(l, rt::fromUtf8(when)) : std::u16string(l));
+  SERVER_CLIENT_CONFIG_HEADER(SERVER_CFG_HEADER_LINE)
+#undef SERVER_CFG_HEADER_LINE
+#define SERVER_CFG_ENTRY(kind, closing, fmt, first, second) \
+  line(u"");                                                \
+  line(u"#");                                               \
+  line(first);                                              \
+  if (WCharCP more = second) line(more);                    \
+  if (closing) line(u"#");                                  \
+  line(definition(ServerConfigValue::kind, fmt));
+  SERVER_CLIENT_CONFIG_ENTRIES(SERVER_CFG_ENTRY)
+#undef SERVER_CFG_ENTRY
+  line(u"");
+  return narrow(out);
+}
+
+bool confirm(ServerMessageId id, const std::u16string& file) {
+  return qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, text(id), file.c_str()) ==
+         ACTIONBUTTON_OK;
+}
+
+// Writes the client configuration file, asking to retry a folder or a file that cannot be
+// written. 0, or 32768 when the user gave up.
+int writeClientConfig(const std::u16string& file) {
+  const size_t cut = file.find_last_of(u"\\/");
+  const std::u16string folder = cut == std::u16string::npos ? std::u16string() : file.substr(0, cut);
+  while (!folder.empty() && qvFile_ensurePathExists(folder.c_str(), true) != 0)
+    if (!confirm(SERVERMSG_ConfigMkdirRetry, folder)) return kError;
+  for (;;) {
+    const std::string content = clientConfigText();
+    if (win_writeFileReplacing(file.c_str(), content.data(), content.size()) == 0) return 0;
+    if (!confirm(SERVERMSG_ConfigLocalWriteRetry, file)) return kError;
+  }
+}
+
+// Rewrites the server version in one file; asks to retry on failure. True when rewritten.
+bool rewriteVersion(const std::u16string& file, const std::u16string& version, ServerMessageId retry) {
+  WCharCP name = text(SERVERMSG_ServerVersionVariable);
+  for (;;) {
+    if (mdlSystem_rewriteCfgVarFile(file.c_str(), name, version.c_str()) == 0) {
+      comLog_print(true, 1, text(SERVERMSG_LogConfigUpdated), file.c_str(), version.c_str());
+      return true;
+    }
+    comLog_print(true, 0, text(SERVERMSG_LogConfigUpdateFailed), version.c_str(), file.c_str());
+    if (!confirm(retry, file)) return false;
+  }
+}
+
+std::u16string clientConfigFile() {
+  char file[256] = {};
+  serverSetup_getClientConfigFile(file, state().cClientPathA[0] ? state().cClientPathA : nullptr);
+  return wide(file);
+}
+
+}  // namespace
+
+std::u16string serverConfig_fileDefining(WCharCP name) {
+  std::u16string file;
+  mdlSystem_traceCfgVar(
+      name,
+      [](CfgVarDefinition const* d, void* user) { *static_cast<std::u16string*>(user) = d->file ? d->file : u""; },
+      &file);
+  return file;
+}
+
+bool serverConfig_samePath(const std::u16string& a, const std::u16string& b) {
+  auto normal = [](std::u16string p) {
+    for (char16_t& c : p)
+      if (c == u'\\') c = u'/';
+    return narrow(p);
+  };
+  return !a.empty() && !strcasecmp(normal(a).c_str(), normal(b).c_str());
+}
+
+extern "C" {
+
+int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
+  if (!out) return 0;
+  out[0] = 0;
+  rt::guarded([&] {
+    std::u16string pattern = text(SERVERMSG_ConfigClientFileDefault);
+    if (clientFolder && *clientFolder) {
+      std::u16string folder = wide(clientFolder).substr(0, 254);
+      pattern = withSeparator(folder) + u"Config\\$(QUORVEX_CURRENT_PLATFORM).cfg";
+    }
+    WChar expanded[512] = {};
+    if (qvConfig_expandN(expanded, pattern.c_str(), 511) != 0) return;
+    std::memset(out, 0, 256);
+    std::strncpy(out, narrow(expanded).c_str(), 255);
+  });
+  return 0;
+}
+
+bool serverConfig_restartV4ORequiredMsgBox(void) {
+  qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ConfigRestartProduct), MessageBoxIconType_Information);
+  return false;
+}
+
+bool serverConfig_restartMSRequiredMsgBox(void) {
+  return qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, text(SERVERMSG_ConfigRestartHost), MessageBoxIconType_Question) ==
+         ACTIONBUTTON_YES;
+}
+
+int serverConfig_updateDialog(MSDialogP db) {
+  if (!db) return kError;
+  rt::guarded([&] {
+    auto& s = state();
+    if (!s.iLocalClientAllowed) {
+      s.bCheckClientUpdates = 0;
+      setText(s.cClientVersionA, s.cServerVersionA);
+    }
+    qvDialog_itemEnable(db, SERVERCONFIG_ItemClientVersion, RTYPE_Text, s.iLocalClientAllowed != 0);
+    qvDialog_itemEnable(db, SERVERCONFIG_ItemCheckClient, RTYPE_ToggleButton, s.iLocalClientAllowed != 0);
+    // Checking for client updates keeps the client on the server's version.
+    if (s.bCheckClientUpdates) setText(s.cClientVersionA, s.cServerVersionA);
+    qvDialog_itemEnable(db, SERVERCONFIG_ItemUpgradeClient, RTYPE_PushButton,
+                        s.iLocalClientAllowed && !s.bCheckClientUpdates);
+    mdlDialog_itemsSynch(db);
+  });
+  return 0;
+}
+
+int serverConfig_configure(bool silent) {
+  if (!(gSettings.currentUser.ulPrivileges & USERPRIV_Configure)) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    readSettings();
+    auto& s = state();
+    if (!silent) {
+      int action = ACTIONBUTTON_CANCEL;
+      if (mdlDialog_openModal(&action, nullptr, SERVERCONFIG_ClientDialog) != 0 || action != ACTIONBUTTON_OK) return kError;
+    }
+    setText(s.cClientPathA, narrow(withSeparator(wide(s.cClientPathA))));
+    setText(s.cServerPathA, narrow(withSeparator(wide(s.cServerPathA))));
+    // A switch locked above the application level keeps its value: the change lasts this run only.
+    Level level = Level::System;
+    if (mdlSystem_getCfgVarLevel(&level, u"QUORVEX_CHECK_CLIENT_UPDATES") == 0 && static_cast<int>(level) > 1 &&
+        switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES") != bool(s.bCheckClientUpdates)) {
+      const bool on = switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES");
+      WCharCP levelName = qvConfig_getConfigLevelName(level);
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text(SERVERMSG_ConfigCheckClientLocked),
+                               text(s.bCheckClientUpdates ? SERVERMSG_ConfigOn : SERVERMSG_ConfigOff),
+                               text(on ? SERVERMSG_ConfigOn : SERVERMSG_ConfigOff), static_cast<int>(level),
+                               levelName ? levelName : u"", u"QUORVEX_CHECK_CLIENT_UPDATES", on ? 1 : 0);
+    }
+    // Each value is one line of the file: a line break would add definitions of its own.
+    for (const char* value : {s.cClientPathA, s.cServerPathA, s.cServerVersionA, s.cClientVersionA})
+      if (std::strpbrk(value, "\r\n")) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ConfigLineBreak),
+                                 wide(value).c_str());
+        return kError;
+      }
+    const std::u16string file = clientConfigFile();
+    if (file.empty()) return kError;
+    setText(s.cClientCfgFileA, narrow(file));
+    const bool adminFileExisted = s.cAdminConfigFileA[0] && qvFile_exists(wide(s.cAdminConfigFileA).c_str());
+    if (writeClientConfig(file) != 0) return kError;
+    mdlSystem_defineCfgVar(u"_QUORVEX_CLIENT_VERSION", wide(s.cClientVersionA).c_str(), Level::User);
+    const int processed = mdlSystem_processCfgVarFile(file.c_str(), Level::Application);
+    if (adminFileExisted) {
+      WChar version[256] = {}, templ[256] = {};
+      serverSetup_getDefaultServerConfigFile(version, u"Version");
+      serverSetup_getDefaultServerConfigFile(templ, u"Bentley_Platforms_Template");
+      serverConfig_readAdminConfig(wide(s.cAdminConfigFileA).c_str(), version, templ, nullptr);
+    }
+    serverSetup_checkForUpdates(true, nullptr);
+    if (processed != 0) return processed;
+    if (s.bRestartProductRequired) serverConfig_restartV4ORequiredMsgBox();
+    if (s.bRestartHostRequired && serverConfig_restartMSRequiredMsgBox()) {
+      s.bRestartHostRequired = 0;
+      return 1;
+    }
+    return 0;
+  });
+}
+
+int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRestartMessages, bool quiet) {
+  if (!current || !next) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    auto& s = state();
+    WCharCP section = text(SERVERMSG_LogUpdateServerSection);
+    const bool changed = std::u16string(current) != next;
+    if (changed) {
+      s.bRestartProductRequired = 1;
+      comLog_begin(section, 0);
+      comLog_print(true, 0, text(SERVERMSG_LogServerVersions), current, next);
+      const std::u16string copy = next;
+      std::memcpy(current, copy.c_str(), (std::min<size_t>(copy.size(), 63) + 1) * sizeof(WChar));
+      current[std::min<size_t>(copy.size(), 63)] = 0;
+    }
+    setText(s.cServerVersionA, narrow(current));
+    if (MSDialogP db = mdlDialog_find(SERVERCONFIG_ClientDialog, nullptr)) serverConfig_updateDialog(db);
+    int result = 0;
+    const std::u16string version = next;
+    WCharCP name = text(SERVERMSG_ServerVersionVariable);
+    // Where the version was set before this call defines it for the session.
+    Level level = Level::System;
+    const bool definedAt = mdlSystem_getCfgVarLevel(&level, name) == 0;
+    const std::u16string defining = serverConfig_fileDefining(name);
+    WChar versionFile[256] = {};
+    serverSetup_getDefaultServerConfigFile(versionFile, u"Version");
+    WChar expanded[256] = {};
+    qvConfig_expandN(expanded, versionFile, 255);
+    comLog_print(true, 1, text(SERVERMSG_LogFoundConfig), expanded);
+    if (expanded[0] && rewriteVersion(expanded, version, SERVERMSG_ConfigServerWriteRetry))
+      mdlSystem_defineCfgVar(name, version.c_str(), Level::User);
+    else
+      result = kError;
+    const std::u16string client = clientConfigFile();
+    if (!client.empty() && !rewriteVersion(client, version, SERVERMSG_ConfigLocalWriteRetry)) result = kError;
+    const std::u16string external = variable(u"_QUORVEX_EXTERNAL_CONFIG_FILE", 511);
+    if (!external.empty()) {
+      for (;;) {
+        if (mdlSystem_rewriteCfgVarFile(external.c_str(), name, version.c_str()) == 0) {
+          comLog_print(true, 0, text(SERVERMSG_LogExternalUpdated), external.c_str(), version.c_str());
+          mdlSystem_defineCfgVar(name, version.c_str(), Level::WorkSpace);
+          break;
+        }
+        comLog_print(true, 0, text(SERVERMSG_LogExternalUpdateFailed), external.c_str(), version.c_str());
+        if (!confirm(SERVERMSG_ConfigLocalWriteRetry, external)) {
+          result = kError;
+          break;
+        }
+      }
+    }
+    // Defined at the site level or above in yet another file: that file is the user's to change.
+    if (definedAt && static_cast<int>(level) >= 2 && !defining.empty() &&
+        !serverConfig_samePath(defining, expanded) && !serverConfig_samePath(defining, client) &&
+        !serverConfig_samePath(defining, external)) {
+      comLog_print(true, 1, text(SERVERMSG_LogServerVersionLevel), static_cast<int>(level));
+      comLog_print(true, 1, text(SERVERMSG_LogServerManualUpgrade), version.c_str());
+      s.bRestartHostRequired = 1;
+      WCharCP levelName = qvConfig_getConfigLevelName(level);
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ServerManualLevelWarning),
+                               name, levelName ? levelName : u"");
+    }
+    serverSetup_checkForUpdates(false, nullptr);
+    if (showRestartMessages && !quiet) {
+      if (s.bRestartHostRequired) serverConfig_restartMSRequiredMsgBox();
+      else if (changed) serverConfig_restartV4ORequiredMsgBox();
+    }
+    if (changed) comLog_end(section, 0);
+    return result;
+  });
+}
+
+}  // extern "C"
