@@ -34,5 +34,8 @@ int fteDialog_showOptions(void);
 int fteDialog_saveChanges(void);
 // Refreshes the editor's items.
 int fteDialog_updateItems(MSDialogP dialog, bool flag);
+// Sets the editor's colour, weight and style pickers to the ByLevel values of a level of the
+// model (level 0: none).
+void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelId level, DgnModelRefP model);
 
 }  // extern "C"

@@ -4,14 +4,22 @@
 // the "search for" feature (the batch processor calls the routine once per model). A matching
 // text gets the first substitution whose search text matches it (wildcards at the level of
 // iWildcards); unless preview is on, the new text is written and the "replace with" symbology
-// set. Every changed element gives one entry of each of the three kinds.
+// set. Every changed element gives one entry in each of the three tally lists (Search /
+// Replace, Match Summary, Match List), which are written to the report after the model, each
+// only when the report accepts that many entries. Then the design file's row is written, when
+// the report is kept in files or its database is active or can be attached.
 #include "MicroStation/Main/commandFunc.h"
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 
+#include "MicroStation/Conform/scanStats.h"
+#include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbText.h"
@@ -19,6 +27,8 @@
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Reports/report.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElement.h"
@@ -34,31 +44,75 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvDB/qvDB.h"
 #include "qvData/dgnData.h"
+#include "qvConfig/qvConfig.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 
 using qv::kError;
 
-#define QV_LEAST extern "C" __attribute__((weak))
-
-QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
-QV_LEAST int ftm_unbrandAll(void) { return 0; }
-
 namespace {
 
 bool isText(MSElementCP el) { return mdlElement_getType(el) == 17; }
 
-void addEntries(CommandFuncContext* c, UInt32 pos, DgnModelRefP model, std::u16string const& text) {
-  for (int kind : {COMMANDFUNC_REPORT_SearchReplace, COMMANDFUNC_REPORT_MatchSummary, COMMANDFUNC_REPORT_MatchList}) {
-    if (c->entryCount >= COMMANDFUNC_MAX_ENTRIES) return;
-    CommandFuncEntry& e = c->entries[c->entryCount++];
-    e.kind = kind;
-    e.filePos = pos;
-    e.model = model;
-    rt_wcsncpy(e.text, text.c_str(), 255);
-    e.text[255] = 0;
+// "Replace with" actions: the feature (0), the feature and the text (2), bilingual export (7).
+constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual = 7;
+
+// The three tally lists of one model's search, in the order they are written.
+struct TallyLists {
+  struct Kind {
+    int kind;
+    WCharCP progress;
+    QVLIB_LINKEDLISTNODE* list;
+  } kinds[3] = {{COMMANDFUNC_REPORT_MatchSummary, mainTexts::kWritingSummary, nullptr},
+                {COMMANDFUNC_REPORT_MatchList, mainTexts::kWritingList, nullptr},
+                {COMMANDFUNC_REPORT_SearchReplace, mainTexts::kWritingSearchReplace, nullptr}};
+  TallyLists() {
+    for (Kind& k : kinds) k.list = report_createTallyList();
   }
+  ~TallyLists() {
+    for (Kind& k : kinds) qvList_destroy(&k.list);
+  }
+  bool ok() const { return kinds[0].list && kinds[1].list && kinds[2].list; }
+  TallyLists(TallyLists const&) = delete;
+  TallyLists& operator=(TallyLists const&) = delete;
+};
+
+void addEntries(TallyLists& lists, QVLIB_ELEMENTSYMBOLOGY const& symbology, MSElementCP el, UInt32 pos,
+                DgnModelRefP model, std::u16string const& original, std::u16string const& replaced) {
+  auto const& scale = gSettings.tools.ToolsDrawingScale;
+  for (int kind : {COMMANDFUNC_REPORT_SearchReplace, COMMANDFUNC_REPORT_MatchSummary, COMMANDFUNC_REPORT_MatchList})
+    for (auto& k : lists.kinds)
+      if (k.kind == kind)
+        report_addFeatureToList(k.list, &symbology, replaced.c_str(), static_cast<int32_t>(pos),
+                                static_cast<int64_t>(mdlElement_getID(el)), model, 1, kind, scale.UseScale != 0,
+                                scale.ActiveScale, original.c_str(), replaced.c_str());
+}
+
+// Writes one tally list to the report: its size as the report's entry count, the reset flag,
+// the maximum-loggable check, then every member under a completion bar (graphics only). The rows
+// written, or -1 when the list was not written.
+int writeList(QVLIB_LINKEDLISTNODE* list, int kind, WCharCP progressFormat, CommandFuncContext const* c,
+              DgnModelRefP model) {
+  if (!list || !kind || !progressFormat) return -1;
+  auto& report = gSettings.dialog.report;
+  const int count = qvList_getSize(list);
+  report.iNumEntries = count;
+  report.bResetCounter = 1;
+  if (report_checkMaxLoggable(list, c->designName) != 0) return -1;
+  WChar progress[512] = {};
+  rt_snwprintf(progress, 512, progressFormat, count);
+  CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
+  const std::u16string reportName = rt::fromUtf8(report.cReportNameA);
+  ReportLogContext context{reportName.c_str(), c->designName, model, kind};
+  int written = 0;
+  for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next) {
+    if (report_logFeatureFunc(node->data, &context) != 0) break;
+    ++written;
+  }
+  if (bar) mdlDialog_completionBarClose(bar);
+  return written;
 }
 
 // Step 1 of the replacement: the first substitution that matches the text.
@@ -93,8 +147,83 @@ bool rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, Dgn
   return mdlElmdscr_replaceElement(&d, &el) == 0 && mdlElmdscr_rewriteInModel(d, pos, model) != 0;
 }
 
+// The replacement of one matching component: the first substitution of its text (or, without
+// substitutions, nothing) and, unless preview is on, the new text and the "replace with" settings
+// written; a changed element gives one entry in each list.
+void replaceComponent(MSElementDescrP& d, UInt32 pos, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY& symbology,
+                      CommandFuncContext* c, TallyLists& lists, bool preview, bool substitutions) {
+  ++c->counted;
+  WChar textBuffer[512] = {};
+  std::u16string text, replaced;
+  if (isText(&d->el) && mdlText_extractW(textBuffer, 512, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el) == 0)
+    text = textBuffer;
+  const bool changed = substitutions && isText(&d->el) && substitute(c, text, &replaced);
+  if (!changed) return;
+  if (!preview) {
+    rewriteText(d, replaced, pos, model);
+    if (c->replaceWith) {
+      MSElementDescrP again = nullptr;
+      if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
+        toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, &symbology, nullptr, 0, 0, nullptr,
+                                     0, 0);
+        mdlElmdscr_rewriteInModel(again, pos, model);
+        mdlElmdscr_freeAll(&again);
+      }
+    }
+  }
+  ++c->changed;
+  addEntries(lists, symbology, &d->el, pos, model, text, replaced);
+}
+
+// A bilingual text group, once per group: exported to the batch output file with the feature it
+// matches (or "***UNKNOWN***" and a feature made from its symbology) and listed with its English
+// text (the French one when the English text is empty).
+void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const& symbology,
+                     CommandFuncContext* c, TallyLists& lists, std::set<UInt32>& handledGroups) {
+  DraftTextRecord record{};
+  if (draftText_readAllElms(&record, pos, model) != 0) return;
+  if (record.groupNumber && !handledGroups.insert(record.groupNumber).second) return;
+  ++c->counted;
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  const std::u16string multi = rt::fromUtf8(ds.MultiScales);
+  QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
+  QVLIB_SYMBOLOGYFEATURE* match =
+      tree ? qvSymb_findMatchingFeatureExt(tree, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+                                           ds.UseScale != 0, ds.ActiveScale, comSymb_getGlobalErrorUors(),
+                                           tools_getErrorScale(model), ds.MultiScale != 0, multi.c_str(), model)
+           : nullptr;
+  auto made = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  QVLIB_ELEMENTSYMBOLOGY scaled = symbology;
+  if (!match && ds.UseScale) qvSymb_applyDrawingScale(&scaled, ds.ActiveScale, true, true, false);
+  featureDefine_featureFromSymbology(made.get(), match ? &symbology : &scaled);
+  const std::u16string defaultName = rt::fromUtf8(made->options.name);
+  WChar fullName[1024] = {};
+  if (match)
+    feature_buildFullPathNameN(fullName, match, true, false, 1024);
+  else
+    rt_wcsncpy(fullName, mainTexts::kUnknownFeature, 1023);
+  DPoint3d origin{};
+  mdlText_extractW(nullptr, 0, &origin, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
+  UInt32 group = 0;
+  mdlElement_getProperties(nullptr, &group, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
+  const std::u16string output = rt::fromUtf8(gSettings.dialog.batchProcess.commands.cOutputFileA);
+  outputFile_exportElmdscr(d, fullName, defaultName.c_str(), group, &origin, output.c_str(),
+                           c->designPath ? c->designPath : c->designName, pos, model, &record);
+  // The language named "English" (the second of the default pair when none is named).
+  const bool firstIsEnglish = std::string(gSettings.config.cBilingualTextLanguage1A) == "English";
+  std::string english = firstIsEnglish ? record.text1 : record.text2;
+  if (english.empty()) english = firstIsEnglish ? record.text2 : record.text1;
+  const std::u16string text = rt::fromUtf8(english);
+  addEntries(lists, symbology, &d->el, pos, model, text, text);
+}
+
 void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
-  if (!c->searchFor) return;
+  TallyLists lists;
+  if (!lists.ok() || !c->searchFor) return;
+  draftText_initialiseSettings();
+  WChar initialKeyin[512] = {};
+  if (qvConfig_getString(u"_QUORVEX_BILINGUAL_TEXT_INITIAL_KEYIN", initialKeyin, 511) == 0 && initialKeyin[0])
+    mdlInput_sendKeyin(initialKeyin, 0, INPUTQ_END, nullptr);
   const bool preview = gSettings.dialog.batchProcess.biPreview != 0;
   const bool substitutions = gSettings.dialog.batchProcess.commands.iSubstitutions != 0 && c->substitutions;
   QVLIB_SYMBOLOGYDIALOG search = c->searchFor->options;
@@ -110,7 +239,9 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
   }
   CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
   const UInt32 eof = mdlModelRef_getEof(model);
-  for (UInt32 pos = 0; pos < eof && !c->aborted; ++pos) {
+  std::set<UInt32> handledGroups;
+  const int changedBefore = c->changed, countedBefore = c->counted;
+  for (UInt32 pos = c->startPosition; pos < eof && !c->aborted; ++pos) {
     MSElementDescrP d = nullptr;
     if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) continue;
     struct Free {
@@ -123,31 +254,45 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
     if (!comSymb_match(&search, &symbology, 1.0, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr,
                        nullptr, true, nullptr, true, nullptr, model))
       continue;
-    ++c->counted;
-    WChar textBuffer[512] = {};
-    std::u16string text, replaced;
-    if (isText(&d->el) && mdlText_extractW(textBuffer, 512, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el) == 0)
-      text = textBuffer;
-    const bool changed = substitutions && isText(&d->el) && substitute(c, text, &replaced);
-    if (changed) {
-      if (!preview) {
-        rewriteText(d, replaced, pos, model);
-        if (c->replaceWith) {
-          MSElementDescrP again = nullptr;
-          if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
-            toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, &symbology, nullptr, 0, 0,
-                                         nullptr, 0, 0);
-            mdlElmdscr_rewriteInModel(again, pos, model);
-            mdlElmdscr_freeAll(&again);
-          }
-        }
-      }
-      ++c->changed;
-      addEntries(c, pos, model, replaced);
+    const int action = gSettings.dialog.batchProcess.commands.iReplaceWithAction;
+    if (action == kReplaceBilingual) {
+      if (isText(&d->el) && draftText_isBilingualText(&d->el))
+        exportBilingual(d, pos, model, symbology, c, lists, handledGroups);
+    } else if (action == kReplaceFeature || action == kReplaceFeatureAndText) {
+      replaceComponent(d, pos, model, symbology, c, lists, preview, substitutions);
     }
     if (mainUtility_handleUserAbort(mainTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0)) c->aborted = true;
   }
   if (bar) mdlDialog_completionBarClose(bar);
+  if (c->stats) {
+    c->stats->changed += c->changed - changedBefore;
+    c->stats->matched += c->counted - countedBefore;
+  }
+  for (int i = 0; i < 3; ++i) c->rowsWritten[i] = writeList(lists.kinds[i].list, lists.kinds[i].kind,
+                                                             lists.kinds[i].progress, c, model);
+}
+
+// The design file's row, when the report is kept in files or its database is active or can be
+// attached; a database that can be neither is counted and stops the model.
+int logDesignFile(DgnModelRefP model, CommandFuncContext* c, int result) {
+  const bool database = c->reportDatabase && *c->reportDatabase;
+  if (!gSettings.dialog.report.iReportType &&
+      !(database && (qvDB_isDBActive(c->reportDatabase) || qvDB_attachDatabase(c->reportDatabase, c->fileDsnList) == 0))) {
+    ++c->failedAttachments;
+    return kError;
+  }
+  if (result != kError) {
+    ReportFileRecord record{};
+    if (c->reportDatabase) rt_wcsncpy(record.databaseName, c->reportDatabase, 255);
+    if (c->designName) rt_wcsncpy(record.rowName, c->designName, 511);
+    if (c->designPath) rt_wcsncpy(record.foundPath, c->designPath, 511);
+    rt_wcsncpy(record.reportName, rt::fromUtf8(gSettings.dialog.report.cReportNameA).c_str(), 255);
+    rt_wcsncpy(record.userReportName, rt::fromUtf8(gSettings.dialog.report.cUserReportNameA).c_str(), 255);
+    auto const& scale = gSettings.tools.ToolsDrawingScale;
+    const std::u16string multiScales = rt::fromUtf8(scale.MultiScales);
+    report_logDesignFile(&record, model, model, scale.ActiveScale, multiScales.c_str(), 0);
+  }
+  return c->aborted ? kError : result;
 }
 
 int utilityAction(CommandFuncContext*) {
@@ -236,8 +381,13 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
   return rt::guarded(kError, [&]() -> int {
     auto* c = static_cast<CommandFuncContext*>(context);
     if (!c) return 0;
+    c->startPosition = 0;
+    c->endPosition = 0;
     const bool sameDesign = c->designName && c->secondName && rt_wcsicmp(c->designName, c->secondName) == 0;
-    if (!sameDesign && !c->processModel) return 0;
+    if (sameDesign)
+      c->endPosition = mdlModelRef_getEof(model);
+    else if (!c->processModel)
+      return 0;
     auto& scale = gSettings.tools.ToolsDrawingScale;
     if (c->useDefaultScale || scale.ActiveScale == 0) scale.ActiveScale = gSettings.dialog.feature.dDefaultScale;
     int result = 0;
@@ -245,7 +395,7 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
       searchAndReplace(model, c);
     else if (c->runUtility)
       result = utilityAction(c);
-    return c->aborted ? kError : result;
+    return logDesignFile(model, c, result);
   });
 }
 

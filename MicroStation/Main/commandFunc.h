@@ -4,8 +4,9 @@
 // with" settings and text substitutions applied to them, collecting Match Summary, Match List
 // and Search / Replace entries; and the copy of the Excel template of the bilingual-text export.
 //
-// With preview on nothing in the design changes while the entry lists still fill. Reports are
-// not built yet: the entries stay in the context for the report to write (or a test to read).
+// With preview on nothing in the design changes while the entry lists still fill. The lists are
+// written to the report (MicroStation/Reports/report.h) after each model; the rows written per
+// list stay in the context.
 #pragma once
 
 #include <cstdarg>
@@ -23,20 +24,15 @@ enum {
   COMMANDFUNC_REPORT_MatchList = 128,
   COMMANDFUNC_REPORT_SearchReplace = 64,
 };
-enum { COMMANDFUNC_MAX_ENTRIES = 1024 };
-
-// One report entry: the kind, the element and its text after the change.
-typedef struct CommandFuncEntry {
-  int kind;
-  UInt32 filePos;
-  DgnModelRefP model;
-  WChar text[256];
-} CommandFuncEntry;
+struct ScanStats;
 
 // The per-model context the batch processor fills.
 typedef struct CommandFuncContext {
+  WCharCP reportDatabase;  // the report database (data source name), or null
+  WCharCP fileDsnList;     // the folders searched for its file DSN
   WCharCP designName;      // the design's display name
   WCharCP secondName;      // compared with designName
+  WCharCP designPath;
   bool useDefaultScale;
   bool runUtility;
   bool runSearch;
@@ -44,11 +40,15 @@ typedef struct CommandFuncContext {
   QVLIB_SYMBOLOGYFEATURE const* searchFor;    // the "search for" feature
   QVLIB_SYMBOLOGYFEATURE const* replaceWith;  // the "replace with" feature
   ListModelP substitutions;  // search text in the first column, its replacement in the second
+  struct ScanStats* stats;   // the batch statistics (may be null)
+  int failedAttachments;     // report databases that could not be attached
+  UInt32 startPosition;      // where the search starts (reset per model)
+  UInt32 endPosition;        // the end of file remembered for the design named secondName
   int changed;               // elements changed (counted also in preview)
   int counted;               // elements found
   bool aborted;
-  int entryCount;
-  CommandFuncEntry entries[COMMANDFUNC_MAX_ENTRIES];
+  // Rows written of the Match Summary, Match List and Search / Replace lists (-1: not written).
+  int rowsWritten[3];
 } CommandFuncContext;
 
 typedef int (*CommandFuncModelFunc)(DgnModelRefP model, void* context);
@@ -58,9 +58,5 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context);
 // Copies the template to the target with the extension "xls" and queues its opening. 0 or an
 // error.
 int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePath);
-
-// Utility actions 4 and 5: least forms until the tools land (weak; their subsystems replace them).
-int toolsBranding_brandDesign(const char* standard, const char* tables, const char* discipline, const char* database);
-int ftm_unbrandAll(void);
 
 }  // extern "C"

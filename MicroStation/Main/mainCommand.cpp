@@ -27,6 +27,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/file/mdlFile.h"
+#include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -222,7 +223,7 @@ void command_startProgram(WCharCP unparsed) {
   rt::guarded([&] { startCommandLine(unparsed, false); });
 }
 
-void command_restartCurrentCommand(WCharCP) {}
+void command_restartCurrentCommand(WCharCP) { mdlState_restartCurrentCommand(); }
 
 void command_draftFeatureById(WCharCP unparsed) {
   rt::guarded([&] {
@@ -422,12 +423,19 @@ void command_showLaunchParameters(WCharCP) {
     rt_wcsncpy(entry, line.c_str(), 511);
     int toggle = 0;
     if (qvDialogMsgBox_textOKCancel(entry, &toggle, mainTexts::kLaunchParamsTitle, mainTexts::kLaunchParamsText,
-                                    u"Target:", nullptr, nullptr, nullptr, nullptr, nullptr, -1304) != ACTIONBUTTON_OK)
+                                    mainTexts::kLaunchTarget, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    -1304) != ACTIONBUTTON_OK)
       return;
     std::u16string run = entry;
     if (run.empty() || run.back() != u' ') run += u" ";
     run += u"-debug";
-    qvMisc_runProgram(run.c_str(), true, nullptr);
+    if (qvMisc_runProgram(run.c_str(), true, nullptr) != 0) return;
+    if (mdlDialog_openMessageBox(DIALOGID_MsgBoxConfirm, mainTexts::kDebugLogRunning,
+                                 MessageBoxIconType_Information) != ACTIONBUTTON_OK)
+      return;
+    WChar debugLog[MAXFILELENGTH] = {};
+    if (qvConfig_expandN(debugLog, mainTexts::kDebugLogPath, MAXFILELENGTH - 1) != 0) return;
+    queueWithArgument(kCmdStartProgram, inQuotes(debugLog));
   });
 }
 

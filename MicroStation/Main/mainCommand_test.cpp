@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "MicroStation/Main/mainCommand.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "host/dgn/mdlLinkage.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "errorMsg/errorMsg.h"
 #include "host/app/AppLoader.h"
@@ -24,11 +27,13 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "host/listmodel/ListModel.h"
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
 #include "platform/rt_convert.h"
+#include "qvDialog/qvDialogTestResources.h"
 
 using namespace usersTesting;
 
@@ -163,6 +168,42 @@ TEST_F(Commands, AFileFromTheConfigurationIsQueuedAndWarnedAboutOnlyWhenAsked) {
   EXPECT_EQ(dlgHost_shownCount(), 1);
 }
 
+TEST_F(Commands, TheLaunchParametersRunTheHostWithTheDebugSwitchAndQueueItsLogOpening) {
+  qvtest::DialogResources resources(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources.ok());
+  // The host program stands in as a script that ends at once.
+  const std::string program = dir.file("ustation.exe");
+  std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  define(u"_ROOTDIR", path("") );
+  define(u"MS_CONFIG", u"/ws/ms.cfg");
+  define(u"MS_TEMP", path("tmp"));
+  script("dialog 59002\npress pBtn 60000\nanswer ok\n");
+  command_showLaunchParameters(nullptr);
+  expectScriptDone();
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 1, &box));
+  EXPECT_EQ(box.dialogId, DIALOGID_MsgBoxConfirm);
+  std::vector<InputQueueEntry> q = queue();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].commandNumber, mainCommandNumber(0x03070000));
+  EXPECT_EQ(rt::toUtf8(q[0].argument), "\"" + dir.file("tmp") + "\\msdebug.txt\"");
+
+  // Cancelled at the debug-log box: nothing is queued.
+  inputHost_reset();
+  script("dialog 59002\npress pBtn 60000\nanswer cancel\n");
+  command_showLaunchParameters(nullptr);
+  expectScriptDone();
+  EXPECT_TRUE(queue().empty());
+}
+
+TEST_F(Commands, RestartingTheCurrentCommandStartsTheSameToolAgain) {
+  mdlState_startPrimitive(nullptr, nullptr, 42, 0);
+  command_restartCurrentCommand(nullptr);
+  EXPECT_EQ(dgnHost_primitiveStartCount(), 2);
+  EXPECT_EQ(dgnHost_activeCommandName(), 42);
+}
+
 class Batch : public Commands {
  protected:
   CommandFuncContext* context() {
@@ -221,6 +262,7 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   mdlListModel_addRow(subs, row);
   gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
   gSettings.dialog.batchProcess.commands.substitutions.iWildcards = 1;
+  gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
 
   auto textAt = [](UInt32 pos) {
     MSElementDescrP d = nullptr;
@@ -239,14 +281,58 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
     ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
     EXPECT_EQ(c->counted, 2);
     EXPECT_EQ(c->changed, 1);
-    ASSERT_EQ(c->entryCount, 3);  // Search / Replace, Match Summary, Match List
-    EXPECT_EQ(c->entries[0].kind, COMMANDFUNC_REPORT_SearchReplace);
-    EXPECT_EQ(rt::toUtf8(c->entries[0].text), "STREET 12");
+    // One row each in the Match Summary, Match List and Search / Replace reports.
+    EXPECT_EQ(c->rowsWritten[0], 1);
+    EXPECT_EQ(c->rowsWritten[1], 1);
+    EXPECT_EQ(c->rowsWritten[2], 1);
+    EXPECT_EQ(gSettings.dialog.report.iNumEntries, 1);
+    EXPECT_EQ(gSettings.dialog.report.bResetCounter, 1);
     EXPECT_EQ(textAt(road), preview ? "ROAD 12" : "STREET 12");
     EXPECT_EQ(textAt(rail), "RAIL 7");
   }
   mdlListModel_destroy(subs, true);
   featureTable_destroyList(&tree);
+}
+
+TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  m.GraphicGroup(5);
+  UInt32 first = m.Text(u"RUE 12", {0, 0, 0}, 1.0);
+  UInt32 second = m.Text(u"RUE 12 BIS", {0, 2, 0}, 1.0);
+  m.GraphicGroup(0);
+  m.Text(u"PLAIN", {0, 4, 0}, 1.0);
+  fb.Activate();
+  // The bilingual linkage on both members of group 5.
+  for (UInt32 pos : {first, second}) {
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+    const UInt16 linkage[8] = {0x1007, 20223, 17, 500, 1, 0, 0, 0};
+    ASSERT_EQ(mdlElement_appendAttributes(&d->el, sizeof linkage, linkage), 0);
+    ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, mdlModelRef_getActive()), 0u);
+    mdlElmdscr_freeAll(&d);
+  }
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
+  QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
+  texts->options.switches.allowedElementTypes[17] = 1;
+  main_setFeatureTree(tree);
+  const std::string output = dir.file("bilingual.txt");
+  USERS_SET(gSettings.dialog.batchProcess.commands, cOutputFileA, output.c_str());
+  gSettings.dialog.batchProcess.commands.iReplaceWithAction = 7;
+  CommandFuncContext* c = context();
+  c->runSearch = true;
+  c->searchFor = texts;
+  ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->counted, 1);  // the group once; the plain text is not bilingual
+  EXPECT_EQ(c->rowsWritten[0], 1);
+  EXPECT_EQ(c->rowsWritten[2], 1);
+  std::ifstream in(output);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Texts"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("RUE 12 BIS"), std::string::npos) << lines[0];
+  main_setFeatureTree(nullptr);
 }
 
 TEST_F(Batch, AModelOfAnotherDesignIsSkippedUnlessItIsToBeProcessed) {
@@ -258,6 +344,32 @@ TEST_F(Batch, AModelOfAnotherDesignIsSkippedUnlessItIsToBeProcessed) {
   EXPECT_EQ(commandFunc_processModelsFunc(nullptr, c), 0);
   EXPECT_TRUE(queuedKeyins().empty());
   EXPECT_EQ(commandFunc_processModelsFunc(nullptr, nullptr), 0);
+}
+
+TEST_F(Batch, AReportDatabaseThatCannotBeAttachedStopsTheModelAndIsCounted) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  fb.Activate();
+  gSettings.dialog.batchProcess.commands.iCommandType = 1;
+  // Reports kept in files need no database.
+  CommandFuncContext* c = context();
+  c->runUtility = true;
+  EXPECT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->failedAttachments, 0);
+  EXPECT_EQ(c->endPosition, mdlModelRef_getEof(mdlModelRef_getActive()));
+  // A report database: without one that can be attached the model stops, and so without a name.
+  gSettings.dialog.report.iReportType = 0;
+  const std::u16string dsnFolder = path("");
+  for (WCharCP database : {static_cast<WCharCP>(nullptr), u"NoSuchReports"}) {
+    c = context();
+    c->runUtility = true;
+    c->reportDatabase = database;
+    c->fileDsnList = dsnFolder.c_str();
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 32768);
+    EXPECT_EQ(c->failedAttachments, 1);
+    dlgHost_reset();
+  }
 }
 
 TEST_F(Batch, TheExcelTemplateCopyRetriesUntilCancelled) {

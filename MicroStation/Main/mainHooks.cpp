@@ -8,9 +8,17 @@
 // handlers (or the frame's stubs) run it.
 #include "MicroStation/Main/mainHooks.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Conform/conform.h"
+#include "MicroStation/Conform/conformKeyins.h"
+#include "MicroStation/Conform/conformScanOptions.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Draft/draftDialog.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Main/mainLeastForms.h"
@@ -20,10 +28,15 @@
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Main/menu.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/Reports/report.h"
+#include "MicroStation/Tools/tools.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/events/HostTimers.h"
 #include "host/input/InputQueue.h"
@@ -33,6 +46,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
+#include "qvData/dgnData.h"
 #include "qvStatus/qvStatus.h"
 
 namespace {
@@ -46,6 +60,8 @@ constexpr unsigned kCmdFenceToggle = 0x030b0000, kCmdUpdateWatermarks = 0x031e08
 constexpr int kItemUseFence = 35361, kItemFenceMode = 37174;
 constexpr int kLockDrawingScale = 20;
 constexpr int kInputKeyin = 515;
+constexpr int kDialogViewReport = 36, kDialogScanOptions = 38;
+constexpr int kCompressFinished = 2;
 
 struct State {
   bool blockWatermarks = false;
@@ -66,6 +82,51 @@ void queueWatermarkUpdate() {
   if (state().blockWatermarks) return;
   state().blockWatermarks = true;
   queueFront(kCmdUpdateWatermarks);
+}
+
+// The feature table editor's pickers follow the ByLevel values of its current level in the model.
+void syncEditorByLevel(DgnModelRefP model) {
+  MSDialogP editor = fteDialog_getDBP();
+  if (!editor) return;
+  LevelId level = 0;
+  if (QVLIB_SYMBOLOGYDIALOG* options = fteDialog_getSymbologyDialog()) {
+    const std::u16string name = rt::fromUtf8(options->symbology.levelName);
+    if (!name.empty() && mdlLevel_getIdFromName(&level, model ? model : mdlModelRef_getActive(), name.c_str()) != 0)
+      level = 0;
+  }
+  fteHooks_syncV8SymbologyByLevel(editor, level, model ? model : mdlModelRef_getActive());
+}
+
+// The watermark cross symbology from its key-in: colour names may stand for other indices after
+// a design file or colour table change.
+void rederiveWatermarkCross() {
+  auto& c = gSettings.config;
+  if (c.cWatermarkCrossP)
+    featureDefine_symbologyFromKeyin(&c.watermarkCrossSymbology, rt::fromUtf8(c.cWatermarkCrossP).c_str(), 1,
+                                     c.bCheckShapesaslinear);
+}
+
+// The scan options of the Conform dialog follow the attachments.
+void refreshScanOptions() {
+  if (MSDialogP db = mdlDialog_find(kDialogScanOptions, nullptr)) conformDialog_updateScanOptions(db);
+}
+
+// The drawing scale of the active model, read again into the active scale.
+void readDrawingScale() {
+  double scale = 0;
+  if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
+    gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
+}
+
+// The report viewer's icons follow the design file and its colours.
+void refreshViewerIcons() {
+  if (mdlDialog_find(kDialogViewReport, nullptr)) viewRep_updateAllIcons();
+}
+
+// The loaded tables against the levels, line styles and fonts of the design file now active.
+void checkTableMapping() {
+  if (QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree())
+    featureTable_checkFeatureTableMapping(tree, true, false, true, true, false, false, graphics(), false);
 }
 
 }  // namespace
@@ -115,12 +176,13 @@ void mainHooks_newDesignFile(WCharCP fileName, int reason) {
     state().blockWatermarks = false;
     char menuFile[512] = {}, templateFile[256] = {};
     menu_getPath(menuFile, templateFile, "QUORVEX_MENU_FILE");
-    // The ribbon library check needs the host's GUI ribbon, which this host does not have.
+    mainHooks_checkRibbonLibrary();
     mainHooks_applyDesignFile(fileName, NEWDGNFILE_Opened);
+    checkTableMapping();
   });
 }
 
-void mainHooks_applyDesignFile(WCharCP, int reason) {
+void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
   rt::guarded([&] {
     if (reason == NEWDGNFILE_Closing) {
       int& timer = gSettings.dialog.conform.iTimerHandle;
@@ -132,8 +194,14 @@ void mainHooks_applyDesignFile(WCharCP, int reason) {
       return;
     }
     dialog_closeAllWindows(false, false);
+    // The Conform level filter of the new model, and Conform started afresh on it.
+    conformKeyin_setLevelsByDefaultMode();
+    conform_initialise(nullptr);
+    syncEditorByLevel(mdlModelRef_getActive());
     if (!generatingReport()) {
       dialogMenu_updateQVXMainMenu();
+      readDrawingScale();
+      if (MainWatermarkList* list = watermark_getActiveList()) list->count = 0;
       if (graphics()) {
         queueWatermarkUpdate();
         if (configOn(u"_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN") && !certify_isInProgress() &&
@@ -141,6 +209,10 @@ void mainHooks_applyDesignFile(WCharCP, int reason) {
           queueFront(kCmdCheckColourTable);
       }
     }
+    rederiveWatermarkCross();
+    mainHooks_applyBrandedTables(fileName);
+    if (draftDialog_get()) draft_initialise();
+    refreshViewerIcons();
     if (configOn(u"_QUORVEX_TOOLS_REORDERALLWINDOWS")) queueFront(kCmdReorderWindows);
   });
 }
@@ -157,6 +229,8 @@ void mainHooks_colourTableChanged(DgnFileP) {
     if (configOn(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE") && list && list->count > 0 && !certify_isInProgress() &&
         !state().blockWatermarks && present)
       queueFront(kCmdUpdateWatermarks);
+    rederiveWatermarkCross();
+    refreshViewerIcons();
   });
 }
 
@@ -190,24 +264,36 @@ int mainHooks_monitorFunc(int queueElementType, void const*) {
   });
 }
 
-void mainHooks_refAttached(DgnModelRefP) {
+void mainHooks_refAttached(DgnModelRefP attachment) {
   rt::guarded([&] {
+    // The host keeps no string parameter 13 of an attachment: the callback goes on for every
+    // attachment it is given.
+    if (!attachment) return;
+    refreshScanOptions();
+    if (!toolsDrawingScale_isBorderRefByModel(attachment)) return;
     auto& scale = gSettings.tools.ToolsDrawingScale;
-    if (scale.DrawingScaleSource == 0 && configOn(u"_QUORVEX_PROMPT_REF_ATTACHED") &&
-        mdlSystem_isCfgVarDefined(u"_QUORVEX_BORDERSHEETS")) {
+    double stored = 0;
+    if (scale.DrawingScaleSource == 0 && dgnData_readDrawingScaleFromDGN(&stored, mdlModelRef_getActive()) == 0 &&
+        stored > 0 && configOn(u"_QUORVEX_PROMPT_REF_ATTACHED")) {
       if (mdlDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, mainTexts::kBorderAttached, MessageBoxIconType_Question) ==
           ACTIONBUTTON_OK)
         queueFront(kCmdDeleteScale);
       queueFront(kCmdDrawingScale);
     }
+    readDrawingScale();
   });
 }
 
-void mainHooks_refDetached(DgnModelRefP, WCharCP fileName) {
+void mainHooks_refDetached(DgnModelRefP attachment, WCharCP fileName) {
   rt::guarded([&] {
+    if (!fileName) return;
+    refreshScanOptions();
     auto& scale = gSettings.tools.ToolsDrawingScale;
-    if (!fileName || scale.DrawingScaleSource != 2 || !mdlSystem_isCfgVarDefined(u"_QUORVEX_BORDERSHEETS")) return;
-    if (!configOn(u"_QUORVEX_PROMPT_REF_DETACHED")) return;
+    if (!toolsDrawingScale_isBorderRefByModel(attachment) || scale.DrawingScaleSource != 2) return;
+    if (!configOn(u"_QUORVEX_PROMPT_REF_DETACHED")) {
+      readDrawingScale();
+      return;
+    }
     if (!scale.MultiScale &&
         mdlDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, mainTexts::kBorderDetached, MessageBoxIconType_Question) ==
             ACTIONBUTTON_OK)
@@ -216,25 +302,45 @@ void mainHooks_refDetached(DgnModelRefP, WCharCP fileName) {
   });
 }
 
-void mainHooks_refModified(DgnModelRefP) {
+void mainHooks_refModified(DgnModelRefP attachment) {
   rt::guarded([&] {
     if (generatingReport()) return;
-    if (gSettings.tools.ToolsDrawingScale.DrawingScaleSource == 2 && configOn(u"_QUORVEX_PROMPT_REF_MODIFIED"))
-      queueFront(kCmdDrawingScale);
+    if (gSettings.tools.ToolsDrawingScale.DrawingScaleSource == 2 && toolsDrawingScale_isBorderRefByModel(attachment)) {
+      if (configOn(u"_QUORVEX_PROMPT_REF_MODIFIED"))
+        queueFront(kCmdDrawingScale);
+      else
+        readDrawingScale();
+    }
+    if (MSDialogP db = mdlDialog_find(kDialogScanOptions, nullptr)) {
+      conformDialog_updateScanOptions(db);
+      mdlDialog_itemsSynch(db);
+    }
   });
 }
 
 void mainHooks_modelChanged(DgnModelRefP, int changeType) {
   rt::guarded([&] {
     if (changeType == MODEL_CHANGE_Activated) {
-      if (!state().blockWatermarks) mainHooks_applyDesignFile(nullptr, NEWDGNFILE_Opened);
+      if (!state().blockWatermarks) {
+        mainHooks_applyDesignFile(nullptr, NEWDGNFILE_Opened);
+        checkTableMapping();
+      }
     } else if (changeType == MODEL_CHANGE_Properties && !generatingReport()) {
       queueFront(kCmdDrawingScale);
     }
   });
 }
 
-void mainHooks_levelChange(DgnModelRefP, LevelId, int) {}
+void mainHooks_levelChange(DgnModelRefP model, LevelId, int changeType) {
+  rt::guarded([&] {
+    if (changeType != LEVEL_CHANGE_Attributes) return;
+    if (fteDialog_getDBP()) {
+      syncEditorByLevel(model);
+      featureTable_initialise();
+    }
+    refreshViewerIcons();
+  });
+}
 
 void mainHooks_workspaceChanged(void) {
   rt::guarded([&] {
@@ -262,6 +368,17 @@ void mainHooks_dgnCacheFilled(DgnModelRefP) {}
 
 void mainHooks_undoCommand(int) {
   rt::guarded([&] {
+    auto const& ds = gSettings.tools.ToolsDrawingScale;
+    double active = 1.0;
+    const char* activeMulti = nullptr;
+    comSymb_getActiveScale(&active, &activeMulti);
+    const std::string readText = activeMulti ? activeMulti : "";
+    double modelScale = 0;
+    toolsDrawingScale_get(&modelScale, nullptr, mdlModelRef_getActive());
+    // A multi-scale text that is new or changed, or a single scale that moved, makes Conform
+    // start again from the scale now in force.
+    const bool multiChanged = (ds.MultiScale || activeMulti) && (!activeMulti || readText != ds.MultiScales);
+    if (multiChanged || (ds.UseScale && std::fabs(active - modelScale) > 0.01)) conform_initialise(nullptr);
     queueWatermarkUpdate();
     newHisto_closeDialog();
   });
@@ -287,14 +404,17 @@ void mainHooks_changeTrackChanged(MSElementDescr const* element, ChangeTrackInfo
   });
 }
 
-int mainHooks_compressDgnFile(DgnFileP, int) { return 0; }
+int mainHooks_compressDgnFile(DgnFileP, int phase) {
+  if (phase == kCompressFinished) rt::guarded([] { refreshViewerIcons(); });
+  return 0;
+}
 int mainHooks_activeParamChanged(int, int) { return 0; }
 
 int mainHooks_lockChanged(int lockName, BoolInt) {
-  // The drawing scale of the active model is the drawing-scale tools' to read; the lock change
-  // only makes them re-read it.
-  if (lockName == kLockDrawingScale && !generatingReport()) queueFront(kCmdDrawingScale);
-  return 0;
+  return rt::guarded(0, [&] {
+    if (lockName == kLockDrawingScale) readDrawingScale();
+    return 0;
+  });
 }
 
 int mainHooks_saveSettings(void) { return 0; }

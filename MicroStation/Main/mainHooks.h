@@ -45,6 +45,10 @@ int mainHooks_saveSettings(void);
 // The design-file routine: reason 0 a file closes, 1 a file opened or a model activated.
 void mainHooks_applyDesignFile(WCharCP fileName, int reason);
 void mainHooks_symbologyChanged(void);
+// The ribbon library check of an opened design file (mainHooksDesign.cpp).
+void mainHooks_checkRibbonLibrary(void);
+// The design's branded tables, the report job's tables or the last tables (mainHooksDesign.cpp).
+void mainHooks_applyBrandedTables(WCharCP fileName);
 void mainHooks_dgnLoaded(void);
 void mainHooks_dgnUnLoading(void);
 

@@ -31,6 +31,7 @@
 #include "com/comLog.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
@@ -60,6 +61,14 @@ struct CallLog {
 };
 
 int typeOf(MSElementDescr const* d) { return d ? mdlElement_getType(&d->el) : 0; }
+
+// A cell feature placed as "DQM Cell with Type" places a text (the type letter) after its cell:
+// that text is neither checked against the feature nor ends a waiting chain.
+constexpr int kCellPlacementDqmWithType = 5;
+bool isDqmTypeText(QVLIB_SYMBOLOGYFEATURE const* feature, int elementType) {
+  return feature->options.featureType == FEATURE_TYPE_Cell && (elementType == 17 || elementType == 7) &&
+         feature->options.cellPlacement == kCellPlacementDqmWithType;
+}
 int levelOf(MSElementDescr const* d) {
   LevelId level = 0;
   if (d) mdlElement_getProperties(&level, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
@@ -101,7 +110,7 @@ int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDes
   }
   const std::u16string name = rt::fromUtf8(feature->options.name);
   log(mainTexts::kAppendActiveName, type, name.c_str());
-  if (!gSettings.runtime.bCheckOnWrite) return 0;
+  if (isDqmTypeText(feature, type) || !gSettings.runtime.bCheckOnWrite) return 0;
 
   WCharP settingsDiffs = nullptr;
   const bool settingsMatch = feature_matchActiveSettings(feature, added, filePos, model, false, nullptr, &settingsDiffs);
@@ -148,6 +157,8 @@ int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDes
     return 0;
   }
   log(mainTexts::kAttributesAdded);
+  // Drafting may ask for the check to end once a placement carried the attributes.
+  if (gSettings.runtime.bClearCheckAfterAttributes) gSettings.runtime.bCheckOnWrite = 0;
   *replacement = copy;
   return ELMDSCR_WRITE_Replacement;
 }
@@ -177,6 +188,8 @@ void chainWait(CallLog& log, int action, MSElementDescrP element, UInt32 filePos
   if (feature_matchActiveSettings(feature, element, filePos, model, false, nullptr, nullptr)) {
     log(mainTexts::kRunningWait, rt::fromUtf8(feature->options.name).c_str(), gSettings.runtime.iChainFirstFeatureID);
     feature_restartChain(feature, tree, gSettings.runtime.iChainFirstFeatureID);
+  } else if (isDqmTypeText(feature, type)) {
+    log(mainTexts::kDqmTextIgnored);
   } else {
     log(mainTexts::kDisablingWait);
     active = -1;
@@ -232,7 +245,14 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
             log(mainTexts::kDimIdentical, i);
             continue;
           }
-          log(mainTexts::kDimNoDependencies, i);
+          if (!mdlLinkage_hasDependency(&element->el)) {
+            log(mainTexts::kDimNoDependencies, i);
+          } else if (w.ignoreDependencies) {
+            log(mainTexts::kDimDependenciesIgnored, i);
+            continue;
+          } else {
+            log(mainTexts::kDimDependenciesCount, i);
+          }
         } else if (type >= 90 && type <= 94) {
           log(mainTexts::kRasterElement, i);
           blockable = false;

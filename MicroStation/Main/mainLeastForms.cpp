@@ -6,8 +6,22 @@
 #include <filesystem>
 #include <string>
 
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Draft/draftText.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Reports/report.h"
+#include "MicroStation/Tools/tools.h"
+#include "qvData/dgnData.h"
+#include "qvFile/qvTextFile.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/textelm/TextElm.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
 
 #define QV_LEAST extern "C" __attribute__((weak))
@@ -48,3 +62,157 @@ QV_LEAST MainWatermarkList* watermark_getActiveList(void) {
   return &list;
 }
 
+
+// Reports: entries appended without grouping; no rows written.
+QV_LEAST QVLIB_LINKEDLISTNODE* report_createTallyList(void) {
+  return qvList_create(sizeof(ReportTallyEntry), 0, 0, 0);
+}
+
+QV_LEAST int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                                     WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
+                                     uint8_t flag, int, bool, double, WCharCP text1, WCharCP text2) {
+  if (!list) return 0x8000;
+  auto* entry = new ReportTallyEntry{};
+  if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
+  if (text) {
+    std::string name = rt::toUtf8(text);
+    std::strncpy(entry->options.name, name.c_str(), sizeof entry->options.name - 1);
+  }
+  entry->count = 1;
+  entry->filePos = filePos;
+  entry->elementId = elementId;
+  entry->flag = flag;
+  if (text1) rt_wcsncpy(entry->text1, text1, 255);
+  if (text2) rt_wcsncpy(entry->text2, text2, 255);
+  entry->model = model;
+  const int status = qvList_insertAfterMemberIndex(list, -1, 1, entry);
+  delete entry;
+  return status;
+}
+
+QV_LEAST int report_logFeatureFunc(void*, void*) { return 0; }
+
+QV_LEAST int report_checkMaxLoggable(QVLIB_LINKEDLISTNODE*, WCharCP) { return 0; }
+
+QV_LEAST int report_logDesignFile(ReportFileRecord*, DgnModelRefP, DgnModelRefP, double, WCharCP, int) { return 0; }
+
+QV_LEAST void viewRep_updateAllIcons(void) {}
+
+// The feature table editor: its pickers are not built yet.
+QV_LEAST void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelId, DgnModelRefP) {
+  if (dialog) mdlDialog_itemsSynch(dialog);
+}
+
+// The drawing scale: the stored scale and multi-scale text, else the border-sheet references.
+QV_LEAST int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
+  auto& ds = gSettings.tools.ToolsDrawingScale;
+  double found = 0;
+  WChar multi[256] = {};
+  int source = 0;
+  if (dgnData_readDrawingScaleFromDGN(&found, model) != 0 || found <= 0) {
+    found = 0;
+    WChar borders[1024] = {};
+    if (qvConfig_getString(u"_QUORVEX_BORDERSHEETS", borders, 1023) == 0 &&
+        toolsDrawingScale_readBorderRef(&found, multi, borders, model) > 0 && found > 0)
+      source = 2;
+    else
+      return 0x8000;
+  } else {
+    dgnData_readMultiScaleFromDGN(multi, model);
+  }
+  ds.DrawingScaleSource = source;
+  const std::string text = rt::toUtf8(multi);
+  std::memset(ds.MultiScales, 0, sizeof ds.MultiScales);
+  std::strncpy(ds.MultiScales, text.c_str(), sizeof ds.MultiScales - 1);
+  if (scale) *scale = found;
+  if (multiScales) {
+    std::memset(multiScales, 0, 256);
+    std::strncpy(multiScales, text.c_str(), 255);
+  }
+  return 0;
+}
+
+// Text drafting: the bilingual linkage found by its words, a group read by its graphic group.
+QV_LEAST bool draftText_isBilingualText(MSElementCP el) {
+  if (!el || !el->ehdr.attrOffset) return false;
+  const int size = mdlElement_size(el) / 2;
+  auto const* words = reinterpret_cast<UInt16 const*>(el);
+  for (int at = static_cast<int>(el->ehdr.attrOffset); at + 4 <= size;) {
+    if (words[at + 1] == 20223 && words[at + 2] == 17 && words[at + 3] == 500) return true;
+    const int low = words[at] & 0xff;
+    at += low ? low + 1 : 4;
+  }
+  return false;
+}
+
+QV_LEAST int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model) {
+  if (!record) return 0x8000;
+  DraftTextRecord kept{};
+  std::memcpy(kept.text1, record->text1, sizeof kept.text1);
+  std::memcpy(kept.text2, record->text2, sizeof kept.text2);
+  *record = kept;
+  record->filePos = filePos;
+  record->model = model;
+  MSElementDescrP first = nullptr;
+  if (mdlElmdscr_read(&first, filePos, model, false, nullptr) <= 0 || !first) return 0;
+  UInt32 group = 0;
+  mdlElement_getProperties(nullptr, &group, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &first->el);
+  mdlElmdscr_freeAll(&first);
+  record->groupNumber = group;
+  const UInt32 eof = mdlModelRef_getEof(model);
+  for (UInt32 pos = group ? 0 : filePos; pos < (group ? eof : filePos + 1); ++pos) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) continue;
+    UInt32 g = 0;
+    mdlElement_getProperties(nullptr, &g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
+    WChar text[1024] = {};
+    TextParamWide params{};
+    if (g == group && mdlElement_getType(&d->el) == 17 &&
+        mdlText_extractW(text, 1024, nullptr, nullptr, nullptr, nullptr, &params, nullptr, &d->el) == 0) {
+      // A slanted text is the second language's.
+      char* target = params.slant != 0 ? record->text2 : record->text1;
+      const std::string bytes = rt::toUtf8(text);
+      std::memset(target, 0, 1024);
+      std::strncpy(target, bytes.c_str(), 1023);
+    }
+    mdlElmdscr_freeAll(&d);
+  }
+  return 0;
+}
+
+QV_LEAST void draftText_initialiseSettings(void) {}
+
+// The batch output file: one tab-separated line per element, line feeds of the texts as "\n".
+QV_LEAST int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName, WCharCP symbologyText,
+                                      UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile,
+                                      WCharCP designFile, UInt32 filePos, DgnModelRefP, DraftTextRecord* record) {
+  if (!point || !outputFile || !*outputFile || !designFile || !record) return 0x8000;
+  auto escape = [](char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    std::memset(text, 0, 1024);
+    std::strncpy(text, out.c_str(), 1023);
+  };
+  escape(record->text1);
+  escape(record->text2);
+  QVTextFile file{};
+  if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return 0x8000;
+  qvTextFile_putStringV(&file, u"%s\t%u\t%s\t%s\t%u\t%.3f\t%.3f\t%s\t%s", designFile, filePos,
+                        featureFullName ? featureFullName : u"", symbologyText ? symbologyText : u"", graphicGroup,
+                        point->x, point->y, rt::fromUtf8(record->text1).c_str(), rt::fromUtf8(record->text2).c_str());
+  qvTextFile_close(&file);
+  return 0;
+}
+
+// Branding: nothing is branded yet.
+QV_LEAST int ftm_checkFeatureTable(void) { return 0; }
+QV_LEAST int ftm_unbrandAll(void) { return 0; }
+QV_LEAST int ftm_brandSelected(const char*, const char*, const char*) { return 0; }
+QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
+
+// Report jobs: none names tables.
+QV_LEAST ReportJobTables* reportJob_getTables(void) {
+  static ReportJobTables tables;
+  return &tables;
+}
+QV_LEAST bool report_isOpeningDesignFiles(void) { return false; }

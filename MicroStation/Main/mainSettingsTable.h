@@ -1359,7 +1359,8 @@
   X(T, INT, iChainFirstFeatureID, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bChainWait, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, BYTE, bMonitorRestart, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
-  X(T, BYTE, bCheckOnWrite, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
+  X(T, BYTE, bCheckOnWrite, 1, 0, QVS_NOXML, nullptr, QVS_KEEP) \
+  X(T, BYTE, bClearCheckAfterAttributes, 1, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 // The Conform tool's run-time state: the scan position, the located element, the candidates (a
 // toolkit list of QVLIB_FLATFEATURE, MicroStation/Conform/flatList.h) and the symbology of the

@@ -37,6 +37,7 @@
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
 #include "host/output/MessageCenter.h"
+#include "host/ui/Clipboard.h"
 #include "host/system/SystemServices.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -80,6 +81,8 @@ char const* const kEditionTasks[] = {kEditions[0].task, kEditions[1].task, kEdit
                                      nullptr};
 
 double gMarkerScale = 1.0;
+// The feature table editor's clipboard format (step 17).
+uint32_t gFteClipboardFormat = 0;
 
 void queueUnloadOf(char const* task) { mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, task, 0); }
 
@@ -299,6 +302,8 @@ void decideLogin(unsigned* counter, bool noUsers, bool noStandards) {
 
 extern "C" {
 
+uint32_t main_getFteClipboardFormat(void) { return gFteClipboardFormat; }
+
 void dlmPassword(char* out) {
   static constexpr char kHandshake[13] = "qvx8-0180-hs";
   if (out) std::memcpy(out, kHandshake, sizeof kHandshake);
@@ -508,6 +513,7 @@ void MdlMain(int argc, WCharCP argv[]) {
       }
       mainHooks_registerCallbacks();
       mainUtility_setFenceHookEnabled(1);
+      gFteClipboardFormat = mdlClipboard_registerFormat(mainTexts::kFteClipboardFormat);
       // Steps 18 to 30.
       readServerConfig(&counter);
       bool noUsers = readUsers(&counter);

@@ -9,6 +9,8 @@
 // subsystems not built yet (mainLeastForms).
 #pragma once
 
+#include <cstdint>
+
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -31,6 +33,9 @@ int main_setDefaultSettings(WCharCP loadPath, unsigned* counter);
 int main_readStartArguments(int argc, WCharCP argv[]);
 // Another loaded edition of the product family: 0 to go on, 0x8000 when this plug-in gives way.
 int main_checkOtherEditions(void);
+// The id of the clipboard format "Quorvex FTE Listbox" registered at start-up, which the feature
+// table editor's list box gives its drag-and-drop data; 0 before the start-up registered it.
+uint32_t main_getFteClipboardFormat(void);
 // Writes the 12-character handshake text and its terminator (13 bytes) to out.
 void dlmPassword(char* out);
 

@@ -28,6 +28,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/events/HostEvents.h"
 #include "host/input/InputQueue.h"
+#include "host/ui/Clipboard.h"
 #include "host/input/Keyins.h"
 #include "host/system/HostTasks.h"
 #include "platform/rt_convert.h"
@@ -201,6 +202,9 @@ TEST_F(PluginStart, TheCallbacksAreRegisteredAndTheUnloadLogsItsReasonAndSavesTh
   MdlAppInfo info{};
   ASSERT_EQ(mdlSystem_getMdlAppInfo(app, &info), 0);
   EXPECT_EQ(eventsHost_registrationCount(info.task), SYSTEM_EVENT_COUNT);
+  // The editor's clipboard format is registered once and its id kept.
+  EXPECT_NE(main_getFteClipboardFormat(), 0u);
+  EXPECT_EQ(mdlClipboard_registerFormat(u"Quorvex FTE Listbox"), main_getFteClipboardFormat());
   // The queued commands run after the start-up (the handlers not built yet are stubs).
   keyinHost_processQueue();
   ASSERT_EQ(appHost_unload(app, SYSTEM_TERMINATED_COMMAND), 0);

@@ -30,6 +30,7 @@ inline constexpr WChar kRscFailed[] =
     u"Error: Unable to open app resource file for reading, error code: %d. Unloading Quorvex.";
 inline constexpr WChar kRscFailedHost[] = u"Unable to load Quorvex resources";
 inline constexpr WChar kUnloaded[] = u"Quorvex unloaded";
+inline constexpr WChar kFteClipboardFormat[] = u"Quorvex FTE Listbox";
 inline constexpr WChar kRscOpen[] = u"%d) MDL resource handle %d open";
 inline constexpr WChar kCommandTableLoaded[] = u"%d) Command table loaded";
 inline constexpr WChar kCexpressionFailed[] = u"%d) Cexpression failed %d";
@@ -185,6 +186,7 @@ inline constexpr WChar kIgnoringDelete[] = u"Ignoring delete of element type %d 
 inline constexpr WChar kWaitActive[] = u"Quorvex Drafting wait command is active\n";
 inline constexpr WChar kRunningWait[] = u"Running wait command for feature '%s'. First chain has ID of %d.\n";
 inline constexpr WChar kDisablingWait[] = u"Disabling wait command, active settings are no longer active\n";
+inline constexpr WChar kDqmTextIgnored[] = u"DQM Type text is ignored even though active settings are incorrect\n";
 inline constexpr WChar kWaitUnsupported[] =
     u"Ignoring wait command for appended element of unspported type: %d, level: %d.\n";
 inline constexpr WChar kInvalidationOff[] =
@@ -204,6 +206,10 @@ inline constexpr WChar kCertifiable[] = u"%d) Element is certifiable\n";
 inline constexpr WChar kDimIdentical[] =
     u"%d) Replaced element is a dimension identical to original element, change ignored.\n";
 inline constexpr WChar kDimNoDependencies[] = u"%d) Replaced element is a dimension with no dependencies.\n";
+inline constexpr WChar kDimDependenciesIgnored[] =
+    u"%d) Replaced element is a dimension with dependencies, change ignored.\n";
+inline constexpr WChar kDimDependenciesCount[] =
+    u"%d) Replaced element is a dimension with dependencies, but watermark doesn't ignore dependencies.\n";
 inline constexpr WChar kRasterElement[] = u"%d) Element is raster, change cannot be blocked.\n";
 inline constexpr WChar kReferenceElement[] = u"%d) Element is reference attachment, change cannot be blocked.\n";
 inline constexpr WChar kLevelTable[] = u"%d) Element is level table, change cannot be blocked.\n";
@@ -245,6 +251,13 @@ inline constexpr WChar kLaunchParamsTitle[] = u"MicroStation Launch Parameters";
 inline constexpr WChar kLaunchParamsText[] =
     u"Please ensure that the path to MicroStation is correct below, and that the command line arguments match the "
     u"same ones you use to launch MicroStation from your desktop or Start Menu shortcut.";
+inline constexpr WChar kLaunchTarget[] = u"Target:";
+inline constexpr WChar kDebugLogRunning[] =
+    u"The MicroStation debug log is currently being created. When the process is finished:\n1) Press any key to close "
+    u"the output window.\n2) Once the output is closed, click 'OK' to open the debug log in your default text editor, "
+    u"or click 'Cancel' to skip viewing the output file.";
+inline constexpr WChar kDebugLogPath[] = u"$(MS_TEMP)\\msdebug.txt";
+inline constexpr WChar kNoServerBinaries[] = u"WARNING: Could not find any binary files in the server directory:\n\n'%s'";
 inline constexpr WChar kFileFromConfigMissing[] =
     u"WARNING: Couldn't find file:\n '%s'\ndefined by configuration variable: '%s'.\n\nCheck that this path is "
     u"correct and that the file has not been moved or deleted.";
@@ -252,10 +265,53 @@ inline constexpr WChar kFileFromConfigUndefined[] =
     u"WARNING: The required configuration variable: '%s' has not been defined.\n\nCheck that Quorvex has been "
     u"installed correctly. You may need to reinstall the application.";
 
+// --- the ribbon library check of an opened design file -----------------------------------------------
+inline constexpr WChar kRibbonLibrary[] = u"Quorvex.dgnlib";
+inline constexpr WChar kRibbonLibraryPath[] = u"$(QUORVEX_SERVER_DIR)/DgnLibs/Quorvex.dgnlib";
+inline constexpr WChar kRibbonTitle[] = u"Quorvex";
+inline constexpr WChar kRibbonNotDefined[] =
+    u"WARNING: The location of the 'Quorvex.dgnlib' file is not currently defined in the MicroStation configuration "
+    u"variable 'MS_GUIDGNLIBLIST'.";
+inline constexpr WChar kRibbonWithout[] = u"Without this file, the Quorvex ribbon will not appear.";
+inline constexpr WChar kRibbonAskRewrite[] =
+    u"Do you wish to rewrite the user configuration file to automatically include this file?";
+inline constexpr WChar kRibbonIgnore[] = u"Ignore this for now";
+inline constexpr WChar kRibbonAdd[] =
+    u"Add Quorvex.dgnlib to the active User Configuration File automatically (restart required)";
+inline constexpr WChar kRibbonReview[] = u"Open the active User Configuration File for manual review";
+inline constexpr WChar kRibbonDontShow[] = u"Do not show me again.";
+inline constexpr WChar kRibbonProvided[] =
+    u"This file is provided with Quorvex and usually located in the server path:\n '%s'\n\nwhich currently expands "
+    u"to:\n '%s'";
+inline constexpr WChar kRibbonCheckInstall[] = u"Please check that Quorvex has been installed and configured correctly.";
+
+// --- branded tables of an opened design file -----------------------------------------------------
+inline constexpr WChar kBrandedFromDiscipline[] = u"Loading branded tables '%s' from discipline '%s' for design '%s'\n";
+inline constexpr WChar kBrandedFromDatabase[] = u"Loading branded tables '%s' from database '%s' for design '%s'\n";
+inline constexpr WChar kNoBrandedFromDiscipline[] = u"Couldn't load branded tables from discipline '%s', for design file: '%s'";
+inline constexpr WChar kNoBrandedFromDatabase[] = u"Couldn't load branded tables from database '%s', for design file: '%s'";
+inline constexpr WChar kRestoringJobTables[] =
+    u"Restoring feature tables defined by the report job: '%s' for design file '%s'";
+inline constexpr WChar kJobTablesFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";
+inline constexpr WChar kNoJobTables[] =
+    u"WARNING: No tables defined in Report Job file and no branding present in the design file: '%s'. No features "
+    u"will be defined for checking.";
+inline constexpr WChar kJobSwitchesStandard[] = u"Report job is switching current standard to '%s'.";
+inline constexpr WChar kSwitchingDatabase[] = u"Switching to feature table database: '%s'";
+inline constexpr WChar kDatabaseFailed[] = u"Connection to database '%s' failed.";
+inline constexpr WChar kLoadingJobTables[] =
+    u"Loading feature tables '%s' from discipline '%s' from Report Job file for design file: '%s'";
+inline constexpr WChar kNoBrandingDiscipline[] =
+    u"No branding on design '%s'. Using last defined tables '%s' from discipline '%s'\n";
+inline constexpr WChar kNoBrandingDatabase[] = u"No branding on design '%s'. Using last defined tables '%s' from database '%s'\n";
+inline constexpr WChar kNoBrandingNoTables[] =
+    u"No branding on design '%s' and no active feature tables have been loaded or defined in this Report Job file.\n";
+
 // --- batch commands of a model ----------------------------------------------------------------------
 inline constexpr WChar kScanningMaster[] = u"Scanning Master File";
 inline constexpr WChar kScanningReference[] = u"Scanning Reference Model: '%s'";
 inline constexpr WChar kAbortReport[] = u"Abort Report Generation ?";
+inline constexpr WChar kUnknownFeature[] = u"***UNKNOWN***";
 inline constexpr WChar kWritingSummary[] = u"Writing %d entries to Match Summary Report";
 inline constexpr WChar kWritingList[] = u"Writing %d entries to Match List Report";
 inline constexpr WChar kWritingSearchReplace[] = u"Writing %d entries to Search / Replace Report";

@@ -14,6 +14,7 @@
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
@@ -55,6 +56,14 @@ int toolsFence_getClipByMode(ClipVector** clip, int mode) {
   *clip = nullptr;
   if (tools_setActiveFenceMode(mode) != 0) return 32768;
   return mdlFence_getClipVector(clip) == 0 ? 0 : 32768;
+}
+
+bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
+  return rt::guarded<bool>(false, [&] {
+    WChar list[1024] = {};
+    if (!reference || qvConfig_getString(u"_QUORVEX_BORDERSHEETS", list, 1023) != 0 || !list[0]) return false;
+    return isBorderRef(reference, list);
+  });
 }
 
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model) {

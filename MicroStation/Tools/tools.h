@@ -41,6 +41,19 @@ int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP l
 // attached to the active model, its drawing scale goes into the drawing-scale settings
 // (ScaleFromRef, MultiScalesFromRef). 0 when a file name was read, 32768 otherwise.
 int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model);
+// Whether the reference is a border sheet of _QUORVEX_BORDERSHEETS (its file, or its file and
+// model, a member of the list).
+bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference);
+
+// Brands the active design with a standard, a discipline or a database and the feature tables of
+// a ","-list. 0 when branded.
+int toolsBranding_brandDesign(const char* standard, const char* tables, const char* discipline, const char* database);
+
+// The drawing scale of a model: the scale stored in the design file (source 0), else that of its
+// border-sheet references (source 2). Sets DrawingScaleSource and MultiScales of the settings;
+// scale (may be null) and multiScales (may be null, 256 bytes) receive the scale and the
+// multi-scale text. 0, or 0x8000 when none is found.
+int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model);
 
 // The unattended report or certification of a report job file, as the batch start runs it:
 // least form (the report run is not built yet) logs that and returns 32768.

@@ -150,6 +150,11 @@ int mdlLinkage_extract(void* out, int* numBytes, int maxBytes, MSElementCP el, U
   return status;
 }
 
+bool mdlLinkage_hasDependency(MSElementCP el) {
+  int bytes = 0;
+  return el && mdlLinkage_extract(nullptr, &bytes, 0, el, LINKAGEID_Dependency, 0) == DGN_SUCCESS;
+}
+
 int mdlLinkage_appendBitMask(MSElementP el, UInt16 maskId, BitMaskCP mask) {
   return rt::guarded<int>(DGN_ERROR, [&]() -> int {
     if (!el || !mask) return DGN_ERROR;

@@ -26,6 +26,7 @@ enum : UInt16 {
 enum : UInt16 {
   LINKAGEID_Fill = 0x0041,      // data: u32 fill mode (1 filled), u32 fill colour
   LINKAGEID_BitMask = 0x0042,   // data: u16 mask id, u16 reserved, u32 bit count, the bits as 16-bit words
+  LINKAGEID_Dependency = 0x0048,  // data: u32 root count, then per root the u64 element id it depends on
 };
 
 extern "C" {
@@ -56,6 +57,10 @@ LinkageHeader const* mdlLinkage_findById(MSElementCP el, UInt16 linkageId, int i
 // Copies the index-th linkage with that id (header included) into out (room for maxBytes);
 // *numBytes receives its size. DGN_LINKAGE_NOT_FOUND when absent, 32768 when it does not fit.
 int mdlLinkage_extract(void* out, int* numBytes, int maxBytes, MSElementCP el, UInt16 linkageId, int index);
+
+// Whether the element depends on others (an associative dimension or another element that moves
+// with the elements it refers to): it carries a dependency linkage.
+bool mdlLinkage_hasDependency(MSElementCP el);
 
 // Bit-mask linkages, addressed by their mask id.
 int mdlLinkage_appendBitMask(MSElementP el, UInt16 maskId, BitMaskCP mask);

@@ -995,6 +995,18 @@ int mdlDialog_rItemSetEnabledState(RawItemHdr* raw, BoolInt enabled, BoolInt) {
   return 0;
 }
 
+int mdlDialog_rItemHookSet(RawItemHdr* raw, int hookId) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  it->hookId = hookId;
+  return 0;
+}
+
+int dialogMgr_rItemHookId(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->hookId : 0;
+}
+
 BoolInt dialogMgr_rItemIsVisible(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   return it && it->visible;

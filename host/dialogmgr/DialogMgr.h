@@ -312,6 +312,9 @@ int mdlDialog_rItemSynch(RawItemHdr* item);
 int mdlDialog_rItemShow(RawItemHdr* item, BoolInt show);
 int mdlDialog_rItemSetEnabledState(RawItemHdr* item, BoolInt enabled, BoolInt redraw);
 BoolInt dialogMgr_rItemIsVisible(RawItemHdr* item);
+// Gives an item the hook of a published hook id (0: none); its later messages go to that hook.
+int mdlDialog_rItemHookSet(RawItemHdr* item, int hookId);
+int dialogMgr_rItemHookId(RawItemHdr* item);
 BoolInt dialogMgr_rItemIsEnabled(RawItemHdr* item);
 int mdlDialog_itemShow(MSDialogP db, int itemIndex);
 int mdlDialog_itemHide(MSDialogP db, int itemIndex);

@@ -10,6 +10,8 @@ namespace {
 
 struct State {
   int commandName = 0;
+  int prompt = 0;
+  StateFunc_Reset reset = nullptr;
   StateFunc_Cleanup cleanup = nullptr;
   std::vector<int> started;
 };
@@ -23,13 +25,17 @@ void endActive() {
   State& s = state();
   StateFunc_Cleanup cleanup = s.cleanup;
   s.cleanup = nullptr;
+  s.reset = nullptr;
   s.commandName = 0;
+  s.prompt = 0;
   if (cleanup) cleanup();
 }
 
 void resetState() {
   State& s = state();
   s.commandName = 0;
+  s.prompt = 0;
+  s.reset = nullptr;
   s.cleanup = nullptr;
   s.started.clear();
 }
@@ -40,16 +46,27 @@ dgnSession::ResetHook gReset(&resetState);
 
 extern "C" {
 
-int mdlState_startPrimitive(StateFunc_Reset, StateFunc_Cleanup cleanup, int commandName, int) {
+int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, int commandName, int prompt) {
   endActive();
   State& s = state();
   s.commandName = commandName;
+  s.prompt = prompt;
+  s.reset = reset;
   s.cleanup = cleanup;
   s.started.push_back(commandName);
   return 0;
 }
 
 void mdlState_startDefaultCommand(void) { endActive(); }
+
+void mdlState_restartCurrentCommand(void) {
+  State const& s = state();
+  if (!s.commandName && !s.reset && !s.cleanup) {
+    endActive();
+    return;
+  }
+  mdlState_startPrimitive(s.reset, s.cleanup, s.commandName, s.prompt);
+}
 
 int dgnHost_activeCommandName(void) { return state().commandName; }
 int dgnHost_primitiveStartCount(void) { return int(state().started.size()); }

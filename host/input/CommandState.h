@@ -16,6 +16,10 @@ typedef void (*StateFunc_Cleanup)(void);
 int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, int commandName, int prompt);
 // Ends the active primitive command (its cleanup function runs) and restarts the default command.
 void mdlState_startDefaultCommand(void);
+// Starts the active primitive command afresh: its cleanup runs, then it starts again with the
+// same functions, name and prompt (a start that tests see). The default command when none is
+// active.
+void mdlState_restartCurrentCommand(void);
 
 // Test support: the command-name number of the active primitive command (0 while the default
 // command is active), how many primitive commands were started since the last reset, and the
