@@ -18,6 +18,7 @@
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/conformHooks.h"
+#include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/scanDriver.h"
 #include "MicroStation/Conform/scanStats.h"
@@ -53,21 +54,8 @@ struct Fix {
   bool countsChange = false;
 };
 
-std::u16string cfg(const char* text) { return text ? rt::fromUtf8(text) : u""; }
-
-std::u16string format(WCharCP f, std::u16string const& a = u"", std::u16string const& b = u"",
-                      std::u16string const& c = u"") {
-  std::u16string out(a.size() + b.size() + c.size() + 2048, u'\0');
-  qvTChar_snprintf(out.data(), out.size() - 1, f, a.c_str(), b.c_str(), c.c_str());
-  out.resize(std::char_traits<char16_t>::length(out.c_str()));
-  return out;
-}
-
-std::u16string formatCount(WCharCP f, int n) {
-  WChar out[256];
-  qvTChar_snprintf(out, 255, f, n);
-  return out;
-}
+using conformFormat::cfg;
+using conformFormat::format;
 
 void errorBox(WCharCP f, std::u16string const& name) {
   mdlDialog_openMessageBox(DIALOGID_MsgBox, format(f, name).c_str(), MessageBoxIconType_Critical);
@@ -320,10 +308,10 @@ Result actOnCells(Fix& f, CellRule const& r, CellRow const& row, std::u16string 
   if (!row.select) mdlUndo_endGroup();
   const int done = counter >= row.call ? 1 : 0;
   if (row.select) {
-    f.message = done ? std::u16string(T::kOneSelected) : formatCount(T::kSomeSelected, 0);
+    f.message = done ? std::u16string(T::kOneSelected) : format(T::kSomeSelected, 0);
   } else {
     gScanStats.deleted += done;
-    f.message = done ? std::u16string(T::kFixOneDeleted) : formatCount(T::kSomeDeleted, 0);
+    f.message = done ? std::u16string(T::kFixOneDeleted) : format(T::kSomeDeleted, 0);
   }
   return Result::Fixed;
 }
@@ -412,7 +400,7 @@ Result fixOutside(Fix& f) {
       mdlUndo_endGroup();
       gScanStats.deleted += counter;
     }
-    f.message = formatCount(select ? T::kSomeSelected : T::kSomeDeleted, counter);
+    f.message = format(select ? T::kSomeSelected : T::kSomeDeleted, counter);
     result = Result::Fixed;
   }
   qvClip_freeClipArray(&borders);

@@ -16,6 +16,7 @@
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFunc.h"
+#include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanDriver.h"
@@ -52,20 +53,8 @@ struct Check {
 
 int gCellCounts[2] = {0, 0};  // signature, title block
 
-std::u16string cfg(const char* t) { return t ? rt::fromUtf8(t) : u""; }
-
-std::u16string format(WCharCP fmt, std::u16string const& a = u"", std::u16string const& b = u"") {
-  std::u16string out(a.size() + b.size() + 2048, u'\0');
-  qvTChar_snprintf(out.data(), out.size() - 1, fmt, a.c_str(), b.c_str());
-  out.resize(std::char_traits<char16_t>::length(out.c_str()));
-  return out;
-}
-
-std::u16string formatCount(WCharCP fmt, int n) {
-  WChar out[512];
-  qvTChar_snprintf(out, 511, fmt, n);
-  return out;
-}
+using conformFormat::cfg;
+using conformFormat::format;
 
 std::u16string lineBreaks(std::u16string s) {
   for (auto& ch : s)
@@ -226,7 +215,7 @@ Outcome cellRule(Check& c, int which) {
   gCellCounts[which] = n;
   if (n < 0) return Outcome::Done;
   if (n == 0) c.text = format(r.none, cfg(c.s->config.*r.cells));
-  else if (n > 1 && (c.s->config.*r.allowOne)) c.text = formatCount(r.many, n);
+  else if (n > 1 && (c.s->config.*r.allowOne)) c.text = format(r.many, n);
   else return Outcome::Done;
   return Outcome::Stop;
 }
@@ -282,7 +271,7 @@ Outcome outsideElements(Check& c) {
                           &outside, false, nullptr, nullptr);
   if (outside == 0) return Outcome::Done;
   bool one = outside == 1;
-  c.text = one ? std::u16string(conformTexts::kOneOutside) : formatCount(conformTexts::kManyOutside, outside);
+  c.text = one ? std::u16string(conformTexts::kOneOutside) : format(conformTexts::kManyOutside, outside);
   c.text += u"\n\n";
   bool excluded = !cfg(k.cWatermarkLevelExclusionsP).empty();
   c.text += excluded ? (one ? conformTexts::kOneToExcluded : conformTexts::kManyToExcluded)
