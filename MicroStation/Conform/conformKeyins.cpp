@@ -22,6 +22,7 @@
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
@@ -29,6 +30,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersProfile.h"
@@ -53,6 +55,8 @@
 namespace {
 
 namespace T = conformTexts;
+
+constexpr int kTableCheckFailed = 32768;  // the branding check could not run
 
 constexpr int kMatchCommandName = 11;  // host command-name message of Match
 constexpr uint64_t kShowBorderCommand = 0x03111e01;
@@ -201,11 +205,17 @@ void cmd_quorvex_conform_single(WCharCP unparsed) {
       return 0;
     }
     dialog_closeAllWindows(true, false);
+    // Without a start position the loaded tables are checked against the design's branding
+    // first; a failed check leaves the dialog closed.
+    bool checked = start || ftm_checkFeatureTable() != kTableCheckFailed;
     if (!start) draft_initialise();
-    if (!(gSettings.currentUser.ulPrivileges & USERPRIV_Conform)) {
+    if (checked && !(gSettings.currentUser.ulPrivileges & USERPRIV_Conform)) {
       errorMsg_noPrivilege(T::kPrivilegeConform);
-    } else {
+    } else if (checked) {
       conformKeyin_setLevelsByDefaultMode();
+      double scale = 0;
+      if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
+        gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
       mdlDialog_open(nullptr, CONFORMDIALOG_Id);
     }
     if (!start) conform_initialise(nullptr);

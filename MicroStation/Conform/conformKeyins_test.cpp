@@ -49,6 +49,7 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "errorMsg/errorMsg.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "qvData/dgnData.h"
 
 namespace {
 
@@ -157,6 +158,14 @@ TEST_F(ConformKeyins, OpenStopsTheRunOpensTheDialogOnceAndTakesAStartPosition) {
   EXPECT_EQ(gSettings.conform.bModelNameDone, 0) << "the file-wide checks run again";
   EXPECT_FALSE(conformDialog_state()->featureAdded);
   EXPECT_EQ(gSettings.conform.scanFilePos, 0u);
+
+  // The drawing scale stored in the design becomes the active scale when the dialog opens.
+  mdlDialog_closeDialog(conformDialog_get());
+  ASSERT_EQ(dgnData_storeDrawingScaleInDGN(250.0), 0);
+  gSettings.tools.ToolsDrawingScale.ActiveScale = 1.0;
+  cmd_quorvex_conform_single(u"");
+  ASSERT_NE(conformDialog_get(), nullptr);
+  EXPECT_DOUBLE_EQ(gSettings.tools.ToolsDrawingScale.ActiveScale, 250.0);
 
   // Open again with a position: the dialog stays the one it was, the scan resumes there.
   cmd_quorvex_conform_single(u" 12");
