@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Admin/adminTexts.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Users/usersDialog.h"
@@ -17,7 +18,6 @@
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogItem.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 bool gTabsArmed = false;
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
+using adminImpl::wide;
 
 struct FocusHelp {
   int item;
@@ -99,14 +99,12 @@ void aboutDialog_updateLoginInfo(MSDialogP db) {
   rt::guarded([&] {
     const auto& login = gSettings.login;
     const std::u16string user = wide(gSettings.currentUser.cLoginNameA);
-    WChar line[512];
+    WString line(admin_getText(ADMINTXT_AboutNotLoggedIn));
     if (login_isConnectedToDatabase())
-      rt_snwprintf(line, 512, admin_getText(ADMINTXT_AboutDatabase), user.c_str(), wide(login.cDatabaseNameA).c_str());
+      line.Sprintf(admin_getText(ADMINTXT_AboutDatabase), user.c_str(), wide(login.cDatabaseNameA).c_str());
     else if (login_isLoggedIntoDiscipline())
-      rt_snwprintf(line, 512, admin_getText(ADMINTXT_AboutDiscipline), user.c_str(), wide(login.Discipline).c_str());
-    else
-      rt_snwprintf(line, 512, u"%s", admin_getText(ADMINTXT_AboutNotLoggedIn));
-    setItemText(db, RTYPE_MultilineText, ABOUTDIALOG_LoginLine, line);
+      line.Sprintf(admin_getText(ADMINTXT_AboutDiscipline), user.c_str(), wide(login.Discipline).c_str());
+    setItemText(db, RTYPE_MultilineText, ABOUTDIALOG_LoginLine, line.c_str());
   });
 }
 

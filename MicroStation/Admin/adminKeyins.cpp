@@ -33,7 +33,6 @@
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"
@@ -126,10 +125,11 @@ void offerUpdate(const UpgradeKind& k, const std::u16string& file, const std::u1
   }
 }
 
+// Texts put into a format by the host's wide string; texts not given read as empty.
 std::u16string format(WCharCP fmt, WCharCP a, WCharCP b = u"", WCharCP c = u"", WCharCP d = u"") {
-  WChar out[2048];
-  rt_snwprintf(out, 2048, fmt, a, b, c, d);
-  return out;
+  WString out;
+  out.Sprintf(fmt, a, b, c, d);
+  return out.str();
 }
 
 void upgradeClientVersion(const std::u16string& version) {

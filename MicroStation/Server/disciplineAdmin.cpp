@@ -18,7 +18,6 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
@@ -69,13 +68,12 @@ int report(ServerMessageId done, ServerMessageId listLabel, ServerMessageId fail
     qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ImportNothing), MessageBoxIconType_Warning);
     return kError;
   }
-  WChar head[1024];
-  rt_snwprintf(head, 1024, text(done), int(imported.size()), int(given), where.c_str());
-  std::u16string summary = std::u16string(head) + u"\n\n" + text(listLabel) + u"\n" + lines(imported);
+  WString head, tail;
+  head.Sprintf(text(done), int(imported.size()), int(given), where.c_str());
+  std::u16string summary = head.str() + u"\n\n" + text(listLabel) + u"\n" + lines(imported);
   if (!failed.empty()) {
-    WChar tail[4096];
-    rt_snwprintf(tail, 4096, text(failedFormat), lines(failed).c_str());
-    summary += std::u16string(u"\n\n") + tail;
+    tail.Sprintf(text(failedFormat), lines(failed).c_str());
+    summary += u"\n\n" + tail.str();
   }
   const bool loud = !failed.empty() || given >= 5;
   qvDialog_openMessageBox(loud ? DIALOGID_MsgBoxWarning : DIALOGID_MsgBox, summary.c_str(),

@@ -24,7 +24,6 @@
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_time.h"
 #include "platform/win/win_files.h"
@@ -104,15 +103,12 @@ void readSettings() {
   s.bCheckClientUpdates = switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES");
 }
 
-std::u16string format(WCharCP fmt, const std::u16string& value) {
-  WChar out[2048];
-  rt_snwprintf(out, 2048, fmt, value.c_str());
-  return out;
-}
-std::u16string format(WCharCP fmt, int value) {
-  WChar out[2048];
-  rt_snwprintf(out, 2048, fmt, value);
-  return out;
+// One value (a wide text or a number) put into a format by the host's wide string.
+template <class Value>
+std::u16string format(WCharCP fmt, Value value) {
+  WString out;
+  out.Sprintf(fmt, value);
+  return out.str();
 }
 
 enum class ServerConfigValue { None, ClientDir, ServerDir, CheckServer, CheckClient, ServerVersion, ClientVersion };
@@ -124,14 +120,14 @@ std::u16string definition(ServerConfigValue kind, WCharCP fmt) {
       const std::u16string client = wide(s.cClientPathA);
       // The default folder is written by reference, so it follows the user's profile.
       if (!strcasecmp(narrow(withSeparator(client)).c_str(), narrow(defaultClientFolder()).c_str()))
-        return format(fmt, std::u16string(text(SERVERMSG_ConfigDefaultClientDir)));
-      return format(fmt, forwardSlashes(client));
+        return format(fmt, text(SERVERMSG_ConfigDefaultClientDir));
+      return format(fmt, forwardSlashes(client).c_str());
     }
-    case ServerConfigValue::ServerDir: return format(fmt, forwardSlashes(wide(s.cServerPathA)));
+    case ServerConfigValue::ServerDir: return format(fmt, forwardSlashes(wide(s.cServerPathA)).c_str());
     case ServerConfigValue::CheckServer: return format(fmt, s.bCheckServerUpdates ? 1 : 0);
     case ServerConfigValue::CheckClient: return format(fmt, s.bCheckClientUpdates ? 1 : 0);
-    case ServerConfigValue::ServerVersion: return format(fmt, wide(s.cServerVersionA));
-    case ServerConfigValue::ClientVersion: return format(fmt, wide(s.cClientVersionA));
+    case ServerConfigValue::ServerVersion: return format(fmt, wide(s.cServerVersionA).c_str());
+    case ServerConfigValue::ClientVersion: return format(fmt, wide(s.cClientVersionA).c_str());
     case ServerConfigValue::None: break;
   }
   return fmt;
@@ -145,10 +141,10 @@ std::string clientConfigText() {
   std::string when = rt_ctime64(&now) ? rt_ctime64(&now) : "";
   while (!when.empty() && (when.back() == '\n' || when.back() == '\r')) when.pop_back();
   int header = 0;
-#define SERVER_CFG_HEADER_LINE(l)                                                       \
-  ++header;                                                                             \
-  line(header == 4 ? format(l, std::u16string(text(SERVERMSG_ConfigBanner)))            \
-       : header == 5 ? format(l, rt::fromUtf8(when)) : std::u16string(l));
+#define SERVER_CFG_HEADER_LINE(l)                               \
+  ++header;                                                     \
+  line(header == 4 ? format(l, text(SERVERMSG_ConfigBanner))    \
+       : header == 5 ? format(l, rt::fromUtf8(when).c_str()) : std::u16string(l));
   SERVER_CLIENT_CONFIG_HEADER(SERVER_CFG_HEADER_LINE)
 #undef SERVER_CFG_HEADER_LINE
 #define SERVER_CFG_ENTRY(kind, closing, fmt, first, second) \

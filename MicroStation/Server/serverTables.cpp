@@ -27,7 +27,6 @@
 #include "host/text/HostStrings.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
@@ -114,9 +113,9 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
     }
     CompletionBarP bar = nullptr;
     if (dlgHost_getMode() != DLGHOST_MODE_BATCH) {
-      WChar title[512];
-      rt_snwprintf(title, 512, server_getMessage(SERVERMSG_ImportTableProgress), shortName.c_str());
-      bar = mdlDialog_completionBarOpen(title);
+      WString title;
+      title.Sprintf(server_getMessage(SERVERMSG_ImportTableProgress), shortName.c_str());
+      bar = mdlDialog_completionBarOpen(title.c_str());
     }
     ftmIO_resetProgress(entry->featureCount, bar);
     auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));

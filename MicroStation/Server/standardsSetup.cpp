@@ -25,7 +25,6 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -258,9 +257,9 @@ void importFromLaterVersion() {
   std::u16string title = server_getMessage(SERVERMSG_ImportStandardsTitle);
   if (!standards) {
     if (createLoginStandard() != 0) return;
-    WChar formatted[1024];
-    rt_snwprintf(formatted, 1024, server_getMessage(SERVERMSG_ImportDisciplinesTitle), wide(gSettings.login.cStandardA).c_str());
-    title = formatted;
+    WString formatted;
+    formatted.Sprintf(server_getMessage(SERVERMSG_ImportDisciplinesTitle), wide(gSettings.login.cStandardA).c_str());
+    title = formatted.str();
   }
   int action = FILELIST_ACTION_CANCEL;
   StringListP folders =

@@ -30,8 +30,8 @@
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
+#include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -226,12 +226,11 @@ void closeDialog(MSDialogP db) {
 extern "C" void usersDialog_formatInboxText(char* out, const char* login) {
   if (!out) return;
   const int n = toolsMessages_getNumMsgsByStatus ? toolsMessages_getNumMsgsByStatus(login, 0, 0) : 0;
-  WChar text[256];
-  if (n <= 0) rt_snwprintf(text, 256, u"%s", users_getMessage(USERSMSG_InboxNone));
-  else if (n == 1) rt_snwprintf(text, 256, u"%s", users_getMessage(USERSMSG_InboxOne));
-  else rt_snwprintf(text, 256, users_getMessage(USERSMSG_InboxMany), n);
+  WString text(users_getMessage(USERSMSG_InboxNone));
+  if (n == 1) text = WString(users_getMessage(USERSMSG_InboxOne));
+  else if (n > 1) text.Sprintf(users_getMessage(USERSMSG_InboxMany), n);
   std::memset(out, 0, 256);
-  std::strncpy(out, rt::toLocale(text).c_str(), 255);
+  std::strncpy(out, rt::toLocale(text.str()).c_str(), 255);
 }
 
 namespace {

@@ -21,8 +21,8 @@
 #include "host/events/HostTimers.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
+#include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
@@ -191,9 +191,9 @@ int attachDatabase(const char* login, const char* database, const char* discipli
   const int status = qvDB_attachDatabaseA(attached, fileDsnFolder ? fileDsnFolder : "");
   if (status != 0) {
     logLine(USERSMSG_LoginLogConnectionFailed);
-    WChar text[512];
-    rt_snwprintf(text, 512, users_getMessage(USERSMSG_LoginConnectionFailed), wide(name).c_str());
-    mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text, text, OUTPUT_ALERT_None);
+    WString text;
+    text.Sprintf(users_getMessage(USERSMSG_LoginConnectionFailed), wide(name).c_str());
+    mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text.c_str(), text.c_str(), OUTPUT_ALERT_None);
     logLine(USERSMSG_LoginLogGetUserFailed, wide(login).c_str());
     return status;
   }
@@ -205,9 +205,9 @@ int attachDatabase(const char* login, const char* database, const char* discipli
 }
 
 void postInfo(UsersMessageId id, const char* fullName, const char* where) {
-  WChar text[512];
-  rt_snwprintf(text, 512, users_getMessage(id), wide(fullName).c_str(), wide(where).c_str());
-  mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text, text, OUTPUT_ALERT_None);
+  WString text;
+  text.Sprintf(users_getMessage(id), wide(fullName).c_str(), wide(where).c_str());
+  mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text.c_str(), text.c_str(), OUTPUT_ALERT_None);
 }
 
 }  // namespace
