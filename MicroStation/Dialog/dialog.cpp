@@ -4,8 +4,8 @@
 // Design notes: the module state is one record (host thread only): the dialog whose string
 // filter was used last (set by dialogHooks_stringFilter, read by dialog_cmdClearFilter) and the
 // about box's picture (read on its first draw, freed when its item is destroyed). The pickers'
-// state lives in dialogPickers.cpp. Neighbours that are not built yet (Conform's string filter,
-// the element history dialog, the tools filter dialog) are weak references called when present.
+// state lives in dialogPickers.cpp. The element history dialog is closed through its least form
+// (mainLeastForms) until that subsystem is built.
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Dialog/dialog.h"
@@ -43,16 +43,12 @@
 #include "qvLevel/qvLevel.h"
 #include "qvListObject/qvListBox.h"
 #include "qvListObject/qvListModel.h"
-
-// Neighbours not built yet: called when the plug-in has them.
-extern "C" {
-__attribute__((weak)) MSDialogP toolsDialog_getDialogP(void);
-}
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
 namespace T = dialogText;
-constexpr int kError = 0x8000;
+using qv::kError;
 
 struct ModuleState {
   int lastFilterDialog = 0;   // the dialog whose string filter was used last (0: none)

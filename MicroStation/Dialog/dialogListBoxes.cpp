@@ -14,10 +14,11 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 RawItemHdr* itemOf(MSDialogP db, UInt32 type, int id) {
   DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, type, id, 0) : nullptr;

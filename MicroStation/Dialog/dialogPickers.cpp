@@ -26,11 +26,12 @@
 #include "qvLevel/qvLevel.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
 namespace T = dialogText;
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // The record the pickers' dialog items are bound to.
 struct DialogPickers {

@@ -23,15 +23,17 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_string.h"
 #include "platform/rt_guard.h"
 #include "qvDB/qvDB.h"
 #include "qvLevel/qvLevel.h"
 #include "qvMisc/qvMisc.h"
 #include "qvText/qvText.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 bool gDBWrite = false;
 
 std::string cut(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
@@ -48,18 +50,8 @@ bool isTextual(int type) {
   return type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
 }
 
-bool equalsNoCase(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-bool startsNoCase(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  return a.size() >= n && equalsNoCase(a.substr(0, n), b);
-}
+bool equalsNoCase(const std::string& a, const char* b) { return !rt_stricmp(a.c_str(), b); }
+bool startsNoCase(const std::string& a, const char* b) { return !rt_strnicmp(a.c_str(), b, std::strlen(b)); }
 
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");

@@ -34,13 +34,14 @@
 #include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
 using featureModel::format;
 using featureModel::widen;
 namespace T = featureText;
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kMessageFieldSize = 1024;  // the writer's message buffers
 
 // Host dimension types of the previews.

@@ -29,12 +29,11 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvString/qvStringTruncate.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-std::u16string fromLocale(const std::string& text) { return WString(text.c_str(), HOST_CHARENCODING_Locale).str(); }
-
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kInfoRecord = 0;
 constexpr int kInfoColour = 1;
 constexpr int kInfoTreeId = 5;
@@ -48,7 +47,8 @@ constexpr int kGroupIcons[2][3] = {{39381, 39356, -6801}, {39380, 39355, -6802}}
 
 FEATURELISTBOX_PALETTE const* gPalette = nullptr;
 
-std::u16string wide(const char* text, size_t size) { return fromLocale(std::string(text, strnlen(text, size))); }
+// A fixed-size 8-bit field, which need not end in a NUL, widened.
+std::u16string wide(const char* text, size_t size) { return featureModel::widen(std::string(text, strnlen(text, size)).c_str()); }
 
 bool isTableRoot(const QVLIB_SYMBOLOGYFEATURE* r) { return r && !r->parent && feature_isGroup(r); }
 
@@ -154,7 +154,7 @@ int featureListBox_getRowColour(const QVLIB_SYMBOLOGYFEATURE* record, FEATURELIS
 bool feature_matchFilterString(const QVLIB_SYMBOLOGYFEATURE* record, const char* filter, int switches) {
   if (!record || !filter || !*filter) return false;
   return rt::guarded<bool>(false, [&] {
-    std::u16string needle = fromLocale(filter);
+    std::u16string needle = featureModel::widen(filter);
     auto contains = [&](const char* text, size_t size) {
       std::u16string hay = wide(text, size);
       if (hay.size() < needle.size()) return false;

@@ -15,6 +15,7 @@
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "errorMsg/errorMsg.h"
@@ -29,12 +30,13 @@
 #include "qvFile/qvFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 std::u16string fromLocale(const char* text, size_t size) {
   return fileDict::decode(std::string(text, strnlen(text, size)), std::string());
@@ -66,7 +68,7 @@ std::u16string tablePath(WCharCP discipline, WCharCP tableName) {
   if (!fDict_isSafeComponent(tableName)) return {};
   std::u16string folder = dictFolder(discipline);
   if (folder.empty()) return {};
-  return folder + tableName + u"." + T::kDictExtension;
+  return folder + tableName + u"." + featureText::kDictExtension;
 }
 
 // The base names of the "*.dict" files of a folder, in the order of the host's file search.
@@ -123,7 +125,7 @@ int fDict_getSingleFileInfo(FeatureTableEntry* record, WCharCP tableName, bool s
       // Inside the dictionary folder the name is one file name, never a path.
       if (!fDict_isSafeComponent(tableName)) return 0;
       if (!f.empty() && f.back() != u'\\' && f.back() != u'/') f += u'\\';
-      path = f + tableName + u"." + T::kDictExtension;
+      path = f + tableName + u"." + featureText::kDictExtension;
     }
     record->cacheCreated[0] = 0;
     fillFromFile(record, path.c_str(), !skipTexts);
@@ -214,7 +216,7 @@ int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharC
     }
     std::vector<std::u16string> names = dictNames(dir);
     for (const std::u16string& name : names) {
-      if (name.empty() || !rt_wcsicmp(name.c_str(), T::kSuggestedFeatures)) continue;
+      if (name.empty() || !rt_wcsicmp(name.c_str(), featureText::kSuggestionTable)) continue;
       if (excluded && qvStringAsList_isMember(excluded, name.c_str(), u",;", u" ", true)) continue;
       ftm_insertTableName(list, name.c_str(), first, second);
     }
@@ -279,7 +281,7 @@ int fileDict_deleteFeatureTable(WCharCP tableName, WCharP errorText) {
     std::u16string path = tablePath(loggedDiscipline().c_str(), tableName);
     if (path.empty()) return kError;
     if (qvFile_exists(path.c_str())) return featureTable_backup(tableName, true, false);
-    if (errorText) rt_snwprintf(errorText, 512, T::kCouldNotFind, T::kFeatureTableWord, path.c_str());
+    if (errorText) rt_snwprintf(errorText, 512, featureText::kCouldntFind, T::kFeatureTableWord, path.c_str());
     return 0;
   });
 }

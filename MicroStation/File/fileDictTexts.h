@@ -62,12 +62,9 @@ inline constexpr char16_t kUnsafeName[] = u"ERROR: '%s' can not be used as a fil
 inline constexpr char16_t kCacheBackup[] =
     u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be imported using the Feature "
     u"Table Editor's 'Import' command.";
-inline constexpr char16_t kCouldNotFind[] = u"ERROR: Couldn't find %s:\n '%s'";
 inline constexpr char16_t kFeatureTableWord[] = u"Feature Table";
 inline constexpr char16_t kModifiedBy[] = u"%s by %s.";
 inline constexpr char16_t kDictPattern[] = u"*.dict";
-inline constexpr char16_t kDictExtension[] = u"dict";
-inline constexpr char16_t kSuggestedFeatures[] = u"Suggested_Features";
 inline constexpr char16_t kDictDirVariable[] = u"_QUORVEX_DICT_DIR";
 inline constexpr char16_t kCacheDirVariable[] = u"QUORVEX_CACHE_DIR";
 

@@ -3,10 +3,11 @@
 // table. Both run only for a logged-in user who may edit feature tables.
 //
 // Relies on dictXml_exportTable and dictXml_importFileInto (fileDictXml.cpp), the loaded-table
-// list of the feature model and the editor's state (ftm.h).
+// list of the feature model, the editor's state (ftm.h) and its read-only test (dialog).
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
@@ -35,9 +36,6 @@ bool mayEditTables() {
   return loginDialog_loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0;
 }
 
-// The read-only test of the editor's tables: nothing is read-only yet.
-bool dialog_checkIfReadOnly() { return false; }
-
 std::u16string dictDir() {
   WCharP value = qvConfig_getExpandedCfgVar(fileDictText::kDictDirVariable);
   std::u16string dir = value ? value : u"";
@@ -53,12 +51,6 @@ std::u16string company() {
 
 std::u16string nameOf(const FeatureTableEntry* e) {
   return fileDict::decode(std::string(e->name, strnlen(e->name, sizeof e->name)), std::string());
-}
-
-int loadedCount(QVLIB_LINKEDLISTNODE* list) {
-  int n = 0;
-  for (QVLIB_LINKEDLISTNODE* node = list ? list->next : nullptr; node; node = node->next) ++n;
-  return n;
 }
 
 }  // namespace
@@ -113,7 +105,7 @@ void dictXml_exportLoadedTables(WCharCP) {
   if (!mayEditTables() || !fteDialog_isOpen() || dialog_checkIfReadOnly()) return;
   rt::guarded(0, [&]() -> int {
     QVLIB_LINKEDLISTNODE* tables = featureModel_getSettings()->loadedTables;
-    int count = loadedCount(tables);
+    int count = qvList_getSize(tables);
     std::u16string dir = dictDir();
     if (count == 0) {
       qvDialog_openMessageBox(-97, X::kNoTablesLoaded, 3);
