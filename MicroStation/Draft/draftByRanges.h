@@ -24,8 +24,8 @@ extern "C" {
 // Removes every row of the combo box comboId of dialog that shows neither the feature's own value
 // nor a value its allowed list (the range text of the property: comma-separated members, double
 // quotes protecting a member, numbers and ranges, patterns at the feature's wildcard level) lets
-// through. levelName is the chosen level (the line-style rows resolve ByLevel through it; may be
-// null). 0; 32768 for another picker type, a missing dialog, combo box, list or feature.
+// through. levelName is the chosen level (may be null); the drafting dialog resolves the ByLevel
+// line-style rows through it, this least form does not read it. 0; 32768 for another picker type, a missing dialog, combo box, list or feature.
 int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId, int pickerType,
                                                 QVLIB_SYMBOLOGYDIALOG const* feature, WCharCP levelName);
 

@@ -23,6 +23,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
@@ -59,6 +60,8 @@ bool isText(MSElementCP el) { return mdlElement_getType(el) == 17; }
 // "Replace with" actions: the feature (0), the feature and the text (2), bilingual export (7).
 constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual = 7;
 
+constexpr unsigned kCmdRunProgram = 0x03060000;
+
 // The three tally lists of one model's search, in the order they are written.
 struct TallyLists {
   struct Kind {
@@ -82,12 +85,10 @@ struct TallyLists {
 void addEntries(TallyLists& lists, QVLIB_ELEMENTSYMBOLOGY const& symbology, MSElementCP el, UInt32 pos,
                 DgnModelRefP model, std::u16string const& original, std::u16string const& replaced) {
   auto const& scale = gSettings.tools.ToolsDrawingScale;
-  for (int kind : {COMMANDFUNC_REPORT_SearchReplace, COMMANDFUNC_REPORT_MatchSummary, COMMANDFUNC_REPORT_MatchList})
-    for (auto& k : lists.kinds)
-      if (k.kind == kind)
-        report_addFeatureToList(k.list, &symbology, replaced.c_str(), static_cast<int32_t>(pos),
-                                static_cast<int64_t>(mdlElement_getID(el)), model, 1, kind, scale.UseScale != 0,
-                                scale.ActiveScale, original.c_str(), replaced.c_str());
+  for (auto& k : lists.kinds)
+    report_addFeatureToList(k.list, &symbology, replaced.c_str(), static_cast<int32_t>(pos),
+                            static_cast<int64_t>(mdlElement_getID(el)), model, 1, k.kind, scale.UseScale != 0,
+                            scale.ActiveScale, original.c_str(), replaced.c_str());
 }
 
 // Writes one tally list to the report: its size as the report's entry count, the reset flag,
@@ -300,7 +301,7 @@ int utilityAction(CommandFuncContext*) {
   std::u16string value = rt::fromUtf8(commands.cCommandFileA);
   switch (commands.iCommandType) {
     case 0: {
-      double scale = std::wcstod(std::wstring(value.begin(), value.end()).c_str(), nullptr);
+      double scale = rt_wcstod(value.c_str(), nullptr);
       gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
       dgnData_storeDrawingScaleInDGN(scale);
       break;
@@ -345,9 +346,7 @@ int utilityAction(CommandFuncContext*) {
     case 7: {
       if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
         value = value.substr(1, value.size() - 2);
-        std::string stored = rt::toUtf8(value);
-        std::memset(commands.cCommandFileA, 0, sizeof commands.cCommandFileA);
-        std::strncpy(commands.cCommandFileA, stored.c_str(), sizeof commands.cCommandFileA - 1);
+        mainInternal::setText(commands.cCommandFileA, rt::toUtf8(value));
       }
       std::u16string keyin = u"@" + value;
       mdlInput_sendSynchronizedKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
@@ -422,8 +421,7 @@ int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePath) {
       if (mdlDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text, MessageBoxIconType_Critical) == ACTIONBUTTON_CANCEL)
         return kError;
     }
-    std::u16string quoted = u"\"" + file + u"\"";
-    mdlDialog_cmdNumberQueue(0, mainCommandNumber(0x03060000), rt::toUtf8(quoted).c_str(), 1);
+    mainInternal::queueWithArgument(kCmdRunProgram, mainInternal::inQuotes(file));
     return 0;
   });
 }

@@ -12,6 +12,7 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
@@ -48,17 +49,10 @@ namespace {
 
 constexpr unsigned kCmdRunProgram = 0x03060000, kCmdStartProgram = 0x03070000;
 
-std::u16string arg(WCharCP unparsed) {
-  std::u16string s = unparsed ? unparsed : u"";
-  size_t a = s.find_first_not_of(u" \t"), b = s.find_last_not_of(u" \t");
-  return a == std::u16string::npos ? std::u16string() : s.substr(a, b - a + 1);
-}
+std::u16string arg(WCharCP unparsed) { return mainInternal::trimmed(unparsed ? unparsed : u""); }
 
-std::u16string inQuotes(std::u16string const& text) { return u"\"" + text + u"\""; }
-
-void queueWithArgument(unsigned upper, std::u16string const& argument) {
-  mdlDialog_cmdNumberQueue(0, mainCommandNumber(upper), rt::toUtf8(argument).c_str(), 1);
-}
+using mainInternal::inQuotes;
+using mainInternal::queueWithArgument;
 
 void info(WCharCP format, std::u16string const& value) {
   WChar text[2048] = {};

@@ -75,7 +75,6 @@ State& state() {
 
 bool graphics() { return gSettings.runtime.bGraphicsActive != 0; }
 bool generatingReport() { return gSettings.dialog.report.bGenerating != 0; }
-bool loggedIn() { return login_isConnectedToDatabase() || login_isLoggedIntoDiscipline(); }
 
 // The watermark update-all command, unless updates are blocked; blocks them until it runs.
 void queueWatermarkUpdate() {
@@ -351,7 +350,7 @@ void mainHooks_workspaceChanged(void) {
     if (rt_wcscmp(workspace, rt.cWorkspaceName) == 0 && rt_wcscmp(workSet, rt.cWorkSetName) == 0) return;
     std::char_traits<char16_t>::copy(rt.cWorkspaceName, workspace, 256);
     std::char_traits<char16_t>::copy(rt.cWorkSetName, workSet, 256);
-    if (!loggedIn()) return;
+    if (!loginDialog_loggedIn()) return;
     main_loadSettingsFile(nullptr);
     std::string disciplineLock = firstToken(u"QUORVEX_LOCK_DISCIPLINE_NAME");
     std::string standardLock = firstToken(u"QUORVEX_LOCK_STANDARD_NAME");

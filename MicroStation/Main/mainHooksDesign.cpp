@@ -66,8 +66,7 @@ void offerRewrite(std::u16string const& userValue) {
     const std::u16string value = userValue + u";" + mainTexts::kRibbonLibraryPath;
     qvConfig_rewriteCfgVarFile(userCfg.c_str(), u"MS_GUIDGNLIBLIST", value.c_str());
   } else if (choice == kReviewUserCfg) {
-    const std::u16string quoted = u"\"" + std::u16string(userCfg.c_str()) + u"\"";
-    mdlDialog_cmdNumberQueue(0, mainCommandNumber(kCmdRunProgram), rt::toUtf8(quoted).c_str(), 1);
+    mainInternal::queueWithArgument(kCmdRunProgram, mainInternal::inQuotes(userCfg.c_str()));
   }
 }
 
@@ -236,7 +235,7 @@ extern "C" void mainHooks_applyBrandedTables(WCharCP fileName) {
       }
       return;
     }
-    if (!(login_isConnectedToDatabase() || login_isLoggedIntoDiscipline()) || ftm_checkFeatureTable() != 0) return;
+    if (!loginDialog_loggedIn() || ftm_checkFeatureTable() != 0) return;
     const bool native = login.Type == LOGINTYPE_Native;
     const std::u16string design = fileName ? fileName : u"";
     const std::u16string source = rt::fromUtf8(native ? login.Discipline : login.cDatabaseNameA);

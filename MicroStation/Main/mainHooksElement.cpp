@@ -217,7 +217,7 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
       log(mainTexts::kWatermarkEvent, action == ELMDSCR_WRITE_Add ? u"append" : u"replace", typeOf(element),
           levelOf(element), static_cast<int>(filePos));
     log(mainTexts::kActiveWatermarks, count);
-    const bool loggedIn = login_isConnectedToDatabase() || login_isLoggedIntoDiscipline();
+    const bool loggedIn = loginDialog_loggedIn();
     const std::u16string user = userName();
     bool asked = false, approved = true;
     const int type = typeOf(element);

@@ -1,9 +1,10 @@
 // mainInternal: small helpers the frame's modules share (configuration switches and tokens,
-// fixed text fields, queueing the product's commands at the front). Not for other areas.
+// fixed text fields, quoting, queueing the product's commands). Not for other areas.
 #pragma once
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "MicroStation/Main/mainStartup.h"
 #include "host/input/InputQueue.h"
@@ -16,6 +17,13 @@ namespace mainInternal {
 inline bool configOn(WCharCP name) {
   bool on = false;
   return qvConfig_getBoolean(name, &on) == 0 && on;
+}
+
+// The text without the blanks and tabs around it.
+inline std::u16string trimmed(std::u16string_view text) {
+  const size_t first = text.find_first_not_of(u" \t");
+  if (first == std::u16string_view::npos) return {};
+  return std::u16string(text.substr(first, text.find_last_not_of(u" \t") - first + 1));
 }
 
 // The first blank-separated token of a variable (no quote removal), at most 255 characters.
@@ -38,5 +46,13 @@ void setText(char (&field)[N], std::string const& text) {
 
 // Queues one of the product's commands before what waits (the key-in flag set).
 inline void queueFront(unsigned upper) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(upper), nullptr, 1); }
+
+// Queues one of the product's commands with its argument after what waits (the key-in flag set).
+inline void queueWithArgument(unsigned upper, std::u16string const& argument) {
+  mdlDialog_cmdNumberQueue(0, mainCommandNumber(upper), rt::toUtf8(argument).c_str(), 1);
+}
+
+// The text in double quotes.
+inline std::u16string inQuotes(std::u16string const& text) { return u"\"" + text + u"\""; }
 
 }  // namespace mainInternal

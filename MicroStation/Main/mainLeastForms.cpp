@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Tools/tools.h"
@@ -72,7 +74,8 @@ QV_LEAST int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSY
                                      WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
                                      uint8_t flag, int, bool, double, WCharCP text1, WCharCP text2) {
   if (!list) return 0x8000;
-  auto* entry = new ReportTallyEntry{};
+  // Large (a whole options block): built on the heap, copied into the list.
+  auto entry = std::make_unique<ReportTallyEntry>();
   if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
   if (text) {
     std::string name = rt::toUtf8(text);
@@ -85,9 +88,7 @@ QV_LEAST int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSY
   if (text1) rt_wcsncpy(entry->text1, text1, 255);
   if (text2) rt_wcsncpy(entry->text2, text2, 255);
   entry->model = model;
-  const int status = qvList_insertAfterMemberIndex(list, -1, 1, entry);
-  delete entry;
-  return status;
+  return qvList_insertAfterMemberIndex(list, -1, 1, entry.get());
 }
 
 QV_LEAST int report_logFeatureFunc(void*, void*) { return 0; }
@@ -122,8 +123,7 @@ QV_LEAST int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRef
   }
   ds.DrawingScaleSource = source;
   const std::string text = rt::toUtf8(multi);
-  std::memset(ds.MultiScales, 0, sizeof ds.MultiScales);
-  std::strncpy(ds.MultiScales, text.c_str(), sizeof ds.MultiScales - 1);
+  mainInternal::setText(ds.MultiScales, text);
   if (scale) *scale = found;
   if (multiScales) {
     std::memset(multiScales, 0, 256);

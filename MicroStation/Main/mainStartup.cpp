@@ -331,7 +331,7 @@ int main_saveSettingsFile(void) {
   return rt::guarded(kError, [&]() -> int {
     WChar path[256] = {};
     if (main_locateSettingsXmlFile(path) != 0) return kError;
-    bool loggedIn = login_isConnectedToDatabase() || login_isLoggedIntoDiscipline();
+    bool loggedIn = loginDialog_loggedIn();
     if (loggedIn && !(gSettings.currentUser.ulPrivileges & USERPRIV_StorePassword)) {
       // The settings never hold a password verifier; the shown dummy is cleared with the rest.
       std::memset(gSettings.login.DummyPassword, 0, sizeof gSettings.login.DummyPassword);

@@ -33,11 +33,6 @@ unsigned gAutoStartId = 0, gAutoLoginId = 0, gWatermarkToolboxId = 0;
 
 std::u16string taskId() { return rt::fromUtf8(gSettings.runtime.cTaskIdA[0] ? gSettings.runtime.cTaskIdA : "QUORVEX"); }
 
-std::u16string trim(std::u16string s) {
-  size_t a = s.find_first_not_of(u" \t"), b = s.find_last_not_of(u" \t");
-  return a == std::u16string::npos ? std::u16string() : s.substr(a, b - a + 1);
-}
-
 bool ask(WCharCP question) {
   return mdlDialog_openMessageBox(DIALOGID_MsgBoxYesNo, question, MessageBoxIconType_Question) == ACTIONBUTTON_YES;
 }
@@ -50,8 +45,6 @@ void setMark(unsigned searchId, bool marked, bool enabled) {
   mdlDialog_textPDMItemSetMark(menu, entry, marked ? 2 : 1);
   mdlDialog_textPDMItemSetEnabled(menu, entry, enabled);
 }
-
-bool autoLoginLoggedIn() { return login_isConnectedToDatabase() || login_isLoggedIntoDiscipline(); }
 
 }  // namespace
 
@@ -75,7 +68,7 @@ bool menu_checkIfAutoStart(bool* locked, int* level) {
     std::u16string list = value.c_str(), task = taskId();
     for (size_t start = 0; start <= list.size();) {
       size_t end = list.find(u';', start);
-      std::u16string member = trim(list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+      std::u16string member = trimmed(list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
       if (!member.empty() && rt_wcsicmp(member.c_str(), task.c_str()) == 0) return true;
       if (end == std::u16string::npos) break;
       start = end + 1;
@@ -132,7 +125,7 @@ int menu_removeStartupVars(void) {
         std::u16string member = list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
         // Blanks around a member are ignored here as in menu_checkIfAutoStart, so that a listed
         // product is always taken out.
-        if (!member.empty() && rt_wcsicmp(trim(member).c_str(), mainTexts::kProductName) != 0) kept += member + u";";
+        if (!member.empty() && rt_wcsicmp(trimmed(member).c_str(), mainTexts::kProductName) != 0) kept += member + u";";
         if (end == std::u16string::npos) break;
         start = end + 1;
       }
@@ -144,9 +137,9 @@ int menu_removeStartupVars(void) {
 
 void menu_toggleAutoLogin(WCharCP) {
   rt::guarded([&] {
-    if (!autoLoginLoggedIn()) {
+    if (!loginDialog_loggedIn()) {
       server_openConnectDialog();
-      if (!autoLoginLoggedIn()) return;
+      if (!loginDialog_loggedIn()) return;
     }
     if (configOn(u"_QUORVEX_AUTOLOGIN_USERDEFINED")) {
       if (ask(gSettings.login.AutoLogin == 1 ? mainTexts::kAskAutoLoginOff : mainTexts::kAskAutoLoginOn))

@@ -38,7 +38,7 @@ extern "C" {
 double tools_getErrorScale(DgnModelRefP) { return 0.0; }
 
 __attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
-  comLog_print(true, 0, u"*** The batch report of job '%s' is not built yet", jobFile ? jobFile : u"");
+  comLog_print(true, 0, toolsTexts::kBatchReportNotBuilt, jobFile ? jobFile : u"");
   return 32768;
 }
 

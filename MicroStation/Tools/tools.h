@@ -8,11 +8,14 @@
 
 struct ClipVector;
 
+// The texts of the tools.
+namespace toolsTexts {
 // The parts of a reference's display text ("Attach Ref: 'file'", then ", Model: 'model'" when a
 // model is named), as the border-sheet rows of the Conform match list show it.
-namespace toolsTexts {
 inline constexpr char16_t kAttachRef[] = u"Attach Ref:";
 inline constexpr char16_t kModel[] = u"Model:";
+// Logged by the least form of the unattended report run.
+inline constexpr char16_t kBatchReportNotBuilt[] = u"*** The batch report of job '%s' is not built yet";
 }  // namespace toolsTexts
 
 extern "C" {
