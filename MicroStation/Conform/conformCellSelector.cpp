@@ -33,13 +33,6 @@ namespace {
 
 auto& choose() { return gSettings.dialog.conform.chooseCell; }
 
-std::u16string lower(std::u16string s) {
-  for (char16_t& c : s) c = char16_t(rt_towlower(c));
-  return s;
-}
-bool containsNoCase(std::u16string const& text, std::u16string const& part) {
-  return lower(text).find(lower(part)) != std::u16string::npos;
-}
 
 int wildcardLevel() { return 1; }
 
@@ -86,8 +79,8 @@ int conformKeyin_filterCellList(StringListP list, WCharCP library, WCharCP filte
               qvStringMatch_withWildcards(&matched, pattern, name.c_str(), QVSTRING_WILDCARD_Level(wildcardLevel), false);
             keep = matched;
             if (!filter.empty()) {
-              if ((filterMode & 1) && containsNoCase(name, filter)) keep = true;
-              if ((filterMode & 2) && containsNoCase(description, filter)) keep = true;
+              if ((filterMode & 1) && qvStringMatch_findTStringI(name.c_str(), filter.c_str())) keep = true;
+              if ((filterMode & 2) && qvStringMatch_findTStringI(description.c_str(), filter.c_str())) keep = true;
               if (!havePattern && !(filterMode & 3)) keep = true;
             }
           }

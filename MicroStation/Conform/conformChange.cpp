@@ -283,11 +283,6 @@ void preamble(bool suppressRefresh) {
   d.iZoomMode = d.bZoom ? 1 : 0;
 }
 
-void refresh() {
-  conformDialog_updateDialog();
-  conform_showMatches();
-}
-
 void freeSelectionUnlessScanned() {
   if (mdlSelectionSet_isActive() && !gSettings.dialog.conform.iSelectionSet) mdlSelect_freeAll();
 }
@@ -346,7 +341,7 @@ void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
   QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
   if (!chosen) return;
   log.line(T::kLogSelectedChange, widen(chosen->options.name).c_str());
-  if (!typeAccepted(chosen->options, run.conformSymbology)) return refresh();
+  if (!typeAccepted(chosen->options, run.conformSymbology)) return conformDialog_refresh();
   freeSelectionUnlessScanned();
   auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(chosen->options);
   if (byRangesAccepted(options.get())) {
@@ -391,7 +386,6 @@ void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
     track(done && c.written ? T::kTrackChange : T::kTrackChangeFailed, rowText.c_str());
     if (done && c.written) {
       std::u16string text = format(T::kFeatureChanged, widen(chosen->options.name).c_str());
-      conformDialog_displayMLText(text.c_str());
       conform_displayMessageText(text.c_str());
       ++gScanStats.changed;
       conform_clearDisplay();
@@ -399,7 +393,7 @@ void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
     }
     mdlUndo_endGroup();
   }
-  refresh();
+  conformDialog_refresh();
 }
 
 // ---- Change All ----------------------------------------------------------------------------------
@@ -448,13 +442,13 @@ void changeAll(Int64 info, DebugLog& log) {
   DgnModelRefP model = run.locatedModel ? run.locatedModel : mdlModelRef_getActive();
   QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
   if (!run.locatedFilePos || !model || run.conformSymbology.elementType == kSharedCellDefinition || !chosen)
-    return refresh();
+    return conformDialog_refresh();
   freeSelectionUnlessScanned();
   log.line(T::kLogSelectedChangeAll, widen(chosen->options.name).c_str());
-  if (!typeAccepted(chosen->options, run.conformSymbology)) return refresh();
+  if (!typeAccepted(chosen->options, run.conformSymbology)) return conformDialog_refresh();
   auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(chosen->options);
   auto located = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>(run.conformSymbology);
-  if (!byRangesAccepted(options.get())) return refresh();
+  if (!byRangesAccepted(options.get())) return conformDialog_refresh();
   auto const& ds = gSettings.tools.ToolsDrawingScale;
   double scale = activeScale();
   if (ds.UseScale) qvSymb_applyDrawingScale(&options->symbology, ds.ActiveScale, true, false, false);
@@ -612,11 +606,10 @@ void changeAll(Int64 info, DebugLog& log) {
     std::u16string text = total == 1 ? format(T::kOneFeatureChanged, name.c_str())
                                      : format(T::kFeaturesChanged, total, name.c_str());
     text += T::kPressNext;
-    conformDialog_displayMLText(text.c_str());
     conform_displayMessageText(text.c_str());
     showFeatureLevel(chosen->options);
   }
-  refresh();
+  conformDialog_refresh();
   toolsDisplay_resetViewDisplaySet(gSettings.dialog.conform.iWindow, true, true);
 }
 
@@ -712,7 +705,7 @@ extern "C" void cmd_quorvex_conform_change(WCharCP) {
       changeLocated(text, info, log);
     } else {
       conformFix_applyRow(text.c_str());  // a fix row of the failed file-wide check
-      refresh();
+      conformDialog_refresh();
     }
   });
   mdlState_startDefaultCommand();
@@ -725,7 +718,7 @@ extern "C" void cmd_quorvex_conform_changeall(WCharCP) {
     mdlState_startPrimitive(nullptr, nullptr, kNameChangeAll, 0);
     std::u16string text;
     Int64 info = 0;
-    if (!selectedRow(&text, &info)) return refresh();
+    if (!selectedRow(&text, &info)) return conformDialog_refresh();
     changeAll(info, log);
   });
   mdlState_startDefaultCommand();

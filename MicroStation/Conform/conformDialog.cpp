@@ -630,6 +630,11 @@ void conformDialog_updateDialog(void) {
   });
 }
 
+void conformDialog_refresh(void) {
+  conformDialog_updateDialog();
+  conform_showMatches();
+}
+
 void conformDialog_clearStringFilter(bool clearText) {
   if (clearText) gSettings.dialog.conform.stringFilter.cStringFilterA[0] = 0;
   conform_showMatches();

@@ -95,6 +95,8 @@ int conformDialog_initSize(MSDialogP db);
 int conformDialog_resize(MSDialogP db, int widthPixels, int heightPixels);
 void conformDialog_setTogglesByFeature(QVLIB_SYMBOLOGYDIALOG* elementOptions, QVLIB_SYMBOLOGYDIALOG const* candidate);
 void conformDialog_updateDialog(void);
+// The refresh after a command: the dialog from the run state, then the match list again.
+void conformDialog_refresh(void);
 void conformDialog_clearStringFilter(bool clearText);
 int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options);
 

@@ -194,18 +194,8 @@ int dropElement(MSElementDescrH d, UInt32 pos, DgnModelRefP model) {
   return status;
 }
 
-void refresh() {
-  conformDialog_updateDialog();
-  conform_showMatches();
-}
-
 void track(std::u16string const& action) {
   conform_trackEvent(action.c_str(), rt::fromUtf8(gSettings.dialog.conform.cDescrNameA).c_str(), u"");
-}
-
-void show(std::u16string const& text) {
-  conformDialog_displayMLText(text.c_str());
-  conform_displayMessageText(text.c_str());
 }
 
 // The drop of the located cell or shared-cell instance e at the located position, as Drop and
@@ -231,7 +221,7 @@ extern "C" void cmd_quorvex_conform_delete(WCharCP) {
         qvElm_dropComplex(&e.top, run.locatedFilePos);
         mdlUndo_endGroup();
       }
-      refresh();
+      conformDialog_refresh();
       return;
     }
     startPrimitive(kNameDelete);
@@ -242,11 +232,11 @@ extern "C" void cmd_quorvex_conform_delete(WCharCP) {
       mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, T::kDeleteFailed, MessageBoxIconType_Warning);
     } else {
       track(T::kTrackDelete);
-      show(T::kFeatureDeleted);
+      conform_displayMessageText(T::kFeatureDeleted);
       ++gScanStats.deleted;
       conform_clearDisplay();
     }
-    refresh();
+    conformDialog_refresh();
   });
 }
 
@@ -260,7 +250,7 @@ extern "C" void cmd_quorvex_conform_deleteall(WCharCP) {
     }
     auto& run = gSettings.conform;
     auto search = searchFeature();
-    if (!confirmAll(T::kDeleteAllQuestion, T::kDeleteAllSeparator, search.get())) return refresh();
+    if (!confirmAll(T::kDeleteAllQuestion, T::kDeleteAllSeparator, search.get())) return conformDialog_refresh();
     startPrimitive(kNameDeleteAll);
     DgnModelRefP model = locatedModel();
     int unmatchedBefore = gScanStats.unmatched;
@@ -289,9 +279,9 @@ extern "C" void cmd_quorvex_conform_deleteall(WCharCP) {
     track(action);
     WChar text[256];
     rt_snwprintf(text, 255, total == 1 ? T::kOneDeleted : T::kSomeDeleted, total);
-    show(text);
+    conform_displayMessageText(text);
     conform_clearDisplay();
-    refresh();
+    conformDialog_refresh();
   });
 }
 
@@ -300,18 +290,18 @@ extern "C" void cmd_quorvex_conform_drop(WCharCP) {
     Located e;
     if (!readLocated(e)) return;
     int type = e.top->el.ehdr.type;
-    if (e.component || (type != kCellHeader && type != kSharedCell)) return refresh();
+    if (e.component || (type != kCellHeader && type != kSharedCell)) return conformDialog_refresh();
     startPrimitive(kNameDrop);
-    if (type == kSharedCell && !askSharedCellDrop()) return refresh();
+    if (type == kSharedCell && !askSharedCellDrop()) return conformDialog_refresh();
     mdlUndo_startGroup();
     int status = dropLocated(&e.top);
     mdlUndo_endGroup();
     if (status == 0) {
       track(T::kTrackDrop);
-      show(T::kFeatureDropped);
+      conform_displayMessageText(T::kFeatureDropped);
       conform_clearDisplay();
     }
-    refresh();
+    conformDialog_refresh();
   });
 }
 
@@ -324,8 +314,8 @@ extern "C" void cmd_quorvex_conform_dropall(WCharCP) {
     bool cells = !e.component && (locatedType == kCellHeader || locatedType == kSharedCell);
     auto search = searchFeature();
     if (cells) {
-      if (!confirmAll(T::kDropAllQuestion, T::kDropAllSeparator, search.get())) return refresh();
-      if (locatedType == kSharedCell && !askSharedCellDrop()) return refresh();
+      if (!confirmAll(T::kDropAllQuestion, T::kDropAllSeparator, search.get())) return conformDialog_refresh();
+      if (locatedType == kSharedCell && !askSharedCellDrop()) return conformDialog_refresh();
     }
     startPrimitive(kNameDropAll);
     DgnModelRefP model = locatedModel();
@@ -354,9 +344,9 @@ extern "C" void cmd_quorvex_conform_dropall(WCharCP) {
     WChar text[256];
     if (total == 1) rt_snwprintf(text, 255, u"%s", T::kOneDropped);
     else rt_snwprintf(text, 255, T::kSomeDropped, total);
-    show(text);
+    conform_displayMessageText(text);
     conform_clearDisplay();
-    refresh();
+    conformDialog_refresh();
   });
 }
 
@@ -366,11 +356,11 @@ extern "C" void cmd_quorvex_conform_select(WCharCP) {
     if (!readLocated(e)) return;
     if (e.component && mdlDialog_openMessageBox(DIALOGID_MsgBoxConfirm, T::kSelectComponent,
                                                 MessageBoxIconType_Critical) != ACTIONBUTTON_OK)
-      return refresh();
+      return conformDialog_refresh();
     mdlSelect_addElement(gSettings.conform.locatedFilePos, locatedModel(), true);
     const char16_t* text = e.component ? T::kComponentSelected : T::kOneSelected;
     mdlOutput_messageCenter(OUTPUT_MESSAGE_Info, text, text, OUTPUT_ALERT_None);
-    refresh();
+    conformDialog_refresh();
   });
 }
 
@@ -414,6 +404,6 @@ extern "C" void cmd_quorvex_conform_selectall(WCharCP) {
       else rt_snwprintf(text, 127, T::kSomeComponentsSelected, components);
       mdlOutput_messageCenter(OUTPUT_MESSAGE_Info, text, text, OUTPUT_ALERT_None);
     }
-    refresh();
+    conformDialog_refresh();
   });
 }

@@ -12,11 +12,11 @@
 #include "host/dgn/mdlSelect.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
-#include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElm.h"
 #include "qvFile/qvFileColour.h"
 #include "qvString/qvStringAsList.h"
+#include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -24,13 +24,6 @@ namespace {
 using toolsTexts::kAttachRef;
 using toolsTexts::kModel;
 
-bool containsNoCase(std::u16string const& text, std::u16string const& part) {
-  if (part.empty()) return true;
-  std::u16string a = text, b = part;
-  for (auto& ch : a) ch = char16_t(rt_towlower(ch));
-  for (auto& ch : b) ch = char16_t(rt_towlower(ch));
-  return a.find(b) != std::u16string::npos;
-}
 
 std::u16string unquoted(WCharCP member) {
   std::u16string m = member ? member : u"";
@@ -53,7 +46,7 @@ bool passesFilter(QVLIB_FLATFEATURE const& e) {
                           {4, e.options.symbology.levelName},
                           {16, e.parentOptions ? e.parentOptions->name : nullptr}};
   for (Field const& f : fields)
-    if ((mode & f.bit) && f.text && containsNoCase(rt::fromUtf8(f.text), filter)) return true;
+    if ((mode & f.bit) && f.text && qvStringMatch_findTStringI(rt::fromUtf8(f.text).c_str(), filter.c_str())) return true;
   return false;
 }
 
@@ -75,6 +68,11 @@ int addRow(ListModelP model, WCharCP text, WCharCP scoreText, int32_t const* inf
 }
 
 CONFORMFUNC_ROWS* rowsOf(va_list args) { return va_arg(args, CONFORMFUNC_ROWS*); }
+
+// True when the rows carry a filter text that the row text does not hold (ignoring case).
+bool filteredOut(CONFORMFUNC_ROWS const* c, std::u16string const& text) {
+  return c->filter && !qvStringMatch_findTStringI(text.c_str(), c->filter);
+}
 
 void scoreText(WChar* out, CONFORMFUNC_ROWS const* c, int index) {
   out[0] = 0;
@@ -196,7 +194,7 @@ int conformFunc_copyStringToListModel(WCharCP, WCharCP member, int index, va_lis
   WChar score[16];
   scoreText(score, c, index);
   std::u16string text = unquoted(member);
-  if (c->filter && c->filter[0] && !containsNoCase(text, c->filter)) return 0;
+  if (filteredOut(c, text)) return 0;
   addRow(c->listModel, text.c_str(), score, nullptr);
   return 0;
 }
@@ -207,7 +205,7 @@ int conformFunc_copyFormattedStringToListModel(WCharCP, WCharCP member, int inde
   WChar score[16];
   scoreText(score, c, index);
   std::u16string text = unquoted(member);
-  if (c->filter && c->filter[0] && !containsNoCase(text, c->filter)) return 0;
+  if (filteredOut(c, text)) return 0;
   std::u16string row(text.size() + 512, u'\0');
   qvTChar_snprintf(row.data(), row.size() - 1, c->format, text.c_str());
   addRow(c->listModel, row.c_str(), score, nullptr);
@@ -224,7 +222,7 @@ int conformFunc_copyRefFileToListModel(WCharCP, WCharCP member, int index, va_li
   if (model[0]) text += u", " + std::u16string(kModel) + u" '" + model + u"'";
   WChar score[16];
   scoreText(score, c, index);
-  if (c->filter && c->filter[0] && !containsNoCase(text, c->filter)) return 0;
+  if (filteredOut(c, text)) return 0;
   addRow(c->listModel, text.c_str(), score, nullptr);
   return 0;
 }

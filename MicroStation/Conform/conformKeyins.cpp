@@ -63,16 +63,6 @@ constexpr uint64_t kShowBorderCommand = 0x03111e01;
 
 CONFORM_ADDFEATURE gAddRecord;
 
-void refresh() {
-  conformDialog_updateDialog();
-  conform_showMatches();
-}
-
-void show(std::u16string const& text) {
-  conformDialog_displayMLText(text.c_str());
-  conform_displayMessageText(text.c_str());
-}
-
 void copyNarrow(char* out, size_t size, std::u16string const& text) {
   std::memset(out, 0, size);
   std::strncpy(out, rt::toUtf8(text).c_str(), size - 1);
@@ -247,13 +237,13 @@ void cmd_quorvex_conform_add(WCharCP) {
     run.candidateList = flatList_createList(tree, -1);
     WChar text[1024];
     rt_snwprintf(text, 1023, T::kFeatureAdded, rt::fromUtf8(gAddRecord.featureName).c_str());
-    show(text);
+    conform_displayMessageText(text);
     ++gScanStats.added;
     conformDialog_state()->featureAdded = true;
     conform_trackEvent(T::kTrackAdd, u"", u"");
     dialog_refreshAllFeatureListBoxes();
     conform_clearDisplay();
-    refresh();
+    conformDialog_refresh();
     return 0;
   });
 }

@@ -58,11 +58,6 @@ void viewReset(bool freeSelection) {
   gSettings.dialog.conform.iZoomMode = gSettings.dialog.conform.bZoom ? 1 : 0;
 }
 
-void refresh() {
-  conformDialog_updateDialog();
-  conform_showMatches();
-}
-
 // The scan goes on from the resume position with the host's extended abort enabled.
 void continueScan() {
   mdlSystem_extendedAbortEnable(1);
@@ -70,7 +65,7 @@ void continueScan() {
   conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &gSettings.conform.scanFilePos,
                         levels.c_str(), true);
   mdlSystem_extendedAbortEnable(0);
-  refresh();
+  conformDialog_refresh();
 }
 
 QVLIB_SYMBOLOGYFEATURE* featureById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
@@ -148,7 +143,7 @@ extern "C" int conformCommands_findNext(void) {
     bool show = !run.bSuppressDialogRefresh;
     std::u16string levels = rt::fromUtf8(gSettings.dialog.conform.cLevelDescrA);
     conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &run.scanFilePos, levels.c_str(), show);
-    if (hasList && show) refresh();
+    if (hasList && show) conformDialog_refresh();
     return 0;
   });
 }
