@@ -1,14 +1,13 @@
 // Cell libraries, placed cells and shared cells (mdlCell.h has the design notes).
 #include "host/cell/mdlCell.h"
 
-#include "host/cell/mdlCopyContext.h"
-
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "host/cell/mdlCopyContext.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnFileIO.h"
 #include "host/dgn/DgnModel.h"

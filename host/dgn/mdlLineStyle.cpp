@@ -59,7 +59,7 @@ extern "C" int mdlLineStyle_copy(Int32* number, Int32 sourceNumber, DgnModelRefP
   *number = sourceNumber;
   DgnFileP from = mdlModelRef_getDgnFile(source), to = mdlModelRef_getDgnFile(destination);
   if (!from || !to) return DGN_ERROR;
-  if (from == to || sourceNumber >= 0x7FFFFFFE || sourceNumber <= 7) return DGN_SUCCESS;
+  if (from == to || sourceNumber >= MSELM_STYLE_BYCELL || sourceNumber <= 7) return DGN_SUCCESS;
   WChar name[512];
   if (mdlLineStyle_nameFromNumber(name, 512, sourceNumber, source) != DGN_SUCCESS) return DGN_SUCCESS;
   Int32 found = mdlLineStyle_numberFromName(name, destination, false);
@@ -71,7 +71,7 @@ extern "C" int mdlLineStyle_copy(Int32* number, Int32 sourceNumber, DgnModelRefP
   auto& styles = to->Tables().lineStyles;
   Int32 next = 8;
   for (DgnLineStyleEntry const& s : styles)
-    if (s.number < 0x7FFFFFFE) next = std::max(next, s.number + 1);
+    if (s.number < MSELM_STYLE_BYCELL) next = std::max(next, s.number + 1);
   styles.push_back({next, WString(name)});
   to->MarkDirty();
   *number = next;

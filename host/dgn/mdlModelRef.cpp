@@ -96,11 +96,9 @@ int saveActiveIfDirty() {
   return dgnFileIO::save(*s.file, nullptr);
 }
 
-}  // namespace
-
-namespace {
 int gWorkMode = DGNHOST_WORKMODE_Dgn;
 dgnSession::ResetHook gWorkModeReset([] { gWorkMode = DGNHOST_WORKMODE_Dgn; });
+
 }  // namespace
 
 namespace dgnSession {

@@ -846,12 +846,12 @@ TEST(DialogMgrRender, ListCellInkFollowsMenuColours) {
       {LISTCELL_COLOR_Default, LISTCELL_COLOR_Default, true, false, 0xFFFFFF},
       {4, 5, false, false, dialogMgr_menuColorRgb(4)},
       {4, 5, true, false, dialogMgr_menuColorRgb(5)},
-      {4, 5, false, true, dialogMgr_menuColorRgb(5)},   // disabled text is the dimmed grey
+      {4, 5, false, true, 0x808080},   // disabled text is the dimmed grey
   };
   for (Case const& c : cases) {
     mdlListCell_setTextColor(cell, c.text);
     mdlListCell_setSelectedTextColor(cell, c.selectedText);
-    mdlListCell_setStatus(cell, c.disabled ? LISTSTATUS_Disabled : 0);
+    mdlListCell_setStatus(cell, c.disabled ? UInt32(LISTSTATUS_Disabled) : 0u);
     EXPECT_EQ(dialogMgr_listCellInk(cell, c.selected), c.ink) << c.text << " " << c.selected << " " << c.disabled;
   }
   EXPECT_NE(dialogMgr_menuColorRgb(4), dialogMgr_menuColorRgb(0)) << "flagged text stands out";

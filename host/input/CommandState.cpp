@@ -31,14 +31,7 @@ void endActive() {
   if (cleanup) cleanup();
 }
 
-void resetState() {
-  State& s = state();
-  s.commandName = 0;
-  s.prompt = 0;
-  s.reset = nullptr;
-  s.cleanup = nullptr;
-  s.started.clear();
-}
+void resetState() { state() = State{}; }
 
 dgnSession::ResetHook gReset(&resetState);
 

@@ -1,6 +1,7 @@
 // ModifyCommand: modify commands and the locate mask (see ModifyCommand.h).
 #include "host/input/ModifyCommand.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/dgn/SessionReset.h"
@@ -32,7 +33,7 @@ dgnSession::ResetHook gReset(&resetState);
 extern "C" {
 
 int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, int commandName, int prompt) {
-  if (!accept) return 32768;
+  if (!accept) return DGN_ERROR;
   mdlState_startPrimitive(reset, endModify, commandName, prompt);
   state().accept = accept;
   return 0;
@@ -59,20 +60,17 @@ bool stateHost_isModifyActive(void) { return state().accept != nullptr; }
 
 bool stateHost_typeIsLocatable(int type) {
   State const& s = state();
-  if (s.locateTypes.empty()) return true;
-  for (int t : s.locateTypes)
-    if (t == type) return true;
-  return false;
+  return s.locateTypes.empty() || std::find(s.locateTypes.begin(), s.locateTypes.end(), type) != s.locateTypes.end();
 }
 
 int stateHost_pickElement(UInt32 filePos, DgnModelRefP model) {
   State& s = state();
-  if (!s.accept) return 32768;
+  if (!s.accept) return DGN_ERROR;
   MSElementDescrP d = nullptr;
-  if (mdlElmdscr_read(&d, filePos, model, false, nullptr) <= 0 || !d) return 32768;
+  if (mdlElmdscr_read(&d, filePos, model, false, nullptr) <= 0 || !d) return DGN_ERROR;
   const int type = d->el.ehdr.type;
   mdlElmdscr_freeAll(&d);
-  if (!stateHost_typeIsLocatable(type)) return 32768;
+  if (!stateHost_typeIsLocatable(type)) return DGN_ERROR;
   s.currentPos = filePos;
   s.currentModel = model;
   StateFunc_Accept accept = s.accept;

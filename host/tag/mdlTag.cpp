@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 

@@ -10,8 +10,8 @@
 
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElementCreate.h"
-#include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlElementGeometry.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/geom/mdlGeom.h"
@@ -107,10 +107,13 @@ bool linearForm(Points& out, bool& closed, MSElementDescrCP d, RotMatrix const& 
 }
 
 // Complex chains and shapes are one path; cells and other headers are tested by component.
-void addElement(Summary& s, MSElementDescrCP d, RotMatrix const& r, int view, Points const& polygon) {
+bool byComponents(MSElementDescrCP d) {
   int type = d->el.GetType();
-  bool onePath = type == MSELM_TYPE_ComplexChain || type == MSELM_TYPE_ComplexShape;
-  if (d->h.isHeader && d->h.firstElem && !onePath) {
+  return d->h.isHeader && d->h.firstElem && type != MSELM_TYPE_ComplexChain && type != MSELM_TYPE_ComplexShape;
+}
+
+void addElement(Summary& s, MSElementDescrCP d, RotMatrix const& r, int view, Points const& polygon) {
+  if (byComponents(d)) {
     for (MSElementDescrCP c = d->h.firstElem; c; c = c->h.next) addElement(s, c, r, view, polygon);
     return;
   }
@@ -118,7 +121,6 @@ void addElement(Summary& s, MSElementDescrCP d, RotMatrix const& r, int view, Po
   bool closed = false;
   if (linearForm(path, closed, d, r, view)) addPath(s, path, closed, polygon);
 }
-
 
 // ---- cutting at the boundary ---------------------------------------------------------------
 
@@ -339,9 +341,7 @@ int mdlClip_element(MSElementDescrH inside, MSElementDescrH outside, MSElementDe
       else mdlElmdscr_freeAll(&copy);
       return DGN_SUCCESS;
     }
-    int type = descr->el.GetType();
-    bool onePath = type == MSELM_TYPE_ComplexChain || type == MSELM_TYPE_ComplexShape;
-    if ((descr->h.isHeader && descr->h.firstElem && !onePath) || type == MSELM_TYPE_Text) return DGN_ERROR;
+    if (byComponents(descr) || descr->el.GetType() == MSELM_TYPE_Text) return DGN_ERROR;
     DPoint3d* pts = nullptr;
     int n = 0;
     if (mdlElmdscr_stroke(&pts, &n, descr, 1.0) != DGN_SUCCESS || !pts) return DGN_ERROR;

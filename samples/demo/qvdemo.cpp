@@ -91,7 +91,7 @@ void printLocated(DgnModelRefP model) {
   WCharP mismatch = nullptr;
   comSymb_match(&best->options, &symbology, gSettings.tools.ToolsDrawingScale.ActiveScale, 0, 1, nullptr, &mismatch,
                 gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, false, nullptr, model);
- WChar score[32] = u"";
+  WChar score[32] = u"";
   conformFunc_formatScore(score, 32, &best->score, gSettings.dialog.conform.display.iScoreMethod);
   std::cout << line << "  best '" << name << "' (" << oneLine(utf8(score)) << ")  mismatch: " << oneLine(utf8(mismatch)) << std::endl;
   qvStringDynamic_free(&mismatch);

@@ -7,11 +7,11 @@
 // the host's.
 #include "qvCell/qvCell.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "host/dgn/DgnFile.h"
+#include "host/dgn/DgnGeometry.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementGeometry.h"
@@ -468,11 +468,8 @@ int qvCell_setRange(MSElementDescrP descr, DgnModelRefP modelRef) {
   } else if (mdlSharedCell_extractRangeBlock(corners, &descr->el, modelRef) == 0) {
     // An instance spans its definition's range as the instance places it.
     DRange3d& r = descr->el.hdr.dhdr.range;
-    r.low = r.high = corners[0];
-    for (DPoint3d const& p : corners) {
-      r.low = {std::min(r.low.x, p.x), std::min(r.low.y, p.y), std::min(r.low.z, p.z)};
-      r.high = {std::max(r.high.x, p.x), std::max(r.high.y, p.y), std::max(r.high.z, p.z)};
-    }
+    dgnGeom::rangeInit(&r);
+    for (DPoint3d const& p : corners) dgnGeom::rangeExtend(&r, p);
   }
   return 0;
 }

@@ -18,8 +18,8 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -1718,21 +1718,25 @@ bool matchesProgram(const PatternProgram& e, const WChar* p, const WChar* t, int
   }
 }
 
+// The walk, where the pattern's head leaves it open: no need to measure pattern and text when
+// the head decides.
+template <typename Ch>
+inline bool matchesByHead(const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
+  const Head head = readHead(pattern, text, level, caseSensitive);
+  return head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
+}
+
 // Levels 1 to 3 on wide text once the first units have not decided: the kept form's loop, else
 // the walk.
 [[gnu::noinline]] bool matchesKeptForm(const WChar* pattern, const WChar* text, int level, bool caseSensitive) {
   if (const PatternProgram* program = programOf(pattern, level); program && program->kind != PatternProgram::Walk)
     return matchesProgram(*program, pattern, text, level, caseSensitive);
-  // No need to measure pattern and text when the pattern's head decides.
-  const Head head = readHead(pattern, text, level, caseSensitive);
-  return head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
+  return matchesByHead(pattern, text, level, caseSensitive);
 }
 
 template <typename Ch>
 [[gnu::noinline]] int matchOtherLevels(bool* matched, const Ch* pattern, const Ch* text, int level, bool caseSensitive) {
-  // No need to measure pattern and text when the pattern's head decides.
-  const Head head = readHead(pattern, text, level, caseSensitive);
-  *matched = head == Head::Open ? matches(pattern, text, level, caseSensitive) : head == Head::Matches;
+  *matched = matchesByHead(pattern, text, level, caseSensitive);
   return 0;
 }
 
