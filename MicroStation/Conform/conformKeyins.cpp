@@ -36,6 +36,7 @@
 #include "MicroStation/Users/usersProfile.h"
 #include "MicroStation/Watermark/newHisto.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/DgnGeometry.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
@@ -84,13 +85,11 @@ bool zoomToFence(int view) {
   DPoint3d* points = nullptr;
   int count = 0;
   if (mdlFence_getPoints(&points, &count) != 0 || !points || count < 1) return false;
-  DPoint3d low = points[0], high = points[0];
-  for (int i = 1; i < count; ++i) {
-    low.x = std::min(low.x, points[i].x), low.y = std::min(low.y, points[i].y), low.z = std::min(low.z, points[i].z);
-    high.x = std::max(high.x, points[i].x), high.y = std::max(high.y, points[i].y);
-    high.z = std::max(high.z, points[i].z);
-  }
+  DRange3d range;
+  dgnGeom::rangeInit(&range);
+  for (int i = 0; i < count; ++i) dgnGeom::rangeExtend(&range, points[i]);
   dlmSystem_mdlFree(points);
+  DPoint3d low = range.low, high = range.high;
   const double width = high.x - low.x, height = high.y - low.y;
   if (width <= 0 && height <= 0) return false;
   const double factor = d.dZoomFactor > 0 ? 100.0 / d.dZoomFactor - 1.0 : 1.0;
