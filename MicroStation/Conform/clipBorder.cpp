@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformFind.h"
+#include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Main/mainUtility.h"
@@ -108,8 +109,7 @@ std::u16string trimmed(WCharCP member) {
   std::u16string m = member ? member : u"";
   size_t a = m.find_first_not_of(u" \t"), b = m.find_last_not_of(u" \t");
   m = a == std::u16string::npos ? u"" : m.substr(a, b - a + 1);
-  if (m.size() >= 2 && m.front() == u'"' && m.back() == u'"') m = m.substr(1, m.size() - 2);
-  return m.substr(0, 511);
+  return conformFormat::unquoted(m).substr(0, 511);
 }
 
 struct FindAll {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformDialogLink.h"
+#include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/conformTrack.h"
@@ -84,8 +85,6 @@ bool bordersWanted() {
   return c.cBordersheetsPlotShapeP && c.cBordersheetsPlotShapeP[0] &&
          (c.bBordersheetsPlotshapeExists || c.bBordersheetsIgnoreOutside || c.bBordersheetsDisallowOutside);
 }
-
-std::u16string configText(const char* text) { return text ? rt::fromUtf8(text) : u""; }
 
 // A valid list of level numbers and ranges ("1-5,8", "<ALL>", "<NONE>").
 bool isNumericLevelList(WCharCP text) {
@@ -235,7 +234,7 @@ int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP mode
       levelNames = nullptr;
     }
     auto ctx = std::make_unique<ConformGetNextErrorS>();
-    std::u16string excluded = configText(gSettings.config.cCheckIgnoredLevelsP);
+    std::u16string excluded = conformFormat::cfg(gSettings.config.cCheckIgnoredLevelsP);
     UInt32 start = position ? *position : 0;
     ScanCriteriaP scan = qvScan_createScanElmDSPIterator(
         model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, excluded.c_str(), mask, start,
@@ -246,12 +245,7 @@ int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP mode
       return 0;
     }
     if (fence) toolsFence_getClipByMode(&ctx->fenceClip, gSettings.dialog.feature.iFenceMode);
-    if (bordersWanted()) {
-      std::u16string names = configText(gSettings.config.cBordersheetsPlotShapeP);
-      std::u16string sheets = configText(gSettings.config.cBordersheetsP);
-      clipBorder_findAll(&ctx->borders, names.c_str(), sheets.c_str(), gSettings.config.bBordersheetsPlotshapeExists,
-                         nullptr);
-    }
+    if (bordersWanted()) conform_findScanBorders(&gSettings, &ctx->borders);
     auto& period = gSettings.dialog.conform.period;
     if (period.bActiveDate1) {
       QVLIB_TIME_AND_DATE d1 = comConfig_dateOf(period.date1), d2 = comConfig_dateOf(period.date2);
@@ -386,7 +380,6 @@ int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTS
     if (symbology) {
       if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
       auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-      *feature = QVLIB_SYMBOLOGYFEATURE{};
       featureDefine_featureFromSymbology(feature.get(), symbology);
       if (feature->options.featureType == FEATURE_TYPE_Cell)
         feature->options.switches.scaleXOn = feature->options.switches.scaleYOn = 1;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
 #include "MicroStation/Features/comSymbMatch.h"
@@ -326,8 +327,7 @@ uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYM
                                       referenceClipFlag, false, selectionOnly, outsideSelection, useCompletionBar,
                                       errorUors, errorScale);
     p.searchAll = searchAll;
-    std::u16string excluded =
-        gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP) : u"";
+    std::u16string excluded = conformFormat::cfg(gSettings.config.cCheckIgnoredLevelsP);
     ScanCriteriaP scan = qvScan_createScanElmDSPIterator(
         model, nullptr, levels.empty() ? nullptr : levels.c_str(), excluded.c_str(), nullptr, *position,
         scan_setByGlobalDialog, QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), false,
@@ -377,8 +377,7 @@ int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP m
     std::u16string levels;
     if (levelSwitchOn(feature) && !feature->options.switches.levelRangeOn)
       levels = rt::fromUtf8(feature->options.symbology.levelName);
-    std::u16string excluded =
-        gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP) : u"";
+    std::u16string excluded = conformFormat::cfg(gSettings.config.cCheckIgnoredLevelsP);
     ScanCriteriaP scan = qvScan_createScanElmDSPIterator(
         model, nullptr, levels.empty() ? nullptr : levels.c_str(), excluded.c_str(), nullptr, 0, nullptr,
         QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), false, conformFind_scanCallbackFunc, &p);

@@ -56,14 +56,10 @@ struct Fix {
 
 using conformFormat::cfg;
 using conformFormat::format;
+using conformFormat::unquoted;
 
 void errorBox(WCharCP f, std::u16string const& name) {
   mdlDialog_openMessageBox(DIALOGID_MsgBox, format(f, name).c_str(), MessageBoxIconType_Critical);
-}
-
-std::u16string unquoted(std::u16string m) {
-  if (m.size() >= 2 && m.front() == u'"' && m.back() == u'"') m = m.substr(1, m.size() - 2);
-  return m;
 }
 
 int collectMember(WCharCP, WCharCP member, int, va_list args) {
@@ -194,9 +190,8 @@ bool newName(Naming const& n, std::u16string const& row, std::u16string const& c
   if (pattern.size() > 400 || current.size() > 400 ||
       qvStringMatch_replaceWithWildcards(current.c_str(), suggestion, u"*", pattern.c_str(), level, false) != 0)
     qvTChar_snprintf(suggestion, 511, u"%s", pattern.c_str());
-  std::u16string help = cfg(k.*n.help), text;
-  for (auto& ch : help)
-    if (ch == u';') ch = u'\n';
+  const std::u16string help = conformFormat::lineBreaks(cfg(k.*n.help));
+  std::u16string text;
   if (!help.empty()) text += std::u16string(n.conventionLabel) + u":\n" + help + u"\n\n";
   if (byDescription) text += std::u16string(T::kSelectedTemplate) + u":\n" + row;
   const std::u16string helpFile = rt::fromUtf8(k.*n.helpFile);
@@ -381,14 +376,12 @@ Result fixOutside(Fix& f) {
   auto const& k = gSettings.config;
   const bool select = f.row == T::kSelectOutside;
   if (!select && f.row != T::kDeleteOutside) return Result::NoFix;
-  const std::u16string shapes = cfg(k.cBordersheetsPlotShapeP), sheets = cfg(k.cBordersheetsP);
   if (!gSettings.conform.bScanBorderShapesDone || !k.bBordersheetsDisallowOutside || k.bBordersheetsIgnoreOutside ||
-      shapes.empty())
+      cfg(k.cBordersheetsPlotShapeP).empty())
     return Result::NoFix;
   QVX_Clip_Array_Struct borders{};
   Result result = Result::NoFix;
-  if (clipBorder_findAll(&borders, shapes.c_str(), sheets.c_str(), k.bBordersheetsPlotshapeExists, nullptr) == 0 &&
-      borders.count > 0) {
+  if (conform_findScanBorders(&gSettings, &borders)) {
     UInt32 first = 0, end = 0;
     qvDgnFile_getGraphicElmPos(f.model, &first, &end);
     int32_t counter = 0;

@@ -55,12 +55,7 @@ int gCellCounts[2] = {0, 0};  // signature, title block
 
 using conformFormat::cfg;
 using conformFormat::format;
-
-std::u16string lineBreaks(std::u16string s) {
-  for (auto& ch : s)
-    if (ch == u';') ch = u'\n';
-  return s;
-}
+using conformFormat::lineBreaks;
 
 struct NamingTexts {
   const char* const DICTIONARY_SETTINGS_CONFIG::*convention;
@@ -299,16 +294,15 @@ bool supportedOutside(MSElementDescrH element, bool inside, UInt32 filePos, DgnM
   return !inside && element && *element && qvSymb_elmIsSupported(&(*element)->el, true, filePos, model, false);
 }
 
-bool findBorders(DICTIONARY_SETTINGS const& s, QVX_Clip_Array_Struct* borders) {
-  std::u16string names = cfg(s.config.cBordersheetsPlotShapeP), sheets = cfg(s.config.cBordersheetsP);
-  return clipBorder_findAll(borders, names.c_str(), sheets.c_str(), s.config.bBordersheetsPlotshapeExists, nullptr) ==
-             0 &&
-         borders->count > 0;
+// Selects (or deletes) a supported element outside the borders; args: int32_t* counter.
+int actOnOutside(MSElementDescrH element, UInt32 filePos, DgnModelRefP model, bool inside, va_list args, bool select) {
+  int32_t* counter = va_arg(args, int32_t*);
+  if (supportedOutside(element, inside, filePos, model)) conformFunc_actOnElementAt(filePos, model, select, counter);
+  return 0;
 }
 
 void addRows(ListModelP model, WCharCP list, uint32_t const* scores, WCharCP format = nullptr) {
-  CONFORMFUNC_ROWS rows{scores, model, gSettings.dialog.conform.stringFilter.cStringFilterA[0] ? nullptr : nullptr,
-                        format};
+  CONFORMFUNC_ROWS rows{scores, model, nullptr, format};
   qvStringAsList_processMembersExt(format ? conformFunc_copyFormattedStringToListModel : conformFunc_copyStringToListModel,
                                    list, u";", u"\"", 0, &rows);
 }
@@ -358,6 +352,14 @@ int conform_findRuleCellLibrary(WCharCP pattern, WCharCP libraries, int level, W
   });
 }
 
+bool conform_findScanBorders(DICTIONARY_SETTINGS const* s, QVX_Clip_Array_Struct* borders) {
+  if (!s || !borders) return false;
+  std::u16string names = cfg(s->config.cBordersheetsPlotShapeP), sheets = cfg(s->config.cBordersheetsP);
+  return clipBorder_findAll(borders, names.c_str(), sheets.c_str(), s->config.bBordersheetsPlotshapeExists, nullptr) ==
+             0 &&
+         borders->count > 0;
+}
+
 int conform_countRuleCells(int rule, DgnModelRefP model) {
   if (rule != CONFORM_RULE_SignatureCell && rule != CONFORM_RULE_TitleBlock) return -1;
   return countCells(rule == CONFORM_RULE_SignatureCell ? 0 : 1, model, gSettings);
@@ -367,7 +369,7 @@ int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
   if (!s) return 32768;
   return rt::guarded<int>(32768, [&] {
     Check c{s, mdlModelRef_getActive()};
-    if (findBorders(*s, &c.borders)) c.bordersFound = true;
+    if (conform_findScanBorders(s, &c.borders)) c.bordersFound = true;
     WChar file[QVDGNFILE_NAME_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
     c.namesRead = qvDgnFile_getActiveDgnName(file, false) == 0 &&
                   qvDgnFile_getFileNameAndModelName(nullptr, model, c.model) == 0;
@@ -407,16 +409,12 @@ int conform_tallyInsideElements(MSElementDescrH element, UInt32 filePos, Element
 
 int conform_selectOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
                                   UInt32, va_list args) {
-  int32_t* counter = va_arg(args, int32_t*);
-  if (supportedOutside(element, inside, filePos, model)) conformFunc_actOnElementAt(filePos, model, true, counter);
-  return 0;
+  return actOnOutside(element, filePos, model, inside, args, true);
 }
 
 int conform_deleteOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
                                   UInt32, va_list args) {
-  int32_t* counter = va_arg(args, int32_t*);
-  if (supportedOutside(element, inside, filePos, model)) conformFunc_actOnElementAt(filePos, model, false, counter);
-  return 0;
+  return actOnOutside(element, filePos, model, inside, args, false);
 }
 
 int conform_addGlobalCheckRows(ListModelP listModel) {
@@ -428,7 +426,8 @@ int conform_addGlobalCheckRows(ListModelP listModel) {
     WChar file[QVDGNFILE_NAME_SIZE] = u"", modelName[QVDGNFILE_NAME_SIZE] = u"";
     qvDgnFile_getActiveDgnName(file, false);
     qvDgnFile_getFileNameAndModelName(nullptr, modelName, model);
-    switch (conform_getPendingGlobalRule(&gSettings)) {
+    const int rule = conform_getPendingGlobalRule(&gSettings);
+    switch (rule) {
       case CONFORM_RULE_ModelName:
         namingRows(listModel, k.cConventionModelnameP, k.cConventionModelnameDescrP, modelName, true);
         break;
@@ -448,8 +447,7 @@ int conform_addGlobalCheckRows(ListModelP listModel) {
         break;
       case CONFORM_RULE_SignatureCell:
       case CONFORM_RULE_TitleBlock: {
-        bool signature = conform_getPendingGlobalRule(&gSettings) == CONFORM_RULE_SignatureCell;
-        int which = signature ? 0 : 1;
+        int which = rule == CONFORM_RULE_SignatureCell ? 0 : 1;
         int n = gCellCounts[which];
         if (n >= 2 && (k.*kCellRules[which].allowOne)) {
           WCharCP const rows[2][4] = {{conformTexts::kSelectSignature1, conformTexts::kSelectSignature2,
@@ -473,7 +471,7 @@ int conform_addGlobalCheckRows(ListModelP listModel) {
       }
       case CONFORM_RULE_OutsideElements: {
         QVX_Clip_Array_Struct borders{};
-        if (k.bBordersheetsDisallowOutside && !k.bBordersheetsIgnoreOutside && findBorders(gSettings, &borders)) {
+        if (k.bBordersheetsDisallowOutside && !k.bBordersheetsIgnoreOutside && conform_findScanBorders(&gSettings, &borders)) {
           conformFunc_copyOneStringToListModel(listModel, conformTexts::kSelectOutside, nullptr, nullptr);
           conformFunc_copyOneStringToListModel(listModel, conformTexts::kDeleteOutside, nullptr, nullptr);
         }

@@ -11,6 +11,8 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/listmodel/ListModel.h"
 
+struct QVX_Clip_Array_Struct;
+
 // The rules, in the order they run (the flag of rule n is gSettings.conform's n-th rule byte).
 enum ConformGlobalRule {
   CONFORM_RULE_ModelName = 0,
@@ -40,6 +42,10 @@ int conform_countRuleCells(int rule, DgnModelRefP model);
 // cell matching pattern at the wildcard level: its path into library (QVCELL_PATH_SIZE) and the
 // cell's name into cell (QVCELL_NAME_SIZE); either may be null. 0 when found, else 32768.
 int conform_findRuleCellLibrary(WCharCP pattern, WCharCP libraries, int level, WCharP library, WCharP cell);
+
+// Fills borders from the configured scan-border shapes (searched in the configured border sheets
+// when the settings ask for that); true when at least one border was found.
+bool conform_findScanBorders(DICTIONARY_SETTINGS const* settings, QVX_Clip_Array_Struct* borders);
 
 // Callbacks of scan_processAllElements (see scanDriver.h).
 // args: int* inside, int* outside, bool report, void* reportContext, void* reportTable.

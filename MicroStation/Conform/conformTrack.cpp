@@ -81,7 +81,7 @@ int conform_buildTrackTableName(WCharP out, int outChars) {
 }
 
 int conform_createTrackTable(void) {
-  if (!gSettings.config.bReportTracking || gSettings.login.Type != LOGINTYPE_Database) return 0;
+  if (!trackingOn()) return 0;
   return rt::guarded<int>(32768, [&]() -> int {
     WChar* name = gSettings.conform.cTrackTableName;
     if (conform_buildTrackTableName(name, 256) != 0) return 0;
@@ -115,7 +115,6 @@ int conform_trackEvent(WCharCP action, WCharCP newSymbology, WCharCP feature) {
     path = dgn;
     qvMisc_displayMSPrompts(false);
     auto built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-    *built = QVLIB_SYMBOLOGYFEATURE{};
     featureDefine_featureFromSymbology(built.get(), &gSettings.conform.conformSymbology);
     WChar original[1100] = u"";
     featureDefaults_getName(built.get(), original, false);

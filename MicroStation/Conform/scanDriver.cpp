@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/scanTexts.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
@@ -55,8 +56,10 @@ void corruptElement(UInt32 pos) {
 
 struct Walk {
   ScanAllElementsFunc callback;
+  WCharCP levelNames;
   UInt32 startPos, endPos;
   bool nestCells;
+  QVScan_TypeTestFunc typeTest;
   DgnModelRefP model;
   bool selectionOnly, outsideSelection;
   ClipVectorP fenceClip, clipRegion;
@@ -146,11 +149,11 @@ struct Walk {
     mdlSystem_extendedAbortEnable(1);
     bool ownBar = uiHost_getOpenCompletionBar() == nullptr;
     if (ownBar) bar = mdlDialog_completionBarOpen(scanTexts::kScanning);
-    std::u16string excluded = gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP) : u"";
-    ScanCriteriaP scan = nullptr;
+    std::u16string excluded = conformFormat::cfg(gSettings.config.cCheckIgnoredLevelsP);
     int result = 0;
-    scan = qvScan_createScanItem(model, nullptr, levelNames, excluded.c_str(), nullptr, startPos, typeTest, nestCells,
-                                 QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true);
+    ScanCriteriaP scan = qvScan_createScanItem(model, nullptr, levelNames, excluded.c_str(), nullptr, startPos,
+                                               typeTest, nestCells,
+                                               QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true);
     if (!scan) {
       result = 32768;
     } else {
@@ -181,9 +184,6 @@ struct Walk {
     mdlClipVector_free(&clipRegion);
     return result;
   }
-
-  WCharCP levelNames;
-  QVScan_TypeTestFunc typeTest;
 };
 
 }  // namespace
@@ -195,10 +195,8 @@ int scan_processAllElements(ScanAllElementsFunc callback, WCharCP levelNames, UI
                             bool outsideSelection, ClipVectorP fenceClip, ClipVectorP clipRegion,
                             QVX_Clip_Array_Struct const* borders, void*, bool clipRegionApplied, WCharCP progressText,
                             ...) {
-  Walk walk{callback, startPos, endPos, nestCells, model, selectionOnly, outsideSelection, fenceClip, clipRegion,
-            borders, clipRegionApplied, progressText};
-  walk.levelNames = levelNames;
-  walk.typeTest = typeTest;
+  Walk walk{callback, levelNames, startPos, endPos, nestCells, typeTest, model, selectionOnly, outsideSelection,
+            fenceClip, clipRegion, borders, clipRegionApplied, progressText};
   if (!callback) {
     mdlClipVector_free(&fenceClip);
     mdlClipVector_free(&clipRegion);
