@@ -18,6 +18,7 @@
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFix.h"
 #include "MicroStation/Conform/conformHooks.h"
+#include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/conformTrack.h"
 #include "MicroStation/Conform/flatList.h"
@@ -53,12 +54,13 @@
 #include "qvElm/qvElmdscr.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
 #include "platform/rt_format.h"
 
 namespace {
 
 namespace T = conformTexts;
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kSharedCellDefinition = 34;
 constexpr int kCellHeader = 2;
 
@@ -85,14 +87,8 @@ class DebugLog {
   rt_FILE* file_;
 };
 
-template <typename... A>
-std::u16string format(const char16_t* f, A... a) {
-  WChar buffer[4096];
-  rt_snwprintf(buffer, 4095, f, a...);
-  return buffer;
-}
-
-std::u16string widen(const char* s) { return rt::fromUtf8(s ? s : ""); }
+using conformFormat::format;
+std::u16string widen(const char* s) { return conformFormat::cfg(s); }
 
 double activeScale() {
   auto const& ds = gSettings.tools.ToolsDrawingScale;

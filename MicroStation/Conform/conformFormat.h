@@ -1,7 +1,7 @@
 // Conform's message texts: configured 8-bit values widened (a ';' list shown a member a line, a
-// member unquoted), and one message formatted through
-// the host's wide string, which has no size limit. String arguments the format does not get
-// read as empty texts, as the messages with optional parts expect.
+// member unquoted), and one message formatted through the host's wide string, which has no size
+// limit. String arguments the format does not get read as empty texts, as the messages with
+// optional parts expect.
 #pragma once
 
 #include <string>
@@ -29,6 +29,7 @@ inline std::u16string unquoted(std::u16string m) {
 inline WCharCP arg(std::u16string const& s) { return s.c_str(); }
 inline WCharCP arg(WCharCP s) { return s ? s : u""; }
 inline int arg(int n) { return n; }
+inline long long arg(long long n) { return n; }
 
 template <class... Args>
 std::u16string format(WCharCP f, Args const&... args) {
