@@ -25,6 +25,7 @@
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
+#include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
@@ -296,7 +297,12 @@ int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
     UInt32 p = *position;
     c.locatedElementId = 0;
     int words = 0;
-    int status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+    int status = 0;
+    {
+      // Nothing changes the feature tree while the host scans up to the next stop.
+      comSymbMatch::FirstMatchSession session;
+      status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+    }
     if (status == DGN_SCAN_BUFFER_FULL) {
       // The next step starts again at the located element (see the design notes).
       if (c.locatedElementId) *position = c.locatedFilePos;

@@ -264,8 +264,8 @@ int conformByRangesHooks_getActiveFeature(QVLIB_SYMBOLOGYFEATURE* buffer) {
     int id = 0;
     if (!conformDialog_selectedFeatureId(&id)) return qv::kError;
     QVLIB_FLATFEATURE* entry = flatList_getMemberById(gSettings.conform.candidateList, id);
-    if (!entry) return qv::kError;
-    buffer->options = entry->options;
+    if (!entry || !entry->options) return qv::kError;
+    buffer->options = *entry->options;
     return 0;
   }
   QVLIB_SYMBOLOGYFEATURE* f = feature_getById(conform_getFeatureTree(), int(gSettings.dialog.conform.ulByRangesFeatureId));

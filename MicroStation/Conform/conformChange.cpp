@@ -336,10 +336,10 @@ void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
   if (run.conformSymbology.elementType == kSharedCellDefinition) return;
   QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
   if (!chosen) return;
-  log.line(T::kLogSelectedChange, widen(chosen->options.name).c_str());
-  if (!typeAccepted(chosen->options, run.conformSymbology)) return conformDialog_refresh();
+  log.line(T::kLogSelectedChange, widen(chosen->options->name).c_str());
+  if (!typeAccepted(*chosen->options, run.conformSymbology)) return conformDialog_refresh();
   freeSelectionUnlessScanned();
-  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(chosen->options);
+  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(*chosen->options);
   if (byRangesAccepted(options.get())) {
     if (gSettings.tools.ToolsDrawingScale.UseScale)
       qvSymb_applyDrawingScale(&options->symbology, gSettings.tools.ToolsDrawingScale.ActiveScale, true, false, false);
@@ -381,11 +381,11 @@ void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
     }
     track(done && c.written ? T::kTrackChange : T::kTrackChangeFailed, rowText.c_str());
     if (done && c.written) {
-      std::u16string text = format(T::kFeatureChanged, widen(chosen->options.name).c_str());
+      std::u16string text = format(T::kFeatureChanged, widen(chosen->options->name).c_str());
       conform_displayMessageText(text.c_str());
       ++gScanStats.changed;
       conform_clearDisplay();
-      showFeatureLevel(chosen->options);
+      showFeatureLevel(*chosen->options);
     }
     mdlUndo_endGroup();
   }
@@ -440,9 +440,9 @@ void changeAll(Int64 info, DebugLog& log) {
   if (!run.locatedFilePos || !model || run.conformSymbology.elementType == kSharedCellDefinition || !chosen)
     return conformDialog_refresh();
   freeSelectionUnlessScanned();
-  log.line(T::kLogSelectedChangeAll, widen(chosen->options.name).c_str());
-  if (!typeAccepted(chosen->options, run.conformSymbology)) return conformDialog_refresh();
-  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(chosen->options);
+  log.line(T::kLogSelectedChangeAll, widen(chosen->options->name).c_str());
+  if (!typeAccepted(*chosen->options, run.conformSymbology)) return conformDialog_refresh();
+  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(*chosen->options);
   auto located = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>(run.conformSymbology);
   if (!byRangesAccepted(options.get())) return conformDialog_refresh();
   auto const& ds = gSettings.tools.ToolsDrawingScale;
@@ -598,12 +598,12 @@ void changeAll(Int64 info, DebugLog& log) {
   if (c.written && total > 0) {
     conform_clearDisplay();
     if (locatedIsCell) run.scanFilePos = savedLocated + extentAt(model, savedLocated);
-    std::u16string name = widen(chosen->options.name);
+    std::u16string name = widen(chosen->options->name);
     std::u16string text = total == 1 ? format(T::kOneFeatureChanged, name.c_str())
                                      : format(T::kFeaturesChanged, total, name.c_str());
     text += T::kPressNext;
     conform_displayMessageText(text.c_str());
-    showFeatureLevel(chosen->options);
+    showFeatureLevel(*chosen->options);
   }
   conformDialog_refresh();
   toolsDisplay_resetViewDisplaySet(gSettings.dialog.conform.iWindow, true, true);

@@ -475,7 +475,7 @@ void conformDialog_updateDialog(void) {
       if (conformDialog_selectedFeatureId(&featureId)) {
         chosen = hostType != 34;
         QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
-        QVLIB_SYMBOLOGYDIALOG const* candidate = entry ? &entry->options : nullptr;
+        QVLIB_SYMBOLOGYDIALOG const* candidate = entry ? entry->options : nullptr;
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);
         if (candidate && feature) {
           auto copy = std::make_unique<QVLIB_SYMBOLOGYFEATURE>(*feature);

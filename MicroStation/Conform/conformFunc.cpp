@@ -41,9 +41,9 @@ bool passesFilter(QVLIB_FLATFEATURE const& e) {
     int bit;
     const char* text;
   };
-  const Field fields[] = {{1, e.options.name},
-                          {2, e.options.description},
-                          {4, e.options.symbology.levelName},
+  const Field fields[] = {{1, e.options->name},
+                          {2, e.options->description},
+                          {4, e.options->symbology.levelName},
                           {16, e.parentOptions ? e.parentOptions->name : nullptr}};
   for (Field const& f : fields)
     if ((mode & f.bit) && f.text && qvStringMatch_findTStringI(rt::fromUtf8(f.text).c_str(), filter.c_str())) return true;
@@ -159,11 +159,11 @@ void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* s
 int conformFunc_copyMatchesToListModel(void* entryArg, void* listModel) {
   auto* e = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto model = static_cast<ListModelP>(listModel);
-  if (!e || !model) return 0;
+  if (!e || !e->options || !model) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
     int type = feature_getFeatureTypeBySym(&gSettings.conform.conformSymbology);
-    if (!feature_typesAreCompatible(e->options.featureType, type, shapesAsLinear)) return 0;
+    if (!feature_typesAreCompatible(e->options->featureType, type, shapesAsLinear)) return 0;
     if (!passesFilter(*e)) return 0;
     uint32_t flags = uint32_t(e->flags);
     if ((flags & FEATURE_FLAG_HiddenByUser) ||
@@ -171,14 +171,14 @@ int conformFunc_copyMatchesToListModel(void* entryArg, void* listModel) {
       return 0;
     WChar score[32];
     conformFunc_formatScore(score, 32, &e->score, gSettings.dialog.conform.display.iScoreMethod);
-    std::u16string name = rt::fromUtf8(e->options.name);
+    std::u16string name = rt::fromUtf8(e->options->name);
     int32_t id = e->featureId;
     if (addRow(model, name.c_str(), score, &id) != 0) return -1;
     ListCellP cell = mdlListModel_getCellAtIndexes(model, mdlListModel_getRowCount(model) - 1, 0);
     mdlListCell_setTextColor(cell, conformFunc_candidateTextColour(flags));
     mdlListCell_setSelectedTextColor(cell, CONFORMFUNC_COLOUR_Hidden);
-    bool filled = e->options.featureType == FEATURE_TYPE_Shape && e->options.symbology.filled != 0;
-    if (int icon = feature_getIconByType(flags, e->options.featureType, filled, false))
+    bool filled = e->options->featureType == FEATURE_TYPE_Shape && e->options->symbology.filled != 0;
+    if (int icon = feature_getIconByType(flags, e->options->featureType, filled, false))
       mdlListCell_setIcon(cell, icon, RTYPE_Icon, nullptr);
     return 0;
   });

@@ -495,7 +495,7 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);
         if (!entry || !feature) break;
         const std::u16string text =
-            rowBalloon(gSettings.dialog.conform.balloon.sListRowMode, feature, entry->options, rt::fromUtf8(entry->options.name));
+            rowBalloon(gSettings.dialog.conform.balloon.sListRowMode, feature, *entry->options, rt::fromUtf8(entry->options->name));
         mdlDialog_rItemBalloonTextSet(raw, text.c_str(), true);
         gSettings.dialog.conform.balloon.lastShowTime = mdlSystem_getTicks();
         break;

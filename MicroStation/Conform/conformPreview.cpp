@@ -186,7 +186,7 @@ void drawChanged(MSDialogP db, BSIRect const& rect) {
   }
   QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
   if (!entry) throw std::runtime_error("no candidate");
-  QVLIB_SYMBOLOGYDIALOG const& candidate = entry->options;
+  QVLIB_SYMBOLOGYDIALOG const& candidate = *entry->options;
   const int type =
       candidate.featureType == FEATURE_TYPE_Any ? feature_getFeatureTypeBySym(&run.conformSymbology) : candidate.featureType;
   auto& p = conformDialog_state()->previewFeature;
@@ -360,7 +360,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
         if (!conformDialog_selectedFeatureId(&featureId)) break;
         QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
         if (!entry) break;
-        QVLIB_SYMBOLOGYDIALOG const& c = entry->options;
+        QVLIB_SYMBOLOGYDIALOG const& c = *entry->options;
         const int type = c.featureType == FEATURE_TYPE_Any ? feature_getFeatureTypeBySym(&run.conformSymbology) : c.featureType;
         if (type != FEATURE_TYPE_Cell || (c.switches.cellNameOn && c.switches.cellLibraryOn)) break;
         auto& choose = gSettings.dialog.conform.chooseCell;
@@ -406,8 +406,8 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
               rt_snwprintf(line, 2048, T::kBalloonPart, T::kFullPath, path);
               text += std::u16string(line) + u"\n";
             }
-            const std::u16string description = rt::fromUtf8(entry->options.description);
-            if (!description.empty() && description != rt::fromUtf8(entry->options.name)) {
+            const std::u16string description = rt::fromUtf8(entry->options->description);
+            if (!description.empty() && description != rt::fromUtf8(entry->options->name)) {
               rt_snwprintf(line, 2048, T::kBalloonPart, T::kDescription, description.c_str());
               text += std::u16string(line) + u"\n";
             }

@@ -1,8 +1,12 @@
 // flatList: the candidate list of a located element and its scores (see flatList.h).
 //
-// Design notes. The list is a toolkit list whose members own copies of QVLIB_FLATFEATURE; new
-// entries go in right after the head, so the list holds the candidates in the reverse of the
-// tree's walk order. The standard score counts agreements (M) and disagreements (X) of the
+// Design notes. The list is a toolkit list whose members own small QVLIB_FLATFEATURE entries
+// that borrow their feature's options block from the tree (a stop builds a list of every
+// feature, so copying the blocks would cost more than the whole scan); new entries go in right
+// after the head, so the list holds the candidates in the reverse of the tree's walk order.
+// The live lists are known here: when the tree frees a record, the entries that borrow its block
+// get a copy of their own first (feature_setFreeListener). Range texts are tested through the
+// matcher's per-feature parsed forms (comSymbMatch::rangesOf), not parsed at every score. The standard score counts agreements (M) and disagreements (X) of the
 // properties the entry switches on, each test adding 1, or w + 1 under a configured weight w;
 // the advanced score is the symbology engine's full comparison with all tests run.
 #include "MicroStation/Conform/flatList.h"
@@ -11,6 +15,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFunc.h"
@@ -61,21 +67,66 @@ struct Tally {
 
 bool inRange(int32_t rangeOn, const char* range) { return allowRanges() && rangeOn && range && range[0]; }
 
+// The range tests on the feature's parsed range texts (the answers of comSymb_match*InRangeString).
+template <typename Test>
+bool rangeTest(Test test) {
+  return rt::guarded(false, test);
+}
+bool levelInRange(QVLIB_SYMBOLOGYDIALOG const& f, const char* levelName, DgnModelRefP model) {
+  return rangeTest([&] {
+    comSymbRange::RangeString const& r = comSymbMatch::rangesOf(f).level;
+    return !r.empty() && r.matchValue(comSymbRange::levelText(r, levelName, model).c_str());
+  });
+}
+bool colourInRange(QVLIB_SYMBOLOGYDIALOG const& f, int32_t colour) {
+  return rangeTest([&] { return comSymbMatch::rangesOf(f).colour.matchValue(comSymbRange::colourText(colour).c_str()); });
+}
+bool weightInRange(QVLIB_SYMBOLOGYDIALOG const& f, int32_t weight) {
+  return rangeTest([&] { return comSymbMatch::rangesOf(f).weight.matchValue(comSymbRange::weightText(weight).c_str()); });
+}
+bool styleInRange(QVLIB_SYMBOLOGYDIALOG const& f, const char* style) {
+  return rangeTest([&] { return comSymbMatch::rangesOf(f).style.matchValue(comSymbRange::styleText(style).c_str()); });
+}
+
+// The live lists and the blocks their entries took over from freed records.
+struct Borrowers {
+  std::unordered_map<QVLIB_LINKEDLISTNODE*, std::vector<std::unique_ptr<QVLIB_SYMBOLOGYDIALOG>>> lists;
+};
+Borrowers& borrowers() {
+  static Borrowers* b = new Borrowers;  // kept to the end of the process: trees may be freed after statics go
+  return *b;
+}
+
+void takeOverBlocks(QVLIB_SYMBOLOGYFEATURE const* record) {
+  QVLIB_SYMBOLOGYDIALOG const* block = &record->options;
+  for (auto& [list, kept] : borrowers().lists) {
+    QVLIB_SYMBOLOGYDIALOG* copy = nullptr;
+    for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
+      auto* entry = static_cast<QVLIB_FLATFEATURE*>(n->data);
+      if (!entry || (entry->options != block && entry->parentOptions != block)) continue;
+      if (!copy) {
+        kept.push_back(std::make_unique<QVLIB_SYMBOLOGYDIALOG>(*block));
+        copy = kept.back().get();
+      }
+      if (entry->options == block) entry->options = copy;
+      if (entry->parentOptions == block) entry->parentOptions = copy;
+    }
+  }
+}
+
 void commonTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e, DgnModelRefP model) {
   auto const& sw = f.switches;
   auto const& fs = f.symbology;
   auto const& cfg = gSettings.config;
   if (sw.colourOn)
-    t.test(fs.colour == e.colour || (inRange(sw.colourRangeOn, f.colourRange) &&
-                                      comSymb_matchColourInRangeString(f.colourRange, e.colour)),
+    t.test(fs.colour == e.colour || (inRange(sw.colourRangeOn, f.colourRange) && colourInRange(f, e.colour)),
            cfg.byWeightingColour);
   if (sw.weightOn)
-    t.test(fs.weight == e.weight || (inRange(sw.weightRangeOn, f.weightRange) &&
-                                      comSymb_matchWeightInRangeString(f.weightRange, e.weight)),
+    t.test(fs.weight == e.weight || (inRange(sw.weightRangeOn, f.weightRange) && weightInRange(f, e.weight)),
            cfg.byWeightingWeight);
   if (sw.styleOn) {
     t.test(comSymbMatch_matchStyles(fs.lineStyle, e.lineStyle) ||
-               (inRange(sw.styleRangeOn, f.styleRange) && comSymb_matchStyleInRangeString(f.styleRange, e.lineStyle)),
+               (inRange(sw.styleRangeOn, f.styleRange) && styleInRange(f, e.lineStyle)),
            cfg.byWeightingStyle);
     if (sw.lineStyleScaleOn && qvSymb_isCustomLineStyle(rt::fromUtf8(e.lineStyle).c_str())) {
       // The feature's scale follows the drawing scale (with the multi-scale list) when its mode says so.
@@ -91,8 +142,7 @@ void commonTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOG
   }
   if (sw.levelOn)
     t.test(!rt_stricmp(fs.levelName, e.levelName) ||
-               (inRange(sw.levelRangeOn, f.levelRange) &&
-                comSymb_matchLevelInRangeString(f.levelRange, e.levelName, model)),
+               (inRange(sw.levelRangeOn, f.levelRange) && levelInRange(f, e.levelName, model)),
            cfg.byWeightingLevelName);
   if (sw.modelNameOn)
     t.test(qvDgnFile_isFileNameModelNameInList(rt::fromUtf8(e.fileModelName).c_str(),
@@ -186,8 +236,6 @@ int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
   int type = feature->options.featureType;
   if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return 0;
   if (c->featureType != -1 && !feature_typesAreCompatible(c->featureType, type, shapesAsLinear())) return 0;
-  // The member's own block is filled in place: the options block is copied once (a list of a
-  // few hundred candidates is built at every located element).
   if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return 32768;
   QVLIB_LINKEDLISTNODE* node = c->list->next;
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_FLATFEATURE)));
@@ -195,7 +243,7 @@ int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
     qvList_deleteNode(node, nullptr);
     return 32768;
   }
-  std::memcpy(&entry->options, &feature->options, sizeof entry->options);
+  entry->options = &feature->options;
   entry->flags = int32_t(feature->flags);
   entry->score = QVLIB_MATCHSCORE{};
   entry->featureId = feature->id;
@@ -209,6 +257,8 @@ QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, i
   return rt::guarded<QVLIB_LINKEDLISTNODE*>(nullptr, [&]() -> QVLIB_LINKEDLISTNODE* {
     QVLIB_LINKEDLISTNODE* list = qvList_create(sizeof(QVLIB_FLATFEATURE), 0, 0, 0);
     if (!list) return nullptr;
+    feature_setFreeListener(takeOverBlocks);
+    borrowers().lists[list];
     Insert c{list, featureType};
     if (featureTree) featureTable_modifyFeatureList(featureTree, flatList_insertFeature, &c);
     return list;
@@ -216,7 +266,9 @@ QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, i
 }
 
 void flatList_destroyList(QVLIB_LINKEDLISTNODE** list) {
-  if (list && *list) qvList_destroy(list);
+  if (!list || !*list) return;
+  borrowers().lists.erase(*list);
+  qvList_destroy(list);
 }
 
 bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId) { return entry && entry->featureId == featureId; }
@@ -231,8 +283,8 @@ QVLIB_FLATFEATURE* flatList_getMemberById(QVLIB_LINKEDLISTNODE* list, int featur
 int flatListFunc_countMatches(void* entryArg, void* context) {
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto* c = static_cast<FLATLIST_COUNT*>(context);
-  if (!entry || !c) return 0;
-  if (feature_typesAreCompatible(c->featureType, entry->options.featureType, shapesAsLinear()) &&
+  if (!entry || !entry->options || !c) return 0;
+  if (feature_typesAreCompatible(c->featureType, entry->options->featureType, shapesAsLinear()) &&
       (c->flagMask == 0 || (uint32_t(entry->flags) & c->flagMask)))
     ++c->count;
   return 0;
@@ -243,7 +295,8 @@ int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
   auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
   if (!entry || !e) return 0;
   entry->score = QVLIB_MATCHSCORE{};
-  QVLIB_SYMBOLOGYDIALOG const& f = entry->options;
+  if (!entry->options) return 0;
+  QVLIB_SYMBOLOGYDIALOG const& f = *entry->options;
   int elementType = feature_getFeatureTypeBySym(e);
   if ((entry->flags & FEATURE_FLAG_Group) || !feature_typesAreCompatible(f.featureType, elementType, shapesAsLinear()))
     return 0;
@@ -292,13 +345,14 @@ int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
   auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
   if (!entry || !e || (entry->flags & FEATURE_FLAG_Group)) return 0;
   entry->score = QVLIB_MATCHSCORE{};
-  if (!feature_typesAreCompatible(entry->options.featureType, feature_getFeatureTypeBySym(e), shapesAsLinear()))
+  if (!entry->options) return 0;
+  if (!feature_typesAreCompatible(entry->options->featureType, feature_getFeatureTypeBySym(e), shapesAsLinear()))
     return 0;
   return rt::guarded<int>(0, [&] {
     DgnModelRefP model = mdlModelRef_getActive();
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     std::u16string multi = rt::fromUtf8(ds.MultiScales);
-    comSymb_match(&entry->options, e, drawingScale(), gSettings.config.dMaxErrorUors, tools_getErrorScale(model),
+    comSymb_match(entry->options, e, drawingScale(), gSettings.config.dMaxErrorUors, tools_getErrorScale(model),
                   multi.c_str(), nullptr, allowRanges(), nullptr, false, &entry->score, model);
     return 0;
   });

@@ -1,8 +1,12 @@
 // flatList: the candidates of a located element. The loaded feature tree becomes a flat list
-// (a toolkit list whose members own QVLIB_FLATFEATURE copies) of the features of a compatible
-// type, in the reverse of the tree's walk order; each entry is scored against the located
-// element's symbology with the standard (agree/disagree) or the advanced (full comparison)
-// score. conform_showMatches fills the Conform dialog's match list from it.
+// (a toolkit list of small QVLIB_FLATFEATURE entries that refer to the tree's features) of the
+// features of a compatible type, in the reverse of the tree's walk order; each entry is scored
+// against the located element's symbology with the standard (agree/disagree) or the advanced
+// (full comparison) score. conform_showMatches fills the Conform dialog's match list from it.
+//
+// An entry borrows its feature's options block (and its parent's) from the tree, so it always
+// shows the feature as it is now. When the tree frees a record a live list borrows from, the
+// entry takes its own copy of the block first, so a list never refers to freed memory.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +17,7 @@
 #include "qvList/qvList.h"
 
 typedef struct QVLIB_FLATFEATURE {
-  QVLIB_SYMBOLOGYDIALOG options;         // a copy of the feature's options block
+  QVLIB_SYMBOLOGYDIALOG const* options;  // borrowed: the feature's options block
   int32_t flags;                         // a copy of the feature's flag word
   QVLIB_MATCHSCORE score;                // filled by the scorers
   int32_t featureId;                     // the feature's id in the tree

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Features/featureTable.h"
 #include "qvString/qvStringAsList.h"
 
 namespace {
@@ -19,7 +21,7 @@ using conformTest::onLevel;
 std::vector<std::string> names(QVLIB_LINKEDLISTNODE* list) {
   std::vector<std::string> out;
   for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
-    out.push_back(static_cast<QVLIB_FLATFEATURE*>(n->data)->options.name);
+    out.push_back(static_cast<QVLIB_FLATFEATURE*>(n->data)->options->name);
   return out;
 }
 
@@ -34,23 +36,55 @@ TEST(FlatList, ReverseWalkOrderOfCompatibleFeatures) {
   QVLIB_FLATFEATURE* d = flatList_getMemberById(linear, tree["D"]->id);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->parentOptions, &tree["G"]->options) << "an entry points at its parent's options";
+  EXPECT_EQ(d->options, &tree["D"]->options) << "an entry refers to the tree's feature, not a copy";
   EXPECT_EQ(flatList_getMemberById(linear, tree["C"]->id), nullptr);
   flatList_destroyList(&all);
   flatList_destroyList(&linear);
   EXPECT_EQ(linear, nullptr);
 }
 
+// A live list outlives the records it borrows from: when the tree frees them, the entries keep
+// copies of the blocks (the feature's and its parent's), and lists built later refer to the tree.
+TEST(FlatList, EntriesKeepTheirFeaturesWhenTheTreeFreesThem) {
+  mainSettings_setTableDefaults(&gSettings);
+  featureTest::Tree tree("T\n  A\n  G/\n    C\n    D\n  B\n");
+  QVLIB_LINKEDLISTNODE* list = flatList_createList(tree.head, -1);
+  QVLIB_LINKEDLISTNODE* other = flatList_createList(tree.head, -1);
+  int c = tree["C"]->id, d = tree["D"]->id, a = tree["A"]->id;
+  std::strcpy(tree["D"]->options.description, "edited");
+  EXPECT_STREQ(flatList_getMemberById(list, d)->options->description, "edited") << "the entry shows the feature as it is";
+  QVLIB_SYMBOLOGYFEATURE* group = tree["G"];
+  featureTable_destroyChain(&tree.head, group);
+  for (QVLIB_LINKEDLISTNODE* l : {list, other}) {
+    QVLIB_FLATFEATURE* entry = flatList_getMemberById(l, d);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->options->name, "D");
+    EXPECT_STREQ(entry->options->description, "edited");
+    ASSERT_NE(entry->parentOptions, nullptr);
+    EXPECT_STREQ(entry->parentOptions->name, "G");
+    EXPECT_STREQ(flatList_getMemberById(l, c)->options->name, "C");
+    EXPECT_EQ(flatList_getMemberById(l, a)->options, &tree["A"]->options) << "entries of kept features still borrow";
+  }
+  flatList_destroyList(&other);
+  featureTable_destroyList(&tree.head);
+  EXPECT_STREQ(flatList_getMemberById(list, a)->options->name, "A");
+  EXPECT_EQ(names(list), (std::vector<std::string>{"B", "D", "C", "A"}));
+  flatList_destroyList(&list);
+}
+
 struct Scoring : ::testing::Test {
+  std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> block = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
   QVLIB_FLATFEATURE entry{};
   QVLIB_ELEMENTSYMBOLOGY element{};
   void SetUp() override {
     mainSettings_setTableDefaults(&gSettings);
-    entry.options.featureType = FEATURE_TYPE_Linear;
-    entry.options.switches.allowedElementTypes[3] = 1;
+    entry.options = block.get();
+    block->featureType = FEATURE_TYPE_Linear;
+    block->switches.allowedElementTypes[3] = 1;
     element.elementType = 3;
     std::strcpy(element.levelName, "Walls");
     std::strcpy(element.lineStyle, "0");
-    std::strcpy(entry.options.symbology.lineStyle, "0");
+    std::strcpy(block->symbology.lineStyle, "0");
   }
   QVLIB_MATCHSCORE standard() {
     flatListFunc_getMatchScore(&entry, &element);
@@ -59,8 +93,8 @@ struct Scoring : ::testing::Test {
 };
 
 TEST_F(Scoring, StandardScoreAgreesAndDisagreesWithWeights) {
-  entry.options.switches.colourOn = 1;
-  entry.options.symbology.colour = 2;
+  block->switches.colourOn = 1;
+  block->symbology.colour = 2;
   element.colour = 2;
   QVLIB_MATCHSCORE s = standard();
   EXPECT_EQ(s.matchWeight, 2) << "the element type and the colour";
@@ -70,16 +104,16 @@ TEST_F(Scoring, StandardScoreAgreesAndDisagreesWithWeights) {
   s = standard();
   EXPECT_EQ(s.matchWeight, 1);
   EXPECT_EQ(s.mismatchWeight, 5) << "a colour weighting of 4 adds 5";
-  entry.options.switches.allowedElementTypes[3] = 0;
+  block->switches.allowedElementTypes[3] = 0;
   s = standard();
   EXPECT_EQ(s.mismatchWeight, 6) << "a type the feature does not allow still scores the other properties";
 }
 
 TEST_F(Scoring, TextHeightCloseOutsideRangeCountsOnBothSides) {
-  entry.options.featureType = FEATURE_TYPE_Text;
-  entry.options.switches.allowedElementTypes[17] = 1;
-  entry.options.switches.textHeightOn = 1;
-  entry.options.symbology.textHeight = 1.0;
+  block->featureType = FEATURE_TYPE_Text;
+  block->switches.allowedElementTypes[17] = 1;
+  block->switches.textHeightOn = 1;
+  block->symbology.textHeight = 1.0;
   element.elementType = 17;
   element.textHeight = 1.03;
   QVLIB_MATCHSCORE s = standard();
@@ -90,7 +124,7 @@ TEST_F(Scoring, TextHeightCloseOutsideRangeCountsOnBothSides) {
 // The further properties of the standard score: each switched on alone, once agreeing and once
 // not. The element type always agrees (1 to M), so a property adds agree.m - 1 on agreement.
 TEST_F(Scoring, FurtherPropertiesAgreeAndDisagree) {
-  using Setup = void (*)(QVLIB_FLATFEATURE&, QVLIB_ELEMENTSYMBOLOGY&, bool agree);
+  using Setup = void (*)(QVLIB_SYMBOLOGYDIALOG&, QVLIB_ELEMENTSYMBOLOGY&, bool agree);
   struct Case {
     const char* what;
     Setup setup;
@@ -98,61 +132,61 @@ TEST_F(Scoring, FurtherPropertiesAgreeAndDisagree) {
   };
   const Case cases[] = {
       {"design file and model name",
-       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
-         f.options.switches.modelNameOn = 1;
-         std::strcpy(f.options.symbology.fileModelName, "plan*.dgn");
+       [](QVLIB_SYMBOLOGYDIALOG& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.switches.modelNameOn = 1;
+         std::strcpy(f.symbology.fileModelName, "plan*.dgn");
          std::strcpy(e.fileModelName, agree ? "plan1.dgn" : "site.dgn");
        },
        {2, 0, 0}, {1, 1, 0}},
       {"attribute and its data",
-       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
-         f.options.switches.attributeOn = f.options.switches.attributeDataOn = 1;
-         f.options.symbology.attributeId = e.attributeId = 7;
-         f.options.symbology.attributeLength = e.attributeLength = 2;
-         f.options.symbology.attributeData[0] = e.attributeData[0] = 1;
+       [](QVLIB_SYMBOLOGYDIALOG& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.switches.attributeOn = f.switches.attributeDataOn = 1;
+         f.symbology.attributeId = e.attributeId = 7;
+         f.symbology.attributeLength = e.attributeLength = 2;
+         f.symbology.attributeData[0] = e.attributeData[0] = 1;
          e.attributeData[1] = agree ? 0 : 9;
        },
        {3, 0, 0}, {2, 1, 0}},
       {"line-style scale of a custom style",
-       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
-         f.options.switches.styleOn = f.options.switches.lineStyleScaleOn = 1;
-         std::strcpy(f.options.symbology.lineStyle, "Dashes");
+       [](QVLIB_SYMBOLOGYDIALOG& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.switches.styleOn = f.switches.lineStyleScaleOn = 1;
+         std::strcpy(f.symbology.lineStyle, "Dashes");
          std::strcpy(e.lineStyle, "Dashes");
-         f.options.symbology.lineStyleScale = 2;
+         f.symbology.lineStyleScale = 2;
          e.lineStyleScale = agree ? 2 : 5;
        },
        {3, 0, 0}, {2, 1, 0}},
       {"hatch spacing and angle",
-       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+       [](QVLIB_SYMBOLOGYDIALOG& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
          gSettings.config.bCheckPatterns = 1;
-         f.options.featureType = FEATURE_TYPE_Hatch;
-         f.options.switches.allowedElementTypes[6] = 1;
-         f.options.switches.patternDeltaOn = f.options.switches.patternAngleOn = 1;
+         f.featureType = FEATURE_TYPE_Hatch;
+         f.switches.allowedElementTypes[6] = 1;
+         f.switches.patternDeltaOn = f.switches.patternAngleOn = 1;
          e.elementType = 6;
          e.hasPattern = 1;
          e.hatchPresence = 0x3;
-         f.options.symbology.hatchSpacing1 = 1000;
+         f.symbology.hatchSpacing1 = 1000;
          e.hatchSpacing1 = agree ? 1000 : 4000;
-         f.options.symbology.hatchAngle1 = 45;
+         f.symbology.hatchAngle1 = 45;
          e.hatchAngle1 = agree ? 45 : 30;
        },
        {3, 0, 0}, {1, 2, 0}},
       {"dimension properties beyond the style names",
-       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
-         f.options.featureType = FEATURE_TYPE_Dimension;
-         f.options.switches.allowedElementTypes[33] = 1;
-         f.options.switches.dimTextColourOn = 1;
+       [](QVLIB_SYMBOLOGYDIALOG& f, QVLIB_ELEMENTSYMBOLOGY& e, bool agree) {
+         f.featureType = FEATURE_TYPE_Dimension;
+         f.switches.allowedElementTypes[33] = 1;
+         f.switches.dimTextColourOn = 1;
          e.elementType = 33;
-         f.options.symbology.dimTextColour = 3;
+         f.symbology.dimTextColour = 3;
          e.dimTextColour = agree ? 3 : 4;
        },
        {2, 0, 0}, {1, 1, 0}},
       {"component count without the cell-library cache",
-       [](QVLIB_FLATFEATURE& f, QVLIB_ELEMENTSYMBOLOGY& e, bool) {
+       [](QVLIB_SYMBOLOGYDIALOG& f, QVLIB_ELEMENTSYMBOLOGY& e, bool) {
          gSettings.config.bCellCaching = 0;
-         f.options.featureType = FEATURE_TYPE_Cell;
-         f.options.switches.allowedElementTypes[2] = 1;
-         f.options.switches.dataFieldCountOn = 1;
+         f.featureType = FEATURE_TYPE_Cell;
+         f.switches.allowedElementTypes[2] = 1;
+         f.switches.dataFieldCountOn = 1;
          e.elementType = 2;
          std::strcpy(e.cellName, "DOOR");
        },
@@ -162,10 +196,11 @@ TEST_F(Scoring, FurtherPropertiesAgreeAndDisagree) {
   fb.Activate();
   for (Case const& c : cases) {
     for (bool agree : {true, false}) {
+      *block = QVLIB_SYMBOLOGYDIALOG{};
       entry = QVLIB_FLATFEATURE{};
       element = QVLIB_ELEMENTSYMBOLOGY{};
       SetUp();
-      c.setup(entry, element, agree);
+      c.setup(*block, element, agree);
       QVLIB_MATCHSCORE s = standard();
       QVLIB_MATCHSCORE const& want = agree ? c.agree : c.disagree;
       EXPECT_EQ(s.matchWeight, want.matchWeight) << c.what << (agree ? " agreeing" : " disagreeing");
@@ -175,8 +210,8 @@ TEST_F(Scoring, FurtherPropertiesAgreeAndDisagree) {
 }
 
 TEST_F(Scoring, IncompatibleTypesScoreNothing) {
-  entry.options.featureType = FEATURE_TYPE_Text;
-  entry.options.switches.colourOn = 1;
+  block->featureType = FEATURE_TYPE_Text;
+  block->switches.colourOn = 1;
   QVLIB_MATCHSCORE s = standard();
   EXPECT_EQ(s.matchWeight + s.mismatchWeight + s.scoreSum, 0);
   flatListFunc_getAdvancedMatchScore(&entry, &element);
@@ -262,10 +297,12 @@ TEST(CandidateRows, ColoursAndIconsByKind) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
+    auto block = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+    block->featureType = c.featureType;
+    block->symbology.filled = c.filled;
+    std::strcpy(block->name, c.name);
     QVLIB_FLATFEATURE entry{};
-    entry.options.featureType = c.featureType;
-    entry.options.symbology.filled = c.filled;
-    std::strcpy(entry.options.name, c.name);
+    entry.options = block.get();
     entry.flags = int(c.flags);
     entry.featureId = 7;
     ListModelP model = mdlListModel_create(2);

@@ -2,6 +2,7 @@
 // the per-feature cache of parsed range texts, and the first matching feature of a tree.
 #include "MicroStation/Features/comSymbMatch.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <strings.h>
 #include <unordered_map>
+#include <vector>
 
 #include "MicroStation/Features/comSymbMatchInternal.h"
 #include "MicroStation/Features/comSymbRules.h"
@@ -610,26 +612,125 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   return r.ok;
 }
 
-// The walk callback of the first-match search.
+// The first-match walk. Each feature the walk tests gets a compact record of the tests that
+// can refuse an element without its full options: the element-type gate, and the level name,
+// colour and weight where no range or other rule can accept a different value. A refusal there
+// is a refusal of comSymb_match (its tests all have to pass, and which one fails first does not
+// change a yes-or-no answer); whatever passes is compared in full.
+struct Candidate {
+  QVLIB_SYMBOLOGYFEATURE* record;
+  uint64_t types[2];  // allowed host element types 0..127
+  int32_t elementType;  // the feature's own element type (shared and normal cells)
+  int32_t featureType;
+  uint64_t levelKey;  // the level name interned without case
+  int32_t colour, weight;
+  bool levelOn, levelRange, colourOn, colourRange, weightOn, weightRange;
+};
+
+// One key per level name, equal for names strcasecmp calls equal.
+uint64_t levelKeyOf(const char* name) {
+  uint64_t h = 1469598103934665603ull;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
+    h = (h ^ uint64_t(std::tolower(*p))) * 1099511628211ull;
+  return h;
+}
+
+Candidate candidateOf(QVLIB_SYMBOLOGYFEATURE* record) {
+  QVLIB_SYMBOLOGYDIALOG const& o = record->options;
+  QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
+  Candidate c{};
+  c.record = record;
+  for (int t = 0; t < QVSYMB_ALLOWED_TYPES; ++t)
+    if (sw.allowedElementTypes[t]) c.types[t / 64] |= uint64_t(1) << (t % 64);
+  c.elementType = o.symbology.elementType;
+  c.featureType = o.featureType;
+  c.levelOn = on(sw.levelOn);
+  c.levelRange = on(sw.levelRangeOn) && o.levelRange[0];
+  c.levelKey = c.levelOn ? levelKeyOf(o.symbology.levelName) : 0;
+  c.colourOn = on(sw.colourOn);
+  c.colourRange = on(sw.colourRangeOn);
+  c.colour = o.symbology.colour;
+  c.weightOn = on(sw.weightOn);
+  c.weightRange = on(sw.weightRangeOn);
+  c.weight = o.symbology.weight;
+  return c;
+}
+
+bool isWalked(QVLIB_SYMBOLOGYFEATURE const* record) {
+  if (feature_isGroup(record)) return false;
+  int ft = record->options.featureType;
+  return ft != FEATURE_TYPE_Unknown && ft != FEATURE_TYPE_Separator;
+}
+
+// The element's side of the compact tests, and the arguments of the full comparison.
 struct FindArgs {
   QVLIB_ELEMENTSYMBOLOGY const* element;
   bool useRanges;
   double drawScale, tolUors, errScale;
   WCharCP multiScaleList;
   DgnModelRefP model;
+  uint64_t levelKey = 0;
+  bool gfxCell = false, rgbColours = false;
 };
+
+bool allowedType(Candidate const& c, int t) { return t >= 0 && t < 128 && (c.types[t / 64] >> (t % 64) & 1); }
+
+// False when the compact tests refuse the element (as match() would).
+bool mayMatch(Candidate const& c, FindArgs const& a) {
+  QVLIB_ELEMENTSYMBOLOGY const& e = *a.element;
+  int const t = e.elementType;
+  bool const sharingDiffers = (t == 35 && c.elementType == 2 && !allowedType(c, 35)) ||
+                              (t == 2 && c.elementType == 35 && !allowedType(c, 2));
+  if (!sharingDiffers && (t < 1 || t > 110 || !allowedType(c, t))) return false;
+  if (c.levelOn && !(a.useRanges && c.levelRange) && c.levelKey != a.levelKey) return false;
+  bool const gfxSkip = (c.featureType == FEATURE_TYPE_Cell || c.featureType == FEATURE_TYPE_Any) && a.gfxCell;
+  if (c.colourOn && !gfxSkip && e.colour != c.colour && isIndex(e.colour) && isIndex(c.colour) && !a.rgbColours &&
+      !(a.useRanges && c.colourRange))
+    return false;
+  bool const note = c.featureType == FEATURE_TYPE_Note;  // a note may test its text weight instead
+  if (c.weightOn && !gfxSkip && !note && e.weight != c.weight && !(a.useRanges && c.weightRange)) return false;
+  return true;
+}
+
+bool fullMatch(QVLIB_SYMBOLOGYFEATURE* record, FindArgs const& a) {
+  return comSymb_match(&record->options, a.element, a.drawScale, a.tolUors, a.errScale, a.multiScaleList, nullptr,
+                       a.useRanges, nullptr, true, nullptr, a.model);
+}
+
 int testFeature(QVLIB_SYMBOLOGYFEATURE* record, void* argument) {
   auto const& a = *static_cast<FindArgs const*>(argument);
-  if (feature_isGroup(record)) return 0;
-  int ft = record->options.featureType;
-  if (ft == FEATURE_TYPE_Unknown || ft == FEATURE_TYPE_Separator) return 0;
-  return comSymb_match(&record->options, a.element, a.drawScale, a.tolUors, a.errScale, a.multiScaleList, nullptr,
-                       a.useRanges, nullptr, true, nullptr, a.model)
-             ? 1
-             : 0;
+  if (!isWalked(record)) return 0;
+  return mayMatch(candidateOf(record), a) && fullMatch(record, a) ? 1 : 0;
+}
+
+int collectCandidate(QVLIB_SYMBOLOGYFEATURE* record, void* argument) {
+  if (isWalked(record)) static_cast<std::vector<Candidate>*>(argument)->push_back(candidateOf(record));
+  return 0;
+}
+
+// The open sessions of the calling thread and the compact arrays of the trees walked in them.
+struct Sessions {
+  int depth = 0;
+  std::unordered_map<QVLIB_SYMBOLOGYFEATURE const*, std::vector<Candidate>> trees;
+};
+Sessions& sessions() {
+  thread_local Sessions s;
+  return s;
+}
+
+std::vector<Candidate> const& candidatesOf(QVLIB_SYMBOLOGYFEATURE* first) {
+  auto [it, made] = sessions().trees.try_emplace(first);
+  if (made) featureTable_modifyFeatureList(first, collectCandidate, &it->second);
+  return it->second;
 }
 
 }  // namespace
+
+FirstMatchSession::FirstMatchSession() { ++sessions().depth; }
+FirstMatchSession::~FirstMatchSession() {
+  Sessions& s = sessions();
+  if (--s.depth == 0) s.trees.clear();
+}
 }  // namespace comSymbMatch
 
 extern "C" {
@@ -720,12 +821,18 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYF
   return rt::guarded(static_cast<QVLIB_SYMBOLOGYFEATURE*>(nullptr), [&] {
     comSymbMatch::FindArgs args{element,  useRanges, useDrawScale ? drawScale : 1, tolUors, errScale,
                                 useMultiScale ? multiScaleList : nullptr, model};
+    args.levelKey = comSymbMatch::levelKeyOf(element->levelName);
+    args.gfxCell = feature_isGfxCell(element);
+    args.rgbColours = gSettings.config.bCheckRgbColourMatch != 0;
     struct Scope {
       comSymbMatch::WalkMemo& memo = comSymbMatch::walkMemo();
       Scope() { memo.active = true, memo.valid = false; }
       ~Scope() { memo.active = false, memo.valid = false; }
     } scope;
-    return featureTable_modifyFeatureList(first, comSymbMatch::testFeature, &args);
+    if (comSymbMatch::sessions().depth == 0) return featureTable_modifyFeatureList(first, comSymbMatch::testFeature, &args);
+    for (comSymbMatch::Candidate const& c : comSymbMatch::candidatesOf(first))
+      if (comSymbMatch::mayMatch(c, args) && comSymbMatch::fullMatch(c.record, args)) return c.record;
+    return static_cast<QVLIB_SYMBOLOGYFEATURE*>(nullptr);
   });
 }
 

@@ -49,6 +49,21 @@ comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& opti
 // Empties the calling thread's cache (tests, and callers that free many features).
 void clearCache();
 
+// While a session is open on the calling thread, the first-match walk
+// (qvSymb_findMatchingFeatureExt) takes the trees it walks as unchanged: each tree gets, at its
+// first walk, a compact array of its features in tree order with their precomputed tests (the
+// allowed element types, the interned level name, colour and weight), and later walks test that
+// array and compare an element with a feature's full options only where those tests let it
+// pass. The answer is the walk's without a session. Whoever opens one keeps the trees it walks
+// unchanged until it closes (Conform opens one for each scan step); sessions nest.
+class FirstMatchSession {
+ public:
+  FirstMatchSession();
+  ~FirstMatchSession();
+  FirstMatchSession(FirstMatchSession const&) = delete;
+  FirstMatchSession& operator=(FirstMatchSession const&) = delete;
+};
+
 }  // namespace comSymbMatch
 
 extern "C" {

@@ -149,6 +149,8 @@ QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags) {
   return r;
 }
 
+FEATURE_FREE_LISTENER freeListener = nullptr;
+
 void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record) {
   // Children before their parent, iteratively over the child chains.
   QVLIB_SYMBOLOGYFEATURE* child = record->firstChild;
@@ -157,6 +159,7 @@ void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record) {
     freeSubtree(child);
     child = next;
   }
+  if (freeListener) freeListener(record);
   dlmSystem_mdlFree(record);
 }
 
@@ -713,6 +716,8 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full) {
 }
 
 // --- lookups ---------------------------------------------------------------------------------------
+
+void feature_setFreeListener(FEATURE_FREE_LISTENER listener) { featureModel::freeListener = listener; }
 
 QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   if (!tree || id == -1) return nullptr;

@@ -173,4 +173,10 @@ QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE*
                                                          bool includeTable, bool escapeDots,
                                                          const QVLIB_ELEMENTSYMBOLOGY* symbology, bool useRanges);
 
+// Called with every record the tree operations free, just before its block goes (children
+// before their parent), so that whoever borrows a record's options can let go of it in time.
+// One listener at a time; null removes it.
+typedef void (*FEATURE_FREE_LISTENER)(QVLIB_SYMBOLOGYFEATURE const* record);
+void feature_setFreeListener(FEATURE_FREE_LISTENER listener);
+
 }  // extern "C"

@@ -86,10 +86,10 @@ void printLocated(DgnModelRefP model) {
     std::cout << line << "  no candidate feature" << std::endl;
     return;
   }
-  std::string name = best->options.name;
+  std::string name = best->options->name;
   if (best->parentOptions && best->parentOptions->name[0]) name = std::string(best->parentOptions->name) + "." + name;
   WCharP mismatch = nullptr;
-  comSymb_match(&best->options, &symbology, gSettings.tools.ToolsDrawingScale.ActiveScale, 0, 1, nullptr, &mismatch,
+  comSymb_match(best->options, &symbology, gSettings.tools.ToolsDrawingScale.ActiveScale, 0, 1, nullptr, &mismatch,
                 gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, false, nullptr, model);
   WChar score[32] = u"";
   conformFunc_formatScore(score, 32, &best->score, gSettings.dialog.conform.display.iScoreMethod);
