@@ -673,22 +673,55 @@ struct FindArgs {
   bool gfxCell = false, rgbColours = false;
 };
 
-bool allowedType(Candidate const& c, int t) { return t >= 0 && t < 128 && (c.types[t / 64] >> (t % 64) & 1); }
+// The compact tests read from the compact record.
+struct CompactView {
+  Candidate const& c;
+  bool allows(int t) const { return t >= 0 && t < 128 && (c.types[t / 64] >> (t % 64) & 1); }
+  int32_t elementType() const { return c.elementType; }
+  int32_t featureType() const { return c.featureType; }
+  bool levelOn() const { return c.levelOn; }
+  bool levelRange() const { return c.levelRange; }
+  bool levelDiffers(FindArgs const& a) const { return c.levelKey != a.levelKey; }
+  bool colourOn() const { return c.colourOn; }
+  bool colourRange() const { return c.colourRange; }
+  int32_t colour() const { return c.colour; }
+  bool weightOn() const { return c.weightOn; }
+  bool weightRange() const { return c.weightRange; }
+  int32_t weight() const { return c.weight; }
+};
+// The same tests read from the record itself (a walk outside a session).
+struct RecordView {
+  QVLIB_SYMBOLOGYDIALOG const& o;
+  bool allows(int t) const { return t >= 0 && t < QVSYMB_ALLOWED_TYPES && o.switches.allowedElementTypes[t]; }
+  int32_t elementType() const { return o.symbology.elementType; }
+  int32_t featureType() const { return o.featureType; }
+  bool levelOn() const { return on(o.switches.levelOn); }
+  bool levelRange() const { return on(o.switches.levelRangeOn) && o.levelRange[0]; }
+  bool levelDiffers(FindArgs const& a) const { return strcasecmp(o.symbology.levelName, a.element->levelName) != 0; }
+  bool colourOn() const { return on(o.switches.colourOn); }
+  bool colourRange() const { return on(o.switches.colourRangeOn); }
+  int32_t colour() const { return o.symbology.colour; }
+  bool weightOn() const { return on(o.switches.weightOn); }
+  bool weightRange() const { return on(o.switches.weightRangeOn); }
+  int32_t weight() const { return o.symbology.weight; }
+};
 
 // False when the compact tests refuse the element (as match() would).
-bool mayMatch(Candidate const& c, FindArgs const& a) {
+template <typename View>
+bool mayMatch(View const& f, FindArgs const& a) {
   QVLIB_ELEMENTSYMBOLOGY const& e = *a.element;
   int const t = e.elementType;
-  bool const sharingDiffers = (t == 35 && c.elementType == 2 && !allowedType(c, 35)) ||
-                              (t == 2 && c.elementType == 35 && !allowedType(c, 2));
-  if (!sharingDiffers && (t < 1 || t > 110 || !allowedType(c, t))) return false;
-  if (c.levelOn && !(a.useRanges && c.levelRange) && c.levelKey != a.levelKey) return false;
-  bool const gfxSkip = (c.featureType == FEATURE_TYPE_Cell || c.featureType == FEATURE_TYPE_Any) && a.gfxCell;
-  if (c.colourOn && !gfxSkip && e.colour != c.colour && isIndex(e.colour) && isIndex(c.colour) && !a.rgbColours &&
-      !(a.useRanges && c.colourRange))
+  bool const sharingDiffers = (t == 35 && f.elementType() == 2 && !f.allows(35)) ||
+                              (t == 2 && f.elementType() == 35 && !f.allows(2));
+  if (!sharingDiffers && (t < 1 || t > 110 || !f.allows(t))) return false;
+  if (f.levelOn() && !(a.useRanges && f.levelRange()) && f.levelDiffers(a)) return false;
+  int const ft = f.featureType();
+  bool const gfxSkip = (ft == FEATURE_TYPE_Cell || ft == FEATURE_TYPE_Any) && a.gfxCell;
+  if (f.colourOn() && !gfxSkip && e.colour != f.colour() && isIndex(e.colour) && isIndex(f.colour()) &&
+      !a.rgbColours && !(a.useRanges && f.colourRange()))
     return false;
-  bool const note = c.featureType == FEATURE_TYPE_Note;  // a note may test its text weight instead
-  if (c.weightOn && !gfxSkip && !note && e.weight != c.weight && !(a.useRanges && c.weightRange)) return false;
+  bool const note = ft == FEATURE_TYPE_Note;  // a note may test its text weight instead
+  if (f.weightOn() && !gfxSkip && !note && e.weight != f.weight() && !(a.useRanges && f.weightRange())) return false;
   return true;
 }
 
@@ -700,7 +733,7 @@ bool fullMatch(QVLIB_SYMBOLOGYFEATURE* record, FindArgs const& a) {
 int testFeature(QVLIB_SYMBOLOGYFEATURE* record, void* argument) {
   auto const& a = *static_cast<FindArgs const*>(argument);
   if (!isWalked(record)) return 0;
-  return mayMatch(candidateOf(record), a) && fullMatch(record, a) ? 1 : 0;
+  return mayMatch(RecordView{record->options}, a) && fullMatch(record, a) ? 1 : 0;
 }
 
 int collectCandidate(QVLIB_SYMBOLOGYFEATURE* record, void* argument) {
@@ -831,7 +864,8 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYF
     } scope;
     if (comSymbMatch::sessions().depth == 0) return featureTable_modifyFeatureList(first, comSymbMatch::testFeature, &args);
     for (comSymbMatch::Candidate const& c : comSymbMatch::candidatesOf(first))
-      if (comSymbMatch::mayMatch(c, args) && comSymbMatch::fullMatch(c.record, args)) return c.record;
+      if (comSymbMatch::mayMatch(comSymbMatch::CompactView{c}, args) && comSymbMatch::fullMatch(c.record, args))
+        return c.record;
     return static_cast<QVLIB_SYMBOLOGYFEATURE*>(nullptr);
   });
 }
