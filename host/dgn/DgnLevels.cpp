@@ -5,10 +5,29 @@
 
 #include "platform/rt_string.h"
 
+namespace {
+
+// The form names are indexed by: rt_towlower of each unit, as rt_wcsicmp compares them.
+std::u16string lowered(WCharCP name) {
+  std::u16string out;
+  for (WCharCP p = name; *p; ++p) out.push_back(rt_towlower(*p));
+  return out;
+}
+
+}  // namespace
+
 LevelCache::LevelCache() { Reset(); }
+
+void LevelCache::IndexName(LevelDefinition const& level) { m_byName[lowered(level.name.c_str())] = level.id; }
+
+void LevelCache::UnindexName(LevelDefinition const& level) {
+  auto it = m_byName.find(lowered(level.name.c_str()));
+  if (it != m_byName.end() && it->second == level.id) m_byName.erase(it);
+}
 
 void LevelCache::Reset() {
   m_levels.clear();
+  m_byName.clear();
   m_nextUniqueId = 1;
   LevelDefinition def;
   def.id = LEVEL_DEFAULT_ID;
@@ -16,6 +35,7 @@ void LevelCache::Reset() {
   def.name.assign(u"Default");
   def.uniqueId = m_nextUniqueId++;
   m_levels.push_back(def);
+  IndexName(def);
 }
 
 LevelDefinition const* LevelCache::FindById(LevelId id) const {
@@ -28,9 +48,8 @@ LevelDefinition* LevelCache::FindByIdMutable(LevelId id) { return const_cast<Lev
 
 LevelDefinition const* LevelCache::FindByName(WCharCP name) const {
   if (!name || !*name) return nullptr;
-  for (auto const& l : m_levels)
-    if (rt_wcsicmp(l.name.c_str(), name) == 0) return &l;
-  return nullptr;
+  auto it = m_byName.find(lowered(name));
+  return it == m_byName.end() ? nullptr : FindById(it->second);
 }
 
 LevelDefinition const* LevelCache::FindByCode(LevelCode code) const {
@@ -66,6 +85,7 @@ int LevelCache::Create(WCharCP name, Int64 code, LevelId* outId) {
   def.name.assign(name);
   def.uniqueId = m_nextUniqueId++;
   m_levels.push_back(def);
+  IndexName(def);
   if (outId) *outId = def.id;
   return DGN_SUCCESS;
 }
@@ -77,7 +97,9 @@ int LevelCache::Add(LevelDefinition const& level) {
     if (level.id != LEVEL_DEFAULT_ID) return DGN_DUPLICATE_NAME;
     LevelDefinition const* byName = FindByName(level.name.c_str());
     if (level.name.empty() || (byName && byName->id != level.id)) return DGN_DUPLICATE_NAME;
+    UnindexName(*existing);
     *existing = level;
+    IndexName(*existing);
     m_nextUniqueId = std::max(m_nextUniqueId, level.uniqueId + 1);
     return DGN_SUCCESS;
   }
@@ -86,6 +108,7 @@ int LevelCache::Add(LevelDefinition const& level) {
   auto it = std::lower_bound(m_levels.begin(), m_levels.end(), level.id,
                              [](LevelDefinition const& l, LevelId v) { return l.id < v; });
   m_levels.insert(it, level);
+  IndexName(level);
   m_nextUniqueId = std::max(m_nextUniqueId, level.uniqueId + 1);
   return DGN_SUCCESS;
 }
@@ -94,7 +117,9 @@ int LevelCache::Rename(LevelId id, WCharCP name) {
   LevelDefinition* level = FindByIdMutable(id);
   if (!level) return DGN_LEVEL_NOT_FOUND;
   if (int status = CheckName(name, id)) return status;
+  UnindexName(*level);
   level->name.assign(name);
+  IndexName(*level);
   return DGN_SUCCESS;
 }
 
@@ -102,6 +127,7 @@ int LevelCache::Remove(LevelId id) {
   if (id == LEVEL_DEFAULT_ID) return DGN_ERROR;
   auto it = std::find_if(m_levels.begin(), m_levels.end(), [id](LevelDefinition const& l) { return l.id == id; });
   if (it == m_levels.end()) return DGN_LEVEL_NOT_FOUND;
+  UnindexName(*it);
   m_levels.erase(it);
   return DGN_SUCCESS;
 }

@@ -5,8 +5,13 @@
 // next code above the highest one. Names and codes are unique; names compare without case.
 // Library levels are levels that came from an attached level library: they carry the library's
 // name and the from-library flag. Each level has a unique 64-bit id of its own.
+//
+// Names are found through a hash index of their lowered forms, kept by the functions that give
+// or change names (Reset, Create, Add, Rename, Remove); a name is changed only through them.
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/dgn/DgnTypes.h"
@@ -79,7 +84,10 @@ class DGNHOST_EXPORT LevelCache {
 
  private:
   int CheckName(WCharCP name, LevelId except) const;
+  void IndexName(LevelDefinition const& level);
+  void UnindexName(LevelDefinition const& level);
   std::vector<LevelDefinition> m_levels;   // sorted by id
+  std::unordered_map<std::u16string, LevelId> m_byName;   // lowered name to id
   UInt64 m_nextUniqueId = 1;
   DgnFile* m_owner = nullptr;
 };

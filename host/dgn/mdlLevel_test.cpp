@@ -256,3 +256,42 @@ TEST_F(LevelTest, TagSetNamesAndDimensionStyleListsOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level table's name index follows every change of names: creation, renaming, removal,
+// a replaced default level and a reset.
+TEST(LevelCacheNames, LookupByNameFollowsEveryChange) {
+  LevelCache c;
+  LevelId walls = 0, doors = 0;
+  ASSERT_EQ(c.Create(u"Walls", -1, &walls), DGN_SUCCESS);
+  ASSERT_EQ(c.Create(u"Doors", -1, &doors), DGN_SUCCESS);
+  EXPECT_EQ(c.Create(u"WALLS", -1, nullptr), DGN_DUPLICATE_NAME) << "names compare without case";
+  ASSERT_NE(c.FindByName(u"wAlLs"), nullptr);
+  EXPECT_EQ(c.FindByName(u"wAlLs")->id, walls);
+  ASSERT_EQ(c.Rename(walls, u"Partitions"), DGN_SUCCESS);
+  EXPECT_EQ(c.FindByName(u"Walls"), nullptr);
+  EXPECT_EQ(c.FindByName(u"partitions")->id, walls);
+  ASSERT_EQ(c.Rename(doors, u"Walls"), DGN_SUCCESS) << "a freed name can be given again";
+  EXPECT_EQ(c.FindByName(u"walls")->id, doors);
+  ASSERT_EQ(c.Remove(doors), DGN_SUCCESS);
+  EXPECT_EQ(c.FindByName(u"Walls"), nullptr);
+  LevelDefinition def = *c.FindById(LEVEL_DEFAULT_ID);
+  def.name.assign(u"Base");
+  ASSERT_EQ(c.Add(def), DGN_SUCCESS);
+  EXPECT_EQ(c.FindByName(u"Default"), nullptr);
+  EXPECT_EQ(c.FindByName(u"base")->id, LevelId(LEVEL_DEFAULT_ID));
+  LevelDefinition added;
+  added.id = 200;
+  added.code = 77;
+  added.name.assign(u"Added");
+  ASSERT_EQ(c.Add(added), DGN_SUCCESS);
+  EXPECT_EQ(c.FindByName(u"ADDED")->id, 200u);
+  EXPECT_EQ(c.FindByName(u""), nullptr);
+  EXPECT_EQ(c.FindByName(nullptr), nullptr);
+  c.Reset();
+  EXPECT_EQ(c.FindByName(u"Added"), nullptr);
+  EXPECT_EQ(c.FindByName(u"default")->id, LevelId(LEVEL_DEFAULT_ID));
+}
+
+}  // namespace
