@@ -36,6 +36,8 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/system/StatusGuard.h"
@@ -54,9 +56,19 @@ using hostsys::guardedStatus;
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// The attributes of an element with many of them, by qualified name (the first of a name), and
+// its last attribute, so that lookups take constant time and appends need no scan.
+struct AttributeIndex {
+  std::unordered_map<std::string, xmlAttrPtr> byName;
+  xmlAttrPtr last = nullptr;
+};
+
 struct DocState {
   xmlDocPtr doc = nullptr;
   std::vector<xmlNodePtr> detached;  // nodes that left the tree or were made outside it
+  // Kept by the functions that add and remove attributes; an element's nodes live as long as
+  // the state, so their addresses are never reused while an index names them.
+  std::unordered_map<xmlNodePtr, AttributeIndex> attributes;
 
   explicit DocState(xmlDocPtr d) : doc(d) {}
   DocState(DocState const&) = delete;
@@ -75,6 +87,7 @@ struct DocState {
 
   void unlink(xmlNodePtr node) {
     detached.push_back(node);
+    if (node->type == XML_ATTRIBUTE_NODE && node->parent) attributes.erase(node->parent);
     xmlUnlinkNode(node);
   }
 };
@@ -289,10 +302,85 @@ std::u16string nameOf(xmlNodePtr node) {
   return wide(node->name);
 }
 
-xmlAttrPtr findAttribute(xmlNodePtr element, std::string const& name) {
+// Whether the attribute's qualified name ("prefix:local" or "local") is name.
+bool isNamed(xmlAttrPtr a, std::string_view name) {
+  std::string_view local = view(a->name);
+  if (!(a->ns && a->ns->prefix)) return name == local;
+  std::string_view prefix = view(a->ns->prefix);
+  return name.size() == prefix.size() + 1 + local.size() && name.substr(0, prefix.size()) == prefix &&
+         name[prefix.size()] == ':' && name.substr(prefix.size() + 1) == local;
+}
+
+// Elements with more attributes than this are looked up through an index.
+constexpr int kIndexedFrom = 8;
+
+AttributeIndex& indexAttributes(DocState& state, xmlNodePtr element) {
+  AttributeIndex& index = state.attributes[element];
+  index.byName.clear();
+  for (xmlAttrPtr a = element->properties; a; a = a->next) {
+    index.byName.emplace(qualifiedName(a->ns, a->name), a);
+    index.last = a;
+  }
+  return index;
+}
+
+// The element's index, made when it has more than kIndexedFrom attributes; null for fewer.
+AttributeIndex* attributeIndex(DocState& state, xmlNodePtr element) {
+  auto it = state.attributes.find(element);
+  if (it != state.attributes.end()) return &it->second;
+  int n = 0;
+  for (xmlAttrPtr a = element->properties; a && n <= kIndexedFrom; a = a->next) ++n;
+  return n > kIndexedFrom ? &indexAttributes(state, element) : nullptr;
+}
+
+xmlAttrPtr findAttribute(DocState& state, xmlNodePtr element, std::string const& name) {
+  if (AttributeIndex* index = attributeIndex(state, element)) {
+    auto it = index->byName.find(name);
+    return it == index->byName.end() ? nullptr : it->second;
+  }
   for (xmlAttrPtr a = element->properties; a; a = a->next)
-    if (qualifiedName(a->ns, a->name) == name) return a;
+    if (isNamed(a, name)) return a;
   return nullptr;
+}
+
+// The attribute's value made one text child, as xmlSetProp makes it.
+bool setRawValue(xmlDocPtr doc, xmlAttrPtr attr, std::string const& value) {
+  xmlNodePtr text = xmlNewDocText(doc, xml(value));
+  if (!text) return false;
+  if (attr->children) xmlFreeNodeList(attr->children);
+  text->parent = reinterpret_cast<xmlNodePtr>(attr);
+  attr->children = attr->last = text;
+  return true;
+}
+
+// Sets an attribute without a namespace as xmlSetProp does (a new one goes last), in constant
+// time on an indexed element.
+bool setAttribute(DocState& state, xmlNodePtr element, std::string const& name, std::string const& value) {
+  AttributeIndex* index = attributeIndex(state, element);
+  if (!index) return xmlSetProp(element, xml(name), xml(value)) != nullptr;
+  auto it = index->byName.find(name);
+  if (it != index->byName.end()) {
+    xmlAttrPtr attr = it->second;
+    if (attr->ns || attr->atype == XML_ATTRIBUTE_ID) {  // the library's own rules for these
+      state.attributes.erase(element);
+      return xmlSetProp(element, xml(name), xml(value)) != nullptr;
+    }
+    return setRawValue(state.doc, attr, value);
+  }
+  xmlAttrPtr attr = xmlNewDocProp(state.doc, xml(name), nullptr);
+  if (!attr) return false;
+  if (!setRawValue(state.doc, attr, value)) {
+    xmlFreeProp(attr);
+    return false;
+  }
+  index->byName.emplace(name, attr);
+  attr->parent = element;
+  attr->prev = index->last;
+  if (index->last) index->last->next = attr;
+  else element->properties = attr;
+  index->last = attr;
+  if (xmlIsID(state.doc, element, attr) == 1) xmlAddID(nullptr, state.doc, xml(value), attr);
+  return true;
 }
 
 // Appends child as parent's last child without merging texts.
@@ -698,14 +786,14 @@ int mdlXMLDomElement_addAttribute(XmlNodeRef element, WCharCP name, int valueTyp
     std::string utf8 = rt::toUtf8(name);
     std::u16string text;
     if (!validName(utf8) || utf8 == "xmlns" || !typedToText(valueType, value, text)) return kError;
-    return xmlSetProp(element->node, xml(utf8), xml(rt::toUtf8(text))) ? 0 : kError;
+    return setAttribute(*element->state, element->node, utf8, rt::toUtf8(text)) ? 0 : kError;
   });
 }
 
 int mdlXMLDomElement_removeAttribute(XmlNodeRef element, WCharCP name) {
   if (!isElement(element) || !name) return kError;
   return guardedStatus([&] {
-    xmlAttrPtr attr = findAttribute(element->node, rt::toUtf8(name));
+    xmlAttrPtr attr = findAttribute(*element->state, element->node, rt::toUtf8(name));
     if (!attr) return kError;
     element->state->detached.reserve(element->state->detached.size() + 1);
     element->state->unlink(reinterpret_cast<xmlNodePtr>(attr));
@@ -718,7 +806,7 @@ int mdlXMLDomElement_getAttribute(XmlNodeRef element, WCharCP name, int valueTyp
   if (!isElement(element) || !name) return kError;
   if (!value && !hostxml::isTextType(valueType)) return kError;
   return guardedStatus([&] {
-    xmlAttrPtr attr = findAttribute(element->node, rt::toUtf8(name));
+    xmlAttrPtr attr = findAttribute(*element->state, element->node, rt::toUtf8(name));
     if (!attr) return kError;
     std::u16string text = rt::fromUtf8(valueOf(reinterpret_cast<xmlNodePtr>(attr)));
     return deliverTyped(text, valueType, value, size, Report::Delivered);
@@ -729,7 +817,7 @@ int mdlXMLDomElement_getAttributeExt(XmlNodeRef element, WCharCP name, int value
                                      int size, bool cut) {
   if (!isElement(element) || !name || !value) return kError;
   return guardedStatus([&] {
-    xmlAttrPtr attr = findAttribute(element->node, rt::toUtf8(name));
+    xmlAttrPtr attr = findAttribute(*element->state, element->node, rt::toUtf8(name));
     if (!attr) return kError;
     std::u16string text = rt::fromUtf8(valueOf(reinterpret_cast<xmlNodePtr>(attr)));
     if (hostxml::isTextType(valueType)) return deliverWhole(text, valueType, value, size, cut);

@@ -696,6 +696,47 @@ TEST_F(XmlDomTest, AttributesAreListedInDocumentOrderAndKeepTheirPlace) {
   EXPECT_EQ(u"<e A=\"replaced\" B=\"x\"/>", xmlText(e));
 }
 
+// Elements with many attributes are looked up through an index: adding, replacing and removing
+// keep the document order and the text of a small element, namespaced names stay apart.
+TEST_F(XmlDomTest, ManyAttributesKeepTheirOrderThroughAddReplaceAndRemove) {
+  Dom dom;
+  Node e = newRoot(dom, u"e");
+  auto name = [](int i) { return u"a" + rt::fromUtf8(std::to_string(i)); };
+  std::vector<std::pair<std::u16string, std::u16string>> want;
+  for (int i = 0; i < 40; ++i) {
+    addText(e, name(i).c_str(), name(i).c_str());
+    want.emplace_back(name(i), name(i));
+  }
+  addText(e, u"a3", u"three");
+  want[3].second = u"three";
+  ASSERT_EQ(0, mdlXMLDomElement_removeAttribute(e, u"a5"));
+  EXPECT_EQ(32768, mdlXMLDomElement_removeAttribute(e, u"a5"));
+  want.erase(want.begin() + 5);
+  addText(e, u"a5", u"<again>");
+  want.emplace_back(u"a5", u"&lt;again&gt;");
+  std::u16string text = u"<e";
+  for (auto const& [n, v] : want) text += u" " + n + u"=\"" + v + u"\"";
+  EXPECT_EQ(text + u"/>", xmlText(e));
+  EXPECT_EQ(u"three", attribute(e, u"a3"));
+  EXPECT_EQ(u"<again>", attribute(e, u"a5"));
+  WChar buffer[8];
+  int size = 7;
+  EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, u"a40", XMLVALUE_WideString, buffer, &size));
+  int count = 0;
+  ASSERT_EQ(0, mdlXMLDomElement_getAttributeCount(e, &count));
+  EXPECT_EQ(40, count);
+
+  std::u16string many = u"<r xmlns:p=\"urn:x\"";
+  for (int i = 0; i < 12; ++i) many += u" " + name(i) + u"=\"" + name(i) + u"\"";
+  Node r = loadRoot(dom, (many + u" p:k=\"v\"/>").c_str());
+  EXPECT_EQ(u"v", attribute(r, u"p:k"));
+  EXPECT_EQ(u"a11", attribute(r, u"a11"));
+  addText(r, u"k", u"w");
+  EXPECT_EQ(u"v", attribute(r, u"p:k")) << "a name without a prefix is another attribute";
+  EXPECT_EQ(u"w", attribute(r, u"k"));
+  EXPECT_EQ(many + u" p:k=\"v\" k=\"w\"/>", xmlText(r));
+}
+
 TEST_F(XmlDomTest, AFailedSaveWritesNothingAndKeepsAnEarlierFile) {
   Dom dom;
   buildSample(dom);
