@@ -1,6 +1,8 @@
 // Benchmark of dictionary files: a table of 10,000 features in 100 groups, each with a key-in
 // script, saved and loaded as a format-4 dictionary file and as an XML dictionary. Items are
-// features, so the rate is features per second each way.
+// features, so the rate is features per second each way. Anchors beside them, with the same
+// items: the raw read of the saved file's bytes (load and import) and the synced write of as
+// many bytes (save and export), so that each ratio can be read off.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
+#include "rawAnchors.h"
 
 namespace {
 
@@ -102,8 +105,46 @@ void BM_ImportXml(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFeatures);
 }
 
+// The anchors: the bytes of the file a save or an export leaves.
+void rawRead(benchmark::State& state, std::u16string const& path) {
+  for (auto _ : state)
+    if (!benchAnchors::rawRead(rt::osPath(path))) state.SkipWithError("raw read failed");
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+void rawWrite(benchmark::State& state, std::u16string const& path) {
+  benchAnchors::RawSyncedWrite raw(rt::osPath(path), rt::osPath(path));
+  for (auto _ : state)
+    if (!raw()) state.SkipWithError("raw write failed");
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
+void BM_SaveDictionary_RawSyncedWrite(benchmark::State& state) {
+  Table& t = table();
+  fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4);
+  rawWrite(state, t.dictPath);
+}
+void BM_LoadDictionary_RawRead(benchmark::State& state) {
+  Table& t = table();
+  fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4);
+  rawRead(state, t.dictPath);
+}
+void BM_ExportXml_RawSyncedWrite(benchmark::State& state) {
+  Table& t = table();
+  dictXml_exportTable(&t.entry, t.xmlPath.c_str(), u"Bench");
+  rawWrite(state, t.xmlPath);
+}
+void BM_ImportXml_RawRead(benchmark::State& state) {
+  Table& t = table();
+  dictXml_exportTable(&t.entry, t.xmlPath.c_str(), u"Bench");
+  rawRead(state, t.xmlPath);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveDictionary_RawSyncedWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDictionary_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXml_RawSyncedWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXml_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXml)->Unit(benchmark::kMillisecond);

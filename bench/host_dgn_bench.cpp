@@ -24,6 +24,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "platform/rt_convert.h"
+#include "rawAnchors.h"
 
 namespace {
 
@@ -120,19 +121,9 @@ void BM_Save(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * f.GetDefaultModel()->Arena().size()));
 }
 
-// The anchor of save: as many bytes as the drawing has, written, synced and renamed into place
-// over the copy the last write left, as a save replaces the drawing.
-struct RawWrite {
-  std::vector<char> data;
-  std::string temp = benchPath() + ".raw", target = benchPath() + ".raw-target";
-  RawWrite() : data(size_t(std::filesystem::file_size(benchPath())), 'x') {}
-  ~RawWrite() { std::remove(target.c_str()); }
-  bool operator()() const {
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f && std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    if (f) ok = std::fclose(f) == 0 && ok;
-    return ok && std::rename(temp.c_str(), target.c_str()) == 0;
-  }
+// The anchor of save: as many bytes as the drawing has, written, synced and renamed into place.
+struct RawWrite : benchAnchors::RawSyncedWrite {
+  RawWrite() : RawSyncedWrite(benchPath(), benchPath()) {}
 };
 
 void BM_Save_RawSyncedWrite(benchmark::State& state) {
@@ -174,20 +165,8 @@ void BM_Save_BesideRawSyncedWrite(benchmark::State& state) {
 // The anchor of load: the drawing's bytes read into one malloc'd block.
 void BM_Load_RawRead(benchmark::State& state) {
   sharedFile();
-  for (auto _ : state) {
-    FILE* f = std::fopen(benchPath().c_str(), "rb");
-    if (!f) state.SkipWithError("raw open failed");
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    void* block = std::malloc(size_t(size));
-    if (std::fread(block, 1, size_t(size), f) != size_t(size)) state.SkipWithError("raw read failed");
-    std::fclose(f);
-    benchmark::DoNotOptimize(block);
-    state.PauseTiming();
-    std::free(block);
-    state.ResumeTiming();
-  }
+  for (auto _ : state)
+    if (!benchAnchors::rawRead(benchPath())) state.SkipWithError("raw read failed");
 }
 
 void BM_Load(benchmark::State& state) {
