@@ -1,10 +1,14 @@
 // A whole Conform pass over a 100,000-element drawing made from the matching benchmark's records
-// (matchBenchFixtures.h) against its 500-feature dictionary: the scan, the reading of every
-// element, the first matching feature of each, and at each of the 10,000 unmatched elements the
-// stop with its scored candidate list. Beside it the parts alone, so that their shares of the
-// pass can be read off: the host's element scan with the Conform callback's descriptor handed
-// over (BM_Scan), the scan with every element read into its symbology record (BM_ScanRead) and
-// with the first matching feature found too (BM_ScanReadMatch). Items are elements.
+// (matchBenchFixtures.h) against its dictionary of 500 and of 5,000 features: the scan, the
+// reading of every element, the first matching feature of each, and at each of the 10,000
+// unmatched elements the stop with its scored candidate list. Beside it the parts alone, so that
+// their shares of the pass can be read off: the host's element scan with the Conform callback's
+// descriptor handed over (BM_Scan), the scan with every element read into its symbology record
+// (BM_ScanRead) and with the first matching feature found too (BM_ScanReadMatch, the first-match
+// pass, in one session as Conform's scan steps are). BM_ConformUnmatched runs the pass over
+// drawings whose elements are all unmatched, each on a level of its own among 1,000, with 1,000,
+// 10,000 and 100,000 of them: its time per unmatched element ("per_unmatched") stays flat when
+// the pass is linear in the elements it stops at. Items are elements.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,7 +24,6 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
-#include "host/testing/DgnFixture.h"
 #include "matchBenchFixtures.h"
 #include "platform/rt_convert.h"
 #include "qvScan/qvScan.h"
@@ -30,40 +33,45 @@ namespace {
 
 using namespace matchBench;
 
-struct Drawing {
-  Dictionary dictionary;
-  Drawing() {
-    std::vector<QVLIB_ELEMENTSYMBOLOGY> records = makeElements(dictionary);
-    dgnTest::FileBuilder fb(u"conform-bench.dgn", false);
-    std::map<std::string, LevelId> levels;
-    auto m = fb.Model();
-    double y = 0;
-    for (QVLIB_ELEMENTSYMBOLOGY const& e : records) {
-      LevelId& level = levels[e.levelName];
-      if (!level) level = fb.Level(rt::fromUtf8(e.levelName).c_str());
-      m.OnLevel(level).Colour(UInt32(e.colour)).Weight(UInt32(e.weight)).Style(std::atoi(e.lineStyle));
-      m.Line({0, y, 0}, {1, y, 0});
-      y += 1;
-    }
-    fb.Activate();
-    mainSettings_setTableDefaults(&gSettings);
-    mainSettings_resetRunTimeMembers(&gSettings);
-    scan_initSupportedTypes(&gSettings.conform.searchTypes);
-    gSettings.runtime.bBatchActive = 1;
-    gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
-    gSettings.conform.ignoreListId = -1;
-    gSettings.dialog.conform.bZoom = 0;
-    gSettings.dialog.conform.cLevelDescrA[0] = 0;
-    gSettings.dialog.conform.display.iScoreMethod = 1;
-    featureModel_getSettings()->loadedTree = dictionary.root;
-  }
-};
+void conformSettings() {
+  mainSettings_setTableDefaults(&gSettings);
+  mainSettings_resetRunTimeMembers(&gSettings);
+  scan_initSupportedTypes(&gSettings.conform.searchTypes);
+  gSettings.runtime.bBatchActive = 1;
+  gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
+  gSettings.conform.ignoreListId = -1;
+  gSettings.dialog.conform.bZoom = 0;
+  gSettings.dialog.conform.cLevelDescrA[0] = 0;
+  gSettings.dialog.conform.display.iScoreMethod = 1;
+}
 
-// Made once and kept to the end of the process (the host's state goes before static objects do).
-Drawing& drawing() {
-  static Drawing* d = new Drawing;
+// The dictionaries by size, made once and kept to the end of the process (the host's state goes
+// before static objects do).
+Dictionary& dictionary(int size) {
+  static auto* made = new std::map<int, Dictionary*>;
+  Dictionary*& d = (*made)[size];
+  if (!d) d = new Dictionary(size);
   return *d;
 }
+
+// The active drawing: the fixture's 100,000 elements (the same records for every dictionary
+// size), or one of all-unmatched elements; made again only when another is asked for.
+void activate(int unmatched) {
+  static int active = -1;
+  if (active == unmatched) return;
+  active = unmatched;
+  std::vector<QVLIB_ELEMENTSYMBOLOGY> records;
+  if (unmatched == 0) {
+    records = makeElements(dictionary(kFeatures));
+  } else {
+    records = makeElements(dictionary(kFeatures), unmatched);
+    for (size_t i = 0; i < records.size(); ++i) std::snprintf(records[i].levelName, 64, "Unknown %03d", int(i % 1000));
+  }
+  makeDrawing(records, u"conform-bench.dgn");
+  conformSettings();
+}
+
+void useDictionary(int size) { featureModel_getSettings()->loadedTree = dictionary(size).root; }
 
 struct PartCount {
   int mode;
@@ -81,8 +89,9 @@ int part(MSElementDescrP d, void* arg, ScanCriteriaP) {
   return 0;
 }
 
-void runPart(benchmark::State& state, int mode) {
-  drawing();
+void runPart(benchmark::State& state, int mode, int features) {
+  activate(0);
+  useDictionary(features);
   long elements = 0;
   for (auto _ : state) {
     auto c = std::make_unique<PartCount>();
@@ -92,39 +101,60 @@ void runPart(benchmark::State& state, int mode) {
                                                          true, part, c.get());
     int words = 0;
     UInt32 next = 0;
-    mdlScanCriteria_scan(scan, nullptr, &words, &next);
+    {
+      comSymbMatch::FirstMatchSession session;
+      mdlScanCriteria_scan(scan, nullptr, &words, &next);
+    }
     qvScan_destroyScanItem(&scan);
     elements = c->elements;
   }
   state.SetItemsProcessed(state.iterations() * elements);
 }
 
-void BM_Scan(benchmark::State& state) { runPart(state, 0); }
-void BM_ScanRead(benchmark::State& state) { runPart(state, 1); }
-void BM_ScanReadMatch(benchmark::State& state) { runPart(state, 2); }
+void BM_Scan(benchmark::State& state) { runPart(state, 0, kFeatures); }
+void BM_ScanRead(benchmark::State& state) { runPart(state, 1, kFeatures); }
+void BM_ScanReadMatch(benchmark::State& state) { runPart(state, 2, int(state.range(0))); }
+
+// One whole pass from the first element to the end; the number of stops.
+int conformPass() {
+  conform_setGlobalSettings(&gSettings, 1);
+  conform_start(mdlModelRef_getActive());
+  int stops = 0;
+  while (gSettings.conform.locatedElementId) {
+    ++stops;
+    conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &gSettings.conform.scanFilePos, nullptr,
+                          true);
+  }
+  return stops;
+}
 
 void BM_ConformPass(benchmark::State& state) {
-  drawing();
+  activate(0);
+  useDictionary(int(state.range(0)));
   int stops = 0;
-  for (auto _ : state) {
-    conform_setGlobalSettings(&gSettings, 1);
-    conform_start(mdlModelRef_getActive());
-    stops = 0;
-    while (gSettings.conform.locatedElementId) {
-      ++stops;
-      conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &gSettings.conform.scanFilePos,
-                            nullptr, true);
-    }
-  }
+  for (auto _ : state) stops = conformPass();
   state.counters["unmatched"] = stops;
   state.counters["matched"] = gScanStats.matched;
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
+void BM_ConformUnmatched(benchmark::State& state) {
+  int const count = int(state.range(0));
+  activate(count);
+  useDictionary(kFeatures);
+  int stops = 0;
+  for (auto _ : state) stops = conformPass();
+  state.counters["unmatched"] = stops;
+  state.counters["per_unmatched"] =
+      benchmark::Counter(double(stops) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanReadMatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConformPass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScanReadMatch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConformPass)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConformUnmatched)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,19 +1,27 @@
-// The matching benchmarks' fixtures: a 500-feature dictionary (ten groups of fifty features)
-// and 100,000 element records. Features require level, colour, weight and style, every fifth
-// one accepts further levels through a level range and every seventh further colours through a
-// colour range. Most elements (90 %) conform to one of the first hundred features, the rest to
-// none, so each of those is compared with all 500.
+// The matching benchmarks' fixtures: a dictionary of 500 features by default (groups of fifty
+// features) and 100,000 element records. Features require level, colour, weight and style, every
+// fifth one accepts further levels through a level range and every seventh further colours
+// through a colour range. Most elements (90 %) conform to one of the first hundred features (of
+// all of them in a smaller dictionary), the rest to none, so each of those is compared with every
+// feature. Feature i is the same in every size of dictionary. The drawing of the records (one
+// line per record on its level) lets the matcher read range levels through the model.
 #pragma once
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
 
 namespace matchBench {
 
@@ -31,16 +39,16 @@ inline QVLIB_SYMBOLOGYFEATURE* newRecord(QVLIB_SYMBOLOGYFEATURE* parent, QVLIB_S
 struct Dictionary {
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
   std::vector<QVLIB_SYMBOLOGYFEATURE*> features;
-  Dictionary() {
+  explicit Dictionary(int size = kFeatures) {
     QVLIB_SYMBOLOGYFEATURE* none = nullptr;
     root = newRecord(nullptr, &none);
     root->flags = FEATURE_FLAG_TableRoot;
     QVLIB_SYMBOLOGYFEATURE* lastGroup = nullptr;
-    for (int g = 0; g < kFeatures / kGroupSize; ++g) {
+    for (int g = 0; g * kGroupSize < size; ++g) {
       QVLIB_SYMBOLOGYFEATURE* group = newRecord(root, &lastGroup);
       group->flags = FEATURE_FLAG_Group;
       QVLIB_SYMBOLOGYFEATURE* last = nullptr;
-      for (int k = 0; k < kGroupSize; ++k) {
+      for (int k = 0; k < kGroupSize && g * kGroupSize + k < size; ++k) {
         int i = g * kGroupSize + k;
         QVLIB_SYMBOLOGYDIALOG& o = newRecord(group, &last)->options;
         features.push_back(last);
@@ -63,16 +71,19 @@ struct Dictionary {
     }
   }
   ~Dictionary() { featureTable_destroyList(&root); }
+  Dictionary(Dictionary const&) = delete;
+  Dictionary& operator=(Dictionary const&) = delete;
 };
 
 // The element records: level, colour, weight and style of a feature among the first hundred, or
 // of none.
-inline std::vector<QVLIB_ELEMENTSYMBOLOGY> makeElements(Dictionary const& dictionary) {
-  std::vector<QVLIB_ELEMENTSYMBOLOGY> elements(kElements);
+inline std::vector<QVLIB_ELEMENTSYMBOLOGY> makeElements(Dictionary const& dictionary, int count = kElements) {
+  std::vector<QVLIB_ELEMENTSYMBOLOGY> elements(static_cast<size_t>(count));
   std::mt19937 random(23);
+  unsigned const choices = unsigned(std::min<size_t>(100, dictionary.features.size()));
   for (QVLIB_ELEMENTSYMBOLOGY& e : elements) {
     bool conforms = random() % 10 != 0;
-    int i = int(random() % 100);
+    int i = int(random() % choices);
     QVLIB_ELEMENTSYMBOLOGY const& f = dictionary.features[size_t(i)]->options.symbology;
     static const int kTypes[] = {3, 4, 12, 16};
     e.elementType = kTypes[random() % 4];
@@ -84,6 +95,24 @@ inline std::vector<QVLIB_ELEMENTSYMBOLOGY> makeElements(Dictionary const& dictio
     std::strcpy(e.lineStyle, f.lineStyle);
   }
   return elements;
+}
+
+// Makes and activates a drawing of one line per record, on the record's level (each level made
+// once) with its colour, weight and style; returns the active model.
+inline DgnModelRefP makeDrawing(std::vector<QVLIB_ELEMENTSYMBOLOGY> const& records, const char16_t* name) {
+  dgnTest::FileBuilder fb(name, false);
+  std::map<std::string, LevelId> levels;
+  auto m = fb.Model();
+  double y = 0;
+  for (QVLIB_ELEMENTSYMBOLOGY const& e : records) {
+    LevelId& level = levels[e.levelName];
+    if (!level) level = fb.Level(rt::fromUtf8(e.levelName).c_str());
+    m.OnLevel(level).Colour(UInt32(e.colour)).Weight(UInt32(e.weight)).Style(std::atoi(e.lineStyle));
+    m.Line({0, y, 0}, {1, y, 0});
+    y += 1;
+  }
+  fb.Activate();
+  return mdlModelRef_getActive();
 }
 
 }  // namespace matchBench
