@@ -145,6 +145,15 @@ void clearCache() {
   cache().sizes.clear();
 }
 
+MatchWeights configuredWeights() {
+  auto const& c = gSettings.config;
+  MatchWeights w;
+  w.level = c.byWeightingLevelName, w.colour = c.byWeightingColour, w.weight = c.byWeightingWeight;
+  w.style = c.byWeightingStyle, w.cellName = c.byWeightingCellName, w.textStyle = c.byWeightingTextstyle;
+  w.textHeight = c.byWeightingTextheight, w.dimensionStyle = c.byWeightingDimensionstyle;
+  return w;
+}
+
 namespace {
 
 
@@ -323,8 +332,11 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
   return false;
 }
 
-bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-           double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model) {
+bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r) {
+  [[maybe_unused]] double const drawScale = r.drawScale, tolUors = r.tolUors, errScale = r.errScale;
+  [[maybe_unused]] WCharCP const multiScaleList = r.multiScaleList;
+  [[maybe_unused]] bool const useRanges = r.useRanges;
+  DgnModelRefP const model = r.model;
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
   auto const& config = gSettings.config;
@@ -350,7 +362,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   // 1 level.
   std::u16string scratch;
   if (on(sw.levelOn)) {
-    int w = config.byWeightingLevelName;
+    int w = r.weights.level;
     if (strcasecmp(e.levelName, f.levelName) == 0) {
       r.pass(100, w);
     } else if (ranges && on(sw.levelRangeOn) && !ranges->level.empty() &&
@@ -366,7 +378,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
 
   // 2 colour, 3 text colour.
   auto colourTest = [&](int32_t fc, int textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
-    int w = config.byWeightingColour;
+    int w = r.weights.colour;
     int32_t c = e.colour;
     int result = 0;  // 0 fail, 100 or 99 pass
     if (isTrueColour(c) || isTrueColour(fc)) {
@@ -398,7 +410,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   // 4 weight.
   bool const textWeight = note && on(sw.dimTextWeightOn);
   if ((on(sw.weightOn) && !gfxSkip) || textWeight) {
-    int w = config.byWeightingWeight;
+    int w = r.weights.weight;
     int32_t fw = textWeight ? f.dimTextWeight : f.weight;
     if (e.weight == fw) {
       r.pass(100, w);
@@ -418,7 +430,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   // 5 line style, 6 line-style scale.
   bool const styleTest = on(sw.styleOn) && !gfxSkip;
   if (styleTest) {
-    int w = config.byWeightingStyle;
+    int w = r.weights.style;
     if (comSymbMatch_matchStyles(e.lineStyle, f.lineStyle)) {
       r.pass(100, w);
     } else if (ranges && on(sw.styleRangeOn) &&
@@ -542,7 +554,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   // Type-specific tests.
   switch (ft) {
     case FEATURE_TYPE_Cell:
-      if (!matchCell(o, e, drawScale, tolUors, errScale, multiScaleList, useRanges, r, model) && r.stopAtFirst)
+      if (!matchCell(o, e, r) && r.stopAtFirst)
         return false;
       if (sharingDiffers) {
         r.text(t == 2 ? SYMBTEXT_MatchCellNotShared : SYMBTEXT_MatchCellShared);
@@ -582,15 +594,14 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
     case FEATURE_TYPE_Note:
       if (ft == FEATURE_TYPE_Text || t == 17 || t == 7 || t == 2) {
         LevelSymbology levels{fLevel.colour, eLevel.colour};
-        if (!matchText(o, e, drawScale, tolUors, errScale, multiScaleList, useRanges, r, model, levels) &&
-            r.stopAtFirst)
+        if (!matchText(o, e, r, levels) && r.stopAtFirst)
           return false;
       }
       break;
     case FEATURE_TYPE_Hatch: {
       LevelSymbology levels{fLevel.colour, eLevel.colour, fLevel.weight, eLevel.weight, fLevel.style.c_str(),
                             eLevel.style.c_str()};
-      if (!matchHatch(o, e, drawScale, tolUors, errScale, multiScaleList, r, model, levels) && r.stopAtFirst)
+      if (!matchHatch(o, e, r, levels) && r.stopAtFirst)
         return false;
       break;
     }
@@ -606,7 +617,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, doub
   // The dimension tests come last.
   if (ft == FEATURE_TYPE_Dimension || (ft == FEATURE_TYPE_Note && (t == 33 || t == 2))) {
     LevelSymbology levels{fLevel.colour, eLevel.colour, 0, 0, fLevel.style.c_str(), eLevel.style.c_str()};
-    if (!matchDim(o, e, drawScale, tolUors, errScale, multiScaleList, useRanges, r, model, levels) && r.stopAtFirst)
+    if (!matchDim(o, e, r, levels) && r.stopAtFirst)
       return false;
   }
   return r.ok;
@@ -741,20 +752,29 @@ int collectCandidate(QVLIB_SYMBOLOGYFEATURE* record, void* argument) {
   return 0;
 }
 
-// The open sessions of the calling thread and the compact arrays of the trees walked in them.
+// The open sessions of the calling thread and the trees walked in them: a tree gets its compact
+// array at its kCompactFrom-th walk, when the walks to come are likely to repay making it (a
+// Conform scan step that stops after a few elements walks the records themselves).
+constexpr int kCompactFrom = 16;
+struct WalkedTree {
+  int walks = 0;
+  std::vector<Candidate> candidates;
+};
 struct Sessions {
   int depth = 0;
-  std::unordered_map<QVLIB_SYMBOLOGYFEATURE const*, std::vector<Candidate>> trees;
+  std::unordered_map<QVLIB_SYMBOLOGYFEATURE const*, WalkedTree> trees;
 };
 Sessions& sessions() {
   thread_local Sessions s;
   return s;
 }
 
-std::vector<Candidate> const& candidatesOf(QVLIB_SYMBOLOGYFEATURE* first) {
-  auto [it, made] = sessions().trees.try_emplace(first);
-  if (made) featureTable_modifyFeatureList(first, collectCandidate, &it->second);
-  return it->second;
+// The tree's compact array, or null while the tree has been walked too few times in the session.
+std::vector<Candidate> const* candidatesOf(QVLIB_SYMBOLOGYFEATURE* first) {
+  WalkedTree& tree = sessions().trees[first];
+  if (++tree.walks < kCompactFrom) return nullptr;
+  if (tree.walks == kCompactFrom) featureTable_modifyFeatureList(first, collectCandidate, &tree.candidates);
+  return &tree.candidates;
 }
 
 }  // namespace
@@ -775,11 +795,9 @@ QV_EXPORT bool comSymb_match(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENT
   if (!options || !element) return false;
   if (score) *score = {};
   return rt::guarded(false, [&] {
-    comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
-    run.drawScale = drawScale, run.tolUors = tolUors, run.errScale = errScale;
-    run.multiScaleList = multiScaleList, run.useRanges = useRanges;
-    return comSymbMatch::match(*options, *element, drawScale, tolUors, errScale, multiScaleList, useRanges, run,
-                               model);
+    auto run = comSymbMatch::Run::of(mismatchList, mismatchFlags, score, stopAtFirst, drawScale, tolUors, errScale,
+                                     multiScaleList, useRanges, model);
+    return comSymbMatch::match(*options, *element, run);
   });
 }
 
@@ -862,8 +880,10 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* qvSymb_findMatchingFeatureExt(QVLIB_SYMBOLOGYF
       Scope() { memo.active = true, memo.valid = false; }
       ~Scope() { memo.active = false, memo.valid = false; }
     } scope;
-    if (comSymbMatch::sessions().depth == 0) return featureTable_modifyFeatureList(first, comSymbMatch::testFeature, &args);
-    for (comSymbMatch::Candidate const& c : comSymbMatch::candidatesOf(first))
+    std::vector<comSymbMatch::Candidate> const* compact =
+        comSymbMatch::sessions().depth > 0 ? comSymbMatch::candidatesOf(first) : nullptr;
+    if (!compact) return featureTable_modifyFeatureList(first, comSymbMatch::testFeature, &args);
+    for (comSymbMatch::Candidate const& c : *compact)
       if (comSymbMatch::mayMatch(comSymbMatch::CompactView{c}, args) && comSymbMatch::fullMatch(c.record, args))
         return c.record;
     return static_cast<QVLIB_SYMBOLOGYFEATURE*>(nullptr);

@@ -49,9 +49,17 @@ comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& opti
 // Empties the calling thread's cache (tests, and callers that free many features).
 void clearCache();
 
+// The weights of the scored properties: a test of a property with weight w adds w + 1 to the
+// score's agreements or disagreements.
+struct MatchWeights {
+  int level = 0, colour = 0, weight = 0, style = 0, cellName = 0, textStyle = 0, textHeight = 0, dimensionStyle = 0;
+};
+// The weights the configuration sets (the exported matchers score with these).
+MatchWeights configuredWeights();
+
 // While a session is open on the calling thread, the first-match walk
-// (qvSymb_findMatchingFeatureExt) takes the trees it walks as unchanged: each tree gets, at its
-// first walk, a compact array of its features in tree order with their precomputed tests (the
+// (qvSymb_findMatchingFeatureExt) takes the trees it walks as unchanged: each tree gets, once it
+// has been walked a few times, a compact array of its features in tree order with their precomputed tests (the
 // allowed element types, the interned level name, colour and weight), and later walks test that
 // array and compare an element with a feature's full options only where those tests let it
 // pass. The answer is the walk's without a session. Whoever opens one keeps the trees it walks

@@ -228,11 +228,14 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
 
 }  // namespace
 
-bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model) {
+bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r) {
+  [[maybe_unused]] double const drawScale = r.drawScale, tolUors = r.tolUors, errScale = r.errScale;
+  [[maybe_unused]] WCharCP const multiScaleList = r.multiScaleList;
+  [[maybe_unused]] bool const useRanges = r.useRanges;
+  DgnModelRefP const model = r.model;
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
-  int const w = gSettings.config.byWeightingCellName;
+  int const w = r.weights.cellName;
 
   // 1 name.
   if (on(sw.cellNameOn)) {
@@ -374,7 +377,9 @@ QV_EXPORT bool comSymbMatch_cellLibrary(QVLIB_SYMBOLOGYDIALOG const* options, QV
     return false;
   return rt::guarded(false, [&] {
     comSymbMatch::Run run{nullptr, nullptr, score, false};
-    comSymbMatch::libraryTests(*options, *element, run, model, gSettings.config.byWeightingCellName);
+    run.model = model;
+    run.weights = comSymbMatch::configuredWeights();
+    comSymbMatch::libraryTests(*options, *element, run, model, run.weights.cellName);
     return true;
   });
 }
@@ -385,9 +390,9 @@ QV_EXPORT bool comSymbMatch_cell(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELE
                                  bool stopAtFirst, QVLIB_MATCHSCORE* score, DgnModelRefP model) {
   if (!options || !element) return true;
   return rt::guarded(false, [&] {
-    comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
-    return comSymbMatch::matchCell(*options, *element, drawScale, tolUors, errScale, multiScaleList, useRanges, run,
-                                   model);
+    auto run = comSymbMatch::Run::of(mismatchList, mismatchFlags, score, stopAtFirst, drawScale, tolUors, errScale,
+                                     multiScaleList, useRanges, model);
+    return comSymbMatch::matchCell(*options, *element, run);
   });
 }
 

@@ -42,12 +42,13 @@ int frameName(int v) { return v == 0 ? SYMBTEXT_DimFrameNone : v == 1 ? SYMBTEXT
 
 }  // namespace
 
-bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-              double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
-              LevelSymbology const& levels) {
+bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r, LevelSymbology const& levels) {
+  [[maybe_unused]] double const drawScale = r.drawScale, tolUors = r.tolUors, errScale = r.errScale;
+  [[maybe_unused]] WCharCP const multiScaleList = r.multiScaleList;
+  [[maybe_unused]] bool const useRanges = r.useRanges;
+  DgnModelRefP const model = r.model;
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
-  auto const& config = gSettings.config;
   bool const note = o.featureType == FEATURE_TYPE_Note;
   comSymbRange::MultiScales scales = comSymbRange::MultiScales::parse(multiScaleList);
   WChar value[256];
@@ -115,7 +116,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, d
 
   // 1 dimension style.
   if (styleName(on(sw.dimStyleOn), e.dimStyleName, f.dimStyleName, dimNone, on(sw.dimStyleRangeOn), rangesOf(o).dimStyle,
-                config.byWeightingDimensionstyle, SYMBTEXT_DimStyle, SYMBTEXT_DimStyleNone,
+                r.weights.dimensionStyle, SYMBTEXT_DimStyle, SYMBTEXT_DimStyleNone,
                 &QVLIB_MISMATCHFLAGS::dimStyleOn, 100))
     return false;
   // 2 annotation scale.
@@ -240,7 +241,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, d
     }
   }
   if (styleName(on(sw.textStyleOn), e.textStyleName, f.textStyleName, textNone, on(sw.textStyleRangeOn),
-                rangesOf(o).textStyle, config.byWeightingTextstyle, SYMBTEXT_DimTextStyle, SYMBTEXT_DimTextStyleNone,
+                rangesOf(o).textStyle, r.weights.textStyle, SYMBTEXT_DimTextStyle, SYMBTEXT_DimTextStyleNone,
                 &QVLIB_MISMATCHFLAGS::textStyleOn, 99) ||
       colours(on(sw.dimTextColourOn), e.dimTextColour, f.dimTextColour, SYMBTEXT_DimTextColour,
               &QVLIB_MISMATCHFLAGS::dimTextColourOn) ||
@@ -323,12 +324,12 @@ QV_EXPORT bool comSymbMatch_dim(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEM
                                 const char* featureLevelStyle, const char* elementLevelStyle) {
   if (!options || !element) return true;
   return rt::guarded(false, [&] {
-    comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
+    auto run = comSymbMatch::Run::of(mismatchList, mismatchFlags, score, stopAtFirst, drawScale, tolUors, errScale,
+                                     multiScaleList, useRanges, model);
     comSymbMatch::LevelSymbology levels{featureLevelColour, elementLevelColour, 0, 0,
                                         featureLevelStyle ? featureLevelStyle : "",
                                         elementLevelStyle ? elementLevelStyle : ""};
-    return comSymbMatch::matchDim(*options, *element, drawScale, tolUors, errScale, multiScaleList, useRanges, run,
-                                  model, levels);
+    return comSymbMatch::matchDim(*options, *element, run, levels);
   });
 }
 

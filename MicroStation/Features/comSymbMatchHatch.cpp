@@ -26,12 +26,14 @@ bool isPattern(int kind) { return kind == 2 || kind == 3; }
 
 }  // namespace
 
-bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-                double errScale, WCharCP multiScaleList, Run& r, DgnModelRefP model, LevelSymbology const& levels) {
+bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r, LevelSymbology const& levels) {
+  [[maybe_unused]] double const drawScale = r.drawScale, tolUors = r.tolUors, errScale = r.errScale;
+  [[maybe_unused]] WCharCP const multiScaleList = r.multiScaleList;
+  [[maybe_unused]] bool const useRanges = r.useRanges;
+  DgnModelRefP const model = r.model;
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
   uint32_t const present = e.hatchPresence;
-  auto const& config = gSettings.config;
   comSymbRange::MultiScales scales = comSymbRange::MultiScales::parse(multiScaleList);
   WChar value[256];
 
@@ -99,7 +101,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
                  r.score ? comSymbMatch_getColourScore(f.patternColour, e.patternColour, levels.featureColour,
                                                        levels.elementColour, true)
                          : 0,
-                 config.byWeightingColour))
+                 r.weights.colour))
         return false;
     }
   }
@@ -113,7 +115,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
                  r.score ? comSymbMatch_getWeightScore(f.patternWeight, e.patternWeight, levels.featureWeight,
                                                        levels.elementWeight)
                          : 0,
-                 config.byWeightingWeight))
+                 r.weights.weight))
         return false;
     }
   }
@@ -126,7 +128,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
                  r.score ? comSymbMatch_getLineStyleScore(f.patternStyle, e.patternStyle, levels.featureStyle,
                                                           levels.elementStyle)
                          : 0,
-                 config.byWeightingStyle))
+                 r.weights.style))
         return false;
     }
   }
@@ -139,17 +141,17 @@ extern "C" {
 
 QV_EXPORT bool comSymbMatch_hatch(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
                                   double drawScale, double tolUors, double errScale, WCharCP multiScaleList,
-                                  WCharP* mismatchList, bool, QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst,
+                                  WCharP* mismatchList, bool useRanges, QVLIB_MISMATCHFLAGS* mismatchFlags, bool stopAtFirst,
                                   QVLIB_MATCHSCORE* score, DgnModelRefP model, int32_t featureLevelColour,
                                   int32_t elementLevelColour, int32_t featureLevelWeight, int32_t elementLevelWeight,
                                   const char* featureLevelStyle, const char* elementLevelStyle) {
   if (!options || !element) return true;
   return rt::guarded(false, [&] {
-    comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
+    auto run = comSymbMatch::Run::of(mismatchList, mismatchFlags, score, stopAtFirst, drawScale, tolUors, errScale,
+                                     multiScaleList, useRanges, model);
     comSymbMatch::LevelSymbology levels{featureLevelColour, elementLevelColour, featureLevelWeight,
                                         elementLevelWeight, featureLevelStyle, elementLevelStyle};
-    return comSymbMatch::matchHatch(*options, *element, drawScale, tolUors, errScale, multiScaleList, run, model,
-                                    levels);
+    return comSymbMatch::matchHatch(*options, *element, run, levels);
   });
 }
 

@@ -17,17 +17,29 @@ inline std::string narrowText(std::u16string const& text) { return qvSymb::narro
 inline bool on(int32_t sw) { return sw != 0; }
 inline bool onByte(int32_t sw) { return (sw & 0xff) != 0; }
 
-// The state of one comparison: the result so far and where failures are recorded.
+// The context of one comparison: where failures are recorded, the result so far, and what the
+// tests compare with (scales, tolerances, ranges on or off, the model, the weights).
 struct Run {
   WCharP* list;
   QVLIB_MISMATCHFLAGS* flags;
   QVLIB_MATCHSCORE* score;
   bool stopAtFirst;
   bool ok = true;
-  // The comparison's scales and tolerances, for tests that compare further records.
   double drawScale = 1, tolUors = 0, errScale = 0;
   WCharCP multiScaleList = nullptr;
   bool useRanges = false;
+  DgnModelRefP model = nullptr;
+  MatchWeights weights;
+
+  // The context of the exported matchers' arguments, with the configured weights.
+  static Run of(WCharP* list, QVLIB_MISMATCHFLAGS* flags, QVLIB_MATCHSCORE* score, bool stopAtFirst, double drawScale,
+                double tolUors, double errScale, WCharCP multiScaleList, bool useRanges, DgnModelRefP model) {
+    Run r{list, flags, score, stopAtFirst};
+    r.drawScale = drawScale, r.tolUors = tolUors, r.errScale = errScale;
+    r.multiScaleList = multiScaleList, r.useRanges = useRanges, r.model = model;
+    r.weights = configuredWeights();
+    return r;
+  }
 
   template <typename... A>
   void text(int id, A... args) {
@@ -59,15 +71,9 @@ struct LevelSymbology {
 };
 
 // The type matchers over one comparison's state; false when a test failed.
-bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-                double errScale, WCharCP multiScaleList, Run& r, DgnModelRefP model, LevelSymbology const& levels);
-bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
-               LevelSymbology const& levels);
-bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-              double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
-              LevelSymbology const& levels);
-bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model);
+bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r, LevelSymbology const& levels);
+bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r, LevelSymbology const& levels);
+bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r, LevelSymbology const& levels);
+bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r);
 
 }  // namespace comSymbMatch

@@ -46,9 +46,11 @@ std::string converted(std::string s, bool upper) {
 
 }  // namespace
 
-bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-               double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model,
-               LevelSymbology const& levels) {
+bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r, LevelSymbology const& levels) {
+  [[maybe_unused]] double const drawScale = r.drawScale, tolUors = r.tolUors, errScale = r.errScale;
+  [[maybe_unused]] WCharCP const multiScaleList = r.multiScaleList;
+  [[maybe_unused]] bool const useRanges = r.useRanges;
+  DgnModelRefP const model = r.model;
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
   auto const& config = gSettings.config;
@@ -59,7 +61,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
 
   // 1 text style.
   if (on(sw.textStyleOn)) {
-    int w = config.byWeightingTextstyle;
+    int w = r.weights.textStyle;
     bool fNone = comSymb_textStyleIsNoneA(f.textStyleName), eNone = comSymb_textStyleIsNoneA(e.textStyleName);
     int likeness = 0;
     if (fNone && eNone) {
@@ -164,7 +166,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
                SYMBTEXT_TextWidth, &QVLIB_MISMATCHFLAGS::textWidthOn, 0) ||
       sizeTest(note ? on(sw.dimTextHeightOn) : on(sw.textHeightOn), eh, fh, on(sw.textHeightRangeOn),
                o.textHeightRange, SYMBTEXT_TextHeight, &QVLIB_MISMATCHFLAGS::textHeightOn,
-               config.byWeightingTextheight))
+               r.weights.textHeight))
     return false;
 
   // 5 proportional size.
@@ -311,10 +313,10 @@ QV_EXPORT bool comSymbMatch_text(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELE
                                  int32_t featureLevelColour, int32_t elementLevelColour) {
   if (!options || !element) return true;
   return rt::guarded(false, [&] {
-    comSymbMatch::Run run{mismatchList, mismatchFlags, score, stopAtFirst};
+    auto run = comSymbMatch::Run::of(mismatchList, mismatchFlags, score, stopAtFirst, drawScale, tolUors, errScale,
+                                     multiScaleList, useRanges, model);
     comSymbMatch::LevelSymbology levels{featureLevelColour, elementLevelColour};
-    return comSymbMatch::matchText(*options, *element, drawScale, tolUors, errScale, multiScaleList, useRanges, run,
-                                   model, levels);
+    return comSymbMatch::matchText(*options, *element, run, levels);
   });
 }
 
