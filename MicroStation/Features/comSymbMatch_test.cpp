@@ -2,14 +2,20 @@
 // rules, weighting, angles, sharing, and the first matching feature of a tree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbMatchTest.h"
+#include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/qvSymbText.h"
+#include "host/dgn/mdlModelRef.h"
 #include "MicroStation/Main/mainSettings.h"
 #include "qvString/qvStringMatch.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -359,6 +365,102 @@ TEST_F(Match, FirstMatchFollowsTreeOrderAndSkipsGroups) {
   std::strcpy(f.element->levelName, "Canal");
   EXPECT_EQ(find(tree.head), nullptr);
   (void)group;
+}
+
+// The first-match walk's answer for a spread of features and elements (type gates with shared
+// and normal cells, levels with case, ranges, index, true and ByLevel colours, the RGB rule,
+// weights, notes, graphic cells): the first feature in tree order that comSymb_match passes,
+// whether the walk runs outside a session, inside one on the records, or on the compact array a
+// session makes after a few walks.
+TEST_F(Match, FirstMatchIsTheFirstPassingFeatureInEveryKindOfWalk) {
+  QVLIB_SYMBOLOGYFEATURE* root = featureTable_createList(u"Walk");
+  std::mt19937 random(7);
+  auto pick = [&](auto const& values) { return values[random() % std::size(values)]; };
+  const int kTypes[] = {FEATURE_TYPE_Linear, FEATURE_TYPE_Cell, FEATURE_TYPE_Any, FEATURE_TYPE_Note, FEATURE_TYPE_Text};
+  const std::vector<int> kAllowed[] = {{3, 4}, {2}, {35}, {17, 7}, {2, 35}, {}};
+  const int kFeatureElementTypes[] = {3, 2, 35};
+  const char* const kLevels[] = {"Road", "ROAD", "Rail", "Roads"};
+  const char* const kLevelRanges[] = {"", "Ro*", "Rail,Roads"};
+  const int32_t kColours[] = {1, 2, 3, QVSYMB_COLOUR_BYLEVEL, 0x1000005};
+  const int32_t kWeights[] = {2, 3};
+  for (int g = 0; g < 4; ++g) {
+    Options o{};
+    std::snprintf(o.name, sizeof o.name, "G%d", g);
+    QVLIB_SYMBOLOGYFEATURE* group = feature_addNewUnderFeature(root, &o, root, FEATURE_FLAG_Group);
+    for (int k = 0; k < 15; ++k) {
+      Options f{};
+      std::snprintf(f.name, sizeof f.name, "F%d_%d", g, k);
+      f.featureType = pick(kTypes);
+      for (int t : pick(kAllowed)) f.switches.allowedElementTypes[t] = 1;
+      f.symbology.elementType = pick(kFeatureElementTypes);
+      f.switches.levelOn = random() % 4 != 0;
+      std::strcpy(f.symbology.levelName, pick(kLevels));
+      f.switches.levelRangeOn = random() % 2;
+      std::strcpy(f.levelRange, pick(kLevelRanges));
+      f.switches.colourOn = random() % 3 != 0;
+      f.symbology.colour = pick(kColours);
+      f.switches.colourRangeOn = random() % 3 == 0;
+      std::strcpy(f.colourRange, "1-3");
+      f.switches.weightOn = random() % 3 != 0;
+      f.symbology.weight = pick(kWeights);
+      f.switches.weightRangeOn = random() % 3 == 0;
+      std::strcpy(f.weightRange, "2-4");
+      std::strcpy(f.symbology.lineStyle, "0");
+      feature_addNewUnderFeature(root, &f, group, 0);
+    }
+  }
+  featureTable_addListIds(root);
+  std::vector<QVLIB_SYMBOLOGYFEATURE*> order;
+  featureTable_modifyFeatureList(
+      root,
+      [](QVLIB_SYMBOLOGYFEATURE* r, void* out) {
+        if (!feature_isGroup(r) && r->options.featureType != FEATURE_TYPE_Unknown &&
+            r->options.featureType != FEATURE_TYPE_Separator)
+          static_cast<std::vector<QVLIB_SYMBOLOGYFEATURE*>*>(out)->push_back(r);
+        return 0;
+      },
+      &order);
+  const int kElementTypes[] = {3, 4, 2, 35, 17, 7, 6};
+  const char* const kElementLevels[] = {"Road", "road", "Roads", "Rail", "Canal"};
+  const int32_t kElementColours[] = {1, 2, 3, 4, QVSYMB_COLOUR_BYLEVEL, 0x1000005};
+  const int32_t kElementWeights[] = {2, 3, 4, 9};
+  std::vector<Element> elements(200);
+  for (Element& e : elements) {
+    e.elementType = pick(kElementTypes);
+    e.graphicCell = random() % 2;
+    std::strcpy(e.levelName, pick(kElementLevels));
+    e.colour = pick(kElementColours);
+    e.weight = pick(kElementWeights);
+    std::strcpy(e.lineStyle, "0");
+  }
+  DgnModelRefP model = mdlModelRef_getActive();
+  int found = 0;
+  for (bool rgb : {false, true}) {
+    gSettings.config.bCheckRgbColourMatch = rgb;
+    for (bool ranges : {true, false}) {
+      std::vector<QVLIB_SYMBOLOGYFEATURE*> want;
+      for (Element const& e : elements) {
+        QVLIB_SYMBOLOGYFEATURE* first = nullptr;
+        for (QVLIB_SYMBOLOGYFEATURE* r : order)
+          if (comSymb_match(&r->options, &e, 1, 0, 0, nullptr, nullptr, ranges, nullptr, true, nullptr, model)) {
+            first = r;
+            break;
+          }
+        want.push_back(first);
+        found += first != nullptr;
+      }
+      auto walk = [&](Element const& e) {
+        return qvSymb_findMatchingFeatureExt(root, &e, ranges, false, 1, 0, 0, false, nullptr, model);
+      };
+      for (size_t i = 0; i < elements.size(); ++i) EXPECT_EQ(walk(elements[i]), want[i]) << "outside a session, " << i;
+      comSymbMatch::FirstMatchSession session;
+      for (int pass = 0; pass < 2; ++pass)  // the records first, then the compact array
+        for (size_t i = 0; i < elements.size(); ++i)
+          EXPECT_EQ(walk(elements[i]), want[i]) << "in a session, pass " << pass << ", element " << i;
+    }
+  }
+  EXPECT_GT(found, 40) << "the spread gives matches as well as misses";
+  featureTable_destroyList(&root);
 }
 
 }  // namespace
