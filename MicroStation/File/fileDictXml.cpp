@@ -282,20 +282,14 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
         Node table(addElement(dom, root.ref, X::kTable));
       }
     }
-    if (!save(dom, path)) return false;
-    XmlDomRef again = nullptr;
-    if (mdlXMLDom_create(&again)) return false;
-    struct FreeAgain {
-      XmlDomRef d;
-      ~FreeAgain() { mdlXMLDom_free(d); }
-    } freeAgain{again};
-    if (mdlXMLDom_load(again, XMLDOM_SOURCE_File, path)) return false;
+    // The checksum of the document as built: the text a reader gets back from the file (the
+    // serialisation escapes what parsing would change, and the document holds no indentation).
     Node root;
     uint32_t crc = 0;
-    if (mdlXMLDom_selectSingleNode(&root.ref, again, X::kRootXPath) || !dictXml_checksum(root.ref, &crc)) return false;
-    Node sum(addElement(again, root.ref, X::kChecksum));
+    if (mdlXMLDom_selectSingleNode(&root.ref, dom, X::kRootXPath) || !dictXml_checksum(root.ref, &crc)) return false;
+    Node sum(addElement(dom, root.ref, X::kChecksum));
     mdlXMLDomElement_addAttribute(sum.ref, u"CRC", XMLVALUE_WideString, rt::fromUtf8(std::to_string(crc)).c_str());
-    return save(again, path);
+    return save(dom, path);
   });
   if (!ok && !reported) errorMsg_logMessageV(-119, 4, true, X::kExportFailed, path);
   return ok;

@@ -138,6 +138,34 @@ TEST_F(FileDictXml, ExportedDocumentHasHeaderNodesAndChecksumLast) {
   EXPECT_EQ(int(kerbs->next->options.customKeyinOrder), 2);
 }
 
+// The checksum is taken once, of the document as built: it equals the checksum of the file as a
+// reader gets it back, also for texts that parsing would change if the file held them plainly
+// (line ends, tabs, quotes, blanks, markup characters, other scripts).
+TEST_F(FileDictXml, TheChecksumOfTheBuiltDocumentIsTheFilesChecksum) {
+  struct Case {
+    const char* what;
+    const char* description;
+    const char* script;
+  } cases[] = {
+      {"line ends", "first\r\nsecond\rthird\nfourth", "active level A\r\nactive weight 2"},
+      {"tabs and blanks", "\tleading tab,  two blanks, trailing  ", "  "},
+      {"markup", "<b> & \"quoted\" 'single' ]]>", "active level \"A&B\""},
+      {"other scripts", "Stra\xc3\x9f" "e \xe2\x80\x94 \xe6\xb8\xaf", "active level \xc3\x84"},
+  };
+  std::string path = dir / "Checked.xml";
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::strcpy(tree->firstChild->options.description, c.description);
+    std::strcpy(tree->firstChild->firstChild->options.keyinScript, c.script);
+    std::strcpy(entry.description, c.description);
+    ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));
+    dlgHost_reset();
+    ASSERT_EQ(import(path), 0);
+    EXPECT_EQ(dlgHost_shownCount(), 0) << "no checksum warning";
+    EXPECT_STREQ(dest->firstChild->options.description, c.description);
+  }
+}
+
 TEST_F(FileDictXml, EditedFilesWarnOrStop) {
   std::string path = dir / "Roads.xml";
   ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));
