@@ -21,6 +21,7 @@
 // XML text of a tree does not depend on how the file that held it was indented.
 #include "host/xml/XmlDom.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -481,6 +482,48 @@ class LibraryGuard {
   std::u16string message_;
 };
 
+// The library's tree builder appends each attribute by walking the element's attributes from the
+// first, so an element with many of them costs time quadratic in their number. An element with
+// more than kAttributeChunk attributes is therefore started without them, and its attributes are
+// built by the library on a stand-in child in chunks and moved over (the stand-in sees the
+// element's namespaces, so each attribute comes out as the library would make it).
+constexpr int kAttributeChunk = 64;
+
+void startElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlChar const* uri, int namespaces,
+                  xmlChar const** namespaceList, int attributes, int defaulted, xmlChar const** attributeList) {
+  auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  // Defaulted attributes come last and are built only when the parser completes attributes.
+  int const given = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
+  if (given <= kAttributeChunk) {
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
+                          attributeList);
+    return;
+  }
+  xmlNodePtr const parent = ctxt->node;
+  xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, 0, 0, nullptr);
+  xmlNodePtr element = ctxt->node;
+  if (!element || element == parent) return;  // the library could not make it
+  xmlAttrPtr last = nullptr;
+  for (int from = 0; from < given; from += kAttributeChunk) {
+    int n = std::min(kAttributeChunk, given - from);
+    xmlSAX2StartElementNs(ctx, localname, nullptr, nullptr, 0, nullptr, n, 0, attributeList + 5 * from);
+    xmlNodePtr standIn = ctxt->node;
+    if (!standIn || standIn == element) return;
+    xmlSAX2EndElementNs(ctx, localname, nullptr, nullptr);
+    xmlUnlinkNode(standIn);
+    xmlAttrPtr moved = standIn->properties;
+    standIn->properties = nullptr;
+    xmlFreeNode(standIn);
+    if (!moved) continue;
+    if (last) last->next = moved, moved->prev = last;
+    else element->properties = moved;
+    for (xmlAttrPtr a = moved; a; a = a->next) {
+      a->parent = element;
+      last = a;
+    }
+  }
+}
+
 // Parses bytes into a new document; null with the reason in error.
 xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
                 std::u16string& error) {
@@ -494,6 +537,7 @@ xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
     error = u"out of memory";
     return nullptr;
   }
+  ctxt->sax->startElementNs = startElement;
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     encoding, kParseOptions);
   if (!doc || !ctxt->wellFormed) {

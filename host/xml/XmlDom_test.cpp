@@ -735,6 +735,21 @@ TEST_F(XmlDomTest, ManyAttributesKeepTheirOrderThroughAddReplaceAndRemove) {
   EXPECT_EQ(u"v", attribute(r, u"p:k")) << "a name without a prefix is another attribute";
   EXPECT_EQ(u"w", attribute(r, u"k"));
   EXPECT_EQ(many + u" p:k=\"v\" k=\"w\"/>", xmlText(r));
+
+  // A loaded element with more attributes than the parser builds in one go: order, values with
+  // references, namespaced names and the namespace declaration as written.
+  std::u16string big = u"<big xmlns:q=\"urn:q\"";
+  for (int i = 0; i < 150; ++i) {
+    big += u" " + name(i) + u"=\"" + name(i) + u"&amp;&#10;x\"";
+    if (i % 40 == 0) big += u" q:" + name(i) + u"=\"n" + name(i) + u"\"";
+  }
+  big += u"/>";
+  Node b = loadRoot(dom, big.c_str());
+  EXPECT_EQ(big, xmlText(b));
+  EXPECT_EQ(u"a149&\nx", attribute(b, u"a149"));
+  EXPECT_EQ(u"na120", attribute(b, u"q:a120"));
+  ASSERT_EQ(0, mdlXMLDomElement_getAttributeCount(b, &count));
+  EXPECT_EQ(154, count);
 }
 
 TEST_F(XmlDomTest, AFailedSaveWritesNothingAndKeepsAnEarlierFile) {
