@@ -74,6 +74,10 @@ int writeAll(int fd, const char* data, size_t length);
 // Reads a whole regular file (at most maxBytes). Returns 0 or an errno value (EFBIG when larger).
 int readFile(const std::string& path, std::string& content, size_t maxBytes = 64u << 20);
 
+// A bare program name along the absolute folders of PATH (never the current folder); empty
+// when not found.
+std::string findOnPath(const std::string& name);
+
 // Creates a folder and its missing parents (mode 0777 less the umask). 0 or an errno value.
 int makeDirectories(const std::string& path);
 
