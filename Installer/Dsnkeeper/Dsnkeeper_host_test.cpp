@@ -19,6 +19,7 @@
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersProfile.h"
+#include "dsnkeeper_testing.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "platform/win/win_registry.h"
@@ -27,24 +28,9 @@
 
 namespace {
 
-const char16_t* const kRoot = u"HKCU";
-const char16_t* const kKey = u"Software\\ODBC\\ODBC.INI\\ODBC File DSN";
-const char16_t* const kValue = u"DefaultDSNDir";
+using dsnkeepertest::waitFor;
 
-std::string defaultFolder() {
-  char16_t value[512] = {};
-  uint32_t type = 0, size = sizeof value;
-  if (win_regQueryValue(kRoot, kKey, kValue, WIN_REG_VIEW_DEFAULT, &type, value, &size) != 0) return "<none>";
-  return rt::osPath(value);
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 400; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
+std::string defaultFolder() { return rt::osPath(rt::fromUtf8(dsnkeepertest::defaultFolder())); }
 
 TEST(DsnkeeperFromThePlugin, TheDatabaseEditKeyinOpensTheWindowOnTheProductsFolderAndTheUsersFolderComesBack) {
   rt::testing::TempDir dir;
@@ -52,10 +38,7 @@ TEST(DsnkeeperFromThePlugin, TheDatabaseEditKeyinOpensTheWindowOnTheProductsFold
   for (const char* d : {"client", "appdata", "logs", "server/bin", "server/Users", "File DSN", "Database", "registry"})
     fs::create_directories(dir.file(d));
   win_regSetStoreFolder(rt::fromUtf8(dir.file("registry")).c_str());
-  const std::u16string before = u"C:\\before";
-  ASSERT_EQ(win_regSetValue(kRoot, kKey, kValue, WIN_REG_VIEW_DEFAULT, WIN_REG_SZ, before.c_str(),
-                            static_cast<uint32_t>((before.size() + 1) * 2)),
-            0);
+  dsnkeepertest::setDefaultFolder(u"C:\\before");
 
   // The workspace's administrators, logged in automatically as their group.
   QVLIB_LINKEDLISTNODE* list = users_createList();

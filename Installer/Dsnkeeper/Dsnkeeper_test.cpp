@@ -28,6 +28,7 @@
 #include "dsnFolder.h"
 #include "dsnkeeperLaunch.h"
 #include "dsnkeeperTexts.h"
+#include "dsnkeeper_testing.h"
 #include "platform/db/odbc.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -66,9 +67,10 @@ int record(void* context, void*, const char16_t* text, const char16_t* caption, 
 
 std::string u8(const std::u16string& s) { return rt::toUtf8(s); }
 
-const char16_t* const kRoot = u"HKCU";
-const char16_t* const kKey = u"Software\\ODBC\\ODBC.INI\\ODBC File DSN";
-const char16_t* const kValue = u"DefaultDSNDir";
+using dsnkeepertest::kKey;
+using dsnkeepertest::kRoot;
+using dsnkeepertest::kValue;
+using dsnkeepertest::waitFor;
 
 class Launch : public ::testing::Test {
  protected:
@@ -80,21 +82,10 @@ class Launch : public ::testing::Test {
     win_setMessageBoxPresenter(nullptr, nullptr, nullptr);
     win_regSetStoreFolder(nullptr);
   }
-  void setDefault(const std::u16string& folder, uint32_t type = WIN_REG_SZ) {
-    ASSERT_EQ(win_regSetValue(kRoot, kKey, kValue, WIN_REG_VIEW_DEFAULT, type, folder.c_str(),
-                              static_cast<uint32_t>((folder.size() + 1) * 2)),
-              0);
-  }
+  void setDefault(const std::u16string& folder, uint32_t type = WIN_REG_SZ) { dsnkeepertest::setDefaultFolder(folder, type); }
 
  public:
-  // The default folder and its type, "<none>" when there is no value.
-  std::string current(uint32_t* type = nullptr) {
-    char16_t value[512] = {};
-    uint32_t t = 0, size = sizeof value;
-    if (win_regQueryValue(kRoot, kKey, kValue, WIN_REG_VIEW_DEFAULT, &t, value, &size) != 0) return "<none>";
-    if (type) *type = t;
-    return u8(value);
-  }
+  std::string current(uint32_t* type = nullptr) { return dsnkeepertest::defaultFolder(type); }
 
  protected:
   TempDir dir;
@@ -162,10 +153,7 @@ TEST_F(Launch, TheFolderIsSetWhileTheAdministratorIsOpenThenTheOldOneComesBack) 
 TEST_F(Launch, AMissingDefaultIsCreatedWithTheFolderAndNothingIsRestored) {
   std::string during;
   auto administrator = [](void* context, void*) {
-    char16_t value[512] = {};
-    uint32_t type = 0, size = sizeof value;
-    win_regQueryValue(kRoot, kKey, kValue, WIN_REG_VIEW_DEFAULT, &type, value, &size);
-    *static_cast<std::string*>(context) = u8(value);
+    *static_cast<std::string*>(context) = dsnkeepertest::defaultFolder();
     return true;
   };
   EXPECT_EQ(dsnkeeper_openAdministratorA("C:\\Quorvex\\File DSN", nullptr, nullptr, administrator, &during), 0);
@@ -348,14 +336,6 @@ pid_t start(const std::vector<std::string>& args, const std::vector<std::string>
   envp.push_back(nullptr);
   pid_t pid = 0;
   return posix_spawn(&pid, DSNKEEPER_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 300; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 TEST_F(Launch, TheProgramKeepsTheFolderSetWhileItsWindowIsOpenAndRestoresItWhenClosed) {

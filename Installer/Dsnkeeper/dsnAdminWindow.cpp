@@ -28,7 +28,6 @@
 #include "dsnkeeperTexts.h"
 #include "platform/db/odbc.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/win/win_msgbox.h"
 
 namespace {
@@ -36,14 +35,6 @@ namespace {
 QString qt(const std::u16string& s) { return QString::fromStdU16String(s); }
 QString qt(DsnkeeperText id) { return QString::fromUtf16(dsnkeeper_text(id)); }
 std::u16string text(const QString& s) { return s.toStdU16String(); }
-
-std::u16string formatted(DsnkeeperText id, const std::u16string& value) {
-  const int n = rt_scwprintf(dsnkeeper_text(id), value.c_str());
-  std::u16string out(n > 0 ? static_cast<size_t>(n) + 1 : 1, u'\0');
-  if (n > 0) rt_snwprintf(out.data(), out.size(), dsnkeeper_text(id), value.c_str());
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
 
 void tell(QWidget* owner, const std::u16string& message, unsigned icon) {
   win_messageBox(owner, message.c_str(), dsnkeeper_text(DSNKEEPERTXT_WindowTitle), WIN_MB_OK | icon);
@@ -86,7 +77,7 @@ void DsnEditDialog::accept() {
   DsnSource source{text(name_->text().trimmed()), text(driver_->currentText().trimmed()), {}};
   std::u16string bad;
   if (!dsnFolder_parseSettings(text(settings_->toPlainText()), source.settings, bad)) {
-    tell(this, formatted(DSNKEEPERTXT_BadSetting, bad), WIN_MB_ICONWARNING);
+    tell(this, dsnkeeper_format(DSNKEEPERTXT_BadSetting, bad), WIN_MB_ICONWARNING);
     return;
   }
   const std::u16string failure = dsnFolder_save(folder_, source, isNew_);
@@ -130,7 +121,7 @@ DsnAdminWindow::DsnAdminWindow(const std::u16string& folder, QWidget* parent) : 
 
 void DsnAdminWindow::refresh() {
   const std::u16string keep = selected();
-  std::u16string look = formatted(DSNKEEPERTXT_LookIn, folder_);
+  std::u16string look = dsnkeeper_format(DSNKEEPERTXT_LookIn, folder_);
   std::error_code ec;
   if (folder_.empty()) look = dsnkeeper_text(DSNKEEPERTXT_NoFolder);
   else if (!std::filesystem::is_directory(rt::osPath(folder_), ec)) look += u"\n" + std::u16string(dsnkeeper_text(DSNKEEPERTXT_FolderMissing));
@@ -178,7 +169,7 @@ void DsnAdminWindow::configureSource() {
 void DsnAdminWindow::removeSource() {
   const std::u16string name = selected();
   if (name.empty()) return;
-  if (win_messageBox(this, formatted(DSNKEEPERTXT_RemoveQuestion, name).c_str(), dsnkeeper_text(DSNKEEPERTXT_WindowTitle),
+  if (win_messageBox(this, dsnkeeper_format(DSNKEEPERTXT_RemoveQuestion, name).c_str(), dsnkeeper_text(DSNKEEPERTXT_WindowTitle),
                      WIN_MB_YESNO | WIN_MB_ICONQUESTION | WIN_MB_DEFBUTTON2) != WIN_IDYES)
     return;
   const std::u16string failure = dsnFolder_remove(folder_, name);

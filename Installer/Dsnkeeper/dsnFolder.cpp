@@ -11,7 +11,6 @@
 #include "dsnkeeperTexts.h"
 #include "platform/db/odbc.h"
 #include "platform/rt_convert.h"
-#include "platform/rt_format.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
@@ -43,14 +42,6 @@ std::u16string join(const std::u16string& folder, const std::u16string& name) {
         return path + file;
     }
   return path + name + extension;
-}
-
-std::u16string message(DsnkeeperText format, const std::u16string& a, const std::u16string& b = {}) {
-  const int n = rt_scwprintf(dsnkeeper_text(format), a.c_str(), b.c_str());
-  std::u16string out(n > 0 ? static_cast<size_t>(n) + 1 : 1, u'\0');
-  if (n > 0) rt_snwprintf(out.data(), out.size(), dsnkeeper_text(format), a.c_str(), b.c_str());
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
 }
 
 std::u16string systemError(int error) { return rt::fromUtf8(std::strerror(error)); }
@@ -156,7 +147,7 @@ bool dsnFolder_isValidName(const std::u16string& name) {
 }
 
 std::u16string dsnFolder_save(const std::u16string& folder, const DsnSource& source, bool isNew) {
-  if (!dsnFolder_isValidName(source.name)) return message(DSNKEEPERTXT_BadName, source.name);
+  if (!dsnFolder_isValidName(source.name)) return dsnkeeper_format(DSNKEEPERTXT_BadName, source.name);
   if (source.driver.empty() || !keepsItsForm(source.driver)) return dsnkeeper_text(DSNKEEPERTXT_NoDriver);
   std::u16string text = u"[" + std::u16string(dsnkeeper_text(DSNKEEPERTXT_DsnSection)) + u"]\r\n" +
                         dsnkeeper_text(DSNKEEPERTXT_DriverKey) + u"=" + source.driver + u"\r\n";
@@ -164,24 +155,24 @@ std::u16string dsnFolder_save(const std::u16string& folder, const DsnSource& sou
     const std::u16string line = key + u"=" + value;
     if (key.empty() || !keepsItsForm(key) || key.find_first_of(u"=[]") != std::u16string::npos || !keepsItsForm(value) ||
         rt_wcsicmp(key.c_str(), dsnkeeper_text(DSNKEEPERTXT_DriverKey)) == 0)
-      return message(DSNKEEPERTXT_BadSetting, line);
+      return dsnkeeper_format(DSNKEEPERTXT_BadSetting, line);
     text += line + u"\r\n";
   }
   const std::u16string path = join(folder, source.name);
   std::error_code ec;
-  if (isNew && std::filesystem::exists(rt::osPath(path), ec)) return message(DSNKEEPERTXT_NameInUse, source.name);
+  if (isNew && std::filesystem::exists(rt::osPath(path), ec)) return dsnkeeper_format(DSNKEEPERTXT_NameInUse, source.name);
   std::filesystem::create_directories(rt::osPath(folder), ec);
-  if (ec) return message(DSNKEEPERTXT_SaveFailed, source.name, systemError(ec.value()));
+  if (ec) return dsnkeeper_format(DSNKEEPERTXT_SaveFailed, source.name, systemError(ec.value()));
   const std::string bytes = rt::toUtf8(text);
   const int rc = win_writeFileReplacing(path.c_str(), bytes.data(), bytes.size());
-  if (rc != 0) return message(DSNKEEPERTXT_SaveFailed, source.name, systemError(win_errnoFromError(static_cast<uint32_t>(rc))));
+  if (rc != 0) return dsnkeeper_format(DSNKEEPERTXT_SaveFailed, source.name, systemError(win_errnoFromError(static_cast<uint32_t>(rc))));
   return {};
 }
 
 std::u16string dsnFolder_remove(const std::u16string& folder, const std::u16string& name) {
   std::error_code ec;
   if (!std::filesystem::remove(rt::osPath(join(folder, name)), ec))
-    return message(DSNKEEPERTXT_RemoveFailed, name, systemError(ec ? ec.value() : ENOENT));
+    return dsnkeeper_format(DSNKEEPERTXT_RemoveFailed, name, systemError(ec ? ec.value() : ENOENT));
   return {};
 }
 
@@ -190,7 +181,7 @@ std::u16string dsnFolder_test(const std::u16string& folder, const std::u16string
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   std::u16string failure;
-  if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS) return message(DSNKEEPERTXT_TestFailed, name);
+  if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS) return dsnkeeper_format(DSNKEEPERTXT_TestFailed, name);
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   if (SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc) == SQL_SUCCESS) {
     std::string connect = "FILEDSN=" + rt::osPath(join(folder, name)) + ";";
@@ -206,7 +197,7 @@ std::u16string dsnFolder_test(const std::u16string& folder, const std::u16string
     failure = diagnostics(SQL_HANDLE_ENV, env);
   }
   SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return connected ? message(DSNKEEPERTXT_TestPassed, name) : message(DSNKEEPERTXT_TestFailed, name, failure);
+  return connected ? dsnkeeper_format(DSNKEEPERTXT_TestPassed, name) : dsnkeeper_format(DSNKEEPERTXT_TestFailed, name, failure);
 }
 
 std::vector<std::u16string> dsnFolder_installedDrivers() {

@@ -2,6 +2,10 @@
 // and tests name a text once. Formats are wide printf formats (%s a wide text).
 #pragma once
 
+#include <string>
+
+#include "platform/rt_format.h"
+
 #define DSNKEEPER_TEXTS(X)                                                                         \
   /* the launcher */                                                                               \
   X(Caption, u"Quorvex")                                                                           \
@@ -54,4 +58,13 @@ inline const char16_t* dsnkeeper_text(DsnkeeperText id) {
 #undef DSNKEEPER_TEXT_VALUE
   };
   return texts[id];
+}
+
+// A text of the table with its %s filled by a and b (a format with fewer leaves the rest unused).
+inline std::u16string dsnkeeper_format(DsnkeeperText id, const std::u16string& a, const std::u16string& b = {}) {
+  const int n = rt_scwprintf(dsnkeeper_text(id), a.c_str(), b.c_str());
+  std::u16string out(n > 0 ? static_cast<size_t>(n) + 1 : 1, u'\0');
+  if (n > 0) rt_snwprintf(out.data(), out.size(), dsnkeeper_text(id), a.c_str(), b.c_str());
+  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return out;
 }
