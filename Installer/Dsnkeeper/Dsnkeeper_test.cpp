@@ -199,14 +199,15 @@ class Window : public Launch {
     if (!QApplication::instance()) app = new QApplication(argc, argv);
     folder = rt::fromUtf8(dir.file("File DSN"));
     std::filesystem::create_directories(dir.file("File DSN"));
-    std::filesystem::create_directories(dir.file("odbc"));
+    // The driver manager reads its ini files once a process: one private set for all cases.
+    static TempDir odbc;
     for (const char* candidate : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
                                   "/usr/lib/odbc/libsqlite3odbc.so"})
       if (std::filesystem::exists(candidate)) driver = candidate;
-    rt::testing::writeBytes(dir.file("odbc/odbcinst.ini"), "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + driver + "\n");
-    rt::testing::writeBytes(dir.file("odbc/odbc.ini"), "");
-    setenv("ODBCSYSINI", dir.file("odbc").c_str(), 1);
-    setenv("ODBCINI", dir.file("odbc/odbc.ini").c_str(), 1);
+    rt::testing::writeBytes(odbc.file("odbcinst.ini"), "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + driver + "\n");
+    rt::testing::writeBytes(odbc.file("odbc.ini"), "");
+    setenv("ODBCSYSINI", odbc.path().c_str(), 1);
+    setenv("ODBCINI", odbc.file("odbc.ini").c_str(), 1);
   }
   std::vector<std::string> names(DsnAdminWindow& w) {
     std::vector<std::string> out;

@@ -68,6 +68,9 @@ extern "C" int dsnkeeper_openAdministratorA(const char* folder, const char* work
     status = writeValue(WIN_REG_SZ, text.c_str(), textBytes);
   }
   if (workingFolder && *workingFolder) win_setCurrentDirectory(fromLocale(workingFolder).c_str());
+  // An installer call empties the installer's error stack, so the text shown is this failure's.
+  UWORD mode = 0;
+  SQLGetConfigMode(&mode);
   if (!administrator || !administrator(context, parent)) reportAdministratorFailure();
   if (restore) status = writeValue(type, saved, size);
   return status;
