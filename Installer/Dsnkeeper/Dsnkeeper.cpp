@@ -10,6 +10,10 @@
 #include "dsnkeeperLaunch.h"
 #include "platform/rt_locale.h"
 
+// Under the leak checker of a sanitizer build: Qt's font set-up keeps one fontconfig block for
+// the life of the process, which is no leak of this program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 // The one application object: holds the two arguments and runs the launch.
 class CDsnkeeperApp {
  public:

@@ -167,6 +167,8 @@ TEST_F(Launch, AMissingDefaultIsCreatedWithTheFolderAndNothingIsRestored) {
 
 TEST_F(Launch, AnAdministratorThatCannotOpenIsReportedWithTheInstallersTextAndTheFolderStillComesBack) {
   setDefault(u"C:\\before");
+  // An older error of an earlier installer call is not what the box shows.
+  SQLPostInstallerError(ODBC_ERROR_GENERAL_ERR, "an older error");
   auto failing = [](void*, void*) {
     SQLPostInstallerError(ODBC_ERROR_REQUEST_FAILED, "The data-source administrator failed to start.");
     return false;
