@@ -215,6 +215,13 @@ TEST_F(Sharewell, TheFolderOfAShareIsFoundByItsExactName) {
   EXPECT_EQ(std::u16string(folder), shares.winFolder("Std"));
   EXPECT_EQ(GetNetworkShareDir(u"standards", nullptr), 0);
   EXPECT_EQ(GetNetworkShareDir(nullptr, folder), 0);
+  // A folder longer than the stated buffer is refused, not cut into another folder's name.
+  const std::string part(200, 'd');
+  seed(u"Deep", part + "/" + part + "/" + part + "/" + part + "/" + part);
+  std::vector<char16_t> deep(SHAREWELL_PATH_CHARS + 4, u'#');
+  EXPECT_EQ(GetNetworkShareDir(u"Deep", deep.data()), -1);
+  EXPECT_EQ(deep[0], u'\0');
+  EXPECT_EQ(deep[SHAREWELL_PATH_CHARS], u'#');
 }
 
 TEST_F(Sharewell, TestStringFuncWritesItsTextAndReturnsTheAnswer) {
