@@ -414,6 +414,51 @@ TEST_F(FileDict, RowsFindTheirParentInTreeOrderWhenIdsRepeat) {
   EXPECT_EQ(a->next->firstChild->firstChild, nullptr);
 }
 
+// New records take their neighbour's id + 1: a row with the largest id would overflow it. Such a
+// row is refused with its line, the one below it loads.
+TEST_F(FileDict, ARowWhoseIdLeavesNoRoomIsRefusedWithItsLine) {
+  std::string path = dir / "Roads.dict";
+  ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+  const std::string good = rt::testing::readBytes(path);
+  size_t headerEnd = 0;
+  for (int i = 0; i < 22; ++i) headerEnd = good.find('\n', headerEnd) + 1;
+  auto row = [](const char* name, int id, int parent) {
+    return std::string(name) + "\n\n0\n3\n" + std::to_string(id) + "\n" + std::to_string(parent) + "\n" +
+           std::string(8, '\n');
+  };
+  const std::string head = good.substr(0, headerEnd) + le32(14) + le32(2) + row("A", 1, 0);
+  rt::testing::writeBytes(path, head + row("B", 2147483646, 0) + "0");
+  ASSERT_EQ(load(path), 0);
+  EXPECT_EQ(loadedCount(), 2);
+  dlgHost_reset();
+  rt::testing::writeBytes(path, head + row("B", 2147483647, 0) + "0");
+  EXPECT_EQ(load(path), 0x8000);
+  EXPECT_EQ(loadedCount(), 0);
+  // Row B starts on line 37: 22 header lines, the block of counts on line 23 with row A's first
+  // line, 14 lines a row.
+  std::u16string expected = T::kIdNoRoom;
+  expected.replace(expected.find(u"%s"), 2, rt::fromUtf8(path));
+  expected.replace(expected.find(u"%d"), 2, u"37");
+  expected.replace(expected.find(u"%d"), 2, u"2147483647");
+  EXPECT_TRUE(shown(expected)) << rt::toUtf8(box(0));
+}
+
+// A FIFO or a device in place of a dictionary is refused at once, not waited on or read without
+// end.
+TEST_F(FileDict, SpecialFilesAreRefusedAtOnce) {
+  const std::string path = dir / "Roads.dict";
+  for (rt::testing::SpecialFile kind : rt::testing::kSpecialFiles) {
+    SCOPED_TRACE(rt::testing::specialFileName(kind));
+    ASSERT_TRUE(rt::testing::makeSpecialFile(path, kind));
+    dlgHost_reset();
+    EXPECT_EQ(load(path), 0x8000);
+    char description[256] = {};
+    EXPECT_NE(fDict_getFileInfo(rt::fromUtf8(path).c_str(), description, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
+  }
+}
+
 TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   std::string path = dir / "Roads.dict";
   ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
