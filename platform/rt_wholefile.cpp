@@ -37,7 +37,10 @@ int rt_openWholeFile(const char* osPath, uint64_t limit, int* fd, uint64_t* size
     if (flags < 0 || fcntl(f, F_SETFL, flags & ~O_NONBLOCK) != 0) outcome = RT_WHOLEFILE_ERROR;
   }
   if (outcome != RT_WHOLEFILE_OK) {
-    const int saved = outcome == RT_WHOLEFILE_ERROR ? errno : outcome == RT_WHOLEFILE_TOO_LARGE ? EFBIG : EINVAL;
+    const int saved = outcome == RT_WHOLEFILE_ERROR         ? errno
+                      : outcome == RT_WHOLEFILE_TOO_LARGE ? EFBIG
+                      : S_ISDIR(st.st_mode)               ? EISDIR
+                                                          : EINVAL;
     close(f);
     errno = saved;
     return outcome;
@@ -75,10 +78,14 @@ rt_FILE* rt_wfopenWholeFile(const char16_t* path, uint64_t limit, int* status) {
 namespace rt {
 
 int readWholeFile(std::u16string_view path, std::string& out, uint64_t limit) {
+  return readWholeOsFile(osPath(path), out, limit);
+}
+
+int readWholeOsFile(const std::string& path, std::string& out, uint64_t limit) {
   out.clear();
   int fd = -1;
   uint64_t size = 0;
-  const int outcome = rt_openWholeFile(osPath(path).c_str(), limit, &fd, &size);
+  const int outcome = rt_openWholeFile(path.c_str(), limit, &fd, &size);
   if (outcome != RT_WHOLEFILE_OK) return outcome;
   int result = RT_WHOLEFILE_OK;
   try {
@@ -94,14 +101,18 @@ int readWholeFile(std::u16string_view path, std::string& out, uint64_t limit) {
       if (n == 0) break;
       if (out.size() + size_t(n) > limit) {
         result = RT_WHOLEFILE_TOO_LARGE;
+        errno = EFBIG;
         break;
       }
       out.append(buffer, size_t(n));
     }
   } catch (...) {
     result = RT_WHOLEFILE_ERROR;
+    errno = ENOMEM;
   }
+  const int saved = errno;
   close(fd);
+  errno = saved;
   if (result != RT_WHOLEFILE_OK) out.clear();
   return result;
 }

@@ -44,7 +44,10 @@ rt_FILE* rt_wfopenWholeFile(const char16_t* path, uint64_t limit, int* status);
 namespace rt {
 
 // Reads the whole file at path (Windows syntax) into out (emptied first, and on failure):
-// an outcome as above.
+// an outcome as above, with errno set on failure (EISDIR for a folder, EINVAL for another
+// special file, EFBIG when too large).
 int readWholeFile(std::u16string_view path, std::string& out, uint64_t limit = kRtWholeFileLimit);
+// The same for an operating-system path (UTF-8, '/').
+int readWholeOsFile(const std::string& path, std::string& out, uint64_t limit = kRtWholeFileLimit);
 
 }  // namespace rt

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/rt_wholefile.h"
+
 namespace win {
 
 int makeDirectories(const std::string& path) {
@@ -58,34 +60,8 @@ FolderLock::~FolderLock() {
 }
 
 int readFile(const std::string& path, std::string& content, size_t maxBytes) {
-  content.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int rc = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    return rc;
-  }
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int rc = errno;
-      close(fd);
-      return rc;
-    }
-    if (n == 0) break;
-    if (content.size() + static_cast<size_t>(n) > maxBytes) {
-      close(fd);
-      content.clear();
-      return EFBIG;
-    }
-    content.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return 0;
+  if (rt::readWholeOsFile(path, content, maxBytes) == RT_WHOLEFILE_OK) return 0;
+  return errno ? errno : EIO;
 }
 
 int writeAll(int fd, const char* p, size_t left) {

@@ -73,7 +73,9 @@ int createReplacementTemp(const std::string& path, int& fd, std::string& temp, i
 // Writes all of data to a descriptor, retrying interrupted writes. 0 or an errno value.
 int writeAll(int fd, const char* data, size_t length);
 
-// Reads a whole regular file (at most maxBytes). Returns 0 or an errno value (EFBIG when larger).
+// Reads a whole regular file (at most maxBytes) through rt::readWholeOsFile: never blocks on a
+// FIFO. Returns 0 or an errno value (EFBIG when larger, EISDIR for a folder, EINVAL for another
+// special file).
 int readFile(const std::string& path, std::string& content, size_t maxBytes = 64u << 20);
 
 // Creates a folder and its missing parents (mode 0777 less the umask). 0 or an errno value.
