@@ -646,6 +646,12 @@ TEST_F(ConformDialog, FilterHistoryKeepsTheLongestOfEachTypingAndClears) {
   conformHooks_scaleAndFilter(&m);
   EXPECT_EQ(rows(db), (std::vector<std::string>{"-", "Clear History"}));
   EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "");
+  // The second save replaces the first file (and leaves no temporary behind).
+  mdlDialog_closeDialog(db);
+  db = open();
+  EXPECT_EQ(rows(db), (std::vector<std::string>{"-", "Clear History"}));
+  mdlDialog_closeDialog(db);
+  EXPECT_FALSE(std::filesystem::exists(rt::osPath(path) + ".tmp"));
 }
 
 TEST_F(ConformDialog, ClosingKeepsOrEmptiesTheFilterText) {

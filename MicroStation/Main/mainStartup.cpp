@@ -144,6 +144,11 @@ bool readUsers(unsigned* counter) {
     main_logStep(counter, mainTexts::kPasswordFileRead, users_getList() ? qvList_getSize(users_getList()) : 0);
     return false;
   }
+  if (users_isUsersFileUnusable()) {
+    // The file is there but gave no user: every log-in is refused; it starts no installation.
+    main_logStep(counter, mainTexts::kPasswordFileUnusable, users_getUsersFilePath());
+    return false;
+  }
   main_logStep(counter, mainTexts::kNoPasswordFile);
   users_setList(nullptr);
   gSettings.currentUser.ulPrivileges |= USERPRIV_Administrator;

@@ -164,6 +164,21 @@ TEST_F(PluginStart, ABatchStartWithoutUsersWritesTheGoldenLogAndQueuesTheUserMan
   EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
 }
 
+// A users file that is there but gives no valid entry is no first installation: nobody is made
+// Administrator and no user manager is queued (every log-in is refused instead).
+TEST_F(PluginStart, AUsersFileWithoutAValidEntryStartsNoInstallation) {
+  std::filesystem::create_directories(dir.file("server/Users"));
+  std::ofstream(dir.file("server/Users/Quorvex.pwl"), std::ios::binary) << "ann;1;Ann Lee;2;0;0;1;;;;;;;0\n";
+  ASSERT_EQ(load(true), 0);
+  std::vector<std::string> lines = log();
+  expectGapless(lines);
+  EXPECT_TRUE(hasLine(lines, "holds no valid user, every log-in is refused"));
+  EXPECT_FALSE(hasLine(lines, "creating new user list"));
+  std::vector<uint64_t> queued = queuedCommands();
+  EXPECT_EQ(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140500)), queued.end());
+  EXPECT_FALSE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+}
+
 TEST_F(PluginStart, LockedStandardAndDisciplineQueueTheAutomaticLoginAsNativeDiscipline) {
   writeUsers();
   std::filesystem::create_directories(dir.file("Standards/Roads"));

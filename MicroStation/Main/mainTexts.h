@@ -54,6 +54,7 @@ inline constexpr WChar kNoUsersBox[] =
     u"No users have been created for this installation of Quorvex. The User Manager dialog box will now open.\n\n"
     u"* Use the 'New' button to add users. You can add new users at any time provided you are logged in as a "
     u"Quorvex Administrator.\n\n* You should have at least one Administrator who has full control privileges.";
+inline constexpr WChar kPasswordFileUnusable[] = u"%d) Password file '%s' holds no valid user, every log-in is refused";
 inline constexpr WChar kPasswordFileRead[] = u"%d) Password file read successfully. %d users defined.";
 inline constexpr WChar kIconRsc[] = u"QuorvexIcons.rsc";
 inline constexpr WChar kIconRscValue[] = u"$(QUORVEX_CLIENT_BIN_PATH)%s";

@@ -121,7 +121,7 @@ int loginLoop() {
           if (login.StorePassword && (gSettings.currentUser.ulPrivileges & USERPRIV_StorePassword))
             users_rememberLogin(login.User);
           else
-            users_forgetRememberedLogin();
+            users_forgetRememberedLogin(login.User);
         }
         break;
       }

@@ -290,6 +290,12 @@ int users_login(const char* login, int credential, char* secret, const char* dat
     gConnectedToDatabase = gLoggedIntoDiscipline = false;
     const bool job = reportJob || certifyJob || signingJob;
     QVLIB_LINKEDLISTNODE* list = users_getList();
+    if (users_isUsersFileUnusable()) {
+      // A users file that gave no entry refuses everyone, jobs included; it is no new installation.
+      logLine(USERSMSG_LogUnusableFile, users_getUsersFilePath());
+      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, USERSMSG_LoginUnusableFile, users_getUsersFilePath());
+      return kError;
+    }
     if ((!list || qvList_getSize(list) == 0) && !job) {
       logLine(USERSMSG_LoginLogNoUsersWarning);
       users_setList(nullptr);

@@ -292,6 +292,32 @@ TEST_F(Login, WithoutUsersTheUserManagerOpensForAnAdministrator) {
   }
 }
 
+// A users file that is there but gave no valid entry is no new installation: every log-in (a
+// password, a remembered login, a batch job) is refused with the file's name, nobody becomes
+// Administrator and no user manager opens.
+TEST_F(Login, AUsersFileWithoutAValidEntryRefusesEveryLogin) {
+  const std::u16string path = dir.win("Quorvex.pwl");
+  std::ofstream(dir / "Quorvex.pwl", std::ios::binary) << "ann;1;Ann Lee;2;0;0;1;;;;;;;0\n";  // damaged
+  ASSERT_EQ(mdlSystem_defineCfgVar(u"_QUORVEX_USERS_FILE", path.c_str(), ConfigurationVariableLevel::User), 0);
+  EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+  ASSERT_TRUE(users_isUsersFileUnusable());
+  std::u16string expected = text(USERSMSG_LoginUnusableFile);
+  expected.replace(expected.find(u"%s"), 2, path);
+  for (bool job : {false, true}) {
+    SCOPED_TRACE(job);
+    dlgHost_reset();
+    inputHost_reset();
+    gSettings.currentUser = UserProfile{};
+    std::string secret = "Secret1";
+    EXPECT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, job, false, false, false),
+              32768);
+    EXPECT_EQ(std::u16string(lastBox().text), expected);
+    EXPECT_FALSE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+    EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{});
+    EXPECT_FALSE(loginDialog_loggedIn());
+  }
+}
+
 TEST_F(Login, WelcomeCommandsAndTheUpdateTimerOfTheFirstLoginOnly) {
   ann.ulPrivileges |= USERPRIV_AutoStartDrafting;
   add(ann);
