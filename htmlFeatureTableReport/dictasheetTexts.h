@@ -45,6 +45,10 @@ inline constexpr const char* kHeading =
     "<TABLE><TR><TD class='cfeaturetypeheading'>%s</TD></TR></TABLE>\n";
 inline constexpr const char* kFeatureTable = "<TABLE cellspacing='1' class='featuretable'>\n";
 inline constexpr const char* kNestedTable = "<TABLE cellspacing='1' class='featuretable'>";
+// A cell that holds a nested table stays open until the nested table ends, so the page's
+// markup nests properly.
+inline constexpr const char* kNestedCell = "<TD class= '%s'>%s";
+inline constexpr const char* kNestedEnd = "</TD></TR>\n";
 inline constexpr const char* kTableEnd = "</TABLE>\n";
 inline constexpr const char* kRowStart = "<TR>";
 inline constexpr const char* kDataRowStart = "<TR class='cfeature'>";
@@ -62,8 +66,8 @@ inline constexpr const char* kDictVersion = "<TR><TD class='dictdesc'>V%s</TD></
 inline constexpr const char* kVersionNotSet = "not set";
 
 // --- style block -----------------------------------------------------------------------------
-// The visibility rules use valid CSS keywords: a shown column keeps the display of a table
-// cell (an inline cell would leave the table's grid), a shown picture is inline.
+// The visibility rules use valid CSS: "display:none" hides, and a shown column or picture
+// cell is "display:table-cell" (an inline cell would fall out of the table's grid).
 inline constexpr const char* kStyleStart[] = {
     "<style>\n",
     "@page jpage { size: 10cm 10cm }\n",
@@ -78,7 +82,7 @@ inline constexpr const char* kStyleStart[] = {
     ".cfeature{text-align:left;font-family: Verdana,Helvetica,Arial;font-size: 8pt;font-weight:normal;background-color:EFEFEF;}\n",
 };
 inline constexpr const char* kStylePicturesOn[] = {
-    ".csymbolpic {height:100;width:100;display:inline;} \n",
+    ".csymbolpic {height:100;width:100;display:table-cell;} \n",
     ".colLibTableName {display:table-cell;} \n",
     ".colLibTableDesc {display:table-cell;} \n",
 };
@@ -350,7 +354,8 @@ inline constexpr const char* kByBlock = "byblock";
 inline constexpr const char* kByLayerName = "ByLayer";
 inline constexpr const char* kByBlockName = "ByBlock";
 inline constexpr const char* kByCellName = "ByCell";
-inline constexpr const char* kNbsp = "&nbsp";
+// A complete character reference (a bare "&nbsp" is an error to HTML parsers).
+inline constexpr const char* kNbsp = "&nbsp;";
 
 // --- key-in keywords -------------------------------------------------------------------------
 inline constexpr const char* kFillColor = "active fillcolor ";

@@ -13,6 +13,10 @@ namespace dictasheet {
 
 // What the writers need of the run.
 struct ReportContext {
+  ReportContext(HtmlPage& p, std::vector<ReportDictionary>& d, bool layer = false,
+                bool pictures = true, std::string images = "Images\\", std::string folder = {})
+      : page(p), dictionaries(d), layerVocabulary(layer), picturesOn(pictures),
+        imageFolder(std::move(images)), pageFolder(std::move(folder)) {}
   HtmlPage& page;
   std::vector<ReportDictionary>& dictionaries;
   bool layerVocabulary = false;

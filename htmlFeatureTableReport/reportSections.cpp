@@ -91,17 +91,31 @@ void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSe
   htmlTable_close(c.page);
 }
 
+// Ends a nested table and the cell and row that hold it.
+void closeNested(ReportContext& c) {
+  htmlTable_close(c.page);
+  c.page.put(text::kNestedEnd);
+}
+
 void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s) {
   HtmlRow row;
   switch (s.step) {
-    case text::Step::Close: htmlTable_close(c.page); return;
+    case text::Step::Close: closeNested(c); return;
     case text::Step::Table:
       addHeader(c, row, s.columns, s.columnCount);
       htmlRow_writeHeader(c.page, row);
       [[fallthrough]];
     case text::Step::Row:
       addData(c, row, d, r, s.columns, s.columnCount);
-      htmlRow_writeData(c.page, row);
+      if (s.columns[s.columnCount - 1].source != Source::Nested) {
+        htmlRow_writeData(c.page, row);
+        return;
+      }
+      // The row that opens a nested table: its last cell stays open (closeNested ends it).
+      c.page.put(text::kDataRowStart);
+      for (size_t i = 0; i + 1 < row.cells.size(); ++i)
+        c.page.put(text::kDataCell, {row.cells[i].cssClass, row.cells[i].text});
+      c.page.put(text::kNestedCell, {row.cells.back().cssClass, row.cells.back().text});
       return;
   }
 }
@@ -116,7 +130,7 @@ void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title,
     if (d.data.rows[r].section != section) continue;
     for (const text::BlockStep& s : text::kBlockStart) writeStep(c, d, r, s);
     writeStep(c, d, r, textStep);
-    htmlTable_close(c.page);
+    closeNested(c);
   }
   htmlTable_close(c.page);
 }
