@@ -7,6 +7,7 @@ namespace dictasheet {
 
 std::string html_format(const char* format, std::initializer_list<std::string_view> args) {
   std::string out;
+  out.reserve(64);
   auto arg = args.begin();
   for (const char* p = format; *p; ++p) {
     if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
@@ -23,10 +24,11 @@ std::string html_format(const char* format, std::initializer_list<std::string_vi
 }
 
 void HtmlPage::write(std::string_view text) {
-  for (char c : text) {
-    if (c == '\n') bytes_.push_back('\r');
-    bytes_.push_back(c);
+  for (size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1)) {
+    bytes_.append(text.data(), at);
+    bytes_.append("\r\n", 2);
   }
+  bytes_.append(text);
 }
 
 void htmlTable_writeHeading(HtmlPage& page, std::string_view text) {
