@@ -154,6 +154,10 @@ void dictasheet_writePage(RunSettings& s, HtmlPage& page,
   ReportContext c{page, s.dictionaries, s.layerVocabulary, s.picturesOn, s.imageFolder,
                   dictasheet_folderOf(s.pagePath)};
   const ReportDictionary* first = s.dictionaries.empty() ? nullptr : &s.dictionaries.front();
+  // A page runs to a few times its exports' size; one allocation up front saves the copies.
+  size_t exportBytes = 0;
+  for (const ReportDictionary& d : s.dictionaries) exportBytes += d.data.text.size();
+  page.reserve(exportBytes * 5 + 16384);
 
   page.put(text::kPageHead);
   if (!controlFile_isGiven(s.styleValue)) {

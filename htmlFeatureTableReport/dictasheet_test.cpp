@@ -27,9 +27,9 @@ struct ControlCase {
   std::vector<std::vector<std::string>> dictionaries;  // name, description, text 3, text 4, version, export
 };
 
-class ControlFile : public ::testing::TestWithParam<ControlCase> {};
+class DictasheetControlFile : public ::testing::TestWithParam<ControlCase> {};
 
-TEST_P(ControlFile, readsSettingsAndDictionaries) {
+TEST_P(DictasheetControlFile, readsSettingsAndDictionaries) {
   const ControlCase& c = GetParam();
   RunSettings s;
   ASSERT_EQ(controlFile_parse(c.text, s), 0);
@@ -43,7 +43,7 @@ TEST_P(ControlFile, readsSettingsAndDictionaries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ControlFile,
+    Cases, DictasheetControlFile,
     ::testing::Values(
         ControlCase{"SettingsBeforeAndAfterDictionaries",
                     "out=D:\\a=b.html\r\n" + kHead + "N,D,t3,t4,1.0,5,e.csv\r\nimg=D:\\pics\ncss=embed\n",
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"EmptyImageFolder", kHead + "img=\n", "0", "", "0", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ControlFile, invalidLines) {
+TEST(DictasheetControlFile, invalidLines) {
   for (const std::string& text : {std::string(",\n;\n\"\nno separator here\n"),
                                   kHead + "a,b,c,d,e,f\n"}) {
     RunSettings s;
@@ -64,7 +64,7 @@ TEST(ControlFile, invalidLines) {
   }
 }
 
-TEST(ControlFile, modeSelectsTheVocabulary) {
+TEST(DictasheetControlFile, modeSelectsTheVocabulary) {
   rt::testing::TempDir dir;
   rt::testing::writeBytes(dir / "e.csv", "NAME,FEATURE TYPE\nTree,0\n");
   rt::testing::writeBytes(dir / "c.txt", kHead + "N,D,a,b,1,1," + dir.file("e.csv") +
@@ -97,7 +97,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments) {
   return r;
 }
 
-TEST(Program, failuresAndTheirStatuses) {
+TEST(DictasheetProgram, failuresAndTheirStatuses) {
   rt::testing::TempDir dir;
   const std::string exportPath = dir.file("e.csv");
   rt::testing::writeBytes(exportPath, "NAME,FEATURE TYPE\nTree,0\n");
@@ -141,7 +141,7 @@ TEST(Program, failuresAndTheirStatuses) {
   }
 }
 
-TEST(Program, fewerThanTwoArgumentsDoNothing) {
+TEST(DictasheetProgram, fewerThanTwoArgumentsDoNothing) {
   rt::testing::TempDir dir;
   rt::testing::writeBytes(dir / "c.txt", kHead + "out=" + dir.file("page.html") + "\n");
   for (const std::vector<std::string>& arguments :
@@ -153,7 +153,7 @@ TEST(Program, fewerThanTwoArgumentsDoNothing) {
   }
 }
 
-TEST(Program, rewritesAnExistingPageWhole) {
+TEST(DictasheetProgram, rewritesAnExistingPageWhole) {
   rt::testing::TempDir dir;
   rt::testing::writeBytes(dir / "e.csv", "NAME,FEATURE TYPE\nTree,0\n");
   rt::testing::writeBytes(dir / "page.html", std::string(100000, 'x'));
@@ -186,7 +186,7 @@ std::string cellsPage(const rt::testing::TempDir& dir, const std::string& imageL
   return rt::testing::readBytes(dir / "page.html");
 }
 
-TEST(Cells, picturePathsAndLibrarySections) {
+TEST(DictasheetCells, picturePathsAndLibrarySections) {
   rt::testing::TempDir dir;
   fs::create_directories(dir / "pics/doors");
   rt::testing::writeBytes(dir / "pics/doors/DIR_CONTENTS.csv", "NAME,DESC,PIC\r\nD1,,,Door one,,D1.png\r\n");
@@ -210,7 +210,7 @@ TEST(Cells, picturePathsAndLibrarySections) {
   EXPECT_EQ(page.find(">NAME<"), std::string::npos);
 }
 
-TEST(Cells, absoluteImageFolderFindsItsContents) {
+TEST(DictasheetCells, absoluteImageFolderFindsItsContents) {
   rt::testing::TempDir dir;
   fs::create_directories(dir / "abs/doors");
   rt::testing::writeBytes(dir / "abs/doors/DIR_CONTENTS.csv", "NAME,DESC,PIC\nD1,One,D1.png\n");
@@ -218,14 +218,31 @@ TEST(Cells, absoluteImageFolderFindsItsContents) {
   EXPECT_NE(page.find("<TD class= 'colLibTableName'>D1</TD>"), std::string::npos);
 }
 
-TEST(Cells, missingContentsLeavesTheHeadingsOnly) {
+TEST(DictasheetCells, sameLibraryTwiceAndAHeadingOnlyContentsFile) {
+  rt::testing::TempDir dir;
+  fs::create_directories(dir / "pics/doors");
+  rt::testing::writeBytes(dir / "pics/doors/DIR_CONTENTS.csv", "NAME,DESC,PIC\n");
+  rt::testing::writeBytes(dir / "e.csv", std::string(kCellsExport) + "More doors,0,,attach library D:\\lib\\doors.cel\n");
+  rt::testing::writeBytes(dir / "c.txt", kHead + "N,D,a,b,1,1," + dir.file("e.csv") + "\nout=" +
+                                             dir.file("page.html") + "\ncss=embed\nimg=pics\n");
+  ASSERT_EQ(dictasheet_run({dir.file("c.txt"), "0"}, stdout, testing::kFixedTime), 0);
+  const std::string page = rt::testing::readBytes(dir / "page.html");
+  size_t anchors = 0;
+  for (size_t at = 0; (at = page.find("<A id=\"doors\"></A>", at)) != std::string::npos; ++at) ++anchors;
+  EXPECT_EQ(anchors, 2u);
+  EXPECT_NE(page.find("<TR><TD class='cfeatureheading'>Name</TD><TD class='cfeatureheading'>Description</TD>"
+                      "<TD class='cfeatureheading'>Cell</TD></TR>\r\n</TABLE>"),
+            std::string::npos);
+}
+
+TEST(DictasheetCells, missingContentsLeavesTheHeadingsOnly) {
   rt::testing::TempDir dir;
   const std::string page = cellsPage(dir, "img=pics\n");
   EXPECT_NE(page.find("Symbol Library: doors"), std::string::npos);
   EXPECT_EQ(page.find("colLibTableName'>"), std::string::npos);
 }
 
-TEST(Cells, noPicturesNoPreviewsNoLibraries) {
+TEST(DictasheetCells, noPicturesNoPreviewsNoLibraries) {
   rt::testing::TempDir dir;
   const std::string page = cellsPage(dir, "img=D:\\noimages\\\n");
   EXPECT_EQ(page.find("Preview"), std::string::npos);
@@ -265,7 +282,7 @@ std::string chromium(const std::string& browser, const rt::testing::TempDir& dir
   return out;
 }
 
-TEST(Browser, pageRendersAndHiddenColumnsAreHidden) {
+TEST(DictasheetBrowser, pageRendersAndHiddenColumnsAreHidden) {
   const std::string browser = findOnPath("chromium");
   if (browser.empty()) GTEST_SKIP() << "chromium is not on PATH (scripts/setup installs it)";
   rt::testing::TempDir dir;

@@ -160,6 +160,8 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
   data.headings.clear();
   data.separator = separator;
   data.quote = quote;
+  data.cachedRow = static_cast<size_t>(-1);
+  data.cachedKinds = 0;
   FieldReader reader(data, separator, quote);
   const std::string& t = data.text;
   for (bool more = reader.position() < t.size(); more; more = more && reader.position() < t.size()) {
@@ -176,11 +178,14 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
     }
   }
   // Every heading gets its kind once; an unknown one is reported.
+  std::fill(std::begin(data.columnOfKind), std::end(data.columnOfKind), -1);
   for (ExportCell& h : data.headings) {
     const std::string_view heading(t.data() + h.start, h.length);
     h.kind = exportColumn_kindOf(heading);
     if (h.kind == COLUMN_Ignored && console)
       std::fprintf(console, text::kUnknownField, std::string(heading).c_str());
+    int& first = data.columnOfKind[h.kind];
+    if (first < 0) first = static_cast<int>(&h - data.headings.data());
   }
 }
 
@@ -191,6 +196,11 @@ int exportFile_read(ReportDictionary& dictionary, char separator, char quote, ch
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return kError;
   std::string bytes;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    std::rewind(f);
+  }
   char buffer[65536];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
   const bool failed = std::ferror(f) != 0;
@@ -201,10 +211,8 @@ int exportFile_read(ReportDictionary& dictionary, char separator, char quote, ch
 }
 
 int exportColumn_find(const ReportDictionary& dictionary, int kind) {
-  const auto& headings = dictionary.data.headings;
-  for (size_t i = 0; i < headings.size(); ++i)
-    if (headings[i].kind == kind) return static_cast<int>(i);
-  return -1;
+  if (kind < 0 || kind > COLUMN_Ignored || dictionary.data.headings.empty()) return -1;
+  return dictionary.data.columnOfKind[kind];
 }
 
 std::string exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
@@ -213,19 +221,30 @@ std::string exportRow_cellText(const ReportDictionary& dictionary, size_t row, i
   if (row >= data.rows.size() || column < 0) return {};
   const auto& cells = data.rows[row].cells;
   if (static_cast<size_t>(column) >= cells.size()) return {};
-  const ExportCell& cell = cells[static_cast<size_t>(column)];
-  std::string value = data.text.substr(cell.start, std::min(cell.length, kValueMax));
-  exportText_unquote(value, data.quote);
+  if (data.cachedRow != row) {
+    data.cachedRow = row;
+    data.cachedKinds = 0;
+  }
+  std::string& value = data.cachedValues[kind];
+  if (!(data.cachedKinds & (1u << kind))) {
+    const ExportCell& cell = cells[static_cast<size_t>(column)];
+    value.assign(data.text, cell.start, std::min(cell.length, kValueMax));
+    exportText_unquote(value, data.quote);
+    data.cachedKinds |= 1u << kind;
+  }
   return value;
 }
 
 void exportText_unquote(std::string& text, char quote) {
-  std::string out;
-  out.reserve(text.size());
+  size_t i = text.find(quote);
+  if (i == std::string::npos) return;
+  std::string out(text, 0, i);
   const size_t last = text.size() - 1;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (; i < text.size(); ++i) {
     if (text[i] != quote) {
-      out.push_back(text[i]);
+      const size_t next = std::min(text.find(quote, i), text.size());
+      out.append(text, i, next - i);
+      i = next - 1;
     } else if (i == last) {
       // dropped
     } else if (text[i + 1] == quote) {

@@ -72,6 +72,12 @@ struct ExportData {
   std::vector<ExportCell> headings;
   char separator = ',';  // the characters the export was read with
   char quote = '"';
+  int columnOfKind[COLUMN_Ignored + 1] = {};  // the first heading of each kind, -1 for none
+  // The values of the row asked for last: the page writers ask for the same cells many times
+  // (a dimension block reads the key-in cell some twenty times).
+  mutable size_t cachedRow = static_cast<size_t>(-1);
+  mutable unsigned cachedKinds = 0;
+  mutable std::string cachedValues[COLUMN_Ignored + 1];
 };
 
 // One dictionary line of the control file, with its export.

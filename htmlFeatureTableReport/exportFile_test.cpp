@@ -33,9 +33,9 @@ struct ReadCase {
   std::vector<std::vector<std::string>> rows;
 };
 
-class Reader : public ::testing::TestWithParam<ReadCase> {};
+class DictasheetReader : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Reader, splitsHeadingsAndRows) {
+TEST_P(DictasheetReader, splitsHeadingsAndRows) {
   const ReadCase& c = GetParam();
   const ReportDictionary d = dictionaryOf(c.text, c.separator);
   EXPECT_EQ(kindsOf(d), c.kinds);
@@ -45,7 +45,7 @@ TEST_P(Reader, splitsHeadingsAndRows) {
 using Rows = std::vector<std::vector<std::string>>;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Reader,
+    Cases, DictasheetReader,
     ::testing::Values(
         ReadCase{"TrailingSeparatorAfterHeadings", "FEATURE NAME,LEVEL,COLOUR,\na,1,2\nb,3,4\nc,5,6\n", ',',
                  {0, 1, 2}, Rows{{"a", "1", "2"}, {"b", "3", "4"}, {"c", "5", "6"}}},
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ',', {0, 1, 17, 10}, Rows{{";data", "1"}, {"b", "2"}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Reader, unknownHeadingIsReportedOnce) {
+TEST(DictasheetReader, unknownHeadingIsReportedOnce) {
   const auto run = testing::capture([](std::FILE* console) {
     dictionaryOf("NAME,MATERIAL\nwall,brick\ndoor,wood\n", ',', '"', ';', console);
     return 0;
@@ -80,7 +80,7 @@ TEST(Reader, unknownHeadingIsReportedOnce) {
   EXPECT_EQ(run.output, "Ignore unknown field: 'MATERIAL'\n");
 }
 
-TEST(Reader, missingFileIsTheOnlyError) {
+TEST(DictasheetReader, missingFileIsTheOnlyError) {
   ReportDictionary d;
   d.exportPath = "/nonexistent/export.csv";
   EXPECT_EQ(exportFile_read(d, ',', '"', ';', nullptr), kError);
@@ -91,7 +91,7 @@ TEST(Reader, missingFileIsTheOnlyError) {
   EXPECT_EQ(d.data.rows.size(), 1u);
 }
 
-TEST(CellText, valuesAreUnquotedAndOutOfRangeIsEmpty) {
+TEST(DictasheetCellText, valuesAreUnquotedAndOutOfRangeIsEmpty) {
   const ReportDictionary d = dictionaryOf(
       "NAME,LEVEL,LEVEL\n\"a\"\"b\",\"\"\n\"x\",1,2\nshort\n");
   EXPECT_EQ(exportRow_cellText(d, 0, COLUMN_Name), "a\"b");
@@ -104,7 +104,7 @@ TEST(CellText, valuesAreUnquotedAndOutOfRangeIsEmpty) {
   EXPECT_EQ(exportRow_cellText(big, 0, COLUMN_Name).size(), kValueMax);
 }
 
-TEST(Unquote, rulesInOrder) {
+TEST(DictasheetUnquote, rulesInOrder) {
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
            {"\"abc\"", "abc"}, {"a\"b", "a\"b"}, {"\"\"", "\""}, {"a\"\"b", "a\"b"},
            {"\"", ""}, {"ab\"", "ab"}, {"", ""}}) {

@@ -1,26 +1,45 @@
 // htmlTable: the page buffer and the table and row writers.
 #include "htmlTable.h"
 
+#include <cstring>
+
 #include "dictasheetTexts.h"
 
 namespace dictasheet {
 
 std::string html_format(const char* format, std::initializer_list<std::string_view> args) {
   std::string out;
-  out.reserve(64);
-  auto arg = args.begin();
-  for (const char* p = format; *p; ++p) {
-    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-      if (arg != args.end()) out.append(*arg++);
-      ++p;
-    } else if (p[0] == '%' && p[1] == '%') {
-      out.push_back('%');
-      ++p;
-    } else {
-      out.push_back(*p);
-    }
-  }
+  html_formatTo(out, format, args);
   return out;
+}
+
+void html_formatTo(std::string& out, const char* format,
+                   std::initializer_list<std::string_view> args) {
+  auto arg = args.begin();
+  for (const char* p = format;;) {
+    const char* percent = std::strchr(p, '%');
+    if (!percent) {
+      out.append(p);
+      return;
+    }
+    out.append(p, static_cast<size_t>(percent - p));
+    if (percent[1] == 's' || percent[1] == 'd') {
+      if (arg != args.end()) out.append(*arg++);
+    } else if (percent[1] == '%') {
+      out.push_back('%');
+    } else {
+      out.push_back('%');
+      p = percent + 1;
+      continue;
+    }
+    p = percent + 2;
+  }
+}
+
+void HtmlPage::put(const char* format, std::initializer_list<std::string_view> args) {
+  scratch_.clear();
+  html_formatTo(scratch_, format, args);
+  write(scratch_);
 }
 
 void HtmlPage::write(std::string_view text) {

@@ -15,18 +15,20 @@ namespace dictasheet {
 // Fills a format of the text table: each "%s" or "%d" takes the next argument as it stands, and
 // "%%" is one "%".
 std::string html_format(const char* format, std::initializer_list<std::string_view> args);
+void html_formatTo(std::string& out, const char* format,
+                   std::initializer_list<std::string_view> args);
 
 class HtmlPage {
  public:
   // Appends text, each "\n" as "\r\n".
   void write(std::string_view text);
-  void put(const char* format, std::initializer_list<std::string_view> args = {}) {
-    write(html_format(format, args));
-  }
+  void put(const char* format, std::initializer_list<std::string_view> args = {});
   const std::string& bytes() const { return bytes_; }
+  void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
  private:
   std::string bytes_;
+  std::string scratch_;
 };
 
 struct HtmlCell {

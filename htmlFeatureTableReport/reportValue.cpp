@@ -116,18 +116,21 @@ bool reportValue_leadingInteger(std::string_view text, long& value) {
 }
 
 std::string reportValue_html(std::string_view text) {
+  constexpr std::string_view kSpecial = "&<>\"'";
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
+  for (size_t at; (at = text.find_first_of(kSpecial)) != std::string_view::npos;
+       text.remove_prefix(at + 1)) {
+    out.append(text.substr(0, at));
+    switch (text[at]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
+      default: out += "&#39;"; break;
     }
   }
+  out.append(text);
   return out;
 }
 

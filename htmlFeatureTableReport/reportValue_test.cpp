@@ -18,7 +18,7 @@ ReportDictionary rowWith(const char* heading, const std::string& value, const st
                       "\"," + rgb + "\n");
 }
 
-TEST(Decode, bracketNames) {
+TEST(DictasheetDecode, bracketNames) {
   for (const auto& [value, shown] : std::vector<std::pair<std::string, std::string>>{
            {"Walls [12]", "Walls[12]"}, {"Walls", "Walls"}, {" Walls [ 1 2 ]", "Walls[ 1 2 ]"},
            {"Walls[]", "Walls"}, {"", ""}, {"[[3]", "[3]"}}) {
@@ -33,7 +33,7 @@ struct ColourCase {
   std::string shown;
 };
 
-TEST(Decode, colours) {
+TEST(DictasheetDecode, colours) {
   const std::string plain = "<TABLE align='right'><TR class='cfeature'><TD>";
   auto swatch = [&](const std::string& name, const std::string& rgb) {
     return plain + name + "</TD><TD  width='15' bgcolor='#" + rgb + "'><font color='#" + rgb +
@@ -60,7 +60,7 @@ TEST(Decode, colours) {
         << c.value << " / " << c.rgb << (c.layer ? " layer" : "");
 }
 
-TEST(Decode, dictionaryValuesAreEscaped) {
+TEST(DictasheetDecode, dictionaryValuesAreEscaped) {
   EXPECT_EQ(reportValue_decode(rowWith("NAME", "<b>\"A&B\"</b>'"), 0, COLUMN_Name, false),
             "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;&#39;");
   EXPECT_EQ(reportValue_decode(rowWith("COLOUR", "<i>", "'><x"), 0, COLUMN_Colour, false),
@@ -69,7 +69,7 @@ TEST(Decode, dictionaryValuesAreEscaped) {
   EXPECT_EQ(reportValue_decode(rowWith("LEVEL", "a<[b&]"), 0, COLUMN_Level, false), "a&lt;[b&amp;]");
 }
 
-TEST(TextSize, forms) {
+TEST(DictasheetTextSize, forms) {
   struct Case {
     const char* value;
     const char* width;
@@ -89,7 +89,7 @@ TEST(TextSize, forms) {
   }
 }
 
-TEST(TrimZeros, onlyTheFinalDecimalNumber) {
+TEST(DictasheetTrimZeros, onlyTheFinalDecimalNumber) {
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
            {"2.500", "2.5"}, {"2.000", "2"}, {"100", "100"}, {"x:2.000y:2.000", "x:2.000y:2"},
            {"0.000", "0"}, {"1.50 m", "1.50 m"}, {"", ""}, {"10.0.0", "10.0"}}) {
@@ -105,7 +105,7 @@ struct KeyinCase {
   const char* shown;
 };
 
-TEST(Keyin, readers) {
+TEST(DictasheetKeyin, readers) {
   const std::vector<KeyinCase> cases = {
       {"active fillcolor 5;active fill on", keyin_fill, "5"},
       {"active fill on", keyin_fill, "Yes"},
@@ -129,7 +129,7 @@ TEST(Keyin, readers) {
     EXPECT_EQ(c.reader(rowWith("KEY-IN", c.keyin), 0), c.shown) << c.keyin;
 }
 
-TEST(Keyin, dimensionReaders) {
+TEST(DictasheetKeyin, dimensionReaders) {
   const ReportDictionary d = rowWith(
       "KEY-IN",
       "dimension extension weight 3;dimension extension offset 0.500;dimension terminator "
@@ -151,7 +151,7 @@ TEST(Keyin, dimensionReaders) {
 }
 
 // The matcher's own contract: the bounds passed in seed its test, and a match reports its bounds.
-TEST(RangeMatcher, seededBounds) {
+TEST(DictasheetRangeMatcher, seededBounds) {
   struct Case {
     const char* list;
     const char* value;

@@ -21,7 +21,7 @@ struct GoldenCase {
   bool styleFile;  // the style block goes to style.css beside the page
 };
 
-class GoldenPage : public ::testing::TestWithParam<GoldenCase> {};
+class DictasheetGoldenPage : public ::testing::TestWithParam<GoldenCase> {};
 
 void compareGolden(const std::string& actual, const std::string& goldenPath) {
   if (const char* update = std::getenv("DICTASHEET_UPDATE_GOLDEN"); update && *update == '1')
@@ -29,7 +29,7 @@ void compareGolden(const std::string& actual, const std::string& goldenPath) {
   EXPECT_EQ(actual, rt::testing::readBytes(goldenPath)) << goldenPath;
 }
 
-TEST_P(GoldenPage, matchesByteForByteAndParses) {
+TEST_P(DictasheetGoldenPage, matchesByteForByteAndParses) {
   const GoldenCase& g = GetParam();
   rt::testing::TempDir dir;
   const std::string control = testing::copyFixture(g.fixture, dir.path());
@@ -50,7 +50,7 @@ TEST_P(GoldenPage, matchesByteForByteAndParses) {
     ASSERT_TRUE(at > 0 && page[at - 1] == '\r') << "bare line feed at byte " << at;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenPage,
+INSTANTIATE_TEST_SUITE_P(Fixtures, DictasheetGoldenPage,
                          ::testing::Values(GoldenCase{"level-pictures", "0", true},
                                            GoldenCase{"layer-embed", "1", false},
                                            GoldenCase{"two-dictionaries", "0", false}),
@@ -70,9 +70,9 @@ struct SectionCase {
   std::vector<int> counts;    // cells, linear, annotation, dimensions, 3D solids, leaders, hatching
 };
 
-class Sections : public ::testing::TestWithParam<SectionCase> {};
+class DictasheetSections : public ::testing::TestWithParam<SectionCase> {};
 
-TEST_P(Sections, assignsRowsAndCounts) {
+TEST_P(DictasheetSections, assignsRowsAndCounts) {
   const SectionCase& c = GetParam();
   std::vector<ReportDictionary> dictionaries{dictionaryOf(c.exportText)};
   HtmlPage page;
@@ -87,7 +87,7 @@ TEST_P(Sections, assignsRowsAndCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, Sections,
+    Rules, DictasheetSections,
     ::testing::Values(
         SectionCase{"ElementTypesWinOverFeatureType",
                     "NAME,FEATURE TYPE,ELEMENT TYPES\na,3,Line[3]\nb,0,33\n",
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Sections, emptySectionIsNotWritten) {
+TEST(DictasheetSections, emptySectionIsNotWritten) {
   std::vector<ReportDictionary> dictionaries{
       dictionaryOf("NAME,FEATURE TYPE,LEVEL\nTitle,3,Text\n")};
   HtmlPage page;
@@ -123,7 +123,7 @@ TEST(Sections, emptySectionIsNotWritten) {
   EXPECT_EQ(page.bytes().find(">Cells<"), std::string::npos);
 }
 
-TEST(Sections, layerVocabularyLeavesOutLevelOnlyCells) {
+TEST(DictasheetSections, layerVocabularyLeavesOutLevelOnlyCells) {
   std::vector<ReportDictionary> dictionaries{dictionaryOf(
       "NAME,FEATURE TYPE,LEVEL,KEY-IN\nEdge,1,Road,active fill on\n")};
   HtmlPage page;
@@ -139,9 +139,37 @@ TEST(Sections, layerVocabularyLeavesOutLevelOnlyCells) {
   EXPECT_NE(html.find(">#Annotation<"), std::string::npos);
 }
 
+TEST(DictasheetSections, dimensionAndLeaderBlocks) {
+  std::vector<ReportDictionary> dictionaries{dictionaryOf(
+      "NAME,FEATURE TYPE,LEVEL,TEXT STYLE,TEXT SCALE,KEY-IN\n"
+      "Plan,6,Dims,,,dimension text orient 2\n"
+      "Label,7,Notes,Notes,w = 2.50,active class notes\n")};
+  HtmlPage page;
+  ReportContext context{page, dictionaries};
+  report_writeSummary(context);
+  report_writeSections(context, dictionaries[0]);
+  const std::string& html = page.bytes();
+  // Without "active class " the extra cells of a block show a non-breaking space.
+  EXPECT_NE(html.find("<TD class= 'colExtra'>&nbsp;</TD></TR>"), std::string::npos);
+  EXPECT_NE(html.find("<TD class= ''>Horiz.</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD class='cfeatureheading colTextStyle'>Text Style</TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD class= 'colTextStyle'>Notes</TD><TD class= 'colColour'>"), std::string::npos);
+  EXPECT_NE(html.find("<TD class= 'colScale'>2.5</TD><TD class= 'colScale'></TD>"), std::string::npos);
+  EXPECT_NE(html.find("<TD class= 'colExtra'>Class: notes</TD>"), std::string::npos);
+  // Each block opens four nested tables in cells and closes each with its cell.
+  size_t opened = 0, closed = 0;
+  for (size_t at = 0; (at = html.find("<TABLE cellspacing='1' class='featuretable'><TR>", at)) != std::string::npos; ++at)
+    ++opened;
+  for (size_t at = 0; (at = html.find("</TABLE>\r\n</TD></TR>\r\n", at)) != std::string::npos; ++at)
+    ++closed;
+  EXPECT_EQ(opened, 8u);
+  EXPECT_EQ(closed, 8u);
+  EXPECT_EQ(testing::htmlParseErrors("<HTML><BODY>" + html + "</BODY></HTML>"), std::vector<std::string>{});
+}
+
 // --- style block -------------------------------------------------------------------------------
 
-TEST(StyleBlock, columnLinesFollowTheFirstDictionary) {
+TEST(DictasheetStyleBlock, columnLinesFollowTheFirstDictionary) {
   const ReportDictionary d = dictionaryOf("FEATURE NAME,LEVEL,KEY-IN\n");
   HtmlPage shown, none;
   report_writeStyleBlock(shown, &d, false);
@@ -163,7 +191,7 @@ TEST(StyleBlock, columnLinesFollowTheFirstDictionary) {
             std::string::npos);
 }
 
-TEST(DictionaryTable, versionRowOnlyForAVersionThatIsSet) {
+TEST(DictasheetDictionaryTable, versionRowOnlyForAVersionThatIsSet) {
   for (const auto& [version, row] : std::vector<std::pair<std::string, bool>>{
            {"1.2", true}, {"", false}, {"not set", false}, {"Not set", true}}) {
     HtmlPage page;
