@@ -215,12 +215,13 @@ int exportColumn_find(const ReportDictionary& dictionary, int kind) {
   return dictionary.data.columnOfKind[kind];
 }
 
-std::string exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
+const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
+  static const std::string kEmpty;
   const ExportData& data = dictionary.data;
   const int column = exportColumn_find(dictionary, kind);
-  if (row >= data.rows.size() || column < 0) return {};
+  if (row >= data.rows.size() || column < 0) return kEmpty;
   const auto& cells = data.rows[row].cells;
-  if (static_cast<size_t>(column) >= cells.size()) return {};
+  if (static_cast<size_t>(column) >= cells.size()) return kEmpty;
   if (data.cachedRow != row) {
     data.cachedRow = row;
     data.cachedKinds = 0;

@@ -103,8 +103,8 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
 // The index of the first heading of that kind, or -1.
 int exportColumn_find(const ReportDictionary& dictionary, int kind);
 // The unquoted value of the row's cell in the first column of that kind; empty when there is
-// no such row, column or cell.
-std::string exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
+// no such row, column or cell. The text stays valid until a value of another row is asked for.
+const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
 // The kind a heading text names (compared without letter case, the whole heading).
 int exportColumn_kindOf(std::string_view heading);
 // Drops the quote characters of a field text by the unquoting rules, in place.

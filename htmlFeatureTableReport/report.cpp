@@ -23,7 +23,7 @@ constexpr int kRangeHigh = 110;
 constexpr int kElementTypeWildcards = 3;
 
 bool rowMatches(const ReportDictionary& d, size_t row, int kind, const TypeCategory& category) {
-  const std::string value = exportRow_cellText(d, row, kind);
+  const std::string& value = exportRow_cellText(d, row, kind);
   const char quotes[2] = {d.data.quote, 0};
   std::string token(value.size() + 1, '\0');
   nlString_getTokenSizedExtA(token.data(), value.c_str(), " \t", " \t", nullptr, "\n", nullptr,

@@ -234,7 +234,7 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
     if (d.data.rows[r].section != SECTION_Cells) continue;
     std::string library = keyin_libraryText(d, r);
     if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
-    const std::string cellName = exportRow_cellText(d, r, COLUMN_CellName);
+    const std::string& cellName = exportRow_cellText(d, r, COLUMN_CellName);
     const std::string fileName = report_libraryFileName(library);
     const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
     const bool libraryRow = !library.empty() && cellName.empty();

@@ -45,12 +45,12 @@ std::string afterKeyword(std::string_view keyin, const char* keyword, bool* foun
   return std::string(rest.substr(0, rest.find(';')));
 }
 
-std::string keyinOf(const ReportDictionary& d, size_t row) {
+const std::string& keyinOf(const ReportDictionary& d, size_t row) {
   return exportRow_cellText(d, row, COLUMN_Keyin);
 }
 
 std::string dimReader(const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
-  const std::string keyin = keyinOf(d, row);
+  const std::string& keyin = keyinOf(d, row);
   bool found = false;
   std::string value = afterKeyword(keyin, k.keyword, &found);
   if (!found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, &found);
@@ -72,7 +72,7 @@ std::string parenthesised(std::string_view value) {
 }
 
 std::string decodeColour(const ReportDictionary& d, size_t row, bool layer) {
-  const std::string value = exportRow_cellText(d, row, COLUMN_Colour);
+  const std::string& value = exportRow_cellText(d, row, COLUMN_Colour);
   if (value == text::kYes) return text::kYes;
   BracketSplit split;
   reportValue_splitBracket(value, split, d.data.quote);
@@ -243,7 +243,7 @@ std::string reportValue_number(std::string_view text) {
 }
 
 std::string keyin_fill(const ReportDictionary& d, size_t row) {
-  const std::string keyin = keyinOf(d, row);
+  const std::string& keyin = keyinOf(d, row);
   bool found = false;
   const std::string colour = afterKeyword(keyin, text::kFillColor, &found);
   if (found) return reportValue_html(colour);
@@ -257,7 +257,7 @@ std::string keyin_class(const ReportDictionary& d, size_t row) {
 }
 
 std::string keyin_libraryText(const ReportDictionary& d, size_t row) {
-  const std::string keyin = keyinOf(d, row);
+  const std::string& keyin = keyinOf(d, row);
   bool found = false;
   std::string value = afterKeyword(keyin, text::kLibraryRc, &found);
   if (!found) value = afterKeyword(keyin, text::kLibraryAttach);
@@ -265,7 +265,7 @@ std::string keyin_libraryText(const ReportDictionary& d, size_t row) {
 }
 
 std::string keyin_scale(const ReportDictionary& d, size_t row) {
-  const std::string keyin = keyinOf(d, row);
+  const std::string& keyin = keyinOf(d, row);
   for (const char* keyword : text::kScaleKeywords) {
     bool found = false;
     std::string value = afterKeyword(keyin, keyword, &found);
@@ -286,7 +286,7 @@ std::string keyin_scale(const ReportDictionary& d, size_t row) {
 }
 
 std::string keyin_cellExtra(const ReportDictionary& d, size_t row) {
-  const std::string keyin = keyinOf(d, row);
+  const std::string& keyin = keyinOf(d, row);
   bool found = false;
   const std::string cell = afterKeyword(keyin, text::kPlaceCell, &found);
   if (found) {
