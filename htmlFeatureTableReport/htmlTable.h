@@ -31,17 +31,19 @@ class HtmlPage {
   std::string scratch_;
 };
 
+// A cell's class is one of the fixed class names of the text table, so the cell keeps a view
+// of it; its text is its own.
 struct HtmlCell {
   std::string text;
-  std::string cssClass;
+  std::string_view cssClass;
   int width = 0;
 };
 
 // An ordered list of cells, written once as a header or a data row, then emptied.
 struct HtmlRow {
   std::vector<HtmlCell> cells;
-  void add(std::string text, std::string cssClass = {}, int width = 0) {
-    cells.push_back({std::move(text), std::move(cssClass), width});
+  void add(std::string text, std::string_view cssClass = {}, int width = 0) {
+    cells.push_back({std::move(text), cssClass, width});
   }
 };
 
