@@ -268,7 +268,7 @@ std::string findOnPath(const char* program) {
 // Runs headless Chromium on a page with the given extra argument (--dump-dom or --screenshot=...).
 std::string chromium(const std::string& browser, const rt::testing::TempDir& dir, const std::string& page,
                      const std::string& what) {
-  std::string command = "'" + browser + "' --headless --disable-gpu --disable-quic --no-first-run "
+  std::string command = "timeout 90 '" + browser + "' --headless --disable-gpu --disable-quic --no-first-run "
                         "--disable-background-networking --disable-component-update --disable-sync "
                         "--user-data-dir='" + dir.file("profile") + "' --window-size=1200,1600 ";
   if (::geteuid() == 0) command += "--no-sandbox ";

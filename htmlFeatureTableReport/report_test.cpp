@@ -19,6 +19,7 @@ struct GoldenCase {
   const char* fixture;
   const char* mode;
   bool styleFile;  // the style block goes to style.css beside the page
+  const char* console;
 };
 
 class DictasheetGoldenPage : public ::testing::TestWithParam<GoldenCase> {};
@@ -37,6 +38,7 @@ TEST_P(DictasheetGoldenPage, matchesByteForByteAndParses) {
     return dictasheet_run({control, g.mode}, console, testing::kFixedTime);
   });
   ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, g.console);
   const std::string page = rt::testing::readBytes(dir / "page.html");
   compareGolden(page, testing::testdata(g.fixture) + "/expected.html");
   if (g.styleFile)
@@ -51,9 +53,12 @@ TEST_P(DictasheetGoldenPage, matchesByteForByteAndParses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DictasheetGoldenPage,
-                         ::testing::Values(GoldenCase{"level-pictures", "0", true},
-                                           GoldenCase{"layer-embed", "1", false},
-                                           GoldenCase{"two-dictionaries", "0", false}),
+                         ::testing::Values(GoldenCase{"level-pictures", "0", true, ""},
+                                           GoldenCase{"layer-embed", "1", false,
+                                                      "Ignore unknown field: ''FEATURE NAME''\n"
+                                                      "Ignore unknown field: 'MATERIAL'\n"},
+                                           GoldenCase{"two-dictionaries", "0", false,
+                                                      "Ignore unknown field: 'MATERIAL'\n"}),
                          [](const auto& info) {
                            std::string name = info.param.fixture;
                            for (char& c : name)
