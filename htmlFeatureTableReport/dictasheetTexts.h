@@ -250,8 +250,10 @@ inline constexpr SectionColumn kBlockName[] = {
 inline constexpr SectionColumn kBlockDimStyle[] = {
     {"", "Dimension Style", Source::Label, 0, "colDimStyle"},
     {"", "", Source::Decoded, 11, "colDimStyle"}};
+// The row that holds the Lines table carries no column class: its table shows level, colour,
+// style and weight, which must not go when the dictionary has no DIM STYLE column.
 inline constexpr SectionColumn kBlockLinesLabel[] = {
-    {"", "Lines", Source::Label, 0, "colDimStyle"}, {"", "", Source::Nested, 0, "colDimStyle"}};
+    {"", "Lines", Source::Label, 0, ""}, {"", "", Source::Nested, 0, ""}};
 inline constexpr SectionColumn kBlockLines[] = {
     {"Layer", "Level", Source::Decoded, 1, "colLevel"},
     {"Color", "Color", Source::Decoded, 2, "colColour"},

@@ -157,6 +157,8 @@ TEST(DictasheetSections, dimensionAndLeaderBlocks) {
   // Without "active class " the extra cells of a block show a non-breaking space.
   EXPECT_NE(html.find("<TD class= 'colExtra'>&nbsp;</TD></TR>"), std::string::npos);
   EXPECT_NE(html.find("<TD class= ''>Horiz.</TD>"), std::string::npos);
+  // The Lines table stays visible without a DIM STYLE column (no column class on its row).
+  EXPECT_NE(html.find("<TR class='cfeature'><TD class= ''>Lines</TD><TD class= ''><TABLE"), std::string::npos);
   EXPECT_NE(html.find("<TD class='cfeatureheading colTextStyle'>Text Style</TD>"), std::string::npos);
   EXPECT_NE(html.find("<TD class= 'colTextStyle'>Notes</TD><TD class= 'colColour'>"), std::string::npos);
   EXPECT_NE(html.find("<TD class= 'colScale'>2.5</TD><TD class= 'colScale'></TD>"), std::string::npos);
