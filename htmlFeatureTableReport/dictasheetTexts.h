@@ -341,6 +341,9 @@ inline constexpr const char* kLibraryDescClass = "colLibTableDesc";
 // --- decoded values --------------------------------------------------------------------------
 inline constexpr const char* kYes = "yes";
 inline constexpr const char* kBracketForm = "%s[%s]";
+inline constexpr const char* kTextHeight = "h = ";
+inline constexpr const char* kTextWidth = "w = ";
+inline constexpr const char* kBoldName = "<b>%s</b>";
 inline constexpr const char* kColourPlain =
     "<TABLE align='right'><TR class='cfeature'><TD>%s</TD></TABLE>";
 inline constexpr const char* kColourSwatch =

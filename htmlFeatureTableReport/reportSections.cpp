@@ -53,7 +53,8 @@ std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t
     case Source::DimTerminator: return keyin_dimTerminator(d, row, col.arg);
     case Source::DimText: return keyin_dimText(d, row, col.arg);
     case Source::Label: return col.levelLabel;
-    case Source::BoldName: return "<b>" + reportValue_decode(d, row, COLUMN_Name, false) + "</b>";
+    case Source::BoldName:
+      return html_format(text::kBoldName, {reportValue_decode(d, row, COLUMN_Name, false)});
     case Source::Empty: return {};
     case Source::Nested: return text::kNestedTable;
   }

@@ -180,7 +180,7 @@ void reportValue_textSize(std::string_view text, std::string& width, std::string
                           char quote) {
   width.clear();
   height.clear();
-  constexpr std::string_view kHeight = "h = ", kWidth = "w = ";
+  constexpr std::string_view kHeight = text::kTextHeight, kWidth = text::kTextWidth;
   if (const size_t x = text.find('x'); x != std::string_view::npos) {
     width = sizeSide(text.substr(0, x), quote);
     height = sizeSide(text.substr(x + 1), quote);
