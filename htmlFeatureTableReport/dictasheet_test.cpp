@@ -210,6 +210,18 @@ TEST(DictasheetCells, picturePathsAndLibrarySections) {
   EXPECT_EQ(page.find(">NAME<"), std::string::npos);
 }
 
+TEST(DictasheetCells, imageFolderIsSettled) {
+  for (const auto& [line, src] : std::vector<std::pair<std::string, std::string>>{
+           {"", "Images\\TREE.png"},
+           {"img=\n", "\\TREE.png"},
+           {"img=D:\\pics\n", "D:\\pics\\TREE.png"},
+           {"img=D:\\pics\\\n", "D:\\pics\\TREE.png"},
+           {"img=a&b\n", "a&amp;b\\TREE.png"}}) {
+    rt::testing::TempDir dir;
+    EXPECT_NE(cellsPage(dir, line).find("<img src=\"" + src + "\""), std::string::npos) << line;
+  }
+}
+
 TEST(DictasheetCells, absoluteImageFolderFindsItsContents) {
   rt::testing::TempDir dir;
   fs::create_directories(dir / "abs/doors");
