@@ -209,6 +209,31 @@ TEST_F(SymbWrite, ElementAboveTheMaximumSizeIsRefusedWithTheKilobyteText) {
   EXPECT_EQ(write(2), MODIFY_STATUS_REPLACE);
 }
 
+// A feature bound to design/model templates is written only into a model that matches them: in
+// another it is refused with the error result, nothing written and the warning naming the templates.
+TEST_F(SymbWrite, AFeatureOfOtherDesignModelsIsRefused) {
+  options->switches.modelNameOn = 1;
+  std::strcpy(options->symbology.fileModelName, "other.dgn;plan-*.dgn");
+  std::vector<uint8_t> old = bytesAt(linePos, model);
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_EQ(write(2), MODIFY_STATUS_ERROR);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(bytesAt(linePos, model), old);
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  DlgHostMessageBox box{};
+  dlgHost_getShownBox(0, &box);
+  EXPECT_EQ(box.dialogId, DIALOGID_MsgBox);
+  EXPECT_EQ(box.iconType, MessageBoxIconType_Warning);
+  EXPECT_EQ(std::u16string(box.text).rfind(u"WARNING: This feature can only be written to a design/model matching the "
+                                           u"template string:\n'other.dgn;plan-*.dgn'.\n\nYou need to either manually",
+                                           0),
+            0u);
+
+  std::strcpy(options->symbology.fileModelName, "other.dgn;write.dgn");
+  EXPECT_EQ(write(2), MODIFY_STATUS_REPLACE) << "the model's file is one of the templates";
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+}
+
 TEST_F(SymbWrite, A120KilobyteCellAgainstAHundredKilobyteMaximumIsRefused) {
   // A cell of 50 line strings of 100 points: about 120 kB.
   dgnTest::FileBuilder fb(u"big.dgn");

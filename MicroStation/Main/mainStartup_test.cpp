@@ -183,6 +183,22 @@ TEST_F(PluginStart, LockedStandardAndDisciplineQueueTheAutomaticLoginAsNativeDis
   EXPECT_NE(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140900)), queued.end());
 }
 
+TEST_F(PluginStart, ALockedDisciplineWithoutItsFolderDisablesTheAutomaticLogin) {
+  writeUsers();
+  std::filesystem::create_directories(dir.file("Standards/Roads"));
+  std::filesystem::create_directories(dir.file("Disciplines"));
+  define(u"QUORVEX_LOCK_STANDARD_NAME", u"Roads");
+  define(u"QUORVEX_LOCK_DISCIPLINE_NAME", u"South");
+  ASSERT_EQ(load(true), 0);
+  std::vector<std::string> lines = log();
+  expectGapless(lines);
+  EXPECT_FALSE(hasLine(lines, "Discipline 'South' has been located, queueing auto-login"));
+  EXPECT_TRUE(hasLine(lines, "Discipline 'South' could not be located in path: '")) << "the disciplines folder named";
+  EXPECT_TRUE(hasLine(lines, "', disabling auto-login."));
+  std::vector<uint64_t> queued = queuedCommands();
+  EXPECT_EQ(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140900)), queued.end());
+}
+
 TEST_F(PluginStart, UsersWithoutStandardsGiveUnnamedNamesAndTheStandardEmptyCommand) {
   writeUsers();
   ASSERT_EQ(load(true), 0);
