@@ -57,12 +57,13 @@
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 void conformCallback_resetLastVisited();
 
 namespace {
 
-constexpr uint64_t kScanAreaCommand = 0x03180f00;
+constexpr uint64_t kScanAreaCommand = mainCommandNumber(0x03180f00);
 constexpr int kFlashTicks = 20;
 constexpr int kConformDialogId = 30;
 constexpr Int32 kScaleIcon = 39115;

@@ -48,11 +48,12 @@
 #include "qvMisc/qvMisc.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 namespace {
 
-constexpr uint64_t kDrawingScaleCommand = 0x03190300;
-constexpr uint64_t kReportOptionsCommand = 0x03160605;
+constexpr uint64_t kDrawingScaleCommand = mainCommandNumber(0x03190300);
+constexpr uint64_t kReportOptionsCommand = mainCommandNumber(0x03160605);
 constexpr int kConformDialogId = 30;
 constexpr int kIconInformation = 1, kIconWarning = 3;
 

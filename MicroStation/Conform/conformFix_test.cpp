@@ -239,6 +239,21 @@ TEST_F(ConformFix, TheModelIsRenamedFromTheChosenTemplate) {
   }
 }
 
+// A naming pattern that does not compile is reported as such at both regular-expression levels,
+// naming the faulty pattern; it is never taken for a name that does not match.
+TEST_F(ConformFix, AFaultyNamingPatternIsReportedAtBothRegularExpressionLevels) {
+  for (int level : {4, 5}) {
+    SCOPED_TRACE(level);
+    reset();
+    openPlan();
+    auto& k = gSettings.config;
+    naming(k.cConventionModelnameP, k.bConventionModelnamePrompt, "Model-.*;Plan-(", level);
+    start();
+    EXPECT_EQ(rt::toUtf8(message()).rfind("The model naming convention contains an invalid regular expression:\n'Plan-(", 0),
+              0u) << rt::toUtf8(message());
+  }
+}
+
 TEST_F(ConformFix, ARenameThatCannotBeDoneLeavesTheModelAndTheRuleAsTheyWere) {
   dgnTest::FileBuilder fb(u"plan-01.dgn");
   fb.Model().Line({0, 0, 0}, {1, 0, 0});

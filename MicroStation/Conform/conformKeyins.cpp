@@ -52,6 +52,7 @@
 #include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ namespace T = conformTexts;
 constexpr int kTableCheckFailed = 32768;  // the branding check could not run
 
 constexpr int kMatchCommandName = 11;  // host command-name message of Match
-constexpr uint64_t kShowBorderCommand = 0x03111e01;
+constexpr uint64_t kShowBorderCommand = mainCommandNumber(0x03111e01);
 
 CONFORM_ADDFEATURE gAddRecord;
 

@@ -195,12 +195,7 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, Dgn
                   bool repeatRun, bool interactive, std::u16string* refusal) {
   comSymbTag::HostDefinitions defs = comSymbTag::hostDefinitions(model);
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
-  comSymbTag::TagRequirements req;
-  req.tagSetNames = f.tagSetNames;
-  req.requiredTags = f.tagNames;
-  req.tagValues = f.tagValues;
-  req.requiredTagsOn = on(o.switches.tagsOn);
-  req.wildcardLevel = f.tagRegex;
+  const comSymbTag::TagRequirements req = comSymbTag::requirementsOf(o);
   std::string previous;
   for (;;) {
     Mismatch m;

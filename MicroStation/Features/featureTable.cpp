@@ -29,6 +29,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_files.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 using namespace featureModel;
 
@@ -145,12 +146,12 @@ int restart(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id
         mdlInput_sendSynchronizedKeyinFrom(text.c_str(), 0, -1, nullptr, 403);
         break;
       case QVSYMB_CHAIN_DraftCommand:
-        mdlInput_sendCommand(FEATURE_CMD_PlaceByName, text.c_str(), nullptr);
+        mdlInput_sendCommand(mainCommandNumber(FEATURE_CMD_PlaceByName), text.c_str(), nullptr);
         break;
       case QVSYMB_CHAIN_Restart:
         if (id != 0) {
           if (QVLIB_SYMBOLOGYFEATURE* target = feature_getById(tree, id)) {
-            mdlInput_sendCommand(FEATURE_CMD_PlaceByName, fullName(target, true, true).c_str(), nullptr);
+            mdlInput_sendCommand(mainCommandNumber(FEATURE_CMD_PlaceByName), fullName(target, true, true).c_str(), nullptr);
           } else {
             std::u16string msg = std::u16string(featureText::kRestartFailed) + format(featureText::kRestartFailedId, id);
             mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, msg.c_str(), nullptr, 0);

@@ -27,6 +27,7 @@
 #include "qvElm/qvElmdscr.h"
 #include "qvColour/qvColourCombo.h"
 #include "qvLevel/qvLevel.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "qvTChar/qvMSWChar.h"
 
 namespace {
@@ -209,6 +210,19 @@ extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, Dgn
         return MODIFY_STATUS_ERROR;
       }
       setStyle = true;
+    }
+  }
+  // A feature bound to design/model templates is never written into another model.
+  if (on(o.switches.modelNameOn)) {
+    WChar display[1024] = {};
+    const std::u16string templates = qvSymb::widen(want.fileModelName);
+    if (qvDgnFile_getDisplayName(display, model, false, false) == 0 && display[0] &&
+        !qvDgnFile_isFileNameModelNameInList(display, templates.c_str(), QVSTRING_WILDCARD_Level(3))) {
+      c->written = 0;
+      WChar msg[1024];
+      qvMSWChar_swprintf(msg, 1024, symbText(SYMBTEXT_WriteDesignModel), templates.c_str());
+      warn(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, msg);
+      return MODIFY_STATUS_ERROR;
     }
   }
   UInt32 cls = UInt32(want.elementClass), group = want.graphicGroup;

@@ -264,9 +264,8 @@ void command_launchProgramCopy(WCharCP unparsed) {
     std::u16string program = words[0];
     findfileinfo source{};
     if (!qvFile_getInfo(program.c_str(), &source) || (source.attributes & FILEATTR_DIRECTORY)) {
-      WChar text[4096] = {};
-      rt_snwprintf(text, 4096, mainTexts::kNotInstalled, program.c_str(), quotedLine(words).c_str());
-      errorMsg_logInfo(text);
+      // A program file that is not there is named before anything is copied or launched.
+      errorMsg_logInfoV(mainTexts::kProgramNotFound, program.c_str());
       return;
     }
     WChar folder[512] = {};

@@ -172,6 +172,35 @@ void writeMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
   }
 }
 
+// A list of ints with 32 values a member (Draft/Dropdown: iOptionsA and lastChoices.iOptionsA)
+// is written member by member: each "name_j" followed by its 32 "rows_j_k".
+bool pairs(MainSettingsMember const& list, MainSettingsMember const& rows) {
+  return list.kind == MAINSETTINGS_KIND_INTS && rows.kind == MAINSETTINGS_KIND_INTS32 && (rows.io & QVS_IO_WRITE) &&
+         !(list.io & QVS_IO_FIRST) && rows.count == 32 * list.count;
+}
+const MainSettingsMember* rowsOf(Element const& e, MainSettingsMember const& list) {
+  for (const MainSettingsMember* m : e.members)
+    if (pairs(list, *m)) return m;
+  return nullptr;
+}
+bool isRowsOfAList(Element const& e, MainSettingsMember const& rows) {
+  for (const MainSettingsMember* m : e.members)
+    if ((m->io & QVS_IO_WRITE) && pairs(*m, rows)) return true;
+  return false;
+}
+void writeWithRows(XmlNodeRef node, MainSettingsMember const& list, MainSettingsMember const& rows, int record) {
+  auto const* values = reinterpret_cast<const int32_t*>(memberAt(list, record));
+  auto const* rowValues = reinterpret_cast<const int32_t*>(memberAt(rows, record));
+  const std::string listName = indexedName(list.xmlName, list.repeat > 1 ? record : -1);
+  const std::string rowsName = indexedName(rows.xmlName, rows.repeat > 1 ? record : -1);
+  for (int j = 0; j < list.count; ++j) {
+    qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(listName.c_str(), j).c_str(), values + j);
+    const std::string row = indexedName(rowsName.c_str(), j);
+    for (int k = 0; k < 32; ++k)
+      qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(row.c_str(), k).c_str(), rowValues + 32 * j + k);
+  }
+}
+
 XmlNodeRef lastSegmentElement(XmlDomRef dom, const char* path) {
   const char* slash = strrchr(path, '/');
   XmlNodeRef node = nullptr;
@@ -197,8 +226,14 @@ bool buildDocument(XmlDomRef dom) {
     int repeat = 1;
     for (const MainSettingsMember* m : e.members) repeat = m->repeat > repeat ? m->repeat : repeat;
     for (int r = 0; r < repeat; ++r)
-      for (const MainSettingsMember* m : e.members)
-        if ((m->io & QVS_IO_WRITE) && r < m->repeat) writeMember(node.ref, *m, r);
+      for (const MainSettingsMember* m : e.members) {
+        if (!(m->io & QVS_IO_WRITE) || r >= m->repeat) continue;
+        if (const MainSettingsMember* rows = rowsOf(e, *m)) {
+          writeWithRows(node.ref, *m, *rows, r);
+        } else if (!isRowsOfAList(e, *m)) {
+          writeMember(node.ref, *m, r);
+        }
+      }
     std::string path = e.path;
     size_t slash = path.rfind('/');
     XmlNodeRef parent = root.ref;

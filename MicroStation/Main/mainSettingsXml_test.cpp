@@ -71,6 +71,15 @@ TEST_F(SettingsFile, WrittenFromDefaultsAsAnIndependentParserReadsIt) {
   EXPECT_EQ(xpath(f, "string(/ECSchema/Draft/draftDialog/@iUseTree_29)"), "0");
   EXPECT_EQ(xpath(f, "string(/ECSchema/Draft/draftDialog/@iDockHeight_29)"), "31");
   EXPECT_EQ(xpath(f, "string(/ECSchema/Draft/Dropdown/@lastChoices.iOptionsA_7_31)"), "0");
+  // Each iOptionsA_j is followed by its 32 lastChoices.iOptionsA_j_k.
+  const std::pair<int, const char*> order[] = {{1, "iOptionsA_0"},
+                                               {2, "lastChoices.iOptionsA_0_0"},
+                                               {33, "lastChoices.iOptionsA_0_31"},
+                                               {34, "iOptionsA_1"},
+                                               {232, "iOptionsA_7"},
+                                               {264, "lastChoices.iOptionsA_7_31"}};
+  for (auto const& [at, name] : order)
+    EXPECT_EQ(xpath(f, "name(/ECSchema/Draft/Dropdown/@*[" + std::to_string(at) + "])"), name) << at;
   // The children of the root in document order, the check element last.
   std::string names;
   for (int i = 1; i <= 17; ++i) names += xpath(f, "name(/ECSchema/*[" + std::to_string(i) + "])") + " ";

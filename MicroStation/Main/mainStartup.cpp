@@ -272,7 +272,8 @@ void queueAutoLogin(unsigned* counter) {
   if (gSettings.login.Type == LOGINTYPE_Native) {
     std::u16string disciplines = configText(u"_QUORVEX_DISCIPLINES_DIR", 1023);
     WChar folder[1024] = {};
-    if (disciplines_getActiveDir(folder, disciplines.c_str(), discipline.c_str()) != 0) {
+    // The discipline is located only when its folder exists; otherwise nothing is queued.
+    if (disciplines_getActiveDir(folder, disciplines.c_str(), discipline.c_str()) != 0 || !qvFile_dirExists(folder)) {
       main_logStep(counter, mainTexts::kDisciplineMissing, discipline.c_str(), disciplines.c_str());
       return;
     }
@@ -342,7 +343,9 @@ int main_saveSettingsFile(void) {
       std::memset(gSettings.login.DummyPassword, 0, sizeof gSettings.login.DummyPassword);
     }
     if (users_isSaveSettingsBlocked()) return kError;
-    return main_writeSettingsXml(path) ? 0 : kError;
+    if (main_writeSettingsXml(path)) return 0;
+    comLog_warnUnwritable(COMLOG_FOLDER_Settings, path);
+    return kError;
   });
 }
 

@@ -9,7 +9,15 @@
 #include <set>
 #include <string>
 
+#include "MicroStation/Admin/adminDialog.h"
+#include "MicroStation/Admin/adminKeyins.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 #include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Server/databaseLogin.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Server/standardsSetup.h"
+#include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/CommandTable.h"
@@ -47,6 +55,26 @@ TEST(MainTables, TheCommandTableHas539RowsThenTheEndRowAndThreeNumbersTwiceWithO
   EXPECT_EQ(seen.count(cmd(0x030f080e)), 0u);
   EXPECT_STREQ(mainTables_findCommandName(cmd(0x03140500)), "cmd_quorvex_database_users");
   EXPECT_STREQ(mainTables_findCommandName(cmd(0x03010000)), "command_unload");
+}
+
+// The product names its commands by their upper 32 bits; each such number, turned into the host's
+// 64-bit number by the one conversion, is a row of the command table (a number queued without it
+// finds no handler: the toolbox after the automatic log-in never opened).
+TEST(MainTables, EveryCommandTheProductQueuesByIts32BitNumberHasARow) {
+  const uint32_t queued[] = {
+      SERVERCONNECT_CMD_Toolbox,        DATABASELOGIN_CMD_Connect,     STANDARDS_CMD_New,
+      STANDARDS_CMD_Delete,             STANDARDS_CMD_Rename,          STANDARDS_CMD_DisciplinesDialog,
+      STANDARDS_CMD_Disconnect,         STANDARDS_CMD_Connect,         ADMIN_CMD_StartProgram,
+      ADMIN_CMD_RunProgram,             ADMIN_CMD_LaunchProgramCopy,   ADMIN_CMD_OpenFolder,
+      ADMIN_CMD_ExportConfiguration,    ADMIN_CMD_ShowLaunchParameters, ADMIN_CMD_EditFileDsns,
+      USERSLOGIN_CMD_UserManager,       USERSLOGIN_CMD_DatabaseEditor, USERSLOGIN_CMD_DraftingMenu,
+      USERSLOGIN_CMD_WatermarkToolbox,  LOGINDIALOG_CMD_StandardEmpty, LOGINDIALOG_CMD_StandardNew,
+      LOGINDIALOG_CMD_StandardEdit,     LOGINDIALOG_CMD_DisciplinesEditor, USERSDIALOG_CMD_Disconnect,
+      USERSDIALOG_CMD_Connect,          USERSDIALOG_CMD_ReorderWindows, FEATURE_CMD_PlaceByName,
+  };
+  static_assert(mainCommandNumber(SERVERCONNECT_CMD_Toolbox) == 0x031a010000000000ull);
+  for (uint32_t number : queued)
+    EXPECT_NE(mainTables_findCommandName(mainCommandNumber(number)), nullptr) << std::hex << number;
 }
 
 TEST(MainTables, TheHookTableHas112DistinctIdsInTheResourcesRange) {

@@ -245,6 +245,7 @@ inline constexpr WChar kScriptNotFound[] =
 inline constexpr WChar kStartFailed[] = u"WARNING: Command:\n '%s'\nfailed to start.";
 // A program that is not on this machine, with the command line it would have been started with.
 inline constexpr WChar kNotInstalled[] = u"'%s' is not installed on this machine.\n\nCommand line:\n %s";
+inline constexpr WChar kProgramNotFound[] = u"WARNING: Couldn't run program:\n '%s'\n\nThe file path could not be found.";
 inline constexpr WChar kExportTitle[] = u"Export Current Configuration";
 inline constexpr WChar kExportFilter[] = u"*.cfg,Configuration File [*.cfg]";
 inline constexpr WChar kExportName[] = u"*.cfg";

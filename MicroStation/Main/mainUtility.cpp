@@ -41,8 +41,6 @@ struct State {
   bool fenceHook = false;
   bool unloading = false;
   RscFileHandle resources = nullptr;
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
-  QVLIB_LINKEDLISTNODE* tables = nullptr;
 };
 
 State& state() {
@@ -120,17 +118,19 @@ void mainUtility_setResourceHandle(RscFileHandle handle) { state().resources = h
 RscFileHandle mainUtility_getResourceHandle(void) { return state().resources; }
 bool mainUtility_isUnloading(void) { return state().unloading; }
 
-QVLIB_SYMBOLOGYFEATURE* main_getFeatureTree(void) { return state().tree; }
+// The loaded tree and table list have one home, the feature model's, which the table loads
+// (quorvex ftm open, the start-up job, branding) fill: the frame reads and replaces them there.
+QVLIB_SYMBOLOGYFEATURE* main_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 void main_setFeatureTree(QVLIB_SYMBOLOGYFEATURE* tree) {
-  State& s = state();
-  if (s.tree && s.tree != tree) featureTable_destroyList(&s.tree);
-  s.tree = tree;
+  FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
+  if (s->loadedTree && s->loadedTree != tree) featureTable_destroyList(&s->loadedTree);
+  s->loadedTree = tree;
 }
-QVLIB_LINKEDLISTNODE* main_getLoadedTables(void) { return state().tables; }
+QVLIB_LINKEDLISTNODE* main_getLoadedTables(void) { return featureModel_getSettings()->loadedTables; }
 void main_setLoadedTables(QVLIB_LINKEDLISTNODE* tables) {
-  State& s = state();
-  if (s.tables && s.tables != tables) qvList_destroy(&s.tables);
-  s.tables = tables;
+  FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
+  if (s->loadedTables && s->loadedTables != tables) qvList_destroy(&s->loadedTables);
+  s->loadedTables = tables;
 }
 
 int mainHooks_unload(int reason) {

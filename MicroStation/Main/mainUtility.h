@@ -36,8 +36,8 @@ void main_logStep(unsigned* counter, WCharCP format, ...);
 // The application's resource file, opened by the start-up and closed by the unload.
 void mainUtility_setResourceHandle(RscFileHandle handle);
 RscFileHandle mainUtility_getResourceHandle(void);
-// The loaded feature tree and the list of loaded tables, owned by the frame (freed by the
-// unload): whoever loads tables hands them over here.
+// The loaded feature tree and the list of loaded tables: the feature model's
+// (featureModel_getSettings), freed by the unload; a new one set here frees the one it replaces.
 struct QVLIB_SYMBOLOGYFEATURE;
 struct QVLIB_LINKEDLISTNODE;
 struct QVLIB_SYMBOLOGYFEATURE* main_getFeatureTree(void);

@@ -23,6 +23,7 @@
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -79,7 +80,7 @@ bool logIn(Choice const& choice, char* token, bool remembered) {
 // A failed automatic log-in: the log-in dialog, or in batch mode the settings to revise.
 void failed(bool remembered) {
   if (interactive()) {
-    mdlDialog_cmdNumberQueue(0, DATABASELOGIN_CMD_Connect, nullptr, 1);
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(DATABASELOGIN_CMD_Connect), nullptr, 1);
     return;
   }
   auto const& login = gSettings.login;
@@ -143,7 +144,7 @@ void cmd_quorvex_database_autologin(WCharCP unparsed) {
       return;
     }
     if (interactive()) {
-      mdlDialog_cmdNumberQueue(0, SERVERCONNECT_CMD_Toolbox, "-1", 1);
+      mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONNECT_CMD_Toolbox), "-1", 1);
       return;
     }
     runStartupJob();

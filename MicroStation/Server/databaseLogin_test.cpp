@@ -25,6 +25,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "qvDB/qvDB.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 using namespace usersTesting;
 
@@ -225,7 +226,7 @@ TEST_F(AutoLogin, AFailedBatchLoginNamesTheSettingsToRevise) {
   batch(false);
   inputHost_reset();
   cmd_quorvex_database_autologin(u"");
-  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{DATABASELOGIN_CMD_Connect});
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(DATABASELOGIN_CMD_Connect)});
 }
 
 TEST_F(AutoLogin, AnIndividualLogsInWithTheRememberedLoginOnly) {
@@ -242,7 +243,7 @@ TEST_F(AutoLogin, AnIndividualLogsInWithTheRememberedLoginOnly) {
   EXPECT_STREQ(gSettings.currentUser.cLoginNameA, "ann");
   EXPECT_NE(generalLog().find("Individual (ann) logging in, does not match allowed workspace groups"),
             std::string::npos);
-  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{SERVERCONNECT_CMD_Toolbox}) << "interactive: the toolbox";
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(SERVERCONNECT_CMD_Toolbox)}) << "interactive: the toolbox";
 
   // A remembered login of another user, or a revoked token, lets nobody in.
   login_clearLoggedIn();

@@ -33,6 +33,7 @@
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
 #include "qvView/qvView.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -136,7 +137,7 @@ int loginLoop() {
       break;
     }
     loginDialog_forgetTypedPassword();
-    if (result == 0 && loginDialog_loggedIn()) mdlDialog_cmdNumberQueue(0, SERVERCONNECT_CMD_Toolbox, "-1", 1);
+    if (result == 0 && loginDialog_loggedIn()) mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONNECT_CMD_Toolbox), "-1", 1);
     return loginDialog_loggedIn() ? 0 : (result == 0 ? kError : result);
   });
 }

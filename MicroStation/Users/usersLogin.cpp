@@ -32,6 +32,7 @@
 #include "qvFile/qvFile.h"
 #include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -53,7 +54,7 @@ int box(int kind, int icon, UsersMessageId id, Args... args) {
   return qvDialog_openMessageBoxV(kind, icon, users_getMessage(id), args...);
 }
 
-void queueFront(unsigned command, const char* argument) { mdlDialog_cmdNumberQueue(1, command, argument, 1); }
+void queueFront(unsigned command, const char* argument) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(command), argument, 1); }
 
 void defineVariable(WCharCP name, const std::u16string& value, ConfigurationVariableLevel level) {
   qvConfig_defineCfgVar(name, value.c_str(), level);

@@ -25,6 +25,7 @@
 #include "host/output/MessageCenter.h"
 #include "host/text/HostStrings.h"
 #include "qvDB/qvDB.h"
+#include "MicroStation/Main/mainCommandNumber.h"
 
 using namespace usersTesting;
 
@@ -203,7 +204,7 @@ TEST_F(Login, ADatabaseLoginAttachesTheFileDSNOfItsName) {
   EXPECT_EQ(users_login("ann", USERSCRED_Password, buffer.data(), "", "", search.c_str(), false, false, false, false),
             32768);
   EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoDatabaseName));
-  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{USERSLOGIN_CMD_DatabaseEditor});
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(USERSLOGIN_CMD_DatabaseEditor)});
   EXPECT_FALSE(loginDialog_loggedIn());
 }
 
@@ -287,7 +288,7 @@ TEST_F(Login, WithoutUsersTheUserManagerOpensForAnAdministrator) {
     EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
     ASSERT_NE(users_getList(), nullptr);
     EXPECT_EQ(qvList_getSize(users_getList()), 0);
-    EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{USERSLOGIN_CMD_UserManager});
+    EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(USERSLOGIN_CMD_UserManager)});
     EXPECT_FALSE(loginDialog_loggedIn());
   }
 }
@@ -328,11 +329,11 @@ TEST_F(Login, WelcomeCommandsAndTheUpdateTimerOfTheFirstLoginOnly) {
   mdlSystem_setManualTicks(true);
   ASSERT_EQ(loginWith("ann", "Secret1"), 0);
   const std::vector<uint64_t> queued = queuedCommands();
-  EXPECT_EQ(std::count(queued.begin(), queued.end(), uint64_t(USERSLOGIN_CMD_DraftingMenu)), 1);
+  EXPECT_EQ(std::count(queued.begin(), queued.end(), mainCommandNumber(USERSLOGIN_CMD_DraftingMenu)), 1);
   InputQueueEntry e{};
   bool toolbox = false;
   for (int i = 0; inputHost_peek(i, &e); ++i)
-    toolbox |= e.commandNumber == USERSLOGIN_CMD_WatermarkToolbox && std::u16string(e.argument) == u"1";
+    toolbox |= e.commandNumber == mainCommandNumber(USERSLOGIN_CMD_WatermarkToolbox) && std::u16string(e.argument) == u"1";
   EXPECT_TRUE(toolbox);
   EXPECT_EQ(timerHost_activeCount(), 1);
 
