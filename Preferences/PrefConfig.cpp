@@ -33,15 +33,18 @@ constexpr const char16_t* kConfigFilter = u"Config File (*.cfg)|*.cfg||";
 constexpr size_t kErrorTextMax = 255;
 constexpr size_t kCommentWidth = 100;
 
+// A quoted value reads back whole only when it holds no quote and no "#" after its first
+// character (the reader removes quotes and cuts a quoted value at "#"); other string values are
+// written without quotes, which keeps them whole.
+bool quotedReadsBack(const std::u16string& value) {
+  return value.find(u'"') == std::u16string::npos &&
+         (value.size() < 2 || value.find(u'#', 1) == std::u16string::npos);
+}
+
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isSpace(char16_t c) { return isBlank(c) || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
 
 std::string osPath(const std::u16string& path) { return rt::osPath(path); }
-
-bool fileExists(const std::u16string& path) {
-  struct stat st{};
-  return !path.empty() && ::stat(osPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 std::u16string systemError(int error) {
   std::u16string text = rt::fromUtf8(std::strerror(error));
@@ -73,6 +76,11 @@ int moveNoReplace(const std::u16string& from, const std::u16string& to) {
 }  // namespace
 
 namespace pref {
+
+bool fileExists(const std::u16string& path) {
+  struct stat st{};
+  return !path.empty() && ::stat(osPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 std::u16string trim(const std::u16string& text) {
   size_t b = 0, e = text.size();
@@ -277,7 +285,7 @@ std::u16string CPreferencesConfig::GetBackupPath() const {
 
 bool CPreferencesConfig::ReadConfigFile(int nStore) {
   std::u16string path = nStore == STORE_DEFAULT ? m_strDefaultPath : m_strCurrentPath;
-  if (!fileExists(path)) return false;
+  if (!pref::fileExists(path)) return false;
   std::vector<std::u16string> lines;
   if (!EnsureTextFile()->ReadLines(path, lines)) return false;
   if (lines.empty()) return true;
@@ -355,7 +363,7 @@ bool CPreferencesConfig::WriteConfigFile() {
   bool first = true;
   for (const auto& [name, var] : m_current) {
     std::u16string written = var.value;
-    if (var.type == VARTYPE_STRING && !var.unquoted) written = u"\"" + var.value + u"\"";
+    if (var.type == VARTYPE_STRING && !var.unquoted && quotedReadsBack(var.value)) written = u"\"" + var.value + u"\"";
     std::u16string comment = var.comment;
     if (comment.empty()) {
       const auto def = m_default.find(name);
@@ -397,7 +405,7 @@ bool CPreferencesConfig::SaveConfigFile() {
     warn(caption, pref::text(5030));
     return false;
   }
-  if (!fileExists(m_strCurrentPath)) return WriteConfigFile();
+  if (!pref::fileExists(m_strCurrentPath)) return WriteConfigFile();
 
   // A backup name no file holds: an earlier backup is never replaced, deleted or restored.
   std::u16string backup;

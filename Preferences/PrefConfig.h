@@ -32,8 +32,9 @@ struct ConfigVariable {
   std::u16string value;
   std::u16string comment;  // zero or more lines, each ending with "\n"
   int type = VARTYPE_STRING;
-  // Read from the file without quotes: written back without them, so a value holding "#"
-  // (which a quoted value would lose on the next read) comes back whole.
+  // Read from the file without quotes: written back without them. (A string value holding a
+  // quote, or "#" after its first character, is always written without quotes: the quoted
+  // form would lose part of it on the next read.)
   bool unquoted = false;
 };
 
@@ -108,5 +109,7 @@ int inferType(const std::u16string& value);
 std::u16string headerText(const std::u16string& date, const std::u16string& user, const std::u16string& machine);
 // White space trimmed at both ends.
 std::u16string trim(const std::u16string& text);
+// True when a regular file exists at path (Windows or system syntax).
+bool fileExists(const std::u16string& path);
 
 }  // namespace pref

@@ -162,7 +162,7 @@ TEST_F(Config, WriterQuotingListsAndCommentFallback) {
                          "\r\nEMPTY = \r\n"
                          "LIST = one\r\nLIST > t;wo\r\nLIST > three\r\n"
                          "# default words\r\nPATH = C:\\a b\\\r\n"
-                         "STR = \"a # b\"\r\n");
+                         "STR = a # b\r\n");
 }
 
 // A value read without quotes is written without them: the round trip keeps "#" and blanks.
@@ -175,10 +175,14 @@ TEST_F(Config, UnquotedValuesStayWhole) {
   EXPECT_EQ(back.GetVariable(u"A", STORE_CURRENT), u"x # y");
   EXPECT_EQ(back.GetVariable(u"B", STORE_CURRENT), u"  lead");
   EXPECT_NE(saved().find("C = \"q\"\r\n"), std::string::npos);
-  // A page that sets a string type again gets quotes.
-  cfg.SetVariable(u"A", u"x # y", VARTYPE_STRING, u"", STORE_CURRENT);
+  // A page that sets a string type again gets quotes where they read back whole.
+  cfg.SetVariable(u"A", u"x y", VARTYPE_STRING, u"", STORE_CURRENT);
+  cfg.SetVariable(u"B", u"say \"hi\"", VARTYPE_STRING, u"", STORE_CURRENT);
+  cfg.SetVariable(u"C", u"#1", VARTYPE_STRING, u"", STORE_CURRENT);
+  cfg.SetVariable(u"D", u"x # y", VARTYPE_STRING, u"", STORE_CURRENT);
   ASSERT_TRUE(writeTo("out.cfg"));
-  EXPECT_NE(saved().find("A = \"x # y\"\r\n"), std::string::npos);
+  EXPECT_NE(saved().find("A = \"x y\"\r\nB = say \"hi\"\r\nC = \"#1\"\r\nD = x # y\r\n"), std::string::npos)
+      << saved();
 }
 
 TEST_F(Config, CommentBlocksWrapAtOneHundred) {

@@ -14,7 +14,6 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "PrefApp.h"
 #include "PrefDialogs.h"
@@ -26,11 +25,6 @@
 namespace {
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
-
-bool fileExists(const std::u16string& path) {
-  struct stat st{};
-  return !path.empty() && ::stat(rt::osPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 CPreferencesWizard::PageFactory& pageFactory() {
   static CPreferencesWizard::PageFactory factory;
@@ -486,7 +480,7 @@ void CPreferencesWizard::OnBrowseConfig() {
   if (path.empty()) return;
   m_strCurrentPath = path;
   PathBox()->setText(q(path));
-  if (fileExists(path)) {
+  if (pref::fileExists(path)) {
     LoadCurrentConfig();
   } else {
     m_bModified = true;
