@@ -52,6 +52,7 @@ bool writeSnapshot(const char* file, CPreferencesWizard& wizard) {
 int main(int argc, char** argv) {
   rt_initLocale();
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorvex Preferences"));  // nothing is stored under it
 
   std::vector<std::u16string> args;
   std::string screenshotPage, screenshotFile;
