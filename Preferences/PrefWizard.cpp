@@ -1,9 +1,7 @@
 // PrefWizard: the page contract, the page list and the wizard window (see PrefWizard.h).
 #include "PrefWizard.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -20,7 +18,6 @@
 #include "PrefListCtrl.h"
 #include "PrefTexts.h"
 #include "PrefUi.h"
-#include "platform/rt_convert.h"
 
 namespace {
 
