@@ -73,6 +73,10 @@ CWizardPage::CWizardPage(int nPageIndex, QSize minimumSize, unsigned nDialogId, 
     : CResizableDlg(nDialogId, pWizard, 0, 580, 400), m_nPageIndex(nPageIndex), m_pWizard(pWizard) {
   setWindowFlags(Qt::Widget);
   hide();
+  // Pages are painted in the menu colour; Qt paints off screen, so no memory context is needed.
+  QPalette menu = palette();
+  menu.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+  setPalette(menu);
   setAutoFillBackground(true);
   m_scroller.AttachWnd(this);
   m_scroller.SetDisplaySize(minimumSize.width(), minimumSize.height());
