@@ -136,6 +136,32 @@ class Admin : public ::testing::Test {
   rt::testing::TempDir dir;
 };
 
+#ifdef QV_PREFERENCES_LIB_DIR
+// The installed preferences dialog library shows the current settings: the Preferences program
+// runs (offscreen) on the temporary file with the user's name, and nothing is queued.
+TEST_F(Admin, ViewCurrentSettingsOpensThePreferencesLibrary) {
+  define(u"TEMP", dir.win());
+  define(u"_QUORVEX_LOG_LEVEL", u"2");
+  define(u"QUORVEX_CLIENT_BIN_PATH", rt::fromUtf8(QV_PREFERENCES_LIB_DIR "/"));
+  const std::string snapshot = dir.file("snapshot.txt");
+  setenv("QV_PREFERENCES_SNAPSHOT", snapshot.c_str(), 1);
+  cmd_quorvex_administration_viewcurrentsettings(u"");
+  unsetenv("QV_PREFERENCES_SNAPSHOT");
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  const std::string shown = readFile(snapshot);
+  EXPECT_NE(shown.find("User: Big \"B\" Boss\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Default _QUORVEX_LOG_LEVEL: 2\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Config File: \n"), std::string::npos) << shown;
+
+  // A folder without the library: the program's command line is queued.
+  define(u"QUORVEX_CLIENT_BIN_PATH", dir.win() + u"\\");
+  cmd_quorvex_administration_viewcurrentsettings(u"");
+  uint64_t number = 0;
+  EXPECT_EQ(argv(&number).size(), 3u);
+  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+}
+#endif
+
 TEST(AdminCommandLine, EveryWordIsQuotedAndComesBackUnchanged) {
   const std::vector<std::u16string> words = {u"C:\\Program Files\\p.exe", u"USER:Ann \"Bo\" Lee", u"ends\\", u""};
   const std::u16string line = admin_commandLine({words[0], words[1], words[2], words[3]});
