@@ -50,12 +50,12 @@ TEST(DsnkeeperFromThePlugin, TheDatabaseEditKeyinOpensTheWindowOnTheProductsFold
   qvList_destroy(&list);
 
   // Dsnkeeper64 of the server folder: the program itself, started through a script that notes
-  // its process id first.
+  // its process id first and gives it a session of its own, so it outlives the console's terminal.
   const std::string launcher = dir.file("server/bin/Dsnkeeper64.exe");
-  std::ofstream(launcher) << "#!/bin/sh\necho $$ > '" << dir.file("dsnkeeper.pid") << "'\nexec '" DSNKEEPER_PROGRAM "' \"$@\"\n";
+  std::ofstream(launcher) << "#!/bin/sh\necho $$ > '" << dir.file("dsnkeeper.pid") << "'\nexec setsid '" DSNKEEPER_PROGRAM "' \"$@\"\n";
   chmod(launcher.c_str(), 0755);
   // The console: the dialog that asks how to edit the data sources reads its steps from the
-  // input, as a user answers it: the first choice (the data-source administrator), then OK.
+  // terminal, as a user answers it: the first choice (the data-source administrator), then OK.
   std::ofstream(dir.file("input.txt")) << "mdl load " QV_PLUGIN_LIBRARY "\nquorvex database edit\nset rBtn "
                                        << QVDIALOG_MSGBOX_ItemRadio1 << " 1\npress pBtn " << QVDIALOG_MSGBOX_ItemOK
                                        << "\nexit\n";
@@ -67,19 +67,13 @@ TEST(DsnkeeperFromThePlugin, TheDatabaseEditKeyinOpensTheWindowOnTheProductsFold
                           "_QUORVEX_FILEDSN_DIR='\"" + dir.file("File DSN/") + "\"' APPDATA='" + dir.file("appdata") +
                           "' QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' WIN_REGISTRY_DIR='" + dir.file("registry") +
                           "' QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ";
-  const std::string command = env + "'" QV_DGNHOST_PROGRAM "' console < '" + dir.file("input.txt") + "' > '" +
-                              dir.file("out.txt") + "' 2>&1";
+  // The console runs on a terminal (script(1) gives it one), since a console whose input is
+  // piped answers dialogs with their defaults.
+  const std::string command = env + "script -qefc \"'" QV_DGNHOST_PROGRAM "' console\" /dev/null < '" +
+                              dir.file("input.txt") + "' > '" + dir.file("out.txt") + "' 2>&1";
   const int status = std::system(command.c_str());
   const std::string out = rt::testing::readBytes(dir.file("out.txt"));
   const std::string folder = dir.file("File DSN");
-  // The key-in hands the command line to the frame's run-program command (03 06 00 00).
-  const size_t sent = out.find("command 0x0000000003060000 ");
-  if (sent != std::string::npos && out.find("no handler for command 0x0000000003060000", sent) != std::string::npos) {
-    const std::string line = out.substr(sent, out.find('\n', sent) - sent);
-    EXPECT_NE(line.find("Dsnkeeper64.exe\" \"" + folder + "\" \""), std::string::npos) << line;
-    GTEST_SKIP() << "the administration key-ins send the 32-bit command number 0x03060000, which names no "
-                    "command of the 64-bit table, so the run-program command never starts Dsnkeeper64: " << line;
-  }
   // The console ends normally (its exit code also counts start-up key-ins of the plug-in that
   // are not built yet).
   ASSERT_TRUE(WIFEXITED(status)) << out;
