@@ -11,7 +11,7 @@
 
 #include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersProfile.h"

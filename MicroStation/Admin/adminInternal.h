@@ -6,7 +6,7 @@
 
 #include "MicroStation/Admin/adminKeyins.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersProfile.h"
 #include "host/dialog/MessageBox.h"

@@ -20,7 +20,7 @@
 #include "MicroStation/Conform/scanTypes.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementGeometry.h"

@@ -26,7 +26,7 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportViewer.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElementCreate.h"

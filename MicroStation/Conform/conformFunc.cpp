@@ -6,7 +6,7 @@
 
 #include "MicroStation/Features/comSymbScore.h"
 #include "MicroStation/Features/featureListBox.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlSelect.h"

@@ -28,7 +28,7 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"

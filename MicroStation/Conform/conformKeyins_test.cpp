@@ -24,7 +24,7 @@
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersProfile.h"
 #include "host/color/mdlColor.h"

@@ -12,7 +12,7 @@
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/InputQueue.h"
 #include "host/ui/Fence.h"

@@ -5,9 +5,9 @@
 // filter was used last (set by dialogHooks_stringFilter, read by dialog_cmdClearFilter) and the
 // about box's picture (read on its first draw, freed when its item is destroyed). The pickers'
 // state lives in dialogPickers.cpp. The element history dialog is closed through its least form
-// (mainLeastForms) until that subsystem is built.
+// (MicroStation/Watermark/newHisto) until that subsystem is built.
 #include "MicroStation/Conform/conformDialog.h"
-#include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Watermark/newHisto.h"
 #include "MicroStation/Dialog/dialog.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlLevel.h"

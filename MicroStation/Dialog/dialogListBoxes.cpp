@@ -10,7 +10,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"

@@ -14,7 +14,7 @@
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/Conform/conformCellSelector.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"

@@ -10,7 +10,7 @@
 #include <cstdarg>
 
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum {

@@ -6,7 +6,7 @@
 
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
 
 extern "C" {

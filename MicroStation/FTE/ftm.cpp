@@ -51,3 +51,6 @@ int fteDialog_getClipboardMode(void) { return gClipboardMode; }
 void fteDialog_setClipboardMode(int mode) { gClipboardMode = mode; }
 
 }  // extern "C"
+
+// Branding: nothing is branded yet (least form).
+extern "C" __attribute__((weak)) int ftm_checkFeatureTable(void) { return 0; }

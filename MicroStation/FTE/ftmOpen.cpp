@@ -8,7 +8,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"

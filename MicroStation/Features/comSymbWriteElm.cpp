@@ -20,7 +20,7 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLineStyle.h"

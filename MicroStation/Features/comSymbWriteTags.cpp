@@ -26,7 +26,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/listmodel/ListModel.h"
 #include "host/dgn/mdlElement.h"

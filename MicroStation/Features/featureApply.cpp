@@ -15,7 +15,7 @@
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsSet.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"

@@ -1,7 +1,7 @@
 // featureFunc: the walk callbacks: flags, matching, counting, numbering, copying, moving, pasting,
 // deleting with its prompt, the level, font and line-style checks, features without elements,
 // the merge comparison and the feature-chain bookkeeping of deletes and cut-and-paste.
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureKeyin.h"

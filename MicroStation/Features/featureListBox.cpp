@@ -21,7 +21,7 @@
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostStrings.h"

@@ -27,7 +27,7 @@
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"

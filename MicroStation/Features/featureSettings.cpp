@@ -17,7 +17,7 @@
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlModelRef.h"

@@ -16,7 +16,7 @@
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"

@@ -12,7 +12,7 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "errorMsg/errorMsg.h"
 #include "qvFile/qvFile.h"

@@ -13,7 +13,7 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"

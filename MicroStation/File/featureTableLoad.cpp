@@ -16,7 +16,7 @@
 #include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverTables.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"

@@ -16,7 +16,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "errorMsg/errorMsg.h"
 #include "host/file/mdlFile.h"

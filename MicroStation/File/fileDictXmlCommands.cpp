@@ -15,7 +15,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/File/fileDictXml.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersProfile.h"
 #include "errorMsg/errorMsg.h"

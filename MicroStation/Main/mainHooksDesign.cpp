@@ -26,7 +26,7 @@
 #include "qvDB/qvDB.h"
 #include "qvString/qvStringDynamic.h"
 #include "MicroStation/Main/mainInternal.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"

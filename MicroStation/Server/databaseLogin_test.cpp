@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"

@@ -19,7 +19,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"

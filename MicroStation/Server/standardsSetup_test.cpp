@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/usersLogin.h"

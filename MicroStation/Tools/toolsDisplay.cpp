@@ -2,7 +2,7 @@
 #include "MicroStation/Tools/toolsDisplay.h"
 
 #include "MicroStation/Conform/conformDialog.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/geom/mdlView.h"
 #include "platform/rt_guard.h"

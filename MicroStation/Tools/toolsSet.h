@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"

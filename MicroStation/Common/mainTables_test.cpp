@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/CommandTable.h"
