@@ -28,6 +28,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -647,3 +648,9 @@ int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options) {
 }
 
 }  // extern "C"
+
+// The symbology writer asks the by-ranges question through this (MicroStation/Features/featureServices.h).
+namespace {
+[[maybe_unused]] const bool kByRangesHandedOver =
+    (featureServices_setByRangesQuestion(&conformDialog_getDraftByRangesSettings), true);
+}  // namespace

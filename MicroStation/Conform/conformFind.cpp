@@ -457,3 +457,9 @@ int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool 
 }
 
 }  // extern "C"
+
+// The feature model searches through these (MicroStation/Features/featureServices.h).
+namespace {
+const FeatureSearchServices kSearch{&conformFind_anyByFeature, &scan_processMatchingFeatures};
+[[maybe_unused]] const bool kSearchHandedOver = (featureServices_setSearch(&kSearch), true);
+}  // namespace

@@ -24,7 +24,7 @@
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportViewer.h"

@@ -20,7 +20,7 @@
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"

@@ -8,7 +8,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogRender.h"

@@ -14,7 +14,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"

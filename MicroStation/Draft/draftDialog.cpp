@@ -2,7 +2,7 @@
 // definition is weak: the drafting menus replace them.
 #include "MicroStation/Draft/draftDialog.h"
 
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
 
 namespace {

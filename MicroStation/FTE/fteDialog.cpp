@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"

@@ -13,7 +13,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Common/mainSettings.h"

@@ -8,7 +8,7 @@
 // A row's cell carries the record's address in info field 0 and its colour descriptor in info
 // field 1 (the host's list cells have no colour of their own); tree rows without a record carry
 // their id in info field 5.
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -24,7 +24,7 @@
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/File/featureTableLoad.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Common/mainSettings.h"
