@@ -29,6 +29,7 @@
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -653,4 +654,6 @@ int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options) {
 namespace {
 [[maybe_unused]] const bool kByRangesHandedOver =
     (featureServices_setByRangesQuestion(&conformDialog_getDraftByRangesSettings), true);
+// The Conform view's reset (MicroStation/Tools/toolsDisplay.h) refreshes the dialog through this.
+[[maybe_unused]] const bool kRefreshHandedOver = (toolsDisplay_setConformRefresh(&conformDialog_updateDialog), true);
 }  // namespace

@@ -167,3 +167,13 @@ int dialog_refreshAllFeatureListBoxes(void) {
 }
 
 }  // extern "C"
+
+// The drafting dialogs fill their list boxes through this (MicroStation/Draft/draftDialog.h).
+namespace {
+int fillDraftingListBox(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, const uint32_t* requiredFlags,
+                        const int32_t* typeMask, const char* filter, int filterSwitches, bool keepGroupRows) {
+  return featureListBox_update(tree, listBox, FEATURELISTBOX_MODE_Drafting, requiredFlags, typeMask, filter,
+                               filterSwitches, false, keepGroupRows, false, false);
+}
+[[maybe_unused]] const bool kDraftingFillHandedOver = (draftDialog_setListBoxFill(&fillDraftingListBox), true);
+}  // namespace
