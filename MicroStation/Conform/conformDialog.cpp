@@ -654,6 +654,10 @@ int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options) {
 namespace {
 [[maybe_unused]] const bool kByRangesHandedOver =
     (featureServices_setByRangesQuestion(&conformDialog_getDraftByRangesSettings), true);
+// The Conform loop reaches the dialog through this link (conformDialogLink.h).
+const ConformDialogLink kLoopLink{&conformDialog_get, &conformDialog_displayMLText, &conformDialog_initialiseMLText,
+                                  &conformDialog_updateDialog, &conform_stop};
+[[maybe_unused]] const bool kLoopLinkHandedOver = (conformDialogLink_set(&kLoopLink), true);
 // The Conform view's reset (MicroStation/Tools/toolsDisplay.h) refreshes the dialog through this.
 [[maybe_unused]] const bool kRefreshHandedOver = (toolsDisplay_setConformRefresh(&conformDialog_updateDialog), true);
 }  // namespace
