@@ -25,6 +25,7 @@
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
@@ -489,3 +490,8 @@ ListModelP conform_buildActiveScaleListModel(void) {
 }
 
 }  // extern "C"
+
+// Opening feature tables (MicroStation/FTE/ftmOpen.cpp) starts the tool afresh through this.
+namespace {
+[[maybe_unused]] const bool kInitialiseHandedOver = (ftm_setConformInitialise(&conform_initialise), true);
+}  // namespace

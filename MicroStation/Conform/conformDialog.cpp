@@ -28,6 +28,8 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
+#include "MicroStation/Conform/conformCellSelector.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Features/qvSymbText.h"
@@ -658,6 +660,10 @@ namespace {
 const ConformDialogLink kLoopLink{&conformDialog_get, &conformDialog_displayMLText, &conformDialog_initialiseMLText,
                                   &conformDialog_updateDialog, &conform_stop};
 [[maybe_unused]] const bool kLoopLinkHandedOver = (conformDialogLink_set(&kLoopLink), true);
+// The shared dialogs clear dialog 30's filter and run the cell selector through these
+// (MicroStation/Dialog/dialog.h).
+const DialogConformServices kSharedDialogs{&conformDialog_clearStringFilter, &conformKeyin_chooseCell};
+[[maybe_unused]] const bool kSharedDialogsHandedOver = (dialog_setConformServices(&kSharedDialogs), true);
 // The Conform view's reset (MicroStation/Tools/toolsDisplay.h) refreshes the dialog through this.
 [[maybe_unused]] const bool kRefreshHandedOver = (toolsDisplay_setConformRefresh(&conformDialog_updateDialog), true);
 }  // namespace

@@ -6,7 +6,6 @@
 // about box's picture (read on its first draw, freed when its item is destroyed). The pickers'
 // state lives in dialogPickers.cpp. The element history dialog is closed through its least form
 // (MicroStation/Watermark/newHisto) until that subsystem is built.
-#include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Watermark/newHisto.h"
 #include "MicroStation/Dialog/dialog.h"
 
@@ -128,6 +127,8 @@ int request(WCharP inOut, WCharCP title, WCharCP filters, WCharCP defaultFilter,
   return qvDialog_requestSingleFileExt(inOut, &p) == 0 ? 0 : kError;
 }
 
+DialogConformServices gConform{};  // dialog_setConformServices
+
 }  // namespace
 
 void dialogInternal_resetModule(void) {
@@ -136,6 +137,11 @@ void dialogInternal_resetModule(void) {
 }
 
 extern "C" {
+
+void dialog_setConformServices(DialogConformServices const* services) {
+  gConform = services ? *services : DialogConformServices{};
+}
+DialogConformServices const* dialog_conformServices(void) { return &gConform; }
 
 // --- key-ins -------------------------------------------------------------------------------------
 
@@ -159,7 +165,7 @@ void dialog_cmdClearFilter(WCharCP) {
       if (DialogItem* combo = itemOf(db, RTYPE_ComboBox, DIALOGITEM_ToolsFilterCombo))
         mdlDialog_itemSetEnabledState(db, combo->itemIndex, f.cStringFilterA[0] != 0, true);
     } else if (id == DIALOGID_Conform) {
-      conformDialog_clearStringFilter(true);
+      if (gConform.clearStringFilter) gConform.clearStringFilter(true);
     } else {
       int index = draftDialog_getIndex(db);
       draftDialog_setCurrentIndex(index);

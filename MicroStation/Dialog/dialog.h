@@ -95,6 +95,17 @@ int dialog_browseForDGNFile(WCharP inOut, WCharCP folder, bool keepShortName);
 int dialog_browseForTextOrCSVFile(WCharP out, WCharCP title, int preferenceId, int mode);
 int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void* discipline, WCharCP text);
 
+// What the shared dialogs ask of the Conform tool's dialogs: clearing dialog 30's string filter
+// and its cell selector (dialog 49). Conform hands them over when the plug-in loads
+// (dialog_setConformServices, from conformDialog.cpp); members not handed over are null: the
+// filter then stays and the selector reports Cancel.
+typedef struct DialogConformServices {
+  void (*clearStringFilter)(bool clearText);
+  int (*chooseCell)(char* name, char* library, bool anyLibrary, bool anyCell, int scaleMode, DPoint3d const* scale);
+} DialogConformServices;
+void dialog_setConformServices(DialogConformServices const* services);
+DialogConformServices const* dialog_conformServices(void);
+
 // --- pickers ------------------------------------------------------------------------------------
 // Conform's cell selector (dialog 49), preset and read back; 0 after OK, 0x8000 after Cancel.
 int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t anyLibrary, uint8_t anyCell, const char* cellIn,

@@ -35,6 +35,10 @@ int ftm_brandSelected(const char* standard, const char* database, const char* di
 
 // The editor's clipboard mode: 1 after copy, 2 after cut.
 int fteDialog_getClipboardMode(void);
+// The Conform tool's fresh start after tables are opened (conform_initialise), handed over by
+// Conform when the plug-in loads (ftm_setConformInitialise); not called before.
+typedef int (*FtmConformInitialise)(WCharCP tableNames);
+void ftm_setConformInitialise(FtmConformInitialise initialise);
 void fteDialog_setClipboardMode(int mode);
 
 }  // extern "C"
