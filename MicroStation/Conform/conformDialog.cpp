@@ -37,7 +37,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Tools/tools.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"

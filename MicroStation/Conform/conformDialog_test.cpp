@@ -28,7 +28,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"

@@ -33,7 +33,7 @@
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Watermark/newHisto.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/DgnGeometry.h"

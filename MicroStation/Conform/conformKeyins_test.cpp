@@ -26,7 +26,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlElement.h"

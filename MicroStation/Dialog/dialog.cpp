@@ -17,7 +17,6 @@
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/Draft/draftDialog.h"
-#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
@@ -128,6 +127,7 @@ int request(WCharP inOut, WCharCP title, WCharCP filters, WCharCP defaultFilter,
 }
 
 DialogConformServices gConform{};  // dialog_setConformServices
+DialogEditorServices gEditor{};    // dialog_setEditorServices
 
 }  // namespace
 
@@ -142,6 +142,10 @@ void dialog_setConformServices(DialogConformServices const* services) {
   gConform = services ? *services : DialogConformServices{};
 }
 DialogConformServices const* dialog_conformServices(void) { return &gConform; }
+void dialog_setEditorServices(DialogEditorServices const* services) {
+  gEditor = services ? *services : DialogEditorServices{};
+}
+DialogEditorServices const* dialog_editorServices(void) { return &gEditor; }
 
 // --- key-ins -------------------------------------------------------------------------------------
 
@@ -151,7 +155,7 @@ void dialog_cmdClearFilter(WCharCP) {
     MSDialogP db = id ? openDialog(id) : nullptr;
     if (!db) return 0;
     if (id == DIALOGID_FeatureTableEditor) {
-      fteDialog_clearFilter();
+      if (gEditor.clearFilter) gEditor.clearFilter();
     } else if (id == DIALOGID_ToolsFilter) {
       auto& f = gSettings.dialog.fte.stringFilter;
       f.cStringFilterA[0] = 0;
@@ -332,8 +336,9 @@ int dialog_closeOptionWindows(bool keepFitting) {
   return rt::guarded<int>(kError, [&] {
     int type = -1;
     QVLIB_SYMBOLOGYFEATURE* selected =
-        featureListBox_getSelectedFeature(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree);
-    if (selected && !feature_isGroup(selected)) type = fteDialog_getSymbologyDialog()->featureType;
+        featureListBox_getSelectedFeature(dialogInternal_editorListBox(), featureModel_getSettings()->loadedTree);
+    if (selected && !feature_isGroup(selected) && gEditor.getSymbologyDialog)
+      type = gEditor.getSymbologyDialog()->featureType;
     bool closedOther = false;
     for (auto const& d : kDialogs) {
       MSDialogP db = openDialog(d.id);
@@ -346,7 +351,7 @@ int dialog_closeOptionWindows(bool keepFitting) {
       mdlDialog_closeDialog(db);
       if (d.id != 15) closedOther = true;
     }
-    if (keepFitting && closedOther) fteDialog_showOptions();
+    if (keepFitting && closedOther && gEditor.showOptions) gEditor.showOptions();
     return 0;
   });
 }

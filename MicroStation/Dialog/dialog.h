@@ -60,6 +60,7 @@ enum {
   DIALOGITEM_FocusHelp = 40405,
   DIALOGITEM_AboutPicture = 41001,
   DIALOGITEM_TextEntryText = 66001,
+  DIALOGITEM_EditorMLText = 40401,  // the feature table editor's multi-line text
 };
 
 // Hook ids.
@@ -105,6 +106,21 @@ typedef struct DialogConformServices {
 } DialogConformServices;
 void dialog_setConformServices(DialogConformServices const* services);
 DialogConformServices const* dialog_conformServices(void);
+
+// What the shared dialogs ask of the feature table editor's dialog (MicroStation/FTE/fteDialog.h):
+// its dialog, list box and options block, its filter cleared, its options shown, its items
+// updated. The editor hands them over when the plug-in loads (dialog_setEditorServices); members
+// not handed over are null and read as an editor that is not open.
+typedef struct DialogEditorServices {
+  MSDialogP (*getDBP)(void);
+  RawItemHdr* (*getListBoxP)(void);
+  QVLIB_SYMBOLOGYDIALOG* (*getSymbologyDialog)(void);
+  void (*clearFilter)(void);
+  int (*showOptions)(void);
+  int (*updateItems)(MSDialogP dialog, bool flag);
+} DialogEditorServices;
+void dialog_setEditorServices(DialogEditorServices const* services);
+DialogEditorServices const* dialog_editorServices(void);
 
 // --- pickers ------------------------------------------------------------------------------------
 // Conform's cell selector (dialog 49), preset and read back; 0 after OK, 0x8000 after Cancel.

@@ -7,7 +7,6 @@
 
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
-#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -96,7 +95,7 @@ void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns,
 extern "C" {
 
 RawItemHdr* dialog_getFTEorDraftListBox(int* kind) {
-  if (RawItemHdr* editor = fteDialog_getListBoxP()) {
+  if (RawItemHdr* editor = dialogInternal_editorListBox()) {
     if (kind) *kind = DIALOG_LISTKIND_Editor;
     return editor;
   }
@@ -108,7 +107,7 @@ RawItemHdr* dialog_getFTEorDraftListBox(int* kind) {
 }
 
 static RawItemHdr* lastTool(int* kind, bool treeOnly) {
-  if (RawItemHdr* editor = fteDialog_getListBoxP()) {
+  if (RawItemHdr* editor = dialogInternal_editorListBox()) {
     if (kind) *kind = DIALOG_LISTKIND_Editor;
     return treeOnly ? nullptr : editor;
   }
@@ -157,7 +156,7 @@ int dialog_refreshFeatureListBox(RawItemHdr* listBox, QVLIB_SYMBOLOGYFEATURE* tr
 int dialog_refreshAllFeatureListBoxes(void) {
   rt::guarded<int>(0, [&] {
     auto const& f = gSettings.dialog.fte.stringFilter;
-    if (RawItemHdr* editor = fteDialog_getListBoxP())
+    if (RawItemHdr* editor = dialogInternal_editorListBox())
       dialog_refreshFeatureListBox(editor, featureModel_getSettings()->loadedTree, FEATURELISTBOX_MODE_Editor,
                                    nullptr, nullptr, f.cStringFilterA, f.iFilterMode, true, false, true, true);
     draftDialog_process(draftDialog_refreshListBoxCallback);

@@ -54,6 +54,14 @@ QV_EXPORT int featureServices_clipboardMode(void) {
   auto mode = services().clipboard;
   return mode ? mode() : FTE_CLIPBOARD_None;
 }
+QV_EXPORT WCharCP featureServices_disciplinesFolder(void) {
+  auto get = services().disciplines.getFolder;
+  return get ? get() : u"";
+}
+QV_EXPORT int featureServices_disciplineDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName) {
+  auto get = services().disciplines.getActiveDir;
+  return get ? get(folder, disciplinesFolder, disciplineName) : 32768;
+}
 QV_EXPORT int featureServices_activeDisciplineDir(WCharP folder, WCharCP disciplineName) {
   FeatureDisciplineServices const& d = services().disciplines;
   if (!d.getActiveDir || !d.getFolder) return 32768;

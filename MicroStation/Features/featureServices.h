@@ -82,5 +82,9 @@ double featureServices_errorScale(DgnModelRefP model);
 int featureServices_applyNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options);
 int featureServices_clipboardMode(void);
 int featureServices_activeDisciplineDir(WCharP folder, WCharCP disciplineName);
+// The disciplines folder ("" when not handed over) and the active dictionary folder of a
+// discipline under a given disciplines folder (32768 when not handed over).
+WCharCP featureServices_disciplinesFolder(void);
+int featureServices_disciplineDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName);
 
 }  // extern "C"

@@ -21,7 +21,7 @@
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "qvDB/qvDB.h"
 #include "qvString/qvStringDynamic.h"

@@ -16,7 +16,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "base/nlWinAPI.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgFile.h"

@@ -13,7 +13,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
