@@ -7,7 +7,11 @@
 #   host      dgnhost       target_sources(dgnhost PRIVATE ...)       + host/
 #   base      nlbase        target_sources(nlbase PRIVATE ...)        + base/ (also flat: "nlString.h")
 #   toolkit   QVLIB         target_sources(QVLIB PRIVATE ...)         + QVLIB/source/ ("qvString/qvString.h")
-#   plug-in   MicroStation  target_sources(MicroStation PRIVATE ...)  + MicroStation/
+#   plug-in   MicroStation  target_sources(MicroStation PRIVATE ...)  + MicroStation/<Area>/ of its
+#                                                                       group and the groups below
+#
+# Inside the plug-in the areas are layers too: the groups of QV_AREA_GROUPS, each its own object
+# library MicroStation_<group> with its own include root and link check (qv_settle_areas below).
 #
 # platform and dgnhost are the shipped libplatform.so and libdgnhost.so themselves. nlbase, QVLIB
 # and MicroStation are object libraries, linked whole into the shipped libQuorvex.so. Module
