@@ -18,7 +18,7 @@
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "matchBenchFixtures.h"

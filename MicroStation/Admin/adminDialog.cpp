@@ -11,16 +11,16 @@
 
 #include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogItem.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 
 #include "MicroStation/Admin/adminKeyins.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "qvDialog/qvDialog.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace adminImpl {
 

@@ -14,9 +14,9 @@
 #include "MicroStation/Admin/adminDialog.h"
 #include "MicroStation/Admin/adminKeyins.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
-#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Users/users.h"
@@ -36,7 +36,7 @@
 #include "platform/win/win_launch.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogTestResources.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"

@@ -21,14 +21,14 @@
 #include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/conformPreview.h"
 #include "MicroStation/Conform/conformScanOptions.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -42,7 +42,7 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvDialog/qvDialogTestResources.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace T = conformDialogTexts;
 

@@ -24,9 +24,9 @@
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportViewer.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -48,7 +48,7 @@
 #include "qvMisc/qvMisc.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 

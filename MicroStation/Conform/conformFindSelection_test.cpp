@@ -27,7 +27,7 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogTestResources.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 

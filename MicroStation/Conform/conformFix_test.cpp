@@ -19,7 +19,7 @@
 #include "MicroStation/Conform/conformNavigate.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "host/color/mdlColor.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnFile.h"

@@ -393,7 +393,7 @@ int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
     qvClip_freeClipArray(&c.borders);
     if (!failed) return 0;
     conform_showMatches();
-    conformDialog_updateDialog();
+    if (auto refresh = conformDialogLink_get()->updateDialog) refresh();
     return 32768;
   });
 }

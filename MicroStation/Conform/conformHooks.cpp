@@ -27,7 +27,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Conform/conform.h"

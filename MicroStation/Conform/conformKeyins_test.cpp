@@ -24,9 +24,9 @@
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlElement.h"
@@ -50,7 +50,7 @@
 #include "errorMsg/errorMsg.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvData/dgnData.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 

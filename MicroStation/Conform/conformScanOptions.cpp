@@ -12,7 +12,7 @@
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/InputQueue.h"
 #include "host/ui/Fence.h"
@@ -23,7 +23,7 @@
 #include "host/dialog/MessageBox.h"
 #include "qvDialog/qvDialog.h"
 #include "platform/rt_convert.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace T = conformDialogTexts;
 

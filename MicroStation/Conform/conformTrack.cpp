@@ -17,7 +17,7 @@
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"

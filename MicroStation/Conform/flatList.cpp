@@ -22,7 +22,7 @@
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"

@@ -9,7 +9,7 @@
 
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "qvString/qvStringAsList.h"
 
 namespace {

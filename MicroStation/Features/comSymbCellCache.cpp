@@ -15,7 +15,7 @@
 
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/qvMathElmChecksum.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"

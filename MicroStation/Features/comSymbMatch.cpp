@@ -19,7 +19,7 @@
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlLevel.h"

@@ -10,7 +10,7 @@
 #include "MicroStation/Features/comSymbMatchTest.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "qvString/qvStringMatch.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementPaths.h"

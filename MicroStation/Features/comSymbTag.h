@@ -24,7 +24,7 @@
 
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbScore.h"
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"

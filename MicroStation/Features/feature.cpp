@@ -1,6 +1,6 @@
 // feature: the feature record and tree: navigation, feature types, adding, detaching, deleting,
 // copying, pasting and moving records, full dotted names, and the lookups by id and by name.
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 
 #include <cstdarg>

@@ -2,18 +2,18 @@
 // hiding, drop-downs, mapping checks, backups, the table checksum and info strings, and the
 // restart of feature chains.
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureServices.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
@@ -29,7 +29,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_files.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace featureModel;
 
@@ -488,7 +488,7 @@ int featureTable_getDictionaryFolder(WCharP folder, size_t size, WCharCP discipl
     std::u16string discipline = disciplineName && *disciplineName ? std::u16string(disciplineName)
                                                                   : widen(gSettings.login.Discipline);
     std::u16string f;
-    if (disciplines_getActiveDir(found, disciplines_getFolder(), discipline.c_str()) == 0) {
+    if (featureServices_activeDisciplineDir(found, discipline.c_str()) == 0) {
       f = found;
     } else {
       f = gFeatureSettings.standardsFolder;

@@ -13,14 +13,14 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvString/qvStringDynamic.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using featureTest::Tree;
 

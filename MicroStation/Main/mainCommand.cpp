@@ -13,7 +13,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainInternal.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"

@@ -14,7 +14,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Main/mainCommand.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "host/dgn/mdlLinkage.h"

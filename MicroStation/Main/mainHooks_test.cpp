@@ -14,7 +14,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Main/mainUtility.h"

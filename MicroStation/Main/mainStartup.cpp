@@ -13,12 +13,12 @@
 #include <string>
 
 #include "MicroStation/Conform/conformChangeCriteria.h"
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainSettingsXml.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainSettingsXml.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"

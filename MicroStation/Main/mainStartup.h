@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "host/text/HostTypes.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 extern "C" {
 

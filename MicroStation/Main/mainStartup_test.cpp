@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "MicroStation/Main/mainHooks.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Users/users.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
@@ -25,7 +25,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "qvDB/qvDB.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 

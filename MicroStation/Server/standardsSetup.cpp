@@ -10,14 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
@@ -33,7 +33,7 @@
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
@@ -25,7 +25,7 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogTestResources.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
@@ -37,7 +37,7 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersHelpTexts.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -15,7 +15,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 

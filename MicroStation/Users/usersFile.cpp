@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersInternal.h"
 #include "MicroStation/Users/usersMessages.h"

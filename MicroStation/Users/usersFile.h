@@ -8,7 +8,7 @@
 // protects the file is its folder's permissions (see docs/architecture.md).
 #pragma once
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 

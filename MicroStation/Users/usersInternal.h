@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "qvList/qvList.h"
 
 namespace usersImpl {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -32,7 +32,7 @@
 #include "qvFile/qvFile.h"
 #include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 

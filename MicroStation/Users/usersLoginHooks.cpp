@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -26,7 +26,7 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -20,7 +20,7 @@
 #include "host/stringlist/StringList.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvDB/qvDB.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 

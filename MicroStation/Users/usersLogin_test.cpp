@@ -8,8 +8,8 @@
 #include <fstream>
 #include <memory>
 
-#include "MicroStation/Main/mainTables.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -25,7 +25,7 @@
 #include "host/output/MessageCenter.h"
 #include "host/text/HostStrings.h"
 #include "qvDB/qvDB.h"
-#include "MicroStation/Main/mainCommandNumber.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersInternal.h"

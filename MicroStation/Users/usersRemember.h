@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 
 extern "C" {
 

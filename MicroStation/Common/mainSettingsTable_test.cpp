@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/system/ValueDescr.h"
 

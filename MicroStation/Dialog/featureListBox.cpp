@@ -8,20 +8,20 @@
 // A row's cell carries the record's address in info field 0 and its colour descriptor in info
 // field 1 (the host's list cells have no colour of their own); tree rows without a record carry
 // their id in info field 5.
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Draft/draftDialog.h"
-#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostStrings.h"
@@ -422,7 +422,7 @@ int featureListBox_selectRowByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOL
     mdlDialog_listBoxGetDisplayRange(&firstShown, &lastShown, listBox);
     if (scrollToTop || row < firstShown) mdlDialog_listBoxSetTopRow(listBox, row);
     else if (row > lastShown) mdlDialog_listBoxSetTopRow(listBox, std::max(0, row - (lastShown - firstShown)));
-    if (MSDialogP editor = mdlDialog_find(FTEDIALOG_ID, nullptr)) mdlDialog_itemsSynch(editor);
+    if (MSDialogP editor = mdlDialog_find(DIALOGID_FeatureTableEditor, nullptr)) mdlDialog_itemsSynch(editor);
     return 0;
   });
 }
@@ -441,7 +441,9 @@ int feature_moveSelections(MSDialogP, RawItemHdr* listBox, int direction) {
     featureTable_modifyFeaturesByFlag(tree, featureFunc_setFlag, FEATURE_ARG(FEATURE_FLAG_Selected), false,
                                       FEATURE_FLAG_Moved);
     featureListBox_setSelections(tree, listBox, true);
-    if (featureListBox_getSelectedFeature(listBox, tree)) fteDialog_updateItems(fteDialog_getDBP(), true);
+    DialogEditorServices const* editor = dialog_editorServices();
+    if (featureListBox_getSelectedFeature(listBox, tree) && editor->updateItems && editor->getDBP)
+      editor->updateItems(editor->getDBP(), true);
     setFlagEverywhere(tree, FEATURE_FLAG_Moved, false);
     return 0;
   });
@@ -507,7 +509,7 @@ int featureTable_getAbbrevNameList(WCharP out, WCharCP names, int size) {
 
 int feature_setMLText(MSDialogP dialog, WCharCP text) {
   if (!dialog || !text) return kError;
-  int index = mdlDialog_itemIndexGet(dialog, RTYPE_MultilineText, FTEDIALOG_MLTEXT_ID, 0);
+  int index = mdlDialog_itemIndexGet(dialog, RTYPE_MultilineText, DIALOGITEM_EditorMLText, 0);
   if (index < 0) return kError;
   mdlDialog_itemSetStringValue(dialog, index, text);
   return mdlDialog_itemsSynch(dialog);

@@ -16,7 +16,7 @@
 // Everything runs on the host's application thread; the two formatters keep static buffers.
 #pragma once
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/text/HostTypes.h"
 #include "host/xml/XmlDom.h"
 

@@ -3,7 +3,7 @@
 // manager; and the hand-over of its run-time
 // mode to the toolkit, which owns its own copy. Zero-initialised at load, as the start-up
 // requires before it sets the defaults.
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 
 #include <cstdlib>
 #include <algorithm>

@@ -10,3 +10,13 @@ enum { SCAN_SUPPORTED_TYPE_SLOTS = 22 };
 typedef struct QVLIB_ELMSEARCHTYPES {
   int32_t types[SCAN_SUPPORTED_TYPE_SLOTS];
 } QVLIB_ELMSEARCHTYPES;
+
+extern "C" {
+
+// Fills the table with every type the symbology engine checks.
+int scan_initSupportedTypes(QVLIB_ELMSEARCHTYPES* table);
+// Sets to 0 the entries of the checks that are off (a true flag keeps its types). 0 always.
+int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* table, bool cells, bool text, bool tags, bool sharedCellDefs,
+                               bool objects3D);
+
+}  // extern "C"

@@ -16,9 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MicroStation/Features/qvSymb.h"
-#include "MicroStation/Conform/conformSearchTypes.h"
-#include "MicroStation/Main/mainSettingsTable.h"
+#include "MicroStation/Common/qvSymb.h"
+#include "MicroStation/Common/conformSearchTypes.h"
+#include "MicroStation/Common/mainSettingsTable.h"
 #include "host/dgn/DgnTypes.h"
 
 struct QVLIB_LINKEDLISTNODE;

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 
 // Widths of the text fields, terminator included.
 enum {

@@ -1,7 +1,7 @@
 // The configuration pass over a workspace that defines every variable of the settings table, the
 // defaults of an empty workspace, bad values, and the scan period: parsing, validation and the
 // two time ranges.
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "MicroStation/Main/comConfigTexts.h"
+#include "MicroStation/Common/comConfigTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgFile.h"
 #include "host/config/mdlSystemCfgVar.h"

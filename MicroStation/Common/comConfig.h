@@ -9,13 +9,28 @@
 // It lives in the plug-in, not the toolkit, because it writes the plug-in's settings record.
 #pragma once
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Watermark/watermarkRead.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/watermarkInfo.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnTypes.h"
 #include "qvTime/qvTime.h"
 
 extern "C" {
+
+// What the pass and the scan period ask of areas above this one, handed over by each when the
+// plug-in loads (a static registration beside the function): the symbology engine's key-in
+// reader (the watermark cross symbology, MicroStation/Features/featureDefine.h) and the watermark
+// reader (MicroStation/Watermark/watermarkRead.h). Until then the cross symbology stays cleared
+// and a model holds no watermark.
+typedef int (*ComConfigSymbologyFromKeyin)(QVLIB_ELEMENTSYMBOLOGY* symbology, WCharCP script, int featureType,
+                                           bool shapesAsLinear);
+typedef struct ComConfigWatermarkReader {
+  int (*readArray)(WatermarkInfo** records, int* count, DgnModelRefP model, int flags);
+  void (*freeArray)(WatermarkInfo** records, int count);
+  bool (*isSetValid)(WatermarkInfo const* record);
+} ComConfigWatermarkReader;
+void comConfig_setSymbologyReader(ComConfigSymbologyFromKeyin reader);
+void comConfig_setWatermarkReader(ComConfigWatermarkReader const* reader);
 
 // Reads every product variable into the record (the heap texts are cleared, not freed, first:
 // free them before). Always 0 (also for null, with no effect).

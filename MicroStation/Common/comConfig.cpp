@@ -1,6 +1,6 @@
 // comConfig: the configuration pass over the settings table, the scan period, files named by a
 // variable, workspace level names and missing levels (see comConfig.h).
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Conform/conformFind.h"
-#include "MicroStation/Conform/scanStats.h"
-#include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Main/comConfigTexts.h"
+#include "MicroStation/Common/comConfigTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
@@ -355,13 +352,23 @@ void readDialogLinks(DICTIONARY_SETTINGS* s) {
   if (!c.bCheckTags) types.iTags = 0;
 }
 
+// The areas' parts (comConfig_setSymbologyReader, comConfig_setWatermarkReader).
+struct Areas {
+  ComConfigSymbologyFromKeyin symbologyFromKeyin = nullptr;
+  ComConfigWatermarkReader watermarks{};
+};
+Areas& areas() {
+  static Areas a;
+  return a;
+}
+
 void readHeapDefaults(DICTIONARY_SETTINGS* s) {
   DICTIONARY_SETTINGS_CONFIG& c = s->config;
   if (!c.cCertifyPrewatermarkKeyinP && qvConfig_exists(variableOf(QV_MEMBER(config.cDisplayLevelsOffA)).c_str()))
     c.cCertifyPrewatermarkKeyinP = heapCopy(kPrewatermarkKeyinDefault);
   if (!c.cReportFiledsnDirP && c.cFiledsnDirP) c.cReportFiledsnDirP = heapCopy(c.cFiledsnDirP);
-  if (c.cWatermarkCrossP)
-    featureDefine_symbologyFromKeyin(&c.watermarkCrossSymbology, rt::fromUtf8(c.cWatermarkCrossP).c_str(), 1,
+  if (c.cWatermarkCrossP && areas().symbologyFromKeyin)
+    areas().symbologyFromKeyin(&c.watermarkCrossSymbology, rt::fromUtf8(c.cWatermarkCrossP).c_str(), 1,
                                      c.bCheckShapesaslinear);
 }
 
@@ -512,6 +519,11 @@ void computePeriod(double* start, double* end, int segment, int mode, QVLIB_TIME
 
 extern "C" {
 
+QV_EXPORT void comConfig_setSymbologyReader(ComConfigSymbologyFromKeyin reader) { areas().symbologyFromKeyin = reader; }
+QV_EXPORT void comConfig_setWatermarkReader(ComConfigWatermarkReader const* reader) {
+  areas().watermarks = reader ? *reader : ComConfigWatermarkReader{};
+}
+
 QV_EXPORT int comConfig_getVariables(DICTIONARY_SETTINGS* s) {
   if (!s) return 0;
   return rt::guarded(0, [&]() -> int {
@@ -625,7 +637,7 @@ QV_EXPORT bool comConfig_watermarkReferenceTime(WatermarkInfo* const* records, i
     const WatermarkInfo* w = records[i];
     if (!w) continue;
     if (((w->checkFlags & WATERMARK_CHECK_SIGNATURE) != 0) != signatures) continue;
-    if (invalidated && watermarkInfo_isSetValid(w)) continue;
+    if (invalidated && areas().watermarks.isSetValid && areas().watermarks.isSetValid(w)) continue;
     uint32_t t = invalidated ? w->timeInvalidated : w->timePlaced;
     if (!found || (latest ? t > best : t < best)) best = t, found = true;
   }
@@ -644,11 +656,12 @@ QV_EXPORT int comConfig_getScanPeriod(double* start1, double* end1, double* star
   WatermarkInfo* marks[WATERMARK_READ_MAX] = {};
   int markCount = 0;
   bool wantsMarks = (mode1 >= 3 && mode1 <= 10) || (usePeriod2 && mode2 >= 3 && mode2 <= 10);
-  if (wantsMarks) watermarkRead_array(marks, &markCount, model, 0);
+  ComConfigWatermarkReader const& reader = areas().watermarks;
+  if (wantsMarks && reader.readArray) reader.readArray(marks, &markCount, model, 0);
   QVLIB_TIME_AND_DATE scratch1{}, scratch2{};
   computePeriod(&s1, &e1, segment1, mode1, date1 ? date1 : &scratch1, model, marks, markCount);
   if (usePeriod2) computePeriod(&s2, &e2, segment2, mode2, date2 ? date2 : &scratch2, model, marks, markCount);
-  watermarkRead_freeArray(marks, markCount);
+  if (reader.freeArray) reader.freeArray(marks, markCount);
   if (s1 > e1) std::swap(s1, e1);
   if (usePeriod2 && e2 != 0 && s2 > e2) std::swap(s2, e2);
   // "Until" joins the two periods only when the second one is in force.

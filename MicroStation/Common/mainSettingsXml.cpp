@@ -1,6 +1,6 @@
 // mainSettingsXml: writing gSettings to the settings file and reading it back, driven by the
 // settings table (see the header), with the CRC check element.
-#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettingsTexts.h"
+#include "MicroStation/Common/mainSettingsTexts.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"

@@ -1,5 +1,5 @@
 // The settings record's run-time mode reaches the toolkit's message funnel only when published.
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The settings file: its layout as an independent parser sees it, every value back after a save
 // and a load, the CRC as zlib computes it, and what a damaged, hand-edited or partial file does.
-#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettingsTexts.h"
+#include "MicroStation/Common/mainSettingsTexts.h"
 #include "qvXML/qvXMLTesting.h"
 
 namespace {

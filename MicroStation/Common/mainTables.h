@@ -6,9 +6,9 @@
 // QV_CONTRIBUTE_TABLE_ROWS. The tables are built on first use: the areas' rows in the order of
 // their owner numbers (the subsystem that owns them), each area's rows in its list's order; the
 // command table ends with a row whose handler and number are both 0, the hook table has no end
-// row. A handler or hook nobody has built yet is a weak stub generated in one place
-// (mainTableStubs.cpp) that says so; a definition with the same name anywhere in the plug-in
-// replaces it at link time, with no edit of any table.
+// row. A handler or hook nobody has built yet is a weak stub, generated beside the area's rows,
+// that says so; a definition with the same name anywhere in the plug-in replaces it at link
+// time, with no edit of any table.
 //
 // Relies on the host's key-in dispatcher (mdlSystem_registerCommandNumbers) and dialog manager
 // (mdlDialog_hookPublish), and on the general log for the publication warning.
@@ -78,12 +78,26 @@ int mainTables_stubCalls(void);
 #define QV_TABLE_HOOK(id, hook) {id, reinterpret_cast<void*>(&hook)},
 #define QV_TABLE_HOOK_NAME(id, hook) #hook,
 
+// The stub of a handler or hook not built yet: a weak definition that reports so
+// (mainTables_commandNotBuilt, mainTables_hookNotBuilt). A definition of the same extern "C" name
+// anywhere in libQuorvex.so is strong and replaces it at link time. A repeated row (AGAIN) gets
+// no second stub.
+#define QV_TABLE_STUB_CMD(number, handler)                                                         \
+  extern "C" __attribute__((weak)) void handler(WCharCP unparsed) {                                \
+    mainTables_commandNotBuilt(#handler, number, unparsed);                                        \
+  }
+#define QV_TABLE_STUB_HOOK(id, hook) \
+  extern "C" __attribute__((weak)) void hook(DialogMessage*) { mainTables_hookNotBuilt(#hook, id); }
+
 // In an area's <area>Commands.cpp: contributes the rows of COMMANDS(ROW, AGAIN) and the hooks
-// of HOOKS(HOOK) as owner. The declarations here give every handler the key-in handler's type
-// and every hook the dialog hook's; this file must not include the areas' own headers.
+// of HOOKS(HOOK) as owner, with a stub for each, so the area's object defines every name its
+// rows use. The declarations here give every handler the key-in handler's type and every hook
+// the dialog hook's; this file must not include the areas' own headers.
 #define QV_CONTRIBUTE_TABLE_ROWS(owner, COMMANDS, HOOKS)                                            \
   COMMANDS(QV_TABLE_DECLARE_CMD, QV_TABLE_DECLARE_NONE)                                          \
   HOOKS(QV_TABLE_DECLARE_HOOK)                                                                   \
+  COMMANDS(QV_TABLE_STUB_CMD, QV_TABLE_DECLARE_NONE)                                             \
+  HOOKS(QV_TABLE_STUB_HOOK)                                                                      \
   namespace {                                                                                    \
   MdlCommandNumber const kTableRows[] = {COMMANDS(QV_TABLE_ROW, QV_TABLE_ROW){nullptr, 0}};      \
   char const* const kTableRowNames[] = {COMMANDS(QV_TABLE_ROW_NAME, QV_TABLE_ROW_NAME) nullptr}; \

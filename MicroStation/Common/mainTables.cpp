@@ -1,13 +1,13 @@
 // mainTables: assembles the areas' rows into the command and hook tables and publishes them
 // (see mainTables.h). The registry is a function-local static, so contributions made during
 // static initialisation of any file find it; the tables are built once on first use.
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Common/mainTablesTexts.h"
 #include "com/comLog.h"
 #include "host/output/MessageCenter.h"
 #include "platform/rt_convert.h"
@@ -99,7 +99,7 @@ CharCP mainTables_hookName(int row) {
 int mainUtility_publishCommands(void) {
   return rt::guarded(qv::kError, [] {
     int status = mdlSystem_registerCommandNumbers(mainTables_commands(nullptr));
-    if (status != 0) comLog_print(true, 1, mainTexts::kCommandsNotPublished);
+    if (status != 0) comLog_print(true, 1, mainTablesTexts::kCommandsNotPublished);
     return status;
   });
 }
@@ -117,9 +117,9 @@ void mainTables_commandNotBuilt(CharCP name, uint64_t number, WCharCP unparsed) 
     ++registry().stubCalls;
     std::u16string wname = rt::fromUtf8(name ? name : "");
     WChar brief[512];
-    rt_snwprintf(brief, 512, mainTexts::kHandlerNotBuilt, wname.c_str());
+    rt_snwprintf(brief, 512, mainTablesTexts::kHandlerNotBuilt, wname.c_str());
     WChar detail[1024];
-    rt_snwprintf(detail, 1024, mainTexts::kHandlerNotBuiltDetail, wname.c_str(),
+    rt_snwprintf(detail, 1024, mainTablesTexts::kHandlerNotBuiltDetail, wname.c_str(),
                  static_cast<unsigned long long>(number), unparsed ? unparsed : u"");
     mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, brief, detail, OUTPUT_ALERT_None);
     logOutsideSections(detail);
@@ -131,7 +131,7 @@ void mainTables_hookNotBuilt(CharCP name, int hookId) {
     ++registry().stubCalls;
     std::u16string wname = rt::fromUtf8(name ? name : "");
     WChar line[512];
-    rt_snwprintf(line, 512, mainTexts::kHookNotBuilt, wname.c_str(), hookId);
+    rt_snwprintf(line, 512, mainTablesTexts::kHookNotBuilt, wname.c_str(), hookId);
     logOutsideSections(line);
   });
 }

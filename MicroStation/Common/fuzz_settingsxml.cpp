@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 #include "host/dialog/MessageBox.h"
 
 namespace {
