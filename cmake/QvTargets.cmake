@@ -7,7 +7,11 @@
 #   host      dgnhost       target_sources(dgnhost PRIVATE ...)       + host/
 #   base      nlbase        target_sources(nlbase PRIVATE ...)        + base/ (also flat: "nlString.h")
 #   toolkit   QVLIB         target_sources(QVLIB PRIVATE ...)         + QVLIB/source/ ("qvString/qvString.h")
-#   plug-in   MicroStation  target_sources(MicroStation PRIVATE ...)  + MicroStation/
+#   plug-in   MicroStation  target_sources(MicroStation PRIVATE ...)  + MicroStation/<Area>/ of its
+#                                                                       group and the groups below
+#
+# Inside the plug-in the areas are layers too: the groups of QV_AREA_GROUPS, each its own object
+# library MicroStation_<group> with its own include root and link check (qv_settle_areas below).
 #
 # platform and dgnhost are the shipped libplatform.so and libdgnhost.so themselves. nlbase, QVLIB
 # and MicroStation are object libraries, linked whole into the shipped libQuorvex.so. Module
@@ -200,10 +204,83 @@ function(qv_settle_layers)
     endif()
     set_property(TARGET Quorvex PROPERTY SOURCES "")
   endif()
+  qv_settle_areas()
   foreach(_layer nlbase QVLIB MicroStation)
     get_target_property(_own ${_layer} SOURCES)
     if(NOT _own)
       target_sources(${_layer} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     endif()
   endforeach()
+endfunction()
+
+# The plug-in's areas in groups (the global property QV_AREA_GROUPS, rows "<group>|<area> ...",
+# bottom up, set by MicroStation/CMakeLists.txt). The sources each area adds to MicroStation move
+# to the object library MicroStation_<group>, compiled against qv_headers_area_<group>: the
+# folder build/<tree>/include/area_<group>/MicroStation/ with one symlink per area of the group,
+# plus the roots of the groups below and the toolkit's. An include of an area in a group above is
+# "No such file or directory". MicroStation_<group>_layercheck links the group with the groups
+# below and the toolkit and base layers only (--no-undefined), so a call into a group above is an
+# undefined reference. MicroStation keeps the folders' link libraries and resource steps.
+function(qv_settle_areas)
+  get_property(_groups GLOBAL PROPERTY QV_AREA_GROUPS)
+  get_target_property(_sources MicroStation SOURCES)
+  get_target_property(_libs MicroStation LINK_LIBRARIES)
+  list(REMOVE_ITEM _libs qv_headers_plugin)
+  set(_below)
+  set(_below_root toolkit)
+  set(_grouped)
+  foreach(_row IN LISTS _groups)
+    string(REPLACE "|" ";" _f "${_row}")
+    list(GET _f 0 _group)
+    list(GET _f 1 _areas)
+    string(REPLACE " " ";" _areas "${_areas}")
+    # Links of an earlier configure whose area has changed group must not stay behind.
+    set(_root ${CMAKE_BINARY_DIR}/include/area_${_group}/MicroStation)
+    file(GLOB _stale LIST_DIRECTORIES true ${_root}/*)
+    foreach(_link IN LISTS _stale)
+      if(IS_SYMLINK ${_link})
+        file(REMOVE ${_link})
+      endif()
+    endforeach()
+    file(MAKE_DIRECTORY ${_root})
+    set(_links)
+    foreach(_area IN LISTS _areas)
+      if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/MicroStation/${_area})
+        message(FATAL_ERROR "QV_AREA_GROUPS names ${_area}, which has no folder under MicroStation/")
+      endif()
+      list(APPEND _links "MicroStation/${_area}=${CMAKE_SOURCE_DIR}/MicroStation/${_area}")
+      list(APPEND _grouped ${_area})
+    endforeach()
+    qv_include_root(area_${_group} LINK ${_links} BELOW ${_below_root})
+    add_library(MicroStation_${_group} OBJECT)
+    target_link_libraries(MicroStation_${_group} PUBLIC qv_headers_area_${_group} ${_libs})
+    set(_own)
+    foreach(_area IN LISTS _areas)
+      set(_mine ${_sources})
+      list(FILTER _mine INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/MicroStation/${_area}/")
+      list(APPEND _own ${_mine})
+    endforeach()
+    if(_own)
+      list(REMOVE_ITEM _sources ${_own})
+    else()
+      set(_own ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    endif()
+    target_sources(MicroStation_${_group} PRIVATE ${_own})
+    target_link_libraries(Quorvex PRIVATE MicroStation_${_group})
+    qv_layer_check(MicroStation_${_group}_layercheck LAYERS MicroStation_${_group} ${_below} QVLIB nlbase)
+    list(PREPEND _below MicroStation_${_group})
+    set(_below_root area_${_group})
+  endforeach()
+  file(GLOB _folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/MicroStation/*)
+  foreach(_folder IN LISTS _folders)
+    get_filename_component(_area ${_folder} NAME)
+    if(IS_DIRECTORY ${_folder} AND NOT _area IN_LIST _grouped)
+      message(FATAL_ERROR "MicroStation/${_area} is in no area group: add it to QV_AREA_GROUPS in MicroStation/CMakeLists.txt")
+    endif()
+  endforeach()
+  list(FILTER _sources EXCLUDE REGEX "/cmake/empty\\.cpp$")
+  if(_sources)
+    message(FATAL_ERROR "plug-in sources outside the areas' folders: ${_sources}")
+  endif()
+  set_property(TARGET MicroStation PROPERTY SOURCES "")
 endfunction()

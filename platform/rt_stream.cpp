@@ -267,9 +267,12 @@ bool applyBom(rt_FILE* f, const Mode& mode) {
   return writeRaw(f, e.bom, e.bomSize);
 }
 
-rt_FILE* openStream(const char* path, const char* modeText) {
+// A stream in the given mode over what open gives for the C library's mode text (a file
+// opened by name, or a descriptor taken over).
+template <class Open>
+rt_FILE* openStreamWith(const char* modeText, Open open) {
   Mode mode;
-  if (!path || !parseMode(modeText, &mode)) {
+  if (!parseMode(modeText, &mode)) {
     errno = EINVAL;
     return nullptr;
   }
@@ -280,7 +283,7 @@ rt_FILE* openStream(const char* path, const char* modeText) {
     errno = ENOMEM;
     return nullptr;
   }
-  f->fp = std::fopen(path, osMode);
+  f->fp = open(osMode);
   f->text = !mode.binary;
   f->encoding = mode.ccs ? mode.ccs->encoding : mode.binary ? Encoding::Utf16le : Encoding::Locale;
   if (!f->fp || (mode.ccs && !applyBom(f, mode))) {
@@ -291,6 +294,14 @@ rt_FILE* openStream(const char* path, const char* modeText) {
     return nullptr;
   }
   return f;
+}
+
+rt_FILE* openStream(const char* path, const char* modeText) {
+  if (!path) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return openStreamWith(modeText, [&](const char* osMode) { return std::fopen(path, osMode); });
 }
 
 rt_FILE* standardStream(FILE* fp) {
@@ -322,6 +333,14 @@ Ch* readLine(Ch* buf, int n, rt_FILE* f, Read read) {
 extern "C" {
 
 rt_FILE* rt_fopen(const char* path, const char* mode) { return openStream(path, mode); }
+
+rt_FILE* rt_fdopen(int fd, const char* mode) {
+  if (fd < 0) {
+    errno = EBADF;
+    return nullptr;
+  }
+  return openStreamWith(mode, [&](const char* osMode) { return fdopen(fd, osMode); });
+}
 
 rt_FILE* rt_wfopen(const char16_t* path, const char16_t* mode) {
   if (!path || !mode) {

@@ -25,6 +25,9 @@ typedef struct rt_FILE rt_FILE;
 // Null with errno set for a mode the runtime does not accept or a file that cannot be opened.
 rt_FILE* rt_wfopen(const char16_t* path, const char16_t* mode);
 rt_FILE* rt_fopen(const char* path, const char* mode);
+// _fdopen: a stream over an open descriptor, which the stream then owns (rt_fclose closes it);
+// null with errno set (the descriptor stays open) for a bad mode or descriptor.
+rt_FILE* rt_fdopen(int fd, const char* mode);
 // Flushes and closes; 0 or EOF. The standard streams are flushed but stay open.
 int rt_fclose(rt_FILE* f);
 

@@ -11,15 +11,16 @@
 
 #include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogItem.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ void aboutHooks_items(DialogItemMessage* m) {
   m->msgUnderstood = m->messageType == DITEM_MESSAGE_ACTIVATE && id >= ABOUTDIALOG_FirstLink && id <= ABOUTDIALOG_LastLink;
   if (!m->msgUnderstood) return;
   const std::string address = rt::toLocale(admin_getText(kLinks[id - ABOUTDIALOG_FirstLink]));
-  mdlDialog_cmdNumberQueue(0, ADMIN_CMD_StartProgram, address.c_str(), 1);
+  mdlDialog_cmdNumberQueue(0, mainCommandNumber(ADMIN_CMD_StartProgram), address.c_str(), 1);
 }
 
 void adminDialog_resetForTests(void) { gTabsArmed = false; }

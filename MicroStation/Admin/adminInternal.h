@@ -6,15 +6,16 @@
 
 #include "MicroStation/Admin/adminKeyins.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "qvDialog/qvDialog.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace adminImpl {
 
@@ -30,10 +31,10 @@ int box(int kind, int icon, AdminTextId id, Args... args) {
 // Queued: the host's command queue, after the current command; sent: the host's synchronised
 // command call, in step with the input queue.
 inline void queue(unsigned command, const std::u16string& argument = {}) {
-  mdlDialog_cmdNumberQueue(0, command, argument.empty() ? nullptr : narrow(argument).c_str(), 1);
+  mdlDialog_cmdNumberQueue(0, mainCommandNumber(command), argument.empty() ? nullptr : narrow(argument).c_str(), 1);
 }
 inline void send(unsigned command, const std::u16string& argument) {
-  mdlInput_sendCommand(command, argument.c_str(), nullptr);
+  mdlInput_sendCommand(mainCommandNumber(command), argument.c_str(), nullptr);
 }
 inline std::u16string quoted(const std::u16string& word) { return admin_commandLine({word}); }
 

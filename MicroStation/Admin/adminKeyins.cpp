@@ -12,8 +12,8 @@
 #include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Admin/adminTexts.h"
 #include "MicroStation/File/fileDict.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConfig.h"
@@ -34,6 +34,7 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/win/win_library.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"
 #include "qvDialog/qvDialog.h"
@@ -79,6 +80,23 @@ void queuePreferences(unsigned command, const std::u16string& file, bool withCur
     queue(command, admin_commandLine({program, def, std::u16string(text(ADMINTXT_ArgCurrent)) + file, user}));
   else
     queue(command, admin_commandLine({program, def, user}));
+}
+
+// The preferences dialog library (client's, else server's) shows the file and waits; false
+// when no library could be loaded or it lacks the viewer, so the caller starts the program.
+bool showInPreferencesLibrary(const std::u16string& file) {
+  using ShowDialogEx = int (*)(void* parent, const char16_t* file, int flags, const char16_t* user);
+  for (AdminTextId id : {ADMINTXT_PreferencesClientDll, ADMINTXT_PreferencesServerDll}) {
+    const std::u16string path = expand(text(id), 256);
+    if (path.empty()) continue;
+    void* library = win_loadLibrary(path.c_str());
+    if (!library) continue;
+    auto show = reinterpret_cast<ShowDialogEx>(win_getProcAddress(library, "nlPreferences_showDialogEx"));
+    if (show) show(nullptr, file.c_str(), 0, fullName().c_str());  // the host has no native main window
+    win_freeLibrary(library);
+    if (show) return true;
+  }
+  return false;
 }
 
 int levelNumber(Level level) { return static_cast<int>(level); }
@@ -306,9 +324,7 @@ void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
   rt::guarded([&] {
     const std::u16string file = writeProductVariables(text(ADMINTXT_ProductVariables));
     if (file.empty()) return;
-    // The preferences dialog library is a Windows library this platform cannot load: the
-    // Preferences program is used.
-    queuePreferences(ADMIN_CMD_RunProgram, file, false);
+    if (!showInPreferencesLibrary(file)) queuePreferences(ADMIN_CMD_RunProgram, file, false);
   });
 }
 

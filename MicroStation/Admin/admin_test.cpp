@@ -14,9 +14,9 @@
 #include "MicroStation/Admin/adminDialog.h"
 #include "MicroStation/Admin/adminKeyins.h"
 #include "MicroStation/Admin/adminTexts.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
-#include "MicroStation/Main/mainSettingsXml.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Users/users.h"
@@ -36,6 +36,7 @@
 #include "platform/win/win_launch.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 
@@ -135,6 +136,32 @@ class Admin : public ::testing::Test {
   rt::testing::TempDir dir;
 };
 
+#ifdef QV_PREFERENCES_LIB_DIR
+// The installed preferences dialog library shows the current settings: the Preferences program
+// runs (offscreen) on the temporary file with the user's name, and nothing is queued.
+TEST_F(Admin, ViewCurrentSettingsOpensThePreferencesLibrary) {
+  define(u"TEMP", dir.win());
+  define(u"_QUORVEX_LOG_LEVEL", u"2");
+  define(u"QUORVEX_CLIENT_BIN_PATH", rt::fromUtf8(QV_PREFERENCES_LIB_DIR "/"));
+  const std::string snapshot = dir.file("snapshot.txt");
+  setenv("QV_PREFERENCES_SNAPSHOT", snapshot.c_str(), 1);
+  cmd_quorvex_administration_viewcurrentsettings(u"");
+  unsetenv("QV_PREFERENCES_SNAPSHOT");
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  const std::string shown = readFile(snapshot);
+  EXPECT_NE(shown.find("User: Big \"B\" Boss\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Default _QUORVEX_LOG_LEVEL: 2\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Config File: \n"), std::string::npos) << shown;
+
+  // A folder without the library: the program's command line is queued.
+  define(u"QUORVEX_CLIENT_BIN_PATH", dir.win() + u"\\");
+  cmd_quorvex_administration_viewcurrentsettings(u"");
+  uint64_t number = 0;
+  EXPECT_EQ(argv(&number).size(), 3u);
+  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+}
+#endif
+
 TEST(AdminCommandLine, EveryWordIsQuotedAndComesBackUnchanged) {
   const std::vector<std::u16string> words = {u"C:\\Program Files\\p.exe", u"USER:Ann \"Bo\" Lee", u"ends\\", u""};
   const std::u16string line = admin_commandLine({words[0], words[1], words[2], words[3]});
@@ -152,7 +179,7 @@ TEST_F(Admin, ThePreferencesProgramGetsTheDefaultCurrentAndUserWords) {
                                                         u"DEFAULT:C:\\Quorvex Server\\Config\\default.cfg",
                                                         u"CURRENT:C:\\Quorvex Server\\Config\\default.cfg",
                                                         u"USER:Big \"B\" Boss"}));
-  EXPECT_EQ(number, ADMIN_CMD_LaunchProgramCopy);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_LaunchProgramCopy));
 
   // The current settings: a temporary file of the product's variables, without CURRENT.
   inputHost_reset();
@@ -161,7 +188,7 @@ TEST_F(Admin, ThePreferencesProgramGetsTheDefaultCurrentAndUserWords) {
   cmd_quorvex_administration_viewcurrentsettings(u"");
   const std::vector<std::u16string> words = argv(&number);
   ASSERT_EQ(words.size(), 3u);
-  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_RunProgram));
   EXPECT_EQ(words[0], u"C:\\Quorvex Server\\bin\\Preferences.exe");
   EXPECT_EQ(words[2], u"USER:Big \"B\" Boss");
   ASSERT_EQ(words[1].substr(0, 8), u"DEFAULT:");
@@ -185,7 +212,7 @@ TEST_F(Admin, TheCurrentConfigurationAsTextHoldsTheLogSizeAndThePrivateVariables
   uint64_t number = 0;
   const std::vector<std::u16string> words = argv(&number);
   ASSERT_EQ(words.size(), 1u);
-  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_RunProgram));
   const std::string listed = read(rt::toUtf8(words[0]));
   EXPECT_NE(listed.find("QUORVEX_LOG_FILE_MAXSIZE"), std::string::npos);
   EXPECT_NE(listed.find("_QUORVEX_DRAFT"), std::string::npos);
@@ -200,12 +227,12 @@ TEST_F(Admin, TheOdbcToolIsDsnkeeperWithTheDsnAndDatabaseFolders) {
   EXPECT_EQ(argv(&number), (std::vector<std::u16string>{u"C:\\Quorvex Server\\bin\\Dsnkeeper64.exe",
                                                         u"C:\\Quorvex Server\\File DSN",
                                                         u"C:\\Quorvex Server\\File DSN\\..\\Database"}));
-  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_RunProgram));
   inputHost_reset();
   script(radio(1));
   cmd_quorvex_database_edit(u"");
   argv(&number);
-  EXPECT_EQ(number, ADMIN_CMD_EditFileDsns);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_EditFileDsns));
 }
 
 TEST_F(Admin, ClearingTheSettingsFileBlocksTheNextSave) {
@@ -352,7 +379,7 @@ TEST_F(Admin, TheReleaseNotesNameTheMissingFileAndTheVariable) {
   cmd_quorvex_administration_help_releasenotes(u"");
   uint64_t number = 0;
   EXPECT_EQ(argv(&number), (std::vector<std::u16string>{dir.win("notes.pdf")}));
-  EXPECT_EQ(number, ADMIN_CMD_LaunchProgramCopy);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_LaunchProgramCopy));
 }
 
 TEST_F(Admin, TheFocusHelpShowsTheTextAndTheVariableBehindTheItem) {
@@ -432,7 +459,7 @@ TEST_F(Admin, TheAboutDialogShowsWhoIsLoggedInToWhat) {
   ASSERT_EQ(dialogMgr_runScript(db, "activate iPop 39464\n", &error), 0) << (error ? error : "");
   InputQueueEntry e{};
   ASSERT_TRUE(inputHost_getSent(0, &e));
-  EXPECT_EQ(e.commandNumber, ADMIN_CMD_StartProgram);
+  EXPECT_EQ(e.commandNumber, mainCommandNumber(ADMIN_CMD_StartProgram));
   EXPECT_EQ(std::u16string(e.argument), admin_getText(ADMINTXT_AboutLink5));
 }
 
@@ -444,7 +471,7 @@ TEST_F(Admin, TheMenuFileIsOpenedAndReloadedFromTheVariableAfterOK) {
   cmd_quorvex_profile_editmenufile(u"");
   uint64_t number = 0;
   EXPECT_EQ(argv(&number), (std::vector<std::u16string>{u"C:\\Old Menus\\Quorvex.menu"}));
-  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_RunProgram));
   EXPECT_NE(lastBox().find(u"Press 'OK' to reload the Quorvex menu"), std::u16string::npos);
   EXPECT_STREQ(gSettings.adminState.cMenuFileA, "C:\\Old Menus\\Quorvex.menu") << "Cancel reloads nothing";
   script("answer ok\n");

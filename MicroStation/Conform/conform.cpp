@@ -25,13 +25,14 @@
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/comConfig.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -58,21 +59,32 @@
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 void conformCallback_resetLastVisited();
 
 namespace {
 
-constexpr uint64_t kScanAreaCommand = 0x03180f00;
+constexpr uint64_t kScanAreaCommand = mainCommandNumber(0x03180f00);
 constexpr int kFlashTicks = 20;
 constexpr int kConformDialogId = 30;
 constexpr Int32 kScaleIcon = 39115;
 
 std::u16string gLastMessage;
+ConformDialogLink gDialog{};  // conformDialogLink_set
 bool gFlashOn = false;
 uint64_t gFlashElementId = 0;
 
 bool interactive() { return gSettings.runtime.bBatchActive == 0; }
+
+// The dialog through its link (conformDialogLink.h).
+MSDialogP dialogOpen() { return gDialog.get ? gDialog.get() : nullptr; }
+void refreshDialog() {
+  if (gDialog.updateDialog) gDialog.updateDialog();
+}
+void stopDisplay(bool clear) {
+  if (gDialog.stop) gDialog.stop(clear);
+}
 
 bool fenceScan() { return gSettings.dialog.conform.iClipFence && mdlFence_isDefined(); }
 
@@ -126,7 +138,7 @@ void endOfRange(UInt32* position, bool show, QVX_Clip_Array_Struct const* border
   *position = 0;
   auto& c = gSettings.conform;
   if (show) {
-    conform_stop(true);
+    stopDisplay(true);
     conform_showMatches();
     feature_promptMultiDeleteFlag(0, true);
     featureList_deleteAndClearByFlag(conform_getFeatureTree(), FEATURE_FLAG_Flagged);
@@ -152,10 +164,13 @@ void stopFlash() {
 
 extern "C" {
 
+void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
+ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
+
 void conform_displayMessageText(WCharCP text) {
   if (!text) return;
   gLastMessage = text;
-  conformDialog_displayMLText(text);
+  if (gDialog.displayMLText) gDialog.displayMLText(text);
 }
 
 WCharCP conform_getLastMessageText(void) { return gLastMessage.c_str(); }
@@ -199,7 +214,7 @@ int conform_start(DgnModelRefP model) {
     qvDgnFile_getGraphicElmPos(model, &first, &end);
     c.endOfFilePos = end;
     gSettings.dialog.conform.cDifferenceA[0] = 0;
-    conformDialog_updateDialog();
+    refreshDialog();
     gSettings.dialog.conform.iZoomMode = gSettings.dialog.conform.bZoom ? 1 : 0;
     qvView_fitAllModels(gSettings.dialog.conform.iWindow);
     if (!anyScanType()) {
@@ -265,7 +280,7 @@ int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP mode
     auto& c = gSettings.conform;
     if (c.locatedElementId && show) {
       conform_showMatches();
-      conformDialog_updateDialog();
+      refreshDialog();
       auto const& d = gSettings.dialog.conform;
       conform_showUnmatched(c.locatedElementId, model, &c.conformSymbology, d.bZoom, d.dZoomFactor, d.dMinimumRange,
                             d.iWindow, d.bSelect, d.bHighlight, -1, &gSettings.dialog.conform.iTimerHandle,
@@ -411,19 +426,19 @@ void conform_showUnmatchedTimer(void* elementIdArg, int) {
     auto& c = gSettings.conform;
     uint64_t id = elementIdArg ? *static_cast<uint64_t*>(elementIdArg) : 0;
     bool vanished = false;
-    if (c.flashCount < 0 && !conformDialog_get()) {
+    if (c.flashCount < 0 && !dialogOpen()) {
       // Neither the Conform dialog nor the host's -79 dialog (which the headless host never
       // shows) keeps the flash alive.
-      conform_stop(false);
+      stopDisplay(false);
       vanished = true;
     }
     MSElementDescrP top = nullptr;
     MSElementDescrP element = vanished || id < 1 ? nullptr : readById(&top, id, c.locatedModel);
     if (!element) {
-      conform_stop(true);
+      stopDisplay(true);
       stopFlash();
       conform_showMatches();
-      conformDialog_updateDialog();
+      refreshDialog();
       conform_displayMessageText(conformTexts::kVanished);
       mdlElmdscr_freeAll(&top);
       return 0;
@@ -439,12 +454,12 @@ void conform_showUnmatchedTimer(void* elementIdArg, int) {
 }
 
 int conform_initialise(WCharCP) {
-  if (!conformDialog_get()) return 0;
+  if (!dialogOpen()) return 0;
   gSettings.conform.scanFilePos = 0;
-  conform_stop(true);
+  stopDisplay(true);
   conform_showMatches();
-  conformDialog_updateDialog();
-  conformDialog_initialiseMLText();
+  refreshDialog();
+  if (gDialog.initialiseMLText) gDialog.initialiseMLText();
   return 0;
 }
 
@@ -482,3 +497,8 @@ ListModelP conform_buildActiveScaleListModel(void) {
 }
 
 }  // extern "C"
+
+// Opening feature tables (MicroStation/FTE/ftmOpen.cpp) starts the tool afresh through this.
+namespace {
+[[maybe_unused]] const bool kInitialiseHandedOver = (ftm_setConformInitialise(&conform_initialise), true);
+}  // namespace

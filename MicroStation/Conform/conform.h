@@ -10,8 +10,8 @@
 
 #include "MicroStation/Conform/clipBorder.h"
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymb.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/qvSymb.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/listmodel/ListModel.h"

@@ -24,7 +24,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlModelRef.h"

@@ -18,7 +18,7 @@
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlSelect.h"

@@ -8,7 +8,7 @@
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/cell/mdlCell.h"
 #include "host/params/ActiveParams.h"

@@ -66,8 +66,13 @@ TEST_F(ConformChange, WithoutASelectedRowNothingIsWritten) {
   auto m = fb.Model();
   UInt32 pos = m.OnLevel(bad).Line({0, 1, 0}, {1, 1, 0});
   fb.Activate();
-  ASSERT_NE(open(), nullptr);
+  MSDialogP db = open();
+  ASSERT_NE(db, nullptr);
   conform_start(mdlModelRef_getActive());
+  // The first stop selects the first candidate; the user takes the selection away.
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CONFORMDLG_MatchList, 0);
+  ASSERT_NE(list, nullptr);
+  mdlDialog_listBoxSelectCells(list->rawItemP, 0, -1, 0, -1, false, false);
   cmd_quorvex_conform_change(u"");
   cmd_quorvex_conform_changeall(u"");
   EXPECT_EQ(levelAt(pos), bad);

@@ -13,7 +13,7 @@
 
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Features/comSymbScore.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlElement.h"

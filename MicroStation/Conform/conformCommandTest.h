@@ -21,7 +21,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
@@ -77,6 +77,7 @@ class CommandTest : public ::testing::Test {
     DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CONFORMDLG_MatchList, 0);
     ASSERT_NE(list, nullptr);
     ListModelP model = mdlDialog_listBoxGetListModelP(list->rawItemP);
+    mdlDialog_listBoxSelectCells(list->rawItemP, 0, -1, 0, -1, false, false);  // only the chosen row
     for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
       Int64 info = 0;
       mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, r, 0), 0, &info);

@@ -28,12 +28,16 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
+#include "MicroStation/Conform/conformCellSelector.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/comConfig.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Tools/tools.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
@@ -647,3 +651,19 @@ int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options) {
 }
 
 }  // extern "C"
+
+// The symbology writer asks the by-ranges question through this (MicroStation/Features/featureServices.h).
+namespace {
+[[maybe_unused]] const bool kByRangesHandedOver =
+    (featureServices_setByRangesQuestion(&conformDialog_getDraftByRangesSettings), true);
+// The Conform loop reaches the dialog through this link (conformDialogLink.h).
+const ConformDialogLink kLoopLink{&conformDialog_get, &conformDialog_displayMLText, &conformDialog_initialiseMLText,
+                                  &conformDialog_updateDialog, &conform_stop};
+[[maybe_unused]] const bool kLoopLinkHandedOver = (conformDialogLink_set(&kLoopLink), true);
+// The shared dialogs clear dialog 30's filter and run the cell selector through these
+// (MicroStation/Dialog/dialog.h).
+const DialogConformServices kSharedDialogs{&conformDialog_clearStringFilter, &conformKeyin_chooseCell};
+[[maybe_unused]] const bool kSharedDialogsHandedOver = (dialog_setConformServices(&kSharedDialogs), true);
+// The Conform view's reset (MicroStation/Tools/toolsDisplay.h) refreshes the dialog through this.
+[[maybe_unused]] const bool kRefreshHandedOver = (toolsDisplay_setConformRefresh(&conformDialog_updateDialog), true);
+}  // namespace

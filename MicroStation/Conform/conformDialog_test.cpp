@@ -21,14 +21,14 @@
 #include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/conformPreview.h"
 #include "MicroStation/Conform/conformScanOptions.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -42,6 +42,7 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace T = conformDialogTexts;
 
@@ -144,6 +145,7 @@ class ConformDialog : public ::testing::Test {
     conform_showMatches();
     DialogItem* list = byId(db, CONFORMDLG_MatchList);
     ListModelP model = mdlDialog_listBoxGetListModelP(list->rawItemP);
+    mdlDialog_listBoxSelectCells(list->rawItemP, 0, -1, 0, -1, false, false);
     for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
       Int64 info = 0;
       mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, r, 0), 0, &info);
@@ -262,6 +264,55 @@ TEST_F(ConformDialog, EnableAndVisibilityFollowTheStageOfTheRun) {
       EXPECT_FALSE(visible(db, id)) << id << " belongs to the preview, which is off";
     picture(db, std::string("conform-dialog-") + s.name);
   }
+}
+
+// The match list keeps its selection across a refill of its rows; at the first stop, with nothing
+// selected, the first enabled row is selected, so Change and Change All are ready without a click.
+TEST_F(ConformDialog, TheMatchListSelectsAfterARefill) {
+  MSDialogP db = open();
+  ASSERT_TRUE(db);
+  RawItemHdr* list = byId(db, CONFORMDLG_MatchList)->rawItemP;
+  ListModelP model = mdlDialog_listBoxGetListModelP(list);
+  auto selectedRow = [&] {
+    BoolInt found = false;
+    int row = -1, col = -1;
+    mdlDialog_listBoxGetNextSelection(&found, &row, &col, list);
+    return found ? row : -1;
+  };
+  auto rowText = [&](int row) {
+    WCharCP text = nullptr;
+    ListCellP cell = mdlListModel_getCellAtIndexes(model, row, 0);
+    if (mdlListCell_getStringValue(cell, &text) != 0 || !text) mdlListCell_getDisplayText(cell, &text);
+    return rt::toUtf8(text ? text : u"");
+  };
+  // Three linear candidates for the line.
+  featureModel_getSettings()->loadedTree = nullptr;
+  featureTable_destroyList(&tree);
+  tree = featureTest::build("T\n  Walls\n  Kerb\n  Fence\n");
+  featureModel_getSettings()->loadedTree = tree;
+  locate(linePos);
+  gSettings.conform.candidateList = flatList_createList(tree, -1);
+  conform_showMatches();
+  ASSERT_EQ(mdlListModel_getRowCount(model), 3);
+  EXPECT_EQ(selectedRow(), 0) << "the first stop selects the first row";
+  conformDialog_updateDialog();
+  EXPECT_TRUE(enabledButtons(db).count(CONFORMDLG_Change));
+  EXPECT_TRUE(enabledButtons(db).count(CONFORMDLG_ChangeAll));
+
+  // The selected row's text is selected again after a refill.
+  mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
+  mdlDialog_listBoxSelectCells(list, 1, 1, 0, -1, true, false);
+  const std::string chosen = rowText(1);
+  conform_showMatches();
+  ASSERT_GE(selectedRow(), 0);
+  EXPECT_EQ(rowText(selectedRow()), chosen);
+
+  // A message row is disabled and never selected.
+  flatList_destroyList(&gSettings.conform.candidateList);
+  mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
+  conform_showMatches();
+  ASSERT_EQ(mdlListModel_getRowCount(model), 1);
+  EXPECT_EQ(selectedRow(), -1);
 }
 
 TEST_F(ConformDialog, LocatedCandidateFillsTheDifferenceTextsAndButtonLabels) {
@@ -442,9 +493,9 @@ TEST_F(ConformDialog, SelectionSetWithSelectModeWarnsAndQueuesTheDisplaySwitch) 
   ASSERT_EQ(inputHost_pendingCount(), 2);
   InputQueueEntry e{};
   inputHost_peek(0, &e);
-  EXPECT_EQ(e.commandNumber, 0x03111d02u);
+  EXPECT_EQ(e.commandNumber, mainCommandNumber(0x03111d02u));
   inputHost_peek(1, &e);
-  EXPECT_EQ(e.commandNumber, 0x031a0300u);
+  EXPECT_EQ(e.commandNumber, mainCommandNumber(0x031a0300u));
 }
 
 TEST_F(ConformDialog, ScanPeriodItemsFollowTheirTable) {
@@ -646,6 +697,12 @@ TEST_F(ConformDialog, FilterHistoryKeepsTheLongestOfEachTypingAndClears) {
   conformHooks_scaleAndFilter(&m);
   EXPECT_EQ(rows(db), (std::vector<std::string>{"-", "Clear History"}));
   EXPECT_STREQ(gSettings.dialog.conform.stringFilter.cStringFilterA, "");
+  // The second save replaces the first file (and leaves no temporary behind).
+  mdlDialog_closeDialog(db);
+  db = open();
+  EXPECT_EQ(rows(db), (std::vector<std::string>{"-", "Clear History"}));
+  mdlDialog_closeDialog(db);
+  EXPECT_FALSE(std::filesystem::exists(rt::osPath(path) + ".tmp"));
 }
 
 TEST_F(ConformDialog, ClosingKeepsOrEmptiesTheFilterText) {

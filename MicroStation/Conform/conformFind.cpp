@@ -20,7 +20,7 @@
 #include "MicroStation/Conform/scanTypes.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementGeometry.h"
@@ -457,3 +457,9 @@ int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool 
 }
 
 }  // extern "C"
+
+// The feature model searches through these (MicroStation/Features/featureServices.h).
+namespace {
+const FeatureSearchServices kSearch{&conformFind_anyByFeature, &scan_processMatchingFeatures};
+[[maybe_unused]] const bool kSearchHandedOver = (featureServices_setSearch(&kSearch), true);
+}  // namespace

@@ -9,14 +9,12 @@
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureServices.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlScanCriteria.h"
 
-// The callback of scan_processMatchingFeatures: the feature, the found element (the component
-// found inside the top-level element read at its position), its id, the model, 0 and the
-// caller's arguments. Non-zero ends the search with that result.
-typedef int (*ScanMatchingFunc)(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
-                                DgnModelRefP model, int unused, va_list args);
+// ScanMatchingFunc, the callback of scan_processMatchingFeatures, is the feature model's
+// (MicroStation/Features/featureServices.h), which calls the search through the services.
 
 extern "C" {
 

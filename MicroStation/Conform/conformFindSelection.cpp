@@ -24,9 +24,9 @@
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportViewer.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -48,11 +48,12 @@
 #include "qvMisc/qvMisc.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 
-constexpr uint64_t kDrawingScaleCommand = 0x03190300;
-constexpr uint64_t kReportOptionsCommand = 0x03160605;
+constexpr uint64_t kDrawingScaleCommand = mainCommandNumber(0x03190300);
+constexpr uint64_t kReportOptionsCommand = mainCommandNumber(0x03160605);
 constexpr int kConformDialogId = 30;
 constexpr int kIconInformation = 1, kIconWarning = 3;
 

@@ -27,6 +27,7 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 
@@ -275,8 +276,8 @@ TEST_F(FindBySelection, RowKindsShowTheirTextOrQueueTheirCommand) {
       {conformTexts::kRowOutsideBorder, 2, 0, u"Found element outside border shape", nullptr, 0},
       {conformTexts::kRowOutsideBorders, 0, 32768, conformTexts::kOutsideOnlyFromErrorList, nullptr, 0},
       {conformTexts::kRowInvalidFileName, 0, 32768, nullptr, conformTexts::kRenameFromExplorer, 0},
-      {conformTexts::kRowNoScale, 0, 32768, nullptr, nullptr, 0x03190300},
-      {conformTexts::kRowNoPlotBorder, 0, 32768, nullptr, nullptr, 0x03160605},
+      {conformTexts::kRowNoScale, 0, 32768, nullptr, nullptr, mainCommandNumber(0x03190300)},
+      {conformTexts::kRowNoPlotBorder, 0, 32768, nullptr, nullptr, mainCommandNumber(0x03160605)},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(rt::toUtf8(c.kind));

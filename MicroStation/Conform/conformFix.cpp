@@ -23,7 +23,7 @@
 #include "MicroStation/Conform/scanDriver.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"

@@ -19,7 +19,7 @@
 #include "MicroStation/Conform/conformNavigate.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "host/color/mdlColor.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnFile.h"
@@ -236,6 +236,21 @@ TEST_F(ConformFix, TheModelIsRenamedFromTheChosenTemplate) {
     EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
     cmd_quorvex_conform_start(u"");
     EXPECT_EQ(gSettings.conform.bFixPending, 0) << "Start checks the file afresh";
+  }
+}
+
+// A naming pattern that does not compile is reported as such at both regular-expression levels,
+// naming the faulty pattern; it is never taken for a name that does not match.
+TEST_F(ConformFix, AFaultyNamingPatternIsReportedAtBothRegularExpressionLevels) {
+  for (int level : {4, 5}) {
+    SCOPED_TRACE(level);
+    reset();
+    openPlan();
+    auto& k = gSettings.config;
+    naming(k.cConventionModelnameP, k.bConventionModelnamePrompt, "Model-.*;Plan-(", level);
+    start();
+    EXPECT_EQ(rt::toUtf8(message()).rfind("The model naming convention contains an invalid regular expression:\n'Plan-(", 0),
+              0u) << rt::toUtf8(message());
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "MicroStation/Features/comSymbScore.h"
-#include "MicroStation/Features/featureListBox.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlSelect.h"

@@ -75,7 +75,10 @@ Outcome naming(Check& c, NamingTexts const& t, std::u16string const& name) {
                                             QVSTRING_WILDCARD_Level(config.iWildcardType), u" \t", u" \t", nullptr,
                                             u";", u"\"", false);
   if (matched) return Outcome::Done;
-  if (r != 0 && r != 32768) {
+  // A pattern that does not compile is reported at every level: level 4 gives the general error,
+  // level 5 the POSIX error number, both with the faulty member; 32768 without a member is a list
+  // that holds no pattern.
+  if (r != 0 && (member || r != 32768)) {
     c.text = format(t.badPattern, member ? std::u16string(member) : convention);
     return Outcome::Failed;
   }
@@ -390,7 +393,7 @@ int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
     qvClip_freeClipArray(&c.borders);
     if (!failed) return 0;
     conform_showMatches();
-    conformDialog_updateDialog();
+    if (auto refresh = conformDialogLink_get()->updateDialog) refresh();
     return 32768;
   });
 }

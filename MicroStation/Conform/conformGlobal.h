@@ -7,7 +7,7 @@
 
 #include <cstdarg>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/listmodel/ListModel.h"
 

@@ -27,7 +27,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Conform/conform.h"
@@ -41,6 +41,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/win/win_files.h"
 #include "qvStatus/qvStatus.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
@@ -111,9 +112,8 @@ void saveHistory(ListModelP model) {
     for (size_t at = text.find(u'"'); at != std::u16string::npos; at = text.find(u'"', at + 2)) text.insert(at, 1, u'"');
     status = qvTextFile_putString(&file, (u"\"" + text + u"\"").c_str(), 0);
   }
-  if (qvTextFile_close(&file) == 0 && status == 0)
-    qvFile_rename(temporary.c_str(), target.c_str());
-  else
+  // Renamed over the history saved before (the runtime's rename never replaces a file).
+  if (qvTextFile_close(&file) != 0 || status != 0 || win_moveFileReplacing(temporary.c_str(), target.c_str()) != 0)
     qvFile_remove(temporary.c_str(), 0, false, nullptr, nullptr);
 }
 

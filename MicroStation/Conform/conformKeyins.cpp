@@ -28,12 +28,12 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Watermark/newHisto.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/DgnGeometry.h"
@@ -52,6 +52,7 @@
 #include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ namespace T = conformTexts;
 constexpr int kTableCheckFailed = 32768;  // the branding check could not run
 
 constexpr int kMatchCommandName = 11;  // host command-name message of Match
-constexpr uint64_t kShowBorderCommand = 0x03111e01;
+constexpr uint64_t kShowBorderCommand = mainCommandNumber(0x03111e01);
 
 CONFORM_ADDFEATURE gAddRecord;
 

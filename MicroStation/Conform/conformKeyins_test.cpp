@@ -24,9 +24,9 @@
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlElement.h"
@@ -50,6 +50,7 @@
 #include "errorMsg/errorMsg.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvData/dgnData.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 
@@ -387,7 +388,7 @@ TEST_F(ConformKeyins, FindBorderQueuesTheBorderDisplayOrShowsWhyNoneWasFound) {
     InputQueueEntry entry{};
     const bool queued = inputHost_peek(0, &entry);
     EXPECT_EQ(queued, c.box.empty()) << c.shapeFeature;
-    if (queued) EXPECT_EQ(entry.commandNumber, 0x03111e01u) << "the first border is shown";
+    if (queued) EXPECT_EQ(entry.commandNumber, mainCommandNumber(0x03111e01u)) << "the first border is shown";
   }
 }
 

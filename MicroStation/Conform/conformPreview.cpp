@@ -18,7 +18,7 @@
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/qvSymbWrite.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conform.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/DgnFile.h"

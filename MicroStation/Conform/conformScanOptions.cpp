@@ -12,7 +12,7 @@
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/InputQueue.h"
 #include "host/ui/Fence.h"
@@ -23,6 +23,7 @@
 #include "host/dialog/MessageBox.h"
 #include "qvDialog/qvDialog.h"
 #include "platform/rt_convert.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace T = conformDialogTexts;
 
@@ -307,8 +308,8 @@ void conformHooks_scanOptions(DialogItemMessage* dimP) {
           if (c.iSelectionSet) {
             if (c.bSelect) {
               qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, T::kSelectionSetVsSelect, 2);
-              mdlDialog_cmdNumberQueue(false, 0x03111d02, nullptr, false);
-              mdlDialog_cmdNumberQueue(false, 0x031a0300, nullptr, false);
+              mdlDialog_cmdNumberQueue(false, mainCommandNumber(0x03111d02), nullptr, false);
+              mdlDialog_cmdNumberQueue(false, mainCommandNumber(0x031a0300), nullptr, false);
             }
             if (tools) {
               qvDialog_itemEnable(tools, SCANOPTIONS_ToolsSelectToggle, RTYPE_ToggleButton, false);

@@ -4,7 +4,7 @@
 // types and the scan period for the Conform dialog's scan description.
 #pragma once
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "qvTime/qvTime.h"
 

@@ -1,8 +1,11 @@
 // conformTrack: the tracking table of the active design file (see conformTrack.h).
 //
 // Design notes. The table name is built from the innermost folder and the file name, made legal
-// (qvDBUtils_convertTableName) and then checked: only letters, digits, "_" and "#" pass, and the
-// name goes into the CREATE statement as a quoted identifier. Rows are inserted through the
+// (qvDBUtils_convertTableName) and then checked: only letters (of any script), digits, "_" and "#"
+// pass, and the name goes into the CREATE statement as a quoted identifier. A server that keeps
+// fewer bytes of a name than the name has (PostgreSQL: 63; letters outside ASCII take two or three
+// bytes) would cut it silently and never find the table again under its full name, so the name
+// is fitted first: a prefix and a hash of the whole name. Rows are inserted through the
 // database layer's row insert, which binds every value as a parameter, so text read from a
 // drawing never becomes statement text. Values longer than their limit are cut before binding,
 // never inside a surrogate pair.
@@ -14,13 +17,15 @@
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBUtils.h"
+#include "qvDB/qvDBWin.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
 #include "qvTime/qvTime.h"
 #include "qvTChar/qvTChar.h"
@@ -43,14 +48,25 @@ std::u16string cut(WCharCP text, size_t n) {
   return s;
 }
 
+// Letters, digits, "_" and "#"; outside ASCII any character but the C1 controls, and surrogates
+// only in pairs. Nothing that could end a quoted identifier.
 bool legalIdentifier(std::u16string const& name) {
   if (name.empty() || name.size() > 128) return false;
-  for (char16_t ch : name)
-    if (!((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'_' ||
-          ch == u'#'))
-      return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char16_t ch = name[i];
+    if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'_' ||
+        ch == u'#' || (ch >= 0xA0 && (ch < 0xD800 || ch > 0xDFFF)))
+      continue;
+    if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+      ++i;
+      continue;
+    }
+    return false;
+  }
   return true;
 }
+
+constexpr size_t kHashSuffixBytes = 9;  // "_" and eight hex digits
 
 bool trackingOn() {
   return gSettings.config.bReportTracking && gSettings.login.Type == LOGINTYPE_Database;
@@ -80,11 +96,37 @@ int conform_buildTrackTableName(WCharP out, int outChars) {
   return 0;
 }
 
+int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes) {
+  if (!name || nameChars < 1) return 32768;
+  return rt::guarded<int>(32768, [&]() -> int {
+    const std::u16string whole = name;
+    if (limitBytes == 0 || rt::toUtf8(whole).size() <= limitBytes) return 0;
+    const std::string utf8 = rt::toUtf8(whole);
+    WChar hash[16];
+    qvTChar_snprintf(hash, 16, u"_%08x", unsigned(qvMath_calcCRC32(0, utf8.data(), utf8.size())));
+    // Whole characters of the beginning, as many as leave room for the hash.
+    const size_t room = limitBytes > kHashSuffixBytes ? limitBytes - kHashSuffixBytes : 0;
+    std::u16string prefix;
+    size_t bytes = 0;
+    for (size_t i = 0; i < whole.size();) {
+      const size_t units = (whole[i] >= 0xD800 && whole[i] <= 0xDBFF && i + 1 < whole.size()) ? 2 : 1;
+      const size_t size = rt::toUtf8(std::u16string_view(whole).substr(i, units)).size();
+      if (bytes + size > room) break;
+      prefix.append(whole, i, units);
+      bytes += size;
+      i += units;
+    }
+    qvTChar_snprintf(name, size_t(nameChars), u"%s%s", prefix.c_str(), hash);
+    return 0;
+  });
+}
+
 int conform_createTrackTable(void) {
   if (!trackingOn()) return 0;
   return rt::guarded<int>(32768, [&]() -> int {
     WChar* name = gSettings.conform.cTrackTableName;
     if (conform_buildTrackTableName(name, 256) != 0) return 0;
+    conform_fitTrackTableName(name, 256, qvDBWin_getMaxTableNameBytes());
     int status = 32768;
     if (legalIdentifier(name)) {
       if (qvDB_findTable(name)) return 0;

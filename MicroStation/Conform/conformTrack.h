@@ -8,8 +8,14 @@
 extern "C" {
 
 // The table name of the active design file (made legal) into out (room for outChars). 0, or
-// 32768 without a design file.
+// 32768 without a design file. conform_createTrackTable fits it to the attached server.
 int conform_buildTrackTableName(WCharP out, int outChars);
+// Fits a table name to a server that keeps at most limitBytes bytes (UTF-8) of a name (0: no
+// limit): a longer name becomes its first whole characters, "_" and the eight hex digits of the
+// CRC-32 of the whole name, limitBytes bytes at most. The same name always gives the same result,
+// and names that share a long beginning still differ. In place (room for nameChars). 0, or 32768
+// for a missing name.
+int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes);
 // Creates the table when it is missing (called by conform_start). 0; the database error code
 // when it cannot be created (tracking is then switched off).
 int conform_createTrackTable(void);

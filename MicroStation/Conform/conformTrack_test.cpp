@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "MicroStation/Conform/conformTestDrawing.h"
@@ -15,8 +16,30 @@
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBUtils.h"
+#include "qvMath/qvMathChecksum.h"
 
 namespace {
+
+// A drawing with one line on the level in folder (made), active, with a Conform session over
+// tree and tracking on for a database login.
+void openDrawing(const std::string& folder, WCharCP file, WCharCP level, featureTest::Tree& tree,
+                 std::unique_ptr<conformTest::Session>& session) {
+  ::mkdir(folder.c_str(), 0755);
+  std::u16string path = rt::fromUtf8(folder) + u"/" + file;
+  dgnTest::FileBuilder fb(path.c_str());
+  LevelId l = fb.Level(level);
+  auto m = fb.Model();
+  UInt32 pos = m.OnLevel(l).Line({0, 0, 0}, {1, 0, 0});
+  fb.Activate();
+  session = std::make_unique<conformTest::Session>(tree.head);
+  gSettings.config.bReportTracking = 1;
+  gSettings.login.Type = LOGINTYPE_Database;
+  std::strcpy(gSettings.currentUser.cLoginNameA, "o'brien");
+  MSElementDescrP d = nullptr;
+  mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr);
+  qvSymb_readFromElement(d, &d->el, pos, mdlModelRef_getActive(), &gSettings.conform.conformSymbology);
+  mdlElmdscr_freeAll(&d);
+}
 
 struct Tracking : ::testing::Test {
   rt::testing::TempDir dir;
@@ -31,24 +54,7 @@ struct Tracking : ::testing::Test {
     session.reset();
     dgnHost_resetSession();  // the drawing lives in this test's folder, which goes with it
   }
-  void drawing(WCharCP file, WCharCP level) {
-    std::string folder = dir.path() + "/Road A";
-    ::mkdir(folder.c_str(), 0755);
-    std::u16string path = rt::fromUtf8(folder) + u"/" + file;
-    dgnTest::FileBuilder fb(path.c_str());
-    LevelId l = fb.Level(level);
-    auto m = fb.Model();
-    UInt32 pos = m.OnLevel(l).Line({0, 0, 0}, {1, 0, 0});
-    fb.Activate();
-    session = std::make_unique<conformTest::Session>(tree.head);
-    gSettings.config.bReportTracking = 1;
-    gSettings.login.Type = LOGINTYPE_Database;
-    std::strcpy(gSettings.currentUser.cLoginNameA, "o'brien");
-    MSElementDescrP d = nullptr;
-    mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr);
-    qvSymb_readFromElement(d, &d->el, pos, mdlModelRef_getActive(), &gSettings.conform.conformSymbology);
-    mdlElmdscr_freeAll(&d);
-  }
+  void drawing(WCharCP file, WCharCP level) { openDrawing(dir.path() + "/Road A", file, level, tree, session); }
 };
 
 TEST_F(Tracking, TableNameFromFolderAndFile) {
@@ -104,5 +110,81 @@ TEST_F(Tracking, LongValuesAreCutWholeAndNativeLoginsWriteNothing) {
   EXPECT_EQ(conform_trackEvent(u"Add", u"", u""), 32768);
   EXPECT_EQ(qvDB_getNumTableRows(gSettings.conform.cTrackTableName), 1);
 }
+
+// A server that keeps fewer bytes of a name than a tracking name has gets a fitted name: a prefix
+// of whole characters and the CRC-32 of the whole name, within the limit, the same every time,
+// and different for names that share a long beginning.
+TEST(TrackTableName, ALongNameIsFittedStablyWithinTheLimit) {
+  auto fit = [](const std::u16string& name, unsigned limit) {
+    WChar out[256] = {};
+    name.copy(out, name.size());
+    EXPECT_EQ(conform_fitTrackTableName(out, 256, limit), 0);
+    return std::u16string(out);
+  };
+  const std::u16string cjk = u"Track_p1_" + std::u16string(22, u'\u9053');  // 9 + 66 bytes
+  const std::u16string emoji = u"Track_" + std::u16string(14, u'a') + u"\U0001F600\U0001F600\U0001F600\U0001F600"
+                               u"\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600";
+  for (const std::u16string& name : {cjk, emoji}) {
+    const std::u16string fitted = fit(name, 63);
+    EXPECT_LE(rt::toUtf8(fitted).size(), 63u);
+    EXPECT_EQ(fitted, fit(name, 63)) << "stable";
+    const std::string hash = rt::toUtf8(fitted.substr(fitted.size() - 9));
+    char expected[16];
+    const std::string whole = rt::toUtf8(name);
+    std::snprintf(expected, sizeof expected, "_%08x", unsigned(qvMath_calcCRC32(0, whole.data(), whole.size())));
+    EXPECT_EQ(hash, expected);
+    EXPECT_EQ(name.compare(0, fitted.size() - 9, fitted, 0, fitted.size() - 9), 0) << "a prefix of the name";
+    EXPECT_EQ(rt::fromUtf8(rt::toUtf8(fitted)), fitted) << "whole characters only";
+    EXPECT_EQ(fit(name, 0), name) << "no limit";
+    EXPECT_EQ(fit(name, 200), name) << "within the limit";
+  }
+  std::u16string other = cjk;
+  other.back() = u'\u8def';
+  EXPECT_NE(fit(other, 63), fit(cjk, 63)) << "names sharing a long beginning stay apart";
+  EXPECT_EQ(conform_fitTrackTableName(nullptr, 256, 63), 32768);
+}
+
+// The tracking table of a drawing whose name is longer than PostgreSQL keeps: created under the
+// fitted name, its rows found there by this and every later Conform run, on both servers.
+class TrackingOnServers : public qvdbtest::DriverTest {
+ protected:
+  void TearDown() override {
+    session.reset();
+    dgnHost_resetSession();
+    DriverTest::TearDown();
+  }
+  featureTest::Tree tree{"T\n  A\n"};
+  std::unique_ptr<conformTest::Session> session;
+  rt::testing::TempDir drawings;
+};
+
+TEST_P(TrackingOnServers, ALongTrackingNameKeepsItsRows) {
+  // The process id early in the name keeps the table apart from other test processes.
+  const std::string folder = drawings.path() + "/p" + std::to_string(getpid());
+  const std::u16string file = std::u16string(24, u'\u9053') + u".dgn";  // three bytes a character
+  openDrawing(folder, file.c_str(), u"Walls", tree, session);
+  WChar built[256] = {};
+  ASSERT_EQ(conform_buildTrackTableName(built, 256), 0);
+  ASSERT_GT(rt::toUtf8(built).size(), 63u);
+  ASSERT_EQ(conform_createTrackTable(), 0);
+  const std::u16string table = gSettings.conform.cTrackTableName;
+  created_.push_back(table);
+  if (postgres()) {
+    EXPECT_LE(rt::toUtf8(table).size(), 63u);
+    EXPECT_NE(table, std::u16string(built));
+  } else {
+    EXPECT_EQ(table, std::u16string(built)) << "SQLite keeps the whole name";
+  }
+  ASSERT_TRUE(qvDB_findTable(table.c_str()));
+  ASSERT_EQ(conform_trackEvent(u"Change", u"new", nullptr), 0);
+  // The next run fits the name again and finds the table with its row.
+  ASSERT_EQ(conform_createTrackTable(), 0);
+  EXPECT_EQ(std::u16string(gSettings.conform.cTrackTableName), table);
+  ASSERT_EQ(conform_trackEvent(u"Add", u"new", nullptr), 0);
+  EXPECT_EQ(qvDB_getNumTableRows(table.c_str()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TrackingOnServers, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 // the advanced score is the symbology engine's full comparison with all tests run.
 #include "MicroStation/Conform/flatList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformGlobal.h"
@@ -26,14 +28,17 @@
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/listmodel/ListModel.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvListObject/qvListBox.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -384,13 +389,68 @@ void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale,
 
 void flatList_sortLinear(void) {}
 
+}  // extern "C"
+
+namespace {
+
+// The match list's selection and top row, kept across a refill of its rows.
+struct MatchSelection {
+  std::u16string text;  // the selected row's text ("" when none was selected)
+  int row = -1;         // the selected row, -1 when none
+  int top = 0;
+};
+
+MatchSelection rememberSelection(MSDialogP dialog, RawItemHdr* listBox) {
+  MatchSelection m;
+  WCharCP text = nullptr;
+  m.row = qvListBox_getSelection(dialog, CONFORMDLG_MatchList, &text, nullptr, 0);
+  if (m.row >= 0 && text) m.text = text;
+  int last = 0;
+  if (mdlDialog_listBoxGetDisplayRange(&m.top, &last, listBox) != 0) m.top = 0;
+  return m;
+}
+
+// The rows changed: the top row comes back (capped to the last row) and so does the selection:
+// the row that still holds the remembered text, else the remembered row (capped), else the first
+// row when nothing was selected and it is enabled, so that Change and Change All are ready at the
+// first stop without a click.
+void restoreSelection(MSDialogP dialog, RawItemHdr* listBox, ListModelP model, MatchSelection const& before) {
+  uint8_t& suppress = gSettings.conform.bSuppressDialogRefresh;
+  const uint8_t saved = suppress;
+  suppress = 1;
+  mdlDialog_listBoxNRowsChanged(listBox);
+  const int rows = mdlListModel_getRowCount(model);
+  if (rows > 0) mdlDialog_listBoxSetTopRow(listBox, std::min(before.top, rows - 1));
+  mdlDialog_listBoxSelectCells(listBox, 0, -1, 0, -1, false, false);
+  int select = -1;
+  for (int i = 0; i < rows && select < 0 && !before.text.empty(); ++i) {
+    ListCellP cell = mdlListModel_getCellAtIndexes(model, i, 0);
+    WCharCP text = nullptr;
+    if (mdlListCell_getStringValue(cell, &text) != 0 || !text) mdlListCell_getDisplayText(cell, &text);
+    if (text && before.text == text) select = i;
+  }
+  if (select < 0 && before.row >= 0 && rows > 0) select = std::min(before.row, rows - 1);
+  if (select < 0 && before.row < 0 && rows > 0 &&
+      !(mdlListCell_getStatus(mdlListModel_getCellAtIndexes(model, 0, 0)) & LISTSTATUS_Disabled))
+    select = 0;
+  if (select >= 0) mdlDialog_listBoxSelectCells(listBox, select, select, 0, -1, true, true);
+  suppress = saved;
+  mdlDialog_itemsSynch(dialog);
+}
+
+}  // namespace
+
+extern "C" {
+
 int conform_showMatches(void) {
   return rt::guarded<int>(0, [&]() -> int {
     MSDialogP dialog = nullptr;
+    DialogItem* listBox = nullptr;
     ListModelP model = nullptr;
-    int r = conformDialog_getMatchesPtrs(&dialog, nullptr, &model);
+    int r = conformDialog_getMatchesPtrs(&dialog, &listBox, &model);
     if (r != 0 || !model) return r;
     auto& c = gSettings.conform;
+    const MatchSelection before = rememberSelection(dialog, listBox->rawItemP);
     mdlListModel_empty(model, true);
     bool messageRow = false;
     if (c.locatedFilePos) {
@@ -428,6 +488,7 @@ int conform_showMatches(void) {
     if (messageRow)
       for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
         mdlListCell_setStatus(mdlListModel_getCellAtIndexes(model, i, 0), LISTSTATUS_Disabled);
+    restoreSelection(dialog, listBox->rawItemP, model, before);
     return 0;
   });
 }

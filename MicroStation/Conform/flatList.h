@@ -13,7 +13,7 @@
 
 #include "MicroStation/Features/comSymbScore.h"
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "qvList/qvList.h"
 
 typedef struct QVLIB_FLATFEATURE {

@@ -13,7 +13,7 @@
 
 #include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/scanTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlSelect.h"

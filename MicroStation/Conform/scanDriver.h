@@ -10,7 +10,7 @@
 #include "MicroStation/Conform/clipBorder.h"
 #include "MicroStation/Conform/scanTypes.h"
 #include "qvScan/qvScan.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElmdscr.h"
 
 // The driver's callback: *element is the descriptor read (in master coordinates), which the

@@ -68,30 +68,4 @@ int scan_showStats(const ScanStats* stats, bool always) {
 
 bool scan_modelTypeSupported(int modelType) { return modelType == 0 || modelType == 1 || modelType == 3; }
 
-int scan_initSupportedTypes(QVLIB_ELMSEARCHTYPES* table) {
-  if (!table) return 32768;
-  static constexpr int32_t kTypes[SCAN_SUPPORTED_TYPE_SLOTS] = {2,  35, 17, 7,  3,  4,  14, 12, 27, 16, 11,
-                                                                15, 6,  33, 37, 34, 23, 18, 19, 24, 105, 0};
-  std::copy(std::begin(kTypes), std::end(kTypes), table->types);
-  return 0;
-}
-
-int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* table, bool cells, bool text, bool tags, bool sharedCellDefs,
-                               bool objects3D) {
-  if (!table) return 0;
-  auto removeTypes = [&](std::initializer_list<int32_t> types) {
-    for (int32_t& slot : table->types)
-      if (std::find(types.begin(), types.end(), slot) != types.end()) slot = 0;
-  };
-  if (!cells) removeTypes({35});
-  if (!text) removeTypes({17, 7, 33, 37});
-  if (!tags) removeTypes({37});
-  if (!sharedCellDefs) removeTypes({34});
-  if (!objects3D) {
-    removeTypes({23, 18, 19, 24, 105});
-    table->types[SCAN_SUPPORTED_TYPE_SLOTS - 1] = 0;
-  }
-  return 0;
-}
-
 }  // extern "C"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include "MicroStation/Conform/conformSearchTypes.h"
+#include "MicroStation/Common/conformSearchTypes.h"
 #include "host/dgn/DgnTypes.h"
 
 // Signed counters in the stored order; the four spare counters are never used but cleared.
@@ -46,11 +46,5 @@ int scan_formatStats(const ScanStats* stats, bool always, char16_t* buffer, int 
 // Shows the totals text as an information message (logged in batch mode).
 int scan_showStats(const ScanStats* stats, bool always);
 bool scan_modelTypeSupported(int modelType);
-
-// Fills the table with every type the symbology engine checks.
-int scan_initSupportedTypes(QVLIB_ELMSEARCHTYPES* table);
-// Sets to 0 the entries of the checks that are off (a true flag keeps its types). 0 always.
-int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* table, bool cells, bool text, bool tags, bool sharedCellDefs,
-                               bool objects3D);
 
 }  // extern "C"

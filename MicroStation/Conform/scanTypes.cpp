@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "qvScan/qvScan.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/testing/DgnFixture.h"
 #include "qvScan/qvScan.h"

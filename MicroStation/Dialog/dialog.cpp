@@ -5,9 +5,8 @@
 // filter was used last (set by dialogHooks_stringFilter, read by dialog_cmdClearFilter) and the
 // about box's picture (read on its first draw, freed when its item is destroyed). The pickers'
 // state lives in dialogPickers.cpp. The element history dialog is closed through its least form
-// (mainLeastForms) until that subsystem is built.
-#include "MicroStation/Conform/conformDialog.h"
-#include "MicroStation/Main/mainLeastForms.h"
+// (MicroStation/Watermark/newHisto) until that subsystem is built.
+#include "MicroStation/Watermark/newHisto.h"
 #include "MicroStation/Dialog/dialog.h"
 
 #include <algorithm>
@@ -18,11 +17,10 @@
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/Draft/draftDialog.h"
-#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlLevel.h"
@@ -128,6 +126,9 @@ int request(WCharP inOut, WCharCP title, WCharCP filters, WCharCP defaultFilter,
   return qvDialog_requestSingleFileExt(inOut, &p) == 0 ? 0 : kError;
 }
 
+DialogConformServices gConform{};  // dialog_setConformServices
+DialogEditorServices gEditor{};    // dialog_setEditorServices
+
 }  // namespace
 
 void dialogInternal_resetModule(void) {
@@ -137,6 +138,15 @@ void dialogInternal_resetModule(void) {
 
 extern "C" {
 
+void dialog_setConformServices(DialogConformServices const* services) {
+  gConform = services ? *services : DialogConformServices{};
+}
+DialogConformServices const* dialog_conformServices(void) { return &gConform; }
+void dialog_setEditorServices(DialogEditorServices const* services) {
+  gEditor = services ? *services : DialogEditorServices{};
+}
+DialogEditorServices const* dialog_editorServices(void) { return &gEditor; }
+
 // --- key-ins -------------------------------------------------------------------------------------
 
 void dialog_cmdClearFilter(WCharCP) {
@@ -145,7 +155,7 @@ void dialog_cmdClearFilter(WCharCP) {
     MSDialogP db = id ? openDialog(id) : nullptr;
     if (!db) return 0;
     if (id == DIALOGID_FeatureTableEditor) {
-      fteDialog_clearFilter();
+      if (gEditor.clearFilter) gEditor.clearFilter();
     } else if (id == DIALOGID_ToolsFilter) {
       auto& f = gSettings.dialog.fte.stringFilter;
       f.cStringFilterA[0] = 0;
@@ -159,7 +169,7 @@ void dialog_cmdClearFilter(WCharCP) {
       if (DialogItem* combo = itemOf(db, RTYPE_ComboBox, DIALOGITEM_ToolsFilterCombo))
         mdlDialog_itemSetEnabledState(db, combo->itemIndex, f.cStringFilterA[0] != 0, true);
     } else if (id == DIALOGID_Conform) {
-      conformDialog_clearStringFilter(true);
+      if (gConform.clearStringFilter) gConform.clearStringFilter(true);
     } else {
       int index = draftDialog_getIndex(db);
       draftDialog_setCurrentIndex(index);
@@ -326,8 +336,9 @@ int dialog_closeOptionWindows(bool keepFitting) {
   return rt::guarded<int>(kError, [&] {
     int type = -1;
     QVLIB_SYMBOLOGYFEATURE* selected =
-        featureListBox_getSelectedFeature(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree);
-    if (selected && !feature_isGroup(selected)) type = fteDialog_getSymbologyDialog()->featureType;
+        featureListBox_getSelectedFeature(dialogInternal_editorListBox(), featureModel_getSettings()->loadedTree);
+    if (selected && !feature_isGroup(selected) && gEditor.getSymbologyDialog)
+      type = gEditor.getSymbologyDialog()->featureType;
     bool closedOther = false;
     for (auto const& d : kDialogs) {
       MSDialogP db = openDialog(d.id);
@@ -340,7 +351,7 @@ int dialog_closeOptionWindows(bool keepFitting) {
       mdlDialog_closeDialog(db);
       if (d.id != 15) closedOther = true;
     }
-    if (keepFitting && closedOther) fteDialog_showOptions();
+    if (keepFitting && closedOther && gEditor.showOptions) gEditor.showOptions();
     return 0;
   });
 }

@@ -60,6 +60,7 @@ enum {
   DIALOGITEM_FocusHelp = 40405,
   DIALOGITEM_AboutPicture = 41001,
   DIALOGITEM_TextEntryText = 66001,
+  DIALOGITEM_EditorMLText = 40401,  // the feature table editor's multi-line text
 };
 
 // Hook ids.
@@ -94,6 +95,32 @@ int dialog_browseForCellLibrary(WCharP inOut, bool attachName);
 int dialog_browseForDGNFile(WCharP inOut, WCharCP folder, bool keepShortName);
 int dialog_browseForTextOrCSVFile(WCharP out, WCharCP title, int preferenceId, int mode);
 int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void* discipline, WCharCP text);
+
+// What the shared dialogs ask of the Conform tool's dialogs: clearing dialog 30's string filter
+// and its cell selector (dialog 49). Conform hands them over when the plug-in loads
+// (dialog_setConformServices, from conformDialog.cpp); members not handed over are null: the
+// filter then stays and the selector reports Cancel.
+typedef struct DialogConformServices {
+  void (*clearStringFilter)(bool clearText);
+  int (*chooseCell)(char* name, char* library, bool anyLibrary, bool anyCell, int scaleMode, DPoint3d const* scale);
+} DialogConformServices;
+void dialog_setConformServices(DialogConformServices const* services);
+DialogConformServices const* dialog_conformServices(void);
+
+// What the shared dialogs ask of the feature table editor's dialog (MicroStation/FTE/fteDialog.h):
+// its dialog, list box and options block, its filter cleared, its options shown, its items
+// updated. The editor hands them over when the plug-in loads (dialog_setEditorServices); members
+// not handed over are null and read as an editor that is not open.
+typedef struct DialogEditorServices {
+  MSDialogP (*getDBP)(void);
+  RawItemHdr* (*getListBoxP)(void);
+  QVLIB_SYMBOLOGYDIALOG* (*getSymbologyDialog)(void);
+  void (*clearFilter)(void);
+  int (*showOptions)(void);
+  int (*updateItems)(MSDialogP dialog, bool flag);
+} DialogEditorServices;
+void dialog_setEditorServices(DialogEditorServices const* services);
+DialogEditorServices const* dialog_editorServices(void);
 
 // --- pickers ------------------------------------------------------------------------------------
 // Conform's cell selector (dialog 49), preset and read back; 0 after OK, 0x8000 after Cancel.

@@ -3,7 +3,15 @@
 
 #include <string>
 
+#include "MicroStation/Dialog/dialog.h"
 #include "host/dialogmgr/DialogMgr.h"
+
+// The editor's list box as the editor handed it over (dialog_setEditorServices); null when the
+// editor is not open or has not handed it over.
+inline RawItemHdr* dialogInternal_editorListBox() {
+  auto get = dialog_editorServices()->getListBoxP;
+  return get ? get() : nullptr;
+}
 
 // Steps 4 to 6 of sizing a list box: the column widths from the displayed rows' texts.
 void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns, int newWidth, int share);

@@ -7,10 +7,9 @@
 
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
-#include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
@@ -96,7 +95,7 @@ void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns,
 extern "C" {
 
 RawItemHdr* dialog_getFTEorDraftListBox(int* kind) {
-  if (RawItemHdr* editor = fteDialog_getListBoxP()) {
+  if (RawItemHdr* editor = dialogInternal_editorListBox()) {
     if (kind) *kind = DIALOG_LISTKIND_Editor;
     return editor;
   }
@@ -108,7 +107,7 @@ RawItemHdr* dialog_getFTEorDraftListBox(int* kind) {
 }
 
 static RawItemHdr* lastTool(int* kind, bool treeOnly) {
-  if (RawItemHdr* editor = fteDialog_getListBoxP()) {
+  if (RawItemHdr* editor = dialogInternal_editorListBox()) {
     if (kind) *kind = DIALOG_LISTKIND_Editor;
     return treeOnly ? nullptr : editor;
   }
@@ -157,7 +156,7 @@ int dialog_refreshFeatureListBox(RawItemHdr* listBox, QVLIB_SYMBOLOGYFEATURE* tr
 int dialog_refreshAllFeatureListBoxes(void) {
   rt::guarded<int>(0, [&] {
     auto const& f = gSettings.dialog.fte.stringFilter;
-    if (RawItemHdr* editor = fteDialog_getListBoxP())
+    if (RawItemHdr* editor = dialogInternal_editorListBox())
       dialog_refreshFeatureListBox(editor, featureModel_getSettings()->loadedTree, FEATURELISTBOX_MODE_Editor,
                                    nullptr, nullptr, f.cStringFilterA, f.iFilterMode, true, false, true, true);
     draftDialog_process(draftDialog_refreshListBoxCallback);
@@ -167,3 +166,13 @@ int dialog_refreshAllFeatureListBoxes(void) {
 }
 
 }  // extern "C"
+
+// The drafting dialogs fill their list boxes through this (MicroStation/Draft/draftDialog.h).
+namespace {
+int fillDraftingListBox(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, const uint32_t* requiredFlags,
+                        const int32_t* typeMask, const char* filter, int filterSwitches, bool keepGroupRows) {
+  return featureListBox_update(tree, listBox, FEATURELISTBOX_MODE_Drafting, requiredFlags, typeMask, filter,
+                               filterSwitches, false, keepGroupRows, false, false);
+}
+[[maybe_unused]] const bool kDraftingFillHandedOver = (draftDialog_setListBoxFill(&fillDraftingListBox), true);
+}  // namespace

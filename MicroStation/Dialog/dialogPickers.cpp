@@ -13,8 +13,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
-#include "MicroStation/Conform/conformCellSelector.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
@@ -255,7 +254,8 @@ int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t anyLibra
     std::snprintf(name, sizeof name, "%s", cellIn ? cellIn : "");
     std::snprintf(library, sizeof library, "%s", libraryIn ? libraryIn : "");
     const DPoint3d start = scale ? *scale : DPoint3d{1, 1, 1};
-    if (conformKeyin_chooseCell(name, library, anyLibrary != 0, anyCell != 0, drawingScaleMode, &start) != 0)
+    auto chooseCell = dialog_conformServices()->chooseCell;
+    if (!chooseCell || chooseCell(name, library, anyLibrary != 0, anyCell != 0, drawingScaleMode, &start) != 0)
       return kError;
     std::snprintf(cellOut, 256, "%s", name);
     std::snprintf(libraryOut, 256, "%s", library);

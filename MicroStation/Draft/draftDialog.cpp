@@ -2,7 +2,6 @@
 // definition is weak: the drafting menus replace them.
 #include "MicroStation/Draft/draftDialog.h"
 
-#include "MicroStation/Features/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
 
 namespace {
@@ -74,15 +73,20 @@ __attribute__((weak)) int draftDialog_refreshListBoxCallback(MSDialogP dialog, i
   return 0;
 }
 
+namespace {
+DraftListBoxFill gListBoxFill = nullptr;
+}  // namespace
+
+void draftDialog_setListBoxFill(DraftListBoxFill fill) { gListBoxFill = fill; }
+
 __attribute__((weak)) int draftDialog_refreshListBox(MSDialogP dialog, int, int) {
   DRAFT_DIALOG_SETTINGS* s = draftDialog_getSettings(dialog);
   DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0) : nullptr;
-  if (!s || !item) return 0x8000;
+  if (!s || !item || !gListBoxFill) return 0x8000;
   uint32_t mask = s->ulFeatureFlagMask;
   int32_t types = s->stringFilter.iFeatureTypes;
-  return featureListBox_update(featureModel_getSettings()->loadedTree, item->rawItemP, FEATURELISTBOX_MODE_Drafting,
-                               &mask, &types, s->stringFilter.cStringFilterA, s->stringFilter.iFilterMode, false,
-                               s->iShowEmptyGroups != 0, false, false);
+  return gListBoxFill(featureModel_getSettings()->loadedTree, item->rawItemP, &mask, &types,
+                      s->stringFilter.cStringFilterA, s->stringFilter.iFilterMode, s->iShowEmptyGroups != 0);
 }
 
 __attribute__((weak)) int draftDialog_updateListBoxItems(MSDialogP dialog) {

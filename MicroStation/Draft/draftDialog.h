@@ -10,7 +10,7 @@
 #include <cstdarg>
 
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum {
@@ -38,8 +38,14 @@ int draftDialog_close(MSDialogP dialog, bool flag);
 int draftDialog_process(DraftDialogCallback callback, ...);
 // A draftDialog_process callback that rebuilds the dialog's list box.
 int draftDialog_refreshListBoxCallback(MSDialogP dialog, int index, va_list args);
-// Rebuilds the list box of a drafting dialog from the loaded tree with its settings.
+// Rebuilds the list box of a drafting dialog from the loaded tree with its settings, through the
+// feature list boxes' fill, which the dialogs hand over when the plug-in loads
+// (draftDialog_setListBoxFill; 0x8000 before).
 int draftDialog_refreshListBox(MSDialogP dialog, int index, int groupId);
+typedef int (*DraftListBoxFill)(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, const uint32_t* requiredFlags,
+                                const int32_t* typeMask, const char* filter, int filterSwitches,
+                                bool keepGroupRows);
+void draftDialog_setListBoxFill(DraftListBoxFill fill);
 int draftDialog_updateListBoxItems(MSDialogP dialog);
 // True for 0x200 or 0x2000, and for 0x40 under the alternate menu type.
 bool draftDialog_isFeatureHidden(const QVLIB_SYMBOLOGYFEATURE* record, bool alternate);

@@ -3,6 +3,7 @@
 
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureServices.h"
 #include "host/params/ActiveParams.h"
 #include "platform/rt_guard.h"
 
@@ -27,3 +28,8 @@ int draft_setNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options) {
 }
 
 }  // extern "C"
+
+// The feature model makes these options active through this (MicroStation/Features/featureServices.h).
+namespace {
+[[maybe_unused]] const bool kNonKeyinHandedOver = (featureServices_setNonKeyinSettings(&draft_setNonKeyinSettings), true);
+}  // namespace

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
 
 extern "C" {
@@ -44,3 +44,10 @@ __attribute__((weak)) int fteDialog_updateItems(MSDialogP dialog, bool) {
 }
 
 }  // extern "C"
+
+// The shared dialogs reach the editor's dialog through these (MicroStation/Dialog/dialog.h).
+namespace {
+const DialogEditorServices kEditor{&fteDialog_getDBP,     &fteDialog_getListBoxP, &fteDialog_getSymbologyDialog,
+                                   &fteDialog_clearFilter, &fteDialog_showOptions, &fteDialog_updateItems};
+[[maybe_unused]] const bool kEditorHandedOver = (dialog_setEditorServices(&kEditor), true);
+}  // namespace

@@ -9,12 +9,13 @@
 #pragma once
 
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum {
-  FTEDIALOG_ID = 1,
-  FTEDIALOG_LISTBOX_ID = 36900,   // the editor's feature list box
-  FTEDIALOG_MLTEXT_ID = 40401,    // its multi-line text item
+  FTEDIALOG_ID = DIALOGID_FeatureTableEditor,
+  FTEDIALOG_LISTBOX_ID = 36900,                   // the editor's feature list box
+  FTEDIALOG_MLTEXT_ID = DIALOGITEM_EditorMLText,  // its multi-line text item
 };
 
 extern "C" {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "MicroStation/Features/featureServices.h"
+
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 
@@ -51,3 +53,11 @@ int fteDialog_getClipboardMode(void) { return gClipboardMode; }
 void fteDialog_setClipboardMode(int mode) { gClipboardMode = mode; }
 
 }  // extern "C"
+
+// Branding: nothing is branded yet (least form).
+extern "C" __attribute__((weak)) int ftm_checkFeatureTable(void) { return 0; }
+
+// The feature model's paste reads the clipboard mode through this (MicroStation/Features/featureServices.h).
+namespace {
+[[maybe_unused]] const bool kClipboardHandedOver = (featureServices_setClipboardMode(&fteDialog_getClipboardMode), true);
+}  // namespace

@@ -5,37 +5,9 @@
 
 #include <cstdint>
 
+#include "MicroStation/Features/featureTableEntry.h"
 #include "qvList/qvList.h"
 #include "host/text/HostTypes.h"
-
-struct QVLIB_SYMBOLOGYFEATURE;
-
-// One loaded feature table.
-typedef struct FeatureTableEntry {
-  char name[64];            // the table's short name
-  char description[256];
-  char created[128];
-  char modified[128];       // "%s by %s." with time and user
-  char cacheCreated[128];   // the cache file's modified text or "[Cache file not found]"
-  int32_t featureCount;
-  int32_t majorVersion;
-  int32_t minorVersion;
-  int32_t zurezu;           // 0 or 1
-  char versionText[64];     // the dictionary version text
-  char zurezuText[64];
-  char codePage[64];
-  char decimal[64];
-  uint8_t modifiedMark;
-  uint8_t selectedMark;
-  QVLIB_SYMBOLOGYFEATURE* root;  // the table's root, may be null
-} FeatureTableEntry;
-
-// The editor's clipboard modes.
-enum {
-  FTE_CLIPBOARD_None = 0,
-  FTE_CLIPBOARD_Copy = 1,
-  FTE_CLIPBOARD_Cut = 2,
-};
 
 extern "C" {
 
@@ -63,6 +35,10 @@ int ftm_brandSelected(const char* standard, const char* database, const char* di
 
 // The editor's clipboard mode: 1 after copy, 2 after cut.
 int fteDialog_getClipboardMode(void);
+// The Conform tool's fresh start after tables are opened (conform_initialise), handed over by
+// Conform when the plug-in loads (ftm_setConformInitialise); not called before.
+typedef int (*FtmConformInitialise)(WCharCP tableNames);
+void ftm_setConformInitialise(FtmConformInitialise initialise);
 void fteDialog_setClipboardMode(int mode);
 
 }  // extern "C"

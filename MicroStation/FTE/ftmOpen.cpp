@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <string>
 
-#include "MicroStation/Conform/conform.h"
 #include "MicroStation/Draft/draftDialog.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmCommands.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
@@ -27,7 +27,11 @@ void setText(char (&field)[N], const std::string& text) {
   std::snprintf(field, N, "%s", text.c_str());
 }
 
+FtmConformInitialise gConformInitialise = nullptr;  // ftm_setConformInitialise
+
 }  // namespace
+
+extern "C" void ftm_setConformInitialise(FtmConformInitialise initialise) { gConformInitialise = initialise; }
 
 extern "C" void cmd_quorvex_ftm_open(WCharCP unparsed) {
   comLog_begin(ftmText::kOpenSection, 0);
@@ -50,7 +54,7 @@ extern "C" void cmd_quorvex_ftm_open(WCharCP unparsed) {
       errorMsg_logInfoV(ftmText::kOpenFailed, names.c_str());
     }
     featureTable_initialise();
-    conform_initialise(rt::fromUtf8(gSettings.dialog.ftm.cSelectedDictsA).c_str());
+    if (gConformInitialise) gConformInitialise(rt::fromUtf8(gSettings.dialog.ftm.cSelectedDictsA).c_str());
     draft_initialise();
   });
   comLog_end(ftmText::kOpenSection, 0);

@@ -2,7 +2,7 @@
 // applications that own some ids, and finding a signature among a record's linkage ids.
 #pragma once
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 
 extern "C" {
 

@@ -15,7 +15,7 @@
 
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/qvMathElmChecksum.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -106,7 +106,12 @@ bool matches(std::u16string const& pattern, std::string const& name, int level) 
 
 }  // namespace
 
-ReadResult read(std::istream& in, Expect const& expect, std::u16string const& cell, int wildcardLevel) {
+}  // namespace comSymbCellCache
+
+using namespace comSymbCellCache;
+
+ReadResult comSymbMatch_readCellCache(std::istream& in, Expect const& expect, std::u16string const& cell,
+                                      int wildcardLevel) {
   ReadResult r;
   std::string line;
   if (!getLine(in, &line)) {
@@ -159,9 +164,14 @@ ReadResult read(std::istream& in, Expect const& expect, std::u16string const& ce
     r.reason = "settings differ";
     return r;
   }
-  // The body.
+  comSymbMatch_findCellInCacheFile(in, cell, wildcardLevel, count, r);
+  return r;
+}
+
+void comSymbMatch_findCellInCacheFile(std::istream& in, std::u16string const& cell, int wildcardLevel,
+                                      unsigned long count, ReadResult& r) {
   unsigned long lines = 0;
-  std::string name, rest;
+  std::string line, name, rest;
   while (getLine(in, &line)) {
     ++lines;
     if (!splitName(line, &name, &rest) || !matches(cell, name, wildcardLevel)) continue;
@@ -173,19 +183,21 @@ ReadResult read(std::istream& in, Expect const& expect, std::u16string const& ce
     r.verdict = Verdict::Usable;
     r.found = true;
     r.values = cv;
-    return r;
+    return;
   }
   if (lines != count) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "BSIERROR: !!!! Cell library count %lu does not match cache cell count %lu for cell '%s'.", count,
                   lines, qvSymb::narrow(cell).c_str());
+    r.verdict = Verdict::Rebuild;
     r.reason = text;
-    return r;
+    return;
   }
   r.verdict = Verdict::Usable;
-  return r;
 }
+
+namespace comSymbCellCache {
 
 std::string headerLine(Expect const& b, bool edf, unsigned long cellCount) {
   char text[2048];
@@ -258,10 +270,27 @@ bool stale(std::string const& cachePath, std::string const& libraryPath) {
   return cd < ld || (cd == ld && ct <= lt);
 }
 
-struct Lookup {
-  bool found = false;
-  CellValues values;
-};
+}  // namespace
+}  // namespace comSymbCellCache
+
+void comSymbMatch_cacheCell(std::string const& name, std::string const& libraryPath, std::u16string const& cell,
+                            int wildcardLevel, std::vector<std::string>& lines, comSymbCellCache::Lookup* out) {
+  using namespace comSymbCellCache;
+  CellValues v;
+  int fields = 0;
+  uint32_t header = 0;
+  // A cell whose values cannot be read is left out of the cache.
+  if (comSymb_readCellInfoFromLib(&v.geometry, &v.levels, &v.modified, &fields, &header, name.c_str(),
+                                  libraryPath.c_str(), nullptr) != 0)
+    return;
+  v.fields = (unsigned long)std::max(0, fields);
+  v.header = header;
+  lines.push_back(cellLine(name, v));
+  if (out && matches(cell, name, wildcardLevel)) out->found = true, out->values = v;  // the last match wins
+}
+
+namespace comSymbCellCache {
+namespace {
 
 int write(std::string const& cachePath, std::string const& libraryPath, std::u16string const& cell, int level,
           bool edf, bool stripWM, Lookup* out) {
@@ -283,16 +312,7 @@ int write(std::string const& cachePath, std::string const& libraryPath, std::u16
   std::vector<std::string> lines;
   int shown = 0;
   for (size_t i = 0; i < names.size(); ++i) {
-    CellValues v;
-    int fields = 0;
-    uint32_t header = 0;
-    if (comSymb_readCellInfoFromLib(&v.geometry, &v.levels, &v.modified, &fields, &header, names[i].c_str(),
-                                    libraryPath.c_str(), nullptr) == 0) {
-      v.fields = (unsigned long)std::max(0, fields);
-      v.header = header;
-      lines.push_back(cellLine(names[i], v));
-      if (matches(cell, names[i], level)) out->found = true, out->values = v;  // the last match wins
-    }
+    comSymbMatch_cacheCell(names[i], libraryPath, cell, level, lines, out);
     int percent = int((i + 1) * 100 / names.size());
     if (bar && percent > shown) mdlDialog_completionBarUpdate(bar, nullptr, shown = percent);
   }
@@ -490,7 +510,7 @@ QV_EXPORT int comSymbMatch_findCellInLibraryCached(WCharCP libraries, WCharCP ce
             break;
           }
           std::ifstream in(path, std::ios::binary);
-          ReadResult r = read(in, expect, pattern, level);
+          ReadResult r = comSymbMatch_readCellCache(in, expect, pattern, level);
           if (r.verdict == Verdict::OtherLibrary) {
             log("Cache '%s' rejected due to lib path/name differing: '%s' vs '%s'\n", path, r.reason, library);
             if (path == plain) plainTaken = true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "host/text/HostTypes.h"
 
@@ -45,9 +46,11 @@ struct ReadResult {
   std::string reason;  // why a cache was refused (for the log)
 };
 
-// Reads a cache (header and body) from a stream and looks the cell up (a pattern at the wildcard
-// level, ignoring case). Never throws on bad input.
-ReadResult read(std::istream& in, Expect const& expect, std::u16string const& cell, int wildcardLevel);
+// The values of the cell a cache build found (the last cell matching the pattern).
+struct Lookup {
+  bool found = false;
+  CellValues values;
+};
 
 // The header line (without newline) and one cell line.
 std::string headerLine(Expect const& built, bool edf, unsigned long cellCount);
@@ -57,6 +60,21 @@ std::string cellLine(std::string const& name, CellValues const& v);
 bool fileStamp(std::string const& path, int* date, int* time, int* size);
 
 }  // namespace comSymbCellCache
+
+// Reads a cache from a stream: checks its header against what it must have been built from, then
+// looks the cell up in its body (a pattern at the wildcard level, ignoring case). Never throws on
+// bad input.
+comSymbCellCache::ReadResult comSymbMatch_readCellCache(std::istream& in, comSymbCellCache::Expect const& expect,
+                                                        std::u16string const& cell, int wildcardLevel);
+// The body of a cache whose header holds: the first line of a cell matching the pattern makes the
+// cache usable with its values; without one the cache is usable when the body has count lines,
+// else it is to be rebuilt (r.reason says why).
+void comSymbMatch_findCellInCacheFile(std::istream& in, std::u16string const& cell, int wildcardLevel,
+                                      unsigned long count, comSymbCellCache::ReadResult& r);
+// One cell of a library while its cache is built: its cache line is added, and *out takes its
+// values when it matches the pattern (out may be null); a cell that cannot be read is left out.
+void comSymbMatch_cacheCell(std::string const& name, std::string const& libraryPath, std::u16string const& cell,
+                            int wildcardLevel, std::vector<std::string>& lines, comSymbCellCache::Lookup* out);
 
 extern "C" {
 

@@ -12,7 +12,7 @@
 
 #include "MicroStation/Features/comSymbCellCache.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/CompletionBar.h"

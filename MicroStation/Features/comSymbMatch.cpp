@@ -21,7 +21,7 @@
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlLevel.h"
@@ -459,8 +459,9 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
     if (hit) {
       r.pass(99);
     } else {
-      double uors = qvSymb::uorsPerMaster(nullptr);
-      int decimals = uors > 0 ? int(std::log10(uors)) : 0;
+      // As many decimals as the active design file's resolution gives (10000 units: four).
+      double uors = qvSymb::uorsPerMaster(mdlModelRef_getActive());
+      int decimals = uors > 0 ? int(std::floor(std::log10(uors) + 1e-9)) : 0;
       r.text(SYMBTEXT_MatchStyleScale, decimals, es);
       if (r.fail(&QVLIB_MISMATCHFLAGS::lineStyleScaleOn, likeness)) return false;
     }

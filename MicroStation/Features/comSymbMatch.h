@@ -16,7 +16,7 @@
 
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbScore.h"
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/MSElement.h"

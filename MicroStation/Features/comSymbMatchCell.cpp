@@ -18,7 +18,7 @@
 #include "MicroStation/Features/comSymbCellCache.h"
 #include "MicroStation/Features/comSymbMatchInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvCell/qvCell.h"

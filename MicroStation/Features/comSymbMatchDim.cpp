@@ -11,7 +11,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
 #include "qvMath/qvMath.h"

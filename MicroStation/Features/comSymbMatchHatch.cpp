@@ -6,7 +6,7 @@
 
 #include "MicroStation/Features/comSymbMatchInternal.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_guard.h"
 #include "qvMath/qvMath.h"
 

@@ -13,7 +13,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvString/qvStringMatch.h"

@@ -10,7 +10,7 @@
 #include "MicroStation/Features/comSymbMatchTest.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "host/textstyle/TextStyle.h"

@@ -16,11 +16,12 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "host/dgn/mdlModelRef.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "qvString/qvStringMatch.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementPaths.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -209,6 +210,34 @@ TEST_F(Match, OneChangeGivesItsTextFlagAndScore) {
     EXPECT_EQ(out.score.matchWeight, row.score.matchWeight);
     EXPECT_EQ(out.score.mismatchWeight, row.score.mismatchWeight);
     if (row.score.scoreSum >= 0) EXPECT_EQ(out.score.scoreSum, row.score.scoreSum);
+  }
+}
+
+// The line-style scale of the mismatch text has as many decimals as the active design file's
+// resolution gives.
+TEST_F(Match, TheLineStyleScaleTextFollowsTheResolution) {
+  struct Case {
+    double uorPerMaster;
+    const char* texts;
+  } const cases[] = {{10000, "Linestyle scale (2.5000)"}, {100, "Linestyle scale (2.50)"}, {1, "Linestyle scale (2)"}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.uorPerMaster);
+    DgnModelP model = mdlModelRef_getDgnModel(mdlModelRef_getActive());
+    ModelUnits units = model->GetUnits();
+    units.uorPerMaster = c.uorPerMaster;
+    ASSERT_EQ(model->SetUnits(units), 0);
+    Fixture f;
+    std::strcpy(f.options->symbology.lineStyle, "Dash");
+    std::strcpy(f.element->lineStyle, "Dash");
+    f.options->switches.lineStyleScaleOn = 1;
+    f.options->symbology.lineStyleScale = 1;
+    f.element->lineStyleScale = 2.5;
+    // No tolerance: the scales differ.
+    WCharP list = nullptr;
+    EXPECT_FALSE(comSymb_match(f.options.get(), f.element.get(), 1, 0, 1, nullptr, &list, true, nullptr, false, nullptr,
+                               mdlModelRef_getActive()));
+    EXPECT_EQ(ascii(list), c.texts);
+    qvStringDynamic_free(&list);
   }
 }
 

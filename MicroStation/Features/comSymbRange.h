@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "host/dgn/DgnTypes.h"
 #include "qvString/qvStringMatch.h"
 

@@ -10,9 +10,9 @@
 
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dialog/MessageBox.h"

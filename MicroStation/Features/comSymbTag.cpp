@@ -190,6 +190,16 @@ int findTagIndex(const char* set, const char* tag, const char* pairList, const c
   return -1;
 }
 
+TagRequirements requirementsOf(QVLIB_SYMBOLOGYDIALOG const& o) {
+  TagRequirements req;
+  req.tagSetNames = o.symbology.tagSetNames;
+  req.requiredTags = o.symbology.tagNames;
+  req.tagValues = o.symbology.tagValues;
+  req.requiredTagsOn = (o.switches.tagsOn & 0xFF) != 0;
+  req.wildcardLevel = o.symbology.tagRegex;
+  return req;
+}
+
 bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, WCharP* mismatchList,
                     QVLIB_MATCHSCORE* score, bool stopAtFirst, TagSetDefinitions const& definitions,
                     TagOutcome const& out) {
@@ -542,6 +552,16 @@ QV_EXPORT bool comSymbMatch_itemTypesExt(const char* featureItemTypes, QVLIB_ELE
   return rt::guarded(false, [&] {
     return comSymbTag::matchItemTypes(featureItemTypes, *element, mismatchList, score, stopAtFirst);
   });
+}
+
+QV_EXPORT bool comSymbMatch_tagValues(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                                      WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst,
+                                      DgnModelRefP model, int* failingIndex, int* failureKind, int* processed,
+                                      char* setOut, char* tagOut, char* valueOut, DgnModelRefP tagModel) {
+  if (!options) return false;
+  const comSymbTag::TagRequirements req = comSymbTag::requirementsOf(*options);
+  return comSymbMatch_tagValuesExt(&req, element, mismatchList, score, stopAtFirst, model, failingIndex, failureKind,
+                                   processed, setOut, tagOut, valueOut, tagModel);
 }
 
 QV_EXPORT bool comSymbMatch_itemTypes(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,

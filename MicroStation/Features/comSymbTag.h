@@ -24,7 +24,7 @@
 
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbScore.h"
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
@@ -84,6 +84,9 @@ struct TagRequirements {
   bool requiredTagsOn = false;    // the required-tag switch
   int wildcardLevel = 3;          // wildcard level of Character values
 };
+
+// The tag requirements of a feature's options block.
+TagRequirements requirementsOf(QVLIB_SYMBOLOGYDIALOG const& options);
 
 // The results of one tag-value test (every pointer may be null).
 struct TagOutcome {
@@ -157,6 +160,12 @@ bool comSymbMatch_tagValuesExt(comSymbTag::TagRequirements const* feature, QVLIB
                                WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst, DgnModelRefP model,
                                int* failingIndex, int* failureKind, int* processed, char* setOut, char* tagOut,
                                char* valueOut, DgnModelRefP tagModel);
+// The tag-value test of the feature whose options block is given (its tag sets, required tags,
+// tag values and pattern level), as comSymbMatch_tagValuesExt.
+bool comSymbMatch_tagValues(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
+                            WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst, DgnModelRefP model,
+                            int* failingIndex, int* failureKind, int* processed, char* setOut, char* tagOut,
+                            char* valueOut, DgnModelRefP tagModel);
 // The item-type test of the feature whose options block is given (its symbology's item types).
 bool comSymbMatch_itemTypes(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* element,
                             WCharP* mismatchList, QVLIB_MATCHSCORE* score, bool stopAtFirst);

@@ -108,6 +108,28 @@ TEST(TagValues, StopAtFirstReportsTheFailingTag) {
                                          nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
+// The options form reads the requirements from the feature's options block.
+TEST(TagValues, TheOptionsFormReadsTheFeaturesRequirements) {
+  auto element = taggedElement();
+  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  std::strcpy(options->symbology.tagSetNames, "S");
+  std::strcpy(options->symbology.tagNames, "S,Num,S,Name");
+  std::strcpy(options->symbology.tagValues, "2`1`0;0`X`1;");
+  options->switches.tagsOn = 1;
+  options->symbology.tagRegex = 3;
+  int index = -1, kind = -1, processed = -1;
+  char set[32] = {}, tag[32] = {}, value[512] = {};
+  WChar* list = nullptr;
+  EXPECT_FALSE(comSymbMatch_tagValues(options.get(), &element, &list, nullptr, true, nullptr, &index, &kind,
+                                      &processed, set, tag, value, nullptr));
+  EXPECT_EQ(ascii(list), "Tag type (S.Num : Real)");
+  EXPECT_EQ(index, 0);
+  EXPECT_STREQ(tag, "Num");
+  qvStringDynamic_free(&list);
+  EXPECT_FALSE(comSymbMatch_tagValues(nullptr, &element, nullptr, nullptr, false, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr));
+}
+
 TEST(TagValues, AllTagsOfTheListedSets) {
   Sets defs;
   defs.sets["A"] = {{"a1", 0}, {"a2", 1}};

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/comSymbWrite.h"
 #include "MicroStation/Features/comSymbWriteInternal.h"
 #include "MicroStation/Features/featurePrompt.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLineStyle.h"
 #include "host/dgn/mdlModelRef.h"
@@ -126,7 +126,7 @@ int writeProperties(Styles const& st, QVLIB_SYMBOLOGYDIALOG* o, QVLIB_SYMBOLOGYW
   DgnModelRefP model = st.model;
   DimensionStyle& t = st.target;
   double uors = uorsPerMaster(model);
-  double errScale = tools_getErrorScale(model);
+  double errScale = featureServices_errorScale(model);
   int result = 0;
   if (on(sw.dimStyleOn)) {
     std::u16string name = widen(f.dimStyleName);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/comSymbTag.h"
@@ -18,10 +17,10 @@
 #include "MicroStation/Features/comSymbWrite.h"
 #include "MicroStation/Features/comSymbWriteInternal.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Tools/tools.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLineStyle.h"
 #include "host/dgn/mdlLinkage.h"
@@ -458,7 +457,7 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
     if (w) size.width = uors * fw, changed = true, overridden |= COMSYMB_TEXTGROUP_SIZE;
     if (h) size.height = uors * fh, changed = true, overridden |= COMSYMB_TEXTGROUP_SIZE;
     if (on(sw.scaleLock) && !comSymb_matchTwoDoublesByModel(size.width, size.height, comSymb_getGlobalErrorUors(),
-                                                             tools_getErrorScale(model), model, nullptr, nullptr,
+                                                             featureServices_errorScale(model), model, nullptr, nullptr,
                                                              true)) {
       if (h && !w) {
         size.height = uors * fw;
@@ -466,7 +465,7 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
         size.width = uors * fh;
       } else if (c->silent || !c->interactive) {
         size.width = size.height;
-      } else if (conformDialog_getDraftByRangesSettings(o) == 0) {
+      } else if (featureServices_byRangesQuestion() && featureServices_byRangesQuestion()(o) == 0) {
         size.width = uors * f.textWidth, size.height = uors * f.textHeight;
       } else {
         c->written = 0, c->stopped = 1, c->cancelled = 1;

@@ -5,6 +5,7 @@
 // answer until the plug-in unloads (comSymbWrite_resetAnswers) and used by writes that may not
 // ask.
 #include "MicroStation/Features/comSymbWriteTags.h"
+#include "MicroStation/Features/featureServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Tools/tools.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/listmodel/ListModel.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLinkage.h"
@@ -157,7 +157,7 @@ std::u16string conformTagSymbology(QVLIB_SYMBOLOGYDIALOG const& o, MSElementCP e
     auto sym = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     for (MSElementDescrP t = tags; t && refusal.empty(); t = t->h.next) {
       if (qvSymb_readFromElement(t, &t->el, t->h.filePos, model, sym.get()) != 0) continue;
-      if (comSymb_match(options.get(), sym.get(), 1.0, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+      if (comSymb_match(options.get(), sym.get(), 1.0, comSymb_getGlobalErrorUors(), featureServices_errorScale(model),
                         nullptr, nullptr, gSettings.dialog.conform.scanType.iAllowRanges != 0, nullptr, true, nullptr,
                         model))
         continue;
@@ -195,12 +195,7 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, Dgn
                   bool repeatRun, bool interactive, std::u16string* refusal) {
   comSymbTag::HostDefinitions defs = comSymbTag::hostDefinitions(model);
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
-  comSymbTag::TagRequirements req;
-  req.tagSetNames = f.tagSetNames;
-  req.requiredTags = f.tagNames;
-  req.tagValues = f.tagValues;
-  req.requiredTagsOn = on(o.switches.tagsOn);
-  req.wildcardLevel = f.tagRegex;
+  const comSymbTag::TagRequirements req = comSymbTag::requirementsOf(o);
   std::string previous;
   for (;;) {
     Mismatch m;

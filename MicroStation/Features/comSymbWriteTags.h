@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/mdlElmdscr.h"
 

@@ -21,7 +21,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"

@@ -1,11 +1,12 @@
 // feature: the feature record and tree: navigation, feature types, adding, detaching, deleting,
 // copying, pasting and moving records, full dotted names, and the lookups by id and by name.
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ constexpr int kError = 0x8000;
 
 int gMultiDeleteAnswer = 0;       // the remembered answer of the non-empty-group prompt
 char16_t gTypeName[64];           // feature_getFeatureTypeName's text
+
+// The provisional id after id. The readers refuse the largest id, so only a tree built in memory
+// can reach it; it then stays there instead of overflowing.
+int nextId(int id) { return id < std::numeric_limits<int>::max() ? id + 1 : id; }
 
 }  // namespace
 
@@ -420,7 +425,7 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
       r->parentId = 0;
       r->reserved = 0;
     }
-    r->id = relative ? relative->id + 1 : 1;
+    r->id = relative ? nextId(relative->id) : 1;
     if (!options) {
       r->options.featureType = FEATURE_TYPE_Linear;
       feature_setDefaultOptions(r, false, true, true, true, true, true);
@@ -436,9 +441,9 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
             else if (last->firstChild) last = last->firstChild;
             else break;
           }
-          r->id = last->id + 1;
+          r->id = nextId(last->id);
         } else {
-          r->id = relative->id + 1;
+          r->id = nextId(relative->id);
         }
         feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_After, false);
       } else {

@@ -5,6 +5,7 @@
 // cell libraries (qvCell) and design-file names (qvDgnFile). The attribute and tag steps of a
 // selection rewrite are the symbology writer's; they run when the plug-in has them.
 #include "MicroStation/Features/featureApply.h"
+#include "MicroStation/Features/featureServices.h"
 
 #include <cstring>
 #include <memory>
@@ -15,8 +16,7 @@
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Tools/toolsSet.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -249,8 +249,9 @@ int feature_writeToElement(QVLIB_SYMBOLOGYDIALOG const* options, UInt32 filePos,
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     TOOLS_DRAWINGSCALE scale{ds.UseScale, uint8_t(ds.MultiScale != 0), ds.ActiveScale, ds.MultiScales};
     bool outFlag = false, finalReport = false;
-    if (toolsSet_setElementByFeature(options, symbology.get(), &scale, nullptr, filePos, componentId, nullptr,
-                                     nullptr, switch1, 0, &outFlag, switch2, text, switch3, &finalReport))
+    auto setElement = featureServices_tools()->setElementByFeature;
+    if (setElement && setElement(options, symbology.get(), &scale, nullptr, filePos, componentId, nullptr, nullptr,
+                                 switch1, 0, &outFlag, switch2, text, switch3, &finalReport))
       return 0;
     return finalReport ? 1 : kError;
   });
@@ -401,7 +402,8 @@ MSElementDescrP feature_getPreviewElmDSP(const QVLIB_SYMBOLOGYFEATURE* record, W
       auto const& ds = gSettings.tools.ToolsDrawingScale;
       TOOLS_DRAWINGSCALE scale{ds.UseScale, uint8_t(ds.MultiScale != 0), ds.ActiveScale, ds.MultiScales};
       bool out = false;
-      toolsSet_setElmdscrByFeature(&d, 0, model, &o, symbology.get(), &scale, 0, 0, &out, 1, 0);
+      if (auto setDescr = featureServices_tools()->setElmdscrByFeature)
+        setDescr(&d, 0, model, &o, symbology.get(), &scale, 0, 0, &out, 1, 0);
     }
     return d;
   });

@@ -17,7 +17,7 @@
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/params/ActiveParams.h"
 #include "host/text/HostConvert.h"

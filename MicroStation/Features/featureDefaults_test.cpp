@@ -14,7 +14,7 @@
 #include "MicroStation/Features/featureKeyinTexts.h"
 #include "MicroStation/Features/featureMerge.h"
 #include "MicroStation/Features/featureSettings.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "qvDim/qvDim.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dimstyle/DimensionStyle.h"

@@ -9,7 +9,8 @@
 
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/mainSettings.h"
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
@@ -84,3 +85,8 @@ QV_EXPORT int featureDefine_symbologyFromKeyin(QVLIB_ELEMENTSYMBOLOGY* symbology
 }
 
 }  // extern "C"
+
+// The configuration pass reads the watermark cross symbology with this engine's key-in reader.
+namespace {
+[[maybe_unused]] const bool kKeyinReaderHandedOver = (comConfig_setSymbologyReader(&featureDefine_symbologyFromKeyin), true);
+}  // namespace

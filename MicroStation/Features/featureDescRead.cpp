@@ -22,7 +22,7 @@
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_guard.h"
 #include "qvString/qvString.h"
 

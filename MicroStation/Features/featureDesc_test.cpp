@@ -15,7 +15,7 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureDescTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/DgnModel.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostConvert.h"

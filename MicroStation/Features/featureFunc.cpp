@@ -1,7 +1,7 @@
 // featureFunc: the walk callbacks: flags, matching, counting, numbering, copying, moving, pasting,
 // deleting with its prompt, the level, font and line-style checks, features without elements,
 // the merge comparison and the feature-chain bookkeeping of deletes and cut-and-paste.
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureKeyin.h"
@@ -11,13 +11,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "MicroStation/Conform/conformFind.h"
-#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featurePrompt.h"
+#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbLineStyle.h"
-#include "MicroStation/Tools/tools.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
 #include "host/dgn/mdlSelect.h"
@@ -306,7 +305,7 @@ int featureFunc_pasteFeature(QVLIB_SYMBOLOGYFEATURE* record, void* targetAddress
     QVLIB_SYMBOLOGYFEATURE* t = *target;
     if (feature_isGroup(t)) t->flags |= FEATURE_FLAG_Open;
     FEATURE_MODEL_SETTINGS& s = featureModel_settings();
-    if (fteDialog_getClipboardMode() == FTE_CLIPBOARD_Cut) featureTable_setModifiedByFeature(s.loadedTables, record, true);
+    if (featureServices_clipboardMode() == FTE_CLIPBOARD_Cut) featureTable_setModifiedByFeature(s.loadedTables, record, true);
     if (feature_isGroup(record) && record->firstChild)
       featureTable_modifyFeatureList(record->firstChild, featureFunc_clearFlag, FEATURE_ARG(FEATURE_FLAG_Flagged));
     // Copy the record alone (its links cleared) with its subtree.
@@ -364,8 +363,11 @@ int featureFunc_addFeatureToSelectionSet(QVLIB_SYMBOLOGYFEATURE* record, va_list
   int byte2 = va_arg(args, int);
   void* last = va_arg(args, void*);
   (void)i2, (void)value, (void)last;
-  return scan_processMatchingFeatures(record, model, scale ? *scale : 1.0, a != nullptr, b != nullptr, c != nullptr,
-                                      byte1 != 0, i1 != 0, byte2 != 0, 0, selectFoundElement, nullptr, false);
+  auto const* search = featureServices_search();
+  if (!search->processMatchingFeatures) return 0;
+  return search->processMatchingFeatures(record, model, scale ? *scale : 1.0, a != nullptr, b != nullptr,
+                                         c != nullptr, byte1 != 0, i1 != 0, byte2 != 0, 0, selectFoundElement,
+                                         nullptr, false);
 }
 
 // --- checks ------------------------------------------------------------------------------------------
@@ -417,7 +419,8 @@ int featureFunc_checkNotFound(QVLIB_SYMBOLOGYFEATURE* record, void*) {
   if (mdlSystem_extendedAbortRequested() != 0) return kError;
   if (feature_isGroup(record)) return 0;
   DgnModelRefP model = mdlModelRef_getActive();
-  if (!conformFind_anyByFeature(record, model))
+  auto const* search = featureServices_search();
+  if (!search->anyByFeature || !search->anyByFeature(record, model))
     record->flags |= FEATURE_FLAG_NotFound;
   return 0;
 }

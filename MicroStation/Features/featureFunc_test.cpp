@@ -14,7 +14,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbLineStyle.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dialog/MessageBox.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"

@@ -15,7 +15,7 @@
 #include "MicroStation/Features/featureKeyinInternal.h"
 #include "MicroStation/Features/featureKeyinTexts.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/text/HostConvert.h"
 #include "qvDgnFile/qvDgnFile.h"
 

@@ -15,7 +15,7 @@
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureKeyinTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/DgnModel.h"
 #include "host/testing/DgnFixture.h"
 

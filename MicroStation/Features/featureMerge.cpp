@@ -14,7 +14,7 @@
 #include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"

@@ -1,8 +1,8 @@
 // featureSettings: a feature's options as the host's active settings and back (see
 // featureSettings.h). Every length crosses the border through the one pair toHost / fromHost.
 #include "MicroStation/Features/featureSettings.h"
+#include "MicroStation/Features/featureServices.h"
 
-#include "MicroStation/Draft/draftSettings.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "qvText/msapiText.h"
 
@@ -17,7 +17,7 @@
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlModelRef.h"
@@ -29,7 +29,6 @@
 #include "qvDim/qvDim.h"
 #include "qvLevel/qvLevel.h"
 #include "qvText/qvTextStyle.h"
-#include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 
@@ -350,7 +349,7 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
       ActiveParams::SetValue(widen(sy.patternCellName).c_str(), ACTIVEPARAM_PATTERNCELLNAME);
     if (sw.patternScaleOn) ActiveParams::SetValue(sy.patternScale, ACTIVEPARAM_PATTERNSCALE);
     // The drafting options no key-in carries do not count for the status either.
-    draft_setNonKeyinSettings(o);
+    featureServices_applyNonKeyinSettings(o);
     return status;
   });
 }
@@ -579,7 +578,7 @@ bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescr
     if (!element) sy.elementType = feature->options.symbology.elementType;
     if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&sy, drawingScale, true, sy.cellScaleMode != 1, false);
     const std::u16string list = multiScales ? widen(multiScales) : std::u16string();
-    return comSymb_match(options, &sy, drawingScale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+    return comSymb_match(options, &sy, drawingScale, comSymb_getGlobalErrorUors(), featureServices_errorScale(model),
                          multiScales ? list.c_str() : nullptr, mismatchList, true, mismatchFlags, true, nullptr, model);
   });
 }

@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Tools/tools.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -218,7 +218,7 @@ int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP out, bool f
         }
         if (sw.dimFontOn) w.out += plain(word::kFont, widen(sy.dimFontName));
         DgnModelRefP model = mdlModelRef_getActive();
-        const double errorScale = model ? tools_getErrorScale(model) : 1.0;
+        const double errorScale = model ? featureServices_errorScale(model) : 1.0;
         const bool equal = qvMath_compareDoublesAsMaster(sy.dimTextWidth, sy.dimTextHeight, 100.0 * errorScale, nullptr);
         w.sizes(sw.dimTextWidthOn, sw.dimTextHeightOn, sy.dimTextWidth, sy.dimTextHeight, equal);
         if (full) {

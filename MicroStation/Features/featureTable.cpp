@@ -2,18 +2,18 @@
 // hiding, drop-downs, mapping checks, backups, the table checksum and info strings, and the
 // restart of feature chains.
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureServices.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
@@ -29,6 +29,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/win/win_files.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace featureModel;
 
@@ -145,12 +146,12 @@ int restart(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id
         mdlInput_sendSynchronizedKeyinFrom(text.c_str(), 0, -1, nullptr, 403);
         break;
       case QVSYMB_CHAIN_DraftCommand:
-        mdlInput_sendCommand(FEATURE_CMD_PlaceByName, text.c_str(), nullptr);
+        mdlInput_sendCommand(mainCommandNumber(FEATURE_CMD_PlaceByName), text.c_str(), nullptr);
         break;
       case QVSYMB_CHAIN_Restart:
         if (id != 0) {
           if (QVLIB_SYMBOLOGYFEATURE* target = feature_getById(tree, id)) {
-            mdlInput_sendCommand(FEATURE_CMD_PlaceByName, fullName(target, true, true).c_str(), nullptr);
+            mdlInput_sendCommand(mainCommandNumber(FEATURE_CMD_PlaceByName), fullName(target, true, true).c_str(), nullptr);
           } else {
             std::u16string msg = std::u16string(featureText::kRestartFailed) + format(featureText::kRestartFailedId, id);
             mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, msg.c_str(), nullptr, 0);
@@ -487,7 +488,7 @@ int featureTable_getDictionaryFolder(WCharP folder, size_t size, WCharCP discipl
     std::u16string discipline = disciplineName && *disciplineName ? std::u16string(disciplineName)
                                                                   : widen(gSettings.login.Discipline);
     std::u16string f;
-    if (disciplines_getActiveDir(found, disciplines_getFolder(), discipline.c_str()) == 0) {
+    if (featureServices_activeDisciplineDir(found, discipline.c_str()) == 0) {
       f = found;
     } else {
       f = gFeatureSettings.standardsFolder;

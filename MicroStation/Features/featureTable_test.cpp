@@ -13,13 +13,14 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvString/qvStringDynamic.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using featureTest::Tree;
 
@@ -338,7 +339,7 @@ TEST_F(FeatureTable, RestartingAChainQueuesItsCommand) {
   ASSERT_EQ(inputHost_pendingCount(), 2);
   InputQueueEntry e;
   ASSERT_TRUE(inputHost_peek(0, &e));
-  EXPECT_EQ(e.commandNumber, uint64_t(FEATURE_CMD_PlaceByName));
+  EXPECT_EQ(e.commandNumber, mainCommandNumber(FEATURE_CMD_PlaceByName));
   EXPECT_EQ(std::u16string(e.argument), u"T.next");
   ASSERT_TRUE(inputHost_peek(1, &e));
   EXPECT_EQ(std::u16string(e.argument), u"T.G.a..b");

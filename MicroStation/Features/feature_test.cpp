@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   for (const char16_t* cell : {u"ROAD", u"K*"}) {
     std::istringstream in(text);
-    comSymbCellCache::ReadResult r = comSymbCellCache::read(in, expect, cell, 3);
+    comSymbCellCache::ReadResult r = comSymbMatch_readCellCache(in, expect, cell, 3);
     if (r.found && r.verdict != comSymbCellCache::Verdict::Usable) __builtin_trap();
   }
   return 0;

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 
 #pragma pack(push, 1)
 

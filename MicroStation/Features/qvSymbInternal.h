@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "host/dgn/DgnTypes.h"
 
 namespace qvSymb {

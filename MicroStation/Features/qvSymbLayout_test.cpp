@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 
 namespace {
 

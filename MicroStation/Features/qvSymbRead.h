@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dimstyle/DimensionStyle.h"
 #include "host/params/ActiveParams.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "qvColour/qvColour.h"
 #include "qvLevel/qvLevel.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/testing/DgnFixture.h"

@@ -2,6 +2,7 @@
 // guards, the comparison that decides what to write, the type writers and the common
 // properties (colour, weight, line style, class, graphic group, size limit, level).
 #include "MicroStation/Features/qvSymbWrite.h"
+#include "MicroStation/Features/featureServices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,11 +16,10 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbInternal.h"
 #include "MicroStation/Features/qvSymbRead.h"
-#include "MicroStation/Main/comConfig.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/symbMessages.h"
-#include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dialog/MessageBox.h"
 #include "qvColour/qvColourCombo.h"
@@ -27,6 +27,7 @@
 #include "qvElm/qvElmdscr.h"
 #include "qvColour/qvColourCombo.h"
 #include "qvLevel/qvLevel.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "qvTChar/qvMSWChar.h"
 
 namespace {
@@ -86,7 +87,7 @@ bool compare(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& sym, 
   double scale = comSymb_getActiveScale(nullptr, &multiScales);
   if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(copy.get(), scale, true, true, false);
   std::u16string multi = multiScales ? qvSymb::widen(multiScales) : std::u16string();
-  return !comSymb_match(&o, copy.get(), scale, comSymb_getGlobalErrorUors(), tools_getErrorScale(model),
+  return !comSymb_match(&o, copy.get(), scale, comSymb_getGlobalErrorUors(), featureServices_errorScale(model),
                         multiScales ? multi.c_str() : nullptr, nullptr, true, flags, false, nullptr, model);
 }
 
@@ -209,6 +210,19 @@ extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, Dgn
         return MODIFY_STATUS_ERROR;
       }
       setStyle = true;
+    }
+  }
+  // A feature bound to design/model templates is never written into another model.
+  if (on(o.switches.modelNameOn)) {
+    WChar display[1024] = {};
+    const std::u16string templates = qvSymb::widen(want.fileModelName);
+    if (qvDgnFile_getDisplayName(display, model, false, false) == 0 && display[0] &&
+        !qvDgnFile_isFileNameModelNameInList(display, templates.c_str(), QVSTRING_WILDCARD_Level(3))) {
+      c->written = 0;
+      WChar msg[1024];
+      qvMSWChar_swprintf(msg, 1024, symbText(SYMBTEXT_WriteDesignModel), templates.c_str());
+      warn(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, msg);
+      return MODIFY_STATUS_ERROR;
     }
   }
   UInt32 cls = UInt32(want.elementClass), group = want.graphicGroup;

@@ -78,6 +78,20 @@ class SymbWrite : public ::testing::Test {
     return status;
   }
 
+  // A write of the line that the writer refuses: the error result, nothing written, the bytes as
+  // they were and one box (answered OK), which is returned.
+  DlgHostMessageBox refused() {
+    std::vector<uint8_t> old = bytesAt(linePos, model);
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);
+    EXPECT_EQ(write(2), MODIFY_STATUS_ERROR);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(bytesAt(linePos, model), old);
+    EXPECT_EQ(dlgHost_shownCount(), 1);
+    DlgHostMessageBox box{};
+    dlgHost_getShownBox(0, &box);
+    return box;
+  }
+
   LevelId road = 0, other = 0;
   DgnModelRefP model = nullptr;
   UInt32 linePos = 0, newPos = 0;
@@ -192,21 +206,32 @@ TEST_F(SymbWrite, ElementAboveTheMaximumSizeIsRefusedWithTheKilobyteText) {
   options->switches.sizeOn = 1;
   options->switches.sizeIsMemory = 1;
   options->symbology.sizeKB = 0.01;  // a line is above 10 bytes
-  std::vector<uint8_t> old = bytesAt(linePos, model);
-  dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(write(2), MODIFY_STATUS_ERROR);
-  EXPECT_EQ(written, 0);
-  EXPECT_EQ(bytesAt(linePos, model), old);
-  ASSERT_EQ(dlgHost_shownCount(), 1);
-  DlgHostMessageBox box{};
-  dlgHost_getShownBox(0, &box);
-  std::u16string text(box.text);
+  DlgHostMessageBox box = refused();
+  std::u16string text(box.text ? box.text : u"");
   EXPECT_NE(text.find(u"Size allowed: 0 KB\nSize found: 0 KB."), std::u16string::npos);
   EXPECT_EQ(box.iconType, MessageBoxIconType_Information);
 
   options->switches.sizeIsMemory = 0;
   options->symbology.componentCount = 1;  // one element is within one component
   EXPECT_EQ(write(2), MODIFY_STATUS_REPLACE);
+}
+
+// A feature bound to design/model templates is written only into a model that matches them: in
+// another it is refused with the error result, nothing written and the warning naming the templates.
+TEST_F(SymbWrite, AFeatureOfOtherDesignModelsIsRefused) {
+  options->switches.modelNameOn = 1;
+  std::strcpy(options->symbology.fileModelName, "other.dgn;plan-*.dgn");
+  DlgHostMessageBox box = refused();
+  EXPECT_EQ(box.dialogId, DIALOGID_MsgBox);
+  EXPECT_EQ(box.iconType, MessageBoxIconType_Warning);
+  EXPECT_EQ(std::u16string(box.text).rfind(u"WARNING: This feature can only be written to a design/model matching the "
+                                           u"template string:\n'other.dgn;plan-*.dgn'.\n\nYou need to either manually",
+                                           0),
+            0u);
+
+  std::strcpy(options->symbology.fileModelName, "other.dgn;write.dgn");
+  EXPECT_EQ(write(2), MODIFY_STATUS_REPLACE) << "the model's file is one of the templates";
+  EXPECT_EQ(dlgHost_shownCount(), 1);
 }
 
 TEST_F(SymbWrite, A120KilobyteCellAgainstAHundredKilobyteMaximumIsRefused) {

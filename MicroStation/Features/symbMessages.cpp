@@ -204,6 +204,9 @@ constexpr WCharCP kTexts[] = {
     u"of components found: %.0lf.\n\nYou will need to edit this element manually to resize it.",
     u"WARNING: Could not set custom linestyle: '%s'.\nPlease check that the appropriate linestyle resources are "
     u"attached in this workspace.",
+    u"WARNING: This feature can only be written to a design/model matching the template string:\n'%s'.\n\nYou need "
+    u"to either manually move the feature to this design/model, rename the current design/model to match this name, "
+    u"or choose a different feature to change it to.",
     u"ERROR: Can't add element linkage, no user data defined.\n\nQuorvex can not fix this element, you will need to use the original tool to place it again.",
     u"ERROR: Can't add element linkage, this feature does not have the linkage fully defined.\n\nQuorvex can not fix this element, you will need to use the original tool to place it again.",
     u"WARNING: The element could not be rewritten. Please ensure that the active design file is not opened as read-only.",

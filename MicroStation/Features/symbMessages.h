@@ -193,6 +193,7 @@ enum SymbTextId : int {
   SYMBTEXT_WriteTooBigKB,         // %.0lf allowed, %.0lf found
   SYMBTEXT_WriteTooBigComponents, // %.0lf allowed, %.0lf found
   SYMBTEXT_WriteCustomStyle,      // %s the style name
+  SYMBTEXT_WriteDesignModel,      // %s the feature's design/model template list
   SYMBTEXT_WriteLinkageNoData,
   SYMBTEXT_WriteLinkagePartial,
   SYMBTEXT_WriteNotRewritten,

@@ -13,11 +13,10 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
-#include "MicroStation/Features/featureListBox.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTexts.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Server/serverTables.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostStrings.h"
@@ -95,9 +94,14 @@ int loadFromDictionary(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, W
   return 0;
 }
 
+FeatureTableServer gServer{};  // featureTableLoad_setServer
+
 }  // namespace
 
 extern "C" {
+
+void featureTableLoad_setServer(FeatureTableServer const* server) { gServer = server ? *server : FeatureTableServer{}; }
+FeatureTableServer const* featureTableLoad_server(void) { return &gServer; }
 
 int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName) {
   if (!settings) return kError;
@@ -146,8 +150,11 @@ int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** 
     std::u16string name = wide(entry->name, sizeof entry->name);
     QVLIB_SYMBOLOGYFEATURE* root = featureTable_createList(name.c_str());
     if (!root) return kError;
-    int status = storageType == 1 ? loadFromDictionary(entry, root, database, discipline)
-                                  : server_importFeatureTable(entry, database, discipline, storageType, root, a, b);
+    int status = kError;
+    if (storageType == 1)
+      status = loadFromDictionary(entry, root, database, discipline);
+    else if (gServer.importFeatureTable)
+      status = gServer.importFeatureTable(entry, database, discipline, storageType, root, a, b);
     if (status) {
       featureTable_destroyList(&root);
       return status;
@@ -214,9 +221,10 @@ int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKED
         entry.selectedMark = 1;
       } else {
         char info[256] = {};
-        server_getSingleTableInfoA(nameA.c_str(), database ? rt::toLocale(database).c_str() : "",
-                                   entry.description, entry.versionText, entry.created, entry.modified,
-                                   entry.cacheCreated, nullptr, 0, &entry.featureCount, info);
+        if (gServer.getSingleTableInfoA)
+          gServer.getSingleTableInfoA(nameA.c_str(), database ? rt::toLocale(database).c_str() : "",
+                                      entry.description, entry.versionText, entry.created, entry.modified,
+                                      entry.cacheCreated, nullptr, 0, &entry.featureCount, info);
         copyText(zurezu, info);
       }
       setZurezu(entry, zurezu);

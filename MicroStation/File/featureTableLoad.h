@@ -13,6 +13,21 @@
 
 extern "C" {
 
+// What loading tables and the XML dictionary's commands ask of the standards server and the
+// log-in (MicroStation/Server/serverTables.h, MicroStation/Users/usersLogin.h), handed over by the
+// server when the plug-in loads (featureTableLoad_setServer). Before that no table comes from
+// the database (32768), no stored table's information is read and nobody counts as logged in.
+typedef struct FeatureTableServer {
+  int (*importFeatureTable)(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
+                            QVLIB_SYMBOLOGYFEATURE* root, bool checkLevels, bool show);
+  int (*getSingleTableInfoA)(const char* shortName, const char* database, char* description, char* version,
+                             char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
+                             int* count, char* info);
+  bool (*loggedIn)(void);
+} FeatureTableServer;
+void featureTableLoad_setServer(FeatureTableServer const* server);
+FeatureTableServer const* featureTableLoad_server(void);
+
 // Replaces the loaded tree by one empty table root named tableName and the loaded-table list by
 // one entry (the former first entry, or a new one) pointing to it with 0 features.
 int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName);

@@ -14,7 +14,7 @@
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverTables.h"

@@ -1,6 +1,6 @@
 // fileCommands: contributes the command rows and dialog hooks of importers and exporters
 // (fileCommands.h) to the plug-in's tables.
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/File/fileCommands.h"
 
 QV_CONTRIBUTE_TABLE_ROWS(14, QV_FILE_COMMANDS, QV_FILE_HOOKS)

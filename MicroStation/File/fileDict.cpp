@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_wholefile.h"
 #include "platform/win/win_files.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
@@ -175,14 +178,10 @@ int writeFileReplacing(WCharCP path, const std::string& bytes) {
 }
 
 bool readWholeFile(WCharCP path, std::string& data) {
-  rt_FILE* f = rt_wfopen(path, u"rb");
-  if (!f) return false;
-  char buffer[65536];
-  size_t n;
-  while ((n = rt_fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  rt_fclose(f);
-  return true;
+  return path && rt::readWholeFile(path, data) == RT_WHOLEFILE_OK;
 }
+
+bool idLeavesRoom(int id) { return id < std::numeric_limits<int>::max(); }
 
 // One line with its line feed (the last line of the data may lack it); false at the end.
 bool readLine(const std::string& data, size_t& pos, std::string& line) {

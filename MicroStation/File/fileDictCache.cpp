@@ -12,6 +12,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_wholefile.h"
 #include "qvConfig/qvConfig.h"
 #include "qvFile/qvFile.h"
 
@@ -108,7 +109,7 @@ int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modi
                       int* format, char* version, int* count, char* zurezu, char* codePage, char* decimal,
                       int32_t* checksum) {
   if (!path || !*path) return kError;
-  rt_FILE* f = rt_wfopen(path, u"rb");
+  rt_FILE* f = rt_wfopenWholeFile(path, kRtWholeFileLimit, nullptr);
   if (!f) return kError;
   WCharP text = nullptr;
   int lines = 0;

@@ -44,7 +44,10 @@ int risenPercent(int done, int total, int& last);
 
 bool zurezuIsTrue(const std::string& text);
 int writeFileReplacing(WCharCP path, const std::string& bytes);
+// The whole dictionary file: false when missing, unreadable, not a regular file or too large.
 bool readWholeFile(WCharCP path, std::string& data);
+// False for an id that leaves no room for the next one (new records take their neighbour's id + 1).
+bool idLeavesRoom(int id);
 bool readLine(const std::string& data, size_t& pos, std::string& line);
 std::string stripLineFeed(std::string text);
 int parseHeader(const std::string& data, size_t& pos, Header& header);

@@ -1,5 +1,6 @@
 // fileDictLoad: loading a dictionary file of format 2, 3 or 4 into a feature tree, with the
 // header and body checks and the version floor of cache files.
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -149,6 +150,7 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     Progress progress(L.base, h.count);
     for (int i = 0; i < h.count; ++i) {
       progress.step(i);
+      const size_t rowStart = pos;
       for (int c = 0; c < columns; ++c) {
         // One line with its line feed (the last line of the file may lack it).
         if (pos >= data.size()) {
@@ -168,6 +170,12 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
       if (ftmIO_copyFeatureFromDB(record, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
                                   convert ? userDecimal : nullptr))
         continue;
+      // New records take the id after their neighbour's: the largest id would overflow it.
+      if (!fileDict::idLeavesRoom(record->id)) {
+        const int line = 1 + int(std::count(data.begin(), data.begin() + std::ptrdiff_t(rowStart), '\n'));
+        errorMsg_logMessageV(-119, 3, true, T::kIdNoRoom, L.path, line, record->id);
+        return kError;
+      }
       if (!placer.add(record, parentId)) throw std::bad_alloc();
     }
     std::string trailer = data.substr(pos);

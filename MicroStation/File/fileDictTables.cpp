@@ -3,7 +3,7 @@
 // entries and the names of a list box), exporting a table back to its file with its cache copy,
 // and deleting a table's file or the cache files of a list of tables.
 //
-// Relies on the dictionary folder of disciplines_getActiveDir and on the dictionary writer and
+// Relies on the dictionary folder of disciplines_getActiveDir (handed over in featureServices) and on the dictionary writer and
 // cache files of fileDict. A table name becomes a file name only when it is one safe path
 // component; any other name is refused before a file is touched.
 #include <cstdio>
@@ -14,10 +14,10 @@
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "host/file/mdlFile.h"
 #include "host/stringlist/StringList.h"
@@ -49,10 +49,10 @@ void copyOut(char* out, size_t size, const std::string& text) { std::snprintf(ou
 std::u16string dictFolder(WCharCP discipline) {
   WChar folder[1024] = {0};
   std::u16string out;
-  if (disciplines_getActiveDir(folder, disciplines_getFolder(), discipline ? discipline : u"") == 0) {
+  if (featureServices_activeDisciplineDir(folder, discipline ? discipline : u"") == 0) {
     out = folder;
-  } else if (fDict_isSafeComponent(discipline) && *disciplines_getFolder()) {
-    out = disciplines_getFolder();
+  } else if (fDict_isSafeComponent(discipline) && *featureServices_disciplinesFolder()) {
+    out = featureServices_disciplinesFolder();
     if (out.back() != u'\\' && out.back() != u'/') out += u'\\';
     out += discipline;
   }
@@ -209,8 +209,8 @@ int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharC
   return rt::guarded(kError, [&]() -> int {
     WChar folder[1024] = {0};
     std::u16string dir;
-    if (disciplines_getActiveDir(folder, disciplinesFolder ? disciplinesFolder : disciplines_getFolder(),
-                                 discipline ? discipline : u"") == 0) {
+    if (featureServices_disciplineDir(folder, disciplinesFolder ? disciplinesFolder : featureServices_disciplinesFolder(),
+                                      discipline ? discipline : u"") == 0) {
       dir = folder;
       if (!dir.empty() && dir.back() != u'\\' && dir.back() != u'/') dir += u'\\';
     }

@@ -13,7 +13,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/rt_convert.h"

@@ -33,6 +33,9 @@ inline constexpr char16_t kConverted[] =
 inline constexpr char16_t kOutOfMemory[] = u"Out of memory: the dictionary file:\n '%s'\ncould not be loaded.";
 inline constexpr char16_t kCorrupt[] =
     u"WARNING: File\n'%s'\nappears to be corrupt. It contains less data than expected.";
+inline constexpr char16_t kIdNoRoom[] =
+    u"ERROR: The dictionary file:\n '%s'\nholds on line %d a row with the id %d, which leaves no room for "
+    u"the ids that follow it. This file can not be loaded.";
 inline constexpr char16_t kCorruptContinue[] =
     u"WARNING: File\n'%s'\nappears to be corrupt. It contains less data than expected.\n\nContinue loading ?";
 inline constexpr char16_t kUnknownFormat[] =

@@ -1,6 +1,8 @@
 // fileDictXml: the XML dictionary export and import (see fileDictXml.h).
 #include "MicroStation/File/fileDictXml.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -221,17 +223,30 @@ QVLIB_SYMBOLOGYFEATURE* readChildren(Import& im, XmlNodeRef element, int depth, 
 
 }  // namespace
 
+bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
+  if (!text) return false;
+  text->clear();
+  if (!node) return false;
+  return rt::guarded(false, [&] {
+    // The length first, then a buffer of that length and room for the terminator.
+    int length = 0;
+    if (mdlXMLDomNode_getXmlText(node, nullptr, &length)) return false;
+    std::u16string buffer(size_t(length) + 2, u'\0');
+    int size = length + 2;
+    if (mdlXMLDomNode_getXmlText(node, buffer.data(), &size)) return false;
+    buffer.resize(size_t(std::min(size, length)));
+    text->assign(buffer.c_str());
+    return true;
+  });
+}
+
 bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   if (!element || !crc) return false;
-  int length = 0;
-  if (mdlXMLDomNode_getXmlText(element, nullptr, &length)) return false;
-  std::u16string text(size_t(length) + 1, u'\0');
-  int size = length + 1;
-  if (mdlXMLDomNode_getXmlText(element, text.data(), &size)) return false;
-  text.resize(size_t(size));
+  WString text;
+  if (!dictXml_getXmlText(element, &text)) return false;
   // The code units as UTF-16LE bytes: the machine's own order (checked at compile time).
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the checksum reads code units as little-endian bytes");
-  *crc = qvMath_calcCRC32(0, text.data(), text.size() * sizeof(char16_t));
+  *crc = qvMath_calcCRC32(0, text.c_str(), text.size() * sizeof(char16_t));
   return true;
 }
 

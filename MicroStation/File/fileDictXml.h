@@ -6,6 +6,7 @@
 #include "MicroStation/FTE/ftm.h"
 #include "qvList/qvList.h"
 #include "MicroStation/Features/feature.h"
+#include "host/text/HostStrings.h"
 #include "host/xml/XmlDom.h"
 
 extern "C" {
@@ -14,6 +15,9 @@ extern "C" {
 // replace-whole save). False for a missing entry or path, or when either save fails; a failure
 // is reported.
 bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company);
+// The node's XML text as the host's document gives it; false (text emptied) for a null node or
+// text, or when the host gives no text.
+bool dictXml_getXmlText(XmlNodeRef node, WString* text);
 // The CRC-32 of an element's XML text as UTF-16LE code units; false when it has none.
 bool dictXml_checksum(XmlNodeRef element, uint32_t* crc);
 // Reads an XML dictionary and pastes its nodes into destination at the record with the given id.

@@ -15,9 +15,8 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/File/fileDictXml.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_guard.h"
@@ -33,7 +32,8 @@ namespace {
 WChar gLastImported[256];
 
 bool mayEditTables() {
-  return loginDialog_loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0;
+  auto loggedIn = featureTableLoad_server()->loggedIn;
+  return loggedIn && loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0;
 }
 
 std::u16string dictDir() {

@@ -110,6 +110,19 @@ class FileDict : public fileDictTest::BoxFixture {
     return fDict_loadDictionary(dest, 0, w.c_str(), floor, floor ? floor + 1 : nullptr, floor ? floor + 2 : nullptr);
   }
   int loadedCount() { return dest ? countNodes(dest->firstChild) : 0; }
+  // The 22 header lines of the sample saved at path, for files of hand-made rows.
+  std::string savedHeader(const std::string& path) {
+    EXPECT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+    const std::string good = rt::testing::readBytes(path);
+    size_t headerEnd = 0;
+    for (int i = 0; i < 22; ++i) headerEnd = good.find('\n', headerEnd) + 1;
+    return good.substr(0, headerEnd);
+  }
+  // A format-4 row of 14 lines: a group (type 8) or a feature of element type 3.
+  static std::string row(const char* name, bool group, int id, int parent) {
+    return std::string(name) + "\n\n" + (group ? "8" : "0") + "\n" + (group ? "0" : "3") + "\n" +
+           std::to_string(id) + "\n" + std::to_string(parent) + "\n" + std::string(8, '\n');
+  }
 
   TempDir dir;
   FeatureTableEntry entry{};
@@ -391,19 +404,12 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
 // Rows are placed under the first node in tree order with their parent id, also when an id
 // repeats and a node added later lies earlier in the tree.
 TEST_F(FileDict, RowsFindTheirParentInTreeOrderWhenIdsRepeat) {
-  std::string path = dir / "Roads.dict";
-  ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
-  const std::string good = rt::testing::readBytes(path);
-  size_t headerEnd = 0;
-  for (int i = 0; i < 22; ++i) headerEnd = good.find('\n', headerEnd) + 1;
-  auto row = [](const char* name, bool group, int id, int parent) {
-    return std::string(name) + "\n\n" + (group ? "8" : "0") + "\n" + (group ? "0" : "3") + "\n" +
-           std::to_string(id) + "\n" + std::to_string(parent) + "\n" + std::string(8, '\n');
-  };
+  const std::string path = dir / "Roads.dict";
+  const std::string head = savedHeader(path);
   // A and B under the root, D (id 5) under B, then C (id 5 again) under A, then E under id 5.
   std::string rows = row("A", true, 1, 0) + row("B", true, 2, 0) + row("D", true, 5, 2) + row("C", true, 5, 1) +
                      row("E", false, 7, 5);
-  rt::testing::writeBytes(path, good.substr(0, headerEnd) + le32(14) + le32(5) + rows + "0");
+  rt::testing::writeBytes(path, head + le32(14) + le32(5) + rows + "0");
   ASSERT_EQ(load(path), 0);
   QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
   ASSERT_TRUE(a && a->firstChild);
@@ -412,6 +418,43 @@ TEST_F(FileDict, RowsFindTheirParentInTreeOrderWhenIdsRepeat) {
   EXPECT_STREQ(a->firstChild->firstChild->options.name, "E");
   ASSERT_TRUE(a->next && a->next->firstChild);
   EXPECT_EQ(a->next->firstChild->firstChild, nullptr);
+}
+
+// New records take their neighbour's id + 1: a row with the largest id would overflow it. Such a
+// row is refused with its line, the one below it loads.
+TEST_F(FileDict, ARowWhoseIdLeavesNoRoomIsRefusedWithItsLine) {
+  const std::string path = dir / "Roads.dict";
+  const std::string head = savedHeader(path) + le32(14) + le32(2) + row("A", false, 1, 0);
+  rt::testing::writeBytes(path, head + row("B", false, 2147483646, 0) + "0");
+  ASSERT_EQ(load(path), 0);
+  EXPECT_EQ(loadedCount(), 2);
+  dlgHost_reset();
+  rt::testing::writeBytes(path, head + row("B", false, 2147483647, 0) + "0");
+  EXPECT_EQ(load(path), 0x8000);
+  EXPECT_EQ(loadedCount(), 0);
+  // Row B starts on line 37: 22 header lines, the block of counts on line 23 with row A's first
+  // line, 14 lines a row.
+  std::u16string expected = T::kIdNoRoom;
+  expected.replace(expected.find(u"%s"), 2, rt::fromUtf8(path));
+  expected.replace(expected.find(u"%d"), 2, u"37");
+  expected.replace(expected.find(u"%d"), 2, u"2147483647");
+  EXPECT_TRUE(shown(expected)) << rt::toUtf8(box(0));
+}
+
+// A FIFO or a device in place of a dictionary is refused at once, not waited on or read without
+// end.
+TEST_F(FileDict, SpecialFilesAreRefusedAtOnce) {
+  const std::string path = dir / "Roads.dict";
+  for (rt::testing::SpecialFile kind : rt::testing::kSpecialFiles) {
+    SCOPED_TRACE(rt::testing::specialFileName(kind));
+    ASSERT_TRUE(rt::testing::makeSpecialFile(path, kind));
+    dlgHost_reset();
+    EXPECT_EQ(load(path), 0x8000);
+    char description[256] = {};
+    EXPECT_NE(fDict_getFileInfo(rt::fromUtf8(path).c_str(), description, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
+  }
 }
 
 TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {

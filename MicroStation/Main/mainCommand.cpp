@@ -13,7 +13,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainInternal.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
@@ -264,9 +264,8 @@ void command_launchProgramCopy(WCharCP unparsed) {
     std::u16string program = words[0];
     findfileinfo source{};
     if (!qvFile_getInfo(program.c_str(), &source) || (source.attributes & FILEATTR_DIRECTORY)) {
-      WChar text[4096] = {};
-      rt_snwprintf(text, 4096, mainTexts::kNotInstalled, program.c_str(), quotedLine(words).c_str());
-      errorMsg_logInfo(text);
+      // A program file that is not there is named before anything is copied or launched.
+      errorMsg_logInfoV(mainTexts::kProgramNotFound, program.c_str());
       return;
     }
     WChar folder[512] = {};

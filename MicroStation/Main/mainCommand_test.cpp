@@ -14,7 +14,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Main/mainCommand.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "host/dgn/mdlLinkage.h"
@@ -83,7 +83,7 @@ TEST_F(Commands, AMissingProgramIsReportedAsNotInstalledWithItsArgumentVector) {
   // The quoted line the administration key-ins queue; a variable's value stays one argument.
   define(u"QV_TEST_FOLDER", u"/data/x y");
   const std::u16string line = u"\"/nonexistent/Preferences\" \"$(QV_TEST_FOLDER)\" \"a\\\"b\"";
-  for (auto handler : {&command_runProgram, &command_startProgram, &command_launchProgramCopy}) {
+  for (auto handler : {&command_runProgram, &command_startProgram}) {
     handler(line.c_str());
     std::u16string shown = lastBox().text ? lastBox().text : u"";
     EXPECT_NE(rt::toUtf8(shown).find("'/nonexistent/Preferences' is not installed"), std::string::npos)
@@ -91,6 +91,13 @@ TEST_F(Commands, AMissingProgramIsReportedAsNotInstalledWithItsArgumentVector) {
     EXPECT_NE(rt::toUtf8(shown).find("/nonexistent/Preferences \"/data/x y\" \"a\\\"b\""), std::string::npos)
         << rt::toUtf8(shown);
   }
+  // A local copy of a program that is not there: named, and nothing copied or queued.
+  define(u"QUORVEX_CACHE_DIR", path("cache"));
+  command_launchProgramCopy(line.c_str());
+  EXPECT_EQ(rt::toUtf8(lastBox().text ? lastBox().text : u""),
+            "WARNING: Couldn't run program:\n '/nonexistent/Preferences'\n\nThe file path could not be found.");
+  EXPECT_TRUE(queue().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("cache")));
 }
 
 TEST_F(Commands, AScriptIsSentAsTheHostKeyinOrReportedWithTheVariableThatNamesItsFolder) {

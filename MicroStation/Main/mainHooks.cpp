@@ -22,7 +22,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"

@@ -20,7 +20,7 @@
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Features/comSymbWriteTags.h"
 #include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"

@@ -14,8 +14,9 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
+#include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/users.h"
@@ -298,7 +299,8 @@ TEST_F(Hooks, ADesignWithoutBrandingSaysWhichTablesStayInUse) {
     dlgHost_reset();
     qvList_deleteAllMembers(tables);
     if (c.withTables) qvList_insertAfterMemberIndex(tables, -1, 1, &roads);
-    main_setLoadedTables(tables);
+    // Loaded as the table loads leave them: in the feature model, which the frame reads.
+    featureModel_getSettings()->loadedTables = tables;
     gSettings.dialog.report.bGenerating = c.generating;
     define(u"_QUORVEX_BRANDING_DISABLE_AUTOLOAD", c.autoloadOff ? u"1" : u"0");
     mainHooks_applyBrandedTables(u"plan.dgn");

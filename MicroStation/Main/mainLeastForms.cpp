@@ -12,7 +12,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Main/mainInternal.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Tools/tools.h"
 #include "qvData/dgnData.h"
@@ -28,27 +28,6 @@
 
 #define QV_LEAST extern "C" __attribute__((weak))
 
-QV_LEAST int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
-
-QV_LEAST int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
-  if (!out || !name) return 0x8000;
-  WChar folder[512] = {};
-  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return 0x8000;
-  std::u16string path = folder;
-  if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u"/";
-  path += name;
-  if (path.size() > 511) return 0x8000;
-  std::char_traits<char16_t>::copy(out, path.c_str(), path.size() + 1);
-  return 0;
-}
-
-QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
-  std::error_code ec;
-  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : 0x8000;
-}
-
-QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }
-
 QV_LEAST int reportJob_read(WCharCP) { return 0x8000; }
 
 QV_LEAST bool certify_isInProgress(void) { return false; }
@@ -56,8 +35,6 @@ QV_LEAST bool certify_isInProgress(void) { return false; }
 QV_LEAST bool watermarkRead_elmIsCertifiable(int, MSElementDescr const* element, DgnModelRefP) { return element != nullptr; }
 
 QV_LEAST int watermark_rejectWaterMark(int, DgnModelRefP) { return 0; }
-
-QV_LEAST void newHisto_closeDialog(void) {}
 
 QV_LEAST MainWatermarkList* watermark_getActiveList(void) {
   static MainWatermarkList list;
@@ -102,34 +79,6 @@ QV_LEAST void viewRep_updateAllIcons(void) {}
 // The feature table editor: its pickers are not built yet.
 QV_LEAST void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelId, DgnModelRefP) {
   if (dialog) mdlDialog_itemsSynch(dialog);
-}
-
-// The drawing scale: the stored scale and multi-scale text, else the border-sheet references.
-QV_LEAST int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
-  auto& ds = gSettings.tools.ToolsDrawingScale;
-  double found = 0;
-  WChar multi[256] = {};
-  int source = 0;
-  if (dgnData_readDrawingScaleFromDGN(&found, model) != 0 || found <= 0) {
-    found = 0;
-    WChar borders[1024] = {};
-    if (qvConfig_getString(u"_QUORVEX_BORDERSHEETS", borders, 1023) == 0 &&
-        toolsDrawingScale_readBorderRef(&found, multi, borders, model) > 0 && found > 0)
-      source = 2;
-    else
-      return 0x8000;
-  } else {
-    dgnData_readMultiScaleFromDGN(multi, model);
-  }
-  ds.DrawingScaleSource = source;
-  const std::string text = rt::toUtf8(multi);
-  mainInternal::setText(ds.MultiScales, text);
-  if (scale) *scale = found;
-  if (multiScales) {
-    std::memset(multiScales, 0, 256);
-    std::strncpy(multiScales, text.c_str(), 255);
-  }
-  return 0;
 }
 
 // Text drafting: the bilingual linkage found by its words, a group read by its graphic group.
@@ -205,7 +154,6 @@ QV_LEAST int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName,
 }
 
 // Branding: nothing is branded yet.
-QV_LEAST int ftm_checkFeatureTable(void) { return 0; }
 QV_LEAST int ftm_unbrandAll(void) { return 0; }
 QV_LEAST int ftm_brandSelected(const char*, const char*, const char*) { return 0; }
 QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }

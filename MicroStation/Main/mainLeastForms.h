@@ -12,27 +12,20 @@
 #include "host/dgn/MSElement.h"
 #include "host/text/HostTypes.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/standardsSetup.h"
+#include "MicroStation/Watermark/newHisto.h"
 
 extern "C" {
-
-// Standards server set-up: the client-installation check (0 continue, 1 unload scheduled, 0x8000
-// error); the default path of a server file "$(QUORVEX_SERVER_DIR)<name>" (out 512 characters);
-// the administrator configuration from the three files (0 read); the update check (0).
-int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
-int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
-int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
-int serverSetup_checkForUpdates(bool force, unsigned* counter);
 
 // Reports: reads a report job file (least form: nothing to read, 0x8000).
 int reportJob_read(WCharCP path);
 
 // Watermarks: a certification run in progress; whether an element is covered by the watermark
-// at index; rejecting (invalidating) a watermark (0 done); the element history dialog.
+// at index; rejecting (invalidating) a watermark (0 done).
 bool certify_isInProgress(void);
 bool watermarkRead_elmIsCertifiable(int watermarkIndex, MSElementDescr const* element, DgnModelRefP model);
 int watermark_rejectWaterMark(int watermarkIndex, DgnModelRefP model);
-void newHisto_closeDialog(void);
 
 // The active watermarks of the active design file: index order is list order.
 enum { MAIN_WATERMARKS_MAX = 32 };

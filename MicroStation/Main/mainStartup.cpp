@@ -13,12 +13,12 @@
 #include <string>
 
 #include "MicroStation/Conform/conformChangeCriteria.h"
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainSettingsXml.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainSettingsXml.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
@@ -144,6 +144,11 @@ bool readUsers(unsigned* counter) {
     main_logStep(counter, mainTexts::kPasswordFileRead, users_getList() ? qvList_getSize(users_getList()) : 0);
     return false;
   }
+  if (users_isUsersFileUnusable()) {
+    // The file is there but gave no user: every log-in is refused; it starts no installation.
+    main_logStep(counter, mainTexts::kPasswordFileUnusable, users_getUsersFilePath());
+    return false;
+  }
   main_logStep(counter, mainTexts::kNoPasswordFile);
   users_setList(nullptr);
   gSettings.currentUser.ulPrivileges |= USERPRIV_Administrator;
@@ -267,7 +272,8 @@ void queueAutoLogin(unsigned* counter) {
   if (gSettings.login.Type == LOGINTYPE_Native) {
     std::u16string disciplines = configText(u"_QUORVEX_DISCIPLINES_DIR", 1023);
     WChar folder[1024] = {};
-    if (disciplines_getActiveDir(folder, disciplines.c_str(), discipline.c_str()) != 0) {
+    // The discipline is located only when its folder exists; otherwise nothing is queued.
+    if (disciplines_getActiveDir(folder, disciplines.c_str(), discipline.c_str()) != 0 || !qvFile_dirExists(folder)) {
       main_logStep(counter, mainTexts::kDisciplineMissing, discipline.c_str(), disciplines.c_str());
       return;
     }
@@ -337,7 +343,9 @@ int main_saveSettingsFile(void) {
       std::memset(gSettings.login.DummyPassword, 0, sizeof gSettings.login.DummyPassword);
     }
     if (users_isSaveSettingsBlocked()) return kError;
-    return main_writeSettingsXml(path) ? 0 : kError;
+    if (main_writeSettingsXml(path)) return 0;
+    comLog_warnUnwritable(COMLOG_FOLDER_Settings, path);
+    return kError;
   });
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "host/text/HostTypes.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 extern "C" {
 
@@ -38,9 +39,6 @@ int main_checkOtherEditions(void);
 uint32_t main_getFteClipboardFormat(void);
 // Writes the 12-character handshake text and its terminator (13 bytes) to out.
 void dlmPassword(char* out);
-
-// The start-up queue's command numbers (upper 32 bits shifted into place by mainCommandNumber).
-inline constexpr unsigned long long mainCommandNumber(unsigned upper) { return static_cast<unsigned long long>(upper) << 32; }
 
 // Test support: the task names looked for by main_checkOtherEditions (null-terminated) and their
 // display names.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "MicroStation/Main/mainHooks.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Users/users.h"
@@ -164,23 +164,55 @@ TEST_F(PluginStart, ABatchStartWithoutUsersWritesTheGoldenLogAndQueuesTheUserMan
   EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
 }
 
-TEST_F(PluginStart, LockedStandardAndDisciplineQueueTheAutomaticLoginAsNativeDiscipline) {
-  writeUsers();
-  std::filesystem::create_directories(dir.file("Standards/Roads"));
-  std::filesystem::create_directories(dir.file("Disciplines/North"));
-  define(u"QUORVEX_LOCK_STANDARD_NAME", u"Roads");
-  define(u"QUORVEX_LOCK_DISCIPLINE_NAME", u"North");
+// A users file that is there but gives no valid entry is no first installation: nobody is made
+// Administrator and no user manager is queued (every log-in is refused instead).
+TEST_F(PluginStart, AUsersFileWithoutAValidEntryStartsNoInstallation) {
+  std::filesystem::create_directories(dir.file("server/Users"));
+  std::ofstream(dir.file("server/Users/Quorvex.pwl"), std::ios::binary) << "ann;1;Ann Lee;2;0;0;1;;;;;;;0\n";
   ASSERT_EQ(load(true), 0);
   std::vector<std::string> lines = log();
   expectGapless(lines);
-  EXPECT_TRUE(hasLine(lines, "Password file read successfully. 1 users defined."));
-  EXPECT_TRUE(hasLine(lines, "Found 1 Standards defined in"));
-  EXPECT_TRUE(hasLine(lines, "Standard 'Roads' locked by configuration."));
-  EXPECT_TRUE(hasLine(lines, "Discipline 'North' has been located, queueing auto-login"));
-  EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
-  EXPECT_STREQ(gSettings.login.Discipline, "North");
+  EXPECT_TRUE(hasLine(lines, "holds no valid user, every log-in is refused"));
+  EXPECT_FALSE(hasLine(lines, "creating new user list"));
   std::vector<uint64_t> queued = queuedCommands();
-  EXPECT_NE(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140900)), queued.end());
+  EXPECT_EQ(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140500)), queued.end());
+  EXPECT_FALSE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+}
+
+// A locked standard and discipline queue the automatic log-in as a native discipline when the
+// discipline's folder exists; a discipline without its folder disables the automatic log-in.
+TEST_F(PluginStart, LockedStandardAndDisciplineQueueTheAutomaticLoginWhenTheDisciplineExists) {
+  struct Case {
+    const char16_t* discipline;
+    bool located;
+    const char* line;
+  } const cases[] = {
+      {u"North", true, "Discipline 'North' has been located, queueing auto-login"},
+      {u"South", false, "Discipline 'South' could not be located in path: '"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.discipline));
+    TearDown();
+    std::filesystem::remove(dir.file("logs/General.log"));
+    SetUp();
+    writeUsers();
+    std::filesystem::create_directories(dir.file("Standards/Roads"));
+    std::filesystem::create_directories(dir.file("Disciplines/North"));
+    define(u"QUORVEX_LOCK_STANDARD_NAME", u"Roads");
+    define(u"QUORVEX_LOCK_DISCIPLINE_NAME", c.discipline);
+    ASSERT_EQ(load(true), 0);
+    std::vector<std::string> lines = log();
+    expectGapless(lines);
+    EXPECT_TRUE(hasLine(lines, "Password file read successfully. 1 users defined."));
+    EXPECT_TRUE(hasLine(lines, "Found 1 Standards defined in"));
+    EXPECT_TRUE(hasLine(lines, "Standard 'Roads' locked by configuration."));
+    EXPECT_TRUE(hasLine(lines, c.line));
+    EXPECT_EQ(hasLine(lines, "has been located, queueing auto-login"), c.located);
+    EXPECT_EQ(hasLine(lines, "', disabling auto-login."), !c.located) << "the disciplines folder named";
+    EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
+    std::vector<uint64_t> queued = queuedCommands();
+    EXPECT_EQ(std::find(queued.begin(), queued.end(), mainCommandNumber(0x03140900)) != queued.end(), c.located);
+  }
 }
 
 TEST_F(PluginStart, UsersWithoutStandardsGiveUnnamedNamesAndTheStandardEmptyCommand) {

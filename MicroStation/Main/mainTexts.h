@@ -2,24 +2,21 @@
 // questions of the frame's key-ins and hooks), each named once for the code and its tests.
 #pragma once
 
+#include "MicroStation/Common/productTexts.h"
 #include "host/text/HostTypes.h"
 
 namespace mainTexts {
 
-// --- the command and hook tables -----------------------------------------------------------------
-inline constexpr WChar kCommandsNotPublished[] = u"2) WARNING: Command table could not be published.";
-inline constexpr WChar kHandlerNotBuilt[] = u"Quorvex: '%s' is not built yet";
-inline constexpr WChar kHandlerNotBuiltDetail[] =
-    u"The key-in handler '%s' (command 0x%016I64x) is not built yet; the key-in '%s' does nothing.";
-inline constexpr WChar kHookNotBuilt[] = u"The dialog hook '%s' (hook %d) is not built yet.";
+// The product's name, version line and the name of an unnamed standard (MicroStation/Common).
+using productTexts::kProductName;
+using productTexts::kUnnamed;
+using productTexts::kVersionText;
 
 // --- the start-up (MdlMain) -------------------------------------------------------------------------
 inline constexpr WChar kStartupLog[] = u"Quorvex Startup Log";
 inline constexpr WChar kShutdownLog[] = u"Quorvex Shutdown Log";
-inline constexpr WChar kProductName[] = u"Quorvex";
 inline constexpr char kTaskName[] = "QUORVEX";
 inline constexpr WChar kCommandTableName[] = u"QUORVEX";
-inline constexpr WChar kVersionText[] = u"Quorvex : Version 8.01.80 MicroStation   (English)";
 inline constexpr WChar kCompiledVersion[] = u"Compiled Version %d.%d.%d.%d loaded from location '%s'";
 inline constexpr WChar kLogLevel[] = u"Quorvex configuration log level is set to: %d\n";
 inline constexpr WChar kMdlApps[] = u"MS_MDLAPPS = '%s'";
@@ -54,6 +51,7 @@ inline constexpr WChar kNoUsersBox[] =
     u"No users have been created for this installation of Quorvex. The User Manager dialog box will now open.\n\n"
     u"* Use the 'New' button to add users. You can add new users at any time provided you are logged in as a "
     u"Quorvex Administrator.\n\n* You should have at least one Administrator who has full control privileges.";
+inline constexpr WChar kPasswordFileUnusable[] = u"%d) Password file '%s' holds no valid user, every log-in is refused";
 inline constexpr WChar kPasswordFileRead[] = u"%d) Password file read successfully. %d users defined.";
 inline constexpr WChar kIconRsc[] = u"QuorvexIcons.rsc";
 inline constexpr WChar kIconRscValue[] = u"$(QUORVEX_CLIENT_BIN_PATH)%s";
@@ -65,7 +63,6 @@ inline constexpr WChar kStandardsFound[] = u"%d) Found %d Standards defined in '
 inline constexpr WChar kNoStandardsButLock[] =
     u"%d) No standards were found in the path: '%s', however the standard lock is set to '%s'";
 inline constexpr WChar kNoStandards[] = u"%d) No standards were found in the path: '%s'";
-inline constexpr char kUnnamed[] = "(Unnamed)";
 inline constexpr WChar kOdbcInit[] = u"%d) Initialising ODBC drivers";
 inline constexpr WChar kOdbcDone[] = u"%d) ODBC drivers completed successfully";
 inline constexpr WChar kWorkspaceError[] = u"%d) WARNING: Error reading active workspace name";
@@ -244,6 +241,7 @@ inline constexpr WChar kScriptNotFound[] =
 inline constexpr WChar kStartFailed[] = u"WARNING: Command:\n '%s'\nfailed to start.";
 // A program that is not on this machine, with the command line it would have been started with.
 inline constexpr WChar kNotInstalled[] = u"'%s' is not installed on this machine.\n\nCommand line:\n %s";
+inline constexpr WChar kProgramNotFound[] = u"WARNING: Couldn't run program:\n '%s'\n\nThe file path could not be found.";
 inline constexpr WChar kExportTitle[] = u"Export Current Configuration";
 inline constexpr WChar kExportFilter[] = u"*.cfg,Configuration File [*.cfg]";
 inline constexpr WChar kExportName[] = u"*.cfg";

@@ -1,8 +1,7 @@
 // mainUtility: the frame's small services and the 14-step unload (see mainUtility.h).
 //
-// State: the fence-hook flag (set by the start-up, cleared by the scan-border code while it
-// changes the fence), the unloading flag (set first by the unload, never cleared for a load),
-// the application's resource handle (open from start-up step 6 to unload step 10).
+// State: the application's resource handle (open from start-up step 6 to unload step 10), the
+// loaded feature tree and tables. The unload sets the unloading flag (MicroStation/Common/mainFlags) first.
 #include "MicroStation/Main/mainUtility.h"
 
 #include <cstdarg>
@@ -11,9 +10,9 @@
 #include <string>
 
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/comConfig.h"
+#include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Users/users.h"
@@ -38,11 +37,7 @@ using qv::kError;
 namespace {
 
 struct State {
-  bool fenceHook = false;
-  bool unloading = false;
   RscFileHandle resources = nullptr;
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
-  QVLIB_LINKEDLISTNODE* tables = nullptr;
 };
 
 State& state() {
@@ -64,10 +59,7 @@ void mainUtility_criticalError(WCharCP text) {
   });
 }
 
-bool mainUtility_handleUserAbort(WCharCP question, bool ask) { return qvMisc_handleUserAbort(question, ask); }
 
-void mainUtility_setFenceHookEnabled(int enabled) { state().fenceHook = enabled != 0; }
-int mainUtility_checkFenceHookEnabled(void) { return state().fenceHook ? 1 : 0; }
 
 int main_locateSettingsRscFile(WCharP path) {
   return rt::guarded(kError, [&]() -> int {
@@ -118,19 +110,20 @@ void main_logStep(unsigned* counter, WCharCP format, ...) {
 
 void mainUtility_setResourceHandle(RscFileHandle handle) { state().resources = handle; }
 RscFileHandle mainUtility_getResourceHandle(void) { return state().resources; }
-bool mainUtility_isUnloading(void) { return state().unloading; }
 
-QVLIB_SYMBOLOGYFEATURE* main_getFeatureTree(void) { return state().tree; }
+// The loaded tree and table list have one home, the feature model's, which the table loads
+// (quorvex ftm open, the start-up job, branding) fill: the frame reads and replaces them there.
+QVLIB_SYMBOLOGYFEATURE* main_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 void main_setFeatureTree(QVLIB_SYMBOLOGYFEATURE* tree) {
-  State& s = state();
-  if (s.tree && s.tree != tree) featureTable_destroyList(&s.tree);
-  s.tree = tree;
+  FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
+  if (s->loadedTree && s->loadedTree != tree) featureTable_destroyList(&s->loadedTree);
+  s->loadedTree = tree;
 }
-QVLIB_LINKEDLISTNODE* main_getLoadedTables(void) { return state().tables; }
+QVLIB_LINKEDLISTNODE* main_getLoadedTables(void) { return featureModel_getSettings()->loadedTables; }
 void main_setLoadedTables(QVLIB_LINKEDLISTNODE* tables) {
-  State& s = state();
-  if (s.tables && s.tables != tables) qvList_destroy(&s.tables);
-  s.tables = tables;
+  FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
+  if (s->loadedTables && s->loadedTables != tables) qvList_destroy(&s->loadedTables);
+  s->loadedTables = tables;
 }
 
 int mainHooks_unload(int reason) {
@@ -140,7 +133,7 @@ int mainHooks_unload(int reason) {
     WChar reasonText[256] = {};
     qvDebug_mdlUnloaded(reasonText, reason);
     comLog_print(true, 1, u"%s", reasonText);
-    s.unloading = true;
+    mainUtility_setUnloading(true);
     qvMisc_displayMSPrompts(true);
     dialog_closeAllWindows(true, true);
     // Only what exists is freed and cleared.
@@ -164,6 +157,8 @@ void mainUtility_resetForTests(void) {
   main_setFeatureTree(nullptr);
   main_setLoadedTables(nullptr);
   state() = State{};
+  mainUtility_setFenceHookEnabled(0);
+  mainUtility_setUnloading(false);
 }
 
 }  // extern "C"

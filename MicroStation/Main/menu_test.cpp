@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/menu.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "host/config/mdlSystemCfgVar.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum { REPORTVIEWER_TEXT_CHARS = 1024, REPORTVIEWER_KIND_CHARS = 64 };

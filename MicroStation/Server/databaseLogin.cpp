@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
@@ -23,6 +23,7 @@
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -79,7 +80,7 @@ bool logIn(Choice const& choice, char* token, bool remembered) {
 // A failed automatic log-in: the log-in dialog, or in batch mode the settings to revise.
 void failed(bool remembered) {
   if (interactive()) {
-    mdlDialog_cmdNumberQueue(0, DATABASELOGIN_CMD_Connect, nullptr, 1);
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(DATABASELOGIN_CMD_Connect), nullptr, 1);
     return;
   }
   auto const& login = gSettings.login;
@@ -89,7 +90,7 @@ void failed(bool remembered) {
   if (!remembered) add(SERVERMSG_AutoLoginMissingPassword);
   if (!login.cDatabaseNameA[0] && !login.Discipline[0]) add(SERVERMSG_AutoLoginMissingDiscipline);
   if (missing.empty()) add(SERVERMSG_AutoLoginMissingOther);
-  errorMsg_logInfoV(server_getMessage(SERVERMSG_AutoLoginRevise), missing.c_str(), mainTexts::kProductName);
+  errorMsg_logInfoV(server_getMessage(SERVERMSG_AutoLoginRevise), missing.c_str(), productTexts::kProductName);
 }
 
 // Batch mode after the log-in: the start-up job, by its extension (case-sensitive).
@@ -143,7 +144,7 @@ void cmd_quorvex_database_autologin(WCharCP unparsed) {
       return;
     }
     if (interactive()) {
-      mdlDialog_cmdNumberQueue(0, SERVERCONNECT_CMD_Toolbox, "-1", 1);
+      mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONNECT_CMD_Toolbox), "-1", 1);
       return;
     }
     runStartupJob();
@@ -181,7 +182,7 @@ void server_printBatchUsage(void) {
     WChar logFile[kLogFileChars + 1] = {};
     if (qvConfig_getAndExpandN(logFile, u"QUORVEX_LOG_FILE", kLogFileChars) != 0 || !logFile[0])
       qvConfig_expandN(logFile, server_getMessage(SERVERMSG_UsageDefaultLog), kLogFileChars);
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageTitle), mainTexts::kVersionText);
+    qvTChar_printf(server_getMessage(SERVERMSG_UsageTitle), productTexts::kVersionText);
     qvTChar_printf(server_getMessage(SERVERMSG_UsageSyntax));
     qvTChar_printf(server_getMessage(SERVERMSG_UsageOptions));
     qvTChar_printf(server_getMessage(SERVERMSG_UsageJob));

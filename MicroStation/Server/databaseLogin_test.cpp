@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
@@ -25,6 +25,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "qvDB/qvDB.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 
@@ -225,7 +226,7 @@ TEST_F(AutoLogin, AFailedBatchLoginNamesTheSettingsToRevise) {
   batch(false);
   inputHost_reset();
   cmd_quorvex_database_autologin(u"");
-  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{DATABASELOGIN_CMD_Connect});
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(DATABASELOGIN_CMD_Connect)});
 }
 
 TEST_F(AutoLogin, AnIndividualLogsInWithTheRememberedLoginOnly) {
@@ -242,7 +243,7 @@ TEST_F(AutoLogin, AnIndividualLogsInWithTheRememberedLoginOnly) {
   EXPECT_STREQ(gSettings.currentUser.cLoginNameA, "ann");
   EXPECT_NE(generalLog().find("Individual (ann) logging in, does not match allowed workspace groups"),
             std::string::npos);
-  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{SERVERCONNECT_CMD_Toolbox}) << "interactive: the toolbox";
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(SERVERCONNECT_CMD_Toolbox)}) << "interactive: the toolbox";
 
   // A remembered login of another user, or a revoked token, lets nobody in.
   login_clearLoggedIn();
@@ -254,8 +255,43 @@ TEST_F(AutoLogin, AnIndividualLogsInWithTheRememberedLoginOnly) {
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   cmd_quorvex_database_autologin(u"");
   EXPECT_FALSE(loginDialog_loggedIn());
-  users_forgetRememberedLogin();
+  users_forgetRememberedLogin("ann");
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A second remembered login replaces the first (the workstation's file and the users file agree),
+// and forgetting it revokes the hash, so a copy of the token logs nobody in. What is not a
+// regular file in place of the workstation's file is refused at once.
+TEST_F(AutoLogin, RememberingAgainReplacesTheTokenAndForgettingRevokesIt) {
+  const fs::path file = fs::path(dir / "client/Settings Files/Quorvex.login");
+  char first[USERS_TOKEN_CHARS] = {}, second[USERS_TOKEN_CHARS] = {};
+  ASSERT_EQ(users_rememberLogin("ann"), 0);
+  ASSERT_EQ(users_readRememberedLogin("ann", first, sizeof first), 0);
+  ASSERT_EQ(users_rememberLogin("ann"), 0) << "the second remembered login replaces the file";
+  ASSERT_EQ(users_readRememberedLogin("ann", second, sizeof second), 0);
+  EXPECT_STRNE(first, second);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  // What the users file on disk accepts.
+  auto check = [&](const char* token) {
+    List saved;
+    EXPECT_EQ(users_readUsersFile(saved, dir.win("Quorvex.pwl").c_str()), 0);
+    return users_authenticate(saved, "ann", USERSCRED_RememberToken, token, false, nullptr, nullptr);
+  };
+  EXPECT_EQ(check(first), USERSAUTH_BadRememberToken);
+  EXPECT_EQ(check(second), USERSAUTH_Ok);
+
+  EXPECT_EQ(users_forgetRememberedLogin("ann"), 0);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(check(second), USERSAUTH_BadRememberToken) << "a copy of the forgotten token";
+  EXPECT_EQ(users_forgetRememberedLogin("ann"), 0) << "nothing left to forget";
+
+  for (rt::testing::SpecialFile kind : rt::testing::kSpecialFiles) {
+    SCOPED_TRACE(rt::testing::specialFileName(kind));
+    ASSERT_TRUE(rt::testing::makeSpecialFile(file.string(), kind));
+    EXPECT_EQ(users_readRememberedLogin("ann", second, sizeof second), 32768);
+    EXPECT_EQ(users_forgetRememberedLogin("ann"), 0);
+  }
+  fs::remove_all(file);
 }
 
 TEST_F(AutoLogin, ADatabaseLoginOfANativeFilesStandardTakesTheDatabaseAsDiscipline) {

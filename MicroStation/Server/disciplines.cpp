@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgFile.h"
@@ -103,3 +104,10 @@ void disciplines_resetForTests(void) {
 }
 
 }  // extern "C"
+
+// The feature model finds the discipline's dictionary folder through these
+// (MicroStation/Features/featureServices.h).
+namespace {
+const FeatureDisciplineServices kDisciplines{&disciplines_getActiveDir, &disciplines_getFolder};
+[[maybe_unused]] const bool kDisciplinesHandedOver = (featureServices_setDisciplines(&kDisciplines), true);
+}  // namespace

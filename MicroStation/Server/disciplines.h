@@ -3,7 +3,7 @@
 // here.
 #pragma once
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {

@@ -11,12 +11,12 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
-#include "MicroStation/Main/mainLeastForms.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "base/nlWinAPI.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgFile.h"
@@ -390,3 +390,28 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
 }
 
 }  // extern "C"
+
+// ---- least forms of the standards server set-up, replaced by its definitions when it lands ----
+
+#define QV_LEAST extern "C" __attribute__((weak))
+
+QV_LEAST int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
+
+QV_LEAST int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
+  if (!out || !name) return 0x8000;
+  WChar folder[512] = {};
+  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return 0x8000;
+  std::u16string path = folder;
+  if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u"/";
+  path += name;
+  if (path.size() > 511) return 0x8000;
+  std::char_traits<char16_t>::copy(out, path.c_str(), path.size() + 1);
+  return 0;
+}
+
+QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
+  std::error_code ec;
+  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : 0x8000;
+}
+
+QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }

@@ -9,9 +9,9 @@
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/File/featureTableLoad.h"
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTexts.h"
-#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/productTexts.h"
+#include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/users.h"
@@ -33,6 +33,7 @@
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
 #include "qvView/qvView.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -57,8 +58,8 @@ void offerFirstStandard() {
   if (qvConfig_getStringA("QUORVEX_LOCK_STANDARD_NAME", lock, sizeof lock) == 0 && lock[0]) return;
   WChar folder[1024] = {};
   if (qvConfig_getAndExpandN(folder, u"QUORVEX_STANDARDS_DIR", 1023) == 0 && standard_countInDir(folder) > 0) return;
-  setText(gSettings.login.cStandardA, mainTexts::kUnnamed);
-  setText(gSettings.login.Discipline, mainTexts::kUnnamed);
+  setText(gSettings.login.cStandardA, productTexts::kUnnamed);
+  setText(gSettings.login.Discipline, productTexts::kUnnamed);
   cmd_quorvex_standard_empty(u"");
 }
 
@@ -121,7 +122,7 @@ int loginLoop() {
           if (login.StorePassword && (gSettings.currentUser.ulPrivileges & USERPRIV_StorePassword))
             users_rememberLogin(login.User);
           else
-            users_forgetRememberedLogin();
+            users_forgetRememberedLogin(login.User);
         }
         break;
       }
@@ -136,7 +137,7 @@ int loginLoop() {
       break;
     }
     loginDialog_forgetTypedPassword();
-    if (result == 0 && loginDialog_loggedIn()) mdlDialog_cmdNumberQueue(0, SERVERCONNECT_CMD_Toolbox, "-1", 1);
+    if (result == 0 && loginDialog_loggedIn()) mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONNECT_CMD_Toolbox), "-1", 1);
     return loginDialog_loggedIn() ? 0 : (result == 0 ? kError : result);
   });
 }

@@ -16,11 +16,13 @@
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "host/dialog/MessageBox.h"
@@ -199,3 +201,10 @@ int server_getSingleTableInfoA(const char* shortName, const char* database, char
 }
 
 }  // extern "C"
+
+// Loading tables and the XML dictionary's commands reach the database tables and the log-in
+// through these (MicroStation/File/featureTableLoad.h).
+namespace {
+const FeatureTableServer kServer{&server_importFeatureTable, &server_getSingleTableInfoA, &loginDialog_loggedIn};
+[[maybe_unused]] const bool kServerHandedOver = (featureTableLoad_setServer(&kServer), true);
+}  // namespace

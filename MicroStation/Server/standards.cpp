@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/file/mdlFile.h"

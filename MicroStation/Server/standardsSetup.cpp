@@ -10,14 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
@@ -33,6 +33,7 @@
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -65,7 +66,7 @@ std::u16string join(std::u16string folder, const std::u16string& name) {
 
 bool administrator() { return server_requireLogin(USERPRIV_Administrator, u"Administrator"); }
 
-void queue(unsigned command) { mdlDialog_cmdNumberQueue(0, command, nullptr, 1); }
+void queue(unsigned command) { mdlDialog_cmdNumberQueue(0, mainCommandNumber(command), nullptr, 1); }
 
 // The login's standard becomes name: QUORVEX_STANDARD_NAME and the disciplines folder follow.
 void makeLoginStandard(const char* name) { standard_setActive(name); }

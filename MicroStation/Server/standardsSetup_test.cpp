@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
@@ -25,6 +25,7 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST_F(Standards, RenamingToAnExistingNameChangesNothing) {
   EXPECT_TRUE(fs::exists(dir / "Standards/Highways"));
   EXPECT_FALSE(fs::exists(dir / "Standards/Roads"));
   EXPECT_STREQ(gSettings.login.cStandardA, "Highways");
-  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Disconnect, STANDARDS_CMD_Connect}));
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{mainCommandNumber(STANDARDS_CMD_Disconnect), mainCommandNumber(STANDARDS_CMD_Connect)}));
 }
 
 TEST_F(Standards, DeletingDisconnectsOnlyForTheLoginsStandard) {
@@ -170,7 +171,7 @@ TEST_F(Standards, DeletingDisconnectsOnlyForTheLoginsStandard) {
   openListSelecting("Roads");
   cmd_quorvex_standard_delete(u"");  // empty: nothing to confirm
   EXPECT_FALSE(fs::exists(dir / "Standards/Roads"));
-  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Disconnect}));
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{mainCommandNumber(STANDARDS_CMD_Disconnect)}));
 }
 
 TEST_F(Standards, WithoutTheAdministratorPrivilegeNothingHappens) {
@@ -302,7 +303,7 @@ TEST_F(FirstStandard, DisciplinesOfALaterVersionAreCopiedWithTheirConfigurationI
   EXPECT_EQ(read(harbour() / "Roads.cfg"), "ROADS = 1\n");
   EXPECT_NE(lastBox().find(u"Imported dictionary files: 1\nImported configuration files: 1"), std::u16string::npos)
       << rt::toUtf8(lastBox());
-  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Connect}));
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{mainCommandNumber(STANDARDS_CMD_Connect)}));
   DlgHostFileRequest request{};
   ASSERT_TRUE(dlgHost_getFileRequest(0, &request));
   EXPECT_EQ(request.kind, DLGHOST_FILE_FOLDER);
@@ -340,7 +341,7 @@ TEST_F(Standards, TheExampleDatasetIsCopiedIntoTheServerAndBecomesTheLogin) {
   EXPECT_TRUE(fs::exists(server / "Standards/Norlith Software/Quorvex Demo/demo.dict"));
   EXPECT_STREQ(gSettings.login.cStandardA, "Norlith Software");
   EXPECT_STREQ(gSettings.login.Discipline, "Quorvex Demo");
-  EXPECT_EQ(queued(), (std::vector<uint64_t>{STANDARDS_CMD_Connect}));
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{mainCommandNumber(STANDARDS_CMD_Connect)}));
 
   // Without the sample folder the set-up says where it looked.
   fs::remove_all(server / "Samples");

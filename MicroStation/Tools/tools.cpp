@@ -4,17 +4,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "com/comLog.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
+#include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
@@ -127,3 +129,33 @@ int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP mode
 }
 
 }  // extern "C"
+
+// The drawing scale (least form until the drawing-scale tool is built): the stored scale and
+// multi-scale text, else the border-sheet references.
+extern "C" __attribute__((weak)) int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
+  auto& ds = gSettings.tools.ToolsDrawingScale;
+  double found = 0;
+  WChar multi[256] = {};
+  int source = 0;
+  if (dgnData_readDrawingScaleFromDGN(&found, model) != 0 || found <= 0) {
+    found = 0;
+    WChar borders[1024] = {};
+    if (qvConfig_getString(u"_QUORVEX_BORDERSHEETS", borders, 1023) == 0 &&
+        toolsDrawingScale_readBorderRef(&found, multi, borders, model) > 0 && found > 0)
+      source = 2;
+    else
+      return 0x8000;
+  } else {
+    dgnData_readMultiScaleFromDGN(multi, model);
+  }
+  ds.DrawingScaleSource = source;
+  const std::string text = rt::toUtf8(multi);
+  std::memset(ds.MultiScales, 0, sizeof ds.MultiScales);
+  std::strncpy(ds.MultiScales, text.c_str(), sizeof ds.MultiScales - 1);
+  if (scale) *scale = found;
+  if (multiScales) {
+    std::memset(multiScales, 0, 256);
+    std::strncpy(multiScales, text.c_str(), 255);
+  }
+  return 0;
+}

@@ -2,7 +2,9 @@
 // host keeps none apart from the selection set, so clearing it frees the selection when asked and
 // redraws the view) and the Conform view's reset with its dialog refresh.
 //
-// Relies on the host's selection set and view redraw and on the Conform dialog refresh.
+// Relies on the host's selection set and view redraw, and on the Conform dialog's refresh, which
+// the Conform dialog hands over when the plug-in loads (toolsDisplay_setConformRefresh; nothing
+// is refreshed before).
 #pragma once
 
 extern "C" {
@@ -14,5 +16,8 @@ int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw);
 // selection set and redrawing the view as asked) and refreshes the Conform dialog unless the
 // dialog-refresh suppression flag is set.
 void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw);
+// The Conform dialog's refresh the reset calls.
+typedef void (*ToolsConformRefresh)(void);
+void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh);
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/qvSymbWrite.h"
+#include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlLevel.h"
@@ -65,3 +66,10 @@ __attribute__((weak)) int toolsSet_setElmdscrByFeature(MSElementDescrH descr, ui
 }
 
 }  // extern "C"
+
+// The feature model rewrites elements and reads the error scale through these
+// (MicroStation/Features/featureServices.h).
+namespace {
+const FeatureToolsServices kTools{&tools_getErrorScale, &toolsSet_setElementByFeature, &toolsSet_setElmdscrByFeature};
+[[maybe_unused]] const bool kToolsHandedOver = (featureServices_setTools(&kTools), true);
+}  // namespace

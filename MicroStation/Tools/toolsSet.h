@@ -8,17 +8,10 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/qvSymb.h"
+#include "MicroStation/Common/qvSymb.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
-
-// The drawing-scale settings handed to the writers.
-typedef struct TOOLS_DRAWINGSCALE {
-  uint8_t useScale;
-  uint8_t multiScale;
-  double activeScale;
-  const char* multiScales;
-} TOOLS_DRAWINGSCALE;
 
 extern "C" {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersInternal.h"
 #include "MicroStation/Users/usersMessages.h"
 #include "errorMsg/errorMsg.h"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 

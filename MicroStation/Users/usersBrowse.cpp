@@ -11,7 +11,7 @@
 #include <string>
 
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersInternal.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersLogin.h"

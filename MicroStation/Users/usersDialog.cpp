@@ -16,7 +16,7 @@
 #include <string>
 
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
@@ -37,6 +37,7 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -706,7 +707,7 @@ void loginHooks_toolboxDialog(DialogMessage* m) {
       qvConfig_getBoolean(u"_QUORVEX_TOOLS_REORDERALLWINDOWS", &reorder);
       const int kind = m->u.dockedExtent.dockPosition;
       if ((kind == 3 || kind == 4) && mdlWindow_dockStateGet(m->db) == WINDOW_DOCKSTATE_DOCKED && reorder)
-        mdlDialog_cmdNumberQueue(0, USERSDIALOG_CMD_ReorderWindows, nullptr, 1);
+        mdlDialog_cmdNumberQueue(0, mainCommandNumber(USERSDIALOG_CMD_ReorderWindows), nullptr, 1);
       m->u.dockedExtent.extentFlag = false;
     } else {
       m->msgUnderstood = false;
@@ -765,8 +766,8 @@ void cmd_quorvex_profile_save(WCharCP) {
       loginDialog_forgetTypedPassword();
     }
     // The logged-in user changed: log in again.
-    mdlDialog_cmdNumberQueue(0, USERSDIALOG_CMD_Disconnect, nullptr, 1);
-    mdlDialog_cmdNumberQueue(0, USERSDIALOG_CMD_Connect, nullptr, 1);
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(USERSDIALOG_CMD_Disconnect), nullptr, 1);
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(USERSDIALOG_CMD_Connect), nullptr, 1);
   });
 }
 
@@ -860,7 +861,7 @@ void cmd_quorvex_dialog_toolbox(WCharCP unparsed) {
     }
     bool reorder = false;
     qvConfig_getBoolean(u"_QUORVEX_TOOLS_REORDERALLWINDOWS", &reorder);
-    if (reorder) mdlDialog_cmdNumberQueue(0, USERSDIALOG_CMD_ReorderWindows, nullptr, 1);
+    if (reorder) mdlDialog_cmdNumberQueue(0, mainCommandNumber(USERSDIALOG_CMD_ReorderWindows), nullptr, 1);
   });
 }
 

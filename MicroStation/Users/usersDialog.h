@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"

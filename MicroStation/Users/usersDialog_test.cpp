@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersHelpTexts.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -15,6 +15,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 
@@ -81,7 +82,7 @@ TEST_F(UserManager, DeletingTheLoggedInUserAndSavingForcesANewLogin) {
   EXPECT_STREQ(gSettings.adminState.editedUser.cLoginNameA, "ann") << "the row now at that position";
   cmd_quorvex_profile_save(u"");
   EXPECT_EQ(usersDialog_getDialogP(), nullptr) << "a valid list is saved and the dialog closes";
-  EXPECT_EQ(queued(), (std::vector<uint64_t>{USERSDIALOG_CMD_Disconnect, USERSDIALOG_CMD_Connect}));
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{mainCommandNumber(USERSDIALOG_CMD_Disconnect), mainCommandNumber(USERSDIALOG_CMD_Connect)}));
   EXPECT_FALSE(gSettings.adminState.bUsersCurrentUserChanged);
   List back;
   ASSERT_EQ(users_readUsersFile(back, path.c_str()), 0);

@@ -10,7 +10,8 @@
 //     file dropped it), an entry this process changed or added stays as it is, an entry this
 //     process deleted stays deleted, and entries others added are kept;
 //   - the result goes to a temporary file beside the target and is renamed over it
-//     (win_writeFileReplacing), so readers see the old or the new file whole.
+//     (win_writeFileReplacingAs), so readers see the old or the new file whole; the file keeps
+//     its mode and group, and a new one is made 0640 with its folder's group.
 // What the process last read or wrote of each path (its "base") lives in gBase; a path without a
 // base (an export to another file) is simply replaced. A read records the base only when it read
 // into an empty list, that is when the list mirrors the file.
@@ -24,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersInternal.h"
 #include "MicroStation/Users/usersMessages.h"
@@ -34,6 +35,8 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_stream.h"
+#include "platform/rt_wholefile.h"
+#include "platform/win/rt_files.h"
 #include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -47,13 +50,18 @@ namespace {
 
 QVLIB_LINKEDLISTNODE* gList = nullptr;
 WChar gPath[USERS_PATH_CHARS] = u"";
+// The configured file exists but gave no valid entry (unreadable, or every line refused).
+bool gUnusable = false;
 std::map<std::string, std::vector<UserProfile>> gBase;  // by operating-system path
 
+constexpr unsigned kUsersFileMode = 0640;  // a new users file: owner writes, the folder's group reads
 constexpr int kLockWaitSteps = 200;  // 200 x 50 ms before the retry question
 constexpr auto kLockWaitStep = std::chrono::milliseconds(50);
 
 std::string baseKey(WCharCP path) { return rt::osPath(path); }
 
+// The check value of a field text. The reader refuses a line holding a NUL byte before it
+// computes any check value, so the C string the hash takes is the field's whole text.
 uint32_t hashOf(const std::string& text) { return qvMath_encodeAString(text.c_str()); }
 
 // Decimal 32-bit numbers as the reader takes them: a leading minus gives the two's complement.
@@ -115,6 +123,12 @@ std::string formatLine(const UserProfile& u) {
 int parseLine(const std::string& text, UserProfile& u, bool* legacyPassword) {
   std::memset(&u, 0, sizeof u);
   if (legacyPassword) *legacyPassword = false;
+  // No field may hold a NUL byte: the check values are hashes of C strings, so text after a NUL
+  // would be covered by no check (a login "ann\0..." would check as "ann").
+  if (text.find('\0') != std::string::npos) {
+    setText(u.cLoginNameA, sizeof u.cLoginNameA, text.substr(0, text.find(';')));
+    return 1;
+  }
   std::vector<std::string> f(1);  // f[0] unused: fields are numbered from 1
   size_t start = 0;
   for (;;) {
@@ -146,23 +160,25 @@ int parseLine(const std::string& text, UserProfile& u, bool* legacyPassword) {
   setText(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, at(13));
   const uint32_t check1 = parseU32(at(14));
   if (parseU32(at(2)) != hashOf(at(1)) || parseU32(at(4)) != hashOf(at(3))) return 1;
-  // A line from before the checks carries 0 and empty fields 12 and 13.
-  if ((check1 != 0 || !at(12).empty() || !at(13).empty()) && check1 != hashOf(join(1, 13))) return 1;
+  // Lines of earlier versions may leave checks out (a 0 with empty fields). A line with the
+  // extra fields (the verifier and the token hashes) comes from this version's writer, which
+  // writes every check: such a line must pass all of them, or an edit that zeroes a check value
+  // would pass unchecked.
+  const bool current = count > USERS_LINE_FIELDS;
+  if ((current || check1 != 0 || !at(12).empty() || !at(13).empty()) && check1 != hashOf(join(1, 13))) return 1;
   setText(u.cSigMarkerCellA, sizeof u.cSigMarkerCellA, at(15));
   setText(u.cSignatureCellA, sizeof u.cSignatureCellA, at(16));
   setText(u.cSigCellLibraryA, sizeof u.cSigCellLibraryA, at(17));
   const uint32_t check2 = parseU32(at(18));
-  if (!(check2 == 0 && at(15).empty() && at(16).empty() && at(17).empty())) {
+  if (current || !(check2 == 0 && at(15).empty() && at(16).empty() && at(17).empty())) {
     if (check2 != hashOf(join(15, 17))) return 2;
     if (count > 18) {
       const uint32_t check3 = count > 20 ? parseU32(at(21)) : check2;
-      if ((check3 != 0 || u.cDisciplinesA[0]) && check3 != hashOf(at(20))) return 2;
+      if ((current || check3 != 0 || u.cDisciplinesA[0]) && check3 != hashOf(at(20))) return 2;
       setText(u.cLockedStandardA, sizeof u.cLockedStandardA, at(22));
       if (count > 22) {
         const uint32_t check4 = parseU32(at(27));
-        bool anyExtra = false;
-        for (size_t i = 23; i <= 26; ++i) anyExtra = anyExtra || !at(i).empty();
-        if ((check4 != 0 || anyExtra) && check4 != hashOf(join(23, 26))) return 2;
+        if (check4 != hashOf(join(23, 26))) return 2;
         setText(u.cPasswordVerifierA, sizeof u.cPasswordVerifierA, at(23));
         u.bMustChangePassword = parseU32(at(24)) != 0;
         setText(u.cRememberTokenHashA, sizeof u.cRememberTokenHashA, at(25));
@@ -181,16 +197,8 @@ int parseLine(const std::string& text, UserProfile& u, bool* legacyPassword) {
   return 0;
 }
 
-bool readFileBytes(WCharCP path, std::string& out) {
-  out.clear();
-  rt_FILE* f = qvFile_fopen(path, u"rb");
-  if (!f) return false;
-  char buf[1 << 14];
-  size_t n;
-  while ((n = rt_fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !rt_ferror(f);
-  rt_fclose(f);
-  return ok;
+bool readFileBytes(WCharCP path, std::string& out, uint64_t limit) {
+  return path && rt::readWholeFile(path, out, limit) == RT_WHOLEFILE_OK;
 }
 
 }  // namespace usersImpl
@@ -351,7 +359,9 @@ int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
       if (ok && base != gBase.end()) merged = merge(ours, base->second, quietProfiles(current));
       std::string content;
       for (const UserProfile& u : merged) content += usersImpl::formatLine(u);
-      if (ok) ok = win_writeFileReplacing(path, content.data(), content.size()) == 0;
+      // The file holds verifiers and token hashes: a new one is not world-readable (its folder's
+      // group reads it), an existing one keeps its mode, owner and group.
+      if (ok) ok = win_writeFileReplacingAs(path, content.data(), content.size(), kUsersFileMode) == 0;
       if (ok) {
         if (base != gBase.end() && !sameEntries(ours, merged)) replaceMembers(list, merged);
         gBase[baseKey(path)] = merged;
@@ -379,7 +389,9 @@ int users_readConfigDefinedPasswordFile(void) {
       comLog_print(true, 0, users_getMessage(USERSMSG_LogDefaultLocation), path);
     }
     users_setUsersFilePath(path);
-    if (!qvFile_exists(path)) {
+    gUnusable = false;
+    // Anything under the name (a folder, a FIFO) is a file that is there, not a new installation.
+    if (!qvFile_exists(path) && rt_waccess(path, 0) != 0) {
       comLog_print(true, 0, users_getMessage(USERSMSG_LogNoFile));
       gBase[baseKey(path)] = {};  // whoever creates the file meanwhile keeps their entries
       return kError;
@@ -387,7 +399,15 @@ int users_readConfigDefinedPasswordFile(void) {
     QVLIB_LINKEDLISTNODE* list = users_createList();
     if (!list) return kError;
     users_setList(list);
-    return users_readUsersFile(list, path);
+    // Only a missing file means a new installation. A file that is there but gives no entry
+    // (damaged, edited, replaced by something unreadable) must not be taken for one: that would
+    // hand Administrator to whoever starts next.
+    if (users_readUsersFile(list, path) != 0 || qvList_getSize(list) == 0) {
+      gUnusable = true;
+      comLog_print(true, 0, users_getMessage(USERSMSG_LogUnusableFile), path);
+      return kError;
+    }
+    return 0;
   });
 }
 
@@ -402,6 +422,8 @@ void users_setList(QVLIB_LINKEDLISTNODE* list) {
 
 WCharCP users_getUsersFilePath(void) { return gPath; }
 
+bool users_isUsersFileUnusable(void) { return gUnusable; }
+
 void users_setUsersFilePath(WCharCP path) {
   size_t n = 0;
   for (; path && path[n] && n < USERS_PATH_CHARS - 1; ++n) gPath[n] = path[n];
@@ -412,6 +434,7 @@ void usersFile_resetForTests(void) {
   users_setList(nullptr);
   gPath[0] = u'\0';
   gBase.clear();
+  gUnusable = false;
 }
 
 }  // extern "C"

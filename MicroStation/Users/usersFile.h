@@ -8,7 +8,7 @@
 // protects the file is its folder's permissions (see docs/architecture.md).
 #pragma once
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
@@ -22,8 +22,12 @@ extern "C" {
 
 // Destroys the process's users list, resolves the path (_QUORVEX_USERS_FILE, else the server
 // folder's "Users\Quorvex.pwl"), remembers it and reads the file into a new list. 32768 when there
-// is no file (the list then stays absent) or it cannot be read.
+// is no file (the list then stays absent), or when the file cannot be read or holds no valid
+// entry (the list is then empty and users_isUsersFileUnusable is true until the next read).
 int users_readConfigDefinedPasswordFile(void);
+// True when the last users_readConfigDefinedPasswordFile found the file but no valid entry in
+// it: every log-in is refused (naming the file) and no first installation starts.
+bool users_isUsersFileUnusable(void);
 // Appends the valid profiles of the file to the list and sorts the list. A bad line is reported
 // and skipped; an unreadable file asks to retry. 0 or 32768.
 int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path);

@@ -19,7 +19,7 @@ using namespace usersTesting;
 namespace {
 
 class UsersFile : public Fixture {
- protected:
+ public:
   std::u16string path = dir.win("Quorvex.pwl");
   void writeText(const std::string& text) { std::ofstream(dir / "Quorvex.pwl", std::ios::binary) << text; }
   std::string fileText() { return rt::testing::readBytes(dir / "Quorvex.pwl"); }
@@ -182,6 +182,66 @@ TEST_F(UsersFile, EachCheckRevealsItsEdit) {
   }
 }
 
+// The lines of a file with "ann" (a verifier, no other field filled) and "zed".
+std::vector<std::string> writeAnnAndZed(UsersFile& t) {
+  UserProfile ann = user("ann", "Ann Lee");
+  EXPECT_EQ(users_setPassword(&ann, "s3cret", "s3cret", true), 0);
+  List list{ann, user("zed")};
+  EXPECT_EQ(users_writeUsersFile(t.path.c_str(), list), 0);
+  return t.fileLines();
+}
+std::string administrator() { return std::to_string(users_normalisePrivileges(USERPRIV_Administrator | USERPRIV_Conform)); }
+
+// Lines of earlier versions may carry a 0 for a check; a line with the verifier and token fields
+// is this version's and must pass every check, or zeroing a check value would let any edit of
+// what it covers through (here: Administrator granted, a check text changed, the password
+// fields emptied).
+TEST_F(UsersFile, ALineWithAVerifierMustPassEveryCheck) {
+  const std::vector<std::string> good = writeAnnAndZed(*this);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> edits;
+  } cases[] = {
+      {"first check zeroed", {{7, administrator()}, {14, "0"}}},
+      {"second check zeroed", {{18, "0"}}},
+      {"third check zeroed", {{20, "1"}, {21, "0"}}},
+      {"extra check zeroed", {{23, ""}, {24, ""}, {25, ""}, {26, ""}, {27, "0"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlgHost_reset();
+    std::string line = good[0];
+    for (const auto& [field, text] : c.edits) line = edited(line, field, text);
+    writeText(line + "\n" + good[1] + "\n");
+    List back;
+    ASSERT_EQ(users_readUsersFile(back, path.c_str()), 0);
+    EXPECT_EQ(back.logins(), std::vector<std::string>{"zed"});
+    EXPECT_EQ(dlgHost_shownCount(), 1);
+  }
+}
+
+// Check values are hashes of C strings: text after a NUL byte would be covered by none, so
+// "ann\0" followed by any edit would check as "ann". A NUL in any field refuses the line.
+TEST_F(UsersFile, ANulByteInAnyFieldRefusesTheLine) {
+  const std::vector<std::string> good = writeAnnAndZed(*this);
+  const std::string nul(1, '\0');
+  // The forgery: everything after "ann\0" is out of reach of the login and first-line checks.
+  std::string forged = edited(edited(edited(good[0], 1, "ann" + nul), 7, administrator()), 14, hs("ann"));
+  std::vector<std::string> lines = {forged};
+  for (int field : {3, 8, 16, 19, 22, 23, 25})
+    lines.push_back(edited(good[0], field, "x" + nul + "y"));
+  for (const std::string& line : lines) {
+    dlgHost_reset();
+    writeText(line + "\n" + good[1] + "\n");
+    List back;
+    ASSERT_EQ(users_readUsersFile(back, path.c_str()), 0);
+    EXPECT_EQ(back.logins(), std::vector<std::string>{"zed"});
+    ASSERT_EQ(dlgHost_shownCount(), 1);
+    EXPECT_NE(std::u16string(lastBox().text).find(u"The user with login name 'ann' has not been imported."),
+              std::u16string::npos);
+  }
+}
+
 TEST_F(UsersFile, LinesOfEarlierVersionsAreAccepted) {
   auto firstPiece = [](const std::string& login, const std::string& rest) {
     return login + ";" + h(login) + ";Old Timer;" + h("Old Timer") + ";" + rest;
@@ -303,6 +363,67 @@ TEST_F(UsersFile, TwoProcessesSavingAtOnceLoseNoEntry) {
   EXPECT_EQ(back.size(), 1 + kChildren * kEach);
   EXPECT_EQ(logins.size(), static_cast<size_t>(1 + kChildren * kEach));
   EXPECT_EQ(dlgHost_shownCount(), 0);
+}
+
+// The file holds verifiers and token hashes: a new one is readable by its folder's group only, a
+// rewrite keeps the mode and group the administrator gave the file.
+TEST_F(UsersFile, ANewFileIsNotWorldReadableAndARewriteKeepsModeAndGroup) {
+  const bool root = geteuid() == 0;
+  if (root) ASSERT_EQ(chown(dir.path().c_str(), static_cast<uid_t>(-1), 23456), 0);
+  const mode_t old = umask(0);
+  List list{user("ann")};
+  ASSERT_EQ(users_writeUsersFile(path.c_str(), list), 0);
+  umask(old);
+  struct stat st;
+  ASSERT_EQ(stat((dir / "Quorvex.pwl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) EXPECT_EQ(st.st_gid, 23456u) << "the folder's group";
+  ASSERT_EQ(chmod((dir / "Quorvex.pwl").c_str(), 0660), 0);
+  if (root) ASSERT_EQ(chown((dir / "Quorvex.pwl").c_str(), static_cast<uid_t>(-1), 34567), 0);
+  UserProfile bob = user("bob");
+  users_appendProfile(list, &bob);
+  ASSERT_EQ(users_writeUsersFile(path.c_str(), list), 0);
+  ASSERT_EQ(stat((dir / "Quorvex.pwl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  if (root) EXPECT_EQ(st.st_gid, 34567u);
+  List back;
+  ASSERT_EQ(users_readUsersFile(back, path.c_str()), 0);
+  EXPECT_EQ(back.size(), 2);
+}
+
+// Only a missing users file means a new installation. A file that is there but gives no valid
+// entry (every line refused, empty, or not a file one can read) refuses every log-in; taking it
+// for "no users" would hand Administrator to whoever starts next. Special files are refused at
+// once: a FIFO must not hang the session, a link to /dev/zero must not be read without end.
+TEST_F(UsersFile, AFileWithoutAValidEntryIsNoNewInstallation) {
+  ASSERT_EQ(qvConfig_defineCfgVar(u"_QUORVEX_USERS_FILE", path.c_str(), ConfigurationVariableLevel::User), 0);
+  List list{user("ann")};
+  ASSERT_EQ(users_writeUsersFile(path.c_str(), list), 0);
+  const std::string good = fileText();
+  const std::string tampered = edited(good.substr(0, good.size() - 1), 3, "Someone Else") + "\n";
+  for (const std::string& content : {tampered, std::string(), std::string("\n\n")}) {
+    dlgHost_reset();
+    writeText(content);
+    EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+    EXPECT_TRUE(users_isUsersFileUnusable());
+    ASSERT_NE(users_getList(), nullptr);
+    EXPECT_EQ(qvList_getSize(users_getList()), 0);
+  }
+  for (rt::testing::SpecialFile kind : rt::testing::kSpecialFiles) {
+    SCOPED_TRACE(rt::testing::specialFileName(kind));
+    ASSERT_TRUE(rt::testing::makeSpecialFile(dir / "Quorvex.pwl", kind));
+    dlgHost_reset();
+    dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);  // the retry question
+    EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+    EXPECT_TRUE(users_isUsersFileUnusable());
+    EXPECT_EQ(std::u16string(lastBox().text).rfind(u"WARNING: Couldn't read the user profile file:", 0), 0u);
+  }
+  std::filesystem::remove_all(dir / "Quorvex.pwl");
+  EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+  EXPECT_FALSE(users_isUsersFileUnusable()) << "a missing file is a new installation";
+  writeText(good);
+  EXPECT_EQ(users_readConfigDefinedPasswordFile(), 0);
+  EXPECT_FALSE(users_isUsersFileUnusable());
 }
 
 TEST_F(UsersFile, TheConfiguredFileBecomesTheProcessList) {

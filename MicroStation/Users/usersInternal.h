@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "qvList/qvList.h"
 
 namespace usersImpl {
@@ -25,8 +25,11 @@ std::string formatLine(const UserProfile& profile);
 // failed later check. *legacyPassword (may be null) is set for a password hash of an earlier
 // version, which the profile then does not keep.
 int parseLine(const std::string& line, UserProfile& profile, bool* legacyPassword);
-// The whole file in out (binary); false when it cannot be opened or read.
-bool readFileBytes(const char16_t* path, std::string& out);
+// The bound of the users file and its imports: far above any list of users.
+inline constexpr uint64_t kUsersFileLimit = uint64_t(64) << 20;
+// The whole file in out (binary); false when it cannot be opened or read, is not a regular file
+// or is larger than limit (rt::readWholeFile).
+bool readFileBytes(const char16_t* path, std::string& out, uint64_t limit = kUsersFileLimit);
 // The workspace's groups: the members of _QUORVEX_USERS_CURRENT_GROUP (';'-separated, blanks
 // around a member trimmed, empty members left out), in their order.
 std::vector<std::string> workspaceGroups();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -32,6 +32,7 @@
 #include "qvFile/qvFile.h"
 #include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -53,7 +54,7 @@ int box(int kind, int icon, UsersMessageId id, Args... args) {
   return qvDialog_openMessageBoxV(kind, icon, users_getMessage(id), args...);
 }
 
-void queueFront(unsigned command, const char* argument) { mdlDialog_cmdNumberQueue(1, command, argument, 1); }
+void queueFront(unsigned command, const char* argument) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(command), argument, 1); }
 
 void defineVariable(WCharCP name, const std::u16string& value, ConfigurationVariableLevel level) {
   qvConfig_defineCfgVar(name, value.c_str(), level);
@@ -290,6 +291,12 @@ int users_login(const char* login, int credential, char* secret, const char* dat
     gConnectedToDatabase = gLoggedIntoDiscipline = false;
     const bool job = reportJob || certifyJob || signingJob;
     QVLIB_LINKEDLISTNODE* list = users_getList();
+    if (users_isUsersFileUnusable()) {
+      // A users file that gave no entry refuses everyone, jobs included; it is no new installation.
+      logLine(USERSMSG_LogUnusableFile, users_getUsersFilePath());
+      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, USERSMSG_LoginUnusableFile, users_getUsersFilePath());
+      return kError;
+    }
     if ((!list || qvList_getSize(list) == 0) && !job) {
       logLine(USERSMSG_LoginLogNoUsersWarning);
       users_setList(nullptr);

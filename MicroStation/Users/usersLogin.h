@@ -12,7 +12,7 @@
 // Everything runs on the host's thread.
 #pragma once
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -26,6 +26,7 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -74,7 +75,7 @@ std::string narrow(WCharCP text) { return rt::toLocale(text ? text : u""); }
 
 bool isNewOrEdit(const char* name) { return !std::strcmp(name, "[New...]") || !std::strcmp(name, "[Edit...]"); }
 
-void queueFront(unsigned command) { mdlDialog_cmdNumberQueue(1, command, nullptr, 1); }
+void queueFront(unsigned command) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(command), nullptr, 1); }
 
 // A narrow configuration text without quotes; empty when not defined.
 std::string variable(WCharCP name, size_t limit = 255) {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -20,6 +20,7 @@
 #include "host/stringlist/StringList.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvDB/qvDB.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 
@@ -144,7 +145,7 @@ TEST_F(LoginDialog, TheLoopOpensTheDialogUntilALoginSucceedsAndKeepsThePasswordO
   EXPECT_EQ(std::string(loginDialog_typedPassword()), "") << "the typed password is wiped";
   InputQueueEntry e{};
   ASSERT_TRUE(inputHost_peek(0, &e));
-  EXPECT_EQ(e.commandNumber, SERVERCONNECT_CMD_Toolbox);
+  EXPECT_EQ(e.commandNumber, mainCommandNumber(SERVERCONNECT_CMD_Toolbox));
   // Logged in: the loop opens nothing.
   EXPECT_EQ(server_openConnectDialog(), 0);
 }

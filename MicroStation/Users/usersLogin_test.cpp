@@ -8,8 +8,8 @@
 #include <fstream>
 #include <memory>
 
-#include "MicroStation/Main/mainTables.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -25,6 +25,7 @@
 #include "host/output/MessageCenter.h"
 #include "host/text/HostStrings.h"
 #include "qvDB/qvDB.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 
 using namespace usersTesting;
 
@@ -203,7 +204,7 @@ TEST_F(Login, ADatabaseLoginAttachesTheFileDSNOfItsName) {
   EXPECT_EQ(users_login("ann", USERSCRED_Password, buffer.data(), "", "", search.c_str(), false, false, false, false),
             32768);
   EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoDatabaseName));
-  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{USERSLOGIN_CMD_DatabaseEditor});
+  EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(USERSLOGIN_CMD_DatabaseEditor)});
   EXPECT_FALSE(loginDialog_loggedIn());
 }
 
@@ -287,7 +288,33 @@ TEST_F(Login, WithoutUsersTheUserManagerOpensForAnAdministrator) {
     EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
     ASSERT_NE(users_getList(), nullptr);
     EXPECT_EQ(qvList_getSize(users_getList()), 0);
-    EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{USERSLOGIN_CMD_UserManager});
+    EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(USERSLOGIN_CMD_UserManager)});
+    EXPECT_FALSE(loginDialog_loggedIn());
+  }
+}
+
+// A users file that is there but gave no valid entry is no new installation: every log-in (a
+// password, a remembered login, a batch job) is refused with the file's name, nobody becomes
+// Administrator and no user manager opens.
+TEST_F(Login, AUsersFileWithoutAValidEntryRefusesEveryLogin) {
+  const std::u16string path = dir.win("Quorvex.pwl");
+  std::ofstream(dir / "Quorvex.pwl", std::ios::binary) << "ann;1;Ann Lee;2;0;0;1;;;;;;;0\n";  // damaged
+  ASSERT_EQ(mdlSystem_defineCfgVar(u"_QUORVEX_USERS_FILE", path.c_str(), ConfigurationVariableLevel::User), 0);
+  EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+  ASSERT_TRUE(users_isUsersFileUnusable());
+  std::u16string expected = text(USERSMSG_LoginUnusableFile);
+  expected.replace(expected.find(u"%s"), 2, path);
+  for (bool job : {false, true}) {
+    SCOPED_TRACE(job);
+    dlgHost_reset();
+    inputHost_reset();
+    gSettings.currentUser = UserProfile{};
+    std::string secret = "Secret1";
+    EXPECT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, job, false, false, false),
+              32768);
+    EXPECT_EQ(std::u16string(lastBox().text), expected);
+    EXPECT_FALSE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+    EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{});
     EXPECT_FALSE(loginDialog_loggedIn());
   }
 }
@@ -302,11 +329,11 @@ TEST_F(Login, WelcomeCommandsAndTheUpdateTimerOfTheFirstLoginOnly) {
   mdlSystem_setManualTicks(true);
   ASSERT_EQ(loginWith("ann", "Secret1"), 0);
   const std::vector<uint64_t> queued = queuedCommands();
-  EXPECT_EQ(std::count(queued.begin(), queued.end(), uint64_t(USERSLOGIN_CMD_DraftingMenu)), 1);
+  EXPECT_EQ(std::count(queued.begin(), queued.end(), mainCommandNumber(USERSLOGIN_CMD_DraftingMenu)), 1);
   InputQueueEntry e{};
   bool toolbox = false;
   for (int i = 0; inputHost_peek(i, &e); ++i)
-    toolbox |= e.commandNumber == USERSLOGIN_CMD_WatermarkToolbox && std::u16string(e.argument) == u"1";
+    toolbox |= e.commandNumber == mainCommandNumber(USERSLOGIN_CMD_WatermarkToolbox) && std::u16string(e.argument) == u"1";
   EXPECT_TRUE(toolbox);
   EXPECT_EQ(timerHost_activeCount(), 1);
 

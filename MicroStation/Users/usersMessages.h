@@ -48,6 +48,7 @@
   X(LogCannotRead, u"*** ERROR: User file could not be read")                                      \
   X(LogOpened, u"*** User file opened for reading")                                                \
   X(LogTampered, u"*** User '%s' on line %d has been tampered, skipping user")                     \
+  X(LogUnusableFile, u"*** ERROR: User file '%s' holds no valid user entry")                      \
   X(LogLegacyPassword,                                                                             \
     u"*** User '%s' on line %d has a password hash of an earlier version; an administrator must "  \
     u"set the password again")                                                                     \
@@ -101,6 +102,9 @@
     u"provided you are logged in as a Quorvex Administrator.\n\n* You should have at least one "     \
     u"Administrator who has full control privileges.")                                            \
   X(LoginLogNoUsers, u"*** No users")                                                              \
+  X(LoginUnusableFile,                                                                             \
+    u"ERROR: The user file:\n '%s'\ncould not be read or holds no valid user entry.\n\nNobody can "  \
+    u"log in until an administrator repairs or replaces the file.")                                \
   X(LoginLogGettingSettings, u"*** Getting settings for user '%s'")                               \
   X(LoginDisciplineNotFound,                                                                       \
     u"WARNING: The discipline named '%s' could not be found in the standard '%s'.\n\nSearch "      \

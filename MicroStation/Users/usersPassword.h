@@ -17,7 +17,7 @@
 
 #include <cstddef>
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "qvList/qvList.h"
 
 enum {

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "MicroStation/Users/usersProfile.h"
+#include "MicroStation/Common/usersProfile.h"
 
 extern "C" {
 
@@ -20,7 +20,10 @@ int users_readRememberedLogin(const char* login, char* token, size_t size);
 // Issues a new remembered-login token for the member of the users list with that login, saves
 // the users file and writes the workstation's file. 0, or 32768 (nothing is remembered then).
 int users_rememberLogin(const char* login);
-// Removes the workstation's remembered login (the file). 0.
-int users_forgetRememberedLogin(void);
+// Forgets the workstation's remembered login: removes the file and revokes the token's hash in
+// the users file, for the user login (may be null) and for the user the file names when its
+// token is that user's; the users file is saved when a hash went. 0, or 32768 when that save
+// failed.
+int users_forgetRememberedLogin(const char* login);
 
 }  // extern "C"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/mainSettings.h"
-#include "MicroStation/Main/mainTables.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersFile.h"

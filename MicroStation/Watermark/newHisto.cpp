@@ -2,8 +2,8 @@
 // defined weak so that its full definition takes its place.
 #include "MicroStation/Watermark/newHisto.h"
 
-#include "MicroStation/Main/comConfig.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
@@ -48,3 +48,5 @@ extern "C" __attribute__((weak)) int newHisto_selectWithinScanPeriod(bool add, b
     return 0;
   });
 }
+
+extern "C" __attribute__((weak)) void newHisto_closeDialog(void) {}

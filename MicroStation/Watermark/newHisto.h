@@ -9,5 +9,7 @@ extern "C" {
 // modification lies inside (inside true) or outside the scan period. Nothing happens unless the
 // first period is on. 0, or 32768 without an active model.
 int newHisto_selectWithinScanPeriod(bool add, bool inside);
+// Closes the element history dialog (least form: there is none yet).
+void newHisto_closeDialog(void);
 
 }  // extern "C"

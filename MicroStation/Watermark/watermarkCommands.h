@@ -1,13 +1,13 @@
 // watermarkCommands: the command rows and dialog hooks of the certification watermark, contributed to the
-// plug-in's tables (MicroStation/Main/mainTables.h) by watermarkCommands.cpp.
+// plug-in's tables (MicroStation/Common/mainTables.h) by watermarkCommands.cpp.
 //
 // ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
 // the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
 // AGAIN(number, handler) repeats a row already listed. HOOK(id, hook) is a dialog hook, extern "C"
 // void hook(DialogMessage*) or (DialogItemMessage*). A handler or hook that is not built yet runs
-// a logging stub (mainTableStubs.cpp); a definition of the same name elsewhere in the plug-in
-// takes its place at link time. Names of the form cmd_0x... and hook_4.... are not fixed yet:
-// whoever builds one gives it its name here.
+// a logging stub generated beside the rows (mainTables.h); a definition of the same name
+// elsewhere in the plug-in takes its place at link time. Names of the form cmd_0x... and
+// hook_4.... are not fixed yet: whoever builds one gives it its name here.
 #pragma once
 
 #define QV_WATERMARK_COMMANDS(ROW, AGAIN) \

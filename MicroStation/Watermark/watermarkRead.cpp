@@ -2,6 +2,8 @@
 // "neither marker nor watermark" and "no watermark" until the watermark records are built.
 #include "MicroStation/Watermark/watermarkRead.h"
 
+#include "MicroStation/Common/comConfig.h"
+
 extern "C" {
 
 bool watermarkRead_isMarkerOrWatermark(UInt32, DgnModelRefP, bool* isMarker) {
@@ -29,3 +31,9 @@ bool watermarkInfo_isSetValid(WatermarkInfo const* record) {
 }
 
 }  // extern "C"
+
+// The scan period's watermark modes read the model's watermarks through this reader.
+namespace {
+const ComConfigWatermarkReader kReader{&watermarkRead_array, &watermarkRead_freeArray, &watermarkInfo_isSetValid};
+[[maybe_unused]] const bool kReaderHandedOver = (comConfig_setWatermarkReader(&kReader), true);
+}  // namespace

@@ -8,23 +8,13 @@
 
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlModelRef.h"
+#include "MicroStation/Common/watermarkInfo.h"
 
 extern "C" {
 
 // Whether the element at filePos in the model is a marker cell (*isMarker set) or a watermark
 // (*isMarker cleared). Stand-in: always false.
 bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker);
-
-// The fields of a watermark record that other areas read.
-enum { WATERMARK_STATE_VALID = 1, WATERMARK_STATE_INVALIDATED = 2 };
-enum { WATERMARK_CHECK_SIGNATURE = 8 };  // check flag: a digital signature
-enum { WATERMARK_READ_MAX = 8 };
-typedef struct WatermarkInfo {
-  uint32_t timePlaced;       // seconds since 1970
-  uint32_t timeInvalidated;  // seconds since 1970
-  uint16_t state;            // WATERMARK_STATE_...
-  uint16_t checkFlags;
-} WatermarkInfo;
 
 // Reads the watermarks of the model into records (an array of at least WATERMARK_READ_MAX
 // pointers), one new record each, at most WATERMARK_READ_MAX; *count receives their number. 0

@@ -406,6 +406,14 @@ void appHost_reportError(WCharCP message) {
   }
 }
 
+void appHost_reportWarning(WCharCP message) {
+  try {
+    CharCP task = mdlSystem_getCurrTaskID();
+    report(fill(appText::kAppError, {task ? task : "", utf8(message ? message : u"")}));
+  } catch (...) {
+  }
+}
+
 int appHost_errorCount(void) { return state().errors; }
 
 int appHost_load(WCharCP nameOrPath, WCharCP const* args, int argCount, bool batchStart, MdlDesc** app,

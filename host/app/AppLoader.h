@@ -59,6 +59,8 @@ void mdlSystem_exit(int exitStatus, int unload);
 // An application reports an error: the host counts it against the current task and reports
 // "<task>: <message>". A batch run ends with a non-zero exit status when any was reported.
 void appHost_reportError(WCharCP message);
+// An application warns: the host reports "<task>: <message>" as for an error, without counting it.
+void appHost_reportWarning(WCharCP message);
 // Errors reported since the session began (appHost_reset clears the count).
 int appHost_errorCount(void);
 

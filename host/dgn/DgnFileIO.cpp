@@ -39,6 +39,7 @@
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
 #include "platform/rt_crc32.h"
+#include "platform/rt_wholefile.h"
 
 namespace {
 
@@ -345,6 +346,8 @@ std::vector<uint8_t> readStream(GsfInfile* dir, std::string const& name) {
 // into the arena piece by piece, and each piece is summed and its records checked while it is
 // still in cache. The model adopts the arena when every check has passed.
 constexpr size_t kReadPiece = 512u << 10;
+// The largest drawing opened: far above any real one, below what a device could pretend to be.
+constexpr uint64_t kDrawingLimit = uint64_t(16) << 30;
 
 void readElementStream(GsfInfile* dir, std::string const& name, UInt64 expectedBytes, UInt32 elementCount, DgnModel& model) {
   GsfHandle child(openStream(dir, name, true));
@@ -733,24 +736,34 @@ std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString*
     return nullptr;
   }
   std::string os = rt::osPath(path);
-  FILE* f = fopen(os.c_str(), "rb");
-  if (!f) {
-    int e = errno;
-    fail(status, message, e == ENOENT ? DGN_FILE_NOT_FOUND : DGN_FILE_IO, "\"" + os + "\": " + std::strerror(e));
+  // Opened without blocking and only as a regular file: a FIFO or device under a drawing's name
+  // is refused instead of hanging the session or being read without end.
+  int fd = -1;
+  const int opened = rt_openWholeFile(os.c_str(), kDrawingLimit, &fd, nullptr);
+  if (opened != RT_WHOLEFILE_OK) {
+    const int e = errno;
+    if (opened == RT_WHOLEFILE_NOT_REGULAR)
+      fail(status, message, DGN_FILE_IO, "\"" + os + "\": not a regular file");
+    else if (opened == RT_WHOLEFILE_TOO_LARGE)
+      fail(status, message, DGN_FILE_IO, "\"" + os + "\": larger than a drawing may be");
+    else
+      fail(status, message, opened == RT_WHOLEFILE_NOT_FOUND ? DGN_FILE_NOT_FOUND : DGN_FILE_IO,
+           "\"" + os + "\": " + std::strerror(e));
     return nullptr;
   }
   UInt8 signature[8] = {};
-  size_t got = fread(signature, 1, 8, f);
-  fclose(f);
+  const ssize_t got = pread(fd, signature, 8, 0);
   if (got != 8 || std::memcmp(signature, kCompoundSignature, 8) != 0) {
+    close(fd);
     fail(status, message, DGN_FILE_NOT_COMPOUND, "\"" + os + "\"");
     return nullptr;
   }
   // Read through a large buffer: the compound-file reader seeks to every sector, and a seek
   // within the buffer costs no read call. (The file is not mapped: a file that another program
   // truncates while it is read would stop the process instead of giving an error.)
-  FILE* stream = fopen(os.c_str(), "rb");
+  FILE* stream = fdopen(fd, "rb");
   if (!stream) {
+    close(fd);
     fail(status, message, DGN_FILE_IO, "\"" + os + "\": " + std::strerror(errno));
     return nullptr;
   }
@@ -867,11 +880,19 @@ BoolInt mdlFile_validDesignFile(WCharCP path) {
   initGsf();
   if (!path || !*path) return false;
   std::string os = rt::osPath(path);
+  int fd = -1;
+  if (rt_openWholeFile(os.c_str(), kDrawingLimit, &fd, nullptr) != RT_WHOLEFILE_OK) return false;
+  FILE* stream = fdopen(fd, "rb");
+  if (!stream) {
+    close(fd);
+    return false;
+  }
+  GsfHandle input(gsf_input_stdio_new_FILE(os.c_str(), stream, FALSE));  // closed with the input
+  if (!input.p) {
+    fclose(stream);
+    return false;
+  }
   GError* err = nullptr;
-  GsfHandle input(gsf_input_stdio_new(os.c_str(), &err));
-  if (err) g_error_free(err);
-  if (!input.p) return false;
-  err = nullptr;
   GsfHandle ole(gsf_infile_msole_new(GSF_INPUT(input.p), &err));
   if (err) g_error_free(err);
   if (!ole.p) return false;

@@ -26,6 +26,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 #include "platform/win/win_olestg.h"
 
 namespace {
@@ -407,6 +408,24 @@ TEST(DgnFileIO, AnElementCountBeyondTheStreamIsDamage) {
   ASSERT_FALSE(seed.empty());
   EXPECT_FALSE(dgnFileIO::openMemory(seed.data(), seed.size(), u"seed.dgn", &status, nullptr));
   EXPECT_EQ(status, DGN_FILE_DAMAGED);
+}
+
+// A FIFO or a device under a drawing's name is refused at once by every reader of design files
+// (the session would hang on a FIFO, or read /dev/zero without end).
+TEST(DgnFileIO, SpecialFilesAreRefusedAtOnce) {
+  const std::string path = tempPath("special.dgn");
+  for (rt::testing::SpecialFile kind : rt::testing::kSpecialFiles) {
+    SCOPED_TRACE(rt::testing::specialFileName(kind));
+    ASSERT_TRUE(rt::testing::makeSpecialFile(path, kind));
+    int status = DGN_SUCCESS;
+    WString message;
+    EXPECT_FALSE(openPath(path, &status, &message));
+    EXPECT_EQ(status, DGN_FILE_IO);
+    EXPECT_NE(rt::toUtf8(message.str()).find("not a regular file"), std::string::npos) << rt::toUtf8(message.str());
+    EXPECT_FALSE(mdlFile_validDesignFile(wide(path).c_str()));
+    EXPECT_NE(win_stgIsCompoundFile(wide(path).c_str()), 0u);
+  }
+  std::filesystem::remove_all(path);
 }
 
 TEST(DgnFileIO, MissingForeignAndNewerFilesAreTold) {

@@ -629,6 +629,18 @@ int elementFromJson(json const& j, bool is3d, MSElementP out, std::string* why) 
     Layout const& l = *layoutOf(graphic ? info->body : (info->graphic ? DgnBody_Opaque : info->body), d3);
     size_t bodyStart = graphic ? MSELM_GRAPHIC_HEADER_SIZE : MSELM_ELEMENT_HEADER_SIZE;
     json const& body = member(j, "body");
+    if (!body.is_null() && !body.is_object()) throw Invalid("body must be an object");
+    // A member the type's layout does not read would be dropped without a word: refused. An
+    // opaque body (an unknown type such as 255) holds only its bytes ("tail").
+    if (body.is_object() && (l.varStart < bodyStart || l.var == vNone))
+      for (auto const& [name, value] : body.items()) {
+        bool known = name == "tail";
+        if (l.varStart >= bodyStart)
+          for (Field const& f : l.fields) known = known || name == f.name;
+        if (!known)
+          throw Invalid("body." + name + ": element type " + std::to_string(type) +
+                        (l.varStart < bodyStart ? " has an opaque body: only \"tail\" may give its bytes" : " has no such member"));
+      }
     Builder b{out, bodyStart};
     if (l.varStart >= bodyStart) {
       std::memset(out->buf + bodyStart, 0, l.varStart - bodyStart);
@@ -902,6 +914,9 @@ dgnRecords::Table const& tableOf(dgnRecords::TableKind kind) {
   return dgnRecords::kTables[0];
 }
 
+// The members of the document besides the tables (as dump writes them).
+constexpr char const* kTopMembers[] = {"format", "version", "fileName", "nextElementId", "defaultModel", "models"};
+
 std::string modelText(WString const& name) { return "model \"" + rt::toUtf8(name.str()) + "\""; }
 
 }  // namespace
@@ -949,6 +964,13 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
   try {
     if (!doc.is_object()) throw Invalid("the document must be a JSON object");
     if (field<int>(doc, "version", 1) > 1) return failWith(DGN_FILE_VERSION, "the JSON was written by a newer version");
+    // What dump writes and nothing else: a misspelt or foreign member would be ignored unseen.
+    for (auto const& [name, value] : doc.items()) {
+      bool known = false;
+      for (char const* top : kTopMembers) known = known || name == top;
+      for (auto const& table : dgnRecords::kTables) known = known || name == table.json;
+      if (!known) throw Invalid(name + ": not a member of a design file");
+    }
     auto file = std::make_unique<DgnFile>(fileName);
     file->ResetColorTable();
 
@@ -990,8 +1012,21 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
       size_t index = 0;
       for (auto const& e : elements) {
         std::string why;
-        std::string where = path + ".elements[" + std::to_string(index) + "] (" + modelText(fields.name) + ", element " + std::to_string(index) + ")";
-        if (dgnJson::elementFromJson(e, fields.is3d, &el, &why) != DGN_SUCCESS) throw Invalid(where + ": " + why);
+        std::string const at = path + ".elements[" + std::to_string(index) + "]";
+        std::string const label = " (" + modelText(fields.name) + ", element " + std::to_string(index) + ")";
+        std::string const where = at + label;
+        if (dgnJson::elementFromJson(e, fields.is3d, &el, &why) != DGN_SUCCESS) {
+          // A reason that names a member ("body.start: ...") extends the element's path.
+          size_t colon = why.find(": ");
+          if (colon != std::string::npos && why.compare(0, 5, "body.") == 0)
+            throw Invalid(at + "." + why.substr(0, colon) + label + why.substr(colon));
+          throw Invalid(where + ": " + why);
+        }
+        // Graphic elements only: non-graphic records (application elements among them) use the
+        // field for other things.
+        if ((el.ehdr.flags & MSELM_FLAG_GRAPHIC) && el.ehdr.level != LEVEL_NULL_ID &&
+            !file->GetLevelCache().FindById(el.ehdr.level))
+          throw Invalid(at + ".level" + label + ": level " + std::to_string(el.ehdr.level) + " is not defined in the file");
         if (el.ehdr.elementId == 0) el.ehdr.elementId = file->AllocateElementId();
         if (model->AppendRecordAsIs(&el) != DGN_SUCCESS) throw Invalid(where + ": not a valid element here");
         highestId = std::max(highestId, el.ehdr.elementId);

@@ -113,6 +113,25 @@ TEST(DgnJson, HandWrittenJsonTakesDefaults) {
   EXPECT_EQ(m.PeekElement(2)->hdr.dhdr.colour, 4u);
 }
 
+// What the refusals above must not refuse: elements on defined levels and on none, and the
+// bytes of an element of an unknown type given as its tail.
+TEST(DgnJson, ElementsOnDefinedLevelsAndOpaqueTailsImport) {
+  json doc = json::parse(R"({
+    "levels": {"list": [{"id": 70, "code": 1, "name": "Walls"}]},
+    "models": [{"name": "Design", "is3d": false, "elements": [
+      {"type": 3, "level": 70, "body": {"start": [0, 0], "end": [10, 5]}},
+      {"type": 255, "flags": 0, "level": 0, "body": {"tail": "01020304"}}
+    ]}]})");
+  int status;
+  std::string why;
+  auto file = dgnJson::import(doc, u"levels.dgn", &status, &why);
+  ASSERT_TRUE(file) << why;
+  DgnModel& m = *file->GetDefaultModel();
+  ASSERT_EQ(m.GetEof(), 3u);
+  EXPECT_EQ(m.PeekElement(1)->ehdr.level, 70u);
+  EXPECT_EQ(m.PeekElement(2)->GetType(), 255);
+}
+
 TEST(DgnJson, InvalidDocumentsAreRefusedWithAReason) {
   // A colour table of 256 colours whose first one is written `first`.
   auto colours = [](char const* first) {
@@ -154,6 +173,17 @@ TEST(DgnJson, InvalidDocumentsAreRefusedWithAReason) {
       {R"({"levels": {"list": [{"id": 70, "code": 1, "name": "X"}, {"id": 71, "code": 1, "name": "Y"}]},
           "models": [{"name": "A"}]})", "level code"},
       {R"({"version": 7, "models": [{"name": "A"}]})", "newer"},
+      // What would be taken without a word: an element on a level the file does not define, a
+      // level name with a NUL inside, a body member an opaque type cannot hold, an unknown member.
+      {R"({"models": [{"name": "A", "elements": [{"type": 3, "level": 70, "body": {"start": [0, 0], "end": [1, 1]}}]}]})",
+       "models[0].elements[0].level (model \"A\", element 0): level 70 is not defined in the file"},
+      {R"({"levels": {"list": [{"id": 70, "code": 1, "name": "X\u0000Y"}]}, "models": [{"name": "A"}]})",
+       "levels.list[0].name: a level name must not hold a NUL character"},
+      {R"({"models": [{"name": "A", "elements": [{"type": 255, "body": {"start": [0, 0]}}]}]})",
+       "models[0].elements[0].body.start (model \"A\", element 0): element type 255 has an opaque body"},
+      {R"({"models": [{"name": "A", "elements": [{"type": 3, "body": {"start": [0, 0], "ned": [1, 1]}}]}]})",
+       "models[0].elements[0].body.ned (model \"A\", element 0): element type 3 has no such member"},
+      {R"({"modles": [], "models": [{"name": "A"}]})", "modles: not a member of a design file"},
   };
   for (auto const& c : cases) {
     int status = DGN_SUCCESS;

@@ -25,6 +25,11 @@ bool applyLevels(LevelTable const& table, LevelCache& cache, Refused* why) {
   cache.Reset();
   for (size_t i = 0; i < table.list.size(); i++) {
     LevelDefinition l = table.list[i];
+    // Names are compared and stored as C strings: text after a NUL would be a second name.
+    if (l.name.str().find(u'\0') != std::u16string::npos) {
+      *why = {"levels.list[" + std::to_string(i) + "].name", "a level name must not hold a NUL character"};
+      return false;
+    }
     if (l.uniqueId == 0) l.uniqueId = cache.NextUniqueId();   // ids start at 1: 0 is "none given"
     if (int s = cache.Add(l)) {
       *why = {"levels.list[" + std::to_string(i) + "]", "level \"" + utf8(l.name) + "\": " + statusText(s)};

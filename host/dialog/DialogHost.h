@@ -14,6 +14,12 @@ void logLine(const std::u16string& line);
 // The console streams of console mode (stdin and stdout unless set).
 FILE* consoleIn();
 FILE* consoleOut();
+// Whether console mode asks the user: streams set with dlgHost_setConsoleStreams are asked, stdin
+// only when it is a terminal. Piped input is a script of key-ins, never a box's answers, so a
+// dialog in a console without a terminal takes its default as in batch mode.
+bool consoleAsks();
+// The log line's note on a default taken for that reason.
+inline constexpr char16_t kNotATerminal[] = u" (default: the console's input is not a terminal)";
 // Text of the current locale for the console; UTF-8 when the locale cannot hold a character.
 std::string toConsole(std::u16string_view text);
 // One line read from the console (without its line end); false at the end of the input.

@@ -169,6 +169,9 @@ std::optional<std::u16string> answer(Record r) {
     reply = s.queue.front();
     s.queue.pop_front();
     r.source = DLGHOST_ANSWER_SCRIPT;
+  } else if (dlgHost_getMode() == DLGHOST_MODE_CONSOLE && !dlghost::consoleAsks()) {
+    r.source = DLGHOST_ANSWER_DEFAULT;
+    dlghost::logLine(describe(r) + u" cancelled" + dlghost::kNotATerminal);
   } else if (dlgHost_getMode() == DLGHOST_MODE_CONSOLE) {
     reply = askConsole(r);
     r.source = reply ? DLGHOST_ANSWER_CONSOLE : DLGHOST_ANSWER_DEFAULT;

@@ -16,6 +16,8 @@
 #include "host/dialog/DialogHost.h"
 
 #include <cerrno>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -208,6 +210,9 @@ int openBox(int dialogId, WCharCP text, int iconType) {
               describe(dialogId, iconType, body) + u"; answered " +
               std::u16string(buttonLabel(answer)));
     }
+  } else if (s.mode == DLGHOST_MODE_CONSOLE && !dlghost::consoleAsks()) {
+    logLine(describe(dialogId, iconType, body) + u" answered " + std::u16string(buttonLabel(answer)) +
+            dlghost::kNotATerminal);
   } else if (s.mode == DLGHOST_MODE_CONSOLE) {
     if (int typed = askConsole(kind, iconType, body)) {
       answer = typed;
@@ -242,6 +247,8 @@ void logLine(const std::u16string& line) {
 }
 
 FILE* consoleIn() { return state().in ? state().in : stdin; }
+
+bool consoleAsks() { return state().in || isatty(fileno(stdin)); }
 
 FILE* consoleOut() { return state().out ? state().out : stdout; }
 

@@ -205,6 +205,18 @@ TEST_F(MessageBoxTest, ConsolePromptNamesTheButtonsAndTheDefault) {
   EXPECT_NE(std::string::npos, shown.find("(Y)es / (N)o / (C)ancel [Cancel]: ")) << shown;
 }
 
+// Piped console input is a script of key-ins: a box in a console whose input is not a terminal
+// takes its default, as in batch mode, and the log says why; the script's next line stays unread.
+TEST_F(MessageBoxTest, AConsoleWithoutATerminalAnswersWithTheDefault) {
+  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);  // this test's process only
+  dlgHost_setMode(DLGHOST_MODE_CONSOLE);
+  EXPECT_EQ(mdlDialog_openMessageBox(-113, u"Save?", 2), dlgHost_messageBoxDefaultAnswer(-113));
+  EXPECT_EQ(box(0).source, DLGHOST_ANSWER_DEFAULT);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find(u"Save?"), std::u16string::npos);
+  EXPECT_NE(logged[0].find(u"(default: the console's input is not a terminal)"), std::u16string::npos);
+}
+
 TEST_F(MessageBoxTest, RecordTextsStayValidAsBoxesAccumulateAndResetClearsAll) {
   dlgHost_setMode(DLGHOST_MODE_BATCH);
   mdlDialog_openMessageBox(-97, u"first", 1);

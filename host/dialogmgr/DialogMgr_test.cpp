@@ -2,6 +2,7 @@
 // settings record and driven by a script; message order; definitions, scripts and access paths
 // that do not read; list boxes and trees; the font metric; drawing and pictures.
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogText.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,48 @@ TEST_F(DialogMgrTest, ScriptDrivesEveryKindBoundToThePublishedRecordAndClosesWit
   DlgHostEvent closed{};
   dlgHost_getEvent(dlgHost_eventCount() - 1, &closed);
   EXPECT_EQ(3, closed.value);
+}
+
+// An open dialog as text: the title, each visible item with its label and value, list and tree
+// rows with their columns (the selection marked), the active tab page, and the buttons' state.
+TEST_F(DialogMgrTest, AnOpenDialogReadsAsText) {
+  EXPECT_EQ(dialogMgr_textOfOpenDialog(0), "") << "none open";
+  EXPECT_EQ(dialogMgr_listOfOpenDialogs(), "");
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(db, nullptr);
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0);
+  mdlDialog_listBoxSelectCells(list->rawItemP, 1, 1, 0, -1, true, false);
+  mdlDialog_itemSetEnabledState(db, mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, -3, 0)->itemIndex, false, false);
+  mdlDialog_itemHide(db, mdlDialog_itemGetByTypeAndId(db, RTYPE_GroupBox, 24, 0)->itemIndex);
+  EXPECT_EQ(dialogMgr_textOfOpenDialog(500),
+            "dialog 500 \"Everything\"\n"
+            "  mBar 1 menus: File\n"
+            "  dTxt 11 \"Name:\" = \"third\"\n"
+            "  dTxt 12 \"Scale:\" = \"1.5\"\n"
+            "  tBtn 13 \"Use tree\" = off\n"
+            "  rBtn 14 \"One\" = not chosen\n"
+            "  rBtn 15 \"Two\" = chosen\n"
+            "  oBtn 16 \"Mode:\" = \"Off\"\n"
+            "  cmbo 17 \"Title:\" = \"\"\n"
+            "  lBox 18 \"Rows\" columns: Name | Code (3 rows)\n"
+            "      Roads | 1\n"
+            "    * Rivers | 2\n"
+            "      Rails | 3\n"
+            "  Tree 19 (2 rows)\n"
+            "        Roads\n"
+            "        Rivers\n"
+            "  tbPL 20 pages: General | More\n"
+            "    page \"General\"\n"
+            "      labl 21 \"First page\"\n"
+            "  mTxt 23 = \"line one\\nline two\"\n"
+            "  iPop 28\n"
+            "  pBtn 30 \"Run\" [enabled]\n"
+            "  pBtn -3 \"OK\" [disabled]\n"
+            "  pBtn -4 \"Cancel\" [enabled]\n");
+  EXPECT_EQ(dialogMgr_textOfOpenDialog(0), dialogMgr_textOfOpenDialog(500)) << "0: the one opened last";
+  EXPECT_EQ(dialogMgr_textOfOpenDialog(501), "");
+  EXPECT_EQ(dialogMgr_listOfOpenDialogs(), "dialog 500 \"Everything\"\n");
+  mdlDialog_closeDialog(db);
 }
 
 TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {

@@ -485,7 +485,8 @@ bool askConsole(Dialog& d) {
 bool runNextStep(Dialog& d) {
   State& st = state();
   for (;;) {
-    if (st.queue.empty() && dlgHost_getMode() == DLGHOST_MODE_CONSOLE && askConsole(d)) continue;
+    const bool console = dlgHost_getMode() == DLGHOST_MODE_CONSOLE;
+    if (st.queue.empty() && console && dlghost::consoleAsks() && askConsole(d)) continue;
     if (st.queue.empty() || (st.queue.front().op == DIALOG && st.queue.front().id != d.id) ||
         (st.currentBlock && st.currentBlock != d.id && st.queue.front().op != DIALOG)) {
       std::u16string what = u"dialog " + number16(d.id) + u" \"" + d.title + u"\"";
@@ -495,7 +496,8 @@ bool runNextStep(Dialog& d) {
         dlghost::noteUnanswered();
         dlghost::logLine(u"Unanswered " + what + u" in scripted mode; closed with action " + number16(d.defaultAction));
       } else {
-        dlghost::logLine(what + u" closed with action " + number16(d.defaultAction) + u" (default)");
+        dlghost::logLine(what + u" closed with action " + number16(d.defaultAction) +
+                         (console && !dlghost::consoleAsks() ? dlghost::kNotATerminal : u" (default)"));
       }
       return false;
     }

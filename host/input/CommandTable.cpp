@@ -5,6 +5,8 @@
 // word (UTF-8). A word's depth is at most one more than the one before it.
 #include "host/input/CommandTable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "platform/rt_convert.h"
@@ -193,6 +195,51 @@ Match match(Table const& table, std::u16string_view keyin) {
 std::string words(Table const& table, uint64_t number) {
   std::string out;
   return number != 0 && findWords(table.roots, number, 0, out) ? out : std::string();
+}
+
+std::vector<std::string> wordsBelow(Table const& table, uint64_t number, int depth) {
+  std::vector<Node> const* level = &table.roots;
+  for (int d = 0; d < depth && d < kMaxDepth; ++d) {
+    const uint8_t value = static_cast<uint8_t>(number >> (56 - 8 * d));
+    Node const* found = nullptr;
+    for (Node const& n : *level)
+      if (n.value == value) found = &n;
+    if (!found) return {};
+    level = &found->children;
+  }
+  std::vector<std::string> out;
+  for (Node const& n : *level) out.push_back(n.word);
+  return out;
+}
+
+std::string closestWord(std::vector<std::string> const& candidates, std::u16string_view typed) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+  // Levenshtein distance over one row.
+  auto distance = [&](std::u16string const& word) {
+    std::vector<size_t> row(word.size() + 1);
+    for (size_t j = 0; j <= word.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= typed.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= word.size(); ++j) {
+        const size_t above = row[j];
+        const size_t change = diagonal + (lower(typed[i - 1]) == lower(word[j - 1]) ? 0 : 1);
+        row[j] = std::min({change, above + 1, row[j - 1] + 1});
+        diagonal = above;
+      }
+    }
+    return row[word.size()];
+  };
+  std::string best;
+  size_t bestDistance = SIZE_MAX;
+  for (std::string const& candidate : candidates) {
+    const size_t d = distance(rt::fromUtf8(candidate));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return best;
 }
 
 }  // namespace cmdTable

@@ -49,4 +49,11 @@ DGNHOST_EXPORT Match match(Table const& table, std::u16string_view keyin);
 // The words of a command number joined by blanks, or "" when the table has no such command.
 DGNHOST_EXPORT std::string words(Table const& table, uint64_t number);
 
+// The words one level below the first `depth` words of number (the first words for depth 0), in
+// table order; none when number names no command of the table.
+DGNHOST_EXPORT std::vector<std::string> wordsBelow(Table const& table, uint64_t number, int depth);
+// Of candidates, the one closest to typed: the fewest single-character edits without case (the
+// first of equals); "" when there are none.
+DGNHOST_EXPORT std::string closestWord(std::vector<std::string> const& candidates, std::u16string_view typed);
+
 }  // namespace cmdTable

@@ -7,6 +7,13 @@ namespace keyinText {
 // Reports ("%s" is filled in order).
 inline constexpr char kUnknown[] = "unknown key-in";
 inline constexpr char kNoHandler[] = "no handler for command %s of %s";
+// A key-in of a table that stops short of a command: the word that matched nothing after the
+// words that did, the words that would match there and the closest of them; or no further word.
+inline constexpr char kNoSuchWord[] = "\"%s\" matches no word after \"%s\"; the words there: %s; the closest: %s";
+inline constexpr char kWordNeeded[] = "\"%s\" needs one more word: %s";
+inline constexpr char kWordSeparator[] = ", ";
+// Key-ins listed by help: the words typed that begin none.
+inline constexpr char kNoKeyinBegins[] = "no key-in begins with \"%s\"";
 inline constexpr char kNoTask[] = "no application named \"%s\" is loaded";
 inline constexpr char kRejected[] = "refused by the key-in pre-processing hook";
 inline constexpr char kLiteral[] = "text for the active command (recorded)";

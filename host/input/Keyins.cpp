@@ -253,15 +253,46 @@ int runHostKeyin(std::u16string const& part, int origin) {
   return remember(part, origin, KEYIN_Unknown, 0, HOSTTASK_Host, keyinText::kUnknown);
 }
 
-// Runs the handler for number of task, falling back to the host's own handler of that number
-// (which then runs with the task current, so it knows whom it acts for).
-int runCommand(std::u16string const& shown, int origin, uint64_t number, int task, std::u16string const& argument) {
+// The handler for number of task, falling back to the host's own handler of that number
+// (which then runs with the task current, so it knows whom it acts for); null when neither.
+CmdHandler findHandler(int task, uint64_t number) {
   State& s = state();
-  CmdHandler handler = nullptr;
-  if (auto found = s.handlers.find({task, number}); found != s.handlers.end())
-    handler = found->second;
-  else if (auto host = s.handlers.find({HOSTTASK_Host, number}); host != s.handlers.end())
-    handler = host->second;
+  if (auto found = s.handlers.find({task, number}); found != s.handlers.end()) return found->second;
+  if (auto host = s.handlers.find({HOSTTASK_Host, number}); host != s.handlers.end()) return host->second;
+  return nullptr;
+}
+
+std::string joined(std::vector<std::string> const& words, char const* separator) {
+  std::string out;
+  for (std::string const& w : words) out += (out.empty() ? "" : separator) + w;
+  return out;
+}
+
+// The first blank-separated word of text.
+std::u16string firstWord(std::u16string_view text) {
+  size_t at = 0;
+  while (at < text.size() && isBlank(text[at])) ++at;
+  size_t end = at;
+  while (end < text.size() && !isBlank(text[end])) ++end;
+  return std::u16string(text.substr(at, end - at));
+}
+
+// Why a key-in that matched the words of a command without handler stopped short: the word after
+// them matched none of the words below, or none was typed. "" when the command has no words
+// below it (then it is a command whose handler is missing).
+std::string missingWord(cmdTable::Table const& table, cmdTable::Match const& m, std::u16string_view keyin) {
+  const std::vector<std::string> below = cmdTable::wordsBelow(table, m.number, m.words);
+  if (below.empty()) return {};
+  const std::string matched = cmdTable::words(table, m.number);
+  const std::u16string next = firstWord(keyin.substr(std::min(m.restOffset, keyin.size())));
+  const std::string list = joined(below, keyinText::kWordSeparator);
+  if (next.empty()) return fill(keyinText::kWordNeeded, {matched, list});
+  return fill(keyinText::kNoSuchWord, {utf8(next), matched, list, cmdTable::closestWord(below, next)});
+}
+
+// Runs the handler for number of task (findHandler).
+int runCommand(std::u16string const& shown, int origin, uint64_t number, int task, std::u16string const& argument) {
+  CmdHandler handler = findHandler(task, number);
   if (!handler)
     return remember(shown, origin, KEYIN_Failed, number, task,
                     fill(keyinText::kNoHandler, {hexNumber(number), taskText(task)}));
@@ -286,16 +317,23 @@ int runPart(std::u16string const& part, int origin, int onlyTask) {
   }
   cmdTable::Match best;
   int bestTask = -1;
+  cmdTable::Table const* bestTable = nullptr;
   for (LoadedTable const& t : s.tables) {
     if (onlyTask >= 0 && t.task != onlyTask) continue;
     cmdTable::Match m = cmdTable::match(t.table, part);
     if (m.words > 0 && m.words >= best.words) {
       best = m;
       bestTask = t.task;
+      bestTable = &t.table;
     }
   }
-  if (bestTask >= 0)
+  if (bestTask >= 0) {
+    if (!findHandler(bestTask, best.number)) {
+      std::string why = missingWord(*bestTable, best, part);
+      if (!why.empty()) return remember(part, origin, KEYIN_Failed, best.number, bestTask, std::move(why));
+    }
     return runCommand(part, origin, best.number, bestTask, part.substr(best.restOffset));
+  }
   return runHostKeyin(part, origin);
 }
 
@@ -558,6 +596,52 @@ int keyinHost_addHostKeyin(CharCP words, HostKeyinFn fn) {
 }
 
 void keyinHost_setReporter(KeyinReportFn fn) { state().reporter = fn; }
+
+}  // extern "C"
+
+std::vector<KeyinHelpRow> keyinHost_wordsBelow(std::u16string_view typed) {
+  std::vector<std::u16string> words;
+  for (std::u16string_view rest = typed;;) {
+    std::u16string word = firstWord(rest);
+    if (word.empty()) break;
+    const size_t at = rest.find(word);
+    rest = rest.substr(at + word.size());
+    words.push_back(std::move(word));
+  }
+  const int typedCount = static_cast<int>(words.size());
+  std::vector<KeyinHelpRow> rows;
+  for (LoadedTable const& t : state().tables) {
+    cmdTable::Match m;
+    if (typedCount > 0) {
+      m = cmdTable::match(t.table, typed);
+      if (m.words != typedCount) continue;
+    }
+    const std::string prefix = typedCount ? cmdTable::words(t.table, m.number) : std::string();
+    const std::vector<std::string> below = cmdTable::wordsBelow(t.table, m.number, m.words);
+    if (below.empty() && typedCount) rows.push_back({prefix, taskText(t.task)});
+    for (std::string const& w : below) {
+      const std::string path = prefix.empty() ? w : prefix + " " + w;
+      const cmdTable::Match child = cmdTable::match(t.table, rt::fromUtf8(path));
+      const bool more = !cmdTable::wordsBelow(t.table, child.number, child.words).empty();
+      rows.push_back({more ? path + " ..." : path, taskText(t.task)});
+    }
+  }
+  // Host key-ins whose words begin with those typed.
+  auto begins = [&](std::vector<std::string> const& keyinWords) {
+    if (keyinWords.size() < words.size()) return false;
+    for (size_t i = 0; i < words.size(); ++i)
+      if (rt_wcsicmp(rt::fromUtf8(keyinWords[i]).c_str(), words[i].c_str()) != 0) return false;
+    return true;
+  };
+  for (AddedKeyin const& k : state().added)
+    if (begins(k.words)) rows.push_back({joined(k.words, " "), taskText(k.task)});
+  for (keyinText::HostKeyin const& k : keyinText::kHostKeyins)
+    if (std::vector<std::string> list = splitWords(k.words); begins(list))
+      rows.push_back({k.words, taskText(HOSTTASK_Host)});
+  return rows;
+}
+
+extern "C" {
 
 void keyinHost_reset(void) {
   State& s = state();

@@ -98,3 +98,17 @@ void keyinHost_setReporter(KeyinReportFn fn);
 void keyinHost_reset(void);
 
 }  // extern "C"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The key-ins one word below the words typed (all of them for none): the words of every loaded
+// command table's commands there, and the host key-ins that begin with the words typed, each
+// with the task that owns it. "..." ends words that have words below them.
+struct KeyinHelpRow {
+  std::string words;  // UTF-8, as the table or the key-in writes them
+  std::string task;
+};
+DGNHOST_EXPORT std::vector<KeyinHelpRow> keyinHost_wordsBelow(std::u16string_view typed);
+

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -110,7 +111,7 @@ TEST_F(KeyinTest, WordsMakeTheNumberAndTheHandlerGetsTheRest) {
     EXPECT_EQ(last().commandNumber, c.number);
     EXPECT_EQ(gCalls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
   }
-  EXPECT_NE(gReports.at(0).find("no handler for command 0x0314000000000000"), std::string::npos) << gReports[0];
+  EXPECT_EQ(gReports.at(0), "QUORVEX DATABASE: \"QUORVEX DATABASE\" needs one more word: USERS, CONNECT");
   EXPECT_EQ(gReports.at(1), "QUORVEXX DATABASE: unknown key-in");
 
   gCalls.clear();
@@ -118,6 +119,57 @@ TEST_F(KeyinTest, WordsMakeTheNumberAndTheHandlerGetsTheRest) {
       << "the first part that did not run gives the outcome";
   EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "connect(now)"})) << "later parts still run, in order";
   EXPECT_EQ(keyinHost_run(u" ; "), KEYIN_Done) << "nothing to run";
+}
+
+// A key-in that stops short of a command names the word that matched nothing, the words that
+// would match there and the closest; a command of the table without handler says so.
+TEST_F(KeyinTest, AMisspelledWordIsNamedWithTheWordsThatWouldMatch) {
+  cmdTable::Table table = quorvexTable();
+  table.roots[0].children[1].children.push_back({"SCHEDULE", 2, {}});  // QUORVEX REPORT SCHEDULE: no handler
+  loadTable(table);
+  registerQuorvex();
+  struct Case {
+    char16_t const* keyin;
+    char const* report;
+  } const cases[] = {
+      {u"quorvex databse users",
+       "quorvex databse users: \"databse\" matches no word after \"QUORVEX\"; the words there: DATABASE, REPORT; "
+       "the closest: DATABASE"},
+      {u"quorvex database usres", "quorvex database usres: \"usres\" matches no word after \"QUORVEX DATABASE\"; "
+                                  "the words there: USERS, CONNECT; the closest: USERS"},
+      {u"quorvex", "quorvex: \"QUORVEX\" needs one more word: DATABASE, REPORT"},
+      {u"quorvex report schedule", "quorvex report schedule: no handler for command 0x0316020000000000 of DGNHOST"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.keyin));
+    gReports.clear();
+    EXPECT_EQ(keyinHost_run(c.keyin), KEYIN_Failed);
+    ASSERT_EQ(gReports.size(), 1u);
+    EXPECT_EQ(gReports[0], c.report);
+    EXPECT_TRUE(gCalls.empty()) << "nothing runs";
+  }
+  EXPECT_EQ(cmdTable::closestWord({"START", "STOP", "NEXT"}, u"strat"), "START");
+  EXPECT_EQ(cmdTable::closestWord({}, u"x"), "");
+}
+
+// help lists the words one below those typed: the tables' commands (with "..." where words
+// follow) and the host key-ins that begin with them, each with its task.
+TEST_F(KeyinTest, TheWordsBelowWhatWasTypedComeWithTheirTasks) {
+  loadTable(quorvexTable());
+  auto words = [](std::u16string_view typed) {
+    std::vector<std::string> out;
+    for (KeyinHelpRow const& r : keyinHost_wordsBelow(typed)) out.push_back(r.words + " [" + r.task + "]");
+    return out;
+  };
+  EXPECT_EQ(words(u"quorvex"), (std::vector<std::string>{"QUORVEX DATABASE ... [DGNHOST]", "QUORVEX REPORT ... [DGNHOST]"}));
+  EXPECT_EQ(words(u"QUORVEX DATABASE"),
+            (std::vector<std::string>{"QUORVEX DATABASE USERS [DGNHOST]", "QUORVEX DATABASE CONNECT [DGNHOST]"}));
+  EXPECT_EQ(words(u"quorvex report generate"), (std::vector<std::string>{"QUORVEX REPORT GENERATE [DGNHOST]"}));
+  EXPECT_EQ(words(u"reference"), (std::vector<std::string>{"REFERENCE ATTACH [DGNHOST]"}));
+  EXPECT_TRUE(words(u"quorvex nothing").empty());
+  const std::vector<std::string> all = words(u"");
+  EXPECT_EQ(all.front(), "QUORVEX ... [DGNHOST]");
+  EXPECT_NE(std::find(all.begin(), all.end(), "VBA RUN [DGNHOST]"), all.end());
 }
 
 TEST_F(KeyinTest, FrontInsertionsOfOneCommandRunInTheOrderQueuedBeforeWhatWasWaiting) {
@@ -231,7 +283,9 @@ TEST_F(KeyinTest, ScriptsRunLineByLineAndStopAtTheFirstFailureNamingItsLine) {
   EXPECT_EQ(keyinHost_runScript(rt::fromUtf8(outer).c_str()), KEYIN_Failed);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "report(from inner)"}));
   ASSERT_FALSE(gReports.empty());
-  EXPECT_NE(gReports.back().find(outer + ":5: QUORVEX DATABASE: no handler"), std::string::npos) << gReports.back();
+  EXPECT_NE(gReports.back().find(outer + ":5: QUORVEX DATABASE: \"QUORVEX DATABASE\" needs one more word"),
+            std::string::npos)
+      << gReports.back();
 
   const std::string self = script("self.txt", "@" + dir_.file("self.txt") + "\n");
   EXPECT_EQ(keyinHost_run(rt::fromUtf8("@" + self).c_str()), KEYIN_Failed);

@@ -1,17 +1,35 @@
 // The dgnhost program's own key-ins (dgnhostKeyins.h).
 #include "host/program/dgnhostKeyins.h"
 
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+#include <ostream>
 #include <string>
 
 #include "host/app/AppLoader.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogText.h"
 #include "host/input/Keyins.h"
+#include "host/input/KeyinTexts.h"
 #include "host/system/HostTasks.h"
+#include "host/text/TextFill.h"
+#include "platform/rt_convert.h"
 
 namespace dgnhostCli {
 
 namespace {
+
+std::ostream*& output() {
+  static std::ostream* out = nullptr;
+  return out;
+}
+
+void print(std::string const& text) {
+  if (output()) *output() << text << std::flush;
+}
 
 std::u16string trim(std::u16string s) {
   while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.erase(0, 1);
@@ -54,12 +72,59 @@ int dialogPng(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
+// "dialog text [ID]": an open dialog as text.
+int dialogText(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  if (!rest.empty() && !isId(rest)) {
+    *message = kDialogTextUsage;
+    return KEYIN_Failed;
+  }
+  const int id = rest.empty() ? 0 : std::stoi(rt::toUtf8(rest));
+  const std::string text = dialogMgr_textOfOpenDialog(id);
+  if (text.empty()) {
+    *message = id ? kNoSuchDialog : kNoOpenDialog;
+    return KEYIN_Failed;
+  }
+  print(text);
+  return KEYIN_Done;
+}
+
+// "dialog list": the open dialogs.
+int dialogList(WCharCP, CharCP*) {
+  const std::string text = dialogMgr_listOfOpenDialogs();
+  print(text.empty() ? kNoDialogsOpen : text);
+  return KEYIN_Done;
+}
+
+// "help [WORD...]": the key-ins below the words, each with the task that owns it.
+int help(WCharCP unparsed, CharCP* message) {
+  const std::u16string typed = trim(unparsed ? unparsed : u"");
+  const std::vector<KeyinHelpRow> rows = keyinHost_wordsBelow(typed);
+  if (rows.empty()) {
+    static std::string why;
+    why = hostText::fill(keyinText::kNoKeyinBegins, {rt::toUtf8(typed)});
+    *message = why.c_str();
+    return KEYIN_Failed;
+  }
+  size_t width = 0;
+  for (KeyinHelpRow const& r : rows) width = std::max(width, r.words.size());
+  std::ostringstream out;
+  for (KeyinHelpRow const& r : rows) out << std::left << std::setw(static_cast<int>(width) + 2) << r.words << r.task << "\n";
+  print(out.str());
+  return KEYIN_Done;
+}
+
 }  // namespace
 
 void installSessionKeyins() {
   appHost_installKeyins();
   hostTask::Scope scope(HOSTTASK_Host);
   keyinHost_addHostKeyin(kDialogPngWords, &dialogPng);
+  keyinHost_addHostKeyin(kDialogTextWords, &dialogText);
+  keyinHost_addHostKeyin(kDialogListWords, &dialogList);
+  keyinHost_addHostKeyin(kHelpWords, &help);
 }
+
+void setKeyinOutput(std::ostream* out) { output() = out; }
 
 }  // namespace dgnhostCli

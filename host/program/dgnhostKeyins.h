@@ -1,6 +1,11 @@
 // The dgnhost program's own key-ins, beside the host's and the application loader's:
 //   dialog png [ID] FILE   writes the picture of an open dialog (ID, or the one opened last) as PNG
+//   dialog text [ID]       prints an open dialog (ID, or the one opened last) as plain text
+//   dialog list            prints the open dialogs
+//   help [WORD...]         prints the key-ins one word below the words given, with their tasks
 #pragma once
+
+#include <iosfwd>
 
 namespace dgnhostCli {
 
@@ -9,9 +14,16 @@ inline constexpr char kDialogPngUsage[] = "usage: dialog png [ID] FILE";
 inline constexpr char kNoSuchDialog[] = "no dialog of that id is open";
 inline constexpr char kNoOpenDialog[] = "no dialog is open";
 inline constexpr char kPngNotWritten[] = "the picture cannot be written";
+inline constexpr char kDialogTextWords[] = "DIALOG TEXT";
+inline constexpr char kDialogTextUsage[] = "usage: dialog text [ID]";
+inline constexpr char kDialogListWords[] = "DIALOG LIST";
+inline constexpr char kNoDialogsOpen[] = "no dialog is open\n";
+inline constexpr char kHelpWords[] = "HELP";
 
 // Adds the key-ins above (and the loader's, appHost_installKeyins) for the host's task; the
 // sessions call it at their start, since a dispatcher reset forgets added key-ins.
 void installSessionKeyins();
+// Where the key-ins above print (the session's output; null: nothing is printed).
+void setKeyinOutput(std::ostream* out);
 
 }  // namespace dgnhostCli

@@ -102,13 +102,16 @@ bool readLine(std::string& line, std::ostream& out) {
   return static_cast<bool>(std::getline(in, line));
 }
 
+// Reports go to the error stream; what the session's own key-ins print goes to the output.
 struct Reporting {
-  explicit Reporting(std::ostream& err) {
+  Reporting(std::ostream& out, std::ostream& err) {
     reportStream() = &err;
     keyinHost_setReporter(&reportLine);
     appHost_setReporter(&reportLine);
+    setKeyinOutput(&out);
   }
   ~Reporting() {
+    setKeyinOutput(nullptr);
     appHost_setReporter(nullptr);
     keyinHost_setReporter(nullptr);
     reportStream() = nullptr;
@@ -131,7 +134,7 @@ int console(Args const& args, std::ostream& out, std::ostream& err) {
   Session session;
   session.drawings = args;
   if (!args.empty() && !openDrawing(args[0], err)) return EXIT_INPUT;
-  Reporting reporting(err);
+  Reporting reporting(out, err);
   dlgHost_setMode(DLGHOST_MODE_CONSOLE);
   int status = EXIT_OK;
   {
@@ -154,7 +157,6 @@ int console(Args const& args, std::ostream& out, std::ostream& err) {
 }
 
 int batch(Args const& args, std::ostream& out, std::ostream& err) {
-  (void)out;
   Session session;
   session.batch = true;
   std::string script;
@@ -179,7 +181,7 @@ int batch(Args const& args, std::ostream& out, std::ostream& err) {
     err << "usage: dgnhost batch -s SCRIPT [-k KEYIN]... [--app LIB]... [--app-arg ARG]... [DRAWING...]\n";
     return EXIT_USAGE;
   }
-  Reporting reporting(err);
+  Reporting reporting(out, err);
   dlgHost_setMode(DLGHOST_MODE_BATCH);
   Applications apps;
   std::vector<std::string> runs = session.drawings;

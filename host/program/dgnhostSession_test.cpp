@@ -63,6 +63,20 @@ TEST_F(SessionTest, TheConsoleRunsTypedKeyinsUntilExit) {
   EXPECT_EQ(run({"console", "a.dgn", "b.dgn"}).code, dgnhostCli::EXIT_USAGE);
 }
 
+// The session's own key-ins print to its output: help lists the key-ins below the words typed
+// with their task, dialog list and dialog text the open dialogs.
+TEST_F(SessionTest, TheConsoleListsKeyinsAndOpenDialogs) {
+  std::istringstream in("help dialog\ndialog list\ndialog text\nhelp frobnicate\nexit\n");
+  dgnhostCli::setConsoleInput(&in);
+  Result r = run({"console"});
+  EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "help of unknown words and text of no dialog fail";
+  for (const char* line : {"DIALOG PNG   DGNHOST\n", "DIALOG TEXT  DGNHOST\n", "DIALOG LIST  DGNHOST\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+  EXPECT_NE(r.out.find("no dialog is open\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("dialog text: no dialog is open"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("help frobnicate: no key-in begins with \"frobnicate\""), std::string::npos) << r.err;
+}
+
 TEST_F(SessionTest, BatchRunsTheScriptOnEachDrawingAndSavesIt) {
   const std::string ref = dgnTest::tempPath("ref.dgn"), a = dgnTest::tempPath("a.dgn"), b = dgnTest::tempPath("b.dgn");
   ASSERT_EQ(dgnTest::FileBuilder(u"ref.dgn").Write(ref), DGN_SUCCESS);

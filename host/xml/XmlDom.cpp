@@ -31,8 +31,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -47,6 +45,7 @@
 #include "host/xml/XmlWriter.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_wholefile.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
 
@@ -593,12 +592,8 @@ int replaceContent(XmlDomRef dom, std::string_view bytes, char const* encoding) 
   return 0;
 }
 
-bool readFile(std::string const& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+// A FIFO or device under the name is refused, not waited on or read without end.
+bool readFile(WCharCP path, std::string& bytes) { return rt::readWholeFile(path, bytes) == RT_WHOLEFILE_OK; }
 
 bool isUtf8Name(WCharCP encoding) {
   return !encoding || rt_wcsicmp(encoding, u"UTF-8") == 0;
@@ -695,7 +690,7 @@ int mdlXMLDom_load(XmlDomRef dom, int sourceType, WCharCP source) {
       return kError;
     }
     std::string bytes;
-    if (!readFile(rt::osPath(source), bytes)) {
+    if (!readFile(source, bytes)) {
       dom->lastError = u"cannot read the file \"" + std::u16string(source) + u"\"";
       return kError;
     }

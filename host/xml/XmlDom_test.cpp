@@ -457,6 +457,17 @@ TEST_F(XmlDomTest, AFailedLoadKeepsTheDocumentAndSaysWhy) {
   EXPECT_EQ(u"", lastError(dom));
 }
 
+// A FIFO or a device in place of an XML file (the settings file among them) is refused at once.
+TEST_F(XmlDomTest, SpecialFilesAreRefusedAtOnce) {
+  Dom dom;
+  for (rt::testing::SpecialFile kind : rt::testing::kSpecialFiles) {
+    SCOPED_TRACE(rt::testing::specialFileName(kind));
+    ASSERT_TRUE(rt::testing::makeSpecialFile(dir.file("s.xml"), kind));
+    EXPECT_EQ(32768, mdlXMLDom_load(dom, XMLDOM_SOURCE_File, path("s.xml").c_str()));
+    EXPECT_NE(std::u16string::npos, lastError(dom).find(u"cannot read the file"));
+  }
+}
+
 TEST_F(XmlDomTest, LoadingNeverReadsOtherFilesOrExpandsEntities) {
   writeBytes(dir.file("secret.txt"), "SECRET");
   writeBytes(dir.file("evil.dtd"), "<!ENTITY leak SYSTEM \"secret.txt\">");

@@ -3,6 +3,8 @@
 // Every test layer (platform, host fixtures, toolkit) takes its folders from here.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,29 @@ inline std::string readBytes(const std::string& path) {
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// What a hostile folder may hold in place of a file that is read whole: a FIFO without a writer
+// (an open or read that blocks hangs), a link to /dev/zero (a read never ends) and a folder.
+enum class SpecialFile { Fifo, LinkToDevZero, Folder };
+inline constexpr SpecialFile kSpecialFiles[] = {SpecialFile::Fifo, SpecialFile::LinkToDevZero, SpecialFile::Folder};
+inline const char* specialFileName(SpecialFile kind) {
+  return kind == SpecialFile::Fifo ? "a FIFO" : kind == SpecialFile::LinkToDevZero ? "a link to /dev/zero" : "a folder";
+}
+// Replaces whatever is at path by the special file; true when it was made.
+inline bool makeSpecialFile(const std::string& path, SpecialFile kind) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+  switch (kind) {
+    case SpecialFile::Fifo: return mkfifo(path.c_str(), 0600) == 0;
+    case SpecialFile::LinkToDevZero: {
+      std::error_code ec;
+      std::filesystem::create_symlink("/dev/zero", path, ec);
+      return !ec;
+    }
+    case SpecialFile::Folder: return std::filesystem::create_directory(path, ignored);
+  }
+  return false;
 }
 
 }  // namespace rt::testing

@@ -150,6 +150,25 @@ int win_writeFileReplacing(const char16_t* path, const void* data, size_t size) 
   return err ? fromErrno(err) : 0;
 }
 
+int win_writeFileReplacingAs(const char16_t* path, const void* data, size_t size, unsigned newFileMode) {
+  if (!path || !*path || (!data && size) || newFileMode > 07777) return WIN_ERROR_INVALID_PARAMETER;
+  const std::string_view content(static_cast<const char*>(data), size);
+  int err = win::writeFileAtomic(
+      win::osPath(path), [&](int fd) { return win::writeAll(fd, content.data(), content.size()); }, false,
+      static_cast<int>(newFileMode));
+  return err ? fromErrno(err) : 0;
+}
+
+int win_moveFileReplacing(const char16_t* from, const char16_t* to) {
+  if (!from || !*from || !to || !*to) return WIN_ERROR_INVALID_PARAMETER;
+  const std::string source = win::osPath(from), target = win::osPath(to);
+  struct stat st;
+  if (lstat(source.c_str(), &st) != 0) return fromErrno(errno);
+  if (S_ISDIR(st.st_mode)) return WIN_ERROR_ACCESS_DENIED;
+  if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return WIN_ERROR_ACCESS_DENIED;
+  return rename(source.c_str(), target.c_str()) == 0 ? 0 : fromErrno(errno);
+}
+
 int win_createReplacementTemp(const char16_t* target, int* fd, char16_t* temp, size_t tempSize) {
   if (fd) *fd = -1;
   if (!target || !*target || !fd || !temp || tempSize == 0) return WIN_ERROR_INVALID_PARAMETER;

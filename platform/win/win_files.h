@@ -62,6 +62,16 @@ int win_pathUnquoteSpaces(char16_t* path);
 // a part. 0 or a Windows error.
 int win_writeFileReplacing(const char16_t* path, const void* data, size_t size);
 
+// win_writeFileReplacing for files that must not be world-readable: an existing target keeps its
+// mode, owner and group as there; a new one gets exactly newFileMode (e.g. 0640, whatever the
+// umask) and the group of its folder (where this process may give it). 0 or a Windows error.
+int win_writeFileReplacingAs(const char16_t* path, const void* data, size_t size, unsigned newFileMode);
+
+// MoveFileEx with MOVEFILE_REPLACE_EXISTING for files: renames from to to, replacing a file
+// there in one step (readers see the old or the new file). A folder on either side is refused
+// (WIN_ERROR_ACCESS_DENIED). 0 or a Windows error.
+int win_moveFileReplacing(const char16_t* from, const char16_t* to);
+
 // Creates the temporary file a rewrite of target writes before renaming it over target:
 // "<target>.tmp-<pid>-<8 hex digits>" beside it, with the target's permissions and (where it can)
 // owner, or 0666 less the umask for a new target. Temporaries of the same target that this

@@ -137,6 +137,9 @@ TEST(Rewrites, KeepTheModeOfTheFileTheyReplace) {
          return win_writeFileReplacing(t.c_str(), "new content", 11);
        }},
       {"copy", [](const std::u16string& t, const std::u16string& s) { return win_copyFile(s.c_str(), t.c_str(), 0); }},
+      {"replace as 0640", [](const std::u16string& t, const std::u16string&) {
+         return win_writeFileReplacingAs(t.c_str(), "new content", 11, 0640);
+       }},
   };
   for (const Row& r : rows)
     for (mode_t mode : {0600, 0640, 0444}) {
@@ -162,6 +165,41 @@ TEST(Rewrites, KeepTheModeOfTheFileTheyReplace) {
   ASSERT_EQ(0, chmod((dir / "source").c_str(), 0750));
   ASSERT_EQ(0, win_copyFile(dir.win("source").c_str(), dir.win("fresh").c_str(), 0));
   EXPECT_EQ(0750u, modeOf(dir / "fresh"));
+}
+
+// A new file written with its own mode gets exactly that mode, whatever the umask, and the
+// group of its folder (files that hold secrets for a group, such as the users file).
+TEST(Rewrites, ANewFileWithItsOwnModeTakesTheFolderGroup) {
+  wintest::TempDir dir;
+  const mode_t old = umask(0);
+  EXPECT_EQ(0, win_writeFileReplacingAs(dir.win("users").c_str(), "a", 1, 0640));
+  umask(old);
+  EXPECT_EQ(0640u, modeOf(dir / "users"));
+  EXPECT_EQ(WIN_ERROR_INVALID_PARAMETER, win_writeFileReplacingAs(dir.win("users").c_str(), "a", 1, 010000));
+  if (geteuid() == 0) {
+    ASSERT_EQ(0, chown(dir.path().c_str(), static_cast<uid_t>(-1), 23456));
+    EXPECT_EQ(0, win_writeFileReplacingAs(dir.win("grouped").c_str(), "b", 1, 0640));
+    struct stat st;
+    ASSERT_EQ(0, stat((dir / "grouped").c_str(), &st));
+    EXPECT_EQ(23456u, st.st_gid);
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+  }
+}
+
+// The replacing move takes the place of an existing file (the runtime's rename never does) and
+// refuses folders.
+TEST(MoveFileReplacing, ReplacesFilesOnly) {
+  wintest::TempDir dir;
+  wintest::writeFile(dir / "new", "new");
+  wintest::writeFile(dir / "old", "old");
+  EXPECT_EQ(0, win_moveFileReplacing(dir.win("new").c_str(), dir.win("old").c_str()));
+  EXPECT_EQ("new", wintest::readFile(dir / "old"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+  EXPECT_EQ(WIN_ERROR_FILE_NOT_FOUND, win_moveFileReplacing(dir.win("new").c_str(), dir.win("old").c_str()));
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_EQ(WIN_ERROR_ACCESS_DENIED, win_moveFileReplacing(dir.win("old").c_str(), dir.win("folder").c_str()));
+  EXPECT_EQ(WIN_ERROR_ACCESS_DENIED, win_moveFileReplacing(dir.win("folder").c_str(), dir.win("other").c_str()));
+  EXPECT_EQ("new", wintest::readFile(dir / "old"));
 }
 
 // A writer killed between creating its temporary and renaming it leaves the temporary behind;

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/rt_wholefile.h"
+
 namespace win {
 
 int makeDirectories(const std::string& path) {
@@ -58,34 +60,8 @@ FolderLock::~FolderLock() {
 }
 
 int readFile(const std::string& path, std::string& content, size_t maxBytes) {
-  content.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int rc = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    close(fd);
-    return rc;
-  }
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int rc = errno;
-      close(fd);
-      return rc;
-    }
-    if (n == 0) break;
-    if (content.size() + static_cast<size_t>(n) > maxBytes) {
-      close(fd);
-      content.clear();
-      return EFBIG;
-    }
-    content.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return 0;
+  if (rt::readWholeOsFile(path, content, maxBytes) == RT_WHOLEFILE_OK) return 0;
+  return errno ? errno : EIO;
 }
 
 int writeAll(int fd, const char* p, size_t left) {
@@ -147,16 +123,19 @@ void removeStaleTemps(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-int createReplacementTemp(const std::string& path, int& fd, std::string& temp) {
+int createReplacementTemp(const std::string& path, int& fd, std::string& temp, int newMode) {
   fd = -1;
   size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return EISDIR;
-  mode_t mode = 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }();
+  mode_t mode = newMode >= 0 ? mode_t(newMode & 07777) : 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }();
   struct stat st;
   bool replacing = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (replacing) mode = st.st_mode & 07777;
+  // A new file with a mode of its own takes its folder's group, as a set-group-id folder gives.
+  struct stat folder;
+  const bool folderGroup = !replacing && newMode >= 0 && stat(dir.c_str(), &folder) == 0 && folder.st_gid != getegid();
   removeStaleTemps(dir, name);
   std::random_device rd;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -174,12 +153,13 @@ int createReplacementTemp(const std::string& path, int& fd, std::string& temp) {
   // umask may have narrowed at open.
   if (replacing && (st.st_uid != geteuid() || st.st_gid != getegid()))
     if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  if (folderGroup) (void)!fchown(fd, static_cast<uid_t>(-1), folder.st_gid);
   fchmod(fd, mode);
   return 0;
 }
 
 int writeFileAtomic(const std::string& path, const std::function<int(int fd)>& writeContent,
-                    bool makeParents) {
+                    bool makeParents, int newMode) {
   size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
   if (makeParents) {
@@ -190,7 +170,7 @@ int writeFileAtomic(const std::string& path, const std::function<int(int fd)>& w
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
   std::string tmp;
   int fd = -1;
-  if (int rc = createReplacementTemp(path, fd, tmp)) return rc;
+  if (int rc = createReplacementTemp(path, fd, tmp, newMode)) return rc;
   int rc = writeContent(fd);
   if (rc == 0 && fsync(fd) != 0) rc = errno;
   if (close(fd) != 0 && rc == 0) rc = errno;

@@ -58,21 +58,29 @@ inline std::u16string lowerCase(std::u16string_view s) {
 int writeFileAtomic(const std::string& path, std::string_view content, bool makeParents);
 // The same with the content written by a function into the open temporary file (it returns 0
 // or an errno value).
+// newMode, when not -1, is the exact mode of a new file (see createReplacementTemp).
 int writeFileAtomic(const std::string& path, const std::function<int(int fd)>& writeContent,
-                    bool makeParents);
+                    bool makeParents, int newMode = -1);
 
 // Creates the temporary file that a rewrite of path writes before renaming it over path:
 // "<path>.tmp-<pid>-<8 hex digits>" beside it, with the permissions and (where this process may
-// set it) the owner of the file it will replace, or 0666 less the umask for a new one. First
+// set it) the owner of the file it will replace, or for a new one 0666 less the umask (newMode
+// -1) or exactly newMode with the folder's group (where this process may set it). First
 // removes the temporaries of the same path that this user's processes left when they ended
 // (killed mid-write), so they cannot pile up. 0 (fd open, close-on-exec) or an errno value.
-int createReplacementTemp(const std::string& path, int& fd, std::string& temp);
+int createReplacementTemp(const std::string& path, int& fd, std::string& temp, int newMode = -1);
 
 // Writes all of data to a descriptor, retrying interrupted writes. 0 or an errno value.
 int writeAll(int fd, const char* data, size_t length);
 
-// Reads a whole regular file (at most maxBytes). Returns 0 or an errno value (EFBIG when larger).
+// Reads a whole regular file (at most maxBytes) through rt::readWholeOsFile: never blocks on a
+// FIFO. Returns 0 or an errno value (EFBIG when larger, EISDIR for a folder, EINVAL for another
+// special file).
 int readFile(const std::string& path, std::string& content, size_t maxBytes = 64u << 20);
+
+// A bare program name along the absolute folders of PATH (never the current folder); empty
+// when not found.
+std::string findOnPath(const std::string& name);
 
 // Creates a folder and its missing parents (mode 0777 less the umask). 0 or an errno value.
 int makeDirectories(const std::string& path);

@@ -60,6 +60,8 @@ void appendBackslashes(std::u16string& out, size_t n) { out.append(n, u'\\'); }
 
 }  // namespace
 
+std::string win::findOnPath(const std::string& name) { return ::searchPath(name); }
+
 extern "C" {
 
 char16_t** win_commandLineToArgv(const char16_t* commandLine, int* count) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -24,6 +25,7 @@
 
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_wholefile.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_internal.h"
 
@@ -301,13 +303,22 @@ uint32_t openCompound(const char16_t* path, GObjectRef<GsfInfile>& out) {
   std::call_once(init, [] { gsf_init(); });
   if (!path || !*path) return WIN_E_INVALIDARG;
   std::string os = win::osPath(path);
-  struct stat st;
-  if (stat(os.c_str(), &st) != 0) return errno == EACCES ? WIN_STG_E_ACCESSDENIED : WIN_STG_E_FILENOTFOUND;
-  if (!S_ISREG(st.st_mode) || access(os.c_str(), R_OK) != 0) return WIN_STG_E_ACCESSDENIED;
+  // Opened without blocking and only as a regular file (a FIFO under the name must not hang).
+  int fd = -1;
+  const int opened = rt_openWholeFile(os.c_str(), kRtWholeFileLimit, &fd, nullptr);
+  if (opened == RT_WHOLEFILE_NOT_FOUND) return WIN_STG_E_FILENOTFOUND;
+  if (opened != RT_WHOLEFILE_OK) return WIN_STG_E_ACCESSDENIED;
+  FILE* stream = fdopen(fd, "rb");
+  if (!stream) {
+    close(fd);
+    return WIN_STG_E_READFAULT;
+  }
+  GObjectRef<GsfInput> input(gsf_input_stdio_new_FILE(os.c_str(), stream, FALSE));  // closed with the input
+  if (!input.p) {
+    fclose(stream);
+    return WIN_STG_E_READFAULT;
+  }
   GError* err = nullptr;
-  GObjectRef<GsfInput> input(gsf_input_stdio_new(os.c_str(), &err));
-  if (err) g_error_free(err), err = nullptr;
-  if (!input.p) return WIN_STG_E_READFAULT;
   out.p = gsf_infile_msole_new(input.p, &err);
   if (err) g_error_free(err);
   return out.p ? WIN_S_OK : WIN_STG_E_FILEALREADYEXISTS;

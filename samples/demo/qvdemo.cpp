@@ -22,7 +22,7 @@
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Main/mainSettings.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/app/AppLoader.h"
 #include "host/dgn/mdlModelRef.h"

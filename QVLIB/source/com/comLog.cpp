@@ -15,6 +15,8 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "host/app/AppLoader.h"
+#include "host/output/MessageCenter.h"
 #include "platform/rt_format.h"
 #include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
@@ -48,6 +50,18 @@ constexpr const char16_t* kNamedOpenLine = u"\n*********** Open %s at level %d: 
 constexpr const char16_t* kNamedCloseLine = u"\n*********** Close log: %s ************\n";
 constexpr const char16_t* kOpenFailed = u"Failed to open log file: '%s'\nCheck local user file write permissions.\n";
 
+// The warnings of a folder that cannot be written, by folder kind: the brief and the detail.
+constexpr const char16_t* kUnwritableBrief[COMLOG_FOLDER_Count] = {
+    u"Quorvex cannot write its log files",
+    u"Quorvex cannot save its settings",
+};
+constexpr const char16_t* kUnwritableDetail[COMLOG_FOLDER_Count] = {
+    u"Quorvex cannot write its log files: '%s' cannot be written. Check that the log folder "
+    u"(QUORVEX_LOG_FILE_DIR) exists and is writable.",
+    u"Quorvex cannot save its settings: '%s' cannot be written. Check that the settings folder exists "
+    u"and is writable.",
+};
+
 constexpr ConfigurationVariableLevel kReadLevel = ConfigurationVariableLevel::User;  // nothing is defined
 
 struct LogState {
@@ -58,6 +72,7 @@ struct LogState {
   uint64_t maxSize = 0;  // bytes; 0: no limit
   WChar path[kPathLimit + 1] = {};
   WChar folder[kPathLimit + 1] = {};
+  bool warned[COMLOG_FOLDER_Count] = {};
 };
 
 LogState& state() {
@@ -154,9 +169,15 @@ int comLog_begin(WCharCP name, int level) {
   }
   readPaths();
   readSettings();
-  if (!s.path[0]) return kError;
+  if (!s.path[0]) {
+    comLog_warnUnwritable(COMLOG_FOLDER_Log, s.folder[0] ? s.folder : kFolderDefault);
+    return kError;
+  }
   s.stream = qvFile_fopen(s.path, openMode(s.path));
-  if (!s.stream) return kError;
+  if (!s.stream) {
+    comLog_warnUnwritable(COMLOG_FOLDER_Log, s.path);
+    return kError;
+  }
   s.nesting = 0;
   if (written(level)) {
     qvFile_fprintf(s.stream, kBeginLine, qvMisc_getAsciiTime(), name);
@@ -221,6 +242,7 @@ rt_FILE* comLog_openNamedLog(int level, WCharCP name) {
   rt_FILE* stream = path[0] ? openNamed(path) : nullptr;
   if (!stream) {
     rt_fwprintf(rt_stdout(), kOpenFailed, path[0] ? path : name);
+    comLog_warnUnwritable(COMLOG_FOLDER_Log, path[0] ? path : name);
     return nullptr;
   }
   qvFile_fprintf(stream, kNamedOpenLine, name, level, qvMisc_getAsciiTime());
@@ -257,7 +279,10 @@ int comLog_printToNamedLog(WCharCP name, int level, bool stamp, WCharCP format, 
   WChar path[kPathLimit + 1];
   if (comLog_buildNamedLogPath(path, name) != 0) return kError;
   rt_FILE* stream = openNamed(path);
-  if (!stream) return kError;
+  if (!stream) {
+    comLog_warnUnwritable(COMLOG_FOLDER_Log, path);
+    return kError;
+  }
   if (stamp) writeStamp(stream);
   va_list args;
   va_start(args, format);
@@ -289,6 +314,18 @@ WCharCP comLog_getFolder(void) {
   LogState& s = state();
   if (!s.folder[0]) readFolder(s.folder);
   return s.folder;
+}
+
+void comLog_warnUnwritable(int folder, WCharCP path) {
+  if (folder < 0 || folder >= COMLOG_FOLDER_Count) return;
+  LogState& s = state();
+  if (s.warned[folder]) return;
+  s.warned[folder] = true;
+  WChar detail[kPathLimit + 512];
+  rt_snwprintf(detail, sizeof detail / sizeof detail[0] - 1, kUnwritableDetail[folder], path ? path : u"");
+  detail[sizeof detail / sizeof detail[0] - 1] = 0;
+  appHost_reportWarning(detail);
+  mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, kUnwritableBrief[folder], detail, OUTPUT_ALERT_None);
 }
 
 void comLog_resetForTests(void) {

@@ -35,6 +35,14 @@ void comLog_setThreshold(int threshold);
 // The folder of the log files.
 WCharCP comLog_getFolder(void);
 
+// --- folders that cannot be written -------------------------------------------------------------
+// The folders whose files the plug-in writes.
+enum { COMLOG_FOLDER_Log = 0, COMLOG_FOLDER_Settings = 1, COMLOG_FOLDER_Count = 2 };
+// A file of the folder kind could not be written at path: the user is warned once a run per kind,
+// on the host's error stream and in the message centre, so that lost log lines or settings do not
+// go unnoticed. Nothing for an unknown kind.
+void comLog_warnUnwritable(int folder, WCharCP path);
+
 // --- named logs ---------------------------------------------------------------------------------
 // <log folder>\<name>.<extension> of a name's name part and extension ("log" when it has none);
 // out holds 256 characters. 0, or 0x8000 for a null argument or a log folder that cannot be read.

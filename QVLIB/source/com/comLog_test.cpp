@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "host/app/AppLoader.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/output/MessageCenter.h"
 #include "host/text/HostConvert.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
@@ -172,13 +175,42 @@ TEST_F(ComLog, TheDefaultFolderNeedsNoFolderVariable) {
   EXPECT_NE(log.find("Begin log 'Startup Log'"), std::string::npos);
 }
 
-TEST_F(ComLog, ALogThatCannotBeOpenedMakesPrintingASilentNoOp) {
+// A log that cannot be written warns once a run, on the host's error stream and in the message
+// centre; printing into it is then a no-op.
+TEST_F(ComLog, ALogThatCannotBeOpenedWarnsOnceAndPrintingIsANoOp) {
+  static std::vector<std::string> reports;
+  reports.clear();
+  appHost_setReporter([](CharCP line) { reports.push_back(line); });
+  outputHost_reset();
   std::filesystem::create_directories(m_dir.path() + "/General.log");  // a folder in the way
   define(u"QUORVEX_LOG_FILE", wide(m_dir.path() + "/General.log"));
   EXPECT_EQ(comLog_begin(u"Startup Log", 0), 0x8000);
   EXPECT_EQ(comLog_print(true, 0, u"lost"), 0x8000);
   EXPECT_EQ(comLog_end(u"Startup Log", 0), 0x8000);
   EXPECT_EQ(comLog_print(true, 0, nullptr), 0x8000);
+  EXPECT_EQ(comLog_begin(u"Startup Log", 0), 0x8000) << "a second try";
+  std::filesystem::create_directories(m_folder + "/Blocked.log");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(comLog_printToNamedLog(u"Blocked", 0, true, u"x"), 0x8000) << "a named log of the same folder";
+  testing::internal::GetCapturedStdout();
+
+  ASSERT_EQ(reports.size(), 1u) << "warned once";
+  EXPECT_NE(reports[0].find("Quorvex cannot write its log files: '" + m_dir.path() + "/General.log' cannot be written"),
+            std::string::npos) << reports[0];
+  ASSERT_EQ(outputHost_messageCenterCount(), 1);
+  const MessageCenterEntry* entry = outputHost_getMessageCenterEntry(0);
+  EXPECT_EQ(entry->priority, OUTPUT_MESSAGE_Warning);
+  EXPECT_EQ(rt::toUtf8(entry->brief), "Quorvex cannot write its log files");
+
+  comLog_warnUnwritable(COMLOG_FOLDER_Settings, u"/settings/Quorvex.xml");
+  comLog_warnUnwritable(COMLOG_FOLDER_Settings, u"/settings/Quorvex.xml");
+  comLog_warnUnwritable(COMLOG_FOLDER_Count, u"/nowhere");
+  ASSERT_EQ(reports.size(), 2u) << "the settings folder warns once too";
+  EXPECT_NE(reports[1].find("Quorvex cannot save its settings: '/settings/Quorvex.xml' cannot be written"),
+            std::string::npos) << reports[1];
+  EXPECT_EQ(outputHost_messageCenterCount(), 2);
+  appHost_setReporter(nullptr);
+  outputHost_reset();
 }
 
 TEST_F(ComLog, LongTextsAreCutExceptALongFormat) {

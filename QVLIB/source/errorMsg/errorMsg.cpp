@@ -13,6 +13,7 @@
 #include <string>
 
 #include "com/comLog.h"
+#include "host/app/AppLoader.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "platform/rt_format.h"
@@ -29,6 +30,10 @@ constexpr int kStackChars = 511;
 constexpr int kDBErrorChars = 1023;
 constexpr int kLogErrorChars = 511;
 constexpr size_t kColumnChars = 255;
+
+constexpr int kIconWarning = 3;
+constexpr int kIconCritical = 4;
+constexpr char16_t kErrorPrefix[] = u"ERROR";
 
 constexpr char16_t kLogName[] = u"Error Messages";
 constexpr char16_t kLogLine[] = u"%s> %s\n";
@@ -112,6 +117,18 @@ void reportRow(const std::u16string& message) {
   if (int status = qvDB_insertRowBySqlData(&row, kTable, nullptr)) logTableFailure(status);
 }
 
+// A batch run has no one to read the error log while it runs: warnings and errors also reach the
+// host's error stream, and an error (the critical icon, or a text the product marks "ERROR")
+// counts against the run, so that it ends with a failure status.
+void tellBatchUser(int iconType, const std::u16string& text) {
+  if (iconType != kIconWarning && iconType != kIconCritical) return;
+  const bool error = iconType == kIconCritical || text.starts_with(kErrorPrefix);
+  if (error)
+    appHost_reportError(text.c_str());
+  else
+    appHost_reportWarning(text.c_str());
+}
+
 }  // namespace
 
 extern "C" {
@@ -127,6 +144,7 @@ int errorMsg_logMessage(WCharCP message, int dialogId, int iconType, bool defaul
     const std::u16string text = oneLine(message);
     writeLogLine(text);
     if (gMode.databaseLogin && qvDB_isConnected()) reportRow(text);
+    tellBatchUser(iconType, text);
     return answer;
   }
   if (gMode.graphicsActive) return qvDialog_openMessageBox(dialogId, message, iconType);

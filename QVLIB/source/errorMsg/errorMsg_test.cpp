@@ -12,6 +12,7 @@
 
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/app/AppLoader.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
 #include "qvDB/qvDB.h"
@@ -159,6 +160,39 @@ TEST_F(ErrorMsg, BatchModeWithANativeLoginWritesOnlyTheLog) {
   EXPECT_EQ(errorMsg_logMessage(u"100% done", -119, 1, false), 4);
   EXPECT_EQ(dlgHost_shownCount(), 0);
   EXPECT_EQ(Log(), "TIME> first line second line\r\nTIME> 100% done\r\n");
+}
+
+// A batch run's warnings and errors reach the host's error stream as well; errors count against
+// the run (its exit status), warnings and information do not.
+TEST_F(ErrorMsg, BatchWarningsAndErrorsReachTheHost) {
+  static std::vector<std::string> reports;
+  reports.clear();
+  appHost_setReporter([](CharCP line) { reports.push_back(line); });
+  Batch(false);
+  struct Case {
+    const char16_t* text;
+    int icon;
+    bool reported, counted;
+  } const cases[] = {
+      {u"ERROR: Couldn't find Feature Dictionary:\n 'x.dict'", 4, true, true},
+      {u"ERROR: Couldn't read it", 3, true, true},
+      {u"WARNING: the cache is old", 3, true, false},
+      {u"critical without a prefix", 4, true, true},
+      {u"ERROR: information is never an error", 1, false, false},
+  };
+  for (const Case& c : cases) {
+    const int before = appHost_errorCount();
+    reports.clear();
+    EXPECT_EQ(errorMsg_logMessage(c.text, -119, c.icon, true), 3);
+    EXPECT_EQ(appHost_errorCount() - before, c.counted ? 1 : 0) << n(c.text);
+    ASSERT_EQ(reports.size(), c.reported ? 1u : 0u) << n(c.text);
+    if (c.reported) {
+      std::string line = n(c.text);
+      for (char& ch : line) if (ch == '\n') ch = ' ';
+      EXPECT_NE(reports[0].find(line), std::string::npos) << reports[0];
+    }
+  }
+  appHost_setReporter(nullptr);
 }
 
 TEST_F(ErrorMsg, FileErrorNumbers) {

@@ -627,6 +627,11 @@ const char* qvDBWin_getConnectStringA(void) {
   return c.m_connectBufferA.c_str();
 }
 
+unsigned qvDBWin_getMaxTableNameBytes(void) {
+  CDBWinConnection& c = qvDBWin_connection();
+  return c.m_database.IsOpen() ? c.m_database.GetMaxTableNameLength() : 0;
+}
+
 int qvDBWin_getDriverName(char* out) {
   const CString& name = qvDBWin_connection().m_driverName;
   if (!out || name.IsEmpty()) return kError;

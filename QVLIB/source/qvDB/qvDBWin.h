@@ -137,6 +137,9 @@ bool qvDBWin_getActiveDatabaseA(char* attachText, char* connectString);
 // next call.
 WCharCP qvDBWin_getConnectStringW(void);
 const char* qvDBWin_getConnectStringA(void);
+// The longest table name the attached server keeps, in bytes of UTF-8 (PostgreSQL: 63; longer
+// names are cut by the server); 0 when the driver states no limit or nothing is attached.
+unsigned qvDBWin_getMaxTableNameBytes(void);
 // The driver name (the first DRIVER= entry of the connect string) as 8-bit text, at most 255
 // bytes; 32768 for a null output or an empty driver name.
 int qvDBWin_getDriverName(char* out);

@@ -1,0 +1,39 @@
+// dsnkeeperLaunch: the launcher of the ODBC data-source administrator: the two arguments read
+// from the command line, and the current user's default file-DSN folder set for the time the
+// administrator is open.
+//
+// The default folder is the value "DefaultDSNDir" under "Software\ODBC\ODBC.INI\ODBC File DSN"
+// of the current user (the platform's registry). States of one launch, in order:
+//   saved     the old value read (at most 512 bytes, with its type); the new folder written with
+//             that type, the old one to be restored. No value yet: the new folder written and
+//             kept, nothing to restore. Any other read failure: nothing written.
+//   open      the current folder changed to the working folder (when one is given); the
+//             administrator open until the user closes it. When it cannot be opened, the ODBC
+//             installer's first error text is shown in a box titled "Quorvex" with an OK button.
+//   restored  the old value written back, when there is one and no registry call failed.
+#pragma once
+
+#include <string>
+
+extern "C" {
+
+// Opens the administrator over parent (may be null) and waits until it is closed; false when it
+// cannot be opened, after posting the reason as an ODBC installer error.
+typedef bool (*dsnkeeper_Administrator)(void* context, void* parent);
+
+// One launch as above, with 8-bit texts of the current locale (either may be null: not given).
+// Returns the status of the last registry call (0 for success).
+int dsnkeeper_openAdministratorA(const char* folder, const char* workingFolder, void* parent,
+                                 dsnkeeper_Administrator administrator, void* context);
+
+}  // extern "C"
+
+// The process's arguments as one command line: each argument as it stands, one that holds a
+// blank or a tab (or is empty) in double quotes, separated by blanks.
+std::string dsnkeeper_commandLine(int argc, const char* const* argv);
+
+// The file-DSN folder and the working folder of a command line: blanks skipped in front,
+// trimmed at the end and ending a token, double quotes removed and protecting blanks; the
+// first token (the program) skipped; missing arguments are empty. Arguments are kept whole,
+// however long.
+void dsnkeeper_readArguments(const std::string& commandLine, std::string& folder, std::string& workingFolder);

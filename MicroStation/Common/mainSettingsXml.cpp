@@ -1,0 +1,526 @@
+// mainSettingsXml: writing gSettings to the settings file and reading it back, driven by the
+// settings table (see the header), with the CRC check element.
+#include "MicroStation/Common/mainSettingsXml.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettingsTexts.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvConfig/qvConfigFile.h"
+#include "qvDialog/qvDialog.h"
+#include "qvFile/qvFile.h"
+#include "qvMath/qvMathChecksum.h"
+#include "qvString/qvStringTruncate.h"
+#include "qvXML/qvXMLDomElement.h"
+
+#define QV_EXPORT __attribute__((visibility("default")))
+
+namespace T = mainSettingsTexts;
+
+namespace {
+
+constexpr int kFail = 0x8000;
+// Wide read limit of points and pairs, and the buffer of the earlier text-chooser entries.
+constexpr int kPointTextChars = 512;
+constexpr int kPreviousEntriesBytes = 512;
+constexpr char kPreviousEntriesQuote[] = "\"";
+
+std::u16string widen(const char* text) {
+  std::u16string w;
+  for (; text && *text; ++text) w.push_back(char16_t(static_cast<unsigned char>(*text)));
+  return w;
+}
+
+std::string narrow(WCharCP text) {
+  std::string s;
+  for (; text && *text; ++text) s.push_back(*text < 0x80 ? char(*text) : '?');
+  return s;
+}
+
+std::string indexedName(const char* name, int index) {
+  std::string n = name;
+  if (index >= 0) n += "_" + std::to_string(index);
+  return n;
+}
+
+// Owned host handles.
+struct DomHandle {
+  XmlDomRef ref = nullptr;
+  ~DomHandle() { mdlXMLDom_free(ref); }
+};
+struct NodeHandle {
+  XmlNodeRef ref = nullptr;
+  NodeHandle() = default;
+  NodeHandle(NodeHandle&& o) noexcept : ref(o.ref) { o.ref = nullptr; }
+  NodeHandle(const NodeHandle&) = delete;
+  ~NodeHandle() { mdlXMLDomNode_free(ref); }
+};
+
+// The settings file's elements in document order, and the members each holds.
+struct Element {
+  const char* path;  // relative to the root: "Conform/Period"
+  bool written;
+  std::vector<const MainSettingsMember*> members;  // in record order
+};
+
+std::vector<Element> buildElements() {
+  std::vector<Element> elements;
+#define QVS_ELEMENT(path, written) elements.push_back(Element{path, written != 0, {}});
+  QV_SETTINGS_ELEMENTS(QVS_ELEMENT)
+#undef QVS_ELEMENT
+  int count = 0;
+  const MainSettingsMember* members = mainSettings_getMembers(&count);
+  for (int i = 0; i < count; ++i) {
+    MainSettingsMember const& m = members[i];
+    if (!m.xmlName || !m.xmlElement) continue;
+    for (Element& e : elements)
+      if (strcmp(e.path, m.xmlElement) == 0) e.members.push_back(&m);
+  }
+  return elements;
+}
+
+std::vector<Element> const& elements() {
+  static std::vector<Element> const list = buildElements();
+  return list;
+}
+
+unsigned char* memberAt(MainSettingsMember const& m, int record) {
+  return reinterpret_cast<unsigned char*>(&gSettings) + m.offset + size_t(record) * m.stride;
+}
+
+// ---- writing ----
+
+void writeMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
+  int index = m.repeat > 1 ? record : -1;
+  std::string name = indexedName(m.xmlName, index);
+  unsigned char* at = memberAt(m, record);
+  auto add = [&](const std::string& n, int type, const void* value) {
+    qvXMLDomElement_addAttribute(node, type, n.c_str(), value);
+  };
+  // Password fields go out empty: a remembered log-in is the users file's token, not a verifier.
+  if (m.io & QVS_IO_EMPTY) {
+    add(name, XMLVALUE_CharString, "");
+    return;
+  }
+  switch (m.kind) {
+    case MAINSETTINGS_KIND_TEXT: {
+      std::string text(reinterpret_cast<const char*>(at), strnlen(reinterpret_cast<const char*>(at), m.size));
+      add(name, XMLVALUE_CharString, text.c_str());
+      break;
+    }
+    case MAINSETTINGS_KIND_WTEXT: {
+      auto const* w = reinterpret_cast<const char16_t*>(at);
+      size_t n = 0;
+      while (n < size_t(m.count) && w[n]) ++n;
+      std::u16string text(w, n);
+      add(name, XMLVALUE_WideString, text.c_str());
+      break;
+    }
+    case MAINSETTINGS_KIND_INT: add(name, XMLVALUE_Int32, at); break;
+    case MAINSETTINGS_KIND_UINT: add(name, XMLVALUE_UInt32, at); break;
+    case MAINSETTINGS_KIND_DOUBLE: add(name, XMLVALUE_Double, at); break;
+    case MAINSETTINGS_KIND_INT64: add(name, XMLVALUE_Int64, at); break;
+    case MAINSETTINGS_KIND_BYTE: add(name, XMLVALUE_Bool, at); break;
+    case MAINSETTINGS_KIND_SHORT: {
+      int16_t s;
+      memcpy(&s, at, 2);
+      int32_t wide = s;
+      add(name, XMLVALUE_Int32, &wide);
+      break;
+    }
+    case MAINSETTINGS_KIND_POINT: {
+      DPoint3d p;
+      memcpy(&p, at, sizeof p);
+      add(name, XMLVALUE_WideString, settingsXml_formatPoint3d(&p));
+      break;
+    }
+    case MAINSETTINGS_KIND_PAIR: {
+      MainSettingsPair p;
+      memcpy(&p, at, sizeof p);
+      add(name, XMLVALUE_WideString, settingsXml_formatIntPair(p));
+      break;
+    }
+    case MAINSETTINGS_KIND_INTS:
+    case MAINSETTINGS_KIND_INTS32: {
+      auto const* v = reinterpret_cast<const int32_t*>(at);
+      if (m.io & QVS_IO_FIRST) {
+        add(name, XMLVALUE_Int32, v);
+      } else if (m.kind == MAINSETTINGS_KIND_INTS) {
+        for (int i = 0; i < m.count; ++i) add(indexedName(name.c_str(), i), XMLVALUE_Int32, v + i);
+      } else {
+        for (int i = 0; i < m.count; ++i)
+          add(indexedName(indexedName(name.c_str(), i / 32).c_str(), i % 32), XMLVALUE_Int32, v + i);
+      }
+      break;
+    }
+    case MAINSETTINGS_KIND_PTEXT: {
+      // The earlier entries are cut in place at a line break to what the reader takes back.
+      char* text = nullptr;
+      memcpy(&text, at, sizeof text);
+      if (text) qvStringTruncate_atRightSeparatorAExt(text, "", '\n', size_t(m.readLimit), kPreviousEntriesQuote);
+      add(name, XMLVALUE_CharString, text ? text : "");
+      break;
+    }
+    default: break;
+  }
+}
+
+// A list of ints with 32 values a member (Draft/Dropdown: iOptionsA and lastChoices.iOptionsA)
+// is written member by member: each "name_j" followed by its 32 "rows_j_k".
+bool pairs(MainSettingsMember const& list, MainSettingsMember const& rows) {
+  return list.kind == MAINSETTINGS_KIND_INTS && rows.kind == MAINSETTINGS_KIND_INTS32 && (rows.io & QVS_IO_WRITE) &&
+         !(list.io & QVS_IO_FIRST) && rows.count == 32 * list.count;
+}
+const MainSettingsMember* rowsOf(Element const& e, MainSettingsMember const& list) {
+  for (const MainSettingsMember* m : e.members)
+    if (pairs(list, *m)) return m;
+  return nullptr;
+}
+bool isRowsOfAList(Element const& e, MainSettingsMember const& rows) {
+  for (const MainSettingsMember* m : e.members)
+    if ((m->io & QVS_IO_WRITE) && pairs(*m, rows)) return true;
+  return false;
+}
+void writeWithRows(XmlNodeRef node, MainSettingsMember const& list, MainSettingsMember const& rows, int record) {
+  auto const* values = reinterpret_cast<const int32_t*>(memberAt(list, record));
+  auto const* rowValues = reinterpret_cast<const int32_t*>(memberAt(rows, record));
+  const std::string listName = indexedName(list.xmlName, list.repeat > 1 ? record : -1);
+  const std::string rowsName = indexedName(rows.xmlName, rows.repeat > 1 ? record : -1);
+  for (int j = 0; j < list.count; ++j) {
+    qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(listName.c_str(), j).c_str(), values + j);
+    const std::string row = indexedName(rowsName.c_str(), j);
+    for (int k = 0; k < 32; ++k)
+      qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(row.c_str(), k).c_str(), rowValues + 32 * j + k);
+  }
+}
+
+XmlNodeRef lastSegmentElement(XmlDomRef dom, const char* path) {
+  const char* slash = strrchr(path, '/');
+  XmlNodeRef node = nullptr;
+  mdlXMLDom_createElement(&node, dom, widen(slash ? slash + 1 : path).c_str());
+  return node;
+}
+
+bool buildDocument(XmlDomRef dom) {
+  NodeHandle root;
+  if (mdlXMLDom_createElement(&root.ref, dom, T::kRootElement) != 0) return false;
+  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootSchemaNameAttribute, T::kRootSchemaName);
+  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootPrefixAttribute, T::kRootPrefix);
+  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootVersionAttribute, T::kRootVersion);
+  if (mdlXMLDom_setRootElement(dom, root.ref) != 0) return false;
+
+  std::map<std::string, NodeHandle> nodes;
+  for (Element const& e : elements()) {
+    if (!e.written) continue;
+    NodeHandle node;
+    node.ref = lastSegmentElement(dom, e.path);
+    if (!node.ref) return false;
+    // Arrays of records: record by record, each with its members in order.
+    int repeat = 1;
+    for (const MainSettingsMember* m : e.members) repeat = m->repeat > repeat ? m->repeat : repeat;
+    for (int r = 0; r < repeat; ++r)
+      for (const MainSettingsMember* m : e.members) {
+        if (!(m->io & QVS_IO_WRITE) || r >= m->repeat) continue;
+        if (const MainSettingsMember* rows = rowsOf(e, *m)) {
+          writeWithRows(node.ref, *m, *rows, r);
+        } else if (!isRowsOfAList(e, *m)) {
+          writeMember(node.ref, *m, r);
+        }
+      }
+    std::string path = e.path;
+    size_t slash = path.rfind('/');
+    XmlNodeRef parent = root.ref;
+    if (slash != std::string::npos) {
+      auto found = nodes.find(path.substr(0, slash));
+      if (found == nodes.end()) return false;
+      parent = found->second.ref;
+    }
+    if (mdlXMLDomElement_appendChild(parent, node.ref) != 0) return false;
+    nodes.emplace(path, std::move(node));
+  }
+  return true;
+}
+
+// ---- reading ----
+
+bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
+  int index = m.repeat > 1 ? record : -1;
+  unsigned char* at = memberAt(m, record);
+  switch (m.kind) {
+    case MAINSETTINGS_KIND_TEXT: {
+      int limit = m.readLimit < m.count ? m.readLimit : m.count;
+      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_CharString, m.xmlName, index, at, limit);
+    }
+    case MAINSETTINGS_KIND_WTEXT:
+      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_WideString, m.xmlName, index, at, m.count);
+    case MAINSETTINGS_KIND_INT: return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, index, at, 0);
+    case MAINSETTINGS_KIND_UINT:
+      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_UInt32, m.xmlName, index, at, 0);
+    case MAINSETTINGS_KIND_DOUBLE:
+      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Double, m.xmlName, index, at, 0);
+    case MAINSETTINGS_KIND_INT64:
+      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int64, m.xmlName, index, at, 0);
+    case MAINSETTINGS_KIND_BYTE: return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Bool, m.xmlName, index, at, 0);
+    case MAINSETTINGS_KIND_SHORT: {
+      int32_t wide = 0;
+      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, index, &wide, 0)) return false;
+      int16_t low = int16_t(uint16_t(uint32_t(wide) & 0xFFFFu));
+      memcpy(at, &low, 2);
+      return true;
+    }
+    case MAINSETTINGS_KIND_POINT:
+    case MAINSETTINGS_KIND_PAIR: {
+      char16_t text[kPointTextChars + 1] = {};
+      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_WideString, m.xmlName, index, text, kPointTextChars))
+        return false;
+      if (m.kind == MAINSETTINGS_KIND_POINT) {
+        DPoint3d p;
+        settingsXml_parsePoint3d(&p, text);
+        memcpy(at, &p, sizeof p);
+      } else {
+        MainSettingsPair p = settingsXml_parseIntPair(text);
+        memcpy(at, &p, sizeof p);
+      }
+      return true;
+    }
+    case MAINSETTINGS_KIND_INTS:
+    case MAINSETTINGS_KIND_INTS32: {
+      auto* v = reinterpret_cast<int32_t*>(at);
+      if (m.io & QVS_IO_FIRST) return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, -1, v, 0);
+      bool all = true;
+      for (int i = 0; i < m.count; ++i) {
+        std::string name = m.kind == MAINSETTINGS_KIND_INTS
+                               ? indexedName(m.xmlName, i)
+                               : indexedName(indexedName(m.xmlName, i / 32).c_str(), i % 32);
+        all = settingsXml_getTypedAttribute(node, XMLVALUE_Int32, name.c_str(), v + i, 0) && all;
+      }
+      return all;
+    }
+    case MAINSETTINGS_KIND_PTEXT: {
+      // Appended to the heap text of earlier entries (the record owns it, malloc family).
+      char buffer[kPreviousEntriesBytes] = {};
+      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_CharString, m.xmlName, index, buffer,
+                                                m.readLimit + 1))
+        return false;
+      size_t add = strlen(buffer);
+      if (add == 0) return true;
+      char* text = nullptr;
+      memcpy(&text, at, sizeof text);
+      size_t have = text ? strlen(text) : 0;
+      char* grown = static_cast<char*>(realloc(text, have + add + 1));
+      if (!grown) return false;
+      memcpy(grown + have, buffer, add + 1);
+      memcpy(at, &grown, sizeof grown);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool autoLoginAllowed() {
+  bool value = false;
+  bool allowed = qvConfig_getBoolean(T::kAutoLoginVariable, &value) == 0 && value;
+  gSettings.runtime.bAutoLoginUserDefined = allowed ? 1 : 0;
+  return allowed;
+}
+
+bool readValues(XmlDomRef dom) {
+  bool last = false;
+  bool allowAutoLogin = autoLoginAllowed();
+  for (Element const& e : elements()) {
+    last = false;
+    std::u16string xpath = std::u16string(T::kRootPath) + u"/" + widen(e.path);
+    NodeHandle node;
+    if (mdlXMLDom_selectSingleNode(&node.ref, dom, xpath.c_str()) != 0) continue;
+    for (const MainSettingsMember* m : e.members) {
+      if (!(m->io & QVS_IO_READ)) continue;
+      if ((m->io & QVS_IO_AUTO) && !allowAutoLogin) continue;
+      for (int r = 0; r < m->repeat; ++r) last = readMember(node.ref, *m, r);
+    }
+  }
+  if (gSettings.dialog.draft.chooseCell.iUserCellSize < 32) gSettings.dialog.draft.chooseCell.iUserCellSize = 32;
+  return last;
+}
+
+void warn(WCharCP text) { qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, text, MessageBoxIconType_Warning); }
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int settingsXml_rootCrc(XmlDomRef dom, uint32_t* crc) {
+  if (!dom || !crc) return kFail;
+  return rt::guarded(kFail, [&]() -> int {
+    NodeHandle root;
+    if (mdlXMLDom_selectSingleNode(&root.ref, dom, T::kRootPath) != 0) return kFail;
+    std::vector<char16_t> buffer(SETTINGSXML_CRC_CHARS);
+    int length = SETTINGSXML_CRC_CHARS;
+    if (mdlXMLDomNode_getXmlText(root.ref, buffer.data(), &length) != 0) return kFail;
+    // Two bytes per UTF-16 unit in memory order: UTF-16LE on the platforms the product runs on.
+    *crc = qvMath_calcCRC32(0, buffer.data(), uint64_t(length) * sizeof(char16_t));
+    return 0;
+  });
+}
+
+QV_EXPORT int main_locateSettingsXmlFile(WCharP path) {
+  if (!path) return kFail;
+  return rt::guarded(kFail, [&]() -> int {
+    if (qvConfig_getString(T::kClientDirVariable, nullptr, 0) != 0) return kFail;
+    std::u16string folder = T::kDefaultFolder;
+    char16_t platform[256] = {};
+    if (qvConfig_getString(T::kPlatformVariable, platform, 255) == 0) {
+      std::u16string addition = u"/" + std::u16string(platform) + u"/";
+      if (gSettings.runtime.cWorkspaceName[0]) addition += std::u16string(gSettings.runtime.cWorkspaceName) + u"/";
+      if (addition.size() > 63) addition.resize(63);
+      folder += addition;
+      if (folder.size() > 511) folder.resize(511);
+    }
+    char16_t expanded[257] = {};
+    if (qvConfig_getExpandedWithDefaultExt(expanded, T::kSettingsDirVariable, folder.c_str(), nullptr,
+                                           ConfigurationVariableLevel::User, false, false, false, 256, false,
+                                           true) != 0)
+      return kFail;
+    if (qvFile_ensurePathExists(expanded, true) != 0) return kFail;
+    char16_t full[1024] = {};
+    qvFile_buildName(full, nullptr, expanded, T::kFileName, nullptr);
+    if (!full[0]) return kFail;
+    size_t n = 0;
+    for (; full[n] && n < 255; ++n) path[n] = full[n];
+    path[n] = 0;
+    return 0;
+  });
+}
+
+QV_EXPORT bool main_writeSettingsXml(WCharCP path) {
+  if (!path || !path[0]) return false;
+  return rt::guarded(false, [&]() -> bool {
+    DomHandle dom;
+    if (mdlXMLDom_createWithParameters(&dom.ref, 0) != 0) return false;
+    if (!buildDocument(dom.ref)) return false;
+    uint32_t crc = 0;
+    if (settingsXml_rootCrc(dom.ref, &crc) != 0) return false;
+    NodeHandle root, check;
+    if (mdlXMLDom_getRootNode(&root.ref, dom.ref) != 0) return false;
+    if (mdlXMLDom_createElement(&check.ref, dom.ref, T::kCrcElement) != 0) return false;
+    char text[16];
+    snprintf(text, sizeof text, "%" PRIu32, crc);
+    if (qvXMLDomElement_addAttribute(check.ref, XMLVALUE_CharString, T::kCrcAttribute, text) != 0) return false;
+    if (mdlXMLDomElement_appendChild(root.ref, check.ref) != 0) return false;
+    // One save through a temporary file renamed into place; its failure is the caller's to report.
+    return mdlXMLDom_save(dom.ref, XMLDOM_TARGET_File, path, nullptr, nullptr, T::kEncoding, true, true, true) == 0;
+  });
+}
+
+QV_EXPORT bool main_readSettingsXml(WCharCP path) {
+  if (!path || !path[0]) return false;
+  return rt::guarded(false, [&]() -> bool {
+    DomHandle dom;
+    if (mdlXMLDom_createWithParameters(&dom.ref, 0) != 0) return false;
+    if (mdlXMLDom_load(dom.ref, XMLDOM_SOURCE_File, path) != 0) return false;
+    NodeHandle check;
+    if (mdlXMLDom_selectSingleNode(&check.ref, dom.ref, T::kCrcPath) != 0) {
+      warn(T::kMissingCrc);
+    } else {
+      char text[64] = {};
+      bool haveCrc = settingsXml_getTypedAttribute(check.ref, XMLVALUE_CharString, T::kCrcAttribute, text, 64);
+      char* end = nullptr;
+      unsigned long long stored = haveCrc ? strtoull(text, &end, 0) : 0;
+      haveCrc = haveCrc && text[0] && end && *end == 0 && stored <= 0xFFFFFFFFull;
+      uint32_t crc = 0;
+      bool same = haveCrc && mdlXMLDom_removeChild(dom.ref, check.ref) == 0 &&
+                  settingsXml_rootCrc(dom.ref, &crc) == 0 && crc == uint32_t(stored);
+      if (!same) {
+        warn(T::kCrcMismatch);
+        return false;
+      }
+    }
+    return readValues(dom.ref);
+  });
+}
+
+QV_EXPORT bool settingsXml_getTypedAttribute(XmlNodeRef node, int type, const char* name, void* destination,
+                                             int size) {
+  if (!node || !name || !destination) return false;
+  if (size <= 0) {
+    switch (type) {
+      case XMLVALUE_Int32:
+      case XMLVALUE_UInt32: size = 4; break;
+      case XMLVALUE_Double:
+      case XMLVALUE_Int64:
+      case XMLVALUE_UInt64: size = 8; break;
+      case XMLVALUE_Bool: size = 1; break;
+      case XMLVALUE_Bytes20: size = 20; break;
+      default: return false;
+    }
+  }
+  return rt::guarded(false, [&]() -> bool {
+    return mdlXMLDomElement_getAttributeExt(node, widen(name).c_str(), type, destination, size, true) == 0;
+  });
+}
+
+QV_EXPORT bool settingsXml_getIndexedTypedAttribute(XmlNodeRef node, int type, const char* name, int index,
+                                                    void* destination, int size) {
+  if (!node || !name || !destination) return false;
+  return settingsXml_getTypedAttribute(node, type, indexedName(name, index).c_str(), destination, size);
+}
+
+QV_EXPORT int settingsXml_addIndexedAttribute(XmlNodeRef element, int type, const char* name, int index,
+                                              const void* value) {
+  if (!element || !name || !value) return kFail;
+  return qvXMLDomElement_addAttribute(element, type, indexedName(name, index).c_str(), value);
+}
+
+QV_EXPORT WCharCP settingsXml_formatIntPair(MainSettingsPair pair) {
+  static char16_t buffer[32];
+  char text[32];
+  snprintf(text, sizeof text, "%d,%d", pair.x, pair.y);
+  std::u16string w = widen(text);
+  memcpy(buffer, w.c_str(), (w.size() + 1) * sizeof(char16_t));
+  return buffer;
+}
+
+QV_EXPORT WCharCP settingsXml_formatPoint3d(DPoint3d const* point) {
+  static char16_t buffer[1100];
+  if (!point) return u"";
+  char text[1100];
+  snprintf(text, sizeof text, "%f,%f,%f", point->x, point->y, point->z);
+  std::u16string w = widen(text);
+  memcpy(buffer, w.c_str(), (w.size() + 1) * sizeof(char16_t));
+  return buffer;
+}
+
+QV_EXPORT MainSettingsPair settingsXml_parseIntPair(WCharCP text) {
+  MainSettingsPair pair{0, 0};
+  if (!text || !text[0]) return pair;
+  std::string s = narrow(text);
+  size_t comma = s.find(',');
+  pair.x = int32_t(strtol(s.substr(0, comma).c_str(), nullptr, 10));
+  if (comma != std::string::npos) pair.y = int32_t(strtol(s.c_str() + comma + 1, nullptr, 10));
+  return pair;
+}
+
+QV_EXPORT DPoint3d* settingsXml_parsePoint3d(DPoint3d* point, WCharCP text) {
+  if (!point) return nullptr;
+  *point = DPoint3d{0, 0, 0};
+  if (!text || !text[0]) return point;
+  std::string s = narrow(text);
+  double* out[3] = {&point->x, &point->y, &point->z};
+  size_t start = 0;
+  for (double* v : out) {
+    if (start > s.size()) break;
+    size_t comma = s.find(',', start);
+    *v = strtod(s.substr(start, comma - start).c_str(), nullptr);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return point;
+}
+
+}  // extern "C"

@@ -1,0 +1,437 @@
+// PrefConfig: the variable stores and the configuration file (see PrefConfig.h for the file
+// form and the save protocol).
+#include "PrefConfig.h"
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "PrefApp.h"
+#include "PrefTexts.h"
+#include "PrefUi.h"
+#include "platform/rt_convert.h"
+#include "qvString/qvStringToken.h"
+
+namespace {
+
+constexpr const char16_t* kHeaderTemplate =
+    u"#\n# Quorvex Administration Configuration File.\n#\n"
+    u"# NOTE: This is a standard MicroStation configuration file read in at the\n"
+    u"#       application level. Variables can be copied from here into the User\n"
+    u"#       or Project configuration file to override them at various workspace\n"
+    u"#       levels. See the Quorvex Administrator's Guide for more\n"
+    u"#       information. Note also that commenting out a variable by preceding\n"
+    u"#       it with a '#' symbol will require a restart of MicroStation to\n"
+    u"#       purge it from memory.\n#\n"
+    u"# This file was last saved on %DATE% by user %USER% on machine '%COMPUTERNAME%'\n#";
+constexpr const char16_t* kConfigFilter = u"Config File (*.cfg)|*.cfg||";
+constexpr size_t kErrorTextMax = 255;
+constexpr size_t kCommentWidth = 100;
+
+// A quoted value reads back whole only when it holds no quote and no "#" after its first
+// character (the reader removes quotes and cuts a quoted value at "#"); other string values are
+// written without quotes, which keeps them whole.
+bool quotedReadsBack(const std::u16string& value) {
+  return value.find(u'"') == std::u16string::npos &&
+         (value.size() < 2 || value.find(u'#', 1) == std::u16string::npos);
+}
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isSpace(char16_t c) { return isBlank(c) || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
+
+std::string osPath(const std::u16string& path) { return rt::osPath(path); }
+
+std::u16string systemError(int error) {
+  std::u16string text = rt::fromUtf8(std::strerror(error));
+  if (text.size() > kErrorTextMax) text.resize(kErrorTextMax);
+  return text;
+}
+
+void replaceAll(std::u16string& text, const std::u16string& what, const std::u16string& with) {
+  for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+void warn(const std::u16string& caption, const std::u16string& text) {
+  pref::ui().messageBox(caption, text, pref::MB_OK, pref::MB_ICONWARNING);
+}
+
+// Moves from to to without ever replacing a file at to.
+int moveNoReplace(const std::u16string& from, const std::u16string& to) {
+  const std::string a = osPath(from), b = osPath(to);
+  if (::link(a.c_str(), b.c_str()) != 0) return errno;
+  if (::unlink(a.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(b.c_str());
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
+namespace pref {
+
+bool fileExists(const std::u16string& path) {
+  struct stat st{};
+  return !path.empty() && ::stat(osPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::u16string trim(const std::u16string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && isSpace(text[b])) ++b;
+  while (e > b && isSpace(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+int inferType(const std::u16string& value) {
+  size_t i = value.empty() || value[0] != u'-' ? 0 : 1;
+  if (i >= value.size()) return VARTYPE_STRING;
+  bool dot = false;
+  for (; i < value.size(); ++i) {
+    if (value[i] == u'.')
+      dot = true;
+    else if (value[i] < u'0' || value[i] > u'9')
+      return VARTYPE_STRING;
+  }
+  return dot ? VARTYPE_REAL : VARTYPE_INTEGER;
+}
+
+std::u16string commentBlock(const std::u16string& description) {
+  std::u16string text = description;
+  size_t lineStart = 0;
+  size_t lastBlank = std::u16string::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') {
+      lineStart = i + 1;
+      lastBlank = std::u16string::npos;
+      continue;
+    }
+    if (text[i] == u' ') lastBlank = i;
+    // A line reaching its 101st character breaks at its last blank; a line without one runs on.
+    if (i - lineStart + 1 > kCommentWidth && lastBlank != std::u16string::npos && lastBlank >= lineStart) {
+      text[lastBlank] = u'\n';
+      lineStart = lastBlank + 1;
+      lastBlank = std::u16string::npos;
+    }
+  }
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == u'\r') continue;
+    if (c == u'\n')
+      out += u"\n# ";
+    else
+      out += c;
+  }
+  return u"\n#\n# " + out + u"\n#\n";
+}
+
+std::u16string headerText(const std::u16string& date, const std::u16string& user, const std::u16string& machine) {
+  std::u16string header = kHeaderTemplate;
+  replaceAll(header, u"%DATE%", date);
+  replaceAll(header, u"%USER%", user);
+  replaceAll(header, u"%COMPUTERNAME%", machine);
+  return header;
+}
+
+}  // namespace pref
+
+// --- CTextFileEx -----------------------------------------------------------------------------
+
+CTextFileEx::CTextFileEx(std::u16string extension, std::u16string lineEnd)
+    : m_extension(std::move(extension)), m_lineEnd(std::move(lineEnd)) {}
+
+bool CTextFileEx::PromptForPath(bool bSave, std::u16string& path) {
+  pref::FileRequest request;
+  request.filter = kConfigFilter;
+  request.defaultExt = m_extension;
+  request.save = bSave;
+  request.mustExist = true;
+  const std::u16string chosen = pref::ui().chooseFile(request);
+  if (chosen.empty()) return false;
+  path = chosen;
+  return true;
+}
+
+bool CTextFileEx::ReadLines(std::u16string& path, std::vector<std::u16string>& lines) {
+  m_strLastError.clear();
+  if (path.empty() && !PromptForPath(false, path)) return false;
+  errno = 0;
+  std::ifstream in(osPath(path), std::ios::binary);
+  if (!in) {
+    m_strLastError = systemError(errno ? errno : ENOENT);
+    pref::ui().messageBox(u"", m_strLastError, pref::MB_OK, pref::MB_ICONWARNING);
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  lines.clear();
+  std::u16string line;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\n') {
+      if (!line.empty() && line.back() == u'\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char16_t>(b);  // ISO 8859-1: the byte is the character
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return true;
+}
+
+bool CTextFileEx::WriteLines(std::u16string& path, const std::vector<std::u16string>& lines) {
+  m_strLastError.clear();
+  if (path.empty() && !PromptForPath(true, path)) return false;
+  std::string bytes;
+  for (const std::u16string& element : lines) {
+    for (const char16_t c : element + m_lineEnd) {
+      if (c > 0xFF) {
+        // Refused before the file is touched: the 8-bit form cannot hold the character.
+        char code[8];
+        std::snprintf(code, sizeof code, "%04X", unsigned(c));
+        m_strLastError = u"The configuration file cannot hold the character U+" + rt::fromUtf8(code) +
+                         u" (only ISO 8859-1 characters can be written).";
+        return false;
+      }
+      if (c == u'\n') bytes += '\r';  // text mode: every line feed is written as CR LF
+      bytes += static_cast<char>(c);
+    }
+  }
+  errno = 0;
+  std::FILE* file = std::fopen(osPath(path).c_str(), "wb");
+  if (!file) {
+    m_strLastError = systemError(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int error = errno;
+  if (std::fclose(file) != 0 || !written) {
+    m_strLastError = systemError(error ? error : EIO);
+    return false;
+  }
+  return true;
+}
+
+// --- CPreferencesConfig ----------------------------------------------------------------------
+
+CPreferencesConfig::CPreferencesConfig() = default;
+CPreferencesConfig::~CPreferencesConfig() { delete m_textFile; }
+
+CTextFileEx* CPreferencesConfig::EnsureTextFile() {
+  if (!m_textFile) m_textFile = new CTextFileEx(u"cfg", u"\n");
+  return m_textFile;
+}
+
+std::u16string CPreferencesConfig::GetVariable(const std::u16string& name, int nStore) const {
+  const ConfigStore& s = Store(nStore);
+  const auto it = s.find(name);
+  return it == s.end() ? std::u16string() : it->second.value;
+}
+
+bool CPreferencesConfig::GetVariableBool(const std::u16string& name, int nStore) const {
+  return GetVariable(name, nStore) == u"1";
+}
+
+bool CPreferencesConfig::GetVariableEntry(const std::u16string& name, ConfigVariable& entry, int nStore) const {
+  const ConfigStore& s = Store(nStore);
+  const auto it = s.find(name);
+  if (it == s.end()) return false;
+  entry = it->second;
+  return true;
+}
+
+bool CPreferencesConfig::HasVariable(const std::u16string& name, int nStore) const {
+  return Store(nStore).count(name) != 0;
+}
+
+void CPreferencesConfig::SetVariable(const std::u16string& name, const std::u16string& value, int nType,
+                                     const std::u16string& comment, int nStore) {
+  ConfigStore& s = store(nStore);
+  auto it = s.find(name);
+  bool changed = true;
+  if (it == s.end()) {
+    s.emplace(name, ConfigVariable{value, comment, nType, false});
+  } else {
+    changed = it->second.value != value;
+    it->second.value = value;
+    it->second.type = nType;
+    it->second.unquoted = false;  // the type the caller gives decides the quoting again
+  }
+  if (nStore == STORE_CURRENT && changed) m_bModified = true;
+}
+
+std::u16string CPreferencesConfig::DescriptionOf(const void* control) const {
+  return theApp().m_toolTips.GetToolDescription(control);
+}
+
+std::u16string CPreferencesConfig::GetHelpComment(const void* control) const {
+  if (!control) return {};
+  return pref::commentBlock(DescriptionOf(control));
+}
+
+std::u16string CPreferencesConfig::GetBackupPath() const {
+  const size_t sep = m_strCurrentPath.find_last_of(u"\\/");
+  const size_t nameStart = sep == std::u16string::npos ? 0 : sep + 1;
+  const size_t dot = m_strCurrentPath.rfind(u'.');
+  if (dot == std::u16string::npos || dot < nameStart) return m_strCurrentPath + u".bak";
+  return m_strCurrentPath.substr(0, dot + 1) + u"bak";
+}
+
+bool CPreferencesConfig::ReadConfigFile(int nStore) {
+  std::u16string path = nStore == STORE_DEFAULT ? m_strDefaultPath : m_strCurrentPath;
+  if (!pref::fileExists(path)) return false;
+  std::vector<std::u16string> lines;
+  if (!EnsureTextFile()->ReadLines(path, lines)) return false;
+  if (lines.empty()) return true;
+  store(nStore).clear();
+  if (nStore == STORE_CURRENT) m_bModified = false;
+
+  std::u16string pending;
+  bool header = true;
+  for (const std::u16string& raw : lines) {
+    const std::u16string line = pref::trim(raw);
+    if (line.empty() || line[0] == u'#') {
+      if (header && line.empty()) {
+        header = false;
+        pending.clear();
+      }
+      pending += line + u"\n";
+      continue;
+    }
+    if (line[0] == u'%') continue;  // directives are neither stored nor carried
+    header = false;
+
+    // name, operator, then the value after the one blank or tab that ends the operator
+    size_t i = 0;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+    const std::u16string name = line.substr(0, i);
+    while (i < line.size() && isBlank(line[i])) ++i;
+    const size_t opStart = i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+    const std::u16string op = line.substr(opStart, i - opStart);
+    if (i < line.size()) ++i;
+    std::u16string value = line.substr(i);
+
+    bool quoted = false;
+    if (!value.empty() && value.front() == u'"' && value.back() == u'"') {
+      quoted = true;
+      std::u16string bare;
+      for (char16_t c : value)
+        if (c != u'"') bare += c;
+      const size_t hash = bare.find(u'#');
+      if (hash != std::u16string::npos && hash > 0) bare.resize(hash);
+      value = bare;
+    }
+
+    const ConfigStore& s = Store(nStore);
+    const auto old = s.find(name);
+    const bool exists = old != s.end();
+    if (op.find(u'=') != std::u16string::npos) {
+    } else if (op.find(u'>') != std::u16string::npos) {
+      if (exists) value = old->second.value + u";" + value;
+    } else if (op.find(u'<') != std::u16string::npos) {
+      if (exists) value = value + u";" + old->second.value;
+    } else if (op.find(u'+') != std::u16string::npos) {
+      if (exists) value = old->second.value + value;
+    } else if (op.find(u':') != std::u16string::npos) {
+      if (exists) value = old->second.value;
+    } else {
+      continue;  // no operator: ignored, the pending comment waits for the next variable
+    }
+    const int type = pref::inferType(value);
+    SetVariable(name, value, type, pending, nStore);
+    store(nStore)[name].unquoted = !quoted && type == VARTYPE_STRING;
+    pending.clear();
+  }
+  return true;
+}
+
+std::u16string CPreferencesConfig::MakeHeader() {
+  CPreferencesApp& app = theApp();
+  return pref::headerText(app.GetDateString(), app.GetUserNameString(), app.GetComputerNameString());
+}
+
+bool CPreferencesConfig::WriteConfigFile() {
+  m_strHeader = MakeHeader();
+  std::vector<std::u16string> out{m_strHeader};
+  bool first = true;
+  for (const auto& [name, var] : m_current) {
+    std::u16string written = var.value;
+    if (var.type == VARTYPE_STRING && !var.unquoted && quotedReadsBack(var.value)) written = u"\"" + var.value + u"\"";
+    std::u16string comment = var.comment;
+    if (comment.empty()) {
+      const auto def = m_default.find(name);
+      if (def != m_default.end()) comment = def->second.comment;
+    }
+    // The first variable is set off from the header by an empty line, which ends the header
+    // when the file is read again; otherwise the header would become its comment and grow
+    // with every save.
+    if (first && (comment.empty() || comment[0] != u'\n')) comment = u"\n" + comment;
+    if (!written.empty() && written.find(u';') != std::u16string::npos) {
+      size_t b = 0, e = written.size();
+      while (b < e && written[b] == u'"') ++b;
+      while (e > b && written[e - 1] == u'"') --e;
+      const std::u16string list = written.substr(b, e - b);
+      std::vector<char16_t> field(list.size() + 1);
+      bool firstField = true;
+      for (const char16_t* p = list.c_str();;) {
+        const size_t used = qvStringToken_getCSV(field.data(), p, u" ", u" ", nullptr, u";", nullptr, u"\"", list.size());
+        if (used == 0) break;
+        p += used;
+        const std::u16string f = field.data();
+        if (f.empty()) continue;
+        out.push_back(firstField ? comment + name + u" = " + f : name + u" > " + f);
+        firstField = false;
+      }
+      if (!firstField) first = false;
+      continue;
+    }
+    out.push_back(comment + name + u" = " + written);
+    first = false;
+  }
+  return EnsureTextFile()->WriteLines(m_strCurrentPath, out);
+}
+
+bool CPreferencesConfig::SaveConfigFile() {
+  if (!m_textFile) return false;
+  const std::u16string caption = pref::text(5000);
+  if (m_strCurrentPath.empty()) {
+    warn(caption, pref::text(5030));
+    return false;
+  }
+  if (!pref::fileExists(m_strCurrentPath)) return WriteConfigFile();
+
+  // A backup name no file holds: an earlier backup is never replaced, deleted or restored.
+  std::u16string backup;
+  int error = 0;
+  const std::u16string base = GetBackupPath();
+  for (int n = 0; n < 100; ++n) {
+    const std::u16string candidate = n == 0 ? base : base + u"." + rt::fromUtf8(std::to_string(n));
+    error = moveNoReplace(m_strCurrentPath, candidate);
+    if (error == 0) {
+      backup = candidate;
+      break;
+    }
+    if (error != EEXIST) break;
+  }
+  if (backup.empty()) warn(caption, pref::text(2068) + u"\n" + systemError(error));
+
+  const bool written = WriteConfigFile();
+  if (backup.empty()) return written;
+  if (written) {
+    if (::unlink(osPath(backup).c_str()) != 0) {
+      warn(caption, systemError(errno));
+      return false;
+    }
+    return true;
+  }
+  if (std::rename(osPath(backup).c_str(), osPath(m_strCurrentPath).c_str()) != 0)
+    warn(caption, systemError(errno));
+  return false;
+}

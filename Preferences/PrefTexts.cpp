@@ -1,0 +1,28 @@
+// PrefTexts: the lookup of the program's string table (PrefTexts.h).
+#include "PrefTexts.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rt_format.h"
+
+namespace pref {
+
+const std::u16string& text(unsigned id) {
+  static const std::unordered_map<unsigned, std::u16string> table = {
+#define PREF_TEXT_ROW(id, value) {id, value},
+      PREF_TEXTS(PREF_TEXT_ROW)
+#undef PREF_TEXT_ROW
+  };
+  static const std::u16string empty;
+  const auto it = table.find(id);
+  return it == table.end() ? empty : it->second;
+}
+
+std::u16string formatInt(const std::u16string& format, int value) {
+  std::vector<char16_t> out(format.size() + 32);
+  if (rt_swprintf(out.data(), out.size(), format.c_str(), value) < 0) return format;
+  return out.data();
+}
+
+}  // namespace pref

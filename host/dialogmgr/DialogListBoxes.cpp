@@ -1,0 +1,223 @@
+// The dialog manager's list-box calls: models and string lists, columns, rows, selection, cells and
+// editing.
+#include "host/dialogmgr/DialogMgr.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/dialog/DialogHost.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgrCalls.h"
+#include "host/dialogmgr/DialogMgrInternal.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+
+using namespace dlgmgr;
+
+extern "C" {
+
+int mdlDialog_listBoxSetListModelP(RawItemHdr* raw, ListModelP model, int nColumns) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->ownsModel && it->model && it->model != model) mdlListModel_destroy(it->model, true);
+    it->ownsModel = false;
+    it->model = model;
+    it->nColumns = nColumns > 0 ? nColumns : (model ? mdlListModel_getColumnCount(model) : 1);
+    if (it->columns.size() < static_cast<size_t>(it->nColumns)) it->columns.resize(static_cast<size_t>(it->nColumns));
+    it->selected.clear();
+    it->topRow = 0;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_listBoxAdoptListModelP(RawItemHdr* raw, ListModelP model, int nColumns) {
+  int status = mdlDialog_listBoxSetListModelP(raw, model, nColumns);
+  if (status == 0) itemOf(raw)->ownsModel = model != nullptr;
+  return status;
+}
+
+bool dialogMgr_listBoxOwnsListModel(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox && it->ownsModel && it->model;
+}
+
+int mdlDialog_listBoxSetStrListP(RawItemHdr* raw, StringListP list, int nColumns) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->strList && it->strList != list) mdlStringList_destroy(it->strList);
+    if (it->ownsModel && it->model) mdlListModel_destroy(it->model, true);
+    it->ownsModel = false;
+    it->model = nullptr;   // the string list holds the rows now
+    it->strList = list;
+    it->nColumns = nColumns > 0 ? nColumns : 1;
+    if (it->columns.size() < static_cast<size_t>(it->nColumns)) it->columns.resize(static_cast<size_t>(it->nColumns));
+    it->selected.clear();
+    it->topRow = 0;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+StringListP mdlDialog_listBoxGetStrListP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox ? it->strList : nullptr;
+}
+
+ListModelP mdlDialog_listBoxGetListModelP(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox ? it->model : nullptr;
+}
+
+int mdlDialog_listBoxGetNColumns(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_ListBox ? it->nColumns : 0;
+}
+
+int mdlDialog_listBoxSetInfo(RawItemHdr* raw, UInt32 attributes, BoolInt) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  it->listAttributes = attributes;
+  return 0;
+}
+
+UInt32 mdlDialog_listBoxGetInfo(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->listAttributes : 0;
+}
+
+int mdlDialog_listBoxSetColInfo(RawItemHdr* raw, int column, int width, WCharCP heading, int maxLength) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox || column < 0 || column >= std::max(1, it->nColumns)) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->columns.size() <= static_cast<size_t>(column)) it->columns.resize(static_cast<size_t>(column) + 1);
+    Column& c = it->columns[static_cast<size_t>(column)];
+    c.width = width;
+    if (heading) c.heading = heading;
+    c.maxLength = maxLength;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_listBoxInsertColumn(RawItemHdr* raw, int column, int width, WCharCP heading, int maxLength) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox || column < 0 || column > it->nColumns) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    it->columns.resize(static_cast<size_t>(it->nColumns));
+    Column c;
+    c.width = width;
+    if (heading) c.heading = heading;
+    c.maxLength = maxLength;
+    it->columns.insert(it->columns.begin() + column, c);
+    ++it->nColumns;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_listBoxGetColWidth(RawItemHdr* raw, int column) {
+  Item* it = itemOf(raw);
+  if (!it || column < 0 || static_cast<size_t>(column) >= it->columns.size()) return 0;
+  return it->columns[static_cast<size_t>(column)].width;
+}
+
+int mdlDialog_listBoxSetVisibleRows(RawItemHdr* raw, int rows) {
+  Item* it = itemOf(raw);
+  if (!it || rows < 1) return DIALOGMGR_ERROR;
+  it->visibleRows = rows;
+  return 0;
+}
+
+int mdlDialog_listBoxGetVisibleRows(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->visibleRows : 0;
+}
+
+int mdlDialog_listBoxNRowsChanged(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  ++it->rowsChanged;
+  int rows = listRows(it);
+  for (auto s = it->selected.begin(); s != it->selected.end();)
+    s = s->first >= rows ? it->selected.erase(s) : std::next(s);
+  if (it->topRow >= rows) it->topRow = std::max(0, rows - 1);
+  return 0;
+}
+
+int mdlDialog_listBoxSelectCells(RawItemHdr* raw, int startRow, int endRow, int startCol, int endCol, BoolInt select,
+                                 BoolInt) {
+  Item* it = itemOf(raw);
+  return guarded([&] {
+    return forCells(it, startRow, endRow, startCol, endCol, [&](int r, int c) {
+      if (select)
+        it->selected.insert({r, c});
+      else
+        it->selected.erase({r, c});
+    });
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_listBoxEnableCells(RawItemHdr* raw, int startRow, int endRow, int startCol, int endCol, BoolInt enable,
+                                 BoolInt) {
+  Item* it = itemOf(raw);
+  return forCells(it, startRow, endRow, startCol, endCol, [&](int r, int c) {
+    if (!it->model) return;   // string-list members carry no status
+    ListCellP cell = mdlListModel_getCellAtIndexes(it->model, r, c);
+    UInt32 st = mdlListCell_getStatus(cell);
+    mdlListCell_setStatus(cell, enable ? (st & ~LISTSTATUS_Disabled) : (st | LISTSTATUS_Disabled));
+  });
+}
+
+int mdlDialog_listBoxGetNextSelection(BoolInt* found, int* row, int* col, RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || !found || !row || !col) return DIALOGMGR_ERROR;
+  auto next = *row < 0 ? it->selected.begin() : it->selected.upper_bound({*row, *col});
+  *found = next != it->selected.end();
+  if (*found) {
+    *row = next->first;
+    *col = next->second;
+  }
+  return 0;
+}
+
+int mdlDialog_listBoxGetSelections(int* count, Point2d** cells, RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || !count || !cells) return DIALOGMGR_ERROR;
+  *count = static_cast<int>(it->selected.size());
+  *cells = nullptr;
+  if (it->selected.empty()) return 0;
+  auto* out = static_cast<Point2d*>(dlmSystem_mdlMalloc(it->selected.size() * sizeof(Point2d)));
+  if (!out) return DIALOGMGR_ERROR;
+  size_t k = 0;
+  for (auto& [r, c] : it->selected) out[k++] = Point2d{c, r};
+  *cells = out;
+  return 0;
+}
+
+int mdlDialog_listBoxSetTopRow(RawItemHdr* raw, int row) {
+  Item* it = itemOf(raw);
+  if (!it || row < 0 || (row > 0 && row >= listRows(it))) return DIALOGMGR_ERROR;
+  it->topRow = row;
+  return 0;
+}
+
+int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it) return DIALOGMGR_ERROR;
+  int rows = listRows(it);
+  if (firstRow) *firstRow = rows ? it->topRow : -1;
+  if (lastRow) *lastRow = rows ? std::min(rows, it->topRow + it->visibleRows) - 1 : -1;
+  return 0;
+}
+
+ListCellP mdlDialog_listBoxGetEditCell(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->editCell : nullptr;
+}
+
+int dialogMgr_listBoxRowsChangedCount(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->rowsChanged : 0;
+}
+
+}  // extern "C"

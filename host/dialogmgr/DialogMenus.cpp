@@ -1,0 +1,130 @@
+// The dialog manager's menu calls: menus of a menu bar and the entries of a pull-down menu.
+#include "host/dialogmgr/DialogMgr.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/dialog/DialogHost.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgrCalls.h"
+#include "host/dialogmgr/DialogMgrInternal.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+
+using namespace dlgmgr;
+
+extern "C" {
+
+PulldownMenuP mdlDialog_menuBarFindMenu(DialogItem* menuBar, UInt32 menuType, int menuId) {
+  Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+  if (!bar || bar->di.type != RTYPE_MenuBar) return nullptr;
+  Item* m = findItem(bar->children, menuType, menuId, 0);
+  return m ? asMenu(m) : nullptr;
+}
+
+int mdlDialog_menuBarMenuSetEnabled(DialogItem* menuBar, PulldownMenuP menu, BoolInt enabled) {
+  Item* m = menuOf(menu);
+  if (!menuBar || !m) return DIALOGMGR_ERROR;
+  m->menuEnabled = enabled != 0;
+  return 0;
+}
+
+int mdlDialog_menuBarFindItem(PulldownMenuP* menu, int* entryIndex, DialogItem* menuBar, UInt32 menuType, int menuId,
+                              int searchValue) {
+  PulldownMenuP found = mdlDialog_menuBarFindMenu(menuBar, menuType, menuId);
+  Item* m = menuOf(found);
+  if (!m) return DIALOGMGR_ERROR;
+  for (size_t k = 0; k < m->entries.size(); ++k) {
+    if (!m->entries[k].separator && m->entries[k].value == searchValue) {
+      if (menu) *menu = found;
+      if (entryIndex) *entryIndex = static_cast<int>(k);
+      return 0;
+    }
+  }
+  return DIALOGMGR_ERROR;
+}
+
+namespace {
+MenuEntry* entryOf(PulldownMenuP menu, int index) {
+  Item* m = menuOf(menu);
+  if (!m || index < 0 || static_cast<size_t>(index) >= m->entries.size()) return nullptr;
+  return &m->entries[static_cast<size_t>(index)];
+}
+}  // namespace
+
+int mdlDialog_textPDMItemSetEnabled(PulldownMenuP menu, int entryIndex, BoolInt enabled) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e) return DIALOGMGR_ERROR;
+  e->enabled = enabled != 0;
+  return 0;
+}
+
+int mdlDialog_textPDMItemSetLabel(PulldownMenuP menu, int entryIndex, WCharCP label) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e || !label) return DIALOGMGR_ERROR;
+  return guarded([&] { e->label = label; return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_textPDMItemSetMark(PulldownMenuP menu, int entryIndex, int markState) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e || (markState != 1 && markState != 2)) return DIALOGMGR_ERROR;
+  e->marked = markState == 2;
+  return 0;
+}
+
+int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP label, int searchValue, int subMenuId) {
+  Item* m = menuOf(menu);
+  if (!m || entryIndex < -1 || entryIndex > static_cast<int>(m->entries.size())) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    MenuEntry e;
+    if (!label) {
+      e.separator = true;
+    } else {
+      for (WCharCP c = label; *c; ++c) {
+        if (*c == u'~' && c[1]) {
+          e.mnemonic = c[1];
+          continue;
+        }
+        e.label += *c;
+      }
+    }
+    e.value = searchValue;
+    e.subMenu = subMenuId;
+    auto at = entryIndex < 0 ? m->entries.end() : m->entries.begin() + entryIndex;
+    m->entries.insert(at, e);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_pdmEntryCount(PulldownMenuP menu) {
+  Item* m = menuOf(menu);
+  return m ? static_cast<int>(m->entries.size()) : 0;
+}
+
+BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntry* out) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e || !out) return false;
+  *out = DialogMgrMenuEntry{e->separator ? nullptr : e->label.c_str(), e->value, e->mnemonic, e->enabled, e->marked,
+                            e->subMenu};
+  return true;
+}
+
+int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
+  Item* m = menuOf(menu);
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!m || !e || e->separator || !e->enabled || !m->menuEnabled) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    int value = e->value;
+    UInt64 command = e->command;
+    sendItem(*m, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& msg, void* p) {
+      msg.u.button.buttonTrans = BUTTONTRANS_UP;
+      msg.u.button.clickCount = 1;
+      msg.u.button.x = *static_cast<int*>(p);   // the entry's search value
+    }, &value);
+    if (command) queueCommand(command, 0);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+}  // extern "C"

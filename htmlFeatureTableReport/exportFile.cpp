@@ -1,0 +1,261 @@
+// exportFile: loads a dictionary export whole and splits it into a heading row and data rows.
+//
+// The field reader is not RFC 4180: a field is quoted only when it starts with the quote
+// character, quoting ends at a single quote and the scan goes on unquoted, and with a comma
+// separator a comma inside brackets ("Shapes[6,14-15]") does not end a field. The bracket search
+// stays on the field's own line, so a stray bracket further down never joins rows.
+#include "exportFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "dictasheetTexts.h"
+
+namespace dictasheet {
+namespace {
+
+struct HeadingName {
+  const char* text;
+  int kind;
+};
+constexpr HeadingName kHeadings[] = {
+    {"FEATURE NAME", COLUMN_Name},        {"NAME", COLUMN_Name},
+    {"LEVEL", COLUMN_Level},              {"COLOUR", COLUMN_Colour},
+    {"RGB", COLUMN_Rgb},                  {"RGB COLOUR", COLUMN_Rgb},
+    {"WEIGHT", COLUMN_Weight},            {"LINE STYLE", COLUMN_LineStyle},
+    {"TEXT SCALE", COLUMN_TextScale},     {"TEXT FONT", COLUMN_TextFont},
+    {"LINE SPACING", COLUMN_LineSpacing}, {"CELL NAME", COLUMN_CellName},
+    {"TEXT STYLE", COLUMN_TextStyle},     {"DIM STYLE", COLUMN_DimStyle},
+    {"DIMENSION STYLE", COLUMN_DimStyle}, {"KEY-IN", COLUMN_Keyin},
+    {"FEATURE TYPE", COLUMN_FeatureType}, {"ELEMENT TYPE", COLUMN_ElementType},
+    {"ELEMENT TYPES", COLUMN_ElementType}, {"TEXT WEIGHT", COLUMN_TextWeight},
+    {"LINE STYLE SCALE", COLUMN_LineStyleScale},
+};
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+enum class Next { EndOfText, EndOfLine, Field };
+
+class FieldReader {
+ public:
+  FieldReader(ExportData& data, char separator, char quote)
+      : text_(data.text), pos_(data.readPosition), separator_(separator), quote_(quote) {}
+
+  // The next field at the read position, into cell.
+  Next next(ExportCell& cell) {
+    const size_t size = text_.size();
+    if (pos_ >= size) return Next::EndOfText;
+    if (text_[pos_] == '\n') {
+      ++pos_;
+      return Next::EndOfLine;
+    }
+    if (text_[pos_] == '\r' && pos_ + 1 < size && text_[pos_ + 1] == '\n') {
+      pos_ += 2;
+      return Next::EndOfLine;
+    }
+    cell.start = pos_;
+    if (text_[pos_] == separator_) {
+      cell.length = 0;
+      ++pos_;
+      return Next::Field;
+    }
+    bool quoted = text_[pos_] == quote_;
+    size_t i = quoted ? pos_ + 1 : pos_;
+    while (i < size) {
+      const char c = text_[i];
+      if (quoted) {
+        if (c == quote_ && i + 1 < size && text_[i + 1] == quote_) {
+          i += 2;
+        } else {
+          if (c == quote_) quoted = false;
+          ++i;
+        }
+        continue;
+      }
+      if (c == '\n' || (c == '\r' && i + 1 < size && text_[i + 1] == '\n')) break;
+      if (c == separator_) {
+        cell.length = i - cell.start;
+        pos_ = i + 1;
+        if (separator_ == ',') bracketRunOn(cell, i);
+        return Next::Field;
+      }
+      ++i;
+    }
+    cell.length = i - cell.start;
+    pos_ = i;
+    return Next::Field;
+  }
+
+  // Skips the rest of the line and its line end.
+  void skipLine() {
+    const size_t end = text_.find('\n', pos_);
+    pos_ = end == std::string::npos ? text_.size() : end + 1;
+  }
+
+  size_t position() const { return pos_; }
+  void advance(size_t n) { pos_ += n; }
+
+ private:
+  // A comma inside brackets does not end the field: when the next "]" on this line comes before
+  // the next "[", the field runs on to the first comma after that "]" (consumed), or to the line
+  // end when there is none.
+  void bracketRunOn(ExportCell& cell, size_t comma) {
+    size_t lineEnd = text_.find('\n', comma);
+    if (lineEnd == std::string::npos) lineEnd = text_.size();
+    const std::string_view line(text_.data() + comma, lineEnd - comma);
+    const size_t close = line.find(']');
+    if (close == std::string_view::npos) return;
+    const size_t open = line.find('[');
+    if (open != std::string_view::npos && open < close) return;
+    const size_t next = line.find(',', close);
+    if (next != std::string_view::npos) {
+      cell.length = comma + next - cell.start;
+      pos_ = comma + next + 1;
+      return;
+    }
+    size_t end = lineEnd;
+    if (end < text_.size() && end > comma && text_[end - 1] == '\r') --end;
+    cell.length = end - cell.start;
+    pos_ = end;
+  }
+
+  std::string& text_;
+  size_t& pos_;
+  char separator_;
+  char quote_;
+};
+
+// Reads the fields of one line into cells; false at the end of the text.
+bool readLine(FieldReader& reader, std::vector<ExportCell>& cells) {
+  for (;;) {
+    ExportCell cell;
+    switch (reader.next(cell)) {
+      case Next::EndOfText: return false;
+      case Next::EndOfLine: return true;
+      case Next::Field: cells.push_back(cell); break;
+    }
+  }
+}
+
+}  // namespace
+
+int exportColumn_kindOf(std::string_view heading) {
+  for (const HeadingName& h : kHeadings)
+    if (equalNoCase(heading, h.text)) return h.kind;
+  return COLUMN_Ignored;
+}
+
+void exportFile_parse(ExportData& data, std::string text, char separator, char quote,
+                      char marker, std::FILE* console) {
+  data.text = std::move(text);
+  data.readPosition = 0;
+  data.rows.clear();
+  data.headings.clear();
+  data.separator = separator;
+  data.quote = quote;
+  data.cachedRow = static_cast<size_t>(-1);
+  data.cachedKinds = 0;
+  FieldReader reader(data, separator, quote);
+  const std::string& t = data.text;
+  for (bool more = reader.position() < t.size(); more; more = more && reader.position() < t.size()) {
+    const size_t p = reader.position();
+    if (data.rows.empty() && data.headings.empty()) {
+      more = readLine(reader, data.headings);
+    } else if (t[p] == marker && p + 1 < t.size() && t[p + 1] == ' ') {
+      reader.advance(2);
+      more = readLine(reader, data.headings);
+    } else {
+      if (t[p] == marker) reader.skipLine();
+      data.rows.emplace_back();
+      more = readLine(reader, data.rows.back().cells);
+    }
+  }
+  // Every heading gets its kind once; an unknown one is reported.
+  std::fill(std::begin(data.columnOfKind), std::end(data.columnOfKind), -1);
+  for (ExportCell& h : data.headings) {
+    const std::string_view heading(t.data() + h.start, h.length);
+    h.kind = exportColumn_kindOf(heading);
+    if (h.kind == COLUMN_Ignored && console)
+      std::fprintf(console, text::kUnknownField, std::string(heading).c_str());
+    int& first = data.columnOfKind[h.kind];
+    if (first < 0) first = static_cast<int>(&h - data.headings.data());
+  }
+}
+
+int exportFile_read(ReportDictionary& dictionary, char separator, char quote, char marker,
+                    std::FILE* console) {
+  std::string path = dictionary.exportPath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return kError;
+  std::string bytes;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    std::rewind(f);
+  }
+  char buffer[65536];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return kError;
+  exportFile_parse(dictionary.data, std::move(bytes), separator, quote, marker, console);
+  return 0;
+}
+
+int exportColumn_find(const ReportDictionary& dictionary, int kind) {
+  if (kind < 0 || kind > COLUMN_Ignored || dictionary.data.headings.empty()) return -1;
+  return dictionary.data.columnOfKind[kind];
+}
+
+const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
+  static const std::string kEmpty;
+  const ExportData& data = dictionary.data;
+  const int column = exportColumn_find(dictionary, kind);
+  if (row >= data.rows.size() || column < 0) return kEmpty;
+  const auto& cells = data.rows[row].cells;
+  if (static_cast<size_t>(column) >= cells.size()) return kEmpty;
+  if (data.cachedRow != row) {
+    data.cachedRow = row;
+    data.cachedKinds = 0;
+  }
+  std::string& value = data.cachedValues[kind];
+  if (!(data.cachedKinds & (1u << kind))) {
+    const ExportCell& cell = cells[static_cast<size_t>(column)];
+    value.assign(data.text, cell.start, std::min(cell.length, kValueMax));
+    exportText_unquote(value, data.quote);
+    data.cachedKinds |= 1u << kind;
+  }
+  return value;
+}
+
+void exportText_unquote(std::string& text, char quote) {
+  size_t i = text.find(quote);
+  if (i == std::string::npos) return;
+  std::string out(text, 0, i);
+  const size_t last = text.size() - 1;
+  for (; i < text.size(); ++i) {
+    if (text[i] != quote) {
+      const size_t next = std::min(text.find(quote, i), text.size());
+      out.append(text, i, next - i);
+      i = next - 1;
+    } else if (i == last) {
+      // dropped
+    } else if (text[i + 1] == quote) {
+      out.push_back(quote);
+      ++i;
+    } else if (i != 0) {
+      out.push_back(quote);
+    }
+  }
+  text = std::move(out);
+}
+
+}  // namespace dictasheet

@@ -1,0 +1,113 @@
+// exportFile: the dictionary export reader of Dictasheet, and the run's dictionaries.
+//
+// A dictionary export is a delimited text file, one feature a line, with a heading line that
+// names the columns. It is loaded whole; cells are positions into the loaded text, so no field is
+// copied until a value is asked for (exportRow_cellText), which unquotes it. Every content is
+// accepted: only a file that cannot be opened is an error.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dictasheet {
+
+inline constexpr int kError = 32768;
+// Values taken from cells are at most this many characters (longer ones are cut).
+inline constexpr size_t kValueMax = 4095;
+
+// The meaning of a column, from its heading.
+enum ColumnKind : int {
+  COLUMN_Name = 0,
+  COLUMN_Level = 1,
+  COLUMN_Colour = 2,
+  COLUMN_Rgb = 3,
+  COLUMN_Weight = 4,
+  COLUMN_LineStyle = 5,
+  COLUMN_TextScale = 6,
+  COLUMN_TextFont = 7,
+  COLUMN_LineSpacing = 8,
+  COLUMN_CellName = 9,
+  COLUMN_TextStyle = 10,
+  COLUMN_DimStyle = 11,
+  COLUMN_Keyin = 12,
+  COLUMN_FeatureType = 13,
+  COLUMN_ElementType = 14,
+  COLUMN_TextWeight = 15,
+  COLUMN_LineStyleScale = 16,
+  COLUMN_Ignored = 17,
+};
+
+// The page section a data row belongs to.
+enum SectionCode : int {
+  SECTION_None = 0,
+  SECTION_Cells = 1,
+  SECTION_Linear = 2,
+  SECTION_Shapes = 3,  // never assigned; the linear section takes it too
+  SECTION_Annotation = 4,
+  SECTION_Dimensions = 5,
+  SECTION_Solids = 6,
+  SECTION_Leaders = 7,
+  SECTION_Hatching = 8,
+  SECTION_Count = 9,
+};
+
+struct ExportCell {
+  size_t start = 0;   // into ExportData::text
+  size_t length = 0;  // quote characters included
+  int kind = COLUMN_Ignored;  // heading cells only
+};
+
+struct ExportRow {
+  int section = SECTION_None;
+  std::vector<ExportCell> cells;
+};
+
+struct ExportData {
+  std::string text;  // the whole file; std::string keeps the terminating zero after it
+  size_t readPosition = 0;
+  std::vector<ExportRow> rows;
+  std::vector<ExportCell> headings;
+  char separator = ',';  // the characters the export was read with
+  char quote = '"';
+  int columnOfKind[COLUMN_Ignored + 1] = {};  // the first heading of each kind, -1 for none
+  // The values of the row asked for last: the page writers ask for the same cells many times
+  // (a dimension block reads the key-in cell some twenty times).
+  mutable size_t cachedRow = static_cast<size_t>(-1);
+  mutable unsigned cachedKinds = 0;
+  mutable std::string cachedValues[COLUMN_Ignored + 1];
+};
+
+// One dictionary line of the control file, with its export.
+struct ReportDictionary {
+  std::string name;
+  std::string description;
+  std::string text3;
+  std::string text4;
+  std::string version;
+  int number = 0;
+  std::string exportPath;
+  ExportData data;
+  int sectionCounts[SECTION_Count] = {};  // indexed by SectionCode
+};
+
+// Loads the dictionary's export file (exportPath): 0, or kError when it cannot be opened.
+// Unknown headings are reported on console.
+int exportFile_read(ReportDictionary& dictionary, char separator, char quote, char marker,
+                    std::FILE* console);
+// The loading rules over a text already in memory (what exportFile_read does after the read).
+void exportFile_parse(ExportData& data, std::string text, char separator, char quote,
+                      char marker, std::FILE* console);
+// The index of the first heading of that kind, or -1.
+int exportColumn_find(const ReportDictionary& dictionary, int kind);
+// The unquoted value of the row's cell in the first column of that kind; empty when there is
+// no such row, column or cell. The text stays valid until a value of another row is asked for.
+const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
+// The kind a heading text names (compared without letter case, the whole heading).
+int exportColumn_kindOf(std::string_view heading);
+// Drops the quote characters of a field text by the unquoting rules, in place.
+void exportText_unquote(std::string& text, char quote);
+
+}  // namespace dictasheet

@@ -1,0 +1,90 @@
+// htmlTable: the page buffer and the table and row writers.
+#include "htmlTable.h"
+
+#include <cstring>
+
+#include "dictasheetTexts.h"
+
+namespace dictasheet {
+
+std::string html_format(const char* format, std::initializer_list<std::string_view> args) {
+  std::string out;
+  html_formatTo(out, format, args);
+  return out;
+}
+
+void html_formatTo(std::string& out, const char* format,
+                   std::initializer_list<std::string_view> args) {
+  auto arg = args.begin();
+  for (const char* p = format;;) {
+    const char* percent = std::strchr(p, '%');
+    if (!percent) {
+      out.append(p);
+      return;
+    }
+    out.append(p, static_cast<size_t>(percent - p));
+    if (percent[1] == 's' || percent[1] == 'd') {
+      if (arg != args.end()) out.append(*arg++);
+    } else if (percent[1] == '%') {
+      out.push_back('%');
+    } else {
+      out.push_back('%');
+      p = percent + 1;
+      continue;
+    }
+    p = percent + 2;
+  }
+}
+
+void HtmlPage::put(const char* format, std::initializer_list<std::string_view> args) {
+  scratch_.clear();
+  html_formatTo(scratch_, format, args);
+  write(scratch_);
+}
+
+void HtmlPage::write(std::string_view text) {
+  for (size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1)) {
+    bytes_.append(text.data(), at);
+    bytes_.append("\r\n", 2);
+  }
+  bytes_.append(text);
+}
+
+void htmlTable_writeHeading(HtmlPage& page, std::string_view text) {
+  page.put(text::kHeading, {text});
+  page.put(text::kFeatureTable);
+}
+
+void htmlRow_writeHeader(HtmlPage& page, HtmlRow& row) {
+  page.put(text::kRowStart);
+  for (const HtmlCell& c : row.cells) {
+    if (c.width > 0)
+      page.put(text::kHeaderCellWidth, {std::to_string(c.width), c.cssClass, c.text});
+    else if (!c.cssClass.empty())
+      page.put(text::kHeaderCellClass, {c.cssClass, c.text});
+    else
+      page.put(text::kHeaderCell, {c.text});
+  }
+  page.put(text::kRowEnd);
+  row.cells.clear();
+}
+
+void htmlRow_writeData(HtmlPage& page, HtmlRow& row) {
+  page.put(text::kDataRowStart);
+  for (const HtmlCell& c : row.cells) page.put(text::kDataCell, {c.cssClass, c.text});
+  page.put(text::kRowEnd);
+  row.cells.clear();
+}
+
+void htmlTable_close(HtmlPage& page) { page.put(text::kTableEnd); }
+
+void report_writeDictionaryTable(HtmlPage& page, std::string_view name,
+                                 std::string_view description, std::string_view version) {
+  page.put(text::kDictTable);
+  page.put(text::kDictName, {name});
+  page.put(text::kDictDesc, {description});
+  if (!version.empty() && version != text::kVersionNotSet) page.put(text::kDictVersion, {version});
+  page.put(text::kTableEnd);
+}
+
+}  // namespace dictasheet

@@ -1,0 +1,58 @@
+// htmlTable: the page Dictasheet writes and the table and row writers every section uses.
+//
+// The page is built in memory as a text-mode file would hold it (each line feed written as
+// carriage return and line feed) and saved whole, so a failed run never leaves half a page.
+// Texts given to the writers are HTML already (see reportValue_html).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dictasheet {
+
+// Fills a format of the text table: each "%s" or "%d" takes the next argument as it stands, and
+// "%%" is one "%".
+std::string html_format(const char* format, std::initializer_list<std::string_view> args);
+void html_formatTo(std::string& out, const char* format,
+                   std::initializer_list<std::string_view> args);
+
+class HtmlPage {
+ public:
+  // Appends text, each "\n" as "\r\n".
+  void write(std::string_view text);
+  void put(const char* format, std::initializer_list<std::string_view> args = {});
+  const std::string& bytes() const { return bytes_; }
+  void reserve(size_t bytes) { bytes_.reserve(bytes); }
+
+ private:
+  std::string bytes_;
+  std::string scratch_;
+};
+
+// A cell's class is one of the fixed class names of the text table, so the cell keeps a view
+// of it; its text is its own.
+struct HtmlCell {
+  std::string text;
+  std::string_view cssClass;
+  int width = 0;
+};
+
+// An ordered list of cells, written once as a header or a data row, then emptied.
+struct HtmlRow {
+  std::vector<HtmlCell> cells;
+  void add(std::string text, std::string_view cssClass = {}, int width = 0) {
+    cells.push_back({std::move(text), cssClass, width});
+  }
+};
+
+void htmlTable_writeHeading(HtmlPage& page, std::string_view text);
+void htmlRow_writeHeader(HtmlPage& page, HtmlRow& row);
+void htmlRow_writeData(HtmlPage& page, HtmlRow& row);
+void htmlTable_close(HtmlPage& page);
+// The dictionary title table; the version row only for a version that is given and not "not set".
+void report_writeDictionaryTable(HtmlPage& page, std::string_view name,
+                                 std::string_view description, std::string_view version);
+
+}  // namespace dictasheet

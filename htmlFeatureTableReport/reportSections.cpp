@@ -1,0 +1,266 @@
+// reportSections: the feature-type tables of one dictionary and the cells table with its
+// previews and symbol-library sections.
+//
+// The columns of every table come from the section tables of dictasheetTexts.h, which give each
+// column its header label and the source and class of its cells; a header cell carries its
+// column's class, so a column the style block hides goes with its label.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+#include "dictasheetTexts.h"
+#include "report.h"
+#include "reportValue.h"
+
+namespace dictasheet {
+namespace {
+
+using text::SectionColumn;
+using text::Source;
+
+constexpr size_t kLibraryPathMax = 511;
+constexpr size_t kLibraryNameMax = 99;
+constexpr size_t kContentsPieceMax = 499;
+
+std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t row,
+                       const SectionColumn& col) {
+  const char quote = d.data.quote;
+  std::string width, height;
+  switch (col.source) {
+    case Source::Decoded: return reportValue_decode(d, row, col.arg, c.layerVocabulary);
+    case Source::KeyinFill: return keyin_fill(d, row);
+    case Source::KeyinClass: return keyin_class(d, row);
+    case Source::ClassOrNbsp: {
+      std::string s = keyin_class(d, row);
+      return s.empty() ? std::string(text::kNbsp) : s;
+    }
+    case Source::TextWidth:
+      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
+      return reportValue_html(width);
+    case Source::TextHeight:
+      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
+      return reportValue_html(height);
+    case Source::Spacing: {
+      std::string s = exportRow_cellText(d, row, COLUMN_LineSpacing);
+      reportValue_trimZeros(s);
+      return reportValue_html(s);
+    }
+    case Source::KeyinScale: return keyin_scale(d, row);
+    case Source::KeyinCellExtra: return keyin_cellExtra(d, row);
+    case Source::CellName: return reportValue_html(exportRow_cellText(d, row, COLUMN_CellName));
+    case Source::Library: return reportValue_html(keyin_libraryText(d, row));
+    case Source::DimExtension: return keyin_dimExtension(d, row, col.arg);
+    case Source::DimTerminator: return keyin_dimTerminator(d, row, col.arg);
+    case Source::DimText: return keyin_dimText(d, row, col.arg);
+    case Source::Label: return col.levelLabel;
+    case Source::BoldName:
+      return html_format(text::kBoldName, {reportValue_decode(d, row, COLUMN_Name, false)});
+    case Source::Empty: return {};
+    case Source::Nested: return text::kNestedTable;
+  }
+  return {};
+}
+
+void addHeader(const ReportContext& c, HtmlRow& row, const SectionColumn* cols, int n) {
+  for (int i = 0; i < n; ++i) {
+    const SectionColumn& col = cols[i];
+    if (c.layerVocabulary && (col.levelOnly || col.headerLevelOnly)) continue;
+    row.add(c.layerVocabulary ? col.layerLabel : col.levelLabel, col.cssClass);
+  }
+}
+
+void addData(const ReportContext& c, HtmlRow& row, const ReportDictionary& d, size_t r,
+             const SectionColumn* cols, int n) {
+  for (int i = 0; i < n; ++i) {
+    const SectionColumn& col = cols[i];
+    if (c.layerVocabulary && col.levelOnly) continue;
+    row.add(columnText(c, d, r, col), col.cssClass);
+  }
+}
+
+void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
+  htmlTable_writeHeading(c.page, s.title);
+  HtmlRow row;
+  addHeader(c, row, s.columns, s.columnCount);
+  htmlRow_writeHeader(c.page, row);
+  for (size_t r = 0; r < d.data.rows.size(); ++r) {
+    const int code = d.data.rows[r].section;
+    if (code != s.section && (s.alsoSection == 0 || code != s.alsoSection)) continue;
+    addData(c, row, d, r, s.columns, s.columnCount);
+    htmlRow_writeData(c.page, row);
+  }
+  htmlTable_close(c.page);
+}
+
+// Ends a nested table and the cell and row that hold it.
+void closeNested(ReportContext& c) {
+  htmlTable_close(c.page);
+  c.page.put(text::kNestedEnd);
+}
+
+void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s) {
+  HtmlRow row;
+  switch (s.step) {
+    case text::Step::Close: closeNested(c); return;
+    case text::Step::Table:
+      addHeader(c, row, s.columns, s.columnCount);
+      htmlRow_writeHeader(c.page, row);
+      [[fallthrough]];
+    case text::Step::Row:
+      addData(c, row, d, r, s.columns, s.columnCount);
+      if (s.columns[s.columnCount - 1].source != Source::Nested) {
+        htmlRow_writeData(c.page, row);
+        return;
+      }
+      // The row that opens a nested table: its last cell stays open (closeNested ends it).
+      c.page.put(text::kDataRowStart);
+      for (size_t i = 0; i + 1 < row.cells.size(); ++i)
+        c.page.put(text::kDataCell, {row.cells[i].cssClass, row.cells[i].text});
+      c.page.put(text::kNestedCell, {row.cells.back().cssClass, row.cells.back().text});
+      return;
+  }
+}
+
+void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title, int section,
+                 const text::BlockStep& textStep) {
+  htmlTable_writeHeading(c.page, title);
+  HtmlRow row;
+  addHeader(c, row, text::kBlockHeader, text::countOf(text::kBlockHeader));
+  htmlRow_writeHeader(c.page, row);
+  for (size_t r = 0; r < d.data.rows.size(); ++r) {
+    if (d.data.rows[r].section != section) continue;
+    for (const text::BlockStep& s : text::kBlockStart) writeStep(c, d, r, s);
+    writeStep(c, d, r, textStep);
+    closeNested(c);
+  }
+  htmlTable_close(c.page);
+}
+
+// A folder path that does not start at a root or a drive.
+bool isRelative(const std::string& path) {
+  if (path.empty()) return true;
+  if (path[0] == '\\' || path[0] == '/') return false;
+  return !(path.size() >= 2 && path[1] == ':');
+}
+
+struct LibraryEntry {
+  std::string path;
+  std::string fileName;
+};
+using SymbolLibraryQueue = std::deque<LibraryEntry>;
+
+void writeLibrary(ReportContext& c, const LibraryEntry& e) {
+  const std::string name = reportValue_html(e.fileName);
+  c.page.put(text::kLibraryAnchor, {name});
+  htmlTable_writeHeading(c.page, html_format(text::kLibraryTitle, {name}));
+  htmlTable_writeHeading(c.page, reportValue_html(e.path));
+  // The page's folder is put in front of a relative image folder only.
+  std::string contents = (isRelative(c.imageFolder) ? c.pageFolder : std::string()) +
+                         c.imageFolder + e.fileName + text::kContentsFile;
+  std::replace(contents.begin(), contents.end(), '\\', '/');
+  std::FILE* f = std::fopen(contents.c_str(), "rb");
+  if (!f) return;
+  HtmlRow row;
+  for (const char* label : text::kLibraryColumns) row.add(label);
+  htmlRow_writeHeader(c.page, row);
+  const std::string folder = reportValue_html(c.imageFolder + e.fileName + "\\");
+  char piece[kContentsPieceMax + 1];
+  bool heading = true;
+  while (std::fgets(piece, sizeof piece, f)) {
+    if (heading) {
+      heading = false;
+      continue;
+    }
+    std::string line(piece);
+    line = line.substr(0, line.find_first_of("\r\n"));
+    std::vector<std::string> fields;
+    for (size_t at = 0; at <= line.size() && fields.size() < 3;) {
+      const size_t comma = std::min(line.find(',', at), line.size());
+      if (comma > at) fields.push_back(line.substr(at, comma - at));
+      at = comma + 1;
+    }
+    if (fields.empty()) continue;
+    fields.resize(3);
+    const std::string picture = reportValue_html(fields[2]);
+    row.add(reportValue_html(fields[0]), text::kLibraryNameClass);
+    row.add(reportValue_html(fields[1]), text::kLibraryDescClass);
+    row.add(picture.empty() ? std::string()
+                            : html_format(text::kContentsPicture, {folder, picture, folder, picture}),
+            text::kPictureClass);
+    htmlRow_writeData(c.page, row);
+  }
+  htmlTable_close(c.page);
+  std::fclose(f);
+}
+
+}  // namespace
+
+std::string report_libraryFileName(const std::string& libraryPath) {
+  const size_t slash = libraryPath.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? libraryPath : libraryPath.substr(slash + 1);
+  name = name.substr(0, name.rfind('.'));
+  if (name.size() > kLibraryNameMax) name.resize(kLibraryNameMax);
+  return name;
+}
+
+void report_writeLinear(ReportContext& c, const ReportDictionary& d) {
+  writePlain(c, d, text::kLinearSection);
+}
+void report_writeAnnotation(ReportContext& c, const ReportDictionary& d) {
+  writePlain(c, d, text::kAnnotationSection);
+}
+void report_writeSolids(ReportContext& c, const ReportDictionary& d) {
+  writePlain(c, d, text::kSolidsSection);
+}
+void report_writeHatching(ReportContext& c, const ReportDictionary& d) {
+  writePlain(c, d, text::kHatchingSection);
+}
+void report_writeDimensions(ReportContext& c, const ReportDictionary& d) {
+  writeBlocks(c, d, text::kDimensionsTitle, SECTION_Dimensions, text::kDimensionsText);
+}
+void report_writeLeaders(ReportContext& c, const ReportDictionary& d) {
+  writeBlocks(c, d, text::kLeadersTitle, SECTION_Leaders, text::kLeadersText);
+}
+
+void report_writeCells(ReportContext& c, const ReportDictionary& d) {
+  htmlTable_writeHeading(c.page, c.layerVocabulary ? text::kCellsTitleLayer : text::kCellsTitleLevel);
+  HtmlRow row;
+  if (c.picturesOn) row.add(text::kPreviewLabel, text::kPictureClass, text::kPreviewWidth);
+  addHeader(c, row, &text::kCellsFeature, 1);
+  addHeader(c, row, text::kCellsColumns, text::countOf(text::kCellsColumns));
+  htmlRow_writeHeader(c.page, row);
+  const std::string folder = reportValue_html(c.imageFolder);
+  SymbolLibraryQueue queue;
+  for (size_t r = 0; r < d.data.rows.size(); ++r) {
+    if (d.data.rows[r].section != SECTION_Cells) continue;
+    std::string library = keyin_libraryText(d, r);
+    if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
+    const std::string& cellName = exportRow_cellText(d, r, COLUMN_CellName);
+    const std::string fileName = report_libraryFileName(library);
+    const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
+    const bool libraryRow = !library.empty() && cellName.empty();
+    if (c.picturesOn) {
+      std::string picture;
+      if (libraryRow)
+        picture = html_format(text::kLibraryPicture, {file, file, folder});
+      else if (!fileName.empty())
+        picture = html_format(text::kCellPictureInLibrary, {folder, file, cell, folder, file, cell});
+      else
+        picture = html_format(text::kCellPicture, {folder, cell, folder, cell});
+      row.add(picture, text::kPictureClass);
+    }
+    if (libraryRow && c.picturesOn)
+      row.add(html_format(text::kLibraryLink, {file, file, file}), text::kCellsFeature.cssClass);
+    else
+      addData(c, row, d, r, &text::kCellsFeature, 1);
+    addData(c, row, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
+    htmlRow_writeData(c.page, row);
+    if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
+  }
+  htmlTable_close(c.page);
+  if (!c.picturesOn) return;
+  for (; !queue.empty(); queue.pop_front())
+    if (!queue.front().fileName.empty()) writeLibrary(c, queue.front());
+}
+
+}  // namespace dictasheet

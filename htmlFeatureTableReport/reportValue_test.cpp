@@ -1,0 +1,177 @@
+// Value decoding: bracket names, colours with swatches in both vocabularies, text sizes, zero
+// trimming, the key-in readers, the escaping of dictionary values, and the range matcher the
+// section count uses.
+#include <gtest/gtest.h>
+
+#include "dictasheetTesting.h"
+#include "nlStringAsList.h"
+#include "reportValue.h"
+
+namespace dictasheet {
+namespace {
+
+using testing::dictionaryOf;
+
+// One row with a column of the kind holding value (and an RGB column).
+ReportDictionary rowWith(const char* heading, const std::string& value, const std::string& rgb = "") {
+  return dictionaryOf(std::string(heading) + ",RGB\n\"" + testing::replaceAll(value, "\"", "\"\"") +
+                      "\"," + rgb + "\n");
+}
+
+TEST(DictasheetDecode, bracketNames) {
+  for (const auto& [value, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"Walls [12]", "Walls[12]"}, {"Walls", "Walls"}, {" Walls [ 1 2 ]", "Walls[ 1 2 ]"},
+           {"Walls[]", "Walls"}, {"", ""}, {"[[3]", "[3]"}}) {
+    EXPECT_EQ(reportValue_decode(rowWith("LEVEL", value), 0, COLUMN_Level, false), shown) << value;
+    EXPECT_EQ(reportValue_decode(rowWith("WEIGHT", value), 0, COLUMN_Weight, true), shown) << value;
+  }
+}
+
+struct ColourCase {
+  std::string value, rgb;
+  bool layer;
+  std::string shown;
+};
+
+TEST(DictasheetDecode, colours) {
+  const std::string plain = "<TABLE align='right'><TR class='cfeature'><TD>";
+  auto swatch = [&](const std::string& name, const std::string& rgb) {
+    return plain + name + "</TD><TD  width='15' bgcolor='#" + rgb + "'><font color='#" + rgb +
+           "'>W</font></TD></TABLE>";
+  };
+  const std::vector<ColourCase> cases = {
+      {"3", "FF0000", false, swatch("3", "FF0000")},
+      {"3[Red]", "", false, plain + "3[Red]</TD></TABLE>"},
+      {"3[Red]", "FF0000", false, swatch("3[Red]", "FF0000")},
+      {"ByLevel(00FF00)", "FF0000", true, swatch("ByLayer", "00FF00")},
+      {"ByLevel(00FF00)", "FF0000", false, swatch("ByLevel(00FF00)", "FF0000")},
+      {"bylayer", "", true, plain + "ByLayer</TD></TABLE>"},
+      {"ByCell", "FF0000", false, plain + "ByCell</TD></TABLE>"},
+      {"ByCell(0000FF)", "", false, swatch("ByCell", "0000FF")},
+      {"ByCell(0000FF)", "", true, swatch("ByBlock", "0000FF")},
+      {"byblock", "", false, plain + "ByCell</TD></TABLE>"},
+      {"yes", "FF0000", false, "yes"},
+      {"Yes", "", false, plain + "Yes</TD></TABLE>"},
+      {"", "", false, plain + "</TD></TABLE>"},
+      {"1", "0123456789ABCDEFGH", false, swatch("1", "0123456789ABCDE")},
+  };
+  for (const ColourCase& c : cases)
+    EXPECT_EQ(reportValue_decode(rowWith("COLOUR", c.value, c.rgb), 0, COLUMN_Colour, c.layer), c.shown)
+        << c.value << " / " << c.rgb << (c.layer ? " layer" : "");
+}
+
+TEST(DictasheetDecode, dictionaryValuesAreEscaped) {
+  EXPECT_EQ(reportValue_decode(rowWith("NAME", "<b>\"A&B\"</b>'"), 0, COLUMN_Name, false),
+            "&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;&#39;");
+  EXPECT_EQ(reportValue_decode(rowWith("COLOUR", "<i>", "'><x"), 0, COLUMN_Colour, false),
+            "<TABLE align='right'><TR class='cfeature'><TD>&lt;i&gt;</TD><TD  width='15' "
+            "bgcolor='#&#39;&gt;&lt;x'><font color='#&#39;&gt;&lt;x'>W</font></TD></TABLE>");
+  EXPECT_EQ(reportValue_decode(rowWith("LEVEL", "a<[b&]"), 0, COLUMN_Level, false), "a&lt;[b&amp;]");
+}
+
+TEST(DictasheetTextSize, forms) {
+  struct Case {
+    const char* value;
+    const char* width;
+    const char* height;
+  };
+  for (const Case& c : std::vector<Case>{{"2.500x3", "2.5", "3"},
+                                         {"0.2x0.25[1]", "0.2", "0.25[1]"},
+                                         {"h = 1.2", "", "1.2"},
+                                         {"w = 1.2", "1.2", ""},
+                                         {"2.5X3", "", ""},
+                                         {"abcx1e1", "0", "10"},
+                                         {"", "", ""}}) {
+    std::string width, height;
+    reportValue_textSize(c.value, width, height, '"');
+    EXPECT_EQ(width, c.width) << c.value;
+    EXPECT_EQ(height, c.height) << c.value;
+  }
+}
+
+TEST(DictasheetTrimZeros, onlyTheFinalDecimalNumber) {
+  for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
+           {"2.500", "2.5"}, {"2.000", "2"}, {"100", "100"}, {"x:2.000y:2.000", "x:2.000y:2"},
+           {"0.000", "0"}, {"1.50 m", "1.50 m"}, {"", ""}, {"10.0.0", "10.0"}}) {
+    std::string s = in;
+    reportValue_trimZeros(s);
+    EXPECT_EQ(s, out) << in;
+  }
+}
+
+struct KeyinCase {
+  const char* keyin;
+  std::string (*reader)(const ReportDictionary&, size_t);
+  const char* shown;
+};
+
+TEST(DictasheetKeyin, readers) {
+  const std::vector<KeyinCase> cases = {
+      {"active fillcolor 5;active fill on", keyin_fill, "5"},
+      {"active fill on", keyin_fill, "Yes"},
+      {"active level 3", keyin_fill, ""},
+      {"active class construction;x", keyin_class, "Class: construction"},
+      {"active class <b>", keyin_class, "Class: &lt;b&gt;"},
+      {"active level 3", keyin_class, ""},
+      {"rc=D:\\lib\\doors.cel;attach library x", keyin_libraryText, "D:\\lib\\doors.cel"},
+      {"attach library furniture.cel", keyin_libraryText, "furniture.cel"},
+      {"active scale 100;place cell X", keyin_scale, "100"},
+      {"as=2.500", keyin_scale, "2.5"},
+      {"active xscale 2.000;active yscale 2.000", keyin_scale, "x:2.000y:2"},
+      {"active xscale 2;xs=3;active zscale 4.50", keyin_scale, "x:3z:4.5"},
+      {"place cell icon", keyin_cellExtra, ""},
+      {"place cell DOOR;active angle 90", keyin_cellExtra, "Place DOOR"},
+      {"active terminator ARROW", keyin_cellExtra, "Place Terminator"},
+      {"ps=2", keyin_cellExtra, "Place Pattern"},
+      {"active level 1", keyin_cellExtra, ""},
+  };
+  for (const KeyinCase& c : cases)
+    EXPECT_EQ(c.reader(rowWith("KEY-IN", c.keyin), 0), c.shown) << c.keyin;
+}
+
+TEST(DictasheetKeyin, dimensionReaders) {
+  const ReportDictionary d = rowWith(
+      "KEY-IN",
+      "dimension extension weight 3;dimension extension offset 0.500;dimension terminator "
+      "orienthead 1;dimension terminator width 1.250;dimension text orient 5;dimension text font "
+      "7;dimension text capsule on;dimension text just center");
+  EXPECT_EQ(keyin_dimExtension(d, 0, DIMEXT_Weight), "3");
+  EXPECT_EQ(keyin_dimExtension(d, 0, DIMEXT_Offset), "0.5");
+  EXPECT_EQ(keyin_dimExtension(d, 0, DIMEXT_Style), "");
+  EXPECT_EQ(keyin_dimTerminator(d, 0, DIMTERM_Arrow), "closed");
+  EXPECT_EQ(keyin_dimTerminator(d, 0, DIMTERM_Width), "1.25");
+  EXPECT_EQ(keyin_dimText(d, 0, DIMTEXT_Orientation), "&nbsp;");
+  EXPECT_EQ(keyin_dimText(d, 0, DIMTEXT_Font), "7");
+  EXPECT_EQ(keyin_dimText(d, 0, DIMTEXT_Frame), "on");
+  EXPECT_EQ(keyin_dimText(d, 0, DIMTEXT_Justification), "center");
+  const ReportDictionary none = rowWith("KEY-IN", "dimension terminator orientterm 2;dimension text orient x");
+  EXPECT_EQ(keyin_dimTerminator(none, 0, DIMTERM_Arrow), "filled");
+  EXPECT_EQ(keyin_dimText(none, 0, DIMTEXT_Orientation), "&nbsp;");
+  EXPECT_EQ(keyin_dimText(rowWith("KEY-IN", ""), 0, DIMTEXT_Orientation), "&nbsp;");
+}
+
+// The matcher's own contract: the bounds passed in seed its test, and a match reports its bounds.
+TEST(DictasheetRangeMatcher, seededBounds) {
+  struct Case {
+    const char* list;
+    const char* value;
+    int low, high;
+    int matched, lowOut, highOut;
+  };
+  for (const Case& c : std::vector<Case>{{"6,14-15", "14", 0, 110, 1, 14, 15},
+                                         {"6,14-15", "3", 0, 110, 0, 0, 110},
+                                         {"3", "3", 6, 6, 0, 6, 6},
+                                         {"2", "2", 0, 110, 1, 2, 2},
+                                         {"Li*", "Line", 0, 110, 1, 0, 110}}) {
+    int low = c.low, high = c.high, range = 0;
+    EXPECT_EQ(nlStringAsList_matchStringInAlphaNumericRangeA(c.list, c.value, 3, " \t", " \t", nullptr,
+                                                             ",", "\"", &low, &high, &range, 0),
+              c.matched)
+        << c.list << " " << c.value;
+    EXPECT_EQ(low, c.lowOut) << c.list;
+    EXPECT_EQ(high, c.highOut) << c.list;
+  }
+}
+
+}  // namespace
+}  // namespace dictasheet
