@@ -158,7 +158,7 @@ TEST_F(Admin, ViewCurrentSettingsOpensThePreferencesLibrary) {
   cmd_quorvex_administration_viewcurrentsettings(u"");
   uint64_t number = 0;
   EXPECT_EQ(argv(&number).size(), 3u);
-  EXPECT_EQ(number, ADMIN_CMD_RunProgram);
+  EXPECT_EQ(number, mainCommandNumber(ADMIN_CMD_RunProgram));
 }
 #endif
 
