@@ -32,6 +32,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvStatus/qvStatus.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
@@ -64,7 +65,7 @@ std::string scaleRange(const char* range, double factor) {
   size_t last = 0;
   for (auto it = begin; it != std::sregex_iterator(); ++it) {
     out += in.substr(last, size_t(it->position()) - last);
-    out += formatNumber(std::stod(it->str()) * factor);
+    out += formatNumber(rt::parseLeadingDouble(it->str()) * factor);
     last = size_t(it->position() + it->length());
   }
   return out + in.substr(last);

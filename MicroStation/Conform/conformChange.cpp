@@ -671,7 +671,7 @@ extern "C" int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE*
 }
 
 extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
-  return rt::guarded<int>(0, [&] {
+  return rt::guarded<int>(kError, [&] {
     DgnModelRefP model = mdlModelRef_getActive();
     MSElementDescrP d = nullptr;
     if (!filePos || mdlElmdscr_read(&d, filePos, model, false, nullptr) <= 0 || !d) return 0;

@@ -34,6 +34,7 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvFileColour.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 
@@ -420,7 +421,7 @@ int conform_deleteOutsideElements(MSElementDescrH element, UInt32 filePos, Eleme
 int conform_addGlobalCheckRows(ListModelP listModel) {
   auto& c = gSettings.conform;
   if (!listModel || !c.bScanStarted || c.bFixPending) return 0;
-  return rt::guarded<int>(0, [&] {
+  return rt::guarded<int>(qv::kError, [&] {
     auto const& k = gSettings.config;
     DgnModelRefP model = mdlModelRef_getActive();
     WChar file[QVDGNFILE_NAME_SIZE] = u"", modelName[QVDGNFILE_NAME_SIZE] = u"";

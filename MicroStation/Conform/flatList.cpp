@@ -28,6 +28,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -331,7 +332,7 @@ void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale,
 void flatList_sortLinear(void) {}
 
 int conform_showMatches(void) {
-  return rt::guarded<int>(0, [&]() -> int {
+  return rt::guarded<int>(qv::kError, [&]() -> int {
     MSDialogP dialog = nullptr;
     ListModelP model = nullptr;
     int r = conformDialog_getMatchesPtrs(&dialog, nullptr, &model);

@@ -256,7 +256,7 @@ int featureTable_initialise(void) {
 int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
   RawItemHdr* listBox = fteDialog_getListBoxP();
   if (!listBox) return 0;
-  return rt::guarded<int>(0, [&] {
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG* options = fteDialog_getSymbologyDialog();
     featureKeyin_getKeyinFromDialog(options, options->keyinScript);
     QVLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(listBox, tree);

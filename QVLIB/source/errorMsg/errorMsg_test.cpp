@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cctype>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
 #include "qvDB/qvDB.h"
+#include "platform/rt_guard.h"
 #include "qvDB/qvDBTesting.h"
 
 namespace {
@@ -159,6 +161,26 @@ TEST_F(ErrorMsg, BatchModeWithANativeLoginWritesOnlyTheLog) {
   EXPECT_EQ(errorMsg_logMessage(u"100% done", -119, 1, false), 4);
   EXPECT_EQ(dlgHost_shownCount(), 0);
   EXPECT_EQ(Log(), "TIME> first line second line\r\nTIME> 100% done\r\n");
+}
+
+// A guarded export whose body throws.
+int exportStoppedByAnException() {
+  return rt::guarded(0x8000, []() -> int { throw std::runtime_error("disk full"); });
+}
+
+TEST_F(ErrorMsg, AnExceptionTheGuardStopsIsReportedThroughTheFunnel) {
+  Batch(false);
+  EXPECT_EQ(exportStoppedByAnException(), 0x8000);
+  EXPECT_EQ(Log(),
+            "TIME> BSIERROR: exportStoppedByAnException stopped by an internal error (disk full); it did not "
+            "complete.\r\n");
+  Graphics();
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_EQ(exportStoppedByAnException(), 0x8000);
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_EQ(std::u16string(box.text).find(u"BSIERROR: exportStoppedByAnException stopped"), 0u);
 }
 
 TEST_F(ErrorMsg, FileErrorNumbers) {
