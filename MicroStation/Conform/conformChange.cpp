@@ -207,9 +207,8 @@ void resumeAfter(DgnModelRefP model, UInt32 pos) {
 // lost) and the first message a writer returned.
 UInt32 writeHeaderExtras(UInt32 pos, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const* options, bool tags,
                          uint8_t* cancelled, WChar* message) {
-  if (options->switches.attributeOn && comSymb_writeApplyAttribsToHeader)
-    pos = comSymb_writeApplyAttribsToHeader(pos, model, options, nullptr, message);
-  if (pos && tags && comSymbWrite_applyTagsToHeader) {
+  if (options->switches.attributeOn) pos = comSymb_writeApplyAttribsToHeader(pos, model, options, nullptr, message);
+  if (pos && tags) {
     auto symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     pos = comSymbWrite_applyTagsToHeader(pos, model, options, symbology.get(), cancelled, 0, 1,
                                          message[0] ? nullptr : message);

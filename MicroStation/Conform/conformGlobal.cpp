@@ -45,11 +45,11 @@ enum class Outcome { Done, Failed, Stop };
 struct Check {
   DICTIONARY_SETTINGS* s;
   DgnModelRefP model;
-  std::u16string file, modelName;
+  std::u16string file{}, modelName{};
   bool namesRead = false;
   QVX_Clip_Array_Struct borders{};
   bool bordersFound = false;
-  std::u16string text;  // the text of the failed rule
+  std::u16string text{};  // the text of the failed rule
 };
 
 int gCellCounts[2] = {0, 0};  // signature, title block

@@ -22,6 +22,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
@@ -43,7 +44,7 @@ void copyText(char (&out)[N], const std::string& text) {
 }
 template <size_t N>
 void copyText(char (&out)[N], const char* text) {
-  std::snprintf(out, N, "%s", text ? text : "");
+  rt::setText(out, text);
 }
 
 FeatureTableEntry* firstEntry(QVLIB_LINKEDLISTNODE* list) {

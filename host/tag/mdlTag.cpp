@@ -78,7 +78,7 @@ void defaultValueOf(DgnTagDefinition const& def, DgnTagValue* value) {
       value->longValue = rt_wtoi(def.defaultValue.c_str());
       break;
     case MSELM_TAG_DOUBLE:
-      value->doubleValue = rt::parseLeadingDouble(def.defaultValue);
+      value->doubleValue = rt::parseLeadingDouble(std::u16string_view(def.defaultValue.c_str()));
       break;
     default:
       break;

@@ -427,7 +427,7 @@ bool parseTimestamp(const std::u16string& text, TIMESTAMP_STRUCT& ts) {
   };
   auto sep = [&](size_t& p, char c) { return p < s.size() && s[p] == c ? (++p, true) : false; };
   size_t p = 0;
-  unsigned y, mo, d, h = 0, mi = 0, sec = 0;
+  unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
   bool hasDate = s.size() >= 10 && s[4] == '-';
   if (hasDate) {
     if (!num(p, 4, y) || !sep(p, '-') || !num(p, 2, mo) || !sep(p, '-') || !num(p, 2, d)) return false;

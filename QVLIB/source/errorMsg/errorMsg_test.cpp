@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "com/comLog.h"
+#include "com/comLogTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
@@ -25,33 +26,7 @@ using qvdbtest::n;
 using qvdbtest::w;
 using rt::testing::readBytes;
 
-// Time texts ("Tue Mar  5 14:07:09 2024") replaced by TIME.
-std::string masked(const std::string& log) {
-  static const char shape[] = "Xxx Xxx _d dd:dd:dd dddd";
-  const size_t width = sizeof shape - 1;
-  auto fits = [&](size_t at) {
-    for (size_t i = 0; i < width; ++i) {
-      const char c = log[at + i], s = shape[i];
-      const bool ok = s == 'X' ? std::isupper(static_cast<unsigned char>(c)) != 0
-                      : s == 'x' ? std::islower(static_cast<unsigned char>(c)) != 0
-                      : s == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0
-                      : s == '_' ? c == ' ' || std::isdigit(static_cast<unsigned char>(c)) != 0
-                                 : c == s;
-      if (!ok) return false;
-    }
-    return true;
-  };
-  std::string out;
-  for (size_t at = 0; at < log.size();) {
-    if (at + width <= log.size() && fits(at)) {
-      out += "TIME";
-      at += width;
-    } else {
-      out += log[at++];
-    }
-  }
-  return out;
-}
+using comLogTesting::masked;
 
 // No mode set, a private log folder, and a fresh message-box record.
 class ErrorMsgState {
