@@ -50,9 +50,22 @@ std::vector<std::string> readLines(std::string const& path) {
 
 class PluginStart : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // What a start leaves in the process (configuration variables, the settings record, queued
+  // input, the message funnel's mode, the users) is cleared before and after every case.
+  static void clearProcessState() {
     dgnHost_resetSession();
+    mdlSystem_resetCfgVars();
+    inputHost_reset();
     comLog_resetForTests();
+    errorMsg_resetForTests();
+    usersFile_resetForTests();
+    users_resetForTests();
+    dlgHost_reset();
+    mainSettings_freeHeapTexts(&gSettings);
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+  }
+  void SetUp() override {
+    clearProcessState();
     for (char const* folder : {"client", "server", "logs", "Standards"})
       std::filesystem::create_directories(dir.file(folder));
     define(u"QUORVEX_CLIENT_DIR", path("client/"));
@@ -65,7 +78,7 @@ class PluginStart : public ::testing::Test {
   }
   void TearDown() override {
     appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
-    dgnHost_resetSession();
+    clearProcessState();
   }
   std::u16string path(std::string const& name) const { return rt::fromUtf8(dir.file(name)); }
   static void define(WCharCP name, std::u16string const& value) {

@@ -23,14 +23,21 @@ namespace {
 
 class Menu : public Fixture {
  protected:
+  // Configuration variables, the input queue and the settings record are process state: every
+  // case starts from none and leaves none behind.
   void SetUp() override {
     Fixture::SetUp();
     dgnHost_resetSession();
+    mdlSystem_resetCfgVars();
+    inputHost_reset();
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     std::strcpy(gSettings.runtime.cTaskIdA, "QUORVEX");
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
   }
   void TearDown() override {
+    inputHost_reset();
+    mdlSystem_resetCfgVars();
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     dgnHost_resetSession();
     Fixture::TearDown();
   }
@@ -101,6 +108,7 @@ constexpr char kMenuDialog[] = R"({"title": "Menus", "extent": [0, 0, 200, 100],
 
 TEST_F(Menu, AChosenMenuEntrySendsItsKeyins) {
   dialogMgr_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
   DialogHookInfo hook{41022, reinterpret_cast<void*>(&menuHooks_pulldownButton)};
   ASSERT_EQ(mdlDialog_hookPublish(1, &hook), 0);
   Utf8CP error = nullptr;
