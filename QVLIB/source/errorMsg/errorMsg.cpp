@@ -136,8 +136,15 @@ void reportGuarded(const char* function, const char* what) {
   errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, kGuardedFormat, name.c_str(), what ? what : "");
 }
 
-// Every guarded export of the process reports through this funnel once the toolkit is loaded.
-[[maybe_unused]] const bool kGuardReporterSet = (rt_setGuardReporter(reportGuarded), true);
+// Every guarded export of the process reports through this funnel while the toolkit is loaded;
+// an unload hands the reporter back, so the host never calls into a library that is gone.
+struct GuardReporterInstalled {
+  rt_GuardReporter previous = rt_setGuardReporter(reportGuarded);
+  ~GuardReporterInstalled() {
+    rt_GuardReporter current = rt_setGuardReporter(previous);
+    if (current != reportGuarded) rt_setGuardReporter(current);
+  }
+} gGuardReporterInstalled;
 
 }  // namespace
 
