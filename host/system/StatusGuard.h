@@ -3,6 +3,8 @@
 // any exception (in practice an allocation failure) into the general error.
 #pragma once
 
+#include <source_location>
+
 #include "platform/rt_guard.h"
 
 namespace hostsys {
@@ -11,8 +13,8 @@ namespace hostsys {
 inline constexpr int kError = 32768;
 
 template <typename Body>
-int guardedStatus(Body body) noexcept {
-  return rt::guarded(kError, body);
+int guardedStatus(Body body, std::source_location where = std::source_location::current()) noexcept {
+  return rt::guarded(kError, body, where);
 }
 
 }  // namespace hostsys

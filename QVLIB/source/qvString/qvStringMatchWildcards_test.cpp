@@ -1,6 +1,7 @@
 // The wildcard and pattern matcher: one table over all six levels for the wide matcher and its
 // 8-bit twin, the regular-expression levels beside PCRE2 itself, the hint texts, rewriting with
 // wildcards, the literal-prefix search and the numeric range member.
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ namespace {
 
 using qvTextTesting::HostHeapBalance;
 
-constexpr int kError = 32768;
+using qv::kError;
 
 QVSTRING_WILDCARD_Level L(int level) { return static_cast<QVSTRING_WILDCARD_Level>(level); }
 
