@@ -122,7 +122,9 @@ std::string functionName(const char* signature) {
   size_t open = s.find('(');
   if (open != std::string::npos) s.resize(open);
   size_t space = s.find_last_of(" *&");
-  return space == std::string::npos ? s : s.substr(space + 1);
+  if (space != std::string::npos) s.erase(0, space + 1);
+  for (size_t at; (at = s.find("{anonymous}::")) != std::string::npos;) s.erase(at, 13);
+  return s;
 }
 
 // The guard's reporter: the exception goes out as a critical message (a box, or the error log in
