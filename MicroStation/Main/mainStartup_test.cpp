@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +93,19 @@ class PluginStart : public ::testing::Test {
     return status;
   }
 
+  // "resource handle <number>" as "resource handle N".
+  static std::string maskedHandle(std::string line) {
+    static const std::string kHandle = "resource handle ";
+    for (size_t at = line.find(kHandle); at != std::string::npos; at = line.find(kHandle, at + kHandle.size() + 1)) {
+      size_t from = at + kHandle.size(), to = from;
+      if (to < line.size() && line[to] == '-') ++to;
+      size_t digits = to;
+      while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+      if (digits > to) line.replace(from, digits - from, "N");
+    }
+    return line;
+  }
+
   // The log without time stamps, the temporary folder as <DIR> and the resource handle as N.
   std::vector<std::string> log() const {
     std::vector<std::string> out;
@@ -103,7 +115,7 @@ class PluginStart : public ::testing::Test {
       for (size_t at; (at = line.find(dir.file(""))) != std::string::npos;) line.replace(at, dir.file("").size(), "<DIR>/");
       for (size_t at; (at = line.find(QV_PLUGIN_LIBRARY)) != std::string::npos;)
         line.replace(at, std::strlen(QV_PLUGIN_LIBRARY), "<PLUGIN>");
-      line = std::regex_replace(line, std::regex("resource handle -?[0-9]+"), "resource handle N");
+      line = maskedHandle(line);
       out.push_back(line);
     }
     return out;
@@ -111,10 +123,10 @@ class PluginStart : public ::testing::Test {
 
   static std::vector<unsigned> stepNumbers(std::vector<std::string> const& lines) {
     std::vector<unsigned> steps;
-    std::regex numbered("^([0-9]+)\\) ");
     for (auto const& l : lines) {
-      std::smatch m;
-      if (std::regex_search(l, m, numbered)) steps.push_back(static_cast<unsigned>(std::stoul(m[1])));
+      size_t digits = l.find_first_not_of("0123456789");
+      if (digits > 0 && digits != std::string::npos && l.compare(digits, 2, ") ") == 0)
+        steps.push_back(static_cast<unsigned>(std::stoul(l.substr(0, digits))));
     }
     return steps;
   }

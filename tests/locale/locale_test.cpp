@@ -104,11 +104,6 @@ TEST_F(SettingsFileComma, PointsAndDoublesKeepTheirDecimals) {
 
 using Options = QVLIB_SYMBOLOGYDIALOG;
 
-void setText(char* field, size_t size, std::string const& text) {
-  std::memset(field, 0, size);
-  std::memcpy(field, text.data(), std::min(text.size(), size - 1));
-}
-
 // A text feature with sizes, spacing and an offset that need their decimals.
 void textFeature(Options& o) {
   o.featureType = FEATURE_TYPE_Text;
