@@ -8,16 +8,13 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/Keyins.h"
 #include "host/system/HostTasks.h"
+#include "platform/rt_trim.h"
 
 namespace dgnhostCli {
 
 namespace {
 
-std::u16string trim(std::u16string s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.erase(0, 1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.pop_back();
-  return s;
-}
+std::u16string trim(std::u16string const& s) { return std::u16string(rt::trimmed(s)); }
 
 // Whether text is an integer ("-" and up to nine digits).
 bool isId(std::u16string const& text) {

@@ -1,7 +1,6 @@
 // The wildcard and pattern matcher: one table over all six levels for the wide matcher and its
 // 8-bit twin, the regular-expression levels beside PCRE2 itself, the hint texts, rewriting with
 // wildcards, the literal-prefix search and the numeric range member.
-#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvStringMatchWildcards_posix.h"
 #include "qvTChar/qvTextTesting.h"
