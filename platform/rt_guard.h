@@ -9,13 +9,12 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
 #include <utility>
 
 extern "C" {
 
-// Receives the function the exception stopped (its signature as the compiler names it) and the
-// exception's text. Must not throw.
+// Receives the name of the function the exception stopped and the exception's text. Must not
+// throw.
 typedef void (*rt_GuardReporter)(const char* function, const char* what);
 
 // Installs the reporter (null: standard error again); returns the one it replaces.
@@ -28,23 +27,24 @@ void rt_reportGuardedException(const char* function) noexcept;
 namespace rt {
 
 // Runs body and returns what it returns; any exception is reported and gives onFailure instead.
+// where names the calling function (the compiler fills it in; a wrapper passes its own caller's).
 template <typename R, typename F>
-R guarded(R onFailure, F&& body, std::source_location where = std::source_location::current()) noexcept {
+R guarded(R onFailure, F&& body, const char* where = __builtin_FUNCTION()) noexcept {
   try {
     return std::forward<F>(body)();
   } catch (...) {
-    rt_reportGuardedException(where.function_name());
+    rt_reportGuardedException(where);
     return onFailure;
   }
 }
 
 // The same for a function without a result: an exception is reported and ends the body.
 template <typename F>
-void guarded(F&& body, std::source_location where = std::source_location::current()) noexcept {
+void guarded(F&& body, const char* where = __builtin_FUNCTION()) noexcept {
   try {
     std::forward<F>(body)();
   } catch (...) {
-    rt_reportGuardedException(where.function_name());
+    rt_reportGuardedException(where);
   }
 }
 

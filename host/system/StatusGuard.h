@@ -3,8 +3,6 @@
 // any exception (in practice an allocation failure) into the general error.
 #pragma once
 
-#include <source_location>
-
 #include "platform/rt_guard.h"
 
 namespace hostsys {
@@ -13,7 +11,7 @@ namespace hostsys {
 inline constexpr int kError = 32768;
 
 template <typename Body>
-int guardedStatus(Body body, std::source_location where = std::source_location::current()) noexcept {
+int guardedStatus(Body body, const char* where = __builtin_FUNCTION()) noexcept {
   return rt::guarded(kError, body, where);
 }
 
