@@ -9,6 +9,7 @@
 
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_system.h"
 #include "platform/win/win_users.h"
@@ -56,7 +57,7 @@ int nlDomain_getAllUsers(const char* server, char*** accountNames, char*** fullN
   if (accountNames) *accountNames = nullptr;
   if (fullNames) *fullNames = nullptr;
   if (count) *count = 0;
-  try {
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     std::u16string serverName = wideOf(server);
     win_UserInfo* users = nullptr;
     size_t total = 0;
@@ -88,9 +89,7 @@ int nlDomain_getAllUsers(const char* server, char*** accountNames, char*** fullN
     else nlDomain_freeAllUsers(nullptr, full, listed);
     if (count) *count = listed;
     return 0;
-  } catch (...) {
-    return WIN_ERROR_NOT_ENOUGH_MEMORY;
-  }
+  });
 }
 
 void nlDomain_freeAllUsers(char** accountNames, char** fullNames, int count) {
@@ -103,7 +102,7 @@ void nlDomain_freeAllUsers(char** accountNames, char** fullNames, int count) {
 
 int nlDomain_getCurrentLoginName(char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
-  try {
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     char16_t name[kNameChars];
     int rc = win_getUserDisplayName(name, kNameChars);
     if (rc == WIN_ERROR_NONE_MAPPED) {
@@ -120,14 +119,12 @@ int nlDomain_getCurrentLoginName(char* buffer, int size) {
     if (rc != 0) return rc;
     copyNarrow(name, buffer, static_cast<size_t>(size));
     return 0;
-  } catch (...) {
-    return WIN_ERROR_NOT_ENOUGH_MEMORY;
-  }
+  });
 }
 
 int nlDomain_getUserFullName(const char* server, char* out, const char* userName) {
   if (!out) return 0;
-  try {
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     std::u16string user = wideOf(userName);
     if (!userName) {
       char16_t name[kNameChars];
@@ -142,9 +139,7 @@ int nlDomain_getUserFullName(const char* server, char* out, const char* userName
     if (rc != 0) return rc;
     if (fullName[0]) copyNarrow(fullName, out, kNameChars);
     return 0;
-  } catch (...) {
-    return WIN_ERROR_NOT_ENOUGH_MEMORY;
-  }
+  });
 }
 
 }  // extern "C"

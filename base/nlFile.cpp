@@ -15,6 +15,7 @@
 #include "host/text/HostStrings.h"
 #include "nlStatus.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_stream.h"
 #include "platform/rt_string.h"
 #include "platform/win/rt_find.h"
@@ -153,19 +154,17 @@ extern "C" {
 
 int nlFile_isV8Dgn(const char* path) {
   if (!path) return 0;
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     int found = 0;
     if (win_stgFindRootElement(wideOf(path).c_str(), kDesignStorage, &found) != WIN_S_OK) return 0;
     return found == 1 ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int dgnV8_getProperty(const char* path, const char* propertyName, char* out) {
   if (out) out[0] = '\0';
   if (!path || !propertyName || !out) return 0;
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     std::string bounded(path, strnlen(path, kPropertyBytes));
     std::u16string wide = wideOf(bounded.c_str());
     uint32_t rc = win_stgIsCompoundFile(wide.c_str());
@@ -190,44 +189,36 @@ int dgnV8_getProperty(const char* path, const char* propertyName, char* out) {
     if (!found) return 0;
     copyBounded(text, out, kPropertyBytes);
     return 1;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int msapiFile_readColourTableToRGBArray(unsigned char* rgb, const char* path) {
   if (!rgb || !path) return kError;
-  std::u16string wide;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     std::string bounded(path, strnlen(path, 255));
-    wide = wideOf(bounded.c_str());
-  } catch (...) {
-    return kError;
-  }
-  rt_FILE* f = rt_wfopen(wide.c_str(), u"rb");
-  if (!f) return kError;
-  int result = 0;
-  for (int i = 0; i < kColourEntries; ++i) {
-    if (rt_fread(rgb + 3 * i, 3, 1, f) != 1) {
-      result = kError;
-      break;
+    rt_FILE* f = rt_wfopen(wideOf(bounded.c_str()).c_str(), u"rb");
+    if (!f) return kError;
+    int result = 0;
+    for (int i = 0; i < kColourEntries; ++i) {
+      if (rt_fread(rgb + 3 * i, 3, 1, f) != 1) {
+        result = kError;
+        break;
+      }
     }
-  }
-  rt_fclose(f);
-  return result;
+    rt_fclose(f);
+    return result;
+  });
 }
 
 int nlFile_fileExists(const char* path) {
   if (!path) return 0;
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     rt_wfinddata64_t data;
     intptr_t handle = rt_wfindfirst64(wideOf(path).c_str(), &data);
     if (handle == -1) return 0;
     rt_findclose(handle);
     return 1;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int nlFile_isDeviceRemote(const char16_t* rootPath) {
@@ -238,21 +229,18 @@ int nlFile_isDeviceRemote(const char16_t* rootPath) {
 int qvWin32_getShortPathName(const char* longPath, char* out) {
   if (!longPath || !out) return kError;
   out[0] = '\0';
-  try {
+  return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     char16_t shortPath[kShortPathChars];
     int rc = win_getShortPathName(wideOf(longPath).c_str(), shortPath, kShortPathChars);
     if (rc != 0) return rc;
     copyBounded(AString(shortPath).str(), out, kShortPathChars - 1);
     return 0;
-  } catch (...) {
-    out[0] = '\0';
-    return WIN_ERROR_NOT_ENOUGH_MEMORY;
-  }
+  });
 }
 
 int qvFile_quotePathA(char* out, const char* path, bool perElement) {
   if (!out || !path || !*path) return kError;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     const std::string text(path);
     std::string result;
     result.reserve(text.size() * 3 + 3);
@@ -279,9 +267,7 @@ int qvFile_quotePathA(char* out, const char* path, bool perElement) {
     }
     std::memcpy(out, result.c_str(), result.size() + 1);
     return 0;
-  } catch (...) {
-    return kError;
-  }
+  });
 }
 
 int qvFile_launchApplication(const char16_t* program, const char16_t* parameters, bool commandProcessor,

@@ -41,7 +41,7 @@ void nlMAPI_setSupportRecipient(const char* displayName, const char* address) {
 int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char* filePath, const char* subject,
                                    const char* messageText) {
   if (!filePath || !*filePath) return -1;
-  try {
+  return rt::guarded<int>(-1, [&]() -> int {
     std::u16string name, address;
     {
       std::lock_guard<std::mutex> guard(gRecipientLock);
@@ -53,9 +53,7 @@ int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char* filePath,
     win_MapiFile attachment{path.c_str(), nullptr};
     win_MapiMessage message{subjectText.c_str(), note.c_str(), &recipient, 1, &attachment, 1};
     return win_mapiSendMail(&message, 0, nullptr, 0) == WIN_MAPI_SUCCESS ? 0 : -1;
-  } catch (...) {
-    return -1;
-  }
+  });
 }
 
 }  // extern "C"

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "nlStatus.h"
 #include "nlTextTesting.h"
 #include "platform/rt_convert.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 TEST(nlMath, IntegerListRefusesNonPositiveValues) {
   int* list = nullptr;

@@ -5,11 +5,12 @@
 // in place of this file.
 #include "nlMisc.h"
 
+#include "nlStatus.h"
 #include "platform/win/win_system.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 // Versions before 10.0, newest first: the "at least" version and what is reported for it.
 struct OlderVersion {

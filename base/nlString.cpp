@@ -18,6 +18,7 @@
 #include "nlStatus.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "nlTextChars.h"
 
@@ -189,7 +190,7 @@ bool printable8(unsigned c) { return c >= 32 && c != 127 && c != 255; }
 template <class C>
 int replaceChars(C* dst, const C* src, const C* set, const C* replacement, int dropControl) {
   if (!dst || !src || !*src) return kError;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     std::basic_string_view<C> with =
         replacement ? std::basic_string_view<C>(replacement, nlText::Chars<C>::length(replacement))
                     : std::basic_string_view<C>();
@@ -204,9 +205,7 @@ int replaceChars(C* dst, const C* src, const C* set, const C* replacement, int d
     }
     std::memcpy(dst, out.c_str(), (out.size() + 1) * sizeof(C));
     return 0;
-  } catch (...) {
-    return kError;
-  }
+  });
 }
 
 template <class C>
@@ -431,7 +430,7 @@ int nlString_replace(char* dst, const char* src, const char* oldText, const char
   const bool holdsOld = exact ? std::strstr(newText, oldText) != nullptr
                               : (!*oldText || nlString_strNoCaseA(newText, oldText) != nullptr);
   if (same || holdsOld) return kError;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     const std::string_view from(oldText);
     const std::string_view to(newText);
     const size_t max = static_cast<size_t>(maxLength);
@@ -439,9 +438,7 @@ int nlString_replace(char* dst, const char* src, const char* oldText, const char
     while (replaceOnce(dst, dst, from, to, max, exact)) {
     }
     return 0;
-  } catch (...) {
-    return kError;
-  }
+  });
 }
 
 int nlString_replaceCharsA(char* dst, const char* src, const char* set, const char* replacement,
@@ -501,8 +498,8 @@ int nlString_truncate(char* dst, const char* src, const char* ellipsis, int maxL
 
 int nlString_symbolsToAlpha(char* dst, const char* src, int keepHigh) {
   if (!dst || !src) return 0;
-  std::string out;
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
+    std::string out;
     for (const char* p = src; *p; ++p) {
       unsigned c = static_cast<unsigned char>(*p);
       if (c == '\'')
@@ -514,11 +511,9 @@ int nlString_symbolsToAlpha(char* dst, const char* src, int keepHigh) {
       else
         out += *p;
     }
-  } catch (...) {
-    return 0;
-  }
-  std::memcpy(dst, out.c_str(), out.size() + 1);
-  return static_cast<int>(out.size());
+    std::memcpy(dst, out.c_str(), out.size() + 1);
+    return static_cast<int>(out.size());
+  });
 }
 
 void FilterNonANSIWChar(char16_t* text) {
@@ -537,7 +532,7 @@ int nlString_CompareLogicalNames(const char* pattern, const char* name, int seve
 int nlString_CompareLogicalNames2(const char* pattern, const char* name, int several,
                                   char separator, int caseSensitive) {
   if (!pattern || !name) return 0;
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     const std::string target = logicalNameForm(name, caseSensitive != 0);
     std::string_view rest(pattern);
     for (;;) {
@@ -547,36 +542,30 @@ int nlString_CompareLogicalNames2(const char* pattern, const char* name, int sev
       if (end == std::string_view::npos) return 0;
       rest.remove_prefix(end + 1);
     }
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // --- conversions -------------------------------------------------------------------------------
 
 char* nlString_wideToNewNarrow(const char16_t* text) {
   if (!text) return nullptr;
-  try {
+  return rt::guarded<char*>(nullptr, [&]() -> char* {
     std::string narrow = narrowOf(rt::view(text));
     char* out = static_cast<char*>(std::malloc(narrow.size() + 1));
     if (out) std::memcpy(out, narrow.c_str(), narrow.size() + 1);
     return out;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 void nlString_freeNarrow(char* text) { std::free(text); }
 
 int nlString_wideToNarrow(char* dst, const char16_t* text) {
   if (!dst || !text) return 0;
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     std::string narrow = narrowOf(rt::view(text));
     std::memcpy(dst, narrow.c_str(), narrow.size() + 1);
     return static_cast<int>(narrow.size());
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // The base library's list texts: member access and comparison, numeric members and ranges, and
 // bit masks, each in its 8-bit and wide forms.
+#include "nlStatus.h"
 #include "nlStringAsList.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 using nlTextTesting::W;
 using nlTextTesting::Wide;

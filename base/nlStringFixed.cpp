@@ -17,6 +17,7 @@
 #include "nlStringAsList.h"
 #include "nlTextChars.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ std::basic_string<C> writeRanges(const std::vector<Range>& ranges, int decimals)
 template <class C>
 int formatDoubleRanges(C* list, int decimals) {
   if (!list) return 0;
-  try {
+  // Out of memory: the list stays as it was and the call fails.
+  return rt::guarded<int>(kError, [&]() -> int {
     // Written once with the decimals, so the ranges compare as they will be shown.
     std::vector<Range> ranges = readRanges(writeRanges<C>(readRanges(list), decimals).c_str());
     if (!ranges.empty())
@@ -185,10 +187,8 @@ int formatDoubleRanges(C* list, int decimals) {
     const size_t n = std::min(text.size(), kNormalisedMax);
     std::copy(text.begin(), text.begin() + static_cast<long>(n), list);
     list[n] = C(0);
-  } catch (...) {
-    // Out of memory: the list stays as it was.
-  }
-  return 0;
+    return 0;
+  });
 }
 
 template <class C>

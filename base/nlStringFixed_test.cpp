@@ -1,5 +1,6 @@
 // The base library's lists in fixed buffers: appending, decimal ranges, normalising decimal and
 // numeric lists, and truncation at a separator, in 8-bit and wide forms.
+#include "nlStatus.h"
 #include "nlStringFixed.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 using nlTextTesting::Buffers;
 using nlTextTesting::W;

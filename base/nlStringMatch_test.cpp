@@ -2,6 +2,7 @@
 // above), with its own columns where the two differ: no exact short-cut, "?" only for letters
 // and digits, ordinary set members, alternatives as long as they are written; and the toolkit
 // set rules of the Plus form. Then the renaming helpers and the renaming itself.
+#include "nlStatus.h"
 #include "nlStringMatch.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 enum Expect { Same = -1, No = 0, Yes = 1 };
 enum Width { Both, WideOnly, NarrowOnly };

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "nlString.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 
 namespace nlText {
@@ -37,7 +38,7 @@ struct Chars<char> {
   }
   static bool isAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
   static int toInt(const char* s) { return std::atoi(s); }
-  static double toDouble(const char* s) { return std::atof(s); }
+  static double toDouble(const char* s) { return rt::parseLeadingDouble(std::string_view(s)); }
   static int token(char* token, const char* source, const char* skip, const char* trim,
                    const char* remove, const char* separators, const char* stop,
                    const char* quotes) {
@@ -60,7 +61,7 @@ struct Chars<char16_t> {
   }
   static bool isAlpha(char16_t c) { return rt_iswalpha(c) != 0; }
   static int toInt(const char16_t* s) { return rt_wtoi(s); }
-  static double toDouble(const char16_t* s) { return rt_wtof(s); }
+  static double toDouble(const char16_t* s) { return rt::parseLeadingDouble(std::u16string_view(s)); }
   static int token(char16_t* token, const char16_t* source, const char16_t* skip,
                    const char16_t* trim, const char16_t* remove, const char16_t* separators,
                    const char16_t* stop, const char16_t* quotes) {

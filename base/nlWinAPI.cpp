@@ -227,21 +227,19 @@ int nlWinAPI_getFileTimes(const char16_t* path, int64_t* creationTime, int64_t* 
 
 int nlWinAPI_getParentDir(char16_t* out, const char16_t* path, int addBackslash) {
   if (!out || !path) return kError;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     bool found = false;
     std::u16string parent = parentOf(path, found);
     if (!found) return kError;
     if (addBackslash) parent += u'\\';
     rt_wcscpy(out, parent.c_str());
     return 0;
-  } catch (...) {
-    return kError;
-  }
+  });
 }
 
 int nlWinAPI_makeDirectory(const char16_t* path) {
   if (!path || !*path) return kError;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     const std::u16string target(path);
     for (;;) {
       bool found = false;
@@ -257,9 +255,7 @@ int nlWinAPI_makeDirectory(const char16_t* path) {
       int made = nlWinAPI_makeDirectory(parent.c_str());
       if (made != 0) return made;
     }
-  } catch (...) {
-    return kError;
-  }
+  });
 }
 
 int nlWinAPI_readRegistryValue(char16_t* out, const char16_t* rootKey, const char16_t* subKey,
@@ -290,35 +286,29 @@ int nlWinAPI_setCurrentDirW(const char16_t* path) { return path && win_setCurren
 
 int nlWinAPI_setCurrentDirA(const char* path) {
   if (!path) return 0;
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     std::vector<char16_t> wide(std::strlen(path) + 1, u'\0');
     if (rt_mbstowcs(wide.data(), path, wide.size()) == static_cast<size_t>(-1)) return 0;
     return nlWinAPI_setCurrentDirW(wide.data());
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // --- stream files ----------------------------------------------------------------------------------
 
 int nlWinAPI_fopen(NLWINAPI_FILE* handle, const char* path, const char* mode) {
   if (!handle || !path || !mode) return kError;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     std::vector<char16_t> wide(std::strlen(path) + 1, u'\0');
     if (rt_mbstowcs(wide.data(), path, wide.size()) == static_cast<size_t>(-1)) return kError;
     return openStream(handle, wide.data(), streamMode(mode));
-  } catch (...) {
-    return kError;
-  }
+  });
 }
 
 int nlWinAPI_wfopen(NLWINAPI_FILE* handle, const char16_t* path, const char16_t* mode) {
   if (!handle || !path || !mode) return kError;
-  try {
+  return rt::guarded<int>(kError, [&]() -> int {
     return openStream(handle, path, streamMode(mode));
-  } catch (...) {
-    return kError;
-  }
+  });
 }
 
 int nlWinAPI_fclose(NLWINAPI_FILE* handle) { return closeStream(handle); }
@@ -443,19 +433,15 @@ int nlWinAPI_wvfprintfn(NLWINAPI_FILE handle, int /*reserved*/, const char16_t* 
 }
 
 int nlWinAPI_writeString(const char* text, NLWINAPI_FILE handle, int addNewline) {
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     return writeText<char>(text, handle, addNewline != 0, "\n");
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 int nlWinAPI_writeWString(const char16_t* text, NLWINAPI_FILE handle, int addNewline) {
-  try {
+  return rt::guarded<int>(0, [&]() -> int {
     return writeText<char16_t>(text, handle, addNewline != 0, u"\r\n");
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // extern "C"

@@ -114,8 +114,12 @@ RT_CRC_WIDE inline __m512i wideFold(__m512i x, __m512i k) {
 }
 
 RT_CRC_WIDE inline uint32_t crcByWideFolding(uint32_t c, const uint8_t* bytes, uint64_t count) {
-  const __m512i by2048 = _mm512_broadcast_i32x4(_mm_set_epi64x(0x1322D1430ll, 0x11542778All));
-  const __m512i by512 = _mm512_broadcast_i32x4(_mm_set_epi64x(0x1C6E41596ll, 0x154442BD4ll));
+  // Constants set lane by lane: the broadcast and extract intrinsics of GCC 12 start from an
+  // "undefined" vector that its own warnings then report as uninitialised.
+  const __m512i by2048 = _mm512_set_epi64(0x1322D1430ll, 0x11542778All, 0x1322D1430ll, 0x11542778All, 0x1322D1430ll,
+                                          0x11542778All, 0x1322D1430ll, 0x11542778All);
+  const __m512i by512 = _mm512_set_epi64(0x1C6E41596ll, 0x154442BD4ll, 0x1C6E41596ll, 0x154442BD4ll, 0x1C6E41596ll,
+                                         0x154442BD4ll, 0x1C6E41596ll, 0x154442BD4ll);
   const __m128i by128 = _mm_set_epi64x(0x0CCAA009Ell, 0x1751997D0ll);
 
   __m512i z0 = _mm512_xor_si512(wideLoad(bytes), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(c))));
@@ -131,13 +135,13 @@ RT_CRC_WIDE inline uint32_t crcByWideFolding(uint32_t c, const uint8_t* bytes, u
   z1 = _mm512_xor_si512(z1, wideFold(z0, by512));
   z2 = _mm512_xor_si512(z2, wideFold(z1, by512));
   z3 = _mm512_xor_si512(z3, wideFold(z2, by512));
-  __m128i x = _mm512_extracti32x4_epi32(z3, 0);
-  x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
-                    _mm512_extracti32x4_epi32(z3, 1));
-  x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
-                    _mm512_extracti32x4_epi32(z3, 2));
-  x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
-                    _mm512_extracti32x4_epi32(z3, 3));
+  alignas(64) uint8_t lanes[64];
+  _mm512_store_si512(lanes, z3);
+  auto lane128 = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 16 * k)); };
+  __m128i x = lane128(0);
+  for (int k = 1; k < 4; ++k)
+    x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
+                      lane128(k));
   for (; count >= 16; count -= 16, bytes += 16)
     x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, by128, 0x00), _mm_clmulepi64_si128(x, by128, 0x11)),
                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));

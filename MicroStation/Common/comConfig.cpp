@@ -526,7 +526,7 @@ QV_EXPORT void comConfig_setWatermarkReader(ComConfigWatermarkReader const* read
 
 QV_EXPORT int comConfig_getVariables(DICTIONARY_SETTINGS* s) {
   if (!s) return 0;
-  return rt::guarded(0, [&]() -> int {
+  return rt::guarded<int>(kError, [&]() -> int {
   DICTIONARY_SETTINGS_CONFIG& c = s->config;
   c.cDisciplinesDirA[0] = 0;
   c.cDrawingscaleDefaultValueA[0] = 0;
@@ -649,7 +649,7 @@ QV_EXPORT int comConfig_getScanPeriod(double* start1, double* end1, double* star
                                       int segment1, int segment2, int mode1, int mode2, int op, int,
                                       QVLIB_TIME_AND_DATE* date1, QVLIB_TIME_AND_DATE* date2, bool usePeriod2,
                                       bool* joined) {
-  return rt::guarded(0, [&]() -> int {
+  return rt::guarded<int>(kError, [&]() -> int {
   double now = qvTime_getDoubleFromTime(int64_t(time(nullptr)));
   double s1 = 0, e1 = now, s2 = 0, e2 = now;
   if (joined) *joined = false;

@@ -120,8 +120,9 @@ TEST_F(ComConfig, EveryVariableOfTheTableIsReadByTheRuleOfItsKind) {
       SCOPED_TRACE(m.variable);
       switch (m.kind) {
         case MAINSETTINGS_KIND_BYTE:
-          if (std::strcmp(m.path, "config.bScanPeriodAllowUser") != 0)
+          if (std::strcmp(m.path, "config.bScanPeriodAllowUser") != 0) {
             EXPECT_EQ(member<uint8_t>(m), round == 0 ? 1 : 0);
+          }
           break;
         case MAINSETTINGS_KIND_SBYTE: EXPECT_EQ(member<int8_t>(m), 44) << "the low byte of 300"; break;
         default: break;

@@ -176,6 +176,7 @@ struct MemberTable {
 #define QVS_BLOCK_ROWS(T, access, path, element, repeat, record, ROWS)                                          \
   {                                                                                                     \
     Block block{path, element, repeat, offsetof(DICTIONARY_SETTINGS, access), sizeof(record)};               \
+    (void)block; /* a block without member rows reads nothing of it */                                  \
     ROWS(QVS_ROW, T)                                                                                    \
   }
 

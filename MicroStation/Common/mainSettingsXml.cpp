@@ -12,6 +12,7 @@
 
 #include "MicroStation/Common/mainSettingsTexts.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"
 #include "qvDialog/qvDialog.h"
@@ -489,9 +490,9 @@ QV_EXPORT WCharCP settingsXml_formatIntPair(MainSettingsPair pair) {
 QV_EXPORT WCharCP settingsXml_formatPoint3d(DPoint3d const* point) {
   static char16_t buffer[1100];
   if (!point) return u"";
-  char text[1100];
-  snprintf(text, sizeof text, "%f,%f,%f", point->x, point->y, point->z);
-  std::u16string w = widen(text);
+  // Fixed notation with six decimals, always with a decimal point whatever the locale.
+  std::string text = rt::formatFixed(point->x) + ',' + rt::formatFixed(point->y) + ',' + rt::formatFixed(point->z);
+  std::u16string w = widen(text.substr(0, std::size(buffer) - 1).c_str());
   memcpy(buffer, w.c_str(), (w.size() + 1) * sizeof(char16_t));
   return buffer;
 }
@@ -516,7 +517,7 @@ QV_EXPORT DPoint3d* settingsXml_parsePoint3d(DPoint3d* point, WCharCP text) {
   for (double* v : out) {
     if (start > s.size()) break;
     size_t comma = s.find(',', start);
-    *v = strtod(s.substr(start, comma - start).c_str(), nullptr);
+    *v = rt::parseLeadingDouble(std::string_view(s).substr(start, comma - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

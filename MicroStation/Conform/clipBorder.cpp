@@ -27,6 +27,7 @@
 #include "qvClip/qvClip.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElm.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
@@ -242,7 +243,7 @@ bool qvClip_isElmDescrInsideAnyClipArray(MSElementDescrCP element, QVX_Clip_Arra
 
 int qvClip_zoomToClipArray(QVX_Clip_Array_Struct const* array, double zoomFactor, double minimumRange, int view) {
   if (!array) return 0;
-  return rt::guarded<int>(0, [&] {
+  return rt::guarded<int>(qv::kError, [&] {
     bool any = false;
     DRange3d total{};
     for (int i = 0; i < array->count; ++i) {

@@ -48,6 +48,7 @@
 #include "host/ui/LocateHilite.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialog.h"
 #include "qvElm/qvElm.h"
@@ -56,6 +57,7 @@
 #include "qvMath/qvMath.h"
 #include "qvMisc/qvMisc.h"
 #include "qvScan/qvScan.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
@@ -205,7 +207,7 @@ int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fe
 }
 
 int conform_start(DgnModelRefP model) {
-  return rt::guarded<int>(0, [&]() -> int {
+  return rt::guarded<int>(qv::kError, [&]() -> int {
     auto& c = gSettings.conform;
     scan_clearStats(&gScanStats);
     c.scanFilePos = c.locatedHeaderFilePos = c.resumeComponentOffset = 0;
@@ -236,7 +238,7 @@ int conform_start(DgnModelRefP model) {
 
 int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
                           WCharCP levelText, bool show) {
-  return rt::guarded<int>(0, [&]() -> int {
+  return rt::guarded<int>(qv::kError, [&]() -> int {
     bool fence = fenceScan();
     if (fence) {
       conform_setGlobalSettings(&gSettings, 1);
@@ -339,7 +341,7 @@ int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
 int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
                           double zoomFactorPercent, double minimumRange, int view, bool select, bool highlight,
                           int flashes, int* timerHandle, UInt32 headerFilePos, int dialogId) {
-  return rt::guarded<int>(0, [&]() -> int {
+  return rt::guarded<int>(qv::kError, [&]() -> int {
     std::u16string noun = conformTexts::kNounFeature, prefix;
     MSElementDescrP top = nullptr;
     MSElementDescrP element = readById(&top, elementId, model);
@@ -476,7 +478,7 @@ ListModelP conform_buildActiveScaleListModel(void) {
       std::u16string member = scales.substr(start, end - start);
       start = end + 1;
       if (member.find_first_not_of(u" \t") == std::u16string::npos) continue;
-      double value = std::strtod(rt::toUtf8(member).c_str(), nullptr);
+      double value = rt::parseLeadingDouble(member);
       WChar text[64];
       qvTChar_snprintf(text, 40, u"%lf", value);
       qvMath_trimDoubleAsTString(text, 0);

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MicroStation/Conform/conformDialog.h"
@@ -30,8 +30,10 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvStatus/qvStatus.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
@@ -46,8 +48,7 @@ auto& br() { return gSettings.dialog.conform.byRanges; }
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text ? text : "", N - 1);
+  rt::setText(field, text);
 }
 
 std::string formatNumber(double v) {
@@ -56,18 +57,42 @@ std::string formatNumber(double v) {
   return rt::toUtf8(buffer);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the unsigned number at the start of text (digits, a decimal part that has
+// digits, an exponent that has digits), 0 when it starts with none.
+size_t numberLength(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isDigit(text[i])) ++i;
+  if (i + 1 < text.size() && text[i] == '.' && isDigit(text[i + 1])) {
+    for (++i; i < text.size() && isDigit(text[i]);) ++i;
+  }
+  if (i == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t e = i + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    if (e < text.size() && isDigit(text[e])) {
+      while (e < text.size() && isDigit(text[e])) ++e;
+      i = e;
+    }
+  }
+  return i;
+}
+
 // Every number of a range text scaled by factor.
 std::string scaleRange(const char* range, double factor) {
-  static const std::regex number(R"([0-9]*\.?[0-9]+([eE][-+]?[0-9]+)?)");
-  std::string in = range ? range : "", out;
-  auto begin = std::sregex_iterator(in.begin(), in.end(), number);
-  size_t last = 0;
-  for (auto it = begin; it != std::sregex_iterator(); ++it) {
-    out += in.substr(last, size_t(it->position()) - last);
-    out += formatNumber(std::stod(it->str()) * factor);
-    last = size_t(it->position() + it->length());
+  std::string_view in = range ? range : "";
+  std::string out;
+  for (size_t at = 0; at < in.size();) {
+    size_t n = numberLength(in.substr(at));
+    if (n == 0) {
+      out += in[at++];
+      continue;
+    }
+    out += formatNumber(rt::parseLeadingDouble(in.substr(at, n)) * factor);
+    at += n;
   }
-  return out + in.substr(last);
+  return out;
 }
 
 // The range's ", " separators shown as " or\n ".

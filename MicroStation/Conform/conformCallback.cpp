@@ -33,6 +33,7 @@
 #include "qvElm/qvElm.h"
 #include "qvElm/qvElmdscr.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -328,7 +329,7 @@ int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteria
   auto* ctx = static_cast<ConformGetNextErrorS*>(context);
   if (!element || !ctx || !element->h.dgnModelRef) return 0;
   mdlSystem_extendedAbortEnable(1);
-  int result = rt::guarded<int>(0, [&] {
+  int result = rt::guarded<int>(qv::kError, [&] {
     Step s{ctx, element->h.dgnModelRef};
     return walk(s, element);
   });

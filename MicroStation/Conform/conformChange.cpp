@@ -207,9 +207,8 @@ void resumeAfter(DgnModelRefP model, UInt32 pos) {
 // lost) and the first message a writer returned.
 UInt32 writeHeaderExtras(UInt32 pos, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const* options, bool tags,
                          uint8_t* cancelled, WChar* message) {
-  if (options->switches.attributeOn && comSymb_writeApplyAttribsToHeader)
-    pos = comSymb_writeApplyAttribsToHeader(pos, model, options, nullptr, message);
-  if (pos && tags && comSymbWrite_applyTagsToHeader) {
+  if (options->switches.attributeOn) pos = comSymb_writeApplyAttribsToHeader(pos, model, options, nullptr, message);
+  if (pos && tags) {
     auto symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     pos = comSymbWrite_applyTagsToHeader(pos, model, options, symbology.get(), cancelled, 0, 1,
                                          message[0] ? nullptr : message);
@@ -671,7 +670,7 @@ extern "C" int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE*
 }
 
 extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
-  return rt::guarded<int>(0, [&] {
+  return rt::guarded<int>(kError, [&] {
     DgnModelRefP model = mdlModelRef_getActive();
     MSElementDescrP d = nullptr;
     if (!filePos || mdlElmdscr_read(&d, filePos, model, false, nullptr) <= 0 || !d) return 0;

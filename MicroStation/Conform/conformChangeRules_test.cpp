@@ -227,8 +227,8 @@ TEST_F(ConformChangeRules, ChangeOfACellAppliesTheAnnotationScaleRule) {
     ref = dgnModel_findElemByFilePos(mdlModelRef_getDgnModel(model), pos, 0);
     const bool has = msapiCell_getAnnotationScale(&scale, ref, model) == 0;
     EXPECT_EQ(has, c.scaleAfter);
-    if (has && c.annotationOn) EXPECT_DOUBLE_EQ(scale, qvDgnFile_getAnnotationScale(model, true));
-    if (has && !c.annotationOn) EXPECT_DOUBLE_EQ(scale, 50);
+    if (has && c.annotationOn) { EXPECT_DOUBLE_EQ(scale, qvDgnFile_getAnnotationScale(model, true)); }
+    if (has && !c.annotationOn) { EXPECT_DOUBLE_EQ(scale, 50); }
     mdlDialog_closeDialog(db);
   }
 }

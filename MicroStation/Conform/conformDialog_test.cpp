@@ -602,8 +602,9 @@ TEST_F(ConformDialog, ScaleRowByListWidth) {
     ASSERT_EQ(conformDialog_resize(db, mdlDialog_toPixels(db, W), mdlDialog_toPixels(db, 400)), 0);
     EXPECT_EQ(byId(db, CONFORMDLG_MatchList)->rawItemP->itemRect.width, c.listWidth);
     EXPECT_EQ(visible(db, CONFORMDLG_ScaleCombo), c.scaleShown);
-    if (c.scaleShown)
+    if (c.scaleShown) {
       EXPECT_EQ(rt::toUtf8(mdlDialog_itemGetLabel(db, byId(db, CONFORMDLG_ScaleCombo)->itemIndex)), c.label);
+    }
     EXPECT_EQ(byId(db, CONFORMDLG_FilterText)->rawItemP->itemRect.x, c.filterX);
     EXPECT_EQ(byId(db, CONFORMDLG_Next)->rawItemP->itemRect.x, W - 84);
   }

@@ -290,7 +290,7 @@ TEST_F(FindBySelection, RowKindsShowTheirTextOrQueueTheirCommand) {
     EXPECT_EQ(fromRow(nullptr, &rowValue), c.result);
     if (c.result == 0) EXPECT_EQ(gSettings.conform.locatedElementId, ids[plain]);
     else EXPECT_EQ(rowValue, 99) << "the row value comes back as the lookup left it";
-    if (c.messageCentre) EXPECT_EQ(lastMessageCentre(), c.messageCentre);
+    if (c.messageCentre) { EXPECT_EQ(lastMessageCentre(), c.messageCentre); }
     if (c.box) EXPECT_EQ(lastBox(), c.box);
     else EXPECT_EQ(dlgHost_shownCount(), shown);
     InputQueueEntry e{};

@@ -34,6 +34,7 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvFileColour.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 
@@ -44,11 +45,11 @@ enum class Outcome { Done, Failed, Stop };
 struct Check {
   DICTIONARY_SETTINGS* s;
   DgnModelRefP model;
-  std::u16string file, modelName;
+  std::u16string file{}, modelName{};
   bool namesRead = false;
   QVX_Clip_Array_Struct borders{};
   bool bordersFound = false;
-  std::u16string text;  // the text of the failed rule
+  std::u16string text{};  // the text of the failed rule
 };
 
 int gCellCounts[2] = {0, 0};  // signature, title block
@@ -423,7 +424,7 @@ int conform_deleteOutsideElements(MSElementDescrH element, UInt32 filePos, Eleme
 int conform_addGlobalCheckRows(ListModelP listModel) {
   auto& c = gSettings.conform;
   if (!listModel || !c.bScanStarted || c.bFixPending) return 0;
-  return rt::guarded<int>(0, [&] {
+  return rt::guarded<int>(qv::kError, [&] {
     auto const& k = gSettings.config;
     DgnModelRefP model = mdlModelRef_getActive();
     WChar file[QVDGNFILE_NAME_SIZE] = u"", modelName[QVDGNFILE_NAME_SIZE] = u"";

@@ -39,6 +39,7 @@
 #include "host/file/mdlSystemTicks.h"
 #include "host/ui/LocateHilite.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
@@ -202,9 +203,9 @@ int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, void*, voi
     }
     auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature->options);
     std::memset(options->name, 0, sizeof options->name);
-    std::strncpy(options->name, record->featureName, 254);
+    rt::copyPadded(options->name, record->featureName, 254);
     std::memset(options->description, 0, sizeof options->description);
-    std::strncpy(options->description, record->featureDescription, 255);
+    rt::copyPadded(options->description, record->featureDescription, 255);
     return feature_addNewUnderFeature(tree, options.get(), parent, 0) ? 0 : int(qv::kError);
   });
 }

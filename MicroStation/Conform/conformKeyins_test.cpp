@@ -384,11 +384,11 @@ TEST_F(ConformKeyins, FindBorderQueuesTheBorderDisplayOrShowsWhyNoneWasFound) {
     cmd_quorvex_conform_findborder(u"");
     gSettings.config.cBordersheetsPlotShapeP = nullptr;
     EXPECT_EQ(dlgHost_shownCount() - boxes, c.box.empty() ? 0 : 1) << c.shapeFeature;
-    if (!c.box.empty()) EXPECT_EQ(lastBox(), c.box);
+    if (!c.box.empty()) { EXPECT_EQ(lastBox(), c.box); }
     InputQueueEntry entry{};
     const bool queued = inputHost_peek(0, &entry);
     EXPECT_EQ(queued, c.box.empty()) << c.shapeFeature;
-    if (queued) EXPECT_EQ(entry.commandNumber, mainCommandNumber(0x03111e01u)) << "the first border is shown";
+    if (queued) { EXPECT_EQ(entry.commandNumber, mainCommandNumber(0x03111e01u)) << "the first border is shown"; }
   }
 }
 

@@ -27,6 +27,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTime/qvTime.h"
 
 namespace {
@@ -136,7 +137,7 @@ extern "C" void conformCommands_clearGlobalChecks(void) {
 }
 
 extern "C" int conformCommands_findNext(void) {
-  return rt::guarded<int>(0, [] {
+  return rt::guarded<int>(qv::kError, [] {
     auto& run = gSettings.conform;
     bool hasList = conformDialog_getMatchesPtrs(nullptr, nullptr, nullptr) == 0;
     viewReset(false);

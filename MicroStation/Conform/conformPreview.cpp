@@ -30,6 +30,7 @@
 #include "host/stringlist/StringList.h"
 #include "host/textelm/TextElm.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
@@ -148,7 +149,7 @@ bool findPreviewCell(QVLIB_SYMBOLOGYDIALOG const& candidate) {
   auto& choose = gSettings.dialog.conform.chooseCell;
   auto const& located = gSettings.conform.conformSymbology;
   if (!candidate.switches.cellNameOn) {
-    std::strncpy(p.symbology.cellName, choose.cCellNameA[0] ? choose.cCellNameA : located.cellName,
+    rt::copyPadded(p.symbology.cellName, choose.cCellNameA[0] ? choose.cCellNameA : located.cellName,
                  sizeof p.symbology.cellName - 1);
     if (choose.cCellNameA[0]) p.switches.cellNameOn = 1;
   }
@@ -160,10 +161,10 @@ bool findPreviewCell(QVLIB_SYMBOLOGYDIALOG const& candidate) {
                                      QVSTRING_WILDCARD_Level(0)) == 0 &&
         library) {
       const std::string path = rt::toUtf8(library->GetFileName());
-      std::strncpy(p.symbology.cellLibrary, path.c_str(), 254);
+      rt::copyPadded(p.symbology.cellLibrary, path.c_str(), 254);
       p.switches.cellLibraryOn = 1;
     } else if (choose.cCellLibraryA[0]) {
-      std::strncpy(p.symbology.cellLibrary, choose.cCellLibraryA, 254);
+      rt::copyPadded(p.symbology.cellLibrary, choose.cCellLibraryA, 254);
       p.switches.cellLibraryOn = 1;
     }
   }
@@ -365,12 +366,12 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
         if (type != FEATURE_TYPE_Cell || (c.switches.cellNameOn && c.switches.cellLibraryOn)) break;
         auto& choose = gSettings.dialog.conform.chooseCell;
         char name[255] = {}, library[256] = {};
-        std::strncpy(name, run.conformSymbology.cellName, 254);
-        if (c.switches.cellLibraryOn) std::strncpy(library, c.symbology.cellLibrary, 255);
+        rt::copyPadded(name, run.conformSymbology.cellName, 254);
+        if (c.switches.cellLibraryOn) rt::copyPadded(library, c.symbology.cellLibrary, 255);
         if (conformKeyin_chooseCell(name, library, !c.switches.cellLibraryOn, !c.switches.cellNameOn,
                                     c.symbology.cellScaleMode, &c.symbology.scale) == 0) {
-          std::strncpy(choose.cCellNameA, name, 254);
-          std::strncpy(choose.cCellLibraryA, library, 255);
+          rt::copyPadded(choose.cCellNameA, name, 254);
+          rt::copyPadded(choose.cCellLibraryA, library, 255);
         } else {
           choose.cCellNameA[0] = 0;
         }

@@ -122,7 +122,7 @@ int conform_describeScanPeriod(WCharP out, int segment1, int segment2, int mode1
   if (!out) return 0;
   out[0] = 0;
   if (!period1On) return 0;
-  return rt::guarded(0, [&] {
+  return rt::guarded<int>(qv::kError, [&] {
         QVLIB_TIME_AND_DATE d1 = date1 ? *date1 : QVLIB_TIME_AND_DATE{};
         QVLIB_TIME_AND_DATE d2 = date2 ? *date2 : QVLIB_TIME_AND_DATE{};
         double s1 = 0, e1 = 0, s2 = 0, e2 = 0;
@@ -186,7 +186,7 @@ void conformScanOptions_focusHelp(WCharP out, int size, int itemId) {
 
 int conformDialog_updateScanOptions(MSDialogP db) {
   if (!db) return 0;
-  return rt::guarded(0, [&] {
+  return rt::guarded<int>(qv::kError, [&] {
         auto& c = gSettings.dialog.conform;
         auto& st = c.scanType;
         auto const& cfg = gSettings.config;

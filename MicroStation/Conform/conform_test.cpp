@@ -28,10 +28,6 @@ struct Drawing {
   ElementId id(UInt32 pos) { return m.IdAt(pos); }
 };
 
-featureTest::Tree goodTree() {
-  return featureTest::Tree("T\n  A\n");
-}
-
 TEST(ConformLoop, StopsOnEachUnmatchedElementOnceThenSummarises) {
   Drawing d;
   d.m.OnLevel(d.good).Line({0, 0, 0}, {1, 0, 0});
@@ -80,7 +76,7 @@ TEST(ConformLoop, FenceScanAppliesTheFenceMode) {
     conform_start(mdlModelRef_getActive());
     EXPECT_EQ(tools_getActiveFenceMode(), c.mode) << "the scan applies the fence mode";
     while (s.located()) {
-      if (c.mode == 0) EXPECT_NE(s.located(), d.id(crossing)) << "inside only";
+      if (c.mode == 0) { EXPECT_NE(s.located(), d.id(crossing)) << "inside only"; }
       s.next();
     }
     EXPECT_EQ(gScanStats.unmatched, c.unmatched) << "fence mode " << c.mode;

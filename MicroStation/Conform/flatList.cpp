@@ -39,6 +39,7 @@
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvListObject/qvListBox.h"
+#include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -443,7 +444,7 @@ void restoreSelection(MSDialogP dialog, RawItemHdr* listBox, ListModelP model, M
 extern "C" {
 
 int conform_showMatches(void) {
-  return rt::guarded<int>(0, [&]() -> int {
+  return rt::guarded<int>(qv::kError, [&]() -> int {
     MSDialogP dialog = nullptr;
     DialogItem* listBox = nullptr;
     ListModelP model = nullptr;

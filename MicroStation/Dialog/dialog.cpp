@@ -290,6 +290,9 @@ int dialog_browseForTextOrCSVFile(WCharP out, WCharCP title, int preferenceId, i
 
 // --- other functions -----------------------------------------------------------------------------
 
+// The feature data has no read-only state yet (nothing in the product marks a loaded dictionary
+// read-only), so the guards of the XML dictionary commands that ask this never fire; a read-only
+// state, once it exists, answers here.
 bool dialog_checkIfReadOnly(void) { return false; }
 
 int dialog_closeAllWindows(bool closeMain, bool closeDrafting) {

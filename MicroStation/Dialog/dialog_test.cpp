@@ -247,6 +247,7 @@ TEST_F(SharedDialogs, ClosingOptionDialogsKeepsTheOnesThatFitTheSelectedFeature)
   registerDialog(FTEDIALOG_ID, R"({"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100]})");
   for (int id : {2, 3, 4, 5, 8, 15}) registerDialog(id);
   MSDialogP editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
+  ASSERT_NE(editor, nullptr);
   featureModel_getSettings()->loadedTree = featureTest::build("T\n  area:2\n");
   RawItemHdr* list = fteDialog_getListBoxP();
   ASSERT_EQ(featureListBox_update(featureModel_getSettings()->loadedTree, list, 2, nullptr, nullptr, nullptr, 0, true,

@@ -23,6 +23,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "platform/rt_guard.h"
 #include "qvDB/qvDB.h"
@@ -363,14 +364,14 @@ void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o, FtmExtraInfo& x) {
   }
   if (s.sizeOn) {
     if (s.sizeIsMemory & 0xFF)
-      x.props.push_back({"maxsize", format("%.0lf", y.sizeKB)});
+      x.props.push_back({"maxsize", rt::formatFixed(y.sizeKB, 0)});
     else
-      x.props.push_back({"maxcomps", format("%.0lf", y.componentCount)});
+      x.props.push_back({"maxcomps", rt::formatFixed(y.componentCount, 0)});
   }
   x.tagsOn = (s.tagCountOn | s.tagSetsOn | s.tagsOn | s.tagSymbologyOn | s.tagMacroOn | s.tagValuesOn) & 0xFF;
   if (s.tagCountOn & 0xFF) {
     int op = y.tagSetCountOperator;
-    x.tags.push_back({"num", std::string(op >= 0 && op <= 4 ? kTagOperators[op] : "=") + format("%.0lf", y.tagSetCount)});
+    x.tags.push_back({"num", std::string(op >= 0 && op <= 4 ? kTagOperators[op] : "=") + rt::formatFixed(y.tagSetCount, 0)});
   }
   if (s.tagSetsOn & 0xFF) x.tags.push_back({"set", cut(y.tagSetNames, 256)});
   if (s.tagsOn & 0xFF) x.tags.push_back({"def", cut(y.tagNames, 256)});
@@ -517,7 +518,7 @@ void readTags(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
       std::string op = value.substr(0, n);
       for (int i = 0; i < 5; ++i)
         if (op == kTagOperators[i]) y.tagSetCountOperator = i;
-      y.tagSetCount = std::atof(value.c_str() + n);
+      y.tagSetCount = rt::parseLeadingDouble(std::string_view(value).substr(n));
       s.tagCountOn = 1;
     } else if (key == "set") {
       s.tagSetsOn = 1, copyText(y.tagSetNames, 256, value);
@@ -549,9 +550,9 @@ void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
     } else if (key == "ftgp") {
       o.symbology.fontGroup = std::atoi(value.c_str());
     } else if (key == "maxsize") {
-      o.switches.sizeOn = 1, o.switches.sizeIsMemory = 1, o.symbology.sizeKB = std::atof(value.c_str());
+      o.switches.sizeOn = 1, o.switches.sizeIsMemory = 1, o.symbology.sizeKB = rt::parseLeadingDouble(value);
     } else if (key == "maxcomps") {
-      o.switches.sizeOn = 1, o.switches.sizeIsMemory = 0, o.symbology.componentCount = std::atof(value.c_str());
+      o.switches.sizeOn = 1, o.switches.sizeIsMemory = 0, o.symbology.componentCount = rt::parseLeadingDouble(value);
     } else {
       break;
     }
@@ -732,8 +733,8 @@ bool readLegacyColumns(QVLIB_SYMBOLOGYDIALOG& o, const RowView& row) {
       if (hasColumn(row, "Text_Match_Width")) s.textWidthOn = columnOn(row, "Text_Match_Width");
       if (hasColumn(row, "Text_Match_Height")) s.textHeightOn = columnOn(row, "Text_Match_Height");
       if (hasColumn(row, "Text_Match_FontName")) s.fontOn = columnOn(row, "Text_Match_FontName");
-      if (hasColumn(row, "Text_FontWidth")) y.textWidth = std::atof(columnText(row, "Text_FontWidth").c_str());
-      if (hasColumn(row, "Text_FontHeight")) y.textHeight = std::atof(columnText(row, "Text_FontHeight").c_str());
+      if (hasColumn(row, "Text_FontWidth")) y.textWidth = rt::parseLeadingDouble(columnText(row, "Text_FontWidth"));
+      if (hasColumn(row, "Text_FontHeight")) y.textHeight = rt::parseLeadingDouble(columnText(row, "Text_FontHeight"));
       std::string font = columnText(row, "Text_FontName", 255);
       if (!font.empty() && std::isdigit(static_cast<unsigned char>(font[0]))) {
         char name[256] = {0};

@@ -23,6 +23,7 @@
 #include "host/text/HostStrings.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvCell/qvCell.h"
 #include "qvString/qvStringMatch.h"
 
@@ -104,6 +105,29 @@ bool matches(std::u16string const& pattern, std::string const& name, int level) 
          matched;
 }
 
+// The values of a cell line, ", geometry, levels, modified, fields, header" after the name (the
+// first two in hex), read without the C locale: under a decimal-comma locale a scanf "%lf" would
+// take the separator as the number's decimal point.
+bool readCellValues(std::string_view rest, CellValues* cv) {
+  int64_t numbers[5] = {};
+  for (int k = 0; k < 5; ++k) {
+    size_t used = 0;
+    if (k == 2)
+      cv->modified = rt::parseLeadingDouble(rest, &used);
+    else
+      numbers[k] = rt::parseLeadingInt(rest, &used, k < 2 ? 16 : 10);
+    if (used == 0) return false;
+    rest.remove_prefix(used);
+    if (k == 4) break;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != ',') return false;
+    rest.remove_prefix(1);
+  }
+  cv->geometry = uint32_t(numbers[0]), cv->levels = uint32_t(numbers[1]);
+  cv->fields = static_cast<unsigned long>(numbers[3]), cv->header = static_cast<unsigned long>(numbers[4]);
+  return true;
+}
+
 }  // namespace
 
 }  // namespace comSymbCellCache
@@ -176,10 +200,7 @@ void comSymbMatch_findCellInCacheFile(std::istream& in, std::u16string const& ce
     ++lines;
     if (!splitName(line, &name, &rest) || !matches(cell, name, wildcardLevel)) continue;
     CellValues cv;
-    unsigned long g = 0, l = 0;
-    if (std::sscanf(rest.c_str(), " %lX, %lX, %lf, %lu, %lu", &g, &l, &cv.modified, &cv.fields, &cv.header) != 5)
-      continue;
-    cv.geometry = uint32_t(g), cv.levels = uint32_t(l);
+    if (!readCellValues(rest, &cv)) continue;
     r.verdict = Verdict::Usable;
     r.found = true;
     r.values = cv;

@@ -36,10 +36,10 @@ void check(Row const& row, Options const& o, Element const& e, DgnModelRefP mode
   EXPECT_EQ(out.matched, !*row.texts);
   EXPECT_EQ(out.texts, row.texts);
   EXPECT_EQ(setFlags(out.flags), row.flagCount);
-  if (row.flag) EXPECT_EQ(out.flags.*row.flag, 1);
+  if (row.flag) { EXPECT_EQ(out.flags.*row.flag, 1); }
   EXPECT_EQ(out.score.matchWeight, row.score.matchWeight);
   EXPECT_EQ(out.score.mismatchWeight, row.score.mismatchWeight);
-  if (row.score.scoreSum >= 0) EXPECT_EQ(out.score.scoreSum, row.score.scoreSum);
+  if (row.score.scoreSum >= 0) { EXPECT_EQ(out.score.scoreSum, row.score.scoreSum); }
 }
 
 class TypeMatch : public ::testing::Test {
@@ -731,13 +731,13 @@ TEST_F(TypeMatch, DimensionTests) {
        },
        "Terminator weight (2)", &QVLIB_MISMATCHFLAGS::termWeightOn, 1, {0, 1, 75}},
       {"orientation",
-       [](Options& o, Element& e) {
+       [](Options& o, Element&) {
          o.switches.textOrientOn = 1;
          o.symbology.dimTextOrientation = 1;
        },
        "Orientation (Above)", &QVLIB_MISMATCHFLAGS::textOrientOn, 1, {0, 1, 0}},
       {"a Note feature skips orientation, location, justification and frame",
-       [](Options& o, Element& e) {
+       [](Options& o, Element&) {
          o.featureType = FEATURE_TYPE_Note;
          o.switches.allowedElementTypes[33] = 1;
          o.switches.textOrientOn = o.switches.textLocationOn = o.switches.textJustOn = o.switches.textFrameOn = 1;

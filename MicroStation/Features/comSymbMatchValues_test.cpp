@@ -247,10 +247,11 @@ TEST_F(MatchValues, ParsedOnceAnswersAsTheOneShotForms) {
       EXPECT_EQ(colours.matchValue(comSymbRange::colourText(value).c_str()),
                 comSymb_matchColourInRangeString(range.c_str(), value))
           << range << " colour " << value;
-      if (value < 32)
+      if (value < 32) {
         EXPECT_EQ(weights.matchValue(comSymbRange::weightText(value).c_str()),
                   comSymb_matchWeightInRangeString(range.c_str(), value))
             << range << " weight " << value;
+      }
     }
   }
   const char* doubleLists[] = {"2-4", "1,2-4", "0.5", "3-3.5,10", "1-2,4-8,16"};

@@ -206,10 +206,10 @@ TEST_F(Match, OneChangeGivesItsTextFlagAndScore) {
     EXPECT_EQ(out.matched, !*row.texts);
     EXPECT_EQ(out.texts, row.texts);
     EXPECT_EQ(setFlags(out.flags), row.flag ? 1 : 0);
-    if (row.flag) EXPECT_EQ(out.flags.*row.flag, 1);
+    if (row.flag) { EXPECT_EQ(out.flags.*row.flag, 1); }
     EXPECT_EQ(out.score.matchWeight, row.score.matchWeight);
     EXPECT_EQ(out.score.mismatchWeight, row.score.mismatchWeight);
-    if (row.score.scoreSum >= 0) EXPECT_EQ(out.score.scoreSum, row.score.scoreSum);
+    if (row.score.scoreSum >= 0) { EXPECT_EQ(out.score.scoreSum, row.score.scoreSum); }
   }
 }
 
@@ -311,7 +311,7 @@ TEST_F(Match, AnglesPassWithinAQuarterDegree) {
     Outcome out = run(f);
     EXPECT_EQ(out.matched, row.matched);
     EXPECT_EQ(out.flags.angleZOn, row.matched ? 0 : 1);
-    if (!row.matched) EXPECT_EQ(out.texts, "Z angle (10.0#)");
+    if (!row.matched) { EXPECT_EQ(out.texts, "Z angle (10.0#)"); }
   }
   // Angles are not tested for linear features.
   Fixture f;
@@ -788,7 +788,7 @@ TEST_F(Match, TagRequirementsAgainstTheDrawingsTagSets) {
     for (Flag flag : row.flags) EXPECT_EQ(out.flags.*flag, 1);
     EXPECT_EQ(out.score.matchWeight, row.score.matchWeight);
     EXPECT_EQ(out.score.mismatchWeight, row.score.mismatchWeight);
-    if (row.score.scoreSum >= 0) EXPECT_EQ(out.score.scoreSum, row.score.scoreSum);
+    if (row.score.scoreSum >= 0) { EXPECT_EQ(out.score.scoreSum, row.score.scoreSum); }
   }
 }
 

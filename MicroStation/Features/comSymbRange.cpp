@@ -13,6 +13,7 @@
 #include "MicroStation/Features/symbMessages.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvLevel/qvLevel.h"
@@ -258,7 +259,7 @@ MultiScales MultiScales::parse(WCharCP list) {
   scales.given_ = true;
   WChar member[64];
   for (int index = 0; qvStringAsList_getEntryToken(member, list, u",", u"\"", index) == 0; ++index) {
-    double scale = rt_wcstod(member, nullptr);
+    double scale = rt::parseLeadingDouble(std::u16string_view(member));
     if (scale > 0) scales.scales_.push_back(scale);
   }
   return scales;

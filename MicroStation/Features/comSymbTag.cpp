@@ -16,6 +16,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
@@ -272,7 +273,7 @@ bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, W
         // Plain numbers, not distances: read as written and compared as they are (the "in UORs"
         // form, whose unit is 1), without tolerance.
         valueOk = comSymbRange::DoubleRanges::parse(want.value.c_str(), false, nullptr)
-                      .contains(std::atof(have.value.c_str()), 0, 0, nullptr, nullptr, true);
+                      .contains(rt::parseLeadingDouble(have.value), 0, 0, nullptr, nullptr, true);
       }
     }
     if (!valueOk) {
@@ -419,19 +420,19 @@ bool satisfies(int type, std::string const& value, std::string const& required, 
                                             QVSTRING_WILDCARD_Alternatives, true, false)
         .matchValue(wide(value).c_str());
   return comSymbRange::DoubleRanges::parse(required.c_str(), false, nullptr)
-      .contains(std::atof(value.c_str()), 0, 0, nullptr, nullptr, true);  // plain numbers, see matchTagValues
+      .contains(rt::parseLeadingDouble(value), 0, 0, nullptr, nullptr, true);  // plain numbers, see matchTagValues
 }
 
 // A plain value of its type: not a pattern of the level, a whole number, a number.
 bool isPlain(int type, std::string const& value, int level) {
   if (type == 0) return !qvStringMatch_isRegExA(value.c_str(), QVSTRING_WILDCARD_Level(level));
-  char* end = nullptr;
+  size_t used = 0;
   if (type == 1) {
-    std::strtol(value.c_str(), &end, 10);
+    rt::parseLeadingInt(value, &used);
   } else {
-    std::strtod(value.c_str(), &end);
+    rt::parseLeadingDouble(value, &used);
   }
-  return !value.empty() && end && *end == 0;
+  return !value.empty() && used == value.size();
 }
 
 std::string displayName(std::string const& field) {
@@ -606,7 +607,7 @@ QV_EXPORT int tagValue_parseOperatorValue(int* op, double* number, WCharCP text)
   *op = found >= 0 ? found : 2;
   WChar digits[32] = {};
   rt_wcsncpy(digits, text + symbol, 31);
-  *number = rt_wcstod(digits, nullptr);
+  *number = rt::parseLeadingDouble(std::u16string_view(digits));
   return found >= 0 || (text[0] >= u'0' && text[0] <= u'9') ? 0 : kError;
 }
 

@@ -132,8 +132,8 @@ TEST(TagValues, TheOptionsFormReadsTheFeaturesRequirements) {
 
 TEST(TagValues, AllTagsOfTheListedSets) {
   Sets defs;
-  defs.sets["A"] = {{"a1", 0}, {"a2", 1}};
-  defs.sets["B"] = {{"b1", 1}};
+  defs.sets["A"] = {{"a1", 0, ""}, {"a2", 1, ""}};
+  defs.sets["B"] = {{"b1", 1, ""}};
   EXPECT_EQ(comSymbTag::findTagIndex("B", "b1", "<ALL>", "A,B", defs), 2);
   EXPECT_EQ(comSymbTag::findTagIndex("A", "a2", "<NONE>", "X,A,B", defs), 1) << "a set that cannot be had is passed over";
   EXPECT_EQ(comSymbTag::findTagIndex("B", "zz", "<ALL>", "A,B", defs), -1);

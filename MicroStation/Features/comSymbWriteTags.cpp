@@ -34,6 +34,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/tag/mdlTag.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
 #include "qvInput/qvInput.h"
@@ -300,7 +301,7 @@ DgnTagValue rowValue(comSymbTag::TagRow const& r, UInt16 defined, bool* retype) 
     value.longValue = Int32(std::atol(r.value.c_str()));
   } else {
     value.type = MSELM_TAG_DOUBLE;
-    value.doubleValue = std::atof(r.value.c_str());
+    value.doubleValue = rt::parseLeadingDouble(r.value);
   }
   *retype = defined != 0 && value.type != defined;
   return value;

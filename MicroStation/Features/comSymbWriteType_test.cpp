@@ -722,7 +722,7 @@ TEST_F(ElementWriter, TextNodeComponentsAreLaidOutAgainAsLines) {
       MSElement text{};
       ASSERT_EQ(mdlText_createWithParams(&text, nullptr, l.text, &l.origin, nullptr, &size, nullptr, nullptr, m.Ref()),
                 DGN_SUCCESS);
-      if (l.whiteSpace) ASSERT_EQ(mdlText_appendWhiteSpaceLinkage(&text, l.whiteSpace), DGN_SUCCESS);
+      if (l.whiteSpace) { ASSERT_EQ(mdlText_appendWhiteSpaceLinkage(&text, l.whiteSpace), DGN_SUCCESS); }
       b.Element(text);
     }
     UInt32 pos = b.Add();
@@ -1043,7 +1043,7 @@ TEST_F(TagWriter, TagsTakeTheSymbologyOfTheNamedTextFeature) {
     EXPECT_EQ(tags(message), linePos);
     std::u16string said = message;
     EXPECT_EQ(said.substr(0, std::u16string(r.refusal).size()), r.refusal);
-    if (*r.refusal) EXPECT_NE(said.find(symbText(SYMBTEXT_WriteTagFeatureNotFound)), std::u16string::npos);
+    if (*r.refusal) { EXPECT_NE(said.find(symbText(SYMBTEXT_WriteTagFeatureNotFound)), std::u16string::npos); }
     MSElement el{};
     mdlElement_read(&el, model, linePos);
     MSElementDescrP found = nullptr;

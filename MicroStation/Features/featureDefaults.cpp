@@ -21,6 +21,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/params/ActiveParams.h"
 #include "host/text/HostConvert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDim/qvDim.h"
@@ -34,7 +35,7 @@ constexpr const char* kStyleNone = featureText::kStyleNoneA;
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
-  std::snprintf(field, N, "%s", text ? text : "");
+  rt::setText(field, text);
 }
 
 void copyWide(WCharP out, const char16_t* text) {

@@ -24,6 +24,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvString/qvString.h"
 
 #define QV_EXPORT __attribute__((visibility("default")))
@@ -87,7 +88,7 @@ bool number(View v, double* out, size_t* used = nullptr) {
     if (v[j] == u'-' || v[j] == u'+') digits += char(v[j++]);
     while (j < v.size() && v[j] >= u'0' && v[j] <= u'9') digits += char(v[j++]);
   }
-  *out = std::strtod(digits.c_str(), nullptr);
+  *out = rt::parseLeadingDouble(digits);
   if (used) *used = j;
   return true;
 }

@@ -17,6 +17,7 @@
 #include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Features/qvSymbLineStyle.h"
+#include "platform/rt_copy.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
 #include "host/dgn/mdlSelect.h"
@@ -212,8 +213,8 @@ int featureFunc_copyFeatureOptions(QVLIB_SYMBOLOGYFEATURE* record, void* templat
   // The template's key-in text after the record's own, as much as fits.
   size_t have = std::strlen(o.keyinScript);
   if (t->keyinScript[0] && have + 2 < sizeof o.keyinScript) {
-    std::strncat(o.keyinScript, ";\n", sizeof o.keyinScript - have - 1);
-    std::strncat(o.keyinScript, t->keyinScript, sizeof o.keyinScript - std::strlen(o.keyinScript) - 1);
+    std::string joined = std::string(o.keyinScript) + ";\n" + t->keyinScript;
+    rt::setText(o.keyinScript, joined.c_str());
   }
   std::memcpy(o.switches.allowedElementTypes, t->switches.allowedElementTypes, 111 * sizeof(int32_t));
   // The template's range texts and range settings.

@@ -604,10 +604,12 @@ struct Writer {
   void textType() {
     if (sw.stringOn) {
       line(k::kStringRegex + std::to_string(o.stringRegex));
-      if (sw.stringCaseOn && (o.stringCase == 2 || o.stringCase == 3))
-        for (char* p = s.textString; *p; ++p)
+      if (sw.stringCaseOn && (o.stringCase == 2 || o.stringCase == 3)) {
+        for (char* p = s.textString; *p; ++p) {
           if (o.stringCase == 2 && *p >= 'a' && *p <= 'z') *p = char(*p - 'a' + 'A');
           else if (o.stringCase == 3 && *p >= 'A' && *p <= 'Z') *p = char(*p - 'A' + 'a');
+        }
+      }
       std::string k2 = (sw.stringMatch ? k::kStringMatch : k::kStringSuggest) +
                        cut(s.textString, sizeof s.textString - 1);
       out += quoted(cut(k2, FEATUREKEYIN_KEYIN_MAX)) + k::kEnd;

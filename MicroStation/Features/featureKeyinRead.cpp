@@ -5,6 +5,7 @@
 // the type was seen. With type derivation the rows and then a search of the whole script for
 // the classification texts set the feature type.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -74,6 +75,10 @@ struct Reader {
   std::string unclaimed;
   bool placementSeen = false;
   std::string_view value;  // the text after the matched prefix
+  int method = -1, kind = 0;  // a placement row's method and hatch kind
+  DgnModelRefP model = nullptr;  // the active model while a key-in is read
+
+  int fillType() const { return shapes ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape; }
 
   int type() const { return o.featureType; }
   void setType(int t) {
@@ -218,343 +223,625 @@ int readOnReset(std::string_view keyin, int32_t* kind, char* command, size_t siz
 
 void setMode(QVLIB_ELEMENTSYMBOLOGY& s, int mode) { s.cellFlags = (s.cellFlags & ~0x30u) | (uint32_t(mode & 3) << 4); }
 
+// How a rule row claims a key-in, case ignored: by one of its prefixes (the rest of the key-in is
+// the row's value), as the whole key-in, by containing one of its texts, or by its own test.
+enum class Match { Prefix, Whole, Contains, Custom };
+
+struct Rule {
+  Match match;
+  std::array<std::string_view, 5> texts;
+  bool (*test)(Reader& r, std::string_view key);  // Custom rows: claims, storing r.method
+  void (*apply)(Reader& r, std::string_view key, std::string const& ki);
+};
+
+bool claims(Rule const& rule, Reader& r, std::string_view key) {
+  if (rule.match == Match::Custom) return rule.test(r, key);
+  for (std::string_view text : rule.texts) {
+    if (text.empty()) break;
+    if (rule.match == Match::Prefix ? r.pre(key, text)
+        : rule.match == Match::Whole ? iequals(key, text)
+                                     : icontains(key, text))
+      return true;
+  }
+  return false;
+}
+
+// The rule rows in order; the first that claims a key-in decides, and a key-in no row claims is
+// left to the user's place key-in.
+constexpr Rule kRules[] = {
+    // 1
+    {Match::Prefix, {k::kLevel, k::kActiveLevel}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.sw.levelOn = 1, r.level(r.value); }},
+    // 2
+    {Match::Prefix, {k::kColour, k::kActiveColour}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.colourOn = 1, r.s.colour = r.colour(r.value, r.s.rgb);
+     }},
+    // 3
+    {Match::Prefix, {k::kWeight, k::kActiveWeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.weightOn = 1, r.s.weight = r.weight(r.value);
+     }},
+    // 4
+    {Match::Prefix, {k::kStyle, k::kActiveStyleValue}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.sw.styleOn = 1, r.style(r.value); }},
+    // 5
+    {Match::Prefix, {k::kActiveClass}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.classOn = 1;
+       qvSymb_getClassFromString(&r.s.elementClass, widen(trimBlanks(r.value)).c_str());
+     }},
+    // 6
+    {Match::Prefix, {k::kGraphicGroup}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.graphicGroupOn = 1, r.s.graphicGroup = uint32_t(integer(r.value));
+     }},
+    // 7
+    {Match::Prefix, {k::kLineStyleScale}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.lineStyleScaleOn = 1, r.s.lineStyleScale = r.num(r.value);
+     }},
+    // 8
+    {Match::Prefix, {k::kAnnotationLockRead}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.annotationScaleLockOn = 1, r.s.annotationScaleOn = iequals(r.value, "ff") ? 0 : 1;
+     }},
+    // 9
+    {Match::Prefix, {k::kTextStyleActive}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       if (!r.value.empty()) r.setType(FEATURE_TYPE_Text), r.sw.textStyleOn = 1, put(r.s.textStyleName, 512, r.value);
+     }},
+    // 10
+    {Match::Prefix, {k::kTextStyleNone}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.textStyleOn = 1, put(r.s.textStyleName, 512, k::kStyleNone);
+     }},
+    // 11
+    {Match::Prefix, {k::kTextStyleColour}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textColourOn = 1, r.s.textColour = r.colour(r.value, r.s.rgb);
+       r.s.textColourOverride = (r.sw.colourOn && r.s.textColour != r.s.colour) ? 1 : 0;
+     }},
+    // 12
+    {Match::Prefix, {k::kDimStyleActive}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       if (!r.value.empty()) {
+         r.setType(FEATURE_TYPE_Dimension);
+         if (iequals(r.value, k::kNone)) put(r.s.dimStyleName, sizeof r.s.dimStyleName, k::kStyleNone);
+         else r.sw.dimStyleOn = 1, put(r.s.dimStyleName, sizeof r.s.dimStyleName, r.value);
+       }
+     }},
+    // 13
+    {Match::Prefix, {k::kDimStyleNone}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Dimension), r.sw.dimStyleOn = 1, put(r.s.dimStyleName, sizeof r.s.dimStyleName, k::kStyleNone);
+     }},
+    // 14
+    {Match::Prefix, {k::kDimAnnoScale}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Dimension), r.sw.dimAnnotationScaleOn = 1;
+       if (iequals(trimBlanks(r.value), k::kOff)) r.s.dimAnnotationScaleOn = 0;
+       else r.s.dimAnnotationScaleOn = 1, r.s.dimAnnotationScale = r.num(r.value);
+     }},
+    // 15
+    {Match::Prefix, {k::kDimColour}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.colourOn = 1, r.s.colour = r.colour(r.value, nullptr);
+     }},
+    // 16
+    {Match::Prefix, {k::kDimWeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.weightOn = 1, r.s.weight = r.weight(r.value);
+     }},
+    // 17
+    {Match::Prefix, {k::kDimStyle}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.sw.styleOn = 1, r.style(r.value); }},
+    // 18
+    {Match::Prefix, {k::kDimFont, k::kDimTextFont}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.dimFontOn = 1;
+       if (isInteger(r.value)) {
+         char name[QVSYMB_FONTNAME_SIZE] = {};
+         qvText_getFontNameFromNumA(name, UInt32(integer(r.value)), r.model);
+         put(r.s.dimFontName, sizeof r.s.dimFontName, name);
+       } else {
+         put(r.s.dimFontName, 257, r.value);
+       }
+     }},
+    // 19
+    {Match::Prefix, {k::kDimLevel, k::kDimSetLevel, k::kDimLevelShort}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.levelOn = 1;
+       if (!iequals(trimBlanks(r.value), "active")) r.level(r.value);
+     }},
+    // 20
+    {Match::Prefix, {k::kDimStackOffset}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.stackOffsetOn = 1, r.s.dimStackOffset = r.num(r.value);
+     }},
+    // 21
+    {Match::Prefix, {k::kDimTextColour}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.dimTextColourOn = 1, r.s.dimTextColour = r.colour(r.value, nullptr);
+     }},
+    // 22
+    {Match::Prefix, {k::kDimTextWeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.dimTextWeightOn = 1, r.s.dimTextWeight = r.weight(r.value);
+     }},
+    // 23
+    {Match::Prefix, {k::kDimExtColour}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.extensionColourOn = 1, r.s.dimExtensionColour = r.colour(r.value, nullptr);
+     }},
+    // 24
+    {Match::Prefix, {k::kDimExtWeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.extensionWeightOn = 1, r.s.dimExtensionWeight = r.weight(r.value);
+     }},
+    // 25
+    {Match::Prefix, {k::kDimExtStyle}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.extensionStyleOn = 1, put(r.s.dimExtensionStyle, 65, r.value);
+     }},
+    // 26
+    {Match::Prefix, {k::kDimExtOffset}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.extensionOffsetOn = 1, r.s.dimExtensionOffset = r.num(r.value);
+     }},
+    // 27
+    {Match::Prefix, {k::kDimExtensionOn, k::kDimExtensionOff}, nullptr,
+     [](Reader& r, std::string_view key, std::string const&) {
+       r.sw.extensionLinesOn = 1;
+       r.s.dimExtensionLines = (key.size() >= 3 && key.substr(key.size() - 3) == "off") ? 0 : 1;
+     }},
+    // 28
+    {Match::Prefix, {k::kDimExtExtent}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.extensionExtentOn = 1, r.s.dimExtensionOverlap = r.num(r.value);
+     }},
+    // 29
+    {Match::Prefix, {k::kDimTermOrient}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.termOrientOn = 1, r.s.dimFitOption = integer(r.value);
+     }},
+    // 30
+    {Match::Prefix, {k::kDimHeadOrient}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.headOrientOn = 1, r.s.dimArrowhead = integer(r.value);
+     }},
+    // 31
+    {Match::Prefix, {k::kDimTermWidth}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.termWidthOn = 1, r.s.dimTerminatorWidth = r.num(r.value);
+     }},
+    // 32
+    {Match::Prefix, {k::kDimTermHeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.termHeightOn = 1, r.s.dimTerminatorHeight = r.num(r.value);
+     }},
+    // 33
+    {Match::Prefix, {k::kDimMinLeader}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.minLeaderOn = 1, r.s.dimMinLeader = r.num(r.value);
+     }},
+    // 34
+    {Match::Prefix, {k::kDimTermColour}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.termColourOn = 1, r.s.dimTerminatorColour = r.colour(r.value, nullptr);
+     }},
+    // 35
+    {Match::Prefix, {k::kDimTermWeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.termWeightOn = 1, r.s.dimTerminatorWeight = r.weight(r.value);
+     }},
+    // 36
+    {Match::Prefix, {k::kDimTermStyle}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.termStyleOn = 1, put(r.s.dimTerminatorStyle, 64, r.value);
+     }},
+    // 37
+    {Match::Prefix, {k::kDimSymbol}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.symbol(r.value); }},
+    // 38
+    {Match::Prefix, {k::kDimTextOrient}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textOrientOn = 1;
+       int v = integer(r.value);
+       if (v == 1) r.s.dimTextOrientation = 0, r.sw.textLocationOn = 1, r.s.dimTextLocation = 1;
+       else r.s.dimTextOrientation = v;
+     }},
+    // 39
+    {Match::Prefix, {k::kDimTextLocation}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textLocationOn = 1, r.s.dimTextLocation = integer(r.value);
+     }},
+    // 40
+    {Match::Prefix, {k::kDimTextJust, k::kDimJustification}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textJustOn = 1;
+       r.s.dimJustification = featureKeyin_getDimTextJustDialogFromKeyin(widen(trimBlanks(r.value)).c_str());
+     }},
+    // 41
+    {Match::Prefix, {k::kDimTextCapsule}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textFrameOn = 1;
+       if (istarts(r.value, k::kOn)) r.s.dimTextFrame = 2;
+     }},
+    // 42
+    {Match::Prefix, {k::kDimTextBox}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textFrameOn = 1;
+       if (istarts(r.value, k::kOn)) r.s.dimTextFrame = 1;
+     }},
+    // 43
+    {Match::Prefix, {k::kDimNotesFrame}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       int32_t n = 0;
+       if (comSymb_getMLTextFrameNumFromName(&n, widen(trimBlanks(r.value)).c_str()) == 0)
+         r.s.dimNotesTextFrame = n, r.sw.notesFrameOn = 1;
+     }},
+    // 44
+    {Match::Prefix, {k::kDimTextWidth}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.dimTextWidthOn = 1, r.s.dimTextWidth = r.num(r.value);
+     }},
+    // 45
+    {Match::Prefix, {k::kDimTextTextStyle}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textStyleOn = 1;
+       put(r.s.textStyleName, 512, comSymb_textStyleIsNoneA(std::string(r.value).c_str()) ? std::string_view(k::kStyleNone)
+                                                                                       : r.value);
+     }},
+    // 46
+    {Match::Prefix, {k::kDimTextHeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.dimTextHeightOn = 1, r.s.dimTextHeight = r.num(r.value);
+     }},
+    // 47
+    {Match::Prefix, {k::kDimTextMargin}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.textMarginOn = 1, r.s.dimTextHorizMargin = r.num(r.value);
+     }},
+    // 48
+    {Match::Prefix, {k::kDimTextVertMargin}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.sw.verticalMarginOn = 1, r.s.dimTextVertMargin = r.num(r.value);
+     }},
+    // 49
+    {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = dimPlacement(key)) >= 0; },
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Dimension), r.o.dimPlacement = uint8_t(r.method);
+       if (r.type() == FEATURE_TYPE_Dimension) r.placementSeen = true;
+       else r.unclaim(ki);
+     }},
+    // 50
+    {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = solidPlacement(key)) >= 0; },
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_3DObject), r.o.solidPlacement = uint8_t(r.method);
+       if (r.type() == FEATURE_TYPE_3DObject) r.placementSeen = true;
+       else r.unclaim(ki);
+     }},
+    // 51
+    {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = hatchPlacement(key, &r.kind)) >= 0; },
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Hatch), r.o.hatchPlacement = uint8_t(r.method), r.s.hatchKind = uint8_t(r.kind);
+       if (r.type() == FEATURE_TYPE_Hatch) r.placementSeen = true;
+       else r.unclaim(ki);
+     }},
+    // 52
+    {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = linearPlacement(key, r.shapes)) >= 0; },
+     [](Reader& r, std::string_view key, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Linear), r.o.linearPlacement = uint8_t(r.method);
+       // A shape feature also keeps its own method, so that a script read back regenerates its
+       // place key-in.
+       int shape = shapePlacement(key);
+       if (r.type() == FEATURE_TYPE_Shape && shape > 0) r.o.shapePlacement = uint8_t(shape);
+       if (r.type() == FEATURE_TYPE_Linear || r.type() == FEATURE_TYPE_Shape) r.placementSeen = true;
+       else r.unclaim(ki);
+     }},
+    // 53
+    {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = notePlacement(key)) >= 0; },
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Note), r.o.notePlacement = uint8_t(r.method);
+       if (r.type() == FEATURE_TYPE_Note) r.placementSeen = true;
+       else r.unclaim(ki);
+     }},
+    // 54
+    {Match::Prefix, {k::kFont, k::kActiveFont}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.fontOn = 1;
+       char name[QVSYMB_FONTNAME_SIZE] = {};
+       comSymb_getFontFromString(nullptr, name, widen(r.value).c_str(), r.model);
+       put(r.s.fontName, sizeof r.s.fontName, name);
+     }},
+    // 55
+    {Match::Prefix, {k::kTextWidth, k::kActiveTxWidth}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.textWidthOn = 1, r.s.textWidth = r.num(r.value);
+     }},
+    // 56
+    {Match::Prefix, {k::kTextHeight, k::kActiveTxHeight}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.textHeightOn = 1, r.s.textHeight = r.num(r.value);
+     }},
+    // 57
+    {Match::Prefix, {k::kTextSize, k::kActiveTxSize}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.textWidthOn = r.sw.textHeightOn = 1;
+       r.s.textWidth = r.s.textHeight = r.num(r.value);
+     }},
+    // 58
+    {Match::Prefix, {k::kLineSpaceType}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.lineSpacingOn = 1;
+       r.s.lineSpacingType = comSymbName_getLineSpaceTypeFromName(widen(trimBlanks(r.value)).c_str());
+     }},
+    // 59
+    {Match::Prefix, {k::kLineSpacing, k::kActiveLineSpace}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.lineSpacingOn = 1, r.s.lineSpacing = r.num(r.value);
+     }},
+    // 60
+    {Match::Prefix, {k::kSlant}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text), r.sw.slantOn = 1, r.s.slant = r.num(r.value);
+     }},
+    // 61
+    {Match::Prefix, {k::kStringRegex}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text);
+       int v = integer(r.value);
+       if (isInteger(r.value) && v >= 0 && v <= 5) r.o.stringRegex = v;
+     }},
+    // 62
+    {Match::Prefix, {k::kStringCase}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text);
+       int v = integer(r.value);
+       if (isInteger(r.value) && v >= 0 && v <= 4) r.sw.stringCaseOn = 1, r.o.stringCase = v;
+     }},
+    // 63
+    {Match::Prefix, {k::kStringMatch}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text);
+       if (!r.value.empty()) r.sw.stringOn = 1, r.sw.stringMatch = 1, put(r.s.textString, 256, r.value);
+     }},
+    // 64
+    {Match::Prefix, {k::kStringSuggest}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(FEATURE_TYPE_Text);
+       if (!r.value.empty()) r.sw.stringOn = 1, r.sw.stringMatch = 0, r.o.stringRegex = 0, put(r.s.textString, 256, r.value);
+     }},
+    // 65
+    {Match::Prefix, {k::kStringOrigin}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.stringOrigin = integer(r.value); }},
+    // 66
+    {Match::Prefix, {k::kStringOffset}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       std::string_view v = trimBlanks(r.value);
+       size_t blank = v.find(' ');
+       if (blank != std::string_view::npos) {
+         std::string_view a = v.substr(0, std::min<size_t>(blank, 16)), b = trimBlanks(v.substr(blank + 1));
+         if (!b.empty()) {
+           b = b.substr(0, std::min<size_t>(b.size(), 16));
+           r.o.stringOffsetX = number(a), r.o.stringOffsetY = number(b);
+           double tol = 0.001 * qvDgnFile_getUors();
+           bool zero = qvMath_compareDoublesWithinUOR(r.o.stringOffsetX, 0, r.model, tol, nullptr, false) &&
+                       qvMath_compareDoublesWithinUOR(r.o.stringOffsetY, 0, r.model, tol, nullptr, false);
+           if (!zero) r.sw.stringOffsetOn = 1;
+         }
+       }
+     }},
+    // 67
+    {Match::Prefix, {k::kFavourite}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       put(r.o.favouriteName, sizeof r.o.favouriteName, r.value);
+       if (r.o.favouriteName[0]) r.o.favouriteOn = 1;
+     }},
+    // 68
+    {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = textPlacement(key)) >= 0; },
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Text), r.o.textPlacement = uint8_t(r.method);
+       if (r.type() == FEATURE_TYPE_Text) r.placementSeen = true;
+       else r.unclaim(ki);
+     }},
+    // 69
+    {Match::Prefix, {k::kActiveCell, k::kActiveCellRelative, k::kActiveCellWord}, nullptr,
+     [](Reader& r, std::string_view key, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Cell);
+       if (r.type() == FEATURE_TYPE_Cell) {
+         r.sw.cellNameOn = 1, r.o.cellPlacement = 0;
+         setMode(r.s, istarts(key, k::kActiveCellRelative) ? 2 : 1);
+       } else {
+         r.unclaim(ki);
+       }
+       put(r.s.cellName, sizeof r.s.cellName, r.value);
+     }},
+    // 70
+    {Match::Prefix, {k::kPatternCell, k::kActivePatternCell}, nullptr,
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Hatch);
+       if (r.type() == FEATURE_TYPE_Cell) r.sw.cellNameOn = 1, put(r.s.cellName, sizeof r.s.cellName, r.value), r.o.cellPlacement = 1, setMode(r.s, 1);
+       else if (r.type() == FEATURE_TYPE_Hatch) r.sw.patternCellOn = 1, put(r.s.patternCellName, sizeof r.s.patternCellName, r.value);
+       else r.unclaim(ki);
+     }},
+    // 71
+    {Match::Prefix, {k::kPatternAngle, k::kActivePatternAngle}, nullptr,
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Hatch);
+       if (r.type() == FEATURE_TYPE_Hatch) {
+         r.sw.patternAngleOn = 1, r.s.hatchAngle1 = r.num(r.value);
+         size_t comma = r.value.find(',');
+         if (comma != std::string_view::npos) r.s.hatchAngle2 = r.num(r.value.substr(comma + 1));
+       } else if (r.type() == FEATURE_TYPE_Cell) {
+         r.sw.angleZOn = 1, r.s.zAngle = r.num(r.value), r.o.cellPlacement = 1;
+       } else {
+         r.unclaim(ki);
+       }
+     }},
+    // 72
+    {Match::Prefix, {k::kPatternDelta, k::kActivePatternDelta}, nullptr,
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Hatch);
+       if (r.type() == FEATURE_TYPE_Hatch) {
+         r.sw.patternDeltaOn = 1, r.s.hatchSpacing1 = r.num(r.value);
+         size_t comma = r.value.find(',');
+         if (comma != std::string_view::npos) r.s.hatchSpacing2 = r.num(r.value.substr(comma + 1));
+       } else {
+         r.unclaim(ki);
+       }
+     }},
+    // 73
+    {Match::Prefix, {k::kPatternScale, k::kActivePatternScale}, nullptr,
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Hatch);
+       if (r.type() == FEATURE_TYPE_Hatch) r.sw.patternScaleOn = 1, r.s.patternScale = r.num(r.value);
+       else r.unclaim(ki);
+     }},
+    {Match::Prefix, {k::kPointCell, k::kActivePoint, k::kTerminatorCell, k::kActiveTerminator, k::kCompoundCell}, nullptr,
+     [](Reader& r, std::string_view key, std::string const& ki) {
+       // 74 to 76
+       r.setType(FEATURE_TYPE_Cell);
+       int placement = istarts(key, k::kPointCell) || istarts(key, k::kActivePoint) ? 2
+                       : istarts(key, k::kCompoundCell)                               ? 4
+                                                                                      : 3;
+       if (r.type() == FEATURE_TYPE_Cell)
+         r.sw.cellNameOn = 1, put(r.s.cellName, sizeof r.s.cellName, r.value), r.o.cellPlacement = placement, setMode(r.s, 1);
+       else r.unclaim(ki);
+     }},
+    // 77
+    {Match::Prefix, {k::kPlaceCellInteractiveValue}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       std::string_view v = trimBlanks(r.value);
+       if (iequals(v, "OFF")) {
+         r.sw.placeCellInteractiveOn = 0;
+       } else {
+         r.sw.placeCellInteractiveOn = 1;
+         if (!iequals(v, "ON")) r.o.placeCellInteractive = uint8_t(integer(v));
+       }
+     }},
+    // 78
+    {Match::Prefix, {k::kPlaceCellOrigin}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.placeCellOrigin = integer(r.value); }},
+    // 79
+    {Match::Prefix, {k::kAngleX}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.sw.angleXOn = 1, r.s.xAngle = r.num(r.value); }},
+    // 80
+    {Match::Prefix, {k::kAngleY}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.sw.angleYOn = 1, r.s.yAngle = r.num(r.value); }},
+    // 81
+    {Match::Prefix, {k::kActiveAnglePt}, nullptr,
+     [](Reader& r, std::string_view, std::string const& ki) { r.unclaim(ki); }},
+    // 82
+    {Match::Prefix, {k::kAngleZ}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.sw.angleZOn = 1, r.s.zAngle = r.num(r.value); }},
+    {Match::Prefix, {k::kActiveAngle}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       if (iequals(trimBlanks(r.value), k::kFlipTextValue)) r.sw.flipTextOn = 1;
+       else r.sw.angleZOn = 1, r.s.zAngle = r.num(r.value);
+     }},
+    // 83
+    {Match::Prefix, {k::kCellLibrary, k::kAttachLibrary, k::kCellLibraryTf}, nullptr,
+     [](Reader& r, std::string_view, std::string const& ki) {
+       r.setType(FEATURE_TYPE_Cell);
+       if (r.type() == FEATURE_TYPE_Cell) r.sw.cellLibraryOn = 1;
+       else r.unclaim(ki);
+       std::string_view v = trimBlanks(r.value);
+       if (!v.empty()) put(r.s.cellLibrary, sizeof r.s.cellLibrary, v);
+     }},
+    // 84
+    {Match::Prefix, {k::kScaleAll, k::kTerminatorScale, k::kActiveScale}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       double v = r.num(r.value);
+       r.s.scale.x = r.s.scale.y = r.s.scale.z = v, r.sw.scaleXOn = r.sw.scaleYOn = r.sw.scaleZOn = 1;
+     }},
+    {Match::Prefix, {k::kScaleX, k::kActiveXScale}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.s.scale.x = r.num(r.value), r.sw.scaleXOn = 1; }},
+    {Match::Prefix, {k::kScaleY, k::kActiveYScale}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.s.scale.y = r.num(r.value), r.sw.scaleYOn = 1; }},
+    {Match::Prefix, {k::kScaleZ, k::kActiveZScale}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.s.scale.z = r.num(r.value), r.sw.scaleZOn = 1; }},
+    // 85
+    {Match::Prefix, {k::kPlaceCellWithType}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.cellPlacement = 5; }},
+    // 86
+    {Match::Contains, {k::kPlaceCell}, nullptr,
+     [](Reader& r, std::string_view key, std::string const&) {
+       size_t at = 0;
+       while (at + std::strlen(k::kPlaceCell) <= key.size() && !istarts(key.substr(at), k::kPlaceCell)) ++at;
+       std::string_view rest = trimBlanks(key.substr(at + std::strlen(k::kPlaceCell)));
+       std::string_view word = rest.substr(0, rest.find(' '));
+       if (iequals(word, trimBlanks(k::kInteractive)))
+         r.sw.placeCellInteractiveOn = 1, rest = trimBlanks(rest.substr(word.size()));
+       setMode(r.s, iequals(rest, k::kAbsolute) ? 1 : iequals(rest, k::kRelative) ? 2 : 0);
+     }},
+    // 87
+    {Match::Contains, {k::kPlaceCompoundCell}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.cellPlacement = 4, setMode(r.s, 1); }},
+    // 88
+    {Match::Whole, {k::kChooserDialogCellsel, k::kChooserLoad, k::kChooserUnload, k::kChooserClear}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 1; }},
+    // 89
+    {Match::Prefix, {k::kChooserFileOpen, k::kChooserFileOpenShort}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.o.cellChooser = 1, r.o.cellChooserOpenFile = 1, put(r.o.cellChooserFile, 256, r.value);
+     }},
+    // 90
+    {Match::Prefix, {k::kSelectCellRegex}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.selectCellRegex = integer(r.value); }},
+    // 91
+    {Match::Whole, {k::kChooserSelectDialog}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 2; }},
+    // 91
+    {Match::Contains, {k::kChooserSelectCell, k::kChooserSelectCellOther}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 2; }},
+    // 92
+    {Match::Prefix, {k::kPostPlace}, nullptr,
+     [](Reader& r, std::string_view key, std::string const&) {
+       if (readPostPlace(key, &r.o.postPlaceKind, r.o.postPlaceCommand, sizeof r.o.postPlaceCommand,
+                         &r.sw.postPlaceOrReset) == 0)
+         r.sw.postPlaceOn = 1;
+     }},
+    // 93
+    {Match::Prefix, {k::kOnReset}, nullptr,
+     [](Reader& r, std::string_view key, std::string const&) {
+       if (readOnReset(key, &r.o.onResetKind, r.o.onResetCommand, sizeof r.o.onResetCommand) == 0) r.sw.onResetOn = 1;
+     }},
+    // 94
+    {Match::Contains, {k::kChooserShowLibrary}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 3; }},
+    // 95
+    {Match::Whole, {k::kChooserCompound}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 4; }},
+    // 96
+    {Match::Whole, {k::kFillOn}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(r.fillType()), r.sw.fillOn = 1, r.s.filled = 1;
+     }},
+    // 97
+    {Match::Whole, {k::kFillOff}, nullptr,
+     [](Reader& r, std::string_view, std::string const&) {
+       r.setType(r.fillType()), r.sw.fillOn = 1, r.s.filled = 0;
+     }},
+    // 98
+    {Match::Prefix, {k::kFillColourWord}, nullptr,
+     [](Reader& r, std::string_view key, std::string const&) {
+       r.setType(r.fillType()), r.sw.fillColourOn = 1;
+       r.s.fillColour = r.colour(key.substr(std::min(key.size(), std::strlen(k::kFillColour))), nullptr);
+     }},
+};
+
 void Reader::read(std::string const& ki) {
   std::string_view key = ki;
-  const int Cell = FEATURE_TYPE_Cell, Hatch = FEATURE_TYPE_Hatch;
-  int fillType = shapes ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
-  int method = -1, kind = 0;
-  DgnModelRefP model = mdlModelRef_getActive();
-
-  if (pre(key, {k::kLevel, k::kActiveLevel})) {  // 1
-    sw.levelOn = 1, level(value);
-  } else if (pre(key, {k::kColour, k::kActiveColour})) {  // 2
-    sw.colourOn = 1, s.colour = colour(value, s.rgb);
-  } else if (pre(key, {k::kWeight, k::kActiveWeight})) {  // 3
-    sw.weightOn = 1, s.weight = weight(value);
-  } else if (pre(key, {k::kStyle, k::kActiveStyleValue})) {  // 4
-    sw.styleOn = 1, style(value);
-  } else if (pre(key, k::kActiveClass)) {  // 5
-    sw.classOn = 1;
-    qvSymb_getClassFromString(&s.elementClass, widen(trimBlanks(value)).c_str());
-  } else if (pre(key, k::kGraphicGroup)) {  // 6
-    sw.graphicGroupOn = 1, s.graphicGroup = uint32_t(integer(value));
-  } else if (pre(key, k::kLineStyleScale)) {  // 7
-    sw.lineStyleScaleOn = 1, s.lineStyleScale = num(value);
-  } else if (pre(key, k::kAnnotationLockRead)) {  // 8
-    sw.annotationScaleLockOn = 1, s.annotationScaleOn = iequals(value, "ff") ? 0 : 1;
-  } else if (istarts(key, k::kTextStyleActive)) {  // 9
-    pre(key, k::kTextStyleActive);
-    if (!value.empty()) setType(FEATURE_TYPE_Text), sw.textStyleOn = 1, put(s.textStyleName, 512, value);
-  } else if (pre(key, k::kTextStyleNone)) {  // 10
-    setType(FEATURE_TYPE_Text), sw.textStyleOn = 1, put(s.textStyleName, 512, k::kStyleNone);
-  } else if (pre(key, k::kTextStyleColour)) {  // 11
-    sw.textColourOn = 1, s.textColour = colour(value, s.rgb);
-    s.textColourOverride = (sw.colourOn && s.textColour != s.colour) ? 1 : 0;
-  } else if (istarts(key, k::kDimStyleActive)) {  // 12
-    pre(key, k::kDimStyleActive);
-    if (!value.empty()) {
-      setType(FEATURE_TYPE_Dimension);
-      if (iequals(value, k::kNone)) put(s.dimStyleName, sizeof s.dimStyleName, k::kStyleNone);
-      else sw.dimStyleOn = 1, put(s.dimStyleName, sizeof s.dimStyleName, value);
-    }
-  } else if (pre(key, k::kDimStyleNone)) {  // 13
-    setType(FEATURE_TYPE_Dimension), sw.dimStyleOn = 1, put(s.dimStyleName, sizeof s.dimStyleName, k::kStyleNone);
-  } else if (pre(key, k::kDimAnnoScale)) {  // 14
-    setType(FEATURE_TYPE_Dimension), sw.dimAnnotationScaleOn = 1;
-    if (iequals(trimBlanks(value), k::kOff)) s.dimAnnotationScaleOn = 0;
-    else s.dimAnnotationScaleOn = 1, s.dimAnnotationScale = num(value);
-  } else if (pre(key, k::kDimColour)) {  // 15
-    sw.colourOn = 1, s.colour = colour(value, nullptr);
-  } else if (pre(key, k::kDimWeight)) {  // 16
-    sw.weightOn = 1, s.weight = weight(value);
-  } else if (pre(key, k::kDimStyle)) {  // 17
-    sw.styleOn = 1, style(value);
-  } else if (pre(key, {k::kDimFont, k::kDimTextFont})) {  // 18
-    sw.dimFontOn = 1;
-    if (isInteger(value)) {
-      char name[QVSYMB_FONTNAME_SIZE] = {};
-      qvText_getFontNameFromNumA(name, UInt32(integer(value)), model);
-      put(s.dimFontName, sizeof s.dimFontName, name);
-    } else {
-      put(s.dimFontName, 257, value);
-    }
-  } else if (pre(key, {k::kDimLevel, k::kDimSetLevel, k::kDimLevelShort})) {  // 19
-    sw.levelOn = 1;
-    if (!iequals(trimBlanks(value), "active")) level(value);
-  } else if (pre(key, k::kDimStackOffset)) {  // 20
-    sw.stackOffsetOn = 1, s.dimStackOffset = num(value);
-  } else if (pre(key, k::kDimTextColour)) {  // 21
-    sw.dimTextColourOn = 1, s.dimTextColour = colour(value, nullptr);
-  } else if (pre(key, k::kDimTextWeight)) {  // 22
-    sw.dimTextWeightOn = 1, s.dimTextWeight = weight(value);
-  } else if (pre(key, k::kDimExtColour)) {  // 23
-    sw.extensionColourOn = 1, s.dimExtensionColour = colour(value, nullptr);
-  } else if (pre(key, k::kDimExtWeight)) {  // 24
-    sw.extensionWeightOn = 1, s.dimExtensionWeight = weight(value);
-  } else if (pre(key, k::kDimExtStyle)) {  // 25
-    sw.extensionStyleOn = 1, put(s.dimExtensionStyle, 65, value);
-  } else if (pre(key, k::kDimExtOffset)) {  // 26
-    sw.extensionOffsetOn = 1, s.dimExtensionOffset = num(value);
-  } else if (pre(key, {k::kDimExtensionOn, k::kDimExtensionOff})) {  // 27
-    sw.extensionLinesOn = 1;
-    s.dimExtensionLines = (key.size() >= 3 && key.substr(key.size() - 3) == "off") ? 0 : 1;
-  } else if (pre(key, k::kDimExtExtent)) {  // 28
-    sw.extensionExtentOn = 1, s.dimExtensionOverlap = num(value);
-  } else if (pre(key, k::kDimTermOrient)) {  // 29
-    sw.termOrientOn = 1, s.dimFitOption = integer(value);
-  } else if (pre(key, k::kDimHeadOrient)) {  // 30
-    sw.headOrientOn = 1, s.dimArrowhead = integer(value);
-  } else if (pre(key, k::kDimTermWidth)) {  // 31
-    sw.termWidthOn = 1, s.dimTerminatorWidth = num(value);
-  } else if (pre(key, k::kDimTermHeight)) {  // 32
-    sw.termHeightOn = 1, s.dimTerminatorHeight = num(value);
-  } else if (pre(key, k::kDimMinLeader)) {  // 33
-    sw.minLeaderOn = 1, s.dimMinLeader = num(value);
-  } else if (pre(key, k::kDimTermColour)) {  // 34
-    sw.termColourOn = 1, s.dimTerminatorColour = colour(value, nullptr);
-  } else if (pre(key, k::kDimTermWeight)) {  // 35
-    sw.termWeightOn = 1, s.dimTerminatorWeight = weight(value);
-  } else if (pre(key, k::kDimTermStyle)) {  // 36
-    sw.termStyleOn = 1, put(s.dimTerminatorStyle, 64, value);
-  } else if (pre(key, k::kDimSymbol)) {  // 37
-    symbol(value);
-  } else if (pre(key, k::kDimTextOrient)) {  // 38
-    sw.textOrientOn = 1;
-    int v = integer(value);
-    if (v == 1) s.dimTextOrientation = 0, sw.textLocationOn = 1, s.dimTextLocation = 1;
-    else s.dimTextOrientation = v;
-  } else if (pre(key, k::kDimTextLocation)) {  // 39
-    sw.textLocationOn = 1, s.dimTextLocation = integer(value);
-  } else if (pre(key, {k::kDimTextJust, k::kDimJustification})) {  // 40
-    sw.textJustOn = 1;
-    s.dimJustification = featureKeyin_getDimTextJustDialogFromKeyin(widen(trimBlanks(value)).c_str());
-  } else if (pre(key, k::kDimTextCapsule)) {  // 41
-    sw.textFrameOn = 1;
-    if (istarts(value, k::kOn)) s.dimTextFrame = 2;
-  } else if (pre(key, k::kDimTextBox)) {  // 42
-    sw.textFrameOn = 1;
-    if (istarts(value, k::kOn)) s.dimTextFrame = 1;
-  } else if (pre(key, k::kDimNotesFrame)) {  // 43
-    int32_t n = 0;
-    if (comSymb_getMLTextFrameNumFromName(&n, widen(trimBlanks(value)).c_str()) == 0)
-      s.dimNotesTextFrame = n, sw.notesFrameOn = 1;
-  } else if (pre(key, k::kDimTextWidth)) {  // 44
-    sw.dimTextWidthOn = 1, s.dimTextWidth = num(value);
-  } else if (pre(key, k::kDimTextTextStyle)) {  // 45
-    sw.textStyleOn = 1;
-    put(s.textStyleName, 512, comSymb_textStyleIsNoneA(std::string(value).c_str()) ? std::string_view(k::kStyleNone)
-                                                                                    : value);
-  } else if (pre(key, k::kDimTextHeight)) {  // 46
-    sw.dimTextHeightOn = 1, s.dimTextHeight = num(value);
-  } else if (pre(key, k::kDimTextMargin)) {  // 47
-    sw.textMarginOn = 1, s.dimTextHorizMargin = num(value);
-  } else if (pre(key, k::kDimTextVertMargin)) {  // 48
-    sw.verticalMarginOn = 1, s.dimTextVertMargin = num(value);
-  } else if ((method = dimPlacement(key)) >= 0) {  // 49
-    setType(FEATURE_TYPE_Dimension), o.dimPlacement = uint8_t(method);
-    if (type() == FEATURE_TYPE_Dimension) placementSeen = true;
-    else unclaim(ki);
-  } else if ((method = solidPlacement(key)) >= 0) {  // 50
-    setType(FEATURE_TYPE_3DObject), o.solidPlacement = uint8_t(method);
-    if (type() == FEATURE_TYPE_3DObject) placementSeen = true;
-    else unclaim(ki);
-  } else if ((method = hatchPlacement(key, &kind)) >= 0) {  // 51
-    setType(Hatch), o.hatchPlacement = uint8_t(method), s.hatchKind = uint8_t(kind);
-    if (type() == Hatch) placementSeen = true;
-    else unclaim(ki);
-  } else if ((method = linearPlacement(key, shapes)) >= 0) {  // 52
-    setType(FEATURE_TYPE_Linear), o.linearPlacement = uint8_t(method);
-    // A shape feature also keeps its own method, so that a script read back regenerates its
-    // place key-in.
-    int shape = shapePlacement(key);
-    if (type() == FEATURE_TYPE_Shape && shape > 0) o.shapePlacement = uint8_t(shape);
-    if (type() == FEATURE_TYPE_Linear || type() == FEATURE_TYPE_Shape) placementSeen = true;
-    else unclaim(ki);
-  } else if ((method = notePlacement(key)) >= 0) {  // 53
-    setType(FEATURE_TYPE_Note), o.notePlacement = uint8_t(method);
-    if (type() == FEATURE_TYPE_Note) placementSeen = true;
-    else unclaim(ki);
-  } else if (pre(key, {k::kFont, k::kActiveFont})) {  // 54
-    setType(FEATURE_TYPE_Text), sw.fontOn = 1;
-    char name[QVSYMB_FONTNAME_SIZE] = {};
-    comSymb_getFontFromString(nullptr, name, widen(value).c_str(), model);
-    put(s.fontName, sizeof s.fontName, name);
-  } else if (pre(key, {k::kTextWidth, k::kActiveTxWidth})) {  // 55
-    setType(FEATURE_TYPE_Text), sw.textWidthOn = 1, s.textWidth = num(value);
-  } else if (pre(key, {k::kTextHeight, k::kActiveTxHeight})) {  // 56
-    setType(FEATURE_TYPE_Text), sw.textHeightOn = 1, s.textHeight = num(value);
-  } else if (pre(key, {k::kTextSize, k::kActiveTxSize})) {  // 57
-    setType(FEATURE_TYPE_Text), sw.textWidthOn = sw.textHeightOn = 1;
-    s.textWidth = s.textHeight = num(value);
-  } else if (pre(key, k::kLineSpaceType)) {  // 58
-    setType(FEATURE_TYPE_Text), sw.lineSpacingOn = 1;
-    s.lineSpacingType = comSymbName_getLineSpaceTypeFromName(widen(trimBlanks(value)).c_str());
-  } else if (pre(key, {k::kLineSpacing, k::kActiveLineSpace})) {  // 59
-    setType(FEATURE_TYPE_Text), sw.lineSpacingOn = 1, s.lineSpacing = num(value);
-  } else if (pre(key, k::kSlant)) {  // 60
-    setType(FEATURE_TYPE_Text), sw.slantOn = 1, s.slant = num(value);
-  } else if (pre(key, k::kStringRegex)) {  // 61
-    setType(FEATURE_TYPE_Text);
-    int v = integer(value);
-    if (isInteger(value) && v >= 0 && v <= 5) o.stringRegex = v;
-  } else if (pre(key, k::kStringCase)) {  // 62
-    setType(FEATURE_TYPE_Text);
-    int v = integer(value);
-    if (isInteger(value) && v >= 0 && v <= 4) sw.stringCaseOn = 1, o.stringCase = v;
-  } else if (pre(key, k::kStringMatch)) {  // 63
-    setType(FEATURE_TYPE_Text);
-    if (!value.empty()) sw.stringOn = 1, sw.stringMatch = 1, put(s.textString, 256, value);
-  } else if (pre(key, k::kStringSuggest)) {  // 64
-    setType(FEATURE_TYPE_Text);
-    if (!value.empty()) sw.stringOn = 1, sw.stringMatch = 0, o.stringRegex = 0, put(s.textString, 256, value);
-  } else if (pre(key, k::kStringOrigin)) {  // 65
-    o.stringOrigin = integer(value);
-  } else if (pre(key, k::kStringOffset)) {  // 66
-    std::string_view v = trimBlanks(value);
-    size_t blank = v.find(' ');
-    if (blank != std::string_view::npos) {
-      std::string_view a = v.substr(0, std::min<size_t>(blank, 16)), b = trimBlanks(v.substr(blank + 1));
-      if (!b.empty()) {
-        b = b.substr(0, std::min<size_t>(b.size(), 16));
-        o.stringOffsetX = number(a), o.stringOffsetY = number(b);
-        double tol = 0.001 * qvDgnFile_getUors();
-        bool zero = qvMath_compareDoublesWithinUOR(o.stringOffsetX, 0, model, tol, nullptr, false) &&
-                    qvMath_compareDoublesWithinUOR(o.stringOffsetY, 0, model, tol, nullptr, false);
-        if (!zero) sw.stringOffsetOn = 1;
-      }
-    }
-  } else if (pre(key, k::kFavourite)) {  // 67
-    put(o.favouriteName, sizeof o.favouriteName, value);
-    if (o.favouriteName[0]) o.favouriteOn = 1;
-  } else if ((method = textPlacement(key)) >= 0) {  // 68
-    setType(FEATURE_TYPE_Text), o.textPlacement = uint8_t(method);
-    if (type() == FEATURE_TYPE_Text) placementSeen = true;
-    else unclaim(ki);
-  } else if (pre(key, {k::kActiveCell, k::kActiveCellRelative, k::kActiveCellWord})) {  // 69
-    setType(Cell);
-    if (type() == Cell) {
-      sw.cellNameOn = 1, o.cellPlacement = 0;
-      setMode(s, istarts(key, k::kActiveCellRelative) ? 2 : 1);
-    } else {
-      unclaim(ki);
-    }
-    put(s.cellName, sizeof s.cellName, value);
-  } else if (pre(key, {k::kPatternCell, k::kActivePatternCell})) {  // 70
-    setType(Hatch);
-    if (type() == Cell) sw.cellNameOn = 1, put(s.cellName, sizeof s.cellName, value), o.cellPlacement = 1, setMode(s, 1);
-    else if (type() == Hatch) sw.patternCellOn = 1, put(s.patternCellName, sizeof s.patternCellName, value);
-    else unclaim(ki);
-  } else if (pre(key, {k::kPatternAngle, k::kActivePatternAngle})) {  // 71
-    setType(Hatch);
-    if (type() == Hatch) {
-      sw.patternAngleOn = 1, s.hatchAngle1 = num(value);
-      size_t comma = value.find(',');
-      if (comma != std::string_view::npos) s.hatchAngle2 = num(value.substr(comma + 1));
-    } else if (type() == Cell) {
-      sw.angleZOn = 1, s.zAngle = num(value), o.cellPlacement = 1;
-    } else {
-      unclaim(ki);
-    }
-  } else if (pre(key, {k::kPatternDelta, k::kActivePatternDelta})) {  // 72
-    setType(Hatch);
-    if (type() == Hatch) {
-      sw.patternDeltaOn = 1, s.hatchSpacing1 = num(value);
-      size_t comma = value.find(',');
-      if (comma != std::string_view::npos) s.hatchSpacing2 = num(value.substr(comma + 1));
-    } else {
-      unclaim(ki);
-    }
-  } else if (pre(key, {k::kPatternScale, k::kActivePatternScale})) {  // 73
-    setType(Hatch);
-    if (type() == Hatch) sw.patternScaleOn = 1, s.patternScale = num(value);
-    else unclaim(ki);
-  } else if (pre(key, {k::kPointCell, k::kActivePoint, k::kTerminatorCell, k::kActiveTerminator, k::kCompoundCell})) {
-    // 74 to 76
-    setType(Cell);
-    int placement = istarts(key, k::kPointCell) || istarts(key, k::kActivePoint) ? 2
-                    : istarts(key, k::kCompoundCell)                               ? 4
-                                                                                   : 3;
-    if (type() == Cell)
-      sw.cellNameOn = 1, put(s.cellName, sizeof s.cellName, value), o.cellPlacement = placement, setMode(s, 1);
-    else unclaim(ki);
-  } else if (pre(key, k::kPlaceCellInteractiveValue)) {  // 77
-    std::string_view v = trimBlanks(value);
-    if (iequals(v, "OFF")) {
-      sw.placeCellInteractiveOn = 0;
-    } else {
-      sw.placeCellInteractiveOn = 1;
-      if (!iequals(v, "ON")) o.placeCellInteractive = uint8_t(integer(v));
-    }
-  } else if (pre(key, k::kPlaceCellOrigin)) {  // 78
-    o.placeCellOrigin = integer(value);
-  } else if (pre(key, k::kAngleX)) {  // 79
-    sw.angleXOn = 1, s.xAngle = num(value);
-  } else if (pre(key, k::kAngleY)) {  // 80
-    sw.angleYOn = 1, s.yAngle = num(value);
-  } else if (istarts(key, k::kActiveAnglePt)) {  // 81
-    unclaim(ki);
-  } else if (pre(key, k::kAngleZ)) {  // 82
-    sw.angleZOn = 1, s.zAngle = num(value);
-  } else if (pre(key, k::kActiveAngle)) {
-    if (iequals(trimBlanks(value), k::kFlipTextValue)) sw.flipTextOn = 1;
-    else sw.angleZOn = 1, s.zAngle = num(value);
-  } else if (pre(key, {k::kCellLibrary, k::kAttachLibrary, k::kCellLibraryTf})) {  // 83
-    setType(Cell);
-    if (type() == Cell) sw.cellLibraryOn = 1;
-    else unclaim(ki);
-    std::string_view v = trimBlanks(value);
-    if (!v.empty()) put(s.cellLibrary, sizeof s.cellLibrary, v);
-  } else if (pre(key, {k::kScaleAll, k::kTerminatorScale, k::kActiveScale})) {  // 84
-    double v = num(value);
-    s.scale.x = s.scale.y = s.scale.z = v, sw.scaleXOn = sw.scaleYOn = sw.scaleZOn = 1;
-  } else if (pre(key, {k::kScaleX, k::kActiveXScale})) {
-    s.scale.x = num(value), sw.scaleXOn = 1;
-  } else if (pre(key, {k::kScaleY, k::kActiveYScale})) {
-    s.scale.y = num(value), sw.scaleYOn = 1;
-  } else if (pre(key, {k::kScaleZ, k::kActiveZScale})) {
-    s.scale.z = num(value), sw.scaleZOn = 1;
-  } else if (istarts(key, k::kPlaceCellWithType)) {  // 85
-    o.cellPlacement = 5;
-  } else if (icontains(key, k::kPlaceCell)) {  // 86
-    size_t at = 0;
-    while (at + std::strlen(k::kPlaceCell) <= key.size() && !istarts(key.substr(at), k::kPlaceCell)) ++at;
-    std::string_view rest = trimBlanks(key.substr(at + std::strlen(k::kPlaceCell)));
-    std::string_view word = rest.substr(0, rest.find(' '));
-    if (iequals(word, trimBlanks(k::kInteractive)))
-      sw.placeCellInteractiveOn = 1, rest = trimBlanks(rest.substr(word.size()));
-    setMode(s, iequals(rest, k::kAbsolute) ? 1 : iequals(rest, k::kRelative) ? 2 : 0);
-  } else if (icontains(key, k::kPlaceCompoundCell)) {  // 87
-    o.cellPlacement = 4, setMode(s, 1);
-  } else if (iequals(key, k::kChooserDialogCellsel) || iequals(key, k::kChooserLoad) ||
-             iequals(key, k::kChooserUnload) || iequals(key, k::kChooserClear)) {  // 88
-    o.cellChooser = 1;
-  } else if (pre(key, {k::kChooserFileOpen, k::kChooserFileOpenShort})) {  // 89
-    o.cellChooser = 1, o.cellChooserOpenFile = 1, put(o.cellChooserFile, 256, value);
-  } else if (pre(key, k::kSelectCellRegex)) {  // 90
-    o.selectCellRegex = integer(value);
-  } else if (iequals(key, k::kChooserSelectDialog) || icontains(key, k::kChooserSelectCell) ||
-             icontains(key, k::kChooserSelectCellOther)) {  // 91
-    o.cellChooser = 2;
-  } else if (istarts(key, k::kPostPlace)) {  // 92
-    if (readPostPlace(key, &o.postPlaceKind, o.postPlaceCommand, sizeof o.postPlaceCommand,
-                      &sw.postPlaceOrReset) == 0)
-      sw.postPlaceOn = 1;
-  } else if (istarts(key, k::kOnReset)) {  // 93
-    if (readOnReset(key, &o.onResetKind, o.onResetCommand, sizeof o.onResetCommand) == 0) sw.onResetOn = 1;
-  } else if (icontains(key, k::kChooserShowLibrary)) {  // 94
-    o.cellChooser = 3;
-  } else if (iequals(key, k::kChooserCompound)) {  // 95
-    o.cellChooser = 4;
-  } else if (iequals(key, k::kFillOn)) {  // 96
-    setType(fillType), sw.fillOn = 1, s.filled = 1;
-  } else if (iequals(key, k::kFillOff)) {  // 97
-    setType(fillType), sw.fillOn = 1, s.filled = 0;
-  } else if (istarts(key, k::kFillColourWord)) {  // 98
-    setType(fillType), sw.fillColourOn = 1;
-    s.fillColour = colour(key.substr(std::min(key.size(), std::strlen(k::kFillColour))), nullptr);
-  } else {  // 99
-    unclaim(ki);
+  method = -1, kind = 0;
+  model = mdlModelRef_getActive();
+  for (Rule const& rule : kRules) {
+    if (!claims(rule, *this, key)) continue;
+    rule.apply(*this, key, ki);
+    return;
   }
+  unclaim(ki);  // 99
 }
 
 int classify(std::string_view script, bool shapes) {

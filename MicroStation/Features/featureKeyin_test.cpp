@@ -766,29 +766,30 @@ TEST_F(KeyinTest, RoundTripOptionsScriptOptions) {
     EXPECT_EQ(std::memcmp(&a->switches, &b->switches, sizeof a->switches), 0);
     EXPECT_EQ(write(*b), script);
     QVLIB_ELEMENTSYMBOLOGY const &x = a->symbology, &y = b->symbology;
-    if (a->switches.levelOn) EXPECT_STREQ(x.levelName, y.levelName);
+    if (a->switches.levelOn) { EXPECT_STREQ(x.levelName, y.levelName); }
     // True colours are written as RGB and come back as the model's colour of that RGB.
-    if (a->switches.colourOn && x.colour <= 255) EXPECT_EQ(+x.colour, +y.colour);
-    if (a->switches.colourOn) EXPECT_EQ(std::memcmp(x.rgb, y.rgb, 3), 0);
-    if (a->switches.weightOn) EXPECT_EQ(+x.weight, +y.weight);
-    if (a->switches.textHeightOn) EXPECT_NEAR(+x.textHeight, +y.textHeight, 1e-5);
-    if (a->switches.textWidthOn) EXPECT_NEAR(+x.textWidth, +y.textWidth, 1e-5);
-    if (a->switches.cellNameOn) EXPECT_STREQ(x.cellName, y.cellName);
-    if (a->switches.scaleXOn) EXPECT_NEAR(+x.scale.x, +y.scale.x, 1e-5);
-    if (a->switches.extensionExtentOn) EXPECT_NEAR(+x.dimExtensionOverlap, +y.dimExtensionOverlap, 1e-6);
-    if (a->switches.stringOn) EXPECT_STREQ(x.textString, y.textString);
+    if (a->switches.colourOn && x.colour <= 255) { EXPECT_EQ(+x.colour, +y.colour); }
+    if (a->switches.colourOn) { EXPECT_EQ(std::memcmp(x.rgb, y.rgb, 3), 0); }
+    if (a->switches.weightOn) { EXPECT_EQ(+x.weight, +y.weight); }
+    if (a->switches.textHeightOn) { EXPECT_NEAR(+x.textHeight, +y.textHeight, 1e-5); }
+    if (a->switches.textWidthOn) { EXPECT_NEAR(+x.textWidth, +y.textWidth, 1e-5); }
+    if (a->switches.cellNameOn) { EXPECT_STREQ(x.cellName, y.cellName); }
+    if (a->switches.scaleXOn) { EXPECT_NEAR(+x.scale.x, +y.scale.x, 1e-5); }
+    if (a->switches.extensionExtentOn) { EXPECT_NEAR(+x.dimExtensionOverlap, +y.dimExtensionOverlap, 1e-6); }
+    if (a->switches.stringOn) { EXPECT_STREQ(x.textString, y.textString); }
     // The placement mode of a plain cell survives unless an X or Y angle forces the icon.
     bool angled = (a->switches.angleXOn && x.xAngle != 0) || (a->switches.angleYOn && x.yAngle != 0);
-    if (g.type == FEATURE_TYPE_Cell && a->cellPlacement == 0 && !angled)
+    if (g.type == FEATURE_TYPE_Cell && a->cellPlacement == 0 && !angled) {
       EXPECT_EQ(x.cellFlags & 0x30, y.cellFlags & 0x30);
-    if (g.type == FEATURE_TYPE_Cell) EXPECT_EQ(+a->cellPlacement, +b->cellPlacement);
-    if (g.type == FEATURE_TYPE_Linear) EXPECT_EQ(+a->linearPlacement, +b->linearPlacement);
-    if (g.type == FEATURE_TYPE_Shape) EXPECT_EQ(+a->shapePlacement, +b->shapePlacement);
-    if (g.type == FEATURE_TYPE_Text) EXPECT_EQ(+a->textPlacement, +b->textPlacement);
-    if (g.type == FEATURE_TYPE_Dimension) EXPECT_EQ(+a->dimPlacement, +b->dimPlacement);
-    if (g.type == FEATURE_TYPE_Hatch) EXPECT_EQ(+a->hatchPlacement, +b->hatchPlacement);
-    if (g.type == FEATURE_TYPE_3DObject) EXPECT_EQ(+a->solidPlacement, +b->solidPlacement);
-    if (g.type == FEATURE_TYPE_Note) EXPECT_EQ(+a->notePlacement, +b->notePlacement);
+    }
+    if (g.type == FEATURE_TYPE_Cell) { EXPECT_EQ(+a->cellPlacement, +b->cellPlacement); }
+    if (g.type == FEATURE_TYPE_Linear) { EXPECT_EQ(+a->linearPlacement, +b->linearPlacement); }
+    if (g.type == FEATURE_TYPE_Shape) { EXPECT_EQ(+a->shapePlacement, +b->shapePlacement); }
+    if (g.type == FEATURE_TYPE_Text) { EXPECT_EQ(+a->textPlacement, +b->textPlacement); }
+    if (g.type == FEATURE_TYPE_Dimension) { EXPECT_EQ(+a->dimPlacement, +b->dimPlacement); }
+    if (g.type == FEATURE_TYPE_Hatch) { EXPECT_EQ(+a->hatchPlacement, +b->hatchPlacement); }
+    if (g.type == FEATURE_TYPE_3DObject) { EXPECT_EQ(+a->solidPlacement, +b->solidPlacement); }
+    if (g.type == FEATURE_TYPE_Note) { EXPECT_EQ(+a->notePlacement, +b->notePlacement); }
   }
 }
 

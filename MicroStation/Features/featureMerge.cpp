@@ -17,6 +17,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvLevel/qvLevel.h"
@@ -76,9 +77,7 @@ void addToRange(char (&range)[256], int32_t& rangeOn, std::string const& value, 
 }
 
 std::string format5(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.5lf", v);
-  return b;
+  return rt::formatFixed(v, 5);
 }
 
 }  // namespace

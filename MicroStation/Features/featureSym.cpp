@@ -20,6 +20,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMath.h"
@@ -338,7 +339,7 @@ void setNarrow(char (&field)[N], std::u16string const& text, size_t maxBytes = N
   std::snprintf(field, N, "%s", bytes.c_str());
 }
 
-double toDouble(std::u16string const& text) { return std::atof(narrow(text).c_str()); }
+double toDouble(std::u16string const& text) { return rt::parseLeadingDouble(text); }
 
 bool anySwitchOn(QVLIB_SYMBOLOGYSWITCHES const& sw) {
   auto const* p = reinterpret_cast<int32_t const*>(&sw);

@@ -26,6 +26,7 @@
 #include "host/xattr/XAttributes.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvClip/qvClip.h"
 #include "qvColour/qvColour.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -232,7 +233,6 @@ void readTags(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el, DgnModelRefP model) {
     if (!pairList.empty()) pairList += ',';
     pairList += quoted(set, ',') + ',' + quoted(tag, ',');
     std::string row;
-    char number[64];
     switch (value->type) {
       case MSELM_TAG_CHARACTER: {
         std::string text = narrow(value->stringValue).substr(0, 511);
@@ -240,13 +240,11 @@ void readTags(QVLIB_ELEMENTSYMBOLOGY* r, MSElementCP el, DgnModelRefP model) {
         break;
       }
       case MSELM_TAG_DOUBLE:
-        std::snprintf(number, sizeof number, "%.5lf", value->doubleValue);
-        row = std::string("2`") + number;
+        row = "2`" + rt::formatFixed(value->doubleValue, 5);
         break;
       case MSELM_TAG_SHORT:
       case MSELM_TAG_LONG:
-        std::snprintf(number, sizeof number, "%d", int(value->longValue));
-        row = std::string("1`") + number;
+        row = "1`" + std::to_string(int(value->longValue));
         break;
       default:
         row = "1`";

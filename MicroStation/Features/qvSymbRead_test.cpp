@@ -339,7 +339,7 @@ TEST(SymbologyReader, StylesAndFontsAsTheRecordWritesThem) {
     auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     MSElementDescrP d = nullptr;
     EXPECT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
-    if (d) EXPECT_EQ(qvSymb_readFromElement(d, &d->el, pos, m.Ref(), r.get()), 0);
+    if (d) { EXPECT_EQ(qvSymb_readFromElement(d, &d->el, pos, m.Ref(), r.get()), 0); }
     mdlElmdscr_freeAll(&d);
     return r;
   };
@@ -486,7 +486,7 @@ TEST(SymbologyReader, ElementTypeNamesBothWays) {
   for (Case const& c : parsed) {
     int type = -1;
     EXPECT_EQ(comSymb_readElmTypeFromName(&type, c.name), c.type < 0 ? 32768 : 0) << c.name;
-    if (c.type >= 0) EXPECT_EQ(type, c.type) << c.name;
+    if (c.type >= 0) { EXPECT_EQ(type, c.type) << c.name; }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
@@ -42,7 +43,7 @@ void copyText(char (&out)[N], const std::string& text) {
 }
 template <size_t N>
 void copyText(char (&out)[N], const char* text) {
-  std::snprintf(out, N, "%s", text ? text : "");
+  rt::setText(out, text);
 }
 
 FeatureTableEntry* firstEntry(QVLIB_LINKEDLISTNODE* list) {
@@ -264,7 +265,7 @@ int featureTable_initialise(void) {
 int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
   RawItemHdr* listBox = fteDialog_getListBoxP();
   if (!listBox) return 0;
-  return rt::guarded<int>(0, [&] {
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG* options = fteDialog_getSymbologyDialog();
     featureKeyin_getKeyinFromDialog(options, options->keyinScript);
     QVLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(listBox, tree);

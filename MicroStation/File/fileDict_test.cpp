@@ -486,7 +486,7 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   };
   ASSERT_EQ(temporaries(), 1);
   for (const auto& f : std::filesystem::directory_iterator(dir.path()))
-    if (f.path().filename().string().find(".tmp-") != std::string::npos) EXPECT_EQ(f.file_size(), 700u);
+    if (f.path().filename().string().find(".tmp-") != std::string::npos) { EXPECT_EQ(f.file_size(), 700u); }
   // A save that runs to its end replaces the file.
   ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
   EXPECT_NE(rt::testing::readBytes(path).find("\nChanged\n"), std::string::npos);

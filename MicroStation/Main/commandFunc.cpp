@@ -44,6 +44,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvData/dgnData.h"
@@ -301,7 +302,7 @@ int utilityAction(CommandFuncContext*) {
   std::u16string value = rt::fromUtf8(commands.cCommandFileA);
   switch (commands.iCommandType) {
     case 0: {
-      double scale = rt_wcstod(value.c_str(), nullptr);
+      double scale = rt::parseLeadingDouble(value);
       gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
       dgnData_storeDrawingScaleInDGN(scale);
       break;

@@ -233,6 +233,7 @@ void mainHooks_colourTableChanged(DgnFileP) {
   });
 }
 
+// Every key-in is accepted unchanged (0): the product rewrites no key-in before the host runs it.
 int mainHooks_preprocessKeyin(WCharCP) { return 0; }
 
 int mainHooks_monitorFunc(int queueElementType, void const*) {
@@ -407,6 +408,7 @@ int mainHooks_compressDgnFile(DgnFileP, int phase) {
   if (phase == kCompressFinished) rt::guarded([] { refreshViewerIcons(); });
   return 0;
 }
+// The product keeps no copy of the host's active parameters, so a change needs no action here.
 int mainHooks_activeParamChanged(int, int) { return 0; }
 
 int mainHooks_lockChanged(int lockName, BoolInt) {
@@ -416,6 +418,8 @@ int mainHooks_lockChanged(int lockName, BoolInt) {
   });
 }
 
+// The host's save-settings event: the settings file is written at the unload and by the frame's
+// key-ins (main_writeSettingsXml), not with the host's settings, so there is nothing to add here.
 int mainHooks_saveSettings(void) { return 0; }
 
 void mainHooks_symbologyChanged(void) {}

@@ -350,7 +350,7 @@ int main_saveSettingsFile(void) {
 }
 
 int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
-  return rt::guarded(0, [&] {
+  return rt::guarded<int>(kError, [&] {
     mainSettings_freeHeapTexts(&gSettings);
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     main_logStep(counter, mainTexts::kSettingDefaults);
@@ -385,7 +385,7 @@ int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
 }
 
 int main_readStartArguments(int argc, WCharCP argv[]) {
-  return rt::guarded(0, [&] {
+  return rt::guarded<int>(kError, [&] {
     gSettings.runtime.bGraphicsActive = 1;
     gSettings.runtime.cStartupJobA[0] = 0;
     // A batch start is told by argument 1 also when no further argument follows (a start with two
@@ -420,7 +420,7 @@ int main_readStartArguments(int argc, WCharCP argv[]) {
 }
 
 int main_checkOtherEditions(void) {
-  return rt::guarded(0, [&]() -> int {
+  return rt::guarded<int>(kError, [&]() -> int {
     Edition const* other = nullptr;
     CharCP self = mdlSystem_getCurrTaskID();
     for (Edition const& e : kEditions)

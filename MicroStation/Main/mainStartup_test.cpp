@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,9 +49,22 @@ std::vector<std::string> readLines(std::string const& path) {
 
 class PluginStart : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // What a start leaves in the process (configuration variables, the settings record, queued
+  // input, the message funnel's mode, the users) is cleared before and after every case.
+  static void clearProcessState() {
     dgnHost_resetSession();
+    mdlSystem_resetCfgVars();
+    inputHost_reset();
     comLog_resetForTests();
+    errorMsg_resetForTests();
+    usersFile_resetForTests();
+    users_resetForTests();
+    dlgHost_reset();
+    mainSettings_freeHeapTexts(&gSettings);
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+  }
+  void SetUp() override {
+    clearProcessState();
     for (char const* folder : {"client", "server", "logs", "Standards"})
       std::filesystem::create_directories(dir.file(folder));
     define(u"QUORVEX_CLIENT_DIR", path("client/"));
@@ -65,7 +77,7 @@ class PluginStart : public ::testing::Test {
   }
   void TearDown() override {
     appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
-    dgnHost_resetSession();
+    clearProcessState();
   }
   std::u16string path(std::string const& name) const { return rt::fromUtf8(dir.file(name)); }
   static void define(WCharCP name, std::u16string const& value) {
@@ -81,6 +93,19 @@ class PluginStart : public ::testing::Test {
     return status;
   }
 
+  // "resource handle <number>" as "resource handle N".
+  static std::string maskedHandle(std::string line) {
+    static const std::string kHandle = "resource handle ";
+    for (size_t at = line.find(kHandle); at != std::string::npos; at = line.find(kHandle, at + kHandle.size() + 1)) {
+      size_t from = at + kHandle.size(), to = from;
+      if (to < line.size() && line[to] == '-') ++to;
+      size_t digits = to;
+      while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+      if (digits > to) line.replace(from, digits - from, "N");
+    }
+    return line;
+  }
+
   // The log without time stamps, the temporary folder as <DIR> and the resource handle as N.
   std::vector<std::string> log() const {
     std::vector<std::string> out;
@@ -90,7 +115,7 @@ class PluginStart : public ::testing::Test {
       for (size_t at; (at = line.find(dir.file(""))) != std::string::npos;) line.replace(at, dir.file("").size(), "<DIR>/");
       for (size_t at; (at = line.find(QV_PLUGIN_LIBRARY)) != std::string::npos;)
         line.replace(at, std::strlen(QV_PLUGIN_LIBRARY), "<PLUGIN>");
-      line = std::regex_replace(line, std::regex("resource handle -?[0-9]+"), "resource handle N");
+      line = maskedHandle(line);
       out.push_back(line);
     }
     return out;
@@ -98,10 +123,10 @@ class PluginStart : public ::testing::Test {
 
   static std::vector<unsigned> stepNumbers(std::vector<std::string> const& lines) {
     std::vector<unsigned> steps;
-    std::regex numbered("^([0-9]+)\\) ");
     for (auto const& l : lines) {
-      std::smatch m;
-      if (std::regex_search(l, m, numbered)) steps.push_back(static_cast<unsigned>(std::stoul(m[1])));
+      size_t digits = l.find_first_not_of("0123456789");
+      if (digits > 0 && digits != std::string::npos && l.compare(digits, 2, ") ") == 0)
+        steps.push_back(static_cast<unsigned>(std::stoul(l.substr(0, digits))));
     }
     return steps;
   }

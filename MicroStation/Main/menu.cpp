@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainInternal.h"
@@ -44,6 +45,22 @@ void setMark(unsigned searchId, bool marked, bool enabled) {
   if (!bar || mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, MENU_ProductMenu, searchId) != 0) return;
   mdlDialog_textPDMItemSetMark(menu, entry, marked ? 2 : 1);
   mdlDialog_textPDMItemSetEnabled(menu, entry, enabled);
+}
+
+// The menu and entry a button message names: the menu is the message's item, the entry the one
+// whose search value the message carries; looked for in the menu bars of the message's dialog,
+// then in the command window's.
+bool findChosenEntry(DialogItemMessage const& message, PulldownMenuP* menu, int* entry) {
+  const int menuId = message.dialogItemP ? message.dialogItemP->id : MENU_ProductMenu;
+  const int searchValue = message.u.button.x;
+  std::vector<DialogItem*> bars;
+  if (message.db)
+    for (int i = 0; DialogItem* item = mdlDialog_itemGetByIndex(message.db, i); ++i)
+      if (item->type == RTYPE_MenuBar) bars.push_back(item);
+  if (DialogItem* commandWindow = mdlDialog_menuBarGetCmdWinP()) bars.push_back(commandWindow);
+  for (DialogItem* bar : bars)
+    if (mdlDialog_menuBarFindItem(menu, entry, bar, RTYPE_PulldownMenu, menuId, searchValue) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -236,14 +253,19 @@ void menuHooks_pulldownButton(DialogItemMessage* message) {
       message->msgUnderstood = false;
       return;
     }
-    // The host's menu entries carry no key-in text of their own here; the entry's label is the
-    // key-in a product menu item runs.
-    DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
-    PulldownMenuP menu = bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, MENU_ProductMenu) : nullptr;
-    (void)menu;
+    // The chosen entry of the menu that sent the message. The host's menu entries carry no key-in
+    // text of their own: the entry's label is the key-in text a product menu item runs.
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    if (!findChosenEntry(*message, &menu, &entry)) return;
+    DialogMgrMenuEntry info{};
+    if (!dialogMgr_pdmEntry(menu, entry, &info) || !info.label || !info.label[0]) return;
+    menu_sendItemKeyins(info.label);
   });
 }
 
+// No menu can be added to a host menu bar yet (the dialog manager builds its bars from their
+// definitions only): null, which the drafting menus take as "no menu" and skip.
 PulldownMenuP dialog_insertMainMenu(DialogItem*, int, int, WCharCP) { return nullptr; }
 PulldownMenuP menu_insertMainMenu(int menuId, WCharCP) { return menu_findMainMenu(menuId); }
 
@@ -272,6 +294,8 @@ int dialog_insertSubMenu(PulldownMenuP menu, int position, WCharCP label, int su
   return mdlDialog_textPDMItemInsert(menu, position, label, 0, subMenuId) == 0 ? 0 : kError;
 }
 
+// The product menu comes from the host's menu resource; there is no menu file to load or menu to
+// take out of the bar here. Both are the least forms the frame's README names.
 int menu_loadMenu(void) { return kError; }
 void menu_removeMainMenu(void) {}
 

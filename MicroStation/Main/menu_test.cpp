@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/menu.h"
@@ -12,6 +13,7 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 
@@ -21,14 +23,21 @@ namespace {
 
 class Menu : public Fixture {
  protected:
+  // Configuration variables, the input queue and the settings record are process state: every
+  // case starts from none and leaves none behind.
   void SetUp() override {
     Fixture::SetUp();
     dgnHost_resetSession();
+    mdlSystem_resetCfgVars();
+    inputHost_reset();
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     std::strcpy(gSettings.runtime.cTaskIdA, "QUORVEX");
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
   }
   void TearDown() override {
+    inputHost_reset();
+    mdlSystem_resetCfgVars();
+    std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     dgnHost_resetSession();
     Fixture::TearDown();
   }
@@ -88,6 +97,35 @@ TEST_F(Menu, AMenuItemsKeyinTextIsSentPartByPart) {
   std::vector<std::pair<std::string, bool>> sent;
   for (int i = 0; inputHost_peek(i, &e); ++i) sent.push_back({rt::toUtf8(e.keyin), e.literal});
   EXPECT_EQ(sent, (std::vector<std::pair<std::string, bool>>{{"a", true}, {"b", true}, {"x,y", false}, {"z", true}}));
+}
+
+// A dialog whose menu's entries are key-in texts, its buttons served by the product's hook.
+constexpr char kMenuDialog[] = R"({"title": "Menus", "extent": [0, 0, 200, 100],
+  "items": [{"type": "mBar", "id": 1, "extent": [0, 0, 200, 12],
+             "menus": [{"id": 10, "label": "Quorvex", "hook": 41022,
+                        "entries": [{"label": "quorvex conform start;place line", "value": 1},
+                                    {"label": "", "value": 2}]}]}]})";
+
+TEST_F(Menu, AChosenMenuEntrySendsItsKeyins) {
+  dialogMgr_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  DialogHookInfo hook{41022, reinterpret_cast<void*>(&menuHooks_pulldownButton)};
+  ASSERT_EQ(mdlDialog_hookPublish(1, &hook), 0);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(880, kMenuDialog, &error), 0) << error;
+  MSDialogP db = mdlDialog_open(nullptr, 880);
+  ASSERT_NE(db, nullptr);
+  PulldownMenuP menu = mdlDialog_menuBarFindMenu(mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, 1, 0),
+                                                 RTYPE_PulldownMenu, 10);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(dialogMgr_pdmChoose(menu, 0), 0);
+  ASSERT_EQ(dialogMgr_pdmChoose(menu, 1), 0);  // an entry without key-in text sends nothing
+  InputQueueEntry e{};
+  std::vector<std::string> sent;
+  for (int i = 0; inputHost_peek(i, &e); ++i) sent.push_back(rt::toUtf8(e.keyin));
+  EXPECT_EQ(sent, (std::vector<std::string>{"quorvex conform start", "place line"}));
+  mdlDialog_closeDialog(db);
+  dialogMgr_reset();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
@@ -48,8 +49,7 @@ std::u16string gConnectionStatus;
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text ? text : "", N - 1);
+  rt::setText(field, text);
 }
 
 // No standard locked and none in the standards folder: the first-standard set-up runs.

@@ -29,6 +29,7 @@
 #include "host/text/HostStrings.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
@@ -187,7 +188,7 @@ int server_getSingleTableInfoA(const char* shortName, const char* database, char
           else
             fileDict_getCacheDates(nullptr, cached, databaseW.c_str(), nullptr, LOGINTYPE_Database, shortW.c_str(),
                                    nullptr);
-          std::snprintf(cacheDate, 128, "%s", cached);
+          rt::setText(cacheDate, 128, cached);
         }
       } else {
         put(modified, 128, u""), put(version, 64, u""), put(info, 256, u""), put(cacheDate, 128, u"");

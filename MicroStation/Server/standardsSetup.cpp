@@ -25,6 +25,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -44,8 +45,7 @@ std::string narrow(WCharCP text) { return rt::toLocale(text ? text : u""); }
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text ? text : "", N - 1);
+  rt::setText(field, text);
 }
 
 template <typename... Args>

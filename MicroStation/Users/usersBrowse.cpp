@@ -18,6 +18,7 @@
 #include "host/file/mdlFile.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvCell/qvCell.h"
 #include "qvConfig/qvConfig.h"
@@ -137,8 +138,7 @@ int userDialog_browseForCell(char* cell, const char* library, bool* trueScale) {
                                    &scale, nullptr, 1, nullptr, false, false, false, nullptr, nullptr, nullptr, nullptr,
                                    0) != 0)
       return kError;
-    std::memset(cell, 0, USERS_CELL_CHARS);
-    std::strncpy(cell, chosen, USERS_CELL_CHARS - 1);
+    rt::setText(cell, USERS_CELL_CHARS, chosen);
     *trueScale = scale;
     if (db) markModifiedAndSave(db);
     return 0;

@@ -32,6 +32,7 @@
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -58,8 +59,7 @@ std::u16string wide(const char* text) { return usersImpl::wide(text ? text : "")
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text ? text : "", N - 1);
+  rt::setText(field, text);
 }
 
 // A toggle of the dialog: the privilege bit it stands for, and what its enabling needs besides

@@ -23,6 +23,7 @@
 #include "host/output/MessageCenter.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
@@ -81,10 +82,7 @@ struct WipeSecret {
   }
 };
 
-void copyText(char* field, size_t width, const char* text) {
-  std::memset(field, 0, width);
-  std::strncpy(field, text, width - 1);
-}
+void copyText(char* field, size_t width, const char* text) { rt::setText(field, width, text); }
 
 // The profile as the current-user record keeps it: no verifier, no token hashes.
 void setCurrent(UserProfile* current, const UserProfile& found) {

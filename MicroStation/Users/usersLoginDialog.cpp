@@ -7,6 +7,7 @@
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogItem.h"
@@ -28,8 +29,7 @@ void keepOrFirst(char (&current)[N], const char* list) {
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text, N - 1);
+  rt::setText(field, text);
 }
 
 }  // namespace

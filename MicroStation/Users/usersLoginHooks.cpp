@@ -22,6 +22,7 @@
 #include "host/stringlist/StringList.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogItem.h"
@@ -66,8 +67,7 @@ char gPreviousStandard[256] = {};
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text ? text : "", N - 1);
+  rt::setText(field, text);
 }
 
 std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }

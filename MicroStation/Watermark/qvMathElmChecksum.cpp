@@ -482,7 +482,7 @@ int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP model, boo
 
 int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, bool skip,
                                            QVLIB_CHECKSUMFLAGS const* flags, int method) {
-  return rt::guarded(0, [&]() -> int {
+  return rt::guarded<int>(kError, [&]() -> int {
     if (!el || !checksum || !flags || skip) return 0;
     PatternParams p;
     if (mdlPattern_extractAssociative(&p, 0, el) != 0) return 0;

@@ -40,6 +40,7 @@ void* own(void* block, bool isNew) {
     std::lock_guard<std::mutex> guard(owned().lock);
     owned().blocks.insert(block);
   } catch (...) {
+    // Not rt::guarded: this runs inside the allocator, where a report would allocate again.
     if (isNew) {
       __real_free(block);
       return nullptr;

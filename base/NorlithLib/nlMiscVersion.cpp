@@ -4,11 +4,12 @@
 // library and knows no product-style numbering for older systems.
 #include "nlMisc.h"
 
+#include "nlStatus.h"
 #include "platform/win/win_system.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using nl::kError;
 
 }  // namespace
 

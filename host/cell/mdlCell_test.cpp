@@ -271,6 +271,6 @@ TEST(CellLevels, ComponentsGoOnLevelsFromTheBaseLevel) {
     EXPECT_EQ(status == DGN_SUCCESS, r.ok);
     EXPECT_EQ(d->h.firstElem->el.ehdr.level, levels[r.first]);
     EXPECT_EQ(d->h.firstElem->h.next->el.ehdr.level, levels[r.second]);
-    if (r.ok) EXPECT_EQ(d->el.ehdr.level, levels[r.base]);
+    if (r.ok) { EXPECT_EQ(d->el.ehdr.level, levels[r.base]); }
   }
 }

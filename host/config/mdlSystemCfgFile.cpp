@@ -25,6 +25,7 @@
 #include "host/host_version.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "platform/win/rt_find.h"
 #include "platform/win/win_files.h"
 #include "platform/win/win_system.h"
@@ -59,11 +60,7 @@ std::vector<Message>& lastMessages() {
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isSep(char16_t c) { return c == u'\\' || c == u'/'; }
 
-std::u16string_view trim(std::u16string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view trim(std::u16string_view s) { return rt::trimmed(s); }
 
 bool equalsNoCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;

@@ -229,11 +229,11 @@ DgnReferenceRecord* recordFor(DgnModelRefP ref, int number, ParamKind kind, DgnA
 }
 
 constexpr UInt32 flagOf(int number) {
-  return number == REFERENCE_DISPLAY  ? REFATTACH_DISPLAYED
-         : number == REFERENCE_LOCATE ? REFATTACH_LOCATABLE
-         : number == REFERENCE_SNAP   ? REFATTACH_SNAPPABLE
-         : number == REFERENCE_CLIP   ? REFATTACH_CLIPPED
-                                      : 0;
+  return number == REFERENCE_DISPLAY  ? UInt32(REFATTACH_DISPLAYED)
+         : number == REFERENCE_LOCATE ? UInt32(REFATTACH_LOCATABLE)
+         : number == REFERENCE_SNAP   ? UInt32(REFATTACH_SNAPPABLE)
+         : number == REFERENCE_CLIP   ? UInt32(REFATTACH_CLIPPED)
+                                      : UInt32(0);
 }
 
 std::u16string displayName(DgnModelRefP ref, WCharCP separator) {

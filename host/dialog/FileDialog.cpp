@@ -183,11 +183,14 @@ std::optional<std::u16string> answer(Record r) {
     ++s.unanswered;
     dlghost::logLine(u"Unanswered " + describe(r) + u" in scripted mode; cancelled");
   }
-  if (reply && reply->empty()) reply.reset();
-  if (reply) r.chosen = inFolder(r.folder, *reply);
+  // An empty reply cancels. (A plain text and a flag here, not the optional: GCC 12 reports the
+  // optional's text as maybe uninitialised once inlined.)
+  const std::u16string replied = reply.value_or(std::u16string());
+  const bool chose = !replied.empty();
+  if (chose) r.chosen = inFolder(r.folder, replied);
   std::optional<std::u16string> chosen;
-  if (reply) chosen = r.chosen;
-  dlghost::recordEvent(DLGHOST_EVENT_FILE_REQUEST, r.userPrefId, r.source, reply ? r.chosen : u"");
+  if (chose) chosen = r.chosen;
+  dlghost::recordEvent(DLGHOST_EVENT_FILE_REQUEST, r.userPrefId, r.source, chose ? r.chosen : u"");
   s.requests.push_back(std::move(r));
   return chosen;
 }

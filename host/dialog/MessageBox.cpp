@@ -26,6 +26,7 @@
 
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 
 namespace {
 
@@ -275,11 +276,7 @@ bool readConsoleLine(FILE* in, std::string& line) {
   return gotAny;
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && std::strchr(" \t\r\n", s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::strchr(" \t\r\n", s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view trimmed(std::string_view s) { return rt::trimmed(s, " \t\r\n"); }
 
 std::u16string oneLine(std::u16string_view text) {
   std::u16string out;

@@ -18,6 +18,7 @@
 #include "host/system/HostTasks.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_number.h"
 
 struct CExprSet {
   int unused = 0;
@@ -257,9 +258,10 @@ int mdlCExpression_getValue(ValueDescr* value, CharCP expression, Utf8CP* error)
   try {
     {
       // A plain number.
-      char* end = nullptr;
-      double d = std::strtod(expression, &end);
-      if (end != expression) {
+      size_t used = 0;
+      double d = rt::parseLeadingDouble(std::string_view(expression), &used);
+      const char* end = expression + used;
+      if (used) {
         while (*end == ' ') ++end;
         if (!*end) {
           *value = ValueDescr{};
@@ -332,9 +334,9 @@ int mdlCExpression_setValue(CharCP expression, ValueDescr const* value, Utf8CP* 
     double d = 0;
     if (v.fmt == VALUEFORMAT_WideString) {
       std::string u = rt::toUtf8(v.s);
-      char* end = nullptr;
-      d = std::strtod(u.c_str(), &end);
-      if (end == u.c_str()) return setError(error, std::string(expression) + ": '" + u + "' is not a number");
+      size_t used = 0;
+      d = rt::parseLeadingDouble(u, &used);
+      if (!used) return setError(error, std::string(expression) + ": '" + u + "' is not a number");
     } else {
       d = v.fmt == VALUEFORMAT_Double ? v.d : static_cast<double>(v.i);
     }

@@ -32,6 +32,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 
 namespace dlgmgr {
 namespace {
@@ -80,9 +81,7 @@ std::u16string Val::text() const {
   switch (fmt) {
     case VALUEFORMAT_Long: return number16(i);
     case VALUEFORMAT_Double: {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%g", d);
-      return rt::fromUtf8(buf);
+      return rt::formatGeneralU16(d);
     }
     case VALUEFORMAT_WideString: return s;
   }
@@ -407,9 +406,8 @@ int userType(Item& it, const std::u16string& text) {
   Val v = Val::ofText(text);
   if (it.value.fmt == VALUEFORMAT_Long || it.value.fmt == VALUEFORMAT_Double) {
     std::string u = rt::toUtf8(text);
-    char* end = nullptr;
-    double d = std::strtod(u.c_str(), &end);
-    if (end == u.c_str() || *end) {
+    double d = 0;
+    if (!rt::parseDouble(u, d)) {
       dlghost::logLine(u"dialog " + number16(it.dialog->id) + u": \"" + text + u"\" is not a number for item " +
                        number16(it.di.id));
       return DIALOGMGR_ERROR;

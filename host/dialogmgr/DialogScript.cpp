@@ -20,6 +20,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_number.h"
 
 namespace dlgmgr {
 namespace {
@@ -208,9 +209,7 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
       return false;
     }
     if (!s.isText) {
-      char* end = nullptr;
-      s.value = std::strtod(w.words[3].c_str(), &end);
-      if (*end || end == w.words[3].c_str()) {
+      if (!rt::parseDouble(w.words[3], s.value)) {
         error = "'" + w.words[3] + "' is neither a number nor a quoted text";
         return false;
       }

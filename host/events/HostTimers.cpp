@@ -13,10 +13,11 @@
 
 #include "host/file/mdlSystemTicks.h"
 #include "host/system/HostTasks.h"
+#include "host/system/StatusGuard.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using hostsys::kError;
 
 struct Timer {
   int task;

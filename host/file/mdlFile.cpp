@@ -19,6 +19,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "platform/win/rt_find.h"
 #include "platform/win/win_files.h"
 
@@ -88,11 +89,7 @@ std::u16string joinFolder(std::u16string folder, std::u16string_view rest) {
   return folder + std::u16string(rest);
 }
 
-std::u16string_view trimBlanks(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view trimBlanks(std::u16string_view s) { return rt::trimmed(s); }
 
 // The entries of a ';'-list; double quotes protect separators and are removed, blanks around
 // entries go, empty entries are dropped.

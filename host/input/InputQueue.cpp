@@ -35,10 +35,10 @@ struct Sent {
   int source;
   int position;
   uint64_t commandNumber = 0;
-  std::u16string argument;
+  std::u16string argument{};
   int ownerTask = hostTask_getCurrent();
   bool fromKeyin = false;
-  std::vector<uint8_t> message;
+  std::vector<uint8_t> message{};
   bool frontRun = false;  // a command queued at the front
   DPoint3d point{};
   int view = 0;

@@ -29,6 +29,7 @@
 #include "host/text/TextFill.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 
 namespace {
 
@@ -103,12 +104,7 @@ int remember(std::u16string_view keyin, int origin, int outcome, uint64_t number
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-std::u16string trim(std::u16string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && isBlank(s[b])) ++b;
-  while (e > b && isBlank(s[e - 1])) --e;
-  return std::u16string(s.substr(b, e - b));
-}
+std::u16string trim(std::u16string_view s) { return std::u16string(rt::trimmed(s, u" \t\r\n")); }
 
 // The ';'-parts of a key-in, quotes kept; a part quoted whole loses its outer quotes.
 std::vector<std::u16string> splitParts(std::u16string_view keyin) {

@@ -17,12 +17,13 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dialog/MessageBox.h"
 #include "host/system/ControlBlock.h"
+#include "host/system/StatusGuard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using hostsys::kError;
 constexpr size_t kMaxText = 4096;   // characters of one formatted field text
 
 // The console texts: field names and message-centre priorities, one table each.

@@ -17,6 +17,7 @@
 #include "host/system/HostTasks.h"
 #include "host/text/TextFill.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_trim.h"
 
 namespace dgnhostCli {
 
@@ -31,11 +32,7 @@ void print(std::string const& text) {
   if (output()) *output() << text << std::flush;
 }
 
-std::u16string trim(std::u16string s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.erase(0, 1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.pop_back();
-  return s;
-}
+std::u16string trim(std::u16string const& s) { return std::u16string(rt::trimmed(s)); }
 
 // Whether text is an integer ("-" and up to nine digits).
 bool isId(std::u16string const& text) {

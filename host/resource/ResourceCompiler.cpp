@@ -20,6 +20,7 @@
 #include "host/input/CommandTable.h"
 #include "host/resource/ResourceTypes.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_number.h"
 
 namespace rscCompile {
 
@@ -134,7 +135,7 @@ bool classifyNumber(Token& t) {
   if (k != s.size()) return false;
   errno = 0;
   if (real) {
-    t.realValue = std::strtod(s.c_str(), nullptr);
+    t.realValue = rt::parseLeadingDouble(s);
   } else {
     t.intValue = std::strtoll(s.c_str(), nullptr, 10);
     if (errno) return false;

@@ -11,8 +11,8 @@ namespace hostsys {
 inline constexpr int kError = 32768;
 
 template <typename Body>
-int guardedStatus(Body body) noexcept {
-  return rt::guarded(kError, body);
+int guardedStatus(Body body, const char* where = __builtin_FUNCTION()) noexcept {
+  return rt::guarded(kError, body, where);
 }
 
 }  // namespace hostsys

@@ -17,6 +17,7 @@
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 
 namespace {
@@ -77,7 +78,7 @@ void defaultValueOf(DgnTagDefinition const& def, DgnTagValue* value) {
       value->longValue = rt_wtoi(def.defaultValue.c_str());
       break;
     case MSELM_TAG_DOUBLE:
-      value->doubleValue = rt_wtof(def.defaultValue.c_str());
+      value->doubleValue = rt::parseLeadingDouble(std::u16string_view(def.defaultValue.c_str()));
       break;
     default:
       break;
@@ -259,9 +260,7 @@ int mdlTag_setDefValue(WCharCP setName, WCharCP tagName, DgnTagValue const* valu
       case MSELM_TAG_SHORT:
       case MSELM_TAG_LONG: text = std::to_string(value->longValue); break;
       case MSELM_TAG_DOUBLE: {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.17g", value->doubleValue);
-        text = number;
+        text = rt::formatGeneral(value->doubleValue, 17);
         break;
       }
       default: return DGN_ERROR;

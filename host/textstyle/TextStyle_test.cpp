@@ -11,6 +11,14 @@
 
 namespace {
 
+// Every case starts and ends with a fresh session: design libraries and the active style are
+// session state, which a case that adds them must not leave to the next.
+class DgnTextStyleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dgnHost_resetSession(); }
+  void TearDown() override { dgnHost_resetSession(); }
+};
+
 TextStyleProps sampleProps() {
   TextStyleProps p;
   p.font = 1024;
@@ -41,7 +49,7 @@ void expectSameProps(TextStyleProps const& a, TextStyleProps const& b) {
   EXPECT_EQ(a.charSpacing, b.charSpacing);
 }
 
-TEST(DgnTextStyle, AddedStylesSurviveSaveAndLoadAndAreFoundByNameOrId) {
+TEST_F(DgnTextStyleTest, AddedStylesSurviveSaveAndLoadAndAreFoundByNameOrId) {
   std::string path = dgnTest::tempPath("styles.dgn");
   {
     dgnTest::FileBuilder fb(u"styles.dgn");
@@ -71,7 +79,7 @@ TEST(DgnTextStyle, AddedStylesSurviveSaveAndLoadAndAreFoundByNameOrId) {
   EXPECT_EQ(DgnTextStyle::GetAll(file.get()).size(), 2u);
 }
 
-TEST(DgnTextStyle, DamagedDataKeepsDefaults) {
+TEST_F(DgnTextStyleTest, DamagedDataKeepsDefaults) {
   TextStyleProps p = sampleProps();
   EXPECT_FALSE(DgnTextStyle::Decode(std::vector<uint8_t>(10, 0xFF), p));
   EXPECT_EQ(p.font, 1024u);
@@ -81,7 +89,7 @@ TEST(DgnTextStyle, DamagedDataKeepsDefaults) {
   expectSameProps(back, sampleProps());
 }
 
-TEST(DgnTextStyle, LibrariesAreSearchedOnlyWhenAsked) {
+TEST_F(DgnTextStyleTest, LibrariesAreSearchedOnlyWhenAsked) {
   std::string lib = dgnTest::tempPath("lib.dgn");
   {
     dgnTest::FileBuilder fb(u"lib.dgn");
@@ -97,7 +105,7 @@ TEST(DgnTextStyle, LibrariesAreSearchedOnlyWhenAsked) {
   EXPECT_EQ(found->Props().height, 2500);
 }
 
-TEST(DgnTextStyle, ActiveStyleDrivesTheActiveParameters) {
+TEST_F(DgnTextStyleTest, ActiveStyleDrivesTheActiveParameters) {
   dgnTest::FileBuilder fb(u"active.dgn");
   UInt32 id = DgnTextStyle(u"Notes", sampleProps()).AddToFile(&fb.File());
   fb.Activate();
@@ -139,11 +147,7 @@ TEST(DgnTextStyle, ActiveStyleDrivesTheActiveParameters) {
   EXPECT_TRUE(name.empty());
 }
 
-}  // namespace
-
-namespace {
-
-TEST(DgnTextStyle, ListsTheFileStylesThenTheLibrariesOnes) {
+TEST_F(DgnTextStyleTest, ListsTheFileStylesThenTheLibrariesOnes) {
   std::string lib = dgnTest::tempPath("lib.dgn");
   {
     dgnTest::FileBuilder fb(u"lib.dgn");

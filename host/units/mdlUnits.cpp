@@ -15,6 +15,7 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 
 namespace {
 
@@ -94,19 +95,15 @@ std::string format(double uors, Units const& u, int parts, int decimals) {
   double const lastUnit = parts == 1 ? u.uorPerMaster : parts == 2 ? u.uorPerSub : 1.0;
   double rest = roundTo(magnitude / lastUnit, decimals);
   bool negative = uors < 0 && rest > 0;
-  char buffer[400];
   std::string text = negative ? "-" : "";
   if (parts >= 2) {
     double perMaster = parts == 2 ? u.subPerMaster : u.uorPerMaster;  // last units per master unit
-    std::snprintf(buffer, sizeof buffer, "%.0f:", splitWhole(&rest, perMaster));
-    text += buffer;
+    text += rt::formatFixed(splitWhole(&rest, perMaster), 0) + ':';
   }
   if (parts == 3) {
-    std::snprintf(buffer, sizeof buffer, "%.0f:", splitWhole(&rest, u.uorPerSub));
-    text += buffer;
+    text += rt::formatFixed(splitWhole(&rest, u.uorPerSub), 0) + ':';
   }
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rest);
-  return text + buffer;
+  return text + rt::formatFixed(rest, decimals);
 }
 
 bool isDigit(WChar c) { return c >= u'0' && c <= u'9'; }

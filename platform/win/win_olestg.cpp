@@ -275,8 +275,8 @@ uint32_t readStream(const Bytes& stream, const win_FMTID& fmtid, win_PropertyVis
       !stream.has(28, size_t(sets) * 20))
     return WIN_STG_E_INVALIDHEADER;
   for (uint32_t i = 0; i < sets; ++i) {
-    win_FMTID id;
-    uint32_t off;
+    win_FMTID id{};
+    uint32_t off = 0;
     fmtidAt(stream, 28 + 20 * i, id);
     stream.u32(44 + 20 * i, off);
     if (sameFmtid(id, fmtid)) return readSection(stream, off, visitor, context);

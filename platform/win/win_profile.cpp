@@ -12,6 +12,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/win_system.h"
@@ -25,11 +26,7 @@ struct IniFile {
   std::vector<std::u16string> lines;
 };
 
-std::u16string_view trim(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view trim(std::u16string_view s) { return rt::trimmed(s); }
 
 // The section name of a "[name]" line, or false.
 bool sectionOf(std::u16string_view line, std::u16string_view& name) {

@@ -1,9 +1,9 @@
 #include "com/comLog.h"
+#include "com/comLogTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,11 +24,7 @@ std::u16string wide(const std::string& text) {
   return hostText::fromLocale(text);
 }
 
-// Time texts ("Tue Mar  5 14:07:09 2024") replaced by TIME, so logs compare byte for byte.
-std::string masked(const std::string& log) {
-  static const std::regex time("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
-  return std::regex_replace(log, time, "TIME");
-}
+using comLogTesting::masked;
 
 // A private log folder set through the configuration; the log's state starts afresh.
 class ComLog : public ::testing::Test {

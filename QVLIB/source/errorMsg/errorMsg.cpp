@@ -10,6 +10,7 @@
 #include "errorMsg/errorMsg.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "com/comLog.h"
@@ -17,6 +18,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
@@ -58,6 +60,8 @@ constexpr std::array<ErrnoText, 3> kErrnoTexts = {{
     {22, u"The file name contains invalid characters."},
 }};
 constexpr char16_t kUnknownFileError[] = u"Unknown file error.";
+// An exception the export guard stopped: the function's name and the exception's text.
+constexpr char16_t kGuardedFormat[] = u"BSIERROR: %S stopped by an internal error (%S); it did not complete.";
 
 // The mode the plug-in handed over last (errorMsg_setMode); zero until then.
 ERRORMSG_MODE gMode = {};
@@ -128,6 +132,38 @@ void tellBatchUser(int iconType, const std::u16string& text) {
   else
     appHost_reportWarning(text.c_str());
 }
+
+// The function's name out of the signature the compiler gives ("int conform_start(DgnModelRefP)").
+std::string functionName(const char* signature) {
+  std::string s = signature ? signature : "";
+  size_t open = s.find('(');
+  if (open != std::string::npos) s.resize(open);
+  size_t space = s.find_last_of(" *&");
+  if (space != std::string::npos) s.erase(0, space + 1);
+  for (size_t at; (at = s.find("{anonymous}::")) != std::string::npos;) s.erase(at, 13);
+  return s;
+}
+
+// The guard's reporter: the exception goes out as a critical message (a box, or the error log in
+// batch mode); before the plug-in has set a mode, to standard error so that it is never lost.
+void reportGuarded(const char* function, const char* what) {
+  std::string name = functionName(function);
+  if (!gMode.graphicsActive && !gMode.batchActive) {
+    std::fprintf(stderr, "%s stopped by an internal error (%s)\n", name.c_str(), what ? what : "");
+    return;
+  }
+  errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, kGuardedFormat, name.c_str(), what ? what : "");
+}
+
+// Every guarded export of the process reports through this funnel while the toolkit is loaded;
+// an unload hands the reporter back, so the host never calls into a library that is gone.
+struct GuardReporterInstalled {
+  rt_GuardReporter previous = rt_setGuardReporter(reportGuarded);
+  ~GuardReporterInstalled() {
+    rt_GuardReporter current = rt_setGuardReporter(previous);
+    if (current != reportGuarded) rt_setGuardReporter(current);
+  }
+} gGuardReporterInstalled;
 
 }  // namespace
 

@@ -7,15 +7,18 @@
 #include <cstring>
 #include <cctype>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "com/comLog.h"
+#include "com/comLogTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/app/AppLoader.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
 #include "qvDB/qvDB.h"
+#include "platform/rt_guard.h"
 #include "qvDB/qvDBTesting.h"
 
 namespace {
@@ -24,33 +27,7 @@ using qvdbtest::n;
 using qvdbtest::w;
 using rt::testing::readBytes;
 
-// Time texts ("Tue Mar  5 14:07:09 2024") replaced by TIME.
-std::string masked(const std::string& log) {
-  static const char shape[] = "Xxx Xxx _d dd:dd:dd dddd";
-  const size_t width = sizeof shape - 1;
-  auto fits = [&](size_t at) {
-    for (size_t i = 0; i < width; ++i) {
-      const char c = log[at + i], s = shape[i];
-      const bool ok = s == 'X' ? std::isupper(static_cast<unsigned char>(c)) != 0
-                      : s == 'x' ? std::islower(static_cast<unsigned char>(c)) != 0
-                      : s == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0
-                      : s == '_' ? c == ' ' || std::isdigit(static_cast<unsigned char>(c)) != 0
-                                 : c == s;
-      if (!ok) return false;
-    }
-    return true;
-  };
-  std::string out;
-  for (size_t at = 0; at < log.size();) {
-    if (at + width <= log.size() && fits(at)) {
-      out += "TIME";
-      at += width;
-    } else {
-      out += log[at++];
-    }
-  }
-  return out;
-}
+using comLogTesting::masked;
 
 // No mode set, a private log folder, and a fresh message-box record.
 class ErrorMsgState {
@@ -193,6 +170,26 @@ TEST_F(ErrorMsg, BatchWarningsAndErrorsReachTheHost) {
     }
   }
   appHost_setReporter(nullptr);
+}
+
+// A guarded export whose body throws.
+int exportStoppedByAnException() {
+  return rt::guarded(0x8000, []() -> int { throw std::runtime_error("disk full"); });
+}
+
+TEST_F(ErrorMsg, AnExceptionTheGuardStopsIsReportedThroughTheFunnel) {
+  Batch(false);
+  EXPECT_EQ(exportStoppedByAnException(), 0x8000);
+  EXPECT_EQ(Log(),
+            "TIME> BSIERROR: exportStoppedByAnException stopped by an internal error (disk full); it did not "
+            "complete.\r\n");
+  Graphics();
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  EXPECT_EQ(exportStoppedByAnException(), 0x8000);
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_EQ(std::u16string(box.text).find(u"BSIERROR: exportStoppedByAnException stopped"), 0u);
 }
 
 TEST_F(ErrorMsg, FileErrorNumbers) {

@@ -157,9 +157,6 @@ int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb,
   if (mdlColor_rgbColorFromRawColor(&value, colour, model) != 0) return kError;
   ListModelP list = mdlDialog_comboBoxGetListModelP(combo);
   std::u16string text = rgbText(value);
-  ValueDescr search{};
-  search.formatType = VALUEFORMAT_WideString;
-  search.value.wideString = const_cast<WCharP>(text.c_str());
   for (int r = 0, n = mdlListModel_getRowCount(list); r < n; ++r) {
     WCharCP shown = nullptr;
     ListCellP cell = mdlListModel_getCellAtIndexes(list, r, 0);

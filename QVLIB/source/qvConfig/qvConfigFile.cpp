@@ -15,6 +15,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "platform/win/rt_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigInternal.h"
@@ -40,15 +41,8 @@ constexpr const char16_t* kUnsetMessage =
     u"The configuration variable '%s' has not been set. Please check your Workspace Configuration.";
 constexpr size_t kStackScratch = 512;
 
-bool isBlank(char16_t c) {
-  return c == u' ' || c == u'\t';
-}
 
-std::u16string_view trim(std::u16string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view trim(std::u16string_view s) { return rt::trimmed(s); }
 
 // The folder (device and directory) of a path.
 std::u16string folderOf(WCharCP path) {

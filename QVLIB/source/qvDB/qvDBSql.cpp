@@ -9,6 +9,7 @@
 
 #include "host/text/HostConvert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 
 namespace qvdb {
 
@@ -41,11 +42,7 @@ constexpr std::array<KindRow, 15> kKinds = {{
 // Connect-text attributes whose values are secrets.
 constexpr std::array<std::u16string_view, 2> kPasswordKeys = {u"PWD", u"PASSWORD"};
 
-std::u16string_view trimmed(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view trimmed(std::u16string_view s) { return rt::trimmed(s); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/rt_format.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDBSql.h"
 #include "qvString/qvStringDynamic.h"
@@ -267,7 +268,7 @@ int qvDBUtils_freeList(WCharP* list) {
 
 double qvDBUtils_atof(WCharCP text) {
   if (!text) return 0.0;
-  return inCNumericLocale([&] { return rt_wtof(text); });
+  return rt::parseLeadingDouble(std::u16string_view(text));
 }
 
 int qvDBUtils_formatString(WCharP out, size_t size, WCharCP format, ...) {

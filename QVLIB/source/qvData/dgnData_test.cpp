@@ -29,7 +29,7 @@ Bytes record(int id) { return qvDataTesting::blobOf(id); }
 
 Bytes textField(UInt8 tag, std::string const& text) {
   Bytes f{tag, UInt8(text.size() & 0xFF), UInt8(text.size() >> 8)};
-  f.insert(f.end(), text.begin(), text.end());
+  for (char c : text) f.push_back(UInt8(c));
   f.push_back(0);
   return f;
 }

@@ -3,6 +3,7 @@
 
 #include "qvDimStyle/qvDimStyle.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_number.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ bool writeLine(FILE* out, DumpLine const& line, DimStylePropType type, Dimension
       int s = type == DimStylePropType::Double ? qvDimStyle_getDoubleProp(style, &v, line.prop)
                                                : qvDimStyle_getDistanceProp(style, &v, model, line.prop);
       if (s) return false;
-      fprintf(out, "DIMSTYLE_PROP_%s%s%s%.5lf%s\n", line.name, sep, open, v, close);
+      fprintf(out, "DIMSTYLE_PROP_%s%s%s%s%s\n", line.name, sep, open, rt::formatFixed(v, 5).c_str(), close);
       return true;
     }
     case DimStylePropType::MSWChar: {

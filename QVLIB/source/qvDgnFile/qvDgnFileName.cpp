@@ -11,6 +11,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
@@ -60,10 +61,7 @@ void forEachToken(WCharCP text, WCharCP separators, WCharCP quote, size_t limit,
   }
 }
 
-std::u16string trimmed(std::u16string const& s) {
-  size_t b = s.find_first_not_of(kBlanks), e = s.find_last_not_of(kBlanks);
-  return b == std::u16string::npos ? std::u16string() : s.substr(b, e - b + 1);
-}
+std::u16string trimmed(std::u16string const& s) { return std::u16string(rt::trimmed(s)); }
 
 bool matches(std::u16string const& pattern, std::u16string const& text, QVSTRING_WILDCARD_Level level) {
   bool matched = false;

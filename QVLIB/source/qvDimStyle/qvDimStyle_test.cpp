@@ -24,7 +24,11 @@ struct DimStyleTest : ::testing::Test {
   DgnModelRefP model = nullptr;
   DgnModelP dgnModel = nullptr;
   UInt32 dimPos = 0, textPos = 0;
+  // The active style and the design libraries are session state: every case starts and ends
+  // with a fresh session.
+  void TearDown() override { dgnHost_resetSession(); }
   void SetUp() override {
+    dgnHost_resetSession();
     DimensionStyle arch(u"Arch");
     arch.SetColorProp(2, P::Text_Color_COLOR);
     arch.AddToFile(&fb.File());

@@ -11,10 +11,11 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // A file of `bytes` bytes whose byte i is (i * 7 + 1) & 0xFF.
 std::u16string tableFile(rt::testing::TempDir const& dir, std::string const& name, size_t bytes) {

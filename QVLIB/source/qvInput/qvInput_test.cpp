@@ -65,7 +65,7 @@ TEST_F(InputTest, EachCharacterIsOneKeystrokeMessage) {
     EXPECT_EQ(0u, at(124));
     EXPECT_EQ(ch, at(128));
     for (size_t k = 16; k < INPUTMSG_Size; ++k)
-      if (k < 120 || k >= 132) ASSERT_EQ(0, m[k]) << "byte " << k;
+      if (k < 120 || k >= 132) { ASSERT_EQ(0, m[k]) << "byte " << k; }
   }
 }
 

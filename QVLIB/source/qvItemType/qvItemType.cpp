@@ -11,6 +11,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvParams/qvParams.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
@@ -38,14 +39,8 @@ struct Entry {
   std::vector<std::u16string> fields;   // required, wildcard level, value (as many as given)
 };
 
-bool isBlank(WChar c) { return c == u' ' || c == u'\t'; }
 
-std::u16string trimmed(std::u16string const& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && isBlank(s[b])) b++;
-  while (e > b && isBlank(s[e - 1])) e--;
-  return s.substr(b, e - b);
-}
+std::u16string trimmed(std::u16string const& s) { return std::u16string(rt::trimmed(s)); }
 
 // Splits at sep outside double quotes, keeping the quotes.
 std::vector<std::u16string> splitOutsideQuotes(std::u16string const& text, WChar sep) {

@@ -33,14 +33,21 @@ void activateUnits(double uorPerMaster, WCharCP masterLabel) {
 
 using UserLocale = qvMiscTesting::UserRegionalSettings;
 
-TEST(qvMathCompare, DoublesWithinATolerance) {
+// The comparisons read the active model's units: every case starts and ends without one.
+class qvMathCompare : public ::testing::Test {
+ protected:
+  void SetUp() override { dgnHost_resetSession(); }
+  void TearDown() override { dgnHost_resetSession(); }
+};
+
+TEST_F(qvMathCompare, DoublesWithinATolerance) {
   EXPECT_TRUE(qvMath_compareDoubles(1.0, 1.5, 0.5));  // the bound is included
   EXPECT_FALSE(qvMath_compareDoubles(1.0, 1.75, 0.5));
   EXPECT_TRUE(qvMath_compareDoubles(-2, -2, 0));
   EXPECT_TRUE(qvMath_compareDoubles(std::numeric_limits<double>::quiet_NaN(), 1, 0.1));
 }
 
-TEST(qvMathCompare, MasterUnitValuesDescribeTheirDifference) {
+TEST_F(qvMathCompare, MasterUnitValuesDescribeTheirDifference) {
   activateUnits(10000, u"m");
   struct Case {
     double value, reference, percent;
@@ -64,13 +71,13 @@ TEST(qvMathCompare, MasterUnitValuesDescribeTheirDifference) {
   EXPECT_FALSE(qvMath_compareDoublesAsMaster(20, 1, 1, nullptr));
 }
 
-TEST(qvMathCompare, MasterUnitValuesWithoutAModelMatch) {
+TEST_F(qvMathCompare, MasterUnitValuesWithoutAModelMatch) {
   WChar d[32] = u"untouched";
   EXPECT_TRUE(qvMath_compareDoublesAsMaster(1, 2, 0, d));
   EXPECT_EQ(std::u16string(d), u"untouched");
 }
 
-TEST(qvMathCompare, LengthsWithinUorsDescribeTheirDifference) {
+TEST_F(qvMathCompare, LengthsWithinUorsDescribeTheirDifference) {
   activateUnits(1024, u"ft");
   DgnModelRefP model = mdlModelRef_getActive();
   struct Case {
@@ -98,7 +105,7 @@ TEST(qvMathCompare, LengthsWithinUorsDescribeTheirDifference) {
   EXPECT_FALSE(qvMath_compareDoublesWithinUOR(10, 13, model, 2, nullptr, true));
 }
 
-TEST(qvMathCompare, IntegersByOperator) {
+TEST_F(qvMathCompare, IntegersByOperator) {
   struct Case {
     int a, op, b;
     bool result;

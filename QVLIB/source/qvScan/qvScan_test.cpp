@@ -143,7 +143,21 @@ TEST(qvScanCriteria, TypeTestsPropertiesStartPositionsAndOtherTests) {
   qvScan_destroyScanItem(&scan);
 }
 
-TEST(qvScanRun, ACallbackStopsTheScanAndTheBarCloses) {
+// The completion bar's record and the session are process state: every run starts and ends
+// without an open bar, recorded events or an active design file.
+class qvScanRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uiHost_resetCompletionBar();
+    dgnHost_resetSession();
+  }
+  void TearDown() override {
+    uiHost_resetCompletionBar();
+    dgnHost_resetSession();
+  }
+};
+
+TEST_F(qvScanRun, ACallbackStopsTheScanAndTheBarCloses) {
   ScanFixture f;
   DgnModelRefP model = mdlModelRef_getActive();
   ScanCriteriaP scan =
@@ -168,7 +182,7 @@ TEST(qvScanRun, ACallbackStopsTheScanAndTheBarCloses) {
   qvScan_destroyScanItem(&scan);
 }
 
-TEST(qvScanRun, AnEmptyModelScansToZero) {
+TEST_F(qvScanRun, AnEmptyModelScansToZero) {
   dgnTest::FileBuilder fb(u"empty.dgn");
   fb.Activate();
   ScanCriteriaP scan = qvScan_createScanItem(mdlModelRef_getActive(), nullptr, nullptr, nullptr, nullptr, 0, nullptr,
@@ -179,7 +193,7 @@ TEST(qvScanRun, AnEmptyModelScansToZero) {
   qvScan_destroyScanItem(&scan);
 }
 
-TEST(qvScanRun, AUserAbortEndsTheScanWithTheLastCallbacksValue) {
+TEST_F(qvScanRun, AUserAbortEndsTheScanWithTheLastCallbacksValue) {
   ScanFixture f;
   ScanCriteriaP scan = qvScan_createScanItem(mdlModelRef_getActive(), nullptr, nullptr, nullptr, nullptr, 0, nullptr,
                                              false, QVSTRING_WILDCARD_Simple, false);
@@ -196,7 +210,7 @@ TEST(qvScanRun, AUserAbortEndsTheScanWithTheLastCallbacksValue) {
   qvScan_destroyScanItem(&scan);
 }
 
-TEST(qvScanRun, AReferenceModelIsNamedInTheBar) {
+TEST_F(qvScanRun, AReferenceModelIsNamedInTheBar) {
   qvTest::NestedReferences f = qvTest::buildNestedReferences(
       [](dgnTest::ModelBuilder&, dgnTest::ModelBuilder& ref1, dgnTest::ModelBuilder&) {
         ref1.OnLevel(80).Line({0, 0, 0}, {1, 0, 0});
@@ -217,7 +231,7 @@ int keepType(MSElementDescrP descr, void* arg, ScanCriteriaP) {
   return 0;
 }
 
-TEST(qvScanRun, TheDescriptorIteratorHandsOverWholeElements) {
+TEST_F(qvScanRun, TheDescriptorIteratorHandsOverWholeElements) {
   ScanFixture f;
   std::vector<int> types;
   ScanCriteriaP scan = qvScan_createScanElmDSPIterator(mdlModelRef_getActive(), u"2", nullptr, nullptr, nullptr, 0,

@@ -243,7 +243,9 @@ TEST(QvStringAsList, FindsMembersAndPositions) {
 
   EXPECT_EQ(qvStringAsList_findEntryFromPtr(list, list + 7, kComma), list + 6);  // quotes are not honoured here
   EXPECT_EQ(qvStringAsList_findEntryFromPtr(list, list + 1, kComma), list);
-  EXPECT_EQ(qvStringAsList_findEntryFromPtr(list, list + 40, kComma), nullptr);
+  // A pointer past the end of the list (taken as a number, never read) finds nothing.
+  EXPECT_EQ(qvStringAsList_findEntryFromPtr(list, reinterpret_cast<WCharCP>(reinterpret_cast<uintptr_t>(list) + 80), kComma),
+            nullptr);
 }
 
 TEST(QvStringAsList, ReadsSingleEntries) {

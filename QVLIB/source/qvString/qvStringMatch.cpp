@@ -1,15 +1,10 @@
-// qvStringMatch: compares, searches and classification that need no pattern dialect, then the
-// wildcard and pattern matcher with the rewriting, hint and numeric-member operations around it.
-//
-// The case-insensitive members compare character by character on folded forms (the runtime's
-// one-character case mapping, which maps one unit to one unit), which gives the same result as
-// comparing or searching upper- or lower-cased copies, without the copies. The 8-bit twins fold
-// bytes with the C library in the current locale.
+// qvStringMatch: the wildcard and pattern matcher and the rewriting with wildcards. The compares
+// and searches that need no pattern dialect are qvStringCompare.cpp, the level help texts
+// qvStringMatchHints.cpp, the numeric range members qvStringMatchRanges.cpp.
 //
 // The matcher relies on PCRE2 (level 4, compiled as the nlRegex wrapper compiles, whose UTF-8
 // conversion it uses) and PCRE2's POSIX interface (level 5; its header renames regcomp and the
-// rest, so the system's <regex.h> must not be included here), on the token reader for range
-// members, and on growing strings for the hints.
+// rest, so the system's <regex.h> must not be included here).
 #include "qvString/qvStringMatch.h"
 
 #include <algorithm>
@@ -58,214 +53,6 @@
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTextCore.h"
 
-namespace {
-
-WChar upperW(WChar c) { return rt_towupper(c); }
-WChar lowerW(WChar c) { return rt_towlower(c); }
-WChar sameW(WChar c) { return c; }
-char upperA(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-// Unit value used for ordering: code units compare unsigned, as the runtime's compares do.
-int unitValue(WChar c) { return c; }
-int unitValue(char c) { return static_cast<unsigned char>(c); }
-
-template <typename Ch, typename Fold>
-const Ch* search(const Ch* text, size_t textLen, const Ch* needle, size_t needleLen, Fold fold) {
-  if (needleLen > textLen) return nullptr;
-  for (size_t i = 0; i + needleLen <= textLen; ++i) {
-    size_t j = 0;
-    while (j < needleLen && fold(text[i + j]) == fold(needle[j])) ++j;
-    if (j == needleLen) return text + i;
-  }
-  return nullptr;
-}
-
-template <typename Ch, typename Fold>
-const Ch* findNoCaseN(const Ch* text, const Ch* needle, size_t n, Fold fold) {
-  if (!text || !needle || n == 0) return nullptr;
-  size_t window = qvText::lengthN(text, n);
-  return search(text, window, needle, qvText::length(needle), fold);
-}
-
-// The last n characters of each text, folded, compared like the runtime's compare.
-template <typename Ch, typename Fold>
-int compareTails(const Ch* a, const Ch* b, size_t n, Fold fold) {
-  size_t lenA = qvText::length(a), lenB = qvText::length(b);
-  const Ch* ta = a + lenA - std::min(n, lenA);
-  const Ch* tb = b + lenB - std::min(n, lenB);
-  for (;; ++ta, ++tb) {
-    int d = unitValue(fold(*ta)) - unitValue(fold(*tb));
-    if (d != 0 || *ta == Ch(0)) return d;
-  }
-}
-
-bool isWhite(WChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-// Classification: every character (all) or at least one character qualifies. The predicate sees
-// the character and its position.
-template <typename Ch, typename Pred>
-bool classify(const Ch* text, bool all, Pred qualifies) {
-  if (!text || !*text) return false;
-  for (size_t i = 0; text[i]; ++i) {
-    bool ok = qualifies(text[i], i);
-    if (all && !ok) return false;
-    if (!all && ok) return true;
-  }
-  return all;
-}
-
-bool isAsciiLetter(unsigned c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isLetterW(WChar c) { return isAsciiLetter(c) || (c >= 128 && c <= 165); }
-bool isDigit(unsigned c) { return c >= '0' && c <= '9'; }
-
-template <typename Ch>
-bool isNumeric(const Ch* text, bool all, bool allowDot, bool allowMinus) {
-  return classify(text, all, [&](Ch c, size_t i) {
-    unsigned u = static_cast<unsigned>(unitValue(c));
-    return isDigit(u) || (allowDot && u == '.') || (allowMinus && i == 0 && u == '-');
-  });
-}
-
-}  // namespace
-
-extern "C" {
-
-int qvStringMatch_cmpNoCase(WCharCP a, WCharCP b) {
-  if (!a || !b) return 0;
-  return rt_wcsnicmp(a, b, std::max(rt_wcslen(a), rt_wcslen(b)));
-}
-
-int qvStringMatch_cmpNoCaseA(const char* a, const char* b) {
-  if (!a || !b) return 0;
-  return rt_strnicmp(a, b, std::max(std::strlen(a), std::strlen(b)));
-}
-
-int qvStringMatch_cmpNoCaseN(WCharCP a, WCharCP b, size_t n) { return a && b ? rt_wcsnicmp(a, b, n) : 0; }
-int qvStringMatch_cmpNoCaseNA(const char* a, const char* b, size_t n) {
-  return a && b ? rt_strnicmp(a, b, n) : 0;
-}
-
-int qvStringMatch_cmpNoWhiteSpace(WCharCP a, WCharCP b, size_t n, bool exact) {
-  if (!a || !b) return 0;
-  WChar (*fold)(WChar) = exact ? sameW : lowerW;
-  for (size_t i = 0; i < n; ++i) {
-    while (isWhite(*a)) ++a;
-    while (isWhite(*b)) ++b;
-    int d = unitValue(fold(*a)) - unitValue(fold(*b));
-    if (d != 0 || *a == u'\0') return d;
-    ++a;
-    ++b;
-  }
-  return 0;
-}
-
-int qvStringMatch_cmpPrefixNoCase(WCharCP text, WCharCP prefix) {
-  return text && prefix ? rt_wcsnicmp(text, prefix, rt_wcslen(prefix)) : -1;
-}
-int qvStringMatch_cmpPrefixNoCaseA(const char* text, const char* prefix) {
-  return text && prefix ? rt_strnicmp(text, prefix, std::strlen(prefix)) : -1;
-}
-
-int qvStringMatch_cmpSuffixN(WCharCP a, WCharCP b, size_t n) {
-  return a && b && n ? compareTails(a, b, n, sameW) : -1;
-}
-
-int qvStringMatch_cmpSuffixNoCaseN(WCharCP a, WCharCP b, size_t n) {
-  return a && b && n ? compareTails(a, b, n, upperW) : -1;
-}
-int qvStringMatch_cmpSuffixNoCaseNA(const char* a, const char* b, size_t n) {
-  return a && b && n ? compareTails(a, b, n, upperA) : -1;
-}
-int qvStringMatch_cmpSuffixNoCase(WCharCP text, WCharCP suffix) {
-  return text && suffix ? qvStringMatch_cmpSuffixNoCaseN(text, suffix, rt_wcslen(suffix)) : -1;
-}
-int qvStringMatch_cmpSuffixNoCaseA(const char* text, const char* suffix) {
-  return text && suffix ? qvStringMatch_cmpSuffixNoCaseNA(text, suffix, std::strlen(suffix)) : -1;
-}
-
-WCharP qvStringMatch_findTStringI(WCharCP text, WCharCP needle) {
-  if (!text || !needle) return nullptr;
-  return const_cast<WCharP>(search(text, rt_wcslen(text), needle, rt_wcslen(needle), upperW));
-}
-char* qvStringMatch_findAStringI(const char* text, const char* needle) {
-  if (!text || !needle) return nullptr;
-  return const_cast<char*>(search(text, std::strlen(text), needle, std::strlen(needle), upperA));
-}
-
-WCharP qvStringMatch_findStringNI(WCharCP text, WCharCP needle, size_t n) {
-  return const_cast<WCharP>(findNoCaseN(text, needle, n, upperW));
-}
-char* qvStringMatch_findStringNAI(const char* text, const char* needle, size_t n) {
-  return const_cast<char*>(findNoCaseN(text, needle, n, upperA));
-}
-
-WCharP qvStringMatch_findStringExt(WCharCP text, WCharCP needle, size_t n, size_t m, bool caseSensitive) {
-  if (!text || !needle || n == 0 || m == 0) return nullptr;
-  size_t window = qvText::lengthN(text, n), part = qvText::lengthN(needle, m);
-  return const_cast<WCharP>(search(text, window, needle, part, caseSensitive ? sameW : upperW));
-}
-
-WCharP qvStringMatch_findSubString(WCharCP text, WCharCP set) {
-  return text && set ? rt_wcspbrk(text, set) : nullptr;
-}
-
-bool qvStringMatch_isAlpha(WCharCP text, bool all) {
-  return classify(text, all, [](WChar c, size_t) { return isLetterW(c); });
-}
-bool qvStringMatch_isAlphaA(const char* text, bool all) {
-  return classify(text, all, [](char c, size_t) { return isAsciiLetter(static_cast<unsigned char>(c)); });
-}
-bool qvStringMatch_isAlphaNumeric(WCharCP text, bool all) {
-  return classify(text, all, [](WChar c, size_t) { return isLetterW(c) || isDigit(c); });
-}
-bool qvStringMatch_isNumeric(WCharCP text, bool all, bool allowDot, bool allowMinus) {
-  return isNumeric(text, all, allowDot, allowMinus);
-}
-bool qvStringMatch_isNumericA(const char* text, bool all, bool allowDot, bool allowMinus) {
-  return isNumeric(text, all, allowDot, allowMinus);
-}
-bool qvStringMatch_isNumericW(WCharCP text, bool all, bool allowDot, bool allowMinus) {
-  return isNumeric(text, all, allowDot, allowMinus);
-}
-
-bool qvStringMatch_isPrintable(WCharCP text, bool all) {
-  if (text && !*text) return all;
-  return classify(text, all, [](WChar c, size_t) {
-    unsigned low = c & 0xFFu;
-    return !(low < 32 || low == 127 || low == 255);
-  });
-}
-
-bool qvStringMatch_isQuoted(WCharCP text, WChar quote) {
-  size_t len = qvText::length(text);
-  return len > 2 && text[0] == quote && text[len - 1] == quote && text[1] != quote && text[len - 2] != quote;
-}
-
-int qvStringMatch_calcLevenshteinDistance(WCharCP a, WCharCP b) {
-  size_t lenA = qvText::length(a), lenB = qvText::length(b);
-  if (lenA == 0 || lenB == 0) return static_cast<int>(std::max(lenA, lenB));
-  // Two rows of the classic table suffice: row i needs only row i - 1.
-  int* prev = static_cast<int*>(dlmSystem_mdlMalloc((lenB + 1) * sizeof(int)));
-  int* cur = static_cast<int*>(dlmSystem_mdlMalloc((lenB + 1) * sizeof(int)));
-  int result = -1;
-  if (prev && cur) {
-    for (size_t j = 0; j <= lenB; ++j) prev[j] = static_cast<int>(j);
-    for (size_t i = 1; i <= lenA; ++i) {
-      cur[0] = static_cast<int>(i);
-      for (size_t j = 1; j <= lenB; ++j) {
-        int substitution = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-        cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, substitution});
-      }
-      std::swap(prev, cur);
-    }
-    result = prev[lenB];
-  }
-  dlmSystem_mdlFree(prev);
-  dlmSystem_mdlFree(cur);
-  return result;
-}
-
-}  // extern "C"
 
 // ---------------------------------------------------------------------------------------------
 // The wildcard and pattern matcher.
@@ -1774,76 +1561,6 @@ int matchPattern(bool* matched, const Ch* pattern, const Ch* text, int level, bo
   return matchOtherLevels(matched, pattern, text, level, caseSensitive);
 }
 
-// --- help texts ---------------------------------------------------------------------------------
-
-const char16_t* const kWildcardHints[] = {
-    u"? - Represents any single letter or number",
-    u"* - Represents zero or more characters",
-    u"| - Represents either zero or one character",
-    u"[ABC] - Represents a subset of allowed characters (A, B or C)",
-    u"[A-Z] - Represents a range of allowed characters (from A to Z)",
-    u"[^A-Z] - Represents a range of disallowed characters (from A to Z)",
-    u"[ABC,DEF] - Represents either the string ABC or DEF",
-};
-// The hint lines each of levels 1 to 3 shows, from the start of kWildcardHints.
-constexpr size_t kWildcardHintCount[] = {0, 2, 6, 7};
-
-const char16_t kRegExHintSee[] = u"For examples and further details, see:";
-// The regular-expression block after its first three lines; null entries stand for the range and
-// subset lines of the wildcard hints (kRegExHintShared), which read the same there.
-const char16_t* const kRegExHintBody[] = {
-    u"",
-    u"NB: To match the RE with the entire string, start the expression with ^ and end it with $.",
-    u"",
-    u"? - Matches the preceding character 0 or 1 times only, e.g. 'colou?r' will match 'colour' or 'color'.",
-    u"* - Matches the preceding character 0 or more times, e.g. fre*d will match 'frd', 'fred', 'freed', etc.",
-    u"+ - Matches the previous character 1 or more times, e.g. fre+d will match 'fred', 'freed', 'freeed', etc.",
-    u"{n} - Matches the preceding character, or character range, n times exactly.",
-    u"{n,m} - Matches the preceding character at least n times but not more than m times.",
-    u"{n,} - Matches the preceding character at least n times.",
-    nullptr,
-    nullptr,
-    u"^ - Outside square brackets matches only at the beginning of the target string.",
-    u"$ - Match only at the end of the target string.",
-    u". - Matches any character(s) in this position.",
-    u"() - Used to form a discrete group, e.g. '(ABC|DEF)' will match either 'ABC' or 'DEF'",
-    u"| - Match left OR right values, e.g. 'gr(a|e)y' will match 'gray' or 'grey'.",
-    u"[:digit:] - Only the digits 0 to 9",
-    u"[:alnum:] - Any alphanumeric character 0-9 OR A-Z or a-z.",
-    u"[:alpha:] - Any alpha character A-Z or a-z.",
-    u"[:space:] - Any whitespace characters (space, tab, NL, FF, VT, CR).",
-};
-// The wildcard hints that fill the null entries, in order: "[A-Z] ..." then "[ABC] ...".
-constexpr size_t kRegExHintShared[] = {4, 3};
-// First line and reference page of the two regular-expression levels.
-struct RegExHint {
-  const char16_t* first;
-  const char16_t* reference;
-};
-const RegExHint kRegExHints[] = {
-    {u"Enter any Perl regular expression.", u"https://www.pcre.org/current/doc/html/pcre2pattern.html"},
-    {u"Enter any POSIX (extended) regular expression.",
-     u"https://pubs.opengroup.org/onlinepubs/9799919799/basedefs/V1_chap09.html"},
-};
-
-std::u16string hintText(int level) {
-  if (level == QVSTRING_WILDCARD_Exact) return u"No wildcards allowed";
-  std::u16string out;
-  if (level <= QVSTRING_WILDCARD_Alternatives) {
-    for (size_t k = 0; k < kWildcardHintCount[level]; ++k) {
-      if (k) out += u'\n';
-      out += kWildcardHints[k];
-    }
-    return out;
-  }
-  const RegExHint& hint = kRegExHints[level - QVSTRING_WILDCARD_PerlRegEx];
-  for (const char16_t* line : {hint.first, kRegExHintSee, hint.reference}) (out += line) += u'\n';
-  size_t shared = 0;
-  for (const char16_t* line : kRegExHintBody)
-    (out += line ? line : kWildcardHints[kRegExHintShared[shared++]]) += u'\n';
-  return out;
-}
-
 // --- rewriting with wildcards ------------------------------------------------------------------
 
 // The pattern split at its first wildcard: the literal prefix before it and the segment after it
@@ -1925,47 +1642,6 @@ struct BoundedText {
   }
 };
 
-// --- numeric range members ---------------------------------------------------------------------
-
-constexpr size_t kRangeTokenChars = 63;
-
-uint64_t asUnsigned(int v) { return static_cast<uint64_t>(static_cast<int64_t>(v)); }
-
-bool isInteger(const WChar* s) { return qvStringMatch_isNumeric(s, true, false, true); }
-
-bool parseRangeMember(WCharCP text, bool allowSingle, int* low, int* high, bool* isRange) {
-  if (!text) return false;
-  WChar token[4][kRangeTokenChars + 1];
-  size_t pos = 0;
-  for (auto& t : token) {
-    t[0] = u'\0';
-    pos += qvStringToken_getTTokenN(t, text + pos, u" \t", u" \t", nullptr, u"-", nullptr, kRangeTokenChars);
-  }
-  // A leading '-' belongs to the first number; a second '-' after it to the second number.
-  std::u16string first = token[0], second = token[1];
-  if (first.empty() && !second.empty()) {
-    first = u"-" + second;
-    // A lone negative number stays a single number: the '-' goes to the second number only when a
-    // fourth token follows it.
-    second = token[2][0] || !token[3][0] ? std::u16string(token[2]) : u"-" + std::u16string(token[3]);
-  }
-  if (first.empty() || !isInteger(first.c_str())) return false;
-  const int lowValue = rt_wtoi(first.c_str());
-  const int lowEntry = low ? *low : 0;
-  if (low && !(asUnsigned(lowValue) < asUnsigned(lowEntry))) *low = lowValue;
-  if (second.empty()) {
-    if (high) *high = lowValue;
-    return allowSingle;
-  }
-  if (!isInteger(second.c_str())) return false;
-  const int highValue = rt_wtoi(second.c_str());
-  if (isRange) *isRange = true;
-  if (!high) return lowValue <= highValue;
-  if (*high > lowEntry && asUnsigned(highValue) > asUnsigned(*high)) return false;
-  *high = highValue;
-  return true;
-}
-
 }  // namespace
 
 extern "C" {
@@ -2004,10 +1680,6 @@ WCharP qvStringMatch_findFirstRange(WCharCP text) {
   return nullptr;
 }
 
-int qvStringMatch_buildWildcardHints(WCharP* text, QVSTRING_WILDCARD_Level level) {
-  if (!text || level < QVSTRING_WILDCARD_Exact || level > QVSTRING_WILDCARD_PosixRegEx) return kError;
-  return qvText::guarded(kError, [&] { return qvStringDynamic_addV(text, u"%s", hintText(level).c_str()); });
-}
 
 int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern, WCharCP replacement,
                                        QVSTRING_WILDCARD_Level level, bool caseSensitive) {
@@ -2105,10 +1777,6 @@ WCharP qvStringMatch_findSubStringWithWildcards(WCharCP text, WCharCP pattern, Q
   return nullptr;
 }
 
-bool qvStringMatch_isValidNumericRange(WCharCP text, bool allowSingle, int* low, int* high, bool* isRange) {
-  if (isRange) *isRange = false;
-  return qvText::guarded(false, [&] { return parseRangeMember(text, allowSingle, low, high, isRange); });
-}
 
 bool qvStringMatch_charsEqual(WChar a, WChar b, bool caseSensitive) { return charsEqual(a, b, caseSensitive); }
 int qvStringMatch_countSetItems(WCharCP alternative) { return countSetItems(alternative); }

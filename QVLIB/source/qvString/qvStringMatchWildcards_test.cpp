@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvStringMatchWildcards_posix.h"
 #include "qvTChar/qvTextTesting.h"
@@ -19,7 +20,7 @@ namespace {
 
 using qvTextTesting::HostHeapBalance;
 
-constexpr int kError = 32768;
+using qv::kError;
 
 QVSTRING_WILDCARD_Level L(int level) { return static_cast<QVSTRING_WILDCARD_Level>(level); }
 

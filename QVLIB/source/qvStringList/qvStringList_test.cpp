@@ -39,10 +39,17 @@ Texts textsOf(StringListP list) {
 
 class StringListTest : public FileTest {
  protected:
+  // The global wildcard level is process state: every case leaves it as it found it.
+  void SetUp() override {
+    FileTest::SetUp();
+    level = qvStringList_getGlobalWildcardLevel();
+  }
   void TearDown() override {
     for (StringListP l : lists) mdlStringList_destroy(l);
+    qvStringList_setGlobalWildcardLevel(level);
     FileTest::TearDown();
   }
+  QVSTRING_WILDCARD_Level level = QVSTRING_WILDCARD_Exact;
   StringListP keep(StringListP list) {
     lists.push_back(list);
     return list;

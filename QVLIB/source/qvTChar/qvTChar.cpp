@@ -17,6 +17,7 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_number.h"
 #include "platform/rt_scan.h"
 #include "platform/rt_string.h"
 #include "platform/rt_time.h"
@@ -91,7 +92,9 @@ int qvTChar_atoi(WCharCP text) { return text ? rt_wtoi(text) : 0; }
 int qvTChar_toi(WCharCP text) { return qvTChar_atoi(text); }
 int32_t qvTChar_atol(WCharCP text) { return text ? rt_wtol(text) : 0; }
 int64_t qvTChar_atoi64(WCharCP text) { return text ? rt_wtoi64(text) : 0; }
-double qvTChar_atof(WCharCP text) { return text ? rt_wtof(text) : 0.0; }
+// Numbers in text read with a decimal point whatever the locale (qvTChar_atofExt maps other
+// separators onto it).
+double qvTChar_atof(WCharCP text) { return text ? rt::parseLeadingDouble(std::u16string_view(text)) : 0.0; }
 
 double qvTChar_atofExt(WCharCP text, WCharCP chars, WCharCP replacements) {
   if (!text || !chars || !replacements) return qvTChar_atof(text);

@@ -205,7 +205,7 @@ TEST_F(ViewTest, DialogsAreFoundByTitleClosedAndReopened) {
   // two differ.)
   EXPECT_TRUE(qvWindow_isValid(third));
   EXPECT_EQ(third, mdlDialog_find(700, nullptr));
-  if (again != third) EXPECT_FALSE(qvWindow_isValid(again));
+  if (again != third) { EXPECT_FALSE(qvWindow_isValid(again)); }
 
   // The group box goes around the text field with a margin of 2 pixels.
   Point2d margin{2, 2};
