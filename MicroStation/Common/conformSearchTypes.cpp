@@ -8,7 +8,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 
-static_assert(SCAN_SUPPORTED_TYPE_SLOTS == MAINSETTINGS_SUPPORTED_TYPES, "one supported-type table");
+static_assert(int{SCAN_SUPPORTED_TYPE_SLOTS} == int{MAINSETTINGS_SUPPORTED_TYPES}, "one supported-type table");
 
 extern "C" {
 

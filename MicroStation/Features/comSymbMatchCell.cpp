@@ -376,7 +376,8 @@ QV_EXPORT bool comSymbMatch_cellLibrary(QVLIB_SYMBOLOGYDIALOG const* options, QV
   if (!(sw.cellLibraryOn || sw.libraryChecksumOn || sw.levelChecksumOn || sw.libraryDateOn || sw.dataFieldCountOn))
     return false;
   return rt::guarded(false, [&] {
-    comSymbMatch::Run run{nullptr, nullptr, score, false};
+    comSymbMatch::Run run{};
+    run.score = score;
     run.model = model;
     run.weights = comSymbMatch::configuredWeights();
     comSymbMatch::libraryTests(*options, *element, run, model, run.weights.cellName);

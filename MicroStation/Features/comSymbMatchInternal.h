@@ -34,7 +34,8 @@ struct Run {
   // The context of the exported matchers' arguments, with the configured weights.
   static Run of(WCharP* list, QVLIB_MISMATCHFLAGS* flags, QVLIB_MATCHSCORE* score, bool stopAtFirst, double drawScale,
                 double tolUors, double errScale, WCharCP multiScaleList, bool useRanges, DgnModelRefP model) {
-    Run r{list, flags, score, stopAtFirst};
+    Run r{};
+    r.list = list, r.flags = flags, r.score = score, r.stopAtFirst = stopAtFirst;
     r.drawScale = drawScale, r.tolUors = tolUors, r.errScale = errScale;
     r.multiScaleList = multiScaleList, r.useRanges = useRanges, r.model = model;
     r.weights = configuredWeights();

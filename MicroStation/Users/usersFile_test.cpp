@@ -369,7 +369,7 @@ TEST_F(UsersFile, TwoProcessesSavingAtOnceLoseNoEntry) {
 // rewrite keeps the mode and group the administrator gave the file.
 TEST_F(UsersFile, ANewFileIsNotWorldReadableAndARewriteKeepsModeAndGroup) {
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown(dir.path().c_str(), static_cast<uid_t>(-1), 23456), 0);
+  if (root) { ASSERT_EQ(chown(dir.path().c_str(), static_cast<uid_t>(-1), 23456), 0); }
   const mode_t old = umask(0);
   List list{user("ann")};
   ASSERT_EQ(users_writeUsersFile(path.c_str(), list), 0);
@@ -377,15 +377,15 @@ TEST_F(UsersFile, ANewFileIsNotWorldReadableAndARewriteKeepsModeAndGroup) {
   struct stat st;
   ASSERT_EQ(stat((dir / "Quorvex.pwl").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) EXPECT_EQ(st.st_gid, 23456u) << "the folder's group";
+  if (root) { EXPECT_EQ(st.st_gid, 23456u) << "the folder's group"; }
   ASSERT_EQ(chmod((dir / "Quorvex.pwl").c_str(), 0660), 0);
-  if (root) ASSERT_EQ(chown((dir / "Quorvex.pwl").c_str(), static_cast<uid_t>(-1), 34567), 0);
+  if (root) { ASSERT_EQ(chown((dir / "Quorvex.pwl").c_str(), static_cast<uid_t>(-1), 34567), 0); }
   UserProfile bob = user("bob");
   users_appendProfile(list, &bob);
   ASSERT_EQ(users_writeUsersFile(path.c_str(), list), 0);
   ASSERT_EQ(stat((dir / "Quorvex.pwl").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0660u);
-  if (root) EXPECT_EQ(st.st_gid, 34567u);
+  if (root) { EXPECT_EQ(st.st_gid, 34567u); }
   List back;
   ASSERT_EQ(users_readUsersFile(back, path.c_str()), 0);
   EXPECT_EQ(back.size(), 2);
