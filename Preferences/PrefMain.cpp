@@ -19,6 +19,7 @@
 
 #include "PrefApp.h"
 #include "PrefTexts.h"
+#include "PrefPages.h"
 #include "PrefWizard.h"
 #include "PrefLeakRules.h"
 #include "platform/rt_convert.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
 
   CPreferencesApp& prefs = theApp();
   prefs.m_cmdInfo.ParseCommandLine(args);
+  CPreferencesWizard::SetPageFactory(pref::makePage);
   CPreferencesWizard wizard;
   prefs.SetMainWindow(&wizard);
   prefs.m_toolTips.CreateTipWindow(&wizard);
