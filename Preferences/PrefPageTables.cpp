@@ -145,6 +145,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
               u"Allow No Drawing Scale"),
         check(2205, u"Use MicroStation built-in values for allowable scales", u"_QUORVEX_DRAWINGSCALE_USE_DEFAULT", 8206,
               u"Use Default Values")
+            .Type(VARTYPE_INTEGER)
             .Codec({[](const std::u16string& s, const std::u16string& cur) {
                       const std::u16string t = pref::trim(s);
                       return t.empty() ? cur : t;
@@ -309,7 +310,8 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
             .Start(u"1"),
         radio(11067, u"Auto-Login", u"_QUORVEX_AUTOLOGIN_DEFAULTVALUE",
               {{11072, u"Off", 0, 2067, u"Auto-login Default Value"}, {11071, u"On", 0, 2067, u"Auto-login Default Value"}},
-              kBoolIndexCodec, 2067, u"Auto-login Default Value", u"1", u"1")}},
+              kBoolIndexCodec, 2067, u"Auto-login Default Value", u"1", u"1")
+            .Type(VARTYPE_BOOL)}},
       {"CPageReferenceFiles",
        {check(9380, u"Unscale dimensions by reference attachment scale ", u"_QUORVEX_REPORT_REF_UNSCALE_DIMS", 9009,
               u"Unscale Reference Dimensions", u"1")

@@ -436,7 +436,9 @@ bool CTablePage::CreatePage(QWidget* pParent, const QRect* pRect) {
 bool CTablePage::LoadFromStore(int nStore) {
   CPreferencesWizard* w = GetWizard();
   if (!w) return true;
-  UpdateData(true);
+  // A variable that is missing keeps what the control shows: its construction value at first.
+  UpdateData(m_shown);
+  m_shown = true;
   for (size_t i = 0; i < m_spec.fields.size(); ++i) {
     const PrefField& f = m_spec.fields[i];
     if (!f.variable) continue;

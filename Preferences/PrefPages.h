@@ -95,6 +95,7 @@ struct PrefField {
     spinId = sid, spinMin = lo, spinMax = hi, spinWrap = wrap;
     return *this;
   }
+  PrefField& Type(int t) { return type = t, *this; }
   PrefField& Label(int lid) { return labelId = lid, *this; }
   PrefField& Start(const char16_t* s) { return start = s, *this; }
   PrefField& Codec(PrefCodec c) { return codec = c, *this; }
@@ -205,4 +206,5 @@ class CTablePage : public CWizardPage {
   QSize m_minSize;
   std::vector<std::u16string> m_members;
   bool m_loading = false;
+  bool m_shown = false;  // the controls show the members (after the first load)
 };
