@@ -25,6 +25,8 @@
 #include "PrefPages.h"
 #include "PrefTestSupport.h"
 #include "PrefTexts.h"
+#include "host/config/mdlSystemCfgFile.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "platform/win/win_launch.h"
 
 using namespace preftest;
@@ -590,4 +592,40 @@ TEST(PagesAgainstPlugin, WrittenVariablesAreReadByThePlugin) {
     if (!read.count(rt::toUtf8(v))) unread.insert(rt::toUtf8(v));
   EXPECT_EQ(unread, known);
   EXPECT_TRUE(read.count("_QUORVEX_SCRIPTS_DIR"));
+}
+
+// A file the pages saved, read by the host's configuration reader (the reader the plug-in's
+// configuration pass asks): values arrive as written, lists joined again; a string keeps its
+// double quotes, which the plug-in's pass removes. The host ends a line at "#": a text holding
+// one after its first character (written without quotes, so that this program reads it back
+// whole) reaches the plug-in cut there.
+TEST_F(Pages, TheHostReadsTheSavedFile) {
+  start("");
+  CTablePage* scales = page("CPageDrawingScales");
+  setText(scales, 2213, "1:100");
+  scales->Member(2211) = u"scale 1;fit view";  // as the multi-entry dialog gives it
+  scales->UpdateData(false);
+  setText(page("CPageFeatureTables"), 11024, "1500");
+  setText(page("CPageWatermarkPlacement"), 3307, "%d/%m/%Y");
+  setText(page("CPageWatermarkPlacement"), 3318, "Checked by #1");
+  control<QSlider>(page("CPageWeighting"), 11025)->setValue(7);
+  ASSERT_TRUE(wizard->SavePreferences());
+  mdlSystem_resetCfgVars();
+  ASSERT_EQ(mdlSystem_processCfgVarFile(path("admin.cfg").c_str(), ConfigurationVariableLevel::User), 0);
+  const std::vector<std::pair<const char16_t*, const char16_t*>> expected = {
+      {u"_QUORVEX_DRAWINGSCALE_DEFAULT_VALUE", u"1:100"},
+      {u"_QUORVEX_DRAWINGSCALE_COMMAND", u"scale 1;fit view"},
+      {u"_QUORVEX_TABLE_BACKUP_MAX", u"\"1500\""},
+      {u"_QUORVEX_REPLACETEXT_DATE_FORMAT", u"%d/%m/%Y"},
+      {u"_QUORVEX_REPLACETEXT_USERDEFINED_STRING", u"Checked by"},
+      {u"_QUORVEX_WEIGHTING_COLOUR", u"7"},
+      {u"_QUORVEX_BRANDING_AUTO", u"0"},
+      {u"_QUORVEX_WILDCARD_TYPE", u"3"},
+      {u"_QUORVEX_SCANPERIOD_SETTINGS", u"\"\""}};
+  for (const auto& [name, value] : expected) {
+    WString got;
+    mdlSystem_getCfgVar(&got, name);
+    EXPECT_EQ(rt::toUtf8(got.str()), rt::toUtf8(value)) << rt::toUtf8(name);
+  }
+  mdlSystem_resetCfgVars();
 }
