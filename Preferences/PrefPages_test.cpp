@@ -17,8 +17,10 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <functional>
 #include <set>
+#include <sys/wait.h>
 
 #include "PrefDialogs.h"
 #include "PrefListCtrl.h"
@@ -628,4 +630,42 @@ TEST_F(Pages, TheHostReadsTheSavedFile) {
     EXPECT_EQ(rt::toUtf8(got.str()), rt::toUtf8(value)) << rt::toUtf8(name);
   }
   mdlSystem_resetCfgVars();
+}
+
+// The round trip with the plug-in: a file the program saved is the host's start file in a
+// dgnhost batch run; the plug-in's configuration pass reads it at load, and the settings probe
+// (loaded after the plug-in) writes what arrived in gSettings.
+TEST_F(Pages, ThePluginReadsTheSavedFileIntoItsSettings) {
+  start("");
+  setText(page("CPageLanguages"), 9375, "Standards Menu");
+  control<QCheckBox>(page("CPageBranding"), 9512)->setChecked(true);
+  setText(page("CPageFeatureTables"), 11024, "1500");
+  control<QSlider>(page("CPageWeighting"), 11025)->setValue(7);
+  control<QRadioButton>(page("CPageMisc"), 11043)->click();
+  CTablePage* reporting = page("CPageReporting");
+  control<QComboBox>(reporting, 9389)->setCurrentIndex(2);
+  control<QCheckBox>(reporting, 9392)->setChecked(false);
+  ASSERT_TRUE(wizard->SavePreferences());
+  wizard.reset();
+
+  const std::string home = dir.file("home");
+  std::filesystem::create_directories(home + "/config");
+  for (const char* d : {"client", "server", "appdata", "logs"}) std::filesystem::create_directories(dir.file(d));
+  write(home + "/config/mslocal.cfg", read(dir.file("admin.cfg")));
+  const std::string env = "DGNHOST_HOME='" + home + "' QUORVEX_CLIENT_DIR='" + dir.file("client/") +
+                          "' QUORVEX_SERVER_DIR='" + dir.file("server/") + "' QUORVEX_STANDARDS_DIR='" QV_SAMPLES_DIR
+                          "/Standards' APPDATA='" + dir.file("appdata") + "' QUORVEX_LOG_FILE_DIR='" + dir.file("logs") +
+                          "' QV_SETTINGS_PROBE_OUT='" + dir.file("settings.txt") + "' QV_SETTINGS_PROBE_PLUGIN='" QV_PLUGIN_LIBRARY
+                          "' ASAN_OPTIONS=detect_leaks=0 ";
+  const std::string command = env + "'" QV_DGNHOST_PROGRAM "' batch -k 'quorvex setfencetoggle' --app '" QV_PLUGIN_LIBRARY
+                              "' --app '" QV_SETTINGS_PROBE "' > '" + dir.file("out.txt") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string settings = read(dir.file("settings.txt"));
+  ASSERT_FALSE(settings.empty()) << read(dir.file("out.txt"));
+  for (const char* line : {"\n_QUORVEX_MENU_NAME=Standards Menu\n", "\n_QUORVEX_BRANDING_AUTO=1\n",
+                           "\n_QUORVEX_TABLE_BACKUP_MAX=1500\n", "\n_QUORVEX_WEIGHTING_COLOUR=7\n",
+                           "\n_QUORVEX_WILDCARD_TYPE=4\n", "\n_QUORVEX_REPORT_AUTOGETMODELS=-3\n",
+                           "\n_QUORVEX_CHECK_GEOPAK=0\n"})
+    EXPECT_NE(("\n" + settings).find(line), std::string::npos) << line << settings;
 }
