@@ -19,6 +19,7 @@
 
 #include "PrefApp.h"
 #include "PrefTexts.h"
+#include "PrefListCtrl.h"
 #include "PrefPages.h"
 #include "PrefWizard.h"
 #include "PrefLeakRules.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     }
     wizard.show();
     wizard.InitDialog();
+    // The page list shows the page's row selected, as a click on it would.
+    const std::vector<PrefPageRow>& rows = prefPageTable();
+    for (size_t row = 0; row < rows.size(); ++row)
+      if (rows[row].index == index && wizard.LeftPane()) wizard.LeftPane()->List()->SelectRow(static_cast<int>(row));
     wizard.SelectPage(index);
     QApplication::processEvents();
     if (!wizard.grab().save(QString::fromStdString(screenshotFile), "PNG")) {

@@ -412,6 +412,28 @@ TEST_F(Pages, WatermarkPagesAndWeighting) {
   });
 }
 
+// The help pane names the focused control's variable; "Test" opens the tester at the level just
+// chosen, before it is saved, and takes nothing back.
+TEST_F(Pages, HelpPaneAndTheWildcardTester) {
+  start("_QUORVEX_WILDCARD_TYPE = 1\n");
+  wizard->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get(), 2000));
+  CTablePage* misc = page("CPageMisc");
+  wizard->SelectPage(misc->GetPageIndex());
+  control<QWidget>(misc, 11053)->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(wizard->VariableBox()->text(), QStringLiteral("_QUORVEX_TOOLS_REORDERALLWINDOWS"));
+  control<QRadioButton>(misc, 11044)->click();
+  int level = -1;
+  script.modal = [&](QDialog* d) {
+    if (auto* tester = dynamic_cast<RegexTester*>(d)) level = tester->m_nLevel;
+    return int(QDialog::Accepted);
+  };
+  control<QPushButton>(misc, 11065)->click();
+  EXPECT_EQ(level, 5);
+  EXPECT_EQ(shown(misc, 11046), u"5");
+}
+
 // A page never opened writes only what the file lacks, with its own defaults and no comment.
 TEST_F(Pages, NeverOpenedPagesWriteOnlyMissingVariables) {
   start("_QUORVEX_BRANDING_OVERRIDE = 0\n_QUORVEX_CHECK_GEOPAK = 0\n_QUORVEX_SIGNATURECELL_COUNT_EDF = 1\n", false);
