@@ -19,6 +19,8 @@
 
 #include "PrefApp.h"
 #include "PrefTexts.h"
+#include "PrefListCtrl.h"
+#include "PrefPages.h"
 #include "PrefWizard.h"
 #include "PrefLeakRules.h"
 #include "platform/rt_convert.h"
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
 
   CPreferencesApp& prefs = theApp();
   prefs.m_cmdInfo.ParseCommandLine(args);
+  CPreferencesWizard::SetPageFactory(pref::makePage);
   CPreferencesWizard wizard;
   prefs.SetMainWindow(&wizard);
   prefs.m_toolTips.CreateTipWindow(&wizard);
@@ -82,6 +85,10 @@ int main(int argc, char** argv) {
     }
     wizard.show();
     wizard.InitDialog();
+    // The page list shows the page's row selected, as a click on it would.
+    const std::vector<PrefPageRow>& rows = prefPageTable();
+    for (size_t row = 0; row < rows.size(); ++row)
+      if (rows[row].index == index && wizard.LeftPane()) wizard.LeftPane()->List()->SelectRow(static_cast<int>(row));
     wizard.SelectPage(index);
     QApplication::processEvents();
     if (!wizard.grab().save(QString::fromStdString(screenshotFile), "PNG")) {

@@ -14,9 +14,8 @@ const std::u16string& text(unsigned id) {
       PREF_TEXTS(PREF_TEXT_ROW)
 #undef PREF_TEXT_ROW
   };
-  static const std::u16string empty;
   const auto it = table.find(id);
-  return it == table.end() ? empty : it->second;
+  return it == table.end() ? pageHelpText(id) : it->second;
 }
 
 std::u16string formatInt(const std::u16string& format, int value) {

@@ -63,14 +63,35 @@
   X(7008, u"<H>Delete<D>Removes the selected entries from the list.")                                  \
   X(7009, u"<H>OK<D>Applies the entries to the setting and closes the dialog.")                        \
   X(7010, u"<H>Browse<D>Chooses a file whose path becomes the value.")                                 \
+  /* list items of the scan-period page */                                                            \
+  X(10000, u"Before")                                                                                  \
+  X(10001, u"After")                                                                                   \
+  X(10002, u"Until")                                                                                   \
+  X(10003, u"Or")                                                                                      \
+  X(10004, u"And")                                                                                     \
+  X(10005, u"Whichever is first")                                                                      \
+  X(10006, u"Whichever is last")                                                                       \
+  X(11050, u"This date...")                                                                            \
+  X(11051, u"V8 Conversion")                                                                           \
+  X(11052, u"Today")                                                                                   \
+  X(11053, u"First Certified")                                                                         \
+  X(11054, u"Last Certified")                                                                          \
+  X(11055, u"First Certification Watermark Invalidated")                                               \
+  X(11056, u"Last Certification Watermark Invalidated")                                                \
+  X(11057, u"First Digital Signature Placed")                                                          \
+  X(11058, u"Last Digital Signature Placed")                                                           \
+  X(11059, u"First Digital Signature Invalidated")                                                     \
+  X(11060, u"Last Digital Signature Invalidated")                                                      \
   /* the panel of a page this version does not hold yet */                                             \
   X(5100, u"The settings of this page are not available in this version of Quorvex Preferences. "      \
           u"Saving keeps the values the configuration file holds for them.")
 
 namespace pref {
 
-// The text of a string id; empty for an id the table does not hold.
+// The text of a string id: the table's, else the help text a setting page makes for it
+// (PrefPages.h); empty for an id neither holds.
 const std::u16string& text(unsigned id);
+const std::u16string& pageHelpText(unsigned id);
 // A wide printf format with one integer (the runtime's dialect).
 std::u16string formatInt(const std::u16string& format, int value);
 
