@@ -1,9 +1,8 @@
-// toolsSet: rewriting elements to a feature's symbology, as the feature model uses it: one
-// element of the active model through the host's modify call (one undo step), and a descriptor
-// in memory (previews).
-//
-// Least forms until the element tools are built; both functions are weak, so the tools' own
-// definitions replace these at link time.
+// toolsSet: rewriting elements to a feature's symbology, the plug-in's one entry for it: one
+// element of the active model through the host's modify call (one undo step), the feature's
+// copy scaled by the drawing scale, a warning when the element cannot be rewritten (a read-only
+// design), and the feature's level shown in the Conform view; and a descriptor in memory
+// (previews: colour, weight, style and level of the feature).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,8 @@ extern "C" {
 // Rewrites the element at filePos of the active model (the component with that id when not 0) to
 // the feature's symbology, symbology being the element as read. True when the element was
 // rewritten; *finalReport (may be null) is set when the tools reported the outcome themselves.
+// With scale->useScale the feature is written scaled by scale->activeScale (options unchanged);
+// unless quiet, a failure the writer did not report shows kElementNotRewritten once.
 bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY* symbology,
                                   TOOLS_DRAWINGSCALE const* scale, void* reserved1, UInt32 filePos,
                                   uint64_t componentId, void* reserved2, void* reserved3, bool notFirst,

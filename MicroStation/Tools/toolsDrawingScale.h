@@ -1,0 +1,83 @@
+// toolsDrawingScale: the active drawing scale and multi-scale list of the design: finding them
+// (stored records, border-sheet references, the model's annotation scale), choosing a default,
+// storing them in the design file (records 10 and 12), formatting multi-scale texts and
+// publishing the active scale as QUORVEX_DRAWING_SCALE.
+//
+// The state lives in gSettings.tools.ToolsDrawingScale; the configuration in gSettings.config
+// (_QUORVEX_DRAWINGSCALE_*, _QUORVEX_BORDERSHEETS). Every change ends with a refresh of the
+// drawing-scale dialog (39) when it is open. The Conform dialog's active-scale list is rebuilt
+// through the builder the Conform dialog hands over (toolsDrawingScale_setActiveScaleListBuilder).
+#pragma once
+
+#include "host/dgn/DgnTypes.h"
+#include "host/listmodel/ListModel.h"
+#include "host/text/HostTypes.h"
+
+namespace toolsDrawingScaleTexts {
+// Shown when a design has no drawing scale and border sheets are expected.
+inline constexpr char16_t kNoBorderSheet[] =
+    u"WARNING: No standard border sheets are attached to the current design file. Please set the active drawing "
+    u"scale manually and save it to the design file.";
+// The published active scale.
+inline constexpr char16_t kPublishedVariable[] = u"QUORVEX_DRAWING_SCALE";
+}  // namespace toolsDrawingScaleTexts
+
+// Dialog and item ids the drawing scale looks at.
+enum {
+  TOOLSDRAWINGSCALE_DialogId = 39,
+  TOOLSDRAWINGSCALE_ConformDialogId = 30,
+  TOOLSDRAWINGSCALE_ScaleComboId = 38054,
+  TOOLSDRAWINGSCALE_ConformActiveScaleComboId = 38121,
+  // The longest multi-scale text kept (the record and settings field hold 255 characters).
+  TOOLSDRAWINGSCALE_MultiTextMax = 255,
+  // Members taken from a multi-scale text (the active scale may be added as one more).
+  TOOLSDRAWINGSCALE_MaxMembers = 32,
+};
+
+extern "C" {
+
+// Finds the drawing scale of the model and makes it active. *scale (may be null) holds a fallback
+// on entry (not above 0: 1) and the scale on return; multiText (256 bytes, may be null) receives
+// the multi-scale text; borderSheets is the ';' border-sheet list; warn allows the warning box.
+// 0 when a source gave a scale, 32768 when the fallback was used (a default is then chosen).
+int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets, bool warn, DgnModelRefP model);
+// The drawing scale in force: ActiveScale when UseScale is on, else 1.
+double toolsDrawingScale_getEffective(void);
+// Makes a positive scale active with the decimals in use; with sendCommand the configured
+// _QUORVEX_DRAWINGSCALE_COMMAND key-in is sent. 32768 for a scale not above 0 (nothing changes).
+int toolsDrawingScale_setScale(double scale, bool sendCommand);
+// Stores a positive scale as the design's drawing scale and makes it active; 32768 otherwise.
+int toolsDrawingScale_save(double scale);
+// Stores a non-empty multi-scale text in the design; 32768 for a null or empty text.
+int toolsDrawingScale_saveMultiScale(WCharCP text);
+// Remove the design's drawing scale or multi-scale text; the removal's status.
+int toolsDrawingScale_deleteScale(void);
+int toolsDrawingscale_deleteMultiscale(void);
+// Chooses the active scale when no source gave one: a source scale, else the configured default
+// or list, else 1.
+int toolsDrawingScale_init(void);
+// Defines QUORVEX_DRAWING_SCALE at the user level as the scale printed with "%.5lf"; 0.
+int toolsDrawingScale_publishDrawingScale(double scale);
+// Rewrites the multi-scale text (256 bytes) in place: with limitToAllowed the members above 0
+// that are allowed, the active scale, ascending and unique, with one number of decimals; without
+// it the active scale alone. allowed is the allowed-values list (may be null).
+int toolsDrawingScale_formatMultiscales(char* text, double scale, int ignored, bool limitToAllowed,
+                                        const char* allowed);
+// The decimals of scales: the largest of 5 and the longest fraction of the allowed scales.
+int toolsDrawingScale_getDecimalPlaces(void);
+// Reads the design's multi-scale record into out (256 bytes); true when it is not empty.
+bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model);
+// The annotation scale of an annotation-scaled model into *out; 0 when it is not 0, else 32768.
+int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model);
+// "Attach Ref: 'file'" and, with a model name, ", Model: 'model'" into out (512 characters);
+// 32768 when out or fileName is null.
+int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName);
+// The list model of the scale combo box of the drawing-scale dialog, else of the Conform dialog;
+// null when neither is open.
+ListModelP toolsDrawingScale_getScaleListModel(void);
+
+// The Conform dialog's builder of its active-scale list (a new list model).
+typedef ListModelP (*ToolsActiveScaleListBuilder)(void);
+void toolsDrawingScale_setActiveScaleListBuilder(ToolsActiveScaleListBuilder builder);
+
+}  // extern "C"
