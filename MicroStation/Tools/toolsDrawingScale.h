@@ -18,6 +18,16 @@ namespace toolsDrawingScaleTexts {
 inline constexpr char16_t kNoBorderSheet[] =
     u"WARNING: No standard border sheets are attached to the current design file. Please set the active drawing "
     u"scale manually and save it to the design file.";
+// The scale combo's rows ("1 : value") and the value offered without a list.
+inline constexpr char16_t kComboRow[] = u"1 : %s";
+inline constexpr char16_t kOneScale[] = u"1.0";
+// The closing prompts of the drawing-scale panel.
+inline constexpr char16_t kSaveScalePrompt[] =
+    u"Do you wish to save your changes to the active drawing scale?\n\nIf you choose 'Cancel', then the drawing "
+    u"scale will default to the border sheet scale of %lf.\n\nSave the changes?";
+inline constexpr char16_t kSaveMultiPrompt[] =
+    u"Do you wish to save your changes to the active multi-scales?\n\nIf you choose 'Cancel', then the "
+    u"multi-scales will default to the allowed border sheet scales of '%s'.\n\nSave the changes?";
 // The published active scale.
 inline constexpr char16_t kPublishedVariable[] = u"QUORVEX_DRAWING_SCALE";
 }  // namespace toolsDrawingScaleTexts
@@ -75,6 +85,31 @@ int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP mo
 // The list model of the scale combo box of the drawing-scale dialog, else of the Conform dialog;
 // null when neither is open.
 ListModelP toolsDrawingScale_getScaleListModel(void);
+
+// A new two-column list of the allowed scales (column 0 "1 : value", column 1 the value) from
+// _QUORVEX_DRAWINGSCALE_VALUES, or the one row of "1.0".
+ListModelP toolsDrawingScale_buildScaleListModel(void);
+// The panel's closing prompt (drawing-scale handling on): a typed scale differing from the single
+// border sheet's, with nothing stored, asks to save it (OK queues 03 11 1c 01 at the front, Cancel
+// restores the border-sheet scale); the same for the multi-scales (03 11 1c 03). 0.
+int toolsDrawingScale_confirmChanges(void);
+
+// The key-ins: 03 19 03 00 opens the panel and finds the scale; 03 11 1c 01..0d save (argument
+// or the active scale / MultiScales), delete, re-read a source, or expand and shrink the panel.
+void cmd_quorvex_settings_drawingscale(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_savescale(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_deletescale(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_savemultiscale(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_deletemultiscale(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_fromdgn(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_fromanns(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_fromref(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_fromcell(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_multifromdgn(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_multifromref(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_multifromcell(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_expanddown(WCharCP unparsed);
+void cmd_quorvex_tools_drawingscale_shrinkup(WCharCP unparsed);
 
 // The Conform dialog's builder of its active-scale list (a new list model).
 typedef ListModelP (*ToolsActiveScaleListBuilder)(void);

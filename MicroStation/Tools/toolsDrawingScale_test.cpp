@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
@@ -16,6 +17,8 @@
 #include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "qvConfig/qvConfig.h"
@@ -322,6 +325,80 @@ TEST(FenceClip, GlobalClipIsReferenceCountedAndArraysMustHoldTheElement) {
   mdlElmdscr_freeAll(&across);
   uiHost_resetFence();
   dgnHost_resetSession();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::u16string> comboRows(ListModelP model) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
+    WCharCP text = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, i, 0), &text);
+    out.push_back(text ? text : u"");
+  }
+  return out;
+}
+
+TEST_F(DrawingScale, ComboRows) {
+  ListModelP one = toolsDrawingScale_buildScaleListModel();
+  EXPECT_EQ(comboRows(one), (std::vector<std::u16string>{u"1 : 1.0"}));
+  mdlListModel_destroy(one, true);
+  setText(gSettings.config.cDrawingscaleValuesP, "1, 50");
+  ListModelP two = toolsDrawingScale_buildScaleListModel();
+  EXPECT_EQ(comboRows(two), (std::vector<std::u16string>{u"1 : 1", u"1 : 50"}));
+  mdlListModel_destroy(two, true);
+}
+
+TEST_F(DrawingScale, KeyinsSaveTheArgumentOrTheActiveValues) {
+  start();
+  ds().ActiveScale = 40;
+  cmd_quorvex_tools_drawingscale_savescale(u"");
+  EXPECT_DOUBLE_EQ(ds().ScaleFromDgn, 40);
+  cmd_quorvex_tools_drawingscale_savescale(u" 75 ");
+  EXPECT_DOUBLE_EQ(ds().ScaleFromDgn, 75);
+  EXPECT_DOUBLE_EQ(ds().ActiveScale, 75);
+  std::snprintf(ds().MultiScales, sizeof ds().MultiScales, "%s", "10.00000, 75.00000");
+  cmd_quorvex_tools_drawingscale_savemultiscale(u"");
+  char multi[256];
+  ASSERT_TRUE(toolsDrawingScale_getMultiScaleFromDgn(multi, mdlModelRef_getActive()));
+  EXPECT_STREQ(multi, "10.00000, 75.00000") << "an empty argument saves MultiScales";
+  cmd_quorvex_tools_drawingscale_deletescale(u"");
+  cmd_quorvex_tools_drawingscale_fromdgn(u"");
+  EXPECT_DOUBLE_EQ(ds().ScaleFromDgn, 0);
+  cmd_quorvex_tools_drawingscale_expanddown(u"");
+  EXPECT_EQ(ds().ExpandedMenu, 1);
+  cmd_quorvex_tools_drawingscale_shrinkup(u"");
+  EXPECT_EQ(ds().ExpandedMenu, 0);
+}
+
+TEST_F(DrawingScale, ClosingPromptOverTheBorderSheetScale) {
+  start();
+  ds().UseScale = 1;
+  ds().DrawingScaleSource = 0;
+  ds().ScaleFromDgn = 0;
+  ds().ScaleFromRef = 100;
+  ds().ActiveScale = 50;
+  dlgHost_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  toolsDrawingScale_confirmChanges();
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_NE(std::u16string(box.text).find(u"border sheet scale of 100.000000."), std::u16string::npos);
+  EXPECT_DOUBLE_EQ(ds().ActiveScale, 100) << "Cancel restores the border-sheet scale";
+
+  inputHost_reset();
+  ds().ActiveScale = 50;
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  toolsDrawingScale_confirmChanges();
+  ASSERT_EQ(inputHost_pendingCount(), 1);
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x03111c0100000000ull) << "save the scale";
+  dlgHost_reset();
 }
 
 }  // namespace
