@@ -11,6 +11,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
+#include "MicroStation/Tools/toolsDrawingScaleText.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -28,16 +29,11 @@ auto& ds() { return gSettings.tools.ToolsDrawingScale; }
 
 template <size_t N>
 void setText(char (&field)[N], std::string const& text) {
-  std::memset(field, 0, N);
-  std::strncpy(field, text.c_str(), N - 1);
+  toolsDrawingScaleText::set(field, text);
 }
 
 std::u16string trimmed(WCharCP text) {
-  std::u16string t = text ? text : u"";
-  const char16_t* blanks = u" \t";
-  size_t a = t.find_first_not_of(blanks);
-  if (a == std::u16string::npos) return u"";
-  return t.substr(a, t.find_last_not_of(blanks) - a + 1);
+  return rt::fromUtf8(toolsDrawingScaleText::trimmed(rt::toUtf8(text ? text : u"")));
 }
 
 std::u16string borderSheets() {
@@ -141,19 +137,8 @@ ListModelP toolsDrawingScale_buildScaleListModel(void) {
   if (!model) return nullptr;
   rt::guarded([&] {
     std::vector<std::u16string> values;
-    const char* list = gSettings.config.cDrawingscaleValuesP;
-    std::string text = list ? list : "";
-    if (!text.empty() && text.front() == '[') {
-      text.erase(0, 1);
-      if (!text.empty() && text.back() == ']') text.pop_back();
-    }
-    for (size_t start = 0; start <= text.size();) {
-      size_t comma = text.find(',', start);
-      if (comma == std::string::npos) comma = text.size();
-      std::u16string member = trimmed(rt::fromUtf8(text.substr(start, comma - start)).c_str());
-      if (!member.empty()) values.push_back(member);
-      start = comma + 1;
-    }
+    for (auto const& member : toolsDrawingScaleText::members(toolsDrawingScaleText::allowedValues().c_str()))
+      values.push_back(rt::fromUtf8(member));
     if (values.empty()) values.push_back(toolsDrawingScaleTexts::kOneScale);
     for (auto const& value : values) {
       ListRowP row = mdlListRow_create(model);

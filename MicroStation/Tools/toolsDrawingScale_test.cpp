@@ -12,6 +12,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsTestLists.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
@@ -331,15 +332,7 @@ TEST(FenceClip, GlobalClipIsReferenceCountedAndArraysMustHoldTheElement) {
 
 namespace {
 
-std::vector<std::u16string> comboRows(ListModelP model) {
-  std::vector<std::u16string> out;
-  for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
-    WCharCP text = nullptr;
-    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, i, 0), &text);
-    out.push_back(text ? text : u"");
-  }
-  return out;
-}
+std::vector<std::u16string> comboRows(ListModelP model) { return toolsTest::columnTexts(model, 0, false); }
 
 TEST_F(DrawingScale, ComboRows) {
   ListModelP one = toolsDrawingScale_buildScaleListModel();

@@ -9,20 +9,13 @@
 #include <vector>
 
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsTestLists.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 
 namespace {
 
-std::vector<std::u16string> rows(ListModelP model) {
-  std::vector<std::u16string> out;
-  for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
-    WCharCP text = nullptr;
-    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, i, 0), &text);
-    out.push_back(text ? text : u"");
-  }
-  return out;
-}
+std::vector<std::u16string> rows(ListModelP model) { return toolsTest::columnTexts(model, 0, true); }
 
 rt::testing::TempDir* gDir = nullptr;
 
