@@ -351,6 +351,20 @@ int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) 
   return toolsDrawingScale_find(scale, multiScales, rt::fromUtf8(sheets ? sheets : "").c_str(), false, model);
 }
 
+int toolsDrawingScale_checkForScalePrompt(void) {
+  auto& d = ds();
+  bool prompt = false;
+  qvConfig_getBoolean(toolsDrawingScaleTexts::kPromptVariable, &prompt);
+  if (!gSettings.runtime.bGraphicsActive || !gSettings.currentUser.cLoginNameA[0] || !prompt || !d.UseScale)
+    return 32768;
+  if (d.ScaleFromDgn > 0 || d.ScaleFromRef > 0 || d.ScaleFromCell > 0) return 32768;
+  const char* sheets = gSettings.config.cBordersheetsP;
+  if (!gSettings.config.bDrawingscaleAllowNone && sheets && sheets[0])
+    qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, toolsDrawingScaleTexts::kNoBorderSheet, MessageBoxIconType_Warning);
+  mdlDialog_cmdNumberQueue(1, TOOLSDRAWINGSCALE_OpenCommand, nullptr, 1);
+  return 0;
+}
+
 int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName) {
   if (!out || !fileName) return 32768;
   WChar model[512] = u"";

@@ -9,6 +9,8 @@
 // through the builder the Conform dialog hands over (toolsDrawingScale_setActiveScaleListBuilder).
 #pragma once
 
+#include <cstdint>
+
 #include "host/dgn/DgnTypes.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
@@ -28,9 +30,14 @@ inline constexpr char16_t kSaveScalePrompt[] =
 inline constexpr char16_t kSaveMultiPrompt[] =
     u"Do you wish to save your changes to the active multi-scales?\n\nIf you choose 'Cancel', then the "
     u"multi-scales will default to the allowed border sheet scales of '%s'.\n\nSave the changes?";
+// Whether to ask for a scale when a design without one is opened.
+inline constexpr char16_t kPromptVariable[] = u"_QUORVEX_PROMPT_DRAWINGSCALES";
 // The published active scale.
 inline constexpr char16_t kPublishedVariable[] = u"QUORVEX_DRAWING_SCALE";
 }  // namespace toolsDrawingScaleTexts
+
+// The command that opens the drawing-scale panel (03 19 03 00).
+inline constexpr uint64_t TOOLSDRAWINGSCALE_OpenCommand = 0x0319030000000000ull;
 
 // Dialog and item ids the drawing scale looks at.
 enum {
@@ -51,6 +58,11 @@ extern "C" {
 // the multi-scale text; borderSheets is the ';' border-sheet list; warn allows the warning box.
 // 0 when a source gave a scale, 32768 when the fallback was used (a default is then chosen).
 int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets, bool warn, DgnModelRefP model);
+// Called when a design becomes active: with graphics, a login, _QUORVEX_PROMPT_DRAWINGSCALES and
+// drawing-scale handling on, and no scale stored or from the border sheets, warns (when border
+// sheets are expected and no scale is allowed to be missing) and queues 03 19 03 00 (the panel)
+// at the front: 0. Otherwise 32768 and nothing happens.
+int toolsDrawingScale_checkForScalePrompt(void);
 // The drawing scale in force: ActiveScale when UseScale is on, else 1.
 double toolsDrawingScale_getEffective(void);
 // Makes a positive scale active with the decimals in use; with sendCommand the configured

@@ -395,3 +395,34 @@ TEST_F(DrawingScale, ClosingPromptOverTheBorderSheetScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingScale, PromptOnADesignWithoutAScale) {
+  start();
+  auto& g = gSettings;
+  g.runtime.bGraphicsActive = 1;
+  std::snprintf(g.currentUser.cLoginNameA, sizeof g.currentUser.cLoginNameA, "%s", "jo");
+  ds().UseScale = 1;
+  ds().ScaleFromDgn = ds().ScaleFromRef = ds().ScaleFromCell = 0;
+  setText(g.config.cBordersheetsP, "border.dgn");
+  EXPECT_EQ(toolsDrawingScale_checkForScalePrompt(), 32768) << "the prompt variable is off";
+  ASSERT_EQ(qvConfig_defineCfgVar(toolsDrawingScaleTexts::kPromptVariable, u"1", ConfigurationVariableLevel::User), 0);
+  dlgHost_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  inputHost_reset();
+  EXPECT_EQ(toolsDrawingScale_checkForScalePrompt(), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 1) << "the border-sheet warning";
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, TOOLSDRAWINGSCALE_OpenCommand);
+  ds().ScaleFromDgn = 10;
+  EXPECT_EQ(toolsDrawingScale_checkForScalePrompt(), 32768) << "a stored scale needs no prompt";
+  g.runtime.bGraphicsActive = 0;
+  g.currentUser.cLoginNameA[0] = 0;
+  mdlSystem_deleteCfgVar(toolsDrawingScaleTexts::kPromptVariable);
+  inputHost_reset();
+  dlgHost_reset();
+}
+
+}  // namespace
