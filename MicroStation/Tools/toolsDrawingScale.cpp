@@ -25,6 +25,7 @@
 #include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialog.h"
+#include "qvFile/qvTextFile.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
@@ -371,6 +372,48 @@ int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP mo
   if (modelName && modelName[0]) qvTChar_snprintf(model, 511, u", %s '%s'", toolsTexts::kModel, modelName);
   qvTChar_snprintf(out, 511, u"%s '%s'%s", toolsTexts::kAttachRef, fileName, model);
   return 0;
+}
+
+ListModelP toolsDrawingScale_readFromUnitsFile(void) {
+  return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
+    WChar path[256] = u"";
+    if (qvConfig_getString(toolsDrawingScaleTexts::kScaleDefinitionsVariable, path, 255) != 0 || !path[0])
+      return nullptr;
+    DgnModelP model = mdlModelRef_getDgnModel(mdlModelRef_getActive());
+    const std::string system = std::to_string(model ? model->GetUnits().unitSystem : 0);
+    QVTextFile file{};
+    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Read) != 0) return nullptr;
+    ListModelP list = mdlListModel_create(2);
+    WCharP line = nullptr;
+    while (list && qvTextFile_getTStringP(&file, &line) == 0 && line) {
+      std::string text = rt::toUtf8(line);
+      qvTextFile_freeTString(&line);
+      if (text.empty() || text[0] == '#') continue;
+      text = text.substr(0, text.find('#'));
+      const size_t nameEnd = text.find(';');
+      if (nameEnd == std::string::npos) continue;
+      const std::string name = trimmed(text.substr(0, nameEnd));
+      const size_t valueEnd = text.find(':', nameEnd + 1);
+      const std::string value = trimmed(text.substr(nameEnd + 1, valueEnd == std::string::npos ? std::string::npos
+                                                                                                : valueEnd - nameEnd - 1));
+      const size_t systemsStart = text.find(';', valueEnd == std::string::npos ? nameEnd + 1 : valueEnd);
+      const std::vector<std::string> systems =
+          members(systemsStart == std::string::npos ? "" : text.substr(systemsStart + 1).c_str());
+      if (name.empty() || value.empty() || std::find(systems.begin(), systems.end(), system) == systems.end()) continue;
+      // A name the host's own scale list gives: the host here keeps no such list, so the line
+      // has no name to show.
+      if (name == toolsDrawingScaleText::kSystemName) continue;
+      ListRowP row = mdlListRow_create(list);
+      const std::u16string shown = rt::fromUtf8(name), number = rt::fromUtf8(value);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), shown.c_str(), false);
+      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), shown.c_str());
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), number.c_str(), false);
+      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), number.c_str());
+      mdlListModel_addRow(list, row);
+    }
+    qvTextFile_close(&file);
+    return list;
+  });
 }
 
 ListModelP toolsDrawingScale_getScaleListModel(void) {

@@ -32,6 +32,8 @@ inline constexpr char16_t kSaveMultiPrompt[] =
     u"multi-scales will default to the allowed border sheet scales of '%s'.\n\nSave the changes?";
 // Whether to ask for a scale when a design without one is opened.
 inline constexpr char16_t kPromptVariable[] = u"_QUORVEX_PROMPT_DRAWINGSCALES";
+// The host variable naming the scale definitions file.
+inline constexpr char16_t kScaleDefinitionsVariable[] = u"MS_CUSTOMSCALEDEF";
 // The published active scale.
 inline constexpr char16_t kPublishedVariable[] = u"QUORVEX_DRAWING_SCALE";
 }  // namespace toolsDrawingScaleTexts
@@ -94,12 +96,18 @@ int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model);
 // "Attach Ref: 'file'" and, with a model name, ", Model: 'model'" into out (512 characters);
 // 32768 when out or fileName is null.
 int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName);
+// A new two-column list (name, value text) of the scale definitions file MS_CUSTOMSCALEDEF: lines
+// "name;value:...;unit systems" ("#" starts a comment) of the active model's unit system; null
+// when the variable is undefined or the file cannot be read. Lines named "_[SYSTEM]_" are left
+// out (the host keeps no scale names of its own).
+ListModelP toolsDrawingScale_readFromUnitsFile(void);
 // The list model of the scale combo box of the drawing-scale dialog, else of the Conform dialog;
 // null when neither is open.
 ListModelP toolsDrawingScale_getScaleListModel(void);
 
-// A new two-column list of the allowed scales (column 0 "1 : value", column 1 the value) from
-// _QUORVEX_DRAWINGSCALE_VALUES, or the one row of "1.0".
+// A new two-column list for the scale combo: the scale definitions file when
+// _QUORVEX_DRAWINGSCALE_USE_DEFAULT is on and it gives rows; else the allowed scales (column 0
+// "1 : value", column 1 the value) of _QUORVEX_DRAWINGSCALE_VALUES, or the one row of "1.0".
 ListModelP toolsDrawingScale_buildScaleListModel(void);
 // The panel's closing prompt (drawing-scale handling on): a typed scale differing from the single
 // border sheet's, with nothing stored, asks to save it (OK queues 03 11 1c 01 at the front, Cancel

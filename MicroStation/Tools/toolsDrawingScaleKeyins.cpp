@@ -133,6 +133,11 @@ void cmd_quorvex_tools_drawingscale_shrinkup(WCharCP) {
 }
 
 ListModelP toolsDrawingScale_buildScaleListModel(void) {
+  if (gSettings.config.iDrawingscaleUseDefault != 0) {
+    ListModelP definitions = toolsDrawingScale_readFromUnitsFile();
+    if (mdlListModel_getRowCount(definitions) > 0) return definitions;
+    if (definitions) mdlListModel_destroy(definitions, true);
+  }
   ListModelP model = mdlListModel_create(2);
   if (!model) return nullptr;
   rt::guarded([&] {

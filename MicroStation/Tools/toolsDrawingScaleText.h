@@ -10,6 +10,9 @@
 
 namespace toolsDrawingScaleText {
 
+// The name of a scale definitions line that takes the host's own name for its factor.
+inline constexpr char kSystemName[] = "_[SYSTEM]_";
+
 template <size_t N>
 void set(char (&field)[N], std::string const& text) {
   std::memset(field, 0, N);

@@ -426,3 +426,34 @@ TEST_F(DrawingScale, PromptOnADesignWithoutAScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingScale, ScaleDefinitionsFileOfTheActiveUnitSystem) {
+  start();
+  EXPECT_EQ(toolsDrawingScale_readFromUnitsFile(), nullptr) << "no variable";
+  dgnTest::tempDir();
+  const std::string path = dgnTest::tempPath("scales.def");
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("# scale definitions\n"
+             "Full Size ; 1.0:1.0 ; 1,2\n"
+             "1:50;50:1;1   # metric only\n"
+             "1/4\" = 1';48:1;2\n"
+             "_[SYSTEM]_;100:1;1\n"
+             "broken line without separators\n",
+             f);
+  std::fclose(f);
+  ASSERT_EQ(qvConfig_defineCfgVar(toolsDrawingScaleTexts::kScaleDefinitionsVariable, dgnTest::wide(path).c_str(),
+                                  ConfigurationVariableLevel::User),
+            0);
+  ListModelP list = toolsDrawingScale_readFromUnitsFile();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(toolsTest::columnTexts(list, 0, false), (std::vector<std::u16string>{u"Full Size", u"1:50"}))
+      << "the metric model's lines; the host's own names left out";
+  EXPECT_EQ(toolsTest::columnTexts(list, 1, false), (std::vector<std::u16string>{u"1.0", u"50"}));
+  mdlListModel_destroy(list, true);
+  mdlSystem_deleteCfgVar(toolsDrawingScaleTexts::kScaleDefinitionsVariable);
+}
+
+}  // namespace
