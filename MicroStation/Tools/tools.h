@@ -26,6 +26,11 @@ inline constexpr char16_t kBelowThreshold[] =
     u"The currently located element has a range of %.0lf UORs, which is smaller than the Quorvex's current minimum "
     u"zoom threshold (%.0lf UORs). To see the element closer, decrease the minimum zoom threshold in the Display "
     u"Options window.";
+// The Set tools.
+inline constexpr char16_t kSetGroup[] =
+    u"The currently selected feature is a group. Groups can not be used with the 'Set' tools.";
+inline constexpr char16_t kSomeNotChanged[] =
+    u"Some elements could not be changed. Try each element individually to determine what the problem is.";
 // Logged by the least form of the unattended report run.
 inline constexpr char16_t kBatchReportNotBuilt[] = u"*** The batch report of job '%s' is not built yet";
 }  // namespace toolsTexts

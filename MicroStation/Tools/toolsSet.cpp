@@ -5,16 +5,23 @@
 #include <memory>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbRead.h"
 
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlModify.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialog.h"
@@ -97,3 +104,58 @@ namespace {
 const FeatureToolsServices kTools{&tools_getErrorScale, &toolsSet_setElementByFeature, &toolsSet_setElmdscrByFeature};
 [[maybe_unused]] const bool kToolsHandedOver = (featureServices_setTools(&kTools), true);
 }  // namespace
+
+namespace {
+
+// The Set tool runs as 03 11 08 00.
+constexpr uint64_t kStartToolCommand = 0x0311080000000000ull;
+
+void setMode(int mode) {
+  gSettings.dialog.feature.iSettingsMode = mode;
+  mdlDialog_cmdNumberQueue(0, kStartToolCommand, nullptr, 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+void toolsSet_modeActiveFromFeature(WCharCP) { setMode(TOOLSSET_ActiveFromFeature); }
+void toolsSet_modeFeaturesFromActive(WCharCP) { setMode(TOOLSSET_FeaturesFromActive); }
+void toolsSet_modeFeaturesFromElement(WCharCP) { setMode(TOOLSSET_FeaturesFromElement); }
+void toolsSet_modeElementByFeature(WCharCP) { setMode(TOOLSSET_ElementByFeature); }
+
+int toolsSet_effectiveMode(void) {
+  int mode = gSettings.dialog.feature.iSettingsMode;
+  // Changing features needs the right to edit them.
+  if ((mode == TOOLSSET_FeaturesFromActive || mode == TOOLSSET_FeaturesFromElement) && !tools_allowFeatureEdit())
+    mode = TOOLSSET_ActiveFromFeature;
+  return mode;
+}
+
+bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single) {
+  return rt::guarded<bool>(true, [&] {
+    MSElement el{};
+    if (!tree || mdlElement_read(&el, model, filePos) != 0 || !qvSymb_elmIsSupported(&el, false, filePos, model, false) ||
+        !comSymb_elmIsSelectable(&el))
+      return false;
+    QVLIB_SYMBOLOGYFEATURE* feature = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected);
+    if (!feature) return false;
+    if (feature->flags & FEATURE_FLAG_Group) {
+      qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, toolsTexts::kSetGroup, MessageBoxIconType_Warning);
+      return true;
+    }
+    auto symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    qvSymb_readFromElement(nullptr, &el, filePos, model, symbology.get());
+    auto const& ds = gSettings.tools.ToolsDrawingScale;
+    TOOLS_DRAWINGSCALE scale{ds.UseScale, uint8_t(ds.MultiScale != 0), ds.ActiveScale, ds.MultiScales};
+    bool reported = false;
+    const bool written = toolsSet_setElementByFeature(&feature->options, symbology.get(), &scale, nullptr, filePos, 0,
+                                                      nullptr, nullptr, false, 0, nullptr, single == 0, nullptr,
+                                                      false, &reported);
+    if (!written && single == 0 && !reported)
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, toolsTexts::kSomeNotChanged, nullptr, OUTPUT_ALERT_None);
+    return false;
+  });
+}
+
+}  // extern "C"

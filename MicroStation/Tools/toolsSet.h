@@ -8,9 +8,18 @@
 #include <cstdint>
 
 #include "MicroStation/Common/qvSymb.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
+
+// The Set tool's modes (gSettings.dialog.feature.iSettingsMode).
+enum {
+  TOOLSSET_ActiveFromFeature = 0,
+  TOOLSSET_FeaturesFromActive = 1,
+  TOOLSSET_FeaturesFromElement = 2,
+  TOOLSSET_ElementByFeature = 3,
+};
 
 extern "C" {
 
@@ -30,5 +39,19 @@ int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t elementId, DgnM
                                  QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY const* symbology,
                                  TOOLS_DRAWINGSCALE const* scale, int reserved, int draftingValue, bool* outFlag,
                                  int a, int b);
+
+// The Set key-ins 03 11 09 00 .. 03 11 0c 00: set the mode and queue the Set tool (03 11 08 00).
+void toolsSet_modeActiveFromFeature(WCharCP unparsed);
+void toolsSet_modeFeaturesFromActive(WCharCP unparsed);
+void toolsSet_modeFeaturesFromElement(WCharCP unparsed);
+void toolsSet_modeElementByFeature(WCharCP unparsed);
+// The mode the Set tool runs in: modes that change features fall back to 0 without the right to
+// edit features.
+int toolsSet_effectiveMode(void);
+// The locate step of the element-by-feature tool: the located element set to the first selected
+// feature of the tree (a group is refused with kSetGroup), interactive for a single element; a
+// selection-set member that could not be changed is reported with kSomeNotChanged. False, so a
+// selection set goes on; true for a refused group.
+bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single);
 
 }  // extern "C"

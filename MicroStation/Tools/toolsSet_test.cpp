@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/DgnFile.h"
@@ -16,6 +18,7 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
 #include "host/testing/DgnFixture.h"
 
 namespace {
@@ -26,6 +29,7 @@ struct SetByFeature : ::testing::Test {
   DgnModelRefP model = nullptr;
   std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> feature = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
   void SetUp() override {
+    mainSettings_setTableDefaults(&gSettings);
     dgnTest::FileBuilder fb(u"set.dgn");
     notes = fb.Level(u"Notes");
     auto m = fb.Model();
@@ -44,6 +48,7 @@ struct SetByFeature : ::testing::Test {
     std::strcpy(o.symbology.levelName, "Notes");
   }
   void TearDown() override {
+    mainSettings_freeHeapTexts(&gSettings);
     dlgHost_reset();
     dgnHost_resetSession();
   }
@@ -92,6 +97,46 @@ TEST_F(SetByFeature, AReadOnlyDesignWarnsOnce) {
   EXPECT_FALSE(set(nullptr, true));
   EXPECT_EQ(dlgHost_shownCount(), 1) << "quiet: no box";
   mdlModelRef_getDgnFile(model)->SetReadOnly(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetTools, ModesQueueTheToolAndFallBackWithoutTheEditRight) {
+  inputHost_reset();
+  toolsSet_modeFeaturesFromElement(u"");
+  EXPECT_EQ(gSettings.dialog.feature.iSettingsMode, TOOLSSET_FeaturesFromElement);
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0311080000000000ull);
+  const uint32_t saved = gSettings.currentUser.ulPrivileges;
+  gSettings.currentUser.ulPrivileges = 0;
+  EXPECT_EQ(toolsSet_effectiveMode(), TOOLSSET_ActiveFromFeature);
+  toolsSet_modeElementByFeature(u"");
+  EXPECT_EQ(toolsSet_effectiveMode(), TOOLSSET_ElementByFeature) << "setting elements needs no edit right";
+  gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+  toolsSet_modeFeaturesFromActive(u"");
+  EXPECT_EQ(toolsSet_effectiveMode(), TOOLSSET_FeaturesFromActive);
+  gSettings.currentUser.ulPrivileges = saved;
+  gSettings.dialog.feature.iSettingsMode = 0;
+  inputHost_reset();
+}
+
+TEST_F(SetByFeature, TheLocatedElementTakesTheSelectedFeatureButNotAGroup) {
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  G/*\n  note*\n");
+  QVLIB_SYMBOLOGYFEATURE* note = featureTest::find(tree, "note");
+  ASSERT_NE(note, nullptr);
+  note->options = *feature;
+  std::strcpy(note->options.name, "note");
+  EXPECT_TRUE(toolsSet_applyToLocatedElement(tree, text, model, 1)) << "the group comes first";
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  featureTest::find(tree, "G")->flags &= ~FEATURE_FLAG_Selected;
+  gSettings.tools.ToolsDrawingScale.UseScale = 0;
+  EXPECT_FALSE(toolsSet_applyToLocatedElement(tree, text, model, 1));
+  EXPECT_NEAR(read(text)->textHeight, 2, 1e-6);
+  gSettings.tools.ToolsDrawingScale.UseScale = 1;
+  featureTable_destroyList(&tree);
 }
 
 }  // namespace
