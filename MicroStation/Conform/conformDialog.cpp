@@ -32,6 +32,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Tools/toolsDisplay.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -666,4 +667,8 @@ const DialogConformServices kSharedDialogs{&conformDialog_clearStringFilter, &co
 [[maybe_unused]] const bool kSharedDialogsHandedOver = (dialog_setConformServices(&kSharedDialogs), true);
 // The Conform view's reset (MicroStation/Tools/toolsDisplay.h) refreshes the dialog through this.
 [[maybe_unused]] const bool kRefreshHandedOver = (toolsDisplay_setConformRefresh(&conformDialog_updateDialog), true);
+// A new active drawing scale rebuilds the active-scale list of dialog 30 through this
+// (MicroStation/Tools/toolsDrawingScale.h).
+[[maybe_unused]] const bool kScaleListHandedOver =
+    (toolsDrawingScale_setActiveScaleListBuilder(&conform_buildActiveScaleListModel), true);
 }  // namespace

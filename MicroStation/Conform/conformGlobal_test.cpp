@@ -187,7 +187,7 @@ TEST_F(Globals, AttachedBorderSheetGivesTheDrawingScale) {
   setText(k.cBordersheetsP, "A1.dgn;BORDER.DGN");
   EXPECT_EQ(conform_checkGlobalSettings(&gSettings), 0) << rt::toUtf8(conform_getLastMessageText());
   EXPECT_DOUBLE_EQ(gSettings.tools.ToolsDrawingScale.ScaleFromRef, 50);
-  EXPECT_STREQ(gSettings.tools.ToolsDrawingScale.MultiScalesFromRef, "50");
+  EXPECT_STREQ(gSettings.tools.ToolsDrawingScale.MultiScalesFromRef, "") << "one border sheet gives no list";
   dgnHost_resetSession();  // the attachment's changed scale is dropped, not saved
 }
 

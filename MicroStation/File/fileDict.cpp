@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsFilter.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "host/dialog/MessageBox.h"
@@ -482,3 +484,16 @@ int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source
   errorMsg_logMessageV(-119, 3, true, T::kUnknownFormat, format, recordSize);
   return kError;
 }
+
+// The string filters keep their history files in the login's cache folder through this
+// (MicroStation/Tools/toolsFilter.h).
+namespace {
+int historyCachePath(WCharP path, WCharCP name, WCharCP extension) {
+  auto const& login = gSettings.login;
+  const std::u16string user = rt::fromUtf8(login.User), database = rt::fromUtf8(login.cDatabaseNameA),
+                       discipline = rt::fromUtf8(login.Discipline);
+  return fDict_getCachePath(path, user.c_str(), database.c_str(), discipline.c_str(), login.Type, name, extension,
+                            true);
+}
+[[maybe_unused]] const bool kHistoryCacheHandedOver = (toolsFilter_setCacheFolder(&historyCachePath), true);
+}  // namespace

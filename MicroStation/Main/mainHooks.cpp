@@ -31,6 +31,7 @@
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
@@ -202,6 +203,7 @@ void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
       readDrawingScale();
       if (MainWatermarkList* list = watermark_getActiveList()) list->count = 0;
       if (graphics()) {
+        toolsDrawingScale_checkForScalePrompt();
         queueWatermarkUpdate();
         if (configOn(u"_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN") && !certify_isInProgress() &&
             !configOn(u"_QUORVEX_ALLOW_ANY_COLOURTABLE") && mdlSystem_isCfgVarDefined(u"_QUORVEX_COLOURTABLES"))

@@ -2,9 +2,11 @@
 // flags, and the drawing scale read from border-sheet references.
 #include "MicroStation/Tools/tools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,34 +19,61 @@
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvData/dgnData.h"
+#include "qvClip/qvClip.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 
 namespace {
 
+// The plug-in's fence clip for scans, and the references handed out to global clips (a clip
+// is freed with its last reference, so a scan holding one survives a new global clip).
+ClipVector*& globalClip() {
+  static ClipVector* clip = nullptr;
+  return clip;
+}
+std::map<ClipVector*, int>& clipReferences() {
+  static std::map<ClipVector*, int> references;
+  return references;
+}
+
+// Whether the model's display name ("file,model", the file by name and extension) matches a
+// member of the border-sheet list (';' members with wildcards, "file" or "file,model").
 bool isBorderRef(DgnModelRefP ref, WCharCP list) {
   WChar file[QVDGNFILE_NAME_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
   qvDgnFile_getFileNameAndModelName(file, model, ref);
   std::u16string name = file;
   size_t slash = name.find_last_of(u"\\/");
   if (slash != std::u16string::npos) name = name.substr(slash + 1);
-  return qvStringAsList_isMember(list, name.c_str(), u";", u" \t", true) ||
-         qvStringAsList_isMember(list, (name + u"," + model).c_str(), u";", u" \t", true);
+  return qvDgnFile_isFileNameModelNameInList((name + u"," + model).c_str(), list, QVSTRING_WILDCARD_Alternatives) ||
+         qvDgnFile_isFileNameModelNameInList(name.c_str(), list, QVSTRING_WILDCARD_Alternatives);
 }
 
 }  // namespace
 
 extern "C" {
 
-double tools_getErrorScale(DgnModelRefP) { return 0.0; }
+double tools_getErrorScale(DgnModelRefP model) {
+  const auto& c = gSettings.config;
+  if (c.dMaxErrorScale > 0) return c.dMaxErrorScale;
+  // A global tolerance that is coarse against the model's master unit takes the minimum
+  // master-unit error scale; a fine one needs no error scale.
+  if (c.dMinMuErrorscale > 0 && model && c.dMaxErrorUors > qvDgnFile_getUorsByModelRef(model) * c.dMinMuErrorscale)
+    return c.dMinMuErrorscale;
+  return 0.0;
+}
 
 __attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
   comLog_print(true, 0, toolsTexts::kBatchReportNotBuilt, jobFile ? jobFile : u"");
   return 32768;
 }
 
-int tools_getActiveFenceMode(void) { return (mdlFence_getClip() ? 2 : 0) | (mdlFence_getOverlap() ? 1 : 0); }
+int tools_getActiveFenceMode(void) {
+  const bool overlap = mdlFence_getOverlap(), clip = mdlFence_getClip();
+  if ((!overlap && !clip) || mdlFence_getVoid()) return 0;
+  if (overlap) return clip ? 3 : 1;
+  return 2;
+}
 
 int tools_setActiveFenceMode(int mode) {
   if (mode < 0 || mode > 3) return 32768;
@@ -53,11 +82,76 @@ int tools_setActiveFenceMode(int mode) {
   return 0;
 }
 
+ClipVector* tools_getFenceClip(void) {
+  if (!mdlFence_isDefined()) return nullptr;
+  ClipVector* clip = nullptr;
+  if (mdlFence_getClipVector(&clip) != 0) return nullptr;
+  return clip;
+}
+
 int toolsFence_getClipByMode(ClipVector** clip, int mode) {
   if (!clip) return 32768;
   *clip = nullptr;
   if (tools_setActiveFenceMode(mode) != 0) return 32768;
-  return mdlFence_getClipVector(clip) == 0 ? 0 : 32768;
+  *clip = tools_getFenceClip();
+  return *clip ? 0 : 32768;
+}
+
+int tools_getGlobalFenceClip(int mode) {
+  tools_freeGlobalFenceClip();
+  if (tools_setActiveFenceMode(mode) != 0) return 32768;
+  ClipVector*& global = globalClip();
+  global = tools_getFenceClip();
+  if (!global) return 32768;
+  clipReferences()[global] = 1;
+  return 0;
+}
+
+ClipVector* tools_getGlobalFenceClipDescrP(void) {
+  ClipVector* global = globalClip();
+  if (global) ++clipReferences()[global];
+  return global;
+}
+
+int tools_freeFenceClip(ClipVector** slot) {
+  if (!slot || !*slot) return 32768;
+  auto& references = clipReferences();
+  auto shared = references.find(*slot);
+  // A reference to a global clip: the clip goes with its last reference.
+  if (shared != references.end() && --shared->second > 0) {
+    *slot = nullptr;
+    return 0;
+  }
+  if (shared != references.end()) references.erase(shared);
+  qvClip_free(*slot);
+  mdlClipVector_free(slot);
+  return 0;
+}
+
+int tools_freeGlobalFenceClip(void) {
+  ClipVector*& global = globalClip();
+  if (global) tools_freeFenceClip(&global);
+  global = nullptr;
+  return 0;
+}
+
+bool tools_isElemInsideClipArray(MSElementDescrCP element, ClipVector* const* clips, int count, bool overlapMode,
+                                 DgnModelRefP model) {
+  if (!element || !clips) return true;
+  for (int i = 0; i < count; ++i)
+    if (clips[i] && !qvClip_isElemInside(element, clips[i], overlapMode, nullptr, model)) return false;
+  return true;
+}
+
+bool tools_isElemInsideGlobalFenceClip(MSElementDescrCP element) {
+  ClipVector* global = globalClip();
+  if (!element || !global) return true;
+  return qvClip_isElemInside(element, global, mdlFence_getOverlap() != 0, nullptr, mdlModelRef_getActive());
+}
+
+MSElement* toolsFence_getFenceElm(void) {
+  static MSElement buffer{};
+  return &buffer;
 }
 
 bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
@@ -71,36 +165,43 @@ bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model) {
   if (scale) *scale = 0;
   if (multiScales) multiScales[0] = 0;
-  if (!list || !list[0] || !model) return 0;
+  if (!list || !model) return 0;
   return rt::guarded<int>(0, [&] {
-    std::vector<double> scales;
     int found = 0;
-    for (int i = 0, n = mdlRefFile_getCount(model); i < n; ++i) {
-      DgnModelRefP ref = mdlRefFile_getByIndex(model, i);
-      if (!ref || !isBorderRef(ref, list)) continue;
-      ++found;
-      double attachment = 0;
-      if (mdlRefFile_getDoubleParameters(&attachment, REFERENCE_SCALE, ref) != 0 || attachment <= 0) continue;
-      double s = 1 / attachment;
-      bool known = false;
-      for (double k : scales) known = known || std::fabs(k - s) < 1e-9 * s;
-      if (!known) scales.push_back(s);
-    }
-    if (scale && !scales.empty()) *scale = scales.front();
-    if (multiScales) {
-      std::u16string text;
-      for (double s : scales) {
-        WChar one[64];
-        qvTChar_snprintf(one, 63, u"%g", s);
-        if (!text.empty()) text += u",";
-        text += one;
+    std::u16string text;
+    ModelRefIteratorP walk = nullptr;
+    if (!list[0] || mdlModelRefIterator_create(&walk, model,
+                                               MODELREF_ITERATE_Root | MODELREF_ITERATE_References |
+                                                   MODELREF_ITERATE_NonDisplayed,
+                                               MODELREF_ITERATE_AllDepths) != 0)
+      return 0;
+    const int decimals = std::max(0, qvDgnFile_getUnitsAccuracy()) + 2;
+    for (DgnModelRefP ref = mdlModelRefIterator_getFirst(walk); ref; ref = mdlModelRefIterator_getNext(walk)) {
+      if (!isBorderRef(ref, list)) continue;
+      // An attachment drawn at 1:1 and attached n times larger gives n; the model itself 1.
+      double s = 0, attachment = 0;
+      if (mdlModelRef_isReference(ref)) {
+        if (mdlRefFile_getDoubleParameters(&attachment, REFERENCE_SCALE, ref) != 0 || attachment <= 0) continue;
+        s = 1 / attachment;
+      } else if (mdlModelRef_isActiveModel(ref)) {
+        s = 1;
+      } else {
+        continue;
       }
-      qvTChar_snprintf(multiScales, 255, u"%s", text.c_str());
+      ++found;
+      if (scale) *scale = s;
+      char one[64];
+      std::snprintf(one, sizeof one, "%.*f", decimals, s);
+      if (!text.empty()) text += u", ";
+      text += rt::fromUtf8(one);
     }
+    mdlModelRefIterator_free(&walk);
+    if (multiScales && found >= 2) qvTChar_snprintf(multiScales, 255, u"%s", text.c_str());
     return found;
   });
 }
 
+// The reference display text (toolsTexts) as file and model names.
 int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
   if (file) file[0] = 0;
   if (model) model[0] = 0;
@@ -129,33 +230,3 @@ int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP mode
 }
 
 }  // extern "C"
-
-// The drawing scale (least form until the drawing-scale tool is built): the stored scale and
-// multi-scale text, else the border-sheet references.
-extern "C" __attribute__((weak)) int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
-  auto& ds = gSettings.tools.ToolsDrawingScale;
-  double found = 0;
-  WChar multi[256] = {};
-  int source = 0;
-  if (dgnData_readDrawingScaleFromDGN(&found, model) != 0 || found <= 0) {
-    found = 0;
-    WChar borders[1024] = {};
-    if (qvConfig_getString(u"_QUORVEX_BORDERSHEETS", borders, 1023) == 0 &&
-        toolsDrawingScale_readBorderRef(&found, multi, borders, model) > 0 && found > 0)
-      source = 2;
-    else
-      return 0x8000;
-  } else {
-    dgnData_readMultiScaleFromDGN(multi, model);
-  }
-  ds.DrawingScaleSource = source;
-  const std::string text = rt::toUtf8(multi);
-  std::memset(ds.MultiScales, 0, sizeof ds.MultiScales);
-  std::strncpy(ds.MultiScales, text.c_str(), sizeof ds.MultiScales - 1);
-  if (scale) *scale = found;
-  if (multiScales) {
-    std::memset(multiScales, 0, 256);
-    std::strncpy(multiScales, text.c_str(), 255);
-  }
-  return 0;
-}

@@ -1,11 +1,26 @@
-// toolsDisplay: view display-set resets (see toolsDisplay.h).
+// toolsDisplay: view display-set resets, the zoom to elements and the show-by-selection display
+// (see toolsDisplay.h).
 #include "MicroStation/Tools/toolsDisplay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/tools.h"
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
+#include "host/events/HostTimers.h"
 #include "host/geom/mdlView.h"
+#include "host/output/MessageCenter.h"
+#include "host/ui/LocateHilite.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
+#include "qvTChar/qvTChar.h"
+#include "qvView/qvView.h"
 
 extern "C" int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
   if (view < 0 || view > 7) return qv::kError;
@@ -26,6 +41,163 @@ extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redr
     c.iHideMode = 0;
     toolsDisplay_resetViewDisplaySet(c.iWindow, freeSelection, redraw);
     if (!gSettings.conform.bSuppressDialogRefresh && gConformRefresh) gConformRefresh();
+    return 0;
+  });
+}
+
+extern "C" double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1 : 1.0; }
+
+extern "C" int tools_selectElm(ToolsElementRef const* element, bool add) {
+  if (!element) return 0;
+  if (add)
+    mdlSelect_addElement(element->filePos, element->model, true);
+  else
+    mdlSelect_removeElement(element->filePos, element->model, true);
+  return 0;
+}
+
+namespace {
+
+// The one show-by-selection display of the plug-in: the elements it blinks, the cycles left and
+// its host timer.
+struct ShowContext {
+  std::vector<UInt32> positions;
+  std::vector<DgnModelRefP> models;
+  int cyclesLeft = 0;
+  int timer = 0;
+};
+
+ShowContext& showContext() {
+  static ShowContext context;
+  return context;
+}
+
+bool& blinkOn() {
+  static bool on = false;
+  return on;
+}
+
+ElementRefP elementAt(UInt32 pos, DgnModelRefP model) {
+  DgnModelP m = model ? mdlModelRef_getDgnModel(model) : nullptr;
+  MSElement el{};
+  if (!m || mdlElement_read(&el, model, pos) != 0) return nullptr;
+  return dgnModel_findElemByFilePos(m, pos, 0);
+}
+
+void drawNormally(UInt32 pos, DgnModelRefP model) {
+  MSElementDescrP descr = nullptr;
+  if (mdlElmdscr_read(&descr, pos, model, false, nullptr) && descr) {
+    mdlElmdscr_display(descr, model, DRAW_MODE_Normal);
+    mdlElmdscr_freeAll(&descr);
+  }
+}
+
+void blinkTick(void* argument, int) { toolsDisplay_showBySelectionTimer(argument, showContext().timer); }
+
+}  // namespace
+
+extern "C" int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model) {
+  if (timerSlot && *timerSlot > 0) {
+    mdlSystem_cancelTimer(*timerSlot);
+    *timerSlot = 0;
+  }
+  if (filePos && model && elementAt(filePos, model)) drawNormally(filePos, model);
+  return 0;
+}
+
+extern "C" void toolsDisplay_showBySelectionTimer(void* context, int) {
+  auto* c = static_cast<ShowContext*>(context);
+  if (!c) return;
+  rt::guarded([&] {
+    bool last = c->cyclesLeft <= 0;
+    if (c->cyclesLeft > 0) last = --c->cyclesLeft == 0;
+    blinkOn() = !blinkOn();
+    if (!blinkOn()) mdlLocate_clearHilite(false);
+    for (size_t i = 0; i < c->positions.size(); ++i) {
+      ElementRefP ref = elementAt(c->positions[i], c->models[i]);
+      if (!ref) {
+        // Rewritten or gone: the display ends now.
+        last = true;
+        continue;
+      }
+      if (blinkOn()) mdlLocate_hilitePersistent(ref, c->models[i]);
+    }
+    if (!last) return 0;
+    mdlLocate_clearHilite(false);
+    for (size_t i = 0; i < c->positions.size(); ++i)
+      if (elementAt(c->positions[i], c->models[i])) {
+        drawNormally(c->positions[i], c->models[i]);
+        mdlSelect_addElement(c->positions[i], c->models[i], true);
+      }
+    toolsDisplay_cancelTimer(&c->timer, 0, nullptr);
+    c->positions.clear();
+    c->models.clear();
+    return 0;
+  });
+}
+
+extern "C" int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view,
+                                     int blinkCycles) {
+  return rt::guarded<int>(qv::kError, [&] {
+    ShowContext& c = showContext();
+    // A display already running ends first: its timer must not read the context being refilled.
+    toolsDisplay_cancelTimer(&c.timer, 0, nullptr);
+    c.positions.clear();
+    c.models.clear();
+    c.cyclesLeft = blinkCycles;
+    const int count = mdlSelect_numSelected();
+    for (int i = 0; i < count; ++i) {
+      UInt32 pos = 0;
+      DgnModelRefP model = nullptr;
+      if (mdlSelect_getElement(&pos, &model, i) != 0) {
+        c.positions.clear();
+        c.models.clear();
+        return qv::kError;
+      }
+      c.positions.push_back(pos);
+      c.models.push_back(model);
+    }
+    if (c.positions.empty()) return qv::kError;
+    mdlSelect_freeAll();
+    if (zoom)
+      toolsDisplay_zoomToElements(c.positions.data(), c.models.data(), static_cast<int>(c.positions.size()),
+                                  zoomPercent, minZoomThreshold, view);
+    blinkOn() = false;
+    mdlSystem_setTimerFunction(&c.timer, 20, &blinkTick, &c, true);
+    return 0;
+  });
+}
+
+extern "C" int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count,
+                                           double zoomPercent, double minZoomThreshold, int view) {
+  if (!positions || !models || count <= 0) return 0;
+  return rt::guarded<int>(0, [&] {
+    const double factor = toolsDisplay_getZoomFactor(zoomPercent);
+    DRange3d range{};
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      MSElement el{};
+      DRange3d r{};
+      if (mdlElement_read(&el, models[i], positions[i]) == 0 && mdlElement_getRange(&r, &el) == 0) {
+        if (!any) range = r;
+        range.low.x = std::min(range.low.x, r.low.x), range.low.y = std::min(range.low.y, r.low.y);
+        range.low.z = std::min(range.low.z, r.low.z), range.high.x = std::max(range.high.x, r.high.x);
+        range.high.y = std::max(range.high.y, r.high.y), range.high.z = std::max(range.high.z, r.high.z);
+        any = true;
+      }
+    }
+    if (!any) return 0;
+    qvView_windowArea(&range.low, &range.high, factor, minZoomThreshold, view);
+    const double dx = range.high.x - range.low.x, dy = range.high.y - range.low.y, dz = range.high.z - range.low.z;
+    const double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (diagonal == 0) {
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, toolsTexts::kMinimumZoom, toolsTexts::kZeroSize, OUTPUT_ALERT_None);
+    } else if (minZoomThreshold > diagonal) {
+      WChar detail[512];
+      qvTChar_snprintf(detail, 511, toolsTexts::kBelowThreshold, diagonal, minZoomThreshold);
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, toolsTexts::kMinimumZoom, detail, OUTPUT_ALERT_None);
+    }
+    mdlView_updateSingle(view);
     return 0;
   });
 }

@@ -7,7 +7,34 @@
 // is refreshed before).
 #pragma once
 
+#include "host/dgn/DgnTypes.h"
+
+// An element by file position and model.
+typedef struct ToolsElementRef {
+  UInt32 filePos;
+  DgnModelRefP model;
+} ToolsElementRef;
+
 extern "C" {
+
+// The zoom factor of a percentage: 100 / percent - 1 above 0, else 1.
+double toolsDisplay_getZoomFactor(double percent);
+// Windows the view (turned on) to the elements' range with the zoom factor of zoomPercent and the
+// minimum threshold, tells when the range is empty or below the threshold, and redraws; 0.
+int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count, double zoomPercent,
+                                double minZoomThreshold, int view);
+// Takes the elements of the selection set, frees the selection, zooms to them when asked and
+// blinks them on a repeating host timer (period 20) for blinkCycles cycles (0: one tick), then
+// selects them again. A display already running is cancelled first. 32768 when the selection
+// cannot be read or is empty (no timer).
+int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view, int blinkCycles);
+// The display's timer callback (the context is the plug-in's show-by-selection context).
+void toolsDisplay_showBySelectionTimer(void* context, int timerId);
+// Cancels the timer in the slot (above 0) and clears it; then draws the element at filePos in
+// model normally when it is given and found. 0.
+int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model);
+// Adds the element to the selection set, or removes it; 0 (also for null).
+int tools_selectElm(ToolsElementRef const* element, bool add);
 
 // Optionally frees the selection set, clears the view's display set and optionally redraws the
 // view (0-7). 0; 32768 for a view outside 0-7.

@@ -25,6 +25,7 @@ struct State {
   int view = 0;
   bool clip = false;
   bool overlap = false;
+  bool voidMode = false;
 };
 
 State& state() {
@@ -119,6 +120,10 @@ BoolInt mdlFence_getOverlap(void) { return state().overlap; }
 
 void mdlFence_setOverlap(BoolInt overlap) { state().overlap = overlap != 0; }
 
+BoolInt mdlFence_getVoid(void) { return state().voidMode; }
+
+void mdlFence_setVoid(BoolInt voidMode) { state().voidMode = voidMode != 0; }
+
 void mdlFence_clear(BoolInt) {
   bool was = state().defined;
   dropShape();
@@ -159,6 +164,7 @@ void uiHost_resetFence(void) {
   state().view = 0;
   state().clip = false;
   state().overlap = false;
+  state().voidMode = false;
 }
 
 }  // extern "C"

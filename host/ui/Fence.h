@@ -32,6 +32,10 @@ void mdlFence_setClip(BoolInt clip);
 // The overlap flag of the fence mode: elements that cross the fence boundary are taken too.
 BoolInt mdlFence_getOverlap(void);
 void mdlFence_setOverlap(BoolInt overlap);
+// The void flag of the fence mode (kept beside the overlap flag): tools take what lies outside
+// the fence instead of inside.
+BoolInt mdlFence_getVoid(void);
+void mdlFence_setVoid(BoolInt voidMode);
 void mdlFence_clear(BoolInt redraw);
 
 // The fence as a clip vector: a copy of its polygon.
@@ -41,7 +45,7 @@ int mdlClipVector_getPoints(ClipVector const* clip, DPoint3d const** points, int
 int mdlClipVector_classifyPoint(ClipVector const* clip, DPoint3d const* point, double tolerance);
 void mdlClipVector_free(ClipVectorP* clip);
 
-// Tests: no fence, view 0, clip and overlap off.
+// Tests: no fence, view 0, clip, overlap and void off.
 void uiHost_resetFence(void);
 
 }  // extern "C"

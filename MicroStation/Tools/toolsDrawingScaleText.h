@@ -1,0 +1,54 @@
+// toolsDrawingScaleText: the text helpers the drawing-scale modules share: fixed-size settings
+// texts, trimmed members of ',' lists and the allowed-values list without its brackets.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+
+namespace toolsDrawingScaleText {
+
+// The name of a scale definitions line that takes the host's own name for its factor.
+inline constexpr char kSystemName[] = "_[SYSTEM]_";
+
+template <size_t N>
+void set(char (&field)[N], std::string const& text) {
+  std::memset(field, 0, N);
+  std::strncpy(field, text.c_str(), N - 1);
+}
+
+inline std::string trimmed(std::string const& text) {
+  const char* blanks = " \t\r\n";
+  size_t a = text.find_first_not_of(blanks);
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(blanks) - a + 1);
+}
+
+// The members of a ',' list, blanks trimmed, empty members left out.
+inline std::vector<std::string> members(const char* list) {
+  std::vector<std::string> out;
+  if (!list) return out;
+  std::string text = list;
+  for (size_t start = 0; start <= text.size();) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string m = trimmed(text.substr(start, comma - start));
+    if (!m.empty()) out.push_back(m);
+    start = comma + 1;
+  }
+  return out;
+}
+
+// The allowed-values list without its brackets ("[1, 2]" allows free entry and lists 1 and 2).
+inline std::string allowedValues() {
+  std::string text = trimmed(gSettings.config.cDrawingscaleValuesP ? gSettings.config.cDrawingscaleValuesP : "");
+  if (!text.empty() && text.front() == '[') {
+    text.erase(0, 1);
+    if (!text.empty() && text.back() == ']') text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace toolsDrawingScaleText

@@ -1,0 +1,143 @@
+// toolsFilter: the string filter's history, its type buttons and the picker's selection (see
+// toolsFilter.h).
+#include "MicroStation/Tools/toolsFilter.h"
+
+#include <string>
+
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/featureTable.h"
+#include "platform/rt_guard.h"
+#include "qvFile/qvTextFile.h"
+#include "qvListObject/qvListModel.h"
+#include "qvTChar/qvTChar.h"
+
+namespace {
+
+ToolsCacheFolder& cacheFolder() {
+  static ToolsCacheFolder folder = nullptr;
+  return folder;
+}
+
+// The row's text as shown (the imported rows carry their display text only).
+std::u16string cellText(ListModelP model, int row) {
+  ListCellP cell = mdlListModel_getCellAtIndexes(model, row, 0);
+  WCharCP text = nullptr;
+  if (mdlListCell_getDisplayText(cell, &text) == 0 && text && text[0]) return text;
+  text = nullptr;
+  if (mdlListCell_getStringValue(cell, &text) != 0 || !text) return u"";
+  return text;
+}
+
+void addRow(ListModelP model, WCharCP text, bool marked) {
+  ListRowP row = mdlListRow_create(model);
+  if (!row) return;
+  ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+  mdlListCell_setStringValue(cell, text, false);
+  mdlListCell_setDisplayText(cell, text);
+  if (marked) {
+    mdlListCell_setFontIndex(cell, TOOLSFILTER_HistoryFont);
+    mdlListCell_setIcon(cell, TOOLSFILTER_HistoryIcon, 0, nullptr);
+  }
+  mdlListModel_addRow(model, row);
+}
+
+}  // namespace
+
+extern "C" {
+
+void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
+
+WCharCP toolsFilter_getKind(int dialogId) {
+  using namespace toolsFilterTexts;
+  if (dialogId == TOOLSFILTER_EditorDialogId) return kKindEditor;
+  if (dialogId == TOOLSFILTER_ConformDialogId) return kKindConform;
+  if (dialogId == TOOLSFILTER_PickerDialogId) return kKindPicker;
+  if (dialogId >= TOOLSFILTER_DraftFirstDialogId && dialogId <= TOOLSFILTER_DraftLastDialogId) return kKindDraft;
+  return kKindUnknown;
+}
+
+int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
+  if (!path || dialogId <= 0 || !cacheFolder()) return 32768;
+  path[0] = 0;
+  const std::u16string name = std::u16string(toolsFilter_getKind(dialogId)) + toolsFilterTexts::kHistorySuffix;
+  cacheFolder()(path, name.c_str(), toolsFilterTexts::kHistoryExtension);
+  return path[0] ? 0 : 32768;
+}
+
+int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
+  if (!path || !db) return 32768;
+  return toolsFilter_getHistoryPathById(path, mdlDialog_getId(db));
+}
+
+ListModelP toolsFilter_loadHistory(WCharCP path) {
+  ListModelP model = mdlListModel_create(1);
+  if (!model) return nullptr;
+  rt::guarded([&] {
+    QVTextFile file{};
+    if (path && path[0] && qvTextFile_open(&file, path, QVTEXTFILE_MODE_Read) == 0) {
+      qvListModel_importFromTextFile(&file, model, 1, nullptr, nullptr, nullptr, u"\"", false, true);
+      qvTextFile_close(&file);
+    }
+    return 0;
+  });
+  addRow(model, toolsFilterTexts::kSeparatorRow, false);
+  addRow(model, toolsFilterTexts::kClearHistory, true);
+  return model;
+}
+
+int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
+  if (!history || !path || !path[0]) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    for (int row = mdlListModel_getRowCount(history) - 1; row >= 0; --row) {
+      const std::u16string text = cellText(history, row);
+      if (text == toolsFilterTexts::kClearHistory || text == toolsFilterTexts::kSeparatorRow || text.empty())
+        mdlListModel_removeRowAtIndex(history, row, true);
+    }
+    qvListModel_deleteRowsByPrefix(history, 0);
+    QVTextFile file{};
+    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return 32768;
+    int status = qvListModel_exportToTextFileExt(&file, history, nullptr, nullptr, nullptr, u"\"");
+    qvTextFile_close(&file);
+    return status == 0 ? 0 : 32768;
+  });
+}
+
+int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
+  if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return 32768;
+  const std::u16string chosen = cellText(history, row);
+  text[0] = 0;
+  if (chosen == toolsFilterTexts::kClearHistory) {
+    while (mdlListModel_getRowCount(history) > 2) mdlListModel_removeRowAtIndex(history, 0, true);
+    return 0;
+  }
+  qvTChar_snprintf(text, size, u"%s", chosen.c_str());
+  return 0;
+}
+
+int toolsFilter_applyTypeButton(int mask, int buttonId) {
+  switch (buttonId) {
+    case TOOLSFILTER_ButtonAll:
+      return TOOLSFILTER_AllTypes;
+    case TOOLSFILTER_ButtonNone:
+      return 0;
+    case TOOLSFILTER_ButtonInvert:
+      return mask ^ TOOLSFILTER_AllTypes;
+    default:
+      return mask;
+  }
+}
+
+WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures) {
+  using namespace toolsFilterTexts;
+  if (onlyOne) return allowFeatures ? kSelectFeature : kSelectGroup;
+  return allowFeatures ? kSelectFeatures : kSelectGroups;
+}
+
+QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree) {
+  if (!tree) return nullptr;
+  QVLIB_SYMBOLOGYFEATURE* found = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected);
+  if (found && record) featureDefine_dialogFromFeature(record, found);
+  return found;
+}
+
+}  // extern "C"

@@ -1,0 +1,77 @@
+// toolsFilter: the string filter's history and type mask, and the picker's selected features.
+//
+// Each dialog kind keeps the texts its string filter used in "<kind>_StringFilterHistory.txt" in
+// the login's dictionary cache folder, which the dictionary files hand over
+// (toolsFilter_setCacheFolder; without it no history path is known). A history list is one
+// column: the texts, then the rows "-" and "Clear History".
+#pragma once
+
+#include "MicroStation/Features/feature.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/listmodel/ListModel.h"
+#include "host/text/HostTypes.h"
+
+namespace toolsFilterTexts {
+inline constexpr char16_t kSeparatorRow[] = u"-";
+inline constexpr char16_t kClearHistory[] = u"Clear History";
+inline constexpr char16_t kHistorySuffix[] = u"_StringFilterHistory";
+inline constexpr char16_t kHistoryExtension[] = u"txt";
+// Dialog kinds by dialog.
+inline constexpr char16_t kKindEditor[] = u"FTE";
+inline constexpr char16_t kKindConform[] = u"Conform";
+inline constexpr char16_t kKindPicker[] = u"SelectFeature";
+inline constexpr char16_t kKindDraft[] = u"Draft";
+inline constexpr char16_t kKindUnknown[] = u"Unknown";
+// Picker titles without one given.
+inline constexpr char16_t kSelectFeature[] = u"Select a Feature";
+inline constexpr char16_t kSelectGroup[] = u"Select a Group";
+inline constexpr char16_t kSelectFeatures[] = u"Select Features";
+inline constexpr char16_t kSelectGroups[] = u"Select Groups";
+}  // namespace toolsFilterTexts
+
+enum {
+  TOOLSFILTER_AllTypes = 2015,   // every feature type but 5
+  TOOLSFILTER_ButtonAll = 34640,
+  TOOLSFILTER_ButtonNone = 34641,
+  TOOLSFILTER_ButtonInvert = 34642,
+  TOOLSFILTER_HistoryFont = 10,
+  TOOLSFILTER_HistoryIcon = 38813,
+  TOOLSFILTER_EditorDialogId = 1,
+  TOOLSFILTER_ConformDialogId = 30,
+  TOOLSFILTER_PickerDialogId = 64,
+  TOOLSFILTER_DraftFirstDialogId = 400,
+  TOOLSFILTER_DraftLastDialogId = 429,
+};
+
+extern "C" {
+
+// The cache file path of a name and extension for the login (the dictionary files' function).
+typedef int (*ToolsCacheFolder)(WCharP path, WCharCP name, WCharCP extension);
+void toolsFilter_setCacheFolder(ToolsCacheFolder folder);
+
+// The dialog kind of a dialog id.
+WCharCP toolsFilter_getKind(int dialogId);
+// The history file of the dialog's kind (1024 characters); 32768 for null arguments, a dialog
+// without a positive id, or no cache folder.
+int toolsFilter_getHistoryPath(WCharP path, MSDialogP db);
+int toolsFilter_getHistoryPathById(WCharP path, int dialogId);
+// A new history list: the file's lines (none when it cannot be read), then "-" and "Clear
+// History" (font 10, icon 38813).
+ListModelP toolsFilter_loadHistory(WCharCP path);
+// Writes the history without its last two rows and without texts that begin a longer one (a
+// file that cannot be written is left as it is); the list's rows are dropped as written. 0, or
+// 32768.
+int toolsFilter_saveHistory(ListModelP history, WCharCP path);
+// Reads history row into text (size characters): "Clear History" keeps only the last two rows
+// and empties text. 0; 32768 for null arguments or a row outside the list.
+int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size);
+// The working type mask after a type button: all 2015, none 0, invert flips the bits of 2015.
+int toolsFilter_applyTypeButton(int mask, int buttonId);
+
+// The picker's title for the call when none is given.
+WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures);
+// The first feature of the tree (depth first) carrying the selected flag; *record (may be null)
+// filled from it. Null when none or for a null tree (record untouched).
+QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree);
+
+}  // extern "C"

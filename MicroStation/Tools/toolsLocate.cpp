@@ -1,0 +1,112 @@
+// toolsLocate: the locate function, the element search and the accept step (see toolsLocate.h).
+#include "MicroStation/Tools/toolsLocate.h"
+
+#include <vector>
+
+#include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureTable.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlSelect.h"
+#include "host/file/mdlSystemTicks.h"
+#include "host/input/CommandState.h"
+#include "host/input/ModifyCommand.h"
+#include "host/system/SystemServices.h"
+#include "host/ui/CompletionBar.h"
+#include "platform/rt_guard.h"
+#include "qvElm/qvElm.h"
+
+namespace {
+
+struct LocateState {
+  ToolsLocateFunc function = nullptr;
+  bool orphanCellsAllowed = true;
+  bool nonSelectableAllowed = true;
+  bool cellsOnly = false;
+};
+
+LocateState& state() {
+  static LocateState s;
+  return s;
+}
+
+constexpr int kCellSearch[TOOLSLOCATE_CellSearchCount] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37};
+
+}  // namespace
+
+extern "C" {
+
+void toolsLocate_setLocateFuncP(ToolsLocateFunc function) { state().function = function; }
+
+ToolsLocateFunc toolsLocate_getLocateFuncP(void) { return state().function; }
+
+int const* toolsLocate_getCellSearchList(void) { return kCellSearch; }
+
+void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orphanCellsAllowed,
+                               bool nonSelectableAllowed) {
+  std::vector<int> types;
+  for (int word = 0; typeMask && word < wordCount; ++word)
+    for (int bit = 0; bit < 16; ++bit)
+      if (typeMask[word] & (1u << bit)) types.push_back(word * 16 + bit);
+  mdlLocate_setElemSearchMask(static_cast<int>(types.size()), types.data());
+  state().orphanCellsAllowed = orphanCellsAllowed;
+  state().nonSelectableAllowed = nonSelectableAllowed;
+  state().cellsOnly = false;
+}
+
+void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCells, bool noFilter) {
+  std::vector<int> types;
+  for (int type : kCellSearch)
+    if ((type != 2 || allowCells) && (type != 35 || allowSharedCells)) types.push_back(type);
+  mdlLocate_setElemSearchMask(static_cast<int>(types.size()), types.data());
+  state().cellsOnly = !noFilter;
+  state().orphanCellsAllowed = state().nonSelectableAllowed = true;
+}
+
+bool toolsLocate_filterElement(MSElementCP element) {
+  if (!element) return true;
+  const LocateState& s = state();
+  const bool orphan = qvElm_isOrphanCell(element);
+  if (s.cellsOnly) {
+    const int type = mdlElement_getType(element);
+    return (type == 2 || type == 35) && !orphan;
+  }
+  return (s.orphanCellsAllowed || !orphan) && (s.nonSelectableAllowed || comSymb_elmIsSelectable(element));
+}
+
+void toolsLocate_acceptElement(void) {
+  rt::guarded([&] {
+    ToolsLocateFunc function = state().function;
+    QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
+    if (!mdlSelectionSet_isActive()) {
+      DgnModelRefP model = nullptr;
+      UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
+      if (function && pos) function(tree, pos, model, 1);
+      return 0;
+    }
+    std::vector<UInt32> positions;
+    std::vector<DgnModelRefP> models;
+    for (int i = 0, n = mdlSelect_numSelected(); i < n; ++i) {
+      UInt32 pos = 0;
+      DgnModelRefP model = nullptr;
+      if (mdlSelect_getElement(&pos, &model, i) == 0) positions.push_back(pos), models.push_back(model);
+    }
+    const int count = static_cast<int>(positions.size());
+    CompletionBarP bar = count > TOOLSLOCATE_QuietSelectionMax
+                             ? mdlDialog_completionBarOpen(toolsLocateTexts::kProcessingSelection)
+                             : nullptr;
+    int shown = 0;
+    for (int i = 0; i < count; ++i) {
+      if (function && function(tree, positions[i], models[i], 0)) break;
+      mdlSystem_pumpMessages();
+      if (mainUtility_handleUserAbort(toolsLocateTexts::kAbortSelection, true)) break;
+      const int percent = 100 * (i + 1) / count;
+      if (bar && percent > shown) mdlDialog_completionBarUpdate(bar, nullptr, shown = percent);
+    }
+    if (bar) mdlDialog_completionBarClose(bar);
+    mdlState_startDefaultCommand();
+    return 0;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,130 @@
+// toolsSmall: the feature-edit gate, the regular-expression tester, the other add-on's display
+// mode and the crash report (see toolsSmall.h).
+#include "MicroStation/Tools/toolsSmall.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "base/nlMAPI.h"
+#include "base/nlRegex.h"
+#include "base/nlWinAPI.h"
+#include "host/app/AppLoader.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "host/system/ValueDescr.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvConfig/qvConfigFile.h"
+#include "qvDialog/qvDialog.h"
+#include "qvFile/qvFile.h"
+#include "qvString/qvStringMatch.h"
+
+namespace {
+
+ToolsFeatureEditLocked& featureEditLocked() {
+  static ToolsFeatureEditLocked query = nullptr;
+  return query;
+}
+
+std::u16string itemText(MSDialogP db, int id) {
+  int index = mdlDialog_itemIndexGet(db, RTYPE_MultilineText, id, 0);
+  if (index < 0) return u"";
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, db, index) != 0) return u"";
+  std::u16string text = value.formatType == VALUEFORMAT_WideString && value.value.wideString ? value.value.wideString : u"";
+  mdlValueDescr_freeStringValue(&value);
+  return text;
+}
+
+std::string hostVariable(WCharCP name) {
+  WChar value[256] = u"";
+  qvConfig_getString(name, value, 255);
+  return rt::toUtf8(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+void tools_setFeatureEditLocked(ToolsFeatureEditLocked query) { featureEditLocked() = query; }
+
+bool tools_allowFeatureEdit(void) {
+  if (!(gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables)) return false;
+  return !(featureEditLocked() && featureEditLocked()());
+}
+
+int tools_matchRegexText(WCharCP pattern, WCharCP text, int level, char* result) {
+  if (!pattern || !text || !result) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    bool matched = false;
+    std::string outcome;
+    if (level < QVSTRING_WILDCARD_PerlRegEx) {
+      qvStringMatch_withWildcards(&matched, pattern, text, static_cast<QVSTRING_WILDCARD_Level>(level < 0 ? 0 : level),
+                                  true);
+      outcome = matched ? toolsSmallTexts::kPass : toolsSmallTexts::kFail;
+    } else {
+      char error[NLREGEX_ERRORTEXT_SIZE] = "";
+      nlRegex_Compiled* regex = nlRegex_create(rt::toUtf8(pattern).c_str(), 0, 0, error);
+      if (regex) {
+        matched = nlRegex_matchString(regex, rt::toUtf8(text).c_str()) > 0;
+        nlRegex_destroy(regex);
+      }
+      outcome = matched ? toolsSmallTexts::kPass : error[0] ? error : toolsSmallTexts::kFail;
+    }
+    std::snprintf(result, 256, "%s", outcome.c_str());
+    return 0;
+  });
+}
+
+int tools_matchRegex(MSDialogP db) {
+  if (!db) db = mdlDialog_find(DIALOGID_ToolSettings, nullptr);
+  if (!db) return 32768;
+  auto& r = gSettings.tools.Regex;
+  const std::u16string pattern = itemText(db, TOOLSSMALL_RegexPatternId), text = itemText(db, TOOLSSMALL_RegexTextId);
+  tools_matchRegexText(pattern.c_str(), text.c_str(), r.WildcardMode, r.Result);
+  mdlDialog_itemsSynch(db);
+  return 0;
+}
+
+int toolsDisplay_checkForMarrowtype(bool switchOff) {
+  if (!mdlSystem_findMdlDesc(toolsSmallTexts::kMarrowtypeTask)) return 0;
+  bool on = false;
+  if (qvConfig_getBoolean(toolsSmallTexts::kMarrowtypeVariable, &on) != 0) return 32768;
+  if (!on) return 0;
+  if (!switchOff) return 32768;
+  mdlInput_sendKeyin(toolsSmallTexts::kWysiwygOff, 0, INPUTQ_END, nullptr);
+  mdlOutput_messageCenter(OUTPUT_MESSAGE_Info, toolsSmallTexts::kMarrowtypeOff, nullptr, OUTPUT_ALERT_None);
+  return 0;
+}
+
+int tools_generateCrashReportEmail(WCharCP reason) {
+  return rt::guarded<int>(32768, [&] {
+    WChar dump[1024] = u"";
+    if (qvFile_getTemporaryFilename(dump, nullptr, u"cfg") != 0) return 32768;
+    qvConfig_outputSubset(dump, u"^_?QUORVEX_", nullptr, QVSTRING_WILDCARD_PerlRegEx, false, true, true);
+    char16_t computer[256] = u"";
+    nlWinAPI_getComputerNameW(computer);
+    char body[2048];
+    int n = std::snprintf(body, sizeof body, "Computer=%s\r\n", rt::toUtf8(computer).c_str());
+    n += std::snprintf(body + n, sizeof body - n, "CAD Platform=%s\r\nPlatform Version=%s\r\nOperating System=%s\r\n",
+                       hostVariable(u"_ENGINENAME").c_str(), hostVariable(u"_USTN_PRODUCT_FULLMARKETINGNAME").c_str(),
+                       hostVariable(u"OS").c_str());
+    if (reason && reason[0] && n < static_cast<int>(sizeof body))
+      std::snprintf(body + n, sizeof body - n, "Reason=%s\r\n", rt::toUtf8(reason).c_str());
+    const std::u16string shown = std::u16string(toolsSmallTexts::kCrashReportIntro) + rt::fromUtf8(body);
+    qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, shown.c_str(), MessageBoxIconType_Information);
+    return nlMAPI_sendFileToMailRecipient(nullptr, rt::toUtf8(dump).c_str(), toolsSmallTexts::kCrashReportSubject,
+                                          body) == 0
+               ? 0
+               : 32768;
+  });
+}
+
+}  // extern "C"
