@@ -14,6 +14,8 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlLineStyle.h"
+#include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/pattern/mdlPattern.h"
 #include "host/textelm/TextElm.h"
@@ -138,7 +140,7 @@ void dimensionFont(std::vector<uint8_t>& b, MSElementCP el, QVLIB_CHECKSUMOPTION
 }
 
 bool hasDependencyData(MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o) {
-  if (!has(o, QVCHECKSUM_biClearModTimeOnAllDepLinks)) return false;   // the host keeps no dependency linkages
+  if (!has(o, QVCHECKSUM_biClearModTimeOnAllDepLinks)) return mdlLinkage_hasDependency(el);
   UInt16 ids[QVLIB_CHECKSUM_MAX_ATTRIBUTE_IDS];
   int n = std::clamp(o->attributeIdCount, 0, int(QVLIB_CHECKSUM_MAX_ATTRIBUTE_IDS));
   for (int i = 0; i < n; i++) ids[i] = UInt16(o->attributeIds[i]);
@@ -196,16 +198,22 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
     if (!has(o, QVCHECKSUM_biMatchLevel)) wr<UInt32>(b, 12, 0);
     if (!has(o, QVCHECKSUM_biMatchLocked)) wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_LOCKED));
     bool graphic = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) != 0;
-    if (graphic && has(o, QVCHECKSUM_biClearSymbology)) {
+    if (has(o, QVCHECKSUM_biClearSymbology)) {
       wr<UInt32>(b, 52, 0);
       wr<UInt32>(b, 48, 0);
       wr<Int32>(b, 44, 0);
     }
-    if (graphic && has(o, QVCHECKSUM_biClearCustomLineStyle)) {
+    if (has(o, QVCHECKSUM_biClearCustomLineStyle)) {
       Int32 style = rd<Int32>(b, 44);
       if ((style < 0 || style > 7) && style != MSELM_STYLE_BYLEVEL && style != MSELM_STYLE_BYCELL) {
         wr<Int32>(b, 44, -1);
-        // The host names no style -1, so the name option adds nothing here.
+        // The name the host gives the style as altered (it names no style -1, so today nothing).
+        WChar name[64] = {};
+        if (!has(o, QVCHECKSUM_biClearCustomLineStyleName) &&
+            mdlLineStyle_nameFromNumber(name, 64, rd<Int32>(b, 44), model) == 0 && name[0]) {
+          for (WChar* c = name; *c; ++c) *c = rt_towlower(*c);
+          extra += name;
+        }
       }
     }
     size_t count = std::min(size, size_t(qvElm_getMemorySize(el, is3d)));
@@ -542,8 +550,11 @@ int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, u
 bool qvMath_openHashLog(WCharCP name, rt_FILE** file) {
   return rt::guarded(false, [&]() -> bool {
     if (!file || *file) return false;
-    char16_t path[1024];
-    rt_snwprintf(path, 1024, u"C:\\temp\\%s_%s.log", name ? name : u"", qvMisc_getMSFormatString(false));
+    // A diagnostic of the log folder, kept only at debug level 2 or more.
+    if (comLog_getThreshold() < 2) return false;
+    char16_t base[512], path[512];
+    rt_snwprintf(base, 512, u"%s_%s.log", name ? name : u"", qvMisc_getMSFormatString(false));
+    if (comLog_buildNamedLogPath(path, base) != 0) return false;
     *file = rt_wfopen(path, u"a");
     if (!*file) return false;
     qvMath_printToHashLog(*file, u"\n*********** Open Hashlog at %s ************\n", qvMisc_getAsciiTime());

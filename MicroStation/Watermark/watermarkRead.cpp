@@ -3,6 +3,8 @@
 #include "MicroStation/Watermark/watermarkRead.h"
 
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkUserData.h"
 
 extern "C" {
 
@@ -21,13 +23,10 @@ int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) 
 void watermarkRead_freeArray(WatermarkInfo** records, int count) {
   if (!records) return;
   for (int i = 0; i < count; ++i) {
+    watermarkUserData_free(records[i]);
     delete records[i];
     records[i] = nullptr;
   }
-}
-
-bool watermarkInfo_isSetValid(WatermarkInfo const* record) {
-  return record && record->state == WATERMARK_STATE_VALID;
 }
 
 }  // extern "C"
