@@ -172,7 +172,11 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
     if (!el || !options || !checksum) return;
     QVLIB_CHECKSUMOPTIONS const* o = options;
     size_t size = size_t(el->ehdr.sizeWords) * 2;
-    std::vector<uint8_t> b(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
+    // The private copy, in a buffer kept between calls: the checksum runs on the host's one
+    // application thread and does not re-enter itself.
+    static std::vector<uint8_t> copy;
+    std::vector<uint8_t>& b = copy;
+    b.assign(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
     bool is3d = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) && (rd<UInt16>(b, 40) & MSELM_PROP_3D);
     std::u16string extra;
     bool highColourCleared = false;
