@@ -327,13 +327,19 @@ TEST_F(ComConfig, ScanPeriodVariables) {
   EXPECT_FALSE(p.bActiveDate2);
 }
 
+WatermarkInfo mark(uint32_t placed, uint32_t invalidated, int16_t state, uint16_t flags) {
+  WatermarkInfo w{};
+  w.timePlaced = placed, w.timeInvalidated = invalidated, w.state = state, w.checkFlags = flags;
+  return w;
+}
+
 // The watermark a mode takes its reference time from.
 TEST(ComConfigScanPeriod, WatermarkModesChooseTheirReference) {
-  WatermarkInfo certA{.timePlaced = 100, .timeInvalidated = 0, .state = WATERMARK_STATE_VALID, .checkFlags = 0};
-  WatermarkInfo certB{.timePlaced = 300, .timeInvalidated = 500, .state = WATERMARK_STATE_INVALIDATED, .checkFlags = 0};
-  WatermarkInfo certC{.timePlaced = 200, .timeInvalidated = 400, .state = WATERMARK_STATE_INVALIDATED, .checkFlags = 0};
-  WatermarkInfo sigA{.timePlaced = 50, .timeInvalidated = 0, .state = WATERMARK_STATE_VALID, .checkFlags = WATERMARK_CHECK_SIGNATURE};
-  WatermarkInfo sigB{.timePlaced = 60, .timeInvalidated = 70, .state = WATERMARK_STATE_INVALIDATED, .checkFlags = WATERMARK_CHECK_SIGNATURE | 1};
+  WatermarkInfo certA = mark(100, 0, WATERMARK_STATE_VALID, 0);
+  WatermarkInfo certB = mark(300, 500, WATERMARK_STATE_INVALIDATED, 0);
+  WatermarkInfo certC = mark(200, 400, WATERMARK_STATE_INVALIDATED, 0);
+  WatermarkInfo sigA = mark(50, 0, WATERMARK_STATE_VALID, WATERMARK_CHECK_SIGNATURE);
+  WatermarkInfo sigB = mark(60, 70, WATERMARK_STATE_INVALIDATED, WATERMARK_CHECK_SIGNATURE | 1);
   WatermarkInfo* marks[] = {&certA, &certB, &certC, &sigA, &sigB};
   struct Case {
     int mode;
