@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "errorMsg/errorMsg.h"
@@ -184,6 +185,10 @@ TEST(WatermarkRecords, EveryRecordReadsBackIntoAnEqualInfoWithoutTamperMark) {
   EXPECT_EQ(markerStatus, 32768) << "no marker record";
   EXPECT_EQ(std::u16string(read.cellName), u"WMARK");
   EXPECT_EQ(read.filePos, w.pos);
+  bool isMarker = true;
+  EXPECT_TRUE(watermarkRead_isMarkerOrWatermark(w.pos, w.m.Ref(), &isMarker));
+  EXPECT_FALSE(isMarker);
+  EXPECT_FALSE(watermarkRead_isMarkerOrWatermark(w.m.CellOfThree(u"PLAIN"), w.m.Ref(), &isMarker));
   watermarkUserData_free(&read);
   EXPECT_EQ(read.digest, nullptr);
   watermarkUserData_free(&placed);
@@ -215,6 +220,9 @@ TEST(WatermarkRecords, MarkerRecordReadsIntoTheMarkerEntry) {
   EXPECT_EQ(marker.record.flags, 9);
   EXPECT_EQ(std::u16string(marker.cellName), u"MARKER");
   EXPECT_EQ(marker.filePos, w.pos);
+  bool isMarker = false;
+  EXPECT_TRUE(watermarkRead_isMarkerOrWatermark(w.pos, w.m.Ref(), &isMarker));
+  EXPECT_TRUE(isMarker);
   auto const* h = reinterpret_cast<LinkageHeader const*>(rec.data());
   MarkerCellRecord direct{};
   EXPECT_EQ(watermarkUserData_readMarker(&direct, h), 0);
