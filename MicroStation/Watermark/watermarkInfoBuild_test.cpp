@@ -265,6 +265,21 @@ TEST(WatermarkInfoTexts, DescriptionLinesFollowTheSwitches) {
   EXPECT_NE(d.find(u"\nThis watermark was placed with MicroStation V8i or earlier.\n"), std::u16string::npos);
 }
 
+// The stored scan period is described with the Conform tool's words (handed over by it).
+TEST(WatermarkInfoTexts, DescriptionNamesTheStoredScanPeriod) {
+  WatermarkInfo info{};
+  info.state = WATERMARK_STATE_VALID;
+  info.scanPeriod[WATERMARK_PERIOD_ENABLED] = 1;
+  info.scanPeriodStart = 1600000000u;
+  info.scanPeriodEnd = 1700000000u;
+  std::u16string d = describe(info, nullptr).description;
+  size_t at = d.find(u"This watermark only certifies conformance of elements ");
+  ASSERT_NE(at, std::u16string::npos);
+  std::u16string line = d.substr(at, d.find(u'\n', at) - at);
+  EXPECT_GT(line.size(), std::u16string(u"This watermark only certifies conformance of elements .").size())
+      << std::string(line.begin(), line.end());
+}
+
 TEST(WatermarkInfoTexts, DialogFieldsAreEightBitWindows1252) {
   WatermarkInfo info{};
   info.state = WATERMARK_STATE_VALID;
