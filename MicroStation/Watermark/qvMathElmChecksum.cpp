@@ -118,6 +118,27 @@ void hashBytes(uint32_t* checksum, int method, void const* bytes, size_t n) {
     qvMath_calcSHA1(checksum, bytes, n, false);
 }
 
+// The log lines before and after hashing: a CRC as one word, a SHA-1 as its five words (full
+// path in decimal, coordinate-clearing path in hexadecimal).
+void logInitial(rt_FILE* log, int method, uint32_t const* c, WCharCP id, bool fullPath) {
+  if (method == 1 && fullPath)
+    qvMath_printToHashLog(log, u"Initial checksum %05ul %05ul %05ul %05ul %05ul. ", c[0], c[1], c[2], c[3], c[4]);
+  else if (method == 1)
+    qvMath_printToHashLog(log, u"Initial checksum %04x %04x %04x %04x %04x. ", c[0], c[1], c[2], c[3], c[4]);
+  else
+    qvMath_printToHashLog(log, u"Element ID: %s, Initial checksum %08X. ", id, c[0]);
+}
+void logFinal(rt_FILE* log, int method, uint32_t const* c, size_t count, bool fullPath) {
+  if (method == 1 && fullPath)
+    qvMath_printToHashLog(log, u"Final checksum %05ul %05ul %05ul %05ul %05ul, Mem dump: (%d)\n", c[0], c[1], c[2], c[3],
+                          c[4], int(count));
+  else if (method == 1)
+    qvMath_printToHashLog(log, u"Final checksum %04x %04x %04x %04x %04x, Mem dump: (%d)\n", c[0], c[1], c[2], c[3], c[4],
+                          int(count));
+  else
+    qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", c[0], int(count));
+}
+
 // Font handling of the full path for the u32 font at offset at.
 void fontHandling(std::vector<uint8_t>& b, size_t at, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
                   std::u16string& extra) {
@@ -274,11 +295,18 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
         qvMath_printToHashLog(log, u"Type %d, ID: %s\n", type, idBuf);
       }
       count = std::min(count, b.size());
+      if (log) logInitial(log, method, checksum, idBuf, true);
       hashBytes(checksum, method, b.data(), count);
       if (log) {
-        qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", *checksum, int(count));
-        logWords(log, b, count);
-        qvMath_printToHashLog(log, u"\n\n");
+        logFinal(log, method, checksum, count, true);
+        std::u16string words;
+        for (size_t w = 0; w < count / 2; w++) {
+          UInt16 v = rd<UInt16>(b, w * 2);
+          char16_t hex[8];
+          rt_snwprintf(hex, 8, u"%04X ", unsigned(v));
+          words += v ? hex : u"* ";
+        }
+        qvMath_printToHashLog(log, u"%s\n\n", words.c_str());
       }
       return;
     }
@@ -376,6 +404,11 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
         }
         if (rd<UInt16>(b, 40) & MSELM_PROP_INVISIBLE) {
           count = 0;
+          if (!is3d && log) {
+            int chars = std::min<int>(rd<UInt16>(b, 110), int(b.size()) - int(dataAt));
+            qvMath_printToHashLog(log, u"EDF string (%d) = '%s'\n", chars,
+                                  std::u16string(b.begin() + dataAt, b.begin() + dataAt + std::max(chars, 0)).c_str());
+          }
           if (!is3d && log) qvMath_printToHashLog(log, u"font: %d, just: %d, numchars: %d, edflds: %d'\n",
                                                    int(rd<UInt32>(b, 104)), int(rd<UInt16>(b, 108)),
                                                    int(rd<UInt16>(b, 110)), fields);
@@ -392,14 +425,14 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
       return;
     }
     count = std::min(std::max(count, size_t(32)), b.size());
-    if (log) qvMath_printToHashLog(log, u"Element ID: %s, Initial checksum %08X. ", idBuf, *checksum);
+    if (log) logInitial(log, method, checksum, idBuf, false);
     hashBytes(checksum, method, b.data(), count);
     if (!extra.empty()) {
       hashBytes(checksum, method, extra.data(), extra.size());   // its character count of bytes
       if (log) qvMath_printToHashLog(log, u"Extra checksum '%s'", extra.c_str());
     }
     if (log) {
-      qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", *checksum, int(count));
+      logFinal(log, method, checksum, count, false);
       logWords(log, b, count);
       UInt16 props = rd<UInt16>(b, 40);
       if (highColourCleared)

@@ -148,11 +148,13 @@ TEST(ElementChecksum, HashLogOnlyAtDebugLevelTwoAndNeverChangesTheChecksum) {
   ASSERT_TRUE(qvMath_openHashLog(u"qvtest", &log));
   EXPECT_FALSE(qvMath_openHashLog(u"qvtest", &log)) << "one holder holds one log";
   QVLIB_CHECKSUMOPTIONS o{};
-  for (bool withCoords : {false, true}) {
-    uint32_t logged = 0;
-    qvMath_addCheckSumForElement(&line, &logged, withCoords, &o, 0, f.m.Ref(), log);
-    EXPECT_EQ(logged, sum(&line, withCoords, 0, f.m.Ref()));
-  }
+  for (int method : {0, 1})
+    for (bool withCoords : {false, true}) {
+      uint32_t logged[5] = {}, plain[5] = {};
+      qvMath_addCheckSumForElement(&line, logged, withCoords, &o, method, f.m.Ref(), log);
+      qvMath_addCheckSumForElement(&line, plain, withCoords, &o, method, f.m.Ref(), nullptr);
+      EXPECT_EQ(0, std::memcmp(logged, plain, sizeof plain)) << method << withCoords;
+    }
   qvMath_closeHashLog(&log);
   EXPECT_EQ(log, nullptr);
   char16_t path[512];
