@@ -188,6 +188,8 @@ struct ReadState {
   int* hashStatus;
   uint32_t filePos;
   DgnModelRefP model;
+  WChar cellName[512] = {};
+  DPoint3d origin{}, scale{};
   int certification = -1;   // status of the certification record; -1 when none
   int dictionaries = -1, digest = -1;
   bool oldRecordRead = false, stop = false;
@@ -426,8 +428,7 @@ void decode(ReadState& st, uint8_t const* p, size_t size) {
       std::memset(st.marker, 0, sizeof *st.marker);
       int status = readMarkerFields(&st.marker->record, r, type, version);
       if (st.markerStatus) *st.markerStatus = status;
-      if (status == 0 && info)
-        watermarkInfo_markerSetAsRead(st.marker, info->cellName, st.filePos, st.model, &info->origin, &info->scale);
+      if (status == 0) watermarkInfo_markerSetAsRead(st.marker, st.cellName, st.filePos, st.model, &st.origin, &st.scale);
       break;
     }
     case WATERMARK_TYPE_ELEMENT_HASH: {
@@ -597,17 +598,15 @@ int watermarkUserData_readLinkages(uint32_t filePos, WatermarkInfo* info, Waterm
     std::vector<WChar> work(65535);
     int extracted = 0;
     mdlElement_extractAttributes(&extracted, work.data(), int(work.size() * sizeof(WChar)), &el);
+    ReadState st{info, marker, markerStatus, hashStatus, filePos, model};
     if (info || marker) {
-      DPoint3d origin{}, scale{};
-      WChar name[512] = {};
-      qvCell_extract(&origin, nullptr, nullptr, &scale, name, 511, &el);
+      qvCell_extract(&st.origin, nullptr, nullptr, &st.scale, st.cellName, 511, &el);
       if (info) {
         std::memset(info, 0, sizeof *info);
-        watermarkInfo_setAsRead(info, nullptr, name, filePos, model, &origin, &scale);
+        watermarkInfo_setAsRead(info, nullptr, st.cellName, filePos, model, &st.origin, &st.scale);
         info->timeInvalidated = uint32_t(el.ehdr.lastModified / 1000.0);
       }
     }
-    ReadState st{info, marker, markerStatus, hashStatus, filePos, model};
     if (extracted > 0)
       dgnLinkage::walk(&el, [&](size_t at, size_t size) {
         decode(st, el.buf + at, size);

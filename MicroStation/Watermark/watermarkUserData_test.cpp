@@ -223,6 +223,11 @@ TEST(WatermarkRecords, MarkerRecordReadsIntoTheMarkerEntry) {
   bool isMarker = false;
   EXPECT_TRUE(watermarkRead_isMarkerOrWatermark(w.pos, w.m.Ref(), &isMarker));
   EXPECT_TRUE(isMarker);
+  WatermarkMarkerEntry alone{};
+  int aloneStatus = -1;
+  watermarkUserData_readLinkages(w.pos, nullptr, &alone, &aloneStatus, w.m.Ref(), nullptr);
+  EXPECT_EQ(aloneStatus, 0);
+  EXPECT_EQ(std::u16string(alone.cellName), u"MARKER") << "the marker's cell without an info";
   auto const* h = reinterpret_cast<LinkageHeader const*>(rec.data());
   MarkerCellRecord direct{};
   EXPECT_EQ(watermarkUserData_readMarker(&direct, h), 0);
