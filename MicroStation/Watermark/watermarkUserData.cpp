@@ -119,6 +119,15 @@ size_t linkageBytes(LinkageHeader const* h) {
   return size_t(words ? words : 4) * 2;
 }
 
+// A reader past the type and version of a record of linkage id 20223; false for another id.
+bool openRecord(LinkageHeader const* linkage, Reader& r, uint16_t& type, uint16_t& version) {
+  if (!linkage || linkage->primaryID != WATERMARK_LINKAGE_ID) return false;
+  auto p = reinterpret_cast<uint8_t const*>(linkage);
+  r = Reader{p, linkageBytes(linkage), 8};
+  std::memcpy(&type, p + 4, 2), std::memcpy(&version, p + 6, 2);
+  return true;
+}
+
 void reportVersion(uint16_t type, int version, int maximum) {
   WChar text[512];
   rt_snwprintf(text, 512, wmText::kUnsupportedVersion, version, maximum);
@@ -620,12 +629,9 @@ int watermarkUserData_readLinkages(uint32_t filePos, WatermarkInfo* info, Waterm
 
 int watermarkUserData_readMarker(MarkerCellRecord* marker, LinkageHeader const* linkage) {
   return rt::guarded(kError, [&]() -> int {
-    if (!marker || !linkage || linkage->primaryID != WATERMARK_LINKAGE_ID) return kError;
-    size_t size = linkageBytes(linkage);
-    auto p = reinterpret_cast<uint8_t const*>(linkage);
-    Reader r{p, size, 8};
+    Reader r{};
     uint16_t type = 0, version = 0;
-    std::memcpy(&type, p + 4, 2), std::memcpy(&version, p + 6, 2);
+    if (!marker || !openRecord(linkage, r, type, version)) return kError;
     return readMarkerFields(marker, r, type, version);
   });
 }
@@ -633,23 +639,18 @@ int watermarkUserData_readMarker(MarkerCellRecord* marker, LinkageHeader const* 
 int watermarkUserData_readWMHash(WatermarkInfo* info, LinkageHeader const* linkage, uint8_t** hash, int* hashLength,
                                  int* hashKind) {
   return rt::guarded(kError, [&]() -> int {
-    if (!linkage || linkage->primaryID != WATERMARK_LINKAGE_ID) return kError;
-    auto p = reinterpret_cast<uint8_t const*>(linkage);
-    Reader r{p, linkageBytes(linkage), 8};
+    Reader r{};
     uint16_t type = 0, version = 0;
-    std::memcpy(&type, p + 4, 2), std::memcpy(&version, p + 6, 2);
+    if (!openRecord(linkage, r, type, version)) return kError;
     return readHashFields(info, r, type, version, hash, hashLength, hashKind);
   });
 }
 
 int watermarkUserData_readClearModifyOnAttribute(WatermarkInfo* info, LinkageHeader const* linkage) {
   return rt::guarded(kError, [&]() -> int {
-    if (!info || !linkage || linkage->primaryID != WATERMARK_LINKAGE_ID) return kError;
-    auto p = reinterpret_cast<uint8_t const*>(linkage);
-    Reader r{p, linkageBytes(linkage), 8};
+    Reader r{};
     uint16_t type = 0, version = 0;
-    std::memcpy(&type, p + 4, 2), std::memcpy(&version, p + 6, 2);
-    if (type != WATERMARK_TYPE_CLEAR_MODIFY) return kError;
+    if (!info || !openRecord(linkage, r, type, version) || type != WATERMARK_TYPE_CLEAR_MODIFY) return kError;
     if (version != WATERMARK_CLEAR_MODIFY_VERSION) {
       reportVersion(type, version, WATERMARK_CLEAR_MODIFY_VERSION);
       return kError;
