@@ -129,7 +129,7 @@ int certify_verifyWatermark(WatermarkInfo* info, int read, CertifyVerifyInput co
     }
     const bool validOnFile = info->state == WATERMARK_STATE_VALID;
     bool valid = validOnFile;
-    int cross = validOnFile ? WATERMARK_STATE_CONFORM_FAILED : info->state;
+    int cross = validOnFile ? int(WATERMARK_STATE_CONFORM_FAILED) : int(info->state);
     const bool signature = (info->checkFlags & WATERMARK_CHECK_SIGNATURE) != 0;
     WCharCP word = signature ? kWordSigned : kWordCertified;
     WCharCP action = signature ? kWordSigning : kWordCertification;

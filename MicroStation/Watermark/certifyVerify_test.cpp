@@ -136,7 +136,9 @@ TEST(CertifyVerify, AcceptanceAndOutcomes) {
     ASSERT_EQ(certify_verifyWatermark(&info, 0, &in, reject, &r, &out, &details), 0);
     EXPECT_EQ(std::u16string(out.status), c.status);
     EXPECT_EQ(out.valid, c.valid);
-    if (!c.valid) EXPECT_EQ(out.cross, c.cross);
+    if (!c.valid) {
+      EXPECT_EQ(out.cross, c.cross);
+    }
     EXPECT_EQ(out.rejected, c.rejected);
     EXPECT_EQ(r.count, c.rejected ? 1 : 0);
     if (c.detail) {

@@ -221,7 +221,9 @@ TEST(WatermarkInfoTexts, StatusWordByStateExpiryTamperAndModel) {
     rt_snwprintf(info.programVersion, 32, u"%s", c.program);
     Texts t = describe(info, c.onActive ? active : other.Ref());
     EXPECT_EQ(t.status, c.status);
-    if (c.detail) EXPECT_NE(t.description.find(c.detail), std::u16string::npos);
+    if (c.detail) {
+      EXPECT_NE(t.description.find(c.detail), std::u16string::npos);
+    }
   }
 }
 
