@@ -424,6 +424,34 @@ TEST(WatermarkRecords, ShortExtraRecordAndUnterminatedIdList) {
   watermarkUserData_free(&placed);
 }
 
+// The certification record of a sample info, byte for byte: header word (26 words, user data),
+// id 20223, type 13, version 421, the fields, and the host's rounding of the size, zero-filled.
+TEST(WatermarkRecords, CertificationRecordBytes) {
+  WatermarkInfo info{};
+  info.masterElementCount = 120;
+  info.masterChecksum = 0xDEADBEEF;
+  info.timePlaced = 0x01020304;
+  rt_snwprintf(info.placedBy, 64, u"%s", u"Ann");
+  info.state = 1;
+  info.checkFlags = 0x0701;
+  info.modelCount = 1;
+  rt_snwprintf(info.computerName, 32, u"%s", u"PC");
+  uint8_t* b = nullptr;
+  int n = 0;
+  ASSERT_EQ(watermarkUserData_build(&info, &b, &n), 0);
+  const Bytes expected = {
+      0x19, 0x10, 0xFF, 0x4E, 0x0D, 0x00, 0xA5, 0x01,              // header, id, type, version
+      0x78, 0x00, 0x00, 0x00, 0xEF, 0xBE, 0xAD, 0xDE,              // count, checksum
+      0x04, 0x03, 0x02, 0x01, 'A',  'n',  'n',  0x00, 0x00,        // time placed, placed by, reason
+      0x01, 0x00, 0x01, 0x07, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,  // state, flags, models, references
+      'P',  'C',  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // computer, expiry, ref checksum
+      0x00,                                                        // excluded cells
+      0x00, 0x00, 0x00, 0x00, 0x00,                                // (47 + 5) / 2 words
+  };
+  EXPECT_EQ(take(b, n), expected);
+  EXPECT_EQ(watermarkUserData_build(nullptr, &b, &n), 32768);
+}
+
 // The version-421 digest text of a sample info, byte for byte, and the 420 image offsets.
 TEST(WatermarkDigest, TextOfASampleInfoAndTheVersion420Image) {
   WatermarkInfo info{};
