@@ -328,13 +328,19 @@ TEST_F(ComConfig, ScanPeriodVariables) {
   EXPECT_FALSE(p.bActiveDate2);
 }
 
+WatermarkInfo mark(uint32_t placed, uint32_t invalidated, int16_t state, uint16_t flags) {
+  WatermarkInfo w{};
+  w.timePlaced = placed, w.timeInvalidated = invalidated, w.state = state, w.checkFlags = flags;
+  return w;
+}
+
 // The watermark a mode takes its reference time from.
 TEST(ComConfigScanPeriod, WatermarkModesChooseTheirReference) {
-  WatermarkInfo certA{100, 0, WATERMARK_STATE_VALID, 0};
-  WatermarkInfo certB{300, 500, WATERMARK_STATE_INVALIDATED, 0};
-  WatermarkInfo certC{200, 400, WATERMARK_STATE_INVALIDATED, 0};
-  WatermarkInfo sigA{50, 0, WATERMARK_STATE_VALID, WATERMARK_CHECK_SIGNATURE};
-  WatermarkInfo sigB{60, 70, WATERMARK_STATE_INVALIDATED, WATERMARK_CHECK_SIGNATURE | 1};
+  WatermarkInfo certA = mark(100, 0, WATERMARK_STATE_VALID, 0);
+  WatermarkInfo certB = mark(300, 500, WATERMARK_STATE_INVALIDATED, 0);
+  WatermarkInfo certC = mark(200, 400, WATERMARK_STATE_INVALIDATED, 0);
+  WatermarkInfo sigA = mark(50, 0, WATERMARK_STATE_VALID, WATERMARK_CHECK_SIGNATURE);
+  WatermarkInfo sigB = mark(60, 70, WATERMARK_STATE_INVALIDATED, WATERMARK_CHECK_SIGNATURE | 1);
   WatermarkInfo* marks[] = {&certA, &certB, &certC, &sigA, &sigB};
   struct Case {
     int mode;

@@ -24,6 +24,7 @@
 #include "qvDialog/qvDialog.h"
 #include "platform/rt_convert.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
 
 namespace T = conformDialogTexts;
 
@@ -372,3 +373,14 @@ void conformHooks_scanOptions(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
+
+// The watermark description names a stored scan period with this tool's words.
+namespace {
+void describeWatermarkPeriod(WCharP out, WatermarkScanPeriod const* p, DgnModelRefP) {
+  const QVLIB_TIME_AND_DATE d1 = comConfig_dateOf(p->date1), d2 = comConfig_dateOf(p->date2);
+  conform_describeScanPeriod(out, p->iSegment1, p->iSegment2, p->iMode1, p->iMode2, p->iOperator, p->iOrSelector, &d1,
+                             &d2, p->bActiveDate1 != 0, p->bActiveDate2 != 0);
+}
+[[maybe_unused]] const bool kPeriodDescriberHandedOver =
+    (watermarkInfo_setPeriodDescriber(&describeWatermarkPeriod), true);
+}  // namespace

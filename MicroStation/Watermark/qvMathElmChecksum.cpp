@@ -14,6 +14,8 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlLineStyle.h"
+#include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/pattern/mdlPattern.h"
 #include "host/textelm/TextElm.h"
@@ -116,6 +118,27 @@ void hashBytes(uint32_t* checksum, int method, void const* bytes, size_t n) {
     qvMath_calcSHA1(checksum, bytes, n, false);
 }
 
+// The log lines before and after hashing: a CRC as one word, a SHA-1 as its five words (full
+// path in decimal, coordinate-clearing path in hexadecimal).
+void logInitial(rt_FILE* log, int method, uint32_t const* c, WCharCP id, bool fullPath) {
+  if (method == 1 && fullPath)
+    qvMath_printToHashLog(log, u"Initial checksum %05ul %05ul %05ul %05ul %05ul. ", c[0], c[1], c[2], c[3], c[4]);
+  else if (method == 1)
+    qvMath_printToHashLog(log, u"Initial checksum %04x %04x %04x %04x %04x. ", c[0], c[1], c[2], c[3], c[4]);
+  else
+    qvMath_printToHashLog(log, u"Element ID: %s, Initial checksum %08X. ", id, c[0]);
+}
+void logFinal(rt_FILE* log, int method, uint32_t const* c, size_t count, bool fullPath) {
+  if (method == 1 && fullPath)
+    qvMath_printToHashLog(log, u"Final checksum %05ul %05ul %05ul %05ul %05ul, Mem dump: (%d)\n", c[0], c[1], c[2], c[3],
+                          c[4], int(count));
+  else if (method == 1)
+    qvMath_printToHashLog(log, u"Final checksum %04x %04x %04x %04x %04x, Mem dump: (%d)\n", c[0], c[1], c[2], c[3], c[4],
+                          int(count));
+  else
+    qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", c[0], int(count));
+}
+
 // Font handling of the full path for the u32 font at offset at.
 void fontHandling(std::vector<uint8_t>& b, size_t at, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
                   std::u16string& extra) {
@@ -138,7 +161,7 @@ void dimensionFont(std::vector<uint8_t>& b, MSElementCP el, QVLIB_CHECKSUMOPTION
 }
 
 bool hasDependencyData(MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o) {
-  if (!has(o, QVCHECKSUM_biClearModTimeOnAllDepLinks)) return false;   // the host keeps no dependency linkages
+  if (!has(o, QVCHECKSUM_biClearModTimeOnAllDepLinks)) return mdlLinkage_hasDependency(el);
   UInt16 ids[QVLIB_CHECKSUM_MAX_ATTRIBUTE_IDS];
   int n = std::clamp(o->attributeIdCount, 0, int(QVLIB_CHECKSUM_MAX_ATTRIBUTE_IDS));
   for (int i = 0; i < n; i++) ids[i] = UInt16(o->attributeIds[i]);
@@ -170,7 +193,11 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
     if (!el || !options || !checksum) return;
     QVLIB_CHECKSUMOPTIONS const* o = options;
     size_t size = size_t(el->ehdr.sizeWords) * 2;
-    std::vector<uint8_t> b(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
+    // The private copy, in a buffer kept between calls: the checksum runs on the host's one
+    // application thread and does not re-enter itself.
+    static std::vector<uint8_t> copy;
+    std::vector<uint8_t>& b = copy;
+    b.assign(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
     bool is3d = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) && (rd<UInt16>(b, 40) & MSELM_PROP_3D);
     std::u16string extra;
     bool highColourCleared = false;
@@ -196,16 +223,22 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
     if (!has(o, QVCHECKSUM_biMatchLevel)) wr<UInt32>(b, 12, 0);
     if (!has(o, QVCHECKSUM_biMatchLocked)) wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_LOCKED));
     bool graphic = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) != 0;
-    if (graphic && has(o, QVCHECKSUM_biClearSymbology)) {
+    if (has(o, QVCHECKSUM_biClearSymbology)) {
       wr<UInt32>(b, 52, 0);
       wr<UInt32>(b, 48, 0);
       wr<Int32>(b, 44, 0);
     }
-    if (graphic && has(o, QVCHECKSUM_biClearCustomLineStyle)) {
+    if (has(o, QVCHECKSUM_biClearCustomLineStyle)) {
       Int32 style = rd<Int32>(b, 44);
       if ((style < 0 || style > 7) && style != MSELM_STYLE_BYLEVEL && style != MSELM_STYLE_BYCELL) {
         wr<Int32>(b, 44, -1);
-        // The host names no style -1, so the name option adds nothing here.
+        // The name the host gives the style as altered (it names no style -1, so today nothing).
+        WChar name[64] = {};
+        if (!has(o, QVCHECKSUM_biClearCustomLineStyleName) &&
+            mdlLineStyle_nameFromNumber(name, 64, rd<Int32>(b, 44), model) == 0 && name[0]) {
+          for (WChar* c = name; *c; ++c) *c = rt_towlower(*c);
+          extra += name;
+        }
       }
     }
     size_t count = std::min(size, size_t(qvElm_getMemorySize(el, is3d)));
@@ -262,11 +295,18 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
         qvMath_printToHashLog(log, u"Type %d, ID: %s\n", type, idBuf);
       }
       count = std::min(count, b.size());
+      if (log) logInitial(log, method, checksum, idBuf, true);
       hashBytes(checksum, method, b.data(), count);
       if (log) {
-        qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", *checksum, int(count));
-        logWords(log, b, count);
-        qvMath_printToHashLog(log, u"\n\n");
+        logFinal(log, method, checksum, count, true);
+        std::u16string words;
+        for (size_t w = 0; w < count / 2; w++) {
+          UInt16 v = rd<UInt16>(b, w * 2);
+          char16_t hex[8];
+          rt_snwprintf(hex, 8, u"%04X ", unsigned(v));
+          words += v ? hex : u"* ";
+        }
+        qvMath_printToHashLog(log, u"%s\n\n", words.c_str());
       }
       return;
     }
@@ -364,6 +404,11 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
         }
         if (rd<UInt16>(b, 40) & MSELM_PROP_INVISIBLE) {
           count = 0;
+          if (!is3d && log) {
+            int chars = std::min<int>(rd<UInt16>(b, 110), int(b.size()) - int(dataAt));
+            qvMath_printToHashLog(log, u"EDF string (%d) = '%s'\n", chars,
+                                  std::u16string(b.begin() + dataAt, b.begin() + dataAt + std::max(chars, 0)).c_str());
+          }
           if (!is3d && log) qvMath_printToHashLog(log, u"font: %d, just: %d, numchars: %d, edflds: %d'\n",
                                                    int(rd<UInt32>(b, 104)), int(rd<UInt16>(b, 108)),
                                                    int(rd<UInt16>(b, 110)), fields);
@@ -380,14 +425,14 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
       return;
     }
     count = std::min(std::max(count, size_t(32)), b.size());
-    if (log) qvMath_printToHashLog(log, u"Element ID: %s, Initial checksum %08X. ", idBuf, *checksum);
+    if (log) logInitial(log, method, checksum, idBuf, false);
     hashBytes(checksum, method, b.data(), count);
     if (!extra.empty()) {
       hashBytes(checksum, method, extra.data(), extra.size());   // its character count of bytes
       if (log) qvMath_printToHashLog(log, u"Extra checksum '%s'", extra.c_str());
     }
     if (log) {
-      qvMath_printToHashLog(log, u"Final checksum %08X, Mem dump (%d): \n", *checksum, int(count));
+      logFinal(log, method, checksum, count, false);
       logWords(log, b, count);
       UInt16 props = rd<UInt16>(b, 40);
       if (highColourCleared)
@@ -542,8 +587,11 @@ int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, u
 bool qvMath_openHashLog(WCharCP name, rt_FILE** file) {
   return rt::guarded(false, [&]() -> bool {
     if (!file || *file) return false;
-    char16_t path[1024];
-    rt_snwprintf(path, 1024, u"C:\\temp\\%s_%s.log", name ? name : u"", qvMisc_getMSFormatString(false));
+    // A diagnostic of the log folder, kept only at debug level 2 or more.
+    if (comLog_getThreshold() < 2) return false;
+    char16_t base[512], path[512];
+    rt_snwprintf(base, 512, u"%s_%s.log", name ? name : u"", qvMisc_getMSFormatString(false));
+    if (comLog_buildNamedLogPath(path, base) != 0) return false;
     *file = rt_wfopen(path, u"a");
     if (!*file) return false;
     qvMath_printToHashLog(*file, u"\n*********** Open Hashlog at %s ************\n", qvMisc_getAsciiTime());

@@ -74,8 +74,9 @@ int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, b
 // checksum, else 0.
 int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, uint32_t* checksum, rt_FILE* hashLog);
 
-// Opens "C:\temp\<name>_<host product>.log" for appending into *file. false for a null file, a
-// file already open in it or a log that cannot be opened.
+// Opens "<log folder>/<name>_<host product>.log" for appending into *file, only at debug level 2
+// or more. false below that level, for a null file, a file already open in it or a log that
+// cannot be opened.
 bool qvMath_openHashLog(WCharCP name, rt_FILE** file);
 // Writes the closing line, closes *file and nulls it; nothing when it is not open.
 void qvMath_closeHashLog(rt_FILE** file);

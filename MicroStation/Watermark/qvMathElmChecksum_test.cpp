@@ -9,6 +9,12 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/testing/DgnFixture.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvMisc/qvMisc.h"
+#include "com/comLog.h"
+#include "host/dgn/mdlLinkage.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "platform/testing/rt_temp_dir.h"
+#include <string>
 
 namespace {
 
@@ -123,14 +129,64 @@ TEST(ElementChecksum, CellLevelsFollowTheLevelNames) {
   mdlElmdscr_freeAll(&db);
 }
 
-TEST(ElementChecksum, HashLogOpensOnceIntoOneHolder) {
+// The hash log is a debug-level-2 diagnostic of the log folder and never changes a checksum.
+TEST(ElementChecksum, HashLogOnlyAtDebugLevelTwoAndNeverChangesTheChecksum) {
+  Fixture f;
+  MSElement line = f.at(f.m.Line({0, 0, 0}, {10, 0, 0}));
+  rt::testing::TempDir dir;
+  mdlSystem_resetCfgVars();
+  comLog_resetForTests();
+  std::u16string folder;
+  for (char c : dir.path() + "/logs") folder += char16_t(c);
+  ASSERT_EQ(mdlSystem_defineCfgVar(u"QUORVEX_LOG_FILE_DIR", folder.c_str(), ConfigurationVariableLevel::User), 0);
   rt_FILE* log = nullptr;
   EXPECT_FALSE(qvMath_openHashLog(u"x", nullptr));
-  if (qvMath_openHashLog(u"qvtest", &log)) {
-    EXPECT_FALSE(qvMath_openHashLog(u"qvtest", &log));
-    qvMath_closeHashLog(&log);
-    EXPECT_EQ(log, nullptr);
-  }
+  comLog_setThreshold(1);
+  EXPECT_FALSE(qvMath_openHashLog(u"qvtest", &log));
+  EXPECT_EQ(log, nullptr);
+  comLog_setThreshold(2);
+  ASSERT_TRUE(qvMath_openHashLog(u"qvtest", &log));
+  EXPECT_FALSE(qvMath_openHashLog(u"qvtest", &log)) << "one holder holds one log";
+  QVLIB_CHECKSUMOPTIONS o{};
+  for (int method : {0, 1})
+    for (bool withCoords : {false, true}) {
+      uint32_t logged[5] = {}, plain[5] = {};
+      qvMath_addCheckSumForElement(&line, logged, withCoords, &o, method, f.m.Ref(), log);
+      qvMath_addCheckSumForElement(&line, plain, withCoords, &o, method, f.m.Ref(), nullptr);
+      EXPECT_EQ(0, std::memcmp(logged, plain, sizeof plain)) << method << withCoords;
+    }
+  qvMath_closeHashLog(&log);
+  EXPECT_EQ(log, nullptr);
+  char16_t path[512];
+  ASSERT_EQ(comLog_buildNamedLogPath(path, (std::u16string(u"qvtest_") + qvMisc_getMSFormatString(false) + u".log").c_str()), 0);
+  rt_FILE* written = rt_wfopen(path, u"r");
+  ASSERT_NE(written, nullptr) << "the log lies in the log folder";
+  rt_fclose(written);
+  comLog_resetForTests();
+  mdlSystem_resetCfgVars();
+}
+
+// An element with a dependency linkage loses its modification time and geometry unless
+// dependencies are matched.
+TEST(ElementChecksum, DependencyLinkageLimitsTheFullPathToTheHeaders) {
+  Fixture f;
+  MSElement a = f.at(f.m.Line({0, 0, 0}, {10, 0, 0}));
+  MSElement b = a;
+  b.ehdr.lastModified += 5000;
+  const UInt32 roots[3] = {1, 0, 0};
+  struct {
+    LinkageHeader h;
+    UInt32 data[3];
+  } dep{{0, LINKAGEID_Dependency}, {roots[0], roots[1], roots[2]}};
+  mdlLinkage_setWords(&dep.h, int(sizeof dep / 2));
+  MSElement da = a, db = b;
+  ASSERT_EQ(mdlElement_appendAttributes(&da, int(sizeof dep), &dep), 0);
+  ASSERT_EQ(mdlElement_appendAttributes(&db, int(sizeof dep), &dep), 0);
+  uint32_t base = QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate;
+  EXPECT_NE(sum(&a, true, base), sum(&b, true, base));
+  EXPECT_EQ(sum(&da, true, base), sum(&db, true, base)) << "headers only, modification time cleared";
+  EXPECT_NE(sum(&da, true, base | QVCHECKSUM_biMatchDependencies),
+            sum(&db, true, base | QVCHECKSUM_biMatchDependencies));
 }
 
 }  // namespace

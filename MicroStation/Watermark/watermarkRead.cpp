@@ -1,14 +1,25 @@
-// watermarkRead: stand-in for the watermark-record reader (see watermarkRead.h). It answers
-// "neither marker nor watermark" and "no watermark" until the watermark records are built.
+// watermarkRead: what other areas ask of the watermark records of a cell (see watermarkRead.h).
+// Finding the watermark cells of a model is a stand-in: a model holds no watermark yet.
 #include "MicroStation/Watermark/watermarkRead.h"
 
 #include "MicroStation/Common/comConfig.h"
+#include "platform/rt_guard.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkUserData.h"
 
 extern "C" {
 
-bool watermarkRead_isMarkerOrWatermark(UInt32, DgnModelRefP, bool* isMarker) {
-  if (isMarker) *isMarker = false;
-  return false;
+bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker) {
+  return rt::guarded(false, [&]() -> bool {
+    if (isMarker) *isMarker = false;
+    WatermarkInfo info;
+    WatermarkMarkerEntry marker;
+    int markerStatus = 32768;
+    int read = watermarkUserData_readLinkages(filePos, &info, &marker, &markerStatus, model, nullptr);
+    watermarkUserData_free(&info);
+    if (isMarker) *isMarker = read != 0 && markerStatus == 0;
+    return read == 0 || markerStatus == 0;
+  });
 }
 
 int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) {
@@ -21,13 +32,10 @@ int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) 
 void watermarkRead_freeArray(WatermarkInfo** records, int count) {
   if (!records) return;
   for (int i = 0; i < count; ++i) {
+    watermarkUserData_free(records[i]);
     delete records[i];
     records[i] = nullptr;
   }
-}
-
-bool watermarkInfo_isSetValid(WatermarkInfo const* record) {
-  return record && record->state == WATERMARK_STATE_VALID;
 }
 
 }  // extern "C"

@@ -1,7 +1,6 @@
 // watermarkRead: what other areas ask of the watermark records of a cell.
 //
-// Stand-in until the watermark records land: no cell is taken for a marker or watermark cell,
-// and a model holds no watermark.
+// Stand-in until watermark cells can be found: a model holds no watermark.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +11,8 @@
 
 extern "C" {
 
-// Whether the element at filePos in the model is a marker cell (*isMarker set) or a watermark
-// (*isMarker cleared). Stand-in: always false.
+// Whether the element at filePos in the model carries a readable certification record (a
+// watermark, *isMarker cleared) or a marker record (*isMarker set).
 bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker);
 
 // Reads the watermarks of the model into records (an array of at least WATERMARK_READ_MAX

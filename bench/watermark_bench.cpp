@@ -1,0 +1,126 @@
+// The certification checksum of a 100,000-element drawing (lines, shapes, ellipses, texts and
+// cells of three): BM_ModelChecksum scans the model with the host's scan, element descriptor by
+// descriptor, and adds each to the running CRC-32 with the options a watermark is placed with; BM_PlainCrc32
+// runs a plain CRC-32 over the same raw element bytes, read beforehand, and BM_ModelScan
+// the scan alone. Items are elements, bytes
+// the raw element bytes, so the two rates compare directly.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlScanCriteria.h"
+#include "host/testing/DgnFixture.h"
+#include "qvMath/qvMathChecksum.h"
+
+namespace {
+
+constexpr int kElements = 100000;
+
+struct Drawing {
+  std::vector<std::vector<uint8_t>> raw;   // every element's bytes, components included
+  size_t bytes = 0;
+  long elements = 0;
+  Drawing() {
+    dgnTest::FileBuilder fb(u"watermark-bench.dgn", true);
+    auto m = fb.Model();
+    LevelId level = fb.Level(u"Survey");
+    int placed = 0;
+    for (int i = 0; placed < kElements; ++i) {
+      double y = i;
+      switch (i % 5) {
+        case 0: m.OnLevel(level).Line({0, y, 0}, {10, y, 0}), placed += 1; break;
+        case 1: m.Shape({{0, y, 0}, {1, y, 0}, {1, y + 1, 0}, {0, y, 0}}), placed += 1; break;
+        case 2: m.Ellipse({5, y, 0}, 2, 1), placed += 1; break;
+        case 3: m.Text(u"KERB 12", {0, y, 0}, 1.0), placed += 1; break;
+        default: m.CellOfThree(u"TREE", {3, y, 0}), placed += 4; break;
+      }
+    }
+    fb.Activate();
+    walk([&](MSElementDescrP d) {
+      ++elements;
+      collect(d);
+    });
+  }
+  void collect(MSElementDescrP d) {
+    uint8_t const* p = d->el.buf;
+    raw.emplace_back(p, p + size_t(d->el.ehdr.sizeWords) * 2);
+    bytes += raw.back().size();
+    for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) collect(c);
+  }
+  // The model scan: every top-level element of the active model as a descriptor, through the
+  // host's scan.
+  template <typename F>
+  static void walk(F&& f) {
+    ScanCriteriaP scan = mdlScanCriteria_create();
+    mdlScanCriteria_setModel(scan, mdlModelRef_getActive());
+    mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELMDSCR, false, false);
+    auto step = [](MSElementDescrP d, void* arg, ScanCriteriaP) -> int {
+      (*static_cast<F*>(arg))(d);
+      return 0;
+    };
+    mdlScanCriteria_setElmDscrCallback(scan, step, &f);
+    int words = 0;
+    UInt32 next = 0;
+    mdlScanCriteria_scan(scan, nullptr, &words, &next);
+    mdlScanCriteria_free(scan);
+  }
+};
+
+Drawing& drawing() {
+  static Drawing* d = new Drawing;
+  return *d;
+}
+
+void BM_ModelChecksum(benchmark::State& state) {
+  Drawing& dw = drawing();
+  WatermarkInfo info{};
+  info.checkFlags = WATERMARK_CHECK_FLAGS_VALID | WATERMARK_CHECK_V60410;
+  QVLIB_CHECKSUMOPTIONS options;
+  watermark_setChecksumOptionsFromInfo(&options, &info, true);
+  for (auto _ : state) {
+    uint32_t crc = 0;
+    Drawing::walk([&](MSElementDescrP d) {
+      qvMath_addCheckSumForElmDescr(d, d->h.dgnModelRef, true, &crc, &options, 0, nullptr);
+    });
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(dw.raw.size()));
+  state.SetBytesProcessed(state.iterations() * int64_t(dw.bytes));
+  state.counters["descriptors"] = double(dw.elements);
+}
+
+// The host's scan alone, for the share of the checksum run it takes.
+void BM_ModelScan(benchmark::State& state) {
+  Drawing& dw = drawing();
+  for (auto _ : state) {
+    long n = 0;
+    Drawing::walk([&](MSElementDescrP) { ++n; });
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(dw.raw.size()));
+  state.SetBytesProcessed(state.iterations() * int64_t(dw.bytes));
+}
+
+void BM_PlainCrc32(benchmark::State& state) {
+  Drawing& dw = drawing();
+  for (auto _ : state) {
+    uint32_t crc = 0;
+    for (auto const& r : dw.raw) crc = qvMath_calcCRC32(crc, r.data(), r.size());
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(dw.raw.size()));
+  state.SetBytesProcessed(state.iterations() * int64_t(dw.bytes));
+}
+
+BENCHMARK(BM_ModelChecksum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCrc32)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
