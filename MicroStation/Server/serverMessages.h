@@ -20,6 +20,20 @@
     u"if it is over 25 characters.")                                                                \
   X(ImportTableFailed, u"ERROR: Couldn't import Feature Table '%s'")                               \
   X(ImportTableProgress, u"Importing Feature Table '%s'")                                         \
+  X(CreateTableFailed, u"ERROR: Couldn't create table '%s' using SQL:\n'%s'")                   \
+  X(InsertColumnFailed, u"ERROR: Couldn't insert column %s into table '%s'")                       \
+  X(UpdateInfoFailed, u"ERROR: Couldn't update Info table '%s'")                                   \
+  X(WriteTableFailed, u"ERROR: Couldn't write Feature Table '%s'. The table in the database is "   \
+    u"left as it was.")                                                                            \
+  X(BackupCreated, u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be " \
+    u"imported using the Feature Table Editor's 'Import' command.")                                \
+  X(ActionExport, u"Export")                                                                       \
+  X(ZurezuTrue, u"ZUREZU=True")                                                                    \
+  X(ZurezuFalse, u"ZUREZU=False")                                                                  \
+  X(SyncAttachFailed, u"WARNING: Could not attach to database '%s'")                               \
+  X(SyncDescribeFailed, u"ERROR: Could not describe database table '%s'")                          \
+  X(SyncOne, u"One feature table was successfully synchronised.")                                  \
+  X(SyncMany, u"%d feature tables were successfully synchronised.")                                \
   /* standards */                                                                                  \
   X(StandardExists,                                                                                \
     u"ERROR: Couldn't create a new Standard:\n '%s'\n\nA standard with this name already exists.") \

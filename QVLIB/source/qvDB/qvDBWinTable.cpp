@@ -496,6 +496,83 @@ int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP m
   return status;
 }
 
+int qvDBWin_renameTableW(WCharCP from, WCharCP to, WCharP errorText) {
+  if (!from || !to) return kError;
+  int status = renameTable(from, to);
+  if (status) copyFiled(errorText, status);
+  return status;
+}
+
+int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCharP errorText) {
+  if (!index || !table || !column) return kError;
+  CDBWinConnection& c = qvDBWin_connection();
+  std::u16string sql = u"CREATE UNIQUE INDEX ";
+  if (!c.AppendName(sql, index) || !(sql += u" ON ", c.AppendName(sql, table)) ||
+      !(sql += u" (", c.AppendName(sql, column, CDBWinConnection::NameKind::Column))) {
+    copyFiled(errorText, kError);
+    return kError;
+  }
+  sql += u");";
+  int status = execute(sql);
+  if (status) copyFiled(errorText, status);
+  return status;
+}
+
+int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) {
+  if (!index) return kError;
+  std::u16string sql = u"DROP INDEX ";
+  if (!qvDBWin_connection().AppendName(sql, index)) {
+    copyFiled(errorText, kError);
+    return kError;
+  }
+  sql += u';';
+  int status = execute(sql);
+  if (status) copyFiled(errorText, status);
+  return status;
+}
+
+int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
+  if (!out || size <= 0 || !name) return kError;
+  std::u16string sql;
+  if (!qvDBWin_connection().AppendName(sql, name) || sql.size() >= size_t(size)) return kError;
+  std::copy(sql.begin(), sql.end(), out);
+  out[sql.size()] = 0;
+  return 0;
+}
+
+bool qvDBWin_beginTransaction(void) {
+  CDatabase& db = qvDBWin_connection().m_database;
+  try {
+    return db.IsOpen() && !db.InTransaction() && db.CanTransact() && db.BeginTrans();
+  } catch (const CException&) {
+    return false;
+  }
+}
+
+int qvDBWin_commitTransaction(void) {
+  CDatabase& db = qvDBWin_connection().m_database;
+  try {
+    db.CommitTrans();
+    return 0;
+  } catch (const CDBException& e) {
+    int code = qvDBWin_connection().FileDBException(e);
+    db.Rollback();
+    return code ? code : kError;
+  } catch (const CException& e) {
+    qvDBWin_connection().FileException(e, kError);
+    db.Rollback();
+    return kError;
+  }
+}
+
+void qvDBWin_rollbackTransaction(void) {
+  CDatabase& db = qvDBWin_connection().m_database;
+  try {
+    if (db.InTransaction()) db.Rollback();
+  } catch (const CException&) {
+  }
+}
+
 int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {
   if (!rows) return kError;
   if (*rows) {
