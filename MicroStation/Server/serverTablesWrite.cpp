@@ -26,6 +26,8 @@
 #include "qvDB/qvDB.h"
 #include "qvTime/qvTime.h"
 
+#define QV_EXPORT __attribute__((visibility("default")))
+
 namespace {
 
 constexpr int kError = 0x8000;
@@ -228,7 +230,7 @@ bool server_findFeatureTable(WCharCP shortName) {
   return qvDB_findTable(featureTable(shortName).c_str());
 }
 
-int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType, WCharP errorText) {
   if (!table || !*table) return kError;
   return rt::guarded<int>(kError, [&] {
     int status = createFeatureColumns(table, memoType && *memoType ? memoType : nullptr, errorText);
@@ -236,7 +238,7 @@ int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType, WCharP e
   });
 }
 
-int featureTableDB_createFeatureTableA(const char* table, const char* memoType, char* errorText) {
+QV_EXPORT int featureTableDB_createFeatureTableA(const char* table, const char* memoType, char* errorText) {
   if (!table) return kError;
   std::u16string name = cut(fromLocale(table), 254), memo = memoType ? fromLocale(memoType) : u"";
   WChar error[kErrorChars] = {0};
