@@ -21,6 +21,9 @@ namespace {
 
 class ServerSync : public DriverTest {
  protected:
+  // A run without an include list copies every table of the source: on PostgreSQL the source is a
+  // database of this test's own, where no other test's tables come and go.
+  bool PrivateDatabase() const override { return true; }
   void SetUp() override {
     std::setlocale(LC_ALL, "C.UTF-8");
     DriverTest::SetUp();
