@@ -13,6 +13,9 @@
     u"that there are no formatting errors.\n\nUsing default settings.")                            \
   X(DisciplineWord, u"Discipline")                                                                 \
   X(NoDiscipline, u"[No Discipline]")                                                              \
+  X(FolderCreateFailed, u"ERROR: Couldn't create %s folder at location:\n '%s'\n\nPlease check "  \
+    u"that you have the necessary privileges to create folders in this location.")                 \
+  X(DefaultDisciplinesDir, u"$(QUORVEX_SERVER_DIR)\\Standards\\%s\\Disciplines\\")               \
   X(LogUpdateCheck, u"*** Discipline update check not available in this version: '%s' (proxy '%s')")              \
   X(ImportTableMissing,                                                                            \
     u"ERROR: Couldn't import Feature Table '%s'. The table could not be found in the database.\n\n"  \
