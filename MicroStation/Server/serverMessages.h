@@ -31,6 +31,8 @@
   X(BackupCreated, u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be " \
     u"imported using the Feature Table Editor's 'Import' command.")                                \
   X(ActionExport, u"Export")                                                                       \
+  X(InfoTableNotFound, u"[Information Table not found]")                                         \
+  X(DropTableFailed, u"ERROR: Couldn't drop table '%s'")                                          \
   X(ZurezuTrue, u"ZUREZU=True")                                                                    \
   X(ZurezuFalse, u"ZUREZU=False")                                                                  \
   X(SyncAttachFailed, u"WARNING: Could not attach to database '%s'")                               \

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "MicroStation/Features/feature.h"
+#include "qvList/qvList.h"
 
 extern "C" {
 
@@ -29,6 +30,20 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
 int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
                                char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
                                int* count, char* info);
+
+// Fills the entry (cleared first) from the information table of the short name: description,
+// version (split into major and minor), created and modified texts, cache date, count, info and
+// ZUREZU mark (the info contains "TRUE" in any case); the locked mark when the name is in the
+// locked list (",", blanks and case ignored; may be null). Without a readable information table
+// the description is "[Information Table not found]" and the error is returned.
+int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName, WCharCP lockedTables);
+// Fills the list (emptied first) with an entry for every feature table ("Table_", any case) of the
+// database whose short name is not left out (';' or ',', blanks and case ignored) and whose
+// information can be read, attaching the database through the File DSN search path when it is
+// not the active one (an attach error is returned). *count (may be null): the entries added. 0
+// also when the table names cannot be read (an empty list).
+int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
+                                WCharCP fileDsnPath, WCharCP leaveOut);
 
 // Database names of a short name: "Table_<short>" cut to limit characters (0: 30) and
 // "iTable_<short>" cut to limit (0: 31); out holds limit + 1 characters. The short name of a

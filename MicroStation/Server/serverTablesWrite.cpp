@@ -25,6 +25,9 @@
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvTime/qvTime.h"
+#include "qvString/qvStringAsList.h"
+#include "qvString/qvStringMatch.h"
+#include "qvList/qvList.h"
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
@@ -351,18 +354,17 @@ int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
   if (!shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
     const std::u16string table = featureTable(shortName);
-    const std::u16string names[] = {table, infoTable(shortName), u"_" + table};
-    int first = 0;
-    for (std::u16string const& name : names) {
-      if (!qvDB_findTable(name.c_str())) continue;
-      WChar error[kErrorChars] = {0};
-      int status = qvDB_dropTable(name.c_str(), error);
-      if (status && !first) {
-        first = status;
-        if (errorText) copyOut(errorText, cut(error, kErrorChars - 1));
-      }
+    // The information table first (either form); its failure does not stop the drop.
+    for (std::u16string const& name : {infoTable(shortName), u"_" + table})
+      if (qvDB_findTable(name.c_str())) qvDB_dropTable(name.c_str(), nullptr);
+    if (!qvDB_findTable(table.c_str())) return 0;
+    int status = qvDB_dropTable(table.c_str(), nullptr);
+    if (status && errorText) {
+      WString prefix;
+      prefix.Sprintf(server_getMessage(SERVERMSG_DropTableFailed), table.c_str());
+      qvDB_getErrorText(errorText, prefix.c_str(), kErrorChars - 1, status);
     }
-    return first;
+    return status;
   });
 }
 
@@ -411,6 +413,66 @@ int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoTy
     if (status == 0) status = insertRow(toInfo, names, values, types, nullptr);
     if (transaction) status ? qvDBWin_rollbackTransaction() : void(status = qvDBWin_commitTransaction());
     return status;
+  });
+}
+
+int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName, WCharCP lockedTables) {
+  if (!entry || !shortName || !*shortName) return kError;
+  return rt::guarded<int>(kError, [&] {
+    *entry = FeatureTableEntry{};
+    std::snprintf(entry->name, sizeof entry->name, "%s", rt::toLocale(shortName).c_str());
+    const std::string databaseA = database ? rt::toLocale(database) : std::string();
+    char info[256] = {0};
+    int status = server_getSingleTableInfoA(entry->name, databaseA.c_str(), entry->description, entry->versionText,
+                                            entry->created, entry->modified, entry->cacheCreated, nullptr, 0,
+                                            &entry->featureCount, info);
+    if (status) {
+      std::snprintf(entry->description, sizeof entry->description, "%s",
+                    rt::toLocale(server_getMessage(SERVERMSG_InfoTableNotFound)).c_str());
+      return status;
+    }
+    const std::u16string version = fromLocale(entry->versionText);
+    fDict_splitDictVersion(version.c_str(), &entry->majorVersion, &entry->minorVersion);
+    std::u16string infoW = fromLocale(info);
+    if (!qvStringMatch_isPrintable(infoW.c_str(), true)) infoW.clear();
+    std::u16string upper = infoW;
+    for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    entry->zurezu = upper.find(u"TRUE") != std::u16string::npos;
+    std::snprintf(entry->zurezuText, sizeof entry->zurezuText, "%s",
+                  rt::toLocale(server_getMessage(entry->zurezu ? SERVERMSG_ZurezuTrue : SERVERMSG_ZurezuFalse)).c_str());
+    entry->lockedMark = lockedTables && qvStringAsList_isMember(lockedTables, shortName, u",", u" ", true);
+    return 0;
+  });
+}
+
+int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
+                                WCharCP fileDsnPath, WCharCP leaveOut) {
+  if (count) *count = 0;
+  if (!list) return kError;
+  return rt::guarded<int>(kError, [&] {
+    if (database && *database && !qvDB_isDBActive(database))
+      if (int status = qvDB_attachDatabase(database, fileDsnPath)) return status;
+    qvList_deleteAllMembers(list);
+    WChar** tables = nullptr;
+    int n = 0;
+    if (!qvDBWin_describeDatabaseW(&tables, &n)) return 0;
+    std::vector<std::u16string> names;
+    for (int i = 0; i < n; ++i)
+      if (tables[i]) names.emplace_back(tables[i]);
+    qvDBWin_freeStringsArrayW(tables, n);
+    int added = 0;
+    for (std::u16string const& name : names) {
+      if (name.size() <= 6 || rt_wcsnicmp(name.c_str(), u"Table_", 6)) continue;
+      WChar shortName[64];
+      server_getShortTableName(shortName, name.c_str());
+      if (leaveOut && qvStringAsList_isMember(leaveOut, shortName, u",;", u" ", true)) continue;
+      FeatureTableEntry entry;
+      if (server_readTableInfo(&entry, database, shortName, lockedTables) != 0) continue;
+      if (qvList_insertAfterMemberIndex(list, -1, 1, &entry)) return kError;
+      ++added;
+    }
+    if (count) *count = added;
+    return 0;
   });
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
@@ -242,6 +243,43 @@ TEST_P(ServerTables, RenameMovesBothTablesAndTheDescriptionAndDeleteDropsThem) {
   EXPECT_FALSE(server_findFeatureTable(t.c_str()));
   EXPECT_FALSE(qvDB_findTable((u"iTable_" + t).c_str()));
   EXPECT_TRUE(server_findFeatureTable(s.c_str()));
+}
+
+TEST_P(ServerTables, TheTableListHoldsTablesWithInformationOnly) {
+  const std::u16string roads = Short("Roads"), signs = Short("Signs"), bare = Short("Bare"), hidden = Short("Hidden");
+  featureTest::Tree tree("Roads\n  a\n");
+  std::u16string db = w("Store" + suffix_);
+  for (const std::u16string& s : {roads, signs, hidden}) {
+    FeatureTableEntry e = Entry(s);
+    e.zurezu = s == signs;
+    ASSERT_EQ(server_exportTable(&e, tree.head, u"Ann", db.c_str()), 0);
+  }
+  ASSERT_EQ(featureTableDB_createFeatureTableW((u"Table_" + bare).c_str(), nullptr, nullptr), 0);
+  QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+  int count = -1;
+  const std::u16string locked = u"x, " + roads, leaveOut = u"y;" + hidden;
+  ASSERT_EQ(server_readFeatureTableList(list, &count, locked.c_str(), nullptr, nullptr, leaveOut.c_str()), 0);
+  EXPECT_GE(count, 2);  // PostgreSQL's shared database may hold other tests' tables
+  FeatureTableEntry* r = ftm_findTableByName(list, roads.c_str());
+  FeatureTableEntry* s = ftm_findTableByName(list, signs.c_str());
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(ftm_findTableByName(list, bare.c_str()), nullptr);
+  EXPECT_EQ(ftm_findTableByName(list, hidden.c_str()), nullptr);
+  EXPECT_EQ(r->lockedMark, 1);
+  EXPECT_EQ(s->lockedMark, 0);
+  EXPECT_EQ(r->zurezu, 0);
+  EXPECT_EQ(s->zurezu, 1);
+  EXPECT_STREQ(s->zurezuText, "ZUREZU=True");
+  EXPECT_EQ(r->featureCount, 2);
+  EXPECT_EQ(r->majorVersion, 1);
+  EXPECT_EQ(r->minorVersion, 2);
+  EXPECT_NE(std::string(r->modified).find(" by Ann."), std::string::npos);
+  // A table without information says so.
+  FeatureTableEntry e{};
+  EXPECT_NE(server_readTableInfo(&e, nullptr, bare.c_str(), nullptr), 0);
+  EXPECT_STREQ(e.description, "[Information Table not found]");
+  qvList_destroy(&list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ServerTables, ::testing::ValuesIn(qvdbtest::kDrivers),
