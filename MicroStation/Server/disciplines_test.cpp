@@ -26,6 +26,7 @@ class Disciplines : public ::testing::Test {
     saved = gSettings;
     dlgHost_reset();
     mdlSystem_resetCfgVars();
+    mdlSystem_defineCfgVar(u"QUORVEX_LOG_FILE_DIR", dir.win("").c_str(), ConfigurationVariableLevel::User);
     std::filesystem::create_directories(dir / "Disciplines/North");
     disciplines_setFolder(dir.win("Disciplines").c_str());
     std::strcpy(gSettings.login.Discipline, "North");
@@ -132,6 +133,66 @@ TEST_F(Disciplines, OnlyDisciplinesOfTheListAreLoaded) {
   WString value;
   ASSERT_EQ(mdlSystem_getCfgVar(&value, u"QUORVEX_CURRENT_DISCIPLINE"), 0);
   EXPECT_EQ(std::u16string(value.c_str()), u"North");
+}
+
+// The rows of a discipline list as "name:storage" joined by ",".
+std::string rowsOf(ListModelP model) {
+  std::string out;
+  for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
+    WCharCP name = nullptr, storage = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &name);
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 1), &storage);
+    out += (out.empty() ? "" : ",") + rt::toUtf8(name ? name : u"") + ":" + rt::toUtf8(storage ? storage : u"");
+  }
+  return out;
+}
+
+TEST_F(Disciplines, TheListHoldsNativeRowsThenFileDsnsAndChoosesTheActiveOne) {
+  for (const char* d : {"A", "B", "C"}) std::filesystem::create_directories(dir / ("List/" + std::string(d)));
+  std::filesystem::create_directories(dir / "Empty");
+  std::filesystem::create_directories(dir / "Dsn");
+  for (const char* f : {"A.dsn", "D.dsn"}) rt::testing::writeBytes(dir / ("Dsn/" + std::string(f)), "[ODBC]\n");
+  gSettings.config.bDisciplinesEnabled = 1;
+  gSettings.config.bDatabasesEnabled = 1;
+  const std::u16string dsn = dir.win("Dsn\\*.dsn");
+  struct Case {
+    const char* folder;
+    const char* locked;
+    const char* active;
+    const char* rows;
+    const char* activeAfter;
+    int storage;
+  } cases[] = {
+      {"List", "", "B", "A:Native,B:Native,C:Native,A:Database,D:Database", "B", 1},
+      {"List", "A,B", "B", "A:Native,B:Native,A:Database", "B", 1},
+      {"Empty", "A", "X", "A:Native,A:Database", "A", 1},
+      {"List", "", "Zed", "A:Native,B:Native,C:Native,A:Database,D:Database", "A", 1},
+      {"List", "", "D", "A:Native,B:Native,C:Native,A:Database,D:Database", "D", 0},
+      {"List", "", "A", "A:Native,B:Native,C:Native,A:Database,D:Database", "A", 1},
+      {"List", "C", "B", "C:Native", "C", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locked) + " / " + c.active);
+    ListModelP model = mdlListModel_create(1);  // replaced by the call
+    char active[256];
+    std::snprintf(active, sizeof active, "%s", c.active);
+    int storage = -1;
+    const std::string folder = rt::toUtf8(dir.win(c.folder));
+    EXPECT_EQ(disciplines_buildListModel(&model, folder.c_str(), c.locked, active, &storage, nullptr, dsn.c_str()), 0);
+    EXPECT_EQ(rowsOf(model), c.rows);
+    EXPECT_STREQ(active, c.activeAfter);
+    EXPECT_EQ(storage, c.storage);
+    mdlListModel_destroy(model, true);
+  }
+  // With both families switched off nothing is listed, and the user is told.
+  gSettings.config.bDisciplinesEnabled = 0;
+  gSettings.config.bDatabasesEnabled = 0;
+  ListModelP model = nullptr;
+  char active[256] = "A";
+  EXPECT_EQ(disciplines_buildListModel(&model, "x", "", active, nullptr, nullptr, dsn.c_str()), 0x8000);
+  EXPECT_EQ(mdlListModel_getRowCount(model), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 1);
+  mdlListModel_destroy(model, true);
 }
 
 }  // namespace

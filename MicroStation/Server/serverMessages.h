@@ -13,6 +13,24 @@
     u"that there are no formatting errors.\n\nUsing default settings.")                            \
   X(DisciplineWord, u"Discipline")                                                                 \
   X(NoDiscipline, u"[No Discipline]")                                                              \
+  X(BuildSection, u"Quorvex Build Disciplines")                                                  \
+  X(BuildStart, u"%d) Build discipline ListModel with locked discipline: '%s', active: '%s'")      \
+  X(BuildBothDisabled, u"Both disciplines and databases have been disabled in the active "         \
+    u"configuration. At least one of the following variables should be set to '1':\n%s\n%s\n\n"    \
+    u"Please check your global configuration file and restart MicroStion.")                       \
+  X(BuildNative, u"%d) Native disciplines are enabled with search path: '%s'")                     \
+  X(BuildCreated, u"%d) ListModel created successfully.")                                          \
+  X(BuildLocking, u"%d) Locking enabled, deleting disciplines that aren't in list: '%s'.")         \
+  X(BuildNativeCount, u"%d) Discipline ListModel row count: %d")                                   \
+  X(BuildFoundActive, u"%d) Found active discipline '%s' at row %d.")                              \
+  X(BuildDsnSearch, u"%d) Searching for File DSNs in path: '%s'.")                                 \
+  X(BuildDsnFailed, u"%d) File DSNs search failed for path: '%s'.")                                \
+  X(BuildDsnLocking, u"%d) Deleting File DSNs that don't match locked discipline: '%s'.")          \
+  X(BuildDsnCount, u"%d) FileDSN ListModel row count:%d")                                          \
+  X(BuildDsnActive, u"%d) setting active discipline '%s' at row %d to DB type.")                   \
+  X(BuildCombined, u"%d) Combined ListModel row count:%d")                                         \
+  X(StorageNative, u"Native")                                                                      \
+  X(StorageDatabase, u"Database")                                                                  \
   X(FolderCreateFailed, u"ERROR: Couldn't create %s folder at location:\n '%s'\n\nPlease check "  \
     u"that you have the necessary privileges to create folders in this location.")                 \
   X(DefaultDisciplinesDir, u"$(QUORVEX_SERVER_DIR)\\Standards\\%s\\Disciplines\\")               \
