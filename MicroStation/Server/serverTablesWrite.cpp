@@ -507,7 +507,9 @@ int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, W
     int previousMode = ftmIO_isDBWrite(0);
     ftmIO_isDBWrite(1);
     ftmIO_resetProgress(entry->featureCount, nullptr);
+    qvDB_beginRowBatch(swap.staging.c_str());
     status = ftmIO_exportFeatureList(tree, swap.staging.c_str());
+    qvDB_endRowBatch();
     ftmIO_isDBWrite(previousMode ? 1 : 2);
     if (status) return status;
     const int count = qvDB_getNumTableRows(swap.staging.c_str());
