@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Server/serverTables.h"
 #include "host/text/HostAlloc.h"
+#include "benchTempFolder.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
 #include "qvDB/qvDB.h"
@@ -56,18 +56,6 @@ QVLIB_SYMBOLOGYFEATURE* tree() {
   }()};
   return holder.root;
 }
-
-struct BenchFolder {
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
 
 std::u16string sqlite() {
   static BenchFolder folder;

@@ -388,10 +388,11 @@ int qvDBWin_copyTable(const char* destination, const char* source, const char* m
   return error.back(copyTable(d.c_str(), s.c_str(), memoType ? memo.c_str() : nullptr, error.get(), CRecordset::forwardOnly));
 }
 
-int qvDBWin_dropTableW(WCharCP table, WCharP errorText) {
-  if (!table) return kError;
-  std::u16string sql = u"DROP TABLE ";
-  if (!qvDBWin_connection().AppendName(sql, table)) {
+// "<verb> <name>;" with the name checked and quoted.
+static int dropNamed(const char16_t* verb, WCharCP name, WCharP errorText) {
+  if (!name) return kError;
+  std::u16string sql = verb;
+  if (!qvDBWin_connection().AppendName(sql, name)) {
     copyFiled(errorText, kError);
     return kError;
   }
@@ -400,6 +401,8 @@ int qvDBWin_dropTableW(WCharCP table, WCharP errorText) {
   if (status) copyFiled(errorText, status);
   return status;
 }
+
+int qvDBWin_dropTableW(WCharCP table, WCharP errorText) { return dropNamed(u"DROP TABLE ", table, errorText); }
 
 int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP errorText) {
   if (!table || !rows || !count) return 0;
@@ -518,18 +521,7 @@ int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCh
   return status;
 }
 
-int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) {
-  if (!index) return kError;
-  std::u16string sql = u"DROP INDEX ";
-  if (!qvDBWin_connection().AppendName(sql, index)) {
-    copyFiled(errorText, kError);
-    return kError;
-  }
-  sql += u';';
-  int status = execute(sql);
-  if (status) copyFiled(errorText, status);
-  return status;
-}
+int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) { return dropNamed(u"DROP INDEX ", index, errorText); }
 
 int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
   if (!out || size <= 0 || !name) return kError;
