@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/standards.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -133,6 +135,22 @@ TEST_F(Disciplines, OnlyDisciplinesOfTheListAreLoaded) {
   WString value;
   ASSERT_EQ(mdlSystem_getCfgVar(&value, u"QUORVEX_CURRENT_DISCIPLINE"), 0);
   EXPECT_EQ(std::u16string(value.c_str()), u"North");
+}
+
+TEST_F(Disciplines, RereadingTakesTheFolderAndReplacesBothFileDsnLists) {
+  mdlSystem_defineCfgVar(u"_QUORVEX_FILEDSN_DIR", u"/dsn/a;/dsn/b", ConfigurationVariableLevel::User);
+  gSettings.config.cReportFiledsnDirP = static_cast<char*>(std::calloc(8, 1));
+  std::strcpy(gSettings.config.cReportFiledsnDirP, "old");
+  discipline_rereadConfigVariables();
+  EXPECT_EQ(std::u16string(disciplines_getFolder()), dir.win("Disciplines"));  // undefined: unchanged
+  ASSERT_NE(gSettings.config.cFiledsnDirP, nullptr);
+  EXPECT_STREQ(gSettings.config.cFiledsnDirP, "/dsn/a;/dsn/b");
+  EXPECT_EQ(gSettings.config.cReportFiledsnDirP, nullptr);
+  mdlSystem_defineCfgVar(u"_QUORVEX_DISCIPLINES_DIR", dir.win("Other").c_str(), ConfigurationVariableLevel::User);
+  discipline_rereadConfigVariables();
+  EXPECT_EQ(std::u16string(disciplines_getFolder()), dir.win("Other"));
+  std::free(gSettings.config.cFiledsnDirP);
+  gSettings.config.cFiledsnDirP = nullptr;
 }
 
 // The rows of a discipline list as "name:storage" joined by ",".
