@@ -89,7 +89,8 @@ int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoTy
 // a failure leaves the stored table whole. On success an "Export" information row with the count
 // of rows, the entry's count, modified text and cache file follow and the modified mark is
 // cleared; on failure the entry is left as it was and, when the new table could not even be
-// created, the tree is saved as the table's cache file as a backup. 32768 for a missing argument,
+// created, the tree is saved as the table's cache file as a backup (no cache without a database
+// name). 32768 for a missing argument,
 // else 0 or the first failure's code.
 int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database);
 

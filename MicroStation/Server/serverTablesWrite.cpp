@@ -497,7 +497,7 @@ int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, W
       // Nothing could be written: the tree is kept as the table's cache file.
       FeatureTableEntry backup = *entry;
       if (!backup.root) backup.root = tree;
-      if (fDict_saveCacheFile(&backup, database, nullptr, LOGINTYPE_Database, nullptr) == 0) {
+      if (*database && fDict_saveCacheFile(&backup, database, nullptr, LOGINTYPE_Database, nullptr) == 0) {
         WString folder;
         mdlSystem_getCfgVar(&folder, u"QUORVEX_CACHE_DIR");
         errorMsg_logMessageV(-97, 1, true, server_getMessage(SERVERMSG_BackupCreated), folder.c_str());
@@ -545,7 +545,8 @@ int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, W
                   rt::toLocale(user).c_str());
     FeatureTableEntry withTree = *entry;
     withTree.root = tree;
-    if (fDict_saveCacheFile(&withTree, database, nullptr, LOGINTYPE_Database, nullptr) == 0)
+    // The cache folder is named by the database: without a name there is no cache.
+    if (*database && fDict_saveCacheFile(&withTree, database, nullptr, LOGINTYPE_Database, nullptr) == 0)
       std::snprintf(entry->cacheCreated, sizeof entry->cacheCreated, "%s", entry->modified);
     return 0;
   });

@@ -4,6 +4,9 @@
 // stored table whole, renaming and dropping.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <clocale>
 #include <cstring>
@@ -280,6 +283,43 @@ TEST_P(ServerTables, TheTableListHoldsTablesWithInformationOnly) {
   EXPECT_NE(server_readTableInfo(&e, nullptr, bare.c_str(), nullptr), 0);
   EXPECT_STREQ(e.description, "[Information Table not found]");
   qvList_destroy(&list);
+}
+
+TEST_P(ServerTables, AnotherProcessReadingWhileTablesAreWrittenFindsAWholeTableEachTime) {
+  // Another process on the same SQLite file (a forked child would share the parent's PostgreSQL
+  // session, whose socket it cannot use on its own).
+  if (postgres()) GTEST_SKIP() << "the reader is a forked process on the SQLite file";
+  const std::u16string s = Short("Shared");
+  std::string big = "Shared\n", small = "Shared\n";
+  for (int i = 1; i < 100; ++i) big += "  f" + std::to_string(i) + "\n";
+  for (int i = 1; i < 60; ++i) small += "  g" + std::to_string(i) + "\n";
+  featureTest::Tree bigTree(big.c_str()), smallTree(small.c_str());
+  FeatureTableEntry e = Entry(s);
+  ASSERT_EQ(server_exportTable(&e, bigTree.head, u"Ann", u""), 0);
+  const std::u16string table = u"Table_" + s;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The reader: its own connection; every count it gets is one of the two whole tables.
+    int bad = 0, whole = 0;
+    if (qvDBWin_attachDatabaseW(connect_.c_str()) != 0) _exit(3);
+    for (int i = 0; i < 400 && whole < 40; ++i) {
+      int rows = qvDB_getNumTableRows(table.c_str());
+      if (rows == 100 || rows == 60) ++whole;
+      else if (rows != -1) ++bad;  // -1: the file was busy for a moment
+      usleep(2000);
+    }
+    _exit(bad ? 1 : whole ? 0 : 2);
+  }
+  for (int i = 0; i < 12; ++i) {
+    FeatureTableEntry next = Entry(s);
+    EXPECT_EQ(server_exportTable(&next, i % 2 ? bigTree.head : smallTree.head, u"Ann", u""), 0) << i;
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Rows(table), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ServerTables, ::testing::ValuesIn(qvdbtest::kDrivers),
