@@ -8,10 +8,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "benchTempFolder.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
 #include "qvDB/qvDBWin.h"
@@ -54,19 +54,6 @@ std::vector<MS_sqlda>& rows() {
 struct Database {
   std::u16string connect;
   std::string skip;  // why the benchmark cannot run
-};
-
-// The folder of the SQLite database, removed at exit.
-struct BenchFolder {
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
 };
 
 Database sqlite() {

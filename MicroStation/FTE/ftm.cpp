@@ -26,13 +26,8 @@ QVLIB_LINKEDLISTNODE* ftm_createTableList(void) {
 
 FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
   if (!list || !name) return nullptr;
-  return rt::guarded<FeatureTableEntry*>(nullptr, [&]() -> FeatureTableEntry* {
-    for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
-      auto* e = static_cast<FeatureTableEntry*>(n->data);
-      if (e && WString(e->name, HOST_CHARENCODING_Locale).str() == name) return e;
-    }
-    return nullptr;
-  });
+  QVLIB_LINKEDLISTNODE* node = ftm_findTableNodeByName(list, name);
+  return node ? static_cast<FeatureTableEntry*>(node->data) : nullptr;
 }
 
 QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {

@@ -3,6 +3,7 @@
 // The editor and the manager themselves grow here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "MicroStation/Features/featureTableEntry.h"
@@ -13,10 +14,27 @@ extern "C" {
 
 // A new loaded-table list (list flags 2, no members); null when it cannot be allocated.
 QVLIB_LINKEDLISTNODE* ftm_createTableList(void);
-// The entry with that short name (exact), or null.
+// Whether the entry's short name is name, case ignored: the comparison of every lookup by name.
+bool ftm_compareTableNames(const FeatureTableEntry* entry, WCharCP name);
+// The entry with that short name, or null; its list node (for removing it), or null.
 FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name);
+QVLIB_LINKEDLISTNODE* ftm_findTableNodeByName(QVLIB_LINKEDLISTNODE* list, WCharCP name);
 // The root of the named loaded table, or null.
 QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name);
+// Points each entry at its table root in the chain of roots (by the root's name). 32768 for an
+// empty chain and as soon as a root has no entry.
+int ftm_resetFeaturesTablePtrs(QVLIB_SYMBOLOGYFEATURE* chainOfRoots, QVLIB_LINKEDLISTNODE* list);
+// Selects (never clears) every entry named in the "," list names; with a non-empty allowedOnly
+// list only those also named there. 0 when one was selected, else 32768.
+int ftm_setSelectedTablesFromString(QVLIB_LINKEDLISTNODE* list, WCharCP names, WCharCP allowedOnly);
+// Appends each selected entry's name, version, modified text and checksum to the growing lists
+// (featureTableInfo_getStrings). The status of the last entry; 32768 with none selected.
+int ftm_buildSelectedTablesString(QVLIB_LINKEDLISTNODE* list, WCharP* names, WCharP* versions, WCharP* modified,
+                                  WCharP* checksums);
+// "<name>: v<version>" (or "<name>: [Unspecified Version]") of each selected entry, joined by
+// ",\n", into out of size bytes; an item that does not fit ends the text after its last ",".
+// Always 0.
+int ftm_buildSelectedDictVersString(QVLIB_LINKEDLISTNODE* list, char* out, size_t size);
 
 // The feature table editor as the table commands see it: whether it is open, its current table
 // (null when none) and the id selected in its list box (0 when nothing is selected). The editor

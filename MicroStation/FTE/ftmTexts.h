@@ -17,4 +17,7 @@ inline constexpr char16_t kOpenFailed[] = u"WARNING: One or more tables failed t
 inline constexpr char16_t kOpenNeedsManager[] =
     u"*** Open feature tables: choosing tables in the Feature Table Manager is not available in this version";
 
+// The version description of the selected tables.
+inline constexpr char kUnspecifiedVersion[] = "[Unspecified Version]";
+
 }  // namespace ftmText

@@ -24,6 +24,7 @@ typedef struct FeatureTableEntry {
   char decimal[64];
   uint8_t modifiedMark;
   uint8_t selectedMark;
+  uint8_t lockedMark;       // one of the logged-in user's locked feature tables
   QVLIB_SYMBOLOGYFEATURE* root;  // the table's root, may be null
 } FeatureTableEntry;
 

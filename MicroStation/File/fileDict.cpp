@@ -96,7 +96,9 @@ RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
 QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
   QVLIB_SYMBOLOGYFEATURE* added = nullptr;
   if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) {
-    added = feature_addNewUnderFeature(root_, &record->options, last_->parent, record->flags);
+    // Straight after the node added last, which is its parent's last child: no walk of the
+    // parent's children or of the tree.
+    added = feature_addNewExt(root_, &record->options, last_, FEATURE_ADD_After, record->flags);
   } else if (parentId == -1 || repeated_.count(parentId)) {
     added = feature_addNew(root_, &record->options, parentId, record->flags);
   } else {

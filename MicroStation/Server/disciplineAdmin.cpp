@@ -4,10 +4,12 @@
 // file-DSN folder.
 #include "MicroStation/Server/disciplineAdmin.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -18,6 +20,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "qvString/qvStringDynamic.h"
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
@@ -92,6 +95,19 @@ extern "C" {
 
 int discipline_rereadConfigVariables(void) {
   return rt::guarded(kError, [&]() -> int {
+    // Each File DSN list replaced; an undefined variable leaves it empty.
+    for (auto [name, list] : {std::pair{u"_QUORVEX_REPORT_FILEDSN_DIR", &gSettings.config.cReportFiledsnDirP},
+                              std::pair{u"_QUORVEX_FILEDSN_DIR", &gSettings.config.cFiledsnDirP}}) {
+      std::free(*list);
+      *list = nullptr;
+      WCharP text = nullptr;
+      if (qvConfig_getStringDynamicP(&text, name) == 0 && text) {
+        const std::string bytes = rt::toUtf8(text);
+        if ((*list = static_cast<char*>(std::calloc(bytes.size() + 1, 1)))) std::memcpy(*list, bytes.c_str(), bytes.size());
+      }
+      qvStringDynamic_free(&text);
+    }
+    // The disciplines folder; an undefined variable leaves it unchanged.
     WChar folder[256] = {};
     if (qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"") != 0) return kError;
     WChar expanded[256] = {};

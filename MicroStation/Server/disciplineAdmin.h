@@ -12,9 +12,10 @@ enum : int { DISCIPLINEADMIN_ManagerDialog = 58 };
 
 extern "C" {
 
-// Re-reads the disciplines folder from _QUORVEX_DISCIPLINES_DIR (255 characters, quotes
-// removed); the file-DSN lists are read from their variables where they are used. 0, or 32768
-// when the variable is not defined.
+// Replaces the settings' two File DSN lists by _QUORVEX_REPORT_FILEDSN_DIR and
+// _QUORVEX_FILEDSN_DIR (an undefined variable leaves its list empty), then re-reads the
+// disciplines folder from _QUORVEX_DISCIPLINES_DIR (255 characters, quotes removed). 0, or 32768
+// when that variable is not defined (the folder then unchanged).
 int discipline_rereadConfigVariables(void);
 // Asks for a discipline name until it is one a file name may hold, or the user cancels, and
 // creates <parent>\<name> with <parent>\<name>.cfg copied from the default configuration (an

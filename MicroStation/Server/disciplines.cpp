@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Server/serverMessages.h"
@@ -26,6 +28,13 @@ namespace {
 std::u16string gFolder;
 std::string gConfigFile;
 
+bool isListedDiscipline(std::u16string const& name) {
+  if (name == u"." || name == u".." || name.find_first_of(u"\\/:*?\"<>|") != std::u16string::npos) return false;
+  if (gFolder.empty()) return false;
+  std::u16string folder = gFolder;
+  if (folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+  return qvFile_pathIsDirectory((folder + name).c_str());
+}
 
 }  // namespace
 
@@ -71,22 +80,32 @@ int disciplines_load(const char* disciplineName, const UserProfile* user) {
                                server_getMessage(SERVERMSG_DisciplineNotAllowed), name.c_str(), allowed.c_str());
       return qv::kError;
     }
-    mdlSystem_defineCfgVar(u"QUORVEX_CURRENT_DISCIPLINE", name.c_str(), ConfigurationVariableLevel::User);
-    // A native discipline keeps its feature tables as dictionary files in its folder.
-    featureModel_getSettings()->storageType = 1;
     if (gFolder.empty()) {
       // The disciplines folder of the workspace until the disciplines code sets one.
       WChar folder[256] = {};
       if (qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"") == 0) gFolder = folder;
     }
+    // Only a discipline the discipline list offers is loaded: a folder of the disciplines folder
+    // (a name with separators or ".." never names one), so that no other configuration file is
+    // processed.
+    if (!isListedDiscipline(name)) return qv::kError;
+    mdlSystem_defineCfgVar(u"QUORVEX_CURRENT_DISCIPLINE", name.c_str(), ConfigurationVariableLevel::User);
+    // A native discipline keeps its feature tables as dictionary files in its folder.
+    featureModel_getSettings()->storageType = 1;
     std::u16string base = gFolder;
     if (!base.empty() && base.back() != u'\\' && base.back() != u'/') base += u'\\';
     const std::u16string config = base + name + u".cfg";
-    if (!gFolder.empty() && qvFile_exists(config.c_str()) &&
-        mdlSystem_processCfgVarFile(config.c_str(), ConfigurationVariableLevel::Application) != 0)
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
-                               server_getMessage(SERVERMSG_DisciplineConfigError),
-                               server_getMessage(SERVERMSG_DisciplineWord), config.c_str());
+    if (!gFolder.empty() && qvFile_exists(config.c_str())) {
+      if (mdlSystem_processCfgVarFile(config.c_str(), ConfigurationVariableLevel::Application) != 0) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+                                 server_getMessage(SERVERMSG_DisciplineConfigError),
+                                 server_getMessage(SERVERMSG_DisciplineWord), config.c_str());
+      } else {
+        // The product's variables as the discipline's file left them.
+        comConfig_freeVariables(&gSettings);
+        comConfig_getVariables(&gSettings);
+      }
+    }
     gConfigFile = rt::toLocale(config);
     return 0;
   });

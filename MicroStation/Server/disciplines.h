@@ -4,7 +4,9 @@
 #pragma once
 
 #include "MicroStation/Common/usersProfile.h"
+#include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
+#include "qvList/qvList.h"
 
 extern "C" {
 
@@ -32,6 +34,31 @@ int disciplines_load(const char* disciplineName, const UserProfile* user);
 void disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
 // The configuration file path remembered by the last load (8-bit); empty before one.
 const char* disciplines_getConfigFilePath(void);
+// The storage type of a discipline list's row by its column-1 text (disciplines_getStorageType-
+// FromName); -1 for a missing model or row or an empty text.
+int disciplines_getStorageTypeFromListModelRow(ListModelP model, int row);
+// The disciplines folder of the login's standard: the first token of _QUORVEX_DISCIPLINES_DIR,
+// else "$(QUORVEX_SERVER_DIR)\Standards\<standard>\Disciplines\", macros expanded once, into
+// out (256 characters). 32768 for a missing buffer.
+int disciplines_getDefaultDir(WCharP out);
+
+// Paths of files (out of 256 characters; 32768 for a missing buffer or name):
+// <disciplines folder>\<active discipline>\<name>.<extension>, the discipline's folder created
+// when missing (a failure is shown and gives 32768, the path still written);
+int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension);
+// <reporting disciplines folder>\<active reporting discipline>\<name>.<extension>, or with
+// temporary <temporary folder>\Norlith Software\Reports\<reporting discipline>\... (32768
+// without a temporary folder). No folder is made.
+int disciplineFile_buildReportFileName(WCharP out, WCharCP name, WCharCP extension, bool temporary);
+// Whether the folder disciplines_getActiveDir gives for the name exists (false for no name).
+bool disciplineFile_dirExists(WCharCP disciplineName);
+// Whether the file disciplineFile_buildFileName builds exists.
+bool disciplineFile_find(WCharCP name, WCharCP extension);
+// The list-search comparison of an 8-bit member name with a name (case matters).
+bool disciplineFile_matchName(const char* memberName, WCharCP name);
+// Whether a member of the list (each holding an 8-bit name first) has the name.
+bool disciplineFile_getUnique(WCharCP name, QVLIB_LINKEDLISTNODE* list);
+
 // Forgets the folder and the remembered path (tests).
 void disciplines_resetForTests(void);
 

@@ -13,6 +13,27 @@
     u"that there are no formatting errors.\n\nUsing default settings.")                            \
   X(DisciplineWord, u"Discipline")                                                                 \
   X(NoDiscipline, u"[No Discipline]")                                                              \
+  X(BuildSection, u"Quorvex Build Disciplines")                                                  \
+  X(BuildStart, u"%d) Build discipline ListModel with locked discipline: '%s', active: '%s'")      \
+  X(BuildBothDisabled, u"Both disciplines and databases have been disabled in the active "         \
+    u"configuration. At least one of the following variables should be set to '1':\n%s\n%s\n\n"    \
+    u"Please check your global configuration file and restart MicroStion.")                       \
+  X(BuildNative, u"%d) Native disciplines are enabled with search path: '%s'")                     \
+  X(BuildCreated, u"%d) ListModel created successfully.")                                          \
+  X(BuildLocking, u"%d) Locking enabled, deleting disciplines that aren't in list: '%s'.")         \
+  X(BuildNativeCount, u"%d) Discipline ListModel row count: %d")                                   \
+  X(BuildFoundActive, u"%d) Found active discipline '%s' at row %d.")                              \
+  X(BuildDsnSearch, u"%d) Searching for File DSNs in path: '%s'.")                                 \
+  X(BuildDsnFailed, u"%d) File DSNs search failed for path: '%s'.")                                \
+  X(BuildDsnLocking, u"%d) Deleting File DSNs that don't match locked discipline: '%s'.")          \
+  X(BuildDsnCount, u"%d) FileDSN ListModel row count:%d")                                          \
+  X(BuildDsnActive, u"%d) setting active discipline '%s' at row %d to DB type.")                   \
+  X(BuildCombined, u"%d) Combined ListModel row count:%d")                                         \
+  X(StorageNative, u"Native")                                                                      \
+  X(StorageDatabase, u"Database")                                                                  \
+  X(FolderCreateFailed, u"ERROR: Couldn't create %s folder at location:\n '%s'\n\nPlease check "  \
+    u"that you have the necessary privileges to create folders in this location.")                 \
+  X(DefaultDisciplinesDir, u"$(QUORVEX_SERVER_DIR)\\Standards\\%s\\Disciplines\\")               \
   X(LogUpdateCheck, u"*** Discipline update check not available in this version: '%s' (proxy '%s')")              \
   X(ImportTableMissing,                                                                            \
     u"ERROR: Couldn't import Feature Table '%s'. The table could not be found in the database.\n\n"  \
@@ -20,6 +41,22 @@
     u"if it is over 25 characters.")                                                                \
   X(ImportTableFailed, u"ERROR: Couldn't import Feature Table '%s'")                               \
   X(ImportTableProgress, u"Importing Feature Table '%s'")                                         \
+  X(CreateTableFailed, u"ERROR: Couldn't create table '%s' using SQL:\n'%s'")                   \
+  X(InsertColumnFailed, u"ERROR: Couldn't insert column %s into table '%s'")                       \
+  X(UpdateInfoFailed, u"ERROR: Couldn't update Info table '%s'")                                   \
+  X(WriteTableFailed, u"ERROR: Couldn't write Feature Table '%s'. The table in the database is "   \
+    u"left as it was.")                                                                            \
+  X(BackupCreated, u"A backup dictionary file has been created in:\n\n '%s'.\n\nThis file can be " \
+    u"imported using the Feature Table Editor's 'Import' command.")                                \
+  X(ActionExport, u"Export")                                                                       \
+  X(InfoTableNotFound, u"[Information Table not found]")                                         \
+  X(DropTableFailed, u"ERROR: Couldn't drop table '%s'")                                          \
+  X(ZurezuTrue, u"ZUREZU=True")                                                                    \
+  X(ZurezuFalse, u"ZUREZU=False")                                                                  \
+  X(SyncAttachFailed, u"WARNING: Could not attach to database '%s'")                               \
+  X(SyncDescribeFailed, u"ERROR: Could not describe database table '%s'")                          \
+  X(SyncOne, u"One feature table was successfully synchronised.")                                  \
+  X(SyncMany, u"%d feature tables were successfully synchronised.")                                \
   /* standards */                                                                                  \
   X(StandardExists,                                                                                \
     u"ERROR: Couldn't create a new Standard:\n '%s'\n\nA standard with this name already exists.") \

@@ -44,6 +44,11 @@ std::u16string cut(std::u16string text, size_t n) {
 }
 std::u16string tableName(WCharCP shortName) { return cut(u"Table_" + std::u16string(shortName), 30); }
 std::u16string infoName(WCharCP shortName) { return cut(u"iTable_" + std::u16string(shortName), 31); }
+// The name as statements carry it (checked and quoted by the database layer); empty when refused.
+std::u16string quoted(std::u16string const& name) {
+  WChar out[300];
+  return qvDBWin_quoteNameW(out, 300, name.c_str()) == 0 ? std::u16string(out) : std::u16string();
+}
 
 // The value of the named column of a fetched row ("" when missing).
 std::u16string column(MS_sqlda const& row, const char16_t* name) {
@@ -109,7 +114,7 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
       return kError;
     }
     uint16_t cursor = 0;
-    std::u16string select = u"SELECT * FROM " + table + u" ORDER BY Id ASC;";
+    std::u16string select = u"SELECT * FROM " + quoted(table) + u" ORDER BY Id ASC;";
     if (qvDB_openCursorWithID(&cursor, select.c_str()) != 0) {
       errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportTableFailed), shortName.c_str());
       return kError;
@@ -158,7 +163,8 @@ int server_getSingleTableInfoA(const char* shortName, const char* database, char
   if (!shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
     std::u16string shortW = WString(shortName, HOST_CHARENCODING_Locale).str();
-    std::u16string table = infoName(shortW.c_str());
+    std::u16string table = quoted(infoName(shortW.c_str()));
+    if (table.empty()) return kError;
     MS_sqlda row{};
     int status = 0;
     if (description || created) {

@@ -9,6 +9,11 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "com/comLog.h"
+#include "host/stringlist/StringList.h"
+#include "host/dialog/MessageBox.h"
+#include "qvDialog/qvDialog.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/file/mdlFile.h"
 #include "host/text/HostAlloc.h"
@@ -156,7 +161,7 @@ int disciplines_getStorageTypeFromName(WCharCP storage) {
   return storage && std::u16string(storage) == u"Database" ? LOGINTYPE_Database : LOGINTYPE_Native;
 }
 
-int disciplines_buildListModel(ListModelP* holder, const char* allowed, const char* current, WCharCP noneText,
+int disciplines_buildChoiceListModel(ListModelP* holder, const char* allowed, const char* current, WCharCP noneText,
                                int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder) {
   if (!holder) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -183,6 +188,104 @@ int disciplines_buildListModel(ListModelP* holder, const char* allowed, const ch
     replaceModel(holder, model);
     if (selectedRow) *selectedRow = selected;
     return 0;
+  });
+}
+
+int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
+                               char* activeDiscipline, int* storageType, void* /*unused*/, WCharCP fileDsnList) {
+  if (!model) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    if (*model) mdlListModel_destroy(*model, true);
+    *model = nullptr;
+    int step = 0;
+    auto log = [&](ServerMessageId id, auto... args) { comLog_print(false, 2, server_getMessage(id), ++step, args...); };
+    comLog_begin(server_getMessage(SERVERMSG_BuildSection), 2);
+    const std::u16string locked = fromLocale(lockedList), active = fromLocale(activeDiscipline);
+    log(SERVERMSG_BuildStart, locked.c_str(), active.c_str());
+    auto inLocked = [&](const std::u16string& name) {
+      return qvStringAsList_isMember(locked.c_str(), name.c_str(), u",", u" ", true);
+    };
+    struct Row {
+      std::u16string name;
+      bool database;
+    };
+    std::vector<Row> rows;
+    bool success = false, activeNative = false;
+    const bool nativeOn = gSettings.config.bDisciplinesEnabled, databaseOn = gSettings.config.bDatabasesEnabled;
+    if (!nativeOn && !databaseOn) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical,
+                               server_getMessage(SERVERMSG_BuildBothDisabled), u"_QUORVEX_DISCIPLINES_ENABLED",
+                               u"_QUORVEX_DATABASES_ENABLED");
+    } else {
+      if (nativeOn && nativeFolder) {
+        std::u16string folder = fromLocale(nativeFolder);
+        std::u16string pattern = folder + (folder.empty() || folder.back() == u'\\' || folder.back() == u'/' ? u"" : u"\\") + u"*";
+        log(SERVERMSG_BuildNative, pattern.c_str());
+        for (auto& name : listNames(folder, u"*", QVFILE_FIND_Directories, true)) rows.push_back({name, false});
+        if (rows.empty() && !locked.empty()) rows.push_back({locked, false});
+        log(SERVERMSG_BuildCreated);
+        success = true;
+        if (!locked.empty()) {
+          log(SERVERMSG_BuildLocking, locked.c_str());
+          std::erase_if(rows, [&](const Row& r) { return !inLocked(r.name); });
+        }
+        log(SERVERMSG_BuildNativeCount, int(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i)
+          if (sameNoCase(rows[i].name, active)) {
+            log(SERVERMSG_BuildFoundActive, rows[i].name.c_str(), int(i));
+            if (storageType) *storageType = LOGINTYPE_Native;
+            activeNative = true;
+          }
+      }
+      if (databaseOn && fileDsnList) {
+        log(SERVERMSG_BuildDsnSearch, fileDsnList);
+        if (*fileDsnList) {
+          StringListP files = nullptr;
+          if (qvFileList_fromStringExt(&files, fileDsnList, QVFILE_FIND_Files, false, false) < 0 || !files) {
+            log(SERVERMSG_BuildDsnFailed, fileDsnList);
+            std::memset(gSettings.login.cDatabaseNameA, 0, sizeof gSettings.login.cDatabaseNameA);
+          } else {
+            success = true;
+            std::vector<Row> dsns;
+            for (int i = 0, n = mdlStringList_size(files); i < n; ++i) {
+              WCharCP text = nullptr;
+              if (mdlStringList_getMember(&text, nullptr, files, i) == 0 && text && *text) dsns.push_back({text, true});
+            }
+            if (!locked.empty()) {
+              log(SERVERMSG_BuildDsnLocking, locked.c_str());
+              std::erase_if(dsns, [&](const Row& r) { return !inLocked(r.name); });
+            }
+            log(SERVERMSG_BuildDsnCount, int(dsns.size()));
+            for (size_t i = 0; i < dsns.size(); ++i)
+              if (sameNoCase(dsns[i].name, active)) {
+                log(SERVERMSG_BuildFoundActive, dsns[i].name.c_str(), int(i));
+                if (!activeNative && storageType) {
+                  log(SERVERMSG_BuildDsnActive, dsns[i].name.c_str(), int(i));
+                  *storageType = LOGINTYPE_Database;
+                }
+              }
+            rows.insert(rows.end(), dsns.begin(), dsns.end());
+          }
+          if (files) mdlStringList_destroy(files);
+        }
+      }
+    }
+    ListModelP built = mdlListModel_create(2);
+    for (const Row& r : rows) {
+      ListRowP row = addRow(built, {r.name, server_getMessage(r.database ? SERVERMSG_StorageDatabase : SERVERMSG_StorageNative)});
+      mdlListCell_setIcon(mdlListRow_getCellAtIndex(row, 0), r.database ? DISCIPLINES_DatabaseIcon : DISCIPLINES_NativeIcon,
+                          0, nullptr);
+    }
+    *model = built;
+    log(SERVERMSG_BuildCombined, int(rows.size()));
+    bool found = false;
+    for (const Row& r : rows) found = found || r.name == active;
+    if (!rows.empty() && (rows.size() == 1 || !found)) {
+      if (activeDiscipline) std::snprintf(activeDiscipline, STANDARDS_NameChars, "%s", rt::toLocale(rows[0].name).c_str());
+      if (storageType) *storageType = rows[0].database ? LOGINTYPE_Database : LOGINTYPE_Native;
+    }
+    comLog_end(server_getMessage(SERVERMSG_BuildSection), 2);
+    return success ? 0 : kError;
   });
 }
 

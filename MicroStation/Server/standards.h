@@ -11,6 +11,8 @@ enum : int {
   STANDARDS_RowIcon = 39377,
   STANDARDS_ActiveFont = 3,
   STANDARDS_NameChars = 256,
+  DISCIPLINES_NativeIcon = 39357,
+  DISCIPLINES_DatabaseIcon = 39358,
 };
 
 extern "C" {
@@ -34,13 +36,25 @@ void standard_getFolder(char* out, size_t size);
 
 // 0 for the storage text "Database", 1 (native files) for any other, also for an empty or null one.
 int disciplines_getStorageTypeFromName(WCharCP storage);
-// Replaces *model (destroyed first) by a two-column model (name, storage "Files" or "Database")
+// The discipline list the log-in offers, into *model (destroyed first): the folders of
+// nativeFolder (8-bit) as "Native" rows, then the File DSNs the ';'-list fileDsnList finds as
+// "Database" rows (both when enabled; a failed search clears the log-in's database name), each
+// family kept to the members of lockedList (",", case ignored; with no folders at all the locked
+// text itself is the one native row). The row named activeDiscipline (case ignored) sets
+// *storageType (native wins over a File DSN of the same name); with one row, or when the active
+// discipline is not listed, the first row becomes activeDiscipline (256 bytes) and sets
+// *storageType. The numbered lines of the "Quorvex Build Disciplines" section are logged at
+// level 2. 0 when either search produced a list, else 32768. storageType may be null.
+int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
+                               char* activeDiscipline, int* storageType, void* unused, WCharCP fileDsnList);
+// The log-in dialog's and the user manager's choice of disciplines (to become the list above):
+// replaces *model (destroyed first) by a two-column model (name, storage "Files" or "Database")
 // of the disciplines: the sub-folders of disciplinesFolder (native files) and the file data
 // sources (*.dsn, without extension) of fileDsnFolder (databases), sorted by name; noneText
 // (may be null) adds a first row of that text. An allowed list (',' or ';', case ignored; null or
 // empty: all) keeps only the disciplines it names. *selectedRow (may be null) receives the row of
 // current (case ignored), else 0. 0, or 32768 for a missing model holder.
-int disciplines_buildListModel(ListModelP* model, const char* allowed, const char* current, WCharCP noneText,
+int disciplines_buildChoiceListModel(ListModelP* model, const char* allowed, const char* current, WCharCP noneText,
                                int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder);
 
 }  // extern "C"

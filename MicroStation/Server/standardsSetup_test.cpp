@@ -2,6 +2,9 @@
 // delete through the CAD Standards list box, and the first-standard set-up's locked case.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,10 @@ class Standards : public ::testing::Test {
     mdlSystem_resetCfgVars();
     errorMsg_resetForTests();
     dlgHost_reset();
+    // The File DSN lists a set-up read again belong to the settings: freed before the restore.
+    for (auto [now, before] : {std::pair{gSettings.config.cFiledsnDirP, saved.config.cFiledsnDirP},
+                               std::pair{gSettings.config.cReportFiledsnDirP, saved.config.cReportFiledsnDirP}})
+      if (now != before) std::free(now);
     gSettings = saved;
   }
   static void script(const std::string& text) {

@@ -306,7 +306,7 @@ int usersDialog_rebuildDisciplinesCombo(ListModelP* model) {
     qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"");
     loginDialog_getFileDsnFolder(dsn, 1024);
     int selected = 0;
-    const int status = disciplines_buildListModel(model, nullptr, edited().cDisciplinesA, u"[No Discipline]", &selected,
+    const int status = disciplines_buildChoiceListModel(model, nullptr, edited().cDisciplinesA, u"[No Discipline]", &selected,
                                                   folder, dsn);
     if (status != 0) return status;
     WCharCP storage = nullptr;
@@ -649,7 +649,7 @@ void userHooks_comboBox(DialogItemMessage* m) {
             WChar folder[256] = {}, dsn[1024] = {};
             qvConfig_getStringExt(u"_QUORVEX_REPORT_DISCIPLINES_DIR", folder, 255, u"\"");
             qvConfig_getStringExt(u"_QUORVEX_REPORT_FILEDSN_DIR", dsn, 1023, u"\"");
-            disciplines_buildListModel(&model, nullptr, e.cReportingDatabaseA, u"[No Discipline]", nullptr, folder, dsn);
+            disciplines_buildChoiceListModel(&model, nullptr, e.cReportingDatabaseA, u"[No Discipline]", nullptr, folder, dsn);
           }
         }
         mdlDialog_comboBoxSetListModelP(raw, model);

@@ -194,7 +194,7 @@ int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count)
     ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
     mdlDialog_comboBoxSetListModelP(raw, nullptr);
     int selected = 0;
-    const int status = disciplines_buildListModel(&model, lock, login.Discipline, u"[No Discipline]", &selected,
+    const int status = disciplines_buildChoiceListModel(&model, lock, login.Discipline, u"[No Discipline]", &selected,
                                                   folder.c_str(), dsn);
     mdlDialog_comboBoxSetListModelP(raw, model);
     if (status != 0) return status;

@@ -7,6 +7,7 @@
 #include "qvDB/qvDB.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,17 @@ int qvDB_getNumTableRows(WCharCP table) {
   return count;
 }
 
+namespace {
+std::unique_ptr<qvdb::RowInserter>& rowBatch() {
+  static std::unique_ptr<qvdb::RowInserter> batch;
+  return batch;
+}
+std::u16string& rowBatchTable() {
+  static std::u16string table;
+  return table;
+}
+}  // namespace
+
 int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorText) {
   if (!descriptor || !table || descriptor->numColumns <= 0 || !descriptor->name) return kError;
   std::vector<qvdb::InsertColumn> columns;
@@ -450,10 +462,25 @@ int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorTex
     columns.push_back({qvdb::view(descriptor->name[i]),
                        insertValue(descriptor->type[i], descriptor->value ? descriptor->value[i] : nullptr),
                        descriptor->type[i], descriptor->precision[i], descriptor->scale[i]});
-  qvdb::RowInserter inserter(table);
-  int status = inserter.Insert(columns);
+  // Inside a row batch for this table the prepared statement is kept from row to row.
+  std::unique_ptr<qvdb::RowInserter>& batch = rowBatch();
+  const bool batched = batch && rowBatchTable() == table;
+  qvdb::RowInserter single(batched ? u"" : table);
+  int status = (batched ? *batch : single).Insert(columns);
   if (status) fillError(errorText, format(u"Error:  Couldn't insert into table '%s'", table), status);
   return status;
+}
+
+int qvDB_beginRowBatch(WCharCP table) {
+  if (!table || !*table) return kError;
+  rowBatch() = std::make_unique<qvdb::RowInserter>(table);
+  rowBatchTable() = table;
+  return 0;
+}
+
+void qvDB_endRowBatch(void) {
+  rowBatch().reset();
+  rowBatchTable().clear();
 }
 
 int qvDB_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharP errorText) {

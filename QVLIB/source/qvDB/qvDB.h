@@ -74,6 +74,11 @@ int qvDB_getNumTableRows(WCharCP table);
 // Inserts one row: every column of the descriptor, its value bound as a parameter (an empty text
 // value as the empty text, an empty number as 0, an empty date or binary value as null).
 int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorText);
+// A row batch: between begin and end, rows inserted into that table with qvDB_insertRowBySqlData
+// reuse one prepared statement while their columns stay the same. End before the table is
+// dropped or renamed, or the connection changes.
+int qvDB_beginRowBatch(WCharCP table);
+void qvDB_endRowBatch(void);
 // CREATE TABLE with this module's type table (text types 12 only; long text by driver family).
 int qvDB_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharP errorText);
 int qvDB_copyTable(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText);

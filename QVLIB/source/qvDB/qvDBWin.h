@@ -176,6 +176,21 @@ int qvDBWin_createTableA(const char* table, const char* likeTable, const char* m
 int qvDBWin_copyTableW(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText);
 int qvDBWin_copyTable(const char* destination, const char* source, const char* memoType, char* errorText);
 int qvDBWin_dropTableW(WCharCP table, WCharP errorText);
+// "ALTER TABLE <from> RENAME TO <to>;" (both names checked and quoted).
+int qvDBWin_renameTableW(WCharCP from, WCharCP to, WCharP errorText);
+// "CREATE UNIQUE INDEX <index> ON <table> (<column>);" (every name checked and quoted).
+int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCharP errorText);
+// "DROP INDEX <index>;" (the name checked and quoted).
+int qvDBWin_dropIndexW(WCharCP index, WCharP errorText);
+// The name as statements carry it (quoted unless it is a regular identifier) into out of size
+// characters with the terminator; 32768 for a name that is not valid or does not fit.
+int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name);
+// A transaction on the connection: begun only when none is open and the driver has them (false
+// otherwise: the statements then take effect one by one). Commit gives 0 or the failure's code
+// (the work is then rolled back); rollback undoes everything since the begin.
+bool qvDBWin_beginTransaction(void);
+int qvDBWin_commitTransaction(void);
+void qvDBWin_rollbackTransaction(void);
 // Reads every row into a new array of *count descriptors (*rows; free with
 // qvDBWin_freeEntireTable). A table without rows gives one descriptor of its columns and a count
 // of 0; a missing table gives 0 with no rows. 0 and nothing done for a missing argument.

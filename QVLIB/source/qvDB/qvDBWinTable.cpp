@@ -388,10 +388,11 @@ int qvDBWin_copyTable(const char* destination, const char* source, const char* m
   return error.back(copyTable(d.c_str(), s.c_str(), memoType ? memo.c_str() : nullptr, error.get(), CRecordset::forwardOnly));
 }
 
-int qvDBWin_dropTableW(WCharCP table, WCharP errorText) {
-  if (!table) return kError;
-  std::u16string sql = u"DROP TABLE ";
-  if (!qvDBWin_connection().AppendName(sql, table)) {
+// "<verb> <name>;" with the name checked and quoted.
+static int dropNamed(const char16_t* verb, WCharCP name, WCharP errorText) {
+  if (!name) return kError;
+  std::u16string sql = verb;
+  if (!qvDBWin_connection().AppendName(sql, name)) {
     copyFiled(errorText, kError);
     return kError;
   }
@@ -400,6 +401,8 @@ int qvDBWin_dropTableW(WCharCP table, WCharP errorText) {
   if (status) copyFiled(errorText, status);
   return status;
 }
+
+int qvDBWin_dropTableW(WCharCP table, WCharP errorText) { return dropNamed(u"DROP TABLE ", table, errorText); }
 
 int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP errorText) {
   if (!table || !rows || !count) return 0;
@@ -494,6 +497,72 @@ int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP m
     }
   }
   return status;
+}
+
+int qvDBWin_renameTableW(WCharCP from, WCharCP to, WCharP errorText) {
+  if (!from || !to) return kError;
+  int status = renameTable(from, to);
+  if (status) copyFiled(errorText, status);
+  return status;
+}
+
+int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCharP errorText) {
+  if (!index || !table || !column) return kError;
+  CDBWinConnection& c = qvDBWin_connection();
+  std::u16string sql = u"CREATE UNIQUE INDEX ";
+  if (!c.AppendName(sql, index) || !(sql += u" ON ", c.AppendName(sql, table)) ||
+      !(sql += u" (", c.AppendName(sql, column, CDBWinConnection::NameKind::Column))) {
+    copyFiled(errorText, kError);
+    return kError;
+  }
+  sql += u");";
+  int status = execute(sql);
+  if (status) copyFiled(errorText, status);
+  return status;
+}
+
+int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) { return dropNamed(u"DROP INDEX ", index, errorText); }
+
+int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
+  if (!out || size <= 0 || !name) return kError;
+  std::u16string sql;
+  if (!qvDBWin_connection().AppendName(sql, name) || sql.size() >= size_t(size)) return kError;
+  std::copy(sql.begin(), sql.end(), out);
+  out[sql.size()] = 0;
+  return 0;
+}
+
+bool qvDBWin_beginTransaction(void) {
+  CDatabase& db = qvDBWin_connection().m_database;
+  try {
+    return db.IsOpen() && !db.InTransaction() && db.CanTransact() && db.BeginTrans();
+  } catch (const CException&) {
+    return false;
+  }
+}
+
+int qvDBWin_commitTransaction(void) {
+  CDatabase& db = qvDBWin_connection().m_database;
+  try {
+    db.CommitTrans();
+    return 0;
+  } catch (const CDBException& e) {
+    int code = qvDBWin_connection().FileDBException(e);
+    db.Rollback();
+    return code ? code : kError;
+  } catch (const CException& e) {
+    qvDBWin_connection().FileException(e, kError);
+    db.Rollback();
+    return kError;
+  }
+}
+
+void qvDBWin_rollbackTransaction(void) {
+  CDatabase& db = qvDBWin_connection().m_database;
+  try {
+    if (db.InTransaction()) db.Rollback();
+  } catch (const CException&) {
+  }
 }
 
 int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {

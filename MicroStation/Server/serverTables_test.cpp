@@ -1,0 +1,328 @@
+// Feature tables of the standards database, on SQLite and on PostgreSQL: the 15-column table with
+// its per-table unique index, information rows (the creation row, the older table name, added
+// columns), writing a tree back and reading it again, a write-back that fails half-way leaving the
+// stored table whole, renaming and dropping.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTableEntry.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_string.h"
+#include "MicroStation/Server/serverTables.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "qvDB/qvDB.h"
+#include "qvDB/qvDBTesting.h"
+
+using qvdbtest::DriverTest;
+using qvdbtest::n;
+using qvdbtest::w;
+
+namespace {
+
+class ServerTables : public DriverTest {
+ protected:
+  void SetUp() override {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    dlgHost_reset();
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+    DriverTest::SetUp();
+    mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", w(dir_.path() + "/cache").c_str(), ConfigurationVariableLevel::User);
+    ftmIO_isDBWrite(2);
+  }
+  void TearDown() override {
+    mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
+    DriverTest::TearDown();
+    errorMsg_setMode(nullptr);
+    dlgHost_reset();
+  }
+
+  // A short name of this test; its feature, information and older information tables are dropped
+  // at the end.
+  std::u16string Short(const std::string& base) {
+    std::u16string s = w(base + suffix_);
+    Table("Table_" + base);
+    Table("iTable_" + base);
+    Table("_Table_" + base);
+    Table("New_Table_" + base);
+    return s;
+  }
+
+  int Rows(const std::u16string& table) { return qvDB_getNumTableRows(table.c_str()); }
+
+  // The column names of a table, joined by ",".
+  std::string Columns(const std::u16string& table) {
+    MS_sqlda d{};
+    std::string out;
+    if (qvDB_describeTable(&d, table.c_str()) == 0)
+      for (int i = 0; i < d.numColumns; ++i) out += (i ? "," : "") + n(d.name[i]);
+    qvDB_freeSQLDADescriptor(&d);
+    return out;
+  }
+
+  // One column of the information row with that number.
+  std::string Info(const std::u16string& table, int number, const char16_t* column) {
+    MS_sqlda row{};
+    uint16_t cursor = 0;
+    std::u16string sql = u"SELECT * FROM " + table + u" WHERE Report_Number = " + w(std::to_string(number)) + u";";
+    std::string out = "<none>";
+    if (qvDB_openCursorWithID(&cursor, sql.c_str()) == 0) {
+      if (qvDB_fetchRowByID(&row, cursor) == 0)
+        for (int i = 0; i < row.numColumns; ++i)
+          if (!rt_wcsicmp(row.name[i], column)) out = row.value[i] ? n(row.value[i]) : "";
+      qvDB_closeCursorByID(cursor);
+    }
+    qvDB_freeSQLDADescriptor(&row);
+    return out;
+  }
+
+  FeatureTableEntry Entry(const std::u16string& shortName) {
+    FeatureTableEntry e{};
+    std::snprintf(e.name, sizeof e.name, "%s", n(shortName).c_str());
+    std::strcpy(e.versionText, "1.2");
+    e.modifiedMark = 1;
+    return e;
+  }
+
+  // Reads the table back into a fresh tree under a root of its name.
+  std::string ReadBack(FeatureTableEntry* e) {
+    featureTest::Tree root(e->name);
+    // The cache was written with the export: read the database itself.
+    std::strcpy(e->cacheCreated, "");
+    if (server_importFeatureTable(e, nullptr, nullptr, LOGINTYPE_Database, root.head, false, false)) return "<failed>";
+    return root.str();
+  }
+};
+
+TEST(ServerTableNames, AreCutToTheirLimitsAndTheShortNameLosesItsPrefix) {
+  WChar out[64];
+  const std::u16string longName = u"abcdefghijklmnopqrstuvwxyz";  // 26 characters
+  server_getDBTableName(out, longName.c_str(), 0);
+  EXPECT_EQ(std::u16string(out), u"Table_abcdefghijklmnopqrstuvwx");
+  server_getDBInfoName(out, longName.c_str(), 0);
+  EXPECT_EQ(std::u16string(out), u"iTable_abcdefghijklmnopqrstuvwx");
+  server_getDBTableName(out, u"Roads", 8);
+  EXPECT_EQ(std::u16string(out), u"Table_Ro");
+  server_getShortTableName(out, u"Table_Roads");
+  EXPECT_EQ(std::u16string(out), u"Roads");
+}
+
+TEST_P(ServerTables, FeatureTablesHaveFifteenColumnsAndEachItsOwnUniqueIndex) {
+  const std::u16string a = Table("Table_A"), b = Table("Table_B");
+  WChar error[512] = {0};
+  ASSERT_EQ(featureTableDB_createFeatureTableW(a.c_str(), nullptr, error), 0) << n(error);
+  // A second table gets an index of its own name, where one fixed name would collide.
+  ASSERT_EQ(featureTableDB_createFeatureTableW(b.c_str(), nullptr, error), 0) << n(error);
+  std::string columns = Columns(a);
+  for (char& c : columns) c = char(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(columns,
+            "feature,description,flags,type,id,parentid,match_types,special_flags,elmtype_info,extra_info,"
+            "userkeyin1,userkeyin2,userkeyin3,userkeyin4,icon_name");
+  Exec(u"INSERT INTO " + a + u" (Id) VALUES (1);");
+  EXPECT_NE(qvDB_processSQL((u"INSERT INTO " + a + u" (Id) VALUES (1);").c_str()), 0);
+  // The long text columns take 2000 characters.
+  Exec(u"INSERT INTO " + b + u" (Id, Extra_Info) VALUES (1, '" + std::u16string(2000, u'x') + u"');");
+  // A name the database layer refuses creates nothing.
+  EXPECT_NE(featureTableDB_createFeatureTableW(u"Table_x'; DROP TABLE y", nullptr, nullptr), 0);
+}
+
+TEST_P(ServerTables, InformationRowsCountFromOneAndRepairOlderTables) {
+  const std::u16string s = Short("Info"), info = u"iTable_" + s, older = u"_Table_" + s;
+  // Writing to a missing information table makes it with a creation row first.
+  ASSERT_EQ(server_updateInfoTable(info.c_str(), u"Export", u"1.0", u"Ann O'Neil", u"Mon Jan  5 10:00:00 2026", 7,
+                                   u"ZUREZU=False"),
+            0);
+  EXPECT_EQ(Rows(info), 2);
+  EXPECT_EQ(Info(info, 1, u"Num_Features"), "0");
+  EXPECT_EQ(Info(info, 2, u"Num_Features"), "7");
+  EXPECT_EQ(Info(info, 2, u"User_Name"), "Ann O'Neil");
+  EXPECT_EQ(Info(info, 2, u"Action"), "Export");
+  EXPECT_EQ(Info(info, 2, u"Table_Info"), "ZUREZU=False");
+  Exec(u"DROP TABLE " + info);
+  // An older table without the version and info columns is renamed and given them.
+  Exec(u"CREATE TABLE " + older +
+       u" (Report_Number INTEGER, User_Name VARCHAR(255), Action_Date VARCHAR(255), Action VARCHAR(255), "
+       u"Num_Features INTEGER);");
+  Exec(u"INSERT INTO " + older + u" VALUES (1, 'bob', 'Sun Jan  4 2026', 'Old table', 0);");
+  ASSERT_EQ(server_updateInfoTable(info.c_str(), u"Export", u"1.1", u"ann", u"Tue", 3, u"ZUREZU=True"), 0);
+  EXPECT_FALSE(qvDB_findTable(older.c_str()));
+  EXPECT_EQ(Rows(info), 2);
+  EXPECT_EQ(Info(info, 1, u"Action"), "Old table");
+  EXPECT_EQ(Info(info, 2, u"Table_Version"), "1.1");
+  EXPECT_EQ(Info(info, 2, u"Table_Info"), "ZUREZU=True");
+  // Missing arguments are refused.
+  EXPECT_EQ(server_updateInfoTable(info.c_str(), nullptr, u"1", u"ann", u"Tue", 3, u"x"), 0x8000);
+  EXPECT_EQ(server_createInfoTable(info.c_str(), u"a", u"1", nullptr, u"Tue", 0, u"x", false), 0x8000);
+}
+
+TEST_P(ServerTables, ATreeWrittenBackReadsTheSameAndReplacesTheOldRows) {
+  const std::u16string s = Short("Roads");
+  featureTest::Tree tree("Roads\n  kerb\n  Lines/\n    centre\n    edge\n  -\n  sign\n");
+  FeatureTableEntry e = Entry(s);
+  std::u16string db = w("Store" + suffix_);
+  ASSERT_EQ(server_exportTable(&e, tree.head, u"Ann", db.c_str()), 0);
+  EXPECT_TRUE(server_findFeatureTable(s.c_str()));
+  EXPECT_EQ(e.modifiedMark, 0);
+  EXPECT_EQ(e.featureCount, 7);
+  EXPECT_EQ(Rows(u"Table_" + s), 7);
+  EXPECT_EQ(Info(u"iTable_" + s, 2, u"Action"), "Export");
+  EXPECT_EQ(Info(u"iTable_" + s, 2, u"Num_Features"), "7");
+  EXPECT_EQ(Info(u"iTable_" + s, 2, u"Table_Version"), "1.2");
+  EXPECT_NE(std::string(e.modified).find(" by Ann."), std::string::npos);
+  EXPECT_EQ(ReadBack(&e), n(s) + "\n  kerb\n  Lines/\n    centre\n    edge\n  -\n  sign\n");
+  // A second write replaces the rows; the index is made again under its name.
+  featureTest::Tree smaller("Roads\n  kerb\n");
+  e.modifiedMark = 1;
+  ASSERT_EQ(server_exportTable(&e, smaller.head, u"Bob", db.c_str()), 0);
+  EXPECT_EQ(Rows(u"Table_" + s), 2);
+  EXPECT_EQ(Rows(u"iTable_" + s), 3);
+  EXPECT_FALSE(qvDB_findTable((u"New_Table_" + s).c_str()));
+  EXPECT_EQ(ReadBack(&e), n(s) + "\n  kerb\n");
+  EXPECT_EQ(server_exportTable(nullptr, smaller.head, u"Bob", db.c_str()), 0x8000);
+  EXPECT_EQ(server_exportTable(&e, smaller.head, u"Bob", nullptr), 0x8000);
+}
+
+TEST_P(ServerTables, AWriteThatFailsHalfWayLeavesTheStoredTableWhole) {
+  const std::u16string s = Short("Big");
+  std::string text = "Big\n";
+  for (int i = 1; i < 100; ++i) text += "  f" + std::to_string(i) + "\n";
+  featureTest::Tree tree(text.c_str());
+  FeatureTableEntry e = Entry(s);
+  std::u16string db = w("Store" + suffix_);
+  ASSERT_EQ(server_exportTable(&e, tree.head, u"Ann", db.c_str()), 0);
+  ASSERT_EQ(Rows(u"Table_" + s), 100);
+  const int infoRows = Rows(u"iTable_" + s);
+  // Row 50's key-in script does not fit the key-in columns: that row fails and stops the write.
+  QVLIB_SYMBOLOGYFEATURE* bad = featureTest::find(tree.head, "f49");
+  ASSERT_NE(bad, nullptr);
+  std::memset(bad->options.keyinScript, 'k', sizeof bad->options.keyinScript - 1);
+  FeatureTableEntry before = e;
+  e.modifiedMark = 1;
+  EXPECT_NE(server_exportTable(&e, tree.head, u"Bob", db.c_str()), 0);
+  EXPECT_EQ(Rows(u"Table_" + s), 100);
+  EXPECT_EQ(Rows(u"iTable_" + s), infoRows);
+  EXPECT_FALSE(qvDB_findTable((u"New_Table_" + s).c_str()));
+  EXPECT_EQ(e.modifiedMark, 1);
+  EXPECT_STREQ(e.modified, before.modified);
+  EXPECT_EQ(e.featureCount, before.featureCount);
+  std::string read = ReadBack(&e);
+  EXPECT_NE(read.find("  f99\n"), std::string::npos);
+  // The table can still be written once the row is mended.
+  bad->options.keyinScript[0] = 0;
+  EXPECT_EQ(server_exportTable(&e, tree.head, u"Bob", db.c_str()), 0);
+  EXPECT_EQ(Rows(u"Table_" + s), 100);
+}
+
+TEST_P(ServerTables, RenameMovesBothTablesAndTheDescriptionAndDeleteDropsThem) {
+  const std::u16string s = Short("Old"), t = Short("New");
+  featureTest::Tree tree("Old\n  a\n  b\n");
+  FeatureTableEntry e = Entry(s);
+  std::u16string db = w("Store" + suffix_);
+  ASSERT_EQ(server_exportTable(&e, tree.head, u"Ann", db.c_str()), 0);
+  ASSERT_EQ(server_renameFeatureTable((u"Table_" + t).c_str(), (u"Table_" + s).c_str(), nullptr, u"Renamed table"), 0);
+  EXPECT_FALSE(server_findFeatureTable(s.c_str()));
+  EXPECT_TRUE(server_findFeatureTable(t.c_str()));
+  EXPECT_EQ(Rows(u"Table_" + t), 3);
+  EXPECT_EQ(Info(u"iTable_" + t, 1, u"Action"), "Renamed table");
+  EXPECT_EQ(Info(u"iTable_" + t, 2, u"Action"), "Export");
+  // The old name is free again, its index name included.
+  FeatureTableEntry again = Entry(s);
+  EXPECT_EQ(server_exportTable(&again, tree.head, u"Ann", db.c_str()), 0);
+  EXPECT_EQ(server_deleteFeatureTable(t.c_str(), nullptr), 0);
+  EXPECT_FALSE(server_findFeatureTable(t.c_str()));
+  EXPECT_FALSE(qvDB_findTable((u"iTable_" + t).c_str()));
+  EXPECT_TRUE(server_findFeatureTable(s.c_str()));
+}
+
+TEST_P(ServerTables, TheTableListHoldsTablesWithInformationOnly) {
+  const std::u16string roads = Short("Roads"), signs = Short("Signs"), bare = Short("Bare"), hidden = Short("Hidden");
+  featureTest::Tree tree("Roads\n  a\n");
+  std::u16string db = w("Store" + suffix_);
+  for (const std::u16string& s : {roads, signs, hidden}) {
+    FeatureTableEntry e = Entry(s);
+    e.zurezu = s == signs;
+    ASSERT_EQ(server_exportTable(&e, tree.head, u"Ann", db.c_str()), 0);
+  }
+  ASSERT_EQ(featureTableDB_createFeatureTableW((u"Table_" + bare).c_str(), nullptr, nullptr), 0);
+  QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+  int count = -1;
+  const std::u16string locked = u"x, " + roads, leaveOut = u"y;" + hidden;
+  ASSERT_EQ(server_readFeatureTableList(list, &count, locked.c_str(), nullptr, nullptr, leaveOut.c_str()), 0);
+  EXPECT_GE(count, 2);  // PostgreSQL's shared database may hold other tests' tables
+  FeatureTableEntry* r = ftm_findTableByName(list, roads.c_str());
+  FeatureTableEntry* s = ftm_findTableByName(list, signs.c_str());
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(ftm_findTableByName(list, bare.c_str()), nullptr);
+  EXPECT_EQ(ftm_findTableByName(list, hidden.c_str()), nullptr);
+  EXPECT_EQ(r->lockedMark, 1);
+  EXPECT_EQ(s->lockedMark, 0);
+  EXPECT_EQ(r->zurezu, 0);
+  EXPECT_EQ(s->zurezu, 1);
+  EXPECT_STREQ(s->zurezuText, "ZUREZU=True");
+  EXPECT_EQ(r->featureCount, 2);
+  EXPECT_EQ(r->majorVersion, 1);
+  EXPECT_EQ(r->minorVersion, 2);
+  EXPECT_NE(std::string(r->modified).find(" by Ann."), std::string::npos);
+  // A table without information says so.
+  FeatureTableEntry e{};
+  EXPECT_NE(server_readTableInfo(&e, nullptr, bare.c_str(), nullptr), 0);
+  EXPECT_STREQ(e.description, "[Information Table not found]");
+  qvList_destroy(&list);
+}
+
+TEST_P(ServerTables, AnotherProcessReadingWhileTablesAreWrittenFindsAWholeTableEachTime) {
+  // Another process on the same SQLite file (a forked child would share the parent's PostgreSQL
+  // session, whose socket it cannot use on its own).
+  if (postgres()) GTEST_SKIP() << "the reader is a forked process on the SQLite file";
+  const std::u16string s = Short("Shared");
+  std::string big = "Shared\n", small = "Shared\n";
+  for (int i = 1; i < 100; ++i) big += "  f" + std::to_string(i) + "\n";
+  for (int i = 1; i < 60; ++i) small += "  g" + std::to_string(i) + "\n";
+  featureTest::Tree bigTree(big.c_str()), smallTree(small.c_str());
+  FeatureTableEntry e = Entry(s);
+  ASSERT_EQ(server_exportTable(&e, bigTree.head, u"Ann", u""), 0);
+  const std::u16string table = u"Table_" + s;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The reader: its own connection; every count it gets is one of the two whole tables.
+    int bad = 0, whole = 0;
+    if (qvDBWin_attachDatabaseW(connect_.c_str()) != 0) _exit(3);
+    for (int i = 0; i < 400 && whole < 40; ++i) {
+      int rows = qvDB_getNumTableRows(table.c_str());
+      if (rows == 100 || rows == 60) ++whole;
+      else if (rows != -1) ++bad;  // -1: the file was busy for a moment
+      usleep(2000);
+    }
+    _exit(bad ? 1 : whole ? 0 : 2);
+  }
+  for (int i = 0; i < 12; ++i) {
+    FeatureTableEntry next = Entry(s);
+    EXPECT_EQ(server_exportTable(&next, i % 2 ? bigTree.head : smallTree.head, u"Ann", u""), 0) << i;
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Rows(table), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ServerTables, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
