@@ -38,9 +38,13 @@ struct Writer {
   Writer(uint16_t type, uint16_t version) : b(2, 0) { u16(WATERMARK_LINKAGE_ID), u16(type), u16(version); }
   void raw(void const* p, size_t n) { b.insert(b.end(), (uint8_t const*)p, (uint8_t const*)p + n); }
   void u8(uint8_t v) { b.push_back(v); }
-  void u16(uint16_t v) { raw(&v, 2); }
-  void u32(uint32_t v) { raw(&v, 4); }
-  void i32(int32_t v) { raw(&v, 4); }
+  // Little-endian words, byte by byte (GCC 12 misjudges the bounds of a two-byte insert).
+  void le(uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  }
+  void u16(uint16_t v) { le(v, 2); }
+  void u32(uint32_t v) { le(v, 4); }
+  void i32(int32_t v) { le(uint32_t(v), 4); }
   void text(WCharCP t) {
     std::string s = wmCodePage::toAnsi(t ? std::u16string_view(t) : std::u16string_view());
     raw(s.c_str(), s.size() + 1);

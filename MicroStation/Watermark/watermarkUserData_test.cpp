@@ -113,8 +113,10 @@ struct Watermarked {
 
 // A record with its fields, framed like the builders frame them.
 Bytes record(uint16_t id, uint16_t typeOrVersion, std::vector<uint8_t> const& fields) {
-  Bytes b = {0, 0, uint8_t(id), uint8_t(id >> 8), uint8_t(typeOrVersion), uint8_t(typeOrVersion >> 8)};
-  b.insert(b.end(), fields.begin(), fields.end());
+  Bytes b(6 + fields.size(), 0);
+  const uint8_t head[] = {0, 0, uint8_t(id), uint8_t(id >> 8), uint8_t(typeOrVersion), uint8_t(typeOrVersion >> 8)};
+  std::copy(std::begin(head), std::end(head), b.begin());
+  std::copy(fields.begin(), fields.end(), b.begin() + 6);
   LinkageHeader h{};
   h.info = LINKAGE_USER_DATA;
   h.primaryID = id;
