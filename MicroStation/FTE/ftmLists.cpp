@@ -13,10 +13,11 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvString/qvStringAsList.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr size_t kVersionWork = 2048;
 
 std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }

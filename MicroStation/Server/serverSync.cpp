@@ -14,12 +14,13 @@
 #include "platform/rt_string.h"
 #include "qvDB/qvDBWin.h"
 #include "qvString/qvStringAsList.h"
+#include "qvStatus/qvStatus.h"
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr size_t kMessageChars = 511;
 
 void setMessage(WCharP message, std::u16string const& text) {

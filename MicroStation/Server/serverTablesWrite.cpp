@@ -28,12 +28,13 @@
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringMatch.h"
 #include "qvList/qvList.h"
+#include "qvStatus/qvStatus.h"
 
 #define QV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kErrorChars = 512;
 constexpr int kFeatureTableLimit = 30, kInfoTableLimit = 31, kShortNameLimit = 31;
 

@@ -12,11 +12,12 @@
 #include "platform/rt_guard.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
 using namespace wmText;
-constexpr int kError = 32768;
+using qv::kError;
 constexpr char16_t kLegacyVersion[] = u"8.00.81";
 
 struct Notes {

@@ -27,12 +27,13 @@
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringTruncate.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
 
 WatermarkDialogFields gWatermarkDialog;
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 WatermarkPeriodDescriber gDescriber = nullptr;
 
 // Copies at most room - 1 characters and terminates.

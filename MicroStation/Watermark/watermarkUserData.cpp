@@ -26,10 +26,11 @@
 #include "qvInput/qvInput.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 
 // --- writing ------------------------------------------------------------------------------------
 
