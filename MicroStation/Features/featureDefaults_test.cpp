@@ -293,6 +293,11 @@ TEST_F(FeatureDefaults, DefaultNamesAreReadBack) {
          EXPECT_EQ(f.sy().filled, 0);
          EXPECT_FALSE(f.sw().weightOn);
        }},
+      {"Text: lst=888888888888888888888888", FEATURE_TYPE_Text,
+       [](Record& f) {
+         EXPECT_TRUE(f.sw().lineSpacingOn);
+         EXPECT_EQ(f.sy().lineSpacingType, INT32_MAX) << "a number beyond 32 bits saturates";
+       }},
       {"Text: tx=2.500 style=none ft=Arial", FEATURE_TYPE_Text,
        [](Record& f) {
          EXPECT_EQ(f.sy().textWidth, 2.5);

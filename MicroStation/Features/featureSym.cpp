@@ -340,6 +340,12 @@ void setNarrow(char (&field)[N], std::u16string const& text, size_t maxBytes = N
 }
 
 double toDouble(std::u16string const& text) { return rt::parseLeadingDouble(text); }
+// A whole number of a name: a value beyond 32 bits saturates (casting such a double is undefined).
+int32_t toInt32(std::u16string const& text) {
+  const double d = toDouble(text);
+  if (!(d == d)) return 0;
+  return d >= 2147483647.0 ? INT32_MAX : d <= -2147483648.0 ? INT32_MIN : int32_t(d);
+}
 
 bool anySwitchOn(QVLIB_SYMBOLOGYSWITCHES const& sw) {
   auto const* p = reinterpret_cast<int32_t const*>(&sw);
@@ -479,7 +485,7 @@ int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text,
           if (words.value(word::kHeight, v)) heightOn = 1, height = toDouble(v);
         }
         if (words.value(word::kSpacing, v)) sw.lineSpacingOn = 1, sy.lineSpacingType = 0, sy.lineSpacing = toDouble(v);
-        if (words.value(word::kSpacingType, v)) sw.lineSpacingOn = 1, sy.lineSpacingType = int32_t(toDouble(v));
+        if (words.value(word::kSpacingType, v)) sw.lineSpacingOn = 1, sy.lineSpacingType = toInt32(v);
         if (words.value(word::kSlant, v)) sw.slantOn = 1, sy.slant = toDouble(v);
         if (words.value(word::kOrient, v)) {
           sw.textOrientOn = 1;
