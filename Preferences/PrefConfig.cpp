@@ -44,6 +44,11 @@ bool quotedReadsBack(const std::u16string& value) {
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isSpace(char16_t c) { return isBlank(c) || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
 
+// Whether the reader's trim of a line would drop blanks at the value's ends if it went unquoted.
+bool hasEdgeSpace(const std::u16string& value) {
+  return !value.empty() && (isSpace(value.front()) || isSpace(value.back()));
+}
+
 std::string osPath(const std::u16string& path) { return rt::osPath(path); }
 
 std::u16string systemError(int error) {
@@ -363,7 +368,9 @@ bool CPreferencesConfig::WriteConfigFile() {
   bool first = true;
   for (const auto& [name, var] : m_current) {
     std::u16string written = var.value;
-    if (var.type == VARTYPE_STRING && !var.unquoted && quotedReadsBack(var.value)) written = u"\"" + var.value + u"\"";
+    // A value read without quotes goes back without them, unless that would lose blanks at its ends.
+    if (var.type == VARTYPE_STRING && (!var.unquoted || hasEdgeSpace(var.value)) && quotedReadsBack(var.value))
+      written = u"\"" + var.value + u"\"";
     std::u16string comment = var.comment;
     if (comment.empty()) {
       const auto def = m_default.find(name);
