@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchSelectRows.h"
 #include "benchTempFolder.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
@@ -105,13 +106,8 @@ void BM_ReadWithCursor(benchmark::State& state, Database (*database)()) {
     return state.SkipWithError("the table cannot be written");
   const std::u16string select = u"SELECT * FROM " + table;
   for (auto _ : state) {
-    uint16_t cursor = 0;
-    if (qvDBWin_openCursorWithIDW(&cursor, select.c_str()) != 0) return state.SkipWithError("the cursor cannot be opened");
-    MS_sqlda row{};
-    int n = 0;
-    while (qvDBWin_fetchRowByIDW(&row, cursor)) ++n;
-    qvDBWin_freeSQLDADescriptorW(&row);
-    qvDBWin_closeCursorWithID(cursor);
+    const int n = benchSelectRows(select);
+    if (n < 0) return state.SkipWithError("the cursor cannot be opened");
     if (n != kRows) return state.SkipWithError("not every row came back");
   }
   dropIfPresent(table);

@@ -19,6 +19,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Server/serverTables.h"
 #include "host/text/HostAlloc.h"
+#include "benchSelectRows.h"
 #include "benchTempFolder.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
@@ -174,13 +175,8 @@ void BM_RawSelect(benchmark::State& state, std::u16string (*database)()) {
   if (server_exportTable(&e, tree(), u"bench", u"") != 0) return state.SkipWithError("the table was not written");
   const std::u16string select = u"SELECT * FROM Table_" + shortName() + u" ORDER BY Id ASC;";
   for (auto _ : state) {
-    uint16_t cursor = 0;
-    if (qvDBWin_openCursorWithIDW(&cursor, select.c_str()) != 0) return state.SkipWithError("the cursor cannot be opened");
-    MS_sqlda row{};
-    int n = 0;
-    while (qvDBWin_fetchRowByIDW(&row, cursor)) ++n;
-    qvDBWin_freeSQLDADescriptorW(&row);
-    qvDBWin_closeCursorWithID(cursor);
+    const int n = benchSelectRows(select);
+    if (n < 0) return state.SkipWithError("the cursor cannot be opened");
     if (n != kFeatures + 1) return state.SkipWithError("not every row came back");
   }
   cleanUp();

@@ -1,4 +1,4 @@
-// rt_copy: copies of 8-bit text into fixed fields, the one form every module uses.
+// rt_copy: copies of text into fixed fields, the one form every module uses.
 //
 // strncpy's own meaning (at most n bytes, the rest of the n zero-filled, no terminator of its
 // own) without its warning, and the field setter the settings records use: the whole field
@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace rt {
 
@@ -29,6 +30,19 @@ inline void setText(char* field, size_t width, const char* text) {
   if (!field || width == 0) return;
   copyPadded(field, text, width - 1);
   field[width - 1] = 0;
+}
+
+// The whole text into a buffer of size units with its terminator; false, the buffer emptied, when
+// it does not fit (never a cut text).
+inline bool copyWhole(std::u16string_view text, char16_t* out, size_t size) {
+  if (!out || size == 0) return false;
+  if (text.size() >= size) {
+    out[0] = u'\0';
+    return false;
+  }
+  text.copy(out, text.size());
+  out[text.size()] = u'\0';
+  return true;
 }
 
 }  // namespace rt

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt_copy.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -38,16 +39,7 @@ constexpr size_t kPathChars = 1000;
 char16_t gServerName[kServerChars];
 char16_t gLocalPath[kPathChars];
 
-// Copies text into a buffer of size units; false (buffer emptied) when it does not fit.
-bool copyWhole(std::u16string_view text, char16_t* out, size_t size) {
-  if (text.size() >= size) {
-    out[0] = u'\0';
-    return false;
-  }
-  text.copy(out, text.size());
-  out[text.size()] = u'\0';
-  return true;
-}
+using rt::copyWhole;
 
 // The server named after the first backslash pair; null without a pair. fits is false when the
 // name does not fit its buffer.

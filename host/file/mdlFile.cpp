@@ -17,6 +17,7 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "platform/rt_trim.h"
@@ -60,14 +61,7 @@ NameParts split(std::u16string_view path) {
 
 // Copies text into a host name buffer; false (out emptied) when it does not fit.
 bool putName(std::u16string_view text, WCharP out, size_t size = MAXFILELENGTH) {
-  if (!out) return false;
-  if (text.size() >= size) {
-    out[0] = u'\0';
-    return false;
-  }
-  text.copy(out, text.size());
-  out[text.size()] = u'\0';
-  return true;
+  return rt::copyWhole(text, out, size);
 }
 
 bool isRegularFile(std::u16string_view path) {
