@@ -6,10 +6,14 @@
 //                                    come from its key-in script through the feature key-in
 //                                    reader, the tree is built with the feature-tree functions
 //                                    and written with the dictionary writer (format 4)
+//   qvsamples db FEATURES CONNECT    the same feature list written as the feature table of the
+//                                    standards database CONNECT (an ODBC connect string) by the
+//                                    database store's write-back: "Table_<table>" and its
+//                                    information table, replacing tables of that name
 //   qvsamples users FILE             the users file of the sample installation: the group
 //                                    "Drafters" (Conform), which the demo's workspace logs in as
 //
-// Relies on libQuorvex.so (featureDefine, feature, fileDict, users). Exit status 0, or 1 with a
+// Relies on libQuorvex.so (featureDefine, feature, fileDict, serverTables, users). Exit status 0, or 1 with a
 // message naming the file and line that could not be read or written.
 #include <cstdio>
 #include <cstring>
@@ -25,10 +29,12 @@
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
+#include "qvDB/qvDBWin.h"
 
 namespace {
 
@@ -87,12 +93,12 @@ int typeOf(std::string const& word) {
   throw Failure{"unknown feature type \"" + word + "\""};
 }
 
-int writeDictionary(std::string const& source, std::string const& outDir) {
+// The feature list as a tree (ids numbered) and its entry; the caller destroys the tree.
+QVLIB_SYMBOLOGYFEATURE* readFeatures(std::string const& source, FeatureTableEntry& entry) {
   std::ifstream in(source);
   if (!in) throw Failure{"cannot read " + source};
   QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
   QVLIB_SYMBOLOGYFEATURE* group = nullptr;
-  FeatureTableEntry entry{};
   int lineNumber = 0;
   try {
     for (std::string raw; std::getline(in, raw);) {
@@ -151,11 +157,29 @@ int writeDictionary(std::string const& source, std::string const& outDir) {
   setText(entry.modified, "Sat Dec 19 12:00:00 2026 by samples.");
   setText(entry.versionText, "1.0");
   entry.featureCount = featureTable_getListSize(tree);
+  return tree;
+}
+
+int writeDictionary(std::string const& source, std::string const& outDir) {
+  FeatureTableEntry entry{};
+  QVLIB_SYMBOLOGYFEATURE* tree = readFeatures(source, entry);
   entry.root = tree;
   std::string path = outDir + "/" + entry.name + ".dict";
   int status = fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Quorvex samples", 4);
   featureTable_destroyList(&tree);
   if (status != 0) throw Failure{"cannot write " + path};
+  return 0;
+}
+
+int writeDatabase(std::string const& source, std::string const& connect) {
+  FeatureTableEntry entry{};
+  QVLIB_SYMBOLOGYFEATURE* tree = readFeatures(source, entry);
+  int status = qvDBWin_attachDatabaseW(rt::fromUtf8(connect).c_str());
+  // No database name: the store's cache of the table is not written.
+  if (status == 0) status = server_exportTable(&entry, tree, u"Quorvex samples", u"");
+  qvDBWin_disconnectDatabase();
+  featureTable_destroyList(&tree);
+  if (status != 0) throw Failure{"cannot write the table " + std::string(entry.name) + " to " + connect};
   return 0;
 }
 
@@ -178,11 +202,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 3 && args[0] == "dict") return writeDictionary(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "db") return writeDatabase(args[1], args[2]);
     if (args.size() == 2 && args[0] == "users") return writeUsers(args[1]);
   } catch (Failure const& failure) {
     std::cerr << "qvsamples: " << failure.what << "\n";
     return 1;
   }
-  std::cerr << "usage: qvsamples dict FEATURES OUTDIR | qvsamples users FILE\n";
+  std::cerr << "usage: qvsamples dict FEATURES OUTDIR | qvsamples db FEATURES CONNECT | qvsamples users FILE\n";
   return 1;
 }
