@@ -1,5 +1,6 @@
 // serverSync: database synchronisation (see serverSync.h), over the database layer's
-// whole-table copy between two connections.
+// whole-table copy between two connections. Built into the plug-in and into libQuorvexLib.so,
+// so it calls only the database layer's qvDBWin_ functions and the base library.
 #include "MicroStation/Server/serverSync.h"
 
 #include <cstdio>
@@ -8,12 +9,12 @@
 #include <vector>
 
 #include "MicroStation/Server/serverMessages.h"
+#include "base/nlStringAsList.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDBWin.h"
-#include "qvString/qvStringAsList.h"
 #include "qvStatus/qvStatus.h"
 
 #define QV_EXPORT __attribute__((visibility("default")))
@@ -93,8 +94,8 @@ QV_EXPORT int featureTableMgr_synchroniseByConnectString(WCharCP source, WCharCP
       std::u16string shortName;
       int kind = tableKind(name, shortName, folded);
       if (!kind) continue;
-      if (exclude && qvStringAsList_isMember(exclude, shortName.c_str(), u",;", u" ", true)) continue;
-      if (include && !qvStringAsList_isMember(include, shortName.c_str(), u",;", u" ", true)) continue;
+      if (exclude && nlString_listIsMemberW(exclude, shortName.c_str(), u",;", u" ", 1)) continue;
+      if (include && !nlString_listIsMemberW(include, shortName.c_str(), u",;", u" ", 1)) continue;
       WChar error[kMessageChars + 1] = {0};
       int status = qvDBWin_copyTableExtW(source, name.c_str(), destination, name.c_str(), longType, error);
       if (status) {

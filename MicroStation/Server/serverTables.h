@@ -9,6 +9,7 @@
 #pragma once
 
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Server/featureTableDB.h"
 #include "qvList/qvList.h"
 
 extern "C" {
@@ -54,13 +55,6 @@ int server_getShortTableName(WCharP out, WCharCP tableName);
 // Whether the attached database has the feature table of the short name.
 bool server_findFeatureTable(WCharCP shortName);
 
-// Creates a feature table of that name: the 15 nullable columns (long text columns of memoType
-// when it is not empty, else of the driver's long text type) and, except on Oracle drivers, the
-// unique index "idIndex_<table>" on Id. The error's report in errorText (512 characters, may be
-// null). 0 or the failing statement's code. The 8-bit form cuts the name to 254 characters and
-// copies at most 511 bytes of the report.
-int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType, WCharP errorText);
-int featureTableDB_createFeatureTableA(const char* table, const char* memoType, char* errorText);
 // featureTableDB_createFeatureTableW with the administrator's long text type; when that fails, the
 // same columns (without Icon_Name) by plain SQL. The error is shown and returned.
 int server_createFeatureTable(WCharCP table);

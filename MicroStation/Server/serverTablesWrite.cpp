@@ -15,6 +15,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Server/featureTableDB.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverTables.h"
 #include "errorMsg/errorMsg.h"
@@ -30,7 +31,6 @@
 #include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
@@ -51,7 +51,6 @@ void copyOut(WCharP out, std::u16string const& text) {
 
 std::u16string featureTable(std::u16string const& shortName) { return cut(u"Table_" + shortName, kFeatureTableLimit); }
 std::u16string infoTable(std::u16string const& shortName) { return cut(u"iTable_" + shortName, kInfoTableLimit); }
-std::u16string indexName(std::u16string const& table) { return u"idIndex_" + table; }
 
 // The name as statements carry it; empty when the database layer refuses it.
 std::u16string quoted(std::u16string const& name) {
@@ -61,47 +60,16 @@ std::u16string quoted(std::u16string const& name) {
 
 int run(std::u16string const& sql) { return qvDB_processSQL(sql.c_str()); }
 
-// The columns of a feature table: name, SQL type (12 text, 4 integer), length.
-struct ColumnDef {
-  const char16_t* name;
-  int16_t type;
-  int16_t length;
-};
-constexpr ColumnDef kFeatureColumns[] = {
-    {u"Feature", 12, 255},      {u"Description", 12, 255}, {u"Flags", 4, 0},          {u"Type", 4, 0},
-    {u"Id", 4, 0},              {u"ParentId", 4, 0},       {u"Match_Types", 12, 255}, {u"Special_Flags", 4, 0},
-    {u"ElmType_Info", 12, 2000}, {u"Extra_Info", 12, 2000}, {u"UserKeyin1", 12, 2000}, {u"UserKeyin2", 12, 2000},
-    {u"UserKeyin3", 12, 2000},  {u"UserKeyin4", 12, 2000}, {u"Icon_Name", 12, 128}};
-constexpr int kFeatureColumnCount = int(sizeof kFeatureColumns / sizeof kFeatureColumns[0]);
+using featureTableDB::indexName;
+using featureTableDB::createIndex;
+using ColumnDef = featureTableDB::Column;
+constexpr auto& kFeatureColumns = featureTableDB::kColumns;
+constexpr int kFeatureColumnCount = featureTableDB::kColumnCount;
 
 // The information table's columns in row order.
 constexpr ColumnDef kInfoColumns[] = {{u"Report_Number", 4, 0},  {u"User_Name", 12, 255}, {u"Action_Date", 12, 255},
                                       {u"Action", 12, 255},      {u"Num_Features", 4, 0}, {u"Table_Version", 12, 255},
                                       {u"Table_Info", 12, 255}};
-
-// The feature table without its index.
-int createFeatureColumns(std::u16string const& table, WCharCP memoType, WCharP errorText) {
-  MS_sqlda d{};
-  d.numColumns = kFeatureColumnCount;
-  if (!qvDBWin_allocateSQLDW(&d)) return kError;
-  std::vector<std::u16string> names;
-  for (const ColumnDef& c : kFeatureColumns) names.emplace_back(c.name);
-  for (int i = 0; i < kFeatureColumnCount; ++i) {
-    d.name[i] = names[size_t(i)].data();
-    d.type[i] = kFeatureColumns[i].type;
-    d.precision[i] = kFeatureColumns[i].length;
-    d.nullable[i] = 1;
-  }
-  int status = qvDBWin_createTableFromSqlData(table.c_str(), &d, memoType, errorText);
-  for (int i = 0; i < kFeatureColumnCount; ++i) d.name[i] = nullptr;
-  qvDBWin_freeSQLDADescriptorW(&d);
-  return status;
-}
-
-int createIndex(std::u16string const& table, WCharP errorText) {
-  if (qvDBWin_driverIsOracle()) return 0;
-  return qvDBWin_createUniqueIndexW(indexName(table).c_str(), table.c_str(), u"Id", errorText);
-}
 
 // The plain-SQL form of the feature table (without Icon_Name), with the same widths.
 std::u16string plainCreateStatement(std::u16string const& table, std::u16string const& longType) {
@@ -121,7 +89,7 @@ std::u16string longTextSetting() { return fromLocale(gSettings.config.cSqlLongSt
 // The feature table's columns from their description, else by plain SQL; no index.
 int createWithoutIndex(std::u16string const& table) {
   std::u16string longType = longTextSetting();
-  if (createFeatureColumns(table, longType.empty() ? nullptr : longType.c_str(), nullptr) == 0) return 0;
+  if (featureTableDB::createColumns(table, longType.empty() ? nullptr : longType.c_str(), nullptr) == 0) return 0;
   if (quoted(table).empty()) return kError;
   return run(plainCreateStatement(table, longType.empty() ? u"VARCHAR(2000)" : longType));
 }
@@ -232,23 +200,6 @@ int server_getShortTableName(WCharP out, WCharCP tableName) {
 bool server_findFeatureTable(WCharCP shortName) {
   if (!shortName || !*shortName) return false;
   return qvDB_findTable(featureTable(shortName).c_str());
-}
-
-QV_EXPORT int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType, WCharP errorText) {
-  if (!table || !*table) return kError;
-  return rt::guarded<int>(kError, [&] {
-    int status = createFeatureColumns(table, memoType && *memoType ? memoType : nullptr, errorText);
-    return status ? status : createIndex(table, errorText);
-  });
-}
-
-QV_EXPORT int featureTableDB_createFeatureTableA(const char* table, const char* memoType, char* errorText) {
-  if (!table) return kError;
-  std::u16string name = cut(fromLocale(table), 254), memo = memoType ? fromLocale(memoType) : u"";
-  WChar error[kErrorChars] = {0};
-  int status = featureTableDB_createFeatureTableW(name.c_str(), memoType ? memo.c_str() : nullptr, error);
-  if (status && errorText) std::snprintf(errorText, 511, "%s", rt::toLocale(error).c_str());
-  return status;
 }
 
 int server_createFeatureTable(WCharCP table) {
