@@ -40,6 +40,9 @@
     u"Check that the table name is under 25 characters, and modify the table name to be shorter "  \
     u"if it is over 25 characters.")                                                                \
   X(ImportTableFailed, u"ERROR: Couldn't import Feature Table '%s'")                               \
+  X(ImportRowRefused,                                                                              \
+    u"ERROR: Couldn't import Feature Table '%s': the row with Id %s could not be read. The table "   \
+    u"was not loaded, so that it cannot be written back without its other rows.")                 \
   X(ImportTableProgress, u"Importing Feature Table '%s'")                                         \
   X(CreateTableFailed, u"ERROR: Couldn't create table '%s' using SQL:\n'%s'")                   \
   X(InsertColumnFailed, u"ERROR: Couldn't insert column %s into table '%s'")                       \
@@ -55,6 +58,7 @@
   X(ZurezuFalse, u"ZUREZU=False")                                                                  \
   X(SyncAttachFailed, u"WARNING: Could not attach to database '%s'")                               \
   X(SyncDescribeFailed, u"ERROR: Could not describe database table '%s'")                          \
+  X(SyncBadPath, u"ERROR: The File DSN path '%s' cannot be used: it holds '}' or a control character.")\
   X(SyncOne, u"One feature table was successfully synchronised.")                                  \
   X(SyncMany, u"%d feature tables were successfully synchronised.")                                \
   /* standards */                                                                                  \

@@ -23,6 +23,7 @@ namespace {
 
 using qv::kError;
 constexpr size_t kMessageChars = 511;
+constexpr int kConnectChars = 1100;
 
 void setMessage(WCharP message, std::u16string const& text) {
   if (!message) return;
@@ -118,22 +119,25 @@ QV_EXPORT int featureTableMgr_synchroniseByConnectString(WCharCP source, WCharCP
 QV_EXPORT int featureTableMgr_synchroniseDatabasesW(WCharCP sourceDsn, WCharCP destinationDsn, WCharCP include,
                                                     WCharCP exclude, WCharCP longType, WCharP message) {
   if (!sourceDsn || !destinationDsn) return kError;
-  std::u16string source = u"FileDSN=" + std::u16string(sourceDsn);
-  std::u16string destination = u"FileDSN=" + std::u16string(destinationDsn);
-  return featureTableMgr_synchroniseByConnectString(source.c_str(), destination.c_str(), include, exclude, longType,
-                                                    message);
+  // Each path braced, so that nothing in it is read as a further attribute.
+  WChar source[kConnectChars], destination[kConnectChars];
+  for (auto [path, out] : {std::pair{sourceDsn, source}, std::pair{destinationDsn, destination}})
+    if (qvDBWin_fileDSNConnectW(out, kConnectChars, path) != 0) {
+      setMessage(message, formatted(server_getMessage(SERVERMSG_SyncBadPath), path));
+      return kError;
+    }
+  return featureTableMgr_synchroniseByConnectString(source, destination, include, exclude, longType, message);
 }
 
 QV_EXPORT int featureTableMgr_synchroniseDatabasesA(const char* sourceDsn, const char* destinationDsn,
                                                     const char* include, const char* exclude, const char* longType,
                                                     char* message) {
   return rt::guarded<int>(kError, [&] {
-    std::u16string source = u"FileDSN=" + wide(sourceDsn), destination = u"FileDSN=" + wide(destinationDsn);
+    std::u16string source = wide(sourceDsn), destination = wide(destinationDsn);
     std::u16string in = wide(include), out = wide(exclude), type = wide(longType);
     WChar text[kMessageChars + 1] = {0};
-    int status = featureTableMgr_synchroniseByConnectString(source.c_str(), destination.c_str(), in.c_str(),
-                                                            out.c_str(), longType ? type.c_str() : nullptr,
-                                                            message ? text : nullptr);
+    int status = featureTableMgr_synchroniseDatabasesW(source.c_str(), destination.c_str(), in.c_str(), out.c_str(),
+                                                       longType ? type.c_str() : nullptr, message ? text : nullptr);
     if (message) std::snprintf(message, kMessageChars + 1, "%s", rt::toLocale(text).c_str());
     return status;
   });

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <clocale>
 #include <vector>
 #include <string>
@@ -142,6 +144,32 @@ TEST_P(ServerSync, TheNarrowFormWithoutAnIncludeListCopiesNothing) {
   EXPECT_STREQ(message, "0 feature tables were successfully synchronised.");
   EXPECT_EQ(featureTableMgr_synchroniseDatabasesA(source.c_str(), dsn.c_str(), "B", nullptr, nullptr, message), 0);
   EXPECT_STREQ(message, "One feature table was successfully synchronised.");
+}
+
+TEST_P(ServerSync, AFileDsnPathIsOnePathWhateverItHolds) {
+  if (postgres()) GTEST_SKIP() << "the source File DSN is a SQLite one";
+  // A folder whose name holds ';' and '=': braced, the path cannot add an attribute (the
+  // databases themselves lie outside it, as the File DSN's own lines are not ours to brace).
+  const std::string folder = dir_.path() + "/odd;DRIVER=none";
+  std::filesystem::create_directories(folder);
+  std::string source = folder + "/source.dsn", copy = folder + "/copy.dsn";
+  for (auto [dsn, db] : {std::pair{source, dir_.path() + "/test.db"}, std::pair{copy, dir_.path() + "/odd-copy.db"}}) {
+    FILE* f = std::fopen(dsn.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "[ODBC]\nDRIVER=SQLite3\nDatabase=%s\n", db.c_str());
+    std::fclose(f);
+  }
+  WChar message[512] = {0};
+  const std::u16string include = u"B" + w(suffix_);
+  EXPECT_EQ(featureTableMgr_synchroniseDatabasesW(w(source).c_str(), w(copy).c_str(), include.c_str(), nullptr, nullptr,
+                                                  message),
+            0);
+  EXPECT_EQ(n(message), "One feature table was successfully synchronised.");
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() + "/odd-copy.db"));
+  // A '}' would end the braces: such a path is refused, and named.
+  const std::u16string bad = w(dir_.path() + "/a}b.dsn");
+  EXPECT_NE(featureTableMgr_synchroniseDatabasesW(bad.c_str(), w(copy).c_str(), nullptr, nullptr, nullptr, message), 0);
+  EXPECT_EQ(n(message), "ERROR: The File DSN path '" + n(bad) + "' cannot be used: it holds '}' or a control character.");
 }
 
 TEST_P(ServerSync, ASourceThatCannotBeAttachedIsNamed) {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -33,6 +34,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvString/qvStringMatch.h"
 
 namespace {
 
@@ -68,6 +70,23 @@ bool firstRow(MS_sqlda* row, std::u16string const& statement) {
 
 void put(char* out, size_t size, std::u16string const& text) {
   if (out) std::snprintf(out, size, "%s", rt::toLocale(text).c_str());
+}
+
+void putW(WCharP out, size_t size, std::u16string const& text) {
+  if (!out || !size) return;
+  const size_t n = std::min(text.size(), size - 1);
+  std::copy(text.begin(), text.begin() + long(n), out);
+  out[n] = 0;
+}
+
+// The first row of a statement on the information table of a short name (sql: what follows the
+// table name), else on the older "_Table_<short>"; false when neither gives one.
+bool infoRow(MS_sqlda* row, std::u16string const& shortName, std::u16string const& sql) {
+  for (std::u16string const& name : {infoName(shortName.c_str()), u"_" + tableName(shortName.c_str())}) {
+    const std::u16string table = quoted(name);
+    if (!table.empty() && firstRow(row, u"SELECT * FROM " + table + sql)) return true;
+  }
+  return false;
 }
 
 std::u16string dateBy(MS_sqlda const& row) {
@@ -135,7 +154,14 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
       if (first) continue;
       std::memset(record, 0, sizeof *record);
       int parentId = 0;
-      if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr)) break;  // stop at a refused row
+      // A refused row fails the whole read: a partial table is neither loaded nor cached, so it
+      // can never be written back over the rows it lacks.
+      if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr)) {
+        errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportRowRefused), shortName.c_str(),
+                             column(row, u"Id").c_str());
+        status = kError;
+        break;
+      }
       if (!placer.add(record, parentId)) status = kError;
       ftmIO_countRow();
     }
@@ -157,52 +183,81 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
   });
 }
 
-int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
-                               char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
-                               int* count, char* info) {
+int server_getSingleTableInfo(WCharCP shortName, WCharCP database, WCharP description, WCharP version,
+                              WCharP created, WCharP modified, WCharP cacheDate, WCharP latestDate, int latestSize,
+                              int* count, WCharP info) {
   if (!shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
-    std::u16string shortW = WString(shortName, HOST_CHARENCODING_Locale).str();
-    std::u16string table = quoted(infoName(shortW.c_str()));
-    if (table.empty()) return kError;
+    const std::u16string shortW = shortName;
     MS_sqlda row{};
     int status = 0;
     if (description || created) {
-      if (firstRow(&row, u"SELECT * FROM " + table + u";")) {
-        put(description, 256, column(row, u"Action"));
-        put(created, 128, dateBy(row));
+      if (infoRow(&row, shortW, u";")) {
+        putW(description, 256, column(row, u"Action"));
+        putW(created, 128, dateBy(row));
       } else {
-        put(description, 256, u""), put(created, 128, u"");
+        putW(description, 256, u""), putW(created, 128, u"");
         status = kError;
       }
       qvDB_freeSQLDADescriptor(&row);
     }
-    bool wantLatest = latestDate && latestSize > 0;
+    const bool wantLatest = latestDate && latestSize > 0;
     if (modified || cacheDate || wantLatest || count || version || info) {
-      if (firstRow(&row, u"SELECT * FROM " + table + u" ORDER BY Report_Number DESC;")) {
-        put(modified, 128, dateBy(row));
-        if (wantLatest) put(latestDate, size_t(latestSize), column(row, u"Action_Date"));
-        put(version, 64, column(row, u"Table_Version"));
-        put(info, 256, column(row, u"Table_Info"));
+      if (infoRow(&row, shortW, u" ORDER BY Report_Number DESC;")) {
+        putW(modified, 128, dateBy(row));
+        if (wantLatest) putW(latestDate, size_t(latestSize), column(row, u"Action_Date"));
+        putW(version, 64, column(row, u"Table_Version"));
+        // An info text with control characters is no information.
+        std::u16string infoText = column(row, u"Table_Info");
+        if (!qvStringMatch_isPrintable(infoText.c_str(), true)) infoText.clear();
+        putW(info, 256, infoText);
         if (count) *count = std::atoi(rt::toLocale(column(row, u"Num_Features")).c_str());
         if (cacheDate) {
           // The cache of a database table is placed by the database's name.
           char cached[256] = {};
-          std::u16string databaseW = database ? WString(database, HOST_CHARENCODING_Locale).str() : u"";
-          if (databaseW.empty())
+          if (!database || !*database)
             put(cached, sizeof cached, fileDictText::kCacheNotFound);
           else
-            fileDict_getCacheDates(nullptr, cached, databaseW.c_str(), nullptr, LOGINTYPE_Database, shortW.c_str(),
-                                   nullptr);
-          rt::setText(cacheDate, 128, cached);
+            fileDict_getCacheDates(nullptr, cached, database, nullptr, LOGINTYPE_Database, shortName, nullptr);
+          putW(cacheDate, 128, WString(cached, HOST_CHARENCODING_Locale).str());
         }
       } else {
-        put(modified, 128, u""), put(version, 64, u""), put(info, 256, u""), put(cacheDate, 128, u"");
+        putW(modified, 128, u""), putW(version, 64, u""), putW(info, 256, u""), putW(cacheDate, 128, u"");
         if (wantLatest) latestDate[0] = 0;
         status = kError;
       }
       qvDB_freeSQLDADescriptor(&row);
     }
+    return status;
+  });
+}
+
+int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
+                               char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
+                               int* count, char* info) {
+  if (!shortName || !*shortName) return kError;
+  return rt::guarded<int>(kError, [&] {
+    const std::u16string shortW = WString(shortName, HOST_CHARENCODING_Locale).str();
+    const std::u16string databaseW = database ? WString(database, HOST_CHARENCODING_Locale).str() : u"";
+    // Wide buffers of the same sizes; each text asked for is converted back.
+    struct Out {
+      char* narrow;
+      size_t size;
+      std::u16string wide;
+      WChar* buffer() { return narrow ? (wide.assign(size, u'\0'), wide.data()) : nullptr; }
+      void back() const {
+        if (narrow) put(narrow, size, std::u16string(wide.c_str()));
+      }
+    } outs[] = {{description, 256, {}}, {version, 64, {}},  {created, 128, {}},
+                {modified, 128, {}},     {cacheDate, 128, {}}, {latestDate, size_t(latestSize > 0 ? latestSize : 0), {}},
+                {info, 256, {}}};
+    if (latestSize <= 0) outs[5].narrow = nullptr;
+    WChar* buffers[7];
+    for (int i = 0; i < 7; ++i) buffers[i] = outs[i].buffer();
+    const int status = server_getSingleTableInfo(shortW.c_str(), database ? databaseW.c_str() : nullptr, buffers[0],
+                                                 buffers[1], buffers[2], buffers[3], buffers[4], buffers[5],
+                                                 latestSize, count, buffers[6]);
+    for (const Out& out : outs) out.back();
     return status;
   });
 }

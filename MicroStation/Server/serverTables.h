@@ -10,6 +10,7 @@
 
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Server/featureTableDB.h"
+#include "host/stringlist/StringList.h"
 #include "qvList/qvList.h"
 
 extern "C" {
@@ -28,6 +29,11 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
 // 63, created and modified 127, cache date 127 (the entry's cache text: the cache file's
 // modified text or "[Cache file not found]"), the latest action date latestSize, info 255). 0 on
 // success.
+// The information table is "iTable_<short>", else the older "_Table_<short>"; an info text with
+// control characters reads as empty. The wide form has the same buffer sizes.
+int server_getSingleTableInfo(WCharCP shortName, WCharCP database, WCharP description, WCharP version,
+                              WCharP created, WCharP modified, WCharP cacheDate, WCharP latestDate, int latestSize,
+                              int* count, WCharP info);
 int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
                                char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
                                int* count, char* info);
@@ -45,6 +51,12 @@ int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP sho
 // also when the table names cannot be read (an empty list).
 int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
                                 WCharCP fileDsnPath, WCharCP leaveOut);
+// Appends a list-box row (ftm_insertTableName with first and second) for every feature table of
+// the attached database except "Suggested_Features" (any case) and those left out (';' or ',',
+// blanks and case ignored), then sorts the rows by short name (with case) or by the tables'
+// descriptions (with case; two rows whose descriptions cannot both be read count as equal).
+// 0x8000 only for a null list.
+int server_copyTablesToSLP(StringListP list, int64_t first, int64_t second, WCharCP leaveOut, bool byDescription);
 
 // Database names of a short name: "Table_<short>" cut to limit characters (0: 30) and
 // "iTable_<short>" cut to limit (0: 31); out holds limit + 1 characters. The short name of a

@@ -14,6 +14,7 @@
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
+#include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Server/featureTableDB.h"
 #include "MicroStation/Server/serverMessages.h"
@@ -173,6 +174,37 @@ struct Swap {
     return qvDBWin_commitTransaction();
   }
 };
+
+// The short names of the attached database's feature tables ("Table_", any case) in the
+// database's order, except those in leaveOut (';' or ',', blanks and case ignored; may be null).
+// Empty when the table names cannot be read.
+std::vector<std::u16string> featureTableNames(WCharCP leaveOut) {
+  WChar** tables = nullptr;
+  int n = 0;
+  std::vector<std::u16string> names;
+  if (!qvDBWin_describeDatabaseW(&tables, &n)) return names;
+  for (int i = 0; i < n; ++i) {
+    std::u16string name = tables[i] ? tables[i] : u"";
+    if (name.size() <= 6 || rt_wcsnicmp(name.c_str(), u"Table_", 6)) continue;
+    WChar shortName[64];
+    server_getShortTableName(shortName, name.c_str());
+    if (leaveOut && qvStringAsList_isMember(leaveOut, shortName, u",;", u" ", true)) continue;
+    names.emplace_back(shortName);
+  }
+  qvDBWin_freeStringsArrayW(tables, n);
+  return names;
+}
+
+// Two list rows by the descriptions of their stored tables (compared with case); equal when
+// either cannot be read.
+int compareByDescription(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
+  if (!a || !b) return 0;
+  WChar first[256], second[256];
+  if (server_getSingleTableInfo(a, nullptr, first, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr) ||
+      server_getSingleTableInfo(b, nullptr, second, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr))
+    return 0;
+  return rt_wcscmp(first, second);
+}
 
 }  // namespace
 
@@ -405,25 +437,27 @@ int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP 
     if (database && *database && !qvDB_isDBActive(database))
       if (int status = qvDB_attachDatabase(database, fileDsnPath)) return status;
     qvList_deleteAllMembers(list);
-    WChar** tables = nullptr;
-    int n = 0;
-    if (!qvDBWin_describeDatabaseW(&tables, &n)) return 0;
-    std::vector<std::u16string> names;
-    for (int i = 0; i < n; ++i)
-      if (tables[i]) names.emplace_back(tables[i]);
-    qvDBWin_freeStringsArrayW(tables, n);
     int added = 0;
-    for (std::u16string const& name : names) {
-      if (name.size() <= 6 || rt_wcsnicmp(name.c_str(), u"Table_", 6)) continue;
-      WChar shortName[64];
-      server_getShortTableName(shortName, name.c_str());
-      if (leaveOut && qvStringAsList_isMember(leaveOut, shortName, u",;", u" ", true)) continue;
+    for (std::u16string const& shortName : featureTableNames(leaveOut)) {
       FeatureTableEntry entry;
-      if (server_readTableInfo(&entry, database, shortName, lockedTables) != 0) continue;
+      if (server_readTableInfo(&entry, database, shortName.c_str(), lockedTables) != 0) continue;
       if (qvList_insertAfterMemberIndex(list, -1, 1, &entry)) return kError;
       ++added;
     }
     if (count) *count = added;
+    return 0;
+  });
+}
+
+int server_copyTablesToSLP(StringListP list, int64_t first, int64_t second, WCharCP leaveOut, bool byDescription) {
+  if (!list) return kError;
+  return rt::guarded<int>(kError, [&] {
+    int added = 0;
+    for (std::u16string const& shortName : featureTableNames(leaveOut)) {
+      if (!rt_wcsicmp(shortName.c_str(), featureText::kSuggestionTable)) continue;
+      if (ftm_insertTableName(list, shortName.c_str(), first, second) == 0) ++added;
+    }
+    mdlStringList_sort(list, added, true, byDescription ? compareByDescription : fDict_compareByName);
     return 0;
   });
 }

@@ -10,7 +10,9 @@
 #include <cctype>
 #include <clocale>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftm.h"
@@ -18,6 +20,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/File/fileDict.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_string.h"
@@ -283,6 +286,139 @@ TEST_P(ServerTables, TheTableListHoldsTablesWithInformationOnly) {
   EXPECT_NE(server_readTableInfo(&e, nullptr, bare.c_str(), nullptr), 0);
   EXPECT_STREQ(e.description, "[Information Table not found]");
   qvList_destroy(&list);
+}
+
+TEST_P(ServerTables, TableInformationReadsInBothFormsFromEitherTableName) {
+  const std::u16string s = Short("Facts"), info = u"iTable_" + s;
+  ASSERT_EQ(server_createInfoTable(info.c_str(), u"Roads and kerbs", u"1.0", u"Ann", u"Mon", 0, u"ZUREZU=False", false),
+            0);
+  ASSERT_EQ(server_updateInfoTable(info.c_str(), u"Export", u"1.12", u"Bob", u"Tue Jan  6 2026", 5, u"ZUREZU=True"),
+            0);
+  WChar description[256], version[64], created[128], modified[128], cache[128], latest[4], infoText[256];
+  int count = -1;
+  ASSERT_EQ(server_getSingleTableInfo(s.c_str(), nullptr, description, version, created, modified, cache, latest,
+                                      int(sizeof latest / sizeof latest[0]), &count, infoText),
+            0);
+  EXPECT_EQ(n(description), "Roads and kerbs");
+  EXPECT_EQ(n(created), "Mon by Ann.");
+  EXPECT_EQ(n(modified), "Tue Jan  6 2026 by Bob.");
+  EXPECT_EQ(n(latest), "Tue");  // cut to the caller's buffer
+  EXPECT_EQ(n(version), "1.12");
+  EXPECT_EQ(n(infoText), "ZUREZU=True");
+  EXPECT_EQ(n(cache), "[Cache file not found]");
+  EXPECT_EQ(count, 5);
+  // The 8-bit form reads the same texts.
+  char descriptionA[256], modifiedA[128], latestA[64];
+  ASSERT_EQ(server_getSingleTableInfoA(n(s).c_str(), nullptr, descriptionA, nullptr, nullptr, modifiedA, nullptr,
+                                       latestA, int(sizeof latestA), nullptr, nullptr),
+            0);
+  EXPECT_STREQ(descriptionA, "Roads and kerbs");
+  EXPECT_STREQ(modifiedA, "Tue Jan  6 2026 by Bob.");
+  EXPECT_STREQ(latestA, "Tue Jan  6 2026");
+  // An info text with a control character reads as empty.
+  ASSERT_EQ(server_updateInfoTable(info.c_str(), u"Export", u"1.13", u"Bob", u"Wed", 5, u"ZUREZU=\x01True"), 0);
+  ASSERT_EQ(server_getSingleTableInfo(s.c_str(), nullptr, nullptr, version, nullptr, nullptr, nullptr, nullptr, 0,
+                                      nullptr, infoText),
+            0);
+  EXPECT_EQ(n(version), "1.13");
+  EXPECT_EQ(n(infoText), "");
+
+  // A table known only under the older information table name is read from that.
+  const std::u16string t = Short("Aged"), older = u"_Table_" + t;
+  Exec(u"CREATE TABLE " + older +
+       u" (Report_Number INTEGER, \"User\" VARCHAR(255), Action_Date VARCHAR(255), Action VARCHAR(255), "
+       u"Num_Features INTEGER);");
+  Exec(u"INSERT INTO " + older + u" VALUES (1, 'carl', 'Sun', 'Old roads', 4);");
+  ASSERT_EQ(server_getSingleTableInfo(t.c_str(), nullptr, description, nullptr, created, nullptr, nullptr, nullptr, 0,
+                                      &count, nullptr),
+            0);
+  EXPECT_EQ(n(description), "Old roads");
+  EXPECT_EQ(n(created), "Sun by carl.");
+  EXPECT_EQ(count, 4);
+  // Without either table the texts asked for are emptied and the failure returned.
+  const std::u16string none = Short("None");
+  std::fill(std::begin(description), std::end(description), u'x');
+  EXPECT_NE(server_getSingleTableInfo(none.c_str(), nullptr, description, nullptr, nullptr, modified, nullptr, nullptr,
+                                      0, nullptr, nullptr),
+            0);
+  EXPECT_EQ(n(description), "");
+  EXPECT_EQ(n(modified), "");
+  EXPECT_EQ(server_getSingleTableInfo(nullptr, nullptr, description, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                                      nullptr, nullptr),
+            0x8000);
+}
+
+TEST_P(ServerTables, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
+  struct Stored {
+    std::u16string shortName;
+    const char16_t* description;
+  } stored[] = {{Short("Beta"), u"A first"}, {Short("Alpha"), u"Z last"}, {Short("Gamma"), u"M middle"},
+                {Short("Left"), u"B left out"}};
+  // The suggestion table is left out by its name (on PostgreSQL the name carries this run's
+  // suffix and is an ordinary table there).
+  const std::u16string suggestions = Table("Table_Suggested_Features");
+  ASSERT_EQ(featureTableDB_createFeatureTableW(suggestions.c_str(), nullptr, nullptr), 0);
+  Table("iTable_Suggested_Features");
+  for (const Stored& t : stored) {
+    ASSERT_EQ(featureTableDB_createFeatureTableW((u"Table_" + t.shortName).c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(server_createInfoTable((u"iTable_" + t.shortName).c_str(), t.description, u"1.0", u"Ann", u"Mon", 0,
+                                     u"ZUREZU=False", false),
+              0);
+  }
+  // This run's rows in list order, with the two information fields of the first.
+  auto rows = [&](bool byDescription, int64_t* first = nullptr) {
+    StringListP list = mdlStringList_create(0, 2);
+    const std::u16string leaveOut = u"x; " + stored[3].shortName;
+    EXPECT_EQ(server_copyTablesToSLP(list, 7, 9, leaveOut.c_str(), byDescription), 0);
+    std::vector<std::string> out;
+    for (int i = 0, count = mdlStringList_size(list); i < count; ++i) {
+      WCharCP text = nullptr;
+      int64_t* info = nullptr;
+      mdlStringList_getMember(&text, &info, list, i);
+      // PostgreSQL folds the names to lower case.
+      const std::string name = n(text);
+      if (name == "Suggested_Features") out.push_back(name);
+      for (const Stored& t : stored)
+        if (!rt_wcsicmp(t.shortName.c_str(), text)) {
+          out.push_back(n(t.shortName).substr(0, t.shortName.size() - suffix_.size()));
+          if (first && info && out.size() == 1) first[0] = info[0], first[1] = info[1];
+        }
+    }
+    mdlStringList_destroy(list);
+    return out;
+  };
+  int64_t info[2] = {0, 0};
+  EXPECT_EQ(rows(false, info), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(info[0], 7);
+  EXPECT_EQ(info[1], 9);
+  EXPECT_EQ(rows(true), (std::vector<std::string>{"Beta", "Gamma", "Alpha"}));
+  EXPECT_EQ(server_copyTablesToSLP(nullptr, 0, 0, nullptr, false), 0x8000);
+}
+
+TEST_P(ServerTables, ARowThatCannotBeReadFailsTheImportAndIsNotCached) {
+  const std::u16string s = Short("Torn");
+  featureTest::Tree tree("Torn\n  a\n  b\n");
+  FeatureTableEntry e = Entry(s);
+  const std::u16string db = w("Store" + suffix_);
+  ASSERT_EQ(server_exportTable(&e, tree.head, u"Ann", db.c_str()), 0);
+  char cachedBefore[256] = {};
+  ASSERT_EQ(fileDict_getCacheDates(nullptr, cachedBefore, db.c_str(), nullptr, LOGINTYPE_Database, s.c_str(), nullptr),
+            0);
+  // A row of no feature type after the good ones, and a newer information row, so that the read
+  // goes to the database rather than the cache.
+  Exec(u"INSERT INTO Table_" + s + u" (Feature, Flags, Id, ParentId) VALUES ('torn', 0, 1000, 0);");
+  ASSERT_EQ(server_updateInfoTable((u"iTable_" + s).c_str(), u"Edited", u"1.2", u"Bob", u"Wed", 3, u"ZUREZU=False"), 0);
+  featureTest::Tree root(e.name);
+  EXPECT_NE(server_importFeatureTable(&e, db.c_str(), nullptr, LOGINTYPE_Database, root.head, false, false), 0);
+  // The refusal names the table and the row; the cache still holds the last whole table.
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 1, &box));
+  const std::string shown = n(box.text);
+  EXPECT_NE(shown.find("'" + n(s) + "': the row with Id 1000 could not be read"), std::string::npos) << shown;
+  char cachedAfter[256] = {};
+  ASSERT_EQ(fileDict_getCacheDates(nullptr, cachedAfter, db.c_str(), nullptr, LOGINTYPE_Database, s.c_str(), nullptr),
+            0);
+  EXPECT_STREQ(cachedAfter, cachedBefore);
 }
 
 TEST_P(ServerTables, AnotherProcessReadingWhileTablesAreWrittenFindsAWholeTableEachTime) {

@@ -5,6 +5,7 @@
 // table transfers build on it in qvDBWinTable.cpp.
 #include "qvDB/qvDBWin.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -475,6 +476,17 @@ int qvDBWin_attachDatabaseA(const char* connect) {
 }
 
 int qvDBWin_attachDatabaseExtW(WCharCP connect, uint32_t options) { return attach(connect, options); }
+
+int qvDBWin_fileDSNConnectW(WCharP out, int size, WCharCP path) {
+  if (!out || size <= 0 || !path) return kError;
+  const std::u16string_view p(path);
+  if (std::any_of(p.begin(), p.end(), [](char16_t c) { return c == u'}' || c < 32 || c == 127; })) return kError;
+  const std::u16string connect = u"FileDSN={" + std::u16string(p) + u"}";
+  if (connect.size() >= size_t(size)) return kError;
+  std::copy(connect.begin(), connect.end(), out);
+  out[connect.size()] = 0;
+  return 0;
+}
 
 bool OpenDB(void) {
   CDBWinConnection& c = qvDBWin_connection();

@@ -65,6 +65,10 @@ int qvDBWin_attachDatabaseW(WCharCP connect);
 int qvDBWin_attachDatabaseA(const char* connect);
 // The same with the caller's open options (QVDBWIN_OPEN_*).
 int qvDBWin_attachDatabaseExtW(WCharCP connect, uint32_t options);
+// The connect text of a File DSN path: "FileDSN={path}", the path braced so that a ';' or '='
+// in it stays part of the path, into out of size characters with the terminator. 32768 for a
+// path holding '}' or a control character (it could end the braces) or one that does not fit.
+int qvDBWin_fileDSNConnectW(WCharP out, int size, WCharCP path);
 // Opens the connection through the ODBC data-source dialog. There is no such dialog here, so
 // the open reports failure and the result is false.
 bool OpenDB(void);
