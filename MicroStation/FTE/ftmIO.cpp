@@ -193,7 +193,7 @@ std::string hexOf(const uint8_t* bytes, int length) {
   return rt::toUtf8(out.c_str());
 }
 
-std::string buildElmTypeInfo(const QVLIB_SYMBOLOGYDIALOG& o) {
+std::string elmTypeInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
   const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
   const QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
   std::string out;
@@ -385,7 +385,7 @@ void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o, FtmExtraInfo& x) {
 
 namespace {
 
-std::string buildExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o) {
+std::string extraInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
   FtmExtraInfo x;
   ftmIO_collectExtraInfo(o, x);
   std::vector<std::string> sections;
@@ -645,8 +645,9 @@ class RowView {
   bool known_[kColumnCount] = {};
 };
 
-// A column value as 8-bit text, at most limit characters (FTMIO_COLUMN_CHARS).
-std::string textOf(const WChar* v, size_t limit = FTMIO_COLUMN_CHARS) {
+// A column value as 8-bit text, at most limit characters (by default the whole value: a column
+// is read as long as the store gave it, and each field takes what its buffer holds).
+std::string textOf(const WChar* v, size_t limit = std::string::npos) {
   if (!v) return {};
   size_t n = 0;
   bool ascii = true;
@@ -656,7 +657,7 @@ std::string textOf(const WChar* v, size_t limit = FTMIO_COLUMN_CHARS) {
 }
 
 template <typename Key>
-std::string columnText(const RowView& row, Key column, size_t limit = FTMIO_COLUMN_CHARS) {
+std::string columnText(const RowView& row, Key column, size_t limit = std::string::npos) {
   return textOf(row.value(column), limit);
 }
 template <typename Key>
@@ -770,6 +771,16 @@ int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::stri
   return 0;
 }
 
+int ftmIO_buildElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record) {
+  out = record ? elmTypeInfoOf(record->options) : std::string();
+  return 0;
+}
+
+int ftmIO_buildExtraInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record) {
+  out = record ? extraInfoOf(record->options) : std::string();
+  return 0;
+}
+
 int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
   int kind = ftmIO_rowKind(record);
   if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
@@ -794,8 +805,8 @@ int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string
   WChar types[512] = {0};
   if (comSymb_buildMatchTypesString(types, &o) == 0) columns[6] = rt::toLocale(types);
   columns[7] = std::to_string(buildSpecialFlags(o));
-  columns[8] = buildElmTypeInfo(o);
-  columns[9] = buildExtraInfo(o);
+  ftmIO_buildElmTypeInfo(columns[8], record);
+  ftmIO_buildExtraInfo(columns[9], record);
   std::vector<std::string> pieces;
   if (ftmIO_buildUserKeyinColumns(scriptOf(o), pieces)) return -kind;
   for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) columns[size_t(10 + p)] = pieces[size_t(p)];

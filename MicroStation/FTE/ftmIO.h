@@ -16,6 +16,7 @@
 
 #include "MicroStation/Features/feature.h"
 #include "host/ui/CompletionBar.h"
+#include "qvList/qvList.h"
 #include "qvDB/qvDBWin.h"
 
 // Row kinds of a record.
@@ -28,8 +29,6 @@ enum {
 
 #define FTMIO_KEYIN_PIECE 2000
 #define FTMIO_KEYIN_PIECES 4
-// The characters of one column value that the reader takes.
-#define FTMIO_COLUMN_CHARS 2000
 
 // The members of a feature's extra information, as both the Extra_Info column and the XML
 // dictionary's structured copy write them: (key, value) pairs in writing order.
@@ -45,6 +44,10 @@ struct FtmExtraInfo {
   std::string itemValues;
 };
 void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& options, FtmExtraInfo& extra);
+// The ElmType_Info and Extra_Info texts of a record's row into out (empty for a null record or
+// an empty text). Always 0.
+int ftmIO_buildElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record);
+int ftmIO_buildExtraInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record);
 
 int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record);
 // The 14 column texts (8-bit) of the record's row. The row kind; FTMIO_ROW_None when it has no
@@ -92,6 +95,18 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
 // ids and counts the row in rowCounter (may be null). The new record; null when the row cannot
 // be read (which ends a table read).
 QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter);
+// Whether the logged-in store holds the table: with a native discipline its file
+// "<shortName>.dict" (a feature table) or "<shortName>.xml"; with a database its feature table
+// "Table_<shortName>" (a feature table) or the table of that very name. False when nobody is
+// logged in.
+bool ftmIO_findTable(WCharCP shortName, bool featureTable);
+// Writes the tables of the list (every one, or with modifiedOnly those marked modified) back to
+// the store of the login, each from its root in tree: the version's minor number raised first
+// when the manager's automatic revision is on, and stored as "<major>.<minor>". The ids of tree
+// are numbered again afterwards. askVersion asks nothing yet (the version dialog is not built).
+// 0x8000 unless logged in with the right to edit features; else the last table's result.
+int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,
+                          bool askVersion);
 // The two key=value columns into a record; 0x8000 for a missing (or, ElmType_Info, empty) text.
 int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);
 int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);

@@ -14,6 +14,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 #include "qvDB/qvDBTesting.h"
 
 namespace {
@@ -203,6 +204,58 @@ TEST_F(FtmIO, ElmTypeInfoAndExtraInfoReadBackWhatTheyWrite) {
   EXPECT_EQ(+u.options.customKeyinOrder, 4);
 }
 
+TEST_F(FtmIO, TheInfoBuildersGiveTheRowsColumnsAndLongValuesReadBackWhole) {
+  // A text feature with every range at full length: its Extra_Info is far beyond 2000
+  // characters, and the reader keeps all of it (the last range included).
+  QVLIB_SYMBOLOGYFEATURE* t = feature("T\n  t:3\n");
+  QVLIB_SYMBOLOGYDIALOG& o = t->options;
+  o.symbology.elementType = 17;
+  struct Range {
+    int32_t QVLIB_SYMBOLOGYSWITCHES::*on;
+    char* text;
+    size_t size;
+  } ranges[] = {{&QVLIB_SYMBOLOGYSWITCHES::levelRangeOn, o.levelRange, sizeof o.levelRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::fontRangeOn, o.fontRange, sizeof o.fontRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::textWidthRangeOn, o.textWidthRange, sizeof o.textWidthRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::textHeightRangeOn, o.textHeightRange, sizeof o.textHeightRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::scaleXRangeOn, o.scaleXRange, sizeof o.scaleXRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::scaleYRangeOn, o.scaleYRange, sizeof o.scaleYRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::scaleZRangeOn, o.scaleZRange, sizeof o.scaleZRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::colourRangeOn, o.colourRange, sizeof o.colourRange},
+                {&QVLIB_SYMBOLOGYSWITCHES::weightRangeOn, o.weightRange, sizeof o.weightRange}};
+  for (const Range& r : ranges) {
+    o.switches.*r.on = 1;
+    std::memset(r.text, '1', r.size - 1);
+    r.text[r.size - 1] = 0;
+  }
+  o.switches.textStyleOn = 1;
+  std::strcpy(o.symbology.textStyleName, "Notes");
+  o.symbology.textStyleOverrides = 0x80;
+  std::vector<std::string> c = row(t);
+  std::string elmType, extra;
+  EXPECT_EQ(ftmIO_buildElmTypeInfo(elmType, t), 0);
+  EXPECT_EQ(ftmIO_buildExtraInfo(extra, t), 0);
+  EXPECT_EQ(elmType, c[8]);
+  EXPECT_EQ(extra, c[9]);
+  EXPECT_EQ(elmType, "styleoverrides=line;");
+  EXPECT_GT(extra.size(), 2000u);
+  Row back(c);
+  QVLIB_SYMBOLOGYFEATURE r = read(back.d);
+  for (const Range& range : ranges) {
+    SCOPED_TRACE(&range - ranges);
+    EXPECT_EQ(r.options.switches.*range.on, 1);
+    // The same field of the record read back.
+    const char* field = reinterpret_cast<const char*>(&r.options) + (range.text - reinterpret_cast<char*>(&o));
+    EXPECT_STREQ(field, range.text);
+  }
+  // A record without anything to say gives empty texts; a null record too.
+  QVLIB_SYMBOLOGYFEATURE* plain = feature("P\n  p:1\n");
+  EXPECT_EQ(ftmIO_buildElmTypeInfo(elmType, plain), 0);
+  EXPECT_EQ(elmType, "");
+  EXPECT_EQ(ftmIO_buildExtraInfo(extra, nullptr), 0);
+  EXPECT_EQ(extra, "");
+}
+
 TEST_F(FtmIO, KeyinScriptsSplitIntoFourColumnsAndTooLongOnesAreRefused) {
   const struct {
     size_t length;
@@ -323,6 +376,47 @@ TEST_P(FtmIODatabase, RowsAreInsertedWithBoundValuesAndAFailedRowStopsTheTable) 
   EXPECT_NE(ftmIO_exportFeatureList(tree, u"Table_Missing"), 0);
   EXPECT_TRUE(qvDBWin_findTableW(table.c_str()));
   errorMsg_setMode(nullptr);
+}
+
+TEST_P(FtmIODatabase, AScriptFillingTheFourColumnsWithQuotesAtEachBoundaryReadsBackWhole) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  const std::u16string table = Table("Table_Scripts");
+  Exec(u"CREATE TABLE " + table +
+       u" (Feature VARCHAR(255), Description VARCHAR(255), Flags INTEGER, Type INTEGER, Id INTEGER, ParentId INTEGER,"
+       u" Match_Types VARCHAR(255), Special_Flags INTEGER, ElmType_Info VARCHAR(2000), Extra_Info VARCHAR(2000),"
+       u" UserKeyin1 VARCHAR(2000), UserKeyin2 VARCHAR(2000), UserKeyin3 VARCHAR(2000), UserKeyin4 VARCHAR(2000))");
+  tree = featureTest::build("Scripts\n  s:1\n");
+  QVLIB_SYMBOLOGYFEATURE* f = tree->firstChild;
+  // 7,999 characters, with a quote on each side of every piece boundary, where a doubled quote
+  // would once have been cut in half.
+  std::string script(7999, 'k');
+  for (size_t boundary : {2000u, 4000u, 6000u}) script[boundary - 1] = '\'', script[boundary] = '\'';
+  script[1998] = '"';
+  script[0] = '\'';
+  std::memcpy(f->options.keyinScript, script.c_str(), script.size() + 1);
+  featureTable_addListIds(tree);
+  ftmIO_isDBWrite(1);
+  ASSERT_EQ(ftmIO_exportFeatureList(tree, table.c_str()), 0);
+  uint16_t cursor = 0;
+  ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, (u"SELECT * FROM " + table + u" ORDER BY Id").c_str()), 0);
+  MS_sqlda row{};
+  std::string keyin;
+  std::vector<size_t> pieces;
+  while (qvDBWin_fetchRowByIDW(&row, cursor)) {
+    QVLIB_SYMBOLOGYFEATURE r{};
+    int parent = 0;
+    ASSERT_EQ(ftmIO_copyFeatureFromDB(&r, &row, &parent, nullptr, nullptr), 0);
+    if (std::string(r.options.name) != "s") continue;
+    keyin = r.options.keyinScript;
+    // The four key-in columns (PostgreSQL names them in lower case).
+    for (int i = 0; i < row.numColumns; ++i)
+      if (!rt_wcsnicmp(row.name[i], u"UserKeyin", 9))
+        pieces.push_back(row.value[i] ? std::u16string(row.value[i]).size() : 0);
+  }
+  qvDBWin_freeSQLDADescriptorW(&row);
+  qvDBWin_closeCursorWithID(cursor);
+  EXPECT_EQ(pieces, (std::vector<size_t>{2000, 2000, 2000, 1999}));
+  EXPECT_EQ(keyin, script);
 }
 
 TEST_F(FtmIO, ImportedRowsJoinTheirParentsAndAreCounted) {

@@ -24,6 +24,10 @@ typedef struct FeatureTableServer {
                              char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
                              int* count, char* info);
   bool (*loggedIn)(void);
+  // Whether the attached database holds the feature table of a short name; writing a table's
+  // tree back to the database (entry, tree, user's full name, database name).
+  bool (*findFeatureTable)(WCharCP shortName);
+  int (*exportTable)(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database);
 } FeatureTableServer;
 void featureTableLoad_setServer(FeatureTableServer const* server);
 FeatureTableServer const* featureTableLoad_server(void);

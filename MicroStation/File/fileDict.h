@@ -109,6 +109,9 @@ int fDict_compareByName(WCharCP a, int64_t const* infoA, WCharCP b, int64_t cons
 // old file, and the cache copy is offered instead. 0x8000 for a missing argument or unsafe name.
 int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user, WCharCP discipline,
                          WCharCP company);
+// Whether the discipline's folder holds the file <tableName>.<extension> (false for an unsafe
+// name or without a folder).
+bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP extension);
 // Moves the table's dictionary file of the logged-in discipline into the backup store (the
 // backup's result). Without a file, errorText (512 characters, may be null) gets the message
 // and the result is 0. 0x8000 for a null or unsafe name.

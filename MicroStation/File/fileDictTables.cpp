@@ -64,11 +64,11 @@ std::u16string loggedDiscipline() { return fromLocale(gSettings.login.Discipline
 
 // The path of a table's dictionary file in the discipline's folder; empty for an unsafe name or
 // without a folder.
-std::u16string tablePath(WCharCP discipline, WCharCP tableName) {
+std::u16string tablePath(WCharCP discipline, WCharCP tableName, WCharCP extension = featureText::kDictExtension) {
   if (!fDict_isSafeComponent(tableName)) return {};
   std::u16string folder = dictFolder(discipline);
   if (folder.empty()) return {};
-  return folder + tableName + u"." + featureText::kDictExtension;
+  return folder + tableName + u"." + extension;
 }
 
 // The base names of the "*.dict" files of a folder, in the order of the host's file search.
@@ -272,6 +272,14 @@ int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root,
       }
     }
     return status;
+  });
+}
+
+bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP extension) {
+  if (!tableName || !extension) return false;
+  return rt::guarded(false, [&] {
+    const std::u16string path = tablePath(discipline, tableName, extension);
+    return !path.empty() && qvFile_exists(path.c_str());
   });
 }
 

@@ -267,6 +267,7 @@ int server_getSingleTableInfoA(const char* shortName, const char* database, char
 // Loading tables and the XML dictionary's commands reach the database tables and the log-in
 // through these (MicroStation/File/featureTableLoad.h).
 namespace {
-const FeatureTableServer kServer{&server_importFeatureTable, &server_getSingleTableInfoA, &loginDialog_loggedIn};
+const FeatureTableServer kServer{&server_importFeatureTable, &server_getSingleTableInfoA, &loginDialog_loggedIn,
+                                 &server_findFeatureTable, &server_exportTable};
 [[maybe_unused]] const bool kServerHandedOver = (featureTableLoad_setServer(&kServer), true);
 }  // namespace

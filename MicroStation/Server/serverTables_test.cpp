@@ -25,6 +25,7 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_string.h"
 #include "MicroStation/Server/serverTables.h"
+#include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"
@@ -419,6 +420,53 @@ TEST_P(ServerTables, ARowThatCannotBeReadFailsTheImportAndIsNotCached) {
   ASSERT_EQ(fileDict_getCacheDates(nullptr, cachedAfter, db.c_str(), nullptr, LOGINTYPE_Database, s.c_str(), nullptr),
             0);
   EXPECT_STREQ(cachedAfter, cachedBefore);
+}
+
+TEST_P(ServerTables, WritingAllTablesBackWritesExactlyTheModifiedOnesToTheDatabase) {
+  const std::u16string names[] = {Short("First"), Short("Second"), Short("Third")};
+  featureTest::Tree trees[] = {featureTest::Tree("First\n  a\n"), featureTest::Tree("Second\n  b\n  c\n"),
+                               featureTest::Tree("Third\n  d\n")};
+  QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+  for (int i = 0; i < 3; ++i) {
+    FeatureTableEntry e = Entry(names[i]);
+    e.root = trees[i].head;
+    ASSERT_EQ(qvList_insertAfterMemberIndex(list, -1, 1, &e), 0);
+  }
+  auto entry = [&](int i) { return static_cast<FeatureTableEntry*>(qvList_getMemberByIndex(list, i + 1)); };
+  // Nobody logged in, or without the right to edit features: nothing is written.
+  login_setLoggedInForTests(false, false);
+  EXPECT_EQ(ftmIO_exportAllTables(list, trees[0].head, false, false), 0x8000);
+  login_setLoggedInForTests(true, false);
+  gSettings.login.Type = LOGINTYPE_Database;
+  gSettings.currentUser.ulPrivileges = 0;
+  EXPECT_EQ(ftmIO_exportAllTables(list, trees[0].head, false, false), 0x8000);
+  EXPECT_FALSE(ftmIO_findTable(names[0].c_str(), true));
+  gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+  std::strcpy(gSettings.currentUser.cFullNameA, "Ann");
+  gSettings.dialog.ftm.iAutoIncrementRevision = 0;
+
+  // Every table, then only the one marked modified, with its revision raised.
+  ASSERT_EQ(ftmIO_exportAllTables(list, trees[0].head, false, false), 0);
+  for (const std::u16string& name : names) {
+    EXPECT_TRUE(ftmIO_findTable(name.c_str(), true)) << n(name);
+    EXPECT_TRUE(ftmIO_findTable((u"iTable_" + name).c_str(), false)) << n(name);
+  }
+  EXPECT_FALSE(ftmIO_findTable(Short("Absent").c_str(), true));
+  const int before[] = {Rows(u"iTable_" + names[0]), Rows(u"iTable_" + names[1]), Rows(u"iTable_" + names[2])};
+  entry(1)->modifiedMark = 1;
+  gSettings.dialog.ftm.iAutoIncrementRevision = 1;
+  ASSERT_EQ(ftmIO_exportAllTables(list, trees[0].head, true, false), 0);
+  EXPECT_EQ(Rows(u"iTable_" + names[0]), before[0]);
+  EXPECT_EQ(Rows(u"iTable_" + names[1]), before[1] + 1);
+  EXPECT_EQ(Rows(u"iTable_" + names[2]), before[2]);
+  EXPECT_STREQ(entry(1)->versionText, "1.3");
+  EXPECT_STREQ(entry(0)->versionText, "1.2");
+  EXPECT_EQ(Info(u"iTable_" + names[1], before[1] + 1, u"Table_Version"), "1.3");
+  EXPECT_EQ(entry(1)->modifiedMark, 0);
+  EXPECT_EQ(Rows(u"Table_" + names[1]), 3);
+  login_setLoggedInForTests(false, false);
+  gSettings.dialog.ftm.iAutoIncrementRevision = 0;
+  qvList_destroy(&list);
 }
 
 TEST_P(ServerTables, AnotherProcessReadingWhileTablesAreWrittenFindsAWholeTableEachTime) {
