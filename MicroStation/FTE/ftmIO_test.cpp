@@ -323,6 +323,16 @@ TEST_F(FtmIO, LegacyColumnsAreReadWhenThereIsNoMatchTypes) {
 // Database rows through the ODBC layer: every value is bound, so quotes survive whole.
 class FtmIODatabase : public qvdbtest::DriverTest {
  protected:
+  // A table of the 14 row columns with the stored widths, dropped at the end.
+  std::u16string FeatureTable(const std::string& base) {
+    const std::u16string table = Table(base);
+    Exec(u"CREATE TABLE " + table +
+         u" (Feature VARCHAR(255), Description VARCHAR(255), Flags INTEGER, Type INTEGER, Id INTEGER,"
+         u" ParentId INTEGER, Match_Types VARCHAR(255), Special_Flags INTEGER, ElmType_Info VARCHAR(2000),"
+         u" Extra_Info VARCHAR(2000), UserKeyin1 VARCHAR(2000), UserKeyin2 VARCHAR(2000), UserKeyin3 VARCHAR(2000),"
+         u" UserKeyin4 VARCHAR(2000))");
+    return table;
+  }
   void TearDown() override {
     featureTable_destroyList(&tree);
     ftmIO_isDBWrite(2);
@@ -336,11 +346,7 @@ TEST_P(FtmIODatabase, RowsAreInsertedWithBoundValuesAndAFailedRowStopsTheTable) 
   ERRORMSG_MODE mode{};
   mode.batchActive = 1;
   errorMsg_setMode(&mode);
-  const std::u16string table = Table("Table_Roads");
-  Exec(u"CREATE TABLE " + table +
-       u" (Feature VARCHAR(255), Description VARCHAR(255), Flags INTEGER, Type INTEGER, Id INTEGER, ParentId INTEGER,"
-       u" Match_Types VARCHAR(255), Special_Flags INTEGER, ElmType_Info VARCHAR(255), Extra_Info VARCHAR(2000),"
-       u" UserKeyin1 VARCHAR(2000), UserKeyin2 VARCHAR(2000), UserKeyin3 VARCHAR(2000), UserKeyin4 VARCHAR(2000))");
+  const std::u16string table = FeatureTable("Table_Roads");
   tree = featureTest::build("Roads\n  Kerbs/\n    kerb:0\n  -\n");
   QVLIB_SYMBOLOGYFEATURE* kerb = tree->firstChild->firstChild;
   std::strcpy(kerb->options.name, "O'Brien's kerb");
@@ -380,15 +386,11 @@ TEST_P(FtmIODatabase, RowsAreInsertedWithBoundValuesAndAFailedRowStopsTheTable) 
 
 TEST_P(FtmIODatabase, AScriptFillingTheFourColumnsWithQuotesAtEachBoundaryReadsBackWhole) {
   std::setlocale(LC_ALL, "C.UTF-8");
-  const std::u16string table = Table("Table_Scripts");
-  Exec(u"CREATE TABLE " + table +
-       u" (Feature VARCHAR(255), Description VARCHAR(255), Flags INTEGER, Type INTEGER, Id INTEGER, ParentId INTEGER,"
-       u" Match_Types VARCHAR(255), Special_Flags INTEGER, ElmType_Info VARCHAR(2000), Extra_Info VARCHAR(2000),"
-       u" UserKeyin1 VARCHAR(2000), UserKeyin2 VARCHAR(2000), UserKeyin3 VARCHAR(2000), UserKeyin4 VARCHAR(2000))");
+  const std::u16string table = FeatureTable("Table_Scripts");
   tree = featureTest::build("Scripts\n  s:1\n");
   QVLIB_SYMBOLOGYFEATURE* f = tree->firstChild;
-  // 7,999 characters, with a quote on each side of every piece boundary, where a doubled quote
-  // would once have been cut in half.
+  // 7,999 characters, with a quote on each side of every piece boundary: a script escaped for a
+  // literal before it was split would have a doubled quote cut in half there.
   std::string script(7999, 'k');
   for (size_t boundary : {2000u, 4000u, 6000u}) script[boundary - 1] = '\'', script[boundary] = '\'';
   script[1998] = '"';
