@@ -10,6 +10,8 @@
 //                                    standards database CONNECT (an ODBC connect string) by the
 //                                    database store's write-back: "Table_<table>" and its
 //                                    information table, replacing tables of that name
+//   qvsamples seal FILE              a settings file written by hand (its Login element) given the
+//                                    CRC check element the product's settings reader expects
 //   qvsamples users FILE             the users file of the sample installation: the group
 //                                    "Drafters" (Conform), which the demo's workspace logs in as
 //
@@ -22,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/mainSettingsTexts.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureDefaults.h"
@@ -35,6 +39,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
 #include "qvDB/qvDBWin.h"
+#include "qvXML/qvXMLDomElement.h"
 
 namespace {
 
@@ -183,6 +188,28 @@ int writeDatabase(std::string const& source, std::string const& connect) {
   return 0;
 }
 
+// The settings file's root gets its CRC element, computed as the product's writer does.
+int sealSettings(std::string const& path) {
+  const std::u16string file = rt::fromUtf8(path);
+  XmlDomRef dom = nullptr;
+  XmlNodeRef root = nullptr, check = nullptr;
+  uint32_t crc = 0;
+  char text[16];
+  bool done = mdlXMLDom_createWithParameters(&dom, 0) == 0 && mdlXMLDom_load(dom, XMLDOM_SOURCE_File, file.c_str()) == 0 &&
+              settingsXml_rootCrc(dom, &crc) == 0 && mdlXMLDom_getRootNode(&root, dom) == 0 &&
+              mdlXMLDom_createElement(&check, dom, mainSettingsTexts::kCrcElement) == 0;
+  std::snprintf(text, sizeof text, "%u", unsigned(crc));
+  done = done && qvXMLDomElement_addAttribute(check, XMLVALUE_CharString, mainSettingsTexts::kCrcAttribute, text) == 0 &&
+         mdlXMLDomElement_appendChild(root, check) == 0 &&
+         mdlXMLDom_save(dom, XMLDOM_TARGET_File, file.c_str(), nullptr, nullptr, mainSettingsTexts::kEncoding, true, true,
+                        true) == 0;
+  mdlXMLDomNode_free(check);
+  mdlXMLDomNode_free(root);
+  mdlXMLDom_free(dom);
+  if (!done) throw Failure{"cannot seal the settings file " + path};
+  return 0;
+}
+
 int writeUsers(std::string const& path) {
   QVLIB_LINKEDLISTNODE* list = users_createList();
   UserProfile drafters{};
@@ -203,11 +230,12 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 3 && args[0] == "dict") return writeDictionary(args[1], args[2]);
     if (args.size() == 3 && args[0] == "db") return writeDatabase(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "seal") return sealSettings(args[1]);
     if (args.size() == 2 && args[0] == "users") return writeUsers(args[1]);
   } catch (Failure const& failure) {
     std::cerr << "qvsamples: " << failure.what << "\n";
     return 1;
   }
-  std::cerr << "usage: qvsamples dict FEATURES OUTDIR | qvsamples db FEATURES CONNECT | qvsamples users FILE\n";
+  std::cerr << "usage: qvsamples dict FEATURES OUTDIR | qvsamples db FEATURES CONNECT | qvsamples seal FILE | qvsamples users FILE\n";
   return 1;
 }
