@@ -10,6 +10,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_string.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -467,6 +470,44 @@ TEST_P(ServerTables, WritingAllTablesBackWritesExactlyTheModifiedOnesToTheDataba
   login_setLoggedInForTests(false, false);
   gSettings.dialog.ftm.iAutoIncrementRevision = 0;
   qvList_destroy(&list);
+}
+
+TEST(FtmIOTablesNative, TablesAreFoundAndWrittenBackAsTheDisciplinesFiles) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  dlgHost_reset();
+  rt::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "Civil");
+  disciplines_setFolder(dir.win().c_str());
+  mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", dir.win("cache").c_str(), ConfigurationVariableLevel::User);
+  std::strcpy(gSettings.login.Discipline, "Civil");
+  gSettings.login.Type = LOGINTYPE_Native;
+  gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+  login_setLoggedInForTests(false, true);
+  featureTest::Tree kerbs("Kerbs\n  a\n"), signs("Signs\n  b\n");
+  QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+  for (QVLIB_SYMBOLOGYFEATURE* root : {kerbs.head, signs.head}) {
+    FeatureTableEntry e{};
+    std::strcpy(e.name, root == kerbs.head ? "Kerbs" : "Signs");
+    std::strcpy(e.versionText, "2.0");
+    e.modifiedMark = root == signs.head;
+    e.root = root;
+    ASSERT_EQ(qvList_insertAfterMemberIndex(list, -1, 1, &e), 0);
+  }
+  EXPECT_EQ(ftmIO_exportAllTables(list, kerbs.head, true, false), 0);
+  EXPECT_FALSE(ftmIO_findTable(u"Kerbs", true));
+  EXPECT_TRUE(ftmIO_findTable(u"Signs", true));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Civil/Signs.dict"));
+  // Other tables of a discipline are its XML files; a name that is no file name is none.
+  EXPECT_FALSE(ftmIO_findTable(u"Signs", false));
+  rt::testing::writeBytes(dir / "Civil/Signs.xml", "<x/>");
+  EXPECT_TRUE(ftmIO_findTable(u"Signs", false));
+  EXPECT_FALSE(ftmIO_findTable(u"..\\Civil\\Signs", true));
+  login_setLoggedInForTests(false, false);
+  EXPECT_FALSE(ftmIO_findTable(u"Signs", true));
+  qvList_destroy(&list);
+  mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
+  disciplines_resetForTests();
+  gSettings.login.Discipline[0] = 0;
 }
 
 TEST_P(ServerTables, AnotherProcessReadingWhileTablesAreWrittenFindsAWholeTableEachTime) {
