@@ -323,6 +323,25 @@ TEST_F(FtmIO, LegacyColumnsAreReadWhenThereIsNoMatchTypes) {
 // Database rows through the ODBC layer: every value is bound, so quotes survive whole.
 class FtmIODatabase : public qvdbtest::DriverTest {
  protected:
+  // Writes tree into the table in database mode, then reads its rows back in id order: each
+  // row's record and descriptor to onRow.
+  template <typename OnRow>
+  void WriteAndRead(const std::u16string& table, OnRow onRow) {
+    featureTable_addListIds(tree);
+    ftmIO_isDBWrite(1);
+    ASSERT_EQ(ftmIO_exportFeatureList(tree, table.c_str()), 0);
+    uint16_t cursor = 0;
+    ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, (u"SELECT * FROM " + table + u" ORDER BY Id").c_str()), 0);
+    MS_sqlda row{};
+    while (qvDBWin_fetchRowByIDW(&row, cursor)) {
+      QVLIB_SYMBOLOGYFEATURE r{};
+      int parent = 0;
+      EXPECT_EQ(ftmIO_copyFeatureFromDB(&r, &row, &parent, nullptr, nullptr), 0);
+      onRow(r, row);
+    }
+    qvDBWin_freeSQLDADescriptorW(&row);
+    qvDBWin_closeCursorWithID(cursor);
+  }
   // A table of the 14 row columns with the stored widths, dropped at the end.
   std::u16string FeatureTable(const std::string& base) {
     const std::u16string table = Table(base);
@@ -354,27 +373,15 @@ TEST_P(FtmIODatabase, RowsAreInsertedWithBoundValuesAndAFailedRowStopsTheTable) 
   std::string script = "place text 'a';" + std::string(2100, 'q');
   std::strcpy(kerb->options.keyinScript, script.c_str());
   kerb->options.symbology.elementType = 2;
-  featureTable_addListIds(tree);
-  ftmIO_isDBWrite(1);
-  ASSERT_EQ(ftmIO_exportFeatureList(tree, table.c_str()), 0);
-
-  uint16_t cursor = 0;
-  ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, (u"SELECT * FROM " + table + u" ORDER BY Id").c_str()), 0);
-  MS_sqlda row{};
   std::vector<std::string> names;
   std::string keyin;
-  while (qvDBWin_fetchRowByIDW(&row, cursor)) {
-    QVLIB_SYMBOLOGYFEATURE r{};
-    int parent = 0;
-    ASSERT_EQ(ftmIO_copyFeatureFromDB(&r, &row, &parent, nullptr, nullptr), 0);
+  WriteAndRead(table, [&](const QVLIB_SYMBOLOGYFEATURE& r, const MS_sqlda&) {
     names.push_back(r.options.name);
     if (std::string(r.options.name) == "O'Brien's kerb") {
       keyin = r.options.keyinScript;
       EXPECT_STREQ(r.options.description, "it'squoted '); DROP TABLE x; --");
     }
-  }
-  qvDBWin_freeSQLDADescriptorW(&row);
-  qvDBWin_closeCursorWithID(cursor);
+  });
   EXPECT_EQ(names, (std::vector<std::string>{"Roads", "Kerbs", "O'Brien's kerb", ""}));
   EXPECT_EQ(keyin, script);
 
@@ -396,27 +403,16 @@ TEST_P(FtmIODatabase, AScriptFillingTheFourColumnsWithQuotesAtEachBoundaryReadsB
   script[1998] = '"';
   script[0] = '\'';
   std::memcpy(f->options.keyinScript, script.c_str(), script.size() + 1);
-  featureTable_addListIds(tree);
-  ftmIO_isDBWrite(1);
-  ASSERT_EQ(ftmIO_exportFeatureList(tree, table.c_str()), 0);
-  uint16_t cursor = 0;
-  ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, (u"SELECT * FROM " + table + u" ORDER BY Id").c_str()), 0);
-  MS_sqlda row{};
   std::string keyin;
   std::vector<size_t> pieces;
-  while (qvDBWin_fetchRowByIDW(&row, cursor)) {
-    QVLIB_SYMBOLOGYFEATURE r{};
-    int parent = 0;
-    ASSERT_EQ(ftmIO_copyFeatureFromDB(&r, &row, &parent, nullptr, nullptr), 0);
-    if (std::string(r.options.name) != "s") continue;
+  WriteAndRead(table, [&](const QVLIB_SYMBOLOGYFEATURE& r, const MS_sqlda& row) {
+    if (std::string(r.options.name) != "s") return;
     keyin = r.options.keyinScript;
     // The four key-in columns (PostgreSQL names them in lower case).
     for (int i = 0; i < row.numColumns; ++i)
       if (!rt_wcsnicmp(row.name[i], u"UserKeyin", 9))
         pieces.push_back(row.value[i] ? std::u16string(row.value[i]).size() : 0);
-  }
-  qvDBWin_freeSQLDADescriptorW(&row);
-  qvDBWin_closeCursorWithID(cursor);
+  });
   EXPECT_EQ(pieces, (std::vector<size_t>{2000, 2000, 2000, 1999}));
   EXPECT_EQ(keyin, script);
 }
