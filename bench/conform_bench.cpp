@@ -138,6 +138,21 @@ void BM_ConformPass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
+// The same pass driven as a batch caller that leaves the dictionary alone until the pass ends:
+// inside one first-match session, so the steps share the dictionary's precomputed tests.
+void BM_ConformPassInSession(benchmark::State& state) {
+  activate(0);
+  useDictionary(int(state.range(0)));
+  int stops = 0;
+  for (auto _ : state) {
+    comSymbMatch::FirstMatchSession session;
+    stops = conformPass();
+  }
+  state.counters["unmatched"] = stops;
+  state.counters["matched"] = gScanStats.matched;
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+
 void BM_ConformUnmatched(benchmark::State& state) {
   int const count = int(state.range(0));
   activate(count);
@@ -154,6 +169,7 @@ BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanReadMatch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConformPass)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConformPassInSession)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConformUnmatched)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

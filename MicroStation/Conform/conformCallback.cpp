@@ -194,10 +194,7 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
     c.resumeComponentOffset = o > 0 ? UInt32(o) : offset;
   }
   if (ctx->buildCandidates) {
-    flatList_destroyList(&c.candidateList);
-    int type = feature_getFeatureTypeBySym(ctx->symbology);
-    c.candidateList = flatList_createList(ctx->featureTree, type);
-    flatList_scoreAll(c.candidateList, ctx->symbology);
+    flatList_deferCandidates(ctx->featureTree, feature_getFeatureTypeBySym(ctx->symbology), ctx->symbology);
   }
   if (!ctx->locatedElementId) ctx->locatedElementId = located;
   return 32768;

@@ -155,6 +155,11 @@ QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags) {
 }
 
 FEATURE_FREE_LISTENER freeListener = nullptr;
+FEATURE_CHANGE_LISTENER changeListener = nullptr;
+
+void structureChanging() {
+  if (changeListener) changeListener();
+}
 
 void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record) {
   // Children before their parent, iteratively over the child chains.
@@ -467,6 +472,7 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
 
 int feature_detachFeature(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return kError;
+  structureChanging();
   if (record->parent && record->parent->firstChild == record) record->parent->firstChild = record->next;
   if (record->prev) record->prev->next = record->next;
   if (record->next) record->next->prev = record->prev;
@@ -525,6 +531,7 @@ int feature_pasteChainByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEA
                                 QVLIB_SYMBOLOGYFEATURE* target, int pasteFlags, bool renumber) {
   if (!tree) return kError;
   if (!chain) return 0;
+  structureChanging();
   QVLIB_SYMBOLOGYFEATURE* first = feature_getFirstSibling(chain);
   QVLIB_SYMBOLOGYFEATURE* last = feature_getLastSibling(chain);
   auto setParent = [&](QVLIB_SYMBOLOGYFEATURE* parent, bool setIds) {
@@ -723,6 +730,7 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full) {
 // --- lookups ---------------------------------------------------------------------------------------
 
 void feature_setFreeListener(FEATURE_FREE_LISTENER listener) { featureModel::freeListener = listener; }
+void feature_setChangeListener(FEATURE_CHANGE_LISTENER listener) { featureModel::changeListener = listener; }
 
 QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   if (!tree || id == -1) return nullptr;

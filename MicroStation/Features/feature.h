@@ -179,4 +179,10 @@ QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE*
 typedef void (*FEATURE_FREE_LISTENER)(QVLIB_SYMBOLOGYFEATURE const* record);
 void feature_setFreeListener(FEATURE_FREE_LISTENER listener);
 
+// Called just before the tree operations link, unlink, move or sort records, so that whoever
+// keeps work for later on a tree's present shape can do it in time. One listener at a time; null
+// removes it.
+typedef void (*FEATURE_CHANGE_LISTENER)(void);
+void feature_setChangeListener(FEATURE_CHANGE_LISTENER listener);
+
 }  // extern "C"
