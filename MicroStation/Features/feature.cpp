@@ -415,6 +415,50 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(QVLIB_SYMBOLOGYFEATURE* tree,
   return feature_addNewExt(tree, options, parent, FEATURE_ADD_After, flags);
 }
 
+}  // extern "C"
+
+namespace {
+
+// Links R (its id given for the case without a relative) into the tree as a new feature is
+// linked, and names it when it has no name of its own.
+void placeNew(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* r, QVLIB_SYMBOLOGYFEATURE* relative, int mode) {
+  if (!relative) relative = tree;
+  if (relative) {
+    if (mode == FEATURE_ADD_After) {
+      if (feature_isGroup(relative) && relative->firstChild) {
+        // Provisional id: one past the last record in depth-first order of the whole tree.
+        QVLIB_SYMBOLOGYFEATURE* last = tree ? tree : relative;
+        for (;;) {
+          if (last->next) last = last->next;
+          else if (last->firstChild) last = last->firstChild;
+          else break;
+        }
+        r->id = nextId(last->id);
+      } else {
+        r->id = nextId(relative->id);
+      }
+      feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_After, false);
+    } else {
+      feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_Before, true);
+    }
+  }
+  // Separators keep their empty name.
+  bool separator = r->options.featureType == FEATURE_TYPE_Separator;
+  if (!separator && (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName))) {
+    if (feature_isGroup(r)) {
+      setName(r->options, "Untitled Group");
+    } else {
+      char name[sizeof r->options.name] = {};
+      featureDefaults_getNameA(r, name, false);
+      setName(r->options, name);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
 QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QVLIB_SYMBOLOGYDIALOG* options,
                                           QVLIB_SYMBOLOGYFEATURE* relative, int mode, uint32_t flags) {
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
@@ -435,38 +479,21 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
       r->options.featureType = FEATURE_TYPE_Linear;
       feature_setDefaultOptions(r, false, true, true, true, true, true);
     }
-    if (!relative) relative = tree;
-    if (relative) {
-      if (mode == FEATURE_ADD_After) {
-        if (feature_isGroup(relative) && relative->firstChild) {
-          // Provisional id: one past the last record in depth-first order of the whole tree.
-          QVLIB_SYMBOLOGYFEATURE* last = tree ? tree : relative;
-          for (;;) {
-            if (last->next) last = last->next;
-            else if (last->firstChild) last = last->firstChild;
-            else break;
-          }
-          r->id = nextId(last->id);
-        } else {
-          r->id = nextId(relative->id);
-        }
-        feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_After, false);
-      } else {
-        feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_Before, true);
-      }
-    }
-    // Separators keep their empty name.
-    bool separator = r->options.featureType == FEATURE_TYPE_Separator;
-    if (!separator && (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName))) {
-      if (feature_isGroup(r)) {
-        setName(r->options, "Untitled Group");
-      } else {
-        char name[sizeof r->options.name] = {};
-        featureDefaults_getNameA(r, name, false);
-        setName(r->options, name);
-      }
-    }
+    placeNew(tree, r, relative, mode);
     return r;
+  });
+}
+
+QVLIB_SYMBOLOGYFEATURE* feature_adoptExt(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record,
+                                         QVLIB_SYMBOLOGYFEATURE* relative, int mode) {
+  if (!record) return nullptr;
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    std::memset(record, 0, offsetof(QVLIB_SYMBOLOGYFEATURE, options));
+    record->parentId = 0;
+    record->reserved = 0;
+    record->id = relative ? nextId(relative->id) : 1;
+    placeNew(tree, record, relative, mode);
+    return record;
   });
 }
 

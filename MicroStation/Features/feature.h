@@ -131,6 +131,11 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree,
                                           const QVLIB_SYMBOLOGYDIALOG* options,
                                           QVLIB_SYMBOLOGYFEATURE* relative, int mode,
                                           uint32_t flags);
+// feature_addNewExt for a record the caller has filled (allocated with dlmSystem_mdlMalloc, its
+// options and flags set): the record itself is linked, not a copy, and the tree owns it from
+// then on. Its links, parent id and trailing field are cleared first. The record, or null.
+QVLIB_SYMBOLOGYFEATURE* feature_adoptExt(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record,
+                                         QVLIB_SYMBOLOGYFEATURE* relative, int mode);
 int feature_detachFeature(QVLIB_SYMBOLOGYFEATURE* record);
 int feature_deleteById(QVLIB_SYMBOLOGYFEATURE* tree, int id);
 QVLIB_SYMBOLOGYFEATURE* feature_copyChain(const QVLIB_SYMBOLOGYFEATURE* record);

@@ -93,25 +93,49 @@ RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
   if (root_) byId_.emplace(root_->id, root_);
 }
 
+RowPlacer::~RowPlacer() { dlmSystem_mdlFree(spare_); }
+
+// Where a row with the parent id goes (feature_addNewExt's relative, after it): beside the node
+// added last, under the parent found by id, or as feature_addNew finds it.
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::relativeOf(int parentId) const {
+  // Straight after the node added last, which is its parent's last child: no walk of the
+  // parent's children or of the tree.
+  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) return last_;
+  if (parentId == -1) return root_;
+  if (repeated_.count(parentId)) {
+    QVLIB_SYMBOLOGYFEATURE* parent = feature_getById(root_, parentId);
+    return parent ? parent : root_;
+  }
+  auto found = byId_.find(parentId);
+  return found == byId_.end() ? root_ : found->second;
+}
+
+void RowPlacer::placed(QVLIB_SYMBOLOGYFEATURE* added, int id, int parentId) {
+  added->id = id;
+  added->parentId = parentId;
+  if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
+  last_ = added;
+}
+
 QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
-  QVLIB_SYMBOLOGYFEATURE* added = nullptr;
-  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) {
-    // Straight after the node added last, which is its parent's last child: no walk of the
-    // parent's children or of the tree.
-    added = feature_addNewExt(root_, &record->options, last_, FEATURE_ADD_After, record->flags);
-  } else if (parentId == -1 || repeated_.count(parentId)) {
-    added = feature_addNew(root_, &record->options, parentId, record->flags);
-  } else {
-    auto found = byId_.find(parentId);
-    added = feature_addNewUnderFeature(root_, &record->options, found == byId_.end() ? root_ : found->second,
-                                       record->flags);
-  }
-  if (added) {
-    added->id = record->id;
-    added->parentId = parentId;
-    if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
-    last_ = added;
-  }
+  QVLIB_SYMBOLOGYFEATURE* added =
+      feature_addNewExt(root_, &record->options, relativeOf(parentId), FEATURE_ADD_After, record->flags);
+  if (added) placed(added, record->id, parentId);
+  return added;
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::spare() {
+  if (!spare_) spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
+  return spare_;
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::place(int parentId) {
+  if (!spare_) return nullptr;
+  const int id = spare_->id;
+  QVLIB_SYMBOLOGYFEATURE* added = feature_adoptExt(root_, spare_, relativeOf(parentId), FEATURE_ADD_After);
+  if (!added) return nullptr;
+  spare_ = nullptr;
+  placed(added, id, parentId);
   return added;
 }
 
