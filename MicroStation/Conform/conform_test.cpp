@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +105,43 @@ TEST(ConformLoop, CandidatesReadLaterAreThoseOfTheStop) {
     ASSERT_EQ(expected.size(), 3u);
     c.change(tree);
     EXPECT_EQ(rows(flatList_candidates()), expected);
+  }
+}
+
+// The scan-type toggles pass over the elements of the feature types they switch off, as each
+// element reads: a cell named "Smart Solid" is a 3D object, so the solids toggle passes over it
+// while the cells toggle lets the other cell through.
+TEST(ConformLoop, ScanTypeTogglesPassOverTheElementsOfTheirFeatureType) {
+  using ScanTypes = decltype(gSettings.dialog.conform.scanType);
+  struct Case {
+    const char* name;
+    decltype(ScanTypes::iLinear) ScanTypes::*off;  // null: every type scanned
+    bool line, cell, solid;                         // the elements located
+  };
+  const Case cases[] = {
+      {"every type", nullptr, true, true, true},
+      {"no solids", &ScanTypes::iSolid, true, true, false},
+      {"no linear", &ScanTypes::iLinear, false, true, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    const ElementId line = d.id(d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0}));
+    const ElementId cell = d.id(d.m.OnLevel(d.bad).CellOfThree(u"DOOR", {0, 2, 0}));
+    const ElementId solid = d.id(d.m.OnLevel(d.bad).CellOfThree(u"Smart Solid", {0, 4, 0}));
+    d.fb.Activate();
+    featureTest::Tree tree("T\n  A\n");
+    onLevel(tree["A"], "Good");
+    Session s(tree.head);
+    gSettings.config.bCheckCellcomponents = 0;
+    if (c.off) gSettings.dialog.conform.scanType.*c.off = 0;
+    ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+    std::vector<ElementId> located;
+    while (s.located() && located.size() < 10) located.push_back(s.located()), s.next();
+    auto found = [&](ElementId id) { return std::find(located.begin(), located.end(), id) != located.end(); };
+    EXPECT_EQ(found(line), c.line);
+    EXPECT_EQ(found(cell), c.cell);
+    EXPECT_EQ(found(solid), c.solid);
   }
 }
 

@@ -287,26 +287,31 @@ int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   return type;
 }
 
+int feature_getFeatureTypeByRead(const QVLIB_ELEMENTSYMBOLOGY* s) {
+  if (!s) return FEATURE_TYPE_Unknown;
+  int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
+  bool patterns = gSettings.config.bCheckPatterns;
+  int et = s->elementType;
+  if (et == 2) {
+    if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
+    if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
+        !std::strcmp(s->cellName, "Smart Surface"))
+      return int(FEATURE_TYPE_3DObject);
+    if (!patterns) return type;
+    if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
+    return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
+  }
+  if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
+    return int(FEATURE_TYPE_Hatch);
+  return type;
+}
+
 int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
   if (!descr) return FEATURE_TYPE_Unknown;
   return rt::guarded<int>(FEATURE_TYPE_Unknown, [&]() -> int {
     auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     if (qvSymb_readFromElement(descr, &descr->el, filePos, model, s.get()) != 0) return FEATURE_TYPE_Unknown;
-    int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-    bool patterns = gSettings.config.bCheckPatterns;
-    int et = s->elementType;
-    if (et == 2) {
-      if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
-      if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
-          !std::strcmp(s->cellName, "Smart Surface"))
-        return int(FEATURE_TYPE_3DObject);
-      if (!patterns) return type;
-      if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
-      return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
-    }
-    if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
-      return int(FEATURE_TYPE_Hatch);
-    return type;
+    return feature_getFeatureTypeByRead(s.get());
   });
 }
 

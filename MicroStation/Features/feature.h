@@ -110,6 +110,8 @@ int feature_getFeatureType(int elementType, bool isOpen);
 // The feature type of an element (read with the symbology reader) with the cell, note, solid
 // and hatch rules; 4 for a null descriptor.
 int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
+// The same for an element already read into its record (null: the read failed, 4).
+int feature_getFeatureTypeByRead(const QVLIB_ELEMENTSYMBOLOGY* read);
 int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* symbology);
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text);
 WCharCP feature_getFeatureTypeName(int featureType);
