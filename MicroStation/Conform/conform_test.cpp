@@ -108,6 +108,29 @@ TEST(ConformLoop, CandidatesReadLaterAreThoseOfTheStop) {
   }
 }
 
+// Without the dialog a stop's message is made when first read; it is the message of the stop even
+// when the located symbology has been rewritten since (as Change does), and a later message
+// replaces it.
+TEST(ConformLoop, AStopMessageReadLaterIsThatOfTheStop) {
+  Drawing d;
+  d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0});
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  ASSERT_NE(s.located(), 0u);
+  const std::u16string atStop = conform_getLastMessageText();
+  EXPECT_NE(atStop.find(u"Bad"), std::u16string::npos) << "the located element's level";
+  ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  std::strcpy(gSettings.conform.conformSymbology.levelName, "Good");
+  gSettings.conform.conformSymbology.elementType = 17;
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()), atStop);
+  ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  conform_displayMessageText(u"later");
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()), u"later");
+}
+
 // The scan-type toggles pass over the elements of the feature types they switch off, as each
 // element reads: a cell named "Smart Solid" is a 3D object, so the solids toggle passes over it
 // while the cells toggle lets the other cell through.
