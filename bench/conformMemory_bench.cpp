@@ -23,6 +23,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "benchTempFolder.h"
 #include "host/dgn/mdlModelRef.h"
+#include "conformBenchSettings.h"
 #include "matchBenchFixtures.h"
 #include "platform/rt_convert.h"
 #include "qvString/qvStringMatch.h"
@@ -30,21 +31,9 @@
 namespace {
 
 using namespace matchBench;
+using conformBench::conformSettings;
 
 constexpr int kDrawingElements = 1000000;
-
-// The settings of the Conform benchmark's pass.
-void conformSettings() {
-  mainSettings_setTableDefaults(&gSettings);
-  mainSettings_resetRunTimeMembers(&gSettings);
-  scan_initSupportedTypes(&gSettings.conform.searchTypes);
-  gSettings.runtime.bBatchActive = 1;
-  gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
-  gSettings.conform.ignoreListId = -1;
-  gSettings.dialog.conform.bZoom = 0;
-  gSettings.dialog.conform.cLevelDescrA[0] = 0;
-  gSettings.dialog.conform.display.iScoreMethod = 1;
-}
 
 // The child: the dictionary, then (with a path) the drawing and one whole pass; the number of
 // stops on stdout.

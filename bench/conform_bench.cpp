@@ -24,6 +24,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
+#include "conformBenchSettings.h"
 #include "matchBenchFixtures.h"
 #include "platform/rt_convert.h"
 #include "qvScan/qvScan.h"
@@ -32,18 +33,8 @@
 namespace {
 
 using namespace matchBench;
+using conformBench::conformSettings;
 
-void conformSettings() {
-  mainSettings_setTableDefaults(&gSettings);
-  mainSettings_resetRunTimeMembers(&gSettings);
-  scan_initSupportedTypes(&gSettings.conform.searchTypes);
-  gSettings.runtime.bBatchActive = 1;
-  gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
-  gSettings.conform.ignoreListId = -1;
-  gSettings.dialog.conform.bZoom = 0;
-  gSettings.dialog.conform.cLevelDescrA[0] = 0;
-  gSettings.dialog.conform.display.iScoreMethod = 1;
-}
 
 // The dictionaries by size, made once and kept to the end of the process (the host's state goes
 // before static objects do).
