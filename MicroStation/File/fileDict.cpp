@@ -71,7 +71,11 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return 0;
 }
 
-int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void*) { return ftmIO_exportFeature(record, nullptr); }
+// Writes the record's row and counts it (the rows rowCount counts).
+int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
+  if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
+  return ftmIO_exportFeature(record, nullptr);
+}
 
 std::u16string wideOf(const std::string& text) { return rt::fromUtf8(text); }
 
@@ -374,15 +378,21 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
          ";" + T::kCodePage + std::string(locale ? locale : "C").substr(0, 63) + ";" + T::kDecimal + ".");
     uint32_t crc = qvMath_calcCRC32(0, header.data(), header.size());
     file = header + std::to_string(int32_t(crc)) + '\n';
-    int rows = rowCount(entry->root);
     QVLIB_SYMBOLOGYFEATURE* first = entry->root ? entry->root->firstChild : nullptr;
     putInt32(file, FDICT_COLUMNS);
-    putInt32(file, rows);
+    // The number of rows is counted while they are written (one walk of the tree) and put in
+    // its place afterwards; the checksum does not cover it.
+    const size_t rowsAt = file.size();
+    putInt32(file, 0);
     struct Open {
       explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc}; }
       ~Open() { gWriter.out = nullptr; }
     } open(&file, crc);
-    if (first && featureTable_modifyFeatureList(first, writeRow, nullptr)) return kError;
+    int rows = 0;
+    if (first && featureTable_modifyFeatureList(first, writeRow, &rows)) return kError;
+    std::string count;
+    putInt32(count, rows);
+    file.replace(rowsAt, count.size(), count);
     char trailer[16];
     std::snprintf(trailer, sizeof trailer, "%x", gWriter.crc);
     file += trailer;
