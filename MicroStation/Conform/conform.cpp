@@ -79,6 +79,48 @@ uint64_t gFlashElementId = 0;
 
 bool interactive() { return gSettings.runtime.bBatchActive == 0; }
 
+// The message of a stop: the located element's description under its heading.
+std::u16string stopHeading(std::u16string const& prefix, std::u16string const& noun,
+                           QVLIB_ELEMENTSYMBOLOGY const& symbology, uint64_t elementId) {
+  auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  featureDefine_featureFromSymbology(feature.get(), &symbology);
+  if (feature->options.featureType == FEATURE_TYPE_Cell)
+    feature->options.switches.scaleXOn = feature->options.switches.scaleYOn = 1;
+  WCharP description = nullptr;
+  featureText_getFullDescription(&description, &feature->options, u"; ", 0, false, false, 0, false, false, false);
+  WChar idText[64];
+  qvTChar_snprintf(idText, 63, conformTexts::kElementId, elementId);
+  std::u16string body = std::u16string(description ? description : u"") + u"\n" + idText;
+  qvStringDynamic_free(&description);
+  WCharCP typeName = feature_getFeatureTypeName(feature->options.featureType);
+  std::u16string heading(64 + prefix.size() + noun.size() + body.size() + 64, u'\0');
+  qvTChar_snprintf(heading.data(), heading.size() - 1, conformTexts::kUnmatchedHeading, prefix.c_str(),
+                   typeName ? typeName : u"", noun.c_str(), body.c_str());
+  heading.resize(std::char_traits<char16_t>::length(heading.c_str()));
+  return heading;
+}
+
+// A stop's message while the dialog is closed: nothing shows it, so it is made when it is first
+// read (conform_getLastMessageText) from what the stop noted; another message replaces it.
+struct PendingHeading {
+  bool active = false;
+  std::u16string prefix, noun;
+  uint64_t elementId = 0;
+  alignas(8) QVLIB_ELEMENTSYMBOLOGY symbology{};  // aligned as the settings' copy (a packed record)
+};
+PendingHeading& pendingHeading() {
+  static auto* p = new PendingHeading;  // kept to the end of the process
+  return *p;
+}
+void makePendingHeading() {
+  PendingHeading& p = pendingHeading();
+  if (!p.active) return;
+  p.active = false;
+  gLastMessage = rt::guarded<std::u16string>(std::u16string(), [&] {
+    return stopHeading(p.prefix, p.noun, p.symbology, p.elementId);
+  });
+}
+
 // The dialog through its link (conformDialogLink.h).
 MSDialogP dialogOpen() { return gDialog.get ? gDialog.get() : nullptr; }
 void refreshDialog() {
@@ -171,17 +213,22 @@ ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
 
 void conform_displayMessageText(WCharCP text) {
   if (!text) return;
+  pendingHeading().active = false;
   gLastMessage = text;
   if (gDialog.displayMLText) gDialog.displayMLText(text);
 }
 
-WCharCP conform_getLastMessageText(void) { return gLastMessage.c_str(); }
+WCharCP conform_getLastMessageText(void) {
+  makePendingHeading();
+  return gLastMessage.c_str();
+}
 
 QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 
 void conform_resetModuleState(void) {
   conformCallback_resetLastVisited();
   gLastMessage.clear();
+  pendingHeading().active = false;
   gFlashOn = false;
   gFlashElementId = 0;
 }
@@ -402,21 +449,16 @@ int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTS
     }
     if (symbology) {
       if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
-      auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-      featureDefine_featureFromSymbology(feature.get(), symbology);
-      if (feature->options.featureType == FEATURE_TYPE_Cell)
-        feature->options.switches.scaleXOn = feature->options.switches.scaleYOn = 1;
-      WCharP description = nullptr;
-      featureText_getFullDescription(&description, &feature->options, u"; ", 0, false, false, 0, false, false, false);
-      WChar idText[64];
-      qvTChar_snprintf(idText, 63, conformTexts::kElementId, c.locatedElementId);
-      std::u16string body = std::u16string(description ? description : u"") + u"\n" + idText;
-      qvStringDynamic_free(&description);
-      WCharCP typeName = feature_getFeatureTypeName(feature->options.featureType);
-      std::u16string heading(64 + prefix.size() + noun.size() + body.size() + 64, u'\0');
-      qvTChar_snprintf(heading.data(), heading.size() - 1, conformTexts::kUnmatchedHeading, prefix.c_str(),
-                       typeName ? typeName : u"", noun.c_str(), body.c_str());
-      conform_displayMessageText(heading.c_str());
+      if (dialogOpen()) {
+        conform_displayMessageText(stopHeading(prefix, noun, *symbology, c.locatedElementId).c_str());
+      } else {
+        PendingHeading& p = pendingHeading();
+        p.prefix = prefix;
+        p.noun = noun;
+        p.elementId = c.locatedElementId;
+        p.symbology = *symbology;
+        p.active = true;
+      }
     }
     mdlElmdscr_freeAll(&top);
     return 0;

@@ -288,7 +288,7 @@ int conformByRangesHooks_getActiveFeature(QVLIB_SYMBOLOGYFEATURE* buffer) {
   if (conformDialog_get()) {
     int id = 0;
     if (!conformDialog_selectedFeatureId(&id)) return qv::kError;
-    QVLIB_FLATFEATURE* entry = flatList_getMemberById(gSettings.conform.candidateList, id);
+    QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), id);
     if (!entry || !entry->options) return qv::kError;
     buffer->options = *entry->options;
     return 0;

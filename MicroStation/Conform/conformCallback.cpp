@@ -194,13 +194,16 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
     c.resumeComponentOffset = o > 0 ? UInt32(o) : offset;
   }
   if (ctx->buildCandidates) {
-    flatList_destroyList(&c.candidateList);
-    int type = feature_getFeatureTypeBySym(ctx->symbology);
-    c.candidateList = flatList_createList(ctx->featureTree, type);
-    flatList_scoreAll(c.candidateList, ctx->symbology);
+    flatList_deferCandidates(ctx->featureTree, feature_getFeatureTypeBySym(ctx->symbology), ctx->symbology);
   }
   if (!ctx->locatedElementId) ctx->locatedElementId = located;
   return 32768;
+}
+
+// The record an element is read into before its scan-type test.
+QVLIB_ELEMENTSYMBOLOGY& readBuffer() {
+  thread_local auto* buffer = new QVLIB_ELEMENTSYMBOLOGY{};  // kept to the end of the thread
+  return *buffer;
 }
 
 int walk(Step& s, MSElementDescrP chain) {
@@ -267,12 +270,23 @@ int walk(Step& s, MSElementDescrP chain) {
       progress(s, pos);
       if (type == 35 && cfg.bCheckSharedcelldef && cfg.bAllowUnknownConformingCells) test = false;
       bool toMatch = test && !(cellsOff && !orphan);
-      if (toMatch && (!qvSymb_elmIsSupported(&d->el, true, d->h.filePos, s.model, false) ||
-                      !qvSymb_elmIsScannedFor(d, d->h.filePos, s.model))) {
-        if (!orphan) continue;  // passed over with its components
-        toMatch = false;
+      // The element is read once: the scan-type test looks at the record read, which becomes the
+      // located symbology when the element is scanned.
+      bool readOk = false;
+      if (toMatch) {
+        bool scanned = false;
+        if (qvSymb_elmIsSupported(&d->el, true, d->h.filePos, s.model, false)) {
+          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer();
+          readOk = qvSymb_readFromElement(d, &d->el, d->h.filePos, s.model, &read) == 0;
+          scanned = qvSymb_readIsScannedFor(readOk ? &read : nullptr, type);
+          if (scanned) *ctx->symbology = read;
+        }
+        if (!scanned) {
+          if (!orphan) continue;  // passed over with its components
+          toMatch = false;
+        }
       }
-      if (toMatch && qvSymb_readFromElement(d, &d->el, d->h.filePos, s.model, ctx->symbology) == 0) {
+      if (toMatch && readOk) {
         Matching m = matchingOf(s);
         if (QVLIB_SYMBOLOGYFEATURE* f = m.first(ctx->symbology)) {
           if (!(orphan && !(ctx->symbology->cellFlags & QVSYMB_CELL_NOTE))) {

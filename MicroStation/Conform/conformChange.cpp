@@ -333,7 +333,7 @@ void showFeatureLevel(QVLIB_SYMBOLOGYDIALOG const& o) {
 void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
   auto& run = gSettings.conform;
   if (run.conformSymbology.elementType == kSharedCellDefinition) return;
-  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
+  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(flatList_candidates(), int(info));
   if (!chosen) return;
   log.line(T::kLogSelectedChange, widen(chosen->options->name).c_str());
   if (!typeAccepted(*chosen->options, run.conformSymbology)) return conformDialog_refresh();
@@ -435,7 +435,7 @@ bool askYes(const char16_t* text) {
 void changeAll(Int64 info, DebugLog& log) {
   auto& run = gSettings.conform;
   DgnModelRefP model = run.locatedModel ? run.locatedModel : mdlModelRef_getActive();
-  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
+  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(flatList_candidates(), int(info));
   if (!run.locatedFilePos || !model || run.conformSymbology.elementType == kSharedCellDefinition || !chosen)
     return conformDialog_refresh();
   freeSelectionUnlessScanned();

@@ -479,7 +479,7 @@ void conformDialog_updateDialog(void) {
       int featureId = 0;
       if (conformDialog_selectedFeatureId(&featureId)) {
         chosen = hostType != 34;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         QVLIB_SYMBOLOGYDIALOG const* candidate = entry ? entry->options : nullptr;
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);
         if (candidate && feature) {

@@ -454,7 +454,7 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
         mdlDialog_listBoxSetListModelP(raw, nullptr, 2);
         if (gMatchModel) mdlListModel_destroy(gMatchModel, true);
         gMatchModel = nullptr;
-        flatList_destroyList(&gSettings.conform.candidateList);
+        flatList_replaceCandidates(nullptr);
         QVLIB_SYMBOLOGYFEATURE* tree = conform_getFeatureTree();
         if (tree) featureList_deleteAndClearByFlag(tree, CONFORM_TemporaryFeatureFlags);
         if (state.featureAdded &&
@@ -492,7 +492,7 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
         if (!run.locatedFilePos || run.conformSymbology.elementType == 34 || !gMatchModel) break;
         int featureId = 0;
         if (!conformDialog_selectedFeatureId(&featureId)) break;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);
         if (!entry || !feature) break;
         const std::u16string text =

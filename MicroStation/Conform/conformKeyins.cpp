@@ -233,8 +233,7 @@ void cmd_quorvex_conform_add(WCharCP) {
     if (mdlDialog_openModal(&action, nullptr, CONFORMADD_DialogId) != 0 || action != ACTIONBUTTON_OK) return 0;
     if (conformAdd_fileSuggestedFeature(&gAddRecord, nullptr, nullptr, tree, feature.get()) != 0) return 0;
     featureTable_addListIds(tree);
-    flatList_destroyList(&run.candidateList);
-    run.candidateList = flatList_createList(tree, -1);
+    flatList_replaceCandidates(flatList_createList(tree, -1));
     WChar text[1024];
     rt_snwprintf(text, 1023, T::kFeatureAdded, rt::fromUtf8(gAddRecord.featureName).c_str());
     conform_displayMessageText(text);
@@ -253,7 +252,7 @@ void conformMatch_locateCallback(void) {
     DgnModelRefP model = nullptr;
     UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
     if (!pos) return 0;
-    conformMatch_selectMatchingFeature(conform_getFeatureTree(), gSettings.conform.candidateList, pos,
+    conformMatch_selectMatchingFeature(conform_getFeatureTree(), flatList_candidates(), pos,
                                        model ? model : mdlModelRef_getActive());
     return 0;
   });

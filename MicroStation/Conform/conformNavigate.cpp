@@ -158,8 +158,7 @@ extern "C" void cmd_quorvex_conform_start(WCharCP) {
       if (QVLIB_SYMBOLOGYFEATURE* tree = conform_getFeatureTree()) featureList_deleteAndClearByFlag(tree, mask);
     run.ignoreListId = -1;
     dialog_refreshAllFeatureListBoxes();
-    flatList_destroyList(&run.candidateList);
-    run.candidateList = flatList_createList(conform_getFeatureTree(), -1);
+    flatList_replaceCandidates(flatList_createList(conform_getFeatureTree(), -1));
     conform_stop(true);
     conformDialog_initialiseMLText();
     conformCommands_clearGlobalChecks();

@@ -185,7 +185,7 @@ void drawChanged(MSDialogP db, BSIRect const& rect) {
     message(db, rect, T::kTwoLines, T::kNoReplacement, T::kFeatureSelected);
     return;
   }
-  QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+  QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
   if (!entry) throw std::runtime_error("no candidate");
   QVLIB_SYMBOLOGYDIALOG const& candidate = *entry->options;
   const int type =
@@ -359,7 +359,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
         if (id != CONFORMDLG_FeaturePicture || dimP->u.button.buttonTrans != BUTTONTRANS_UP || !drawable) break;
         int featureId = 0;
         if (!conformDialog_selectedFeatureId(&featureId)) break;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         if (!entry) break;
         QVLIB_SYMBOLOGYDIALOG const& c = *entry->options;
         const int type = c.featureType == FEATURE_TYPE_Any ? feature_getFeatureTypeBySym(&run.conformSymbology) : c.featureType;
@@ -384,7 +384,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
         if (!drawable) break;
         int featureId = 0;
         if (!conformDialog_selectedFeatureId(&featureId)) break;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         if (!entry) break;
         const int mode = gSettings.dialog.conform.balloon.sPreviewMode;
         std::u16string text;

@@ -120,6 +120,39 @@ void takeOverBlocks(QVLIB_SYMBOLOGYFEATURE const* record) {
   }
 }
 
+// The candidates a stop noted but nobody has asked for yet.
+struct Deferred {
+  bool active = false;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  int featureType = -1;
+  // Aligned as the settings' copy is: the record is packed, and its readers take its host-type
+  // members by reference.
+  alignas(8) QVLIB_ELEMENTSYMBOLOGY symbology{};
+};
+Deferred& deferred() {
+  static Deferred* d = new Deferred;  // kept to the end of the process, as the borrowers are
+  return *d;
+}
+
+void makeDeferred() {
+  Deferred& d = deferred();
+  if (!d.active) return;
+  d.active = false;
+  QVLIB_LINKEDLISTNODE*& list = gSettings.conform.candidateList;
+  list = flatList_createList(d.tree, d.featureType);
+  flatList_scoreAll(list, &d.symbology);
+}
+
+void recordFreed(QVLIB_SYMBOLOGYFEATURE const* record) {
+  makeDeferred();
+  takeOverBlocks(record);
+}
+
+void listenToTree() {
+  feature_setFreeListener(recordFreed);
+  feature_setChangeListener(makeDeferred);
+}
+
 void commonTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e, DgnModelRefP model) {
   auto const& sw = f.switches;
   auto const& fs = f.symbology;
@@ -263,7 +296,7 @@ QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, i
   return rt::guarded<QVLIB_LINKEDLISTNODE*>(nullptr, [&]() -> QVLIB_LINKEDLISTNODE* {
     QVLIB_LINKEDLISTNODE* list = qvList_create(sizeof(QVLIB_FLATFEATURE), 0, 0, 0);
     if (!list) return nullptr;
-    feature_setFreeListener(takeOverBlocks);
+    listenToTree();
     borrowers().lists[list];
     Insert c{list, featureType};
     if (featureTree) featureTable_modifyFeatureList(featureTree, flatList_insertFeature, &c);
@@ -275,6 +308,30 @@ void flatList_destroyList(QVLIB_LINKEDLISTNODE** list) {
   if (!list || !*list) return;
   borrowers().lists.erase(*list);
   qvList_destroy(list);
+}
+
+QVLIB_LINKEDLISTNODE* flatList_candidates(void) {
+  makeDeferred();
+  return gSettings.conform.candidateList;
+}
+
+void flatList_deferCandidates(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType,
+                              QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+  flatList_replaceCandidates(nullptr);
+  Deferred& d = deferred();
+  d.tree = featureTree;
+  d.featureType = featureType;
+  if (symbology) d.symbology = *symbology;
+  else d.symbology = QVLIB_ELEMENTSYMBOLOGY{};
+  d.active = symbology != nullptr;
+  listenToTree();
+}
+
+void flatList_replaceCandidates(QVLIB_LINKEDLISTNODE* list) {
+  deferred().active = false;
+  QVLIB_LINKEDLISTNODE*& current = gSettings.conform.candidateList;
+  if (current != list) flatList_destroyList(&current);
+  current = list;
 }
 
 bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId) { return entry && entry->featureId == featureId; }
@@ -455,7 +512,8 @@ int conform_showMatches(void) {
     mdlListModel_empty(model, true);
     bool messageRow = false;
     if (c.locatedFilePos) {
-      for (QVLIB_LINKEDLISTNODE* n = c.candidateList ? c.candidateList->next : nullptr; n; n = n->next)
+      QVLIB_LINKEDLISTNODE* candidates = flatList_candidates();
+      for (QVLIB_LINKEDLISTNODE* n = candidates ? candidates->next : nullptr; n; n = n->next)
         conformFunc_copyMatchesToListModel(n->data, model);
       if (mdlListModel_getRowCount(model) == 0) {
         WChar text[256] = u"", row[300];
@@ -464,10 +522,10 @@ int conform_showMatches(void) {
                          filter.stringFilter.iFilterMode == 0;
         int type = feature_getFeatureTypeBySym(&c.conformSymbology);
         FLATLIST_COUNT count{0, type, 0};
-        qvList_processMembers(c.candidateList, flatListFunc_countMatches, &count);
+        qvList_processMembers(candidates, flatListFunc_countMatches, &count);
         WCharCP typeName = feature_getFeatureTypeName(type);
         int mode = filter.stringFilter.iFilterMode;
-        if (qvList_getSize(c.candidateList) == 0)
+        if (qvList_getSize(candidates) == 0)
           qvTChar_snprintf(text, 255, u"%s", conformTexts::kNoFeatures);
         else if (filterOff)
           qvTChar_snprintf(text, 255, filter.filter.iShowFeatures || count.count == 0 ? conformTexts::kNoTypeFeatures

@@ -144,6 +144,8 @@ bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt32 filePos,
 // type (cells, linear, shapes, texts, notes, hatches, 3D objects, dimensions) or, for a tag, the
 // tags toggle. A missing descriptor is not scanned.
 bool qvSymb_elmIsScannedFor(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
+// The same for an element of the host type already read into its record (null: the read failed).
+bool qvSymb_readIsScannedFor(QVLIB_ELEMENTSYMBOLOGY const* read, int hostType);
 // An element-scan callback: stores the position of the first top-level supported element and
 // returns 32768 to stop the scan; 0 to go on.
 int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,

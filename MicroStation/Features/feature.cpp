@@ -155,6 +155,11 @@ QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags) {
 }
 
 FEATURE_FREE_LISTENER freeListener = nullptr;
+FEATURE_CHANGE_LISTENER changeListener = nullptr;
+
+void structureChanging() {
+  if (changeListener) changeListener();
+}
 
 void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record) {
   // Children before their parent, iteratively over the child chains.
@@ -282,26 +287,31 @@ int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   return type;
 }
 
+int feature_getFeatureTypeByRead(const QVLIB_ELEMENTSYMBOLOGY* s) {
+  if (!s) return FEATURE_TYPE_Unknown;
+  int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
+  bool patterns = gSettings.config.bCheckPatterns;
+  int et = s->elementType;
+  if (et == 2) {
+    if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
+    if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
+        !std::strcmp(s->cellName, "Smart Surface"))
+      return int(FEATURE_TYPE_3DObject);
+    if (!patterns) return type;
+    if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
+    return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
+  }
+  if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
+    return int(FEATURE_TYPE_Hatch);
+  return type;
+}
+
 int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
   if (!descr) return FEATURE_TYPE_Unknown;
   return rt::guarded<int>(FEATURE_TYPE_Unknown, [&]() -> int {
     auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     if (qvSymb_readFromElement(descr, &descr->el, filePos, model, s.get()) != 0) return FEATURE_TYPE_Unknown;
-    int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-    bool patterns = gSettings.config.bCheckPatterns;
-    int et = s->elementType;
-    if (et == 2) {
-      if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
-      if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
-          !std::strcmp(s->cellName, "Smart Surface"))
-        return int(FEATURE_TYPE_3DObject);
-      if (!patterns) return type;
-      if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
-      return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
-    }
-    if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
-      return int(FEATURE_TYPE_Hatch);
-    return type;
+    return feature_getFeatureTypeByRead(s.get());
   });
 }
 
@@ -410,6 +420,50 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(QVLIB_SYMBOLOGYFEATURE* tree,
   return feature_addNewExt(tree, options, parent, FEATURE_ADD_After, flags);
 }
 
+}  // extern "C"
+
+namespace {
+
+// Links R (its id given for the case without a relative) into the tree as a new feature is
+// linked, and names it when it has no name of its own.
+void placeNew(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* r, QVLIB_SYMBOLOGYFEATURE* relative, int mode) {
+  if (!relative) relative = tree;
+  if (relative) {
+    if (mode == FEATURE_ADD_After) {
+      if (feature_isGroup(relative) && relative->firstChild) {
+        // Provisional id: one past the last record in depth-first order of the whole tree.
+        QVLIB_SYMBOLOGYFEATURE* last = tree ? tree : relative;
+        for (;;) {
+          if (last->next) last = last->next;
+          else if (last->firstChild) last = last->firstChild;
+          else break;
+        }
+        r->id = nextId(last->id);
+      } else {
+        r->id = nextId(relative->id);
+      }
+      feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_After, false);
+    } else {
+      feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_Before, true);
+    }
+  }
+  // Separators keep their empty name.
+  bool separator = r->options.featureType == FEATURE_TYPE_Separator;
+  if (!separator && (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName))) {
+    if (feature_isGroup(r)) {
+      setName(r->options, "Untitled Group");
+    } else {
+      char name[sizeof r->options.name] = {};
+      featureDefaults_getNameA(r, name, false);
+      setName(r->options, name);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
 QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QVLIB_SYMBOLOGYDIALOG* options,
                                           QVLIB_SYMBOLOGYFEATURE* relative, int mode, uint32_t flags) {
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
@@ -430,43 +484,27 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
       r->options.featureType = FEATURE_TYPE_Linear;
       feature_setDefaultOptions(r, false, true, true, true, true, true);
     }
-    if (!relative) relative = tree;
-    if (relative) {
-      if (mode == FEATURE_ADD_After) {
-        if (feature_isGroup(relative) && relative->firstChild) {
-          // Provisional id: one past the last record in depth-first order of the whole tree.
-          QVLIB_SYMBOLOGYFEATURE* last = tree ? tree : relative;
-          for (;;) {
-            if (last->next) last = last->next;
-            else if (last->firstChild) last = last->firstChild;
-            else break;
-          }
-          r->id = nextId(last->id);
-        } else {
-          r->id = nextId(relative->id);
-        }
-        feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_After, false);
-      } else {
-        feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_Before, true);
-      }
-    }
-    // Separators keep their empty name.
-    bool separator = r->options.featureType == FEATURE_TYPE_Separator;
-    if (!separator && (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName))) {
-      if (feature_isGroup(r)) {
-        setName(r->options, "Untitled Group");
-      } else {
-        char name[sizeof r->options.name] = {};
-        featureDefaults_getNameA(r, name, false);
-        setName(r->options, name);
-      }
-    }
+    placeNew(tree, r, relative, mode);
     return r;
+  });
+}
+
+QVLIB_SYMBOLOGYFEATURE* feature_adoptExt(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record,
+                                         QVLIB_SYMBOLOGYFEATURE* relative, int mode) {
+  if (!record) return nullptr;
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    std::memset(record, 0, offsetof(QVLIB_SYMBOLOGYFEATURE, options));
+    record->parentId = 0;
+    record->reserved = 0;
+    record->id = relative ? nextId(relative->id) : 1;
+    placeNew(tree, record, relative, mode);
+    return record;
   });
 }
 
 int feature_detachFeature(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return kError;
+  structureChanging();
   if (record->parent && record->parent->firstChild == record) record->parent->firstChild = record->next;
   if (record->prev) record->prev->next = record->next;
   if (record->next) record->next->prev = record->prev;
@@ -525,6 +563,7 @@ int feature_pasteChainByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEA
                                 QVLIB_SYMBOLOGYFEATURE* target, int pasteFlags, bool renumber) {
   if (!tree) return kError;
   if (!chain) return 0;
+  structureChanging();
   QVLIB_SYMBOLOGYFEATURE* first = feature_getFirstSibling(chain);
   QVLIB_SYMBOLOGYFEATURE* last = feature_getLastSibling(chain);
   auto setParent = [&](QVLIB_SYMBOLOGYFEATURE* parent, bool setIds) {
@@ -723,6 +762,7 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full) {
 // --- lookups ---------------------------------------------------------------------------------------
 
 void feature_setFreeListener(FEATURE_FREE_LISTENER listener) { featureModel::freeListener = listener; }
+void feature_setChangeListener(FEATURE_CHANGE_LISTENER listener) { featureModel::changeListener = listener; }
 
 QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   if (!tree || id == -1) return nullptr;

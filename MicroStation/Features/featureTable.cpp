@@ -385,11 +385,13 @@ extern "C" {
 
 int featureTable_sortListInGroups(QVLIB_SYMBOLOGYFEATURE* first, int key, bool all) {
   if (!first) return kError;
+  featureModel::structureChanging();
   return rt::guarded<int>(kError, [&] { return sortChain(first, key, all, true), 0; });
 }
 
 int featureTable_sortSiblings(QVLIB_SYMBOLOGYFEATURE* first, int key) {
   if (!first) return kError;
+  featureModel::structureChanging();
   return rt::guarded<int>(kError, [&] { return sortChain(first, key, true, false), 0; });
 }
 

@@ -71,7 +71,11 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return 0;
 }
 
-int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void*) { return ftmIO_exportFeature(record, nullptr); }
+// Writes the record's row and counts it (the rows rowCount counts).
+int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
+  if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
+  return ftmIO_exportFeature(record, nullptr);
+}
 
 std::u16string wideOf(const std::string& text) { return rt::fromUtf8(text); }
 
@@ -93,25 +97,49 @@ RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
   if (root_) byId_.emplace(root_->id, root_);
 }
 
+RowPlacer::~RowPlacer() { dlmSystem_mdlFree(spare_); }
+
+// Where a row with the parent id goes (feature_addNewExt's relative, after it): beside the node
+// added last, under the parent found by id, or as feature_addNew finds it.
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::relativeOf(int parentId) const {
+  // Straight after the node added last, which is its parent's last child: no walk of the
+  // parent's children or of the tree.
+  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) return last_;
+  if (parentId == -1) return root_;
+  if (repeated_.count(parentId)) {
+    QVLIB_SYMBOLOGYFEATURE* parent = feature_getById(root_, parentId);
+    return parent ? parent : root_;
+  }
+  auto found = byId_.find(parentId);
+  return found == byId_.end() ? root_ : found->second;
+}
+
+void RowPlacer::placed(QVLIB_SYMBOLOGYFEATURE* added, int id, int parentId) {
+  added->id = id;
+  added->parentId = parentId;
+  if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
+  last_ = added;
+}
+
 QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
-  QVLIB_SYMBOLOGYFEATURE* added = nullptr;
-  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) {
-    // Straight after the node added last, which is its parent's last child: no walk of the
-    // parent's children or of the tree.
-    added = feature_addNewExt(root_, &record->options, last_, FEATURE_ADD_After, record->flags);
-  } else if (parentId == -1 || repeated_.count(parentId)) {
-    added = feature_addNew(root_, &record->options, parentId, record->flags);
-  } else {
-    auto found = byId_.find(parentId);
-    added = feature_addNewUnderFeature(root_, &record->options, found == byId_.end() ? root_ : found->second,
-                                       record->flags);
-  }
-  if (added) {
-    added->id = record->id;
-    added->parentId = parentId;
-    if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
-    last_ = added;
-  }
+  QVLIB_SYMBOLOGYFEATURE* added =
+      feature_addNewExt(root_, &record->options, relativeOf(parentId), FEATURE_ADD_After, record->flags);
+  if (added) placed(added, record->id, parentId);
+  return added;
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::spare() {
+  if (!spare_) spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
+  return spare_;
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::place(int parentId) {
+  if (!spare_) return nullptr;
+  const int id = spare_->id;
+  QVLIB_SYMBOLOGYFEATURE* added = feature_adoptExt(root_, spare_, relativeOf(parentId), FEATURE_ADD_After);
+  if (!added) return nullptr;
+  spare_ = nullptr;
+  placed(added, id, parentId);
   return added;
 }
 
@@ -350,15 +378,21 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
          ";" + T::kCodePage + std::string(locale ? locale : "C").substr(0, 63) + ";" + T::kDecimal + ".");
     uint32_t crc = qvMath_calcCRC32(0, header.data(), header.size());
     file = header + std::to_string(int32_t(crc)) + '\n';
-    int rows = rowCount(entry->root);
     QVLIB_SYMBOLOGYFEATURE* first = entry->root ? entry->root->firstChild : nullptr;
     putInt32(file, FDICT_COLUMNS);
-    putInt32(file, rows);
+    // The number of rows is counted while they are written (one walk of the tree) and put in
+    // its place afterwards; the checksum does not cover it.
+    const size_t rowsAt = file.size();
+    putInt32(file, 0);
     struct Open {
       explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc}; }
       ~Open() { gWriter.out = nullptr; }
     } open(&file, crc);
-    if (first && featureTable_modifyFeatureList(first, writeRow, nullptr)) return kError;
+    int rows = 0;
+    if (first && featureTable_modifyFeatureList(first, writeRow, &rows)) return kError;
+    std::string count;
+    putInt32(count, rows);
+    file.replace(rowsAt, count.size(), count);
     char trailer[16];
     std::snprintf(trailer, sizeof trailer, "%x", gWriter.crc);
     file += trailer;

@@ -166,17 +166,20 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
         pos = next;
         fDict_setSqlString(&row, row.name[c], value.data(), c);
       }
-      int parentId = 0;  // the reader clears the options it fills
-      if (ftmIO_copyFeatureFromDB(record, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
+      // The row is read straight into the node it becomes (the reader clears the options it fills).
+      QVLIB_SYMBOLOGYFEATURE* node = placer.spare();
+      if (!node) throw std::bad_alloc();
+      int parentId = 0;
+      if (ftmIO_copyFeatureFromDB(node, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
                                   convert ? userDecimal : nullptr))
         continue;
       // New records take the id after their neighbour's: the largest id would overflow it.
-      if (!fileDict::idLeavesRoom(record->id)) {
+      if (!fileDict::idLeavesRoom(node->id)) {
         const int line = 1 + int(std::count(data.begin(), data.begin() + std::ptrdiff_t(rowStart), '\n'));
-        errorMsg_logMessageV(-119, 3, true, T::kIdNoRoom, L.path, line, record->id);
+        errorMsg_logMessageV(-119, 3, true, T::kIdNoRoom, L.path, line, node->id);
         return kError;
       }
-      if (!placer.add(record, parentId)) throw std::bad_alloc();
+      if (!placer.place(parentId)) throw std::bad_alloc();
     }
     std::string trailer = data.substr(pos);
     if (certified) {

@@ -137,7 +137,6 @@ struct Import {
   int rows = 0;
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
   fileDict::RowPlacer* placer = nullptr;
-  QVLIB_SYMBOLOGYFEATURE* scratch = nullptr;
 };
 
 // The node the row became; null for a rejected row.
@@ -146,12 +145,15 @@ QVLIB_SYMBOLOGYFEATURE* addRow(Import& im, std::vector<std::pair<std::u16string,
   if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return nullptr;
   for (size_t i = 0; i < values.size(); ++i)
     fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
-  int parentId = 0;  // the reader clears the options it fills
-  int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
+  // The row is read straight into the node it becomes (the reader clears the options it fills).
+  QVLIB_SYMBOLOGYFEATURE* node = im.placer->spare();
+  int parentId = 0;
+  int status = node ? ftmIO_copyFeatureFromDB(node, &row, &parentId, nullptr, nullptr) : 0;
   fDict_freeSqlData(&row, false);
+  if (!node) throw std::bad_alloc();
   if (im.progress) im.progress->step(++im.rows);
   if (status) return nullptr;
-  QVLIB_SYMBOLOGYFEATURE* added = im.placer->add(im.scratch, parentId);
+  QVLIB_SYMBOLOGYFEATURE* added = im.placer->place(parentId);
   if (!added) throw std::bad_alloc();
   return added;
 }
@@ -362,15 +364,13 @@ int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WC
     Import im;
     im.progress = &progress;
     im.root = featureTable_createList(u"Import");
-    im.scratch = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
     struct Free {
       Import& im;
       ~Free() {
-        dlmSystem_mdlFree(im.scratch);
         if (im.root) featureTable_destroyList(&im.root);
       }
     } freeImport{im};
-    if (!im.root || !im.scratch) throw std::bad_alloc();
+    if (!im.root) throw std::bad_alloc();
     fileDict::RowPlacer placer(im.root);
     im.placer = &placer;
     bool any = false;
