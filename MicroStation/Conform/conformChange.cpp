@@ -15,6 +15,7 @@
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFix.h"
 #include "MicroStation/Conform/conformHooks.h"
@@ -34,6 +35,7 @@
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "com/comLog.h"
 #include "host/dgn/DgnModel.h"
 #include "host/input/CommandState.h"
@@ -687,6 +689,12 @@ extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
     return 0;
   });
 }
+
+// The tools' rewrite by feature writes complex elements with this component writer.
+namespace {
+const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_validateWrittenElm, &conform_stop};
+[[maybe_unused]] const bool kToolsHandedOver = (toolsServices_setConform(&kToolsServices), true);
+}  // namespace
 
 extern "C" void cmd_quorvex_conform_change(WCharCP) {
   rt::guarded([] {

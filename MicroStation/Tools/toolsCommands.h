@@ -18,7 +18,7 @@
   ROW(0x0311050000000000ull, cmd_0x03110500) \
   ROW(0x0311060000000000ull, cmd_0x03110600) \
   ROW(0x0311070000000000ull, cmd_0x03110700) \
-  ROW(0x0311080000000000ull, cmd_0x03110800) \
+  ROW(0x0311080000000000ull, toolsSet_startTool) \
   ROW(0x0311090000000000ull, toolsSet_modeActiveFromFeature) \
   ROW(0x03110a0000000000ull, toolsSet_modeFeaturesFromActive) \
   ROW(0x03110b0000000000ull, toolsSet_modeFeaturesFromElement) \

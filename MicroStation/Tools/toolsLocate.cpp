@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "MicroStation/Common/conformSearchTypes.h"
 #include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTable.h"
 #include "host/dgn/mdlElement.h"
@@ -52,6 +54,13 @@ void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orpha
   state().orphanCellsAllowed = orphanCellsAllowed;
   state().nonSelectableAllowed = nonSelectableAllowed;
   state().cellsOnly = false;
+}
+
+void toolsLocate_setScanSearch(bool orphanCellsAllowed, bool nonSelectableAllowed) {
+  UInt16 mask[SCAN_SUPPORTED_TYPE_SLOTS] = {};
+  for (int type : gSettings.conform.searchTypes.types)
+    if (type > 0 && type < 16 * SCAN_SUPPORTED_TYPE_SLOTS) mask[type / 16] = UInt16(mask[type / 16] | (1u << (type % 16)));
+  toolsLocate_setSearchType(mask, SCAN_SUPPORTED_TYPE_SLOTS, orphanCellsAllowed, nonSelectableAllowed);
 }
 
 void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCells, bool noFilter) {

@@ -32,6 +32,8 @@ ToolsLocateFunc toolsLocate_getLocateFuncP(void);
 // the type t); the two flags let orphan cells and non-selectable elements through the checks.
 void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orphanCellsAllowed,
                                bool nonSelectableAllowed);
+// toolsLocate_setSearchType with the Conform scan's element types (gSettings.conform.searchTypes).
+void toolsLocate_setScanSearch(bool orphanCellsAllowed, bool nonSelectableAllowed);
 // Locates the cell search list (cell header, shared cell, text, text node, line, line string,
 // complex shape, complex string, B-spline curve, arc, curve, ellipse, shape, dimension, tag),
 // without cell headers or shared cells when they are not allowed; unless noFilter, only cells
