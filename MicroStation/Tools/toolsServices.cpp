@@ -4,6 +4,7 @@
 namespace {
 ToolsConformServices gConform{};
 ToolsDialogServices gDialogs{};
+ToolsCommitChange gCommit = nullptr;
 }  // namespace
 
 extern "C" {
@@ -14,6 +15,7 @@ void toolsServices_setConform(ToolsConformServices const* services) {
 void toolsServices_setDialogs(ToolsDialogServices const* services) {
   gDialogs = services ? *services : ToolsDialogServices{};
 }
+void toolsServices_setCommit(ToolsCommitChange commit) { gCommit = commit; }
 ToolsConformServices const* toolsServices_conform(void) { return &gConform; }
 ToolsDialogServices const* toolsServices_dialogs(void) { return &gDialogs; }
 
@@ -27,3 +29,10 @@ void toolsServices_refreshFeatureListBoxes(void) {
 bool toolsServices_editorOpen(void) { return gDialogs.editorOpen && gDialogs.editorOpen(); }
 
 }  // extern "C"
+
+extern "C" int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
+  return gDialogs.selectFeatureRow ? gDialogs.selectFeatureRow(tree, feature) : 32768;
+}
+extern "C" void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
+  if (gCommit) gCommit(tree);
+}

@@ -26,10 +26,17 @@ typedef struct ToolsDialogServices {
   bool (*featureListBoxOpen)(void);         // the editor's or a drafting list box is open; null: none
   int (*refreshAllFeatureListBoxes)(void);  // null: nothing refreshed
   bool (*editorOpen)(void);                 // the feature table editor is open; null: not open
+  // Selects (and scrolls to) the feature's row in the open feature list box: 0 when it is shown.
+  int (*selectFeatureRow)(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);  // null: 32768
 } ToolsDialogServices;
+
+// The feature table editor's commit of its edited options into the selected feature (the
+// tables' featureTable_commitChange); null: nothing committed.
+typedef int (*ToolsCommitChange)(QVLIB_SYMBOLOGYFEATURE* tree);
 
 void toolsServices_setConform(ToolsConformServices const* services);
 void toolsServices_setDialogs(ToolsDialogServices const* services);
+void toolsServices_setCommit(ToolsCommitChange commit);
 // The services as handed over; members not handed over are null.
 ToolsConformServices const* toolsServices_conform(void);
 ToolsDialogServices const* toolsServices_dialogs(void);
@@ -39,5 +46,7 @@ void toolsServices_stopConform(void);
 bool toolsServices_featureListBoxOpen(void);
 void toolsServices_refreshFeatureListBoxes(void);
 bool toolsServices_editorOpen(void);
+int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);
+void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree);
 
 }  // extern "C"

@@ -378,11 +378,10 @@ std::u16string fullPath(QVLIB_SYMBOLOGYFEATURE const* feature) {
 // After a user's abort request: "Abort processing?" (yes stops; no re-arms the request).
 bool userAborted() { return mainUtility_handleUserAbort(toolsTexts::kAbortProcessing, true); }
 
-// Mode 2: the feature takes the element's symbology (scaled back by the drawing scale): a
-// compatible type keeps its options and takes symbology and key-in, another type takes the whole
-// new block; the name stays unless it is automatic.
-void takeElementSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbology, bool useScale,
-                          double scale) {
+}  // namespace
+
+extern "C" void toolsSet_takeElementSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbology,
+                                              bool useScale, double scale) {
   featureTable_setModifiedByFeature(featureModel_getSettings()->loadedTables, feature, true);
   if (useScale && scale > 0)
     qvSymb_applyDrawingScale(symbology, scale, false, gSettings.dialog.conform.chooseCell.iApplyDrawingScale != 0, false);
@@ -399,6 +398,8 @@ void takeElementSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOG
   }
   if (!autoNamed) std::memcpy(o.name, name->name, sizeof o.name);
 }
+
+namespace {
 
 void setMode(int mode) {
   gSettings.dialog.feature.iSettingsMode = mode;
@@ -448,7 +449,7 @@ bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos
         break;
       }
       if (mode == TOOLSSET_FeaturesFromElement) {
-        takeElementSymbology(feature, symbology.get(), ds.UseScale != 0, ds.ActiveScale);
+        toolsSet_takeElementSymbology(feature, symbology.get(), ds.UseScale != 0, ds.ActiveScale);
         continue;
       }
       TOOLS_DRAWINGSCALE scale{ds.UseScale, uint8_t(ds.MultiScale != 0), ds.ActiveScale, ds.MultiScales};

@@ -95,6 +95,11 @@ void toolsSet_activeFromFeature(void);
 // The data point of mode 1: the active settings taken into every selected feature (several are
 // confirmed first; groups are refused one by one); the feature list boxes refreshed.
 void toolsSet_featuresFromActive(void);
+// The feature takes an element's symbology (scaled back by the drawing scale when useScale): a
+// compatible feature type keeps its options and takes symbology and key-in, another takes the
+// whole new block; the name stays unless it is automatic. The feature's table is marked modified.
+void toolsSet_takeElementSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbology, bool useScale,
+                                   double scale);
 // The Set key-ins 03 11 09 00 .. 03 11 0c 00: set the mode and queue the Set tool (03 11 08 00).
 void toolsSet_modeActiveFromFeature(WCharCP unparsed);
 void toolsSet_modeFeaturesFromActive(WCharCP unparsed);
