@@ -1,0 +1,110 @@
+// The feature picker (dialog 64) as the user drives it: choosing features, a group opened by a
+// double click, the OK rule, the type buttons and the default titles.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Dialog/dialogFeaturePicker.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsFilter.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/listmodel/ListModel.h"
+#include "qvDialog/qvDialogTestResources.h"
+
+namespace {
+
+struct FeaturePicker : ::testing::Test {
+  std::unique_ptr<qvtest::DialogResources> resources;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  void SetUp() override {
+    dialogMgr_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    featureModel_resetSettings();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    // Rows: T, G, a (inside G when open), kerb, wall.
+    tree = featureTest::build("T\n  G/\n    a\n  kerb\n  wall\n");
+    featureModel_getSettings()->loadedTree = tree;
+  }
+  void TearDown() override {
+    featureModel_getSettings()->loadedTree = nullptr;
+    featureTable_destroyList(&tree);
+    featureModel_resetSettings();
+    dialogMgr_reset();
+    EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
+    dlgHost_reset();
+    resources.reset();
+  }
+  void script(const char* text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(text, &error), 0) << error;
+  }
+  bool selected(const char* name) { return featureTest::find(tree, name)->flags & FEATURE_FLAG_Selected; }
+  int pick(bool features, bool groups, bool onlyOne, int32_t* types = nullptr) {
+    return toolsFeature_selectFeature(nullptr, nullptr, features, groups, onlyOne, 0, nullptr, types, nullptr, nullptr,
+                                      false, true, false, nullptr);
+  }
+};
+
+TEST_F(FeaturePicker, TheChosenFeaturesCarryTheSelectedFlag) {
+  script("dialog 64\nselect lBox 36927 2,3\nok\n");
+  EXPECT_EQ(pick(true, false, false), 0);
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select Features");
+  EXPECT_TRUE(selected("kerb"));
+  EXPECT_TRUE(selected("wall"));
+  EXPECT_FALSE(selected("G"));
+
+  script("dialog 64\nselect lBox 36927 2\ncancel\n");
+  EXPECT_EQ(pick(true, false, false), 32768);
+}
+
+TEST_F(FeaturePicker, ADoubleClickOpensAGroupAndChoosesAFeature) {
+  featureTest::find(tree, "G")->flags &= ~uint32_t(FEATURE_FLAG_Open);
+  // Double click on G opens it (its feature a becomes row 2); a double click on a feature is OK.
+  script("dialog 64\nselect lBox 36927 1 double\nselect lBox 36927 2 double\n");
+  EXPECT_EQ(pick(true, true, true), 0);
+  EXPECT_TRUE(featureTest::find(tree, "G")->flags & FEATURE_FLAG_Open);
+  EXPECT_TRUE(selected("a"));
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select a Feature");
+}
+
+TEST_F(FeaturePicker, OkNeedsAllowedRowsAndTheTypeButtonsSetTheMask) {
+  int32_t types = 2015;
+  script("dialog 64\nselect lBox 36927 1\npress pBtn 34642\ncancel\n");
+  EXPECT_EQ(pick(true, false, true, &types), 32768);
+  EXPECT_EQ(types, 0) << "invert on every type gives none";
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select a Feature");
+
+  // The OK rule on the open picker: a group without AllowGroups, two rows with one allowed.
+  MSDialogP db = mdlDialog_open(nullptr, 64);
+  ASSERT_NE(db, nullptr);
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 36927, 0);
+  DialogItem* ok = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, -3, 0);
+  ASSERT_TRUE(list && ok);
+  struct Row {
+    int first, last;
+    bool enabled;
+  } rows[] = {{1, 1, false}, {2, 2, true}, {2, 3, false}};  // G, kerb, kerb and wall
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.first * 10 + r.last);
+    const int count = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list->rawItemP));
+    mdlDialog_listBoxSelectCells(list->rawItemP, 0, count - 1, 0, -1, false, false);
+    mdlDialog_listBoxSelectCells(list->rawItemP, r.first, r.last, 0, -1, true, false);
+    toolsDialog_updateFeatureSelect(db, list->rawItemP);
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, ok->itemIndex) != 0, r.enabled);
+  }
+  mdlDialog_closeDialog(db);
+}
+
+TEST(FeaturePickerTitles, TheDefaultTitleFollowsTheCall) {
+  EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(true, false)), u"Select a Group");
+  EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(false, false)), u"Select Groups");
+}
+
+}  // namespace
