@@ -65,7 +65,7 @@ int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets,
 // sheets are expected and no scale is allowed to be missing) and queues 03 19 03 00 (the panel)
 // at the front: 0. Otherwise 32768 and nothing happens.
 int toolsDrawingScale_checkForScalePrompt(void);
-// The drawing scale in force: ActiveScale when UseScale is on, else 1.
+// The drawing scale in force: ActiveScale when UseScale is on and it is above 0, else 1.
 double toolsDrawingScale_getEffective(void);
 // Makes a positive scale active with the decimals in use; with sendCommand the configured
 // _QUORVEX_DRAWINGSCALE_COMMAND key-in is sent. 32768 for a scale not above 0 (nothing changes).
