@@ -692,7 +692,8 @@ extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
 
 // The tools' rewrite by feature writes complex elements with this component writer.
 namespace {
-const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_validateWrittenElm, &conform_stop};
+const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_validateWrittenElm, &conform_stop,
+                                          &conform_initialise};
 [[maybe_unused]] const bool kToolsHandedOver = (toolsServices_setConform(&kToolsServices), true);
 }  // namespace
 

@@ -22,7 +22,7 @@ int selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* featu
 }
 
 const ToolsDialogServices kToolsDialogs{&featureListBoxOpen, &dialog_refreshAllFeatureListBoxes, &editorOpen,
-                                        &selectFeatureRow};
+                                        &selectFeatureRow, &dialog_displayFocusMLText};
 [[maybe_unused]] const bool kHandedOver = (toolsServices_setDialogs(&kToolsDialogs), true);
 
 }  // namespace

@@ -84,7 +84,7 @@
   HOOK(41076, hook_41076) \
   HOOK(41077, hook_41077) \
   HOOK(41103, toolsEnterTextHooks_generic) \
-  HOOK(41200, hook_41200) \
+  HOOK(41200, toolsDrawingScaleHooks_item) \
   HOOK(41201, hook_41201) \
   HOOK(41202, toolsHooks_featureDisplayDialog) \
   HOOK(41203, toolsHooks_featurePickerList) \

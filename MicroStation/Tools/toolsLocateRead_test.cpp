@@ -48,7 +48,7 @@ struct LocateByFeature : ::testing::Test {
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     mdlOutput_clearMessageCenter();
     inputHost_reset();
-    ToolsDialogServices s{&listOpen, nullptr, nullptr, &selectRow};
+    ToolsDialogServices s{&listOpen, nullptr, nullptr, &selectRow, nullptr};
     toolsServices_setDialogs(&s);
     gListOpen = true;
     gRowsSelected = 0;

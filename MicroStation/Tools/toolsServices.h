@@ -6,6 +6,7 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dialogmgr/DialogMgr.h"
 
 extern "C" {
 
@@ -20,6 +21,7 @@ typedef struct ToolsConformServices {
   ToolsComponentWriter writeComponents;  // null: a complex element's located component alone
   ToolsValidateWritten validateWritten;  // null: nothing re-validated
   void (*stop)(bool clear);              // a running scan's display stopped; null: nothing
+  int (*initialise)(WCharCP tableNames); // a fresh start with the loaded tables (null); null: nothing
 } ToolsConformServices;
 
 typedef struct ToolsDialogServices {
@@ -28,6 +30,8 @@ typedef struct ToolsDialogServices {
   bool (*editorOpen)(void);                 // the feature table editor is open; null: not open
   // Selects (and scrolls to) the feature's row in the open feature list box: 0 when it is shown.
   int (*selectFeatureRow)(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);  // null: 32768
+  // Shows a focus-help text in the dialog's focus-help item; null: nothing shown.
+  int (*displayFocusHelp)(MSDialogP dialog, WCharCP text);
 } ToolsDialogServices;
 
 // The feature table editor's commit of its edited options into the selected feature (the
