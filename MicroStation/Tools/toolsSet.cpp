@@ -94,27 +94,11 @@ void showFeatureLevel(QVLIB_SYMBOLOGYDIALOG const& feature, DgnModelRefP model) 
     mdlView_setLevelDisplay(model, gSettings.dialog.conform.iWindow, level, true);
 }
 
-// Writes one node of a descriptor copy with the writer and puts the result in its place.
-int writeNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model) {
-  auto el = std::make_unique<MSElement>();
-  std::memcpy(el.get(), &(*node)->el, size_t(mdlElement_size(&(*node)->el)));
-  MSElementDescrP rebuilt = nullptr;
-  const int status = qvSymb_writeToElement(el.get(), c, model, *node, &rebuilt);
-  if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACEDSCR) && rebuilt) {
-    mdlElmdscr_replaceDscr(node, rebuilt);
-    rebuilt = nullptr;
-  } else if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACE)) {
-    mdlElmdscr_replaceElement(node, el.get());
-  }
-  if (rebuilt) mdlElmdscr_freeAll(&rebuilt);
-  return status;
-}
-
 // Without the Conform tool's writer: the component with the context's id alone.
 int writeComponentOnly(MSElementP element, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model, MSElementDescrP,
                        MSElementDescrH node, int option) {
   if (option == 1 || !element || mdlElement_getID(element) != c->elementId) return 0;
-  return writeNode(node, c, model);
+  return toolsSet_writeDescrNode(node, c, model);
 }
 
 struct ComplexWrite {
@@ -180,6 +164,22 @@ UInt32 applyCellAnnotationScale(QVLIB_SYMBOLOGYDIALOG const& feature, DgnModelRe
 }  // namespace
 
 extern "C" {
+
+int toolsSet_writeDescrNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model) {
+  if (!node || !*node || !c) return MODIFY_STATUS_ERROR;
+  auto el = std::make_unique<MSElement>();
+  std::memcpy(el.get(), &(*node)->el, size_t(mdlElement_size(&(*node)->el)));
+  MSElementDescrP rebuilt = nullptr;
+  const int status = qvSymb_writeToElement(el.get(), c, model, *node, &rebuilt);
+  if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACEDSCR) && rebuilt) {
+    mdlElmdscr_replaceDscr(node, rebuilt);
+    rebuilt = nullptr;
+  } else if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACE)) {
+    mdlElmdscr_replaceElement(node, el.get());
+  }
+  if (rebuilt) mdlElmdscr_freeAll(&rebuilt);
+  return status;
+}
 
 UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
   if (!request || !request->feature || !request->elementSymbology || !request->filePosition) return 0;
@@ -262,6 +262,11 @@ int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLS
   return rt::guarded<int>(0x8000, [&] {
     if (!model) model = mdlModelRef_getActive();
     auto copy = featureCopy(r);
+    // A cell built in memory is already the feature's cell: the writer keeps it and never places
+    // another from a library into the design for it.
+    const int type = mdlElement_getType(&(*slot)->el);
+    if (type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCell)
+      copy->switches.cellNameOn = copy->switches.cellLibraryOn = 0;
     auto read = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     QVLIB_ELEMENTSYMBOLOGY* symbology = r.elementSymbology;
     if (!symbology) {
@@ -274,7 +279,7 @@ int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLS
     inMemory.elementId = 0;
     inMemory.changeCounter = nullptr;
     QVLIB_SYMBOLOGYWRITE c = writeContext(inMemory, copy.get());
-    const int status = writeNode(slot, &c, model);
+    const int status = toolsSet_writeDescrNode(slot, &c, model);
     if (r.promptAnswer) *r.promptAnswer = c.levelPromptAnswer;
     const bool failed = (status & (MODIFY_STATUS_ABORT | 8)) != 0;
     if (failed) {
@@ -282,7 +287,9 @@ int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLS
         qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, toolsTexts::kElementNotRewritten, MessageBoxIconType_Warning);
       return status;
     }
-    showFeatureLevel(*copy, model);
+    // The level is shown in the active design's Conform view (a descriptor may come from a cell
+    // library, whose views nobody looks at).
+    showFeatureLevel(*copy, mdlModelRef_getActive());
     if (r.changedOut) *r.changedOut = (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) != 0;
     return status;
   });

@@ -56,6 +56,10 @@ typedef struct TOOLSSET_REQUEST {
 
 extern "C" {
 
+// Writes one node of a descriptor (a working copy) with the element writer and puts the result
+// in its place (the element replaced, or the node by the writer's new descriptor): the writer's
+// status; 12 for missing arguments.
+int toolsSet_writeDescrNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* context, DgnModelRefP model);
 // Rewrites the element of the request in the active model: the file position of the rewritten
 // element, or 0 when nothing was written (a read-only design warns once when interactive).
 UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request);
