@@ -10,6 +10,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "host/dialog/MessageBox.h"
 #include "host/listmodel/ListModel.h"
@@ -75,6 +76,32 @@ void rememberText(MSDialogP db, std::u16string const& text) {
   mdlListCell_setStringValue(cell, text.c_str(), false);
   mdlListCell_setDisplayText(cell, text.c_str());
   mdlListModel_insertRow(model, row, 0);
+}
+
+// The working filter of the string filter's owning dialog other than the picker: the feature
+// table editor's, the Conform dialog's or a drafting dialog's (null members for another).
+struct OwnerFilter {
+  char* text = nullptr;  // 64 bytes
+  int32_t* types = nullptr;
+};
+
+template <typename Filter>
+OwnerFilter fieldsOf(Filter& f) {
+  return {f.cStringFilterA, &f.iFeatureTypes};
+}
+
+OwnerFilter ownerFilter(MSDialogP db) {
+  const int id = mdlDialog_getId(db);
+  if (id == TOOLSFILTER_EditorDialogId) return fieldsOf(gSettings.dialog.fte.stringFilter);
+  if (id == TOOLSFILTER_ConformDialogId) return fieldsOf(gSettings.dialog.conform.stringFilter);
+  if (DRAFT_DIALOG_SETTINGS* draft = draftDialog_getSettings(db)) return fieldsOf(draft->stringFilter);
+  return {};
+}
+
+// The owning dialog's list follows its filter.
+void refreshOwner(MSDialogP db) {
+  if (mdlDialog_getId(db) != TOOLSFILTER_ConformDialogId) dialog_refreshAllFeatureListBoxes();
+  mdlDialog_itemsSynch(db);
 }
 
 void setPickerText(MSDialogP db, char const* text) {
@@ -220,25 +247,36 @@ void toolsFilterHooks_generic(DialogItemMessage* dim) {
           }
         }
         break;
-      case DITEM_MESSAGE_BUTTON:
-        if (dim->u.button.buttonTrans == BUTTONTRANS_UP && picker && p->featureTypes &&
-            (id == TOOLSFILTER_ButtonAll || id == TOOLSFILTER_ButtonNone || id == TOOLSFILTER_ButtonInvert)) {
-          *p->featureTypes = toolsFilter_applyTypeButton(*p->featureTypes, id);
+      case DITEM_MESSAGE_BUTTON: {
+        if (dim->u.button.buttonTrans != BUTTONTRANS_UP ||
+            (id != TOOLSFILTER_ButtonAll && id != TOOLSFILTER_ButtonNone && id != TOOLSFILTER_ButtonInvert))
+          break;
+        if (picker) {
+          if (p->featureTypes) *p->featureTypes = toolsFilter_applyTypeButton(*p->featureTypes, id);
           rebuildList(dim->db);
           updateOk(dim->db);
+        } else if (OwnerFilter f = ownerFilter(dim->db); f.types) {
+          *f.types = toolsFilter_applyTypeButton(*f.types, id);
+          refreshOwner(dim->db);
         }
         break;
-      case DITEM_MESSAGE_STATECHANGED:
-        if (dim->dialogItemP->type == RTYPE_ComboBox && picker) {
-          WChar text[256] = {};
+      }
+      case DITEM_MESSAGE_STATECHANGED: {
+        if (dim->dialogItemP->type != RTYPE_ComboBox) break;
+        WChar text[256] = {};
+        if (picker) {
           if (toolsFind_readHistoryCombo(dim->db, raw, text, 255) == 0) {
             std::snprintf(p->filterText, sizeof p->filterText, "%s", rt::toUtf8(text).c_str());
             setPickerText(dim->db, p->filterText);
             rebuildList(dim->db);
             enable(dim->db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
           }
+        } else if (OwnerFilter f = ownerFilter(dim->db); f.text && toolsFind_readHistoryCombo(dim->db, raw, text, 63) == 0) {
+          std::snprintf(f.text, 64, "%s", rt::toUtf8(text).c_str());
+          refreshOwner(dim->db);
         }
         break;
+      }
       default:
         dim->msgUnderstood = false;
         break;

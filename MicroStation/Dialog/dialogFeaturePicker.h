@@ -21,7 +21,9 @@ void toolsHooks_featurePickerList(DialogItemMessage* dim);
 // 41204: the picker's filter text (36667) and its clear button (39167).
 void toolsHooks_featurePickerText(DialogItemMessage* dim);
 // 41293: the string filter's history combo box (38305) and type buttons (34640 all, 34641 none,
-// 34642 invert).
+// 34642 invert) in the picker, the feature table editor (1), the Conform dialog (30) and the
+// drafting dialogs: the mask and the chosen history text go to the owning dialog's filter (the
+// picker's call, or the dialog's stringFilter settings, 63 characters) and its list follows.
 void toolsFilterHooks_generic(DialogItemMessage* dim);
 // Enables the picker's OK button: a selected row whose feature the call does not allow (a group
 // without AllowGroups, a feature without AllowFeatures), no row, or several rows with

@@ -102,6 +102,32 @@ TEST_F(FeaturePicker, OkNeedsAllowedRowsAndTheTypeButtonsSetTheMask) {
   mdlDialog_closeDialog(db);
 }
 
+TEST_F(FeaturePicker, TheStringFilterOfTheEditorTakesTheMaskAndTheChosenHistoryText) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(1, R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [
+      {"type": "cmbo", "id": 38305, "extent": [5, 5, 100, 12], "hook": 41293},
+      {"type": "pBtn", "id": 34642, "label": "Invert", "extent": [5, 25, 40, 12], "hook": 41293}]})", &error), 0)
+      << error;
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  filter.iFeatureTypes = 0;
+  filter.cStringFilterA[0] = 0;
+  MSDialogP db = mdlDialog_open(nullptr, 1);
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(dialogMgr_runScript(db, "press pBtn 34642\n", &error), 0);
+  EXPECT_EQ(filter.iFeatureTypes, 2015);
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 38305, 0);
+  ListModelP history = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  ASSERT_EQ(mdlListModel_getRowCount(history), 2) << "no history file: '-' and 'Clear History'";
+  ListRowP row = mdlListRow_create(history);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), u"kerb", false);
+  mdlListModel_insertRow(history, row, 0);
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38305 \"kerb\"\n", &error), 0);
+  EXPECT_STREQ(filter.cStringFilterA, "kerb");
+  mdlDialog_closeDialog(db);
+  filter.cStringFilterA[0] = 0;
+  filter.iFeatureTypes = 0;
+}
+
 TEST(FeaturePickerTitles, TheDefaultTitleFollowsTheCall) {
   EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(true, false)), u"Select a Group");
   EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(false, false)), u"Select Groups");
