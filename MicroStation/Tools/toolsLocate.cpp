@@ -8,6 +8,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/file/mdlSystemTicks.h"
@@ -91,6 +92,10 @@ void toolsLocate_acceptElement(void) {
       DgnModelRefP model = nullptr;
       UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
       if (function && pos) function(tree, pos, model, 1);
+      // The selected feature is shown again in the open feature list; the modify command stays
+      // active, so locating goes on.
+      if (QVLIB_SYMBOLOGYFEATURE* selected = tree ? featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected) : nullptr)
+        toolsServices_selectFeatureRow(tree, selected);
       return 0;
     }
     std::vector<UInt32> positions;

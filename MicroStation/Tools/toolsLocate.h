@@ -126,7 +126,8 @@ void toolsLocate_showWatermark(void);
 
 // The accept step of the locate tools: the locate function for every member of an active
 // selection set (stopping at a true result or a confirmed abort; the default command starts
-// afterwards), else once for the picked element.
+// afterwards), else once for the picked element, whose tool then starts again with the selected
+// feature's row shown in the open feature list.
 void toolsLocate_acceptElement(void);
 
 }  // extern "C"

@@ -277,7 +277,7 @@ extern "C" void toolsLocate_showWatermark(void) {
       watermarkRead_freeArray(records, count);
     }
     mdlDialog_open(nullptr, kWatermarkDialog);
-    mdlState_restartCurrentCommand();
+    // The modify command stays active: the next cell can be picked at once.
     return 0;
   });
 }

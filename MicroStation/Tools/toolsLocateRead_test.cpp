@@ -17,6 +17,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
+#include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
 
@@ -131,6 +132,19 @@ TEST_F(LocateByFeature, WithoutAFeatureListTheLocateKeyinFinds) {
   InputQueueEntry entry{};
   ASSERT_TRUE(inputHost_peek(0, &entry));
   EXPECT_EQ(entry.commandNumber, 0x0311010000000000ull);
+}
+
+TEST_F(LocateByFeature, APickIdentifiesTheElementAndLocatingGoesOn) {
+  featureModel_getSettings()->loadedTree = tree;
+  toolsLocate_identify(u"");
+  EXPECT_EQ(gSettings.dialog.feature.iLocateMode, TOOLSLOCATE_Identify);
+  ASSERT_TRUE(stateHost_isModifyActive());
+  ASSERT_EQ(stateHost_pickElement(text, model), 0);
+  EXPECT_EQ(lastBrief(), u"Feature: 'T.note'");
+  EXPECT_GE(gRowsSelected, 1);
+  EXPECT_TRUE(stateHost_isModifyActive()) << "the tool starts again";
+  mdlState_startDefaultCommand();
+  featureModel_getSettings()->loadedTree = nullptr;
 }
 
 TEST_F(LocateByFeature, TagsOfAnUntaggedElementLeaveTheFeatureAndOpenTheTagPage) {
