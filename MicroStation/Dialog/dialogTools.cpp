@@ -22,7 +22,7 @@ int selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* featu
 }
 
 const ToolsDialogServices kToolsDialogs{&featureListBoxOpen, &dialog_refreshAllFeatureListBoxes, &editorOpen,
-                                        &selectFeatureRow, &dialog_displayFocusMLText};
+                                        &selectFeatureRow, &dialog_displayFocusMLText, &dialog_noListBoxRow};
 [[maybe_unused]] const bool kHandedOver = (toolsServices_setDialogs(&kToolsDialogs), true);
 
 }  // namespace

@@ -49,7 +49,7 @@ struct LocateByFeature : ::testing::Test {
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     mdlOutput_clearMessageCenter();
     inputHost_reset();
-    ToolsDialogServices s{&listOpen, nullptr, nullptr, &selectRow, nullptr};
+    ToolsDialogServices s{&listOpen, nullptr, nullptr, &selectRow, nullptr, nullptr};
     toolsServices_setDialogs(&s);
     gListOpen = true;
     gRowsSelected = 0;

@@ -36,3 +36,6 @@ extern "C" int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLI
 extern "C" void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
   if (gCommit) gCommit(tree);
 }
+extern "C" void toolsServices_noListBoxRow(WCharCP text) {
+  if (gDialogs.noListBoxRow) gDialogs.noListBoxRow(text);
+}

@@ -32,6 +32,8 @@ typedef struct ToolsDialogServices {
   int (*selectFeatureRow)(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);  // null: 32768
   // Shows a focus-help text in the dialog's focus-help item; null: nothing shown.
   int (*displayFocusHelp)(MSDialogP dialog, WCharCP text);
+  // Tells the user that no list-box row was chosen (text: what for); null: nothing shown.
+  int (*noListBoxRow)(WCharCP text);
 } ToolsDialogServices;
 
 // The feature table editor's commit of its edited options into the selected feature (the
@@ -50,6 +52,7 @@ void toolsServices_stopConform(void);
 bool toolsServices_featureListBoxOpen(void);
 void toolsServices_refreshFeatureListBoxes(void);
 bool toolsServices_editorOpen(void);
+void toolsServices_noListBoxRow(WCharCP text);
 int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);
 void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree);
 

@@ -441,8 +441,10 @@ bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos
     const int mode = toolsSet_effectiveMode();
     if (mode == TOOLSSET_FeaturesFromElement && selected.size() >= 2 &&
         qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, toolsTexts::kApplyElementSymbology,
-                                 int(selected.size())) != ACTIONBUTTON_OK)
+                                 int(selected.size())) != ACTIONBUTTON_OK) {
+      toolsServices_noListBoxRow(nullptr);
       return true;
+    }
     if (mode != TOOLSSET_FeaturesFromElement) selected.resize(1);
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     bool stop = false;

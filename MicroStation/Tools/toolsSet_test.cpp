@@ -372,6 +372,16 @@ TEST_F(SetTool, AnElementGivesAFeatureItsSymbologyButAGroupIsLeftAlone) {
   EXPECT_EQ(line->options.featureType, FEATURE_TYPE_Text);
   EXPECT_STREQ(line->options.name, "Road edge");
   EXPECT_DOUBLE_EQ(line->options.symbology.textHeight, read(text)->textHeight);
+
+  // Two selected features are confirmed first; Cancel changes neither.
+  QVLIB_SYMBOLOGYFEATURE* note = select("note");
+  const int noteType = note->options.featureType;
+  std::strcpy(line->options.name, "kept");
+  line->options.featureType = FEATURE_TYPE_Linear;
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  EXPECT_TRUE(toolsSet_applyToLocatedElement(tree, text, model, 1));
+  EXPECT_EQ(line->options.featureType, FEATURE_TYPE_Linear);
+  EXPECT_EQ(note->options.featureType, noteType);
 }
 
 TEST_F(SetTool, TheSelectedFeatureMakesTheActiveSettingsAndSaysSo) {
