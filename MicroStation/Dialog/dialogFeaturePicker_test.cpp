@@ -64,6 +64,23 @@ TEST_F(FeaturePicker, TheChosenFeaturesCarryTheSelectedFlag) {
   EXPECT_EQ(pick(true, false, false), 32768);
 }
 
+TEST_F(FeaturePicker, TheFilterTextNarrowsTheListAndComesBackToTheCaller) {
+  char filter[256] = "wall";
+  int restore = 1, mode = 1;  // by name
+  // The last text comes back first; the user types another and chooses the one row left.
+  script("dialog 64\ntype dTxt 36667 \"kerb\"\nselect lBox 36927 0\nok\n");
+  QVLIB_SYMBOLOGYFEATURE* other = featureTest::build("U\n  kerb\n");
+  EXPECT_EQ(toolsFeature_selectFeature(other, u"Pick", true, false, true, 0, nullptr, nullptr, filter, &mode, false,
+                                       false, false, &restore),
+            0);
+  EXPECT_STREQ(filter, "kerb");
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Pick");
+  EXPECT_TRUE(featureTest::find(other, "kerb")->flags & FEATURE_FLAG_Selected);
+  EXPECT_FALSE(selected("kerb")) << "the loaded tree is not the call's";
+  EXPECT_EQ(featureModel_getSettings()->loadedTree, tree) << "and is the loaded tree again";
+  featureTable_destroyList(&other);
+}
+
 TEST_F(FeaturePicker, ADoubleClickOpensAGroupAndChoosesAFeature) {
   featureTest::find(tree, "G")->flags &= ~uint32_t(FEATURE_FLAG_Open);
   // Double click on G opens it (its feature a becomes row 2); a double click on a feature is OK.
