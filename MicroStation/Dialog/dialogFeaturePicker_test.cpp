@@ -99,6 +99,7 @@ TEST_F(FeaturePicker, OkNeedsAllowedRowsAndTheTypeButtonsSetTheMask) {
   EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select a Feature");
 
   // The OK rule on the open picker: a group without AllowGroups, two rows with one allowed.
+  toolsFeature_getPicker()->tree = tree;
   MSDialogP db = mdlDialog_open(nullptr, 64);
   ASSERT_NE(db, nullptr);
   DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 36927, 0);
@@ -117,6 +118,7 @@ TEST_F(FeaturePicker, OkNeedsAllowedRowsAndTheTypeButtonsSetTheMask) {
     EXPECT_EQ(mdlDialog_itemIsEnabled(db, ok->itemIndex) != 0, r.enabled);
   }
   mdlDialog_closeDialog(db);
+  toolsFeature_getPicker()->tree = nullptr;
 }
 
 TEST_F(FeaturePicker, TheStringFilterOfTheEditorTakesTheMaskAndTheChosenHistoryText) {
@@ -143,6 +145,22 @@ TEST_F(FeaturePicker, TheStringFilterOfTheEditorTakesTheMaskAndTheChosenHistoryT
   mdlDialog_closeDialog(db);
   filter.cStringFilterA[0] = 0;
   filter.iFeatureTypes = 0;
+}
+
+TEST_F(FeaturePicker, ACallWithoutAModeKeepsTheLastModeButNoPointerOfThatCall) {
+  {
+    int mode = 1;
+    script("dialog 64\ncancel\n");
+    toolsFeature_selectFeature(nullptr, nullptr, true, false, true, 0, nullptr, nullptr, nullptr, &mode, false, false,
+                               false, nullptr);
+  }
+  // The first call's mode variable is gone; the second call reads the mode kept by value.
+  script("dialog 64\ncancel\n");
+  EXPECT_EQ(pick(true, false, true), 32768);
+  TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+  EXPECT_EQ(p->filterMode, &p->ownFilterMode);
+  EXPECT_EQ(p->ownFilterMode, 1);
+  EXPECT_EQ(p->tree, nullptr);
 }
 
 TEST(FeaturePickerTitles, TheDefaultTitleFollowsTheCall) {

@@ -46,7 +46,7 @@ void addRow(ListModelP model, WCharCP text, bool marked) {
 }
 
 TOOLSFEATURE_PICKER& picker() {
-  static TOOLSFEATURE_PICKER p{nullptr, false, nullptr, nullptr, nullptr, nullptr, TOOLSFILTER_AllTypes, ""};
+  static TOOLSFEATURE_PICKER p{nullptr, false, nullptr, nullptr, nullptr, nullptr, TOOLSFILTER_AllTypes, 0, ""};
   return p;
 }
 
@@ -85,7 +85,7 @@ int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool
                      title && title[0] ? title : toolsFeature_getDefaultTitle(onlyOne, allowFeatures));
     p.thirdShowFlag = thirdShowFlag;
     p.featureTypes = featureTypes ? featureTypes : &p.ownFeatureTypes;
-    if (filterMode) p.filterMode = filterMode;
+    p.filterMode = filterMode ? filterMode : &p.ownFilterMode;
     p.restoreLast = restoreLast;
     p.flagMask = flagMask;
     p.filterText[0] = 0;
@@ -95,6 +95,13 @@ int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool
     const bool ok = mdlDialog_openModal(&action, nullptr, TOOLSFILTER_PickerDialogId) == 0 && action == ACTIONBUTTON_OK;
     if (ok && filterText) std::snprintf(filterText, 256, "%s", p.filterText);
     featureModel_getSettings()->loadedTree = loaded;
+    // The caller's pointers die with the call; the next call that gives no mode keeps this one's.
+    p.ownFilterMode = *p.filterMode;
+    p.filterMode = &p.ownFilterMode;
+    p.featureTypes = &p.ownFeatureTypes;
+    p.restoreLast = nullptr;
+    p.flagMask = nullptr;
+    p.tree = nullptr;
     return ok ? 0 : 32768;
   });
 }

@@ -56,6 +56,7 @@ typedef struct TOOLSFEATURE_PICKER {
   int* restoreLast;            // null: off
   uint32_t* flagMask;          // null: no flag rule
   int32_t ownFeatureTypes;     // the string filter's own mask (2015 at first)
+  int ownFilterMode;           // the last call's filter mode, for a call that gives none
   char filterText[256];        // the picker's filter text (8-bit), local to the call
 } TOOLSFEATURE_PICKER;
 
@@ -73,7 +74,8 @@ extern "C" {
 // Lets the user choose features or groups of the tree (null: the loaded tree) in dialog 64 with
 // the title given (else the default title of the call). The chosen ones carry the selected flag
 // (0x80) afterwards. filterText (may be null, 256 bytes) receives the final filter text and,
-// with *restoreLast set, gives the first one. 0 after OK, else 32768.
+// with *restoreLast set, gives the first one. filterMode null keeps the last call's mode (by
+// value: no pointer of a call is kept after it returns). 0 after OK, else 32768.
 int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool allowFeatures, bool allowGroups,
                                bool onlyOne, int hideOption, uint32_t* flagMask, int32_t* featureTypes,
                                char* filterText, int* filterMode, bool showTearOffs, bool showEmptyGroups,
