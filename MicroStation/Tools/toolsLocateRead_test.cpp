@@ -12,6 +12,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsServices.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -33,7 +34,7 @@ int selectRow(QVLIB_SYMBOLOGYFEATURE*, QVLIB_SYMBOLOGYFEATURE*) { return ++gRows
 struct LocateByFeature : ::testing::Test {
   ToolsDialogServices saved = *toolsServices_dialogs();
   DgnModelRefP model = nullptr;
-  UInt32 text = 0, tagged = 0;
+  UInt32 text = 0, tagged = 0, cell = 0;
   QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
   void SetUp() override {
     mainSettings_setTableDefaults(&gSettings);
@@ -43,6 +44,9 @@ struct LocateByFeature : ::testing::Test {
     text = m.Text(u"abc", {0, 0, 0}, 1);
     tagged = m.Line({0, 5, 0}, {10, 5, 0});
     m.TagText(tagged, u"Pipe", u"Owner", u"City", {5, 5, 0});
+    auto door = m.Cell(u"DOOR", {20, 0, 0});
+    door.Line({20, 0, 0}, {21, 0, 0});
+    cell = door.Add();
     fb.Activate();
     model = mdlModelRef_getActive();
     dlgHost_reset();
@@ -145,6 +149,20 @@ TEST_F(LocateByFeature, APickIdentifiesTheElementAndLocatingGoesOn) {
   EXPECT_TRUE(stateHost_isModifyActive()) << "the tool starts again";
   mdlState_startDefaultCommand();
   featureModel_getSettings()->loadedTree = nullptr;
+}
+
+TEST_F(LocateByFeature, ACellWithoutAWatermarkSaysSo) {
+  gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_Watermark;
+  toolsLocate_locate(u"");
+  ASSERT_TRUE(stateHost_isModifyActive());
+  MSElement line{};
+  ASSERT_EQ(mdlElement_read(&line, model, tagged), 0);
+  EXPECT_FALSE(toolsLocate_filterElement(&line)) << "cells only";
+  std::strcpy(gWatermarkDialog.status, "OK");
+  ASSERT_EQ(stateHost_pickElement(cell, model), 0);
+  EXPECT_STREQ(gWatermarkDialog.status, "NOT A WATERMARK");
+  EXPECT_TRUE(stateHost_isModifyActive()) << "the next cell can be picked";
+  mdlState_startDefaultCommand();
 }
 
 TEST_F(LocateByFeature, TagsOfAnUntaggedElementLeaveTheFeatureAndOpenTheTagPage) {
