@@ -213,7 +213,6 @@ UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
       run.locatedModel = model;
       run.conformSymbology = *r.elementSymbology;
       ComplexWrite w{&c, toolsServices_conform()->writeComponents ? toolsServices_conform()->writeComponents : &writeComponentOnly};
-      c.written = 0;  // set by the component writer for each component it rewrites
       status = mdlModify_elementSingle(model, headerPos, &complexModify, &w, &newPos);
       pos = headerPos;
     } else {
@@ -281,7 +280,10 @@ int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLS
     QVLIB_SYMBOLOGYWRITE c = writeContext(inMemory, copy.get());
     const int status = toolsSet_writeDescrNode(slot, &c, model);
     if (r.promptAnswer) *r.promptAnswer = c.levelPromptAnswer;
-    const bool failed = (status & (MODIFY_STATUS_ABORT | 8)) != 0;
+    // Bit 8 is an error; bit 4 alone stops without writing, while with a replacement (20) it only
+    // ends the writer's walk after a successful write.
+    const bool failed = (status & 8) != 0 ||
+                        ((status & MODIFY_STATUS_ABORT) && !(status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)));
     if (failed) {
       if (r.interactive && !c.warned)
         qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, toolsTexts::kElementNotRewritten, MessageBoxIconType_Warning);

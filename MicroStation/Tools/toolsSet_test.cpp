@@ -164,6 +164,19 @@ TEST(SetComplexByFeature, TheMatchingComponentsFromTheLocatedOneOnAreWrittenOnce
   EXPECT_GE(changes, 1);
   EXPECT_EQ(gSettings.conform.locatedFilePos, 77u) << "the Conform tool's element in hand is restored";
   EXPECT_EQ(gSettings.conform.locatedHeaderFilePos, 78u);
+
+  // No component has the symbology looked for: nothing to change, which is no failure to tell
+  // the user of.
+  dlgHost_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  bool nothing = false;
+  r.interactive = true;
+  r.nothingToChangeOut = &nothing;
+  symbology->colour = 9;
+  EXPECT_NE(toolsSet_writeByFeature(&r), 0u);
+  EXPECT_TRUE(nothing);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  dlgHost_reset();
   gSettings.conform = {};
   mainSettings_freeHeapTexts(&gSettings);
   dgnHost_resetSession();
