@@ -212,7 +212,8 @@ UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
       run.locatedHeaderFilePos = headerPos;
       run.locatedModel = model;
       run.conformSymbology = *r.elementSymbology;
-      ComplexWrite w{&c, toolsServices_conform()->writeComponents ? toolsServices_conform()->writeComponents : &writeComponentOnly};
+      ToolsComponentWriter writer = toolsServices_conform()->writeComponents;
+      ComplexWrite w{&c, writer ? writer : &writeComponentOnly};
       status = mdlModify_elementSingle(model, headerPos, &complexModify, &w, &newPos);
       pos = headerPos;
     } else {
@@ -221,8 +222,8 @@ UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
     if (r.promptAnswer) *r.promptAnswer = c.levelPromptAnswer;
     const bool nothingToChange = status == MODIFY_STATUS_NOCHANGE && c.written != 0;
     if (r.nothingToChangeOut) *r.nothingToChangeOut = nothingToChange;
-    bool written = status != MODIFY_STATUS_ERROR && (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) &&
-                         (complex || c.written != 0);
+    bool written = status != MODIFY_STATUS_ERROR &&
+                   (status & (MODIFY_STATUS_REPLACE | MODIFY_STATUS_REPLACEDSCR)) && (complex || c.written != 0);
     if (!written && !nothingToChange) {
       // One warning: the writer may have told the user already.
       if (r.interactive && !c.warned) {
