@@ -15,6 +15,7 @@
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFix.h"
 #include "MicroStation/Conform/conformHooks.h"
@@ -34,6 +35,8 @@
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
+#include "MicroStation/Tools/toolsServices.h"
+#include "MicroStation/Tools/toolsSet.h"
 #include "com/comLog.h"
 #include "host/dgn/DgnModel.h"
 #include "host/input/CommandState.h"
@@ -104,18 +107,7 @@ struct ComponentWrite {
 
 // Writes one descriptor node of a working copy with the writer; the writer's status.
 int writeNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model) {
-  auto el = std::make_unique<MSElement>();
-  std::memcpy(el.get(), &(*node)->el, size_t(mdlElement_size(&(*node)->el)));
-  MSElementDescrP rebuilt = nullptr;
-  int status = qvSymb_writeToElement(el.get(), c, model, *node, &rebuilt);
-  if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACEDSCR) && rebuilt) {
-    mdlElmdscr_replaceDscr(node, rebuilt);
-    rebuilt = nullptr;
-  } else if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACE)) {
-    mdlElmdscr_replaceElement(node, el.get());
-  }
-  if (rebuilt) mdlElmdscr_freeAll(&rebuilt);
-  return status;
+  return toolsSet_writeDescrNode(node, c, model);
 }
 
 // The modify function of a component write: the whole descriptor is copied, the component (and,
@@ -687,6 +679,13 @@ extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
     return 0;
   });
 }
+
+// The tools' rewrite by feature writes complex elements with this component writer.
+namespace {
+const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_validateWrittenElm, &conform_stop,
+                                          &conform_initialise};
+[[maybe_unused]] const bool kToolsHandedOver = (toolsServices_setConform(&kToolsServices), true);
+}  // namespace
 
 extern "C" void cmd_quorvex_conform_change(WCharCP) {
   rt::guarded([] {

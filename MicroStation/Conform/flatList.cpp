@@ -30,6 +30,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
@@ -52,10 +53,7 @@ struct Insert {
 bool shapesAsLinear() { return gSettings.config.bCheckShapesaslinear != 0; }
 bool allowRanges() { return gSettings.dialog.conform.scanType.iAllowRanges != 0; }
 
-double drawingScale() {
-  auto const& ds = gSettings.tools.ToolsDrawingScale;
-  return ds.UseScale && ds.ActiveScale > 0 ? ds.ActiveScale : 1.0;
-}
+double drawingScale() { return toolsDrawingScale_getEffective(); }
 
 // One agree/disagree tally.
 struct Tally {

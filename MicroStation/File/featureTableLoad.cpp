@@ -22,6 +22,7 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
@@ -280,3 +281,8 @@ int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
 }
 
 }  // extern "C"
+
+// The tools' attribute readers commit what they copied into the edited feature through this.
+namespace {
+[[maybe_unused]] const bool kCommitHandedOver = (toolsServices_setCommit(&featureTable_commitChange), true);
+}  // namespace

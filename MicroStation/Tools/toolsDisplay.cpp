@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
@@ -16,6 +17,7 @@
 #include "host/events/HostTimers.h"
 #include "host/geom/mdlView.h"
 #include "host/output/MessageCenter.h"
+#include "host/ui/Fence.h"
 #include "host/ui/LocateHilite.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
@@ -200,4 +202,100 @@ extern "C" int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP
     mdlView_updateSingle(view);
     return 0;
   });
+}
+
+// ---- the elements of flagged features ------------------------------------------------------------
+
+namespace {
+
+void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, DgnModelRefP model, ToolsSelectContext* context, bool fence) {
+  auto const* search = featureServices_search();
+  for (QVLIB_SYMBOLOGYFEATURE* f = chain; f; f = f->next) {
+    if ((f->flags & FEATURE_FLAG_Selected) && !(f->flags & FEATURE_FLAG_Group) && search->processMatchingFeatures)
+      search->processMatchingFeatures(f, model, tools_getErrorScale(model), fence, false, false,
+                                      gSettings.dialog.conform.scanType.iAllowRanges != 0, false, false, 0,
+                                      &toolsDisplay_selectElmFunc, nullptr, false, context);
+    searchFlagged(f->firstChild, model, context, fence);
+  }
+}
+
+}  // namespace
+
+extern "C" int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
+  if (!context || !context->tree) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    // The search clips by the global fence clip, built here in the configured fence mode.
+    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined() &&
+                       tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;
+    searchFlagged(context->tree, model, context, fence);
+    if (fence) tools_freeGlobalFenceClip();
+    return 0;
+  });
+}
+
+extern "C" int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
+                                          DgnModelRefP model, int, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  auto* context = va_arg(copy, ToolsSelectContext*);
+  va_end(copy);
+  if (!context || !element) return 0;
+  if (element->h.myHeader) ++context->componentCount;
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+  ElementRefP ref = dgnModel && elementId ? dgnModel_findElemByID(dgnModel, elementId) : nullptr;
+  ToolsElementRef found{ref ? elementRef_getFilePos(ref) : element->h.filePos, model};
+  if (found.filePos) tools_selectElm(&found, context->add);
+  return 0;
+}
+
+// ---- the tools dialog's text part ---------------------------------------------------------------
+
+namespace {
+
+int gTextEntryMode = 0;
+
+DialogItem* dialogItem(MSDialogP db, UInt32 type, int id) { return mdlDialog_itemGetByTypeAndId(db, type, id, 0); }
+
+void showItem(MSDialogP db, DialogItem* item, bool show) {
+  if (!item) return;
+  if (show)
+    mdlDialog_itemShow(db, item->itemIndex);
+  else
+    mdlDialog_itemHide(db, item->itemIndex);
+}
+
+}  // namespace
+
+extern "C" int* toolsDialog_textEntryMode(void) { return &gTextEntryMode; }
+
+extern "C" MSDialogP toolsDialog_getDialogP(void) { return mdlDialog_find(TOOLSDIALOG_Id, nullptr); }
+
+extern "C" void toolsDialog_showTextItem(MSDialogP dialog) {
+  if (!dialog) return;
+  showItem(dialog, dialogItem(dialog, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId), gTextEntryMode == 1);
+  showItem(dialog, dialogItem(dialog, RTYPE_ComboBox, TOOLSDIALOG_ComboBoxId), gTextEntryMode != 1);
+}
+
+extern "C" void toolsDialog_resize(MSDialogP dialog, int width, int height) {
+  if (!dialog) return;
+  Sextent e{};
+  if (DialogItem* text = dialogItem(dialog, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId);
+      text && mdlDialog_itemGetExtent(&e, dialog, text->itemIndex) == 0) {
+    e.y = 27;
+    e.width = Int16(width - 6);
+    e.height = Int16(height - 39);
+    mdlDialog_itemSetExtent(dialog, text->itemIndex, &e, false);
+  }
+  if (DialogItem* combo = dialogItem(dialog, RTYPE_ComboBox, TOOLSDIALOG_ComboBoxId);
+      combo && mdlDialog_itemGetExtent(&e, dialog, combo->itemIndex) == 0) {
+    e.width = Int16(width - 42);
+    mdlDialog_itemSetExtent(dialog, combo->itemIndex, &e, false);
+  }
+  if (DialogItem* group = dialogItem(dialog, RTYPE_GroupBox, TOOLSDIALOG_GroupBoxId);
+      group && mdlDialog_itemGetExtent(&e, dialog, group->itemIndex) == 0) {
+    e.x = Int16(width - 36);
+    mdlDialog_itemSetExtent(dialog, group->itemIndex, &e, false);
+    mdlDialog_itemShow(dialog, group->itemIndex);
+  }
+  toolsDialog_showTextItem(dialog);
 }

@@ -104,7 +104,8 @@ void rebuildConformScaleList() {
 
 extern "C" {
 
-double toolsDrawingScale_getEffective(void) { return ds().UseScale ? ds().ActiveScale : 1.0; }
+// A stored scale that is not above 0 cannot scale anything: it counts as 1, as with handling off.
+double toolsDrawingScale_getEffective(void) { return ds().UseScale && ds().ActiveScale > 0 ? ds().ActiveScale : 1.0; }
 
 int toolsDrawingScale_publishDrawingScale(double scale) {
   WChar text[64];

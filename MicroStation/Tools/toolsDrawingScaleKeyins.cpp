@@ -41,9 +41,7 @@ std::u16string borderSheets() {
   return rt::fromUtf8(sheets ? sheets : "");
 }
 
-void refresh() {
-  if (MSDialogP db = mdlDialog_find(TOOLSDRAWINGSCALE_DialogId, nullptr)) mdlDialog_itemsSynch(db);
-}
+void refresh() { toolsDrawingScale_updateDialog(toolsDrawingScale_getDialog()); }
 
 // The drawing-scale key-ins are 03 11 1c nn.
 uint64_t scaleCommand(int n) { return 0x03111c0000000000ull | (uint64_t(n) << 32); }
@@ -145,18 +143,23 @@ ListModelP toolsDrawingScale_buildScaleListModel(void) {
     for (auto const& member : toolsDrawingScaleText::members(toolsDrawingScaleText::allowedValues().c_str()))
       values.push_back(rt::fromUtf8(member));
     if (values.empty()) values.push_back(toolsDrawingScaleTexts::kOneScale);
-    for (auto const& value : values) {
-      ListRowP row = mdlListRow_create(model);
-      WChar shown[128];
-      qvTChar_snprintf(shown, 127, toolsDrawingScaleTexts::kComboRow, value.c_str());
-      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), shown, false);
-      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), shown);
-      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), value.c_str(), false);
-      mdlListModel_addRow(model, row);
-    }
+    int count = 0;
+    for (auto const& value : values) toolsHooks_insertDrawingScaleRow(model, value.c_str(), mdlListRow_create(model), &count);
     return 0;
   });
   return model;
+}
+
+int toolsHooks_insertDrawingScaleRow(ListModelP model, WCharCP member, ListRowP row, int* count) {
+  if (!model || !member || !row) return 0;
+  WChar shown[128];
+  qvTChar_snprintf(shown, 127, toolsDrawingScaleTexts::kComboRow, member);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), shown, false);
+  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), shown);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), member, false);
+  mdlListModel_addRow(model, row);
+  if (count) ++*count;
+  return 0;
 }
 
 int toolsDrawingScale_confirmChanges(void) {

@@ -2,10 +2,14 @@
 // toolsFilter.h).
 #include "MicroStation/Tools/toolsFilter.h"
 
+#include <cstdio>
 #include <string>
 
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "host/dialog/MessageBox.h"
+#include "host/system/ValueDescr.h"
 #include "platform/rt_guard.h"
 #include "qvFile/qvTextFile.h"
 #include "qvListObject/qvListModel.h"
@@ -41,9 +45,66 @@ void addRow(ListModelP model, WCharCP text, bool marked) {
   mdlListModel_addRow(model, row);
 }
 
+TOOLSFEATURE_PICKER& picker() {
+  static TOOLSFEATURE_PICKER p{nullptr, false, nullptr, nullptr, nullptr, nullptr, TOOLSFILTER_AllTypes, 0, ""};
+  return p;
+}
+
+void clearSelected(QVLIB_SYMBOLOGYFEATURE* chain) {
+  for (QVLIB_SYMBOLOGYFEATURE* f = chain; f; f = f->next) {
+    f->flags &= ~uint32_t(FEATURE_FLAG_Selected);
+    clearSelected(f->firstChild);
+  }
+}
+
 }  // namespace
 
 extern "C" {
+
+TOOLSFEATURE_PICKER* toolsFeature_getPicker(void) { return &picker(); }
+
+int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool allowFeatures, bool allowGroups,
+                               bool onlyOne, int hideOption, uint32_t* flagMask, int32_t* featureTypes,
+                               char* filterText, int* filterMode, bool showTearOffs, bool showEmptyGroups,
+                               bool thirdShowFlag, int* restoreLast) {
+  return rt::guarded<int>(32768, [&] {
+    QVLIB_SYMBOLOGYFEATURE* loaded = featureModel_getSettings()->loadedTree;
+    TOOLSFEATURE_PICKER& p = picker();
+    p.tree = tree ? tree : loaded;
+    // The tree of the call is the current tree until the picker closes.
+    featureModel_getSettings()->loadedTree = p.tree;
+    auto& s = gSettings.tools.SelectFeature;
+    s = {};
+    s.OnlyOneSelection = onlyOne;
+    s.AllowGroups = allowGroups;
+    s.AllowFeatures = allowFeatures;
+    s.HideOption = hideOption;
+    s.ShowTearOffs = showTearOffs;
+    s.ShowEmptyGroup = showEmptyGroups;
+    qvTChar_snprintf(s.WindowTitle, 256, u"%s",
+                     title && title[0] ? title : toolsFeature_getDefaultTitle(onlyOne, allowFeatures));
+    p.thirdShowFlag = thirdShowFlag;
+    p.featureTypes = featureTypes ? featureTypes : &p.ownFeatureTypes;
+    p.filterMode = filterMode ? filterMode : &p.ownFilterMode;
+    p.restoreLast = restoreLast;
+    p.flagMask = flagMask;
+    p.filterText[0] = 0;
+    if (filterText && restoreLast && *restoreLast) std::snprintf(p.filterText, sizeof p.filterText, "%s", filterText);
+    clearSelected(p.tree);
+    int action = ACTIONBUTTON_CANCEL;
+    const bool ok = mdlDialog_openModal(&action, nullptr, TOOLSFILTER_PickerDialogId) == 0 && action == ACTIONBUTTON_OK;
+    if (ok && filterText) std::snprintf(filterText, 256, "%s", p.filterText);
+    featureModel_getSettings()->loadedTree = loaded;
+    // The caller's pointers die with the call; the next call that gives no mode keeps this one's.
+    p.ownFilterMode = *p.filterMode;
+    p.filterMode = &p.ownFilterMode;
+    p.featureTypes = &p.ownFeatureTypes;
+    p.restoreLast = nullptr;
+    p.flagMask = nullptr;
+    p.tree = nullptr;
+    return ok ? 0 : 32768;
+  });
+}
 
 void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
 
@@ -112,6 +173,26 @@ int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size)
   }
   qvTChar_snprintf(text, size, u"%s", chosen.c_str());
   return 0;
+}
+
+int toolsFind_readHistoryCombo(MSDialogP dialog, RawItemHdr* comboBox, WCharP text, int size) {
+  if (!dialog || !comboBox || !text || size <= 0) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    ListModelP history = mdlDialog_comboBoxGetListModelP(comboBox);
+    ValueDescr value{};
+    if (!history || mdlDialog_rItemValueGet(comboBox, &value) != 0) return 32768;
+    const std::u16string chosen =
+        value.formatType == VALUEFORMAT_WideString && value.value.wideString ? value.value.wideString : u"";
+    mdlValueDescr_freeStringValue(&value);
+    int row = -1;
+    for (int i = 0; i < mdlListModel_getRowCount(history) && row < 0; ++i)
+      if (cellText(history, i) == chosen) row = i;
+    if (row < 0 || toolsFind_readHistoryRow(history, row, text, size) != 0) return 32768;
+    mdlDialog_itemsSynch(dialog);
+    if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, 0))
+      mdlDialog_itemSetEnabledState(dialog, clear->itemIndex, text[0] != 0, true);
+    return 0;
+  });
 }
 
 int toolsFilter_applyTypeButton(int mask, int buttonId) {

@@ -3,9 +3,12 @@
 
 #include <vector>
 
+#include "MicroStation/Common/conformSearchTypes.h"
 #include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/file/mdlSystemTicks.h"
@@ -54,6 +57,13 @@ void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orpha
   state().cellsOnly = false;
 }
 
+void toolsLocate_setScanSearch(bool orphanCellsAllowed, bool nonSelectableAllowed) {
+  UInt16 mask[SCAN_SUPPORTED_TYPE_SLOTS] = {};
+  for (int type : gSettings.conform.searchTypes.types)
+    if (type > 0 && type < 16 * SCAN_SUPPORTED_TYPE_SLOTS) mask[type / 16] = UInt16(mask[type / 16] | (1u << (type % 16)));
+  toolsLocate_setSearchType(mask, SCAN_SUPPORTED_TYPE_SLOTS, orphanCellsAllowed, nonSelectableAllowed);
+}
+
 void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCells, bool noFilter) {
   std::vector<int> types;
   for (int type : kCellSearch)
@@ -82,6 +92,10 @@ void toolsLocate_acceptElement(void) {
       DgnModelRefP model = nullptr;
       UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
       if (function && pos) function(tree, pos, model, 1);
+      // The selected feature is shown again in the open feature list; the modify command stays
+      // active, so locating goes on.
+      if (QVLIB_SYMBOLOGYFEATURE* selected = tree ? featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected) : nullptr)
+        toolsServices_selectFeatureRow(tree, selected);
       return 0;
     }
     std::vector<UInt32> positions;
