@@ -33,8 +33,6 @@
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 using namespace comConfigText;

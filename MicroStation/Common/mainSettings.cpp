@@ -19,8 +19,6 @@
 
 static_assert(std::is_trivially_copyable_v<DICTIONARY_SETTINGS>, "the record is filled with zero bytes");
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 // The unset column's "keep the value": converts to a zero number and a null text.

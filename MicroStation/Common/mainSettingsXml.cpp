@@ -21,8 +21,6 @@
 #include "qvString/qvStringTruncate.h"
 #include "qvXML/qvXMLDomElement.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace T = mainSettingsTexts;
 
 namespace {

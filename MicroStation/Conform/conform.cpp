@@ -166,27 +166,27 @@ void stopFlash() {
 
 extern "C" {
 
-void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
-ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
+QV_EXPORT void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
+QV_EXPORT ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
 
-void conform_displayMessageText(WCharCP text) {
+QV_EXPORT void conform_displayMessageText(WCharCP text) {
   if (!text) return;
   gLastMessage = text;
   if (gDialog.displayMLText) gDialog.displayMLText(text);
 }
 
-WCharCP conform_getLastMessageText(void) { return gLastMessage.c_str(); }
+QV_EXPORT WCharCP conform_getLastMessageText(void) { return gLastMessage.c_str(); }
 
-QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 
-void conform_resetModuleState(void) {
+QV_EXPORT void conform_resetModuleState(void) {
   conformCallback_resetLastVisited();
   gLastMessage.clear();
   gFlashOn = false;
   gFlashElementId = 0;
 }
 
-int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
+QV_EXPORT int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
   if (!out || outChars < 1) return 32768;
   std::u16string text;
   if (selectionOnly) text = conformTexts::kEndSelection;
@@ -206,7 +206,7 @@ int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fe
   return 0;
 }
 
-int conform_start(DgnModelRefP model) {
+QV_EXPORT int conform_start(DgnModelRefP model) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     auto& c = gSettings.conform;
     scan_clearStats(&gScanStats);
@@ -236,7 +236,7 @@ int conform_start(DgnModelRefP model) {
   });
 }
 
-int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
+QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
                           WCharCP levelText, bool show) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     bool fence = fenceScan();
@@ -296,7 +296,7 @@ int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP mode
   });
 }
 
-int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP model,
+QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP model,
                              QVX_Clip_Array_Struct const* borders, bool show) {
   if (!scan || !position) return 0;
   UInt32 first = 0, end = 0;
@@ -338,7 +338,7 @@ int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
   return 0;
 }
 
-int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
+QV_EXPORT int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
                           double zoomFactorPercent, double minimumRange, int view, bool select, bool highlight,
                           int flashes, int* timerHandle, UInt32 headerFilePos, int dialogId) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
@@ -423,7 +423,7 @@ int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTS
   });
 }
 
-void conform_showUnmatchedTimer(void* elementIdArg, int) {
+QV_EXPORT void conform_showUnmatchedTimer(void* elementIdArg, int) {
   rt::guarded<int>(0, [&] {
     auto& c = gSettings.conform;
     uint64_t id = elementIdArg ? *static_cast<uint64_t*>(elementIdArg) : 0;
@@ -455,7 +455,7 @@ void conform_showUnmatchedTimer(void* elementIdArg, int) {
   });
 }
 
-int conform_initialise(WCharCP) {
+QV_EXPORT int conform_initialise(WCharCP) {
   if (!dialogOpen()) return 0;
   gSettings.conform.scanFilePos = 0;
   stopDisplay(true);
@@ -465,7 +465,7 @@ int conform_initialise(WCharCP) {
   return 0;
 }
 
-ListModelP conform_buildActiveScaleListModel(void) {
+QV_EXPORT ListModelP conform_buildActiveScaleListModel(void) {
   return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     std::u16string scales = rt::fromUtf8(ds.MultiScale ? ds.MultiScales : ds.cActiveScale);

@@ -325,7 +325,7 @@ int walk(Step& s, MSElementDescrP chain) {
 
 extern "C" {
 
-int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteriaP) {
+QV_EXPORT int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteriaP) {
   auto* ctx = static_cast<ConformGetNextErrorS*>(context);
   if (!element || !ctx || !element->h.dgnModelRef) return 0;
   mdlSystem_extendedAbortEnable(1);
@@ -337,7 +337,7 @@ int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteria
   return result;
 }
 
-bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP model, UInt32, QVLIB_SYMBOLOGYFEATURE* featureTree,
+QV_EXPORT bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP model, UInt32, QVLIB_SYMBOLOGYFEATURE* featureTree,
                                  bool allowRanges, double errorUors, double errorScale,
                                  QVS_TOOLS_TOOLSDRAWINGSCALE const* drawingScale, ScanStats* stats,
                                  uint64_t* failedComponentId) {

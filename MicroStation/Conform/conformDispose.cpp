@@ -208,7 +208,7 @@ int dropLocated(MSElementDescrH d) {
 
 }  // namespace
 
-extern "C" void cmd_quorvex_conform_delete(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_delete(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -240,7 +240,7 @@ extern "C" void cmd_quorvex_conform_delete(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_deleteall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_deleteall(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -285,7 +285,7 @@ extern "C" void cmd_quorvex_conform_deleteall(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_drop(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_drop(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -305,7 +305,7 @@ extern "C" void cmd_quorvex_conform_drop(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_dropall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_dropall(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -350,7 +350,7 @@ extern "C" void cmd_quorvex_conform_dropall(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_select(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_select(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -380,7 +380,7 @@ int selectMatching(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t, D
 
 }  // namespace
 
-extern "C" void cmd_quorvex_conform_selectall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_selectall(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;

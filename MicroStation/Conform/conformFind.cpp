@@ -216,7 +216,7 @@ bool levelSwitchOn(QVLIB_SYMBOLOGYFEATURE const* f) {
 
 extern "C" {
 
-int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE* feature,
+QV_EXPORT int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE* feature,
                                       QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer, UInt32* scanPos, UInt32 progressEnd,
                                       UInt32* foundPos, uint64_t lastFoundId, UInt32 resumeOffset, bool allowRanges,
                                       bool fenceFlag, bool referenceClipFlag, bool, bool selectionOnly,
@@ -249,7 +249,7 @@ int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnModelRefP mode
   return 0;
 }
 
-int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCriteriaP scan) {
+QV_EXPORT int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCriteriaP scan) {
   auto* p = static_cast<ConformGetNextErrorS*>(params);
   if (!p || !element || !p->featureTree) return 0;
   return rt::guarded<int>(32768, [&] {
@@ -273,7 +273,7 @@ int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCrit
   });
 }
 
-int scan_findMatchingComponentCallback(MSElementP, void* params, DgnModelRefP model, MSElementDescrP component) {
+QV_EXPORT int scan_findMatchingComponentCallback(MSElementP, void* params, DgnModelRefP model, MSElementDescrP component) {
   auto* p = static_cast<ConformGetNextErrorS*>(params);
   if (!p || !component) return 0;
   log(p, u"Find matching component check for Elm ID: %ld, pos: %d\n", int32_t(component->el.GetID()),
@@ -285,7 +285,7 @@ int scan_findMatchingComponentCallback(MSElementP, void* params, DgnModelRefP mo
   return 32768;
 }
 
-int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP model) {
+QV_EXPORT int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP model) {
   if (!scan) return 0;
   mdlSystem_extendedAbortEnable(1);
   int status = 10;
@@ -306,7 +306,7 @@ int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
   return status;
 }
 
-uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer,
+QV_EXPORT uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer,
                                DgnModelRefP model, UInt32* position, UInt32 progressEnd, UInt32* foundPos, void*,
                                uint64_t* lastFoundId, UInt32* resumeOffset, bool levelRange, bool fenceFlag,
                                bool referenceClipFlag, bool, bool selectionOnly, bool outsideSelection,
@@ -346,7 +346,7 @@ uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYM
   });
 }
 
-bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model) {
+QV_EXPORT bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model) {
   if (!feature || !model) return false;
   UInt32 pos = 0;
   uint64_t last = 0;
@@ -359,7 +359,7 @@ bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP mode
   return any;
 }
 
-int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double, bool fenceFlag,
+QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double, bool fenceFlag,
                                  bool referenceClipFlag, bool, bool allowRanges, bool selectionOnly,
                                  bool outsideSelection, int, ScanMatchingFunc callback,
                                  QVLIB_SYMBOLOGYFEATURE* otherTree, bool skipOthers, ...) {
@@ -428,7 +428,7 @@ int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP m
   return result;
 }
 
-int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,
+QV_EXPORT int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,
                          ScanMatchingFunc callback, DgnModelRefP model, void* callbackData, bool fenceFlag,
                          bool referenceClipFlag, int, int, int32_t* callbackCount) {
   auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(calloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));

@@ -361,7 +361,7 @@ int showRowElement(REPORTVIEWER_ROW const& row, QVLIB_SYMBOLOGYFEATURE* feature,
 
 extern "C" {
 
-int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, UInt32 resumeOffset,
+QV_EXPORT int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, UInt32 resumeOffset,
                             bool allowRanges, bool fenceFlag, bool referenceClipFlag, bool selectionOnly,
                             bool outsideSelection, UInt32 progressEnd, bool useSelectedFeature,
                             bool useSelectedTableFeature, bool fromReport, bool show, bool* rowReadOut,
@@ -420,6 +420,6 @@ int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, 
   return result;
 }
 
-void conformFind_resetSelectionState(void) { gChoice = ConformingChoice{}; }
+QV_EXPORT void conformFind_resetSelectionState(void) { gChoice = ConformingChoice{}; }
 
 }  // extern "C"

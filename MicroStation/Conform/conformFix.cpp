@@ -407,7 +407,7 @@ Result (*const kFixes[CONFORM_RULE_Count])(Fix&) = {
 
 }  // namespace
 
-extern "C" int conformFix_applyRow(WCharCP rowText) {
+extern "C" QV_EXPORT int conformFix_applyRow(WCharCP rowText) {
   if (!rowText || !rowText[0]) return 32768;
   return rt::guarded<int>(32768, [&] {
     auto& run = gSettings.conform;

@@ -253,7 +253,7 @@ std::u16string multiLine(QVLIB_SYMBOLOGYDIALOG const* options, bool labelled, in
 
 extern "C" {
 
-void conformPreview_messageText(WCharP out, int size, WCharCP format, WCharCP a, WCharCP b, WCharCP c, WCharCP d) {
+QV_EXPORT void conformPreview_messageText(WCharP out, int size, WCharCP format, WCharCP a, WCharCP b, WCharCP c, WCharCP d) {
   if (!out || size < 1 || !format) return;
   // The pieces go in order; %c takes a new line.
   std::u16string text;
@@ -277,7 +277,7 @@ void conformPreview_messageText(WCharP out, int size, WCharCP format, WCharCP a,
   out[n] = 0;
 }
 
-int conformPreview_resize(MSDialogP db, int widthPixels, int heightPixels) {
+QV_EXPORT int conformPreview_resize(MSDialogP db, int widthPixels, int heightPixels) {
   if (!db) return qv::kError;
   const int W = mdlDialog_toDCoord(db, widthPixels), H = mdlDialog_toDCoord(db, heightPixels);
   const int P = (W - 23) / 2 - 6;
@@ -302,7 +302,7 @@ int conformPreview_resize(MSDialogP db, int widthPixels, int heightPixels) {
   return 0;
 }
 
-void conformPreview_redrawPictures(void) {
+QV_EXPORT void conformPreview_redrawPictures(void) {
   for (int dialogId : {CONFORMPREVIEW_Id, CONFORMDIALOG_Id}) {
     MSDialogP db = mdlDialog_find(dialogId, nullptr);
     if (!db) continue;
@@ -312,7 +312,7 @@ void conformPreview_redrawPictures(void) {
   }
 }
 
-void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
+QV_EXPORT void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
   const int id = dimP->dialogItemP->id;
   if (id != CONFORMDLG_ElementPicture && id != CONFORMDLG_FeaturePicture) return;
@@ -428,7 +428,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
   });
 }
 
-void conformPreviewHooks_dialog(DialogMessage* dmP) {
+QV_EXPORT void conformPreviewHooks_dialog(DialogMessage* dmP) {
   if (!dmP) return;
   rt::guarded([&] {
     auto& diffs = gSettings.dialog.conform.diffs;

@@ -76,7 +76,7 @@ bool trackingOn() {
 
 extern "C" {
 
-int conform_buildTrackTableName(WCharP out, int outChars) {
+QV_EXPORT int conform_buildTrackTableName(WCharP out, int outChars) {
   if (!out || outChars < 2) return 32768;
   WChar path[1024] = u"";
   if (qvDgnFile_getActiveDgnName(path, true) != 0 || !path[0]) return 32768;
@@ -96,7 +96,7 @@ int conform_buildTrackTableName(WCharP out, int outChars) {
   return 0;
 }
 
-int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes) {
+QV_EXPORT int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes) {
   if (!name || nameChars < 1) return 32768;
   return rt::guarded<int>(32768, [&]() -> int {
     const std::u16string whole = name;
@@ -121,7 +121,7 @@ int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes) {
   });
 }
 
-int conform_createTrackTable(void) {
+QV_EXPORT int conform_createTrackTable(void) {
   if (!trackingOn()) return 0;
   return rt::guarded<int>(32768, [&]() -> int {
     WChar* name = gSettings.conform.cTrackTableName;
@@ -146,7 +146,7 @@ int conform_createTrackTable(void) {
   });
 }
 
-int conform_trackEvent(WCharCP action, WCharCP newSymbology, WCharCP feature) {
+QV_EXPORT int conform_trackEvent(WCharCP action, WCharCP newSymbology, WCharCP feature) {
   if (!trackingOn()) return 32768;
   return rt::guarded<int>(32768, [&]() -> int {
     WCharCP table = gSettings.conform.cTrackTableName;

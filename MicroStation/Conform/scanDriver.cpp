@@ -190,7 +190,7 @@ struct Walk {
 
 extern "C" {
 
-int scan_processAllElements(ScanAllElementsFunc callback, WCharCP levelNames, UInt32 startPos, UInt32 endPos,
+QV_EXPORT int scan_processAllElements(ScanAllElementsFunc callback, WCharCP levelNames, UInt32 startPos, UInt32 endPos,
                             bool nestCells, QVScan_TypeTestFunc typeTest, DgnModelRefP model, bool selectionOnly,
                             bool outsideSelection, ClipVectorP fenceClip, ClipVectorP clipRegion,
                             QVX_Clip_Array_Struct const* borders, void*, bool clipRegionApplied, WCharCP progressText,
@@ -209,7 +209,7 @@ int scan_processAllElements(ScanAllElementsFunc callback, WCharCP levelNames, UI
   return result;
 }
 
-int scanPeriod_getTimes(QVS_DIALOG_CONFORM_PERIOD const* settings, double* start, double* end) {
+QV_EXPORT int scanPeriod_getTimes(QVS_DIALOG_CONFORM_PERIOD const* settings, double* start, double* end) {
   if (!settings) return 0;
   double s = 0, e = 0;
   auto const& d = settings->date1;

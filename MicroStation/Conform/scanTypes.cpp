@@ -52,9 +52,9 @@ bool shapesAsLinear() { return gSettings.config.bCheckShapesaslinear != 0; }
 
 extern "C" {
 
-QVLIB_SYMBOLOGYDIALOG gScanGlobalDialog = {};
+QV_EXPORT QVLIB_SYMBOLOGYDIALOG gScanGlobalDialog = {};
 
-int scan_featureTypeElementTypes(int featureType, bool asLinear, int* types, int maxTypes) {
+QV_EXPORT int scan_featureTypeElementTypes(int featureType, bool asLinear, int* types, int maxTypes) {
   if (!types || maxTypes < 1) return 0;
   Adder a{types, maxTypes};
   auto linear = [&] {
@@ -83,7 +83,7 @@ int scan_featureTypeElementTypes(int featureType, bool asLinear, int* types, int
   return a.count;
 }
 
-int scan_addElementTypesOfFeatureType(ScanCriteriaP scan, DgnModelRefP model, int featureType, bool asLinear) {
+QV_EXPORT int scan_addElementTypesOfFeatureType(ScanCriteriaP scan, DgnModelRefP model, int featureType, bool asLinear) {
   int types[64];
   int n = scan_featureTypeElementTypes(featureType, asLinear, types, 64);
   if (!scan || n == 0) return 32768;
@@ -91,7 +91,7 @@ int scan_addElementTypesOfFeatureType(ScanCriteriaP scan, DgnModelRefP model, in
   return 0;
 }
 
-int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int32_t* allowedTypes) {
+QV_EXPORT int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int32_t* allowedTypes) {
   if (!mask || maskBytes < 2) return 32768;
   std::memset(mask, 0, size_t(maskBytes / 2) * 2);
   if (!allowedTypes) return 32768;
@@ -105,7 +105,7 @@ int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int32_t* allo
   return any ? 0 : 32768;
 }
 
-int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
+QV_EXPORT int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
   int result = emptyTest(scan, 16);
   qvScan_addElementTypeToScan(scan, model, 2);
   qvScan_addElementTypeToScan(scan, model, 34);
@@ -126,7 +126,7 @@ int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
   return result;
 }
 
-int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, const QVLIB_SYMBOLOGYFEATURE* feature) {
+QV_EXPORT int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, const QVLIB_SYMBOLOGYFEATURE* feature) {
   if (!scan || !feature) return 32768;
   const int32_t* allowed = feature->options.switches.allowedElementTypes;
   if (!featureTypeMask_isEmpty(allowed)) {
@@ -142,7 +142,7 @@ int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, const QVLI
   return result;
 }
 
-int scan_setByGlobalDialog(ScanCriteriaP scan, DgnModelRefP model) {
+QV_EXPORT int scan_setByGlobalDialog(ScanCriteriaP scan, DgnModelRefP model) {
   if (!scan) return 32768;
   for (int t = 0; t <= 110; ++t)
     if (gScanGlobalDialog.switches.allowedElementTypes[t]) qvScan_addElementTypeToScan(scan, model, t);
@@ -150,19 +150,19 @@ int scan_setByGlobalDialog(ScanCriteriaP scan, DgnModelRefP model) {
   return 0;
 }
 
-int scan_setAllElementsExceptRaster(ScanCriteriaP scan, DgnModelRefP) {
+QV_EXPORT int scan_setAllElementsExceptRaster(ScanCriteriaP scan, DgnModelRefP) {
   return drawnTypesTest(scan, {87, 88});
 }
 
-int scan_setAllElementsPlusSharedCellDefs(ScanCriteriaP scan, DgnModelRefP) { return drawnTypesTest(scan, {}); }
+QV_EXPORT int scan_setAllElementsPlusSharedCellDefs(ScanCriteriaP scan, DgnModelRefP) { return drawnTypesTest(scan, {}); }
 
-int scan_setNormalCellsOnly(ScanCriteriaP scan, DgnModelRefP model) {
+QV_EXPORT int scan_setNormalCellsOnly(ScanCriteriaP scan, DgnModelRefP model) {
   int result = emptyTest(scan, 16);
   qvScan_addElementTypeToScan(scan, model, 2);
   return result;
 }
 
-void scan_setGlobalDialog(const QVLIB_SYMBOLOGYFEATURE* feature) {
+QV_EXPORT void scan_setGlobalDialog(const QVLIB_SYMBOLOGYFEATURE* feature) {
   if (feature) gScanGlobalDialog = feature->options;
 }
 

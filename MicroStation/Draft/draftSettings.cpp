@@ -9,7 +9,7 @@
 
 extern "C" {
 
-int draft_setNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options) {
+QV_EXPORT int draft_setNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options) {
   if (!options) return 32768;
   return rt::guarded<int>(32768, [&] {
     QVLIB_SYMBOLOGYSWITCHES const& sw = options->switches;

@@ -27,8 +27,6 @@
 #include "qvCell/qvCell.h"
 #include "qvString/qvStringMatch.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace fs = std::filesystem;
 
 namespace comSymbCellCache {

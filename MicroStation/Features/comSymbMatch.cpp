@@ -34,8 +34,6 @@
 #include "qvMath/qvMath.h"
 #include "qvString/qvStringDynamic.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 using comSymbRange::RangeString;
 
 namespace comSymbMatch {

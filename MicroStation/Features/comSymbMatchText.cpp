@@ -20,8 +20,6 @@
 #include "qvString/qvStringTruncate.h"
 #include "qvText/qvTextStyle.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace comSymbMatch {
 namespace {
 

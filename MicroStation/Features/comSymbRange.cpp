@@ -27,8 +27,6 @@
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 using qv::kError;
 
 namespace comSymbRange {

@@ -36,8 +36,6 @@
 
 using qv::kError;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 constexpr int kMaskBytes = 32;  // 256 bits

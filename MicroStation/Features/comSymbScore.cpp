@@ -13,8 +13,6 @@
 #include "platform/rt_convert.h"
 #include "qvString/qvStringMatch.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 bool same(char a, char b, bool caseSensitive) {

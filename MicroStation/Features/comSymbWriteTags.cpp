@@ -48,8 +48,6 @@ using qv::kError;
 using namespace qvSymb;
 using namespace comSymbWrite;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 

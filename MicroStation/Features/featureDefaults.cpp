@@ -108,7 +108,7 @@ void rebuildScript(QVLIB_SYMBOLOGYDIALOG* o) {
 
 extern "C" {
 
-int featureDefaults_getElmTypeFromFeatureType(int featureType) {
+QV_EXPORT int featureDefaults_getElmTypeFromFeatureType(int featureType) {
   switch (featureType) {
     case FEATURE_TYPE_Cell:
     case FEATURE_TYPE_Note:
@@ -123,7 +123,7 @@ int featureDefaults_getElmTypeFromFeatureType(int featureType) {
   }
 }
 
-int featureDefaults_getFeatureTypeFromElmType(int elmType, bool closed, bool shapesAsLinear) {
+QV_EXPORT int featureDefaults_getFeatureTypeFromElmType(int elmType, bool closed, bool shapesAsLinear) {
   switch (elmType) {
     case 1: case 2: case 34: case 35: return FEATURE_TYPE_Cell;
     case 6: case 14: case 15: return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
@@ -135,14 +135,14 @@ int featureDefaults_getFeatureTypeFromElmType(int elmType, bool closed, bool sha
   }
 }
 
-int featureDefaults_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options, int featureType, bool shapesAsLinear) {
+QV_EXPORT int featureDefaults_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options, int featureType, bool shapesAsLinear) {
   if (!options) return 0;
   options->featureType = featureType;
   acceptTypes(options, featureType, shapesAsLinear);
   return 0;
 }
 
-int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTests, bool nameElementType,
+QV_EXPORT int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTests, bool nameElementType,
                                         bool resetTests, bool rebuildKeyin, bool takeActive, bool setTypeMask) {
   if (!feature) return 0;
   return rt::guarded<int>(0, [&] {
@@ -381,7 +381,7 @@ int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTest
   });
 }
 
-int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP out, bool full) {
+QV_EXPORT int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP out, bool full) {
   if (!feature || !out) return 32768;
   return rt::guarded<int>(32768, [&] {
     if (feature_isGroup(feature)) {
@@ -396,7 +396,7 @@ int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP out, bool fu
   });
 }
 
-int featureDefaults_getNameA(QVLIB_SYMBOLOGYFEATURE* feature, char* out, bool full) {
+QV_EXPORT int featureDefaults_getNameA(QVLIB_SYMBOLOGYFEATURE* feature, char* out, bool full) {
   if (!feature || !out) return 32768;
   WChar wide[FEATUREDEFAULTS_NAME_WORK + 1] = {};
   int status = featureDefaults_getName(feature, wide, full);

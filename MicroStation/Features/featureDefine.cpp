@@ -12,8 +12,6 @@
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 // A zeroed options block whose text parameters hold the host's defaults.

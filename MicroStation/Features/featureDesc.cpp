@@ -25,8 +25,6 @@
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringFixed.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace t = featureDescText;
 using featureModel::colourText;
 using featureModel::format;

@@ -27,8 +27,6 @@
 #include "platform/rt_number.h"
 #include "qvString/qvString.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace t = featureDescText;
 using featureModel::narrow;
 using featureModel::widen;

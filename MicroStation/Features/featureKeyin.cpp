@@ -19,8 +19,6 @@
 #include "host/text/HostConvert.h"
 #include "qvDgnFile/qvDgnFile.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace k = featureKeyinText;
 
 namespace featureKeyin {

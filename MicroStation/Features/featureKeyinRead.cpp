@@ -24,8 +24,6 @@
 #include "qvMath/qvMath.h"
 #include "qvText/qvText.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace k = featureKeyinText;
 using namespace featureKeyin;
 

@@ -84,7 +84,7 @@ std::string format5(double v) {
 
 extern "C" {
 
-int featureMerge_mergeTwoFeatures(QVLIB_SYMBOLOGYDIALOG* target, QVLIB_SYMBOLOGYDIALOG const* other, bool mergeRanges) {
+QV_EXPORT int featureMerge_mergeTwoFeatures(QVLIB_SYMBOLOGYDIALOG* target, QVLIB_SYMBOLOGYDIALOG const* other, bool mergeRanges) {
   if (!target || !other) return 32768;
   const bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
   if (!feature_typesAreCompatible(target->featureType, other->featureType, shapesAsLinear)) return 32768;

@@ -3,8 +3,6 @@
 
 #include "MicroStation/Features/featureTableEntry.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 struct Services {

@@ -228,7 +228,7 @@ void getDimensionValues(QVLIB_SYMBOLOGYDIALOG* o) {
 
 extern "C" {
 
-int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, double scale) {
+QV_EXPORT int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, double scale) {
   if (!options) return 32768;
   return rt::guarded<int>(32768, [&] {
     QVLIB_SYMBOLOGYDIALOG const* o = options;
@@ -354,7 +354,7 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
   });
 }
 
-int featureSettings_setActiveLineStyle(const char* style) {
+QV_EXPORT int featureSettings_setActiveLineStyle(const char* style) {
   if (!style) return 32768;
   return rt::guarded<int>(32768, [&] {
     const std::u16string text = widen(style);
@@ -365,7 +365,7 @@ int featureSettings_setActiveLineStyle(const char* style) {
   });
 }
 
-int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbology, int elmType) {
+QV_EXPORT int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbology, int elmType) {
   if (!feature) return 32768;
   if (feature_isGroup(feature)) return 0;
   return rt::guarded<int>(32768, [&] {
@@ -513,7 +513,7 @@ int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbolog
   });
 }
 
-bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, UInt32 filePos,
+QV_EXPORT bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, UInt32 filePos,
                                  DgnModelRefP model, bool withAttributes, QVLIB_MISMATCHFLAGS* mismatchFlags,
                                  WCharP* mismatchList) {
   if (!feature) return false;

@@ -151,7 +151,7 @@ std::u16string weightText(int32_t weight) {
 
 extern "C" {
 
-int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP out, bool full, int maxLength) {
+QV_EXPORT int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP out, bool full, int maxLength) {
   if (!options || !out) return 32768;
   return rt::guarded<int>(32768, [&] {
     QVLIB_ELEMENTSYMBOLOGY& sy = options->symbology;
@@ -362,7 +362,7 @@ bool anySwitchOn(QVLIB_SYMBOLOGYSWITCHES const& sw) {
 
 extern "C" {
 
-int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text, bool clear, bool setType) {
+QV_EXPORT int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text, bool clear, bool setType) {
   if (!feature || !text || !*text) return 32768;
   return rt::guarded<int>(32768, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
@@ -525,7 +525,7 @@ int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text,
   });
 }
 
-int featureSym_getSymbologyByRanges(QVLIB_ELEMENTSYMBOLOGY* symbology, const FEATURE_BYRANGES* r) {
+QV_EXPORT int featureSym_getSymbologyByRanges(QVLIB_ELEMENTSYMBOLOGY* symbology, const FEATURE_BYRANGES* r) {
   if (!symbology || !r) return 0;
   double s = 1.0;
   comSymb_getActiveScale(&s, nullptr);

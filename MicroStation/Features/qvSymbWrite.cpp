@@ -128,13 +128,13 @@ int typeWrite(int type, MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP mod
 
 }  // namespace
 
-extern "C" bool qvSymbWrite_customStyleNeedsWrite(const char* elementStyle, const char* featureStyle, bool scaleOn,
+extern "C" QV_EXPORT bool qvSymbWrite_customStyleNeedsWrite(const char* elementStyle, const char* featureStyle, bool scaleOn,
                                                   double elementScale, double featureScale) {
   if (std::strcmp(elementStyle ? elementStyle : "", featureStyle ? featureStyle : "") != 0) return true;
   return scaleOn && std::fabs(elementScale - featureScale) >= 0.01;
 }
 
-extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
+extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
                                      MSElementDescrP descr, MSElementDescrH newDescr) {
   if (!el || !c || !descr || !newDescr || !c->featureOptions || !c->elementSymbology) return MODIFY_STATUS_NOCHANGE;
   if (c->componentOnly && mdlElement_getID(el) != c->elementId) return MODIFY_STATUS_NOCHANGE;

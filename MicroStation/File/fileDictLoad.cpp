@@ -220,7 +220,7 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
 
 }  // namespace
 
-int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
+QV_EXPORT int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
                          const int* minMinor, const int* minBuild) {
   if (!path || !*path) return kError;
   Load L;

@@ -223,7 +223,7 @@ QVLIB_SYMBOLOGYFEATURE* readChildren(Import& im, XmlNodeRef element, int depth, 
 
 }  // namespace
 
-bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
+QV_EXPORT bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
   if (!text) return false;
   text->clear();
   if (!node) return false;
@@ -240,7 +240,7 @@ bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
   });
 }
 
-bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
+QV_EXPORT bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   if (!element || !crc) return false;
   WString text;
   if (!dictXml_getXmlText(element, &text)) return false;
@@ -250,7 +250,7 @@ bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   return true;
 }
 
-bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
+QV_EXPORT bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
   if (!entry || !path || !*path) return false;
   bool reported = false;
   bool ok = rt::guarded(false, [&]() -> bool {
@@ -310,7 +310,7 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
   return ok;
 }
 
-int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
+QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
   if (!destination || !path) return kError;
   return rt::guarded(kError, [&]() -> int {
     XmlDomRef dom = nullptr;

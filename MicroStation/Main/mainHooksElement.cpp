@@ -313,7 +313,7 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
 
 }  // namespace
 
-extern "C" int mainHooks_elmDSPWritten(int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
+extern "C" QV_EXPORT int mainHooks_elmDSPWritten(int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
                                        MSElementDescrP oldDscr, MSElementDescrH replacement) {
   return rt::guarded(0, [&] {
     CallLog log;

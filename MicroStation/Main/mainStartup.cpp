@@ -308,16 +308,16 @@ void decideLogin(unsigned* counter, bool noUsers, bool noStandards) {
 
 extern "C" {
 
-uint32_t main_getFteClipboardFormat(void) { return gFteClipboardFormat; }
+QV_EXPORT uint32_t main_getFteClipboardFormat(void) { return gFteClipboardFormat; }
 
-void dlmPassword(char* out) {
+QV_EXPORT void dlmPassword(char* out) {
   static constexpr char kHandshake[13] = "qvx8-0180-hs";
   if (out) std::memcpy(out, kHandshake, sizeof kHandshake);
 }
 
-char const* const* main_otherEditionTasks(void) { return kEditionTasks; }
+QV_EXPORT char const* const* main_otherEditionTasks(void) { return kEditionTasks; }
 
-int main_loadSettingsFile(unsigned* counter) {
+QV_EXPORT int main_loadSettingsFile(unsigned* counter) {
   return rt::guarded(kError, [&]() -> int {
     WChar path[256] = {};
     if (int status = main_locateSettingsXmlFile(path); status != 0) return status;
@@ -333,7 +333,7 @@ int main_loadSettingsFile(unsigned* counter) {
   });
 }
 
-int main_saveSettingsFile(void) {
+QV_EXPORT int main_saveSettingsFile(void) {
   return rt::guarded(kError, [&]() -> int {
     WChar path[256] = {};
     if (main_locateSettingsXmlFile(path) != 0) return kError;
@@ -349,7 +349,7 @@ int main_saveSettingsFile(void) {
   });
 }
 
-int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
+QV_EXPORT int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
   return rt::guarded<int>(kError, [&] {
     mainSettings_freeHeapTexts(&gSettings);
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
@@ -384,7 +384,7 @@ int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
   });
 }
 
-int main_readStartArguments(int argc, WCharCP argv[]) {
+QV_EXPORT int main_readStartArguments(int argc, WCharCP argv[]) {
   return rt::guarded<int>(kError, [&] {
     gSettings.runtime.bGraphicsActive = 1;
     gSettings.runtime.cStartupJobA[0] = 0;
@@ -419,7 +419,7 @@ int main_readStartArguments(int argc, WCharCP argv[]) {
   });
 }
 
-int main_checkOtherEditions(void) {
+QV_EXPORT int main_checkOtherEditions(void) {
   return rt::guarded<int>(kError, [&]() -> int {
     Edition const* other = nullptr;
     CharCP self = mdlSystem_getCurrTaskID();
@@ -456,7 +456,7 @@ int main_checkOtherEditions(void) {
   });
 }
 
-void MdlMain(int argc, WCharCP argv[]) {
+QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
   rt::guarded([&] {
     unsigned counter = 1;
     comLog_begin(mainTexts::kStartupLog, 1);

@@ -35,7 +35,7 @@ std::u16string firstToken(std::u16string_view text) {
 
 }  // namespace
 
-extern "C" int repFile_executeKeyinFile(WCharCP argument) {
+extern "C" QV_EXPORT int repFile_executeKeyinFile(WCharCP argument) {
   return rt::guarded(0x8000, [&]() -> int {
     const std::u16string path = firstToken(argument ? argument : u"");
     if (path.empty()) return 0x8000;

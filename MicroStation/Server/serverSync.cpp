@@ -16,8 +16,6 @@
 #include "qvString/qvStringAsList.h"
 #include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 using qv::kError;

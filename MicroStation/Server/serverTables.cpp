@@ -80,7 +80,7 @@ std::u16string dateBy(MS_sqlda const& row) {
 
 extern "C" {
 
-int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
+QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
                               QVLIB_SYMBOLOGYFEATURE* root, bool checkLevels, bool show) {
   if (!entry || !entry->name[0] || !root) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -157,7 +157,7 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
   });
 }
 
-int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
+QV_EXPORT int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
                                char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
                                int* count, char* info) {
   if (!shortName || !*shortName) return kError;

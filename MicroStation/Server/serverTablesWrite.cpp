@@ -30,8 +30,6 @@
 #include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 using qv::kError;
@@ -210,26 +208,26 @@ struct Swap {
 
 extern "C" {
 
-int server_getDBTableName(WCharP out, WCharCP shortName, int limit) {
+QV_EXPORT int server_getDBTableName(WCharP out, WCharCP shortName, int limit) {
   if (!out) return 0;
   copyOut(out, cut(u"Table_" + view(shortName), size_t(limit > 0 ? limit : kFeatureTableLimit)));
   return 0;
 }
 
-int server_getDBInfoName(WCharP out, WCharCP shortName, int limit) {
+QV_EXPORT int server_getDBInfoName(WCharP out, WCharCP shortName, int limit) {
   if (!out) return 0;
   copyOut(out, cut(u"iTable_" + view(shortName), size_t(limit > 0 ? limit : kInfoTableLimit)));
   return 0;
 }
 
-int server_getShortTableName(WCharP out, WCharCP tableName) {
+QV_EXPORT int server_getShortTableName(WCharP out, WCharCP tableName) {
   if (!out) return 0;
   std::u16string name = view(tableName);
   copyOut(out, cut(name.size() > 6 ? name.substr(6) : std::u16string(), kShortNameLimit));
   return 0;
 }
 
-bool server_findFeatureTable(WCharCP shortName) {
+QV_EXPORT bool server_findFeatureTable(WCharCP shortName) {
   if (!shortName || !*shortName) return false;
   return qvDB_findTable(featureTable(shortName).c_str());
 }
@@ -251,7 +249,7 @@ QV_EXPORT int featureTableDB_createFeatureTableA(const char* table, const char* 
   return status;
 }
 
-int server_createFeatureTable(WCharCP table) {
+QV_EXPORT int server_createFeatureTable(WCharCP table) {
   if (!table || !*table) return kError;
   return rt::guarded<int>(kError, [&] {
     std::u16string longType = longTextSetting();
@@ -269,7 +267,7 @@ int server_createFeatureTable(WCharCP table) {
   });
 }
 
-int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
+QV_EXPORT int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
                            WCharCP info, bool showErrors) {
   if (!infoTable || !*infoTable || !user || !date) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -292,7 +290,7 @@ int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, W
   });
 }
 
-int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
+QV_EXPORT int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
                            WCharCP info) {
   if (!infoTable || !*infoTable || !action || !user || !date || !info) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -351,7 +349,7 @@ int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, W
   });
 }
 
-int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
+QV_EXPORT int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
   if (!shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
     const std::u16string table = featureTable(shortName);
@@ -369,7 +367,7 @@ int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
   });
 }
 
-int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoType, WCharCP description) {
+QV_EXPORT int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoType, WCharCP description) {
   if (!newTable || !*newTable || !oldTable || !*oldTable) return kError;
   return rt::guarded<int>(kError, [&] {
     auto rename = [&](std::u16string const& to, std::u16string const& from) {
@@ -417,7 +415,7 @@ int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoTy
   });
 }
 
-int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName, WCharCP lockedTables) {
+QV_EXPORT int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName, WCharCP lockedTables) {
   if (!entry || !shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
     *entry = FeatureTableEntry{};
@@ -446,7 +444,7 @@ int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP sho
   });
 }
 
-int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
+QV_EXPORT int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
                                 WCharCP fileDsnPath, WCharCP leaveOut) {
   if (count) *count = 0;
   if (!list) return kError;
@@ -477,7 +475,7 @@ int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP 
   });
 }
 
-int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database) {
+QV_EXPORT int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database) {
   if (!entry || !entry->name[0] || !tree || !database) return kError;
   return rt::guarded<int>(kError, [&] {
     const std::u16string shortName = fromLocale(entry->name);

@@ -53,7 +53,7 @@ bool isBorderRef(DgnModelRefP ref, WCharCP list) {
 
 extern "C" {
 
-double tools_getErrorScale(DgnModelRefP model) {
+QV_EXPORT double tools_getErrorScale(DgnModelRefP model) {
   const auto& c = gSettings.config;
   if (c.dMaxErrorScale > 0) return c.dMaxErrorScale;
   // A global tolerance that is coarse against the model's master unit takes the minimum
@@ -63,33 +63,33 @@ double tools_getErrorScale(DgnModelRefP model) {
   return 0.0;
 }
 
-__attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
+QV_EXPORT __attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
   comLog_print(true, 0, toolsTexts::kBatchReportNotBuilt, jobFile ? jobFile : u"");
   return 32768;
 }
 
-int tools_getActiveFenceMode(void) {
+QV_EXPORT int tools_getActiveFenceMode(void) {
   const bool overlap = mdlFence_getOverlap(), clip = mdlFence_getClip();
   if ((!overlap && !clip) || mdlFence_getVoid()) return 0;
   if (overlap) return clip ? 3 : 1;
   return 2;
 }
 
-int tools_setActiveFenceMode(int mode) {
+QV_EXPORT int tools_setActiveFenceMode(int mode) {
   if (mode < 0 || mode > 3) return 32768;
   mdlFence_setClip((mode & 2) != 0);
   mdlFence_setOverlap((mode & 1) != 0);
   return 0;
 }
 
-ClipVector* tools_getFenceClip(void) {
+QV_EXPORT ClipVector* tools_getFenceClip(void) {
   if (!mdlFence_isDefined()) return nullptr;
   ClipVector* clip = nullptr;
   if (mdlFence_getClipVector(&clip) != 0) return nullptr;
   return clip;
 }
 
-int toolsFence_getClipByMode(ClipVector** clip, int mode) {
+QV_EXPORT int toolsFence_getClipByMode(ClipVector** clip, int mode) {
   if (!clip) return 32768;
   *clip = nullptr;
   if (tools_setActiveFenceMode(mode) != 0) return 32768;
@@ -97,7 +97,7 @@ int toolsFence_getClipByMode(ClipVector** clip, int mode) {
   return *clip ? 0 : 32768;
 }
 
-int tools_getGlobalFenceClip(int mode) {
+QV_EXPORT int tools_getGlobalFenceClip(int mode) {
   tools_freeGlobalFenceClip();
   if (tools_setActiveFenceMode(mode) != 0) return 32768;
   ClipVector*& global = globalClip();
@@ -107,13 +107,13 @@ int tools_getGlobalFenceClip(int mode) {
   return 0;
 }
 
-ClipVector* tools_getGlobalFenceClipDescrP(void) {
+QV_EXPORT ClipVector* tools_getGlobalFenceClipDescrP(void) {
   ClipVector* global = globalClip();
   if (global) ++clipReferences()[global];
   return global;
 }
 
-int tools_freeFenceClip(ClipVector** slot) {
+QV_EXPORT int tools_freeFenceClip(ClipVector** slot) {
   if (!slot || !*slot) return 32768;
   auto& references = clipReferences();
   auto shared = references.find(*slot);
@@ -128,14 +128,14 @@ int tools_freeFenceClip(ClipVector** slot) {
   return 0;
 }
 
-int tools_freeGlobalFenceClip(void) {
+QV_EXPORT int tools_freeGlobalFenceClip(void) {
   ClipVector*& global = globalClip();
   if (global) tools_freeFenceClip(&global);
   global = nullptr;
   return 0;
 }
 
-bool tools_isElemInsideClipArray(MSElementDescrCP element, ClipVector* const* clips, int count, bool overlapMode,
+QV_EXPORT bool tools_isElemInsideClipArray(MSElementDescrCP element, ClipVector* const* clips, int count, bool overlapMode,
                                  DgnModelRefP model) {
   if (!element || !clips) return true;
   for (int i = 0; i < count; ++i)
@@ -143,18 +143,18 @@ bool tools_isElemInsideClipArray(MSElementDescrCP element, ClipVector* const* cl
   return true;
 }
 
-bool tools_isElemInsideGlobalFenceClip(MSElementDescrCP element) {
+QV_EXPORT bool tools_isElemInsideGlobalFenceClip(MSElementDescrCP element) {
   ClipVector* global = globalClip();
   if (!element || !global) return true;
   return qvClip_isElemInside(element, global, mdlFence_getOverlap() != 0, nullptr, mdlModelRef_getActive());
 }
 
-MSElement* toolsFence_getFenceElm(void) {
+QV_EXPORT MSElement* toolsFence_getFenceElm(void) {
   static MSElement buffer{};
   return &buffer;
 }
 
-bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
+QV_EXPORT bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
   return rt::guarded<bool>(false, [&] {
     WChar list[1024] = {};
     if (!reference || qvConfig_getString(u"_QUORVEX_BORDERSHEETS", list, 1023) != 0 || !list[0]) return false;
@@ -162,7 +162,7 @@ bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
   });
 }
 
-int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model) {
+QV_EXPORT int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model) {
   if (scale) *scale = 0;
   if (multiScales) multiScales[0] = 0;
   if (!list || !model) return 0;
@@ -202,7 +202,7 @@ int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP l
 }
 
 // The reference display text (toolsTexts) as file and model names.
-int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
+QV_EXPORT int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
   if (file) file[0] = 0;
   if (model) model[0] = 0;
   if (!text) return 32768;

@@ -22,7 +22,7 @@
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
 
-extern "C" int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
+extern "C" QV_EXPORT int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
   if (view < 0 || view > 7) return qv::kError;
   if (freeSelection) mdlSelect_freeAll();
   if (redraw) mdlView_updateSingle(view);
@@ -33,9 +33,9 @@ namespace {
 ToolsConformRefresh gConformRefresh = nullptr;
 }  // namespace
 
-extern "C" void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
+extern "C" QV_EXPORT void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
 
-extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
+extern "C" QV_EXPORT void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
   rt::guarded([&] {
     auto& c = gSettings.dialog.conform;
     c.iHideMode = 0;
@@ -45,9 +45,9 @@ extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redr
   });
 }
 
-extern "C" double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1 : 1.0; }
+extern "C" QV_EXPORT double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1 : 1.0; }
 
-extern "C" int tools_selectElm(ToolsElementRef const* element, bool add) {
+extern "C" QV_EXPORT int tools_selectElm(ToolsElementRef const* element, bool add) {
   if (!element) return 0;
   if (add)
     mdlSelect_addElement(element->filePos, element->model, true);
@@ -96,7 +96,7 @@ void blinkTick(void* argument, int) { toolsDisplay_showBySelectionTimer(argument
 
 }  // namespace
 
-extern "C" int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model) {
+extern "C" QV_EXPORT int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model) {
   if (timerSlot && *timerSlot > 0) {
     mdlSystem_cancelTimer(*timerSlot);
     *timerSlot = 0;
@@ -105,7 +105,7 @@ extern "C" int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModel
   return 0;
 }
 
-extern "C" void toolsDisplay_showBySelectionTimer(void* context, int) {
+extern "C" QV_EXPORT void toolsDisplay_showBySelectionTimer(void* context, int) {
   auto* c = static_cast<ShowContext*>(context);
   if (!c) return;
   rt::guarded([&] {
@@ -136,7 +136,7 @@ extern "C" void toolsDisplay_showBySelectionTimer(void* context, int) {
   });
 }
 
-extern "C" int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view,
+extern "C" QV_EXPORT int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view,
                                      int blinkCycles) {
   return rt::guarded<int>(qv::kError, [&] {
     ShowContext& c = showContext();
@@ -168,7 +168,7 @@ extern "C" int tools_showBySelection(bool zoom, double zoomPercent, double minZo
   });
 }
 
-extern "C" int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count,
+extern "C" QV_EXPORT int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count,
                                            double zoomPercent, double minZoomThreshold, int view) {
   if (!positions || !models || count <= 0) return 0;
   return rt::guarded<int>(0, [&] {

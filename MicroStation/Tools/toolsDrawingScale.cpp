@@ -104,16 +104,16 @@ void rebuildConformScaleList() {
 
 extern "C" {
 
-double toolsDrawingScale_getEffective(void) { return ds().UseScale ? ds().ActiveScale : 1.0; }
+QV_EXPORT double toolsDrawingScale_getEffective(void) { return ds().UseScale ? ds().ActiveScale : 1.0; }
 
-int toolsDrawingScale_publishDrawingScale(double scale) {
+QV_EXPORT int toolsDrawingScale_publishDrawingScale(double scale) {
   WChar text[64];
   qvTChar_snprintf(text, 63, u"%.5lf", scale);
   qvConfig_defineCfgVar(toolsDrawingScaleTexts::kPublishedVariable, text, ConfigurationVariableLevel::User);
   return 0;
 }
 
-int toolsDrawingScale_getDecimalPlaces(void) {
+QV_EXPORT int toolsDrawingScale_getDecimalPlaces(void) {
   int longest = 0;
   std::vector<std::string> allowed =
       gSettings.config.iDrawingscaleUseDefault != 0 ? comboValues() : members(allowedValues().c_str());
@@ -121,7 +121,7 @@ int toolsDrawingScale_getDecimalPlaces(void) {
   return std::max(5, longest);
 }
 
-int toolsDrawingScale_formatMultiscales(char* text, double scale, int, bool limitToAllowed, const char* allowed) {
+QV_EXPORT int toolsDrawingScale_formatMultiscales(char* text, double scale, int, bool limitToAllowed, const char* allowed) {
   if (!text) return 32768;
   return rt::guarded<int>(32768, [&] {
     if (!limitToAllowed) {
@@ -171,7 +171,7 @@ int toolsDrawingScale_formatMultiscales(char* text, double scale, int, bool limi
   });
 }
 
-int toolsDrawingScale_setScale(double scale, bool sendCommand) {
+QV_EXPORT int toolsDrawingScale_setScale(double scale, bool sendCommand) {
   if (!(scale > 0)) return 32768;
   const int decimals = gSettings.config.bDrawingscaleFreeEntry ? fileDecimals() + 2 : toolsDrawingScale_getDecimalPlaces();
   const std::string text = printed(scale, decimals);
@@ -187,7 +187,7 @@ int toolsDrawingScale_setScale(double scale, bool sendCommand) {
   return 0;
 }
 
-int toolsDrawingScale_save(double scale) {
+QV_EXPORT int toolsDrawingScale_save(double scale) {
   if (!(scale > 0)) {
     refreshDialog();
     return 32768;
@@ -200,7 +200,7 @@ int toolsDrawingScale_save(double scale) {
   return status == 0 ? 0 : 32768;
 }
 
-int toolsDrawingScale_saveMultiScale(WCharCP text) {
+QV_EXPORT int toolsDrawingScale_saveMultiScale(WCharCP text) {
   if (!text || !text[0]) return 32768;
   int status = dgnData_storeMultiScaleInDGN(text);
   const std::string narrow = rt::toUtf8(text);
@@ -212,21 +212,21 @@ int toolsDrawingScale_saveMultiScale(WCharCP text) {
   return status == 0 ? 0 : 32768;
 }
 
-int toolsDrawingScale_deleteScale(void) {
+QV_EXPORT int toolsDrawingScale_deleteScale(void) {
   int status = dgnData_deleteDrawingScaleInDGN();
   ds().ScaleFromDgn = 0;
   refreshDialog();
   return status == 0 ? 0 : 32768;
 }
 
-int toolsDrawingscale_deleteMultiscale(void) {
+QV_EXPORT int toolsDrawingscale_deleteMultiscale(void) {
   int status = dgnData_deleteMultiScaleInDGN();
   setText(ds().MultiScalesFromDgn, "");
   refreshDialog();
   return status == 0 ? 0 : 32768;
 }
 
-int toolsDrawingScale_init(void) {
+QV_EXPORT int toolsDrawingScale_init(void) {
   auto& d = ds();
   const auto& c = gSettings.config;
   const int places = toolsDrawingScale_getDecimalPlaces();
@@ -264,7 +264,7 @@ int toolsDrawingScale_init(void) {
   return 0;
 }
 
-bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model) {
+QV_EXPORT bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model) {
   if (!out) return false;
   out[0] = 0;
   WChar text[256] = u"";
@@ -273,7 +273,7 @@ bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model) {
   return out[0] != 0;
 }
 
-int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model) {
+QV_EXPORT int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model) {
   if (!out) return 32768;
   *out = 0;
   // A model that is not annotation-scaled has no annotation scale to offer.
@@ -282,7 +282,7 @@ int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model) {
   return *out != 0 ? 0 : 32768;
 }
 
-int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets, bool warn, DgnModelRefP model) {
+QV_EXPORT int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets, bool warn, DgnModelRefP model) {
   auto& d = ds();
   const double fallback = scale && *scale > 0 ? *scale : 1.0;
   d.ScaleFromDgn = d.ScaleFromRef = d.ScaleFromCell = 0;
@@ -347,12 +347,12 @@ int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets,
   return status;
 }
 
-int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
+QV_EXPORT int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
   const char* sheets = gSettings.config.cBordersheetsP;
   return toolsDrawingScale_find(scale, multiScales, rt::fromUtf8(sheets ? sheets : "").c_str(), false, model);
 }
 
-int toolsDrawingScale_checkForScalePrompt(void) {
+QV_EXPORT int toolsDrawingScale_checkForScalePrompt(void) {
   auto& d = ds();
   bool prompt = false;
   qvConfig_getBoolean(toolsDrawingScaleTexts::kPromptVariable, &prompt);
@@ -366,7 +366,7 @@ int toolsDrawingScale_checkForScalePrompt(void) {
   return 0;
 }
 
-int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName) {
+QV_EXPORT int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName) {
   if (!out || !fileName) return 32768;
   WChar model[512] = u"";
   if (modelName && modelName[0]) qvTChar_snprintf(model, 511, u", %s '%s'", toolsTexts::kModel, modelName);
@@ -374,7 +374,7 @@ int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP mo
   return 0;
 }
 
-ListModelP toolsDrawingScale_readFromUnitsFile(void) {
+QV_EXPORT ListModelP toolsDrawingScale_readFromUnitsFile(void) {
   return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
     WChar path[256] = u"";
     if (qvConfig_getString(toolsDrawingScaleTexts::kScaleDefinitionsVariable, path, 255) != 0 || !path[0])
@@ -416,7 +416,7 @@ ListModelP toolsDrawingScale_readFromUnitsFile(void) {
   });
 }
 
-ListModelP toolsDrawingScale_getScaleListModel(void) {
+QV_EXPORT ListModelP toolsDrawingScale_getScaleListModel(void) {
   for (int id : {TOOLSDRAWINGSCALE_DialogId, TOOLSDRAWINGSCALE_ConformDialogId}) {
     MSDialogP db = mdlDialog_find(id, nullptr);
     if (!db) continue;
@@ -426,7 +426,7 @@ ListModelP toolsDrawingScale_getScaleListModel(void) {
   return nullptr;
 }
 
-void toolsDrawingScale_setActiveScaleListBuilder(ToolsActiveScaleListBuilder builder) {
+QV_EXPORT void toolsDrawingScale_setActiveScaleListBuilder(ToolsActiveScaleListBuilder builder) {
   activeScaleListBuilder() = builder;
 }
 

@@ -45,9 +45,9 @@ void addRow(ListModelP model, WCharCP text, bool marked) {
 
 extern "C" {
 
-void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
+QV_EXPORT void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
 
-WCharCP toolsFilter_getKind(int dialogId) {
+QV_EXPORT WCharCP toolsFilter_getKind(int dialogId) {
   using namespace toolsFilterTexts;
   if (dialogId == TOOLSFILTER_EditorDialogId) return kKindEditor;
   if (dialogId == TOOLSFILTER_ConformDialogId) return kKindConform;
@@ -56,7 +56,7 @@ WCharCP toolsFilter_getKind(int dialogId) {
   return kKindUnknown;
 }
 
-int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
+QV_EXPORT int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
   if (!path || dialogId <= 0 || !cacheFolder()) return 32768;
   path[0] = 0;
   const std::u16string name = std::u16string(toolsFilter_getKind(dialogId)) + toolsFilterTexts::kHistorySuffix;
@@ -64,12 +64,12 @@ int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
   return path[0] ? 0 : 32768;
 }
 
-int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
+QV_EXPORT int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
   if (!path || !db) return 32768;
   return toolsFilter_getHistoryPathById(path, mdlDialog_getId(db));
 }
 
-ListModelP toolsFilter_loadHistory(WCharCP path) {
+QV_EXPORT ListModelP toolsFilter_loadHistory(WCharCP path) {
   ListModelP model = mdlListModel_create(1);
   if (!model) return nullptr;
   rt::guarded([&] {
@@ -85,7 +85,7 @@ ListModelP toolsFilter_loadHistory(WCharCP path) {
   return model;
 }
 
-int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
+QV_EXPORT int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
   if (!history || !path || !path[0]) return 32768;
   return rt::guarded<int>(32768, [&] {
     for (int row = mdlListModel_getRowCount(history) - 1; row >= 0; --row) {
@@ -102,7 +102,7 @@ int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
   });
 }
 
-int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
+QV_EXPORT int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
   if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return 32768;
   const std::u16string chosen = cellText(history, row);
   text[0] = 0;
@@ -114,7 +114,7 @@ int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size)
   return 0;
 }
 
-int toolsFilter_applyTypeButton(int mask, int buttonId) {
+QV_EXPORT int toolsFilter_applyTypeButton(int mask, int buttonId) {
   switch (buttonId) {
     case TOOLSFILTER_ButtonAll:
       return TOOLSFILTER_AllTypes;
@@ -127,13 +127,13 @@ int toolsFilter_applyTypeButton(int mask, int buttonId) {
   }
 }
 
-WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures) {
+QV_EXPORT WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures) {
   using namespace toolsFilterTexts;
   if (onlyOne) return allowFeatures ? kSelectFeature : kSelectGroup;
   return allowFeatures ? kSelectFeatures : kSelectGroups;
 }
 
-QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree) {
   if (!tree) return nullptr;
   QVLIB_SYMBOLOGYFEATURE* found = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected);
   if (found && record) featureDefine_dialogFromFeature(record, found);

@@ -28,7 +28,7 @@
 
 extern "C" {
 
-bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY* symbology,
+QV_EXPORT bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY* symbology,
                                   TOOLS_DRAWINGSCALE const* scale, void*, UInt32 filePos, uint64_t componentId, void*,
                                   void*, bool, int, bool*, bool quiet, WCharCP, bool, bool* finalReport) {
   if (finalReport) *finalReport = false;
@@ -74,7 +74,7 @@ bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_EL
   });
 }
 
-int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const* options,
+QV_EXPORT int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const* options,
                                  QVLIB_ELEMENTSYMBOLOGY const*, TOOLS_DRAWINGSCALE const*, int, int, bool*, int, int) {
   if (!descr || !*descr || !options) return 0x8000;
   return rt::guarded<int>(0x8000, [&] {
@@ -119,12 +119,12 @@ void setMode(int mode) {
 
 extern "C" {
 
-void toolsSet_modeActiveFromFeature(WCharCP) { setMode(TOOLSSET_ActiveFromFeature); }
-void toolsSet_modeFeaturesFromActive(WCharCP) { setMode(TOOLSSET_FeaturesFromActive); }
-void toolsSet_modeFeaturesFromElement(WCharCP) { setMode(TOOLSSET_FeaturesFromElement); }
-void toolsSet_modeElementByFeature(WCharCP) { setMode(TOOLSSET_ElementByFeature); }
+QV_EXPORT void toolsSet_modeActiveFromFeature(WCharCP) { setMode(TOOLSSET_ActiveFromFeature); }
+QV_EXPORT void toolsSet_modeFeaturesFromActive(WCharCP) { setMode(TOOLSSET_FeaturesFromActive); }
+QV_EXPORT void toolsSet_modeFeaturesFromElement(WCharCP) { setMode(TOOLSSET_FeaturesFromElement); }
+QV_EXPORT void toolsSet_modeElementByFeature(WCharCP) { setMode(TOOLSSET_ElementByFeature); }
 
-int toolsSet_effectiveMode(void) {
+QV_EXPORT int toolsSet_effectiveMode(void) {
   int mode = gSettings.dialog.feature.iSettingsMode;
   // Changing features needs the right to edit them.
   if ((mode == TOOLSSET_FeaturesFromActive || mode == TOOLSSET_FeaturesFromElement) && !tools_allowFeatureEdit())
@@ -132,7 +132,7 @@ int toolsSet_effectiveMode(void) {
   return mode;
 }
 
-bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single) {
+QV_EXPORT bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single) {
   return rt::guarded<bool>(true, [&] {
     MSElement el{};
     if (!tree || mdlElement_read(&el, model, filePos) != 0 || !qvSymb_elmIsSupported(&el, false, filePos, model, false) ||

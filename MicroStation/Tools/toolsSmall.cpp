@@ -53,14 +53,14 @@ std::string hostVariable(WCharCP name) {
 
 extern "C" {
 
-void tools_setFeatureEditLocked(ToolsFeatureEditLocked query) { featureEditLocked() = query; }
+QV_EXPORT void tools_setFeatureEditLocked(ToolsFeatureEditLocked query) { featureEditLocked() = query; }
 
-bool tools_allowFeatureEdit(void) {
+QV_EXPORT bool tools_allowFeatureEdit(void) {
   if (!(gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables)) return false;
   return !(featureEditLocked() && featureEditLocked()());
 }
 
-int tools_matchRegexText(WCharCP pattern, WCharCP text, int level, char* result) {
+QV_EXPORT int tools_matchRegexText(WCharCP pattern, WCharCP text, int level, char* result) {
   if (!pattern || !text || !result) return 32768;
   return rt::guarded<int>(32768, [&] {
     bool matched = false;
@@ -83,7 +83,7 @@ int tools_matchRegexText(WCharCP pattern, WCharCP text, int level, char* result)
   });
 }
 
-int tools_matchRegex(MSDialogP db) {
+QV_EXPORT int tools_matchRegex(MSDialogP db) {
   if (!db) db = mdlDialog_find(DIALOGID_ToolSettings, nullptr);
   if (!db) return 32768;
   auto& r = gSettings.tools.Regex;
@@ -93,7 +93,7 @@ int tools_matchRegex(MSDialogP db) {
   return 0;
 }
 
-int toolsDisplay_checkForMarrowtype(bool switchOff) {
+QV_EXPORT int toolsDisplay_checkForMarrowtype(bool switchOff) {
   if (!mdlSystem_findMdlDesc(toolsSmallTexts::kMarrowtypeTask)) return 0;
   bool on = false;
   if (qvConfig_getBoolean(toolsSmallTexts::kMarrowtypeVariable, &on) != 0) return 32768;
@@ -104,7 +104,7 @@ int toolsDisplay_checkForMarrowtype(bool switchOff) {
   return 0;
 }
 
-int tools_generateCrashReportEmail(WCharCP reason) {
+QV_EXPORT int tools_generateCrashReportEmail(WCharCP reason) {
   return rt::guarded<int>(32768, [&] {
     WChar dump[1024] = u"";
     if (qvFile_getTemporaryFilename(dump, nullptr, u"cfg") != 0) return 32768;

@@ -13,7 +13,7 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElmdscr.h"
 
-extern "C" __attribute__((weak)) int newHisto_selectWithinScanPeriod(bool add, bool inside) {
+extern "C" QV_EXPORT __attribute__((weak)) int newHisto_selectWithinScanPeriod(bool add, bool inside) {
   return rt::guarded<int>(32768, [&] {
     auto const& period = gSettings.dialog.conform.period;
     if (!period.bActiveDate1) return 0;
@@ -49,4 +49,4 @@ extern "C" __attribute__((weak)) int newHisto_selectWithinScanPeriod(bool add, b
   });
 }
 
-extern "C" __attribute__((weak)) void newHisto_closeDialog(void) {}
+extern "C" QV_EXPORT __attribute__((weak)) void newHisto_closeDialog(void) {}

@@ -9,7 +9,7 @@
 
 extern "C" {
 
-bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker) {
+QV_EXPORT bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker) {
   return rt::guarded(false, [&]() -> bool {
     if (isMarker) *isMarker = false;
     WatermarkInfo info;
@@ -22,14 +22,14 @@ bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool*
   });
 }
 
-int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) {
+QV_EXPORT int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) {
   if (count) *count = 0;
   if (!records) return 32768;
   for (int i = 0; i < WATERMARK_READ_MAX; ++i) records[i] = nullptr;
   return 32768;
 }
 
-void watermarkRead_freeArray(WatermarkInfo** records, int count) {
+QV_EXPORT void watermarkRead_freeArray(WatermarkInfo** records, int count) {
   if (!records) return;
   for (int i = 0; i < count; ++i) {
     watermarkUserData_free(records[i]);
