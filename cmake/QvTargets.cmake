@@ -34,7 +34,8 @@
 #   qv_add_test(<family>_tests SOURCES a_test.cpp ... [LIBS lib ...])
 #     One test executable per module family; every test case runs in its own process under
 #     CTest, so process-wide state starts clean in each. Tests link the shipped library of
-#     their layer (platform, dgnhost or Quorvex).
+#     their layer (platform, dgnhost or Quorvex); LIBS Quorvex links the plug-in's test build
+#     QuorvexTesting, which alone exports the *ForTests hooks (CMakeLists.txt).
 #   qv_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   qv_add_fuzzer(fuzz_<name> SOURCES ... [LIBS ...])
 #     Built only in the fuzz build (QV_FUZZ, clang); scripts/test runs each for a bounded time.
@@ -107,6 +108,7 @@ function(qv_add_test name)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM T_LIBS REPLACE "^Quorvex$" QuorvexTesting)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qvtestmain GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
@@ -120,6 +122,7 @@ function(qv_add_benchmark name)
     return()
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM B_LIBS REPLACE "^Quorvex$" QuorvexTesting)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
@@ -129,6 +132,7 @@ function(qv_add_fuzzer name)
     return()
   endif()
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM F_LIBS REPLACE "^Quorvex$" QuorvexTesting)
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -268,6 +272,7 @@ function(qv_settle_areas)
     endif()
     target_sources(MicroStation_${_group} PRIVATE ${_own})
     target_link_libraries(Quorvex PRIVATE MicroStation_${_group})
+    target_link_libraries(QuorvexTesting PRIVATE MicroStation_${_group})
     qv_layer_check(MicroStation_${_group}_layercheck LAYERS MicroStation_${_group} ${_below} QVLIB nlbase)
     list(PREPEND _below MicroStation_${_group})
     set(_below_root area_${_group})
