@@ -261,7 +261,7 @@ QV_EXPORT int comSymb_getCellLibAttachName(WCharP out, WCharCP libraryPath) {
 }
 
 QV_EXPORT bool comSymb_elmIsSelectable(MSElementCP element) {
-  return element && mdlElement_getType(element) != 34;
+  return element && mdlElement_getType(element) != MSELM_TYPE_SharedCellDefinition;
 }
 
 // ---- linkages ----

@@ -230,15 +230,21 @@ QV_EXPORT bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record) {
 // The feature type of a host element type with the shapes-as-linear choice given.
 static int typeOfHostType(int elementType, bool isOpen, bool shapesAsLinear) {
   switch (elementType) {
-    case 1: case 2: case 34: case 35: return FEATURE_TYPE_Cell;
-    case 3: case 4: case 11: case 12: case 13: case 16: return FEATURE_TYPE_Linear;
-    case 7: case 17: case 37: return FEATURE_TYPE_Text;
-    case 18: case 19: case 23: case 24: case 105: case 106: return FEATURE_TYPE_3DObject;
-    case 33: return FEATURE_TYPE_Dimension;
-    case 27:
+    case MSELM_TYPE_CellLibraryHeader: case MSELM_TYPE_CellHeader: case MSELM_TYPE_SharedCellDefinition:
+    case MSELM_TYPE_SharedCell:
+      return FEATURE_TYPE_Cell;
+    case MSELM_TYPE_Line: case MSELM_TYPE_LineString: case MSELM_TYPE_Curve: case MSELM_TYPE_ComplexChain:
+    case MSELM_TYPE_Conic: case MSELM_TYPE_Arc:
+      return FEATURE_TYPE_Linear;
+    case MSELM_TYPE_TextNode: case MSELM_TYPE_Text: case MSELM_TYPE_Tag: return FEATURE_TYPE_Text;
+    case MSELM_TYPE_Surface: case MSELM_TYPE_Solid: case MSELM_TYPE_Cone: case MSELM_TYPE_BsplineSurface:
+    case MSELM_TYPE_MeshHeader: case MSELM_TYPE_ExtendedElement:
+      return FEATURE_TYPE_3DObject;
+    case MSELM_TYPE_Dimension: return FEATURE_TYPE_Dimension;
+    case MSELM_TYPE_BsplineCurve:
       if (isOpen) return FEATURE_TYPE_Linear;
       [[fallthrough]];
-    case 6: case 14: case 15:
+    case MSELM_TYPE_Shape: case MSELM_TYPE_ComplexShape: case MSELM_TYPE_Ellipse:
       return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
     default: return FEATURE_TYPE_Unknown;
   }
@@ -368,7 +374,7 @@ QV_EXPORT bool feature_typesAreCompatible(int a, int b, bool shapesAsLinear) {
 QV_EXPORT bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool isOpen, bool shapesAsLinear) {
   int t = typeOfHostType(elementType, isOpen, shapesAsLinear);
   return t == featureType || featureType == FEATURE_TYPE_Any ||
-         (elementType == 2 && (featureType == 7 || featureType == 8 || featureType == 9)) ||
+         (elementType == MSELM_TYPE_CellHeader && (featureType == 7 || featureType == 8 || featureType == 9)) ||
          feature_typesAreCompatible(t, featureType, shapesAsLinear);
 }
 

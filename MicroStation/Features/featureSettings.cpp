@@ -377,7 +377,7 @@ QV_EXPORT int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool wi
 
     Int32 styleNumber = 0;
     if (withSymbology) {
-      if (elmType == 33) {
+      if (elmType == MSELM_TYPE_Dimension) {
         UInt32 u = 0;
         Int32 i = 0;
         sw.levelOn = qvDim_getActiveDimLevel(&u);
@@ -405,7 +405,7 @@ QV_EXPORT int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool wi
     sy.elementClass = int32_t(u);
     ActiveParams::GetValue(u, kGraphicGroup);
     sy.graphicGroup = u;
-    if (withSymbology && elmType != 33) {
+    if (withSymbology && elmType != MSELM_TYPE_Dimension) {
       ActiveParams::GetValue(u, ACTIVEPARAM_LEVEL);
       qvLevel_getNameFromIdA(sy.levelName, u, model, false, false);
       WString name;

@@ -178,8 +178,8 @@ extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRI
       setColour = true;
     }
   }
-  bool noteText = o.featureType == FEATURE_TYPE_Note && (c->elementSymbology->elementType == 17 ||
-                                                          c->elementSymbology->elementType == 7);
+  bool noteText = o.featureType == FEATURE_TYPE_Note && (c->elementSymbology->elementType == MSELM_TYPE_Text ||
+                                                          c->elementSymbology->elementType == MSELM_TYPE_TextNode);
   if (d.weight) {
     if (o.switches.weightOn && !noteText) {
       weight = UInt32(want.weight);

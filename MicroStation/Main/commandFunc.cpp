@@ -56,7 +56,7 @@ using qv::kError;
 
 namespace {
 
-bool isText(MSElementCP el) { return mdlElement_getType(el) == 17; }
+bool isText(MSElementCP el) { return mdlElement_getType(el) == MSELM_TYPE_Text; }
 
 // "Replace with" actions: the feature (0), the feature and the text (2), bilingual export (7).
 constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual = 7;

@@ -391,7 +391,8 @@ QV_EXPORT void mainHooks_changeTrackChanged(MSElementDescr const* element, Chang
     if (!element || !info) return;
     MainChangeTrack& t = state().track;
     const int type = mdlElement_getType(&element->el);
-    const int featureType = type == 2 || type == 34 ? 0 : type == 17 || type == 7 ? 3 : 1;
+    const bool cell = type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition;
+    const int featureType = cell ? 0 : type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode ? 3 : 1;
     if (info->action == CHANGE_TRACK_Add) {
       t.lastAppended = info->filePos;
       t.appendedByType[featureType] = info->filePos;

@@ -116,7 +116,7 @@ QV_LEAST QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 fil
     mdlElement_getProperties(nullptr, &g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
     WChar text[1024] = {};
     TextParamWide params{};
-    if (g == group && mdlElement_getType(&d->el) == 17 &&
+    if (g == group && mdlElement_getType(&d->el) == MSELM_TYPE_Text &&
         mdlText_extractW(text, 1024, nullptr, nullptr, nullptr, nullptr, &params, nullptr, &d->el) == 0) {
       // A slanted text is the second language's.
       char* target = params.slant != 0 ? record->text2 : record->text1;
