@@ -396,7 +396,7 @@ QV_EXPORT int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLI
         qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
         noun = nounText;
         WChar cellName[512] = u"";
-        if (top->el.ehdr.type == 2 && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
+        if (top->el.ehdr.type == MSELM_TYPE_CellHeader && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
           noun += u" '" + std::u16string(cellName) + u"'";
       }
     }

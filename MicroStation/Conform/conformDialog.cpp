@@ -134,7 +134,7 @@ void clearSwitchRun(QVLIB_SYMBOLOGYSWITCHES& s, int32_t* first, int32_t* last) {
 }
 
 void prepareNotePreview(QVLIB_SYMBOLOGYSWITCHES& s, int hostType) {
-  if (hostType != 33) {
+  if (hostType != MSELM_TYPE_Dimension) {
     s.fontOn = s.textWidthOn = s.textHeightOn = 0;
     s.dimStyleOn = 0;
     clearSwitchRun(s, &s.stackOffsetOn, &s.textFrameOn);  // the 23 switches to the text frame
@@ -143,9 +143,10 @@ void prepareNotePreview(QVLIB_SYMBOLOGYSWITCHES& s, int hostType) {
     s.dimScaleOn = 0;
     s.patternDeltaOn = 0;  // the switch after the dimension scale
   }
-  if (hostType != 17 && hostType != 7) {
+  if (hostType != MSELM_TYPE_Text && hostType != MSELM_TYPE_TextNode) {
     s.textStyleOn = 0;
-    if (hostType != 33) clearSwitchRun(s, &s.textOrientOn, &s.textLocationOn);  // twelve note-text switches
+    // twelve note-text switches
+    if (hostType != MSELM_TYPE_Dimension) clearSwitchRun(s, &s.textOrientOn, &s.textLocationOn);
   }
 }
 
@@ -441,7 +442,7 @@ QV_EXPORT void conformDialog_setTogglesByFeature(QVLIB_SYMBOLOGYDIALOG* elementO
       if (proportional) s.scaleXOn = s.scaleYOn = s.scaleZOn = 1;
       break;
     case FEATURE_TYPE_Text:
-      if (gSettings.conform.conformSymbology.elementType == 7) s.lineSpacingOn = 1;
+      if (gSettings.conform.conformSymbology.elementType == MSELM_TYPE_TextNode) s.lineSpacingOn = 1;
       if (proportional) s.textWidthOn = s.textHeightOn = 1;
       break;
     default:
@@ -472,13 +473,13 @@ QV_EXPORT void conformDialog_updateDialog(void) {
         notComponent = readPos == run.locatedFilePos;
         hostType = mdlElement_getType(&descr->el);
         if (!notComponent) hostType = run.conformSymbology.elementType;
-        isCell = hostType == 2 || hostType == 35;
+        isCell = hostType == MSELM_TYPE_CellHeader || hostType == MSELM_TYPE_SharedCell;
       }
       ignorable = true;
       suggestVisible = (privileges & USERPRIV_SuggestFeatures) != 0;
       int featureId = 0;
       if (conformDialog_selectedFeatureId(&featureId)) {
-        chosen = hostType != 34;
+        chosen = hostType != MSELM_TYPE_SharedCellDefinition;
         QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
         QVLIB_SYMBOLOGYDIALOG const* candidate = entry ? entry->options : nullptr;
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);

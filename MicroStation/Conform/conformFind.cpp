@@ -96,7 +96,7 @@ bool compare(ConformGetNextErrorS* p, MSElementDescrP d, DgnModelRefP model) {
 bool cellNameHandled(ConformGetNextErrorS const* p, MSElementDescrCP d) {
   if (!p->cellNamePatternTest) return false;
   int type = d->el.ehdr.type;
-  if (type != 2 && type != 34) return false;
+  if (type != MSELM_TYPE_CellHeader && type != MSELM_TYPE_SharedCellDefinition) return false;
   WChar name[512] = u"";
   mdlCell_extractName(name, 511, &d->el);
   std::u16string pattern = rt::fromUtf8(p->featureTree->options.symbology.cellName);
@@ -110,7 +110,7 @@ bool testable(ConformGetNextErrorS const* p, MSElementDescrP d, UInt32 headerPos
   if (invisible(&d->el)) return false;
   bool overlap = tools_getActiveFenceMode() != 0;
   if (p->fenceClip) {
-    if (d->el.ehdr.type == 34) return false;
+    if (d->el.ehdr.type == MSELM_TYPE_SharedCellDefinition) return false;
     if (!qvClip_isElemInside(d, p->fenceClip, overlap, nullptr, model)) return false;
   } else {
     if (p->referenceClip && !qvClip_isElemInside(d, p->referenceClip, true, nullptr, model)) return false;
@@ -158,14 +158,17 @@ int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
     if (!passOver) {
       mdlSystem_pumpMessages();
       int type = d->el.ehdr.type;
-      bool noDescent = ((type == 7 || type == 12 || type == 14) && !gSettings.config.bCheckComplexcomponents) ||
-                       type == 18 || type == 19 || type == 23 || type == 24 || type == 27 || type == 105;
+      const bool complex = type == MSELM_TYPE_TextNode || type == MSELM_TYPE_ComplexChain || type == MSELM_TYPE_ComplexShape;
+      const bool solid = type == MSELM_TYPE_Surface || type == MSELM_TYPE_Solid || type == MSELM_TYPE_Cone ||
+                         type == MSELM_TYPE_BsplineSurface || type == MSELM_TYPE_BsplineCurve || type == MSELM_TYPE_MeshHeader;
+      bool noDescent = (complex && !gSettings.config.bCheckComplexcomponents) || solid;
       bool handled = cellNameHandled(p, d);
-      if ((type == 2 && !gSettings.config.bCheckCells) || (type == 34 && !gSettings.config.bCheckSharedcelldef)) {
+      if ((type == MSELM_TYPE_CellHeader && !gSettings.config.bCheckCells) ||
+          (type == MSELM_TYPE_SharedCellDefinition && !gSettings.config.bCheckSharedcelldef)) {
         handled = true;
         noDescent = true;
-      } else if ((type == 2 || type == 34) && !gSettings.config.bAllowUnknownConformingCells &&
-                 !gSettings.config.bCheckCellcomponents) {
+      } else if ((type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) &&
+                 !gSettings.config.bAllowUnknownConformingCells && !gSettings.config.bCheckCellcomponents) {
         noDescent = true;
       }
       UInt32 headerPos = component ? (p->currentComplexHeader ? p->currentComplexHeader->h.filePos : 0)

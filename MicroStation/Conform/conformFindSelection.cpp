@@ -132,7 +132,7 @@ bool componentsScanned(MSElementCP header) {
 }
 
 bool orphanCell(MSElementCP el) {
-  if (el->ehdr.type != 2) return false;
+  if (el->ehdr.type != MSELM_TYPE_CellHeader) return false;
   WChar name[512] = u"";
   mdlCell_extractName(name, 511, el);
   return name[0] == 0;

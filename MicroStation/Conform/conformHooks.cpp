@@ -489,7 +489,8 @@ QV_EXPORT void conformHooks_matchList(DialogItemMessage* dimP) {
         break;
       case DITEM_MESSAGE_HOVER: {
         auto const& run = gSettings.conform;
-        if (!run.locatedFilePos || run.conformSymbology.elementType == 34 || !gMatchModel) break;
+        if (!run.locatedFilePos || run.conformSymbology.elementType == MSELM_TYPE_SharedCellDefinition || !gMatchModel)
+          break;
         int featureId = 0;
         if (!conformDialog_selectedFeatureId(&featureId)) break;
         QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);

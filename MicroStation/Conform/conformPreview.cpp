@@ -106,13 +106,13 @@ Descr locatedComponent(bool* whole) {
   return all;
 }
 
-bool isTextType(int type) { return type == 17 || type == 7 || type == 37; }
+bool isTextType(int type) { return type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode || type == MSELM_TYPE_Tag; }
 
 // The text messages of a text-like element: "Text/Tag 'string' Too Small" when too flat or
 // narrow, "(Empty Text)" without a string. True when a message was drawn.
 bool textMessage(MSDialogP db, BSIRect const& rect, int type, QVLIB_ELEMENTSYMBOLOGY const& s, bool checkEmptyNode) {
   if (!isTextType(type)) return false;
-  const char16_t* word = type == 37 ? T::kTag : T::kText;
+  const char16_t* word = type == MSELM_TYPE_Tag ? T::kTag : T::kText;
   const std::u16string string = rt::fromUtf8(s.textString);
   if (!string.empty()) {
     if (std::fabs(s.rangeHigh.y - s.rangeLow.y) <= 1 || std::fabs(s.rangeHigh.x - s.rangeLow.x) <= 1) {
@@ -121,7 +121,7 @@ bool textMessage(MSDialogP db, BSIRect const& rect, int type, QVLIB_ELEMENTSYMBO
     }
     return false;
   }
-  if (!checkEmptyNode || type != 7) {
+  if (!checkEmptyNode || type != MSELM_TYPE_TextNode) {
     message(db, rect, T::kEmptyText, T::kEmpty, word);
     return true;
   }
@@ -320,7 +320,7 @@ QV_EXPORT void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
     MSDialogP db = dimP->db;
     auto& run = gSettings.conform;
     const bool drawable = conformDialog_get() && run.locatedFilePos && run.scanFilePos > 0 &&
-                          run.conformSymbology.elementType != 34;
+                          run.conformSymbology.elementType != MSELM_TYPE_SharedCellDefinition;
     switch (dimP->messageType) {
       case DITEM_MESSAGE_CREATE: {
         dimP->msgUnderstood = true;

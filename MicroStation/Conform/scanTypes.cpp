@@ -138,7 +138,7 @@ QV_EXPORT int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, 
   int result = emptyTest(scan, 32);
   int type = feature->options.featureType;
   scan_addElementTypesOfFeatureType(scan, model, type, shapesAsLinear());
-  if (type == 3 || type == 10) qvScan_addElementTypeToScan(scan, model, 37);
+  if (type == 3 || type == 10) qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_Tag);
   return result;
 }
 
