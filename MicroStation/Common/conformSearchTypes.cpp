@@ -7,13 +7,16 @@
 #include <iterator>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 static_assert(int{SCAN_SUPPORTED_TYPE_SLOTS} == int{MAINSETTINGS_SUPPORTED_TYPES}, "one supported-type table");
 
 extern "C" {
 
 QV_EXPORT int scan_initSupportedTypes(QVLIB_ELMSEARCHTYPES* table) {
-  if (!table) return 32768;
+  if (!table) return kError;
   std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes), table->types);
   return 0;
 }
