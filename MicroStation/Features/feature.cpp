@@ -26,10 +26,11 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 int gMultiDeleteAnswer = 0;       // the remembered answer of the non-empty-group prompt
 char16_t gTypeName[64];           // feature_getFeatureTypeName's text

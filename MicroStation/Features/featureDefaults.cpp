@@ -28,6 +28,9 @@
 #include "qvLevel/qvLevel.h"
 #include "qvString/qvStringTruncate.h"
 #include "qvText/qvTextStyle.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -382,8 +385,8 @@ QV_EXPORT int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool se
 }
 
 QV_EXPORT int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP out, bool full) {
-  if (!feature || !out) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!feature || !out) return kError;
+  return rt::guarded<int>(kError, [&] {
     if (feature_isGroup(feature)) {
       copyWide(out, featureText::kNewGroup);
       return 0;
@@ -397,7 +400,7 @@ QV_EXPORT int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP ou
 }
 
 QV_EXPORT int featureDefaults_getNameA(QVLIB_SYMBOLOGYFEATURE* feature, char* out, bool full) {
-  if (!feature || !out) return 32768;
+  if (!feature || !out) return kError;
   WChar wide[FEATUREDEFAULTS_NAME_WORK + 1] = {};
   int status = featureDefaults_getName(feature, wide, full);
   if (status != 0) return status;

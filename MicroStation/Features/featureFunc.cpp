@@ -29,12 +29,13 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvLevel/qvLevel.h"
+#include "qvStatus/qvStatus.h"
 
 using namespace featureModel;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 uint32_t valueOf(void* argument) { return uint32_t(uintptr_t(argument)); }
 

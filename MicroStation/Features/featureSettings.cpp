@@ -31,6 +31,9 @@
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using featureModel::narrow;
 using featureModel::widen;
@@ -229,8 +232,8 @@ void getDimensionValues(QVLIB_SYMBOLOGYDIALOG* o) {
 extern "C" {
 
 QV_EXPORT int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, double scale) {
-  if (!options) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!options) return kError;
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG const* o = options;
     QVLIB_SYMBOLOGYSWITCHES const& sw = o->switches;
     QVLIB_ELEMENTSYMBOLOGY sy;
@@ -288,7 +291,7 @@ QV_EXPORT int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool use
       if (mdlCell_findCell(cell.c_str(), nullptr, true) == 0) {
         status = ActiveParams::SetValue(cell.c_str(), ACTIVEPARAM_CELLNAME);
       } else {
-        status = 32768;
+        status = kError;
         errorMsg_logMessageV(DIALOGID_MsgBoxLarge, 3, true, featureText::kActiveCellNotFound, cell.c_str());
       }
     }
@@ -355,8 +358,8 @@ QV_EXPORT int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool use
 }
 
 QV_EXPORT int featureSettings_setActiveLineStyle(const char* style) {
-  if (!style) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!style) return kError;
+  return rt::guarded<int>(kError, [&] {
     const std::u16string text = widen(style);
     if (qvSymb_isCustomLineStyle(text.c_str())) return ActiveParams::SetValue(text.c_str(), ACTIVEPARAM_LINESTYLENAME);
     int32_t number = 0;
@@ -366,9 +369,9 @@ QV_EXPORT int featureSettings_setActiveLineStyle(const char* style) {
 }
 
 QV_EXPORT int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbology, int elmType) {
-  if (!feature) return 32768;
+  if (!feature) return kError;
   if (feature_isGroup(feature)) return 0;
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;
     QVLIB_ELEMENTSYMBOLOGY& sy = o->symbology;

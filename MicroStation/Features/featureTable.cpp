@@ -30,12 +30,13 @@
 #include "platform/rt_string.h"
 #include "platform/win/win_files.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
 
 using namespace featureModel;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 FEATURE_MODEL_SETTINGS gFeatureSettings;
 
