@@ -30,12 +30,13 @@
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // The writer's state: the text of the file being written and its running checksum.
 struct Writer {

@@ -15,11 +15,12 @@
 #include "platform/rt_wholefile.h"
 #include "qvConfig/qvConfig.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 
 namespace {
-constexpr int kError = 0x8000;
+using qv::kError;
 int gMajor = 8, gMinor = 1;
 const int kFloor[3] = {8, 1, 36};
 }  // namespace

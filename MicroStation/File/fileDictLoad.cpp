@@ -21,13 +21,14 @@
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 using namespace fileDict;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kCancel = 4;
 
 // Writer version from "Version a.b.c" in line 1; false without it.

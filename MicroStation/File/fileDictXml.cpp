@@ -20,13 +20,14 @@
 #include "platform/rt_guard.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvStatus/qvStatus.h"
 
 namespace X = fileDictXmlText;
 namespace T = fileDictText;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // Owns a node handle.
 struct Node {
