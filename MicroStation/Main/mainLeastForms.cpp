@@ -25,10 +25,13 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 #define QV_LEAST extern "C" __attribute__((weak))
 
-QV_LEAST QV_EXPORT int reportJob_read(WCharCP) { return 0x8000; }
+QV_LEAST QV_EXPORT int reportJob_read(WCharCP) { return kError; }
 
 QV_LEAST QV_EXPORT bool certify_isInProgress(void) { return false; }
 
@@ -50,7 +53,7 @@ QV_LEAST QV_EXPORT QVLIB_LINKEDLISTNODE* report_createTallyList(void) {
 QV_LEAST QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
                                      WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
                                      uint8_t flag, int, bool, double, WCharCP text1, WCharCP text2) {
-  if (!list) return 0x8000;
+  if (!list) return kError;
   // Large (a whole options block): built on the heap, copied into the list.
   auto entry = std::make_unique<ReportTallyEntry>();
   if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
@@ -95,7 +98,7 @@ QV_LEAST QV_EXPORT bool draftText_isBilingualText(MSElementCP el) {
 }
 
 QV_LEAST QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model) {
-  if (!record) return 0x8000;
+  if (!record) return kError;
   DraftTextRecord kept{};
   std::memcpy(kept.text1, record->text1, sizeof kept.text1);
   std::memcpy(kept.text2, record->text2, sizeof kept.text2);
@@ -135,7 +138,7 @@ QV_LEAST QV_EXPORT void draftText_initialiseSettings(void) {}
 QV_LEAST QV_EXPORT int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName, WCharCP symbologyText,
                                       UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile,
                                       WCharCP designFile, UInt32 filePos, DgnModelRefP, DraftTextRecord* record) {
-  if (!point || !outputFile || !*outputFile || !designFile || !record) return 0x8000;
+  if (!point || !outputFile || !*outputFile || !designFile || !record) return kError;
   auto escape = [](char* text) {
     std::string out;
     for (const char* c = text; *c; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
@@ -145,7 +148,7 @@ QV_LEAST QV_EXPORT int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featur
   escape(record->text1);
   escape(record->text2);
   QVTextFile file{};
-  if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return 0x8000;
+  if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return kError;
   qvTextFile_putStringV(&file, u"%s\t%u\t%s\t%s\t%u\t%.3f\t%.3f\t%s\t%s", designFile, filePos,
                         featureFullName ? featureFullName : u"", symbologyText ? symbologyText : u"", graphicGroup,
                         point->x, point->y, rt::fromUtf8(record->text1).c_str(), rt::fromUtf8(record->text2).c_str());
