@@ -6,6 +6,9 @@
 #include "platform/rt_guard.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
@@ -14,7 +17,7 @@ QV_EXPORT bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP mo
     if (isMarker) *isMarker = false;
     WatermarkInfo info;
     WatermarkMarkerEntry marker;
-    int markerStatus = 32768;
+    int markerStatus = kError;
     int read = watermarkUserData_readLinkages(filePos, &info, &marker, &markerStatus, model, nullptr);
     watermarkUserData_free(&info);
     if (isMarker) *isMarker = read != 0 && markerStatus == 0;
@@ -24,9 +27,9 @@ QV_EXPORT bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP mo
 
 QV_EXPORT int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) {
   if (count) *count = 0;
-  if (!records) return 32768;
+  if (!records) return kError;
   for (int i = 0; i < WATERMARK_READ_MAX; ++i) records[i] = nullptr;
-  return 32768;
+  return kError;
 }
 
 QV_EXPORT void watermarkRead_freeArray(WatermarkInfo** records, int count) {
