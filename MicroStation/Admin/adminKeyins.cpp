@@ -40,6 +40,9 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -287,7 +290,7 @@ QV_EXPORT std::u16string admin_commandLine(std::initializer_list<std::u16string>
 extern "C" {
 
 QV_EXPORT int admin_getClientConfigFile(WCharP out) {
-  if (!out) return 32768;
+  if (!out) return kError;
   std::u16string file = wide(gSettings.adminState.cClientCfgFileA);
   if (file.empty()) {
     char path[256] = {};
@@ -298,7 +301,7 @@ QV_EXPORT int admin_getClientConfigFile(WCharP out) {
   const size_t n = std::min<size_t>(file.size(), 1023);
   std::memcpy(out, file.c_str(), n * sizeof(WChar));
   out[n] = 0;
-  return file.empty() ? 32768 : 0;
+  return file.empty() ? kError : 0;
 }
 
 QV_EXPORT void cmd_quorvex_administration(WCharCP) {
