@@ -3,6 +3,9 @@
 #include "MicroStation/Draft/draftDialog.h"
 
 #include "MicroStation/Features/featureTable.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -82,7 +85,7 @@ QV_EXPORT void draftDialog_setListBoxFill(DraftListBoxFill fill) { gListBoxFill 
 QV_EXPORT __attribute__((weak)) int draftDialog_refreshListBox(MSDialogP dialog, int, int) {
   DRAFT_DIALOG_SETTINGS* s = draftDialog_getSettings(dialog);
   DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0) : nullptr;
-  if (!s || !item || !gListBoxFill) return 0x8000;
+  if (!s || !item || !gListBoxFill) return kError;
   uint32_t mask = s->ulFeatureFlagMask;
   int32_t types = s->stringFilter.iFeatureTypes;
   return gListBoxFill(featureModel_getSettings()->loadedTree, item->rawItemP, &mask, &types,
@@ -90,7 +93,7 @@ QV_EXPORT __attribute__((weak)) int draftDialog_refreshListBox(MSDialogP dialog,
 }
 
 QV_EXPORT __attribute__((weak)) int draftDialog_updateListBoxItems(MSDialogP dialog) {
-  return dialog ? mdlDialog_itemsSynch(dialog) : 0x8000;
+  return dialog ? mdlDialog_itemsSynch(dialog) : kError;
 }
 
 QV_EXPORT __attribute__((weak)) bool draftDialog_isFeatureHidden(const QVLIB_SYMBOLOGYFEATURE* record, bool alternate) {
