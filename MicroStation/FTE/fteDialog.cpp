@@ -8,6 +8,9 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
@@ -34,13 +37,13 @@ QV_EXPORT __attribute__((weak)) int fteDialog_showOptions(void) { return 0; }
 QV_EXPORT __attribute__((weak)) int fteDialog_saveChanges(void) {
   QVLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(fteDialog_getListBoxP(),
                                                                       featureModel_getSettings()->loadedTree);
-  if (!selected) return 0x8000;
+  if (!selected) return kError;
   selected->options = *fteDialog_getSymbologyDialog();
   return 0;
 }
 
 QV_EXPORT __attribute__((weak)) int fteDialog_updateItems(MSDialogP dialog, bool) {
-  return dialog ? mdlDialog_itemsSynch(dialog) : 0x8000;
+  return dialog ? mdlDialog_itemsSynch(dialog) : kError;
 }
 
 }  // extern "C"
