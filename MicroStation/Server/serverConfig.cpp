@@ -398,20 +398,20 @@ QV_EXPORT int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bo
 QV_LEAST QV_EXPORT int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
 
 QV_LEAST QV_EXPORT int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
-  if (!out || !name) return 0x8000;
+  if (!out || !name) return kError;
   WChar folder[512] = {};
-  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return 0x8000;
+  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return kError;
   std::u16string path = folder;
   if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u"/";
   path += name;
-  if (path.size() > 511) return 0x8000;
+  if (path.size() > 511) return kError;
   std::char_traits<char16_t>::copy(out, path.c_str(), path.size() + 1);
   return 0;
 }
 
 QV_LEAST QV_EXPORT int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
   std::error_code ec;
-  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : 0x8000;
+  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : kError;
 }
 
 QV_LEAST QV_EXPORT int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }

@@ -33,10 +33,11 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 std::u16string cut(std::u16string text, size_t n) {
   if (text.size() > n) text.resize(n);
