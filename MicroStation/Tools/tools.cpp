@@ -23,6 +23,9 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -65,7 +68,7 @@ QV_EXPORT double tools_getErrorScale(DgnModelRefP model) {
 
 QV_EXPORT __attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
   comLog_print(true, 0, toolsTexts::kBatchReportNotBuilt, jobFile ? jobFile : u"");
-  return 32768;
+  return kError;
 }
 
 QV_EXPORT int tools_getActiveFenceMode(void) {
@@ -76,7 +79,7 @@ QV_EXPORT int tools_getActiveFenceMode(void) {
 }
 
 QV_EXPORT int tools_setActiveFenceMode(int mode) {
-  if (mode < 0 || mode > 3) return 32768;
+  if (mode < 0 || mode > 3) return kError;
   mdlFence_setClip((mode & 2) != 0);
   mdlFence_setOverlap((mode & 1) != 0);
   return 0;
@@ -90,19 +93,19 @@ QV_EXPORT ClipVector* tools_getFenceClip(void) {
 }
 
 QV_EXPORT int toolsFence_getClipByMode(ClipVector** clip, int mode) {
-  if (!clip) return 32768;
+  if (!clip) return kError;
   *clip = nullptr;
-  if (tools_setActiveFenceMode(mode) != 0) return 32768;
+  if (tools_setActiveFenceMode(mode) != 0) return kError;
   *clip = tools_getFenceClip();
-  return *clip ? 0 : 32768;
+  return *clip ? 0 : kError;
 }
 
 QV_EXPORT int tools_getGlobalFenceClip(int mode) {
   tools_freeGlobalFenceClip();
-  if (tools_setActiveFenceMode(mode) != 0) return 32768;
+  if (tools_setActiveFenceMode(mode) != 0) return kError;
   ClipVector*& global = globalClip();
   global = tools_getFenceClip();
-  if (!global) return 32768;
+  if (!global) return kError;
   clipReferences()[global] = 1;
   return 0;
 }
@@ -114,7 +117,7 @@ QV_EXPORT ClipVector* tools_getGlobalFenceClipDescrP(void) {
 }
 
 QV_EXPORT int tools_freeFenceClip(ClipVector** slot) {
-  if (!slot || !*slot) return 32768;
+  if (!slot || !*slot) return kError;
   auto& references = clipReferences();
   auto shared = references.find(*slot);
   // A reference to a global clip: the clip goes with its last reference.
@@ -205,16 +208,16 @@ QV_EXPORT int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales,
 QV_EXPORT int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
   if (file) file[0] = 0;
   if (model) model[0] = 0;
-  if (!text) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!text) return kError;
+  return rt::guarded<int>(kError, [&] {
     const std::u16string t = text, head = std::u16string(toolsTexts::kAttachRef) + u" '";
     const std::u16string modelPart = std::u16string(u"', ") + toolsTexts::kModel + u" '";
-    if (t.rfind(head, 0) != 0 || t.size() < head.size() + 2 || t.back() != u'\'') return 32768;
+    if (t.rfind(head, 0) != 0 || t.size() < head.size() + 2 || t.back() != u'\'') return kError;
     const std::u16string body = t.substr(head.size(), t.size() - head.size() - 1);
     const size_t split = body.find(modelPart);
     const std::u16string f = split == std::u16string::npos ? body : body.substr(0, split);
     const std::u16string m = split == std::u16string::npos ? u"" : body.substr(split + modelPart.size());
-    if (f.empty() || f.size() >= QVDGNFILE_FILE_SIZE || m.size() >= QVDGNFILE_NAME_SIZE) return 32768;
+    if (f.empty() || f.size() >= QVDGNFILE_FILE_SIZE || m.size() >= QVDGNFILE_NAME_SIZE) return kError;
     if (file) qvTChar_snprintf(file, QVDGNFILE_FILE_SIZE, u"%s", f.c_str());
     if (model) qvTChar_snprintf(model, QVDGNFILE_NAME_SIZE, u"%s", m.c_str());
     const std::u16string member = m.empty() ? f : f + u"," + m;

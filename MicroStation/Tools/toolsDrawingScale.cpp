@@ -27,6 +27,9 @@
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvTextFile.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -122,8 +125,8 @@ QV_EXPORT int toolsDrawingScale_getDecimalPlaces(void) {
 }
 
 QV_EXPORT int toolsDrawingScale_formatMultiscales(char* text, double scale, int, bool limitToAllowed, const char* allowed) {
-  if (!text) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!text) return kError;
+  return rt::guarded<int>(kError, [&] {
     if (!limitToAllowed) {
       std::snprintf(text, 256, "%s", printed(scale, toolsDrawingScale_getDecimalPlaces()).c_str());
       return 0;
@@ -172,7 +175,7 @@ QV_EXPORT int toolsDrawingScale_formatMultiscales(char* text, double scale, int,
 }
 
 QV_EXPORT int toolsDrawingScale_setScale(double scale, bool sendCommand) {
-  if (!(scale > 0)) return 32768;
+  if (!(scale > 0)) return kError;
   const int decimals = gSettings.config.bDrawingscaleFreeEntry ? fileDecimals() + 2 : toolsDrawingScale_getDecimalPlaces();
   const std::string text = printed(scale, decimals);
   setText(ds().cActiveScale, text);
@@ -190,18 +193,18 @@ QV_EXPORT int toolsDrawingScale_setScale(double scale, bool sendCommand) {
 QV_EXPORT int toolsDrawingScale_save(double scale) {
   if (!(scale > 0)) {
     refreshDialog();
-    return 32768;
+    return kError;
   }
   int status = dgnData_storeDrawingScaleInDGN(scale);
   ds().ScaleFromDgn = scale;
   ds().DrawingScaleSource = 0;
   ds().UseScale = 1;
   toolsDrawingScale_setScale(scale, true);
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
 QV_EXPORT int toolsDrawingScale_saveMultiScale(WCharCP text) {
-  if (!text || !text[0]) return 32768;
+  if (!text || !text[0]) return kError;
   int status = dgnData_storeMultiScaleInDGN(text);
   const std::string narrow = rt::toUtf8(text);
   ds().MultiScale = 1;
@@ -209,21 +212,21 @@ QV_EXPORT int toolsDrawingScale_saveMultiScale(WCharCP text) {
   setText(ds().MultiScalesFromDgn, narrow);
   if (narrow != ds().MultiScales) setText(ds().MultiScales, narrow);
   refreshDialog();
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
 QV_EXPORT int toolsDrawingScale_deleteScale(void) {
   int status = dgnData_deleteDrawingScaleInDGN();
   ds().ScaleFromDgn = 0;
   refreshDialog();
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
 QV_EXPORT int toolsDrawingscale_deleteMultiscale(void) {
   int status = dgnData_deleteMultiScaleInDGN();
   setText(ds().MultiScalesFromDgn, "");
   refreshDialog();
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
 QV_EXPORT int toolsDrawingScale_init(void) {
@@ -274,12 +277,12 @@ QV_EXPORT bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP mo
 }
 
 QV_EXPORT int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model) {
-  if (!out) return 32768;
+  if (!out) return kError;
   *out = 0;
   // A model that is not annotation-scaled has no annotation scale to offer.
-  if (!model || !mdlModelRef_getModelFlag(model, MODELFLAG_AnnotationScaled)) return 32768;
+  if (!model || !mdlModelRef_getModelFlag(model, MODELFLAG_AnnotationScaled)) return kError;
   *out = qvDgnFile_getAnnotationScale(model, gSettings.config.bDrawingscaleAnnoLock != 0);
-  return *out != 0 ? 0 : 32768;
+  return *out != 0 ? 0 : kError;
 }
 
 QV_EXPORT int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets, bool warn, DgnModelRefP model) {
@@ -309,7 +312,7 @@ QV_EXPORT int toolsDrawingScale_find(double* scale, char* multiText, WCharCP bor
   for (Source s : {Source{d.ScaleFromDgn, 0}, Source{d.ScaleFromRef, 2}, Source{d.ScaleFromCell, 3},
                    Source{d.ScaleFromAnnS, 1}})
     if (found <= 0 && s.scale > 0) found = s.scale, d.DrawingScaleSource = s.number;
-  const int status = found > 0 ? 0 : 32768;
+  const int status = found > 0 ? 0 : kError;
   const double result = found > 0 ? found : fallback;
   if (scale) *scale = result;
   toolsDrawingScale_publishDrawingScale(result);
@@ -357,8 +360,8 @@ QV_EXPORT int toolsDrawingScale_checkForScalePrompt(void) {
   bool prompt = false;
   qvConfig_getBoolean(toolsDrawingScaleTexts::kPromptVariable, &prompt);
   if (!gSettings.runtime.bGraphicsActive || !gSettings.currentUser.cLoginNameA[0] || !prompt || !d.UseScale)
-    return 32768;
-  if (d.ScaleFromDgn > 0 || d.ScaleFromRef > 0 || d.ScaleFromCell > 0) return 32768;
+    return kError;
+  if (d.ScaleFromDgn > 0 || d.ScaleFromRef > 0 || d.ScaleFromCell > 0) return kError;
   const char* sheets = gSettings.config.cBordersheetsP;
   if (!gSettings.config.bDrawingscaleAllowNone && sheets && sheets[0])
     qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, toolsDrawingScaleTexts::kNoBorderSheet, MessageBoxIconType_Warning);
@@ -367,7 +370,7 @@ QV_EXPORT int toolsDrawingScale_checkForScalePrompt(void) {
 }
 
 QV_EXPORT int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName) {
-  if (!out || !fileName) return 32768;
+  if (!out || !fileName) return kError;
   WChar model[512] = u"";
   if (modelName && modelName[0]) qvTChar_snprintf(model, 511, u", %s '%s'", toolsTexts::kModel, modelName);
   qvTChar_snprintf(out, 511, u"%s '%s'%s", toolsTexts::kAttachRef, fileName, model);

@@ -10,6 +10,9 @@
 #include "qvFile/qvTextFile.h"
 #include "qvListObject/qvListModel.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -57,15 +60,15 @@ QV_EXPORT WCharCP toolsFilter_getKind(int dialogId) {
 }
 
 QV_EXPORT int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
-  if (!path || dialogId <= 0 || !cacheFolder()) return 32768;
+  if (!path || dialogId <= 0 || !cacheFolder()) return kError;
   path[0] = 0;
   const std::u16string name = std::u16string(toolsFilter_getKind(dialogId)) + toolsFilterTexts::kHistorySuffix;
   cacheFolder()(path, name.c_str(), toolsFilterTexts::kHistoryExtension);
-  return path[0] ? 0 : 32768;
+  return path[0] ? 0 : kError;
 }
 
 QV_EXPORT int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
-  if (!path || !db) return 32768;
+  if (!path || !db) return kError;
   return toolsFilter_getHistoryPathById(path, mdlDialog_getId(db));
 }
 
@@ -86,8 +89,8 @@ QV_EXPORT ListModelP toolsFilter_loadHistory(WCharCP path) {
 }
 
 QV_EXPORT int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
-  if (!history || !path || !path[0]) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!history || !path || !path[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
     for (int row = mdlListModel_getRowCount(history) - 1; row >= 0; --row) {
       const std::u16string text = cellText(history, row);
       if (text == toolsFilterTexts::kClearHistory || text == toolsFilterTexts::kSeparatorRow || text.empty())
@@ -95,15 +98,15 @@ QV_EXPORT int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
     }
     qvListModel_deleteRowsByPrefix(history, 0);
     QVTextFile file{};
-    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return 32768;
+    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return kError;
     int status = qvListModel_exportToTextFileExt(&file, history, nullptr, nullptr, nullptr, u"\"");
     qvTextFile_close(&file);
-    return status == 0 ? 0 : 32768;
+    return status == 0 ? 0 : kError;
   });
 }
 
 QV_EXPORT int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
-  if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return 32768;
+  if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return kError;
   const std::u16string chosen = cellText(history, row);
   text[0] = 0;
   if (chosen == toolsFilterTexts::kClearHistory) {

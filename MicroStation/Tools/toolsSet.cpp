@@ -25,6 +25,9 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialog.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
@@ -76,8 +79,8 @@ QV_EXPORT bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options
 
 QV_EXPORT int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const* options,
                                  QVLIB_ELEMENTSYMBOLOGY const*, TOOLS_DRAWINGSCALE const*, int, int, bool*, int, int) {
-  if (!descr || !*descr || !options) return 0x8000;
-  return rt::guarded<int>(0x8000, [&] {
+  if (!descr || !*descr || !options) return kError;
+  return rt::guarded<int>(kError, [&] {
     auto const& sw = options->switches;
     auto const& s = options->symbology;
     UInt32 colour = UInt32(s.colour), weight = UInt32(s.weight);
