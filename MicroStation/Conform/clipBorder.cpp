@@ -32,6 +32,8 @@
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
 
+using qv::kError;
+
 namespace {
 
 bool grow(QVX_Clip_Array_Struct* array) {
@@ -162,15 +164,15 @@ extern "C" {
 
 QV_EXPORT int clipBorder_findAll(QVX_Clip_Array_Struct* array, WCharCP featureNames, WCharCP borderSheets,
                        bool borderSheetsOnly, WCharP message) {
-  if (!array) return 32768;
+  if (!array) return kError;
   qvClip_freeClipArray(array);
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     FindAll f{array, borderSheets, borderSheetsOnly, message};
     if (featureNames && featureNames[0])
       qvStringAsList_processMembersExt(findMember, featureNames, u";", u"\"", 0, &f);
     if (f.done) return 0;
     say(message, f.anyFound ? conformTexts::kNoBorder : conformTexts::kBorderNotFound);
-    return 32768;
+    return kError;
   });
 }
 
@@ -208,19 +210,19 @@ QV_EXPORT bool clipBorder_isPlotBoundaryInsideClip(QVX_Clip_Array_Struct const* 
 }
 
 QV_EXPORT int qvClip_addElmToClipArray(QVX_Clip_Array_Struct* array, MSElementDescrP element, int fenceClipFlag) {
-  if (!array || !element) return 32768;
+  if (!array || !element) return kError;
   ClipVectorP clip = nullptr;
-  if (qvElm_getClipRegion(element, &clip, fenceClipFlag) != 0 || !clip) return 32768;
+  if (qvElm_getClipRegion(element, &clip, fenceClipFlag) != 0 || !clip) return kError;
   if (!grow(array)) {
     mdlClipVector_free(&clip);
-    return 32768;
+    return kError;
   }
   array->entries[array->count - 1].clip = clip;
   return 0;
 }
 
 QV_EXPORT int qvClip_freeClipArray(QVX_Clip_Array_Struct* array) {
-  if (!array) return 32768;
+  if (!array) return kError;
   for (int i = 0; i < array->count; ++i) mdlClipVector_free(&array->entries[i].clip);
   if (array->entries) dlmSystem_mdlFree(array->entries);
   array->entries = nullptr;

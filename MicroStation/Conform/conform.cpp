@@ -63,6 +63,8 @@
 #include "qvView/qvView.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 
+using qv::kError;
+
 void conformCallback_resetLastVisited();
 
 namespace {
@@ -187,7 +189,7 @@ QV_EXPORT void conform_resetModuleState(void) {
 }
 
 QV_EXPORT int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
-  if (!out || outChars < 1) return 32768;
+  if (!out || outChars < 1) return kError;
   std::u16string text;
   if (selectionOnly) text = conformTexts::kEndSelection;
   else if (gSettings.dialog.conform.period.bActiveDate1) text = conformTexts::kEndPeriod;

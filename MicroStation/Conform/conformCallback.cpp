@@ -36,6 +36,8 @@
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
+using qv::kError;
+
 namespace {
 
 UInt32 gLastVisited = 0;
@@ -92,7 +94,7 @@ int componentCallback(MSElementP, void* context, DgnModelRefP model, MSElementDe
                gSettings.config.bCheckCellcomponents))
     return 0;
   c->failedId = k->el.GetID();
-  return 32768;
+  return kError;
 }
 
 struct Step {
@@ -202,7 +204,7 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
     flatList_scoreAll(c.candidateList, ctx->symbology);
   }
   if (!ctx->locatedElementId) ctx->locatedElementId = located;
-  return 32768;
+  return kError;
 }
 
 int walk(Step& s, MSElementDescrP chain) {
@@ -356,7 +358,7 @@ QV_EXPORT bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP mo
     // An empty component list reports 32768: a cell without components does not match.
     int r = qvElm_modifyElementDescr(&first, model, 0, componentCallback, check.get());
     if (failedComponentId) *failedComponentId = check->failedId;
-    return r != 32768;
+    return r != kError;
   });
 }
 

@@ -45,6 +45,9 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElm.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -181,11 +184,11 @@ bool askSharedCellDrop() {
 int dropElement(MSElementDescrH d, UInt32 pos, DgnModelRefP model) {
   if ((*d)->el.ehdr.type != kSharedCell) return qvElm_dropComplex(d, pos);
   MSElementDescrP cell = nullptr;
-  if (mdlSharedCell_toNormalCell(&cell, &(*d)->el, model) != 0 || !cell) return 32768;
+  if (mdlSharedCell_toNormalCell(&cell, &(*d)->el, model) != 0 || !cell) return kError;
   cell->h.dgnModelRef = (*d)->h.dgnModelRef;
   int status;
   if (gSettings.dialog.conform.change.iDefaultDropCellAction == 0) {
-    status = mdlElmdscr_rewrite(cell, *d, pos) ? 0 : 32768;
+    status = mdlElmdscr_rewrite(cell, *d, pos) ? 0 : kError;
   } else {
     // The normal cell's components take the instance's place.
     status = qvElm_dropComplex(&cell, pos);
@@ -201,7 +204,7 @@ void track(std::u16string const& action) {
 // The drop of the located cell or shared-cell instance e at the located position, as Drop and
 // Drop All do it; counts it. 0 when dropped.
 int dropLocated(MSElementDescrH d) {
-  if (dropElement(d, gSettings.conform.locatedFilePos, locatedModel()) != 0) return 32768;
+  if (dropElement(d, gSettings.conform.locatedFilePos, locatedModel()) != 0) return kError;
   ++gScanStats.dropped;
   return 0;
 }

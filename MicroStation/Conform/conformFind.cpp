@@ -41,6 +41,9 @@
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -127,7 +130,7 @@ int found(ConformGetNextErrorS* p, uint64_t id, MSElementDescrP top, UInt32 offs
   p->lastFoundId = p->locatedElementId = id;
   if (p->currentComplexHeader && offset) p->resumeComponentOffset = offset;
   if (p->foundPos) *p->foundPos = top ? top->h.filePos : 0;
-  return 32768;
+  return kError;
 }
 
 int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
@@ -180,7 +183,7 @@ int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
         if (allowed && compare(p, d, model)) return found(p, d->el.GetID(), top, offset);
         if (!allowed && isHeader(d) && !compare(p, d, model)) {
           int r = qvElm_modifyElementDescr(&d->h.firstElem, model, 0, scan_findMatchingComponentCallback, p);
-          if (r == 32768 && p->locatedElementId) {
+          if (r == kError && p->locatedElementId) {
             MSElementDescrP part = qvElm_findByIDInElmDescr(d, p->locatedElementId);
             int inner = part ? qvElmdscr_componentOffset(d, part, model) : 0;
             return found(p, p->locatedElementId, top, offset + UInt32(inner > 0 ? inner : 0));
@@ -205,7 +208,7 @@ int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
     }
     if (mdlSystem_extendedAbortRequested()) {
       log(p, u"User cancelled operation.\n");
-      return 32768;
+      return kError;
     }
   }
   return result;
@@ -225,7 +228,7 @@ QV_EXPORT int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnMode
                                       bool fenceFlag, bool referenceClipFlag, bool, bool selectionOnly,
                                       bool outsideSelection, bool useCompletionBar, double errorUors,
                                       double errorScale) {
-  if (!p) return 32768;
+  if (!p) return kError;
   *p = ConformGetNextErrorS{};
   UInt32 first = 0, end = 0;
   qvDgnFile_getGraphicElmPos(model, &first, &end);
@@ -255,7 +258,7 @@ QV_EXPORT int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnMode
 QV_EXPORT int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCriteriaP scan) {
   auto* p = static_cast<ConformGetNextErrorS*>(params);
   if (!p || !element || !p->featureTree) return 0;
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     if (!p->logFile && gDepth == 0) p->logFile = comLog_openNamedLog(kLogLevel, kLogName);
     log(p, u"Find called for element ID: %ld. Recursion level: %d\n", int32_t(element->el.GetID()), gDepth);
     QVLIB_ELEMENTSYMBOLOGY* own = nullptr;
@@ -285,7 +288,7 @@ QV_EXPORT int scan_findMatchingComponentCallback(MSElementP, void* params, DgnMo
   if (!p->searchAll && component->el.GetID() == p->lastFoundId) return 0;
   if (!compare(p, component, model)) return 0;
   p->locatedElementId = component->el.GetID();
-  return 32768;
+  return kError;
 }
 
 QV_EXPORT int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP model) {
@@ -367,10 +370,10 @@ QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnM
                                  bool outsideSelection, int, ScanMatchingFunc callback,
                                  QVLIB_SYMBOLOGYFEATURE* otherTree, bool skipOthers, ...) {
   mdlSystem_pumpMessages();
-  if (!feature || !model) return 32768;
+  if (!feature || !model) return kError;
   va_list args;
   va_start(args, skipOthers);
-  int result = rt::guarded<int>(32768, [&] {
+  int result = rt::guarded<int>(kError, [&] {
     QVLIB_ELEMENTSYMBOLOGY* buffer = static_cast<QVLIB_ELEMENTSYMBOLOGY*>(calloc(1, sizeof(QVLIB_ELEMENTSYMBOLOGY)));
     UInt32 position = 0, foundPos = 0;
     ConformGetNextErrorS p;
@@ -435,8 +438,8 @@ QV_EXPORT int conform_processCells(WCharCP cellName, WCharCP library, bool nameT
                          ScanMatchingFunc callback, DgnModelRefP model, void* callbackData, bool fenceFlag,
                          bool referenceClipFlag, int, int, int32_t* callbackCount) {
   auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(calloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
-  if (!record) return 32768;
-  int result = rt::guarded<int>(32768, [&] {
+  if (!record) return kError;
+  int result = rt::guarded<int>(kError, [&] {
     record->options.featureType = FEATURE_TYPE_Cell;
     record->options.switches.allowedElementTypes[2] = 1;
     if (sharedCells) record->options.switches.allowedElementTypes[35] = 1;

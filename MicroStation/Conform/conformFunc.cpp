@@ -18,6 +18,9 @@
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -101,13 +104,13 @@ CellArgs cellArgs(va_list args) {
 
 int act(MSElementDescrP element, uint64_t id, DgnModelRefP model, va_list args, int onCall, bool select) {
   CellArgs a = cellArgs(args);
-  if (!a.counter) return 0x8000;
+  if (!a.counter) return kError;
   if (*a.counter + 1 < onCall) {
     ++*a.counter;
     return 0;
   }
   conformFunc_actOnElementAt(topPosition(element, id, model), model, select, a.counter);
-  return 0x8000;
+  return kError;
 }
 
 }  // namespace
@@ -236,7 +239,7 @@ QV_EXPORT int conformFunc_scoreStringMember(WCharCP, WCharCP member, int index, 
 }
 
 QV_EXPORT int conformFunc_getStringMatchScores(WCharCP list, WCharCP text, WChar separator, uint32_t* scores, bool flag) {
-  if (!list || !text || !scores) return 0x8000;
+  if (!list || !text || !scores) return kError;
   CONFORMFUNC_SCORE c{text, scores, flag};
   WChar separators[2] = {separator, 0};
   qvStringAsList_processMembersExt(conformFunc_scoreStringMember, list, separators, u"\"", 0, &c);
@@ -245,8 +248,8 @@ QV_EXPORT int conformFunc_getStringMatchScores(WCharCP list, WCharCP text, WChar
 
 QV_EXPORT int conformFunc_getColourTableMatchScores(WCharCP list, uint8_t const* colourTable, WChar separator,
                                           uint32_t* scores) {
-  if (!list || !colourTable || !scores) return 0x8000;
-  return rt::guarded<int>(0x8000, [&] {
+  if (!list || !colourTable || !scores) return kError;
+  return rt::guarded<int>(kError, [&] {
     WChar separators[2] = {separator, 0};
     int count = qvStringAsList_getCount(list, separators, u"\"", false);
     for (int i = 0; i < count; ++i) {
@@ -270,10 +273,10 @@ QV_EXPORT int conformFunc_checkCellCountIsOne(QVLIB_SYMBOLOGYFEATURE*, MSElement
                                     va_list args) {
   static uint64_t previous = 0;
   CellArgs a = cellArgs(args);
-  if (!a.counter) return 0x8000;
+  if (!a.counter) return kError;
   int result = 0;
   if (!a.flag) ++*a.counter;
-  else if (*a.counter > 1) result = 0x8000;
+  else if (*a.counter > 1) result = kError;
   else if (!(*a.counter == 1 && elementId == previous)) ++*a.counter;
   previous = elementId;
   return result;

@@ -38,6 +38,8 @@
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 
+using qv::kError;
+
 namespace {
 
 enum class Outcome { Done, Failed, Stop };
@@ -79,7 +81,7 @@ Outcome naming(Check& c, NamingTexts const& t, std::u16string const& name) {
   // A pattern that does not compile is reported at every level: level 4 gives the general error,
   // level 5 the POSIX error number, both with the faulty member; 32768 without a member is a list
   // that holds no pattern.
-  if (r != 0 && (member || r != 32768)) {
+  if (r != 0 && (member || r != kError)) {
     c.text = format(t.badPattern, member ? std::u16string(member) : convention);
     return Outcome::Failed;
   }
@@ -345,11 +347,11 @@ QV_EXPORT int conform_getPendingGlobalRule(DICTIONARY_SETTINGS const* s) {
 QV_EXPORT int conform_findRuleCellLibrary(WCharCP pattern, WCharCP libraries, int level, WCharP library, WCharP cell) {
   if (library) library[0] = 0;
   if (cell) cell[0] = 0;
-  if (!pattern || !libraries || !libraries[0]) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!pattern || !libraries || !libraries[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
     LibraryLookup lookup{pattern, QVSTRING_WILDCARD_Level(level), {}, {}};
     qvStringAsList_processMembersExt(findCellLibrary, libraries, u";", u"\"", 0, &lookup);
-    if (lookup.found.empty()) return 32768;
+    if (lookup.found.empty()) return kError;
     if (library) qvTChar_snprintf(library, QVCELL_PATH_SIZE, u"%s", lookup.found.c_str());
     if (cell) qvTChar_snprintf(cell, QVCELL_NAME_SIZE, u"%s", lookup.foundCell.c_str());
     return 0;
@@ -370,8 +372,8 @@ QV_EXPORT int conform_countRuleCells(int rule, DgnModelRefP model) {
 }
 
 QV_EXPORT int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
-  if (!s) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!s) return kError;
+  return rt::guarded<int>(kError, [&] {
     Check c{s, mdlModelRef_getActive()};
     if (conform_findScanBorders(s, &c.borders)) c.bordersFound = true;
     WChar file[QVDGNFILE_NAME_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
@@ -395,7 +397,7 @@ QV_EXPORT int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
     if (!failed) return 0;
     conform_showMatches();
     if (auto refresh = conformDialogLink_get()->updateDialog) refresh();
-    return 32768;
+    return kError;
   });
 }
 

@@ -53,12 +53,15 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
 namespace T = conformTexts;
 
-constexpr int kTableCheckFailed = 32768;  // the branding check could not run
+constexpr int kTableCheckFailed = kError;  // the branding check could not run
 
 constexpr int kMatchCommandName = 11;  // host command-name message of Match
 constexpr uint64_t kShowBorderCommand = mainCommandNumber(0x03111e01);

@@ -42,6 +42,8 @@
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
+using qv::kError;
+
 namespace {
 
 struct Insert {
@@ -237,17 +239,17 @@ extern "C" {
 
 QV_EXPORT int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
   auto* c = static_cast<Insert*>(context);
-  if (!feature || !c || !c->list) return 32768;
+  if (!feature || !c || !c->list) return kError;
   if (feature->flags & (FEATURE_FLAG_Group | FEATURE_FLAG_Flagged)) return 0;
   int type = feature->options.featureType;
   if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return 0;
   if (c->featureType != -1 && !feature_typesAreCompatible(c->featureType, type, shapesAsLinear())) return 0;
-  if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return 32768;
+  if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return kError;
   QVLIB_LINKEDLISTNODE* node = c->list->next;
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_FLATFEATURE)));
   if (!entry) {
     qvList_deleteNode(node, nullptr);
-    return 32768;
+    return kError;
   }
   entry->options = &feature->options;
   entry->flags = int32_t(feature->flags);
@@ -365,7 +367,7 @@ QV_EXPORT int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbology
 }
 
 QV_EXPORT int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
-  if (!list || !symbology) return 32768;
+  if (!list || !symbology) return kError;
   bool advanced = gSettings.dialog.conform.display.iScoreMethod == CONFORM_SCORE_Advanced;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
     if (advanced) flatListFunc_getAdvancedMatchScore(n->data, const_cast<QVLIB_ELEMENTSYMBOLOGY*>(symbology));

@@ -29,6 +29,9 @@
 #include "qvMisc/qvMisc.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -155,7 +158,7 @@ struct Walk {
                                                typeTest, nestCells,
                                                QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true);
     if (!scan) {
-      result = 32768;
+      result = kError;
     } else {
       UInt32 at = startPos;
       if (qvScan_initialiseAtFilePos(scan, model, &at) == 0) {
@@ -200,11 +203,11 @@ QV_EXPORT int scan_processAllElements(ScanAllElementsFunc callback, WCharCP leve
   if (!callback) {
     mdlClipVector_free(&fenceClip);
     mdlClipVector_free(&clipRegion);
-    return 32768;
+    return kError;
   }
   va_list args;
   va_start(args, progressText);
-  int result = rt::guarded<int>(32768, [&] { return walk.run(args); });
+  int result = rt::guarded<int>(kError, [&] { return walk.run(args); });
   va_end(args);
   return result;
 }

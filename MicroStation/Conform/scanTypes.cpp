@@ -7,6 +7,9 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "qvScan/qvScan.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -86,15 +89,15 @@ QV_EXPORT int scan_featureTypeElementTypes(int featureType, bool asLinear, int* 
 QV_EXPORT int scan_addElementTypesOfFeatureType(ScanCriteriaP scan, DgnModelRefP model, int featureType, bool asLinear) {
   int types[64];
   int n = scan_featureTypeElementTypes(featureType, asLinear, types, 64);
-  if (!scan || n == 0) return 32768;
+  if (!scan || n == 0) return kError;
   for (int i = 0; i < n; ++i) qvScan_addElementTypeToScan(scan, model, types[i]);
   return 0;
 }
 
 QV_EXPORT int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int32_t* allowedTypes) {
-  if (!mask || maskBytes < 2) return 32768;
+  if (!mask || maskBytes < 2) return kError;
   std::memset(mask, 0, size_t(maskBytes / 2) * 2);
-  if (!allowedTypes) return 32768;
+  if (!allowedTypes) return kError;
   bool any = false;
   for (int t = 1; t <= 111; ++t) {
     int bit = t - 1;
@@ -102,7 +105,7 @@ QV_EXPORT int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int
     mask[bit / 16] |= UInt16(1u << (bit % 16));
     any = true;
   }
-  return any ? 0 : 32768;
+  return any ? 0 : kError;
 }
 
 QV_EXPORT int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
@@ -127,13 +130,13 @@ QV_EXPORT int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP mod
 }
 
 QV_EXPORT int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, const QVLIB_SYMBOLOGYFEATURE* feature) {
-  if (!scan || !feature) return 32768;
+  if (!scan || !feature) return kError;
   const int32_t* allowed = feature->options.switches.allowedElementTypes;
   if (!featureTypeMask_isEmpty(allowed)) {
     UInt16 mask[16];
     scan_buildTypeMaskFromTable(mask, 32, allowed);
     int r = mdlScanCriteria_setElementTypeTest(scan, mask, 32);
-    if (r != 32768) return r;
+    if (r != kError) return r;
   }
   int result = emptyTest(scan, 32);
   int type = feature->options.featureType;
@@ -143,7 +146,7 @@ QV_EXPORT int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, 
 }
 
 QV_EXPORT int scan_setByGlobalDialog(ScanCriteriaP scan, DgnModelRefP model) {
-  if (!scan) return 32768;
+  if (!scan) return kError;
   for (int t = 0; t <= 110; ++t)
     if (gScanGlobalDialog.switches.allowedElementTypes[t]) qvScan_addElementTypeToScan(scan, model, t);
   qvScan_addElementTypeToScan(scan, model, 2);
