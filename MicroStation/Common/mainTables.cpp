@@ -115,7 +115,7 @@ QV_EXPORT int mainHooks_publishHooks(void) {
 QV_EXPORT void mainTables_commandNotBuilt(CharCP name, uint64_t number, WCharCP unparsed) {
   rt::guarded([&] {
     ++registry().stubCalls;
-    std::u16string wname = rt::fromUtf8(name ? name : "");
+    std::u16string wname = rt::fromUtf8(name);
     WChar brief[512];
     rt_snwprintf(brief, 512, mainTablesTexts::kHandlerNotBuilt, wname.c_str());
     WChar detail[1024];
@@ -129,7 +129,7 @@ QV_EXPORT void mainTables_commandNotBuilt(CharCP name, uint64_t number, WCharCP 
 QV_EXPORT void mainTables_hookNotBuilt(CharCP name, int hookId) {
   rt::guarded([&] {
     ++registry().stubCalls;
-    std::u16string wname = rt::fromUtf8(name ? name : "");
+    std::u16string wname = rt::fromUtf8(name);
     WChar line[512];
     rt_snwprintf(line, 512, mainTablesTexts::kHookNotBuilt, wname.c_str(), hookId);
     logOutsideSections(line);

@@ -74,7 +74,6 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
 
 int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void*) { return ftmIO_exportFeature(record, nullptr); }
 
-std::u16string wideOf(const std::string& text) { return rt::fromUtf8(text); }
 
 }  // namespace
 
@@ -402,7 +401,7 @@ QV_EXPORT int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format,
       std::snprintf(out, size, "%s", s.c_str());
     };
     if (firstLine) {
-      std::u16string w = wideOf(h.firstLine.substr(0, 255));
+      std::u16string w = rt::fromUtf8(h.firstLine.substr(0, 255));
       std::memcpy(firstLine, w.c_str(), (w.size() + 1) * sizeof(char16_t));
     }
     if (format) *format = h.format;
