@@ -54,6 +54,8 @@ class Admin : public ::testing::Test {
  protected:
   void SetUp() override {
     saved = gSettings;
+    // Both families of disciplines listed, as the configuration pass gives them by default.
+    gSettings.config.bDisciplinesEnabled = gSettings.config.bDatabasesEnabled = 1;
     dlgHost_reset();
     dialogMgr_reset();
     inputHost_reset();

@@ -12,6 +12,13 @@
     u"WARNING: Error parsing %s file:\n '%s'\n\nPlease check the syntax of the file to ensure "     \
     u"that there are no formatting errors.\n\nUsing default settings.")                            \
   X(DisciplineWord, u"Discipline")                                                                 \
+  X(DisciplineTitle, u"Quorvex Discipline")                                                  \
+  X(DisciplineConfigCreate,                                                                        \
+    u"WARNING: The discipline '%s' does not have a configuration file to load.\n\nAs of v8.1, "     \
+    u"Quorvex can automatically load a configuration file specific for each discipline. This "     \
+    u"allows the user to load different discipline-specific settings without having to switch "   \
+    u"workspaces.\n\nDo you wish to automatically create one now?")                                 \
+  X(DoNotShowAgain, u"Do not show me again.")                                                      \
   X(NoDiscipline, u"[No Discipline]")                                                              \
   X(BuildSection, u"Quorvex Build Disciplines")                                                  \
   X(BuildStart, u"%d) Build discipline ListModel with locked discipline: '%s', active: '%s'")      \
@@ -205,6 +212,52 @@
   X(DisciplineMkdirRetry,                                                                          \
     u"ERROR: Couldn't create discipline directory:\n '%s'\n\nYou may not have the required file "  \
     u"privileges.\nRetry?")                                                                        \
+  X(DisciplineNotFound, u"WARNING: The discipline named '%s' could not be found.")                \
+  X(DisciplineBadName, u"WARNING: '%s' cannot be the name of a discipline.")                       \
+  X(DisciplineCopyRetry,                                                                           \
+    u"ERROR: Couldn't copy discipline:\n '%s' as\n '%s'.\n\nYou may not have the required file "    \
+    u"privileges.\nRetry?")                                                                        \
+  X(DisciplineCfgOverwrite,                                                                        \
+    u"WARNING: The discipline configuation file '%s' already exists. Continuing will overwite "     \
+    u"this confioguration file.\n\nDo you wish to overwrite this file?")                            \
+  X(DisciplineFolderRetry,                                                                         \
+    u"WARNING: Couldn't create discipline folder '%s'.\nCheck that this folder is writeable "       \
+    u"before continuing.\n\nRetry?")                                                               \
+  X(DisciplineCopyFromMissing,                                                                     \
+    u"WARNING: The existing discipline '%s' does not have a configuration file yet, and the "       \
+    u"Default Configuration which should be located in:\n'%s'\n\ncould not be located. Do you "     \
+    u"wish to create a new discipline with an empty configuration file?")                          \
+  X(DefaultConfigurationRow, u"<Default Configuration>")                                          \
+  X(RenamePrompt, u"Enter a New Name for the discipline:")                                         \
+  X(RenameDsnExists, u"WARNING: File DSN '%s' already exists. Please enter a unique name for the File DSN.") \
+  X(RenameFileRetry,                                                                               \
+    u"WARNING: Couldn't rename the file '%s'.\n\nPlease check that you have write-permission to "   \
+    u"this path and that the file is not locked by another application.\n\nRetry?")                \
+  X(RenameFolderMissing, u"WARNING: Couldn't locate discipline directory for renaming:\n '%s'\n")  \
+  X(RenameFolderRetry,                                                                             \
+    u"WARNING: Couldn't rename the discipline path '%s'.\n\nPlease check that you have "            \
+    u"write-permission to this path and that the file is not locked by another application.\n\n"   \
+    u"Retry?")                                                                                     \
+  X(DeleteConfirmFeature,                                                                          \
+    u"This will remove the Discipline: '%s' from the list of available disciplines for the "        \
+    u"Standard '%s'. The directory and all existing feature tables for this discipline will be "    \
+    u"removed.\n\nDo you wish to continue?")                                                        \
+  X(DeleteConfirmReporting,                                                                        \
+    u"This will remove the Discipline: '%s' from the list of available reporting disciplines for "  \
+    u"the Standard '%s'. The directory and all existing reports for this discipline will be "       \
+    u"removed.\n\nDo you wish to continue?")                                                        \
+  X(DeleteDsnConfirmFeature,                                                                       \
+    u"This will remove the File DSN: '%s' from the list of available disciplines for the Standard " \
+    u"'%s'. The database pointed to by this File DSN and all feature tables it contains will be "   \
+    u"left intact.\n\nDo you wish to continue?")                                                    \
+  X(DeleteDsnConfirmReporting,                                                                     \
+    u"This will remove the Report File DSN: '%s' from the list of available reporting disciplines " \
+    u"for the Standard '%s'. The database pointed to by this File DSN and all reports it contains " \
+    u"will be left intact.\n\nDo you wish to continue?")                                            \
+  X(DeleteRemoved, u"Removed %d files in %d folders in discipline '%s'.")                          \
+  X(DeleteIncomplete,                                                                              \
+    u"WARNING: The discipline '%s' could not be removed completely. What is left of it is in:\n "  \
+    u"'%s'")                                                                                       \
   X(DefaultConfigMissing,                                                                          \
     u"WARNING: The Default Configuration which should be located in:\n'%s'\n\ncould not be "       \
     u"located. Do you wish to create a new discipline with an empty configuration file?")          \

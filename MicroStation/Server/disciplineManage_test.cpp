@@ -1,0 +1,235 @@
+// Tests of the discipline file operations over a disciplines folder in a temporary folder: a new
+// discipline from the default configuration, a copy of Plant, renames of native and reporting
+// disciplines, deletes with their report and the File DSN kept as "<name>.renamed", the names a
+// discipline may not have, and that a failed or cancelled step leaves every discipline whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineManage.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverTesting.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_convert.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file below a folder as "relative path=content", sorted; "" for a missing folder.
+std::string tree(const fs::path& folder) {
+  if (!fs::is_directory(folder)) return "";
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    lines.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : "=" + read(e.path())));
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& l : lines) out += l + ";";
+  return out;
+}
+
+// The standard "Roads" with the feature disciplines Plant (native, with a configuration file) and
+// Survey (a File DSN), and the reporting discipline Audit.
+class DisciplineFiles : public qvtest::ServerDialogFixture {
+ protected:
+  void SetUp() override {
+    ServerDialogFixture::SetUp();
+    fs::create_directories(dir / "Disciplines/Plant/Symbols");
+    std::ofstream(dir / "Disciplines/Plant/Pipes.dict") << "pipes";
+    std::ofstream(dir / "Disciplines/Plant/Symbols/Valves.dict") << "valves";
+    std::ofstream(dir / "Disciplines/Plant.cfg") << "PLANT = 1\n";
+    std::ofstream(dir / "default.cfg") << "DEFAULT = 1\n";
+    fs::create_directories(dir / "Dsn");
+    std::ofstream(dir / "Dsn/Survey.dsn") << "[ODBC]\nDBQ=survey.accdb\n";
+    fs::create_directories(dir / "Reports/Audit");
+    std::ofstream(dir / "Reports/Audit/summary.xml") << "<r/>";
+    disciplines_setFolder(dir.win("Disciplines").c_str());
+    std::strcpy(gSettings.config.cReportDisciplinesDirA, rt::toUtf8(dir.win("Reports")).c_str());
+    const std::string dsn = rt::toUtf8(dir.win("Dsn\\*.dsn"));
+    gSettings.config.cFiledsnDirP = static_cast<char*>(std::calloc(dsn.size() + 1, 1));
+    std::memcpy(gSettings.config.cFiledsnDirP, dsn.c_str(), dsn.size());
+    plant = tree(dir / "Disciplines/Plant");
+  }
+  void TearDown() override {
+    disciplines_resetForTests();
+    ServerDialogFixture::TearDown();
+  }
+  // Nothing but the listed names is in the disciplines folder (no staging folder left behind).
+  std::string entries(const char* folder = "Disciplines") {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += n + ",";
+    return out;
+  }
+  std::string plant;
+};
+
+TEST_F(DisciplineFiles, ANewDisciplineFromTheDefaultConfigurationIsAnEmptyFolderAndACopyOfTheDefault) {
+  EXPECT_EQ(disciplineFile_copyByPaths(dir.win("Disciplines\\North\\").c_str(), nullptr,
+                                       dir.win("Disciplines\\North.cfg").c_str(), dir.win("default.cfg").c_str()),
+            0);
+  EXPECT_EQ(tree(dir / "Disciplines/North"), "");
+  EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
+  EXPECT_EQ(read(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  // An empty discipline beside a copy of another's configuration file.
+  EXPECT_EQ(disciplineFile_createNewEmpty(u"South", u"Plant", u"cfg", dir.win("Disciplines").c_str()), 0);
+  EXPECT_EQ(read(dir / "Disciplines/South.cfg"), "PLANT = 1\n");
+  EXPECT_EQ(entries(), "North,North.cfg,Plant,Plant.cfg,South,South.cfg,");
+}
+
+TEST_F(DisciplineFiles, ACopyTakesTheWholeFolderAndItsConfigurationUnderTheNewName) {
+  // A staging folder a killed copy left behind is not part of the new discipline.
+  fs::create_directories(dir / "Disciplines/.~Plant (2).copying/Plant");
+  std::ofstream(dir / "Disciplines/.~Plant (2).copying/Plant/half.dict") << "half";
+  EXPECT_EQ(disciplineFile_copy(u"Plant (2)", u"Plant"), 0);
+  EXPECT_EQ(tree(dir / "Disciplines/Plant (2)"), plant);
+  EXPECT_EQ(read(dir / "Disciplines/Plant (2).cfg"), "PLANT = 1\n");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  EXPECT_EQ(entries(), "Plant,Plant (2),Plant (2).cfg,Plant.cfg,");
+}
+
+TEST_F(DisciplineFiles, RefusedNamesAndFailedCopiesChangeNothing) {
+  struct Case {
+    const char16_t *name, *source;
+    const char* answers;
+  } cases[] = {
+      {u"Plant", u"Plant", "answer ok\n"},               // exists
+      {u"P:lant", u"Plant", "answer ok\n"},              // a character file names may not hold
+      {u"..", u"Plant", "answer ok\n"},                  // not a folder name of its own
+      {u"North", u"..\\Disciplines\\Plant", "answer ok\n"},
+      {u"Nowhere", u"East", "answer ok\n"},              // no such source
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.name));
+    script(c.answers);
+    EXPECT_EQ(disciplineFile_copy(c.name, c.source), 0x8000);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  }
+  // The staging place cannot be made (a file holds its name): the user gives up after the retry
+  // question, and no half discipline appears.
+  std::ofstream(dir / "Disciplines/.~North.copying") << "x";
+  script("answer ok\nanswer cancel\n");
+  EXPECT_NE(disciplineFile_copyByPaths(dir.win("Disciplines\\North\\").c_str(), dir.win("Disciplines\\Plant").c_str(),
+                                       nullptr, nullptr),
+            0);
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North"));
+  fs::remove(dir / "Disciplines/.~North.copying");
+  EXPECT_EQ(entries(), "Plant,Plant.cfg,");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  // An existing target configuration is overwritten only when the user agrees.
+  std::ofstream(dir / "Disciplines/North.cfg") << "MINE = 1\n";
+  script("answer cancel\n");
+  EXPECT_EQ(disciplineFile_copy(u"North", u"Plant"), 0x8000);
+  EXPECT_EQ(read(dir / "Disciplines/North.cfg"), "MINE = 1\n");
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North"));
+}
+
+TEST_F(DisciplineFiles, RenamingMovesFolderAndConfigurationOrOnlyTheReportingFolder) {
+  char name[256] = "Plant";
+  // A forbidden character is refused and the name asked again.
+  script(typed("Pl/ant") + "answer ok\n" + typed("Process"));
+  EXPECT_EQ(disciplineFile_rename(name, "Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native), 0);
+  EXPECT_STREQ(name, "Process");
+  EXPECT_EQ(tree(dir / "Disciplines/Process"), plant);
+  EXPECT_EQ(entries(), "Process,Process.cfg,");
+  // Reporting disciplines have no configuration file.
+  std::ofstream(dir / "Disciplines/Audit.cfg") << "FEATURE AUDIT\n";
+  char report[256] = "Audit";
+  script(typed("Review"));
+  EXPECT_EQ(disciplineFile_rename(report, "Audit", DISCIPLINEMANAGE_ModeReporting, LOGINTYPE_Native), 0);
+  EXPECT_EQ(entries("Reports"), "Review,");
+  EXPECT_TRUE(fs::exists(dir / "Disciplines/Audit.cfg"));
+  // A File DSN keeps its folder and extension.
+  char dsn[256] = "Survey";
+  script(typed("Mapping"));
+  EXPECT_EQ(disciplineFile_rename(dsn, "Survey", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database), 0);
+  EXPECT_EQ(entries("Dsn"), "Mapping.dsn,");
+  // Cancel keeps everything.
+  char same[256] = "Process";
+  script(typed("Other", false));
+  EXPECT_EQ(disciplineFile_rename(same, "Process", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native), 0);
+  EXPECT_EQ(entries(), "Audit.cfg,Process,Process.cfg,");
+}
+
+TEST_F(DisciplineFiles, ARenameStoppedAtTheConfigurationFilePutsTheFolderBack) {
+  std::ofstream(dir / "Disciplines/Process.cfg") << "OTHER = 1\n";  // the new name's file exists
+  char name[256] = "Plant";
+  script(typed("Process") + "answer cancel\n");
+  EXPECT_EQ(disciplineFile_rename(name, "Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native), 0x8000);
+  EXPECT_STREQ(name, "Plant");
+  EXPECT_EQ(entries(), "Plant,Plant.cfg,Process.cfg,");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  EXPECT_EQ(read(dir / "Disciplines/Process.cfg"), "OTHER = 1\n");
+}
+
+TEST_F(DisciplineFiles, DeletingAsksFirstReportsWhatWentAndKeepsTheDatabase) {
+  // Refused: everything stays.
+  script("answer cancel\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native, true), 0x8000);
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  EXPECT_NE(lastBox().find(u"This will remove the Discipline: 'Plant' from the list of available disciplines for the "
+                           u"Standard 'Roads'."),
+            std::u16string::npos);
+  script("answer ok\nanswer ok\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native, true), 0);
+  EXPECT_EQ(entries(), "");
+  EXPECT_EQ(lastBox(), u"Removed 2 files in 2 folders in discipline 'Plant'.");
+  // A database discipline: its File DSN is renamed, an earlier renamed one kept.
+  std::ofstream(dir / "Dsn/Survey.renamed") << "earlier";
+  script("answer ok\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"survey", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database, true), 0);
+  EXPECT_EQ(entries("Dsn"), "Survey.2.renamed,Survey.renamed,");
+  EXPECT_EQ(read(dir / "Dsn/Survey.2.renamed"), "[ODBC]\nDBQ=survey.accdb\n");
+  EXPECT_EQ(read(dir / "Dsn/Survey.renamed"), "earlier");
+  // A name that is no folder name of its own is refused before anything is asked.
+  script("answer ok\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"..", DISCIPLINEMANAGE_ModeReporting, LOGINTYPE_Native, false), 0x8000);
+  EXPECT_EQ(tree(dir / "Reports/Audit"), "summary.xml=<r/>;");
+  EXPECT_EQ(disciplineFile_saveChanges(), 0x8000);
+}
+
+TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwitchedOff) {
+  fs::create_directories(dir / "Disciplines/North");
+  mdlSystem_defineCfgVar(u"_QUORVEX_CONFIG_FILE", dir.win("default.cfg").c_str(), ConfigurationVariableLevel::User);
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  const std::string prompt = "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\n";
+  const std::string press = "press pBtn ";
+  // Refused: nothing is made.
+  script(prompt + press + std::to_string(QVDIALOG_MSGBOX_ItemCancel) + "\n");
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0x8000);
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North.cfg"));
+  // Accepted with "Do not show me again." ticked: the file is made from the default and processed
+  // from then on; another discipline without one is not asked about.
+  script(prompt + "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n" + press +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
+  EXPECT_EQ(read(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
+  EXPECT_TRUE(mdlSystem_isCfgVarDefined(u"DEFAULT"));
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"South"), 0x8000);
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
+  // A user who is no administrator is never asked.
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"South"), 0x8000);
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
+}
+
+}  // namespace
