@@ -562,7 +562,8 @@ TEST_F(Admin, TheServerVersionIsRaisedInTheServersTheClientsAndTheExternalFile) 
   auto& s = gSettings.adminState;
   std::strcpy(s.cClientPathA, rt::toUtf8(dir.win("client")).c_str());
   fs::create_directories(dir.file("client/Config"));
-  for (const char* name : {"Version", "client/Config/MSV8i.cfg", "external.cfg"})
+  fs::create_directories(dir.file("Config"));
+  for (const char* name : {"Config/Version.cfg", "client/Config/MSV8i.cfg", "external.cfg"})
     std::ofstream(dir.file(name)) << "# kept\n_QUORVEX_SERVER_VERSION = 0801\n";
 
   // The server settings show the deployed version; the client's follows it when undefined.
@@ -573,7 +574,7 @@ TEST_F(Admin, TheServerVersionIsRaisedInTheServersTheClientsAndTheExternalFile) 
 
   script("dialog 90\ntype cmbo 38057 \"0805\"\nok\nanswer ok\n");
   cmd_quorvex_settings_upgradeserverversion(u"1");
-  for (const char* name : {"Version", "client/Config/MSV8i.cfg", "external.cfg"})
+  for (const char* name : {"Config/Version.cfg", "client/Config/MSV8i.cfg", "external.cfg"})
     EXPECT_EQ(readFile(dir.file(name)), "# kept\n_QUORVEX_SERVER_VERSION = 0805\n") << name;
   EXPECT_STREQ(s.cServerVersionA, "0805");
   EXPECT_TRUE(s.bRestartProductRequired);
@@ -622,13 +623,14 @@ TEST_F(Admin, AMissingDisciplineConfigurationIsOfferedFromTheDefaultAndThenEdite
 
 TEST_F(Admin, AServerVersionSetInTheUsersOwnFileIsLeftToTheUserWithARestart) {
   define(u"QUORVEX_SERVER_DIR", dir.win() + u"\\");
-  std::ofstream(dir.file("Version")) << "_QUORVEX_SERVER_VERSION = 0801\n";
+  fs::create_directories(dir.file("Config"));
+  std::ofstream(dir.file("Config/Version.cfg")) << "_QUORVEX_SERVER_VERSION = 0801\n";
   std::ofstream(dir.file("user.ucf")) << "_QUORVEX_SERVER_VERSION = 0801\n";
   ASSERT_EQ(mdlSystem_processCfgVarFile(dir.win("user.ucf").c_str(), Level::User), 0);
   std::strcpy(gSettings.adminState.cServerVersionA, "0801");
   script("dialog 90\ntype cmbo 38057 \"0805\"\nok\nanswer ok\nanswer ok\n");
   cmd_quorvex_settings_upgradeserverversion(u"1");
-  EXPECT_EQ(readFile(dir.file("Version")), "_QUORVEX_SERVER_VERSION = 0805\n");
+  EXPECT_EQ(readFile(dir.file("Config/Version.cfg")), "_QUORVEX_SERVER_VERSION = 0805\n");
   EXPECT_EQ(readFile(dir.file("user.ucf")), "_QUORVEX_SERVER_VERSION = 0801\n") << "the user's file is not rewritten";
   EXPECT_TRUE(gSettings.adminState.bRestartHostRequired);
   // The manual-step warning, then the host's restart question.

@@ -22,6 +22,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverPaths.h"
 #include "host/dialog/MessageBox.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostStrings.h"
@@ -36,6 +37,7 @@
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
+using namespace serverPaths;
 
 namespace {
 
@@ -51,25 +53,6 @@ template <class... Args>
 bool ask(ServerMessageId id, Args... args) {
   return qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, text(id), args...) ==
          ACTIONBUTTON_OK;
-}
-
-std::u16string stripSeparator(std::u16string path) {
-  while (path.size() > 1 && (path.back() == u'\\' || path.back() == u'/')) path.pop_back();
-  return path;
-}
-std::u16string join(std::u16string folder, const std::u16string& name) {
-  if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
-  return folder + name;
-}
-std::u16string lastName(const std::u16string& path) {
-  const std::u16string p = stripSeparator(path);
-  const size_t slash = p.find_last_of(u"\\/");
-  return slash == std::u16string::npos ? p : p.substr(slash + 1);
-}
-std::u16string parentOf(const std::u16string& path) {
-  const std::u16string p = stripSeparator(path);
-  const size_t slash = p.find_last_of(u"\\/");
-  return slash == std::u16string::npos ? std::u16string() : p.substr(0, slash);
 }
 
 // A discipline name is one plain folder name. A character file names may not hold gets the
@@ -128,7 +111,7 @@ int copyConfig(const std::u16string& target, const std::u16string& source) {
 int removeTree(const std::u16string& folder, int* files, int* folders) {
   if (!qvFile_dirExists(folder.c_str())) return 0;
   int ownFiles = 0, ownFolders = 0;
-  return qvFile_remove(stripSeparator(folder).c_str(), QVFILE_FIND_Directories, false, files ? files : &ownFiles,
+  return qvFile_remove(withoutSeparator(folder).c_str(), QVFILE_FIND_Directories, false, files ? files : &ownFiles,
                        folders ? folders : &ownFolders);
 }
 
@@ -138,11 +121,11 @@ int copyTreeWhole(const std::u16string& target, const std::u16string& source) {
   removeTree(staging, nullptr, nullptr);
   if (qvFile_mkdir(staging.c_str()) != 0) return kError;
   int files = 0, folders = 0, cancelled = 0;
-  int status = qvFile_copyExt(staging.c_str(), stripSeparator(source).c_str(), QVFILE_FIND_Directories, false, &files,
+  int status = qvFile_copyExt(staging.c_str(), withoutSeparator(source).c_str(), QVFILE_FIND_Directories, false, &files,
                               &folders, &cancelled);
   const std::u16string copied = join(staging, lastName(source));
   if (status == 0 && cancelled == 0 && qvFile_dirExists(copied.c_str()))
-    status = qvFile_rename(copied.c_str(), stripSeparator(target).c_str()) == 0 ? 0 : kError;
+    status = qvFile_rename(copied.c_str(), withoutSeparator(target).c_str()) == 0 ? 0 : kError;
   else if (status == 0)
     status = kError;
   removeTree(staging, nullptr, nullptr);
@@ -154,7 +137,7 @@ int copyTreeWhole(const std::u16string& target, const std::u16string& source) {
 int renameWithRetry(const std::u16string& from, const std::u16string& to, ServerMessageId retry) {
   for (;;) {
     if (!qvFile_exists(to.c_str()) && !qvFile_dirExists(to.c_str()) &&
-        qvFile_rename(stripSeparator(from).c_str(), stripSeparator(to).c_str()) == 0)
+        qvFile_rename(withoutSeparator(from).c_str(), withoutSeparator(to).c_str()) == 0)
       return 0;
     if (!ask(retry, from.c_str())) return kError;
   }
@@ -219,7 +202,7 @@ int disciplineFile_copy(WCharCP newName, WCharCP existingName) {
 int disciplineFile_copyByPaths(WCharCP newFolder, WCharCP sourceFolder, WCharCP newConfigFile, WCharCP sourceConfigFile) {
   if (!newFolder) return kError;
   return rt::guarded(kError, [&]() -> int {
-    const std::u16string target = stripSeparator(newFolder);
+    const std::u16string target = withoutSeparator(newFolder);
     if (sourceFolder && !qvFile_dirExists(sourceFolder)) {
       warn(SERVERMSG_DisciplineNotFound, sourceFolder);
       return kError;

@@ -23,19 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qvtest::readFile;
 
 // Every file below a folder as "relative path=content", sorted; "" for a missing folder.
 std::string tree(const fs::path& folder) {
   if (!fs::is_directory(folder)) return "";
   std::vector<std::string> lines;
   for (const auto& e : fs::recursive_directory_iterator(folder))
-    lines.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : "=" + read(e.path())));
+    lines.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : "=" + readFile(e.path())));
   std::sort(lines.begin(), lines.end());
   std::string out;
   for (const std::string& l : lines) out += l + ";";
@@ -86,10 +81,10 @@ TEST_F(DisciplineFiles, ANewDisciplineFromTheDefaultConfigurationIsAnEmptyFolder
             0);
   EXPECT_EQ(tree(dir / "Disciplines/North"), "");
   EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
-  EXPECT_EQ(read(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
   // An empty discipline beside a copy of another's configuration file.
   EXPECT_EQ(disciplineFile_createNewEmpty(u"South", u"Plant", u"cfg", dir.win("Disciplines").c_str()), 0);
-  EXPECT_EQ(read(dir / "Disciplines/South.cfg"), "PLANT = 1\n");
+  EXPECT_EQ(readFile(dir / "Disciplines/South.cfg"), "PLANT = 1\n");
   EXPECT_EQ(entries(), "North,North.cfg,Plant,Plant.cfg,South,South.cfg,");
 }
 
@@ -99,7 +94,7 @@ TEST_F(DisciplineFiles, ACopyTakesTheWholeFolderAndItsConfigurationUnderTheNewNa
   std::ofstream(dir / "Disciplines/.~Plant (2).copying/Plant/half.dict") << "half";
   EXPECT_EQ(disciplineFile_copy(u"Plant (2)", u"Plant"), 0);
   EXPECT_EQ(tree(dir / "Disciplines/Plant (2)"), plant);
-  EXPECT_EQ(read(dir / "Disciplines/Plant (2).cfg"), "PLANT = 1\n");
+  EXPECT_EQ(readFile(dir / "Disciplines/Plant (2).cfg"), "PLANT = 1\n");
   EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
   EXPECT_EQ(entries(), "Plant,Plant (2),Plant (2).cfg,Plant.cfg,");
 }
@@ -136,7 +131,7 @@ TEST_F(DisciplineFiles, RefusedNamesAndFailedCopiesChangeNothing) {
   std::ofstream(dir / "Disciplines/North.cfg") << "MINE = 1\n";
   script("answer cancel\n");
   EXPECT_EQ(disciplineFile_copy(u"North", u"Plant"), 0x8000);
-  EXPECT_EQ(read(dir / "Disciplines/North.cfg"), "MINE = 1\n");
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "MINE = 1\n");
   EXPECT_FALSE(fs::exists(dir / "Disciplines/North"));
 }
 
@@ -175,7 +170,7 @@ TEST_F(DisciplineFiles, ARenameStoppedAtTheConfigurationFilePutsTheFolderBack) {
   EXPECT_STREQ(name, "Plant");
   EXPECT_EQ(entries(), "Plant,Plant.cfg,Process.cfg,");
   EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
-  EXPECT_EQ(read(dir / "Disciplines/Process.cfg"), "OTHER = 1\n");
+  EXPECT_EQ(readFile(dir / "Disciplines/Process.cfg"), "OTHER = 1\n");
 }
 
 TEST_F(DisciplineFiles, DeletingAsksFirstReportsWhatWentAndKeepsTheDatabase) {
@@ -195,8 +190,8 @@ TEST_F(DisciplineFiles, DeletingAsksFirstReportsWhatWentAndKeepsTheDatabase) {
   script("answer ok\n");
   EXPECT_EQ(disciplineFile_delete(u"Roads", u"survey", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database, true), 0);
   EXPECT_EQ(entries("Dsn"), "Survey.2.renamed,Survey.renamed,");
-  EXPECT_EQ(read(dir / "Dsn/Survey.2.renamed"), "[ODBC]\nDBQ=survey.accdb\n");
-  EXPECT_EQ(read(dir / "Dsn/Survey.renamed"), "earlier");
+  EXPECT_EQ(readFile(dir / "Dsn/Survey.2.renamed"), "[ODBC]\nDBQ=survey.accdb\n");
+  EXPECT_EQ(readFile(dir / "Dsn/Survey.renamed"), "earlier");
   // A name that is no folder name of its own is refused before anything is asked.
   script("answer ok\n");
   EXPECT_EQ(disciplineFile_delete(u"Roads", u"..", DISCIPLINEMANAGE_ModeReporting, LOGINTYPE_Native, false), 0x8000);
@@ -220,7 +215,7 @@ TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwit
   script(prompt + "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n" + press +
          std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
   EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
-  EXPECT_EQ(read(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
   EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);
   EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
   EXPECT_TRUE(mdlSystem_isCfgVarDefined(u"DEFAULT"));

@@ -397,21 +397,8 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
 
 QV_LEAST int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
 
-QV_LEAST int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
-  if (!out || !name) return 0x8000;
-  WChar folder[512] = {};
-  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return 0x8000;
-  std::u16string path = folder;
-  if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u"/";
-  path += name;
-  if (path.size() > 511) return 0x8000;
-  std::char_traits<char16_t>::copy(out, path.c_str(), path.size() + 1);
-  return 0;
-}
-
 QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
   std::error_code ec;
   return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : 0x8000;
 }
 
-QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }

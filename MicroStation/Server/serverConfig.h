@@ -13,6 +13,7 @@
 
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
+#include "MicroStation/Server/serverSetup.h"
 
 enum : int {
   SERVERCONFIG_ClientDialog = 47,     // the client/server configuration
@@ -57,12 +58,10 @@ bool serverConfig_restartV4ORequiredMsgBox(void);
 // "The changes to Quorvex will not take effect until MicroStation is restarted." true for Yes.
 bool serverConfig_restartMSRequiredMsgBox(void);
 
-// Standards server set-up (weak least forms in serverConfig.cpp until the set-up is built): the client-installation check (0 continue, 1 unload scheduled, 0x8000
-// error); the default path of a server file "$(QUORVEX_SERVER_DIR)<name>" (out 512 characters);
-// the administrator configuration from the three files (0 read); the update check (0).
+// Standards server set-up (weak least forms in serverConfig.cpp until the set-up is built): the
+// client-installation check (0 continue, 1 unload scheduled, 0x8000 error); the administrator
+// configuration from the three files (0 read).
 int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
-int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
 int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
-int serverSetup_checkForUpdates(bool force, unsigned* counter);
 
 }  // extern "C"

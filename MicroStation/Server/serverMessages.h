@@ -168,6 +168,83 @@
   X(ServerManualLevelWarning,                                                                      \
     u"WARNING: The configuration variable '%s' is currently set at the %s level. You will need to " \
     u"open the configuration file manually and set the version using a text editor.")              \
+  /* the client installation and its update */                                                  \
+  X(SetupClientFolder, u"Norlith Software\\Quorvex Client\\")                                      \
+  X(SetupQuorvexFolder, u"Norlith Software\\Quorvex\\")                                            \
+  X(SetupAllUsersDefault, u"C:\\Documents and Settings\\All Users\\Application Data")              \
+  X(SetupAllUsersSuffix, u"Application Data")                                                      \
+  X(SetupProgramFilesDefault, u"C:\\Program Files\\Norlith Software\\Quorvex\\")                  \
+  X(SetupServerConfigVar, u"$(%s)Config\\%s.cfg")                                                  \
+  X(SetupServerConfigDir, u"%sConfig\\%s.cfg")                                                     \
+  X(SetupServerMenuVar, u"$(%s)Menus\\%s.menu")                                                    \
+  X(SetupServerMenuDir, u"%sMenus\\%s.menu")                                                       \
+  X(SetupAppConfigFile, u"$(_USTN_APPL)Quorvex.cfg")                                               \
+  X(SetupNetworkSettings, u"$(QUORVEX_SERVER_DIR)Config\\Networked_Workspace_Settings_for_%s.cfg")  \
+  X(SetupAppFile, u"Quorvex.ma")                                                                   \
+  X(SetupForcing, u"%d) Forcing local update for client.")                                         \
+  X(SetupAbortUndefined, u"%d) Abort local update for client, server or client version is not defined.") \
+  X(SetupVersionsMatch, u"%d) Server and client version match v%s.")                               \
+  X(SetupMismatch, u"%d) %s upgrade of client (%s) to server version (%s) due to mismatch.")       \
+  X(SetupForced, u"Forced")                                                                        \
+  X(SetupNewVersion, u"New version")                                                               \
+  X(SetupSkipping,                                                                                 \
+    u"%d) Server version is v%s, Client version is v%s. Skipping update due to local client path "  \
+    u"existing.")                                                                                  \
+  X(SetupClientBinFiles, u"%d) Client bin path exists and contains %d files.")                     \
+  X(SetupClientBinMissing, u"%d) Client bin path does not exist.")                                 \
+  X(SetupServerBinFiles, u"%d) Server bin path exists and contains %d files.")                     \
+  X(SetupServerBinMissing, u"%d) Server bin path does not exist.")                                 \
+  X(SetupUpdateSection, u"Update client files")                                                    \
+  X(SetupBinUndefined, u"WARNING: %s binary path was undefined")                                   \
+  X(SetupServerWord, u"server")                                                                    \
+  X(SetupClientWord, u"client")                                                                    \
+  X(SetupNoServerVersion, u"WARNING: Couldn't get version from server bin path '%s'")              \
+  X(SetupServerBin, u"Server bin dir = '%s', server version = '%s'")                               \
+  X(SetupClientVersion, u"Client version = '%s'")                                                  \
+  X(SetupNoUpdate, u"No client update required, running latest version %s")                        \
+  X(SetupUpdatesOff,                                                                               \
+    u"Client version %s differs from server version %s, but auto-updates are disabled "             \
+    u"(QUORVEX_CHECK_CLIENT_UPDATES = 0).")                                                        \
+  X(SetupClientVersionUnset, u"ERROR: Client version not set")                                     \
+  X(SetupSkipped, u"Client update skipped")                                                        \
+  X(SetupScheduled, u"Client version %s differs from server version %s, auto-update scheduled")    \
+  X(SetupNoParent, u"WARNING: Couldn't get parent dir of '%s'")                                    \
+  X(SetupFinding, u"Finding files in '%s'")                                                        \
+  X(SetupDestinationTrusted, u"Destination files exist in '%s', skipping local file copy.")        \
+  X(SetupCopyIgnored, u"File copy ignored due to existing files in '%s'")                          \
+  X(SetupDestinationIncomplete,                                                                    \
+    u"Destination files in '%s' do not match the server's files, copying them again.")             \
+  X(SetupMkdirCancelled, u"User cancelled create dir: '%s' after i/o error.")                      \
+  X(SetupCopyFailed,                                                                               \
+    u"File copy failed to copy any files from '%s' to '%s', skipping local file copy.")            \
+  X(SetupCopied, u"Files successfully copied from '%s' to '%s'")                                   \
+  X(SetupConfigUpdated, u"Config file successfully updated to version '%s'")                       \
+  X(SetupConfigNotUpdated, u"Config file '%s' could not be updated with the new version '%s', error %d") \
+  X(SetupNoConfigUpdate, u"No update of local config file required")                              \
+  X(SetupSuccessful, u"Update to version '%s' successful")                                         \
+  X(SetupUnsuccessful, u"WARNING: Update unsuccessful")                                            \
+  X(SetupAppConfigOld, u"%d) Application config file at '%s' has client version: %d. Forcing update.") \
+  X(SetupAppConfigFound,                                                                           \
+    u"%d) Application config file found at '%s'. Current client version is version: %d.")         \
+  X(SetupAppConfigMissing,                                                                         \
+    u"%d) WARNING: Application config file not found at '%s'. Client dir and Server dir locations " \
+    u"are not defined by current configuration.")                                                  \
+  X(SetupCreatingBlock,                                                                            \
+    u"%d) Creating local Bentley config file found at '%s'. Network configuration file defined at " \
+    u"'%s'.")                                                                                      \
+  X(SetupNetworkMissing,                                                                           \
+    u"%d) WARNING: Network configuration file '%s' could not be located. Configuration file '%s' "  \
+    u"is left unchanged")                                                                          \
+  X(SetupBlockComment, u"Include the template client configuration file located on the server, if it is found.") \
+  X(SetupClientBinDefined, u"%d) Client bin path defined at '%s'.")                                \
+  X(SetupClientBinNotFound, u"%d) Client bin path not found at '%s'. Forcing local update.")       \
+  X(SetupBinariesNotRequired, u"%d) Update of Client binaries not required.")                      \
+  X(SetupBinariesRequired, u"%d) Update of Client binaries required.")                             \
+  X(SetupNotVerified,                                                                              \
+    u"%d) Server path '%s' and Client path '%s' could not be verified. Aborting client update.")    \
+  X(SetupPathMissing, u"%d) Server path '%s' or Client path '%s' does not exist. Aborting client update.") \
+  X(SetupOlderExists, u"%d) Client binaries update required. Older Client bin directory already exists") \
+  X(SetupNotRequired, u"%d) Client update not required. Client bin directory %s already exists")   \
   /* imports of the first-standard set-up */                                                     \
   X(ImportTypeQuestion, u"Select the type of standard to import:")                                \
   X(ImportTypeDisciplines, u"Import one or more disciplines into a new standard")                 \

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -117,6 +118,12 @@ class ServerDialogFixture : public ::testing::Test {
 };
 
 // The radio box's choice n, confirmed.
+// The bytes of a file ("" when it cannot be read).
+inline std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline std::string radio(int choice) {
   return "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\nset rBtn " +
          std::to_string(QVDIALOG_MSGBOX_ItemRadio1 + choice) + " 1\npress pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) +
