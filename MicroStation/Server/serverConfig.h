@@ -22,6 +22,7 @@ enum : int {
   SERVERCONFIG_ItemClientVersion = 36438,
   SERVERCONFIG_ItemCheckClient = 35586,
   SERVERCONFIG_ItemUpgradeClient = 34451,
+  SERVERCONFIG_CMD_UpgradeServerVersion = 0x03190900,  // raise the server version ("1": with restart messages)
 };
 
 // The configuration file of the last definition that made a variable's present value; empty
@@ -53,6 +54,15 @@ int serverConfig_updateDialog(MSDialogP db);
 // showRestartMessages and not quiet, the restart message follows. 0, or 32768 when an argument
 // is missing or a file the user gave up on was not rewritten.
 int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages, bool quiet);
+// At an administrator's log-in: when a higher version than _QUORVEX_SERVER_VERSION is installed
+// beside QUORVEX_SERVER_BIN_PATH (and QUORVEX_CHECK_SERVER_UPDATES allows it), the upgrade is
+// made at once with the installer's automatic patching switch, else offered: now (the upgrade
+// command queued), not now (no question for the rest of the run), never (also written into the
+// client configuration file). True when an upgrade was made or queued.
+bool serverConfig_checkForNewerServerVersions(void);
+// The installer's switch: "AutoPatchServer" of section [Installer] of MicroStation.INI in the
+// folder of the administration configuration file is "1".
+bool serverConfig_isAutoPatchServer(void);
 // "Quorvex has been updated..." (information). false.
 bool serverConfig_restartV4ORequiredMsgBox(void);
 // "The changes to Quorvex will not take effect until MicroStation is restarted." true for Yes.

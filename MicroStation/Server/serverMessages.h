@@ -245,6 +245,14 @@
   X(SetupPathMissing, u"%d) Server path '%s' or Client path '%s' does not exist. Aborting client update.") \
   X(SetupOlderExists, u"%d) Client binaries update required. Older Client bin directory already exists") \
   X(SetupNotRequired, u"%d) Client update not required. Client bin directory %s already exists")   \
+  X(UpgradeTitle, u"Server Upgrade Available")                                                    \
+  X(UpgradeQuestion,                                                                               \
+    u"A new version of Quorvex has been installed on the server.\n\nDo you wish to upgrade all "    \
+    u"users to it now?")                                                                           \
+  X(UpgradeNow, u"Yes, upgrade to the new version")                                                \
+  X(UpgradeNotNow, u"No, don't upgrade for now")                                                   \
+  X(UpgradeNever, u"No, don't upgrade and don't ask me again")                                     \
+  X(UpgradeIniFile, u"MicroStation.INI")                                                           \
   /* imports of the first-standard set-up */                                                     \
   X(ImportTypeQuestion, u"Select the type of standard to import:")                                \
   X(ImportTypeDisciplines, u"Import one or more disciplines into a new standard")                 \

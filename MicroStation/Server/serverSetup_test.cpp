@@ -11,9 +11,11 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/serverSetup.h"
 #include "MicroStation/Server/serverTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 
 namespace {
@@ -206,6 +208,57 @@ TEST_F(ClientSetup, ServerFilesAreNamedByTheVariableWhileItIsDefined) {
   WChar path[256] = {};
   ASSERT_EQ(serverSetup_getDefaultServerPath(path, u"D:\\Srv", 256), 0);
   EXPECT_EQ(std::u16string(path), u"D:\\Srv\\");
+}
+
+// The server has versions 0801 (deployed) and 0805; an administrator logs in.
+class ServerUpgrade : public ClientSetup {
+ protected:
+  void SetUp() override {
+    ClientSetup::SetUp();
+    serverVersion("0801");
+    serverVersion("0805");
+    fs::create_directories(root() / "server/Config");
+    fs::create_directories(root() / "client/Config");
+    std::ofstream(root() / "server/Config/Global Configuration.cfg") << "ADMIN = 1\n";
+    std::ofstream(root() / "server/Config/Version.cfg") << "_QUORVEX_SERVER_VERSION = 0801\n";
+    std::ofstream(root() / "client/Config/MSV8i.cfg")
+        << "QUORVEX_CHECK_SERVER_UPDATES = 1\n_QUORVEX_SERVER_VERSION = 0801\n";
+    define(u"QUORVEX_SERVER_DIR", dir.win("server") + u"\\");
+    define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i");
+    define(u"_QUORVEX_CONFIG_FILE", dir.win("server\\Config\\Global Configuration.cfg"));
+    define(u"QUORVEX_SERVER_BIN_PATH", dir.win("server\\bin\\MicroStation CONNECT\\0801"));
+    define(u"_QUORVEX_SERVER_VERSION", u"0801");
+    std::strcpy(gSettings.adminState.cClientPathA, rt::toUtf8(dir.win("client")).c_str());
+  }
+  std::string radioChoice(int choice) { return qvtest::radio(choice); }
+};
+
+TEST_F(ServerUpgrade, TheInstallersSwitchUpgradesWithoutAQuestionToTheFoldersOwnName) {
+  std::ofstream(root() / "server/Config/MicroStation.INI") << "[Other]\nAutoPatchServer=1\n[installer]\n autopatchserver = 1\n";
+  EXPECT_TRUE(serverConfig_isAutoPatchServer());
+  EXPECT_TRUE(serverConfig_checkForNewerServerVersions());
+  EXPECT_EQ(readFile(root() / "server/Config/Version.cfg"), "_QUORVEX_SERVER_VERSION = 0805\n");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  // Any other value of the switch asks.
+  std::ofstream(root() / "server/Config/MicroStation.INI", std::ios::trunc) << "[Installer]\nAutoPatchServer=0\n";
+  EXPECT_FALSE(serverConfig_isAutoPatchServer());
+}
+
+TEST_F(ServerUpgrade, TheQuestionQueuesTheUpgradeOrStopsAskingForTheRunOrForGood) {
+  script(radioChoice(0));
+  EXPECT_TRUE(serverConfig_checkForNewerServerVersions());
+  ASSERT_EQ(queued().size(), 1u);
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(0, &e));
+  EXPECT_EQ(e.commandNumber, 0x0319090000000000ull);
+  EXPECT_EQ(std::u16string(e.argument), u"1");
+  EXPECT_EQ(readFile(root() / "server/Config/Version.cfg"), "_QUORVEX_SERVER_VERSION = 0801\n");
+  // Never again: written into the client configuration, and not asked again.
+  script(radioChoice(2));
+  EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
+  EXPECT_EQ(readFile(root() / "client/Config/MSV8i.cfg"),
+            "QUORVEX_CHECK_SERVER_UPDATES = 0\n_QUORVEX_SERVER_VERSION = 0801\n");
+  EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
 }
 
 }  // namespace
