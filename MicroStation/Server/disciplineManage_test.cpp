@@ -12,11 +12,16 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/disciplineManage.h"
+#include "MicroStation/Server/disciplineManager.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/input/InputQueue.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "platform/rt_convert.h"
 
 namespace {
@@ -225,6 +230,101 @@ TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwit
   gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
   EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"South"), 0x8000);
   EXPECT_EQ(dlgHost_unansweredCount(), 0);
+}
+
+// The manager over the same folders, its dialog and hooks loaded, Plant the log-in's discipline.
+class DisciplineManager : public DisciplineFiles {
+ protected:
+  void SetUp() override {
+    DisciplineFiles::SetUp();
+    manager = std::make_unique<qvtest::DialogResources>(QV_DISCIPLINE_RESOURCES);
+    ASSERT_TRUE(manager->ok());
+    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    gSettings.config.bDisciplinesEnabled = gSettings.config.bDatabasesEnabled = 1;
+    std::strcpy(gSettings.login.Discipline, "Plant");
+    mdlSystem_defineCfgVar(u"_QUORVEX_DISCIPLINES_DIR", dir.win("Disciplines").c_str(), ConfigurationVariableLevel::User);
+    mdlSystem_defineCfgVar(u"_QUORVEX_FILEDSN_DIR", dir.win("Dsn\\*.dsn").c_str(), ConfigurationVariableLevel::User);
+  }
+  void TearDown() override {
+    if (MSDialogP db = disciplineDialog_getManagerDialogP()) mdlDialog_closeDialog(db);
+    disciplineDialog_resetForTests();
+    manager.reset();
+    DisciplineFiles::TearDown();
+  }
+  // The manager's rows as "name:storage,".
+  static std::string rows() {
+    MSDialogP db = disciplineDialog_getManagerDialogP();
+    DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, DISCIPLINEMANAGER_List, 0) : nullptr;
+    ListModelP model = item ? mdlDialog_listBoxGetListModelP(item->rawItemP) : nullptr;
+    std::string out;
+    for (int r = 0, n = model ? mdlListModel_getRowCount(model) : 0; r < n; ++r) {
+      WCharCP name = nullptr, storage = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &name);
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 1), &storage);
+      out += rt::toUtf8(name ? name : u"") + ":" + rt::toUtf8(storage ? storage : u"") + ",";
+    }
+    return out;
+  }
+  static void select(int row) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(),
+                                  ("select lBox " + std::to_string(DISCIPLINEMANAGER_List) + " " + std::to_string(row) + "\n").c_str(),
+                                  &error),
+              0)
+        << (error ? error : "");
+  }
+  static bool enabled(int id) {
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(disciplineDialog_getManagerDialogP(), RTYPE_PushButton, id, 0);
+    return item && mdlDialog_itemIsEnabled(disciplineDialog_getManagerDialogP(), item->itemIndex);
+  }
+  std::unique_ptr<qvtest::DialogResources> manager;
+};
+
+TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSelectedOne) {
+  cmd_quorvex_disciplines_manager(u"report");  // another case: the feature disciplines
+  ASSERT_NE(disciplineDialog_getManagerDialogP(), nullptr);
+  WChar title[256] = {};
+  mdlWindow_titleGet(title, 256, disciplineDialog_getManagerDialogP());
+  EXPECT_EQ(std::u16string(title), u"Manage Disciplines for 'Roads' standard");
+  EXPECT_EQ(rows(), "Plant:Native,Survey:Database,");
+  EXPECT_TRUE(enabled(DISCIPLINEMANAGER_Delete)) << "the log-in's discipline is selected";
+  // New with Plant selected: "Plant (2)" proposed, Plant copied.
+  script("dialog " + std::to_string(QVDIALOG_MSGBOX_TextOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  cmd_quorvex_disciplines_new(u"");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant (2)"), plant);
+  EXPECT_EQ(rows(), "Plant:Native,Plant (2):Native,Survey:Database,");
+  // Renaming the log-in's discipline: a new log-in is offered with the new name.
+  select(0);
+  script(typed("Process"));
+  cmd_quorvex_disciplines_rename(u"");
+  EXPECT_EQ(rows(), "Plant (2):Native,Process:Native,Survey:Database,");
+  EXPECT_STREQ(gSettings.login.Discipline, "Process");
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{0x0314020000000000ull, 0x0314010000000000ull}));
+  // Deleting the database discipline keeps its data source, renamed.
+  select(2);
+  script("answer ok\n");
+  cmd_quorvex_disciplines_delete(u"");
+  EXPECT_EQ(rows(), "Plant (2):Native,Process:Native,");
+  EXPECT_EQ(entries("Dsn"), "Survey.renamed,");
+  // Saving stores nothing, so the manager stays open; closing closes it.
+  cmd_quorvex_disciplines_save(u"");
+  EXPECT_NE(disciplineDialog_getManagerDialogP(), nullptr);
+  cmd_quorvex_disciplines_close(u"");
+  EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr);
+}
+
+TEST_F(DisciplineManager, ReportingDisciplinesAndUsersWhoAreNoAdministrators) {
+  cmd_quorvex_disciplines_manager(u"REPORT");
+  EXPECT_EQ(rows(), "Audit:Native,");
+  // Someone else logged in without the privilege: refused, naming it.
+  cmd_quorvex_disciplines_close(u"");
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  script("answer ok\n");
+  cmd_quorvex_disciplines_manager(u"");
+  EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr);
+  EXPECT_NE(lastBox().find(u"Administrator"), std::u16string::npos);
 }
 
 }  // namespace

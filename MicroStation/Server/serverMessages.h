@@ -343,6 +343,10 @@
   X(DeleteIncomplete,                                                                              \
     u"WARNING: The discipline '%s' could not be removed completely. What is left of it is in:\n "  \
     u"'%s'")                                                                                       \
+  X(ManagerTitle, u"Manage Disciplines for '%s' standard")                                        \
+  X(ManagerProposedName, u"%s (2)")                                                                \
+  X(ManagerReportArgument, u"REPORT")                                                              \
+  X(PrivilegeAdministrator, u"Administrator")                                                      \
   X(DefaultConfigMissing,                                                                          \
     u"WARNING: The Default Configuration which should be located in:\n'%s'\n\ncould not be "       \
     u"located. Do you wish to create a new discipline with an empty configuration file?")          \
