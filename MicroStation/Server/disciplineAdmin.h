@@ -42,6 +42,10 @@ int disciplineFile_importMDBStringList(StringListP list, bool ignored);
 // of the default discipline configuration, or empty when there is none; written whole or not at
 // all. quiet is unused: there is no other configuration to start from. 0, or 32768.
 int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile, bool quiet);
+// The first-discipline prompt (see disciplineFirst.cpp); the key-in form (0x03150900) needs a
+// logged-in administrator, the log-in dialog calls the prompt itself when its list is empty.
+void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);
+void cmd_quorvex_disciplines_first(WCharCP unparsed);
 // Refreshes the discipline manager (dialog 58): disciplineDialog_updateMgr for the open one,
 // disciplineDialog_refreshManager finds it. 0.
 int disciplineDialog_updateMgr(MSDialogP db);

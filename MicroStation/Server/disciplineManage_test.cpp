@@ -13,6 +13,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplineManager.h"
 #include "MicroStation/Server/disciplines.h"
@@ -230,6 +231,44 @@ TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwit
   gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
   EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"South"), 0x8000);
   EXPECT_EQ(dlgHost_unansweredCount(), 0);
+}
+
+TEST_F(DisciplineFiles, TheFirstDisciplinePromptByKeyinNeedsAnAdministrator) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  script("answer ok\n");  // the missing privilege, and nothing asked
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_NE(lastBox().find(u"Administrator"), std::u16string::npos);
+  EXPECT_EQ(entries(), "Plant,Plant.cfg,");
+}
+
+TEST_F(DisciplineFiles, TheFirstDisciplineIsNewTheDemonstrationOrAnImportedFolder) {
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  // A new empty discipline becomes the log-in's, stored as files.
+  script(qvtest::radio(0) + "answer ok\n" + typed("North"));
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  EXPECT_STREQ(gSettings.login.Discipline, "North");
+  EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
+  // The demonstration disciplines of the server go into the standard's folder.
+  const fs::path demo = dir / "server/Samples/Standards/Norlith Software/Disciplines/Quorvex Demo";
+  fs::create_directories(demo);
+  std::ofstream(demo / "Demo.dict") << "demo";
+  mdlSystem_defineCfgVar(u"QUORVEX_SERVER_DIR", (dir.win("server") + u"\\").c_str(), ConfigurationVariableLevel::User);
+  script(qvtest::radio(1) + "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_EQ(readFile(dir / "Disciplines/Quorvex Demo/Demo.dict"), "demo");
+  EXPECT_STREQ(gSettings.login.Discipline, "Quorvex Demo");
+  // A discipline folder of a newer installation, with its configuration file.
+  fs::create_directories(dir / "Old/Survey Two");
+  std::ofstream(dir / "Old/Survey Two/Levels.dict") << "levels";
+  std::ofstream(dir / "Old/Survey Two.cfg") << "SURVEY = 2\n";
+  script(qvtest::radio(3) + qvtest::fileAnswer(dir.win("Old\\Survey Two")) + "answer ok\n");
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_EQ(readFile(dir / "Disciplines/Survey Two/Levels.dict"), "levels");
+  EXPECT_EQ(readFile(dir / "Disciplines/Survey Two.cfg"), "SURVEY = 2\n");
+  EXPECT_NE(lastBox().find(u"Quorvex successfully imported discipline:"), std::u16string::npos);
 }
 
 // The manager over the same folders, its dialog and hooks loaded, Plant the log-in's discipline.

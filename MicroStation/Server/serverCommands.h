@@ -21,7 +21,7 @@
   ROW(0x0315050000000000ull, cmd_quorvex_disciplines_rename) \
   ROW(0x0315070000000000ull, cmd_quorvex_disciplines_save) \
   ROW(0x0315080000000000ull, cmd_quorvex_disciplines_close) \
-  ROW(0x0315090000000000ull, cmd_0x03150900) \
+  ROW(0x0315090000000000ull, cmd_quorvex_disciplines_first) \
   ROW(0x03150a0000000000ull, cmd_0x03150a00) \
   ROW(0x03150a0200000000ull, cmd_0x03150a02) \
   ROW(0x03150a0300000000ull, cmd_0x03150a03) \

@@ -118,6 +118,16 @@
     u"wish to just have one.\n\nIn previous versions of Quorvex, this might have been the name of " \
     u"the File DSN connection to your Standards database.\n\nHit 'Cancel' if you want to set this " \
     u"up later.")                                                                                  \
+  X(FirstDisciplineQuestion,                                                                       \
+    u"No disciplines for standard '%s' have been defined.\n\nDo you wish to create a new empty "    \
+    u"discipline, trial the software with the Quorvex example discipline, or import an existing "   \
+    u"Quorvex discipline?")                                                                        \
+  X(FirstDisciplineNew, u"Create a new Quorvex discipline")                                        \
+  X(FirstDisciplineDemo, u"Import the Quorvex Demo discipline")                                    \
+  X(FirstDisciplineOld, u"Import an existing discipline from Quorvex v8.0 or earlier")             \
+  X(FirstDisciplineNewer, u"Import an existing discipline from Quorvex v8.1 or later")             \
+  X(FirstDisciplineFolderTitle, u"Select existing discipline folder to import into '%s'")          \
+  X(DemoDisciplinesFolder, u"Samples\\Standards\\Norlith Software\\Disciplines\\")                 \
   X(SampleMissing,                                                                                 \
     u"Quorvex could not locate the sample dataset in location:\n '%s'\n\nCheck that Quorvex has been " \
     u"correctly installed.")                                                                       \

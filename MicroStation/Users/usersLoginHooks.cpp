@@ -10,6 +10,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
@@ -31,10 +32,6 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
-
-// The first-discipline offer belongs to the discipline administration (a key-in handler there);
-// until that is linked in, the log-in dialog offers nothing.
-extern "C" __attribute__((weak)) void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);
 
 namespace {
 
@@ -267,7 +264,7 @@ void loginHooks_items(DialogItemMessage* m) {
           int rows = 0;
           loginDialog_buildDisciplineCombo(db, lock.empty() ? nullptr : lock.c_str(), &rows);
           // Only the "[No Discipline]" row: the standard has no disciplines yet.
-          if (rows <= 1 && disciplineAdmin_promptFirstDiscipline) disciplineAdmin_promptFirstDiscipline(u"1");
+          if (rows <= 1) disciplineAdmin_promptFirstDiscipline(u"1");
         } else if (id == LOGINDIALOG_LoginCombo && users_groupLoginsAllowed()) {
           fillGroups(db);
         }
