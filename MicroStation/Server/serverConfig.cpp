@@ -15,7 +15,9 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/serverLog.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "base/nlWinAPI.h"
 #include "com/comLog.h"
@@ -389,6 +391,52 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
   });
 }
 
+int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter) {
+  if (!configFile || !*configFile) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    WChar found[1024] = {};
+    const std::u16string templ = templateFile ? templateFile : u"";
+    if (qvFile_find(found, configFile, nullptr, nullptr) != 0) {
+      WChar templateFound[1024] = {};
+      if (templ.empty() || qvFile_find(templateFound, templ.c_str(), nullptr, nullptr) != 0) {
+        serverLog_step(counter, 0, SERVERMSG_AdminNeither, configFile, templ.c_str());
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_AdminMissingWarning),
+                                 configFile, templ.c_str());
+        return kError;
+      }
+      serverLog_step(counter, 1, SERVERMSG_AdminFoundTemplate, templateFound);
+      int copied = 0;
+      qvFile_copyExt(configFile, templateFound, QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+      if (copied != 1 || qvFile_find(found, configFile, nullptr, nullptr) != 0) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_AdminMissingWarning),
+                                 configFile, templ.c_str());
+        return kError;
+      }
+    }
+    serverLog_step(counter, 2, SERVERMSG_AdminFound, found);
+    const int processed = mdlSystem_processCfgVarFile(found, Level::Application);
+    if (processed != 0) serverLog_step(counter, 0, SERVERMSG_AdminProcessError, processed, found);
+    WChar version[1024] = {};
+    if (!versionFile || qvFile_find(version, versionFile, nullptr, nullptr) != 0) {
+      serverLog_step(counter, 0, SERVERMSG_AdminNoVersionFile, versionFile ? versionFile : u"");
+    } else {
+      serverLog_step(counter, 1, SERVERMSG_AdminFoundVersion, version);
+      const int status = mdlSystem_processCfgVarFile(version, Level::User);
+      const std::u16string current = variable(text(SERVERMSG_ServerVersionVariable), 511);
+      if (status != 0) serverLog_step(counter, 0, SERVERMSG_AdminVersionError, status, version);
+      else if (!current.empty()) serverLog_step(counter, 0, SERVERMSG_AdminVersionSet, current.c_str());
+      else serverLog_step(counter, 0, SERVERMSG_AdminVersionUnset);
+    }
+    if (processed != 0) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text(SERVERMSG_AdminParseWarning), found);
+    } else {
+      comConfig_freeVariables(&gSettings);
+      comConfig_getVariables(&gSettings);
+    }
+    return processed;
+  });
+}
+
 }  // extern "C"
 
 // ---- least forms of the standards server set-up, replaced by its definitions when it lands ----
@@ -397,8 +445,5 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
 
 QV_LEAST int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
 
-QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
-  std::error_code ec;
-  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : 0x8000;
-}
+
 

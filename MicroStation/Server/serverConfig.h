@@ -68,10 +68,14 @@ bool serverConfig_restartV4ORequiredMsgBox(void);
 // "The changes to Quorvex will not take effect until MicroStation is restarted." true for Yes.
 bool serverConfig_restartMSRequiredMsgBox(void);
 
-// Standards server set-up (weak least forms in serverConfig.cpp until the set-up is built): the
-// client-installation check (0 continue, 1 unload scheduled, 0x8000 error); the administrator
-// configuration from the three files (0 read).
+// The client-installation check at start-up (0 continue, 1 unload scheduled, 0x8000 error): a
+// weak least form in serverConfig.cpp answers 0 until the start-up sequence can run the writer
+// silently.
 int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
+// Reads the administration configuration file (processed at the application level; a missing one
+// is made from the template when there is one, else the defaults stay and the user is warned)
+// and the version file (the user level), with numbered lines; the product's variables are read
+// again when the administration file had no error. The status of processing it, or 32768.
 int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
 
 }  // extern "C"

@@ -165,6 +165,21 @@
   X(ConfigDefaultClientDir, u"$(APPDATA)/Norlith Software/Quorvex Client/")                       \
   X(ConfigClientFilePattern, u"%sConfig\\$(%s).cfg")                                              \
   X(ConfigClientFileDefault, u"$(QUORVEX_CLIENT_DIR)Config\\$(QUORVEX_CURRENT_PLATFORM).cfg")      \
+  X(AdminNeither, u"%d) WARNING: Could not find either config file '%s' nor template config file '%s'") \
+  X(AdminMissingWarning,                                                                           \
+    u"WARNING: Could not locate administration file:\n '%s'\nor template file:\n '%s'\n\nUsing "    \
+    u"default settings.")                                                                          \
+  X(AdminFoundTemplate, u"%d) Found template config file '%s'")                                    \
+  X(AdminFound, u"%d) Found config file '%s'")                                                     \
+  X(AdminProcessError, u"%d) WARNING: Error %d processing config file: %s")                        \
+  X(AdminNoVersionFile, u"%d) Could not find version config file '%s'")                            \
+  X(AdminFoundVersion, u"%d) Found version config file '%s'")                                      \
+  X(AdminVersionError, u"%d) WARNING: Error %d processing version config file: %s")                \
+  X(AdminVersionSet, u"%d) Version currently set to: %s")                                          \
+  X(AdminVersionUnset, u"%d) WARNING: Version is not currently set.")                              \
+  X(AdminParseWarning,                                                                             \
+    u"WARNING: Error parsing administration file:\n '%s'\n\nPlease check the syntax of the file "  \
+    u"to ensure there are no formatting errors.\n\nUsing default settings.")                        \
   X(ServerVersionVariable, u"_QUORVEX_SERVER_VERSION")                                            \
   X(LogUpdateServerSection, u"Update Server Version")                                             \
   X(LogServerVersions, u"Current Server version = '%s', new server ver = '%s'")                   \

@@ -18,6 +18,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConfig.h"
+#include "MicroStation/Server/serverLog.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverPaths.h"
 #include "base/nlWinAPI.h"
@@ -45,12 +46,9 @@ namespace {
 WCharCP text(ServerMessageId id) { return server_getMessage(id); }
 std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
 
-// A numbered line: "%d) " with the next step number.
 template <class... Args>
 void step(unsigned* counter, int level, ServerMessageId id, Args... args) {
-  unsigned local = 0;
-  unsigned& n = counter ? *counter : local;
-  comLog_print(true, level, text(id), static_cast<int>(++n), args...);
+  serverLog_step(counter, level, id, args...);
 }
 template <class... Args>
 void line(int level, ServerMessageId id, Args... args) {

@@ -261,4 +261,27 @@ TEST_F(ServerUpgrade, TheQuestionQueuesTheUpgradeOrStopsAskingForTheRunOrForGood
   EXPECT_FALSE(serverConfig_checkForNewerServerVersions());
 }
 
+TEST_F(ServerUpgrade, TheAdministrationFileIsReadOrMadeFromTheTemplate) {
+  const std::u16string admin = dir.win("server\\Config\\Global Configuration.cfg"),
+                       version = dir.win("server\\Config\\Version.cfg"),
+                       templ = dir.win("server\\Config\\Bentley_Platforms_Template.cfg");
+  unsigned counter = 7;
+  EXPECT_EQ(serverConfig_readAdminConfig(admin.c_str(), version.c_str(), templ.c_str(), &counter), 0);
+  EXPECT_TRUE(mdlSystem_isCfgVarDefined(u"ADMIN"));
+  EXPECT_EQ(counter, 10u) << "found, version found, version set";
+  // Missing: the template is copied into its place.
+  fs::remove(root() / "server/Config/Global Configuration.cfg");
+  std::ofstream(root() / "server/Config/Bentley_Platforms_Template.cfg") << "TEMPLATE = 1\n";
+  EXPECT_EQ(serverConfig_readAdminConfig(admin.c_str(), version.c_str(), templ.c_str(), nullptr), 0);
+  EXPECT_EQ(readFile(root() / "server/Config/Global Configuration.cfg"), "TEMPLATE = 1\n");
+  EXPECT_TRUE(mdlSystem_isCfgVarDefined(u"TEMPLATE"));
+  // Neither: the defaults stay, and the user is told.
+  fs::remove(root() / "server/Config/Global Configuration.cfg");
+  fs::remove(root() / "server/Config/Bentley_Platforms_Template.cfg");
+  script("answer ok\n");
+  EXPECT_EQ(serverConfig_readAdminConfig(admin.c_str(), version.c_str(), templ.c_str(), nullptr), 0x8000);
+  EXPECT_NE(lastBox().find(u"WARNING: Could not locate administration file:"), std::u16string::npos);
+  EXPECT_EQ(serverConfig_readAdminConfig(nullptr, version.c_str(), templ.c_str(), nullptr), 0x8000);
+}
+
 }  // namespace
