@@ -2,7 +2,11 @@
 // new empty discipline, the demonstration discipline, or the disciplines of an earlier
 // installation (File DSNs or Access databases of version 8.0 or earlier, discipline folders of
 // 8.1 or later). The log-in dialog runs it when its list is empty; by key-in it changes the
-// shared standards folder, so it needs a logged-in administrator.
+// shared standards folder, so it needs a logged-in administrator. Beside it the three import
+// key-ins of the discipline manager (a discipline folder, File DSNs, Access databases), which do
+// nothing for anyone but a logged-in administrator.
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverPaths.h"
 #include "MicroStation/Server/standardsSetup.h"
+#include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
@@ -153,5 +158,67 @@ void cmd_quorvex_disciplines_first(WCharCP unparsed) {
   if (!server_requireLogin(USERPRIV_Administrator, text(SERVERMSG_PrivilegeAdministrator))) return;
   disciplineAdmin_promptFirstDiscipline(unparsed);
 }
+
+}  // extern "C"
+
+namespace {
+
+bool loggedInAdministrator() {
+  return loginDialog_loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+}
+
+// File DSNs or Access databases chosen in the file-list editor, imported after the conversion
+// question (Yes converts them to dictionary files; Cancel stops).
+void importFiles(bool access) {
+  if (!loggedInAdministrator()) return;
+  const std::u16string folder = join(serverFolder(), text(access ? SERVERMSG_OldMdbFolder : SERVERMSG_OldDsnFolder));
+  int action = FILELIST_ACTION_CANCEL;
+  StringListP files =
+      mdlFileList_edit(&action, folder.c_str(), text(access ? SERVERMSG_ImportAccessFilter : SERVERMSG_OldDsnFilter),
+                       text(access ? SERVERMSG_OldMdbTitle : SERVERMSG_OldDsnTitle),
+                       text(access ? SERVERMSG_ImportAccessLabel : SERVERMSG_OldDsnPrompt), 0);
+  if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
+    const int answer = qvDialog_openMessageBox(DIALOGID_MsgBoxYesNoCancel,
+                                               text(access ? SERVERMSG_ImportConvertAccess : SERVERMSG_ImportConvertDsn),
+                                               MessageBoxIconType_Question);
+    if (answer != ACTIONBUTTON_CANCEL) {
+      const bool convert = answer == ACTIONBUTTON_YES;
+      const int status = access ? disciplineFile_importMDBStringList(files, convert)
+                                : disciplineFile_importDSNStringList(files, convert);
+      if (status == 0) disciplineDialog_refreshManager();
+    }
+  }
+  if (files) mdlStringList_destroy(files);
+}
+
+}  // namespace
+
+extern "C" {
+
+void cmd_quorvex_disciplines_importfolder(WCharCP) {
+  if (!loggedInAdministrator()) return;
+  rt::guarded([&] {
+    discipline_rereadConfigVariables();
+    const std::u16string standards = variable(u"QUORVEX_STANDARDS_DIR");
+    WChar folder[1024] = {};
+    if (qvDialog_requestSingleDir(folder, standards.c_str(), text(SERVERMSG_ImportFolderPrompt), 0) != 0 || !folder[0])
+      return;
+    const std::u16string source = withoutSeparator(folder);
+    const std::string s = rt::toLocale(withSeparator(source)), f = rt::toLocale(withSeparator(standards));
+    if (!standards.empty() && s.size() >= f.size() && !strncasecmp(s.c_str(), f.c_str(), f.size())) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Critical, text(SERVERMSG_ImportFolderInside),
+                               source.c_str(), disciplinesFolder().c_str());
+      return;
+    }
+    StringListP list = mdlStringList_create(1, 0);
+    mdlStringList_setMember(list, 0, source.c_str(), nullptr);
+    standardsSetup_importFolders(list, disciplinesFolder().c_str(), false);
+    mdlStringList_destroy(list);
+    disciplineDialog_refreshManager();
+  });
+}
+
+void cmd_quorvex_disciplines_importdsn(WCharCP) { rt::guarded([] { importFiles(false); }); }
+void cmd_quorvex_disciplines_importaccess(WCharCP) { rt::guarded([] { importFiles(true); }); }
 
 }  // extern "C"

@@ -29,10 +29,10 @@
   ROW(0x03150a0500000000ull, cmd_0x03150a05) \
   ROW(0x03150a0600000000ull, cmd_0x03150a06) \
   ROW(0x03150a0700000000ull, cmd_0x03150a07) \
-  ROW(0x03150f0100000000ull, cmd_0x03150f01) \
-  AGAIN(0x03150f0100000000ull, cmd_0x03150f01) \
-  ROW(0x03150f0200000000ull, cmd_0x03150f02) \
-  ROW(0x03150f0300000000ull, cmd_0x03150f03) \
+  ROW(0x03150f0100000000ull, cmd_quorvex_disciplines_importfolder) \
+  AGAIN(0x03150f0100000000ull, cmd_quorvex_disciplines_importfolder) \
+  ROW(0x03150f0200000000ull, cmd_quorvex_disciplines_importdsn) \
+  ROW(0x03150f0300000000ull, cmd_quorvex_disciplines_importaccess) \
 
 
 #define QV_SERVER_HOOKS(HOOK) \

@@ -128,6 +128,16 @@
   X(FirstDisciplineNewer, u"Import an existing discipline from Quorvex v8.1 or later")             \
   X(FirstDisciplineFolderTitle, u"Select existing discipline folder to import into '%s'")          \
   X(DemoDisciplinesFolder, u"Samples\\Standards\\Norlith Software\\Disciplines\\")                 \
+  X(ImportFolderPrompt,                                                                            \
+    u"Choose the directory containing the discipline to import. This should be the parent "        \
+    u"directory of the folder containing the *.DICT files.")                                       \
+  X(ImportFolderInside,                                                                            \
+    u"ERROR: Cannot import Discipline from:\n '%s'\ninto destination:\n '%s'\n\nThe source path "   \
+    u"cannot be a subset of the destination path.")                                                \
+  X(ImportAccessLabel, u"Access Database")                                                         \
+  X(ImportAccessFilter, u"*.accdb;*.mdb")                                                          \
+  X(ImportConvertDsn, u"Convert the imported File DSNs to Native File format?")                    \
+  X(ImportConvertAccess, u"Convert the imported Access Databases to Native File format?")          \
   X(SampleMissing,                                                                                 \
     u"Quorvex could not locate the sample dataset in location:\n '%s'\n\nCheck that Quorvex has been " \
     u"correctly installed.")                                                                       \
