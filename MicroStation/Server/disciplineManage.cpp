@@ -252,16 +252,21 @@ int disciplineFile_rename(char* nameBuffer, const char* currentName, int mode, i
       if (next == current) return 0;
       result = 0;
       if (storageType == LOGINTYPE_Database) {
+        // A File DSN that is not there, or a new name that another holds, renames nothing: the
+        // caller is never told of a rename that did not happen.
         const std::u16string dsn = findDsn(mode, current);
-        if (!dsn.empty()) {
-          const size_t dot = dsn.rfind(u'.');
-          const std::u16string extension = dot == std::u16string::npos ? u"" : dsn.substr(dot);
-          const std::u16string target = join(parentOf(dsn), next + extension);
-          if (qvFile_exists(target.c_str()))
-            warn(SERVERMSG_RenameDsnExists, target.c_str());
-          else
-            result = renameWithRetry(dsn, target, SERVERMSG_RenameFileRetry);
+        if (dsn.empty()) {
+          warn(SERVERMSG_DisciplineNotFound, current.c_str());
+          return kError;
         }
+        const size_t dot = dsn.rfind(u'.');
+        const std::u16string extension = dot == std::u16string::npos ? u"" : dsn.substr(dot);
+        const std::u16string target = join(parentOf(dsn), next + extension);
+        if (qvFile_exists(target.c_str())) {
+          warn(SERVERMSG_RenameDsnExists, target.c_str());
+          continue;
+        }
+        result = renameWithRetry(dsn, target, SERVERMSG_RenameFileRetry);
       } else {
         const std::u16string base = baseFolder(mode);
         const std::u16string from = join(base, current), to = join(base, next);

@@ -157,11 +157,18 @@ TEST_F(DisciplineFiles, RenamingMovesFolderAndConfigurationOrOnlyTheReportingFol
   EXPECT_EQ(disciplineFile_rename(report, "Audit", DISCIPLINEMANAGE_ModeReporting, LOGINTYPE_Native), 0);
   EXPECT_EQ(entries("Reports"), "Review,");
   EXPECT_TRUE(fs::exists(dir / "Disciplines/Audit.cfg"));
-  // A File DSN keeps its folder and extension.
+  // A File DSN keeps its folder and extension; a name another File DSN holds is asked again.
+  std::ofstream(dir / "Dsn/Taken.dsn") << "[ODBC]\n";
   char dsn[256] = "Survey";
-  script(typed("Mapping"));
+  script(typed("Taken") + "answer ok\n" + typed("Mapping"));
   EXPECT_EQ(disciplineFile_rename(dsn, "Survey", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database), 0);
-  EXPECT_EQ(entries("Dsn"), "Mapping.dsn,");
+  EXPECT_EQ(entries("Dsn"), "Mapping.dsn,Taken.dsn,");
+  EXPECT_STREQ(dsn, "Mapping");
+  // A File DSN that is not there is not reported renamed.
+  char gone[256] = "Nowhere";
+  script(typed("Elsewhere") + "answer ok\n");
+  EXPECT_EQ(disciplineFile_rename(gone, "Nowhere", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database), 0x8000);
+  EXPECT_STREQ(gone, "Nowhere");
   // Cancel keeps everything.
   char same[256] = "Process";
   script(typed("Other", false));
