@@ -23,6 +23,8 @@ enum : int {
   SERVERCONFIG_ItemCheckClient = 35586,
   SERVERCONFIG_ItemUpgradeClient = 34451,
   SERVERCONFIG_CMD_UpgradeServerVersion = 0x03190900,  // raise the server version ("1": with restart messages)
+  SERVERCONFIG_CMD_RunProgram = 0x03060000,           // start a program (or a document's program)
+  SERVERCONFIG_CMD_Explorer = 0x030f0700,             // open a file's folder in the file explorer
 };
 
 // The configuration file of the last definition that made a variable's present value; empty
@@ -49,8 +51,10 @@ int serverConfig_configure(bool silent);
 int serverConfig_updateDialog(MSDialogP db);
 // Raises the server version (currentVersion in/out, 64 characters) to newVersion: the version
 // file of the server, the client configuration file and _QUORVEX_EXTERNAL_CONFIG_FILE are
-// rewritten (each retried on request), the variable defined for the session; a definition in
-// another file at the site level or above is left to the user (warned, restart needed). With
+// rewritten (each retried on request), the variable defined for the session; without an external
+// file, a definition locked at the site level or above is offered to the user: the file that
+// defines it updated, opened in its program, or found in the file explorer (the last two need a
+// restart of the host); at another level it is left to the user with a warning. With
 // showRestartMessages and not quiet, the restart message follows. 0, or 32768 when an argument
 // is missing or a file the user gave up on was not rewritten.
 int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages, bool quiet);

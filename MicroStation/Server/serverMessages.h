@@ -200,6 +200,48 @@
   X(LogExternalUpdateFailed, u"External Config file '%s' update to %s failed.")                  \
   X(LogServerVersionLevel, u"Server version variable detected at level %d.")                      \
   X(LogServerManualUpgrade, u"User has to upgrade Server version %s manually")                     \
+  X(LockedTitle, u"Configuration File Options")                                                    \
+  X(LockedProject,                                                                                 \
+    u"WARNING: The configuration variable '%s' is currently set at the Project level in the "       \
+    u"project configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work "   \
+    u"in this workspace project. What do you wish to do?")                                         \
+  X(LockedUser,                                                                                    \
+    u"WARNING: The configuration variable '%s' is currently set at the User level in "              \
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work for this "  \
+    u"workspace user. What do you wish to do?")                                                    \
+  X(LockedSite,                                                                                    \
+    u"WARNING: The configuration variable '%s' is currently set at the Site/Standards level in "    \
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work. What do "  \
+    u"you wish to do?")                                                                            \
+  X(LockedOther,                                                                                   \
+    u"WARNING: The configuration variable '%s' appears to be set at the %s level in the "           \
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set at the %s level in order to " \
+    u"work in this workspace. What do you wish to do?")                                            \
+  X(LockedUpdateProject, u"Automatically update the above PCF file")                               \
+  X(LockedEditProject, u"Open the PCF file above in my text editor to allow manual editing")       \
+  X(LockedUpdateUser, u"Automatically update the above UCF file")                                  \
+  X(LockedEditUser, u"Open the UCF file above in my text editor to allow manual editing")          \
+  X(LockedUpdateSite, u"Automatically update the site configuration file above")                   \
+  X(LockedEditSite, u"Open the site file above in my text editor")                                 \
+  X(LockedUpdateOther, u"Automatically update the configuration file above")                       \
+  X(LockedEditOther, u"Open the file above in my text editor")                                     \
+  X(LockedExplorer, u"Open Windows Explorer and let me find the correct file myself")              \
+  X(LockedNote,                                                                                    \
+    u"NOTE: To automatically update an external configuration file with the current Quorvex "      \
+    u"version, set the variable:\n\n %s = $(_USTN_PROJECTDATA)externalConfigFile.cfg\n\nWhere "     \
+    u"'externalConfigFile.cfg' is the name of the configuration file that you put the variable "    \
+    u"into.")                                                                                      \
+  X(LogProjectUpdated, u"Project Config file '%s' update to %s successful.")                       \
+  X(LogUserUpdated, u"User Config file '%s' update to %s successful.")                             \
+  X(LogSiteUpdated, u"Site Config file '%s' update to %s successful.")                             \
+  X(LogOtherUpdated, u"External config file '%s' update to %s successful.")                        \
+  X(LogProjectFailed, u"Project Config file update to %s failed: could not rewrite file: '%s'.")   \
+  X(LogUserFailed, u"User Config file update to %s failed: could not rewrite file: '%s'.")         \
+  X(LogSiteFailed, u"Site Config file update to %s failed: could not rewrite file: '%s'.")         \
+  X(LogOtherFailed, u"External config file update to %s failed: could not rewrite file: '%s'.")    \
+  X(LogManualChoice, u"User chose to update Server version %s manually")                           \
+  X(LogExplorerChoice, u"User chose to update Server version %s through Explorer")                 \
+  X(LogCancelChoice, u"User chose to cancel update to Server version %s")                          \
   X(ServerManualLevelWarning,                                                                      \
     u"WARNING: The configuration variable '%s' is currently set at the %s level. You will need to " \
     u"open the configuration file manually and set the version using a text editor.")              \
