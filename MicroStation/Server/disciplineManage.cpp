@@ -8,7 +8,9 @@
 //   delete a folder    "<parent>\<name>" -> "<parent>\.~<name>.deleting" (one rename, so the
 //                      discipline leaves the list whole), then that folder is removed; when the
 //                      removal stops part-way the user is told where the rest is.
-//   configuration file read whole and written whole (win_copyFile replaces in one step).
+//   configuration file read whole and written whole (win_copyFile replaces in one step); when
+//                      the discipline's folder cannot be made afterwards, the file is put back
+//                      as it was (removed when it was new).
 //   rename             folder, then configuration file; when the second fails and the user
 //                      gives up, the folder gets its old name back.
 // Invariant: a folder the discipline list shows is never half-copied or half-deleted by us; the
@@ -16,6 +18,7 @@
 #include "MicroStation/Server/disciplineManage.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_wholefile.h"
 #include "platform/win/rt_files.h"
 #include "platform/win/win_files.h"
 #include "qvDialog/qvDialog.h"
@@ -107,6 +111,24 @@ int copyConfig(const std::u16string& target, const std::u16string& source) {
   }
 }
 
+// A configuration file about to be written: what it held before (or that it was not there), so
+// that a discipline whose folder could not be made leaves no configuration file changed.
+class ConfigUndo {
+ public:
+  explicit ConfigUndo(const std::u16string& path) : path_(path), existed_(qvFile_exists(path.c_str())) {
+    if (existed_) rt::readWholeFile(path_, before_);
+  }
+  void restore() const {
+    if (existed_) win_writeFileReplacing(path_.c_str(), before_.data(), before_.size());
+    else rt_wremove(path_.c_str());
+  }
+
+ private:
+  std::u16string path_;
+  bool existed_;
+  std::string before_;
+};
+
 // Removes a folder tree quietly; the counters (may be null) grow by what was removed.
 int removeTree(const std::u16string& folder, int* files, int* folders) {
   if (!qvFile_dirExists(folder.c_str())) return 0;
@@ -183,7 +205,10 @@ int disciplineFile_createNewEmpty(WCharCP name, WCharCP sourceName, WCharCP sour
     }
     for (;;) {
       if (qvFile_ensurePathExists(folder.c_str(), true) == 0 && qvFile_dirExists(folder.c_str())) return 0;
-      if (!ask(SERVERMSG_DisciplineMkdirRetry, folder.c_str())) return kError;
+      if (!ask(SERVERMSG_DisciplineMkdirRetry, folder.c_str())) {
+        if (sourceName && sourceExtension) rt_wremove((folder + u".cfg").c_str());  // made above: no half discipline
+        return kError;
+      }
     }
   });
 }
@@ -211,23 +236,31 @@ int disciplineFile_copyByPaths(WCharCP newFolder, WCharCP sourceFolder, WCharCP 
       warn(SERVERMSG_DisciplineExists, target.c_str());
       return kError;
     }
+    std::unique_ptr<ConfigUndo> undo;
     if (newConfigFile && sourceConfigFile) {
       if (!qvFile_exists(sourceConfigFile)) {
         warn(SERVERMSG_DisciplineNotFound, sourceConfigFile);
         return kError;
       }
       if (qvFile_exists(newConfigFile) && !ask(SERVERMSG_DisciplineCfgOverwrite, newConfigFile)) return kError;
+      undo = std::make_unique<ConfigUndo>(newConfigFile);
       if (const int status = copyConfig(newConfigFile, sourceConfigFile); status != 0) return status;
     }
+    // The folder that could not be made takes the configuration file back to what it was.
+    auto failed = [&](int status) {
+      if (undo) undo->restore();
+      return status;
+    };
     if (sourceFolder) {
       for (;;) {
         const int status = copyTreeWhole(target, sourceFolder);
-        if (status == 0 || !ask(SERVERMSG_DisciplineCopyRetry, sourceFolder, target.c_str())) return status;
+        if (status == 0) return 0;
+        if (!ask(SERVERMSG_DisciplineCopyRetry, sourceFolder, target.c_str())) return failed(status);
       }
     }
     for (;;) {
       if (qvFile_ensurePathExists(target.c_str(), true) == 0 && qvFile_dirExists(target.c_str())) return 0;
-      if (!ask(SERVERMSG_DisciplineFolderRetry, target.c_str())) return kError;
+      if (!ask(SERVERMSG_DisciplineFolderRetry, target.c_str())) return failed(kError);
     }
   });
 }

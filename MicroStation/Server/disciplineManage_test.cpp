@@ -126,11 +126,20 @@ TEST_F(DisciplineFiles, RefusedNamesAndFailedCopiesChangeNothing) {
   // The staging place cannot be made (a file holds its name): the user gives up after the retry
   // question, and no half discipline appears.
   std::ofstream(dir / "Disciplines/.~North.copying") << "x";
-  script("answer ok\nanswer cancel\n");
+  script("answer cancel\n");
   EXPECT_NE(disciplineFile_copyByPaths(dir.win("Disciplines\\North\\").c_str(), dir.win("Disciplines\\Plant").c_str(),
-                                       nullptr, nullptr),
+                                       dir.win("Disciplines\\North.cfg").c_str(), dir.win("Disciplines\\Plant.cfg").c_str()),
             0);
   EXPECT_FALSE(fs::exists(dir / "Disciplines/North"));
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North.cfg")) << "the new configuration file goes with the failed copy";
+  // An existing configuration file the user let the copy overwrite is put back as it was.
+  std::ofstream(dir / "Disciplines/North.cfg") << "MINE = 1\n";
+  script("answer ok\nanswer cancel\n");
+  EXPECT_NE(disciplineFile_copyByPaths(dir.win("Disciplines\\North\\").c_str(), dir.win("Disciplines\\Plant").c_str(),
+                                       dir.win("Disciplines\\North.cfg").c_str(), dir.win("Disciplines\\Plant.cfg").c_str()),
+            0);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "MINE = 1\n");
+  fs::remove(dir / "Disciplines/North.cfg");
   fs::remove(dir / "Disciplines/.~North.copying");
   EXPECT_EQ(entries(), "Plant,Plant.cfg,");
   EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
