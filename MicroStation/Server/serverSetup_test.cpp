@@ -3,6 +3,9 @@
 // trusted, a copy stopped half-way copied again), the new client version in the client
 // configuration file, the eight-line include block and the server file names.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -166,6 +169,38 @@ TEST_F(ClientSetup, AVersionFolderIsCopiedWholeAndTheClientConfigurationNamesIt)
             0x8000);
   EXPECT_FALSE(fs::exists(root() / "client/bin/MicroStation CONNECT/900"));
   EXPECT_NE(readFile(config).find("_QUORVEX_CLIENT_VERSION = 805"), std::string::npos);
+}
+
+TEST_F(ClientSetup, ACopierKilledHalfWayNeverLeavesAVersionFolderThatLooksInstalled) {
+  const fs::path server = root() / "server/bin/MicroStation CONNECT/805";
+  fs::create_directories(server);
+  const std::string block(4096, 'q');
+  for (int i = 0; i < 400; ++i) std::ofstream(server / ("part" + std::to_string(i) + ".dll")) << block << i;
+  const fs::path clientBin = root() / "client/bin/MicroStation CONNECT/700", target = clientBin.parent_path() / "805";
+  fs::create_directories(clientBin);
+  gSettings.adminState.bCheckClientUpdates = 1;
+  const std::u16string serverPath = rt::fromUtf8(server.string()), clientPath = rt::fromUtf8(clientBin.string());
+  auto complete = [&] {
+    for (int i = 0; i < 400; ++i)
+      if (readFile(target / ("part" + std::to_string(i) + ".dll")) != block + std::to_string(i)) return false;
+    return true;
+  };
+  for (int delayUs : {0, 2000, 20000}) {
+    SCOPED_TRACE(delayUs);
+    fs::remove_all(target);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(serverSetup_updateAppFiles(serverPath.c_str(), clientPath.c_str(), nullptr, 0) == 0 ? 0 : 1);
+    usleep(delayUs);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Wherever the kill came, the version folder is complete or not there at all.
+    EXPECT_TRUE(!fs::exists(target) || complete());
+    // The next check copies what is missing and trusts only a complete folder.
+    EXPECT_EQ(serverSetup_updateAppFiles(serverPath.c_str(), clientPath.c_str(), nullptr, 0), 0);
+    EXPECT_TRUE(complete());
+  }
 }
 
 TEST_F(ClientSetup, AnOldApplicationConfigurationGetsTheEightLineIncludeBlock) {
