@@ -49,9 +49,9 @@ void cmd_quorvex_disciplines_first(WCharCP unparsed);
 // The import key-ins (0x03150f01-03): a discipline folder (chosen starting in the standards
 // folder; one inside it is refused), File DSNs, Access databases (each asked whether to convert
 // them to dictionary files). Nothing for anyone but a logged-in administrator.
-void cmd_quorvex_disciplines_importfolder(WCharCP unparsed);
-void cmd_quorvex_disciplines_importdsn(WCharCP unparsed);
-void cmd_quorvex_disciplines_importaccess(WCharCP unparsed);
+void cmd_quorvex_disciplines_import_folder(WCharCP unparsed);
+void cmd_quorvex_disciplines_import_dsn(WCharCP unparsed);
+void cmd_quorvex_disciplines_import_access(WCharCP unparsed);
 // Refreshes the discipline manager (dialog 58): disciplineDialog_updateMgr for the open one,
 // disciplineDialog_refreshManager finds it. 0.
 int disciplineDialog_updateMgr(MSDialogP db);

@@ -195,7 +195,7 @@ void importFiles(bool access) {
 
 extern "C" {
 
-void cmd_quorvex_disciplines_importfolder(WCharCP) {
+void cmd_quorvex_disciplines_import_folder(WCharCP) {
   if (!loggedInAdministrator()) return;
   rt::guarded([&] {
     discipline_rereadConfigVariables();
@@ -218,7 +218,7 @@ void cmd_quorvex_disciplines_importfolder(WCharCP) {
   });
 }
 
-void cmd_quorvex_disciplines_importdsn(WCharCP) { rt::guarded([] { importFiles(false); }); }
-void cmd_quorvex_disciplines_importaccess(WCharCP) { rt::guarded([] { importFiles(true); }); }
+void cmd_quorvex_disciplines_import_dsn(WCharCP) { rt::guarded([] { importFiles(false); }); }
+void cmd_quorvex_disciplines_import_access(WCharCP) { rt::guarded([] { importFiles(true); }); }
 
 }  // extern "C"

@@ -389,23 +389,23 @@ TEST_F(DisciplineManager, ImportsOfFileDsnsAndFoldersAreForLoggedInAdministrator
   std::ofstream(dir / "Old/Harbour/Quays.dict") << "quays";
   // Not logged in: nothing is asked.
   login_setLoggedInForTests(false, false);
-  cmd_quorvex_disciplines_importdsn(u"");
-  cmd_quorvex_disciplines_importfolder(u"");
+  cmd_quorvex_disciplines_import_dsn(u"");
+  cmd_quorvex_disciplines_import_folder(u"");
   EXPECT_EQ(dlgHost_shownCount(), 0);
   login_setLoggedInForTests(false, true);
   cmd_quorvex_disciplines_manager(u"");
   // Not converted: the File DSN is copied beside the others and listed as a database discipline.
   script(qvtest::fileAnswer(dir.win("Old\\Roads.dsn")) + "answer no\nanswer ok\n");
-  cmd_quorvex_disciplines_importdsn(u"");
+  cmd_quorvex_disciplines_import_dsn(u"");
   EXPECT_EQ(entries("Dsn"), "Roads.dsn,Survey.dsn,");
   EXPECT_EQ(rows(), "Plant:Native,Roads:Database,Survey:Database,");
   // A discipline folder, refused from inside the standards folder.
   fs::create_directories(dir / "Standards/Roads/Inner");
   script(qvtest::fileAnswer(dir.win("Standards\\Roads\\Inner")) + "answer ok\n");
-  cmd_quorvex_disciplines_importfolder(u"");
+  cmd_quorvex_disciplines_import_folder(u"");
   EXPECT_NE(lastBox().find(u"The source path cannot be a subset of the destination path."), std::u16string::npos);
   script(qvtest::fileAnswer(dir.win("Old\\Harbour")) + "answer ok\n");
-  cmd_quorvex_disciplines_importfolder(u"");
+  cmd_quorvex_disciplines_import_folder(u"");
   EXPECT_EQ(readFile(dir / "Disciplines/Harbour/Quays.dict"), "quays");
   EXPECT_EQ(rows(), "Harbour:Native,Plant:Native,Roads:Database,Survey:Database,");
 }

@@ -29,10 +29,10 @@
   ROW(0x03150a0500000000ull, cmd_0x03150a05) \
   ROW(0x03150a0600000000ull, cmd_0x03150a06) \
   ROW(0x03150a0700000000ull, cmd_0x03150a07) \
-  ROW(0x03150f0100000000ull, cmd_quorvex_disciplines_importfolder) \
-  AGAIN(0x03150f0100000000ull, cmd_quorvex_disciplines_importfolder) \
-  ROW(0x03150f0200000000ull, cmd_quorvex_disciplines_importdsn) \
-  ROW(0x03150f0300000000ull, cmd_quorvex_disciplines_importaccess) \
+  ROW(0x03150f0100000000ull, cmd_quorvex_disciplines_import_folder) \
+  AGAIN(0x03150f0100000000ull, cmd_quorvex_disciplines_import_folder) \
+  ROW(0x03150f0200000000ull, cmd_quorvex_disciplines_import_dsn) \
+  ROW(0x03150f0300000000ull, cmd_quorvex_disciplines_import_access) \
 
 
 #define QV_SERVER_HOOKS(HOOK) \
