@@ -45,15 +45,19 @@ extern "C" int repFile_executeKeyinFile(WCharCP argument) {
     }
     comLog_print(true, 0, T::kOpeningCommandFile);
     BeFileStatus status = BeFileStatus::Success;
-    if (auto file = BeTextFile::Open(status, path.c_str(), TextFileOpenType::Read, TextFileOptions::None)) {
-      WString line;
-      while (file->GetLine(line) == TextFileReadStatus::Success) {
-        if (line.empty()) continue;
-        comLog_print(true, 0, T::kExecutingKeyin, line.c_str());
-        mdlInput_sendSynchronizedKeyin(line.c_str(), 0, INPUTQ_END, nullptr);
-      }
-      file->Close();
+    auto file = BeTextFile::Open(status, path.c_str(), TextFileOpenType::Read, TextFileOptions::None);
+    if (!file) {
+      // A file that exists but cannot be opened ran nothing: reported, and not answered as done.
+      errorMsg_logInfoV(T::kCannotOpenFile, T::kKeyinFileKind, path.c_str());
+      return 0x8000;
     }
+    WString line;
+    while (file->GetLine(line) == TextFileReadStatus::Success) {
+      if (line.empty()) continue;
+      comLog_print(true, 0, T::kExecutingKeyin, line.c_str());
+      mdlInput_sendSynchronizedKeyin(line.c_str(), 0, INPUTQ_END, nullptr);
+    }
+    file->Close();
     comLog_print(true, 0, T::kClosingCommandFile, path.c_str());
     return 0;
   });

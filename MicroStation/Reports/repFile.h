@@ -7,8 +7,8 @@ extern "C" {
 
 // Runs every non-empty line of a key-in file as a host key-in, in file order, after the current
 // command (each line logged). The path is the first token of the argument (blanks and tabs
-// around it, double quotes removed, at most 255 characters). 0 after running the file (also when
-// it cannot be opened); 0x8000 for an empty argument or a missing file (reported).
+// around it, double quotes removed, at most 255 characters). 0 after running the file; 0x8000
+// for an empty argument, or a missing file or one that cannot be opened (both reported).
 int repFile_executeKeyinFile(WCharCP argument);
 
 }  // extern "C"

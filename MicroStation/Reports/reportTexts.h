@@ -1,5 +1,5 @@
-// reportTexts: the texts the reports area shows or logs, one table, so that code and tests name
-// a text once. Formats are wide printf formats.
+// reportTexts: the texts the reports area shows, logs or writes, one table, so that code and
+// tests name a text once. Formats are wide printf formats.
 #pragma once
 
 #include "host/text/HostTypes.h"
@@ -12,5 +12,45 @@ inline constexpr WChar kKeyinFileKind[] = u"Keyin Command";
 inline constexpr WChar kOpeningCommandFile[] = u"Opening CommandFile";
 inline constexpr WChar kExecutingKeyin[] = u"Executing keyin: '%s'";
 inline constexpr WChar kClosingCommandFile[] = u"Closing command file '%s'";
+
+// Table names by kind (the report's internal name fills %s), in kind order 1, 2, 4, ... 256.
+inline constexpr const WChar* kTableNameFormats[9] = {
+    u"Report_Inf_%s", u"Report_All_%s", u"Report_Sum_%s", u"Report_Fea_%s", u"Report_Dgn_%s",
+    u"Report_Wat_%s", u"Report_Sch_%s", u"Report_MtL_%s", u"Report_MtS_%s"};
+inline constexpr char kDefaultSQL[] = "SELECT * FROM <TABLE>;";
+inline constexpr WChar kInfoTablePrefix[] = u"Report_Inf_";
+
+// Report definitions.
+inline constexpr WChar kBadCustomColumn[] =
+    u"ERROR: The custom column name '%s' can't be used: a column name is a letter or an underscore followed by "
+    u"letters, digits and underscores, once per table. The column is left out of the report.";
+inline constexpr WChar kCreateTableFailed[] = u"ERROR: Couldn't create table '%s' using SQL:\n'%s'";
+
+// The XML report store.
+inline constexpr WChar kSchemaName[] = u"Quorvex XML Report";
+inline constexpr WChar kNameSpacePrefix[] = u"QZ";
+inline constexpr WChar kSchemaVersion[] = u"1.0";
+inline constexpr WChar kReportingFolderKind[] = u"Reporting";
+inline constexpr WChar kEncoding[] = u"UTF-8";
+
+// The report index.
+inline constexpr WChar kIndexTable[] = u"Reports_Table";
+inline constexpr WChar kQueryFailed[] = u"ERROR: Sql query failed:\n\n '%s'";
+inline constexpr WChar kAppendFailed[] = u"ERROR: Couldn't append to report table '%s' using SQL:\n'%s'";
+inline constexpr WChar kContinueQuestion[] = u"\n\n%s";
+inline constexpr WChar kDoYouWishToContinue[] = u"Do you wish to continue?";
+inline constexpr WChar kUpdateInfoFailed[] = u"ERROR: Couldn't update Report Info table '%s'";
+inline constexpr WChar kReattachFailed[] =
+    u"Couldn't re-attach to the report database '%s'. Defaulting to the Feature Table Database:\n'%s'";
+inline constexpr WChar kDeleteFailed[] = u"ERROR: Couldn't delete the report '%s' from the report index";
+
+// Report names.
+inline constexpr char kUntitled[] = "Untitled";
+inline constexpr WChar kNamingVariable[] = u"_QUORVEX_REPORT_NAMING";
+inline constexpr WChar kMacroUserFullName[] = u"$$USERFULLNAME$$";
+inline constexpr WChar kMacroUserFirstName[] = u"$$USERFIRSTNAME$$";
+inline constexpr WChar kMacroUserInitials[] = u"$$USERINITIALS$$";
+inline constexpr WChar kMacroCurrentFile[] = u"$$CURRENTFILE$$";
+inline constexpr WChar kMacroCurrentModel[] = u"$$CURRENTMODEL$$";
 
 }  // namespace reportTexts
