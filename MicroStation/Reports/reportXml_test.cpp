@@ -1,0 +1,98 @@
+// reportXml: the slots of a run (reloaded or discarded at the next run), saved documents that are
+// well-formed UTF-8, and the column template read back with the custom types.
+#include "MicroStation/Reports/reportXml.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "MicroStation/Reports/reportTesting.h"
+#include "qvXML/qvXMLDomElement.h"
+#include "qvXML/qvXMLTools.h"
+
+namespace {
+
+using namespace reporttest;
+
+// One run of a report: both kinds prepared (info continued, errors discarded), a row each, saved.
+void run(const char16_t* user) {
+  for (auto [kind, table, discard] : {std::tuple{REPORT_KIND_Info, u"Report_Inf_1", false},
+                                      std::tuple{REPORT_KIND_ErrorSummary, u"Report_Sum_1", true}}) {
+    ASSERT_EQ(reportXml_initDomRefAndRootNode(kind, table, discard), 0);
+    XmlDomRef* dom = nullptr;
+    XmlNodeRef *root = nullptr, *rows = nullptr;
+    ASSERT_EQ(reportXml_getDomRefAndRootNode(kind, &dom, &root, &rows), 0);
+    XmlNodeRef row = nullptr;
+    ASSERT_EQ(mdlXMLDom_createElement(&row, *dom, u"Row"), 0);
+    mdlXMLDomNode_free(qvXMLDomElement_addElementMSWCharP("User_Name", user, row, *dom));
+    mdlXMLDomElement_appendChild(*rows, row);
+    mdlXMLDomElement_appendChild(*root, *rows);
+    mdlXMLDomNode_free(row);
+    ASSERT_EQ(reportXml_exportFile(table, *dom, false), 0);
+    EXPECT_EQ(reportXMl_destroyDomRefAndRootNode(kind), 0);
+  }
+}
+
+class ReportXml : public ReportTest {};
+
+TEST_F(ReportXml, TheInformationDocumentKeepsEveryRunTheOthersOnlyTheLast) {
+  run(u"Zoë");
+  run(u"O'Brien & <co>");
+  const std::string info = rt::testing::readBytes(env.fileOf("Report_Inf_1"));
+  const std::string summary = rt::testing::readBytes(env.fileOf("Report_Sum_1"));
+  EXPECT_NE(info.find("<User_Name>Zoë</User_Name>"), std::string::npos) << info;
+  EXPECT_NE(info.find("<User_Name>O'Brien &amp; &lt;co&gt;</User_Name>"), std::string::npos) << info;
+  EXPECT_EQ(summary.find("Zoë"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("O'Brien"), std::string::npos) << summary;
+  EXPECT_EQ(info.rfind("<ECSchema schemaName=\"Quorvex XML Report\" nameSpacePrefix=\"QZ\" version=\"1.0\">"),
+            info.find("<ECSchema"));
+  for (const char* table : {"Report_Inf_1", "Report_Sum_1"})
+    EXPECT_EQ(std::system(("xmllint --noout --encode UTF-8 '" + env.fileOf(table) + "'").c_str()), 0) << table;
+}
+
+TEST_F(ReportXml, TheTemplateComesBackWithTheCustomTypesAndNoneForFixedColumns) {
+  setAllSwitches(0);
+  setCustomCommand(0, "Pass", 0);
+  setCustomCommand(1, "Whole", 1);
+  setCustomCommand(2, "Real", 2);
+  setCustomCommand(3, "Text", 7);
+  ASSERT_EQ(reportXml_initDomRefAndRootNode(REPORT_KIND_DesignFiles, u"Report_Dgn_1", true), 0);
+  ASSERT_EQ(report_createDesignTable(nullptr, u"Report_Dgn_1"), 0);
+  XmlDomRef* dom = nullptr;
+  XmlNodeRef *root = nullptr, *rows = nullptr;
+  ASSERT_EQ(reportXml_getDomRefAndRootNode(REPORT_KIND_DesignFiles, &dom, &root, &rows), 0);
+  ASSERT_EQ(reportXml_exportFile(u"Report_Dgn_1", *dom, false), 0);
+  MS_sqlda d{};
+  const std::u16string path = rt::fromUtf8(env.fileOf("Report_Dgn_1"));
+  ASSERT_EQ(reportXml_buildTemplateSqlDataFromColumnNames(&d, path.c_str()), 0);
+  ASSERT_EQ(d.numColumns, 5);
+  const char* names[] = {"Design_File", "Pass", "Whole", "Real", "Text"};
+  const int types[] = {0, 6, 4, 2, 1};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(rt::toUtf8(d.name[i]), names[i]);
+    EXPECT_EQ(d.type[i], types[i]) << names[i];
+  }
+  qvXMLTools_freeSQLDataT(&d);
+
+  // Without ColumnNames: zero columns and 0; without a file: 32768; unknown kinds refused.
+  rt::testing::writeBytes(env.fileOf("Bare"), "<ECSchema><AllRows/></ECSchema>");
+  ASSERT_EQ(reportXml_buildTemplateSqlDataFromColumnNames(&d, rt::fromUtf8(env.fileOf("Bare")).c_str()), 0);
+  EXPECT_EQ(d.numColumns, 0);
+  EXPECT_EQ(reportXml_buildTemplateSqlDataFromColumnNames(&d, rt::fromUtf8(env.fileOf("Gone")).c_str()), 0x8000);
+  for (int bad : {0, 3, 512}) {
+    EXPECT_EQ(reportXml_getDomRefAndRootNode(bad, &dom, &root, &rows), 0x8000);
+    EXPECT_EQ(reportXml_initDomRefAndRootNode(bad, u"x", true), 0x8000);
+    EXPECT_EQ(reportXMl_destroyDomRefAndRootNode(bad), 0x8000);
+  }
+}
+
+TEST_F(ReportXml, AFileThatDoesNotLoadIsReplacedByANewDocument) {
+  std::filesystem::create_directories(env.dir / "Reports/Audit");
+  rt::testing::writeBytes(env.fileOf("Report_Inf_1"), "<ECSchema><AllRows><Row>");
+  run(u"ann");
+  const std::string info = rt::testing::readBytes(env.fileOf("Report_Inf_1"));
+  EXPECT_NE(info.find("<User_Name>ann</User_Name>"), std::string::npos) << info;
+}
+
+}  // namespace
