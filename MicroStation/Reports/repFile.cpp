@@ -4,13 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "MicroStation/Draft/draftText.h"
+#include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/file/BeTextFile.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_convert.h"
 #include "qvFile/qvFile.h"
+#include "qvFile/qvTextFile.h"
+
+#include <cstring>
 
 namespace {
 
@@ -59,6 +65,28 @@ extern "C" int repFile_executeKeyinFile(WCharCP argument) {
     }
     file->Close();
     comLog_print(true, 0, T::kClosingCommandFile, path.c_str());
+    return 0;
+  });
+}
+
+extern "C" int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName, WCharCP symbologyText,
+                                        UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile,
+                                        WCharCP designFile, UInt32, DgnModelRefP, DraftTextRecord* record) {
+  if (!point || !outputFile || !*outputFile || !designFile || !record) return 0x8000;
+  return rt::guarded(0x8000, [&]() -> int {
+    // Line feeds of the two texts become the two characters '\' 'n', in the caller's record.
+    for (char* text : {record->text1, record->text2}) {
+      std::string out;
+      for (const char* c = text; *c && c < text + sizeof record->text1; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+      std::memset(text, 0, sizeof record->text1);
+      std::memcpy(text, out.data(), std::min(out.size(), sizeof record->text1 - 1));
+    }
+    QVTextFile file{};
+    if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return 0x8000;
+    qvTextFile_putStringV(&file, T::kExportLine, designFile, rt::fromUtf8(record->text1).c_str(),
+                          rt::fromUtf8(record->text2).c_str(), featureFullName ? featureFullName : u"",
+                          symbologyText ? symbologyText : u"", static_cast<int>(graphicGroup), point->x, point->y, point->z);
+    qvTextFile_close(&file);
     return 0;
   });
 }

@@ -319,7 +319,7 @@ int16_t bindType(SqlType type) {
     case SqlType::Varchar: return 12;
     case SqlType::Integer: return 4;
     case SqlType::BigInt: return -5;
-    case SqlType::Bit: return 4;  // 0 or 1, bound as a whole number (BIT columns differ by driver)
+    case SqlType::Bit: return 12;  // "0" or "1" as text: each server reads it into its BIT type
     case SqlType::Float: return 8;
     case SqlType::Real: return 8;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "errorMsg/errorMsg.h"
@@ -84,6 +85,7 @@ class Environment {
     reportXml::resetForTests();
   }
   void TearDown() {
+    reportLog::resetForTests();
     reportXml::resetForTests();
     reportTables::resetForTests();
     errorMsg_setMode(nullptr);

@@ -54,3 +54,38 @@ inline constexpr WChar kMacroCurrentFile[] = u"$$CURRENTFILE$$";
 inline constexpr WChar kMacroCurrentModel[] = u"$$CURRENTMODEL$$";
 
 }  // namespace reportTexts
+
+namespace reportTexts {
+
+// The rows of a report.
+inline constexpr WChar kRowAppendFailed[] = u"ERROR: Couldn't append to report table '%s' using SQL:\n'%s'";
+inline constexpr WChar kDesignAppendFailed[] =
+    u"ERROR: Couldn't append to Design File report table '%s' using SQL statement:\n'%s'";
+inline constexpr WChar kWatermarkAppendFailed[] = u"ERROR: Couldn't append to WaterMark report table '%s' using SQL:\n'%s'";
+inline constexpr WChar kUpdateReportFailed[] = u"ERROR: Couldn't update report '%s' using SQL: '%s'";
+inline constexpr WChar kAbortWriting[] = u"Abort writing the %s report ?";
+inline constexpr WChar kMaxLoggableTitle[] = u"Maximum Loggable Report Entries Reached";
+inline constexpr WChar kMaxLoggableMessage[] =
+    u"WARNING: There are %d entries to write to the report: '%s'\nDo you wish to continue?";
+inline constexpr WChar kDoNotShowAgain[] = u"Do not show me again.";
+inline constexpr WChar kNone[] = u"<none>";
+inline constexpr WChar kUnknown[] = u"***UNKNOWN***";
+inline constexpr WChar kUnknownCellComponent[] = u"***UNKNOWN CELL COMPONENT***";
+inline constexpr WChar kDescriptionSeparator[] = u"; ";
+inline constexpr WChar kFailedDesignFileTest[] = u"FAILED DESIGN FILE TEST: '%s'";
+inline constexpr WChar kInvalidRequiredValue[] = u"INVALID REQUIRED VALUE FOR COMMAND '%s'";
+inline constexpr WChar kInvalidRequiredValueTemplate[] = u"INVALID REQUIRED VALUE FOR COMMAND '%s' TEMPLATE %d";
+inline constexpr WChar kCustomMessage[] = u"WARNING: Custom report '%s' returned message: '%s'\n";
+inline constexpr WChar kCustomResultVariable[] = u"_QUORVEX_REPORT_CUSTOM_RESULT";
+inline constexpr WChar kCustomMessageVariable[] = u"_QUORVEX_REPORT_CUSTOM_MESSAGE";
+inline constexpr WChar kExportLine[] = u"\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",%d, %.5lf, %.5lf, %.5lf";
+
+// The kind names of the abort question, by kind.
+struct KindName {
+  int kind;
+  const WChar* name;
+};
+inline constexpr KindName kKindNames[] = {{2, u"Individual Error"}, {4, u"Error Summary"}, {8, u"Feature Summary"},
+                                          {64, u"Search-Replace"},  {128, u"Match List"},  {256, u"Match Summary"}};
+
+}  // namespace reportTexts

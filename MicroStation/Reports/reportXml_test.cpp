@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Reports/reportsTable.h"
 #include "qvXML/qvXMLDomElement.h"
 #include "qvXML/qvXMLTools.h"
 
@@ -93,6 +94,32 @@ TEST_F(ReportXml, AFileThatDoesNotLoadIsReplacedByANewDocument) {
   run(u"ann");
   const std::string info = rt::testing::readBytes(env.fileOf("Report_Inf_1"));
   EXPECT_NE(info.find("<User_Name>ann</User_Name>"), std::string::npos) << info;
+}
+
+// The fuzz target's seeds, each as the index and as an information document of file storage: read,
+// numbered and updated without fault; a number at the top of the range gives no next number.
+TEST_F(ReportXml, TheFuzzSeedsReadWithoutFault) {
+  std::filesystem::create_directories(env.dir / "Reports/Audit");
+  int seeds = 0;
+  for (const auto& seed : std::filesystem::directory_iterator(QV_REPORTXML_SEEDS)) {
+    SCOPED_TRACE(seed.path().string());
+    const std::string bytes = rt::testing::readBytes(seed.path().string());
+    rt::testing::writeBytes(env.fileOf("Reports_Table"), bytes);
+    rt::testing::writeBytes(env.fileOf("Report_Inf_1"), bytes);
+    MS_sqlda columns{};
+    reportXml_buildTemplateSqlDataFromColumnNames(&columns, rt::fromUtf8(env.fileOf("Report_Inf_1")).c_str());
+    qvXMLTools_freeSQLDataT(&columns);
+    ListModelP list = nullptr;
+    reportsTable_getReportsTable(&list, u"Audit");
+    if (list) mdlListModel_destroy(list, true);
+    const int64_t next = reportsTable_getNextReportNumber(false);
+    if (seed.path().filename() == "highest.xml") {
+      EXPECT_EQ(next, -1);
+    }
+    reportXml_updateInfo(u"1", 1, 2, u"d1", u"ann");
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5);
 }
 
 }  // namespace

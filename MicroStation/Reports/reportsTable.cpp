@@ -6,6 +6,7 @@
 #include "MicroStation/Reports/reportsTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,7 +169,9 @@ bool infoDocumentExists(int64_t number) {
 // One above the highest number, past numbers whose information document exists: a lagging
 // index (a row removed, a save declined) never hands out the number of an existing report.
 int64_t nextFileNumber(const IndexDocument& doc) {
-  int64_t number = highestNumber(doc) + 1;
+  const int64_t highest = highestNumber(doc);
+  if (highest == INT64_MAX) return -1;  // no number above it
+  int64_t number = highest + 1;
   while (infoDocumentExists(number)) ++number;
   return number;
 }
@@ -334,7 +337,9 @@ int reportsTable_addEntry(WCharCP name, WCharCP user, WCharCP date, int64_t numb
     IndexDocument doc;
     if (!doc.open(true) || !doc.rows) return kError;
     // The run's documents carry the number it was given; without one the next free number.
-    appendIndexRow(doc, number > 0 ? number : nextFileNumber(doc), user, date, name);
+    const int64_t given = number > 0 ? number : nextFileNumber(doc);
+    if (given < 0) return kError;
+    appendIndexRow(doc, given, user, date, name);
     return doc.save();
   });
 }
@@ -422,13 +427,13 @@ int64_t reportsTable_getNextReportNumber(bool probe) {
     int64_t number = 1;
     if (qvDB_fetchRowByID(&row, cursor) == 0 && row.numColumns > 0 && row.value && row.value[0]) {
       int64_t highest = 0;
-      if (parseNumber(row.value[0], &highest)) number = highest + 1;
+      if (parseNumber(row.value[0], &highest)) number = highest < INT64_MAX ? highest + 1 : -1;
     }
     qvDB_freeSQLDADescriptor(&row);
     qvDB_closeCursorByID(cursor);
-    if (probe) {
+    if (probe && number > 0) {
       WChar table[64];
-      for (;; ++number) {
+      for (; number < INT64_MAX; ++number) {
         const std::u16string n = numberText(number);
         report_getReportName(table, n.c_str(), REPORT_KIND_Info);
         if (!qvDB_findTable(table)) break;
