@@ -211,7 +211,7 @@ void reportNames_updateReportNumFromName(ListModelP list) {
       if (number >= 0)
         std::snprintf(report.cReportNameA, sizeof report.cReportNameA, "%lld", static_cast<long long>(number));
       else
-        std::strncpy(report.cReportNameA, report.cUserReportNameA, sizeof report.cReportNameA - 1);
+        std::snprintf(report.cReportNameA, sizeof report.cReportNameA, "%s", report.cUserReportNameA);
     } else {
       reportNames_getInternalName(report.cReportNameA, nullptr, -1);
     }

@@ -5,6 +5,7 @@
 // each entry through the symbology engine, in list order; the first entry that matches counts.
 #include "MicroStation/Reports/reportTally.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -71,7 +72,7 @@ int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY c
         (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
       report_reduceTallyTests(entry.get(), kind);
     if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
-    if (text) std::strncpy(entry->options.name, name.c_str(), sizeof entry->options.name - 1);
+    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", name.c_str());
     entry->count = 1;
     entry->filePos = filePos;
     entry->elementId = elementId;

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Reports/reportCache.h"
 #include "MicroStation/Reports/reportsTable.h"
+#include "host/dgn/mdlBitMask.h"
 #include "qvXML/qvXMLDomElement.h"
 #include "qvXML/qvXMLTools.h"
 
@@ -120,6 +122,36 @@ TEST_F(ReportXml, TheFuzzSeedsReadWithoutFault) {
     ++seeds;
   }
   EXPECT_GE(seeds, 5);
+}
+
+}  // namespace
+
+namespace {
+
+class ReportCache : public reporttest::ReportTest {};
+
+TEST_F(ReportCache, TheCacheFileHoldsTheReportAndTheRowSetsOfItsLists) {
+  mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", env.dir.win("cache").c_str(), ConfigurationVariableLevel::User);
+  ASSERT_EQ(reportCache_create(u"Roads", u"Shared", u"ann"), 0);
+  // File storage: the cache folder is named after the report database.
+  std::string file;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(env.dir / "cache"))
+    if (f.is_regular_file()) file = f.path().string();
+  ASSERT_NE(file.find("/Audit/Roads.report.xml"), std::string::npos) << file;
+  const std::string created = rt::testing::readBytes(file);
+  EXPECT_NE(created.find("<Report_Cache ReportName=\"Roads\" DatabaseName=\"Shared\" UserName=\"ann\" ReportCreated=\""),
+            std::string::npos)
+      << created;
+  EXPECT_NE(created.find("<ErrorList RowsConformed=\"\" RowsDropped=\"\" RowsDeleted=\"\"/>"), std::string::npos) << created;
+  ASSERT_NE(reportCache_getRowSet(REPORTCACHE_ErrorSummary, REPORTCACHE_Conformed), nullptr);
+  mdlBitMask_setBit(reportCache_getRowSet(REPORTCACHE_ErrorSummary, REPORTCACHE_Conformed), 3, true);
+  EXPECT_EQ(gSettings.dialog.report.cache.biModelModified, 0);
+  ASSERT_EQ(reportCache_destroy(u"Roads", u"Shared", u"ann"), 0);
+  const std::string closed = rt::testing::readBytes(file);
+  EXPECT_NE(closed.find("<ErrorSummary RowsConformed=\"3\" RowsDropped=\"\" RowsDeleted=\"\"/>"), std::string::npos) << closed;
+  EXPECT_EQ(reportCache_getRowSet(REPORTCACHE_ErrorSummary, REPORTCACHE_Conformed), nullptr);
+  // A report name that is no single path component makes no file.
+  EXPECT_EQ(reportCache_create(u"..\\..\\x", u"Shared", u"ann"), 0x8000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -450,8 +451,8 @@ ListModelP reportTables_getFromInfoFiles(WCharCP reportDatabase, WCharCP prefix)
     if (!reportDatabase || !*reportDatabase) return nullptr;
     if (!qvDB_isDBActive(reportDatabase) && qvDB_attachDatabase(reportDatabase, wide(gSettings.config.cReportFiledsnDirP).c_str()) != 0) {
       errorMsg_logInfoV(T::kReattachFailed, reportDatabase, wide(gSettings.login.cDatabaseNameA).c_str());
-      std::strncpy(gSettings.dialog.report.cDatabaseNameA, gSettings.login.cDatabaseNameA,
-                   sizeof gSettings.dialog.report.cDatabaseNameA - 1);
+      std::snprintf(gSettings.dialog.report.cDatabaseNameA, sizeof gSettings.dialog.report.cDatabaseNameA, "%s",
+                    gSettings.login.cDatabaseNameA);
       const std::u16string database = reportDatabaseName();
       if (qvDB_attachDatabase(database.c_str(), wide(gSettings.config.cReportFiledsnDirP).c_str()) != 0) return nullptr;
     }
