@@ -19,6 +19,7 @@
 #include "benchTempFolder.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
+#include "qvDB/qvDB.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBWin.h"
 #include "qvList/qvList.h"
@@ -78,6 +79,13 @@ bool recreate() {
   return ok;
 }
 
+// Why a row was not written: the driver's text.
+std::string failure(int status) {
+  WChar text[2048] = {0};
+  qvDB_getErrorText(text, u"a row was not written", 2000, status);
+  return rt::toUtf8(text);
+}
+
 QVLIB_LINKEDLISTNODE* list() {
   static QVLIB_LINKEDLISTNODE* entries = [] {
     QVLIB_LINKEDLISTNODE* l = report_createTallyList();
@@ -113,7 +121,7 @@ void BM_ReportWriter(benchmark::State& state, std::u16string (*database)()) {
       gSettings.dialog.report.iNumEntries = kListEntries;
       gSettings.dialog.report.bResetCounter = 1;
       for (QVLIB_LINKEDLISTNODE* node = entries->next; node; node = node->next)
-        if (report_logFeatureFunc(node->data, &context) != 0) return state.SkipWithError("a row was not written");
+        if (int status = report_logFeatureFunc(node->data, &context)) return state.SkipWithError(failure(status).c_str());
     }
   }
   if (benchSelectRows(u"SELECT * FROM " + table()) != kRows) state.SkipWithError("not every row arrived");
@@ -135,9 +143,9 @@ void BM_RawPreparedInsert(benchmark::State& state, std::u16string (*database)())
                            id = rt::fromUtf8(std::to_string(3000000000LL + r % kListEntries));
       const QVDB_PARAMETER values[] = {
           {u"C:\\plans\\site.dgn, Default", 12}, {u"Roads", 12}, {u"Roads.Kerb 'edge'", 12}, {pos.c_str(), 4}, {id.c_str(), -5}};
-      if (qvDB_processSQLWithParameters(insert.c_str(), values, 5) != 0) {
+      if (int status = qvDB_processSQLWithParameters(insert.c_str(), values, 5)) {
         qvDBWin_rollbackTransaction();
-        return state.SkipWithError("a row was not written");
+        return state.SkipWithError(failure(status).c_str());
       }
     }
     qvDBWin_commitTransaction();

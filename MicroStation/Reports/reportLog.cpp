@@ -105,18 +105,15 @@ class Row {
   // The INSERT of the row; the statement text into *statement. 0 or the driver's status.
   int insert(std::u16string* statement) const {
     const std::vector<reportTables::Column>& columns = reportTables::definitionOf(kind_);
-    std::u16string sql = u"INSERT INTO ";
-    if (!reportDb::appendName(sql, table_)) return kError;
-    sql += u" (";
-    std::u16string markers;
+    const std::u16string& sql = statementFor(columns);
+    if (sql.empty()) return kError;
+    *statement = sql;
     std::vector<QVDB_PARAMETER> parameters;
+    parameters.reserve(columns.size());
     for (const reportTables::Column& c : columns) {
       const Value* value = nullptr;
       for (const Value& v : values_)
         if (v.column == c.name) value = &v;
-      if (!parameters.empty()) sql += u", ", markers += u", ";
-      if (!reportDb::appendName(sql, c.name)) return kError;
-      markers += u'?';
       // A text column takes an empty text; any other column without a value is NULL.
       const bool text = c.type == reportTables::SqlType::Varchar;
       parameters.push_back({value ? value->value.c_str() : text ? u"" : nullptr, reportTables::bindType(c.type)});
@@ -125,12 +122,35 @@ class Row {
       if (c.type == reportTables::SqlType::Bit && parameters.back().value)
         parameters.back().value = std::u16string_view(parameters.back().value) == u"0" ? u"0" : u"1";
     }
-    sql += u") VALUES (" + markers + u");";
-    *statement = sql;
     return qvDB_processSQLWithParameters(sql.c_str(), parameters.data(), static_cast<int>(parameters.size()));
   }
 
  private:
+  // "INSERT INTO <table> (<columns>) VALUES (?, ...);" of the definition, made once per table and
+  // definition; empty when a name is refused.
+  const std::u16string& statementFor(const std::vector<reportTables::Column>& columns) const {
+    struct Cached {
+      std::u16string table, sql;
+      unsigned generation = ~0u;
+    };
+    static Cached cache[REPORT_NUM_KINDS];
+    Cached& c = cache[reportTables::kindIndex(kind_)];
+    if (c.table == table_ && c.generation == reportTables::definitionGeneration()) return c.sql;
+    c = Cached{table_, u"INSERT INTO ", reportTables::definitionGeneration()};
+    std::u16string markers;
+    bool ok = reportDb::appendName(c.sql, table_);
+    c.sql += u" (";
+    for (size_t i = 0; ok && i < columns.size(); ++i) {
+      if (i) c.sql += u", ", markers += u", ";
+      ok = reportDb::appendName(c.sql, columns[i].name);
+      markers += u'?';
+    }
+    c.sql += u") VALUES (" + markers + u");";
+    // A name the connection refused makes no statement; the next call tries again.
+    if (!ok) c = Cached{};
+    return c.sql;
+  }
+
   struct Value {
     std::u16string column;
     std::u16string value;
@@ -419,11 +439,19 @@ int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELE
     Row row(kind, reportName);
     addNameColumns(row, designName ? designName : u"");
     ElementRow element{row, kind, symbology, model, {}, {}, 0, 1};
+    const auto& r0 = gSettings.dialog.report;
     if (symbology) {
       featureDefine_featureFromSymbology(&element.feature, symbology);
       element.defaultName = wide(element.feature.options.name);
+      // The level resolves by-level colour, style and weight; looked up only for those columns.
+      const auto& de = r0.detail.error;
+      const auto& se = r0.summary.error;
+      const auto& sf = r0.summary.feature;
+      const bool byLevel = kind == REPORT_KIND_AllErrors    ? de.iLineColour || de.iLineStyle || de.iLineWeight
+                           : kind == REPORT_KIND_ErrorSummary ? se.iLineColour || se.iLineStyle || se.iLineWeight
+                                                               : sf.iLineColour || sf.iLineStyle || sf.iLineWeight;
       DgnModelRefP holder = nullptr;
-      qvLevel_getIdFromNameExt(&element.level, wide(symbology->levelName).c_str(), model, &holder, false, false);
+      if (byLevel) qvLevel_getIdFromNameExt(&element.level, wide(symbology->levelName).c_str(), model, &holder, false, false);
       element.uors = model ? qvDgnFile_getUnitsByModel(model) : 1;
       if (element.uors <= 0) element.uors = 1;
     }
@@ -637,10 +665,11 @@ void runCustomTest(reportLog::Row& row, const reportTables::Column& column, Repo
   if (!command.required[0]) return;
   bool matched = false;
   const char* member = nullptr;
-  const int status = qvStringAsList_matchWithWildcardsA(&matched, &member, command.required, command.result,
-                                                        QVSTRING_WILDCARD_Simple, nullptr, " \t", nullptr, ";", "\"", false);
+  const auto level = static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType);
+  const int status = qvStringAsList_matchWithWildcardsA(&matched, &member, command.required, command.result, level,
+                                                        nullptr, " \t", nullptr, ";", "\"", false);
   WChar failure[600] = {0};
-  if (status != 0 && status != qv::kError) {
+  if (status != 0) {
     // A bad pattern is always reported, with the test's name.
     rt_swprintf(failure, 600, reportTexts::kInvalidRequiredValue, name.c_str());
   } else if (!matched) {

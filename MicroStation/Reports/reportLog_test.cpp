@@ -16,6 +16,7 @@
 #include "host/input/Keyins.h"
 #include "qvDB/qvDBParams.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvString/qvStringMatch.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNu
   design.iNumElmsFailed = design.iRefScale = design.iDgnScale = design.iMissingRefFiles = 1;
   gSettings.dialog.report.iAllErrors = 1;
   gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+  gSettings.config.iWildcardType = QVSTRING_WILDCARD_Simple;
   setCustomCommand(0, "Count", 0);  // Pass/Fail: the table's BIT holds 1 for any value but 0
   std::strcpy(report_getCustomCommands()[0].keyin, "set result 12");
   setCustomCommand(1, "Ratio", 2);
@@ -295,6 +297,26 @@ TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNu
   EXPECT_EQ(reportLog_updateMissingRefs(&record), 0);
   EXPECT_EQ(qvDB_getLastRowsAffected(), 1);
   EXPECT_EQ(reportLog_updateMissingRefs(nullptr), 0x8000);
+}
+
+TEST_P(ReportLogDb, ABadRequiredValuePatternIsAlwaysReported) {
+  keyinHost_addHostKeyin("set result", defineResult);
+  setAllSwitches(0);
+  gSettings.dialog.report.iAllErrors = 1;
+  gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+  gSettings.config.iWildcardType = QVSTRING_WILDCARD_PerlRegEx;
+  setCustomCommand(0, "Shape", 3);
+  std::strcpy(report_getCustomCommands()[0].keyin, "set result B7");
+  std::strcpy(report_getCustomCommands()[0].required, "(unclosed");
+  prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_1");
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  ReportFileRecord record{};
+  std::u16string name = u"1", row = u"site.dgn, Default";
+  std::copy(name.begin(), name.end(), record.reportName);
+  std::copy(row.begin(), row.end(), record.rowName);
+  ASSERT_EQ(report_logDesignFile(&record, nullptr, nullptr, 1, u"", 0), 0);
+  EXPECT_EQ(firstRow(u"Report_All_1"), "design_file=site.dgn, Default|symbology=INVALID REQUIRED VALUE FOR COMMAND 'Shape'");
+  EXPECT_EQ(record.errors, 0);  // a bad pattern is no failed test
 }
 
 TEST_P(ReportLogDb, TheWatermarkRowTakesTheWatermarksUserDateAndTables) {

@@ -16,11 +16,11 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
+#include "MicroStation/Reports/reportsTable.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
-#include "qvDB/qvDBWin.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvXML/qvXMLDomElement.h"
@@ -179,6 +179,8 @@ std::array<std::vector<Column>, REPORT_NUM_KINDS>& builtDefinitions() {
   static std::array<std::vector<Column>, REPORT_NUM_KINDS> built;
   return built;
 }
+unsigned gGeneration = 0;
+
 std::array<bool, REPORT_NUM_KINDS>& builtFlags() {
   static std::array<bool, REPORT_NUM_KINDS> flags{};
   return flags;
@@ -207,13 +209,6 @@ void appendCustomColumns(std::vector<Column>& columns, bool reportMessages) {
   }
 }
 
-bool appendName(std::u16string& sql, std::u16string_view name) {
-  WChar quoted[600] = {0};
-  if (qvDBWin_quoteNameW(quoted, static_cast<int>(std::size(quoted)), std::u16string(name).c_str()) != 0) return false;
-  sql += quoted;
-  return true;
-}
-
 // Whether the kind's builder starts a statement with this storage type.
 bool buildsStatement(int kind) {
   if (kind == REPORT_KIND_DesignFiles || kind == REPORT_KIND_ErrorSummary) return gSettings.dialog.report.iType == 0;
@@ -227,6 +222,7 @@ int build(int kind, WCharP* sql, WCharCP table) {
     std::vector<Column> database = columnsOf(kind, false, true);
     builtDefinitions()[index] = database;
     builtFlags()[index] = true;
+    ++gGeneration;
 
     XmlDomRef* dom = nullptr;
     XmlNodeRef* root = nullptr;
@@ -251,11 +247,11 @@ int build(int kind, WCharP* sql, WCharCP table) {
 
     if (!sql || !buildsStatement(kind)) return 0;
     std::u16string statement = u"CREATE TABLE ";
-    if (!appendName(statement, table)) return kError;
+    if (!reportDb::appendName(statement, table)) return kError;
     statement += u" (";
     for (size_t i = 0; i < database.size(); ++i) {
       if (i) statement += u", ";
-      if (!appendName(statement, database[i].name)) return kError;
+      if (!reportDb::appendName(statement, database[i].name)) return kError;
       (statement += u' ') += sqlTypeText(database[i].type);
     }
     statement += u");";
@@ -302,6 +298,8 @@ const std::vector<Column>& definitionOf(int kind) {
   return builtDefinitions()[index];
 }
 
+unsigned definitionGeneration() { return gGeneration; }
+
 const WChar* sqlTypeText(SqlType type) {
   switch (type) {
     case SqlType::Varchar: return u"VARCHAR(255)";
@@ -335,6 +333,7 @@ std::u16string customColumnName(const char* name) {
 }
 
 void resetForTests() {
+  ++gGeneration;
   for (auto& d : builtDefinitions()) d.clear();
   builtFlags().fill(false);
   std::memset(gCustomCommands, 0, sizeof gCustomCommands);

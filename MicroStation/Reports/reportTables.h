@@ -79,6 +79,9 @@ std::vector<Column> columnsOf(int kind, bool forXml, bool reportMessages = false
 // The definition last built for the kind in this process, or the current one when none was
 // built (the database form).
 const std::vector<Column>& definitionOf(int kind);
+// A number that changes whenever a definition is built (so that statements made from the
+// definitions can be kept until then).
+unsigned definitionGeneration();
 // "VARCHAR(255)", "INTEGER", ...
 const WChar* sqlTypeText(SqlType type);
 // The ODBC SQL type a value of the column is bound as.

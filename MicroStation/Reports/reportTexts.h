@@ -74,7 +74,6 @@ inline constexpr WChar kUnknownCellComponent[] = u"***UNKNOWN CELL COMPONENT***"
 inline constexpr WChar kDescriptionSeparator[] = u"; ";
 inline constexpr WChar kFailedDesignFileTest[] = u"FAILED DESIGN FILE TEST: '%s'";
 inline constexpr WChar kInvalidRequiredValue[] = u"INVALID REQUIRED VALUE FOR COMMAND '%s'";
-inline constexpr WChar kInvalidRequiredValueTemplate[] = u"INVALID REQUIRED VALUE FOR COMMAND '%s' TEMPLATE %d";
 inline constexpr WChar kCustomMessage[] = u"WARNING: Custom report '%s' returned message: '%s'\n";
 inline constexpr WChar kCustomResultVariable[] = u"_QUORVEX_REPORT_CUSTOM_RESULT";
 inline constexpr WChar kCustomMessageVariable[] = u"_QUORVEX_REPORT_CUSTOM_MESSAGE";
