@@ -5,6 +5,10 @@
 #include <string_view>
 
 #include "MicroStation/Draft/draftText.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "com/comLog.h"
@@ -12,11 +16,16 @@
 #include "host/file/BeTextFile.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_guard.h"
+#include "host/dgn/mdlElement.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvTextFile.h"
+#include "qvElm/qvElm.h"
 
+#include <cstdarg>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -88,5 +97,77 @@ extern "C" int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullNam
                           symbologyText ? symbologyText : u"", static_cast<int>(graphicGroup), point->x, point->y, point->z);
     qvTextFile_close(&file);
     return 0;
+  });
+}
+
+namespace {
+
+int tallyComponent(MSElementDescrP component, DgnModelRefP model, MSElementDescrP first, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  auto* context = va_arg(copy, RepFileTallyContext*);
+  va_end(copy);
+  return repFile_tallyCellComponent(first, model, component, context);
+}
+
+}  // namespace
+
+extern "C" bool repFile_tallyCellComponents(MSElementDescrP element, DgnModelRefP model, RepFileTallyContext* context) {
+  if (!element) return false;
+  return rt::guarded(false, [&] {
+    MSElementDescrP chain = element;
+    return qvElm_modifyElementDescrV(&chain, model, 1, tallyComponent, context) == 0;
+  });
+}
+
+extern "C" int repFile_tallyCellComponent(MSElementDescrP, DgnModelRefP model, MSElementDescrP component,
+                                          RepFileTallyContext* context) {
+  if (!component) return 0x8000;
+  return rt::guarded(0x8000, [&]() -> int {
+    static RepFileTallyContext defaults{};
+    RepFileTallyContext& c = context ? *context : defaults;
+    MSElementCP el = &component->el;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(el);
+    // Elements the filter rejects and elements the Conform scan skips (bit 7 of byte 40).
+    if (!qvSymb_elmIsSupported(el, false, c.filePos, model, false) || (bytes[40] & 0x80)) return 0;
+    QVLIB_ELEMENTSYMBOLOGY local{};
+    QVLIB_ELEMENTSYMBOLOGY& s = c.symbology ? *c.symbology : local;
+    s = QVLIB_ELEMENTSYMBOLOGY{};
+    qvSymb_readFromElement(component, el, c.filePos, model, &s);
+    int answer = 0;
+    if (mdlElement_getType(el) == 2) {
+      if (qvElm_isOrphanCell(el)) return 0;  // its components are tallied, the header is not
+      answer = gSettings.config.bCheckCellcomponents ? 0 : 1;
+    }
+    WChar name[1024] = {0}, description[512] = {0};
+    if (c.matching) {
+      const std::u16string multi = rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales);
+      QVLIB_SYMBOLOGYFEATURE* feature =
+          c.features ? qvSymb_findMatchingFeatureExt(c.features, &s, gSettings.dialog.feature.scanType.iAllowRanges != 0,
+                                                     c.applyScale, c.drawingScale, c.tolerance, c.errorScale,
+                                                     !multi.empty(), multi.c_str(), model)
+                     : nullptr;
+      if (feature) {
+        if (c.matched) ++*c.matched;
+        feature_buildFullPathNameN(name, feature, false, false, std::size(name));
+        const std::u16string text = rt::fromUtf8(feature->options.description).substr(0, 511);
+        std::copy(text.begin(), text.end(), description);
+      } else {
+        if (c.unmatched) ++*c.unmatched;
+        if (c.errors) ++*c.errors;
+        rt_wcsncpy(name, T::kUnknownCellComponent, 1023);
+        for (auto [list, kind, on] : {std::tuple{c.allErrors, REPORT_KIND_AllErrors, gSettings.dialog.report.iAllErrors},
+                                      std::tuple{c.errorSummary, REPORT_KIND_ErrorSummary, gSettings.dialog.report.iErrorSummary}})
+          if (on && list)
+            report_addFeatureToList(list, &s, nullptr, static_cast<int32_t>(c.filePos), c.elementId, model, 1, kind,
+                                    c.applyScale, c.drawingScale, nullptr, nullptr);
+      }
+      if (c.featureName) rt_wcscpy(c.featureName, name);
+      if (c.description) rt_wcscpy(c.description, description);
+    }
+    if (c.featureSummary)
+      report_addFeatureToList(c.featureSummary, &s, name[0] ? name : nullptr, static_cast<int32_t>(c.filePos), c.elementId,
+                              model, 1, REPORT_KIND_FeatureSummary, c.applyScale, c.drawingScale, description, nullptr);
+    return answer;
   });
 }
