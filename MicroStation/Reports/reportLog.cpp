@@ -7,6 +7,7 @@
 #include "MicroStation/Reports/reportLog.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -179,12 +180,24 @@ int insertRow(const Row& row, const WChar* failure, const std::u16string& report
 
 // The Design_File, Model_Name and Reference_Logical_Name values of a row.
 void addNameColumns(Row& row, WCharCP designName) {
-  WChar text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0}, logical[QVDGNFILE_LOGICAL_SIZE + 1] = {0};
-  reportLog_formatDesignFileName(text, model, logical, designName, gSettings.dialog.report.iDesignFileNameOpt);
-  row.add(u"Design_File", text);
+  // The rows of a list share their display name: its texts are made once for it.
+  struct Last {
+    std::u16string display;
+    int option = -1;
+    std::u16string text, model, logical;
+  };
+  static Last last;
+  const int option = gSettings.dialog.report.iDesignFileNameOpt;
+  // Option 3 depends on MS_DEF, which may change between rows: never kept.
+  if (option == 3 || last.option != option || last.display != designName) {
+    WChar text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0}, logical[QVDGNFILE_LOGICAL_SIZE + 1] = {0};
+    reportLog_formatDesignFileName(text, model, logical, designName, option);
+    last = Last{designName, option, text, model, logical};
+  }
+  row.add(u"Design_File", last.text);
   if (reportTables::modelColumnsShown()) {
-    row.add(u"Model_Name", model);
-    row.add(u"Reference_Logical_Name", logical);
+    row.add(u"Model_Name", last.model);
+    row.add(u"Reference_Logical_Name", last.logical);
   }
 }
 
@@ -261,13 +274,28 @@ struct ElementRow {
   int kind;
   QVLIB_ELEMENTSYMBOLOGY const* symbology;
   DgnModelRefP model;
-  QVLIB_SYMBOLOGYFEATURE feature;
-  std::u16string defaultName;
   LevelId level = 0;
   double uors = 1;
 
-  bool isType(std::initializer_list<int> types) const {
-    return std::find(types.begin(), types.end(), feature.options.featureType) != types.end();
+  // The feature built from the symbology and its default name, made when a column first needs
+  // them (building a feature is the dearest step of a row).
+  std::unique_ptr<QVLIB_SYMBOLOGYFEATURE> built;
+  std::u16string name;
+  const QVLIB_SYMBOLOGYFEATURE& feature() {
+    if (!built) {
+      built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+      if (symbology) featureDefine_featureFromSymbology(built.get(), symbology);
+      name = wide(built->options.name);
+    }
+    return *built;
+  }
+  const std::u16string& defaultName() {
+    feature();
+    return name;
+  }
+
+  bool isType(std::initializer_list<int> types) {
+    return std::find(types.begin(), types.end(), feature().options.featureType) != types.end();
   }
   // Switch of a column in this kind's group.
   static int on(int kind, int detail, int error, int featureSum) {
@@ -280,8 +308,9 @@ struct ElementRow {
     return text;
   }
 
-  std::u16string description(bool brief) const {
-    QVLIB_SYMBOLOGYDIALOG options = feature.options;
+  std::u16string description(bool brief) {
+    auto copy = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature().options);
+    QVLIB_SYMBOLOGYDIALOG& options = *copy;
     if (brief) {
       auto& sw = options.switches;
       auto g = [&](int d, int e, int f) { return on(kind, d, e, f) != 0; };
@@ -324,8 +353,8 @@ struct ElementRow {
     const bool text = isType({FEATURE_TYPE_Text, FEATURE_TYPE_Note, FEATURE_TYPE_Dimension});
     const bool dim = isType({FEATURE_TYPE_Dimension});
     if (sw(de.iFeatureType, se.iFeatureType, sf.iFeatureType)) {
-      WCharCP name = feature_getFeatureTypeName(feature.options.featureType);
-      row.add(u"Feature_Type", name ? name : u"");
+      WCharCP typeName = feature_getFeatureTypeName(feature().options.featureType);
+      row.add(u"Feature_Type", typeName ? typeName : u"");
     }
     if (sw(de.iElementType, se.iElementType, sf.iElementType)) row.add(u"Element_Type", wide(s.elementTypeName));
     if (sw(de.iElementLevel, se.iElementLevel, sf.iElementLevel)) row.add(u"MSLevel", wide(s.levelName));
@@ -354,10 +383,10 @@ struct ElementRow {
     if (text && sw(de.iTextStyle, se.iTextStyle, sf.iTextStyle))
       row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : wide(s.textStyleName));
     if (dim && sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle))
-      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature.options) ? wide(s.dimStyleName) : std::u16string(T::kNone));
+      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature().options) ? wide(s.dimStyleName) : std::u16string(T::kNone));
     if (dim && sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
     if (sw(de.iSymbologyDescription, se.iSymbologyDescription, sf.iSymbologyDescription))
-      row.add(u"Symbology", symbologyText ? symbologyText : defaultName);
+      row.add(u"Symbology", symbologyText ? std::u16string(symbologyText) : defaultName());
   }
   void addComponents() {
     const auto& r = gSettings.dialog.report;
@@ -371,7 +400,7 @@ struct ElementRow {
     const int brief =
         on(kind, r.detail.error.iPartialDescription, r.summary.error.iPartialDescription, r.summary.feature.iPartialDescription);
     // An individual error with its own text (not the default name) shows that text.
-    const bool ownText = kind == REPORT_KIND_AllErrors && text && *text && defaultName != text;
+    const bool ownText = kind == REPORT_KIND_AllErrors && text && *text && defaultName() != text;
     if (full) row.add(u"Full_Description", ownText ? std::u16string(text) : description(false));
     if (brief) row.add(u"Brief_Description", ownText ? std::u16string(text) : description(true));
   }
@@ -438,11 +467,9 @@ int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELE
     using namespace reportLog;
     Row row(kind, reportName);
     addNameColumns(row, designName ? designName : u"");
-    ElementRow element{row, kind, symbology, model, {}, {}, 0, 1};
+    ElementRow element{row, kind, symbology, model, 0, 1, nullptr, {}};
     const auto& r0 = gSettings.dialog.report;
     if (symbology) {
-      featureDefine_featureFromSymbology(&element.feature, symbology);
-      element.defaultName = wide(element.feature.options.name);
       // The level resolves by-level colour, style and weight; looked up only for those columns.
       const auto& de = r0.detail.error;
       const auto& se = r0.summary.error;
@@ -515,7 +542,7 @@ int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELE
         if (complete) {
           DPoint3d origin{};
           qvDgnFile_UORToMasterPoint(&origin, &symbology->origin);
-          row.add(u"Symbology", element.defaultName);
+          row.add(u"Symbology", element.defaultName());
           row.add(u"XCoord", fixed(origin.x, 3));
           row.add(u"YCoord", fixed(origin.y, 3));
           row.add(u"Search_For", searchText);
@@ -525,7 +552,7 @@ int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELE
       case REPORT_KIND_MatchSummary:
         complete = symbology != nullptr;
         if (complete) {
-          row.add(u"Feature", element.defaultName);
+          row.add(u"Feature", element.defaultName());
           row.add(u"Symbology", ownText.empty() ? std::u16string(T::kUnknown) : ownText);
           row.add(u"Num_Features", whole(count));
         }
@@ -533,7 +560,7 @@ int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELE
       case REPORT_KIND_SearchReplace:
         complete = symbology && searchContext;
         if (complete) {
-          row.add(u"Original_Symbology", ownText.empty() ? element.defaultName : ownText);
+          row.add(u"Original_Symbology", ownText.empty() ? element.defaultName() : ownText);
           row.add(u"New_Symbology", newSymbologyText ? newSymbologyText : u"");
           row.add(u"Search_For", searchText ? searchText : u"");
           row.add(u"Replace_With", replaceText ? replaceText : u"");
