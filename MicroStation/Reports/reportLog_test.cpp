@@ -237,6 +237,22 @@ TEST_P(ReportLogDb, AnIndividualErrorKeepsItsTextsWholeAndAll64BitsOfItsId) {
   EXPECT_NE(match.find("|symbology=***UNKNOWN***|num_features=4"), std::string::npos) << match;
 }
 
+// A custom test: its column, type, key-in and required values.
+void setCustomTest(int i, const char* name, int type, const char* keyin, const char* required = "") {
+  setCustomCommand(i, name, type);
+  std::strcpy(report_getCustomCommands()[i].keyin, keyin);
+  std::strcpy(report_getCustomCommands()[i].required, required);
+}
+
+// The record of report 1's row for site.dgn.
+ReportFileRecord siteRecord() {
+  ReportFileRecord record{};
+  const std::u16string name = u"1", row = u"site.dgn, Default";
+  std::copy(name.begin(), name.end(), record.reportName);
+  std::copy(row.begin(), row.end(), record.rowName);
+  return record;
+}
+
 int defineResult(WCharCP unparsed, CharCP*) {
   // "set result <value> <variable>": defines the variable with the value.
   std::u16string text = unparsed ? unparsed : u"";
@@ -254,22 +270,14 @@ TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNu
   gSettings.dialog.report.iAllErrors = 1;
   gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
   gSettings.config.iWildcardType = QVSTRING_WILDCARD_Simple;
-  setCustomCommand(0, "Count", 0);  // Pass/Fail: the table's BIT holds 1 for any value but 0
-  std::strcpy(report_getCustomCommands()[0].keyin, "set result 12");
-  setCustomCommand(1, "Ratio", 2);
-  std::strcpy(report_getCustomCommands()[1].keyin, "set result 2.5");
-  setCustomCommand(2, "Silent", 1);
-  std::strcpy(report_getCustomCommands()[2].keyin, "set nothing");
-  setCustomCommand(3, "Code", 3);
-  std::strcpy(report_getCustomCommands()[3].keyin, "set result B7");
-  std::strcpy(report_getCustomCommands()[3].required, "A*;\"C?\"");
+  setCustomTest(0, "Count", 0, "set result 12");  // Pass/Fail: the table's BIT holds 1 for any value but 0
+  setCustomTest(1, "Ratio", 2, "set result 2.5");
+  setCustomTest(2, "Silent", 1, "set nothing");
+  setCustomTest(3, "Code", 3, "set result B7", "A*;\"C?\"");
   prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_1");
   prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
 
-  ReportFileRecord record{};
-  std::u16string name = u"1", row = u"site.dgn, Default";
-  std::copy(name.begin(), name.end(), record.reportName);
-  std::copy(row.begin(), row.end(), record.rowName);
+  ReportFileRecord record = siteRecord();
   int32_t runErrors = 0;
   record.runErrors = &runErrors;
   record.errors = 4;
@@ -305,15 +313,10 @@ TEST_P(ReportLogDb, ABadRequiredValuePatternIsAlwaysReported) {
   gSettings.dialog.report.iAllErrors = 1;
   gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
   gSettings.config.iWildcardType = QVSTRING_WILDCARD_PerlRegEx;
-  setCustomCommand(0, "Shape", 3);
-  std::strcpy(report_getCustomCommands()[0].keyin, "set result B7");
-  std::strcpy(report_getCustomCommands()[0].required, "(unclosed");
+  setCustomTest(0, "Shape", 3, "set result B7", "(unclosed");
   prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_1");
   prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
-  ReportFileRecord record{};
-  std::u16string name = u"1", row = u"site.dgn, Default";
-  std::copy(name.begin(), name.end(), record.reportName);
-  std::copy(row.begin(), row.end(), record.rowName);
+  ReportFileRecord record = siteRecord();
   ASSERT_EQ(report_logDesignFile(&record, nullptr, nullptr, 1, u"", 0), 0);
   EXPECT_EQ(firstRow(u"Report_All_1"), "design_file=site.dgn, Default|symbology=INVALID REQUIRED VALUE FOR COMMAND 'Shape'");
   EXPECT_EQ(record.errors, 0);  // a bad pattern is no failed test
