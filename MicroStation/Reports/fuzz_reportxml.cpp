@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -29,8 +31,13 @@ std::string setUp() {
   std::snprintf(gSettings.config.cReportDisciplinesDirA, sizeof gSettings.config.cReportDisciplinesDirA, "%s", root.c_str());
   std::strcpy(gSettings.dialog.report.cDatabaseNameA, "Fuzz");
   gSettings.dialog.report.iType = 1;
+  static const std::string kept = root;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(kept, ignored);
+  });
   std::string folder = root + "/Fuzz";
-  std::system(("mkdir -p '" + folder + "'").c_str());
+  std::filesystem::create_directories(folder);
   return folder;
 }
 

@@ -188,6 +188,30 @@ TEST_F(ReportLogFiles, EqualElementsAreTwoErrorsButOneSummaryEntry) {
   EXPECT_EQ(reportFunc_filterModelsFromPath(empty), 0x8000);
 }
 
+TEST_F(ReportLogFiles, GroupingByTheShownPropertiesMergesElementsOfOneLevel) {
+  auto& e = gSettings.dialog.report.summary.error;
+  setAllSwitches(0);
+  e.iElementLevel = 1;
+  e.groupBy.dErrorPerc = 0;
+  const QVLIB_ELEMENTSYMBOLOGY red = lineOnLevel("Roads", 3), blue = lineOnLevel("Roads", 1), other = lineOnLevel("Rivers", 1);
+  for (int groupByType : {0, 1}) {
+    SCOPED_TRACE(groupByType);
+    e.groupBy.iType = groupByType;
+    QVLIB_LINKEDLISTNODE* summary = report_createTallyList();
+    for (const QVLIB_ELEMENTSYMBOLOGY* s : {&red, &blue, &other})
+      report_addFeatureToList(summary, s, nullptr, 1, 1, nullptr, 1, REPORT_KIND_ErrorSummary, false, 1, nullptr, nullptr);
+    // By the shown level only: the two colours of Roads share an entry.
+    EXPECT_EQ(qvList_getSize(summary), groupByType ? 2 : 3);
+    qvList_destroy(&summary);
+  }
+  // In the feature summary an entry counts only for the same feature name.
+  QVLIB_LINKEDLISTNODE* features = report_createTallyList();
+  for (const char16_t* name : {u"Roads.Kerb", u"Roads.Edge", u"roads.kerb"})
+    report_addFeatureToList(features, &red, name, 1, 1, nullptr, 1, REPORT_KIND_FeatureSummary, false, 1, nullptr, nullptr);
+  EXPECT_EQ(qvList_getSize(features), 2);
+  qvList_destroy(&features);
+}
+
 TEST_F(ReportLogFiles, TheMaximumLoggableQuestionIsAskedOnlyInteractivelyAndOnlyForLongLists) {
   auto& report = gSettings.dialog.report;
   gSettings.config.bReportPromptmaxlog = 1;
