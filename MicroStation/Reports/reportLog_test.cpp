@@ -159,6 +159,30 @@ TEST_F(ReportLogFiles, TextRowsSearchRowsAndTheExportLine) {
   EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"", 0, nullptr, out.c_str(), u"a", 0, nullptr, &record), 0x8000);
 }
 
+TEST_F(ReportLogFiles, FeatureSummaryAndMatchListRows) {
+  setAllSwitches(0);
+  auto& f = gSettings.dialog.report.summary.feature;
+  f.iFeatureName = f.iFeatureDescr = f.iFullPath = f.iElementLevel = 1;
+  prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_1");
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 3);
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &s, nullptr, 1, 1, nullptr, u"Civil.Roads.Kerb", nullptr, 2,
+                                       u"Kerb line", nullptr, REPORT_KIND_FeatureSummary),
+            0);
+  EXPECT_EQ(rowsOf(REPORT_KIND_FeatureSummary),
+            "<AllRows><Row><Design_File>a.dgn</Design_File><MSLevel>Roads</MSLevel><Feature>Kerb</Feature>"
+            "<Description>Kerb line</Description><Full_Name>Civil.Roads.Kerb</Full_Name><Num_Found>2</Num_Found></Row>"
+            "</AllRows></ECSchema>");
+  prepare(REPORT_KIND_MatchList, report_createMatchListTable, u"Report_MtL_1");
+  QVLIB_ELEMENTSYMBOLOGY at = s;
+  at.origin = {1500, -250, 0};
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &at, nullptr, 9, 1, nullptr, nullptr, nullptr, 1, u"ROAD*", nullptr,
+                                       REPORT_KIND_MatchList),
+            0);
+  const std::string match = rowsOf(REPORT_KIND_MatchList);
+  EXPECT_NE(match.find("<Search_For>ROAD*</Search_For><FilePos>9</FilePos></Row>"), std::string::npos) << match;
+  EXPECT_NE(match.find("<XCoord>"), std::string::npos) << match;
+}
+
 TEST_F(ReportLogFiles, EqualElementsAreTwoErrorsButOneSummaryEntry) {
   gSettings.dialog.report.summary.error.groupBy.dErrorPerc = 0;
   QVLIB_LINKEDLISTNODE* errors = report_createTallyList();
