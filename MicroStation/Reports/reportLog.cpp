@@ -350,8 +350,9 @@ struct ElementRow {
     const auto& sf = gSettings.dialog.report.summary.feature;
     auto sw = [&](int d, int e, int f) { return on(kind, d, e, f) != 0; };
     const QVLIB_ELEMENTSYMBOLOGY& s = *symbology;
-    const bool text = isType({FEATURE_TYPE_Text, FEATURE_TYPE_Note, FEATURE_TYPE_Dimension});
-    const bool dim = isType({FEATURE_TYPE_Dimension});
+    // The type tests build the feature: asked only for a column that is switched on.
+    auto isText = [&] { return isType({FEATURE_TYPE_Text, FEATURE_TYPE_Note, FEATURE_TYPE_Dimension}); };
+    auto isDim = [&] { return isType({FEATURE_TYPE_Dimension}); };
     if (sw(de.iFeatureType, se.iFeatureType, sf.iFeatureType)) {
       WCharCP typeName = feature_getFeatureTypeName(feature().options.featureType);
       row.add(u"Feature_Type", typeName ? typeName : u"");
@@ -376,15 +377,18 @@ struct ElementRow {
     }
     if (sw(de.iCellName, se.iCellName, sf.iCellName) && isType({FEATURE_TYPE_Cell})) row.add(u"Cell_Name", wide(s.cellName));
     if (kind == REPORT_KIND_AllErrors) addComponents();
-    if (text && sw(de.iTextSize, se.iTextSize, sf.iTextSize))
+    if (sw(de.iTextSize, se.iTextSize, sf.iTextSize) && isText()) {
+      const bool dim = isDim();
       row.add(u"Text_Size", size(dim ? s.dimTextWidth : s.textWidth) + u" x " + size(dim ? s.dimTextHeight : s.textHeight));
-    if (text && sw(de.iTextHeight, se.iTextHeight, sf.iTextHeight)) row.add(u"Text_Height", size(dim ? s.dimTextHeight : s.textHeight));
-    if (text && sw(de.iTextFont, se.iTextFont, sf.iTextFont)) row.add(u"Text_Font", wide(dim ? s.dimFontName : s.fontName));
-    if (text && sw(de.iTextStyle, se.iTextStyle, sf.iTextStyle))
+    }
+    if (sw(de.iTextHeight, se.iTextHeight, sf.iTextHeight) && isText())
+      row.add(u"Text_Height", size(isDim() ? s.dimTextHeight : s.textHeight));
+    if (sw(de.iTextFont, se.iTextFont, sf.iTextFont) && isText()) row.add(u"Text_Font", wide(isDim() ? s.dimFontName : s.fontName));
+    if (sw(de.iTextStyle, se.iTextStyle, sf.iTextStyle) && isText())
       row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : wide(s.textStyleName));
-    if (dim && sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle))
+    if (sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle) && isDim())
       row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature().options) ? wide(s.dimStyleName) : std::u16string(T::kNone));
-    if (dim && sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
+    if (sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0 && isDim()) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
     if (sw(de.iSymbologyDescription, se.iSymbologyDescription, sf.iSymbologyDescription))
       row.add(u"Symbology", symbologyText ? std::u16string(symbologyText) : defaultName());
   }
