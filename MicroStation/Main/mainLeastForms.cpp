@@ -45,38 +45,6 @@ QV_LEAST QV_EXPORT MainWatermarkList* watermark_getActiveList(void) {
 }
 
 
-// Reports: entries appended without grouping; no rows written.
-QV_LEAST QV_EXPORT QVLIB_LINKEDLISTNODE* report_createTallyList(void) {
-  return qvList_create(sizeof(ReportTallyEntry), 0, 0, 0);
-}
-
-QV_LEAST QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
-                                     WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
-                                     uint8_t flag, int, bool, double, WCharCP text1, WCharCP text2) {
-  if (!list) return kError;
-  // Large (a whole options block): built on the heap, copied into the list.
-  auto entry = std::make_unique<ReportTallyEntry>();
-  if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
-  if (text) {
-    std::string name = rt::toUtf8(text);
-    std::strncpy(entry->options.name, name.c_str(), sizeof entry->options.name - 1);
-  }
-  entry->count = 1;
-  entry->filePos = filePos;
-  entry->elementId = elementId;
-  entry->flag = flag;
-  if (text1) rt_wcsncpy(entry->text1, text1, 255);
-  if (text2) rt_wcsncpy(entry->text2, text2, 255);
-  entry->model = model;
-  return qvList_insertAfterMemberIndex(list, -1, 1, entry.get());
-}
-
-QV_LEAST QV_EXPORT int report_logFeatureFunc(void*, void*) { return 0; }
-
-QV_LEAST QV_EXPORT int report_checkMaxLoggable(QVLIB_LINKEDLISTNODE*, WCharCP) { return 0; }
-
-QV_LEAST QV_EXPORT int report_logDesignFile(ReportFileRecord*, DgnModelRefP, DgnModelRefP, double, WCharCP, int) { return 0; }
-
 QV_LEAST QV_EXPORT void viewRep_updateAllIcons(void) {}
 
 // The feature table editor: its pickers are not built yet.
@@ -133,28 +101,6 @@ QV_LEAST QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 fil
 }
 
 QV_LEAST QV_EXPORT void draftText_initialiseSettings(void) {}
-
-// The batch output file: one tab-separated line per element, line feeds of the texts as "\n".
-QV_LEAST QV_EXPORT int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName, WCharCP symbologyText,
-                                      UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile,
-                                      WCharCP designFile, UInt32 filePos, DgnModelRefP, DraftTextRecord* record) {
-  if (!point || !outputFile || !*outputFile || !designFile || !record) return kError;
-  auto escape = [](char* text) {
-    std::string out;
-    for (const char* c = text; *c; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
-    std::memset(text, 0, 1024);
-    std::strncpy(text, out.c_str(), 1023);
-  };
-  escape(record->text1);
-  escape(record->text2);
-  QVTextFile file{};
-  if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return kError;
-  qvTextFile_putStringV(&file, u"%s\t%u\t%s\t%s\t%u\t%.3f\t%.3f\t%s\t%s", designFile, filePos,
-                        featureFullName ? featureFullName : u"", symbologyText ? symbologyText : u"", graphicGroup,
-                        point->x, point->y, rt::fromUtf8(record->text1).c_str(), rt::fromUtf8(record->text2).c_str());
-  qvTextFile_close(&file);
-  return 0;
-}
 
 // Branding: nothing is branded yet.
 QV_LEAST QV_EXPORT int ftm_unbrandAll(void) { return 0; }

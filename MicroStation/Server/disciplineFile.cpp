@@ -58,23 +58,6 @@ QV_EXPORT int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP ext
   });
 }
 
-QV_EXPORT int disciplineFile_buildReportFileName(WCharP out, WCharCP name, WCharCP extension, bool temporary) {
-  if (!out || !name) return kError;
-  return rt::guarded<int>(kError, [&] {
-    const std::u16string discipline = wide(gSettings.dialog.report.cDatabaseNameA);
-    std::u16string folder;
-    if (temporary) {
-      WChar temp[1024] = {0};
-      if (qvFile_getTempFolder(temp, nullptr, nullptr, false) != 0 || !temp[0]) return kError;
-      folder = withSeparator(temp) + u"Norlith Software\\Reports\\" + discipline;
-    } else {
-      folder = withSeparator(wide(gSettings.config.cReportDisciplinesDirA)) + discipline;
-    }
-    copyPath(out, withSeparator(folder) + fileName(name, extension));
-    return 0;
-  });
-}
-
 QV_EXPORT bool disciplineFile_dirExists(WCharCP disciplineName) {
   if (!disciplineName || !*disciplineName) return false;
   return rt::guarded<bool>(false, [&] {

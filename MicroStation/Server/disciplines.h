@@ -3,6 +3,7 @@
 // here.
 #pragma once
 
+#include "MicroStation/Common/reportFileName.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
@@ -52,10 +53,7 @@ int disciplines_getDefaultDir(WCharP out);
 // <disciplines folder>\<active discipline>\<name>.<extension>, the discipline's folder created
 // when missing (a failure is shown and gives 32768, the path still written);
 int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension);
-// <reporting disciplines folder>\<active reporting discipline>\<name>.<extension>, or with
-// temporary <temporary folder>\Norlith Software\Reports\<reporting discipline>\... (32768
-// without a temporary folder). No folder is made.
-int disciplineFile_buildReportFileName(WCharP out, WCharCP name, WCharCP extension, bool temporary);
+// disciplineFile_buildReportFileName: MicroStation/Common/reportFileName.h.
 // Whether the folder disciplines_getActiveDir gives for the name exists (false for no name).
 bool disciplineFile_dirExists(WCharCP disciplineName);
 // Whether the file disciplineFile_buildFileName builds exists.

@@ -33,8 +33,6 @@ WCharCP const kMessages[] = {
 #undef USERS_MESSAGE_TEXT
 };
 
-bool isBlank(WChar c) { return c == u' ' || c == u'\t'; }
-
 // Case-insensitive equality of a profile text with a wide text.
 bool equalsNoCase(const char* field, WCharCP text) {
   std::u16string a = usersImpl::wide(field);
@@ -209,35 +207,6 @@ QV_EXPORT int users_splitDisplayName(char* name, char* login, const char* displa
     }
     return 0;
   });
-}
-
-QV_EXPORT int usersFunc_getFirstName(WCharP out, WCharCP fullName) {
-  if (!out) return kError;
-  out[0] = u'\0';
-  if (!fullName) return kError;
-  size_t i = 0;
-  while (isBlank(fullName[i])) ++i;
-  size_t n = 0;
-  while (fullName[i + n] && !isBlank(fullName[i + n]) && n < 64) {
-    out[n] = fullName[i + n];
-    ++n;
-  }
-  out[n] = u'\0';
-  if (n) out[0] = rt_towupper(out[0]);
-  return 0;
-}
-
-QV_EXPORT int usersFunc_getInitials(WCharP out, WCharCP fullName) {
-  if (!out) return kError;
-  out[0] = out[1] = u'\0';
-  if (!fullName || !*fullName) return kError;
-  out[0] = rt_towupper(fullName[0]);
-  for (size_t i = 1; fullName[i]; ++i)
-    if (fullName[i] == u' ') {
-      out[1] = fullName[i + 1];
-      break;
-    }
-  return 0;
 }
 
 QV_EXPORT int users_buildGroupStringAsList(void* profile, void* text) {

@@ -91,6 +91,10 @@ struct InsertColumn {
   int scale;
 };
 
+// Sets the columns' values as the statement's parameters 1..n, in order, each bound as its
+// column's type (null value: SQL NULL). Throws as CDBStatement::SetParam does.
+void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& columns);
+
 // Inserts rows into one table through prepared "INSERT INTO <table> (<names>) VALUES (?, ...);"
 // statements, prepared again only when the set of columns changes.
 class QV_EXPORT RowInserter {

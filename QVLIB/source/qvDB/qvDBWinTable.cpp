@@ -276,6 +276,42 @@ QV_EXPORT bool createTableStatement(std::u16string_view table, const MS_sqlda& d
   return true;
 }
 
+void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& columns) {
+  statement.ClearParams();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const InsertColumn& col = columns[i];
+    const int index = static_cast<int>(i) + 1;
+    CDBVariant v;
+    SWORD type = 0;
+    SQLULEN size = 0;
+    SWORD digits = 0;
+    std::string bytes;
+    switch (valueKindOf(col.sqlType)) {
+      case ValueKind::Text:
+        break;
+      case ValueKind::DateTime:
+        // The ODBC 3 codes; the classes size the parameter themselves.
+        type = static_cast<SWORD>(col.sqlType == 9 ? 91 : col.sqlType == 10 ? 92 : col.sqlType == 11 ? 93 : col.sqlType);
+        break;
+      case ValueKind::Binary:
+        type = static_cast<SWORD>(col.sqlType);
+        break;
+      case ValueKind::Other:
+        type = static_cast<SWORD>(col.sqlType);
+        size = col.precision > 0 ? static_cast<SQLULEN>(col.precision) : 0;
+        digits = col.sqlType == 2 || col.sqlType == 3 ? static_cast<SWORD>(col.scale) : 0;
+        break;
+    }
+    if (!col.value)
+      v.SetNull();
+    else if (valueKindOf(col.sqlType) == ValueKind::Binary && hexToBytes(col.value, bytes))
+      v.SetBinary(bytes.data(), bytes.size());
+    else
+      v.SetString(col.value);
+    statement.SetParam(index, v, type, size, digits);
+  }
+}
+
 RowInserter::RowInserter(std::u16string_view table) : m_table(table), m_prepared(&qvDBWin_connection().m_database) {}
 
 int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
@@ -295,39 +331,7 @@ int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
       m_prepared.Prepare(m_statement.c_str());
       m_preparedFor = names;
     }
-    m_prepared.ClearParams();
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const InsertColumn& col = columns[i];
-      const int index = static_cast<int>(i) + 1;
-      CDBVariant v;
-      SWORD type = 0;
-      SQLULEN size = 0;
-      SWORD digits = 0;
-      std::string bytes;
-      switch (valueKindOf(col.sqlType)) {
-        case ValueKind::Text:
-          break;
-        case ValueKind::DateTime:
-          // The ODBC 3 codes; the classes size the parameter themselves.
-          type = static_cast<SWORD>(col.sqlType == 9 ? 91 : col.sqlType == 10 ? 92 : col.sqlType == 11 ? 93 : col.sqlType);
-          break;
-        case ValueKind::Binary:
-          type = static_cast<SWORD>(col.sqlType);
-          break;
-        case ValueKind::Other:
-          type = static_cast<SWORD>(col.sqlType);
-          size = col.precision > 0 ? static_cast<SQLULEN>(col.precision) : 0;
-          digits = col.sqlType == 2 || col.sqlType == 3 ? static_cast<SWORD>(col.scale) : 0;
-          break;
-      }
-      if (!col.value)
-        v.SetNull();
-      else if (valueKindOf(col.sqlType) == ValueKind::Binary && hexToBytes(col.value, bytes))
-        v.SetBinary(bytes.data(), bytes.size());
-      else
-        v.SetString(col.value);
-      m_prepared.SetParam(index, v, type, size, digits);
-    }
+    bindColumns(m_prepared, columns);
     m_prepared.Execute();
   } catch (const CDBException& e) {
     return c.FileDBException(e, m_statement);
