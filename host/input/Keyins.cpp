@@ -20,6 +20,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/events/HostEvents.h"
+#include "host/input/CommandState.h"
 #include "host/input/CommandTable.h"
 #include "host/input/KeyinTexts.h"
 #include "host/params/ActiveParams.h"
@@ -414,8 +415,11 @@ int runEntry(InputQueueEntry const& e) {
       }
       return KEYIN_Done;
     }
+    case INPUTQ_KIND_DataPoint:
+      stateHost_dataPoint(&e.point, e.view);  // the active command's data-point function, if any
+      return KEYIN_Done;
     default:
-      return KEYIN_Done;  // a resume or a data point: no command here waits for them
+      return KEYIN_Done;  // a resume: no command here waits for it
   }
 }
 

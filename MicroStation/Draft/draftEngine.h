@@ -1,0 +1,25 @@
+// draftEngine: the text helpers the drafting modules share: key-in words compared without case,
+// trimming, CSV quote removal, line-spacing names, and the one sender of drafting key-ins (the
+// host's synchronized queue, at the end, normal or literal source).
+#pragma once
+
+#include <string>
+
+#include "host/text/HostTypes.h"
+
+namespace draftEngine {
+
+// Whether text begins with word, ignoring case.
+bool startsWith(std::u16string const& text, WCharCP word);
+// Blanks, tabs and line ends removed at both ends.
+std::u16string trimmed(std::u16string const& text);
+// Sends one key-in (at most 1023 characters): literal ones with input source 400, others 418.
+void send(std::u16string const& keyin, bool literal);
+// Single and double quotes removed by CSV rules (a doubled quote inside quotes stays as one).
+std::u16string withoutQuotes(std::u16string const& text);
+// "Exact" 0, "Automatic" 1, "From Line Top" 2, "At Least" 3, anything else 0.
+int lineSpacingType(std::u16string const& name);
+// Digits, optionally '.' and a leading '-': a name the host would read as a level number.
+bool isNumericName(std::u16string const& name);
+
+}  // namespace draftEngine
