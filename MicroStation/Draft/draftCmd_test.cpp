@@ -12,7 +12,11 @@
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/qvSymbRead.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/input/Keyins.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/CommandState.h"
@@ -20,6 +24,8 @@
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+#include "qvString/qvStringDynamic.h"
 
 extern "C" {
 void cmd_0x03040000(WCharCP);
@@ -50,6 +56,7 @@ struct DraftCommands : ::testing::Test {
   void SetUp() override {
     mainSettings_setTableDefaults(&gSettings);
     dgnTest::FileBuilder fb(u"cmd.dgn");
+    fb.Level(u"Road-Edge");
     auto m = fb.Model();
     line = m.Line({0, 0, 0}, {100, 0, 0});
     fb.Activate();
@@ -242,6 +249,38 @@ TEST_F(DraftCommands, BilingualPlacementCompletesAfterThePointsItNeeds) {
   EXPECT_EQ(s.NumPoints, 0);
   draftTextCmd_swapLanguages(nullptr);
   EXPECT_STREQ(s.String1, "Sortie");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DraftCommands, ALineDraftedByFeatureMatchesItsFeature) {
+  // The drafter's path: the feature drafted by name, its script run by the host, two data points;
+  // the element placed is the feature's (Conform finds nothing to change).
+  QVLIB_SYMBOLOGYFEATURE* edge = byName("Edge");
+  auto& o = edge->options;
+  std::strcpy(o.keyinScript, "active level Road-Edge;active color 1;active weight 2;active style 0;place line");
+  o.switches.allowedElementTypes[3] = 1;
+  o.switches.levelOn = o.switches.colourOn = o.switches.weightOn = o.switches.styleOn = 1;
+  std::strcpy(o.symbology.levelName, "Road-Edge");
+  o.symbology.colour = 1;
+  o.symbology.weight = 2;
+  std::strcpy(o.symbology.lineStyle, "0");
+  o.symbology.elementType = 3;
+  const UInt32 eof = mdlModelRef_getEof(model);
+  cmd_0x03040000(u"T.Roads.Edge");
+  keyinHost_processQueue();
+  ASSERT_EQ(keyinHost_run(u"xy=0,10;xy=50,10"), KEYIN_Done);
+  ASSERT_EQ(mdlModelRef_getEof(model), eof + 1);
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof), 0);
+  QVLIB_ELEMENTSYMBOLOGY read{};
+  ASSERT_EQ(qvSymb_readFromElement(nullptr, &el, eof, model, &read), 0);
+  WCharP diffs = nullptr;
+  EXPECT_TRUE(comSymb_match(&o, &read, 1.0, 0.001, 1.0, nullptr, &diffs, true, nullptr, false, nullptr, model))
+      << (diffs ? rt::toUtf8(diffs) : std::string());
+  qvStringDynamic_free(&diffs);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "host/input/CommandState.h"
 #include "host/input/CommandTable.h"
 #include "host/input/KeyinTexts.h"
+#include "host/input/PlaceTools.h"
 #include "host/params/ActiveParams.h"
 #include "host/resource/ResourceFormat.h"
 #include "host/system/HostTasks.h"
@@ -187,6 +188,18 @@ int runBuiltIn(keyinText::HostAction action, std::u16string const& rest, std::st
       ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_CELLNAME);
       return KEYIN_Done;
     }
+    case HostAction::ActiveLevel:
+      return placeTools::activeLevel(rest, message);
+    case HostAction::ActiveColour:
+      return placeTools::activeColour(rest, message);
+    case HostAction::ActiveWeight:
+      return placeTools::activeWeight(rest, message);
+    case HostAction::ActiveStyle:
+      return placeTools::activeStyle(rest, message);
+    case HostAction::PlaceLine:
+      return placeTools::placeLine(message);
+    case HostAction::DataPoint:
+      return placeTools::dataPoint(rest, message);
     case HostAction::ReferenceAttach: {
       const std::u16string file = unquote(rest);
       DgnModelRefP active = mdlModelRef_getActive();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/events/HostEvents.h"
@@ -387,6 +388,37 @@ TEST(CommandTable, BadTablesAreRefusedWithAReason) {
   EXPECT_EQ(cmdTable::words(back, kGenerate), "QUORVEX REPORT GENERATE");
   for (size_t cut = 0; cut < good.size(); ++cut)
     EXPECT_FALSE(cmdTable::decode(std::vector<uint8_t>(good.begin(), good.begin() + cut), back, why)) << cut;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyinTest, TheLineToolAddsALineWithTheActiveLevelAndSymbologyPerTwoPoints) {
+  EXPECT_EQ(keyinHost_run(u"xy=1,2"), KEYIN_Failed);  // no design file
+  dgnTest::FileBuilder fb(u"tool.dgn");
+  const LevelId roads = fb.Level(u"Road-Edge");
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  const UInt32 eof = mdlModelRef_getEof(model);
+  EXPECT_EQ(keyinHost_run(u"xy=1,2"), KEYIN_Failed) << "no command waits for a point";
+  EXPECT_EQ(keyinHost_run(u"active level Nowhere"), KEYIN_Failed);
+  EXPECT_EQ(keyinHost_run(u"active color 300"), KEYIN_Failed);
+  EXPECT_EQ(keyinHost_run(u"active level Road-Edge;active color 1;active weight 2;active style 3;place line"), KEYIN_Done)
+      << last().message;
+  EXPECT_EQ(keyinHost_run(u"xy=0,0;xy=10,0;xy=10,5"), KEYIN_Done) << last().message;
+  EXPECT_EQ(keyinHost_run(u"xy=1,nope"), KEYIN_Failed);
+  ASSERT_EQ(mdlModelRef_getEof(model), eof + 2);  // two lines, the second from the first's end
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof + 1), 0);
+  EXPECT_EQ(mdlElement_getType(&el), 3);
+  EXPECT_EQ(el.ehdr.level, roads);
+  UInt32 colour = 0, weight = 0;
+  Int32 style = 0;
+  mdlElement_getSymbology(&colour, &weight, &style, &el);
+  EXPECT_EQ(colour, 1u);
+  EXPECT_EQ(weight, 2u);
+  EXPECT_EQ(style, 3);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// PlaceTools: the host's own placement tools and active-symbology key-ins, as far as drafting by
+// feature drives them: "ACTIVE LEVEL", "ACTIVE COLOR", "ACTIVE WEIGHT" and "ACTIVE STYLE" set the
+// active parameters; "PLACE LINE" starts a primitive command that adds a line with the active
+// level and symbology for every two data points; "XY=x,y[,z]" enters a data point (master units
+// of the active model) for the active command, as a user's click would.
+#pragma once
+
+#include <string>
+
+#include "host/text/HostTypes.h"
+
+namespace placeTools {
+
+enum { kNamePlaceLine = 0x7001 };  // the command-name number the host's line tool runs under
+
+// Each returns a KEYIN_* outcome and, for a failure, the reason in message.
+int activeLevel(std::u16string const& rest, std::string& message);
+int activeColour(std::u16string const& rest, std::string& message);
+int activeWeight(std::u16string const& rest, std::string& message);
+int activeStyle(std::u16string const& rest, std::string& message);
+int placeLine(std::string& message);
+int dataPoint(std::u16string const& rest, std::string& message);
+
+}  // namespace placeTools
