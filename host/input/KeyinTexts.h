@@ -52,6 +52,10 @@ inline constexpr HostKeyin kHostKeyins[] = {
     {"ACTIVE COLOR", HostAction::ActiveColour},
     {"ACTIVE WEIGHT", HostAction::ActiveWeight},
     {"ACTIVE STYLE", HostAction::ActiveStyle},
+    {"LV=", HostAction::ActiveLevel},
+    {"CO=", HostAction::ActiveColour},
+    {"WT=", HostAction::ActiveWeight},
+    {"LC=", HostAction::ActiveStyle},
     {"PLACE LINE", HostAction::PlaceLine},
     {"XY=", HostAction::DataPoint},
     {"ACTIVE ANGLE PT2", HostAction::Record},  // interactive: the angle from two data points
@@ -73,6 +77,6 @@ inline constexpr HostKeyin kHostKeyins[] = {
     {"ZOOM", HostAction::Record},
 };
 
-// Short key-ins "<letters>=<value>" (co=3, lv=Walls, ...) other than those above are recorded.
+// Short key-ins "<letters>=<value>" (tx=2, ...) other than those above are recorded.
 
 }  // namespace keyinText

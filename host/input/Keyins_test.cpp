@@ -248,7 +248,8 @@ TEST_F(KeyinTest, HostKeyinsRunWhereTheHostCanAndAreRecordedWhereItCannot) {
       {u"vba run Module1.Main", KEYIN_Recorded, keyinText::kRecordedOnly},
       {u"place cell icon", KEYIN_Recorded, keyinText::kRecordedOnly},
       {u"active angle pt2", KEYIN_Recorded, keyinText::kRecordedOnly},
-      {u"co=3", KEYIN_Recorded, keyinText::kRecordedOnly},
+      {u"co=3", KEYIN_Done, ""},
+      {u"tx=3", KEYIN_Recorded, keyinText::kRecordedOnly},
       {u"reference attach \"ref.dgn\"", KEYIN_Failed, keyinText::kNoDesignFile},
       {u"ac=", KEYIN_Failed, keyinText::kNoCellName},
       {u"dialog png 38 out.png", KEYIN_Done, "written"},
@@ -404,6 +405,7 @@ TEST_F(KeyinTest, TheLineToolAddsALineWithTheActiveLevelAndSymbologyPerTwoPoints
   EXPECT_EQ(keyinHost_run(u"xy=1,2"), KEYIN_Failed) << "no command waits for a point";
   EXPECT_EQ(keyinHost_run(u"active level Nowhere"), KEYIN_Failed);
   EXPECT_EQ(keyinHost_run(u"active color 300"), KEYIN_Failed);
+  EXPECT_EQ(keyinHost_run(u"lv=\"Road-Edge\";wt=1;lc=2"), KEYIN_Done) << last().message;
   EXPECT_EQ(keyinHost_run(u"active level Road-Edge;active color 1;active weight 2;active style 3;place line"), KEYIN_Done)
       << last().message;
   EXPECT_EQ(keyinHost_run(u"xy=0,0;xy=10,0;xy=10,5"), KEYIN_Done) << last().message;

@@ -61,7 +61,8 @@ void lineReset() { gLine.hasFirst = false; }
 }  // namespace
 
 int activeLevel(std::u16string const& rest, std::string& message) {
-  const std::u16string name = trimmed(rest);
+  std::u16string name = trimmed(rest);
+  if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"') name = name.substr(1, name.size() - 2);
   LevelId id = 0;
   DgnModelRefP model = mdlModelRef_getActive();
   if (!model) {

@@ -1,6 +1,7 @@
 // PlaceTools: the host's own placement tools and active-symbology key-ins, as far as drafting by
-// feature drives them: "ACTIVE LEVEL", "ACTIVE COLOR", "ACTIVE WEIGHT" and "ACTIVE STYLE" set the
-// active parameters; "PLACE LINE" starts a primitive command that adds a line with the active
+// feature drives them: "ACTIVE LEVEL", "ACTIVE COLOR", "ACTIVE WEIGHT" and "ACTIVE STYLE" (and
+// their short forms LV=, CO=, WT=, LC=; a level name may be in double quotes) set the active
+// parameters; "PLACE LINE" starts a primitive command that adds a line with the active
 // level and symbology for every two data points; "XY=x,y[,z]" enters a data point (master units
 // of the active model) for the active command, as a user's click would.
 #pragma once
