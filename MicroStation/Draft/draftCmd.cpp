@@ -19,7 +19,13 @@
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
+#include "errorMsg/errorMsg.h"
+#include "qvCell/qvCell.h"
 #include "qvConfig/qvConfig.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvElm/qvElm.h"
 #include "qvView/qvView.h"
 #include "host/dgn/mdlElement.h"
@@ -28,6 +34,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
+#include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
@@ -48,6 +55,9 @@ constexpr uint32_t kCmdPlaceBilingual = 0x08010000u, kCmdEditBilingual = 0x09010
 constexpr int kTypeText = 17, kTypeTextNode = 7;
 
 DRAFT_CHAIN_STATE gChain{};
+DraftMenuLink gMenu{};
+constexpr int kBoxError = -97, kIconStop = 3, kNameEndCell = 11, kPromptCell = 100;
+constexpr uint32_t kCmdReorderWindows = 0x03111a00u;
 DraftPrimitiveReturnFunc gReturn = nullptr;
 
 QVLIB_SYMBOLOGYFEATURE* loadedTree() { return featureModel_getSettings()->loadedTree; }
@@ -249,9 +259,128 @@ std::vector<std::u16string> listEntries(const char* list) {
   return out;
 }
 
+void reorderWindows() {
+  if (gSettings.config.bToolsReorderallwindows)
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(kCmdReorderWindows), nullptr, 1);
+}
+
+// Opening the drafting menu: log-in, the Draft privilege, settled changes, the feature tables,
+// a fresh chain, the menu, the drawing scale, and once the list-box activation question.
+void openMenu() {
+  if (!(gMenu.loggedIn && gMenu.loggedIn()) && !(gMenu.logIn && gMenu.logIn())) return;
+  if (!(gSettings.currentUser.ulPrivileges & USERPRIV_Draft)) {
+    errorMsg_noPrivilege(draftText::kDraftPrivilege);
+    return;
+  }
+  if (gMenu.settleChanges && !gMenu.settleChanges()) return;
+  if (gMenu.closeAll) gMenu.closeAll();
+  if (gMenu.checkFeatureTables && !gMenu.checkFeatureTables()) return;
+  draftChain_clear();
+  if (!gMenu.open || gMenu.open(loadedTree()) != 0) {
+    mdlDialog_openMessageBox(kBoxError, draftText::kMenuOpenFailed, kIconStop);
+    reorderWindows();
+    return;
+  }
+  if (gMenu.redock) gMenu.redock();
+  auto& ds = gSettings.tools.ToolsDrawingScale;
+  double scale = ds.ActiveScale;
+  if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)
+    ds.ActiveScale = scale;
+  else
+    toolsDrawingScale_checkForScalePrompt();
+  auto& draft = gSettings.dialog.draft;
+  if (draft.biSingleClickActivate == -1) {
+    int choice = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, draftText::kClickTitle, draftText::kClickText,
+                                     draftText::kClickSingle, draftText::kClickDouble, nullptr, nullptr, nullptr,
+                                     0) == 0) {
+      draft.biSingleClickActivate = choice == 0 ? 1 : 0;
+      if (choice == 0) draft.biShowSingleClickHelp = 1;
+    }
+  }
+  reorderWindows();
+}
+
+// The cell that matches the feature's cell kind, as featureSettings_setActive fills them.
+std::u16string cellOfKind(QVLIB_SYMBOLOGYDIALOG const& o) {
+  static constexpr ActiveStringParams kByKind[] = {ACTIVEPARAM_CELLNAME, ACTIVEPARAM_PATTERNCELLNAME,
+                                                   ACTIVEPARAM_POINTCELLNAME, ACTIVEPARAM_LINETERMINATORNAME};
+  const int kind = o.cellPlacement >= 1 && o.cellPlacement <= 3 ? o.cellPlacement : 0;
+  WString name;
+  ActiveParams::GetValue(name, kByKind[kind]);
+  return name.str();
+}
+
+// The rotation of a segment from b towards a, turned by turn degrees, about z.
+double segmentAngle(DPoint3d const& from, DPoint3d const& to, double turn) {
+  return std::atan2(to.y - from.y, to.x - from.x) * 180.0 / M_PI + turn;
+}
+
+// The end cells of a placement at the last linear element: their places and rotations.
+struct EndCells {
+  std::u16string name;
+  DPoint3d at[2]{};
+  double angle[2]{};
+  int count = 0;
+} gEndCells;
+
+// The named cell at the origin, turned by degrees about z (the view's rotation is the identity
+// in this host), in the active model with its range set.
+int buildCell(MSElementDescrH out, std::u16string const& name, DPoint3d const* origin, double degrees, bool quiet) {
+  *out = nullptr;
+  RotMatrix r{};
+  const double a = degrees * M_PI / 180.0;
+  r.form3d[0][0] = std::cos(a);
+  r.form3d[0][1] = -std::sin(a);
+  r.form3d[1][0] = std::sin(a);
+  r.form3d[1][1] = std::cos(a);
+  r.form3d[2][2] = 1;
+  DgnModelRefP model = mdlModelRef_getActive();
+  if (name.empty() || !origin ||
+      qvCell_getElmDscrExt(out, name.c_str(), origin, nullptr, &r, 0, 0, false, false, model, false) != 0 || !*out) {
+    mdlElmdscr_freeAll(out);
+    if (!quiet)
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, format(draftText::kCellNotFound, name.c_str()).c_str(), nullptr, 0);
+    return kError;
+  }
+  qvCell_setRange(*out, model);
+  return 0;
+}
+
+void endCellsDraw(int drawMode, bool add) {
+  for (int i = 0; i < gEndCells.count; ++i) {
+    MSElementDescrP d = nullptr;
+    if (buildCell(&d, gEndCells.name, &gEndCells.at[i], gEndCells.angle[i], true) != 0) continue;
+    if (add)
+      mdlElmdscr_add(d);
+    else
+      mdlElmdscr_display(d, mdlModelRef_getActive(), drawMode);
+    mdlElmdscr_freeAll(&d);
+  }
+}
+
+void endCellsDynamics(DPoint3d const*, int, int drawMode) { endCellsDraw(drawMode, false); }
+void endCellsAccept(DPoint3d const*, int) {
+  endCellsDraw(DRAW_MODE_Normal, true);
+  gEndCells = EndCells{};
+  mdlState_startDefaultCommand();
+}
+
 }  // namespace
 
 extern "C" {
+
+void draftCmd_setMenuLink(DraftMenuLink const* link) { gMenu = link ? *link : DraftMenuLink{}; }
+
+int draftCmd_buildCellAtPoint(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, void const*, int,
+                              bool quiet) {
+  if (!out) return kError;
+  return rt::guarded(kError, [&] {
+    double angle = 0;
+    ActiveParams::GetValue(angle, ACTIVEPARAM_ANGLE);
+    return buildCell(out, cellName ? std::u16string(cellName) : std::u16string(), origin, angle * 180.0 / M_PI, quiet);
+  });
+}
 
 DRAFT_CHAIN_STATE* draftChain_get(void) { return &gChain; }
 
@@ -380,9 +509,7 @@ void cmd_0x03040000(WCharCP unparsed) {
   rt::guarded([&] {
     std::u16string name = draftEngine::withoutQuotes(argOf(unparsed));
     if (name.empty()) {
-      // Opening the drafting menu: the menus and the log-in belong to the dialogs above this
-      // area; what drafting itself owns is a fresh chain.
-      draftChain_clear();
+      openMenu();
       return;
     }
     QVLIB_SYMBOLOGYFEATURE* tree = loadedTree();
@@ -487,6 +614,44 @@ void cmd_0x031d0b05(WCharCP unparsed) {
     draftText_addPoint(&r, &point);
     r.numPoints = 1;
     draftText_recordToSettings(&r);
+  });
+}
+
+void cmd_0x031d0c01(WCharCP unparsed) {
+  rt::guarded([&] {
+    QVLIB_SYMBOLOGYFEATURE* f = activeFeatureOfType(FEATURE_TYPE_Cell);
+    const std::u16string a = argOf(unparsed);
+    if (!f || a.empty()) return;
+    const int n = static_cast<int>(rt::parseLeadingInt(a));
+    if (n < 1 || n > 4) return;
+    MSElementDescrP d = lastElement(n);
+    if (!d) return;
+    if (n == 1) {  // the centroid of the last element; what to place there is open
+      mdlElmdscr_freeAll(&d);
+      return;
+    }
+    DPoint3d* points = nullptr;
+    int count = 0;
+    const bool stroked = mdlElmdscr_stroke(&points, &count, d, 1.0) == 0 && points && count >= 2;
+    mdlElmdscr_freeAll(&d);
+    if (!stroked) {
+      dlmSystem_mdlFree(points);
+      return;
+    }
+    double active = 0;
+    ActiveParams::GetValue(active, ACTIVEPARAM_ANGLE);
+    const double base = active * 180.0 / M_PI;
+    const double startAngle = base + segmentAngle(points[1], points[0], 0);
+    const double endAngle = base + segmentAngle(points[count - 2], points[count - 1], 180.0);
+    EndCells cells;
+    cells.name = cellOfKind(f->options);
+    if (n == 2 || n == 3) cells.at[cells.count] = points[count - 1], cells.angle[cells.count++] = endAngle;
+    if (n == 4 || n == 3) cells.at[cells.count] = points[0], cells.angle[cells.count++] = startAngle;
+    dlmSystem_mdlFree(points);
+    gEndCells = cells;
+    mdlState_startPrimitive(nullptr, nullptr, kNameEndCell, kPromptCell);
+    mdlState_setDataPointFunction(&endCellsAccept);
+    mdlState_setDynamicsFunction(&endCellsDynamics);
   });
 }
 

@@ -31,6 +31,25 @@ void draftChain_clear(void);
 // The change-tracking event's report of an element added to the model (feature type 1 linear).
 void draftChain_noteAdded(UInt32 filePos, int featureType, DgnModelRefP model);
 
+// What opening the drafting menu needs of the log-in and of the drafting menus, which sit above
+// this area; they hand it over when the plug-in loads. Members not handed over count as failing
+// (a log-in that cannot be made, a menu that cannot open).
+typedef struct DraftMenuLink {
+  bool (*loggedIn)(void);
+  bool (*logIn)(void);              // the log-in dialog; false when cancelled
+  bool (*settleChanges)(void);      // pending feature-table changes exported or discarded; false on cancel
+  bool (*checkFeatureTables)(void); // the other windows closed, the feature tables checked and opened
+  int (*open)(QVLIB_SYMBOLOGYFEATURE* tree);  // 0 when the menu opened
+  void (*closeAll)(void);
+  void (*redock)(void);
+} DraftMenuLink;
+void draftCmd_setMenuLink(DraftMenuLink const* link);
+
+// Builds the named cell at the origin in the active model, rotated to the view and the active
+// angle. 0; 0x8000 for a missing output or a cell that cannot be built (posted unless quiet).
+int draftCmd_buildCellAtPoint(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, void const* unused,
+                              int view, bool quiet);
+
 // A text placement calls this when it ends (null: restart the command).
 typedef void (*DraftPrimitiveReturnFunc)(void);
 DraftPrimitiveReturnFunc draftCmd_getPrimitiveReturnFuncP(void);

@@ -25,6 +25,8 @@
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvCell/qvCell.h"
 #include "qvString/qvStringDynamic.h"
 
 extern "C" {
@@ -34,6 +36,7 @@ void cmd_0x031d0400(WCharCP);
 void cmd_0x031d0600(WCharCP);
 void cmd_0x031d0800(WCharCP);
 void cmd_0x031d0b05(WCharCP);
+void cmd_0x031d0c01(WCharCP);
 void cmd_0x031d0c02(WCharCP);
 void cmd_0x08020000(WCharCP);
 void cmd_0x08030000(WCharCP);
@@ -281,6 +284,46 @@ TEST_F(DraftCommands, ALineDraftedByFeatureMatchesItsFeature) {
   EXPECT_TRUE(comSymb_match(&o, &read, 1.0, 0.001, 1.0, nullptr, &diffs, true, nullptr, false, nullptr, model))
       << (diffs ? rt::toUtf8(diffs) : std::string());
   qvStringDynamic_free(&diffs);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DraftCommands, EndCellsArePlacedAtTheLastLinearElementOnAccept) {
+  rt::testing::TempDir dir;
+  {
+    dgnTest::FileBuilder lib(u"marks.cel");
+    dgnTest::ModelBuilder cell = lib.AddCellModel(u"MARK", u"", true);
+    cell.Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(lib.Write(dir.file("marks.cel")), DGN_SUCCESS);
+  }
+  ASSERT_EQ(qvCell_attachLibrary(nullptr, rt::fromUtf8(dir.file("marks.cel")).c_str(), nullptr, false, false), 0);
+  ActiveParams::SetValue(u"MARK", ACTIVEPARAM_CELLNAME);
+  QVLIB_SYMBOLOGYFEATURE* kerb = byName("Kerb");
+  kerb->options.featureType = FEATURE_TYPE_Cell;
+  gSettings.dialog.draft.iActiveFeatureID = kerb->id;
+  draftChain_noteAdded(line, FEATURE_TYPE_Linear, model);
+
+  MSElementDescrP built = nullptr;
+  const DPoint3d origin{5, 5, 0};
+  EXPECT_EQ(draftCmd_buildCellAtPoint(&built, u"MARK", &origin, nullptr, 0, false), 0);
+  ASSERT_TRUE(built);
+  mdlElmdscr_freeAll(&built);
+  EXPECT_EQ(draftCmd_buildCellAtPoint(&built, u"NOPE", &origin, nullptr, 0, false), 0x8000);
+  EXPECT_EQ(lastMessage(), u"Cell 'NOPE' could not be found.");
+  EXPECT_EQ(draftCmd_buildCellAtPoint(nullptr, u"MARK", &origin, nullptr, 0, false), 0x8000);
+
+  const int before = elementCount();
+  cmd_0x031d0c01(u"1");  // the centroid only: nothing is placed
+  EXPECT_EQ(dgnHost_activeCommandName(), 0);
+  cmd_0x031d0c01(u"3");  // a cell at each end, added when the user accepts
+  EXPECT_EQ(dgnHost_activeCommandName(), 11);
+  EXPECT_EQ(elementCount(), before);
+  const DPoint3d anywhere{1, 1, 0};
+  stateHost_dataPoint(&anywhere, 0);
+  EXPECT_EQ(elementCount(), before + 2);
+  EXPECT_EQ(dgnHost_activeCommandName(), 0);
 }
 
 }  // namespace
