@@ -15,6 +15,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftTexts.h"
+#include "MicroStation/Features/featureSettings.h"
 #include "qvDim/qvDim.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementGeometry.h"
@@ -604,6 +605,45 @@ int draftText_deleteAll(DgnModelRefP model, UInt32 filePos, int* counter, bool b
     }
     mdlParams_setLock(ACTIVELOCK_GRAPHICGROUP, lock);
     return 0;
+  });
+}
+
+int draftText_replaceWithBilingualText(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model,
+                                       QVLIB_SYMBOLOGYDIALOG* featureOptions, bool onlyWithWords, int minLetters) {
+  if (!record) return kError;
+  return rt::guarded(kError, [&] {
+    draftText_readAllElms(record, filePos, model);
+    const char* first = record->text1[0] ? record->text1 : record->text2;
+    bool replace = false;
+    if (onlyWithWords) {
+      std::string word;
+      auto wordCounts = [&] {
+        const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        return letters && int(word.size()) > minLetters;
+      };
+      for (const char* c = first;; ++c) {
+        if (!*c || std::strchr(" \t\r\n\\", *c)) {
+          replace = replace || wordCounts();
+          word.clear();
+          if (!*c) break;
+        } else {
+          word += *c;
+        }
+      }
+    } else {
+      replace = record->text1[0] || record->text2[0];
+    }
+    if (!replace) return kError;
+    draftText_deleteAll(model, filePos, nullptr, false, false);
+    if (featureOptions) {
+      auto const& ds = gSettings.tools.ToolsDrawingScale;
+      featureSettings_setActive(featureOptions, ds.UseScale != 0, ds.ActiveScale);
+    }
+    record->filePos = 0;
+    if (record->numPoints < 1) record->numPoints = 1;
+    return draftText_placeBilingualText(record, 0, false);
   });
 }
 

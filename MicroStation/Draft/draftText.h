@@ -74,6 +74,11 @@ void draftText_addPoint(DraftTextRecord* record, DPoint3d const* point);
 // Reads the group of the element at filePos into the record (the two texts kept until a member
 // gives its own). 0.
 int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model);
+// Reads the group at filePos and, when it holds text (with onlyWithWords: a word of letters only
+// longer than minLetters in its first non-empty text), deletes it and places it again with the
+// feature's options active. 0, or 0x8000 with nothing changed.
+int draftText_replaceWithBilingualText(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model,
+                                       struct QVLIB_SYMBOLOGYDIALOG* featureOptions, bool onlyWithWords, int minLetters);
 // Deletes the group of the element at filePos (only the members with the linkage when
 // bilingualOnly); counter, when given, counts the members deleted. 0, or 0x8000.
 int draftText_deleteAll(DgnModelRefP model, UInt32 filePos, int* counter, bool bilingualOnly, bool skipCheck);

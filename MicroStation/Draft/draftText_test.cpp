@@ -243,3 +243,27 @@ TEST_F(Groups, DimensionWithoutAPointBuildsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Groups, ReplacingAGroupNeedsAWordLongEnough) {
+  DraftTextRecord r{};
+  std::strcpy(r.text1, "Exit 12");
+  std::strcpy(r.text2, "Sortie");
+  r.numPoints = 1;
+  const UInt32 group = mdlSystem_getNextGraphicGroup();
+  ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
+  const UInt32 at = firstOfGroup(group);
+  DraftTextRecord work{};
+  EXPECT_EQ(draftText_replaceWithBilingualText(&work, at, model, nullptr, true, 4), 0x8000);  // "Exit" has 4
+  EXPECT_EQ(groupTypes(group).size(), 2u);  // nothing changed
+  EXPECT_EQ(draftText_replaceWithBilingualText(&work, at, model, nullptr, true, 3), 0);
+  EXPECT_TRUE(groupTypes(group).empty());
+  EXPECT_EQ(groupTypes(group + 1).size(), 2u);  // placed again in a new group
+  DraftTextRecord back{};
+  draftText_readAllElms(&back, firstOfGroup(group + 1), model);
+  EXPECT_STREQ(back.text1, "Exit 12");
+  EXPECT_STREQ(back.text2, "Sortie");
+}
+
+}  // namespace
