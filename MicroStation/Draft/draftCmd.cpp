@@ -366,6 +366,16 @@ void endCellsAccept(DPoint3d const*, int) {
   mdlState_startDefaultCommand();
 }
 
+// An empty selection set, then the plain or the bilingual texts of the active model.
+void selectTexts(bool plain) {
+  rt::guarded([&] {
+    mdlSelect_freeAll();
+    draftText_initialiseSettings();
+    sendInitialKeyin();
+    draftText_selectAllText(mdlModelRef_getActive(), plain, !plain);
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -742,23 +752,9 @@ void draftTextCmd_swapLanguages(WCharCP) {
   std::swap(s.String1, s.String2);
 }
 
-void draftTextCmd_selectPlain(WCharCP) {
-  rt::guarded([&] {
-    mdlSelect_freeAll();
-    draftText_initialiseSettings();
-    sendInitialKeyin();
-    draftText_selectAllText(mdlModelRef_getActive(), true, false);
-  });
-}
+void draftTextCmd_selectPlain(WCharCP) { selectTexts(true); }
 
-void draftTextCmd_selectBilingual(WCharCP) {
-  rt::guarded([&] {
-    mdlSelect_freeAll();
-    draftText_initialiseSettings();
-    sendInitialKeyin();
-    draftText_selectAllText(mdlModelRef_getActive(), false, true);
-  });
-}
+void draftTextCmd_selectBilingual(WCharCP) { selectTexts(false); }
 
 void draftTextCmd_clearSelection(WCharCP) { mdlSelect_freeAll(); }
 

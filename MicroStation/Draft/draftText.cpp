@@ -214,6 +214,17 @@ class Builder {
 
 double degrees(double radians) { return radians * 180.0 / M_PI; }
 
+// The element's attribute data as 16-bit little-endian words (empty when it has none).
+std::vector<UInt16> attributeWords(MSElementCP el) {
+  int bytes = 0;
+  std::vector<uint8_t> buffer(4096);
+  std::vector<UInt16> words;
+  if (mdlElement_extractAttributes(&bytes, buffer.data(), int(buffer.size()), el) != 0 || bytes < 2) return words;
+  words.resize(size_t(std::min(bytes, int(buffer.size()))) / 2);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = UInt16(buffer[2 * i] | (buffer[2 * i + 1] << 8));
+  return words;
+}
+
 std::vector<DPoint3d> stroked(MSElementDescrCP d) {
   DPoint3d* points = nullptr;
   int count = 0;
@@ -342,11 +353,7 @@ int draftText_readAttribs(UInt16 const* words, int count, DraftTextRecord* recor
 bool draftText_isBilingualText(MSElementCP el) {
   if (!el) return false;
   return rt::guarded(false, [&] {
-    int bytes = 0;
-    std::vector<uint8_t> buffer(4096);
-    if (mdlElement_extractAttributes(&bytes, buffer.data(), int(buffer.size()), el) != 0 || bytes < 8) return false;
-    std::vector<UInt16> words(size_t(bytes) / 2);
-    for (size_t i = 0; i < words.size(); ++i) words[i] = UInt16(buffer[2 * i] | (buffer[2 * i + 1] << 8));
+    const std::vector<UInt16> words = attributeWords(el);
     return draftText_readAttribs(words.data(), int(words.size()), nullptr) == 0;
   });
 }
@@ -510,14 +517,8 @@ int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP 
         continue;
       }
       // The five flags of the group's linkage.
-      int bytes = 0;
-      std::vector<uint8_t> buffer(4096);
-      bool linked = false;
-      if (mdlElement_extractAttributes(&bytes, buffer.data(), int(buffer.size()), &d->el) == 0 && bytes >= 8) {
-        std::vector<UInt16> words(size_t(bytes) / 2);
-        for (size_t i = 0; i < words.size(); ++i) words[i] = UInt16(buffer[2 * i] | (buffer[2 * i + 1] << 8));
-        linked = draftText_readAttribs(words.data(), int(words.size()), record) == 0;
-      }
+      const std::vector<UInt16> words = attributeWords(&d->el);
+      const bool linked = draftText_readAttribs(words.data(), int(words.size()), record) == 0;
       const int type = mdlElement_getType(&d->el);
       if (type == kTypeText || type == kTypeTextNode) {
         WChar wide[DRAFTTEXT_TEXT_MAX] = {};

@@ -77,34 +77,28 @@ int activeLevel(std::u16string const& rest, std::string& message) {
   return KEYIN_Done;
 }
 
-int activeColour(std::u16string const& rest, std::string& message) {
+// A number setting from 0 to max.
+template <class Set>
+int activeNumber(std::u16string const& rest, int64_t max, std::string& message, Set set) {
   int64_t v = 0;
-  if (!number(rest, v) || v < 0 || v > 255) {
+  if (!number(rest, v) || v < 0 || v > max) {
     message = keyinText::kBadNumber;
     return KEYIN_Failed;
   }
-  ActiveParams::SetValue(UInt32(v), ACTIVEPARAM_COLOR);
+  set(v);
   return KEYIN_Done;
+}
+
+int activeColour(std::u16string const& rest, std::string& message) {
+  return activeNumber(rest, 255, message, [](int64_t v) { ActiveParams::SetValue(UInt32(v), ACTIVEPARAM_COLOR); });
 }
 
 int activeWeight(std::u16string const& rest, std::string& message) {
-  int64_t v = 0;
-  if (!number(rest, v) || v < 0 || v > 31) {
-    message = keyinText::kBadNumber;
-    return KEYIN_Failed;
-  }
-  ActiveParams::SetValue(UInt32(v), ACTIVEPARAM_LINEWEIGHT);
-  return KEYIN_Done;
+  return activeNumber(rest, 31, message, [](int64_t v) { ActiveParams::SetValue(UInt32(v), ACTIVEPARAM_LINEWEIGHT); });
 }
 
 int activeStyle(std::u16string const& rest, std::string& message) {
-  int64_t v = 0;
-  if (!number(rest, v) || v < 0 || v > 7) {
-    message = keyinText::kBadNumber;
-    return KEYIN_Failed;
-  }
-  ActiveParams::SetValue(Int32(v), ACTIVEPARAM_LINESTYLE);
-  return KEYIN_Done;
+  return activeNumber(rest, 7, message, [](int64_t v) { ActiveParams::SetValue(Int32(v), ACTIVEPARAM_LINESTYLE); });
 }
 
 int placeLine(std::string&) {
