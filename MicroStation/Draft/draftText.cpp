@@ -283,7 +283,7 @@ int build(MSElementDescrH out, DraftTextRecord* r) {
     x2 = f.local(r->points[dim ? 2 : 1]).x;
     if (has1) x2 = right ? std::min(x2, o1.left - 2 * z.w) : std::max(x2, o1.right + 2 * z.w);
   }
-  const bool has2 = two[0] && b.text(two, x2, y2, just, dir, 1e-9, &o2);
+  const bool has2 = two[0] && b.text(two, x2, y2, just, dir, 0, &o2);
   if ((has1 || has2) && r->frameOpt) {
     Outline all = has1 ? o1 : o2;
     if (has1 && has2)
@@ -534,15 +534,17 @@ int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP 
         if (textEl) mdlText_extractW(nullptr, 0, nullptr, &anchor, &rot, nullptr, &params, nullptr, textEl);
         if (type == kTypeTextNode) mdlTextNode_extract(&anchor, &rot, nullptr, nullptr, &d->el);
         record->angle = degrees(std::atan2(rot.form3d[1][0], rot.form3d[0][0]));
-        // A slanted text is the second language's; otherwise the first text read is the first's.
+        // A slanted text is the second language's; otherwise the group's first text member is the
+        // first language's and the next the second's.
         const bool second = params.slant != 0 || text1Read;
-        if (!draftText_isUntranslated(text) && text[0]) {
-          if (second && !text2Read) {
-            copyText(record->text2, text);
-            text2Read = true;
-          } else if (!second) {
+        const bool taken = !draftText_isUntranslated(text) && text[0];
+        if (second && !text2Read) {
+          if (taken) copyText(record->text2, text);
+          text2Read = true;
+        } else if (!second) {
+          text1Read = true;  // the first language's member, also when it held only placeholders
+          if (taken) {
             copyText(record->text1, text);
-            text1Read = true;
             if (!record->dimToggle) {
               record->points[0] = anchor;
               if (record->numPoints < 1) record->numPoints = 1;

@@ -212,6 +212,17 @@ TEST_F(Groups, PlaceholdersAreLeftOutWhenAGroupIsRead) {
   draftText_readAllElms(&back, firstOfGroup(group), model);
   EXPECT_STREQ(back.text1, "Exit\nDoor");
   EXPECT_STREQ(back.text2, "Sortie\n");  // the placeholder after a kept line leaves an empty line
+
+  // Only the second language written: the first holds placeholders only and reads back empty.
+  DraftTextRecord only{};
+  std::strcpy(only.text2, "Sortie");
+  only.numPoints = 1;
+  const UInt32 second = mdlSystem_getNextGraphicGroup();
+  ASSERT_EQ(draftText_placeBilingualText(&only, 0, false), 0);
+  DraftTextRecord readOnly{};
+  draftText_readAllElms(&readOnly, firstOfGroup(second), model);
+  EXPECT_STREQ(readOnly.text1, "");
+  EXPECT_STREQ(readOnly.text2, "Sortie");
 }
 
 TEST_F(Groups, DeleteAndSelectTakeTheWholeGroup) {
