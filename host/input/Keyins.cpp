@@ -198,6 +198,10 @@ int runBuiltIn(keyinText::HostAction action, std::u16string const& rest, std::st
       return placeTools::activeStyle(rest, message);
     case HostAction::PlaceLine:
       return placeTools::placeLine(message);
+    case HostAction::PlaceCell:
+      return placeTools::placeCell(message);
+    case HostAction::AttachCellLibrary:
+      return placeTools::attachCellLibrary(rest, message);
     case HostAction::DataPoint:
       return placeTools::dataPoint(rest, message);
     case HostAction::ReferenceAttach: {

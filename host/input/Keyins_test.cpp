@@ -424,3 +424,31 @@ TEST_F(KeyinTest, TheLineToolAddsALineWithTheActiveLevelAndSymbologyPerTwoPoints
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyinTest, TheCellToolPlacesTheActiveCellOfTheAttachedLibrary) {
+  {
+    dgnTest::FileBuilder lib(u"marks.cel");
+    dgnTest::ModelBuilder cell = lib.AddCellModel(u"MH", u"", false);
+    cell.Line({0, 0, 0}, {1000, 0, 0});
+    ASSERT_EQ(lib.Write(dir_.file("marks.cel")), DGN_SUCCESS);
+  }
+  dgnTest::FileBuilder fb(u"cells.dgn");
+  const LevelId structures = fb.Level(u"Structures");
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  const UInt32 eof = mdlModelRef_getEof(model);
+  EXPECT_EQ(keyinHost_run(u"place cell"), KEYIN_Failed) << "no active cell";
+  EXPECT_EQ(keyinHost_run(u"rc=nowhere.cel"), KEYIN_Failed);
+  const std::u16string attach = u"rc=" + rt::fromUtf8(dir_.file("marks.cel"));
+  ASSERT_EQ(keyinHost_run(attach.c_str()), KEYIN_Done) << last().message;
+  ASSERT_EQ(keyinHost_run(u"ac=MH;active level Structures;place cell;xy=5,5"), KEYIN_Done) << last().message;
+  ASSERT_GT(mdlModelRef_getEof(model), eof);
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof), 0);
+  EXPECT_EQ(mdlElement_getType(&el), 2);
+  EXPECT_EQ(el.ehdr.level, structures);
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // PlaceTools: the host's line tool and active-symbology key-ins (see PlaceTools.h).
 #include "host/input/PlaceTools.h"
 
+#include "host/cell/mdlCell.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
@@ -58,6 +60,24 @@ void lineDataPoint(DPoint3d const* point, int) {
 
 void lineReset() { gLine.hasFirst = false; }
 
+// The active cell at the data point, its header on the active level.
+void cellDataPoint(DPoint3d const* point, int) {
+  WString name;
+  ActiveParams::GetValue(name, ACTIVEPARAM_CELLNAME);
+  MSElementDescrP cell = nullptr;
+  if (name.str().empty() || mdlCell_getElmDscr(&cell, nullptr, point, nullptr, false, nullptr, nullptr, 0, 0, false,
+                                               name.c_str(), nullptr) != 0 || !cell)
+    return;
+  UInt32 level = 0;
+  ActiveParams::GetValue(level, ACTIVEPARAM_LEVEL);
+  if (level) {
+    const LevelId id = level;
+    mdlElement_setProperties(&cell->el, &id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+  mdlElmdscr_add(cell);
+  mdlElmdscr_freeAll(&cell);
+}
+
 }  // namespace
 
 int activeLevel(std::u16string const& rest, std::string& message) {
@@ -105,6 +125,28 @@ int placeLine(std::string&) {
   gLine = LineTool{};
   mdlState_startPrimitive(&lineReset, nullptr, kNamePlaceLine, 0);
   mdlState_setDataPointFunction(&lineDataPoint);
+  return KEYIN_Done;
+}
+
+int placeCell(std::string& message) {
+  WString name;
+  ActiveParams::GetValue(name, ACTIVEPARAM_CELLNAME);
+  if (name.str().empty()) {
+    message = keyinText::kNoCellName;
+    return KEYIN_Failed;
+  }
+  mdlState_startPrimitive(nullptr, nullptr, kNamePlaceCell, 0);
+  mdlState_setDataPointFunction(&cellDataPoint);
+  return KEYIN_Done;
+}
+
+int attachCellLibrary(std::u16string const& rest, std::string& message) {
+  std::u16string name = trimmed(rest);
+  if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"') name = name.substr(1, name.size() - 2);
+  if (name.empty() || mdlCell_attachLibrary(nullptr, name.c_str(), nullptr, 1) != 0) {
+    message = keyinText::kAttachFailed;
+    return KEYIN_Failed;
+  }
   return KEYIN_Done;
 }
 

@@ -2,7 +2,8 @@
 // feature drives them: "ACTIVE LEVEL", "ACTIVE COLOR", "ACTIVE WEIGHT" and "ACTIVE STYLE" (and
 // their short forms LV=, CO=, WT=, LC=; a level name may be in double quotes) set the active
 // parameters; "PLACE LINE" starts a primitive command that adds a line with the active
-// level and symbology for every two data points; "XY=x,y[,z]" enters a data point (master units
+// level and symbology for every two data points; "PLACE CELL" the active cell at each data point
+// (its header on the active level); "XY=x,y[,z]" enters a data point (master units
 // of the active model) for the active command, as a user's click would.
 #pragma once
 
@@ -12,7 +13,8 @@
 
 namespace placeTools {
 
-enum { kNamePlaceLine = 0x7001 };  // the command-name number the host's line tool runs under
+// The command-name numbers the host's tools run under.
+enum { kNamePlaceLine = 0x7001, kNamePlaceCell = 0x7002 };
 
 // Each returns a KEYIN_* outcome and, for a failure, the reason in message.
 int activeLevel(std::u16string const& rest, std::string& message);
@@ -20,6 +22,9 @@ int activeColour(std::u16string const& rest, std::string& message);
 int activeWeight(std::u16string const& rest, std::string& message);
 int activeStyle(std::u16string const& rest, std::string& message);
 int placeLine(std::string& message);
+int placeCell(std::string& message);
+// "RC=file": attaches the cell library.
+int attachCellLibrary(std::u16string const& rest, std::string& message);
 int dataPoint(std::u16string const& rest, std::string& message);
 
 }  // namespace placeTools
