@@ -35,7 +35,7 @@ inline constexpr char kNoCommandForPoint[] = "no command is waiting for a data p
 // The host key-ins carried out or recorded by the host itself. Words are matched without case;
 // a word ending in '=' takes the text right after it.
 enum class HostAction { Record, ReferenceAttach, ActiveCell, ActiveLevel, ActiveColour, ActiveWeight, ActiveStyle,
-                        PlaceLine, PlaceCell, AttachCellLibrary, DataPoint };
+                        PlaceLine, PlaceCell, PlaceText, AttachCellLibrary, DataPoint };
 struct HostKeyin {
   char const* words;
   HostAction action;
@@ -58,6 +58,7 @@ inline constexpr HostKeyin kHostKeyins[] = {
     {"LC=", HostAction::ActiveStyle},
     {"PLACE LINE", HostAction::PlaceLine},
     {"PLACE CELL", HostAction::PlaceCell},
+    {"PLACE TEXT", HostAction::PlaceText},
     {"RC=", HostAction::AttachCellLibrary},
     {"XY=", HostAction::DataPoint},
     {"ACTIVE ANGLE PT2", HostAction::Record},  // interactive: the angle from two data points

@@ -200,6 +200,8 @@ int runBuiltIn(keyinText::HostAction action, std::u16string const& rest, std::st
       return placeTools::placeLine(message);
     case HostAction::PlaceCell:
       return placeTools::placeCell(message);
+    case HostAction::PlaceText:
+      return placeTools::placeText(rest, message);
     case HostAction::AttachCellLibrary:
       return placeTools::attachCellLibrary(rest, message);
     case HostAction::DataPoint:

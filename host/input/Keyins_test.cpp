@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/events/HostEvents.h"
@@ -449,6 +450,32 @@ TEST_F(KeyinTest, TheCellToolPlacesTheActiveCellOfTheAttachedLibrary) {
   ASSERT_EQ(mdlElement_read(&el, model, eof), 0);
   EXPECT_EQ(mdlElement_getType(&el), 2);
   EXPECT_EQ(el.ehdr.level, structures);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyinTest, TheTextToolPlacesItsTextWithTheActiveSettings) {
+  dgnTest::FileBuilder fb(u"texts.dgn");
+  const LevelId notes = fb.Level(u"Notes");
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  const UInt32 eof = mdlModelRef_getEof(model);
+  ASSERT_EQ(keyinHost_run(u"place text;xy=1,1"), KEYIN_Done);  // no text: nothing placed
+  EXPECT_EQ(mdlModelRef_getEof(model), eof);
+  ASSERT_EQ(keyinHost_run(u"active level Notes;co=4;place text High Street;xy=5,5"), KEYIN_Done) << last().message;
+  ASSERT_EQ(mdlModelRef_getEof(model), eof + 1);
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof), 0);
+  EXPECT_EQ(mdlElement_getType(&el), 17);
+  EXPECT_EQ(el.ehdr.level, notes);
+  WChar text[64] = {};
+  mdlText_extractStringW(text, 64, &el);
+  EXPECT_EQ(std::u16string(text), u"High Street");
+  UInt32 colour = 0;
+  mdlElement_getSymbology(&colour, nullptr, nullptr, &el);
+  EXPECT_EQ(colour, 4u);
 }
 
 }  // namespace

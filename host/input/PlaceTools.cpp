@@ -128,6 +128,35 @@ int placeLine(std::string&) {
   return KEYIN_Done;
 }
 
+// The text of "PLACE TEXT text" at each data point, with the active level, colour, font, size
+// and justification.
+std::u16string gText;
+
+void textDataPoint(DPoint3d const* point, int) {
+  double w = 0, h = 0;
+  UInt32 level = 0, colour = 0, font = 0;
+  Int32 just = 0;
+  ActiveParams::GetValue(w, ACTIVEPARAM_TEXTWIDTH);
+  ActiveParams::GetValue(h, ACTIVEPARAM_TEXTHEIGHT);
+  ActiveParams::GetValue(level, ACTIVEPARAM_LEVEL);
+  ActiveParams::GetValue(colour, ACTIVEPARAM_COLOR);
+  ActiveParams::GetValue(font, ACTIVEPARAM_FONT);
+  ActiveParams::GetValue(just, ACTIVEPARAM_TEXTJUST);
+  MSElement el{};
+  if (gText.empty() || mdlText_create(&el, nullptr, gText.c_str(), point, nullptr, w, h, font, just) != 0) return;
+  const LevelId id = level;
+  mdlElement_setProperties(&el, &id, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  mdlElement_setSymbology(&el, &colour, nullptr, nullptr);
+  mdlElement_add(&el);
+}
+
+int placeText(std::u16string const& rest, std::string&) {
+  gText = trimmed(rest);  // without a text the tool waits and places nothing
+  mdlState_startPrimitive(nullptr, nullptr, kNamePlaceText, 0);
+  mdlState_setDataPointFunction(&textDataPoint);
+  return KEYIN_Done;
+}
+
 int placeCell(std::string& message) {
   WString name;
   ActiveParams::GetValue(name, ACTIVEPARAM_CELLNAME);

@@ -14,7 +14,7 @@
 namespace placeTools {
 
 // The command-name numbers the host's tools run under.
-enum { kNamePlaceLine = 0x7001, kNamePlaceCell = 0x7002 };
+enum { kNamePlaceLine = 0x7001, kNamePlaceCell = 0x7002, kNamePlaceText = 0x7003 };
 
 // Each returns a KEYIN_* outcome and, for a failure, the reason in message.
 int activeLevel(std::u16string const& rest, std::string& message);
@@ -23,6 +23,9 @@ int activeWeight(std::u16string const& rest, std::string& message);
 int activeStyle(std::u16string const& rest, std::string& message);
 int placeLine(std::string& message);
 int placeCell(std::string& message);
+// "PLACE TEXT text": the text at each data point, with the active level, colour, font, size and
+// justification (without a text the tool places nothing).
+int placeText(std::u16string const& rest, std::string& message);
 // "RC=file": attaches the cell library.
 int attachCellLibrary(std::u16string const& rest, std::string& message);
 int dataPoint(std::u16string const& rest, std::string& message);
