@@ -704,6 +704,7 @@ void draftTextCmd_placeBilingual(WCharCP) {
   rt::guarded([&] {
     draftText_initialiseSettings();
     sendInitialKeyin();
+    draftText_defineLanguages();
     startBilingual();
   });
 }
@@ -729,6 +730,7 @@ void draftTextCmd_replaceExisting(WCharCP) {
 
 void draftTextCmd_editExisting(WCharCP) {
   rt::guarded([&] {
+    draftText_defineLanguages();
     mdlState_startModifyCommand(&draftText_bilingualReset, &editLocated, kNameBilingual, kPromptPlace);
     const int types[] = {kTypeText, kTypeTextNode};
     mdlLocate_setElemSearchMask(2, types);

@@ -15,7 +15,10 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftTexts.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureSettings.h"
+#include "qvConfig/qvConfig.h"
 #include "qvDim/qvDim.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementGeometry.h"
@@ -40,6 +43,32 @@ constexpr UInt16 kLinkageHeader = 0x1007, kLinkageWords[3] = {20223, 17, 500};
 constexpr int kTypeLine = 3, kTypeShape = 6, kTypeTextNode = 7, kTypeText = 17, kTypeDimension = 33;
 constexpr int kLeaderDimension = 53;  // the dimension kind of the leader
 constexpr size_t kLongForm = 18, kShortForm = 6;
+constexpr WChar kKeyin1[] = u"_QUORVEX_BILINGUAL_TEXT_KEYIN_1", kKeyin2[] = u"_QUORVEX_BILINGUAL_TEXT_KEYIN_2";
+
+// The text options of each language, from their configured key-in scripts (empty when none).
+struct Languages {
+  QVLIB_SYMBOLOGYDIALOG options[2];
+  bool defined[2] = {false, false};
+};
+Languages& languages() {
+  static auto* l = new Languages();
+  return *l;
+}
+
+// The justification a language's options ask for (0 when they set none).
+int justificationOf(int language) {
+  Languages const& l = languages();
+  if (!l.defined[language] || !l.options[language].switches.textJustOn) return 0;
+  return l.options[language].symbology.textJustification;
+}
+
+// A language's options made the active settings (at the drawing scale when one is in use).
+void activateLanguage(int language) {
+  Languages& l = languages();
+  if (!l.defined[language]) return;
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  featureSettings_setActive(&l.options[language], ds.UseScale != 0, ds.ActiveScale);
+}
 
 std::vector<std::string> splitLines(const char* text) {
   std::vector<std::string> out;
@@ -129,15 +158,21 @@ class Builder {
     if (lines.empty()) return false;
     size_t longest = 0;
     for (auto const& l : lines) longest = std::max(longest, l.size());
+    z_ = activeSizes();  // each language's own size once its options are active
     const double width = double(longest) * z_.w, height = double(lines.size()) * z_.h + double(lines.size() - 1) * z_.s;
-    const double left = direction < 0 ? x - width : (just == DRAFTTEXT_JUST_Centre ? x - width / 2 : x);
+    // A text is created at its low-left corner: each line starts where its justification puts it.
+    auto leftOf = [&](double lineWidth) {
+      return direction < 0 ? x - lineWidth : (just == DRAFTTEXT_JUST_Centre ? x - lineWidth / 2 : x);
+    };
+    const double left = leftOf(width);
     *outline = {left, left + width, y - height / 2, y + height / 2};
     const DPoint3d at = f_.world(x, y);
     const RotMatrix rot = f_.rotation();
     MSElement el{};
     if (lines.size() == 1) {
       const std::u16string wide = rt::fromUtf8(lines[0]);
-      if (mdlText_create(&el, nullptr, wide.c_str(), &at, &rot, z_.w, z_.h, 0, just) != 0) return false;
+      const DPoint3d lowLeft = f_.world(left, y - z_.h / 2);
+      if (mdlText_create(&el, nullptr, wide.c_str(), &lowLeft, &rot, z_.w, z_.h, 0, just) != 0) return false;
       setSlant(el, slant);
       return add(el);
     }
@@ -149,7 +184,8 @@ class Builder {
     MSElementDescrP d = nullptr;
     if (mdlElmdscr_new(&d, nullptr, &el) != 0 || !d) return false;
     for (size_t i = 0; i < lines.size(); ++i) {
-      const DPoint3d lineAt = f_.world(x, y + height / 2 - z_.h / 2 - double(i) * (z_.h + z_.s));
+      const double lineCentre = y + height / 2 - z_.h / 2 - double(i) * (z_.h + z_.s);
+      const DPoint3d lineAt = f_.world(leftOf(double(lines[i].size()) * z_.w), lineCentre - z_.h / 2);
       const std::u16string wide = rt::fromUtf8(lines[i]);
       MSElement line{};
       if (mdlText_create(&line, nullptr, wide.c_str(), &lineAt, &rot, z_.w, z_.h, 0, just) != 0) continue;
@@ -249,14 +285,18 @@ int build(MSElementDescrH out, DraftTextRecord* r) {
   if (dim && r->numPoints < 1) return kError;
   const DPoint3d origin = dim ? r->points[1] : r->points[0];
   const Frame f = frameOf(*r, origin);
-  const Sizes z = activeSizes();
-  // The side: right-aligned when the leader comes from the right.
+  // The side: right-aligned when the leader comes from the right or a language asks for it;
+  // centred without a leader when the languages' justifications are centred; else left.
   const DPoint3d first = f.local(r->points[0]);
-  const bool right = dim && first.x > 0;
-  const int just = right ? DRAFTTEXT_JUST_Right : DRAFTTEXT_JUST_Left;
+  const int just1 = justificationOf(0), just2 = justificationOf(1);
+  const bool right = (dim && first.x > 0) || just1 == DRAFTTEXT_JUST_Right || just2 == DRAFTTEXT_JUST_Right;
+  const bool centred = !right && !dim && (just1 == 7 || just1 == 8 || just2 == 6);
+  const int just = right ? DRAFTTEXT_JUST_Right : centred ? DRAFTTEXT_JUST_Centre : DRAFTTEXT_JUST_Left;
   const int dir = right ? -1 : 1;
   ActiveParams::SetValue(Int32(just), ACTIVEPARAM_TEXTJUST);
   ActiveParams::SetValue(Int32(just), ACTIVEPARAM_NODEJUST);
+  activateLanguage(0);
+  const Sizes z = activeSizes();
   Builder b(*r, f, z);
   b.group = r->groupNumber;
   double x = 0, y = 0;
@@ -266,7 +306,7 @@ int build(MSElementDescrH out, DraftTextRecord* r) {
     x += 2 * z.w * dir;
   }
   const double frameX = x;
-  x += right ? -0.75 * z.w : 0.5 * z.w;
+  x += right ? -0.75 * z.w : centred ? 0 : 0.5 * z.w;
   char one[DRAFTTEXT_TEXT_MAX], two[DRAFTTEXT_TEXT_MAX];
   std::memcpy(one, r->text1, sizeof one);
   std::memcpy(two, r->text2, sizeof two);
@@ -283,6 +323,7 @@ int build(MSElementDescrH out, DraftTextRecord* r) {
     x2 = f.local(r->points[dim ? 2 : 1]).x;
     if (has1) x2 = right ? std::min(x2, o1.left - 2 * z.w) : std::max(x2, o1.right + 2 * z.w);
   }
+  activateLanguage(1);
   const bool has2 = two[0] && b.text(two, x2, y2, just, dir, 0, &o2);
   if ((has1 || has2) && r->frameOpt) {
     Outline all = has1 ? o1 : o2;
@@ -420,6 +461,19 @@ int draftText_fillUntranslated(char* text, const char* other) {
   return status;
 }
 
+void draftText_defineLanguages(void) {
+  rt::guarded([&] {
+    Languages& l = languages();
+    const WChar* names[2] = {kKeyin1, kKeyin2};
+    for (int i = 0; i < 2; ++i) {
+      WChar script[256] = {};
+      l.defined[i] = qvConfig_getString(names[i], script, 255) == 0 && script[0] &&
+                     featureDefine_dialogFromKeyin(&l.options[i], script, FEATURE_TYPE_Text,
+                                                   gSettings.config.bCheckShapesaslinear != 0) == 0;
+    }
+  });
+}
+
 int draftText_pointsNeeded(DraftTextRecord const* r) {
   if (!r) return 1;
   return 1 + (r->dimToggle ? 1 : 0) + (r->placeOpt == 1 ? 1 : 0);
@@ -528,12 +582,18 @@ int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP 
         std::strncpy(text, bytesText.c_str(), sizeof text - 1);
         draftText_stripUntranslated(text);
         TextParamWide params{};
+        TextSizeParam size{};
         DPoint3d anchor{};
         RotMatrix rot{};
         MSElementCP textEl = type == kTypeText ? &d->el : (d->h.firstElem ? &d->h.firstElem->el : nullptr);
-        if (textEl) mdlText_extractW(nullptr, 0, nullptr, &anchor, &rot, nullptr, &params, nullptr, textEl);
+        if (textEl) mdlText_extractW(nullptr, 0, nullptr, &anchor, &rot, &size, &params, nullptr, textEl);
         if (type == kTypeTextNode) mdlTextNode_extract(&anchor, &rot, nullptr, nullptr, &d->el);
         record->angle = degrees(std::atan2(rot.form3d[1][0], rot.form3d[0][0]));
+        // The builder's offset from the point to the text undone along the text: 0.5 text widths
+        // for left-justified text, 0.75 back for right-justified, none for centred.
+        const double back = params.just >= 12 && params.just <= 14 ? -0.75 : params.just >= 6 && params.just <= 8 ? 0 : 0.5;
+        const DPoint3d placed = {anchor.x - back * size.width * rot.form3d[0][0],
+                                 anchor.y - back * size.width * rot.form3d[1][0], anchor.z};
         // A slanted text is the second language's; otherwise the group's first text member is the
         // first language's and the next the second's.
         const bool second = params.slant != 0 || text1Read;
@@ -546,7 +606,7 @@ int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP 
           if (taken) {
             copyText(record->text1, text);
             if (!record->dimToggle) {
-              record->points[0] = anchor;
+              record->points[0] = record->placeOpt == 1 ? anchor : placed;
               if (record->numPoints < 1) record->numPoints = 1;
             }
           }

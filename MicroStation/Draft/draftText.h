@@ -93,6 +93,10 @@ void draftText_initialiseSettings(void);
 void draftText_recordFromSettings(DraftTextRecord* record);
 void draftText_recordToSettings(DraftTextRecord const* record);
 
+// Defines both languages' text options from their configured key-in scripts
+// (_QUORVEX_BILINGUAL_TEXT_KEYIN_1 and _2, read as Text features); an empty variable defines none.
+void draftText_defineLanguages(void);
+
 // The data points a placement needs: 1, plus 1 with DimToggle, plus 1 with PlaceOpt 1.
 int draftText_pointsNeeded(DraftTextRecord const* record);
 

@@ -15,6 +15,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/params/ActiveParams.h"
+#include "host/textelm/TextElm.h"
 #include "host/testing/DgnFixture.h"
 
 namespace {
@@ -275,6 +276,50 @@ TEST_F(Groups, ReplacingAGroupNeedsAWordLongEnough) {
   draftText_readAllElms(&back, firstOfGroup(group + 1), model);
   EXPECT_STREQ(back.text1, "Exit 12");
   EXPECT_STREQ(back.text2, "Sortie");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Groups, PointsReadBackAsTheyWereGivenAndALeaderFromTheRightPutsTheTextsLeft) {
+  // Without a leader the first point reads back where it was given, at any angle.
+  for (double angle : {0.0, 30.0}) {
+    DraftTextRecord r{};
+    std::strcpy(r.text1, "Exit");
+    std::strcpy(r.text2, "Sortie");
+    r.points[0] = {100, 200, 0};
+    r.numPoints = 1;
+    r.angle = angle;
+    const UInt32 group = mdlSystem_getNextGraphicGroup();
+    ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
+    DraftTextRecord back{};
+    draftText_readAllElms(&back, firstOfGroup(group), model);
+    EXPECT_NEAR(back.points[0].x, 100, 1e-6) << angle;
+    EXPECT_NEAR(back.points[0].y, 200, 1e-6) << angle;
+    EXPECT_NEAR(back.angle, angle, 1e-9);
+  }
+  // The leader comes from the right (first point right of the second): the texts end left of it.
+  DraftTextRecord r{};
+  std::strcpy(r.text1, "Exit");
+  r.dimToggle = 1;
+  r.points[0] = {300, 0, 0};
+  r.points[1] = {200, 50, 0};
+  r.numPoints = 2;
+  MSElementDescrP chain = nullptr;
+  ASSERT_EQ(draftText_buildTextElmDSP(&chain, &r, 0, false), 0);
+  int texts = 0;
+  for (MSElementDescrP d = chain; d; d = d->h.next) {
+    if (mdlElement_getType(&d->el) != 17) continue;
+    ++texts;
+    DPoint3d anchor{};
+    TextParamWide params{};
+    mdlText_extractW(nullptr, 0, nullptr, &anchor, nullptr, nullptr, &params, nullptr, &d->el);
+    EXPECT_EQ(params.just, DRAFTTEXT_JUST_Right);
+    EXPECT_LT(anchor.x, 200);
+  }
+  EXPECT_EQ(texts, 2);  // the first language and the second's placeholder
+  mdlElmdscr_freeAll(&chain);
 }
 
 }  // namespace
