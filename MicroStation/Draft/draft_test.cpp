@@ -339,3 +339,36 @@ TEST_F(DraftEngine, SetActiveKeyinsSetTheHostsSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> gVisited;
+
+TEST_F(DraftEngine, TheFeatureVisitorSkipsWhatTheMenusHideAndRestoresTheContextWord) {
+  // "g" hidden (0x200) hides its child too; "x!" is flagged (32); "stop" ends the walk.
+  QVLIB_SYMBOLOGYFEATURE* t = featureTest::build("T\n  a\n  g/\n    b\n  x!\n  c/\n    d\n  stop\n  e\n");
+  for (QVLIB_SYMBOLOGYFEATURE* f = t->firstChild; f; f = f->next)
+    if (!std::strcmp(f->options.name, "g")) f->flags |= FEATURE_FLAG_Hidden;
+  uint64_t context[5] = {0, 0, 0, 0, 7};
+  gVisited.clear();
+  QVLIB_SYMBOLOGYFEATURE* found = draft_modifyFeatureList(
+      t->firstChild,
+      [](QVLIB_SYMBOLOGYFEATURE* f, void* c) {
+        gVisited.push_back(f->options.name);
+        static_cast<uint64_t*>(c)[4] += 1;  // a callback may change the word within a subtree
+        return std::strcmp(f->options.name, "stop") == 0 ? 1 : 0;
+      },
+      context);
+  ASSERT_TRUE(found);
+  EXPECT_STREQ(found->options.name, "stop");
+  EXPECT_EQ(gVisited, (std::vector<std::string>{"a", "c", "d", "stop"}));
+  EXPECT_EQ(draft_modifyFeatureList(t->firstChild, nullptr, context), nullptr);
+  // A whole walk: every sibling's changes to the word are undone after its subtree.
+  context[4] = 7;
+  draft_modifyFeatureList(
+      t->firstChild, [](QVLIB_SYMBOLOGYFEATURE*, void* c) { return static_cast<uint64_t*>(c)[4] += 5, 0; }, context);
+  EXPECT_EQ(context[4], 7u);
+  featureTable_destroyList(&t);
+}
+
+}  // namespace
