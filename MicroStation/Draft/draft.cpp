@@ -458,7 +458,7 @@ void draft_dataFunc(DPoint3d const*, int) {
     if (feature) {
       *options = feature->options;
     } else {
-      std::strncpy(options->name, draft.cActiveFeatureNameA, sizeof options->name - 1);
+      draftEngine::copyBounded(options->name, sizeof options->name, draft.cActiveFeatureNameA, 254);
       const std::u16string script = rt::fromUtf8(draft.cActiveKeyinA);
       featureKeyin_getDialogFromKeyin(options.get(), script.c_str(), gSettings.config.bCheckShapesaslinear != 0, true,
                                       true, nullptr, nullptr);

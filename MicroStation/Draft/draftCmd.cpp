@@ -417,8 +417,7 @@ int draftCmd_placePredefinedText(WCharCP text, StateFunc_DataPoint accept, State
   return rt::guarded(kError, [&] {
     auto& s = gSettings.tools.DraftTextSettings;
     const std::string bytes = rt::toUtf8(text ? std::u16string(text).substr(0, 1023) : std::u16string());
-    std::memset(s.String1, 0, sizeof s.String1);
-    std::strncpy(s.String1, bytes.c_str(), sizeof s.String1 - 1);
+    draftEngine::copyBounded(s.String1, sizeof s.String1, bytes.c_str(), bytes.size());
     s.NumPoints = 0;
     gReturn = returnFunc;
     mdlState_startPrimitive(reset ? reset : &draftText_predefinedReset, cleanup, commandName ? commandName : kNamePredefined,
@@ -531,10 +530,8 @@ void cmd_0x03040000(WCharCP unparsed) {
       return;
     }
     auto& draft = gSettings.dialog.draft;
-    std::memset(draft.cActiveFeatureNameA, 0, sizeof draft.cActiveFeatureNameA);
-    std::strncpy(draft.cActiveFeatureNameA, f->options.name, 255);
-    std::memset(draft.cActiveKeyinA, 0, sizeof draft.cActiveKeyinA);
-    std::strncpy(draft.cActiveKeyinA, f->options.keyinScript, 8191);
+    draftEngine::copyBounded(draft.cActiveFeatureNameA, sizeof draft.cActiveFeatureNameA, f->options.name, 255);
+    draftEngine::copyBounded(draft.cActiveKeyinA, sizeof draft.cActiveKeyinA, f->options.keyinScript, 8191);
     draft.iActiveFeatureID = f->id;
     const std::u16string display = rt::fromUtf8(f->options.name), script = rt::fromUtf8(f->options.keyinScript);
     draft_callByFeature(nullptr, tree, f, display.c_str(), script.c_str(), f->id);

@@ -227,6 +227,7 @@ TEST_F(DraftCommands, PredefinedTextIsPlacedAtTheDataPoint) {
 
   // A Text feature with one entry in its list and case mode 2: that entry, upper case.
   QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  ASSERT_TRUE(label);
   label->options.switches.stringOn = 1;
   label->options.switches.stringCaseOn = 1;
   label->options.stringCase = 2;
@@ -262,6 +263,7 @@ TEST_F(DraftCommands, ALineDraftedByFeatureMatchesItsFeature) {
   // The drafter's path: the feature drafted by name, its script run by the host, two data points;
   // the element placed is the feature's (Conform finds nothing to change).
   QVLIB_SYMBOLOGYFEATURE* edge = byName("Edge");
+  ASSERT_TRUE(edge);
   auto& o = edge->options;
   std::strcpy(o.keyinScript, "active level Road-Edge;active color 1;active weight 2;active style 0;place line");
   o.switches.allowedElementTypes[3] = 1;

@@ -3,6 +3,8 @@
 // host's synchronized queue, at the end, normal or literal source).
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "host/text/HostTypes.h"
@@ -21,5 +23,15 @@ std::u16string withoutQuotes(std::u16string const& text);
 int lineSpacingType(std::u16string const& name);
 // Digits, optionally '.' and a leading '-': a name the host would read as a level number.
 bool isNumericName(std::u16string const& name);
+
+// Copies at most limit bytes of src (cut at its terminator) into dst, which holds dstSize bytes,
+// and terminates it; the rest of dst is zeroed.
+inline void copyBounded(char* dst, size_t dstSize, const char* src, size_t limit) {
+  if (!dst || !dstSize) return;
+  std::memset(dst, 0, dstSize);
+  if (!src) return;
+  const size_t n = std::min(::strnlen(src, limit), dstSize - 1);
+  std::memcpy(dst, src, n);
+}
 
 }  // namespace draftEngine

@@ -5,6 +5,7 @@
 // asked), origin at the first point, or at the second with the leader dimension. Sizes are the
 // host's active text width w, height h and line spacing s, in UORs. A text's outline is taken as
 // its longest line times w by its lines times h plus the spacings between them.
+#include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftText.h"
 
 #include <algorithm>
@@ -103,8 +104,7 @@ std::string placeholderFor(size_t length) {
 }
 
 void copyText(char (&to)[DRAFTTEXT_TEXT_MAX], std::string const& from) {
-  std::memset(to, 0, sizeof to);
-  std::strncpy(to, from.c_str(), sizeof to - 1);
+  draftEngine::copyBounded(to, sizeof to, from.c_str(), from.size());
 }
 
 struct Sizes {
@@ -411,8 +411,7 @@ bool draftText_isUntranslated(const char* line) {
 void draftText_placeholder(char* out, size_t outSize, size_t length) {
   if (!out || !outSize) return;
   const std::string p = placeholderFor(length);
-  std::strncpy(out, p.c_str(), outSize - 1);
-  out[outSize - 1] = 0;
+  draftEngine::copyBounded(out, outSize, p.c_str(), p.size());
 }
 
 void draftText_stripUntranslated(char* text) {
@@ -456,8 +455,7 @@ int draftText_fillUntranslated(char* text, const char* other) {
     }
   }
   for (size_t i = theirs.size(); i < mine.size(); ++i) append("\n" + mine[i]);
-  std::memset(text, 0, DRAFTTEXT_TEXT_MAX);
-  std::strncpy(text, out.c_str(), DRAFTTEXT_TEXT_MAX - 1);
+  draftEngine::copyBounded(text, DRAFTTEXT_TEXT_MAX, out.c_str(), out.size());
   return status;
 }
 
@@ -579,7 +577,7 @@ int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP 
         mdlText_extractStringsFromDscr(wide, DRAFTTEXT_TEXT_MAX, d);
         std::string bytesText = rt::toUtf8(wide);
         char text[DRAFTTEXT_TEXT_MAX] = {};
-        std::strncpy(text, bytesText.c_str(), sizeof text - 1);
+        draftEngine::copyBounded(text, sizeof text, bytesText.c_str(), bytesText.size());
         draftText_stripUntranslated(text);
         TextParamWide params{};
         TextSizeParam size{};

@@ -12,6 +12,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draft.h"
+#include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/featureTable.h"
 #include "host/dialog/MessageBox.h"
@@ -61,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   draftText_readAttribs(words.data(), int(words.size()), &record);
 
   char one[DRAFTTEXT_TEXT_MAX] = {}, other[DRAFTTEXT_TEXT_MAX] = {};
-  std::strncpy(one, bytes.c_str(), sizeof one - 1);
-  std::strncpy(other, bytes.c_str() + bytes.size() / 2, sizeof other - 1);
+  draftEngine::copyBounded(one, sizeof one, bytes.c_str(), bytes.size());
+  draftEngine::copyBounded(other, sizeof other, bytes.c_str() + bytes.size() / 2, bytes.size() - bytes.size() / 2);
   draftText_fillUntranslated(one, other);
   if (std::strlen(one) >= DRAFTTEXT_TEXT_MAX) __builtin_trap();
   draftText_stripUntranslated(one);
