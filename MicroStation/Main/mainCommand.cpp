@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftSettings.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureFunc.h"
@@ -227,8 +228,8 @@ QV_EXPORT void command_draftFeatureById(WCharCP unparsed) {
     QVLIB_SYMBOLOGYFEATURE* feature = tree ? feature_getById(tree, static_cast<int>(id)) : nullptr;
     if (!feature) return;
     std::u16string script = rt::fromUtf8(feature->options.keyinScript);
-    if (!script.empty()) mdlInput_sendKeyin(script.c_str(), 0, INPUTQ_END, nullptr);
     gSettings.dialog.draft.iActiveFeatureID = static_cast<int>(id);
+    draft_callFeatureKeyin(script.c_str(), static_cast<int>(id));  // the drafting engine's rewriting
     draft_setNonKeyinSettings(&feature->options);
   });
 }
