@@ -21,3 +21,28 @@ inline constexpr char16_t kOpenNeedsManager[] =
 inline constexpr char kUnspecifiedVersion[] = "[Unspecified Version]";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// Table names.
+inline constexpr char16_t kSuggestionTable[] = u"Suggested_Features";
+inline constexpr char16_t kNameHasBlank[] =
+    u"Table Name '%s' is invalid.\n\nFeature Table names can not contain a space.";
+inline constexpr char16_t kNameHasApostrophe[] =
+    u"Table Name '%s' is invalid.\n\nFeature Table names can not contain an apostrophe.";
+inline constexpr char16_t kNameReserved[] =
+    u"The Table Name '%s' is a reserved word in Quorvex.\n\nReserved words are used for by Quorvex or the database "
+    u"vendor to store extra information unreleated to Feature Tables. Please choose another table name to continue.";
+inline constexpr char16_t kNameTooLong[] =
+    u"Table name: '%s' is too long.\n\nFeature Tables must be less than %d characters, in order to support all "
+    u"database applications. You can put more information in the 'Description' field if necessary.";
+inline constexpr char16_t kNameHasOtherCharacters[] =
+    u"Table Name '%s' is invalid.\n\nFeature Table names can hold only letters, digits and '_'.";
+
+// Stamps and versions.
+inline constexpr char kStampFormat[] = "%s by %s.";
+inline constexpr char kVersionFormat[] = "%d.%d";
+inline constexpr char kZurezuTrue[] = "ZUREZU=True";
+inline constexpr char kZurezuFalse[] = "ZUREZU=False";
+
+}  // namespace ftmText
