@@ -75,19 +75,14 @@ FeatureTableEntry* fteDialog_getCurrentTable(void);
 int fteDialog_getSelectedId(void);
 void fteDialog_setEditorState(bool open, FeatureTableEntry* current, int selectedId);
 
-// Branding of the active design: the design's branded tables loaded (0 when none were loaded),
-// every brand removed, the design branded with the selected tables of the login's standard and
-// database or discipline. Least forms until the manager is built (MicroStation/Main).
-int ftm_checkFeatureTable(void);
-int ftm_unbrandAll(void);
-int ftm_brandSelected(const char* standard, const char* database, const char* discipline);
-
 // The editor's clipboard mode: 1 after copy, 2 after cut.
 int fteDialog_getClipboardMode(void);
 // The Conform tool's fresh start after tables are opened (conform_initialise), handed over by
 // Conform when the plug-in loads (ftm_setConformInitialise); not called before.
 typedef int (*FtmConformInitialise)(WCharCP tableNames);
 void ftm_setConformInitialise(FtmConformInitialise initialise);
+// Runs the handed-over start (0 when none was handed over).
+int ftm_runConformInitialise(WCharCP tableNames);
 void fteDialog_setClipboardMode(int mode);
 
 }  // extern "C"

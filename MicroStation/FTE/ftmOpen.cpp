@@ -32,6 +32,9 @@ FtmConformInitialise gConformInitialise = nullptr;  // ftm_setConformInitialise
 }  // namespace
 
 extern "C" void ftm_setConformInitialise(FtmConformInitialise initialise) { gConformInitialise = initialise; }
+extern "C" int ftm_runConformInitialise(WCharCP tableNames) {
+  return gConformInitialise ? gConformInitialise(tableNames ? tableNames : u"") : 0;
+}
 
 extern "C" void cmd_quorvex_ftm_open(WCharCP unparsed) {
   comLog_begin(ftmText::kOpenSection, 0);

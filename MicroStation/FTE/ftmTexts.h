@@ -46,3 +46,83 @@ inline constexpr char kZurezuTrue[] = "ZUREZU=True";
 inline constexpr char kZurezuFalse[] = "ZUREZU=False";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// Table operations of the manager.
+inline constexpr char16_t kHistoryBeforeExport[] = u"Last modification before DICT export";
+inline constexpr char16_t kHistoryImport[] = u"Import from external DICT";
+inline constexpr char16_t kPrivilegeBrandNewFile[] = u"Brand New File";
+inline constexpr char16_t kPrivilegeModifyBranding[] = u"Modify Branding";
+inline constexpr char16_t kPrivilegeAdministrator[] = u"Administrator";
+inline constexpr char16_t kNoTablesToBrand[] = u"WARNING: No tables were selected for branding.";
+inline constexpr char16_t kSyncNoDsn[] =
+    u"ERROR: The database '%s' could not be synchronised: no File DSN of that name was found in the File DSN "
+    u"folders.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// Opening feature tables.
+inline constexpr char16_t kSelectTablesTitle[] = u"Feature Table Manager: Select Tables";
+inline constexpr char16_t kStoreDatabase[] = u"Database";
+inline constexpr char16_t kStoreDiscipline[] = u"Discipline";
+inline constexpr char16_t kBrandedNotAllowed[] =
+    u"WARNING: Some of the branded feature tables are not allowed in the current workspace. To resolve this you need "
+    u"to either change to the correct workspace where these tables are allowed; or re-brand with feature tables that "
+    u"are allowed in this workspace. Otherwise, you may not be able to certify your drawings.\n\nThe branded tables "
+    u"are:\n '%s'\n\nin %s:\n '%s'\n\nThe allowed tables in this workspace are:\n '%s'.\n\n";
+inline constexpr char16_t kBrandedMissing[] =
+    u"WARNING: Could not load all feature tables for this file. If the feature tables have been changed then this "
+    u"file needs to be re-branded. \n\nThe required tables are:\n '%s'\n\nin %s:\n '%s'\n\nSee your Quorvex "
+    u"Administrator for more information.";
+inline constexpr char16_t kLockedNotAllowed[] =
+    u"WARNING: Could not load all feature tables. Some of the locked feature tables are not allowed in the current "
+    u"workspace. To resolve this you need to change to the correct workspace where these tables are allowed. "
+    u"\n\nThe allowed tables in this workspace are:\n '%s'\n\nThe tables you are locked into using are:\n "
+    u"'%s'\n\nSee your Quorvex Administrator for more information.";
+inline constexpr char16_t kAutoBrandSkipped[] =
+    u"WARNING: Automatic branding has been skipped due to the selection of disallowed tables for this workspace. "
+    u"Disallowed tables include:\n\n%s";
+inline constexpr char16_t kZurezuMix[] =
+    u"ERROR: You have tried to open a mix of ZUREZU and non-ZUREZU Tables. Please select either all ZUREZU or "
+    u"non-ZUREZU tables.";
+inline constexpr char16_t kZurezuPrefix[] = u"ZUREZU=True";
+inline constexpr char16_t kZurezuPlain[] = u"True";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The version table.
+inline constexpr char16_t kVersionRoot[] = u"PlatformVersions";
+inline constexpr char16_t kVersionRow[] = u"Row";
+inline constexpr const char16_t* kVersionColumns[] = {u"Report_Number", u"User_Name", u"Action_Date",
+                                                      u"Installed_Version", u"MS_Version"};
+inline constexpr char16_t kHostVersionFormat[] = u"v%d.%d.%d.%d";
+inline constexpr char16_t kVersionCreateSql[] =
+    u"CREATE TABLE %s (%s INTEGER, %s VARCHAR(255), %s VARCHAR(255), %s VARCHAR(255), %s VARCHAR(255));";
+inline constexpr char16_t kVersionAddColumnSql[] = u"ALTER TABLE %s ADD %s VARCHAR(255)";
+inline constexpr char16_t kVersionSelectSql[] = u"SELECT * FROM %s ORDER BY %s ASC;";
+inline constexpr char16_t kVersionColumnFailed[] = u"ERROR: Couldn't insert column %s into table '%s'";
+inline constexpr char16_t kVersionCreateFailed[] = u"ERROR: Couldn't create table '%s' using SQL:\n'%s'";
+inline constexpr char16_t kVersionInsertFailed[] = u"ERROR: Couldn't insert into table '%s' using SQL statement:\n'%s'.";
+inline constexpr char16_t kNewerMajor[] =
+    u"WARNING: A newer major version of Quorvex (v%s) than the current one (v%s) has been used with this database. "
+    u"Some features may not work correctly.\n\nIt is strongly recommended that all users upgrade to the same version "
+    u"of Quorvex.";
+inline constexpr char16_t kNewerMinor[] =
+    u"WARNING: A newer minor version of Quorvex (v%s) than the current one (v%s) has been used with this database. "
+    u"Some features may not work correctly.\n\nIt is strongly recommended that all users upgrade to the same version "
+    u"of Quorvex.";
+inline constexpr char16_t kUpgradeQuestion[] =
+    u"A new version of Quorvex has been detected.\n\nNew version: v%s\nOld version: v%s\n\nExisting tables will be "
+    u"upgraded to the new database format if necessary.\nPlease backup the database before pressing 'OK'.\n\nDo you "
+    u"wish to proceed with the upgrade?";
+inline constexpr char16_t kRevisionBrief[] = u"Quorvex has updated the current database to version %s";
+inline constexpr char16_t kRevisionDetail[] =
+    u"A new revision of Quorvex has been detected.\nNew version: v%s\nOld version: v%s\nNo changes to the database are "
+    u"required.";
+
+}  // namespace ftmText

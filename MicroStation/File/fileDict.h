@@ -100,6 +100,9 @@ int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharC
 // with orderBy 1, by description. 0x8000 only for a null list.
 int fDict_copyFilesToSLP(StringListP list, WCharCP lockedTables, WCharCP brandedTables, WCharCP excluded,
                          int orderBy, WCharCP disciplinesFolder, WCharCP discipline);
+// The path of a table's dictionary file in the discipline's dictionary folder (out of size
+// characters). 0x8000 for an unsafe name, no folder or a path that does not fit.
+int fileDict_buildTablePath(WCharP out, size_t size, WCharCP discipline, WCharCP tableName);
 int fDict_compareByDescription(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
 int fDict_compareByName(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
 // Writes the table under root back to its dictionary file in the discipline's folder (backed up

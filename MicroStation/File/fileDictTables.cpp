@@ -177,6 +177,17 @@ int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharC
   });
 }
 
+int fileDict_buildTablePath(WCharP out, size_t size, WCharCP discipline, WCharCP tableName) {
+  if (!out || !size || !tableName) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    const std::u16string path = tablePath(discipline, tableName);
+    if (path.empty() || path.size() >= size) return kError;
+    std::copy(path.begin(), path.end(), out);
+    out[path.size()] = 0;
+    return 0;
+  });
+}
+
 int fDict_compareByName(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
   if (!a || !b) return 0;
   return rt_wcscmp(a, b);

@@ -154,8 +154,6 @@ QV_LEAST int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName,
 }
 
 // Branding: nothing is branded yet.
-QV_LEAST int ftm_unbrandAll(void) { return 0; }
-QV_LEAST int ftm_brandSelected(const char*, const char*, const char*) { return 0; }
 QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
 
 // Report jobs: none names tables.

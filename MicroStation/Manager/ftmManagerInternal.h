@@ -1,0 +1,45 @@
+// ftmManagerInternal: small helpers the manager's modules share (not exported).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The branding of the active design (its discipline record).
+struct FtmBranding {
+  bool branded = false;
+  std::u16string standard, discipline, database, tableNames;
+};
+// 0 when the active design is branded (out filled), else 32768 (out cleared).
+int ftm_readBranding(FtmBranding* out);
+
+namespace ftmManager {
+
+// The members of a "," or ";" list, blanks trimmed, empty members left out.
+inline std::vector<std::u16string> splitNames(std::u16string_view list) {
+  std::vector<std::u16string> out;
+  std::u16string cur;
+  auto flush = [&] {
+    const size_t b = cur.find_first_not_of(u" \t"), e = cur.find_last_not_of(u" \t");
+    if (b != std::u16string::npos) out.push_back(cur.substr(b, e - b + 1));
+    cur.clear();
+  };
+  for (char16_t c : list) {
+    if (c == u',' || c == u';')
+      flush();
+    else
+      cur += c;
+  }
+  flush();
+  return out;
+}
+
+// Whether haystack holds needle (an upper-case ASCII text), ASCII case ignored.
+inline bool containsNoCase(std::u16string_view haystack, std::u16string_view needle) {
+  std::u16string h(haystack);
+  for (char16_t& c : h)
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  return h.find(needle) != std::u16string::npos;
+}
+
+}  // namespace ftmManager
