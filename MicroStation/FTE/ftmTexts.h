@@ -14,8 +14,6 @@ inline constexpr char16_t kScriptTooLong[] =
 inline constexpr char16_t kOpenSection[] = u"Open Feature Tables";
 inline constexpr char16_t kOpenLoaded[] = u"*** Feature tables '%s' opened (%d features)";
 inline constexpr char16_t kOpenFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";
-inline constexpr char16_t kOpenNeedsManager[] =
-    u"*** Open feature tables: choosing tables in the Feature Table Manager is not available in this version";
 
 // The version description of the selected tables.
 inline constexpr char kUnspecifiedVersion[] = "[Unspecified Version]";
@@ -124,5 +122,65 @@ inline constexpr char16_t kRevisionBrief[] = u"Quorvex has updated the current d
 inline constexpr char16_t kRevisionDetail[] =
     u"A new revision of Quorvex has been detected.\nNew version: v%s\nOld version: v%s\nNo changes to the database are "
     u"required.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The manager dialog.
+inline constexpr char16_t kActiveDiscipline[] = u"Active discipline: '%s'";
+inline constexpr char16_t kActiveDatabase[] = u"Active Database '%s'";
+inline constexpr char16_t kBrandedDiscipline[] = u"Branded with discipline: '%s'";
+inline constexpr char16_t kBrandedDatabase[] = u"Branded with Database '%s'";
+inline constexpr char16_t kBrandedWith[] = u"Branded with %s:";
+inline constexpr char16_t kCreateLabel[] = u"~Create";
+inline constexpr char16_t kConfirmLabel[] = u"~OK";
+inline constexpr char16_t kUseDictVersioningVariable[] = u"_QUORVEX_USEDICTVERSIONING";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The manager's commands.
+inline constexpr char16_t kCreateTitle[] = u"Create New Table";
+inline constexpr char16_t kCreateQuestion[] =
+    u"You can choose to either create a new empty table, or create a table based on an existing dictionary.\n\nWhat "
+    u"would you like to do?";
+inline constexpr char16_t kCreateBlank[] = u"Create a blank table";
+inline constexpr char16_t kCreateFromDict[] = u"Create a table from a Dictionary (*.DICT) file";
+inline constexpr char16_t kCreateZurezu[] = u"Create as ZUREZU Dictionary";
+inline constexpr char16_t kNameNeededCreate[] = u"Please enter a name for the table you wish to create.";
+inline constexpr char16_t kNameNeededModify[] = u"Please enter a name for the table you wish to modify.";
+inline constexpr char16_t kNameClash[] = u"WARNING: A Feature table with the name: '%s' already exists.";
+inline constexpr char16_t kClashRename[] = u"Use this name for the new table and rename the existing table";
+inline constexpr char16_t kClashOtherName[] = u"Use a different name for the new table";
+inline constexpr char16_t kClashCancel[] = u"Cancel creating a new table";
+inline constexpr char16_t kDeleteOne[] = u"Delete Feature Table '%s' ?\n\nNote that this operation can not be undone.";
+inline constexpr char16_t kDeleteMany[] = u"Delete %d feature tables: %s";
+inline constexpr char16_t kDeleteConfirmTitle[] = u"Quorvex";
+inline constexpr char16_t kDeleteConfirm[] = u"Are you sure you want to delete all selected feature tables?";
+inline constexpr char16_t kDoNotShowAgain[] = u"Do not show me again.";
+inline constexpr char16_t kDeletedTables[] = u"%d feature tables deleted.";
+inline constexpr char16_t kCacheNotFound[] = u"[Cache file not found]";
+inline constexpr char16_t kDeletedCaches[] = u"%d cache files deleted.";
+inline constexpr char16_t kBrandNotAllowed[] =
+    u"ERROR: Cannot brand due to the selection of tables not allowed in this workspace. Disallowed tables "
+    u"include:\n\n%s";
+inline constexpr char16_t kSyncSame[] =
+    u"WARNING: The source and destination databases are the same.\nYou cannot synchronise a database with itself.";
+inline constexpr char16_t kOpenRefused[] =
+    u"ERROR: The feature table '%s' cannot be opened: it is not a table of the current store, or its name holds "
+    u"characters other than letters, digits and '_'.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// A table from a dictionary file.
+inline constexpr char16_t kDictFilter[] = u"*.dict,Feature Dictionary [*.dict]";
+inline constexpr char16_t kDictTitle[] = u"Import Quorvex Dictionary File";
+inline constexpr char16_t kDictDefaultName[] = u"*.dict";
+inline constexpr char16_t kDictDirVariable[] = u"_QUORVEX_DICT_DIR";
+inline constexpr char16_t kDictInvalid[] = u"ERROR: Unable to load %s.\n\nThe file is invalid.";
 
 }  // namespace ftmText

@@ -35,6 +35,10 @@ int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WCharCP created
 // old file is removed only after that write succeeded.
 int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP newName,
                            WCharCP oldName, WCharCP description);
+// Fills the entry from a dictionary file the user picks (header texts, count, the process's code
+// page and decimal separator) and loads its features into a new root named after the file. The
+// request's status when cancelled; an unreadable header is reported and leaves only the name.
+int ftm_createTableFromDict(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree);
 // Writes the features to the entry's table in the login's store.
 int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user, WCharCP databaseName,
                     WCharCP disciplineName);
@@ -75,7 +79,8 @@ bool ftm_isZurezuMode(void);
 // Shows the manager dialog modally: 0 when it opened, with its closing action in *answer. The
 // dialog hands it over when the plug-in loads; tests script it.
 typedef int (*FtmDialogRunner)(int* answer);
-void ftmDialog_setRunner(FtmDialogRunner runner);
+// Returns the runner it replaces.
+FtmDialogRunner ftmDialog_setRunner(FtmDialogRunner runner);
 
 // --- the version table (ftmVersion) --------------------------------------------------------------
 // Checks and extends the store's version table tableName (database table, or "<name>.xml" in a

@@ -42,4 +42,11 @@ inline bool containsNoCase(std::u16string_view haystack, std::u16string_view nee
   return h.find(needle) != std::u16string::npos;
 }
 
+// Cuts a "," list after a "," so that it holds at most limit characters.
+inline std::u16string cutAtComma(std::u16string s, size_t limit) {
+  if (s.size() <= limit) return s;
+  const size_t comma = s.rfind(u',', limit);
+  return comma == std::u16string::npos ? s.substr(0, limit) : s.substr(0, comma);
+}
+
 }  // namespace ftmManager

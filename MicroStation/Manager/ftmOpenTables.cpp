@@ -55,8 +55,8 @@ struct ManagerState {
   bool manageMode = false;
   bool zurezuMode = false;
   std::u16string title;
-  FtmDialogRunner runner = nullptr;
 } gState;
+FtmDialogRunner gRunner = nullptr;  // constant-initialised: the dialog hands it over at load
 
 template <typename F>
 void forEachEntry(QVLIB_LINKEDLISTNODE* list, F f) {
@@ -67,13 +67,6 @@ void forEachEntry(QVLIB_LINKEDLISTNODE* list, F f) {
 
 bool isMember(std::u16string const& list, std::u16string const& name, WCharCP separators = u",") {
   return !list.empty() && qvStringAsList_isMember(list.c_str(), name.c_str(), separators, u" ", true);
-}
-
-// Cuts a "," list after a "," so that it holds at most limit characters.
-std::u16string cutAtComma(std::u16string s, size_t limit) {
-  if (s.size() <= limit) return s;
-  const size_t comma = s.rfind(u',', limit);
-  return comma == std::u16string::npos ? s.substr(0, limit) : s.substr(0, comma);
 }
 
 bool isZurezu(FeatureTableEntry const& e) {
@@ -112,7 +105,11 @@ QVLIB_LINKEDLISTNODE* ftm_getManagerTableList(void) { return gState.tableList; }
 bool ftmDialog_isManageMode(void) { return gState.manageMode; }
 WCharCP ftmDialog_getTitle(void) { return gState.title.c_str(); }
 bool ftm_isZurezuMode(void) { return gState.zurezuMode; }
-void ftmDialog_setRunner(FtmDialogRunner runner) { gState.runner = runner; }
+FtmDialogRunner ftmDialog_setRunner(FtmDialogRunner runner) {
+  FtmDialogRunner old = gRunner;
+  gRunner = runner;
+  return old;
+}
 
 int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bool noAutoBrand, bool* opened) {
   return rt::guarded(int(ACTIONBUTTON_CANCEL), [&]() -> int {
@@ -181,7 +178,7 @@ int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bool noAutoB
         accept = lockedAllowed > 0 || brandedAllowed > 0 || ftm.iNumTables == 1 || (treeLoaded && ftm.iNumSelected > 0);
       }
       if (accept) {
-        const std::string cut = hostText::toLocale(cutAtComma(selection, 64));
+        const std::string cut = hostText::toLocale(ftmManager::cutAtComma(selection, 64));
         std::snprintf(ftm.selected.cShortNameA, 64, "%s", cut.c_str());
         ftm.selected.iNumFeatures = total;
         return ACTIONBUTTON_OK;
@@ -190,7 +187,7 @@ int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bool noAutoB
     // The manager dialog.
     gState.title = title && *title ? std::u16string(title).substr(0, 63) : std::u16string();
     int answer = ACTIONBUTTON_CANCEL;
-    if (!gState.runner || gState.runner(&answer) != 0) return ACTIONBUTTON_CANCEL;
+    if (!gRunner || gRunner(&answer) != 0) return ACTIONBUTTON_CANCEL;
     if (opened) *opened = true;
     if (answer != ACTIONBUTTON_OK) return ACTIONBUTTON_CANCEL;
     if (gSettings.config.bBrandingAuto && has(USERPRIV_BrandNewFile) && ftm.biAutoBrand && !noAutoBrand) {

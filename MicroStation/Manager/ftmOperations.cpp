@@ -5,6 +5,7 @@
 //
 // Relies on: the logged-in user of gSettings (privileges, full name) and the login values; the
 // feature model's opened-tables list. Leaves the dialog refresh to ftmDialog (a hook it is given).
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,11 @@
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/text/HostStrings.h"
+#include "qvDialog/qvDialog.h"
+#include "host/file/mdlFile.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
@@ -197,6 +203,50 @@ int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* fea
     // The old file goes only once the table is safe under its new name.
     if (status == 0 && rt_wcsicmp(newName, oldName)) fileDict_deleteFeatureTable(oldName, nullptr);
     return status;
+  });
+}
+
+int ftm_createTableFromDict(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
+  (void)loadedFeatureTree;
+  if (!entry) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    WString folder;
+    mdlSystem_getCfgVar(&folder, T::kDictDirVariable);
+    WChar path[MAXFILELENGTH] = {0};
+    if (int status = qvDialog_requestSingleFileWithDir(path, T::kDictDefaultName, T::kDictFilter, T::kDictTitle,
+                                                       folder.c_str(), true, -28012))
+      return status;
+    *entry = FeatureTableEntry{};
+    std::u16string base = path;
+    const size_t slash = base.find_last_of(u"\\/");
+    if (slash != std::u16string::npos) base = base.substr(slash + 1);
+    const size_t dot = base.rfind(u'.');
+    if (dot != std::u16string::npos) base.resize(dot);
+    setText(entry->name, base);
+    char version[64] = {0}, zurezu[64] = {0};
+    int count = 0;
+    const int status = fDict_getFileInfo(path, entry->description, entry->created, entry->modified, nullptr, nullptr,
+                                         version, &count, zurezu, nullptr, nullptr, nullptr);
+    if (status) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kDictInvalid, path);
+      return status;
+    }
+    std::snprintf(entry->versionText, sizeof entry->versionText, "%s", version);
+    std::snprintf(entry->zurezuText, sizeof entry->zurezuText, "%s", zurezu);
+    entry->featureCount = count;
+    std::snprintf(entry->codePage, sizeof entry->codePage, "%s", std::setlocale(LC_CTYPE, nullptr));
+    std::snprintf(entry->decimal, sizeof entry->decimal, "%s", std::localeconv()->decimal_point);
+    int result = 0;
+    QVLIB_SYMBOLOGYFEATURE* root = featureTable_createList(base.c_str());
+    if (!root) {
+      result = kError;
+    } else if ((result = fDict_loadDictionary(root, 0, path, nullptr, nullptr, nullptr)) != 0) {
+      featureTable_destroyList(&root);
+    } else {
+      entry->root = root;
+    }
+    dialog_refreshAllFeatureListBoxes();
+    return result;
   });
 }
 

@@ -1,0 +1,503 @@
+// ftmCommands: the Feature Table Manager's commands (group 0x0312, rows in
+// MicroStation/FTE/fteCommands.h): create or confirm, cancel, modify, delete, open, brand and
+// unbrand, cache files, synchronise, the prompt toggles and the list order. Most run inside the
+// modal dialog 22 and do nothing when it is not open; those that change tables need the edit
+// rights (tools_allowFeatureEdit).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Draft/draftDialog.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/File/fileDict.h"
+#include "MicroStation/Manager/ftmDialog.h"
+#include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Manager/ftmManagerInternal.h"
+#include "MicroStation/Server/serverTables.h"
+#include "MicroStation/Tools/toolsSmall.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "com/comLog.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
+#include "host/text/HostAlloc.h"
+#include "host/text/HostConvert.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringAsList.h"
+#include "qvTime/qvTime.h"
+
+namespace {
+
+using qv::kError;
+namespace T = ftmText;
+constexpr int kPromptId = -1304;
+
+std::u16string wide(const char* text) { return hostText::fromLocale(text ? text : ""); }
+bool has(uint32_t bit) { return (gSettings.currentUser.ulPrivileges & bit) != 0; }
+std::u16string locked() { return wide(gSettings.currentUser.cLockedFeatureTablesA); }
+std::u16string database() { return wide(gSettings.login.cDatabaseNameA); }
+std::u16string discipline() { return wide(gSettings.login.Discipline); }
+std::u16string fullName() { return wide(gSettings.currentUser.cFullNameA); }
+bool native() { return gSettings.login.Type == LOGINTYPE_Native; }
+
+void update(bool rebuild) {
+  if (MSDialogP db = ftmDialog_find()) ftmDialog_updateDialog(db, rebuild);
+}
+
+// Reads the store's list into the manager's table list again.
+void rereadList() {
+  QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+  if (!list) return;
+  ftm_readFeatureTableList(list, &gSettings.dialog.ftm.iNumTables, locked().c_str(), database().c_str(),
+                           wide(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                           wide(gSettings.config.cDisallowedTableNamesP).c_str());
+}
+
+// The names of the selected rows of the list box.
+std::vector<std::u16string> selectedRows() {
+  std::vector<std::u16string> out;
+  RawItemHdr* box = ftmDialog_getListBox();
+  StringListP rows = box ? mdlDialog_listBoxGetStrListP(box) : nullptr;
+  if (!rows) return out;
+  int count = 0;
+  Point2d* cells = nullptr;
+  mdlDialog_listBoxGetSelections(&count, &cells, box);
+  for (int i = 0; i < count; ++i) {
+    WCharCP text = nullptr;
+    if (mdlStringList_getMember(&text, nullptr, rows, cells[i].y) == 0 && text) {
+      const std::u16string name = text;
+      bool seen = false;
+      for (auto const& o : out) seen = seen || o == name;
+      if (!seen) out.push_back(name);
+    }
+  }
+  dlmSystem_mdlFree(cells);
+  return out;
+}
+
+int rowOf(StringListP rows, std::u16string const& name) {
+  for (int i = 0, n = rows ? mdlStringList_size(rows) : 0; i < n; ++i) {
+    WCharCP text = nullptr;
+    if (mdlStringList_getMember(&text, nullptr, rows, i) == 0 && text && !rt_wcsicmp(text, name.c_str())) return i;
+  }
+  return -1;
+}
+
+void selectOnly(std::u16string const& name) {
+  RawItemHdr* box = ftmDialog_getListBox();
+  StringListP rows = box ? mdlDialog_listBoxGetStrListP(box) : nullptr;
+  if (!rows) return;
+  const int n = mdlStringList_size(rows);
+  if (n > 0) mdlDialog_listBoxSelectCells(box, 0, n - 1, 0, -1, false, false);
+  const int r = rowOf(rows, name);
+  if (r >= 0) {
+    mdlDialog_listBoxSelectCells(box, r, r, 0, -1, true, false);
+    mdlDialog_listBoxSetTopRow(box, r);
+  }
+}
+
+// Unloads a table from the loaded dictionary and the opened-tables list.
+void unloadTable(std::u16string const& name) {
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  if (QVLIB_LINKEDLISTNODE* node = ftm_findTableNodeByName(model->loadedTables, name.c_str())) {
+    auto* e = static_cast<FeatureTableEntry*>(node->data);
+    if (e && e->root) featureTable_destroyChain(&model->loadedTree, e->root);
+    qvList_deleteNode(node, nullptr);
+  } else if (QVLIB_SYMBOLOGYFEATURE* root = featureTable_findByTableName(model->loadedTree, name.c_str(), false)) {
+    featureTable_destroyChain(&model->loadedTree, root);
+  }
+}
+
+void togglePrompt(int32_t& flag) {
+  flag = flag ? 0 : 1;
+  update(false);
+}
+
+}  // namespace
+
+extern "C" {
+
+// --- create, confirm, cancel, modify ---------------------------------------------------------------
+
+void cmd_0x03120100(WCharCP) {
+  rt::guarded([&] {
+    MSDialogP db = ftmDialog_find();
+    if (!db || !tools_allowFeatureEdit()) return;
+    auto& sel = gSettings.dialog.ftm.selected;
+    const int state = ftmDialog_getEditState();
+    if (state == FTMEDIT_Normal || state == FTMEDIT_ToModify) {
+      int option = 0, zurezuToggle = 0;
+      if (state == FTMEDIT_Normal) {
+        const int answer = qvDialogMsgBox_radioOKCancel(
+            &option, &zurezuToggle, T::kCreateTitle, T::kCreateQuestion, T::kCreateBlank, T::kCreateFromDict, nullptr,
+            nullptr, gSettings.config.bSupportZurezu ? T::kCreateZurezu : nullptr, kPromptId);
+        if (answer != ACTIONBUTTON_OK) {
+          ftmDialog_updateDialog(db, true);
+          return;
+        }
+      }
+      const bool zurezu = zurezuToggle != 0 && state == FTMEDIT_Normal;
+      int status = 0;
+      if (option == 1) {
+        FeatureTableEntry entry{};
+        status = ftm_createTableFromDict(&entry, nullptr);
+        if (status == 0) ftm_entryToSelected(&entry, &sel);
+      } else {
+        sel = {};
+        std::snprintf(sel.cVersionA, sizeof sel.cVersionA, T::kVersionFormat, 0, 0);
+      }
+      sel.iIsZUREZU = zurezu ? 1 : 0;
+      std::snprintf(sel.cIsZUREZUA, sizeof sel.cIsZUREZUA, "%s", zurezu ? T::kZurezuTrue : T::kZurezuFalse);
+      if (status == 0) ftmDialog_setEditState(FTMEDIT_Creating);
+      ftmDialog_updateDialog(db, true);
+      return;
+    }
+
+    // The OK of the form.
+    if (!sel.cShortNameA[0]) {
+      errorMsg_logMessage(state == FTMEDIT_Creating ? T::kNameNeededCreate : T::kNameNeededModify, DIALOGID_MsgBoxLarge,
+                          MessageBoxIconType_Information, true);
+      return;
+    }
+    std::u16string name = wide(sel.cShortNameA);
+    WChar message[FTM_MESSAGE_CHARS] = {0};
+    if (!ftm_isValidTableName(name.c_str(), wide(gSettings.config.cDisallowedTableNamesP).c_str(), message)) {
+      errorMsg_logMessage(message, DIALOGID_MsgBox, MessageBoxIconType_Critical, true);
+      return;
+    }
+    QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+    const std::vector<std::u16string> oldRows = selectedRows();
+    const std::u16string oldName = oldRows.empty() ? u"" : oldRows.front();
+    FeatureTableEntry* clash = ftm_findTableByName(list, name.c_str());
+    // Modifying a table under its own name is no clash.
+    if (clash && state == FTMEDIT_Modifying && !rt_wcsicmp(oldName.c_str(), name.c_str())) clash = nullptr;
+    if (clash && (state == FTMEDIT_Creating || !std::strcmp(clash->description, sel.cDescrA))) {
+      WString text;
+      text.Sprintf(T::kNameClash, name.c_str());
+      int option = 0;
+      if (qvDialogMsgBox_radioOKCancel(&option, nullptr, T::kCreateTitle, text.c_str(), T::kClashRename,
+                                       T::kClashOtherName, T::kClashCancel, nullptr, nullptr, kPromptId) !=
+              ACTIONBUTTON_OK ||
+          option == 1)
+        return;
+      if (option == 2) {
+        mdlDialog_cmdNumberQueue(false, 0x0312060000000000ull, nullptr, false);
+        return;
+      }
+      WChar freeName[FTM_NAME_CHARS] = {0};
+      if (ftm_getFreeTableName(freeName, name.c_str(), list) != 0) return;
+      const std::u16string clashName = wide(clash->name);
+      QVLIB_SYMBOLOGYFEATURE* const loaded = clash->root;
+      const int renamed =
+          ftm_renameFeatureTable(clash, clash->root, freeName, clashName.c_str(), wide(clash->description).c_str());
+      if (!loaded && clash->root) featureTable_destroyList(&clash->root);  // the copy the rename read
+      if (renamed != 0) return;
+      fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, clashName.c_str(), false);
+    }
+    int status = 0;
+    if (state == FTMEDIT_Creating) {
+      const std::u16string now = qvMisc_getAsciiTime();
+      char createdBy[129] = {0}, createdDate[FTM_STAMP_CHARS] = {0}, modifiedBy[129] = {0},
+           modifiedDate[FTM_STAMP_CHARS] = {0};
+      auto stamp = [&](char* field, size_t size, char* user, char* date) {
+        if (field[0]) {
+          ftm_splitCreateString(user, date, field);
+        } else {
+          std::snprintf(field, size, T::kStampFormat, hostText::toLocale(now).c_str(),
+                        hostText::toLocale(fullName()).c_str());
+        }
+        if (!user[0]) std::snprintf(user, 129, "%s", hostText::toLocale(fullName()).c_str());
+        if (!date[0]) std::snprintf(date, FTM_STAMP_CHARS, "%s", hostText::toLocale(now).c_str());
+      };
+      stamp(sel.cCreatedA, sizeof sel.cCreatedA, createdBy, createdDate);
+      stamp(sel.cModifiedA, sizeof sel.cModifiedA, modifiedBy, modifiedDate);
+      FeatureTableEntry entry{};
+      ftm_selectedToEntry(&sel, &entry);
+      status = ftm_createAndExportNewFeatureTable(&entry, wide(createdBy).c_str(), wide(createdDate).c_str(),
+                                                  wide(modifiedBy).c_str(), wide(modifiedDate).c_str(),
+                                                  fullName().c_str(), database().c_str(), discipline().c_str());
+    } else {
+      FeatureTableEntry* target = ftm_findTableByName(list, oldName.c_str());
+      FeatureTableEntry form{};
+      ftm_selectedToEntry(&sel, &form);
+      FeatureTableEntry* entry = target ? target : &form;
+      QVLIB_SYMBOLOGYFEATURE* const loaded = entry->root;
+      status = ftm_renameFeatureTable(entry, entry->root, name.c_str(), oldName.c_str(), wide(sel.cDescrA).c_str());
+      if (!loaded && entry->root) featureTable_destroyList(&entry->root);  // the copy the rename read
+      if (status == 0 && !native()) {
+        fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, oldName.c_str(), false);
+        fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, name.c_str(), false);
+      }
+    }
+    if (status != 0) return;
+    ftmDialog_setEditState(FTMEDIT_Normal);
+    rereadList();
+    ftmDialog_updateDialog(db, true);
+    selectOnly(name);
+    ftmDialog_updateDialog(db, false);
+  });
+}
+
+void cmd_0x03120600(WCharCP) {
+  MSDialogP db = ftmDialog_find();
+  if (!db || ftmDialog_getEditState() == FTMEDIT_Normal) return;
+  gSettings.dialog.ftm.selected = {};
+  ftmDialog_setEditState(FTMEDIT_Normal);
+  ftmDialog_updateDialog(db, false);
+}
+
+void cmd_0x03120800(WCharCP) {
+  rt::guarded([&] {
+    MSDialogP db = ftmDialog_find();
+    if (!db || !tools_allowFeatureEdit()) return;
+    const FTM_SELECTED kept = gSettings.dialog.ftm.selected;
+    if (!kept.cShortNameA[0]) return;
+    ftmDialog_setEditState(FTMEDIT_ToModify);
+    cmd_0x03120100(nullptr);
+    ftmDialog_setEditState(FTMEDIT_Modifying);
+    gSettings.dialog.ftm.selected = kept;
+    rereadList();
+    ftmDialog_updateDialog(db, true);
+    gSettings.dialog.ftm.selected = kept;
+    mdlDialog_itemsSynch(db);
+  });
+}
+
+// --- delete -------------------------------------------------------------------------------------------
+
+void cmd_0x03120200(WCharCP) {
+  rt::guarded([&] {
+    MSDialogP db = ftmDialog_find();
+    if (!db || !tools_allowFeatureEdit()) return;
+    const std::vector<std::u16string> names = selectedRows();
+    if (names.empty()) return;
+    int answer = ACTIONBUTTON_CANCEL;
+    if (names.size() == 1) {
+      answer = errorMsg_logMessageV(DIALOGID_MsgBoxFileRetry, MessageBoxIconType_Question, false, T::kDeleteOne,
+                                    names.front().c_str());
+    } else {
+      std::u16string joined;
+      for (auto const& n : names) joined += (joined.empty() ? u"" : u",") + n;
+      answer = errorMsg_logMessageV(DIALOGID_MsgBoxFileRetry, MessageBoxIconType_Question, false, T::kDeleteMany,
+                                    int(names.size()), joined.c_str());
+      auto& flag = gSettings.tools.Prompts.Disabled.MultiTableDelete;
+      if (answer == ACTIONBUTTON_OK && !flag) {
+        int toggle = 0;
+        answer = qvDialogMsgBox_promptOKCancel(&toggle, T::kDeleteConfirmTitle, T::kDeleteConfirm, T::kDoNotShowAgain,
+                                               nullptr, nullptr, kPromptId);
+        if (toggle) flag = 1;
+      }
+    }
+    if (answer != ACTIONBUTTON_OK) return;
+    QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+    const int countBefore = gSettings.dialog.ftm.iNumTables;
+    int deleted = 0, last = 0;
+    std::vector<std::u16string> gone;
+    for (auto const& name : names) {
+      FeatureTableEntry* e = ftm_findTableByName(list, name.c_str());
+      if (!e || rt_wcsicmp(wide(e->name).c_str(), name.c_str())) continue;
+      WChar error[512] = {0};
+      last = native() ? fileDict_deleteFeatureTable(name.c_str(), error) : server_deleteFeatureTable(name.c_str(), error);
+      if (last == 0) {
+        ++deleted;
+        gone.push_back(name);
+      } else if (error[0]) {
+        errorMsg_logMessage(error, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, true);
+      }
+    }
+    if (deleted > 1)
+      errorMsg_logMessageV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, true, T::kDeletedTables, deleted);
+    int row = 0;
+    BoolInt found = false;
+    int col = 0;
+    if (RawItemHdr* box = ftmDialog_getListBox()) mdlDialog_listBoxGetNextSelection(&found, &row, &col, box);
+    if (row == countBefore - 1 && row > 0) --row;
+    rereadList();
+    // Every deleted table leaves the loaded dictionary by its own name.
+    for (auto const& name : gone) unloadTable(name);
+    if (last != 0) return;
+    ftmDialog_updateDialog(db, true);
+    RawItemHdr* box = ftmDialog_getListBox();
+    StringListP rows = box ? mdlDialog_listBoxGetStrListP(box) : nullptr;
+    if (rows && mdlStringList_size(rows) > 0) {
+      const int n = mdlStringList_size(rows);
+      mdlDialog_listBoxSelectCells(box, 0, n - 1, 0, -1, false, false);
+      if (row >= n) row = n - 1;
+      mdlDialog_listBoxSelectCells(box, row, row, 0, -1, true, false);
+      mdlDialog_listBoxSetTopRow(box, row);
+    }
+    ftmDialog_updateDialog(db, false);
+  });
+}
+
+// --- branding ----------------------------------------------------------------------------------------
+
+void cmd_0x03120e00(WCharCP unparsed) {
+  rt::guarded([&] {
+    auto const& login = gSettings.login;
+    const std::u16string names = unparsed ? unparsed : u"";
+    if (names.find_first_not_of(u" ") != std::u16string::npos) {
+      // The named tables of the store, branded as the selection would be.
+      QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
+      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), wide(gSettings.config.cFiledsnDirP).c_str(),
+                               discipline().c_str(), wide(gSettings.config.cDisallowedTableNamesP).c_str());
+      ftm_setSelectedTablesFromString(storeList, names.c_str(), nullptr);
+      ftm_brandSelected(storeList, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
+      qvList_destroy(&storeList);
+      return;
+    }
+    QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+    const std::u16string allowed = wide(gSettings.config.cAllowedTableNamesP);
+    std::u16string refused;
+    for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
+      auto* e = static_cast<FeatureTableEntry*>(n->data);
+      if (e->selectedMark && !allowed.empty() &&
+          !qvStringAsList_isMember(allowed.c_str(), wide(e->name).c_str(), u",", u" ", true))
+        refused += wide(e->name) + u"\n";
+    }
+    if (!refused.empty()) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kBrandNotAllowed, refused.c_str());
+      return;
+    }
+    ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
+  });
+}
+
+void cmd_0x03120f00(WCharCP) { ftm_unbrandAll(); }
+
+// --- cache files ---------------------------------------------------------------------------------------
+
+void cmd_0x03121000(WCharCP) {
+  rt::guarded([&] {
+    fileDict_deleteAllCacheFiles(database().c_str(), discipline().c_str(), gSettings.login.Type);
+    if (!ftmDialog_find() || ftmDialog_isUpdateBlocked()) return;
+    QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+    for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
+      std::snprintf(static_cast<FeatureTableEntry*>(n->data)->cacheCreated, 128, "%s",
+                    hostText::toLocale(T::kCacheNotFound).c_str());
+    update(false);
+  });
+}
+
+void cmd_0x03120a00(WCharCP) {
+  rt::guarded([&] {
+    if (!ftmDialog_find()) return;
+    const std::vector<std::u16string> names = selectedRows();
+    QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+    int deleted = 0;
+    for (auto const& name : names) {
+      FeatureTableEntry* e = ftm_findTableByName(list, name.c_str());
+      if (!e) continue;
+      if (fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, name.c_str(),
+                               names.size() == 1) != 0)
+        continue;
+      ++deleted;
+      if (!ftmDialog_isUpdateBlocked()) {
+        std::snprintf(e->cacheCreated, sizeof e->cacheCreated, "%s", hostText::toLocale(T::kCacheNotFound).c_str());
+        update(false);
+      }
+    }
+    if (deleted > 1)
+      errorMsg_logMessageV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, true, T::kDeletedCaches, deleted);
+  });
+}
+
+// --- synchronise ------------------------------------------------------------------------------------
+
+void cmd_0x03121900(WCharCP) {
+  rt::guarded([&] {
+    if (!ftmDialog_find()) return;
+    if (!has(USERPRIV_EditFeatureTables)) {
+      errorMsg_noPrivilege(T::kPrivilegeAdministrator);
+      return;
+    }
+    int action = ACTIONBUTTON_CANCEL;
+    if (mdlDialog_openModal(&action, nullptr, FTMDIALOG_SyncId) != 0 || action != ACTIONBUTTON_OK) return;
+    auto const& sync = gSettings.dialog.ftm.sync;
+    if (!rt_stricmp(sync.cSourceDatabaseA, sync.cDestDatabaseA)) {
+      errorMsg_logMessage(T::kSyncSame, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, true);
+      return;
+    }
+    WCharP names = nullptr;
+    const std::u16string source = wide(sync.cSourceDatabaseA), dest = wide(sync.cDestDatabaseA);
+    if (dialog_browseForFeatureTables(&names, source.c_str(), LOGINTYPE_Database, nullptr, discipline().c_str()) == 0)
+      ftm_synchroniseDatabases(source.c_str(), dest.c_str(), names);
+    dlmSystem_mdlFree(names);
+  });
+}
+
+// --- prompt toggles and the order of the list ------------------------------------------------------
+
+void cmd_0x03121a00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.SuggestedFeatures); }
+void cmd_0x03121b00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.HTMLMergeCSS); }
+void cmd_0x03121c00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.ConfirmFeatureTables); }
+void cmd_0x03121d00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.MultiTableDelete); }
+
+static void orderBy(int order) {
+  gSettings.dialog.ftm.orderBy = order;
+  FtmBranding brand;
+  ftm_readBranding(&brand);
+  if (RawItemHdr* box = ftmDialog_getListBox()) ftmDialog_recreateListBox(box, locked().c_str(), brand.tableNames.c_str());
+}
+void cmd_0x03121e01(WCharCP) { orderBy(0); }
+void cmd_0x03121e02(WCharCP) { orderBy(1); }
+
+// --- open -----------------------------------------------------------------------------------------------
+
+void cmd_quorvex_ftm_open(WCharCP unparsed) {
+  comLog_begin(T::kOpenSection, 0);
+  rt::guarded([&] {
+    FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+    std::u16string names = unparsed ? unparsed : u"";
+    const size_t b = names.find_first_not_of(u" \t"), e = names.find_last_not_of(u" \t");
+    names = b == std::u16string::npos ? u"" : names.substr(b, e - b + 1);
+    auto& lastText = gSettings.dialog.feature.cLastShortNameListA;
+    if (!names.empty()) {
+      // Names from a key-in reach the store only when they are plain table names of its list.
+      QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
+      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), wide(gSettings.config.cFiledsnDirP).c_str(),
+                               discipline().c_str(), wide(gSettings.config.cDisallowedTableNamesP).c_str());
+      std::u16string refused;
+      for (auto const& name : ftmManager::splitNames(names))
+        if (!ftm_isPlainTableName(name.c_str()) || !ftm_findTableByName(storeList, name.c_str())) refused = name;
+      qvList_destroy(&storeList);
+      if (!refused.empty()) {
+        errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kOpenRefused, refused.c_str());
+        return;
+      }
+      const int status = featureTable_importTableFromList(&model->loadedTree, &model->loadedTables, names.c_str(),
+                                                          database().c_str(), discipline().c_str(), false, true);
+      if (status == 0) {
+        std::snprintf(lastText, sizeof lastText, "%s", hostText::toLocale(names).c_str());
+        comLog_print(true, 0, T::kOpenLoaded, names.c_str(),
+                     model->loadedTree ? featureTable_getListSize(model->loadedTree) : 0);
+      } else {
+        errorMsg_logInfoV(T::kOpenFailed, names.c_str());
+      }
+    } else {
+      char remembered[sizeof lastText] = {0};
+      if (model->loadedTree && !featureTable_isEmpty(model->loadedTree)) std::memcpy(remembered, lastText, sizeof lastText);
+      if (ftm_checkFeatureTable(nullptr, false, false, true, true, false, true, true, false) != 0)
+        std::memcpy(lastText, remembered, sizeof lastText);
+    }
+    featureTable_initialise();
+    ftm_runConformInitialise(wide(lastText).c_str());
+    draft_initialise();
+  });
+  comLog_end(T::kOpenSection, 0);
+}
+
+}  // extern "C"
