@@ -184,3 +184,16 @@ inline constexpr char16_t kDictDirVariable[] = u"_QUORVEX_DICT_DIR";
 inline constexpr char16_t kDictInvalid[] = u"ERROR: Unable to load %s.\n\nThe file is invalid.";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// The match-type clean-up.
+inline constexpr char16_t kCleanSelectSql[] = u"SELECT %s FROM %s WHERE %s LIKE '%%,11-12,%%' AND %s = %d;";
+inline constexpr char16_t kCleanSelectLinesSql[] =
+    u"SELECT %s FROM %s WHERE (%s LIKE '2%%-35%%' OR %s LIKE '%%33%%' OR %s LIKE '%%17%%') AND %s = 3;";
+inline constexpr char16_t kCleanUpdateSql[] = u"UPDATE %s SET %s = '%s' WHERE %s = %d AND %s = '%s';";
+inline constexpr char16_t kMatchTypesColumn[] = u"Match_Types";
+inline constexpr char16_t kTypeColumn[] = u"Type";
+inline constexpr char16_t kCleanDone[] = u"Quorvex: Cleaned 'Match_Types' for all tables in the current database.";
+
+}  // namespace ftmText

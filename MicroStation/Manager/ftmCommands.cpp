@@ -29,6 +29,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "host/text/HostStrings.h"
@@ -454,6 +455,30 @@ static void orderBy(int order) {
 }
 void cmd_0x03121e01(WCharCP) { orderBy(0); }
 void cmd_0x03121e02(WCharCP) { orderBy(1); }
+
+// --- the match-type clean-up --------------------------------------------------------------------------
+
+void cmd_0x03120d00(WCharCP) {
+  rt::guarded([&] {
+    // A rewrite of every table of the database: a logged-in administrator only.
+    if (!loginDialog_loggedIn()) return;
+    if (!has(USERPRIV_Administrator)) {
+      errorMsg_noPrivilege(T::kPrivilegeAdministrator);
+      return;
+    }
+    QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+    ftm_readFeatureTableList(list, nullptr, nullptr, nullptr, nullptr, discipline().c_str(),
+                             wide(gSettings.config.cDisallowedTableNamesP).c_str());
+    for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
+      const std::u16string name = wide(static_cast<FeatureTableEntry*>(n->data)->name);
+      for (auto clean : {ftm_CleanType_Cells, ftm_CleanType_Lines, ftm_CleanType_Shapes, ftm_CleanType_Texts,
+                         ftm_CleanType_Dimensions})
+        clean(name.c_str());
+    }
+    qvList_destroy(&list);
+    mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, T::kCleanDone, nullptr, OUTPUT_ALERT_None);
+  });
+}
 
 // --- open -----------------------------------------------------------------------------------------------
 

@@ -90,6 +90,26 @@ FtmDialogRunner ftmDialog_setRunner(FtmDialogRunner runner);
 // configuration asks. The last status; 32768 when nothing was done.
 int ftm_updateKTSVersionTable(WCharCP tableName, const UserProfile* user);
 
+// --- the match-type clean-up (ftmMatchTypes) -------------------------------------------------------
+// The feature types whose "Match_Types" are cleaned (the "Type" column's values).
+enum {
+  FTM_CLEAN_Cells = 2,
+  FTM_CLEAN_Lines = 3,
+  FTM_CLEAN_Shapes = 6,
+  FTM_CLEAN_Texts = 17,
+  FTM_CLEAN_Dimensions = 33,
+};
+// The new code list for an old one of that feature type (out of size characters). 32768 for an
+// unknown type or a list that does not fit.
+int ftm_buildCleanMatchTypes(WCharP out, int size, int type, WCharCP oldList);
+// Rewrite the match types of one feature type in "Table_<tableName>" of the attached database:
+// the cursor's status (its opening's when that fails).
+int ftm_CleanType_Cells(WCharCP tableName);
+int ftm_CleanType_Dimensions(WCharCP tableName);
+int ftm_CleanType_Lines(WCharCP tableName);
+int ftm_CleanType_Shapes(WCharCP tableName);
+int ftm_CleanType_Texts(WCharCP tableName);
+
 // The manager dialog's refresh after branding (full rebuild when true), handed over by the dialog.
 typedef void (*FtmDialogRefresh)(bool rebuildList);
 void ftm_setDialogRefresh(FtmDialogRefresh refresh);
