@@ -197,3 +197,19 @@ inline constexpr char16_t kTypeColumn[] = u"Type";
 inline constexpr char16_t kCleanDone[] = u"Quorvex: Cleaned 'Match_Types' for all tables in the current database.";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// Importing and exporting dictionary files.
+inline constexpr char16_t kImportTitle[] = u"Import Quorvex Dictionary Files";
+inline constexpr char16_t kImportListTitle[] = u"Dictionary Files";
+inline constexpr char16_t kImportFilter[] = u"*.dict";
+inline constexpr char16_t kImported[] = u"Successfully imported %d Dictionary Files.";
+inline constexpr char16_t kExportDictTitle[] = u"Export as Feature Dictionary";
+inline constexpr char16_t kExportDictExtension[] = u"DICT";
+inline constexpr char16_t kExportDictRetry[] =
+    u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and you have "
+    u"the appropriate file permissions in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to "
+    u"abort saving.";
+
+}  // namespace ftmText

@@ -29,6 +29,11 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
+#include "host/file/mdlFile.h"
+#include "qvDialog/qvDialog.h"
+#include "qvFile/qvFile.h"
 #include "host/output/MessageCenter.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
@@ -455,6 +460,123 @@ static void orderBy(int order) {
 }
 void cmd_0x03121e01(WCharCP) { orderBy(0); }
 void cmd_0x03121e02(WCharCP) { orderBy(1); }
+
+// --- dictionary files -------------------------------------------------------------------------------
+
+void cmd_0x03121100(WCharCP) {
+  rt::guarded([&] {
+    MSDialogP db = ftmDialog_find();
+    if (!db || !tools_allowFeatureEdit()) return;
+    FeatureTableEntry entry{};
+    if (ftm_createTableFromDict(&entry, nullptr) != 0) return;
+    // The features read stay with the form until the table is created.
+    if (entry.root) featureTable_destroyList(&entry.root);
+    ftm_entryToSelected(&entry, &gSettings.dialog.ftm.selected);
+    ftmDialog_setEditState(FTMEDIT_Creating);
+    ftmDialog_updateDialog(db, true);
+  });
+}
+
+void cmd_0x03121200(WCharCP) {
+  rt::guarded([&] {
+    MSDialogP db = ftmDialog_find();
+    if (!db || !tools_allowFeatureEdit()) return;
+    WString folder;
+    mdlSystem_getCfgVar(&folder, T::kDictDirVariable);
+    int action = ACTIONBUTTON_CANCEL;
+    StringListP files = mdlFileList_edit(&action, folder.c_str(), T::kImportFilter, T::kImportTitle,
+                                         T::kImportListTitle, 0);
+    int imported = 0;
+    for (int i = 0, n = files && action == ACTIONBUTTON_OK ? mdlStringList_size(files) : 0; i < n; ++i) {
+      WCharCP path = nullptr;
+      if (mdlStringList_getMember(&path, nullptr, files, i) != 0 || !path) continue;
+      std::u16string base = path;
+      const size_t slash = base.find_last_of(u"\\/");
+      if (slash != std::u16string::npos) base = base.substr(slash + 1);
+      if (const size_t dot = base.rfind(u'.'); dot != std::u16string::npos) base.resize(dot);
+      WChar name[FTM_NAME_CHARS] = {0};
+      if (ftm_getImportTableName(name, base.c_str()) != 0) continue;
+      FeatureTableEntry entry{};
+      char version[64] = {0}, zurezu[64] = {0};
+      if (fDict_getFileInfo(path, entry.description, entry.created, entry.modified, nullptr, nullptr, version,
+                            &entry.featureCount, zurezu, nullptr, nullptr, nullptr) != 0) {
+        errorMsg_logMessageV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, true, T::kDictInvalid, path);
+        continue;
+      }
+      std::snprintf(entry.name, sizeof entry.name, "%s", hostText::toLocale(name).c_str());
+      std::snprintf(entry.versionText, 32, "%.31s", version);
+      entry.zurezu = ftmManager::containsNoCase(wide(zurezu), u"TRUE") ? 1 : 0;
+      entry.root = featureTable_createList(name);
+      if (!entry.root) continue;
+      if (fDict_loadDictionary(entry.root, 0, path, nullptr, nullptr, nullptr) == 0) {
+        char createdBy[129] = {0}, createdDate[FTM_STAMP_CHARS] = {0}, modifiedBy[129] = {0},
+             modifiedDate[FTM_STAMP_CHARS] = {0};
+        ftm_splitCreateString(createdBy, createdDate, entry.created);
+        ftm_splitModifyString(modifiedBy, modifiedDate, entry.modified);
+        if (ftm_createAndExportNewFeatureTable(&entry, wide(createdBy).c_str(), wide(createdDate).c_str(),
+                                               wide(modifiedBy).c_str(), wide(modifiedDate).c_str(),
+                                               fullName().c_str(), database().c_str(), discipline().c_str()) == 0)
+          ++imported;
+      }
+      featureTable_destroyList(&entry.root);
+    }
+    if (files) mdlStringList_destroy(files);
+    dialog_refreshAllFeatureListBoxes();
+    rereadList();
+    ftmDialog_updateDialog(db, true);
+    if (RawItemHdr* box = ftmDialog_getListBox()) {
+      mdlDialog_listBoxSetTopRow(box, 0);
+      mdlDialog_listBoxSelectCells(box, 0, 0, 0, -1, true, false);
+    }
+    if (imported > 0)
+      errorMsg_logMessageV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, true, T::kImported, imported);
+    ftmDialog_updateDialog(db, false);
+  });
+}
+
+// Exports the tables (all of the store, or the selected ones) as dictionary files.
+static void exportDictionaries(WCharCP argument, bool selectedOnly) {
+  rt::guarded([&] {
+    QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+    if (!ftmDialog_find() || !list) return;
+    if (selectedOnly && gSettings.dialog.ftm.iNumSelected < 1 && selectedRows().empty()) return;
+    WChar folder[MAXFILELENGTH] = {0};
+    std::u16string given = argument ? argument : u"";
+    if (given.find_first_not_of(u" ") != std::u16string::npos && qvFile_ensurePathExists(given.c_str(), true) == 0) {
+      rt_wcscpy(folder, given.substr(0, MAXFILELENGTH - 1).c_str());
+    } else {
+      WString start;
+      mdlSystem_getCfgVar(&start, T::kDictDirVariable);
+      if (qvDialog_requestSingleDir(folder, start.c_str(), T::kExportDictTitle, -28012) != 0) return;
+    }
+    std::u16string dir = folder;
+    if (!dir.empty() && dir.back() != u'\\' && dir.back() != u'/') dir += u'\\';
+    const std::vector<std::u16string> chosen = selectedRows();
+    for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
+      FeatureTableEntry copy = *static_cast<FeatureTableEntry*>(n->data);
+      const std::u16string name = wide(copy.name);
+      if (selectedOnly) {
+        bool picked = false;
+        for (auto const& c : chosen) picked = picked || !rt_wcsicmp(c.c_str(), name.c_str());
+        if (!picked) continue;
+      }
+      QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+      copy.root = nullptr;
+      if (featureTable_importTable(&copy, &tree, database().c_str(), discipline().c_str(), gSettings.login.Type, false,
+                                   false) != 0)
+        return;  // the export stops at the first table that cannot be loaded
+      const std::u16string path = dir + name + u"." + T::kExportDictExtension;
+      const std::u16string company = wide(featureModel_getSettings()->companyName);
+      while (fDict_saveDictionary(&copy, path.c_str(), company.c_str(), 4) != 0)
+        if (errorMsg_logMessageV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, false, T::kExportDictRetry,
+                                 path.c_str()) == ACTIONBUTTON_CANCEL)
+          break;
+      featureTable_destroyList(&tree);
+    }
+  });
+}
+void cmd_0x03121300(WCharCP unparsed) { exportDictionaries(unparsed, true); }
+void cmd_0x03121400(WCharCP unparsed) { exportDictionaries(unparsed, false); }
 
 // --- the match-type clean-up --------------------------------------------------------------------------
 

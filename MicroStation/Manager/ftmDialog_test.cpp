@@ -16,6 +16,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Manager/ftmDialog.h"
 #include "MicroStation/Manager/ftmTesting.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "qvData/dgnData.h"
@@ -24,6 +25,8 @@
 namespace T = ftmText;
 
 extern "C" {
+void cmd_0x03121200(WCharCP);
+void cmd_0x03121400(WCharCP);
 void cmd_0x03120100(WCharCP);
 void cmd_0x03120200(WCharCP);
 void cmd_0x03121900(WCharCP);
@@ -210,6 +213,33 @@ TEST_F(FtmDialog, TogglesStoreLinesAndTheSynchroniseGuard) {
     cmd_0x03121900(nullptr);
     EXPECT_TRUE(shown(T::kSyncSame));
   });
+}
+
+TEST_F(FtmDialog, ImportedDictionariesTakeTheNextFreeNameAndExportsWriteEveryTable) {
+  WChar name[FTM_NAME_CHARS] = {0};
+  ASSERT_EQ(ftm_getImportTableName(name, u"Signs"), 0);
+  EXPECT_EQ(std::u16string(name), u"Signs");  // free
+  ASSERT_EQ(ftm_getImportTableName(name, u"Roads"), 0);
+  EXPECT_EQ(std::u16string(name), u"Roads1");  // only Roads exists
+  save("Roads1");
+  ASSERT_EQ(ftm_getImportTableName(name, u"Roads"), 0);
+  EXPECT_EQ(std::u16string(name), u"Roads2");
+  save("Roads_3");
+  ASSERT_EQ(ftm_getImportTableName(name, u"Roads"), 0);
+  EXPECT_EQ(std::u16string(name), u"Roads_4");  // one past the highest Roads_<n>
+
+  // Export all tables as dictionary files into a folder, then import one back under a new name.
+  const std::u16string out = dir.win("Out");
+  manage([&](MSDialogP) {
+    cmd_0x03121400(out.c_str());
+    for (const char* t : {"Drains", "Kerbs", "Roads", "Roads1", "Roads_3"})
+      EXPECT_TRUE(std::filesystem::exists(dir / (std::string("Out/") + t + ".DICT"))) << t;
+    dlgHost_pushFileAnswer(dir.win("Out/Kerbs.DICT").c_str());
+    cmd_0x03121200(nullptr);
+    EXPECT_TRUE(shown(u"Successfully imported 1 Dictionary Files."));
+  });
+  EXPECT_TRUE(exists("Kerbs1"));
+  EXPECT_EQ(ftm_getNumTableRows(u"Kerbs1"), 2);
 }
 
 TEST_F(FtmDialog, TheOpenKeyinTakesOnlyPlainNamesOfTheStore) {

@@ -39,6 +39,11 @@ int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* fea
 // page and decimal separator) and loads its features into a new root named after the file. The
 // request's status when cancelled; an unreadable header is reported and leaves only the name.
 int ftm_createTableFromDict(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree);
+// The name a dictionary file of that base name is imported under (out: FTM_NAME_CHARS).
+// Database: a unique database table name made short again. Native: the base name, or when a
+// dictionary of that name exists, one past the highest "<base>_<n>" (Roads_3 gives Roads_4), or
+// else the name's trailing number raised until free (Roads gives Roads1).
+int ftm_getImportTableName(WCharP out, WCharCP baseName);
 // Writes the features to the entry's table in the login's store.
 int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user, WCharCP databaseName,
                     WCharCP disciplineName);

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -36,6 +37,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvDB/qvDBUtils.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
@@ -247,6 +249,59 @@ int ftm_createTableFromDict(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* lo
     }
     dialog_refreshAllFeatureListBoxes();
     return result;
+  });
+}
+
+int ftm_getImportTableName(WCharP out, WCharCP baseName) {
+  if (!out || !baseName || !*baseName) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    std::u16string name = baseName;
+    if (!nativeLogin()) {
+      WChar table[64] = {0}, unique[64] = {0}, shortName[64] = {0};
+      server_getDBTableName(table, baseName, 30);
+      if (int status = qvDBUtils_convertUniqueTableName(unique, table)) return status;
+      server_getShortTableName(shortName, unique);
+      name = shortName;
+    } else {
+      const std::u16string discipline = wide(gSettings.login.Discipline);
+      auto exists = [&](std::u16string const& n) {
+        WChar path[1024] = {0};
+        return fileDict_buildTablePath(path, 1024, discipline.c_str(), n.c_str()) == 0 && qvFile_exists(path);
+      };
+      auto trailing = [](std::u16string const& n, size_t* digitsAt) {
+        size_t i = n.size();
+        while (i > 0 && n[i - 1] >= u'0' && n[i - 1] <= u'9') --i;
+        *digitsAt = i;
+        return i < n.size() ? std::stoi(hostText::toLocale(n.substr(i))) : -1;
+      };
+      if (exists(name)) {
+        // The highest "<base>_<n>" of the discipline, one higher; else the name's own number.
+        QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+        fileDict_readFeatureTableList(list, nullptr, nullptr, discipline.c_str(), nullptr);
+        int highest = -1;
+        const std::u16string prefix = name + u"_";
+        for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
+          const std::u16string other = wide(static_cast<FeatureTableEntry*>(n->data)->name);
+          size_t at = 0;
+          if (other.size() > prefix.size() && !rt_wcsnicmp(other.c_str(), prefix.c_str(), prefix.size()) &&
+              trailing(other, &at) >= 0 && at == prefix.size())
+            highest = std::max(highest, trailing(other, &at));
+        }
+        qvList_destroy(&list);
+        if (highest >= 0) {
+          name = prefix + hostText::fromLocale(std::to_string(highest + 1));
+        } else {
+          do {
+            size_t at = 0;
+            const int number = trailing(name, &at);
+            name = name.substr(0, at) + hostText::fromLocale(std::to_string(number < 0 ? 1 : number + 1));
+          } while (exists(name));
+        }
+      }
+    }
+    if (name.size() >= FTM_NAME_CHARS) return kError;
+    rt_wcscpy(out, name.c_str());
+    return 0;
   });
 }
 
