@@ -213,3 +213,40 @@ inline constexpr char16_t kExportDictRetry[] =
     u"abort saving.";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// The HTML export through the Dictasheet tool.
+inline constexpr char16_t kHtmlOutDirVariable[] = u"_QUORVEX_HTMLEXPORT_OUTDIR";
+inline constexpr char16_t kHtmlToolVariable[] = u"_QUORVEX_HTMLEXPORT_EXEFILE";
+inline constexpr char16_t kHtmlToolMissing[] =
+    u"ERROR: The HTML Exporting tool is not installed on this machine at:\n '%s'.\n\nThe HTML exporter is a tool that "
+    u"requires installing separately to Quorvex. Contact Norlith Software for more information:\n\n%s";
+inline constexpr char16_t kMakerAddress[] = u"https://www.norlith.example";
+inline constexpr char16_t kHtmlFilter[] = u"*.html, Web Page [*.html]";
+inline constexpr char16_t kHtmlTitle[] = u"Export Feature Table to HTML";
+inline constexpr char16_t kHtmlDefaultName[] = u"*.html";
+inline constexpr char16_t kHtmlWorkFolder[] = u"Dictasheets";
+inline constexpr char16_t kHtmlOutputWord[] = u"HTML Output";
+inline constexpr char16_t kHtmlOpenFailed[] = u"ERROR: Couldn't open %s file:\n '%s'";
+inline constexpr char16_t kHtmlCommaInPath[] =
+    u"ERROR: The export file '%s' cannot be named in the HTML control file: its path holds a ','.";
+inline constexpr char kHtmlVersionLine[] = "%d.%02d.%02d, %d.%02d.%02d";
+inline constexpr char kHtmlTableLine[] = "%s,%s,%s,%s,%s,%d,%s";
+inline constexpr char kHtmlImages[] = "img=noimages";
+inline constexpr char kHtmlOut[] = "out=%s";
+inline constexpr char kHtmlEmbedCss[] = "css=embed";
+// The columns of the delimited export the tool reads (title, then the feature's value).
+inline constexpr const char* kHtmlColumns[] = {"Feature Name", "Feature Type", "Level",           "Colour", "Weight",
+                                               "Line Style",   "Text Style",   "Dimension Style", "Text Font",
+                                               "Key-in"};
+inline constexpr char16_t kHtmlDirTitle[] = u"HTML Export Directory";
+inline constexpr char16_t kMergeTitle[] = u"Merge CSS?";
+inline constexpr char16_t kMergeQuestion[] =
+    u"Do you wish to merge the Cascading Style Sheet (CSS) into the HTML File?\n\nThe advantage of merging the CSS into "
+    u"the file is that it means the HTML file is standalone and transportable. The disadvantage is that the style "
+    u"cannot easily be edited to customise company logos, fonts, etc.";
+inline constexpr char16_t kMergeSeparate[] = u"Keep the CSS file separate from the output HTML File";
+inline constexpr char16_t kMergeInto[] = u"Merge the CSS file into the output HTML File";
+
+}  // namespace ftmText

@@ -578,6 +578,72 @@ static void exportDictionaries(WCharCP argument, bool selectedOnly) {
 void cmd_0x03121300(WCharCP unparsed) { exportDictionaries(unparsed, true); }
 void cmd_0x03121400(WCharCP unparsed) { exportDictionaries(unparsed, false); }
 
+// --- HTML exports --------------------------------------------------------------------------------------
+
+// The merge question (or its stored answer): OK or Cancel; *merge when the style goes into the page.
+static int askMergeCss(bool* merge) {
+  auto& flag = gSettings.tools.Prompts.Disabled.HTMLMergeCSS;
+  auto& stored = gSettings.dialog.exportDialog.iHTMLMergeCSS;
+  if (!flag) {
+    int option = stored == 2 ? 1 : 0, toggle = 0;
+    const int answer = qvDialogMsgBox_radioOKCancel(&option, &toggle, T::kMergeTitle, T::kMergeQuestion,
+                                                    T::kMergeSeparate, T::kMergeInto, nullptr, nullptr,
+                                                    T::kDoNotShowAgain, kPromptId);
+    if (answer != ACTIONBUTTON_OK) return answer;
+    stored = option + 1;
+    if (toggle) flag = 1;
+  }
+  *merge = stored == 2;
+  return ACTIONBUTTON_OK;
+}
+
+static std::vector<std::u16string> htmlTables(bool selectedOnly) {
+  if (selectedOnly) return selectedRows();
+  std::vector<std::u16string> all;
+  QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
+  for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
+    all.push_back(wide(static_cast<FeatureTableEntry*>(n->data)->name));
+  return all;
+}
+
+// One page of the tables, asking for the file and opening it afterwards.
+static void exportHtmlOnePage(bool selectedOnly) {
+  rt::guarded([&] {
+    const std::vector<std::u16string> names = htmlTables(selectedOnly);
+    if (names.empty()) return;
+    bool merge = false;
+    if (askMergeCss(&merge) != ACTIONBUTTON_OK) return;
+    std::u16string joined;
+    for (auto const& n : names) joined += (joined.empty() ? u"" : u",") + n;
+    ftm_exportHTMLReport(joined.c_str(), true, true, nullptr, merge);
+  });
+}
+
+// A page per table in a folder the user picks, shown in the file explorer afterwards.
+static void exportHtmlPagePerTable(bool selectedOnly) {
+  rt::guarded([&] {
+    const std::vector<std::u16string> names = htmlTables(selectedOnly);
+    if (names.empty()) return;
+    WString start;
+    mdlSystem_getCfgVar(&start, T::kHtmlOutDirVariable);
+    WChar folder[MAXFILELENGTH] = {0};
+    if (qvDialog_requestSingleDir(folder, start.c_str(), T::kHtmlDirTitle, -28035) != 0) return;
+    bool merge = false;
+    const int answer = askMergeCss(&merge);
+    if (answer == ACTIONBUTTON_OK)
+      for (auto const& n : names) ftm_exportHTMLReport(n.c_str(), false, false, folder, merge);
+    if (answer == ACTIONBUTTON_OK || selectedOnly) {
+      const std::string argument = hostText::toLocale(folder);
+      mdlDialog_cmdNumberQueue(false, 0x030f070000000000ull, argument.c_str(), false);
+    }
+  });
+}
+
+void cmd_0x03121500(WCharCP) { exportHtmlOnePage(true); }
+void cmd_0x03121700(WCharCP) { exportHtmlOnePage(false); }
+void cmd_0x03121800(WCharCP) { exportHtmlPagePerTable(true); }
+void cmd_0x03121600(WCharCP) { exportHtmlPagePerTable(false); }
+
 // --- the match-type clean-up --------------------------------------------------------------------------
 
 void cmd_0x03120d00(WCharCP) {

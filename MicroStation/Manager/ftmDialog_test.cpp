@@ -25,6 +25,7 @@
 namespace T = ftmText;
 
 extern "C" {
+void cmd_0x03121600(WCharCP);
 void cmd_0x03121200(WCharCP);
 void cmd_0x03121400(WCharCP);
 void cmd_0x03120100(WCharCP);
@@ -240,6 +241,28 @@ TEST_F(FtmDialog, ImportedDictionariesTakeTheNextFreeNameAndExportsWriteEveryTab
   });
   EXPECT_TRUE(exists("Kerbs1"));
   EXPECT_EQ(ftm_getNumTableRows(u"Kerbs1"), 2);
+}
+
+TEST_F(FtmDialog, EveryTableToItsOwnPageAsksTheMergeQuestionOnce) {
+  mdlSystem_defineCfgVar(u"_QUORVEX_HTMLEXPORT_EXEFILE", rt::fromUtf8(DICTASHEET_PROGRAM).c_str(),
+                         ConfigurationVariableLevel::User);
+  const std::u16string pages = dir.win("Pages");
+  std::filesystem::create_directories(dir / "Pages");
+  manage([&](MSDialogP) {
+    dlgHost_pushFileAnswer(pages.c_str());
+    queue("dialog 59001\nset rBtn 59401 1\ntoggle tBtn 59600\npress pBtn 60000\n");  // merge, do not ask again
+    cmd_0x03121600(nullptr);
+    EXPECT_EQ(gSettings.dialog.exportDialog.iHTMLMergeCSS, 2);
+    EXPECT_EQ(gSettings.tools.Prompts.Disabled.HTMLMergeCSS, 1);
+    for (const char* t : {"Drains", "Kerbs", "Roads"})
+      EXPECT_TRUE(std::filesystem::exists(dir / (std::string("Pages/") + t + ".html"))) << t;
+    // The stored answer serves the next export without the question.
+    dlgHost_pushFileAnswer(pages.c_str());
+    cmd_0x03121600(nullptr);
+  });
+  mdlSystem_deleteCfgVar(u"_QUORVEX_HTMLEXPORT_EXEFILE");
+  gSettings.tools.Prompts.Disabled.HTMLMergeCSS = 0;
+  gSettings.dialog.exportDialog.iHTMLMergeCSS = 0;
 }
 
 TEST_F(FtmDialog, TheOpenKeyinTakesOnlyPlainNamesOfTheStore) {

@@ -95,6 +95,15 @@ FtmDialogRunner ftmDialog_setRunner(FtmDialogRunner runner);
 // configuration asks. The last status; 32768 when nothing was done.
 int ftm_updateKTSVersionTable(WCharCP tableName, const UserProfile* user);
 
+// --- the HTML export (ftmHtmlExport) --------------------------------------------------------------
+// Exports the named tables (",;") as one HTML page through the Dictasheet tool: delimited
+// exports and a control file in the login's cache folder "Dictasheets", the tool run and waited
+// for; the page is named after the table (or the database for several tables) in outDir (else
+// _QUORVEX_HTMLEXPORT_OUTDIR), asked for when askFile or the folder cannot be made; openAfter
+// queues the command that opens the page. A missing tool is reported; the tool runs only when
+// the last table's export succeeded.
+int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, bool openAfter, WCharCP outDir, bool mergeCss);
+
 // --- the match-type clean-up (ftmMatchTypes) -------------------------------------------------------
 // The feature types whose "Match_Types" are cleaned (the "Type" column's values).
 enum {
