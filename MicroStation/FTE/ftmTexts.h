@@ -250,3 +250,15 @@ inline constexpr char16_t kMergeSeparate[] = u"Keep the CSS file separate from t
 inline constexpr char16_t kMergeInto[] = u"Merge the CSS file into the output HTML File";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// Downloading dictionaries, the explorer.
+inline constexpr char16_t kDownloadVariable[] = u"_QUORVEX_DOWNLOAD_DICT_FILE";
+inline constexpr char16_t kDownloadNote[] =
+    u"Note: Quorvex will now download the latest dictionary files as a separate process.\n\nPlease wait until this "
+    u"command has completed before selecting the desired feature tables.";
+inline constexpr char16_t kUntitledTable[] = u"Untitled";
+inline constexpr char kExplorerArgument[] = "/E,%s";
+
+}  // namespace ftmText

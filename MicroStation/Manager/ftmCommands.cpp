@@ -73,34 +73,7 @@ void rereadList() {
 }
 
 // The names of the selected rows of the list box.
-std::vector<std::u16string> selectedRows() {
-  std::vector<std::u16string> out;
-  RawItemHdr* box = ftmDialog_getListBox();
-  StringListP rows = box ? mdlDialog_listBoxGetStrListP(box) : nullptr;
-  if (!rows) return out;
-  int count = 0;
-  Point2d* cells = nullptr;
-  mdlDialog_listBoxGetSelections(&count, &cells, box);
-  for (int i = 0; i < count; ++i) {
-    WCharCP text = nullptr;
-    if (mdlStringList_getMember(&text, nullptr, rows, cells[i].y) == 0 && text) {
-      const std::u16string name = text;
-      bool seen = false;
-      for (auto const& o : out) seen = seen || o == name;
-      if (!seen) out.push_back(name);
-    }
-  }
-  dlmSystem_mdlFree(cells);
-  return out;
-}
-
-int rowOf(StringListP rows, std::u16string const& name) {
-  for (int i = 0, n = rows ? mdlStringList_size(rows) : 0; i < n; ++i) {
-    WCharCP text = nullptr;
-    if (mdlStringList_getMember(&text, nullptr, rows, i) == 0 && text && !rt_wcsicmp(text, name.c_str())) return i;
-  }
-  return -1;
-}
+std::vector<std::u16string> selectedRows() { return ftmManager::selectedNames(ftmDialog_getListBox()); }
 
 void selectOnly(std::u16string const& name) {
   RawItemHdr* box = ftmDialog_getListBox();
@@ -108,7 +81,7 @@ void selectOnly(std::u16string const& name) {
   if (!rows) return;
   const int n = mdlStringList_size(rows);
   if (n > 0) mdlDialog_listBoxSelectCells(box, 0, n - 1, 0, -1, false, false);
-  const int r = rowOf(rows, name);
+  const int r = ftmManager::rowOfName(rows, name);
   if (r >= 0) {
     mdlDialog_listBoxSelectCells(box, r, r, 0, -1, true, false);
     mdlDialog_listBoxSetTopRow(box, r);
@@ -577,6 +550,31 @@ static void exportDictionaries(WCharCP argument, bool selectedOnly) {
 }
 void cmd_0x03121300(WCharCP unparsed) { exportDictionaries(unparsed, true); }
 void cmd_0x03121400(WCharCP unparsed) { exportDictionaries(unparsed, false); }
+
+// --- download, explorer ---------------------------------------------------------------------------------
+
+namespace {
+FtmFileRunner gFileRunner = nullptr;  // the frame's command_runFileFromConfig, handed over at load
+}  // namespace
+
+void ftm_setFileRunner(FtmFileRunner runner) { gFileRunner = runner; }
+
+void cmd_0x03120c00(WCharCP) {
+  rt::guarded([&] {
+    if (!gFileRunner || gFileRunner(T::kDownloadVariable, true, false) != 0) return;
+    errorMsg_logMessage(T::kDownloadNote, DIALOGID_MsgBox, MessageBoxIconType_Information, true);
+    featureTable_initList(featureModel_getSettings(), T::kUntitledTable);
+    if (MSDialogP db = ftmDialog_find())
+      if (DialogItem* close = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, FTMDIALOG_CloseButton, 0))
+        mdlDialog_pushButtonActivate(close->rawItemP);
+  });
+}
+
+void cmd_0x03120b00(WCharCP) {
+  char argument[512];
+  std::snprintf(argument, sizeof argument, T::kExplorerArgument, gSettings.dialog.ftm.cDatabaseStringA);
+  mdlDialog_cmdNumberQueue(false, 0x030f070000000000ull, argument, false);
+}
 
 // --- HTML exports --------------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 // - update-blocked: while set the list box hook does not refresh the dialog;
 // - the selection of the list box is copied into the manager's table list (biSelected of each
 //   entry) on every update of the normal state.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -148,19 +149,13 @@ int copySelection(MSDialogP db) {
   QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
   if (!rows || !list) return 0;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) static_cast<FeatureTableEntry*>(n->data)->selectedMark = 0;
-  int count = 0;
-  Point2d* cells = nullptr;
-  mdlDialog_listBoxGetSelections(&count, &cells, item->rawItemP);
   int selected = 0;
-  for (int i = 0; i < count; ++i) {
-    WCharCP name = nullptr;
-    if (mdlStringList_getMember(&name, nullptr, rows, cells[i].y) != 0 || !name) continue;
-    FeatureTableEntry* e = ftm_findTableByName(list, name);
+  for (std::u16string const& name : ftmManager::selectedNames(item->rawItemP)) {
+    FeatureTableEntry* e = ftm_findTableByName(list, name.c_str());
     if (!e || e->selectedMark) continue;
     e->selectedMark = 1;
     ++selected;
   }
-  dlmSystem_mdlFree(cells);
   return selected;
 }
 
@@ -185,13 +180,6 @@ void fillRows(StringListP rows, WCharCP locked, WCharCP branded) {
     if (rt_wcsicmp(wide(e->name).c_str(), T::kSuggestionTable)) ftm_insertTableName(rows, wide(e->name).c_str(), locked, branded);
 }
 
-int rowOf(StringListP rows, std::u16string const& name) {
-  for (int i = 0, n = rows ? mdlStringList_size(rows) : 0; i < n; ++i) {
-    WCharCP text = nullptr;
-    if (mdlStringList_getMember(&text, nullptr, rows, i) == 0 && text && !rt_wcsicmp(text, name.c_str())) return i;
-  }
-  return -1;
-}
 
 // Disables the rows of tables the workspace does not allow, for users who may not edit tables.
 void limitRows(RawItemHdr* item, StringListP rows) {
@@ -208,6 +196,45 @@ void limitRows(RawItemHdr* item, StringListP rows) {
 }
 
 }  // namespace
+
+namespace ftmManager {
+
+std::u16string format(const char16_t* fmt, ...) {
+  WString s;
+  va_list args;
+  va_start(args, fmt);
+  s.VSprintf(fmt, args);
+  va_end(args);
+  return s.c_str();
+}
+
+int rowOfName(StringList* rows, std::u16string const& name) {
+  for (int i = 0, n = rows ? mdlStringList_size(rows) : 0; i < n; ++i) {
+    WCharCP text = nullptr;
+    if (mdlStringList_getMember(&text, nullptr, rows, i) == 0 && text && !rt_wcsicmp(text, name.c_str())) return i;
+  }
+  return -1;
+}
+
+std::vector<std::u16string> selectedNames(RawItemHdr* listBox) {
+  std::vector<std::u16string> out;
+  StringListP rows = listBox ? mdlDialog_listBoxGetStrListP(listBox) : nullptr;
+  if (!rows) return out;
+  int count = 0;
+  Point2d* cells = nullptr;
+  mdlDialog_listBoxGetSelections(&count, &cells, listBox);
+  for (int i = 0; i < count; ++i) {
+    WCharCP text = nullptr;
+    if (mdlStringList_getMember(&text, nullptr, rows, cells[i].y) != 0 || !text) continue;
+    bool seen = false;
+    for (auto const& o : out) seen = seen || !rt_wcsicmp(o.c_str(), text);
+    if (!seen) out.emplace_back(text);
+  }
+  dlmSystem_mdlFree(cells);
+  return out;
+}
+
+}  // namespace ftmManager
 
 extern "C" {
 
@@ -247,16 +274,7 @@ void ftmDialog_setEditState(int state) { gDialog.editState = state; }
 int ftmDialog_recreateListBox(RawItemHdr* listBox, WCharCP lockedTables, WCharCP brandedTables) {
   if (!listBox) return kError;
   return rt::guarded(kError, [&]() -> int {
-    StringListP old = mdlDialog_listBoxGetStrListP(listBox);
-    std::vector<std::u16string> selected;
-    int count = 0;
-    Point2d* cells = nullptr;
-    mdlDialog_listBoxGetSelections(&count, &cells, listBox);
-    for (int i = 0; i < count; ++i) {
-      WCharCP text = nullptr;
-      if (old && mdlStringList_getMember(&text, nullptr, old, cells[i].y) == 0 && text) selected.emplace_back(text);
-    }
-    dlmSystem_mdlFree(cells);
+    const std::vector<std::u16string> selected = ftmManager::selectedNames(listBox);
     StringListP rows = mdlStringList_create(0, FTM_ROW_INFO_FIELDS);
     if (!rows) return kError;
     fillRows(rows, lockedTables, brandedTables);
@@ -265,7 +283,7 @@ int ftmDialog_recreateListBox(RawItemHdr* listBox, WCharCP lockedTables, WCharCP
     limitRows(listBox, rows);
     int top = 0;
     for (size_t i = 0; i < selected.size(); ++i) {
-      const int r = rowOf(rows, selected[i]);
+      const int r = ftmManager::rowOfName(rows, selected[i]);
       if (r < 0) continue;
       mdlDialog_listBoxSelectCells(listBox, r, r, 0, -1, true, false);
       if (i == 0) top = r;

@@ -47,6 +47,9 @@ int ftm_getImportTableName(WCharP out, WCharCP baseName);
 // Writes the features to the entry's table in the login's store.
 int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user, WCharCP databaseName,
                     WCharCP disciplineName);
+// Writes the loaded "Suggested_Features" table to the store (its opened entry's minor version
+// raised by one). Needs a login with the suggest-features privilege; 32768 without the table.
+int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree);
 // Brands the active design with the selected entries of list (needs a login and "Brand New
 // File"; the missing privilege is named when showMessages), or warns that none is selected.
 int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standardName, const char* databaseName,
@@ -123,6 +126,11 @@ int ftm_CleanType_Dimensions(WCharCP tableName);
 int ftm_CleanType_Lines(WCharCP tableName);
 int ftm_CleanType_Shapes(WCharCP tableName);
 int ftm_CleanType_Texts(WCharCP tableName);
+
+// The frame's runner of the program a configuration variable names (command_runFileFromConfig),
+// handed over when the plug-in loads; the download command does nothing without it.
+typedef int (*FtmFileRunner)(WCharCP variable, bool warn, bool unused);
+void ftm_setFileRunner(FtmFileRunner runner);
 
 // The manager dialog's refresh after branding (full rebuild when true), handed over by the dialog.
 typedef void (*FtmDialogRefresh)(bool rebuildList);

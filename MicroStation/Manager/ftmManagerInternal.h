@@ -1,9 +1,13 @@
 // ftmManagerInternal: small helpers the manager's modules share (not exported).
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/stringlist/StringList.h"
 
 // The branding of the active design (its discipline record).
 struct FtmBranding {
@@ -48,5 +52,13 @@ inline std::u16string cutAtComma(std::u16string s, size_t limit) {
   const size_t comma = s.rfind(u',', limit);
   return comma == std::u16string::npos ? s.substr(0, limit) : s.substr(0, comma);
 }
+
+// A wide text formatted with the runtime's wide formats (any length).
+std::u16string format(const char16_t* fmt, ...);
+
+// The row of name in a list box's string list (case ignored), -1 when absent; the names of the
+// list box's selected rows, each once, in selection order.
+int rowOfName(StringList* rows, std::u16string const& name);
+std::vector<std::u16string> selectedNames(RawItemHdr* listBox);
 
 }  // namespace ftmManager

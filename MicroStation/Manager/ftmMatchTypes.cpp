@@ -12,6 +12,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/serverTables.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
@@ -77,14 +78,7 @@ bool isCodeList(std::u16string const& s) {
   return !s.empty();
 }
 
-std::u16string format(WCharCP fmt, ...) {
-  WString s;
-  va_list args;
-  va_start(args, fmt);
-  s.VSprintf(fmt, args);
-  va_end(args);
-  return s.c_str();
-}
+using ftmManager::format;
 
 int cleanType(WCharCP tableName, int type) {
   if (!tableName || !*tableName) return kError;

@@ -305,6 +305,30 @@ int ftm_getImportTableName(WCharP out, WCharCP baseName) {
   });
 }
 
+int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
+  if (!loginDialog_loggedIn() || !(privileges() & USERPRIV_SuggestFeatures)) return kError;
+  QVLIB_SYMBOLOGYFEATURE* root = featureTable_getSuggestionTable(loadedFeatureTree);
+  if (!root) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    FeatureTableEntry blank{};
+    FeatureTableEntry* entry = ftm_findTableByName(featureModel_getSettings()->loadedTables, T::kSuggestionTable);
+    if (entry) {
+      int major = 0, minor = 0;
+      fDict_splitDictVersion(wide(entry->versionText).c_str(), &major, &minor);
+      entry->majorVersion = major;
+      entry->minorVersion = minor + 1;
+      std::snprintf(entry->versionText, sizeof entry->versionText, T::kVersionFormat, major, minor + 1);
+    } else {
+      setText(blank.name, T::kSuggestionTable);
+      blank.root = root;
+      entry = &blank;
+    }
+    featureTable_addListIds(root);
+    return ftm_exportTable(entry, root, userFullName().c_str(), wide(gSettings.login.cDatabaseNameA).c_str(),
+                           wide(gSettings.login.Discipline).c_str());
+  });
+}
+
 int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standardName, const char* databaseName,
                       const char* disciplineName, bool showMessages) {
   if (!loginDialog_loggedIn()) return kError;

@@ -105,6 +105,24 @@ TEST_F(FtmNative, BrandingNeedsItsPrivilegesAndASelection) {
   qvList_destroy(&list);
 }
 
+TEST_F(FtmNative, TheSuggestionsTableIsWrittenWithItsMinorVersionRaised) {
+  FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+  m->loadedTree = featureTest::build("Suggested_Features\n  idea:1\n");
+  m->loadedTables = ftm_createTableList();
+  FeatureTableEntry e{};
+  std::strcpy(e.name, "Suggested_Features");
+  std::strcpy(e.versionText, "1.2");
+  e.root = m->loadedTree;
+  ASSERT_EQ(qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e), 0);
+  EXPECT_EQ(ftm_exportSuggestionsTable(m->loadedTree), 0x8000);  // no privilege
+  EXPECT_FALSE(exists("Suggested_Features"));
+  gSettings.currentUser.ulPrivileges = USERPRIV_SuggestFeatures;
+  ASSERT_EQ(ftm_exportSuggestionsTable(m->loadedTree), 0);
+  EXPECT_TRUE(exists("Suggested_Features"));
+  EXPECT_STREQ(ftm_findTableByName(m->loadedTables, u"Suggested_Features")->versionText, "1.3");
+  EXPECT_EQ(ftm_exportSuggestionsTable(nullptr), 0x8000);
+}
+
 TEST_F(FtmNative, ASynchronisationWithoutAFileDsnFailsAndNamesTheDatabase) {
   EXPECT_EQ(ftm_synchroniseDatabases(u"Nowhere", u"Elsewhere", u"Roads"), 0x8000);
   EXPECT_TRUE(shown(u"'Nowhere'"));

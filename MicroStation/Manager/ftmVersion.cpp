@@ -15,6 +15,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/disciplines.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
@@ -38,14 +39,7 @@ using qv::kError;
 namespace T = ftmText;
 enum { kNumber, kUser, kDate, kInstalled, kHost };
 
-std::u16string format(WCharCP fmt, ...) {
-  WString s;
-  va_list args;
-  va_start(args, fmt);
-  s.VSprintf(fmt, args);
-  va_end(args);
-  return s.c_str();
-}
+using ftmManager::format;
 
 // The product's three-number version from its version line ("... Version 8.01.80 ...").
 std::u16string productVersion() {

@@ -14,6 +14,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Manager/ftmTesting.h"
 #include "MicroStation/Server/disciplines.h"
 #include "host/output/MessageCenter.h"
 #include "platform/rt_convert.h"
@@ -153,21 +154,8 @@ TEST_P(FtmVersionDatabase, TheVersionTableGrowsByTheComparisonRules) {
 INSTANTIATE_TEST_SUITE_P(Drivers, FtmVersionDatabase, ::testing::ValuesIn(qvdbtest::kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class FtmVersionXml : public fileDictTest::BoxFixture, public VersionChecks {
+class FtmVersionXml : public ftmTest::FtmNative, public VersionChecks {
  protected:
-  void SetUp() override {
-    BoxFixture::SetUp();
-    std::filesystem::create_directories(dir / "Civil");
-    disciplines_setFolder(dir.win().c_str());
-    std::strcpy(gSettings.login.Discipline, "Civil");
-    gSettings.login.Type = LOGINTYPE_Native;
-  }
-  void TearDown() override {
-    disciplines_resetForTests();
-    gSettings.login.Discipline[0] = 0;
-    gSettings.login.Type = 0;
-    BoxFixture::TearDown();
-  }
   std::string path() { return dir / "Civil/KTS_Version.xml"; }
   void seed(std::string const& installed) override {
     std::ofstream(path(), std::ios::binary) << ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PlatformVersions><Row Report_Number=\"1\" "
@@ -187,7 +175,6 @@ class FtmVersionXml : public fileDictTest::BoxFixture, public VersionChecks {
     return out;
   }
   std::u16string table() override { return u"KTS_Version"; }
-  rt::testing::TempDir dir;
 };
 
 TEST_F(FtmVersionXml, TheVersionFileGrowsByTheComparisonRules) {
