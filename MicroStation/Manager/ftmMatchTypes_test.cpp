@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -13,6 +14,7 @@
 #include "host/dialog/MessageBox.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"
+#include "platform/testing/rt_temp_dir.h"
 
 extern "C" void cmd_0x03120d00(WCharCP);
 
@@ -89,6 +91,21 @@ TEST(FtmMatchTypesCommand, NeedsALoggedInAdministrator) {
   gSettings.currentUser.ulPrivileges = 0;
   errorMsg_setMode(nullptr);
   dlgHost_reset();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size);
+
+namespace {
+
+// The name and code-list fuzz seeds read without a fault (the fuzz target is linked into this test).
+TEST(FtmNamesSeeds, EverySeedReads) {
+  for (const auto& file : std::filesystem::directory_iterator(QV_FTMNAMES_SEEDS)) {
+    SCOPED_TRACE(file.path().string());
+    std::string bytes = rt::testing::readBytes(file.path().string());
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+  }
 }
 
 }  // namespace
