@@ -25,6 +25,8 @@
 namespace T = ftmText;
 
 extern "C" {
+void cmd_0x03120600(WCharCP);
+void cmd_0x03120800(WCharCP);
 void cmd_0x03121600(WCharCP);
 void cmd_0x03121200(WCharCP);
 void cmd_0x03121400(WCharCP);
@@ -172,6 +174,33 @@ TEST_F(FtmDialog, TheSelectionFillsTheDetailFieldsAndTheCreateStateLocksTheList)
   EXPECT_TRUE(exists("Roads_002"));
   EXPECT_EQ(ftm_getNumTableRows(u"Roads_002"), 2);  // the old table's features moved with it
   EXPECT_EQ(ftm_getNumTableRows(u"Roads"), 0);       // the new table is empty
+}
+
+TEST_F(FtmDialog, ModifyingKeepsTheFormAndRenamesTheTable) {
+  manage([&](MSDialogP db) {
+    run(db, "select lBox 36912 1\n");  // Kerbs
+    cmd_0x03120800(nullptr);
+    EXPECT_EQ(ftmDialog_getEditState(), FTMEDIT_Modifying);
+    EXPECT_STREQ(gSettings.dialog.ftm.selected.cShortNameA, "Kerbs");
+    EXPECT_STREQ(gSettings.dialog.ftm.selected.cDescrA, "Some table");
+    EXPECT_EQ(label(db, FTMDIALOG_Create), T::kConfirmLabel);
+    // An empty name is refused with the modify text; Cancel goes back to normal.
+    gSettings.dialog.ftm.selected.cShortNameA[0] = 0;
+    cmd_0x03120100(nullptr);
+    EXPECT_TRUE(shown(T::kNameNeededModify));
+    cmd_0x03120600(nullptr);
+    EXPECT_EQ(ftmDialog_getEditState(), FTMEDIT_Normal);
+
+    run(db, "select lBox 36912 1\n");
+    cmd_0x03120800(nullptr);
+    std::strcpy(gSettings.dialog.ftm.selected.cShortNameA, "Edges");
+    std::strcpy(gSettings.dialog.ftm.selected.cDescrA, "Road edges");
+    cmd_0x03120100(nullptr);
+    EXPECT_EQ(ftmDialog_getEditState(), FTMEDIT_Normal);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Drains", "Edges", "Roads"}));
+  });
+  EXPECT_FALSE(exists("Kerbs"));
+  EXPECT_EQ(ftm_getNumTableRows(u"Edges"), 2);
 }
 
 TEST_F(FtmDialog, DeletingSeveralTablesUnloadsEachOfThem) {
