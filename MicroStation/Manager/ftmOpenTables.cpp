@@ -282,6 +282,7 @@ int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool 
       }
       featureTable_sortSiblings(model->loadedTree, sortMode);
       while (model->loadedTree && model->loadedTree->prev) model->loadedTree = model->loadedTree->prev;
+      copy.selectedMark = 1;  // an opened table counts as selected (branding takes the selected ones)
       qvList_insertAfterMemberIndex(newOpened, -1, 1, &copy);
       openedText += (openedText.empty() ? u"" : u",") + name;
     }
