@@ -94,6 +94,7 @@ inline constexpr char16_t kZurezuPlain[] = u"True";
 namespace ftmText {
 
 // The version table.
+inline constexpr char16_t kVersionTable[] = u"KTS_Version";  // the name the log-in passes
 inline constexpr char16_t kVersionRoot[] = u"PlatformVersions";
 inline constexpr char16_t kVersionRow[] = u"Row";
 inline constexpr const char16_t* kVersionColumns[] = {u"Report_Number", u"User_Name", u"Action_Date",

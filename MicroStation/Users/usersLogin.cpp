@@ -1,6 +1,8 @@
 // usersLogin: users_login and its parts: the credential check (users_getUserProfile), the
 // native discipline or the standards database, the variables of the current login, the
 // logged-in flags and the welcome steps.
+#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Users/usersLogin.h"
 
 #include <cstring>
@@ -337,6 +339,7 @@ int users_login(const char* login, int credential, char* secret, const char* dat
     }
     if (disciplineLogin) {
       gLoggedIntoDiscipline = true;
+      ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       postInfo(USERSMSG_LoginDiscipline, user.cFullNameA, discipline);
     } else {
       gConnectedToDatabase = true;
