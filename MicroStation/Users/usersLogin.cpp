@@ -347,6 +347,7 @@ int users_login(const char* login, int credential, char* secret, const char* dat
       WChar error[512] = {};
       if (qvDB_isReadable(error) == 1) {
         logLine(USERSMSG_LoginLogReadable);
+        ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       } else {
         logLine(USERSMSG_LoginLogNotReadable);
         box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginReadOnly,
