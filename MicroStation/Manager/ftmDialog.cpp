@@ -22,6 +22,7 @@
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverTables.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -167,17 +168,7 @@ void fillRows(StringListP rows, WCharCP locked, WCharCP branded) {
                          disciplines_getFolder(), wide(login.Discipline).c_str());
     return;
   }
-  // The database store: the rows of the manager's table list, read from the database.
-  QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
-  std::vector<FeatureTableEntry*> entries;
-  for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
-    entries.push_back(static_cast<FeatureTableEntry*>(n->data));
-  std::stable_sort(entries.begin(), entries.end(), [](FeatureTableEntry* a, FeatureTableEntry* b) {
-    return gSettings.dialog.ftm.orderBy == 1 ? std::strcmp(a->description, b->description) < 0
-                                             : std::strcmp(a->name, b->name) < 0;
-  });
-  for (FeatureTableEntry* e : entries)
-    if (rt_wcsicmp(wide(e->name).c_str(), T::kSuggestionTable)) ftm_insertTableName(rows, wide(e->name).c_str(), locked, branded);
+  server_copyTablesToSLP(rows, locked, branded, disallowed.c_str(), gSettings.dialog.ftm.orderBy);
 }
 
 

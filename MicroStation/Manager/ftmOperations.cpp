@@ -105,8 +105,7 @@ int ftm_getNumTableRows(WCharCP name) {
   return rt::guarded(0, [&]() -> int {
     if (nativeLogin()) {
       const std::u16string discipline = wide(gSettings.login.Discipline);
-      WChar path[1024] = {0};
-      if (fileDict_buildTablePath(path, 1024, discipline.c_str(), name) || !qvFile_exists(path)) return 0;
+      if (!fileDict_tableFileExists(discipline.c_str(), name, u"dict")) return 0;
       FeatureTableEntry entry{};
       return fileDict_getSingleTableInfoA(&entry, name, discipline.c_str(), nullptr) == 0 ? entry.featureCount : 0;
     }
@@ -265,8 +264,7 @@ int ftm_getImportTableName(WCharP out, WCharCP baseName) {
     } else {
       const std::u16string discipline = wide(gSettings.login.Discipline);
       auto exists = [&](std::u16string const& n) {
-        WChar path[1024] = {0};
-        return fileDict_buildTablePath(path, 1024, discipline.c_str(), n.c_str()) == 0 && qvFile_exists(path);
+        return fileDict_tableFileExists(discipline.c_str(), n.c_str(), u"dict");
       };
       auto trailing = [](std::u16string const& n, size_t* digitsAt) {
         size_t i = n.size();
