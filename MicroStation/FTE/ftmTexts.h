@@ -263,3 +263,15 @@ inline constexpr char16_t kUntitledTable[] = u"Untitled";
 inline constexpr char kExplorerArgument[] = "/E,%s";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// The version question of a write-back.
+inline constexpr char16_t kVersionSame[] =
+    u"WARNING: You have chosen to keep the Version number the same as the last saved Version. Are you sure you want "
+    u"to continue?";
+inline constexpr char16_t kVersionSmaller[] =
+    u"WARNING: You have chosen a Version number that is smaller than the last saved Version. Are you sure you want "
+    u"to continue?";
+
+}  // namespace ftmText

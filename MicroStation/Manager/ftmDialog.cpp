@@ -17,7 +17,9 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
+#include "errorMsg/errorMsg.h"
 #include "MicroStation/Manager/ftmDialog.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
@@ -525,8 +527,35 @@ void ftm_selectedToEntry(const FTM_SELECTED* s, FeatureTableEntry* e) {
 
 }  // extern "C"
 
-// The dialog runs the selection step's manager dialog.
+// The version question of a write-back (dialog 60) and the manager dialog of the selection step.
 namespace {
+int askVersion(FeatureTableEntry* entry, int* major, int* minor) {
+  auto& sel = gSettings.dialog.ftm.selected;
+  int oldMajor = 0, oldMinor = 0;  // the last saved version (the entry's text is not rewritten yet)
+  fDict_splitDictVersion(wide(entry->versionText).c_str(), &oldMajor, &oldMinor);
+  sel = {};
+  std::snprintf(sel.cShortNameA, sizeof sel.cShortNameA, "%s", entry->name);
+  std::snprintf(sel.cDescrA, sizeof sel.cDescrA, "%s", entry->description);
+  std::snprintf(sel.cModifiedA, sizeof sel.cModifiedA, "%s", entry->modified);
+  sel.iMajorVersion = *major;
+  sel.iMinorVersion = *minor;
+  int action = ACTIONBUTTON_OK;
+  for (;;) {
+    action = ACTIONBUTTON_CANCEL;
+    if (mdlDialog_openModal(&action, nullptr, FTMDIALOG_VersionId) != 0) return ACTIONBUTTON_OK;  // accepts as is
+    *major = sel.iMajorVersion;
+    *minor = sel.iMinorVersion;
+    const bool raised = *major > oldMajor || (*major == oldMajor && *minor > oldMinor);
+    const bool same = *major == oldMajor && *minor == oldMinor;
+    if (raised || (same && !gSettings.dialog.ftm.iAutoIncrementRevision)) return action;
+    if (errorMsg_logMessage(same ? T::kVersionSame : T::kVersionSmaller, DIALOGID_MsgBoxYesNo,
+                            MessageBoxIconType_Warning, false) == ACTIONBUTTON_YES)
+      return action;
+    sel.iMajorVersion = oldMajor;
+    sel.iMinorVersion = oldMinor + 1;
+  }
+}
+
 int runManagerDialog(int* answer) {
   int action = ACTIONBUTTON_CANCEL;
   const int status = mdlDialog_openModal(&action, nullptr, FTMDIALOG_Id);
@@ -537,5 +566,6 @@ int runManagerDialog(int* answer) {
 void refreshAfterBranding(bool rebuild) {
   if (MSDialogP db = ftmDialog_find()) ftmDialog_updateDialog(db, rebuild);
 }
-[[maybe_unused]] const bool kHandedOver = (ftmDialog_setRunner(runManagerDialog), ftm_setDialogRefresh(refreshAfterBranding), true);
+[[maybe_unused]] const bool kHandedOver = (ftmDialog_setRunner(runManagerDialog), ftm_setDialogRefresh(refreshAfterBranding),
+                                           ftmIO_setVersionAsker(askVersion), true);
 }  // namespace

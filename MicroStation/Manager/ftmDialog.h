@@ -10,6 +10,7 @@
 enum {
   FTMDIALOG_Id = 22,
   FTMDIALOG_SyncId = 93,
+  FTMDIALOG_VersionId = 60,   // the version of a table being written back
   FTMDIALOG_List = 36912,
   FTMDIALOG_MenuBar = 30408,
   FTMDIALOG_Create = 34009,      // "~Create"; "~OK" while a table is created or modified

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,43 @@ TEST_F(FtmDialog, EveryTableToItsOwnPageAsksTheMergeQuestionOnce) {
   mdlSystem_deleteCfgVar(u"_QUORVEX_HTMLEXPORT_EXEFILE");
   gSettings.tools.Prompts.Disabled.HTMLMergeCSS = 0;
   gSettings.dialog.exportDialog.iHTMLMergeCSS = 0;
+}
+
+TEST_F(FtmDialog, AWriteBackAsksTheVersionAndWarnsAboutAnUnraisedOne) {
+  mdlSystem_defineCfgVar(u"_QUORVEX_USEDICTVERSIONING", u"1", ConfigurationVariableLevel::User);
+  gSettings.dialog.ftm.iAutoIncrementRevision = 1;
+  cmd_quorvex_ftm_open(u"Roads");
+  FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+  FeatureTableEntry* roads = ftm_findTableByName(m->loadedTables, u"Roads");
+  ASSERT_TRUE(roads);
+  auto stored = [&] {
+    FeatureTableEntry e{};
+    fileDict_getSingleTableInfoA(&e, u"Roads", u"Civil", nullptr);
+    return std::string(e.versionText);
+  };
+  auto writeBack = [&](const char* script, std::initializer_list<int> answers) {
+    for (int a : answers) dlgHost_pushAnswer(a);
+    queue(script);
+    roads->modifiedMark = 1;
+    return ftm_exportAllTables(m->loadedTables, m->loadedTree, true, true);
+  };
+  std::strcpy(roads->versionText, "2.3");
+  // The proposal 2.4 accepted.
+  ASSERT_EQ(writeBack("dialog 60\nok\n", {}), 0);
+  EXPECT_STREQ(roads->versionText, "2.4");
+  EXPECT_EQ(stored(), "2.4");
+  // The same version again: the warning; No shows the dialog again with 2.5; Cancel leaves the
+  // table unwritten, its version text the proposal.
+  writeBack("dialog 60\nset dTxt 36264 4\nok\ndialog 60\ncancel\n", {7});
+  EXPECT_TRUE(shown(T::kVersionSame));
+  EXPECT_STREQ(roads->versionText, "2.5");
+  EXPECT_EQ(stored(), "2.4");
+  // A smaller version: the warning; Yes writes it.
+  ASSERT_EQ(writeBack("dialog 60\nset dTxt 36263 1\nset dTxt 36264 9\nok\n", {6}), 0);
+  EXPECT_TRUE(shown(T::kVersionSmaller));
+  EXPECT_EQ(stored(), "1.9");
+  mdlSystem_deleteCfgVar(u"_QUORVEX_USEDICTVERSIONING");
+  gSettings.dialog.ftm.iAutoIncrementRevision = 0;
 }
 
 TEST_F(FtmDialog, TheOpenKeyinTakesOnlyPlainNamesOfTheStore) {

@@ -47,6 +47,11 @@ int ftm_getImportTableName(WCharP out, WCharCP baseName);
 // Writes the features to the entry's table in the login's store.
 int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user, WCharCP databaseName,
                     WCharCP disciplineName);
+// Writes the tables of the list back to the store (all, or only the modified ones), asking for
+// each table's version with dialog 60 when askVersion and versioning is on (ftmIO_exportAllTables
+// with the manager's version question).
+int ftm_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree, bool onlyModified,
+                        bool askVersion);
 // Writes the loaded "Suggested_Features" table to the store (its opened entry's minor version
 // raised by one). Needs a login with the suggest-features privilege; 32768 without the table.
 int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree);

@@ -14,6 +14,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
@@ -325,6 +326,11 @@ int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
     return ftm_exportTable(entry, root, userFullName().c_str(), wide(gSettings.login.cDatabaseNameA).c_str(),
                            wide(gSettings.login.Discipline).c_str());
   });
+}
+
+int ftm_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree, bool onlyModified,
+                        bool askVersion) {
+  return ftmIO_exportAllTables(list, loadedFeatureTree, onlyModified, askVersion);
 }
 
 int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standardName, const char* databaseName,
