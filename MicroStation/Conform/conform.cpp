@@ -63,6 +63,8 @@
 #include "qvView/qvView.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 
+using qv::kError;
+
 void conformCallback_resetLastVisited();
 
 namespace {
@@ -208,24 +210,24 @@ void stopFlash() {
 
 extern "C" {
 
-void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
-ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
+QV_EXPORT void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
+QV_EXPORT ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
 
-void conform_displayMessageText(WCharCP text) {
+QV_EXPORT void conform_displayMessageText(WCharCP text) {
   if (!text) return;
   pendingHeading().active = false;
   gLastMessage = text;
   if (gDialog.displayMLText) gDialog.displayMLText(text);
 }
 
-WCharCP conform_getLastMessageText(void) {
+QV_EXPORT WCharCP conform_getLastMessageText(void) {
   makePendingHeading();
   return gLastMessage.c_str();
 }
 
-QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 
-void conform_resetModuleState(void) {
+QV_EXPORT void conform_resetModuleState(void) {
   conformCallback_resetLastVisited();
   gLastMessage.clear();
   pendingHeading().active = false;
@@ -233,8 +235,8 @@ void conform_resetModuleState(void) {
   gFlashElementId = 0;
 }
 
-int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
-  if (!out || outChars < 1) return 32768;
+QV_EXPORT int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
+  if (!out || outChars < 1) return kError;
   std::u16string text;
   if (selectionOnly) text = conformTexts::kEndSelection;
   else if (gSettings.dialog.conform.period.bActiveDate1) text = conformTexts::kEndPeriod;
@@ -253,7 +255,7 @@ int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fe
   return 0;
 }
 
-int conform_start(DgnModelRefP model) {
+QV_EXPORT int conform_start(DgnModelRefP model) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     auto& c = gSettings.conform;
     scan_clearStats(&gScanStats);
@@ -283,7 +285,7 @@ int conform_start(DgnModelRefP model) {
   });
 }
 
-int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
+QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
                           WCharCP levelText, bool show) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     bool fence = fenceScan();
@@ -343,7 +345,7 @@ int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP mode
   });
 }
 
-int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP model,
+QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP model,
                              QVX_Clip_Array_Struct const* borders, bool show) {
   if (!scan || !position) return 0;
   UInt32 first = 0, end = 0;
@@ -385,7 +387,7 @@ int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
   return 0;
 }
 
-int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
+QV_EXPORT int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
                           double zoomFactorPercent, double minimumRange, int view, bool select, bool highlight,
                           int flashes, int* timerHandle, UInt32 headerFilePos, int dialogId) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
@@ -443,7 +445,7 @@ int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTS
         qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
         noun = nounText;
         WChar cellName[512] = u"";
-        if (top->el.ehdr.type == 2 && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
+        if (top->el.ehdr.type == MSELM_TYPE_CellHeader && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
           noun += u" '" + std::u16string(cellName) + u"'";
       }
     }
@@ -465,7 +467,7 @@ int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTS
   });
 }
 
-void conform_showUnmatchedTimer(void* elementIdArg, int) {
+QV_EXPORT void conform_showUnmatchedTimer(void* elementIdArg, int) {
   rt::guarded<int>(0, [&] {
     auto& c = gSettings.conform;
     uint64_t id = elementIdArg ? *static_cast<uint64_t*>(elementIdArg) : 0;
@@ -497,7 +499,7 @@ void conform_showUnmatchedTimer(void* elementIdArg, int) {
   });
 }
 
-int conform_initialise(WCharCP) {
+QV_EXPORT int conform_initialise(WCharCP) {
   if (!dialogOpen()) return 0;
   gSettings.conform.scanFilePos = 0;
   stopDisplay(true);
@@ -507,7 +509,7 @@ int conform_initialise(WCharCP) {
   return 0;
 }
 
-ListModelP conform_buildActiveScaleListModel(void) {
+QV_EXPORT ListModelP conform_buildActiveScaleListModel(void) {
   return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     std::u16string scales = rt::fromUtf8(ds.MultiScale ? ds.MultiScales : ds.cActiveScale);

@@ -611,7 +611,7 @@ ComponentWriterState gWriter;
 
 }  // namespace
 
-extern "C" int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
+extern "C" QV_EXPORT int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
                                        MSElementDescrP descriptor, MSElementDescrH replacement, int option) {
   return rt::guarded<int>(MODIFY_STATUS_ABORT, [&]() -> int {
     if (option == 1) {
@@ -661,7 +661,7 @@ extern "C" int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE*
   });
 }
 
-extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
+extern "C" QV_EXPORT int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
   return rt::guarded<int>(kError, [&] {
     DgnModelRefP model = mdlModelRef_getActive();
     MSElementDescrP d = nullptr;
@@ -687,7 +687,7 @@ const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_val
 [[maybe_unused]] const bool kToolsHandedOver = (toolsServices_setConform(&kToolsServices), true);
 }  // namespace
 
-extern "C" void cmd_quorvex_conform_change(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_change(WCharCP) {
   rt::guarded([] {
     preamble(true);
     DebugLog log(T::kChangeLog);
@@ -705,7 +705,7 @@ extern "C" void cmd_quorvex_conform_change(WCharCP) {
   mdlState_startDefaultCommand();
 }
 
-extern "C" void cmd_quorvex_conform_changeall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_changeall(WCharCP) {
   rt::guarded([] {
     preamble(false);
     DebugLog log(T::kChangeAllLog);

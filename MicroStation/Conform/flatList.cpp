@@ -43,6 +43,8 @@
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
+using qv::kError;
+
 namespace {
 
 struct Insert {
@@ -266,19 +268,19 @@ bool isCellType(int type) { return type == FEATURE_TYPE_Cell; }
 
 extern "C" {
 
-int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
+QV_EXPORT int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
   auto* c = static_cast<Insert*>(context);
-  if (!feature || !c || !c->list) return 32768;
+  if (!feature || !c || !c->list) return kError;
   if (feature->flags & (FEATURE_FLAG_Group | FEATURE_FLAG_Flagged)) return 0;
   int type = feature->options.featureType;
   if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return 0;
   if (c->featureType != -1 && !feature_typesAreCompatible(c->featureType, type, shapesAsLinear())) return 0;
-  if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return 32768;
+  if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return kError;
   QVLIB_LINKEDLISTNODE* node = c->list->next;
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_FLATFEATURE)));
   if (!entry) {
     qvList_deleteNode(node, nullptr);
-    return 32768;
+    return kError;
   }
   entry->options = &feature->options;
   entry->flags = int32_t(feature->flags);
@@ -290,7 +292,7 @@ int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
   return 0;
 }
 
-QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType) {
   return rt::guarded<QVLIB_LINKEDLISTNODE*>(nullptr, [&]() -> QVLIB_LINKEDLISTNODE* {
     QVLIB_LINKEDLISTNODE* list = qvList_create(sizeof(QVLIB_FLATFEATURE), 0, 0, 0);
     if (!list) return nullptr;
@@ -302,18 +304,18 @@ QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, i
   });
 }
 
-void flatList_destroyList(QVLIB_LINKEDLISTNODE** list) {
+QV_EXPORT void flatList_destroyList(QVLIB_LINKEDLISTNODE** list) {
   if (!list || !*list) return;
   borrowers().lists.erase(*list);
   qvList_destroy(list);
 }
 
-QVLIB_LINKEDLISTNODE* flatList_candidates(void) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* flatList_candidates(void) {
   makeDeferred();
   return gSettings.conform.candidateList;
 }
 
-void flatList_deferCandidates(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType,
+QV_EXPORT void flatList_deferCandidates(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType,
                               QVLIB_ELEMENTSYMBOLOGY const* symbology) {
   flatList_replaceCandidates(nullptr);
   Deferred& d = deferred();
@@ -325,23 +327,23 @@ void flatList_deferCandidates(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureTy
   listenToTree();
 }
 
-void flatList_replaceCandidates(QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT void flatList_replaceCandidates(QVLIB_LINKEDLISTNODE* list) {
   deferred().active = false;
   QVLIB_LINKEDLISTNODE*& current = gSettings.conform.candidateList;
   if (current != list) flatList_destroyList(&current);
   current = list;
 }
 
-bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId) { return entry && entry->featureId == featureId; }
+QV_EXPORT bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId) { return entry && entry->featureId == featureId; }
 
-QVLIB_FLATFEATURE* flatList_getMemberById(QVLIB_LINKEDLISTNODE* list, int featureId) {
+QV_EXPORT QVLIB_FLATFEATURE* flatList_getMemberById(QVLIB_LINKEDLISTNODE* list, int featureId) {
   for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
     if (flatListFunc_matchId(static_cast<QVLIB_FLATFEATURE*>(n->data), featureId))
       return static_cast<QVLIB_FLATFEATURE*>(n->data);
   return nullptr;
 }
 
-int flatListFunc_countMatches(void* entryArg, void* context) {
+QV_EXPORT int flatListFunc_countMatches(void* entryArg, void* context) {
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto* c = static_cast<FLATLIST_COUNT*>(context);
   if (!entry || !entry->options || !c) return 0;
@@ -351,7 +353,7 @@ int flatListFunc_countMatches(void* entryArg, void* context) {
   return 0;
 }
 
-int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
+QV_EXPORT int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
   if (!entry || !e) return 0;
@@ -401,7 +403,7 @@ int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
   return 0;
 }
 
-int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
+QV_EXPORT int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
   if (!entry || !e || (entry->flags & FEATURE_FLAG_Group)) return 0;
@@ -419,8 +421,8 @@ int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
   });
 }
 
-int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
-  if (!list || !symbology) return 32768;
+QV_EXPORT int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+  if (!list || !symbology) return kError;
   bool advanced = gSettings.dialog.conform.display.iScoreMethod == CONFORM_SCORE_Advanced;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
     if (advanced) flatListFunc_getAdvancedMatchScore(n->data, const_cast<QVLIB_ELEMENTSYMBOLOGY*>(symbology));
@@ -429,7 +431,7 @@ int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* 
   return 0;
 }
 
-void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale, bool set) {
+QV_EXPORT void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale, bool set) {
   static uint8_t sUse = 0, sFlag = 0;
   static double sScale = 0;
   if (set) {
@@ -443,7 +445,7 @@ void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale,
   if (scale) *scale = sScale;
 }
 
-void flatList_sortLinear(void) {}
+QV_EXPORT void flatList_sortLinear(void) {}
 
 }  // extern "C"
 
@@ -498,7 +500,7 @@ void restoreSelection(MSDialogP dialog, RawItemHdr* listBox, ListModelP model, M
 
 extern "C" {
 
-int conform_showMatches(void) {
+QV_EXPORT int conform_showMatches(void) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     MSDialogP dialog = nullptr;
     DialogItem* listBox = nullptr;

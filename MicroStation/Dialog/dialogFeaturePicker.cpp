@@ -113,7 +113,7 @@ void setPickerText(MSDialogP db, char const* text) {
 
 extern "C" {
 
-int toolsDialog_updateFeatureSelect(MSDialogP dialog, RawItemHdr* listBox) {
+QV_EXPORT int toolsDialog_updateFeatureSelect(MSDialogP dialog, RawItemHdr* listBox) {
   if (!dialog || !listBox) return 0;
   return rt::guarded<int>(0, [&] {
     auto const& s = gSettings.tools.SelectFeature;
@@ -139,7 +139,7 @@ int toolsDialog_updateFeatureSelect(MSDialogP dialog, RawItemHdr* listBox) {
   });
 }
 
-void toolsHooks_featurePickerList(DialogItemMessage* dim) {
+QV_EXPORT void toolsHooks_featurePickerList(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return;
   dim->msgUnderstood = true;
   rt::guarded([&] {
@@ -186,7 +186,7 @@ void toolsHooks_featurePickerList(DialogItemMessage* dim) {
   });
 }
 
-void toolsHooks_featurePickerText(DialogItemMessage* dim) {
+QV_EXPORT void toolsHooks_featurePickerText(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return;
   dim->msgUnderstood = true;
   rt::guarded([&] {
@@ -220,7 +220,7 @@ void toolsHooks_featurePickerText(DialogItemMessage* dim) {
   });
 }
 
-void toolsFilterHooks_generic(DialogItemMessage* dim) {
+QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return;
   dim->msgUnderstood = true;
   rt::guarded([&] {

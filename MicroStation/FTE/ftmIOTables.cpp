@@ -57,7 +57,7 @@ int exportTable(FeatureTableEntry& entry, QVLIB_SYMBOLOGYFEATURE* root) {
 
 extern "C" {
 
-bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
+QV_EXPORT bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
   if (!shortName || !*shortName || !loggedIn()) return false;
   return rt::guarded(false, [&] {
     const auto& login = gSettings.login;
@@ -71,7 +71,7 @@ bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
 }
 
 static FtmIOVersionAsker gVersionAsker = nullptr;  // ftmIO_setVersionAsker
-void ftmIO_setVersionAsker(FtmIOVersionAsker asker) { gVersionAsker = asker; }
+QV_EXPORT void ftmIO_setVersionAsker(FtmIOVersionAsker asker) { gVersionAsker = asker; }
 
 // Whether a write-back asks for the version: the manager's versioning switch.
 static bool versioningOn() {
@@ -79,7 +79,7 @@ static bool versioningOn() {
   return mdlSystem_getCfgVar(&value, u"_QUORVEX_USEDICTVERSIONING") == 0 && value.c_str()[0] && value.c_str()[0] != u'0';
 }
 
-int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,
+QV_EXPORT int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,
                           bool askVersion) {
   if (!list || !loggedIn() || !tools_allowFeatureEdit()) return kError;
   return rt::guarded(kError, [&] {

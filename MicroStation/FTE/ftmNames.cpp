@@ -64,7 +64,7 @@ void splitStamp(char* userOut, char* dateOut, const char* stamp) {
 
 extern "C" {
 
-bool ftm_isValidTableName(WCharCP name, WCharCP disallowedTables, WCharP messageOut) {
+QV_EXPORT bool ftm_isValidTableName(WCharCP name, WCharCP disallowedTables, WCharP messageOut) {
   if (!name || !messageOut) return false;
   messageOut[0] = 0;
   const std::u16string n = name;
@@ -76,7 +76,7 @@ bool ftm_isValidTableName(WCharCP name, WCharCP disallowedTables, WCharP message
   return true;
 }
 
-bool ftm_isPlainTableName(WCharCP name) {
+QV_EXPORT bool ftm_isPlainTableName(WCharCP name) {
   if (!name || !*name || rt_wcslen(name) > size_t(kMaxTableNameChars)) return false;
   for (WCharCP p = name; *p; ++p)
     if (!((*p >= u'a' && *p <= u'z') || (*p >= u'A' && *p <= u'Z') || (*p >= u'0' && *p <= u'9') || *p == u'_'))
@@ -84,7 +84,7 @@ bool ftm_isPlainTableName(WCharCP name) {
   return true;
 }
 
-int ftm_getFreeTableName(WCharP out, WCharCP name, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int ftm_getFreeTableName(WCharP out, WCharCP name, QVLIB_LINKEDLISTNODE* list) {
   if (!out || !name || !*name) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::u16string base = name;
@@ -107,7 +107,7 @@ int ftm_getFreeTableName(WCharP out, WCharCP name, QVLIB_LINKEDLISTNODE* list) {
   });
 }
 
-int ftm_insertTableName(StringListP list, WCharCP name, WCharCP lockedTables, WCharCP brandedTables) {
+QV_EXPORT int ftm_insertTableName(StringListP list, WCharCP name, WCharCP lockedTables, WCharCP brandedTables) {
   if (!list || !name) return kError;
   int index = 0;
   if (mdlStringList_insertMember(&index, list, -1, 1)) return kError;
@@ -118,7 +118,7 @@ int ftm_insertTableName(StringListP list, WCharCP name, WCharCP lockedTables, WC
                                                                   : mdlStringList_setMember(list, index, name, nullptr);
 }
 
-void ftm_splitCreateString(char* userOut, char* dateOut, const char* stamp) { splitStamp(userOut, dateOut, stamp); }
-void ftm_splitModifyString(char* userOut, char* dateOut, const char* stamp) { splitStamp(userOut, dateOut, stamp); }
+QV_EXPORT void ftm_splitCreateString(char* userOut, char* dateOut, const char* stamp) { splitStamp(userOut, dateOut, stamp); }
+QV_EXPORT void ftm_splitModifyString(char* userOut, char* dateOut, const char* stamp) { splitStamp(userOut, dateOut, stamp); }
 
 }  // extern "C"

@@ -6,7 +6,7 @@ namespace {
 FtmConformInitialise gConformInitialise = nullptr;  // ftm_setConformInitialise
 }  // namespace
 
-extern "C" void ftm_setConformInitialise(FtmConformInitialise initialise) { gConformInitialise = initialise; }
-extern "C" int ftm_runConformInitialise(WCharCP tableNames) {
+extern "C" QV_EXPORT void ftm_setConformInitialise(FtmConformInitialise initialise) { gConformInitialise = initialise; }
+extern "C" QV_EXPORT int ftm_runConformInitialise(WCharCP tableNames) {
   return gConformInitialise ? gConformInitialise(tableNames ? tableNames : u"") : 0;
 }

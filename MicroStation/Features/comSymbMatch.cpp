@@ -33,8 +33,9 @@
 #include "qvLevel/qvLevel.h"
 #include "qvMath/qvMath.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 using comSymbRange::RangeString;
 
@@ -982,7 +983,7 @@ QV_EXPORT int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, D
                                         UInt32* outFilePos) {
   if (!descr || component || !qvSymb_elmIsSupported(&descr->el, false, filePos, model, false)) return 0;
   if (outFilePos) *outFilePos = filePos;
-  return 32768;
+  return kError;
 }
 
 }  // extern "C"

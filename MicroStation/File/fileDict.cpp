@@ -30,12 +30,13 @@
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // The writer's state: the text of the file being written and its running checksum.
 struct Writer {
@@ -77,7 +78,6 @@ int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return ftmIO_exportFeature(record, nullptr);
 }
 
-std::u16string wideOf(const std::string& text) { return rt::fromUtf8(text); }
 
 }  // namespace
 
@@ -348,7 +348,7 @@ using namespace fileDict;
 
 // --- writing ---------------------------------------------------------------------------------------
 
-int fDict_writeColumn(const char* text, void* collector) {
+QV_EXPORT int fDict_writeColumn(const char* text, void* collector) {
   if (!gWriter.out) return kError;
   std::string& out = *gWriter.out;
   size_t start = out.size();
@@ -359,7 +359,7 @@ int fDict_writeColumn(const char* text, void* collector) {
   return 0;
 }
 
-int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format) {
+QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format) {
   if (!entry || !path || !*path || format != FDICT_FORMAT || gWriter.out) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::string file;
@@ -400,22 +400,22 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
   });
 }
 
-void fDict_setWriteLimitForTest(long long limit) { gWriteLimit = limit; }
-void fDict_setWriteStopForTest(void (*stop)(void)) { gWriteStop = stop; }
+QV_EXPORT void fDict_setWriteLimitForTest(long long limit) { gWriteLimit = limit; }
+QV_EXPORT void fDict_setWriteStopForTest(void (*stop)(void)) { gWriteStop = stop; }
 
 // --- header ----------------------------------------------------------------------------------------
 
-int fDict_buildDictVersion(char* text, int major, int minor) {
+QV_EXPORT int fDict_buildDictVersion(char* text, int major, int minor) {
   if (text) std::snprintf(text, 64, "%d.%d", major, minor);
   return 0;
 }
 
-int fDict_splitDictVersion(WCharCP text, int* major, int* minor) {
+QV_EXPORT int fDict_splitDictVersion(WCharCP text, int* major, int* minor) {
   if (text) splitVersion(rt::toLocale(text), major, minor);
   return 0;
 }
 
-int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count, WCharP* text,
+QV_EXPORT int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count, WCharP* text,
                          int* lineCount, char* version, char* zurezu, char* codePage, char* decimal,
                          int32_t* checksum) {
   if (!file) return kError;
@@ -435,7 +435,7 @@ int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* reco
       std::snprintf(out, size, "%s", s.c_str());
     };
     if (firstLine) {
-      std::u16string w = wideOf(h.firstLine.substr(0, 255));
+      std::u16string w = rt::fromUtf8(h.firstLine.substr(0, 255));
       std::memcpy(firstLine, w.c_str(), (w.size() + 1) * sizeof(char16_t));
     }
     if (format) *format = h.format;
@@ -459,7 +459,7 @@ int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* reco
 
 // --- row descriptors -------------------------------------------------------------------------------
 
-int fDict_allocSqlData(MS_sqlda* d, int count) {
+QV_EXPORT int fDict_allocSqlData(MS_sqlda* d, int count) {
   if (!d || count <= 0 || count > 32767) return kError;
   std::memset(d, 0, sizeof *d);
   d->numColumns = int16_t(count);
@@ -475,7 +475,7 @@ int fDict_allocSqlData(MS_sqlda* d, int count) {
   return 0;
 }
 
-int fDict_setSqlString(MS_sqlda* d, WCharP name, WCharP value, int index) {
+QV_EXPORT int fDict_setSqlString(MS_sqlda* d, WCharP name, WCharP value, int index) {
   if (!d || index < 0 || index >= d->numColumns || !d->name) return kError;
   d->name[index] = name;
   d->value[index] = value;
@@ -486,7 +486,7 @@ int fDict_setSqlString(MS_sqlda* d, WCharP name, WCharP value, int index) {
   return 0;
 }
 
-int fDict_allocSqlString(MS_sqlda* d, WCharCP name, WCharCP value, int index) {
+QV_EXPORT int fDict_allocSqlString(MS_sqlda* d, WCharCP name, WCharCP value, int index) {
   auto dup = [](WCharCP s) -> WCharP {
     if (!s) return nullptr;
     size_t n = 0;
@@ -499,7 +499,7 @@ int fDict_allocSqlString(MS_sqlda* d, WCharCP name, WCharCP value, int index) {
   return fDict_setSqlString(d, dup(name), dup(value), index);
 }
 
-int fDict_freeSqlData(MS_sqlda* d, bool freeStrings) {
+QV_EXPORT int fDict_freeSqlData(MS_sqlda* d, bool freeStrings) {
   if (!d || d->numColumns <= 0) return kError;
   if (freeStrings)
     for (int i = 0; i < d->numColumns; ++i) {
@@ -514,7 +514,7 @@ int fDict_freeSqlData(MS_sqlda* d, bool freeStrings) {
   return 0;
 }
 
-int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize, int format) {
+QV_EXPORT int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize, int format) {
   if (!destination || !source || format < 2) return kError;
   if (recordSize == 1968 || recordSize == 1976 || recordSize == 2232) return 0;
   errorMsg_logMessageV(-119, 3, true, T::kUnknownFormat, format, recordSize);

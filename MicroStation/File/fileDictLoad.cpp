@@ -21,13 +21,14 @@
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 using namespace fileDict;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kCancel = 4;
 
 // Writer version from "Version a.b.c" in line 1; false without it.
@@ -223,7 +224,7 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
 
 }  // namespace
 
-int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
+QV_EXPORT int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
                          const int* minMinor, const int* minBuild) {
   if (!path || !*path) return kError;
   Load L;

@@ -20,13 +20,14 @@
 #include "platform/rt_guard.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvStatus/qvStatus.h"
 
 namespace X = fileDictXmlText;
 namespace T = fileDictText;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // Owns a node handle.
 struct Node {
@@ -225,7 +226,7 @@ QVLIB_SYMBOLOGYFEATURE* readChildren(Import& im, XmlNodeRef element, int depth, 
 
 }  // namespace
 
-bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
+QV_EXPORT bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
   if (!text) return false;
   text->clear();
   if (!node) return false;
@@ -242,7 +243,7 @@ bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
   });
 }
 
-bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
+QV_EXPORT bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   if (!element || !crc) return false;
   WString text;
   if (!dictXml_getXmlText(element, &text)) return false;
@@ -252,7 +253,7 @@ bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   return true;
 }
 
-bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
+QV_EXPORT bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
   if (!entry || !path || !*path) return false;
   bool reported = false;
   bool ok = rt::guarded(false, [&]() -> bool {
@@ -312,7 +313,7 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
   return ok;
 }
 
-int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
+QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
   if (!destination || !path) return kError;
   return rt::guarded(kError, [&]() -> int {
     XmlDomRef dom = nullptr;

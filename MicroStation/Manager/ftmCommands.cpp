@@ -111,7 +111,7 @@ extern "C" {
 
 // --- create, confirm, cancel, modify ---------------------------------------------------------------
 
-void cmd_0x03120100(WCharCP) {
+QV_EXPORT void cmd_0x03120100(WCharCP) {
   rt::guarded([&] {
     MSDialogP db = ftmDialog_find();
     if (!db || !tools_allowFeatureEdit()) return;
@@ -230,7 +230,7 @@ void cmd_0x03120100(WCharCP) {
   });
 }
 
-void cmd_0x03120600(WCharCP) {
+QV_EXPORT void cmd_0x03120600(WCharCP) {
   MSDialogP db = ftmDialog_find();
   if (!db || ftmDialog_getEditState() == FTMEDIT_Normal) return;
   gSettings.dialog.ftm.selected = {};
@@ -238,7 +238,7 @@ void cmd_0x03120600(WCharCP) {
   ftmDialog_updateDialog(db, false);
 }
 
-void cmd_0x03120800(WCharCP) {
+QV_EXPORT void cmd_0x03120800(WCharCP) {
   rt::guarded([&] {
     MSDialogP db = ftmDialog_find();
     if (!db || !tools_allowFeatureEdit()) return;
@@ -257,7 +257,7 @@ void cmd_0x03120800(WCharCP) {
 
 // --- delete -------------------------------------------------------------------------------------------
 
-void cmd_0x03120200(WCharCP) {
+QV_EXPORT void cmd_0x03120200(WCharCP) {
   rt::guarded([&] {
     MSDialogP db = ftmDialog_find();
     if (!db || !tools_allowFeatureEdit()) return;
@@ -324,7 +324,7 @@ void cmd_0x03120200(WCharCP) {
 
 // --- branding ----------------------------------------------------------------------------------------
 
-void cmd_0x03120e00(WCharCP unparsed) {
+QV_EXPORT void cmd_0x03120e00(WCharCP unparsed) {
   rt::guarded([&] {
     auto const& login = gSettings.login;
     const std::u16string names = unparsed ? unparsed : u"";
@@ -355,11 +355,11 @@ void cmd_0x03120e00(WCharCP unparsed) {
   });
 }
 
-void cmd_0x03120f00(WCharCP) { ftm_unbrandAll(); }
+QV_EXPORT void cmd_0x03120f00(WCharCP) { ftm_unbrandAll(); }
 
 // --- cache files ---------------------------------------------------------------------------------------
 
-void cmd_0x03121000(WCharCP) {
+QV_EXPORT void cmd_0x03121000(WCharCP) {
   rt::guarded([&] {
     fileDict_deleteAllCacheFiles(database().c_str(), discipline().c_str(), gSettings.login.Type);
     if (!ftmDialog_find() || ftmDialog_isUpdateBlocked()) return;
@@ -371,7 +371,7 @@ void cmd_0x03121000(WCharCP) {
   });
 }
 
-void cmd_0x03120a00(WCharCP) {
+QV_EXPORT void cmd_0x03120a00(WCharCP) {
   rt::guarded([&] {
     if (!ftmDialog_find()) return;
     const std::vector<std::u16string> names = selectedRows();
@@ -396,7 +396,7 @@ void cmd_0x03120a00(WCharCP) {
 
 // --- synchronise ------------------------------------------------------------------------------------
 
-void cmd_0x03121900(WCharCP) {
+QV_EXPORT void cmd_0x03121900(WCharCP) {
   rt::guarded([&] {
     if (!ftmDialog_find()) return;
     if (!has(USERPRIV_EditFeatureTables)) {
@@ -420,10 +420,10 @@ void cmd_0x03121900(WCharCP) {
 
 // --- prompt toggles and the order of the list ------------------------------------------------------
 
-void cmd_0x03121a00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.SuggestedFeatures); }
-void cmd_0x03121b00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.HTMLMergeCSS); }
-void cmd_0x03121c00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.ConfirmFeatureTables); }
-void cmd_0x03121d00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.MultiTableDelete); }
+QV_EXPORT void cmd_0x03121a00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.SuggestedFeatures); }
+QV_EXPORT void cmd_0x03121b00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.HTMLMergeCSS); }
+QV_EXPORT void cmd_0x03121c00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.ConfirmFeatureTables); }
+QV_EXPORT void cmd_0x03121d00(WCharCP) { togglePrompt(gSettings.tools.Prompts.Disabled.MultiTableDelete); }
 
 static void orderBy(int order) {
   gSettings.dialog.ftm.orderBy = order;
@@ -431,12 +431,12 @@ static void orderBy(int order) {
   ftm_readBranding(&brand);
   if (RawItemHdr* box = ftmDialog_getListBox()) ftmDialog_recreateListBox(box, locked().c_str(), brand.tableNames.c_str());
 }
-void cmd_0x03121e01(WCharCP) { orderBy(0); }
-void cmd_0x03121e02(WCharCP) { orderBy(1); }
+QV_EXPORT void cmd_0x03121e01(WCharCP) { orderBy(0); }
+QV_EXPORT void cmd_0x03121e02(WCharCP) { orderBy(1); }
 
 // --- dictionary files -------------------------------------------------------------------------------
 
-void cmd_0x03121100(WCharCP) {
+QV_EXPORT void cmd_0x03121100(WCharCP) {
   rt::guarded([&] {
     MSDialogP db = ftmDialog_find();
     if (!db || !tools_allowFeatureEdit()) return;
@@ -450,7 +450,7 @@ void cmd_0x03121100(WCharCP) {
   });
 }
 
-void cmd_0x03121200(WCharCP) {
+QV_EXPORT void cmd_0x03121200(WCharCP) {
   rt::guarded([&] {
     MSDialogP db = ftmDialog_find();
     if (!db || !tools_allowFeatureEdit()) return;
@@ -548,8 +548,8 @@ static void exportDictionaries(WCharCP argument, bool selectedOnly) {
     }
   });
 }
-void cmd_0x03121300(WCharCP unparsed) { exportDictionaries(unparsed, true); }
-void cmd_0x03121400(WCharCP unparsed) { exportDictionaries(unparsed, false); }
+QV_EXPORT void cmd_0x03121300(WCharCP unparsed) { exportDictionaries(unparsed, true); }
+QV_EXPORT void cmd_0x03121400(WCharCP unparsed) { exportDictionaries(unparsed, false); }
 
 // --- download, explorer ---------------------------------------------------------------------------------
 
@@ -557,9 +557,9 @@ namespace {
 FtmFileRunner gFileRunner = nullptr;  // the frame's command_runFileFromConfig, handed over at load
 }  // namespace
 
-void ftm_setFileRunner(FtmFileRunner runner) { gFileRunner = runner; }
+QV_EXPORT void ftm_setFileRunner(FtmFileRunner runner) { gFileRunner = runner; }
 
-void cmd_0x03120c00(WCharCP) {
+QV_EXPORT void cmd_0x03120c00(WCharCP) {
   rt::guarded([&] {
     if (!gFileRunner || gFileRunner(T::kDownloadVariable, true, false) != 0) return;
     errorMsg_logMessage(T::kDownloadNote, DIALOGID_MsgBox, MessageBoxIconType_Information, true);
@@ -570,7 +570,7 @@ void cmd_0x03120c00(WCharCP) {
   });
 }
 
-void cmd_0x03120b00(WCharCP) {
+QV_EXPORT void cmd_0x03120b00(WCharCP) {
   char argument[512];
   std::snprintf(argument, sizeof argument, T::kExplorerArgument, gSettings.dialog.ftm.cDatabaseStringA);
   mdlDialog_cmdNumberQueue(false, 0x030f070000000000ull, argument, false);
@@ -637,14 +637,14 @@ static void exportHtmlPagePerTable(bool selectedOnly) {
   });
 }
 
-void cmd_0x03121500(WCharCP) { exportHtmlOnePage(true); }
-void cmd_0x03121700(WCharCP) { exportHtmlOnePage(false); }
-void cmd_0x03121800(WCharCP) { exportHtmlPagePerTable(true); }
-void cmd_0x03121600(WCharCP) { exportHtmlPagePerTable(false); }
+QV_EXPORT void cmd_0x03121500(WCharCP) { exportHtmlOnePage(true); }
+QV_EXPORT void cmd_0x03121700(WCharCP) { exportHtmlOnePage(false); }
+QV_EXPORT void cmd_0x03121800(WCharCP) { exportHtmlPagePerTable(true); }
+QV_EXPORT void cmd_0x03121600(WCharCP) { exportHtmlPagePerTable(false); }
 
 // --- the match-type clean-up --------------------------------------------------------------------------
 
-void cmd_0x03120d00(WCharCP) {
+QV_EXPORT void cmd_0x03120d00(WCharCP) {
   rt::guarded([&] {
     // A rewrite of every table of the database: a logged-in administrator only.
     if (!loginDialog_loggedIn()) return;
@@ -668,7 +668,7 @@ void cmd_0x03120d00(WCharCP) {
 
 // --- open -----------------------------------------------------------------------------------------------
 
-void cmd_quorvex_ftm_open(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_ftm_open(WCharCP unparsed) {
   comLog_begin(T::kOpenSection, 0);
   rt::guarded([&] {
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();

@@ -231,15 +231,15 @@ std::vector<std::u16string> selectedNames(RawItemHdr* listBox) {
 
 extern "C" {
 
-MSDialogP ftmDialog_find(void) { return mdlDialog_find(FTMDIALOG_Id, nullptr); }
+QV_EXPORT MSDialogP ftmDialog_find(void) { return mdlDialog_find(FTMDIALOG_Id, nullptr); }
 
-RawItemHdr* ftmDialog_getListBox(void) {
+QV_EXPORT RawItemHdr* ftmDialog_getListBox(void) {
   MSDialogP db = ftmDialog_find();
   DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, FTMDIALOG_List, 0) : nullptr;
   return item ? item->rawItemP : nullptr;
 }
 
-int ftmDialog_getSelectionsString(WCharP* names, int* count, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int ftmDialog_getSelectionsString(WCharP* names, int* count, QVLIB_LINKEDLISTNODE* list) {
   if (count) *count = 0;
   if (!names || !list || !ftmDialog_find()) return kError;
   std::u16string text;
@@ -259,12 +259,12 @@ int ftmDialog_getSelectionsString(WCharP* names, int* count, QVLIB_LINKEDLISTNOD
   return 0;
 }
 
-void ftmDialog_blockUpdate(bool flag) { gDialog.blocked = flag; }
-bool ftmDialog_isUpdateBlocked(void) { return gDialog.blocked; }
-int ftmDialog_getEditState(void) { return gDialog.editState; }
-void ftmDialog_setEditState(int state) { gDialog.editState = state; }
+QV_EXPORT void ftmDialog_blockUpdate(bool flag) { gDialog.blocked = flag; }
+QV_EXPORT bool ftmDialog_isUpdateBlocked(void) { return gDialog.blocked; }
+QV_EXPORT int ftmDialog_getEditState(void) { return gDialog.editState; }
+QV_EXPORT void ftmDialog_setEditState(int state) { gDialog.editState = state; }
 
-int ftmDialog_recreateListBox(RawItemHdr* listBox, WCharCP lockedTables, WCharCP brandedTables) {
+QV_EXPORT int ftmDialog_recreateListBox(RawItemHdr* listBox, WCharCP lockedTables, WCharCP brandedTables) {
   if (!listBox) return kError;
   return rt::guarded(kError, [&]() -> int {
     const std::vector<std::u16string> selected = ftmManager::selectedNames(listBox);
@@ -286,7 +286,7 @@ int ftmDialog_recreateListBox(RawItemHdr* listBox, WCharCP lockedTables, WCharCP
   });
 }
 
-int ftmDialog_updateDialog(MSDialogP db, bool rebuildList) {
+QV_EXPORT int ftmDialog_updateDialog(MSDialogP db, bool rebuildList) {
   return rt::guarded(0, [&]() -> int {
     auto& ftm = gSettings.dialog.ftm;
     QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
@@ -398,7 +398,7 @@ int ftmDialog_updateDialog(MSDialogP db, bool rebuildList) {
   });
 }
 
-void ftmHooks_listBox(DialogItemMessage* m) {
+QV_EXPORT void ftmHooks_listBox(DialogItemMessage* m) {
   if (!m) return;
   m->msgUnderstood = true;
   RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
@@ -448,12 +448,12 @@ void ftmHooks_listBox(DialogItemMessage* m) {
   }
 }
 
-void ftmHooks_generic(DialogMessage* m) {
+QV_EXPORT void ftmHooks_generic(DialogMessage* m) {
   if (!m) return;
   m->msgUnderstood = m->messageType == DIALOG_MESSAGE_INIT;
 }
 
-void ftmHooks_syncComboBox(DialogItemMessage* m) {
+QV_EXPORT void ftmHooks_syncComboBox(DialogItemMessage* m) {
   if (!m) return;
   m->msgUnderstood = true;
   RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
@@ -491,7 +491,7 @@ void ftmHooks_syncComboBox(DialogItemMessage* m) {
   }
 }
 
-void ftm_entryToSelected(const FeatureTableEntry* e, FTM_SELECTED* s) {
+QV_EXPORT void ftm_entryToSelected(const FeatureTableEntry* e, FTM_SELECTED* s) {
   if (!e || !s) return;
   *s = {};
   std::snprintf(s->cShortNameA, sizeof s->cShortNameA, "%s", e->name);
@@ -510,7 +510,7 @@ void ftm_entryToSelected(const FeatureTableEntry* e, FTM_SELECTED* s) {
   s->biSelected = e->selectedMark;
 }
 
-void ftm_selectedToEntry(const FTM_SELECTED* s, FeatureTableEntry* e) {
+QV_EXPORT void ftm_selectedToEntry(const FTM_SELECTED* s, FeatureTableEntry* e) {
   if (!e || !s) return;
   std::snprintf(e->name, sizeof e->name, "%s", s->cShortNameA);
   std::snprintf(e->description, sizeof e->description, "%s", s->cDescrA);

@@ -156,7 +156,7 @@ int runExport(std::u16string const& tableNames, std::u16string const& tool, std:
 
 }  // namespace
 
-extern "C" int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, bool openAfter, WCharCP outDir, bool mergeCss) {
+extern "C" QV_EXPORT int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, bool openAfter, WCharCP outDir, bool mergeCss) {
   if (!tableNames || !*tableNames) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto const& login = gSettings.login;

@@ -113,7 +113,7 @@ int cleanType(WCharCP tableName, int type) {
 
 extern "C" {
 
-int ftm_buildCleanMatchTypes(WCharP out, int size, int type, WCharCP oldList) {
+QV_EXPORT int ftm_buildCleanMatchTypes(WCharP out, int size, int type, WCharCP oldList) {
   const Rule* rule = ruleOf(type);
   if (!out || size <= 0 || !oldList || !rule) return kError;
   std::u16string fresh;
@@ -129,10 +129,10 @@ int ftm_buildCleanMatchTypes(WCharP out, int size, int type, WCharCP oldList) {
   return 0;
 }
 
-int ftm_CleanType_Cells(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Cells); }
-int ftm_CleanType_Dimensions(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Dimensions); }
-int ftm_CleanType_Lines(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Lines); }
-int ftm_CleanType_Shapes(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Shapes); }
-int ftm_CleanType_Texts(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Texts); }
+QV_EXPORT int ftm_CleanType_Cells(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Cells); }
+QV_EXPORT int ftm_CleanType_Dimensions(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Dimensions); }
+QV_EXPORT int ftm_CleanType_Lines(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Lines); }
+QV_EXPORT int ftm_CleanType_Shapes(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Shapes); }
+QV_EXPORT int ftm_CleanType_Texts(WCharCP tableName) { return cleanType(tableName, FTM_CLEAN_Texts); }
 
 }  // extern "C"

@@ -81,7 +81,7 @@ void freeTexts(std::initializer_list<WCharP> texts) {
 
 }  // namespace
 
-int ftm_readBranding(FtmBranding* out) {
+QV_EXPORT int ftm_readBranding(FtmBranding* out) {
   if (!out) return kError;
   *out = FtmBranding{};
   WCharP standard = nullptr, discipline = nullptr, database = nullptr, names = nullptr, versions = nullptr,
@@ -101,17 +101,17 @@ int ftm_readBranding(FtmBranding* out) {
 
 extern "C" {
 
-QVLIB_LINKEDLISTNODE* ftm_getManagerTableList(void) { return gState.tableList; }
-bool ftmDialog_isManageMode(void) { return gState.manageMode; }
-WCharCP ftmDialog_getTitle(void) { return gState.title.c_str(); }
-bool ftm_isZurezuMode(void) { return gState.zurezuMode; }
-FtmDialogRunner ftmDialog_setRunner(FtmDialogRunner runner) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* ftm_getManagerTableList(void) { return gState.tableList; }
+QV_EXPORT bool ftmDialog_isManageMode(void) { return gState.manageMode; }
+QV_EXPORT WCharCP ftmDialog_getTitle(void) { return gState.title.c_str(); }
+QV_EXPORT bool ftm_isZurezuMode(void) { return gState.zurezuMode; }
+QV_EXPORT FtmDialogRunner ftmDialog_setRunner(FtmDialogRunner runner) {
   FtmDialogRunner old = gRunner;
   gRunner = runner;
   return old;
 }
 
-int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bool noAutoBrand, bool* opened) {
+QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bool noAutoBrand, bool* opened) {
   return rt::guarded(int(ACTIONBUTTON_CANCEL), [&]() -> int {
     gState.manageMode = manageMode;
     if (opened) *opened = false;
@@ -212,7 +212,7 @@ int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bool noAutoB
   });
 }
 
-int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA, bool importOptionB,
+QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA, bool importOptionB,
                           bool brandingOption, bool offerSuggestionReview, bool includeLocked, bool noAutoBrand) {
   (void)brandingOption;
   (void)offerSuggestionReview;
@@ -322,7 +322,7 @@ int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool 
   });
 }
 
-int ftm_checkDesignBranding(void) {
+QV_EXPORT int ftm_checkDesignBranding(void) {
   FtmBranding brand;
   if (ftm_readBranding(&brand) != 0 || gSettings.config.bBrandingDisableAutoload) return 0;
   return ftm_checkFeatureTable(nullptr, false, true, true, true, true, false, true, true) == 0 ? 1 : 0;

@@ -85,9 +85,9 @@ void writeImportHistory(FeatureTableEntry const& entry, WCharCP modifiedBy, WCha
 
 extern "C" {
 
-void ftm_setDialogRefresh(FtmDialogRefresh refresh) { gRefresh = refresh; }
+QV_EXPORT void ftm_setDialogRefresh(FtmDialogRefresh refresh) { gRefresh = refresh; }
 
-int ftm_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP databaseName,
+QV_EXPORT int ftm_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP databaseName,
                              WCharCP fileDsnDirs, WCharCP disciplineName, WCharCP disallowedTables) {
   if (count) *count = 0;
   if (!list) return kError;
@@ -101,7 +101,7 @@ int ftm_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP loc
   return status;
 }
 
-int ftm_getNumTableRows(WCharCP name) {
+QV_EXPORT int ftm_getNumTableRows(WCharCP name) {
   if (!name || !*name) return 0;
   return rt::guarded(0, [&]() -> int {
     if (nativeLogin()) {
@@ -119,7 +119,7 @@ int ftm_getNumTableRows(WCharCP name) {
   });
 }
 
-int ftm_createNewFeatureTable(WCharCP name, WCharCP description, WCharCP version, WCharCP createdBy,
+QV_EXPORT int ftm_createNewFeatureTable(WCharCP name, WCharCP description, WCharCP version, WCharCP createdBy,
                               WCharCP createdDate, int numFeatures, WCharCP zurezuText) {
   if (!name || !*name) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -147,14 +147,14 @@ int ftm_createNewFeatureTable(WCharCP name, WCharCP description, WCharCP version
   });
 }
 
-int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user, WCharCP databaseName,
+QV_EXPORT int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user, WCharCP databaseName,
                     WCharCP disciplineName) {
   if (!entry) return kError;
   if (nativeLogin()) return fileDict_exportTable(entry, featureList, user, disciplineName, company().c_str());
   return server_exportTable(entry, featureList, user, databaseName);
 }
 
-int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WCharCP createdBy, WCharCP createdDate,
+QV_EXPORT int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WCharCP createdBy, WCharCP createdDate,
                                        WCharCP modifiedBy, WCharCP modifiedDate, WCharCP user, WCharCP databaseName,
                                        WCharCP disciplineName) {
   if (!entry) return kError;
@@ -175,7 +175,7 @@ int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WCharCP created
   });
 }
 
-int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP newName,
+QV_EXPORT int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP newName,
                            WCharCP oldName, WCharCP description) {
   if (!entry || !newName || !*newName || !oldName || !*oldName) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -208,7 +208,7 @@ int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* fea
   });
 }
 
-int ftm_createTableFromDict(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
+QV_EXPORT int ftm_createTableFromDict(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
   (void)loadedFeatureTree;
   if (!entry) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -252,7 +252,7 @@ int ftm_createTableFromDict(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* lo
   });
 }
 
-int ftm_getImportTableName(WCharP out, WCharCP baseName) {
+QV_EXPORT int ftm_getImportTableName(WCharP out, WCharCP baseName) {
   if (!out || !baseName || !*baseName) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::u16string name = baseName;
@@ -304,7 +304,7 @@ int ftm_getImportTableName(WCharP out, WCharCP baseName) {
   });
 }
 
-int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
+QV_EXPORT int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
   if (!loginDialog_loggedIn() || !(privileges() & USERPRIV_SuggestFeatures)) return kError;
   QVLIB_SYMBOLOGYFEATURE* root = featureTable_getSuggestionTable(loadedFeatureTree);
   if (!root) return kError;
@@ -328,12 +328,12 @@ int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree) {
   });
 }
 
-int ftm_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree, bool onlyModified,
+QV_EXPORT int ftm_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree, bool onlyModified,
                         bool askVersion) {
   return ftmIO_exportAllTables(list, loadedFeatureTree, onlyModified, askVersion);
 }
 
-int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standardName, const char* databaseName,
+QV_EXPORT int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standardName, const char* databaseName,
                       const char* disciplineName, bool showMessages) {
   if (!loginDialog_loggedIn()) return kError;
   if (!(privileges() & USERPRIV_BrandNewFile)) {
@@ -357,7 +357,7 @@ int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standardName, cons
   });
 }
 
-int ftm_unbrandAll(void) {
+QV_EXPORT int ftm_unbrandAll(void) {
   if (!loginDialog_loggedIn()) return kError;
   if (!(privileges() & USERPRIV_ModifyBranding)) {
     errorMsg_noPrivilege(T::kPrivilegeModifyBranding);
@@ -368,7 +368,7 @@ int ftm_unbrandAll(void) {
   return status;
 }
 
-int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatabase, WCharCP tableNames) {
+QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatabase, WCharCP tableNames) {
   return rt::guarded(kError, [&]() -> int {
     const std::u16string dsnDirs = wide(gSettings.config.cFiledsnDirP);
     WChar sourceDsn[1024] = {0}, destDsn[1024] = {0};

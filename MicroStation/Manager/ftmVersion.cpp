@@ -146,7 +146,7 @@ int saveXml(XmlDomRef dom, std::u16string const& path) {
 
 }  // namespace
 
-extern "C" int ftm_updateKTSVersionTable(WCharCP tableName, const UserProfile* user) {
+extern "C" QV_EXPORT int ftm_updateKTSVersionTable(WCharCP tableName, const UserProfile* user) {
   if (!tableName || !*tableName || !user) return kError;
   return rt::guarded(kError, [&]() -> int {
     const bool native = gSettings.login.Type == LOGINTYPE_Native;

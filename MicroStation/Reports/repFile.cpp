@@ -11,6 +11,9 @@
 #include "host/input/InputQueue.h"
 #include "platform/rt_guard.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -35,13 +38,13 @@ std::u16string firstToken(std::u16string_view text) {
 
 }  // namespace
 
-extern "C" int repFile_executeKeyinFile(WCharCP argument) {
-  return rt::guarded(0x8000, [&]() -> int {
+extern "C" QV_EXPORT int repFile_executeKeyinFile(WCharCP argument) {
+  return rt::guarded(kError, [&]() -> int {
     const std::u16string path = firstToken(argument ? argument : u"");
-    if (path.empty()) return 0x8000;
+    if (path.empty()) return kError;
     if (!qvFile_exists(path.c_str())) {
       errorMsg_logInfoV(T::kCannotOpenFile, T::kKeyinFileKind, path.c_str());
-      return 0x8000;
+      return kError;
     }
     comLog_print(true, 0, T::kOpeningCommandFile);
     BeFileStatus status = BeFileStatus::Success;

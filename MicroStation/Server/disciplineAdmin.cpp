@@ -93,7 +93,7 @@ std::u16string disciplinesFolder() {
 
 extern "C" {
 
-int discipline_rereadConfigVariables(void) {
+QV_EXPORT int discipline_rereadConfigVariables(void) {
   return rt::guarded(kError, [&]() -> int {
     // Each File DSN list replaced; an undefined variable leaves it empty.
     for (auto [name, list] : {std::pair{u"_QUORVEX_REPORT_FILEDSN_DIR", &gSettings.config.cReportFiledsnDirP},
@@ -117,7 +117,7 @@ int discipline_rereadConfigVariables(void) {
   });
 }
 
-int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
+QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
                                 WCharCP parentFolder, int, const int*) {
   if (!name || !parentFolder) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -168,7 +168,7 @@ int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialC
   });
 }
 
-int disciplineFile_importDICTStringList(StringListP list) {
+QV_EXPORT int disciplineFile_importDICTStringList(StringListP list) {
   const std::vector<std::u16string> paths = members(list);
   if (paths.empty()) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -188,7 +188,7 @@ int disciplineFile_importDICTStringList(StringListP list) {
   });
 }
 
-int disciplineFile_importDSNStringList(StringListP list, bool convert) {
+QV_EXPORT int disciplineFile_importDSNStringList(StringListP list, bool convert) {
   const std::vector<std::u16string> paths = members(list);
   if (paths.empty()) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -219,14 +219,14 @@ int disciplineFile_importDSNStringList(StringListP list, bool convert) {
   });
 }
 
-int disciplineFile_importMDBStringList(StringListP list, bool) {
+QV_EXPORT int disciplineFile_importMDBStringList(StringListP list, bool) {
   if (members(list).empty()) return kError;
   // No Access driver on this platform: every database is one that cannot be opened.
   return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed, 0,
                 u"", {}, {});
 }
 
-int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
+QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
   if (!configFile || !*configFile) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::string content;
@@ -242,12 +242,12 @@ int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool
   });
 }
 
-int disciplineDialog_updateMgr(MSDialogP db) {
+QV_EXPORT int disciplineDialog_updateMgr(MSDialogP db) {
   if (db) mdlDialog_itemsSynch(db);
   return 0;
 }
 
-int disciplineDialog_refreshManager(void) {
+QV_EXPORT int disciplineDialog_refreshManager(void) {
   return disciplineDialog_updateMgr(mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr));
 }
 

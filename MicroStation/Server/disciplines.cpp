@@ -40,12 +40,12 @@ bool isListedDiscipline(std::u16string const& name) {
 
 extern "C" {
 
-WCharCP disciplines_getFolder(void) { return gFolder.c_str(); }
-void disciplines_setFolder(WCharCP folder) {
+QV_EXPORT WCharCP disciplines_getFolder(void) { return gFolder.c_str(); }
+QV_EXPORT void disciplines_setFolder(WCharCP folder) {
   rt::guarded([&] { gFolder = folder ? folder : u""; });
 }
 
-int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName) {
+QV_EXPORT int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName) {
   if (!folder) return 1;
   return rt::guarded<int>(1, [&] {
     folder[0] = u'\0';
@@ -69,7 +69,7 @@ int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP d
   });
 }
 
-int disciplines_load(const char* disciplineName, const UserProfile* user) {
+QV_EXPORT int disciplines_load(const char* disciplineName, const UserProfile* user) {
   if (!disciplineName || !user) return qv::kError;
   return rt::guarded<int>(qv::kError, [&]() -> int {
     const std::u16string name = WString(disciplineName, HOST_CHARENCODING_Locale).c_str();
@@ -111,13 +111,13 @@ int disciplines_load(const char* disciplineName, const UserProfile* user) {
   });
 }
 
-void disciplines_updateHttpStart(WCharCP url, WCharCP proxy) {
+QV_EXPORT void disciplines_updateHttpStart(WCharCP url, WCharCP proxy) {
   comLog_print(true, 0, server_getMessage(SERVERMSG_LogUpdateCheck), url ? url : u"", proxy ? proxy : u"");
 }
 
-const char* disciplines_getConfigFilePath(void) { return gConfigFile.c_str(); }
+QV_EXPORT const char* disciplines_getConfigFilePath(void) { return gConfigFile.c_str(); }
 
-void disciplines_resetForTests(void) {
+QV_EXPORT void disciplines_resetForTests(void) {
   gFolder.clear();
   gConfigFile.clear();
 }

@@ -220,7 +220,7 @@ bool serverConfig_samePath(const std::u16string& a, const std::u16string& b) {
 
 extern "C" {
 
-int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
+QV_EXPORT int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
   if (!out) return 0;
   out[0] = 0;
   rt::guarded([&] {
@@ -237,17 +237,17 @@ int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
   return 0;
 }
 
-bool serverConfig_restartV4ORequiredMsgBox(void) {
+QV_EXPORT bool serverConfig_restartV4ORequiredMsgBox(void) {
   qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ConfigRestartProduct), MessageBoxIconType_Information);
   return false;
 }
 
-bool serverConfig_restartMSRequiredMsgBox(void) {
+QV_EXPORT bool serverConfig_restartMSRequiredMsgBox(void) {
   return qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, text(SERVERMSG_ConfigRestartHost), MessageBoxIconType_Question) ==
          ACTIONBUTTON_YES;
 }
 
-int serverConfig_updateDialog(MSDialogP db) {
+QV_EXPORT int serverConfig_updateDialog(MSDialogP db) {
   if (!db) return kError;
   rt::guarded([&] {
     auto& s = state();
@@ -266,7 +266,7 @@ int serverConfig_updateDialog(MSDialogP db) {
   return 0;
 }
 
-int serverConfig_configure(bool silent) {
+QV_EXPORT int serverConfig_configure(bool silent) {
   if (!(gSettings.currentUser.ulPrivileges & USERPRIV_Configure)) return kError;
   return rt::guarded(kError, [&]() -> int {
     readSettings();
@@ -319,7 +319,7 @@ int serverConfig_configure(bool silent) {
   });
 }
 
-int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRestartMessages, bool quiet) {
+QV_EXPORT int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRestartMessages, bool quiet) {
   if (!current || !next) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto& s = state();
@@ -395,23 +395,23 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
 
 #define QV_LEAST extern "C" __attribute__((weak))
 
-QV_LEAST int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
+QV_LEAST QV_EXPORT int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
 
-QV_LEAST int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
-  if (!out || !name) return 0x8000;
+QV_LEAST QV_EXPORT int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
+  if (!out || !name) return kError;
   WChar folder[512] = {};
-  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return 0x8000;
+  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return kError;
   std::u16string path = folder;
   if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u"/";
   path += name;
-  if (path.size() > 511) return 0x8000;
+  if (path.size() > 511) return kError;
   std::char_traits<char16_t>::copy(out, path.c_str(), path.size() + 1);
   return 0;
 }
 
-QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
+QV_LEAST QV_EXPORT int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
   std::error_code ec;
-  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : 0x8000;
+  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : kError;
 }
 
-QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }
+QV_LEAST QV_EXPORT int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }

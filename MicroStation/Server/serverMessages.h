@@ -2,6 +2,7 @@
 // so that code and tests name a text once. Formats are wide printf formats.
 #pragma once
 
+#include "MicroStation/Common/productTexts.h"
 #include "host/text/HostTypes.h"
 
 #define SERVER_MESSAGES(X)                                                                         \
@@ -148,7 +149,7 @@
     u"file is not open in any other application and the user has write privileges to this "        \
     u"directory.\n\nSelect 'OK' to try again or 'Cancel' to abort.")                               \
   X(ConfigLineBreak, u"WARNING: The client configuration cannot be written: the value '%s' holds a line break.") \
-  X(ConfigBanner, u"Quorvex : Version 8.01.80 MicroStation   (English)")                           \
+  X(ConfigBanner, productTexts::kVersionText)                                                      \
   X(ConfigDefaultClientDir, u"$(APPDATA)/Norlith Software/Quorvex Client/")                       \
   X(ConfigClientFilePattern, u"%sConfig\\$(%s).cfg")                                              \
   X(ConfigClientFileDefault, u"$(QUORVEX_CLIENT_DIR)Config\\$(QUORVEX_CURRENT_PLATFORM).cfg")      \

@@ -92,7 +92,7 @@ void replaceModel(ListModelP* holder, ListModelP model) {
 
 extern "C" {
 
-void standard_getFolder(char* out, size_t size) {
+QV_EXPORT void standard_getFolder(char* out, size_t size) {
   if (!out || !size) return;
   WChar folder[1024] = {};
   qvConfig_getStringExt(u"QUORVEX_STANDARDS_DIR", folder, 1023, u"\"");
@@ -101,7 +101,7 @@ void standard_getFolder(char* out, size_t size) {
   std::strncpy(out, text.c_str(), size - 1);
 }
 
-int standard_buildListModel(ListModelP* holder, const char* folder, const char* lockList, char* activeName,
+QV_EXPORT int standard_buildListModel(ListModelP* holder, const char* folder, const char* lockList, char* activeName,
                             int* count) {
   if (!holder || !folder || !activeName) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -130,7 +130,7 @@ int standard_buildListModel(ListModelP* holder, const char* folder, const char* 
   });
 }
 
-ListRowP standard_createRow(ListModelP model, WCharCP name) {
+QV_EXPORT ListRowP standard_createRow(ListModelP model, WCharCP name) {
   ListRowP row = mdlListRow_create(model);
   ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
   mdlListCell_setDisplayText(cell, name ? name : u"");
@@ -139,7 +139,7 @@ ListRowP standard_createRow(ListModelP model, WCharCP name) {
   return row;
 }
 
-int standard_setActive(const char* name) {
+QV_EXPORT int standard_setActive(const char* name) {
   if (!name || !*name) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto& login = gSettings.login;
@@ -157,11 +157,11 @@ int standard_setActive(const char* name) {
   });
 }
 
-int disciplines_getStorageTypeFromName(WCharCP storage) {
+QV_EXPORT int disciplines_getStorageTypeFromName(WCharCP storage) {
   return storage && std::u16string(storage) == u"Database" ? LOGINTYPE_Database : LOGINTYPE_Native;
 }
 
-int disciplines_buildChoiceListModel(ListModelP* holder, const char* allowed, const char* current, WCharCP noneText,
+QV_EXPORT int disciplines_buildChoiceListModel(ListModelP* holder, const char* allowed, const char* current, WCharCP noneText,
                                int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder) {
   if (!holder) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -191,7 +191,7 @@ int disciplines_buildChoiceListModel(ListModelP* holder, const char* allowed, co
   });
 }
 
-int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
+QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
                                char* activeDiscipline, int* storageType, void* /*unused*/, WCharCP fileDsnList) {
   if (!model) return kError;
   return rt::guarded(kError, [&]() -> int {

@@ -310,23 +310,23 @@ void importFromLaterVersion() {
 
 extern "C" {
 
-bool standard_dirExists(const char* name) {
+QV_EXPORT bool standard_dirExists(const char* name) {
   if (!name || !*name) return false;
   const std::u16string folder = standardsFolder();
   return !folder.empty() && qvFile_dirExists(join(folder, wide(name)).c_str());
 }
 
-int standard_countInDir(WCharCP folder) {
+QV_EXPORT int standard_countInDir(WCharCP folder) {
   if (!folder || !*folder) return 0;
   const int n = qvFile_countSubDirs(folder);
   return n > 0 ? n : 0;
 }
 
-const char* loginDialog_getLoggedInStandardName(void) {
+QV_EXPORT const char* loginDialog_getLoggedInStandardName(void) {
   return loginDialog_loggedIn() ? gSettings.login.cStandardA : nullptr;
 }
 
-int standard_checkName(const char* name) {
+QV_EXPORT int standard_checkName(const char* name) {
   if (!name) return -1;
   bool letterOrDigit = false;
   const std::u16string text = wide(name);
@@ -341,7 +341,7 @@ int standard_checkName(const char* name) {
   return 0;
 }
 
-int standard_create(const char* name) {
+QV_EXPORT int standard_create(const char* name) {
   if (!name || !*name) return kError;
   return rt::guarded(kError, [&]() -> int {
     const std::u16string folder = join(standardsFolder(), wide(name));
@@ -359,7 +359,7 @@ int standard_create(const char* name) {
   });
 }
 
-int standard_promptNewName(char* out, const char* preset) {
+QV_EXPORT int standard_promptNewName(char* out, const char* preset) {
   if (!out) return ACTIONBUTTON_OK;
   return rt::guarded(int(ACTIONBUTTON_CANCEL), [&]() -> int {
     WChar entry[512] = {};
@@ -391,7 +391,7 @@ int standard_promptNewName(char* out, const char* preset) {
   });
 }
 
-void standard_editListHook(DialogItemMessage* m) {
+QV_EXPORT void standard_editListHook(DialogItemMessage* m) {
   if (!m || !m->dialogItemP || m->dialogItemP->id != QVDIALOG_MSGBOX_ItemList) return;
   rt::guarded([&] {
     auto buttons = [&](bool on) {
@@ -407,7 +407,7 @@ void standard_editListHook(DialogItemMessage* m) {
   });
 }
 
-void cmd_quorvex_standard_new(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_standard_new(WCharCP unparsed) {
   if (!administrator()) return;
   rt::guarded([&] {
     char name[STANDARDS_NameChars] = {};
@@ -427,7 +427,7 @@ void cmd_quorvex_standard_new(WCharCP unparsed) {
   });
 }
 
-void cmd_quorvex_standard_edit(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_edit(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     const std::u16string folder = standardsFolder();
@@ -456,7 +456,7 @@ void cmd_quorvex_standard_edit(WCharCP) {
   });
 }
 
-void cmd_quorvex_standard_delete(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_delete(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     RawItemHdr* raw = listItem(listDialog());
@@ -488,7 +488,7 @@ void cmd_quorvex_standard_delete(WCharCP) {
   });
 }
 
-void cmd_quorvex_standard_rename(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_rename(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     RawItemHdr* raw = listItem(listDialog());
@@ -520,9 +520,9 @@ void cmd_quorvex_standard_rename(WCharCP) {
   });
 }
 
-void cmd_quorvex_standard_dialog(WCharCP) { queue(STANDARDS_CMD_DisciplinesDialog); }
+QV_EXPORT void cmd_quorvex_standard_dialog(WCharCP) { queue(STANDARDS_CMD_DisciplinesDialog); }
 
-void cmd_quorvex_standard_empty(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_empty(WCharCP) {
   rt::guarded([&] {
     char lock[256] = {};
     if (qvConfig_getStringA("QUORVEX_LOCK_STANDARD_NAME", lock, sizeof lock) == 0 && lock[0]) {

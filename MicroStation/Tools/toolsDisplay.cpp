@@ -24,7 +24,7 @@
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
 
-extern "C" int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
+extern "C" QV_EXPORT int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
   if (view < 0 || view > 7) return qv::kError;
   if (freeSelection) mdlSelect_freeAll();
   if (redraw) mdlView_updateSingle(view);
@@ -35,9 +35,9 @@ namespace {
 ToolsConformRefresh gConformRefresh = nullptr;
 }  // namespace
 
-extern "C" void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
+extern "C" QV_EXPORT void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
 
-extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
+extern "C" QV_EXPORT void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
   rt::guarded([&] {
     auto& c = gSettings.dialog.conform;
     c.iHideMode = 0;
@@ -47,9 +47,9 @@ extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redr
   });
 }
 
-extern "C" double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1 : 1.0; }
+extern "C" QV_EXPORT double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1 : 1.0; }
 
-extern "C" int tools_selectElm(ToolsElementRef const* element, bool add) {
+extern "C" QV_EXPORT int tools_selectElm(ToolsElementRef const* element, bool add) {
   if (!element) return 0;
   if (add)
     mdlSelect_addElement(element->filePos, element->model, true);
@@ -98,7 +98,7 @@ void blinkTick(void* argument, int) { toolsDisplay_showBySelectionTimer(argument
 
 }  // namespace
 
-extern "C" int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model) {
+extern "C" QV_EXPORT int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model) {
   if (timerSlot && *timerSlot > 0) {
     mdlSystem_cancelTimer(*timerSlot);
     *timerSlot = 0;
@@ -107,7 +107,7 @@ extern "C" int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModel
   return 0;
 }
 
-extern "C" void toolsDisplay_showBySelectionTimer(void* context, int) {
+extern "C" QV_EXPORT void toolsDisplay_showBySelectionTimer(void* context, int) {
   auto* c = static_cast<ShowContext*>(context);
   if (!c) return;
   rt::guarded([&] {
@@ -138,7 +138,7 @@ extern "C" void toolsDisplay_showBySelectionTimer(void* context, int) {
   });
 }
 
-extern "C" int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view,
+extern "C" QV_EXPORT int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view,
                                      int blinkCycles) {
   return rt::guarded<int>(qv::kError, [&] {
     ShowContext& c = showContext();
@@ -170,7 +170,7 @@ extern "C" int tools_showBySelection(bool zoom, double zoomPercent, double minZo
   });
 }
 
-extern "C" int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count,
+extern "C" QV_EXPORT int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count,
                                            double zoomPercent, double minZoomThreshold, int view) {
   if (!positions || !models || count <= 0) return 0;
   return rt::guarded<int>(0, [&] {
@@ -221,7 +221,7 @@ void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, DgnModelRefP model, ToolsSelec
 
 }  // namespace
 
-extern "C" int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
+extern "C" QV_EXPORT int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
   if (!context || !context->tree) return 32768;
   return rt::guarded<int>(32768, [&] {
     // The search clips by the global fence clip, built here in the configured fence mode.
@@ -233,7 +233,7 @@ extern "C" int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectCon
   });
 }
 
-extern "C" int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
+extern "C" QV_EXPORT int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
                                           DgnModelRefP model, int, va_list args) {
   va_list copy;
   va_copy(copy, args);
@@ -266,17 +266,17 @@ void showItem(MSDialogP db, DialogItem* item, bool show) {
 
 }  // namespace
 
-extern "C" int* toolsDialog_textEntryMode(void) { return &gTextEntryMode; }
+extern "C" QV_EXPORT int* toolsDialog_textEntryMode(void) { return &gTextEntryMode; }
 
-extern "C" MSDialogP toolsDialog_getDialogP(void) { return mdlDialog_find(TOOLSDIALOG_Id, nullptr); }
+extern "C" QV_EXPORT MSDialogP toolsDialog_getDialogP(void) { return mdlDialog_find(TOOLSDIALOG_Id, nullptr); }
 
-extern "C" void toolsDialog_showTextItem(MSDialogP dialog) {
+extern "C" QV_EXPORT void toolsDialog_showTextItem(MSDialogP dialog) {
   if (!dialog) return;
   showItem(dialog, dialogItem(dialog, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId), gTextEntryMode == 1);
   showItem(dialog, dialogItem(dialog, RTYPE_ComboBox, TOOLSDIALOG_ComboBoxId), gTextEntryMode != 1);
 }
 
-extern "C" void toolsDialog_resize(MSDialogP dialog, int width, int height) {
+extern "C" QV_EXPORT void toolsDialog_resize(MSDialogP dialog, int width, int height) {
   if (!dialog) return;
   Sextent e{};
   if (DialogItem* text = dialogItem(dialog, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId);

@@ -106,7 +106,7 @@ void refresh(MSDialogP db) { toolsDrawingScale_updateDialog(db); }
 
 extern "C" {
 
-MSDialogP toolsDrawingScale_getDialog(void) {
+QV_EXPORT MSDialogP toolsDrawingScale_getDialog(void) {
   if (MSDialogP db = mdlDialog_find(TOOLSDRAWINGSCALE_DialogId, nullptr)) return db;
   for (int id : {int(TOOLSDRAWINGSCALE_ConformDialogId), int(TOOLSDRAWINGSCALE_ReportDialogId),
                  int(TOOLSDRAWINGSCALE_EditorDialogId)})
@@ -114,7 +114,7 @@ MSDialogP toolsDrawingScale_getDialog(void) {
   return draftDialog_get();
 }
 
-int toolsDrawingScale_updateDialog(MSDialogP db) {
+QV_EXPORT int toolsDrawingScale_updateDialog(MSDialogP db) {
   auto& d = ds();
   if (!db) return d.MultiScale;
   if (gRefreshing) return 0;
@@ -189,7 +189,7 @@ int toolsDrawingScale_updateDialog(MSDialogP db) {
   return status;
 }
 
-void toolsDrawingScaleHooks_item(DialogItemMessage* dim) {
+QV_EXPORT void toolsDrawingScaleHooks_item(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return;
   dim->msgUnderstood = true;
   rt::guarded([&] {

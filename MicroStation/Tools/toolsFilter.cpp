@@ -14,6 +14,9 @@
 #include "qvFile/qvTextFile.h"
 #include "qvListObject/qvListModel.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -61,9 +64,9 @@ void clearSelected(QVLIB_SYMBOLOGYFEATURE* chain) {
 
 extern "C" {
 
-TOOLSFEATURE_PICKER* toolsFeature_getPicker(void) { return &picker(); }
+QV_EXPORT TOOLSFEATURE_PICKER* toolsFeature_getPicker(void) { return &picker(); }
 
-int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool allowFeatures, bool allowGroups,
+QV_EXPORT int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool allowFeatures, bool allowGroups,
                                bool onlyOne, int hideOption, uint32_t* flagMask, int32_t* featureTypes,
                                char* filterText, int* filterMode, bool showTearOffs, bool showEmptyGroups,
                                bool thirdShowFlag, int* restoreLast) {
@@ -106,9 +109,9 @@ int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool
   });
 }
 
-void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
+QV_EXPORT void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
 
-WCharCP toolsFilter_getKind(int dialogId) {
+QV_EXPORT WCharCP toolsFilter_getKind(int dialogId) {
   using namespace toolsFilterTexts;
   if (dialogId == TOOLSFILTER_EditorDialogId) return kKindEditor;
   if (dialogId == TOOLSFILTER_ConformDialogId) return kKindConform;
@@ -117,20 +120,20 @@ WCharCP toolsFilter_getKind(int dialogId) {
   return kKindUnknown;
 }
 
-int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
-  if (!path || dialogId <= 0 || !cacheFolder()) return 32768;
+QV_EXPORT int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
+  if (!path || dialogId <= 0 || !cacheFolder()) return kError;
   path[0] = 0;
   const std::u16string name = std::u16string(toolsFilter_getKind(dialogId)) + toolsFilterTexts::kHistorySuffix;
   cacheFolder()(path, name.c_str(), toolsFilterTexts::kHistoryExtension);
-  return path[0] ? 0 : 32768;
+  return path[0] ? 0 : kError;
 }
 
-int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
-  if (!path || !db) return 32768;
+QV_EXPORT int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
+  if (!path || !db) return kError;
   return toolsFilter_getHistoryPathById(path, mdlDialog_getId(db));
 }
 
-ListModelP toolsFilter_loadHistory(WCharCP path) {
+QV_EXPORT ListModelP toolsFilter_loadHistory(WCharCP path) {
   ListModelP model = mdlListModel_create(1);
   if (!model) return nullptr;
   rt::guarded([&] {
@@ -146,9 +149,9 @@ ListModelP toolsFilter_loadHistory(WCharCP path) {
   return model;
 }
 
-int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
-  if (!history || !path || !path[0]) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
+  if (!history || !path || !path[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
     for (int row = mdlListModel_getRowCount(history) - 1; row >= 0; --row) {
       const std::u16string text = cellText(history, row);
       if (text == toolsFilterTexts::kClearHistory || text == toolsFilterTexts::kSeparatorRow || text.empty())
@@ -156,15 +159,15 @@ int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
     }
     qvListModel_deleteRowsByPrefix(history, 0);
     QVTextFile file{};
-    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return 32768;
+    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return kError;
     int status = qvListModel_exportToTextFileExt(&file, history, nullptr, nullptr, nullptr, u"\"");
     qvTextFile_close(&file);
-    return status == 0 ? 0 : 32768;
+    return status == 0 ? 0 : kError;
   });
 }
 
-int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
-  if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return 32768;
+QV_EXPORT int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
+  if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return kError;
   const std::u16string chosen = cellText(history, row);
   text[0] = 0;
   if (chosen == toolsFilterTexts::kClearHistory) {
@@ -175,7 +178,7 @@ int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size)
   return 0;
 }
 
-int toolsFind_readHistoryCombo(MSDialogP dialog, RawItemHdr* comboBox, WCharP text, int size) {
+QV_EXPORT int toolsFind_readHistoryCombo(MSDialogP dialog, RawItemHdr* comboBox, WCharP text, int size) {
   if (!dialog || !comboBox || !text || size <= 0) return 32768;
   return rt::guarded<int>(32768, [&] {
     ListModelP history = mdlDialog_comboBoxGetListModelP(comboBox);
@@ -195,7 +198,7 @@ int toolsFind_readHistoryCombo(MSDialogP dialog, RawItemHdr* comboBox, WCharP te
   });
 }
 
-int toolsFilter_applyTypeButton(int mask, int buttonId) {
+QV_EXPORT int toolsFilter_applyTypeButton(int mask, int buttonId) {
   switch (buttonId) {
     case TOOLSFILTER_ButtonAll:
       return TOOLSFILTER_AllTypes;
@@ -208,13 +211,13 @@ int toolsFilter_applyTypeButton(int mask, int buttonId) {
   }
 }
 
-WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures) {
+QV_EXPORT WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures) {
   using namespace toolsFilterTexts;
   if (onlyOne) return allowFeatures ? kSelectFeature : kSelectGroup;
   return allowFeatures ? kSelectFeatures : kSelectGroups;
 }
 
-QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree) {
   if (!tree) return nullptr;
   QVLIB_SYMBOLOGYFEATURE* found = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected);
   if (found && record) featureDefine_dialogFromFeature(record, found);

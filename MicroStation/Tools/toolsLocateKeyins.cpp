@@ -128,7 +128,7 @@ std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> optionsFromElement(QVLIB_ELEMENTSYMBOLOGY
 
 extern "C" {
 
-void toolsLocate_locate(WCharCP) {
+QV_EXPORT void toolsLocate_locate(WCharCP) {
   rt::guarded([] {
     toolsServices_stopConform();
     toolsLocate_setLocateFuncP(&toolsLocate_processElement);
@@ -163,7 +163,7 @@ void toolsLocate_locate(WCharCP) {
   });
 }
 
-void toolsLocate_identify(WCharCP) {
+QV_EXPORT void toolsLocate_identify(WCharCP) {
   rt::guarded([] {
     if (!toolsServices_featureListBoxOpen()) {
       notSupported();
@@ -178,12 +178,12 @@ void toolsLocate_identify(WCharCP) {
   });
 }
 
-void toolsLocate_add(WCharCP) {
+QV_EXPORT void toolsLocate_add(WCharCP) {
   mode() = TOOLSLOCATE_Add;
   queue(kLocateCommand);
 }
 
-void toolsLocate_find(WCharCP) {
+QV_EXPORT void toolsLocate_find(WCharCP) {
   rt::guarded([] {
     mode() = TOOLSLOCATE_Find;
     toolsServices_stopConform();
@@ -197,7 +197,7 @@ void toolsLocate_find(WCharCP) {
   });
 }
 
-bool toolsLocate_processElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single) {
+QV_EXPORT bool toolsLocate_processElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single) {
   return rt::guarded<bool>(true, [&] {
     MSElement el{};
     if (!tree || mdlElement_read(&el, model, filePos) != 0 || !qvSymb_elmIsSupported(&el, false, filePos, model, false) ||
@@ -260,7 +260,7 @@ namespace {
 constexpr int kWatermarkDialog = 40;
 }  // namespace
 
-extern "C" void toolsLocate_showWatermark(void) {
+extern "C" QV_EXPORT void toolsLocate_showWatermark(void) {
   rt::guarded([] {
     DgnModelRefP model = nullptr;
     const UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);

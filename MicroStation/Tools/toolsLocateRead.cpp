@@ -60,7 +60,7 @@ void warn(WCharCP brief, WCharCP detail, uint64_t page) {
 
 extern "C" {
 
-bool toolsLocate_selectOneElm(ToolsReadOneFunc callback, QVLIB_SYMBOLOGYDIALOG* featureOptions, int commandMessage) {
+QV_EXPORT bool toolsLocate_selectOneElm(ToolsReadOneFunc callback, QVLIB_SYMBOLOGYDIALOG* featureOptions, int commandMessage) {
   gReader = {callback, featureOptions, commandMessage};
   mdlState_startModifyCommand(&restartReader, &acceptOne, commandMessage, kPromptPick);
   mdlLocate_init();
@@ -68,7 +68,7 @@ bool toolsLocate_selectOneElm(ToolsReadOneFunc callback, QVLIB_SYMBOLOGYDIALOG* 
   return true;
 }
 
-int toolsLocate_acceptOneElement(void) {
+QV_EXPORT int toolsLocate_acceptOneElement(void) {
   return rt::guarded<int>(32768, [&] {
     DgnModelRefP model = nullptr;
     const UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
@@ -87,20 +87,20 @@ int toolsLocate_acceptOneElement(void) {
   });
 }
 
-int toolsLocate_readTags(QVLIB_SYMBOLOGYDIALOG* featureOptions) {
+QV_EXPORT int toolsLocate_readTags(QVLIB_SYMBOLOGYDIALOG* featureOptions) {
   if (featureOptions) toolsLocate_selectOneElm(&toolsLocate_copyTags, featureOptions, kReadMessage);
   return 0;
 }
-int toolsLocate_readItemTypes(QVLIB_SYMBOLOGYDIALOG* featureOptions) {
+QV_EXPORT int toolsLocate_readItemTypes(QVLIB_SYMBOLOGYDIALOG* featureOptions) {
   if (featureOptions) toolsLocate_selectOneElm(&toolsLocate_copyItemTypes, featureOptions, kReadMessage);
   return 0;
 }
-int toolsLocate_readUserDataAttribute(QVLIB_SYMBOLOGYDIALOG* featureOptions) {
+QV_EXPORT int toolsLocate_readUserDataAttribute(QVLIB_SYMBOLOGYDIALOG* featureOptions) {
   if (featureOptions) toolsLocate_selectOneElm(&toolsLocate_copyUserData, featureOptions, kReadMessage);
   return 0;
 }
 
-int toolsLocate_copyTags(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
+QV_EXPORT int toolsLocate_copyTags(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
                          DgnModelRefP model) {
   if (!options || !symbology || !gSettings.config.bCheckAttachedTags) return 32768;
   return rt::guarded<int>(32768, [&] {
@@ -137,7 +137,7 @@ int toolsLocate_copyTags(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY 
   });
 }
 
-int toolsLocate_copyItemTypes(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
+QV_EXPORT int toolsLocate_copyItemTypes(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
                               DgnModelRefP) {
   if (!options || !symbology || !gSettings.config.bCheckItemtypes) return 32768;
   if (symbology->itemTypeCount <= 0) {
@@ -152,7 +152,7 @@ int toolsLocate_copyItemTypes(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBO
   return 0;
 }
 
-int toolsLocate_copyUserData(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
+QV_EXPORT int toolsLocate_copyUserData(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
                              DgnModelRefP) {
   if (!options || !symbology) return 32768;
   QVLIB_ELEMENTSYMBOLOGY& to = options->symbology;

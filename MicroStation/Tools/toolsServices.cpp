@@ -9,33 +9,33 @@ ToolsCommitChange gCommit = nullptr;
 
 extern "C" {
 
-void toolsServices_setConform(ToolsConformServices const* services) {
+QV_EXPORT void toolsServices_setConform(ToolsConformServices const* services) {
   gConform = services ? *services : ToolsConformServices{};
 }
-void toolsServices_setDialogs(ToolsDialogServices const* services) {
+QV_EXPORT void toolsServices_setDialogs(ToolsDialogServices const* services) {
   gDialogs = services ? *services : ToolsDialogServices{};
 }
-void toolsServices_setCommit(ToolsCommitChange commit) { gCommit = commit; }
-ToolsConformServices const* toolsServices_conform(void) { return &gConform; }
-ToolsDialogServices const* toolsServices_dialogs(void) { return &gDialogs; }
+QV_EXPORT void toolsServices_setCommit(ToolsCommitChange commit) { gCommit = commit; }
+QV_EXPORT ToolsConformServices const* toolsServices_conform(void) { return &gConform; }
+QV_EXPORT ToolsDialogServices const* toolsServices_dialogs(void) { return &gDialogs; }
 
-void toolsServices_stopConform(void) {
+QV_EXPORT void toolsServices_stopConform(void) {
   if (gConform.stop) gConform.stop(false);
 }
-bool toolsServices_featureListBoxOpen(void) { return gDialogs.featureListBoxOpen && gDialogs.featureListBoxOpen(); }
-void toolsServices_refreshFeatureListBoxes(void) {
+QV_EXPORT bool toolsServices_featureListBoxOpen(void) { return gDialogs.featureListBoxOpen && gDialogs.featureListBoxOpen(); }
+QV_EXPORT void toolsServices_refreshFeatureListBoxes(void) {
   if (gDialogs.refreshAllFeatureListBoxes) gDialogs.refreshAllFeatureListBoxes();
 }
-bool toolsServices_editorOpen(void) { return gDialogs.editorOpen && gDialogs.editorOpen(); }
+QV_EXPORT bool toolsServices_editorOpen(void) { return gDialogs.editorOpen && gDialogs.editorOpen(); }
 
 }  // extern "C"
 
-extern "C" int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
+extern "C" QV_EXPORT int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
   return gDialogs.selectFeatureRow ? gDialogs.selectFeatureRow(tree, feature) : 32768;
 }
-extern "C" void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
+extern "C" QV_EXPORT void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
   if (gCommit) gCommit(tree);
 }
-extern "C" void toolsServices_noListBoxRow(WCharCP text) {
+extern "C" QV_EXPORT void toolsServices_noListBoxRow(WCharCP text) {
   if (gDialogs.noListBoxRow) gDialogs.noListBoxRow(text);
 }

@@ -37,6 +37,9 @@
 #include "qvClip/qvClip.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialog.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -165,7 +168,7 @@ UInt32 applyCellAnnotationScale(QVLIB_SYMBOLOGYDIALOG const& feature, DgnModelRe
 
 extern "C" {
 
-int toolsSet_writeDescrNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model) {
+QV_EXPORT int toolsSet_writeDescrNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model) {
   if (!node || !*node || !c) return MODIFY_STATUS_ERROR;
   auto el = std::make_unique<MSElement>();
   std::memcpy(el.get(), &(*node)->el, size_t(mdlElement_size(&(*node)->el)));
@@ -181,7 +184,7 @@ int toolsSet_writeDescrNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* c, DgnMo
   return status;
 }
 
-UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
+QV_EXPORT UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
   if (!request || !request->feature || !request->elementSymbology || !request->filePosition) return 0;
   TOOLSSET_REQUEST const& r = *request;
   return rt::guarded<UInt32>(0, [&]() -> UInt32 {
@@ -256,7 +259,7 @@ UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
   });
 }
 
-int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLSSET_REQUEST const* request) {
+QV_EXPORT int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLSSET_REQUEST const* request) {
   if (!slot || !*slot || !request || !request->feature) return 0x8000;
   TOOLSSET_REQUEST const& r = *request;
   return rt::guarded<int>(0x8000, [&] {
@@ -298,7 +301,7 @@ int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLS
   });
 }
 
-bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY* symbology,
+QV_EXPORT bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_ELEMENTSYMBOLOGY* symbology,
                                   TOOLS_DRAWINGSCALE const* scale, void*, UInt32 filePos, uint64_t componentId, void*,
                                   void*, bool, int, bool*, bool quiet, WCharCP, bool, bool* finalReport) {
   if (finalReport) *finalReport = false;
@@ -321,7 +324,7 @@ bool toolsSet_setElementByFeature(QVLIB_SYMBOLOGYDIALOG const* options, QVLIB_EL
   return pos != 0 || nothingToChange;
 }
 
-int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const* options,
+QV_EXPORT int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const* options,
                                  QVLIB_ELEMENTSYMBOLOGY const* symbology, TOOLS_DRAWINGSCALE const* scale,
                                  int interactive, int fixRangesMode, bool* changedOut, int keepLevelAndScale,
                                  int promptAnswer) {
@@ -390,7 +393,7 @@ bool userAborted() { return mainUtility_handleUserAbort(toolsTexts::kAbortProces
 
 }  // namespace
 
-extern "C" void toolsSet_takeElementSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbology,
+extern "C" QV_EXPORT void toolsSet_takeElementSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbology,
                                               bool useScale, double scale) {
   featureTable_setModifiedByFeature(featureModel_getSettings()->loadedTables, feature, true);
   if (useScale && scale > 0)
@@ -420,12 +423,12 @@ void setMode(int mode) {
 
 extern "C" {
 
-void toolsSet_modeActiveFromFeature(WCharCP) { setMode(TOOLSSET_ActiveFromFeature); }
-void toolsSet_modeFeaturesFromActive(WCharCP) { setMode(TOOLSSET_FeaturesFromActive); }
-void toolsSet_modeFeaturesFromElement(WCharCP) { setMode(TOOLSSET_FeaturesFromElement); }
-void toolsSet_modeElementByFeature(WCharCP) { setMode(TOOLSSET_ElementByFeature); }
+QV_EXPORT void toolsSet_modeActiveFromFeature(WCharCP) { setMode(TOOLSSET_ActiveFromFeature); }
+QV_EXPORT void toolsSet_modeFeaturesFromActive(WCharCP) { setMode(TOOLSSET_FeaturesFromActive); }
+QV_EXPORT void toolsSet_modeFeaturesFromElement(WCharCP) { setMode(TOOLSSET_FeaturesFromElement); }
+QV_EXPORT void toolsSet_modeElementByFeature(WCharCP) { setMode(TOOLSSET_ElementByFeature); }
 
-int toolsSet_effectiveMode(void) {
+QV_EXPORT int toolsSet_effectiveMode(void) {
   int mode = gSettings.dialog.feature.iSettingsMode;
   // Changing features needs the right to edit them.
   if ((mode == TOOLSSET_FeaturesFromActive || mode == TOOLSSET_FeaturesFromElement) && !tools_allowFeatureEdit())
@@ -433,7 +436,7 @@ int toolsSet_effectiveMode(void) {
   return mode;
 }
 
-bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single) {
+QV_EXPORT bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single) {
   return rt::guarded<bool>(true, [&] {
     MSElement el{};
     if (!tree || mdlElement_read(&el, model, filePos) != 0 || !qvSymb_elmIsSupported(&el, false, filePos, model, false) ||
@@ -477,7 +480,7 @@ bool toolsSet_applyToLocatedElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos
   });
 }
 
-void toolsSet_activeFromFeature(void) {
+QV_EXPORT void toolsSet_activeFromFeature(void) {
   rt::guarded([] {
     QVLIB_SYMBOLOGYFEATURE* feature = firstSelected();
     if (!feature) return 0;
@@ -493,7 +496,7 @@ void toolsSet_activeFromFeature(void) {
   });
 }
 
-void toolsSet_featuresFromActive(void) {
+QV_EXPORT void toolsSet_featuresFromActive(void) {
   rt::guarded([] {
     QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
     std::vector<QVLIB_SYMBOLOGYFEATURE*> selected = selectedFeatures(tree);
@@ -516,7 +519,7 @@ void toolsSet_featuresFromActive(void) {
   });
 }
 
-void toolsSet_startTool(WCharCP) {
+QV_EXPORT void toolsSet_startTool(WCharCP) {
   rt::guarded([] {
     toolsServices_stopConform();
     if (!toolsServices_editorOpen()) {

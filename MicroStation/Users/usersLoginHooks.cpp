@@ -157,7 +157,7 @@ bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (users_groupLog
 
 extern "C" {
 
-int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count) {
+QV_EXPORT int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count) {
   RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Standards) : nullptr;
   if (!raw) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -180,7 +180,7 @@ int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew,
   });
 }
 
-int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count) {
+QV_EXPORT int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count) {
   RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Disciplines) : nullptr;
   if (!raw) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -204,7 +204,7 @@ int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count)
   });
 }
 
-void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
+QV_EXPORT void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
   if (!out || !size) return;
   // The first blank- or tab-separated entry of the list; a double quote protects blanks.
   WChar list[1024] = {};
@@ -221,9 +221,9 @@ void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
   std::memcpy(out, cut.c_str(), (cut.size() + 1) * sizeof(WChar));
 }
 
-char* loginDialog_typedPassword(void) { return gTyped; }
+QV_EXPORT char* loginDialog_typedPassword(void) { return gTyped; }
 
-void loginHooks_items(DialogItemMessage* m) {
+QV_EXPORT void loginHooks_items(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
@@ -325,7 +325,7 @@ void loginHooks_items(DialogItemMessage* m) {
   });
 }
 
-void loginHooks_text(DialogItemMessage* m) {
+QV_EXPORT void loginHooks_text(DialogItemMessage* m) {
   SecretField* field = m && m->dialogItemP ? secretField(m->dialogItemP->id) : nullptr;
   if (!field) return;
   rt::guarded([&] {
@@ -377,18 +377,18 @@ void loginHooks_text(DialogItemMessage* m) {
   });
 }
 
-void loginDialog_forgetTypedPassword(void) { forgetTyped(); }
+QV_EXPORT void loginDialog_forgetTypedPassword(void) { forgetTyped(); }
 
-char* loginDialog_passwordEntry(int itemId) {
+QV_EXPORT char* loginDialog_passwordEntry(int itemId) {
   SecretField* f = secretField(itemId);
   return f ? f->buffer : nullptr;
 }
 
-void loginDialog_forgetPasswordEntries(void) {
+QV_EXPORT void loginDialog_forgetPasswordEntries(void) {
   for (int id : {PASSWORDDIALOG_New, PASSWORDDIALOG_Confirm, PASSWORDDIALOG_Current}) forgetField(*secretField(id));
 }
 
-bool loginDialog_askNewPassword(bool askCurrent) {
+QV_EXPORT bool loginDialog_askNewPassword(bool askCurrent) {
   return rt::guarded(false, [&] {
     loginDialog_forgetPasswordEntries();
     gAskCurrent = askCurrent;
@@ -400,6 +400,6 @@ bool loginDialog_askNewPassword(bool askCurrent) {
   });
 }
 
-const char* loginDialog_getSigningComment(void) { return gSettings.adminState.cSigningCommentA; }
+QV_EXPORT const char* loginDialog_getSigningComment(void) { return gSettings.adminState.cSigningCommentA; }
 
 }  // extern "C"

@@ -251,7 +251,7 @@ struct WideError {
 // --- shared with the other modules ----------------------------------------------------------------
 namespace qvdb {
 
-bool createTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16string_view memo, std::u16string& sql) {
+QV_EXPORT bool createTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16string_view memo, std::u16string& sql) {
   CDBWinConnection& c = qvDBWin_connection();
   if (!memo.empty() && !isValidTypeName(memo)) {
     c.FileError(kError, CString(format1(u"The column type '%s' cannot be used in an SQL statement.", memo)));
@@ -343,7 +343,7 @@ int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
 // --- exports -------------------------------------------------------------------------------------
 extern "C" {
 
-int qvDBWin_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharCP memoType, WCharP errorText) {
   if (!table || !descriptor) return kError;
   std::u16string sql;
   if (!qvdb::createTableStatement(table, *descriptor, qvdb::view(memoType), sql)) {
@@ -356,7 +356,7 @@ int qvDBWin_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharCP 
   return status;
 }
 
-int qvDBWin_createTableW(WCharCP table, WCharCP likeTable, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_createTableW(WCharCP table, WCharCP likeTable, WCharCP memoType, WCharP errorText) {
   if (!table || !likeTable) return kError;
   MS_sqlda d{};
   if (int status = qvDBWin_describeTableW(&d, likeTable)) {
@@ -368,7 +368,7 @@ int qvDBWin_createTableW(WCharCP table, WCharCP likeTable, WCharCP memoType, WCh
   return status;
 }
 
-int qvDBWin_createTableA(const char* table, const char* likeTable, const char* memoType, char* errorText) {
+QV_EXPORT int qvDBWin_createTableA(const char* table, const char* likeTable, const char* memoType, char* errorText) {
   if (!table || !likeTable) return 0;
   WideError error(errorText);
   const std::u16string t = qvdb::fromLocale(table), like = qvdb::fromLocale(likeTable);
@@ -376,11 +376,11 @@ int qvDBWin_createTableA(const char* table, const char* likeTable, const char* m
   return error.back(qvDBWin_createTableW(t.c_str(), like.c_str(), memoType ? memo.c_str() : nullptr, error.get()));
 }
 
-int qvDBWin_copyTableW(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_copyTableW(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText) {
   return copyTable(destination, source, memoType, errorText, AFX_DB_USE_DEFAULT_TYPE);
 }
 
-int qvDBWin_copyTable(const char* destination, const char* source, const char* memoType, char* errorText) {
+QV_EXPORT int qvDBWin_copyTable(const char* destination, const char* source, const char* memoType, char* errorText) {
   if (!destination || !source) return kError;
   WideError error(errorText);
   const std::u16string d = qvdb::fromLocale(destination), s = qvdb::fromLocale(source);
@@ -402,9 +402,9 @@ static int dropNamed(const char16_t* verb, WCharCP name, WCharP errorText) {
   return status;
 }
 
-int qvDBWin_dropTableW(WCharCP table, WCharP errorText) { return dropNamed(u"DROP TABLE ", table, errorText); }
+QV_EXPORT int qvDBWin_dropTableW(WCharCP table, WCharP errorText) { return dropNamed(u"DROP TABLE ", table, errorText); }
 
-int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP errorText) {
+QV_EXPORT int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP errorText) {
   if (!table || !rows || !count) return 0;
   *count = 0;
   if (!qvDBWin_findTableW(table)) return 0;
@@ -453,7 +453,7 @@ int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP e
   return 0;
 }
 
-int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP memoType, WCharP errorText) {
   if (!table || !rows) return 0;
   if (!qvDBWin_findTableW(table))
     if (int status = qvDBWin_createTableFromSqlData(table, &rows[0], memoType, errorText)) return status;
@@ -499,14 +499,14 @@ int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP m
   return status;
 }
 
-int qvDBWin_renameTableW(WCharCP from, WCharCP to, WCharP errorText) {
+QV_EXPORT int qvDBWin_renameTableW(WCharCP from, WCharCP to, WCharP errorText) {
   if (!from || !to) return kError;
   int status = renameTable(from, to);
   if (status) copyFiled(errorText, status);
   return status;
 }
 
-int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCharP errorText) {
+QV_EXPORT int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCharP errorText) {
   if (!index || !table || !column) return kError;
   CDBWinConnection& c = qvDBWin_connection();
   std::u16string sql = u"CREATE UNIQUE INDEX ";
@@ -521,9 +521,9 @@ int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCh
   return status;
 }
 
-int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) { return dropNamed(u"DROP INDEX ", index, errorText); }
+QV_EXPORT int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) { return dropNamed(u"DROP INDEX ", index, errorText); }
 
-int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
+QV_EXPORT int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
   if (!out || size <= 0 || !name) return kError;
   std::u16string sql;
   if (!qvDBWin_connection().AppendName(sql, name) || sql.size() >= size_t(size)) return kError;
@@ -532,7 +532,7 @@ int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
   return 0;
 }
 
-bool qvDBWin_beginTransaction(void) {
+QV_EXPORT bool qvDBWin_beginTransaction(void) {
   CDatabase& db = qvDBWin_connection().m_database;
   try {
     return db.IsOpen() && !db.InTransaction() && db.CanTransact() && db.BeginTrans();
@@ -541,7 +541,7 @@ bool qvDBWin_beginTransaction(void) {
   }
 }
 
-int qvDBWin_commitTransaction(void) {
+QV_EXPORT int qvDBWin_commitTransaction(void) {
   CDatabase& db = qvDBWin_connection().m_database;
   try {
     db.CommitTrans();
@@ -557,7 +557,7 @@ int qvDBWin_commitTransaction(void) {
   }
 }
 
-void qvDBWin_rollbackTransaction(void) {
+QV_EXPORT void qvDBWin_rollbackTransaction(void) {
   CDatabase& db = qvDBWin_connection().m_database;
   try {
     if (db.InTransaction()) db.Rollback();
@@ -565,7 +565,7 @@ void qvDBWin_rollbackTransaction(void) {
   }
 }
 
-int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {
+QV_EXPORT int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {
   if (!rows) return kError;
   if (*rows) {
     // An empty table's read holds one descriptor with a count of 0.
@@ -576,7 +576,7 @@ int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {
   return 0;
 }
 
-int qvDBWin_copyTableExtW(WCharCP sourceConnect, WCharCP sourceTable, WCharCP destinationConnect,
+QV_EXPORT int qvDBWin_copyTableExtW(WCharCP sourceConnect, WCharCP sourceTable, WCharCP destinationConnect,
                           WCharCP destinationTable, WCharCP memoType, WCharP errorText) {
   if (!destinationTable) return kError;
   if (int status = qvDBWin_attachDatabaseW(sourceConnect)) {
@@ -621,7 +621,7 @@ int qvDBWin_copyTableExtW(WCharCP sourceConnect, WCharCP sourceTable, WCharCP de
   return status;
 }
 
-int qvDBWin_escapeStringW(WCharP out, WCharCP text) {
+QV_EXPORT int qvDBWin_escapeStringW(WCharP out, WCharCP text) {
   if (out && text) {
     WCharP o = out;
     for (WCharCP p = text; *p; ++p) {
@@ -634,7 +634,7 @@ int qvDBWin_escapeStringW(WCharP out, WCharCP text) {
   return kError;
 }
 
-int qvDBWin_escapeStringA(char* out, const char* text) {
+QV_EXPORT int qvDBWin_escapeStringA(char* out, const char* text) {
   if (out && text) {
     char* o = out;
     for (const char* p = text; *p; ++p) {
