@@ -119,8 +119,12 @@ int runExport(std::u16string const& tableNames, std::u16string const& tool, std:
     return status;
   VersionNumbers host{};
   qvMisc_getVersionNumbers(&host);
-  std::string text = ",\r\n;\r\n\"\r\n" + format(T::kHtmlVersionLine, 8, 1, 80, int(host.generation), int(host.major),
-                                                 int(host.minor)) + "\r\n";
+  int product[3];
+  ftmManager::productVersionNumbers(product);
+  std::string text = ",\r\n;\r\n\"\r\n" +
+                     format(T::kHtmlVersionLine, product[0], product[1], product[2], int(host.generation),
+                            int(host.major), int(host.minor)) +
+                     "\r\n";
   const std::u16string folder = control.substr(0, control.find_last_of(u"\\/") + 1);
   int last = kError;
   for (std::u16string const& name : ftmManager::splitNames(tableNames)) {

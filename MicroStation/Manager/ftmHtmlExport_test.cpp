@@ -37,7 +37,7 @@ TEST_F(FtmHtml, TheDemoStandardBecomesDictasheetsPage) {
   EXPECT_NE(page.find("<TABLE"), std::string::npos);
   EXPECT_NE(page.find("Demo"), std::string::npos);
   const std::string ctl = control("Demo");
-  EXPECT_EQ(ctl.substr(0, 9), ",\r\n;\r\n\"\r\n");
+  EXPECT_EQ(ctl.substr(0, 18), ",\r\n;\r\n\"\r\n8.01.80, ");  // the product's version, then the host's
   EXPECT_NE(ctl.find("img=noimages\r\nout="), std::string::npos);
   EXPECT_NE(ctl.find("css=embed\r\n"), std::string::npos);
   const std::string csv = rt::testing::readBytes(cache / "8.1/Civil/Dictasheets/Demo.csv");

@@ -56,6 +56,10 @@ inline std::u16string cutAtComma(std::u16string s, size_t limit) {
 // A wide text formatted with the runtime's wide formats (any length).
 std::u16string format(const char16_t* fmt, ...);
 
+// The product's version text ("8.01.80", from its version line) and its three numbers.
+std::u16string productVersion();
+void productVersionNumbers(int numbers[3]);
+
 // The row of name in a list box's string list (case ignored), -1 when absent; the names of the
 // list box's selected rows, each once, in selection order.
 int rowOfName(StringList* rows, std::u16string const& name);

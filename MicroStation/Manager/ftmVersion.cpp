@@ -41,15 +41,6 @@ enum { kNumber, kUser, kDate, kInstalled, kHost };
 
 using ftmManager::format;
 
-// The product's three-number version from its version line ("... Version 8.01.80 ...").
-std::u16string productVersion() {
-  const std::u16string line = productTexts::kVersionText;
-  const size_t at = line.find(u"Version ");
-  if (at == std::u16string::npos) return u"";
-  const size_t b = at + 8, e = line.find(u' ', b);
-  return line.substr(b, e == std::u16string::npos ? std::u16string::npos : e - b);
-}
-
 std::u16string hostVersion() {
   VersionNumbers v{};
   qvMisc_getVersionNumbers(&v);
@@ -145,6 +136,25 @@ int saveXml(XmlDomRef dom, std::u16string const& path) {
 }
 
 }  // namespace
+
+namespace ftmManager {
+
+std::u16string productVersion() {
+  const std::u16string line = productTexts::kVersionText;
+  const size_t at = line.find(u"Version ");
+  if (at == std::u16string::npos) return u"";
+  const size_t b = at + 8, e = line.find(u' ', b);
+  return line.substr(b, e == std::u16string::npos ? std::u16string::npos : e - b);
+}
+
+void productVersionNumbers(int numbers[3]) {
+  const Version v = parse(productVersion());
+  for (int i = 0; i < 3; ++i) numbers[i] = v.part[i];
+}
+
+}  // namespace ftmManager
+
+using ftmManager::productVersion;
 
 extern "C" QV_EXPORT int ftm_updateKTSVersionTable(WCharCP tableName, const UserProfile* user) {
   if (!tableName || !*tableName || !user) return kError;
