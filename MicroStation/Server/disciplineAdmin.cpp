@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -118,10 +119,12 @@ QV_EXPORT int discipline_rereadConfigVariables(void) {
 }
 
 QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
-                                WCharCP parentFolder, int, const int*) {
+                                WCharCP parentFolder, int mode, const int*) {
   if (!name || !parentFolder) return kError;
   return rt::guarded(kError, [&]() -> int {
     WChar entry[512] = {};
+    const std::u16string proposed = wide(name).substr(0, 511);
+    std::char_traits<char16_t>::copy(entry, proposed.c_str(), proposed.size());
     std::u16string chosen;
     for (;;) {
       int toggle = 0;
@@ -138,30 +141,36 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
       }
       if (!chosen.empty()) break;
     }
-    const std::u16string folder = join(parentFolder, chosen);
-    if (qvFile_dirExists(folder.c_str())) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_DisciplineExists),
-                               chosen.c_str());
-      return kError;
-    }
+    const std::u16string from = wide(initialCopyFrom);
+    const bool fromDefault = from.empty() || from == text(SERVERMSG_DefaultConfigurationRow);
     const bool haveDefault = defaultConfig && *defaultConfig && qvFile_exists(defaultConfig);
-    if (!haveDefault && qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                 text(SERVERMSG_DefaultConfigMissing),
-                                                 defaultConfig ? defaultConfig : u"") != ACTIONBUTTON_OK)
-      return kError;
-    while (qvFile_ensurePathExists(folder.c_str(), true) != 0 || !qvFile_dirExists(folder.c_str()))
-      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, text(SERVERMSG_DisciplineMkdirRetry),
-                                   folder.c_str()) != ACTIONBUTTON_OK)
-        return kError;
-    if (haveDefault) {
-      int copied = 0;
-      qvFile_copyExt((folder + u".cfg").c_str(), defaultConfig, QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+    const std::u16string folder = join(parentFolder, chosen);
+    int status = kError;
+    auto emptyAfter = [&](bool agreed) {
+      return agreed ? disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder) : kError;
+    };
+    if (mode == 1) {
+      status = disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder);
+    } else if (fromDefault && haveDefault) {
+      status = disciplineFile_copyByPaths((folder + u"\\").c_str(), nullptr, (folder + u".cfg").c_str(), defaultConfig);
+    } else if (fromDefault) {
+      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
+                                                   text(SERVERMSG_DefaultConfigMissing),
+                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
+    } else if (haveDefault || qvFile_exists(join(parentFolder, from + u".cfg").c_str())) {
+      status = disciplineFile_copy(chosen.c_str(), from.c_str());
+    } else {
+      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
+                                                   text(SERVERMSG_DisciplineCopyFromMissing), from.c_str(),
+                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
     }
-    const std::string narrowName = rt::toLocale(chosen);
+    if (status != 0) return status;
     std::memset(name, 0, 256);
-    std::strncpy(name, narrowName.c_str(), 255);
-    if (copyFrom) copyFrom[0] = 0;
-    (void)initialCopyFrom;
+    std::strncpy(name, rt::toLocale(chosen).c_str(), 255);
+    if (copyFrom) {
+      std::memset(copyFrom, 0, 256);
+      std::strncpy(copyFrom, rt::toLocale(from).c_str(), 255);
+    }
     discipline_rereadConfigVariables();
     disciplineDialog_refreshManager();
     return 0;
@@ -240,15 +249,6 @@ QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP config
     }
     return win_writeFileReplacing(configFile, content.data(), content.size()) == 0 ? 0 : kError;
   });
-}
-
-QV_EXPORT int disciplineDialog_updateMgr(MSDialogP db) {
-  if (db) mdlDialog_itemsSynch(db);
-  return 0;
-}
-
-QV_EXPORT int disciplineDialog_refreshManager(void) {
-  return disciplineDialog_updateMgr(mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr));
 }
 
 }  // extern "C"

@@ -26,9 +26,15 @@ void disciplines_setFolder(WCharCP folder);
 // defines QUORVEX_CURRENT_DISCIPLINE (user level), makes dictionary files the storage of the
 // feature tables (featureModel_getSettings()->storageType 1), takes _QUORVEX_DISCIPLINES_DIR as
 // the disciplines folder when none is set, processes "<disciplines folder>\<name>.cfg"
-// at the application level when it exists (its syntax errors warned) and remembers that path;
+// (disciplineFile_processCfgFile) and remembers that path;
 // 0 whatever the processing gave.
 int disciplines_load(const char* disciplineName, const UserProfile* user);
+// Processes <folder>\<discipline>.cfg at the application level: 0, and the product's variables
+// read again; a syntax error is warned and its status returned (the variables stay). A missing
+// file is silent (32768) unless an administrator who has not switched the question off agrees
+// to have one made (disciplineFile_promptForNewConfig, its review queued) from the
+// administration configuration (_QUORVEX_CONFIG_FILE, which must exist); its result then.
+int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineName);
 // The check for newer disciplines on the disciplines server. This host has no HTTP client yet:
 // the request is logged and nothing is fetched.
 void disciplines_updateHttpStart(WCharCP url, WCharCP proxy);

@@ -161,36 +161,6 @@ QV_EXPORT int disciplines_getStorageTypeFromName(WCharCP storage) {
   return storage && std::u16string(storage) == u"Database" ? LOGINTYPE_Database : LOGINTYPE_Native;
 }
 
-QV_EXPORT int disciplines_buildChoiceListModel(ListModelP* holder, const char* allowed, const char* current, WCharCP noneText,
-                               int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder) {
-  if (!holder) return kError;
-  return rt::guarded(kError, [&]() -> int {
-    struct Entry {
-      std::u16string name, storage;
-    };
-    std::vector<Entry> entries;
-    for (auto& name : listNames(disciplinesFolder ? disciplinesFolder : u"", u"*", QVFILE_FIND_Directories, false))
-      entries.push_back({name, u"Files"});
-    for (auto& name : listNames(fileDsnFolder ? fileDsnFolder : u"", u"*.dsn", QVFILE_FIND_Files, true))
-      entries.push_back({name, u"Database"});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return rt::toUtf8(a.name) < rt::toUtf8(b.name); });
-    ListModelP model = mdlListModel_create(2);
-    if (noneText) addRow(model, {noneText, u""});
-    const std::u16string wanted = fromLocale(current ? current : "");
-    int selected = 0, row = noneText ? 1 : 0;
-    for (const Entry& e : entries) {
-      if (!allowedBy(allowed, e.name, ",;")) continue;
-      addRow(model, {e.name, e.storage});
-      if (!wanted.empty() && sameNoCase(e.name, wanted)) selected = row;
-      ++row;
-    }
-    replaceModel(holder, model);
-    if (selectedRow) *selectedRow = selected;
-    return 0;
-  });
-}
-
 QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
                                char* activeDiscipline, int* storageType, void* /*unused*/, WCharCP fileDsnList) {
   if (!model) return kError;

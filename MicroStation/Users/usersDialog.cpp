@@ -11,6 +11,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -236,6 +237,23 @@ extern "C" QV_EXPORT void usersDialog_formatInboxText(char* out, const char* log
 
 namespace {
 
+// A discipline combo box's list: "[No Discipline]" and the disciplines of the folder and the
+// *.dsn files of dsnFolder. The edited field is only read: a user's choice stays as it was.
+int buildDisciplines(ListModelP* model, WCharCP folder, WCharCP dsnFolder, const char* current) {
+  char active[256] = {};
+  std::snprintf(active, sizeof active, "%s", current ? current : "");
+  return loginDialog_buildDisciplineList(model, rt::toLocale(folder).c_str(), nullptr, active, nullptr, dsnFolder);
+}
+// The row whose name is the text (case ignored); 0 ("[No Discipline]") when none is.
+int rowNamed(ListModelP model, const char* name) {
+  for (int r = 1, n = model && name && *name ? mdlListModel_getRowCount(model) : 0; r < n; ++r) {
+    WCharCP text = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+    if (text && !strcasecmp(rt::toLocale(text).c_str(), name)) return r;
+  }
+  return 0;
+}
+
 // Administrators only; the other users get nothing from the browse key-ins and the missing
 // privilege message from import and export, which also need a login.
 bool loggedInAdministrator() {
@@ -305,10 +323,9 @@ QV_EXPORT int usersDialog_rebuildDisciplinesCombo(ListModelP* model) {
     WChar folder[256] = {}, dsn[1024] = {};
     qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"");
     loginDialog_getFileDsnFolder(dsn, 1024);
-    int selected = 0;
-    const int status = disciplines_buildChoiceListModel(model, nullptr, edited().cDisciplinesA, u"[No Discipline]", &selected,
-                                                  folder, dsn);
+    const int status = buildDisciplines(model, folder, dsn, edited().cDisciplinesA);
     if (status != 0) return status;
+    const int selected = rowNamed(*model, edited().cDisciplinesA);
     WCharCP storage = nullptr;
     mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(*model, selected, 1), &storage);
     if (selected > 0 && disciplines_getStorageTypeFromName(storage) == LOGINTYPE_Native)
@@ -649,7 +666,7 @@ QV_EXPORT void userHooks_comboBox(DialogItemMessage* m) {
             WChar folder[256] = {}, dsn[1024] = {};
             qvConfig_getStringExt(u"_QUORVEX_REPORT_DISCIPLINES_DIR", folder, 255, u"\"");
             qvConfig_getStringExt(u"_QUORVEX_REPORT_FILEDSN_DIR", dsn, 1023, u"\"");
-            disciplines_buildChoiceListModel(&model, nullptr, e.cReportingDatabaseA, u"[No Discipline]", nullptr, folder, dsn);
+            buildDisciplines(&model, folder, dsn, e.cReportingDatabaseA);
           }
         }
         mdlDialog_comboBoxSetListModelP(raw, model);

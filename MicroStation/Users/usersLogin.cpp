@@ -11,6 +11,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersInternal.h"
@@ -355,6 +356,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       }
     }
     logLine(user.ulPrivileges & USERPRIV_Administrator ? USERSMSG_LoginLogAdminCheck : USERSMSG_LoginLogSkipAdminCheck);
+    if (user.ulPrivileges & USERPRIV_Administrator) serverConfig_checkForNewerServerVersions();
     if (user.ulPrivileges & USERPRIV_AutoStartDrafting) {
       logLine(USERSMSG_LoginLogAutoStart);
       queueFront(USERSLOGIN_CMD_DraftingMenu, nullptr);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -30,10 +32,6 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
-
-// The first-discipline offer belongs to the discipline administration (a key-in handler there);
-// until that is linked in, the log-in dialog offers nothing.
-extern "C" __attribute__((weak)) void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);
 
 namespace {
 
@@ -188,19 +186,37 @@ QV_EXPORT int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, i
     if (!isNewOrEdit(login.cStandardA))
       qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(login.cStandardA).c_str(),
                             ConfigurationVariableLevel::Application);
-    const std::u16string folder = wide(variable(u"_QUORVEX_DISCIPLINES_DIR").c_str());
     WChar dsn[1024] = {};
     loginDialog_getFileDsnFolder(dsn, 1024);
     ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
     mdlDialog_comboBoxSetListModelP(raw, nullptr);
-    int selected = 0;
-    const int status = disciplines_buildChoiceListModel(&model, lock, login.Discipline, u"[No Discipline]", &selected,
-                                                  folder.c_str(), dsn);
+    const int status = loginDialog_buildDisciplineList(&model, variable(u"_QUORVEX_DISCIPLINES_DIR").c_str(), lock,
+                                                       login.Discipline, &login.Type, dsn);
     mdlDialog_comboBoxSetListModelP(raw, model);
     if (status != 0) return status;
     takeDisciplineStorage(db);
     if (count) *count = model ? mdlListModel_getRowCount(model) : 0;
     return 0;
+  });
+}
+
+QV_EXPORT int loginDialog_buildDisciplineList(ListModelP* model, const char* folder, const char* lock, char* active,
+                                    int* storageType, WCharCP dsnFolder) {
+  if (!model) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    // The data sources are the *.dsn files of the folder.
+    std::u16string dsn = dsnFolder ? dsnFolder : u"";
+    if (!dsn.empty()) dsn += (dsn.back() == u'\\' || dsn.back() == u'/' ? u"" : u"\\") + std::u16string(u"*.dsn");
+    const int status = disciplines_buildListModel(model, folder, lock, active, storageType, nullptr, dsn.c_str());
+    if (!*model) *model = mdlListModel_create(2);
+    ListRowP none = mdlListRow_create(*model);
+    for (int column = 0; column < 2; ++column) {
+      WCharCP text = column == 0 ? server_getMessage(SERVERMSG_NoDiscipline) : u"";
+      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(none, column), text);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(none, column), text, false);
+    }
+    mdlListModel_insertRow(*model, none, 0);
+    return status;
   });
 }
 
@@ -248,7 +264,7 @@ QV_EXPORT void loginHooks_items(DialogItemMessage* m) {
           int rows = 0;
           loginDialog_buildDisciplineCombo(db, lock.empty() ? nullptr : lock.c_str(), &rows);
           // Only the "[No Discipline]" row: the standard has no disciplines yet.
-          if (rows <= 1 && disciplineAdmin_promptFirstDiscipline) disciplineAdmin_promptFirstDiscipline(u"1");
+          if (rows <= 1) disciplineAdmin_promptFirstDiscipline(u"1");
         } else if (id == LOGINDIALOG_LoginCombo && users_groupLoginsAllowed()) {
           fillGroups(db);
         }
