@@ -18,6 +18,7 @@
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Manager/ftmManager.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/app/AppLoader.h"
@@ -462,3 +463,8 @@ QV_EXPORT int command_runFileFromConfig(WCharCP variable, bool warn, bool) {
 }
 
 }  // extern "C"
+
+// The manager's download command runs its program through the frame's runner.
+namespace {
+[[maybe_unused]] const bool kFileRunnerHandedOver = (ftm_setFileRunner(&command_runFileFromConfig), true);
+}  // namespace

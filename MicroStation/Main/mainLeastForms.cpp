@@ -54,8 +54,6 @@ QV_LEAST QV_EXPORT void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelI
 
 
 // Branding: nothing is branded yet.
-QV_LEAST QV_EXPORT int ftm_unbrandAll(void) { return 0; }
-QV_LEAST QV_EXPORT int ftm_brandSelected(const char*, const char*, const char*) { return 0; }
 QV_LEAST QV_EXPORT int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
 
 // Report jobs: none names tables.
