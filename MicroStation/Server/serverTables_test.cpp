@@ -352,7 +352,14 @@ TEST_P(ServerTables, TableInformationReadsInBothFormsFromEitherTableName) {
             0x8000);
 }
 
-TEST_P(ServerTables, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
+// The list covers every table of the database, so on PostgreSQL it runs in a database of its own:
+// tables other tests create and drop meanwhile are not part of it.
+class ServerTableList : public ServerTables {
+ protected:
+  bool PrivateDatabase() const override { return true; }
+};
+
+TEST_P(ServerTableList, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
   struct Stored {
     std::u16string shortName;
     const char16_t* description;
@@ -549,6 +556,8 @@ TEST_P(ServerTables, AnotherProcessReadingWhileTablesAreWrittenFindsAWholeTableE
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ServerTables, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, ServerTableList, ::testing::ValuesIn(qvdbtest::kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
