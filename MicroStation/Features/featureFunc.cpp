@@ -607,6 +607,7 @@ int featureFunc_relocateChainedFeature(QVLIB_SYMBOLOGYFEATURE* record, va_list a
           std::memcpy(slot, narrowCand.data(), n);
           slot[n] = '\0';
           featureKeyin_getKeyinFromDialog(&record->options, record->options.keyinScript);
+          feature_optionsChanged();
           return 0;
         }
       }

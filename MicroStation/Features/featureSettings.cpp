@@ -368,6 +368,7 @@ int featureSettings_setActiveLineStyle(const char* style) {
 int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbology, int elmType) {
   if (!feature) return 32768;
   if (feature_isGroup(feature)) return 0;
+  featureModel::OptionsWriter writer;
   return rt::guarded<int>(32768, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;

@@ -364,6 +364,7 @@ extern "C" {
 
 int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text, bool clear, bool setType) {
   if (!feature || !text || !*text) return 32768;
+  featureModel::OptionsWriter writer;
   return rt::guarded<int>(32768, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;
