@@ -5,7 +5,8 @@
 // its peak resident set (the child's ru_maxrss) holds the pass and not the making of the
 // drawing. Counters: peak_MB and file_MB, peak_per_file (the peak over the file's size), and
 // base_MB, the peak of the same process when it opens no drawing (the program, its libraries
-// and the dictionary), with (peak - base) per file beside it.
+// and the dictionary), with (peak - base) per file beside it, and open_MB, the peak of the
+// process that opens the drawing and runs no pass (what the pass adds is peak - open).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,14 +36,15 @@ using conformBench::conformSettings;
 
 constexpr int kDrawingElements = 1000000;
 
-// The child: the dictionary, then (with a path) the drawing and one whole pass; the number of
-// stops on stdout.
-int runPass(const char* path) {
+// The child: the dictionary, then (with a path) the drawing and, unless openOnly, one whole
+// pass; the number of stops on stdout.
+int runPass(const char* path, bool openOnly) {
   Dictionary dictionary(kFeatures);
   featureModel_getSettings()->loadedTree = dictionary.root;
   int stops = 0;
   if (path) {
     if (mdlSystem_newDesignFile(rt::fromUtf8(path).c_str()) != 0) return 2;
+    if (openOnly) std::_Exit(0);
     conformSettings();
     conform_setGlobalSettings(&gSettings, 1);
     conform_start(mdlModelRef_getActive());
@@ -63,7 +65,7 @@ struct Child {
   double peak = -1;
   int stops = 0;
 };
-Child runChild(const std::string& self, const char* path) {
+Child runChild(const std::string& self, const char* path, const char* mode = "--pass") {
   Child child;
   int out[2];
   if (pipe(out) != 0) return child;
@@ -77,8 +79,8 @@ Child runChild(const std::string& self, const char* path) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    if (path) execl(self.c_str(), self.c_str(), "--pass", path, static_cast<char*>(nullptr));
-    else execl(self.c_str(), self.c_str(), "--pass", static_cast<char*>(nullptr));
+    if (path) execl(self.c_str(), self.c_str(), mode, path, static_cast<char*>(nullptr));
+    else execl(self.c_str(), self.c_str(), mode, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -114,12 +116,13 @@ void BM_ConformPassPeakMemory(benchmark::State& state) {
     }
   }
   const double file = double(std::filesystem::file_size(path));
-  Child pass, base;
+  Child pass, base, open;
   for (auto _ : state) {
     base = runChild(gSelf, nullptr);
+    open = runChild(gSelf, path.c_str(), "--open");
     pass = runChild(gSelf, path.c_str());
   }
-  if (pass.peak < 0 || base.peak < 0) {
+  if (pass.peak < 0 || base.peak < 0 || open.peak < 0) {
     state.SkipWithError("the pass failed");
     return;
   }
@@ -128,6 +131,7 @@ void BM_ConformPassPeakMemory(benchmark::State& state) {
   state.counters["file_MB"] = file / kMB;
   state.counters["peak_MB"] = pass.peak / kMB;
   state.counters["base_MB"] = base.peak / kMB;
+  state.counters["open_MB"] = open.peak / kMB;
   state.counters["peak_per_file"] = pass.peak / file;
   state.counters["pass_per_file"] = (pass.peak - base.peak) / file;
 }
@@ -137,7 +141,8 @@ BENCHMARK(BM_ConformPassPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--pass") == 0) return runPass(argc >= 3 ? argv[2] : nullptr);
+  if (argc >= 2 && std::strcmp(argv[1], "--pass") == 0) return runPass(argc >= 3 ? argv[2] : nullptr, false);
+  if (argc >= 3 && std::strcmp(argv[1], "--open") == 0) return runPass(argv[2], true);
   gSelf = std::filesystem::read_symlink("/proc/self/exe").string();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

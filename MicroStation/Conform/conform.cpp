@@ -27,6 +27,7 @@
 #include "MicroStation/Conform/scanTypes.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
@@ -258,6 +259,8 @@ QV_EXPORT int conform_composeSummary(WCharP out, int outChars, bool selectionOnl
 QV_EXPORT int conform_start(DgnModelRefP model) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     auto& c = gSettings.conform;
+    // A pass starts from fresh precomputed first-match tests.
+    feature_optionsChanged();
     scan_clearStats(&gScanStats);
     c.scanFilePos = c.locatedHeaderFilePos = c.resumeComponentOffset = 0;
     c.locatedElementId = c.skipElementId = 0;
@@ -365,8 +368,9 @@ QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, Dgn
     int words = 0;
     int status = 0;
     {
-      // Nothing changes the feature tree while the host scans up to the next stop.
-      comSymbMatch::FirstMatchSession session;
+      // Nothing changes the feature tree while the host scans up to the next stop; the steps
+      // share the tree's precomputed tests while its options revision stands.
+      comSymbMatch::FirstMatchSession session(true);
       status = mdlScanCriteria_scan(scan, nullptr, &words, position);
     }
     if (status == DGN_SCAN_BUFFER_FULL) {

@@ -108,6 +108,57 @@ TEST(ConformLoop, CandidatesReadLaterAreThoseOfTheStop) {
   }
 }
 
+// The scan steps of a pass share the dictionary's precomputed first-match tests; a feature whose
+// options change in place between two steps (through a writer that says so) or a feature added
+// between them changes what the next step matches. The drawing has enough elements before the
+// first stop for the tests to have been made by then.
+TEST(ConformLoop, AFeatureChangedBetweenStepsChangesTheNextMatch) {
+  struct Case {
+    const char* name;
+    void (*change)(featureTest::Tree&);
+  };
+  const Case cases[] = {
+      {"the level edited in place",
+       [](featureTest::Tree& t) {
+         std::strcpy(t["A"]->options.symbology.levelName, "Bad");
+         feature_optionsChanged();
+       }},
+      {"the element types set from the feature's type",
+       [](featureTest::Tree& t) {
+         QVLIB_SYMBOLOGYDIALOG& o = t["B"]->options;
+         o.symbology.elementType = 3;
+         feature_setElmTypeMask(&o);
+       }},
+      {"a feature on the level added",
+       [](featureTest::Tree& t) {
+         QVLIB_SYMBOLOGYDIALOG options = t["A"]->options;
+         std::strcpy(options.symbology.levelName, "Bad");
+         ASSERT_NE(feature_addNew(t.head, &options, -1, 0), nullptr);
+       }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    for (int i = 0; i < 40; ++i) d.m.OnLevel(d.good).Line({0, double(i), 0}, {1, double(i), 0});
+    UInt32 bad1 = d.m.OnLevel(d.bad).Line({0, 50, 0}, {1, 50, 0});
+    for (int i = 0; i < 40; ++i) d.m.OnLevel(d.bad).Line({2, double(i), 0}, {3, double(i), 0});
+    UInt32 last = d.m.OnLevel(d.other).Line({0, 60, 0}, {1, 60, 0});
+    d.fb.Activate();
+    featureTest::Tree tree("T\n  A\n  B\n");
+    onLevel(tree["A"], "Good");
+    // B accepts elements on Bad once it allows lines.
+    tree["B"]->options.featureType = FEATURE_TYPE_Linear;
+    tree["B"]->options.switches.levelOn = 1;
+    std::strcpy(tree["B"]->options.symbology.levelName, "Bad");
+    Session s(tree.head);
+    ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+    ASSERT_EQ(s.located(), d.id(bad1));
+    c.change(tree);
+    s.next();
+    EXPECT_EQ(s.located(), d.id(last)) << "the elements on Bad match now";
+  }
+}
+
 // Without the dialog a stop's message is made when first read; it is the message of the stop even
 // when the located symbology has been rewritten since (as Change does), and a later message
 // replaces it.

@@ -760,10 +760,12 @@ int collectCandidate(QVLIB_SYMBOLOGYFEATURE* record, void* argument) {
 constexpr int kCompactFrom = 16;
 struct WalkedTree {
   int walks = 0;
+  uint64_t revision = 0;  // feature_optionsRevision when the walks began to count
   std::vector<Candidate> candidates;
 };
 struct Sessions {
   int depth = 0;
+  bool keep = false;  // the outermost session leaves the trees' arrays for the next one
   std::unordered_map<QVLIB_SYMBOLOGYFEATURE const*, WalkedTree> trees;
 };
 Sessions& sessions() {
@@ -774,6 +776,12 @@ Sessions& sessions() {
 // The tree's compact array, or null while the tree has been walked too few times in the session.
 std::vector<Candidate> const* candidatesOf(QVLIB_SYMBOLOGYFEATURE* first) {
   WalkedTree& tree = sessions().trees[first];
+  uint64_t const revision = feature_optionsRevision();
+  if (tree.revision != revision) {
+    tree.walks = 0;
+    tree.revision = revision;
+    tree.candidates.clear();
+  }
   if (++tree.walks < kCompactFrom) return nullptr;
   if (tree.walks == kCompactFrom) featureTable_modifyFeatureList(first, collectCandidate, &tree.candidates);
   return &tree.candidates;
@@ -781,10 +789,13 @@ std::vector<Candidate> const* candidatesOf(QVLIB_SYMBOLOGYFEATURE* first) {
 
 }  // namespace
 
-FirstMatchSession::FirstMatchSession() { ++sessions().depth; }
+FirstMatchSession::FirstMatchSession(bool keepBetweenSessions) {
+  Sessions& s = sessions();
+  if (s.depth++ == 0) s.keep = keepBetweenSessions;
+}
 FirstMatchSession::~FirstMatchSession() {
   Sessions& s = sessions();
-  if (--s.depth == 0) s.trees.clear();
+  if (--s.depth == 0 && !s.keep) s.trees.clear();
 }
 }  // namespace comSymbMatch
 

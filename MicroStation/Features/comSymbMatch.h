@@ -63,10 +63,14 @@ MatchWeights configuredWeights();
 // allowed element types, the interned level name, colour and weight), and later walks test that
 // array and compare an element with a feature's full options only where those tests let it
 // pass. The answer is the walk's without a session. Whoever opens one keeps the trees it walks
-// unchanged until it closes (Conform opens one for each scan step); sessions nest.
+// unchanged until it closes; sessions nest. An outermost session opened with keepBetweenSessions
+// leaves the arrays for the sessions after it (Conform opens one for each scan step), which use
+// them while feature_optionsRevision stands: the tree operations and the writers of options in
+// place raise it, so an array made before a change is made again. Only trees of the feature
+// model's records qualify (their links and frees are the tree operations').
 class QV_EXPORT FirstMatchSession {
  public:
-  FirstMatchSession();
+  explicit FirstMatchSession(bool keepBetweenSessions = false);
   ~FirstMatchSession();
   FirstMatchSession(FirstMatchSession const&) = delete;
   FirstMatchSession& operator=(FirstMatchSession const&) = delete;

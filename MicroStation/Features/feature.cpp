@@ -158,7 +158,10 @@ QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags) {
 FEATURE_FREE_LISTENER freeListener = nullptr;
 FEATURE_CHANGE_LISTENER changeListener = nullptr;
 
+uint64_t optionsRevision = 0;
+
 void structureChanging() {
+  ++optionsRevision;
   if (changeListener) changeListener();
 }
 
@@ -170,6 +173,7 @@ void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record) {
     freeSubtree(child);
     child = next;
   }
+  ++optionsRevision;
   if (freeListener) freeListener(record);
   dlmSystem_mdlFree(record);
 }
@@ -408,6 +412,7 @@ QV_EXPORT int feature_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options) {
   if (options) {
     int t = options->symbology.elementType;
     if (t >= 0 && t <= 110) options->switches.allowedElementTypes[t] = 1;
+    feature_optionsChanged();
   }
   return 0;
 }
@@ -770,6 +775,9 @@ QV_EXPORT int feature_removeLastPathComponent(WCharP out, WCharCP full) {
 
 QV_EXPORT void feature_setFreeListener(FEATURE_FREE_LISTENER listener) { featureModel::freeListener = listener; }
 QV_EXPORT void feature_setChangeListener(FEATURE_CHANGE_LISTENER listener) { featureModel::changeListener = listener; }
+
+QV_EXPORT uint64_t feature_optionsRevision(void) { return featureModel::optionsRevision; }
+QV_EXPORT void feature_optionsChanged(void) { ++featureModel::optionsRevision; }
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   if (!tree || id == -1) return nullptr;

@@ -192,4 +192,11 @@ void feature_setFreeListener(FEATURE_FREE_LISTENER listener);
 typedef void (*FEATURE_CHANGE_LISTENER)(void);
 void feature_setChangeListener(FEATURE_CHANGE_LISTENER listener);
 
+// A count raised whenever the tree operations link, unlink, move, sort or free records and
+// whenever a writer changes a record's options in place: work derived from the options of a tree
+// (the first-match walk's precomputed tests) holds while the count stands. A writer that changes
+// the options of a record that may be in a tree calls feature_optionsChanged after writing.
+uint64_t feature_optionsRevision(void);
+void feature_optionsChanged(void);
+
 }  // extern "C"

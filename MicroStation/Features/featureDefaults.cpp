@@ -13,6 +13,7 @@
 
 #include "MicroStation/Features/comSymbAttrib.h"
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Features/featureTexts.h"
@@ -148,6 +149,7 @@ QV_EXPORT int featureDefaults_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options, int
 QV_EXPORT int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTests, bool nameElementType,
                                         bool resetTests, bool rebuildKeyin, bool takeActive, bool setTypeMask) {
   if (!feature) return 0;
+  featureModel::OptionsWriter writer;
   return rt::guarded<int>(0, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;

@@ -608,6 +608,7 @@ QV_EXPORT int featureFunc_relocateChainedFeature(QVLIB_SYMBOLOGYFEATURE* record,
           std::memcpy(slot, narrowCand.data(), n);
           slot[n] = '\0';
           featureKeyin_getKeyinFromDialog(&record->options, record->options.keyinScript);
+          feature_optionsChanged();
           return 0;
         }
       }

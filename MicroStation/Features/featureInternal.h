@@ -31,6 +31,14 @@ QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags);
 void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record);
 // Tells the change listener that a tree's structure is about to change.
 void structureChanging();
+// Raises the options revision when it goes out of scope, so that a writer's changes count from
+// its last write (a walk run while it writes cannot keep a half-written state).
+struct OptionsWriter {
+  OptionsWriter() = default;
+  OptionsWriter(OptionsWriter const&) = delete;
+  OptionsWriter& operator=(OptionsWriter const&) = delete;
+  ~OptionsWriter() { feature_optionsChanged(); }
+};
 // Whether record is top or lies below it.
 bool isInSubtree(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_SYMBOLOGYFEATURE* top);
 

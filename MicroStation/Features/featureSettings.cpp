@@ -371,6 +371,7 @@ QV_EXPORT int featureSettings_setActiveLineStyle(const char* style) {
 QV_EXPORT int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbology, int elmType) {
   if (!feature) return kError;
   if (feature_isGroup(feature)) return 0;
+  featureModel::OptionsWriter writer;
   return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;

@@ -367,6 +367,7 @@ extern "C" {
 
 QV_EXPORT int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text, bool clear, bool setType) {
   if (!feature || !text || !*text) return kError;
+  featureModel::OptionsWriter writer;
   return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;

@@ -29,6 +29,7 @@
 #include "qvLevel/qvLevel.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvTChar/qvMSWChar.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Dialog/featureListBox.h"
@@ -276,6 +277,7 @@ QV_EXPORT int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
         copyText(options->name, rt::toLocale(name));
     }
     fteDialog_saveChanges();
+    feature_optionsChanged();
     return 0;
   });
 }

@@ -95,6 +95,8 @@ void DgnModel::CreateControlElement() {
 void DgnModel::AppendRecord(MSElementCP el) {
   // Room for the offset first, so that a failing allocation leaves the model as it was.
   if (m_offset.size() == m_offset.capacity()) m_offset.reserve(m_offset.capacity() * 2 + 64);
+  if (m_idOrder == IdOrder::Ascending && !m_offset.empty() && PeekElement(GetEof() - 1)->ehdr.elementId >= el->ehdr.elementId)
+    m_idOrder = IdOrder::Other;
   size_t size = dgnRecord::sizeBytes(el);
   size_t at = m_arena.size(), padded = dgnRecord::padded(size);
   m_arena.resize(at + padded);
@@ -104,6 +106,7 @@ void DgnModel::AppendRecord(MSElementCP el) {
 }
 
 void DgnModel::WriteRecord(UInt32 filePos, MSElementCP el) {
+  if (RecordAt(filePos)->ehdr.elementId != el->ehdr.elementId) m_idOrder = IdOrder::Unknown;
   size_t size = dgnRecord::sizeBytes(el);
   size_t at = m_offset[filePos];
   size_t oldPadded = dgnRecord::padded(dgnRecord::sizeBytes(RecordAt(filePos)));
@@ -269,6 +272,23 @@ UInt32 DgnModel::GetParentPos(UInt32 filePos) const {
 
 UInt32 DgnModel::FindFilePosById(ElementId id) const {
   if (id == 0) return 0;
+  const UInt32 eof = GetEof();
+  if (m_idOrder == IdOrder::Unknown) {
+    m_idOrder = IdOrder::Ascending;
+    for (UInt32 p = 1; p < eof && m_idOrder == IdOrder::Ascending; p++)
+      if (PeekElement(p - 1)->ehdr.elementId >= PeekElement(p)->ehdr.elementId) m_idOrder = IdOrder::Other;
+  }
+  if (m_idOrder == IdOrder::Ascending) {
+    UInt32 lo = 0, hi = eof;
+    while (lo < hi) {
+      UInt32 mid = lo + (hi - lo) / 2;
+      if (PeekElement(mid)->ehdr.elementId < id) lo = mid + 1;
+      else hi = mid;
+    }
+    if (lo >= eof) return 0;
+    MSElementCP el = PeekElement(lo);
+    return (el->ehdr.flags & MSELM_FLAG_DELETED) || el->ehdr.elementId != id ? 0 : lo;
+  }
   if (!m_idIndex) {
     m_idIndex = std::make_unique<std::unordered_map<ElementId, UInt32>>();
     m_idIndex->reserve(m_offset.size());
@@ -368,6 +388,7 @@ void DgnModel::AdoptCheckedRecords(DgnArena&& block, PackedRecordCheck&& check) 
   m_arena = std::move(block);
   m_offset = std::move(check.m_offsets);
   m_dense = true;
+  m_idOrder = IdOrder::Unknown;
   m_idIndex.reset();
   m_refIndex.clear();
   m_refStore.clear();
@@ -390,6 +411,7 @@ void DgnModel::ClearElements() {
   m_arena.clear();
   m_offset.clear();
   m_dense = true;
+  m_idOrder = IdOrder::Unknown;
   m_idIndex.reset();
   m_refIndex.clear();
   m_refStore.clear();

@@ -249,6 +249,11 @@ class DGNHOST_EXPORT DgnModel {
   DgnArena m_arena;
   std::vector<uint64_t> m_offset;
   bool m_dense = true;
+  // Whether the element ids ascend strictly with the position (as they do while elements are
+  // only appended with new ids): a lookup by id is then a binary search over the positions and
+  // needs no index. Found out on the first lookup, kept by appends, forgotten by other changes.
+  enum class IdOrder : uint8_t { Unknown, Ascending, Other };
+  mutable IdOrder m_idOrder = IdOrder::Unknown;
   mutable std::unique_ptr<std::unordered_map<ElementId, UInt32>> m_idIndex;   // built on demand
   // Element references by position, made on demand; the deque keeps their addresses stable.
   std::vector<ElementRefBase*> m_refIndex;

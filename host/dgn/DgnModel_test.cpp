@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/DgnFile.h"
@@ -175,6 +177,33 @@ TEST(DgnModel, ElementReferencesFollowTheirElement) {
   EXPECT_EQ(model.FindFilePosById(id), 0u);
   EXPECT_EQ(dgnModel_findElemByFilePos(&model, header, 0), nullptr);
   EXPECT_FALSE(component->Exists());
+}
+
+// A lookup by id finds every element whatever the order of the ids: ascending as appends make
+// them, an element appended as it is with a higher id after lookups, then one with a lower id.
+TEST(DgnModel, ElementsAreFoundByIdInAnyOrderOfTheirIds) {
+  dgnTest::FileBuilder fb;
+  fb.Activate();
+  DgnModel& m = *mdlModelRef_getActive()->GetDgnModelP();
+  std::vector<std::pair<ElementId, UInt32>> placed;
+  for (int i = 0; i < 5; ++i) {
+    MSElement el = lineElement(i + 1);
+    UInt32 pos = mdlElement_add(&el);
+    placed.push_back({el.GetID(), pos});
+  }
+  const ElementId highest = placed.back().first;
+  auto expectAllFound = [&](const char* when) {
+    for (auto [id, pos] : placed) EXPECT_EQ(m.FindFilePosById(id), pos) << when << ", id " << id;
+    EXPECT_EQ(m.FindFilePosById(highest + 75), 0u) << when << ": an id no element has";
+  };
+  expectAllFound("ascending ids");
+  for (ElementId id : {highest + 100, highest + 50}) {
+    MSElement el = lineElement(9);
+    el.ehdr.elementId = id;
+    ASSERT_EQ(m.AppendRecordAsIs(&el), DGN_SUCCESS);
+    placed.push_back({id, m.GetEof() - 1});
+    expectAllFound(id == highest + 100 ? "a higher id appended" : "a lower id appended");
+  }
 }
 
 TEST(DgnModel, AReadOnlyFileRefusesEveryChange) {

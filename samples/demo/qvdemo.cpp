@@ -30,6 +30,7 @@
 #include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
