@@ -400,6 +400,17 @@ QV_EXPORT int draft_matchConformFeature(QVLIB_SYMBOLOGYFEATURE const* feature) {
   });
 }
 
+QV_EXPORT int draft_startWithFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
+  if (!feature) return kError;
+  auto& draft = gSettings.dialog.draft;
+  draftEngine::copyBounded(draft.cActiveFeatureNameA, sizeof draft.cActiveFeatureNameA, feature->options.name, 255);
+  draftEngine::copyBounded(draft.cActiveKeyinA, sizeof draft.cActiveKeyinA, feature->options.keyinScript, 8191);
+  draft.iActiveFeatureID = feature->id;
+  const std::u16string display = rt::fromUtf8(feature->options.name);
+  const std::u16string script = rt::fromUtf8(feature->options.keyinScript);
+  return draft_callByFeature(nullptr, tree, feature, display.c_str(), script.c_str(), feature->id);
+}
+
 QV_EXPORT int draft_callByFeature(MSDialogP window, QVLIB_SYMBOLOGYFEATURE* list, QVLIB_SYMBOLOGYFEATURE* feature,
                         WCharCP displayName, WCharCP keyinScript, int featureId) {
   return rt::guarded(kError, [&]() -> int {

@@ -28,6 +28,9 @@ enum {
 // title. 0, or 0x8000 for a separator, a refused feature or an unknown one.
 int draft_callByFeature(MSDialogP window, QVLIB_SYMBOLOGYFEATURE* list, QVLIB_SYMBOLOGYFEATURE* feature,
                         WCharCP displayName, WCharCP keyinScript, int featureId);
+// Makes the feature the active drafting feature (name, key-in and id in the drafting settings) and
+// drafts with it: draft_callByFeature's status, or 0x8000 without a feature.
+int draft_startWithFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);
 // Runs a key-in script with the size, colour, level and text rewriting of drafting. 0, or 0x8000
 // for a null or empty script.
 int draft_callFeatureKeyin(WCharCP keyinScript, int featureId);

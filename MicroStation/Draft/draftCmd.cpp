@@ -529,12 +529,7 @@ QV_EXPORT void cmd_0x03040000(WCharCP unparsed) {
                               nullptr, 0);
       return;
     }
-    auto& draft = gSettings.dialog.draft;
-    draftEngine::copyBounded(draft.cActiveFeatureNameA, sizeof draft.cActiveFeatureNameA, f->options.name, 255);
-    draftEngine::copyBounded(draft.cActiveKeyinA, sizeof draft.cActiveKeyinA, f->options.keyinScript, 8191);
-    draft.iActiveFeatureID = f->id;
-    const std::u16string display = rt::fromUtf8(f->options.name), script = rt::fromUtf8(f->options.keyinScript);
-    draft_callByFeature(nullptr, tree, f, display.c_str(), script.c_str(), f->id);
+    draft_startWithFeature(tree, f);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbMatch.h"
@@ -89,8 +90,9 @@ QVLIB_SYMBOLOGYFEATURE const* tableRoot(QVLIB_SYMBOLOGYFEATURE const* feature) {
   return feature;
 }
 
-// Mode 0 with a match: its row selected, or why it cannot be shown.
-void identify(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* match) {
+// Mode 0 with a match: its row selected, or why it cannot be shown. An element located singly
+// starts drafting with its feature when the tools settings ask for it: the drafting status, else 0.
+int identify(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* match, bool single) {
   const std::u16string path = fullPath(match, true);
   const bool suggested = std::strcmp(tableRoot(match)->options.name, T::kSuggestionTable) == 0;
   if ((match->flags & FEATURE_FLAG_AnyHidden) || suggested || toolsServices_selectFeatureRow(tree, match) != 0) {
@@ -98,7 +100,7 @@ void identify(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* match) {
     detail.Sprintf(suggested ? T::kInSuggestionListDetail : T::kHiddenFeatureDetail, path.c_str());
     mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, suggested ? T::kInSuggestionList : T::kHiddenFeature,
                             detail.c_str(), OUTPUT_ALERT_None);
-    return;
+    return 0;
   }
   WString formatted;
   formatted.Sprintf(T::kFeatureIs, path.c_str());
@@ -111,6 +113,7 @@ void identify(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* match) {
     detail += std::u16string(u"\n") + description;
   if (description) dlmSystem_mdlFree(description);
   mdlOutput_messageCenter(OUTPUT_MESSAGE_Info, brief.c_str(), detail.c_str(), OUTPUT_ALERT_None);
+  return single && gSettings.tools.iDraftOnIdentify ? draft_startWithFeature(tree, match) : 0;
 }
 
 // Modes 1 and 2 without a match: the element's options block (scaled back by the drawing scale).
@@ -228,7 +231,7 @@ QV_EXPORT bool toolsLocate_processElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 f
         qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, T::kAlreadyMatches,
                                  fullPath(match, true).c_str());
       else if (m == TOOLSLOCATE_Identify)
-        identify(tree, match);
+        identify(tree, match, interactive);
     } else if (m == TOOLSLOCATE_Identify) {
       if (interactive) mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, T::kNoMatch, nullptr, OUTPUT_ALERT_None);
     } else if (m == TOOLSLOCATE_Add) {

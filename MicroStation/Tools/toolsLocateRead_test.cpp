@@ -99,6 +99,25 @@ TEST_F(LocateByFeature, IdentifySelectsTheMatchingRowUnlessTheFeatureIsHidden) {
   EXPECT_EQ(lastBrief(), T::kHiddenFeature);
 }
 
+TEST_F(LocateByFeature, IdentifyStartsDraftingWithTheFeatureOnlyWhenAskedAndLocatedSingly) {
+  gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_Identify;
+  QVLIB_SYMBOLOGYFEATURE* note = featureTest::find(tree, "note");
+  auto& draft = gSettings.dialog.draft;
+  struct Case {
+    int draftOnIdentify, single;
+    bool drafts;
+  } cases[] = {{0, 1, false}, {1, 0, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    draft.iActiveFeatureID = -1;
+    gSettings.tools.iDraftOnIdentify = c.draftOnIdentify;
+    toolsLocate_processElement(tree, text, model, c.single);
+    EXPECT_EQ(draft.iActiveFeatureID, c.drafts ? note->id : -1) << c.draftOnIdentify << c.single;
+    if (c.drafts) {
+      EXPECT_STREQ(draft.cActiveFeatureNameA, "note");
+    }
+  }
+}
+
 TEST_F(LocateByFeature, AddAsksForTheInsertionPointAndRefusesAnElementThatAlreadyMatches) {
   gSettings.dialog.feature.iLocateMode = TOOLSLOCATE_Add;
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
