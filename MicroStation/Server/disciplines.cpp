@@ -111,10 +111,6 @@ int disciplines_load(const char* disciplineName, const UserProfile* user) {
   });
 }
 
-void disciplines_updateHttpStart(WCharCP url, WCharCP proxy) {
-  comLog_print(true, 0, server_getMessage(SERVERMSG_LogUpdateCheck), url ? url : u"", proxy ? proxy : u"");
-}
-
 const char* disciplines_getConfigFilePath(void) { return gConfigFile.c_str(); }
 
 void disciplines_resetForTests(void) {

@@ -29,9 +29,9 @@ void disciplines_setFolder(WCharCP folder);
 // at the application level when it exists (its syntax errors warned) and remembers that path;
 // 0 whatever the processing gave.
 int disciplines_load(const char* disciplineName, const UserProfile* user);
-// The check for newer disciplines on the disciplines server. This host has no HTTP client yet:
-// the request is logged and nothing is fetched.
-void disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
+// Starts fetching the discipline catalogue at url (proxy: the proxy setting, may be empty) on a
+// worker thread polled by a host timer (disciplineUpdate.h). True when the fetch was started.
+bool disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
 // The configuration file path remembered by the last load (8-bit); empty before one.
 const char* disciplines_getConfigFilePath(void);
 // The storage type of a discipline list's row by its column-1 text (disciplines_getStorageType-
