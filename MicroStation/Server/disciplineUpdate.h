@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 #include "host/xml/XmlDom.h"
 
@@ -105,6 +106,15 @@ std::vector<DisciplineListEntry> disciplineUpdate_buildOfferList(DisciplineUpdat
 bool disciplineUpdate_validateSelection(DisciplineUpdateManager& manager,
                                         std::vector<std::pair<std::u16string, std::u16string>> const& rows,
                                         std::u16string& warning);
+// The dialog's list box: the offered rows (all unticked) in six columns, several rows selectable;
+// each row's check icon from its selection; the selection of the ticked rows (names and versions
+// of columns 1 and 3) as disciplineUpdate_validateSelection checks it.
+void disciplineUpdate_fillListBox(DisciplineUpdateManager& manager, RawItemHdr* listBox);
+void disciplineUpdate_refreshCheckIcons(DisciplineUpdateManager& manager, RawItemHdr* listBox);
+bool disciplineUpdate_validateListSelection(DisciplineUpdateManager& manager, RawItemHdr* listBox,
+                                            std::u16string& warning);
+// Hook 41258 of every item of dialog 97.
+extern "C" void disciplineUpdateHooks_dialog(DialogItemMessage* message);
 std::vector<DisciplineListEntry> disciplineUpdate_getSelectedPackages(DisciplineUpdateManager& manager);
 
 // Whether a name is a plain folder name (no separators, "." or "..", reserved or control

@@ -479,3 +479,47 @@ TEST_F(DisciplineUpdate, CancelEndsTheReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisciplineUpdate, DialogOffersAndInstallsTheChosenVersion) {
+  WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  qvtest::DialogResources dialogs(QV_UPDATE_RESOURCES);
+  ASSERT_TRUE(dialogs.ok());
+  const DialogHookInfo hook{41258, reinterpret_cast<void*>(&disciplineUpdateHooks_dialog)};
+  ASSERT_EQ(0, mdlDialog_hookPublish(1, &hook));
+  for (std::string version : {"1.0", "1.1"}) {
+    const std::string folder = dir / ("pkg" + version);
+    table(folder, "roads", "40");
+    manifest(folder, "Roads", version, {{"roads", "40"}});
+    zipFolder(folder, dir / ("site/roads-" + version + ".zip"));
+  }
+  std::string catalogue = "<ECSchema>";
+  for (std::string version : {"1.0", "1.1"})
+    catalogue += "<Discipline><Name>Roads</Name><Version>" + version + "</Version><CRC>40</CRC><URL>" +
+                 server.url("/files/roads-" + version + ".zip") + "</URL></Discipline>";
+  write(dir / "site/available.xml", catalogue + "</ECSchema>");
+  // Tick all, invert (nothing ticked), tick both versions: the one-version warning keeps the
+  // dialog open; then the second version alone is installed and reported.
+  const char* script =
+      "dialog 97\npress pBtn 34475\npress pBtn 34477\nselect lBox 36842 0,1\npress pBtn 34473\n"
+      "dialog 59001\npress pBtn 60000\n"
+      "dialog 97\nselect lBox 36842 1\npress pBtn 34473\n"
+      "dialog 59001\npress pBtn 60000\n";
+  ASSERT_EQ(0, dialogMgr_loadScript(script, nullptr));
+  mdlSystem_setManualTicks(true);
+  ASSERT_TRUE(disciplines_updateHttpStart(u16(server.url("/files/available.xml")).c_str(), u""));
+  for (int i = 0; i < 400 && disciplineUpdate_fetchRunning(); ++i) {
+    mdlSystem_advanceTicks(3);
+    timerHost_runDue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  mdlSystem_setManualTicks(false);
+  EXPECT_EQ(0, dialogMgr_pendingStepCount());
+  EXPECT_NE(std::string::npos, read(dir / "Disciplines/Roads/manifest.xml").find("<Version>1.1<"));
+  EXPECT_EQ(u"The following disciplines were successfully installed:\nRoads 1.1\r\n", disciplineUpdate_reportText());
+  EXPECT_FALSE(disciplineUpdate_manager());
+}
+
+}  // namespace
