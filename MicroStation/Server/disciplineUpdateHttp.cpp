@@ -88,17 +88,21 @@ CatalogueFetch& fetch() {
 }
 
 std::shared_ptr<DisciplineUpdateManager>& managerSlot() {
-  static std::shared_ptr<DisciplineUpdateManager> manager;
-  return manager;
+  static auto* manager = new std::shared_ptr<DisciplineUpdateManager>;  // as the record
+  return *manager;
 }
 
 void joinWorker(CatalogueFetch& f) {
   if (f.thread.joinable()) f.thread.join();
 }
 
-// Joins a worker still running when the library goes without an unload (a test program ending).
+// Cancels and joins a worker still running when the library goes without an unload (a program
+// ending): a joinable thread must not be destroyed, and the worker must not outlive the code.
 struct WorkerGuard {
-  ~WorkerGuard() { disciplineUpdate_shutdown(); }
+  ~WorkerGuard() {
+    fetch().cancel.store(true, std::memory_order_release);
+    joinWorker(fetch());
+  }
 } gWorkerGuard;
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
