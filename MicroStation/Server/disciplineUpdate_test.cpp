@@ -51,12 +51,13 @@ std::string read(std::string const& path) {
 // The local web server (testdata/update_server.py) on a free port of 127.0.0.1.
 class WebServer {
  public:
-  WebServer(std::string const& root, std::string const& log) : log_(log) {
+  // certificate: a PEM file with a certificate and its key makes it an HTTPS server.
+  WebServer(std::string const& root, std::string const& log, std::string const& certificate = {}) : log_(log) {
     const std::string portFile = log + ".port";
     pid_ = fork();
     if (pid_ == 0) {
       execlp("python3", "python3", QV_UPDATE_SERVER, root.c_str(), log.c_str(), portFile.c_str(),
-             static_cast<char*>(nullptr));
+             certificate.empty() ? static_cast<char*>(nullptr) : certificate.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     for (int i = 0; i < 500 && port_ == 0; ++i) {
@@ -270,6 +271,32 @@ TEST_F(DisciplineUpdate, StatusAndSaveFailures) {
   EXPECT_NE(std::u16string::npos, error.find(u"_QUORVEX_DISCIPLINES_ALLOW_HTTP"));
   EXPECT_FALSE(disciplineUpdate_download(manager, u"file:///etc/passwd", target, error));
   EXPECT_FALSE(fs::exists(dir / "out.xml"));
+}
+
+TEST_F(DisciplineUpdate, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+  const std::string pem = dir / "server.pem";
+  ASSERT_EQ(0, std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" + pem + "' -out '" + pem +
+                            ".crt' 2>/dev/null && cat '" + pem + ".crt' >> '" + pem + "'").c_str()));
+  write(dir / "site/available.xml", "<ECSchema/>");
+  WebServer server(dir / "site", dir / "requests.log", pem);
+  ASSERT_GT(server.port(), 0);
+  const std::u16string url = u16("https://127.0.0.1:" + std::to_string(server.port()) + "/files/available.xml");
+  std::u16string error;
+  DisciplineUpdateManager strict;
+  EXPECT_FALSE(disciplineUpdate_download(strict, url, dir.win("got.xml"), error));
+  EXPECT_EQ(u"", error);  // no response: the handshake failed
+  EXPECT_FALSE(fs::exists(dir / "got.xml"));
+  EXPECT_EQ("", server.requests());
+}
+
+TEST_F(DisciplineUpdate, AnInvalidProxySettingIsShownAndStartsNothing) {
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  ASSERT_EQ(0, dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", nullptr));
+  EXPECT_FALSE(disciplines_updateHttpStart(u"https://example.invalid/available.xml", u"\"proxy;password=x\""));
+  EXPECT_EQ(0, dialogMgr_pendingStepCount());
+  EXPECT_FALSE(disciplineUpdate_fetchRunning());
+  EXPECT_EQ(0, timerHost_activeCount());
 }
 
 TEST_F(DisciplineUpdate, WorkerFetchIsHandedOverOnThePoll) {

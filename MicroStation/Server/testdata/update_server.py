@@ -3,8 +3,9 @@
 /status/<code> with that status (a Location header for 3xx) and /slow/<seconds> after sleeping,
 and appends every request (request line, header lines, body) to a log as one JSON line.
 Also acts as a plain HTTP proxy: a request line with a full URL is answered the same way.
-Writes its port into the file named by the third argument once it listens."""
-import http.server, json, os, sys, time, urllib.parse
+Writes its port into the file named by the third argument once it listens. With a fourth
+argument (a PEM file holding a certificate and its key) it speaks HTTPS."""
+import http.server, json, os, ssl, sys, time, urllib.parse
 
 root, log, portFile = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -48,6 +49,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+if len(sys.argv) > 4:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[4])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 with open(portFile + ".tmp", "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(portFile + ".tmp", portFile)
