@@ -20,6 +20,7 @@
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 
 namespace fs = std::filesystem;
 
@@ -81,12 +82,6 @@ void forChildElements(XmlNodeRef node, F&& each) {
   mdlXMLDomNodeList_free(list);
 }
 
-std::u16string lowered(std::u16string text) {
-  for (char16_t& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return text;
-}
-
 // A decimal 64-bit integer; fallback for any other text.
 int64_t number(std::string const& text, int64_t fallback = 0) {
   if (text.empty()) return fallback;
@@ -110,9 +105,9 @@ bool exists(std::u16string const& path) {
 // "name" and "crc" children of a manifest's "Table" element, names without case.
 void tableFields(XmlNodeRef table, std::u16string& name, std::u16string& crc) {
   forChildElements(table, [&](XmlNodeRef child) {
-    std::u16string key = lowered(nodeName(child));
-    if (key == u"name") name = elementText(child);
-    else if (key == u"crc") crc = elementText(child);
+    const std::u16string key = nodeName(child);
+    if (rt_wcsicmp(key.c_str(), u"name") == 0) name = elementText(child);
+    else if (rt_wcsicmp(key.c_str(), u"crc") == 0) crc = elementText(child);
   });
 }
 

@@ -59,8 +59,6 @@ bool disciplineUpdate_parseProxy(DisciplineUpdateManager& manager, std::u16strin
 bool disciplineUpdate_readCredentialsFile(DisciplineUpdateManager& manager);
 // The credentials file: $XDG_CONFIG_HOME (else $HOME/.config) + "/quorvex/proxy-credentials".
 std::string disciplineUpdate_credentialsFile();
-// RFC 4648 Base64 with padding.
-std::string disciplineUpdate_base64(std::string_view bytes);
 // The value after "Basic " of the proxy authorisation: Base64 of UTF-8 "user:password"; empty
 // when the text is longer than 255 characters.
 std::string disciplineUpdate_proxyCredentials(DisciplineUpdateManager const& manager);

@@ -24,9 +24,12 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/events/HostTimers.h"
+#include "platform/rt_base64.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "platform/win/win_msgbox.h"
 
 namespace {
@@ -39,23 +42,14 @@ constexpr size_t kCredentialsLimit = 255;
 constexpr int kIconInvalidProxy = -1302;
 
 std::u16string trimmed(std::u16string_view text, std::u16string_view chars) {
-  size_t begin = text.find_first_not_of(chars);
-  if (begin == std::u16string_view::npos) return {};
-  size_t end = text.find_last_not_of(chars);
-  return std::u16string(text.substr(begin, end - begin + 1));
-}
-
-std::u16string lowered(std::u16string text) {
-  for (char16_t& c : text)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  return text;
+  return std::u16string(rt::trimmed(text, chars));
 }
 
 // "key=value" with the key (blanks removed, lower case) equal to key; the value trimmed.
 bool keyValue(std::u16string_view part, std::u16string_view key, std::u16string& value) {
   size_t eq = part.find(u'=');
   if (eq == std::u16string_view::npos || part.find(u'=', eq + 1) != std::u16string_view::npos) return false;
-  if (lowered(trimmed(part.substr(0, eq), u" \t")) != key) return false;
+  if (rt_wcsicmp(trimmed(part.substr(0, eq), u" \t").c_str(), std::u16string(key).c_str()) != 0) return false;
   std::u16string_view raw = part.substr(eq + 1);
   if (raw.empty()) return false;
   value = trimmed(raw, u" \t");
@@ -115,8 +109,8 @@ int progressCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return cancel && cancel->load(std::memory_order_acquire) ? 1 : 0;
 }
 
-bool isHttps(std::u16string const& url) { return lowered(url.substr(0, 8)) == u"https://"; }
-bool isHttp(std::u16string const& url) { return lowered(url.substr(0, 7)) == u"http://"; }
+bool isHttps(std::u16string const& url) { return rt_wcsnicmp(url.c_str(), u"https://", 8) == 0; }
+bool isHttp(std::u16string const& url) { return rt_wcsnicmp(url.c_str(), u"http://", 7) == 0; }
 
 // Writes the body to target through a temporary file in the same folder, so the target is either
 // the whole body or untouched.
@@ -220,26 +214,10 @@ bool disciplineUpdate_readCredentialsFile(DisciplineUpdateManager& m) {
   return true;
 }
 
-std::string disciplineUpdate_base64(std::string_view bytes) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) group |= static_cast<uint8_t>(bytes[i + 2]);
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(group >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
-  }
-  return out;
-}
-
 std::string disciplineUpdate_proxyCredentials(DisciplineUpdateManager const& m) {
   std::u16string pair = m.proxyUser + u":" + m.proxyPassword;
   if (pair.size() > kCredentialsLimit) return {};
-  return disciplineUpdate_base64(rt::toUtf8(pair));
+  return rt::base64(rt::toUtf8(pair));
 }
 
 bool disciplineUpdate_isHttpStatusOk(std::u16string_view status) {

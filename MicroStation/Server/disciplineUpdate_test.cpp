@@ -27,6 +27,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "host/file/mdlSystemTicks.h"
 #include "host/ui/CompletionBar.h"
+#include "platform/rt_base64.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -176,13 +177,13 @@ TEST_F(DisciplineUpdate, ProxyGrammar) {
 }
 
 TEST_F(DisciplineUpdate, CredentialsEncodingAndPrivateFile) {
-  EXPECT_EQ("", disciplineUpdate_base64(""));
-  EXPECT_EQ("Zg==", disciplineUpdate_base64("f"));
-  EXPECT_EQ("Zm8=", disciplineUpdate_base64("fo"));
-  EXPECT_EQ("Zm9vYmFy", disciplineUpdate_base64("foobar"));
+  EXPECT_EQ("", rt::base64(""));
+  EXPECT_EQ("Zg==", rt::base64("f"));
+  EXPECT_EQ("Zm8=", rt::base64("fo"));
+  EXPECT_EQ("Zm9vYmFy", rt::base64("foobar"));
   DisciplineUpdateManager m;
   ASSERT_TRUE(disciplineUpdate_parseProxy(m, u"proxy:1;username=Åsa;password=pässword"));
-  EXPECT_EQ(disciplineUpdate_base64("Åsa:pässword"), disciplineUpdate_proxyCredentials(m));
+  EXPECT_EQ(rt::base64("Åsa:pässword"), disciplineUpdate_proxyCredentials(m));
   m.proxyPassword = std::u16string(300, u'x');
   EXPECT_EQ("", disciplineUpdate_proxyCredentials(m));
 
