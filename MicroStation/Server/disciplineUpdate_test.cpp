@@ -115,6 +115,15 @@ class DisciplineUpdate : public ::testing::Test {
     gSettings = saved;
   }
   std::string work() const { return dir / "Temp/8.3/"; }
+  // The host's timer poll, one poll interval at a time, until the fetch is handed over (the
+  // budget of 50 polls gives the local server a second).
+  static void pollUntilHandedOver() {
+    for (int i = 0; i < 60 && disciplineUpdate_fetchRunning(); ++i) {
+      mdlSystem_advanceTicks(3);
+      timerHost_runDue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   // A table file with its checksum, and a manifest listing tables (name, crc).
   void table(std::string const& folder, std::string const& name, std::string const& crc) {
     write(folder + "/" + name + ".xml", "<ECSchema><CRCchecksum CRC=\"" + crc + "\"/></ECSchema>");
@@ -308,11 +317,7 @@ TEST_F(DisciplineUpdate, WorkerFetchIsHandedOverOnThePoll) {
   dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
   ASSERT_TRUE(disciplines_updateHttpStart(u16("\" " + server.url("/files/available.xml") + " \"").c_str(), u""));
   EXPECT_TRUE(disciplineUpdate_fetchRunning());
-  for (int i = 0; i < 400 && disciplineUpdate_fetchRunning(); ++i) {
-    mdlSystem_advanceTicks(3);
-    timerHost_runDue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  pollUntilHandedOver();
   EXPECT_FALSE(disciplineUpdate_fetchRunning());
   EXPECT_EQ("<ECSchema></ECSchema>", read(work() + "available.xml"));
   EXPECT_EQ(0, timerHost_activeCount());
@@ -538,11 +543,7 @@ TEST_F(DisciplineUpdate, DialogOffersAndInstallsTheChosenVersion) {
   ASSERT_EQ(0, dialogMgr_loadScript(script, nullptr));
   mdlSystem_setManualTicks(true);
   ASSERT_TRUE(disciplines_updateHttpStart(u16(server.url("/files/available.xml")).c_str(), u""));
-  for (int i = 0; i < 400 && disciplineUpdate_fetchRunning(); ++i) {
-    mdlSystem_advanceTicks(3);
-    timerHost_runDue();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  pollUntilHandedOver();
   mdlSystem_setManualTicks(false);
   EXPECT_EQ(0, dialogMgr_pendingStepCount());
   EXPECT_NE(std::string::npos, read(dir / "Disciplines/Roads/manifest.xml").find("<Version>1.1<"));
