@@ -373,6 +373,7 @@ void disciplineUpdate_pollFetch(void*, int timerHandle) {
     if (f.success.load()) {
       disciplineUpdate_showAndProcess(f.target);
     } else {
+      comLog_print(true, 0, disciplineUpdate_text(DUTEXT_CatalogueNotFetched), f.url.c_str(), f.error.c_str());
       managerSlot().reset();
     }
   });

@@ -22,6 +22,7 @@
   X(CredentialsTooLongTitle, u"Error")                                                              \
   X(CredentialsFileOpen, u"WARNING: The proxy credentials file '%s' is readable by other users and " \
     u"was not used. Restrict it to its owner (mode 0600).")                                         \
+  X(CatalogueNotFetched, u"*** The discipline catalogue '%s' was not fetched: %s")                  \
   X(CatalogueFile, u"available.xml")                                                                \
   X(CacheDefault, u"$(APPDATA)\\Norlith Software\\Quorvex Client\\Cache\\$(%s)\\")                  \
   X(CacheMarker, u"\\Cache\\")                                                                      \

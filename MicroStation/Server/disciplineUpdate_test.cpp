@@ -324,6 +324,21 @@ TEST_F(DisciplineUpdate, WorkerFetchIsHandedOverOnThePoll) {
   mdlSystem_setManualTicks(false);
 }
 
+TEST_F(DisciplineUpdate, AFailedCatalogueFetchShowsNothingAndForgetsTheManager) {
+  WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  mdlSystem_setManualTicks(true);
+  ASSERT_TRUE(disciplines_updateHttpStart(u16(server.url("/files/missing.xml")).c_str(), u""));
+  EXPECT_TRUE(disciplineUpdate_manager());
+  pollUntilHandedOver();
+  mdlSystem_setManualTicks(false);
+  EXPECT_FALSE(disciplineUpdate_fetchRunning());
+  EXPECT_FALSE(disciplineUpdate_manager());
+  EXPECT_EQ(0, dlgHost_shownCount());
+  EXPECT_EQ(0, timerHost_activeCount());
+}
+
 TEST_F(DisciplineUpdate, SlowFetchIsAbandonedAndUnloadReturnsPromptly) {
   WebServer server(dir / "site", dir / "requests.log");
   ASSERT_GT(server.port(), 0);
