@@ -53,7 +53,7 @@ bool append(char*** array, int count, char* text) {
 
 extern "C" {
 
-int nlDomain_getAllUsers(const char* server, char*** accountNames, char*** fullNames, int* count) {
+QV_EXPORT int nlDomain_getAllUsers(const char* server, char*** accountNames, char*** fullNames, int* count) {
   if (accountNames) *accountNames = nullptr;
   if (fullNames) *fullNames = nullptr;
   if (count) *count = 0;
@@ -92,7 +92,7 @@ int nlDomain_getAllUsers(const char* server, char*** accountNames, char*** fullN
   });
 }
 
-void nlDomain_freeAllUsers(char** accountNames, char** fullNames, int count) {
+QV_EXPORT void nlDomain_freeAllUsers(char** accountNames, char** fullNames, int count) {
   for (char** array : {accountNames, fullNames}) {
     if (!array) continue;
     for (int i = 0; i < count; ++i) std::free(array[i]);
@@ -100,7 +100,7 @@ void nlDomain_freeAllUsers(char** accountNames, char** fullNames, int count) {
   }
 }
 
-int nlDomain_getCurrentLoginName(char* buffer, int size) {
+QV_EXPORT int nlDomain_getCurrentLoginName(char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     char16_t name[kNameChars];
@@ -122,7 +122,7 @@ int nlDomain_getCurrentLoginName(char* buffer, int size) {
   });
 }
 
-int nlDomain_getUserFullName(const char* server, char* out, const char* userName) {
+QV_EXPORT int nlDomain_getUserFullName(const char* server, char* out, const char* userName) {
   if (!out) return 0;
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     std::u16string user = wideOf(userName);

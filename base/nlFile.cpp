@@ -152,7 +152,7 @@ bool readStandard(const std::u16string& path, const win_FMTID& fmtid, const char
 
 extern "C" {
 
-int nlFile_isV8Dgn(const char* path) {
+QV_EXPORT int nlFile_isV8Dgn(const char* path) {
   if (!path) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     int found = 0;
@@ -161,7 +161,7 @@ int nlFile_isV8Dgn(const char* path) {
   });
 }
 
-int dgnV8_getProperty(const char* path, const char* propertyName, char* out) {
+QV_EXPORT int dgnV8_getProperty(const char* path, const char* propertyName, char* out) {
   if (out) out[0] = '\0';
   if (!path || !propertyName || !out) return 0;
   return rt::guarded<int>(0, [&]() -> int {
@@ -192,7 +192,7 @@ int dgnV8_getProperty(const char* path, const char* propertyName, char* out) {
   });
 }
 
-int msapiFile_readColourTableToRGBArray(unsigned char* rgb, const char* path) {
+QV_EXPORT int msapiFile_readColourTableToRGBArray(unsigned char* rgb, const char* path) {
   if (!rgb || !path) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     std::string bounded(path, strnlen(path, 255));
@@ -210,7 +210,7 @@ int msapiFile_readColourTableToRGBArray(unsigned char* rgb, const char* path) {
   });
 }
 
-int nlFile_fileExists(const char* path) {
+QV_EXPORT int nlFile_fileExists(const char* path) {
   if (!path) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     rt_wfinddata64_t data;
@@ -221,12 +221,12 @@ int nlFile_fileExists(const char* path) {
   });
 }
 
-int nlFile_isDeviceRemote(const char16_t* rootPath) {
+QV_EXPORT int nlFile_isDeviceRemote(const char16_t* rootPath) {
   if (!rootPath || !*rootPath) return 0;
   return win_isRemotePath(rootPath) ? 1 : 0;
 }
 
-int qvWin32_getShortPathName(const char* longPath, char* out) {
+QV_EXPORT int qvWin32_getShortPathName(const char* longPath, char* out) {
   if (!longPath || !out) return kError;
   out[0] = '\0';
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
@@ -238,7 +238,7 @@ int qvWin32_getShortPathName(const char* longPath, char* out) {
   });
 }
 
-int qvFile_quotePathA(char* out, const char* path, bool perElement) {
+QV_EXPORT int qvFile_quotePathA(char* out, const char* path, bool perElement) {
   if (!out || !path || !*path) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     const std::string text(path);
@@ -270,7 +270,7 @@ int qvFile_quotePathA(char* out, const char* path, bool perElement) {
   });
 }
 
-int qvFile_launchApplication(const char16_t* program, const char16_t* parameters, bool commandProcessor,
+QV_EXPORT int qvFile_launchApplication(const char16_t* program, const char16_t* parameters, bool commandProcessor,
                              bool wait, bool /*reserved*/, void* /*parentWindow*/, char16_t* errorText) {
   if (!program) return kError;
   char16_t** argv = win_commandLineToArgv(parameters ? parameters : u"", nullptr);

@@ -30,7 +30,7 @@ std::u16string wideOf(const char* text) {
 
 extern "C" {
 
-void nlMAPI_setSupportRecipient(const char* displayName, const char* address) {
+QV_EXPORT void nlMAPI_setSupportRecipient(const char* displayName, const char* address) {
   rt::guarded([&] {
     std::lock_guard<std::mutex> guard(gRecipientLock);
     gSupportName = displayName ? wideOf(displayName) : std::u16string();
@@ -38,7 +38,7 @@ void nlMAPI_setSupportRecipient(const char* displayName, const char* address) {
   });
 }
 
-int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char* filePath, const char* subject,
+QV_EXPORT int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char* filePath, const char* subject,
                                    const char* messageText) {
   if (!filePath || !*filePath) return -1;
   return rt::guarded<int>(-1, [&]() -> int {

@@ -3,6 +3,8 @@
 // heap, never on the host allocator's.
 #include "nlMath.h"
 
+#include "host/text/HostTypes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -111,7 +113,7 @@ int trimDouble(C* text, int leastDecimals) {
 
 extern "C" {
 
-int nlMath_addIntToList(int** list, int value, int* count) {
+QV_EXPORT int nlMath_addIntToList(int** list, int value, int* count) {
   if (!list || !count || value <= 0 || *count < 0) return kError;
   int* grown = static_cast<int*>(std::realloc(*list, (static_cast<size_t>(*count) + 1) * sizeof(int)));
   if (!grown) return kError;
@@ -121,43 +123,43 @@ int nlMath_addIntToList(int** list, int value, int* count) {
   return 0;
 }
 
-int nlMath_isIntInList(const int* list, int count, int value) {
+QV_EXPORT int nlMath_isIntInList(const int* list, int count, int value) {
   if (!list || count <= 0) return 0;
   return std::find(list, list + count, value) != list + count ? 1 : 0;
 }
 
-int nlMath_freeIntList(int** list) {
+QV_EXPORT int nlMath_freeIntList(int** list) {
   if (!list || !*list) return kError;
   std::free(*list);
   *list = nullptr;
   return 0;
 }
 
-bool nlMath_compareDoubles(double a, double b, double tolerance) {
+QV_EXPORT bool nlMath_compareDoubles(double a, double b, double tolerance) {
   return std::fabs(a - b) <= tolerance;
 }
 
-int nlMath_compareDoublesAsMasterA(double a, double b, double percent, char* text,
+QV_EXPORT int nlMath_compareDoublesAsMasterA(double a, double b, double percent, char* text,
                                    const char* unitName, double scale) {
   return compareAsMaster(a, b, percent, text, unitName, scale);
 }
 
-int nlMath_compareDoublesAsMasterW(double a, double b, double percent, char16_t* text,
+QV_EXPORT int nlMath_compareDoublesAsMasterW(double a, double b, double percent, char16_t* text,
                                    const char16_t* unitName, double scale) {
   return compareAsMaster(a, b, percent, text, unitName, scale);
 }
 
-int nlMath_extractBitsFromByte(unsigned char value, int first, int last) {
+QV_EXPORT int nlMath_extractBitsFromByte(unsigned char value, int first, int last) {
   return static_cast<int>(nlMath_extractBitsFromLong(value, first, last));
 }
 
-uint32_t nlMath_extractBitsFromLong(uint32_t value, int first, int last) {
+QV_EXPORT uint32_t nlMath_extractBitsFromLong(uint32_t value, int first, int last) {
   // (2 << 31) wraps to 0 in 32 bits, so a last bit of 31 keeps every bit.
   const uint32_t mask = (2u << (static_cast<unsigned>(last) & 31u)) - 1u;
   return (value & mask) >> (static_cast<unsigned>(first) & 31u);
 }
 
-int nlMath_setBitMask(int bit, unsigned char* mask, int length, int operation) {
+QV_EXPORT int nlMath_setBitMask(int bit, unsigned char* mask, int length, int operation) {
   if (!mask || length <= 0) return kError;
   const uint64_t bits = uint64_t(length) * 8;
   auto scan = [&](bool fromTop) {
@@ -192,7 +194,7 @@ int nlMath_setBitMask(int bit, unsigned char* mask, int length, int operation) {
   }
 }
 
-int nlMath_sortPoints(double* points, int count, int key) {
+QV_EXPORT int nlMath_sortPoints(double* points, int count, int key) {
   struct Key {
     int key;
     int coordinate;
@@ -220,15 +222,15 @@ int nlMath_sortPoints(double* points, int count, int key) {
   return 0;
 }
 
-int nlMath_trimDoubleAsStringA(char* text, int leastDecimals) {
+QV_EXPORT int nlMath_trimDoubleAsStringA(char* text, int leastDecimals) {
   return trimDouble(text, leastDecimals);
 }
 
-int nlMath_trimDoubleAsStringW(char16_t* text, int leastDecimals) {
+QV_EXPORT int nlMath_trimDoubleAsStringW(char16_t* text, int leastDecimals) {
   return trimDouble(text, leastDecimals);
 }
 
-int nlMath_convert64BitToStringA(char* text, int64_t value) {
+QV_EXPORT int nlMath_convert64BitToStringA(char* text, int64_t value) {
   if (!text) return kError;
   if (value == INT64_MIN) {
     std::strcpy(text, "-9223372036854775808");

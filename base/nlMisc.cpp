@@ -5,6 +5,8 @@
 // much memory stays free for the system and the caller.
 #include "nlMisc.h"
 
+#include "host/text/HostTypes.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -48,7 +50,7 @@ void* shrinkingRequest(size_t wanted, size_t* obtained, Request request) {
 
 extern "C" {
 
-int nlMisc_buildTimeString(char* buffer, int month, int year) {
+QV_EXPORT int nlMisc_buildTimeString(char* buffer, int month, int year) {
   if (!buffer || month < 1 || month > 12) return kError;
   struct tm t;
   std::memset(&t, 0, sizeof t);
@@ -59,7 +61,7 @@ int nlMisc_buildTimeString(char* buffer, int month, int year) {
   return 0;
 }
 
-const char* nlMisc_getAsciiTimeA(void) {
+QV_EXPORT const char* nlMisc_getAsciiTimeA(void) {
   static char text[kTimeChars + 1];
   int64_t now = static_cast<int64_t>(std::time(nullptr));
   const char* formatted = rt_ctime64(&now);
@@ -71,7 +73,7 @@ const char* nlMisc_getAsciiTimeA(void) {
   return text;
 }
 
-const char16_t* nlMisc_getAsciiTimeW(void) {
+QV_EXPORT const char16_t* nlMisc_getAsciiTimeW(void) {
   static char16_t text[kTimeChars + 1];
   int64_t now = static_cast<int64_t>(std::time(nullptr));
   const char16_t* formatted = rt_wctime64(&now);
@@ -83,22 +85,22 @@ const char16_t* nlMisc_getAsciiTimeW(void) {
   return text;
 }
 
-void* nlMisc_callocBuffer(size_t wanted, size_t* obtained) {
+QV_EXPORT void* nlMisc_callocBuffer(size_t wanted, size_t* obtained) {
   return shrinkingRequest(wanted, obtained, [](size_t size) { return std::calloc(1, size); });
 }
 
-void* nlMisc_reallocBuffer(void* block, size_t wanted, size_t* obtained) {
+QV_EXPORT void* nlMisc_reallocBuffer(void* block, size_t wanted, size_t* obtained) {
   return shrinkingRequest(wanted, obtained, [block](size_t size) { return std::realloc(block, size); });
 }
 
-int nlMisc_freeBuffer(void** block) {
+QV_EXPORT int nlMisc_freeBuffer(void** block) {
   if (!block || !*block) return kError;
   std::free(*block);
   *block = nullptr;
   return 0;
 }
 
-int nlMisc_isDataNull(const void* bytes, size_t length) {
+QV_EXPORT int nlMisc_isDataNull(const void* bytes, size_t length) {
   if (!bytes || length == 0) return 1;
   const auto* b = static_cast<const unsigned char*>(bytes);
   for (size_t i = 0; i < length; ++i)
@@ -106,8 +108,8 @@ int nlMisc_isDataNull(const void* bytes, size_t length) {
   return 1;
 }
 
-char16_t nlWChar_towlower(char16_t c) { return rt_towlower(c); }
+QV_EXPORT char16_t nlWChar_towlower(char16_t c) { return rt_towlower(c); }
 
-void nlMisc_setAllocationLimit(size_t limit) { gAllocationLimit = limit; }
+QV_EXPORT void nlMisc_setAllocationLimit(size_t limit) { gAllocationLimit = limit; }
 
 }  // extern "C"

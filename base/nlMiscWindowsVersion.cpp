@@ -5,6 +5,7 @@
 // in place of this file.
 #include "nlMisc.h"
 
+#include "host/text/HostTypes.h"
 #include "nlStatus.h"
 #include "platform/win/win_system.h"
 
@@ -25,7 +26,7 @@ constexpr OlderVersion kOlderVersions[] = {
 
 extern "C" {
 
-int nlMisc_getWindowsVersion(uint32_t* major, uint32_t* minor, uint32_t* build) {
+QV_EXPORT int nlMisc_getWindowsVersion(uint32_t* major, uint32_t* minor, uint32_t* build) {
   uint32_t values[3] = {0, 0, 0};
   int result = 0;
   if (win_isVersionAtLeast(10, 0, 0)) {

@@ -1,6 +1,7 @@
 // nlProfile: INI-file values over the platform's profile strings (win_profile).
 #include "nlProfile.h"
 
+#include "host/text/HostTypes.h"
 #include "nlStatus.h"
 #include "platform/win/win_profile.h"
 
@@ -10,13 +11,13 @@ using nl::kError;
 
 extern "C" {
 
-int nlProfile_getProfileString(const char* section, const char* key, const char* defaultValue, char* out,
+QV_EXPORT int nlProfile_getProfileString(const char* section, const char* key, const char* defaultValue, char* out,
                                uint32_t size, const char* iniFile) {
   if (!out || !defaultValue) return kError;
   return static_cast<int>(win_getPrivateProfileStringA(section, key, defaultValue, out, size, iniFile));
 }
 
-int nlProfile_writeProfileString(const char* section, const char* key, const char* value, const char* iniFile) {
+QV_EXPORT int nlProfile_writeProfileString(const char* section, const char* key, const char* value, const char* iniFile) {
   if (!key || !value) return kError;
   return win_writePrivateProfileStringA(section, key, value, iniFile);
 }

@@ -11,6 +11,8 @@
 // empty text to be matched, so a subject without a UTF-8 form never matches.
 #include "nlRegex.h"
 
+#include "host/text/HostTypes.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -45,7 +47,7 @@ bool isWellFormed(const char16_t* text, size_t len) {
 
 extern "C" {
 
-nlRegex_Compiled* nlRegex_create(const char* pattern, int caseless, int /*reserved*/, char* errorText) {
+QV_EXPORT nlRegex_Compiled* nlRegex_create(const char* pattern, int caseless, int /*reserved*/, char* errorText) {
   if (!pattern) return nullptr;
   uint32_t options = PCRE2_UTF | (caseless ? PCRE2_CASELESS : 0u);
   int error = 0;
@@ -60,11 +62,11 @@ nlRegex_Compiled* nlRegex_create(const char* pattern, int caseless, int /*reserv
   return nullptr;
 }
 
-void nlRegex_destroy(nlRegex_Compiled* regex) {
+QV_EXPORT void nlRegex_destroy(nlRegex_Compiled* regex) {
   if (regex) pcre2_code_free(code(regex));
 }
 
-int nlRegex_matchString(const nlRegex_Compiled* regex, const char* subject) {
+QV_EXPORT int nlRegex_matchString(const nlRegex_Compiled* regex, const char* subject) {
   if (!regex || !subject) return 0;
   pcre2_match_data* data = pcre2_match_data_create_from_pattern(code(regex), nullptr);
   if (!data) return 0;
@@ -74,7 +76,7 @@ int nlRegex_matchString(const nlRegex_Compiled* regex, const char* subject) {
   return rc >= 0 ? 1 : 0;
 }
 
-int nlRegex_matchStringW(const nlRegex_Compiled* regex, const char16_t* subject) {
+QV_EXPORT int nlRegex_matchStringW(const nlRegex_Compiled* regex, const char16_t* subject) {
   if (!regex || !subject) return 0;
   char* utf8 = nlRegex_toUtf8(subject);
   int matched = utf8 ? nlRegex_matchString(regex, utf8) : 0;
@@ -82,7 +84,7 @@ int nlRegex_matchStringW(const nlRegex_Compiled* regex, const char16_t* subject)
   return matched;
 }
 
-char* nlRegex_toUtf8(const char16_t* text) {
+QV_EXPORT char* nlRegex_toUtf8(const char16_t* text) {
   if (!text) return nullptr;
   size_t len = rt_wcslen(text);
   if (!isWellFormed(text, len) || len > (SIZE_MAX - 1) / 3) return nullptr;
@@ -94,6 +96,6 @@ char* nlRegex_toUtf8(const char16_t* text) {
   return out;
 }
 
-void nlRegex_freeUtf8(char* text) { std::free(text); }
+QV_EXPORT void nlRegex_freeUtf8(char* text) { std::free(text); }
 
 }  // extern "C"

@@ -6,6 +6,8 @@
 // touches the host allocator. No function keeps state between calls.
 #include "nlString.h"
 
+#include "host/text/HostTypes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -277,43 +279,43 @@ extern "C" {
 
 // --- tokens -----------------------------------------------------------------------------------
 
-int nlString_getTokenSizedA(char* token, const char* source, const char* skip, const char* trim,
+QV_EXPORT int nlString_getTokenSizedA(char* token, const char* source, const char* skip, const char* trim,
                             const char* remove, const char* separators, const char* stop,
                             int maxLength) {
   return getToken<char>(token, source, skip, trim, remove, separators, stop, nullptr, maxLength);
 }
 
-int nlString_getTokenA(char* token, const char* source, const char* skip, const char* trim,
+QV_EXPORT int nlString_getTokenA(char* token, const char* source, const char* skip, const char* trim,
                        const char* remove, const char* separators, const char* stop) {
   return getToken<char>(token, source, skip, trim, remove, separators, stop, nullptr, 0);
 }
 
-int nlString_getTokenSizedExtA(char* token, const char* source, const char* skip,
+QV_EXPORT int nlString_getTokenSizedExtA(char* token, const char* source, const char* skip,
                                const char* trim, const char* remove, const char* separators,
                                const char* stop, const char* quotes, int maxLength) {
   return getToken<char>(token, source, skip, trim, remove, separators, stop, quotes, maxLength);
 }
 
-int nlString_getTokenExtA(char* token, const char* source, const char* skip, const char* trim,
+QV_EXPORT int nlString_getTokenExtA(char* token, const char* source, const char* skip, const char* trim,
                           const char* remove, const char* separators, const char* stop,
                           const char* quotes) {
   return getToken<char>(token, source, skip, trim, remove, separators, stop, quotes, 0);
 }
 
-int nlString_getTokenSizedW(char16_t* token, const char16_t* source, const char16_t* skip,
+QV_EXPORT int nlString_getTokenSizedW(char16_t* token, const char16_t* source, const char16_t* skip,
                             const char16_t* trim, const char16_t* remove,
                             const char16_t* separators, const char16_t* stop, int maxLength) {
   return getToken<char16_t>(token, source, skip, trim, remove, separators, stop, nullptr,
                             maxLength);
 }
 
-int nlString_getTokenW(char16_t* token, const char16_t* source, const char16_t* skip,
+QV_EXPORT int nlString_getTokenW(char16_t* token, const char16_t* source, const char16_t* skip,
                        const char16_t* trim, const char16_t* remove, const char16_t* separators,
                        const char16_t* stop) {
   return getToken<char16_t>(token, source, skip, trim, remove, separators, stop, nullptr, 0);
 }
 
-int nlString_getTokenSizedExtW(char16_t* token, const char16_t* source, const char16_t* skip,
+QV_EXPORT int nlString_getTokenSizedExtW(char16_t* token, const char16_t* source, const char16_t* skip,
                                const char16_t* trim, const char16_t* remove,
                                const char16_t* separators, const char16_t* stop,
                                const char16_t* quotes, int maxLength) {
@@ -321,7 +323,7 @@ int nlString_getTokenSizedExtW(char16_t* token, const char16_t* source, const ch
                             maxLength);
 }
 
-int nlString_getTokenExtW(char16_t* token, const char16_t* source, const char16_t* skip,
+QV_EXPORT int nlString_getTokenExtW(char16_t* token, const char16_t* source, const char16_t* skip,
                           const char16_t* trim, const char16_t* remove,
                           const char16_t* separators, const char16_t* stop,
                           const char16_t* quotes) {
@@ -330,87 +332,87 @@ int nlString_getTokenExtW(char16_t* token, const char16_t* source, const char16_
 
 // --- compares and searches ---------------------------------------------------------------------
 
-int nlString_cmpNoCaseNA(const char* a, const char* b, int n) { return cmpNoCaseN(a, b, n); }
-int nlString_cmpNoCaseNW(const char16_t* a, const char16_t* b, int n) {
+QV_EXPORT int nlString_cmpNoCaseNA(const char* a, const char* b, int n) { return cmpNoCaseN(a, b, n); }
+QV_EXPORT int nlString_cmpNoCaseNW(const char16_t* a, const char16_t* b, int n) {
   return cmpNoCaseN(a, b, n);
 }
-int nlString_cmpNoCaseA(const char* a, const char* b) { return cmpNoCase(a, b); }
-int nlString_cmpNoCaseW(const char16_t* a, const char16_t* b) { return cmpNoCase(a, b); }
+QV_EXPORT int nlString_cmpNoCaseA(const char* a, const char* b) { return cmpNoCase(a, b); }
+QV_EXPORT int nlString_cmpNoCaseW(const char16_t* a, const char16_t* b) { return cmpNoCase(a, b); }
 
-int nlString_cmpPrefixNoCaseA(const char* text, const char* prefix) {
+QV_EXPORT int nlString_cmpPrefixNoCaseA(const char* text, const char* prefix) {
   if (!text || !prefix) return -1;
   size_t n = std::strlen(prefix);
   return n == 0 ? 0 : compareFolded(text, prefix, n);
 }
 
-int nlString_cmpSuffixNoCaseNA(const char* a, const char* b, int n) {
+QV_EXPORT int nlString_cmpSuffixNoCaseNA(const char* a, const char* b, int n) {
   return cmpSuffixNoCaseN(a, b, n);
 }
-int nlString_cmpSuffixNoCaseNW(const char16_t* a, const char16_t* b, int n) {
+QV_EXPORT int nlString_cmpSuffixNoCaseNW(const char16_t* a, const char16_t* b, int n) {
   return cmpSuffixNoCaseN(a, b, n);
 }
 
-int nlString_cmpSuffixNoCase(const char* text, const char* suffix) {
+QV_EXPORT int nlString_cmpSuffixNoCase(const char* text, const char* suffix) {
   if (!text || !suffix) return -1;
   size_t n = std::strlen(suffix);
   if (n == 0) return 0;
   return cmpSuffixNoCaseN(text, suffix, n > INT_MAX ? INT_MAX : static_cast<int>(n));
 }
 
-char* nlString_strNoCaseNA(const char* text, const char* sought, int n) {
+QV_EXPORT char* nlString_strNoCaseNA(const char* text, const char* sought, int n) {
   return strNoCaseN(text, sought, n);
 }
-char16_t* nlString_strNoCaseNW(const char16_t* text, const char16_t* sought, int n) {
+QV_EXPORT char16_t* nlString_strNoCaseNW(const char16_t* text, const char16_t* sought, int n) {
   return strNoCaseN(text, sought, n);
 }
-char* nlString_strNoCaseA(const char* text, const char* sought) { return strNoCase(text, sought); }
-char16_t* nlString_strNoCaseW(const char16_t* text, const char16_t* sought) {
+QV_EXPORT char* nlString_strNoCaseA(const char* text, const char* sought) { return strNoCase(text, sought); }
+QV_EXPORT char16_t* nlString_strNoCaseW(const char16_t* text, const char16_t* sought) {
   return strNoCase(text, sought);
 }
 
-char* nlString_findSubString(const char* text, const char* set) {
+QV_EXPORT char* nlString_findSubString(const char* text, const char* set) {
   if (!text || !set) return nullptr;
   return const_cast<char*>(std::strpbrk(text, set));
 }
 
 // --- copy, count and classify ------------------------------------------------------------------
 
-int nlString_copyNA(char* dst, const char* src, int n) { return copyN(dst, src, n); }
-int nlString_copyNW(char16_t* dst, const char16_t* src, int n) { return copyN(dst, src, n); }
-int nlString_countCharsA(const char* text, const char* set) { return countChars(text, set); }
-int nlString_countCharsW(const char16_t* text, const char16_t* set) {
+QV_EXPORT int nlString_copyNA(char* dst, const char* src, int n) { return copyN(dst, src, n); }
+QV_EXPORT int nlString_copyNW(char16_t* dst, const char16_t* src, int n) { return copyN(dst, src, n); }
+QV_EXPORT int nlString_countCharsA(const char* text, const char* set) { return countChars(text, set); }
+QV_EXPORT int nlString_countCharsW(const char16_t* text, const char16_t* set) {
   return countChars(text, set);
 }
 
-int nlString_isAlpha(const char* text, int all) {
+QV_EXPORT int nlString_isAlpha(const char* text, int all) {
   return classify(text, all, [](char c, size_t) { return isLetter(static_cast<unsigned char>(c)); });
 }
 
-int nlString_isAlphaNumeric(const char* text, int all) {
+QV_EXPORT int nlString_isAlphaNumeric(const char* text, int all) {
   return classify(text, all, [](char c, size_t) {
     unsigned u = static_cast<unsigned char>(c);
     return isLetter(u) || isDigit(u);
   });
 }
 
-int nlString_isNumericA(const char* text, int all) {
+QV_EXPORT int nlString_isNumericA(const char* text, int all) {
   return classify(text, all, [](char c, size_t) { return nlText::Chars<char>::isDigit(c); });
 }
 
-int nlString_isNumericW(const char16_t* text, int all) {
+QV_EXPORT int nlString_isNumericW(const char16_t* text, int all) {
   return classify(text, all,
                   [](char16_t c, size_t) { return nlText::Chars<char16_t>::isDigit(c); });
 }
 
-int nlString_isNumericExtA(const char* text, int all, int allowPoint, int allowMinus) {
+QV_EXPORT int nlString_isNumericExtA(const char* text, int all, int allowPoint, int allowMinus) {
   return isNumericExt(text, all, allowPoint, allowMinus);
 }
 
-int nlString_isNumericExtW(const char16_t* text, int all, int allowPoint, int allowMinus) {
+QV_EXPORT int nlString_isNumericExtW(const char16_t* text, int all, int allowPoint, int allowMinus) {
   return isNumericExt(text, all, allowPoint, allowMinus);
 }
 
-int nlString_isPrintable(const char* text, int all) {
+QV_EXPORT int nlString_isPrintable(const char* text, int all) {
   return classify(text, all, [](char c, size_t) {
     unsigned u = static_cast<unsigned char>(c);
     return u >= 32 && u <= 254 && u != 127;
@@ -419,7 +421,7 @@ int nlString_isPrintable(const char* text, int all) {
 
 // --- edit, trim and filter ---------------------------------------------------------------------
 
-int nlString_replace(char* dst, const char* src, const char* oldText, const char* newText,
+QV_EXPORT int nlString_replace(char* dst, const char* src, const char* oldText, const char* newText,
                      int maxLength, int caseSensitive) {
   if (!dst || !src || !oldText || !newText || maxLength < 0) return kError;
   const bool exact = caseSensitive != 0;
@@ -441,32 +443,32 @@ int nlString_replace(char* dst, const char* src, const char* oldText, const char
   });
 }
 
-int nlString_replaceCharsA(char* dst, const char* src, const char* set, const char* replacement,
+QV_EXPORT int nlString_replaceCharsA(char* dst, const char* src, const char* set, const char* replacement,
                            int dropControl) {
   return replaceChars(dst, src, set, replacement, dropControl);
 }
 
-int nlString_replaceCharsW(char16_t* dst, const char16_t* src, const char16_t* set,
+QV_EXPORT int nlString_replaceCharsW(char16_t* dst, const char16_t* src, const char16_t* set,
                            const char16_t* replacement, int dropControl) {
   return replaceChars(dst, src, set, replacement, dropControl);
 }
 
-int nlString_spaceToUnderscoreA(char* text) { return spaceToUnderscore(text); }
-int nlString_spaceToUnderscoreW(char16_t* text) { return spaceToUnderscore(text); }
+QV_EXPORT int nlString_spaceToUnderscoreA(char* text) { return spaceToUnderscore(text); }
+QV_EXPORT int nlString_spaceToUnderscoreW(char16_t* text) { return spaceToUnderscore(text); }
 
-void nlString_TrimLeadingWhiteSpace(char* text) {
+QV_EXPORT void nlString_TrimLeadingWhiteSpace(char* text) {
   if (!text) return;
   size_t skip = 0;
   while (isBlank(text[skip])) ++skip;
   if (skip) std::memmove(text, text + skip, std::strlen(text + skip) + 1);
 }
 
-void nlString_TrimTrailingWhiteSpace(char* text) {
+QV_EXPORT void nlString_TrimTrailingWhiteSpace(char* text) {
   if (!text) return;
   for (size_t n = std::strlen(text); n > 0 && isBlank(text[n - 1]); --n) text[n - 1] = '\0';
 }
 
-int nlString_catSizedV(char* dst, int n, const char* format, ...) {
+QV_EXPORT int nlString_catSizedV(char* dst, int n, const char* format, ...) {
   if (!dst || !format || n <= 0) return 0;
   char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
   if (!buffer) return 0;
@@ -483,7 +485,7 @@ int nlString_catSizedV(char* dst, int n, const char* format, ...) {
   return appended;
 }
 
-int nlString_truncate(char* dst, const char* src, const char* ellipsis, int maxLength) {
+QV_EXPORT int nlString_truncate(char* dst, const char* src, const char* ellipsis, int maxLength) {
   if (!dst || !src || maxLength < 4) return 0;
   const char* tail = ellipsis ? ellipsis : "...";
   const size_t max = static_cast<size_t>(maxLength);
@@ -496,7 +498,7 @@ int nlString_truncate(char* dst, const char* src, const char* ellipsis, int maxL
   return static_cast<int>(std::strlen(dst));
 }
 
-int nlString_symbolsToAlpha(char* dst, const char* src, int keepHigh) {
+QV_EXPORT int nlString_symbolsToAlpha(char* dst, const char* src, int keepHigh) {
   if (!dst || !src) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     std::string out;
@@ -516,7 +518,7 @@ int nlString_symbolsToAlpha(char* dst, const char* src, int keepHigh) {
   });
 }
 
-void FilterNonANSIWChar(char16_t* text) {
+QV_EXPORT void FilterNonANSIWChar(char16_t* text) {
   if (!text) return;
   for (; *text; ++text) {
     const char16_t one[2] = {*text, u'\0'};
@@ -524,12 +526,12 @@ void FilterNonANSIWChar(char16_t* text) {
   }
 }
 
-int nlString_CompareLogicalNames(const char* pattern, const char* name, int several,
+QV_EXPORT int nlString_CompareLogicalNames(const char* pattern, const char* name, int several,
                                  char separator) {
   return nlString_CompareLogicalNames2(pattern, name, several, separator, 1);
 }
 
-int nlString_CompareLogicalNames2(const char* pattern, const char* name, int several,
+QV_EXPORT int nlString_CompareLogicalNames2(const char* pattern, const char* name, int several,
                                   char separator, int caseSensitive) {
   if (!pattern || !name) return 0;
   return rt::guarded<int>(0, [&]() -> int {
@@ -547,7 +549,7 @@ int nlString_CompareLogicalNames2(const char* pattern, const char* name, int sev
 
 // --- conversions -------------------------------------------------------------------------------
 
-char* nlString_wideToNewNarrow(const char16_t* text) {
+QV_EXPORT char* nlString_wideToNewNarrow(const char16_t* text) {
   if (!text) return nullptr;
   return rt::guarded<char*>(nullptr, [&]() -> char* {
     std::string narrow = narrowOf(rt::view(text));
@@ -557,9 +559,9 @@ char* nlString_wideToNewNarrow(const char16_t* text) {
   });
 }
 
-void nlString_freeNarrow(char* text) { std::free(text); }
+QV_EXPORT void nlString_freeNarrow(char* text) { std::free(text); }
 
-int nlString_wideToNarrow(char* dst, const char16_t* text) {
+QV_EXPORT int nlString_wideToNarrow(char* dst, const char16_t* text) {
   if (!dst || !text) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     std::string narrow = narrowOf(rt::view(text));

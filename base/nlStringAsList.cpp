@@ -7,6 +7,8 @@
 // a read as the end of the text does. No state is kept between calls.
 #include "nlStringAsList.h"
 
+#include "host/text/HostTypes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -237,17 +239,17 @@ int buildText(C* text, const unsigned char* mask, int size, int offset) {
 
 extern "C" {
 
-char* nlString_listGetEntryA(const char* list, const char* separators, const char* quotes,
+QV_EXPORT char* nlString_listGetEntryA(const char* list, const char* separators, const char* quotes,
                              int index) {
   return entry(list, separators, quotes, index);
 }
 
-char16_t* nlString_listGetEntryW(const char16_t* list, const char16_t* separators,
+QV_EXPORT char16_t* nlString_listGetEntryW(const char16_t* list, const char16_t* separators,
                                  const char16_t* quotes, int index) {
   return entry(list, separators, quotes, index);
 }
 
-int nlString_listGetSize(const char* list, const char* separators, const char* quotes) {
+QV_EXPORT int nlString_listGetSize(const char* list, const char* separators, const char* quotes) {
   if (!list || !separators) return 0;
   MemberReader<char> reader(list, {nullptr, nullptr, nullptr, separators, nullptr, quotes});
   int count = 0;
@@ -255,18 +257,18 @@ int nlString_listGetSize(const char* list, const char* separators, const char* q
   return count;
 }
 
-int nlString_listIsMemberExt(const char* list, const char* value, const char* separators,
+QV_EXPORT int nlString_listIsMemberExt(const char* list, const char* value, const char* separators,
                              const char* blanks, const char* quotes, int noCase) {
   return isMember(list, value, separators, blanks, quotes, noCase != 0);
 }
 
-int nlString_listIsMemberA(const char* list, const char* value, const char* separators,
+QV_EXPORT int nlString_listIsMemberA(const char* list, const char* value, const char* separators,
                            const char* blanks, int noCase) {
   return isMember(list, value, separators, blanks, static_cast<const char*>(nullptr),
                   noCase != 0);
 }
 
-int nlString_listIsMemberW(const char16_t* list, const char16_t* value,
+QV_EXPORT int nlString_listIsMemberW(const char16_t* list, const char16_t* value,
                            const char16_t* separators, const char16_t* blanks, int noCase) {
   if (!list || !value) return 0;
   char* texts[4] = {nlString_wideToNewNarrow(list), nlString_wideToNewNarrow(value),
@@ -279,7 +281,7 @@ int nlString_listIsMemberW(const char16_t* list, const char16_t* value,
   return result;
 }
 
-int nlString_listsAreSame(const char* first, const char* second, const char* separators,
+QV_EXPORT int nlString_listsAreSame(const char* first, const char* second, const char* separators,
                           const char* blanks, int noCase, int anyOrder) {
   if (!first || !second) return 0;
   const TokenSets<char> sets{blanks, blanks, nullptr, separators, nullptr, nullptr};
@@ -308,17 +310,17 @@ int nlString_listsAreSame(const char* first, const char* second, const char* sep
   return same;
 }
 
-int nlStringAsList_findDoubleA(double value, const char* list, const char* separators,
+QV_EXPORT int nlStringAsList_findDoubleA(double value, const char* list, const char* separators,
                                double tolerance) {
   return findDouble(value, list, separators, tolerance);
 }
 
-int nlStringAsList_findDoubleW(double value, const char16_t* list, const char16_t* separators,
+QV_EXPORT int nlStringAsList_findDoubleW(double value, const char16_t* list, const char16_t* separators,
                                double tolerance) {
   return findDouble(value, list, separators, tolerance);
 }
 
-int nlStringAsList_isNumericRange(const char* text, int* listFlag) {
+QV_EXPORT int nlStringAsList_isNumericRange(const char* text, int* listFlag) {
   if (!text) return 0;
   if (listFlag) *listFlag = 0;
   bool any = false, only = true;
@@ -335,17 +337,17 @@ int nlStringAsList_isNumericRange(const char* text, int* listFlag) {
   return any && only ? 1 : 0;
 }
 
-int nlString_isValidNumericRangeA(const char* text, int allowSingle, int* low, int* high,
+QV_EXPORT int nlString_isValidNumericRangeA(const char* text, int allowSingle, int* low, int* high,
                                   int* rangeFlag) {
   return validRange(text, allowSingle, low, high, rangeFlag);
 }
 
-int nlString_isValidNumericRangeW(const char16_t* text, int allowSingle, int* low, int* high,
+QV_EXPORT int nlString_isValidNumericRangeW(const char16_t* text, int allowSingle, int* low, int* high,
                                   int* rangeFlag) {
   return validRange(text, allowSingle, low, high, rangeFlag);
 }
 
-int nlStringAsList_matchStringInAlphaNumericRangeA(const char* list, const char* value,
+QV_EXPORT int nlStringAsList_matchStringInAlphaNumericRangeA(const char* list, const char* value,
                                                    int level, const char* skip, const char* trim,
                                                    const char* remove, const char* separators,
                                                    const char* quotes, int* low, int* high,
@@ -354,7 +356,7 @@ int nlStringAsList_matchStringInAlphaNumericRangeA(const char* list, const char*
                       high, rangeFlag, caseSensitive);
 }
 
-int nlStringAsList_matchStringInAlphaNumericRangeW(
+QV_EXPORT int nlStringAsList_matchStringInAlphaNumericRangeW(
     const char16_t* list, const char16_t* value, int level, const char16_t* skip,
     const char16_t* trim, const char16_t* remove, const char16_t* separators,
     const char16_t* quotes, int* low, int* high, int* rangeFlag, int caseSensitive) {
@@ -362,22 +364,22 @@ int nlStringAsList_matchStringInAlphaNumericRangeW(
                       high, rangeFlag, caseSensitive);
 }
 
-int nlString_buildBitMaskFromStringA(unsigned char* mask, const char* text, int size,
+QV_EXPORT int nlString_buildBitMaskFromStringA(unsigned char* mask, const char* text, int size,
                                      int offset) {
   return buildMask(mask, text, size, offset);
 }
 
-int nlString_buildBitMaskFromStringW(unsigned char* mask, const char16_t* text, int size,
+QV_EXPORT int nlString_buildBitMaskFromStringW(unsigned char* mask, const char16_t* text, int size,
                                      int offset) {
   return buildMask(mask, text, size, offset);
 }
 
-int nlString_buildStringFromBitMaskA(char* text, const unsigned char* mask, int size,
+QV_EXPORT int nlString_buildStringFromBitMaskA(char* text, const unsigned char* mask, int size,
                                      int offset) {
   return buildText(text, mask, size, offset);
 }
 
-int nlString_buildStringFromBitMaskW(char16_t* text, const unsigned char* mask, int size,
+QV_EXPORT int nlString_buildStringFromBitMaskW(char16_t* text, const unsigned char* mask, int size,
                                      int offset) {
   return buildText(text, mask, size, offset);
 }

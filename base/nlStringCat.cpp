@@ -1,11 +1,13 @@
 // nlStringCat: padding of 8-bit texts in fixed buffers; no heap, no state.
 #include "nlStringCat.h"
 
+#include "host/text/HostTypes.h"
+
 #include <cstring>
 
 extern "C" {
 
-int nlStringCat_padWithChars(char* text, char fill, int count, int bufferSize) {
+QV_EXPORT int nlStringCat_padWithChars(char* text, char fill, int count, int bufferSize) {
   if (!text) return count;
   const long long length = static_cast<long long>(std::strlen(text));
   if (length + count + 1 > bufferSize) count = static_cast<int>(bufferSize - length - 1);

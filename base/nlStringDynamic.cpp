@@ -5,6 +5,8 @@
 // allocator, because the base library's blocks must be freed by the library that made them.
 #include "nlStringDynamic.h"
 
+#include "host/text/HostTypes.h"
+
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -45,10 +47,10 @@ int release(C** string) {
 
 extern "C" {
 
-int nlStringDynamic_addA(char** string, const char* text) { return add(string, text); }
-int nlStringDynamic_addW(char16_t** string, const char16_t* text) { return add(string, text); }
+QV_EXPORT int nlStringDynamic_addA(char** string, const char* text) { return add(string, text); }
+QV_EXPORT int nlStringDynamic_addW(char16_t** string, const char16_t* text) { return add(string, text); }
 
-int nlStringDynamic_addV(char** string, const char* format, ...) {
+QV_EXPORT int nlStringDynamic_addV(char** string, const char* format, ...) {
   if (!string || !format) return kError;
   char work[1024];
   va_list args;
@@ -59,7 +61,7 @@ int nlStringDynamic_addV(char** string, const char* format, ...) {
   return add(string, static_cast<const char*>(work));
 }
 
-int nlStringDynamic_freeA(char** string) { return release(string); }
-int nlStringDynamic_freeW(char16_t** string) { return release(string); }
+QV_EXPORT int nlStringDynamic_freeA(char** string) { return release(string); }
+QV_EXPORT int nlStringDynamic_freeW(char16_t** string) { return release(string); }
 
 }  // extern "C"

@@ -6,6 +6,8 @@
 // a work area that cannot be allocated leaves the caller's list as it was.
 #include "nlStringFixed.h"
 
+#include "host/text/HostTypes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -251,17 +253,17 @@ int truncateBySeparator(C* list, const C* ellipsis, C separator, int maxLength,
 
 extern "C" {
 
-int nlStringFixed_listAppendExtVA(char* list, const char* separator, int capitalise,
+QV_EXPORT int nlStringFixed_listAppendExtVA(char* list, const char* separator, int capitalise,
                                   const char* format, va_list args) {
   return appendV(list, separator, capitalise, format, args);
 }
 
-int nlStringFixed_listAppendExtVW(char16_t* list, const char16_t* separator, int capitalise,
+QV_EXPORT int nlStringFixed_listAppendExtVW(char16_t* list, const char16_t* separator, int capitalise,
                                   const char16_t* format, va_list args) {
   return appendV(list, separator, capitalise, format, args);
 }
 
-int nlStringFixed_listAppendExtA(char* list, const char* separator, int capitalise,
+QV_EXPORT int nlStringFixed_listAppendExtA(char* list, const char* separator, int capitalise,
                                  const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -270,7 +272,7 @@ int nlStringFixed_listAppendExtA(char* list, const char* separator, int capitali
   return status;
 }
 
-int nlStringFixed_listAppendExtW(char16_t* list, const char16_t* separator, int capitalise,
+QV_EXPORT int nlStringFixed_listAppendExtW(char16_t* list, const char16_t* separator, int capitalise,
                                  const char16_t* format, ...) {
   va_list args;
   va_start(args, format);
@@ -279,7 +281,7 @@ int nlStringFixed_listAppendExtW(char16_t* list, const char16_t* separator, int 
   return status;
 }
 
-int nlStringFixed_listAppendA(char* list, const char* format, ...) {
+QV_EXPORT int nlStringFixed_listAppendA(char* list, const char* format, ...) {
   va_list args;
   va_start(args, format);
   const int status = appendV(list, ", ", 1, format, args);
@@ -287,7 +289,7 @@ int nlStringFixed_listAppendA(char* list, const char* format, ...) {
   return status;
 }
 
-int nlStringFixed_listAppendW(char16_t* list, const char16_t* format, ...) {
+QV_EXPORT int nlStringFixed_listAppendW(char16_t* list, const char16_t* format, ...) {
   va_list args;
   va_start(args, format);
   const int status = appendV(list, u", ", 1, format, args);
@@ -295,54 +297,54 @@ int nlStringFixed_listAppendW(char16_t* list, const char16_t* format, ...) {
   return status;
 }
 
-int nlStringFixed_listAddDoubleRangeA(char* list, double low, double high, int decimals) {
+QV_EXPORT int nlStringFixed_listAddDoubleRangeA(char* list, double low, double high, int decimals) {
   return addRange(list, low, high, decimals);
 }
 
-int nlStringFixed_listAddDoubleRangeW(char16_t* list, double low, double high, int decimals) {
+QV_EXPORT int nlStringFixed_listAddDoubleRangeW(char16_t* list, double low, double high, int decimals) {
   return addRange(list, low, high, decimals);
 }
 
-int nlStringFixed_listReadDoubleRangeA(const char* text, double* low, double* high) {
+QV_EXPORT int nlStringFixed_listReadDoubleRangeA(const char* text, double* low, double* high) {
   return readRange(text, low, high);
 }
 
-int nlStringFixed_listReadDoubleRangeW(const char16_t* text, double* low, double* high) {
+QV_EXPORT int nlStringFixed_listReadDoubleRangeW(const char16_t* text, double* low, double* high) {
   return readRange(text, low, high);
 }
 
-int nlStringFixed_listFormatDoubleRangeA(char* list, int decimals) {
+QV_EXPORT int nlStringFixed_listFormatDoubleRangeA(char* list, int decimals) {
   return formatDoubleRanges(list, decimals);
 }
 
-int nlStringFixed_listFormatDoubleRangeW(char16_t* list, int decimals) {
+QV_EXPORT int nlStringFixed_listFormatDoubleRangeW(char16_t* list, int decimals) {
   return formatDoubleRanges(list, decimals);
 }
 
-int nlStringFixed_listFormatNumericRangeA(char* list, int lowest, int highest) {
+QV_EXPORT int nlStringFixed_listFormatNumericRangeA(char* list, int lowest, int highest) {
   return formatNumericRanges(list, lowest, highest);
 }
 
-int nlStringFixed_listFormatNumericRangeW(char16_t* list, int lowest, int highest) {
+QV_EXPORT int nlStringFixed_listFormatNumericRangeW(char16_t* list, int lowest, int highest) {
   return formatNumericRanges(list, lowest, highest);
 }
 
-int nlStringFixed_listTruncateBySeparatorExtA(char* list, const char* ellipsis, char separator,
+QV_EXPORT int nlStringFixed_listTruncateBySeparatorExtA(char* list, const char* ellipsis, char separator,
                                               int maxLength, const char* quotes) {
   return truncateBySeparator(list, ellipsis, separator, maxLength, quotes);
 }
 
-int nlStringFixed_listTruncateBySeparatorExtW(char16_t* list, const char16_t* ellipsis,
+QV_EXPORT int nlStringFixed_listTruncateBySeparatorExtW(char16_t* list, const char16_t* ellipsis,
                                               char16_t separator, int maxLength,
                                               const char16_t* quotes) {
   return truncateBySeparator(list, ellipsis, separator, maxLength, quotes);
 }
 
-int nlStringFixed_listTruncateBySeparatorA(char* list, char separator, int maxLength) {
+QV_EXPORT int nlStringFixed_listTruncateBySeparatorA(char* list, char separator, int maxLength) {
   return truncateBySeparator(list, "...", separator, maxLength, static_cast<const char*>(nullptr));
 }
 
-int nlStringFixed_listTruncateBySeparatorW(char16_t* list, char16_t separator, int maxLength) {
+QV_EXPORT int nlStringFixed_listTruncateBySeparatorW(char16_t* list, char16_t separator, int maxLength) {
   return truncateBySeparator(list, u"...", separator, maxLength,
                              static_cast<const char16_t*>(nullptr));
 }

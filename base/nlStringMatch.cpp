@@ -10,6 +10,8 @@
 // Nothing here keeps state; the walk recurses on the caller's stack.
 #include "nlStringMatch.h"
 
+#include "host/text/HostTypes.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -269,43 +271,43 @@ Split splitAtFirstWildcard(const char* pattern, int level) {
 
 extern "C" {
 
-int nlString_matchWithWildcards(const char* pattern, const char* text, int level, int caseFlag) {
+QV_EXPORT int nlString_matchWithWildcards(const char* pattern, const char* text, int level, int caseFlag) {
   return match(pattern, text, level, caseFlag, Rules::Base);
 }
 
-int nlString_matchWithWildcardsExtA(const char* pattern, const char* text, int level,
+QV_EXPORT int nlString_matchWithWildcardsExtA(const char* pattern, const char* text, int level,
                                     int caseFlag) {
   return match(pattern, text, level, caseFlag, Rules::NoRunCut);
 }
 
-int nlString_matchWithWildcardsExtW(const char16_t* pattern, const char16_t* text, int level,
+QV_EXPORT int nlString_matchWithWildcardsExtW(const char16_t* pattern, const char16_t* text, int level,
                                     int caseFlag) {
   return match(pattern, text, level, caseFlag, Rules::NoRunCut);
 }
 
-int nlString_matchWithWildcardsPlus(const char* pattern, const char* text, int level,
+QV_EXPORT int nlString_matchWithWildcardsPlus(const char* pattern, const char* text, int level,
                                     int caseFlag) {
   return match(pattern, text, level, caseFlag, Rules::Toolkit);
 }
 
-int nlString_matchWithWildcardsSubStringLen(const char* alternative, int* offset) {
+QV_EXPORT int nlString_matchWithWildcardsSubStringLen(const char* alternative, int* offset) {
   return subStringLength(alternative, offset);
 }
 
-int nlString_matchChar(char a, char b, int caseFlag) {
+QV_EXPORT int nlString_matchChar(char a, char b, int caseFlag) {
   return charsEqual(a, b, caseFlag != 0) ? 1 : 0;
 }
 
-int nlString_charIsWildCard(char c, int level) { return isWildcard(c, level) ? 1 : 0; }
+QV_EXPORT int nlString_charIsWildCard(char c, int level) { return isWildcard(c, level) ? 1 : 0; }
 
-char* nlString_findFirstWildCard(const char* text, int level) {
+QV_EXPORT char* nlString_findFirstWildCard(const char* text, int level) {
   if (!text) return nullptr;
   for (; *text; ++text)
     if (isWildcard(*text, level)) return const_cast<char*>(text);
   return nullptr;
 }
 
-char* nlString_findSubStringWithWildcards(const char* text, const char* pattern, int level) {
+QV_EXPORT char* nlString_findSubStringWithWildcards(const char* text, const char* pattern, int level) {
   if (!text || !pattern) return nullptr;
   if (nlString_matchWithWildcards(pattern, text, level, 1)) return const_cast<char*>(text);
   const Split split = splitAtFirstWildcard(pattern, level);
@@ -325,7 +327,7 @@ char* nlString_findSubStringWithWildcards(const char* text, const char* pattern,
   return nullptr;
 }
 
-int nlString_expandFirstWildcard(char* out, const char* pattern, const char* text,
+QV_EXPORT int nlString_expandFirstWildcard(char* out, const char* pattern, const char* text,
                                  const char** next, int level) {
   if (out) *out = '\0';
   if (!out || !pattern || !text) return kError;
@@ -345,7 +347,7 @@ int nlString_expandFirstWildcard(char* out, const char* pattern, const char* tex
   return 0;
 }
 
-int nlString_replaceWithWildcards(const char* text, char* out, const char* pattern,
+QV_EXPORT int nlString_replaceWithWildcards(const char* text, char* out, const char* pattern,
                                   const char* replacement, int level) {
   // The result is built in a work buffer of 512 characters; a longer one is cut at 511.
   char built[kRenameMax + 1] = "";

@@ -179,13 +179,13 @@ int writeText(const Ch* text, NLWINAPI_FILE handle, bool addNewline, const Ch* l
 
 extern "C" {
 
-int nlWinAPI_fileGetUserAppDataPath(char16_t* buffer) { return knownFolder(WIN_FOLDER_RoamingAppData, buffer); }
+QV_EXPORT int nlWinAPI_fileGetUserAppDataPath(char16_t* buffer) { return knownFolder(WIN_FOLDER_RoamingAppData, buffer); }
 
-int nlWinAPI_fileGetAllUsersAppDataPath(char16_t* buffer) { return knownFolder(WIN_FOLDER_ProgramData, buffer); }
+QV_EXPORT int nlWinAPI_fileGetAllUsersAppDataPath(char16_t* buffer) { return knownFolder(WIN_FOLDER_ProgramData, buffer); }
 
-int nlWinAPI_fileGetProgramFilesPath(char16_t* buffer) { return knownFolder(WIN_FOLDER_ProgramFiles, buffer); }
+QV_EXPORT int nlWinAPI_fileGetProgramFilesPath(char16_t* buffer) { return knownFolder(WIN_FOLDER_ProgramFiles, buffer); }
 
-int nlWinAPI_fileGetSystem32AppDataPath(char16_t* buffer, int native) {
+QV_EXPORT int nlWinAPI_fileGetSystem32AppDataPath(char16_t* buffer, int native) {
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     if (!buffer) return WIN_ERROR_INVALID_PARAMETER;
     if (!native) return knownFolder(WIN_FOLDER_System, buffer);
@@ -199,14 +199,14 @@ int nlWinAPI_fileGetSystem32AppDataPath(char16_t* buffer, int native) {
   });
 }
 
-int nlWinAPI_getComputerNameW(char16_t* buffer) {
+QV_EXPORT int nlWinAPI_getComputerNameW(char16_t* buffer) {
   if (!buffer) return kError;
   int rc = win_getComputerName(buffer, kNameChars);
   if (rc != 0) buffer[0] = u'\0';
   return rc;
 }
 
-int nlWinAPI_getComputerNameA(char* buffer) {
+QV_EXPORT int nlWinAPI_getComputerNameA(char* buffer) {
   if (!buffer) return kError;
   char16_t wide[kNameChars];
   int rc = nlWinAPI_getComputerNameW(wide);
@@ -216,7 +216,7 @@ int nlWinAPI_getComputerNameA(char* buffer) {
   return rc;
 }
 
-int nlWinAPI_getFileTimes(const char16_t* path, int64_t* creationTime, int64_t* lastWriteTime) {
+QV_EXPORT int nlWinAPI_getFileTimes(const char16_t* path, int64_t* creationTime, int64_t* lastWriteTime) {
   if (!path || (!creationTime && !lastWriteTime)) return kError;
   int64_t created = 0, written = 0;
   if (win_getFileTimes(path, &created, nullptr, &written) != 0) return kError;
@@ -225,7 +225,7 @@ int nlWinAPI_getFileTimes(const char16_t* path, int64_t* creationTime, int64_t* 
   return 0;
 }
 
-int nlWinAPI_getParentDir(char16_t* out, const char16_t* path, int addBackslash) {
+QV_EXPORT int nlWinAPI_getParentDir(char16_t* out, const char16_t* path, int addBackslash) {
   if (!out || !path) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     bool found = false;
@@ -237,7 +237,7 @@ int nlWinAPI_getParentDir(char16_t* out, const char16_t* path, int addBackslash)
   });
 }
 
-int nlWinAPI_makeDirectory(const char16_t* path) {
+QV_EXPORT int nlWinAPI_makeDirectory(const char16_t* path) {
   if (!path || !*path) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     const std::u16string target(path);
@@ -258,7 +258,7 @@ int nlWinAPI_makeDirectory(const char16_t* path) {
   });
 }
 
-int nlWinAPI_readRegistryValue(char16_t* out, const char16_t* rootKey, const char16_t* subKey,
+QV_EXPORT int nlWinAPI_readRegistryValue(char16_t* out, const char16_t* rootKey, const char16_t* subKey,
                                const char16_t* valueName, uint32_t outSize, int view) {
   if (!rootKey || !subKey) return kError;
   bool known = false;
@@ -280,11 +280,11 @@ int nlWinAPI_readRegistryValue(char16_t* out, const char16_t* rootKey, const cha
   return 0;
 }
 
-int nlWinAPI_resizeWindow(void* /*window*/, int /*width*/, int /*height*/) { return kError; }
+QV_EXPORT int nlWinAPI_resizeWindow(void* /*window*/, int /*width*/, int /*height*/) { return kError; }
 
-int nlWinAPI_setCurrentDirW(const char16_t* path) { return path && win_setCurrentDirectory(path) == 0 ? 1 : 0; }
+QV_EXPORT int nlWinAPI_setCurrentDirW(const char16_t* path) { return path && win_setCurrentDirectory(path) == 0 ? 1 : 0; }
 
-int nlWinAPI_setCurrentDirA(const char* path) {
+QV_EXPORT int nlWinAPI_setCurrentDirA(const char* path) {
   if (!path) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     std::vector<char16_t> wide(std::strlen(path) + 1, u'\0');
@@ -295,7 +295,7 @@ int nlWinAPI_setCurrentDirA(const char* path) {
 
 // --- stream files ----------------------------------------------------------------------------------
 
-int nlWinAPI_fopen(NLWINAPI_FILE* handle, const char* path, const char* mode) {
+QV_EXPORT int nlWinAPI_fopen(NLWINAPI_FILE* handle, const char* path, const char* mode) {
   if (!handle || !path || !mode) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     std::vector<char16_t> wide(std::strlen(path) + 1, u'\0');
@@ -304,63 +304,63 @@ int nlWinAPI_fopen(NLWINAPI_FILE* handle, const char* path, const char* mode) {
   });
 }
 
-int nlWinAPI_wfopen(NLWINAPI_FILE* handle, const char16_t* path, const char16_t* mode) {
+QV_EXPORT int nlWinAPI_wfopen(NLWINAPI_FILE* handle, const char16_t* path, const char16_t* mode) {
   if (!handle || !path || !mode) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     return openStream(handle, path, streamMode(mode));
   });
 }
 
-int nlWinAPI_fclose(NLWINAPI_FILE* handle) { return closeStream(handle); }
+QV_EXPORT int nlWinAPI_fclose(NLWINAPI_FILE* handle) { return closeStream(handle); }
 
-int nlWinAPI_wfclose(NLWINAPI_FILE* handle) { return closeStream(handle); }
+QV_EXPORT int nlWinAPI_wfclose(NLWINAPI_FILE* handle) { return closeStream(handle); }
 
-int nlWinAPI_feof(NLWINAPI_FILE handle) {
+QV_EXPORT int nlWinAPI_feof(NLWINAPI_FILE handle) {
   rt_FILE* f = fileOf(handle);
   return f && rt_feof(f) ? 1 : 0;
 }
 
-int nlWinAPI_fflush(NLWINAPI_FILE handle) {
+QV_EXPORT int nlWinAPI_fflush(NLWINAPI_FILE handle) {
   if (rt_FILE* f = fileOf(handle)) rt_fflush(f);
   return 0;
 }
 
-int nlWinAPI_fgetc(NLWINAPI_FILE handle) {
+QV_EXPORT int nlWinAPI_fgetc(NLWINAPI_FILE handle) {
   rt_FILE* f = fileOf(handle);
   if (!f) return 0;
   unsigned char c;
   return rt_fread(&c, 1, 1, f) == 1 ? c : EOF;
 }
 
-char16_t nlWinAPI_fgetwc(NLWINAPI_FILE handle) {
+QV_EXPORT char16_t nlWinAPI_fgetwc(NLWINAPI_FILE handle) {
   rt_FILE* f = fileOf(handle);
   if (!f) return 0;
   uint16_t c = rt_fgetwc(f);
   return c == RT_WEOF && rt_feof(f) ? 0 : c;
 }
 
-char* nlWinAPI_fgets(char* buffer, int size, NLWINAPI_FILE handle) {
+QV_EXPORT char* nlWinAPI_fgets(char* buffer, int size, NLWINAPI_FILE handle) {
   if (size < 1) return nullptr;
   return readInto(buffer, size, handle, static_cast<size_t>(size) - 1, false);
 }
 
-char* nlWinAPI_readString(char* buffer, int size, NLWINAPI_FILE handle, int keepNewline) {
+QV_EXPORT char* nlWinAPI_readString(char* buffer, int size, NLWINAPI_FILE handle, int keepNewline) {
   if (size < 2) return nullptr;
   return readInto(buffer, size, handle, static_cast<size_t>(size) - 2, keepNewline != 0);
 }
 
-char16_t* nlWinAPI_readWString(char16_t* buffer, int size, NLWINAPI_FILE handle, int keepNewline) {
+QV_EXPORT char16_t* nlWinAPI_readWString(char16_t* buffer, int size, NLWINAPI_FILE handle, int keepNewline) {
   if (size < 2) return nullptr;
   return readInto(buffer, size, handle, static_cast<size_t>(size) - 2, keepNewline != 0);
 }
 
-size_t nlWinAPI_fread(void* buffer, size_t itemSize, size_t itemCount, NLWINAPI_FILE handle) {
+QV_EXPORT size_t nlWinAPI_fread(void* buffer, size_t itemSize, size_t itemCount, NLWINAPI_FILE handle) {
   rt_FILE* f = fileOf(handle);
   if (!f || !buffer || rt_ferror(f) || rt_feof(f)) return 0;
   return rt_fread(buffer, 1, itemSize * itemCount, f);
 }
 
-size_t nlWinAPI_fwrite(const void* data, size_t itemSize, size_t itemCount, NLWINAPI_FILE handle) {
+QV_EXPORT size_t nlWinAPI_fwrite(const void* data, size_t itemSize, size_t itemCount, NLWINAPI_FILE handle) {
   rt_FILE* f = fileOf(handle);
   if (!f || !data) return 0;
   int64_t before = positionOf(f);
@@ -370,19 +370,19 @@ size_t nlWinAPI_fwrite(const void* data, size_t itemSize, size_t itemCount, NLWI
   return after >= before ? static_cast<size_t>(after - before) : 0;
 }
 
-int nlWinAPI_fseek(NLWINAPI_FILE handle, int64_t offset, int origin) {
+QV_EXPORT int nlWinAPI_fseek(NLWINAPI_FILE handle, int64_t offset, int origin) {
   static constexpr int kOrigins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   rt_FILE* f = fileOf(handle);
   if (f && origin >= 0 && origin <= 2) rt_fseek(f, offset, kOrigins[origin]);
   return 0;
 }
 
-int64_t nlWinAPI_ftell(NLWINAPI_FILE handle) {
+QV_EXPORT int64_t nlWinAPI_ftell(NLWINAPI_FILE handle) {
   rt_FILE* f = fileOf(handle);
   return f ? rt_ftell(f) : 0;
 }
 
-int nlWinAPI_vfprintfn(NLWINAPI_FILE handle, int /*reserved*/, const char* format, va_list args) {
+QV_EXPORT int nlWinAPI_vfprintfn(NLWINAPI_FILE handle, int /*reserved*/, const char* format, va_list args) {
   rt_FILE* f = fileOf(handle);
   if (!f || !format) return 0;
   va_list again;
@@ -403,7 +403,7 @@ int nlWinAPI_vfprintfn(NLWINAPI_FILE handle, int /*reserved*/, const char* forma
   return result;
 }
 
-int nlWinAPI_fprintfn(NLWINAPI_FILE handle, int reserved, const char* format, ...) {
+QV_EXPORT int nlWinAPI_fprintfn(NLWINAPI_FILE handle, int reserved, const char* format, ...) {
   va_list args;
   va_start(args, format);
   int result = nlWinAPI_vfprintfn(handle, reserved, format, args);
@@ -411,7 +411,7 @@ int nlWinAPI_fprintfn(NLWINAPI_FILE handle, int reserved, const char* format, ..
   return result;
 }
 
-int nlWinAPI_wvfprintfn(NLWINAPI_FILE handle, int /*reserved*/, const char16_t* format, va_list args) {
+QV_EXPORT int nlWinAPI_wvfprintfn(NLWINAPI_FILE handle, int /*reserved*/, const char16_t* format, va_list args) {
   rt_FILE* f = fileOf(handle);
   if (!f || !format) return 0;
   va_list again;
@@ -432,13 +432,13 @@ int nlWinAPI_wvfprintfn(NLWINAPI_FILE handle, int /*reserved*/, const char16_t* 
   return result;
 }
 
-int nlWinAPI_writeString(const char* text, NLWINAPI_FILE handle, int addNewline) {
+QV_EXPORT int nlWinAPI_writeString(const char* text, NLWINAPI_FILE handle, int addNewline) {
   return rt::guarded<int>(0, [&]() -> int {
     return writeText<char>(text, handle, addNewline != 0, "\n");
   });
 }
 
-int nlWinAPI_writeWString(const char16_t* text, NLWINAPI_FILE handle, int addNewline) {
+QV_EXPORT int nlWinAPI_writeWString(const char16_t* text, NLWINAPI_FILE handle, int addNewline) {
   return rt::guarded<int>(0, [&]() -> int {
     return writeText<char16_t>(text, handle, addNewline != 0, u"\r\n");
   });

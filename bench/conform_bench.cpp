@@ -24,6 +24,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
+#include "conformBenchSettings.h"
 #include "matchBenchFixtures.h"
 #include "platform/rt_convert.h"
 #include "qvScan/qvScan.h"
@@ -32,18 +33,8 @@
 namespace {
 
 using namespace matchBench;
+using conformBench::conformSettings;
 
-void conformSettings() {
-  mainSettings_setTableDefaults(&gSettings);
-  mainSettings_resetRunTimeMembers(&gSettings);
-  scan_initSupportedTypes(&gSettings.conform.searchTypes);
-  gSettings.runtime.bBatchActive = 1;
-  gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
-  gSettings.conform.ignoreListId = -1;
-  gSettings.dialog.conform.bZoom = 0;
-  gSettings.dialog.conform.cLevelDescrA[0] = 0;
-  gSettings.dialog.conform.display.iScoreMethod = 1;
-}
 
 // The dictionaries by size, made once and kept to the end of the process (the host's state goes
 // before static objects do).
@@ -138,6 +129,21 @@ void BM_ConformPass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
+// The same pass driven as a batch caller that leaves the dictionary alone until the pass ends:
+// inside one first-match session, so the steps share the dictionary's precomputed tests.
+void BM_ConformPassInSession(benchmark::State& state) {
+  activate(0);
+  useDictionary(int(state.range(0)));
+  int stops = 0;
+  for (auto _ : state) {
+    comSymbMatch::FirstMatchSession session;
+    stops = conformPass();
+  }
+  state.counters["unmatched"] = stops;
+  state.counters["matched"] = gScanStats.matched;
+  state.SetItemsProcessed(state.iterations() * kElements);
+}
+
 void BM_ConformUnmatched(benchmark::State& state) {
   int const count = int(state.range(0));
   activate(count);
@@ -154,6 +160,7 @@ BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanReadMatch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConformPass)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConformPassInSession)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConformUnmatched)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -75,43 +75,65 @@ struct Dictionary {
   Dictionary& operator=(Dictionary const&) = delete;
 };
 
-// The element records: level, colour, weight and style of a feature among the first hundred, or
-// of none.
-inline std::vector<QVLIB_ELEMENTSYMBOLOGY> makeElements(Dictionary const& dictionary, int count = kElements) {
-  std::vector<QVLIB_ELEMENTSYMBOLOGY> elements(static_cast<size_t>(count));
-  std::mt19937 random(23);
-  unsigned const choices = unsigned(std::min<size_t>(100, dictionary.features.size()));
-  for (QVLIB_ELEMENTSYMBOLOGY& e : elements) {
-    bool conforms = random() % 10 != 0;
-    int i = int(random() % choices);
-    QVLIB_ELEMENTSYMBOLOGY const& f = dictionary.features[size_t(i)]->options.symbology;
+// The element records, one after another: level, colour, weight and style of a feature among the
+// first hundred, or of none.
+class ElementMaker {
+ public:
+  explicit ElementMaker(Dictionary const& dictionary)
+      : dictionary_(dictionary), choices_(unsigned(std::min<size_t>(100, dictionary.features.size()))) {}
+  void next(QVLIB_ELEMENTSYMBOLOGY& e) {
+    bool conforms = random_() % 10 != 0;
+    int i = int(random_() % choices_);
+    QVLIB_ELEMENTSYMBOLOGY const& f = dictionary_.features[size_t(i)]->options.symbology;
     static const int kTypes[] = {3, 4, 12, 16};
-    e.elementType = kTypes[random() % 4];
+    e.elementType = kTypes[random_() % 4];
     std::strcpy(e.levelName, conforms ? f.levelName : "Unknown");
-    if (conforms && i % 5 == 0 && random() % 2) std::snprintf(e.levelName, sizeof e.levelName, "Alt %03d-x", i);
+    if (conforms && i % 5 == 0 && random_() % 2) std::snprintf(e.levelName, sizeof e.levelName, "Alt %03d-x", i);
     e.colour = f.colour;
-    if (conforms && i % 7 == 0 && random() % 2) e.colour = 251 + i % 3;
+    if (conforms && i % 7 == 0 && random_() % 2) e.colour = 251 + i % 3;
     e.weight = f.weight;
     std::strcpy(e.lineStyle, f.lineStyle);
   }
+
+ private:
+  Dictionary const& dictionary_;
+  unsigned choices_;
+  std::mt19937 random_{23};
+};
+
+inline std::vector<QVLIB_ELEMENTSYMBOLOGY> makeElements(Dictionary const& dictionary, int count = kElements) {
+  std::vector<QVLIB_ELEMENTSYMBOLOGY> elements(static_cast<size_t>(count));
+  ElementMaker maker(dictionary);
+  for (QVLIB_ELEMENTSYMBOLOGY& e : elements) maker.next(e);
   return elements;
 }
 
-// Makes and activates a drawing of one line per record, on the record's level (each level made
-// once) with its colour, weight and style; returns the active model.
-inline DgnModelRefP makeDrawing(std::vector<QVLIB_ELEMENTSYMBOLOGY> const& records, const char16_t* name) {
-  dgnTest::FileBuilder fb(name, false);
-  std::map<std::string, LevelId> levels;
-  auto m = fb.Model();
-  double y = 0;
-  for (QVLIB_ELEMENTSYMBOLOGY const& e : records) {
-    LevelId& level = levels[e.levelName];
-    if (!level) level = fb.Level(rt::fromUtf8(e.levelName).c_str());
-    m.OnLevel(level).Colour(UInt32(e.colour)).Weight(UInt32(e.weight)).Style(std::atoi(e.lineStyle));
-    m.Line({0, y, 0}, {1, y, 0});
-    y += 1;
+// A drawing of one line per record, on the record's level (each level made once) with its
+// colour, weight and style.
+class DrawingMaker {
+ public:
+  explicit DrawingMaker(const char16_t* name) : fb_(name, false), m_(fb_.Model()) {}
+  void add(QVLIB_ELEMENTSYMBOLOGY const& e) {
+    LevelId& level = levels_[e.levelName];
+    if (!level) level = fb_.Level(rt::fromUtf8(e.levelName).c_str());
+    m_.OnLevel(level).Colour(UInt32(e.colour)).Weight(UInt32(e.weight)).Style(std::atoi(e.lineStyle));
+    m_.Line({0, y_, 0}, {1, y_, 0});
+    y_ += 1;
   }
-  fb.Activate();
+  dgnTest::FileBuilder& file() { return fb_; }
+
+ private:
+  dgnTest::FileBuilder fb_;
+  dgnTest::ModelBuilder m_;
+  std::map<std::string, LevelId> levels_;
+  double y_ = 0;
+};
+
+// Makes and activates the drawing of the records; returns the active model.
+inline DgnModelRefP makeDrawing(std::vector<QVLIB_ELEMENTSYMBOLOGY> const& records, const char16_t* name) {
+  DrawingMaker drawing(name);
+  for (QVLIB_ELEMENTSYMBOLOGY const& e : records) drawing.add(e);
+  drawing.file().Activate();
   return mdlModelRef_getActive();
 }
 

@@ -53,6 +53,9 @@ inline std::u16string fromUtf8(std::string_view s) {
   return out;
 }
 
+// The same for a terminated text; a null text is the empty text.
+inline std::u16string fromUtf8(const char* s) { return s ? fromUtf8(std::string_view(s)) : std::u16string(); }
+
 inline std::string toUtf8(std::u16string_view s) {
   std::string out(rt_utf16ToUtf8(s.data(), s.size(), nullptr, 0), '\0');
   rt_utf16ToUtf8(s.data(), s.size(), out.data(), out.size());

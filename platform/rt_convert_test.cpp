@@ -19,6 +19,14 @@ TEST(RtConvert, Utf8RoundTrip) {
   EXPECT_EQ(rt::toUtf8(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
+// A terminated text converts up to its terminator; a null one (an unset field) is empty.
+TEST(RtConvert, TerminatedUtf8StopsAtTheTerminatorAndNullIsEmpty) {
+  const char* unset = nullptr;
+  EXPECT_EQ(rt::fromUtf8(unset), u"");
+  const char field[16] = "\xC3\xA9t\0rest";
+  EXPECT_EQ(rt::fromUtf8(field), u"\u00E9t");
+}
+
 // One U+FFFD per maximal invalid subpart, the rest of the text kept.
 TEST(RtConvert, InvalidUtf8BecomesReplacement) {
   struct Case {

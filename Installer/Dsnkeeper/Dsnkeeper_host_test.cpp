@@ -35,8 +35,11 @@ std::string defaultFolder() { return rt::osPath(rt::fromUtf8(dsnkeepertest::defa
 TEST(DsnkeeperFromThePlugin, TheDatabaseEditKeyinOpensTheWindowOnTheProductsFolderAndTheUsersFolderComesBack) {
   rt::testing::TempDir dir;
   namespace fs = std::filesystem;
-  for (const char* d : {"client", "appdata", "logs", "server/bin", "server/Users", "File DSN", "Database", "registry"})
+  for (const char* d : {"client", "appdata", "logs", "server/bin", "server/Users", "server/Config", "File DSN", "Database",
+                        "registry"})
     fs::create_directories(dir.file(d));
+  // The server's administration file, as an installed server has it (without it the log-in warns first).
+  std::ofstream(dir.file("server/Config/Global Configuration.cfg")) << "";
   win_regSetStoreFolder(rt::fromUtf8(dir.file("registry")).c_str());
   dsnkeepertest::setDefaultFolder(u"C:\\before");
 

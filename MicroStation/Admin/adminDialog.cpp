@@ -68,7 +68,7 @@ bool quietTabMessage(int type) {
 
 extern "C" {
 
-int adminDialog_updateAdminDialog(void) {
+QV_EXPORT int adminDialog_updateAdminDialog(void) {
   MSDialogP db = mdlDialog_find(ADMINDIALOG_Id, nullptr);
   if (!db || !loginDialog_loggedIn()) return 0;
   rt::guarded([&] {
@@ -81,7 +81,7 @@ int adminDialog_updateAdminDialog(void) {
   return 0;
 }
 
-void adminHooks_displayFocusHelp(MSDialogP db, int itemId, int textItemId) {
+QV_EXPORT void adminHooks_displayFocusHelp(MSDialogP db, int itemId, int textItemId) {
   if (!db) return;
   rt::guarded([&] {
     const FocusHelp* row = nullptr;
@@ -95,7 +95,7 @@ void adminHooks_displayFocusHelp(MSDialogP db, int itemId, int textItemId) {
   });
 }
 
-void aboutDialog_updateLoginInfo(MSDialogP db) {
+QV_EXPORT void aboutDialog_updateLoginInfo(MSDialogP db) {
   if (!db) return;
   rt::guarded([&] {
     const auto& login = gSettings.login;
@@ -109,14 +109,14 @@ void aboutDialog_updateLoginInfo(MSDialogP db) {
   });
 }
 
-void adminHooks_items(DialogItemMessage* m) {
+QV_EXPORT void adminHooks_items(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   m->msgUnderstood = true;
   if (m->messageType == DITEM_MESSAGE_FOCUSIN) adminHooks_displayFocusHelp(m->db, m->dialogItemP->id, ADMINDIALOG_FocusHelp);
   else if (m->messageType != DITEM_MESSAGE_STATECHANGED) m->msgUnderstood = false;
 }
 
-void adminHooks_tabPageList(DialogItemMessage* m) {
+QV_EXPORT void adminHooks_tabPageList(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   auto& last = gSettings.dialog.admin.iLastTabPage;
   m->msgUnderstood = true;
@@ -142,7 +142,7 @@ void adminHooks_tabPageList(DialogItemMessage* m) {
   }
 }
 
-void aboutHooks_tabPageList(DialogItemMessage* m) {
+QV_EXPORT void aboutHooks_tabPageList(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   m->msgUnderstood = true;
   if (m->messageType == DITEM_MESSAGE_GETSTATE) {
@@ -154,7 +154,7 @@ void aboutHooks_tabPageList(DialogItemMessage* m) {
   }
 }
 
-void aboutHooks_items(DialogItemMessage* m) {
+QV_EXPORT void aboutHooks_items(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   static constexpr AdminTextId kLinks[] = {ADMINTXT_AboutLink1, ADMINTXT_AboutLink2, ADMINTXT_AboutLink3,
                                            ADMINTXT_AboutLink4, ADMINTXT_AboutLink5};
@@ -165,6 +165,6 @@ void aboutHooks_items(DialogItemMessage* m) {
   mdlDialog_cmdNumberQueue(0, mainCommandNumber(ADMIN_CMD_StartProgram), address.c_str(), 1);
 }
 
-void adminDialog_resetForTests(void) { gTabsArmed = false; }
+QV_EXPORT void adminDialog_resetForTests(void) { gTabsArmed = false; }
 
 }  // extern "C"

@@ -40,6 +40,9 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -261,7 +264,7 @@ void loggingOptions() {
 
 }  // namespace
 
-std::u16string admin_commandLine(std::initializer_list<std::u16string> words) {
+QV_EXPORT std::u16string admin_commandLine(std::initializer_list<std::u16string> words) {
   std::u16string line;
   for (const std::u16string& word : words) {
     if (!line.empty()) line += u' ';
@@ -286,8 +289,8 @@ std::u16string admin_commandLine(std::initializer_list<std::u16string> words) {
 
 extern "C" {
 
-int admin_getClientConfigFile(WCharP out) {
-  if (!out) return 32768;
+QV_EXPORT int admin_getClientConfigFile(WCharP out) {
+  if (!out) return kError;
   std::u16string file = wide(gSettings.adminState.cClientCfgFileA);
   if (file.empty()) {
     char path[256] = {};
@@ -298,10 +301,10 @@ int admin_getClientConfigFile(WCharP out) {
   const size_t n = std::min<size_t>(file.size(), 1023);
   std::memcpy(out, file.c_str(), n * sizeof(WChar));
   out[n] = 0;
-  return file.empty() ? 32768 : 0;
+  return file.empty() ? kError : 0;
 }
 
-void cmd_quorvex_administration(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration(WCharCP) {
   if (!loggedIn()) return;
   rt::guarded([&] {
     if (!mdlDialog_find(ADMINDIALOG_Id, nullptr)) mdlDialog_open(nullptr, ADMINDIALOG_Id);
@@ -309,17 +312,17 @@ void cmd_quorvex_administration(WCharCP) {
   });
 }
 
-void cmd_quorvex_administration_editdefaultsettings(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_editdefaultsettings(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] { queuePreferences(ADMIN_CMD_LaunchProgramCopy, wide(gSettings.adminState.cDefaultDisciplineCfgA), true); });
 }
 
-void cmd_quorvex_administration_editdefaultconfig(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_editdefaultconfig(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] { send(ADMIN_CMD_RunProgram, quoted(wide(gSettings.adminState.cDefaultDisciplineCfgA))); });
 }
 
-void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
   if (!loggedIn()) return;
   rt::guarded([&] {
     const std::u16string file = writeProductVariables(text(ADMINTXT_ProductVariables));
@@ -328,7 +331,7 @@ void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
   });
 }
 
-void cmd_quorvex_administration_viewcurrentconfig(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_viewcurrentconfig(WCharCP) {
   if (!loggedIn()) return;
   rt::guarded([&] {
     const std::u16string file = writeProductVariables(text(ADMINTXT_ProductVariables));
@@ -336,14 +339,14 @@ void cmd_quorvex_administration_viewcurrentconfig(WCharCP) {
   });
 }
 
-void cmd_quorvex_administration_prompt_disablecreatenewdisciplinecfg(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_prompt_disablecreatenewdisciplinecfg(WCharCP) {
   if (!loggedIn()) return;
   auto& flag = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
   flag = !flag;
   if (MSDialogP manager = mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr)) disciplineDialog_updateMgr(manager);
 }
 
-void cmd_quorvex_administration_help_about(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_help_about(WCharCP) {
   rt::guarded([&] {
     MSDialogP db = mdlDialog_find(ABOUTDIALOG_Id, nullptr);
     if (!db) db = mdlDialog_open(nullptr, ABOUTDIALOG_Id);
@@ -351,18 +354,18 @@ void cmd_quorvex_administration_help_about(WCharCP) {
   });
 }
 
-void cmd_quorvex_administration_help_manual(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_help_manual(WCharCP) {
   const std::u16string keyin = std::u16string(text(ADMINTXT_RunFromCacheKeyin)) + u" " + quoted(text(ADMINTXT_ManualPath));
   mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
 }
 
-void cmd_quorvex_administration_help_quick(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_help_quick(WCharCP) {
   const std::u16string keyin =
       std::u16string(text(ADMINTXT_RunFromCacheKeyin)) + u" " + quoted(text(ADMINTXT_QuickHelpPath));
   mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
 }
 
-void cmd_quorvex_administration_help_releasenotes(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_help_releasenotes(WCharCP) {
   rt::guarded([&] {
     WCharCP variable = u"_QUORVEX_README_FILE";
     WChar value[1024] = {};
@@ -379,7 +382,7 @@ void cmd_quorvex_administration_help_releasenotes(WCharCP) {
   });
 }
 
-void cmd_quorvex_administration_help_techsupport(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_help_techsupport(WCharCP) {
   rt::guarded([&] {
     int choice = 0, toggle = 0;
     if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_SupportTitle), text(ADMINTXT_SupportQuestion),
@@ -412,7 +415,7 @@ void cmd_quorvex_administration_help_techsupport(WCharCP) {
   });
 }
 
-void cmd_quorvex_administration_help_website(WCharCP) {
+QV_EXPORT void cmd_quorvex_administration_help_website(WCharCP) {
   rt::guarded([&] {
     WChar url[1024] = {};
     if (qvConfig_getString(u"_QUORVEX_WEBSITE_URL", url, 1023) != 0 || !url[0]) {
@@ -423,7 +426,7 @@ void cmd_quorvex_administration_help_website(WCharCP) {
   });
 }
 
-void cmd_quorvex_clear_settings(WCharCP) {
+QV_EXPORT void cmd_quorvex_clear_settings(WCharCP) {
   rt::guarded([&] {
     WChar path[256] = {};
     main_locateSettingsXmlFile(path);
@@ -440,14 +443,14 @@ void cmd_quorvex_clear_settings(WCharCP) {
   });
 }
 
-void cmd_quorvex_clear_cache(WCharCP) {
+QV_EXPORT void cmd_quorvex_clear_cache(WCharCP) {
   rt::guarded([&] {
     const auto& login = gSettings.login;
     fileDict_deleteAllCacheFiles(wide(login.cDatabaseNameA).c_str(), wide(login.Discipline).c_str(), login.Type);
   });
 }
 
-void cmd_quorvex_database_users(WCharCP) {
+QV_EXPORT void cmd_quorvex_database_users(WCharCP) {
   rt::guarded([&] {
     const uint32_t p = gSettings.currentUser.ulPrivileges;
     QVLIB_LINKEDLISTNODE* list = users_getList();
@@ -465,7 +468,7 @@ void cmd_quorvex_database_users(WCharCP) {
   });
 }
 
-void cmd_quorvex_database_edit(WCharCP) {
+QV_EXPORT void cmd_quorvex_database_edit(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     WChar dsn[1024] = {};
@@ -487,7 +490,7 @@ void cmd_quorvex_database_edit(WCharCP) {
   });
 }
 
-void cmd_quorvex_dialog_changepassword(WCharCP) {
+QV_EXPORT void cmd_quorvex_dialog_changepassword(WCharCP) {
   if (!loggedIn() || !users_getList()) return;
   rt::guarded([&] {
     const UserProfile& current = gSettings.currentUser;
@@ -528,7 +531,7 @@ void cmd_quorvex_dialog_changepassword(WCharCP) {
   });
 }
 
-void cmd_quorvex_disciplines_edit_config(WCharCP) {
+QV_EXPORT void cmd_quorvex_disciplines_edit_config(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     const std::u16string file =
@@ -546,7 +549,7 @@ void cmd_quorvex_disciplines_edit_config(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_viewconfigfile(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_viewconfigfile(WCharCP) {
   rt::guarded([&] {
     int choice = 0, toggle = 0;
     if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_ViewConfigTitle), text(ADMINTXT_ViewConfigQuestion),
@@ -566,7 +569,7 @@ void cmd_quorvex_profile_viewconfigfile(WCharCP) {
   });
 }
 
-void cmd_quorvex_settings_clientcfg(WCharCP) {
+QV_EXPORT void cmd_quorvex_settings_clientcfg(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     WChar file[1024] = {};
@@ -576,7 +579,7 @@ void cmd_quorvex_settings_clientcfg(WCharCP) {
   });
 }
 
-void cmd_quorvex_settings_edit_client(WCharCP) {
+QV_EXPORT void cmd_quorvex_settings_edit_client(WCharCP) {
   if (!configurer()) return;
   rt::guarded([&] {
     WChar file[1024] = {};
@@ -588,16 +591,16 @@ void cmd_quorvex_settings_edit_client(WCharCP) {
   });
 }
 
-void cmd_quorvex_settings_browseclient(WCharCP) {
+QV_EXPORT void cmd_quorvex_settings_browseclient(WCharCP) {
   if (loggedIn()) browseFolder(gSettings.adminState.cClientPathA, ADMINTXT_ClientPathTitle, -28020);
 }
 
 // The login state is only read: no login is needed to choose the server.
-void cmd_quorvex_settings_browseserver(WCharCP) {
+QV_EXPORT void cmd_quorvex_settings_browseserver(WCharCP) {
   browseFolder(gSettings.adminState.cServerPathA, ADMINTXT_ServerPathTitle, -28019);
 }
 
-void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
+QV_EXPORT void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
   if (!loggedIn()) return;
   rt::guarded([&] {
     auto& s = gSettings.adminState;

@@ -39,7 +39,7 @@ std::string variableA(const char* name) {
 
 extern "C" {
 
-void cmd_quorvex_profile_editmenufile(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_editmenufile(WCharCP) {
   if (!configurer()) return;
   rt::guarded([&] {
     auto& s = gSettings.adminState;
@@ -53,7 +53,7 @@ void cmd_quorvex_profile_editmenufile(WCharCP) {
   });
 }
 
-void cmd_quorvex_settings_client(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_settings_client(WCharCP unparsed) {
   if (!configurer()) return;
   rt::guarded([&] {
     auto& s = gSettings.adminState;
@@ -64,7 +64,7 @@ void cmd_quorvex_settings_client(WCharCP unparsed) {
   });
 }
 
-void cmd_quorvex_settings_server(WCharCP) {
+QV_EXPORT void cmd_quorvex_settings_server(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     auto& s = gSettings.adminState;
@@ -79,7 +79,7 @@ void cmd_quorvex_settings_server(WCharCP) {
   });
 }
 
-void cmd_quorvex_settings_upgradeserverversion(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_settings_upgradeserverversion(WCharCP unparsed) {
   if (!administrator()) return;
   rt::guarded([&] {
     auto& s = gSettings.adminState;

@@ -54,6 +54,8 @@ class Admin : public ::testing::Test {
  protected:
   void SetUp() override {
     saved = gSettings;
+    // Both families of disciplines listed, as the configuration pass gives them by default.
+    gSettings.config.bDisciplinesEnabled = gSettings.config.bDatabasesEnabled = 1;
     dlgHost_reset();
     dialogMgr_reset();
     inputHost_reset();
@@ -560,7 +562,8 @@ TEST_F(Admin, TheServerVersionIsRaisedInTheServersTheClientsAndTheExternalFile) 
   auto& s = gSettings.adminState;
   std::strcpy(s.cClientPathA, rt::toUtf8(dir.win("client")).c_str());
   fs::create_directories(dir.file("client/Config"));
-  for (const char* name : {"Version", "client/Config/MSV8i.cfg", "external.cfg"})
+  fs::create_directories(dir.file("Config"));
+  for (const char* name : {"Config/Version.cfg", "client/Config/MSV8i.cfg", "external.cfg"})
     std::ofstream(dir.file(name)) << "# kept\n_QUORVEX_SERVER_VERSION = 0801\n";
 
   // The server settings show the deployed version; the client's follows it when undefined.
@@ -571,7 +574,7 @@ TEST_F(Admin, TheServerVersionIsRaisedInTheServersTheClientsAndTheExternalFile) 
 
   script("dialog 90\ntype cmbo 38057 \"0805\"\nok\nanswer ok\n");
   cmd_quorvex_settings_upgradeserverversion(u"1");
-  for (const char* name : {"Version", "client/Config/MSV8i.cfg", "external.cfg"})
+  for (const char* name : {"Config/Version.cfg", "client/Config/MSV8i.cfg", "external.cfg"})
     EXPECT_EQ(readFile(dir.file(name)), "# kept\n_QUORVEX_SERVER_VERSION = 0805\n") << name;
   EXPECT_STREQ(s.cServerVersionA, "0805");
   EXPECT_TRUE(s.bRestartProductRequired);
@@ -618,22 +621,31 @@ TEST_F(Admin, AMissingDisciplineConfigurationIsOfferedFromTheDefaultAndThenEdite
   disciplines_resetForTests();
 }
 
-TEST_F(Admin, AServerVersionSetInTheUsersOwnFileIsLeftToTheUserWithARestart) {
+TEST_F(Admin, AServerVersionLockedInTheUsersFileIsOfferedToTheUserWithARestart) {
   define(u"QUORVEX_SERVER_DIR", dir.win() + u"\\");
-  std::ofstream(dir.file("Version")) << "_QUORVEX_SERVER_VERSION = 0801\n";
-  std::ofstream(dir.file("user.ucf")) << "_QUORVEX_SERVER_VERSION = 0801\n";
+  fs::create_directories(dir.file("Config"));
+  std::ofstream(dir.file("Config/Version.cfg")) << "_QUORVEX_SERVER_VERSION = 0801\n";
+  std::ofstream(dir.file("user.ucf")) << "_QUORVEX_SERVER_VERSION = 0801\n%lock _QUORVEX_SERVER_VERSION\n";
+  define(u"_USTN_USERCFG", dir.win("user.ucf"));
   ASSERT_EQ(mdlSystem_processCfgVarFile(dir.win("user.ucf").c_str(), Level::User), 0);
   std::strcpy(gSettings.adminState.cServerVersionA, "0801");
-  script("dialog 90\ntype cmbo 38057 \"0805\"\nok\nanswer ok\nanswer ok\n");
+  // Opened in its program: the user's file stays for the user to change, and the host restarts.
+  script("dialog 90\ntype cmbo 38057 \"0805\"\nok\n" + radio(1) + "answer ok\n");
   cmd_quorvex_settings_upgradeserverversion(u"1");
-  EXPECT_EQ(readFile(dir.file("Version")), "_QUORVEX_SERVER_VERSION = 0805\n");
-  EXPECT_EQ(readFile(dir.file("user.ucf")), "_QUORVEX_SERVER_VERSION = 0801\n") << "the user's file is not rewritten";
+  EXPECT_EQ(readFile(dir.file("Config/Version.cfg")), "_QUORVEX_SERVER_VERSION = 0805\n");
+  EXPECT_EQ(readFile(dir.file("user.ucf")), "_QUORVEX_SERVER_VERSION = 0801\n%lock _QUORVEX_SERVER_VERSION\n");
   EXPECT_TRUE(gSettings.adminState.bRestartHostRequired);
-  // The manual-step warning, then the host's restart question.
-  DlgHostMessageBox box{};
-  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 2, &box));
-  EXPECT_NE(std::u16string(box.text).find(u"You will need to open the configuration file manually"), std::u16string::npos);
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(inputHost_sentCount() - 1, &e));
+  EXPECT_EQ(e.commandNumber, 0x0306000000000000ull);
+  EXPECT_EQ(std::u16string(e.argument), u"\"" + dir.win("user.ucf") + u"\"");
   EXPECT_NE(lastBox().find(u"will not take effect until MicroStation is restarted"), std::u16string::npos);
+  // Updated: the user's file gets the new version.
+  gSettings.adminState.bRestartHostRequired = 0;
+  script("dialog 90\ntype cmbo 38057 \"0806\"\nok\n" + radio(0) + "answer ok\n");
+  cmd_quorvex_settings_upgradeserverversion(u"1");
+  EXPECT_EQ(readFile(dir.file("user.ucf")), "_QUORVEX_SERVER_VERSION = 0806\n%lock _QUORVEX_SERVER_VERSION\n");
+  EXPECT_FALSE(gSettings.adminState.bRestartHostRequired);
 }
 
 }  // namespace

@@ -32,14 +32,13 @@
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
-
-#define QV_EXPORT __attribute__((visibility("default")))
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
 using namespace comConfigText;
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr int kScanWarningDialog = DIALOGID_MsgBox;  // -119
 constexpr int kScanWarningIcon = MessageBoxIconType_Warning;
 constexpr int kLevelCreationCapability = 530;

@@ -7,18 +7,21 @@
 #include <iterator>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 static_assert(int{SCAN_SUPPORTED_TYPE_SLOTS} == int{MAINSETTINGS_SUPPORTED_TYPES}, "one supported-type table");
 
 extern "C" {
 
-int scan_initSupportedTypes(QVLIB_ELMSEARCHTYPES* table) {
-  if (!table) return 32768;
+QV_EXPORT int scan_initSupportedTypes(QVLIB_ELMSEARCHTYPES* table) {
+  if (!table) return kError;
   std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes), table->types);
   return 0;
 }
 
-int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* table, bool cells, bool text, bool tags, bool sharedCellDefs,
+QV_EXPORT int scan_disableElmSearchTypes(QVLIB_ELMSEARCHTYPES* table, bool cells, bool text, bool tags, bool sharedCellDefs,
                                bool objects3D) {
   if (!table) return 0;
   auto removeTypes = [&](std::initializer_list<int32_t> types) {

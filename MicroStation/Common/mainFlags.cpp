@@ -19,10 +19,10 @@ Flags& flags() {
 
 extern "C" {
 
-bool mainUtility_handleUserAbort(WCharCP question, bool ask) { return qvMisc_handleUserAbort(question, ask); }
-void mainUtility_setFenceHookEnabled(int enabled) { flags().fenceHook = enabled != 0; }
-int mainUtility_checkFenceHookEnabled(void) { return flags().fenceHook ? 1 : 0; }
-bool mainUtility_isUnloading(void) { return flags().unloading; }
-void mainUtility_setUnloading(bool unloading) { flags().unloading = unloading; }
+QV_EXPORT bool mainUtility_handleUserAbort(WCharCP question, bool ask) { return qvMisc_handleUserAbort(question, ask); }
+QV_EXPORT void mainUtility_setFenceHookEnabled(int enabled) { flags().fenceHook = enabled != 0; }
+QV_EXPORT int mainUtility_checkFenceHookEnabled(void) { return flags().fenceHook ? 1 : 0; }
+QV_EXPORT bool mainUtility_isUnloading(void) { return flags().unloading; }
+QV_EXPORT void mainUtility_setUnloading(bool unloading) { flags().unloading = unloading; }
 
 }  // extern "C"

@@ -16,10 +16,11 @@
 #include "errorMsg/errorMsg.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 static_assert(std::is_trivially_copyable_v<DICTIONARY_SETTINGS>, "the record is filled with zero bytes");
-
-#define QV_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
@@ -258,7 +259,7 @@ MemberTable const& memberTable() {
     std::vector<CExprMember> members;                                                                \
     ROWS(QVS_PUB, T)                                                                                 \
     if (mdlCExpression_publishStructType(#T, sizeof(T), members.data(), int(members.size())) != 0) \
-      return 32768;                                                                                  \
+      return kError;                                                                                 \
   }
 
 int publishTypes() {
@@ -270,7 +271,7 @@ int publishTypes() {
                                 {"y", offsetof(MainSettingsPair, y), CEXPR_TYPE_INT, 0, nullptr}};
     if (mdlCExpression_publishStructType("DPoint3d", sizeof(DPoint3d), point, 3) != 0 ||
         mdlCExpression_publishStructType("MainSettingsPair", sizeof(MainSettingsPair), pair, 2) != 0)
-      return 32768;
+      return kError;
   }
   QV_SETTINGS_BLOCKS(QVS_PUB_BLOCK)
   std::vector<CExprMember> members;
@@ -344,14 +345,14 @@ QV_EXPORT const MainSettingsMember* mainSettings_findMember(const char* path) {
 }
 
 QV_EXPORT int mainSettings_setTableDefaults(DICTIONARY_SETTINGS* s) {
-  if (!s) return 32768;
+  if (!s) return kError;
   memset(static_cast<void*>(s), 0, sizeof *s);
   applyDefaults(s, 0);
   return 0;
 }
 
 QV_EXPORT int mainSettings_resetRunTimeMembers(DICTIONARY_SETTINGS* s) {
-  if (!s) return 32768;
+  if (!s) return kError;
   applyDefaults(s, QVS_IO_RESET);
   return 0;
 }
@@ -373,8 +374,8 @@ QV_EXPORT void mainSettings_freeHeapTexts(DICTIONARY_SETTINGS* s) {
 }
 
 QV_EXPORT int mainSettings_publish(void) {
-  return rt::guarded(32768, [&]() -> int {
-    if (publishTypes() != 0) return 32768;
+  return rt::guarded(kError, [&]() -> int {
+    if (publishTypes() != 0) return kError;
     return mdlDialog_publishComplexVariable(mdlCExpression_initializeSet(0, 0, false), "DICTIONARY_SETTINGS",
                                             "gSettings", &gSettings);
   });

@@ -20,14 +20,13 @@
 #include "qvMath/qvMathChecksum.h"
 #include "qvString/qvStringTruncate.h"
 #include "qvXML/qvXMLDomElement.h"
-
-#define QV_EXPORT __attribute__((visibility("default")))
+#include "qvStatus/qvStatus.h"
 
 namespace T = mainSettingsTexts;
 
 namespace {
 
-constexpr int kFail = 0x8000;
+constexpr int kFail = qv::kError;
 // Wide read limit of points and pairs, and the buffer of the earlier text-chooser entries.
 constexpr int kPointTextChars = 512;
 constexpr int kPreviousEntriesBytes = 512;

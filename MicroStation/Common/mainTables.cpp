@@ -67,36 +67,36 @@ mainTables::Registrar::Registrar(Contribution const& contribution) {
 
 extern "C" {
 
-MdlCommandNumber const* mainTables_commands(int* rowCount) {
+QV_EXPORT MdlCommandNumber const* mainTables_commands(int* rowCount) {
   Registry& r = built();
   if (rowCount) *rowCount = static_cast<int>(r.rows.size()) - 1;
   return r.rows.data();
 }
 
-DialogHookInfo const* mainTables_hooks(int* hookCount) {
+QV_EXPORT DialogHookInfo const* mainTables_hooks(int* hookCount) {
   Registry& r = built();
   if (hookCount) *hookCount = static_cast<int>(r.hooks.size());
   return r.hooks.data();
 }
 
-CharCP mainTables_commandName(int row) {
+QV_EXPORT CharCP mainTables_commandName(int row) {
   Registry& r = built();
   return row >= 0 && row < static_cast<int>(r.names.size()) ? r.names[row] : nullptr;
 }
 
-CharCP mainTables_findCommandName(uint64_t number) {
+QV_EXPORT CharCP mainTables_findCommandName(uint64_t number) {
   Registry& r = built();
   for (size_t i = 0; i < r.names.size(); ++i)
     if (r.rows[i].cmdNumber == number) return r.names[i];
   return nullptr;
 }
 
-CharCP mainTables_hookName(int row) {
+QV_EXPORT CharCP mainTables_hookName(int row) {
   Registry& r = built();
   return row >= 0 && row < static_cast<int>(r.hookNames.size()) ? r.hookNames[row] : nullptr;
 }
 
-int mainUtility_publishCommands(void) {
+QV_EXPORT int mainUtility_publishCommands(void) {
   return rt::guarded(qv::kError, [] {
     int status = mdlSystem_registerCommandNumbers(mainTables_commands(nullptr));
     if (status != 0) comLog_print(true, 1, mainTablesTexts::kCommandsNotPublished);
@@ -104,7 +104,7 @@ int mainUtility_publishCommands(void) {
   });
 }
 
-int mainHooks_publishHooks(void) {
+QV_EXPORT int mainHooks_publishHooks(void) {
   return rt::guarded(qv::kError, [] {
     int count = 0;
     DialogHookInfo const* hooks = mainTables_hooks(&count);
@@ -112,10 +112,10 @@ int mainHooks_publishHooks(void) {
   });
 }
 
-void mainTables_commandNotBuilt(CharCP name, uint64_t number, WCharCP unparsed) {
+QV_EXPORT void mainTables_commandNotBuilt(CharCP name, uint64_t number, WCharCP unparsed) {
   rt::guarded([&] {
     ++registry().stubCalls;
-    std::u16string wname = rt::fromUtf8(name ? name : "");
+    std::u16string wname = rt::fromUtf8(name);
     WChar brief[512];
     rt_snwprintf(brief, 512, mainTablesTexts::kHandlerNotBuilt, wname.c_str());
     WChar detail[1024];
@@ -126,16 +126,16 @@ void mainTables_commandNotBuilt(CharCP name, uint64_t number, WCharCP unparsed) 
   });
 }
 
-void mainTables_hookNotBuilt(CharCP name, int hookId) {
+QV_EXPORT void mainTables_hookNotBuilt(CharCP name, int hookId) {
   rt::guarded([&] {
     ++registry().stubCalls;
-    std::u16string wname = rt::fromUtf8(name ? name : "");
+    std::u16string wname = rt::fromUtf8(name);
     WChar line[512];
     rt_snwprintf(line, 512, mainTablesTexts::kHookNotBuilt, wname.c_str(), hookId);
     logOutsideSections(line);
   });
 }
 
-int mainTables_stubCalls(void) { return registry().stubCalls; }
+QV_EXPORT int mainTables_stubCalls(void) { return registry().stubCalls; }
 
 }  // extern "C"

@@ -83,11 +83,11 @@ int mainTables_stubCalls(void);
 // anywhere in libQuorvex.so is strong and replaces it at link time. A repeated row (AGAIN) gets
 // no second stub.
 #define QV_TABLE_STUB_CMD(number, handler)                                                         \
-  extern "C" __attribute__((weak)) void handler(WCharCP unparsed) {                                \
+  extern "C" QV_EXPORT __attribute__((weak)) void handler(WCharCP unparsed) {                      \
     mainTables_commandNotBuilt(#handler, number, unparsed);                                        \
   }
 #define QV_TABLE_STUB_HOOK(id, hook) \
-  extern "C" __attribute__((weak)) void hook(DialogMessage*) { mainTables_hookNotBuilt(#hook, id); }
+  extern "C" QV_EXPORT __attribute__((weak)) void hook(DialogMessage*) { mainTables_hookNotBuilt(#hook, id); }
 
 // In an area's <area>Commands.cpp: contributes the rows of COMMANDS(ROW, AGAIN) and the hooks
 // of HOOKS(HOOK) as owner, with a stub for each, so the area's object defines every name its

@@ -32,6 +32,8 @@
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
 
+using qv::kError;
+
 namespace {
 
 bool grow(QVX_Clip_Array_Struct* array) {
@@ -160,23 +162,23 @@ bool readToMaster(MSElementDescrP* out, QVX_Clip_Entry const& e) {
 
 extern "C" {
 
-int clipBorder_findAll(QVX_Clip_Array_Struct* array, WCharCP featureNames, WCharCP borderSheets,
+QV_EXPORT int clipBorder_findAll(QVX_Clip_Array_Struct* array, WCharCP featureNames, WCharCP borderSheets,
                        bool borderSheetsOnly, WCharP message) {
-  if (!array) return 32768;
+  if (!array) return kError;
   qvClip_freeClipArray(array);
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     FindAll f{array, borderSheets, borderSheetsOnly, message};
     if (featureNames && featureNames[0])
       qvStringAsList_processMembersExt(findMember, featureNames, u";", u"\"", 0, &f);
     if (f.done) return 0;
     say(message, f.anyFound ? conformTexts::kNoBorder : conformTexts::kBorderNotFound);
-    return 32768;
+    return kError;
   });
 }
 
-int clipBorder_freeClipArray(QVX_Clip_Array_Struct* array) { return qvClip_freeClipArray(array); }
+QV_EXPORT int clipBorder_freeClipArray(QVX_Clip_Array_Struct* array) { return qvClip_freeClipArray(array); }
 
-bool clipBorder_areBordersInsideClip(QVX_Clip_Array_Struct const* array, ClipVectorP clip) {
+QV_EXPORT bool clipBorder_areBordersInsideClip(QVX_Clip_Array_Struct const* array, ClipVectorP clip) {
   bool result = false;
   if (array && clip) {
     bool anyRead = false, allInside = true;
@@ -195,7 +197,7 @@ bool clipBorder_areBordersInsideClip(QVX_Clip_Array_Struct const* array, ClipVec
   return result;
 }
 
-bool clipBorder_isPlotBoundaryInsideClip(QVX_Clip_Array_Struct const* array, ClipVectorP clip, DgnModelRefP model) {
+QV_EXPORT bool clipBorder_isPlotBoundaryInsideClip(QVX_Clip_Array_Struct const* array, ClipVectorP clip, DgnModelRefP model) {
   bool result = false;
   for (int i = 0; array && clip && i < array->count && !result; ++i) {
     MSElementDescrP d = nullptr;
@@ -207,20 +209,20 @@ bool clipBorder_isPlotBoundaryInsideClip(QVX_Clip_Array_Struct const* array, Cli
   return result;
 }
 
-int qvClip_addElmToClipArray(QVX_Clip_Array_Struct* array, MSElementDescrP element, int fenceClipFlag) {
-  if (!array || !element) return 32768;
+QV_EXPORT int qvClip_addElmToClipArray(QVX_Clip_Array_Struct* array, MSElementDescrP element, int fenceClipFlag) {
+  if (!array || !element) return kError;
   ClipVectorP clip = nullptr;
-  if (qvElm_getClipRegion(element, &clip, fenceClipFlag) != 0 || !clip) return 32768;
+  if (qvElm_getClipRegion(element, &clip, fenceClipFlag) != 0 || !clip) return kError;
   if (!grow(array)) {
     mdlClipVector_free(&clip);
-    return 32768;
+    return kError;
   }
   array->entries[array->count - 1].clip = clip;
   return 0;
 }
 
-int qvClip_freeClipArray(QVX_Clip_Array_Struct* array) {
-  if (!array) return 32768;
+QV_EXPORT int qvClip_freeClipArray(QVX_Clip_Array_Struct* array) {
+  if (!array) return kError;
   for (int i = 0; i < array->count; ++i) mdlClipVector_free(&array->entries[i].clip);
   if (array->entries) dlmSystem_mdlFree(array->entries);
   array->entries = nullptr;
@@ -228,7 +230,7 @@ int qvClip_freeClipArray(QVX_Clip_Array_Struct* array) {
   return 0;
 }
 
-bool qvClip_isElmDescrInsideAnyClipArray(MSElementDescrCP element, QVX_Clip_Array_Struct const* array, UInt32,
+QV_EXPORT bool qvClip_isElmDescrInsideAnyClipArray(MSElementDescrCP element, QVX_Clip_Array_Struct const* array, UInt32,
                                          UInt32 headerFilePos, DgnModelRefP model, bool overlap) {
   if (!element || !array || array->count <= 0 || !array->entries) return false;
   bool complex = element->h.isHeader || (element->el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT);
@@ -241,7 +243,7 @@ bool qvClip_isElmDescrInsideAnyClipArray(MSElementDescrCP element, QVX_Clip_Arra
   return false;
 }
 
-int qvClip_zoomToClipArray(QVX_Clip_Array_Struct const* array, double zoomFactor, double minimumRange, int view) {
+QV_EXPORT int qvClip_zoomToClipArray(QVX_Clip_Array_Struct const* array, double zoomFactor, double minimumRange, int view) {
   if (!array) return 0;
   return rt::guarded<int>(qv::kError, [&] {
     bool any = false;

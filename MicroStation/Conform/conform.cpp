@@ -63,6 +63,8 @@
 #include "qvView/qvView.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 
+using qv::kError;
+
 void conformCallback_resetLastVisited();
 
 namespace {
@@ -78,6 +80,48 @@ bool gFlashOn = false;
 uint64_t gFlashElementId = 0;
 
 bool interactive() { return gSettings.runtime.bBatchActive == 0; }
+
+// The message of a stop: the located element's description under its heading.
+std::u16string stopHeading(std::u16string const& prefix, std::u16string const& noun,
+                           QVLIB_ELEMENTSYMBOLOGY const& symbology, uint64_t elementId) {
+  auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  featureDefine_featureFromSymbology(feature.get(), &symbology);
+  if (feature->options.featureType == FEATURE_TYPE_Cell)
+    feature->options.switches.scaleXOn = feature->options.switches.scaleYOn = 1;
+  WCharP description = nullptr;
+  featureText_getFullDescription(&description, &feature->options, u"; ", 0, false, false, 0, false, false, false);
+  WChar idText[64];
+  qvTChar_snprintf(idText, 63, conformTexts::kElementId, elementId);
+  std::u16string body = std::u16string(description ? description : u"") + u"\n" + idText;
+  qvStringDynamic_free(&description);
+  WCharCP typeName = feature_getFeatureTypeName(feature->options.featureType);
+  std::u16string heading(64 + prefix.size() + noun.size() + body.size() + 64, u'\0');
+  qvTChar_snprintf(heading.data(), heading.size() - 1, conformTexts::kUnmatchedHeading, prefix.c_str(),
+                   typeName ? typeName : u"", noun.c_str(), body.c_str());
+  heading.resize(std::char_traits<char16_t>::length(heading.c_str()));
+  return heading;
+}
+
+// A stop's message while the dialog is closed: nothing shows it, so it is made when it is first
+// read (conform_getLastMessageText) from what the stop noted; another message replaces it.
+struct PendingHeading {
+  bool active = false;
+  std::u16string prefix, noun;
+  uint64_t elementId = 0;
+  alignas(8) QVLIB_ELEMENTSYMBOLOGY symbology{};  // aligned as the settings' copy (a packed record)
+};
+PendingHeading& pendingHeading() {
+  static auto* p = new PendingHeading;  // kept to the end of the process
+  return *p;
+}
+void makePendingHeading() {
+  PendingHeading& p = pendingHeading();
+  if (!p.active) return;
+  p.active = false;
+  gLastMessage = rt::guarded<std::u16string>(std::u16string(), [&] {
+    return stopHeading(p.prefix, p.noun, p.symbology, p.elementId);
+  });
+}
 
 // The dialog through its link (conformDialogLink.h).
 MSDialogP dialogOpen() { return gDialog.get ? gDialog.get() : nullptr; }
@@ -166,28 +210,33 @@ void stopFlash() {
 
 extern "C" {
 
-void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
-ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
+QV_EXPORT void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
+QV_EXPORT ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
 
-void conform_displayMessageText(WCharCP text) {
+QV_EXPORT void conform_displayMessageText(WCharCP text) {
   if (!text) return;
+  pendingHeading().active = false;
   gLastMessage = text;
   if (gDialog.displayMLText) gDialog.displayMLText(text);
 }
 
-WCharCP conform_getLastMessageText(void) { return gLastMessage.c_str(); }
+QV_EXPORT WCharCP conform_getLastMessageText(void) {
+  makePendingHeading();
+  return gLastMessage.c_str();
+}
 
-QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 
-void conform_resetModuleState(void) {
+QV_EXPORT void conform_resetModuleState(void) {
   conformCallback_resetLastVisited();
   gLastMessage.clear();
+  pendingHeading().active = false;
   gFlashOn = false;
   gFlashElementId = 0;
 }
 
-int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
-  if (!out || outChars < 1) return 32768;
+QV_EXPORT int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fence, bool bordersUsed) {
+  if (!out || outChars < 1) return kError;
   std::u16string text;
   if (selectionOnly) text = conformTexts::kEndSelection;
   else if (gSettings.dialog.conform.period.bActiveDate1) text = conformTexts::kEndPeriod;
@@ -206,7 +255,7 @@ int conform_composeSummary(WCharP out, int outChars, bool selectionOnly, bool fe
   return 0;
 }
 
-int conform_start(DgnModelRefP model) {
+QV_EXPORT int conform_start(DgnModelRefP model) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     auto& c = gSettings.conform;
     scan_clearStats(&gScanStats);
@@ -236,7 +285,7 @@ int conform_start(DgnModelRefP model) {
   });
 }
 
-int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
+QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP model, UInt32* position,
                           WCharCP levelText, bool show) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     bool fence = fenceScan();
@@ -296,7 +345,7 @@ int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnModelRefP mode
   });
 }
 
-int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP model,
+QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP model,
                              QVX_Clip_Array_Struct const* borders, bool show) {
   if (!scan || !position) return 0;
   UInt32 first = 0, end = 0;
@@ -338,7 +387,7 @@ int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
   return 0;
 }
 
-int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
+QV_EXPORT int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
                           double zoomFactorPercent, double minimumRange, int view, bool select, bool highlight,
                           int flashes, int* timerHandle, UInt32 headerFilePos, int dialogId) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
@@ -396,34 +445,29 @@ int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTS
         qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
         noun = nounText;
         WChar cellName[512] = u"";
-        if (top->el.ehdr.type == 2 && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
+        if (top->el.ehdr.type == MSELM_TYPE_CellHeader && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
           noun += u" '" + std::u16string(cellName) + u"'";
       }
     }
     if (symbology) {
       if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
-      auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-      featureDefine_featureFromSymbology(feature.get(), symbology);
-      if (feature->options.featureType == FEATURE_TYPE_Cell)
-        feature->options.switches.scaleXOn = feature->options.switches.scaleYOn = 1;
-      WCharP description = nullptr;
-      featureText_getFullDescription(&description, &feature->options, u"; ", 0, false, false, 0, false, false, false);
-      WChar idText[64];
-      qvTChar_snprintf(idText, 63, conformTexts::kElementId, c.locatedElementId);
-      std::u16string body = std::u16string(description ? description : u"") + u"\n" + idText;
-      qvStringDynamic_free(&description);
-      WCharCP typeName = feature_getFeatureTypeName(feature->options.featureType);
-      std::u16string heading(64 + prefix.size() + noun.size() + body.size() + 64, u'\0');
-      qvTChar_snprintf(heading.data(), heading.size() - 1, conformTexts::kUnmatchedHeading, prefix.c_str(),
-                       typeName ? typeName : u"", noun.c_str(), body.c_str());
-      conform_displayMessageText(heading.c_str());
+      if (dialogOpen()) {
+        conform_displayMessageText(stopHeading(prefix, noun, *symbology, c.locatedElementId).c_str());
+      } else {
+        PendingHeading& p = pendingHeading();
+        p.prefix = prefix;
+        p.noun = noun;
+        p.elementId = c.locatedElementId;
+        p.symbology = *symbology;
+        p.active = true;
+      }
     }
     mdlElmdscr_freeAll(&top);
     return 0;
   });
 }
 
-void conform_showUnmatchedTimer(void* elementIdArg, int) {
+QV_EXPORT void conform_showUnmatchedTimer(void* elementIdArg, int) {
   rt::guarded<int>(0, [&] {
     auto& c = gSettings.conform;
     uint64_t id = elementIdArg ? *static_cast<uint64_t*>(elementIdArg) : 0;
@@ -455,7 +499,7 @@ void conform_showUnmatchedTimer(void* elementIdArg, int) {
   });
 }
 
-int conform_initialise(WCharCP) {
+QV_EXPORT int conform_initialise(WCharCP) {
   if (!dialogOpen()) return 0;
   gSettings.conform.scanFilePos = 0;
   stopDisplay(true);
@@ -465,7 +509,7 @@ int conform_initialise(WCharCP) {
   return 0;
 }
 
-ListModelP conform_buildActiveScaleListModel(void) {
+QV_EXPORT ListModelP conform_buildActiveScaleListModel(void) {
   return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     std::u16string scales = rt::fromUtf8(ds.MultiScale ? ds.MultiScales : ds.cActiveScale);

@@ -283,12 +283,12 @@ bool checkValue(double& value, double featureValue, const char* range, bool hasR
 
 extern "C" {
 
-int conformByRangesHooks_getActiveFeature(QVLIB_SYMBOLOGYFEATURE* buffer) {
+QV_EXPORT int conformByRangesHooks_getActiveFeature(QVLIB_SYMBOLOGYFEATURE* buffer) {
   if (!buffer || gSettings.conform.locatedFilePos == 0) return qv::kError;
   if (conformDialog_get()) {
     int id = 0;
     if (!conformDialog_selectedFeatureId(&id)) return qv::kError;
-    QVLIB_FLATFEATURE* entry = flatList_getMemberById(gSettings.conform.candidateList, id);
+    QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), id);
     if (!entry || !entry->options) return qv::kError;
     buffer->options = *entry->options;
     return 0;
@@ -299,13 +299,13 @@ int conformByRangesHooks_getActiveFeature(QVLIB_SYMBOLOGYFEATURE* buffer) {
   return 0;
 }
 
-int conformByRangesHooks_isFeatureConformByRanges(void) {
+QV_EXPORT int conformByRangesHooks_isFeatureConformByRanges(void) {
   if (!gSettings.config.bDraftByRanges) return 0;
   auto f = activeFeature();
   return f && f->options.switches.draftByRangesOn ? 1 : 0;
 }
 
-int conformByRanges_updateHintsByScale(QVLIB_SYMBOLOGYDIALOG const* feature, double scale) {
+QV_EXPORT int conformByRanges_updateHintsByScale(QVLIB_SYMBOLOGYDIALOG const* feature, double scale) {
   if (!feature) return qv::kError;
   auto& b = br();
   auto hint = [&](auto& field, const char* range) {
@@ -321,7 +321,7 @@ int conformByRanges_updateHintsByScale(QVLIB_SYMBOLOGYDIALOG const* feature, dou
   return 0;
 }
 
-int conformByRangesHooks_initializeFeature(void) {
+QV_EXPORT int conformByRangesHooks_initializeFeature(void) {
   MSDialogP db = mdlDialog_find(BYRANGES_DialogId, nullptr);
   auto f = activeFeature();
   if (!db || !f) return qv::kError;
@@ -434,7 +434,7 @@ int conformByRangesHooks_initializeFeature(void) {
       });
 }
 
-int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP, LevelId levelId, WCharCP,
+QV_EXPORT int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP, LevelId levelId, WCharCP,
                                                    QVLIB_SYMBOLOGYDIALOG const* feature) {
   MSDialogP db = mdlDialog_find(BYRANGES_DialogId, nullptr);
   if (!db || !feature) return qv::kError;
@@ -459,11 +459,11 @@ int conformByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP, LevelId levelId
   });
 }
 
-void conformByRangesHooks_close(void) {
+QV_EXPORT void conformByRangesHooks_close(void) {
   if (MSDialogP db = mdlDialog_find(BYRANGES_DialogId, nullptr)) mdlDialog_closeDialog(db);
 }
 
-int conformByRanges_runDialog(QVLIB_SYMBOLOGYDIALOG* options) {
+QV_EXPORT int conformByRanges_runDialog(QVLIB_SYMBOLOGYDIALOG* options) {
   if (!options) return qv::kError;
   int action = ACTIONBUTTON_CANCEL_CODE;
   if (mdlDialog_openModal(&action, nullptr, BYRANGES_DialogId) != 0 || action != ACTIONBUTTON_OK_CODE)
@@ -487,7 +487,7 @@ int conformByRanges_runDialog(QVLIB_SYMBOLOGYDIALOG* options) {
   return 0;
 }
 
-void conformByRangesHooks_general(DialogItemMessage* dimP) {
+QV_EXPORT void conformByRangesHooks_general(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;
@@ -555,7 +555,7 @@ void conformByRangesHooks_general(DialogItemMessage* dimP) {
   });
 }
 
-void conformByRangesHooks_comboBox(DialogItemMessage* dimP) {
+QV_EXPORT void conformByRangesHooks_comboBox(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;

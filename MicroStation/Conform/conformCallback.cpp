@@ -36,6 +36,8 @@
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
+using qv::kError;
+
 namespace {
 
 UInt32 gLastVisited = 0;
@@ -83,16 +85,16 @@ int componentCallback(MSElementP, void* context, DgnModelRefP model, MSElementDe
   if (qvSymb_readFromElement(k, &k->el, k->h.filePos, model, &c->symbology) != 0) return 0;
   if (QVLIB_SYMBOLOGYFEATURE* f = c->matching.first(&c->symbology)) {
     if (ignoreListParent(f) && c->stats) ++c->stats->ignored, ++c->stats->unmatched;
-    return k->el.ehdr.type == 2 && !gSettings.config.bCheckCellcomponents ? 1 : 0;
+    return k->el.ehdr.type == MSELM_TYPE_CellHeader && !gSettings.config.bCheckCellcomponents ? 1 : 0;
   }
   // A nested cell that matches nothing has its own components checked next when it is an orphan
   // or the cell switches allow unknown cells; any other component fails the check.
-  bool cell = c->symbology.elementType == 2;
+  bool cell = c->symbology.elementType == MSELM_TYPE_CellHeader;
   if (cell && ((c->symbology.cellFlags & QVSYMB_CELL_ORPHAN) || gSettings.config.bAllowUnknownConformingCells ||
                gSettings.config.bCheckCellcomponents))
     return 0;
   c->failedId = k->el.GetID();
-  return 32768;
+  return kError;
 }
 
 struct Step {
@@ -129,7 +131,7 @@ void progress(Step& s, UInt32 pos) {
 bool inArea(Step& s, MSElementDescrP d, UInt32 pos, bool& descend) {
   ConformGetNextErrorS* ctx = s.ctx;
   if (ctx->fenceClip) {
-    if (d->el.ehdr.type == 34) return descend = false;
+    if (d->el.ehdr.type == MSELM_TYPE_SharedCellDefinition) return descend = false;
     if (!qvClip_isElemInside(d, ctx->fenceClip, tools_getActiveFenceMode() != 0, nullptr, s.model)) return false;
   } else {
     if (ctx->referenceClip && !qvClip_isElemInside(d, ctx->referenceClip, true, nullptr, s.model)) return false;
@@ -147,13 +149,15 @@ bool inArea(Step& s, MSElementDescrP d, UInt32 pos, bool& descend) {
 bool graphicPart(Step& s, MSElementDescrP d, UInt32 pos) {
   if (pos >= s.ctx->firstGraphicPos) return true;
   int type = d->el.ehdr.type;
-  if (type == 96) return false;
+  if (type == MSELM_TYPE_TableEntry) return false;
   bool component = isComponent(&d->el);
-  if (type != 34 && !(component && !d->h.isHeader && !(d->el.ehdr.flags & MSELM_FLAG_RESERVED_0400))) return false;
+  if (type != MSELM_TYPE_SharedCellDefinition &&
+      !(component && !d->h.isHeader && !(d->el.ehdr.flags & MSELM_FLAG_RESERVED_0400)))
+    return false;
   if (!component) return true;
   MSElementDescrP header = d->h.myHeader;
   if (!header) return false;
-  return !(header->el.ehdr.type == 34 && !gSettings.config.bCheckSharedcelldef);
+  return !(header->el.ehdr.type == MSELM_TYPE_SharedCellDefinition && !gSettings.config.bCheckSharedcelldef);
 }
 
 Matching matchingOf(Step const& s) {
@@ -194,13 +198,16 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
     c.resumeComponentOffset = o > 0 ? UInt32(o) : offset;
   }
   if (ctx->buildCandidates) {
-    flatList_destroyList(&c.candidateList);
-    int type = feature_getFeatureTypeBySym(ctx->symbology);
-    c.candidateList = flatList_createList(ctx->featureTree, type);
-    flatList_scoreAll(c.candidateList, ctx->symbology);
+    flatList_deferCandidates(ctx->featureTree, feature_getFeatureTypeBySym(ctx->symbology), ctx->symbology);
   }
   if (!ctx->locatedElementId) ctx->locatedElementId = located;
-  return 32768;
+  return kError;
+}
+
+// The record an element is read into before its scan-type test.
+QVLIB_ELEMENTSYMBOLOGY& readBuffer() {
+  thread_local auto* buffer = new QVLIB_ELEMENTSYMBOLOGY{};  // kept to the end of the thread
+  return *buffer;
 }
 
 int walk(Step& s, MSElementDescrP chain) {
@@ -241,16 +248,17 @@ int walk(Step& s, MSElementDescrP chain) {
       test = descend = false;
     }
     c.locatedHeaderFilePos = component ? (d->h.myHeader ? topOf(d)->h.filePos : 0) : (d->h.isHeader ? pos : 0);
-    if (type == 2 || type == 34) {
-      if (type == 2 && qvElm_isOrphanCell(&d->el)) {
+    if (type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) {
+      if (type == MSELM_TYPE_CellHeader && qvElm_isOrphanCell(&d->el)) {
         orphan = cellsOff = true;
-      } else if ((type == 2 && !cfg.bCheckCells) || (type == 34 && !cfg.bCheckSharedcelldef)) {
+      } else if ((type == MSELM_TYPE_CellHeader && !cfg.bCheckCells) ||
+                 (type == MSELM_TYPE_SharedCellDefinition && !cfg.bCheckSharedcelldef)) {
         cellsOff = true;
         descend = false;
       } else if (!cfg.bAllowUnknownConformingCells && !cfg.bCheckCellcomponents) {
         descend = false;
       }
-    } else if (type == 7 || type == 12 || type == 14) {
+    } else if (type == MSELM_TYPE_TextNode || type == MSELM_TYPE_ComplexChain || type == MSELM_TYPE_ComplexShape) {
       if (!cfg.bCheckComplexcomponents) descend = false;
     } else if (type == 18 || type == 19 || type == 23 || type == 24 || type == 27 || type == 105) {
       descend = false;
@@ -265,24 +273,38 @@ int walk(Step& s, MSElementDescrP chain) {
       if (test && !inArea(s, d, pos, descend)) test = false;
       if (!graphicPart(s, d, d->h.filePos)) test = descend = false;
       progress(s, pos);
-      if (type == 35 && cfg.bCheckSharedcelldef && cfg.bAllowUnknownConformingCells) test = false;
+      if (type == MSELM_TYPE_SharedCell && cfg.bCheckSharedcelldef && cfg.bAllowUnknownConformingCells) test = false;
       bool toMatch = test && !(cellsOff && !orphan);
-      if (toMatch && (!qvSymb_elmIsSupported(&d->el, true, d->h.filePos, s.model, false) ||
-                      !qvSymb_elmIsScannedFor(d, d->h.filePos, s.model))) {
-        if (!orphan) continue;  // passed over with its components
-        toMatch = false;
+      // The element is read once: the scan-type test looks at the record read, which becomes the
+      // located symbology when the element is scanned.
+      bool readOk = false;
+      if (toMatch) {
+        bool scanned = false;
+        if (qvSymb_elmIsSupported(&d->el, true, d->h.filePos, s.model, false)) {
+          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer();
+          readOk = qvSymb_readFromElement(d, &d->el, d->h.filePos, s.model, &read) == 0;
+          scanned = qvSymb_readIsScannedFor(readOk ? &read : nullptr, type);
+          if (scanned) *ctx->symbology = read;
+        }
+        if (!scanned) {
+          if (!orphan) continue;  // passed over with its components
+          toMatch = false;
+        }
       }
-      if (toMatch && qvSymb_readFromElement(d, &d->el, d->h.filePos, s.model, ctx->symbology) == 0) {
+      if (toMatch && readOk) {
         Matching m = matchingOf(s);
         if (QVLIB_SYMBOLOGYFEATURE* f = m.first(ctx->symbology)) {
           if (!(orphan && !(ctx->symbology->cellFlags & QVSYMB_CELL_NOTE))) {
-            if (orphan || ((type == 2 || type == 34) && !cfg.bCheckCellcomponents)) descend = false;
+            if (orphan || ((type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) &&
+                           !cfg.bCheckCellcomponents))
+              descend = false;
             if (ignoreListParent(f)) ++gScanStats.ignored, ++gScanStats.unmatched;
             else ++gScanStats.matched;
           }
-        } else if (type == 34) {
+        } else if (type == MSELM_TYPE_SharedCellDefinition) {
           // a shared-cell definition is never located itself
-        } else if (type == 2 && cfg.bAllowUnknownConformingCells && !(cfg.bCheckPatterns && ctx->symbology->hasPattern)) {
+        } else if (type == MSELM_TYPE_CellHeader && cfg.bAllowUnknownConformingCells &&
+                   !(cfg.bCheckPatterns && ctx->symbology->hasPattern)) {
           if (conform_matchCellComponents(d, s.model, d->h.filePos, ctx->featureTree, m.allowRanges, m.errorUors,
                                           m.errorScale, m.scale, &gScanStats, &failedId)) {
             ++gScanStats.matched;
@@ -325,7 +347,7 @@ int walk(Step& s, MSElementDescrP chain) {
 
 extern "C" {
 
-int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteriaP) {
+QV_EXPORT int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteriaP) {
   auto* ctx = static_cast<ConformGetNextErrorS*>(context);
   if (!element || !ctx || !element->h.dgnModelRef) return 0;
   mdlSystem_extendedAbortEnable(1);
@@ -337,7 +359,7 @@ int conformCallback_elmDscr(MSElementDescrP element, void* context, ScanCriteria
   return result;
 }
 
-bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP model, UInt32, QVLIB_SYMBOLOGYFEATURE* featureTree,
+QV_EXPORT bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP model, UInt32, QVLIB_SYMBOLOGYFEATURE* featureTree,
                                  bool allowRanges, double errorUors, double errorScale,
                                  QVS_TOOLS_TOOLSDRAWINGSCALE const* drawingScale, ScanStats* stats,
                                  uint64_t* failedComponentId) {
@@ -350,7 +372,7 @@ bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP model, UInt3
     // An empty component list reports 32768: a cell without components does not match.
     int r = qvElm_modifyElementDescr(&first, model, 0, componentCallback, check.get());
     if (failedComponentId) *failedComponentId = check->failedId;
-    return r != 32768;
+    return r != kError;
   });
 }
 

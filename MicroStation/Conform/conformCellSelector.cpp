@@ -56,9 +56,9 @@ bool scaleInRange(double value, const char* range) {
 
 extern "C" {
 
-MSDialogP conformKeyin_getCellScaleDialog(void) { return mdlDialog_find(CELLSELECTOR_DialogId, nullptr); }
+QV_EXPORT MSDialogP conformKeyin_getCellScaleDialog(void) { return mdlDialog_find(CELLSELECTOR_DialogId, nullptr); }
 
-int conformKeyin_filterCellList(StringListP list, WCharCP library, WCharCP filterText, int filterMode, WCharCP pattern,
+QV_EXPORT int conformKeyin_filterCellList(StringListP list, WCharCP library, WCharCP filterText, int filterMode, WCharCP pattern,
                                 int wildcardLevel) {
   if (!list || !library) return qv::kError;
   return rt::guarded(int(qv::kError), [&] {
@@ -94,7 +94,7 @@ int conformKeyin_filterCellList(StringListP list, WCharCP library, WCharCP filte
       });
 }
 
-int conformKeyin_selectCurrentCell(MSDialogP db) {
+QV_EXPORT int conformKeyin_selectCurrentCell(MSDialogP db) {
   DialogItem* item = db ? listItem(db) : nullptr;
   StringListP list = item ? mdlDialog_listBoxGetStrListP(item->rawItemP) : nullptr;
   if (!list) return qv::kError;
@@ -128,7 +128,7 @@ int conformKeyin_selectCurrentCell(MSDialogP db) {
   return 0;
 }
 
-int conformKeyin_fillCellListBox(MSDialogP db) {
+QV_EXPORT int conformKeyin_fillCellListBox(MSDialogP db) {
   DialogItem* item = db ? listItem(db) : nullptr;
   if (!item) return qv::kError;
   StringListP list = mdlStringList_create(0, 1);
@@ -140,7 +140,7 @@ int conformKeyin_fillCellListBox(MSDialogP db) {
   return conformKeyin_selectCurrentCell(db);
 }
 
-int conformKeyin_attachCellLibrary(MSDialogP db, WCharCP library) {
+QV_EXPORT int conformKeyin_attachCellLibrary(MSDialogP db, WCharCP library) {
   if (!library) return qv::kError;
   char16_t full[1024] = {};
   if (mdlCell_attachLibrary(full, library, nullptr, 1) != 0) return qv::kError;
@@ -150,7 +150,7 @@ int conformKeyin_attachCellLibrary(MSDialogP db, WCharCP library) {
   return conformKeyin_fillCellListBox(db);
 }
 
-int conformKeyin_chooseCell(char* name, char* library, bool anyLibrary, bool anyCell, int scaleMode,
+QV_EXPORT int conformKeyin_chooseCell(char* name, char* library, bool anyLibrary, bool anyCell, int scaleMode,
                             DPoint3d const* scale) {
   if (!name || !library) return qv::kError;
   auto& c = choose();
@@ -170,7 +170,7 @@ int conformKeyin_chooseCell(char* name, char* library, bool anyLibrary, bool any
   return 0;
 }
 
-void conformKeyinHooks_cellSelectorItems(DialogItemMessage* dimP) {
+QV_EXPORT void conformKeyinHooks_cellSelectorItems(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;
@@ -287,7 +287,7 @@ void conformKeyinHooks_cellSelectorItems(DialogItemMessage* dimP) {
   });
 }
 
-void conformKeyinHooks_cellPreview(DialogItemMessage* dimP) {
+QV_EXPORT void conformKeyinHooks_cellPreview(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;
@@ -312,7 +312,7 @@ void conformKeyinHooks_cellPreview(DialogItemMessage* dimP) {
   });
 }
 
-void conformKeyinHooks_itemCreateFlags(DialogItemMessage* dimP) {
+QV_EXPORT void conformKeyinHooks_itemCreateFlags(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP || dimP->messageType != DITEM_MESSAGE_CREATE) return;
   dimP->dialogItemP->rawItemP->attributes |= CELLSELECTOR_CreateFlags;
   dimP->msgUnderstood = true;

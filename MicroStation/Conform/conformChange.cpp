@@ -15,6 +15,7 @@
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFix.h"
 #include "MicroStation/Conform/conformHooks.h"
@@ -34,6 +35,8 @@
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
+#include "MicroStation/Tools/toolsServices.h"
+#include "MicroStation/Tools/toolsSet.h"
 #include "com/comLog.h"
 #include "host/dgn/DgnModel.h"
 #include "host/input/CommandState.h"
@@ -104,18 +107,7 @@ struct ComponentWrite {
 
 // Writes one descriptor node of a working copy with the writer; the writer's status.
 int writeNode(MSElementDescrH node, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model) {
-  auto el = std::make_unique<MSElement>();
-  std::memcpy(el.get(), &(*node)->el, size_t(mdlElement_size(&(*node)->el)));
-  MSElementDescrP rebuilt = nullptr;
-  int status = qvSymb_writeToElement(el.get(), c, model, *node, &rebuilt);
-  if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACEDSCR) && rebuilt) {
-    mdlElmdscr_replaceDscr(node, rebuilt);
-    rebuilt = nullptr;
-  } else if (status != MODIFY_STATUS_ERROR && (status & MODIFY_STATUS_REPLACE)) {
-    mdlElmdscr_replaceElement(node, el.get());
-  }
-  if (rebuilt) mdlElmdscr_freeAll(&rebuilt);
-  return status;
+  return toolsSet_writeDescrNode(node, c, model);
 }
 
 // The modify function of a component write: the whole descriptor is copied, the component (and,
@@ -333,7 +325,7 @@ void showFeatureLevel(QVLIB_SYMBOLOGYDIALOG const& o) {
 void changeLocated(std::u16string const& rowText, Int64 info, DebugLog& log) {
   auto& run = gSettings.conform;
   if (run.conformSymbology.elementType == kSharedCellDefinition) return;
-  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
+  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(flatList_candidates(), int(info));
   if (!chosen) return;
   log.line(T::kLogSelectedChange, widen(chosen->options->name).c_str());
   if (!typeAccepted(*chosen->options, run.conformSymbology)) return conformDialog_refresh();
@@ -435,7 +427,7 @@ bool askYes(const char16_t* text) {
 void changeAll(Int64 info, DebugLog& log) {
   auto& run = gSettings.conform;
   DgnModelRefP model = run.locatedModel ? run.locatedModel : mdlModelRef_getActive();
-  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(run.candidateList, int(info));
+  QVLIB_FLATFEATURE* chosen = flatList_getMemberById(flatList_candidates(), int(info));
   if (!run.locatedFilePos || !model || run.conformSymbology.elementType == kSharedCellDefinition || !chosen)
     return conformDialog_refresh();
   freeSelectionUnlessScanned();
@@ -619,7 +611,7 @@ ComponentWriterState gWriter;
 
 }  // namespace
 
-extern "C" int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
+extern "C" QV_EXPORT int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
                                        MSElementDescrP descriptor, MSElementDescrH replacement, int option) {
   return rt::guarded<int>(MODIFY_STATUS_ABORT, [&]() -> int {
     if (option == 1) {
@@ -669,7 +661,7 @@ extern "C" int conform_writeSymOnMatch(MSElementP element, QVLIB_SYMBOLOGYWRITE*
   });
 }
 
-extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
+extern "C" QV_EXPORT int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
   return rt::guarded<int>(kError, [&] {
     DgnModelRefP model = mdlModelRef_getActive();
     MSElementDescrP d = nullptr;
@@ -688,7 +680,14 @@ extern "C" int conform_validateWrittenElm(MSElementP, UInt32 filePos) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_change(WCharCP) {
+// The tools' rewrite by feature writes complex elements with this component writer.
+namespace {
+const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_validateWrittenElm, &conform_stop,
+                                          &conform_initialise};
+[[maybe_unused]] const bool kToolsHandedOver = (toolsServices_setConform(&kToolsServices), true);
+}  // namespace
+
+extern "C" QV_EXPORT void cmd_quorvex_conform_change(WCharCP) {
   rt::guarded([] {
     preamble(true);
     DebugLog log(T::kChangeLog);
@@ -706,7 +705,7 @@ extern "C" void cmd_quorvex_conform_change(WCharCP) {
   mdlState_startDefaultCommand();
 }
 
-extern "C" void cmd_quorvex_conform_changeall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_changeall(WCharCP) {
   rt::guarded([] {
     preamble(false);
     DebugLog log(T::kChangeAllLog);

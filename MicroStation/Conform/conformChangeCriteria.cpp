@@ -35,9 +35,9 @@ constexpr Pages kPages[] = {
 
 extern "C" {
 
-QVLIB_SYMBOLOGYDIALOG* conformChangeCriteria_record(void) { return &gRecord; }
+QV_EXPORT QVLIB_SYMBOLOGYDIALOG* conformChangeCriteria_record(void) { return &gRecord; }
 
-int conformChangeCriteria_publish(void) {
+QV_EXPORT int conformChangeCriteria_publish(void) {
   // The members the dialog's items bind: the feature's type, name and description.
   static const CExprMember members[] = {
       {"featureType", offsetof(QVLIB_SYMBOLOGYDIALOG, featureType), CEXPR_TYPE_INT, 0, nullptr},
@@ -49,9 +49,9 @@ int conformChangeCriteria_publish(void) {
   return mdlDialog_publishComplexVariable(mdlCExpression_initializeSet(0, 0, false), "QVLIB_SYMBOLOGYDIALOG",
                                           "symbologyDialog", &gRecord);
 }
-char* conformChangeCriteria_keyin(void) { return gKeyin; }
+QV_EXPORT char* conformChangeCriteria_keyin(void) { return gKeyin; }
 
-bool conformChangeCriteria_pagesOf(int featureType, int* resourceId, int* firstPage) {
+QV_EXPORT bool conformChangeCriteria_pagesOf(int featureType, int* resourceId, int* firstPage) {
   for (Pages const& p : kPages)
     if (p.featureType == featureType) {
       if (resourceId) *resourceId = p.resourceId;
@@ -61,7 +61,7 @@ bool conformChangeCriteria_pagesOf(int featureType, int* resourceId, int* firstP
   return false;
 }
 
-int conformChangeCriteria_getSymbology(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation) {
+QV_EXPORT int conformChangeCriteria_getSymbology(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation) {
   return rt::guarded(int(qv::kError), [&] {
         gTitle = title ? title : u"";
         gExplanation = explanation ? explanation : "";
@@ -80,7 +80,7 @@ int conformChangeCriteria_getSymbology(QVLIB_SYMBOLOGYDIALOG* options, WCharCP t
       });
 }
 
-void conformChangeCriteriaHooks_dialog(DialogMessage* dmP) {
+QV_EXPORT void conformChangeCriteriaHooks_dialog(DialogMessage* dmP) {
   if (!dmP) return;
   rt::guarded([&] {
     dmP->msgUnderstood = true;
@@ -121,7 +121,7 @@ void conformChangeCriteriaHooks_dialog(DialogMessage* dmP) {
   });
 }
 
-void conformChangeCriteriaHooks_tabPageList(DialogItemMessage* dimP) {
+QV_EXPORT void conformChangeCriteriaHooks_tabPageList(DialogItemMessage* dimP) {
   if (!dimP) return;
   if (dimP->messageType == DITEM_MESSAGE_STATECHANGED) {
     dimP->msgUnderstood = true;

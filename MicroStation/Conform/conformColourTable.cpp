@@ -92,10 +92,10 @@ bool levelIgnored(DgnModelRefP model, LevelId level, std::u16string const& ignor
 
 extern "C" {
 
-bool conformKeyin_isSwitchingModel(void) { return gSwitchingModel; }
-void conformKeyin_setSwitchingModel(bool on) { gSwitchingModel = on; }
+QV_EXPORT bool conformKeyin_isSwitchingModel(void) { return gSwitchingModel; }
+QV_EXPORT void conformKeyin_setSwitchingModel(bool on) { gSwitchingModel = on; }
 
-bool conformKeyin_compareColourTables(RgbColorDef const* tableA, RgbColorDef const* tableB, int count, int* differing,
+QV_EXPORT bool conformKeyin_compareColourTables(RgbColorDef const* tableA, RgbColorDef const* tableB, int count, int* differing,
                                       double* score, bool stopAtFirst) {
   if (differing) *differing = 0;
   if (score) *score = 0;
@@ -117,7 +117,7 @@ bool conformKeyin_compareColourTables(RgbColorDef const* tableA, RgbColorDef con
   return differ == 0;
 }
 
-double conformKeyin_scoreColourTableFile(WCharCP fileName) {
+QV_EXPORT double conformKeyin_scoreColourTableFile(WCharCP fileName) {
   if (!fileName) return 0;
   std::u16string path;
   RgbColorDef file[COLOURTABLE_Entries] = {}, active[COLOURTABLE_Entries] = {};
@@ -127,7 +127,7 @@ double conformKeyin_scoreColourTableFile(WCharCP fileName) {
   return score;
 }
 
-int conformKeyin_closestColourIndex(RgbColorDef const* table, RgbColorDef rgb) {
+QV_EXPORT int conformKeyin_closestColourIndex(RgbColorDef const* table, RgbColorDef rgb) {
   if (!table) return 0;
   int best = 0, bestDistance = 1 << 30;
   for (int i = 0; i < COLOURTABLE_Entries - 1; ++i) {
@@ -138,12 +138,12 @@ int conformKeyin_closestColourIndex(RgbColorDef const* table, RgbColorDef rgb) {
   return best;
 }
 
-UInt32 conformKeyin_remapSymbologyColour(UInt32 colour, UInt8 const* indexMap) {
+QV_EXPORT UInt32 conformKeyin_remapSymbologyColour(UInt32 colour, UInt8 const* indexMap) {
   if (!indexMap || colour > 255) return colour;
   return indexMap[colour];
 }
 
-bool conformKeyin_remapElementColours(MSElementDescrP descr, UInt8 const* indexMap) {
+QV_EXPORT bool conformKeyin_remapElementColours(MSElementDescrP descr, UInt8 const* indexMap) {
   if (!descr || !indexMap) return false;
   bool changed = false;
   for (MSElementDescrP e = descr; e; e = mdlElmdscr_next(e, true)) {
@@ -169,7 +169,7 @@ bool conformKeyin_remapElementColours(MSElementDescrP descr, UInt8 const* indexM
   return changed;
 }
 
-int conformKeyin_remapModelColours(DgnModelRefP model, UInt8 const* indexMap, int* remapped) {
+QV_EXPORT int conformKeyin_remapModelColours(DgnModelRefP model, UInt8 const* indexMap, int* remapped) {
   DgnModelP m = model ? mdlModelRef_getDgnModel(model) : nullptr;
   if (!m || !indexMap) return qv::kError;
   const std::u16string ignored = configText(gSettings.config.cCheckIgnoredLevelsP);
@@ -198,7 +198,7 @@ int conformKeyin_remapModelColours(DgnModelRefP model, UInt8 const* indexMap, in
   return 0;
 }
 
-int conformKeyin_remapColours(RgbColorDef const* newTable, RgbColorDef const* oldTable, int* changedEntries,
+QV_EXPORT int conformKeyin_remapColours(RgbColorDef const* newTable, RgbColorDef const* oldTable, int* changedEntries,
                               int* remapped, int* models) {
   if (changedEntries) *changedEntries = 0;
   if (!newTable || !oldTable) return qv::kError;
@@ -232,7 +232,7 @@ int conformKeyin_remapColours(RgbColorDef const* newTable, RgbColorDef const* ol
   return status;
 }
 
-int conformKeyin_describeColourTableChange(WCharP text, int size, int differing, int remapped, int models) {
+QV_EXPORT int conformKeyin_describeColourTableChange(WCharP text, int size, int differing, int remapped, int models) {
   if (!text || size < 1) return qv::kError;
   char16_t a[256], b[256], c[256];
   if (differing == 1)
@@ -252,7 +252,7 @@ int conformKeyin_describeColourTableChange(WCharP text, int size, int differing,
   return 0;
 }
 
-int conformKeyin_attachColourTable(WCharCP tableName, RgbColorDef const* oldTable, bool* tableOk, int* differing,
+QV_EXPORT int conformKeyin_attachColourTable(WCharCP tableName, RgbColorDef const* oldTable, bool* tableOk, int* differing,
                                    int* remapped, int* models) {
   if (differing) *differing = 0;
   if (remapped) *remapped = 0;
@@ -305,7 +305,7 @@ int conformKeyin_attachColourTable(WCharCP tableName, RgbColorDef const* oldTabl
       });
 }
 
-int conformKeyin_checkColourTable(bool* tableOk) {
+QV_EXPORT int conformKeyin_checkColourTable(bool* tableOk) {
   return rt::guarded(int(qv::kError), [&] {
         auto const& cfg = gSettings.config;
         DgnModelRefP active = mdlModelRef_getActive();

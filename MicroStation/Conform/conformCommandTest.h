@@ -71,8 +71,7 @@ class CommandTest : public ::testing::Test {
   void startAndChoose(MSDialogP db) {
     conform_start(mdlModelRef_getActive());
     ASSERT_NE(gSettings.conform.locatedElementId, 0u);
-    flatList_destroyList(&gSettings.conform.candidateList);
-    gSettings.conform.candidateList = flatList_createList(tree, -1);
+    flatList_replaceCandidates(flatList_createList(tree, -1));
     conform_showMatches();
     DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CONFORMDLG_MatchList, 0);
     ASSERT_NE(list, nullptr);

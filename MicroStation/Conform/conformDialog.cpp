@@ -134,7 +134,7 @@ void clearSwitchRun(QVLIB_SYMBOLOGYSWITCHES& s, int32_t* first, int32_t* last) {
 }
 
 void prepareNotePreview(QVLIB_SYMBOLOGYSWITCHES& s, int hostType) {
-  if (hostType != 33) {
+  if (hostType != MSELM_TYPE_Dimension) {
     s.fontOn = s.textWidthOn = s.textHeightOn = 0;
     s.dimStyleOn = 0;
     clearSwitchRun(s, &s.stackOffsetOn, &s.textFrameOn);  // the 23 switches to the text frame
@@ -143,9 +143,10 @@ void prepareNotePreview(QVLIB_SYMBOLOGYSWITCHES& s, int hostType) {
     s.dimScaleOn = 0;
     s.patternDeltaOn = 0;  // the switch after the dimension scale
   }
-  if (hostType != 17 && hostType != 7) {
+  if (hostType != MSELM_TYPE_Text && hostType != MSELM_TYPE_TextNode) {
     s.textStyleOn = 0;
-    if (hostType != 33) clearSwitchRun(s, &s.textOrientOn, &s.textLocationOn);  // twelve note-text switches
+    // twelve note-text switches
+    if (hostType != MSELM_TYPE_Dimension) clearSwitchRun(s, &s.textOrientOn, &s.textLocationOn);
   }
 }
 
@@ -163,7 +164,7 @@ int countScanBorders() {
 
 }  // namespace
 
-void conformDialog_shorten(std::u16string& text, char16_t separator) {
+QV_EXPORT void conformDialog_shorten(std::u16string& text, char16_t separator) {
   if (text.size() <= 250) return;
   std::u16string cut = text;
   bool wasCut = false;
@@ -187,13 +188,13 @@ void conformDialog_shorten(std::u16string& text, char16_t separator) {
 
 extern "C" {
 
-CONFORMDIALOG_STATE* conformDialog_state(void) { return &gState; }
+QV_EXPORT CONFORMDIALOG_STATE* conformDialog_state(void) { return &gState; }
 
-void conformDialog_resetState(void) { gState = CONFORMDIALOG_STATE{}; }
+QV_EXPORT void conformDialog_resetState(void) { gState = CONFORMDIALOG_STATE{}; }
 
-MSDialogP conformDialog_get(void) { return mdlDialog_find(CONFORMDIALOG_Id, nullptr); }
+QV_EXPORT MSDialogP conformDialog_get(void) { return mdlDialog_find(CONFORMDIALOG_Id, nullptr); }
 
-int conformDialog_getMatchesPtrs(MSDialogP* dialog, DialogItem** listBox, ListModelP* model) {
+QV_EXPORT int conformDialog_getMatchesPtrs(MSDialogP* dialog, DialogItem** listBox, ListModelP* model) {
   MSDialogP db = conformDialog_get();
   DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CONFORMDLG_MatchList, 0) : nullptr;
   if (!item) return qv::kError;
@@ -203,7 +204,7 @@ int conformDialog_getMatchesPtrs(MSDialogP* dialog, DialogItem** listBox, ListMo
   return 0;
 }
 
-bool conformDialog_selectedFeatureId(int* featureId) {
+QV_EXPORT bool conformDialog_selectedFeatureId(int* featureId) {
   DialogItem* list = nullptr;
   ListModelP model = nullptr;
   if (conformDialog_getMatchesPtrs(nullptr, &list, &model) != 0 || !model) return false;
@@ -219,14 +220,14 @@ bool conformDialog_selectedFeatureId(int* featureId) {
   return true;
 }
 
-void conformDialog_displayMLText(WCharCP text) {
+QV_EXPORT void conformDialog_displayMLText(WCharCP text) {
   MSDialogP db = conformDialog_get();
   if (!db || !text) return;
   setMLText(db, CONFORMDLG_Summary, text);
   mdlDialog_itemsSynch(db);
 }
 
-void conformDialog_initialiseMLText(void) {
+QV_EXPORT void conformDialog_initialiseMLText(void) {
   if (!conformDialog_get()) return;
   std::u16string description(4096, u'\0');
   conformDialog_describeScan(description.data());
@@ -234,7 +235,7 @@ void conformDialog_initialiseMLText(void) {
   conformDialog_displayMLText(fmt(T::kPressStart, description.c_str()).c_str());
 }
 
-int conformDialog_describeScan(WCharP out) {
+QV_EXPORT int conformDialog_describeScan(WCharP out) {
   if (!out) return qv::kError;
   return rt::guarded(int(qv::kError), [&] {
         auto const& c = gSettings.dialog.conform;
@@ -303,7 +304,7 @@ int conformDialog_describeScan(WCharP out) {
       });
 }
 
-int conformDialog_initSize(MSDialogP db) {
+QV_EXPORT int conformDialog_initSize(MSDialogP db) {
   if (!db) return qv::kError;
   auto& c = gSettings.dialog.conform;
   int width = c.iLastWinWidth, height = c.iLastWinHeight;
@@ -317,7 +318,7 @@ int conformDialog_initSize(MSDialogP db) {
   return 0;
 }
 
-int conformDialog_resize(MSDialogP db, int widthPixels, int heightPixels) {
+QV_EXPORT int conformDialog_resize(MSDialogP db, int widthPixels, int heightPixels) {
   if (!db) return qv::kError;
   auto& c = gSettings.dialog.conform;
   const bool preview = previewOn();
@@ -429,7 +430,7 @@ int conformDialog_resize(MSDialogP db, int widthPixels, int heightPixels) {
   return 0;
 }
 
-void conformDialog_setTogglesByFeature(QVLIB_SYMBOLOGYDIALOG* elementOptions, QVLIB_SYMBOLOGYDIALOG const* candidate) {
+QV_EXPORT void conformDialog_setTogglesByFeature(QVLIB_SYMBOLOGYDIALOG* elementOptions, QVLIB_SYMBOLOGYDIALOG const* candidate) {
   if (!elementOptions || !candidate) return;
   QVLIB_SYMBOLOGYSWITCHES& s = elementOptions->switches;
   s = candidate->switches;
@@ -441,7 +442,7 @@ void conformDialog_setTogglesByFeature(QVLIB_SYMBOLOGYDIALOG* elementOptions, QV
       if (proportional) s.scaleXOn = s.scaleYOn = s.scaleZOn = 1;
       break;
     case FEATURE_TYPE_Text:
-      if (gSettings.conform.conformSymbology.elementType == 7) s.lineSpacingOn = 1;
+      if (gSettings.conform.conformSymbology.elementType == MSELM_TYPE_TextNode) s.lineSpacingOn = 1;
       if (proportional) s.textWidthOn = s.textHeightOn = 1;
       break;
     default:
@@ -452,7 +453,7 @@ void conformDialog_setTogglesByFeature(QVLIB_SYMBOLOGYDIALOG* elementOptions, QV
     clearSwitchRun(s, &s.stackOffsetOn, &s.patternDeltaOn);  // the 35 dimension and note switches
 }
 
-void conformDialog_updateDialog(void) {
+QV_EXPORT void conformDialog_updateDialog(void) {
   MSDialogP db = conformDialog_get();
   if (!db) return;
   rt::guarded([&] {
@@ -472,14 +473,14 @@ void conformDialog_updateDialog(void) {
         notComponent = readPos == run.locatedFilePos;
         hostType = mdlElement_getType(&descr->el);
         if (!notComponent) hostType = run.conformSymbology.elementType;
-        isCell = hostType == 2 || hostType == 35;
+        isCell = hostType == MSELM_TYPE_CellHeader || hostType == MSELM_TYPE_SharedCell;
       }
       ignorable = true;
       suggestVisible = (privileges & USERPRIV_SuggestFeatures) != 0;
       int featureId = 0;
       if (conformDialog_selectedFeatureId(&featureId)) {
         chosen = hostType != 34;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         QVLIB_SYMBOLOGYDIALOG const* candidate = entry ? entry->options : nullptr;
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);
         if (candidate && feature) {
@@ -635,18 +636,18 @@ void conformDialog_updateDialog(void) {
   });
 }
 
-void conformDialog_refresh(void) {
+QV_EXPORT void conformDialog_refresh(void) {
   conformDialog_updateDialog();
   conform_showMatches();
 }
 
-void conformDialog_clearStringFilter(bool clearText) {
+QV_EXPORT void conformDialog_clearStringFilter(bool clearText) {
   if (clearText) gSettings.dialog.conform.stringFilter.cStringFilterA[0] = 0;
   conform_showMatches();
   conformDialog_updateDialog();
 }
 
-int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options) {
+QV_EXPORT int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* options) {
   if (!options) return qv::kError;
   return conformByRanges_runDialog(options);
 }

@@ -109,7 +109,7 @@ class ConformDialog : public ::testing::Test {
   void TearDown() override {
     for (int id : {CONFORMDIALOG_Id, CONFORMPREVIEW_Id})
       if (MSDialogP db = mdlDialog_find(id, nullptr)) mdlDialog_closeDialog(db);
-    flatList_destroyList(&gSettings.conform.candidateList);
+    flatList_replaceCandidates(nullptr);
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
     resources.reset();
@@ -140,8 +140,7 @@ class ConformDialog : public ::testing::Test {
   }
   // The candidates of the tree, listed and the row of the feature selected.
   void chooseCandidate(MSDialogP db, const char* name) {
-    flatList_destroyList(&gSettings.conform.candidateList);
-    gSettings.conform.candidateList = flatList_createList(tree, -1);
+    flatList_replaceCandidates(flatList_createList(tree, -1));
     conform_showMatches();
     DialogItem* list = byId(db, CONFORMDLG_MatchList);
     ListModelP model = mdlDialog_listBoxGetListModelP(list->rawItemP);
@@ -246,7 +245,7 @@ TEST_F(ConformDialog, EnableAndVisibilityFollowTheStageOfTheRun) {
   };
   for (Stage const& s : stages) {
     SCOPED_TRACE(s.name);
-    flatList_destroyList(&gSettings.conform.candidateList);
+    flatList_replaceCandidates(nullptr);
     gSettings.conform = DICTIONARY_SETTINGS_CONFORM{};
     mainSettings_resetRunTimeMembers(&gSettings);
     gSettings.conform.bModelNameDone = gSettings.conform.bFileNameDone = gSettings.conform.bColourTableDone = 1;
@@ -291,7 +290,7 @@ TEST_F(ConformDialog, TheMatchListSelectsAfterARefill) {
   tree = featureTest::build("T\n  Walls\n  Kerb\n  Fence\n");
   featureModel_getSettings()->loadedTree = tree;
   locate(linePos);
-  gSettings.conform.candidateList = flatList_createList(tree, -1);
+  flatList_replaceCandidates(flatList_createList(tree, -1));
   conform_showMatches();
   ASSERT_EQ(mdlListModel_getRowCount(model), 3);
   EXPECT_EQ(selectedRow(), 0) << "the first stop selects the first row";
@@ -308,7 +307,7 @@ TEST_F(ConformDialog, TheMatchListSelectsAfterARefill) {
   EXPECT_EQ(rowText(selectedRow()), chosen);
 
   // A message row is disabled and never selected.
-  flatList_destroyList(&gSettings.conform.candidateList);
+  flatList_replaceCandidates(nullptr);
   mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
   conform_showMatches();
   ASSERT_EQ(mdlListModel_getRowCount(model), 1);
@@ -807,7 +806,7 @@ TEST_F(ConformPreview, PicturesAndMessagesFromTheDrawingRecord) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.cell);
     cellCandidate(c.cell, c.fixName, c.fixLibrary);
-    flatList_destroyList(&gSettings.conform.candidateList);
+    flatList_replaceCandidates(nullptr);
     chooseCandidate(db, "Door");
     conformDialog_state()->previewRefresh = true;
     conformDialog_updateDialog();

@@ -45,6 +45,9 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElm.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -181,11 +184,11 @@ bool askSharedCellDrop() {
 int dropElement(MSElementDescrH d, UInt32 pos, DgnModelRefP model) {
   if ((*d)->el.ehdr.type != kSharedCell) return qvElm_dropComplex(d, pos);
   MSElementDescrP cell = nullptr;
-  if (mdlSharedCell_toNormalCell(&cell, &(*d)->el, model) != 0 || !cell) return 32768;
+  if (mdlSharedCell_toNormalCell(&cell, &(*d)->el, model) != 0 || !cell) return kError;
   cell->h.dgnModelRef = (*d)->h.dgnModelRef;
   int status;
   if (gSettings.dialog.conform.change.iDefaultDropCellAction == 0) {
-    status = mdlElmdscr_rewrite(cell, *d, pos) ? 0 : 32768;
+    status = mdlElmdscr_rewrite(cell, *d, pos) ? 0 : kError;
   } else {
     // The normal cell's components take the instance's place.
     status = qvElm_dropComplex(&cell, pos);
@@ -201,14 +204,14 @@ void track(std::u16string const& action) {
 // The drop of the located cell or shared-cell instance e at the located position, as Drop and
 // Drop All do it; counts it. 0 when dropped.
 int dropLocated(MSElementDescrH d) {
-  if (dropElement(d, gSettings.conform.locatedFilePos, locatedModel()) != 0) return 32768;
+  if (dropElement(d, gSettings.conform.locatedFilePos, locatedModel()) != 0) return kError;
   ++gScanStats.dropped;
   return 0;
 }
 
 }  // namespace
 
-extern "C" void cmd_quorvex_conform_delete(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_delete(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -240,7 +243,7 @@ extern "C" void cmd_quorvex_conform_delete(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_deleteall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_deleteall(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -285,7 +288,7 @@ extern "C" void cmd_quorvex_conform_deleteall(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_drop(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_drop(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -305,7 +308,7 @@ extern "C" void cmd_quorvex_conform_drop(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_dropall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_dropall(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -350,7 +353,7 @@ extern "C" void cmd_quorvex_conform_dropall(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_select(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_select(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;
@@ -380,7 +383,7 @@ int selectMatching(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t, D
 
 }  // namespace
 
-extern "C" void cmd_quorvex_conform_selectall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_selectall(WCharCP) {
   command([] {
     Located e;
     if (!readLocated(e)) return;

@@ -41,6 +41,9 @@
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -96,7 +99,7 @@ bool compare(ConformGetNextErrorS* p, MSElementDescrP d, DgnModelRefP model) {
 bool cellNameHandled(ConformGetNextErrorS const* p, MSElementDescrCP d) {
   if (!p->cellNamePatternTest) return false;
   int type = d->el.ehdr.type;
-  if (type != 2 && type != 34) return false;
+  if (type != MSELM_TYPE_CellHeader && type != MSELM_TYPE_SharedCellDefinition) return false;
   WChar name[512] = u"";
   mdlCell_extractName(name, 511, &d->el);
   std::u16string pattern = rt::fromUtf8(p->featureTree->options.symbology.cellName);
@@ -110,7 +113,7 @@ bool testable(ConformGetNextErrorS const* p, MSElementDescrP d, UInt32 headerPos
   if (invisible(&d->el)) return false;
   bool overlap = tools_getActiveFenceMode() != 0;
   if (p->fenceClip) {
-    if (d->el.ehdr.type == 34) return false;
+    if (d->el.ehdr.type == MSELM_TYPE_SharedCellDefinition) return false;
     if (!qvClip_isElemInside(d, p->fenceClip, overlap, nullptr, model)) return false;
   } else {
     if (p->referenceClip && !qvClip_isElemInside(d, p->referenceClip, true, nullptr, model)) return false;
@@ -127,7 +130,7 @@ int found(ConformGetNextErrorS* p, uint64_t id, MSElementDescrP top, UInt32 offs
   p->lastFoundId = p->locatedElementId = id;
   if (p->currentComplexHeader && offset) p->resumeComponentOffset = offset;
   if (p->foundPos) *p->foundPos = top ? top->h.filePos : 0;
-  return 32768;
+  return kError;
 }
 
 int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
@@ -158,14 +161,17 @@ int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
     if (!passOver) {
       mdlSystem_pumpMessages();
       int type = d->el.ehdr.type;
-      bool noDescent = ((type == 7 || type == 12 || type == 14) && !gSettings.config.bCheckComplexcomponents) ||
-                       type == 18 || type == 19 || type == 23 || type == 24 || type == 27 || type == 105;
+      const bool complex = type == MSELM_TYPE_TextNode || type == MSELM_TYPE_ComplexChain || type == MSELM_TYPE_ComplexShape;
+      const bool solid = type == MSELM_TYPE_Surface || type == MSELM_TYPE_Solid || type == MSELM_TYPE_Cone ||
+                         type == MSELM_TYPE_BsplineSurface || type == MSELM_TYPE_BsplineCurve || type == MSELM_TYPE_MeshHeader;
+      bool noDescent = (complex && !gSettings.config.bCheckComplexcomponents) || solid;
       bool handled = cellNameHandled(p, d);
-      if ((type == 2 && !gSettings.config.bCheckCells) || (type == 34 && !gSettings.config.bCheckSharedcelldef)) {
+      if ((type == MSELM_TYPE_CellHeader && !gSettings.config.bCheckCells) ||
+          (type == MSELM_TYPE_SharedCellDefinition && !gSettings.config.bCheckSharedcelldef)) {
         handled = true;
         noDescent = true;
-      } else if ((type == 2 || type == 34) && !gSettings.config.bAllowUnknownConformingCells &&
-                 !gSettings.config.bCheckCellcomponents) {
+      } else if ((type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) &&
+                 !gSettings.config.bAllowUnknownConformingCells && !gSettings.config.bCheckCellcomponents) {
         noDescent = true;
       }
       UInt32 headerPos = component ? (p->currentComplexHeader ? p->currentComplexHeader->h.filePos : 0)
@@ -177,7 +183,7 @@ int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
         if (allowed && compare(p, d, model)) return found(p, d->el.GetID(), top, offset);
         if (!allowed && isHeader(d) && !compare(p, d, model)) {
           int r = qvElm_modifyElementDescr(&d->h.firstElem, model, 0, scan_findMatchingComponentCallback, p);
-          if (r == 32768 && p->locatedElementId) {
+          if (r == kError && p->locatedElementId) {
             MSElementDescrP part = qvElm_findByIDInElmDescr(d, p->locatedElementId);
             int inner = part ? qvElmdscr_componentOffset(d, part, model) : 0;
             return found(p, p->locatedElementId, top, offset + UInt32(inner > 0 ? inner : 0));
@@ -202,7 +208,7 @@ int walk(MSElementDescrP chain, ConformGetNextErrorS* p, DgnModelRefP model) {
     }
     if (mdlSystem_extendedAbortRequested()) {
       log(p, u"User cancelled operation.\n");
-      return 32768;
+      return kError;
     }
   }
   return result;
@@ -216,13 +222,13 @@ bool levelSwitchOn(QVLIB_SYMBOLOGYFEATURE const* f) {
 
 extern "C" {
 
-int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE* feature,
+QV_EXPORT int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE* feature,
                                       QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer, UInt32* scanPos, UInt32 progressEnd,
                                       UInt32* foundPos, uint64_t lastFoundId, UInt32 resumeOffset, bool allowRanges,
                                       bool fenceFlag, bool referenceClipFlag, bool, bool selectionOnly,
                                       bool outsideSelection, bool useCompletionBar, double errorUors,
                                       double errorScale) {
-  if (!p) return 32768;
+  if (!p) return kError;
   *p = ConformGetNextErrorS{};
   UInt32 first = 0, end = 0;
   qvDgnFile_getGraphicElmPos(model, &first, &end);
@@ -249,10 +255,10 @@ int conformFind_setActiveSearchParams(ConformGetNextErrorS* p, DgnModelRefP mode
   return 0;
 }
 
-int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCriteriaP scan) {
+QV_EXPORT int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCriteriaP scan) {
   auto* p = static_cast<ConformGetNextErrorS*>(params);
   if (!p || !element || !p->featureTree) return 0;
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     if (!p->logFile && gDepth == 0) p->logFile = comLog_openNamedLog(kLogLevel, kLogName);
     log(p, u"Find called for element ID: %ld. Recursion level: %d\n", int32_t(element->el.GetID()), gDepth);
     QVLIB_ELEMENTSYMBOLOGY* own = nullptr;
@@ -273,7 +279,7 @@ int conformFind_scanCallbackFunc(MSElementDescrP element, void* params, ScanCrit
   });
 }
 
-int scan_findMatchingComponentCallback(MSElementP, void* params, DgnModelRefP model, MSElementDescrP component) {
+QV_EXPORT int scan_findMatchingComponentCallback(MSElementP, void* params, DgnModelRefP model, MSElementDescrP component) {
   auto* p = static_cast<ConformGetNextErrorS*>(params);
   if (!p || !component) return 0;
   log(p, u"Find matching component check for Elm ID: %ld, pos: %d\n", int32_t(component->el.GetID()),
@@ -282,10 +288,10 @@ int scan_findMatchingComponentCallback(MSElementP, void* params, DgnModelRefP mo
   if (!p->searchAll && component->el.GetID() == p->lastFoundId) return 0;
   if (!compare(p, component, model)) return 0;
   p->locatedElementId = component->el.GetID();
-  return 32768;
+  return kError;
 }
 
-int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP model) {
+QV_EXPORT int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP model) {
   if (!scan) return 0;
   mdlSystem_extendedAbortEnable(1);
   int status = 10;
@@ -306,7 +312,7 @@ int conformFind_elmByFeature(ScanCriteriaP scan, UInt32* position, DgnModelRefP 
   return status;
 }
 
-uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer,
+QV_EXPORT uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY* symbologyBuffer,
                                DgnModelRefP model, UInt32* position, UInt32 progressEnd, UInt32* foundPos, void*,
                                uint64_t* lastFoundId, UInt32* resumeOffset, bool levelRange, bool fenceFlag,
                                bool referenceClipFlag, bool, bool selectionOnly, bool outsideSelection,
@@ -346,7 +352,7 @@ uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYM
   });
 }
 
-bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model) {
+QV_EXPORT bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model) {
   if (!feature || !model) return false;
   UInt32 pos = 0;
   uint64_t last = 0;
@@ -359,15 +365,15 @@ bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP mode
   return any;
 }
 
-int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double, bool fenceFlag,
+QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double, bool fenceFlag,
                                  bool referenceClipFlag, bool, bool allowRanges, bool selectionOnly,
                                  bool outsideSelection, int, ScanMatchingFunc callback,
                                  QVLIB_SYMBOLOGYFEATURE* otherTree, bool skipOthers, ...) {
   mdlSystem_pumpMessages();
-  if (!feature || !model) return 32768;
+  if (!feature || !model) return kError;
   va_list args;
   va_start(args, skipOthers);
-  int result = rt::guarded<int>(32768, [&] {
+  int result = rt::guarded<int>(kError, [&] {
     QVLIB_ELEMENTSYMBOLOGY* buffer = static_cast<QVLIB_ELEMENTSYMBOLOGY*>(calloc(1, sizeof(QVLIB_ELEMENTSYMBOLOGY)));
     UInt32 position = 0, foundPos = 0;
     ConformGetNextErrorS p;
@@ -428,12 +434,12 @@ int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP m
   return result;
 }
 
-int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,
+QV_EXPORT int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,
                          ScanMatchingFunc callback, DgnModelRefP model, void* callbackData, bool fenceFlag,
                          bool referenceClipFlag, int, int, int32_t* callbackCount) {
   auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(calloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
-  if (!record) return 32768;
-  int result = rt::guarded<int>(32768, [&] {
+  if (!record) return kError;
+  int result = rt::guarded<int>(kError, [&] {
     record->options.featureType = FEATURE_TYPE_Cell;
     record->options.switches.allowedElementTypes[2] = 1;
     if (sharedCells) record->options.switches.allowedElementTypes[35] = 1;

@@ -49,6 +49,9 @@
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTChar.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -132,7 +135,7 @@ bool componentsScanned(MSElementCP header) {
 }
 
 bool orphanCell(MSElementCP el) {
-  if (el->ehdr.type != 2) return false;
+  if (el->ehdr.type != MSELM_TYPE_CellHeader) return false;
   WChar name[512] = u"";
   mdlCell_extractName(name, 511, el);
   return name[0] == 0;
@@ -220,10 +223,10 @@ int searchFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, Args cons
                                         &c.skipElementId, &c.resumeComponentOffset, true, a.fenceFlag,
                                         a.referenceClipFlag, false, a.selectionOnly, a.outsideSelection,
                                         a.useCompletionBar, a.searchAll, a.errorUors, a.errorScale);
-    if (!id || (a.endPos && found >= a.endPos)) return 32768;
+    if (!id || (a.endPos && found >= a.endPos)) return kError;
     c.scanFilePos = found;
     Located at;
-    if (!at.read(model, found, id)) return 32768;
+    if (!at.read(model, found, id)) return kError;
     if (!a.checkConforming) {
       showFound(at, model, feature, nullptr, a.show);
       return 0;
@@ -294,13 +297,13 @@ int openRowFile(REPORTVIEWER_ROW const& row) {
   std::u16string path = locateFile(row.designFile);
   if (path.empty()) {
     errorMsg_logMessageV(DIALOGID_MsgBox, kIconWarning, true, conformTexts::kCantLocateFile, row.designFile);
-    return 32768;
+    return kError;
   }
   if (qvDgnFile_openDesignAndModel(path.c_str(), row.modelName[0] ? row.modelName : nullptr) != 0) {
     comLog_print(true, 0, conformTexts::kNotDesignFile, path.c_str());
-    return 32768;
+    return kError;
   }
-  return qvDgnFile_isActive(path.c_str(), nullptr) ? 0 : 32768;
+  return qvDgnFile_isActive(path.c_str(), nullptr) ? 0 : kError;
 }
 
 // "Found ELEMENT OUTSIDE BORDER SHAPE" with every letter after the first in lower case.
@@ -315,7 +318,7 @@ bool isKind(REPORTVIEWER_ROW const& row, WCharCP kind) { return rt_wcscmp(row.ki
 // A row without a feature: its element is shown, and its kind may ask for more.
 int showRow(REPORTVIEWER_ROW const& row, DgnModelRefP model, Args const& a) {
   bool outside = isKind(row, conformTexts::kRowOutsideBorder) || isKind(row, conformTexts::kRowOutsideBorders);
-  int result = 32768;
+  int result = kError;
   if (row.filePos || row.elementId) {
     Located at;
     if (at.read(model, row.filePos, row.elementId)) {
@@ -348,7 +351,7 @@ int showRow(REPORTVIEWER_ROW const& row, DgnModelRefP model, Args const& a) {
 int showRowElement(REPORTVIEWER_ROW const& row, QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, Args const& a,
                    bool* rowReadOut) {
   Located at;
-  if (!at.read(model, row.filePos, row.elementId)) return 32768;
+  if (!at.read(model, row.filePos, row.elementId)) return kError;
   auto buffer = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
   conformingFeature(at.element, model, a, buffer.get());
   if (rowReadOut) *rowReadOut = true;
@@ -361,7 +364,7 @@ int showRowElement(REPORTVIEWER_ROW const& row, QVLIB_SYMBOLOGYFEATURE* feature,
 
 extern "C" {
 
-int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, UInt32 resumeOffset,
+QV_EXPORT int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, UInt32 resumeOffset,
                             bool allowRanges, bool fenceFlag, bool referenceClipFlag, bool selectionOnly,
                             bool outsideSelection, UInt32 progressEnd, bool useSelectedFeature,
                             bool useSelectedTableFeature, bool fromReport, bool show, bool* rowReadOut,
@@ -374,7 +377,7 @@ int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, 
   auto& c = gSettings.conform;
   auto& multiFind = gSettings.tools.Scan.biInMultiFind;
   multiFind = 1;
-  int result = rt::guarded<int>(32768, [&]() -> int {
+  int result = rt::guarded<int>(kError, [&]() -> int {
     if (show) conform_stop(true);
     QVLIB_SYMBOLOGYFEATURE* sought = feature && *feature ? *feature : nullptr;
     if (!sought && (useSelectedFeature || useSelectedTableFeature))
@@ -383,13 +386,13 @@ int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, 
     bool haveRow = false;
     int value = rowValue ? *rowValue : 0;
     if (!sought && fromReport) {
-      if (viewRep_getSelectedFromReport(row.get(), &value) != 0) return 32768;
+      if (viewRep_getSelectedFromReport(row.get(), &value) != 0) return kError;
       haveRow = true;
       sought = row->feature;
     }
-    if (haveRow && openRowFile(*row) != 0) return 32768;
+    if (haveRow && openRowFile(*row) != 0) return kError;
     DgnModelRefP model = mdlModelRef_getActive();
-    if (!model) return 32768;
+    if (!model) return kError;
     UInt32 first = 0, end = 0;
     qvDgnFile_getGraphicElmPos(model, &first, &end);
     c.locatedModel = model;
@@ -402,7 +405,7 @@ int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, 
       c.skipElementId = 0;
       c.resumeComponentOffset = 0;
     }
-    int r = 32768;
+    int r = kError;
     if (!sought && haveRow)
       r = showRow(*row, model, a);
     else if (sought && haveRow && (row->filePos || row->elementId))
@@ -420,6 +423,6 @@ int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, 
   return result;
 }
 
-void conformFind_resetSelectionState(void) { gChoice = ConformingChoice{}; }
+QV_EXPORT void conformFind_resetSelectionState(void) { gChoice = ConformingChoice{}; }
 
 }  // extern "C"

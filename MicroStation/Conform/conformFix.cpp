@@ -40,6 +40,9 @@
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -407,16 +410,16 @@ Result (*const kFixes[CONFORM_RULE_Count])(Fix&) = {
 
 }  // namespace
 
-extern "C" int conformFix_applyRow(WCharCP rowText) {
-  if (!rowText || !rowText[0]) return 32768;
-  return rt::guarded<int>(32768, [&] {
+extern "C" QV_EXPORT int conformFix_applyRow(WCharCP rowText) {
+  if (!rowText || !rowText[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
     auto& run = gSettings.conform;
     const int rule = conform_getPendingGlobalRule(&gSettings);
-    if (!run.bScanStarted || run.bFixPending || rule >= CONFORM_RULE_Count || !kFixes[rule]) return 32768;
+    if (!run.bScanStarted || run.bFixPending || rule >= CONFORM_RULE_Count || !kFixes[rule]) return kError;
     Fix f{rowText, mdlModelRef_getActive(), {}, false};
-    if (!f.model) return 32768;
+    if (!f.model) return kError;
     const Result result = kFixes[rule](f);
-    if (result == Result::NoFix) return 32768;
+    if (result == Result::NoFix) return kError;
     if (result == Result::Fixed) {
       f.message += T::kPressNext;
       if (f.countsChange) ++gScanStats.changed;

@@ -18,6 +18,9 @@
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringMatch.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -101,20 +104,20 @@ CellArgs cellArgs(va_list args) {
 
 int act(MSElementDescrP element, uint64_t id, DgnModelRefP model, va_list args, int onCall, bool select) {
   CellArgs a = cellArgs(args);
-  if (!a.counter) return 0x8000;
+  if (!a.counter) return kError;
   if (*a.counter + 1 < onCall) {
     ++*a.counter;
     return 0;
   }
   conformFunc_actOnElementAt(topPosition(element, id, model), model, select, a.counter);
-  return 0x8000;
+  return kError;
 }
 
 }  // namespace
 
 extern "C" {
 
-int conformFunc_candidateTextColour(uint32_t flags) {
+QV_EXPORT int conformFunc_candidateTextColour(uint32_t flags) {
   // The first rule whose flags the candidate carries gives the colour.
   struct Rule {
     uint32_t flags;
@@ -129,7 +132,7 @@ int conformFunc_candidateTextColour(uint32_t flags) {
   return LISTCELL_COLOR_Default;
 }
 
-void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select, int32_t* counter) {
+QV_EXPORT void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select, int32_t* counter) {
   if (counter) ++*counter;
   if (!filePos) return;
   if (select) {
@@ -141,7 +144,7 @@ void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select,
   mdlElmdscr_freeAll(&d);
 }
 
-void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* s, int method) {
+QV_EXPORT void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* s, int method) {
   if (!out || outChars < 1) return;
   out[0] = 0;
   if (!s) return;
@@ -156,7 +159,7 @@ void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* s
   }
 }
 
-int conformFunc_copyMatchesToListModel(void* entryArg, void* listModel) {
+QV_EXPORT int conformFunc_copyMatchesToListModel(void* entryArg, void* listModel) {
   auto* e = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto model = static_cast<ListModelP>(listModel);
   if (!e || !e->options || !model) return 0;
@@ -184,11 +187,11 @@ int conformFunc_copyMatchesToListModel(void* entryArg, void* listModel) {
   });
 }
 
-int conformFunc_copyOneStringToListModel(ListModelP listModel, WCharCP text, WCharCP scoreText, int32_t const* info) {
+QV_EXPORT int conformFunc_copyOneStringToListModel(ListModelP listModel, WCharCP text, WCharCP scoreText, int32_t const* info) {
   return rt::guarded<int>(-1, [&] { return addRow(listModel, text, scoreText, info); });
 }
 
-int conformFunc_copyStringToListModel(WCharCP, WCharCP member, int index, va_list args) {
+QV_EXPORT int conformFunc_copyStringToListModel(WCharCP, WCharCP member, int index, va_list args) {
   CONFORMFUNC_ROWS* c = rowsOf(args);
   if (!c || !member) return 0;
   WChar score[16];
@@ -199,7 +202,7 @@ int conformFunc_copyStringToListModel(WCharCP, WCharCP member, int index, va_lis
   return 0;
 }
 
-int conformFunc_copyFormattedStringToListModel(WCharCP, WCharCP member, int index, va_list args) {
+QV_EXPORT int conformFunc_copyFormattedStringToListModel(WCharCP, WCharCP member, int index, va_list args) {
   CONFORMFUNC_ROWS* c = rowsOf(args);
   if (!c || !member || !c->format) return 0;
   WChar score[16];
@@ -212,7 +215,7 @@ int conformFunc_copyFormattedStringToListModel(WCharCP, WCharCP member, int inde
   return 0;
 }
 
-int conformFunc_copyRefFileToListModel(WCharCP, WCharCP member, int index, va_list args) {
+QV_EXPORT int conformFunc_copyRefFileToListModel(WCharCP, WCharCP member, int index, va_list args) {
   CONFORMFUNC_ROWS* c = rowsOf(args);
   if (!c || !member) return 0;
   WChar file[QVDGNFILE_NAME_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
@@ -227,7 +230,7 @@ int conformFunc_copyRefFileToListModel(WCharCP, WCharCP member, int index, va_li
   return 0;
 }
 
-int conformFunc_scoreStringMember(WCharCP, WCharCP member, int index, va_list args) {
+QV_EXPORT int conformFunc_scoreStringMember(WCharCP, WCharCP member, int index, va_list args) {
   auto* c = va_arg(args, CONFORMFUNC_SCORE*);
   if (!c || !member || !c->scores) return 0;
   std::string a = rt::toUtf8(unquoted(member)), b = rt::toUtf8(c->text ? c->text : u"");
@@ -235,18 +238,18 @@ int conformFunc_scoreStringMember(WCharCP, WCharCP member, int index, va_list ar
   return 0;
 }
 
-int conformFunc_getStringMatchScores(WCharCP list, WCharCP text, WChar separator, uint32_t* scores, bool flag) {
-  if (!list || !text || !scores) return 0x8000;
+QV_EXPORT int conformFunc_getStringMatchScores(WCharCP list, WCharCP text, WChar separator, uint32_t* scores, bool flag) {
+  if (!list || !text || !scores) return kError;
   CONFORMFUNC_SCORE c{text, scores, flag};
   WChar separators[2] = {separator, 0};
   qvStringAsList_processMembersExt(conformFunc_scoreStringMember, list, separators, u"\"", 0, &c);
   return 0;
 }
 
-int conformFunc_getColourTableMatchScores(WCharCP list, uint8_t const* colourTable, WChar separator,
+QV_EXPORT int conformFunc_getColourTableMatchScores(WCharCP list, uint8_t const* colourTable, WChar separator,
                                           uint32_t* scores) {
-  if (!list || !colourTable || !scores) return 0x8000;
-  return rt::guarded<int>(0x8000, [&] {
+  if (!list || !colourTable || !scores) return kError;
+  return rt::guarded<int>(kError, [&] {
     WChar separators[2] = {separator, 0};
     int count = qvStringAsList_getCount(list, separators, u"\"", false);
     for (int i = 0; i < count; ++i) {
@@ -266,35 +269,35 @@ int conformFunc_getColourTableMatchScores(WCharCP list, uint8_t const* colourTab
   });
 }
 
-int conformFunc_checkCellCountIsOne(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP, uint64_t elementId, DgnModelRefP, int,
+QV_EXPORT int conformFunc_checkCellCountIsOne(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP, uint64_t elementId, DgnModelRefP, int,
                                     va_list args) {
   static uint64_t previous = 0;
   CellArgs a = cellArgs(args);
-  if (!a.counter) return 0x8000;
+  if (!a.counter) return kError;
   int result = 0;
   if (!a.flag) ++*a.counter;
-  else if (*a.counter > 1) result = 0x8000;
+  else if (*a.counter > 1) result = kError;
   else if (!(*a.counter == 1 && elementId == previous)) ++*a.counter;
   previous = elementId;
   return result;
 }
 
-int conformFunc_selectFirstElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
+QV_EXPORT int conformFunc_selectFirstElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
                                DgnModelRefP model, int, va_list args) {
   return act(element, elementId, model, args, 1, true);
 }
 
-int conformFunc_selectNextElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId, DgnModelRefP model,
+QV_EXPORT int conformFunc_selectNextElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId, DgnModelRefP model,
                               int, va_list args) {
   return act(element, elementId, model, args, 2, true);
 }
 
-int conformFunc_deleteFirstElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
+QV_EXPORT int conformFunc_deleteFirstElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
                                DgnModelRefP model, int, va_list args) {
   return act(element, elementId, model, args, 1, false);
 }
 
-int conformFunc_deleteNextElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId, DgnModelRefP model,
+QV_EXPORT int conformFunc_deleteNextElm(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId, DgnModelRefP model,
                               int, va_list args) {
   return act(element, elementId, model, args, 2, false);
 }

@@ -38,6 +38,8 @@
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 
+using qv::kError;
+
 namespace {
 
 enum class Outcome { Done, Failed, Stop };
@@ -79,7 +81,7 @@ Outcome naming(Check& c, NamingTexts const& t, std::u16string const& name) {
   // A pattern that does not compile is reported at every level: level 4 gives the general error,
   // level 5 the POSIX error number, both with the faulty member; 32768 without a member is a list
   // that holds no pattern.
-  if (r != 0 && (member || r != 32768)) {
+  if (r != 0 && (member || r != kError)) {
     c.text = format(t.badPattern, member ? std::u16string(member) : convention);
     return Outcome::Failed;
   }
@@ -325,38 +327,38 @@ void namingRows(ListModelP model, const char* conventionP, const char* descrP, s
 
 extern "C" {
 
-void conform_setGlobalSettings(DICTIONARY_SETTINGS* s, int value) {
+QV_EXPORT void conform_setGlobalSettings(DICTIONARY_SETTINGS* s, int value) {
   if (!s) return;
   auto& c = s->conform;
   c.bScanStarted = c.bFixPending = uint8_t(value);
   for (Rule const& r : kRules) c.*r.done = uint8_t(value);
 }
 
-void conform_clearGlobalSettings(DICTIONARY_SETTINGS* s) { conform_setGlobalSettings(s, 0); }
-void conform_ignoreGlobalSettings(DICTIONARY_SETTINGS* s) { conform_setGlobalSettings(s, 1); }
+QV_EXPORT void conform_clearGlobalSettings(DICTIONARY_SETTINGS* s) { conform_setGlobalSettings(s, 0); }
+QV_EXPORT void conform_ignoreGlobalSettings(DICTIONARY_SETTINGS* s) { conform_setGlobalSettings(s, 1); }
 
-int conform_getPendingGlobalRule(DICTIONARY_SETTINGS const* s) {
+QV_EXPORT int conform_getPendingGlobalRule(DICTIONARY_SETTINGS const* s) {
   if (!s) return CONFORM_RULE_Count;
   for (int i = 0; i < CONFORM_RULE_Count; ++i)
     if (!(s->conform.*kRules[i].done)) return i;
   return CONFORM_RULE_Count;
 }
 
-int conform_findRuleCellLibrary(WCharCP pattern, WCharCP libraries, int level, WCharP library, WCharP cell) {
+QV_EXPORT int conform_findRuleCellLibrary(WCharCP pattern, WCharCP libraries, int level, WCharP library, WCharP cell) {
   if (library) library[0] = 0;
   if (cell) cell[0] = 0;
-  if (!pattern || !libraries || !libraries[0]) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!pattern || !libraries || !libraries[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
     LibraryLookup lookup{pattern, QVSTRING_WILDCARD_Level(level), {}, {}};
     qvStringAsList_processMembersExt(findCellLibrary, libraries, u";", u"\"", 0, &lookup);
-    if (lookup.found.empty()) return 32768;
+    if (lookup.found.empty()) return kError;
     if (library) qvTChar_snprintf(library, QVCELL_PATH_SIZE, u"%s", lookup.found.c_str());
     if (cell) qvTChar_snprintf(cell, QVCELL_NAME_SIZE, u"%s", lookup.foundCell.c_str());
     return 0;
   });
 }
 
-bool conform_findScanBorders(DICTIONARY_SETTINGS const* s, QVX_Clip_Array_Struct* borders) {
+QV_EXPORT bool conform_findScanBorders(DICTIONARY_SETTINGS const* s, QVX_Clip_Array_Struct* borders) {
   if (!s || !borders) return false;
   std::u16string names = cfg(s->config.cBordersheetsPlotShapeP), sheets = cfg(s->config.cBordersheetsP);
   return clipBorder_findAll(borders, names.c_str(), sheets.c_str(), s->config.bBordersheetsPlotshapeExists, nullptr) ==
@@ -364,14 +366,14 @@ bool conform_findScanBorders(DICTIONARY_SETTINGS const* s, QVX_Clip_Array_Struct
          borders->count > 0;
 }
 
-int conform_countRuleCells(int rule, DgnModelRefP model) {
+QV_EXPORT int conform_countRuleCells(int rule, DgnModelRefP model) {
   if (rule != CONFORM_RULE_SignatureCell && rule != CONFORM_RULE_TitleBlock) return -1;
   return countCells(rule == CONFORM_RULE_SignatureCell ? 0 : 1, model, gSettings);
 }
 
-int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
-  if (!s) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
+  if (!s) return kError;
+  return rt::guarded<int>(kError, [&] {
     Check c{s, mdlModelRef_getActive()};
     if (conform_findScanBorders(s, &c.borders)) c.bordersFound = true;
     WChar file[QVDGNFILE_NAME_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
@@ -395,11 +397,11 @@ int conform_checkGlobalSettings(DICTIONARY_SETTINGS* s) {
     if (!failed) return 0;
     conform_showMatches();
     if (auto refresh = conformDialogLink_get()->updateDialog) refresh();
-    return 32768;
+    return kError;
   });
 }
 
-int conform_tallyInsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
+QV_EXPORT int conform_tallyInsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
                                 UInt32, va_list args) {
   int* insideCount = va_arg(args, int*);
   int* outsideCount = va_arg(args, int*);
@@ -411,17 +413,17 @@ int conform_tallyInsideElements(MSElementDescrH element, UInt32 filePos, Element
   return 0;
 }
 
-int conform_selectOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
+QV_EXPORT int conform_selectOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
                                   UInt32, va_list args) {
   return actOnOutside(element, filePos, model, inside, args, true);
 }
 
-int conform_deleteOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
+QV_EXPORT int conform_deleteOutsideElements(MSElementDescrH element, UInt32 filePos, ElementId, DgnModelRefP model, bool inside,
                                   UInt32, va_list args) {
   return actOnOutside(element, filePos, model, inside, args, false);
 }
 
-int conform_addGlobalCheckRows(ListModelP listModel) {
+QV_EXPORT int conform_addGlobalCheckRows(ListModelP listModel) {
   auto& c = gSettings.conform;
   if (!listModel || !c.bScanStarted || c.bFixPending) return 0;
   return rt::guarded<int>(qv::kError, [&] {

@@ -153,9 +153,9 @@ extern "C" {
 
 // Stand-in for the feature table manager's export of added features; the manager's own
 // definition takes its place at link time.
-__attribute__((weak)) int ftm_exportSuggestionsTable(void) { return qv::kError; }
+QV_EXPORT __attribute__((weak)) int ftm_exportSuggestionsTable(void) { return qv::kError; }
 
-int conformHooks_historyPath(WCharP path) {
+QV_EXPORT int conformHooks_historyPath(WCharP path) {
   if (!path) return qv::kError;
   auto const& login = gSettings.login;
   const std::u16string user = rt::fromUtf8(login.User), database = rt::fromUtf8(login.cDatabaseNameA),
@@ -167,7 +167,7 @@ int conformHooks_historyPath(WCharP path) {
   return path[0] ? 0 : int(qv::kError);
 }
 
-int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, void*, void*, QVLIB_SYMBOLOGYFEATURE* tree,
+QV_EXPORT int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, void*, void*, QVLIB_SYMBOLOGYFEATURE* tree,
                                     QVLIB_SYMBOLOGYFEATURE const* feature) {
   if (!record || !tree || !feature) return qv::kError;
   return rt::guarded(int(qv::kError), [&] {
@@ -210,7 +210,7 @@ int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, void*, voi
   });
 }
 
-void conform_clearDisplay(void) {
+QV_EXPORT void conform_clearDisplay(void) {
   rt::guarded([&] {
     auto& run = gSettings.conform;
     auto& c = gSettings.dialog.conform;
@@ -233,7 +233,7 @@ void conform_clearDisplay(void) {
   });
 }
 
-void conform_stop(bool clear) {
+QV_EXPORT void conform_stop(bool clear) {
   gSettings.dialog.conform.iHideMode = 0;
   if (clear) mdlSelect_freeAll();
   if (!gSettings.conform.bSuppressDialogRefresh) conformDialog_updateDialog();
@@ -241,7 +241,7 @@ void conform_stop(bool clear) {
   gSettings.conform.locatedHeaderFilePos = 0;
 }
 
-int conformDialog_selectFeatureInMatches(QVLIB_LINKEDLISTNODE* candidates, QVLIB_SYMBOLOGYFEATURE const* feature,
+QV_EXPORT int conformDialog_selectFeatureInMatches(QVLIB_LINKEDLISTNODE* candidates, QVLIB_SYMBOLOGYFEATURE const* feature,
                                          QVLIB_ELEMENTSYMBOLOGY const* picked, QVLIB_ELEMENTSYMBOLOGY const* located,
                                          bool shapesAsLinear) {
   if (!feature || !picked || !located) return qv::kError;
@@ -267,7 +267,7 @@ int conformDialog_selectFeatureInMatches(QVLIB_LINKEDLISTNODE* candidates, QVLIB
   return qv::kError;
 }
 
-int conformMatch_selectMatchingFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKEDLISTNODE* candidates, UInt32 filePos,
+QV_EXPORT int conformMatch_selectMatchingFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKEDLISTNODE* candidates, UInt32 filePos,
                                        DgnModelRefP model) {
   return rt::guarded(int(qv::kError), [&] {
         MSElementDescrP descr = nullptr;
@@ -294,7 +294,7 @@ int conformMatch_selectMatchingFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKE
       });
 }
 
-bool conformHooks_toolWindowMessage(DialogMessage* dmP, int minWidthUnits, int minHeightUnits,
+QV_EXPORT bool conformHooks_toolWindowMessage(DialogMessage* dmP, int minWidthUnits, int minHeightUnits,
                                     int (*layout)(MSDialogP, int, int), int32_t* lastWidth, int32_t* lastHeight) {
   if (!dmP) return false;
   CONFORMDIALOG_STATE& state = *conformDialog_state();
@@ -328,7 +328,7 @@ bool conformHooks_toolWindowMessage(DialogMessage* dmP, int minWidthUnits, int m
   }
 }
 
-void conformHooks_dialog(DialogMessage* dmP) {
+QV_EXPORT void conformHooks_dialog(DialogMessage* dmP) {
   if (!dmP) return;
   rt::guarded([&] {
     auto& c = gSettings.dialog.conform;
@@ -359,7 +359,7 @@ void conformHooks_dialog(DialogMessage* dmP) {
   });
 }
 
-void conformHooks_scaleAndFilter(DialogItemMessage* dimP) {
+QV_EXPORT void conformHooks_scaleAndFilter(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;
@@ -436,7 +436,7 @@ void conformHooks_scaleAndFilter(DialogItemMessage* dimP) {
   });
 }
 
-void conformHooks_matchList(DialogItemMessage* dimP) {
+QV_EXPORT void conformHooks_matchList(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP || dimP->dialogItemP->id != CONFORMDLG_MatchList) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;
@@ -454,7 +454,7 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
         mdlDialog_listBoxSetListModelP(raw, nullptr, 2);
         if (gMatchModel) mdlListModel_destroy(gMatchModel, true);
         gMatchModel = nullptr;
-        flatList_destroyList(&gSettings.conform.candidateList);
+        flatList_replaceCandidates(nullptr);
         QVLIB_SYMBOLOGYFEATURE* tree = conform_getFeatureTree();
         if (tree) featureList_deleteAndClearByFlag(tree, CONFORM_TemporaryFeatureFlags);
         if (state.featureAdded &&
@@ -489,10 +489,11 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
         break;
       case DITEM_MESSAGE_HOVER: {
         auto const& run = gSettings.conform;
-        if (!run.locatedFilePos || run.conformSymbology.elementType == 34 || !gMatchModel) break;
+        if (!run.locatedFilePos || run.conformSymbology.elementType == MSELM_TYPE_SharedCellDefinition || !gMatchModel)
+          break;
         int featureId = 0;
         if (!conformDialog_selectedFeatureId(&featureId)) break;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);
         if (!entry || !feature) break;
         const std::u16string text =
@@ -509,7 +510,7 @@ void conformHooks_matchList(DialogItemMessage* dimP) {
   });
 }
 
-void conformHooks_sash(DialogItemMessage* dimP) {
+QV_EXPORT void conformHooks_sash(DialogItemMessage* dimP) {
   if (!dimP || dimP->messageType != DITEM_MESSAGE_BUTTON) return;
   dimP->msgUnderstood = true;
   if (dimP->u.button.buttonTrans != BUTTONTRANS_UP) return;
@@ -517,7 +518,7 @@ void conformHooks_sash(DialogItemMessage* dimP) {
   dialogMgr_resize(dimP->db, 0, c.iLastWinWidth, c.iLastWinHeight + 1);
 }
 
-void conformHooks_tabPageList(DialogItemMessage* dimP) {
+QV_EXPORT void conformHooks_tabPageList(DialogItemMessage* dimP) {
   if (!dimP) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;

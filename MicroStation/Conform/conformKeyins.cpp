@@ -53,12 +53,15 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
 namespace T = conformTexts;
 
-constexpr int kTableCheckFailed = 32768;  // the branding check could not run
+constexpr int kTableCheckFailed = kError;  // the branding check could not run
 
 constexpr int kMatchCommandName = 11;  // host command-name message of Match
 constexpr uint64_t kShowBorderCommand = mainCommandNumber(0x03111e01);
@@ -168,9 +171,9 @@ void fillAddRecord(QVLIB_SYMBOLOGYFEATURE const* feature, QVLIB_SYMBOLOGYFEATURE
 
 extern "C" {
 
-CONFORM_ADDFEATURE* conformAdd_record(void) { return &gAddRecord; }
+QV_EXPORT CONFORM_ADDFEATURE* conformAdd_record(void) { return &gAddRecord; }
 
-int conformKeyin_setLevelsByDefaultMode(void) {
+QV_EXPORT int conformKeyin_setLevelsByDefaultMode(void) {
   auto& c = gSettings.dialog.conform;
   char16_t levels[768] = {};
   int count = 0, total = 0;
@@ -180,7 +183,7 @@ int conformKeyin_setLevelsByDefaultMode(void) {
   return status;
 }
 
-void cmd_quorvex_conform_single(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_conform_single(WCharCP unparsed) {
   rt::guarded<int>(0, [&] {
     if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return 0;
     auto& run = gSettings.conform;
@@ -213,7 +216,7 @@ void cmd_quorvex_conform_single(WCharCP unparsed) {
   });
 }
 
-void cmd_quorvex_conform_add(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_add(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& run = gSettings.conform;
     auto& d = gSettings.dialog.conform;
@@ -233,8 +236,7 @@ void cmd_quorvex_conform_add(WCharCP) {
     if (mdlDialog_openModal(&action, nullptr, CONFORMADD_DialogId) != 0 || action != ACTIONBUTTON_OK) return 0;
     if (conformAdd_fileSuggestedFeature(&gAddRecord, nullptr, nullptr, tree, feature.get()) != 0) return 0;
     featureTable_addListIds(tree);
-    flatList_destroyList(&run.candidateList);
-    run.candidateList = flatList_createList(tree, -1);
+    flatList_replaceCandidates(flatList_createList(tree, -1));
     WChar text[1024];
     rt_snwprintf(text, 1023, T::kFeatureAdded, rt::fromUtf8(gAddRecord.featureName).c_str());
     conform_displayMessageText(text);
@@ -248,18 +250,18 @@ void cmd_quorvex_conform_add(WCharCP) {
   });
 }
 
-void conformMatch_locateCallback(void) {
+QV_EXPORT void conformMatch_locateCallback(void) {
   rt::guarded<int>(0, [] {
     DgnModelRefP model = nullptr;
     UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
     if (!pos) return 0;
-    conformMatch_selectMatchingFeature(conform_getFeatureTree(), gSettings.conform.candidateList, pos,
+    conformMatch_selectMatchingFeature(conform_getFeatureTree(), flatList_candidates(), pos,
                                        model ? model : mdlModelRef_getActive());
     return 0;
   });
 }
 
-void cmd_quorvex_conform_match(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_match(WCharCP) {
   rt::guarded<int>(0, [] {
     mdlState_startModifyCommand(nullptr, conformMatch_locateCallback, kMatchCommandName, 0);
     mdlLocate_init();
@@ -269,7 +271,7 @@ void cmd_quorvex_conform_match(WCharCP) {
   });
 }
 
-void cmd_quorvex_conform_levels(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_levels(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& c = gSettings.dialog.conform;
     DgnModelRefP model = mdlModelRef_getActive();
@@ -297,7 +299,7 @@ void cmd_quorvex_conform_levels(WCharCP) {
   });
 }
 
-void cmd_quorvex_conform_scanarea(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_scanarea(WCharCP) {
   rt::guarded<int>(0, [] {
     if (mdlDialog_find(SCANOPTIONS_DialogId, nullptr)) {
       mdlDialog_open(nullptr, SCANOPTIONS_DialogId);  // to the front
@@ -308,7 +310,7 @@ void cmd_quorvex_conform_scanarea(WCharCP) {
   });
 }
 
-void cmd_quorvex_conform_zoom(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_zoom(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& run = gSettings.conform;
     auto& d = gSettings.dialog.conform;
@@ -345,7 +347,7 @@ void cmd_quorvex_conform_zoom(WCharCP) {
   });
 }
 
-void cmd_quorvex_conform_findborder(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_findborder(WCharCP) {
   rt::guarded<int>(0, [] {
     QVX_Clip_Array_Struct borders{};
     WChar message[512] = {};
@@ -360,14 +362,14 @@ void cmd_quorvex_conform_findborder(WCharCP) {
   });
 }
 
-void cmd_quorvex_conform_showdiffs(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_showdiffs(WCharCP) {
   rt::guarded<int>(0, [] {
     mdlDialog_open(nullptr, CONFORMPREVIEW_Id);
     return 0;
   });
 }
 
-void cmd_quorvex_conform_checkcolourtable(WCharCP) {
+QV_EXPORT void cmd_quorvex_conform_checkcolourtable(WCharCP) {
   rt::guarded<int>(0, [] {
     bool tableOk = false;
     // An attach with a remap rewrites elements of every model: one undo step takes it back.
@@ -380,7 +382,7 @@ void cmd_quorvex_conform_checkcolourtable(WCharCP) {
   });
 }
 
-void cmd_quorvex_dialog_displaypreview(WCharCP) {
+QV_EXPORT void cmd_quorvex_dialog_displaypreview(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& display = gSettings.dialog.conform.display;
     display.iDisplayPreview = display.iDisplayPreview ? 0 : 1;
@@ -399,11 +401,11 @@ void cmd_quorvex_dialog_displaypreview(WCharCP) {
   });
 }
 
-void cmd_quorvex_tools_selectinsideperiod(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_selectinsideperiod(WCharCP) {
   rt::guarded<int>(0, [] { return newHisto_selectWithinScanPeriod(true, true); });
 }
 
-void cmd_quorvex_tools_selectoutsideperiod(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_selectoutsideperiod(WCharCP) {
   rt::guarded<int>(0, [] { return newHisto_selectWithinScanPeriod(true, false); });
 }
 

@@ -213,7 +213,7 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   EXPECT_EQ(std::u16string(conform_getLastMessageText()),
             u"Feature added to table:\n 'Kerb line'\n\nPress <Next> to continue");
   EXPECT_EQ(gSettings.conform.locatedFilePos, 0u) << "the element display is cleared";
-  EXPECT_NE(flatList_getMemberById(gSettings.conform.candidateList, group->firstChild->id), nullptr)
+  EXPECT_NE(flatList_getMemberById(flatList_candidates(), group->firstChild->id), nullptr)
       << "the candidates are rebuilt from the tree";
   EXPECT_STREQ(conformAdd_record()->targetGroup, "Roads") << "the chosen group stays for the next Add";
 

@@ -132,11 +132,11 @@ void flip(int32_t* value, const char16_t* warningWhenOn = nullptr) {
 
 }  // namespace
 
-extern "C" void conformCommands_clearGlobalChecks(void) {
+extern "C" QV_EXPORT void conformCommands_clearGlobalChecks(void) {
   for (auto member : kGlobalChecks) gSettings.conform.*member = 0;
 }
 
-extern "C" int conformCommands_findNext(void) {
+extern "C" QV_EXPORT int conformCommands_findNext(void) {
   return rt::guarded<int>(qv::kError, [] {
     auto& run = gSettings.conform;
     bool hasList = conformDialog_getMatchesPtrs(nullptr, nullptr, nullptr) == 0;
@@ -149,7 +149,7 @@ extern "C" int conformCommands_findNext(void) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_start(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_start(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& run = gSettings.conform;
     feature_promptMultiDeleteFlag(0, true);
@@ -158,8 +158,7 @@ extern "C" void cmd_quorvex_conform_start(WCharCP) {
       if (QVLIB_SYMBOLOGYFEATURE* tree = conform_getFeatureTree()) featureList_deleteAndClearByFlag(tree, mask);
     run.ignoreListId = -1;
     dialog_refreshAllFeatureListBoxes();
-    flatList_destroyList(&run.candidateList);
-    run.candidateList = flatList_createList(conform_getFeatureTree(), -1);
+    flatList_replaceCandidates(flatList_createList(conform_getFeatureTree(), -1));
     conform_stop(true);
     conformDialog_initialiseMLText();
     conformCommands_clearGlobalChecks();
@@ -172,7 +171,7 @@ extern "C" void cmd_quorvex_conform_start(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_next(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_next(WCharCP) {
   rt::guarded<int>(0, [] {
     mdlSystem_extendedAbortEnable(1);
     gSettings.conform.bFixPending = 0;
@@ -182,7 +181,7 @@ extern "C" void cmd_quorvex_conform_next(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_ignore(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_ignore(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& run = gSettings.conform;
     forgetLocated();
@@ -199,7 +198,7 @@ extern "C" void cmd_quorvex_conform_ignore(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_ignoreall(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_ignoreall(WCharCP) {
   rt::guarded<int>(0, [] {
     auto& run = gSettings.conform;
     gSettings.dialog.conform.iHideMode = 0;
@@ -219,25 +218,25 @@ extern "C" void cmd_quorvex_conform_ignoreall(WCharCP) {
   });
 }
 
-extern "C" void cmd_quorvex_conform_batch(WCharCP) {}
+extern "C" QV_EXPORT void cmd_quorvex_conform_batch(WCharCP) {}
 
-extern "C" void cmd_quorvex_conform_autofixtagvalues(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_autofixtagvalues(WCharCP) {
   flip(&gSettings.dialog.conform.iAutoFixTagValues);
 }
-extern "C" void cmd_quorvex_conform_mldimrepair(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_mldimrepair(WCharCP) {
   flip(&gSettings.dialog.conform.iAttemptMultiLineDimRepair, T::kMultiLineDimWarning);
 }
-extern "C" void cmd_quorvex_conform_prompt_cellsettings(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_prompt_cellsettings(WCharCP) {
   flip(&gSettings.dialog.conform.display.iPromptCellSettings);
 }
-extern "C" void cmd_quorvex_conform_prompt_colourtable(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_prompt_colourtable(WCharCP) {
   flip(&gSettings.dialog.prompts.enabled.iColourTableChanged);
 }
-extern "C" void cmd_quorvex_conform_prompt_duplicatecells(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_prompt_duplicatecells(WCharCP) {
   auto& v = gSettings.dialog.conform.display.biPromptDuplicateCellLibs;
   v = v ? 0 : 1;
   conformDialog_updateDialog();
 }
-extern "C" void cmd_quorvex_conform_prompt_dropcell(WCharCP) {
+extern "C" QV_EXPORT void cmd_quorvex_conform_prompt_dropcell(WCharCP) {
   flip(&gSettings.dialog.prompts.enabled.iDropCell);
 }

@@ -106,13 +106,13 @@ Descr locatedComponent(bool* whole) {
   return all;
 }
 
-bool isTextType(int type) { return type == 17 || type == 7 || type == 37; }
+bool isTextType(int type) { return type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode || type == MSELM_TYPE_Tag; }
 
 // The text messages of a text-like element: "Text/Tag 'string' Too Small" when too flat or
 // narrow, "(Empty Text)" without a string. True when a message was drawn.
 bool textMessage(MSDialogP db, BSIRect const& rect, int type, QVLIB_ELEMENTSYMBOLOGY const& s, bool checkEmptyNode) {
   if (!isTextType(type)) return false;
-  const char16_t* word = type == 37 ? T::kTag : T::kText;
+  const char16_t* word = type == MSELM_TYPE_Tag ? T::kTag : T::kText;
   const std::u16string string = rt::fromUtf8(s.textString);
   if (!string.empty()) {
     if (std::fabs(s.rangeHigh.y - s.rangeLow.y) <= 1 || std::fabs(s.rangeHigh.x - s.rangeLow.x) <= 1) {
@@ -121,7 +121,7 @@ bool textMessage(MSDialogP db, BSIRect const& rect, int type, QVLIB_ELEMENTSYMBO
     }
     return false;
   }
-  if (!checkEmptyNode || type != 7) {
+  if (!checkEmptyNode || type != MSELM_TYPE_TextNode) {
     message(db, rect, T::kEmptyText, T::kEmpty, word);
     return true;
   }
@@ -185,7 +185,7 @@ void drawChanged(MSDialogP db, BSIRect const& rect) {
     message(db, rect, T::kTwoLines, T::kNoReplacement, T::kFeatureSelected);
     return;
   }
-  QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+  QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
   if (!entry) throw std::runtime_error("no candidate");
   QVLIB_SYMBOLOGYDIALOG const& candidate = *entry->options;
   const int type =
@@ -253,7 +253,7 @@ std::u16string multiLine(QVLIB_SYMBOLOGYDIALOG const* options, bool labelled, in
 
 extern "C" {
 
-void conformPreview_messageText(WCharP out, int size, WCharCP format, WCharCP a, WCharCP b, WCharCP c, WCharCP d) {
+QV_EXPORT void conformPreview_messageText(WCharP out, int size, WCharCP format, WCharCP a, WCharCP b, WCharCP c, WCharCP d) {
   if (!out || size < 1 || !format) return;
   // The pieces go in order; %c takes a new line.
   std::u16string text;
@@ -277,7 +277,7 @@ void conformPreview_messageText(WCharP out, int size, WCharCP format, WCharCP a,
   out[n] = 0;
 }
 
-int conformPreview_resize(MSDialogP db, int widthPixels, int heightPixels) {
+QV_EXPORT int conformPreview_resize(MSDialogP db, int widthPixels, int heightPixels) {
   if (!db) return qv::kError;
   const int W = mdlDialog_toDCoord(db, widthPixels), H = mdlDialog_toDCoord(db, heightPixels);
   const int P = (W - 23) / 2 - 6;
@@ -302,7 +302,7 @@ int conformPreview_resize(MSDialogP db, int widthPixels, int heightPixels) {
   return 0;
 }
 
-void conformPreview_redrawPictures(void) {
+QV_EXPORT void conformPreview_redrawPictures(void) {
   for (int dialogId : {CONFORMPREVIEW_Id, CONFORMDIALOG_Id}) {
     MSDialogP db = mdlDialog_find(dialogId, nullptr);
     if (!db) continue;
@@ -312,7 +312,7 @@ void conformPreview_redrawPictures(void) {
   }
 }
 
-void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
+QV_EXPORT void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
   const int id = dimP->dialogItemP->id;
   if (id != CONFORMDLG_ElementPicture && id != CONFORMDLG_FeaturePicture) return;
@@ -320,7 +320,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
     MSDialogP db = dimP->db;
     auto& run = gSettings.conform;
     const bool drawable = conformDialog_get() && run.locatedFilePos && run.scanFilePos > 0 &&
-                          run.conformSymbology.elementType != 34;
+                          run.conformSymbology.elementType != MSELM_TYPE_SharedCellDefinition;
     switch (dimP->messageType) {
       case DITEM_MESSAGE_CREATE: {
         dimP->msgUnderstood = true;
@@ -359,7 +359,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
         if (id != CONFORMDLG_FeaturePicture || dimP->u.button.buttonTrans != BUTTONTRANS_UP || !drawable) break;
         int featureId = 0;
         if (!conformDialog_selectedFeatureId(&featureId)) break;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         if (!entry) break;
         QVLIB_SYMBOLOGYDIALOG const& c = *entry->options;
         const int type = c.featureType == FEATURE_TYPE_Any ? feature_getFeatureTypeBySym(&run.conformSymbology) : c.featureType;
@@ -384,7 +384,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
         if (!drawable) break;
         int featureId = 0;
         if (!conformDialog_selectedFeatureId(&featureId)) break;
-        QVLIB_FLATFEATURE* entry = flatList_getMemberById(run.candidateList, featureId);
+        QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         if (!entry) break;
         const int mode = gSettings.dialog.conform.balloon.sPreviewMode;
         std::u16string text;
@@ -428,7 +428,7 @@ void conformPreviewHooks_pictures(DialogItemMessage* dimP) {
   });
 }
 
-void conformPreviewHooks_dialog(DialogMessage* dmP) {
+QV_EXPORT void conformPreviewHooks_dialog(DialogMessage* dmP) {
   if (!dmP) return;
   rt::guarded([&] {
     auto& diffs = gSettings.dialog.conform.diffs;

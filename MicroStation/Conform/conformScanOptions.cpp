@@ -81,7 +81,7 @@ void normaliseDate1() {
 
 extern "C" {
 
-int conform_buildScanTypeList(WCharP out, DICTIONARY_SETTINGS const* settings) {
+QV_EXPORT int conform_buildScanTypeList(WCharP out, DICTIONARY_SETTINGS const* settings) {
   if (!out || !settings) return qv::kError;
   auto const& st = settings->dialog.conform.scanType;
   auto const& cfg = settings->config;
@@ -104,7 +104,7 @@ int conform_buildScanTypeList(WCharP out, DICTIONARY_SETTINGS const* settings) {
   return 0;
 }
 
-int conform_describePeriodBound(WCharP out, int after, int mode, WCharCP timeText) {
+QV_EXPORT int conform_describePeriodBound(WCharP out, int after, int mode, WCharCP timeText) {
   if (!out) return qv::kError;
   out[0] = 0;
   const char16_t* time = timeText ? timeText : u"";
@@ -117,7 +117,7 @@ int conform_describePeriodBound(WCharP out, int after, int mode, WCharCP timeTex
   return 0;
 }
 
-int conform_describeScanPeriod(WCharP out, int segment1, int segment2, int mode1, int mode2, int op, int orSelector,
+QV_EXPORT int conform_describeScanPeriod(WCharP out, int segment1, int segment2, int mode1, int mode2, int op, int orSelector,
                                QVLIB_TIME_AND_DATE const* date1, QVLIB_TIME_AND_DATE const* date2, bool period1On,
                                bool period2On) {
   if (!out) return 0;
@@ -149,7 +149,7 @@ int conform_describeScanPeriod(WCharP out, int segment1, int segment2, int mode1
       });
 }
 
-void conformScanOptions_focusHelp(WCharP out, int size, int itemId) {
+QV_EXPORT void conformScanOptions_focusHelp(WCharP out, int size, int itemId) {
   if (!out || size < 1) return;
   auto const& c = gSettings.dialog.conform;
   std::u16string text;
@@ -185,7 +185,7 @@ void conformScanOptions_focusHelp(WCharP out, int size, int itemId) {
   copyOut(out, size_t(size), text);
 }
 
-int conformDialog_updateScanOptions(MSDialogP db) {
+QV_EXPORT int conformDialog_updateScanOptions(MSDialogP db) {
   if (!db) return 0;
   return rt::guarded<int>(qv::kError, [&] {
         auto& c = gSettings.dialog.conform;
@@ -252,7 +252,7 @@ int conformDialog_updateScanOptions(MSDialogP db) {
       });
 }
 
-void conformHooks_scanOptions(DialogItemMessage* dimP) {
+QV_EXPORT void conformHooks_scanOptions(DialogItemMessage* dimP) {
   if (!dimP) return;
   rt::guarded([&] {
     dimP->msgUnderstood = true;

@@ -47,7 +47,7 @@ struct Session {
     conform_resetModuleState();
   }
   ~Session() {
-    flatList_destroyList(&gSettings.conform.candidateList);
+    flatList_replaceCandidates(nullptr);
     featureModel_getSettings()->loadedTree = nullptr;
   }
   // One further step, as Next does.

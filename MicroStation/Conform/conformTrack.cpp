@@ -29,6 +29,9 @@
 #include "qvMisc/qvMisc.h"
 #include "qvTime/qvTime.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -76,10 +79,10 @@ bool trackingOn() {
 
 extern "C" {
 
-int conform_buildTrackTableName(WCharP out, int outChars) {
-  if (!out || outChars < 2) return 32768;
+QV_EXPORT int conform_buildTrackTableName(WCharP out, int outChars) {
+  if (!out || outChars < 2) return kError;
   WChar path[1024] = u"";
-  if (qvDgnFile_getActiveDgnName(path, true) != 0 || !path[0]) return 32768;
+  if (qvDgnFile_getActiveDgnName(path, true) != 0 || !path[0]) return kError;
   std::u16string full = path;
   size_t slash = full.find_last_of(u"\\/");
   std::u16string folder = slash == std::u16string::npos ? u"" : full.substr(0, slash);
@@ -96,9 +99,9 @@ int conform_buildTrackTableName(WCharP out, int outChars) {
   return 0;
 }
 
-int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes) {
-  if (!name || nameChars < 1) return 32768;
-  return rt::guarded<int>(32768, [&]() -> int {
+QV_EXPORT int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes) {
+  if (!name || nameChars < 1) return kError;
+  return rt::guarded<int>(kError, [&]() -> int {
     const std::u16string whole = name;
     if (limitBytes == 0 || rt::toUtf8(whole).size() <= limitBytes) return 0;
     const std::string utf8 = rt::toUtf8(whole);
@@ -121,13 +124,13 @@ int conform_fitTrackTableName(WCharP name, int nameChars, unsigned limitBytes) {
   });
 }
 
-int conform_createTrackTable(void) {
+QV_EXPORT int conform_createTrackTable(void) {
   if (!trackingOn()) return 0;
-  return rt::guarded<int>(32768, [&]() -> int {
+  return rt::guarded<int>(kError, [&]() -> int {
     WChar* name = gSettings.conform.cTrackTableName;
     if (conform_buildTrackTableName(name, 256) != 0) return 0;
     conform_fitTrackTableName(name, 256, qvDBWin_getMaxTableNameBytes());
-    int status = 32768;
+    int status = kError;
     if (legalIdentifier(name)) {
       if (qvDB_findTable(name)) return 0;
       std::u16string quoted = u"\"" + std::u16string(name) + u"\"";
@@ -146,11 +149,11 @@ int conform_createTrackTable(void) {
   });
 }
 
-int conform_trackEvent(WCharCP action, WCharCP newSymbology, WCharCP feature) {
-  if (!trackingOn()) return 32768;
-  return rt::guarded<int>(32768, [&]() -> int {
+QV_EXPORT int conform_trackEvent(WCharCP action, WCharCP newSymbology, WCharCP feature) {
+  if (!trackingOn()) return kError;
+  return rt::guarded<int>(kError, [&]() -> int {
     WCharCP table = gSettings.conform.cTrackTableName;
-    if (!legalIdentifier(table)) return 32768;
+    if (!legalIdentifier(table)) return kError;
     std::u16string path, login = rt::fromUtf8(gSettings.currentUser.cLoginNameA);
     WChar dgn[1024] = u"";
     qvDgnFile_getActiveDgnName(dgn, true);

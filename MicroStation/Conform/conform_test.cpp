@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
+#include "MicroStation/Features/featureFunc.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/ui/Fence.h"
 #include "MicroStation/Tools/tools.h"
@@ -42,7 +44,7 @@ TEST(ConformLoop, StopsOnEachUnmatchedElementOnceThenSummarises) {
   EXPECT_EQ(conform_start(mdlModelRef_getActive()), 0);
   EXPECT_EQ(s.located(), d.id(bad1)) << "the first element no feature matches";
   EXPECT_EQ(gScanStats.matched, 1);
-  ASSERT_NE(gSettings.conform.candidateList, nullptr) << "candidates are built for the located element";
+  ASSERT_NE(flatList_candidates(), nullptr) << "candidates are built for the located element";
   s.next();
   EXPECT_EQ(s.located(), d.id(bad2)) << "Next goes on after the located element";
   s.next();
@@ -52,6 +54,118 @@ TEST(ConformLoop, StopsOnEachUnmatchedElementOnceThenSummarises) {
   EXPECT_EQ(gScanStats.matched, 2);
   EXPECT_EQ(std::u16string(conform_getLastMessageText()),
             u"End of design file.\n\n2 unmatched feature(s)\n0 changed\n0 ignored\n");
+}
+
+// A stop's candidates are made when first read; whatever happens to the dictionary or to the
+// located symbology in between, the list read holds the rows and scores it had at the stop.
+TEST(ConformLoop, CandidatesReadLaterAreThoseOfTheStop) {
+  struct Row {
+    int id, m, x;
+    bool operator==(Row const&) const = default;
+  };
+  auto rows = [](QVLIB_LINKEDLISTNODE* list) {
+    std::vector<Row> r;
+    for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
+      auto const* e = static_cast<QVLIB_FLATFEATURE const*>(n->data);
+      r.push_back({e->featureId, e->score.matchWeight, e->score.mismatchWeight});
+    }
+    return r;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(featureTest::Tree&);
+  };
+  const Case cases[] = {
+      {"a feature added", [](featureTest::Tree& t) { feature_addNew(t.head, &t["A"]->options, -1, 0); }},
+      {"a feature deleted", [](featureTest::Tree& t) { featureFunc_delete(t["B"], nullptr); }},
+      {"a feature moved", [](featureTest::Tree& t) { feature_moveFeature(t.head, t["C"], t["A"], FEATURE_PASTE_Before); }},
+      {"the features sorted", [](featureTest::Tree& t) { featureTable_sortSiblings(t.head->firstChild, 0); }},
+      {"the located symbology rewritten",
+       [](featureTest::Tree&) { std::strcpy(gSettings.conform.conformSymbology.levelName, "Good"); }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0});
+    d.fb.Activate();
+    featureTest::Tree tree("T\n  C\n  B\n  A\n");
+    onLevel(tree["A"], "Good");
+    onLevel(tree["B"], "Bad");
+    tree["B"]->options.switches.colourOn = 1;
+    tree["B"]->options.symbology.colour = 7;
+    onLevel(tree["C"], "Other");
+    Session s(tree.head);
+    ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+    ASSERT_NE(s.located(), 0u);
+    QVLIB_LINKEDLISTNODE* atStop =
+        flatList_createList(tree.head, feature_getFeatureTypeBySym(&gSettings.conform.conformSymbology));
+    flatList_scoreAll(atStop, &gSettings.conform.conformSymbology);
+    const std::vector<Row> expected = rows(atStop);
+    flatList_destroyList(&atStop);
+    ASSERT_EQ(expected.size(), 3u);
+    c.change(tree);
+    EXPECT_EQ(rows(flatList_candidates()), expected);
+  }
+}
+
+// Without the dialog a stop's message is made when first read; it is the message of the stop even
+// when the located symbology has been rewritten since (as Change does), and a later message
+// replaces it.
+TEST(ConformLoop, AStopMessageReadLaterIsThatOfTheStop) {
+  Drawing d;
+  d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0});
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  ASSERT_NE(s.located(), 0u);
+  const std::u16string atStop = conform_getLastMessageText();
+  EXPECT_NE(atStop.find(u"Bad"), std::u16string::npos) << "the located element's level";
+  ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  std::strcpy(gSettings.conform.conformSymbology.levelName, "Good");
+  gSettings.conform.conformSymbology.elementType = 17;
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()), atStop);
+  ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  conform_displayMessageText(u"later");
+  EXPECT_EQ(std::u16string(conform_getLastMessageText()), u"later");
+}
+
+// The scan-type toggles pass over the elements of the feature types they switch off, as each
+// element reads: a cell named "Smart Solid" is a 3D object, so the solids toggle passes over it
+// while the cells toggle lets the other cell through.
+TEST(ConformLoop, ScanTypeTogglesPassOverTheElementsOfTheirFeatureType) {
+  using ScanTypes = decltype(gSettings.dialog.conform.scanType);
+  struct Case {
+    const char* name;
+    decltype(ScanTypes::iLinear) ScanTypes::*off;  // null: every type scanned
+    bool line, cell, solid;                         // the elements located
+  };
+  const Case cases[] = {
+      {"every type", nullptr, true, true, true},
+      {"no solids", &ScanTypes::iSolid, true, true, false},
+      {"no linear", &ScanTypes::iLinear, false, true, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    const ElementId line = d.id(d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0}));
+    const ElementId cell = d.id(d.m.OnLevel(d.bad).CellOfThree(u"DOOR", {0, 2, 0}));
+    const ElementId solid = d.id(d.m.OnLevel(d.bad).CellOfThree(u"Smart Solid", {0, 4, 0}));
+    d.fb.Activate();
+    featureTest::Tree tree("T\n  A\n");
+    onLevel(tree["A"], "Good");
+    Session s(tree.head);
+    gSettings.config.bCheckCellcomponents = 0;
+    if (c.off) gSettings.dialog.conform.scanType.*c.off = 0;
+    ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+    std::vector<ElementId> located;
+    while (s.located() && located.size() < 10) located.push_back(s.located()), s.next();
+    auto found = [&](ElementId id) { return std::find(located.begin(), located.end(), id) != located.end(); };
+    EXPECT_EQ(found(line), c.line);
+    EXPECT_EQ(found(cell), c.cell);
+    EXPECT_EQ(found(solid), c.solid);
+  }
 }
 
 // A fence scan takes the fence mode of the feature settings: inside only passes over an element

@@ -30,6 +30,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
@@ -42,6 +43,8 @@
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 
+using qv::kError;
+
 namespace {
 
 struct Insert {
@@ -52,10 +55,7 @@ struct Insert {
 bool shapesAsLinear() { return gSettings.config.bCheckShapesaslinear != 0; }
 bool allowRanges() { return gSettings.dialog.conform.scanType.iAllowRanges != 0; }
 
-double drawingScale() {
-  auto const& ds = gSettings.tools.ToolsDrawingScale;
-  return ds.UseScale && ds.ActiveScale > 0 ? ds.ActiveScale : 1.0;
-}
+double drawingScale() { return toolsDrawingScale_getEffective(); }
 
 // One agree/disagree tally.
 struct Tally {
@@ -118,6 +118,39 @@ void takeOverBlocks(QVLIB_SYMBOLOGYFEATURE const* record) {
       if (entry->parentOptions == block) entry->parentOptions = copy;
     }
   }
+}
+
+// The candidates a stop noted but nobody has asked for yet.
+struct Deferred {
+  bool active = false;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  int featureType = -1;
+  // Aligned as the settings' copy is: the record is packed, and its readers take its host-type
+  // members by reference.
+  alignas(8) QVLIB_ELEMENTSYMBOLOGY symbology{};
+};
+Deferred& deferred() {
+  static Deferred* d = new Deferred;  // kept to the end of the process, as the borrowers are
+  return *d;
+}
+
+void makeDeferred() {
+  Deferred& d = deferred();
+  if (!d.active) return;
+  d.active = false;
+  QVLIB_LINKEDLISTNODE*& list = gSettings.conform.candidateList;
+  list = flatList_createList(d.tree, d.featureType);
+  flatList_scoreAll(list, &d.symbology);
+}
+
+void recordFreed(QVLIB_SYMBOLOGYFEATURE const* record) {
+  makeDeferred();
+  takeOverBlocks(record);
+}
+
+void listenToTree() {
+  feature_setFreeListener(recordFreed);
+  feature_setChangeListener(makeDeferred);
 }
 
 void commonTests(Tally& t, QVLIB_SYMBOLOGYDIALOG const& f, QVLIB_ELEMENTSYMBOLOGY const& e, DgnModelRefP model) {
@@ -235,19 +268,19 @@ bool isCellType(int type) { return type == FEATURE_TYPE_Cell; }
 
 extern "C" {
 
-int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
+QV_EXPORT int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
   auto* c = static_cast<Insert*>(context);
-  if (!feature || !c || !c->list) return 32768;
+  if (!feature || !c || !c->list) return kError;
   if (feature->flags & (FEATURE_FLAG_Group | FEATURE_FLAG_Flagged)) return 0;
   int type = feature->options.featureType;
   if (type == FEATURE_TYPE_Unknown || type == FEATURE_TYPE_Separator) return 0;
   if (c->featureType != -1 && !feature_typesAreCompatible(c->featureType, type, shapesAsLinear())) return 0;
-  if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return 32768;
+  if (qvList_insertAfterMemberIndex(c->list, 0, 1, nullptr) != 0) return kError;
   QVLIB_LINKEDLISTNODE* node = c->list->next;
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_FLATFEATURE)));
   if (!entry) {
     qvList_deleteNode(node, nullptr);
-    return 32768;
+    return kError;
   }
   entry->options = &feature->options;
   entry->flags = int32_t(feature->flags);
@@ -259,11 +292,11 @@ int flatList_insertFeature(QVLIB_SYMBOLOGYFEATURE* feature, void* context) {
   return 0;
 }
 
-QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType) {
   return rt::guarded<QVLIB_LINKEDLISTNODE*>(nullptr, [&]() -> QVLIB_LINKEDLISTNODE* {
     QVLIB_LINKEDLISTNODE* list = qvList_create(sizeof(QVLIB_FLATFEATURE), 0, 0, 0);
     if (!list) return nullptr;
-    feature_setFreeListener(takeOverBlocks);
+    listenToTree();
     borrowers().lists[list];
     Insert c{list, featureType};
     if (featureTree) featureTable_modifyFeatureList(featureTree, flatList_insertFeature, &c);
@@ -271,22 +304,46 @@ QVLIB_LINKEDLISTNODE* flatList_createList(QVLIB_SYMBOLOGYFEATURE* featureTree, i
   });
 }
 
-void flatList_destroyList(QVLIB_LINKEDLISTNODE** list) {
+QV_EXPORT void flatList_destroyList(QVLIB_LINKEDLISTNODE** list) {
   if (!list || !*list) return;
   borrowers().lists.erase(*list);
   qvList_destroy(list);
 }
 
-bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId) { return entry && entry->featureId == featureId; }
+QV_EXPORT QVLIB_LINKEDLISTNODE* flatList_candidates(void) {
+  makeDeferred();
+  return gSettings.conform.candidateList;
+}
 
-QVLIB_FLATFEATURE* flatList_getMemberById(QVLIB_LINKEDLISTNODE* list, int featureId) {
+QV_EXPORT void flatList_deferCandidates(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType,
+                              QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+  flatList_replaceCandidates(nullptr);
+  Deferred& d = deferred();
+  d.tree = featureTree;
+  d.featureType = featureType;
+  if (symbology) d.symbology = *symbology;
+  else d.symbology = QVLIB_ELEMENTSYMBOLOGY{};
+  d.active = symbology != nullptr;
+  listenToTree();
+}
+
+QV_EXPORT void flatList_replaceCandidates(QVLIB_LINKEDLISTNODE* list) {
+  deferred().active = false;
+  QVLIB_LINKEDLISTNODE*& current = gSettings.conform.candidateList;
+  if (current != list) flatList_destroyList(&current);
+  current = list;
+}
+
+QV_EXPORT bool flatListFunc_matchId(QVLIB_FLATFEATURE const* entry, int featureId) { return entry && entry->featureId == featureId; }
+
+QV_EXPORT QVLIB_FLATFEATURE* flatList_getMemberById(QVLIB_LINKEDLISTNODE* list, int featureId) {
   for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
     if (flatListFunc_matchId(static_cast<QVLIB_FLATFEATURE*>(n->data), featureId))
       return static_cast<QVLIB_FLATFEATURE*>(n->data);
   return nullptr;
 }
 
-int flatListFunc_countMatches(void* entryArg, void* context) {
+QV_EXPORT int flatListFunc_countMatches(void* entryArg, void* context) {
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto* c = static_cast<FLATLIST_COUNT*>(context);
   if (!entry || !entry->options || !c) return 0;
@@ -296,7 +353,7 @@ int flatListFunc_countMatches(void* entryArg, void* context) {
   return 0;
 }
 
-int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
+QV_EXPORT int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
   if (!entry || !e) return 0;
@@ -346,7 +403,7 @@ int flatListFunc_getMatchScore(void* entryArg, void* symbologyArg) {
   return 0;
 }
 
-int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
+QV_EXPORT int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
   auto* entry = static_cast<QVLIB_FLATFEATURE*>(entryArg);
   auto const* e = static_cast<QVLIB_ELEMENTSYMBOLOGY const*>(symbologyArg);
   if (!entry || !e || (entry->flags & FEATURE_FLAG_Group)) return 0;
@@ -364,8 +421,8 @@ int flatListFunc_getAdvancedMatchScore(void* entryArg, void* symbologyArg) {
   });
 }
 
-int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
-  if (!list || !symbology) return 32768;
+QV_EXPORT int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+  if (!list || !symbology) return kError;
   bool advanced = gSettings.dialog.conform.display.iScoreMethod == CONFORM_SCORE_Advanced;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
     if (advanced) flatListFunc_getAdvancedMatchScore(n->data, const_cast<QVLIB_ELEMENTSYMBOLOGY*>(symbology));
@@ -374,7 +431,7 @@ int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* 
   return 0;
 }
 
-void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale, bool set) {
+QV_EXPORT void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale, bool set) {
   static uint8_t sUse = 0, sFlag = 0;
   static double sScale = 0;
   if (set) {
@@ -388,7 +445,7 @@ void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale,
   if (scale) *scale = sScale;
 }
 
-void flatList_sortLinear(void) {}
+QV_EXPORT void flatList_sortLinear(void) {}
 
 }  // extern "C"
 
@@ -443,7 +500,7 @@ void restoreSelection(MSDialogP dialog, RawItemHdr* listBox, ListModelP model, M
 
 extern "C" {
 
-int conform_showMatches(void) {
+QV_EXPORT int conform_showMatches(void) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
     MSDialogP dialog = nullptr;
     DialogItem* listBox = nullptr;
@@ -455,7 +512,8 @@ int conform_showMatches(void) {
     mdlListModel_empty(model, true);
     bool messageRow = false;
     if (c.locatedFilePos) {
-      for (QVLIB_LINKEDLISTNODE* n = c.candidateList ? c.candidateList->next : nullptr; n; n = n->next)
+      QVLIB_LINKEDLISTNODE* candidates = flatList_candidates();
+      for (QVLIB_LINKEDLISTNODE* n = candidates ? candidates->next : nullptr; n; n = n->next)
         conformFunc_copyMatchesToListModel(n->data, model);
       if (mdlListModel_getRowCount(model) == 0) {
         WChar text[256] = u"", row[300];
@@ -464,10 +522,10 @@ int conform_showMatches(void) {
                          filter.stringFilter.iFilterMode == 0;
         int type = feature_getFeatureTypeBySym(&c.conformSymbology);
         FLATLIST_COUNT count{0, type, 0};
-        qvList_processMembers(c.candidateList, flatListFunc_countMatches, &count);
+        qvList_processMembers(candidates, flatListFunc_countMatches, &count);
         WCharCP typeName = feature_getFeatureTypeName(type);
         int mode = filter.stringFilter.iFilterMode;
-        if (qvList_getSize(c.candidateList) == 0)
+        if (qvList_getSize(candidates) == 0)
           qvTChar_snprintf(text, 255, u"%s", conformTexts::kNoFeatures);
         else if (filterOff)
           qvTChar_snprintf(text, 255, filter.filter.iShowFeatures || count.count == 0 ? conformTexts::kNoTypeFeatures

@@ -50,6 +50,17 @@ int flatListFunc_getAdvancedMatchScore(void* entry, void* symbology);
 int flatList_scoreAll(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 void flatListFunc_getOrSetScale(uint8_t* useScale, uint8_t* flag, double* scale, bool set);
 void flatList_sortLinear(void);
+// The located element's candidates (gSettings.conform.candidateList). A stop only notes what
+// its list is made of (the tree, the element's feature type and a copy of its symbology); the
+// list is built and scored with the settings of that moment when something first asks for it
+// here, or before the tree's structure changes or one of its records is freed, so that it holds
+// what it would have held had it been made at the stop. Every reader goes through this call.
+QVLIB_LINKEDLISTNODE* flatList_candidates(void);
+// A stop's candidates, to be made when they are first asked for; the list before goes.
+void flatList_deferCandidates(QVLIB_SYMBOLOGYFEATURE* featureTree, int featureType,
+                              QVLIB_ELEMENTSYMBOLOGY const* symbology);
+// The candidates become LIST (null: none); the list before and any deferred one go.
+void flatList_replaceCandidates(QVLIB_LINKEDLISTNODE* list);
 // Rebuilds the Conform dialog's match list from the candidates (or the rows of the pending
 // global check); 0 when the dialog is not open.
 int conform_showMatches(void);

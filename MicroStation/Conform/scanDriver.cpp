@@ -29,6 +29,9 @@
 #include "qvMisc/qvMisc.h"
 #include "qvTChar/qvTChar.h"
 #include "qvTime/qvTime.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -155,7 +158,7 @@ struct Walk {
                                                typeTest, nestCells,
                                                QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true);
     if (!scan) {
-      result = 32768;
+      result = kError;
     } else {
       UInt32 at = startPos;
       if (qvScan_initialiseAtFilePos(scan, model, &at) == 0) {
@@ -190,7 +193,7 @@ struct Walk {
 
 extern "C" {
 
-int scan_processAllElements(ScanAllElementsFunc callback, WCharCP levelNames, UInt32 startPos, UInt32 endPos,
+QV_EXPORT int scan_processAllElements(ScanAllElementsFunc callback, WCharCP levelNames, UInt32 startPos, UInt32 endPos,
                             bool nestCells, QVScan_TypeTestFunc typeTest, DgnModelRefP model, bool selectionOnly,
                             bool outsideSelection, ClipVectorP fenceClip, ClipVectorP clipRegion,
                             QVX_Clip_Array_Struct const* borders, void*, bool clipRegionApplied, WCharCP progressText,
@@ -200,16 +203,16 @@ int scan_processAllElements(ScanAllElementsFunc callback, WCharCP levelNames, UI
   if (!callback) {
     mdlClipVector_free(&fenceClip);
     mdlClipVector_free(&clipRegion);
-    return 32768;
+    return kError;
   }
   va_list args;
   va_start(args, progressText);
-  int result = rt::guarded<int>(32768, [&] { return walk.run(args); });
+  int result = rt::guarded<int>(kError, [&] { return walk.run(args); });
   va_end(args);
   return result;
 }
 
-int scanPeriod_getTimes(QVS_DIALOG_CONFORM_PERIOD const* settings, double* start, double* end) {
+QV_EXPORT int scanPeriod_getTimes(QVS_DIALOG_CONFORM_PERIOD const* settings, double* start, double* end) {
   if (!settings) return 0;
   double s = 0, e = 0;
   auto const& d = settings->date1;

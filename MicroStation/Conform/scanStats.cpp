@@ -6,6 +6,9 @@
 
 #include "MicroStation/Conform/scanTexts.h"
 #include "errorMsg/errorMsg.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -22,16 +25,16 @@ std::u16string withNumber(const char16_t* format, long long value) {
 
 extern "C" {
 
-ScanStats gScanStats = {};
+QV_EXPORT ScanStats gScanStats = {};
 
-int scan_clearStats(ScanStats* stats) {
-  if (!stats) return 32768;
+QV_EXPORT int scan_clearStats(ScanStats* stats) {
+  if (!stats) return kError;
   *stats = ScanStats{};
   return 0;
 }
 
-int scan_addStats(ScanStats* total, const ScanStats* part) {
-  if (!total || !part) return 32768;
+QV_EXPORT int scan_addStats(ScanStats* total, const ScanStats* part) {
+  if (!total || !part) return kError;
   int32_t ScanStats::* const added[] = {&ScanStats::unmatched, &ScanStats::changed,  &ScanStats::ignored,
                                         &ScanStats::added,     &ScanStats::matched,  &ScanStats::dropped,
                                         &ScanStats::deleted,   &ScanStats::errors,   &ScanStats::scanned,
@@ -40,8 +43,8 @@ int scan_addStats(ScanStats* total, const ScanStats* part) {
   return 0;
 }
 
-int scan_formatStats(const ScanStats* stats, bool always, char16_t* buffer, int bufferChars) {
-  if (!stats || !buffer || bufferChars < 1) return 32768;
+QV_EXPORT int scan_formatStats(const ScanStats* stats, bool always, char16_t* buffer, int bufferChars) {
+  if (!stats || !buffer || bufferChars < 1) return kError;
   std::u16string text;
   if (stats->scanned > 0 || always) text = withNumber(scanTexts::kScanned, stats->scanned);
   struct Line { int32_t ScanStats::* counter; const char16_t* format; };
@@ -59,13 +62,13 @@ int scan_formatStats(const ScanStats* stats, bool always, char16_t* buffer, int 
   return 0;
 }
 
-int scan_showStats(const ScanStats* stats, bool always) {
+QV_EXPORT int scan_showStats(const ScanStats* stats, bool always) {
   char16_t text[1024];
-  if (scan_formatStats(stats, always, text, 1024) != 0) return 32768;
+  if (scan_formatStats(stats, always, text, 1024) != 0) return kError;
   errorMsg_logInfo(reinterpret_cast<WCharCP>(text));
   return 0;
 }
 
-bool scan_modelTypeSupported(int modelType) { return modelType == 0 || modelType == 1 || modelType == 3; }
+QV_EXPORT bool scan_modelTypeSupported(int modelType) { return modelType == 0 || modelType == 1 || modelType == 3; }
 
 }  // extern "C"

@@ -7,6 +7,9 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "qvScan/qvScan.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -52,9 +55,9 @@ bool shapesAsLinear() { return gSettings.config.bCheckShapesaslinear != 0; }
 
 extern "C" {
 
-QVLIB_SYMBOLOGYDIALOG gScanGlobalDialog = {};
+QV_EXPORT QVLIB_SYMBOLOGYDIALOG gScanGlobalDialog = {};
 
-int scan_featureTypeElementTypes(int featureType, bool asLinear, int* types, int maxTypes) {
+QV_EXPORT int scan_featureTypeElementTypes(int featureType, bool asLinear, int* types, int maxTypes) {
   if (!types || maxTypes < 1) return 0;
   Adder a{types, maxTypes};
   auto linear = [&] {
@@ -83,18 +86,18 @@ int scan_featureTypeElementTypes(int featureType, bool asLinear, int* types, int
   return a.count;
 }
 
-int scan_addElementTypesOfFeatureType(ScanCriteriaP scan, DgnModelRefP model, int featureType, bool asLinear) {
+QV_EXPORT int scan_addElementTypesOfFeatureType(ScanCriteriaP scan, DgnModelRefP model, int featureType, bool asLinear) {
   int types[64];
   int n = scan_featureTypeElementTypes(featureType, asLinear, types, 64);
-  if (!scan || n == 0) return 32768;
+  if (!scan || n == 0) return kError;
   for (int i = 0; i < n; ++i) qvScan_addElementTypeToScan(scan, model, types[i]);
   return 0;
 }
 
-int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int32_t* allowedTypes) {
-  if (!mask || maskBytes < 2) return 32768;
+QV_EXPORT int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int32_t* allowedTypes) {
+  if (!mask || maskBytes < 2) return kError;
   std::memset(mask, 0, size_t(maskBytes / 2) * 2);
-  if (!allowedTypes) return 32768;
+  if (!allowedTypes) return kError;
   bool any = false;
   for (int t = 1; t <= 111; ++t) {
     int bit = t - 1;
@@ -102,10 +105,10 @@ int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int32_t* allo
     mask[bit / 16] |= UInt16(1u << (bit % 16));
     any = true;
   }
-  return any ? 0 : 32768;
+  return any ? 0 : kError;
 }
 
-int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
+QV_EXPORT int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
   int result = emptyTest(scan, 16);
   qvScan_addElementTypeToScan(scan, model, 2);
   qvScan_addElementTypeToScan(scan, model, 34);
@@ -126,43 +129,43 @@ int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
   return result;
 }
 
-int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, const QVLIB_SYMBOLOGYFEATURE* feature) {
-  if (!scan || !feature) return 32768;
+QV_EXPORT int scan_setElementsByFeature(ScanCriteriaP scan, DgnModelRefP model, const QVLIB_SYMBOLOGYFEATURE* feature) {
+  if (!scan || !feature) return kError;
   const int32_t* allowed = feature->options.switches.allowedElementTypes;
   if (!featureTypeMask_isEmpty(allowed)) {
     UInt16 mask[16];
     scan_buildTypeMaskFromTable(mask, 32, allowed);
     int r = mdlScanCriteria_setElementTypeTest(scan, mask, 32);
-    if (r != 32768) return r;
+    if (r != kError) return r;
   }
   int result = emptyTest(scan, 32);
   int type = feature->options.featureType;
   scan_addElementTypesOfFeatureType(scan, model, type, shapesAsLinear());
-  if (type == 3 || type == 10) qvScan_addElementTypeToScan(scan, model, 37);
+  if (type == 3 || type == 10) qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_Tag);
   return result;
 }
 
-int scan_setByGlobalDialog(ScanCriteriaP scan, DgnModelRefP model) {
-  if (!scan) return 32768;
+QV_EXPORT int scan_setByGlobalDialog(ScanCriteriaP scan, DgnModelRefP model) {
+  if (!scan) return kError;
   for (int t = 0; t <= 110; ++t)
     if (gScanGlobalDialog.switches.allowedElementTypes[t]) qvScan_addElementTypeToScan(scan, model, t);
   qvScan_addElementTypeToScan(scan, model, 2);
   return 0;
 }
 
-int scan_setAllElementsExceptRaster(ScanCriteriaP scan, DgnModelRefP) {
+QV_EXPORT int scan_setAllElementsExceptRaster(ScanCriteriaP scan, DgnModelRefP) {
   return drawnTypesTest(scan, {87, 88});
 }
 
-int scan_setAllElementsPlusSharedCellDefs(ScanCriteriaP scan, DgnModelRefP) { return drawnTypesTest(scan, {}); }
+QV_EXPORT int scan_setAllElementsPlusSharedCellDefs(ScanCriteriaP scan, DgnModelRefP) { return drawnTypesTest(scan, {}); }
 
-int scan_setNormalCellsOnly(ScanCriteriaP scan, DgnModelRefP model) {
+QV_EXPORT int scan_setNormalCellsOnly(ScanCriteriaP scan, DgnModelRefP model) {
   int result = emptyTest(scan, 16);
   qvScan_addElementTypeToScan(scan, model, 2);
   return result;
 }
 
-void scan_setGlobalDialog(const QVLIB_SYMBOLOGYFEATURE* feature) {
+QV_EXPORT void scan_setGlobalDialog(const QVLIB_SYMBOLOGYFEATURE* feature) {
   if (feature) gScanGlobalDialog = feature->options;
 }
 

@@ -138,18 +138,18 @@ void dialogInternal_resetModule(void) {
 
 extern "C" {
 
-void dialog_setConformServices(DialogConformServices const* services) {
+QV_EXPORT void dialog_setConformServices(DialogConformServices const* services) {
   gConform = services ? *services : DialogConformServices{};
 }
-DialogConformServices const* dialog_conformServices(void) { return &gConform; }
-void dialog_setEditorServices(DialogEditorServices const* services) {
+QV_EXPORT DialogConformServices const* dialog_conformServices(void) { return &gConform; }
+QV_EXPORT void dialog_setEditorServices(DialogEditorServices const* services) {
   gEditor = services ? *services : DialogEditorServices{};
 }
-DialogEditorServices const* dialog_editorServices(void) { return &gEditor; }
+QV_EXPORT DialogEditorServices const* dialog_editorServices(void) { return &gEditor; }
 
 // --- key-ins -------------------------------------------------------------------------------------
 
-void dialog_cmdClearFilter(WCharCP) {
+QV_EXPORT void dialog_cmdClearFilter(WCharCP) {
   rt::guarded<int>(0, [&] {
     int id = gState.lastFilterDialog;
     MSDialogP db = id ? openDialog(id) : nullptr;
@@ -191,11 +191,11 @@ static void levelListSelection(int (*operation)(RawItemHdr*)) {
   if (RawItemHdr* list = dialog_getListBoxFromLevelList()) operation(list);
 }
 
-void dialog_cmdLevelListSelectAll(WCharCP) { levelListSelection(qvListBox_selectAll); }
-void dialog_cmdLevelListSelectNone(WCharCP) { levelListSelection(qvListBox_selectNone); }
-void dialog_cmdLevelListInvert(WCharCP) { levelListSelection(qvListBox_selectInvert); }
+QV_EXPORT void dialog_cmdLevelListSelectAll(WCharCP) { levelListSelection(qvListBox_selectAll); }
+QV_EXPORT void dialog_cmdLevelListSelectNone(WCharCP) { levelListSelection(qvListBox_selectNone); }
+QV_EXPORT void dialog_cmdLevelListInvert(WCharCP) { levelListSelection(qvListBox_selectInvert); }
 
-void dialog_cmdLevelListFromView(WCharCP) {
+QV_EXPORT void dialog_cmdLevelListFromView(WCharCP) {
   rt::guarded<int>(0, [&] {
     WChar text[512] = {};
     if (dialog_levelStringSetByMode(mdlModelRef_getActive(), text, 0, nullptr, 511, nullptr, nullptr) == 0)
@@ -207,7 +207,7 @@ void dialog_cmdLevelListFromView(WCharCP) {
 
 // --- hooks ---------------------------------------------------------------------------------------
 
-void dialogHooks_aboutPicture(DialogItemMessage* dim) {
+QV_EXPORT void dialogHooks_aboutPicture(DialogItemMessage* dim) {
   if (!dim) return;
   dim->msgUnderstood = true;
   switch (dim->messageType) {
@@ -224,12 +224,12 @@ void dialogHooks_aboutPicture(DialogItemMessage* dim) {
   }
 }
 
-void dialogHooks_aboutDialog(DialogMessage* dm) {
+QV_EXPORT void dialogHooks_aboutDialog(DialogMessage* dm) {
   if (!dm) return;
   dm->msgUnderstood = dm->messageType == DIALOG_MESSAGE_CREATE || dm->messageType == DIALOG_MESSAGE_DESTROY;
 }
 
-void dialogHooks_stringFilter(DialogItemMessage* dim) {
+QV_EXPORT void dialogHooks_stringFilter(DialogItemMessage* dim) {
   if (!dim) return;
   dim->msgUnderstood = dim->messageType == DITEM_MESSAGE_ACTIVATE;
   if (dim->msgUnderstood) gState.lastFilterDialog = mdlDialog_getId(dim->db);
@@ -238,7 +238,7 @@ void dialogHooks_stringFilter(DialogItemMessage* dim) {
 
 // --- file requests -------------------------------------------------------------------------------
 
-int dialog_browseForAnyFile(WCharP out, WCharCP title, WCharCP filters, WCharCP defaultFilter, int preferenceId,
+QV_EXPORT int dialog_browseForAnyFile(WCharP out, WCharCP title, WCharCP filters, WCharCP defaultFilter, int preferenceId,
                             int mode) {
   if (!out) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -246,7 +246,7 @@ int dialog_browseForAnyFile(WCharP out, WCharCP title, WCharCP filters, WCharCP 
   });
 }
 
-int dialog_browseForCellLibrary(WCharP inOut, bool attachName) {
+QV_EXPORT int dialog_browseForCellLibrary(WCharP inOut, bool attachName) {
   if (!inOut) return kError;
   return rt::guarded<int>(kError, [&] {
     WChar folder[512] = {};
@@ -262,7 +262,7 @@ int dialog_browseForCellLibrary(WCharP inOut, bool attachName) {
   });
 }
 
-int dialog_browseForDGNFile(WCharP inOut, WCharCP folder, bool keepShortName) {
+QV_EXPORT int dialog_browseForDGNFile(WCharP inOut, WCharCP folder, bool keepShortName) {
   if (!inOut) return kError;
   return rt::guarded<int>(kError, [&] {
     WChar chosen[MAXFILELENGTH] = {};
@@ -284,7 +284,7 @@ int dialog_browseForDGNFile(WCharP inOut, WCharCP folder, bool keepShortName) {
   });
 }
 
-int dialog_browseForTextOrCSVFile(WCharP out, WCharCP title, int preferenceId, int mode) {
+QV_EXPORT int dialog_browseForTextOrCSVFile(WCharP out, WCharCP title, int preferenceId, int mode) {
   return dialog_browseForAnyFile(out, title, T::kTextOrCsvFilter, T::kTextOrCsvDefault, preferenceId, mode);
 }
 
@@ -293,9 +293,9 @@ int dialog_browseForTextOrCSVFile(WCharP out, WCharCP title, int preferenceId, i
 // The feature data has no read-only state yet (nothing in the product marks a loaded dictionary
 // read-only), so the guards of the XML dictionary commands that ask this never fire; a read-only
 // state, once it exists, answers here.
-bool dialog_checkIfReadOnly(void) { return false; }
+QV_EXPORT bool dialog_checkIfReadOnly(void) { return false; }
 
-int dialog_closeAllWindows(bool closeMain, bool closeDrafting) {
+QV_EXPORT int dialog_closeAllWindows(bool closeMain, bool closeDrafting) {
   return rt::guarded<int>(kError, [&] {
     dialog_closeOptionWindows(false);
     newHisto_closeDialog();
@@ -315,7 +315,7 @@ int dialog_closeAllWindows(bool closeMain, bool closeDrafting) {
   });
 }
 
-int dialog_closeOptionWindows(bool keepFitting) {
+QV_EXPORT int dialog_closeOptionWindows(bool keepFitting) {
   // The option dialogs of the editor in closing order, with the feature types each fits.
   struct OptionDialog {
     int id;
@@ -359,7 +359,7 @@ int dialog_closeOptionWindows(bool keepFitting) {
   });
 }
 
-int dialog_displayMLText(MSDialogP dialog, int itemId, WCharCP text) {
+QV_EXPORT int dialog_displayMLText(MSDialogP dialog, int itemId, WCharCP text) {
   if (!dialog || !text) return kError;
   DialogItem* item = itemOf(dialog, RTYPE_MultilineText, itemId);
   if (!item) return kError;
@@ -368,21 +368,21 @@ int dialog_displayMLText(MSDialogP dialog, int itemId, WCharCP text) {
   return mdlDialog_itemsSynch(dialog);
 }
 
-int dialog_displayFocusMLText(MSDialogP dialog, WCharCP text) {
+QV_EXPORT int dialog_displayFocusMLText(MSDialogP dialog, WCharCP text) {
   return dialog_displayMLText(dialog, DIALOGITEM_FocusHelp, text);
 }
 
-bool dialog_findMainWindows(void) {
+QV_EXPORT bool dialog_findMainWindows(void) {
   return openDialog(DIALOGID_FeatureTableEditor) || openDialog(DIALOGID_Conform) || openDialog(DIALOGID_Report);
 }
 
-MSDialogP dialog_findSettingsDialog(void) {
+QV_EXPORT MSDialogP dialog_findSettingsDialog(void) {
   for (int id : {DIALOGID_DrawingScale, DIALOGID_ConformLevels, DIALOGID_ReportOptions})
     if (MSDialogP db = openDialog(id)) return db;
   return nullptr;
 }
 
-RawItemHdr* dialog_getListBoxFromLevelList(void) {
+QV_EXPORT RawItemHdr* dialog_getListBoxFromLevelList(void) {
   // The level list's own list box (the host's level-list item is a list box here), else the
   // first open picker's.
   static const std::pair<int, int> kPickers[] = {{DIALOGID_LevelList, DIALOGITEM_LevelList},
@@ -396,7 +396,7 @@ RawItemHdr* dialog_getListBoxFromLevelList(void) {
   return nullptr;
 }
 
-int dialog_levelStringSetByMode(DgnModelRefP model, WCharP out, int mode, WCharCP rangeText, int size, int* count,
+QV_EXPORT int dialog_levelStringSetByMode(DgnModelRefP model, WCharP out, int mode, WCharCP rangeText, int size, int* count,
                                 int* total) {
   if (!out) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -441,7 +441,7 @@ int dialog_levelStringSetByMode(DgnModelRefP model, WCharP out, int mode, WCharC
   });
 }
 
-int dialog_listBoxImportTextFile(WCharCP path, RawItemHdr* listBox, StringListP, int const* columnMap, int) {
+QV_EXPORT int dialog_listBoxImportTextFile(WCharCP path, RawItemHdr* listBox, StringListP, int const* columnMap, int) {
   if (!path || !listBox) return kError;
   return rt::guarded<int>(kError, [&] {
     QVTextFile file{};
@@ -452,7 +452,7 @@ int dialog_listBoxImportTextFile(WCharCP path, RawItemHdr* listBox, StringListP,
   });
 }
 
-int dialog_noListBoxRow(WCharCP text) {
+QV_EXPORT int dialog_noListBoxRow(WCharCP text) {
   return rt::guarded<int>(kError, [&] {
     WString what(T::kNoListBoxRowNothing);
     if (text && *text) what.Sprintf(T::kNoListBoxRowWhat, text);
@@ -461,7 +461,7 @@ int dialog_noListBoxRow(WCharCP text) {
   });
 }
 
-int dialog_resizeListBox(MSDialogP dialog, RawItemHdr* listBox, int width, int height, int leftMargin,
+QV_EXPORT int dialog_resizeListBox(MSDialogP dialog, RawItemHdr* listBox, int width, int height, int leftMargin,
                          int bottomMargin) {
   if (!dialog) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -483,6 +483,6 @@ int dialog_resizeListBox(MSDialogP dialog, RawItemHdr* listBox, int width, int h
   });
 }
 
-int dialog_resizeTreeColumns(MSDialogP, RawItemHdr*, int, int) { return kError; }
+QV_EXPORT int dialog_resizeTreeColumns(MSDialogP, RawItemHdr*, int, int) { return kError; }
 
 }  // extern "C"

@@ -94,7 +94,7 @@ void dialogInternal_sizeColumns(MSDialogP dialog, RawItemHdr* list, int columns,
 
 extern "C" {
 
-RawItemHdr* dialog_getFTEorDraftListBox(int* kind) {
+QV_EXPORT RawItemHdr* dialog_getFTEorDraftListBox(int* kind) {
   if (RawItemHdr* editor = dialogInternal_editorListBox()) {
     if (kind) *kind = DIALOG_LISTKIND_Editor;
     return editor;
@@ -121,10 +121,10 @@ static RawItemHdr* lastTool(int* kind, bool treeOnly) {
   return item;
 }
 
-RawItemHdr* dialog_getLastToolRawItemP(int* kind) { return lastTool(kind, false); }
-RawItemHdr* dialog_getLastToolTreeP(int* kind) { return lastTool(kind, true); }
+QV_EXPORT RawItemHdr* dialog_getLastToolRawItemP(int* kind) { return lastTool(kind, false); }
+QV_EXPORT RawItemHdr* dialog_getLastToolTreeP(int* kind) { return lastTool(kind, true); }
 
-int dialog_refreshFeatureListBox(RawItemHdr* listBox, QVLIB_SYMBOLOGYFEATURE* tree, int mode,
+QV_EXPORT int dialog_refreshFeatureListBox(RawItemHdr* listBox, QVLIB_SYMBOLOGYFEATURE* tree, int mode,
                                  const uint32_t* requiredFlags, const int32_t* typeMask, const char* filter,
                                  int filterSwitches, bool showTornOff, bool keepGroupRows, bool renumber,
                                  bool expandDropdowns) {
@@ -153,7 +153,7 @@ int dialog_refreshFeatureListBox(RawItemHdr* listBox, QVLIB_SYMBOLOGYFEATURE* tr
   });
 }
 
-int dialog_refreshAllFeatureListBoxes(void) {
+QV_EXPORT int dialog_refreshAllFeatureListBoxes(void) {
   rt::guarded<int>(0, [&] {
     auto const& f = gSettings.dialog.fte.stringFilter;
     if (RawItemHdr* editor = dialogInternal_editorListBox())

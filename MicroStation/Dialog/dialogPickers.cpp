@@ -160,17 +160,17 @@ void dialogInternal_resetPickers(void) {
 
 extern "C" {
 
-int dialog_getColourRanges(char* rangeText, int* value, void*, int size) {
+QV_EXPORT int dialog_getColourRanges(char* rangeText, int* value, void*, int size) {
   return rangePicker(DIALOGID_ColourRanges, rangeText, value, size);
 }
-int dialog_getWeightRanges(char* rangeText, int* value, void*, int size) {
+QV_EXPORT int dialog_getWeightRanges(char* rangeText, int* value, void*, int size) {
   return rangePicker(DIALOGID_WeightRanges, rangeText, value, size);
 }
-int dialog_getStyleRanges(char* rangeText, int* value, void*, int size) {
+QV_EXPORT int dialog_getStyleRanges(char* rangeText, int* value, void*, int size) {
   return rangePicker(DIALOGID_StyleRanges, rangeText, value, size);
 }
 
-int dialog_getLevelMap(WCharP levelText, void*, int mode) {
+QV_EXPORT int dialog_getLevelMap(WCharP levelText, void*, int mode) {
   if (!levelText) return kError;
   return rt::guarded<int>(kError, [&] {
     PickerState& s = state();
@@ -183,7 +183,7 @@ int dialog_getLevelMap(WCharP levelText, void*, int mode) {
   });
 }
 
-int dialog_getLevelNames(WCharP* levelList, DgnModelRefP model, int mode1, int mode2, int mode3, int mode4,
+QV_EXPORT int dialog_getLevelNames(WCharP* levelList, DgnModelRefP model, int mode1, int mode2, int mode3, int mode4,
                          int* count, int* secondCount) {
   if (!levelList) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -233,7 +233,7 @@ int dialog_getLevelNames(WCharP* levelList, DgnModelRefP model, int mode1, int m
   });
 }
 
-int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t anyLibrary, uint8_t anyCell,
+QV_EXPORT int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t anyLibrary, uint8_t anyCell,
                                const char* cellIn, const char* libraryIn, bool* trueScale, bool* drawingScale,
                                int drawingScaleMode, DPoint3d* scale, bool allowX, bool allowY, bool allowZ,
                                const char* xRange, const char* yRange, const char* zRange, WCharCP, int) {
@@ -266,7 +266,7 @@ int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_t anyLibra
   });
 }
 
-int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void*, WCharCP) {
+QV_EXPORT int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void*, WCharCP) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
     if (mode == 0) {
@@ -291,7 +291,7 @@ int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, vo
   });
 }
 
-int dialog_getTextModal(WCharP out, WCharCP templates, WCharCP label, WCharCP initial, WCharCP extra, WCharCP title,
+QV_EXPORT int dialog_getTextModal(WCharP out, WCharCP templates, WCharCP label, WCharCP initial, WCharCP extra, WCharCP title,
                         int wildcardLevel, bool check, WCharCP skip, WCharCP trim, WCharCP drop, WCharCP separators,
                         WCharCP quotes, bool caseSensitive, MSElementDescrP element, DgnModelRefP model) {
   if (!out) return kError;
@@ -352,9 +352,9 @@ int dialog_getTextModal(WCharP out, WCharCP templates, WCharCP label, WCharCP in
   });
 }
 
-WCharCP dialog_getTextHistory(void) { return state().history.c_str(); }
+QV_EXPORT WCharCP dialog_getTextHistory(void) { return state().history.c_str(); }
 
-void dialog_resetForTests(void) {
+QV_EXPORT void dialog_resetForTests(void) {
   dialogInternal_resetPickers();
   dialogInternal_resetModule();
 }

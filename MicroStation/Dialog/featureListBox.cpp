@@ -126,7 +126,7 @@ extern "C" {
 
 // --- icons, colours, filters, visibility ------------------------------------------------------------
 
-int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool tableRoot) {
+QV_EXPORT int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool tableRoot) {
   if (!(flags & FEATURE_FLAG_Group)) {
     if (featureType == FEATURE_TYPE_Shape && filled) return kFilledShapeIcon;
     return featureType >= 0 && featureType < FEATURE_TYPE_Count ? kTypeIcons[featureType] : 0;
@@ -135,9 +135,9 @@ int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool tab
   return kGroupIcons[(flags & FEATURE_FLAG_Open) ? 1 : 0][kind];
 }
 
-void featureListBox_setPalette(FEATURELISTBOX_PALETTE const* palette) { gPalette = palette; }
+QV_EXPORT void featureListBox_setPalette(FEATURELISTBOX_PALETTE const* palette) { gPalette = palette; }
 
-int featureListBox_getRowColour(const QVLIB_SYMBOLOGYFEATURE* record, FEATURELISTBOX_PALETTE const* palette) {
+QV_EXPORT int featureListBox_getRowColour(const QVLIB_SYMBOLOGYFEATURE* record, FEATURELISTBOX_PALETTE const* palette) {
   if (!record || !palette) return -1;
   int index = -1;
   if (draftDialog_isFeatureHidden(record, draftDialog_usesAlternateMenuType()))
@@ -151,7 +151,7 @@ int featureListBox_getRowColour(const QVLIB_SYMBOLOGYFEATURE* record, FEATURELIS
   return index < 0 ? -1 : palette->colours[index];
 }
 
-bool feature_matchFilterString(const QVLIB_SYMBOLOGYFEATURE* record, const char* filter, int switches) {
+QV_EXPORT bool feature_matchFilterString(const QVLIB_SYMBOLOGYFEATURE* record, const char* filter, int switches) {
   if (!record || !filter || !*filter) return false;
   return rt::guarded<bool>(false, [&] {
     std::u16string needle = featureModel::widen(filter);
@@ -172,7 +172,7 @@ bool feature_matchFilterString(const QVLIB_SYMBOLOGYFEATURE* record, const char*
   });
 }
 
-bool featureListBox_isFeatureShown(const QVLIB_SYMBOLOGYFEATURE* record, const uint32_t* privileges,
+QV_EXPORT bool featureListBox_isFeatureShown(const QVLIB_SYMBOLOGYFEATURE* record, const uint32_t* privileges,
                                    bool showHiddenByUser, bool, const uint32_t* requiredFlags,
                                    const int32_t* typeMask, const char* filter, int filterSwitches,
                                    bool showTornOff, bool, int mode) {
@@ -198,7 +198,7 @@ bool featureListBox_isFeatureShown(const QVLIB_SYMBOLOGYFEATURE* record, const u
 
 // --- building the rows ------------------------------------------------------------------------------
 
-int featureListBox_addRows(ListModelP model, QVLIB_SYMBOLOGYFEATURE* first, int* rowCounter, int depth,
+QV_EXPORT int featureListBox_addRows(ListModelP model, QVLIB_SYMBOLOGYFEATURE* first, int* rowCounter, int depth,
                            FEATURELISTBOX_VISIBILITY const* v) {
   if (!model || !v) return kError;
   for (QVLIB_SYMBOLOGYFEATURE* r = first; r; r = r->next) {
@@ -244,7 +244,7 @@ int featureListBox_addRows(ListModelP model, QVLIB_SYMBOLOGYFEATURE* first, int*
   return 0;
 }
 
-int featureListBox_update(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, int mode, const uint32_t* requiredFlags,
+QV_EXPORT int featureListBox_update(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, int mode, const uint32_t* requiredFlags,
                           const int32_t* typeMask, const char* filter, int filterSwitches, bool showTornOff,
                           bool keepGroupRows, bool renumber, bool expandDropdowns) {
   if (!tree || !isList(listBox)) return kError;
@@ -275,16 +275,16 @@ int featureListBox_update(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, int
 
 // --- rows and records -------------------------------------------------------------------------------
 
-QVLIB_SYMBOLOGYFEATURE* featureListBox_getFeatureByRow(RawItemHdr* listBox, int row) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureListBox_getFeatureByRow(RawItemHdr* listBox, int row) {
   return recordOfCell(mdlListModel_getCellAtIndexes(modelOf(listBox), row, 0));
 }
 
-int featureListBox_setRowInfo(RawItemHdr* listBox, int row, int64_t value) {
+QV_EXPORT int featureListBox_setRowInfo(RawItemHdr* listBox, int row, int64_t value) {
   ListCellP cell = mdlListModel_getCellAtIndexes(modelOf(listBox), row, 0);
   return cell ? mdlListCell_setInfoField(cell, kInfoRecord, value) : kError;
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureListBox_getSelectedFeature(RawItemHdr* item, QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureListBox_getSelectedFeature(RawItemHdr* item, QVLIB_SYMBOLOGYFEATURE* tree) {
   if (!item || !tree) return nullptr;
   if (isTree(item)) return recordOfNode(selectedNode(item, 0, nullptr));
   int row = nextSelectedRow(item, -1);
@@ -340,18 +340,18 @@ static int selectedIdFrom(RawItemHdr* item, WCharP name, FEATURELISTBOX_ROWINFO*
   return rec->id;
 }
 
-int featureListBox_getSelectedId(RawItemHdr* item, WCharP name, FEATURELISTBOX_ROWINFO* info, int* row) {
+QV_EXPORT int featureListBox_getSelectedId(RawItemHdr* item, WCharP name, FEATURELISTBOX_ROWINFO* info, int* row) {
   if (!item) return -1;
   return rt::guarded<int>(-1, [&] { return selectedIdFrom(item, name, info, row, 0, true); });
 }
 
-int featureListBox_getNextSelectedId(RawItemHdr* item, WCharP name, FEATURELISTBOX_ROWINFO* info, int* row) {
+QV_EXPORT int featureListBox_getNextSelectedId(RawItemHdr* item, WCharP name, FEATURELISTBOX_ROWINFO* info, int* row) {
   if (!item || !row) return -1;
   // Tree controls always search from the top.
   return rt::guarded<int>(-1, [&] { return selectedIdFrom(item, name, info, row, isTree(item) ? 0 : *row + 1, false); });
 }
 
-void featureListBox_getSelections(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, bool clearFirst,
+QV_EXPORT void featureListBox_getSelections(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, bool clearFirst,
                                   bool withDescendants) {
   if (!tree || !isList(listBox)) return;
   rt::guarded<int>(0, [&] {
@@ -366,7 +366,7 @@ void featureListBox_getSelections(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* list
   });
 }
 
-int featureListBox_setSelections(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, bool clearFirst) {
+QV_EXPORT int featureListBox_setSelections(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, bool clearFirst) {
   if (!tree || !isList(listBox)) return kError;
   return rt::guarded<int>(kError, [&] {
     int n = rowCount(listBox);
@@ -383,12 +383,12 @@ int featureListBox_setSelections(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listB
   });
 }
 
-int featureListBox_clearSelections(QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT int featureListBox_clearSelections(QVLIB_SYMBOLOGYFEATURE* tree) {
   setFlagEverywhere(tree, FEATURE_FLAG_Selected, false);
   return 0;
 }
 
-int featureListBox_selectRowByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record, bool scrollToTop,
+QV_EXPORT int featureListBox_selectRowByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record, bool scrollToTop,
                                       bool clearOthers, bool select, bool redraw) {
   if (!tree || !record) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -427,7 +427,7 @@ int featureListBox_selectRowByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOL
   });
 }
 
-int feature_moveSelections(MSDialogP, RawItemHdr* listBox, int direction) {
+QV_EXPORT int feature_moveSelections(MSDialogP, RawItemHdr* listBox, int direction) {
   QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
   if (!tree || !isList(listBox)) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -449,7 +449,7 @@ int feature_moveSelections(MSDialogP, RawItemHdr* listBox, int direction) {
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(QVLIB_SYMBOLOGYFEATURE* tree) {
   if (!tree) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     int kind = DIALOG_LISTKIND_None;
@@ -472,7 +472,7 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_getSelectedFeature(QVLIB_SYMBOLOGYFEATURE* 
   });
 }
 
-int featureTable_createFromSelections(QVLIB_SYMBOLOGYFEATURE* destination, QVLIB_SYMBOLOGYFEATURE*,
+QV_EXPORT int featureTable_createFromSelections(QVLIB_SYMBOLOGYFEATURE* destination, QVLIB_SYMBOLOGYFEATURE*,
                                       RawItemHdr* listBox) {
   QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
   if (!destination || !tree || !isList(listBox)) return kError;
@@ -485,7 +485,7 @@ int featureTable_createFromSelections(QVLIB_SYMBOLOGYFEATURE* destination, QVLIB
   });
 }
 
-int featureTable_getAbbrevNameList(WCharP out, WCharCP names, int size) {
+QV_EXPORT int featureTable_getAbbrevNameList(WCharP out, WCharCP names, int size) {
   if (!out || !names || size <= 0) return kError;
   return rt::guarded<int>(kError, [&] {
     std::u16string list(names);
@@ -507,7 +507,7 @@ int featureTable_getAbbrevNameList(WCharP out, WCharCP names, int size) {
   });
 }
 
-int feature_setMLText(MSDialogP dialog, WCharCP text) {
+QV_EXPORT int feature_setMLText(MSDialogP dialog, WCharCP text) {
   if (!dialog || !text) return kError;
   int index = mdlDialog_itemIndexGet(dialog, RTYPE_MultilineText, DIALOGITEM_EditorMLText, 0);
   if (index < 0) return kError;

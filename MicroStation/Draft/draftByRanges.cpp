@@ -93,7 +93,7 @@ std::u16string textOf(ListModelP list, int row, int column) {
 
 }  // namespace
 
-extern "C" __attribute__((weak)) int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId,
+extern "C" QV_EXPORT __attribute__((weak)) int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId,
                                                                                  int pickerType,
                                                                                  QVLIB_SYMBOLOGYDIALOG const* feature,
                                                                                  WCharCP) {

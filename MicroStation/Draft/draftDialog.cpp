@@ -3,6 +3,9 @@
 #include "MicroStation/Draft/draftDialog.h"
 
 #include "MicroStation/Features/featureTable.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -24,27 +27,27 @@ MSDialogP slot(int index) {
 
 extern "C" {
 
-__attribute__((weak)) void draft_initialise(void) {}
+QV_EXPORT __attribute__((weak)) void draft_initialise(void) {}
 
-__attribute__((weak)) MSDialogP draftDialog_get(void) {
+QV_EXPORT __attribute__((weak)) MSDialogP draftDialog_get(void) {
   for (int i = 0; i < DRAFTDIALOG_COUNT; ++i)
     if (MSDialogP d = slot(i)) return d;
   return nullptr;
 }
 
-__attribute__((weak)) int draftDialog_getIndex(MSDialogP dialog) {
+QV_EXPORT __attribute__((weak)) int draftDialog_getIndex(MSDialogP dialog) {
   if (!dialog) return -1;
   for (int i = 0; i < DRAFTDIALOG_COUNT; ++i)
     if (slot(i) == dialog) return i;
   return -1;
 }
 
-__attribute__((weak)) DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialogP dialog) {
+QV_EXPORT __attribute__((weak)) DRAFT_DIALOG_SETTINGS* draftDialog_getSettings(MSDialogP dialog) {
   int i = draftDialog_getIndex(dialog);
   return i < 0 ? nullptr : &gSettings.dialog.draft.dialog[i];
 }
 
-__attribute__((weak)) int draftDialog_close(MSDialogP dialog, bool) {
+QV_EXPORT __attribute__((weak)) int draftDialog_close(MSDialogP dialog, bool) {
   for (int i = 0; i < DRAFTDIALOG_COUNT; ++i) {
     MSDialogP d = slot(i);
     if (!d || (dialog && d != dialog)) continue;
@@ -54,7 +57,7 @@ __attribute__((weak)) int draftDialog_close(MSDialogP dialog, bool) {
   return 0;
 }
 
-__attribute__((weak)) int draftDialog_process(DraftDialogCallback callback, ...) {
+QV_EXPORT __attribute__((weak)) int draftDialog_process(DraftDialogCallback callback, ...) {
   if (!callback) return 0;
   for (int i = 0; i < DRAFTDIALOG_COUNT; ++i) {
     MSDialogP d = slot(i);
@@ -68,46 +71,46 @@ __attribute__((weak)) int draftDialog_process(DraftDialogCallback callback, ...)
   return 0;
 }
 
-__attribute__((weak)) int draftDialog_refreshListBoxCallback(MSDialogP dialog, int index, va_list) {
+QV_EXPORT __attribute__((weak)) int draftDialog_refreshListBoxCallback(MSDialogP dialog, int index, va_list) {
   draftDialog_refreshListBox(dialog, index, 0);
   return 0;
 }
 
 namespace {
-DraftListBoxFill gListBoxFill = nullptr;
+QV_EXPORT DraftListBoxFill gListBoxFill = nullptr;
 }  // namespace
 
-void draftDialog_setListBoxFill(DraftListBoxFill fill) { gListBoxFill = fill; }
+QV_EXPORT void draftDialog_setListBoxFill(DraftListBoxFill fill) { gListBoxFill = fill; }
 
-__attribute__((weak)) int draftDialog_refreshListBox(MSDialogP dialog, int, int) {
+QV_EXPORT __attribute__((weak)) int draftDialog_refreshListBox(MSDialogP dialog, int, int) {
   DRAFT_DIALOG_SETTINGS* s = draftDialog_getSettings(dialog);
   DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0) : nullptr;
-  if (!s || !item || !gListBoxFill) return 0x8000;
+  if (!s || !item || !gListBoxFill) return kError;
   uint32_t mask = s->ulFeatureFlagMask;
   int32_t types = s->stringFilter.iFeatureTypes;
   return gListBoxFill(featureModel_getSettings()->loadedTree, item->rawItemP, &mask, &types,
                       s->stringFilter.cStringFilterA, s->stringFilter.iFilterMode, s->iShowEmptyGroups != 0);
 }
 
-__attribute__((weak)) int draftDialog_updateListBoxItems(MSDialogP dialog) {
-  return dialog ? mdlDialog_itemsSynch(dialog) : 0x8000;
+QV_EXPORT __attribute__((weak)) int draftDialog_updateListBoxItems(MSDialogP dialog) {
+  return dialog ? mdlDialog_itemsSynch(dialog) : kError;
 }
 
-__attribute__((weak)) bool draftDialog_isFeatureHidden(const QVLIB_SYMBOLOGYFEATURE* record, bool alternate) {
+QV_EXPORT __attribute__((weak)) bool draftDialog_isFeatureHidden(const QVLIB_SYMBOLOGYFEATURE* record, bool alternate) {
   if (!record) return false;
   uint32_t mask = FEATURE_FLAG_Hidden | FEATURE_FLAG_HiddenByUser | (alternate ? FEATURE_FLAG_HiddenAlt : 0u);
   return (record->flags & mask) != 0;
 }
 
-__attribute__((weak)) bool draftDialog_usesAlternateMenuType(void) { return false; }
+QV_EXPORT __attribute__((weak)) bool draftDialog_usesAlternateMenuType(void) { return false; }
 
-__attribute__((weak)) MSDialogP draftChooseCellHooks_getDialog(void) { return nullptr; }
+QV_EXPORT __attribute__((weak)) MSDialogP draftChooseCellHooks_getDialog(void) { return nullptr; }
 
-__attribute__((weak)) int draftDialog_getCurrentIndex(void) { return gCurrent; }
+QV_EXPORT __attribute__((weak)) int draftDialog_getCurrentIndex(void) { return gCurrent; }
 
-__attribute__((weak)) void draftDialog_setCurrentIndex(int index) { gCurrent = index; }
+QV_EXPORT __attribute__((weak)) void draftDialog_setCurrentIndex(int index) { gCurrent = index; }
 
-__attribute__((weak)) void draftDialog_setDialog(int index, MSDialogP dialog) {
+QV_EXPORT __attribute__((weak)) void draftDialog_setDialog(int index, MSDialogP dialog) {
   if (index >= 0 && index < DRAFTDIALOG_COUNT) gDialogs[index] = dialog;
 }
 

@@ -6,12 +6,15 @@
 #include "MicroStation/Features/featureServices.h"
 #include "host/params/ActiveParams.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
-int draft_setNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options) {
-  if (!options) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int draft_setNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options) {
+  if (!options) return kError;
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYSWITCHES const& sw = options->switches;
     QVLIB_ELEMENTSYMBOLOGY const& sy = options->symbology;
     int status = 0;

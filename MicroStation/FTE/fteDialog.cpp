@@ -8,39 +8,42 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
-__attribute__((weak)) MSDialogP fteDialog_getDBP(void) { return mdlDialog_find(FTEDIALOG_ID, nullptr); }
+QV_EXPORT __attribute__((weak)) MSDialogP fteDialog_getDBP(void) { return mdlDialog_find(FTEDIALOG_ID, nullptr); }
 
-__attribute__((weak)) RawItemHdr* fteDialog_getListBoxP(void) {
+QV_EXPORT __attribute__((weak)) RawItemHdr* fteDialog_getListBoxP(void) {
   MSDialogP db = fteDialog_getDBP();
   DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, FTEDIALOG_LISTBOX_ID, 0) : nullptr;
   return item ? item->rawItemP : nullptr;
 }
 
-__attribute__((weak)) QVLIB_SYMBOLOGYDIALOG* fteDialog_getSymbologyDialog(void) {
+QV_EXPORT __attribute__((weak)) QVLIB_SYMBOLOGYDIALOG* fteDialog_getSymbologyDialog(void) {
   static auto* record = new QVLIB_SYMBOLOGYDIALOG{};
   return record;
 }
 
-__attribute__((weak)) void fteDialog_clearFilter(void) {
+QV_EXPORT __attribute__((weak)) void fteDialog_clearFilter(void) {
   gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
   dialog_refreshAllFeatureListBoxes();
 }
 
-__attribute__((weak)) int fteDialog_showOptions(void) { return 0; }
+QV_EXPORT __attribute__((weak)) int fteDialog_showOptions(void) { return 0; }
 
-__attribute__((weak)) int fteDialog_saveChanges(void) {
+QV_EXPORT __attribute__((weak)) int fteDialog_saveChanges(void) {
   QVLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(fteDialog_getListBoxP(),
                                                                       featureModel_getSettings()->loadedTree);
-  if (!selected) return 0x8000;
+  if (!selected) return kError;
   selected->options = *fteDialog_getSymbologyDialog();
   return 0;
 }
 
-__attribute__((weak)) int fteDialog_updateItems(MSDialogP dialog, bool) {
-  return dialog ? mdlDialog_itemsSynch(dialog) : 0x8000;
+QV_EXPORT __attribute__((weak)) int fteDialog_updateItems(MSDialogP dialog, bool) {
+  return dialog ? mdlDialog_itemsSynch(dialog) : kError;
 }
 
 }  // extern "C"

@@ -6,7 +6,7 @@
 #include "qvColour/qvColourCombo.h"
 #include "qvStatus/qvStatus.h"
 
-extern "C" __attribute__((weak)) int fteHooks_buildV8SymbologyPickers(MSDialogP dialog, int itemId, RawItemHdr* combo,
+extern "C" QV_EXPORT __attribute__((weak)) int fteHooks_buildV8SymbologyPickers(MSDialogP dialog, int itemId, RawItemHdr* combo,
                                                                       DgnModelRefP model, int kind, bool build,
                                                                       int columns, LevelId const* level) {
   return rt::guarded(int(qv::kError), [&] {

@@ -20,37 +20,37 @@ struct {
 
 extern "C" {
 
-QVLIB_LINKEDLISTNODE* ftm_createTableList(void) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* ftm_createTableList(void) {
   return qvList_create(sizeof(FeatureTableEntry), 2, 0, 0);
 }
 
-FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
+QV_EXPORT FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
   if (!list || !name) return nullptr;
   QVLIB_LINKEDLISTNODE* node = ftm_findTableNodeByName(list, name);
   return node ? static_cast<FeatureTableEntry*>(node->data) : nullptr;
 }
 
-QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
   FeatureTableEntry* e = ftm_findTableByName(list, name);
   return e ? e->root : nullptr;
 }
 
-bool fteDialog_isOpen(void) { return gEditor.open; }
-FeatureTableEntry* fteDialog_getCurrentTable(void) { return gEditor.current; }
-int fteDialog_getSelectedId(void) { return gEditor.selectedId; }
-void fteDialog_setEditorState(bool open, FeatureTableEntry* current, int selectedId) {
+QV_EXPORT bool fteDialog_isOpen(void) { return gEditor.open; }
+QV_EXPORT FeatureTableEntry* fteDialog_getCurrentTable(void) { return gEditor.current; }
+QV_EXPORT int fteDialog_getSelectedId(void) { return gEditor.selectedId; }
+QV_EXPORT void fteDialog_setEditorState(bool open, FeatureTableEntry* current, int selectedId) {
   gEditor.open = open;
   gEditor.current = current;
   gEditor.selectedId = selectedId;
 }
 
-int fteDialog_getClipboardMode(void) { return gClipboardMode; }
-void fteDialog_setClipboardMode(int mode) { gClipboardMode = mode; }
+QV_EXPORT int fteDialog_getClipboardMode(void) { return gClipboardMode; }
+QV_EXPORT void fteDialog_setClipboardMode(int mode) { gClipboardMode = mode; }
 
 }  // extern "C"
 
 // Branding: nothing is branded yet (least form).
-extern "C" __attribute__((weak)) int ftm_checkFeatureTable(void) { return 0; }
+extern "C" QV_EXPORT __attribute__((weak)) int ftm_checkFeatureTable(void) { return 0; }
 
 // The feature model's paste reads the clipboard mode through this (MicroStation/Features/featureServices.h).
 namespace {

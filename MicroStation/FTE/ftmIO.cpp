@@ -763,7 +763,7 @@ int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record) {
   return FTMIO_ROW_Feature;
 }
 
-int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces) {
+QV_EXPORT int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces) {
   pieces.assign(FTMIO_KEYIN_PIECES, std::string());
   if (script.size() > size_t(FTMIO_KEYIN_PIECES) * FTMIO_KEYIN_PIECE) return kError;
   for (int piece = 0; piece < FTMIO_KEYIN_PIECES && size_t(piece) * FTMIO_KEYIN_PIECE < script.size(); ++piece)
@@ -813,7 +813,7 @@ int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string
   return kind;
 }
 
-int ftmIO_isDBWrite(int mode) {
+QV_EXPORT int ftmIO_isDBWrite(int mode) {
   if (mode == 1) gDBWrite = true;
   if (mode == 2) gDBWrite = false;
   return gDBWrite ? 1 : 0;
@@ -861,18 +861,18 @@ namespace {
 FtmProgress gProgress{};
 }  // namespace
 
-FtmProgress* ftmIO_getProgress(void) { return &gProgress; }
+QV_EXPORT FtmProgress* ftmIO_getProgress(void) { return &gProgress; }
 
-void ftmIO_resetProgress(int rowsExpected, CompletionBarP bar) { gProgress = {0, rowsExpected, 0, bar}; }
+QV_EXPORT void ftmIO_resetProgress(int rowsExpected, CompletionBarP bar) { gProgress = {0, rowsExpected, 0, bar}; }
 
-void ftmIO_countRow(void) {
+QV_EXPORT void ftmIO_countRow(void) {
   ++gProgress.rowsDone;
   if (gProgress.rowsExpected <= 1) return;
   int percent = fileDict::risenPercent(gProgress.rowsDone, gProgress.rowsExpected, gProgress.lastPercent);
   if (percent >= 0 && gProgress.bar) mdlDialog_completionBarUpdate(gProgress.bar, nullptr, percent);
 }
 
-int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName) {
+QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName) {
   if (!record || (record->flags & FEATURE_FLAG_Flagged)) return 0;
   bool database = gDBWrite;
   if (database && !tableName) return 0;
@@ -905,7 +905,7 @@ int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName) {
   });
 }
 
-int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tableName) {
+QV_EXPORT int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tableName) {
   if (!tree) return 0;
   // The root, then every record below it; the first failed row stops the walk with its error.
   if (int status = ftmIO_exportFeature(tree, tableName)) return status;
@@ -943,12 +943,12 @@ int readKeyins(const RowView& row, std::string& script) {
 
 }  // namespace
 
-int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script) {
+QV_EXPORT int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script) {
   script.clear();
   return row ? readKeyins(RowView(row), script) : 0;
 }
 
-int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
   if (!text || !*text || !record) return kError;
   for (const std::string& raw : splitOutsideQuotes(text, ';')) {
     std::string item = raw.substr(0, 511);
@@ -967,7 +967,7 @@ int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
   return 0;
 }
 
-int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
   if (!text || !record) return kError;
   QVLIB_SYMBOLOGYDIALOG& o = record->options;
   std::string s = text;
@@ -1009,7 +1009,7 @@ int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record) {
   return 0;
 }
 
-int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
+QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                             WCharCP decimalFrom, WCharCP decimalTo) {
   if (!record || !row || !parentId) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -1071,7 +1071,7 @@ int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row,
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter) {
   if (!tree || !row) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));

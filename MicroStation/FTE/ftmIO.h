@@ -46,13 +46,13 @@ struct FtmExtraInfo {
 void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& options, FtmExtraInfo& extra);
 // The ElmType_Info and Extra_Info texts of a record's row into out (empty for a null record or
 // an empty text). Always 0.
-int ftmIO_buildElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record);
-int ftmIO_buildExtraInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record);
+QV_EXPORT int ftmIO_buildElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record);
+QV_EXPORT int ftmIO_buildExtraInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record);
 
 int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record);
 // The 14 column texts (8-bit) of the record's row. The row kind; FTMIO_ROW_None when it has no
 // row; the negated kind when its key-in script does not fit the key-in columns (those stay empty).
-int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns);
+QV_EXPORT int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns);
 // The script in pieces of 2000 characters; 0x8000 (pieces empty) when it is longer than four.
 int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces);
 // The key-in script of a row: "UserKeyin" when present, else the pieces joined. Its length.

@@ -55,7 +55,7 @@ int exportTable(FeatureTableEntry& entry, QVLIB_SYMBOLOGYFEATURE* root) {
 
 extern "C" {
 
-bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
+QV_EXPORT bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
   if (!shortName || !*shortName || !loggedIn()) return false;
   return rt::guarded(false, [&] {
     const auto& login = gSettings.login;
@@ -68,7 +68,7 @@ bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
   });
 }
 
-int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,
+QV_EXPORT int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,
                           bool askVersion) {
   (void)askVersion;  // the version dialog of the manager is not part of this build: the version stands
   if (!list || !loggedIn() || !tools_allowFeatureEdit()) return kError;

@@ -33,12 +33,12 @@ void forEachEntry(QVLIB_LINKEDLISTNODE* list, F f) {
 
 extern "C" {
 
-bool ftm_compareTableNames(const FeatureTableEntry* entry, WCharCP name) {
+QV_EXPORT bool ftm_compareTableNames(const FeatureTableEntry* entry, WCharCP name) {
   if (!entry || !name) return false;
   return !rt_wcsicmp(wide(entry->name).c_str(), name);
 }
 
-QVLIB_LINKEDLISTNODE* ftm_findTableNodeByName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* ftm_findTableNodeByName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
   if (!list || !name) return nullptr;
   return rt::guarded<QVLIB_LINKEDLISTNODE*>(nullptr, [&] {
     QVLIB_LINKEDLISTNODE* found = nullptr;
@@ -49,7 +49,7 @@ QVLIB_LINKEDLISTNODE* ftm_findTableNodeByName(QVLIB_LINKEDLISTNODE* list, WCharC
   });
 }
 
-int ftm_resetFeaturesTablePtrs(QVLIB_SYMBOLOGYFEATURE* chainOfRoots, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int ftm_resetFeaturesTablePtrs(QVLIB_SYMBOLOGYFEATURE* chainOfRoots, QVLIB_LINKEDLISTNODE* list) {
   if (!chainOfRoots || !list) return kError;
   return rt::guarded<int>(kError, [&] {
     for (QVLIB_SYMBOLOGYFEATURE* root = chainOfRoots; root; root = root->next) {
@@ -61,7 +61,7 @@ int ftm_resetFeaturesTablePtrs(QVLIB_SYMBOLOGYFEATURE* chainOfRoots, QVLIB_LINKE
   });
 }
 
-int ftm_setSelectedTablesFromString(QVLIB_LINKEDLISTNODE* list, WCharCP names, WCharCP allowedOnly) {
+QV_EXPORT int ftm_setSelectedTablesFromString(QVLIB_LINKEDLISTNODE* list, WCharCP names, WCharCP allowedOnly) {
   if (!list || !names) return kError;
   return rt::guarded<int>(kError, [&] {
     bool any = false;
@@ -79,7 +79,7 @@ int ftm_setSelectedTablesFromString(QVLIB_LINKEDLISTNODE* list, WCharCP names, W
   });
 }
 
-int ftm_buildSelectedTablesString(QVLIB_LINKEDLISTNODE* list, WCharP* names, WCharP* versions, WCharP* modified,
+QV_EXPORT int ftm_buildSelectedTablesString(QVLIB_LINKEDLISTNODE* list, WCharP* names, WCharP* versions, WCharP* modified,
                                   WCharP* checksums) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -110,7 +110,7 @@ static int addTableToDictVerDescription(std::string& text, const FeatureTableEnt
   return 0;
 }
 
-int ftm_buildSelectedDictVersString(QVLIB_LINKEDLISTNODE* list, char* out, size_t size) {
+QV_EXPORT int ftm_buildSelectedDictVersString(QVLIB_LINKEDLISTNODE* list, char* out, size_t size) {
   if (!out || size == 0) return 0;
   out[0] = 0;
   if (!list) return 0;

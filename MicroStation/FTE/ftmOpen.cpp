@@ -31,9 +31,9 @@ FtmConformInitialise gConformInitialise = nullptr;  // ftm_setConformInitialise
 
 }  // namespace
 
-extern "C" void ftm_setConformInitialise(FtmConformInitialise initialise) { gConformInitialise = initialise; }
+extern "C" QV_EXPORT void ftm_setConformInitialise(FtmConformInitialise initialise) { gConformInitialise = initialise; }
 
-extern "C" void cmd_quorvex_ftm_open(WCharCP unparsed) {
+extern "C" QV_EXPORT void cmd_quorvex_ftm_open(WCharCP unparsed) {
   comLog_begin(ftmText::kOpenSection, 0);
   rt::guarded([&] {
     const std::u16string names = trimmed(unparsed);

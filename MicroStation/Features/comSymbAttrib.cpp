@@ -3,7 +3,7 @@
 
 extern "C" {
 
-bool comSymb_isAttribUserDefined(uint32_t id) {
+QV_EXPORT bool comSymb_isAttribUserDefined(uint32_t id) {
   if (id >= 20357 && id <= 22530) return false;
   if (id >= 48384 && id <= 48895) return false;
   switch (id) {
@@ -14,7 +14,7 @@ bool comSymb_isAttribUserDefined(uint32_t id) {
   }
 }
 
-int comSymb_getThirdPartyType(uint32_t signature) {
+QV_EXPORT int comSymb_getThirdPartyType(uint32_t signature) {
   switch (signature) {
     case 20299: case 22185: case 20343: return int(signature);
     case 48904: return 20343;
@@ -22,7 +22,7 @@ int comSymb_getThirdPartyType(uint32_t signature) {
   }
 }
 
-int comSymb_findUserDataBySignature(QVLIB_ELEMENTSYMBOLOGY const* record, uint32_t signature) {
+QV_EXPORT int comSymb_findUserDataBySignature(QVLIB_ELEMENTSYMBOLOGY const* record, uint32_t signature) {
   if (!record) return -1;
   for (int i = 0; i < 8; i++) {
     uint32_t id = record->linkageIds[i];

@@ -26,15 +26,14 @@
 #include "platform/rt_number.h"
 #include "qvCell/qvCell.h"
 #include "qvString/qvStringMatch.h"
-
-#define QV_EXPORT __attribute__((visibility("default")))
+#include "qvStatus/qvStatus.h"
 
 namespace fs = std::filesystem;
 
 namespace comSymbCellCache {
 namespace {
 
-constexpr int kError = 32768;
+using qv::kError;
 constexpr uint32_t kEdfBit = 0x200;
 constexpr uint32_t kOldFlags = 1328;  // the flags word of headers written before ChecksumFlags
 constexpr size_t kMaxLine = 1023;
@@ -414,8 +413,8 @@ using namespace comSymbCellCache;
 extern "C" {
 
 QV_EXPORT int comSymbMatch_getCacheFolder(WCharP out) {
-  if (!out) return 32768;
-  return rt::guarded(32768, [&] {
+  if (!out) return kError;
+  return rt::guarded(kError, [&] {
     std::string root = configValue(u"QUORVEX_CACHE_DIR");
     if (root.empty()) {
       const char* home = std::getenv("HOME");
@@ -428,15 +427,15 @@ QV_EXPORT int comSymbMatch_getCacheFolder(WCharP out) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::u16string w = qvSymb::widen(folder.string().c_str());
-    if (w.size() >= 1024) return 32768;
+    if (w.size() >= 1024) return kError;
     std::memcpy(out, w.c_str(), (w.size() + 1) * sizeof(WChar));
-    return ec ? 32768 : 0;
+    return ec ? kError : 0;
   });
 }
 
 QV_EXPORT int comSymbMatch_getFreeCachePath(WCharP path) {
-  if (!path) return 32768;
-  return rt::guarded(32768, [&] {
+  if (!path) return kError;
+  return rt::guarded(kError, [&] {
     fs::path p(qvSymb::narrow(path));
     std::error_code ec;
     while (fs::exists(p, ec)) {
@@ -444,11 +443,11 @@ QV_EXPORT int comSymbMatch_getFreeCachePath(WCharP path) {
       size_t cut = stem.find_last_of('_');
       int n = cut == std::string::npos ? 0 : numberSuffix(stem.substr(cut));
       stem = n > 0 ? stem.substr(0, cut) + "_" + std::to_string(n + 1) : stem + "_1";
-      if (stem.size() + ext.size() >= 253) return 32768;
+      if (stem.size() + ext.size() >= 253) return kError;
       p = p.parent_path() / (stem + ext);
     }
     std::u16string w = qvSymb::widen(p.string().c_str());
-    if (w.size() >= 1024) return 32768;
+    if (w.size() >= 1024) return kError;
     std::memcpy(path, w.c_str(), (w.size() + 1) * sizeof(WChar));
     return 0;
   });
@@ -457,8 +456,8 @@ QV_EXPORT int comSymbMatch_getFreeCachePath(WCharP path) {
 QV_EXPORT int comSymbMatch_writeCellCache(WCharCP cachePath, WCharCP libraryPath, WCharCP cellName, int level,
                                           bool* cellFound, uint32_t* geometry, uint32_t* levels, double* modified,
                                           int* dataFieldCount, uint32_t* sixth, bool edf, bool stripWM) {
-  if (!cachePath || !libraryPath) return 32768;
-  return rt::guarded(32768, [&] {
+  if (!cachePath || !libraryPath) return kError;
+  return rt::guarded(kError, [&] {
     comSymbCellCache::Lookup found;
     int status = comSymbCellCache::write(qvSymb::narrow(cachePath), qvSymb::narrow(libraryPath),
                                          cellName ? cellName : u"", level, edf, stripWM, &found);
@@ -479,8 +478,8 @@ QV_EXPORT int comSymbMatch_findCellInLibraryCached(WCharCP libraries, WCharCP ce
                                                    uint32_t* levels, double* modified, int* dataFieldCount,
                                                    uint32_t* sixth, bool edf, bool stripWM, bool create,
                                                    bool fallBack) {
-  if (!cellName) return 32768;
-  return rt::guarded(32768, [&] {
+  if (!cellName) return kError;
+  return rt::guarded(kError, [&] {
     comLog_begin(u"CellCache", 2);
     std::string list = libraries ? qvSymb::narrow(libraries) : "";
     bool fellBack = false;
@@ -581,7 +580,7 @@ QV_EXPORT int comSymbMatch_findCellInLibraryCached(WCharCP libraries, WCharCP ce
       if (w.size() < 1024) std::memcpy(cachePath, w.c_str(), (w.size() + 1) * sizeof(WChar));
     }
     comLog_end(u"CellCache", 2);
-    return used ? 0 : 32768;
+    return used ? 0 : kError;
   });
 }
 

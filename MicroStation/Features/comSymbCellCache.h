@@ -53,18 +53,18 @@ struct Lookup {
 };
 
 // The header line (without newline) and one cell line.
-std::string headerLine(Expect const& built, bool edf, unsigned long cellCount);
-std::string cellLine(std::string const& name, CellValues const& v);
+QV_EXPORT std::string headerLine(Expect const& built, bool edf, unsigned long cellCount);
+QV_EXPORT std::string cellLine(std::string const& name, CellValues const& v);
 
 // The library file's date (YYYYMMDD), time (HHMMSS, UTC) and size; false when it is missing.
-bool fileStamp(std::string const& path, int* date, int* time, int* size);
+QV_EXPORT bool fileStamp(std::string const& path, int* date, int* time, int* size);
 
 }  // namespace comSymbCellCache
 
 // Reads a cache from a stream: checks its header against what it must have been built from, then
 // looks the cell up in its body (a pattern at the wildcard level, ignoring case). Never throws on
 // bad input.
-comSymbCellCache::ReadResult comSymbMatch_readCellCache(std::istream& in, comSymbCellCache::Expect const& expect,
+QV_EXPORT comSymbCellCache::ReadResult comSymbMatch_readCellCache(std::istream& in, comSymbCellCache::Expect const& expect,
                                                         std::u16string const& cell, int wildcardLevel);
 // The body of a cache whose header holds: the first line of a cell matching the pattern makes the
 // cache usable with its values; without one the cache is usable when the body has count lines,

@@ -33,8 +33,9 @@
 #include "qvLevel/qvLevel.h"
 #include "qvMath/qvMath.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 using comSymbRange::RangeString;
 
@@ -941,32 +942,48 @@ QV_EXPORT bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt3
   });
 }
 
+}  // extern "C"
+
+namespace {
+
+bool typeIsScanned(int featureType, int hostType) {
+  auto const& scan = gSettings.dialog.conform.scanType;
+  bool scanned = false;
+  switch (featureType) {
+    case FEATURE_TYPE_Cell: scanned = scan.iCells; break;
+    case FEATURE_TYPE_Linear: scanned = scan.iLinear; break;
+    case FEATURE_TYPE_Shape: scanned = scan.iShape; break;
+    case FEATURE_TYPE_Text: scanned = scan.iText; break;
+    case FEATURE_TYPE_Note: scanned = scan.iLeader; break;
+    case FEATURE_TYPE_Hatch: scanned = scan.iHatch; break;
+    case FEATURE_TYPE_3DObject: scanned = scan.iSolid; break;
+    case FEATURE_TYPE_Dimension: scanned = scan.iDim; break;
+    default: break;
+  }
+  // Tags are scanned by their own toggle, whatever feature type they read as.
+  return scanned || (scan.iTags && hostType == 37);
+}
+
+}  // namespace
+
+extern "C" {
+
 QV_EXPORT bool qvSymb_elmIsScannedFor(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
   if (!descr) return false;
   return rt::guarded(false, [&] {
-    auto const& scan = gSettings.dialog.conform.scanType;
-    bool scanned = false;
-    switch (feature_getFeatureTypeByElm(descr, filePos, model)) {
-      case FEATURE_TYPE_Cell: scanned = scan.iCells; break;
-      case FEATURE_TYPE_Linear: scanned = scan.iLinear; break;
-      case FEATURE_TYPE_Shape: scanned = scan.iShape; break;
-      case FEATURE_TYPE_Text: scanned = scan.iText; break;
-      case FEATURE_TYPE_Note: scanned = scan.iLeader; break;
-      case FEATURE_TYPE_Hatch: scanned = scan.iHatch; break;
-      case FEATURE_TYPE_3DObject: scanned = scan.iSolid; break;
-      case FEATURE_TYPE_Dimension: scanned = scan.iDim; break;
-      default: break;
-    }
-    // Tags are scanned by their own toggle, whatever feature type they read as.
-    return scanned || (scan.iTags && descr->el.ehdr.type == 37);
+    return typeIsScanned(feature_getFeatureTypeByElm(descr, filePos, model), descr->el.ehdr.type);
   });
+}
+
+QV_EXPORT bool qvSymb_readIsScannedFor(QVLIB_ELEMENTSYMBOLOGY const* read, int hostType) {
+  return rt::guarded(false, [&] { return typeIsScanned(feature_getFeatureTypeByRead(read), hostType); });
 }
 
 QV_EXPORT int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,
                                         UInt32* outFilePos) {
   if (!descr || component || !qvSymb_elmIsSupported(&descr->el, false, filePos, model, false)) return 0;
   if (outFilePos) *outFilePos = filePos;
-  return 32768;
+  return kError;
 }
 
 }  // extern "C"

@@ -47,7 +47,7 @@ FeatureRanges const& rangesOf(QVLIB_SYMBOLOGYDIALOG const& options);
 comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& options, const char* text, bool inUors,
                                                DgnModelRefP model);
 // Empties the calling thread's cache (tests, and callers that free many features).
-void clearCache();
+QV_EXPORT void clearCache();
 
 // The weights of the scored properties: a test of a property with weight w adds w + 1 to the
 // score's agreements or disagreements.
@@ -64,7 +64,7 @@ MatchWeights configuredWeights();
 // array and compare an element with a feature's full options only where those tests let it
 // pass. The answer is the walk's without a session. Whoever opens one keeps the trees it walks
 // unchanged until it closes (Conform opens one for each scan step); sessions nest.
-class FirstMatchSession {
+class QV_EXPORT FirstMatchSession {
  public:
   FirstMatchSession();
   ~FirstMatchSession();
@@ -144,6 +144,8 @@ bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt32 filePos,
 // type (cells, linear, shapes, texts, notes, hatches, 3D objects, dimensions) or, for a tag, the
 // tags toggle. A missing descriptor is not scanned.
 bool qvSymb_elmIsScannedFor(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
+// The same for an element of the host type already read into its record (null: the read failed).
+bool qvSymb_readIsScannedFor(QVLIB_ELEMENTSYMBOLOGY const* read, int hostType);
 // An element-scan callback: stores the position of the first top-level supported element and
 // returns 32768 to stop the scan; 0 to go on.
 int qvSymb_findFirstSupported(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model, bool component,

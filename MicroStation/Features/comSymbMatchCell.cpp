@@ -27,8 +27,6 @@
 #include "qvString/qvStringMatch.h"
 #include "qvString/qvStringTruncate.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace comSymbMatch {
 namespace {
 

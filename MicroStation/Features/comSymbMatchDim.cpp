@@ -17,8 +17,6 @@
 #include "qvMath/qvMath.h"
 #include "qvString/qvString.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace comSymbMatch {
 namespace {
 

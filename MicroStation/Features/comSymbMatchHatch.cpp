@@ -10,8 +10,6 @@
 #include "platform/rt_guard.h"
 #include "qvMath/qvMath.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace comSymbMatch {
 
 namespace {

@@ -20,8 +20,6 @@
 #include "qvString/qvStringTruncate.h"
 #include "qvText/qvTextStyle.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace comSymbMatch {
 namespace {
 
@@ -72,7 +70,8 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
       TextParamWide styleParams{};
       TextSizeParam styleSize{};
       UInt32 id = fNone ? 0 : qvTextStyle_getIdByName(wide(f.textStyleName).c_str(), model, false);
-      if (!fNone && comSymbMatch_getTextStyleParams(&styleParams, &styleSize, id, e.elementType == 7, true, model)) {
+      const bool node = e.elementType == MSELM_TYPE_TextNode;
+      if (!fNone && comSymbMatch_getTextStyleParams(&styleParams, &styleSize, id, node, true, model)) {
         r.text(SYMBTEXT_TextStyleReadError);
         // reservedOn is the style-override flag (QVSYMB_FLAG_textStyleOverride).
         if (r.fail(&QVLIB_MISMATCHFLAGS::reservedOn)) return false;

@@ -19,8 +19,6 @@
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 using qv::kError;
 
 namespace {

@@ -27,8 +27,6 @@
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTChar.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 using qv::kError;
 
 namespace comSymbRange {
@@ -37,8 +35,6 @@ namespace {
 
 constexpr size_t kMemberChars = 511;  // longest member the list readers keep
 
-std::u16string wide(const char* text) { return rt::fromUtf8(text ? text : ""); }
-std::string narrow(std::u16string const& text) { return rt::toUtf8(text); }
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
@@ -160,11 +156,11 @@ RangeString RangeString::parse(const char* text, Bounds bounds, QVSTRING_WILDCAR
   if (!text) return range;
   range.numericList_ = true;
   range.caseSensitive_ = caseSensitive;
-  for (auto& m : splitMembers(wide(text), quote)) {
+  for (auto& m : splitMembers(rt::fromUtf8(text), quote)) {
     Member member;
     member.numeric = parseNumeric(m, bounds, &member.low, &member.high);
     range.numericList_ = range.numericList_ && member.numeric;
-    member.text8 = narrow(m);
+    member.text8 = rt::toUtf8(m);
     member.pattern = Pattern(std::move(m), level, caseSensitive);
     range.members_.push_back(std::move(member));
   }
@@ -189,7 +185,7 @@ bool RangeString::matchValue(WCharCP valueText) const {
 
 bool RangeString::matchString(const char* text, int* likeness) const {
   if (!text) return false;
-  std::u16string wideText = wide(text);
+  std::u16string wideText = rt::fromUtf8(text);
   int best = 0;
   for (auto const& m : members_) {
     bool matched = false;
@@ -209,7 +205,7 @@ bool RangeString::matchString(const char* text, int* likeness) const {
 DoubleRanges DoubleRanges::parse(const char* text, bool inUors, DgnModelRefP model) {
   DoubleRanges ranges;
   if (!text) return ranges;
-  std::u16string list = wide(text);
+  std::u16string list = rt::fromUtf8(text);
   size_t at = 0;
   while (at < list.size()) {
     double low = 0, high = 0;
@@ -357,19 +353,19 @@ std::u16string weightText(int32_t weight) {
 
 std::u16string styleText(const char* style) {
   WChar text[QVSYMB_VALUE_SIZE] = {};
-  qvSymb_getStyleAsString(text, wide(style).c_str());
+  qvSymb_getStyleAsString(text, rt::fromUtf8(style).c_str());
   return text;
 }
 
 std::u16string levelText(RangeString const& range, const char* levelName, DgnModelRefP model) {
   if (range.isNumericList()) {
     LevelCode code = 0;
-    qvLevel_getLevelCodeFromName(&code, wide(levelName).c_str(), model, true, true);
-    return wide(std::to_string(int(code)).c_str());
+    qvLevel_getLevelCodeFromName(&code, rt::fromUtf8(levelName).c_str(), model, true, true);
+    return rt::fromUtf8(std::to_string(int(code)).c_str());
   }
   char text[QVSYMB_LEVELTEXT_SIZE] = {};
   qvSymb_getLevelAsString(text, levelName);
-  return wide(text);
+  return rt::fromUtf8(text);
 }
 
 }  // namespace comSymbRange

@@ -34,7 +34,7 @@ namespace comSymbRange {
 // levels 0 to 3) can only match a text of its own length, so others are refused without the
 // matcher; the rest goes to the toolkit's matcher (qvStringMatch_withWildcards), which keeps its
 // compiled regular expressions. The result is the matcher's for every text.
-class Pattern {
+class QV_EXPORT Pattern {
  public:
   Pattern(std::u16string text, QVSTRING_WILDCARD_Level level, bool caseSensitive);
   // 0 with *matched, or the matcher's error (an invalid pattern) with *matched false.
@@ -55,7 +55,7 @@ inline constexpr Bounds kColourBounds{0, 256}, kWeightBounds{0, 31}, kStyleBound
     kLevelBounds{0, 2147483647};
 
 // A parsed range string of colours, weights, styles, levels or names.
-class RangeString {
+class QV_EXPORT RangeString {
  public:
   RangeString() = default;
   // quote: whether double quotes protect members. An empty or null text gives an empty range.
@@ -84,7 +84,7 @@ class RangeString {
 
 // A parsed list of doubles and ranges of doubles ("a" or "a-b"), read as working units into UORs
 // of the model when inUors.
-class DoubleRanges {
+class QV_EXPORT DoubleRanges {
  public:
   static DoubleRanges parse(const char* text, bool inUors, DgnModelRefP model);
   bool empty() const { return members_.empty(); }
@@ -99,7 +99,7 @@ class DoubleRanges {
 };
 
 // A parsed multi-scale list: its members above 0, in order.
-class MultiScales {
+class QV_EXPORT MultiScales {
  public:
   static MultiScales parse(WCharCP list);
   bool given() const { return given_; }
@@ -111,23 +111,23 @@ class MultiScales {
 };
 
 // The parsed forms of the double matchers.
-bool matchTwoDoublesWithMultiscale(double elementValue, double featureValue, MultiScales const& scales,
+QV_EXPORT bool matchTwoDoublesWithMultiscale(double elementValue, double featureValue, MultiScales const& scales,
                                    double tolUors, double errScale, DgnModelRefP model, double drawScale,
                                    int* likeness, bool inUors);
-bool matchOneDoubleInScaledRanges(double value, DoubleRanges const& ranges, MultiScales const& scales,
+QV_EXPORT bool matchOneDoubleInScaledRanges(double value, DoubleRanges const& ranges, MultiScales const& scales,
                                   double drawScale, double tolUors, double errScale, DgnModelRefP model,
                                   int* likeness, bool inUors);
-bool matchTwoDoublesInRangeWithMultiScale(double elementValue, double featureValue, DoubleRanges const* ranges,
+QV_EXPORT bool matchTwoDoublesInRangeWithMultiScale(double elementValue, double featureValue, DoubleRanges const* ranges,
                                           double drawScale, MultiScales const& scales, double tolUors,
                                           double errScale, WCharP description, bool inUors, int* likeness,
                                           DgnModelRefP model);
 
 // The texts the value matchers test: colour 255 is "BG".
-std::u16string colourText(int32_t colour);
-std::u16string weightText(int32_t weight);
-std::u16string styleText(const char* style);
+QV_EXPORT std::u16string colourText(int32_t colour);
+QV_EXPORT std::u16string weightText(int32_t weight);
+QV_EXPORT std::u16string styleText(const char* style);
 // The level's code as "%d" for a numeric range list, else its display text.
-std::u16string levelText(RangeString const& range, const char* levelName, DgnModelRefP model);
+QV_EXPORT std::u16string levelText(RangeString const& range, const char* levelName, DgnModelRefP model);
 
 }  // namespace comSymbRange
 

@@ -36,8 +36,6 @@
 
 using qv::kError;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 constexpr int kMaskBytes = 32;  // 256 bits
@@ -263,7 +261,7 @@ QV_EXPORT int comSymb_getCellLibAttachName(WCharP out, WCharCP libraryPath) {
 }
 
 QV_EXPORT bool comSymb_elmIsSelectable(MSElementCP element) {
-  return element && mdlElement_getType(element) != 34;
+  return element && mdlElement_getType(element) != MSELM_TYPE_SharedCellDefinition;
 }
 
 // ---- linkages ----

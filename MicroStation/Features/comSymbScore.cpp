@@ -13,8 +13,6 @@
 #include "platform/rt_convert.h"
 #include "qvString/qvStringMatch.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 bool same(char a, char b, bool caseSensitive) {
@@ -78,13 +76,12 @@ RgbColorDef rgbOf(int32_t colour, RgbColorDef const* table) {
   return table[255];
 }
 
-std::u16string wide(const char* text) { return rt::fromUtf8(text ? text : ""); }
 
-bool isCustom(const char* style) { return qvSymb_isCustomLineStyle(wide(style).c_str()); }
+bool isCustom(const char* style) { return qvSymb_isCustomLineStyle(rt::fromUtf8(style).c_str()); }
 
 int32_t styleNumber(const char* style) {
   int32_t n = 0;
-  qvSymb_getStyleFromString(&n, wide(style).c_str());
+  qvSymb_getStyleFromString(&n, rt::fromUtf8(style).c_str());
   return n;
 }
 

@@ -51,6 +51,6 @@ namespace comSymbScore {
 
 // Adds one test of weight w to a score (null: nothing): a pass with likeness 100 (or 99 through
 // a range), a failure with the likeness of the miss.
-void add(QVLIB_MATCHSCORE* score, bool passed, int likeness, int weight = 0);
+QV_EXPORT void add(QVLIB_MATCHSCORE* score, bool passed, int likeness, int weight = 0);
 
 }  // namespace comSymbScore

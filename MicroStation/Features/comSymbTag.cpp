@@ -21,8 +21,6 @@
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 using qv::kError;
 
 namespace comSymbTag {
@@ -31,7 +29,6 @@ namespace {
 
 constexpr size_t kNameChars = 32, kRowChars = 511;
 
-std::u16string wide(std::string const& s) { return rt::fromUtf8(s); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -98,7 +95,7 @@ void append(WCharP* list, int textId, ...) {
 bool HostDefinitions::get(std::string const& setName, std::vector<TagDefinition>* tags) const {
   DgnTagSpec* specs = nullptr;
   int count = 0;
-  if (mdlTag_getSetDef(&specs, &count, wide(setName).c_str(), m_model) != 0) return false;
+  if (mdlTag_getSetDef(&specs, &count, rt::fromUtf8(setName).c_str(), m_model) != 0) return false;
   std::vector<TagDefinition> out;
   out.reserve(size_t(count));
   for (int k = 0; k < count; ++k) {
@@ -243,7 +240,7 @@ bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, W
     if (isNone(f.requiredTags)) continue;
     int at = isAll(f.requiredTags) ? c.positionInSet
                                    : findTagIndex(c.set.c_str(), c.tag.c_str(), e.tagNames, e.tagSetNames, definitions);
-    const std::u16string set = wide(c.set), tag = wide(c.tag);
+    const std::u16string set = rt::fromUtf8(c.set), tag = rt::fromUtf8(c.tag);
     if (at < 0 || size_t(at) >= elementRows.size()) {
       append(mismatchList, SYMBTEXT_TagValueMissing, set.c_str(), tag.c_str());
       failed(int(index), 1, c, "");
@@ -262,13 +259,13 @@ bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, W
     bool valueOk = true;
     if (!want.value.empty()) {
       if (wantType == 0) {
-        comSymbRange::Pattern pattern(wide(want.value), QVSTRING_WILDCARD_Level(f.wildcardLevel), true);
+        comSymbRange::Pattern pattern(rt::fromUtf8(want.value), QVSTRING_WILDCARD_Level(f.wildcardLevel), true);
         bool matched = false;
-        valueOk = pattern.match(&matched, wide(have.value).c_str()) == 0 && matched;
+        valueOk = pattern.match(&matched, rt::fromUtf8(have.value).c_str()) == 0 && matched;
       } else if (wantType == 1) {
         valueOk = comSymbRange::RangeString::parse(want.value.c_str(), comSymbRange::kLevelBounds,
                                                    QVSTRING_WILDCARD_Alternatives, true, false)
-                      .matchValue(wide(have.value).c_str());
+                      .matchValue(rt::fromUtf8(have.value).c_str());
       } else if (wantType == 2) {
         // Plain numbers, not distances: read as written and compared as they are (the "in UORs"
         // form, whose unit is 1), without tolerance.
@@ -360,8 +357,8 @@ bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& 
       bool hit = false;
       for (auto const& p : splitQuoted(w.value, ';')) {
         bool matched = false;
-        comSymbRange::Pattern pattern(wide(p), QVSTRING_WILDCARD_Level(std::atoi(w.level.c_str())), true);
-        if (pattern.match(&matched, wide(h.value).c_str()) == 0 && matched) {
+        comSymbRange::Pattern pattern(rt::fromUtf8(p), QVSTRING_WILDCARD_Level(std::atoi(w.level.c_str())), true);
+        if (pattern.match(&matched, rt::fromUtf8(h.value).c_str()) == 0 && matched) {
           hit = true;
           break;
         }
@@ -383,7 +380,7 @@ namespace {
 
 void setCell(ListRowP row, int column, std::string const& text, int editor) {
   ListCellP cell = mdlListRow_getCellAtIndex(row, column);
-  std::u16string w = wide(text);
+  std::u16string w = rt::fromUtf8(text);
   mdlListCell_setStringValue(cell, w.c_str(), false);
   mdlListCell_setDisplayText(cell, w.c_str());
   if (editor) mdlListCell_setInfoField(cell, kTagCellEditor, editor);
@@ -394,7 +391,7 @@ void setCell(ListRowP row, int column, std::string const& text, int editor) {
 void differs(ListRowP row, int column, bool fix, std::string const& fixedText, int* fixed, int* marked) {
   ListCellP cell = mdlListRow_getCellAtIndex(row, column);
   if (fix) {
-    std::u16string w = wide(fixedText);
+    std::u16string w = rt::fromUtf8(fixedText);
     mdlListCell_setStringValue(cell, w.c_str(), false);
     mdlListCell_setDisplayText(cell, w.c_str());
     mdlListCell_setInfoField(cell, kTagCellForeground, kTagPaletteFixed);
@@ -411,14 +408,14 @@ std::string typeName(int type) { return rt::toUtf8(tagValue_getTypeName(type)); 
 // Whether value satisfies the second definition's value of the type.
 bool satisfies(int type, std::string const& value, std::string const& required, int level) {
   if (type == 0) {
-    comSymbRange::Pattern pattern(wide(required), QVSTRING_WILDCARD_Level(level), true);
+    comSymbRange::Pattern pattern(rt::fromUtf8(required), QVSTRING_WILDCARD_Level(level), true);
     bool matched = false;
-    return pattern.match(&matched, wide(value).c_str()) == 0 && matched;
+    return pattern.match(&matched, rt::fromUtf8(value).c_str()) == 0 && matched;
   }
   if (type == 1)
     return comSymbRange::RangeString::parse(required.c_str(), comSymbRange::kLevelBounds,
                                             QVSTRING_WILDCARD_Alternatives, true, false)
-        .matchValue(wide(value).c_str());
+        .matchValue(rt::fromUtf8(value).c_str());
   return comSymbRange::DoubleRanges::parse(required.c_str(), false, nullptr)
       .contains(rt::parseLeadingDouble(value), 0, 0, nullptr, nullptr, true);  // plain numbers, see matchTagValues
 }

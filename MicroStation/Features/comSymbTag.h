@@ -40,7 +40,7 @@ struct TagDefinition {
 };
 
 // The tag-set definitions of a model, by set name; false when the set cannot be had.
-class TagSetDefinitions {
+class QV_EXPORT TagSetDefinitions {
  public:
   virtual ~TagSetDefinitions() = default;
   virtual bool get(std::string const& setName, std::vector<TagDefinition>* tags) const = 0;
@@ -48,7 +48,7 @@ class TagSetDefinitions {
 // The tag-set definitions of a model's file (the active model for null) through the host's
 // tag-set lookup (mdlTag_getSetDef): types 1 character to 0, 4 double to 2, others to 1; defaults
 // as text (reals in their shortest exact form); hidden from the definition's flags.
-class HostDefinitions : public TagSetDefinitions {
+class QV_EXPORT HostDefinitions : public TagSetDefinitions {
  public:
   explicit HostDefinitions(DgnModelRefP model) : m_model(model) {}
   bool get(std::string const& setName, std::vector<TagDefinition>* tags) const override;
@@ -59,21 +59,21 @@ class HostDefinitions : public TagSetDefinitions {
 inline HostDefinitions hostDefinitions(DgnModelRefP model) { return HostDefinitions(model); }
 
 // One row of a definition string.
-struct TagRow {
+struct QV_EXPORT TagRow {
   std::string type, value, display;
 };
 // The rows of a definition string (rows up to each ';', fields up to each backtick outside
 // double quotes, quotes removed).
-std::vector<TagRow> parseRows(const char* definition);
+QV_EXPORT std::vector<TagRow> parseRows(const char* definition);
 // "%s`%s`%s;" with the value as a CSV field quoted where it holds a backtick or a quote.
-std::string formatRow(std::string const& type, std::string const& value, std::string const& display);
+QV_EXPORT std::string formatRow(std::string const& type, std::string const& value, std::string const& display);
 // One field of a separated text: in double quotes (each quote doubled) when it holds the
 // separator or a quote, else as it stands.
-std::string quoteField(std::string const& value, char separator);
+QV_EXPORT std::string quoteField(std::string const& value, char separator);
 // The members of a "," list (double quotes protecting them, blanks trimmed, empty ones dropped).
-std::vector<std::string> listMembers(const char* list);
+QV_EXPORT std::vector<std::string> listMembers(const char* list);
 
-int findTagIndex(const char* set, const char* tag, const char* pairList, const char* setList,
+QV_EXPORT int findTagIndex(const char* set, const char* tag, const char* pairList, const char* setList,
                  TagSetDefinitions const& definitions);
 
 // The feature's side of the tag-value test.
@@ -86,7 +86,7 @@ struct TagRequirements {
 };
 
 // The tag requirements of a feature's options block.
-TagRequirements requirementsOf(QVLIB_SYMBOLOGYDIALOG const& options);
+QV_EXPORT TagRequirements requirementsOf(QVLIB_SYMBOLOGYDIALOG const& options);
 
 // The results of one tag-value test (every pointer may be null).
 struct TagOutcome {
@@ -98,10 +98,10 @@ struct TagOutcome {
   std::string* value = nullptr;
 };
 
-bool matchTagValues(TagRequirements const& feature, QVLIB_ELEMENTSYMBOLOGY const& element, WCharP* mismatchList,
+QV_EXPORT bool matchTagValues(TagRequirements const& feature, QVLIB_ELEMENTSYMBOLOGY const& element, WCharP* mismatchList,
                     QVLIB_MATCHSCORE* score, bool stopAtFirst, TagSetDefinitions const& definitions,
                     TagOutcome const& outcome = {});
-bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& element, WCharP* mismatchList,
+QV_EXPORT bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& element, WCharP* mismatchList,
                     QVLIB_MATCHSCORE* score, bool stopAtFirst);
 
 // The tag list model: one row per tag with cells 0 set, 1 tag, 2 type name, 3 value, 4 display
@@ -127,7 +127,7 @@ struct TagAgainst {
   const char* definition = nullptr;
 };
 
-int fillListModel(ListModelP model, const char* setList, const char* pairList, const char* definition,
+QV_EXPORT int fillListModel(ListModelP model, const char* setList, const char* pairList, const char* definition,
                   TagAgainst const& against, int* fixed, int* marked, TagSetDefinitions const& definitions,
                   int wildcardLevel, bool autoFix);
 

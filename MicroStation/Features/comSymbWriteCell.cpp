@@ -43,8 +43,6 @@ using qv::kError;
 using namespace qvSymb;
 using namespace comSymbWrite;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 constexpr UInt32 kAnnotationCell = 0x1000;  // bit 12 of the cell flags

@@ -33,8 +33,6 @@ using namespace qvSymb;
 using namespace comSymbWrite;
 using P = DimStyleProp;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 

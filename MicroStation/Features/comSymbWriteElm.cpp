@@ -45,8 +45,6 @@ using qv::kError;
 using namespace qvSymb;
 using namespace comSymbWrite;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 constexpr double kRadiansPerDegree = M_PI / 180.0;

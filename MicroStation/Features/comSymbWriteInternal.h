@@ -18,7 +18,7 @@ struct RememberedAnswers {
   bool dimScaleApply = false; // "Dimension Scale": the "Apply this scale" toggle
   double dimScale = 1.0;      // and the scale chosen last
 };
-RememberedAnswers& answers();
+QV_EXPORT RememberedAnswers& answers();
 
 // A switch of the options block is on (its low byte).
 inline bool on(int32_t sw) { return (sw & 0xFF) != 0; }

@@ -48,8 +48,6 @@ using qv::kError;
 using namespace qvSymb;
 using namespace comSymbWrite;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 
@@ -61,7 +59,7 @@ void say(WCharP message, std::u16string const& text) {
 }
 
 
-bool isCell(int type) { return type == 2 || type == 35; }
+bool isCell(int type) { return type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCell; }
 
 
 // Deletes every linkage with the feature's id from el and appends the feature's data.

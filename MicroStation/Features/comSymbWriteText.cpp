@@ -14,8 +14,6 @@
 
 using qv::kError;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 constexpr UInt32 kKeptFlags = 0x7F80;

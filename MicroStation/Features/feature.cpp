@@ -26,10 +26,11 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 int gMultiDeleteAnswer = 0;       // the remembered answer of the non-empty-group prompt
 char16_t gTypeName[64];           // feature_getFeatureTypeName's text
@@ -155,6 +156,11 @@ QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags) {
 }
 
 FEATURE_FREE_LISTENER freeListener = nullptr;
+FEATURE_CHANGE_LISTENER changeListener = nullptr;
+
+void structureChanging() {
+  if (changeListener) changeListener();
+}
 
 void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record) {
   // Children before their parent, iteratively over the child chains.
@@ -184,19 +190,19 @@ extern "C" {
 
 // --- navigation and tests -------------------------------------------------------------------------
 
-QVLIB_SYMBOLOGYFEATURE* feature_getFirstSibling(QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getFirstSibling(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return nullptr;
   while (record->prev) record = record->prev;
   return record;
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_getLastSibling(QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getLastSibling(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return nullptr;
   while (record->next) record = record->next;
   return record;
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_getLastChild(QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getLastChild(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return nullptr;
   for (;;) {
     record = feature_getLastSibling(record);
@@ -205,21 +211,21 @@ QVLIB_SYMBOLOGYFEATURE* feature_getLastChild(QVLIB_SYMBOLOGYFEATURE* record) {
   }
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_getTopParent(QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getTopParent(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return nullptr;
   while (record->parent) record = record->parent;
   return record;
 }
 
-bool feature_isGroup(const QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT bool feature_isGroup(const QVLIB_SYMBOLOGYFEATURE* record) {
   return record && (record->flags & FEATURE_FLAG_Group);
 }
 
-bool feature_isHidden(const QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT bool feature_isHidden(const QVLIB_SYMBOLOGYFEATURE* record) {
   return record && (record->flags & FEATURE_FLAG_AnyHidden);
 }
 
-bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record) {
   return record && (record->flags & FEATURE_FLAG_Dropdown) && (record->flags & FEATURE_FLAG_Group);
 }
 
@@ -230,15 +236,21 @@ bool feature_isDropdown(const QVLIB_SYMBOLOGYFEATURE* record) {
 // The feature type of a host element type with the shapes-as-linear choice given.
 static int typeOfHostType(int elementType, bool isOpen, bool shapesAsLinear) {
   switch (elementType) {
-    case 1: case 2: case 34: case 35: return FEATURE_TYPE_Cell;
-    case 3: case 4: case 11: case 12: case 13: case 16: return FEATURE_TYPE_Linear;
-    case 7: case 17: case 37: return FEATURE_TYPE_Text;
-    case 18: case 19: case 23: case 24: case 105: case 106: return FEATURE_TYPE_3DObject;
-    case 33: return FEATURE_TYPE_Dimension;
-    case 27:
+    case MSELM_TYPE_CellLibraryHeader: case MSELM_TYPE_CellHeader: case MSELM_TYPE_SharedCellDefinition:
+    case MSELM_TYPE_SharedCell:
+      return FEATURE_TYPE_Cell;
+    case MSELM_TYPE_Line: case MSELM_TYPE_LineString: case MSELM_TYPE_Curve: case MSELM_TYPE_ComplexChain:
+    case MSELM_TYPE_Conic: case MSELM_TYPE_Arc:
+      return FEATURE_TYPE_Linear;
+    case MSELM_TYPE_TextNode: case MSELM_TYPE_Text: case MSELM_TYPE_Tag: return FEATURE_TYPE_Text;
+    case MSELM_TYPE_Surface: case MSELM_TYPE_Solid: case MSELM_TYPE_Cone: case MSELM_TYPE_BsplineSurface:
+    case MSELM_TYPE_MeshHeader: case MSELM_TYPE_ExtendedElement:
+      return FEATURE_TYPE_3DObject;
+    case MSELM_TYPE_Dimension: return FEATURE_TYPE_Dimension;
+    case MSELM_TYPE_BsplineCurve:
       if (isOpen) return FEATURE_TYPE_Linear;
       [[fallthrough]];
-    case 6: case 14: case 15:
+    case MSELM_TYPE_Shape: case MSELM_TYPE_ComplexShape: case MSELM_TYPE_Ellipse:
       return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
     default: return FEATURE_TYPE_Unknown;
   }
@@ -246,7 +258,7 @@ static int typeOfHostType(int elementType, bool isOpen, bool shapesAsLinear) {
 
 extern "C" {
 
-int feature_getFeatureType(int elementType, bool isOpen) {
+QV_EXPORT int feature_getFeatureType(int elementType, bool isOpen) {
   return typeOfHostType(elementType, isOpen, gSettings.config.bCheckShapesaslinear);
 }
 
@@ -258,7 +270,7 @@ static bool hasLinkage(const QVLIB_ELEMENTSYMBOLOGY& s, uint32_t id) {
   return false;
 }
 
-int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
+QV_EXPORT int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   if (!s) return FEATURE_TYPE_Unknown;
   int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
   bool patterns = gSettings.config.bCheckPatterns;
@@ -282,30 +294,35 @@ int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* s) {
   return type;
 }
 
-int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
+QV_EXPORT int feature_getFeatureTypeByRead(const QVLIB_ELEMENTSYMBOLOGY* s) {
+  if (!s) return FEATURE_TYPE_Unknown;
+  int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
+  bool patterns = gSettings.config.bCheckPatterns;
+  int et = s->elementType;
+  if (et == 2) {
+    if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
+    if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
+        !std::strcmp(s->cellName, "Smart Surface"))
+      return int(FEATURE_TYPE_3DObject);
+    if (!patterns) return type;
+    if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
+    return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
+  }
+  if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
+    return int(FEATURE_TYPE_Hatch);
+  return type;
+}
+
+QV_EXPORT int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model) {
   if (!descr) return FEATURE_TYPE_Unknown;
   return rt::guarded<int>(FEATURE_TYPE_Unknown, [&]() -> int {
     auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     if (qvSymb_readFromElement(descr, &descr->el, filePos, model, s.get()) != 0) return FEATURE_TYPE_Unknown;
-    int type = feature_getFeatureType(s->elementType, s->isOpen != 0);
-    bool patterns = gSettings.config.bCheckPatterns;
-    int et = s->elementType;
-    if (et == 2) {
-      if (!s->cellName[0]) return hasLinkage(*s, 22062) ? int(FEATURE_TYPE_Note) : type;
-      if ((s->cellFlags & QVSYMB_CELL_3D) || !std::strcmp(s->cellName, "Smart Solid") ||
-          !std::strcmp(s->cellName, "Smart Surface"))
-        return int(FEATURE_TYPE_3DObject);
-      if (!patterns) return type;
-      if (!std::strcmp(s->cellName, "DWG Hatch")) return hasLinkage(*s, 22232) ? int(FEATURE_TYPE_Hatch) : type;
-      return s->hasPattern ? int(FEATURE_TYPE_Hatch) : type;
-    }
-    if ((et == 6 || et == 14 || et == 15 || (et == 27 && !s->isOpen)) && patterns && s->hasPattern)
-      return int(FEATURE_TYPE_Hatch);
-    return type;
+    return feature_getFeatureTypeByRead(s.get());
   });
 }
 
-int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text) {
+QV_EXPORT int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text) {
   if (!options || !text) return 0;
   return rt::guarded<int>(0, [&] { return typeFromWords(options, widen(text)); });
 }
@@ -347,7 +364,7 @@ static int typeFromWords(QVLIB_SYMBOLOGYDIALOG* options, std::u16string const& t
 
 extern "C" {
 
-WCharCP feature_getFeatureTypeName(int featureType) {
+QV_EXPORT WCharCP feature_getFeatureTypeName(int featureType) {
   static const char16_t* const names[FEATURE_TYPE_Count] = {
       u"Cell", u"Linear", u"Shape", u"Text", u"Unknown", u"Unknown",
       u"Dimension", u"Note", u"Hatch", u"3D Object", u"Any Element"};
@@ -357,7 +374,7 @@ WCharCP feature_getFeatureTypeName(int featureType) {
   return gTypeName;
 }
 
-bool feature_typesAreCompatible(int a, int b, bool shapesAsLinear) {
+QV_EXPORT bool feature_typesAreCompatible(int a, int b, bool shapesAsLinear) {
   auto noteMate = [](int t) { return t == 1 || t == 2 || t == 3 || t == 6; };
   return a == b || a == FEATURE_TYPE_Any || b == FEATURE_TYPE_Any ||
          (a == FEATURE_TYPE_Note && noteMate(b)) || (b == FEATURE_TYPE_Note && noteMate(a)) ||
@@ -365,14 +382,14 @@ bool feature_typesAreCompatible(int a, int b, bool shapesAsLinear) {
          (a == FEATURE_TYPE_Hatch && (b == 1 || b == 2));
 }
 
-bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool isOpen, bool shapesAsLinear) {
+QV_EXPORT bool feature_allowElmTypeByFeatureType(int elementType, int featureType, bool isOpen, bool shapesAsLinear) {
   int t = typeOfHostType(elementType, isOpen, shapesAsLinear);
   return t == featureType || featureType == FEATURE_TYPE_Any ||
-         (elementType == 2 && (featureType == 7 || featureType == 8 || featureType == 9)) ||
+         (elementType == MSELM_TYPE_CellHeader && (featureType == 7 || featureType == 8 || featureType == 9)) ||
          feature_typesAreCompatible(t, featureType, shapesAsLinear);
 }
 
-uint32_t feature_buildFeatureTypeMask(int featureType, bool shapesAsLinear) {
+QV_EXPORT uint32_t feature_buildFeatureTypeMask(int featureType, bool shapesAsLinear) {
   if (featureType == FEATURE_TYPE_Any) return 0x7df;
   if (featureType < 0 || featureType > 31) return 0;
   uint32_t mask = 1u << featureType;
@@ -380,14 +397,14 @@ uint32_t feature_buildFeatureTypeMask(int featureType, bool shapesAsLinear) {
   return mask;
 }
 
-bool featureTypeMask_isEmpty(const int32_t* table) {
+QV_EXPORT bool featureTypeMask_isEmpty(const int32_t* table) {
   if (!table) return true;
   for (int i = 0; i < QVSYMB_ALLOWED_TYPES; ++i)
     if (table[i]) return false;
   return true;
 }
 
-int feature_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options) {
+QV_EXPORT int feature_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options) {
   if (options) {
     int t = options->symbology.elementType;
     if (t >= 0 && t <= 110) options->switches.allowedElementTypes[t] = 1;
@@ -397,20 +414,64 @@ int feature_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options) {
 
 // --- structure -------------------------------------------------------------------------------------
 
-QVLIB_SYMBOLOGYFEATURE* feature_addNew(QVLIB_SYMBOLOGYFEATURE* tree, const QVLIB_SYMBOLOGYDIALOG* options,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_addNew(QVLIB_SYMBOLOGYFEATURE* tree, const QVLIB_SYMBOLOGYDIALOG* options,
                                        int parentId, uint32_t flags) {
   if (!tree) return nullptr;
   QVLIB_SYMBOLOGYFEATURE* parent = parentId == -1 ? nullptr : feature_getById(tree, parentId);
   return feature_addNewExt(tree, options, parent ? parent : tree, FEATURE_ADD_After, flags);
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(QVLIB_SYMBOLOGYFEATURE* tree,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_addNewUnderFeature(QVLIB_SYMBOLOGYFEATURE* tree,
                                                    const QVLIB_SYMBOLOGYDIALOG* options,
                                                    QVLIB_SYMBOLOGYFEATURE* parent, uint32_t flags) {
   return feature_addNewExt(tree, options, parent, FEATURE_ADD_After, flags);
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QVLIB_SYMBOLOGYDIALOG* options,
+}  // extern "C"
+
+namespace {
+
+// Links R (its id given for the case without a relative) into the tree as a new feature is
+// linked, and names it when it has no name of its own.
+void placeNew(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* r, QVLIB_SYMBOLOGYFEATURE* relative, int mode) {
+  if (!relative) relative = tree;
+  if (relative) {
+    if (mode == FEATURE_ADD_After) {
+      if (feature_isGroup(relative) && relative->firstChild) {
+        // Provisional id: one past the last record in depth-first order of the whole tree.
+        QVLIB_SYMBOLOGYFEATURE* last = tree ? tree : relative;
+        for (;;) {
+          if (last->next) last = last->next;
+          else if (last->firstChild) last = last->firstChild;
+          else break;
+        }
+        r->id = nextId(last->id);
+      } else {
+        r->id = nextId(relative->id);
+      }
+      feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_After, false);
+    } else {
+      feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_Before, true);
+    }
+  }
+  // Separators keep their empty name.
+  bool separator = r->options.featureType == FEATURE_TYPE_Separator;
+  if (!separator && (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName))) {
+    if (feature_isGroup(r)) {
+      setName(r->options, "Untitled Group");
+    } else {
+      char name[sizeof r->options.name] = {};
+      featureDefaults_getNameA(r, name, false);
+      setName(r->options, name);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QVLIB_SYMBOLOGYDIALOG* options,
                                           QVLIB_SYMBOLOGYFEATURE* relative, int mode, uint32_t flags) {
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     // With options given the block is copied whole: only the links and the trailing fields are
@@ -430,43 +491,27 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree, const QV
       r->options.featureType = FEATURE_TYPE_Linear;
       feature_setDefaultOptions(r, false, true, true, true, true, true);
     }
-    if (!relative) relative = tree;
-    if (relative) {
-      if (mode == FEATURE_ADD_After) {
-        if (feature_isGroup(relative) && relative->firstChild) {
-          // Provisional id: one past the last record in depth-first order of the whole tree.
-          QVLIB_SYMBOLOGYFEATURE* last = tree ? tree : relative;
-          for (;;) {
-            if (last->next) last = last->next;
-            else if (last->firstChild) last = last->firstChild;
-            else break;
-          }
-          r->id = nextId(last->id);
-        } else {
-          r->id = nextId(relative->id);
-        }
-        feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_After, false);
-      } else {
-        feature_pasteChainByFeature(tree ? tree : relative, r, relative, FEATURE_PASTE_Before, true);
-      }
-    }
-    // Separators keep their empty name.
-    bool separator = r->options.featureType == FEATURE_TYPE_Separator;
-    if (!separator && (!r->options.name[0] || (r->flags & FEATURE_FLAG_AutoName))) {
-      if (feature_isGroup(r)) {
-        setName(r->options, "Untitled Group");
-      } else {
-        char name[sizeof r->options.name] = {};
-        featureDefaults_getNameA(r, name, false);
-        setName(r->options, name);
-      }
-    }
+    placeNew(tree, r, relative, mode);
     return r;
   });
 }
 
-int feature_detachFeature(QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_adoptExt(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record,
+                                         QVLIB_SYMBOLOGYFEATURE* relative, int mode) {
+  if (!record) return nullptr;
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    std::memset(record, 0, offsetof(QVLIB_SYMBOLOGYFEATURE, options));
+    record->parentId = 0;
+    record->reserved = 0;
+    record->id = relative ? nextId(relative->id) : 1;
+    placeNew(tree, record, relative, mode);
+    return record;
+  });
+}
+
+QV_EXPORT int feature_detachFeature(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return kError;
+  structureChanging();
   if (record->parent && record->parent->firstChild == record) record->parent->firstChild = record->next;
   if (record->prev) record->prev->next = record->next;
   if (record->next) record->next->prev = record->prev;
@@ -474,13 +519,13 @@ int feature_detachFeature(QVLIB_SYMBOLOGYFEATURE* record) {
   return 0;
 }
 
-int feature_deleteById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
+QV_EXPORT int feature_deleteById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   if (id == -1) return kError;
   QVLIB_SYMBOLOGYFEATURE* r = feature_getById(tree, id);
   return r ? featureFunc_delete(r, 0) : kError;
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_copyChain(const QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_copyChain(const QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     std::u16string name = widen(record->options.name);
@@ -499,7 +544,7 @@ QVLIB_SYMBOLOGYFEATURE* feature_copyChain(const QVLIB_SYMBOLOGYFEATURE* record) 
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_copyChainWithSiblings(QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_copyChainWithSiblings(QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     // Number the sources 1, 2, ... in depth-first order. The records of the top chain go under
@@ -521,10 +566,11 @@ QVLIB_SYMBOLOGYFEATURE* feature_copyChainWithSiblings(QVLIB_SYMBOLOGYFEATURE* re
   });
 }
 
-int feature_pasteChainByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* chain,
+QV_EXPORT int feature_pasteChainByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* chain,
                                 QVLIB_SYMBOLOGYFEATURE* target, int pasteFlags, bool renumber) {
   if (!tree) return kError;
   if (!chain) return 0;
+  structureChanging();
   QVLIB_SYMBOLOGYFEATURE* first = feature_getFirstSibling(chain);
   QVLIB_SYMBOLOGYFEATURE* last = feature_getLastSibling(chain);
   auto setParent = [&](QVLIB_SYMBOLOGYFEATURE* parent, bool setIds) {
@@ -570,13 +616,13 @@ int feature_pasteChainByFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEA
   return 0;
 }
 
-int feature_pasteChainById(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* chain, int targetId,
+QV_EXPORT int feature_pasteChainById(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* chain, int targetId,
                            int pasteFlags, bool renumber) {
   QVLIB_SYMBOLOGYFEATURE* target = targetId == -1 ? nullptr : feature_getById(tree, targetId);
   return feature_pasteChainByFeature(tree, chain, target, pasteFlags, renumber);
 }
 
-int feature_moveFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record,
+QV_EXPORT int feature_moveFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record,
                         QVLIB_SYMBOLOGYFEATURE* target, int pasteFlags) {
   // A record cannot move into its own subtree: the chain would hang from itself.
   if (!tree || !record || !target || record == target || isInSubtree(target, record)) return kError;
@@ -586,7 +632,7 @@ int feature_moveFeature(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* re
   return feature_pasteChainByFeature(head, record, target, pasteFlags, true);
 }
 
-int feature_promptMultiDeleteFlag(int value, bool set) {
+QV_EXPORT int feature_promptMultiDeleteFlag(int value, bool set) {
   if (set) {
     gMultiDeleteAnswer = value;
     return 0;
@@ -596,7 +642,7 @@ int feature_promptMultiDeleteFlag(int value, bool set) {
 
 // --- names -----------------------------------------------------------------------------------------
 
-int feature_buildFullPathNameN(WCharP buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
+QV_EXPORT int feature_buildFullPathNameN(WCharP buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
                                bool escapeDots, size_t size) {
   if (!buffer || !record || size == 0) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -611,12 +657,12 @@ int feature_buildFullPathNameN(WCharP buffer, const QVLIB_SYMBOLOGYFEATURE* reco
   });
 }
 
-int feature_buildFullPathName(WCharP buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
+QV_EXPORT int feature_buildFullPathName(WCharP buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
                               bool escapeDots) {
   return feature_buildFullPathNameN(buffer, record, includeTable, escapeDots, FEATURE_FULLNAME_MAX + 1);
 }
 
-int feature_buildFullPathNameAN(char* buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
+QV_EXPORT int feature_buildFullPathNameAN(char* buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
                                 bool escapeDots, size_t size) {
   if (!buffer || !record || size == 0) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -631,12 +677,12 @@ int feature_buildFullPathNameAN(char* buffer, const QVLIB_SYMBOLOGYFEATURE* reco
   });
 }
 
-int feature_buildFullPathNameA(char* buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
+QV_EXPORT int feature_buildFullPathNameA(char* buffer, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
                                bool escapeDots) {
   return feature_buildFullPathNameAN(buffer, record, includeTable, escapeDots, FEATURE_FULLNAME_MAX + 1);
 }
 
-int feature_buildFullPathNameExt(WCharP* out, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
+QV_EXPORT int feature_buildFullPathNameExt(WCharP* out, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
                                  bool escapeDots) {
   if (!out || !record) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -644,7 +690,7 @@ int feature_buildFullPathNameExt(WCharP* out, const QVLIB_SYMBOLOGYFEATURE* reco
   });
 }
 
-int feature_buildFullPathNameAExt(char** out, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
+QV_EXPORT int feature_buildFullPathNameAExt(char** out, const QVLIB_SYMBOLOGYFEATURE* record, bool includeTable,
                                   bool escapeDots) {
   if (!out || !record) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -654,7 +700,7 @@ int feature_buildFullPathNameAExt(char** out, const QVLIB_SYMBOLOGYFEATURE* reco
   });
 }
 
-int feature_buildNameAndPath(WCharP* out, WCharCP name, WCharCP path, bool escapeDots) {
+QV_EXPORT int feature_buildNameAndPath(WCharP* out, WCharCP name, WCharCP path, bool escapeDots) {
   if (!out || !name || !path) return kError;
   return rt::guarded<int>(kError, [&] {
     std::u16string result(path);
@@ -685,7 +731,7 @@ int feature_buildNameAndPath(WCharP* out, WCharCP name, WCharCP path, bool escap
   });
 }
 
-int feature_splitNameAndPath(WCharP name, WCharP path, WCharCP full, bool escapeDots) {
+QV_EXPORT int feature_splitNameAndPath(WCharP name, WCharP path, WCharCP full, bool escapeDots) {
   if (!full || (!name && !path)) return kError;
   return rt::guarded<int>(kError, [&] {
     std::u16string n, p;
@@ -701,7 +747,7 @@ int feature_splitNameAndPath(WCharP name, WCharP path, WCharCP full, bool escape
   });
 }
 
-int feature_removeLastPathComponent(WCharP out, WCharCP full) {
+QV_EXPORT int feature_removeLastPathComponent(WCharP out, WCharCP full) {
   if (!out || !full) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
   std::u16string s(full);
@@ -722,14 +768,15 @@ int feature_removeLastPathComponent(WCharP out, WCharCP full) {
 
 // --- lookups ---------------------------------------------------------------------------------------
 
-void feature_setFreeListener(FEATURE_FREE_LISTENER listener) { featureModel::freeListener = listener; }
+QV_EXPORT void feature_setFreeListener(FEATURE_FREE_LISTENER listener) { featureModel::freeListener = listener; }
+QV_EXPORT void feature_setChangeListener(FEATURE_CHANGE_LISTENER listener) { featureModel::changeListener = listener; }
 
-QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getById(QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   if (!tree || id == -1) return nullptr;
   return featureTable_modifyFeatureList(tree, (FeatureCallback)featureFunc_matchFeatureId, &id);
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_getByFullName(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName, bool includeTable,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getByFullName(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName, bool includeTable,
                                               bool escapeDots) {
   if (!tree || !fullName) {
     comLog_print(true, 2, u"Error: Feature list %p, name %p at %d", (void*)tree, (void*)fullName, __LINE__);
@@ -751,7 +798,7 @@ QVLIB_SYMBOLOGYFEATURE* feature_getByFullName(QVLIB_SYMBOLOGYFEATURE* tree, WCha
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP fullName,
                                                          bool includeTable, bool escapeDots,
                                                          const QVLIB_ELEMENTSYMBOLOGY* symbology, bool useRanges) {
   if (!tree || !fullName || !symbology) return nullptr;

@@ -110,6 +110,8 @@ int feature_getFeatureType(int elementType, bool isOpen);
 // The feature type of an element (read with the symbology reader) with the cell, note, solid
 // and hatch rules; 4 for a null descriptor.
 int feature_getFeatureTypeByElm(MSElementDescrP descr, UInt32 filePos, DgnModelRefP model);
+// The same for an element already read into its record (null: the read failed, 4).
+int feature_getFeatureTypeByRead(const QVLIB_ELEMENTSYMBOLOGY* read);
 int feature_getFeatureTypeBySym(const QVLIB_ELEMENTSYMBOLOGY* symbology);
 int feature_getFeatureTypeByName(QVLIB_SYMBOLOGYDIALOG* options, const char* text);
 WCharCP feature_getFeatureTypeName(int featureType);
@@ -131,6 +133,11 @@ QVLIB_SYMBOLOGYFEATURE* feature_addNewExt(QVLIB_SYMBOLOGYFEATURE* tree,
                                           const QVLIB_SYMBOLOGYDIALOG* options,
                                           QVLIB_SYMBOLOGYFEATURE* relative, int mode,
                                           uint32_t flags);
+// feature_addNewExt for a record the caller has filled (allocated with dlmSystem_mdlMalloc, its
+// options and flags set): the record itself is linked, not a copy, and the tree owns it from
+// then on. Its links, parent id and trailing field are cleared first. The record, or null.
+QVLIB_SYMBOLOGYFEATURE* feature_adoptExt(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* record,
+                                         QVLIB_SYMBOLOGYFEATURE* relative, int mode);
 int feature_detachFeature(QVLIB_SYMBOLOGYFEATURE* record);
 int feature_deleteById(QVLIB_SYMBOLOGYFEATURE* tree, int id);
 QVLIB_SYMBOLOGYFEATURE* feature_copyChain(const QVLIB_SYMBOLOGYFEATURE* record);
@@ -178,5 +185,11 @@ QVLIB_SYMBOLOGYFEATURE* feature_getByFullNameMatchingSym(QVLIB_SYMBOLOGYFEATURE*
 // One listener at a time; null removes it.
 typedef void (*FEATURE_FREE_LISTENER)(QVLIB_SYMBOLOGYFEATURE const* record);
 void feature_setFreeListener(FEATURE_FREE_LISTENER listener);
+
+// Called just before the tree operations link, unlink, move or sort records, so that whoever
+// keeps work for later on a tree's present shape can do it in time. One listener at a time; null
+// removes it.
+typedef void (*FEATURE_CHANGE_LISTENER)(void);
+void feature_setChangeListener(FEATURE_CHANGE_LISTENER listener);
 
 }  // extern "C"

@@ -176,7 +176,7 @@ extern "C" {
 
 // --- matching ----------------------------------------------------------------------------------------
 
-bool feature_matchBySymbology(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_ELEMENTSYMBOLOGY* symbology,
+QV_EXPORT bool feature_matchBySymbology(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_ELEMENTSYMBOLOGY* symbology,
                               bool useRanges, bool useDrawingScale, double drawingScale, double tolerance,
                               double errorScale, bool useMultiScale, WCharCP multiScaleList,
                               QVLIB_MISMATCHFLAGS* mismatchFlags, QVLIB_MATCHSCORE* score, DgnModelRefP model) {
@@ -189,7 +189,7 @@ bool feature_matchBySymbology(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_
   });
 }
 
-bool feature_matchBySymbologyExt(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_ELEMENTSYMBOLOGY* symbology,
+QV_EXPORT bool feature_matchBySymbologyExt(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_ELEMENTSYMBOLOGY* symbology,
                                  bool useRanges, bool useDrawingScale, double drawingScale, double tolerance,
                                  double errorScale, bool useMultiScale, WCharCP multiScaleList,
                                  WCharP* mismatchTexts, bool stopAtFirst, DgnModelRefP model) {
@@ -202,7 +202,7 @@ bool feature_matchBySymbologyExt(const QVLIB_SYMBOLOGYFEATURE* record, const QVL
   });
 }
 
-int feature_matchBySymbologyVAList(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int feature_matchBySymbologyVAList(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   va_list a;
   va_copy(a, args);
   auto* symbology = va_arg(a, const QVLIB_ELEMENTSYMBOLOGY*);
@@ -224,7 +224,7 @@ int feature_matchBySymbologyVAList(QVLIB_SYMBOLOGYFEATURE* record, va_list args)
 
 // --- rewriting ---------------------------------------------------------------------------------------
 
-int feature_writeToElement(QVLIB_SYMBOLOGYDIALOG const* options, UInt32 filePos, uint64_t componentId,
+QV_EXPORT int feature_writeToElement(QVLIB_SYMBOLOGYDIALOG const* options, UInt32 filePos, uint64_t componentId,
                            DgnModelRefP model, bool switch1, bool switch2, bool switch3, WCharCP text) {
   if (!options) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -257,7 +257,7 @@ int feature_writeToElement(QVLIB_SYMBOLOGYDIALOG const* options, UInt32 filePos,
   });
 }
 
-void feature_setBySelection(QVLIB_SYMBOLOGYDIALOG const* options) {
+QV_EXPORT void feature_setBySelection(QVLIB_SYMBOLOGYDIALOG const* options) {
   if (!options || !mdlSelectionSet_isActive()) return;
   rt::guarded<int>(0, [&] {
     int count = mdlSelect_numSelected();
@@ -319,7 +319,7 @@ void feature_setBySelection(QVLIB_SYMBOLOGYDIALOG const* options) {
   });
 }
 
-bool feature_isAllowedInModel(const QVLIB_SYMBOLOGYFEATURE* record, DgnModelRefP model, WCharP message) {
+QV_EXPORT bool feature_isAllowedInModel(const QVLIB_SYMBOLOGYFEATURE* record, DgnModelRefP model, WCharP message) {
   if (!record || !record->options.switches.modelNameOn) return true;
   return rt::guarded<bool>(true, [&] {
     WChar display[1024] = {};
@@ -337,7 +337,7 @@ bool feature_isAllowedInModel(const QVLIB_SYMBOLOGYFEATURE* record, DgnModelRefP
 
 // --- previews ----------------------------------------------------------------------------------------
 
-MSElementDescrP feature_getPreviewElmDSP(const QVLIB_SYMBOLOGYFEATURE* record, WCharCP cellLibrary, WCharCP text) {
+QV_EXPORT MSElementDescrP feature_getPreviewElmDSP(const QVLIB_SYMBOLOGYFEATURE* record, WCharCP cellLibrary, WCharCP text) {
   if (!record) return nullptr;
   return rt::guarded<MSElementDescrP>(nullptr, [&]() -> MSElementDescrP {
     QVLIB_SYMBOLOGYDIALOG const& o = record->options;

@@ -28,6 +28,9 @@
 #include "qvLevel/qvLevel.h"
 #include "qvString/qvStringTruncate.h"
 #include "qvText/qvTextStyle.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -108,7 +111,7 @@ void rebuildScript(QVLIB_SYMBOLOGYDIALOG* o) {
 
 extern "C" {
 
-int featureDefaults_getElmTypeFromFeatureType(int featureType) {
+QV_EXPORT int featureDefaults_getElmTypeFromFeatureType(int featureType) {
   switch (featureType) {
     case FEATURE_TYPE_Cell:
     case FEATURE_TYPE_Note:
@@ -123,7 +126,7 @@ int featureDefaults_getElmTypeFromFeatureType(int featureType) {
   }
 }
 
-int featureDefaults_getFeatureTypeFromElmType(int elmType, bool closed, bool shapesAsLinear) {
+QV_EXPORT int featureDefaults_getFeatureTypeFromElmType(int elmType, bool closed, bool shapesAsLinear) {
   switch (elmType) {
     case 1: case 2: case 34: case 35: return FEATURE_TYPE_Cell;
     case 6: case 14: case 15: return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
@@ -135,14 +138,14 @@ int featureDefaults_getFeatureTypeFromElmType(int elmType, bool closed, bool sha
   }
 }
 
-int featureDefaults_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options, int featureType, bool shapesAsLinear) {
+QV_EXPORT int featureDefaults_setElmTypeMask(QVLIB_SYMBOLOGYDIALOG* options, int featureType, bool shapesAsLinear) {
   if (!options) return 0;
   options->featureType = featureType;
   acceptTypes(options, featureType, shapesAsLinear);
   return 0;
 }
 
-int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTests, bool nameElementType,
+QV_EXPORT int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTests, bool nameElementType,
                                         bool resetTests, bool rebuildKeyin, bool takeActive, bool setTypeMask) {
   if (!feature) return 0;
   return rt::guarded<int>(0, [&] {
@@ -381,9 +384,9 @@ int feature_setDefaultOptions(QVLIB_SYMBOLOGYFEATURE* feature, bool setValueTest
   });
 }
 
-int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP out, bool full) {
-  if (!feature || !out) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP out, bool full) {
+  if (!feature || !out) return kError;
+  return rt::guarded<int>(kError, [&] {
     if (feature_isGroup(feature)) {
       copyWide(out, featureText::kNewGroup);
       return 0;
@@ -396,8 +399,8 @@ int featureDefaults_getName(QVLIB_SYMBOLOGYFEATURE* feature, WCharP out, bool fu
   });
 }
 
-int featureDefaults_getNameA(QVLIB_SYMBOLOGYFEATURE* feature, char* out, bool full) {
-  if (!feature || !out) return 32768;
+QV_EXPORT int featureDefaults_getNameA(QVLIB_SYMBOLOGYFEATURE* feature, char* out, bool full) {
+  if (!feature || !out) return kError;
   WChar wide[FEATUREDEFAULTS_NAME_WORK + 1] = {};
   int status = featureDefaults_getName(feature, wide, full);
   if (status != 0) return status;

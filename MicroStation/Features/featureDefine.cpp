@@ -11,8 +11,9 @@
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 namespace {
 
@@ -27,13 +28,13 @@ void clearOptions(QVLIB_SYMBOLOGYDIALOG& o) {
 extern "C" {
 
 QV_EXPORT int featureDefine_dialogFromFeature(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_SYMBOLOGYFEATURE const* feature) {
-  if (!options || !feature) return 32768;
+  if (!options || !feature) return kError;
   std::memcpy(options, &feature->options, sizeof *options);
   return 0;
 }
 
 QV_EXPORT int featureDefine_featureFromDialog(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_SYMBOLOGYDIALOG const* options) {
-  if (!feature || !options) return 32768;
+  if (!feature || !options) return kError;
   std::memset(feature, 0, sizeof *feature);
   std::memcpy(&feature->options, options, sizeof *options);
   return 0;
@@ -41,7 +42,7 @@ QV_EXPORT int featureDefine_featureFromDialog(QVLIB_SYMBOLOGYFEATURE* feature, Q
 
 QV_EXPORT int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature,
                                                  QVLIB_ELEMENTSYMBOLOGY const* symbology) {
-  if (!feature) return 32768;
+  if (!feature) return kError;
   std::memset(feature, 0, sizeof *feature);
   if (!symbology) return 0;
   feature->flags = FEATURE_FLAG_AutoName;
@@ -64,7 +65,7 @@ QV_EXPORT int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options,
 
 QV_EXPORT int featureDefine_dialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, int featureType,
                                             bool shapesAsLinear) {
-  if (!options || !script || !*script) return 32768;
+  if (!options || !script || !*script) return kError;
   clearOptions(*options);
   options->featureType = featureType;
   options->symbology.elementType = featureDefaults_getElmTypeFromFeatureType(featureType);
@@ -76,7 +77,7 @@ QV_EXPORT int featureDefine_dialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCha
 
 QV_EXPORT int featureDefine_symbologyFromKeyin(QVLIB_ELEMENTSYMBOLOGY* symbology, WCharCP script, int featureType,
                                                bool shapesAsLinear) {
-  if (!symbology) return 32768;
+  if (!symbology) return kError;
   auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
   clearOptions(*options);
   int status = featureDefine_dialogFromKeyin(options.get(), script, featureType, shapesAsLinear);

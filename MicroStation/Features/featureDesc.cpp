@@ -24,8 +24,9 @@
 #include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringFixed.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 namespace t = featureDescText;
 using featureModel::colourText;
@@ -564,8 +565,8 @@ extern "C" {
 QV_EXPORT int featureText_getFullDescription(WCharP* text, QVLIB_SYMBOLOGYDIALOG const* options,
                                              WCharCP lineSeparator, int lineWidth, bool brief, bool groupLines,
                                              int heading, bool actualSize, bool beforeScaling, bool showRanges) {
-  if (!text || !options) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!text || !options) return kError;
+  return rt::guarded<int>(kError, [&] {
     const std::u16string sep = lineSeparator ? lineSeparator : u"";
     Full d{text, *options, sep, (!sep.empty() && sep[0] == u'\n') ? u"; " : u", ", brief, groupLines, actualSize,
            beforeScaling, showRanges};
@@ -582,14 +583,14 @@ QV_EXPORT int featureText_getFullDescription(WCharP* text, QVLIB_SYMBOLOGYDIALOG
     if (type == FEATURE_TYPE_Linear || type == FEATURE_TYPE_Shape) d.fill();
     if (type == FEATURE_TYPE_Hatch) d.hatch();
     if (type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note) d.dimension();
-    return *text ? 0 : 32768;
+    return *text ? 0 : kError;
   });
 }
 
 QV_EXPORT int featureText_getSymbologyDescription(WCharP out, QVLIB_SYMBOLOGYFEATURE const* feature,
                                                   bool withElementType, bool withFeatureType) {
-  if (!out || !feature) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!out || !feature) return kError;
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG const& o = feature->options;
     QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
     QVLIB_ELEMENTSYMBOLOGY const& sy = o.symbology;

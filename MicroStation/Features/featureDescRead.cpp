@@ -26,8 +26,9 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
 #include "qvString/qvString.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 namespace t = featureDescText;
 using featureModel::narrow;
@@ -721,8 +722,8 @@ std::vector<Reader::Row> const& Reader::rows() {
 extern "C" {
 
 QV_EXPORT int featureText_getTerminatorSymbolFromText(QVLIB_DIMSYMBOL* symbol, WCharCP text) {
-  if (!symbol || !text) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!symbol || !text) return kError;
+  return rt::guarded<int>(kError, [&] {
     View v = trim(View(text));
     if (ieq(v, t::kSymbolDefault)) {
       symbol->kind = 0;
@@ -732,35 +733,35 @@ QV_EXPORT int featureText_getTerminatorSymbolFromText(QVLIB_DIMSYMBOL* symbol, W
       symbol->kind = 1;
       v = trim(v.substr(std::char_traits<char16_t>::length(t::kSymbolChar)));
       // The character in single quotes.
-      if (v.size() < 3 || v[0] != u'\'' || v[2] != u'\'') return 32768;
+      if (v.size() < 3 || v[0] != u'\'' || v[2] != u'\'') return kError;
       const std::string c = narrow(v.substr(1, 1));
       symbol->character = c.empty() ? 0 : uint8_t(c[0]);
       v = trim(v.substr(3));
       // The word "font" ending at a colon, then the number.
       const size_t colon = v.find(u':');
-      if (colon == View::npos || !ieq(trim(v.substr(0, colon)), t::kFont)) return 32768;
+      if (colon == View::npos || !ieq(trim(v.substr(0, colon)), t::kFont)) return kError;
       double d;
-      if (!number(v.substr(colon + 1), &d)) return 32768;
+      if (!number(v.substr(colon + 1), &d)) return kError;
       symbol->font = int32_t(whole(v.substr(colon + 1)));
       return 0;
     }
     if (istarts(v, t::kSymbolCell)) {
       v = trim(v.substr(std::char_traits<char16_t>::length(t::kSymbolCell)));
-      if (v.empty() || v[0] != u'\'') return 32768;
+      if (v.empty() || v[0] != u'\'') return kError;
       const std::u16string name = unquoted(v);
-      if (name.empty()) return 32768;
+      if (name.empty()) return kError;
       symbol->kind = 2;
       PUT(symbol->cellName, name, 511);
       return 0;
     }
-    return 32768;
+    return kError;
   });
 }
 
 QV_EXPORT int featureText_getFeatureByFullDescription(QVLIB_SYMBOLOGYDIALOG* options, WCharCP text, WCharCP separator,
                                                       int, bool setCellType, bool clearFirst) {
-  if (!options) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!options) return kError;
+  return rt::guarded<int>(kError, [&] {
     if (clearFirst) std::memset(options, 0, sizeof *options);
     std::u16string sep = separator ? std::u16string(View(separator).substr(0, 9)) : std::u16string(u";");
     if (sep.empty()) sep = u";";

@@ -29,12 +29,13 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvLevel/qvLevel.h"
+#include "qvStatus/qvStatus.h"
 
 using namespace featureModel;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 uint32_t valueOf(void* argument) { return uint32_t(uintptr_t(argument)); }
 
@@ -83,22 +84,22 @@ extern "C" {
 
 // --- flags -------------------------------------------------------------------------------------------
 
-int featureFunc_setFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) { return setBits(record, valueOf(mask), true); }
-int featureFunc_clearFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) { return setBits(record, valueOf(mask), false); }
-int featureFunc_toggleFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) {
+QV_EXPORT int featureFunc_setFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) { return setBits(record, valueOf(mask), true); }
+QV_EXPORT int featureFunc_clearFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) { return setBits(record, valueOf(mask), false); }
+QV_EXPORT int featureFunc_toggleFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) {
   if (record) record->flags ^= valueOf(mask);
   return 0;
 }
-int featureFunc_checkFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) {
+QV_EXPORT int featureFunc_checkFlag(QVLIB_SYMBOLOGYFEATURE* record, void* mask) {
   return record && (record->flags & valueOf(mask)) ? 1 : 0;
 }
-int featureFunc_setFolderOpen(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Open, on); }
-int featureFunc_setFlagged(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Flagged, on); }
-int featureFunc_setSelected(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Selected, on); }
-int featureFunc_setSpecialOps(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Moved, on); }
-int featureFunc_setTemporary(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Temporary, on); }
-int featureFunc_setNotFound(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_NotFound, on); }
-int featureFunc_setAllParentFoldersOpen(QVLIB_SYMBOLOGYFEATURE* record, void* on) {
+QV_EXPORT int featureFunc_setFolderOpen(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Open, on); }
+QV_EXPORT int featureFunc_setFlagged(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Flagged, on); }
+QV_EXPORT int featureFunc_setSelected(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Selected, on); }
+QV_EXPORT int featureFunc_setSpecialOps(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Moved, on); }
+QV_EXPORT int featureFunc_setTemporary(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_Temporary, on); }
+QV_EXPORT int featureFunc_setNotFound(QVLIB_SYMBOLOGYFEATURE* r, void* on) { return setBits(r, FEATURE_FLAG_NotFound, on); }
+QV_EXPORT int featureFunc_setAllParentFoldersOpen(QVLIB_SYMBOLOGYFEATURE* record, void* on) {
   if (!record) return 0;
   setBits(record, FEATURE_FLAG_Open, on);
   for (auto* r = record->parent; r; r = r->parent)
@@ -108,13 +109,13 @@ int featureFunc_setAllParentFoldersOpen(QVLIB_SYMBOLOGYFEATURE* record, void* on
 
 // --- matching and counting -------------------------------------------------------------------------
 
-int featureFunc_matchFeature(QVLIB_SYMBOLOGYFEATURE* record, void* other) { return record && record == other; }
+QV_EXPORT int featureFunc_matchFeature(QVLIB_SYMBOLOGYFEATURE* record, void* other) { return record && record == other; }
 
-int featureFunc_matchFeatureId(QVLIB_SYMBOLOGYFEATURE* record, void* id) {
+QV_EXPORT int featureFunc_matchFeatureId(QVLIB_SYMBOLOGYFEATURE* record, void* id) {
   return record && id && record->id == *static_cast<int*>(id);
 }
 
-int featureFunc_matchFullName(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_matchFullName(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   WCharCP name = va_arg(args, WCharCP);
   bool include = va_arg(args, int) != 0;
   bool escape = va_arg(args, int) != 0;
@@ -127,7 +128,7 @@ int featureFunc_matchFullName(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   });
 }
 
-int featureFunc_matchFullNameAndSymbology(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_matchFullNameAndSymbology(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   WCharCP name = va_arg(args, WCharCP);
   bool include = va_arg(args, int) != 0;
   bool escape = va_arg(args, int) != 0;
@@ -143,12 +144,12 @@ int featureFunc_matchFullNameAndSymbology(QVLIB_SYMBOLOGYFEATURE* record, va_lis
   });
 }
 
-int featureFunc_countId(QVLIB_SYMBOLOGYFEATURE*, void* counter) {
+QV_EXPORT int featureFunc_countId(QVLIB_SYMBOLOGYFEATURE*, void* counter) {
   if (counter) ++*static_cast<int*>(counter);
   return 0;
 }
 
-int featureFunc_addId(QVLIB_SYMBOLOGYFEATURE* record, void* counter) {
+QV_EXPORT int featureFunc_addId(QVLIB_SYMBOLOGYFEATURE* record, void* counter) {
   if (!record || !counter) return 0;
   int& c = *static_cast<int*>(counter);
   record->id = ++c;
@@ -156,7 +157,7 @@ int featureFunc_addId(QVLIB_SYMBOLOGYFEATURE* record, void* counter) {
   return 0;
 }
 
-int featureFunc_countFlagged(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_countFlagged(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   int* flagged = va_arg(args, int*);
   int* total = va_arg(args, int*);
   uint32_t mask = va_arg(args, unsigned);
@@ -166,22 +167,22 @@ int featureFunc_countFlagged(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   return 0;
 }
 
-bool featureFunc_isFeatureHiddenByUser(const QVLIB_SYMBOLOGYFEATURE* record, const uint32_t* privileges,
+QV_EXPORT bool featureFunc_isFeatureHiddenByUser(const QVLIB_SYMBOLOGYFEATURE* record, const uint32_t* privileges,
                                        bool showHidden) {
   return record && (record->flags & FEATURE_FLAG_HiddenByUser) && privileges && !(*privileges & 0x2) && !showHidden;
 }
 
-int featureFunc_modifyProcessOneArg(QVLIB_SYMBOLOGYFEATURE* record, void* oneArg) {
+QV_EXPORT int featureFunc_modifyProcessOneArg(QVLIB_SYMBOLOGYFEATURE* record, void* oneArg) {
   auto* one = static_cast<FEATURE_ONEARG*>(oneArg);
   if (!record || !one || !one->callback) return kError;
   return one->callback(record, one->argument);
 }
 
-int featureFunc_debugFeature(QVLIB_SYMBOLOGYFEATURE*, void*) { return 0; }
+QV_EXPORT int featureFunc_debugFeature(QVLIB_SYMBOLOGYFEATURE*, void*) { return 0; }
 
 // --- structure ---------------------------------------------------------------------------------------
 
-int featureFunc_copyFeature(QVLIB_SYMBOLOGYFEATURE* record, void* destinationTree) {
+QV_EXPORT int featureFunc_copyFeature(QVLIB_SYMBOLOGYFEATURE* record, void* destinationTree) {
   auto* tree = static_cast<QVLIB_SYMBOLOGYFEATURE*>(destinationTree);
   if (!record || !tree) return kError;
   int parentId = record->parent ? record->parentId : 0;
@@ -192,7 +193,7 @@ int featureFunc_copyFeature(QVLIB_SYMBOLOGYFEATURE* record, void* destinationTre
   return 0;
 }
 
-int featureFunc_copyFeatureBetweenTables(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_copyFeatureBetweenTables(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   auto* tree = va_arg(args, QVLIB_SYMBOLOGYFEATURE*);
   auto* relative = va_arg(args, QVLIB_SYMBOLOGYFEATURE*);
   int mode = va_arg(args, int);
@@ -205,7 +206,7 @@ int featureFunc_copyFeatureBetweenTables(QVLIB_SYMBOLOGYFEATURE* record, va_list
   return 0;
 }
 
-int featureFunc_copyFeatureOptions(QVLIB_SYMBOLOGYFEATURE* record, void* templateOptions) {
+QV_EXPORT int featureFunc_copyFeatureOptions(QVLIB_SYMBOLOGYFEATURE* record, void* templateOptions) {
   auto* t = static_cast<const QVLIB_SYMBOLOGYDIALOG*>(templateOptions);
   if (!record || !t) return 0;
   QVLIB_SYMBOLOGYDIALOG& o = record->options;
@@ -244,7 +245,7 @@ int featureFunc_copyFeatureOptions(QVLIB_SYMBOLOGYFEATURE* record, void* templat
   });
 }
 
-int featureFunc_delete(QVLIB_SYMBOLOGYFEATURE* record, void*) {
+QV_EXPORT int featureFunc_delete(QVLIB_SYMBOLOGYFEATURE* record, void*) {
   if (!record) return kError;
   return rt::guarded<int>(kError, [&] {
     if (feature_isGroup(record) && record->firstChild) {
@@ -268,7 +269,7 @@ int featureFunc_delete(QVLIB_SYMBOLOGYFEATURE* record, void*) {
   });
 }
 
-int featureFunc_moveFeature(QVLIB_SYMBOLOGYFEATURE* record, void* direction) {
+QV_EXPORT int featureFunc_moveFeature(QVLIB_SYMBOLOGYFEATURE* record, void* direction) {
   if (!record || !direction || !record->parent) return 0;
   QVLIB_SYMBOLOGYFEATURE* target = nullptr;
   int flags = 0;
@@ -299,7 +300,7 @@ int featureFunc_moveFeature(QVLIB_SYMBOLOGYFEATURE* record, void* direction) {
   return 0;
 }
 
-int featureFunc_pasteFeature(QVLIB_SYMBOLOGYFEATURE* record, void* targetAddress) {
+QV_EXPORT int featureFunc_pasteFeature(QVLIB_SYMBOLOGYFEATURE* record, void* targetAddress) {
   auto** target = static_cast<QVLIB_SYMBOLOGYFEATURE**>(targetAddress);
   if (!record || !target || !*target) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -334,7 +335,7 @@ int featureFunc_pasteFeature(QVLIB_SYMBOLOGYFEATURE* record, void* targetAddress
   });
 }
 
-int featureFunc_setModifiedTable(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_setModifiedTable(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   auto* list = va_arg(args, QVLIB_LINKEDLISTNODE*);
   int value = va_arg(args, int);
   if (!record || !list) return kError;
@@ -349,7 +350,7 @@ static int selectFoundElement(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, 
   return 0;
 }
 
-int featureFunc_addFeatureToSelectionSet(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_addFeatureToSelectionSet(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   if (!record) return kError;
   if (feature_isGroup(record)) return 0;
   DgnModelRefP model = va_arg(args, DgnModelRefP);
@@ -373,7 +374,7 @@ int featureFunc_addFeatureToSelectionSet(QVLIB_SYMBOLOGYFEATURE* record, va_list
 
 // --- checks ------------------------------------------------------------------------------------------
 
-int featureFunc_checkLevelName(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
+QV_EXPORT int featureFunc_checkLevelName(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
   auto* list = static_cast<FEATURE_NAMELIST*>(listArg);
   if (!record || !list || !record->options.switches.levelOn || !record->options.symbology.levelName[0]) return 0;
   return rt::guarded<int>(0, [&] {
@@ -385,7 +386,7 @@ int featureFunc_checkLevelName(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
   });
 }
 
-int featureFunc_checkFontMapped(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
+QV_EXPORT int featureFunc_checkFontMapped(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
   auto* list = static_cast<FEATURE_NAMELIST*>(listArg);
   if (!record || !list) return 0;
   int type = record->options.featureType;
@@ -400,7 +401,7 @@ int featureFunc_checkFontMapped(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
   });
 }
 
-int featureFunc_checkUDLMapped(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
+QV_EXPORT int featureFunc_checkUDLMapped(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
   auto* list = static_cast<FEATURE_NAMELIST*>(listArg);
   if (!record || !list || !record->options.switches.styleOn) return 0;
   const char* style = record->options.symbology.lineStyle;
@@ -415,7 +416,7 @@ int featureFunc_checkUDLMapped(QVLIB_SYMBOLOGYFEATURE* record, void* listArg) {
   });
 }
 
-int featureFunc_checkNotFound(QVLIB_SYMBOLOGYFEATURE* record, void*) {
+QV_EXPORT int featureFunc_checkNotFound(QVLIB_SYMBOLOGYFEATURE* record, void*) {
   if (!record) return kError;
   if (mdlSystem_extendedAbortRequested() != 0) return kError;
   if (feature_isGroup(record)) return 0;
@@ -426,12 +427,12 @@ int featureFunc_checkNotFound(QVLIB_SYMBOLOGYFEATURE* record, void*) {
   return 0;
 }
 
-int featureFunc_compareSymbology(QVLIB_SYMBOLOGYFEATURE* record, void*) {
+QV_EXPORT int featureFunc_compareSymbology(QVLIB_SYMBOLOGYFEATURE* record, void*) {
   if (!record || feature_isGroup(record) || record->options.featureType == FEATURE_TYPE_Separator) return 0;
   return featureTable_modifyFeatureList(loadedTree(), featureFunc_mergeComparison, record) ? 1 : 0;
 }
 
-int featureFunc_mergeComparison(QVLIB_SYMBOLOGYFEATURE* s, void* other) {
+QV_EXPORT int featureFunc_mergeComparison(QVLIB_SYMBOLOGYFEATURE* s, void* other) {
   auto* r = static_cast<QVLIB_SYMBOLOGYFEATURE*>(other);
   if (!s || !r) return kError;
   if (feature_isGroup(s) || s->id == r->id || ((s->flags | r->flags) & FEATURE_FLAG_Flagged)) return 0;
@@ -458,7 +459,7 @@ int featureFunc_mergeComparison(QVLIB_SYMBOLOGYFEATURE* s, void* other) {
 
 // --- chain bookkeeping -------------------------------------------------------------------------------
 
-const char* featureFunc_getChainName(const QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT const char* featureFunc_getChainName(const QVLIB_SYMBOLOGYFEATURE* record) {
   if (!record) return nullptr;
   switch (chainSlot(record)) {
     case 1: return record->options.postPlaceCommand;
@@ -467,7 +468,7 @@ const char* featureFunc_getChainName(const QVLIB_SYMBOLOGYFEATURE* record) {
   }
 }
 
-int featureFunc_checkChainedDelete(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_checkChainedDelete(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   va_arg(args, QVLIB_SYMBOLOGYFEATURE*);  // the tree
   int* forAll = va_arg(args, int*);
   int* answer = va_arg(args, int*);
@@ -512,7 +513,7 @@ int featureFunc_checkChainedDelete(QVLIB_SYMBOLOGYFEATURE* record, va_list args)
   });
 }
 
-int featureFunc_collectMovedPaths(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_collectMovedPaths(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   va_list mine;
   va_copy(mine, args);
   WCharP** oldPaths = va_arg(mine, WCharP**);
@@ -563,7 +564,7 @@ int featureFunc_collectMovedPaths(QVLIB_SYMBOLOGYFEATURE* record, va_list args) 
   });
 }
 
-int featureFunc_relocateChainedFeature(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
+QV_EXPORT int featureFunc_relocateChainedFeature(QVLIB_SYMBOLOGYFEATURE* record, va_list args) {
   WCharP* oldPaths = va_arg(args, WCharP*);
   WCharP* newPaths = va_arg(args, WCharP*);
   int oldCount = va_arg(args, int);
@@ -619,7 +620,7 @@ int featureFunc_relocateChainedFeature(QVLIB_SYMBOLOGYFEATURE* record, va_list a
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureDraft_findLastChainedFeature(QVLIB_SYMBOLOGYFEATURE* tree,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureDraft_findLastChainedFeature(QVLIB_SYMBOLOGYFEATURE* tree,
                                                             QVLIB_SYMBOLOGYFEATURE* record) {
   if (!tree || !record) return record;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(record, [&] {

@@ -29,6 +29,8 @@ void split(std::u16string_view full, bool escape, std::u16string* name, std::u16
 QVLIB_SYMBOLOGYFEATURE* newRecord(uint32_t flags);
 // Frees the record and its descendants (the record must be unlinked or its links dropped).
 void freeSubtree(QVLIB_SYMBOLOGYFEATURE* record);
+// Tells the change listener that a tree's structure is about to change.
+void structureChanging();
 // Whether record is top or lies below it.
 bool isInSubtree(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_SYMBOLOGYFEATURE* top);
 

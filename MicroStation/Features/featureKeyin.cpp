@@ -18,8 +18,9 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "host/text/HostConvert.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 namespace k = featureKeyinText;
 
@@ -789,7 +790,7 @@ void capScript(std::string& script) {
 // Appends one block of the writer to a wide script.
 template <class Block>
 int appendBlock(QVLIB_SYMBOLOGYDIALOG* options, WCharP script, Block block) {
-  if (!options || !script) return 32768;
+  if (!options || !script) return kError;
   try {
     terminateTexts(*options);
     Writer w{*options, options->symbology, options->switches, decimalsD(), decimalsE(), shapesAsLinearSetting(),
@@ -801,7 +802,7 @@ int appendBlock(QVLIB_SYMBOLOGYDIALOG* options, WCharP script, Block block) {
     script[wide.size()] = u'\0';
     return 0;
   } catch (...) {
-    return 32768;
+    return kError;
   }
 }
 
@@ -813,7 +814,7 @@ QV_EXPORT int featureKeyin_getDecimals(void) { return decimalsD(); }
 QV_EXPORT int featureKeyin_getExtendedDecimals(void) { return decimalsE(); }
 
 QV_EXPORT int featureKeyin_getKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, char* script) {
-  if (!options || !script) return 32768;
+  if (!options || !script) return kError;
   try {
     Options& o = *options;
     terminateTexts(o);
@@ -844,7 +845,7 @@ QV_EXPORT int featureKeyin_getKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* options, ch
     put(script, FEATUREKEYIN_SCRIPT_MAX + 1, result);
     return 0;
   } catch (...) {
-    return 32768;
+    return kError;
   }
 }
 
@@ -857,7 +858,7 @@ QV_EXPORT int featureKeyin_getDimensionKeyinFromDialog(QVLIB_SYMBOLOGYDIALOG* op
 }
 
 QV_EXPORT int featureKeyin_getActiveCellKeyin(WCharP out, int cellPlacement, int placementMode, WCharCP cellName) {
-  if (!out || !cellName) return 32768;
+  if (!out || !cellName) return kError;
   putWide(out, activeCellKeyin(cellPlacement, placementMode, narrow(cellName)));
   return 0;
 }
@@ -870,7 +871,7 @@ QV_EXPORT int featureKeyin_getActiveCellScaleKeyin(WCharP out, int cellPlacement
 }
 
 QV_EXPORT int featureKeyin_getChooseCellKeyin(WCharP out, int cellChooser, bool openFile, WCharCP file) {
-  if (!out || cellChooser < 1 || cellChooser > 4) return 32768;
+  if (!out || cellChooser < 1 || cellChooser > 4) return kError;
   putWide(out, chooseCellKeyin(cellChooser, openFile, narrow(file)));
   return 0;
 }
@@ -882,14 +883,14 @@ QV_EXPORT int featureKeyin_getPlaceCellKeyin(WCharP out, int cellPlacement, int 
 }
 
 QV_EXPORT int featureKeyin_getPlaceKeyinFromElementType(WCharP out, int elementType) {
-  if (!out) return 32768;
+  if (!out) return kError;
   bool listed = false;
   putWide(out, elementTypeKeyin(elementType, &listed));
-  return listed ? 0 : 32768;
+  return listed ? 0 : kError;
 }
 
 QV_EXPORT int featureKeyin_getDimTextJustKeyinFromDialog(WCharP out, size_t size, int textJust) {
-  if (!out) return 32768;
+  if (!out) return kError;
   std::u16string w = widen(justKeyin(textJust));
   if (w.size() > size) w.resize(size);
   std::copy(w.begin(), w.end(), out);
@@ -908,17 +909,17 @@ QV_EXPORT int featureKeyin_getDimTextJustDialogFromKeyin(WCharCP word) {
 }
 
 QV_EXPORT int featureKeyin_getDimSymbolKeyinFromDialog(WCharP out, WCharCP word, QVLIB_DIMSYMBOL const* symbol) {
-  if (!out || !word || !symbol) return 32768;
+  if (!out || !word || !symbol) return kError;
   putWide(out, symbolKeyin(narrow(word), *symbol));
   return 0;
 }
 
 #define QV_PLACEMENT_BUILDER(name, expr)              \
   QV_EXPORT int name(WCharP out, int method) {        \
-    if (!out) return 32768;                           \
+    if (!out) return kError;                          \
     std::string text = expr;                          \
     putWide(out, text);                               \
-    return text.empty() ? 32768 : 0;                  \
+    return text.empty() ? kError : 0;                 \
   }
 QV_PLACEMENT_BUILDER(featureKeyin_getShapePlacementKeyinFromDialog, shapeKeyin(method))
 QV_PLACEMENT_BUILDER(featureKeyin_getTextPlacementKeyinFromDialog, textKeyin(method))
@@ -929,20 +930,20 @@ QV_PLACEMENT_BUILDER(featureKeyin_getDimPlacementKeyinFromDialog, dimKeyin(metho
 #undef QV_PLACEMENT_BUILDER
 
 QV_EXPORT int featureKeyin_getLinearPlacementKeyinFromDialog(WCharP out, int method, bool shapesAsLinear) {
-  if (!out) return 32768;
+  if (!out) return kError;
   std::string text = linearKeyin(method, shapesAsLinear);
   putWide(out, text);
-  return text.empty() ? 32768 : 0;
+  return text.empty() ? kError : 0;
 }
 
 QV_EXPORT int featureKeyin_getPostPlaceKeyinFromDialog(WCharP out, QVLIB_SYMBOLOGYDIALOG* options) {
-  if (!out || !options) return 32768;
+  if (!out || !options) return kError;
   putWide(out, postPlaceKeyin(*options));
   return 0;
 }
 
 QV_EXPORT int featureKeyin_getOnResetKeyinFromDialog(WCharP out, QVLIB_SYMBOLOGYDIALOG* options) {
-  if (!out || !options) return 32768;
+  if (!out || !options) return kError;
   putWide(out, onResetKeyin(*options));
   return 0;
 }

@@ -23,8 +23,9 @@
 #include "qvLevel/qvLevel.h"
 #include "qvMath/qvMath.h"
 #include "qvText/qvText.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 namespace k = featureKeyinText;
 using namespace featureKeyin;
@@ -203,11 +204,11 @@ int readChain(std::string_view rest, int32_t* kind, char* command, size_t size) 
     if (kind) *kind = 3;
     return 0;
   }
-  return 32768;
+  return kError;
 }
 
 int readPostPlace(std::string_view keyin, int32_t* kind, char* command, size_t size, int32_t* orReset) {
-  if (!istarts(keyin, k::kPostPlace)) return 32768;
+  if (!istarts(keyin, k::kPostPlace)) return kError;
   std::string_view rest = keyin.substr(std::strlen(k::kPostPlace));
   bool orR = istarts(rest, k::kOrReset);
   if (orR) rest.remove_prefix(std::strlen(k::kOrReset));
@@ -217,7 +218,7 @@ int readPostPlace(std::string_view keyin, int32_t* kind, char* command, size_t s
 }
 
 int readOnReset(std::string_view keyin, int32_t* kind, char* command, size_t size) {
-  if (!istarts(keyin, k::kOnReset)) return 32768;
+  if (!istarts(keyin, k::kOnReset)) return kError;
   return readChain(keyin.substr(std::strlen(k::kOnReset)), kind, command, size);
 }
 
@@ -856,9 +857,9 @@ int classify(std::string_view script, bool shapes) {
 // Whole-key-in placement readers on wide key-ins.
 template <class F>
 int readPlacement(int32_t* method, WCharCP keyin, F lookup) {
-  if (!method || !keyin) return 32768;
+  if (!method || !keyin) return kError;
   int m = lookup(narrow(keyin));
-  if (m < 0) return 32768;
+  if (m < 0) return kError;
   *method = m;
   return 0;
 }
@@ -870,7 +871,7 @@ extern "C" {
 QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
                                               bool setTypeMask, bool deriveType, WCharCP decimalFrom,
                                               WCharCP decimalTo) {
-  if (!options || !script) return 32768;
+  if (!options || !script) return kError;
   try {
     std::u16string wide(script, std::min<size_t>(std::char_traits<char16_t>::length(script), FEATUREKEYIN_SCRIPT_MAX));
     std::string copy = narrow(wide.c_str());
@@ -909,7 +910,7 @@ QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WC
 }
 
 QV_EXPORT int featureKeyin_getDimSymbolDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP keyin) {
-  if (!options || !keyin) return 32768;
+  if (!options || !keyin) return kError;
   Reader r{*options, options->symbology, options->switches, false, false, {}, {}, {}, false, {}};
   r.symbol(narrow(keyin));
   return 0;
@@ -917,12 +918,12 @@ QV_EXPORT int featureKeyin_getDimSymbolDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* op
 
 QV_EXPORT int featureKeyin_getPostPlaceDialogFromKeyin(WCharCP keyin, int32_t* kind, char* command, size_t size,
                                                        int32_t* orReset) {
-  if (!keyin) return 32768;
+  if (!keyin) return kError;
   return readPostPlace(narrow(keyin), kind, command, size, orReset);
 }
 
 QV_EXPORT int featureKeyin_getOnResetDialogFromKeyin(WCharCP keyin, int32_t* kind, char* command, size_t size) {
-  if (!keyin) return 32768;
+  if (!keyin) return kError;
   return readOnReset(narrow(keyin), kind, command, size);
 }
 

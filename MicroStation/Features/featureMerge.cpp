@@ -23,6 +23,9 @@
 #include "qvLevel/qvLevel.h"
 #include "qvString/qvStringFixed.h"
 #include "qvString/qvStringMatch.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using featureModel::narrow;
 using featureModel::widen;
@@ -84,11 +87,11 @@ std::string format5(double v) {
 
 extern "C" {
 
-int featureMerge_mergeTwoFeatures(QVLIB_SYMBOLOGYDIALOG* target, QVLIB_SYMBOLOGYDIALOG const* other, bool mergeRanges) {
-  if (!target || !other) return 32768;
+QV_EXPORT int featureMerge_mergeTwoFeatures(QVLIB_SYMBOLOGYDIALOG* target, QVLIB_SYMBOLOGYDIALOG const* other, bool mergeRanges) {
+  if (!target || !other) return kError;
   const bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
-  if (!feature_typesAreCompatible(target->featureType, other->featureType, shapesAsLinear)) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!feature_typesAreCompatible(target->featureType, other->featureType, shapesAsLinear)) return kError;
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYSWITCHES& t = target->switches;
     QVLIB_SYMBOLOGYSWITCHES const& o = other->switches;
     QVLIB_ELEMENTSYMBOLOGY& ts = target->symbology;

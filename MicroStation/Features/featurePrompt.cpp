@@ -31,14 +31,14 @@ int ask(int boxId, std::u16string const& text, WCharCP toggleLabel, int* toggle)
 
 extern "C" {
 
-int featurePrompt_okCancelToggle(int boxId, WCharCP title, WCharCP text, WCharCP toggleLabel, int* toggle) {
+QV_EXPORT int featurePrompt_okCancelToggle(int boxId, WCharCP title, WCharCP text, WCharCP toggleLabel, int* toggle) {
   return rt::guarded<int>(ACTIONBUTTON_CANCEL, [&] {
     std::u16string t = std::u16string(title ? title : u"") + u"\n\n" + (text ? text : u"");
     return ask(boxId, t, toggleLabel, toggle);
   });
 }
 
-int featurePrompt_radio(int boxId, WCharCP title, WCharCP text, WCharCP const* choices, int choiceCount,
+QV_EXPORT int featurePrompt_radio(int boxId, WCharCP title, WCharCP text, WCharCP const* choices, int choiceCount,
                         WCharCP toggleLabel, int* choice, int* toggle) {
   return rt::guarded<int>(ACTIONBUTTON_CANCEL, [&] {
     std::u16string t = std::u16string(title ? title : u"") + u"\n\n" + (text ? text : u"");
@@ -52,10 +52,10 @@ int featurePrompt_radio(int boxId, WCharCP title, WCharCP text, WCharCP const* c
   });
 }
 
-void featurePrompt_pushToggle(int on) { gToggles.push_back(on); }
-void featurePrompt_pushChoice(int choice) { gChoices.push_back(choice); }
-int featurePrompt_lastBoxId(void) { return gLastBox; }
-void featurePrompt_reset(void) {
+QV_EXPORT void featurePrompt_pushToggle(int on) { gToggles.push_back(on); }
+QV_EXPORT void featurePrompt_pushChoice(int choice) { gChoices.push_back(choice); }
+QV_EXPORT int featurePrompt_lastBoxId(void) { return gLastBox; }
+QV_EXPORT void featurePrompt_reset(void) {
   gToggles.clear();
   gChoices.clear();
   gLastBox = 0;

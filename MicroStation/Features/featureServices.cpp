@@ -2,8 +2,9 @@
 #include "MicroStation/Features/featureServices.h"
 
 #include "MicroStation/Features/featureTableEntry.h"
+#include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
+using qv::kError;
 
 namespace {
 
@@ -48,7 +49,7 @@ QV_EXPORT double featureServices_errorScale(DgnModelRefP model) {
 }
 QV_EXPORT int featureServices_applyNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options) {
   auto apply = services().nonKeyin;
-  return apply ? apply(options) : 32768;
+  return apply ? apply(options) : kError;
 }
 QV_EXPORT int featureServices_clipboardMode(void) {
   auto mode = services().clipboard;
@@ -60,11 +61,11 @@ QV_EXPORT WCharCP featureServices_disciplinesFolder(void) {
 }
 QV_EXPORT int featureServices_disciplineDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName) {
   auto get = services().disciplines.getActiveDir;
-  return get ? get(folder, disciplinesFolder, disciplineName) : 32768;
+  return get ? get(folder, disciplinesFolder, disciplineName) : kError;
 }
 QV_EXPORT int featureServices_activeDisciplineDir(WCharP folder, WCharCP disciplineName) {
   FeatureDisciplineServices const& d = services().disciplines;
-  if (!d.getActiveDir || !d.getFolder) return 32768;
+  if (!d.getActiveDir || !d.getFolder) return kError;
   return d.getActiveDir(folder, d.getFolder(), disciplineName);
 }
 

@@ -31,6 +31,9 @@
 #include "qvText/qvTextStyle.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using featureModel::narrow;
 using featureModel::widen;
@@ -228,9 +231,9 @@ void getDimensionValues(QVLIB_SYMBOLOGYDIALOG* o) {
 
 extern "C" {
 
-int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, double scale) {
-  if (!options) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, double scale) {
+  if (!options) return kError;
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG const* o = options;
     QVLIB_SYMBOLOGYSWITCHES const& sw = o->switches;
     QVLIB_ELEMENTSYMBOLOGY sy;
@@ -288,7 +291,7 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
       if (mdlCell_findCell(cell.c_str(), nullptr, true) == 0) {
         status = ActiveParams::SetValue(cell.c_str(), ACTIVEPARAM_CELLNAME);
       } else {
-        status = 32768;
+        status = kError;
         errorMsg_logMessageV(DIALOGID_MsgBoxLarge, 3, true, featureText::kActiveCellNotFound, cell.c_str());
       }
     }
@@ -354,9 +357,9 @@ int featureSettings_setActive(QVLIB_SYMBOLOGYDIALOG* options, bool useScale, dou
   });
 }
 
-int featureSettings_setActiveLineStyle(const char* style) {
-  if (!style) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int featureSettings_setActiveLineStyle(const char* style) {
+  if (!style) return kError;
+  return rt::guarded<int>(kError, [&] {
     const std::u16string text = widen(style);
     if (qvSymb_isCustomLineStyle(text.c_str())) return ActiveParams::SetValue(text.c_str(), ACTIVEPARAM_LINESTYLENAME);
     int32_t number = 0;
@@ -365,10 +368,10 @@ int featureSettings_setActiveLineStyle(const char* style) {
   });
 }
 
-int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbology, int elmType) {
-  if (!feature) return 32768;
+QV_EXPORT int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbology, int elmType) {
+  if (!feature) return kError;
   if (feature_isGroup(feature)) return 0;
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;
     QVLIB_ELEMENTSYMBOLOGY& sy = o->symbology;
@@ -377,7 +380,7 @@ int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbolog
 
     Int32 styleNumber = 0;
     if (withSymbology) {
-      if (elmType == 33) {
+      if (elmType == MSELM_TYPE_Dimension) {
         UInt32 u = 0;
         Int32 i = 0;
         sw.levelOn = qvDim_getActiveDimLevel(&u);
@@ -405,7 +408,7 @@ int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbolog
     sy.elementClass = int32_t(u);
     ActiveParams::GetValue(u, kGraphicGroup);
     sy.graphicGroup = u;
-    if (withSymbology && elmType != 33) {
+    if (withSymbology && elmType != MSELM_TYPE_Dimension) {
       ActiveParams::GetValue(u, ACTIVEPARAM_LEVEL);
       qvLevel_getNameFromIdA(sy.levelName, u, model, false, false);
       WString name;
@@ -513,7 +516,7 @@ int feature_getActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, bool withSymbolog
   });
 }
 
-bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, UInt32 filePos,
+QV_EXPORT bool feature_matchActiveSettings(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, UInt32 filePos,
                                  DgnModelRefP model, bool withAttributes, QVLIB_MISMATCHFLAGS* mismatchFlags,
                                  WCharP* mismatchList) {
   if (!feature) return false;

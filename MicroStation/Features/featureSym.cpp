@@ -25,6 +25,9 @@
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMath.h"
 #include "qvString/qvStringTruncate.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using featureModel::colourText;
 using featureModel::format;
@@ -151,9 +154,9 @@ std::u16string weightText(int32_t weight) {
 
 extern "C" {
 
-int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP out, bool full, int maxLength) {
-  if (!options || !out) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP out, bool full, int maxLength) {
+  if (!options || !out) return kError;
+  return rt::guarded<int>(kError, [&] {
     QVLIB_ELEMENTSYMBOLOGY& sy = options->symbology;
     if (!sy.elementTypeName[0])
       std::snprintf(sy.elementTypeName, sizeof sy.elementTypeName, "%s",
@@ -362,9 +365,9 @@ bool anySwitchOn(QVLIB_SYMBOLOGYSWITCHES const& sw) {
 
 extern "C" {
 
-int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text, bool clear, bool setType) {
-  if (!feature || !text || !*text) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text, bool clear, bool setType) {
+  if (!feature || !text || !*text) return kError;
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG* o = &feature->options;
     QVLIB_SYMBOLOGYSWITCHES& sw = o->switches;
     QVLIB_ELEMENTSYMBOLOGY& sy = o->symbology;
@@ -521,11 +524,11 @@ int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const char* text,
     const bool testOn = anySwitchOn(sw);
     feature_setDefaultOptions(feature, false, true, false, true, false, true);
     feature_setElmTypeMask(o);
-    return colon != std::u16string::npos || testOn ? 0 : 32768;
+    return colon != std::u16string::npos || testOn ? 0 : kError;
   });
 }
 
-int featureSym_getSymbologyByRanges(QVLIB_ELEMENTSYMBOLOGY* symbology, const FEATURE_BYRANGES* r) {
+QV_EXPORT int featureSym_getSymbologyByRanges(QVLIB_ELEMENTSYMBOLOGY* symbology, const FEATURE_BYRANGES* r) {
   if (!symbology || !r) return 0;
   double s = 1.0;
   comSymb_getActiveScale(&s, nullptr);

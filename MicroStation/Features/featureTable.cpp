@@ -30,12 +30,13 @@
 #include "platform/rt_string.h"
 #include "platform/win/win_files.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
 
 using namespace featureModel;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 FEATURE_MODEL_SETTINGS gFeatureSettings;
 
@@ -171,18 +172,18 @@ static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEA
 
 extern "C" {
 
-FEATURE_MODEL_SETTINGS* featureModel_getSettings(void) { return &gFeatureSettings; }
-void featureModel_resetSettings(void) { std::memset(&gFeatureSettings, 0, sizeof gFeatureSettings); }
+QV_EXPORT FEATURE_MODEL_SETTINGS* featureModel_getSettings(void) { return &gFeatureSettings; }
+QV_EXPORT void featureModel_resetSettings(void) { std::memset(&gFeatureSettings, 0, sizeof gFeatureSettings); }
 
 // --- walks -----------------------------------------------------------------------------------------
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureList(QVLIB_SYMBOLOGYFEATURE* first, FeatureCallback callback,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureList(QVLIB_SYMBOLOGYFEATURE* first, FeatureCallback callback,
                                                        void* argument) {
   if (!first || !callback) return nullptr;
   return walk(first, [&](QVLIB_SYMBOLOGYFEATURE* r) { return callback(r, argument) != 0; });
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FeatureCallbackV callback, QVLIB_SYMBOLOGYFEATURE* first,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FeatureCallbackV callback, QVLIB_SYMBOLOGYFEATURE* first,
                                                              va_list args) {
   if (!first || !callback) return nullptr;
   return walk(first, [&](QVLIB_SYMBOLOGYFEATURE* r) {
@@ -194,7 +195,7 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListVAList(FeatureCallbackV ca
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FeatureCallbackV callback, QVLIB_SYMBOLOGYFEATURE* first,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FeatureCallbackV callback, QVLIB_SYMBOLOGYFEATURE* first,
                                                         ...) {
   va_list args;
   va_start(args, first);
@@ -203,7 +204,7 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureListV(FeatureCallbackV callbac
   return hit;
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlag(QVLIB_SYMBOLOGYFEATURE* first, FeatureCallback callback,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlag(QVLIB_SYMBOLOGYFEATURE* first, FeatureCallback callback,
                                                           void* argument, bool childrenFirst, uint32_t mask) {
   if (!first || !callback) return nullptr;
   FEATURE_ONEARG one{callback, argument};
@@ -211,7 +212,7 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlag(QVLIB_SYMBOLOGYFEATURE
                     [&](QVLIB_SYMBOLOGYFEATURE* r) { return featureFunc_modifyProcessOneArg(r, &one) != 0; });
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagVAList(QVLIB_SYMBOLOGYFEATURE* first,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagVAList(QVLIB_SYMBOLOGYFEATURE* first,
                                                                 FeatureCallbackV callback, bool childrenFirst,
                                                                 uint32_t mask, va_list args) {
   if (!first || !callback) return nullptr;
@@ -224,7 +225,7 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagVAList(QVLIB_SYMBOLOGYF
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagV(QVLIB_SYMBOLOGYFEATURE* first, FeatureCallbackV callback,
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagV(QVLIB_SYMBOLOGYFEATURE* first, FeatureCallbackV callback,
                                                            bool childrenFirst, uint32_t mask, ...) {
   va_list args;
   va_start(args, mask);
@@ -233,13 +234,13 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeaturesByFlagV(QVLIB_SYMBOLOGYFEATUR
   return hit;
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(QVLIB_SYMBOLOGYFEATURE* first, uint32_t mask) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_findFirstByFlag(QVLIB_SYMBOLOGYFEATURE* first, uint32_t mask) {
   return walk(first, [&](QVLIB_SYMBOLOGYFEATURE* r) { return (r->flags & mask) != 0; });
 }
 
 // --- identity and size -----------------------------------------------------------------------------
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_addListIds(QVLIB_SYMBOLOGYFEATURE* first) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_addListIds(QVLIB_SYMBOLOGYFEATURE* first) {
   int counter = -1;
   walk(first, [&](QVLIB_SYMBOLOGYFEATURE* r) {
     r->id = ++counter;
@@ -249,26 +250,26 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_addListIds(QVLIB_SYMBOLOGYFEATURE* first) {
   return nullptr;
 }
 
-int featureTable_getListSize(QVLIB_SYMBOLOGYFEATURE* first) {
+QV_EXPORT int featureTable_getListSize(QVLIB_SYMBOLOGYFEATURE* first) {
   if (!first) return -1;
   int count = 0;
   walk(first, [&](QVLIB_SYMBOLOGYFEATURE*) { return ++count, false; });
   return count - 1;
 }
 
-bool featureTable_isEmpty(const QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT bool featureTable_isEmpty(const QVLIB_SYMBOLOGYFEATURE* record) {
   return !record || (!record->firstChild && !record->next);
 }
 
-bool featureTable_containsFeature(QVLIB_SYMBOLOGYFEATURE* first, const QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT bool featureTable_containsFeature(QVLIB_SYMBOLOGYFEATURE* first, const QVLIB_SYMBOLOGYFEATURE* record) {
   return record && walk(first, [&](QVLIB_SYMBOLOGYFEATURE* r) { return r == record; });
 }
 
-int featureTable_debugFeatureList(QVLIB_SYMBOLOGYFEATURE*, int) { return 0; }
+QV_EXPORT int featureTable_debugFeatureList(QVLIB_SYMBOLOGYFEATURE*, int) { return 0; }
 
 // --- table roots and the loaded tree ---------------------------------------------------------------
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_createList(WCharCP tableName) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_createList(WCharCP tableName) {
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     QVLIB_SYMBOLOGYFEATURE* root = newRecord(FEATURE_FLAG_TableRoot);
     if (root && tableName) setName(root->options, narrow(tableName));
@@ -276,7 +277,7 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_createList(WCharCP tableName) {
   });
 }
 
-int featureTable_destroyList(QVLIB_SYMBOLOGYFEATURE** first) {
+QV_EXPORT int featureTable_destroyList(QVLIB_SYMBOLOGYFEATURE** first) {
   if (!first) return kError;
   for (QVLIB_SYMBOLOGYFEATURE* r = *first; r;) {
     QVLIB_SYMBOLOGYFEATURE* next = r->next;
@@ -287,14 +288,14 @@ int featureTable_destroyList(QVLIB_SYMBOLOGYFEATURE** first) {
   return 0;
 }
 
-void featureTable_destroyChain(QVLIB_SYMBOLOGYFEATURE** head, QVLIB_SYMBOLOGYFEATURE* record) {
+QV_EXPORT void featureTable_destroyChain(QVLIB_SYMBOLOGYFEATURE** head, QVLIB_SYMBOLOGYFEATURE* record) {
   if (!head || !record || !featureTable_containsFeature(*head, record)) return;
   if (*head == record) *head = record->next;
   feature_detachFeature(record);
   freeSubtree(record);
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(QVLIB_SYMBOLOGYFEATURE* record, WCharCP name, bool fromHere) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(QVLIB_SYMBOLOGYFEATURE* record, WCharCP name, bool fromHere) {
   if (!record || !name) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     QVLIB_SYMBOLOGYFEATURE* start = fromHere ? record : feature_getFirstSibling(feature_getTopParent(record));
@@ -304,11 +305,11 @@ QVLIB_SYMBOLOGYFEATURE* featureTable_findByTableName(QVLIB_SYMBOLOGYFEATURE* rec
   });
 }
 
-QVLIB_SYMBOLOGYFEATURE* featureTable_getSuggestionTable(QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* featureTable_getSuggestionTable(QVLIB_SYMBOLOGYFEATURE* tree) {
   return featureTable_findByTableName(tree, featureText::kSuggestionTable, false);
 }
 
-int featureList_deleteAndClearByFlag(QVLIB_SYMBOLOGYFEATURE* first, uint32_t mask) {
+QV_EXPORT int featureList_deleteAndClearByFlag(QVLIB_SYMBOLOGYFEATURE* first, uint32_t mask) {
   if (!first) return 0;
   // The first top-level record without the mask survives the deletions; the clearing walk starts
   // there, since the records before it are gone.
@@ -321,21 +322,21 @@ int featureList_deleteAndClearByFlag(QVLIB_SYMBOLOGYFEATURE* first, uint32_t mas
 
 // --- modified marks --------------------------------------------------------------------------------
 
-bool featureTable_areAnyModified(QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT bool featureTable_areAnyModified(QVLIB_LINKEDLISTNODE* list) {
   if (!list) return false;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next)
     if (entryOf(n) && entryOf(n)->modifiedMark) return true;
   return false;
 }
 
-int featureTable_setModifiedAllTables(QVLIB_LINKEDLISTNODE* list, bool value) {
+QV_EXPORT int featureTable_setModifiedAllTables(QVLIB_LINKEDLISTNODE* list, bool value) {
   bool any = false;
   for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
     if (FeatureTableEntry* e = entryOf(n)) e->modifiedMark = value, any = true;
   return any ? 0 : kError;
 }
 
-bool featureTable_setModifiedByFeature(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* record, bool value) {
+QV_EXPORT bool featureTable_setModifiedByFeature(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* record, bool value) {
   QVLIB_SYMBOLOGYFEATURE* root = feature_getTopParent(record);
   if (!list || !root) return false;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next)
@@ -343,14 +344,14 @@ bool featureTable_setModifiedByFeature(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLO
   return false;
 }
 
-bool featureTable_setModifiedByTable(FeatureTableEntry* entry, bool value) {
+QV_EXPORT bool featureTable_setModifiedByTable(FeatureTableEntry* entry, bool value) {
   if (entry) entry->modifiedMark = value;
   return false;
 }
 
 // --- sorting, hiding, drop-downs -------------------------------------------------------------------
 
-bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
+QV_EXPORT bool featureTable_compareForSort(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEATURE* p, int key) {
   if (!q || !p) return false;
   return rt::guarded<bool>(false, [&] { return comesAfter(q, p, key); });
 }
@@ -383,17 +384,19 @@ static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEA
 
 extern "C" {
 
-int featureTable_sortListInGroups(QVLIB_SYMBOLOGYFEATURE* first, int key, bool all) {
+QV_EXPORT int featureTable_sortListInGroups(QVLIB_SYMBOLOGYFEATURE* first, int key, bool all) {
   if (!first) return kError;
+  featureModel::structureChanging();
   return rt::guarded<int>(kError, [&] { return sortChain(first, key, all, true), 0; });
 }
 
-int featureTable_sortSiblings(QVLIB_SYMBOLOGYFEATURE* first, int key) {
+QV_EXPORT int featureTable_sortSiblings(QVLIB_SYMBOLOGYFEATURE* first, int key) {
   if (!first) return kError;
+  featureModel::structureChanging();
   return rt::guarded<int>(kError, [&] { return sortChain(first, key, true, false), 0; });
 }
 
-int featureTable_setHidden(QVLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, bool withDescendants) {
+QV_EXPORT int featureTable_setHidden(QVLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, bool withDescendants) {
   if (!record) return kError;
   uint32_t set = !hide ? 0u
                  : mode == FEATURE_HIDE_Alternate ? uint32_t(FEATURE_FLAG_HiddenAlt)
@@ -408,7 +411,7 @@ int featureTable_setHidden(QVLIB_SYMBOLOGYFEATURE* record, bool hide, int mode, 
   return 0;
 }
 
-int featureTable_setDropdown(QVLIB_SYMBOLOGYFEATURE* record, bool on, bool withDescendants) {
+QV_EXPORT int featureTable_setDropdown(QVLIB_SYMBOLOGYFEATURE* record, bool on, bool withDescendants) {
   if (!record) return kError;
   auto apply = [on](QVLIB_SYMBOLOGYFEATURE* r) {
     r->flags = on ? r->flags | FEATURE_FLAG_Dropdown : r->flags & ~uint32_t(FEATURE_FLAG_Dropdown);
@@ -421,7 +424,7 @@ int featureTable_setDropdown(QVLIB_SYMBOLOGYFEATURE* record, bool on, bool withD
 
 // --- mapping checks --------------------------------------------------------------------------------
 
-int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool offerToCreate) {
+QV_EXPORT int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool offerToCreate) {
   if (!tree) return 0;
   return rt::guarded<int>(0, [&] {
     FEATURE_NAMELIST list{nullptr, 0};
@@ -460,18 +463,18 @@ int featureTable_checkLevelMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show, bool
   });
 }
 
-int featureTable_checkLineStyleMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
+QV_EXPORT int featureTable_checkLineStyleMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
   return warnMissing(tree, featureFunc_checkUDLMapped, featureText::kLineStylesBrief, featureText::kLineStylesDetail,
                      u"", show);
 }
 
-int featureTable_checkFontMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
+QV_EXPORT int featureTable_checkFontMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool show) {
   // The host keeps no active font name of its own yet, so the warning names none.
   return warnMissing(tree, featureFunc_checkFontMapped, featureText::kFontsBrief, featureText::kFontsDetail,
                      featureText::kFontsNoActive, show);
 }
 
-int featureTable_checkFeatureTableMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool checkLevels, bool, bool checkLineStyles,
+QV_EXPORT int featureTable_checkFeatureTableMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool checkLevels, bool, bool checkLineStyles,
                                           bool checkFonts, bool, bool, bool showWarnings, bool showLevelReport) {
   if (checkLevels) featureTable_checkLevelMapping(tree, showLevelReport, true);
   if (checkLineStyles) featureTable_checkLineStyleMapping(tree, showWarnings);
@@ -481,7 +484,7 @@ int featureTable_checkFeatureTableMapping(QVLIB_SYMBOLOGYFEATURE* tree, bool che
 
 // --- backups ---------------------------------------------------------------------------------------
 
-int featureTable_getDictionaryFolder(WCharP folder, size_t size, WCharCP disciplineName) {
+QV_EXPORT int featureTable_getDictionaryFolder(WCharP folder, size_t size, WCharCP disciplineName) {
   if (!folder || size == 0) return kError;
   return rt::guarded<int>(kError, [&] {
     char16_t found[1024] = {};
@@ -501,7 +504,7 @@ int featureTable_getDictionaryFolder(WCharP folder, size_t size, WCharCP discipl
   });
 }
 
-int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing) {
+QV_EXPORT int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing) {
   if (!tableName || !*tableName) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     FEATURE_MODEL_SETTINGS const& s = gFeatureSettings;
@@ -583,7 +586,7 @@ int featureTable_backup(WCharCP tableName, bool removeSource, bool reportMissing
 
 // --- checksum and info strings ---------------------------------------------------------------------
 
-int featureTable_getChecksum(uint32_t digest[5], const FeatureTableEntry* entry) {
+QV_EXPORT int featureTable_getChecksum(uint32_t digest[5], const FeatureTableEntry* entry) {
   if (!digest || !entry) return kError;
   const char* texts[] = {entry->created, entry->description, entry->modified, entry->name, entry->versionText};
   for (const char* t : texts) qvMath_calcSHA1(digest, t, std::strlen(t), false);
@@ -594,7 +597,7 @@ int featureTable_getChecksum(uint32_t digest[5], const FeatureTableEntry* entry)
   return 0;
 }
 
-int featureTableInfo_getStrings(WCharP* names, WCharP* versions, WCharP* modified, WCharP* checksums,
+QV_EXPORT int featureTableInfo_getStrings(WCharP* names, WCharP* versions, WCharP* modified, WCharP* checksums,
                                 const FeatureTableEntry* entry) {
   if (!entry || (!names && !versions && !modified && !checksums)) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -623,7 +626,7 @@ int featureTableInfo_getStrings(WCharP* names, WCharP* versions, WCharP* modifie
   });
 }
 
-int featureTableInfo_buildTableStringsFromList(QVLIB_LINKEDLISTNODE* list, WCharCP filter, WCharP* names,
+QV_EXPORT int featureTableInfo_buildTableStringsFromList(QVLIB_LINKEDLISTNODE* list, WCharCP filter, WCharP* names,
                                                WCharP* versions, WCharP* modified, WCharP* checksums) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -656,7 +659,7 @@ int featureTableInfo_buildTableStringsFromList(QVLIB_LINKEDLISTNODE* list, WChar
   });
 }
 
-WCharP featureTableInfo_buildNamesFromList(QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT WCharP featureTableInfo_buildNamesFromList(QVLIB_LINKEDLISTNODE* list) {
   return rt::guarded<WCharP>(nullptr, [&] {
     WCharP text = nullptr;
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
@@ -668,11 +671,11 @@ WCharP featureTableInfo_buildNamesFromList(QVLIB_LINKEDLISTNODE* list) {
 
 // --- feature chains --------------------------------------------------------------------------------
 
-int feature_restartChain(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id) {
+QV_EXPORT int feature_restartChain(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   return restart(record, tree, id, false);
 }
 
-int feature_restartChainMonitor(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id) {
+QV_EXPORT int feature_restartChainMonitor(QVLIB_SYMBOLOGYFEATURE* record, QVLIB_SYMBOLOGYFEATURE* tree, int id) {
   return restart(record, tree, id, true);
 }
 

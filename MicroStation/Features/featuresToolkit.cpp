@@ -5,8 +5,6 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "qvColour/qvSymbFormat.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 extern "C" QV_EXPORT void features_registerToolkitFormatters(void) {
   QVSymbFormatters formatters{comSymb_isByLevel, comSymb_isByCell};
   qvSymbFormat_register(&formatters);

@@ -249,13 +249,13 @@ int readCell(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP descr, MSElementCP el, U
 
 extern "C" {
 
-int comSymb_readCellFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP el, UInt32 filePos,
+QV_EXPORT int comSymb_readCellFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP el, UInt32 filePos,
                             DgnModelRefP model) {
   if (!record || !el) return kError;
   return rt::guarded(kError, [&] { return readCell(record, descr, el, filePos, model); });
 }
 
-int comSymb_readCellHashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* geometryHash, uint32_t* levelHash,
+QV_EXPORT int comSymb_readCellHashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* geometryHash, uint32_t* levelHash,
                            const char* cellName, bool geometry, bool levels) {
   if (!descr) return kError;
   return rt::guarded(kError, [&] {
@@ -263,11 +263,11 @@ int comSymb_readCellHashes(MSElementDescrP descr, DgnModelRefP model, uint32_t* 
   });
 }
 
-void comSymb_setCellChecksumOptions(QVLIB_CHECKSUMOPTIONS* options) {
+QV_EXPORT void comSymb_setCellChecksumOptions(QVLIB_CHECKSUMOPTIONS* options) {
   if (options) *options = cellChecksumOptions();
 }
 
-int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, double* modified, int* dataFieldCount,
+QV_EXPORT int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, double* modified, int* dataFieldCount,
                                 uint32_t* headerWord, const char* cellName, const char* library, DgnModelRefP model) {
   if (!cellName || !*cellName) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -296,7 +296,7 @@ int comSymb_readCellInfoFromLib(uint32_t* geometryHash, uint32_t* levelHash, dou
   });
 }
 
-int comSymb_transformCellFrame(MSElementDescrP descr, DPoint3d const* origin, DPoint3d const* scale,
+QV_EXPORT int comSymb_transformCellFrame(MSElementDescrP descr, DPoint3d const* origin, DPoint3d const* scale,
                                RotMatrix const* rotation, bool forward) {
   if (!descr || !origin) return kError;
   RotMatrix rot = rotation ? *rotation : RotMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};

@@ -13,17 +13,17 @@ std::vector<std::u16string> gNames;
 
 extern "C" {
 
-bool qvSymb_isLineStyleDefined(WCharCP name, DgnModelRefP) {
+QV_EXPORT bool qvSymb_isLineStyleDefined(WCharCP name, DgnModelRefP) {
   if (!name || !*name) return false;
   for (auto const& n : gNames)
     if (!rt_wcsicmp(n.c_str(), name)) return true;
   return false;
 }
 
-void qvSymb_registerLineStyleName(WCharCP name) {
+QV_EXPORT void qvSymb_registerLineStyleName(WCharCP name) {
   if (name && *name) rt::guarded([&] { gNames.emplace_back(name); });
 }
 
-void qvSymb_resetLineStyleNames(void) { gNames.clear(); }
+QV_EXPORT void qvSymb_resetLineStyleNames(void) { gNames.clear(); }
 
 }  // extern "C"

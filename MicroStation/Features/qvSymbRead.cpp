@@ -431,13 +431,13 @@ int readElement(MSElementDescrP descr, MSElementCP el, UInt32 filePos, DgnModelR
 
 extern "C" {
 
-int qvSymb_readFromElement(MSElementDescrP descr, MSElementCP el, UInt32 filePos, DgnModelRefP model,
+QV_EXPORT int qvSymb_readFromElement(MSElementDescrP descr, MSElementCP el, UInt32 filePos, DgnModelRefP model,
                            QVLIB_ELEMENTSYMBOLOGY* record) {
   if (!el || !record) return kError;
   return rt::guarded(kError, [&] { return readElement(descr, el, filePos, model, record); });
 }
 
-int comSymb_getColourRgb(uint8_t* rgb, int32_t colour, DgnModelRefP model, LevelId) {
+QV_EXPORT int comSymb_getColourRgb(uint8_t* rgb, int32_t colour, DgnModelRefP model, LevelId) {
   if (!rgb) return kError;
   rgb[0] = rgb[1] = rgb[2] = 0;
   if (colour < 0) return kError;
@@ -447,7 +447,7 @@ int comSymb_getColourRgb(uint8_t* rgb, int32_t colour, DgnModelRefP model, Level
   return 0;
 }
 
-int comSymb_readSymbologyFromElm(int32_t* colour, uint8_t* rgb, int32_t* weight, char* lineStyle,
+QV_EXPORT int comSymb_readSymbologyFromElm(int32_t* colour, uint8_t* rgb, int32_t* weight, char* lineStyle,
                                  LineStyleParams* params, double* lineStyleScale, MSElementDescrP descr, UInt32,
                                  DgnModelRefP model) {
   if (!descr) return kError;
@@ -466,7 +466,7 @@ int comSymb_readSymbologyFromElm(int32_t* colour, uint8_t* rgb, int32_t* weight,
   });
 }
 
-int comSymb_readElmTypeName(char* text, int type) {
+QV_EXPORT int comSymb_readElmTypeName(char* text, int type) {
   if (!text) return kError;
   for (TypeName const& t : kTypeNames)
     if (t.type == type) {
@@ -479,7 +479,7 @@ int comSymb_readElmTypeName(char* text, int type) {
   return kError;
 }
 
-int comSymb_readElmTypeFromName(int* type, const char* text) {
+QV_EXPORT int comSymb_readElmTypeFromName(int* type, const char* text) {
   if (!type || !text) return kError;
   return rt::guarded(kError, [&] {
     std::u16string name = widen(text).substr(0, 63);

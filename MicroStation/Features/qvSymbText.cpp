@@ -381,14 +381,14 @@ int readLeader(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP component, UInt32 file
 
 extern "C" {
 
-int comSymb_readTextFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP el, DgnModelRefP model,
+QV_EXPORT int comSymb_readTextFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP el, DgnModelRefP model,
                             double uorPerMaster) {
   if (!record || !el) return kError;
   double uors = uorPerMaster > 0 ? uorPerMaster : 1;
   return rt::guarded(kError, [&] { return readText(record, descr, el, model, uors); });
 }
 
-int comSymb_readDimensionTypeName(int* type, char* name, int* kind, MSElementCP el) {
+QV_EXPORT int comSymb_readDimensionTypeName(int* type, char* name, int* kind, MSElementCP el) {
   if (!el || el->GetType() != MSELM_TYPE_Dimension) return kError;
   DimParam info{};
   int t = mdlDim_getParam(&info, el, 7) == 0 ? int(info.info.type) : int(dgnRecord::get<UInt16>(el, 108));
@@ -403,32 +403,32 @@ int comSymb_readDimensionTypeName(int* type, char* name, int* kind, MSElementCP 
   return 0;
 }
 
-int comSymb_readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* record, DimensionStyleP style, bool, DimStylePropMask const*,
+QV_EXPORT int comSymb_readFromDimStyle(QVLIB_ELEMENTSYMBOLOGY* record, DimensionStyleP style, bool, DimStylePropMask const*,
                              DgnModelRefP model, double uorPerMaster, MSElementCP el) {
   if (!record || !style) return kError;
   double uors = uorPerMaster > 0 ? uorPerMaster : 1;
   return rt::guarded(kError, [&] { return readFromDimStyle(record, *style, model, uors, el); });
 }
 
-int comSymb_readDimensionFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementCP el, DgnModelRefP model) {
+QV_EXPORT int comSymb_readDimensionFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementCP el, DgnModelRefP model) {
   if (!record || !el) return kError;
   return rt::guarded(kError, [&] { return readDimension(record, el, model); });
 }
 
-int comSymb_readHatchFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementCP el, DgnModelRefP model,
+QV_EXPORT int comSymb_readHatchFromElm(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementCP el, DgnModelRefP model,
                              double uorPerMaster) {
   if (!record || !el) return kError;
   double uors = uorPerMaster > 0 ? uorPerMaster : 1;
   return rt::guarded(kError, [&] { return readHatch(record, el, model, uors); });
 }
 
-int comSymb_readLeader(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementDescrP component, UInt32 filePos,
+QV_EXPORT int comSymb_readLeader(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP, MSElementDescrP component, UInt32 filePos,
                        DgnModelRefP model) {
   if (!record || !component) return kError;
   return rt::guarded(kError, [&] { return readLeader(record, component, filePos, model); });
 }
 
-int comSymb_readLeaderFromCell(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP, UInt32 filePos,
+QV_EXPORT int comSymb_readLeaderFromCell(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP descr, MSElementCP, UInt32 filePos,
                                DgnModelRefP model) {
   if (!record || !descr) return kError;
   return rt::guarded(kError, [&] {
@@ -438,7 +438,7 @@ int comSymb_readLeaderFromCell(QVLIB_ELEMENTSYMBOLOGY* record, MSElementDescrP d
   });
 }
 
-int comSymb_setTagValueFromInt(DgnTagValue* value, int number) {
+QV_EXPORT int comSymb_setTagValueFromInt(DgnTagValue* value, int number) {
   if (!value) return kError;
   *value = DgnTagValue{};
   value->type = MSELM_TAG_LONG;
@@ -446,7 +446,7 @@ int comSymb_setTagValueFromInt(DgnTagValue* value, int number) {
   return 0;
 }
 
-int comSymb_setTagValueFromDouble(DgnTagValue* value, double number) {
+QV_EXPORT int comSymb_setTagValueFromDouble(DgnTagValue* value, double number) {
   if (!value) return kError;
   *value = DgnTagValue{};
   value->type = MSELM_TAG_DOUBLE;
@@ -454,7 +454,7 @@ int comSymb_setTagValueFromDouble(DgnTagValue* value, double number) {
   return 0;
 }
 
-void comSymb_destroyTagValue(DgnTagValue* value) {
+QV_EXPORT void comSymb_destroyTagValue(DgnTagValue* value) {
   if (value) *value = DgnTagValue{};
 }
 

@@ -21,8 +21,6 @@
 
 using qv::kError;
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 constexpr char16_t kByLevel[] = u"ByLevel";

@@ -128,13 +128,13 @@ int typeWrite(int type, MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP mod
 
 }  // namespace
 
-extern "C" bool qvSymbWrite_customStyleNeedsWrite(const char* elementStyle, const char* featureStyle, bool scaleOn,
+extern "C" QV_EXPORT bool qvSymbWrite_customStyleNeedsWrite(const char* elementStyle, const char* featureStyle, bool scaleOn,
                                                   double elementScale, double featureScale) {
   if (std::strcmp(elementStyle ? elementStyle : "", featureStyle ? featureStyle : "") != 0) return true;
   return scaleOn && std::fabs(elementScale - featureScale) >= 0.01;
 }
 
-extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
+extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model,
                                      MSElementDescrP descr, MSElementDescrH newDescr) {
   if (!el || !c || !descr || !newDescr || !c->featureOptions || !c->elementSymbology) return MODIFY_STATUS_NOCHANGE;
   if (c->componentOnly && mdlElement_getID(el) != c->elementId) return MODIFY_STATUS_NOCHANGE;
@@ -178,8 +178,8 @@ extern "C" int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRITE* c, Dgn
       setColour = true;
     }
   }
-  bool noteText = o.featureType == FEATURE_TYPE_Note && (c->elementSymbology->elementType == 17 ||
-                                                          c->elementSymbology->elementType == 7);
+  bool noteText = o.featureType == FEATURE_TYPE_Note && (c->elementSymbology->elementType == MSELM_TYPE_Text ||
+                                                          c->elementSymbology->elementType == MSELM_TYPE_TextNode);
   if (d.weight) {
     if (o.switches.weightOn && !noteText) {
       weight = UInt32(want.weight);

@@ -276,4 +276,4 @@ static_assert(sizeof kTexts / sizeof kTexts[0] == SYMBTEXT_COUNT, "one text per 
 
 }  // namespace
 
-WCharCP symbText(int id) { return id >= 0 && id < SYMBTEXT_COUNT ? kTexts[id] : u""; }
+QV_EXPORT WCharCP symbText(int id) { return id >= 0 && id < SYMBTEXT_COUNT ? kTexts[id] : u""; }

@@ -22,6 +22,7 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
@@ -101,10 +102,10 @@ FeatureTableServer gServer{};  // featureTableLoad_setServer
 
 extern "C" {
 
-void featureTableLoad_setServer(FeatureTableServer const* server) { gServer = server ? *server : FeatureTableServer{}; }
-FeatureTableServer const* featureTableLoad_server(void) { return &gServer; }
+QV_EXPORT void featureTableLoad_setServer(FeatureTableServer const* server) { gServer = server ? *server : FeatureTableServer{}; }
+QV_EXPORT FeatureTableServer const* featureTableLoad_server(void) { return &gServer; }
 
-int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName) {
+QV_EXPORT int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName) {
   if (!settings) return kError;
   return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYFEATURE* root = featureTable_createList(tableName ? tableName : u"");
@@ -128,7 +129,7 @@ int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName) {
   });
 }
 
-int featureTable_flush(FEATURE_MODEL_SETTINGS* settings, bool reload) {
+QV_EXPORT int featureTable_flush(FEATURE_MODEL_SETTINGS* settings, bool reload) {
   if (!settings) return kError;
   return rt::guarded<int>(kError, [&] {
     std::u16string name = settings->loadedTree ? wide(settings->loadedTree->options.name,
@@ -143,7 +144,7 @@ int featureTable_flush(FEATURE_MODEL_SETTINGS* settings, bool reload) {
   });
 }
 
-int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** tree, WCharCP database,
+QV_EXPORT int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** tree, WCharCP database,
                              WCharCP discipline, int storageType, bool a, bool b) {
   if (!entry || !tree) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -176,7 +177,7 @@ int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** 
   });
 }
 
-int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKEDLISTNODE** list, WCharCP names,
+QV_EXPORT int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKEDLISTNODE** list, WCharCP names,
                                      WCharCP database, WCharCP discipline, bool databaseSwitch, bool replace) {
   if (!tree || !list) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -245,7 +246,7 @@ int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKED
   });
 }
 
-int featureTable_initialise(void) {
+QV_EXPORT int featureTable_initialise(void) {
   MSDialogP editor = fteDialog_getDBP();
   if (!editor) return 0;
   return rt::guarded<int>(kError, [&] {
@@ -262,7 +263,7 @@ int featureTable_initialise(void) {
   });
 }
 
-int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
   RawItemHdr* listBox = fteDialog_getListBoxP();
   if (!listBox) return 0;
   return rt::guarded<int>(kError, [&] {
@@ -280,3 +281,8 @@ int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
 }
 
 }  // extern "C"
+
+// The tools' attribute readers commit what they copied into the edited feature through this.
+namespace {
+[[maybe_unused]] const bool kCommitHandedOver = (toolsServices_setCommit(&featureTable_commitChange), true);
+}  // namespace

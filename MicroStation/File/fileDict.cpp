@@ -30,12 +30,13 @@
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // The writer's state: the text of the file being written and its running checksum.
 struct Writer {
@@ -71,9 +72,12 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return 0;
 }
 
-int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void*) { return ftmIO_exportFeature(record, nullptr); }
+// Writes the record's row and counts it (the rows rowCount counts).
+int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
+  if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
+  return ftmIO_exportFeature(record, nullptr);
+}
 
-std::u16string wideOf(const std::string& text) { return rt::fromUtf8(text); }
 
 }  // namespace
 
@@ -93,25 +97,49 @@ RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
   if (root_) byId_.emplace(root_->id, root_);
 }
 
+RowPlacer::~RowPlacer() { dlmSystem_mdlFree(spare_); }
+
+// Where a row with the parent id goes (feature_addNewExt's relative, after it): beside the node
+// added last, under the parent found by id, or as feature_addNew finds it.
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::relativeOf(int parentId) const {
+  // Straight after the node added last, which is its parent's last child: no walk of the
+  // parent's children or of the tree.
+  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) return last_;
+  if (parentId == -1) return root_;
+  if (repeated_.count(parentId)) {
+    QVLIB_SYMBOLOGYFEATURE* parent = feature_getById(root_, parentId);
+    return parent ? parent : root_;
+  }
+  auto found = byId_.find(parentId);
+  return found == byId_.end() ? root_ : found->second;
+}
+
+void RowPlacer::placed(QVLIB_SYMBOLOGYFEATURE* added, int id, int parentId) {
+  added->id = id;
+  added->parentId = parentId;
+  if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
+  last_ = added;
+}
+
 QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId) {
-  QVLIB_SYMBOLOGYFEATURE* added = nullptr;
-  if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) {
-    // Straight after the node added last, which is its parent's last child: no walk of the
-    // parent's children or of the tree.
-    added = feature_addNewExt(root_, &record->options, last_, FEATURE_ADD_After, record->flags);
-  } else if (parentId == -1 || repeated_.count(parentId)) {
-    added = feature_addNew(root_, &record->options, parentId, record->flags);
-  } else {
-    auto found = byId_.find(parentId);
-    added = feature_addNewUnderFeature(root_, &record->options, found == byId_.end() ? root_ : found->second,
-                                       record->flags);
-  }
-  if (added) {
-    added->id = record->id;
-    added->parentId = parentId;
-    if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
-    last_ = added;
-  }
+  QVLIB_SYMBOLOGYFEATURE* added =
+      feature_addNewExt(root_, &record->options, relativeOf(parentId), FEATURE_ADD_After, record->flags);
+  if (added) placed(added, record->id, parentId);
+  return added;
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::spare() {
+  if (!spare_) spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
+  return spare_;
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::place(int parentId) {
+  if (!spare_) return nullptr;
+  const int id = spare_->id;
+  QVLIB_SYMBOLOGYFEATURE* added = feature_adoptExt(root_, spare_, relativeOf(parentId), FEATURE_ADD_After);
+  if (!added) return nullptr;
+  spare_ = nullptr;
+  placed(added, id, parentId);
   return added;
 }
 
@@ -320,7 +348,7 @@ using namespace fileDict;
 
 // --- writing ---------------------------------------------------------------------------------------
 
-int fDict_writeColumn(const char* text, void* collector) {
+QV_EXPORT int fDict_writeColumn(const char* text, void* collector) {
   if (!gWriter.out) return kError;
   std::string& out = *gWriter.out;
   size_t start = out.size();
@@ -331,7 +359,7 @@ int fDict_writeColumn(const char* text, void* collector) {
   return 0;
 }
 
-int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format) {
+QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format) {
   if (!entry || !path || !*path || format != FDICT_FORMAT || gWriter.out) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::string file;
@@ -350,15 +378,21 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
          ";" + T::kCodePage + std::string(locale ? locale : "C").substr(0, 63) + ";" + T::kDecimal + ".");
     uint32_t crc = qvMath_calcCRC32(0, header.data(), header.size());
     file = header + std::to_string(int32_t(crc)) + '\n';
-    int rows = rowCount(entry->root);
     QVLIB_SYMBOLOGYFEATURE* first = entry->root ? entry->root->firstChild : nullptr;
     putInt32(file, FDICT_COLUMNS);
-    putInt32(file, rows);
+    // The number of rows is counted while they are written (one walk of the tree) and put in
+    // its place afterwards; the checksum does not cover it.
+    const size_t rowsAt = file.size();
+    putInt32(file, 0);
     struct Open {
       explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc}; }
       ~Open() { gWriter.out = nullptr; }
     } open(&file, crc);
-    if (first && featureTable_modifyFeatureList(first, writeRow, nullptr)) return kError;
+    int rows = 0;
+    if (first && featureTable_modifyFeatureList(first, writeRow, &rows)) return kError;
+    std::string count;
+    putInt32(count, rows);
+    file.replace(rowsAt, count.size(), count);
     char trailer[16];
     std::snprintf(trailer, sizeof trailer, "%x", gWriter.crc);
     file += trailer;
@@ -366,22 +400,22 @@ int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company
   });
 }
 
-void fDict_setWriteLimitForTest(long long limit) { gWriteLimit = limit; }
-void fDict_setWriteStopForTest(void (*stop)(void)) { gWriteStop = stop; }
+QV_EXPORT void fDict_setWriteLimitForTest(long long limit) { gWriteLimit = limit; }
+QV_EXPORT void fDict_setWriteStopForTest(void (*stop)(void)) { gWriteStop = stop; }
 
 // --- header ----------------------------------------------------------------------------------------
 
-int fDict_buildDictVersion(char* text, int major, int minor) {
+QV_EXPORT int fDict_buildDictVersion(char* text, int major, int minor) {
   if (text) std::snprintf(text, 64, "%d.%d", major, minor);
   return 0;
 }
 
-int fDict_splitDictVersion(WCharCP text, int* major, int* minor) {
+QV_EXPORT int fDict_splitDictVersion(WCharCP text, int* major, int* minor) {
   if (text) splitVersion(rt::toLocale(text), major, minor);
   return 0;
 }
 
-int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count, WCharP* text,
+QV_EXPORT int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count, WCharP* text,
                          int* lineCount, char* version, char* zurezu, char* codePage, char* decimal,
                          int32_t* checksum) {
   if (!file) return kError;
@@ -401,7 +435,7 @@ int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* reco
       std::snprintf(out, size, "%s", s.c_str());
     };
     if (firstLine) {
-      std::u16string w = wideOf(h.firstLine.substr(0, 255));
+      std::u16string w = rt::fromUtf8(h.firstLine.substr(0, 255));
       std::memcpy(firstLine, w.c_str(), (w.size() + 1) * sizeof(char16_t));
     }
     if (format) *format = h.format;
@@ -425,7 +459,7 @@ int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* reco
 
 // --- row descriptors -------------------------------------------------------------------------------
 
-int fDict_allocSqlData(MS_sqlda* d, int count) {
+QV_EXPORT int fDict_allocSqlData(MS_sqlda* d, int count) {
   if (!d || count <= 0 || count > 32767) return kError;
   std::memset(d, 0, sizeof *d);
   d->numColumns = int16_t(count);
@@ -441,7 +475,7 @@ int fDict_allocSqlData(MS_sqlda* d, int count) {
   return 0;
 }
 
-int fDict_setSqlString(MS_sqlda* d, WCharP name, WCharP value, int index) {
+QV_EXPORT int fDict_setSqlString(MS_sqlda* d, WCharP name, WCharP value, int index) {
   if (!d || index < 0 || index >= d->numColumns || !d->name) return kError;
   d->name[index] = name;
   d->value[index] = value;
@@ -452,7 +486,7 @@ int fDict_setSqlString(MS_sqlda* d, WCharP name, WCharP value, int index) {
   return 0;
 }
 
-int fDict_allocSqlString(MS_sqlda* d, WCharCP name, WCharCP value, int index) {
+QV_EXPORT int fDict_allocSqlString(MS_sqlda* d, WCharCP name, WCharCP value, int index) {
   auto dup = [](WCharCP s) -> WCharP {
     if (!s) return nullptr;
     size_t n = 0;
@@ -465,7 +499,7 @@ int fDict_allocSqlString(MS_sqlda* d, WCharCP name, WCharCP value, int index) {
   return fDict_setSqlString(d, dup(name), dup(value), index);
 }
 
-int fDict_freeSqlData(MS_sqlda* d, bool freeStrings) {
+QV_EXPORT int fDict_freeSqlData(MS_sqlda* d, bool freeStrings) {
   if (!d || d->numColumns <= 0) return kError;
   if (freeStrings)
     for (int i = 0; i < d->numColumns; ++i) {
@@ -480,7 +514,7 @@ int fDict_freeSqlData(MS_sqlda* d, bool freeStrings) {
   return 0;
 }
 
-int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize, int format) {
+QV_EXPORT int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize, int format) {
   if (!destination || !source || format < 2) return kError;
   if (recordSize == 1968 || recordSize == 1976 || recordSize == 2232) return 0;
   errorMsg_logMessageV(-119, 3, true, T::kUnknownFormat, format, recordSize);

@@ -15,21 +15,22 @@
 #include "platform/rt_wholefile.h"
 #include "qvConfig/qvConfig.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 
 namespace {
-constexpr int kError = 0x8000;
+using qv::kError;
 int gMajor = 8, gMinor = 1;
 const int kFloor[3] = {8, 1, 36};
 }  // namespace
 
-void fDict_setProductVersion(int major, int minor) {
+QV_EXPORT void fDict_setProductVersion(int major, int minor) {
   gMajor = major;
   gMinor = minor;
 }
 
-bool fDict_isSafeComponent(WCharCP name) {
+QV_EXPORT bool fDict_isSafeComponent(WCharCP name) {
   if (!name || !*name) return false;
   std::u16string s(name);
   if (s == u"." || s == u"..") return false;
@@ -38,7 +39,7 @@ bool fDict_isSafeComponent(WCharCP name) {
   return true;
 }
 
-int fDict_getCachePath(WCharP path, WCharCP, WCharCP database, WCharCP discipline, int loginType, WCharCP tableName,
+QV_EXPORT int fDict_getCachePath(WCharP path, WCharCP, WCharCP database, WCharCP discipline, int loginType, WCharCP tableName,
                        WCharCP extension, bool createFolder) {
   if (!path) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -75,7 +76,7 @@ int fDict_getCachePath(WCharP path, WCharCP, WCharCP database, WCharCP disciplin
   });
 }
 
-int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, WCharCP discipline, int loginType,
+QV_EXPORT int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, WCharCP discipline, int loginType,
                         WCharCP tableName) {
   if (!destination || !tableName || !*tableName) return kError;
   WChar path[256];
@@ -83,7 +84,7 @@ int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, W
   return fDict_loadDictionary(destination, 0, path, &kFloor[0], &kFloor[1], &kFloor[2]);
 }
 
-int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
+QV_EXPORT int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
                         WCharCP company) {
   if (!entry) return kError;
   std::u16string name = rt::fromUtf8(std::string(entry->name, strnlen(entry->name, sizeof entry->name)));
@@ -105,7 +106,7 @@ int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP disc
   return fDict_saveDictionary(entry, path, company, FDICT_FORMAT);
 }
 
-int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modified, WCharP firstLine,
+QV_EXPORT int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modified, WCharP firstLine,
                       int* format, char* version, int* count, char* zurezu, char* codePage, char* decimal,
                       int32_t* checksum) {
   if (!path || !*path) return kError;
@@ -132,7 +133,7 @@ int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modi
   return description || created || modified ? 0 : kError;
 }
 
-int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCharCP discipline, int loginType,
+QV_EXPORT int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCharCP discipline, int loginType,
                            WCharCP tableName, int32_t* checksum) {
   std::string notFound = rt::toLocale(T::kCacheNotFound);
   if (created) std::snprintf(created, 256, "%s", notFound.c_str());
@@ -144,7 +145,7 @@ int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCha
                            nullptr, checksum);
 }
 
-int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName, bool tell) {
+QV_EXPORT int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName, bool tell) {
   if (!tableName || (loginType != 1 && !database)) return kError;
   WChar path[256];
   if (fDict_getCachePath(path, nullptr, database, discipline, loginType, tableName, u"DICT", false)) return kError;
@@ -153,7 +154,7 @@ int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WC
   return 0;
 }
 
-int fileDict_deleteAllCacheFiles(WCharCP database, WCharCP discipline, int loginType) {
+QV_EXPORT int fileDict_deleteAllCacheFiles(WCharCP database, WCharCP discipline, int loginType) {
   WChar folder[256];
   if (fDict_getCachePath(folder, nullptr, database, discipline, loginType, nullptr, nullptr, false)) return kError;
   // The folder is the root, the version and one safe component: strictly inside the root.

@@ -65,13 +65,24 @@ int rowCount(QVLIB_SYMBOLOGYFEATURE* root);
 class RowPlacer {
  public:
   explicit RowPlacer(QVLIB_SYMBOLOGYFEATURE* root);
-  // The new node, or null when memory is short.
+  ~RowPlacer();
+  RowPlacer(RowPlacer const&) = delete;
+  RowPlacer& operator=(RowPlacer const&) = delete;
+  // The new node (a copy of the record), or null when memory is short.
   QVLIB_SYMBOLOGYFEATURE* add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId);
+  // The record the next row is read into (made when there is none; null when memory is short):
+  // placed, it becomes the node itself, so a row is read once into its node and not copied.
+  QVLIB_SYMBOLOGYFEATURE* spare();
+  // Places the spare record (filled by the reader) as add places a copy; the node, or null.
+  QVLIB_SYMBOLOGYFEATURE* place(int parentId);
   QVLIB_SYMBOLOGYFEATURE* last() const { return last_; }
 
  private:
+  QVLIB_SYMBOLOGYFEATURE* relativeOf(int parentId) const;
+  void placed(QVLIB_SYMBOLOGYFEATURE* added, int id, int parentId);
   QVLIB_SYMBOLOGYFEATURE* root_;
   QVLIB_SYMBOLOGYFEATURE* last_ = nullptr;
+  QVLIB_SYMBOLOGYFEATURE* spare_ = nullptr;
   std::unordered_map<int, QVLIB_SYMBOLOGYFEATURE*> byId_;
   std::unordered_set<int> repeated_;
 };

@@ -21,13 +21,14 @@
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
 
 namespace T = fileDictText;
 using namespace fileDict;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kCancel = 4;
 
 // Writer version from "Version a.b.c" in line 1; false without it.
@@ -166,17 +167,20 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
         pos = next;
         fDict_setSqlString(&row, row.name[c], value.data(), c);
       }
-      int parentId = 0;  // the reader clears the options it fills
-      if (ftmIO_copyFeatureFromDB(record, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
+      // The row is read straight into the node it becomes (the reader clears the options it fills).
+      QVLIB_SYMBOLOGYFEATURE* node = placer.spare();
+      if (!node) throw std::bad_alloc();
+      int parentId = 0;
+      if (ftmIO_copyFeatureFromDB(node, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
                                   convert ? userDecimal : nullptr))
         continue;
       // New records take the id after their neighbour's: the largest id would overflow it.
-      if (!fileDict::idLeavesRoom(record->id)) {
+      if (!fileDict::idLeavesRoom(node->id)) {
         const int line = 1 + int(std::count(data.begin(), data.begin() + std::ptrdiff_t(rowStart), '\n'));
-        errorMsg_logMessageV(-119, 3, true, T::kIdNoRoom, L.path, line, record->id);
+        errorMsg_logMessageV(-119, 3, true, T::kIdNoRoom, L.path, line, node->id);
         return kError;
       }
-      if (!placer.add(record, parentId)) throw std::bad_alloc();
+      if (!placer.place(parentId)) throw std::bad_alloc();
     }
     std::string trailer = data.substr(pos);
     if (certified) {
@@ -220,7 +224,7 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
 
 }  // namespace
 
-int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
+QV_EXPORT int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
                          const int* minMinor, const int* minBuild) {
   if (!path || !*path) return kError;
   Load L;

@@ -113,7 +113,7 @@ extern "C" {
 
 // --- table information -----------------------------------------------------------------------------
 
-int fDict_getSingleFileInfo(FeatureTableEntry* record, WCharCP tableName, bool skipTexts) {
+QV_EXPORT int fDict_getSingleFileInfo(FeatureTableEntry* record, WCharCP tableName, bool skipTexts) {
   if (!record || !tableName) return kError;
   return rt::guarded(kError, [&]() -> int {
     copyOut(record->name, 64, rt::toLocale(tableName));
@@ -133,7 +133,7 @@ int fDict_getSingleFileInfo(FeatureTableEntry* record, WCharCP tableName, bool s
   });
 }
 
-int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, WCharCP tableName, WCharCP discipline, char* zurezuText) {
+QV_EXPORT int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, WCharCP tableName, WCharCP discipline, char* zurezuText) {
   if (!entry || !tableName) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::memset(entry, 0, sizeof *entry);
@@ -156,7 +156,7 @@ int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, WCharCP tableName, WC
 
 // --- table lists -----------------------------------------------------------------------------------
 
-int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected, WCharCP discipline,
+QV_EXPORT int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected, WCharCP discipline,
                                   WCharCP excluded) {
   if (count) *count = 0;
   if (!list) return kError;
@@ -177,7 +177,7 @@ int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharC
   });
 }
 
-int ftm_insertTableName(StringListP list, WCharCP tableName, int64_t first, int64_t second) {
+QV_EXPORT int ftm_insertTableName(StringListP list, WCharCP tableName, int64_t first, int64_t second) {
   if (!list || !tableName) return kError;
   int index = 0;
   if (mdlStringList_insertMember(&index, list, -1, 1)) return kError;
@@ -186,12 +186,12 @@ int ftm_insertTableName(StringListP list, WCharCP tableName, int64_t first, int6
                                                 : mdlStringList_setMember(list, index, tableName, nullptr);
 }
 
-int fDict_compareByName(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
+QV_EXPORT int fDict_compareByName(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
   if (!a || !b) return 0;
   return rt_wcscmp(a, b);
 }
 
-int fDict_compareByDescription(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
+QV_EXPORT int fDict_compareByDescription(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
   if (!a || !b) return 0;
   return rt::guarded(0, [&]() -> int {
     FeatureTableEntry ea, eb;
@@ -203,7 +203,7 @@ int fDict_compareByDescription(WCharCP a, int64_t const*, WCharCP b, int64_t con
   });
 }
 
-int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharCP excluded, bool byDescription,
+QV_EXPORT int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharCP excluded, bool byDescription,
                          WCharCP disciplinesFolder, WCharCP discipline) {
   if (!list) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -227,7 +227,7 @@ int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharC
 
 // --- table files -----------------------------------------------------------------------------------
 
-int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user, WCharCP discipline,
+QV_EXPORT int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user, WCharCP discipline,
                          WCharCP company) {
   if (!entry || !root || !user || !discipline) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -275,7 +275,7 @@ int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root,
   });
 }
 
-bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP extension) {
+QV_EXPORT bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP extension) {
   if (!tableName || !extension) return false;
   return rt::guarded(false, [&] {
     const std::u16string path = tablePath(discipline, tableName, extension);
@@ -283,7 +283,7 @@ bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP ext
   });
 }
 
-int fileDict_deleteFeatureTable(WCharCP tableName, WCharP errorText) {
+QV_EXPORT int fileDict_deleteFeatureTable(WCharCP tableName, WCharP errorText) {
   if (!tableName) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::u16string path = tablePath(loggedDiscipline().c_str(), tableName);
@@ -294,7 +294,7 @@ int fileDict_deleteFeatureTable(WCharCP tableName, WCharP errorText) {
   });
 }
 
-int fileDict_deleteCacheByTableList(WCharCP, WCharCP tableName, int, void* context) {
+QV_EXPORT int fileDict_deleteCacheByTableList(WCharCP, WCharCP tableName, int, void* context) {
   auto* c = static_cast<FDICT_DELETECONTEXT*>(context);
   if (!c) return kError;
   std::u16string discipline = loggedDiscipline();

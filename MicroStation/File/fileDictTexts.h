@@ -2,11 +2,13 @@
 // and the tests: magics, column names, header parts and the loader's and cache's messages.
 #pragma once
 
+#include "MicroStation/Common/productTexts.h"
+
 namespace fileDictText {
 
 inline constexpr char kMagic[] = "Quorvex V";
 inline constexpr char kMagicEarlier[] = "Brevane V";
-inline constexpr char16_t kVersionBanner[] = u"Quorvex : Version 8.01.80 MicroStation   (English)";
+inline constexpr auto& kVersionBanner = productTexts::kVersionText;
 inline constexpr char kZurezuTrue[] = "ZUREZU=True";
 inline constexpr char kZurezuFalse[] = "ZUREZU=False";
 inline constexpr char kCodePage[] = "codepage=";

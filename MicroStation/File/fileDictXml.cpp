@@ -20,13 +20,14 @@
 #include "platform/rt_guard.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvStatus/qvStatus.h"
 
 namespace X = fileDictXmlText;
 namespace T = fileDictText;
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 // Owns a node handle.
 struct Node {
@@ -137,7 +138,6 @@ struct Import {
   int rows = 0;
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
   fileDict::RowPlacer* placer = nullptr;
-  QVLIB_SYMBOLOGYFEATURE* scratch = nullptr;
 };
 
 // The node the row became; null for a rejected row.
@@ -146,12 +146,15 @@ QVLIB_SYMBOLOGYFEATURE* addRow(Import& im, std::vector<std::pair<std::u16string,
   if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return nullptr;
   for (size_t i = 0; i < values.size(); ++i)
     fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
-  int parentId = 0;  // the reader clears the options it fills
-  int status = ftmIO_copyFeatureFromDB(im.scratch, &row, &parentId, nullptr, nullptr);
+  // The row is read straight into the node it becomes (the reader clears the options it fills).
+  QVLIB_SYMBOLOGYFEATURE* node = im.placer->spare();
+  int parentId = 0;
+  int status = node ? ftmIO_copyFeatureFromDB(node, &row, &parentId, nullptr, nullptr) : 0;
   fDict_freeSqlData(&row, false);
+  if (!node) throw std::bad_alloc();
   if (im.progress) im.progress->step(++im.rows);
   if (status) return nullptr;
-  QVLIB_SYMBOLOGYFEATURE* added = im.placer->add(im.scratch, parentId);
+  QVLIB_SYMBOLOGYFEATURE* added = im.placer->place(parentId);
   if (!added) throw std::bad_alloc();
   return added;
 }
@@ -223,7 +226,7 @@ QVLIB_SYMBOLOGYFEATURE* readChildren(Import& im, XmlNodeRef element, int depth, 
 
 }  // namespace
 
-bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
+QV_EXPORT bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
   if (!text) return false;
   text->clear();
   if (!node) return false;
@@ -240,7 +243,7 @@ bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
   });
 }
 
-bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
+QV_EXPORT bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   if (!element || !crc) return false;
   WString text;
   if (!dictXml_getXmlText(element, &text)) return false;
@@ -250,7 +253,7 @@ bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
   return true;
 }
 
-bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
+QV_EXPORT bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
   if (!entry || !path || !*path) return false;
   bool reported = false;
   bool ok = rt::guarded(false, [&]() -> bool {
@@ -310,7 +313,7 @@ bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company
   return ok;
 }
 
-int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
+QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
   if (!destination || !path) return kError;
   return rt::guarded(kError, [&]() -> int {
     XmlDomRef dom = nullptr;
@@ -362,15 +365,13 @@ int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WC
     Import im;
     im.progress = &progress;
     im.root = featureTable_createList(u"Import");
-    im.scratch = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
     struct Free {
       Import& im;
       ~Free() {
-        dlmSystem_mdlFree(im.scratch);
         if (im.root) featureTable_destroyList(&im.root);
       }
     } freeImport{im};
-    if (!im.root || !im.scratch) throw std::bad_alloc();
+    if (!im.root) throw std::bad_alloc();
     fileDict::RowPlacer placer(im.root);
     im.placer = &placer;
     bool any = false;

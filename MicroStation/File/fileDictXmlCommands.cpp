@@ -57,7 +57,7 @@ std::u16string nameOf(const FeatureTableEntry* e) {
 
 extern "C" {
 
-bool dictXml_exportTablesToFolder(QVLIB_LINKEDLISTNODE* tables, WCharCP folderOrPath) {
+QV_EXPORT bool dictXml_exportTablesToFolder(QVLIB_LINKEDLISTNODE* tables, WCharCP folderOrPath) {
   if (!mayEditTables()) return true;
   return rt::guarded(true, [&]() -> bool {
     if (dialog_checkIfReadOnly()) {
@@ -101,7 +101,7 @@ bool dictXml_exportTablesToFolder(QVLIB_LINKEDLISTNODE* tables, WCharCP folderOr
   });
 }
 
-void dictXml_exportLoadedTables(WCharCP) {
+QV_EXPORT void dictXml_exportLoadedTables(WCharCP) {
   if (!mayEditTables() || !fteDialog_isOpen() || dialog_checkIfReadOnly()) return;
   rt::guarded(0, [&]() -> int {
     QVLIB_LINKEDLISTNODE* tables = featureModel_getSettings()->loadedTables;
@@ -134,7 +134,7 @@ void dictXml_exportLoadedTables(WCharCP) {
   });
 }
 
-void dictXml_importFile(WCharCP) {
+QV_EXPORT void dictXml_importFile(WCharCP) {
   if (!mayEditTables()) return;
   rt::guarded(0, [&]() -> int {
     WChar path[MAXFILELENGTH] = {0};
@@ -159,6 +159,6 @@ void dictXml_importFile(WCharCP) {
   });
 }
 
-WCharCP dictXml_getLastImported(void) { return gLastImported; }
+QV_EXPORT WCharCP dictXml_getLastImported(void) { return gLastImported; }
 
 }  // extern "C"

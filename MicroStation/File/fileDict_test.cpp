@@ -441,6 +441,26 @@ TEST_F(FileDict, ARowWhoseIdLeavesNoRoomIsRefusedWithItsLine) {
   EXPECT_TRUE(shown(expected)) << rt::toUtf8(box(0));
 }
 
+// A row the reader refuses (a feature without a type) is left out; the rows around it load as
+// they are, with nothing of the refused row in the node after it.
+TEST_F(FileDict, ARefusedRowLeavesNothingInTheNextNode) {
+  const std::string path = dir / "Roads.dict";
+  const std::string refused = "X\nleft over\n0\n\n3\n0\n" + std::string(8, '\n');
+  rt::testing::writeBytes(path, savedHeader(path) + le32(14) + le32(3) + row("A", false, 1, 0) + refused +
+                                    row("B", false, 2, 0) + "0");
+  ASSERT_EQ(load(path), 0);
+  EXPECT_EQ(loadedCount(), 2);
+  QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
+  ASSERT_TRUE(a && a->next);
+  EXPECT_STREQ(a->options.name, "A");
+  QVLIB_SYMBOLOGYFEATURE* b = a->next;
+  EXPECT_STREQ(b->options.name, "B");
+  EXPECT_STREQ(b->options.description, "");
+  EXPECT_EQ(b->next, nullptr);
+  EXPECT_EQ(b->firstChild, nullptr);
+  EXPECT_EQ(b->parent, a->parent);
+}
+
 // A FIFO or a device in place of a dictionary is refused at once, not waited on or read without
 // end.
 TEST_F(FileDict, SpecialFilesAreRefusedAtOnce) {

@@ -56,7 +56,7 @@ using qv::kError;
 
 namespace {
 
-bool isText(MSElementCP el) { return mdlElement_getType(el) == 17; }
+bool isText(MSElementCP el) { return mdlElement_getType(el) == MSELM_TYPE_Text; }
 
 // "Replace with" actions: the feature (0), the feature and the text (2), bilingual export (7).
 constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual = 7;
@@ -368,7 +368,7 @@ int utilityAction(CommandFuncContext*) {
 
 extern "C" {
 
-int commandFunc_callProcessFunctionV(CommandFuncModelFunc func, DgnModelRefP model, ...) {
+QV_EXPORT int commandFunc_callProcessFunctionV(CommandFuncModelFunc func, DgnModelRefP model, ...) {
   if (!func) return kError;
   va_list args;
   va_start(args, model);
@@ -377,7 +377,7 @@ int commandFunc_callProcessFunctionV(CommandFuncModelFunc func, DgnModelRefP mod
   return func(model, context);
 }
 
-int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
+QV_EXPORT int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
   return rt::guarded(kError, [&]() -> int {
     auto* c = static_cast<CommandFuncContext*>(context);
     if (!c) return 0;
@@ -399,7 +399,7 @@ int commandFunc_processModelsFunc(DgnModelRefP model, void* context) {
   });
 }
 
-int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePath) {
+QV_EXPORT int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePath) {
   return rt::guarded(kError, [&]() -> int {
     if (!target || !*target || !templatePath || !*templatePath) return kError;
     std::u16string file = target;

@@ -74,10 +74,10 @@ void initialise(DialogItemMessage* m) {
 
 extern "C" {
 
-bool configVersion_isChanged(void) { return gChanged; }
-void configVersion_setChanged(bool changed) { gChanged = changed; }
+QV_EXPORT bool configVersion_isChanged(void) { return gChanged; }
+QV_EXPORT void configVersion_setChanged(bool changed) { gChanged = changed; }
 
-void configVersion_versionComboHook(DialogItemMessage* m) {
+QV_EXPORT void configVersion_versionComboHook(DialogItemMessage* m) {
   rt::guarded([&] {
     if (!m || !m->dialogItemP) return;
     const int id = m->dialogItemP->id;

@@ -172,11 +172,11 @@ void startCommandLine(WCharCP unparsed, bool wait) {
 
 extern "C" {
 
-void command_unload(WCharCP) {
+QV_EXPORT void command_unload(WCharCP) {
   mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, mdlSystem_getCurrTaskID(), 0);
 }
 
-void command_levelDisplay(WCharCP unparsed) {
+QV_EXPORT void command_levelDisplay(WCharCP unparsed) {
   rt::guarded([&] {
     std::u16string name = arg(unparsed);
     if (name.empty()) return;
@@ -190,7 +190,7 @@ void command_levelDisplay(WCharCP unparsed) {
   });
 }
 
-void command_runScript(WCharCP unparsed) {
+QV_EXPORT void command_runScript(WCharCP unparsed) {
   rt::guarded([&] {
     std::u16string name = arg(unparsed);
     if (name.empty()) return;
@@ -204,22 +204,22 @@ void command_runScript(WCharCP unparsed) {
   });
 }
 
-void command_runProgram(WCharCP unparsed) {
+QV_EXPORT void command_runProgram(WCharCP unparsed) {
   rt::guarded([&] { startCommandLine(unparsed, false); });
 }
 
-void command_runProgramAndWait(WCharCP unparsed) {
+QV_EXPORT void command_runProgramAndWait(WCharCP unparsed) {
   rt::guarded([&] { startCommandLine(unparsed, true); });
 }
 
-void command_startProgram(WCharCP unparsed) {
+QV_EXPORT void command_startProgram(WCharCP unparsed) {
   // Started directly with its argument vector (no command processor's start command).
   rt::guarded([&] { startCommandLine(unparsed, false); });
 }
 
-void command_restartCurrentCommand(WCharCP) { mdlState_restartCurrentCommand(); }
+QV_EXPORT void command_restartCurrentCommand(WCharCP) { mdlState_restartCurrentCommand(); }
 
-void command_draftFeatureById(WCharCP unparsed) {
+QV_EXPORT void command_draftFeatureById(WCharCP unparsed) {
   rt::guarded([&] {
     uint64_t id = 0;
     if (!parseUnsigned(arg(unparsed), INT32_MAX, &id) || id == 0) return;
@@ -233,7 +233,7 @@ void command_draftFeatureById(WCharCP unparsed) {
   });
 }
 
-int command_getLaunchFolder(WCharP out) {
+QV_EXPORT int command_getLaunchFolder(WCharP out) {
   return rt::guarded(kError, [&]() -> int {
     if (!out) return kError;
     std::u16string user = rt::fromUtf8(gSettings.login.User), database = rt::fromUtf8(gSettings.login.cDatabaseNameA),
@@ -257,7 +257,7 @@ int command_getLaunchFolder(WCharP out) {
   });
 }
 
-void command_launchProgramCopy(WCharCP unparsed) {
+QV_EXPORT void command_launchProgramCopy(WCharCP unparsed) {
   rt::guarded([&] {
     std::vector<std::u16string> words = commandWords(arg(unparsed));
     if (words.empty() || words[0].empty()) return;
@@ -285,7 +285,7 @@ void command_launchProgramCopy(WCharCP unparsed) {
   });
 }
 
-void command_closeAllFolders(WCharCP) {
+QV_EXPORT void command_closeAllFolders(WCharCP) {
   rt::guarded([&] {
     QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
     if (!tree) return;
@@ -295,7 +295,7 @@ void command_closeAllFolders(WCharCP) {
   });
 }
 
-void command_openAllFolders(WCharCP) {
+QV_EXPORT void command_openAllFolders(WCharCP) {
   rt::guarded([&] {
     static int on = 1;
     if (QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree())
@@ -303,7 +303,7 @@ void command_openAllFolders(WCharCP) {
   });
 }
 
-void command_selectElementByFilePos(WCharCP unparsed) {
+QV_EXPORT void command_selectElementByFilePos(WCharCP unparsed) {
   rt::guarded([&] {
     UInt32 pos = 0;
     if (!filePosArg(unparsed, &pos)) return;
@@ -317,7 +317,7 @@ void command_selectElementByFilePos(WCharCP unparsed) {
   });
 }
 
-void command_selectElementById(WCharCP unparsed) {
+QV_EXPORT void command_selectElementById(WCharCP unparsed) {
   rt::guarded([&] {
     // Element ids are unsigned 64-bit numbers: every id can be found, also those above 2^31 - 1.
     uint64_t id = 0;
@@ -336,7 +336,7 @@ void command_selectElementById(WCharCP unparsed) {
   });
 }
 
-void command_zoomElementByFilePos(WCharCP unparsed) {
+QV_EXPORT void command_zoomElementByFilePos(WCharCP unparsed) {
   rt::guarded([&] {
     UInt32 pos = 0;
     MSElementDescrP d = nullptr;
@@ -351,7 +351,7 @@ void command_zoomElementByFilePos(WCharCP unparsed) {
   });
 }
 
-void command_exportConfiguration(WCharCP unparsed) {
+QV_EXPORT void command_exportConfiguration(WCharCP unparsed) {
   rt::guarded([&] {
     std::u16string pattern = arg(unparsed);
     if (pattern.empty()) pattern = u"*";
@@ -369,7 +369,7 @@ void command_exportConfiguration(WCharCP unparsed) {
   });
 }
 
-void command_showLaunchParameters(WCharCP) {
+QV_EXPORT void command_showLaunchParameters(WCharCP) {
   rt::guarded([&] {
     // The host's own command line is a Windows host's; here the line is built and shown, and
     // runs only when the program it names exists.
@@ -432,7 +432,7 @@ void command_showLaunchParameters(WCharCP) {
   });
 }
 
-int command_runFileFromConfig(WCharCP variable, bool warn, bool) {
+QV_EXPORT int command_runFileFromConfig(WCharCP variable, bool warn, bool) {
   return rt::guarded(kError, [&]() -> int {
     if (!variable) return kError;
     WChar value[MAXFILELENGTH] = {};

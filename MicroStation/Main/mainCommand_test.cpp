@@ -270,6 +270,7 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
   gSettings.dialog.batchProcess.commands.substitutions.iWildcards = 1;
   gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
+  gSettings.dialog.report.iType = 1;  // the report's rows go to its XML documents only
 
   auto textAt = [](UInt32 pos) {
     MSElementDescrP d = nullptr;
@@ -293,7 +294,7 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
     EXPECT_EQ(c->rowsWritten[1], 1);
     EXPECT_EQ(c->rowsWritten[2], 1);
     EXPECT_EQ(gSettings.dialog.report.iNumEntries, 1);
-    EXPECT_EQ(gSettings.dialog.report.bResetCounter, 1);
+    EXPECT_EQ(gSettings.dialog.report.bResetCounter, 0);  // taken by the list writer
     EXPECT_EQ(textAt(road), preview ? "ROAD 12" : "STREET 12");
     EXPECT_EQ(textAt(rail), "RAIL 7");
   }
@@ -326,6 +327,7 @@ TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
   const std::string output = dir.file("bilingual.txt");
   USERS_SET(gSettings.dialog.batchProcess.commands, cOutputFileA, output.c_str());
   gSettings.dialog.batchProcess.commands.iReplaceWithAction = 7;
+  gSettings.dialog.report.iType = 1;  // the report's rows go to its XML documents only
   CommandFuncContext* c = context();
   c->runSearch = true;
   c->searchFor = texts;

@@ -133,7 +133,7 @@ void checkTableMapping() {
 
 extern "C" {
 
-void mainHooks_registerCallbacks(void) {
+QV_EXPORT void mainHooks_registerCallbacks(void) {
   rt::guarded([] {
     mdlSystem_setFunction(SYSTEM_UNLOAD_PROGRAM, reinterpret_cast<SystemFunc>(&mainHooks_unload));
     mdlSystem_setFunction(SYSTEM_RELOAD_PROGRAM, reinterpret_cast<SystemFunc>(&mainHooks_reload));
@@ -160,13 +160,13 @@ void mainHooks_registerCallbacks(void) {
   });
 }
 
-void mainHooks_reload(void) {}
+QV_EXPORT void mainHooks_reload(void) {}
 
-bool mainHooks_checkBlockUpdateWatermarksFromHooks(void) { return state().blockWatermarks; }
-void mainHooks_setBlockUpdateWatermarksFromHooks(bool block) { state().blockWatermarks = block; }
-MainChangeTrack const* mainHooks_getChangeTrack(void) { return &state().track; }
+QV_EXPORT bool mainHooks_checkBlockUpdateWatermarksFromHooks(void) { return state().blockWatermarks; }
+QV_EXPORT void mainHooks_setBlockUpdateWatermarksFromHooks(bool block) { state().blockWatermarks = block; }
+QV_EXPORT MainChangeTrack const* mainHooks_getChangeTrack(void) { return &state().track; }
 
-void mainHooks_newDesignFile(WCharCP fileName, int reason) {
+QV_EXPORT void mainHooks_newDesignFile(WCharCP fileName, int reason) {
   rt::guarded([&] {
     if (reason != NEWDGNFILE_Opened) {
       state().blockWatermarks = true;
@@ -182,7 +182,7 @@ void mainHooks_newDesignFile(WCharCP fileName, int reason) {
   });
 }
 
-void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
+QV_EXPORT void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
   rt::guarded([&] {
     if (reason == NEWDGNFILE_Closing) {
       int& timer = gSettings.dialog.conform.iTimerHandle;
@@ -218,11 +218,11 @@ void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
   });
 }
 
-void mainHooks_systemFenceChanged(void) {
+QV_EXPORT void mainHooks_systemFenceChanged(void) {
   if (mainUtility_checkFenceHookEnabled()) queueFront(kCmdFenceToggle);
 }
 
-void mainHooks_colourTableChanged(DgnFileP) {
+QV_EXPORT void mainHooks_colourTableChanged(DgnFileP) {
   rt::guarded([&] {
     MainWatermarkList* list = watermark_getActiveList();
     bool present = false;
@@ -236,9 +236,9 @@ void mainHooks_colourTableChanged(DgnFileP) {
 }
 
 // Every key-in is accepted unchanged (0): the product rewrites no key-in before the host runs it.
-int mainHooks_preprocessKeyin(WCharCP) { return 0; }
+QV_EXPORT int mainHooks_preprocessKeyin(WCharCP) { return 0; }
 
-int mainHooks_monitorFunc(int queueElementType, void const*) {
+QV_EXPORT int mainHooks_monitorFunc(int queueElementType, void const*) {
   return rt::guarded(0, [&] {
     if (queueElementType != kInputKeyin) return 0;
     QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
@@ -266,7 +266,7 @@ int mainHooks_monitorFunc(int queueElementType, void const*) {
   });
 }
 
-void mainHooks_refAttached(DgnModelRefP attachment) {
+QV_EXPORT void mainHooks_refAttached(DgnModelRefP attachment) {
   rt::guarded([&] {
     // The host keeps no string parameter 13 of an attachment: the callback goes on for every
     // attachment it is given.
@@ -286,7 +286,7 @@ void mainHooks_refAttached(DgnModelRefP attachment) {
   });
 }
 
-void mainHooks_refDetached(DgnModelRefP attachment, WCharCP fileName) {
+QV_EXPORT void mainHooks_refDetached(DgnModelRefP attachment, WCharCP fileName) {
   rt::guarded([&] {
     if (!fileName) return;
     refreshScanOptions();
@@ -304,7 +304,7 @@ void mainHooks_refDetached(DgnModelRefP attachment, WCharCP fileName) {
   });
 }
 
-void mainHooks_refModified(DgnModelRefP attachment) {
+QV_EXPORT void mainHooks_refModified(DgnModelRefP attachment) {
   rt::guarded([&] {
     if (generatingReport()) return;
     if (gSettings.tools.ToolsDrawingScale.DrawingScaleSource == 2 && toolsDrawingScale_isBorderRefByModel(attachment)) {
@@ -320,7 +320,7 @@ void mainHooks_refModified(DgnModelRefP attachment) {
   });
 }
 
-void mainHooks_modelChanged(DgnModelRefP, int changeType) {
+QV_EXPORT void mainHooks_modelChanged(DgnModelRefP, int changeType) {
   rt::guarded([&] {
     if (changeType == MODEL_CHANGE_Activated) {
       if (!state().blockWatermarks) {
@@ -333,7 +333,7 @@ void mainHooks_modelChanged(DgnModelRefP, int changeType) {
   });
 }
 
-void mainHooks_levelChange(DgnModelRefP model, LevelId, int changeType) {
+QV_EXPORT void mainHooks_levelChange(DgnModelRefP model, LevelId, int changeType) {
   rt::guarded([&] {
     if (changeType != LEVEL_CHANGE_Attributes) return;
     if (fteDialog_getDBP()) {
@@ -344,7 +344,7 @@ void mainHooks_levelChange(DgnModelRefP model, LevelId, int changeType) {
   });
 }
 
-void mainHooks_workspaceChanged(void) {
+QV_EXPORT void mainHooks_workspaceChanged(void) {
   rt::guarded([&] {
     WChar workspace[256] = {}, workSet[256] = {};
     qvConfig_getWorkspaceName(workspace);
@@ -365,10 +365,10 @@ void mainHooks_workspaceChanged(void) {
   });
 }
 
-void mainHooks_dgnCacheFill(DgnModelRefP) {}
-void mainHooks_dgnCacheFilled(DgnModelRefP) {}
+QV_EXPORT void mainHooks_dgnCacheFill(DgnModelRefP) {}
+QV_EXPORT void mainHooks_dgnCacheFilled(DgnModelRefP) {}
 
-void mainHooks_undoCommand(int) {
+QV_EXPORT void mainHooks_undoCommand(int) {
   rt::guarded([&] {
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     double active = 1.0;
@@ -386,12 +386,13 @@ void mainHooks_undoCommand(int) {
   });
 }
 
-void mainHooks_changeTrackChanged(MSElementDescr const* element, ChangeTrackInfo const* info) {
+QV_EXPORT void mainHooks_changeTrackChanged(MSElementDescr const* element, ChangeTrackInfo const* info) {
   rt::guarded([&] {
     if (!element || !info) return;
     MainChangeTrack& t = state().track;
     const int type = mdlElement_getType(&element->el);
-    const int featureType = type == 2 || type == 34 ? 0 : type == 17 || type == 7 ? 3 : 1;
+    const bool cell = type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition;
+    const int featureType = cell ? 0 : type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode ? 3 : 1;
     if (info->action == CHANGE_TRACK_Add) {
       t.lastAppended = info->filePos;
       t.appendedByType[featureType] = info->filePos;
@@ -406,14 +407,14 @@ void mainHooks_changeTrackChanged(MSElementDescr const* element, ChangeTrackInfo
   });
 }
 
-int mainHooks_compressDgnFile(DgnFileP, int phase) {
+QV_EXPORT int mainHooks_compressDgnFile(DgnFileP, int phase) {
   if (phase == kCompressFinished) rt::guarded([] { refreshViewerIcons(); });
   return 0;
 }
 // The product keeps no copy of the host's active parameters, so a change needs no action here.
-int mainHooks_activeParamChanged(int, int) { return 0; }
+QV_EXPORT int mainHooks_activeParamChanged(int, int) { return 0; }
 
-int mainHooks_lockChanged(int lockName, BoolInt) {
+QV_EXPORT int mainHooks_lockChanged(int lockName, BoolInt) {
   return rt::guarded(0, [&] {
     if (lockName == kLockDrawingScale) readDrawingScale();
     return 0;
@@ -422,13 +423,13 @@ int mainHooks_lockChanged(int lockName, BoolInt) {
 
 // The host's save-settings event: the settings file is written at the unload and by the frame's
 // key-ins (main_writeSettingsXml), not with the host's settings, so there is nothing to add here.
-int mainHooks_saveSettings(void) { return 0; }
+QV_EXPORT int mainHooks_saveSettings(void) { return 0; }
 
-void mainHooks_symbologyChanged(void) {}
-void mainHooks_dgnLoaded(void) {}
-void mainHooks_dgnUnLoading(void) {}
+QV_EXPORT void mainHooks_symbologyChanged(void) {}
+QV_EXPORT void mainHooks_dgnLoaded(void) {}
+QV_EXPORT void mainHooks_dgnUnLoading(void) {}
 
-void mainHooks_findFenceButtons(MSDialogP db) {
+QV_EXPORT void mainHooks_findFenceButtons(MSDialogP db) {
   rt::guarded([&] {
     if (!db) return;
     const bool fence = mdlFence_isDefined();
@@ -440,7 +441,7 @@ void mainHooks_findFenceButtons(MSDialogP db) {
   });
 }
 
-void cmd_quorvex_setfencetoggle(WCharCP) {
+QV_EXPORT void cmd_quorvex_setfencetoggle(WCharCP) {
   rt::guarded([&] {
     if (mdlFence_isDefined())
       mdlOutput_printf(MSG_FIELD_Temporary, u"");
@@ -451,7 +452,7 @@ void cmd_quorvex_setfencetoggle(WCharCP) {
   });
 }
 
-void mainHooks_toggleUseFence(DialogItemMessage* m) {
+QV_EXPORT void mainHooks_toggleUseFence(DialogItemMessage* m) {
   rt::guarded([&] {
     if (!m) return;
     m->msgUnderstood = true;
@@ -469,7 +470,7 @@ void mainHooks_toggleUseFence(DialogItemMessage* m) {
   });
 }
 
-void mainHooks_toolsFenceMode(DialogItemMessage* m) {
+QV_EXPORT void mainHooks_toolsFenceMode(DialogItemMessage* m) {
   rt::guarded([&] {
     if (!m) return;
     m->msgUnderstood = true;
@@ -486,6 +487,6 @@ void mainHooks_toolsFenceMode(DialogItemMessage* m) {
   });
 }
 
-void mainHooks_resetForTests(void) { state() = State{}; }
+QV_EXPORT void mainHooks_resetForTests(void) { state() = State{}; }
 
 }  // extern "C"

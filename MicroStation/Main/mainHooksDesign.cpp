@@ -95,7 +95,7 @@ void reportMissing(WCharCP expanded) {
 
 }  // namespace
 
-extern "C" void mainHooks_checkRibbonLibrary(void) {
+extern "C" QV_EXPORT void mainHooks_checkRibbonLibrary(void) {
   rt::guarded([] {
     if (gSettings.dialog.report.bGenerating || gSettings.dialog.prompts.disabled.iConnectDGNLIBPrompt) return;
     if (ribbonLibraryLoaded()) return;
@@ -219,7 +219,7 @@ void takeJobTables(ReportJobTables const* job, std::u16string const& design) {
 
 }  // namespace
 
-extern "C" void mainHooks_applyBrandedTables(WCharCP fileName) {
+extern "C" QV_EXPORT void mainHooks_applyBrandedTables(WCharCP fileName) {
   rt::guarded([&] {
     if (report_isOpeningDesignFiles()) return;
     if (fteDialog_getDBP() && (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables)) return;

@@ -66,7 +66,8 @@ int typeOf(MSElementDescr const* d) { return d ? mdlElement_getType(&d->el) : 0;
 // that text is neither checked against the feature nor ends a waiting chain.
 constexpr int kCellPlacementDqmWithType = 5;
 bool isDqmTypeText(QVLIB_SYMBOLOGYFEATURE const* feature, int elementType) {
-  return feature->options.featureType == FEATURE_TYPE_Cell && (elementType == 17 || elementType == 7) &&
+  return feature->options.featureType == FEATURE_TYPE_Cell &&
+         (elementType == MSELM_TYPE_Text || elementType == MSELM_TYPE_TextNode) &&
          feature->options.cellPlacement == kCellPlacementDqmWithType;
 }
 int levelOf(MSElementDescr const* d) {
@@ -97,7 +98,8 @@ void postCancelled(WCharCP name, WCharCP detailFormat, WCharCP differences) {
 // attributes were added, else 0.
 int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDescrP added, MSElementDescrH replacement) {
   const int type = typeOf(added);
-  if ((type == 2 || type == 34) && added->h.firstElem) log(mainTexts::kAppendCell, type, levelOf(added->h.firstElem));
+  if ((type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) && added->h.firstElem)
+    log(mainTexts::kAppendCell, type, levelOf(added->h.firstElem));
   int& active = gSettings.dialog.draft.iActiveFeatureID;
   if (active <= 0 || !qvSymb_elmIsSupported(&added->el, false, filePos, model, false)) return 0;
   log(mainTexts::kAppendActive, type, active);
@@ -167,7 +169,7 @@ int draftingCheck(CallLog& log, DgnModelRefP model, UInt32 filePos, MSElementDes
 void chainWait(CallLog& log, int action, MSElementDescrP element, UInt32 filePos, DgnModelRefP model) {
   const int type = typeOf(element), level = levelOf(element);
   if (action != ELMDSCR_WRITE_Add) {
-    if (type == 96 || type == 34) return;
+    if (type == MSELM_TYPE_TableEntry || type == MSELM_TYPE_SharedCellDefinition) return;
     log(action == ELMDSCR_WRITE_Replace ? mainTexts::kIgnoringReplace : mainTexts::kIgnoringDelete, type, level);
     return;
   }
@@ -235,12 +237,13 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
       }
       bool isMarker = false;
       const bool watermarkCell =
-          (type == 2 || type == 34) && watermarkRead_isMarkerOrWatermark(filePos, model, &isMarker);
+          (type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) &&
+          watermarkRead_isMarkerOrWatermark(filePos, model, &isMarker);
       if (watermarkCell) log(mainTexts::kWatermarkModified, i, static_cast<int>(filePos));
       bool blockable = true;
       if (watermarkRead_elmIsCertifiable(i, element, model)) {
         log(mainTexts::kCertifiable, i);
-        if (type == 33 && action == ELMDSCR_WRITE_Replace) {
+        if (type == MSELM_TYPE_Dimension && action == ELMDSCR_WRITE_Replace) {
           if (sameBytes(newDscr, oldDscr)) {
             log(mainTexts::kDimIdentical, i);
             continue;
@@ -253,13 +256,13 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
           } else {
             log(mainTexts::kDimDependenciesCount, i);
           }
-        } else if (type >= 90 && type <= 94) {
+        } else if (type >= MSELM_TYPE_RasterAttachment && type <= MSELM_TYPE_RasterFrameData) {
           log(mainTexts::kRasterElement, i);
           blockable = false;
-        } else if (type == 100) {
+        } else if (type == MSELM_TYPE_ReferenceAttachment) {
           log(mainTexts::kReferenceElement, i);
           blockable = false;
-        } else if (type == 96) {
+        } else if (type == MSELM_TYPE_TableEntry) {
           // Table elements cannot be blocked on any level: the log line says so for both cases.
           log(levelOf(element) == 1 ? mainTexts::kLevelTable : mainTexts::kTableElement, i,
               static_cast<unsigned>(levelOf(element)));
@@ -313,7 +316,7 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
 
 }  // namespace
 
-extern "C" int mainHooks_elmDSPWritten(int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
+extern "C" QV_EXPORT int mainHooks_elmDSPWritten(int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
                                        MSElementDescrP oldDscr, MSElementDescrH replacement) {
   return rt::guarded(0, [&] {
     CallLog log;
@@ -332,7 +335,7 @@ extern "C" int mainHooks_elmDSPWritten(int action, DgnModelRefP model, UInt32 fi
     int result = 0;
     const int type = typeOf(element);
     if (action == ELMDSCR_WRITE_Add && newDscr) {
-      if (type == 96 || type == 34) {
+      if (type == MSELM_TYPE_TableEntry || type == MSELM_TYPE_SharedCellDefinition) {
         log(mainTexts::kIgnoringAppend, type, levelOf(newDscr));
       } else {
         result = draftingCheck(log, model, filePos, newDscr, replacement);

@@ -25,64 +25,35 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 #define QV_LEAST extern "C" __attribute__((weak))
 
-QV_LEAST int reportJob_read(WCharCP) { return 0x8000; }
+QV_LEAST QV_EXPORT int reportJob_read(WCharCP) { return kError; }
 
-QV_LEAST bool certify_isInProgress(void) { return false; }
+QV_LEAST QV_EXPORT bool certify_isInProgress(void) { return false; }
 
-QV_LEAST bool watermarkRead_elmIsCertifiable(int, MSElementDescr const* element, DgnModelRefP) { return element != nullptr; }
+QV_LEAST QV_EXPORT bool watermarkRead_elmIsCertifiable(int, MSElementDescr const* element, DgnModelRefP) { return element != nullptr; }
 
-QV_LEAST int watermark_rejectWaterMark(int, DgnModelRefP) { return 0; }
+QV_LEAST QV_EXPORT int watermark_rejectWaterMark(int, DgnModelRefP) { return 0; }
 
-QV_LEAST MainWatermarkList* watermark_getActiveList(void) {
+QV_LEAST QV_EXPORT MainWatermarkList* watermark_getActiveList(void) {
   static MainWatermarkList list;
   return &list;
 }
 
 
-// Reports: entries appended without grouping; no rows written.
-QV_LEAST QVLIB_LINKEDLISTNODE* report_createTallyList(void) {
-  return qvList_create(sizeof(ReportTallyEntry), 0, 0, 0);
-}
-
-QV_LEAST int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
-                                     WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
-                                     uint8_t flag, int, bool, double, WCharCP text1, WCharCP text2) {
-  if (!list) return 0x8000;
-  // Large (a whole options block): built on the heap, copied into the list.
-  auto entry = std::make_unique<ReportTallyEntry>();
-  if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
-  if (text) {
-    std::string name = rt::toUtf8(text);
-    std::strncpy(entry->options.name, name.c_str(), sizeof entry->options.name - 1);
-  }
-  entry->count = 1;
-  entry->filePos = filePos;
-  entry->elementId = elementId;
-  entry->flag = flag;
-  if (text1) rt_wcsncpy(entry->text1, text1, 255);
-  if (text2) rt_wcsncpy(entry->text2, text2, 255);
-  entry->model = model;
-  return qvList_insertAfterMemberIndex(list, -1, 1, entry.get());
-}
-
-QV_LEAST int report_logFeatureFunc(void*, void*) { return 0; }
-
-QV_LEAST int report_checkMaxLoggable(QVLIB_LINKEDLISTNODE*, WCharCP) { return 0; }
-
-QV_LEAST int report_logDesignFile(ReportFileRecord*, DgnModelRefP, DgnModelRefP, double, WCharCP, int) { return 0; }
-
-QV_LEAST void viewRep_updateAllIcons(void) {}
+QV_LEAST QV_EXPORT void viewRep_updateAllIcons(void) {}
 
 // The feature table editor: its pickers are not built yet.
-QV_LEAST void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelId, DgnModelRefP) {
+QV_LEAST QV_EXPORT void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelId, DgnModelRefP) {
   if (dialog) mdlDialog_itemsSynch(dialog);
 }
 
 // Text drafting: the bilingual linkage found by its words, a group read by its graphic group.
-QV_LEAST bool draftText_isBilingualText(MSElementCP el) {
+QV_LEAST QV_EXPORT bool draftText_isBilingualText(MSElementCP el) {
   if (!el || !el->ehdr.attrOffset) return false;
   const int size = mdlElement_size(el) / 2;
   auto const* words = reinterpret_cast<UInt16 const*>(el);
@@ -94,8 +65,8 @@ QV_LEAST bool draftText_isBilingualText(MSElementCP el) {
   return false;
 }
 
-QV_LEAST int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model) {
-  if (!record) return 0x8000;
+QV_LEAST QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model) {
+  if (!record) return kError;
   DraftTextRecord kept{};
   std::memcpy(kept.text1, record->text1, sizeof kept.text1);
   std::memcpy(kept.text2, record->text2, sizeof kept.text2);
@@ -116,7 +87,7 @@ QV_LEAST int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnM
     mdlElement_getProperties(nullptr, &g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
     WChar text[1024] = {};
     TextParamWide params{};
-    if (g == group && mdlElement_getType(&d->el) == 17 &&
+    if (g == group && mdlElement_getType(&d->el) == MSELM_TYPE_Text &&
         mdlText_extractW(text, 1024, nullptr, nullptr, nullptr, nullptr, &params, nullptr, &d->el) == 0) {
       // A slanted text is the second language's.
       char* target = params.slant != 0 ? record->text2 : record->text1;
@@ -129,38 +100,16 @@ QV_LEAST int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnM
   return 0;
 }
 
-QV_LEAST void draftText_initialiseSettings(void) {}
-
-// The batch output file: one tab-separated line per element, line feeds of the texts as "\n".
-QV_LEAST int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName, WCharCP symbologyText,
-                                      UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile,
-                                      WCharCP designFile, UInt32 filePos, DgnModelRefP, DraftTextRecord* record) {
-  if (!point || !outputFile || !*outputFile || !designFile || !record) return 0x8000;
-  auto escape = [](char* text) {
-    std::string out;
-    for (const char* c = text; *c; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
-    std::memset(text, 0, 1024);
-    std::strncpy(text, out.c_str(), 1023);
-  };
-  escape(record->text1);
-  escape(record->text2);
-  QVTextFile file{};
-  if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return 0x8000;
-  qvTextFile_putStringV(&file, u"%s\t%u\t%s\t%s\t%u\t%.3f\t%.3f\t%s\t%s", designFile, filePos,
-                        featureFullName ? featureFullName : u"", symbologyText ? symbologyText : u"", graphicGroup,
-                        point->x, point->y, rt::fromUtf8(record->text1).c_str(), rt::fromUtf8(record->text2).c_str());
-  qvTextFile_close(&file);
-  return 0;
-}
+QV_LEAST QV_EXPORT void draftText_initialiseSettings(void) {}
 
 // Branding: nothing is branded yet.
-QV_LEAST int ftm_unbrandAll(void) { return 0; }
-QV_LEAST int ftm_brandSelected(const char*, const char*, const char*) { return 0; }
-QV_LEAST int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
+QV_LEAST QV_EXPORT int ftm_unbrandAll(void) { return 0; }
+QV_LEAST QV_EXPORT int ftm_brandSelected(const char*, const char*, const char*) { return 0; }
+QV_LEAST QV_EXPORT int toolsBranding_brandDesign(const char*, const char*, const char*, const char*) { return 0; }
 
 // Report jobs: none names tables.
-QV_LEAST ReportJobTables* reportJob_getTables(void) {
+QV_LEAST QV_EXPORT ReportJobTables* reportJob_getTables(void) {
   static ReportJobTables tables;
   return &tables;
 }
-QV_LEAST bool report_isOpeningDesignFiles(void) { return false; }
+QV_LEAST QV_EXPORT bool report_isOpeningDesignFiles(void) { return false; }

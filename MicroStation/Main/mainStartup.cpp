@@ -86,8 +86,6 @@ uint32_t gFteClipboardFormat = 0;
 
 void queueUnloadOf(char const* task) { mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, task, 0); }
 
-std::u16string wide(char const* text) { return rt::fromUtf8(text ? text : ""); }
-std::string narrow(std::u16string_view text) { return rt::toUtf8(text); }
 
 std::u16string configText(WCharCP name, size_t limit = 255) {
   WChar value[1024] = {};
@@ -103,7 +101,7 @@ bool startsWithNoCase(WCharCP text, WCharCP prefix) {
 
 // Step 13: the client installation. 0 go on, 1 unload scheduled, 0x8000 error (unloaded).
 int checkClientInstall(unsigned* counter) {
-  std::u16string folder = wide(gSettings.runtime.cPluginDirA);
+  std::u16string folder = rt::fromUtf8(gSettings.runtime.cPluginDirA);
   int status = serverConfig_checkForClientInstall(folder.c_str(), counter);
   main_logStep(counter, mainTexts::kUpdateCheck, status);
   if (status == kError) {
@@ -188,7 +186,7 @@ bool countStandards(unsigned* counter, bool noUsers) {
   }
   std::string lock = firstToken(u"QUORVEX_LOCK_STANDARD_NAME");
   if (!lock.empty()) {
-    main_logStep(counter, mainTexts::kNoStandardsButLock, folder.c_str(), wide(lock.c_str()).c_str());
+    main_logStep(counter, mainTexts::kNoStandardsButLock, folder.c_str(), rt::fromUtf8(lock.c_str()).c_str());
     return false;
   }
   setText(gSettings.login.cStandardA, mainTexts::kUnnamed);
@@ -211,7 +209,7 @@ void readStartupJob(unsigned* counter) {
     errorMsg_logInfoV(mainTexts::kWorkspaceInfo, workSet, user);
     main_logStep(counter, mainTexts::kWorkspaceLog, workSet, user);
   }
-  std::u16string job = wide(gSettings.runtime.cStartupJobA);
+  std::u16string job = rt::fromUtf8(gSettings.runtime.cStartupJobA);
   size_t dot = job.find_last_of(u'.');
   bool reportJob = dot != std::u16string::npos && job.substr(dot + 1) == u"repjob";
   if (reportJob) {
@@ -239,7 +237,7 @@ void setActiveGroup(unsigned* counter) {
     WCharCP entry = qvStringAsList_getEntryP(group.c_str(), u",;", u"\"", 0);
     first = entry ? entry : u"";
   }
-  setText(gSettings.login.User, narrow(first));
+  setText(gSettings.login.User, rt::toUtf8(first));
 }
 
 // Step 28: the locks and the automatic login.
@@ -248,27 +246,27 @@ void queueAutoLogin(unsigned* counter) {
   std::string standardLock = firstToken(u"QUORVEX_LOCK_STANDARD_NAME");
   if (!standardLock.empty()) {
     setText(gSettings.login.cStandardA, standardLock);
-    mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(standardLock.c_str()).c_str(), ConfigurationVariableLevel::Application);
+    mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", rt::fromUtf8(standardLock.c_str()).c_str(), ConfigurationVariableLevel::Application);
     std::u16string disciplines = configText(u"_QUORVEX_DISCIPLINES_DIR");
-    main_logStep(counter, mainTexts::kStandardLocked, wide(standardLock.c_str()).c_str(), disciplines.c_str());
+    main_logStep(counter, mainTexts::kStandardLocked, rt::fromUtf8(standardLock.c_str()).c_str(), disciplines.c_str());
   } else {
     main_logStep(counter, mainTexts::kStandardFree);
   }
   if (!disciplineLock.empty()) {
     if (!gSettings.login.Discipline[0]) gSettings.login.Type = LOGINTYPE_Native;
     setText(gSettings.login.Discipline, disciplineLock);
-    main_logStep(counter, mainTexts::kDisciplineLocked, wide(disciplineLock.c_str()).c_str());
+    main_logStep(counter, mainTexts::kDisciplineLocked, rt::fromUtf8(disciplineLock.c_str()).c_str());
   } else {
     main_logStep(counter, mainTexts::kDisciplineFree);
   }
-  std::u16string standard = wide(gSettings.login.cStandardA);
+  std::u16string standard = rt::fromUtf8(gSettings.login.cStandardA);
   if (!standard_dirExists(gSettings.login.cStandardA)) {
     main_logStep(counter, mainTexts::kStandardMissing, standard.c_str());
     return;
   }
   std::u16string standards = configText(u"QUORVEX_STANDARDS_DIR", 1023);
   main_logStep(counter, mainTexts::kStandardLocated, standard.c_str(), standards.c_str());
-  std::u16string discipline = wide(gSettings.login.Discipline);
+  std::u16string discipline = rt::fromUtf8(gSettings.login.Discipline);
   if (gSettings.login.Type == LOGINTYPE_Native) {
     std::u16string disciplines = configText(u"_QUORVEX_DISCIPLINES_DIR", 1023);
     WChar folder[1024] = {};
@@ -279,7 +277,7 @@ void queueAutoLogin(unsigned* counter) {
     }
     main_logStep(counter, mainTexts::kDisciplineLocated, discipline.c_str());
   } else {
-    main_logStep(counter, mainTexts::kDatabaseAutoLogin, wide(gSettings.login.cDatabaseNameA).c_str());
+    main_logStep(counter, mainTexts::kDatabaseAutoLogin, rt::fromUtf8(gSettings.login.cDatabaseNameA).c_str());
   }
   queueFront(kCmdAutoLogin);
 }
@@ -308,16 +306,16 @@ void decideLogin(unsigned* counter, bool noUsers, bool noStandards) {
 
 extern "C" {
 
-uint32_t main_getFteClipboardFormat(void) { return gFteClipboardFormat; }
+QV_EXPORT uint32_t main_getFteClipboardFormat(void) { return gFteClipboardFormat; }
 
-void dlmPassword(char* out) {
+QV_EXPORT void dlmPassword(char* out) {
   static constexpr char kHandshake[13] = "qvx8-0180-hs";
   if (out) std::memcpy(out, kHandshake, sizeof kHandshake);
 }
 
-char const* const* main_otherEditionTasks(void) { return kEditionTasks; }
+QV_EXPORT char const* const* main_otherEditionTasks(void) { return kEditionTasks; }
 
-int main_loadSettingsFile(unsigned* counter) {
+QV_EXPORT int main_loadSettingsFile(unsigned* counter) {
   return rt::guarded(kError, [&]() -> int {
     WChar path[256] = {};
     if (int status = main_locateSettingsXmlFile(path); status != 0) return status;
@@ -333,7 +331,7 @@ int main_loadSettingsFile(unsigned* counter) {
   });
 }
 
-int main_saveSettingsFile(void) {
+QV_EXPORT int main_saveSettingsFile(void) {
   return rt::guarded(kError, [&]() -> int {
     WChar path[256] = {};
     if (main_locateSettingsXmlFile(path) != 0) return kError;
@@ -349,7 +347,7 @@ int main_saveSettingsFile(void) {
   });
 }
 
-int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
+QV_EXPORT int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
   return rt::guarded<int>(kError, [&] {
     mainSettings_freeHeapTexts(&gSettings);
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
@@ -368,23 +366,23 @@ int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
     main_logStep(counter, mainTexts::kCurrentWorkspace, gSettings.runtime.cWorkspaceName, gSettings.runtime.cWorkSetName);
     std::u16string path = loadPath ? loadPath : u"";
     size_t slash = path.find_last_of(u"/\\");
-    setText(gSettings.runtime.cPluginDirA, narrow(slash == std::u16string::npos ? u"" : path.substr(0, slash + 1)));
-    setText(gSettings.runtime.cPluginPathA, narrow(path));
+    setText(gSettings.runtime.cPluginDirA, rt::toUtf8(slash == std::u16string::npos ? u"" : path.substr(0, slash + 1)));
+    setText(gSettings.runtime.cPluginPathA, rt::toUtf8(path));
     mainSettings_setTableDefaults(&gSettings);
     std::memcpy(gSettings.runtime.iSupportedTypesA, kSupportedTypes, sizeof kSupportedTypes);
     setText(gSettings.runtime.cTaskIdA, mdlSystem_getCurrTaskID() ? mdlSystem_getCurrTaskID() : "");
     if (main_loadSettingsFile(counter) != 0) main_logStep(counter, mainTexts::kDefaultsFailed);
     comConfig_getVariables(&gSettings);
     mainSettings_resetRunTimeMembers(&gSettings);
-    setText(gSettings.runtime.cProductNameA, narrow(mainTexts::kProductName));
+    setText(gSettings.runtime.cProductNameA, rt::toUtf8(mainTexts::kProductName));
     if (!gSettings.login.cStandardA[0]) setText(gSettings.login.cStandardA, mainTexts::kUnnamed);
-    mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(gSettings.login.cStandardA).c_str(),
+    mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", rt::fromUtf8(gSettings.login.cStandardA).c_str(),
                            ConfigurationVariableLevel::Application);
     return 0;
   });
 }
 
-int main_readStartArguments(int argc, WCharCP argv[]) {
+QV_EXPORT int main_readStartArguments(int argc, WCharCP argv[]) {
   return rt::guarded<int>(kError, [&] {
     gSettings.runtime.bGraphicsActive = 1;
     gSettings.runtime.cStartupJobA[0] = 0;
@@ -397,7 +395,7 @@ int main_readStartArguments(int argc, WCharCP argv[]) {
         WCharCP arg = argv[i];
         if (!arg || !*arg) continue;
         if (startsWithNoCase(arg, u"-ij")) {
-          setText(gSettings.runtime.cStartupJobA, narrow(arg + 3));
+          setText(gSettings.runtime.cStartupJobA, rt::toUtf8(arg + 3));
         } else if (startsWithNoCase(arg, u"-icertify")) {
           gSettings.dialog.report.iCertify = 1;
         } else if (startsWithNoCase(arg, u"-il")) {
@@ -419,7 +417,7 @@ int main_readStartArguments(int argc, WCharCP argv[]) {
   });
 }
 
-int main_checkOtherEditions(void) {
+QV_EXPORT int main_checkOtherEditions(void) {
   return rt::guarded<int>(kError, [&]() -> int {
     Edition const* other = nullptr;
     CharCP self = mdlSystem_getCurrTaskID();
@@ -456,7 +454,7 @@ int main_checkOtherEditions(void) {
   });
 }
 
-void MdlMain(int argc, WCharCP argv[]) {
+QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
   rt::guarded([&] {
     unsigned counter = 1;
     comLog_begin(mainTexts::kStartupLog, 1);
@@ -491,7 +489,7 @@ void MdlMain(int argc, WCharCP argv[]) {
     }
     if (status == 0) mainUtility_setResourceHandle(rsc);
     main_logStep(&counter, mainTexts::kRscOpen, static_cast<int>(reinterpret_cast<uintptr_t>(rsc) & 0x7fffffff));
-    mdlParse_loadCommandTable(rsc, narrow(mainTexts::kCommandTableName).c_str());
+    mdlParse_loadCommandTable(rsc, rt::toUtf8(mainTexts::kCommandTableName).c_str());
     main_logStep(&counter, mainTexts::kCommandTableLoaded);
     CExprSet* set = mdlCExpression_initializeSet(0, 0, false);
     if (!set) {

@@ -50,7 +50,7 @@ State& state() {
 
 extern "C" {
 
-void mainUtility_criticalError(WCharCP text) {
+QV_EXPORT void mainUtility_criticalError(WCharCP text) {
   rt::guarded([&] {
     // The process goes on: the error is reported, counted against the plug-in and its unload is
     // scheduled, so a batch run ends with a non-zero status and an interactive host keeps running.
@@ -62,7 +62,7 @@ void mainUtility_criticalError(WCharCP text) {
 
 
 
-int main_locateSettingsRscFile(WCharP path) {
+QV_EXPORT int main_locateSettingsRscFile(WCharP path) {
   return rt::guarded(kError, [&]() -> int {
     if (!path) return kError;
     WChar client[1024] = {};
@@ -92,7 +92,7 @@ int main_locateSettingsRscFile(WCharP path) {
   });
 }
 
-void main_logStep(unsigned* counter, WCharCP format, ...) {
+QV_EXPORT void main_logStep(unsigned* counter, WCharCP format, ...) {
   if (!format) return;
   WChar line[4096] = {};
   size_t used = 0;
@@ -109,25 +109,25 @@ void main_logStep(unsigned* counter, WCharCP format, ...) {
   comLog_print(true, 1, u"%s", line);
 }
 
-void mainUtility_setResourceHandle(RscFileHandle handle) { state().resources = handle; }
-RscFileHandle mainUtility_getResourceHandle(void) { return state().resources; }
+QV_EXPORT void mainUtility_setResourceHandle(RscFileHandle handle) { state().resources = handle; }
+QV_EXPORT RscFileHandle mainUtility_getResourceHandle(void) { return state().resources; }
 
 // The loaded tree and table list have one home, the feature model's, which the table loads
 // (quorvex ftm open, the start-up job, branding) fill: the frame reads and replaces them there.
-QVLIB_SYMBOLOGYFEATURE* main_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
-void main_setFeatureTree(QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* main_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
+QV_EXPORT void main_setFeatureTree(QVLIB_SYMBOLOGYFEATURE* tree) {
   FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
   if (s->loadedTree && s->loadedTree != tree) featureTable_destroyList(&s->loadedTree);
   s->loadedTree = tree;
 }
-QVLIB_LINKEDLISTNODE* main_getLoadedTables(void) { return featureModel_getSettings()->loadedTables; }
-void main_setLoadedTables(QVLIB_LINKEDLISTNODE* tables) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* main_getLoadedTables(void) { return featureModel_getSettings()->loadedTables; }
+QV_EXPORT void main_setLoadedTables(QVLIB_LINKEDLISTNODE* tables) {
   FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
   if (s->loadedTables && s->loadedTables != tables) qvList_destroy(&s->loadedTables);
   s->loadedTables = tables;
 }
 
-int mainHooks_unload(int reason) {
+QV_EXPORT int mainHooks_unload(int reason) {
   return rt::guarded(0, [&] {
     State& s = state();
     comLog_begin(mainTexts::kShutdownLog, 1);
@@ -156,7 +156,7 @@ int mainHooks_unload(int reason) {
   });
 }
 
-void mainUtility_resetForTests(void) {
+QV_EXPORT void mainUtility_resetForTests(void) {
   main_setFeatureTree(nullptr);
   main_setLoadedTables(nullptr);
   state() = State{};

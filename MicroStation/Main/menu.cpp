@@ -67,11 +67,11 @@ bool findChosenEntry(DialogItemMessage const& message, PulldownMenuP* menu, int*
 
 extern "C" {
 
-unsigned menu_getAutoStartSearchId(void) { return gAutoStartId; }
-unsigned menu_getAutoLoginSearchId(void) { return gAutoLoginId; }
-unsigned menu_getWatermarkToolboxSearchId(void) { return gWatermarkToolboxId; }
+QV_EXPORT unsigned menu_getAutoStartSearchId(void) { return gAutoStartId; }
+QV_EXPORT unsigned menu_getAutoLoginSearchId(void) { return gAutoLoginId; }
+QV_EXPORT unsigned menu_getWatermarkToolboxSearchId(void) { return gWatermarkToolboxId; }
 
-bool menu_checkIfAutoStart(bool* locked, int* level) {
+QV_EXPORT bool menu_checkIfAutoStart(bool* locked, int* level) {
   return rt::guarded(false, [&] {
     WString value;
     if (!mdlSystem_isCfgVarDefined(u"_USTN_FIRSTDGNFILE") || mdlSystem_getCfgVar(&value, u"_USTN_FIRSTDGNFILE") != 0)
@@ -94,7 +94,7 @@ bool menu_checkIfAutoStart(bool* locked, int* level) {
   });
 }
 
-void dialogMenu_updateQVXMainMenu(void) {
+QV_EXPORT void dialogMenu_updateQVXMainMenu(void) {
   rt::guarded([&] {
     bool locked = false;
     int level = 0;
@@ -105,7 +105,7 @@ void dialogMenu_updateQVXMainMenu(void) {
   });
 }
 
-int menu_getPath(char* menuFile, char* templateFile, const char* variable) {
+QV_EXPORT int menu_getPath(char* menuFile, char* templateFile, const char* variable) {
   rt::guarded([&] {
     if (!menuFile || !variable) return;
     WChar server[512] = {};
@@ -130,7 +130,7 @@ int menu_getPath(char* menuFile, char* templateFile, const char* variable) {
   return kError;
 }
 
-int menu_removeStartupVars(void) {
+QV_EXPORT int menu_removeStartupVars(void) {
   return rt::guarded(kError, [&] {
     int status = kError;
     for (WCharCP name : {u"_USTN_FIRSTDGNFILE", u"_USTN_NEWDGNFILE"}) {
@@ -152,7 +152,7 @@ int menu_removeStartupVars(void) {
   });
 }
 
-void menu_toggleAutoLogin(WCharCP) {
+QV_EXPORT void menu_toggleAutoLogin(WCharCP) {
   rt::guarded([&] {
     if (!loginDialog_loggedIn()) {
       server_openConnectDialog();
@@ -176,7 +176,7 @@ void menu_toggleAutoLogin(WCharCP) {
   });
 }
 
-void menu_toggleAutoStart(WCharCP unparsed) {
+QV_EXPORT void menu_toggleAutoStart(WCharCP unparsed) {
   rt::guarded([&] {
     const bool quiet = unparsed && (unparsed[0] == u'Q' || unparsed[0] == u'q');
     bool locked = false;
@@ -227,7 +227,7 @@ void menu_toggleAutoStart(WCharCP unparsed) {
   });
 }
 
-int menu_sendItemKeyins(WCharCP text) {
+QV_EXPORT int menu_sendItemKeyins(WCharCP text) {
   return rt::guarded(0, [&] {
     std::u16string all = text ? text : u"";
     int sent = 0;
@@ -246,7 +246,7 @@ int menu_sendItemKeyins(WCharCP text) {
   });
 }
 
-void menuHooks_pulldownButton(DialogItemMessage* message) {
+QV_EXPORT void menuHooks_pulldownButton(DialogItemMessage* message) {
   rt::guarded([&] {
     if (!message) return;
     if (message->messageType != DITEM_MESSAGE_BUTTON) {
@@ -266,15 +266,15 @@ void menuHooks_pulldownButton(DialogItemMessage* message) {
 
 // No menu can be added to a host menu bar yet (the dialog manager builds its bars from their
 // definitions only): null, which the drafting menus take as "no menu" and skip.
-PulldownMenuP dialog_insertMainMenu(DialogItem*, int, int, WCharCP) { return nullptr; }
-PulldownMenuP menu_insertMainMenu(int menuId, WCharCP) { return menu_findMainMenu(menuId); }
+QV_EXPORT PulldownMenuP dialog_insertMainMenu(DialogItem*, int, int, WCharCP) { return nullptr; }
+QV_EXPORT PulldownMenuP menu_insertMainMenu(int menuId, WCharCP) { return menu_findMainMenu(menuId); }
 
-PulldownMenuP menu_findMainMenu(int menuId) {
+QV_EXPORT PulldownMenuP menu_findMainMenu(int menuId) {
   DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
   return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, menuId) : nullptr;
 }
 
-int dialogMenu_insertMenuItem(PulldownMenuP menu, int position, WCharCP label, int mark, int,
+QV_EXPORT int dialogMenu_insertMenuItem(PulldownMenuP menu, int position, WCharCP label, int mark, int,
                               unsigned long long, int searchId, bool enabled) {
   return rt::guarded(kError, [&]() -> int {
     if (!menu || position < -1) return kError;
@@ -289,14 +289,14 @@ int dialogMenu_insertMenuItem(PulldownMenuP menu, int position, WCharCP label, i
   });
 }
 
-int dialog_insertSubMenu(PulldownMenuP menu, int position, WCharCP label, int subMenuId, int) {
+QV_EXPORT int dialog_insertSubMenu(PulldownMenuP menu, int position, WCharCP label, int subMenuId, int) {
   if (!menu) return kError;
   return mdlDialog_textPDMItemInsert(menu, position, label, 0, subMenuId) == 0 ? 0 : kError;
 }
 
 // The product menu comes from the host's menu resource; there is no menu file to load or menu to
 // take out of the bar here. Both are the least forms the frame's README names.
-int menu_loadMenu(void) { return kError; }
-void menu_removeMainMenu(void) {}
+QV_EXPORT int menu_loadMenu(void) { return kError; }
+QV_EXPORT void menu_removeMainMenu(void) {}
 
 }  // extern "C"

@@ -17,12 +17,14 @@
 
 extern "C" {
 
-// Report kinds.
+// Report kinds (ReportKind): one bit value at a time, never combined.
 enum {
   REPORT_KIND_Info = 1,
   REPORT_KIND_AllErrors = 2,
   REPORT_KIND_ErrorSummary = 4,
   REPORT_KIND_FeatureSummary = 8,
+  REPORT_KIND_DesignFiles = 16,
+  REPORT_KIND_Watermarks = 32,
   REPORT_KIND_SearchReplace = 64,
   REPORT_KIND_MatchList = 128,
   REPORT_KIND_MatchSummary = 256,

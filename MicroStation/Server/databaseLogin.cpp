@@ -116,7 +116,7 @@ void runStartupJob() {
 
 extern "C" {
 
-void cmd_quorvex_database_autologin(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
   rt::guarded([&] {
     auto& login = gSettings.login;
     if (!login.AutoLogin) return;
@@ -151,7 +151,7 @@ void cmd_quorvex_database_autologin(WCharCP unparsed) {
   });
 }
 
-int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {
+QV_EXPORT int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {
   if (!list || !searchPath) return kError;
   return rt::guarded(kError, [&]() -> int {
     StringListP found = nullptr;
@@ -177,7 +177,7 @@ int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP de
   });
 }
 
-void server_printBatchUsage(void) {
+QV_EXPORT void server_printBatchUsage(void) {
   rt::guarded([&] {
     WChar logFile[kLogFileChars + 1] = {};
     if (qvConfig_getAndExpandN(logFile, u"QUORVEX_LOG_FILE", kLogFileChars) != 0 || !logFile[0])

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -93,7 +94,7 @@ std::u16string disciplinesFolder() {
 
 extern "C" {
 
-int discipline_rereadConfigVariables(void) {
+QV_EXPORT int discipline_rereadConfigVariables(void) {
   return rt::guarded(kError, [&]() -> int {
     // Each File DSN list replaced; an undefined variable leaves it empty.
     for (auto [name, list] : {std::pair{u"_QUORVEX_REPORT_FILEDSN_DIR", &gSettings.config.cReportFiledsnDirP},
@@ -117,11 +118,13 @@ int discipline_rereadConfigVariables(void) {
   });
 }
 
-int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
-                                WCharCP parentFolder, int, const int*) {
+QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
+                                WCharCP parentFolder, int mode, const int*) {
   if (!name || !parentFolder) return kError;
   return rt::guarded(kError, [&]() -> int {
     WChar entry[512] = {};
+    const std::u16string proposed = wide(name).substr(0, 511);
+    std::char_traits<char16_t>::copy(entry, proposed.c_str(), proposed.size());
     std::u16string chosen;
     for (;;) {
       int toggle = 0;
@@ -138,37 +141,43 @@ int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialC
       }
       if (!chosen.empty()) break;
     }
-    const std::u16string folder = join(parentFolder, chosen);
-    if (qvFile_dirExists(folder.c_str())) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_DisciplineExists),
-                               chosen.c_str());
-      return kError;
-    }
+    const std::u16string from = wide(initialCopyFrom);
+    const bool fromDefault = from.empty() || from == text(SERVERMSG_DefaultConfigurationRow);
     const bool haveDefault = defaultConfig && *defaultConfig && qvFile_exists(defaultConfig);
-    if (!haveDefault && qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                 text(SERVERMSG_DefaultConfigMissing),
-                                                 defaultConfig ? defaultConfig : u"") != ACTIONBUTTON_OK)
-      return kError;
-    while (qvFile_ensurePathExists(folder.c_str(), true) != 0 || !qvFile_dirExists(folder.c_str()))
-      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, text(SERVERMSG_DisciplineMkdirRetry),
-                                   folder.c_str()) != ACTIONBUTTON_OK)
-        return kError;
-    if (haveDefault) {
-      int copied = 0;
-      qvFile_copyExt((folder + u".cfg").c_str(), defaultConfig, QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+    const std::u16string folder = join(parentFolder, chosen);
+    int status = kError;
+    auto emptyAfter = [&](bool agreed) {
+      return agreed ? disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder) : kError;
+    };
+    if (mode == 1) {
+      status = disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder);
+    } else if (fromDefault && haveDefault) {
+      status = disciplineFile_copyByPaths((folder + u"\\").c_str(), nullptr, (folder + u".cfg").c_str(), defaultConfig);
+    } else if (fromDefault) {
+      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
+                                                   text(SERVERMSG_DefaultConfigMissing),
+                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
+    } else if (haveDefault || qvFile_exists(join(parentFolder, from + u".cfg").c_str())) {
+      status = disciplineFile_copy(chosen.c_str(), from.c_str());
+    } else {
+      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
+                                                   text(SERVERMSG_DisciplineCopyFromMissing), from.c_str(),
+                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
     }
-    const std::string narrowName = rt::toLocale(chosen);
+    if (status != 0) return status;
     std::memset(name, 0, 256);
-    std::strncpy(name, narrowName.c_str(), 255);
-    if (copyFrom) copyFrom[0] = 0;
-    (void)initialCopyFrom;
+    std::strncpy(name, rt::toLocale(chosen).c_str(), 255);
+    if (copyFrom) {
+      std::memset(copyFrom, 0, 256);
+      std::strncpy(copyFrom, rt::toLocale(from).c_str(), 255);
+    }
     discipline_rereadConfigVariables();
     disciplineDialog_refreshManager();
     return 0;
   });
 }
 
-int disciplineFile_importDICTStringList(StringListP list) {
+QV_EXPORT int disciplineFile_importDICTStringList(StringListP list) {
   const std::vector<std::u16string> paths = members(list);
   if (paths.empty()) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -188,7 +197,7 @@ int disciplineFile_importDICTStringList(StringListP list) {
   });
 }
 
-int disciplineFile_importDSNStringList(StringListP list, bool convert) {
+QV_EXPORT int disciplineFile_importDSNStringList(StringListP list, bool convert) {
   const std::vector<std::u16string> paths = members(list);
   if (paths.empty()) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -219,14 +228,14 @@ int disciplineFile_importDSNStringList(StringListP list, bool convert) {
   });
 }
 
-int disciplineFile_importMDBStringList(StringListP list, bool) {
+QV_EXPORT int disciplineFile_importMDBStringList(StringListP list, bool) {
   if (members(list).empty()) return kError;
   // No Access driver on this platform: every database is one that cannot be opened.
   return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed, 0,
                 u"", {}, {});
 }
 
-int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
+QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
   if (!configFile || !*configFile) return kError;
   return rt::guarded(kError, [&]() -> int {
     std::string content;
@@ -240,15 +249,6 @@ int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool
     }
     return win_writeFileReplacing(configFile, content.data(), content.size()) == 0 ? 0 : kError;
   });
-}
-
-int disciplineDialog_updateMgr(MSDialogP db) {
-  if (db) mdlDialog_itemsSynch(db);
-  return 0;
-}
-
-int disciplineDialog_refreshManager(void) {
-  return disciplineDialog_updateMgr(mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr));
 }
 
 }  // extern "C"

@@ -17,13 +17,15 @@ extern "C" {
 // disciplines folder from _QUORVEX_DISCIPLINES_DIR (255 characters, quotes removed). 0, or 32768
 // when that variable is not defined (the folder then unchanged).
 int discipline_rereadConfigVariables(void);
-// Asks for a discipline name until it is one a file name may hold, or the user cancels, and
-// creates <parent>\<name> with <parent>\<name>.cfg copied from the default configuration (an
-// empty configuration when the user agrees to go on without it). name (out, 256 bytes);
-// copyFrom (out, may be null) and initialCopyFrom (may be null) name the discipline copied
-// from, here always the default configuration; mode and fixedStorage (may be null) are taken
-// as a native feature discipline. 0 when the discipline was made; 32768 on Cancel, for a name
-// that exists, or a folder the user gave up making.
+// Asks for a discipline name (a text box filled with name's text; the new-discipline dialog is
+// not built) until it is one a file name may hold, or the user cancels, and creates the
+// discipline under parentFolder: in reporting mode (1) an empty folder; else a copy of the
+// discipline initialCopyFrom (folder and configuration file), or with no such name or
+// "<Default Configuration>" an empty folder beside a copy of defaultConfig (or, when the user
+// agrees, without one when it is missing). name (in/out, 256 bytes) and copyFrom (out, may be
+// null) receive the name made and the discipline copied from. fixedStorage is not used: every
+// discipline made here is native. 0 when the discipline was made; 32768 on Cancel, for a name
+// that exists, or a step the user gave up.
 int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
                                 WCharCP parentFolder, int mode, const int* fixedStorage);
 // Copies dictionary files into the login discipline's dictionary folder and reports what was
@@ -40,6 +42,16 @@ int disciplineFile_importMDBStringList(StringListP list, bool ignored);
 // of the default discipline configuration, or empty when there is none; written whole or not at
 // all. quiet is unused: there is no other configuration to start from. 0, or 32768.
 int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile, bool quiet);
+// The first-discipline prompt (see disciplineFirst.cpp); the key-in form (0x03150900) needs a
+// logged-in administrator, the log-in dialog calls the prompt itself when its list is empty.
+void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);
+void cmd_quorvex_disciplines_first(WCharCP unparsed);
+// The import key-ins (0x03150f01-03): a discipline folder (chosen starting in the standards
+// folder; one inside it is refused), File DSNs, Access databases (each asked whether to convert
+// them to dictionary files). Nothing for anyone but a logged-in administrator.
+void cmd_quorvex_disciplines_import_folder(WCharCP unparsed);
+void cmd_quorvex_disciplines_import_dsn(WCharCP unparsed);
+void cmd_quorvex_disciplines_import_access(WCharCP unparsed);
 // Refreshes the discipline manager (dialog 58): disciplineDialog_updateMgr for the open one,
 // disciplineDialog_refreshManager finds it. 0.
 int disciplineDialog_updateMgr(MSDialogP db);

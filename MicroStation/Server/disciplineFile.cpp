@@ -44,7 +44,7 @@ std::u16string fileName(WCharCP name, WCharCP extension) {
 
 extern "C" {
 
-int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension) {
+QV_EXPORT int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension) {
   if (!out || !name) return kError;
   return rt::guarded<int>(kError, [&] {
     const std::u16string folder = withSeparator(disciplines_getFolder()) + wide(gSettings.login.Discipline);
@@ -58,24 +58,7 @@ int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension) {
   });
 }
 
-int disciplineFile_buildReportFileName(WCharP out, WCharCP name, WCharCP extension, bool temporary) {
-  if (!out || !name) return kError;
-  return rt::guarded<int>(kError, [&] {
-    const std::u16string discipline = wide(gSettings.dialog.report.cDatabaseNameA);
-    std::u16string folder;
-    if (temporary) {
-      WChar temp[1024] = {0};
-      if (qvFile_getTempFolder(temp, nullptr, nullptr, false) != 0 || !temp[0]) return kError;
-      folder = withSeparator(temp) + u"Norlith Software\\Reports\\" + discipline;
-    } else {
-      folder = withSeparator(wide(gSettings.config.cReportDisciplinesDirA)) + discipline;
-    }
-    copyPath(out, withSeparator(folder) + fileName(name, extension));
-    return 0;
-  });
-}
-
-bool disciplineFile_dirExists(WCharCP disciplineName) {
+QV_EXPORT bool disciplineFile_dirExists(WCharCP disciplineName) {
   if (!disciplineName || !*disciplineName) return false;
   return rt::guarded<bool>(false, [&] {
     WChar folder[1024] = {0};
@@ -83,25 +66,25 @@ bool disciplineFile_dirExists(WCharCP disciplineName) {
   });
 }
 
-bool disciplineFile_find(WCharCP name, WCharCP extension) {
+QV_EXPORT bool disciplineFile_find(WCharCP name, WCharCP extension) {
   WChar path[kPathChars + 1] = {0};
   if (disciplineFile_buildFileName(path, name, extension) != 0 && !path[0]) return false;
   return qvFile_exists(path);
 }
 
-bool disciplineFile_matchName(const char* memberName, WCharCP name) {
+QV_EXPORT bool disciplineFile_matchName(const char* memberName, WCharCP name) {
   if (!memberName || !name) return false;
   return wide(memberName) == name;
 }
 
-bool disciplineFile_getUnique(WCharCP name, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT bool disciplineFile_getUnique(WCharCP name, QVLIB_LINKEDLISTNODE* list) {
   if (!name || !list) return false;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next)
     if (n->data && disciplineFile_matchName(static_cast<const char*>(n->data), name)) return true;
   return false;
 }
 
-int disciplines_getStorageTypeFromListModelRow(ListModelP model, int row) {
+QV_EXPORT int disciplines_getStorageTypeFromListModelRow(ListModelP model, int row) {
   if (!model) return -1;
   ListRowP r = mdlListModel_getRowAtIndex(model, row);
   ListCellP cell = r ? mdlListRow_getCellAtIndex(r, 1) : nullptr;
@@ -110,7 +93,7 @@ int disciplines_getStorageTypeFromListModelRow(ListModelP model, int row) {
   return disciplines_getStorageTypeFromName(text);
 }
 
-int disciplines_getDefaultDir(WCharP out) {
+QV_EXPORT int disciplines_getDefaultDir(WCharP out) {
   if (!out) return kError;
   return rt::guarded<int>(kError, [&] {
     WString value;

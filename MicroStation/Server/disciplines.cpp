@@ -9,6 +9,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgFile.h"
@@ -17,6 +18,7 @@
 #include "platform/rt_convert.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
@@ -40,12 +42,12 @@ bool isListedDiscipline(std::u16string const& name) {
 
 extern "C" {
 
-WCharCP disciplines_getFolder(void) { return gFolder.c_str(); }
-void disciplines_setFolder(WCharCP folder) {
+QV_EXPORT WCharCP disciplines_getFolder(void) { return gFolder.c_str(); }
+QV_EXPORT void disciplines_setFolder(WCharCP folder) {
   rt::guarded([&] { gFolder = folder ? folder : u""; });
 }
 
-int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName) {
+QV_EXPORT int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName) {
   if (!folder) return 1;
   return rt::guarded<int>(1, [&] {
     folder[0] = u'\0';
@@ -69,7 +71,7 @@ int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP d
   });
 }
 
-int disciplines_load(const char* disciplineName, const UserProfile* user) {
+QV_EXPORT int disciplines_load(const char* disciplineName, const UserProfile* user) {
   if (!disciplineName || !user) return qv::kError;
   return rt::guarded<int>(qv::kError, [&]() -> int {
     const std::u16string name = WString(disciplineName, HOST_CHARENCODING_Locale).c_str();
@@ -95,25 +97,51 @@ int disciplines_load(const char* disciplineName, const UserProfile* user) {
     std::u16string base = gFolder;
     if (!base.empty() && base.back() != u'\\' && base.back() != u'/') base += u'\\';
     const std::u16string config = base + name + u".cfg";
-    if (!gFolder.empty() && qvFile_exists(config.c_str())) {
-      if (mdlSystem_processCfgVarFile(config.c_str(), ConfigurationVariableLevel::Application) != 0) {
-        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
-                                 server_getMessage(SERVERMSG_DisciplineConfigError),
-                                 server_getMessage(SERVERMSG_DisciplineWord), config.c_str());
-      } else {
-        // The product's variables as the discipline's file left them.
-        comConfig_freeVariables(&gSettings);
-        comConfig_getVariables(&gSettings);
-      }
-    }
+    if (!gFolder.empty()) disciplineFile_processCfgFile(gFolder.c_str(), name.c_str());
     gConfigFile = rt::toLocale(config);
     return 0;
   });
 }
 
-const char* disciplines_getConfigFilePath(void) { return gConfigFile.c_str(); }
+QV_EXPORT int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineName) {
+  if (!folder || !disciplineName) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&]() -> int {
+    std::u16string base = folder;
+    if (!base.empty() && base.back() != u'\\' && base.back() != u'/') base += u'\\';
+    const std::u16string config = base + disciplineName + u".cfg";
+    if (qvFile_exists(config.c_str())) {
+      const int status = mdlSystem_processCfgVarFile(config.c_str(), ConfigurationVariableLevel::Application);
+      if (status != 0) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
+                                 server_getMessage(SERVERMSG_DisciplineConfigError),
+                                 server_getMessage(SERVERMSG_DisciplineWord), config.c_str());
+        return status;
+      }
+      // The product's variables as the discipline's file left them.
+      comConfig_freeVariables(&gSettings);
+      comConfig_getVariables(&gSettings);
+      return 0;
+    }
+    // Missing: an administrator is offered one made from the administration configuration.
+    int& dontAsk = gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig;
+    if (!(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) || dontAsk) return qv::kError;
+    WChar admin[256] = {};
+    if (qvConfig_getAndExpandN(admin, u"_QUORVEX_CONFIG_FILE", 255) != 0 || !qvFile_exists(admin)) return qv::kError;
+    WString question;
+    question.Sprintf(server_getMessage(SERVERMSG_DisciplineConfigCreate), disciplineName);
+    int toggle = dontAsk;
+    const int answer = qvDialogMsgBox_promptOKCancel(&toggle, server_getMessage(SERVERMSG_DisciplineTitle),
+                                                     question.c_str(), server_getMessage(SERVERMSG_DoNotShowAgain),
+                                                     nullptr, nullptr, 0);
+    dontAsk = toggle ? 1 : 0;
+    if (answer != ACTIONBUTTON_OK) return qv::kError;
+    return disciplineFile_promptForNewConfig(folder, disciplineName, config.c_str(), false);
+  });
+}
 
-void disciplines_resetForTests(void) {
+QV_EXPORT const char* disciplines_getConfigFilePath(void) { return gConfigFile.c_str(); }
+
+QV_EXPORT void disciplines_resetForTests(void) {
   gFolder.clear();
   gConfigFile.clear();
 }

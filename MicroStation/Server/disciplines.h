@@ -3,6 +3,7 @@
 // here.
 #pragma once
 
+#include "MicroStation/Common/reportFileName.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
@@ -26,9 +27,15 @@ void disciplines_setFolder(WCharCP folder);
 // defines QUORVEX_CURRENT_DISCIPLINE (user level), makes dictionary files the storage of the
 // feature tables (featureModel_getSettings()->storageType 1), takes _QUORVEX_DISCIPLINES_DIR as
 // the disciplines folder when none is set, processes "<disciplines folder>\<name>.cfg"
-// at the application level when it exists (its syntax errors warned) and remembers that path;
+// (disciplineFile_processCfgFile) and remembers that path;
 // 0 whatever the processing gave.
 int disciplines_load(const char* disciplineName, const UserProfile* user);
+// Processes <folder>\<discipline>.cfg at the application level: 0, and the product's variables
+// read again; a syntax error is warned and its status returned (the variables stay). A missing
+// file is silent (32768) unless an administrator who has not switched the question off agrees
+// to have one made (disciplineFile_promptForNewConfig, its review queued) from the
+// administration configuration (_QUORVEX_CONFIG_FILE, which must exist); its result then.
+int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineName);
 // Starts fetching the discipline catalogue at url (proxy: the proxy setting, may be empty) on a
 // worker thread polled by a host timer (disciplineUpdate.h). True when the fetch was started.
 bool disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
@@ -46,10 +53,7 @@ int disciplines_getDefaultDir(WCharP out);
 // <disciplines folder>\<active discipline>\<name>.<extension>, the discipline's folder created
 // when missing (a failure is shown and gives 32768, the path still written);
 int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension);
-// <reporting disciplines folder>\<active reporting discipline>\<name>.<extension>, or with
-// temporary <temporary folder>\Norlith Software\Reports\<reporting discipline>\... (32768
-// without a temporary folder). No folder is made.
-int disciplineFile_buildReportFileName(WCharP out, WCharCP name, WCharCP extension, bool temporary);
+// disciplineFile_buildReportFileName: MicroStation/Common/reportFileName.h.
 // Whether the folder disciplines_getActiveDir gives for the name exists (false for no name).
 bool disciplineFile_dirExists(WCharCP disciplineName);
 // Whether the file disciplineFile_buildFileName builds exists.

@@ -15,13 +15,13 @@
   ROW(0x0314010000000000ull, cmd_quorvex_database_connect) \
   ROW(0x0314020000000000ull, cmd_quorvex_database_disconnect) \
   ROW(0x0314090000000000ull, cmd_quorvex_database_autologin) \
-  ROW(0x0315010000000000ull, cmd_0x03150100) \
-  ROW(0x0315030000000000ull, cmd_0x03150300) \
-  ROW(0x0315040000000000ull, cmd_0x03150400) \
-  ROW(0x0315050000000000ull, cmd_0x03150500) \
-  ROW(0x0315070000000000ull, cmd_0x03150700) \
-  ROW(0x0315080000000000ull, cmd_0x03150800) \
-  ROW(0x0315090000000000ull, cmd_0x03150900) \
+  ROW(0x0315010000000000ull, cmd_quorvex_disciplines_manager) \
+  ROW(0x0315030000000000ull, cmd_quorvex_disciplines_new) \
+  ROW(0x0315040000000000ull, cmd_quorvex_disciplines_delete) \
+  ROW(0x0315050000000000ull, cmd_quorvex_disciplines_rename) \
+  ROW(0x0315070000000000ull, cmd_quorvex_disciplines_save) \
+  ROW(0x0315080000000000ull, cmd_quorvex_disciplines_close) \
+  ROW(0x0315090000000000ull, cmd_quorvex_disciplines_first) \
   ROW(0x03150a0000000000ull, cmd_0x03150a00) \
   ROW(0x03150a0200000000ull, cmd_0x03150a02) \
   ROW(0x03150a0300000000ull, cmd_0x03150a03) \
@@ -29,10 +29,10 @@
   ROW(0x03150a0500000000ull, cmd_0x03150a05) \
   ROW(0x03150a0600000000ull, cmd_0x03150a06) \
   ROW(0x03150a0700000000ull, cmd_0x03150a07) \
-  ROW(0x03150f0100000000ull, cmd_0x03150f01) \
-  AGAIN(0x03150f0100000000ull, cmd_0x03150f01) \
-  ROW(0x03150f0200000000ull, cmd_0x03150f02) \
-  ROW(0x03150f0300000000ull, cmd_0x03150f03) \
+  ROW(0x03150f0100000000ull, cmd_quorvex_disciplines_import_folder) \
+  AGAIN(0x03150f0100000000ull, cmd_quorvex_disciplines_import_folder) \
+  ROW(0x03150f0200000000ull, cmd_quorvex_disciplines_import_dsn) \
+  ROW(0x03150f0300000000ull, cmd_quorvex_disciplines_import_access) \
 
 
 #define QV_SERVER_HOOKS(HOOK) \

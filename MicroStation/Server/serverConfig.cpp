@@ -14,14 +14,19 @@
 #include <filesystem>
 #include <string>
 
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/serverLog.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "base/nlWinAPI.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgFile.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -198,6 +203,84 @@ std::u16string clientConfigFile() {
   return wide(file);
 }
 
+// The server version locked at a level of the workspace: the file that defines it is updated,
+// opened in its program or left to the user in the file explorer, as the user chooses.
+void lockedVersion(Level level, const std::u16string& version, int& result) {
+  auto& s = state();
+  WCharCP name = text(SERVERMSG_ServerVersionVariable);
+  comLog_print(true, 1, text(SERVERMSG_LogServerVersionLevel), static_cast<int>(level));
+  struct Kind {
+    Level level;
+    WCharCP file;  // the level's own file: a variable, or a pattern to expand
+    ServerMessageId question, update, edit, updated, failed;
+  };
+  static const Kind kKinds[] = {
+      {Level::WorkSpace, u"$(_USTN_PROJECTCFG)", SERVERMSG_LockedProject, SERVERMSG_LockedUpdateProject,
+       SERVERMSG_LockedEditProject, SERVERMSG_LogProjectUpdated, SERVERMSG_LogProjectFailed},
+      {Level::User, u"$(_USTN_USERCFG)", SERVERMSG_LockedUser, SERVERMSG_LockedUpdateUser, SERVERMSG_LockedEditUser,
+       SERVERMSG_LogUserUpdated, SERVERMSG_LogUserFailed},
+      {Level::Organisation, u"$(_USTN_SITE)standards.cfg", SERVERMSG_LockedSite, SERVERMSG_LockedUpdateSite,
+       SERVERMSG_LockedEditSite, SERVERMSG_LogSiteUpdated, SERVERMSG_LogSiteFailed},
+  };
+  const Kind* kind = nullptr;
+  for (const Kind& k : kKinds)
+    if (k.level == level) kind = &k;
+  WCharCP levelName = qvConfig_getConfigLevelName(level);
+  if (!kind) {
+    comLog_print(true, 1, text(SERVERMSG_LogServerManualUpgrade), version.c_str());
+    s.bRestartHostRequired = 1;
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ServerManualLevelWarning), name,
+                             levelName ? levelName : u"");
+    return;
+  }
+  WChar own[512] = {};
+  qvConfig_expandN(own, kind->file, 511);
+  const std::u16string defining = serverConfig_fileDefining(name);
+  if (defining.empty()) return;
+  const bool inOwn = serverConfig_samePath(defining, own);
+  WString question;
+  if (inOwn) question.Sprintf(text(kind->question), name, defining.c_str());
+  else question.Sprintf(text(SERVERMSG_LockedOther), name, levelName ? levelName : u"", defining.c_str(), levelName ? levelName : u"");
+  int choice = 0;
+  const int answer = qvDialogMsgBox_radioOKCancel(
+      &choice, nullptr, text(SERVERMSG_LockedTitle), question.c_str(),
+      text(inOwn ? kind->update : SERVERMSG_LockedUpdateOther), text(inOwn ? kind->edit : SERVERMSG_LockedEditOther),
+      text(SERVERMSG_LockedExplorer), nullptr, nullptr, 0);
+  auto note = [&] {
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, text(SERVERMSG_LockedNote),
+                             u"_QUORVEX_EXTERNAL_CONFIG_FILE");
+  };
+  if (answer != ACTIONBUTTON_OK) {
+    comLog_print(true, 0, text(SERVERMSG_LogCancelChoice), version.c_str());
+    note();
+    return;
+  }
+  const std::string quoted = "\"" + narrow(defining) + "\"";
+  if (choice == 0) {
+    for (;;) {
+      if (mdlSystem_rewriteCfgVarFile(defining.c_str(), name, version.c_str()) == 0) {
+        comLog_print(true, 0, text(inOwn ? kind->updated : SERVERMSG_LogOtherUpdated), defining.c_str(), version.c_str());
+        mdlSystem_defineCfgVar(name, version.c_str(), level);
+        return;
+      }
+      comLog_print(true, 0, text(inOwn ? kind->failed : SERVERMSG_LogOtherFailed), version.c_str(), defining.c_str());
+      if (!confirm(SERVERMSG_ConfigLocalWriteRetry, defining)) {
+        result = kError;
+        return;
+      }
+    }
+  }
+  s.bRestartHostRequired = 1;
+  if (choice == 1) {
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONFIG_CMD_RunProgram), quoted.c_str(), 1);
+    comLog_print(true, 0, text(SERVERMSG_LogManualChoice), version.c_str());
+  } else {
+    note();
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONFIG_CMD_Explorer), narrow(defining).c_str(), 1);
+    comLog_print(true, 0, text(SERVERMSG_LogExplorerChoice), version.c_str());
+  }
+}
+
 }  // namespace
 
 std::u16string serverConfig_fileDefining(WCharCP name) {
@@ -220,7 +303,7 @@ bool serverConfig_samePath(const std::u16string& a, const std::u16string& b) {
 
 extern "C" {
 
-int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
+QV_EXPORT int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
   if (!out) return 0;
   out[0] = 0;
   rt::guarded([&] {
@@ -237,17 +320,17 @@ int serverSetup_getClientConfigFile(char* out, const char* clientFolder) {
   return 0;
 }
 
-bool serverConfig_restartV4ORequiredMsgBox(void) {
+QV_EXPORT bool serverConfig_restartV4ORequiredMsgBox(void) {
   qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ConfigRestartProduct), MessageBoxIconType_Information);
   return false;
 }
 
-bool serverConfig_restartMSRequiredMsgBox(void) {
+QV_EXPORT bool serverConfig_restartMSRequiredMsgBox(void) {
   return qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, text(SERVERMSG_ConfigRestartHost), MessageBoxIconType_Question) ==
          ACTIONBUTTON_YES;
 }
 
-int serverConfig_updateDialog(MSDialogP db) {
+QV_EXPORT int serverConfig_updateDialog(MSDialogP db) {
   if (!db) return kError;
   rt::guarded([&] {
     auto& s = state();
@@ -266,7 +349,7 @@ int serverConfig_updateDialog(MSDialogP db) {
   return 0;
 }
 
-int serverConfig_configure(bool silent) {
+QV_EXPORT int serverConfig_configure(bool silent) {
   if (!(gSettings.currentUser.ulPrivileges & USERPRIV_Configure)) return kError;
   return rt::guarded(kError, [&]() -> int {
     readSettings();
@@ -319,7 +402,7 @@ int serverConfig_configure(bool silent) {
   });
 }
 
-int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRestartMessages, bool quiet) {
+QV_EXPORT int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRestartMessages, bool quiet) {
   if (!current || !next) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto& s = state();
@@ -368,17 +451,9 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
         }
       }
     }
-    // Defined at the site level or above in yet another file: that file is the user's to change.
-    if (definedAt && static_cast<int>(level) >= 2 && !defining.empty() &&
-        !serverConfig_samePath(defining, expanded) && !serverConfig_samePath(defining, client) &&
-        !serverConfig_samePath(defining, external)) {
-      comLog_print(true, 1, text(SERVERMSG_LogServerVersionLevel), static_cast<int>(level));
-      comLog_print(true, 1, text(SERVERMSG_LogServerManualUpgrade), version.c_str());
-      s.bRestartHostRequired = 1;
-      WCharCP levelName = qvConfig_getConfigLevelName(level);
-      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ServerManualLevelWarning),
-                               name, levelName ? levelName : u"");
-    }
+    // Locked at the site level or above: the file that defines it is the user's choice.
+    if (external.empty() && definedAt && static_cast<int>(level) >= 2 && mdlSystem_isCfgVarLocked(name))
+      lockedVersion(level, version, result);
     serverSetup_checkForUpdates(false, nullptr);
     if (showRestartMessages && !quiet) {
       if (s.bRestartHostRequired) serverConfig_restartMSRequiredMsgBox();
@@ -389,29 +464,59 @@ int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bool showRes
   });
 }
 
+QV_EXPORT int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter) {
+  if (!configFile || !*configFile) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    WChar found[1024] = {};
+    const std::u16string templ = templateFile ? templateFile : u"";
+    if (qvFile_find(found, configFile, nullptr, nullptr) != 0) {
+      WChar templateFound[1024] = {};
+      if (templ.empty() || qvFile_find(templateFound, templ.c_str(), nullptr, nullptr) != 0) {
+        serverLog_step(counter, 0, SERVERMSG_AdminNeither, configFile, templ.c_str());
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_AdminMissingWarning),
+                                 configFile, templ.c_str());
+        return kError;
+      }
+      serverLog_step(counter, 1, SERVERMSG_AdminFoundTemplate, templateFound);
+      int copied = 0;
+      qvFile_copyExt(configFile, templateFound, QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+      if (copied != 1 || qvFile_find(found, configFile, nullptr, nullptr) != 0) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_AdminMissingWarning),
+                                 configFile, templ.c_str());
+        return kError;
+      }
+    }
+    serverLog_step(counter, 2, SERVERMSG_AdminFound, found);
+    const int processed = mdlSystem_processCfgVarFile(found, Level::Application);
+    if (processed != 0) serverLog_step(counter, 0, SERVERMSG_AdminProcessError, processed, found);
+    WChar version[1024] = {};
+    if (!versionFile || qvFile_find(version, versionFile, nullptr, nullptr) != 0) {
+      serverLog_step(counter, 0, SERVERMSG_AdminNoVersionFile, versionFile ? versionFile : u"");
+    } else {
+      serverLog_step(counter, 1, SERVERMSG_AdminFoundVersion, version);
+      const int status = mdlSystem_processCfgVarFile(version, Level::User);
+      const std::u16string current = variable(text(SERVERMSG_ServerVersionVariable), 511);
+      if (status != 0) serverLog_step(counter, 0, SERVERMSG_AdminVersionError, status, version);
+      else if (!current.empty()) serverLog_step(counter, 0, SERVERMSG_AdminVersionSet, current.c_str());
+      else serverLog_step(counter, 0, SERVERMSG_AdminVersionUnset);
+    }
+    if (processed != 0) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text(SERVERMSG_AdminParseWarning), found);
+    } else {
+      comConfig_freeVariables(&gSettings);
+      comConfig_getVariables(&gSettings);
+    }
+    return processed;
+  });
+}
+
 }  // extern "C"
 
 // ---- least forms of the standards server set-up, replaced by its definitions when it lands ----
 
 #define QV_LEAST extern "C" __attribute__((weak))
 
-QV_LEAST int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
+QV_LEAST QV_EXPORT int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
 
-QV_LEAST int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
-  if (!out || !name) return 0x8000;
-  WChar folder[512] = {};
-  if (qvConfig_getAndExpandN(folder, u"QUORVEX_SERVER_DIR", 511) != 0) return 0x8000;
-  std::u16string path = folder;
-  if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u"/";
-  path += name;
-  if (path.size() > 511) return 0x8000;
-  std::char_traits<char16_t>::copy(out, path.c_str(), path.size() + 1);
-  return 0;
-}
 
-QV_LEAST int serverConfig_readAdminConfig(WCharCP configFile, WCharCP, WCharCP, unsigned*) {
-  std::error_code ec;
-  return configFile && std::filesystem::is_regular_file(rt::osPath(configFile), ec) ? 0 : 0x8000;
-}
 
-QV_LEAST int serverSetup_checkForUpdates(bool, unsigned*) { return 0; }

@@ -13,6 +13,7 @@
 
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
+#include "MicroStation/Server/serverSetup.h"
 
 enum : int {
   SERVERCONFIG_ClientDialog = 47,     // the client/server configuration
@@ -21,6 +22,9 @@ enum : int {
   SERVERCONFIG_ItemClientVersion = 36438,
   SERVERCONFIG_ItemCheckClient = 35586,
   SERVERCONFIG_ItemUpgradeClient = 34451,
+  SERVERCONFIG_CMD_UpgradeServerVersion = 0x03190900,  // raise the server version ("1": with restart messages)
+  SERVERCONFIG_CMD_RunProgram = 0x03060000,           // start a program (or a document's program)
+  SERVERCONFIG_CMD_Explorer = 0x030f0700,             // open a file's folder in the file explorer
 };
 
 // The configuration file of the last definition that made a variable's present value; empty
@@ -47,22 +51,35 @@ int serverConfig_configure(bool silent);
 int serverConfig_updateDialog(MSDialogP db);
 // Raises the server version (currentVersion in/out, 64 characters) to newVersion: the version
 // file of the server, the client configuration file and _QUORVEX_EXTERNAL_CONFIG_FILE are
-// rewritten (each retried on request), the variable defined for the session; a definition in
-// another file at the site level or above is left to the user (warned, restart needed). With
+// rewritten (each retried on request), the variable defined for the session; without an external
+// file, a definition locked at the site level or above is offered to the user: the file that
+// defines it updated, opened in its program, or found in the file explorer (the last two need a
+// restart of the host); at another level it is left to the user with a warning. With
 // showRestartMessages and not quiet, the restart message follows. 0, or 32768 when an argument
 // is missing or a file the user gave up on was not rewritten.
 int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages, bool quiet);
+// At an administrator's log-in: when a higher version than _QUORVEX_SERVER_VERSION is installed
+// beside QUORVEX_SERVER_BIN_PATH (and QUORVEX_CHECK_SERVER_UPDATES allows it), the upgrade is
+// made at once with the installer's automatic patching switch, else offered: now (the upgrade
+// command queued), not now (no question for the rest of the run), never (also written into the
+// client configuration file). True when an upgrade was made or queued.
+bool serverConfig_checkForNewerServerVersions(void);
+// The installer's switch: "AutoPatchServer" of section [Installer] of MicroStation.INI in the
+// folder of the administration configuration file is "1".
+bool serverConfig_isAutoPatchServer(void);
 // "Quorvex has been updated..." (information). false.
 bool serverConfig_restartV4ORequiredMsgBox(void);
 // "The changes to Quorvex will not take effect until MicroStation is restarted." true for Yes.
 bool serverConfig_restartMSRequiredMsgBox(void);
 
-// Standards server set-up (weak least forms in serverConfig.cpp until the set-up is built): the client-installation check (0 continue, 1 unload scheduled, 0x8000
-// error); the default path of a server file "$(QUORVEX_SERVER_DIR)<name>" (out 512 characters);
-// the administrator configuration from the three files (0 read); the update check (0).
+// The client-installation check at start-up (0 continue, 1 unload scheduled, 0x8000 error): a
+// weak least form in serverConfig.cpp answers 0 until the start-up sequence can run the writer
+// silently.
 int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
-int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
+// Reads the administration configuration file (processed at the application level; a missing one
+// is made from the template when there is one, else the defaults stay and the user is warned)
+// and the version file (the user level), with numbered lines; the product's variables are read
+// again when the administration file had no error. The status of processing it, or 32768.
 int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
-int serverSetup_checkForUpdates(bool force, unsigned* counter);
 
 }  // extern "C"

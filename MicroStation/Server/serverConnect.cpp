@@ -79,7 +79,7 @@ void presetUserName(bool lastWasGroup) {
 
 extern "C" {
 
-void server_takeDatabaseAsDiscipline(void) {
+QV_EXPORT void server_takeDatabaseAsDiscipline(void) {
   auto& login = gSettings.login;
   if (login.Type == LOGINTYPE_Database && login.cDatabaseNameA[0] &&
       std::strcmp(login.cDatabaseNameA, login.Discipline) != 0)
@@ -146,9 +146,9 @@ int loginLoop() {
 
 extern "C" {
 
-int server_openConnectDialog(void) { return loginDialog_loggedIn() ? 0 : loginLoop(); }
+QV_EXPORT int server_openConnectDialog(void) { return loginDialog_loggedIn() ? 0 : loginLoop(); }
 
-void server_disconnectDatabase(void) {
+QV_EXPORT void server_disconnectDatabase(void) {
   rt::guarded([&] {
     // Each step runs whatever the state.
     usersDialog_closeToolbox();
@@ -175,14 +175,14 @@ void server_disconnectDatabase(void) {
   }
 }
 
-WCharCP server_getConnectionStatus(void) { return gConnectionStatus.c_str(); }
+QV_EXPORT WCharCP server_getConnectionStatus(void) { return gConnectionStatus.c_str(); }
 
 // While logged in the dialog still opens: its Disconnect button is how a user logs out.
-void cmd_quorvex_database_connect(WCharCP) { loginLoop(); }
+QV_EXPORT void cmd_quorvex_database_connect(WCharCP) { loginLoop(); }
 
-void cmd_quorvex_database_disconnect(WCharCP) { server_disconnectDatabase(); }
+QV_EXPORT void cmd_quorvex_database_disconnect(WCharCP) { server_disconnectDatabase(); }
 
-bool server_requireLogin(uint32_t privileges, WCharCP privilegeName) {
+QV_EXPORT bool server_requireLogin(uint32_t privileges, WCharCP privilegeName) {
   if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return false;
   if (!privileges || (gSettings.currentUser.ulPrivileges & privileges)) return true;
   errorMsg_noPrivilege(privilegeName);

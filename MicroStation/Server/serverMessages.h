@@ -2,6 +2,7 @@
 // so that code and tests name a text once. Formats are wide printf formats.
 #pragma once
 
+#include "MicroStation/Common/productTexts.h"
 #include "host/text/HostTypes.h"
 
 #define SERVER_MESSAGES(X)                                                                         \
@@ -12,6 +13,13 @@
     u"WARNING: Error parsing %s file:\n '%s'\n\nPlease check the syntax of the file to ensure "     \
     u"that there are no formatting errors.\n\nUsing default settings.")                            \
   X(DisciplineWord, u"Discipline")                                                                 \
+  X(DisciplineTitle, u"Quorvex Discipline")                                                  \
+  X(DisciplineConfigCreate,                                                                        \
+    u"WARNING: The discipline '%s' does not have a configuration file to load.\n\nAs of v8.1, "     \
+    u"Quorvex can automatically load a configuration file specific for each discipline. This "     \
+    u"allows the user to load different discipline-specific settings without having to switch "   \
+    u"workspaces.\n\nDo you wish to automatically create one now?")                                 \
+  X(DoNotShowAgain, u"Do not show me again.")                                                      \
   X(NoDiscipline, u"[No Discipline]")                                                              \
   X(BuildSection, u"Quorvex Build Disciplines")                                                  \
   X(BuildStart, u"%d) Build discipline ListModel with locked discipline: '%s', active: '%s'")      \
@@ -114,6 +122,26 @@
     u"wish to just have one.\n\nIn previous versions of Quorvex, this might have been the name of " \
     u"the File DSN connection to your Standards database.\n\nHit 'Cancel' if you want to set this " \
     u"up later.")                                                                                  \
+  X(FirstDisciplineQuestion,                                                                       \
+    u"No disciplines for standard '%s' have been defined.\n\nDo you wish to create a new empty "    \
+    u"discipline, trial the software with the Quorvex example discipline, or import an existing "   \
+    u"Quorvex discipline?")                                                                        \
+  X(FirstDisciplineNew, u"Create a new Quorvex discipline")                                        \
+  X(FirstDisciplineDemo, u"Import the Quorvex Demo discipline")                                    \
+  X(FirstDisciplineOld, u"Import an existing discipline from Quorvex v8.0 or earlier")             \
+  X(FirstDisciplineNewer, u"Import an existing discipline from Quorvex v8.1 or later")             \
+  X(FirstDisciplineFolderTitle, u"Select existing discipline folder to import into '%s'")          \
+  X(DemoDisciplinesFolder, u"Samples\\Standards\\Norlith Software\\Disciplines\\")                 \
+  X(ImportFolderPrompt,                                                                            \
+    u"Choose the directory containing the discipline to import. This should be the parent "        \
+    u"directory of the folder containing the *.DICT files.")                                       \
+  X(ImportFolderInside,                                                                            \
+    u"ERROR: Cannot import Discipline from:\n '%s'\ninto destination:\n '%s'\n\nThe source path "   \
+    u"cannot be a subset of the destination path.")                                                \
+  X(ImportAccessLabel, u"Access Database")                                                         \
+  X(ImportAccessFilter, u"*.accdb;*.mdb")                                                          \
+  X(ImportConvertDsn, u"Convert the imported File DSNs to Native File format?")                    \
+  X(ImportConvertAccess, u"Convert the imported Access Databases to Native File format?")          \
   X(SampleMissing,                                                                                 \
     u"Quorvex could not locate the sample dataset in location:\n '%s'\n\nCheck that Quorvex has been " \
     u"correctly installed.")                                                                       \
@@ -147,10 +175,25 @@
     u"file is not open in any other application and the user has write privileges to this "        \
     u"directory.\n\nSelect 'OK' to try again or 'Cancel' to abort.")                               \
   X(ConfigLineBreak, u"WARNING: The client configuration cannot be written: the value '%s' holds a line break.") \
-  X(ConfigBanner, u"Quorvex : Version 8.01.80 MicroStation   (English)")                           \
+  X(ConfigBanner, productTexts::kVersionText)                                                      \
   X(ConfigDefaultClientDir, u"$(APPDATA)/Norlith Software/Quorvex Client/")                       \
   X(ConfigClientFilePattern, u"%sConfig\\$(%s).cfg")                                              \
   X(ConfigClientFileDefault, u"$(QUORVEX_CLIENT_DIR)Config\\$(QUORVEX_CURRENT_PLATFORM).cfg")      \
+  X(AdminNeither, u"%d) WARNING: Could not find either config file '%s' nor template config file '%s'") \
+  X(AdminMissingWarning,                                                                           \
+    u"WARNING: Could not locate administration file:\n '%s'\nor template file:\n '%s'\n\nUsing "    \
+    u"default settings.")                                                                          \
+  X(AdminFoundTemplate, u"%d) Found template config file '%s'")                                    \
+  X(AdminFound, u"%d) Found config file '%s'")                                                     \
+  X(AdminProcessError, u"%d) WARNING: Error %d processing config file: %s")                        \
+  X(AdminNoVersionFile, u"%d) Could not find version config file '%s'")                            \
+  X(AdminFoundVersion, u"%d) Found version config file '%s'")                                      \
+  X(AdminVersionError, u"%d) WARNING: Error %d processing version config file: %s")                \
+  X(AdminVersionSet, u"%d) Version currently set to: %s")                                          \
+  X(AdminVersionUnset, u"%d) WARNING: Version is not currently set.")                              \
+  X(AdminParseWarning,                                                                             \
+    u"WARNING: Error parsing administration file:\n '%s'\n\nPlease check the syntax of the file "  \
+    u"to ensure there are no formatting errors.\n\nUsing default settings.")                        \
   X(ServerVersionVariable, u"_QUORVEX_SERVER_VERSION")                                            \
   X(LogUpdateServerSection, u"Update Server Version")                                             \
   X(LogServerVersions, u"Current Server version = '%s', new server ver = '%s'")                   \
@@ -161,9 +204,136 @@
   X(LogExternalUpdateFailed, u"External Config file '%s' update to %s failed.")                  \
   X(LogServerVersionLevel, u"Server version variable detected at level %d.")                      \
   X(LogServerManualUpgrade, u"User has to upgrade Server version %s manually")                     \
+  X(LockedTitle, u"Configuration File Options")                                                    \
+  X(LockedProject,                                                                                 \
+    u"WARNING: The configuration variable '%s' is currently set at the Project level in the "       \
+    u"project configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work "   \
+    u"in this workspace project. What do you wish to do?")                                         \
+  X(LockedUser,                                                                                    \
+    u"WARNING: The configuration variable '%s' is currently set at the User level in "              \
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work for this "  \
+    u"workspace user. What do you wish to do?")                                                    \
+  X(LockedSite,                                                                                    \
+    u"WARNING: The configuration variable '%s' is currently set at the Site/Standards level in "    \
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work. What do "  \
+    u"you wish to do?")                                                                            \
+  X(LockedOther,                                                                                   \
+    u"WARNING: The configuration variable '%s' appears to be set at the %s level in the "           \
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set at the %s level in order to " \
+    u"work in this workspace. What do you wish to do?")                                            \
+  X(LockedUpdateProject, u"Automatically update the above PCF file")                               \
+  X(LockedEditProject, u"Open the PCF file above in my text editor to allow manual editing")       \
+  X(LockedUpdateUser, u"Automatically update the above UCF file")                                  \
+  X(LockedEditUser, u"Open the UCF file above in my text editor to allow manual editing")          \
+  X(LockedUpdateSite, u"Automatically update the site configuration file above")                   \
+  X(LockedEditSite, u"Open the site file above in my text editor")                                 \
+  X(LockedUpdateOther, u"Automatically update the configuration file above")                       \
+  X(LockedEditOther, u"Open the file above in my text editor")                                     \
+  X(LockedExplorer, u"Open Windows Explorer and let me find the correct file myself")              \
+  X(LockedNote,                                                                                    \
+    u"NOTE: To automatically update an external configuration file with the current Quorvex "      \
+    u"version, set the variable:\n\n %s = $(_USTN_PROJECTDATA)externalConfigFile.cfg\n\nWhere "     \
+    u"'externalConfigFile.cfg' is the name of the configuration file that you put the variable "    \
+    u"into.")                                                                                      \
+  X(LogProjectUpdated, u"Project Config file '%s' update to %s successful.")                       \
+  X(LogUserUpdated, u"User Config file '%s' update to %s successful.")                             \
+  X(LogSiteUpdated, u"Site Config file '%s' update to %s successful.")                             \
+  X(LogOtherUpdated, u"External config file '%s' update to %s successful.")                        \
+  X(LogProjectFailed, u"Project Config file update to %s failed: could not rewrite file: '%s'.")   \
+  X(LogUserFailed, u"User Config file update to %s failed: could not rewrite file: '%s'.")         \
+  X(LogSiteFailed, u"Site Config file update to %s failed: could not rewrite file: '%s'.")         \
+  X(LogOtherFailed, u"External config file update to %s failed: could not rewrite file: '%s'.")    \
+  X(LogManualChoice, u"User chose to update Server version %s manually")                           \
+  X(LogExplorerChoice, u"User chose to update Server version %s through Explorer")                 \
+  X(LogCancelChoice, u"User chose to cancel update to Server version %s")                          \
   X(ServerManualLevelWarning,                                                                      \
     u"WARNING: The configuration variable '%s' is currently set at the %s level. You will need to " \
     u"open the configuration file manually and set the version using a text editor.")              \
+  /* the client installation and its update */                                                  \
+  X(SetupClientFolder, u"Norlith Software\\Quorvex Client\\")                                      \
+  X(SetupQuorvexFolder, u"Norlith Software\\Quorvex\\")                                            \
+  X(SetupAllUsersDefault, u"C:\\Documents and Settings\\All Users\\Application Data")              \
+  X(SetupAllUsersSuffix, u"Application Data")                                                      \
+  X(SetupProgramFilesDefault, u"C:\\Program Files\\Norlith Software\\Quorvex\\")                  \
+  X(SetupServerConfigVar, u"$(%s)Config\\%s.cfg")                                                  \
+  X(SetupServerConfigDir, u"%sConfig\\%s.cfg")                                                     \
+  X(SetupServerMenuVar, u"$(%s)Menus\\%s.menu")                                                    \
+  X(SetupServerMenuDir, u"%sMenus\\%s.menu")                                                       \
+  X(SetupAppConfigFile, u"$(_USTN_APPL)Quorvex.cfg")                                               \
+  X(SetupNetworkSettings, u"$(QUORVEX_SERVER_DIR)Config\\Networked_Workspace_Settings_for_%s.cfg")  \
+  X(SetupAppFile, u"Quorvex.ma")                                                                   \
+  X(SetupForcing, u"%d) Forcing local update for client.")                                         \
+  X(SetupAbortUndefined, u"%d) Abort local update for client, server or client version is not defined.") \
+  X(SetupVersionsMatch, u"%d) Server and client version match v%s.")                               \
+  X(SetupMismatch, u"%d) %s upgrade of client (%s) to server version (%s) due to mismatch.")       \
+  X(SetupForced, u"Forced")                                                                        \
+  X(SetupNewVersion, u"New version")                                                               \
+  X(SetupSkipping,                                                                                 \
+    u"%d) Server version is v%s, Client version is v%s. Skipping update due to local client path "  \
+    u"existing.")                                                                                  \
+  X(SetupClientBinFiles, u"%d) Client bin path exists and contains %d files.")                     \
+  X(SetupClientBinMissing, u"%d) Client bin path does not exist.")                                 \
+  X(SetupServerBinFiles, u"%d) Server bin path exists and contains %d files.")                     \
+  X(SetupServerBinMissing, u"%d) Server bin path does not exist.")                                 \
+  X(SetupUpdateSection, u"Update client files")                                                    \
+  X(SetupBinUndefined, u"WARNING: %s binary path was undefined")                                   \
+  X(SetupServerWord, u"server")                                                                    \
+  X(SetupClientWord, u"client")                                                                    \
+  X(SetupNoServerVersion, u"WARNING: Couldn't get version from server bin path '%s'")              \
+  X(SetupServerBin, u"Server bin dir = '%s', server version = '%s'")                               \
+  X(SetupClientVersion, u"Client version = '%s'")                                                  \
+  X(SetupNoUpdate, u"No client update required, running latest version %s")                        \
+  X(SetupUpdatesOff,                                                                               \
+    u"Client version %s differs from server version %s, but auto-updates are disabled "             \
+    u"(QUORVEX_CHECK_CLIENT_UPDATES = 0).")                                                        \
+  X(SetupClientVersionUnset, u"ERROR: Client version not set")                                     \
+  X(SetupSkipped, u"Client update skipped")                                                        \
+  X(SetupScheduled, u"Client version %s differs from server version %s, auto-update scheduled")    \
+  X(SetupNoParent, u"WARNING: Couldn't get parent dir of '%s'")                                    \
+  X(SetupFinding, u"Finding files in '%s'")                                                        \
+  X(SetupDestinationTrusted, u"Destination files exist in '%s', skipping local file copy.")        \
+  X(SetupCopyIgnored, u"File copy ignored due to existing files in '%s'")                          \
+  X(SetupDestinationIncomplete,                                                                    \
+    u"Destination files in '%s' do not match the server's files, copying them again.")             \
+  X(SetupMkdirCancelled, u"User cancelled create dir: '%s' after i/o error.")                      \
+  X(SetupCopyFailed,                                                                               \
+    u"File copy failed to copy any files from '%s' to '%s', skipping local file copy.")            \
+  X(SetupCopied, u"Files successfully copied from '%s' to '%s'")                                   \
+  X(SetupConfigUpdated, u"Config file successfully updated to version '%s'")                       \
+  X(SetupConfigNotUpdated, u"Config file '%s' could not be updated with the new version '%s', error %d") \
+  X(SetupNoConfigUpdate, u"No update of local config file required")                              \
+  X(SetupSuccessful, u"Update to version '%s' successful")                                         \
+  X(SetupUnsuccessful, u"WARNING: Update unsuccessful")                                            \
+  X(SetupAppConfigOld, u"%d) Application config file at '%s' has client version: %d. Forcing update.") \
+  X(SetupAppConfigFound,                                                                           \
+    u"%d) Application config file found at '%s'. Current client version is version: %d.")         \
+  X(SetupAppConfigMissing,                                                                         \
+    u"%d) WARNING: Application config file not found at '%s'. Client dir and Server dir locations " \
+    u"are not defined by current configuration.")                                                  \
+  X(SetupCreatingBlock,                                                                            \
+    u"%d) Creating local Bentley config file found at '%s'. Network configuration file defined at " \
+    u"'%s'.")                                                                                      \
+  X(SetupNetworkMissing,                                                                           \
+    u"%d) WARNING: Network configuration file '%s' could not be located. Configuration file '%s' "  \
+    u"is left unchanged")                                                                          \
+  X(SetupBlockComment, u"Include the template client configuration file located on the server, if it is found.") \
+  X(SetupClientBinDefined, u"%d) Client bin path defined at '%s'.")                                \
+  X(SetupClientBinNotFound, u"%d) Client bin path not found at '%s'. Forcing local update.")       \
+  X(SetupBinariesNotRequired, u"%d) Update of Client binaries not required.")                      \
+  X(SetupBinariesRequired, u"%d) Update of Client binaries required.")                             \
+  X(SetupNotVerified,                                                                              \
+    u"%d) Server path '%s' and Client path '%s' could not be verified. Aborting client update.")    \
+  X(SetupPathMissing, u"%d) Server path '%s' or Client path '%s' does not exist. Aborting client update.") \
+  X(SetupOlderExists, u"%d) Client binaries update required. Older Client bin directory already exists") \
+  X(SetupNotRequired, u"%d) Client update not required. Client bin directory %s already exists")   \
+  X(UpgradeTitle, u"Server Upgrade Available")                                                    \
+  X(UpgradeQuestion,                                                                               \
+    u"A new version of Quorvex has been installed on the server.\n\nDo you wish to upgrade all "    \
+    u"users to it now?")                                                                           \
+  X(UpgradeNow, u"Yes, upgrade to the new version")                                                \
+  X(UpgradeNotNow, u"No, don't upgrade for now")                                                   \
+  X(UpgradeNever, u"No, don't upgrade and don't ask me again")                                     \
+  X(UpgradeIniFile, u"MicroStation.INI")                                                           \
   /* imports of the first-standard set-up */                                                     \
   X(ImportTypeQuestion, u"Select the type of standard to import:")                                \
   X(ImportTypeDisciplines, u"Import one or more disciplines into a new standard")                 \
@@ -208,6 +378,56 @@
   X(DisciplineMkdirRetry,                                                                          \
     u"ERROR: Couldn't create discipline directory:\n '%s'\n\nYou may not have the required file "  \
     u"privileges.\nRetry?")                                                                        \
+  X(DisciplineNotFound, u"WARNING: The discipline named '%s' could not be found.")                \
+  X(DisciplineBadName, u"WARNING: '%s' cannot be the name of a discipline.")                       \
+  X(DisciplineCopyRetry,                                                                           \
+    u"ERROR: Couldn't copy discipline:\n '%s' as\n '%s'.\n\nYou may not have the required file "    \
+    u"privileges.\nRetry?")                                                                        \
+  X(DisciplineCfgOverwrite,                                                                        \
+    u"WARNING: The discipline configuation file '%s' already exists. Continuing will overwite "     \
+    u"this confioguration file.\n\nDo you wish to overwrite this file?")                            \
+  X(DisciplineFolderRetry,                                                                         \
+    u"WARNING: Couldn't create discipline folder '%s'.\nCheck that this folder is writeable "       \
+    u"before continuing.\n\nRetry?")                                                               \
+  X(DisciplineCopyFromMissing,                                                                     \
+    u"WARNING: The existing discipline '%s' does not have a configuration file yet, and the "       \
+    u"Default Configuration which should be located in:\n'%s'\n\ncould not be located. Do you "     \
+    u"wish to create a new discipline with an empty configuration file?")                          \
+  X(DefaultConfigurationRow, u"<Default Configuration>")                                          \
+  X(RenamePrompt, u"Enter a New Name for the discipline:")                                         \
+  X(RenameDsnExists, u"WARNING: File DSN '%s' already exists. Please enter a unique name for the File DSN.") \
+  X(RenameFileRetry,                                                                               \
+    u"WARNING: Couldn't rename the file '%s'.\n\nPlease check that you have write-permission to "   \
+    u"this path and that the file is not locked by another application.\n\nRetry?")                \
+  X(RenameFolderMissing, u"WARNING: Couldn't locate discipline directory for renaming:\n '%s'\n")  \
+  X(RenameFolderRetry,                                                                             \
+    u"WARNING: Couldn't rename the discipline path '%s'.\n\nPlease check that you have "            \
+    u"write-permission to this path and that the file is not locked by another application.\n\n"   \
+    u"Retry?")                                                                                     \
+  X(DeleteConfirmFeature,                                                                          \
+    u"This will remove the Discipline: '%s' from the list of available disciplines for the "        \
+    u"Standard '%s'. The directory and all existing feature tables for this discipline will be "    \
+    u"removed.\n\nDo you wish to continue?")                                                        \
+  X(DeleteConfirmReporting,                                                                        \
+    u"This will remove the Discipline: '%s' from the list of available reporting disciplines for "  \
+    u"the Standard '%s'. The directory and all existing reports for this discipline will be "       \
+    u"removed.\n\nDo you wish to continue?")                                                        \
+  X(DeleteDsnConfirmFeature,                                                                       \
+    u"This will remove the File DSN: '%s' from the list of available disciplines for the Standard " \
+    u"'%s'. The database pointed to by this File DSN and all feature tables it contains will be "   \
+    u"left intact.\n\nDo you wish to continue?")                                                    \
+  X(DeleteDsnConfirmReporting,                                                                     \
+    u"This will remove the Report File DSN: '%s' from the list of available reporting disciplines " \
+    u"for the Standard '%s'. The database pointed to by this File DSN and all reports it contains " \
+    u"will be left intact.\n\nDo you wish to continue?")                                            \
+  X(DeleteRemoved, u"Removed %d files in %d folders in discipline '%s'.")                          \
+  X(DeleteIncomplete,                                                                              \
+    u"WARNING: The discipline '%s' could not be removed completely. What is left of it is in:\n "  \
+    u"'%s'")                                                                                       \
+  X(ManagerTitle, u"Manage Disciplines for '%s' standard")                                        \
+  X(ManagerProposedName, u"%s (2)")                                                                \
+  X(ManagerReportArgument, u"REPORT")                                                              \
+  X(PrivilegeAdministrator, u"Administrator")                                                      \
   X(DefaultConfigMissing,                                                                          \
     u"WARNING: The Default Configuration which should be located in:\n'%s'\n\ncould not be "       \
     u"located. Do you wish to create a new discipline with an empty configuration file?")          \

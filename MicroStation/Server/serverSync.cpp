@@ -17,8 +17,6 @@
 #include "qvDB/qvDBWin.h"
 #include "qvStatus/qvStatus.h"
 
-#define QV_EXPORT __attribute__((visibility("default")))
-
 namespace {
 
 using qv::kError;

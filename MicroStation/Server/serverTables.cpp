@@ -35,10 +35,11 @@
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvString/qvStringMatch.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 
 std::u16string cut(std::u16string text, size_t n) {
   if (text.size() > n) text.resize(n);
@@ -99,7 +100,7 @@ std::u16string dateBy(MS_sqlda const& row) {
 
 extern "C" {
 
-int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
+QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
                               QVLIB_SYMBOLOGYFEATURE* root, bool checkLevels, bool show) {
   if (!entry || !entry->name[0] || !root) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -183,7 +184,7 @@ int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharC
   });
 }
 
-int server_getSingleTableInfo(WCharCP shortName, WCharCP database, WCharP description, WCharP version,
+QV_EXPORT int server_getSingleTableInfo(WCharCP shortName, WCharCP database, WCharP description, WCharP version,
                               WCharP created, WCharP modified, WCharP cacheDate, WCharP latestDate, int latestSize,
                               int* count, WCharP info) {
   if (!shortName || !*shortName) return kError;
@@ -232,7 +233,7 @@ int server_getSingleTableInfo(WCharCP shortName, WCharCP database, WCharP descri
   });
 }
 
-int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
+QV_EXPORT int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
                                char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
                                int* count, char* info) {
   if (!shortName || !*shortName) return kError;

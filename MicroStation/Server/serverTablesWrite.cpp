@@ -210,31 +210,31 @@ int compareByDescription(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
 
 extern "C" {
 
-int server_getDBTableName(WCharP out, WCharCP shortName, int limit) {
+QV_EXPORT int server_getDBTableName(WCharP out, WCharCP shortName, int limit) {
   if (!out) return 0;
   copyOut(out, cut(u"Table_" + view(shortName), size_t(limit > 0 ? limit : kFeatureTableLimit)));
   return 0;
 }
 
-int server_getDBInfoName(WCharP out, WCharCP shortName, int limit) {
+QV_EXPORT int server_getDBInfoName(WCharP out, WCharCP shortName, int limit) {
   if (!out) return 0;
   copyOut(out, cut(u"iTable_" + view(shortName), size_t(limit > 0 ? limit : kInfoTableLimit)));
   return 0;
 }
 
-int server_getShortTableName(WCharP out, WCharCP tableName) {
+QV_EXPORT int server_getShortTableName(WCharP out, WCharCP tableName) {
   if (!out) return 0;
   std::u16string name = view(tableName);
   copyOut(out, cut(name.size() > 6 ? name.substr(6) : std::u16string(), kShortNameLimit));
   return 0;
 }
 
-bool server_findFeatureTable(WCharCP shortName) {
+QV_EXPORT bool server_findFeatureTable(WCharCP shortName) {
   if (!shortName || !*shortName) return false;
   return qvDB_findTable(featureTable(shortName).c_str());
 }
 
-int server_createFeatureTable(WCharCP table) {
+QV_EXPORT int server_createFeatureTable(WCharCP table) {
   if (!table || !*table) return kError;
   return rt::guarded<int>(kError, [&] {
     std::u16string longType = longTextSetting();
@@ -252,7 +252,7 @@ int server_createFeatureTable(WCharCP table) {
   });
 }
 
-int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
+QV_EXPORT int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
                            WCharCP info, bool showErrors) {
   if (!infoTable || !*infoTable || !user || !date) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -275,7 +275,7 @@ int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, W
   });
 }
 
-int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
+QV_EXPORT int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
                            WCharCP info) {
   if (!infoTable || !*infoTable || !action || !user || !date || !info) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -334,7 +334,7 @@ int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, W
   });
 }
 
-int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
+QV_EXPORT int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
   if (!shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
     const std::u16string table = featureTable(shortName);
@@ -352,7 +352,7 @@ int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
   });
 }
 
-int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoType, WCharCP description) {
+QV_EXPORT int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoType, WCharCP description) {
   if (!newTable || !*newTable || !oldTable || !*oldTable) return kError;
   return rt::guarded<int>(kError, [&] {
     auto rename = [&](std::u16string const& to, std::u16string const& from) {
@@ -400,7 +400,7 @@ int server_renameFeatureTable(WCharCP newTable, WCharCP oldTable, WCharCP memoTy
   });
 }
 
-int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName, WCharCP lockedTables) {
+QV_EXPORT int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName, WCharCP lockedTables) {
   if (!entry || !shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
     *entry = FeatureTableEntry{};
@@ -429,7 +429,7 @@ int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP sho
   });
 }
 
-int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
+QV_EXPORT int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
                                 WCharCP fileDsnPath, WCharCP leaveOut) {
   if (count) *count = 0;
   if (!list) return kError;
@@ -449,7 +449,7 @@ int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP 
   });
 }
 
-int server_copyTablesToSLP(StringListP list, int64_t first, int64_t second, WCharCP leaveOut, bool byDescription) {
+QV_EXPORT int server_copyTablesToSLP(StringListP list, int64_t first, int64_t second, WCharCP leaveOut, bool byDescription) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
     int added = 0;
@@ -462,7 +462,7 @@ int server_copyTablesToSLP(StringListP list, int64_t first, int64_t second, WCha
   });
 }
 
-int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database) {
+QV_EXPORT int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database) {
   if (!entry || !entry->name[0] || !tree || !database) return kError;
   return rt::guarded<int>(kError, [&] {
     const std::u16string shortName = fromLocale(entry->name);

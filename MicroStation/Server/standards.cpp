@@ -92,7 +92,7 @@ void replaceModel(ListModelP* holder, ListModelP model) {
 
 extern "C" {
 
-void standard_getFolder(char* out, size_t size) {
+QV_EXPORT void standard_getFolder(char* out, size_t size) {
   if (!out || !size) return;
   WChar folder[1024] = {};
   qvConfig_getStringExt(u"QUORVEX_STANDARDS_DIR", folder, 1023, u"\"");
@@ -101,7 +101,7 @@ void standard_getFolder(char* out, size_t size) {
   std::strncpy(out, text.c_str(), size - 1);
 }
 
-int standard_buildListModel(ListModelP* holder, const char* folder, const char* lockList, char* activeName,
+QV_EXPORT int standard_buildListModel(ListModelP* holder, const char* folder, const char* lockList, char* activeName,
                             int* count) {
   if (!holder || !folder || !activeName) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -130,7 +130,7 @@ int standard_buildListModel(ListModelP* holder, const char* folder, const char* 
   });
 }
 
-ListRowP standard_createRow(ListModelP model, WCharCP name) {
+QV_EXPORT ListRowP standard_createRow(ListModelP model, WCharCP name) {
   ListRowP row = mdlListRow_create(model);
   ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
   mdlListCell_setDisplayText(cell, name ? name : u"");
@@ -139,7 +139,7 @@ ListRowP standard_createRow(ListModelP model, WCharCP name) {
   return row;
 }
 
-int standard_setActive(const char* name) {
+QV_EXPORT int standard_setActive(const char* name) {
   if (!name || !*name) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto& login = gSettings.login;
@@ -157,41 +157,11 @@ int standard_setActive(const char* name) {
   });
 }
 
-int disciplines_getStorageTypeFromName(WCharCP storage) {
+QV_EXPORT int disciplines_getStorageTypeFromName(WCharCP storage) {
   return storage && std::u16string(storage) == u"Database" ? LOGINTYPE_Database : LOGINTYPE_Native;
 }
 
-int disciplines_buildChoiceListModel(ListModelP* holder, const char* allowed, const char* current, WCharCP noneText,
-                               int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder) {
-  if (!holder) return kError;
-  return rt::guarded(kError, [&]() -> int {
-    struct Entry {
-      std::u16string name, storage;
-    };
-    std::vector<Entry> entries;
-    for (auto& name : listNames(disciplinesFolder ? disciplinesFolder : u"", u"*", QVFILE_FIND_Directories, false))
-      entries.push_back({name, u"Files"});
-    for (auto& name : listNames(fileDsnFolder ? fileDsnFolder : u"", u"*.dsn", QVFILE_FIND_Files, true))
-      entries.push_back({name, u"Database"});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return rt::toUtf8(a.name) < rt::toUtf8(b.name); });
-    ListModelP model = mdlListModel_create(2);
-    if (noneText) addRow(model, {noneText, u""});
-    const std::u16string wanted = fromLocale(current ? current : "");
-    int selected = 0, row = noneText ? 1 : 0;
-    for (const Entry& e : entries) {
-      if (!allowedBy(allowed, e.name, ",;")) continue;
-      addRow(model, {e.name, e.storage});
-      if (!wanted.empty() && sameNoCase(e.name, wanted)) selected = row;
-      ++row;
-    }
-    replaceModel(holder, model);
-    if (selectedRow) *selectedRow = selected;
-    return 0;
-  });
-}
-
-int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
+QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
                                char* activeDiscipline, int* storageType, void* /*unused*/, WCharCP fileDsnList) {
   if (!model) return kError;
   return rt::guarded(kError, [&]() -> int {

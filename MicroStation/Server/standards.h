@@ -47,14 +47,5 @@ int disciplines_getStorageTypeFromName(WCharCP storage);
 // level 2. 0 when either search produced a list, else 32768. storageType may be null.
 int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
                                char* activeDiscipline, int* storageType, void* unused, WCharCP fileDsnList);
-// The log-in dialog's and the user manager's choice of disciplines (to become the list above):
-// replaces *model (destroyed first) by a two-column model (name, storage "Files" or "Database")
-// of the disciplines: the sub-folders of disciplinesFolder (native files) and the file data
-// sources (*.dsn, without extension) of fileDsnFolder (databases), sorted by name; noneText
-// (may be null) adds a first row of that text. An allowed list (',' or ';', case ignored; null or
-// empty: all) keeps only the disciplines it names. *selectedRow (may be null) receives the row of
-// current (case ignored), else 0. 0, or 32768 for a missing model holder.
-int disciplines_buildChoiceListModel(ListModelP* model, const char* allowed, const char* current, WCharCP noneText,
-                               int* selectedRow, WCharCP disciplinesFolder, WCharCP fileDsnFolder);
 
 }  // extern "C"

@@ -215,24 +215,8 @@ void importFromEarlierVersion() {
   StringListP files = mdlFileList_edit(&action, folder.c_str(), server_getMessage(source.filter),
                                        server_getMessage(source.title), server_getMessage(source.prompt), 0);
   if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
-    if (kind == 2) {
-      disciplineFile_importDICTStringList(files);
-    } else {
-      if (kind == 0) disciplineFile_importDSNStringList(files, upgrade != 0);
-      else disciplineFile_importMDBStringList(files, upgrade != 0);
-      // The first file's discipline becomes the login's: as files when upgraded, else its database.
-      WCharCP first = nullptr;
-      mdlStringList_getMember(&first, nullptr, files, 0);
-      std::u16string name = first ? first : u"";
-      const size_t slash = name.find_last_of(u"\\/");
-      if (slash != std::u16string::npos) name = name.substr(slash + 1);
-      const size_t dot = name.rfind(u'.');
-      if (dot != std::u16string::npos && dot > 0) name.resize(dot);
-      const std::string discipline = narrow(name.c_str());
-      setText(gSettings.login.Discipline, discipline.c_str());
-      gSettings.login.Type = upgrade ? LOGINTYPE_Native : LOGINTYPE_Database;
-      setText(gSettings.login.cDatabaseNameA, upgrade ? "" : discipline.c_str());
-    }
+    if (kind == 2) disciplineFile_importDICTStringList(files);
+    else standardsSetup_importOldFiles(files, kind == 1, upgrade != 0);
   }
   if (files) mdlStringList_destroy(files);
 }
@@ -268,39 +252,8 @@ void importFromLaterVersion() {
                        server_getMessage(standards ? SERVERMSG_ImportStandardsPrompt : SERVERMSG_ImportDisciplinesPrompt),
                        FILELISTATTR_DIRECTORIES);
   discipline_rereadConfigVariables();
-  const std::u16string destination =
-      standards ? standardsFolder() : std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"");
-  for (int i = 0, n = action == FILELIST_ACTION_OK && folders ? mdlStringList_size(folders) : 0; i < n; ++i) {
-    WCharCP member = nullptr;
-    if (mdlStringList_getMember(&member, nullptr, folders, i) != 0 || !member || !*member) continue;
-    std::u16string source = member;
-    while (!source.empty() && (source.back() == u'\\' || source.back() == u'/')) source.pop_back();
-    if (inside(source, destination)) {
-      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_ImportInsideDestination, source.c_str(),
-              destination.c_str()) != ACTIONBUTTON_OK)
-        break;
-      continue;
-    }
-    int files = 0, created = 0, failed = 0;
-    qvFile_ensurePathExists(destination.c_str(), true);
-    const int status = qvFile_copyExt(destination.c_str(), source.c_str(), QVFILE_FIND_Directories, true, &files,
-                                      &created, &failed);
-    if (standards) {
-      box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedStandard, source.c_str(), files, created,
-          failed);
-      continue;
-    }
-    int configurations = 0;
-    if (status == 0) {
-      const std::u16string config = source + u".cfg";
-      const size_t slash = source.find_last_of(u"\\/");
-      const std::u16string copy = join(destination, source.substr(slash == std::u16string::npos ? 0 : slash + 1) + u".cfg");
-      if (qvFile_exists(config.c_str()) && !qvFile_exists(copy.c_str()))
-        qvFile_copyExt(copy.c_str(), config.c_str(), QVFILE_FIND_Files, true, &configurations, nullptr, nullptr);
-    }
-    box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedDiscipline, source.c_str(), files,
-        configurations, created, failed);
-  }
+  if (action == FILELIST_ACTION_OK && folders)
+    standardsSetup_importFolders(folders, standards ? standardsFolder().c_str() : disciplines_getFolder(), standards);
   if (folders) mdlStringList_destroy(folders);
   disciplineDialog_refreshManager();
   queue(STANDARDS_CMD_Connect);
@@ -310,23 +263,81 @@ void importFromLaterVersion() {
 
 extern "C" {
 
-bool standard_dirExists(const char* name) {
+QV_EXPORT void standardsSetup_importOldFiles(StringListP files, bool accessDatabases, bool upgrade) {
+  if (!files || mdlStringList_size(files) <= 0) return;
+  rt::guarded([&] {
+    if (accessDatabases) disciplineFile_importMDBStringList(files, upgrade);
+    else disciplineFile_importDSNStringList(files, upgrade);
+    // The first file's discipline becomes the login's: as files when upgraded, else its database.
+    WCharCP first = nullptr;
+    mdlStringList_getMember(&first, nullptr, files, 0);
+    std::u16string name = first ? first : u"";
+    const size_t slash = name.find_last_of(u"\\/");
+    if (slash != std::u16string::npos) name = name.substr(slash + 1);
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos && dot > 0) name.resize(dot);
+    const std::string discipline = narrow(name.c_str()).substr(0, 255);
+    setText(gSettings.login.Discipline, discipline.c_str());
+    gSettings.login.Type = upgrade ? LOGINTYPE_Native : LOGINTYPE_Database;
+    setText(gSettings.login.cDatabaseNameA, upgrade ? "" : discipline.c_str());
+  });
+}
+
+QV_EXPORT void standardsSetup_importFolders(StringListP folders, WCharCP destinationFolder, bool standards) {
+  rt::guarded([&] {
+    const std::u16string destination = destinationFolder ? destinationFolder : u"";
+    for (int i = 0, n = folders ? mdlStringList_size(folders) : 0; i < n; ++i) {
+      WCharCP member = nullptr;
+      if (mdlStringList_getMember(&member, nullptr, folders, i) != 0 || !member || !*member) continue;
+      std::u16string source = member;
+      while (!source.empty() && (source.back() == u'\\' || source.back() == u'/')) source.pop_back();
+      if (inside(source, destination)) {
+        if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_ImportInsideDestination, source.c_str(),
+                destination.c_str()) != ACTIONBUTTON_OK)
+          break;
+        continue;
+      }
+      int files = 0, created = 0, failed = 0;
+      qvFile_ensurePathExists(destination.c_str(), true);
+      const int status = qvFile_copyExt(destination.c_str(), source.c_str(), QVFILE_FIND_Directories, true, &files,
+                                        &created, &failed);
+      if (standards) {
+        box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedStandard, source.c_str(), files, created,
+            failed);
+        continue;
+      }
+      int configurations = 0;
+      if (status == 0) {
+        const std::u16string config = source + u".cfg";
+        const size_t slash = source.find_last_of(u"\\/");
+        const std::u16string copy = join(destination, source.substr(slash == std::u16string::npos ? 0 : slash + 1) + u".cfg");
+        if (qvFile_exists(config.c_str()) && !qvFile_exists(copy.c_str()))
+          qvFile_copyExt(copy.c_str(), config.c_str(), QVFILE_FIND_Files, true, &configurations, nullptr, nullptr);
+      }
+      box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedDiscipline, source.c_str(), files,
+          configurations, created, failed);
+    }
+  });
+}
+
+
+QV_EXPORT bool standard_dirExists(const char* name) {
   if (!name || !*name) return false;
   const std::u16string folder = standardsFolder();
   return !folder.empty() && qvFile_dirExists(join(folder, wide(name)).c_str());
 }
 
-int standard_countInDir(WCharCP folder) {
+QV_EXPORT int standard_countInDir(WCharCP folder) {
   if (!folder || !*folder) return 0;
   const int n = qvFile_countSubDirs(folder);
   return n > 0 ? n : 0;
 }
 
-const char* loginDialog_getLoggedInStandardName(void) {
+QV_EXPORT const char* loginDialog_getLoggedInStandardName(void) {
   return loginDialog_loggedIn() ? gSettings.login.cStandardA : nullptr;
 }
 
-int standard_checkName(const char* name) {
+QV_EXPORT int standard_checkName(const char* name) {
   if (!name) return -1;
   bool letterOrDigit = false;
   const std::u16string text = wide(name);
@@ -341,7 +352,7 @@ int standard_checkName(const char* name) {
   return 0;
 }
 
-int standard_create(const char* name) {
+QV_EXPORT int standard_create(const char* name) {
   if (!name || !*name) return kError;
   return rt::guarded(kError, [&]() -> int {
     const std::u16string folder = join(standardsFolder(), wide(name));
@@ -359,7 +370,7 @@ int standard_create(const char* name) {
   });
 }
 
-int standard_promptNewName(char* out, const char* preset) {
+QV_EXPORT int standard_promptNewName(char* out, const char* preset) {
   if (!out) return ACTIONBUTTON_OK;
   return rt::guarded(int(ACTIONBUTTON_CANCEL), [&]() -> int {
     WChar entry[512] = {};
@@ -391,7 +402,7 @@ int standard_promptNewName(char* out, const char* preset) {
   });
 }
 
-void standard_editListHook(DialogItemMessage* m) {
+QV_EXPORT void standard_editListHook(DialogItemMessage* m) {
   if (!m || !m->dialogItemP || m->dialogItemP->id != QVDIALOG_MSGBOX_ItemList) return;
   rt::guarded([&] {
     auto buttons = [&](bool on) {
@@ -407,7 +418,7 @@ void standard_editListHook(DialogItemMessage* m) {
   });
 }
 
-void cmd_quorvex_standard_new(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_standard_new(WCharCP unparsed) {
   if (!administrator()) return;
   rt::guarded([&] {
     char name[STANDARDS_NameChars] = {};
@@ -427,7 +438,7 @@ void cmd_quorvex_standard_new(WCharCP unparsed) {
   });
 }
 
-void cmd_quorvex_standard_edit(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_edit(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     const std::u16string folder = standardsFolder();
@@ -456,7 +467,7 @@ void cmd_quorvex_standard_edit(WCharCP) {
   });
 }
 
-void cmd_quorvex_standard_delete(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_delete(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     RawItemHdr* raw = listItem(listDialog());
@@ -488,7 +499,7 @@ void cmd_quorvex_standard_delete(WCharCP) {
   });
 }
 
-void cmd_quorvex_standard_rename(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_rename(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     RawItemHdr* raw = listItem(listDialog());
@@ -520,9 +531,9 @@ void cmd_quorvex_standard_rename(WCharCP) {
   });
 }
 
-void cmd_quorvex_standard_dialog(WCharCP) { queue(STANDARDS_CMD_DisciplinesDialog); }
+QV_EXPORT void cmd_quorvex_standard_dialog(WCharCP) { queue(STANDARDS_CMD_DisciplinesDialog); }
 
-void cmd_quorvex_standard_empty(WCharCP) {
+QV_EXPORT void cmd_quorvex_standard_empty(WCharCP) {
   rt::guarded([&] {
     char lock[256] = {};
     if (qvConfig_getStringA("QUORVEX_LOCK_STANDARD_NAME", lock, sizeof lock) == 0 && lock[0]) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
 
 // The commands the standards key-ins queue, and the CAD Standards list box's items.
@@ -45,6 +46,17 @@ int standard_checkName(const char* name);
 int standard_promptNewName(char* out, const char* preset);
 // The CAD Standards list box's hook: buttons 60006-60008 need a selected row with a name.
 void standard_editListHook(DialogItemMessage* message);
+
+// The files of an installation of version 8.0 or earlier, chosen in the file-list editor:
+// File DSNs (or Access databases) imported as disciplines, converted to dictionary files with
+// upgrade; the first file's discipline becomes the log-in's (stored as files when upgraded,
+// else as its database).
+void standardsSetup_importOldFiles(StringListP files, bool accessDatabases, bool upgrade);
+// Folders of an installation of version 8.1 or later copied with their contents into the
+// destination: standards folders, or discipline folders with the configuration file beside each
+// (unless the destination has one of that name); a folder inside the destination is refused
+// (Cancel stops the rest). Each import is reported.
+void standardsSetup_importFolders(StringListP folders, WCharCP destinationFolder, bool standards);
 
 // The key-ins.
 void cmd_quorvex_standard_new(WCharCP unparsed);

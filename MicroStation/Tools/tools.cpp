@@ -23,6 +23,9 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -53,7 +56,7 @@ bool isBorderRef(DgnModelRefP ref, WCharCP list) {
 
 extern "C" {
 
-double tools_getErrorScale(DgnModelRefP model) {
+QV_EXPORT double tools_getErrorScale(DgnModelRefP model) {
   const auto& c = gSettings.config;
   if (c.dMaxErrorScale > 0) return c.dMaxErrorScale;
   // A global tolerance that is coarse against the model's master unit takes the minimum
@@ -63,58 +66,58 @@ double tools_getErrorScale(DgnModelRefP model) {
   return 0.0;
 }
 
-__attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
+QV_EXPORT __attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
   comLog_print(true, 0, toolsTexts::kBatchReportNotBuilt, jobFile ? jobFile : u"");
-  return 32768;
+  return kError;
 }
 
-int tools_getActiveFenceMode(void) {
+QV_EXPORT int tools_getActiveFenceMode(void) {
   const bool overlap = mdlFence_getOverlap(), clip = mdlFence_getClip();
   if ((!overlap && !clip) || mdlFence_getVoid()) return 0;
   if (overlap) return clip ? 3 : 1;
   return 2;
 }
 
-int tools_setActiveFenceMode(int mode) {
-  if (mode < 0 || mode > 3) return 32768;
+QV_EXPORT int tools_setActiveFenceMode(int mode) {
+  if (mode < 0 || mode > 3) return kError;
   mdlFence_setClip((mode & 2) != 0);
   mdlFence_setOverlap((mode & 1) != 0);
   return 0;
 }
 
-ClipVector* tools_getFenceClip(void) {
+QV_EXPORT ClipVector* tools_getFenceClip(void) {
   if (!mdlFence_isDefined()) return nullptr;
   ClipVector* clip = nullptr;
   if (mdlFence_getClipVector(&clip) != 0) return nullptr;
   return clip;
 }
 
-int toolsFence_getClipByMode(ClipVector** clip, int mode) {
-  if (!clip) return 32768;
+QV_EXPORT int toolsFence_getClipByMode(ClipVector** clip, int mode) {
+  if (!clip) return kError;
   *clip = nullptr;
-  if (tools_setActiveFenceMode(mode) != 0) return 32768;
+  if (tools_setActiveFenceMode(mode) != 0) return kError;
   *clip = tools_getFenceClip();
-  return *clip ? 0 : 32768;
+  return *clip ? 0 : kError;
 }
 
-int tools_getGlobalFenceClip(int mode) {
+QV_EXPORT int tools_getGlobalFenceClip(int mode) {
   tools_freeGlobalFenceClip();
-  if (tools_setActiveFenceMode(mode) != 0) return 32768;
+  if (tools_setActiveFenceMode(mode) != 0) return kError;
   ClipVector*& global = globalClip();
   global = tools_getFenceClip();
-  if (!global) return 32768;
+  if (!global) return kError;
   clipReferences()[global] = 1;
   return 0;
 }
 
-ClipVector* tools_getGlobalFenceClipDescrP(void) {
+QV_EXPORT ClipVector* tools_getGlobalFenceClipDescrP(void) {
   ClipVector* global = globalClip();
   if (global) ++clipReferences()[global];
   return global;
 }
 
-int tools_freeFenceClip(ClipVector** slot) {
-  if (!slot || !*slot) return 32768;
+QV_EXPORT int tools_freeFenceClip(ClipVector** slot) {
+  if (!slot || !*slot) return kError;
   auto& references = clipReferences();
   auto shared = references.find(*slot);
   // A reference to a global clip: the clip goes with its last reference.
@@ -128,14 +131,14 @@ int tools_freeFenceClip(ClipVector** slot) {
   return 0;
 }
 
-int tools_freeGlobalFenceClip(void) {
+QV_EXPORT int tools_freeGlobalFenceClip(void) {
   ClipVector*& global = globalClip();
   if (global) tools_freeFenceClip(&global);
   global = nullptr;
   return 0;
 }
 
-bool tools_isElemInsideClipArray(MSElementDescrCP element, ClipVector* const* clips, int count, bool overlapMode,
+QV_EXPORT bool tools_isElemInsideClipArray(MSElementDescrCP element, ClipVector* const* clips, int count, bool overlapMode,
                                  DgnModelRefP model) {
   if (!element || !clips) return true;
   for (int i = 0; i < count; ++i)
@@ -143,18 +146,18 @@ bool tools_isElemInsideClipArray(MSElementDescrCP element, ClipVector* const* cl
   return true;
 }
 
-bool tools_isElemInsideGlobalFenceClip(MSElementDescrCP element) {
+QV_EXPORT bool tools_isElemInsideGlobalFenceClip(MSElementDescrCP element) {
   ClipVector* global = globalClip();
   if (!element || !global) return true;
   return qvClip_isElemInside(element, global, mdlFence_getOverlap() != 0, nullptr, mdlModelRef_getActive());
 }
 
-MSElement* toolsFence_getFenceElm(void) {
+QV_EXPORT MSElement* toolsFence_getFenceElm(void) {
   static MSElement buffer{};
   return &buffer;
 }
 
-bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
+QV_EXPORT bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
   return rt::guarded<bool>(false, [&] {
     WChar list[1024] = {};
     if (!reference || qvConfig_getString(u"_QUORVEX_BORDERSHEETS", list, 1023) != 0 || !list[0]) return false;
@@ -162,7 +165,7 @@ bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
   });
 }
 
-int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model) {
+QV_EXPORT int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model) {
   if (scale) *scale = 0;
   if (multiScales) multiScales[0] = 0;
   if (!list || !model) return 0;
@@ -202,19 +205,19 @@ int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP l
 }
 
 // The reference display text (toolsTexts) as file and model names.
-int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
+QV_EXPORT int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
   if (file) file[0] = 0;
   if (model) model[0] = 0;
-  if (!text) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!text) return kError;
+  return rt::guarded<int>(kError, [&] {
     const std::u16string t = text, head = std::u16string(toolsTexts::kAttachRef) + u" '";
     const std::u16string modelPart = std::u16string(u"', ") + toolsTexts::kModel + u" '";
-    if (t.rfind(head, 0) != 0 || t.size() < head.size() + 2 || t.back() != u'\'') return 32768;
+    if (t.rfind(head, 0) != 0 || t.size() < head.size() + 2 || t.back() != u'\'') return kError;
     const std::u16string body = t.substr(head.size(), t.size() - head.size() - 1);
     const size_t split = body.find(modelPart);
     const std::u16string f = split == std::u16string::npos ? body : body.substr(0, split);
     const std::u16string m = split == std::u16string::npos ? u"" : body.substr(split + modelPart.size());
-    if (f.empty() || f.size() >= QVDGNFILE_FILE_SIZE || m.size() >= QVDGNFILE_NAME_SIZE) return 32768;
+    if (f.empty() || f.size() >= QVDGNFILE_FILE_SIZE || m.size() >= QVDGNFILE_NAME_SIZE) return kError;
     if (file) qvTChar_snprintf(file, QVDGNFILE_FILE_SIZE, u"%s", f.c_str());
     if (model) qvTChar_snprintf(model, QVDGNFILE_NAME_SIZE, u"%s", m.c_str());
     const std::u16string member = m.empty() ? f : f + u"," + m;

@@ -31,6 +31,12 @@ inline constexpr char16_t kSetGroup[] =
     u"The currently selected feature is a group. Groups can not be used with the 'Set' tools.";
 inline constexpr char16_t kSomeNotChanged[] =
     u"Some elements could not be changed. Try each element individually to determine what the problem is.";
+inline constexpr char16_t kSelectAFeature[] = u"The selected item is a group. Please select a feature.";
+inline constexpr char16_t kActiveSettingsSet[] = u"Active Settings set for '%s'";
+inline constexpr char16_t kApplyActiveSettings[] = u"Apply Active Settings to selected features (%d) ?";
+inline constexpr char16_t kItemIsGroup[] = u"The selected item '%s' is a group. Please select a feature.";
+inline constexpr char16_t kApplyElementSymbology[] = u"Apply element symbology to (%d) selected features ?";
+inline constexpr char16_t kAbortProcessing[] = u"Abort processing?";
 // Logged by the least form of the unattended report run.
 inline constexpr char16_t kBatchReportNotBuilt[] = u"*** The batch report of job '%s' is not built yet";
 }  // namespace toolsTexts

@@ -11,14 +11,14 @@
 #pragma once
 
 #define QV_TOOLS_COMMANDS(ROW, AGAIN) \
-  ROW(0x0311010000000000ull, cmd_0x03110100) \
+  ROW(0x0311010000000000ull, toolsLocate_locate) \
   ROW(0x0311020000000000ull, cmd_0x03110200) \
   ROW(0x0311030000000000ull, cmd_0x03110300) \
   ROW(0x0311040000000000ull, cmd_0x03110400) \
   ROW(0x0311050000000000ull, cmd_0x03110500) \
   ROW(0x0311060000000000ull, cmd_0x03110600) \
   ROW(0x0311070000000000ull, cmd_0x03110700) \
-  ROW(0x0311080000000000ull, cmd_0x03110800) \
+  ROW(0x0311080000000000ull, toolsSet_startTool) \
   ROW(0x0311090000000000ull, toolsSet_modeActiveFromFeature) \
   ROW(0x03110a0000000000ull, toolsSet_modeFeaturesFromActive) \
   ROW(0x03110b0000000000ull, toolsSet_modeFeaturesFromElement) \
@@ -29,9 +29,9 @@
   ROW(0x0311160000000000ull, cmd_0x03111600) \
   ROW(0x0311170000000000ull, cmd_0x03111700) \
   ROW(0x03111a0000000000ull, cmd_0x03111a00) \
-  ROW(0x03111b0100000000ull, cmd_0x03111b01) \
-  ROW(0x03111b0200000000ull, cmd_0x03111b02) \
-  ROW(0x03111b0300000000ull, cmd_0x03111b03) \
+  ROW(0x03111b0100000000ull, toolsLocate_add) \
+  ROW(0x03111b0200000000ull, toolsLocate_identify) \
+  ROW(0x03111b0300000000ull, toolsLocate_find) \
   ROW(0x03111b0400000000ull, cmd_0x03111b04) \
   ROW(0x03111c0100000000ull, cmd_quorvex_tools_drawingscale_savescale) \
   ROW(0x03111c0200000000ull, cmd_quorvex_tools_drawingscale_deletescale) \
@@ -84,7 +84,7 @@
   HOOK(41076, hook_41076) \
   HOOK(41077, hook_41077) \
   HOOK(41103, toolsEnterTextHooks_generic) \
-  HOOK(41200, hook_41200) \
+  HOOK(41200, toolsDrawingScaleHooks_item) \
   HOOK(41201, hook_41201) \
   HOOK(41202, toolsHooks_featureDisplayDialog) \
   HOOK(41203, toolsHooks_featurePickerList) \

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
@@ -16,13 +17,14 @@
 #include "host/events/HostTimers.h"
 #include "host/geom/mdlView.h"
 #include "host/output/MessageCenter.h"
+#include "host/ui/Fence.h"
 #include "host/ui/LocateHilite.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
 
-extern "C" int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
+extern "C" QV_EXPORT int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
   if (view < 0 || view > 7) return qv::kError;
   if (freeSelection) mdlSelect_freeAll();
   if (redraw) mdlView_updateSingle(view);
@@ -33,9 +35,9 @@ namespace {
 ToolsConformRefresh gConformRefresh = nullptr;
 }  // namespace
 
-extern "C" void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
+extern "C" QV_EXPORT void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
 
-extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
+extern "C" QV_EXPORT void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
   rt::guarded([&] {
     auto& c = gSettings.dialog.conform;
     c.iHideMode = 0;
@@ -45,9 +47,9 @@ extern "C" void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redr
   });
 }
 
-extern "C" double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1 : 1.0; }
+extern "C" QV_EXPORT double toolsDisplay_getZoomFactor(double percent) { return percent > 0 ? 100.0 / percent - 1 : 1.0; }
 
-extern "C" int tools_selectElm(ToolsElementRef const* element, bool add) {
+extern "C" QV_EXPORT int tools_selectElm(ToolsElementRef const* element, bool add) {
   if (!element) return 0;
   if (add)
     mdlSelect_addElement(element->filePos, element->model, true);
@@ -96,7 +98,7 @@ void blinkTick(void* argument, int) { toolsDisplay_showBySelectionTimer(argument
 
 }  // namespace
 
-extern "C" int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model) {
+extern "C" QV_EXPORT int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModelRefP model) {
   if (timerSlot && *timerSlot > 0) {
     mdlSystem_cancelTimer(*timerSlot);
     *timerSlot = 0;
@@ -105,7 +107,7 @@ extern "C" int toolsDisplay_cancelTimer(int* timerSlot, UInt32 filePos, DgnModel
   return 0;
 }
 
-extern "C" void toolsDisplay_showBySelectionTimer(void* context, int) {
+extern "C" QV_EXPORT void toolsDisplay_showBySelectionTimer(void* context, int) {
   auto* c = static_cast<ShowContext*>(context);
   if (!c) return;
   rt::guarded([&] {
@@ -136,7 +138,7 @@ extern "C" void toolsDisplay_showBySelectionTimer(void* context, int) {
   });
 }
 
-extern "C" int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view,
+extern "C" QV_EXPORT int tools_showBySelection(bool zoom, double zoomPercent, double minZoomThreshold, int view,
                                      int blinkCycles) {
   return rt::guarded<int>(qv::kError, [&] {
     ShowContext& c = showContext();
@@ -168,7 +170,7 @@ extern "C" int tools_showBySelection(bool zoom, double zoomPercent, double minZo
   });
 }
 
-extern "C" int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count,
+extern "C" QV_EXPORT int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP const* models, int count,
                                            double zoomPercent, double minZoomThreshold, int view) {
   if (!positions || !models || count <= 0) return 0;
   return rt::guarded<int>(0, [&] {
@@ -200,4 +202,100 @@ extern "C" int toolsDisplay_zoomToElements(UInt32 const* positions, DgnModelRefP
     mdlView_updateSingle(view);
     return 0;
   });
+}
+
+// ---- the elements of flagged features ------------------------------------------------------------
+
+namespace {
+
+void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, DgnModelRefP model, ToolsSelectContext* context, bool fence) {
+  auto const* search = featureServices_search();
+  for (QVLIB_SYMBOLOGYFEATURE* f = chain; f; f = f->next) {
+    if ((f->flags & FEATURE_FLAG_Selected) && !(f->flags & FEATURE_FLAG_Group) && search->processMatchingFeatures)
+      search->processMatchingFeatures(f, model, tools_getErrorScale(model), fence, false, false,
+                                      gSettings.dialog.conform.scanType.iAllowRanges != 0, false, false, 0,
+                                      &toolsDisplay_selectElmFunc, nullptr, false, context);
+    searchFlagged(f->firstChild, model, context, fence);
+  }
+}
+
+}  // namespace
+
+extern "C" QV_EXPORT int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
+  if (!context || !context->tree) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    // The search clips by the global fence clip, built here in the configured fence mode.
+    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined() &&
+                       tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;
+    searchFlagged(context->tree, model, context, fence);
+    if (fence) tools_freeGlobalFenceClip();
+    return 0;
+  });
+}
+
+extern "C" QV_EXPORT int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE*, MSElementDescrP element, uint64_t elementId,
+                                          DgnModelRefP model, int, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  auto* context = va_arg(copy, ToolsSelectContext*);
+  va_end(copy);
+  if (!context || !element) return 0;
+  if (element->h.myHeader) ++context->componentCount;
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+  ElementRefP ref = dgnModel && elementId ? dgnModel_findElemByID(dgnModel, elementId) : nullptr;
+  ToolsElementRef found{ref ? elementRef_getFilePos(ref) : element->h.filePos, model};
+  if (found.filePos) tools_selectElm(&found, context->add);
+  return 0;
+}
+
+// ---- the tools dialog's text part ---------------------------------------------------------------
+
+namespace {
+
+int gTextEntryMode = 0;
+
+DialogItem* dialogItem(MSDialogP db, UInt32 type, int id) { return mdlDialog_itemGetByTypeAndId(db, type, id, 0); }
+
+void showItem(MSDialogP db, DialogItem* item, bool show) {
+  if (!item) return;
+  if (show)
+    mdlDialog_itemShow(db, item->itemIndex);
+  else
+    mdlDialog_itemHide(db, item->itemIndex);
+}
+
+}  // namespace
+
+extern "C" QV_EXPORT int* toolsDialog_textEntryMode(void) { return &gTextEntryMode; }
+
+extern "C" QV_EXPORT MSDialogP toolsDialog_getDialogP(void) { return mdlDialog_find(TOOLSDIALOG_Id, nullptr); }
+
+extern "C" QV_EXPORT void toolsDialog_showTextItem(MSDialogP dialog) {
+  if (!dialog) return;
+  showItem(dialog, dialogItem(dialog, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId), gTextEntryMode == 1);
+  showItem(dialog, dialogItem(dialog, RTYPE_ComboBox, TOOLSDIALOG_ComboBoxId), gTextEntryMode != 1);
+}
+
+extern "C" QV_EXPORT void toolsDialog_resize(MSDialogP dialog, int width, int height) {
+  if (!dialog) return;
+  Sextent e{};
+  if (DialogItem* text = dialogItem(dialog, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId);
+      text && mdlDialog_itemGetExtent(&e, dialog, text->itemIndex) == 0) {
+    e.y = 27;
+    e.width = Int16(width - 6);
+    e.height = Int16(height - 39);
+    mdlDialog_itemSetExtent(dialog, text->itemIndex, &e, false);
+  }
+  if (DialogItem* combo = dialogItem(dialog, RTYPE_ComboBox, TOOLSDIALOG_ComboBoxId);
+      combo && mdlDialog_itemGetExtent(&e, dialog, combo->itemIndex) == 0) {
+    e.width = Int16(width - 42);
+    mdlDialog_itemSetExtent(dialog, combo->itemIndex, &e, false);
+  }
+  if (DialogItem* group = dialogItem(dialog, RTYPE_GroupBox, TOOLSDIALOG_GroupBoxId);
+      group && mdlDialog_itemGetExtent(&e, dialog, group->itemIndex) == 0) {
+    e.x = Int16(width - 36);
+    mdlDialog_itemSetExtent(dialog, group->itemIndex, &e, false);
+    mdlDialog_itemShow(dialog, group->itemIndex);
+  }
+  toolsDialog_showTextItem(dialog);
 }

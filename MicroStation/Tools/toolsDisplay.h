@@ -7,7 +7,12 @@
 // is refreshed before).
 #pragma once
 
+#include <cstdarg>
+
+#include "MicroStation/Features/feature.h"
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dialogmgr/DialogMgr.h"
 
 // An element by file position and model.
 typedef struct ToolsElementRef {
@@ -15,7 +20,43 @@ typedef struct ToolsElementRef {
   DgnModelRefP model;
 } ToolsElementRef;
 
+// The context of selecting the elements of flagged features: the tree, add (or remove) and the
+// number of complex components met.
+typedef struct ToolsSelectContext {
+  QVLIB_SYMBOLOGYFEATURE* tree;
+  bool add;
+  int componentCount;
+} ToolsSelectContext;
+
+enum {
+  TOOLSDIALOG_Id = 31,                // the tools dialog
+  TOOLSDIALOG_MultilineTextId = 40424,
+  TOOLSDIALOG_ComboBoxId = 38053,
+  TOOLSDIALOG_GroupBoxId = 42104,
+};
+
 extern "C" {
+
+// The elements in the model of every feature of the context's tree that carries the flag 128
+// (toolsDisplay_selectElmFunc for each), searched with the model's error tolerance, the Conform
+// option that allows ranges and, when the Conform clip-fence option is on and a fence exists,
+// inside the fence in the configured fence mode. 0; 32768 without a tree.
+int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context);
+// The per-element step (the search's callback; the context follows in args): a complex
+// component is counted, the element added to or removed from the selection set. 0.
+int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
+                               DgnModelRefP model, int unused, va_list args);
+
+// The tools dialog (31) when it is open, else null.
+MSDialogP toolsDialog_getDialogP(void);
+// The text part of the tools dialog: the multi-line text (text entry mode 1) 27 units from the
+// top, as wide as the dialog less 6 and as high as it less 39; the combo box (other modes) as
+// wide as the dialog less 42; the group box's left edge 36 units from the right edge.
+void toolsDialog_resize(MSDialogP dialog, int width, int height);
+// Shows the multi-line text in text entry mode 1, the combo box otherwise.
+void toolsDialog_showTextItem(MSDialogP dialog);
+// The tools dialog's text entry mode (not saved): 1 a multi-line text, otherwise a combo box.
+int* toolsDialog_textEntryMode(void);
 
 // The zoom factor of a percentage: 100 / percent - 1 above 0, else 1.
 double toolsDisplay_getZoomFactor(double percent);

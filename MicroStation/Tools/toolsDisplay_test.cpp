@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/featureTestTree.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlElement.h"
@@ -99,6 +101,76 @@ TEST_F(ShowBySelection, ASecondDisplayCancelsTheRunningTimer) {
   EXPECT_EQ(mdlSelect_numSelected(), 2);
   tick();
   EXPECT_EQ(mdlSelect_numSelected(), 2) << "no timer left to touch the freed context";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelectFlaggedFeatures, TheElementsOfFlaggedFeaturesJoinAndLeaveTheSelection) {
+  mainSettings_setTableDefaults(&gSettings);
+  dgnTest::FileBuilder fb(u"flagged.dgn");
+  auto m = fb.Model();
+  const UInt32 first = m.Text(u"one", {0, 0, 0}, 1), second = m.Text(u"two", {0, 5, 0}, 1);
+  m.Line({0, 9, 0}, {10, 9, 0});
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  mdlSelect_freeAll();
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  note:3\n  road\n");
+  QVLIB_SYMBOLOGYFEATURE* note = featureTest::find(tree, "note");
+  note->options.switches.allowedElementTypes[17] = 1;
+  note->options.symbology.elementType = 17;
+  ToolsSelectContext context{tree, true, 0};
+  EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &context), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 0) << "no feature flagged";
+  note->flags |= FEATURE_FLAG_Selected;
+  EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &context), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 2);
+  EXPECT_TRUE(mdlSelect_isElementSelected(first, model) && mdlSelect_isElementSelected(second, model));
+  context.add = false;
+  EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &context), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 0);
+  ToolsSelectContext none{nullptr, true, 0};
+  EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &none), 32768);
+  featureTable_destroyList(&tree);
+  mainSettings_freeHeapTexts(&gSettings);
+  dgnHost_resetSession();
+}
+
+TEST(ToolsDialog, TheTextPartFollowsTheDialogSizeAndTheEntryMode) {
+  dialogMgr_reset();
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(TOOLSDIALOG_Id, R"({"title": "Tools", "extent": [0, 0, 246, 84], "items": [
+      {"type": "mTxt", "id": 40424, "extent": [3, 10, 100, 20]},
+      {"type": "cmbo", "id": 38053, "extent": [3, 10, 100, 12]},
+      {"type": "gBox", "id": 42104, "extent": [100, 2, 30, 30]}]})", &error), 0) << error;
+  EXPECT_EQ(toolsDialog_getDialogP(), nullptr);
+  MSDialogP db = mdlDialog_open(nullptr, TOOLSDIALOG_Id);
+  ASSERT_EQ(toolsDialog_getDialogP(), db);
+  auto extent = [&](UInt32 type, int id) {
+    Sextent e{};
+    mdlDialog_itemGetExtent(&e, db, mdlDialog_itemGetByTypeAndId(db, type, id, 0)->itemIndex);
+    return e;
+  };
+  auto visible = [&](UInt32 type, int id) {
+    return mdlDialog_itemIsVisible(db, mdlDialog_itemGetByTypeAndId(db, type, id, 0)->itemIndex) != 0;
+  };
+  *toolsDialog_textEntryMode() = 1;
+  toolsDialog_resize(db, 300, 120);
+  Sextent text = extent(RTYPE_MultilineText, 40424);
+  EXPECT_EQ(text.y, 27);
+  EXPECT_EQ(text.width, 294);
+  EXPECT_EQ(text.height, 81);
+  EXPECT_EQ(extent(RTYPE_ComboBox, 38053).width, 258);
+  EXPECT_EQ(extent(RTYPE_GroupBox, 42104).x, 264);
+  EXPECT_TRUE(visible(RTYPE_MultilineText, 40424));
+  EXPECT_FALSE(visible(RTYPE_ComboBox, 38053));
+  *toolsDialog_textEntryMode() = 0;
+  toolsDialog_showTextItem(db);
+  EXPECT_FALSE(visible(RTYPE_MultilineText, 40424));
+  EXPECT_TRUE(visible(RTYPE_ComboBox, 38053));
+  mdlDialog_closeDialog(db);
+  dialogMgr_reset();
 }
 
 }  // namespace

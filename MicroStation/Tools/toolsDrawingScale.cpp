@@ -27,6 +27,9 @@
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvTextFile.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -104,16 +107,17 @@ void rebuildConformScaleList() {
 
 extern "C" {
 
-double toolsDrawingScale_getEffective(void) { return ds().UseScale ? ds().ActiveScale : 1.0; }
+// A stored scale that is not above 0 cannot scale anything: it counts as 1, as with handling off.
+QV_EXPORT double toolsDrawingScale_getEffective(void) { return ds().UseScale && ds().ActiveScale > 0 ? ds().ActiveScale : 1.0; }
 
-int toolsDrawingScale_publishDrawingScale(double scale) {
+QV_EXPORT int toolsDrawingScale_publishDrawingScale(double scale) {
   WChar text[64];
   qvTChar_snprintf(text, 63, u"%.5lf", scale);
   qvConfig_defineCfgVar(toolsDrawingScaleTexts::kPublishedVariable, text, ConfigurationVariableLevel::User);
   return 0;
 }
 
-int toolsDrawingScale_getDecimalPlaces(void) {
+QV_EXPORT int toolsDrawingScale_getDecimalPlaces(void) {
   int longest = 0;
   std::vector<std::string> allowed =
       gSettings.config.iDrawingscaleUseDefault != 0 ? comboValues() : members(allowedValues().c_str());
@@ -121,9 +125,9 @@ int toolsDrawingScale_getDecimalPlaces(void) {
   return std::max(5, longest);
 }
 
-int toolsDrawingScale_formatMultiscales(char* text, double scale, int, bool limitToAllowed, const char* allowed) {
-  if (!text) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int toolsDrawingScale_formatMultiscales(char* text, double scale, int, bool limitToAllowed, const char* allowed) {
+  if (!text) return kError;
+  return rt::guarded<int>(kError, [&] {
     if (!limitToAllowed) {
       std::snprintf(text, 256, "%s", printed(scale, toolsDrawingScale_getDecimalPlaces()).c_str());
       return 0;
@@ -171,8 +175,8 @@ int toolsDrawingScale_formatMultiscales(char* text, double scale, int, bool limi
   });
 }
 
-int toolsDrawingScale_setScale(double scale, bool sendCommand) {
-  if (!(scale > 0)) return 32768;
+QV_EXPORT int toolsDrawingScale_setScale(double scale, bool sendCommand) {
+  if (!(scale > 0)) return kError;
   const int decimals = gSettings.config.bDrawingscaleFreeEntry ? fileDecimals() + 2 : toolsDrawingScale_getDecimalPlaces();
   const std::string text = printed(scale, decimals);
   setText(ds().cActiveScale, text);
@@ -187,21 +191,21 @@ int toolsDrawingScale_setScale(double scale, bool sendCommand) {
   return 0;
 }
 
-int toolsDrawingScale_save(double scale) {
+QV_EXPORT int toolsDrawingScale_save(double scale) {
   if (!(scale > 0)) {
     refreshDialog();
-    return 32768;
+    return kError;
   }
   int status = dgnData_storeDrawingScaleInDGN(scale);
   ds().ScaleFromDgn = scale;
   ds().DrawingScaleSource = 0;
   ds().UseScale = 1;
   toolsDrawingScale_setScale(scale, true);
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
-int toolsDrawingScale_saveMultiScale(WCharCP text) {
-  if (!text || !text[0]) return 32768;
+QV_EXPORT int toolsDrawingScale_saveMultiScale(WCharCP text) {
+  if (!text || !text[0]) return kError;
   int status = dgnData_storeMultiScaleInDGN(text);
   const std::string narrow = rt::toUtf8(text);
   ds().MultiScale = 1;
@@ -209,24 +213,24 @@ int toolsDrawingScale_saveMultiScale(WCharCP text) {
   setText(ds().MultiScalesFromDgn, narrow);
   if (narrow != ds().MultiScales) setText(ds().MultiScales, narrow);
   refreshDialog();
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
-int toolsDrawingScale_deleteScale(void) {
+QV_EXPORT int toolsDrawingScale_deleteScale(void) {
   int status = dgnData_deleteDrawingScaleInDGN();
   ds().ScaleFromDgn = 0;
   refreshDialog();
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
-int toolsDrawingscale_deleteMultiscale(void) {
+QV_EXPORT int toolsDrawingscale_deleteMultiscale(void) {
   int status = dgnData_deleteMultiScaleInDGN();
   setText(ds().MultiScalesFromDgn, "");
   refreshDialog();
-  return status == 0 ? 0 : 32768;
+  return status == 0 ? 0 : kError;
 }
 
-int toolsDrawingScale_init(void) {
+QV_EXPORT int toolsDrawingScale_init(void) {
   auto& d = ds();
   const auto& c = gSettings.config;
   const int places = toolsDrawingScale_getDecimalPlaces();
@@ -264,7 +268,7 @@ int toolsDrawingScale_init(void) {
   return 0;
 }
 
-bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model) {
+QV_EXPORT bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model) {
   if (!out) return false;
   out[0] = 0;
   WChar text[256] = u"";
@@ -273,16 +277,16 @@ bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model) {
   return out[0] != 0;
 }
 
-int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model) {
-  if (!out) return 32768;
+QV_EXPORT int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model) {
+  if (!out) return kError;
   *out = 0;
   // A model that is not annotation-scaled has no annotation scale to offer.
-  if (!model || !mdlModelRef_getModelFlag(model, MODELFLAG_AnnotationScaled)) return 32768;
+  if (!model || !mdlModelRef_getModelFlag(model, MODELFLAG_AnnotationScaled)) return kError;
   *out = qvDgnFile_getAnnotationScale(model, gSettings.config.bDrawingscaleAnnoLock != 0);
-  return *out != 0 ? 0 : 32768;
+  return *out != 0 ? 0 : kError;
 }
 
-int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets, bool warn, DgnModelRefP model) {
+QV_EXPORT int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets, bool warn, DgnModelRefP model) {
   auto& d = ds();
   const double fallback = scale && *scale > 0 ? *scale : 1.0;
   d.ScaleFromDgn = d.ScaleFromRef = d.ScaleFromCell = 0;
@@ -309,7 +313,7 @@ int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets,
   for (Source s : {Source{d.ScaleFromDgn, 0}, Source{d.ScaleFromRef, 2}, Source{d.ScaleFromCell, 3},
                    Source{d.ScaleFromAnnS, 1}})
     if (found <= 0 && s.scale > 0) found = s.scale, d.DrawingScaleSource = s.number;
-  const int status = found > 0 ? 0 : 32768;
+  const int status = found > 0 ? 0 : kError;
   const double result = found > 0 ? found : fallback;
   if (scale) *scale = result;
   toolsDrawingScale_publishDrawingScale(result);
@@ -347,18 +351,18 @@ int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets,
   return status;
 }
 
-int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
+QV_EXPORT int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model) {
   const char* sheets = gSettings.config.cBordersheetsP;
   return toolsDrawingScale_find(scale, multiScales, rt::fromUtf8(sheets ? sheets : "").c_str(), false, model);
 }
 
-int toolsDrawingScale_checkForScalePrompt(void) {
+QV_EXPORT int toolsDrawingScale_checkForScalePrompt(void) {
   auto& d = ds();
   bool prompt = false;
   qvConfig_getBoolean(toolsDrawingScaleTexts::kPromptVariable, &prompt);
   if (!gSettings.runtime.bGraphicsActive || !gSettings.currentUser.cLoginNameA[0] || !prompt || !d.UseScale)
-    return 32768;
-  if (d.ScaleFromDgn > 0 || d.ScaleFromRef > 0 || d.ScaleFromCell > 0) return 32768;
+    return kError;
+  if (d.ScaleFromDgn > 0 || d.ScaleFromRef > 0 || d.ScaleFromCell > 0) return kError;
   const char* sheets = gSettings.config.cBordersheetsP;
   if (!gSettings.config.bDrawingscaleAllowNone && sheets && sheets[0])
     qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, toolsDrawingScaleTexts::kNoBorderSheet, MessageBoxIconType_Warning);
@@ -366,15 +370,15 @@ int toolsDrawingScale_checkForScalePrompt(void) {
   return 0;
 }
 
-int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName) {
-  if (!out || !fileName) return 32768;
+QV_EXPORT int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName) {
+  if (!out || !fileName) return kError;
   WChar model[512] = u"";
   if (modelName && modelName[0]) qvTChar_snprintf(model, 511, u", %s '%s'", toolsTexts::kModel, modelName);
   qvTChar_snprintf(out, 511, u"%s '%s'%s", toolsTexts::kAttachRef, fileName, model);
   return 0;
 }
 
-ListModelP toolsDrawingScale_readFromUnitsFile(void) {
+QV_EXPORT ListModelP toolsDrawingScale_readFromUnitsFile(void) {
   return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
     WChar path[256] = u"";
     if (qvConfig_getString(toolsDrawingScaleTexts::kScaleDefinitionsVariable, path, 255) != 0 || !path[0])
@@ -416,7 +420,7 @@ ListModelP toolsDrawingScale_readFromUnitsFile(void) {
   });
 }
 
-ListModelP toolsDrawingScale_getScaleListModel(void) {
+QV_EXPORT ListModelP toolsDrawingScale_getScaleListModel(void) {
   for (int id : {TOOLSDRAWINGSCALE_DialogId, TOOLSDRAWINGSCALE_ConformDialogId}) {
     MSDialogP db = mdlDialog_find(id, nullptr);
     if (!db) continue;
@@ -426,7 +430,7 @@ ListModelP toolsDrawingScale_getScaleListModel(void) {
   return nullptr;
 }
 
-void toolsDrawingScale_setActiveScaleListBuilder(ToolsActiveScaleListBuilder builder) {
+QV_EXPORT void toolsDrawingScale_setActiveScaleListBuilder(ToolsActiveScaleListBuilder builder) {
   activeScaleListBuilder() = builder;
 }
 

@@ -9,6 +9,9 @@
 // through the builder the Conform dialog hands over (toolsDrawingScale_setActiveScaleListBuilder).
 #pragma once
 
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/listmodel/ListModel.h"
+
 #include <cstdint>
 
 #include "host/dgn/DgnTypes.h"
@@ -36,6 +39,28 @@ inline constexpr char16_t kPromptVariable[] = u"_QUORVEX_PROMPT_DRAWINGSCALES";
 inline constexpr char16_t kScaleDefinitionsVariable[] = u"MS_CUSTOMSCALEDEF";
 // The published active scale.
 inline constexpr char16_t kPublishedVariable[] = u"QUORVEX_DRAWING_SCALE";
+// The focus help of the panel's items (40129 ends in one of the two border-sheet parts).
+inline constexpr char16_t kHelpSaveScale[] = u"Saves the active scale to the design file.";
+inline constexpr char16_t kHelpSaveMulti[] = u"Saves the currently allowed multiple scales to the design file.";
+inline constexpr char16_t kHelpDeleteScale[] = u"Deletes the saved scale from the design file.";
+inline constexpr char16_t kHelpDeleteMulti[] = u"Deletes the saved multiple scales from the design file.";
+inline constexpr char16_t kHelpMultiScale[] =
+    u"Applies the active allowable scale to all scaleable elements when checking for a feature match. This should "
+    u"only be used when there are elements at multiple scales in the drawing.";
+inline constexpr char16_t kHelpUseScale[] =
+    u"Applies the active drawing scale to all scaleable elements (i.e. text, cells and custom linestyles).";
+inline constexpr char16_t kHelpMultiText[] = u"Defines the allowable multiple drawing scales for this design file.";
+inline constexpr char16_t kHelpCombo[] = u"Defines the active drawing scale to use.";
+inline constexpr char16_t kHelpShrink[] = u"Shrink the dialog height.";
+inline constexpr char16_t kHelpExpand[] = u"Expand the dialog height.";
+inline constexpr char16_t kHelpFromDgn[] = u"Use the drawing scale saved in the active design file.";
+inline constexpr char16_t kHelpFromRef[] =
+    u"Calculate the drawing scale from the standard border sheets. These are currently";
+inline constexpr char16_t kHelpRefDefined[] = u"defined as reference files: '";
+inline constexpr char16_t kHelpRefDefinedEnd[] = u"'.";
+inline constexpr char16_t kHelpRefUndefined[] = u"not defined.";
+inline constexpr char16_t kHelpFromCell[] =
+    u"Calculate the drawing scale from the standard border cells. These are currently undefined.";
 }  // namespace toolsDrawingScaleTexts
 
 // The command that opens the drawing-scale panel (03 19 03 00).
@@ -51,6 +76,33 @@ enum {
   TOOLSDRAWINGSCALE_MultiTextMax = 255,
   // Members taken from a multi-scale text (the active scale may be added as one more).
   TOOLSDRAWINGSCALE_MaxMembers = 32,
+  // The panel's items.
+  TOOLSDRAWINGSCALE_SaveScaleId = 34073,
+  TOOLSDRAWINGSCALE_SaveMultiId = 34074,
+  TOOLSDRAWINGSCALE_DeleteScaleId = 34075,
+  TOOLSDRAWINGSCALE_DeleteMultiId = 34076,
+  TOOLSDRAWINGSCALE_UseScaleId = 35371,
+  TOOLSDRAWINGSCALE_MultiScaleId = 35269,
+  TOOLSDRAWINGSCALE_MultiTextId = 36305,
+  TOOLSDRAWINGSCALE_FromDgnId = 40127,
+  TOOLSDRAWINGSCALE_FromAnnSId = 40128,
+  TOOLSDRAWINGSCALE_FromRefId = 40129,
+  TOOLSDRAWINGSCALE_FromCellId = 40130,
+  TOOLSDRAWINGSCALE_MultiFromDgnId = 40131,
+  TOOLSDRAWINGSCALE_MultiFromRefId = 40132,
+  TOOLSDRAWINGSCALE_MultiFromCellId = 40133,
+  TOOLSDRAWINGSCALE_ShrinkId = 39121,
+  TOOLSDRAWINGSCALE_ExpandId = 39122,
+  TOOLSDRAWINGSCALE_MultiGroupId = 40330,
+  TOOLSDRAWINGSCALE_ContainerId = 55003,
+  // The dialogs that embed the panel, and the stand-alone sizes (dialog units).
+  TOOLSDRAWINGSCALE_ReportDialogId = 32,
+  TOOLSDRAWINGSCALE_EditorDialogId = 1,
+  TOOLSDRAWINGSCALE_Width = 378,
+  TOOLSDRAWINGSCALE_ExpandedHeight = 282,
+  TOOLSDRAWINGSCALE_ShrunkHeight = 99,
+  // The scale combo's attribute: typed values accepted.
+  TOOLSDRAWINGSCALE_ComboTypedValues = 0x1,
 };
 
 extern "C" {
@@ -65,7 +117,7 @@ int toolsDrawingScale_find(double* scale, char* multiText, WCharCP borderSheets,
 // sheets are expected and no scale is allowed to be missing) and queues 03 19 03 00 (the panel)
 // at the front: 0. Otherwise 32768 and nothing happens.
 int toolsDrawingScale_checkForScalePrompt(void);
-// The drawing scale in force: ActiveScale when UseScale is on, else 1.
+// The drawing scale in force: ActiveScale when UseScale is on and it is above 0, else 1.
 double toolsDrawingScale_getEffective(void);
 // Makes a positive scale active with the decimals in use; with sendCommand the configured
 // _QUORVEX_DRAWINGSCALE_COMMAND key-in is sent. 32768 for a scale not above 0 (nothing changes).
@@ -113,6 +165,20 @@ ListModelP toolsDrawingScale_buildScaleListModel(void);
 // border sheet's, with nothing stored, asks to save it (OK queues 03 11 1c 01 at the front, Cancel
 // restores the border-sheet scale); the same for the multi-scales (03 11 1c 03). 0.
 int toolsDrawingScale_confirmChanges(void);
+
+// The open drawing-scale panel: dialog 39, else the first open of 30, 32, 1 and the current
+// drafting dialog (the host places an embedded panel's items in its dialog, so the dialog is
+// the panel); null when none is open.
+MSDialogP toolsDrawingScale_getDialog(void);
+// Refreshes the panel from the settings (scale source applied, buttons, radios and the
+// multi-scale part enabled and shown, the stand-alone dialog sized, the items synchronised);
+// returns the synchronisation's status, or MultiScale for a null dialog (nothing done).
+int toolsDrawingScale_updateDialog(MSDialogP dialog);
+// 41200: the panel items' hook.
+void toolsDrawingScaleHooks_item(DialogItemMessage* dim);
+// The row callback of the scale combo's list: column 0 "1 : member", column 1 the member, the
+// row added to the model and *count (may be null) counted. 0 (also for a null model or member).
+int toolsHooks_insertDrawingScaleRow(ListModelP model, WCharCP member, ListRowP row, int* count);
 
 // The key-ins: 03 19 03 00 opens the panel and finds the scale; 03 11 1c 01..0d save (argument
 // or the active scale / MultiScales), delete, re-read a source, or expand and shrink the panel.

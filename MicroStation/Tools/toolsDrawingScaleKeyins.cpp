@@ -41,9 +41,7 @@ std::u16string borderSheets() {
   return rt::fromUtf8(sheets ? sheets : "");
 }
 
-void refresh() {
-  if (MSDialogP db = mdlDialog_find(TOOLSDRAWINGSCALE_DialogId, nullptr)) mdlDialog_itemsSynch(db);
-}
+void refresh() { toolsDrawingScale_updateDialog(toolsDrawingScale_getDialog()); }
 
 // The drawing-scale key-ins are 03 11 1c nn.
 uint64_t scaleCommand(int n) { return 0x03111c0000000000ull | (uint64_t(n) << 32); }
@@ -52,7 +50,7 @@ uint64_t scaleCommand(int n) { return 0x03111c0000000000ull | (uint64_t(n) << 32
 
 extern "C" {
 
-void cmd_quorvex_settings_drawingscale(WCharCP) {
+QV_EXPORT void cmd_quorvex_settings_drawingscale(WCharCP) {
   rt::guarded([&] {
     if (!mdlDialog_find(TOOLSDRAWINGSCALE_DialogId, nullptr)) mdlDialog_open(nullptr, TOOLSDRAWINGSCALE_DialogId);
     double scale = ds().ActiveScale;
@@ -64,33 +62,33 @@ void cmd_quorvex_settings_drawingscale(WCharCP) {
   });
 }
 
-void cmd_quorvex_tools_drawingscale_savescale(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_savescale(WCharCP unparsed) {
   const std::u16string argument = trimmed(unparsed);
   const double scale = argument.empty() ? ds().ActiveScale : std::atof(rt::toUtf8(argument).c_str());
   toolsDrawingScale_save(scale);
 }
 
-void cmd_quorvex_tools_drawingscale_deletescale(WCharCP) { toolsDrawingScale_deleteScale(); }
+QV_EXPORT void cmd_quorvex_tools_drawingscale_deletescale(WCharCP) { toolsDrawingScale_deleteScale(); }
 
-void cmd_quorvex_tools_drawingscale_savemultiscale(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_savemultiscale(WCharCP unparsed) {
   const std::u16string argument = trimmed(unparsed);
   toolsDrawingScale_saveMultiScale(argument.empty() ? rt::fromUtf8(ds().MultiScales).c_str() : argument.c_str());
 }
 
-void cmd_quorvex_tools_drawingscale_deletemultiscale(WCharCP) { toolsDrawingscale_deleteMultiscale(); }
+QV_EXPORT void cmd_quorvex_tools_drawingscale_deletemultiscale(WCharCP) { toolsDrawingscale_deleteMultiscale(); }
 
-void cmd_quorvex_tools_drawingscale_fromdgn(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_fromdgn(WCharCP) {
   double stored = 0;
   ds().ScaleFromDgn = dgnData_readDrawingScaleFromDGN(&stored, mdlModelRef_getActive()) == 0 && stored > 0 ? stored : 0;
   refresh();
 }
 
-void cmd_quorvex_tools_drawingscale_fromanns(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_fromanns(WCharCP) {
   toolsDrawingScale_getAnnotationScale(&ds().ScaleFromAnnS, mdlModelRef_getActive());
   refresh();
 }
 
-void cmd_quorvex_tools_drawingscale_fromref(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_fromref(WCharCP) {
   char multi[256];
   toolsDrawingScale_getMultiScaleFromDgn(multi, mdlModelRef_getActive());
   setText(ds().MultiScalesFromDgn, multi);
@@ -98,16 +96,16 @@ void cmd_quorvex_tools_drawingscale_fromref(WCharCP) {
   refresh();
 }
 
-void cmd_quorvex_tools_drawingscale_fromcell(WCharCP) { refresh(); }
+QV_EXPORT void cmd_quorvex_tools_drawingscale_fromcell(WCharCP) { refresh(); }
 
-void cmd_quorvex_tools_drawingscale_multifromdgn(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_multifromdgn(WCharCP) {
   char multi[256];
   toolsDrawingScale_getMultiScaleFromDgn(multi, mdlModelRef_getActive());
   setText(ds().MultiScalesFromDgn, multi);
   refresh();
 }
 
-void cmd_quorvex_tools_drawingscale_multifromref(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_multifromref(WCharCP) {
   WChar multi[256] = u"";
   toolsDrawingScale_readBorderRef(&ds().ScaleFromRef, multi, borderSheets().c_str(), mdlModelRef_getActive());
   std::string text = rt::toUtf8(multi);
@@ -120,19 +118,19 @@ void cmd_quorvex_tools_drawingscale_multifromref(WCharCP) {
   refresh();
 }
 
-void cmd_quorvex_tools_drawingscale_multifromcell(WCharCP) { refresh(); }
+QV_EXPORT void cmd_quorvex_tools_drawingscale_multifromcell(WCharCP) { refresh(); }
 
-void cmd_quorvex_tools_drawingscale_expanddown(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_expanddown(WCharCP) {
   ds().ExpandedMenu = 1;
   refresh();
 }
 
-void cmd_quorvex_tools_drawingscale_shrinkup(WCharCP) {
+QV_EXPORT void cmd_quorvex_tools_drawingscale_shrinkup(WCharCP) {
   ds().ExpandedMenu = 0;
   refresh();
 }
 
-ListModelP toolsDrawingScale_buildScaleListModel(void) {
+QV_EXPORT ListModelP toolsDrawingScale_buildScaleListModel(void) {
   if (gSettings.config.iDrawingscaleUseDefault != 0) {
     ListModelP definitions = toolsDrawingScale_readFromUnitsFile();
     if (mdlListModel_getRowCount(definitions) > 0) return definitions;
@@ -145,21 +143,26 @@ ListModelP toolsDrawingScale_buildScaleListModel(void) {
     for (auto const& member : toolsDrawingScaleText::members(toolsDrawingScaleText::allowedValues().c_str()))
       values.push_back(rt::fromUtf8(member));
     if (values.empty()) values.push_back(toolsDrawingScaleTexts::kOneScale);
-    for (auto const& value : values) {
-      ListRowP row = mdlListRow_create(model);
-      WChar shown[128];
-      qvTChar_snprintf(shown, 127, toolsDrawingScaleTexts::kComboRow, value.c_str());
-      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), shown, false);
-      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), shown);
-      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), value.c_str(), false);
-      mdlListModel_addRow(model, row);
-    }
+    int count = 0;
+    for (auto const& value : values) toolsHooks_insertDrawingScaleRow(model, value.c_str(), mdlListRow_create(model), &count);
     return 0;
   });
   return model;
 }
 
-int toolsDrawingScale_confirmChanges(void) {
+QV_EXPORT int toolsHooks_insertDrawingScaleRow(ListModelP model, WCharCP member, ListRowP row, int* count) {
+  if (!model || !member || !row) return 0;
+  WChar shown[128];
+  qvTChar_snprintf(shown, 127, toolsDrawingScaleTexts::kComboRow, member);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), shown, false);
+  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), shown);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), member, false);
+  mdlListModel_addRow(model, row);
+  if (count) ++*count;
+  return 0;
+}
+
+QV_EXPORT int toolsDrawingScale_confirmChanges(void) {
   auto& d = ds();
   if (!d.UseScale) return 0;
   return rt::guarded<int>(0, [&] {

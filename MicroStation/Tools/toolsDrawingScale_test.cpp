@@ -196,6 +196,11 @@ TEST_F(DrawingScale, SetScalePrintsWithTheDecimalsAndPublishesTheUnroundedScale)
   EXPECT_DOUBLE_EQ(toolsDrawingScale_getEffective(), 2.12346);
   ds().UseScale = 0;
   EXPECT_DOUBLE_EQ(toolsDrawingScale_getEffective(), 1.0);
+  // A settings file may hold a scale of 0: it never scales a size to nothing.
+  ds().UseScale = 1;
+  ds().ActiveScale = 0;
+  EXPECT_DOUBLE_EQ(toolsDrawingScale_getEffective(), 1.0);
+  ds().ActiveScale = 2.12346;
 }
 
 TEST_F(DrawingScale, SaveAndDeleteTheDesignRecords) {

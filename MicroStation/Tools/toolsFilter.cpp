@@ -2,14 +2,21 @@
 // toolsFilter.h).
 #include "MicroStation/Tools/toolsFilter.h"
 
+#include <cstdio>
 #include <string>
 
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "host/dialog/MessageBox.h"
+#include "host/system/ValueDescr.h"
 #include "platform/rt_guard.h"
 #include "qvFile/qvTextFile.h"
 #include "qvListObject/qvListModel.h"
 #include "qvTChar/qvTChar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -41,13 +48,70 @@ void addRow(ListModelP model, WCharCP text, bool marked) {
   mdlListModel_addRow(model, row);
 }
 
+TOOLSFEATURE_PICKER& picker() {
+  static TOOLSFEATURE_PICKER p{nullptr, false, nullptr, nullptr, nullptr, nullptr, TOOLSFILTER_AllTypes, 0, ""};
+  return p;
+}
+
+void clearSelected(QVLIB_SYMBOLOGYFEATURE* chain) {
+  for (QVLIB_SYMBOLOGYFEATURE* f = chain; f; f = f->next) {
+    f->flags &= ~uint32_t(FEATURE_FLAG_Selected);
+    clearSelected(f->firstChild);
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
-void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
+QV_EXPORT TOOLSFEATURE_PICKER* toolsFeature_getPicker(void) { return &picker(); }
 
-WCharCP toolsFilter_getKind(int dialogId) {
+QV_EXPORT int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool allowFeatures, bool allowGroups,
+                               bool onlyOne, int hideOption, uint32_t* flagMask, int32_t* featureTypes,
+                               char* filterText, int* filterMode, bool showTearOffs, bool showEmptyGroups,
+                               bool thirdShowFlag, int* restoreLast) {
+  return rt::guarded<int>(32768, [&] {
+    QVLIB_SYMBOLOGYFEATURE* loaded = featureModel_getSettings()->loadedTree;
+    TOOLSFEATURE_PICKER& p = picker();
+    p.tree = tree ? tree : loaded;
+    // The tree of the call is the current tree until the picker closes.
+    featureModel_getSettings()->loadedTree = p.tree;
+    auto& s = gSettings.tools.SelectFeature;
+    s = {};
+    s.OnlyOneSelection = onlyOne;
+    s.AllowGroups = allowGroups;
+    s.AllowFeatures = allowFeatures;
+    s.HideOption = hideOption;
+    s.ShowTearOffs = showTearOffs;
+    s.ShowEmptyGroup = showEmptyGroups;
+    qvTChar_snprintf(s.WindowTitle, 256, u"%s",
+                     title && title[0] ? title : toolsFeature_getDefaultTitle(onlyOne, allowFeatures));
+    p.thirdShowFlag = thirdShowFlag;
+    p.featureTypes = featureTypes ? featureTypes : &p.ownFeatureTypes;
+    p.filterMode = filterMode ? filterMode : &p.ownFilterMode;
+    p.restoreLast = restoreLast;
+    p.flagMask = flagMask;
+    p.filterText[0] = 0;
+    if (filterText && restoreLast && *restoreLast) std::snprintf(p.filterText, sizeof p.filterText, "%s", filterText);
+    clearSelected(p.tree);
+    int action = ACTIONBUTTON_CANCEL;
+    const bool ok = mdlDialog_openModal(&action, nullptr, TOOLSFILTER_PickerDialogId) == 0 && action == ACTIONBUTTON_OK;
+    if (ok && filterText) std::snprintf(filterText, 256, "%s", p.filterText);
+    featureModel_getSettings()->loadedTree = loaded;
+    // The caller's pointers die with the call; the next call that gives no mode keeps this one's.
+    p.ownFilterMode = *p.filterMode;
+    p.filterMode = &p.ownFilterMode;
+    p.featureTypes = &p.ownFeatureTypes;
+    p.restoreLast = nullptr;
+    p.flagMask = nullptr;
+    p.tree = nullptr;
+    return ok ? 0 : 32768;
+  });
+}
+
+QV_EXPORT void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
+
+QV_EXPORT WCharCP toolsFilter_getKind(int dialogId) {
   using namespace toolsFilterTexts;
   if (dialogId == TOOLSFILTER_EditorDialogId) return kKindEditor;
   if (dialogId == TOOLSFILTER_ConformDialogId) return kKindConform;
@@ -56,20 +120,20 @@ WCharCP toolsFilter_getKind(int dialogId) {
   return kKindUnknown;
 }
 
-int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
-  if (!path || dialogId <= 0 || !cacheFolder()) return 32768;
+QV_EXPORT int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
+  if (!path || dialogId <= 0 || !cacheFolder()) return kError;
   path[0] = 0;
   const std::u16string name = std::u16string(toolsFilter_getKind(dialogId)) + toolsFilterTexts::kHistorySuffix;
   cacheFolder()(path, name.c_str(), toolsFilterTexts::kHistoryExtension);
-  return path[0] ? 0 : 32768;
+  return path[0] ? 0 : kError;
 }
 
-int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
-  if (!path || !db) return 32768;
+QV_EXPORT int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
+  if (!path || !db) return kError;
   return toolsFilter_getHistoryPathById(path, mdlDialog_getId(db));
 }
 
-ListModelP toolsFilter_loadHistory(WCharCP path) {
+QV_EXPORT ListModelP toolsFilter_loadHistory(WCharCP path) {
   ListModelP model = mdlListModel_create(1);
   if (!model) return nullptr;
   rt::guarded([&] {
@@ -85,9 +149,9 @@ ListModelP toolsFilter_loadHistory(WCharCP path) {
   return model;
 }
 
-int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
-  if (!history || !path || !path[0]) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
+  if (!history || !path || !path[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
     for (int row = mdlListModel_getRowCount(history) - 1; row >= 0; --row) {
       const std::u16string text = cellText(history, row);
       if (text == toolsFilterTexts::kClearHistory || text == toolsFilterTexts::kSeparatorRow || text.empty())
@@ -95,15 +159,15 @@ int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
     }
     qvListModel_deleteRowsByPrefix(history, 0);
     QVTextFile file{};
-    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return 32768;
+    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return kError;
     int status = qvListModel_exportToTextFileExt(&file, history, nullptr, nullptr, nullptr, u"\"");
     qvTextFile_close(&file);
-    return status == 0 ? 0 : 32768;
+    return status == 0 ? 0 : kError;
   });
 }
 
-int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
-  if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return 32768;
+QV_EXPORT int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size) {
+  if (!history || !text || size <= 0 || row < 0 || row >= mdlListModel_getRowCount(history)) return kError;
   const std::u16string chosen = cellText(history, row);
   text[0] = 0;
   if (chosen == toolsFilterTexts::kClearHistory) {
@@ -114,7 +178,27 @@ int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size)
   return 0;
 }
 
-int toolsFilter_applyTypeButton(int mask, int buttonId) {
+QV_EXPORT int toolsFind_readHistoryCombo(MSDialogP dialog, RawItemHdr* comboBox, WCharP text, int size) {
+  if (!dialog || !comboBox || !text || size <= 0) return 32768;
+  return rt::guarded<int>(32768, [&] {
+    ListModelP history = mdlDialog_comboBoxGetListModelP(comboBox);
+    ValueDescr value{};
+    if (!history || mdlDialog_rItemValueGet(comboBox, &value) != 0) return 32768;
+    const std::u16string chosen =
+        value.formatType == VALUEFORMAT_WideString && value.value.wideString ? value.value.wideString : u"";
+    mdlValueDescr_freeStringValue(&value);
+    int row = -1;
+    for (int i = 0; i < mdlListModel_getRowCount(history) && row < 0; ++i)
+      if (cellText(history, i) == chosen) row = i;
+    if (row < 0 || toolsFind_readHistoryRow(history, row, text, size) != 0) return 32768;
+    mdlDialog_itemsSynch(dialog);
+    if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, 0))
+      mdlDialog_itemSetEnabledState(dialog, clear->itemIndex, text[0] != 0, true);
+    return 0;
+  });
+}
+
+QV_EXPORT int toolsFilter_applyTypeButton(int mask, int buttonId) {
   switch (buttonId) {
     case TOOLSFILTER_ButtonAll:
       return TOOLSFILTER_AllTypes;
@@ -127,13 +211,13 @@ int toolsFilter_applyTypeButton(int mask, int buttonId) {
   }
 }
 
-WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures) {
+QV_EXPORT WCharCP toolsFeature_getDefaultTitle(bool onlyOne, bool allowFeatures) {
   using namespace toolsFilterTexts;
   if (onlyOne) return allowFeatures ? kSelectFeature : kSelectGroup;
   return allowFeatures ? kSelectFeatures : kSelectGroups;
 }
 
-QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree) {
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsFeature_getNextSelected(QVLIB_SYMBOLOGYDIALOG* record, QVLIB_SYMBOLOGYFEATURE* tree) {
   if (!tree) return nullptr;
   QVLIB_SYMBOLOGYFEATURE* found = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected);
   if (found && record) featureDefine_dialogFromFeature(record, found);

@@ -6,6 +6,8 @@
 // column: the texts, then the rows "-" and "Clear History".
 #pragma once
 
+#include <cstdint>
+
 #include "MicroStation/Features/feature.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
@@ -43,7 +45,43 @@ enum {
   TOOLSFILTER_DraftLastDialogId = 429,
 };
 
+// The feature picker's call (dialog 64): the tree it shows and the caller's pointers, which the
+// picker's hooks read and write while it is open (toolsFeature_getPicker). The rest of the
+// call's settings are the "SelectFeature" settings (gSettings.tools.SelectFeature).
+typedef struct TOOLSFEATURE_PICKER {
+  QVLIB_SYMBOLOGYFEATURE* tree;
+  bool thirdShowFlag;
+  int32_t* featureTypes;       // the caller's type mask, or ownFeatureTypes
+  int* filterMode;             // null: mode 0
+  int* restoreLast;            // null: off
+  uint32_t* flagMask;          // null: no flag rule
+  int32_t ownFeatureTypes;     // the string filter's own mask (2015 at first)
+  int ownFilterMode;           // the last call's filter mode, for a call that gives none
+  char filterText[256];        // the picker's filter text (8-bit), local to the call
+} TOOLSFEATURE_PICKER;
+
+enum {
+  TOOLSFEATURE_PickerListId = 36927,
+  TOOLSFEATURE_PickerTextId = 36667,
+  TOOLSFEATURE_PickerHistoryId = 38305,
+  TOOLSFEATURE_ClearFilterId = 39167,
+  TOOLSFEATURE_FilterTextId = 36788,
+  TOOLSFEATURE_FilterModeId = 36657,
+};
+
 extern "C" {
+
+// Lets the user choose features or groups of the tree (null: the loaded tree) in dialog 64 with
+// the title given (else the default title of the call). The chosen ones carry the selected flag
+// (0x80) afterwards. filterText (may be null, 256 bytes) receives the final filter text and,
+// with *restoreLast set, gives the first one. filterMode null keeps the last call's mode (by
+// value: no pointer of a call is kept after it returns). 0 after OK, else 32768.
+int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP title, bool allowFeatures, bool allowGroups,
+                               bool onlyOne, int hideOption, uint32_t* flagMask, int32_t* featureTypes,
+                               char* filterText, int* filterMode, bool showTearOffs, bool showEmptyGroups,
+                               bool thirdShowFlag, int* restoreLast);
+// The call in progress (its last values once it returned).
+TOOLSFEATURE_PICKER* toolsFeature_getPicker(void);
 
 // The cache file path of a name and extension for the login (the dictionary files' function).
 typedef int (*ToolsCacheFolder)(WCharP path, WCharCP name, WCharCP extension);
@@ -65,6 +103,10 @@ int toolsFilter_saveHistory(ListModelP history, WCharCP path);
 // Reads history row into text (size characters): "Clear History" keeps only the last two rows
 // and empties text. 0; 32768 for null arguments or a row outside the list.
 int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size);
+// The chosen entry of a history combo box (the row holding its text) into text (size
+// characters), as toolsFind_readHistoryRow; the dialog synchronised and its clear button (39167)
+// enabled while text is not empty. 32768 for null arguments or no chosen row.
+int toolsFind_readHistoryCombo(MSDialogP dialog, RawItemHdr* comboBox, WCharP text, int size);
 // The working type mask after a type button: all 2015, none 0, invert flips the bits of 2015.
 int toolsFilter_applyTypeButton(int mask, int buttonId);
 

@@ -3,9 +3,12 @@
 
 #include <vector>
 
+#include "MicroStation/Common/conformSearchTypes.h"
 #include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/file/mdlSystemTicks.h"
@@ -36,13 +39,13 @@ constexpr int kCellSearch[TOOLSLOCATE_CellSearchCount] = {2, 35, 17, 7, 3, 4, 14
 
 extern "C" {
 
-void toolsLocate_setLocateFuncP(ToolsLocateFunc function) { state().function = function; }
+QV_EXPORT void toolsLocate_setLocateFuncP(ToolsLocateFunc function) { state().function = function; }
 
-ToolsLocateFunc toolsLocate_getLocateFuncP(void) { return state().function; }
+QV_EXPORT ToolsLocateFunc toolsLocate_getLocateFuncP(void) { return state().function; }
 
-int const* toolsLocate_getCellSearchList(void) { return kCellSearch; }
+QV_EXPORT int const* toolsLocate_getCellSearchList(void) { return kCellSearch; }
 
-void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orphanCellsAllowed,
+QV_EXPORT void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orphanCellsAllowed,
                                bool nonSelectableAllowed) {
   std::vector<int> types;
   for (int word = 0; typeMask && word < wordCount; ++word)
@@ -54,7 +57,14 @@ void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orpha
   state().cellsOnly = false;
 }
 
-void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCells, bool noFilter) {
+QV_EXPORT void toolsLocate_setScanSearch(bool orphanCellsAllowed, bool nonSelectableAllowed) {
+  UInt16 mask[SCAN_SUPPORTED_TYPE_SLOTS] = {};
+  for (int type : gSettings.conform.searchTypes.types)
+    if (type > 0 && type < 16 * SCAN_SUPPORTED_TYPE_SLOTS) mask[type / 16] = UInt16(mask[type / 16] | (1u << (type % 16)));
+  toolsLocate_setSearchType(mask, SCAN_SUPPORTED_TYPE_SLOTS, orphanCellsAllowed, nonSelectableAllowed);
+}
+
+QV_EXPORT void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCells, bool noFilter) {
   std::vector<int> types;
   for (int type : kCellSearch)
     if ((type != 2 || allowCells) && (type != 35 || allowSharedCells)) types.push_back(type);
@@ -63,7 +73,7 @@ void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCells, bool n
   state().orphanCellsAllowed = state().nonSelectableAllowed = true;
 }
 
-bool toolsLocate_filterElement(MSElementCP element) {
+QV_EXPORT bool toolsLocate_filterElement(MSElementCP element) {
   if (!element) return true;
   const LocateState& s = state();
   const bool orphan = qvElm_isOrphanCell(element);
@@ -74,7 +84,7 @@ bool toolsLocate_filterElement(MSElementCP element) {
   return (s.orphanCellsAllowed || !orphan) && (s.nonSelectableAllowed || comSymb_elmIsSelectable(element));
 }
 
-void toolsLocate_acceptElement(void) {
+QV_EXPORT void toolsLocate_acceptElement(void) {
   rt::guarded([&] {
     ToolsLocateFunc function = state().function;
     QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
@@ -82,6 +92,10 @@ void toolsLocate_acceptElement(void) {
       DgnModelRefP model = nullptr;
       UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
       if (function && pos) function(tree, pos, model, 1);
+      // The selected feature is shown again in the open feature list; the modify command stays
+      // active, so locating goes on.
+      if (QVLIB_SYMBOLOGYFEATURE* selected = tree ? featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected) : nullptr)
+        toolsServices_selectFeatureRow(tree, selected);
       return 0;
     }
     std::vector<UInt32> positions;

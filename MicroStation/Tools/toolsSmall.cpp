@@ -25,6 +25,9 @@
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvString/qvStringMatch.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -53,16 +56,16 @@ std::string hostVariable(WCharCP name) {
 
 extern "C" {
 
-void tools_setFeatureEditLocked(ToolsFeatureEditLocked query) { featureEditLocked() = query; }
+QV_EXPORT void tools_setFeatureEditLocked(ToolsFeatureEditLocked query) { featureEditLocked() = query; }
 
-bool tools_allowFeatureEdit(void) {
+QV_EXPORT bool tools_allowFeatureEdit(void) {
   if (!(gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables)) return false;
   return !(featureEditLocked() && featureEditLocked()());
 }
 
-int tools_matchRegexText(WCharCP pattern, WCharCP text, int level, char* result) {
-  if (!pattern || !text || !result) return 32768;
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int tools_matchRegexText(WCharCP pattern, WCharCP text, int level, char* result) {
+  if (!pattern || !text || !result) return kError;
+  return rt::guarded<int>(kError, [&] {
     bool matched = false;
     std::string outcome;
     if (level < QVSTRING_WILDCARD_PerlRegEx) {
@@ -83,9 +86,9 @@ int tools_matchRegexText(WCharCP pattern, WCharCP text, int level, char* result)
   });
 }
 
-int tools_matchRegex(MSDialogP db) {
+QV_EXPORT int tools_matchRegex(MSDialogP db) {
   if (!db) db = mdlDialog_find(DIALOGID_ToolSettings, nullptr);
-  if (!db) return 32768;
+  if (!db) return kError;
   auto& r = gSettings.tools.Regex;
   const std::u16string pattern = itemText(db, TOOLSSMALL_RegexPatternId), text = itemText(db, TOOLSSMALL_RegexTextId);
   tools_matchRegexText(pattern.c_str(), text.c_str(), r.WildcardMode, r.Result);
@@ -93,21 +96,21 @@ int tools_matchRegex(MSDialogP db) {
   return 0;
 }
 
-int toolsDisplay_checkForMarrowtype(bool switchOff) {
+QV_EXPORT int toolsDisplay_checkForMarrowtype(bool switchOff) {
   if (!mdlSystem_findMdlDesc(toolsSmallTexts::kMarrowtypeTask)) return 0;
   bool on = false;
-  if (qvConfig_getBoolean(toolsSmallTexts::kMarrowtypeVariable, &on) != 0) return 32768;
+  if (qvConfig_getBoolean(toolsSmallTexts::kMarrowtypeVariable, &on) != 0) return kError;
   if (!on) return 0;
-  if (!switchOff) return 32768;
+  if (!switchOff) return kError;
   mdlInput_sendKeyin(toolsSmallTexts::kWysiwygOff, 0, INPUTQ_END, nullptr);
   mdlOutput_messageCenter(OUTPUT_MESSAGE_Info, toolsSmallTexts::kMarrowtypeOff, nullptr, OUTPUT_ALERT_None);
   return 0;
 }
 
-int tools_generateCrashReportEmail(WCharCP reason) {
-  return rt::guarded<int>(32768, [&] {
+QV_EXPORT int tools_generateCrashReportEmail(WCharCP reason) {
+  return rt::guarded<int>(kError, [&] {
     WChar dump[1024] = u"";
-    if (qvFile_getTemporaryFilename(dump, nullptr, u"cfg") != 0) return 32768;
+    if (qvFile_getTemporaryFilename(dump, nullptr, u"cfg") != 0) return kError;
     qvConfig_outputSubset(dump, u"^_?QUORVEX_", nullptr, QVSTRING_WILDCARD_PerlRegEx, false, true, true);
     char16_t computer[256] = u"";
     nlWinAPI_getComputerNameW(computer);
@@ -123,7 +126,7 @@ int tools_generateCrashReportEmail(WCharCP reason) {
     return nlMAPI_sendFileToMailRecipient(nullptr, rt::toUtf8(dump).c_str(), toolsSmallTexts::kCrashReportSubject,
                                           body) == 0
                ? 0
-               : 32768;
+               : kError;
   });
 }
 

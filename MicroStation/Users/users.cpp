@@ -33,8 +33,6 @@ WCharCP const kMessages[] = {
 #undef USERS_MESSAGE_TEXT
 };
 
-bool isBlank(WChar c) { return c == u' ' || c == u'\t'; }
-
 // Case-insensitive equality of a profile text with a wide text.
 bool equalsNoCase(const char* field, WCharCP text) {
   std::u16string a = usersImpl::wide(field);
@@ -93,12 +91,12 @@ void forEachMember(QVLIB_LINKEDLISTNODE* list, const std::function<void(UserProf
 
 extern "C" {
 
-WCharCP users_getMessage(int id) {
+QV_EXPORT WCharCP users_getMessage(int id) {
   if (id < 0 || id >= USERSMSG_Count) return nullptr;
   return kMessages[id];
 }
 
-uint32_t users_normalisePrivileges(uint32_t p) {
+QV_EXPORT uint32_t users_normalisePrivileges(uint32_t p) {
   if (p & USERPRIV_EditFeatureTables) p |= USERPRIV_ViewFeatureTables;
   if (!(p & USERPRIV_Conform)) p &= ~USERPRIV_SuggestFeatures;
   if (!(p & USERPRIV_LockDisciplines)) p &= ~USERPRIV_LockFeatureTables;
@@ -113,7 +111,7 @@ uint32_t users_normalisePrivileges(uint32_t p) {
   return p;
 }
 
-void users_normaliseReadProfile(UserProfile* profile) {
+QV_EXPORT void users_normaliseReadProfile(UserProfile* profile) {
   if (!profile) return;
   if (profile->ulPrivileges & USERPRIV_Administrator) profile->ulPrivileges |= kUsersAdministratorImplied;
   // Whole fields are cleared, so no remnant of the old text stays behind the terminator.
@@ -123,35 +121,35 @@ void users_normaliseReadProfile(UserProfile* profile) {
   if (!(profile->ulPrivileges & USERPRIV_LockStandard)) std::memset(profile->cLockedStandardA, 0, sizeof profile->cLockedStandardA);
 }
 
-bool users_isGroup(const UserProfile* profile) {
+QV_EXPORT bool users_isGroup(const UserProfile* profile) {
   return profile && (profile->ulPrivileges & USERPRIV_Group) != 0;
 }
 
-int usersFunc_matchLoginName(void* member, void* context) {
+QV_EXPORT int usersFunc_matchLoginName(void* member, void* context) {
   if (!member || !context) return 1;
   return equalsNoCase(static_cast<UserProfile*>(member)->cLoginNameA, static_cast<WCharCP>(context)) ? 0 : 1;
 }
 
-int usersFunc_matchFullName(void* member, void* context) {
+QV_EXPORT int usersFunc_matchFullName(void* member, void* context) {
   if (!member || !context) return 1;
   return equalsNoCase(static_cast<UserProfile*>(member)->cFullNameA, static_cast<WCharCP>(context)) ? 0 : 1;
 }
 
-UserProfile* users_getProfileFromLoginName(QVLIB_LINKEDLISTNODE* list, WCharCP login) {
+QV_EXPORT UserProfile* users_getProfileFromLoginName(QVLIB_LINKEDLISTNODE* list, WCharCP login) {
   return rt::guarded(static_cast<UserProfile*>(nullptr), [&] { return findFirst(list, usersFunc_matchLoginName, login); });
 }
 
-UserProfile* users_getProfileFromFullName(QVLIB_LINKEDLISTNODE* list, WCharCP fullName) {
+QV_EXPORT UserProfile* users_getProfileFromFullName(QVLIB_LINKEDLISTNODE* list, WCharCP fullName) {
   return rt::guarded(static_cast<UserProfile*>(nullptr), [&] { return findFirst(list, usersFunc_matchFullName, fullName); });
 }
 
-int usersFunc_countNumLoginMatches(void* member, void* counter) {
+QV_EXPORT int usersFunc_countNumLoginMatches(void* member, void* counter) {
   auto* c = static_cast<UsersLoginCounter*>(counter);
   if (member && c && c->login && std::strcmp(static_cast<UserProfile*>(member)->cLoginNameA, c->login) == 0) ++c->count;
   return 0;
 }
 
-int usersFunc_sortUsersList(int* swap, QVLIB_LINKEDLISTNODE* node, QVLIB_LINKEDLISTNODE* next, void*) {
+QV_EXPORT int usersFunc_sortUsersList(int* swap, QVLIB_LINKEDLISTNODE* node, QVLIB_LINKEDLISTNODE* next, void*) {
   if (!swap) return 0;
   *swap = 0;
   if (!node || !next || !node->data || !next->data) return 0;
@@ -161,25 +159,25 @@ int usersFunc_sortUsersList(int* swap, QVLIB_LINKEDLISTNODE* node, QVLIB_LINKEDL
   return 0;
 }
 
-int users_sortList(QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int users_sortList(QVLIB_LINKEDLISTNODE* list) {
   if (!list) return kError;
   return qvList_sort(list, usersFunc_sortUsersList, nullptr);
 }
 
-QVLIB_LINKEDLISTNODE* users_createList(void) { return qvList_create(sizeof(UserProfile), 0, 0, 0); }
+QV_EXPORT QVLIB_LINKEDLISTNODE* users_createList(void) { return qvList_create(sizeof(UserProfile), 0, 0, 0); }
 
-int users_appendProfile(QVLIB_LINKEDLISTNODE* list, const UserProfile* profile) {
+QV_EXPORT int users_appendProfile(QVLIB_LINKEDLISTNODE* list, const UserProfile* profile) {
   if (!list || !profile) return kError;
   return qvList_insertAfterMemberIndex(list, -1, 1, profile);
 }
 
-WCharCP users_getUserTypeName(const UserProfile* profile) {
+QV_EXPORT WCharCP users_getUserTypeName(const UserProfile* profile) {
   if (profile)
     rt_wcscpy(gTypeName, users_getMessage(users_isGroup(profile) ? USERSMSG_TypeGroup : USERSMSG_TypeUser));
   return gTypeName;
 }
 
-int users_buildDisplayName(WCharP out, WCharCP fullName, WCharCP login, size_t size) {
+QV_EXPORT int users_buildDisplayName(WCharP out, WCharCP fullName, WCharCP login, size_t size) {
   if (!out || size == 0) return kError;
   out[0] = u'\0';
   bool hasFull = fullName && *fullName, hasLogin = login && *login;
@@ -193,7 +191,7 @@ int users_buildDisplayName(WCharP out, WCharCP fullName, WCharCP login, size_t s
   });
 }
 
-int users_splitDisplayName(char* name, char* login, const char* displayName) {
+QV_EXPORT int users_splitDisplayName(char* name, char* login, const char* displayName) {
   if (!displayName || (!name && !login)) return kError;
   return rt::guarded(kError, [&] {
     const char* end = displayName + std::strlen(displayName);
@@ -211,36 +209,7 @@ int users_splitDisplayName(char* name, char* login, const char* displayName) {
   });
 }
 
-int usersFunc_getFirstName(WCharP out, WCharCP fullName) {
-  if (!out) return kError;
-  out[0] = u'\0';
-  if (!fullName) return kError;
-  size_t i = 0;
-  while (isBlank(fullName[i])) ++i;
-  size_t n = 0;
-  while (fullName[i + n] && !isBlank(fullName[i + n]) && n < 64) {
-    out[n] = fullName[i + n];
-    ++n;
-  }
-  out[n] = u'\0';
-  if (n) out[0] = rt_towupper(out[0]);
-  return 0;
-}
-
-int usersFunc_getInitials(WCharP out, WCharCP fullName) {
-  if (!out) return kError;
-  out[0] = out[1] = u'\0';
-  if (!fullName || !*fullName) return kError;
-  out[0] = rt_towupper(fullName[0]);
-  for (size_t i = 1; fullName[i]; ++i)
-    if (fullName[i] == u' ') {
-      out[1] = fullName[i + 1];
-      break;
-    }
-  return 0;
-}
-
-int users_buildGroupStringAsList(void* profile, void* text) {
+QV_EXPORT int users_buildGroupStringAsList(void* profile, void* text) {
   auto* p = static_cast<UserProfile*>(profile);
   if (!p || !text || !users_isGroup(p)) return 0;
   std::u16string login = usersImpl::wide(p->cLoginNameA);
@@ -248,7 +217,7 @@ int users_buildGroupStringAsList(void* profile, void* text) {
   return 0;
 }
 
-bool users_checkAllUserSettings(QVLIB_LINKEDLISTNODE* list, UsersCheckResult* result) {
+QV_EXPORT bool users_checkAllUserSettings(QVLIB_LINKEDLISTNODE* list, UsersCheckResult* result) {
   if (result) *result = UsersCheckResult{USERSCHECK_Ok, 0, 0};
   if (!list) return true;
   if (!list->next) return failAt(result, USERSCHECK_EmptyList, 0);
@@ -283,7 +252,7 @@ bool users_checkAllUserSettings(QVLIB_LINKEDLISTNODE* list, UsersCheckResult* re
   return true;
 }
 
-bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* list) {
   return rt::guarded(false, [&] {
     UsersCheckResult r;
     if (users_checkAllUserSettings(list, &r)) return true;
@@ -319,7 +288,7 @@ bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* list) {
   });
 }
 
-int users_setCurrentUser(const UserProfile* profile) {
+QV_EXPORT int users_setCurrentUser(const UserProfile* profile) {
   if (!profile) return kError;
   gSettings.currentUser = *profile;
   usersImpl::wipe(gSettings.currentUser.cPasswordVerifierA, sizeof gSettings.currentUser.cPasswordVerifierA);
@@ -329,22 +298,22 @@ int users_setCurrentUser(const UserProfile* profile) {
   return 0;
 }
 
-const char* login_getActiveDataTypeNameP(void) {
+QV_EXPORT const char* login_getActiveDataTypeNameP(void) {
   return gSettings.login.Type == LOGINTYPE_Native ? gSettings.login.Discipline : gSettings.login.cDatabaseNameA;
 }
 
-void users_setSelectRowHook(UsersSelectRowHook hook) { gSelectRow = hook; }
+QV_EXPORT void users_setSelectRowHook(UsersSelectRowHook hook) { gSelectRow = hook; }
 
-void users_blockSaveSettings(bool block) { gSaveBlocked = block; }
-bool users_isSaveSettingsBlocked(void) { return gSaveBlocked; }
+QV_EXPORT void users_blockSaveSettings(bool block) { gSaveBlocked = block; }
+QV_EXPORT bool users_isSaveSettingsBlocked(void) { return gSaveBlocked; }
 
-void users_resetForTests(void) {
+QV_EXPORT void users_resetForTests(void) {
   gSelectRow = nullptr;
   gSaveBlocked = false;
   gTypeName[0] = u'\0';
 }
 
-UserProfile* users_findFirstByLogin(QVLIB_LINKEDLISTNODE* list, const char* login) {
+QV_EXPORT UserProfile* users_findFirstByLogin(QVLIB_LINKEDLISTNODE* list, const char* login) {
   if (!login) return nullptr;
   for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
     if (n->data && std::strcmp(static_cast<UserProfile*>(n->data)->cLoginNameA, login) == 0)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "MicroStation/Common/usersNames.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
@@ -88,10 +89,7 @@ int users_buildDisplayName(WCharP out, WCharCP fullName, WCharCP login, size_t s
 // The text before the first "(" and the text between "(" and ")", both trimmed; each output
 // optional (name: 128, login: 64 bytes); 32768 without a display name or without any output.
 int users_splitDisplayName(char* name, char* login, const char* displayName);
-// The first blank-separated word (64 characters at most) with its first letter in upper case.
-int usersFunc_getFirstName(WCharP out, WCharCP fullName);
-// Two characters: the first upper-cased and the one after the first blank, or only the first.
-int usersFunc_getInitials(WCharP out, WCharCP fullName);
+// usersFunc_getFirstName, usersFunc_getInitials: MicroStation/Common/usersNames.h.
 // List visitor: appends a group's login to the ';'-list *text (a growing heap text).
 int users_buildGroupStringAsList(void* profile, void* text);
 

@@ -112,7 +112,7 @@ void browseLibrary(int page) {
 
 extern "C" {
 
-int usersDialog_getActivePage(MSDialogP db) {
+QV_EXPORT int usersDialog_getActivePage(MSDialogP db) {
   DialogItem* tabs = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, USERSDIALOG_Tabs, 0) : nullptr;
   if (!tabs) return 0;
   ValueDescr v{};
@@ -121,7 +121,7 @@ int usersDialog_getActivePage(MSDialogP db) {
   return page ? page->id : 0;
 }
 
-int userDialog_browseForCell(char* cell, const char* library, bool* trueScale) {
+QV_EXPORT int userDialog_browseForCell(char* cell, const char* library, bool* trueScale) {
   MSDialogP db = usersDialog_getDialogP();
   if (!cell || !library || !trueScale) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -145,7 +145,7 @@ int userDialog_browseForCell(char* cell, const char* library, bool* trueScale) {
   });
 }
 
-void cmd_quorvex_profile_browsetables(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_browsetables(WCharCP) {
   MSDialogP db = administratorsDialog();
   if (!db) return;
   rt::guarded([&] {
@@ -184,9 +184,9 @@ void cmd_quorvex_profile_browsetables(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_browsemarker(WCharCP) { browseCell(true); }
-void cmd_quorvex_profile_browsewatermark(WCharCP) { browseCell(false); }
-void cmd_quorvex_profile_certifybrowsecelllib(WCharCP) { browseLibrary(USERSDIALOG_PageCertification); }
-void cmd_quorvex_profile_sigbrowsecelllib(WCharCP) { browseLibrary(USERSDIALOG_PageSignatures); }
+QV_EXPORT void cmd_quorvex_profile_browsemarker(WCharCP) { browseCell(true); }
+QV_EXPORT void cmd_quorvex_profile_browsewatermark(WCharCP) { browseCell(false); }
+QV_EXPORT void cmd_quorvex_profile_certifybrowsecelllib(WCharCP) { browseLibrary(USERSDIALOG_PageCertification); }
+QV_EXPORT void cmd_quorvex_profile_sigbrowsecelllib(WCharCP) { browseLibrary(USERSDIALOG_PageSignatures); }
 
 }  // extern "C"

@@ -107,7 +107,7 @@ void addRow(ListModelP model, const UserProfile& u) {
 
 extern "C" {
 
-int users_exportCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int users_exportCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
   if (!path || !*path || !list) return kError;
   return rt::guarded(kError, [&] {
     int format = USERSCSV_EXPORT_LoginHash;
@@ -118,7 +118,7 @@ int users_exportCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
   });
 }
 
-int users_importCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile* selected, ListModelP model) {
+QV_EXPORT int users_importCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile* selected, ListModelP model) {
   if (!path || !*path || !list) return kError;
   return rt::guarded(kError, [&] {
     int format = USERSCSV_IMPORT_LoginPassword, copySettings = 1;
@@ -144,7 +144,7 @@ int users_importCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile*
   });
 }
 
-int users_exportCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, int format) {
+QV_EXPORT int users_exportCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, int format) {
   if (!path || !*path || !list || format < USERSCSV_EXPORT_LoginHash || format > USERSCSV_EXPORT_LoginFullNameHash)
     return kError;
   return rt::guarded(kError, [&] {
@@ -165,7 +165,7 @@ int users_exportCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, int format) 
   });
 }
 
-int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile* selected, int format,
+QV_EXPORT int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, const UserProfile* selected, int format,
                           int passwordFormat, bool copySettings, WCharCP reportPath, int* imported) {
   if (imported) *imported = 0;
   if (!path || !*path || !list || format < USERSCSV_IMPORT_LoginPassword || format > USERSCSV_IMPORT_LoginFullNamePassword)

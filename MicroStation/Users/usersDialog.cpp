@@ -11,6 +11,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -224,7 +225,7 @@ void closeDialog(MSDialogP db) {
 
 }  // namespace
 
-extern "C" void usersDialog_formatInboxText(char* out, const char* login) {
+extern "C" QV_EXPORT void usersDialog_formatInboxText(char* out, const char* login) {
   if (!out) return;
   const int n = toolsMessages_getNumMsgsByStatus ? toolsMessages_getNumMsgsByStatus(login, 0, 0) : 0;
   WString text(users_getMessage(USERSMSG_InboxNone));
@@ -235,6 +236,23 @@ extern "C" void usersDialog_formatInboxText(char* out, const char* login) {
 }
 
 namespace {
+
+// A discipline combo box's list: "[No Discipline]" and the disciplines of the folder and the
+// *.dsn files of dsnFolder. The edited field is only read: a user's choice stays as it was.
+int buildDisciplines(ListModelP* model, WCharCP folder, WCharCP dsnFolder, const char* current) {
+  char active[256] = {};
+  std::snprintf(active, sizeof active, "%s", current ? current : "");
+  return loginDialog_buildDisciplineList(model, rt::toLocale(folder).c_str(), nullptr, active, nullptr, dsnFolder);
+}
+// The row whose name is the text (case ignored); 0 ("[No Discipline]") when none is.
+int rowNamed(ListModelP model, const char* name) {
+  for (int r = 1, n = model && name && *name ? mdlListModel_getRowCount(model) : 0; r < n; ++r) {
+    WCharCP text = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+    if (text && !strcasecmp(rt::toLocale(text).c_str(), name)) return r;
+  }
+  return 0;
+}
 
 // Administrators only; the other users get nothing from the browse key-ins and the missing
 // privilege message from import and export, which also need a login.
@@ -252,7 +270,7 @@ bool askFile(WChar (&path)[1024], UsersMessageId title, UsersMessageId filter) {
 
 extern "C" {
 
-WCharCP usersDialog_getHelpText(int itemId) {
+QV_EXPORT WCharCP usersDialog_getHelpText(int itemId) {
   switch (itemId) {
 #define USERS_HELP_CASE(id, text) \
   case id:                        \
@@ -264,13 +282,13 @@ WCharCP usersDialog_getHelpText(int itemId) {
   }
 }
 
-MSDialogP usersDialog_getDialogP(void) { return mdlDialog_find(USERSDIALOG_Id, nullptr); }
+QV_EXPORT MSDialogP usersDialog_getDialogP(void) { return mdlDialog_find(USERSDIALOG_Id, nullptr); }
 
-void usersDialog_showFocusHelp(MSDialogP db, int itemId) {
+QV_EXPORT void usersDialog_showFocusHelp(MSDialogP db, int itemId) {
   if (WCharCP text = usersDialog_getHelpText(itemId)) dialog_displayFocusMLText(db, text);
 }
 
-int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKEDLISTNODE* list, int columns) {
+QV_EXPORT int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKEDLISTNODE* list, int columns) {
   if (!model) return kError;
   return rt::guarded(kError, [&]() -> int {
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
@@ -283,7 +301,7 @@ int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKEDLISTNODE* 
   });
 }
 
-int usersDialog_buildListBoxFromUsers(RawItemHdr* raw, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int usersDialog_buildListBoxFromUsers(RawItemHdr* raw, QVLIB_LINKEDLISTNODE* list) {
   if (!raw || !list) {
     qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, users_getMessage(USERSMSG_ManagerNoUserData), MessageBoxIconType_Warning);
     return kError;
@@ -299,16 +317,15 @@ int usersDialog_buildListBoxFromUsers(RawItemHdr* raw, QVLIB_LINKEDLISTNODE* lis
   });
 }
 
-int usersDialog_rebuildDisciplinesCombo(ListModelP* model) {
+QV_EXPORT int usersDialog_rebuildDisciplinesCombo(ListModelP* model) {
   if (!model) return kError;
   return rt::guarded(kError, [&]() -> int {
     WChar folder[256] = {}, dsn[1024] = {};
     qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"");
     loginDialog_getFileDsnFolder(dsn, 1024);
-    int selected = 0;
-    const int status = disciplines_buildChoiceListModel(model, nullptr, edited().cDisciplinesA, u"[No Discipline]", &selected,
-                                                  folder, dsn);
+    const int status = buildDisciplines(model, folder, dsn, edited().cDisciplinesA);
     if (status != 0) return status;
+    const int selected = rowNamed(*model, edited().cDisciplinesA);
     WCharCP storage = nullptr;
     mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(*model, selected, 1), &storage);
     if (selected > 0 && disciplines_getStorageTypeFromName(storage) == LOGINTYPE_Native)
@@ -319,7 +336,7 @@ int usersDialog_rebuildDisciplinesCombo(ListModelP* model) {
   });
 }
 
-int usersDialog_updateDialog(MSDialogP db, bool fill) {
+QV_EXPORT int usersDialog_updateDialog(MSDialogP db, bool fill) {
   if (!db) return 0;
   rt::guarded([&] {
     const int row = selectedRow(db);
@@ -374,7 +391,7 @@ int usersDialog_updateDialog(MSDialogP db, bool fill) {
   return 0;
 }
 
-int usersDialog_saveCurrentSettings(MSDialogP db) {
+QV_EXPORT int usersDialog_saveCurrentSettings(MSDialogP db) {
   rt::guarded([&] {
     const int row = selectedRow(db);
     UserProfile* member = memberAt(row);
@@ -392,7 +409,7 @@ int usersDialog_saveCurrentSettings(MSDialogP db) {
   return 0;
 }
 
-int users_addNew(bool isUser) {
+QV_EXPORT int users_addNew(bool isUser) {
   MSDialogP db = usersDialog_getDialogP();
   RawItemHdr* raw = listBox(db);
   ListModelP model = raw ? mdlDialog_listBoxGetListModelP(raw) : nullptr;
@@ -446,7 +463,7 @@ int users_addNew(bool isUser) {
   });
 }
 
-int usersDialog_toolboxFor(uint32_t p) {
+QV_EXPORT int usersDialog_toolboxFor(uint32_t p) {
   // By (tables, Conform, Reporting, Draft): the toolbox without and with the user manager.
   struct Row {
     uint8_t tables, conform, reporting, draft;
@@ -469,7 +486,7 @@ int usersDialog_toolboxFor(uint32_t p) {
 
 // ---- hooks -------------------------------------------------------------------------------------
 
-void usersHooks_listBox(DialogItemMessage* m) {
+QV_EXPORT void usersHooks_listBox(DialogItemMessage* m) {
   if (!m || !m->dialogItemP || m->dialogItemP->id != USERSDIALOG_List) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
@@ -519,7 +536,7 @@ void usersHooks_listBox(DialogItemMessage* m) {
   });
 }
 
-void usersHooks_items(DialogItemMessage* m) {
+QV_EXPORT void usersHooks_items(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
@@ -545,7 +562,7 @@ void usersHooks_items(DialogItemMessage* m) {
   });
 }
 
-void usersHooks_text(DialogItemMessage* m) {
+QV_EXPORT void usersHooks_text(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
@@ -618,7 +635,7 @@ void usersHooks_text(DialogItemMessage* m) {
   });
 }
 
-void userHooks_comboBox(DialogItemMessage* m) {
+QV_EXPORT void userHooks_comboBox(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
@@ -649,7 +666,7 @@ void userHooks_comboBox(DialogItemMessage* m) {
             WChar folder[256] = {}, dsn[1024] = {};
             qvConfig_getStringExt(u"_QUORVEX_REPORT_DISCIPLINES_DIR", folder, 255, u"\"");
             qvConfig_getStringExt(u"_QUORVEX_REPORT_FILEDSN_DIR", dsn, 1023, u"\"");
-            disciplines_buildChoiceListModel(&model, nullptr, e.cReportingDatabaseA, u"[No Discipline]", nullptr, folder, dsn);
+            buildDisciplines(&model, folder, dsn, e.cReportingDatabaseA);
           }
         }
         mdlDialog_comboBoxSetListModelP(raw, model);
@@ -696,7 +713,7 @@ void userHooks_comboBox(DialogItemMessage* m) {
   });
 }
 
-void loginHooks_toolboxDialog(DialogMessage* m) {
+QV_EXPORT void loginHooks_toolboxDialog(DialogMessage* m) {
   if (!m) return;
   rt::guarded([&] {
     m->msgUnderstood = true;
@@ -717,15 +734,15 @@ void loginHooks_toolboxDialog(DialogMessage* m) {
 
 // ---- key-ins -----------------------------------------------------------------------------------
 
-void cmd_quorvex_profile_newuser(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_newuser(WCharCP) {
   if (usersDialog_getDialogP()) users_addNew(true);
 }
 
-void cmd_quorvex_profile_newgroup(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_newgroup(WCharCP) {
   if (usersDialog_getDialogP()) users_addNew(false);
 }
 
-void cmd_quorvex_profile_delete(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_delete(WCharCP) {
   MSDialogP db = usersDialog_getDialogP();
   if (!db) return;
   rt::guarded([&] {
@@ -747,7 +764,7 @@ void cmd_quorvex_profile_delete(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_save(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_save(WCharCP) {
   MSDialogP db = usersDialog_getDialogP();
   if (!db) return;
   rt::guarded([&] {
@@ -771,7 +788,7 @@ void cmd_quorvex_profile_save(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_cancel(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_cancel(WCharCP) {
   MSDialogP db = usersDialog_getDialogP();
   if (!db) return;
   rt::guarded([&] {
@@ -780,7 +797,7 @@ void cmd_quorvex_profile_cancel(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_exportcsv(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_exportcsv(WCharCP) {
   if (!loggedInAdministrator() || !usersDialog_getDialogP()) return;
   rt::guarded([&] {
     WChar path[1024];
@@ -788,7 +805,7 @@ void cmd_quorvex_profile_exportcsv(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_exportpwl(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_exportpwl(WCharCP) {
   if (!loggedInAdministrator()) return;
   MSDialogP db = usersDialog_getDialogP();
   if (!db) return;
@@ -800,7 +817,7 @@ void cmd_quorvex_profile_exportpwl(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_importcsv(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_importcsv(WCharCP) {
   if (!loggedInAdministrator()) return;
   rt::guarded([&] {
     WChar path[1024];
@@ -815,7 +832,7 @@ void cmd_quorvex_profile_importcsv(WCharCP) {
   });
 }
 
-void cmd_quorvex_profile_importpwl(WCharCP) {
+QV_EXPORT void cmd_quorvex_profile_importpwl(WCharCP) {
   if (!loggedInAdministrator()) return;
   rt::guarded([&] {
     WChar path[1024];
@@ -830,7 +847,7 @@ void cmd_quorvex_profile_importpwl(WCharCP) {
   });
 }
 
-void usersDialog_closeToolbox(void) {
+QV_EXPORT void usersDialog_closeToolbox(void) {
   static constexpr int kToolboxes[] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210,
                                        211, 212, 213, 214, 215, 217, 218, 219, 230, 231, 232,
                                        233, 234, 235, 236, 237, 238, 239, 240, 241, 242};
@@ -841,7 +858,7 @@ void usersDialog_closeToolbox(void) {
     }
 }
 
-void cmd_quorvex_dialog_toolbox(WCharCP unparsed) {
+QV_EXPORT void cmd_quorvex_dialog_toolbox(WCharCP unparsed) {
   if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return;
   rt::guarded([&] {
     int& shown = gSettings.tools.iQuorvexToolbox;
@@ -865,6 +882,6 @@ void cmd_quorvex_dialog_toolbox(WCharCP unparsed) {
   });
 }
 
-void usersDialog_resetForTests(void) { forgetEntries(); }
+QV_EXPORT void usersDialog_resetForTests(void) { forgetEntries(); }
 
 }  // extern "C"

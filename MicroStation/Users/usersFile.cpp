@@ -309,7 +309,7 @@ rt_FILE* lockUsersFile(WCharCP path) {
 
 extern "C" {
 
-int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path) {
+QV_EXPORT int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path) {
   if (!list || !path || !*path) return kError;
   return rt::guarded(kError, [&] {
     const bool mirrors = list->next == nullptr;
@@ -343,7 +343,7 @@ int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path) {
   });
 }
 
-int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
   if (!path || !*path || !list) return kError;
   return rt::guarded(kError, [&] {
     rt_FILE* lock = lockUsersFile(path);
@@ -377,7 +377,7 @@ int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
   });
 }
 
-int users_readConfigDefinedPasswordFile(void) {
+QV_EXPORT int users_readConfigDefinedPasswordFile(void) {
   return rt::guarded(kError, [&] {
     users_setList(nullptr);
     comLog_print(true, 0, users_getMessage(USERSMSG_LogReadingFile));
@@ -411,26 +411,26 @@ int users_readConfigDefinedPasswordFile(void) {
   });
 }
 
-int users_profile_applyChanges(void) { return users_writeUsersFile(gPath, gList); }
+QV_EXPORT int users_profile_applyChanges(void) { return users_writeUsersFile(gPath, gList); }
 
-QVLIB_LINKEDLISTNODE* users_getList(void) { return gList; }
+QV_EXPORT QVLIB_LINKEDLISTNODE* users_getList(void) { return gList; }
 
-void users_setList(QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT void users_setList(QVLIB_LINKEDLISTNODE* list) {
   if (gList && gList != list) qvList_destroy(&gList);
   gList = list;
 }
 
-WCharCP users_getUsersFilePath(void) { return gPath; }
+QV_EXPORT WCharCP users_getUsersFilePath(void) { return gPath; }
 
-bool users_isUsersFileUnusable(void) { return gUnusable; }
+QV_EXPORT bool users_isUsersFileUnusable(void) { return gUnusable; }
 
-void users_setUsersFilePath(WCharCP path) {
+QV_EXPORT void users_setUsersFilePath(WCharCP path) {
   size_t n = 0;
   for (; path && path[n] && n < USERS_PATH_CHARS - 1; ++n) gPath[n] = path[n];
   gPath[n] = u'\0';
 }
 
-void usersFile_resetForTests(void) {
+QV_EXPORT void usersFile_resetForTests(void) {
   users_setList(nullptr);
   gPath[0] = u'\0';
   gBase.clear();

@@ -9,6 +9,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersInternal.h"
@@ -229,7 +230,7 @@ std::vector<std::string> usersImpl::workspaceGroups() {
 
 extern "C" {
 
-int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* current, WCharCP login, int credential,
+QV_EXPORT int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* current, WCharCP login, int credential,
                          const char* secret, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin) {
   if (!current || !login) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -280,7 +281,7 @@ int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* current, WChar
   });
 }
 
-int users_login(const char* login, int credential, char* secret, const char* database, const char* discipline,
+QV_EXPORT int users_login(const char* login, int credential, char* secret, const char* database, const char* discipline,
                 const char* fileDsnFolder, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin) {
   WipeSecret wipe{secret};
   if (!login) return kError;
@@ -351,6 +352,7 @@ int users_login(const char* login, int credential, char* secret, const char* dat
       }
     }
     logLine(user.ulPrivileges & USERPRIV_Administrator ? USERSMSG_LoginLogAdminCheck : USERSMSG_LoginLogSkipAdminCheck);
+    if (user.ulPrivileges & USERPRIV_Administrator) serverConfig_checkForNewerServerVersions();
     if (user.ulPrivileges & USERPRIV_AutoStartDrafting) {
       logLine(USERSMSG_LoginLogAutoStart);
       queueFront(USERSLOGIN_CMD_DraftingMenu, nullptr);
@@ -363,7 +365,7 @@ int users_login(const char* login, int credential, char* secret, const char* dat
   });
 }
 
-int users_autoLogin(const char* login, int credential, char* secret, const char* database, const char* discipline,
+QV_EXPORT int users_autoLogin(const char* login, int credential, char* secret, const char* database, const char* discipline,
                     const char* fileDsnFolder, bool reportJob, bool certifyJob, bool signingJob, bool groupLogin) {
   const bool job = reportJob || certifyJob || signingJob;
   if (!job && (!login || !*login || ((!database || !*database) && (!discipline || !*discipline)))) {
@@ -374,7 +376,7 @@ int users_autoLogin(const char* login, int credential, char* secret, const char*
                      signingJob, groupLogin);
 }
 
-void users_login_callback(int timerId) {
+QV_EXPORT void users_login_callback(int timerId) {
   rt::guarded([&] {
     mdlSystem_cancelTimer(timerId);
     WChar url[512] = {}, proxy[512] = {};
@@ -384,39 +386,39 @@ void users_login_callback(int timerId) {
   });
 }
 
-bool users_groupLoginsAllowed(void) {
+QV_EXPORT bool users_groupLoginsAllowed(void) {
   bool allow = false;
   qvConfig_getBoolean(u"_QUORVEX_USERS_ALLOW_GROUPS", &allow);
   return allow;
 }
 
-int users_getWorkspaceGroupCount(void) { return static_cast<int>(usersImpl::workspaceGroups().size()); }
+QV_EXPORT int users_getWorkspaceGroupCount(void) { return static_cast<int>(usersImpl::workspaceGroups().size()); }
 
-bool users_isWorkspaceGroup(const char* name) {
+QV_EXPORT bool users_isWorkspaceGroup(const char* name) {
   if (!name || !*name) return false;
   for (const std::string& group : usersImpl::workspaceGroups())
     if (group == name) return true;
   return false;
 }
 
-bool users_getWorkspaceGroup(int index, char* out, size_t size) {
+QV_EXPORT bool users_getWorkspaceGroup(int index, char* out, size_t size) {
   const std::vector<std::string> groups = usersImpl::workspaceGroups();
   if (!out || size == 0 || index < 0 || index >= static_cast<int>(groups.size())) return false;
   copyText(out, size, groups[index].c_str());
   return true;
 }
 
-bool loginDialog_loggedIn(void) { return gConnectedToDatabase || gLoggedIntoDiscipline; }
-bool login_isConnectedToDatabase(void) { return gConnectedToDatabase; }
-bool login_isLoggedIntoDiscipline(void) { return gLoggedIntoDiscipline; }
-void login_clearLoggedIn(void) { gConnectedToDatabase = gLoggedIntoDiscipline = false; }
+QV_EXPORT bool loginDialog_loggedIn(void) { return gConnectedToDatabase || gLoggedIntoDiscipline; }
+QV_EXPORT bool login_isConnectedToDatabase(void) { return gConnectedToDatabase; }
+QV_EXPORT bool login_isLoggedIntoDiscipline(void) { return gLoggedIntoDiscipline; }
+QV_EXPORT void login_clearLoggedIn(void) { gConnectedToDatabase = gLoggedIntoDiscipline = false; }
 
-void login_setLoggedInForTests(bool database, bool discipline) {
+QV_EXPORT void login_setLoggedInForTests(bool database, bool discipline) {
   gConnectedToDatabase = database;
   gLoggedIntoDiscipline = discipline;
 }
 
-void login_resetForTests(void) {
+QV_EXPORT void login_resetForTests(void) {
   gConnectedToDatabase = gLoggedIntoDiscipline = false;
   gNoLoginYet = true;
 }

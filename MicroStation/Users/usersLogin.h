@@ -107,6 +107,14 @@ int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew,
 // takes the storage of the current discipline into Type (a database discipline names the
 // database too). *count (may be null) receives the row count. 0 or 32768.
 int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count);
+// The discipline list of the log-in and the user manager: "[No Discipline]" first, then the
+// rows of disciplines_buildListModel over the folder (8-bit), the lock list (may be null), the
+// active discipline (256 bytes, in/out; with one row, or when it is not listed, the first
+// discipline) and the *.dsn files of dsnFolder (may be null); *storageType (may be null) takes
+// the active discipline's storage. *model is replaced. The builder's status (the model is set
+// either way), or 32768 for a missing holder.
+int loginDialog_buildDisciplineList(ListModelP* model, const char* folder, const char* lock, char* active,
+                                    int* storageType, WCharCP dsnFolder);
 // The folder of the file data sources: the first blank- or tab-separated entry of
 // _QUORVEX_FILEDSN_DIR (a double quote protects blanks), at most size - 1 characters.
 void loginDialog_getFileDsnFolder(WCharP out, size_t size);

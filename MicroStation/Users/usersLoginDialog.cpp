@@ -34,7 +34,7 @@ void setText(char (&field)[N], const char* text) {
 
 }  // namespace
 
-extern "C" int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool /*rebuildDisciplines*/) {
+extern "C" QV_EXPORT int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool /*rebuildDisciplines*/) {
   if (!db || mdlDialog_getId(db) != LOGINDIALOG_Id) return 0;
   rt::guarded([&] {
     auto& login = gSettings.login;

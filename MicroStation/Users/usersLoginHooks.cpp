@@ -10,6 +10,8 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -30,10 +32,6 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
-
-// The first-discipline offer belongs to the discipline administration (a key-in handler there);
-// until that is linked in, the log-in dialog offers nothing.
-extern "C" __attribute__((weak)) void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);
 
 namespace {
 
@@ -157,7 +155,7 @@ bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (users_groupLog
 
 extern "C" {
 
-int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count) {
+QV_EXPORT int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count) {
   RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Standards) : nullptr;
   if (!raw) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -180,7 +178,7 @@ int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew,
   });
 }
 
-int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count) {
+QV_EXPORT int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count) {
   RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Disciplines) : nullptr;
   if (!raw) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -188,14 +186,12 @@ int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count)
     if (!isNewOrEdit(login.cStandardA))
       qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(login.cStandardA).c_str(),
                             ConfigurationVariableLevel::Application);
-    const std::u16string folder = wide(variable(u"_QUORVEX_DISCIPLINES_DIR").c_str());
     WChar dsn[1024] = {};
     loginDialog_getFileDsnFolder(dsn, 1024);
     ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
     mdlDialog_comboBoxSetListModelP(raw, nullptr);
-    int selected = 0;
-    const int status = disciplines_buildChoiceListModel(&model, lock, login.Discipline, u"[No Discipline]", &selected,
-                                                  folder.c_str(), dsn);
+    const int status = loginDialog_buildDisciplineList(&model, variable(u"_QUORVEX_DISCIPLINES_DIR").c_str(), lock,
+                                                       login.Discipline, &login.Type, dsn);
     mdlDialog_comboBoxSetListModelP(raw, model);
     if (status != 0) return status;
     takeDisciplineStorage(db);
@@ -204,7 +200,27 @@ int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count)
   });
 }
 
-void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
+QV_EXPORT int loginDialog_buildDisciplineList(ListModelP* model, const char* folder, const char* lock, char* active,
+                                    int* storageType, WCharCP dsnFolder) {
+  if (!model) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    // The data sources are the *.dsn files of the folder.
+    std::u16string dsn = dsnFolder ? dsnFolder : u"";
+    if (!dsn.empty()) dsn += (dsn.back() == u'\\' || dsn.back() == u'/' ? u"" : u"\\") + std::u16string(u"*.dsn");
+    const int status = disciplines_buildListModel(model, folder, lock, active, storageType, nullptr, dsn.c_str());
+    if (!*model) *model = mdlListModel_create(2);
+    ListRowP none = mdlListRow_create(*model);
+    for (int column = 0; column < 2; ++column) {
+      WCharCP text = column == 0 ? server_getMessage(SERVERMSG_NoDiscipline) : u"";
+      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(none, column), text);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(none, column), text, false);
+    }
+    mdlListModel_insertRow(*model, none, 0);
+    return status;
+  });
+}
+
+QV_EXPORT void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
   if (!out || !size) return;
   // The first blank- or tab-separated entry of the list; a double quote protects blanks.
   WChar list[1024] = {};
@@ -221,9 +237,9 @@ void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
   std::memcpy(out, cut.c_str(), (cut.size() + 1) * sizeof(WChar));
 }
 
-char* loginDialog_typedPassword(void) { return gTyped; }
+QV_EXPORT char* loginDialog_typedPassword(void) { return gTyped; }
 
-void loginHooks_items(DialogItemMessage* m) {
+QV_EXPORT void loginHooks_items(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
@@ -248,7 +264,7 @@ void loginHooks_items(DialogItemMessage* m) {
           int rows = 0;
           loginDialog_buildDisciplineCombo(db, lock.empty() ? nullptr : lock.c_str(), &rows);
           // Only the "[No Discipline]" row: the standard has no disciplines yet.
-          if (rows <= 1 && disciplineAdmin_promptFirstDiscipline) disciplineAdmin_promptFirstDiscipline(u"1");
+          if (rows <= 1) disciplineAdmin_promptFirstDiscipline(u"1");
         } else if (id == LOGINDIALOG_LoginCombo && users_groupLoginsAllowed()) {
           fillGroups(db);
         }
@@ -325,7 +341,7 @@ void loginHooks_items(DialogItemMessage* m) {
   });
 }
 
-void loginHooks_text(DialogItemMessage* m) {
+QV_EXPORT void loginHooks_text(DialogItemMessage* m) {
   SecretField* field = m && m->dialogItemP ? secretField(m->dialogItemP->id) : nullptr;
   if (!field) return;
   rt::guarded([&] {
@@ -377,18 +393,18 @@ void loginHooks_text(DialogItemMessage* m) {
   });
 }
 
-void loginDialog_forgetTypedPassword(void) { forgetTyped(); }
+QV_EXPORT void loginDialog_forgetTypedPassword(void) { forgetTyped(); }
 
-char* loginDialog_passwordEntry(int itemId) {
+QV_EXPORT char* loginDialog_passwordEntry(int itemId) {
   SecretField* f = secretField(itemId);
   return f ? f->buffer : nullptr;
 }
 
-void loginDialog_forgetPasswordEntries(void) {
+QV_EXPORT void loginDialog_forgetPasswordEntries(void) {
   for (int id : {PASSWORDDIALOG_New, PASSWORDDIALOG_Confirm, PASSWORDDIALOG_Current}) forgetField(*secretField(id));
 }
 
-bool loginDialog_askNewPassword(bool askCurrent) {
+QV_EXPORT bool loginDialog_askNewPassword(bool askCurrent) {
   return rt::guarded(false, [&] {
     loginDialog_forgetPasswordEntries();
     gAskCurrent = askCurrent;
@@ -400,6 +416,6 @@ bool loginDialog_askNewPassword(bool askCurrent) {
   });
 }
 
-const char* loginDialog_getSigningComment(void) { return gSettings.adminState.cSigningCommentA; }
+QV_EXPORT const char* loginDialog_getSigningComment(void) { return gSettings.adminState.cSigningCommentA; }
 
 }  // extern "C"

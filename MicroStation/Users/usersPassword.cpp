@@ -88,7 +88,7 @@ std::string oneTimePassword() {
 
 extern "C" {
 
-int users_hashPassword(char verifier[USERS_VERIFIER_CHARS], const char* password) {
+QV_EXPORT int users_hashPassword(char verifier[USERS_VERIFIER_CHARS], const char* password) {
   if (!verifier || !password) return kError;
   verifier[0] = '\0';
   if (!ready()) return kError;
@@ -100,7 +100,7 @@ int users_hashPassword(char verifier[USERS_VERIFIER_CHARS], const char* password
   return 0;
 }
 
-bool users_verifyPassword(const UserProfile* profile, const char* password) {
+QV_EXPORT bool users_verifyPassword(const UserProfile* profile, const char* password) {
   if (!profile || !password || !profile->cPasswordVerifierA[0] || !ready()) return false;
   char verifier[USERS_VERIFIER_CHARS];
   std::memcpy(verifier, profile->cPasswordVerifierA, sizeof verifier);
@@ -108,7 +108,7 @@ bool users_verifyPassword(const UserProfile* profile, const char* password) {
   return crypto_pwhash_str_verify(verifier, password, std::strlen(password)) == 0;
 }
 
-int users_setPassword(UserProfile* profile, const char* password, const char* confirmation, bool mustChange) {
+QV_EXPORT int users_setPassword(UserProfile* profile, const char* password, const char* confirmation, bool mustChange) {
   if (!profile || !password) return kError;
   char verifier[USERS_VERIFIER_CHARS] = "";
   if (*password && users_hashPassword(verifier, password) != 0) return kError;
@@ -124,7 +124,7 @@ int users_setPassword(UserProfile* profile, const char* password, const char* co
   return 0;
 }
 
-int users_changeOwnPassword(UserProfile* profile, const char* currentPassword, const char* newPassword,
+QV_EXPORT int users_changeOwnPassword(UserProfile* profile, const char* currentPassword, const char* newPassword,
                             const char* confirmation) {
   if (!profile || !currentPassword || !newPassword || !confirmation) return USERSAUTH_MissingArgument;
   if (!profile->cPasswordVerifierA[0]) return USERSAUTH_PasswordNotUsable;
@@ -136,7 +136,7 @@ int users_changeOwnPassword(UserProfile* profile, const char* currentPassword, c
   return USERSAUTH_Ok;
 }
 
-int users_rehashIfNeeded(UserProfile* profile, const char* password) {
+QV_EXPORT int users_rehashIfNeeded(UserProfile* profile, const char* password) {
   if (!profile || !password || !profile->cPasswordVerifierA[0] || !ready()) return 0;
   if (crypto_pwhash_str_needs_rehash(profile->cPasswordVerifierA, opsLimit(), memLimit()) == 0) return 0;
   if (!users_verifyPassword(profile, password)) return 0;
@@ -147,28 +147,28 @@ int users_rehashIfNeeded(UserProfile* profile, const char* password) {
   return 1;
 }
 
-void users_wipeSecret(void* buffer, size_t size) { usersImpl::wipe(buffer, size); }
+QV_EXPORT void users_wipeSecret(void* buffer, size_t size) { usersImpl::wipe(buffer, size); }
 
-int users_issueRememberToken(UserProfile* profile, char* out, size_t size) {
+QV_EXPORT int users_issueRememberToken(UserProfile* profile, char* out, size_t size) {
   return issueToken(profile ? profile->cRememberTokenHashA : nullptr, out, size);
 }
-int users_issueBatchToken(UserProfile* profile, char* out, size_t size) {
+QV_EXPORT int users_issueBatchToken(UserProfile* profile, char* out, size_t size) {
   return issueToken(profile ? profile->cBatchTokenHashA : nullptr, out, size);
 }
-bool users_verifyRememberToken(const UserProfile* profile, const char* token) {
+QV_EXPORT bool users_verifyRememberToken(const UserProfile* profile, const char* token) {
   return profile && verifyToken(profile->cRememberTokenHashA, token);
 }
-bool users_verifyBatchToken(const UserProfile* profile, const char* token) {
+QV_EXPORT bool users_verifyBatchToken(const UserProfile* profile, const char* token) {
   return profile && verifyToken(profile->cBatchTokenHashA, token);
 }
-void users_revokeRememberToken(UserProfile* profile) {
+QV_EXPORT void users_revokeRememberToken(UserProfile* profile) {
   if (profile) std::memset(profile->cRememberTokenHashA, 0, sizeof profile->cRememberTokenHashA);
 }
-void users_revokeBatchToken(UserProfile* profile) {
+QV_EXPORT void users_revokeBatchToken(UserProfile* profile) {
   if (profile) std::memset(profile->cBatchTokenHashA, 0, sizeof profile->cBatchTokenHashA);
 }
 
-int users_authenticate(QVLIB_LINKEDLISTNODE* list, const char* login, int credential, const char* secret,
+QV_EXPORT int users_authenticate(QVLIB_LINKEDLISTNODE* list, const char* login, int credential, const char* secret,
                        bool groupLogin, UserProfile* out, int* member) {
   if (member) *member = 0;
   if (!list || !login || !*login) return USERSAUTH_MissingArgument;
@@ -205,6 +205,6 @@ int users_authenticate(QVLIB_LINKEDLISTNODE* list, const char* login, int creden
   });
 }
 
-void users_setMinimalHashCostForTests(bool minimal) { gMinimalCost = minimal; }
+QV_EXPORT void users_setMinimalHashCostForTests(bool minimal) { gMinimalCost = minimal; }
 
 }  // extern "C"

@@ -51,7 +51,7 @@ bool readFile(const std::u16string& path, std::string& login, std::string& token
 
 extern "C" {
 
-int users_readRememberedLogin(const char* login, char* token, size_t size) {
+QV_EXPORT int users_readRememberedLogin(const char* login, char* token, size_t size) {
   if (token && size) std::memset(token, 0, size);
   if (!login || !*login || !token || size < USERS_TOKEN_CHARS) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -67,7 +67,7 @@ int users_readRememberedLogin(const char* login, char* token, size_t size) {
   });
 }
 
-int users_rememberLogin(const char* login) {
+QV_EXPORT int users_rememberLogin(const char* login) {
   if (!login || !*login) return kError;
   return rt::guarded(kError, [&]() -> int {
     const std::u16string path = rememberedPath();
@@ -94,7 +94,7 @@ int users_rememberLogin(const char* login) {
   });
 }
 
-int users_forgetRememberedLogin(const char* login) {
+QV_EXPORT int users_forgetRememberedLogin(const char* login) {
   return rt::guarded(kError, [&]() -> int {
     const std::u16string path = rememberedPath();
     // Removing the file is not enough: a copy of the token would still log in. The hash goes

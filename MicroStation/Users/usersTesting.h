@@ -136,6 +136,8 @@ class UserManagerFixture : public Fixture {
   void SetUp() override {
     Fixture::SetUp();
     saved = gSettings;
+    // Both families of disciplines listed, as the configuration pass gives them by default.
+    gSettings.config.bDisciplinesEnabled = gSettings.config.bDatabasesEnabled = 1;
     mdlSystem_resetCfgVars();
     inputHost_reset();
     login_resetForTests();

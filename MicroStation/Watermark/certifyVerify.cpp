@@ -83,7 +83,7 @@ void setStatus(CertifyVerifyResult* out, WCharCP format, ...) {
 
 extern "C" {
 
-bool certify_matchMasterTotals(bool valid, bool internalDataChanged, WatermarkInfo* info,
+QV_EXPORT bool certify_matchMasterTotals(bool valid, bool internalDataChanged, WatermarkInfo* info,
                                CertifyModelTotals const* t, WCharP* details, bool detailsWanted, int modifiedCount) {
   return rt::guarded(false, [&]() -> bool {
     if (!info || !t) return false;
@@ -117,7 +117,7 @@ bool certify_matchMasterTotals(bool valid, bool internalDataChanged, WatermarkIn
   });
 }
 
-int certify_verifyWatermark(WatermarkInfo* info, int read, CertifyVerifyInput const* in, CertifyRejectFunc reject,
+QV_EXPORT int certify_verifyWatermark(WatermarkInfo* info, int read, CertifyVerifyInput const* in, CertifyRejectFunc reject,
                             void* rejectContext, CertifyVerifyResult* out, WCharP* details) {
   return rt::guarded(kError, [&]() -> int {
     if (!info || !in || !out) return kError;

@@ -12,13 +12,16 @@
 #include "platform/rt_guard.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvElm/qvElmdscr.h"
+#include "qvStatus/qvStatus.h"
 
-extern "C" __attribute__((weak)) int newHisto_selectWithinScanPeriod(bool add, bool inside) {
-  return rt::guarded<int>(32768, [&] {
+using qv::kError;
+
+extern "C" QV_EXPORT __attribute__((weak)) int newHisto_selectWithinScanPeriod(bool add, bool inside) {
+  return rt::guarded<int>(kError, [&] {
     auto const& period = gSettings.dialog.conform.period;
     if (!period.bActiveDate1) return 0;
     DgnModelRefP model = mdlModelRef_getActive();
-    if (!model) return 32768;
+    if (!model) return kError;
     QVLIB_TIME_AND_DATE d1 = comConfig_dateOf(period.date1), d2 = comConfig_dateOf(period.date2);
     double s1 = 0, e1 = 0, s2 = 0, e2 = 0;
     bool joined = false;
@@ -49,4 +52,4 @@ extern "C" __attribute__((weak)) int newHisto_selectWithinScanPeriod(bool add, b
   });
 }
 
-extern "C" __attribute__((weak)) void newHisto_closeDialog(void) {}
+extern "C" QV_EXPORT __attribute__((weak)) void newHisto_closeDialog(void) {}

@@ -185,7 +185,7 @@ WCharCP idText(MSElementCP el, char16_t (&buf)[32]) {
 
 extern "C" {
 
-void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withCoords,
+QV_EXPORT void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withCoords,
                                   QVLIB_CHECKSUMOPTIONS const* options, int method, DgnModelRefP model,
                                   rt_FILE* log) {
   rt::guarded([&] {
@@ -468,7 +468,7 @@ struct DescrWalk {
   MSElementDescrP root;
 };
 
-int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElementDescrP descr) {
+QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElementDescrP descr) {
   DescrWalk& w = *static_cast<DescrWalk*>(context);
   if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) {
     qvMath_addCheckSumForElement(el, w.checksum, w.withCoords, w.options, w.method, model, w.log);
@@ -499,7 +499,7 @@ int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElementDescrP 
 
 }  // namespace
 
-int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP model, bool withCoords, uint32_t* checksum,
+QV_EXPORT int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP model, bool withCoords, uint32_t* checksum,
                                   QVLIB_CHECKSUMOPTIONS const* options, int method, rt_FILE* log) {
   return rt::guarded(kError, [&]() -> int {
     if (!descr || !checksum) return kError;
@@ -525,7 +525,7 @@ int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP model, boo
   });
 }
 
-int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, bool skip,
+QV_EXPORT int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, bool skip,
                                            QVLIB_CHECKSUMFLAGS const* flags, int method) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!el || !checksum || !flags || skip) return 0;
@@ -542,7 +542,7 @@ int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, b
   });
 }
 
-int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, uint32_t* checksum, rt_FILE* log) {
+QV_EXPORT int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, uint32_t* checksum, rt_FILE* log) {
   return rt::guarded(kError, [&]() -> int {
     if (!descr || !checksum) return kError;
     if (log) {
@@ -584,7 +584,7 @@ int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, u
   });
 }
 
-bool qvMath_openHashLog(WCharCP name, rt_FILE** file) {
+QV_EXPORT bool qvMath_openHashLog(WCharCP name, rt_FILE** file) {
   return rt::guarded(false, [&]() -> bool {
     if (!file || *file) return false;
     // A diagnostic of the log folder, kept only at debug level 2 or more.
@@ -599,7 +599,7 @@ bool qvMath_openHashLog(WCharCP name, rt_FILE** file) {
   });
 }
 
-void qvMath_closeHashLog(rt_FILE** file) {
+QV_EXPORT void qvMath_closeHashLog(rt_FILE** file) {
   if (!file || !*file) return;
   qvMath_printToHashLog(*file, u"\n*********** Close Hashlog at %s ************\n", qvMisc_getAsciiTime());
   rt_fclose(*file);

@@ -29,7 +29,7 @@
 #include "qvTime/qvTime.h"
 #include "qvStatus/qvStatus.h"
 
-WatermarkDialogFields gWatermarkDialog;
+QV_EXPORT WatermarkDialogFields gWatermarkDialog;
 
 namespace {
 
@@ -88,7 +88,7 @@ std::u16string timeText(uint32_t t) { return qvTime_getTimeAsString(int64_t(t));
 
 extern "C" {
 
-int waterMarkInfo_build1(WatermarkInfo* info, int32_t const* counts, uint32_t const* checksums, WCharCP placedBy,
+QV_EXPORT int waterMarkInfo_build1(WatermarkInfo* info, int32_t const* counts, uint32_t const* checksums, WCharCP placedBy,
                          WCharCP reason, WCharCP excludedCells, WCharCP dictionaryVersions, void const*, void const*,
                          int modelCount, int state) {
   return rt::guarded(kError, [&]() -> int {
@@ -118,7 +118,7 @@ int waterMarkInfo_build1(WatermarkInfo* info, int32_t const* counts, uint32_t co
   });
 }
 
-int waterMarkInfo_buildExtraInfo(WatermarkInfo* info, uint32_t timeInvalidated, uint32_t expiry,
+QV_EXPORT int waterMarkInfo_buildExtraInfo(WatermarkInfo* info, uint32_t timeInvalidated, uint32_t expiry,
                                  WatermarkScanPeriod const* period, int nestingDepth) {
   if (!info) return 0;
   if (period) watermarkInfo_setScanPeriod(info, period);
@@ -136,7 +136,7 @@ int waterMarkInfo_buildExtraInfo(WatermarkInfo* info, uint32_t timeInvalidated, 
   return 0;
 }
 
-int waterMarkInfo_build2(WatermarkInfo* info, bool references, bool metadata, bool signature, bool transient,
+QV_EXPORT int waterMarkInfo_build2(WatermarkInfo* info, bool references, bool metadata, bool signature, bool transient,
                          bool trueScale, bool orphanCount, bool referenceClipping, bool markers, uint32_t f,
                          bool noRasterFrames, bool noRasterAttachments, bool ignoreGeoreferenced,
                          bool checkUndisplayedRefs, bool ignoreClipped, bool ignoreExtracted, bool ignoreHidden) {
@@ -181,20 +181,20 @@ int waterMarkInfo_build2(WatermarkInfo* info, bool references, bool metadata, bo
   });
 }
 
-int waterMarkInfo_buildLevelExceptions(WatermarkInfo* info, WCharCP text) {
+QV_EXPORT int waterMarkInfo_buildLevelExceptions(WatermarkInfo* info, WCharCP text) {
   if (info) copyText(info->levelExclusions, text);
   return 0;
 }
-int waterMarkInfo_buildIgnoredLevels(WatermarkInfo* info, WCharCP text) {
+QV_EXPORT int waterMarkInfo_buildIgnoredLevels(WatermarkInfo* info, WCharCP text) {
   if (info) copyText(info->ignoredLevels, text);
   return 0;
 }
-int waterMarkInfo_buildIgnoredRefFiles(WatermarkInfo* info, WCharCP text) {
+QV_EXPORT int waterMarkInfo_buildIgnoredRefFiles(WatermarkInfo* info, WCharCP text) {
   if (info) copyText(info->ignoredRefFiles, text);
   return 0;
 }
 
-int waterMarkInfo_buildClearModifyAttribs(WatermarkInfo* info, uint32_t const* ids, int count) {
+QV_EXPORT int waterMarkInfo_buildClearModifyAttribs(WatermarkInfo* info, uint32_t const* ids, int count) {
   if (!info) return kError;
   count = std::clamp(count, 0, int(WATERMARK_CLEAR_MODIFY_MAX) - 1);
   if (!ids) count = 0;
@@ -203,49 +203,49 @@ int waterMarkInfo_buildClearModifyAttribs(WatermarkInfo* info, uint32_t const* i
   return 0;
 }
 
-bool watermarkInfo_isSetValid(WatermarkInfo const* info) { return info && info->state == WATERMARK_STATE_VALID; }
-bool watermarkInfo_isChecksumMarkers(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isSetValid(WatermarkInfo const* info) { return info && info->state == WATERMARK_STATE_VALID; }
+QV_EXPORT bool watermarkInfo_isChecksumMarkers(WatermarkInfo const* info) {
   return flag(info, WATERMARK_CHECK_MARKERS) && flag(info, WATERMARK_CHECK_V60410);
 }
-bool watermarkInfo_isCountOrphanCellComps(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isCountOrphanCellComps(WatermarkInfo const* info) {
   return flag(info, WATERMARK_CHECK_FLAGS_VALID) &&
          (flag(info, WATERMARK_CHECK_ORPHAN_COUNT) || (watermarkInfo_isSetValid(info) && info->hasElementHash));
 }
-bool watermarkInfo_isChecksumDependencies(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isChecksumDependencies(WatermarkInfo const* info) {
   return info && !flag(info, WATERMARK_CHECK_NO_DEPENDENCIES);
 }
-bool watermarkInfo_isChecksumArchive(WatermarkInfo const* info) { return info && !flag(info, WATERMARK_CHECK_NO_ARCHIVE); }
-bool watermarkInfo_isChecksumRasterFrames(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isChecksumArchive(WatermarkInfo const* info) { return info && !flag(info, WATERMARK_CHECK_NO_ARCHIVE); }
+QV_EXPORT bool watermarkInfo_isChecksumRasterFrames(WatermarkInfo const* info) {
   return info && !flag(info, WATERMARK_CHECK_NO_RASTER_FRAMES);
 }
-bool watermarkInfo_isChecksumRasterAttachments(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isChecksumRasterAttachments(WatermarkInfo const* info) {
   return info && !flag(info, WATERMARK_CHECK_NO_RASTER_ATTACHMENTS);
 }
-bool watermarkInfo_isChecksumFontNum(WatermarkInfo const* info) { return info && !option(info, WATERMARK_OPT_NO_FONT_NUM); }
-bool watermarkInfo_isChecksumFontName(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_FONT_NAME); }
-bool watermarkInfo_isClearCoords(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_CLEAR_COORDS); }
-bool watermarkInfo_isClearCustomLineStyle(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isChecksumFontNum(WatermarkInfo const* info) { return info && !option(info, WATERMARK_OPT_NO_FONT_NUM); }
+QV_EXPORT bool watermarkInfo_isChecksumFontName(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_FONT_NAME); }
+QV_EXPORT bool watermarkInfo_isClearCoords(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_CLEAR_COORDS); }
+QV_EXPORT bool watermarkInfo_isClearCustomLineStyle(WatermarkInfo const* info) {
   return option(info, WATERMARK_OPT_CLEAR_CUSTOM_STYLE);
 }
-bool watermarkInfo_isIgnoreGeorefs(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_IGNORE_GEOREFS); }
-bool watermarkInfo_isCheckUndisplayedRefs(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isIgnoreGeorefs(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_IGNORE_GEOREFS); }
+QV_EXPORT bool watermarkInfo_isCheckUndisplayedRefs(WatermarkInfo const* info) {
   return info && !option(info, WATERMARK_OPT_NO_UNDISPLAYED_REFS);
 }
-bool watermarkInfo_isClearCustomLineStyleName(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isClearCustomLineStyleName(WatermarkInfo const* info) {
   return option(info, WATERMARK_OPT_CLEAR_CUSTOM_STYLE_NAME);
 }
-bool watermarkInfo_isIgnoreClipped(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_IGNORE_CLIPPED); }
-bool watermarkInfo_isIgnoreExtractedModels(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isIgnoreClipped(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_IGNORE_CLIPPED); }
+QV_EXPORT bool watermarkInfo_isIgnoreExtractedModels(WatermarkInfo const* info) {
   return option(info, WATERMARK_OPT_IGNORE_EXTRACTED);
 }
-bool watermarkInfo_isIgnoreHiddenModels(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_IGNORE_HIDDEN); }
-bool watermarkInfo_isClearSolidHole(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_CLEAR_SOLID_HOLE); }
-bool watermarkInfo_isDimHdrOnly(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_DIM_HDR_ONLY); }
-bool watermarkInfo_isClearModTimeOnAllDepLinks(WatermarkInfo const* info) {
+QV_EXPORT bool watermarkInfo_isIgnoreHiddenModels(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_IGNORE_HIDDEN); }
+QV_EXPORT bool watermarkInfo_isClearSolidHole(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_CLEAR_SOLID_HOLE); }
+QV_EXPORT bool watermarkInfo_isDimHdrOnly(WatermarkInfo const* info) { return option(info, WATERMARK_OPT_DIM_HDR_ONLY); }
+QV_EXPORT bool watermarkInfo_isClearModTimeOnAllDepLinks(WatermarkInfo const* info) {
   return option(info, WATERMARK_OPT_CLEAR_MODTIME_DEP_LINKS);
 }
 
-int watermarkInfo_setScanPeriod(WatermarkInfo* info, WatermarkScanPeriod const* p) {
+QV_EXPORT int watermarkInfo_setScanPeriod(WatermarkInfo* info, WatermarkScanPeriod const* p) {
   if (!info || !p) return 0;
   uint8_t* s = info->scanPeriod;
   s[WATERMARK_PERIOD_ENABLED] = p->bActiveDate1 ? 1 : 0;
@@ -267,7 +267,7 @@ int watermarkInfo_setScanPeriod(WatermarkInfo* info, WatermarkScanPeriod const* 
   return 0;
 }
 
-int watermarkInfo_getScanPeriod(WatermarkScanPeriod* p, WatermarkInfo* info) {
+QV_EXPORT int watermarkInfo_getScanPeriod(WatermarkScanPeriod* p, WatermarkInfo* info) {
   if (!info || !p) return 0;
   uint8_t const* s = info->scanPeriod;
   p->bActiveDate1 = s[WATERMARK_PERIOD_ENABLED];
@@ -292,13 +292,13 @@ int watermarkInfo_getScanPeriod(WatermarkScanPeriod* p, WatermarkInfo* info) {
   return 0;
 }
 
-void watermarkInfo_convertToOldScanMode(WatermarkInfo* info) {
+QV_EXPORT void watermarkInfo_convertToOldScanMode(WatermarkInfo* info) {
   if (!info) return;
   bool firstMode1 = info->scanPeriod[WATERMARK_PERIOD_FIRST_MODE] == 1;
   info->oldScanMode = info->scanPeriod[WATERMARK_PERIOD_FIRST_REFERENCE] ? (firstMode1 ? 6 : 2) : (firstMode1 ? 5 : 0);
 }
 
-void watermarkInfo_convertFromOldScanMode(WatermarkInfo* info) {
+QV_EXPORT void watermarkInfo_convertFromOldScanMode(WatermarkInfo* info) {
   if (!info) return;
   uint8_t* s = info->scanPeriod;
   std::memset(s, 0, WATERMARK_PERIOD_SWITCHES);
@@ -313,7 +313,7 @@ void watermarkInfo_convertFromOldScanMode(WatermarkInfo* info) {
   }
 }
 
-void watermarkInfo_setAsRead(WatermarkInfo* info, WCharCP label, WCharCP cellName, uint32_t filePos,
+QV_EXPORT void watermarkInfo_setAsRead(WatermarkInfo* info, WCharCP label, WCharCP cellName, uint32_t filePos,
                              DgnModelRefP model, DPoint3d const* origin, DPoint3d const* scale) {
   if (!info) return;
   info->label[0] = info->cellName[0] = 0;
@@ -326,11 +326,11 @@ void watermarkInfo_setAsRead(WatermarkInfo* info, WCharCP label, WCharCP cellNam
   if (scale) info->scale = *scale;
 }
 
-bool watermark_isVersionEqualOrLower(WatermarkInfo const* info, WCharCP bound) {
+QV_EXPORT bool watermark_isVersionEqualOrLower(WatermarkInfo const* info, WCharCP bound) {
   return info && bound && info->programVersion[0] && compareVersions(info->programVersion, bound) <= 0;
 }
 
-uint32_t watermark_checksumFlagsOf(bool const (&f)[19]) {
+QV_EXPORT uint32_t watermark_checksumFlagsOf(bool const (&f)[19]) {
   uint32_t word = 0;
   for (int i = 0; i <= 10; ++i) word |= f[i] ? 1u << i : 0u;
   for (int i = 12; i <= 17; ++i) word |= f[i] ? 1u << i : 0u;
@@ -338,7 +338,7 @@ uint32_t watermark_checksumFlagsOf(bool const (&f)[19]) {
   return word;
 }
 
-void watermark_setChecksumOptionsFromInfo(QVLIB_CHECKSUMOPTIONS* options, WatermarkInfo const* info, bool placement) {
+QV_EXPORT void watermark_setChecksumOptionsFromInfo(QVLIB_CHECKSUMOPTIONS* options, WatermarkInfo const* info, bool placement) {
   if (!options) return;
   std::memset(options, 0, sizeof *options);
   if (!info) return;
@@ -366,9 +366,9 @@ void watermark_setChecksumOptionsFromInfo(QVLIB_CHECKSUMOPTIONS* options, Waterm
   options->flags = watermark_checksumFlagsOf(f);
 }
 
-void watermarkInfo_setPeriodDescriber(WatermarkPeriodDescriber describer) { gDescriber = describer; }
+QV_EXPORT void watermarkInfo_setPeriodDescriber(WatermarkPeriodDescriber describer) { gDescriber = describer; }
 
-int waterMarkInfo_getModelString(char* out, uint32_t filePos, DgnModelRefP model) {
+QV_EXPORT int waterMarkInfo_getModelString(char* out, uint32_t filePos, DgnModelRefP model) {
   return rt::guarded(0, [&]() -> int {
     if (!out) return 0;
     WChar name[1024] = {};
@@ -511,7 +511,7 @@ void describeInto(WatermarkInfo const* info, DgnModelRefP model, uint32_t now, s
 
 extern "C" {
 
-void watermarkInfo_describe(WatermarkInfo const* info, DgnModelRefP model, uint32_t now, WCharP kind, int kindSize,
+QV_EXPORT void watermarkInfo_describe(WatermarkInfo const* info, DgnModelRefP model, uint32_t now, WCharP kind, int kindSize,
                             WCharP status, int statusSize, WCharP description, int descriptionSize) {
   rt::guarded([&] {
     if (!info) return;
@@ -527,7 +527,7 @@ void watermarkInfo_describe(WatermarkInfo const* info, DgnModelRefP model, uint3
   });
 }
 
-int watermarkInfo_copyToDialog(WatermarkInfo const* info, uint32_t filePos, DgnModelRefP model) {
+QV_EXPORT int watermarkInfo_copyToDialog(WatermarkInfo const* info, uint32_t filePos, DgnModelRefP model) {
   return rt::guarded(kError, [&]() -> int {
     if (!info) return kError;
     WatermarkDialogFields& f = gWatermarkDialog;

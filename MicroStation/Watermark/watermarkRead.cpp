@@ -6,15 +6,18 @@
 #include "platform/rt_guard.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
-bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker) {
+QV_EXPORT bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker) {
   return rt::guarded(false, [&]() -> bool {
     if (isMarker) *isMarker = false;
     WatermarkInfo info;
     WatermarkMarkerEntry marker;
-    int markerStatus = 32768;
+    int markerStatus = kError;
     int read = watermarkUserData_readLinkages(filePos, &info, &marker, &markerStatus, model, nullptr);
     watermarkUserData_free(&info);
     if (isMarker) *isMarker = read != 0 && markerStatus == 0;
@@ -22,14 +25,14 @@ bool watermarkRead_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool*
   });
 }
 
-int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) {
+QV_EXPORT int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP, int) {
   if (count) *count = 0;
-  if (!records) return 32768;
+  if (!records) return kError;
   for (int i = 0; i < WATERMARK_READ_MAX; ++i) records[i] = nullptr;
-  return 32768;
+  return kError;
 }
 
-void watermarkRead_freeArray(WatermarkInfo** records, int count) {
+QV_EXPORT void watermarkRead_freeArray(WatermarkInfo** records, int count) {
   if (!records) return;
   for (int i = 0; i < count; ++i) {
     watermarkUserData_free(records[i]);

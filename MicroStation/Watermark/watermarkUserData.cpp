@@ -478,7 +478,7 @@ void decode(ReadState& st, uint8_t const* p, size_t size) {
 
 extern "C" {
 
-int watermarkUserData_build(WatermarkInfo const* info, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_build(WatermarkInfo const* info, uint8_t** buffer, int* length) {
   return build(buffer, length, info, WATERMARK_TYPE_CERTIFICATION, WATERMARK_RECORD_VERSION, [&](Writer& w) {
     w.i32(info->masterElementCount), w.u32(info->masterChecksum), w.u32(info->timePlaced);
     w.text(info->placedBy), w.text(info->reason);
@@ -490,12 +490,12 @@ int watermarkUserData_build(WatermarkInfo const* info, uint8_t** buffer, int* le
   });
 }
 
-int watermarkUserData_buildDictVersion(WCharCP versions, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildDictVersion(WCharCP versions, uint8_t** buffer, int* length) {
   return build(buffer, length, versions, WATERMARK_TYPE_DICTIONARIES, WATERMARK_DICTIONARIES_VERSION,
                [&](Writer& w) { w.text(versions); });
 }
 
-int watermarkUserData_buildEncryption(WatermarkInfo const* info, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildEncryption(WatermarkInfo const* info, uint8_t** buffer, int* length) {
   return build(buffer, length, info, WATERMARK_TYPE_DIGEST, WATERMARK_RECORD_VERSION, [&](Writer& w) {
     int n = info->digest ? info->digestLength : 0;
     w.u8(info->digestKind), w.u8(uint8_t(n));
@@ -503,7 +503,7 @@ int watermarkUserData_buildEncryption(WatermarkInfo const* info, uint8_t** buffe
   });
 }
 
-int watermarkUserData_buildExtra(WatermarkInfo const* info, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildExtra(WatermarkInfo const* info, uint8_t** buffer, int* length) {
   return build(buffer, length, info, WATERMARK_TYPE_EXTRA, WATERMARK_EXTRA_VERSION, [&](Writer& w) {
     w.u32(info->timeInvalidated), w.u32(info->scanPeriodStart), w.u32(info->scanPeriodEnd);
     w.u8(info->oldScanMode), w.u32(info->options);
@@ -516,20 +516,20 @@ int watermarkUserData_buildExtra(WatermarkInfo const* info, uint8_t** buffer, in
   });
 }
 
-int watermarkUserData_buildExclusionLevels(WatermarkInfo const* info, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildExclusionLevels(WatermarkInfo const* info, uint8_t** buffer, int* length) {
   return build(buffer, length, info, WATERMARK_TYPE_LEVEL_EXCLUSIONS, WATERMARK_LEVEL_EXCLUSIONS_VERSION,
                [&](Writer& w) { w.text(info->levelExclusions); });
 }
-int watermarkUserData_buildIgnoredLevels(WatermarkInfo const* info, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildIgnoredLevels(WatermarkInfo const* info, uint8_t** buffer, int* length) {
   return build(buffer, length, info, WATERMARK_TYPE_IGNORED_LEVELS, WATERMARK_IGNORED_LEVELS_VERSION,
                [&](Writer& w) { w.text(info->ignoredLevels); });
 }
-int watermarkUserData_buildIgnoredRefFiles(WatermarkInfo const* info, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildIgnoredRefFiles(WatermarkInfo const* info, uint8_t** buffer, int* length) {
   return build(buffer, length, info, WATERMARK_TYPE_IGNORED_REFS, WATERMARK_IGNORED_REFS_VERSION,
                [&](Writer& w) { w.text(info->ignoredRefFiles); });
 }
 
-int watermarkUserData_buildClearModifyAttribs(WatermarkInfo const* info, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildClearModifyAttribs(WatermarkInfo const* info, uint8_t** buffer, int* length) {
   return build(buffer, length, info, WATERMARK_TYPE_CLEAR_MODIFY, WATERMARK_CLEAR_MODIFY_VERSION, [&](Writer& w) {
     int n = std::clamp(int(info->clearModifyCount), 0, int(WATERMARK_CLEAR_MODIFY_MAX) - 1);
     for (int i = 0; i < n; ++i) w.u32(info->clearModifyIds[i]);
@@ -537,13 +537,13 @@ int watermarkUserData_buildClearModifyAttribs(WatermarkInfo const* info, uint8_t
   });
 }
 
-int watermarkUserData_buildMarker(MarkerCellRecord const* m, uint8_t** buffer, int* length) {
+QV_EXPORT int watermarkUserData_buildMarker(MarkerCellRecord const* m, uint8_t** buffer, int* length) {
   return build(buffer, length, m, WATERMARK_TYPE_MARKER, WATERMARK_RECORD_VERSION, [&](Writer& w) {
     w.text(m->watermarkCell), w.text(m->placedBy), w.text(m->text2), w.text(m->text3), w.u16(m->flags);
   });
 }
 
-int watermarkUserData_buildWMElmDHash(MSElementDescrP cell, DgnModelRefP model, int skip,
+QV_EXPORT int watermarkUserData_buildWMElmDHash(MSElementDescrP cell, DgnModelRefP model, int skip,
                                       QVLIB_CHECKSUMOPTIONS const* options, uint8_t** buffer, int* length) {
   return rt::guarded(kError, [&]() -> int {
     if (!buffer || !length || (skip == 0 && (!cell || !options))) return kError;
@@ -564,7 +564,7 @@ int watermarkUserData_buildWMElmDHash(MSElementDescrP cell, DgnModelRefP model, 
   });
 }
 
-int watermarkUserData_digestText(char* out, int size, WatermarkInfo const* info) {
+QV_EXPORT int watermarkUserData_digestText(char* out, int size, WatermarkInfo const* info) {
   if (!out || size <= 0 || !info) return kError;
   std::string t = digestText(info);
   size_t n = std::min(t.size(), size_t(size - 1));
@@ -573,7 +573,7 @@ int watermarkUserData_digestText(char* out, int size, WatermarkInfo const* info)
   return 0;
 }
 
-int watermarkUserData_encodeWatermarkInfo(uint8_t* digest, WatermarkInfo const* info, int version) {
+QV_EXPORT int watermarkUserData_encodeWatermarkInfo(uint8_t* digest, WatermarkInfo const* info, int version) {
   return rt::guarded(kError, [&]() -> int {
     if (!digest || !info || version < 420) return kError;
     if (version == 420) {
@@ -597,11 +597,11 @@ int watermarkUserData_encodeWatermarkInfo(uint8_t* digest, WatermarkInfo const* 
   });
 }
 
-void watermarkInfo_copyToV420(uint8_t* image, WatermarkInfo const* info) {
+QV_EXPORT void watermarkInfo_copyToV420(uint8_t* image, WatermarkInfo const* info) {
   if (image && info) fillV420(image, info);
 }
 
-int watermarkUserData_readLinkages(uint32_t filePos, WatermarkInfo* info, WatermarkMarkerEntry* marker,
+QV_EXPORT int watermarkUserData_readLinkages(uint32_t filePos, WatermarkInfo* info, WatermarkMarkerEntry* marker,
                                    int* markerStatus, DgnModelRefP model, int* hashStatus) {
   if (markerStatus) *markerStatus = kError;
   if (hashStatus) *hashStatus = 0;
@@ -632,7 +632,7 @@ int watermarkUserData_readLinkages(uint32_t filePos, WatermarkInfo* info, Waterm
   });
 }
 
-int watermarkUserData_readMarker(MarkerCellRecord* marker, LinkageHeader const* linkage) {
+QV_EXPORT int watermarkUserData_readMarker(MarkerCellRecord* marker, LinkageHeader const* linkage) {
   return rt::guarded(kError, [&]() -> int {
     Reader r{};
     uint16_t type = 0, version = 0;
@@ -641,7 +641,7 @@ int watermarkUserData_readMarker(MarkerCellRecord* marker, LinkageHeader const* 
   });
 }
 
-int watermarkUserData_readWMHash(WatermarkInfo* info, LinkageHeader const* linkage, uint8_t** hash, int* hashLength,
+QV_EXPORT int watermarkUserData_readWMHash(WatermarkInfo* info, LinkageHeader const* linkage, uint8_t** hash, int* hashLength,
                                  int* hashKind) {
   return rt::guarded(kError, [&]() -> int {
     Reader r{};
@@ -651,7 +651,7 @@ int watermarkUserData_readWMHash(WatermarkInfo* info, LinkageHeader const* linka
   });
 }
 
-int watermarkUserData_readClearModifyOnAttribute(WatermarkInfo* info, LinkageHeader const* linkage) {
+QV_EXPORT int watermarkUserData_readClearModifyOnAttribute(WatermarkInfo* info, LinkageHeader const* linkage) {
   return rt::guarded(kError, [&]() -> int {
     Reader r{};
     uint16_t type = 0, version = 0;
@@ -665,7 +665,7 @@ int watermarkUserData_readClearModifyOnAttribute(WatermarkInfo* info, LinkageHea
   });
 }
 
-int watermarkUserData_free(WatermarkInfo* info) {
+QV_EXPORT int watermarkUserData_free(WatermarkInfo* info) {
   if (info && info->digest) {
     dlmSystem_mdlFree(info->digest);
     info->digest = nullptr;
@@ -673,13 +673,13 @@ int watermarkUserData_free(WatermarkInfo* info) {
   return 0;
 }
 
-void watermarkUserData_removeAll(MSElementDescrH descr) {
+QV_EXPORT void watermarkUserData_removeAll(MSElementDescrH descr) {
   if (!descr || !*descr) return;
   mdlLinkage_deleteUsingDescr(descr, WATERMARK_OLD_LINKAGE_ID);
   mdlLinkage_deleteUsingDescr(descr, WATERMARK_LINKAGE_ID);
 }
 
-int watermarkInfo_markerSetAsRead(WatermarkMarkerEntry* entry, WCharCP cellName, uint32_t filePos, DgnModelRefP model,
+QV_EXPORT int watermarkInfo_markerSetAsRead(WatermarkMarkerEntry* entry, WCharCP cellName, uint32_t filePos, DgnModelRefP model,
                                   DPoint3d const* origin, DPoint3d const* scale) {
   if (!entry) return kError;
   entry->cellName[0] = 0;

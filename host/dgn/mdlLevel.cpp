@@ -101,11 +101,13 @@ struct ViewLevelKey {
 
 void dropViewOverrides(DgnFile const* file, DgnModel const* model);
 
+// Never destroyed: design files that outlive it at exit (a cell library session, say) still
+// announce their end to it.
 std::map<ViewLevelKey, bool>& viewOverrides() {
-  static std::map<ViewLevelKey, bool> m;
+  static auto* m = new std::map<ViewLevelKey, bool>;
   static bool listening = (dgnLifetime::addListener(dropViewOverrides), true);
   (void)listening;
-  return m;
+  return *m;
 }
 
 void dropViewOverrides(DgnFile const* file, DgnModel const* model) {

@@ -59,40 +59,30 @@ struct Token {
   double realValue = 0;
 };
 
+// The UTF-8 of one code point (from a \u escape), through the runtime's converter.
 void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+  char16_t units[2] = {static_cast<char16_t>(c), 0};
+  size_t count = 1;
+  if (c >= 0x10000) {
+    units[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    count = 2;
   }
+  out += rt::toUtf8(std::u16string_view(units, count));
 }
 
-// The code points of UTF-8 text; false at the first byte that is not UTF-8.
+// The code points of UTF-8 text; false when it is not UTF-8. The runtime's converter turns what
+// is not UTF-8 into U+FFFD, so text is UTF-8 exactly when it converts back to itself.
 bool decodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + static_cast<size_t>(n) > s.size()) return false;
-    uint32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
-    for (int k = 1; k < n; ++k) {
-      const unsigned char f = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((f & 0xC0) != 0x80) return false;
-      c = (c << 6) | (f & 0x3F);
+  const std::u16string units = rt::fromUtf8(s);
+  if (rt::toUtf8(units) != s) return false;
+  for (size_t i = 0; i < units.size(); ++i) {
+    const uint32_t u = units[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size()) {
+      out.push_back(0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00u));
+    } else {
+      out.push_back(u);
     }
-    static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    out.push_back(c);
-    i += static_cast<size_t>(n);
   }
   return true;
 }

@@ -20,3 +20,7 @@ typedef char* CharP;
 
 // Exported C++ classes of the host keep default visibility whatever the build's default.
 #define DGNHOST_EXPORT __attribute__((visibility("default")))
+
+// The plug-in builds with hidden visibility: each function, variable or class it exports (its C
+// interface, and the few C++ internals its tests call) carries QV_EXPORT at its definition.
+#define QV_EXPORT __attribute__((visibility("default")))

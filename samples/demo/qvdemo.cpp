@@ -46,7 +46,7 @@ bool keyin(WCharCP text) { return keyinHost_run(text) == KEYIN_Done; }
 // The candidate a user would look at first: the highest score, ties to the earlier entry.
 QVLIB_FLATFEATURE const* bestCandidate() {
   QVLIB_FLATFEATURE const* best = nullptr;
-  QVLIB_LINKEDLISTNODE* list = gSettings.conform.candidateList;
+  QVLIB_LINKEDLISTNODE* list = flatList_candidates();
   for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
     auto const* e = static_cast<QVLIB_FLATFEATURE const*>(n->data);
     if (!e) continue;

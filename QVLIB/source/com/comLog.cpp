@@ -154,7 +154,7 @@ extern "C" {
 
 // --- the general log ----------------------------------------------------------------------------
 
-int comLog_begin(WCharCP name, int level) {
+QV_EXPORT int comLog_begin(WCharCP name, int level) {
   LogState& s = state();
   if (!name) name = u"";
   if (s.stream) {
@@ -186,7 +186,7 @@ int comLog_begin(WCharCP name, int level) {
   return 0;
 }
 
-int comLog_end(WCharCP name, int level) {
+QV_EXPORT int comLog_end(WCharCP name, int level) {
   LogState& s = state();
   if (!s.stream) return kError;
   if (!name) name = u"";
@@ -202,7 +202,7 @@ int comLog_end(WCharCP name, int level) {
   return 0;
 }
 
-int comLog_print(bool stamp, int level, WCharCP format, ...) {
+QV_EXPORT int comLog_print(bool stamp, int level, WCharCP format, ...) {
   LogState& s = state();
   if (!written(level) || !format || !s.stream) return kError;
   if (stamp) writeStamp(s.stream);
@@ -220,7 +220,7 @@ int comLog_print(bool stamp, int level, WCharCP format, ...) {
 
 // --- named logs ---------------------------------------------------------------------------------
 
-int comLog_buildNamedLogPath(WCharP out, WCharCP name) {
+QV_EXPORT int comLog_buildNamedLogPath(WCharP out, WCharCP name) {
   if (!out || !name) return kError;
   WChar folder[kPathLimit + 1];
   if (!readFolder(folder)) return kError;
@@ -230,7 +230,7 @@ int comLog_buildNamedLogPath(WCharP out, WCharCP name) {
   return out[0] ? 0 : kError;
 }
 
-rt_FILE* comLog_openNamedLog(int level, WCharCP name) {
+QV_EXPORT rt_FILE* comLog_openNamedLog(int level, WCharCP name) {
   if (!name) {
     readPaths();
     name = state().path;
@@ -250,14 +250,14 @@ rt_FILE* comLog_openNamedLog(int level, WCharCP name) {
   return stream;
 }
 
-void comLog_closeNamedLog(rt_FILE** stream) {
+QV_EXPORT void comLog_closeNamedLog(rt_FILE** stream) {
   if (!stream || !*stream) return;
   qvFile_fprintf(*stream, kNamedCloseLine, qvMisc_getAsciiTime());
   qvFile_fclose(*stream);
   *stream = nullptr;
 }
 
-void comLog_printToFile(rt_FILE* stream, int level, WCharCP format, ...) {
+QV_EXPORT void comLog_printToFile(rt_FILE* stream, int level, WCharCP format, ...) {
   if (!written(level)) return;
   va_list args;
   va_start(args, format);
@@ -265,14 +265,14 @@ void comLog_printToFile(rt_FILE* stream, int level, WCharCP format, ...) {
   va_end(args);
 }
 
-void comLog_printToFileAlways(rt_FILE* stream, WCharCP format, ...) {
+QV_EXPORT void comLog_printToFileAlways(rt_FILE* stream, WCharCP format, ...) {
   va_list args;
   va_start(args, format);
   writeText(stream, true, format, args);
   va_end(args);
 }
 
-int comLog_printToNamedLog(WCharCP name, int level, bool stamp, WCharCP format, ...) {
+QV_EXPORT int comLog_printToNamedLog(WCharCP name, int level, bool stamp, WCharCP format, ...) {
   if (!name || !format) return kError;
   readSettings();
   if (!written(level)) return kError;
@@ -293,30 +293,30 @@ int comLog_printToNamedLog(WCharCP name, int level, bool stamp, WCharCP format, 
   return 0;
 }
 
-void qvMath_printToHashLog(rt_FILE* stream, WCharCP format, ...) {
+QV_EXPORT void qvMath_printToHashLog(rt_FILE* stream, WCharCP format, ...) {
   va_list args;
   va_start(args, format);
   writeText(stream, false, format, args);
   va_end(args);
 }
 
-int comLog_getThreshold(void) {
+QV_EXPORT int comLog_getThreshold(void) {
   readSettings();
   return state().threshold;
 }
 
-void comLog_setThreshold(int threshold) {
+QV_EXPORT void comLog_setThreshold(int threshold) {
   readSettings();
   state().threshold = threshold;
 }
 
-WCharCP comLog_getFolder(void) {
+QV_EXPORT WCharCP comLog_getFolder(void) {
   LogState& s = state();
   if (!s.folder[0]) readFolder(s.folder);
   return s.folder;
 }
 
-void comLog_warnUnwritable(int folder, WCharCP path) {
+QV_EXPORT void comLog_warnUnwritable(int folder, WCharCP path) {
   if (folder < 0 || folder >= COMLOG_FOLDER_Count) return;
   LogState& s = state();
   if (s.warned[folder]) return;
@@ -328,7 +328,7 @@ void comLog_warnUnwritable(int folder, WCharCP path) {
   mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, kUnwritableBrief[folder], detail, OUTPUT_ALERT_None);
 }
 
-void comLog_resetForTests(void) {
+QV_EXPORT void comLog_resetForTests(void) {
   LogState& s = state();
   if (s.stream) qvFile_fclose(s.stream);
   s = LogState();

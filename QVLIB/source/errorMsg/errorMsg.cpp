@@ -169,7 +169,7 @@ struct GuardReporterInstalled {
 
 extern "C" {
 
-int errorMsg_logMessage(WCharCP message, int dialogId, int iconType, bool defaultOK) {
+QV_EXPORT int errorMsg_logMessage(WCharCP message, int dialogId, int iconType, bool defaultOK) {
   const int answer = defaultOK ? ACTIONBUTTON_OK : ACTIONBUTTON_CANCEL;
   if (!message) return answer;
   if (gMode.batchActive) {
@@ -187,7 +187,7 @@ int errorMsg_logMessage(WCharCP message, int dialogId, int iconType, bool defaul
   return answer;
 }
 
-int errorMsg_logMessageVAList(int dialogId, int iconType, bool defaultOK, WCharCP format, va_list args) {
+QV_EXPORT int errorMsg_logMessageVAList(int dialogId, int iconType, bool defaultOK, WCharCP format, va_list args) {
   if (!format) return kError;
   va_list measure;
   va_copy(measure, args);
@@ -213,7 +213,7 @@ int errorMsg_logMessageVAList(int dialogId, int iconType, bool defaultOK, WCharC
   return answer;
 }
 
-int errorMsg_logMessageV(int dialogId, int iconType, bool defaultOK, WCharCP format, ...) {
+QV_EXPORT int errorMsg_logMessageV(int dialogId, int iconType, bool defaultOK, WCharCP format, ...) {
   if (!format) return kError;
   va_list args;
   va_start(args, format);
@@ -222,13 +222,13 @@ int errorMsg_logMessageV(int dialogId, int iconType, bool defaultOK, WCharCP for
   return answer;
 }
 
-int errorMsg_logInfo(WCharCP message) {
+QV_EXPORT int errorMsg_logInfo(WCharCP message) {
   if (!message) return kError;
   errorMsg_logMessage(message, DIALOGID_MsgBox, MessageBoxIconType_Information, true);
   return 0;
 }
 
-int errorMsg_logInfoV(WCharCP format, ...) {
+QV_EXPORT int errorMsg_logInfoV(WCharCP format, ...) {
   if (!format) return kError;
   va_list args;
   va_start(args, format);
@@ -237,15 +237,15 @@ int errorMsg_logInfoV(WCharCP format, ...) {
   return answer;
 }
 
-int errorMsg_logInfoLarge(WCharCP message) {
+QV_EXPORT int errorMsg_logInfoLarge(WCharCP message) {
   if (!message) return kError;
   errorMsg_logMessage(message, DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, true);
   return 0;
 }
 
-int errorMsg_logInfoSmall(WCharCP message) { return errorMsg_logInfoLarge(message); }
+QV_EXPORT int errorMsg_logInfoSmall(WCharCP message) { return errorMsg_logInfoLarge(message); }
 
-int errorMsg_logDBError(WCharCP text, int code) {
+QV_EXPORT int errorMsg_logDBError(WCharCP text, int code) {
   if (!text) return kError;
   WChar message[kDBErrorChars + 1];
   qvDB_getErrorText(message, text, kDBErrorChars, code);
@@ -253,7 +253,7 @@ int errorMsg_logDBError(WCharCP text, int code) {
   return 0;
 }
 
-int errorMsg_noPrivilege(WCharCP privilege) {
+QV_EXPORT int errorMsg_noPrivilege(WCharCP privilege) {
   if (privilege)
     errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, kPrivilegeFormat, privilege);
   else
@@ -261,7 +261,7 @@ int errorMsg_noPrivilege(WCharCP privilege) {
   return 0;
 }
 
-int errorMsg_getFromErrNo(WCharP out, int errorNumber, WCharCP, WCharCP) {
+QV_EXPORT int errorMsg_getFromErrNo(WCharP out, int errorNumber, WCharCP, WCharCP) {
   if (!out) return kError;
   for (const ErrnoText& e : kErrnoTexts) {
     if (e.number != errorNumber) continue;
@@ -272,12 +272,12 @@ int errorMsg_getFromErrNo(WCharP out, int errorNumber, WCharCP, WCharCP) {
   return kError;
 }
 
-void errorMsg_setMode(const ERRORMSG_MODE* mode) {
+QV_EXPORT void errorMsg_setMode(const ERRORMSG_MODE* mode) {
   gMode = mode ? *mode : ERRORMSG_MODE{};
   gMode.loginNameA[sizeof gMode.loginNameA - 1] = 0;
 }
 
-void errorMsg_resetForTests(void) {
+QV_EXPORT void errorMsg_resetForTests(void) {
   if (errorLog()) qvFile_fclose(errorLog());
   errorLog() = nullptr;
   gMode = {};

@@ -194,7 +194,7 @@ extern "C" {
 
 // --- libraries ----------------------------------------------------------------------------------
 
-int qvCell_attachLibraryEx(WCharP fullPath, WCharCP library, WCharCP thirdText, int option1, int option2) {
+QV_EXPORT int qvCell_attachLibraryEx(WCharP fullPath, WCharCP library, WCharCP thirdText, int option1, int option2) {
   if (!library) return kError;
   if (!mdlSystem_getActiveDgnFile()) return kError;
   WChar full[MAXFILELENGTH] = u"";
@@ -203,7 +203,7 @@ int qvCell_attachLibraryEx(WCharP fullPath, WCharCP library, WCharCP thirdText, 
   return s;
 }
 
-int qvCell_attachLibrary(WCharP fullPath, WCharCP library, WCharCP thirdText, bool showWarning, bool extended) {
+QV_EXPORT int qvCell_attachLibrary(WCharP fullPath, WCharCP library, WCharCP thirdText, bool showWarning, bool extended) {
   if (!library) return kError;
   WChar full[MAXFILELENGTH] = u"";
   int s = kError;
@@ -219,7 +219,7 @@ int qvCell_attachLibrary(WCharP fullPath, WCharCP library, WCharCP thirdText, bo
   return s;
 }
 
-int qvCell_attachLibraryA(char* fullPath, const char* library, const char* thirdText, bool showWarning,
+QV_EXPORT int qvCell_attachLibraryA(char* fullPath, const char* library, const char* thirdText, bool showWarning,
                           bool extended) {
   if (!library) return kError;
   WChar lib[MAXFILELENGTH], third[MAXFILELENGTH], full[MAXFILELENGTH] = u"";
@@ -230,36 +230,36 @@ int qvCell_attachLibraryA(char* fullPath, const char* library, const char* third
   return s;
 }
 
-int qvCell_detachLibrary(void) { return mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0); }
+QV_EXPORT int qvCell_detachLibrary(void) { return mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0); }
 
-int qvCell_getActiveLibrary(WCharP out) {
+QV_EXPORT int qvCell_getActiveLibrary(WCharP out) {
   WChar path[QVCELL_PATH_SIZE] = u"";
   if (qvParams_getActiveTChar(path, QVCELL_PATH_SIZE, ACTIVEPARAM_CELLLIBRARYNAME) != 0 || !path[0]) return kError;
   copyPath(out, path);
   return 0;
 }
 
-int qvCell_getActiveLibraryA(char* out) {
+QV_EXPORT int qvCell_getActiveLibraryA(char* out) {
   WChar path[QVCELL_PATH_SIZE];
   int s = qvCell_getActiveLibrary(path);
   if (s == 0 && out) qvTChar_tombs(out, path, QVCELL_PATH_SIZE);
   return s;
 }
 
-DgnFileP qvCell_getLibraryObject(WCharCP path) { return path ? mdlCell_getLibraryObject(path) : nullptr; }
+QV_EXPORT DgnFileP qvCell_getLibraryObject(WCharCP path) { return path ? mdlCell_getLibraryObject(path) : nullptr; }
 
 // --- finding cells ------------------------------------------------------------------------------
 
-bool qvCell_existsInLibrary(WCharCP cellName) {
+QV_EXPORT bool qvCell_existsInLibrary(WCharCP cellName) {
   return cellName && *cellName && mdlCell_findCell(cellName, nullptr, 0) == 0;
 }
 
-int qvCell_findCell(WCharCP cellName, DgnFileP* library, int searchFlag) {
+QV_EXPORT int qvCell_findCell(WCharCP cellName, DgnFileP* library, int searchFlag) {
   if (!cellName) return kError;
   return mdlCell_findCell(cellName, library, searchFlag);
 }
 
-int qvCell_findCellExt(WCharCP cellName, DgnFileP* library, bool searchFlag, bool searchShared, UInt64* sharedCellId,
+QV_EXPORT int qvCell_findCellExt(WCharCP cellName, DgnFileP* library, bool searchFlag, bool searchShared, UInt64* sharedCellId,
                        DgnModelRefP* modelRef, bool) {
   if (!cellName) return kError;
   DgnFileP found = nullptr;
@@ -279,7 +279,7 @@ int qvCell_findCellExt(WCharCP cellName, DgnFileP* library, bool searchFlag, boo
   return s;
 }
 
-int qvCell_findCellWithWildcardsByDgnFileObj(WCharP foundName, ModelId* modelId, WCharCP pattern, DgnFileP library,
+QV_EXPORT int qvCell_findCellWithWildcardsByDgnFileObj(WCharP foundName, ModelId* modelId, WCharCP pattern, DgnFileP library,
                                              bool cellsOnly, QVSTRING_WILDCARD_Level level) {
   if (!pattern || !library) return kError;
   ModelIteratorP it = nullptr;
@@ -306,7 +306,7 @@ int qvCell_findCellWithWildcardsByDgnFileObj(WCharP foundName, ModelId* modelId,
   return status;
 }
 
-int qvCell_findCellWithWildcards(WCharP foundName, ModelId* modelId, WCharCP pattern, DgnFileP* library,
+QV_EXPORT int qvCell_findCellWithWildcards(WCharP foundName, ModelId* modelId, WCharCP pattern, DgnFileP* library,
                                  DgnFileP firstLibrary, bool searchLists, bool cellsOnly,
                                  QVSTRING_WILDCARD_Level level) {
   return rt::guarded<int>(kError, [&]() -> int {
@@ -340,7 +340,7 @@ int qvCell_findCellWithWildcards(WCharP foundName, ModelId* modelId, WCharCP pat
   });
 }
 
-int qvCell_findCellWithWildcardsA(char* foundName, ModelId* modelId, const char* pattern, DgnFileP* library,
+QV_EXPORT int qvCell_findCellWithWildcardsA(char* foundName, ModelId* modelId, const char* pattern, DgnFileP* library,
                                   DgnFileP firstLibrary, bool searchLists, bool cellsOnly,
                                   QVSTRING_WILDCARD_Level level) {
   return rt::guarded<int>(kError, [&]() -> int {
@@ -354,7 +354,7 @@ int qvCell_findCellWithWildcardsA(char* foundName, ModelId* modelId, const char*
   });
 }
 
-int qvCell_findCellInStdLibs(WCharP libraryPath, WCharCP cellName) {
+QV_EXPORT int qvCell_findCellInStdLibs(WCharP libraryPath, WCharCP cellName) {
   return rt::guarded<int>(kError, [&]() -> int {
     std::u16string list;
     if (!cellName || !*cellName || !expandedVar(list, u"MS_CELLLIST")) return kError;
@@ -379,7 +379,7 @@ int qvCell_findCellInStdLibs(WCharP libraryPath, WCharCP cellName) {
   });
 }
 
-int qvCell_findCellInLibraryList(WCharCP cellName, WCharCP libraryList, DgnFileP* library) {
+QV_EXPORT int qvCell_findCellInLibraryList(WCharCP cellName, WCharCP libraryList, DgnFileP* library) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!cellName || !libraryList) return kError;
     int status = kError;
@@ -397,7 +397,7 @@ int qvCell_findCellInLibraryList(WCharCP cellName, WCharCP libraryList, DgnFileP
 
 // --- cell elements ------------------------------------------------------------------------------
 
-int qvCell_getElmDscr(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, DPoint3d const* scale,
+QV_EXPORT int qvCell_getElmDscr(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, DPoint3d const* scale,
                       RotMatrix const* rotation, int graphicGroup, int shared, bool shift, bool trueScale) {
   if (!out || !cellName || !*cellName) return kError;
   DgnFileP library = nullptr;
@@ -411,41 +411,41 @@ int qvCell_getElmDscr(MSElementDescrH out, WCharCP cellName, DPoint3d const* ori
   return s;
 }
 
-int qvCell_getElmDscrExt(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, DPoint3d const* scale,
+QV_EXPORT int qvCell_getElmDscrExt(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, DPoint3d const* scale,
                          RotMatrix const* rotation, int graphicGroup, int shared, bool shift, bool trueScale,
                          DgnModelRefP, bool sharedFallback) {
   return placeExt(Placing{out, nullptr, cellName, origin, scale, rotation, graphicGroup, shared, shift, trueScale, true,
                           nullptr, sharedFallback});
 }
 
-int qvCell_getElmDscrWithTags(MSElementDescrH out, MSElementDescrH tags, WCharCP cellName, DPoint3d const* origin,
+QV_EXPORT int qvCell_getElmDscrWithTags(MSElementDescrH out, MSElementDescrH tags, WCharCP cellName, DPoint3d const* origin,
                               DPoint3d const* scale, RotMatrix const* rotation, int graphicGroup, int shared,
                               bool shift, bool trueScale, DgnModelRefP destination, bool sharedFallback) {
   return placeExt(Placing{out, tags, cellName, origin, scale, rotation, graphicGroup, shared, shift, trueScale, false,
                           destination, sharedFallback});
 }
 
-int qvCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, WCharP name, int nameSize,
+QV_EXPORT int qvCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, WCharP name, int nameSize,
                    MSElementCP cell) {
   if (!cell) return kError;
   return mdlCell_extract(origin, shape, rotation, scale, name, nameSize, cell);
 }
 
-int qvSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale,
+QV_EXPORT int qvSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale,
                          SCOverride* overrides, WCharP name, int nameSize, MSElementCP sharedCell,
                          DgnModelRefP modelRef) {
   if (!sharedCell) return kError;
   return mdlSharedCell_extract(origin, shape, rotation, scale, overrides, name, nameSize, sharedCell, modelRef);
 }
 
-int qvCell_extractName(WCharP name, MSElementCP cell) {
+QV_EXPORT int qvCell_extractName(WCharP name, MSElementCP cell) {
   if (!name || !cell) return kError;
   int s = mdlCell_extractName(name, QVCELL_NAME_SIZE, cell);
   if (s != 0) name[0] = 0;
   return s;
 }
 
-int qvCell_extractNameA(char* name, MSElementCP cell) {
+QV_EXPORT int qvCell_extractNameA(char* name, MSElementCP cell) {
   if (!name || !cell) return kError;
   WChar wide[QVCELL_NAME_SIZE];
   int s = qvCell_extractName(wide, cell);
@@ -456,11 +456,11 @@ int qvCell_extractNameA(char* name, MSElementCP cell) {
   return s;
 }
 
-bool qvCell_isAnnotationCell(MSElementCP cell) {
+QV_EXPORT bool qvCell_isAnnotationCell(MSElementCP cell) {
   return cell && cell->GetType() == MSELM_TYPE_CellHeader && (cell->cell_3d.cellFlags & MSELM_CELL_ANNOTATION) != 0;
 }
 
-int qvCell_setRange(MSElementDescrP descr, DgnModelRefP modelRef) {
+QV_EXPORT int qvCell_setRange(MSElementDescrP descr, DgnModelRefP modelRef) {
   if (!descr) return 0;
   DPoint3d corners[8];
   if (descr->el.GetType() != MSELM_TYPE_SharedCell) {
@@ -474,9 +474,9 @@ int qvCell_setRange(MSElementDescrP descr, DgnModelRefP modelRef) {
   return 0;
 }
 
-int qvCell_fixv7LevelMask(MSElementDescrP, DgnModelRefP, int) { return kError; }
+QV_EXPORT int qvCell_fixv7LevelMask(MSElementDescrP, DgnModelRefP, int) { return kError; }
 
-bool qvCell_usesLevel(MSElementDescrCP descr, LevelId levelId) {
+QV_EXPORT bool qvCell_usesLevel(MSElementDescrCP descr, LevelId levelId) {
   if (!descr || levelId == 0) return false;
   BitMaskP mask = nullptr;
   if (mdlBitMask_create(&mask, false) != 0) return false;
@@ -487,20 +487,20 @@ bool qvCell_usesLevel(MSElementDescrCP descr, LevelId levelId) {
 
 // --- active parameters ----------------------------------------------------------------------------
 
-int qvCell_getActiveCellW(WCharP name) {
+QV_EXPORT int qvCell_getActiveCellW(WCharP name) {
   if (!name) return kError;
   return qvParams_getActiveWChar(name, QVCELL_NAME_SIZE, ACTIVEPARAM_CELLNAME);
 }
 
-int qvCell_getActiveCellA(char* name) {
+QV_EXPORT int qvCell_getActiveCellA(char* name) {
   if (!name) return kError;
   return qvParams_getActiveChar(name, QVCELL_NAME_SIZE, ACTIVEPARAM_CELLNAME);
 }
 
-int qvCell_getActiveCellT(WCharP name) { return qvParams_getActiveTChar(name, QVCELL_NAME_SIZE, ACTIVEPARAM_CELLNAME); }
+QV_EXPORT int qvCell_getActiveCellT(WCharP name) { return qvParams_getActiveTChar(name, QVCELL_NAME_SIZE, ACTIVEPARAM_CELLNAME); }
 
-bool qvCell_getActiveTrueScaleLock(void) { return tcb_getTrueScaleLock(); }
+QV_EXPORT bool qvCell_getActiveTrueScaleLock(void) { return tcb_getTrueScaleLock(); }
 
-void qvCell_setActiveTrueScaleLock(bool on) { tcb_setTrueScaleLock(on); }
+QV_EXPORT void qvCell_setActiveTrueScaleLock(bool on) { tcb_setTrueScaleLock(on); }
 
 }  // extern "C"

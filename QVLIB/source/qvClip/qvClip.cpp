@@ -68,12 +68,12 @@ extern "C" {
 
 // ---- annotation scale ----------------------------------------------------------------------------
 
-int msapiCell_getAnnotationScale(double* scale, ElementRefP ref, DgnModelRefP) {
+QV_EXPORT int msapiCell_getAnnotationScale(double* scale, ElementRefP ref, DgnModelRefP) {
   if (!scale || !ref) return DGN_ERROR;
   return mdlAnnotation_getScale(scale, ref) == DGN_SUCCESS ? DGN_SUCCESS : DGN_ERROR;
 }
 
-UInt32 msapiCell_setAnnotationScale(ElementRefP ref, DgnModelRefP modelRef, int const* annotationFlag,
+QV_EXPORT UInt32 msapiCell_setAnnotationScale(ElementRefP ref, DgnModelRefP modelRef, int const* annotationFlag,
                                     double const* scale) {
   if (!annotationFlag && !scale) return 0;
   EditElementHandle eh(ref, modelRef);
@@ -90,7 +90,7 @@ UInt32 msapiCell_setAnnotationScale(ElementRefP ref, DgnModelRefP modelRef, int 
   return positionOf(eh);
 }
 
-UInt32 msapiCell_deleteAnnotationScale(ElementRefP ref, DgnModelRefP modelRef) {
+QV_EXPORT UInt32 msapiCell_deleteAnnotationScale(ElementRefP ref, DgnModelRefP modelRef) {
   if (!ref) return kError;
   if (!carriesScale(ref)) return elementRef_getFilePos(ref);
   EditElementHandle eh(ref, modelRef);
@@ -100,7 +100,7 @@ UInt32 msapiCell_deleteAnnotationScale(ElementRefP ref, DgnModelRefP modelRef) {
   return positionOf(eh);
 }
 
-UInt32 msapiCell_deleteAnnotationScaleByElmId(ElementId elementId, DgnModelRefP modelRef) {
+QV_EXPORT UInt32 msapiCell_deleteAnnotationScaleByElmId(ElementId elementId, DgnModelRefP modelRef) {
   DgnModelP model = mdlModelRef_getDgnModel(modelRef ? modelRef : mdlModelRef_getActive());
   ElementRefP ref = model ? dgnModel_findElemByID(model, elementId) : nullptr;
   if (!ref) return kError;
@@ -111,7 +111,7 @@ UInt32 msapiCell_deleteAnnotationScaleByElmId(ElementId elementId, DgnModelRefP 
 
 // ---- clip tests ------------------------------------------------------------------------------
 
-bool qvClip_isElemInside(MSElementDescrCP descr, ClipVector const* clip, bool overlapCounts, bool* overlap,
+QV_EXPORT bool qvClip_isElemInside(MSElementDescrCP descr, ClipVector const* clip, bool overlapCounts, bool* overlap,
                          DgnModelRefP) {
   if (!descr || !clip) return false;
   int view = mdlFence_getView();
@@ -121,7 +121,7 @@ bool qvClip_isElemInside(MSElementDescrCP descr, ClipVector const* clip, bool ov
   return !crosses || overlapCounts;
 }
 
-bool qvClip_isCellInside(MSElementDescrCP descr, ClipVector const* clip, bool insideOnly, bool* overlap,
+QV_EXPORT bool qvClip_isCellInside(MSElementDescrCP descr, ClipVector const* clip, bool insideOnly, bool* overlap,
                          DgnModelRefP modelRef, int) {
   if (!descr) return false;
   bool any = false;
@@ -130,13 +130,13 @@ bool qvClip_isCellInside(MSElementDescrCP descr, ClipVector const* clip, bool in
   return inside;
 }
 
-int qvClip_getRefBoundary(ClipVectorP* clip, DgnModelRefP attachment, BoolInt flag) {
+QV_EXPORT int qvClip_getRefBoundary(ClipVectorP* clip, DgnModelRefP attachment, BoolInt flag) {
   return mdlRefFile_getClipBoundary(clip, attachment, flag);
 }
 
-int qvClip_free(ClipVectorP clip) { return clip ? DGN_SUCCESS : DGN_ERROR; }
+QV_EXPORT int qvClip_free(ClipVectorP clip) { return clip ? DGN_SUCCESS : DGN_ERROR; }
 
-bool qvClip_setViewParamsForClip(int view, bool set) {
+QV_EXPORT bool qvClip_setViewParamsForClip(int view, bool set) {
   ViewSlot& s = viewSlot();
   if (set) {
     if (mdlView_getFlags(&s.saved, view) != DGN_SUCCESS) return s.changed;

@@ -22,41 +22,41 @@ bool sameEntry(RgbColorDef const& a, RgbColorDef const& b) {
 
 extern "C" {
 
-int qvColour_rgbColourFromRaw(RgbColorDef* rgb, UInt32 rawColour, DgnModelRefP model) {
+QV_EXPORT int qvColour_rgbColourFromRaw(RgbColorDef* rgb, UInt32 rawColour, DgnModelRefP model) {
   if (!rgb) return QVCOLOUR_ERROR;
   return mdlColor_rgbColorFromRawColor(rgb, rawColour, model);
 }
 
-int qvColour_rgbColourToRaw(UInt32* rawColour, RgbColorDef const* rgb, DgnModelRefP model) {
+QV_EXPORT int qvColour_rgbColourToRaw(UInt32* rawColour, RgbColorDef const* rgb, DgnModelRefP model) {
   if (!rawColour || !rgb) return QVCOLOUR_ERROR;
   return mdlColor_rawColorFromRGBColor(rawColour, rgb, model);
 }
 
-bool qvImage_colourIsBlack(RgbColorDef const* c) { return c && c->red == 0 && c->green == 0 && c->blue == 0; }
+QV_EXPORT bool qvImage_colourIsBlack(RgbColorDef const* c) { return c && c->red == 0 && c->green == 0 && c->blue == 0; }
 
-bool qvImage_colourIsWhite(RgbColorDef const* c) { return c && c->red == 255 && c->green == 255 && c->blue == 255; }
+QV_EXPORT bool qvImage_colourIsWhite(RgbColorDef const* c) { return c && c->red == 255 && c->green == 255 && c->blue == 255; }
 
-void qvImage_convertCMYKToRGB(int* red, int* green, int* blue, int cyan, int magenta, int yellow, int black) {
+QV_EXPORT void qvImage_convertCMYKToRGB(int* red, int* green, int* blue, int cyan, int magenta, int yellow, int black) {
   if (red) *red = clampByte(255 - cyan - black);
   if (green) *green = clampByte(255 - magenta - black);
   if (blue) *blue = clampByte(255 - yellow - black);
 }
 
-int qvImage_convertChunkyToPlanar(UInt8* destination, UInt8 const* source, int n, int k) {
+QV_EXPORT int qvImage_convertChunkyToPlanar(UInt8* destination, UInt8 const* source, int n, int k) {
   if (!destination || !source) return QVCOLOUR_ERROR;
   for (int i = 0; i < n; i++)
     for (int j = 0; j < k; j++) destination[size_t(j) * n + i] = source[size_t(i) * k + j];
   return 0;
 }
 
-int qvImage_convertPlanarToChunky(UInt8* destination, UInt8 const* source, int n, int k) {
+QV_EXPORT int qvImage_convertPlanarToChunky(UInt8* destination, UInt8 const* source, int n, int k) {
   if (!destination || !source) return QVCOLOUR_ERROR;
   for (int i = 0; i < n; i++)
     for (int j = 0; j < k; j++) destination[size_t(i) * k + j] = source[size_t(j) * n + i];
   return 0;
 }
 
-int qvImage_getRasterFormat(int colourMode, bool flag) {
+QV_EXPORT int qvImage_getRasterFormat(int colourMode, bool flag) {
   switch (colourMode) {
     case 1: return flag ? 3 : 2;
     case 2:
@@ -68,7 +68,7 @@ int qvImage_getRasterFormat(int colourMode, bool flag) {
   }
 }
 
-unsigned qvImage_getMSBytesPerRow(int colourMode, unsigned width) {
+QV_EXPORT unsigned qvImage_getMSBytesPerRow(int colourMode, unsigned width) {
   if (width == 0) return 0;
   switch (colourMode) {
     case 1: return 3 * width;
@@ -82,14 +82,14 @@ unsigned qvImage_getMSBytesPerRow(int colourMode, unsigned width) {
   }
 }
 
-int qvImage_setPlanarColourMapForGreyScale(UInt8* red, UInt8* green, UInt8* blue, int n) {
+QV_EXPORT int qvImage_setPlanarColourMapForGreyScale(UInt8* red, UInt8* green, UInt8* blue, int n) {
   if (!red || !green || !blue || n <= 1) return QVCOLOUR_ERROR;
   int step = 255 / (n - 1);
   for (int i = 0; i < n; i++) red[i] = green[i] = blue[i] = UInt8(i * step);
   return 0;
 }
 
-bool qvImage_compareColourTables(RgbColorDef const* tableA, int countA, RgbColorDef const* tableB, int countB,
+QV_EXPORT bool qvImage_compareColourTables(RgbColorDef const* tableA, int countA, RgbColorDef const* tableB, int countB,
                                  WCharP list, int* count) {
   return rt::guarded<bool>(false, [&]() -> bool {
     if (list) list[0] = 0;

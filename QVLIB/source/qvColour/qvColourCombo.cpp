@@ -127,17 +127,17 @@ extern "C" {
 
 // --- formatters -------------------------------------------------------------------------------
 
-void qvSymbFormat_register(QVSymbFormatters const* formatters) {
+QV_EXPORT void qvSymbFormat_register(QVSymbFormatters const* formatters) {
   gFormatters.isByLevel = formatters && formatters->isByLevel ? formatters->isByLevel : defaultIsByLevel;
   gFormatters.isByCell = formatters && formatters->isByCell ? formatters->isByCell : defaultIsByCell;
 }
 
-bool qvSymbFormat_isByLevel(WCharCP text) { return gFormatters.isByLevel(text); }
-bool qvSymbFormat_isByCell(WCharCP text) { return gFormatters.isByCell(text); }
+QV_EXPORT bool qvSymbFormat_isByLevel(WCharCP text) { return gFormatters.isByLevel(text); }
+QV_EXPORT bool qvSymbFormat_isByCell(WCharCP text) { return gFormatters.isByCell(text); }
 
 // --- colours ----------------------------------------------------------------------------------
 
-int qvColour_getElementColorFromRGB(UInt32* colour, RgbColorDef const* rgb, DgnModelRefP model) {
+QV_EXPORT int qvColour_getElementColorFromRGB(UInt32* colour, RgbColorDef const* rgb, DgnModelRefP model) {
   if (!colour || !rgb || !model || !mdlModelRef_getDgnFile(model)) return kError;
   UInt32 raw = 0;
   if (mdlColor_rawColorFromRGBColor(&raw, rgb, model) != 0) return kError;
@@ -145,7 +145,7 @@ int qvColour_getElementColorFromRGB(UInt32* colour, RgbColorDef const* rgb, DgnM
   return 0;
 }
 
-int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb, UInt32 colour, RawItemHdr* combo,
+QV_EXPORT int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb, UInt32 colour, RawItemHdr* combo,
                                            DgnModelRefP model) {
   if (!combo || !hasFileAndColours(model)) return kError;
   if (colour == QVCOLOUR_ByLevel || colour == QVCOLOUR_ByCell || colour < MDLCOLOR_TABLE_SIZE) {
@@ -170,7 +170,7 @@ int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb,
   return kError;
 }
 
-int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemHdr* combo, LevelId const* level,
+QV_EXPORT int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemHdr* combo, LevelId const* level,
                                       DgnModelRefP model) {
   if (!combo || !hasFileAndColours(model)) return kError;
   UInt32 value = comboValue(combo);
@@ -203,20 +203,20 @@ int qvColour_getElementColorFromCombo(UInt32* colour, RgbColorDef* rgb, RawItemH
   return written ? 0 : kError;
 }
 
-BSIColorDescr* qvColour_getCurrentBackgroundCD(void) {
+QV_EXPORT BSIColorDescr* qvColour_getCurrentBackgroundCD(void) {
   for (int view = 0; view < MAX_VIEWS; ++view)
     if (BSIColorDescr* colour = mdlWindow_getBackgroundColorDescr(mdlView_getWindow(view))) return colour;
   return mdlColorDescr_getDefaultBackground();
 }
 
-RgbColorDef* qvImage_getRGBEntryFromIndex(RgbColorDef* table, int index) {
+QV_EXPORT RgbColorDef* qvImage_getRGBEntryFromIndex(RgbColorDef* table, int index) {
   if (!table) return nullptr;
   return index >= 0 && index < 255 ? &table[index + 1] : &table[1];
 }
 
 // --- combo boxes ------------------------------------------------------------------------------
 
-int qvComboBox_getCellText(RawItemHdr* combo, WCharCP* text, int column) {
+QV_EXPORT int qvComboBox_getCellText(RawItemHdr* combo, WCharCP* text, int column) {
   if (!combo || !text) return kError;
   ValueDescr v{};
   if (mdlDialog_rItemValueGet(combo, &v) != 0) return kError;
@@ -244,7 +244,7 @@ int qvComboBox_getCellText(RawItemHdr* combo, WCharCP* text, int column) {
   return mdlStringList_getMember(text, nullptr, strings, index);
 }
 
-void qvComboBox_loadStringListFromRscFile(WCharCP rscFile, RawItemHdr* combo, int resourceId) {
+QV_EXPORT void qvComboBox_loadStringListFromRscFile(WCharCP rscFile, RawItemHdr* combo, int resourceId) {
   if (!combo) return;
   StringListP list = nullptr;
   RscFileHandle file = nullptr;
@@ -259,7 +259,7 @@ void qvComboBox_loadStringListFromRscFile(WCharCP rscFile, RawItemHdr* combo, in
   mdlDialog_comboBoxSetStrListP(combo, list, 1);
 }
 
-void qvComboBox_saveStringListToRscFile(WCharCP rscFile, RawItemHdr* combo, int resourceId) {
+QV_EXPORT void qvComboBox_saveStringListToRscFile(WCharCP rscFile, RawItemHdr* combo, int resourceId) {
   if (!combo || !rscFile) return;
   RscFileHandle file = nullptr;
   if (mdlResource_openFile(&file, rscFile, RSC_READWRITE) != 0) return;
@@ -279,7 +279,7 @@ void qvComboBox_saveStringListToRscFile(WCharCP rscFile, RawItemHdr* combo, int 
   mdlResource_closeFile(file);
 }
 
-int qvComboBox_synchroniseByLevel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds,
+QV_EXPORT int qvComboBox_synchroniseByLevel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds,
                                   LevelId const* level) {
   if (!dialog || !combo) return kError;
   ListModelP list = mdlDialog_comboBoxGetListModelP(combo);
@@ -291,7 +291,7 @@ int qvComboBox_synchroniseByLevel(MSDialogP dialog, RawItemHdr* combo, DgnModelR
   return status;
 }
 
-int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds, bool create,
+QV_EXPORT int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP model, int kinds, bool create,
                             int columns, LevelId const* level) {
   if (!dialog || !combo) return kError;
   int status = kError;
@@ -373,7 +373,7 @@ int qvComboBox_setListModel(MSDialogP dialog, RawItemHdr* combo, DgnModelRefP mo
 
 // --- line styles ------------------------------------------------------------------------------
 
-int qvLineStyle_getNameFromNumber(WCharP name, Int32 number, DgnModelRefP model) {
+QV_EXPORT int qvLineStyle_getNameFromNumber(WCharP name, Int32 number, DgnModelRefP model) {
   if (!name) return kError;
   if (number == QVLINESTYLE_ByLevel) return qvString_copyN(name, kByLevel, kStyleNameChars), 0;
   if (number == QVLINESTYLE_ByCell) return qvString_copyN(name, kByCell, kStyleNameChars), 0;
@@ -383,7 +383,7 @@ int qvLineStyle_getNameFromNumber(WCharP name, Int32 number, DgnModelRefP model)
   return kError;
 }
 
-int qvLineStyle_getNameFromNumberA(char* name, Int32 number, DgnModelRefP model) {
+QV_EXPORT int qvLineStyle_getNameFromNumberA(char* name, Int32 number, DgnModelRefP model) {
   if (!name) return kError;
   WChar wide[kStyleNameChars + 1] = {};
   int status = qvLineStyle_getNameFromNumber(wide, number, model);
@@ -394,7 +394,7 @@ int qvLineStyle_getNameFromNumberA(char* name, Int32 number, DgnModelRefP model)
   return status;
 }
 
-Int32 qvLineStyle_getNumberFromName(WCharCP name, DgnModelRefP model, bool search) {
+QV_EXPORT Int32 qvLineStyle_getNumberFromName(WCharCP name, DgnModelRefP model, bool search) {
   if (!name) return -1;
   if (qvSymbFormat_isByLevel(name)) return QVLINESTYLE_ByLevel;
   if (qvSymbFormat_isByCell(name)) return QVLINESTYLE_ByCell;
@@ -402,14 +402,14 @@ Int32 qvLineStyle_getNumberFromName(WCharCP name, DgnModelRefP model, bool searc
   return mdlLineStyle_numberFromName(name, model ? model : mdlModelRef_getActive(), search);
 }
 
-int qvLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP model, int flags) {
+QV_EXPORT int qvLineStyle_nameQuery(LineStyleNameInfo* info, WCharCP name, DgnModelRefP model, int flags) {
   if (!name) return kError;
   return mdlLineStyle_nameQuery(info, name, model ? model : mdlModelRef_getActive(), flags);
 }
 
-bool qvLineStyle_isContinuous(WCharCP name) { return name && rt_wcscmp(name, kContinuous) == 0; }
+QV_EXPORT bool qvLineStyle_isContinuous(WCharCP name) { return name && rt_wcscmp(name, kContinuous) == 0; }
 
-int qvLevel_getStyleByLevelName(char* label, WCharCP suffix, WCharCP levelName, int size, DgnModelRefP model) {
+QV_EXPORT int qvLevel_getStyleByLevelName(char* label, WCharCP suffix, WCharCP levelName, int size, DgnModelRefP model) {
   if (!label || !levelName || size <= 0) return kError;
   std::u16string text;
   int status = styleLabel(text, suffix, levelName, model ? model : mdlModelRef_getActive());

@@ -36,7 +36,7 @@ struct TableFile {
 
 extern "C" {
 
-int qvImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int fileType, int* formatCode,
+QV_EXPORT int qvImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int fileType, int* formatCode,
                           Point2d const* requestedSize) {
   if (!buffer || !size) return QVCOLOUR_ERROR;
   int status = mdlImage_readFileToRGB(buffer, size, fileName, fileType, requestedSize);
@@ -44,7 +44,7 @@ int qvImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int f
   return status;
 }
 
-int qvImage_resizeRGB(UInt8** out, Point2d const* newSize, UInt8 const* source, Point2d const* sourceSize, int*) {
+QV_EXPORT int qvImage_resizeRGB(UInt8** out, Point2d const* newSize, UInt8 const* source, Point2d const* sourceSize, int*) {
   if (out) *out = nullptr;
   if (!out || !newSize || !source || !sourceSize) return QVCOLOUR_ERROR;
   Int32 w = sourceSize->x, h = sourceSize->y, W = newSize->x, H = newSize->y;
@@ -92,7 +92,7 @@ int qvImage_resizeRGB(UInt8** out, Point2d const* newSize, UInt8 const* source, 
   return 0;
 }
 
-bool qvImage_compareColourTableFiles(WCharCP fileA, WCharCP fileB, int* count, WCharP list) {
+QV_EXPORT bool qvImage_compareColourTableFiles(WCharCP fileA, WCharCP fileB, int* count, WCharP list) {
   if (list) list[0] = 0;
   if (count) *count = 0;
   TableFile a, b;

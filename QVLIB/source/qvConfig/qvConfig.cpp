@@ -145,7 +145,7 @@ extern "C" {
 
 // --- reading one variable -----------------------------------------------------------------------
 
-WCharP qvConfig_getExpandedCfgVar(WCharCP nameOrExpression) {
+QV_EXPORT WCharP qvConfig_getExpandedCfgVar(WCharCP nameOrExpression) {
   return rt::guarded<WCharP>(nullptr, [&]() -> WCharP {
     if (!nameOrExpression) return nullptr;
     WString value;
@@ -158,7 +158,7 @@ WCharP qvConfig_getExpandedCfgVar(WCharCP nameOrExpression) {
   });
 }
 
-int qvConfig_getString(WCharCP name, WCharP out, size_t limit) {
+QV_EXPORT int qvConfig_getString(WCharCP name, WCharP out, size_t limit) {
   WCharP value = qvConfig_getExpandedCfgVar(name);
   if (!value) return kError;
   if (out) qvString_copyN(out, value, limit);
@@ -166,11 +166,11 @@ int qvConfig_getString(WCharCP name, WCharP out, size_t limit) {
   return 0;
 }
 
-int qvConfig_getStringW(WCharCP name, WCharP out, size_t limit) {
+QV_EXPORT int qvConfig_getStringW(WCharCP name, WCharP out, size_t limit) {
   return qvConfig_getString(name, out, limit);
 }
 
-int qvConfig_getStringA(const char* name, char* out, size_t limit) {
+QV_EXPORT int qvConfig_getStringA(const char* name, char* out, size_t limit) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!name) return kError;
     std::u16string wideName = widen(name);
@@ -182,7 +182,7 @@ int qvConfig_getStringA(const char* name, char* out, size_t limit) {
   });
 }
 
-int qvConfig_getStringExt(WCharCP name, WCharP out, size_t limit, WCharCP quotes) {
+QV_EXPORT int qvConfig_getStringExt(WCharCP name, WCharP out, size_t limit, WCharCP quotes) {
   int status = qvConfig_getString(name, out, limit);
   if (status != 0 || !out) return status;
   qvString_TrimLeadingWhiteSpace(out);
@@ -198,7 +198,7 @@ int qvConfig_getStringExt(WCharCP name, WCharP out, size_t limit, WCharCP quotes
   return status;
 }
 
-int qvConfig_getStringDynamicP(WCharP* text, WCharCP name) {
+QV_EXPORT int qvConfig_getStringDynamicP(WCharP* text, WCharCP name) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!text || !name) return kError;
     WString value;
@@ -208,7 +208,7 @@ int qvConfig_getStringDynamicP(WCharP* text, WCharCP name) {
   });
 }
 
-int qvConfig_getAndExpandN(WCharP out, WCharCP name, size_t limit) {
+QV_EXPORT int qvConfig_getAndExpandN(WCharP out, WCharCP name, size_t limit) {
   if (!out || !name) return kError;
   WCharP raw = nullptr;
   if (qvConfig_getStringDynamicP(&raw, name) != 0 || !raw) {
@@ -220,7 +220,7 @@ int qvConfig_getAndExpandN(WCharP out, WCharCP name, size_t limit) {
   return status;
 }
 
-int qvConfig_getCfgVar(WCharP out, WCharCP name, size_t limit) {
+QV_EXPORT int qvConfig_getCfgVar(WCharP out, WCharCP name, size_t limit) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !name) return kError;
     WString value;
@@ -231,16 +231,16 @@ int qvConfig_getCfgVar(WCharP out, WCharCP name, size_t limit) {
   });
 }
 
-int qvConfig_getEnv(WCharP out, WCharCP name, int32_t limit) {
+QV_EXPORT int qvConfig_getEnv(WCharP out, WCharCP name, int32_t limit) {
   return qvConfig_getCfgVar(out, name, limit < 0 ? 0 : static_cast<size_t>(limit));
 }
 
-WCharCP qvConfig_getEnvP(WCharCP name) {
+QV_EXPORT WCharCP qvConfig_getEnvP(WCharCP name) {
   if (!name) return nullptr;
   return rt_wgetenv(name);
 }
 
-int qvConfig_getBoolean(WCharCP name, bool* value) {
+QV_EXPORT int qvConfig_getBoolean(WCharCP name, bool* value) {
   if (!value) return kError;
   WCharP text = qvConfig_getExpandedCfgVar(name);
   if (!text) return kError;
@@ -249,7 +249,7 @@ int qvConfig_getBoolean(WCharCP name, bool* value) {
   return 0;
 }
 
-int qvConfig_getInteger(WCharCP name, int* value) {
+QV_EXPORT int qvConfig_getInteger(WCharCP name, int* value) {
   if (!value) return kError;
   WCharP text = qvConfig_getExpandedCfgVar(name);
   if (!text) return kError;
@@ -266,7 +266,7 @@ int qvConfig_getInteger(WCharCP name, int* value) {
   return 0;
 }
 
-int qvConfig_getDoubleWithDefault(WCharCP name, double* value, double defaultValue) {
+QV_EXPORT int qvConfig_getDoubleWithDefault(WCharCP name, double* value, double defaultValue) {
   if (!value) return kError;
   WCharP text = qvConfig_getExpandedCfgVar(name);
   if (!text) {
@@ -278,11 +278,11 @@ int qvConfig_getDoubleWithDefault(WCharCP name, double* value, double defaultVal
   return 0;
 }
 
-bool qvConfig_exists(WCharCP name) {
+QV_EXPORT bool qvConfig_exists(WCharCP name) {
   return name && mdlSystem_isCfgVarDefined(name);
 }
 
-int qvConfig_getCfgVarLevel(ConfigurationVariableLevel* level, WCharCP name) {
+QV_EXPORT int qvConfig_getCfgVarLevel(ConfigurationVariableLevel* level, WCharCP name) {
   if (!name) return kError;
   ConfigurationVariableLevel found;
   int status = mdlSystem_getCfgVarLevel(&found, name);
@@ -290,7 +290,7 @@ int qvConfig_getCfgVarLevel(ConfigurationVariableLevel* level, WCharCP name) {
   return status;
 }
 
-WCharCP qvConfig_getConfigLevelName(ConfigurationVariableLevel level) {
+QV_EXPORT WCharCP qvConfig_getConfigLevelName(ConfigurationVariableLevel level) {
   static WChar name[32];
   const char16_t* text = u"Unknown";
   for (const LevelName& entry : kLevelNames) {
@@ -302,7 +302,7 @@ WCharCP qvConfig_getConfigLevelName(ConfigurationVariableLevel level) {
 
 // --- workspace names ----------------------------------------------------------------------------
 
-int qvConfig_getCurrentMSWorkspace(WCharP user, WCharP workSet, WCharP userInterface, bool full) {
+QV_EXPORT int qvConfig_getCurrentMSWorkspace(WCharP user, WCharP workSet, WCharP userInterface, bool full) {
   int status = 0;
   if (user && readWorkspacePart(user, kUserPart, full) != 0) status = kError;
   if (workSet && readWorkspacePart(workSet, kWorkSetPart, full) != 0) status = kError;
@@ -310,17 +310,17 @@ int qvConfig_getCurrentMSWorkspace(WCharP user, WCharP workSet, WCharP userInter
   return status;
 }
 
-int qvConfig_getWorkspaceName(WCharP out) {
+QV_EXPORT int qvConfig_getWorkspaceName(WCharP out) {
   return copyActiveName(out, MSWorkSpaceManager::GetManager().GetActiveWorkSpaceName());
 }
 
-int qvConfig_getWorkSetName(WCharP out) {
+QV_EXPORT int qvConfig_getWorkSetName(WCharP out) {
   return copyActiveName(out, MSWorkSpaceManager::GetManager().GetActiveWorkSetName());
 }
 
 // --- expansion ----------------------------------------------------------------------------------
 
-bool qvConfig_stringHasMacro(WCharCP text) {
+QV_EXPORT bool qvConfig_stringHasMacro(WCharCP text) {
   if (!text || !*text) return false;
   std::u16string_view s = rt::view(text);
   for (size_t i = s.find(u'$'); i != std::u16string_view::npos; i = s.find(u'$', i)) {
@@ -335,7 +335,7 @@ bool qvConfig_stringHasMacro(WCharCP text) {
   return false;
 }
 
-int qvConfig_expand(WCharP* result, WCharCP text) {
+QV_EXPORT int qvConfig_expand(WCharP* result, WCharCP text) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!result || !text) return kError;
     *result = nullptr;
@@ -347,7 +347,7 @@ int qvConfig_expand(WCharP* result, WCharCP text) {
   });
 }
 
-int qvConfig_expandN(WCharP out, WCharCP text, size_t limit) {
+QV_EXPORT int qvConfig_expandN(WCharP out, WCharCP text, size_t limit) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !text) return kError;
     WString expanded;
@@ -361,7 +361,7 @@ int qvConfig_expandN(WCharP out, WCharCP text, size_t limit) {
   });
 }
 
-int qvConfig_expandNA(char* out, const char* text, size_t limit) {
+QV_EXPORT int qvConfig_expandNA(char* out, const char* text, size_t limit) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !text) return kError;
     std::u16string wide = widen(text);
@@ -376,14 +376,14 @@ int qvConfig_expandNA(char* out, const char* text, size_t limit) {
   });
 }
 
-int qvConfig_expandIfMacroN(WCharP out, WCharCP text, size_t limit) {
+QV_EXPORT int qvConfig_expandIfMacroN(WCharP out, WCharCP text, size_t limit) {
   if (!out || !text || limit == 0) return kError;
   if (qvConfig_stringHasMacro(text)) return qvConfig_expandN(out, text, limit);
   if (out != text) qvString_copyN(out, text, limit);
   return 0;
 }
 
-WCharP qvConfig_extExpandCfgVarNoFmt(WCharCP text, bool expandParentheses) {
+QV_EXPORT WCharP qvConfig_extExpandCfgVarNoFmt(WCharCP text, bool expandParentheses) {
   return rt::guarded<WCharP>(nullptr, [&]() -> WCharP {
     if (!text) return nullptr;
     WString expanded;
@@ -396,13 +396,13 @@ WCharP qvConfig_extExpandCfgVarNoFmt(WCharCP text, bool expandParentheses) {
   });
 }
 
-WCharP qvConfig_getSafeExpandedCfgVar(WCharCP text) {
+QV_EXPORT WCharP qvConfig_getSafeExpandedCfgVar(WCharCP text) {
   if (!text) return nullptr;
   if (qvConfig_stringHasMacro(text)) return qvConfig_getExpandedCfgVar(text);
   return copyToHost(rt::view(text));
 }
 
-int qvConfig_getSingleExpandedPath(WCharP out, WCharCP path) {
+QV_EXPORT int qvConfig_getSingleExpandedPath(WCharP out, WCharCP path) {
   if (!out || !path) return kError;
   bool hasMacro = qvConfig_stringHasMacro(path);
   WCharP expanded = hasMacro ? qvConfig_extExpandCfgVarNoFmt(path, true) : nullptr;
@@ -416,20 +416,20 @@ int qvConfig_getSingleExpandedPath(WCharP out, WCharCP path) {
 
 // --- defining, rewriting, environment -----------------------------------------------------------
 
-int qvConfig_defineCfgVar(WCharCP name, WCharCP value, ConfigurationVariableLevel level) {
+QV_EXPORT int qvConfig_defineCfgVar(WCharCP name, WCharCP value, ConfigurationVariableLevel level) {
   if (!name || !value) return kError;
   return mdlSystem_defineCfgVar(name, value, level);
 }
 
-int qvConfig_defineCfgVarW(WCharCP name, WCharCP value, ConfigurationVariableLevel level) {
+QV_EXPORT int qvConfig_defineCfgVarW(WCharCP name, WCharCP value, ConfigurationVariableLevel level) {
   return mdlSystem_defineCfgVar(name, value, level);
 }
 
-int qvConfig_rewriteCfgVarFile(WCharCP file, WCharCP name, WCharCP value) {
+QV_EXPORT int qvConfig_rewriteCfgVarFile(WCharCP file, WCharCP name, WCharCP value) {
   return mdlSystem_rewriteCfgVarFile(file, name, value);
 }
 
-int qvConfig_setEnvDir(WCharCP name) {
+QV_EXPORT int qvConfig_setEnvDir(WCharCP name) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!name || !*name) return kError;
     WChar value[kEnvValueLimit + 1];
@@ -444,7 +444,7 @@ int qvConfig_setEnvDir(WCharCP name) {
   });
 }
 
-void qvConfig_free(WCharP text) {
+QV_EXPORT void qvConfig_free(WCharP text) {
   dlmSystem_mdlFree(text);
 }
 

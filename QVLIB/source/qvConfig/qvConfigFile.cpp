@@ -244,7 +244,7 @@ extern "C" {
 
 // --- values with defaults -----------------------------------------------------------------------
 
-int qvConfig_getExpandedWithDefault(WCharP out, WCharCP name, WCharCP defaultValue, WCharCP cfgFile,
+QV_EXPORT int qvConfig_getExpandedWithDefault(WCharP out, WCharCP name, WCharCP defaultValue, WCharCP cfgFile,
                                     ConfigurationVariableLevel level, bool define, bool rewrite, bool warn,
                                     size_t limit) {
   if (!out || !name) return kError;
@@ -267,7 +267,7 @@ int qvConfig_getExpandedWithDefault(WCharP out, WCharCP name, WCharCP defaultVal
   return status;
 }
 
-int qvConfig_getExpandedWithDefaultA(char* out, const char* name, const char* defaultValue, const char* cfgFile,
+QV_EXPORT int qvConfig_getExpandedWithDefaultA(char* out, const char* name, const char* defaultValue, const char* cfgFile,
                                      ConfigurationVariableLevel level, bool define, bool rewrite, bool warn,
                                      size_t limit) {
   if (!out || !name) return kError;
@@ -286,7 +286,7 @@ int qvConfig_getExpandedWithDefaultA(char* out, const char* name, const char* de
   return status;
 }
 
-int qvConfig_getExpandedWithDefaultExt(WCharP out, WCharCP name, WCharCP defaultValue, WCharCP cfgFile,
+QV_EXPORT int qvConfig_getExpandedWithDefaultExt(WCharP out, WCharCP name, WCharCP defaultValue, WCharCP cfgFile,
                                        ConfigurationVariableLevel level, bool define, bool rewrite, bool warn,
                                        size_t limit, bool isFile, bool create) {
   int status = qvConfig_getExpandedWithDefault(out, name, defaultValue, cfgFile, level, define, rewrite, warn, limit);
@@ -310,7 +310,7 @@ int qvConfig_getExpandedWithDefaultExt(WCharP out, WCharCP name, WCharCP default
 
 // --- file lists ---------------------------------------------------------------------------------
 
-WCharP qvConfig_getExpandedCfgVarFileList(WCharCP nameOrExpression, bool resolveFiles) {
+QV_EXPORT WCharP qvConfig_getExpandedCfgVarFileList(WCharCP nameOrExpression, bool resolveFiles) {
   WCharP value = qvConfig_getExpandedCfgVar(nameOrExpression);
   if (!value) return nullptr;
   WCharP list = nullptr;
@@ -332,7 +332,7 @@ WCharP qvConfig_getExpandedCfgVarFileList(WCharCP nameOrExpression, bool resolve
 
 // --- where a variable is defined ----------------------------------------------------------------
 
-int qvConfig_findVariable(WCharCP name, WCharP* value, WChar* op, WCharP file,
+QV_EXPORT int qvConfig_findVariable(WCharCP name, WCharP* value, WChar* op, WCharP file,
                           ConfigurationVariableLevel* currentLevel, ConfigurationVariableLevel* foundLevel,
                           bool* locked, bool followIncludes, WCharCP startFile) {
   if (!name || !value || !currentLevel || !foundLevel || !locked) return kError;
@@ -342,7 +342,7 @@ int qvConfig_findVariable(WCharCP name, WCharP* value, WChar* op, WCharP file,
 
 // --- listings -----------------------------------------------------------------------------------
 
-int qvConfig_outputSubset(WCharCP path, WCharCP includePattern, WCharCP excludePattern,
+QV_EXPORT int qvConfig_outputSubset(WCharCP path, WCharCP includePattern, WCharCP excludePattern,
                           QVSTRING_WILDCARD_Level level, bool numbered, bool showLevel, bool showLock) {
   if (!path || !includePattern) return kError;
   rt_FILE* output = qvFile_fopen(path, u"w");

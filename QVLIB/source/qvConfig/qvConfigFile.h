@@ -74,7 +74,7 @@ int qvConfig_outputSubset(WCharCP path, WCharCP includePattern, WCharCP excludeP
 }  // extern "C"
 
 // The listing visitor: writes one line per variable it is shown (see qvConfig_outputSubset).
-class DGNHOST_EXPORT qvConfig_iterateClass : public IConfigVariableIteratorDelegate {
+class QV_EXPORT qvConfig_iterateClass : public IConfigVariableIteratorDelegate {
  public:
   qvConfig_iterateClass(rt_FILE* output, WCharCP includePattern, WCharCP excludePattern,
                         QVSTRING_WILDCARD_Level level, bool numbered, bool showLevel, bool showLock, bool showValue);

@@ -5,9 +5,10 @@
 // of every type the driver reports is listed: the four restrictions stay empty.
 #pragma once
 
+#include "host/text/HostTypes.h"
 #include "platform/db/mfc_db.h"
 
-class CTables : public CRecordset {
+class QV_EXPORT CTables : public CRecordset {
   DECLARE_DYNAMIC(CTables)
  public:
   explicit CTables(CDatabase* pDatabase);

@@ -243,7 +243,7 @@ const WChar* insertValue(int type, const WChar* value) {
 
 namespace qvdb {
 
-bool accessTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16string_view driverName,
+QV_EXPORT bool accessTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16string_view driverName,
                           std::u16string& sql) {
   CDBWinConnection& c = qvDBWin_connection();
   const Family family = familyOf(driverName);
@@ -268,7 +268,7 @@ bool accessTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16
 
 extern "C" {
 
-int qvDB_attachDatabase(WCharCP name, WCharCP searchPath) {
+QV_EXPORT int qvDB_attachDatabase(WCharCP name, WCharCP searchPath) {
   int status = kError;
   const std::u16string_view n = qvdb::view(name);
   if (!n.empty()) {
@@ -296,7 +296,7 @@ int qvDB_attachDatabase(WCharCP name, WCharCP searchPath) {
   return status;
 }
 
-int qvDB_attachDatabaseA(char* name, const char* searchPath) {
+QV_EXPORT int qvDB_attachDatabaseA(char* name, const char* searchPath) {
   if (!name || !searchPath) return kError;
   const std::u16string wide = qvdb::fromLocale(name), path = qvdb::fromLocale(searchPath);
   int status = qvDB_attachDatabase(wide.c_str(), path.c_str());
@@ -307,11 +307,11 @@ int qvDB_attachDatabaseA(char* name, const char* searchPath) {
   return status;
 }
 
-void qvDB_disconnectDatabase(void) { qvDBWin_disconnectDatabase(); }
+QV_EXPORT void qvDB_disconnectDatabase(void) { qvDBWin_disconnectDatabase(); }
 
-bool qvDB_isConnected(void) { return qvDBWin_isConnected(); }
+QV_EXPORT bool qvDB_isConnected(void) { return qvDBWin_isConnected(); }
 
-int qvDB_isReadable(WCharP errorText) {
+QV_EXPORT int qvDB_isReadable(WCharP errorText) {
   WChar** names = nullptr;
   int count = 0;
   if (qvDBWin_describeDatabaseW(&names, &count)) {
@@ -322,39 +322,39 @@ int qvDB_isReadable(WCharP errorText) {
   return 0;
 }
 
-int qvDB_getActiveDatabase(WCharP out) {
+QV_EXPORT int qvDB_getActiveDatabase(WCharP out) {
   if (!out) return kError;
   const std::u16string name = activeName();
   qvdb::copyBounded(out, name, kActiveChars);
   return name.empty() ? kError : 0;
 }
 
-int qvDB_getActiveDatabaseA(char* out) {
+QV_EXPORT int qvDB_getActiveDatabaseA(char* out) {
   if (!out) return kError;
   const std::u16string name = activeName();
   qvdb::copyBoundedA(out, name, 254);
   return name.empty() ? kError : 0;
 }
 
-int qvDB_getActiveFileDSNPath(WCharP out) {
+QV_EXPORT int qvDB_getActiveFileDSNPath(WCharP out) {
   if (!out) return kError;
   const CString& attach = qvDBWin_connection().m_attachText;
   qvdb::copyBounded(out, attach.view(), kActiveChars);
   return attach.IsEmpty() || !qvDBWin_isConnected() ? kError : 0;
 }
 
-int qvDB_isDBActive(WCharCP name) {
+QV_EXPORT int qvDB_isDBActive(WCharCP name) {
   if (!name || !*name) return 0;
   const std::u16string active = activeName();
   return !active.empty() && rt_wcsicmp(active.c_str(), name) == 0 ? 1 : 0;
 }
 
-int qvDB_getConnectString(WCharP out, int maxLength) {
+QV_EXPORT int qvDB_getConnectString(WCharP out, int maxLength) {
   if (out && maxLength > 0) qvdb::copyBounded(out, qvDBWin_getConnectStringW(), static_cast<size_t>(maxLength) - 1);
   return 0;
 }
 
-int qvDB_getDSNParameterA(char* out, const char* key, int maxLength) {
+QV_EXPORT int qvDB_getDSNParameterA(char* out, const char* key, int maxLength) {
   if (!out || !key || maxLength <= 0 || !qvDBWin_isConnected()) return kError;
   std::u16string connect(qvDBWin_connection().m_database.GetConnect().view());
   connect.resize(std::min(connect.size(), kConnectChars));
@@ -373,42 +373,42 @@ int qvDB_getDSNParameterA(char* out, const char* key, int maxLength) {
   return kError;
 }
 
-int qvDB_getDatabaseDriverName(char* out, int maxLength) {
+QV_EXPORT int qvDB_getDatabaseDriverName(char* out, int maxLength) {
   if (!out) return kError;
   return qvDB_getDSNParameterA(out, "DRIVER", maxLength);
 }
 
-int qvDB_processSQL(WCharCP statement) {
+QV_EXPORT int qvDB_processSQL(WCharCP statement) {
   if (!statement || !*statement) return kError;
   return qvDBWin_processSQLW(statement);
 }
 
-int qvDB_openCursorWithID(uint16_t* cursor, WCharCP statement) {
+QV_EXPORT int qvDB_openCursorWithID(uint16_t* cursor, WCharCP statement) {
   if (!cursor || !statement) return kError;
   return qvDBWin_openCursorWithIDW(cursor, statement);
 }
 
-int qvDB_fetchRowByID(MS_sqlda* descriptor, uint16_t cursor) {
+QV_EXPORT int qvDB_fetchRowByID(MS_sqlda* descriptor, uint16_t cursor) {
   return descriptor && qvDBWin_fetchRowByIDW(descriptor, cursor) ? 0 : 1;
 }
 
-int qvDB_closeCursorByID(uint16_t cursor) { return qvDBWin_closeCursorWithID(cursor) ? 0 : kError; }
+QV_EXPORT int qvDB_closeCursorByID(uint16_t cursor) { return qvDBWin_closeCursorWithID(cursor) ? 0 : kError; }
 
-int qvDB_freeSQLDADescriptor(MS_sqlda* descriptor) {
+QV_EXPORT int qvDB_freeSQLDADescriptor(MS_sqlda* descriptor) {
   if (!descriptor) return kError;
   qvDBWin_freeSQLDADescriptorW(descriptor);
   return 0;
 }
 
-bool qvDB_findTable(WCharCP table) { return qvDBWin_findTableW(table); }
+QV_EXPORT bool qvDB_findTable(WCharCP table) { return qvDBWin_findTableW(table); }
 
-int qvDB_describeTable(MS_sqlda* descriptor, WCharCP table) {
+QV_EXPORT int qvDB_describeTable(MS_sqlda* descriptor, WCharCP table) {
   if (!descriptor) return kError;
   // Names are quoted by the connection layer as the driver needs, blanks included.
   return qvDBWin_describeTableW(descriptor, table);
 }
 
-int qvDB_describeDatabase(StringListP* list) {
+QV_EXPORT int qvDB_describeDatabase(StringListP* list) {
   if (!list) return kError;
   WChar** names = nullptr;
   int count = 0;
@@ -429,7 +429,7 @@ int qvDB_describeDatabase(StringListP* list) {
   return 0;
 }
 
-int qvDB_getNumTableRows(WCharCP table) {
+QV_EXPORT int qvDB_getNumTableRows(WCharCP table) {
   if (!table) return -1;
   std::u16string sql = u"SELECT COUNT (*) FROM ";
   if (!qvDBWin_connection().AppendName(sql, table)) return -1;
@@ -445,17 +445,17 @@ int qvDB_getNumTableRows(WCharCP table) {
 }
 
 namespace {
-std::unique_ptr<qvdb::RowInserter>& rowBatch() {
+QV_EXPORT std::unique_ptr<qvdb::RowInserter>& rowBatch() {
   static std::unique_ptr<qvdb::RowInserter> batch;
   return batch;
 }
-std::u16string& rowBatchTable() {
+QV_EXPORT std::u16string& rowBatchTable() {
   static std::u16string table;
   return table;
 }
 }  // namespace
 
-int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorText) {
+QV_EXPORT int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorText) {
   if (!descriptor || !table || descriptor->numColumns <= 0 || !descriptor->name) return kError;
   std::vector<qvdb::InsertColumn> columns;
   for (int i = 0; i < descriptor->numColumns; ++i)
@@ -471,19 +471,19 @@ int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorTex
   return status;
 }
 
-int qvDB_beginRowBatch(WCharCP table) {
+QV_EXPORT int qvDB_beginRowBatch(WCharCP table) {
   if (!table || !*table) return kError;
   rowBatch() = std::make_unique<qvdb::RowInserter>(table);
   rowBatchTable() = table;
   return 0;
 }
 
-void qvDB_endRowBatch(void) {
+QV_EXPORT void qvDB_endRowBatch(void) {
   rowBatch().reset();
   rowBatchTable().clear();
 }
 
-int qvDB_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharP errorText) {
+QV_EXPORT int qvDB_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharP errorText) {
   if (!table || !descriptor) return kError;
   char driver[256] = "";
   qvDB_getDatabaseDriverName(driver, sizeof driver);
@@ -496,14 +496,14 @@ int qvDB_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharP erro
   return run(sql, errorText, format(u"Error:  Couldn't create the table '%s' using the SQL statement:\n '%s'", table, sql));
 }
 
-int qvDB_copyTable(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDB_copyTable(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText) {
   if (!destination || !source) return kError;
   int status = qvDBWin_copyTableW(destination, source, memoType, nullptr);
   if (status) fillError(errorText, format(u"Error:  Couldn't copy table '%s' to '%s'", source, destination), status);
   return status;
 }
 
-int qvDB_renameTable(WCharCP newName, WCharCP oldName, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDB_renameTable(WCharCP newName, WCharCP oldName, WCharCP memoType, WCharP errorText) {
   if (!newName || !oldName) return kError;
   CDBWinConnection& c = qvDBWin_connection();
   std::u16string sql = u"RENAME TABLE ";
@@ -520,7 +520,7 @@ int qvDB_renameTable(WCharCP newName, WCharCP oldName, WCharCP memoType, WCharP 
   return status;
 }
 
-int qvDB_dropTable(WCharCP table, WCharP errorText) {
+QV_EXPORT int qvDB_dropTable(WCharCP table, WCharP errorText) {
   if (!table) return kError;
   std::u16string sql = u"drop table ";
   const std::u16string prefix = format(u"Error:  Couldn't drop table '%s'", table);
@@ -528,7 +528,7 @@ int qvDB_dropTable(WCharCP table, WCharP errorText) {
   return run(sql + u';', errorText, prefix);
 }
 
-int qvDB_dropColumnFromTable(WCharCP table, WCharCP column, WCharP errorText) {
+QV_EXPORT int qvDB_dropColumnFromTable(WCharCP table, WCharCP column, WCharP errorText) {
   if (!table || !column) return kError;
   CDBWinConnection& c = qvDBWin_connection();
   std::u16string sql = u"alter table ";
@@ -538,7 +538,7 @@ int qvDB_dropColumnFromTable(WCharCP table, WCharCP column, WCharP errorText) {
   return run(sql + u';', errorText, prefix);
 }
 
-int qvDB_deleteTable(WCharCP table, WCharCP condition, WCharP errorText) {
+QV_EXPORT int qvDB_deleteTable(WCharCP table, WCharCP condition, WCharP errorText) {
   if (!table) return kError;
   std::u16string sql = u"DELETE FROM ";
   const std::u16string prefix = format(u"Error:  Couldn't clear table '%s'", table);
@@ -547,12 +547,12 @@ int qvDB_deleteTable(WCharCP table, WCharCP condition, WCharP errorText) {
   return run(sql + u';', errorText, prefix);
 }
 
-int qvDB_getErrorText(WCharP out, WCharCP prefix, int maxLength, int code) {
+QV_EXPORT int qvDB_getErrorText(WCharP out, WCharCP prefix, int maxLength, int code) {
   if (out && maxLength >= 0) qvdb::copyBounded(out, errorText(qvdb::view(prefix), code), static_cast<size_t>(maxLength));
   return 0;
 }
 
-int qvDB_showError(WCharCP prefix, int code) {
+QV_EXPORT int qvDB_showError(WCharCP prefix, int code) {
   if (!prefix) return 0;
   WChar text[kShowChars + 1];
   qvDB_getErrorText(text, prefix, kShowChars, code);
@@ -560,9 +560,9 @@ int qvDB_showError(WCharCP prefix, int code) {
   return 0;
 }
 
-int qvDB_initialiseDBDrivers(WCharCP) { return 0; }
+QV_EXPORT int qvDB_initialiseDBDrivers(WCharCP) { return 0; }
 
-int qvStringList_createFromDBTable(StringListP list, WCharCP filter, WCharCP table) {
+QV_EXPORT int qvStringList_createFromDBTable(StringListP list, WCharCP filter, WCharCP table) {
   if (!list || !table) return kError;
   MS_sqlda d{};
   if (int status = qvDB_describeTable(&d, table)) {

@@ -77,7 +77,7 @@ std::u16string unquoted(std::u16string_view s, size_t max) {
 
 }  // namespace
 
-bool parseFileDSNLine(std::u16string_view line, std::u16string& key, std::u16string& value) {
+QV_EXPORT bool parseFileDSNLine(std::u16string_view line, std::u16string& key, std::u16string& value) {
   // "#" starts a comment and "=" splits, both only outside double quotes.
   bool quoted = false;
   size_t equals = std::u16string_view::npos, end = line.size();
@@ -97,7 +97,7 @@ bool parseFileDSNLine(std::u16string_view line, std::u16string& key, std::u16str
   return !key.empty();
 }
 
-bool readTextLines(WCharCP path, std::vector<std::u16string>& lines) {
+QV_EXPORT bool readTextLines(WCharCP path, std::vector<std::u16string>& lines) {
   QVTextFile file{};
   if (!path || qvTextFile_open(&file, path, QVTEXTFILE_MODE_Read) != 0) return false;
   WCharP line = nullptr;
@@ -113,7 +113,7 @@ bool readTextLines(WCharCP path, std::vector<std::u16string>& lines) {
 
 extern "C" {
 
-int qvDB_findFileDSN(WCharP out, WCharCP name, WCharCP searchPath) {
+QV_EXPORT int qvDB_findFileDSN(WCharP out, WCharCP name, WCharCP searchPath) {
   if (!name || !searchPath || !*searchPath) return kError;
   qvdb::copyBounded(out, name, MAXFILELENGTH - 1);
   StringListP list = nullptr;
@@ -133,7 +133,7 @@ int qvDB_findFileDSN(WCharP out, WCharCP name, WCharCP searchPath) {
   return status;
 }
 
-int qvDB_getKeyValueFromFileDSN(WCharP out, WCharCP key, WCharCP path, int maxLength, bool takeLast) {
+QV_EXPORT int qvDB_getKeyValueFromFileDSN(WCharP out, WCharCP key, WCharCP path, int maxLength, bool takeLast) {
   if (!out || !key || !path || maxLength <= 0) return kError;
   std::vector<std::u16string> lines;
   if (!qvdb::readTextLines(path, lines)) return kError;
@@ -148,7 +148,7 @@ int qvDB_getKeyValueFromFileDSN(WCharP out, WCharCP key, WCharCP path, int maxLe
   return status;
 }
 
-int qvDB_setKeyValueInFileDSN(bool* changed, WCharCP path, WCharCP key, WCharCP value, bool add) {
+QV_EXPORT int qvDB_setKeyValueInFileDSN(bool* changed, WCharCP path, WCharCP key, WCharCP value, bool add) {
   if (changed) *changed = false;
   if (!path || !key || !value) return kError;
   std::vector<std::u16string> lines;
@@ -186,7 +186,7 @@ int qvDB_setKeyValueInFileDSN(bool* changed, WCharCP path, WCharCP key, WCharCP 
   return status;
 }
 
-int qvDB_rewriteFileDSNDriver(bool* goOn, WCharP newPath, WCharCP fileDSN, WCharP connect, WCharCP /*searchPath*/,
+QV_EXPORT int qvDB_rewriteFileDSNDriver(bool* goOn, WCharP newPath, WCharCP fileDSN, WCharP connect, WCharCP /*searchPath*/,
                               WCharCP driverName) {
   if (!goOn || !newPath || !fileDSN || !connect || !driverName) return kError;
   *goOn = true;

@@ -46,7 +46,7 @@ std::u16string_view trimmed(std::u16string_view s) { return rt::trimmed(s); }
 
 }  // namespace
 
-bool isValidIdentifier(std::u16string_view name) {
+QV_EXPORT bool isValidIdentifier(std::u16string_view name) {
   if (name.empty() || name.size() > kMaxIdentifier) return false;
   if (name.front() == u' ' || name.back() == u' ') return false;
   for (size_t i = 0; i < name.size(); ++i) {
@@ -62,7 +62,7 @@ bool isValidIdentifier(std::u16string_view name) {
   return true;
 }
 
-bool appendIdentifier(std::u16string& sql, std::u16string_view name, std::u16string_view quote) {
+QV_EXPORT bool appendIdentifier(std::u16string& sql, std::u16string_view name, std::u16string_view quote) {
   if (!isValidIdentifier(name)) return false;
   if (isRegularIdentifier(name)) {
     sql += name;
@@ -75,13 +75,13 @@ bool appendIdentifier(std::u16string& sql, std::u16string_view name, std::u16str
   return true;
 }
 
-ValueKind valueKindOf(int sqlType) {
+QV_EXPORT ValueKind valueKindOf(int sqlType) {
   for (const KindRow& row : kKinds)
     if (row.sqlType == sqlType) return row.kind;
   return ValueKind::Other;
 }
 
-bool hexToBytes(std::u16string_view text, std::string& bytes) {
+QV_EXPORT bool hexToBytes(std::u16string_view text, std::string& bytes) {
   auto digit = [](char16_t c) -> int {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -98,7 +98,7 @@ bool hexToBytes(std::u16string_view text, std::string& bytes) {
   return true;
 }
 
-bool isPlainNumber(std::u16string_view t) {
+QV_EXPORT bool isPlainNumber(std::u16string_view t) {
   size_t i = 0;
   if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
   size_t digits = 0;
@@ -118,7 +118,7 @@ bool isPlainNumber(std::u16string_view t) {
   return i == t.size();
 }
 
-std::u16string quotedLiteral(std::u16string_view text) {
+QV_EXPORT std::u16string quotedLiteral(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + 2);
   out += u'\'';
@@ -135,7 +135,7 @@ std::u16string quotedLiteral(std::u16string_view text) {
 // value that starts with '{' runs to the '}' that closes it, "}}" inside standing for one '}' (';'
 // inside is part of the value); any other value runs to the next ';'. An unclosed brace runs to
 // the end of the text.
-size_t attributeEnd(std::u16string_view connect, size_t i) {
+QV_EXPORT size_t attributeEnd(std::u16string_view connect, size_t i) {
   size_t eq = i;
   while (eq < connect.size() && connect[eq] != u'=' && connect[eq] != u';') ++eq;
   if (eq >= connect.size() || connect[eq] == u';') return eq;
@@ -156,7 +156,7 @@ size_t attributeEnd(std::u16string_view connect, size_t i) {
   return v;
 }
 
-std::u16string maskPasswords(std::u16string_view connect) {
+QV_EXPORT std::u16string maskPasswords(std::u16string_view connect) {
   std::u16string out;
   size_t i = 0;
   while (i < connect.size()) {
@@ -182,10 +182,10 @@ std::u16string maskPasswords(std::u16string_view connect) {
   return out;
 }
 
-std::u16string fromLocale(std::string_view text) { return text.empty() ? std::u16string() : hostText::fromLocale(text); }
-std::string toLocale(std::u16string_view text) { return text.empty() ? std::string() : hostText::toLocale(text); }
+QV_EXPORT std::u16string fromLocale(std::string_view text) { return text.empty() ? std::u16string() : hostText::fromLocale(text); }
+QV_EXPORT std::string toLocale(std::u16string_view text) { return text.empty() ? std::string() : hostText::toLocale(text); }
 
-WChar* heapCopy(std::u16string_view text) {
+QV_EXPORT WChar* heapCopy(std::u16string_view text) {
   auto* p = static_cast<WChar*>(std::malloc((text.size() + 1) * sizeof(WChar)));
   if (!p) return nullptr;
   if (!text.empty()) std::memcpy(p, text.data(), text.size() * sizeof(WChar));
@@ -193,7 +193,7 @@ WChar* heapCopy(std::u16string_view text) {
   return p;
 }
 
-char* heapCopyA(std::string_view text) {
+QV_EXPORT char* heapCopyA(std::string_view text) {
   auto* p = static_cast<char*>(std::malloc(text.size() + 1));
   if (!p) return nullptr;
   if (!text.empty()) std::memcpy(p, text.data(), text.size());
@@ -201,7 +201,7 @@ char* heapCopyA(std::string_view text) {
   return p;
 }
 
-void copyBounded(WCharP out, std::u16string_view text, size_t maxChars) {
+QV_EXPORT void copyBounded(WCharP out, std::u16string_view text, size_t maxChars) {
   if (!out) return;
   size_t n = std::min(text.size(), maxChars);
   // Never leave half a surrogate pair at the cut.
@@ -210,7 +210,7 @@ void copyBounded(WCharP out, std::u16string_view text, size_t maxChars) {
   out[n] = 0;
 }
 
-void copyBoundedA(char* out, std::u16string_view text, size_t maxBytes) {
+QV_EXPORT void copyBoundedA(char* out, std::u16string_view text, size_t maxBytes) {
   if (!out) return;
   std::u16string copy(text);
   mdlCnv_convertUnicodeToMultibyte(copy.c_str(), static_cast<int>(copy.size()), out, static_cast<int>(maxBytes + 1));

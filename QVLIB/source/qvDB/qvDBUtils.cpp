@@ -153,29 +153,29 @@ WCharP joinedList(MS_sqlda* d, bool values) {
 
 extern "C" {
 
-int qvDBUtils_convertString(WCharP out, WCharCP text) {
+QV_EXPORT int qvDBUtils_convertString(WCharP out, WCharCP text) {
   if (!out || !text) return kError;
   return convertN(out, text, static_cast<int>(2 * length(text)));
 }
 
-int qvDBUtils_convertStringN(WCharP out, WCharCP text, int n) { return convertN(out, text, n); }
+QV_EXPORT int qvDBUtils_convertStringN(WCharP out, WCharCP text, int n) { return convertN(out, text, n); }
 
-int qvDBUtils_convertStringNA(char* out, const char* text, int n) { return convertN(out, text, n); }
+QV_EXPORT int qvDBUtils_convertStringNA(char* out, const char* text, int n) { return convertN(out, text, n); }
 
-int qvDBUtils_unconvertString(WCharP out, WCharCP text) {
+QV_EXPORT int qvDBUtils_unconvertString(WCharP out, WCharCP text) {
   if (!out || !text) return kError;
   return unconvertN(out, text, static_cast<int>(length(text)) + 1);
 }
 
-int qvDBUtils_unconvertStringN(WCharP out, WCharCP text, int n) { return unconvertN(out, text, n); }
+QV_EXPORT int qvDBUtils_unconvertStringN(WCharP out, WCharCP text, int n) { return unconvertN(out, text, n); }
 
-int qvDBUtils_unconvertStringNA(char* out, const char* text, int n) { return unconvertN(out, text, n); }
+QV_EXPORT int qvDBUtils_unconvertStringNA(char* out, const char* text, int n) { return unconvertN(out, text, n); }
 
-int qvDBUtils_convertTableName(WCharP name) { return legalTableName(name, true); }
+QV_EXPORT int qvDBUtils_convertTableName(WCharP name) { return legalTableName(name, true); }
 
-int qvDBUtils_convertTableNameA(char* name) { return legalTableName(name, false); }
+QV_EXPORT int qvDBUtils_convertTableNameA(char* name) { return legalTableName(name, false); }
 
-int qvDBUtils_convertUniqueTableName(WCharP out, WCharCP name) {
+QV_EXPORT int qvDBUtils_convertUniqueTableName(WCharP out, WCharCP name) {
   if (!out || !name) return kError;
   std::u16string current(name);
   current.resize(std::min(current.size(), kMaxTableName + 1));
@@ -197,12 +197,12 @@ int qvDBUtils_convertUniqueTableName(WCharP out, WCharCP name) {
   return kError;
 }
 
-WCharP qvDBUtils_getSqlColumnDataP(MS_sqlda* descriptor, WCharCP column) {
+QV_EXPORT WCharP qvDBUtils_getSqlColumnDataP(MS_sqlda* descriptor, WCharCP column) {
   int i = columnIndex(descriptor, column);
   return i < 0 || !descriptor->value ? nullptr : descriptor->value[i];
 }
 
-int qvDBUtils_getSqlColumnString(MS_sqlda* descriptor, WCharCP column, WCharP out) {
+QV_EXPORT int qvDBUtils_getSqlColumnString(MS_sqlda* descriptor, WCharCP column, WCharP out) {
   if (!out) return kError;
   out[0] = 0;
   int i = columnIndex(descriptor, column);
@@ -212,7 +212,7 @@ int qvDBUtils_getSqlColumnString(MS_sqlda* descriptor, WCharCP column, WCharP ou
   return 0;
 }
 
-int qvDBUtils_getSqlColumnStringA(MS_sqlda* descriptor, const char* column, char* out) {
+QV_EXPORT int qvDBUtils_getSqlColumnStringA(MS_sqlda* descriptor, const char* column, char* out) {
   if (!out) return kError;
   out[0] = 0;
   if (!column) return kError;
@@ -224,54 +224,54 @@ int qvDBUtils_getSqlColumnStringA(MS_sqlda* descriptor, const char* column, char
   return 0;
 }
 
-int qvDBUtils_getSqlColumnInt(MS_sqlda* descriptor, WCharCP column) {
+QV_EXPORT int qvDBUtils_getSqlColumnInt(MS_sqlda* descriptor, WCharCP column) {
   WCharCP v = qvDBUtils_getSqlColumnDataP(descriptor, column);
   return v ? rt_wtoi(v) : 0;
 }
 
-double qvDBUtils_getSqlColumnDouble(MS_sqlda* descriptor, WCharCP column) {
+QV_EXPORT double qvDBUtils_getSqlColumnDouble(MS_sqlda* descriptor, WCharCP column) {
   WCharCP v = qvDBUtils_getSqlColumnDataP(descriptor, column);
   return v ? qvDBUtils_atof(v) : 0.0;
 }
 
-int qvDBUtils_copySqlColumnString(MS_sqlda* descriptor, WCharCP column, WCharP out) {
+QV_EXPORT int qvDBUtils_copySqlColumnString(MS_sqlda* descriptor, WCharCP column, WCharP out) {
   WCharCP v = presentValue(descriptor, column);
   if (!v || !out) return kError;
   qvdb::copyBounded(out, v, rt_wcslen(v));
   return 0;
 }
 
-int qvDBUtils_copySqlColumnInt(MS_sqlda* descriptor, WCharCP column, int* out) {
+QV_EXPORT int qvDBUtils_copySqlColumnInt(MS_sqlda* descriptor, WCharCP column, int* out) {
   WCharCP v = presentValue(descriptor, column);
   if (!v || !out) return kError;
   *out = rt_wtoi(v);
   return 0;
 }
 
-int qvDBUtils_copySqlColumnDouble(MS_sqlda* descriptor, WCharCP column, double* out) {
+QV_EXPORT int qvDBUtils_copySqlColumnDouble(MS_sqlda* descriptor, WCharCP column, double* out) {
   WCharCP v = presentValue(descriptor, column);
   if (!v || !out) return kError;
   *out = qvDBUtils_atof(v);
   return 0;
 }
 
-bool qvDBUtils_findSqlColumnName(MS_sqlda* descriptor, WCharCP column) { return columnIndex(descriptor, column) >= 0; }
+QV_EXPORT bool qvDBUtils_findSqlColumnName(MS_sqlda* descriptor, WCharCP column) { return columnIndex(descriptor, column) >= 0; }
 
-WCharP qvDBUtils_getColumnNamesList(MS_sqlda* descriptor) { return joinedList(descriptor, false); }
+QV_EXPORT WCharP qvDBUtils_getColumnNamesList(MS_sqlda* descriptor) { return joinedList(descriptor, false); }
 
-WCharP qvDBUtils_getColumnValuesList(MS_sqlda* descriptor) { return joinedList(descriptor, true); }
+QV_EXPORT WCharP qvDBUtils_getColumnValuesList(MS_sqlda* descriptor) { return joinedList(descriptor, true); }
 
-int qvDBUtils_freeList(WCharP* list) {
+QV_EXPORT int qvDBUtils_freeList(WCharP* list) {
   if (!list || !*list) return kError;
   return qvStringDynamic_free(list);
 }
 
-double qvDBUtils_atof(WCharCP text) {
+QV_EXPORT double qvDBUtils_atof(WCharCP text) {
   if (!text) return 0.0;
   return rt::parseLeadingDouble(std::u16string_view(text));
 }
 
-int qvDBUtils_formatString(WCharP out, size_t size, WCharCP format, ...) {
+QV_EXPORT int qvDBUtils_formatString(WCharP out, size_t size, WCharCP format, ...) {
   if (!out || !format || size == 0) return 0;
   va_list args;
   va_start(args, format);
@@ -294,7 +294,7 @@ int qvDBUtils_formatString(WCharP out, size_t size, WCharCP format, ...) {
   return status;
 }
 
-int qvDBUtils_formatStringP(WCharP* text, WCharCP format, ...) {
+QV_EXPORT int qvDBUtils_formatStringP(WCharP* text, WCharCP format, ...) {
   if (!text || !format) return kError;
   va_list args;
   va_start(args, format);
@@ -303,7 +303,7 @@ int qvDBUtils_formatStringP(WCharP* text, WCharCP format, ...) {
   return status;
 }
 
-int qvDBUtils_maskConnectString(WCharP out, size_t size, WCharCP connect) {
+QV_EXPORT int qvDBUtils_maskConnectString(WCharP out, size_t size, WCharCP connect) {
   if (!out || !connect || size == 0) return kError;
   qvdb::copyBounded(out, qvdb::maskPasswords(connect), size - 1);
   return 0;

@@ -407,7 +407,7 @@ bool CDBWinConnection::AppendName(std::u16string& sql, std::u16string_view name,
   return false;
 }
 
-CDBWinConnection& qvDBWin_connection() {
+QV_EXPORT CDBWinConnection& qvDBWin_connection() {
   static CDBWinConnection connection;
   return connection;
 }
@@ -415,7 +415,7 @@ CDBWinConnection& qvDBWin_connection() {
 // --- shared operations ---------------------------------------------------------------------------
 namespace qvdb {
 
-int openCursor(uint16_t* cursor, const CString& statement, UINT openType) {
+QV_EXPORT int openCursor(uint16_t* cursor, const CString& statement, UINT openType) {
   if (!cursor) return kError;
   CDBWinConnection& c = qvDBWin_connection();
   auto rs = std::make_unique<CRecordset>(&c.m_database);
@@ -440,7 +440,7 @@ int openCursor(uint16_t* cursor, const CString& statement, UINT openType) {
   return 0;
 }
 
-int countRows(std::u16string_view table, UINT openType, long* count) {
+QV_EXPORT int countRows(std::u16string_view table, UINT openType, long* count) {
   std::u16string sql = u"SELECT COUNT (*) FROM ";
   if (!qvDBWin_connection().AppendName(sql, table)) return kError;
   sql += u';';
@@ -455,7 +455,7 @@ int countRows(std::u16string_view table, UINT openType, long* count) {
   return 0;
 }
 
-bool selectAllStatement(std::u16string_view table, std::u16string& sql) {
+QV_EXPORT bool selectAllStatement(std::u16string_view table, std::u16string& sql) {
   sql = u"SELECT * FROM ";
   if (!qvDBWin_connection().AppendName(sql, table)) return false;
   sql += u';';
@@ -467,17 +467,17 @@ bool selectAllStatement(std::u16string_view table, std::u16string& sql) {
 // --- exports -------------------------------------------------------------------------------------
 extern "C" {
 
-int qvDBWin_attachDatabaseW(WCharCP connect) { return attach(connect, CDatabase::noOdbcDialog); }
+QV_EXPORT int qvDBWin_attachDatabaseW(WCharCP connect) { return attach(connect, CDatabase::noOdbcDialog); }
 
-int qvDBWin_attachDatabaseA(const char* connect) {
+QV_EXPORT int qvDBWin_attachDatabaseA(const char* connect) {
   if (!connect) return kError;
   const std::u16string wide = qvdb::fromLocale(connect);
   return attach(wide.c_str(), CDatabase::noOdbcDialog);
 }
 
-int qvDBWin_attachDatabaseExtW(WCharCP connect, uint32_t options) { return attach(connect, options); }
+QV_EXPORT int qvDBWin_attachDatabaseExtW(WCharCP connect, uint32_t options) { return attach(connect, options); }
 
-int qvDBWin_fileDSNConnectW(WCharP out, int size, WCharCP path) {
+QV_EXPORT int qvDBWin_fileDSNConnectW(WCharP out, int size, WCharCP path) {
   if (!out || size <= 0 || !path) return kError;
   const std::u16string_view p(path);
   if (std::any_of(p.begin(), p.end(), [](char16_t c) { return c == u'}' || c < 32 || c == 127; })) return kError;
@@ -488,7 +488,7 @@ int qvDBWin_fileDSNConnectW(WCharP out, int size, WCharCP path) {
   return 0;
 }
 
-bool OpenDB(void) {
+QV_EXPORT bool OpenDB(void) {
   CDBWinConnection& c = qvDBWin_connection();
   try {
     return c.m_database.OpenEx(nullptr, CDatabase::forceOdbcDialog) != FALSE;
@@ -500,7 +500,7 @@ bool OpenDB(void) {
   return false;
 }
 
-void qvDBWin_disconnectDatabase(void) {
+QV_EXPORT void qvDBWin_disconnectDatabase(void) {
   CDBWinConnection& c = qvDBWin_connection();
   try {
     c.m_database.Close();
@@ -513,25 +513,25 @@ void qvDBWin_disconnectDatabase(void) {
   c.m_driverName.Empty();
 }
 
-bool qvDBWin_isConnected(void) { return qvDBWin_connection().m_database.IsOpen(); }
+QV_EXPORT bool qvDBWin_isConnected(void) { return qvDBWin_connection().m_database.IsOpen(); }
 
-int qvDBWin_openCursorWithIDW(uint16_t* cursor, WCharCP statement) {
+QV_EXPORT int qvDBWin_openCursorWithIDW(uint16_t* cursor, WCharCP statement) {
   if (!statement) return kError;
   return qvdb::openCursor(cursor, CString(statement), AFX_DB_USE_DEFAULT_TYPE);
 }
 
-int qvDBWin_openCursorWithIDT(uint16_t* cursor, WCharCP statement) { return qvDBWin_openCursorWithIDW(cursor, statement); }
+QV_EXPORT int qvDBWin_openCursorWithIDT(uint16_t* cursor, WCharCP statement) { return qvDBWin_openCursorWithIDW(cursor, statement); }
 
-int qvDBWin_openCursorWithIDA(uint16_t* cursor, const char* statement) {
+QV_EXPORT int qvDBWin_openCursorWithIDA(uint16_t* cursor, const char* statement) {
   if (!statement) return kError;
   return qvdb::openCursor(cursor, CString(qvdb::fromLocale(statement)), CRecordset::forwardOnly);
 }
 
-bool qvDBWin_fetchRowByIDW(MS_sqlda* descriptor, uint16_t cursor) { return fetchRow(descriptor, cursor); }
+QV_EXPORT bool qvDBWin_fetchRowByIDW(MS_sqlda* descriptor, uint16_t cursor) { return fetchRow(descriptor, cursor); }
 
-bool qvDBWin_fetchRowByIDA(MS_sqldaA* descriptor, uint16_t cursor) { return fetchRow(descriptor, cursor); }
+QV_EXPORT bool qvDBWin_fetchRowByIDA(MS_sqldaA* descriptor, uint16_t cursor) { return fetchRow(descriptor, cursor); }
 
-bool qvDBWin_closeCursorWithID(uint16_t cursor) {
+QV_EXPORT bool qvDBWin_closeCursorWithID(uint16_t cursor) {
   CDBWinConnection& c = qvDBWin_connection();
   CRecordset* rs = c.Cursor(cursor);
   if (!rs) return false;
@@ -541,97 +541,97 @@ bool qvDBWin_closeCursorWithID(uint16_t cursor) {
   return true;
 }
 
-int qvDBWin_processSQLW(WCharCP statement) { return statement ? processSQL(statement) : kError; }
+QV_EXPORT int qvDBWin_processSQLW(WCharCP statement) { return statement ? processSQL(statement) : kError; }
 
-int qvDBWin_processSQLA(const char* statement) { return statement ? processSQL(qvdb::fromLocale(statement)) : kError; }
+QV_EXPORT int qvDBWin_processSQLA(const char* statement) { return statement ? processSQL(qvdb::fromLocale(statement)) : kError; }
 
-int qvDBWin_describeTableW(MS_sqlda* descriptor, WCharCP table) { return describeTable(descriptor, qvdb::view(table)); }
+QV_EXPORT int qvDBWin_describeTableW(MS_sqlda* descriptor, WCharCP table) { return describeTable(descriptor, qvdb::view(table)); }
 
-int qvDBWin_describeTableA(MS_sqldaA* descriptor, const char* table) {
+QV_EXPORT int qvDBWin_describeTableA(MS_sqldaA* descriptor, const char* table) {
   return describeTable(descriptor, qvdb::fromLocale(qvdb::viewA(table)));
 }
 
-bool qvDBWin_describeDatabaseW(WChar*** tables, int* count) {
+QV_EXPORT bool qvDBWin_describeDatabaseW(WChar*** tables, int* count) {
   return describeDatabase(tables, count, [](const CString& s) { return qvdb::heapCopy(s.view()); });
 }
 
-bool qvDBWin_describeDatabaseA(char*** tables, int* count) {
+QV_EXPORT bool qvDBWin_describeDatabaseA(char*** tables, int* count) {
   return describeDatabase(tables, count, [](const CString& s) { return qvdb::heapCopyA(qvdb::toLocale(s.view())); });
 }
 
-bool qvDBWin_findTableW(WCharCP table) { return findTable(qvdb::view(table)); }
+QV_EXPORT bool qvDBWin_findTableW(WCharCP table) { return findTable(qvdb::view(table)); }
 
-bool qvDBWin_findTableA(const char* table) { return findTable(qvdb::fromLocale(qvdb::viewA(table))); }
+QV_EXPORT bool qvDBWin_findTableA(const char* table) { return findTable(qvdb::fromLocale(qvdb::viewA(table))); }
 
-int16_t* qvDBWin_allocateSQLDA(MS_sqldaA* descriptor) { return allocateDescriptor(descriptor); }
+QV_EXPORT int16_t* qvDBWin_allocateSQLDA(MS_sqldaA* descriptor) { return allocateDescriptor(descriptor); }
 
-int16_t* qvDBWin_allocateSQLDW(MS_sqlda* descriptor) { return allocateDescriptor(descriptor); }
+QV_EXPORT int16_t* qvDBWin_allocateSQLDW(MS_sqlda* descriptor) { return allocateDescriptor(descriptor); }
 
-void qvDBWin_freeSQLDADescriptorA(MS_sqldaA* descriptor) { freeDescriptor(descriptor); }
+QV_EXPORT void qvDBWin_freeSQLDADescriptorA(MS_sqldaA* descriptor) { freeDescriptor(descriptor); }
 
-void qvDBWin_freeSQLDADescriptorW(MS_sqlda* descriptor) { freeDescriptor(descriptor); }
+QV_EXPORT void qvDBWin_freeSQLDADescriptorW(MS_sqlda* descriptor) { freeDescriptor(descriptor); }
 
-void qvDBWin_freeStringsArrayA(char** array, int count) {
+QV_EXPORT void qvDBWin_freeStringsArrayA(char** array, int count) {
   if (!array) return;
   for (int i = 0; i < count; ++i) std::free(array[i]);
   std::free(array);
 }
 
-void qvDBWin_freeStringsArrayW(WChar** array, int count) {
+QV_EXPORT void qvDBWin_freeStringsArrayW(WChar** array, int count) {
   if (!array) return;
   for (int i = 0; i < count; ++i) std::free(array[i]);
   std::free(array);
 }
 
-bool qvDBWin_getErrorTextW(WCharP out, int code) {
+QV_EXPORT bool qvDBWin_getErrorTextW(WCharP out, int code) {
   CString text;
   if (!out || !qvDBWin_connection().ErrorText(code, text)) return false;
   qvdb::copyBounded(out, text.view(), kErrorCopyChars);
   return true;
 }
 
-bool qvDBWin_getErrorTextA(char* out, int code) {
+QV_EXPORT bool qvDBWin_getErrorTextA(char* out, int code) {
   CString text;
   if (!out || !qvDBWin_connection().ErrorText(code, text)) return false;
   qvdb::copyBoundedA(out, text.view(), kErrorCopyChars);
   return true;
 }
 
-int qvDBWin_getSQLErrorTextW(WCharP out, WCharCP prefix, WCharCP statement, int code) {
+QV_EXPORT int qvDBWin_getSQLErrorTextW(WCharP out, WCharCP prefix, WCharCP statement, int code) {
   std::u16string text = sqlErrorText(qvdb::view(prefix), prefix != nullptr, qvdb::view(statement), statement != nullptr, code);
   qvdb::copyBounded(out, text, kErrorCopyChars);
   return 1;
 }
 
-int qvDBWin_getSQLErrorTextA(char* out, const char* prefix, const char* statement, int code) {
+QV_EXPORT int qvDBWin_getSQLErrorTextA(char* out, const char* prefix, const char* statement, int code) {
   std::u16string text = sqlErrorText(qvdb::fromLocale(qvdb::viewA(prefix)), prefix != nullptr,
                                      qvdb::fromLocale(qvdb::viewA(statement)), statement != nullptr, code);
   qvdb::copyBoundedA(out, text, kErrorCopyChars);
   return 1;
 }
 
-bool qvDBWin_getActiveDatabaseW(WCharP attachText, WCharP connectString) {
+QV_EXPORT bool qvDBWin_getActiveDatabaseW(WCharP attachText, WCharP connectString) {
   CDBWinConnection& c = qvDBWin_connection();
   qvdb::copyBounded(attachText, c.m_attachText.view(), 256);
   qvdb::copyBounded(connectString, c.m_database.GetConnect().view(), 1024);
   return !c.m_attachText.IsEmpty() || !c.m_database.GetConnect().IsEmpty();
 }
 
-bool qvDBWin_getActiveDatabaseA(char* attachText, char* connectString) {
+QV_EXPORT bool qvDBWin_getActiveDatabaseA(char* attachText, char* connectString) {
   CDBWinConnection& c = qvDBWin_connection();
   qvdb::copyBoundedA(attachText, c.m_attachText.view(), 256);
   qvdb::copyBoundedA(connectString, c.m_database.GetConnect().view(), 1024);
   return !c.m_attachText.IsEmpty() || !c.m_database.GetConnect().IsEmpty();
 }
 
-WCharCP qvDBWin_getConnectStringW(void) {
+QV_EXPORT WCharCP qvDBWin_getConnectStringW(void) {
   CDBWinConnection& c = qvDBWin_connection();
   c.m_connectBuffer.assign(255 + 1, u'\0');
   qvdb::copyBounded(c.m_connectBuffer.data(), c.m_database.GetConnect().view(), 255);
   return c.m_connectBuffer.c_str();
 }
 
-const char* qvDBWin_getConnectStringA(void) {
+QV_EXPORT const char* qvDBWin_getConnectStringA(void) {
   CDBWinConnection& c = qvDBWin_connection();
   c.m_connectBufferA.assign(255 * 4 + 1, '\0');
   std::u16string_view connect = c.m_database.GetConnect().view();
@@ -639,32 +639,32 @@ const char* qvDBWin_getConnectStringA(void) {
   return c.m_connectBufferA.c_str();
 }
 
-unsigned qvDBWin_getMaxTableNameBytes(void) {
+QV_EXPORT unsigned qvDBWin_getMaxTableNameBytes(void) {
   CDBWinConnection& c = qvDBWin_connection();
   return c.m_database.IsOpen() ? c.m_database.GetMaxTableNameLength() : 0;
 }
 
-int qvDBWin_getDriverName(char* out) {
+QV_EXPORT int qvDBWin_getDriverName(char* out) {
   const CString& name = qvDBWin_connection().m_driverName;
   if (!out || name.IsEmpty()) return kError;
   qvdb::copyBoundedA(out, name.view(), 255);
   return 0;
 }
 
-bool qvDBWin_driverIsAS400(void) { return driverIs(kAS400); }
-bool qvDBWin_driverIsDBase(void) { return driverIs(kDBase); }
-bool qvDBWin_driverIsInformix(void) { return driverIs(kInformix); }
-bool qvDBWin_driverIsMSAccess(void) { return driverIs(kMSAccess); }
-bool qvDBWin_driverIsMSExcel(void) { return driverIs(kMSExcel); }
-bool qvDBWin_driverIsMSParadox(void) { return driverIs(kMSParadox); }
-bool qvDBWin_driverIsMSSQL(void) { return driverIs(kMSSQL); }
-bool qvDBWin_driverIsMSText(void) { return driverIs(kMSText); }
-bool qvDBWin_driverIsMySQL(void) { return driverIs(kMySQL); }
-bool qvDBWin_driverIsOracle(void) { return driverIs(kOracle); }
-bool qvDBWin_driverIsPostgreSQL(void) { return driverIs(kPostgreSQL); }
-bool qvDBWin_driverIsSybase(void) { return driverIs(kSybase); }
-bool qvDBWin_driverIsVisualFoxPro(void) { return driverIs(kVisualFoxPro); }
+QV_EXPORT bool qvDBWin_driverIsAS400(void) { return driverIs(kAS400); }
+QV_EXPORT bool qvDBWin_driverIsDBase(void) { return driverIs(kDBase); }
+QV_EXPORT bool qvDBWin_driverIsInformix(void) { return driverIs(kInformix); }
+QV_EXPORT bool qvDBWin_driverIsMSAccess(void) { return driverIs(kMSAccess); }
+QV_EXPORT bool qvDBWin_driverIsMSExcel(void) { return driverIs(kMSExcel); }
+QV_EXPORT bool qvDBWin_driverIsMSParadox(void) { return driverIs(kMSParadox); }
+QV_EXPORT bool qvDBWin_driverIsMSSQL(void) { return driverIs(kMSSQL); }
+QV_EXPORT bool qvDBWin_driverIsMSText(void) { return driverIs(kMSText); }
+QV_EXPORT bool qvDBWin_driverIsMySQL(void) { return driverIs(kMySQL); }
+QV_EXPORT bool qvDBWin_driverIsOracle(void) { return driverIs(kOracle); }
+QV_EXPORT bool qvDBWin_driverIsPostgreSQL(void) { return driverIs(kPostgreSQL); }
+QV_EXPORT bool qvDBWin_driverIsSybase(void) { return driverIs(kSybase); }
+QV_EXPORT bool qvDBWin_driverIsVisualFoxPro(void) { return driverIs(kVisualFoxPro); }
 
-void qvDBWin_resetForTests(void) { qvDBWin_connection().Reset(); }
+QV_EXPORT void qvDBWin_resetForTests(void) { qvDBWin_connection().Reset(); }
 
 }  // extern "C"

@@ -77,7 +77,7 @@ std::u16string formatted(const char16_t* format, std::u16string_view value) {
 
 extern "C" {
 
-bool qvDBWin_createAccessFileDSN(WCharCP dsnPath, WCharCP databasePath, bool newerDriver) {
+QV_EXPORT bool qvDBWin_createAccessFileDSN(WCharCP dsnPath, WCharCP databasePath, bool newerDriver) {
   if (!dsnPath || !databasePath) return false;
   std::u16string text = u"[ODBC]\n";
   text += u"DRIVER=";
@@ -87,7 +87,7 @@ bool qvDBWin_createAccessFileDSN(WCharCP dsnPath, WCharCP databasePath, bool new
   return writeText(dsnPath, text);
 }
 
-int qvDBWin_createJetConnectStr(WCharP out, int size, WCharCP templatePath, WCharCP databasePath) {
+QV_EXPORT int qvDBWin_createJetConnectStr(WCharP out, int size, WCharCP templatePath, WCharCP databasePath) {
   if (!out || size <= 0 || !templatePath || !databasePath) return qvdb::kError;
   std::u16string text;
   if (!readTemplate(templatePath, text)) return qvdb::kError;
@@ -100,7 +100,7 @@ int qvDBWin_createJetConnectStr(WCharP out, int size, WCharCP templatePath, WCha
   return text.empty() ? qvdb::kError : 0;
 }
 
-int qvDBWin_createJetFileDSN(WCharP out, WCharCP templatePath, WCharCP path, WCharCP databasePath) {
+QV_EXPORT int qvDBWin_createJetFileDSN(WCharP out, WCharCP templatePath, WCharCP path, WCharCP databasePath) {
   if (!out || !templatePath || !path || !databasePath) return qvdb::kError;
   std::u16string text;
   if (!readTemplate(templatePath, text) || text.empty()) return qvdb::kError;
@@ -113,7 +113,7 @@ int qvDBWin_createJetFileDSN(WCharP out, WCharCP templatePath, WCharCP path, WCh
   return 0;
 }
 
-bool qvDBWin_createNewAccessDatabase(WCharCP databasePath, bool newerFormat) {
+QV_EXPORT bool qvDBWin_createNewAccessDatabase(WCharCP databasePath, bool newerFormat) {
   if (!databasePath) return false;
   WChar attribute[kAttributeChars];
   int n = rt_snwprintf(attribute, kAttributeChars, newerFormat ? u"CREATE_DBV12=\"%s\"" : u"CREATE_DB=\"%s\"",
@@ -127,7 +127,7 @@ bool qvDBWin_createNewAccessDatabase(WCharCP databasePath, bool newerFormat) {
   return SQLConfigDataSource(nullptr, ODBC_ADD_DSN, driver.c_str(), attributes.c_str()) != FALSE;
 }
 
-int qvDBWin_openDsnkeeperA(const char* folder, const char* workingFolder, void* parentWindow) {
+QV_EXPORT int qvDBWin_openDsnkeeperA(const char* folder, const char* workingFolder, void* parentWindow) {
   (void)parentWindow;  // there are no windows here: the administrator gets no parent
   const std::u16string newFolder = qvdb::fromLocale(qvdb::viewA(folder));
   const uint32_t newBytes = static_cast<uint32_t>((newFolder.size() + 1) * sizeof(char16_t));
@@ -157,7 +157,7 @@ int qvDBWin_openDsnkeeperA(const char* folder, const char* workingFolder, void* 
   return status;
 }
 
-int qvDBWin_openDsnkeeperW(WCharCP folder, WCharCP workingFolder, void* parentWindow) {
+QV_EXPORT int qvDBWin_openDsnkeeperW(WCharCP folder, WCharCP workingFolder, void* parentWindow) {
   const std::string f = qvdb::toLocale(qvdb::view(folder)), w = qvdb::toLocale(qvdb::view(workingFolder));
   return qvDBWin_openDsnkeeperA(folder ? f.c_str() : nullptr, workingFolder ? w.c_str() : nullptr, parentWindow);
 }

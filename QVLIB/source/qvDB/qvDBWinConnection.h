@@ -39,7 +39,7 @@ class CDBWinConnection {
   std::string m_connectBufferA;
 
   // Files text under code.
-  void FileError(int code, const CString& text);
+  QV_EXPORT void FileError(int code, const CString& text);
   // Files a database exception under its return code: the driver's text, then (when statement
   // is not empty) "\nSource SQL statement: '<statement>'\n", then the state, native error and
   // origin lines. Returns the return code.
@@ -91,9 +91,13 @@ struct InsertColumn {
   int scale;
 };
 
+// Sets the columns' values as the statement's parameters 1..n, in order, each bound as its
+// column's type (null value: SQL NULL). Throws as CDBStatement::SetParam does.
+void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& columns);
+
 // Inserts rows into one table through prepared "INSERT INTO <table> (<names>) VALUES (?, ...);"
 // statements, prepared again only when the set of columns changes.
-class RowInserter {
+class QV_EXPORT RowInserter {
  public:
   explicit RowInserter(std::u16string_view table);
   // 0, or the failure's code with its text filed (statement holds the failed statement text).

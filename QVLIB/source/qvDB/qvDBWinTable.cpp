@@ -251,7 +251,7 @@ struct WideError {
 // --- shared with the other modules ----------------------------------------------------------------
 namespace qvdb {
 
-bool createTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16string_view memo, std::u16string& sql) {
+QV_EXPORT bool createTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16string_view memo, std::u16string& sql) {
   CDBWinConnection& c = qvDBWin_connection();
   if (!memo.empty() && !isValidTypeName(memo)) {
     c.FileError(kError, CString(format1(u"The column type '%s' cannot be used in an SQL statement.", memo)));
@@ -276,6 +276,42 @@ bool createTableStatement(std::u16string_view table, const MS_sqlda& d, std::u16
   return true;
 }
 
+void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& columns) {
+  statement.ClearParams();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const InsertColumn& col = columns[i];
+    const int index = static_cast<int>(i) + 1;
+    CDBVariant v;
+    SWORD type = 0;
+    SQLULEN size = 0;
+    SWORD digits = 0;
+    std::string bytes;
+    switch (valueKindOf(col.sqlType)) {
+      case ValueKind::Text:
+        break;
+      case ValueKind::DateTime:
+        // The ODBC 3 codes; the classes size the parameter themselves.
+        type = static_cast<SWORD>(col.sqlType == 9 ? 91 : col.sqlType == 10 ? 92 : col.sqlType == 11 ? 93 : col.sqlType);
+        break;
+      case ValueKind::Binary:
+        type = static_cast<SWORD>(col.sqlType);
+        break;
+      case ValueKind::Other:
+        type = static_cast<SWORD>(col.sqlType);
+        size = col.precision > 0 ? static_cast<SQLULEN>(col.precision) : 0;
+        digits = col.sqlType == 2 || col.sqlType == 3 ? static_cast<SWORD>(col.scale) : 0;
+        break;
+    }
+    if (!col.value)
+      v.SetNull();
+    else if (valueKindOf(col.sqlType) == ValueKind::Binary && hexToBytes(col.value, bytes))
+      v.SetBinary(bytes.data(), bytes.size());
+    else
+      v.SetString(col.value);
+    statement.SetParam(index, v, type, size, digits);
+  }
+}
+
 RowInserter::RowInserter(std::u16string_view table) : m_table(table), m_prepared(&qvDBWin_connection().m_database) {}
 
 int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
@@ -295,39 +331,7 @@ int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
       m_prepared.Prepare(m_statement.c_str());
       m_preparedFor = names;
     }
-    m_prepared.ClearParams();
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const InsertColumn& col = columns[i];
-      const int index = static_cast<int>(i) + 1;
-      CDBVariant v;
-      SWORD type = 0;
-      SQLULEN size = 0;
-      SWORD digits = 0;
-      std::string bytes;
-      switch (valueKindOf(col.sqlType)) {
-        case ValueKind::Text:
-          break;
-        case ValueKind::DateTime:
-          // The ODBC 3 codes; the classes size the parameter themselves.
-          type = static_cast<SWORD>(col.sqlType == 9 ? 91 : col.sqlType == 10 ? 92 : col.sqlType == 11 ? 93 : col.sqlType);
-          break;
-        case ValueKind::Binary:
-          type = static_cast<SWORD>(col.sqlType);
-          break;
-        case ValueKind::Other:
-          type = static_cast<SWORD>(col.sqlType);
-          size = col.precision > 0 ? static_cast<SQLULEN>(col.precision) : 0;
-          digits = col.sqlType == 2 || col.sqlType == 3 ? static_cast<SWORD>(col.scale) : 0;
-          break;
-      }
-      if (!col.value)
-        v.SetNull();
-      else if (valueKindOf(col.sqlType) == ValueKind::Binary && hexToBytes(col.value, bytes))
-        v.SetBinary(bytes.data(), bytes.size());
-      else
-        v.SetString(col.value);
-      m_prepared.SetParam(index, v, type, size, digits);
-    }
+    bindColumns(m_prepared, columns);
     m_prepared.Execute();
   } catch (const CDBException& e) {
     return c.FileDBException(e, m_statement);
@@ -343,7 +347,7 @@ int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
 // --- exports -------------------------------------------------------------------------------------
 extern "C" {
 
-int qvDBWin_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharCP memoType, WCharP errorText) {
   if (!table || !descriptor) return kError;
   std::u16string sql;
   if (!qvdb::createTableStatement(table, *descriptor, qvdb::view(memoType), sql)) {
@@ -356,7 +360,7 @@ int qvDBWin_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharCP 
   return status;
 }
 
-int qvDBWin_createTableW(WCharCP table, WCharCP likeTable, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_createTableW(WCharCP table, WCharCP likeTable, WCharCP memoType, WCharP errorText) {
   if (!table || !likeTable) return kError;
   MS_sqlda d{};
   if (int status = qvDBWin_describeTableW(&d, likeTable)) {
@@ -368,7 +372,7 @@ int qvDBWin_createTableW(WCharCP table, WCharCP likeTable, WCharCP memoType, WCh
   return status;
 }
 
-int qvDBWin_createTableA(const char* table, const char* likeTable, const char* memoType, char* errorText) {
+QV_EXPORT int qvDBWin_createTableA(const char* table, const char* likeTable, const char* memoType, char* errorText) {
   if (!table || !likeTable) return 0;
   WideError error(errorText);
   const std::u16string t = qvdb::fromLocale(table), like = qvdb::fromLocale(likeTable);
@@ -376,11 +380,11 @@ int qvDBWin_createTableA(const char* table, const char* likeTable, const char* m
   return error.back(qvDBWin_createTableW(t.c_str(), like.c_str(), memoType ? memo.c_str() : nullptr, error.get()));
 }
 
-int qvDBWin_copyTableW(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_copyTableW(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText) {
   return copyTable(destination, source, memoType, errorText, AFX_DB_USE_DEFAULT_TYPE);
 }
 
-int qvDBWin_copyTable(const char* destination, const char* source, const char* memoType, char* errorText) {
+QV_EXPORT int qvDBWin_copyTable(const char* destination, const char* source, const char* memoType, char* errorText) {
   if (!destination || !source) return kError;
   WideError error(errorText);
   const std::u16string d = qvdb::fromLocale(destination), s = qvdb::fromLocale(source);
@@ -402,9 +406,9 @@ static int dropNamed(const char16_t* verb, WCharCP name, WCharP errorText) {
   return status;
 }
 
-int qvDBWin_dropTableW(WCharCP table, WCharP errorText) { return dropNamed(u"DROP TABLE ", table, errorText); }
+QV_EXPORT int qvDBWin_dropTableW(WCharCP table, WCharP errorText) { return dropNamed(u"DROP TABLE ", table, errorText); }
 
-int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP errorText) {
+QV_EXPORT int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP errorText) {
   if (!table || !rows || !count) return 0;
   *count = 0;
   if (!qvDBWin_findTableW(table)) return 0;
@@ -453,7 +457,7 @@ int qvDBWin_readEntireTable(WCharCP table, MS_sqlda** rows, int* count, WCharP e
   return 0;
 }
 
-int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP memoType, WCharP errorText) {
+QV_EXPORT int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP memoType, WCharP errorText) {
   if (!table || !rows) return 0;
   if (!qvDBWin_findTableW(table))
     if (int status = qvDBWin_createTableFromSqlData(table, &rows[0], memoType, errorText)) return status;
@@ -499,14 +503,14 @@ int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count, WCharCP m
   return status;
 }
 
-int qvDBWin_renameTableW(WCharCP from, WCharCP to, WCharP errorText) {
+QV_EXPORT int qvDBWin_renameTableW(WCharCP from, WCharCP to, WCharP errorText) {
   if (!from || !to) return kError;
   int status = renameTable(from, to);
   if (status) copyFiled(errorText, status);
   return status;
 }
 
-int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCharP errorText) {
+QV_EXPORT int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCharP errorText) {
   if (!index || !table || !column) return kError;
   CDBWinConnection& c = qvDBWin_connection();
   std::u16string sql = u"CREATE UNIQUE INDEX ";
@@ -521,9 +525,9 @@ int qvDBWin_createUniqueIndexW(WCharCP index, WCharCP table, WCharCP column, WCh
   return status;
 }
 
-int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) { return dropNamed(u"DROP INDEX ", index, errorText); }
+QV_EXPORT int qvDBWin_dropIndexW(WCharCP index, WCharP errorText) { return dropNamed(u"DROP INDEX ", index, errorText); }
 
-int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
+QV_EXPORT int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
   if (!out || size <= 0 || !name) return kError;
   std::u16string sql;
   if (!qvDBWin_connection().AppendName(sql, name) || sql.size() >= size_t(size)) return kError;
@@ -532,7 +536,7 @@ int qvDBWin_quoteNameW(WCharP out, int size, WCharCP name) {
   return 0;
 }
 
-bool qvDBWin_beginTransaction(void) {
+QV_EXPORT bool qvDBWin_beginTransaction(void) {
   CDatabase& db = qvDBWin_connection().m_database;
   try {
     return db.IsOpen() && !db.InTransaction() && db.CanTransact() && db.BeginTrans();
@@ -541,7 +545,7 @@ bool qvDBWin_beginTransaction(void) {
   }
 }
 
-int qvDBWin_commitTransaction(void) {
+QV_EXPORT int qvDBWin_commitTransaction(void) {
   CDatabase& db = qvDBWin_connection().m_database;
   try {
     db.CommitTrans();
@@ -557,7 +561,7 @@ int qvDBWin_commitTransaction(void) {
   }
 }
 
-void qvDBWin_rollbackTransaction(void) {
+QV_EXPORT void qvDBWin_rollbackTransaction(void) {
   CDatabase& db = qvDBWin_connection().m_database;
   try {
     if (db.InTransaction()) db.Rollback();
@@ -565,7 +569,7 @@ void qvDBWin_rollbackTransaction(void) {
   }
 }
 
-int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {
+QV_EXPORT int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {
   if (!rows) return kError;
   if (*rows) {
     // An empty table's read holds one descriptor with a count of 0.
@@ -576,7 +580,7 @@ int qvDBWin_freeEntireTable(MS_sqlda** rows, int count) {
   return 0;
 }
 
-int qvDBWin_copyTableExtW(WCharCP sourceConnect, WCharCP sourceTable, WCharCP destinationConnect,
+QV_EXPORT int qvDBWin_copyTableExtW(WCharCP sourceConnect, WCharCP sourceTable, WCharCP destinationConnect,
                           WCharCP destinationTable, WCharCP memoType, WCharP errorText) {
   if (!destinationTable) return kError;
   if (int status = qvDBWin_attachDatabaseW(sourceConnect)) {
@@ -621,7 +625,7 @@ int qvDBWin_copyTableExtW(WCharCP sourceConnect, WCharCP sourceTable, WCharCP de
   return status;
 }
 
-int qvDBWin_escapeStringW(WCharP out, WCharCP text) {
+QV_EXPORT int qvDBWin_escapeStringW(WCharP out, WCharCP text) {
   if (out && text) {
     WCharP o = out;
     for (WCharCP p = text; *p; ++p) {
@@ -634,7 +638,7 @@ int qvDBWin_escapeStringW(WCharP out, WCharCP text) {
   return kError;
 }
 
-int qvDBWin_escapeStringA(char* out, const char* text) {
+QV_EXPORT int qvDBWin_escapeStringA(char* out, const char* text) {
   if (out && text) {
     char* o = out;
     for (const char* p = text; *p; ++p) {

@@ -97,7 +97,7 @@ int readScaleRecord(int dataId, DgnModelRefP modelRef, F&& decode) {
 
 extern "C" {
 
-int dgnData_storeDisciplineInDGN(WCharCP user, WCharCP databasePath, WCharCP dataSource, WCharCP tableNames,
+QV_EXPORT int dgnData_storeDisciplineInDGN(WCharCP user, WCharCP databasePath, WCharCP dataSource, WCharCP tableNames,
                                  WCharCP versions, WCharCP modifiedTexts, WCharCP checksums) {
   WCharCP fields[] = {databasePath, dataSource, tableNames, versions, modifiedTexts, checksums, user};
   Encoder e;
@@ -110,7 +110,7 @@ int dgnData_storeDisciplineInDGN(WCharCP user, WCharCP databasePath, WCharCP dat
   return any ? e.store(DGNDATA_ID_Discipline) : kError;
 }
 
-int dgnData_readDisciplineFromDGN(DgnModelRefP modelRef, WCharP* user, WCharP* databasePath, WCharP* dataSource,
+QV_EXPORT int dgnData_readDisciplineFromDGN(DgnModelRefP modelRef, WCharP* user, WCharP* databasePath, WCharP* dataSource,
                                   WCharP* tableNames, WCharP* versions, WCharP* modifiedTexts, WCharP* checksums,
                                   int* storedAsPath) {
   Decoder d(DGNDATA_ID_Discipline, modelRef);
@@ -165,18 +165,18 @@ int dgnData_readDisciplineFromDGN(DgnModelRefP modelRef, WCharP* user, WCharP* d
   return result;
 }
 
-int dgnData_deleteAllDisciplineDataInDGN(void) {
+QV_EXPORT int dgnData_deleteAllDisciplineDataInDGN(void) {
   qvData_detachAllData(DGNDATA_ID_Discipline);
   return DGN_SUCCESS;
 }
 
-int dgnData_storeDrawingScaleInDGN(double scale) {
+QV_EXPORT int dgnData_storeDrawingScaleInDGN(double scale) {
   Encoder e;
   e.number(kTagScale, scale);
   return e.store(DGNDATA_ID_DrawingScale);
 }
 
-int dgnData_readDrawingScaleFromDGN(double* scale, DgnModelRefP modelRef) {
+QV_EXPORT int dgnData_readDrawingScaleFromDGN(double* scale, DgnModelRefP modelRef) {
   return readScaleRecord(DGNDATA_ID_DrawingScale, modelRef, [&](Decoder& d, UInt8 tag) {
     if (tag != kTagScale || !scale || !d.holds(sizeof(double))) return false;
     qvData_decodeDouble(scale, d.block, &d.pos);
@@ -184,26 +184,26 @@ int dgnData_readDrawingScaleFromDGN(double* scale, DgnModelRefP modelRef) {
   });
 }
 
-int dgnData_deleteDrawingScaleInDGN(void) {
+QV_EXPORT int dgnData_deleteDrawingScaleInDGN(void) {
   qvData_detachAllData(DGNDATA_ID_DrawingScale);
   return DGN_SUCCESS;
 }
 
-int dgnData_storeMultiScaleInDGN(WCharCP text) {
+QV_EXPORT int dgnData_storeMultiScaleInDGN(WCharCP text) {
   if (!text) return DGN_SUCCESS;
   Encoder e;
   e.text(kTagMultiScale, text);
   return e.store(DGNDATA_ID_MultiScale);
 }
 
-int dgnData_readMultiScaleFromDGN(WCharP out, DgnModelRefP modelRef) {
+QV_EXPORT int dgnData_readMultiScaleFromDGN(WCharP out, DgnModelRefP modelRef) {
   return readScaleRecord(DGNDATA_ID_MultiScale, modelRef, [&](Decoder& d, UInt8 tag) {
     return tag == kTagMultiScale && out && d.holdsText() &&
            qvData_decodeString(out, d.block, &d.pos, kMultiScaleChars) > 0;
   });
 }
 
-int dgnData_deleteMultiScaleInDGN(void) {
+QV_EXPORT int dgnData_deleteMultiScaleInDGN(void) {
   qvData_detachAllData(DGNDATA_ID_MultiScale);
   return DGN_SUCCESS;
 }

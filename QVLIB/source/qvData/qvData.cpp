@@ -269,14 +269,14 @@ extern "C" {
 
 // ---- store, find, delete -----------------------------------------------------------------------
 
-int qvData_findDataElements(UInt32** positions, int* count, int dataId, DgnModelRefP modelRef) {
+QV_EXPORT int qvData_findDataElements(UInt32** positions, int* count, int dataId, DgnModelRefP modelRef) {
   if (positions && !count) return kError;
   DgnModelRefP model = modelOrActive(modelRef);
   if (!model) return kError;
   return qvText::guarded(kError, [&] { return findInto(positions, count, dataId, model); });
 }
 
-int qvData_StoreDataInDesignFile(int dataId, const void* data, size_t length) {
+QV_EXPORT int qvData_StoreDataInDesignFile(int dataId, const void* data, size_t length) {
   if (length == 0) return DGN_SUCCESS;
   // Ids outside 16 bits would be stored where no one finds them again.
   if (!data || dataId < 0 || dataId > 0xFFFF) return kError;
@@ -287,18 +287,18 @@ int qvData_StoreDataInDesignFile(int dataId, const void* data, size_t length) {
   });
 }
 
-unsigned char* qvData_ConstructRawDataFromFile(size_t* length, int dataId, DgnModelRefP modelRef) {
+QV_EXPORT unsigned char* qvData_ConstructRawDataFromFile(size_t* length, int dataId, DgnModelRefP modelRef) {
   DgnModelRefP model = modelOrActive(modelRef);
   if (!length || !model) return nullptr;
   return qvText::guarded(static_cast<unsigned char*>(nullptr), [&] { return joinChunks(length, dataId, model); });
 }
 
-void qvData_detachAllData(int dataId) {
+QV_EXPORT void qvData_detachAllData(int dataId) {
   if (DgnModelRefP active = modelOrActive(nullptr))
     qvText::guarded(kError, [&] { return detachChunks(dataId, active); });
 }
 
-int qvData_doesDataExist(int dataId, DgnModelRefP modelRef) {
+QV_EXPORT int qvData_doesDataExist(int dataId, DgnModelRefP modelRef) {
   UInt32* positions = nullptr;
   int count = 0;
   int status = qvData_findDataElements(&positions, &count, dataId, modelRef);
@@ -308,30 +308,30 @@ int qvData_doesDataExist(int dataId, DgnModelRefP modelRef) {
 
 // ---- serialiser --------------------------------------------------------------------------------
 
-void qvData_insertByte(QVLIB_DATA_BUFFER* buffer, size_t* length, int value) {
+QV_EXPORT void qvData_insertByte(QVLIB_DATA_BUFFER* buffer, size_t* length, int value) {
   insertValue(buffer, length, UInt8(value & 0xFF));
 }
 
-void qvData_insertUnsignedShort(QVLIB_DATA_BUFFER* buffer, size_t* length, const uint16_t* value) {
+QV_EXPORT void qvData_insertUnsignedShort(QVLIB_DATA_BUFFER* buffer, size_t* length, const uint16_t* value) {
   if (buffer && length && value) insertValue(buffer, length, *value);
 }
 
-void qvData_insertInt(QVLIB_DATA_BUFFER* buffer, size_t* length, const int32_t* value) {
+QV_EXPORT void qvData_insertInt(QVLIB_DATA_BUFFER* buffer, size_t* length, const int32_t* value) {
   if (buffer && length && value) insertValue(buffer, length, *value);
 }
 
-void qvData_insertLongInt(QVLIB_DATA_BUFFER* buffer, size_t* length, const uint32_t* value) {
+QV_EXPORT void qvData_insertLongInt(QVLIB_DATA_BUFFER* buffer, size_t* length, const uint32_t* value) {
   if (buffer && length && value) insertValue(buffer, length, *value);
 }
 
-void qvData_insertDouble(QVLIB_DATA_BUFFER* buffer, size_t* length, const double* value) {
+QV_EXPORT void qvData_insertDouble(QVLIB_DATA_BUFFER* buffer, size_t* length, const double* value) {
   if (!buffer || !length || !value) return;
   double stored = *value;
   mdlCnv_doubleToFileFormat(&stored);
   insertValue(buffer, length, stored);
 }
 
-void qvData_insertString(QVLIB_DATA_BUFFER* buffer, size_t* length, WCharCP text) {
+QV_EXPORT void qvData_insertString(QVLIB_DATA_BUFFER* buffer, size_t* length, WCharCP text) {
   if (!buffer || !length || !text) return;
   // The room is the character count plus one, or what the locale needs when it takes several
   // bytes for a character; the text is converted first so that exactly its bytes and one zero
@@ -351,13 +351,13 @@ void qvData_insertString(QVLIB_DATA_BUFFER* buffer, size_t* length, WCharCP text
   dlmSystem_mdlFree(converted);
 }
 
-void qvData_insertWideCharString(QVLIB_DATA_BUFFER* buffer, size_t* length, WCharCP text) {
+QV_EXPORT void qvData_insertWideCharString(QVLIB_DATA_BUFFER* buffer, size_t* length, WCharCP text) {
   if (!buffer || !length || !text) return;
   size_t bytes = (rt_wcslen(text) + 1) * sizeof(WChar);
   if (unsigned char* at = grow(buffer, length, bytes)) std::memcpy(at, text, bytes);
 }
 
-int qvData_insertByteArray(QVLIB_DATA_BUFFER* buffer, size_t* length, const void* bytes, size_t count) {
+QV_EXPORT int qvData_insertByteArray(QVLIB_DATA_BUFFER* buffer, size_t* length, const void* bytes, size_t count) {
   if (!buffer || !length || !bytes || count == 0) return kError;
   unsigned char* at = grow(buffer, length, count);
   if (!at) return kError;
@@ -365,22 +365,22 @@ int qvData_insertByteArray(QVLIB_DATA_BUFFER* buffer, size_t* length, const void
   return DGN_SUCCESS;
 }
 
-void qvData_decodeUnsignedShort(uint16_t* out, const unsigned char* blob, size_t* position) {
+QV_EXPORT void qvData_decodeUnsignedShort(uint16_t* out, const unsigned char* blob, size_t* position) {
   decodeValue(out, blob, position);
 }
 
-void qvData_decodeInt(int32_t* out, const unsigned char* blob, size_t* position) { decodeValue(out, blob, position); }
+QV_EXPORT void qvData_decodeInt(int32_t* out, const unsigned char* blob, size_t* position) { decodeValue(out, blob, position); }
 
-void qvData_decodeLongInt(uint32_t* out, const unsigned char* blob, size_t* position) {
+QV_EXPORT void qvData_decodeLongInt(uint32_t* out, const unsigned char* blob, size_t* position) {
   decodeValue(out, blob, position);
 }
 
-void qvData_decodeDouble(double* out, const unsigned char* blob, size_t* position) {
+QV_EXPORT void qvData_decodeDouble(double* out, const unsigned char* blob, size_t* position) {
   decodeValue(out, blob, position);
   mdlCnv_doubleFromFileFormat(out);
 }
 
-size_t qvData_decodeString(WCharP out, const unsigned char* blob, size_t* position, size_t limit) {
+QV_EXPORT size_t qvData_decodeString(WCharP out, const unsigned char* blob, size_t* position, size_t limit) {
   if (!out || !blob || !position || limit == 0) return 0;
   const char* text = reinterpret_cast<const char*>(blob + *position);
   size_t stored = std::strlen(text) + 1;
@@ -395,7 +395,7 @@ size_t qvData_decodeString(WCharP out, const unsigned char* blob, size_t* positi
   return keep;
 }
 
-void qvData_decodeWideCharString(WCharP out, const unsigned char* blob, size_t* position) {
+QV_EXPORT void qvData_decodeWideCharString(WCharP out, const unsigned char* blob, size_t* position) {
   if (!out || !blob || !position) return;
   // The stored units may lie at any byte offset: copy them out unit by unit.
   size_t units = 0;
@@ -409,14 +409,14 @@ void qvData_decodeWideCharString(WCharP out, const unsigned char* blob, size_t* 
   *position += bytes;
 }
 
-int qvData_decodeByteArray(void* out, size_t* position, const unsigned char* blob, size_t count) {
+QV_EXPORT int qvData_decodeByteArray(void* out, size_t* position, const unsigned char* blob, size_t count) {
   if (!out || !position || !blob || count == 0) return kError;
   std::memcpy(out, blob + *position, count);
   *position += count;
   return DGN_SUCCESS;
 }
 
-void qvData_convertDoublesToRawFormat(unsigned char* out, const double* values, size_t count) {
+QV_EXPORT void qvData_convertDoublesToRawFormat(unsigned char* out, const double* values, size_t count) {
   if (!out || !values) return;
   for (size_t i = 0; i < count; i++) {
     double v = values[i];
@@ -425,7 +425,7 @@ void qvData_convertDoublesToRawFormat(unsigned char* out, const double* values, 
   }
 }
 
-void qvData_convertRawFormatToDoubles(double* out, const unsigned char* bytes, size_t count) {
+QV_EXPORT void qvData_convertRawFormatToDoubles(double* out, const unsigned char* bytes, size_t count) {
   if (!out || !bytes) return;
   for (size_t i = 0; i < count; i++) {
     double v;
@@ -437,7 +437,7 @@ void qvData_convertRawFormatToDoubles(double* out, const unsigned char* bytes, s
 
 // ---- raw data files and linkages ---------------------------------------------------------------
 
-int qvData_saveRawDataToFile(const void* blob, size_t length, int dataId, WCharCP title, WCharCP filter,
+QV_EXPORT int qvData_saveRawDataToFile(const void* blob, size_t length, int dataId, WCharCP title, WCharCP filter,
                              WCharCP path, int userPrefId) {
   if (!blob && length > 0) return kError;
   if (length > 0xFFFFFFFFu) return kError;   // the header holds a 32-bit length
@@ -454,7 +454,7 @@ int qvData_saveRawDataToFile(const void* blob, size_t length, int dataId, WCharC
   return ok ? DGN_SUCCESS : kError;
 }
 
-int qvData_loadRawDataFromFile(unsigned char** blob, size_t* length, int* dataId, WCharCP title, WCharCP filter,
+QV_EXPORT int qvData_loadRawDataFromFile(unsigned char** blob, size_t* length, int* dataId, WCharCP title, WCharCP filter,
                                WCharCP path, int userPrefId) {
   if (!blob || !length || !dataId) return kError;
   WChar chosen[MAXFILELENGTH] = u"";
@@ -486,7 +486,7 @@ int qvData_loadRawDataFromFile(unsigned char** blob, size_t* length, int* dataId
   return DGN_SUCCESS;
 }
 
-int qvData_stripAttributesBySignature(MSElementP element, unsigned int signature) {
+QV_EXPORT int qvData_stripAttributesBySignature(MSElementP element, unsigned int signature) {
   if (!element) return DGN_SUCCESS;
   return mdlLinkage_deleteFromElement(element, UInt16(signature), 0, 0, acceptEveryLinkage, nullptr);
 }

@@ -373,7 +373,7 @@ bool writeLine(FILE* out, DumpLine const& line, DimStylePropType type, Dimension
 
 }  // namespace
 
-extern "C" int qvDebug_dimensionStyle(FILE* out, DimensionStyleP style, DimensionType dimType, DgnModelP model,
+extern "C" QV_EXPORT int qvDebug_dimensionStyle(FILE* out, DimensionStyleP style, DimensionType dimType, DgnModelP model,
                                       DimStylePropMask const* mask) {
   if (!out || !style) return 0x8000;
   for (DumpLine const& line : kLines) {

@@ -11,22 +11,22 @@ constexpr int kNothingShown = kError;  // the points that report that they showe
 
 extern "C" {
 
-int qvDebug_activeDialogs(void) { return kNothingShown; }
-int qvDebug_clipBoundary(ClipVector const*) { return kNothingShown; }
-int qvDebug_showDialogItemMessageFL(const char*, int, DialogItemMessage const*) { return kNothingShown; }
-int qvDebug_showStringList(StringListP, bool) { return kNothingShown; }
+QV_EXPORT int qvDebug_activeDialogs(void) { return kNothingShown; }
+QV_EXPORT int qvDebug_clipBoundary(ClipVector const*) { return kNothingShown; }
+QV_EXPORT int qvDebug_showDialogItemMessageFL(const char*, int, DialogItemMessage const*) { return kNothingShown; }
+QV_EXPORT int qvDebug_showStringList(StringListP, bool) { return kNothingShown; }
 
-int qvDebug_elm(MSElement*, void*, DgnModelRefP, MSElementDescrP) { return 0; }
-int qvDebug_elmDSP(MSElementDescrP*, DgnModelRefP) { return 0; }
-int qvDebug_elmDump(MSElement const*) { return 0; }
-int qvDebug_getRscItemTypeName(char*, int) { return 0; }
-int qvDebug_showDialogMessageFL(const char*, int, DialogMessage const*) { return 0; }
-int qvDebug_elmECInstances(ElementRefP*, DgnModelRefP) { return 0; }
+QV_EXPORT int qvDebug_elm(MSElement*, void*, DgnModelRefP, MSElementDescrP) { return 0; }
+QV_EXPORT int qvDebug_elmDSP(MSElementDescrP*, DgnModelRefP) { return 0; }
+QV_EXPORT int qvDebug_elmDump(MSElement const*) { return 0; }
+QV_EXPORT int qvDebug_getRscItemTypeName(char*, int) { return 0; }
+QV_EXPORT int qvDebug_showDialogMessageFL(const char*, int, DialogMessage const*) { return 0; }
+QV_EXPORT int qvDebug_elmECInstances(ElementRefP*, DgnModelRefP) { return 0; }
 
-void qvDebug_memCmp(const uint8_t*, const uint8_t*, int) {}
-void qvDebug_showAttributeById(int, bool) {}
-void qvDebug_showBitMask(BitMaskCP, uint32_t) {}
-void qvDebug_txtParamWide(TextParamWide const*) {}
-void qvDebug_elmDependencies(MSElementDescrP, DgnModelRefP, int16_t, int16_t) {}
+QV_EXPORT void qvDebug_memCmp(const uint8_t*, const uint8_t*, int) {}
+QV_EXPORT void qvDebug_showAttributeById(int, bool) {}
+QV_EXPORT void qvDebug_showBitMask(BitMaskCP, uint32_t) {}
+QV_EXPORT void qvDebug_txtParamWide(TextParamWide const*) {}
+QV_EXPORT void qvDebug_elmDependencies(MSElementDescrP, DgnModelRefP, int16_t, int16_t) {}
 
 }  // extern "C"

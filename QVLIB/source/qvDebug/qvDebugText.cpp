@@ -119,7 +119,7 @@ WCharCP dockingState(int state) {
 
 extern "C" {
 
-void qvDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int clickCount, UInt8 dragging,
+QV_EXPORT void qvDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int clickCount, UInt8 dragging,
                              int dragTime, int qualifierMask) {
   if (!buffer) return;
   std::strcpy(buffer, buttonNumber == kButtonRight ? "RIGHT" : buttonNumber == kButtonLeft ? "LEFT" : "UNKNOWN BUTTON");
@@ -143,10 +143,10 @@ void qvDebug_buttonEventText(char* buffer, int buttonNumber, int transition, int
   }
 }
 
-void qvDebug_dockPositionText(WCharP buffer, int position) { qvTChar_strcpy(buffer, dockPosition(position)); }
-void qvDebug_dockingStateText(WCharP buffer, int state) { qvTChar_strcpy(buffer, dockingState(state)); }
+QV_EXPORT void qvDebug_dockPositionText(WCharP buffer, int position) { qvTChar_strcpy(buffer, dockPosition(position)); }
+QV_EXPORT void qvDebug_dockingStateText(WCharP buffer, int state) { qvTChar_strcpy(buffer, dockingState(state)); }
 
-int qvDebug_buildDialogHookMessage(WCharP buffer, int size, DialogMessage const* message) {
+QV_EXPORT int qvDebug_buildDialogHookMessage(WCharP buffer, int size, DialogMessage const* message) {
   if (!buffer || size <= 0) return kError;
   const size_t n = size_t(size) - 1;  // characters before the terminator
   if (!message) {
@@ -206,7 +206,7 @@ int qvDebug_buildDialogHookMessage(WCharP buffer, int size, DialogMessage const*
   return 0;
 }
 
-void qvDebug_mdlUnloaded(WCharP buffer, int reason) {
+QV_EXPORT void qvDebug_mdlUnloaded(WCharP buffer, int reason) {
   if (!buffer) return;
   WCharCP format = kUnloadUnknown;
   for (const UnloadText& t : kUnloadTexts)
@@ -214,7 +214,7 @@ void qvDebug_mdlUnloaded(WCharP buffer, int reason) {
   qvTChar_sprintf(buffer, format, reason);
 }
 
-const char* qvDebug_rscTypeToString(UInt32 type) {
+QV_EXPORT const char* qvDebug_rscTypeToString(UInt32 type) {
   for (int i = 0; i < 4; ++i) gRscType[i] = char((type >> (24 - 8 * i)) & 0xFF);
   gRscType[4] = 0;
   return gRscType;

@@ -26,18 +26,18 @@ constexpr PrecisionBand kPrecisionBands[] = {
 
 }  // namespace
 
-extern "C" DgnModelRefP qvDgnFile_getActiveModel(void) { return mdlModelRef_getActive(); }
+extern "C" QV_EXPORT DgnModelRefP qvDgnFile_getActiveModel(void) { return mdlModelRef_getActive(); }
 
-extern "C" double qvDgnFile_getUors(void) { return mdlModelRef_getUorPerMaster(mdlModelRef_getActive()); }
+extern "C" QV_EXPORT double qvDgnFile_getUors(void) { return mdlModelRef_getUorPerMaster(mdlModelRef_getActive()); }
 
-extern "C" int qvDgnFile_getNumDecPlaces(void) {
+extern "C" QV_EXPORT int qvDgnFile_getNumDecPlaces(void) {
   double uors = qvDgnFile_getUors();
   // Without a model there is no logarithm to take.
   if (!(uors > 0) || !std::isfinite(uors)) return 0;
   return static_cast<int>(std::trunc(std::log10(uors)));
 }
 
-extern "C" int qvDgnFile_getUnitsAccuracy(void) {
+extern "C" QV_EXPORT int qvDgnFile_getUnitsAccuracy(void) {
   int code = 0;
   if (!mdlSystem_getActiveDgnFile() || mdlModelRef_getLinearPrecision(mdlModelRef_getActive(), &code) != 0)
     return kDefaultAccuracy;
@@ -46,12 +46,12 @@ extern "C" int qvDgnFile_getUnitsAccuracy(void) {
   return kDefaultAccuracy;
 }
 
-extern "C" int qvDgnFile_setUnitsAccuracy(int decimals) {
+extern "C" QV_EXPORT int qvDgnFile_setUnitsAccuracy(int decimals) {
   if (decimals < 0 || decimals > 7) return kError;
   return mdlModelRef_setLinearPrecision(mdlModelRef_getActive(), 100 + decimals);
 }
 
-extern "C" int qvDgnFile_getUnits(WCharP masterLabel, WCharP subLabel, double* uorPerSub, double* subPerMaster,
+extern "C" QV_EXPORT int qvDgnFile_getUnits(WCharP masterLabel, WCharP subLabel, double* uorPerSub, double* subPerMaster,
                                   DgnModelRefP model) {
   if (masterLabel) masterLabel[0] = 0;
   if (subLabel) subLabel[0] = 0;
@@ -62,7 +62,7 @@ extern "C" int qvDgnFile_getUnits(WCharP masterLabel, WCharP subLabel, double* u
   return mdlModelRef_getMasterUnit(model, uorPerSub, masterLabel, QVDGNFILE_UNIT_LABEL_SIZE);
 }
 
-extern "C" double qvDgnFile_getUnitsByModel(DgnModelRefP model) {
+extern "C" QV_EXPORT double qvDgnFile_getUnitsByModel(DgnModelRefP model) {
   double uorPerSub = 0, subPerMaster = 0;
   if (qvDgnFile_getUnits(nullptr, nullptr, &uorPerSub, &subPerMaster, model) != 0) return 0;
   return uorPerSub * subPerMaster;
@@ -183,20 +183,20 @@ std::u16string nameAndExtension(WCharCP path) {
 
 extern "C" {
 
-bool qvDgnFile_isActiveModel(DgnModelRefP model) { return mdlModelRef_isActiveModel(model) != 0; }
-bool qvDgnFile_isRefModel(DgnModelRefP model) { return mdlModelRef_isReference(model) != 0; }
-bool qvDgnFile_isSheetModel(DgnModelRefP model) { return mdlModelRef_isSheet(model) != 0; }
-bool qvDgnFile_is3D(DgnModelRefP model) { return mdlModelRef_is3D(model) != 0; }
-bool qvDgnFile_modelsAreSame(DgnModelRefP a, DgnModelRefP b) { return mdlModelRef_areSame(a, b) != 0; }
-bool qvDgnFile_isValid(DgnModelRefP model) { return model != nullptr; }
-ModelId qvDgnFile_getModelID(DgnModelRefP model) { return mdlModelRef_getModelID(model); }
-UInt32 qvDgnFile_getEOF(DgnModelRefP model) { return mdlModelRef_getEof(model); }
+QV_EXPORT bool qvDgnFile_isActiveModel(DgnModelRefP model) { return mdlModelRef_isActiveModel(model) != 0; }
+QV_EXPORT bool qvDgnFile_isRefModel(DgnModelRefP model) { return mdlModelRef_isReference(model) != 0; }
+QV_EXPORT bool qvDgnFile_isSheetModel(DgnModelRefP model) { return mdlModelRef_isSheet(model) != 0; }
+QV_EXPORT bool qvDgnFile_is3D(DgnModelRefP model) { return mdlModelRef_is3D(model) != 0; }
+QV_EXPORT bool qvDgnFile_modelsAreSame(DgnModelRefP a, DgnModelRefP b) { return mdlModelRef_areSame(a, b) != 0; }
+QV_EXPORT bool qvDgnFile_isValid(DgnModelRefP model) { return model != nullptr; }
+QV_EXPORT ModelId qvDgnFile_getModelID(DgnModelRefP model) { return mdlModelRef_getModelID(model); }
+QV_EXPORT UInt32 qvDgnFile_getEOF(DgnModelRefP model) { return mdlModelRef_getEof(model); }
 
-ModelItemP qvDgnFile_getModelItemById(DgnFileP file, ModelId modelId) {
+QV_EXPORT ModelItemP qvDgnFile_getModelItemById(DgnFileP file, ModelId modelId) {
   return file ? mdlDgnFile_getModelItemById(file, modelId) : nullptr;
 }
 
-int qvDgnFile_getGraphicElmPos(DgnModelRefP model, UInt32* firstPos, UInt32* endPos) {
+QV_EXPORT int qvDgnFile_getGraphicElmPos(DgnModelRefP model, UInt32* firstPos, UInt32* endPos) {
   DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
   if ((!firstPos && !endPos) || !dgnModel) return 0;
   if (firstPos) *firstPos = dgnModel_getGraphicStart(dgnModel);
@@ -204,30 +204,30 @@ int qvDgnFile_getGraphicElmPos(DgnModelRefP model, UInt32* firstPos, UInt32* end
   return 0;
 }
 
-int qvDgnFile_getGlobalOrigin(DPoint3d* origin, DgnModelRefP model, DgnModelRefP) {
+QV_EXPORT int qvDgnFile_getGlobalOrigin(DPoint3d* origin, DgnModelRefP model, DgnModelRefP) {
   if (!origin) return kError;
   return mdlModelRef_getGlobalOrigin(model, origin);
 }
 
-DgnModelRefP qvDgnFile_getDefaultModel(DgnModelRefP model) {
+QV_EXPORT DgnModelRefP qvDgnFile_getDefaultModel(DgnModelRefP model) {
   DgnFileP file = mdlModelRef_getDgnFile(model);
   return file ? mdlDgnFile_getDefaultModelRef(file) : nullptr;
 }
 
-int qvDgnFile_getDefaultModelName(WCharCP path, WCharP name) {
+QV_EXPORT int qvDgnFile_getDefaultModelName(WCharCP path, WCharP name) {
   if (!name) return 0;
   name[0] = 0;
   if (path && mdlDgnFile_getDefaultModelNameFromFile(name, QVDGNFILE_NAME_SIZE, path) != 0) name[0] = 0;
   return 0;
 }
 
-bool qvDgnFile_isDefaultModel(DgnModelRefP model) {
+QV_EXPORT bool qvDgnFile_isDefaultModel(DgnModelRefP model) {
   DgnFileP master = mdlSystem_getActiveDgnFile();
   if (!model || !master || mdlModelRef_getDgnFile(model) != master) return false;
   return mdlModelRef_getModelID(model) == master->GetDefaultModelId();
 }
 
-DgnModelRefP qvDgnFile_findModel(DgnModelRefP start, WCharCP name, Int32 attachmentId) {
+QV_EXPORT DgnModelRefP qvDgnFile_findModel(DgnModelRefP start, WCharCP name, Int32 attachmentId) {
   bool byName = name && name[0];
   if (!byName && attachmentId == 0) return nullptr;
   if (!start) start = mdlModelRef_getActive();
@@ -252,7 +252,7 @@ DgnModelRefP qvDgnFile_findModel(DgnModelRefP start, WCharCP name, Int32 attachm
   return found;
 }
 
-int qvDgnFile_activateModelByName(WCharCP modelName) {
+QV_EXPORT int qvDgnFile_activateModelByName(WCharCP modelName) {
   DgnFileP file = mdlSystem_getActiveDgnFile();
   if (!modelName || !file) return kError;
   DgnModelRefP working = nullptr;
@@ -263,7 +263,7 @@ int qvDgnFile_activateModelByName(WCharCP modelName) {
   return status;
 }
 
-int qvDgnFile_openDesignAndModel(WCharCP fileName, WCharCP modelName) {
+QV_EXPORT int qvDgnFile_openDesignAndModel(WCharCP fileName, WCharCP modelName) {
   if (!fileName) return kError;
   if (qvDgnFile_isActive(fileName, nullptr)) return 0;
   int status = mdlSystem_newDesignFileAndModel(fileName, modelName);
@@ -272,29 +272,29 @@ int qvDgnFile_openDesignAndModel(WCharCP fileName, WCharCP modelName) {
   return status;
 }
 
-int qvDgnFile_saveAs(WCharCP newName, DgnModelRefP model, int format) {
+QV_EXPORT int qvDgnFile_saveAs(WCharCP newName, DgnModelRefP model, int format) {
   DgnFileP file = mdlModelRef_getDgnFile(model);
   if (!newName || !file) return kError;
   return mdlDgnFile_saveAs(file, newName, format);
 }
 
-int qvDgnFile_storeGraphicGroup(void) {
+QV_EXPORT int qvDgnFile_storeGraphicGroup(void) {
   mdlSystem_advanceGraphicGroup();
   return 0;
 }
 
-int qvDgnFile_getRefAttachmentMethod(DgnModelRefP model) {
+QV_EXPORT int qvDgnFile_getRefAttachmentMethod(DgnModelRefP model) {
   Int32 method = 0;
   if (!mdlModelRef_isReference(model) || mdlRefFile_getIntegerParameters(&method, REFERENCE_ATTACHMETHOD, model) != 0)
     return 0;
   return method;
 }
 
-int qvDgnFile_getRefDisplayType(DgnModelRefP) { return 0; }
+QV_EXPORT int qvDgnFile_getRefDisplayType(DgnModelRefP) { return 0; }
 
-int qvDgnFile_getProjectionName(WCharP, DgnModelRefP) { return kError; }
+QV_EXPORT int qvDgnFile_getProjectionName(WCharP, DgnModelRefP) { return kError; }
 
-int qvDgnFile_processCells(QVDgnFile_CellFunc callback, WCharCP path, bool showError, BoolInt cellsOnly, ...) {
+QV_EXPORT int qvDgnFile_processCells(QVDgnFile_CellFunc callback, WCharCP path, bool showError, BoolInt cellsOnly, ...) {
   if (!path || !path[0]) return kError;
   int result = kError;
   DgnFileP library = nullptr;
@@ -330,13 +330,13 @@ static int countCell(WCharCP, DgnFileP, ModelItemP item, int, va_list args) {
   return 0;
 }
 
-int qvDgnFile_countCells(int* count, WCharCP path, bool showError) {
+QV_EXPORT int qvDgnFile_countCells(int* count, WCharCP path, bool showError) {
   if (!count) return kError;
   *count = 0;
   return qvDgnFile_processCells(countCell, path, showError, false, count);
 }
 
-int qvDgnFile_processModels(QVDgnFile_ModelFunc callback, DgnModelRefP model, ...) {
+QV_EXPORT int qvDgnFile_processModels(QVDgnFile_ModelFunc callback, DgnModelRefP model, ...) {
   DgnFileP file = mdlModelRef_getDgnFile(model);
   ModelIteratorP it = nullptr;
   if (!callback || !file || mdlModelIterator_create(&it, file) != 0) return kError;
@@ -358,7 +358,7 @@ int qvDgnFile_processModels(QVDgnFile_ModelFunc callback, DgnModelRefP model, ..
   return result;
 }
 
-int qvDgnFile_processModelsByActiveDgn(QVDgnFile_ActiveDgnModelFunc callback, BoolInt cellsOnly, ...) {
+QV_EXPORT int qvDgnFile_processModelsByActiveDgn(QVDgnFile_ActiveDgnModelFunc callback, BoolInt cellsOnly, ...) {
   DgnFileP file = mdlSystem_getActiveDgnFile();
   ModelIteratorP it = nullptr;
   if (!callback || !file || mdlModelIterator_create(&it, file) != 0) return kError;
@@ -376,7 +376,7 @@ int qvDgnFile_processModelsByActiveDgn(QVDgnFile_ActiveDgnModelFunc callback, Bo
   return result;
 }
 
-int qvDgnFile_processRefModels(QVDgnFile_RefModelFunc callback, DgnModelRefP model, int iterationType, ...) {
+QV_EXPORT int qvDgnFile_processRefModels(QVDgnFile_RefModelFunc callback, DgnModelRefP model, int iterationType, ...) {
   va_list context;
   va_start(context, iterationType);
   int depth = iterationType == QVDGNFILE_REFS_ModelOnly ? 0 : MODELREF_ITERATE_AllDepths;
@@ -385,7 +385,7 @@ int qvDgnFile_processRefModels(QVDgnFile_RefModelFunc callback, DgnModelRefP mod
   return result;
 }
 
-int qvDgnFile_processRefModelsExt(QVDgnFile_RefModelFunc callback, DgnModelRefP model, int iterationType, int depth,
+QV_EXPORT int qvDgnFile_processRefModelsExt(QVDgnFile_RefModelFunc callback, DgnModelRefP model, int iterationType, int depth,
                                   ...) {
   va_list context;
   va_start(context, depth);
@@ -394,12 +394,12 @@ int qvDgnFile_processRefModelsExt(QVDgnFile_RefModelFunc callback, DgnModelRefP 
   return result;
 }
 
-int qvDgnFile_iterateDgnLibs(int, QVDgnFile_DgnLibCallback callback, void* context) {
+QV_EXPORT int qvDgnFile_iterateDgnLibs(int, QVDgnFile_DgnLibCallback callback, void* context) {
   if (!callback) return kError;
   return mdlDgnLib_iterate(callback, DGNLIB_ITERATE_All, context);
 }
 
-int qvDgnFile_iterateDgnLibsV(QVDgnFile_DgnLibFunc callback, int options, ...) {
+QV_EXPORT int qvDgnFile_iterateDgnLibsV(QVDgnFile_DgnLibFunc callback, int options, ...) {
   if (!callback) return kError;
   va_list context;
   va_start(context, options);
@@ -409,7 +409,7 @@ int qvDgnFile_iterateDgnLibsV(QVDgnFile_DgnLibFunc callback, int options, ...) {
   return result;
 }
 
-bool qvDgnFile_isDgnLibLoaded(WCharCP fileName) {
+QV_EXPORT bool qvDgnFile_isDgnLibLoaded(WCharCP fileName) {
   return rt::guarded<bool>(false, [&]() -> bool {
     if (!fileName || !fileName[0]) return false;
     std::u16string wanted = nameAndExtension(fileName);
@@ -420,27 +420,27 @@ bool qvDgnFile_isDgnLibLoaded(WCharCP fileName) {
   });
 }
 
-double qvDgnFile_getUorsByModelRef(DgnModelRefP model) { return model ? mdlModelRef_getUorPerMaster(model) : 0; }
+QV_EXPORT double qvDgnFile_getUorsByModelRef(DgnModelRefP model) { return model ? mdlModelRef_getUorPerMaster(model) : 0; }
 
-int qvDgnFile_UORToMasterByModel(DPoint3d* out, DPoint3d const* in, DgnModelRefP model) {
+QV_EXPORT int qvDgnFile_UORToMasterByModel(DPoint3d* out, DPoint3d const* in, DgnModelRefP model) {
   return convertPoint(out, in, model, qvDgnFile_getUnitsByModel(model), toMaster);
 }
 
-int qvDgnFile_masterToUORByModel(DPoint3d* out, DPoint3d const* in, DgnModelRefP model) {
+QV_EXPORT int qvDgnFile_masterToUORByModel(DPoint3d* out, DPoint3d const* in, DgnModelRefP model) {
   return convertPoint(out, in, model, qvDgnFile_getUnitsByModel(model), toUor);
 }
 
-int qvDgnFile_UORToMasterPoint(DPoint3d* out, DPoint3d const* in) {
+QV_EXPORT int qvDgnFile_UORToMasterPoint(DPoint3d* out, DPoint3d const* in) {
   DgnModelRefP active = mdlModelRef_getActive();
   return convertPoint(out, in, active, qvDgnFile_getUorsByModelRef(active), toMaster);
 }
 
-int qvDgnFile_masterToUORPoint(DPoint3d* out, DPoint3d const* in) {
+QV_EXPORT int qvDgnFile_masterToUORPoint(DPoint3d* out, DPoint3d const* in) {
   DgnModelRefP active = mdlModelRef_getActive();
   return convertPoint(out, in, active, qvDgnFile_getUorsByModelRef(active), toUor);
 }
 
-double qvDgnFile_getAnnotationScale(DgnModelRefP model, bool keepLock) {
+QV_EXPORT double qvDgnFile_getAnnotationScale(DgnModelRefP model, bool keepLock) {
   if (!model) return 0;
   bool switchLock = !keepLock && !mdlParams_getLock(ACTIVELOCK_ANNOTATIONSCALE);
   if (switchLock) mdlParams_setLock(ACTIVELOCK_ANNOTATIONSCALE, true);
@@ -452,18 +452,18 @@ double qvDgnFile_getAnnotationScale(DgnModelRefP model, bool keepLock) {
   return scale;
 }
 
-int qvDgnFile_setAnnotationScale(DgnModelRefP, double scale) {
+QV_EXPORT int qvDgnFile_setAnnotationScale(DgnModelRefP, double scale) {
   sendKeyin(u"annotationscale add %f", scale, true);
   sendKeyin(u"annotationscale change %f", scale, true);
   return 0;
 }
 
-int qvDgnFile_removeAnnotationScale(DgnModelRefP) {
+QV_EXPORT int qvDgnFile_removeAnnotationScale(DgnModelRefP) {
   sendKeyin(u"annotationscale remove", 0, false);
   return 0;
 }
 
-int qvDgnFile_getFilePercProgress(UInt32 position, UInt32 start, UInt32 end) {
+QV_EXPORT int qvDgnFile_getFilePercProgress(UInt32 position, UInt32 start, UInt32 end) {
   if (position > end) return 100;
   if (position < start) return 0;
   if (end <= start) return 0;
@@ -471,7 +471,7 @@ int qvDgnFile_getFilePercProgress(UInt32 position, UInt32 start, UInt32 end) {
   return int(uint64_t(position - start) * 100u / uint64_t(end - start));
 }
 
-bool qvDgnFile_isWithinScanPeriod(double time, double start1, double end1, double start2, double end2,
+QV_EXPORT bool qvDgnFile_isWithinScanPeriod(double time, double start1, double end1, double start2, double end2,
                                   bool secondOn, bool firstOnly, int mode, int pickLast) {
   if (firstOnly || !secondOn) return inPeriod(time, start1, end1);
   switch (mode) {

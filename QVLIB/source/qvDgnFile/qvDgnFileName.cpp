@@ -80,7 +80,7 @@ int referenceString(std::u16string* out, int parameter, DgnModelRefP ref, int si
 
 extern "C" {
 
-int qvDgnFile_buildDisplayName(WCharP out, WCharCP file, WCharCP model, WCharCP logical, WCharCP separator,
+QV_EXPORT int qvDgnFile_buildDisplayName(WCharP out, WCharCP file, WCharCP model, WCharCP logical, WCharCP separator,
                                bool fullPath) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !file) return 0;
@@ -96,7 +96,7 @@ int qvDgnFile_buildDisplayName(WCharP out, WCharCP file, WCharCP model, WCharCP 
   });
 }
 
-int qvDgnFile_parseDisplayName(WCharCP text, WCharP file, WCharP model, WCharP logical) {
+QV_EXPORT int qvDgnFile_parseDisplayName(WCharCP text, WCharP file, WCharP model, WCharP logical) {
   return rt::guarded<int>(kError, [&]() -> int {
     for (WCharP out : {file, model, logical})
       if (out) out[0] = 0;
@@ -123,7 +123,7 @@ int qvDgnFile_parseDisplayName(WCharCP text, WCharP file, WCharP model, WCharP l
   });
 }
 
-int qvDgnFile_splitFileNameModelName(WCharCP text, WCharP file, WCharP model) {
+QV_EXPORT int qvDgnFile_splitFileNameModelName(WCharCP text, WCharP file, WCharP model) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!text) return kError;
     std::u16string all(text);
@@ -139,7 +139,7 @@ int qvDgnFile_splitFileNameModelName(WCharCP text, WCharP file, WCharP model) {
   });
 }
 
-int qvDgnFile_getFileNameFromModel(WCharP file, DgnModelRefP model) {
+QV_EXPORT int qvDgnFile_getFileNameFromModel(WCharP file, DgnModelRefP model) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!file || !model) return kError;
     if (!mdlModelRef_isReference(model)) {
@@ -158,7 +158,7 @@ int qvDgnFile_getFileNameFromModel(WCharP file, DgnModelRefP model) {
   });
 }
 
-int qvDgnFile_getFileNameAndModelName(WCharP file, WCharP modelName, DgnModelRefP model) {
+QV_EXPORT int qvDgnFile_getFileNameAndModelName(WCharP file, WCharP modelName, DgnModelRefP model) {
   return rt::guarded<int>(kError, [&]() -> int {
     int status = file ? qvDgnFile_getFileNameFromModel(file, model) : 0;
     if (!modelName) return status;
@@ -174,7 +174,7 @@ int qvDgnFile_getFileNameAndModelName(WCharP file, WCharP modelName, DgnModelRef
   });
 }
 
-int qvDgnFile_getDisplayName(WCharP out, DgnModelRefP model, bool fullPath, bool withLogical) {
+QV_EXPORT int qvDgnFile_getDisplayName(WCharP out, DgnModelRefP model, bool fullPath, bool withLogical) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !model) return kError;
     WChar file[QVDGNFILE_FILE_SIZE] = u"", modelName[QVDGNFILE_NAME_SIZE] = u"";
@@ -186,13 +186,13 @@ int qvDgnFile_getDisplayName(WCharP out, DgnModelRefP model, bool fullPath, bool
   });
 }
 
-int qvDgnFile_getFileNameFromDgnFileObjP(WCharP file, DgnFileP dgnFile) {
+QV_EXPORT int qvDgnFile_getFileNameFromDgnFileObjP(WCharP file, DgnFileP dgnFile) {
   if (!file || !dgnFile) return kError;
   mdlDgnFile_getFileName(dgnFile, file, QVDGNFILE_FILE_SIZE);
   return 0;
 }
 
-int qvDgnFile_getActiveDgnName(WCharP out, bool fullPath) {
+QV_EXPORT int qvDgnFile_getActiveDgnName(WCharP out, bool fullPath) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out) return kError;
     WChar full[QVDGNFILE_FILE_SIZE] = u"";
@@ -207,7 +207,7 @@ int qvDgnFile_getActiveDgnName(WCharP out, bool fullPath) {
   });
 }
 
-int qvDgnFile_getModelNameBySlot(WCharP out, DgnModelRefP model) {
+QV_EXPORT int qvDgnFile_getModelNameBySlot(WCharP out, DgnModelRefP model) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !model) return kError;
     if (!mdlModelRef_isReference(model)) {
@@ -221,7 +221,7 @@ int qvDgnFile_getModelNameBySlot(WCharP out, DgnModelRefP model) {
   });
 }
 
-int qvDgnFile_getModelDescription(WCharP out, DgnModelRefP model) {
+QV_EXPORT int qvDgnFile_getModelDescription(WCharP out, DgnModelRefP model) {
   if (!out) return kError;
   out[0] = 0;
   DgnFileP file = mdlModelRef_getDgnFile(model);
@@ -229,7 +229,7 @@ int qvDgnFile_getModelDescription(WCharP out, DgnModelRefP model) {
   return item ? mdlModelItem_getDescription(item, out, QVDGNFILE_NAME_SIZE) : kError;
 }
 
-bool qvDgnFile_isFileNameModelNameInList(WCharCP text, WCharCP list, QVSTRING_WILDCARD_Level level) {
+QV_EXPORT bool qvDgnFile_isFileNameModelNameInList(WCharCP text, WCharCP list, QVSTRING_WILDCARD_Level level) {
   return rt::guarded<bool>(false, [&]() -> bool {
     if (!text || !list) return false;
     WChar fileBuffer[QVDGNFILE_FILE_SIZE], modelBuffer[QVDGNFILE_NAME_SIZE];
@@ -262,7 +262,7 @@ bool qvDgnFile_isFileNameModelNameInList(WCharCP text, WCharCP list, QVSTRING_WI
   });
 }
 
-bool qvDgnFile_isActive(WCharCP file, WCharCP model) {
+QV_EXPORT bool qvDgnFile_isActive(WCharCP file, WCharCP model) {
   if (!file) return false;
   DgnModelRefP active = mdlModelRef_getActive();
   WChar activeFile[QVDGNFILE_FILE_SIZE] = u"", activeModel[QVDGNFILE_NAME_SIZE] = u"";
@@ -277,7 +277,7 @@ bool qvDgnFile_isActive(WCharCP file, WCharCP model) {
   return fileMatches && (!model || !model[0] || qvStringMatch_cmpNoCase(model, activeModel) == 0);
 }
 
-bool qvDgnFile_isModelActive(WCharCP modelName) {
+QV_EXPORT bool qvDgnFile_isModelActive(WCharCP modelName) {
   WChar active[QVDGNFILE_NAME_SIZE] = u"";
   if (!modelName || mdlModelRef_getModelName(mdlModelRef_getActive(), active, QVDGNFILE_NAME_SIZE) != 0) return false;
   return qvTChar_strcmp(active, modelName) == 0;

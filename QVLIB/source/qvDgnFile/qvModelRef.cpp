@@ -3,6 +3,6 @@
 
 #include "host/dgn/mdlModelRef.h"
 
-extern "C" DgnModelP qvModelRef_getModelP(DgnModelRefP model) { return model ? mdlModelRef_getDgnModel(model) : nullptr; }
+extern "C" QV_EXPORT DgnModelP qvModelRef_getModelP(DgnModelRefP model) { return model ? mdlModelRef_getDgnModel(model) : nullptr; }
 
-extern "C" bool qvModelRef_isReadOnly(DgnModelRefP model) { return mdlModelRef_isReadOnly(model) != 0; }
+extern "C" QV_EXPORT bool qvModelRef_isReadOnly(DgnModelRefP model) { return mdlModelRef_isReadOnly(model) != 0; }

@@ -6,7 +6,7 @@
 
 extern "C" {
 
-int qvWorkDgn_openFile(DgnModelRefP* model, int* fileFormat, void*, BoolInt* isReadOnly, WCharCP path,
+QV_EXPORT int qvWorkDgn_openFile(DgnModelRefP* model, int* fileFormat, void*, BoolInt* isReadOnly, WCharCP path,
                        WCharP fullName, bool readOnly) {
   if (model) *model = nullptr;
   if (fileFormat) *fileFormat = 0;
@@ -16,10 +16,10 @@ int qvWorkDgn_openFile(DgnModelRefP* model, int* fileFormat, void*, BoolInt* isR
   return mdlWorkDgn_openFile(model, fileFormat, isReadOnly, path, fullName, QVDGNFILE_FILE_SIZE, readOnly);
 }
 
-int qvWorkDgn_read(MSElementDescrH descr, UInt32 filePos, void*, DgnModelRefP model, UInt32* nextPos, bool) {
+QV_EXPORT int qvWorkDgn_read(MSElementDescrH descr, UInt32 filePos, void*, DgnModelRefP model, UInt32* nextPos, bool) {
   return mdlWorkDgn_read(descr, filePos, model, nextPos);
 }
 
-int qvWorkDgn_closeFile(void*, DgnModelRefP model) { return model ? mdlWorkDgn_closeFile(model) : 32768; }
+QV_EXPORT int qvWorkDgn_closeFile(void*, DgnModelRefP model) { return model ? mdlWorkDgn_closeFile(model) : 32768; }
 
 }  // extern "C"

@@ -79,11 +79,11 @@ void fillRequest(FileOpenParams& params, WCharCP name, WCharCP filterList, WChar
 
 extern "C" {
 
-int qvDialog_openMessageBox(int dialogId, WCharCP text, int iconType) {
+QV_EXPORT int qvDialog_openMessageBox(int dialogId, WCharCP text, int iconType) {
   return mdlDialog_openMessageBox(dialogId, text, iconType);
 }
 
-int qvDialog_openMessageBoxV(int dialogId, int iconType, WCharCP format, ...) {
+QV_EXPORT int qvDialog_openMessageBoxV(int dialogId, int iconType, WCharCP format, ...) {
   if (!format) return 0;
   va_list args;
   va_start(args, format);
@@ -108,7 +108,7 @@ int qvDialog_openMessageBoxV(int dialogId, int iconType, WCharCP format, ...) {
   return answer;
 }
 
-int qvDialog_requestFileExt(WCharP chosen, FileOpenParams* params) {
+QV_EXPORT int qvDialog_requestFileExt(WCharP chosen, FileOpenParams* params) {
   if (!chosen || !params) return kError;
   if (params->userPrefId != 0 && params->openMode == kModeRemember) takeRememberedName(*params);
   WChar path[MAXFILELENGTH] = u"";
@@ -117,7 +117,7 @@ int qvDialog_requestFileExt(WCharP chosen, FileOpenParams* params) {
   return 0;
 }
 
-int qvDialog_requestSingleFileExt(WCharP path, FileOpenParams* params) {
+QV_EXPORT int qvDialog_requestSingleFileExt(WCharP path, FileOpenParams* params) {
   if (!path || !params) return kError;
   if (params->openMode == kModeRemember) takeRememberedName(*params);
   WChar chosen[MAXFILELENGTH] = u"";
@@ -127,12 +127,12 @@ int qvDialog_requestSingleFileExt(WCharP path, FileOpenParams* params) {
   return 0;
 }
 
-int qvDialog_requestSingleFile(WCharP chosen, WCharCP name, WCharCP filterList, WCharCP title, bool remember,
+QV_EXPORT int qvDialog_requestSingleFile(WCharP chosen, WCharCP name, WCharCP filterList, WCharCP title, bool remember,
                                int userPrefId) {
   return qvDialog_requestSingleFileWithDir(chosen, name, filterList, title, nullptr, remember, userPrefId);
 }
 
-int qvDialog_requestSingleFileWithDir(WCharP chosen, WCharCP name, WCharCP filterList, WCharCP title,
+QV_EXPORT int qvDialog_requestSingleFileWithDir(WCharP chosen, WCharCP name, WCharCP filterList, WCharCP title,
                                       WCharCP folder, bool remember, int userPrefId) {
   if (!chosen) return kError;
   FileOpenParams params;
@@ -140,7 +140,7 @@ int qvDialog_requestSingleFileWithDir(WCharP chosen, WCharCP name, WCharCP filte
   return qvDialog_requestFileExt(chosen, &params);
 }
 
-int qvDialog_requestFileWithName(WCharP chosen, WCharCP startName, FileOpenParams const* params) {
+QV_EXPORT int qvDialog_requestFileWithName(WCharP chosen, WCharCP startName, FileOpenParams const* params) {
   // A request that cannot return its path is a failure, not a success without a path.
   if (!chosen || !params) return kError;
   WChar path[MAXFILELENGTH] = u"";
@@ -149,7 +149,7 @@ int qvDialog_requestFileWithName(WCharP chosen, WCharCP startName, FileOpenParam
   return status;
 }
 
-int qvDialog_requestSingleDir(WCharP folder, WCharCP startFolder, WCharCP title, int /*unused*/) {
+QV_EXPORT int qvDialog_requestSingleDir(WCharP folder, WCharCP startFolder, WCharCP title, int /*unused*/) {
   if (!folder) return kError;
   int action = 0;
   StringListP list = mdlFileList_edit(&action, startFolder, nullptr, title, kFolderListTitle, FILELISTATTR_DIRECTORIES);

@@ -107,33 +107,33 @@ extern "C" {
 
 // ---- dialogs and windows ----
 
-MSDialogP qvDialog_find(int dialogId) { return mdlDialog_find(dialogId, nullptr); }
-MSDialogP qvDialog_open(int dialogId) { return mdlDialog_open(nullptr, dialogId); }
-MSDialogP qvDialog_findToolSettings(void) { return mdlDialog_find(DIALOGID_ToolSettings, nullptr); }
+QV_EXPORT MSDialogP qvDialog_find(int dialogId) { return mdlDialog_find(dialogId, nullptr); }
+QV_EXPORT MSDialogP qvDialog_open(int dialogId) { return mdlDialog_open(nullptr, dialogId); }
+QV_EXPORT MSDialogP qvDialog_findToolSettings(void) { return mdlDialog_find(DIALOGID_ToolSettings, nullptr); }
 
-bool qvDialog_isNETDocked(MSDialogP db) {
+QV_EXPORT bool qvDialog_isNETDocked(MSDialogP db) {
   if (!db) return false;
   const int state = mdlWindow_dockStateGet(db);
   return state == WINDOW_DOCKSTATE_DOCKED || state == WINDOW_DOCKSTATE_AUTOHIDE_EXPANDED ||
          state == WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED;
 }
 
-void qvDialog_setNETDockable(MSDialogP window, bool dockable) {
+QV_EXPORT void qvDialog_setNETDockable(MSDialogP window, bool dockable) {
   if (window) mdlWindow_dockableSet(window, dockable);
 }
 
-int qvDialog_setSize(MSDialogP db, int width, int height) {
+QV_EXPORT int qvDialog_setSize(MSDialogP db, int width, int height) {
   // The headless host has no docking parent: a docked dialog is its own window.
   if (!db) return kError;
   mdlWindow_extentSet(db, width, height);
   return 0;
 }
 
-void qvWindow_hide(MSDialogP window, bool flag) {
+QV_EXPORT void qvWindow_hide(MSDialogP window, bool flag) {
   if (window) mdlWindow_hide(window, kHideMode, flag);
 }
 
-int qvDialog_getScreenSize(int* width, int* height, int screen) {
+QV_EXPORT int qvDialog_getScreenSize(int* width, int* height, int screen) {
   int w = 0, h = 0;
   mdlWindow_screenSizeGet(&w, &h, screen);
   if (width) *width = w;
@@ -141,7 +141,7 @@ int qvDialog_getScreenSize(int* width, int* height, int screen) {
   return 0;
 }
 
-void qvDialog_rectInset(BSIRect* rect, int dx, int dy) {
+QV_EXPORT void qvDialog_rectInset(BSIRect* rect, int dx, int dy) {
   if (!rect) return;
   rect->originX += dx;
   rect->cornerX -= dx;
@@ -149,24 +149,24 @@ void qvDialog_rectInset(BSIRect* rect, int dx, int dy) {
   rect->cornerY -= dy;
 }
 
-void qvDialog_syncRibbon(void) {}
+QV_EXPORT void qvDialog_syncRibbon(void) {}
 
 // ---- item values ----
 
-int qvDialog_itemGetValueChar(WCharP buffer, int length, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemGetValueChar(WCharP buffer, int length, MSDialogP db, int id, UInt32 type) {
   DialogItem* item = find(db, id, type);
   if (!item || !buffer || length <= 0) return kError;
   return getText(buffer, size_t(length) - 1, db, item);
 }
 
-int qvDialog_itemGetValueMSWChar(MSWChar* buffer, int64_t size, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemGetValueMSWChar(MSWChar* buffer, int64_t size, MSDialogP db, int id, UInt32 type) {
   if (!buffer || size <= 0) return kError;
   DialogItem* item = find(db, id, type);
   if (!item) return kError;
   return getText(buffer, size_t(size) - 1, db, item);
 }
 
-int qvDialog_itemGetValueAChar(char* buffer, int length, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemGetValueAChar(char* buffer, int length, MSDialogP db, int id, UInt32 type) {
   if (!buffer || !db || length <= 0) return kError;
   DialogItem* item = find(db, id, type);
   if (!item) return kError;
@@ -182,7 +182,7 @@ int qvDialog_itemGetValueAChar(char* buffer, int length, MSDialogP db, int id, U
   return status;
 }
 
-int qvDialog_itemGetValueInt(int* out, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemGetValueInt(int* out, MSDialogP db, int id, UInt32 type) {
   if (!out) return kError;
   DialogItem* item = find(db, id, type);
   if (!item) return kError;
@@ -200,7 +200,7 @@ int qvDialog_itemGetValueInt(int* out, MSDialogP db, int id, UInt32 type) {
   return status;
 }
 
-int qvDialog_itemGetValueAsString(WCharP buffer, int size, MSDialogP db, UInt32 type, int id) {
+QV_EXPORT int qvDialog_itemGetValueAsString(WCharP buffer, int size, MSDialogP db, UInt32 type, int id) {
   if (!buffer || size <= 0) return kError;
   DialogItem* item = find(db, id, type);
   if (!item) return kError;
@@ -221,23 +221,23 @@ int qvDialog_itemGetValueAsString(WCharP buffer, int size, MSDialogP db, UInt32 
   return status;
 }
 
-int qvDialog_itemSetValueChar(WCharCP text, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemSetValueChar(WCharCP text, MSDialogP db, int id, UInt32 type) {
   return qvDialog_itemSetValueMSWChar(text, db, id, type);
 }
 
-int qvDialog_itemSetValueMSWChar(MSWChar const* text, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemSetValueMSWChar(MSWChar const* text, MSDialogP db, int id, UInt32 type) {
   ValueDescr value{};
   value.formatType = VALUEFORMAT_WideString;
   value.value.wideString = const_cast<WCharP>(text ? text : u"");
   return setValue(db, id, type, value);
 }
 
-int qvDialog_itemSetValueTChar(WCharCP text, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemSetValueTChar(WCharCP text, MSDialogP db, int id, UInt32 type) {
   if (!text || !db) return kError;
   return qvDialog_itemSetValueMSWChar(text, db, id, type);
 }
 
-int qvDialog_itemSetValueAChar(const char* text, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemSetValueAChar(const char* text, MSDialogP db, int id, UInt32 type) {
   if (!text || !db) return kError;
   WCharP wide = widen(text);
   if (!wide) return kError;
@@ -246,14 +246,14 @@ int qvDialog_itemSetValueAChar(const char* text, MSDialogP db, int id, UInt32 ty
   return status;
 }
 
-int qvDialog_itemSetValueInt(int v, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemSetValueInt(int v, MSDialogP db, int id, UInt32 type) {
   ValueDescr value{};
   value.formatType = VALUEFORMAT_Long;
   value.value.sLong = v;
   return setValue(db, id, type, value);
 }
 
-int qvDialog_itemSetValueDouble(double v, MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemSetValueDouble(double v, MSDialogP db, int id, UInt32 type) {
   ValueDescr value{};
   value.formatType = VALUEFORMAT_Double;
   value.value.doubleValue = v;
@@ -262,7 +262,7 @@ int qvDialog_itemSetValueDouble(double v, MSDialogP db, int id, UInt32 type) {
 
 // ---- item state, position and appearance ----
 
-RawItemHdr* qvDialog_rItemFindAnywhere(MSDialogP db, UInt32 type, int id) {
+QV_EXPORT RawItemHdr* qvDialog_rItemFindAnywhere(MSDialogP db, UInt32 type, int id) {
   if (!db) return nullptr;
   if (DialogItem* di = mdlDialog_itemGetByTypeAndId(db, type, id, 0)) return di->rawItemP;
   for (int i = 0, n = mdlDialog_itemCount(db); i < n; ++i) {
@@ -276,37 +276,37 @@ RawItemHdr* qvDialog_rItemFindAnywhere(MSDialogP db, UInt32 type, int id) {
   return nullptr;
 }
 
-int qvDialog_itemEnable(MSDialogP db, int id, UInt32 type, bool enable) {
+QV_EXPORT int qvDialog_itemEnable(MSDialogP db, int id, UInt32 type, bool enable) {
   DialogItem* item = find(db, id, type);
   return item ? mdlDialog_itemSetEnabledState(db, item->itemIndex, enable, false) : kError;
 }
 
-bool qvDialogItem_isEnabled(DialogItem* item) {
+QV_EXPORT bool qvDialogItem_isEnabled(DialogItem* item) {
   return item && item->rawItemP && mdlDialog_itemIsEnabled(item->rawItemP->ownerDialogP, item->itemIndex);
 }
 
-int qvDialog_itemVisible(MSDialogP db, int id, UInt32 type, bool visible) {
+QV_EXPORT int qvDialog_itemVisible(MSDialogP db, int id, UInt32 type, bool visible) {
   return show(db, find(db, id, type), visible);
 }
 
-int qvDialog_itemVisibleExt(MSDialogP db, UInt32 type, int id, bool visible, int occurrence) {
+QV_EXPORT int qvDialog_itemVisibleExt(MSDialogP db, UInt32 type, int id, bool visible, int occurrence) {
   return show(db, find(db, id, type, occurrence), visible);
 }
 
-void qvDialog_itemRedraw(MSDialogP db, int id, UInt32 type) {
+QV_EXPORT void qvDialog_itemRedraw(MSDialogP db, int id, UInt32 type) {
   if (DialogItem* item = find(db, id, type)) mdlDialog_itemDraw(db, item->itemIndex);
 }
 
-void qvDialog_itemSync(MSDialogP db, int id, UInt32 type) {
+QV_EXPORT void qvDialog_itemSync(MSDialogP db, int id, UInt32 type) {
   if (DialogItem* item = find(db, id, type)) mdlDialog_itemSynch(db, item->itemIndex);
 }
 
-int qvDialog_itemSetState(MSDialogP db, int id, UInt32 type) {
+QV_EXPORT int qvDialog_itemSetState(MSDialogP db, int id, UInt32 type) {
   DialogItem* item = find(db, id, type);
   return item ? mdlDialog_itemSetState(nullptr, db, item->itemIndex) : kError;
 }
 
-bool qvDialog_itemApply(MSDialogP db, int id, UInt32 type) {
+QV_EXPORT bool qvDialog_itemApply(MSDialogP db, int id, UInt32 type) {
   DialogItem* item = find(db, id, type);
   if (!item) return false;
   BoolInt changed = false;
@@ -314,23 +314,23 @@ bool qvDialog_itemApply(MSDialogP db, int id, UInt32 type) {
   return changed != 0;
 }
 
-void qvDialog_itemSetFocus(MSDialogP db, int id, UInt32 type, bool flag) {
+QV_EXPORT void qvDialog_itemSetFocus(MSDialogP db, int id, UInt32 type, bool flag) {
   if (DialogItem* item = find(db, id, type)) mdlDialog_focusItemIndexSet(db, item->itemIndex, flag);
 }
 
-bool qvDialog_itemHasFocus(MSDialogP db, int id, UInt32 type) {
+QV_EXPORT bool qvDialog_itemHasFocus(MSDialogP db, int id, UInt32 type) {
   DialogItem* item = find(db, id, type);
   return item && (item->rawItemP->attributes & DITEM_ATTR_HASFOCUS) != 0;
 }
 
-DialogItem* qvDialog_itemSetLabel(MSDialogP db, UInt32 type, int id, WCharCP label) {
+QV_EXPORT DialogItem* qvDialog_itemSetLabel(MSDialogP db, UInt32 type, int id, WCharCP label) {
   DialogItem* item = find(db, id, type);
   return item ? mdlDialog_itemSetLabel(db, item->itemIndex, label) : nullptr;
 }
 
-void qvDialog_labelRedraw(MSDialogP db, int id, WCharCP label) { qvDialog_itemSetLabel(db, RTYPE_Label, id, label); }
+QV_EXPORT void qvDialog_labelRedraw(MSDialogP db, int id, WCharCP label) { qvDialog_itemSetLabel(db, RTYPE_Label, id, label); }
 
-DialogItem* qvDialog_itemGetExtent(MSDialogP db, int id, UInt32 type, Sextent* extent) {
+QV_EXPORT DialogItem* qvDialog_itemGetExtent(MSDialogP db, int id, UInt32 type, Sextent* extent) {
   if (!extent) return nullptr;
   DialogItem* item = find(db, id, type);
   if (!item) return nullptr;
@@ -342,15 +342,15 @@ DialogItem* qvDialog_itemGetExtent(MSDialogP db, int id, UInt32 type, Sextent* e
   return item;
 }
 
-int qvDialog_itemMove(MSDialogP db, int id, UInt32 type, int const* x, int const* y) {
+QV_EXPORT int qvDialog_itemMove(MSDialogP db, int id, UInt32 type, int const* x, int const* y) {
   return setExtentParts(db, id, type, x, y, nullptr, nullptr);
 }
 
-int qvDialog_itemResize(MSDialogP db, int id, UInt32 type, int const* width, int const* height) {
+QV_EXPORT int qvDialog_itemResize(MSDialogP db, int id, UInt32 type, int const* width, int const* height) {
   return setExtentParts(db, id, type, nullptr, nullptr, width, height);
 }
 
-int qvDialog_itemMoveAndResize(MSDialogP db, int id, UInt32 type, int const* x, int const* y, int const* width,
+QV_EXPORT int qvDialog_itemMoveAndResize(MSDialogP db, int id, UInt32 type, int const* x, int const* y, int const* width,
                                int const* height) {
   DialogItem* item = find(db, id, type);
   if (!item) return kError;
@@ -375,13 +375,13 @@ int setExtentParts(MSDialogP db, int id, UInt32 type, int const* x, int const* y
 
 extern "C" {
 
-DialogItem* qvDialog_itemGetByCoord(MSDialogP db, Point2d const* point) {
+QV_EXPORT DialogItem* qvDialog_itemGetByCoord(MSDialogP db, Point2d const* point) {
   if (!db || !point) return nullptr;
   const int index = mdlDialog_findItemIndex(db, point->x, point->y);
   return index > 0 ? mdlDialog_itemGetByIndex(db, index) : nullptr;
 }
 
-DialogItem* qvDialog_itemGetDuplicated(MSDialogP db, UInt32 type, int id, int occurrence) {
+QV_EXPORT DialogItem* qvDialog_itemGetDuplicated(MSDialogP db, UInt32 type, int id, int occurrence) {
   if (!db || occurrence < 1) return nullptr;
   int index = -1;
   for (int k = 0; k < occurrence; ++k) {
@@ -391,7 +391,7 @@ DialogItem* qvDialog_itemGetDuplicated(MSDialogP db, UInt32 type, int id, int oc
   return mdlDialog_itemGetByIndex(db, index);
 }
 
-QVLIB_DialogItemRsc* qvDialog_itemRscFind(QVLIB_DialogItemRscList* list, UInt32 type, int id, int start,
+QV_EXPORT QVLIB_DialogItemRsc* qvDialog_itemRscFind(QVLIB_DialogItemRscList* list, UInt32 type, int id, int start,
                                           int* index) {
   if (!list) return nullptr;
   for (int k = start < 0 ? 0 : start; k < list->count; ++k) {
@@ -404,7 +404,7 @@ QVLIB_DialogItemRsc* qvDialog_itemRscFind(QVLIB_DialogItemRscList* list, UInt32 
   return nullptr;
 }
 
-const char* qvDialogItem_getLabelA(DialogItem* item) {
+QV_EXPORT const char* qvDialogItem_getLabelA(DialogItem* item) {
   if (!item || !item->rawItemP) return nullptr;
   WCharCP label = mdlDialog_itemGetLabel(item->rawItemP->ownerDialogP, item->itemIndex);
   if (!label) return nullptr;
@@ -416,19 +416,19 @@ const char* qvDialogItem_getLabelA(DialogItem* item) {
 
 // ---- items of particular kinds ----
 
-DialogItem* qvDialog_comboSetAttribs(MSDialogP db, int id, UInt32 attributes) {
+QV_EXPORT DialogItem* qvDialog_comboSetAttribs(MSDialogP db, int id, UInt32 attributes) {
   DialogItem* item = find(db, id, RTYPE_ComboBox);
   if (item) mdlDialog_comboBoxSetInfo(item->rawItemP, attributes, true);
   return item;
 }
 
-DialogItem* qvDialog_textSetAttribs(MSDialogP db, int id, UInt16 attributes) {
+QV_EXPORT DialogItem* qvDialog_textSetAttribs(MSDialogP db, int id, UInt16 attributes) {
   DialogItem* item = find(db, id, RTYPE_Text);
   if (item) mdlDialog_textSetInfo(item->rawItemP, attributes, nullptr, nullptr, nullptr, nullptr, true);
   return item;
 }
 
-int qvDialog_textSetInfo(MSDialogP db, int id, UInt32 attributes, Utf8CP displayFormat, Utf8CP internalFormat,
+QV_EXPORT int qvDialog_textSetInfo(MSDialogP db, int id, UInt32 attributes, Utf8CP displayFormat, Utf8CP internalFormat,
                          Utf8CP minimum, Utf8CP maximum, BoolInt redraw) {
   DialogItem* item = find(db, id, RTYPE_Text);
   if (!item) return kError;
@@ -437,32 +437,32 @@ int qvDialog_textSetInfo(MSDialogP db, int id, UInt32 attributes, Utf8CP display
              : kError;
 }
 
-DialogItem* qvDialog_optionSetEnabled(MSDialogP db, int id, int entry, bool enable) {
+QV_EXPORT DialogItem* qvDialog_optionSetEnabled(MSDialogP db, int id, int entry, bool enable) {
   DialogItem* item = find(db, id, RTYPE_OptionButton);
   if (!item || mdlDialog_optionButtonSetEnabled(item->rawItemP, entry, enable) != 0) return nullptr;
   return item;
 }
 
-DialogItem* qvDialog_pushButtonSetDefault(MSDialogP db, int id, bool flag) {
+QV_EXPORT DialogItem* qvDialog_pushButtonSetDefault(MSDialogP db, int id, bool flag) {
   DialogItem* item = find(db, id, RTYPE_PushButton);
   if (item) mdlDialog_pushButtonSetDefault(item->rawItemP, flag);
   return item;
 }
 
-int qvDialog_pushButtonSetIcon(RawItemHdr* item, UInt32 iconType, int iconId, void* owner) {
+QV_EXPORT int qvDialog_pushButtonSetIcon(RawItemHdr* item, UInt32 iconType, int iconId, void* owner) {
   return mdlDialog_pushButtonSetIcon(item, iconType, iconId, owner);
 }
 
-int qvDialog_rItemBalloonTextSet(RawItemHdr* item, WCharCP text, bool flag) {
+QV_EXPORT int qvDialog_rItemBalloonTextSet(RawItemHdr* item, WCharCP text, bool flag) {
   return mdlDialog_rItemBalloonTextSet(item, text, flag);
 }
 
-int qvDialog_itemSetDisabledBalloonText(MSDialogP db, UInt32 type, int id, WCharCP text) {
+QV_EXPORT int qvDialog_itemSetDisabledBalloonText(MSDialogP db, UInt32 type, int id, WCharCP text) {
   DialogItem* item = find(db, id, type);
   return item ? mdlDialog_rItemDisabledBalloonTextSet(item->rawItemP, text) : kError;
 }
 
-int qvDialog_spinBoxSync(RawItemHdr* item) {
+QV_EXPORT int qvDialog_spinBoxSync(RawItemHdr* item) {
   if (!item) return kError;
   CharCP access = mdlDialog_itemGetAccessStr(item);
   if (!access || !access[0]) return kError;
@@ -486,19 +486,19 @@ int qvDialog_spinBoxSync(RawItemHdr* item) {
 
 // ---- multi-line text items ----
 
-int qvDialog_getMLText(MSDialogP db, int id, WCharP buffer, int size) {
+QV_EXPORT int qvDialog_getMLText(MSDialogP db, int id, WCharP buffer, int size) {
   DialogItem* item = find(db, id, RTYPE_MultilineText);
   if (!item || !buffer || size < 0) return kError;
   return getText(buffer, size_t(size), db, item);
 }
 
-int qvDialog_getMLTextA(MSDialogP db, int id, char* buffer, int size) {
+QV_EXPORT int qvDialog_getMLTextA(MSDialogP db, int id, char* buffer, int size) {
   DialogItem* item = find(db, id, RTYPE_MultilineText);
   if (!item || !buffer || size <= 0) return kError;
   return qvDialog_itemGetValueAChar(buffer, size, db, id, RTYPE_MultilineText);
 }
 
-int qvDialog_getMLTextDynamic(MSDialogP db, int id, WCharP* text) {
+QV_EXPORT int qvDialog_getMLTextDynamic(MSDialogP db, int id, WCharP* text) {
   if (!text) return kError;
   DialogItem* item = find(db, id, RTYPE_MultilineText);
   if (!item) return kError;
@@ -510,7 +510,7 @@ int qvDialog_getMLTextDynamic(MSDialogP db, int id, WCharP* text) {
   return status;
 }
 
-int qvDialog_setMLText(MSDialogP db, int id, WCharCP text) {
+QV_EXPORT int qvDialog_setMLText(MSDialogP db, int id, WCharCP text) {
   if (!db || !text) return kError;
   DialogItem* item = find(db, id, RTYPE_MultilineText);
   int status = kError;
@@ -522,7 +522,7 @@ int qvDialog_setMLText(MSDialogP db, int id, WCharCP text) {
   return status;
 }
 
-int qvDialog_setMLTextA(MSDialogP db, int id, const char* text) {
+QV_EXPORT int qvDialog_setMLTextA(MSDialogP db, int id, const char* text) {
   if (!db || !text) return kError;
   WCharP wide = widen(text);
   if (!wide) return kError;
@@ -533,13 +533,13 @@ int qvDialog_setMLTextA(MSDialogP db, int id, const char* text) {
 
 // ---- menus ----
 
-int qvDialog_menuEnable(DialogItem* menuBar, UInt32 menuType, int menuId, bool enable) {
+QV_EXPORT int qvDialog_menuEnable(DialogItem* menuBar, UInt32 menuType, int menuId, bool enable) {
   DialogItem* bar = barOrDefault(menuBar);
   PulldownMenuP menu = bar ? mdlDialog_menuBarFindMenu(bar, menuType, menuId) : nullptr;
   return menu ? mdlDialog_menuBarMenuSetEnabled(bar, menu, enable) : kError;
 }
 
-int qvDialog_menuPDItemEnable(DialogItem* menuBar, int menuId, int searchValue, bool enable) {
+QV_EXPORT int qvDialog_menuPDItemEnable(DialogItem* menuBar, int menuId, int searchValue, bool enable) {
   return onPulldownItem(barOrDefault(menuBar), menuId, searchValue,
                         [](PulldownMenuP m, int e, const void* a) {
                           return mdlDialog_textPDMItemSetEnabled(m, e, *static_cast<const bool*>(a));
@@ -547,7 +547,7 @@ int qvDialog_menuPDItemEnable(DialogItem* menuBar, int menuId, int searchValue, 
                         &enable);
 }
 
-int qvDialog_menuPDItemSetLabel(DialogItem* menuBar, int menuId, int searchValue, WCharCP label) {
+QV_EXPORT int qvDialog_menuPDItemSetLabel(DialogItem* menuBar, int menuId, int searchValue, WCharCP label) {
   if (!label) return kError;
   return onPulldownItem(menuBar, menuId, searchValue,
                         [](PulldownMenuP m, int e, const void* a) {
@@ -556,7 +556,7 @@ int qvDialog_menuPDItemSetLabel(DialogItem* menuBar, int menuId, int searchValue
                         label);
 }
 
-int qvDialog_setPulldownMenuMark(DialogItem* menuBar, int menuId, int searchValue, bool mark) {
+QV_EXPORT int qvDialog_setPulldownMenuMark(DialogItem* menuBar, int menuId, int searchValue, bool mark) {
   const int state = mark ? kMarkSet : kMarkCleared;
   return onPulldownItem(barOrDefault(menuBar), menuId, searchValue,
                         [](PulldownMenuP m, int e, const void* a) {
@@ -565,7 +565,7 @@ int qvDialog_setPulldownMenuMark(DialogItem* menuBar, int menuId, int searchValu
                         &state);
 }
 
-int qvDialog_pulldownMenuItemEnable(DialogItem* menuBar, int menuId, int searchValue, bool enable) {
+QV_EXPORT int qvDialog_pulldownMenuItemEnable(DialogItem* menuBar, int menuId, int searchValue, bool enable) {
   return onPulldownItem(menuBar, menuId, searchValue,
                         [](PulldownMenuP m, int e, const void* a) {
                           return mdlDialog_textPDMItemSetEnabled(m, e, *static_cast<const bool*>(a));
@@ -575,17 +575,17 @@ int qvDialog_pulldownMenuItemEnable(DialogItem* menuBar, int menuId, int searchV
 
 // ---- completion bar and drawing ----
 
-void qvDialog_statusOpenCompletionBar(WCharCP message) {
+QV_EXPORT void qvDialog_statusOpenCompletionBar(WCharCP message) {
   if (message) mdlOutput_printf(MSG_FIELD_Message, u"%s", message);
   gBar = mdlDialog_completionBarOpen(message);
   mdlDialog_completionBarUpdate(gBar, nullptr, 0);
 }
 
-void qvDialog_statusUpdateCompletionBar(WCharCP message, int percent) {
+QV_EXPORT void qvDialog_statusUpdateCompletionBar(WCharCP message, int percent) {
   if (gBar) mdlDialog_completionBarUpdate(gBar, message, percent);
 }
 
-void qvDialog_statusCloseCompletionBar(void) {
+QV_EXPORT void qvDialog_statusCloseCompletionBar(void) {
   if (!gBar) return;
   mdlDialog_completionBarClose(gBar);
   mdlOutput_printf(MSG_FIELD_Message, u" ");
@@ -593,9 +593,9 @@ void qvDialog_statusCloseCompletionBar(void) {
   gBar = nullptr;
 }
 
-CompletionBarP qvDialog_statusGetCompletionBarDBSP(void) { return gBar; }
+QV_EXPORT CompletionBarP qvDialog_statusGetCompletionBarDBSP(void) { return gBar; }
 
-int qvDialogItem_drawIcon(MSDialogP db, int const* iconId, DialogItem* item, int const* foreground,
+QV_EXPORT int qvDialogItem_drawIcon(MSDialogP db, int const* iconId, DialogItem* item, int const* foreground,
                           int const* background, Point2d const* offset, int flags) {
   if (!db || !iconId || !foreground || !background || !item) return kError;
   BSIRect rect;
@@ -606,7 +606,7 @@ int qvDialogItem_drawIcon(MSDialogP db, int const* iconId, DialogItem* item, int
   return 0;
 }
 
-int qvDialog_drawImageInWindow(UInt8** picture, Point2d* pictureSize, MSDialogP window, BSIRect const* rect,
+QV_EXPORT int qvDialog_drawImageInWindow(UInt8** picture, Point2d* pictureSize, MSDialogP window, BSIRect const* rect,
                                WCharCP configVariable, bool frame) {
   if (!picture || !pictureSize || !window || !rect) return kError;
   const Point2d target{rect->cornerX - rect->originX + 1, rect->cornerY - rect->originY + 1};

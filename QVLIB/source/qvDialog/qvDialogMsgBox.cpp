@@ -202,14 +202,14 @@ bool closeOpen(int dialogId, bool cancel) {
 
 extern "C" {
 
-void qvDialogMsgBox_initPushButton(QVLIB_DIALOG_PushButton* button, WCharCP label, UInt64 commandValue,
+QV_EXPORT void qvDialogMsgBox_initPushButton(QVLIB_DIALOG_PushButton* button, WCharCP label, UInt64 commandValue,
                                    QVLIB_DIALOG_PushButtonHook hook, int commandSource, UInt32 iconType, int iconId,
                                    void* owner) {
   if (!button) return;
   *button = QVLIB_DIALOG_PushButton{label, commandValue, hook, commandSource, iconType, iconId, owner};
 }
 
-int qvDialogMsgBox_radioOKCancel(int* radioIndex, int* toggle, WCharCP title, WCharCP message, WCharCP radio1,
+QV_EXPORT int qvDialogMsgBox_radioOKCancel(int* radioIndex, int* toggle, WCharCP title, WCharCP message, WCharCP radio1,
                                  WCharCP radio2, WCharCP radio3, WCharCP radio4, WCharCP toggleLabel, int iconId) {
   qvDialogMsgBoxHooks_install();
   auto& s = state();
@@ -230,13 +230,13 @@ int qvDialogMsgBox_radioOKCancel(int* radioIndex, int* toggle, WCharCP title, WC
   return action;
 }
 
-int qvDialogMsgBox_promptOKCancel(int* toggle, WCharCP title, WCharCP message, WCharCP toggleLabel, WCharCP,
+QV_EXPORT int qvDialogMsgBox_promptOKCancel(int* toggle, WCharCP title, WCharCP message, WCharCP toggleLabel, WCharCP,
                                   WCharCP, int iconId) {
   return qvDialogMsgBox_radioOKCancel(nullptr, toggle, title, message, nullptr, nullptr, nullptr, nullptr,
                                       toggleLabel, iconId);
 }
 
-int qvDialogMsgBox_textOKCancel(WCharP entry, int* toggle, WCharCP title, WCharCP message, WCharCP entryLabel,
+QV_EXPORT int qvDialogMsgBox_textOKCancel(WCharP entry, int* toggle, WCharCP title, WCharCP message, WCharCP entryLabel,
                                 WCharCP minimum, WCharCP maximum, WCharCP displayFormat, WCharCP internalFormat,
                                 WCharCP toggleLabel, int iconId) {
   qvDialogMsgBoxHooks_install();
@@ -260,7 +260,7 @@ int qvDialogMsgBox_textOKCancel(WCharP entry, int* toggle, WCharCP title, WCharC
   return action;
 }
 
-int qvDialogMsgBox_toggleOKCancel(int* toggle1, int* toggle2, int* toggle3, int* toggle4, WCharCP title,
+QV_EXPORT int qvDialogMsgBox_toggleOKCancel(int* toggle1, int* toggle2, int* toggle3, int* toggle4, WCharCP title,
                                   WCharCP message, WCharCP label1, WCharCP label2, WCharCP label3, WCharCP label4,
                                   int iconId) {
   qvDialogMsgBoxHooks_install();
@@ -281,7 +281,7 @@ int qvDialogMsgBox_toggleOKCancel(int* toggle1, int* toggle2, int* toggle3, int*
   return action;
 }
 
-int qvDialogMsgBox_yesNoRetryToggleCancel(int* toggle, WCharCP title, WCharCP message, WCharCP yesLabel,
+QV_EXPORT int qvDialogMsgBox_yesNoRetryToggleCancel(int* toggle, WCharCP title, WCharCP message, WCharCP yesLabel,
                                           WCharCP noLabel, WCharCP retryLabel, WCharCP toggleLabel, int iconId) {
   qvDialogMsgBoxHooks_install();
   auto& s = state();
@@ -301,7 +301,7 @@ int qvDialogMsgBox_yesNoRetryToggleCancel(int* toggle, WCharCP title, WCharCP me
   return action;
 }
 
-int qvDialogMsgBox_listBoxSelectOKCancel(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP* model,
+QV_EXPORT int qvDialogMsgBox_listBoxSelectOKCancel(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP* model,
                                          int* toggle, WCharCP message, WCharCP title, WCharCP listLabel,
                                          WCharCP columnTitles, WCharCP toggleLabel, UInt32 listAttributes,
                                          bool selectionFlag, int const* columnWidths, int selectionColumn,
@@ -312,7 +312,7 @@ int qvDialogMsgBox_listBoxSelectOKCancel(WCharP* selection, WCharCP separator, W
   return runListBox(QVDIALOG_MSGBOX_ListSelectOKCancel, model, toggle);
 }
 
-int qvDialogMsgBox_listBoxModifyOKCancel(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP* model,
+QV_EXPORT int qvDialogMsgBox_listBoxModifyOKCancel(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP* model,
                                          int* toggle, WCharCP message, WCharCP title, QVLIB_DIALOG_PushButton* button1,
                                          QVLIB_DIALOG_PushButton* button2, QVLIB_DIALOG_PushButton* button3,
                                          QVLIB_DIALOG_PushButton* button4, QVLIB_DIALOG_ListCallback listCallback,
@@ -330,7 +330,7 @@ int qvDialogMsgBox_listBoxModifyOKCancel(WCharP* selection, WCharCP separator, W
   return runListBox(QVDIALOG_MSGBOX_ListModifyOKCancel, model, toggle);
 }
 
-int qvDialogMsgBox_treeOKCancel(void*, TreeModelP* model, QVLIB_DIALOG_TreePopulate populate, void* node,
+QV_EXPORT int qvDialogMsgBox_treeOKCancel(void*, TreeModelP* model, QVLIB_DIALOG_TreePopulate populate, void* node,
                                 int treeAttributes, int* toggle, int, WCharCP message, WCharCP title, UInt64,
                                 UInt64, WCharCP toggleLabel, bool, int const* columnWidths, int const* columnFlags,
                                 int iconId) {
@@ -360,7 +360,7 @@ int qvDialogMsgBox_treeOKCancel(void*, TreeModelP* model, QVLIB_DIALOG_TreePopul
   return action;
 }
 
-int qvDialogMsgBox_pushButtonModal(WCharCP title, WCharCP message, QVLIB_DIALOG_PushButton* button1,
+QV_EXPORT int qvDialogMsgBox_pushButtonModal(WCharCP title, WCharCP message, QVLIB_DIALOG_PushButton* button1,
                                    QVLIB_DIALOG_PushButton* button2, QVLIB_DIALOG_PushButton* button3,
                                    QVLIB_DIALOG_PushButton* button4, int iconId) {
   preparePushButtonBox(title, message, button1, button2, button3, button4, iconId);
@@ -368,14 +368,14 @@ int qvDialogMsgBox_pushButtonModal(WCharCP title, WCharCP message, QVLIB_DIALOG_
   return mdlDialog_openModal(&action, nullptr, QVDIALOG_MSGBOX_PushButtonsModal);
 }
 
-MSDialogP qvDialogMsgBox_nonModal(WCharCP title, WCharCP message, QVLIB_DIALOG_PushButton* button1,
+QV_EXPORT MSDialogP qvDialogMsgBox_nonModal(WCharCP title, WCharCP message, QVLIB_DIALOG_PushButton* button1,
                                   QVLIB_DIALOG_PushButton* button2, QVLIB_DIALOG_PushButton* button3,
                                   QVLIB_DIALOG_PushButton* button4, int iconId) {
   preparePushButtonBox(title, message, button1, button2, button3, button4, iconId);
   return qvDialog_open(QVDIALOG_MSGBOX_PushButtons);
 }
 
-MSDialogP qvDialogMsgBox_listBoxModify(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP model,
+QV_EXPORT MSDialogP qvDialogMsgBox_listBoxModify(WCharP* selection, WCharCP separator, WCharCP quote, ListModelP model,
                                        WCharCP message, WCharCP title, QVLIB_DIALOG_PushButton* button1,
                                        QVLIB_DIALOG_PushButton* button2, QVLIB_DIALOG_PushButton* button3,
                                        QVLIB_DIALOG_PushButton* button4, QVLIB_DIALOG_ListCallback listCallback,
@@ -396,14 +396,14 @@ MSDialogP qvDialogMsgBox_listBoxModify(WCharP* selection, WCharCP separator, WCh
   return qvDialog_open(QVDIALOG_MSGBOX_ListModify);
 }
 
-MSDialogP qvDialogMsgBox_findNonModal(void) { return mdlDialog_find(QVDIALOG_MSGBOX_PushButtons, nullptr); }
+QV_EXPORT MSDialogP qvDialogMsgBox_findNonModal(void) { return mdlDialog_find(QVDIALOG_MSGBOX_PushButtons, nullptr); }
 
-bool qvDialogMsgBox_closeAllNonModals(void) {
+QV_EXPORT bool qvDialogMsgBox_closeAllNonModals(void) {
   bool closed = closeOpen(QVDIALOG_MSGBOX_PushButtons, false);
   return closeOpen(QVDIALOG_MSGBOX_ListModify, false) || closed;
 }
 
-bool qvDialogMsgBox_closeAllModals(void) {
+QV_EXPORT bool qvDialogMsgBox_closeAllModals(void) {
   bool closed = false;
   for (int id : {QVDIALOG_MSGBOX_RadioOKCancel, QVDIALOG_MSGBOX_TextOKCancel, QVDIALOG_MSGBOX_ListSelectOKCancel,
                  QVDIALOG_MSGBOX_YesNoRetryToggleCancel, QVDIALOG_MSGBOX_ToggleOKCancel,
@@ -412,7 +412,7 @@ bool qvDialogMsgBox_closeAllModals(void) {
   return closed;
 }
 
-bool qvDialogMsgBox_closeAll(void) {
+QV_EXPORT bool qvDialogMsgBox_closeAll(void) {
   qvDialogMsgBox_closeAllNonModals();
   return qvDialogMsgBox_closeAllModals();
 }

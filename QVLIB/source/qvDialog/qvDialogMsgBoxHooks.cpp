@@ -346,7 +346,7 @@ void treeDestroy(DialogItemMessage* m) {
 
 extern "C" {
 
-void qvDialogMsgBoxHooks_install(void) {
+QV_EXPORT void qvDialogMsgBoxHooks_install(void) {
   // Published on every call: publishing again is harmless, and a host session reset forgets
   // the hooks.
   static const DialogHookInfo hooks[] = {
@@ -358,7 +358,7 @@ void qvDialogMsgBoxHooks_install(void) {
   mdlDialog_hookPublish(4, hooks);
 }
 
-void qvDialogMsgBoxHooks_msgBox(DialogMessage* m) {
+QV_EXPORT void qvDialogMsgBoxHooks_msgBox(DialogMessage* m) {
   if (!m) return;
   m->msgUnderstood = true;
   switch (m->messageType) {
@@ -374,7 +374,7 @@ void qvDialogMsgBoxHooks_msgBox(DialogMessage* m) {
   }
 }
 
-void qvDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m) {
+QV_EXPORT void qvDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   MSDialogP db = m->db;
   const int dialogId = mdlDialog_getId(db);
@@ -427,7 +427,7 @@ void qvDialogMsgBoxHooks_msgBoxItems(DialogItemMessage* m) {
   m->msgUnderstood = false;
 }
 
-void qvDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m) {
+QV_EXPORT void qvDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   auto& s = state();
   if (s.listCallback) s.listCallback(m, s.listCallbackNode);
@@ -460,7 +460,7 @@ void qvDialogMsgBoxHooks_msgBoxListBox(DialogItemMessage* m) {
   m->msgUnderstood = false;
 }
 
-void qvDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m) {
+QV_EXPORT void qvDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   auto& s = state();
   RawItemHdr* tree = m->dialogItemP->rawItemP;
@@ -484,7 +484,7 @@ void qvDialogMsgBoxHooks_msgBoxTree(DialogItemMessage* m) {
   }
 }
 
-void qvDialogMsgBoxHooks_sizeListBox(MSDialogP db, DialogItem* list, int width, int height, int rightMargin,
+QV_EXPORT void qvDialogMsgBoxHooks_sizeListBox(MSDialogP db, DialogItem* list, int width, int height, int rightMargin,
                                      int bottomMargin) {
   if (!db || !list) return;
   RawItemHdr* raw = list->rawItemP;
@@ -559,7 +559,7 @@ void qvDialogMsgBoxHooks_sizeListBox(MSDialogP db, DialogItem* list, int width, 
   mdlDialog_listBoxNRowsChanged(raw);
 }
 
-void qvDialogMsgBoxHooks_sizeTree(MSDialogP db, DialogItem* tree, int width, int height, int rightMargin,
+QV_EXPORT void qvDialogMsgBoxHooks_sizeTree(MSDialogP db, DialogItem* tree, int width, int height, int rightMargin,
                                   int bottomMargin) {
   if (!db || !tree) return;
   const Sextent e = extentOf(tree);
@@ -568,7 +568,7 @@ void qvDialogMsgBoxHooks_sizeTree(MSDialogP db, DialogItem* tree, int width, int
   qvDialog_itemResize(db, tree->id, RTYPE_Tree, &w, &h);
 }
 
-void qvDialogMsgBoxHooks_layout(MSDialogP db, WCharCP message, bool toggleRow, bool okCancel, UInt32* size) {
+QV_EXPORT void qvDialogMsgBoxHooks_layout(MSDialogP db, WCharCP message, bool toggleRow, bool okCancel, UInt32* size) {
   if (!db) return;
   auto& s = state();
   const int id = mdlDialog_getId(db);

@@ -55,7 +55,7 @@ class Loaded {
 
 extern "C" {
 
-int qvUserPref_LoadIntUserPrefResource(int* value, int resourceId) {
+QV_EXPORT int qvUserPref_LoadIntUserPrefResource(int* value, int resourceId) {
   if (!value) return kError;
   PrefFile file(USERPREF_OPEN_ReadWrite);
   if (!file.isOpen()) return kError;
@@ -65,7 +65,7 @@ int qvUserPref_LoadIntUserPrefResource(int* value, int resourceId) {
   return 0;
 }
 
-int qvUserPref_SaveIntUserPrefResource(int value, int resourceId) {
+QV_EXPORT int qvUserPref_SaveIntUserPrefResource(int value, int resourceId) {
   PrefFile file(USERPREF_OPEN_ReadWrite);
   if (!file.isOpen()) return kError;
   {
@@ -80,7 +80,7 @@ int qvUserPref_SaveIntUserPrefResource(int value, int resourceId) {
   return mdlResource_add(file.handle(), RTYPE_Intg, resourceId, &value, kIntSize);
 }
 
-int qvUserPref_LoadStringUserPrefResource(char* buffer, int size, int resourceId) {
+QV_EXPORT int qvUserPref_LoadStringUserPrefResource(char* buffer, int size, int resourceId) {
   if (!buffer || size <= 0) return kError;
   PrefFile file(USERPREF_OPEN_ReadWrite);
   if (!file.isOpen()) return kError;
@@ -95,7 +95,7 @@ int qvUserPref_LoadStringUserPrefResource(char* buffer, int size, int resourceId
   return 0;
 }
 
-int qvUserPref_SaveStringUserPrefResource(const char* text, int size, int resourceId) {
+QV_EXPORT int qvUserPref_SaveStringUserPrefResource(const char* text, int size, int resourceId) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!text || size <= 0) return kError;
     PrefFile file(USERPREF_OPEN_ReadWrite);

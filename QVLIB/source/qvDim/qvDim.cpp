@@ -142,10 +142,10 @@ extern "C" {
 // ---- pairs -------------------------------------------------------------------------------------
 
 #define QVDIM_PAIR(Name, CType, PROPERTY, FLAG, Accessor)                                                      \
-  bool qvDim_getActive##Name(CType* value) {                                                               \
+  QV_EXPORT bool qvDim_getActive##Name(CType* value) {                                                     \
     return getPair<CType>(value, P::PROPERTY, P::FLAG, &DimensionStyle::Get##Accessor##Prop);                 \
   }                                                                                                        \
-  void qvDim_setActive##Name(CType value, bool override) {                                                 \
+  QV_EXPORT void qvDim_setActive##Name(CType value, bool override) {                                       \
     setPair<CType>(value, override, P::PROPERTY, P::FLAG, &DimensionStyle::Set##Accessor##Prop);               \
   }
 
@@ -164,29 +164,29 @@ QVDIM_PAIR(TextFont, UInt32, General_Font_FONT, Text_Font_BOOLINT, Font)
 QVDIM_PAIR(TextWeight, UInt32, Text_Weight_WEIGHT, Text_OverrideWeight_BOOLINT, Weight)
 #undef QVDIM_PAIR
 
-bool qvDim_getActiveTextHeight(double* height, bool inUors) {
+QV_EXPORT bool qvDim_getActiveTextHeight(double* height, bool inUors) {
   return getDistancePair(height, inUors, P::Text_Height_DISTANCE, P::Text_OverrideHeight_BOOLINT);
 }
 
-void qvDim_setActiveTextHeight(double height, bool override, bool inUors) {
+QV_EXPORT void qvDim_setActiveTextHeight(double height, bool override, bool inUors) {
   setDistancePair(height, override, inUors, P::Text_Height_DISTANCE, P::Text_OverrideHeight_BOOLINT);
 }
 
-bool qvDim_getActiveTextWidth(double* width, bool inUors) {
+QV_EXPORT bool qvDim_getActiveTextWidth(double* width, bool inUors) {
   return getDistancePair(width, inUors, P::Text_Width_DISTANCE, P::Text_OverrideWidth_BOOLINT);
 }
 
-void qvDim_setActiveTextWidth(double width, bool override, bool inUors) {
+QV_EXPORT void qvDim_setActiveTextWidth(double width, bool override, bool inUors) {
   setDistancePair(width, override, inUors, P::Text_Width_DISTANCE, P::Text_OverrideWidth_BOOLINT);
 }
 
 // ---- singles -----------------------------------------------------------------------------------
 
 #define QVDIM_SINGLE(Name, CType, PROPERTY, Fallback, Accessor)                                               \
-  CType qvDim_getActive##Name(void) {                                                                     \
+  QV_EXPORT CType qvDim_getActive##Name(void) {                                                           \
     return getSingle<CType>(P::PROPERTY, Fallback, &DimensionStyle::Get##Accessor##Prop);                     \
   }                                                                                                       \
-  void qvDim_setActive##Name(CType value) { setSingle<CType>(value, P::PROPERTY, &DimensionStyle::Set##Accessor##Prop); }
+  QV_EXPORT void qvDim_setActive##Name(CType value) { setSingle<CType>(value, P::PROPERTY, &DimensionStyle::Set##Accessor##Prop); }
 
 QVDIM_SINGLE(ExtExtent, double, ExtensionLine_Extend_DOUBLE, -1.0, Double)
 QVDIM_SINGLE(ExtOffset, double, ExtensionLine_Offset_DOUBLE, -1.0, Double)
@@ -200,7 +200,7 @@ QVDIM_SINGLE(TextJust, Int32, Text_Justification_INTEGER, -1, Integer)
 QVDIM_SINGLE(TextLocation, Int32, Text_Location_INTEGER, 0, Integer)
 #undef QVDIM_SINGLE
 
-double qvDim_getActiveStackOffset(void) {
+QV_EXPORT double qvDim_getActiveStackOffset(void) {
   DimensionStylePtr s = active();
   double v = -1;
   if (s) s->GetDistanceProp(v, P::General_StackOffset_DISTANCE, qvDgnModel_getActive());
@@ -208,50 +208,50 @@ double qvDim_getActiveStackOffset(void) {
 }
 
 // Written in master units like the text sizes, so that a value read and written back is unchanged.
-void qvDim_setActiveStackOffset(double value) {
+QV_EXPORT void qvDim_setActiveStackOffset(double value) {
   if (DimensionStylePtr s = active())
     s->SetDistanceProp(value * uors(), P::General_StackOffset_DISTANCE, qvDgnModel_getActive());
 }
 
-DimStyleProp_FitOptions qvDim_getActiveTermFitOptions(void) {
+QV_EXPORT DimStyleProp_FitOptions qvDim_getActiveTermFitOptions(void) {
   return DimStyleProp_FitOptions(getSingle<Int32>(P::General_FitOption_INTEGER, 0, &DimensionStyle::GetIntegerProp));
 }
 
-void qvDim_setActiveTermTerm(DimStyleProp_FitOptions value) {
+QV_EXPORT void qvDim_setActiveTermTerm(DimStyleProp_FitOptions value) {
   setSingle<Int32>(value, P::General_FitOption_INTEGER, &DimensionStyle::SetIntegerProp);
 }
 
-DimStyleProp_MLNote_FrameType qvDim_getActiveNotesTextFrame(void) {
+QV_EXPORT DimStyleProp_MLNote_FrameType qvDim_getActiveNotesTextFrame(void) {
   return DimStyleProp_MLNote_FrameType(getSingle<Int32>(P::MLNote_FrameType_INTEGER, 0, &DimensionStyle::GetIntegerProp));
 }
 
-void qvDim_setActiveNotesTextFrame(DimStyleProp_MLNote_FrameType value) {
+QV_EXPORT void qvDim_setActiveNotesTextFrame(DimStyleProp_MLNote_FrameType value) {
   setSingle<Int32>(value, P::MLNote_FrameType_INTEGER, &DimensionStyle::SetIntegerProp);
 }
 
-bool qvDim_getActiveExtLines(void) {
+QV_EXPORT bool qvDim_getActiveExtLines(void) {
   return getSingle<bool>(P::ExtensionLine_ShowAny_BOOLINT, false, &DimensionStyle::GetBooleanProp);
 }
 
-int qvDim_setActiveExtLines(bool on) {
+QV_EXPORT int qvDim_setActiveExtLines(bool on) {
   setSingle<bool>(on, P::ExtensionLine_ShowAny_BOOLINT, &DimensionStyle::SetBooleanProp);
   return 0;
 }
 
-int qvDim_getActiveTerminatorSymbolUniformScale(bool* on) {
+QV_EXPORT int qvDim_getActiveTerminatorSymbolUniformScale(bool* on) {
   DimensionStylePtr s = active();
   if (s && on) s->GetBooleanProp(*on, P::Terminator_UniformCellScale_BOOLINT);
   return kError;
 }
 
-int qvDim_setActiveTerminatorSymbolUniformScale(bool on) {
+QV_EXPORT int qvDim_setActiveTerminatorSymbolUniformScale(bool on) {
   setSingle<bool>(on, P::Terminator_UniformCellScale_BOOLINT, &DimensionStyle::SetBooleanProp);
   return kError;
 }
 
 // ---- composites --------------------------------------------------------------------------------
 
-int qvDim_getActiveTextFrame(void) {
+QV_EXPORT int qvDim_getActiveTextFrame(void) {
   DimensionStylePtr s = active();
   if (!s) return QVDIM_FRAME_None;
   bool capsule = false, box = false;
@@ -260,14 +260,14 @@ int qvDim_getActiveTextFrame(void) {
   return capsule ? QVDIM_FRAME_Capsule : box ? QVDIM_FRAME_Box : QVDIM_FRAME_None;
 }
 
-void qvDim_setActiveTextFrame(int frame) {
+QV_EXPORT void qvDim_setActiveTextFrame(int frame) {
   DimensionStylePtr s = active();
   if (!s) return;
   s->SetBooleanProp(frame != QVDIM_FRAME_None && frame != QVDIM_FRAME_Box, P::Text_Capsule_BOOLINT);
   s->SetBooleanProp(frame == QVDIM_FRAME_Box, P::Text_Box_BOOLINT);
 }
 
-int qvDim_getActiveTextOrient(void) {
+QV_EXPORT int qvDim_getActiveTextOrient(void) {
   DimensionStylePtr s = active();
   if (!s) return QVDIM_ORIENT_NoStyle;
   bool horizontal = false;
@@ -275,14 +275,14 @@ int qvDim_getActiveTextOrient(void) {
   return horizontal ? QVDIM_ORIENT_Horizontal : QVDIM_ORIENT_Aligned;
 }
 
-void qvDim_setActiveTextOrient(int orient) {
+QV_EXPORT void qvDim_setActiveTextOrient(int orient) {
   DimensionStylePtr s = active();
   if (!s) return;
   if (orient == 1) qvDim_setActiveTextLocation(1);
   s->SetBooleanProp(orient != 0 && orient != 1, P::Text_Horizontal_BOOLINT);
 }
 
-int qvDim_getActiveAnnotationScale(double* scale, bool* useStyleScale) {
+QV_EXPORT int qvDim_getActiveAnnotationScale(double* scale, bool* useStyleScale) {
   if (DimensionStylePtr s = active()) {
     if (scale) s->GetDoubleProp(*scale, P::Placement_AnnotationScale_DOUBLE);
     if (useStyleScale) s->GetBooleanProp(*useStyleScale, P::Placement_UseStyleAnnotationScale_BOOLINT);
@@ -290,7 +290,7 @@ int qvDim_getActiveAnnotationScale(double* scale, bool* useStyleScale) {
   return kError;
 }
 
-int qvDim_setActiveAnnotationScale(double scale, bool useStyleScale) {
+QV_EXPORT int qvDim_setActiveAnnotationScale(double scale, bool useStyleScale) {
   if (DimensionStylePtr s = active()) {
     s->SetDoubleProp(scale, P::Placement_AnnotationScale_DOUBLE);
     s->SetBooleanProp(useStyleScale, P::Placement_UseStyleAnnotationScale_BOOLINT);
@@ -298,7 +298,7 @@ int qvDim_setActiveAnnotationScale(double scale, bool useStyleScale) {
   return kError;
 }
 
-int qvDim_getActiveTextStyle(WCharP name) {
+QV_EXPORT int qvDim_getActiveTextStyle(WCharP name) {
   return rt::guarded<int>(kError, [&]() -> int {
     DimensionStyleP s = qvDimStyle_getActive();
     if (!s || !name) return kError;
@@ -312,7 +312,7 @@ int qvDim_getActiveTextStyle(WCharP name) {
 
 // The text style id is set through the style itself, so a name holding quotes or key-in syntax
 // never reaches the key-in parser. A null name means no text style; an unknown name changes nothing.
-int qvDim_setActiveTextStyle(WCharCP name) {
+QV_EXPORT int qvDim_setActiveTextStyle(WCharCP name) {
   DimensionStyleP s = qvDimStyle_getActive();
   if (!s) return kError;
   if (!name) {
@@ -327,10 +327,10 @@ int qvDim_setActiveTextStyle(WCharCP name) {
 // ---- terminator symbols ------------------------------------------------------------------------
 
 #define QVDIM_TERMINATOR(Name, Props)                                                                 \
-  int qvDim_getActiveTerminatorSymbol##Name(int* type, WCharP symbol, UInt32* font, WCharP cellName) { \
+  QV_EXPORT int qvDim_getActiveTerminatorSymbol##Name(int* type, WCharP symbol, UInt32* font, WCharP cellName) { \
     return getTerminator(Props, type, symbol, font, cellName);                                        \
   }                                                                                                   \
-  int qvDim_setActiveTerminatorSymbol##Name(int type, WCharCP symbol, UInt32 const* font, WCharCP cellName) { \
+  QV_EXPORT int qvDim_setActiveTerminatorSymbol##Name(int type, WCharCP symbol, UInt32 const* font, WCharCP cellName) { \
     return setTerminator(Props, type, symbol, font, cellName);                                        \
   }
 
@@ -343,33 +343,33 @@ QVDIM_TERMINATOR(Note, kNote)
 
 // ---- named and given styles --------------------------------------------------------------------
 
-int qvDim_setDimStyleByName(WCharCP name) {
+QV_EXPORT int qvDim_setDimStyleByName(WCharCP name) {
   if (!name) return kError;
   DimensionStylePtr found = DimensionStyle::GetByName(name, DIMSTYLE_SEARCH_All);
   if (!found) return kError;
   return DimensionStyle::SetActive(*found);
 }
 
-void qvDim_setNoteLeaderType(DimensionStyleP style, bool on) {
+QV_EXPORT void qvDim_setNoteLeaderType(DimensionStyleP style, bool on) {
   if (style) style->SetBooleanProp(on, P::MLNote_LeaderType_BOOLINT);
 }
 
-void qvDim_setNoteTextFrame(DimensionStyleP style, int frame) {
+QV_EXPORT void qvDim_setNoteTextFrame(DimensionStyleP style, int frame) {
   if (style) style->SetIntegerProp(frame, P::MLNote_FrameType_INTEGER);
 }
 
-void qvDim_setNoteTextRotation(DimensionStyleP style, int rotation) {
+QV_EXPORT void qvDim_setNoteTextRotation(DimensionStyleP style, int rotation) {
   if (style) style->SetIntegerProp(rotation, P::MLNote_TextRotation_INTEGER);
 }
 
 // ---- dimension elements ------------------------------------------------------------------------
 
-int qvDim_applyDimStyle(MSElementDescrH descr, DgnStyleRecord const* style, DgnModelRefP model) {
+QV_EXPORT int qvDim_applyDimStyle(MSElementDescrH descr, DgnStyleRecord const* style, DgnModelRefP model) {
   if (!descr || !*descr || !style) return kError;
   return mdlDim_applyDimStyle(descr, style, model);
 }
 
-int qvDim_applyDimensionStyle(MSElementDescrH descr, DimensionStyleP style, DgnModelRefP model) {
+QV_EXPORT int qvDim_applyDimensionStyle(MSElementDescrH descr, DimensionStyleP style, DgnModelRefP model) {
   if (!descr || !*descr || !style) return 0;
   DimensionEditHandle eh(*descr, true, model);
   if (IDimensionEdit* edit = eh.GetHandler().GetDimensionEdit()) edit->ApplyDimensionStyle(eh, *style, true);
@@ -377,7 +377,7 @@ int qvDim_applyDimensionStyle(MSElementDescrH descr, DimensionStyleP style, DgnM
   return 0;
 }
 
-int qvDim_setOverrides(MSElementDescrH descr, DimStylePropMask const* mask) {
+QV_EXPORT int qvDim_setOverrides(MSElementDescrH descr, DimStylePropMask const* mask) {
   if (!descr || !*descr) return kError;
   DimensionEditHandle eh(*descr, false, nullptr);
   WChar name[QVDIM_NAME_MAX];
@@ -388,7 +388,7 @@ int qvDim_setOverrides(MSElementDescrH descr, DimStylePropMask const* mask) {
   return kError;
 }
 
-int qvDim_setFont(MSElementCP dim, DgnModelRefP model, UInt32 font) {
+QV_EXPORT int qvDim_setFont(MSElementCP dim, DgnModelRefP model, UInt32 font) {
   if (!dim) return kError;
   DimensionEditHandle eh(dim, model);
   IDimensionQuery* query = eh.GetHandler().GetDimensionQuery();
@@ -401,7 +401,7 @@ int qvDim_setFont(MSElementCP dim, DgnModelRefP model, UInt32 font) {
   return kError;
 }
 
-int qvDim_getDimStyleName(WCharP name, MSElementCP dim, DgnModelRefP model) {
+QV_EXPORT int qvDim_getDimStyleName(WCharP name, MSElementCP dim, DgnModelRefP model) {
   if (!name) return kError;
   name[0] = 0;
   if (!dim) return kError;
@@ -414,11 +414,11 @@ int qvDim_getDimStyleName(WCharP name, MSElementCP dim, DgnModelRefP model) {
   return 0;
 }
 
-DgnFontEntry const* qvDim_getFontByNumber(UInt32 font, DgnModelRefP model) {
+QV_EXPORT DgnFontEntry const* qvDim_getFontByNumber(UInt32 font, DgnModelRefP model) {
   return model ? DgnFontManager::FindFont(model, font) : nullptr;
 }
 
-int qvDim_getFontNameAndType(MSElementCP dim, DgnModelRefP model, WCharP fontName, int* fontType) {
+QV_EXPORT int qvDim_getFontNameAndType(MSElementCP dim, DgnModelRefP model, WCharP fontName, int* fontType) {
   return rt::guarded<int>(kError, [&]() -> int {
     DimParam param;
     if (mdlDim_getParam(&param, dim, DIMPARAM_Info) != 0) return kError;
@@ -442,9 +442,9 @@ int qvDim_getFontNameAndType(MSElementCP dim, DgnModelRefP model, WCharP fontNam
   });
 }
 
-int qvDim_getNumberSegments(MSElementCP dim) { return dim ? mdlDim_getNumberOfSegments(dim) : 0; }
+QV_EXPORT int qvDim_getNumberSegments(MSElementCP dim) { return dim ? mdlDim_getNumberOfSegments(dim) : 0; }
 
-bool qvDim_isStringEdited(MSElementCP dim) {
+QV_EXPORT bool qvDim_isStringEdited(MSElementCP dim) {
   DimStrings strings;
   for (int segment = 0; segment < mdlDim_getNumberOfSegments(dim); segment++) {
     if (mdlDim_getStrings(&strings, dim, segment, 0) != 0) continue;
@@ -454,7 +454,7 @@ bool qvDim_isStringEdited(MSElementCP dim) {
   return false;
 }
 
-bool qvDim_isTextDefault(MSElementCP dim) {
+QV_EXPORT bool qvDim_isTextDefault(MSElementCP dim) {
   if (!dim) return false;
   DimStrings strings;
   for (int segment = 0; segment < mdlDim_getNumberOfSegments(dim); segment++) {
@@ -465,13 +465,13 @@ bool qvDim_isTextDefault(MSElementCP dim) {
   return true;
 }
 
-int qvDim_removeAllStyleData(MSElementP dim) {
+QV_EXPORT int qvDim_removeAllStyleData(MSElementP dim) {
   if (dim)
     for (int id = DIMSTYLE_MASK_LINKAGE_FIRST; id <= DIMSTYLE_MASK_LINKAGE_LAST; id++) mdlLinkage_deleteBitMask(dim, UInt16(id));
   return kError;
 }
 
-int qvDim_getFont(MSElementCP dim, UInt32* font) {
+QV_EXPORT int qvDim_getFont(MSElementCP dim, UInt32* font) {
   DimParam param;
   if (!font || mdlDim_getParam(&param, dim, DIMPARAM_Info) != 0 || mdlDim_getParam(&param, dim, DIMPARAM_Font) != 0)
     return kError;

@@ -43,47 +43,47 @@ extern "C" {
 
 // ---- reads -------------------------------------------------------------------------------------
 
-int qvDimStyle_getAccuracyProp(DimensionStyleP style, UInt8* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getAccuracyProp(DimensionStyleP style, UInt8* value, DimStyleProp prop) {
   return get(style, value, [&](UInt8& v) { return style->GetAccuracyProp(v, prop); });
 }
 
-int qvDimStyle_getBoolIntProp(DimensionStyleP style, bool* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getBoolIntProp(DimensionStyleP style, bool* value, DimStyleProp prop) {
   return get(style, value, [&](bool& v) { return style->GetBooleanProp(v, prop); });
 }
 
-int qvDimStyle_getCharProp(DimensionStyleP style, UInt16* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getCharProp(DimensionStyleP style, UInt16* value, DimStyleProp prop) {
   return get(style, value, [&](UInt16& v) { return style->GetCharProp(v, prop); });
 }
 
-int qvDimStyle_getColorProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getColorProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
   return get(style, value, [&](UInt32& v) { return style->GetColorProp(v, prop); });
 }
 
-int qvDimStyle_getDistanceProp(DimensionStyleP style, double* value, DgnModelP model, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getDistanceProp(DimensionStyleP style, double* value, DgnModelP model, DimStyleProp prop) {
   return get(style, value, [&](double& v) { return style->GetDistanceProp(v, prop, model); });
 }
 
-int qvDimStyle_getDoubleProp(DimensionStyleP style, double* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getDoubleProp(DimensionStyleP style, double* value, DimStyleProp prop) {
   return get(style, value, [&](double& v) { return style->GetDoubleProp(v, prop); });
 }
 
-int qvDimStyle_getFontProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getFontProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
   return get(style, value, [&](UInt32& v) { return style->GetFontProp(v, prop); });
 }
 
-int qvDimStyle_getIntegerProp(DimensionStyleP style, Int32* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getIntegerProp(DimensionStyleP style, Int32* value, DimStyleProp prop) {
   return get(style, value, [&](Int32& v) { return style->GetIntegerProp(v, prop); });
 }
 
-int qvDimStyle_getLevelProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getLevelProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
   return get(style, value, [&](UInt32& v) { return style->GetLevelProp(v, prop); });
 }
 
-int qvDimStyle_getLineStyleProp(DimensionStyleP style, Int32* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getLineStyleProp(DimensionStyleP style, Int32* value, DimStyleProp prop) {
   return get(style, value, [&](Int32& v) { return style->GetLineStyleProp(v, prop); });
 }
 
-int qvDimStyle_getMSWCharProp(DimensionStyleP style, WCharP buffer, int size, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getMSWCharProp(DimensionStyleP style, WCharP buffer, int size, DimStyleProp prop) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!style || !buffer || size < 1) return kError;
     WString text;
@@ -93,96 +93,96 @@ int qvDimStyle_getMSWCharProp(DimensionStyleP style, WCharP buffer, int size, Di
   });
 }
 
-int qvDimStyle_getTemplateFlagProp(DimensionStyleP style, UInt16* value, DimensionType type, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getTemplateFlagProp(DimensionStyleP style, UInt16* value, DimensionType type, DimStyleProp prop) {
   return get(style, value, [&](UInt16& v) { return style->GetTemplateFlagProp(v, type, prop); });
 }
 
-int qvDimStyle_getTextStyleProp(DimensionStyleP style, DgnTextStyle* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getTextStyleProp(DimensionStyleP style, DgnTextStyle* value, DimStyleProp prop) {
   if (!style || !value) return kError;
   return style->GetTextStyleProp(*value, prop);
 }
 
-int qvDimStyle_getUnitsProp(DimensionStyleP style, UnitDefinition* master, UnitDefinition* sub, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getUnitsProp(DimensionStyleP style, UnitDefinition* master, UnitDefinition* sub, DimStyleProp prop) {
   if (!style || !master || !sub) return kError;
   return style->GetUnitsProp(*master, *sub, prop);
 }
 
-int qvDimStyle_getWeightProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_getWeightProp(DimensionStyleP style, UInt32* value, DimStyleProp prop) {
   return get(style, value, [&](UInt32& v) { return style->GetWeightProp(v, prop); });
 }
 
 // ---- writes ------------------------------------------------------------------------------------
 
-int qvDimStyle_setAccuracyProp(DimensionStyleP style, UInt8 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setAccuracyProp(DimensionStyleP style, UInt8 value, DimStyleProp prop) {
   return style ? style->SetAccuracyProp(value, prop) : kError;
 }
 
-int qvDimStyle_setBoolIntProp(DimensionStyleP style, bool value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setBoolIntProp(DimensionStyleP style, bool value, DimStyleProp prop) {
   return style ? style->SetBooleanProp(value, prop) : kError;
 }
 
-int qvDimStyle_setCharProp(DimensionStyleP style, UInt16 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setCharProp(DimensionStyleP style, UInt16 value, DimStyleProp prop) {
   return style ? style->SetCharProp(value, prop) : kError;
 }
 
-int qvDimStyle_setColorProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setColorProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
   return style ? style->SetColorProp(value, prop) : kError;
 }
 
-int qvDimStyle_setDistanceProp(DimensionStyleP style, double value, DgnModelP model, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setDistanceProp(DimensionStyleP style, double value, DgnModelP model, DimStyleProp prop) {
   return style ? style->SetDistanceProp(value, prop, model) : kError;
 }
 
-int qvDimStyle_setDoubleProp(DimensionStyleP style, double value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setDoubleProp(DimensionStyleP style, double value, DimStyleProp prop) {
   return style ? style->SetDoubleProp(value, prop) : kError;
 }
 
-int qvDimStyle_setFontProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setFontProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
   return style ? style->SetFontProp(value, prop) : kError;
 }
 
-int qvDimStyle_setIntegerProp(DimensionStyleP style, Int32 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setIntegerProp(DimensionStyleP style, Int32 value, DimStyleProp prop) {
   return style ? style->SetIntegerProp(value, prop) : kError;
 }
 
-int qvDimStyle_setLevelProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setLevelProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
   return style ? style->SetLevelProp(value, prop) : kError;
 }
 
-int qvDimStyle_setLineStyleProp(DimensionStyleP style, Int32 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setLineStyleProp(DimensionStyleP style, Int32 value, DimStyleProp prop) {
   return style ? style->SetLineStyleProp(value, prop) : kError;
 }
 
-int qvDimStyle_setMSWCharProp(DimensionStyleP style, WCharCP value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setMSWCharProp(DimensionStyleP style, WCharCP value, DimStyleProp prop) {
   return style ? style->SetStringProp(value, prop) : kError;
 }
 
-int qvDimStyle_setTemplateFlagProp(DimensionStyleP style, UInt16 value, DimensionType type, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setTemplateFlagProp(DimensionStyleP style, UInt16 value, DimensionType type, DimStyleProp prop) {
   return style ? style->SetTemplateFlagProp(value, type, prop) : kError;
 }
 
-int qvDimStyle_setTextStyleProp(DimensionStyleP style, DgnTextStyle const* value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setTextStyleProp(DimensionStyleP style, DgnTextStyle const* value, DimStyleProp prop) {
   if (!style || !value) return kError;
   return style->SetTextStyleProp(*value, prop);
 }
 
-int qvDimStyle_setUnitsProp(DimensionStyleP style, UnitDefinition const* master, UnitDefinition const* sub,
+QV_EXPORT int qvDimStyle_setUnitsProp(DimensionStyleP style, UnitDefinition const* master, UnitDefinition const* sub,
                             DimStyleProp prop) {
   if (!style || !master || !sub) return kError;
   return style->SetUnitsProp(*master, *sub, prop);
 }
 
-int qvDimStyle_setWeightProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
+QV_EXPORT int qvDimStyle_setWeightProp(DimensionStyleP style, UInt32 value, DimStyleProp prop) {
   return style ? style->SetWeightProp(value, prop) : kError;
 }
 
 // ---- masks -------------------------------------------------------------------------------------
 
-int qvDimStylePropMask_setPropertyBit(DimStylePropMask* mask, DimStyleProp prop, bool on) {
+QV_EXPORT int qvDimStylePropMask_setPropertyBit(DimStylePropMask* mask, DimStyleProp prop, bool on) {
   return mask ? mask->SetPropertyBit(prop, on) : kError;
 }
 
-int qvDimStylePropMask_getPropertyBit(DimStylePropMask const* mask, DimStyleProp prop, bool* value) {
+QV_EXPORT int qvDimStylePropMask_getPropertyBit(DimStylePropMask const* mask, DimStyleProp prop, bool* value) {
   if (!mask || !value) return kError;
   *value = mask->GetPropertyBit(prop);
   return 0;
@@ -190,14 +190,14 @@ int qvDimStylePropMask_getPropertyBit(DimStylePropMask const* mask, DimStyleProp
 
 // ---- styles ------------------------------------------------------------------------------------
 
-DimensionStyleP qvDimStyle_getActive(void) { return DimensionStyle::GetActive().get(); }
+QV_EXPORT DimensionStyleP qvDimStyle_getActive(void) { return DimensionStyle::GetActive().get(); }
 
 static int searchMode(bool first, bool second) {
   if (first && second) return DIMSTYLE_SEARCH_All;
   return first ? DIMSTYLE_SEARCH_File : DIMSTYLE_SEARCH_Libraries;
 }
 
-int qvDimStyle_getByName(DimensionStyleP dest, WCharCP name, DgnModelRefP, bool first, bool second) {
+QV_EXPORT int qvDimStyle_getByName(DimensionStyleP dest, WCharCP name, DgnModelRefP, bool first, bool second) {
   if (!dest || !name) return kError;
   DimensionStylePtr found = DimensionStyle::GetByName(name, searchMode(first, second));
   if (!found) return kError;
@@ -205,13 +205,13 @@ int qvDimStyle_getByName(DimensionStyleP dest, WCharCP name, DgnModelRefP, bool 
   return 0;
 }
 
-int qvDimStyle_getName(WCharP out, DgnStyleRecord const* record) {
+QV_EXPORT int qvDimStyle_getName(WCharP out, DgnStyleRecord const* record) {
   if (!out || !record) return kError;
   qvString_copyN(out, record->name.c_str(), 511);
   return 0;
 }
 
-int qvDimStyle_setFromDimension(DimensionStyleP style, MSElementCP dimension, DgnModelRefP model) {
+QV_EXPORT int qvDimStyle_setFromDimension(DimensionStyleP style, MSElementCP dimension, DgnModelRefP model) {
   if (!style || !dimension || dimension->ehdr.type != MSELM_TYPE_Dimension) return kError;
   DimensionEditHandle eh(dimension, model);
   IDimensionQuery* query = eh.GetHandler().GetDimensionQuery();
@@ -221,7 +221,7 @@ int qvDimStyle_setFromDimension(DimensionStyleP style, MSElementCP dimension, Dg
   return 0;
 }
 
-int qvDimStyle_addActiveToExistingElm(UInt32 filePos, DgnModelRefP model) {
+QV_EXPORT int qvDimStyle_addActiveToExistingElm(UInt32 filePos, DgnModelRefP model) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (filePos == 0 || !model) return kError;
     mdlSelect_freeAll();
@@ -234,13 +234,13 @@ int qvDimStyle_addActiveToExistingElm(UInt32 filePos, DgnModelRefP model) {
   });
 }
 
-int qvDimStyle_removeStyleFromElm(MSElementP el) {
+QV_EXPORT int qvDimStyle_removeStyleFromElm(MSElementP el) {
   if (!el || el->ehdr.type != MSELM_TYPE_Dimension) return kError;
   std::memset(el->buf + 104, 0, 4);
   return 0;
 }
 
-int qvDimStyle_removeStyleFromElmByID(UInt64 elementId) {
+QV_EXPORT int qvDimStyle_removeStyleFromElmByID(UInt64 elementId) {
   return rt::guarded<int>(kError, [&]() -> int {
     DgnModelRefP active = mdlModelRef_getActive();
     DgnModelP model = mdlModelRef_getDgnModel(active);
@@ -255,7 +255,7 @@ int qvDimStyle_removeStyleFromElmByID(UInt64 elementId) {
   });
 }
 
-void mdlDimStyle_setActiveNone(void) { DimensionStyle::SetActiveNone(); }
+QV_EXPORT void mdlDimStyle_setActiveNone(void) { DimensionStyle::SetActiveNone(); }
 
 static double effectiveTextSize(DimensionStyleP style, double value, TextSizeParam const* textSize, DgnModelP model,
                                 bool height) {
@@ -276,17 +276,17 @@ static double effectiveTextSize(DimensionStyleP style, double value, TextSizePar
   return result;
 }
 
-double qvDimStyle_getEffectiveTextHeight(DimensionStyleP style, double value, TextSizeParam const* textSize, MSElementCP,
+QV_EXPORT double qvDimStyle_getEffectiveTextHeight(DimensionStyleP style, double value, TextSizeParam const* textSize, MSElementCP,
                                          DgnModelP model, double) {
   return effectiveTextSize(style, value, textSize, model, true);
 }
 
-double qvDimStyle_getEffectiveTextWidth(DimensionStyleP style, double value, TextSizeParam const* textSize, MSElementCP,
+QV_EXPORT double qvDimStyle_getEffectiveTextWidth(DimensionStyleP style, double value, TextSizeParam const* textSize, MSElementCP,
                                         DgnModelP model, double) {
   return effectiveTextSize(style, value, textSize, model, false);
 }
 
-int qvDimStyle_setActiveTextStyle(WCharCP name, DgnModelRefP model, bool searchLibraries) {
+QV_EXPORT int qvDimStyle_setActiveTextStyle(WCharCP name, DgnModelRefP model, bool searchLibraries) {
   if (!name) return kTextStyleError;
   UInt32 id = qvTextStyle_getIdByName(name, model, searchLibraries);
   if (id == 0) return kTextStyleError;
@@ -295,7 +295,7 @@ int qvDimStyle_setActiveTextStyle(WCharCP name, DgnModelRefP model, bool searchL
   return qvDimStyle_setIntegerProp(active, Int32(id), DimStyleProp::Text_TextStyleID_INTEGER);
 }
 
-int qvDimStyle_traverse(QvDimStyleTraverseFunc callback, DgnModelRefP model, BoolInt listKind0, BoolInt fileStyles,
+QV_EXPORT int qvDimStyle_traverse(QvDimStyleTraverseFunc callback, DgnModelRefP model, BoolInt listKind0, BoolInt fileStyles,
                         BoolInt listKind1, ...) {
   if (!callback) return kError;
   std::vector<DimensionStylePtr> styles;

@@ -226,19 +226,19 @@ extern "C" {
 
 // ---- walkers ------------------------------------------------------------------------------------
 
-int qvElm_modifyElementDescr(MSElementDescrH chain, DgnModelRefP model, int, QVElm_ModifyFunc callback,
+QV_EXPORT int qvElm_modifyElementDescr(MSElementDescrH chain, DgnModelRefP model, int, QVElm_ModifyFunc callback,
                              void* context) {
   if (!chain || !*chain || !callback) return kError;
   return walk(*chain, true, [&](MSElementDescrP d) { return callback(&d->el, context, model, d); });
 }
 
-int qvElm_modifyElementDescrVAList(MSElementDescrH chain, DgnModelRefP model, int headerFlag,
+QV_EXPORT int qvElm_modifyElementDescrVAList(MSElementDescrH chain, DgnModelRefP model, int headerFlag,
                                    QVElm_ModifyVFunc callback, va_list args) {
   if (!chain || !*chain || !callback) return kError;
   return walkV(*chain, model, headerFlag, callback, args);
 }
 
-int qvElm_modifyElementDescrV(MSElementDescrH chain, DgnModelRefP model, int headerFlag, QVElm_ModifyVFunc callback,
+QV_EXPORT int qvElm_modifyElementDescrV(MSElementDescrH chain, DgnModelRefP model, int headerFlag, QVElm_ModifyVFunc callback,
                               ...) {
   va_list args;
   va_start(args, callback);
@@ -247,7 +247,7 @@ int qvElm_modifyElementDescrV(MSElementDescrH chain, DgnModelRefP model, int hea
   return result;
 }
 
-int qvElm_processLinkages(MSElementCP el, QVElm_LinkageFunc callback, int* count, ...) {
+QV_EXPORT int qvElm_processLinkages(MSElementCP el, QVElm_LinkageFunc callback, int* count, ...) {
   if (count) *count = 0;
   if (!el || !callback) return kError;
   va_list args;
@@ -266,7 +266,7 @@ int qvElm_processLinkages(MSElementCP el, QVElm_LinkageFunc callback, int* count
 
 // ---- building and searching ---------------------------------------------------------------------
 
-int qvElm_addElementToElmDescr(MSElementDescrH chain, MSElementCP el) {
+QV_EXPORT int qvElm_addElementToElmDescr(MSElementDescrH chain, MSElementCP el) {
   if (!chain || !el) return kError;
   MSElementDescrP d = nullptr;
   int status = mdlElmdscr_new(&d, nullptr, el);
@@ -274,13 +274,13 @@ int qvElm_addElementToElmDescr(MSElementDescrH chain, MSElementCP el) {
   return status;
 }
 
-int qvElm_addElmDescrToElmDescr(MSElementDescrH chain, MSElementDescrP descr) {
+QV_EXPORT int qvElm_addElmDescrToElmDescr(MSElementDescrH chain, MSElementDescrP descr) {
   if (!chain || !descr) return kError;
   mdlElmdscr_addToChain(chain, descr);
   return 0;
 }
 
-MSElementDescrP qvElm_findByIDInElmDescr(MSElementDescrP descr, ElementId id) {
+QV_EXPORT MSElementDescrP qvElm_findByIDInElmDescr(MSElementDescrP descr, ElementId id) {
   for (MSElementDescrP d = descr; d; d = d->h.next) {
     if (d->el.GetID() == id) return d;
     if (MSElementDescrP found = qvElm_findByIDInElmDescr(d->h.firstElem, id)) return found;
@@ -288,7 +288,7 @@ MSElementDescrP qvElm_findByIDInElmDescr(MSElementDescrP descr, ElementId id) {
   return nullptr;
 }
 
-MSElementDescrP qvElm_findDescrFromElm(MSElementDescrP descr, MSElementCP el) {
+QV_EXPORT MSElementDescrP qvElm_findDescrFromElm(MSElementDescrP descr, MSElementCP el) {
   if (!el) return nullptr;
   for (MSElementDescrP d = descr; d; d = d->h.next) {
     if (MSElementDescrP found = qvElm_findDescrFromElm(d->h.firstElem, el)) return found;
@@ -297,7 +297,7 @@ MSElementDescrP qvElm_findDescrFromElm(MSElementDescrP descr, MSElementCP el) {
   return nullptr;
 }
 
-MSElementP qvElm_findFromUniqueId(MSElementDescrP descr, DgnModelRefP, ElementId id) {
+QV_EXPORT MSElementP qvElm_findFromUniqueId(MSElementDescrP descr, DgnModelRefP, ElementId id) {
   MSElementP found = nullptr;
   walk(descr, true, [&](MSElementDescrP d) {
     if (d->el.GetID() != id) return 0;
@@ -307,7 +307,7 @@ MSElementP qvElm_findFromUniqueId(MSElementDescrP descr, DgnModelRefP, ElementId
   return found;
 }
 
-MSElementP qvElm_findTypeFromArrayInComplex(MSElementDescrP descr, DgnModelRefP, int const* types, int count) {
+QV_EXPORT MSElementP qvElm_findTypeFromArrayInComplex(MSElementDescrP descr, DgnModelRefP, int const* types, int count) {
   if (!descr || !types || count <= 0) return nullptr;
   auto wanted = [&](MSElementCP el) { return std::find(types, types + count, el->GetType()) != types + count; };
   if (!(descr->el.ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) return wanted(&descr->el) ? &descr->el : nullptr;
@@ -321,7 +321,7 @@ MSElementP qvElm_findTypeFromArrayInComplex(MSElementDescrP descr, DgnModelRefP,
   return found;
 }
 
-MSElementDescrP qvElm_getElmdscrFromElemRef(ElementRefP ref, DgnModelRefP model) {
+QV_EXPORT MSElementDescrP qvElm_getElmdscrFromElemRef(ElementRefP ref, DgnModelRefP model) {
   DgnModelP dgnModel = elementRef_getDgnModel(ref);
   if (!ref || !dgnModel) return nullptr;
   if (!model) model = dgnModel->GetModelRef();
@@ -335,7 +335,7 @@ MSElementDescrP qvElm_getElmdscrFromElemRef(ElementRefP ref, DgnModelRefP model)
   return copy;
 }
 
-int qvElm_getFilePosFromElmIDAndModel(UInt32* filePos, ElementId id, DgnModelRefP model) {
+QV_EXPORT int qvElm_getFilePosFromElmIDAndModel(UInt32* filePos, ElementId id, DgnModelRefP model) {
   DgnModelP dgnModel = mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive());
   if (!filePos || !dgnModel) return kError;
   UInt32 pos = dgnModel->FindFilePosById(id);
@@ -344,7 +344,7 @@ int qvElm_getFilePosFromElmIDAndModel(UInt32* filePos, ElementId id, DgnModelRef
   return 0;
 }
 
-LevelId qvElm_getFirstCompLevel(UInt32 filePos, DgnModelRefP model) {
+QV_EXPORT LevelId qvElm_getFirstCompLevel(UInt32 filePos, DgnModelRefP model) {
   if (filePos == 0) return 0;
   MSElementDescrP descr = nullptr;
   if (mdlElmdscr_read(&descr, filePos, model, false, nullptr) == 0 || !descr) return 0;
@@ -355,7 +355,7 @@ LevelId qvElm_getFirstCompLevel(UInt32 filePos, DgnModelRefP model) {
   return level;
 }
 
-int qvElm_transform(MSElementDescrH chain, Transform const* transform) {
+QV_EXPORT int qvElm_transform(MSElementDescrH chain, Transform const* transform) {
   // A missing argument is a failure here as everywhere else.
   if (!chain || !*chain || !transform) return kError;
   return mdlElmdscr_transform(chain, transform);
@@ -363,47 +363,47 @@ int qvElm_transform(MSElementDescrH chain, Transform const* transform) {
 
 // ---- tests --------------------------------------------------------------------------------------
 
-bool qvElm_getComplexFlag(MSElementCP el) { return el && qvElm_getComplexFlagFromElmHdr(&el->ehdr); }
+QV_EXPORT bool qvElm_getComplexFlag(MSElementCP el) { return el && qvElm_getComplexFlagFromElmHdr(&el->ehdr); }
 
-bool qvElm_getComplexFlagFromElmHdr(MSElementHeader const* header) {
+QV_EXPORT bool qvElm_getComplexFlagFromElmHdr(MSElementHeader const* header) {
   return header && (header->flags & MSELM_FLAG_COMPLEX_COMPONENT);
 }
 
-void qvElm_clearComplexFlag(MSElementP el) {
+QV_EXPORT void qvElm_clearComplexFlag(MSElementP el) {
   if (el) el->ehdr.flags &= UInt16(~MSELM_FLAG_COMPLEX_COMPONENT);
 }
 
-int qvElm_isComplexComponent(MSElementDescrCP descr) { return descr && qvElm_getComplexFlag(&descr->el) ? 1 : 0; }
+QV_EXPORT int qvElm_isComplexComponent(MSElementDescrCP descr) { return descr && qvElm_getComplexFlag(&descr->el) ? 1 : 0; }
 
-bool qvElm_isComplexHeader(MSElementDescrCP descr) {
+QV_EXPORT bool qvElm_isComplexHeader(MSElementDescrCP descr) {
   // A complex header is one that owns components: its header flag is set and it links to them.
   return descr && descr->h.isHeader && descr->h.firstElem;
 }
 
-bool qvElm_isDeleted(MSElementCP el) { return el && (el->ehdr.flags & MSELM_FLAG_DELETED); }
+QV_EXPORT bool qvElm_isDeleted(MSElementCP el) { return el && (el->ehdr.flags & MSELM_FLAG_DELETED); }
 
-bool qvElm_isTagged(ElementId* id, MSElementCP el) {
+QV_EXPORT bool qvElm_isTagged(ElementId* id, MSElementCP el) {
   if (!el) return false;
   if (id) *id = el->GetID();
   return el->GetID() != 0;
 }
 
-int qvElm_getUniqueID(MSElementCP el, ElementId* id) {
+QV_EXPORT int qvElm_getUniqueID(MSElementCP el, ElementId* id) {
   ElementId value = 0;
   if (!id || !qvElm_isTagged(&value, el)) return kError;
   *id = value;
   return 0;
 }
 
-bool qvElm_is3D(MSElementCP el, DgnModelRefP) { return el && el->IsGraphic() && (el->hdr.dhdr.props & MSELM_PROP_3D); }
+QV_EXPORT bool qvElm_is3D(MSElementCP el, DgnModelRefP) { return el && el->IsGraphic() && (el->hdr.dhdr.props & MSELM_PROP_3D); }
 
-bool qvElm_isVisibleType(int type) {
+QV_EXPORT bool qvElm_isVisibleType(int type) {
   return type >= 2 && std::find(std::begin(kHiddenTypes), std::end(kHiddenTypes), type) == std::end(kHiddenTypes);
 }
 
-bool qvElm_isVisible(MSElementCP el) { return !el || (qvElm_isVisibleType(el->GetType()) && el->IsGraphic()); }
+QV_EXPORT bool qvElm_isVisible(MSElementCP el) { return !el || (qvElm_isVisibleType(el->GetType()) && el->IsGraphic()); }
 
-bool qvElm_isOpen(MSElementCP el) {
+QV_EXPORT bool qvElm_isOpen(MSElementCP el) {
   if (!el) return true;
   switch (el->GetType()) {
     case MSELM_TYPE_Shape:
@@ -414,33 +414,33 @@ bool qvElm_isOpen(MSElementCP el) {
   }
 }
 
-bool qvElm_isOrphanCell(MSElementCP el) {
+QV_EXPORT bool qvElm_isOrphanCell(MSElementCP el) {
   if (!el || !isCellHeader(el)) return false;
   WChar name[kCellNameSize] = u"";
   mdlCell_extractName(name, kCellNameSize, el);
   return name[0] == 0;
 }
 
-bool qvElm_isDroppable(MSElementDescrCP descr, bool dimensions, bool text) {
+QV_EXPORT bool qvElm_isDroppable(MSElementDescrCP descr, bool dimensions, bool text) {
   if (!descr) return false;
   int type = descr->el.GetType();
   return descr->h.isHeader || type == MSELM_TYPE_SharedCell || (dimensions && type == MSELM_TYPE_Dimension) ||
          (text && (type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode));
 }
 
-bool qvElm_isSolidElement(MSElementDescrCP descr, DgnModelRefP model, bool) {
+QV_EXPORT bool qvElm_isSolidElement(MSElementDescrCP descr, DgnModelRefP model, bool) {
   return descr && model && mdlElmdscr_isSolid(descr, model);
 }
 
-bool qvElm_isSmartSheetElement(MSElementDescrCP descr, DgnModelRefP model, bool) {
+QV_EXPORT bool qvElm_isSmartSheetElement(MSElementDescrCP descr, DgnModelRefP model, bool) {
   return descr && model && mdlElmdscr_isSmartSheet(descr, model);
 }
 
-bool qvElm_hasAttributes(MSElementCP el) {
+QV_EXPORT bool qvElm_hasAttributes(MSElementCP el) {
   return el && el->ehdr.attrOffset != 0 && el->ehdr.attrOffset < el->ehdr.sizeWords;
 }
 
-bool qvElm_hasAttributeIdInList(MSElementCP el, UInt16 const* ids, int count) {
+QV_EXPORT bool qvElm_hasAttributeIdInList(MSElementCP el, UInt16 const* ids, int count) {
   if (!ids || count <= 0) return false;
   bool found = false;
   forEachLinkage(el, [&](LinkageHeader* linkage, UInt32) {
@@ -450,11 +450,11 @@ bool qvElm_hasAttributeIdInList(MSElementCP el, UInt16 const* ids, int count) {
   return found;
 }
 
-bool qvElm_hasAttributeId(MSElementCP el, UInt16 id) { return qvElm_hasAttributeIdInList(el, &id, 1); }
+QV_EXPORT bool qvElm_hasAttributeId(MSElementCP el, UInt16 id) { return qvElm_hasAttributeIdInList(el, &id, 1); }
 
 // ---- linkages -----------------------------------------------------------------------------------
 
-int qvElm_getAttributeIdList(MSElementCP el, UInt16* ids, int room, int* count) {
+QV_EXPORT int qvElm_getAttributeIdList(MSElementCP el, UInt16* ids, int room, int* count) {
   if (count) *count = 0;
   if (!el || !ids || room <= 0) return kError;
   int n = 0;
@@ -466,7 +466,7 @@ int qvElm_getAttributeIdList(MSElementCP el, UInt16* ids, int room, int* count) 
   return n > 0 ? 0 : kError;
 }
 
-void* qvElm_getAttributePtrById(int* size, MSElementCP el, UInt16 id, bool atHeader) {
+QV_EXPORT void* qvElm_getAttributePtrById(int* size, MSElementCP el, UInt16 id, bool atHeader) {
   void* found = nullptr;
   forEachLinkage(el, [&](LinkageHeader* linkage, UInt32 words) {
     if (linkage->primaryID != id) return true;
@@ -477,7 +477,7 @@ void* qvElm_getAttributePtrById(int* size, MSElementCP el, UInt16 id, bool atHea
   return found;
 }
 
-int qvElm_readAttributeById(void* buffer, int* size, int maximum, MSElementCP el, UInt16 id) {
+QV_EXPORT int qvElm_readAttributeById(void* buffer, int* size, int maximum, MSElementCP el, UInt16 id) {
   if (size) *size = 0;
   int bytes = 0;
   UInt8 const* data = static_cast<UInt8 const*>(qvElm_getAttributePtrById(&bytes, el, id, false));
@@ -491,11 +491,11 @@ int qvElm_readAttributeById(void* buffer, int* size, int maximum, MSElementCP el
 
 // ---- geometry and ranges ------------------------------------------------------------------------
 
-int qvElm_getLow(MSElementDescrP descr, MSElementCP el, DPoint3d* low) { return corner(descr, el, low, false); }
+QV_EXPORT int qvElm_getLow(MSElementDescrP descr, MSElementCP el, DPoint3d* low) { return corner(descr, el, low, false); }
 
-int qvElm_getHigh(MSElementDescrP descr, MSElementCP el, DPoint3d* high) { return corner(descr, el, high, true); }
+QV_EXPORT int qvElm_getHigh(MSElementDescrP descr, MSElementCP el, DPoint3d* high) { return corner(descr, el, high, true); }
 
-int qvElm_getRange(MSElementDescrP descr, DRange3d* range, DgnModelRefP model, bool) {
+QV_EXPORT int qvElm_getRange(MSElementDescrP descr, DRange3d* range, DgnModelRefP model, bool) {
   if (!range) return kError;
   qvVec_getOuterLimits(range, nullptr, true);
   if (!descr) return kError;
@@ -518,7 +518,7 @@ int qvElm_getRange(MSElementDescrP descr, DRange3d* range, DgnModelRefP model, b
   return status;
 }
 
-int qvElm_getCentroid(DPoint3d* centroid, MSElementDescrP descr) {
+QV_EXPORT int qvElm_getCentroid(DPoint3d* centroid, MSElementDescrP descr) {
   if (!centroid || !descr) return kError;
   if (qvElm_isOpen(&descr->el)) {
     DPoint3d low{}, high{};
@@ -547,7 +547,7 @@ int qvElm_getCentroid(DPoint3d* centroid, MSElementDescrP descr) {
   return 0;
 }
 
-int qvElm_pointInArea(DPoint3d const* point, MSElementDescrP descr) {
+QV_EXPORT int qvElm_pointInArea(DPoint3d const* point, MSElementDescrP descr) {
   if (!point || !descr) return 0;
   if (!mdlElmdscr_isGroupedHole(descr)) return inClosedElement(point, descr);
   MSElementDescrP solid = descr->h.firstElem;
@@ -557,7 +557,7 @@ int qvElm_pointInArea(DPoint3d const* point, MSElementDescrP descr) {
   return 1;
 }
 
-int qvElm_setElmFromActiveFence(MSElementP out) {
+QV_EXPORT int qvElm_setElmFromActiveFence(MSElementP out) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !mdlFence_isDefined()) return kError;
     DPoint3d* points = nullptr;
@@ -582,7 +582,7 @@ int qvElm_setElmFromActiveFence(MSElementP out) {
   });
 }
 
-int qvElm_getClipRegion(MSElementDescrP descr, ClipVectorP* clip, int clipFlag) {
+QV_EXPORT int qvElm_getClipRegion(MSElementDescrP descr, ClipVectorP* clip, int clipFlag) {
   if (!descr || !clip) return kError;
   DgnModelRefP model = descr->h.dgnModelRef ? descr->h.dgnModelRef : mdlModelRef_getActive();
   // A fence already there is put back afterwards.
@@ -621,7 +621,7 @@ int qvElm_getClipRegion(MSElementDescrP descr, ClipVectorP* clip, int clipFlag) 
 
 // ---- levels, times and sizes --------------------------------------------------------------------
 
-Int32 qvElm_getLowestLevel(MSElementDescrP descr, DgnModelRefP) {
+QV_EXPORT Int32 qvElm_getLowestLevel(MSElementDescrP descr, DgnModelRefP) {
   Int64 lowest = -1;
   lowestOver(descr, [&](LevelId level) {
     if (lowest < 0 || level < lowest) lowest = level;
@@ -630,7 +630,7 @@ Int32 qvElm_getLowestLevel(MSElementDescrP descr, DgnModelRefP) {
   return Int32(lowest);
 }
 
-Int32 qvElm_getLowestLevelCode(MSElementDescrP descr, DgnModelRefP model, LevelCodeAndHandle* record) {
+QV_EXPORT Int32 qvElm_getLowestLevelCode(MSElementDescrP descr, DgnModelRefP model, LevelCodeAndHandle* record) {
   if (!record) return INT_MAX;
   record->code = LevelCode(-1);
   record->handle = nullptr;
@@ -644,21 +644,21 @@ Int32 qvElm_getLowestLevelCode(MSElementDescrP descr, DgnModelRefP model, LevelC
   return Int32(record->code);
 }
 
-int qvElm_setLevelMask(int bit, BitMaskP mask, int operation) { return qvLevel_setLevelMask(bit, mask, operation); }
+QV_EXPORT int qvElm_setLevelMask(int bit, BitMaskP mask, int operation) { return qvLevel_setLevelMask(bit, mask, operation); }
 
-double qvElm_getLastModified(MSElementDescrP chain, DgnModelRefP model) {
+QV_EXPORT double qvElm_getLastModified(MSElementDescrP chain, DgnModelRefP model) {
   double latest = 0;
   if (chain) qvElm_modifyElementDescr(&chain, model, 1, qvElm_getModifiedFromElm, &latest);
   return latest;
 }
 
-int qvElm_getModifiedFromElm(MSElementP el, void* time, DgnModelRefP, MSElementDescrP) {
+QV_EXPORT int qvElm_getModifiedFromElm(MSElementP el, void* time, DgnModelRefP, MSElementDescrP) {
   double* latest = static_cast<double*>(time);
   if (el && latest && el->ehdr.lastModified > *latest) *latest = el->ehdr.lastModified;
   return 0;
 }
 
-int qvElm_getComponentCount(MSElementDescrP chain, DgnModelRefP, int, bool wholeChain) {
+QV_EXPORT int qvElm_getComponentCount(MSElementDescrP chain, DgnModelRefP, int, bool wholeChain) {
   int count = 0;
   walk(chain, wholeChain, [&](MSElementDescrP) {
     count++;
@@ -667,9 +667,9 @@ int qvElm_getComponentCount(MSElementDescrP chain, DgnModelRefP, int, bool whole
   return count;
 }
 
-int qvElm_getDynamicMemorySize(MSElementDescrCP descr) { return mdlElmdscr_size(descr); }
+QV_EXPORT int qvElm_getDynamicMemorySize(MSElementDescrCP descr) { return mdlElmdscr_size(descr); }
 
-int qvElm_getMemorySize(MSElementCP el, bool is3d) {
+QV_EXPORT int qvElm_getMemorySize(MSElementCP el, bool is3d) {
   if (!el) return 0;
   for (FixedSize const& f : kFixedSizes)
     if (f.type == el->GetType()) return is3d ? f.size3d : f.size2d;
@@ -678,7 +678,7 @@ int qvElm_getMemorySize(MSElementCP el, bool is3d) {
 
 // ---- changing elements --------------------------------------------------------------------------
 
-int qvElm_setSymbology(MSElementDescrH chain, MSElementP el, UInt32 const* colour, UInt32 const* weight,
+QV_EXPORT int qvElm_setSymbology(MSElementDescrH chain, MSElementP el, UInt32 const* colour, UInt32 const* weight,
                        Int32 const* style, LevelId const* level, UInt32 const* fillColour, int const* fill) {
   if (chain && *chain) {
     applySymbology(chain, colour, weight, style, level, fillColour, fill);
@@ -693,7 +693,7 @@ int qvElm_setSymbology(MSElementDescrH chain, MSElementP el, UInt32 const* colou
   return 0;
 }
 
-int qvElm_dropComplex(MSElementDescrH chain, UInt32 filePos) {
+QV_EXPORT int qvElm_dropComplex(MSElementDescrH chain, UInt32 filePos) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!chain || !*chain) return kError;
     // The components become elements of their own; a header alone would be an empty complex

@@ -13,7 +13,7 @@ using qv::kError;
 
 extern "C" {
 
-int qvElm_processECInstances(MSElementCP el, DgnModelRefP model, QVElm_InstanceFunc callback, ...) {
+QV_EXPORT int qvElm_processECInstances(MSElementCP el, DgnModelRefP model, QVElm_InstanceFunc callback, ...) {
   if (!el || !model || !callback) return kError;
   ElementHandle handle(el, model);
   CustomItemHost host(handle);

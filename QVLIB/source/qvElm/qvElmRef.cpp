@@ -7,7 +7,7 @@
 
 extern "C" {
 
-int qvElmRef_getFromIDAndModel(ElementRefP* ref, ElementId id, DgnModelRefP model) {
+QV_EXPORT int qvElmRef_getFromIDAndModel(ElementRefP* ref, ElementId id, DgnModelRefP model) {
   DgnModelP dgnModel = mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive());
   if (!ref || !dgnModel) return 32768;
   ElementRefP found = dgnModel_findElemByID(dgnModel, id);
@@ -16,12 +16,12 @@ int qvElmRef_getFromIDAndModel(ElementRefP* ref, ElementId id, DgnModelRefP mode
   return 0;
 }
 
-ElementRefP qvElmRef_getTopParent(ElementRefP ref) {
+QV_EXPORT ElementRefP qvElmRef_getTopParent(ElementRefP ref) {
   while (ElementRefP parent = ref ? elementRef_getParent(ref) : nullptr) ref = parent;
   return ref;
 }
 
-int qvElmRef_setPersistHilite(ElementRefP ref, DgnModelRefP model, bool on) {
+QV_EXPORT int qvElmRef_setPersistHilite(ElementRefP ref, DgnModelRefP model, bool on) {
   if (!ref || elementRef_isComplexComponent(ref)) return 32768;
   if (on) return mdlLocate_hilitePersistent(ref, model);
   mdlLocate_clearHilite(true);

@@ -28,11 +28,11 @@ BoolInt const* asBool(int const* flag, BoolInt* storage) {
 
 extern "C" {
 
-int qvElmdscr_display(MSElementDescrCP descr, DgnModelRefP model, int drawMode) {
+QV_EXPORT int qvElmdscr_display(MSElementDescrCP descr, DgnModelRefP model, int drawMode) {
   return descr ? mdlElmdscr_display(descr, model, drawMode) : kError;
 }
 
-int qvElmdscr_getUsedLevels(BitMaskP mask, MSElementDescrP descr, DgnModelRefP model) {
+QV_EXPORT int qvElmdscr_getUsedLevels(BitMaskP mask, MSElementDescrP descr, DgnModelRefP model) {
   if (!mask || !descr) return kError;
   walk(descr, true, [&](MSElementDescrP d) {
     LevelCode code = 0;
@@ -44,7 +44,7 @@ int qvElmdscr_getUsedLevels(BitMaskP mask, MSElementDescrP descr, DgnModelRefP m
   return 0;
 }
 
-double qvElmdscr_getLastModifiedTime(MSElementDescrCP descr) {
+QV_EXPORT double qvElmdscr_getLastModifiedTime(MSElementDescrCP descr) {
   if (!descr) return 0;
   if (descr->el.GetType() != MSELM_TYPE_CellHeader) return descr->el.ehdr.lastModified;
   double latest = 0;
@@ -52,7 +52,7 @@ double qvElmdscr_getLastModifiedTime(MSElementDescrCP descr) {
   return latest;
 }
 
-int qvElmdscr_getSymbology(UInt32* colour, UInt32* weight, Int32* style, MSElementDescrCP descr, DgnModelRefP model,
+QV_EXPORT int qvElmdscr_getSymbology(UInt32* colour, UInt32* weight, Int32* style, MSElementDescrCP descr, DgnModelRefP model,
                            bool) {
   if (!descr) return kError;
   MSElementDescrCP source = descr;
@@ -70,7 +70,7 @@ int qvElmdscr_getSymbology(UInt32* colour, UInt32* weight, Int32* style, MSEleme
   return 0;
 }
 
-int qvElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32 const* graphicGroup,
+QV_EXPORT int qvElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32 const* graphicGroup,
                             UInt32 const* elementClass, int const* locked, int const* newElm, int const* modified,
                             int const* viewIndependent, Int32 const* solidHole) {
   BoolInt lockedValue, newValue, modifiedValue, viewValue;
@@ -79,7 +79,7 @@ int qvElmdscr_setProperties(MSElementDescrH descr, LevelId const* level, UInt32 
                                   asBool(viewIndependent, &viewValue), solidHole);
 }
 
-int qvElmdscr_buildOffsetFromIDMap(MSElementDescrP descr, UInt64** map, int* count, DgnModelRefP) {
+QV_EXPORT int qvElmdscr_buildOffsetFromIDMap(MSElementDescrP descr, UInt64** map, int* count, DgnModelRefP) {
   if (!descr || !map || !count || !descr->h.isHeader) return kError;
   int components = mdlElmdscr_countElements(descr) - 1;
   if (components <= 0) return kError;
@@ -97,14 +97,14 @@ int qvElmdscr_buildOffsetFromIDMap(MSElementDescrP descr, UInt64** map, int* cou
   return 0;
 }
 
-int qvElmdscr_getOffsetFromIDMap(UInt64 id, UInt64 const* map, int count, int start) {
+QV_EXPORT int qvElmdscr_getOffsetFromIDMap(UInt64 id, UInt64 const* map, int count, int start) {
   if (!map || id == 0) return 0;
   for (int i = std::max(start, 0); i < count; i++)
     if (map[i] == id) return i;
   return 0;
 }
 
-int qvElmdscr_componentOffset(MSElementDescrP descr, MSElementDescrCP component, DgnModelRefP) {
+QV_EXPORT int qvElmdscr_componentOffset(MSElementDescrP descr, MSElementDescrCP component, DgnModelRefP) {
   if (!descr || !component) return -1;
   int position = 0, found = -1;
   walk(descr, false, [&](MSElementDescrP d) {
@@ -118,7 +118,7 @@ int qvElmdscr_componentOffset(MSElementDescrP descr, MSElementDescrCP component,
   return found;
 }
 
-int qvElmdscr_freeOffsetFromIDMap(UInt64** map, int* count) {
+QV_EXPORT int qvElmdscr_freeOffsetFromIDMap(UInt64** map, int* count) {
   if (!map || !count) return kError;
   dlmSystem_mdlFree(*map);
   *map = nullptr;

@@ -419,7 +419,7 @@ extern "C" {
 
 // --- name building and splitting ---------------------------------------------------------------
 
-void qvFile_buildName(WCharP out, WCharCP device, WCharCP directory, WCharCP name, WCharCP extension) {
+QV_EXPORT void qvFile_buildName(WCharP out, WCharCP device, WCharCP directory, WCharCP name, WCharCP extension) {
   if (!out) return;
   WChar dir[260];
   if (directory && isQuotedText(directory)) {
@@ -430,11 +430,11 @@ void qvFile_buildName(WCharP out, WCharCP device, WCharCP directory, WCharCP nam
   mdlFile_buildName(out, device, directory, name, extension);
 }
 
-void qvFile_buildNameW(WCharP out, WCharCP device, WCharCP directory, WCharCP name, WCharCP extension) {
+QV_EXPORT void qvFile_buildNameW(WCharP out, WCharCP device, WCharCP directory, WCharCP name, WCharCP extension) {
   qvFile_buildName(out, device, directory, name, extension);
 }
 
-void qvFile_buildNameA(char* out, const char* device, const char* directory, const char* name,
+QV_EXPORT void qvFile_buildNameA(char* out, const char* device, const char* directory, const char* name,
                        const char* extension) {
   if (!out) return;
   qvText::guarded(0, [&] {
@@ -448,7 +448,7 @@ void qvFile_buildNameA(char* out, const char* device, const char* directory, con
   });
 }
 
-void qvFile_parseName(WCharCP path, WCharP device, WCharP directory, WCharP name, WCharP extension) {
+QV_EXPORT void qvFile_parseName(WCharCP path, WCharP device, WCharP directory, WCharP name, WCharP extension) {
   if (path && (path == device || path == directory || path == name || path == extension)) return;
   for (WCharP o : {device, directory, name, extension})
     if (o) o[0] = u'\0';
@@ -473,11 +473,11 @@ void qvFile_parseName(WCharCP path, WCharP device, WCharP directory, WCharP name
   mdlFile_parseName(text, device, directory, name, extension);
 }
 
-void qvFile_parseNameW(WCharCP path, WCharP device, WCharP directory, WCharP name, WCharP extension) {
+QV_EXPORT void qvFile_parseNameW(WCharCP path, WCharP device, WCharP directory, WCharP name, WCharP extension) {
   qvFile_parseName(path, device, directory, name, extension);
 }
 
-void qvFile_parseNameA(const char* path, char* device, char* directory, char* name, char* extension) {
+QV_EXPORT void qvFile_parseNameA(const char* path, char* device, char* directory, char* name, char* extension) {
   for (char* o : {device, directory, name, extension})
     if (o && o != path) o[0] = '\0';
   if (!path) return;
@@ -495,7 +495,7 @@ void qvFile_parseNameA(const char* path, char* device, char* directory, char* na
 
 // --- path texts ----------------------------------------------------------------------------------
 
-int qvFile_ensureLastDirSeparator(WCharP path) {
+QV_EXPORT int qvFile_ensureLastDirSeparator(WCharP path) {
   if (!path || !*path) return kError;
   size_t length = rt_wcslen(path);
   if (path[length - 1] == u'\\') return kError;
@@ -504,7 +504,7 @@ int qvFile_ensureLastDirSeparator(WCharP path) {
   return 0;
 }
 
-int qvFile_ensureLastDirSeparatorA(char* path) {
+QV_EXPORT int qvFile_ensureLastDirSeparatorA(char* path) {
   if (!path || !*path) return kError;
   size_t length = std::strlen(path);
   if (path[length - 1] == '\\') return kError;
@@ -513,7 +513,7 @@ int qvFile_ensureLastDirSeparatorA(char* path) {
   return 0;
 }
 
-int qvFile_stripLastDirSeparator(WCharP path) {
+QV_EXPORT int qvFile_stripLastDirSeparator(WCharP path) {
   if (!path || !*path) return kError;
   size_t length = rt_wcslen(path);
   if (path[length - 1] != u'\\') return kError;
@@ -521,7 +521,7 @@ int qvFile_stripLastDirSeparator(WCharP path) {
   return 0;
 }
 
-int qvFile_appendPaths(WCharP out, WCharCP directory, WCharCP relative, bool endWithSeparator, size_t size) {
+QV_EXPORT int qvFile_appendPaths(WCharP out, WCharCP directory, WCharCP relative, bool endWithSeparator, size_t size) {
   if (!out || size == 0) return kError;
   const size_t maxChars = size - 1;
   size_t length;
@@ -556,18 +556,18 @@ int qvFile_appendPaths(WCharP out, WCharCP directory, WCharCP relative, bool end
   return 0;
 }
 
-bool qvFile_hasPath(WCharCP name) { return name && rt_wcschr(name, u'\\') != nullptr; }
+QV_EXPORT bool qvFile_hasPath(WCharCP name) { return name && rt_wcschr(name, u'\\') != nullptr; }
 
-bool qvFile_isQuoted(WCharCP text) { return text && isQuotedText(text); }
+QV_EXPORT bool qvFile_isQuoted(WCharCP text) { return text && isQuotedText(text); }
 
-int qvFile_unquote(WCharP text) {
+QV_EXPORT int qvFile_unquote(WCharP text) {
   if (!text) return 0;
   int removed = 0;
   while (rt_wcslen(text) >= 2 && isQuotedText(text) && mdlFile_unquoteString(text) == 0) removed = 1;
   return removed;
 }
 
-int qvFile_getParentDir(WCharP out, WCharCP path, bool keepSeparator) {
+QV_EXPORT int qvFile_getParentDir(WCharP out, WCharCP path, bool keepSeparator) {
   if (!out || !path) return kError;
   std::u16string copy = bounded(path);
   if (endsWithSeparator(copy)) copy.pop_back();
@@ -581,7 +581,7 @@ int qvFile_getParentDir(WCharP out, WCharCP path, bool keepSeparator) {
   return result;
 }
 
-int qvFile_getParentDirName(WCharP out, WCharCP path) {
+QV_EXPORT int qvFile_getParentDirName(WCharP out, WCharCP path) {
   if (!out || !path) return kError;
   uint32_t attributes = 0;
   if (mdlFile_getFileAttributes(path, &attributes) != 0) return kError;
@@ -600,14 +600,14 @@ int qvFile_getParentDirName(WCharP out, WCharCP path) {
   return 0;
 }
 
-WCharCP qvFile_containsIllegalChars(WCharCP fileName) {
+QV_EXPORT WCharCP qvFile_containsIllegalChars(WCharCP fileName) {
   if (!fileName) return nullptr;
   for (const WChar* c = kIllegalChars; *c; ++c)
     if (WCharCP found = rt_wcschr(fileName, *c)) return found;
   return nullptr;
 }
 
-bool qvFile_nameIsValidForWindows(WCharCP fileName, WCharP reason, size_t reasonSize) {
+QV_EXPORT bool qvFile_nameIsValidForWindows(WCharCP fileName, WCharP reason, size_t reasonSize) {
   if (!fileName) return false;
   auto fail = [&](WCharCP format, auto... args) {
     if (reason && reasonSize > 0) qvTChar_snprintf(reason, reasonSize - 1, format, args...);
@@ -626,7 +626,7 @@ bool qvFile_nameIsValidForWindows(WCharCP fileName, WCharP reason, size_t reason
   return true;
 }
 
-int qvFile_sanitiseName(WCharP out, WCharCP name, WChar replacement) {
+QV_EXPORT int qvFile_sanitiseName(WCharP out, WCharCP name, WChar replacement) {
   if (!out || !name) return kError;
   const WChar with[2] = {replacement, u'\0'};
   int result = qvString_replaceChars(out, name, kSanitisedChars, with, false);
@@ -636,7 +636,7 @@ int qvFile_sanitiseName(WCharP out, WCharCP name, WChar replacement) {
 
 // --- existence, folders, copy, delete, rename ------------------------------------------------------
 
-bool qvFile_matchProperties(WCharCP path, int findFlags) {
+QV_EXPORT bool qvFile_matchProperties(WCharCP path, int findFlags) {
   if (!path) return false;
   return qvText::guarded(false, [&] {
     std::vector<findfileinfo> entries;
@@ -647,42 +647,42 @@ bool qvFile_matchProperties(WCharCP path, int findFlags) {
   });
 }
 
-bool qvFile_exists(WCharCP path) { return path && qvFile_matchProperties(path, QVFILE_FIND_Files); }
+QV_EXPORT bool qvFile_exists(WCharCP path) { return path && qvFile_matchProperties(path, QVFILE_FIND_Files); }
 
-bool qvFile_existsW(WCharCP path) {
+QV_EXPORT bool qvFile_existsW(WCharCP path) {
   if (!path) return false;
   return qvText::guarded(false, [&] { return qvFile_exists(bounded(path).c_str()); });
 }
 
-bool qvFile_existsA(const char* path) {
+QV_EXPORT bool qvFile_existsA(const char* path) {
   if (!path) return false;
   return qvText::guarded(false, [&] { return qvFile_exists(wideOf(path).c_str()); });
 }
 
-bool qvFile_dirExists(WCharCP path) { return path && qvFile_matchProperties(path, QVFILE_FIND_Directories); }
+QV_EXPORT bool qvFile_dirExists(WCharCP path) { return path && qvFile_matchProperties(path, QVFILE_FIND_Directories); }
 
-bool qvFile_dirExistsW(WCharCP path) {
+QV_EXPORT bool qvFile_dirExistsW(WCharCP path) {
   if (!path) return false;
   return qvText::guarded(false, [&] { return qvFile_dirExists(bounded(path).c_str()); });
 }
 
-bool qvFile_pathIsDirectory(WCharCP path) {
+QV_EXPORT bool qvFile_pathIsDirectory(WCharCP path) {
   uint32_t attributes = 0;
   return path && *path && mdlFile_getFileAttributes(path, &attributes) == 0 &&
          (attributes & FILEATTR_DIRECTORY) != 0;
 }
 
-int qvFile_mkdir(WCharCP path) {
+QV_EXPORT int qvFile_mkdir(WCharCP path) {
   if (!path) return kError;
   return nlWinAPI_makeDirectory(path);
 }
 
-int qvFile_mkdirW(WCharCP path) {
+QV_EXPORT int qvFile_mkdirW(WCharCP path) {
   if (!path) return kError;
   return qvText::guarded(kError, [&] { return qvFile_mkdir(bounded(path).c_str()); });
 }
 
-int qvFile_ensurePathExists(WCharCP folder, bool create) {
+QV_EXPORT int qvFile_ensurePathExists(WCharCP folder, bool create) {
   if (!folder) return kError;
   if (qvFile_matchProperties(folder, QVFILE_FIND_Directories)) return 0;
   if (!create) return kError;
@@ -695,24 +695,24 @@ int qvFile_ensurePathExists(WCharCP folder, bool create) {
 }
 
 // Folders are made through the file system: the same chain as qvFile_mkdir.
-int qvFile_VBAMakeDirectory(WCharCP path) {
+QV_EXPORT int qvFile_VBAMakeDirectory(WCharCP path) {
   if (!path || !*path) return kError;
   return qvFile_mkdir(path);
 }
 
 // The folder is removed through the file system (it must be empty).
-int qvFile_VBARemoveDirectory(WCharCP path) {
+QV_EXPORT int qvFile_VBARemoveDirectory(WCharCP path) {
   if (!qvFile_pathIsDirectory(path)) return kError;
   return osRemoveDir(path) == 0 ? 0 : kError;
 }
 
-int qvFile_removeDir(WCharCP path) { return path ? osRemoveDir(path) : -1; }
+QV_EXPORT int qvFile_removeDir(WCharCP path) { return path ? osRemoveDir(path) : -1; }
 
-int qvFile_rename(WCharCP oldPath, WCharCP newPath) {
+QV_EXPORT int qvFile_rename(WCharCP oldPath, WCharCP newPath) {
   return oldPath && newPath ? osRename(oldPath, newPath) : -1;
 }
 
-int qvFile_countSubDirs(WCharCP folder) {
+QV_EXPORT int qvFile_countSubDirs(WCharCP folder) {
   if (!folder) return 0;
   return qvText::guarded(0, [&] {
     std::u16string pattern(folder);
@@ -727,11 +727,11 @@ int qvFile_countSubDirs(WCharCP folder) {
   });
 }
 
-int qvFile_copy(WCharCP destination, WCharCP source, int findFlags, bool prompt) {
+QV_EXPORT int qvFile_copy(WCharCP destination, WCharCP source, int findFlags, bool prompt) {
   return qvFile_copyExt(destination, source, findFlags, prompt, nullptr, nullptr, nullptr);
 }
 
-int qvFile_copyExt(WCharCP destination, WCharCP source, int findFlags, bool prompt, int* filesCopied,
+QV_EXPORT int qvFile_copyExt(WCharCP destination, WCharCP source, int findFlags, bool prompt, int* filesCopied,
                    int* foldersCreated, int* cancelled) {
   if (!destination || !source) return kError;
   int ownCopied = 0, ownCreated = 0, ownCancelled = 0;
@@ -740,7 +740,7 @@ int qvFile_copyExt(WCharCP destination, WCharCP source, int findFlags, bool prom
   return qvText::guarded(kError, [&] { return copyTree(destination, source, findFlags, prompt, counters); });
 }
 
-int qvFile_remove(WCharCP path, int findFlags, bool prompt, int* filesDeleted, int* foldersDeleted) {
+QV_EXPORT int qvFile_remove(WCharCP path, int findFlags, bool prompt, int* filesDeleted, int* foldersDeleted) {
   if (!path) return kError;
   int ownDeleted = 0, ownFolders = 0;
   return qvText::guarded(kError, [&] {
@@ -751,7 +751,7 @@ int qvFile_remove(WCharCP path, int findFlags, bool prompt, int* filesDeleted, i
 
 // --- search along folders and variables ------------------------------------------------------------
 
-int qvFile_find(WCharP out, WCharCP name, WCharCP searchPathVariable, WCharCP defaultExtension) {
+QV_EXPORT int qvFile_find(WCharP out, WCharCP name, WCharCP searchPathVariable, WCharCP defaultExtension) {
   if (!name) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string extension = defaultExtension ? std::u16string(defaultExtension) : splitPath(name).extension;
@@ -776,7 +776,7 @@ int qvFile_find(WCharP out, WCharCP name, WCharCP searchPathVariable, WCharCP de
   });
 }
 
-int qvFile_getShortestPath(WCharP out, WCharCP path, WCharCP searchPath) {
+QV_EXPORT int qvFile_getShortestPath(WCharP out, WCharCP path, WCharCP searchPath) {
   if (!out) return kError;
   return qvText::guarded(kError, [&] {
     if (path && searchPath) {
@@ -798,7 +798,7 @@ int qvFile_getShortestPath(WCharP out, WCharCP path, WCharCP searchPath) {
   });
 }
 
-int qvFile_findRelativePathByVariable(WCharP out, WCharP folderOut, WCharCP path, WCharCP variable,
+QV_EXPORT int qvFile_findRelativePathByVariable(WCharP out, WCharP folderOut, WCharCP path, WCharCP variable,
                                       bool onlyExisting) {
   if (!out || !path || !variable) return kError;
   return qvText::guarded(kError, [&] {
@@ -827,12 +827,12 @@ int qvFile_findRelativePathByVariable(WCharP out, WCharP folderOut, WCharCP path
   });
 }
 
-int qvFile_resolveRelativePath(WCharP out, size_t outSize, WCharCP relative, WCharCP base) {
+QV_EXPORT int qvFile_resolveRelativePath(WCharP out, size_t outSize, WCharCP relative, WCharCP base) {
   if (!out || !relative || !base) return kError;
   return mdlFile_resolveRelativePath(out, outSize, relative, base);
 }
 
-int qvFile_resolveRelativePathByVariable(WCharP out, WCharP folderOut, WCharCP relative, WCharCP variable) {
+QV_EXPORT int qvFile_resolveRelativePathByVariable(WCharP out, WCharP folderOut, WCharCP relative, WCharCP variable) {
   if (!out || !relative || !variable) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string value;
@@ -853,11 +853,11 @@ int qvFile_resolveRelativePathByVariable(WCharP out, WCharP folderOut, WCharCP r
 
 // --- streams -------------------------------------------------------------------------------------
 
-rt_FILE* qvFile_fopen(WCharCP path, WCharCP mode) { return path && mode ? rt_wfopen(path, mode) : nullptr; }
+QV_EXPORT rt_FILE* qvFile_fopen(WCharCP path, WCharCP mode) { return path && mode ? rt_wfopen(path, mode) : nullptr; }
 
-rt_FILE* qvFile_wfopen(WCharCP path, WCharCP mode) { return path && mode ? rt_wfopen(path, mode) : nullptr; }
+QV_EXPORT rt_FILE* qvFile_wfopen(WCharCP path, WCharCP mode) { return path && mode ? rt_wfopen(path, mode) : nullptr; }
 
-rt_FILE* qvFile_fopenWithRetry(WCharCP path, WCharCP mode) {
+QV_EXPORT rt_FILE* qvFile_fopenWithRetry(WCharCP path, WCharCP mode) {
   if (!path || !mode) return nullptr;
   for (;;) {
     if (rt_FILE* stream = rt_wfopen(path, mode)) return stream;
@@ -866,7 +866,7 @@ rt_FILE* qvFile_fopenWithRetry(WCharCP path, WCharCP mode) {
   }
 }
 
-rt_FILE* qvFile_openCreate(WCharCP path, WCharCP mode) {
+QV_EXPORT rt_FILE* qvFile_openCreate(WCharCP path, WCharCP mode) {
   if (!path || !*path || !mode) return nullptr;
   return qvText::guarded(static_cast<rt_FILE*>(nullptr), [&]() -> rt_FILE* {
     std::u16string folder = folderOf(path);
@@ -879,46 +879,46 @@ rt_FILE* qvFile_openCreate(WCharCP path, WCharCP mode) {
   });
 }
 
-int qvFile_fclose(rt_FILE* stream) { return stream ? rt_fclose(stream) : EOF; }
+QV_EXPORT int qvFile_fclose(rt_FILE* stream) { return stream ? rt_fclose(stream) : EOF; }
 
-int qvFile_wfclose(rt_FILE* stream) { return qvFile_fclose(stream); }
+QV_EXPORT int qvFile_wfclose(rt_FILE* stream) { return qvFile_fclose(stream); }
 
-int qvFile_feof(rt_FILE* stream) { return stream ? rt_feof(stream) : 0; }
+QV_EXPORT int qvFile_feof(rt_FILE* stream) { return stream ? rt_feof(stream) : 0; }
 
-int qvFile_fflush(rt_FILE* stream) { return stream ? rt_fflush(stream) : 0; }
+QV_EXPORT int qvFile_fflush(rt_FILE* stream) { return stream ? rt_fflush(stream) : 0; }
 
-int qvFile_fgetc(rt_FILE* stream) {
+QV_EXPORT int qvFile_fgetc(rt_FILE* stream) {
   if (!stream) return 0;
   unsigned char c;
   return rt_fread(&c, 1, 1, stream) == 1 ? c : EOF;
 }
 
-uint16_t qvFile_fgetwc(rt_FILE* stream) { return stream ? rt_fgetwc(stream) : 0; }
+QV_EXPORT uint16_t qvFile_fgetwc(rt_FILE* stream) { return stream ? rt_fgetwc(stream) : 0; }
 
-int32_t qvFile_ftell(rt_FILE* stream) { return stream ? static_cast<int32_t>(rt_ftell(stream)) : 0; }
+QV_EXPORT int32_t qvFile_ftell(rt_FILE* stream) { return stream ? static_cast<int32_t>(rt_ftell(stream)) : 0; }
 
-int qvFile_rewind(rt_FILE* stream) {
+QV_EXPORT int qvFile_rewind(rt_FILE* stream) {
   if (stream) rt_rewind(stream);
   return 0;
 }
 
-int qvFile_fseek(rt_FILE* stream, int32_t offset, int origin) {
+QV_EXPORT int qvFile_fseek(rt_FILE* stream, int32_t offset, int origin) {
   return stream ? rt_fseek(stream, offset, origin) : 0;
 }
 
-size_t qvFile_fread(void* buffer, size_t itemSize, size_t itemCount, rt_FILE* stream) {
+QV_EXPORT size_t qvFile_fread(void* buffer, size_t itemSize, size_t itemCount, rt_FILE* stream) {
   return stream && buffer ? rt_fread(buffer, itemSize, itemCount, stream) : 0;
 }
 
-size_t qvFile_fwrite(const void* buffer, size_t itemSize, size_t itemCount, rt_FILE* stream) {
+QV_EXPORT size_t qvFile_fwrite(const void* buffer, size_t itemSize, size_t itemCount, rt_FILE* stream) {
   return stream && buffer ? rt_fwrite(buffer, itemSize, itemCount, stream) : 0;
 }
 
-WCharP qvFile_fgets(WCharP buffer, int size, rt_FILE* stream) {
+QV_EXPORT WCharP qvFile_fgets(WCharP buffer, int size, rt_FILE* stream) {
   return buffer && stream ? rt_fgetws(buffer, size, stream) : nullptr;
 }
 
-WCharP qvFile_readString(WCharP buffer, int size, rt_FILE* stream, bool keepNewline) {
+QV_EXPORT WCharP qvFile_readString(WCharP buffer, int size, rt_FILE* stream, bool keepNewline) {
   if (!buffer || !stream || size <= 0) return nullptr;
   std::memset(buffer, 0, static_cast<size_t>(size) * sizeof(WChar));
   WCharP read = qvTChar_fgets(buffer, size, stream);
@@ -927,7 +927,7 @@ WCharP qvFile_readString(WCharP buffer, int size, rt_FILE* stream, bool keepNewl
   return read;
 }
 
-WCharP qvFile_readWString(WCharP buffer, int size, rt_FILE* stream, bool keepNewline) {
+QV_EXPORT WCharP qvFile_readWString(WCharP buffer, int size, rt_FILE* stream, bool keepNewline) {
   if (!buffer || !stream || size <= 0) return nullptr;
   std::memset(buffer, 0, static_cast<size_t>(size) * sizeof(WChar));
   WCharP read = rt_fgetws(buffer, size, stream);
@@ -936,7 +936,7 @@ WCharP qvFile_readWString(WCharP buffer, int size, rt_FILE* stream, bool keepNew
   return read;
 }
 
-char* qvFile_readStringA(char* buffer, int size, rt_FILE* stream, bool keepNewline) {
+QV_EXPORT char* qvFile_readStringA(char* buffer, int size, rt_FILE* stream, bool keepNewline) {
   if (!buffer || !stream || size <= 0) return nullptr;
   std::memset(buffer, 0, static_cast<size_t>(size));
   char* read = rt_fgets(buffer, size, stream);
@@ -945,7 +945,7 @@ char* qvFile_readStringA(char* buffer, int size, rt_FILE* stream, bool keepNewli
   return read;
 }
 
-int qvFile_writeString(WCharCP text, rt_FILE* stream, bool addNewline) {
+QV_EXPORT int qvFile_writeString(WCharCP text, rt_FILE* stream, bool addNewline) {
   if (!text || !*text || !stream) return 0;
   int result = qvTChar_fputs(text, stream);
   size_t length = rt_wcslen(text);
@@ -954,7 +954,7 @@ int qvFile_writeString(WCharCP text, rt_FILE* stream, bool addNewline) {
   return result;
 }
 
-int qvFile_writeWString(WCharCP text, rt_FILE* stream, bool addNewline) {
+QV_EXPORT int qvFile_writeWString(WCharCP text, rt_FILE* stream, bool addNewline) {
   if (!text || !*text || !stream) return 0;
   int result = rt_fputws(text, stream);
   size_t length = rt_wcslen(text);
@@ -963,12 +963,12 @@ int qvFile_writeWString(WCharCP text, rt_FILE* stream, bool addNewline) {
   return result;
 }
 
-int qvFile_vfprintfn(rt_FILE* stream, WCharCP format, size_t n, va_list args) {
+QV_EXPORT int qvFile_vfprintfn(rt_FILE* stream, WCharCP format, size_t n, va_list args) {
   if (!stream || !format) return 0;
   return writeFormatted(stream, format, n, args);
 }
 
-int qvFile_fprintf(rt_FILE* stream, WCharCP format, ...) {
+QV_EXPORT int qvFile_fprintf(rt_FILE* stream, WCharCP format, ...) {
   if (!stream || !format) return 0;
   va_list args, again;
   va_start(args, format);
@@ -980,7 +980,7 @@ int qvFile_fprintf(rt_FILE* stream, WCharCP format, ...) {
   return result;
 }
 
-int qvFile_fprintfn(rt_FILE* stream, size_t /*size*/, WCharCP format, ...) {
+QV_EXPORT int qvFile_fprintfn(rt_FILE* stream, size_t /*size*/, WCharCP format, ...) {
   if (!stream || !format) return 0;
   va_list args, again;
   va_start(args, format);
@@ -992,7 +992,7 @@ int qvFile_fprintfn(rt_FILE* stream, size_t /*size*/, WCharCP format, ...) {
   return 0;
 }
 
-int qvFile_wfprintf(rt_FILE* stream, WCharCP format, ...) {
+QV_EXPORT int qvFile_wfprintf(rt_FILE* stream, WCharCP format, ...) {
   if (!stream || !format) return 0;
   constexpr size_t kMaxChars = 4095;
   WChar buffer[kMaxChars + 1];
@@ -1006,7 +1006,7 @@ int qvFile_wfprintf(rt_FILE* stream, WCharCP format, ...) {
 
 // --- waiting -----------------------------------------------------------------------------------
 
-int qvFile_waitForCreation(WCharCP path, uint32_t timeoutTicks) {
+QV_EXPORT int qvFile_waitForCreation(WCharCP path, uint32_t timeoutTicks) {
   if (!path) return kError;
   const uint32_t start = mdlSystem_getTicks();
   for (;;) {
@@ -1017,7 +1017,7 @@ int qvFile_waitForCreation(WCharCP path, uint32_t timeoutTicks) {
   }
 }
 
-int qvFile_waitForChange(WCharCP path, uint32_t timeoutTicks) {
+QV_EXPORT int qvFile_waitForChange(WCharCP path, uint32_t timeoutTicks) {
   if (!path) return kError;
   FileWatchList* list = nullptr;
   if (mdlFile_createWatchList(&list) != 0 || !list) return kError;
@@ -1034,7 +1034,7 @@ int qvFile_waitForChange(WCharCP path, uint32_t timeoutTicks) {
   return changed ? 0 : kError;
 }
 
-int qvSystem_pumpMessages(void) {
+QV_EXPORT int qvSystem_pumpMessages(void) {
   mdlSystem_pumpMessages();
   return 0;
 }

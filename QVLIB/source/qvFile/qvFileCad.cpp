@@ -51,7 +51,7 @@ int dwgVersion(unsigned char const digits[2]) {
 
 extern "C" {
 
-int qvFile_getCADFileType(WCharCP path, int* kind, int* version, bool* is3D) {
+QV_EXPORT int qvFile_getCADFileType(WCharCP path, int* kind, int* version, bool* is3D) {
   set(kind, 0);
   set(version, 0);
   set(is3D, false);
@@ -88,7 +88,7 @@ int qvFile_getCADFileType(WCharCP path, int* kind, int* version, bool* is3D) {
   return 0;
 }
 
-int qvFile_checkDesignFile(rt_FILE* stream, bool* is3D, int* kind) {
+QV_EXPORT int qvFile_checkDesignFile(rt_FILE* stream, bool* is3D, int* kind) {
   if (!stream) return kError;
   unsigned char head[28];
   if (qvFile_fread(head, 1, 4, stream) != 4) return kError;
@@ -112,11 +112,11 @@ int qvFile_checkDesignFile(rt_FILE* stream, bool* is3D, int* kind) {
   return kError;
 }
 
-bool qvFile_isAutoCADVersionSupported(int kind, int version) {
+QV_EXPORT bool qvFile_isAutoCADVersionSupported(int kind, int version) {
   return (kind == QVFILE_CAD_DWG || kind == QVFILE_CAD_DXF) && (version == 15 || version == 18 || version == 21);
 }
 
-bool qvFile_canAttachCellLibrary(WCharCP libraryName) {
+QV_EXPORT bool qvFile_canAttachCellLibrary(WCharCP libraryName) {
   WChar found[MAXFILELENGTH];
   if (!libraryName || !*libraryName || qvFile_find(found, libraryName, u"MS_CELL", u".CEL") != 0) return false;
   int kind = 0, version = 0;
@@ -125,11 +125,11 @@ bool qvFile_canAttachCellLibrary(WCharCP libraryName) {
          qvFile_isAutoCADVersionSupported(kind, version);
 }
 
-bool qvFile_validDesignFile(WCharCP path, int, bool) {
+QV_EXPORT bool qvFile_validDesignFile(WCharCP path, int, bool) {
   return path && mdlFile_validDesignFile(path);
 }
 
-int qvFile_getFileCreationTime(WCharCP path, int* year, int* month, int* day, int* hour, int* minute, int* second,
+QV_EXPORT int qvFile_getFileCreationTime(WCharCP path, int* year, int* month, int* day, int* hour, int* minute, int* second,
                                int* millisecond) {
   char path8[1024], text[1024] = "";
   if (!path || !narrow(path8, path)) return 0;

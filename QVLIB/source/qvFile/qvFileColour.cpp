@@ -18,7 +18,7 @@ constexpr int kNarrowPathBytes = 1024;   // the 255-character path in multibyte 
 
 extern "C" {
 
-int qvFile_readColourTableToRGBArray(RgbColorDef* table, WCharCP path) {
+QV_EXPORT int qvFile_readColourTableToRGBArray(RgbColorDef* table, WCharCP path) {
   if (!table || !path) return kError;
   rt_FILE* f = qvFile_fopen(path, u"rb");
   if (!f) return kError;
@@ -33,7 +33,7 @@ int qvFile_readColourTableToRGBArray(RgbColorDef* table, WCharCP path) {
   return status;
 }
 
-int qvFile_attachColourTable(WCharCP path) {
+QV_EXPORT int qvFile_attachColourTable(WCharCP path) {
   if (!path || view(path).size() >= kPathChars) return kError;
   char narrow[kNarrowPathBytes];
   // A path that does not convert whole would name another file.

@@ -260,7 +260,7 @@ extern "C" {
 
 // --- file search -------------------------------------------------------------------------------
 
-int qvFile_findFiles(findfileinfo** records, int* count, WCharCP pattern, int findFlags) {
+QV_EXPORT int qvFile_findFiles(findfileinfo** records, int* count, WCharCP pattern, int findFlags) {
   if (!count || !pattern) return kError;
   if (records) *records = nullptr;
   *count = 0;
@@ -274,7 +274,7 @@ int qvFile_findFiles(findfileinfo** records, int* count, WCharCP pattern, int fi
   });
 }
 
-int qvFile_findFilesExt(findfileinfo** records, WCharP** folderNames, int* count, WCharCP folderList,
+QV_EXPORT int qvFile_findFilesExt(findfileinfo** records, WCharP** folderNames, int* count, WCharCP folderList,
                         WCharCP pattern, int findFlags) {
   if (!count) return kError;
   if (records) *records = nullptr;
@@ -304,7 +304,7 @@ int qvFile_findFilesExt(findfileinfo** records, WCharP** folderNames, int* count
   });
 }
 
-bool qvFile_getInfo(WCharCP path, findfileinfo* record) {
+QV_EXPORT bool qvFile_getInfo(WCharCP path, findfileinfo* record) {
   if (!path) return false;
   findfileinfo* records = nullptr;
   int count = 0;
@@ -314,7 +314,7 @@ bool qvFile_getInfo(WCharCP path, findfileinfo* record) {
   return found;
 }
 
-findfileinfo* qvFile_findHighestNumberFileInfo(findfileinfo* records, WCharCP pattern, int count) {
+QV_EXPORT findfileinfo* qvFile_findHighestNumberFileInfo(findfileinfo* records, WCharCP pattern, int count) {
   if (!records || count < 1) return nullptr;
   auto numberOf = [](WCharCP name, size_t digits) -> int64_t {
     size_t length = rt_wcslen(name);
@@ -348,7 +348,7 @@ findfileinfo* qvFile_findHighestNumberFileInfo(findfileinfo* records, WCharCP pa
   return best;
 }
 
-findfileinfo* qvFile_findOldestFileInfo(findfileinfo* records, int count) {
+QV_EXPORT findfileinfo* qvFile_findOldestFileInfo(findfileinfo* records, int count) {
   if (!records || count < 1) return nullptr;
   findfileinfo* oldest = &records[0];
   for (int i = 1; i < count; ++i) {
@@ -358,7 +358,7 @@ findfileinfo* qvFile_findOldestFileInfo(findfileinfo* records, int count) {
   return oldest;
 }
 
-int qvFile_findByCompactedPath(WCharP out, WCharCP compactedPath) {
+QV_EXPORT int qvFile_findByCompactedPath(WCharP out, WCharCP compactedPath) {
   if (!out || !compactedPath) return kError;
   return qvText::guarded(kError, [&] {
     const std::u16string path(compactedPath);
@@ -406,7 +406,7 @@ int qvFile_findByCompactedPath(WCharP out, WCharCP compactedPath) {
   });
 }
 
-int qvFileList_fromString(StringListP* list, WCharCP text) {
+QV_EXPORT int qvFileList_fromString(StringListP* list, WCharCP text) {
   if (!text || !*text) return -1;
   WCharP copy = dlmSystem_wcsdup(text);
   if (!copy) return -1;
@@ -415,7 +415,7 @@ int qvFileList_fromString(StringListP* list, WCharCP text) {
   return result;
 }
 
-int qvFileList_fromStringExt(StringListP* list, WCharCP text, int findFlags, bool withFolder, bool withExtension) {
+QV_EXPORT int qvFileList_fromStringExt(StringListP* list, WCharCP text, int findFlags, bool withFolder, bool withExtension) {
   if (!list || !text || !*text) return -1;
   *list = nullptr;
   return qvText::guarded(-1, [&] {
@@ -442,7 +442,7 @@ int qvFileList_fromStringExt(StringListP* list, WCharCP text, int findFlags, boo
 
 // --- lock files ----------------------------------------------------------------------------------
 
-int qvFile_checkLockFile(WCharCP file, WCharP user, WCharP computer, WCharP date) {
+QV_EXPORT int qvFile_checkLockFile(WCharCP file, WCharP user, WCharP computer, WCharP date) {
   if (!file) return QVFILE_LOCKFILE_None;
   return qvText::guarded(static_cast<int>(QVFILE_LOCKFILE_Held), [&] {
     std::u16string lockPath = lockFilePath(file);
@@ -454,7 +454,7 @@ int qvFile_checkLockFile(WCharCP file, WCharP user, WCharP computer, WCharP date
   });
 }
 
-rt_FILE* qvFile_createLockFile(WCharCP file, WCharCP userName, WCharCP computerName, bool prompt) {
+QV_EXPORT rt_FILE* qvFile_createLockFile(WCharCP file, WCharCP userName, WCharCP computerName, bool prompt) {
   if (!file) return nullptr;
   return qvText::guarded(static_cast<rt_FILE*>(nullptr), [&]() -> rt_FILE* {
     const std::u16string lockPath = lockFilePath(file);
@@ -493,7 +493,7 @@ rt_FILE* qvFile_createLockFile(WCharCP file, WCharCP userName, WCharCP computerN
   });
 }
 
-int qvFile_deleteLockFile(rt_FILE** stream, WCharCP file) {
+QV_EXPORT int qvFile_deleteLockFile(rt_FILE** stream, WCharCP file) {
   if (!file) return kError;
   if (stream && *stream) {
     qvFile_fclose(*stream);
@@ -520,7 +520,7 @@ int qvFile_deleteLockFile(rt_FILE** stream, WCharCP file) {
 
 // --- temporary and unique names ------------------------------------------------------------------
 
-int qvFile_getTempFolder(WCharP out, WCharCP fileName, WCharCP subFolder, bool testWriteAccess) {
+QV_EXPORT int qvFile_getTempFolder(WCharP out, WCharCP fileName, WCharCP subFolder, bool testWriteAccess) {
   if (!out) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string folder;
@@ -544,7 +544,7 @@ int qvFile_getTempFolder(WCharP out, WCharCP fileName, WCharCP subFolder, bool t
   });
 }
 
-int qvFile_getTemporaryFilename(WCharP out, WCharCP folder, WCharCP extension) {
+QV_EXPORT int qvFile_getTemporaryFilename(WCharP out, WCharCP folder, WCharCP extension) {
   if (!out) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string ext = extension ? std::u16string(extension) : std::u16string(kTempExtension);
@@ -576,7 +576,7 @@ int qvFile_getTemporaryFilename(WCharP out, WCharCP folder, WCharCP extension) {
   });
 }
 
-int qvFile_getTemporaryFilenameW(WCharP out, WCharCP folder, WCharCP extension) {
+QV_EXPORT int qvFile_getTemporaryFilenameW(WCharP out, WCharCP folder, WCharCP extension) {
   if (!out) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string f = folder ? std::u16string(folder).substr(0, kPathChars - 1) : std::u16string();
@@ -589,7 +589,7 @@ int qvFile_getTemporaryFilenameW(WCharP out, WCharCP folder, WCharCP extension) 
   });
 }
 
-int qvFile_getTemporaryFilenameA(char* out, const char* folder, const char* extension) {
+QV_EXPORT int qvFile_getTemporaryFilenameA(char* out, const char* folder, const char* extension) {
   if (!out) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string f = wideOfA(folder), e = wideOfA(extension);
@@ -601,7 +601,7 @@ int qvFile_getTemporaryFilenameA(char* out, const char* folder, const char* exte
   });
 }
 
-int qvFile_getUniqueCopyFileName(WCharP out, WCharCP name, QVFILE_InUseFunc inUse, void* userData) {
+QV_EXPORT int qvFile_getUniqueCopyFileName(WCharP out, WCharCP name, QVFILE_InUseFunc inUse, void* userData) {
   if (!out || !name || !inUse) return kError;
   return qvText::guarded(kError, [&] {
     constexpr std::u16string_view kCopyOf = u"Copy of ";

@@ -150,7 +150,7 @@ int putFormatted(QVTextFile* file, WCharCP format, int noLineEnd, va_list args) 
 
 extern "C" {
 
-int qvTextFile_openExt(QVTextFile* file, WCharCP path, int mode, bool utf8) {
+QV_EXPORT int qvTextFile_openExt(QVTextFile* file, WCharCP path, int mode, bool utf8) {
   if (!file || !path) return kError;
   std::memset(file, 0, sizeof *file);
   return qvText::guarded(kError, [&] {
@@ -189,9 +189,9 @@ int qvTextFile_openExt(QVTextFile* file, WCharCP path, int mode, bool utf8) {
   });
 }
 
-int qvTextFile_open(QVTextFile* file, WCharCP path, int mode) { return qvTextFile_openExt(file, path, mode, false); }
+QV_EXPORT int qvTextFile_open(QVTextFile* file, WCharCP path, int mode) { return qvTextFile_openExt(file, path, mode, false); }
 
-int qvTextFile_close(QVTextFile* file) {
+QV_EXPORT int qvTextFile_close(QVTextFile* file) {
   if (!isOpen(file)) return kError;
   int result = 0;
   if (file->stream) {
@@ -205,7 +205,7 @@ int qvTextFile_close(QVTextFile* file) {
   return result;
 }
 
-int qvTextFile_getTString(WCharP text, int n, QVTextFile* file, int keepLineEnd) {
+QV_EXPORT int qvTextFile_getTString(WCharP text, int n, QVTextFile* file, int keepLineEnd) {
   if (!text || n <= 0 || !isOpen(file)) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string line;
@@ -220,7 +220,7 @@ int qvTextFile_getTString(WCharP text, int n, QVTextFile* file, int keepLineEnd)
   });
 }
 
-int qvTextFile_getTStringP(QVTextFile* file, WCharP* text) {
+QV_EXPORT int qvTextFile_getTStringP(QVTextFile* file, WCharP* text) {
   if (!text) return kError;
   *text = nullptr;
   if (!isOpen(file)) return kError;
@@ -231,7 +231,7 @@ int qvTextFile_getTStringP(QVTextFile* file, WCharP* text) {
   });
 }
 
-int qvTextFile_getAString(char* text8, int n, QVTextFile* file, int keepLineEnd) {
+QV_EXPORT int qvTextFile_getAString(char* text8, int n, QVTextFile* file, int keepLineEnd) {
   if (!text8 || n <= 0 || !isOpen(file)) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string line;
@@ -245,7 +245,7 @@ int qvTextFile_getAString(char* text8, int n, QVTextFile* file, int keepLineEnd)
   });
 }
 
-int qvTextFile_getAStringP(QVTextFile* file, char** text8) {
+QV_EXPORT int qvTextFile_getAStringP(QVTextFile* file, char** text8) {
   if (!text8) return kError;
   *text8 = nullptr;
   if (!isOpen(file)) return kError;
@@ -271,17 +271,17 @@ int qvTextFile_getAStringP(QVTextFile* file, char** text8) {
   });
 }
 
-int qvTextFile_freeTString(WCharP* text) { return qvStringDynamic_freeW(text); }
+QV_EXPORT int qvTextFile_freeTString(WCharP* text) { return qvStringDynamic_freeW(text); }
 
-int qvTextFile_freeAString(char** text8) { return qvStringDynamic_freeA(text8); }
+QV_EXPORT int qvTextFile_freeAString(char** text8) { return qvStringDynamic_freeA(text8); }
 
-int qvTextFile_putString(QVTextFile* file, WCharCP text, int noLineEnd) {
+QV_EXPORT int qvTextFile_putString(QVTextFile* file, WCharCP text, int noLineEnd) {
   if (!text || !isOpen(file)) return kError;
   if (file->stream) return qvText::guarded(kError, [&] { return putStreamText(file, text, noLineEnd != 1); });
   return file->hostFile->PutLine(text, noLineEnd == 0) == TextFileWriteStatus::Success ? 0 : kError;
 }
 
-int qvTextFile_putStringV(QVTextFile* file, WCharCP format, ...) {
+QV_EXPORT int qvTextFile_putStringV(QVTextFile* file, WCharCP format, ...) {
   if (!file || !format) return kError;
   va_list args;
   va_start(args, format);
@@ -290,7 +290,7 @@ int qvTextFile_putStringV(QVTextFile* file, WCharCP format, ...) {
   return result;
 }
 
-int qvTextFile_putStringExtV(QVTextFile* file, WCharCP format, int noLineEnd, ...) {
+QV_EXPORT int qvTextFile_putStringExtV(QVTextFile* file, WCharCP format, int noLineEnd, ...) {
   if (!format) return kError;
   if (!file) return 0;
   va_list args;
@@ -300,7 +300,7 @@ int qvTextFile_putStringExtV(QVTextFile* file, WCharCP format, int noLineEnd, ..
   return result;
 }
 
-int64_t qvTextFile_getPosition(QVTextFile* file) {
+QV_EXPORT int64_t qvTextFile_getPosition(QVTextFile* file) {
   if (!file || !file->hostFile) return 0;
   uint64_t position = 0;
   if (file->hostFile->GetPointer(position) != BeFileStatus::Success) return 0;

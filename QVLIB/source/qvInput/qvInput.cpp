@@ -25,11 +25,11 @@ int wordsFor(int dataBytes) { return (dataBytes + 5) / 2; }
 
 extern "C" {
 
-void qvInput_sendKeyinExtended(WCharCP keyin, int literal, int position, CharCP taskId, int source) {
+QV_EXPORT void qvInput_sendKeyinExtended(WCharCP keyin, int literal, int position, CharCP taskId, int source) {
   mdlInput_sendKeyinFrom(keyin, literal != 0, position, taskId, source);
 }
 
-int qvInput_sendStringAsDialogCmd(WCharCP text, bool synchronised) {
+QV_EXPORT int qvInput_sendStringAsDialogCmd(WCharCP text, bool synchronised) {
   if (!text || !*text) return 0;
   if (synchronised)
     mdlInput_sendSynchronizedKeyin(text, false, INPUTQ_END, nullptr);
@@ -38,7 +38,7 @@ int qvInput_sendStringAsDialogCmd(WCharCP text, bool synchronised) {
   return 0;
 }
 
-int qvInput_sendStringAsKeystrokes(WCharCP text) {
+QV_EXPORT int qvInput_sendStringAsKeystrokes(WCharCP text) {
   for (; text && *text; ++text) {
     unsigned char message[INPUTMSG_Size] = {};
     put32(message, kMessageMark);
@@ -52,7 +52,7 @@ int qvInput_sendStringAsKeystrokes(WCharCP text) {
   return 0;
 }
 
-int qvLinkage_setHeader(LinkageHeader* header, UInt16 linkageId, int dataBytes) {
+QV_EXPORT int qvLinkage_setHeader(LinkageHeader* header, UInt16 linkageId, int dataBytes) {
   if (!header) return kError;
   std::memset(header, 0, sizeof *header);
   header->info = LINKAGE_USER_DATA;
@@ -61,12 +61,12 @@ int qvLinkage_setHeader(LinkageHeader* header, UInt16 linkageId, int dataBytes) 
   return 0;
 }
 
-int qvLinkage_setLinkageSize(LinkageHeader* header, int dataBytes) {
+QV_EXPORT int qvLinkage_setLinkageSize(LinkageHeader* header, int dataBytes) {
   if (!header) return kError;
   return mdlLinkage_setWords(header, wordsFor(dataBytes));
 }
 
-bool qvResource_isCorrectSize(void const* resource, uint32_t expected) {
+QV_EXPORT bool qvResource_isCorrectSize(void const* resource, uint32_t expected) {
   return resource && expected != 0 && mdlResource_size(resource) == expected;
 }
 

@@ -218,7 +218,7 @@ int appendEntry(WCharP* selection, WCharCP library, WCharCP itemType, QVLIB_ITEM
 
 extern "C" {
 
-QVLIB_LINKEDLISTNODE* qvItemType_getLibraryList(DgnModelRefP model, bool includeDesignLibraries, WCharCP selection) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvItemType_getLibraryList(DgnModelRefP model, bool includeDesignLibraries, WCharCP selection) {
   DgnModelP dgnModel = model ? mdlModelRef_getDgnModel(model) : nullptr;
   if (!dgnModel) return nullptr;
   QVLIB_LINKEDLISTNODE* list = qvList_create(sizeof(QVLIB_ITEMTYPENODE), QVLIST_FLAG_CHILDREN, 0, 1);
@@ -228,7 +228,7 @@ QVLIB_LINKEDLISTNODE* qvItemType_getLibraryList(DgnModelRefP model, bool include
   return list;
 }
 
-int qvItemType_addLibrariesOfModel(DgnModelP model, QVLIB_LINKEDLISTNODE* list, WCharCP selection) {
+QV_EXPORT int qvItemType_addLibrariesOfModel(DgnModelP model, QVLIB_LINKEDLISTNODE* list, WCharCP selection) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!model || !list) return kError;
     std::vector<Entry> entries = readSelection(selection);
@@ -258,7 +258,7 @@ int qvItemType_addLibrariesOfModel(DgnModelP model, QVLIB_LINKEDLISTNODE* list, 
   });
 }
 
-int qvItemType_compareNodeNames(int* swap, QVLIB_LINKEDLISTNODE* first, QVLIB_LINKEDLISTNODE* second, void*) {
+QV_EXPORT int qvItemType_compareNodeNames(int* swap, QVLIB_LINKEDLISTNODE* first, QVLIB_LINKEDLISTNODE* second, void*) {
   if (!swap || !first || !second || !first->data || !second->data) return kError;
   auto const* a = static_cast<QVLIB_ITEMTYPENODE const*>(first->data);
   auto const* b = static_cast<QVLIB_ITEMTYPENODE const*>(second->data);
@@ -266,7 +266,7 @@ int qvItemType_compareNodeNames(int* swap, QVLIB_LINKEDLISTNODE* first, QVLIB_LI
   return 0;
 }
 
-int qvItemType_buildSelectionString(ListModelP model, WCharP* selection) {
+QV_EXPORT int qvItemType_buildSelectionString(ListModelP model, WCharP* selection) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!model || !selection) return kError;
     std::u16string library, itemType;

@@ -39,7 +39,7 @@ void highest(DgnModelRefP model, LevelId* id, LevelCode* code) {
 
 extern "C" {
 
-int qvBitMask_getAsString(WCharP out, int size, BitMaskCP mask, int offset) {
+QV_EXPORT int qvBitMask_getAsString(WCharP out, int size, BitMaskCP mask, int offset) {
   if (!out || size <= 0) return kError;
   WString text;
   int status = mdlBitMask_getAsString(mask, &text, offset);
@@ -48,7 +48,7 @@ int qvBitMask_getAsString(WCharP out, int size, BitMaskCP mask, int offset) {
   return status;
 }
 
-int qvBitMask_levelCodesToLevelIds(BitMaskP* mask, DgnModelRefP model) {
+QV_EXPORT int qvBitMask_levelCodesToLevelIds(BitMaskP* mask, DgnModelRefP model) {
   if (!mask || !*mask) return kError;
   LevelId highestId = 0;
   LevelCode highestCode = 0;
@@ -61,7 +61,7 @@ int qvBitMask_levelCodesToLevelIds(BitMaskP* mask, DgnModelRefP model) {
   });
 }
 
-int qvBitMask_levelIdsToLevelCodes(BitMaskP* mask, DgnModelRefP model) {
+QV_EXPORT int qvBitMask_levelIdsToLevelCodes(BitMaskP* mask, DgnModelRefP model) {
   if (!mask || !*mask) return kError;
   LevelId highestId = 0;
   LevelCode highestCode = 0;

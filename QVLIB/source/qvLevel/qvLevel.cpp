@@ -78,7 +78,7 @@ int toMono(char* out, WCharCP wide, int status) {
 
 extern "C" {
 
-int qvLevel_getNameFromId(WCharP name, LevelId levelId, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getNameFromId(WCharP name, LevelId levelId, DgnModelRefP model, bool lib, bool refs) {
   if (!name) return kError;
   if (levelId == LEVEL_DEFAULT_ID) {
     copyName(name, kDefaultName);
@@ -88,13 +88,13 @@ int qvLevel_getNameFromId(WCharP name, LevelId levelId, DgnModelRefP model, bool
                    mdlLevelHandle_getName);
 }
 
-int qvLevel_getNameFromIdA(char* name, LevelId levelId, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getNameFromIdA(char* name, LevelId levelId, DgnModelRefP model, bool lib, bool refs) {
   if (!name) return kError;
   WChar wide[QVLEVEL_NAME_SIZE];
   return toMono(name, wide, qvLevel_getNameFromId(wide, levelId, model, lib, refs));
 }
 
-int qvLevel_getNameFromLevelCode(WCharP name, LevelCode code, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getNameFromLevelCode(WCharP name, LevelCode code, DgnModelRefP model, bool lib, bool refs) {
   if (!name) return kError;
   if (code == LEVEL_DEFAULT_CODE) {
     copyName(name, kDefaultName);
@@ -104,19 +104,19 @@ int qvLevel_getNameFromLevelCode(WCharP name, LevelCode code, DgnModelRefP model
                    mdlLevelHandle_getName);
 }
 
-int qvLevel_getNameFromLevelCodeA(char* name, LevelCode code, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getNameFromLevelCodeA(char* name, LevelCode code, DgnModelRefP model, bool lib, bool refs) {
   if (!name) return kError;
   WChar wide[QVLEVEL_NAME_SIZE];
   return toMono(name, wide, qvLevel_getNameFromLevelCode(wide, code, model, lib, refs));
 }
 
-int qvLevel_getDescriptionFromId(WCharP description, LevelId levelId, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getDescriptionFromId(WCharP description, LevelId levelId, DgnModelRefP model, bool lib, bool refs) {
   if (!description) return kError;
   return levelText(description, levelId, model, lib, refs,
                    [&](DgnModelRefP m, bool l) { return byId(m, levelId, l); }, mdlLevelHandle_getDescription);
 }
 
-int qvLevel_getIdFromName(LevelId* levelId, WCharCP name, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getIdFromName(LevelId* levelId, WCharCP name, DgnModelRefP model, bool lib, bool refs) {
   if (!levelId || !name) return kError;
   LevelHandle h = byName(model, name, lib);
   if (!h && refs) firstReferenceWith(model, &h, [&](DgnModelRefP ref) { return byName(ref, name, false); });
@@ -125,7 +125,7 @@ int qvLevel_getIdFromName(LevelId* levelId, WCharCP name, DgnModelRefP model, bo
   return 0;
 }
 
-int qvLevel_getIdFromNameExt(LevelId* levelId, WCharCP name, DgnModelRefP model, DgnModelRefP* holder, bool lib,
+QV_EXPORT int qvLevel_getIdFromNameExt(LevelId* levelId, WCharCP name, DgnModelRefP model, DgnModelRefP* holder, bool lib,
                              bool refs) {
   if (!levelId || !name || !name[0]) return kError;
   DgnModelRefP owner = resolve(model);
@@ -143,7 +143,7 @@ int qvLevel_getIdFromNameExt(LevelId* levelId, WCharCP name, DgnModelRefP model,
   return 0;
 }
 
-int qvLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode code, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode code, bool lib, bool refs) {
   if (!levelId) return kError;
   LevelId id = 0;
   if (mdlLevel_getIdFromCode(&id, resolve(model), code) == 0) {
@@ -167,11 +167,11 @@ int qvLevel_getIdFromCode(LevelId* levelId, DgnModelRefP model, LevelCode code, 
   return status;
 }
 
-int qvLevel_getCodeFromId(LevelCode* code, DgnModelRefP model, LevelId levelId) {
+QV_EXPORT int qvLevel_getCodeFromId(LevelCode* code, DgnModelRefP model, LevelId levelId) {
   return qvLevel_getCodeFromIdExt(code, model, nullptr, levelId, true, true);
 }
 
-int qvLevel_getCodeFromIdExt(LevelCode* code, DgnModelRefP model, LevelCodeAndHandle* record, LevelId levelId,
+QV_EXPORT int qvLevel_getCodeFromIdExt(LevelCode* code, DgnModelRefP model, LevelCodeAndHandle* record, LevelId levelId,
                              bool lib, bool refs) {
   if (!code) return kError;
   LevelHandle h = byId(model, levelId, lib);
@@ -185,7 +185,7 @@ int qvLevel_getCodeFromIdExt(LevelCode* code, DgnModelRefP model, LevelCodeAndHa
   return 0;
 }
 
-int qvLevel_getLevelCodeFromName(LevelCode* code, WCharCP name, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT int qvLevel_getLevelCodeFromName(LevelCode* code, WCharCP name, DgnModelRefP model, bool lib, bool refs) {
   if (!code || !name) return kError;
   *code = qvStringMatch_isNumeric(name, true, false, false) ? LevelCode(qvTChar_strtoul(name, nullptr, 10)) : 0;
   LevelId id = 0;
@@ -201,7 +201,7 @@ int qvLevel_getLevelCodeFromName(LevelCode* code, WCharCP name, DgnModelRefP mod
   return 0;
 }
 
-int qvLevel_getModelRefFromLevelId(LevelId levelId, DgnModelRefP model, DgnModelRefP* holder, bool refs, bool lib) {
+QV_EXPORT int qvLevel_getModelRefFromLevelId(LevelId levelId, DgnModelRefP model, DgnModelRefP* holder, bool refs, bool lib) {
   if (!holder) return kError;
   if (byId(model, levelId, false)) {
     *holder = resolve(model);
@@ -227,7 +227,7 @@ int qvLevel_getModelRefFromLevelId(LevelId levelId, DgnModelRefP model, DgnModel
   return kError;
 }
 
-bool qvLevel_nameExists(WCharCP name, DgnModelRefP model, DgnModelRefP* holder) {
+QV_EXPORT bool qvLevel_nameExists(WCharCP name, DgnModelRefP model, DgnModelRefP* holder) {
   if (!name || !name[0]) return false;
   if (qvLevel_isDefaultName(name)) {
     if (holder) *holder = mdlModelRef_getActive();
@@ -238,40 +238,40 @@ bool qvLevel_nameExists(WCharCP name, DgnModelRefP model, DgnModelRefP* holder) 
   return true;
 }
 
-bool qvLevel_isValidLevelName(WCharCP name, DgnModelRefP model) {
+QV_EXPORT bool qvLevel_isValidLevelName(WCharCP name, DgnModelRefP model) {
   if (!name || !name[0]) return false;
   LevelId id = 0;
   return qvLevel_getIdFromNameExt(&id, name, model, nullptr, true, true) == 0 || qvLevel_isDefaultName(name);
 }
 
-bool qvLevel_isValidLevelCode(LevelCode code, DgnModelRefP model, bool lib, bool refs) {
+QV_EXPORT bool qvLevel_isValidLevelCode(LevelCode code, DgnModelRefP model, bool lib, bool refs) {
   LevelId id = 0;
   return qvLevel_getIdFromCode(&id, model, code, lib, refs) == 0;
 }
 
-bool qvLevel_isDefaultName(WCharCP name) { return name && qvStringMatch_cmpNoCase(name, kDefaultName) == 0; }
+QV_EXPORT bool qvLevel_isDefaultName(WCharCP name) { return name && qvStringMatch_cmpNoCase(name, kDefaultName) == 0; }
 
-int qvLevel_setDefaultName(WCharP name) {
+QV_EXPORT int qvLevel_setDefaultName(WCharP name) {
   if (!name) return kError;
   copyName(name, kDefaultName);
   return 0;
 }
 
-bool qvLevel_isLevelDisplayed(DgnModelRefP model, int view, LevelId levelId) {
+QV_EXPORT bool qvLevel_isLevelDisplayed(DgnModelRefP model, int view, LevelId levelId) {
   return mdlView_getLevelDisplay(model, view, levelId, LEVEL_DISPLAY_TYPE_View) != 0;
 }
 
-bool qvLevel_isNamedLevelDisplayed(DgnModelRefP model, int view, WCharCP name) {
+QV_EXPORT bool qvLevel_isNamedLevelDisplayed(DgnModelRefP model, int view, WCharCP name) {
   LevelId id = 0;
   if (qvLevel_getIdFromName(&id, name, model, true, true) != 0) return false;
   return qvLevel_isLevelDisplayed(model, view, id);
 }
 
-int qvLevel_setLevelDisplayed(DgnModelRefP model, int view, LevelId levelId, bool on) {
+QV_EXPORT int qvLevel_setLevelDisplayed(DgnModelRefP model, int view, LevelId levelId, bool on) {
   return mdlView_setLevelDisplay(model, view, levelId, on);
 }
 
-int qvLevel_getSymbology(UInt32* colour, Int32* style, UInt32* weight, UInt32* overrideColour, Int32* overrideStyle,
+QV_EXPORT int qvLevel_getSymbology(UInt32* colour, Int32* style, UInt32* weight, UInt32* overrideColour, Int32* overrideStyle,
                          UInt32* overrideWeight, BoolInt* overridesOn, DgnModelRefP model, LevelId levelId) {
   return mdlLevel_getSymbology(colour, style, weight, overrideColour, overrideStyle, overrideWeight, overridesOn,
                                model, levelId);
@@ -285,7 +285,7 @@ static int storeFound(QVLEVEL_SEARCH* record, DgnModelRefP model, LevelHandle h)
   return 1;
 }
 
-int qvLevel_findLevelIdInModel(DgnModelRefP model, va_list args) {
+QV_EXPORT int qvLevel_findLevelIdInModel(DgnModelRefP model, va_list args) {
   va_list copy;
   va_copy(copy, args);
   QVLEVEL_SEARCH* record = va_arg(copy, QVLEVEL_SEARCH*);
@@ -294,7 +294,7 @@ int qvLevel_findLevelIdInModel(DgnModelRefP model, va_list args) {
   return storeFound(record, model, byId(model, record->levelId, false));
 }
 
-int qvLevel_findLevelNameInModel(DgnModelRefP model, va_list args) {
+QV_EXPORT int qvLevel_findLevelNameInModel(DgnModelRefP model, va_list args) {
   va_list copy;
   va_copy(copy, args);
   QVLEVEL_SEARCH* record = va_arg(copy, QVLEVEL_SEARCH*);

@@ -250,7 +250,7 @@ int buildNamesFromMask(WCharP* out, BitMaskCP mask, DgnModelRefP model, bool num
 
 extern "C" {
 
-int qvLevel_setLevelMask(int bit, BitMaskP mask, int operation) {
+QV_EXPORT int qvLevel_setLevelMask(int bit, BitMaskP mask, int operation) {
   if (!mask) return kError;
   bool bitOperation = operation >= QVLEVEL_MASK_SetBit && operation <= QVLEVEL_MASK_TestBit;
   if (bitOperation) {
@@ -271,22 +271,22 @@ int qvLevel_setLevelMask(int bit, BitMaskP mask, int operation) {
   }
 }
 
-BitMaskP qvLevel_createLevelIDMask(DgnModelRefP model, bool allSet, bool, bool includeRefs) {
+QV_EXPORT BitMaskP qvLevel_createLevelIDMask(DgnModelRefP model, bool allSet, bool, bool includeRefs) {
   return createMask(model, allSet, highestOver(model, includeRefs, highestId));
 }
 
-BitMaskP qvLevel_createLevelCodeMask(DgnModelRefP model, bool allSet, bool, bool includeRefs) {
+QV_EXPORT BitMaskP qvLevel_createLevelCodeMask(DgnModelRefP model, bool allSet, bool, bool includeRefs) {
   return createMask(model, allSet, highestOver(model, includeRefs, highestCode));
 }
 
-int qvLevel_destroyLevelMask(BitMaskP* mask) {
+QV_EXPORT int qvLevel_destroyLevelMask(BitMaskP* mask) {
   if (!mask) return kError;
   int status = mdlBitMask_free(mask);
   *mask = nullptr;
   return status;
 }
 
-int qvLevel_buildRangeStringFromMask(WCharP* out, BitMaskCP mask, int offset) {
+QV_EXPORT int qvLevel_buildRangeStringFromMask(WCharP* out, BitMaskCP mask, int offset) {
   if (!out) return kError;
   *out = nullptr;
   if (!mask) return kError;
@@ -312,7 +312,7 @@ int qvLevel_buildRangeStringFromMask(WCharP* out, BitMaskCP mask, int offset) {
   return status;
 }
 
-int qvLevel_buildMaskFromRangeString(WCharCP text, BitMaskP mask, int offset) {
+QV_EXPORT int qvLevel_buildMaskFromRangeString(WCharCP text, BitMaskP mask, int offset) {
   if (!text || !mask) return kError;
   if (isText(text, kAll)) return qvLevel_setLevelMask(0, mask, QVLEVEL_MASK_SetAll);
   if (isText(text, kNone)) return qvLevel_setLevelMask(0, mask, QVLEVEL_MASK_ClearAll);
@@ -332,46 +332,46 @@ int qvLevel_buildMaskFromRangeString(WCharCP text, BitMaskP mask, int offset) {
   return 0;
 }
 
-int qvLevel_buildLevelIDRangeString(WCharP* out, DgnModelRefP model, BitMaskCP mask, bool allNone, int maxLength) {
+QV_EXPORT int qvLevel_buildLevelIDRangeString(WCharP* out, DgnModelRefP model, BitMaskCP mask, bool allNone, int maxLength) {
   if (!out) return kError;
   BitMaskP full = allNone ? qvLevel_createLevelIDMask(model, true, false, true) : nullptr;
   return buildLevelRangeString(out, mask, 1, allNone, maxLength, full);
 }
 
-int qvLevel_buildLevelCodeRangeString(WCharP* out, DgnModelRefP model, BitMaskCP mask, bool allNone, int maxLength,
+QV_EXPORT int qvLevel_buildLevelCodeRangeString(WCharP* out, DgnModelRefP model, BitMaskCP mask, bool allNone, int maxLength,
                                       bool, bool includeRefs) {
   if (!out) return kError;
   BitMaskP full = allNone ? qvLevel_createLevelCodeMask(model, true, false, includeRefs) : nullptr;
   return buildLevelRangeString(out, mask, 0, allNone, maxLength, full);
 }
 
-int qvLevel_buildNamesFromIDMask(WCharP* out, BitMaskCP mask, DgnModelRefP model, bool numbersForUnknown) {
+QV_EXPORT int qvLevel_buildNamesFromIDMask(WCharP* out, BitMaskCP mask, DgnModelRefP model, bool numbersForUnknown) {
   return buildNamesFromMask(out, mask, model, numbersForUnknown, true);
 }
 
-int qvLevel_buildNamesFromCodeMask(WCharP* out, BitMaskCP mask, DgnModelRefP model, bool numbersForUnknown) {
+QV_EXPORT int qvLevel_buildNamesFromCodeMask(WCharP* out, BitMaskCP mask, DgnModelRefP model, bool numbersForUnknown) {
   return buildNamesFromMask(out, mask, model, numbersForUnknown, false);
 }
 
-int qvLevel_buildCodeMaskFromNames(WCharCP text, BitMaskP mask, DgnModelRefP model, QVSTRING_WILDCARD_Level level) {
+QV_EXPORT int qvLevel_buildCodeMaskFromNames(WCharCP text, BitMaskP mask, DgnModelRefP model, QVSTRING_WILDCARD_Level level) {
   return buildMaskFromNames(text, mask, model, level, Numbering{false});
 }
 
-int qvLevel_buildIDMaskFromNames(WCharCP text, BitMaskP mask, DgnModelRefP model, QVSTRING_WILDCARD_Level level) {
+QV_EXPORT int qvLevel_buildIDMaskFromNames(WCharCP text, BitMaskP mask, DgnModelRefP model, QVSTRING_WILDCARD_Level level) {
   return buildMaskFromNames(text, mask, model, level, Numbering{true});
 }
 
-int qvLevel_setLevelIdsFromWildcardName(BitMaskP mask, WCharCP name, DgnModelRefP model, bool lib, bool refs,
+QV_EXPORT int qvLevel_setLevelIdsFromWildcardName(BitMaskP mask, WCharCP name, DgnModelRefP model, bool lib, bool refs,
                                         QVSTRING_WILDCARD_Level level) {
   return setBitsFromWildcardName(mask, name, model, lib, refs, level, Numbering{true});
 }
 
-int qvLevel_setLevelCodesFromWildcardName(BitMaskP mask, WCharCP name, DgnModelRefP model, bool lib, bool refs,
+QV_EXPORT int qvLevel_setLevelCodesFromWildcardName(BitMaskP mask, WCharCP name, DgnModelRefP model, bool lib, bool refs,
                                           QVSTRING_WILDCARD_Level level) {
   return setBitsFromWildcardName(mask, name, model, lib, refs, level, Numbering{false});
 }
 
-int qvLevel_convertCodeToIDString(WCharP* out, WCharCP text, DgnModelRefP model, QVSTRING_WILDCARD_Level,
+QV_EXPORT int qvLevel_convertCodeToIDString(WCharP* out, WCharCP text, DgnModelRefP model, QVSTRING_WILDCARD_Level,
                                   bool toIds) {
   if (!out) return kError;
   if (!text) return 0;
@@ -399,7 +399,7 @@ int qvLevel_convertCodeToIDString(WCharP* out, WCharCP text, DgnModelRefP model,
   return 0;
 }
 
-ListModelP qvLevel_createLevelList(DgnModelRefP model, int columns, bool lib, bool includeRefs, bool markUsed,
+QV_EXPORT ListModelP qvLevel_createLevelList(DgnModelRefP model, int columns, bool lib, bool includeRefs, bool markUsed,
                                    int* rowCount) {
   if (rowCount) *rowCount = 0;
   ListModelP list = mdlListModel_create(columns);
@@ -471,7 +471,7 @@ ListModelP qvLevel_createLevelList(DgnModelRefP model, int columns, bool lib, bo
   return list;
 }
 
-int qvLevel_checkLevelListString(WCharCP text, DgnModelRefP model, int* codeCount, int* idCount, int* nameCount,
+QV_EXPORT int qvLevel_checkLevelListString(WCharCP text, DgnModelRefP model, int* codeCount, int* idCount, int* nameCount,
                                  bool lib, bool refs, int* examined, int maximum) {
   if (!text || !text[0] || (!codeCount && !idCount && !nameCount && !examined)) return kError;
   int codes = 0, ids = 0, names = 0, seen = 0;
@@ -518,7 +518,7 @@ int qvLevel_checkLevelListString(WCharCP text, DgnModelRefP model, int* codeCoun
   return 0;
 }
 
-int qvLevel_getUserSummaryString(char* out, const char* text, size_t size, int selected, int total) {
+QV_EXPORT int qvLevel_getUserSummaryString(char* out, const char* text, size_t size, int selected, int total) {
   if (!out || !text || size == 0) return kError;
   // The summary fits the caller's buffer of `size` bytes, terminator included.
   auto copy = [&](const char* s) { qvString_copyNA(out, s, size - 1); };

@@ -189,7 +189,7 @@ int sortLevel(Node* node, QVLIST_COMPARE_FUNC compare, void* context, int mode) 
 
 extern "C" {
 
-QVLIB_LINKEDLISTNODE* qvList_create(uint64_t dataSize, uint32_t flags, int32_t userValue,
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_create(uint64_t dataSize, uint32_t flags, int32_t userValue,
                                     int32_t count) {
   Node* head = static_cast<Node*>(dlmSystem_mdlCalloc(1, sizeof(Node)));
   if (!head) return nullptr;
@@ -202,7 +202,7 @@ QVLIB_LINKEDLISTNODE* qvList_create(uint64_t dataSize, uint32_t flags, int32_t u
   return head;
 }
 
-int qvList_insertAfterMemberIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, int32_t count,
+QV_EXPORT int qvList_insertAfterMemberIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, int32_t count,
                                   const void* data) {
   if (!list || count <= 0) return kError;
   Node* anchor = qvList_getNodeByIndex(list, index);
@@ -218,7 +218,7 @@ int qvList_insertAfterMemberIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, int
   return 0;
 }
 
-QVLIB_LINKEDLISTNODE* qvList_insertChildNode(QVLIB_LINKEDLISTNODE* list,
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_insertChildNode(QVLIB_LINKEDLISTNODE* list,
                                              QVLIB_LINKEDLISTNODE* parent, int last,
                                              const void* data) {
   if (!list || !parent || !(list->flags & QVLIST_FLAG_CHILDREN)) return nullptr;
@@ -234,7 +234,7 @@ QVLIB_LINKEDLISTNODE* qvList_insertChildNode(QVLIB_LINKEDLISTNODE* list,
   return node;
 }
 
-int32_t qvList_getSize(QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int32_t qvList_getSize(QVLIB_LINKEDLISTNODE* list) {
   int32_t nodes = 0;
   auto count = [&nodes](Node*) {
     ++nodes;
@@ -244,19 +244,19 @@ int32_t qvList_getSize(QVLIB_LINKEDLISTNODE* list) {
   return nodes > 0 ? nodes - 1 : 0;
 }
 
-QVLIB_LINKEDLISTNODE* qvList_getNodeByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_getNodeByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index) {
   if (!list || index < 0) return nullptr;
   int32_t number = 0;
   auto numbered = [&number, index](Node*) { return number++ == index; };
   return walkLevel(list, numbered);
 }
 
-void* qvList_getMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index) {
+QV_EXPORT void* qvList_getMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index) {
   Node* node = qvList_getNodeByIndex(list, index);
   return node ? node->data : nullptr;
 }
 
-int qvList_setMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, const void* data) {
+QV_EXPORT int qvList_setMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, const void* data) {
   Node* node = qvList_getNodeByIndex(list, index);
   if (!node) return kError;
   // Copy before releasing: data may be the member's own record.
@@ -268,11 +268,11 @@ int qvList_setMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, const voi
   return 0;
 }
 
-int qvList_deleteMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t count, int32_t index) {
+QV_EXPORT int qvList_deleteMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t count, int32_t index) {
   return qvList_deleteMemberByIndexExt(list, count, index, nullptr);
 }
 
-int qvList_deleteMemberByIndexExt(QVLIB_LINKEDLISTNODE* list, int32_t count, int32_t index,
+QV_EXPORT int qvList_deleteMemberByIndexExt(QVLIB_LINKEDLISTNODE* list, int32_t count, int32_t index,
                                   QVLIST_FREE_FUNC freeData) {
   if (!list || count <= 0 || index < 1) return kError;
   int status = kError;
@@ -285,7 +285,7 @@ int qvList_deleteMemberByIndexExt(QVLIB_LINKEDLISTNODE* list, int32_t count, int
   return status;
 }
 
-int qvList_deleteAllMembers(QVLIB_LINKEDLISTNODE* list) {
+QV_EXPORT int qvList_deleteAllMembers(QVLIB_LINKEDLISTNODE* list) {
   Node* first = qvList_getNodeByIndex(list, 1);
   if (!first) return kError;
   int status = 0;
@@ -297,7 +297,7 @@ int qvList_deleteAllMembers(QVLIB_LINKEDLISTNODE* list) {
   return status;
 }
 
-int qvList_deleteNode(QVLIB_LINKEDLISTNODE* node, QVLIST_FREE_FUNC freeData) {
+QV_EXPORT int qvList_deleteNode(QVLIB_LINKEDLISTNODE* node, QVLIST_FREE_FUNC freeData) {
   if (!node) return kError;
   if (node->firstChild) {
     qvDialog_openMessageBox(kParentDeleteBox, kParentDeleteMessage, MessageBoxIconType_Critical);
@@ -307,9 +307,9 @@ int qvList_deleteNode(QVLIB_LINKEDLISTNODE* node, QVLIST_FREE_FUNC freeData) {
   return qvList_freeNodeExt(node, freeData);
 }
 
-int qvList_freeNode(QVLIB_LINKEDLISTNODE* node) { return qvList_freeNodeExt(node, nullptr); }
+QV_EXPORT int qvList_freeNode(QVLIB_LINKEDLISTNODE* node) { return qvList_freeNodeExt(node, nullptr); }
 
-int qvList_freeNodeExt(QVLIB_LINKEDLISTNODE* node, QVLIST_FREE_FUNC freeData) {
+QV_EXPORT int qvList_freeNodeExt(QVLIB_LINKEDLISTNODE* node, QVLIST_FREE_FUNC freeData) {
   if (!node) return kError;
   if (node->data && freeData) freeData(node->data);
   dlmSystem_mdlFree(node->data);
@@ -317,15 +317,15 @@ int qvList_freeNodeExt(QVLIB_LINKEDLISTNODE* node, QVLIST_FREE_FUNC freeData) {
   return 0;
 }
 
-void qvList_destroy(QVLIB_LINKEDLISTNODE** list) { qvList_destroyExt(list, nullptr); }
+QV_EXPORT void qvList_destroy(QVLIB_LINKEDLISTNODE** list) { qvList_destroyExt(list, nullptr); }
 
-void qvList_destroyExt(QVLIB_LINKEDLISTNODE** list, QVLIST_FREE_FUNC freeData) {
+QV_EXPORT void qvList_destroyExt(QVLIB_LINKEDLISTNODE** list, QVLIST_FREE_FUNC freeData) {
   if (!list) return;
   destroyLevel(*list, freeData);
   *list = nullptr;
 }
 
-int qvList_moveMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t from, int32_t to) {
+QV_EXPORT int qvList_moveMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t from, int32_t to) {
   Node* moving = qvList_getNodeByIndex(list, from);
   Node* anchor = qvList_getNodeByIndex(list, to);
   if (!moving || !anchor) return kError;
@@ -337,15 +337,15 @@ int qvList_moveMemberByIndex(QVLIB_LINKEDLISTNODE* list, int32_t from, int32_t t
   return 0;
 }
 
-int qvList_swapMembersByIndex(QVLIB_LINKEDLISTNODE* list, int32_t a, int32_t b) {
+QV_EXPORT int qvList_swapMembersByIndex(QVLIB_LINKEDLISTNODE* list, int32_t a, int32_t b) {
   return exchange(qvList_getNodeByIndex(list, a), qvList_getNodeByIndex(list, b));
 }
 
-int qvList_swapMembersByNode(QVLIB_LINKEDLISTNODE* node, QVLIB_LINKEDLISTNODE* following) {
+QV_EXPORT int qvList_swapMembersByNode(QVLIB_LINKEDLISTNODE* node, QVLIB_LINKEDLISTNODE* following) {
   return exchange(node, following);
 }
 
-QVLIB_LINKEDLISTNODE* qvList_processMembers(QVLIB_LINKEDLISTNODE* list,
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_processMembers(QVLIB_LINKEDLISTNODE* list,
                                             QVLIST_PROCESS_FUNC callback, void* context) {
   auto visit = [callback, context](Node* node) {
     return callback && callback(node->data, context) != 0;
@@ -353,7 +353,7 @@ QVLIB_LINKEDLISTNODE* qvList_processMembers(QVLIB_LINKEDLISTNODE* list,
   return walkLevel(list, visit);
 }
 
-QVLIB_LINKEDLISTNODE* qvList_processMembersV(QVLIST_PROCESSV_FUNC callback,
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_processMembersV(QVLIST_PROCESSV_FUNC callback,
                                              QVLIB_LINKEDLISTNODE* list, ...) {
   va_list args;
   va_start(args, list);
@@ -362,7 +362,7 @@ QVLIB_LINKEDLISTNODE* qvList_processMembersV(QVLIST_PROCESSV_FUNC callback,
   return found;
 }
 
-QVLIB_LINKEDLISTNODE* qvList_processMembersVAList(QVLIST_PROCESSV_FUNC callback,
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_processMembersVAList(QVLIST_PROCESSV_FUNC callback,
                                                   QVLIB_LINKEDLISTNODE* list, va_list args) {
   if (!list || !callback) return nullptr;
   auto visit = [callback, &args](Node* node) {
@@ -376,46 +376,46 @@ QVLIB_LINKEDLISTNODE* qvList_processMembersVAList(QVLIST_PROCESSV_FUNC callback,
   return walkLevel(list, visit);
 }
 
-QVLIB_LINKEDLISTNODE* qvList_search(QVLIB_LINKEDLISTNODE* list, QVLIST_PROCESS_FUNC callback,
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_search(QVLIB_LINKEDLISTNODE* list, QVLIST_PROCESS_FUNC callback,
                                     void* context) {
   if (!list || !callback) return nullptr;
   return qvList_processMembers(list, callback, context);
 }
 
-void* qvList_searchForData(QVLIB_LINKEDLISTNODE* list, QVLIST_PROCESS_FUNC callback,
+QV_EXPORT void* qvList_searchForData(QVLIB_LINKEDLISTNODE* list, QVLIST_PROCESS_FUNC callback,
                            void* context) {
   Node* node = qvList_search(list, callback, context);
   return node ? node->data : nullptr;
 }
 
-QVLIB_LINKEDLISTNODE* qvList_getLastSiblingNode(QVLIB_LINKEDLISTNODE* node) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_getLastSiblingNode(QVLIB_LINKEDLISTNODE* node) {
   if (!node) return nullptr;
   while (node->next) node = node->next;
   return node;
 }
 
-QVLIB_LINKEDLISTNODE* qvList_getLastChildNode(QVLIB_LINKEDLISTNODE* node) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_getLastChildNode(QVLIB_LINKEDLISTNODE* node) {
   if (!node) return nullptr;
   while (node->firstChild) node = node->firstChild;
   return node;
 }
 
-QVLIB_LINKEDLISTNODE* qvList_getNodeByUserDataP(QVLIB_LINKEDLISTNODE* list, const void* data) {
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_getNodeByUserDataP(QVLIB_LINKEDLISTNODE* list, const void* data) {
   if (!list || !data) return nullptr;
   auto holds = [data](Node* node) { return node->data == data; };
   return walkLevel(list, holds);
 }
 
-void* qvList_getMemberByUserDataP(QVLIB_LINKEDLISTNODE* list, const void* data) {
+QV_EXPORT void* qvList_getMemberByUserDataP(QVLIB_LINKEDLISTNODE* list, const void* data) {
   Node* node = qvList_getNodeByUserDataP(list, data);
   return node ? node->data : nullptr;
 }
 
-int qvList_sort(QVLIB_LINKEDLISTNODE* list, QVLIST_COMPARE_FUNC compare, void* context) {
+QV_EXPORT int qvList_sort(QVLIB_LINKEDLISTNODE* list, QVLIST_COMPARE_FUNC compare, void* context) {
   return qvList_sortExt(list, compare, context, QVLIST_SORT_CHILDREN);
 }
 
-int qvList_sortExt(QVLIB_LINKEDLISTNODE* list, QVLIST_COMPARE_FUNC compare, void* context,
+QV_EXPORT int qvList_sortExt(QVLIB_LINKEDLISTNODE* list, QVLIST_COMPARE_FUNC compare, void* context,
                    int mode) {
   if (!list) return kError;
   return sortLevel(list, compare, context, mode);

@@ -121,12 +121,12 @@ int compareCells(ListCellP a, ListCellP b) {
 
 extern "C" {
 
-int qvListBox_getNumRows(RawItemHdr* listBox) {
+QV_EXPORT int qvListBox_getNumRows(RawItemHdr* listBox) {
   if (Strings strings = stringsOf(listBox)) return strings.rows();
   return mdlListModel_getRowCount(modelOf(listBox));
 }
 
-int qvListBox_getNumSelections(RawItemHdr* listBox) {
+QV_EXPORT int qvListBox_getNumSelections(RawItemHdr* listBox) {
   int count = 0;
   Point2d* cells = nullptr;
   if (!listBox || mdlDialog_listBoxGetSelections(&count, &cells, listBox) != 0) return 0;
@@ -134,7 +134,7 @@ int qvListBox_getNumSelections(RawItemHdr* listBox) {
   return count;
 }
 
-int qvListBox_getDisplay(int* firstDisplayed, int* lastDisplayed, int* firstSelected, RawItemHdr* listBox) {
+QV_EXPORT int qvListBox_getDisplay(int* firstDisplayed, int* lastDisplayed, int* firstSelected, RawItemHdr* listBox) {
   if (!listBox) return kError;
   int first = -1, last = -1;
   mdlDialog_listBoxGetDisplayRange(&first, &last, listBox);
@@ -147,7 +147,7 @@ int qvListBox_getDisplay(int* firstDisplayed, int* lastDisplayed, int* firstSele
   return status;
 }
 
-int qvListBox_getSelection(MSDialogP dialog, int listBoxId, WCharCP* text, Int64* infoFields, int infoCount) {
+QV_EXPORT int qvListBox_getSelection(MSDialogP dialog, int listBoxId, WCharCP* text, Int64* infoFields, int infoCount) {
   RawItemHdr* listBox = listBoxOf(dialog, listBoxId);
   if (!listBox) return -1;
   BoolInt found = false;
@@ -173,12 +173,12 @@ int qvListBox_getSelection(MSDialogP dialog, int listBoxId, WCharCP* text, Int64
   return row;
 }
 
-ListCellP qvListBox_getEditedCell(MSDialogP dialog, int listBoxId) {
+QV_EXPORT ListCellP qvListBox_getEditedCell(MSDialogP dialog, int listBoxId) {
   RawItemHdr* listBox = listBoxOf(dialog, listBoxId);
   return listBox ? mdlDialog_listBoxGetEditCell(listBox) : nullptr;
 }
 
-int qvListBox_getMaxColLength(RawItemHdr* listBox, int column) {
+QV_EXPORT int qvListBox_getMaxColLength(RawItemHdr* listBox, int column) {
   if (!listBox || column < 0 || column >= mdlDialog_listBoxGetNColumns(listBox)) return 0;
   int longest = 0;
   if (Strings strings = stringsOf(listBox)) {
@@ -193,17 +193,17 @@ int qvListBox_getMaxColLength(RawItemHdr* listBox, int column) {
   return longest;
 }
 
-int qvListBox_selectAll(RawItemHdr* listBox) {
+QV_EXPORT int qvListBox_selectAll(RawItemHdr* listBox) {
   if (!listBox) return kError;
   return mdlDialog_listBoxSelectCells(listBox, 0, -1, 0, -1, true, true) == 0 ? 0 : kError;
 }
 
-int qvListBox_selectNone(RawItemHdr* listBox) {
+QV_EXPORT int qvListBox_selectNone(RawItemHdr* listBox) {
   if (!listBox) return kError;
   return mdlDialog_listBoxSelectCells(listBox, 0, -1, 0, -1, false, true) == 0 ? 0 : kError;
 }
 
-int qvListBox_selectInvert(RawItemHdr* listBox) {
+QV_EXPORT int qvListBox_selectInvert(RawItemHdr* listBox) {
   int rows = qvListBox_getNumRows(listBox);
   if (rows <= 0) return kError;
   std::set<std::pair<int, int>> cells;
@@ -213,7 +213,7 @@ int qvListBox_selectInvert(RawItemHdr* listBox) {
   return 0;
 }
 
-int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP separator, int column, bool enable) {
+QV_EXPORT int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP separator, int column, bool enable) {
   ListModelP model = modelOf(listBox);
   Strings strings = stringsOf(listBox);
   if ((!model && !strings) || !list) return kError;
@@ -230,7 +230,7 @@ int qvListBox_setEnabledRowByList(RawItemHdr* listBox, WCharCP list, WCharCP sep
   return kError;
 }
 
-int qvListBox_getSelectionAsList(WCharP buffer, int size, RawItemHdr* listBox) {
+QV_EXPORT int qvListBox_getSelectionAsList(WCharP buffer, int size, RawItemHdr* listBox) {
   Strings strings = stringsOf(listBox);
   ListModelP model = modelOf(listBox);
   if (!buffer || size <= 0 || (!strings && !model)) return kError;
@@ -263,7 +263,7 @@ int qvListBox_getSelectionAsList(WCharP buffer, int size, RawItemHdr* listBox) {
   });
 }
 
-int qvListBox_getSelectionAsListExt(WCharP* text, RawItemHdr* listBox, int column, WCharCP separator, WCharCP quote,
+QV_EXPORT int qvListBox_getSelectionAsListExt(WCharP* text, RawItemHdr* listBox, int column, WCharCP separator, WCharCP quote,
                                     bool allNone) {
   if (!text || !listBox) return kError;
   *text = nullptr;
@@ -324,12 +324,12 @@ int qvListBox_getSelectionAsListExt(WCharP* text, RawItemHdr* listBox, int colum
   });
 }
 
-int qvListBox_setSelectionAsList(WCharCP list, RawItemHdr* listBox, int column, WCharCP separator) {
+QV_EXPORT int qvListBox_setSelectionAsList(WCharCP list, RawItemHdr* listBox, int column, WCharCP separator) {
   if (!list || !listBox) return kError;
   return qvListBox_setSelectionAsListExt(list, listBox, column, nullptr, nullptr, separator, nullptr, false);
 }
 
-int qvListBox_setSelectionAsListExt(WCharCP list, RawItemHdr* listBox, int column, WCharCP skip, WCharCP trim,
+QV_EXPORT int qvListBox_setSelectionAsListExt(WCharCP list, RawItemHdr* listBox, int column, WCharCP skip, WCharCP trim,
                                     WCharCP separator, WCharCP quote, bool allNone) {
   ListModelP model = modelOf(listBox);
   Strings strings = stringsOf(listBox);
@@ -393,23 +393,23 @@ int qvListBox_setSelectionAsListExt(WCharCP list, RawItemHdr* listBox, int colum
   });
 }
 
-int qvListBox_exportListModelToTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separator, int const* widths) {
+QV_EXPORT int qvListBox_exportListModelToTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separator, int const* widths) {
   ListModelP model = modelOf(listBox);
   if (!file || !model) return kError;
   return qvListModel_exportToTextFileExt(file, model, separator, widths, u"#", u"\"");
 }
 
-int qvListBox_exportStringListToTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separator, int const* widths) {
+QV_EXPORT int qvListBox_exportStringListToTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separator, int const* widths) {
   Strings strings = stringsOf(listBox);
   if (!file || !strings) return kError;
   return qvStringList_exportToTextFileExt(file, strings.list, strings.columns, separator, widths, u"#", u"\"");
 }
 
-StringListP qvListBox_copyColumn(MSDialogP dialog, int listBoxId, int firstMember) {
+QV_EXPORT StringListP qvListBox_copyColumn(MSDialogP dialog, int listBoxId, int firstMember) {
   return qvListBox_copyColumnExt(dialog, listBoxId, firstMember, nullptr, nullptr);
 }
 
-StringListP qvListBox_copyColumnExt(MSDialogP dialog, int listBoxId, int firstMember, QVListBox_CopyFilter filter,
+QV_EXPORT StringListP qvListBox_copyColumnExt(MSDialogP dialog, int listBoxId, int firstMember, QVListBox_CopyFilter filter,
                                     void* userData) {
   Strings strings = stringsOf(listBoxOf(dialog, listBoxId));
   if (!strings || firstMember < 0) return nullptr;
@@ -440,7 +440,7 @@ StringListP qvListBox_copyColumnExt(MSDialogP dialog, int listBoxId, int firstMe
   });
 }
 
-int qvListBox_copySelections(RawItemHdr* listBox, StringListP target) {
+QV_EXPORT int qvListBox_copySelections(RawItemHdr* listBox, StringListP target) {
   Strings strings = stringsOf(listBox);
   if (!strings || !target) return kError;
   return rt::guarded(kError, [&] {
@@ -466,7 +466,7 @@ int qvListBox_copySelections(RawItemHdr* listBox, StringListP target) {
   });
 }
 
-int qvListBox_importFromTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separators, int const* widths,
+QV_EXPORT int qvListBox_importFromTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP separators, int const* widths,
                                  bool display) {
   ListModelP model = modelOf(listBox);
   Strings strings = stringsOf(listBox);
@@ -480,7 +480,7 @@ int qvListBox_importFromTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP 
   return status;
 }
 
-int qvListBox_compareRowsByColumn(ListModelP model, ListRowP row1, ListRowP row2, int flags, int column) {
+QV_EXPORT int qvListBox_compareRowsByColumn(ListModelP model, ListRowP row1, ListRowP row2, int flags, int column) {
   bool recursive = (flags & QVLISTBOX_COMPARE_Recursive) != 0;
   int result = 0;
   ListCellP a = row1 ? mdlListRow_getCellAtIndex(row1, column) : nullptr;
@@ -503,7 +503,7 @@ int qvListBox_compareRowsByColumn(ListModelP model, ListRowP row1, ListRowP row2
   return result;
 }
 
-void qvListBox_resetCompareState(void) {
+QV_EXPORT void qvListBox_resetCompareState(void) {
   gLastColumn = 0;
   gPreviousColumn = 0;
 }

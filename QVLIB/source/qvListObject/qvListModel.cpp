@@ -186,44 +186,44 @@ extern "C" {
 
 // --- cells ------------------------------------------------------------------------------------
 
-int qvListCell_getDisplayText(ListCellP cell, WCharCP* text) {
+QV_EXPORT int qvListCell_getDisplayText(ListCellP cell, WCharCP* text) {
   if (!cell || !text) return kError;
   int status = mdlListCell_getDisplayText(cell, text);
   if (status != 0) *text = nullptr;
   return status;
 }
 
-int qvListCell_getStringValue(ListCellP cell, WCharCP* text) {
+QV_EXPORT int qvListCell_getStringValue(ListCellP cell, WCharCP* text) {
   if (!cell || !text) return kError;
   return mdlListCell_getStringValue(cell, text);
 }
 
-int qvListCell_getIcon(ListCellP cell, Int32* iconId, UInt32* iconType, void** owner) {
+QV_EXPORT int qvListCell_getIcon(ListCellP cell, Int32* iconId, UInt32* iconType, void** owner) {
   if (!cell) return kError;
   return mdlListCell_getIcon(cell, iconId, iconType, owner);
 }
 
-int qvListCell_getInfoField(ListCellP cell, int index, Int64* value) {
+QV_EXPORT int qvListCell_getInfoField(ListCellP cell, int index, Int64* value) {
   if (!cell || !value) return kError;
   return mdlListCell_getInfoField(cell, index, value);
 }
 
-int qvListCell_setInfoField(ListCellP cell, int index, Int64 value) {
+QV_EXPORT int qvListCell_setInfoField(ListCellP cell, int index, Int64 value) {
   if (!cell) return kError;
   return mdlListCell_setInfoField(cell, index, value);
 }
 
-int qvListCell_getValue(ListCellP cell, ValueDescr* value) {
+QV_EXPORT int qvListCell_getValue(ListCellP cell, ValueDescr* value) {
   if (!cell || !value) return kError;
   return mdlListCell_getValue(cell, value);
 }
 
-int qvListCell_setValue(ListCellP cell, ValueDescr const* value, BoolInt redraw) {
+QV_EXPORT int qvListCell_setValue(ListCellP cell, ValueDescr const* value, BoolInt redraw) {
   if (!cell || !value) return kError;
   return mdlListCell_setValue(cell, value, redraw);
 }
 
-int qvListCell_getValueInt(ListCellP cell, int* value) {
+QV_EXPORT int qvListCell_getValueInt(ListCellP cell, int* value) {
   if (!cell || !value) return kError;
   Int32 v = 0;
   int status = mdlListCell_getLongValue(cell, &v);
@@ -231,27 +231,27 @@ int qvListCell_getValueInt(ListCellP cell, int* value) {
   return status;
 }
 
-int qvListCell_setValueInt(ListCellP cell, int value) {
+QV_EXPORT int qvListCell_setValueInt(ListCellP cell, int value) {
   if (!cell) return kError;
   return mdlListCell_setLongValue(cell, value);
 }
 
 // --- building ---------------------------------------------------------------------------------
 
-ListModelP qvListObject_create(int columns, int) { return mdlListModel_create(columns); }
+QV_EXPORT ListModelP qvListObject_create(int columns, int) { return mdlListModel_create(columns); }
 
-int qvListObject_destroy(ListModelP model) {
+QV_EXPORT int qvListObject_destroy(ListModelP model) {
   if (!model) return kError;
   mdlListModel_destroy(model, true);
   return 0;
 }
 
-int qvListObject_deleteAllRows(ListModelP model) {
+QV_EXPORT int qvListObject_deleteAllRows(ListModelP model) {
   if (!model) return kError;
   return mdlListModel_empty(model, true);
 }
 
-int qvListObject_insertRow(ListModelP model, int* rowIndex, int position, int count) {
+QV_EXPORT int qvListObject_insertRow(ListModelP model, int* rowIndex, int position, int count) {
   if (!model || count <= 0) return kError;
   ListRowP row = mdlListRow_create(model);
   if (!row) return kError;
@@ -264,22 +264,22 @@ int qvListObject_insertRow(ListModelP model, int* rowIndex, int position, int co
   return 0;
 }
 
-ListModelP qvListObject_getFromListBox(RawItemHdr* listBox) {
+QV_EXPORT ListModelP qvListObject_getFromListBox(RawItemHdr* listBox) {
   return listBox ? mdlDialog_listBoxGetListModelP(listBox) : nullptr;
 }
 
-ListModelP qvListObject_getFromComboBox(RawItemHdr* comboBox) {
+QV_EXPORT ListModelP qvListObject_getFromComboBox(RawItemHdr* comboBox) {
   return comboBox ? mdlDialog_comboBoxGetListModelP(comboBox) : nullptr;
 }
 
-int qvListObject_setForListBox(RawItemHdr* listBox, ListModelP model, int columns) {
+QV_EXPORT int qvListObject_setForListBox(RawItemHdr* listBox, ListModelP model, int columns) {
   if (!listBox) return kError;
   return mdlDialog_listBoxSetListModelP(listBox, model, columns);
 }
 
-int qvListObject_getNumRows(ListModelP model, int) { return model ? mdlListModel_getRowCount(model) : 0; }
+QV_EXPORT int qvListObject_getNumRows(ListModelP model, int) { return model ? mdlListModel_getRowCount(model) : 0; }
 
-ListModelP qvListModel_createFromStringAsList(WCharCP text, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT ListModelP qvListModel_createFromStringAsList(WCharCP text, WCharCP skip, WCharCP trim, WCharCP remove,
                                               WCharCP separators, WCharCP quote, int columns,
                                               QVListModel_CellFunc callback) {
   return rt::guarded<ListModelP>(nullptr, [&] {
@@ -287,14 +287,14 @@ ListModelP qvListModel_createFromStringAsList(WCharCP text, WCharCP skip, WCharC
   });
 }
 
-ListModelP qvListObject_createFromStringAsList(WCharCP text, WCharCP separators, WCharCP quote, int, int columns,
+QV_EXPORT ListModelP qvListObject_createFromStringAsList(WCharCP text, WCharCP separators, WCharCP quote, int, int columns,
                                                QVListModel_CellFunc callback) {
   return rt::guarded<ListModelP>(nullptr, [&] {
     return fromTokens(text, nullptr, nullptr, nullptr, separators, quote, columns, callback, false);
   });
 }
 
-ListModelP qvListModel_createFromArray(WCharCP const* array, int count, int columns, QVListModel_CellFunc callback) {
+QV_EXPORT ListModelP qvListModel_createFromArray(WCharCP const* array, int count, int columns, QVListModel_CellFunc callback) {
   ListModelP model = mdlListModel_create(columns);
   if (!model || !array) return model;
   Filler filler{model, columns, callback, true};
@@ -302,7 +302,7 @@ ListModelP qvListModel_createFromArray(WCharCP const* array, int count, int colu
   return model;
 }
 
-int qvListModel_fromStringList(ListModelP model, StringListP list, int end, int step, int start, int column,
+QV_EXPORT int qvListModel_fromStringList(ListModelP model, StringListP list, int end, int step, int start, int column,
                                int infoIndex) {
   if (!model || !list || step <= 0) return kError;
   int size = mdlStringList_size(list);
@@ -324,7 +324,7 @@ int qvListModel_fromStringList(ListModelP model, StringListP list, int end, int 
   return status;
 }
 
-int qvListModel_appendRowsFrom(ListModelP target, ListModelP source, int position) {
+QV_EXPORT int qvListModel_appendRowsFrom(ListModelP target, ListModelP source, int position) {
   if (!target || !source) return kError;
   int status = kError;
   int rows = mdlListModel_getRowCount(source);
@@ -339,7 +339,7 @@ int qvListModel_appendRowsFrom(ListModelP target, ListModelP source, int positio
   return status;
 }
 
-int qvListModel_createFromPath(ListModelP* model, WCharCP pattern, WCharCP noMatch, int findFlags, bool namesOnly,
+QV_EXPORT int qvListModel_createFromPath(ListModelP* model, WCharCP pattern, WCharCP noMatch, int findFlags, bool namesOnly,
                                int columns, int column) {
   if (!model || !pattern || !*pattern) return kError;
   return rt::guarded(kError, [&] {
@@ -370,7 +370,7 @@ int qvListModel_createFromPath(ListModelP* model, WCharCP pattern, WCharCP noMat
   });
 }
 
-int qvListModel_getFontNames(ListModelP* model, bool, MSDialogP, int) {
+QV_EXPORT int qvListModel_getFontNames(ListModelP* model, bool, MSDialogP, int) {
   if (!model) return kError;
   ListModelP fonts = mdlText_getFontNameListModel(mdlModelRef_getActive(), FONTLIST_MapOnly);
   if (!fonts) return kError;
@@ -379,7 +379,7 @@ int qvListModel_getFontNames(ListModelP* model, bool, MSDialogP, int) {
   return 0;
 }
 
-int qvListModel_getTextStyles(ListModelP model, DgnModelRefP modelRef, bool withLibraries, MSDialogP) {
+QV_EXPORT int qvListModel_getTextStyles(ListModelP model, DgnModelRefP modelRef, bool withLibraries, MSDialogP) {
   if (!model) return kError;
   return rt::guarded(kError, [&] {
     DgnFileP file = mdlModelRef_getDgnFile(modelRef ? modelRef : mdlModelRef_getActive());
@@ -408,7 +408,7 @@ int qvListModel_getTextStyles(ListModelP model, DgnModelRefP modelRef, bool with
   });
 }
 
-int qvListModel_getModelNamesFunc(ModelItemP item, DgnModelRefP modelRef, va_list args) {
+QV_EXPORT int qvListModel_getModelNamesFunc(ModelItemP item, DgnModelRefP modelRef, va_list args) {
   ListModelP model = va_arg(args, ListModelP);
   if (!item || !model) return kError;
   WChar name[kPathChars] = {}, description[kPathChars] = {};
@@ -428,14 +428,14 @@ int qvListModel_getModelNamesFunc(ModelItemP item, DgnModelRefP modelRef, va_lis
   return mdlListCell_setDisplayText(mdlListModel_getCellAtIndexes(model, row, first + 1), description);
 }
 
-int qvListModel_getModelsFromDgn(ListModelP model, WCharCP designFile) {
+QV_EXPORT int qvListModel_getModelsFromDgn(ListModelP model, WCharCP designFile) {
   if (!model || !designFile) return kError;
   int status = qvDgnFile_openDesignAndModel(designFile, nullptr);
   if (status != 0) return status;
   return qvDgnFile_processModels(qvListModel_getModelNamesFunc, mdlModelRef_getActive(), model);
 }
 
-int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP model) {
+QV_EXPORT int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP model) {
   DgnFileP file = designModel ? mdlModelRef_getDgnFile(designModel) : nullptr;
   if (!file || !model) return kError;
   int status = 0;
@@ -449,7 +449,7 @@ int qvListModel_addItemTypeLibraryNames(DgnModelRefP designModel, ListModelP mod
   return status;
 }
 
-int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef, int, bool allLibraries) {
+QV_EXPORT int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef, int, bool allLibraries) {
   if (!model) return kError;
   int status = qvListModel_addItemTypeLibraryNames(modelRef ? modelRef : mdlModelRef_getActive(), model);
   if (allLibraries)
@@ -462,7 +462,7 @@ int qvListModel_getItemTypeLibraryNames(ListModelP model, DgnModelRefP modelRef,
   return status;
 }
 
-void qvListModel_addTextSnippetCategory(ListModelP model, TextSnippetCategoryP category, int depth) {
+QV_EXPORT void qvListModel_addTextSnippetCategory(ListModelP model, TextSnippetCategoryP category, int depth) {
   if (!model || !category) return;
   rt::guarded([&] {
     auto addRow = [&](WCharCP text, int indent, int icon, bool disabled) {
@@ -483,26 +483,26 @@ void qvListModel_addTextSnippetCategory(ListModelP model, TextSnippetCategoryP c
   });
 }
 
-void qvListModel_addTextSnippetCategoriesOfFile(ListModelP model, DgnFileP file) {
+QV_EXPORT void qvListModel_addTextSnippetCategoriesOfFile(ListModelP model, DgnFileP file) {
   TextSnippetCategoryP root = mdlTextSnippet_getRootCategory(file);
   if (!model || !root) return;
   for (int c = 0, n = mdlTextSnippetCategory_getChildCount(root); c < n; ++c)
     qvListModel_addTextSnippetCategory(model, mdlTextSnippetCategory_getChild(root, c), 0);
 }
 
-int qvListModel_addTextSnippetCategoriesOfModel(DgnModelRefP modelRef, WCharCP, void* model) {
+QV_EXPORT int qvListModel_addTextSnippetCategoriesOfModel(DgnModelRefP modelRef, WCharCP, void* model) {
   qvListModel_addTextSnippetCategoriesOfFile(static_cast<ListModelP>(model), mdlModelRef_getDgnFile(modelRef));
   return 0;
 }
 
-int qvListModel_getTextSnippetCategories(ListModelP model, bool allLibraries) {
+QV_EXPORT int qvListModel_getTextSnippetCategories(ListModelP model, bool allLibraries) {
   if (!model) return kError;
   qvListModel_addTextSnippetCategoriesOfFile(model, mdlModelRef_getDgnFile(mdlModelRef_getActive()));
   if (allLibraries) mdlDgnLib_iterate(&qvListModel_addTextSnippetCategoriesOfModel, DGNLIB_ITERATE_All, model);
   return 0;
 }
 
-int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP) {
+QV_EXPORT int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool withNone, MSDialogP) {
   if (!model || !*model) return kError;
   ListModelP styles = mdlDimStyle_createListModel(modelRef, withNone ? DIMSTYLE_LIST_WithNone : 0, 1);
   if (!styles) return kError;
@@ -511,7 +511,7 @@ int qvListModel_getDimStyles(ListModelP* model, DgnModelRefP modelRef, bool with
   return 0;
 }
 
-int qvListModel_getTagSets(ListModelP model, DgnModelRefP modelRef, int column) {
+QV_EXPORT int qvListModel_getTagSets(ListModelP model, DgnModelRefP modelRef, int column) {
   if (!model) return kError;
   StringListP names = nullptr;
   int status = mdlTag_getSetNames(&names, nullptr, modelRef);
@@ -523,7 +523,7 @@ int qvListModel_getTagSets(ListModelP model, DgnModelRefP modelRef, int column) 
 
 // --- reading and changing cells ---------------------------------------------------------------
 
-int qvListObject_getStringInCell(ListModelP model, WCharCP* text, int row, int column, int, bool display) {
+QV_EXPORT int qvListObject_getStringInCell(ListModelP model, WCharCP* text, int row, int column, int, bool display) {
   ListCellP cell = cellAt(model, row, column);
   if (!cell || !text) return kError;
   if (display) return mdlListCell_getDisplayText(cell, text);
@@ -545,25 +545,25 @@ int qvListObject_getStringInCell(ListModelP model, WCharCP* text, int row, int c
   return 0;
 }
 
-int qvListObject_setStringInCell(ListModelP model, WCharCP text, int row, int column) {
+QV_EXPORT int qvListObject_setStringInCell(ListModelP model, WCharCP text, int row, int column) {
   ListCellP cell = cellAt(model, row, column);
   if (!cell || !text) return kError;
   return mdlListCell_setStringValue(cell, text, true);
 }
 
-int qvListModel_setDisplayStringByIndex(ListModelP model, WCharCP text, int row, int column) {
+QV_EXPORT int qvListModel_setDisplayStringByIndex(ListModelP model, WCharCP text, int row, int column) {
   ListCellP cell = cellAt(model, row, column);
   if (!cell || !text) return kError;
   return mdlListCell_setDisplayText(cell, text);
 }
 
-int qvListModel_setDisplayStringByRow(ListRowP row, WCharCP text, int column) {
+QV_EXPORT int qvListModel_setDisplayStringByRow(ListRowP row, WCharCP text, int column) {
   ListCellP cell = row ? mdlListRow_getCellAtIndex(row, column) : nullptr;
   if (!cell || !text) return kError;
   return mdlListCell_setDisplayText(cell, text);
 }
 
-int qvListObject_insertStringAsDouble(ListModelP model, WCharCP text, int row, int const* column) {
+QV_EXPORT int qvListObject_insertStringAsDouble(ListModelP model, WCharCP text, int row, int const* column) {
   ListCellP cell = column ? cellAt(model, row, *column) : nullptr;
   if (!cell || !text) return kError;
   ValueDescr value{};
@@ -573,19 +573,19 @@ int qvListObject_insertStringAsDouble(ListModelP model, WCharCP text, int row, i
   return status == 0 ? mdlListCell_setDisplayText(cell, text) : status;
 }
 
-int qvListObject_getInfoField(ListModelP model, Int64* value, int index, int row, int column) {
+QV_EXPORT int qvListObject_getInfoField(ListModelP model, Int64* value, int index, int row, int column) {
   ListCellP cell = cellAt(model, row, column);
   if (!cell || !value) return kError;
   return mdlListCell_getInfoField(cell, index, value);
 }
 
-int qvListObject_setInfoField(ListModelP model, Int64 value, int index, int row, int column) {
+QV_EXPORT int qvListObject_setInfoField(ListModelP model, Int64 value, int index, int row, int column) {
   ListCellP cell = cellAt(model, row, column);
   if (!cell) return kError;
   return mdlListCell_setInfoField(cell, index, value);
 }
 
-int qvListModel_getFirstEnabledText(ListModelP model, WCharCP* text, int column) {
+QV_EXPORT int qvListModel_getFirstEnabledText(ListModelP model, WCharCP* text, int column) {
   if (!model || !text) return kError;
   for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
     ListRowP row = mdlListModel_getRowAtIndex(model, r);
@@ -600,7 +600,7 @@ int qvListModel_getFirstEnabledText(ListModelP model, WCharCP* text, int column)
   return kError;
 }
 
-int qvListModel_processMembersByRow(QVListModel_RowFunc callback, ListModelP model, int firstRow, int lastRow, ...) {
+QV_EXPORT int qvListModel_processMembersByRow(QVListModel_RowFunc callback, ListModelP model, int firstRow, int lastRow, ...) {
   if (!callback || !model) return kError;
   int rows = mdlListModel_getRowCount(model);
   if (lastRow < 0 || lastRow >= rows) lastRow = rows - 1;
@@ -614,7 +614,7 @@ int qvListModel_processMembersByRow(QVListModel_RowFunc callback, ListModelP mod
   return 0;
 }
 
-int qvListModel_addStringFromRow(ListModelP, ListRowP row, va_list args) {
+QV_EXPORT int qvListModel_addStringFromRow(ListModelP, ListRowP row, va_list args) {
   WCharP* target = va_arg(args, WCharP*);
   int column = va_arg(args, int);
   WCharCP separator = va_arg(args, WCharCP);
@@ -641,14 +641,14 @@ int qvListModel_addStringFromRow(ListModelP, ListRowP row, va_list args) {
   });
 }
 
-int qvListModel_getColumnAsString(WCharP* text, ListModelP model, int column, WCharCP separator, WCharCP quote,
+QV_EXPORT int qvListModel_getColumnAsString(WCharP* text, ListModelP model, int column, WCharCP separator, WCharCP quote,
                                   WCharCP replacement) {
   if (!text || !model) return kError;
   return qvListModel_processMembersByRow(qvListModel_addStringFromRow, model, 0, -1, text, column, separator, quote,
                                          replacement);
 }
 
-int qvListModel_getColumnAsArray(WCharP** array, ListModelP model, int column, int* count) {
+QV_EXPORT int qvListModel_getColumnAsArray(WCharP** array, ListModelP model, int column, int* count) {
   if (!array || !model || !count) return kError;
   for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
     ListCellP cell = mdlListModel_getCellAtIndexes(model, r, column);
@@ -665,7 +665,7 @@ int qvListModel_getColumnAsArray(WCharP** array, ListModelP model, int column, i
   return 0;
 }
 
-int qvListModel_deleteRowsByDisplayColumn(ListModelP model, WCharCP list, int column, WCharCP separators,
+QV_EXPORT int qvListModel_deleteRowsByDisplayColumn(ListModelP model, WCharCP list, int column, WCharCP separators,
                                           WCharCP blanks, bool ignoreCase, bool deleteMembers) {
   if (!model || !list) return 0;
   int deleted = 0;
@@ -679,7 +679,7 @@ int qvListModel_deleteRowsByDisplayColumn(ListModelP model, WCharCP list, int co
   return deleted;
 }
 
-int qvListModel_deleteRowsByPrefix(ListModelP model, int column) {
+QV_EXPORT int qvListModel_deleteRowsByPrefix(ListModelP model, int column) {
   if (!model || column < 0 || column >= mdlListModel_getColumnCount(model)) return kError;
   return rt::guarded(kError, [&] {
     bool any = false;
@@ -699,7 +699,7 @@ int qvListModel_deleteRowsByPrefix(ListModelP model, int column) {
 
 // --- searching and sorting --------------------------------------------------------------------
 
-int qvListModel_search(ListModelP model, WCharCP text, Int64 const* info, int infoIndex, int firstRow, int lastRow,
+QV_EXPORT int qvListModel_search(ListModelP model, WCharCP text, Int64 const* info, int infoIndex, int firstRow, int lastRow,
                        int firstColumn, int lastColumn, bool exact, int* rowOut, int* columnOut) {
   if (!model || (!text && !info)) return kError;
   ListCellP cell = firstCell(model, firstRow, lastRow, firstColumn, lastColumn, rowOut, columnOut, [&](ListCellP c) {
@@ -714,7 +714,7 @@ int qvListModel_search(ListModelP model, WCharCP text, Int64 const* info, int in
   return cell ? 0 : kError;
 }
 
-ListCellP qvListModel_findDoubleAsString(ListModelP model, double value, int firstRow, int firstColumn, int lastRow,
+QV_EXPORT ListCellP qvListModel_findDoubleAsString(ListModelP model, double value, int firstRow, int firstColumn, int lastRow,
                                          int lastColumn, double tolerance) {
   if (!model) return nullptr;
   return firstCell(model, firstRow, lastRow, firstColumn, lastColumn, nullptr, nullptr, [&](ListCellP c) {
@@ -723,12 +723,12 @@ ListCellP qvListModel_findDoubleAsString(ListModelP model, double value, int fir
   });
 }
 
-bool qvListRow_cellValueEquals(ListModelP, ValueDescr const* value, int, ListRowP row, int column) {
+QV_EXPORT bool qvListRow_cellValueEquals(ListModelP, ValueDescr const* value, int, ListRowP row, int column) {
   ListCellP cell = row && value ? mdlListRow_getCellAtIndex(row, column) : nullptr;
   return cell && mdlListCell_valueEquals(cell, value);
 }
 
-int qvListModel_sortByInternalValue(ListRowP a, ListRowP b, bool descending, int column) {
+QV_EXPORT int qvListModel_sortByInternalValue(ListRowP a, ListRowP b, bool descending, int column) {
   if (descending) std::swap(a, b);
   ListCellP ca = a ? mdlListRow_getCellAtIndex(a, column) : nullptr;
   ListCellP cb = b ? mdlListRow_getCellAtIndex(b, column) : nullptr;
@@ -759,7 +759,7 @@ int qvListModel_sortByInternalValue(ListRowP a, ListRowP b, bool descending, int
 
 // --- selections as texts ----------------------------------------------------------------------
 
-int qvListObject_getListBoxSelectionAsDynamicList(WCharP* text, RawItemHdr* listBox, bool allNone, bool range,
+QV_EXPORT int qvListObject_getListBoxSelectionAsDynamicList(WCharP* text, RawItemHdr* listBox, bool allNone, bool range,
                                                   int column, bool display) {
   if (!text) return kError;
   *text = nullptr;
@@ -804,7 +804,7 @@ int qvListObject_getListBoxSelectionAsDynamicList(WCharP* text, RawItemHdr* list
   });
 }
 
-int qvListObject_setListBoxSelectionFromDynamicList(RawItemHdr* listBox, WCharCP text, bool allNone, bool range,
+QV_EXPORT int qvListObject_setListBoxSelectionFromDynamicList(RawItemHdr* listBox, WCharCP text, bool allNone, bool range,
                                                     int, int column) {
   ListModelP model = listBox ? mdlDialog_listBoxGetListModelP(listBox) : nullptr;
   if (!model || !text) return kError;
@@ -847,7 +847,7 @@ int qvListObject_setListBoxSelectionFromDynamicList(RawItemHdr* listBox, WCharCP
 
 // --- text files -------------------------------------------------------------------------------
 
-int qvListModel_exportToTextFileExt(QVTextFile* file, ListModelP model, WCharCP separator, int const* widths,
+QV_EXPORT int qvListModel_exportToTextFileExt(QVTextFile* file, ListModelP model, WCharCP separator, int const* widths,
                                     WCharCP special, WCharCP quote) {
   if (!file || !model) return kError;
   return rt::guarded(kError, [&] {
@@ -880,7 +880,7 @@ int qvListModel_exportToTextFileExt(QVTextFile* file, ListModelP model, WCharCP 
   });
 }
 
-int qvListModel_importFromTextFile(QVTextFile* file, ListModelP model, int columns, WCharCP separators,
+QV_EXPORT int qvListModel_importFromTextFile(QVTextFile* file, ListModelP model, int columns, WCharCP separators,
                                    WCharCP comment, int const* widths, WCharCP quote, bool keepEmptyRows,
                                    bool display) {
   if (!file || !model || columns <= 0) return kError;
@@ -916,7 +916,7 @@ int qvListModel_importFromTextFile(QVTextFile* file, ListModelP model, int colum
   });
 }
 
-int qvListModel_synchroniseByLevel(MSDialogP, ListModelP list, DgnModelRefP model, int kinds, LevelId const* level) {
+QV_EXPORT int qvListModel_synchroniseByLevel(MSDialogP, ListModelP list, DgnModelRefP model, int kinds, LevelId const* level) {
   if (!list) return kError;
   if (!model) model = mdlModelRef_getActive();
   LevelId id = level && mdlLevel_isValid(model, *level) ? *level : 0;   // an invalid level counts as none

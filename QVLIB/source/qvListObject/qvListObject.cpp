@@ -18,7 +18,7 @@ int searchColumn(ListModelP model, ValueDescr const& value, int firstRow, int co
 
 }  // namespace
 
-extern "C" int qvListObject_searchForString(ListModelP model, WCharCP text, int firstRow, int column, int,
+extern "C" QV_EXPORT int qvListObject_searchForString(ListModelP model, WCharCP text, int firstRow, int column, int,
                                             bool numeric) {
   if (!model || !text) return kError;
   ValueDescr value{};

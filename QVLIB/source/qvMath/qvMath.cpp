@@ -92,9 +92,9 @@ int trimDouble(Ch* text, int minDecimals) {
 
 }  // namespace
 
-extern "C" bool qvMath_compareDoubles(double a, double b, double tolerance) { return !(std::fabs(a - b) > tolerance); }
+extern "C" QV_EXPORT bool qvMath_compareDoubles(double a, double b, double tolerance) { return !(std::fabs(a - b) > tolerance); }
 
-extern "C" bool qvMath_compareDoublesAsMaster(double value, double reference, double tolerancePercent,
+extern "C" QV_EXPORT bool qvMath_compareDoublesAsMaster(double value, double reference, double tolerancePercent,
                                               WCharP description) {
   double uors = qvDgnFile_getUors();
   double a = std::fabs(value * uors), b = std::fabs(reference * uors);
@@ -124,7 +124,7 @@ extern "C" bool qvMath_compareDoublesAsMaster(double value, double reference, do
   return false;
 }
 
-extern "C" bool qvMath_compareDoublesWithinUOR(double a, double b, DgnModelRefP model, double toleranceUors,
+extern "C" QV_EXPORT bool qvMath_compareDoublesWithinUOR(double a, double b, DgnModelRefP model, double toleranceUors,
                                                WCharP description, bool inUors) {
   double uors = inUors ? 1.0 : qvDgnFile_getUnitsByModel(model);
   double difference = std::fabs(a * uors - b * uors);
@@ -145,17 +145,17 @@ extern "C" bool qvMath_compareDoublesWithinUOR(double a, double b, DgnModelRefP 
   return false;
 }
 
-extern "C" bool qvMath_matchIntByOperator(int a, int op, int b) {
+extern "C" QV_EXPORT bool qvMath_matchIntByOperator(int a, int op, int b) {
   if (op < 0 || op >= static_cast<int>(std::size(kOperators))) return false;
   return kOperators[op](a, b);
 }
 
-extern "C" double qvMath_roundToDecimalPlaces(double x, int n) {
+extern "C" QV_EXPORT double qvMath_roundToDecimalPlaces(double x, int n) {
   double scale = std::pow(10.0, n + 1);
   return std::floor(x * scale + 0.5) / scale;
 }
 
-extern "C" int qvMath_formatDoubleToSigFigsAsString(WCharP text, double x, int n) {
+extern "C" QV_EXPORT int qvMath_formatDoubleToSigFigsAsString(WCharP text, double x, int n) {
   if (!text) return kError;
   int figures = n < 0 ? -n : n;
   int decimals = 1;
@@ -168,7 +168,7 @@ extern "C" int qvMath_formatDoubleToSigFigsAsString(WCharP text, double x, int n
   return 0;
 }
 
-extern "C" int qvMath_formatDoubleAsString(WCharP text, double x, int minDecimals, int decimals) {
+extern "C" QV_EXPORT int qvMath_formatDoubleAsString(WCharP text, double x, int minDecimals, int decimals) {
   if (!text) return kError;
   if (decimals < 0)
     qvMath_formatDoubleToSigFigsAsString(text, x, -decimals);
@@ -182,14 +182,14 @@ extern "C" int qvMath_formatDoubleAsString(WCharP text, double x, int minDecimal
   return 0;
 }
 
-extern "C" int qvMath_trimDoubleAsTString(WCharP text, int minDecimals) { return trimDouble(text, minDecimals); }
-extern "C" int qvMath_trimDoubleAsAString(char* text, int minDecimals) { return trimDouble(text, minDecimals); }
+extern "C" QV_EXPORT int qvMath_trimDoubleAsTString(WCharP text, int minDecimals) { return trimDouble(text, minDecimals); }
+extern "C" QV_EXPORT int qvMath_trimDoubleAsAString(char* text, int minDecimals) { return trimDouble(text, minDecimals); }
 
-extern "C" int qvMath_extractBitsFromByte(int value, int low, int high) {
+extern "C" QV_EXPORT int qvMath_extractBitsFromByte(int value, int low, int high) {
   return static_cast<int>(qvMath_extractBitsFromLong(static_cast<uint32_t>(value) & 0xFFu, low, high < 7 ? high : 7));
 }
 
-extern "C" uint32_t qvMath_extractBitsFromLong(uint32_t value, int low, int high) {
+extern "C" QV_EXPORT uint32_t qvMath_extractBitsFromLong(uint32_t value, int low, int high) {
   if (high > 31) high = 31;
   if (low < 0 || low > high) return 0;
   int width = high - low + 1;
@@ -197,7 +197,7 @@ extern "C" uint32_t qvMath_extractBitsFromLong(uint32_t value, int low, int high
   return (value >> low) & mask;
 }
 
-extern "C" int qvMath_setBitMask(int bit, uint8_t* buffer, int length, int operation) {
+extern "C" QV_EXPORT int qvMath_setBitMask(int bit, uint8_t* buffer, int length, int operation) {
   if (!buffer || length <= 0) return kError;
   bool inside = bit >= 0 && bit / 8 < length;
   uint8_t* byte = inside ? buffer + bit / 8 : nullptr;
@@ -243,7 +243,7 @@ extern "C" int qvMath_setBitMask(int bit, uint8_t* buffer, int length, int opera
   }
 }
 
-extern "C" int qvMath_addIntToList(int** list, int value, int* count) {
+extern "C" QV_EXPORT int qvMath_addIntToList(int** list, int value, int* count) {
   if (!list || !count || value <= 0 || *count < 0) return kError;
   int* grown = static_cast<int*>(dlmSystem_mdlRealloc(*list, (static_cast<size_t>(*count) + 1) * sizeof(int)));
   if (!grown) return kError;
@@ -253,46 +253,46 @@ extern "C" int qvMath_addIntToList(int** list, int value, int* count) {
   return 0;
 }
 
-extern "C" int qvMath_freeIntList(int** list, int) {
+extern "C" QV_EXPORT int qvMath_freeIntList(int** list, int) {
   if (!list || !*list) return kError;
   dlmSystem_mdlFree(*list);
   *list = nullptr;
   return 0;
 }
 
-extern "C" bool qvMath_isIntInList(const int* list, int count, int value) {
+extern "C" QV_EXPORT bool qvMath_isIntInList(const int* list, int count, int value) {
   if (!list) return false;
   for (int i = 0; i < count; ++i)
     if (list[i] == value) return true;
   return false;
 }
 
-extern "C" int qvMath_convert32BitTo64Bit(UInt64* value, const UInt32 words[2]) {
+extern "C" QV_EXPORT int qvMath_convert32BitTo64Bit(UInt64* value, const UInt32 words[2]) {
   if (!value || !words) return kError;
   *value = static_cast<UInt64>(words[0]) | (static_cast<UInt64>(words[1]) << 32);
   return 0;
 }
 
-extern "C" int qvMath_convert64BitTo32Bit(UInt32 words[2], const UInt64* value) {
+extern "C" QV_EXPORT int qvMath_convert64BitTo32Bit(UInt32 words[2], const UInt64* value) {
   if (!value || !words) return kError;
   words[0] = static_cast<UInt32>(*value);
   words[1] = static_cast<UInt32>(*value >> 32);
   return 0;
 }
 
-extern "C" int qvMath_convert64BitToStringA(WCharP text, Int64 value) {
+extern "C" QV_EXPORT int qvMath_convert64BitToStringA(WCharP text, Int64 value) {
   if (!text) return kError;
   qvTChar_sprintf(text, u"%.0lf", static_cast<double>(value));
   return 0;
 }
 
-extern "C" int qvMath_convertDPoint2dTo3d(DPoint3d* out, const DPoint2d* in, int n) {
+extern "C" QV_EXPORT int qvMath_convertDPoint2dTo3d(DPoint3d* out, const DPoint2d* in, int n) {
   if (!out || !in || n < 1) return kError;
   for (int i = 0; i < n; ++i) out[i] = DPoint3d{in[i].x, in[i].y, 0.0};
   return 0;
 }
 
-extern "C" double qvMath_angleBetweenThreePoints(const DPoint3d* p1, const DPoint3d* p2, const DPoint3d* p3) {
+extern "C" QV_EXPORT double qvMath_angleBetweenThreePoints(const DPoint3d* p1, const DPoint3d* p2, const DPoint3d* p3) {
   if (!p1 || !p2 || !p3) return 0;
   double u[3] = {p2->x - p1->x, p2->y - p1->y, p2->z - p1->z};
   double v[3] = {p3->x - p2->x, p3->y - p2->y, p3->z - p2->z};

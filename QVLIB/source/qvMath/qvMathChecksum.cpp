@@ -47,12 +47,12 @@ int64_t countLineFeeds(rt_FILE* f) {
 
 extern "C" {
 
-uint32_t qvMath_calcCRC32(uint32_t previous, const void* bytes, uint64_t count) {
+QV_EXPORT uint32_t qvMath_calcCRC32(uint32_t previous, const void* bytes, uint64_t count) {
   if (!bytes) return 0;
   return qvMathChecksum::crc32(previous, static_cast<const uint8_t*>(bytes), count);
 }
 
-uint32_t qvMath_calcCRCFromFile(uint32_t previous, WCharCP path) {
+QV_EXPORT uint32_t qvMath_calcCRCFromFile(uint32_t previous, WCharCP path) {
   if (!path) return previous;
   Stream file(rt_wfopen(path, u"rb"));
   if (!file.f) return previous;
@@ -63,7 +63,7 @@ uint32_t qvMath_calcCRCFromFile(uint32_t previous, WCharCP path) {
   return crc;
 }
 
-uint32_t qvMath_calcCRCFromTextFileExt(uint32_t previous, WCharCP path, int skipHead,
+QV_EXPORT uint32_t qvMath_calcCRCFromTextFileExt(uint32_t previous, WCharCP path, int skipHead,
                                        int skipTail) {
   if (!path) return kNoTextFile;
   Stream file(rt_wfopen(path, u"r"));
@@ -86,17 +86,17 @@ uint32_t qvMath_calcCRCFromTextFileExt(uint32_t previous, WCharCP path, int skip
   return crc;
 }
 
-int qvMath_calcSHA1(uint32_t words[5], const void* bytes, uint64_t count, bool chained) {
+QV_EXPORT int qvMath_calcSHA1(uint32_t words[5], const void* bytes, uint64_t count, bool chained) {
   if (!words || !bytes) return 0;
   qvMathChecksum::sha1(g_sha1Chain, words, static_cast<const uint8_t*>(bytes), count, chained);
   return 0;
 }
 
-uint32_t qvMath_encodeAString(const char* text) {
+QV_EXPORT uint32_t qvMath_encodeAString(const char* text) {
   return qvMathChecksum::encodeString(text, qvMathChecksum::remainderOfByte);
 }
 
-void qvMath_resetSHA1ChainForTests(void) {
+QV_EXPORT void qvMath_resetSHA1ChainForTests(void) {
   std::memcpy(g_sha1Chain, qvMathChecksum::kSha1Initial, sizeof g_sha1Chain);
 }
 

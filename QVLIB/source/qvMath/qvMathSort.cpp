@@ -27,7 +27,7 @@ int descending(const void* a, const void* b) { return ascending(b, a); }
 
 }  // namespace
 
-extern "C" int qvMathSort_bubbleSortDPoint3d(DPoint3d* points, int n, int order) {
+extern "C" QV_EXPORT int qvMathSort_bubbleSortDPoint3d(DPoint3d* points, int n, int order) {
   if (!points || n < 2) return 0;
   const PointOrder* chosen = nullptr;
   for (PointOrder const& o : kPointOrders)
@@ -46,7 +46,7 @@ extern "C" int qvMathSort_bubbleSortDPoint3d(DPoint3d* points, int n, int order)
   return 0;
 }
 
-extern "C" int qvMathSort_libQuickSortDoubles(double* values, int n, bool descend) {
+extern "C" QV_EXPORT int qvMathSort_libQuickSortDoubles(double* values, int n, bool descend) {
   if (values && n > 1) std::qsort(values, static_cast<size_t>(n), sizeof(double), descend ? descending : ascending);
   return 32768;
 }

@@ -126,29 +126,29 @@ extern "C" {
 
 // --- system ---------------------------------------------------------------------------------------
 
-int qvSystem_getComputerName(char* out) {
+QV_EXPORT int qvSystem_getComputerName(char* out) {
   if (!out) return kError;
   return nlWinAPI_getComputerNameA(out);
 }
 
-bool qvSystem_isWin8OrLater(void) { return mdlSystem_isRunningWin8orLater(); }
+QV_EXPORT bool qvSystem_isWin8OrLater(void) { return mdlSystem_isRunningWin8orLater(); }
 
-bool qvSystem_isWin10OrLater(void) { return mdlSystem_isRunningWin10orLater(); }
+QV_EXPORT bool qvSystem_isWin10OrLater(void) { return mdlSystem_isRunningWin10orLater(); }
 
-bool qvSystem_isWin11OrLater(void) {
+QV_EXPORT bool qvSystem_isWin11OrLater(void) {
   uint32_t major = 0, minor = 0, build = 0;
   if (nlMisc_getWindowsVersion(&major, &minor, &build) != 0) return false;
   return major > 10 || (major == 10 && build >= 22000);
 }
 
-WCharP qvSystem_getExpandedCfgVar(WCharCP name) {
+QV_EXPORT WCharP qvSystem_getExpandedCfgVar(WCharCP name) {
   if (!name || !*name) return nullptr;
   return qvConfig_getExpandedCfgVar(name);
 }
 
 // --- locale -------------------------------------------------------------------------------------
 
-int qvMisc_getDecimalSeparator(WChar* separator) {
+QV_EXPORT int qvMisc_getDecimalSeparator(WChar* separator) {
   if (!separator) return 32768;
   WChar symbol[4] = {0};
   int n = win_getLocaleInfo(WIN_LOCALE_USER_DEFAULT, WIN_LOCALE_SDECIMAL, symbol, 4);
@@ -156,7 +156,7 @@ int qvMisc_getDecimalSeparator(WChar* separator) {
   return 0;
 }
 
-int qvMisc_setNumericLocale(const char* newLocale, char* saved) {
+QV_EXPORT int qvMisc_setNumericLocale(const char* newLocale, char* saved) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!newLocale) return kError;
     std::string current = std::setlocale(LC_NUMERIC, nullptr);
@@ -170,35 +170,35 @@ int qvMisc_setNumericLocale(const char* newLocale, char* saved) {
   });
 }
 
-int qvMisc_restoreNumericLocale(const char* saved) {
+QV_EXPORT int qvMisc_restoreNumericLocale(const char* saved) {
   if (!saved || !std::setlocale(LC_NUMERIC, saved)) return kError;
   return 0;
 }
 
 // --- buffers and bytes ------------------------------------------------------------------------------
 
-void* qvMisc_callocBuffer(size_t wanted, size_t* obtained) {
+QV_EXPORT void* qvMisc_callocBuffer(size_t wanted, size_t* obtained) {
   return shrinkingRequest(wanted, obtained, [](size_t size) { return dlmSystem_mdlCalloc(1, size); });
 }
 
-void* qvMisc_reallocBuffer(void* block, size_t wanted, size_t* obtained) {
+QV_EXPORT void* qvMisc_reallocBuffer(void* block, size_t wanted, size_t* obtained) {
   return shrinkingRequest(wanted, obtained, [block](size_t size) { return dlmSystem_mdlRealloc(block, size); });
 }
 
-int qvMisc_freeBuffer(void** block) {
+QV_EXPORT int qvMisc_freeBuffer(void** block) {
   if (!block || !*block) return kError;
   dlmSystem_mdlFree(*block);
   *block = nullptr;
   return 0;
 }
 
-bool qvMisc_isDataNull(const void* buffer, size_t length) {
+QV_EXPORT bool qvMisc_isDataNull(const void* buffer, size_t length) {
   if (!buffer || length == 0) return true;
   const auto* b = static_cast<const unsigned char*>(buffer);
   return std::all_of(b, b + length, [](unsigned char c) { return c == 0; });
 }
 
-bool qvMisc_findInBuffer(const void* buffer, const void* pattern, size_t bufferLength, size_t patternLength) {
+QV_EXPORT bool qvMisc_findInBuffer(const void* buffer, const void* pattern, size_t bufferLength, size_t patternLength) {
   // A search that cannot succeed reports "not found".
   if (!buffer || !pattern || bufferLength == 0 || patternLength == 0 || patternLength > bufferLength) return false;
   const auto* b = static_cast<const unsigned char*>(buffer);
@@ -206,15 +206,15 @@ bool qvMisc_findInBuffer(const void* buffer, const void* pattern, size_t bufferL
   return std::search(b, b + bufferLength, p, p + patternLength) != b + bufferLength;
 }
 
-int qvMisc_formatMemAsPrint(WCharP out, const void* bytes, WChar replacement, size_t length) {
+QV_EXPORT int qvMisc_formatMemAsPrint(WCharP out, const void* bytes, WChar replacement, size_t length) {
   return formatPrintable(out, bytes, replacement, length);
 }
 
-int qvMisc_formatMemAsPrintA(char* out, const void* bytes, char replacement, size_t length) {
+QV_EXPORT int qvMisc_formatMemAsPrintA(char* out, const void* bytes, char replacement, size_t length) {
   return formatPrintable(out, bytes, replacement, length);
 }
 
-int qvMisc_writeHexString(WCharP out, const void* bytes, size_t length) {
+QV_EXPORT int qvMisc_writeHexString(WCharP out, const void* bytes, size_t length) {
   if (!out || !bytes) return kError;
   static constexpr char kDigits[] = "0123456789abcdef";
   const auto* b = static_cast<const unsigned char*>(bytes);
@@ -226,7 +226,7 @@ int qvMisc_writeHexString(WCharP out, const void* bytes, size_t length) {
   return 0;
 }
 
-int qvMisc_readHexString(uint8_t* out, WCharCP text, int* count) {
+QV_EXPORT int qvMisc_readHexString(uint8_t* out, WCharCP text, int* count) {
   if (!out || !text) return kError;
   out[0] = 0;
   int n = 0;
@@ -243,7 +243,7 @@ int qvMisc_readHexString(uint8_t* out, WCharCP text, int* count) {
   return 0;
 }
 
-void qvMisc_getShortFromByteArrayByOffset(int16_t* value, const void* bytes, size_t length, int column, int row) {
+QV_EXPORT void qvMisc_getShortFromByteArrayByOffset(int16_t* value, const void* bytes, size_t length, int column, int row) {
   if (!value || !bytes) return;
   uint8_t offset = static_cast<uint8_t>(row * 16 + column * 2);
   if (static_cast<size_t>(offset) + 2 > length) return;
@@ -251,7 +251,7 @@ void qvMisc_getShortFromByteArrayByOffset(int16_t* value, const void* bytes, siz
   *value = static_cast<int16_t>(b[offset] | (b[offset + 1] << 8));
 }
 
-void qvMisc_setByteArrayByOffset(void* bytes, size_t length, int16_t value, int column, int row) {
+QV_EXPORT void qvMisc_setByteArrayByOffset(void* bytes, size_t length, int16_t value, int column, int row) {
   if (!bytes) return;
   long long offset = static_cast<long long>(row) * 16 + static_cast<long long>(column) * 2;
   if (offset < 0 || static_cast<unsigned long long>(offset) + 2 > length) return;
@@ -260,13 +260,13 @@ void qvMisc_setByteArrayByOffset(void* bytes, size_t length, int16_t value, int 
   b[offset + 1] = static_cast<unsigned char>((static_cast<uint16_t>(value) >> 8) & 0xFF);
 }
 
-int qvMisc_mapECPrimitiveType(uint16_t primitiveType) {
+QV_EXPORT int qvMisc_mapECPrimitiveType(uint16_t primitiveType) {
   for (const PrimitiveClass& p : kPrimitiveClasses)
     if (p.primitive == primitiveType) return p.valueClass;
   return QVMISC_VALUECLASS_Other;
 }
 
-int qvMisc_getStringFromValueDescr(WCharP out, size_t size, const ValueDescr* descriptor) {
+QV_EXPORT int qvMisc_getStringFromValueDescr(WCharP out, size_t size, const ValueDescr* descriptor) {
   if (!out || size == 0 || !descriptor) return kError;
   out[0] = u'\0';
   const size_t n = size - 1;
@@ -293,7 +293,7 @@ int qvMisc_getStringFromValueDescr(WCharP out, size_t size, const ValueDescr* de
 
 // --- host and user ------------------------------------------------------------------------------
 
-WCharCP qvMisc_getMSFormatString(bool version10) {
+QV_EXPORT WCharCP qvMisc_getMSFormatString(bool version10) {
   static WChar result[kMSFormatChars + 1];
   WChar engine[kEngineNameChars + 1] = {0};
   qvConfig_getString(u"_ENGINENAME", engine, kEngineNameChars);
@@ -304,11 +304,11 @@ WCharCP qvMisc_getMSFormatString(bool version10) {
   return result;
 }
 
-int qvMisc_getMdlAppVersionNumber(MdlDesc const* app, VersionNumbers* version) {
+QV_EXPORT int qvMisc_getMdlAppVersionNumber(MdlDesc const* app, VersionNumbers* version) {
   return mdlSystem_getMdlAppVersionNumber(app, version);
 }
 
-int qvMisc_getVersionNumbers(VersionNumbers* version) {
+QV_EXPORT int qvMisc_getVersionNumbers(VersionNumbers* version) {
   if (!version) return 32768;
   *version = VersionNumbers{};
   int status = mdlVersion_getVersionNumbers(version);
@@ -320,7 +320,7 @@ int qvMisc_getVersionNumbers(VersionNumbers* version) {
   return status;
 }
 
-void qvMisc_getDesignPlane(DPoint3d* low, DPoint3d* high) {
+QV_EXPORT void qvMisc_getDesignPlane(DPoint3d* low, DPoint3d* high) {
   const bool flat = tcb->dimensionCount == 2;
   DPoint3d corners[2] = {tcb->designPlane.low, tcb->designPlane.high};
   for (DPoint3d& c : corners)
@@ -330,7 +330,7 @@ void qvMisc_getDesignPlane(DPoint3d* low, DPoint3d* high) {
   if (high) *high = corners[1];
 }
 
-void qvMisc_displayMSPrompts(bool show) {
+QV_EXPORT void qvMisc_displayMSPrompts(bool show) {
   constexpr uint32_t kPromptFlags = TCB_CONTROL_NoPrompts | TCB_CONTROL_NoCommandDisplay;
   if (show)
     tcb->controlFlags &= ~kPromptFlags;
@@ -338,7 +338,7 @@ void qvMisc_displayMSPrompts(bool show) {
     tcb->controlFlags |= kPromptFlags;
 }
 
-bool qvMisc_handleUserAbort(WCharCP question, bool ask) {
+QV_EXPORT bool qvMisc_handleUserAbort(WCharCP question, bool ask) {
   if (!mdlSystem_extendedAbortRequested()) return false;
   if (!ask) return true;
   if (qvDialog_openMessageBox(kAbortQuestionBox, question, MessageBoxIconType_Question) == ACTIONBUTTON_YES)
@@ -347,16 +347,16 @@ bool qvMisc_handleUserAbort(WCharCP question, bool ask) {
   return false;
 }
 
-int qvMisc_waitForEOQ(void) {
+QV_EXPORT int qvMisc_waitForEOQ(void) {
   mdlInput_sendResume(INPUTQ_END);
   return 0;
 }
 
-int qvMisc_waitForResume(WCharCP, int) { return 0; }
+QV_EXPORT int qvMisc_waitForResume(WCharCP, int) { return 0; }
 
 // --- external programs ----------------------------------------------------------------------------
 
-int qvMisc_startExternalApplication(WCharCP command, WCharCP arguments, bool wait, bool /*viaKeyin*/,
+QV_EXPORT int qvMisc_startExternalApplication(WCharCP command, WCharCP arguments, bool wait, bool /*viaKeyin*/,
                                     bool /*unused*/) {
   if (!command || !*command) return kError;
   // The program is started directly with its arguments; no batch file, shell or key-in.
@@ -364,11 +364,11 @@ int qvMisc_startExternalApplication(WCharCP command, WCharCP arguments, bool wai
   return qvFile_launchApplication(command, arguments, true, wait, false, nullptr, errorText);
 }
 
-int qvMisc_runExecutable(WCharCP program, WCharCP arguments, bool wait) {
+QV_EXPORT int qvMisc_runExecutable(WCharCP program, WCharCP arguments, bool wait) {
   return qvMisc_startExternalApplication(program, arguments, wait, false, false);
 }
 
-int qvMisc_runProgram(WCharCP commandLine, bool wait, WCharP message) {
+QV_EXPORT int qvMisc_runProgram(WCharCP commandLine, bool wait, WCharP message) {
   if (!commandLine || !*commandLine) return kError;
   WCharP expanded = nullptr;
   if (qvConfig_expand(&expanded, commandLine) != 0 || !expanded) {
@@ -395,7 +395,7 @@ int qvMisc_runProgram(WCharCP commandLine, bool wait, WCharP message) {
   return status;
 }
 
-int qvMisc_openInExplorer(WCharCP path) {
+QV_EXPORT int qvMisc_openInExplorer(WCharCP path) {
   WChar folder[MAXFILELENGTH] = {0};
   if (!path || !*path) {
     if (win_getKnownFolder(WIN_FOLDER_Profile, folder, MAXFILELENGTH) != 0) return kError;
@@ -407,6 +407,6 @@ int qvMisc_openInExplorer(WCharCP path) {
   return qvMisc_startExternalApplication(folder, nullptr, false, false, false);
 }
 
-void qvMisc_setBufferLimit(size_t limit) { gBufferLimit = limit; }
+QV_EXPORT void qvMisc_setBufferLimit(size_t limit) { gBufferLimit = limit; }
 
 }  // extern "C"

@@ -39,7 +39,7 @@ extern "C" {
 
 // ---- active parameters ----------------------------------------------------------------------
 
-int qvParams_getActiveChar(char* out, int size, ActiveStringParams which) {
+QV_EXPORT int qvParams_getActiveChar(char* out, int size, ActiveStringParams which) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || size < 1) return kError;
     WString text;
@@ -49,7 +49,7 @@ int qvParams_getActiveChar(char* out, int size, ActiveStringParams which) {
   });
 }
 
-int qvParams_getActiveTChar(WCharP out, int size, ActiveStringParams which) {
+QV_EXPORT int qvParams_getActiveTChar(WCharP out, int size, ActiveStringParams which) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || size < 1) return kError;
     WString text;
@@ -59,19 +59,19 @@ int qvParams_getActiveTChar(WCharP out, int size, ActiveStringParams which) {
   });
 }
 
-int qvParams_getActiveWChar(WCharP out, int size, ActiveStringParams which) {
+QV_EXPORT int qvParams_getActiveWChar(WCharP out, int size, ActiveStringParams which) {
   return qvParams_getActiveTChar(out, size, which);
 }
 
-int qvParams_getActiveDouble(double* out, ActiveDoubleParams which) { return getActive(out, which); }
-int qvParams_getActiveInteger(int32_t* out, ActiveInt32Params which) { return getActive(out, which); }
-int qvParams_getActiveUInteger(uint32_t* out, ActiveUInt32Params which) { return getActive(out, which); }
-int qvParams_getActiveDPoint3d(DPoint3d* out, ActiveDPoint3dParams which) { return getActive(out, which); }
-int qvParams_getActiveLineStyleParams(LineStyleParams* out, ActiveLineStyleParams which) {
+QV_EXPORT int qvParams_getActiveDouble(double* out, ActiveDoubleParams which) { return getActive(out, which); }
+QV_EXPORT int qvParams_getActiveInteger(int32_t* out, ActiveInt32Params which) { return getActive(out, which); }
+QV_EXPORT int qvParams_getActiveUInteger(uint32_t* out, ActiveUInt32Params which) { return getActive(out, which); }
+QV_EXPORT int qvParams_getActiveDPoint3d(DPoint3d* out, ActiveDPoint3dParams which) { return getActive(out, which); }
+QV_EXPORT int qvParams_getActiveLineStyleParams(LineStyleParams* out, ActiveLineStyleParams which) {
   return getActive(out, which);
 }
 
-int qvParams_setActiveChar(const char* text, ActiveStringParams which) {
+QV_EXPORT int qvParams_setActiveChar(const char* text, ActiveStringParams which) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!text) return kError;
     WString wide;
@@ -80,114 +80,114 @@ int qvParams_setActiveChar(const char* text, ActiveStringParams which) {
   });
 }
 
-int qvParams_setActiveTChar(WCharCP text, ActiveStringParams which) {
+QV_EXPORT int qvParams_setActiveTChar(WCharCP text, ActiveStringParams which) {
   return text ? ActiveParams::SetValue(text, which) : kError;
 }
 
-int qvParams_setActiveDouble(double value, ActiveDoubleParams which) { return ActiveParams::SetValue(value, which); }
-int qvParams_setActiveDoublePtr(const double* value, ActiveDoubleParams which) { return setActive(value, which); }
-int qvParams_setActiveInteger(int32_t value, ActiveInt32Params which) { return ActiveParams::SetValue(value, which); }
-int qvParams_setActiveUInteger(uint32_t value, ActiveUInt32Params which) {
+QV_EXPORT int qvParams_setActiveDouble(double value, ActiveDoubleParams which) { return ActiveParams::SetValue(value, which); }
+QV_EXPORT int qvParams_setActiveDoublePtr(const double* value, ActiveDoubleParams which) { return setActive(value, which); }
+QV_EXPORT int qvParams_setActiveInteger(int32_t value, ActiveInt32Params which) { return ActiveParams::SetValue(value, which); }
+QV_EXPORT int qvParams_setActiveUInteger(uint32_t value, ActiveUInt32Params which) {
   return ActiveParams::SetValue(value, which);
 }
-int qvParams_setActiveUIntegerPtr(const uint32_t* value, ActiveUInt32Params which) { return setActive(value, which); }
-int qvParams_setActiveDPoint3d(const DPoint3d* point, ActiveDPoint3dParams which) { return setActive(point, which); }
-int qvParams_setActiveLineStyleParams(const LineStyleParams* params, ActiveLineStyleParams which) {
+QV_EXPORT int qvParams_setActiveUIntegerPtr(const uint32_t* value, ActiveUInt32Params which) { return setActive(value, which); }
+QV_EXPORT int qvParams_setActiveDPoint3d(const DPoint3d* point, ActiveDPoint3dParams which) { return setActive(point, which); }
+QV_EXPORT int qvParams_setActiveLineStyleParams(const LineStyleParams* params, ActiveLineStyleParams which) {
   return setActive(params, which);
 }
 
-bool qvParams_getActiveAnnotationScaleLock(void) {
+QV_EXPORT bool qvParams_getActiveAnnotationScaleLock(void) {
   return mdlParams_getLock(ACTIVELOCK_ANNOTATIONSCALE) &&
          mdlModelRef_getModelFlag(mdlModelRef_getActive(), MODELFLAG_AnnotationScaled);
 }
 
 // ---- reference attachments --------------------------------------------------------------------
 
-int qvRefFile_getBooleanParams(bool* out, RefBooleanParams which, DgnModelRefP reference) {
+QV_EXPORT int qvRefFile_getBooleanParams(bool* out, RefBooleanParams which, DgnModelRefP reference) {
   BoolInt value = 0;
   int status = mdlRefFile_getBooleanParameters(out ? &value : nullptr, which, reference);
   if (status == 0) *out = value != 0;
   return status;
 }
 
-int qvRefFile_getQVTStringParams(WCharP out, int size, RefStringParams which, DgnModelRefP reference) {
+QV_EXPORT int qvRefFile_getQVTStringParams(WCharP out, int size, RefStringParams which, DgnModelRefP reference) {
   return mdlRefFile_getStringParameters(out, size, which, reference);
 }
 
-int qvRefFile_getStringParams(WCharP out, int size, RefStringParams which, DgnModelRefP reference) {
+QV_EXPORT int qvRefFile_getStringParams(WCharP out, int size, RefStringParams which, DgnModelRefP reference) {
   return qvRefFile_getQVTStringParams(out, size, which, reference);
 }
 
-int qvRefFile_getDoubleParams(double* out, RefDoubleParams which, DgnModelRefP reference) {
+QV_EXPORT int qvRefFile_getDoubleParams(double* out, RefDoubleParams which, DgnModelRefP reference) {
   return mdlRefFile_getDoubleParameters(out, which, reference);
 }
 
-int qvRefFile_getIntegerParams(uint32_t* out, RefIntegerParams which, DgnModelRefP reference) {
+QV_EXPORT int qvRefFile_getIntegerParams(uint32_t* out, RefIntegerParams which, DgnModelRefP reference) {
   return mdlRefFile_getIntegerParameters(reinterpret_cast<Int32*>(out), which, reference);
 }
 
-int qvRefFile_getInt64Params(uint64_t* out, RefInt64Params which, DgnModelRefP reference) {
+QV_EXPORT int qvRefFile_getInt64Params(uint64_t* out, RefInt64Params which, DgnModelRefP reference) {
   return mdlRefFile_getInt64Parameters(out, which, reference);
 }
 
-int qvRefFile_getNestLevel(DgnModelRefP model) {
+QV_EXPORT int qvRefFile_getNestLevel(DgnModelRefP model) {
   // Parent links from the attachment up to the root model; a direct attachment has one.
   int links = 0;
   for (DgnModelRefP ref = model; ref && mdlModelRef_isReference(ref); ref = mdlModelRef_getParent(ref)) links++;
   return links > 0 ? links - 1 : 0;
 }
 
-int qvRefFile_getHiddenLineCacheMethod(DgnModelRefP model) {
+QV_EXPORT int qvRefFile_getHiddenLineCacheMethod(DgnModelRefP model) {
   (void)mdlModelRef_getParent(model);
   return 0;
 }
 
-int qvRefFile_getAttachmentInfoReserved(DgnModelRefP reference) {
+QV_EXPORT int qvRefFile_getAttachmentInfoReserved(DgnModelRefP reference) {
   (void)mdlModelRef_getParent(reference);
   return 0;
 }
 
-int qvRefFile_legacyCall1(void) { return obsoleteCall(); }
-int qvRefFile_legacyCall2(void) { return obsoleteCall(); }
-int qvRefFile_legacyCall3(void) { return obsoleteCall(); }
+QV_EXPORT int qvRefFile_legacyCall1(void) { return obsoleteCall(); }
+QV_EXPORT int qvRefFile_legacyCall2(void) { return obsoleteCall(); }
+QV_EXPORT int qvRefFile_legacyCall3(void) { return obsoleteCall(); }
 
 // ---- value holders ----------------------------------------------------------------------------
 
-int qvValueDescr_getWChar(const ValueDescr* descr, WCharCP* text) {
+QV_EXPORT int qvValueDescr_getWChar(const ValueDescr* descr, WCharCP* text) {
   if (!text) return kError;
   if (descr) *text = descr->value.wideString;
   return 0;
 }
 
-int qvValueDescr_getInt32(const ValueDescr* descr, int32_t* value) {
+QV_EXPORT int qvValueDescr_getInt32(const ValueDescr* descr, int32_t* value) {
   if (!descr || !value) return kError;
   *value = descr->value.sLong;
   return 0;
 }
 
-void* qvValueDescr_getPointer(const ValueDescr* descr) { return descr ? descr->value.pointer : nullptr; }
+QV_EXPORT void* qvValueDescr_getPointer(const ValueDescr* descr) { return descr ? descr->value.pointer : nullptr; }
 
-void qvValueDescr_setInt32(ValueDescr* descr, int32_t value) {
+QV_EXPORT void qvValueDescr_setInt32(ValueDescr* descr, int32_t value) {
   if (!descr) return;
   descr->formatType = VALUEFORMAT_Long;
   descr->value.sLong = value;
 }
 
-void qvValueDescr_setPointer(ValueDescr* descr, void* pointer) {
+QV_EXPORT void qvValueDescr_setPointer(ValueDescr* descr, void* pointer) {
   if (!descr || !pointer) return;
   descr->formatType = VALUEFORMAT_Pointer;
   descr->value.pointer = pointer;
 }
 
-int qvTreeCell_getDisplayText(TreeCellP cell, WCharCP* text) {
+QV_EXPORT int qvTreeCell_getDisplayText(TreeCellP cell, WCharCP* text) {
   return cell && text ? mdlTreeCell_getDisplayText(cell, text) : kError;
 }
 
-int qvTreeCell_getValue(TreeCellP cell, ValueDescr* value) {
+QV_EXPORT int qvTreeCell_getValue(TreeCellP cell, ValueDescr* value) {
   return cell && value ? mdlTreeCell_getValue(cell, value) : kError;
 }
 
-int qvTreeCell_getInfoFieldInt64(TreeCellP cell, int index, int64_t* value) {
+QV_EXPORT int qvTreeCell_getInfoFieldInt64(TreeCellP cell, int index, int64_t* value) {
   if (!cell || !value || index < 0) return kError;
   Int64 v = 0;
   int status = mdlTreeCell_getInfoField(cell, index, &v);
@@ -195,14 +195,14 @@ int qvTreeCell_getInfoFieldInt64(TreeCellP cell, int index, int64_t* value) {
   return status;
 }
 
-int qvTreeNode_getValue(TreeNodeP node, ValueDescr* value) {
+QV_EXPORT int qvTreeNode_getValue(TreeNodeP node, ValueDescr* value) {
   return node && value ? mdlTreeNode_getValue(node, value) : kError;
 }
 
-int qvTreeNode_setValue(TreeNodeP node, const ValueDescr* value, BoolInt redraw) {
+QV_EXPORT int qvTreeNode_setValue(TreeNodeP node, const ValueDescr* value, BoolInt redraw) {
   return node && value ? mdlTreeNode_setValue(node, value, redraw) : kError;
 }
 
-int qvMisc_combineFlags(int a, int b) { return a | b; }
+QV_EXPORT int qvMisc_combineFlags(int a, int b) { return a | b; }
 
 }  // extern "C"

@@ -85,13 +85,13 @@ int makeElement(MSElementDescrH out, MSElementCP templateEl, QVPATH& path, bool 
 
 extern "C" {
 
-void qvPath_initPathList(QVPATH_LIST* list) {
+QV_EXPORT void qvPath_initPathList(QVPATH_LIST* list) {
   if (!list) return;
   list->count = 0;
   list->paths = nullptr;
 }
 
-int qvPath_buildPathListFromElmDescr(MSElementDescrCP descr, QVPATH_LIST* list, double tolerance) {
+QV_EXPORT int qvPath_buildPathListFromElmDescr(MSElementDescrCP descr, QVPATH_LIST* list, double tolerance) {
   if (!descr || !list || list->count < 0) return QVPATH_ERROR;
   int32_t had = list->paths ? list->count : 0;
   if (!growTo(list, list->count + 1, had)) return QVPATH_ERROR;
@@ -115,14 +115,14 @@ int qvPath_buildPathListFromElmDescr(MSElementDescrCP descr, QVPATH_LIST* list, 
   return 0;
 }
 
-int qvPath_fullPathSize(QVPATH_LIST const* list) {
+QV_EXPORT int qvPath_fullPathSize(QVPATH_LIST const* list) {
   if (!list || !list->paths) return 0;
   int total = 0;
   for (int32_t i = 0; i < list->count; i++) total += list->paths[i].numPoints;
   return total;
 }
 
-void qvPath_cleanUpPathList(QVPATH_LIST* list) {
+QV_EXPORT void qvPath_cleanUpPathList(QVPATH_LIST* list) {
   if (!list) return;
   if (list->paths) {
     // Entries past count never hold points: only a successful stroke fills an entry, and every
@@ -134,7 +134,7 @@ void qvPath_cleanUpPathList(QVPATH_LIST* list) {
   list->count = 0;
 }
 
-int qvPath_createElemFromPathList(MSElementDescrH out, MSElementCP templateEl, QVPATH_LIST* list, int closed) {
+QV_EXPORT int qvPath_createElemFromPathList(MSElementDescrH out, MSElementCP templateEl, QVPATH_LIST* list, int closed) {
   if (out) *out = nullptr;
   if (!out || !list || list->count <= 0 || !list->paths) return QVPATH_ERROR;
   if (list->count == 1) return makeElement(out, templateEl, list->paths[0], closed != 0);

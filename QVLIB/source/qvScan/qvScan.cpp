@@ -136,14 +136,14 @@ ScanCriteriaP createCriteria(DgnModelRefP model, WCharCP codeRanges, WCharCP lev
 
 extern "C" {
 
-ScanCriteriaP qvScan_createScanItem(DgnModelRefP model, WCharCP codeRanges, WCharCP levelNames, WCharCP excludedNames,
+QV_EXPORT ScanCriteriaP qvScan_createScanItem(DgnModelRefP model, WCharCP codeRanges, WCharCP levelNames, WCharCP excludedNames,
                                     BitMaskP mask, UInt32 startPos, QVScan_TypeTestFunc typeTest, bool nest,
                                     QVSTRING_WILDCARD_Level level, bool includeProp128) {
   return createCriteria(model, codeRanges, levelNames, excludedNames, mask, startPos, typeTest, level,
                         includeProp128, false, nest, nullptr, nullptr);
 }
 
-ScanCriteriaP qvScan_createScanElmDSPIterator(DgnModelRefP model, WCharCP codeRanges, WCharCP levelNames,
+QV_EXPORT ScanCriteriaP qvScan_createScanElmDSPIterator(DgnModelRefP model, WCharCP codeRanges, WCharCP levelNames,
                                               WCharCP excludedNames, BitMaskP mask, UInt32 startPos,
                                               QVScan_TypeTestFunc typeTest, QVSTRING_WILDCARD_Level level,
                                               bool includeProp128, ScanElmDscrFunc callback, void* data) {
@@ -151,7 +151,7 @@ ScanCriteriaP qvScan_createScanElmDSPIterator(DgnModelRefP model, WCharCP codeRa
                         includeProp128, true, false, callback, data);
 }
 
-int qvScan_destroyScanItem(ScanCriteriaP* scan) {
+QV_EXPORT int qvScan_destroyScanItem(ScanCriteriaP* scan) {
   if (!scan || !*scan) return kError;
   models().erase(*scan);
   int status = mdlScanCriteria_free(*scan);
@@ -159,20 +159,20 @@ int qvScan_destroyScanItem(ScanCriteriaP* scan) {
   return status;
 }
 
-int qvScan_addElementTypeToScan(ScanCriteriaP scan, DgnModelRefP, int type) {
+QV_EXPORT int qvScan_addElementTypeToScan(ScanCriteriaP scan, DgnModelRefP, int type) {
   return scan ? mdlScanCriteria_addSingleElementTypeTest(scan, type) : kError;
 }
 
-int qvScan_addAttributeTest(ScanCriteriaP scan, DgnModelRefP, ExtendedAttrBuf const* buffer) {
+QV_EXPORT int qvScan_addAttributeTest(ScanCriteriaP scan, DgnModelRefP, ExtendedAttrBuf const* buffer) {
   if (!scan || !buffer) return kError;
   return mdlScanCriteria_setAttributeTest(scan, 0, 0, buffer);
 }
 
-int qvScan_addGraphicGroupTest(ScanCriteriaP scan, DgnModelRefP, UInt32 graphicGroup) {
+QV_EXPORT int qvScan_addGraphicGroupTest(ScanCriteriaP scan, DgnModelRefP, UInt32 graphicGroup) {
   return scan ? mdlScanCriteria_setGraphicGroupTest(scan, true, graphicGroup) : kError;
 }
 
-int qvScan_addPeriodTest(ScanCriteriaP scan, DgnModelRefP, int mode, int year, int month, int day, int hour,
+QV_EXPORT int qvScan_addPeriodTest(ScanCriteriaP scan, DgnModelRefP, int mode, int year, int month, int day, int hour,
                          int minute, int second) {
   if (!scan) return kError;
   double start = 0, end = 0;
@@ -180,7 +180,7 @@ int qvScan_addPeriodTest(ScanCriteriaP scan, DgnModelRefP, int mode, int year, i
   return mdlScanCriteria_setTimeTest(scan, start, end);
 }
 
-int qvScan_initialiseAtFilePos(ScanCriteriaP scan, DgnModelRefP model, UInt32* filePos) {
+QV_EXPORT int qvScan_initialiseAtFilePos(ScanCriteriaP scan, DgnModelRefP model, UInt32* filePos) {
   if (!scan || !filePos) return kError;
   if (mdlScanCriteria_getCurrentPosition(scan) == *filePos) return 0;
   UInt32 at = *filePos;
@@ -189,12 +189,12 @@ int qvScan_initialiseAtFilePos(ScanCriteriaP scan, DgnModelRefP model, UInt32* f
   return mdlScanCriteria_setFilePositionRange(scan, at, 0);
 }
 
-int qvScan_scanByScanItem(ScanCriteriaP scan, UInt32* buffer, int, int* bufferSize, UInt32* scanPos) {
+QV_EXPORT int qvScan_scanByScanItem(ScanCriteriaP scan, UInt32* buffer, int, int* bufferSize, UInt32* scanPos) {
   if (!scan) return 0;
   return mdlScanCriteria_scan(scan, buffer, bufferSize, scanPos);
 }
 
-int qvScan_processElementsV(ScanCriteriaP scan, QVScan_ElementFunc callback, bool allowAbort, BoolInt showProgress,
+QV_EXPORT int qvScan_processElementsV(ScanCriteriaP scan, QVScan_ElementFunc callback, bool allowAbort, BoolInt showProgress,
                             ...) {
   if (!scan || !callback) return kError;
   DgnModelRefP model = modelOf(scan);
@@ -265,6 +265,6 @@ int qvScan_processElementsV(ScanCriteriaP scan, QVScan_ElementFunc callback, boo
   return result;
 }
 
-void qvScan_reset(void) { models().clear(); }
+QV_EXPORT void qvScan_reset(void) { models().clear(); }
 
 }  // extern "C"

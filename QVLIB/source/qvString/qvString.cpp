@@ -195,11 +195,11 @@ int escapeInPlace(WCharP text, const Escape (&table)[N]) {
 
 extern "C" {
 
-size_t qvString_copyN(WCharP dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
-size_t qvString_copyNW(WCharP dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
-size_t qvString_copyNA(char* dst, const char* src, size_t n) { return copyN(dst, src, n); }
+QV_EXPORT size_t qvString_copyN(WCharP dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
+QV_EXPORT size_t qvString_copyNW(WCharP dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
+QV_EXPORT size_t qvString_copyNA(char* dst, const char* src, size_t n) { return copyN(dst, src, n); }
 
-int qvString_delete(WCharP text, int pos, int n) {
+QV_EXPORT int qvString_delete(WCharP text, int pos, int n) {
   if (!text || !*text || n <= 0 || pos < 0) return 0;
   size_t len = rt_wcslen(text);
   if (static_cast<size_t>(pos) >= len) return 0;
@@ -208,25 +208,25 @@ int qvString_delete(WCharP text, int pos, int n) {
   return static_cast<int>(count);
 }
 
-void qvString_TrimLeadingWhiteSpace(WCharP text) {
+QV_EXPORT void qvString_TrimLeadingWhiteSpace(WCharP text) {
   if (!text) return;
   size_t skip = rt_wcsspn(text, u" \t");
   if (skip) std::memmove(text, text + skip, (rt_wcslen(text + skip) + 1) * sizeof(WChar));
 }
 
-void qvString_TrimTrailingWhiteSpace(WCharP text) {
+QV_EXPORT void qvString_TrimTrailingWhiteSpace(WCharP text) {
   if (!text) return;
   size_t len = rt_wcslen(text);
   while (len > 0 && (text[len - 1] == u' ' || text[len - 1] == u'\t')) --len;
   text[len] = u'\0';
 }
 
-int qvString_stripOuterQuotes(WCharP text) { return stripOuterQuotes(text); }
-int qvString_stripOuterQuotesA(char* text) { return stripOuterQuotes(text); }
-int qvString_spaceToUnderscore(WCharP text) { return spaceToUnderscore(text); }
-int qvString_spaceToUnderscoreA(char* text) { return spaceToUnderscore(text); }
+QV_EXPORT int qvString_stripOuterQuotes(WCharP text) { return stripOuterQuotes(text); }
+QV_EXPORT int qvString_stripOuterQuotesA(char* text) { return stripOuterQuotes(text); }
+QV_EXPORT int qvString_spaceToUnderscore(WCharP text) { return spaceToUnderscore(text); }
+QV_EXPORT int qvString_spaceToUnderscoreA(char* text) { return spaceToUnderscore(text); }
 
-char* qvString_strdupA(const char* text) {
+QV_EXPORT char* qvString_strdupA(const char* text) {
   if (!text) return nullptr;
   size_t bytes = std::strlen(text) + 1;
   char* copy = static_cast<char*>(dlmSystem_mdlMalloc(bytes));
@@ -234,37 +234,37 @@ char* qvString_strdupA(const char* text) {
   return copy;
 }
 
-size_t qvString_countChars(WCharCP text, WCharCP set) { return countChars(text, set); }
-size_t qvString_countCharsA(const char* text, const char* set) { return countChars(text, set); }
+QV_EXPORT size_t qvString_countChars(WCharCP text, WCharCP set) { return countChars(text, set); }
+QV_EXPORT size_t qvString_countCharsA(const char* text, const char* set) { return countChars(text, set); }
 
-size_t qvString_countTrailingDigits(WCharCP text) {
+QV_EXPORT size_t qvString_countTrailingDigits(WCharCP text) {
   size_t len = qvText::length(text), count = 0;
   while (count < len && text[len - 1 - count] >= u'0' && text[len - 1 - count] <= u'9') ++count;
   return count;
 }
 
-WCharP qvString_findChars(WCharCP text, WCharCP set, bool caseSensitive) {
+QV_EXPORT WCharP qvString_findChars(WCharCP text, WCharCP set, bool caseSensitive) {
   return qvWChar_findChars(text, set, caseSensitive);
 }
 
-int qvString_replaceChars(WCharP dst, WCharCP src, WCharCP chars, WCharCP replacement, bool controlsToo) {
+QV_EXPORT int qvString_replaceChars(WCharP dst, WCharCP src, WCharCP chars, WCharCP replacement, bool controlsToo) {
   return replaceChars(dst, src, chars, replacement, controlsToo);
 }
-int qvString_replaceCharsA(char* dst, const char* src, const char* chars, const char* replacement,
+QV_EXPORT int qvString_replaceCharsA(char* dst, const char* src, const char* chars, const char* replacement,
                            bool controlsToo) {
   return replaceChars(dst, src, chars, replacement, controlsToo);
 }
 
-int qvString_replaceString(WCharP dst, WCharCP src, WCharCP find, WCharCP replacement, size_t n,
+QV_EXPORT int qvString_replaceString(WCharP dst, WCharCP src, WCharCP find, WCharCP replacement, size_t n,
                            bool caseSensitive) {
   return replaceString(dst, src, find, replacement, n, caseSensitive);
 }
-int qvString_replaceStringA(char* dst, const char* src, const char* find, const char* replacement,
+QV_EXPORT int qvString_replaceStringA(char* dst, const char* src, const char* find, const char* replacement,
                             size_t n, bool caseSensitive) {
   return replaceString(dst, src, find, replacement, n, caseSensitive);
 }
 
-int qvString_replaceStringOnce(WCharP dst, WCharCP src, WCharCP find, WCharCP replacement, size_t n,
+QV_EXPORT int qvString_replaceStringOnce(WCharP dst, WCharCP src, WCharCP find, WCharCP replacement, size_t n,
                                bool caseSensitive) {
   if (!dst || !src || !find || !replacement) return kError;
   size_t srcLen = rt_wcslen(src), findLen = rt_wcslen(find), repLen = rt_wcslen(replacement);
@@ -285,7 +285,7 @@ int qvString_replaceStringOnce(WCharP dst, WCharCP src, WCharCP find, WCharCP re
   return 0;
 }
 
-int qvString_replaceIterative(WCharP dst, WCharCP src, WCharCP find, WCharCP replacement, size_t n,
+QV_EXPORT int qvString_replaceIterative(WCharP dst, WCharCP src, WCharCP find, WCharCP replacement, size_t n,
                               bool caseSensitive) {
   if (!dst || !src || !find || !replacement) return kError;
   bool same = caseSensitive ? rt_wcscmp(find, replacement) == 0 : rt_wcsicmp(find, replacement) == 0;
@@ -298,10 +298,10 @@ int qvString_replaceIterative(WCharP dst, WCharCP src, WCharCP find, WCharCP rep
   return 0;
 }
 
-int qvString_escapeDos(WCharP text) { return escapeInPlace(text, kDosEscapes); }
-int qvString_escapeHtml(WCharP text) { return escapeInPlace(text, kHtmlEscapes); }
+QV_EXPORT int qvString_escapeDos(WCharP text) { return escapeInPlace(text, kDosEscapes); }
+QV_EXPORT int qvString_escapeHtml(WCharP text) { return escapeInPlace(text, kHtmlEscapes); }
 
-size_t qvString_symbolsToAlpha(WCharP dst, WCharCP src, bool wideRange) {
+QV_EXPORT size_t qvString_symbolsToAlpha(WCharP dst, WCharCP src, bool wideRange) {
   if (!dst || !src) return 0;
   size_t len = rt_wcslen(src);
   qvText::WorkBuffer<WChar, 512> work(2 * len + 1);
@@ -327,7 +327,7 @@ size_t qvString_symbolsToAlpha(WCharP dst, WCharCP src, bool wideRange) {
   return k;
 }
 
-int qvString_vsscanf(const char* text, const char* format, va_list args) {
+QV_EXPORT int qvString_vsscanf(const char* text, const char* format, va_list args) {
   return text && format ? rt_vsscanf(text, format, args) : 0;
 }
 
@@ -390,7 +390,7 @@ std::u16string escapedPart(WCharCP part, bool percent, size_t limit) {
 
 extern "C" {
 
-int qvString_buildBitMaskFromString(uint8_t* mask, WCharCP text, int size, int offset) {
+QV_EXPORT int qvString_buildBitMaskFromString(uint8_t* mask, WCharCP text, int size, int offset) {
   if (!mask || !text || size < 1) return kError;
   qvMath_setBitMask(0, mask, size, QVMATH_BITMASK_ClearAll);
   qvText::WorkBuffer<WChar, 512> token(rt_wcslen(text) + 1);
@@ -410,7 +410,7 @@ int qvString_buildBitMaskFromString(uint8_t* mask, WCharCP text, int size, int o
   return 0;
 }
 
-int qvString_buildStringFromBitMask(WCharP text, const uint8_t* mask, int size, int offset) {
+QV_EXPORT int qvString_buildStringFromBitMask(WCharP text, const uint8_t* mask, int size, int offset) {
   if (!text || !mask) return kError;
   text[0] = 0;
   WCharP end = text;
@@ -436,7 +436,7 @@ int qvString_buildStringFromBitMask(WCharP text, const uint8_t* mask, int size, 
   return 0;
 }
 
-int qvString_splitVersionNumber(WCharCP text, WCharCP separators, int* major, int* minor, int* build) {
+QV_EXPORT int qvString_splitVersionNumber(WCharCP text, WCharCP separators, int* major, int* minor, int* build) {
   if (!text || !separators || !major) return kError;
   int* parts[] = {major, minor, build};
   for (int* part : parts)
@@ -457,7 +457,7 @@ int qvString_splitVersionNumber(WCharCP text, WCharCP separators, int* major, in
   return firstRead ? 0 : kError;
 }
 
-void qvString_formatNumberWithSeparator(WCharP text, WChar separator, int decimals) {
+QV_EXPORT void qvString_formatNumberWithSeparator(WCharP text, WChar separator, int decimals) {
   if (!text || !separator) return;
   qvText::guarded(0, [&] {
     double value = qvTChar_atof(text);
@@ -496,7 +496,7 @@ void qvString_formatNumberWithSeparator(WCharP text, WChar separator, int decima
   });
 }
 
-int qvString_buildMailTo(WCharP dst, size_t n, WCharCP recipient, WCharCP copy, WCharCP blindCopy, WCharCP subject,
+QV_EXPORT int qvString_buildMailTo(WCharP dst, size_t n, WCharCP recipient, WCharCP copy, WCharCP blindCopy, WCharCP subject,
                          WCharCP body) {
   if (!dst) return kError;
   constexpr size_t kPartLimit = 1023;
@@ -562,7 +562,7 @@ double takeWhole(double* rest, double whole, double unit) {
 
 extern "C" {
 
-void qvString_fromUors(WCharP text, double value, bool valueInMasterUnits, int decimals) {
+QV_EXPORT void qvString_fromUors(WCharP text, double value, bool valueInMasterUnits, int decimals) {
   if (!text) return;
   qvText::guarded(0, [&] {
     text[0] = 0;
@@ -583,7 +583,7 @@ void qvString_fromUors(WCharP text, double value, bool valueInMasterUnits, int d
   });
 }
 
-int qvString_toUors(double* result, WCharCP text, bool resultInMasterUnits) {
+QV_EXPORT int qvString_toUors(double* result, WCharCP text, bool resultInMasterUnits) {
   if (!result || !text) return kError;
   double uors = 0;
   if (!qvStringUnits::uorsFromText(text, &uors)) return kError;
@@ -593,7 +593,7 @@ int qvString_toUors(double* result, WCharCP text, bool resultInMasterUnits) {
   return 0;
 }
 
-int qvString_uorToWorkingUnit(WCharP text, double value, int format, int decimals) {
+QV_EXPORT int qvString_uorToWorkingUnit(WCharP text, double value, int format, int decimals) {
   if (!text || format < 0 || format > 2) return kError;
   return qvText::guarded(kError, [&] {
     text[0] = 0;

@@ -26,7 +26,7 @@ bool equalTexts(WCharCP a, WCharCP b, bool caseSensitive) {
 
 extern "C" {
 
-int qvStringArray_addString(WCharCP text, WCharP** array, int* count) {
+QV_EXPORT int qvStringArray_addString(WCharCP text, WCharP** array, int* count) {
   if (!text || !array || !count || *count < 0) return kError;
   size_t entries = static_cast<size_t>(*count) + 1;
   WCharP* grown = static_cast<WCharP*>(dlmSystem_mdlRealloc(*array, entries * sizeof(WCharP)));
@@ -42,13 +42,13 @@ int qvStringArray_addString(WCharCP text, WCharP** array, int* count) {
   return result;
 }
 
-int qvStringArray_addUniqueString(WCharCP text, WCharP** array, int* count, bool caseSensitive) {
+QV_EXPORT int qvStringArray_addUniqueString(WCharCP text, WCharP** array, int* count, bool caseSensitive) {
   if (!text || !array || !count) return kError;
   if (qvStringArray_findString(nullptr, text, *array, *count, caseSensitive)) return kError;
   return qvStringArray_addString(text, array, count);
 }
 
-bool qvStringArray_findString(int* index, WCharCP text, WCharP* array, int count, bool caseSensitive) {
+QV_EXPORT bool qvStringArray_findString(int* index, WCharCP text, WCharP* array, int count, bool caseSensitive) {
   if (!text || !array) return false;
   for (int i = 0; i < count; ++i)
     if (array[i] && equalTexts(array[i], text, caseSensitive)) {
@@ -58,11 +58,11 @@ bool qvStringArray_findString(int* index, WCharCP text, WCharP* array, int count
   return false;
 }
 
-WCharP qvStringArray_findByIndex(WCharP* array, int i, int count) {
+QV_EXPORT WCharP qvStringArray_findByIndex(WCharP* array, int i, int count) {
   return array && i >= 0 && i < count ? array[i] : nullptr;
 }
 
-int qvStringArray_filterV(WCharP* array, int* count, QVStringArray_KeepFunc keep, ...) {
+QV_EXPORT int qvStringArray_filterV(WCharP* array, int* count, QVStringArray_KeepFunc keep, ...) {
   if (!array || !count || *count <= 0 || !keep) return 0;
   va_list args;
   va_start(args, keep);
@@ -81,7 +81,7 @@ int qvStringArray_filterV(WCharP* array, int* count, QVStringArray_KeepFunc keep
   return 0;
 }
 
-int qvStringArray_format(WCharP* text, WCharP* array, int count, WCharCP separator) {
+QV_EXPORT int qvStringArray_format(WCharP* text, WCharP* array, int count, WCharCP separator) {
   if (!text || !array || count <= 0) return 0;
   int appended = 0;
   for (int i = 0; i < count; ++i) {
@@ -93,11 +93,11 @@ int qvStringArray_format(WCharP* text, WCharP* array, int count, WCharCP separat
   return appended;
 }
 
-int qvStringArray_toStringAsList(WCharP* text, WCharP* array, int count, WCharCP separator) {
+QV_EXPORT int qvStringArray_toStringAsList(WCharP* text, WCharP* array, int count, WCharCP separator) {
   return qvStringArray_format(text, array, count, separator) > 0 ? 0 : kError;
 }
 
-int qvStringArray_free(WCharP** array, int count) {
+QV_EXPORT int qvStringArray_free(WCharP** array, int count) {
   if (!array) return kError;
   int freed = 0;
   if (*array)
@@ -111,7 +111,7 @@ int qvStringArray_free(WCharP** array, int count) {
   return freed ? 0 : kError;
 }
 
-int qvStringArray_matchWithWildcards(bool* matched, int* index, WCharCP text, WCharP* patterns, int count,
+QV_EXPORT int qvStringArray_matchWithWildcards(bool* matched, int* index, WCharCP text, WCharP* patterns, int count,
                                      QVSTRING_WILDCARD_Level level, bool caseSensitive) {
   if (!matched || !text || !patterns || count <= 0) return kError;
   *matched = false;
@@ -126,7 +126,7 @@ int qvStringArray_matchWithWildcards(bool* matched, int* index, WCharCP text, WC
   return result;
 }
 
-int qvStringArray_filterByWildcards(WCharCP text, int, va_list context) {
+QV_EXPORT int qvStringArray_filterByWildcards(WCharCP text, int, va_list context) {
   WCharP* patterns = va_arg(context, WCharP*);
   int count = va_arg(context, int);
   int level = va_arg(context, int);
@@ -137,7 +137,7 @@ int qvStringArray_filterByWildcards(WCharCP text, int, va_list context) {
   return status == 0 && matched ? 1 : 0;
 }
 
-WCharP* qvStringArray_fromStringAsList(WCharCP list, int* count, WCharCP skip, WCharCP trim, WCharCP separators,
+QV_EXPORT WCharP* qvStringArray_fromStringAsList(WCharCP list, int* count, WCharCP skip, WCharCP trim, WCharCP separators,
                                        WCharCP quotes, bool quoteEach) {
   if (!list || !count) return nullptr;
   *count = 0;

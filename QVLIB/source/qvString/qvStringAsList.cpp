@@ -293,7 +293,7 @@ extern "C" {
 
 // --- counting and reading members -------------------------------------------------------------
 
-int qvStringAsList_getCount(WCharCP list, WCharCP separators, WCharCP quote, bool countEmpty) {
+QV_EXPORT int qvStringAsList_getCount(WCharCP list, WCharCP separators, WCharCP quote, bool countEmpty) {
   if (!list || !separators) return 0;
   Sets<WChar> sets;
   sets.separators = separators;
@@ -305,7 +305,7 @@ int qvStringAsList_getCount(WCharCP list, WCharCP separators, WCharCP quote, boo
   return count;
 }
 
-int qvStringAsList_countMembers(WCharCP list, WCharCP separators, WCharCP quote, WCharCP skip, WCharCP trim) {
+QV_EXPORT int qvStringAsList_countMembers(WCharCP list, WCharCP separators, WCharCP quote, WCharCP skip, WCharCP trim) {
   if (!list) return 0;
   Sets<WChar> sets = fullSets<WChar>(skip, trim, nullptr, separators, quote);
   int count = 0;
@@ -317,7 +317,7 @@ int qvStringAsList_countMembers(WCharCP list, WCharCP separators, WCharCP quote,
   return count;
 }
 
-int qvStringAsList_countAllMembersOfIntRangeList(WCharCP list, WCharCP separators, WCharCP quote, WCharCP skip,
+QV_EXPORT int qvStringAsList_countAllMembersOfIntRangeList(WCharCP list, WCharCP separators, WCharCP quote, WCharCP skip,
                                                 WCharCP trim) {
   if (!list) return 0;
   MemberWalk<WChar> walk(list, fullSets<WChar>(skip, trim, nullptr, separators, quote), Reader::Quoted, kMemberShort);
@@ -332,15 +332,15 @@ int qvStringAsList_countAllMembersOfIntRangeList(WCharCP list, WCharCP separator
   return static_cast<int>(std::min<int64_t>(count, INT32_MAX));
 }
 
-WCharCP qvStringAsList_getEntryP(WCharCP list, WCharCP separators, WCharCP quote, int index) {
+QV_EXPORT WCharCP qvStringAsList_getEntryP(WCharCP list, WCharCP separators, WCharCP quote, int index) {
   return getEntryP(list, separators, quote, index);
 }
 
-const char* qvStringAsList_getEntryAP(const char* list, const char* separators, const char* quote, int index) {
+QV_EXPORT const char* qvStringAsList_getEntryAP(const char* list, const char* separators, const char* quote, int index) {
   return getEntryP(list, separators, quote, index);
 }
 
-int qvStringAsList_getEntry(WCharP* entry, WCharCP list, WCharCP separators, WCharCP quote, int index) {
+QV_EXPORT int qvStringAsList_getEntry(WCharP* entry, WCharCP list, WCharCP separators, WCharCP quote, int index) {
   if (!entry) return kError;
   WCharCP start = qvStringAsList_getEntryP(list, separators, quote, index);
   if (!start) return kError;
@@ -352,7 +352,7 @@ int qvStringAsList_getEntry(WCharP* entry, WCharCP list, WCharCP separators, WCh
   });
 }
 
-int qvStringAsList_getEntryToken(WCharP dst, WCharCP list, WCharCP separators, WCharCP quote, int index) {
+QV_EXPORT int qvStringAsList_getEntryToken(WCharP dst, WCharCP list, WCharCP separators, WCharCP quote, int index) {
   if (!dst) return kError;
   WCharCP start = qvStringAsList_getEntryP(list, separators, quote, index);
   if (!start) return kError;
@@ -360,7 +360,7 @@ int qvStringAsList_getEntryToken(WCharP dst, WCharCP list, WCharCP separators, W
   return 0;
 }
 
-int qvStringAsList_getEntryTokenA(char* dst, const char* list, const char* separators, const char* quote, int index) {
+QV_EXPORT int qvStringAsList_getEntryTokenA(char* dst, const char* list, const char* separators, const char* quote, int index) {
   if (!dst) return kError;
   const char* start = qvStringAsList_getEntryAP(list, separators, quote, index);
   if (!start) return kError;
@@ -368,7 +368,7 @@ int qvStringAsList_getEntryTokenA(char* dst, const char* list, const char* separ
   return dst[0] ? 0 : kError;
 }
 
-int qvStringAsList_getLongestToken(WCharCP list, WCharCP separators, WCharCP quote) {
+QV_EXPORT int qvStringAsList_getLongestToken(WCharCP list, WCharCP separators, WCharCP quote) {
   if (!list) return 0;
   WChar q = quote ? quote[0] : 0;
   bool inside = false;
@@ -387,7 +387,7 @@ int qvStringAsList_getLongestToken(WCharCP list, WCharCP separators, WCharCP quo
   return std::max(longest, run);
 }
 
-int qvStringAsList_findMemberOrder(WCharCP list, WCharCP value, WCharCP separators, WCharCP blanks, WCharCP quote,
+QV_EXPORT int qvStringAsList_findMemberOrder(WCharCP list, WCharCP value, WCharCP separators, WCharCP blanks, WCharCP quote,
                                    bool ignoreCase) {
   if (!list || !value) return -1;
   return qvText::guarded(-1, [&] {
@@ -401,7 +401,7 @@ int qvStringAsList_findMemberOrder(WCharCP list, WCharCP value, WCharCP separato
   });
 }
 
-int qvStringAsList_findDouble(double value, WCharCP list, WCharCP separators, double tolerance) {
+QV_EXPORT int qvStringAsList_findDouble(double value, WCharCP list, WCharCP separators, double tolerance) {
   if (!list) return -1;
   MemberWalk<WChar> walk(list, blankSets<WChar>(separators, u" "), Reader::Limited, kMemberNumber);
   while (walk.next())
@@ -409,7 +409,7 @@ int qvStringAsList_findDouble(double value, WCharCP list, WCharCP separators, do
   return -1;
 }
 
-int qvStringAsList_readToIntegerArray(int* values, int* count, int capacity, WCharCP list, WCharCP skip, WCharCP trim,
+QV_EXPORT int qvStringAsList_readToIntegerArray(int* values, int* count, int capacity, WCharCP list, WCharCP skip, WCharCP trim,
                                       WCharCP remove, WCharCP separators, WCharCP stop, bool numeric) {
   if (count) *count = 0;
   if (!values || !list) return kError;
@@ -426,7 +426,7 @@ int qvStringAsList_readToIntegerArray(int* values, int* count, int capacity, WCh
   return stored > 0 ? 0 : kError;
 }
 
-int qvStringAsList_processMembers(QVStringAsList_ProcessFunc callback, WCharCP list, WCharCP separators, ...) {
+QV_EXPORT int qvStringAsList_processMembers(QVStringAsList_ProcessFunc callback, WCharCP list, WCharCP separators, ...) {
   if (!callback || !list || !separators || !*list) return kError;
   va_list args;
   va_start(args, separators);
@@ -437,7 +437,7 @@ int qvStringAsList_processMembers(QVStringAsList_ProcessFunc callback, WCharCP l
   return result;
 }
 
-int qvStringAsList_processMembersExt(QVStringAsList_ProcessFunc callback, WCharCP list, WCharCP separators,
+QV_EXPORT int qvStringAsList_processMembersExt(QVStringAsList_ProcessFunc callback, WCharCP list, WCharCP separators,
                                      WCharCP quote, int maxMembers, ...) {
   if (!callback || !list || !separators) return kError;
   int longest = qvStringAsList_getLongestToken(list, separators, quote);
@@ -452,7 +452,7 @@ int qvStringAsList_processMembersExt(QVStringAsList_ProcessFunc callback, WCharC
   return result;
 }
 
-WCharCP qvStringAsList_findEntryFromPtr(WCharCP list, WCharCP position, WCharCP separators) {
+QV_EXPORT WCharCP qvStringAsList_findEntryFromPtr(WCharCP list, WCharCP position, WCharCP separators) {
   if (!list || !position || position < list || position > list + qvText::length(list)) return nullptr;
   WCharCP p = position;
   while (p > list && !qvText::inSet(separators, p[-1])) --p;
@@ -461,28 +461,28 @@ WCharCP qvStringAsList_findEntryFromPtr(WCharCP list, WCharCP position, WCharCP 
 
 // --- membership and comparison ----------------------------------------------------------------
 
-bool qvStringAsList_isMember(WCharCP list, WCharCP value, WCharCP separators, WCharCP blanks, bool ignoreCase) {
+QV_EXPORT bool qvStringAsList_isMember(WCharCP list, WCharCP value, WCharCP separators, WCharCP blanks, bool ignoreCase) {
   return isMember<WChar>(list, value, separators, blanks, nullptr, ignoreCase);
 }
-bool qvStringAsList_isMemberExt(WCharCP list, WCharCP value, WCharCP separators, WCharCP blanks, WCharCP quote,
+QV_EXPORT bool qvStringAsList_isMemberExt(WCharCP list, WCharCP value, WCharCP separators, WCharCP blanks, WCharCP quote,
                                 bool ignoreCase) {
   return isMember<WChar>(list, value, separators, blanks, quote, ignoreCase);
 }
-bool qvStringAsList_isMemberA(const char* list, const char* value, const char* separators, const char* blanks,
+QV_EXPORT bool qvStringAsList_isMemberA(const char* list, const char* value, const char* separators, const char* blanks,
                               bool ignoreCase) {
   return isMember<char>(list, value, separators, blanks, nullptr, ignoreCase);
 }
-bool qvStringAsList_isMemberAExt(const char* list, const char* value, const char* separators, const char* blanks,
+QV_EXPORT bool qvStringAsList_isMemberAExt(const char* list, const char* value, const char* separators, const char* blanks,
                                  const char* quote, bool ignoreCase) {
   return isMember<char>(list, value, separators, blanks, quote, ignoreCase);
 }
 
-bool qvStringAsList_isNumericRange(WCharCP text, bool* hasSeparators) { return isNumericRange(text, hasSeparators); }
-bool qvStringAsList_isNumericRangeA(const char* text, bool* hasSeparators) {
+QV_EXPORT bool qvStringAsList_isNumericRange(WCharCP text, bool* hasSeparators) { return isNumericRange(text, hasSeparators); }
+QV_EXPORT bool qvStringAsList_isNumericRangeA(const char* text, bool* hasSeparators) {
   return isNumericRange(text, hasSeparators);
 }
 
-bool qvStringAsList_isValidNumericRange(WCharCP list, int* lowest, int* highest) {
+QV_EXPORT bool qvStringAsList_isValidNumericRange(WCharCP list, int* lowest, int* highest) {
   if (!list || !*list) return false;
   MemberWalk<WChar> walk(list, blankSets<WChar>(u",", u" "), Reader::Limited, kMemberShort);
   int examined = 0, low = 0, high = 0;
@@ -499,15 +499,15 @@ bool qvStringAsList_isValidNumericRange(WCharCP list, int* lowest, int* highest)
   return true;
 }
 
-bool qvStringAsList_match(WCharCP a, WCharCP b, WCharCP separators, WCharCP blanks, bool ignoreCase, bool anyOrder) {
+QV_EXPORT bool qvStringAsList_match(WCharCP a, WCharCP b, WCharCP separators, WCharCP blanks, bool ignoreCase, bool anyOrder) {
   return match(a, b, separators, blanks, ignoreCase, anyOrder);
 }
-bool qvStringAsList_matchA(const char* a, const char* b, const char* separators, const char* blanks, bool ignoreCase,
+QV_EXPORT bool qvStringAsList_matchA(const char* a, const char* b, const char* separators, const char* blanks, bool ignoreCase,
                            bool anyOrder) {
   return match(a, b, separators, blanks, ignoreCase, anyOrder);
 }
 
-bool qvStringAsList_isSubset(WCharCP a, WCharCP b, WCharCP separators, WCharCP blanks, bool ignoreCase, bool anyOrder) {
+QV_EXPORT bool qvStringAsList_isSubset(WCharCP a, WCharCP b, WCharCP separators, WCharCP blanks, bool ignoreCase, bool anyOrder) {
   if (!a || !b) return false;
   if (equalTexts(a, b, ignoreCase)) return true;
   Sets<WChar> sets = blankSets(separators, blanks);
@@ -526,14 +526,14 @@ bool qvStringAsList_isSubset(WCharCP a, WCharCP b, WCharCP separators, WCharCP b
   return result;
 }
 
-int qvStringAsList_matchWithWildcards(bool* matched, WCharCP* member, WCharCP list, WCharCP text,
+QV_EXPORT int qvStringAsList_matchWithWildcards(bool* matched, WCharCP* member, WCharCP list, WCharCP text,
                                       QVSTRING_WILDCARD_Level level, WCharCP skip, WCharCP trim, WCharCP remove,
                                       WCharCP separators, WCharCP quote, bool caseSensitive) {
   return wildcardWalk(matched, member, list, text, level, fullSets(skip, trim, remove, separators, quote),
                       kMemberPattern, true, caseSensitive);
 }
 
-int qvStringAsList_matchWithWildcardsA(bool* matched, const char** member, const char* list, const char* text,
+QV_EXPORT int qvStringAsList_matchWithWildcardsA(bool* matched, const char** member, const char* list, const char* text,
                                        QVSTRING_WILDCARD_Level level, const char* skip, const char* trim,
                                        const char* remove, const char* separators, const char* quote,
                                        bool caseSensitive) {
@@ -541,14 +541,14 @@ int qvStringAsList_matchWithWildcardsA(bool* matched, const char** member, const
                       kMemberShort, true, caseSensitive);
 }
 
-int qvStringAsList_findMatchingMember(bool* matched, WCharCP* member, WCharCP list, WCharCP pattern,
+QV_EXPORT int qvStringAsList_findMatchingMember(bool* matched, WCharCP* member, WCharCP list, WCharCP pattern,
                                       QVSTRING_WILDCARD_Level level, WCharCP skip, WCharCP trim, WCharCP remove,
                                       WCharCP separators, WCharCP quote, bool caseSensitive) {
   return wildcardWalk(matched, member, list, pattern, level, fullSets(skip, trim, remove, separators, quote),
                       kMemberPattern, false, caseSensitive);
 }
 
-bool qvStringAsList_matchStringInAlphaNumericRange(WCharCP list, WCharCP text, QVSTRING_WILDCARD_Level level,
+QV_EXPORT bool qvStringAsList_matchStringInAlphaNumericRange(WCharCP list, WCharCP text, QVSTRING_WILDCARD_Level level,
                                                    WCharCP skip, WCharCP trim, WCharCP remove, WCharCP separators,
                                                    WCharCP quote, int* low, int* high, bool* isRange,
                                                    bool caseSensitive) {
@@ -577,7 +577,7 @@ bool qvStringAsList_matchStringInAlphaNumericRange(WCharCP list, WCharCP text, Q
 
 // --- building lists ---------------------------------------------------------------------------
 
-int qvStringAsList_appendListsWithWildcards(WCharP* out, WCharCP add, WCharCP separators, WCharCP quote,
+QV_EXPORT int qvStringAsList_appendListsWithWildcards(WCharP* out, WCharCP add, WCharCP separators, WCharCP quote,
                                             WCharCP blanks, bool capitalise, bool checkExisting, bool caseFlag,
                                             QVSTRING_WILDCARD_Level level) {
   if (!out || !add) return 0;
@@ -604,7 +604,7 @@ int qvStringAsList_appendListsWithWildcards(WCharP* out, WCharCP add, WCharCP se
   return appended;
 }
 
-int qvStringAsList_subtractLists(WCharP* out, WCharCP a, WCharCP b, WCharCP separators, WCharCP quote, WCharCP blanks,
+QV_EXPORT int qvStringAsList_subtractLists(WCharP* out, WCharCP a, WCharCP b, WCharCP separators, WCharCP quote, WCharCP blanks,
                                  bool ignoreCase, bool anyOrder) {
   if (!out || !a || !b) return 0;
   Sets<WChar> sets = blankSets(separators, blanks);
@@ -621,7 +621,7 @@ int qvStringAsList_subtractLists(WCharP* out, WCharCP a, WCharCP b, WCharCP sepa
   return appended;
 }
 
-int qvStringAsList_removeMatchingMembers(WCharP* out, WCharCP list, WCharCP pattern, WCharCP separators,
+QV_EXPORT int qvStringAsList_removeMatchingMembers(WCharP* out, WCharCP list, WCharCP pattern, WCharCP separators,
                                          WCharCP quote, WCharCP blanks, bool ignoreCase,
                                          QVSTRING_WILDCARD_Level level) {
   if (!out || !list || !pattern) return 0;
@@ -639,7 +639,7 @@ int qvStringAsList_removeMatchingMembers(WCharP* out, WCharCP list, WCharCP patt
   return count;
 }
 
-int qvStringAsList_dynamicAddDoubleRange(WCharP* out, double low, double high, int decimals, bool inUors) {
+QV_EXPORT int qvStringAsList_dynamicAddDoubleRange(WCharP* out, double low, double high, int decimals, bool inUors) {
   if (!out) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string member;
@@ -648,7 +648,7 @@ int qvStringAsList_dynamicAddDoubleRange(WCharP* out, double low, double high, i
   });
 }
 
-int qvStringAsList_fixedScaleDoubleRange(WCharP buffer, size_t size, double factor, bool inUors) {
+QV_EXPORT int qvStringAsList_fixedScaleDoubleRange(WCharP buffer, size_t size, double factor, bool inUors) {
   if (!buffer || size == 0 || factor == 0) return -1;
   return qvText::guarded(-1, [&] {
     int decimals = qvDgnFile_getNumDecPlaces() + 2;
@@ -674,7 +674,7 @@ int qvStringAsList_fixedScaleDoubleRange(WCharP buffer, size_t size, double fact
   });
 }
 
-int qvStringAsList_fixedScaleDoubleRangeA(char* buffer, size_t size, double factor, bool inUors) {
+QV_EXPORT int qvStringAsList_fixedScaleDoubleRangeA(char* buffer, size_t size, double factor, bool inUors) {
   if (!buffer || size == 0 || factor == 0) return -1;
   return qvText::guarded(-1, [&] {
     WString wide(buffer, HOST_CHARENCODING_Locale);

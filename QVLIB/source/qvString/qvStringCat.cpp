@@ -72,17 +72,17 @@ size_t padWith(Ch* buf, Ch ch, size_t count, bool terminate) {
 
 extern "C" {
 
-int qvStringCat_sized(WCharP dst, WCharCP src, size_t n) { return sized(dst, src, n); }
-int qvStringCat_sizedA(char* dst, const char* src, size_t n) { return sized(dst, src, n); }
+QV_EXPORT int qvStringCat_sized(WCharP dst, WCharCP src, size_t n) { return sized(dst, src, n); }
+QV_EXPORT int qvStringCat_sizedA(char* dst, const char* src, size_t n) { return sized(dst, src, n); }
 
-int qvStringCat_sizedVAList(WCharP dst, size_t n, size_t m, WCharCP format, va_list args) {
+QV_EXPORT int qvStringCat_sizedVAList(WCharP dst, size_t n, size_t m, WCharCP format, va_list args) {
   return sizedVAList(dst, n, m, format, args);
 }
-int qvStringCat_sizedAVAList(char* dst, size_t n, size_t m, const char* format, va_list args) {
+QV_EXPORT int qvStringCat_sizedAVAList(char* dst, size_t n, size_t m, const char* format, va_list args) {
   return sizedVAList(dst, n, m, format, args);
 }
 
-int qvStringCat_sizedV(WCharP dst, size_t n, size_t m, WCharCP format, ...) {
+QV_EXPORT int qvStringCat_sizedV(WCharP dst, size_t n, size_t m, WCharCP format, ...) {
   if (!dst || !format || n == 0) return kError;
   va_list args;
   va_start(args, format);
@@ -91,7 +91,7 @@ int qvStringCat_sizedV(WCharP dst, size_t n, size_t m, WCharCP format, ...) {
   return result;
 }
 
-int qvStringCat_sizedVA(char* dst, size_t n, size_t m, const char* format, ...) {
+QV_EXPORT int qvStringCat_sizedVA(char* dst, size_t n, size_t m, const char* format, ...) {
   if (!dst || !format || n == 0) return kError;
   va_list args;
   va_start(args, format);
@@ -100,7 +100,7 @@ int qvStringCat_sizedVA(char* dst, size_t n, size_t m, const char* format, ...) 
   return result;
 }
 
-size_t qvStringCat_padWithTChars(WCharP text, WChar ch, size_t count, size_t size) {
+QV_EXPORT size_t qvStringCat_padWithTChars(WCharP text, WChar ch, size_t count, size_t size) {
   if (!text) return count;
   size_t len = qvText::length(text);
   if (len + count >= size) count = size > len + 1 ? size - len - 1 : 0;
@@ -109,10 +109,10 @@ size_t qvStringCat_padWithTChars(WCharP text, WChar ch, size_t count, size_t siz
   return count;
 }
 
-size_t qvStringCat_padWithWChars(WCharP buf, WChar ch, size_t count, bool terminate) {
+QV_EXPORT size_t qvStringCat_padWithWChars(WCharP buf, WChar ch, size_t count, bool terminate) {
   return padWith(buf, ch, count, terminate);
 }
-size_t qvStringCat_padWithAChars(char* buf, char ch, size_t count, bool terminate) {
+QV_EXPORT size_t qvStringCat_padWithAChars(char* buf, char ch, size_t count, bool terminate) {
   return padWith(buf, ch, count, terminate);
 }
 

@@ -90,22 +90,22 @@ bool isNumeric(const Ch* text, bool all, bool allowDot, bool allowMinus) {
 
 extern "C" {
 
-int qvStringMatch_cmpNoCase(WCharCP a, WCharCP b) {
+QV_EXPORT int qvStringMatch_cmpNoCase(WCharCP a, WCharCP b) {
   if (!a || !b) return 0;
   return rt_wcsnicmp(a, b, std::max(rt_wcslen(a), rt_wcslen(b)));
 }
 
-int qvStringMatch_cmpNoCaseA(const char* a, const char* b) {
+QV_EXPORT int qvStringMatch_cmpNoCaseA(const char* a, const char* b) {
   if (!a || !b) return 0;
   return rt_strnicmp(a, b, std::max(std::strlen(a), std::strlen(b)));
 }
 
-int qvStringMatch_cmpNoCaseN(WCharCP a, WCharCP b, size_t n) { return a && b ? rt_wcsnicmp(a, b, n) : 0; }
-int qvStringMatch_cmpNoCaseNA(const char* a, const char* b, size_t n) {
+QV_EXPORT int qvStringMatch_cmpNoCaseN(WCharCP a, WCharCP b, size_t n) { return a && b ? rt_wcsnicmp(a, b, n) : 0; }
+QV_EXPORT int qvStringMatch_cmpNoCaseNA(const char* a, const char* b, size_t n) {
   return a && b ? rt_strnicmp(a, b, n) : 0;
 }
 
-int qvStringMatch_cmpNoWhiteSpace(WCharCP a, WCharCP b, size_t n, bool exact) {
+QV_EXPORT int qvStringMatch_cmpNoWhiteSpace(WCharCP a, WCharCP b, size_t n, bool exact) {
   if (!a || !b) return 0;
   WChar (*fold)(WChar) = exact ? sameW : lowerW;
   for (size_t i = 0; i < n; ++i) {
@@ -119,76 +119,76 @@ int qvStringMatch_cmpNoWhiteSpace(WCharCP a, WCharCP b, size_t n, bool exact) {
   return 0;
 }
 
-int qvStringMatch_cmpPrefixNoCase(WCharCP text, WCharCP prefix) {
+QV_EXPORT int qvStringMatch_cmpPrefixNoCase(WCharCP text, WCharCP prefix) {
   return text && prefix ? rt_wcsnicmp(text, prefix, rt_wcslen(prefix)) : -1;
 }
-int qvStringMatch_cmpPrefixNoCaseA(const char* text, const char* prefix) {
+QV_EXPORT int qvStringMatch_cmpPrefixNoCaseA(const char* text, const char* prefix) {
   return text && prefix ? rt_strnicmp(text, prefix, std::strlen(prefix)) : -1;
 }
 
-int qvStringMatch_cmpSuffixN(WCharCP a, WCharCP b, size_t n) {
+QV_EXPORT int qvStringMatch_cmpSuffixN(WCharCP a, WCharCP b, size_t n) {
   return a && b && n ? compareTails(a, b, n, sameW) : -1;
 }
 
-int qvStringMatch_cmpSuffixNoCaseN(WCharCP a, WCharCP b, size_t n) {
+QV_EXPORT int qvStringMatch_cmpSuffixNoCaseN(WCharCP a, WCharCP b, size_t n) {
   return a && b && n ? compareTails(a, b, n, upperW) : -1;
 }
-int qvStringMatch_cmpSuffixNoCaseNA(const char* a, const char* b, size_t n) {
+QV_EXPORT int qvStringMatch_cmpSuffixNoCaseNA(const char* a, const char* b, size_t n) {
   return a && b && n ? compareTails(a, b, n, upperA) : -1;
 }
-int qvStringMatch_cmpSuffixNoCase(WCharCP text, WCharCP suffix) {
+QV_EXPORT int qvStringMatch_cmpSuffixNoCase(WCharCP text, WCharCP suffix) {
   return text && suffix ? qvStringMatch_cmpSuffixNoCaseN(text, suffix, rt_wcslen(suffix)) : -1;
 }
-int qvStringMatch_cmpSuffixNoCaseA(const char* text, const char* suffix) {
+QV_EXPORT int qvStringMatch_cmpSuffixNoCaseA(const char* text, const char* suffix) {
   return text && suffix ? qvStringMatch_cmpSuffixNoCaseNA(text, suffix, std::strlen(suffix)) : -1;
 }
 
-WCharP qvStringMatch_findTStringI(WCharCP text, WCharCP needle) {
+QV_EXPORT WCharP qvStringMatch_findTStringI(WCharCP text, WCharCP needle) {
   if (!text || !needle) return nullptr;
   return const_cast<WCharP>(search(text, rt_wcslen(text), needle, rt_wcslen(needle), upperW));
 }
-char* qvStringMatch_findAStringI(const char* text, const char* needle) {
+QV_EXPORT char* qvStringMatch_findAStringI(const char* text, const char* needle) {
   if (!text || !needle) return nullptr;
   return const_cast<char*>(search(text, std::strlen(text), needle, std::strlen(needle), upperA));
 }
 
-WCharP qvStringMatch_findStringNI(WCharCP text, WCharCP needle, size_t n) {
+QV_EXPORT WCharP qvStringMatch_findStringNI(WCharCP text, WCharCP needle, size_t n) {
   return const_cast<WCharP>(findNoCaseN(text, needle, n, upperW));
 }
-char* qvStringMatch_findStringNAI(const char* text, const char* needle, size_t n) {
+QV_EXPORT char* qvStringMatch_findStringNAI(const char* text, const char* needle, size_t n) {
   return const_cast<char*>(findNoCaseN(text, needle, n, upperA));
 }
 
-WCharP qvStringMatch_findStringExt(WCharCP text, WCharCP needle, size_t n, size_t m, bool caseSensitive) {
+QV_EXPORT WCharP qvStringMatch_findStringExt(WCharCP text, WCharCP needle, size_t n, size_t m, bool caseSensitive) {
   if (!text || !needle || n == 0 || m == 0) return nullptr;
   size_t window = qvText::lengthN(text, n), part = qvText::lengthN(needle, m);
   return const_cast<WCharP>(search(text, window, needle, part, caseSensitive ? sameW : upperW));
 }
 
-WCharP qvStringMatch_findSubString(WCharCP text, WCharCP set) {
+QV_EXPORT WCharP qvStringMatch_findSubString(WCharCP text, WCharCP set) {
   return text && set ? rt_wcspbrk(text, set) : nullptr;
 }
 
-bool qvStringMatch_isAlpha(WCharCP text, bool all) {
+QV_EXPORT bool qvStringMatch_isAlpha(WCharCP text, bool all) {
   return classify(text, all, [](WChar c, size_t) { return isLetterW(c); });
 }
-bool qvStringMatch_isAlphaA(const char* text, bool all) {
+QV_EXPORT bool qvStringMatch_isAlphaA(const char* text, bool all) {
   return classify(text, all, [](char c, size_t) { return isAsciiLetter(static_cast<unsigned char>(c)); });
 }
-bool qvStringMatch_isAlphaNumeric(WCharCP text, bool all) {
+QV_EXPORT bool qvStringMatch_isAlphaNumeric(WCharCP text, bool all) {
   return classify(text, all, [](WChar c, size_t) { return isLetterW(c) || isDigit(c); });
 }
-bool qvStringMatch_isNumeric(WCharCP text, bool all, bool allowDot, bool allowMinus) {
+QV_EXPORT bool qvStringMatch_isNumeric(WCharCP text, bool all, bool allowDot, bool allowMinus) {
   return isNumeric(text, all, allowDot, allowMinus);
 }
-bool qvStringMatch_isNumericA(const char* text, bool all, bool allowDot, bool allowMinus) {
+QV_EXPORT bool qvStringMatch_isNumericA(const char* text, bool all, bool allowDot, bool allowMinus) {
   return isNumeric(text, all, allowDot, allowMinus);
 }
-bool qvStringMatch_isNumericW(WCharCP text, bool all, bool allowDot, bool allowMinus) {
+QV_EXPORT bool qvStringMatch_isNumericW(WCharCP text, bool all, bool allowDot, bool allowMinus) {
   return isNumeric(text, all, allowDot, allowMinus);
 }
 
-bool qvStringMatch_isPrintable(WCharCP text, bool all) {
+QV_EXPORT bool qvStringMatch_isPrintable(WCharCP text, bool all) {
   if (text && !*text) return all;
   return classify(text, all, [](WChar c, size_t) {
     unsigned low = c & 0xFFu;
@@ -196,12 +196,12 @@ bool qvStringMatch_isPrintable(WCharCP text, bool all) {
   });
 }
 
-bool qvStringMatch_isQuoted(WCharCP text, WChar quote) {
+QV_EXPORT bool qvStringMatch_isQuoted(WCharCP text, WChar quote) {
   size_t len = qvText::length(text);
   return len > 2 && text[0] == quote && text[len - 1] == quote && text[1] != quote && text[len - 2] != quote;
 }
 
-int qvStringMatch_calcLevenshteinDistance(WCharCP a, WCharCP b) {
+QV_EXPORT int qvStringMatch_calcLevenshteinDistance(WCharCP a, WCharCP b) {
   size_t lenA = qvText::length(a), lenB = qvText::length(b);
   if (lenA == 0 || lenB == 0) return static_cast<int>(std::max(lenA, lenB));
   // Two rows of the classic table suffice: row i needs only row i - 1.

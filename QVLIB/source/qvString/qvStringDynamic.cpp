@@ -161,17 +161,17 @@ void freeArray(Ch*** array) {
 
 extern "C" {
 
-int qvStringDynamic_add(WCharP* text, WCharCP addition) { return addWide(text, addition); }
-int qvStringDynamic_addW(WCharP* text, WCharCP addition) { return addWide(text, addition); }
-int qvStringDynamic_addA(char** text, const char* addition) { return addNarrow(text, addition); }
-int qvStringDynamic_addN(WCharP* text, WCharCP addition, size_t n) { return appendN(text, addition, n); }
-int qvStringDynamic_addAN(char** text, const char* addition, size_t n) { return appendN(text, addition, n); }
+QV_EXPORT int qvStringDynamic_add(WCharP* text, WCharCP addition) { return addWide(text, addition); }
+QV_EXPORT int qvStringDynamic_addW(WCharP* text, WCharCP addition) { return addWide(text, addition); }
+QV_EXPORT int qvStringDynamic_addA(char** text, const char* addition) { return addNarrow(text, addition); }
+QV_EXPORT int qvStringDynamic_addN(WCharP* text, WCharCP addition, size_t n) { return appendN(text, addition, n); }
+QV_EXPORT int qvStringDynamic_addAN(char** text, const char* addition, size_t n) { return appendN(text, addition, n); }
 
-int qvStringDynamic_addVList(WCharP* text, WCharCP format, va_list args) {
+QV_EXPORT int qvStringDynamic_addVList(WCharP* text, WCharCP format, va_list args) {
   return addFormatted(text, format, args);
 }
 
-int qvStringDynamic_addV(WCharP* text, WCharCP format, ...) {
+QV_EXPORT int qvStringDynamic_addV(WCharP* text, WCharCP format, ...) {
   va_list args;
   va_start(args, format);
   int result = addFormatted(text, format, args);
@@ -179,7 +179,7 @@ int qvStringDynamic_addV(WCharP* text, WCharCP format, ...) {
   return result;
 }
 
-int qvStringDynamic_addAV(char** text, const char* format, ...) {
+QV_EXPORT int qvStringDynamic_addAV(char** text, const char* format, ...) {
   va_list args;
   va_start(args, format);
   int result = addFormatted(text, format, args);
@@ -187,7 +187,7 @@ int qvStringDynamic_addAV(char** text, const char* format, ...) {
   return result;
 }
 
-int qvStringDynamic_addVListSized(WCharP* text, WCharCP format, size_t n, va_list args) {
+QV_EXPORT int qvStringDynamic_addVListSized(WCharP* text, WCharCP format, size_t n, va_list args) {
   if (!text || !format || n > SIZE_MAX / 4) return kError;
   WCharP area = static_cast<WCharP>(dlmSystem_mdlMalloc((n + 256) * sizeof(WChar)));
   if (!area) return kError;
@@ -197,7 +197,7 @@ int qvStringDynamic_addVListSized(WCharP* text, WCharCP format, size_t n, va_lis
   return result;
 }
 
-int qvStringDynamic_addVSized(WCharP* text, WCharCP format, size_t n, ...) {
+QV_EXPORT int qvStringDynamic_addVSized(WCharP* text, WCharCP format, size_t n, ...) {
   va_list args;
   va_start(args, n);
   int result = qvStringDynamic_addVListSized(text, format, n, args);
@@ -205,16 +205,16 @@ int qvStringDynamic_addVSized(WCharP* text, WCharCP format, size_t n, ...) {
   return result;
 }
 
-int qvStringDynamic_listAppendCore(WCharP* text, WCharCP separator, WCharCP, bool capitalise, WCharCP member) {
+QV_EXPORT int qvStringDynamic_listAppendCore(WCharP* text, WCharCP separator, WCharCP, bool capitalise, WCharCP member) {
   return listAppendCore(text, separator, capitalise, member);
 }
 
-int qvStringDynamic_listAppendExtVAList(WCharP* text, WCharCP separator, WCharCP, bool capitalise,
+QV_EXPORT int qvStringDynamic_listAppendExtVAList(WCharP* text, WCharCP separator, WCharCP, bool capitalise,
                                         WCharCP format, va_list args) {
   return listAppend(text, separator, capitalise, format, args);
 }
 
-int qvStringDynamic_listAppendExtV(WCharP* text, WCharCP separator, WCharCP, bool capitalise, WCharCP format,
+QV_EXPORT int qvStringDynamic_listAppendExtV(WCharP* text, WCharCP separator, WCharCP, bool capitalise, WCharCP format,
                                    ...) {
   va_list args;
   va_start(args, format);
@@ -223,7 +223,7 @@ int qvStringDynamic_listAppendExtV(WCharP* text, WCharCP separator, WCharCP, boo
   return result;
 }
 
-int qvStringDynamic_listAppendV(WCharP* text, WCharCP format, ...) {
+QV_EXPORT int qvStringDynamic_listAppendV(WCharP* text, WCharCP format, ...) {
   va_list args;
   va_start(args, format);
   int result = listAppend(text, u", ", true, format, args);
@@ -231,7 +231,7 @@ int qvStringDynamic_listAppendV(WCharP* text, WCharCP format, ...) {
   return result;
 }
 
-int qvStringDynamic_listAppendA(char** text, const char* format, ...) {
+QV_EXPORT int qvStringDynamic_listAppendA(char** text, const char* format, ...) {
   va_list args;
   va_start(args, format);
   int result = listAppend(text, ", ", true, format, args);
@@ -239,7 +239,7 @@ int qvStringDynamic_listAppendA(char** text, const char* format, ...) {
   return result;
 }
 
-int qvStringDynamic_listAppendAExtV(char** text, const char* separator, const char*, bool capitalise,
+QV_EXPORT int qvStringDynamic_listAppendAExtV(char** text, const char* separator, const char*, bool capitalise,
                                     const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -248,7 +248,7 @@ int qvStringDynamic_listAppendAExtV(char** text, const char* separator, const ch
   return result;
 }
 
-int qvStringDynamic_listJoinWithSeparator(WCharP* text, WCharCP first, WCharCP second, WCharCP separator) {
+QV_EXPORT int qvStringDynamic_listJoinWithSeparator(WCharP* text, WCharCP first, WCharCP second, WCharCP separator) {
   if (!text || !first || !second || !separator) return kError;
   if (int r = addWide(text, first)) return r;
   size_t k = rt_wcslen(separator), len = rt_wcslen(*text);
@@ -265,19 +265,19 @@ int qvStringDynamic_listJoinWithSeparator(WCharP* text, WCharCP first, WCharCP s
   return addWide(text, second + skip);
 }
 
-int qvStringDynamic_free(WCharP* text) {
+QV_EXPORT int qvStringDynamic_free(WCharP* text) {
   if (!text || !*text) return kError;
   giveUp(text);
   return 0;
 }
-int qvStringDynamic_freeW(WCharP* text) { return qvStringDynamic_free(text); }
-int qvStringDynamic_freeA(char** text) {
+QV_EXPORT int qvStringDynamic_freeW(WCharP* text) { return qvStringDynamic_free(text); }
+QV_EXPORT int qvStringDynamic_freeA(char** text) {
   if (!text || !*text) return kError;
   giveUp(text);
   return 0;
 }
 
-WCharP qvStringDynamic_getUnquoted(WCharCP text, WCharCP quote) {
+QV_EXPORT WCharP qvStringDynamic_getUnquoted(WCharCP text, WCharCP quote) {
   if (!text) return nullptr;
   size_t len = rt_wcslen(text);
   bool quoted = quote && *quote && qvStringMatch_isQuoted(text, quote[0]);
@@ -286,7 +286,7 @@ WCharP qvStringDynamic_getUnquoted(WCharCP text, WCharCP quote) {
   return copy;
 }
 
-int qvStringDynamic_arrayAdd(WCharP** array, WCharCP text) {
+QV_EXPORT int qvStringDynamic_arrayAdd(WCharP** array, WCharCP text) {
   if (!array || !text) return kError;
   int count = qvStringDynamic_arrayGetSize(*array);
   WCharP* grown = static_cast<WCharP*>(dlmSystem_mdlRealloc(*array, (static_cast<size_t>(count) + 2) * sizeof(WCharP)));
@@ -300,14 +300,14 @@ int qvStringDynamic_arrayAdd(WCharP** array, WCharCP text) {
   return addWide(&grown[count], text);
 }
 
-int qvStringDynamic_arrayGetSize(WCharP* array) {
+QV_EXPORT int qvStringDynamic_arrayGetSize(WCharP* array) {
   int count = 0;
   if (array)
     while (array[count]) ++count;
   return count;
 }
 
-int qvStringDynamic_arrayFree(WCharP** array) {
+QV_EXPORT int qvStringDynamic_arrayFree(WCharP** array) {
   if (array) freeArray(array);
   return kError;
 }

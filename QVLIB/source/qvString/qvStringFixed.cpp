@@ -212,11 +212,11 @@ extern "C" {
 
 // --- appending members ------------------------------------------------------------------------
 
-int qvStringFixed_listAppendExtV(WCharP list, WCharCP separator, bool capitalise, WCharCP format, va_list args) {
+QV_EXPORT int qvStringFixed_listAppendExtV(WCharP list, WCharCP separator, bool capitalise, WCharCP format, va_list args) {
   return appendMember(list, 0, separator, capitalise, format, args);
 }
 
-int qvStringFixed_listAppend(WCharP list, WCharCP format, ...) {
+QV_EXPORT int qvStringFixed_listAppend(WCharP list, WCharCP format, ...) {
   va_list args;
   va_start(args, format);
   int r = appendMember<WChar>(list, 0, u", ", true, format, args);
@@ -224,7 +224,7 @@ int qvStringFixed_listAppend(WCharP list, WCharCP format, ...) {
   return r;
 }
 
-int qvStringFixed_listAppendExt(WCharP list, WCharCP separator, bool capitalise, WCharCP format, ...) {
+QV_EXPORT int qvStringFixed_listAppendExt(WCharP list, WCharCP separator, bool capitalise, WCharCP format, ...) {
   va_list args;
   va_start(args, format);
   int r = appendMember(list, 0, separator, capitalise, format, args);
@@ -232,7 +232,7 @@ int qvStringFixed_listAppendExt(WCharP list, WCharCP separator, bool capitalise,
   return r;
 }
 
-int qvStringFixed_listAppendN(WCharP list, WCharCP format, size_t n, size_t extra, ...) {
+QV_EXPORT int qvStringFixed_listAppendN(WCharP list, WCharCP format, size_t n, size_t extra, ...) {
   va_list args;
   va_start(args, extra);
   int r = appendWithin<WChar>(list, u", ", true, format, n, extra, args);
@@ -240,7 +240,7 @@ int qvStringFixed_listAppendN(WCharP list, WCharCP format, size_t n, size_t extr
   return r;
 }
 
-int qvStringFixed_listAppendExtN(WCharP list, WCharCP separator, bool capitalise, WCharCP format, size_t n,
+QV_EXPORT int qvStringFixed_listAppendExtN(WCharP list, WCharCP separator, bool capitalise, WCharCP format, size_t n,
                                  size_t extra, ...) {
   va_list args;
   va_start(args, extra);
@@ -249,12 +249,12 @@ int qvStringFixed_listAppendExtN(WCharP list, WCharCP separator, bool capitalise
   return r;
 }
 
-int qvStringFixed_listAppendAExtV(char* list, const char* separator, bool capitalise, const char* format,
+QV_EXPORT int qvStringFixed_listAppendAExtV(char* list, const char* separator, bool capitalise, const char* format,
                                   va_list args) {
   return appendMember(list, 0, separator, capitalise, format, args);
 }
 
-int qvStringFixed_listAppendA(char* list, const char* format, ...) {
+QV_EXPORT int qvStringFixed_listAppendA(char* list, const char* format, ...) {
   va_list args;
   va_start(args, format);
   int r = appendMember<char>(list, 0, ", ", true, format, args);
@@ -262,7 +262,7 @@ int qvStringFixed_listAppendA(char* list, const char* format, ...) {
   return r;
 }
 
-int qvStringFixed_listAppendAExt(char* list, const char* separator, bool capitalise, const char* format, ...) {
+QV_EXPORT int qvStringFixed_listAppendAExt(char* list, const char* separator, bool capitalise, const char* format, ...) {
   va_list args;
   va_start(args, format);
   int r = appendMember(list, 0, separator, capitalise, format, args);
@@ -270,7 +270,7 @@ int qvStringFixed_listAppendAExt(char* list, const char* separator, bool capital
   return r;
 }
 
-int qvStringFixed_listAppendNA(char* list, const char* format, size_t n, size_t extra, ...) {
+QV_EXPORT int qvStringFixed_listAppendNA(char* list, const char* format, size_t n, size_t extra, ...) {
   va_list args;
   va_start(args, extra);
   int r = appendWithin<char>(list, ", ", true, format, n, extra, args);
@@ -278,7 +278,7 @@ int qvStringFixed_listAppendNA(char* list, const char* format, size_t n, size_t 
   return r;
 }
 
-int qvStringFixed_listAppendAExtN(char* list, const char* separator, bool capitalise, const char* format, size_t n,
+QV_EXPORT int qvStringFixed_listAppendAExtN(char* list, const char* separator, bool capitalise, const char* format, size_t n,
                                   size_t extra, ...) {
   va_list args;
   va_start(args, extra);
@@ -289,7 +289,7 @@ int qvStringFixed_listAppendAExtN(char* list, const char* separator, bool capita
 
 // --- real-number ranges -----------------------------------------------------------------------
 
-int qvStringFixed_listAddDoubleRange(WCharP list, double low, double high, int decimals, bool workingUnits) {
+QV_EXPORT int qvStringFixed_listAddDoubleRange(WCharP list, double low, double high, int decimals, bool workingUnits) {
   if (!list) return kError;
   return qvText::guarded(kError, [&] {
     std::u16string member;
@@ -299,7 +299,7 @@ int qvStringFixed_listAddDoubleRange(WCharP list, double low, double high, int d
   });
 }
 
-size_t qvStringFixed_listReadDoubleRange(WCharCP text, double* low, double* high, bool workingUnits,
+QV_EXPORT size_t qvStringFixed_listReadDoubleRange(WCharCP text, double* low, double* high, bool workingUnits,
                                          DgnModelRefP model) {
   if (!text || !*text || !low || !high) return 0;
   WChar member[256];
@@ -318,7 +318,7 @@ size_t qvStringFixed_listReadDoubleRange(WCharCP text, double* low, double* high
   return used;
 }
 
-int qvStringFixed_listFormatDoubleRange(WCharP list, bool workingUnits) {
+QV_EXPORT int qvStringFixed_listFormatDoubleRange(WCharP list, bool workingUnits) {
   if (!list) return 0;
   return qvText::guarded(0, [&] {
     int decimals = qvDgnFile_getNumDecPlaces() + 2;
@@ -349,7 +349,7 @@ int qvStringFixed_listFormatDoubleRange(WCharP list, bool workingUnits) {
   });
 }
 
-int qvStringFixed_listFormatDoubleRangeA(char* list, bool workingUnits) {
+QV_EXPORT int qvStringFixed_listFormatDoubleRangeA(char* list, bool workingUnits) {
   if (!list) return 0;
   return qvText::guarded(kError, [&] {
     WString wide(list, HOST_CHARENCODING_Locale);
@@ -363,7 +363,7 @@ int qvStringFixed_listFormatDoubleRangeA(char* list, bool workingUnits) {
 
 // --- integer lists ----------------------------------------------------------------------------
 
-int qvStringFixed_listFindNumericRangeLowHigh(WCharCP list, int* low, int* high) {
+QV_EXPORT int qvStringFixed_listFindNumericRangeLowHigh(WCharCP list, int* low, int* high) {
   if (!list) return 0;
   WChar member[64];
   bool first = true;
@@ -388,25 +388,25 @@ int qvStringFixed_listFindNumericRangeLowHigh(WCharCP list, int* low, int* high)
   return 0;
 }
 
-int qvStringFixed_listFindNumericRangeLow(WCharCP list) {
+QV_EXPORT int qvStringFixed_listFindNumericRangeLow(WCharCP list) {
   int low = 0;
   qvStringFixed_listFindNumericRangeLowHigh(list, &low, nullptr);
   return low;
 }
 
-int qvStringFixed_listFindNumericRangeHigh(WCharCP list) {
+QV_EXPORT int qvStringFixed_listFindNumericRangeHigh(WCharCP list) {
   int high = 0;
   qvStringFixed_listFindNumericRangeLowHigh(list, nullptr, &high);
   return high;
 }
 
-int qvStringFixed_listFormatNumericRange(WCharP list, int low, int high) {
+QV_EXPORT int qvStringFixed_listFormatNumericRange(WCharP list, int low, int high) {
   if (!list) return kError;
   formatNumericRange(list, low, high);
   return 0;
 }
 
-int qvStringFixed_listFormatNumericRangeA(char* list, int low, int high) {
+QV_EXPORT int qvStringFixed_listFormatNumericRangeA(char* list, int low, int high) {
   if (!list) return kError;
   size_t len = std::strlen(list);
   size_t units = 2 * len + 10;
@@ -419,7 +419,7 @@ int qvStringFixed_listFormatNumericRangeA(char* list, int low, int high) {
   return 0;
 }
 
-int qvStringFixed_listFormatAlphaNumericRange(WCharP list, int low, int high, bool numbersFirst, bool, size_t size) {
+QV_EXPORT int qvStringFixed_listFormatAlphaNumericRange(WCharP list, int low, int high, bool numbersFirst, bool, size_t size) {
   if (!list || low < 0 || low >= high) return kError;
   return qvText::guarded(kError, [&] {
     GrownText numericList, otherList;
@@ -460,7 +460,7 @@ int qvStringFixed_listFormatAlphaNumericRange(WCharP list, int low, int high, bo
   });
 }
 
-int qvStringFixed_listFormatAlphaNumericRangeA(char* list, int low, int high, bool numbersFirst, bool ignored,
+QV_EXPORT int qvStringFixed_listFormatAlphaNumericRangeA(char* list, int low, int high, bool numbersFirst, bool ignored,
                                                size_t size) {
   if (!list || low < 0 || low >= high) return kError;
   WCharP wide = static_cast<WCharP>(dlmSystem_mdlCalloc(size + 2, sizeof(WChar)));

@@ -1646,29 +1646,29 @@ struct BoundedText {
 
 extern "C" {
 
-int qvStringMatch_withWildcards(bool* matched, WCharCP pattern, WCharCP text, QVSTRING_WILDCARD_Level level,
+QV_EXPORT int qvStringMatch_withWildcards(bool* matched, WCharCP pattern, WCharCP text, QVSTRING_WILDCARD_Level level,
                                 bool caseSensitive) {
   return matchPattern(matched, pattern, text, level, caseSensitive);
 }
 
-int qvStringMatch_withWildcardsA(bool* matched, const char* pattern, const char* text,
+QV_EXPORT int qvStringMatch_withWildcardsA(bool* matched, const char* pattern, const char* text,
                                  QVSTRING_WILDCARD_Level level, bool caseSensitive) {
   return matchPattern(matched, pattern, text, level, caseSensitive);
 }
 
-bool qvStringMatch_isRegEx(WCharCP pattern, QVSTRING_WILDCARD_Level level) { return isRegEx(pattern, level); }
-bool qvStringMatch_isRegExA(const char* pattern, QVSTRING_WILDCARD_Level level) { return isRegEx(pattern, level); }
+QV_EXPORT bool qvStringMatch_isRegEx(WCharCP pattern, QVSTRING_WILDCARD_Level level) { return isRegEx(pattern, level); }
+QV_EXPORT bool qvStringMatch_isRegExA(const char* pattern, QVSTRING_WILDCARD_Level level) { return isRegEx(pattern, level); }
 
-bool qvStringMatch_charIsWildcard(WChar c, QVSTRING_WILDCARD_Level level) { return isWildcard(c, level); }
+QV_EXPORT bool qvStringMatch_charIsWildcard(WChar c, QVSTRING_WILDCARD_Level level) { return isWildcard(c, level); }
 
-WCharP qvStringMatch_findFirstWildCard(WCharCP pattern, QVSTRING_WILDCARD_Level level) {
+QV_EXPORT WCharP qvStringMatch_findFirstWildCard(WCharCP pattern, QVSTRING_WILDCARD_Level level) {
   if (!pattern) return nullptr;
   for (WCharCP p = pattern; *p; ++p)
     if (isWildcard(*p, level)) return const_cast<WCharP>(p);
   return nullptr;
 }
 
-WCharP qvStringMatch_findFirstRange(WCharCP text) {
+QV_EXPORT WCharP qvStringMatch_findFirstRange(WCharCP text) {
   if (!text) return nullptr;
   WCharCP open = nullptr;
   for (WCharCP p = text; *p; ++p) {
@@ -1681,7 +1681,7 @@ WCharP qvStringMatch_findFirstRange(WCharCP text) {
 }
 
 
-int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern, WCharCP replacement,
+QV_EXPORT int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern, WCharCP replacement,
                                        QVSTRING_WILDCARD_Level level, bool caseSensitive) {
   if (!out) return kError;
   out[0] = u'\0';
@@ -1725,7 +1725,7 @@ int qvStringMatch_replaceWithWildcards(WCharCP text, WCharP out, WCharCP pattern
   });
 }
 
-int qvStringMatch_expandFirstWildcard(WCharP out, WCharCP pattern, WCharCP text, WCharCP* next,
+QV_EXPORT int qvStringMatch_expandFirstWildcard(WCharP out, WCharCP pattern, WCharCP text, WCharCP* next,
                                       QVSTRING_WILDCARD_Level level, bool caseSensitive) {
   if (!out) return kError;
   out[0] = u'\0';
@@ -1749,7 +1749,7 @@ int qvStringMatch_expandFirstWildcard(WCharP out, WCharCP pattern, WCharCP text,
   return 0;
 }
 
-WCharP qvStringMatch_findSubStringWithWildcards(WCharCP text, WCharCP pattern, QVSTRING_WILDCARD_Level level,
+QV_EXPORT WCharP qvStringMatch_findSubStringWithWildcards(WCharCP text, WCharCP pattern, QVSTRING_WILDCARD_Level level,
                                                 bool caseSensitive) {
   if (!text || !pattern) return nullptr;
   bool matched = false;
@@ -1778,8 +1778,8 @@ WCharP qvStringMatch_findSubStringWithWildcards(WCharCP text, WCharCP pattern, Q
 }
 
 
-bool qvStringMatch_charsEqual(WChar a, WChar b, bool caseSensitive) { return charsEqual(a, b, caseSensitive); }
-int qvStringMatch_countSetItems(WCharCP alternative) { return countSetItems(alternative); }
-int qvStringMatch_countSetItemsA(const char* alternative) { return countSetItems(alternative); }
+QV_EXPORT bool qvStringMatch_charsEqual(WChar a, WChar b, bool caseSensitive) { return charsEqual(a, b, caseSensitive); }
+QV_EXPORT int qvStringMatch_countSetItems(WCharCP alternative) { return countSetItems(alternative); }
+QV_EXPORT int qvStringMatch_countSetItemsA(const char* alternative) { return countSetItems(alternative); }
 
 }  // extern "C"

@@ -86,7 +86,7 @@ std::u16string hintText(int level) {
 
 extern "C" {
 
-int qvStringMatch_buildWildcardHints(WCharP* text, QVSTRING_WILDCARD_Level level) {
+QV_EXPORT int qvStringMatch_buildWildcardHints(WCharP* text, QVSTRING_WILDCARD_Level level) {
   if (!text || level < QVSTRING_WILDCARD_Exact || level > QVSTRING_WILDCARD_PosixRegEx) return kError;
   return qvText::guarded(kError, [&] { return qvStringDynamic_addV(text, u"%s", hintText(level).c_str()); });
 }

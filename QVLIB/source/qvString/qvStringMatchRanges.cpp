@@ -56,7 +56,7 @@ bool parseRangeMember(WCharCP text, bool allowSingle, int* low, int* high, bool*
 
 extern "C" {
 
-bool qvStringMatch_isValidNumericRange(WCharCP text, bool allowSingle, int* low, int* high, bool* isRange) {
+QV_EXPORT bool qvStringMatch_isValidNumericRange(WCharCP text, bool allowSingle, int* low, int* high, bool* isRange) {
   if (isRange) *isRange = false;
   return qvText::guarded(false, [&] { return parseRangeMember(text, allowSingle, low, high, isRange); });
 }

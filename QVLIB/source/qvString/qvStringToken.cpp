@@ -196,58 +196,58 @@ size_t wholePairs(WCharCP doubled, size_t length, size_t keep, WChar q) {
 
 extern "C" {
 
-size_t qvStringToken_getATokenN(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
+QV_EXPORT size_t qvStringToken_getATokenN(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
                                 const char* separators, const char* stop, size_t n) {
   return qvText::scanSimpleToken(dst, src, skip, trim, remove, separators, stop, n);
 }
-size_t qvStringToken_getAToken(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
+QV_EXPORT size_t qvStringToken_getAToken(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
                                const char* separators, const char* stop) {
   return qvText::scanSimpleToken(dst, src, skip, trim, remove, separators, stop, 0);
 }
-size_t qvStringToken_getWTokenN(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getWTokenN(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                                 WCharCP separators, WCharCP stop, size_t n) {
   return qvText::scanSimpleToken(dst, src, skip, trim, remove, separators, stop, n);
 }
-size_t qvStringToken_getWToken(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getWToken(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                                WCharCP separators, WCharCP stop) {
   return qvText::scanSimpleToken(dst, src, skip, trim, remove, separators, stop, 0);
 }
-size_t qvStringToken_getTTokenN(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getTTokenN(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                                 WCharCP separators, WCharCP stop, size_t n) {
   return qvText::scanSimpleToken(dst, src, skip, trim, remove, separators, stop, n);
 }
-size_t qvStringToken_getTToken(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getTToken(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                                WCharCP separators, WCharCP stop) {
   return qvText::scanSimpleToken(dst, src, skip, trim, remove, separators, stop, 0);
 }
 
-size_t qvStringToken_getCSV(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getCSV(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                             WCharCP separators, WCharCP stop, WCharCP quote, size_t n) {
   return readQuoted(dst, src, skip, trim, remove, separators, stop, quote, n);
 }
-size_t qvStringToken_getTTokenExtN(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getTTokenExtN(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                                    WCharCP separators, WCharCP stop, WCharCP quote, size_t n) {
   return readQuoted(dst, src, skip, trim, remove, separators, stop, quote, n);
 }
-size_t qvStringToken_getTTokenExt(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getTTokenExt(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                                   WCharCP separators, WCharCP stop, WCharCP quote) {
   return readQuoted(dst, src, skip, trim, remove, separators, stop, quote, 0);
 }
-size_t qvStringToken_getCSVA(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
+QV_EXPORT size_t qvStringToken_getCSVA(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
                              const char* separators, const char* stop, const char* quote, size_t n) {
   return readQuoted(dst, src, skip, trim, remove, separators, stop, quote, n);
 }
-size_t qvStringToken_getATokenExtN(char* dst, const char* src, const char* skip, const char* trim,
+QV_EXPORT size_t qvStringToken_getATokenExtN(char* dst, const char* src, const char* skip, const char* trim,
                                    const char* remove, const char* separators, const char* stop, const char* quote,
                                    size_t n) {
   return readQuoted(dst, src, skip, trim, remove, separators, stop, quote, n);
 }
-size_t qvStringToken_getATokenExt(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
+QV_EXPORT size_t qvStringToken_getATokenExt(char* dst, const char* src, const char* skip, const char* trim, const char* remove,
                                   const char* separators, const char* stop, const char* quote) {
   return readQuoted(dst, src, skip, trim, remove, separators, stop, quote, 0);
 }
 
-size_t qvStringToken_getCSVP(WCharP* out, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvStringToken_getCSVP(WCharP* out, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                              WCharCP separators, WCharCP stop, WCharCP quote, size_t n) {
   if (!out || !src) return 0;
   size_t len = rt_wcslen(src);
@@ -256,7 +256,7 @@ size_t qvStringToken_getCSVP(WCharP* out, WCharCP src, WCharCP skip, WCharCP tri
   return readQuoted(*out, src, skip, trim, remove, separators, stop, quote, room);
 }
 
-int qvStringToken_getAfterPrefixN(WCharP dst, WCharCP text, WCharCP prefix, bool caseSensitive, size_t n) {
+QV_EXPORT int qvStringToken_getAfterPrefixN(WCharP dst, WCharCP text, WCharCP prefix, bool caseSensitive, size_t n) {
   if (!text || !prefix) return kError;
   size_t length = rt_wcslen(prefix);
   bool starts = caseSensitive ? rt_wcsncmp(text, prefix, length) == 0 : qvStringMatch_cmpPrefixNoCase(text, prefix) == 0;
@@ -265,7 +265,7 @@ int qvStringToken_getAfterPrefixN(WCharP dst, WCharCP text, WCharCP prefix, bool
   return 0;
 }
 
-int qvStringToken_formatCSV(WCharP dst, WCharCP field, WCharCP separator, WCharCP lineSeparator, WCharCP quote,
+QV_EXPORT int qvStringToken_formatCSV(WCharP dst, WCharCP field, WCharCP separator, WCharCP lineSeparator, WCharCP quote,
                             bool forceQuote, size_t n) {
   if (!dst || !field) return 0;
   WChar q = quote && *quote ? quote[0] : kDefaultQuote;
@@ -291,7 +291,7 @@ int qvStringToken_formatCSV(WCharP dst, WCharCP field, WCharCP separator, WCharC
   return 0;
 }
 
-int qvStringToken_formatCSVExt(WCharP* text, WCharCP field, WCharCP separator, WCharCP lineSeparator,
+QV_EXPORT int qvStringToken_formatCSVExt(WCharP* text, WCharCP field, WCharCP separator, WCharCP lineSeparator,
                                WCharCP quote, bool forceQuote) {
   if (!text || !field) return 0;
   if (!quote || !*quote) {
@@ -312,7 +312,7 @@ int qvStringToken_formatCSVExt(WCharP* text, WCharCP field, WCharCP separator, W
   return 0;
 }
 
-int qvStringToken_formatCSVExtVAList(WCharP* text, WCharCP separator, WCharCP lineSeparator, WCharCP quote,
+QV_EXPORT int qvStringToken_formatCSVExtVAList(WCharP* text, WCharCP separator, WCharCP lineSeparator, WCharCP quote,
                                      bool forceQuote, WCharCP format, va_list args) {
   if (!format || !*format) return 0;
   qvText::FormattedText<WChar, 511> formatted(format, args, 511);
@@ -320,7 +320,7 @@ int qvStringToken_formatCSVExtVAList(WCharP* text, WCharCP separator, WCharCP li
   return qvStringToken_formatCSVExt(text, formatted.text(), separator, lineSeparator, quote, forceQuote);
 }
 
-int qvStringToken_formatCSVExtV(WCharP* text, WCharCP separator, WCharCP lineSeparator, WCharCP quote,
+QV_EXPORT int qvStringToken_formatCSVExtV(WCharP* text, WCharCP separator, WCharCP lineSeparator, WCharCP quote,
                                 bool forceQuote, WCharCP format, ...) {
   va_list args;
   va_start(args, format);
@@ -329,7 +329,7 @@ int qvStringToken_formatCSVExtV(WCharP* text, WCharCP separator, WCharCP lineSep
   return result;
 }
 
-int qvStringToken_formatForXLS(WCharP dst, WCharCP field, WCharCP quote, WCharCP separator, bool forceQuote,
+QV_EXPORT int qvStringToken_formatForXLS(WCharP dst, WCharCP field, WCharCP quote, WCharCP separator, bool forceQuote,
                                size_t n) {
   if (!dst || !field) return 0;
   WCharCP q = quote && *quote ? quote : u"\"";

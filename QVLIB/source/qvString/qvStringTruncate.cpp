@@ -169,42 +169,42 @@ int atRightSeparatorExt(Ch* text, const Ch* ellipsis, Ch separator, size_t n, co
 
 extern "C" {
 
-int qvStringTruncate_simple(WCharP dst, WCharCP src, WCharCP ellipsis, size_t n, int align) {
+QV_EXPORT int qvStringTruncate_simple(WCharP dst, WCharCP src, WCharCP ellipsis, size_t n, int align) {
   return simple(dst, src, ellipsis, n, align);
 }
-int qvStringTruncate_simpleA(char* dst, const char* src, const char* ellipsis, size_t n, int align) {
+QV_EXPORT int qvStringTruncate_simpleA(char* dst, const char* src, const char* ellipsis, size_t n, int align) {
   return simple(dst, src, ellipsis, n, align);
 }
 
-int qvStringTruncate_atSeparator(WCharP dst, WCharCP src, WCharCP ellipsis, WChar separator, size_t n,
+QV_EXPORT int qvStringTruncate_atSeparator(WCharP dst, WCharCP src, WCharCP ellipsis, WChar separator, size_t n,
                                  WCharCP, size_t, int align) {
   return atSeparator(dst, src, ellipsis, separator, n, align);
 }
-int qvStringTruncate_atSeparatorA(char* dst, const char* src, const char* ellipsis, char separator, size_t n,
+QV_EXPORT int qvStringTruncate_atSeparatorA(char* dst, const char* src, const char* ellipsis, char separator, size_t n,
                                   const char*, size_t, int align) {
   return atSeparator(dst, src, ellipsis, separator, n, align);
 }
 
-int qvStringTruncate_right(WCharP dst, WCharCP src, WCharCP ellipsis, size_t n) {
+QV_EXPORT int qvStringTruncate_right(WCharP dst, WCharCP src, WCharCP ellipsis, size_t n) {
   return right(dst, src, ellipsis, n);
 }
-int qvStringTruncate_rightA(char* dst, const char* src, const char* ellipsis, size_t n) {
+QV_EXPORT int qvStringTruncate_rightA(char* dst, const char* src, const char* ellipsis, size_t n) {
   return right(dst, src, ellipsis, n);
 }
 
-int qvStringTruncate_atRightSeparatorExt(WCharP text, WCharCP ellipsis, WChar separator, size_t n, WCharCP quotes) {
+QV_EXPORT int qvStringTruncate_atRightSeparatorExt(WCharP text, WCharCP ellipsis, WChar separator, size_t n, WCharCP quotes) {
   return atRightSeparatorExt(text, ellipsis, separator, n, quotes, 0);
 }
-int qvStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator, size_t n,
+QV_EXPORT int qvStringTruncate_atRightSeparatorAExt(char* text, const char* ellipsis, char separator, size_t n,
                                           const char* quotes) {
   return atRightSeparatorExt(text, ellipsis, separator, n, quotes, kError);
 }
 
-int qvStringTruncate_atRightSeparator(WCharP text, WChar separator, size_t n) {
+QV_EXPORT int qvStringTruncate_atRightSeparator(WCharP text, WChar separator, size_t n) {
   return atRightSeparatorExt(text, u"...", separator, n, static_cast<WCharCP>(nullptr), 0);
 }
 
-int qvStringTruncate_atRightSeparatorA(char* text, char separator, size_t n) {
+QV_EXPORT int qvStringTruncate_atRightSeparatorA(char* text, char separator, size_t n) {
   if (!text || n < 4) return kError;
   size_t bytes = std::strlen(text);
   qvText::WorkBuffer<WChar, 512> wide(bytes + 1);

@@ -108,32 +108,32 @@ extern "C" {
 
 // --- members ------------------------------------------------------------------------------------
 
-int qvStringList_getMember(WCharCP* text, int64_t** infoFields, StringListP list, int index) {
+QV_EXPORT int qvStringList_getMember(WCharCP* text, int64_t** infoFields, StringListP list, int index) {
   return mdlStringList_getMember(text, infoFields, list, index);
 }
 
-int qvStringList_setMember(StringListP list, int index, WCharCP text, int64_t const* infoFields) {
+QV_EXPORT int qvStringList_setMember(StringListP list, int index, WCharCP text, int64_t const* infoFields) {
   if (!list) return STRINGLIST_STATUS_BadList;
   return mdlStringList_setMember(list, index, text, infoFields);
 }
 
-int qvStringList_setMemberW(StringListP list, int index, WCharCP text, int64_t const* infoFields) {
+QV_EXPORT int qvStringList_setMemberW(StringListP list, int index, WCharCP text, int64_t const* infoFields) {
   return qvStringList_setMember(list, index, text, infoFields);
 }
 
-int qvStringList_getInfoField(int64_t* value, StringListP list, int member, int field) {
+QV_EXPORT int qvStringList_getInfoField(int64_t* value, StringListP list, int member, int field) {
   if (!list || !value) return kError;
   return mdlStringList_getInfoFieldInt64(value, list, member, field);
 }
 
-int qvStringList_setInfoField(StringListP list, int member, int field, int64_t value) {
+QV_EXPORT int qvStringList_setInfoField(StringListP list, int member, int field, int64_t value) {
   if (!list || field < 0) return kError;
   return mdlStringList_setInfoFieldInt64(list, member, field, value);
 }
 
 // --- building -----------------------------------------------------------------------------------
 
-StringListP qvStringList_createCopy(StringListP list) {
+QV_EXPORT StringListP qvStringList_createCopy(StringListP list) {
   if (!list) return nullptr;
   StringListP copy = mdlStringList_create(0, mdlStringList_numInfoFields(list));
   if (copy && mdlStringList_copy(copy, list) != 0) {
@@ -143,7 +143,7 @@ StringListP qvStringList_createCopy(StringListP list) {
   return copy;
 }
 
-int qvStringList_createFromPath(StringListP* list, WCharCP paths, WCharCP defaultText, bool bareNames) {
+QV_EXPORT int qvStringList_createFromPath(StringListP* list, WCharCP paths, WCharCP defaultText, bool bareNames) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!list || !paths || !*paths) return kError;
     if (qvFileList_fromString(list, paths) > 0) {
@@ -166,7 +166,7 @@ int qvStringList_createFromPath(StringListP* list, WCharCP paths, WCharCP defaul
   });
 }
 
-StringListP qvStringList_createFromStringAsList(WCharCP text, WCharCP separators, WCharCP quotes, int infoFields) {
+QV_EXPORT StringListP qvStringList_createFromStringAsList(WCharCP text, WCharCP separators, WCharCP quotes, int infoFields) {
   if (!text || !*text) return nullptr;
   int count = qvStringAsList_getCount(text, separators, quotes, true);
   if (count <= 0) return nullptr;
@@ -185,7 +185,7 @@ StringListP qvStringList_createFromStringAsList(WCharCP text, WCharCP separators
   return list;
 }
 
-StringListP qvStringList_createFromStringsArray(WCharP const* array, int count, int infoFields) {
+QV_EXPORT StringListP qvStringList_createFromStringsArray(WCharP const* array, int count, int infoFields) {
   if (!array || count < 1) return nullptr;
   StringListP list = mdlStringList_create(count, infoFields);
   if (!list) return nullptr;
@@ -200,7 +200,7 @@ StringListP qvStringList_createFromStringsArray(WCharP const* array, int count, 
 
 // --- editing ------------------------------------------------------------------------------------
 
-int qvStringList_deleteDuplicates(StringListP list, bool caseSensitive, int column, int columns, int firstRow) {
+QV_EXPORT int qvStringList_deleteDuplicates(StringListP list, bool caseSensitive, int column, int columns, int firstRow) {
   if (!list || columns < 1) return kError;
   StringListP copy = mdlStringList_create(0, mdlStringList_numInfoFields(list));
   if (!copy) return kError;
@@ -236,7 +236,7 @@ int qvStringList_deleteDuplicates(StringListP list, bool caseSensitive, int colu
   return status;
 }
 
-int qvStringList_expandFiles(StringListP list, WCharCP directories, int columns, int /*column*/, int searchOption,
+QV_EXPORT int qvStringList_expandFiles(StringListP list, WCharCP directories, int columns, int /*column*/, int searchOption,
                              bool dropUnmatched) {
   // Rows of several columns would be torn apart by the inserted members.
   if (!list || columns != 1) return kError;
@@ -286,7 +286,7 @@ int qvStringList_expandFiles(StringListP list, WCharCP directories, int columns,
   return kError;
 }
 
-int qvStringList_getCells(StringListP list, WCharCP library, int columns, bool reportErrors, bool cellsOnly) {
+QV_EXPORT int qvStringList_getCells(StringListP list, WCharCP library, int columns, bool reportErrors, bool cellsOnly) {
   if (!list || !library || !*library || columns < 1) return kError;
   int status = qvDgnFile_processCells(addCellRow, library, reportErrors, cellsOnly, list, columns);
   // Whole rows are sorted by name, so a description stays beside its cell.
@@ -294,7 +294,7 @@ int qvStringList_getCells(StringListP list, WCharCP library, int columns, bool r
   return status;
 }
 
-int qvStringList_getFonts(StringListP list, int columns) {
+QV_EXPORT int qvStringList_getFonts(StringListP list, int columns) {
   if (!list || columns < 1) return kError;
   bool added = false;
   for (UInt32 number = 0; number <= 65534; ++number) {
@@ -311,12 +311,12 @@ int qvStringList_getFonts(StringListP list, int columns) {
 
 // --- text files ---------------------------------------------------------------------------------
 
-int qvStringList_exportToTextFile(QVTextFile* file, StringListP list, int columns, WCharCP separator,
+QV_EXPORT int qvStringList_exportToTextFile(QVTextFile* file, StringListP list, int columns, WCharCP separator,
                                   int const* widths) {
   return qvStringList_exportToTextFileExt(file, list, columns, separator, widths, u"#", u"\"");
 }
 
-int qvStringList_exportToTextFileExt(QVTextFile* file, StringListP list, int columns, WCharCP separator,
+QV_EXPORT int qvStringList_exportToTextFileExt(QVTextFile* file, StringListP list, int columns, WCharCP separator,
                                      int const* widths, WCharCP special, WCharCP quote) {
   if (!file || !list || columns < 1) return kError;
   return guarded(kError, [&] {
@@ -354,7 +354,7 @@ int qvStringList_exportToTextFileExt(QVTextFile* file, StringListP list, int col
   });
 }
 
-int qvStringList_importFromTextFile(QVTextFile* file, StringListP list, int columns, WCharCP separators,
+QV_EXPORT int qvStringList_importFromTextFile(QVTextFile* file, StringListP list, int columns, WCharCP separators,
                                     WCharCP comment, int const* widths, WCharCP quote, bool wholeRows) {
   if (!file || !list || columns < 1) return kError;
   return guarded(kError, [&] {
@@ -387,12 +387,12 @@ int qvStringList_importFromTextFile(QVTextFile* file, StringListP list, int colu
 
 // --- walking and searching ------------------------------------------------------------------------
 
-int qvStringList_processMembers(StringListP list, QVStringList_MemberFunc callback, void* context) {
+QV_EXPORT int qvStringList_processMembers(StringListP list, QVStringList_MemberFunc callback, void* context) {
   if (!callback) return kError;
   return qvStringList_processMembersV(adaptMemberFunc, list, callback, context);
 }
 
-int qvStringList_processMembersV(QVStringList_MemberAdapter adapter, StringListP list, ...) {
+QV_EXPORT int qvStringList_processMembersV(QVStringList_MemberAdapter adapter, StringListP list, ...) {
   va_list args;
   va_start(args, list);
   int status = walkMembers(adapter, list, args);
@@ -400,17 +400,17 @@ int qvStringList_processMembersV(QVStringList_MemberAdapter adapter, StringListP
   return status;
 }
 
-int qvStringList_search(int* found, StringListP list, WCharCP text, int64_t const* infoFields, int start,
+QV_EXPORT int qvStringList_search(int* found, StringListP list, WCharCP text, int64_t const* infoFields, int start,
                         StringListCompareFunc compare) {
   return mdlStringList_search(found, list, text, infoFields, start, compare);
 }
 
-int qvStringList_searchByColumn(int* found, StringListP list, WCharCP text, int64_t const* infoFields, int start,
+QV_EXPORT int qvStringList_searchByColumn(int* found, StringListP list, WCharCP text, int64_t const* infoFields, int start,
                                 StringListCompareFunc compare, int columns, int column) {
   return mdlStringList_searchByColumn(found, list, text, infoFields, start, compare, columns, column);
 }
 
-int qvStringList_searchByColumnExt(int* found, StringListP list, WCharCP text, QVSTRING_WILDCARD_Level level,
+QV_EXPORT int qvStringList_searchByColumnExt(int* found, StringListP list, WCharCP text, QVSTRING_WILDCARD_Level level,
                                    int64_t const* infoFields, int start, StringListCompareFunc compare, int columns,
                                    int column) {
   QVSTRING_WILDCARD_Level saved = gWildcardLevel;
@@ -422,19 +422,19 @@ int qvStringList_searchByColumnExt(int* found, StringListP list, WCharCP text, Q
 
 // --- the global wildcard level and the compare hooks ------------------------------------------------
 
-void qvStringList_setGlobalWildcardLevel(QVSTRING_WILDCARD_Level level) { gWildcardLevel = level; }
+QV_EXPORT void qvStringList_setGlobalWildcardLevel(QVSTRING_WILDCARD_Level level) { gWildcardLevel = level; }
 
-QVSTRING_WILDCARD_Level qvStringList_getGlobalWildcardLevel(void) { return gWildcardLevel; }
+QV_EXPORT QVSTRING_WILDCARD_Level qvStringList_getGlobalWildcardLevel(void) { return gWildcardLevel; }
 
-int qvStringList_cmpNoCaseHook(WCharCP text1, int64_t const*, WCharCP text2, int64_t const*) {
+QV_EXPORT int qvStringList_cmpNoCaseHook(WCharCP text1, int64_t const*, WCharCP text2, int64_t const*) {
   return text1 && text2 && qvStringMatch_cmpNoCase(text1, text2) == 0;
 }
 
-int qvStringList_cmpWithRegexHook(WCharCP text1, int64_t const*, WCharCP text2, int64_t const*) {
+QV_EXPORT int qvStringList_cmpWithRegexHook(WCharCP text1, int64_t const*, WCharCP text2, int64_t const*) {
   return wildcardHook(text1, text2, true);
 }
 
-int qvStringList_cmpWithRegexNoCaseHook(WCharCP text1, int64_t const*, WCharCP text2, int64_t const*) {
+QV_EXPORT int qvStringList_cmpWithRegexNoCaseHook(WCharCP text1, int64_t const*, WCharCP text2, int64_t const*) {
   return wildcardHook(text1, text2, false);
 }
 

@@ -53,16 +53,16 @@ bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 extern "C" {
 
-int qvMSWChar_strcmp(const char* text8, WCharCP wide) { return compareMixedWhole(text8, wide, keep); }
-int qvMSWChar_strncmp(const char* text8, WCharCP wide, size_t n) { return compareMixed(text8, wide, n, keep); }
-int qvMSWChar_strcmpi(const char* text8, WCharCP wide) { return compareMixedWhole(text8, wide, upper); }
-int qvMSWChar_strncmpi(const char* text8, WCharCP wide, size_t n) {
+QV_EXPORT int qvMSWChar_strcmp(const char* text8, WCharCP wide) { return compareMixedWhole(text8, wide, keep); }
+QV_EXPORT int qvMSWChar_strncmp(const char* text8, WCharCP wide, size_t n) { return compareMixed(text8, wide, n, keep); }
+QV_EXPORT int qvMSWChar_strcmpi(const char* text8, WCharCP wide) { return compareMixedWhole(text8, wide, upper); }
+QV_EXPORT int qvMSWChar_strncmpi(const char* text8, WCharCP wide, size_t n) {
   return compareMixed(text8, wide, n, upper);
 }
 
-int qvMSWChar_cmpi(WCharCP a, WCharCP b) { return a && b ? rt_wcsicmp(a, b) : 0; }
+QV_EXPORT int qvMSWChar_cmpi(WCharCP a, WCharCP b) { return a && b ? rt_wcsicmp(a, b) : 0; }
 
-int qvMSWChar_fromMonoN(WCharP dst, const char* src8, int n) {
+QV_EXPORT int qvMSWChar_fromMonoN(WCharP dst, const char* src8, int n) {
   if (!dst) return 0;
   dst[0] = u'\0';
   if (!src8 || n <= 0) return 0;
@@ -71,7 +71,7 @@ int qvMSWChar_fromMonoN(WCharP dst, const char* src8, int n) {
   return result;
 }
 
-int qvMSWChar_toMonoN(char* dst8, WCharCP src, int n) {
+QV_EXPORT int qvMSWChar_toMonoN(char* dst8, WCharCP src, int n) {
   if (!dst8) return 0;
   dst8[0] = '\0';
   if (!src || n <= 0) return 0;
@@ -80,15 +80,15 @@ int qvMSWChar_toMonoN(char* dst8, WCharCP src, int n) {
   return result;
 }
 
-int qvMSWChar_fromMono(WCharP dst, const char* src8) {
+QV_EXPORT int qvMSWChar_fromMono(WCharP dst, const char* src8) {
   return qvMSWChar_fromMonoN(dst, src8, src8 ? static_cast<int>(std::strlen(src8) + 1) : 0);
 }
 
-int qvMSWChar_toMono(char* dst8, WCharCP src) {
+QV_EXPORT int qvMSWChar_toMono(char* dst8, WCharCP src) {
   return qvMSWChar_toMonoN(dst8, src, src ? static_cast<int>(rt_wcslen(src) + 1) : 0);
 }
 
-size_t qvMSWChar_fromUTF8(WCharP dst, const char* src8, size_t n) {
+QV_EXPORT size_t qvMSWChar_fromUTF8(WCharP dst, const char* src8, size_t n) {
   if (!dst || !src8) return 0;
   size_t whole = std::strlen(src8) + 1;
   if (n == 0 || n >= whole) n = whole;
@@ -98,7 +98,7 @@ size_t qvMSWChar_fromUTF8(WCharP dst, const char* src8, size_t n) {
   return result;
 }
 
-size_t qvMSWChar_toUTF8(char* dst8, size_t n, WCharCP wide) {
+QV_EXPORT size_t qvMSWChar_toUTF8(char* dst8, size_t n, WCharCP wide) {
   if (!dst8 || !wide || n == 0) return 0;
   return qvText::guarded<size_t>(0, [&] {
     Utf8String utf8(wide);
@@ -112,7 +112,7 @@ size_t qvMSWChar_toUTF8(char* dst8, size_t n, WCharCP wide) {
   });
 }
 
-WCharP qvMSWChar_mbsDup(const char* text8) {
+QV_EXPORT WCharP qvMSWChar_mbsDup(const char* text8) {
   if (!text8) return nullptr;
   return qvText::guarded<WCharP>(nullptr, [&] {
     WString wide(text8, HOST_CHARENCODING_Locale);
@@ -120,9 +120,9 @@ WCharP qvMSWChar_mbsDup(const char* text8) {
   });
 }
 
-WCharP qvMSWChar_tcsDup(WCharCP text) { return dlmSystem_wcsdup(text); }
+QV_EXPORT WCharP qvMSWChar_tcsDup(WCharCP text) { return dlmSystem_wcsdup(text); }
 
-char* qvMSWChar_toMbsDup(WCharCP text) {
+QV_EXPORT char* qvMSWChar_toMbsDup(WCharCP text) {
   if (!text) return nullptr;
   return qvText::guarded<char*>(nullptr, [&] {
     AString narrow(text);
@@ -130,9 +130,9 @@ char* qvMSWChar_toMbsDup(WCharCP text) {
   });
 }
 
-int qvMSWChar_wtoi(WCharCP text) { return text ? rt_wtoi(text) : 0; }
+QV_EXPORT int qvMSWChar_wtoi(WCharCP text) { return text ? rt_wtoi(text) : 0; }
 
-int qvMSWChar_swprintf(WCharP buf, size_t n, WCharCP format, ...) {
+QV_EXPORT int qvMSWChar_swprintf(WCharP buf, size_t n, WCharCP format, ...) {
   if (!buf || !format || n == 0) return 0;
   va_list args;
   va_start(args, format);

@@ -14,23 +14,23 @@ constexpr char16_t kByteOrderMark = 0xFEFF;
 
 extern "C" {
 
-size_t qvMSWideChar_fromMSWChar(MSWideChar* dst, const MSWChar* src, size_t n) {
+QV_EXPORT size_t qvMSWideChar_fromMSWChar(MSWideChar* dst, const MSWChar* src, size_t n) {
   if (!dst || !src || dst == src || n == 0) return static_cast<size_t>(-1);
   return qvTChar_copyN(dst, src, n);
 }
 
-size_t qvMSWideChar_toMSWChar(MSWChar* dst, const MSWideChar* src, size_t n) {
+QV_EXPORT size_t qvMSWideChar_toMSWChar(MSWChar* dst, const MSWideChar* src, size_t n) {
   if (!dst || !src || dst == src || n == 0) return 0;
   if (*src == kByteOrderMark) ++src;
   return qvTChar_copyN(dst, src, n - 1);
 }
 
-size_t qvMSWideChar_fromUTF8(MSWideChar* dst, const char* src8, size_t n) {
+QV_EXPORT size_t qvMSWideChar_fromUTF8(MSWideChar* dst, const char* src8, size_t n) {
   if (!dst || !src8) return 0;
   return qvMSWChar_fromUTF8(dst, src8, n);
 }
 
-size_t qvMSWideChar_toUTF8(char* dst8, const MSWideChar* wide) {
+QV_EXPORT size_t qvMSWideChar_toUTF8(char* dst8, const MSWideChar* wide) {
   if (!dst8 || !wide) return 0;
   return qvMSWChar_toUTF8(dst8, rt_wcslen(wide) + 1, wide);
 }

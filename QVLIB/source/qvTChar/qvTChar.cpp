@@ -56,47 +56,47 @@ extern "C" {
 
 // --- runtime counterparts ---------------------------------------------------------------------
 
-size_t qvTChar_strlen(WCharCP text) { return text ? rt_wcslen(text) : 0; }
+QV_EXPORT size_t qvTChar_strlen(WCharCP text) { return text ? rt_wcslen(text) : 0; }
 
-WCharP qvTChar_strcpy(WCharP dst, WCharCP src) { return dst && src ? rt_wcscpy(dst, src) : nullptr; }
+QV_EXPORT WCharP qvTChar_strcpy(WCharP dst, WCharCP src) { return dst && src ? rt_wcscpy(dst, src) : nullptr; }
 
-WCharP qvTChar_strncpy(WCharP dst, WCharCP src, size_t n) {
+QV_EXPORT WCharP qvTChar_strncpy(WCharP dst, WCharCP src, size_t n) {
   return dst && src ? rt_wcsncpy(dst, src, n) : nullptr;
 }
 
-WCharP qvTChar_strcat(WCharP dst, WCharCP src) { return dst && src ? rt_wcscat(dst, src) : nullptr; }
+QV_EXPORT WCharP qvTChar_strcat(WCharP dst, WCharCP src) { return dst && src ? rt_wcscat(dst, src) : nullptr; }
 
-WCharP qvTChar_strncat(WCharP dst, WCharCP src, size_t n) {
+QV_EXPORT WCharP qvTChar_strncat(WCharP dst, WCharCP src, size_t n) {
   return dst && src ? rt_wcsncat(dst, src, n) : nullptr;
 }
 
-int qvTChar_strcmp(WCharCP a, WCharCP b) { return a && b ? rt_wcscmp(a, b) : 0; }
-int qvTChar_wcscmp(WCharCP a, WCharCP b) { return qvTChar_strcmp(a, b); }
-int qvTChar_strcmpi(WCharCP a, WCharCP b) { return a && b ? rt_wcsicmp(a, b) : 0; }
-int qvTChar_strncmp(WCharCP a, WCharCP b, size_t n) { return a && b ? rt_wcsncmp(a, b, n) : 0; }
+QV_EXPORT int qvTChar_strcmp(WCharCP a, WCharCP b) { return a && b ? rt_wcscmp(a, b) : 0; }
+QV_EXPORT int qvTChar_wcscmp(WCharCP a, WCharCP b) { return qvTChar_strcmp(a, b); }
+QV_EXPORT int qvTChar_strcmpi(WCharCP a, WCharCP b) { return a && b ? rt_wcsicmp(a, b) : 0; }
+QV_EXPORT int qvTChar_strncmp(WCharCP a, WCharCP b, size_t n) { return a && b ? rt_wcsncmp(a, b, n) : 0; }
 
-WCharP qvTChar_strchr(WCharCP text, WChar c) { return text ? rt_wcschr(text, c) : nullptr; }
-WCharP qvTChar_strrchr(WCharCP text, WChar c) { return text ? rt_wcsrchr(text, c) : nullptr; }
-WCharP qvTChar_strstr(WCharCP text, WCharCP find) { return text && find ? rt_wcsstr(text, find) : nullptr; }
-size_t qvTChar_strspn(WCharCP text, WCharCP set) { return text && set ? rt_wcsspn(text, set) : 0; }
-size_t qvTChar_strcspn(WCharCP text, WCharCP set) { return text && set ? rt_wcscspn(text, set) : 0; }
+QV_EXPORT WCharP qvTChar_strchr(WCharCP text, WChar c) { return text ? rt_wcschr(text, c) : nullptr; }
+QV_EXPORT WCharP qvTChar_strrchr(WCharCP text, WChar c) { return text ? rt_wcsrchr(text, c) : nullptr; }
+QV_EXPORT WCharP qvTChar_strstr(WCharCP text, WCharCP find) { return text && find ? rt_wcsstr(text, find) : nullptr; }
+QV_EXPORT size_t qvTChar_strspn(WCharCP text, WCharCP set) { return text && set ? rt_wcsspn(text, set) : 0; }
+QV_EXPORT size_t qvTChar_strcspn(WCharCP text, WCharCP set) { return text && set ? rt_wcscspn(text, set) : 0; }
 
-WCharP qvTChar_strtok(WCharP text, WCharCP delims) { return delims ? rt_wcstok(text, delims) : nullptr; }
+QV_EXPORT WCharP qvTChar_strtok(WCharP text, WCharCP delims) { return delims ? rt_wcstok(text, delims) : nullptr; }
 
-int32_t qvTChar_strtol(WCharCP text, WCharP* end, int base) { return text ? rt_wcstol(text, end, base) : 0; }
-uint32_t qvTChar_strtoul(WCharCP text, WCharP* end, int base) {
+QV_EXPORT int32_t qvTChar_strtol(WCharCP text, WCharP* end, int base) { return text ? rt_wcstol(text, end, base) : 0; }
+QV_EXPORT uint32_t qvTChar_strtoul(WCharCP text, WCharP* end, int base) {
   return text ? rt_wcstoul(text, end, base) : 0;
 }
 
-int qvTChar_atoi(WCharCP text) { return text ? rt_wtoi(text) : 0; }
-int qvTChar_toi(WCharCP text) { return qvTChar_atoi(text); }
-int32_t qvTChar_atol(WCharCP text) { return text ? rt_wtol(text) : 0; }
-int64_t qvTChar_atoi64(WCharCP text) { return text ? rt_wtoi64(text) : 0; }
+QV_EXPORT int qvTChar_atoi(WCharCP text) { return text ? rt_wtoi(text) : 0; }
+QV_EXPORT int qvTChar_toi(WCharCP text) { return qvTChar_atoi(text); }
+QV_EXPORT int32_t qvTChar_atol(WCharCP text) { return text ? rt_wtol(text) : 0; }
+QV_EXPORT int64_t qvTChar_atoi64(WCharCP text) { return text ? rt_wtoi64(text) : 0; }
 // Numbers in text read with a decimal point whatever the locale (qvTChar_atofExt maps other
 // separators onto it).
-double qvTChar_atof(WCharCP text) { return text ? rt::parseLeadingDouble(std::u16string_view(text)) : 0.0; }
+QV_EXPORT double qvTChar_atof(WCharCP text) { return text ? rt::parseLeadingDouble(std::u16string_view(text)) : 0.0; }
 
-double qvTChar_atofExt(WCharCP text, WCharCP chars, WCharCP replacements) {
+QV_EXPORT double qvTChar_atofExt(WCharCP text, WCharCP chars, WCharCP replacements) {
   if (!text || !chars || !replacements) return qvTChar_atof(text);
   size_t len = rt_wcslen(text);
   if (len == 0) return 0.0;
@@ -110,30 +110,30 @@ double qvTChar_atofExt(WCharCP text, WCharCP chars, WCharCP replacements) {
   return qvTChar_atof(work);
 }
 
-WCharP qvTChar_strlwr(WCharP text) { return text ? rt_wcslwr(text) : nullptr; }
-WCharP qvTChar_strupr(WCharP text) { return text ? rt_wcsupr(text) : nullptr; }
+QV_EXPORT WCharP qvTChar_strlwr(WCharP text) { return text ? rt_wcslwr(text) : nullptr; }
+QV_EXPORT WCharP qvTChar_strupr(WCharP text) { return text ? rt_wcsupr(text) : nullptr; }
 
-WCharP qvTChar_strdup(WCharCP text) { return dlmSystem_wcsdup(text); }
-WCharP qvTChar_wcsdup(WCharCP text) { return dlmSystem_wcsdup(text); }
+QV_EXPORT WCharP qvTChar_strdup(WCharCP text) { return dlmSystem_wcsdup(text); }
+QV_EXPORT WCharP qvTChar_wcsdup(WCharCP text) { return dlmSystem_wcsdup(text); }
 
-WCharP qvTChar_memcpy(WCharP dst, WCharCP src, size_t n) {
+QV_EXPORT WCharP qvTChar_memcpy(WCharP dst, WCharCP src, size_t n) {
   return dst && src ? rt_wmemcpy(dst, src, n) : nullptr;
 }
-WCharP qvTChar_memset(WCharP dst, WChar c, size_t n) { return dst ? rt_wmemset(dst, c, n) : nullptr; }
-WCharP qvTChar_memclr(WCharP dst, size_t n) { return qvTChar_memset(dst, u'\0', n); }
+QV_EXPORT WCharP qvTChar_memset(WCharP dst, WChar c, size_t n) { return dst ? rt_wmemset(dst, c, n) : nullptr; }
+QV_EXPORT WCharP qvTChar_memclr(WCharP dst, size_t n) { return qvTChar_memset(dst, u'\0', n); }
 
-WCharP qvTChar_fgets(WCharP buf, int n, rt_FILE* stream) {
+QV_EXPORT WCharP qvTChar_fgets(WCharP buf, int n, rt_FILE* stream) {
   return buf && stream ? rt_fgetws(buf, n, stream) : nullptr;
 }
-int qvTChar_fputs(WCharCP text, rt_FILE* stream) { return text && stream ? rt_fputws(text, stream) : 0; }
+QV_EXPORT int qvTChar_fputs(WCharCP text, rt_FILE* stream) { return text && stream ? rt_fputws(text, stream) : 0; }
 
-WCharP qvTChar_ctime(const int64_t* time) { return time ? rt_wctime64(time) : nullptr; }
+QV_EXPORT WCharP qvTChar_ctime(const int64_t* time) { return time ? rt_wctime64(time) : nullptr; }
 
-size_t qvTChar_strftime(WCharP dst, size_t max, WCharCP format, const struct tm* time) {
+QV_EXPORT size_t qvTChar_strftime(WCharP dst, size_t max, WCharCP format, const struct tm* time) {
   return dst && format && time ? rt_wcsftime(dst, max, format, time) : 0;
 }
 
-int qvTChar_sscanf(WCharCP text, WCharCP format, ...) {
+QV_EXPORT int qvTChar_sscanf(WCharCP text, WCharCP format, ...) {
   if (!text || !format) return 0;
   va_list args;
   va_start(args, format);
@@ -142,7 +142,7 @@ int qvTChar_sscanf(WCharCP text, WCharCP format, ...) {
   return result;
 }
 
-int qvTChar_printf(WCharCP format, ...) {
+QV_EXPORT int qvTChar_printf(WCharCP format, ...) {
   if (!format) return 0;
   va_list args;
   va_start(args, format);
@@ -151,11 +151,11 @@ int qvTChar_printf(WCharCP format, ...) {
   return result;
 }
 
-int qvTChar_vsprintf(WCharP buf, WCharCP format, va_list args) {
+QV_EXPORT int qvTChar_vsprintf(WCharP buf, WCharCP format, va_list args) {
   return buf && format ? rt_vswprintfUnbounded(buf, format, args) : 0;
 }
 
-int qvTChar_sprintf(WCharP buf, WCharCP format, ...) {
+QV_EXPORT int qvTChar_sprintf(WCharP buf, WCharCP format, ...) {
   if (!buf || !format) return 0;
   va_list args;
   va_start(args, format);
@@ -164,10 +164,10 @@ int qvTChar_sprintf(WCharP buf, WCharCP format, ...) {
   return result;
 }
 
-int qvTChar_vscprintf(WCharCP format, va_list args) { return format ? rt_vscwprintf(format, args) : 0; }
-int qvTChar_vscprintfA(const char* format, va_list args) { return format ? rt_vscprintf(format, args) : 0; }
+QV_EXPORT int qvTChar_vscprintf(WCharCP format, va_list args) { return format ? rt_vscwprintf(format, args) : 0; }
+QV_EXPORT int qvTChar_vscprintfA(const char* format, va_list args) { return format ? rt_vscprintf(format, args) : 0; }
 
-int qvTChar_scprintf(WCharCP format, ...) {
+QV_EXPORT int qvTChar_scprintf(WCharCP format, ...) {
   if (!format) return -1;
   va_list args;
   va_start(args, format);
@@ -176,7 +176,7 @@ int qvTChar_scprintf(WCharCP format, ...) {
   return result;
 }
 
-WCharP qvTChar_setlocale(int category, WCharCP locale) {
+QV_EXPORT WCharP qvTChar_setlocale(int category, WCharCP locale) {
   thread_local std::u16string name;
   return qvText::guarded<WCharP>(nullptr, [&]() -> WCharP {
     std::string narrow = locale ? rt::toUtf8(rt::view(locale)) : std::string();
@@ -189,7 +189,7 @@ WCharP qvTChar_setlocale(int category, WCharCP locale) {
 
 // --- bounded formatting -----------------------------------------------------------------------
 
-int qvTChar_vsnprintf(WCharP buf, size_t n, WCharCP format, va_list args) {
+QV_EXPORT int qvTChar_vsnprintf(WCharP buf, size_t n, WCharCP format, va_list args) {
   if (n == 0 || !buf || !format) return -1;
   va_list again;
   va_copy(again, args);
@@ -206,7 +206,7 @@ int qvTChar_vsnprintf(WCharP buf, size_t n, WCharCP format, va_list args) {
   return result;
 }
 
-int qvTChar_snprintf(WCharP buf, size_t n, WCharCP format, ...) {
+QV_EXPORT int qvTChar_snprintf(WCharP buf, size_t n, WCharCP format, ...) {
   if (!buf || !format || n == 0) return 0;
   va_list args;
   va_start(args, format);
@@ -215,12 +215,12 @@ int qvTChar_snprintf(WCharP buf, size_t n, WCharCP format, ...) {
   return result;
 }
 
-int qvTChar_vsnprintfA(char* buf, size_t n, const char* format, va_list args) {
+QV_EXPORT int qvTChar_vsnprintfA(char* buf, size_t n, const char* format, va_list args) {
   if (!format || (!buf && n > 0)) return -1;
   return rt_vsnprintf(buf, n, format, args);
 }
 
-int qvTChar_sprintfToA(char* out8, WCharCP format, ...) {
+QV_EXPORT int qvTChar_sprintfToA(char* out8, WCharCP format, ...) {
   if (!out8) return 0;
   va_list args;
   va_start(args, format);
@@ -238,7 +238,7 @@ int qvTChar_sprintfToA(char* out8, WCharCP format, ...) {
   return result;
 }
 
-int qvTChar_catSizedV(WCharP dst, size_t n, size_t /*ignored*/, WCharCP format, ...) {
+QV_EXPORT int qvTChar_catSizedV(WCharP dst, size_t n, size_t /*ignored*/, WCharCP format, ...) {
   if (!dst || !format) return 0;
   va_list args;
   va_start(args, format);
@@ -255,7 +255,7 @@ int qvTChar_catSizedV(WCharP dst, size_t n, size_t /*ignored*/, WCharCP format, 
 
 // --- bounded copies and conversions -----------------------------------------------------------
 
-size_t qvTChar_copyN(WCharP dst, WCharCP src, size_t n) {
+QV_EXPORT size_t qvTChar_copyN(WCharP dst, WCharCP src, size_t n) {
   if (!dst || !src) return 0;
   size_t count = qvText::lengthN(src, n);
   std::memmove(dst, src, count * sizeof(WChar));
@@ -263,12 +263,12 @@ size_t qvTChar_copyN(WCharP dst, WCharCP src, size_t n) {
   return count;
 }
 
-size_t qvTChar_towcs(WCharP dst, WCharCP src, size_t n) { return n ? qvTChar_copyN(dst, src, n) : 0; }
-size_t qvTChar_fromwcs(WCharP dst, WCharCP src, size_t n) { return n ? qvTChar_copyN(dst, src, n) : 0; }
-size_t qvTChar_fromMSWideChar(WCharP dst, const MSWideChar* src, size_t n) { return qvTChar_copyN(dst, src, n); }
-size_t qvTChar_toMSWideChar(MSWideChar* dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
+QV_EXPORT size_t qvTChar_towcs(WCharP dst, WCharCP src, size_t n) { return n ? qvTChar_copyN(dst, src, n) : 0; }
+QV_EXPORT size_t qvTChar_fromwcs(WCharP dst, WCharCP src, size_t n) { return n ? qvTChar_copyN(dst, src, n) : 0; }
+QV_EXPORT size_t qvTChar_fromMSWideChar(WCharP dst, const MSWideChar* src, size_t n) { return qvTChar_copyN(dst, src, n); }
+QV_EXPORT size_t qvTChar_toMSWideChar(MSWideChar* dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
 
-size_t qvTChar_frommbs(WCharP dst, const char* src8, size_t n) {
+QV_EXPORT size_t qvTChar_frommbs(WCharP dst, const char* src8, size_t n) {
   if (!dst || !src8 || n == 0) return 0;
   n = std::min(n, std::strlen(src8) + 1);
   size_t result = rt_mbstowcs(dst, src8, n);
@@ -277,7 +277,7 @@ size_t qvTChar_frommbs(WCharP dst, const char* src8, size_t n) {
   return result;
 }
 
-size_t qvTChar_tombs(char* dst8, WCharCP src, size_t n) {
+QV_EXPORT size_t qvTChar_tombs(char* dst8, WCharCP src, size_t n) {
   if (!dst8 || !src || n == 0) return 0;
   // Lowered to what the converted text needs, not to its character count: in a multibyte locale
   // a character may need several bytes, and the caller's n stays the upper bound.
@@ -293,12 +293,12 @@ size_t qvTChar_tombs(char* dst8, WCharCP src, size_t n) {
   return result;
 }
 
-int qvTChar_fromUTF8(WCharP dst, const char* src8, int n) {
+QV_EXPORT int qvTChar_fromUTF8(WCharP dst, const char* src8, int n) {
   if (!dst || !src8) return 0;
   return mdlCnv_convertMultibyteToUnicode(src8, -1, dst, n);
 }
 
-int qvTChar_toUTF8(char* dst8, WCharCP src, int n) {
+QV_EXPORT int qvTChar_toUTF8(char* dst8, WCharCP src, int n) {
   if (!dst8 || !src) return 0;
   return qvText::guarded(0, [&] {
     WString copy(src);

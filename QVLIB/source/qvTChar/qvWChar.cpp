@@ -21,7 +21,7 @@ using qv::kError;
 
 extern "C" {
 
-int qvWChar_catSizedV(WCharP dst, size_t n, size_t m, WCharCP format, ...) {
+QV_EXPORT int qvWChar_catSizedV(WCharP dst, size_t n, size_t m, WCharCP format, ...) {
   if (!dst || !format || n == 0) return kError;
   size_t len = rt_wcslen(dst);
   if (len > n) {
@@ -39,12 +39,12 @@ int qvWChar_catSizedV(WCharP dst, size_t n, size_t m, WCharCP format, ...) {
   return result;
 }
 
-size_t qvWChar_getToken(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
+QV_EXPORT size_t qvWChar_getToken(WCharP dst, WCharCP src, WCharCP skip, WCharCP trim, WCharCP remove,
                         WCharCP separators, WCharCP stop, size_t maxLen) {
   return qvText::scanSimpleToken(dst, src, skip, trim, remove, separators, stop, maxLen);
 }
 
-WCharP qvWChar_findChars(WCharCP text, WCharCP set, bool caseSensitive) {
+QV_EXPORT WCharP qvWChar_findChars(WCharCP text, WCharCP set, bool caseSensitive) {
   if (!text || !set) return nullptr;
   for (WCharCP c = set; *c; ++c) {
     WChar wanted = caseSensitive ? *c : qvWChar_towlower(*c);
@@ -56,25 +56,25 @@ WCharP qvWChar_findChars(WCharCP text, WCharCP set, bool caseSensitive) {
   return nullptr;
 }
 
-int qvWChar_cmpi(WCharCP a, WCharCP b) { return a && b ? rt_wcsicmp(a, b) : 0; }
-int qvWChar_ncmpi(WCharCP a, WCharCP b, size_t n) { return a && b ? rt_wcsnicmp(a, b, n) : 0; }
+QV_EXPORT int qvWChar_cmpi(WCharCP a, WCharCP b) { return a && b ? rt_wcsicmp(a, b) : 0; }
+QV_EXPORT int qvWChar_ncmpi(WCharCP a, WCharCP b, size_t n) { return a && b ? rt_wcsnicmp(a, b, n) : 0; }
 
-WCharP qvWChar_dup(WCharCP text) { return dlmSystem_wcsdup(text); }
+QV_EXPORT WCharP qvWChar_dup(WCharCP text) { return dlmSystem_wcsdup(text); }
 
-size_t qvWChar_ncpy(WCharP dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
+QV_EXPORT size_t qvWChar_ncpy(WCharP dst, WCharCP src, size_t n) { return qvTChar_copyN(dst, src, n); }
 
-int qvWChar_fromUTF8(WCharP dst, const char* src8, int n) { return qvTChar_fromUTF8(dst, src8, n); }
-int qvWChar_toUTF8(char* dst8, WCharCP src, int n) { return qvTChar_toUTF8(dst8, src, n); }
+QV_EXPORT int qvWChar_fromUTF8(WCharP dst, const char* src8, int n) { return qvTChar_fromUTF8(dst, src8, n); }
+QV_EXPORT int qvWChar_toUTF8(char* dst8, WCharCP src, int n) { return qvTChar_toUTF8(dst8, src, n); }
 
-WChar qvWChar_towlower(WChar c) { return rt_towlower(c); }
+QV_EXPORT WChar qvWChar_towlower(WChar c) { return rt_towlower(c); }
 
-WCharP qvWChar_lwr(WCharP text) {
+QV_EXPORT WCharP qvWChar_lwr(WCharP text) {
   if (text)
     for (WCharP p = text; *p; ++p) *p = qvWChar_towlower(*p);
   return text;
 }
 
-WCharP qvWChar_upr(WCharP text) {
+QV_EXPORT WCharP qvWChar_upr(WCharP text) {
   if (text)
     for (WCharP p = text; *p; ++p) *p = rt_towupper(*p);
   return text;

@@ -15,7 +15,7 @@ using qv::kError;
 
 extern "C" {
 
-int msapiText_getFontNameFromNumAndModel(WCharP name, UInt32 number, DgnModelRefP model) {
+QV_EXPORT int msapiText_getFontNameFromNumAndModel(WCharP name, UInt32 number, DgnModelRefP model) {
   if (!name) return kError;
   DgnFontEntry const* font = DgnFontManager::FindFont(model, number);
   if (!font || !DgnFontManager::IsPresent(*font)) return kError;
@@ -23,7 +23,7 @@ int msapiText_getFontNameFromNumAndModel(WCharP name, UInt32 number, DgnModelRef
   return 0;
 }
 
-int msapiText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, DgnModelRefP model) {
+QV_EXPORT int msapiText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, DgnModelRefP model) {
   if (!number || !name) return kError;
   DgnFontEntry const* font = DgnFontManager::FindFontByName(model, name, DGNFONT_FILTER_ALL);
   if (!font) return kError;
@@ -31,7 +31,7 @@ int msapiText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, DgnModelR
   return 0;
 }
 
-int msapiText_getFontNumFromOtherModel(UInt32* targetNumber, UInt32 sourceNumber, DgnModelRefP source,
+QV_EXPORT int msapiText_getFontNumFromOtherModel(UInt32* targetNumber, UInt32 sourceNumber, DgnModelRefP source,
                                        DgnModelRefP target) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!targetNumber) return kError;
@@ -44,18 +44,18 @@ int msapiText_getFontNumFromOtherModel(UInt32* targetNumber, UInt32 sourceNumber
   });
 }
 
-int msapiText_setActiveSlant(double angle) {
+QV_EXPORT int msapiText_setActiveSlant(double angle) {
   TextStyleProps props;
   props.slant = angle;
   DgnTextStyle::SetActiveProps(props, 1u << TEXTSTYLE_PROP_Slant);
   return 0;
 }
 
-int msapiText_getActiveLineSpacingType(void) { return qvText_getActiveLineSpaceType(); }
+QV_EXPORT int msapiText_getActiveLineSpacingType(void) { return qvText_getActiveLineSpaceType(); }
 
-int msapiText_setActiveLineSpacingType(int type) { return qvText_setActiveLineSpaceType(type); }
+QV_EXPORT int msapiText_setActiveLineSpacingType(int type) { return qvText_setActiveLineSpaceType(type); }
 
-int msapiDgnFile_getFileNameFromDgnFileP(WCharP name, DgnFileP file) {
+QV_EXPORT int msapiDgnFile_getFileNameFromDgnFileP(WCharP name, DgnFileP file) {
   if (!name || !file) return kError;
   qvString_copyN(name, file->GetFileName(), QVTEXT_NAME_CHARS);
   return 0;

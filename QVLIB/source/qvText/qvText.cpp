@@ -51,7 +51,7 @@ extern "C" {
 
 // ---- creating text ----
 
-int qvText_create(MSElementP out, MSElementCP templateEl, WCharCP string, DPoint3d const* origin,
+QV_EXPORT int qvText_create(MSElementP out, MSElementCP templateEl, WCharCP string, DPoint3d const* origin,
                   RotMatrix const* rotation, TextSizeParam const* size, TextParamWide const* params,
                   TextEDParam const* ed, DgnModelRefP model) {
   if (!out) return kError;
@@ -65,7 +65,7 @@ int qvText_create(MSElementP out, MSElementCP templateEl, WCharCP string, DPoint
   return status;
 }
 
-int qvText_initDefaultParams(TextSizeParam* size, TextParamWide* params, DPoint3d* point) {
+QV_EXPORT int qvText_initDefaultParams(TextSizeParam* size, TextParamWide* params, DPoint3d* point) {
   double height = 100.0 * qvDgnFile_getUors();
   if (size) *size = TextSizeParam{1, height, height, 1.0};
   if (params) {
@@ -85,7 +85,7 @@ int qvText_initDefaultParams(TextSizeParam* size, TextParamWide* params, DPoint3
   return 0;
 }
 
-int qvText_setFont(MSElementDescrP descr, UInt32 font) {
+QV_EXPORT int qvText_setFont(MSElementDescrP descr, UInt32 font) {
   if (!descr) return 0;
   MSElementDescrP walk = descr;
   if (descr->el.GetType() == MSELM_TYPE_TextNode) {
@@ -99,7 +99,7 @@ int qvText_setFont(MSElementDescrP descr, UInt32 font) {
 
 // ---- strings and buffers ----
 
-int qvText_countBufferStrings(WCharCP buffer) {
+QV_EXPORT int qvText_countBufferStrings(WCharCP buffer) {
   if (!buffer) return 0;
   int feeds = 0;
   for (WCharCP p = buffer; *p; ++p)
@@ -107,7 +107,7 @@ int qvText_countBufferStrings(WCharCP buffer) {
   return feeds + 1;
 }
 
-int qvText_splitBufferToLines(WCharP** lines, WCharCP buffer, int* count) {
+QV_EXPORT int qvText_splitBufferToLines(WCharP** lines, WCharCP buffer, int* count) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!lines || !buffer || !count) return kError;
     *lines = nullptr;
@@ -136,7 +136,7 @@ int qvText_splitBufferToLines(WCharP** lines, WCharCP buffer, int* count) {
   });
 }
 
-int qvText_createWideStringArray(WCharCP const* lines, WCharP** out, int count) {
+QV_EXPORT int qvText_createWideStringArray(WCharCP const* lines, WCharP** out, int count) {
   if (!lines || !out || count < 0) return kError;
   *out = nullptr;
   if (count == 0) return kError;
@@ -153,14 +153,14 @@ int qvText_createWideStringArray(WCharCP const* lines, WCharP** out, int count) 
   return copied > 0 ? 0 : kError;
 }
 
-int qvText_destroyWideStringArray(WCharP* array, int count) {
+QV_EXPORT int qvText_destroyWideStringArray(WCharP* array, int count) {
   if (!array || !array[0] || count <= 0) return kError;
   qvText_freeStringArray(array, count);
   dlmSystem_mdlFree(array);
   return 0;
 }
 
-int qvText_freeStringArray(WCharP* array, int count) {
+QV_EXPORT int qvText_freeStringArray(WCharP* array, int count) {
   if (!array) return kError;
   for (int i = 0; i < count; i++) {
     if (array[i]) dlmSystem_mdlFree(array[i]);
@@ -169,7 +169,7 @@ int qvText_freeStringArray(WCharP* array, int count) {
   return 0;
 }
 
-int qvText_getStringMinBufLenFromElm(MSElementCP el) {
+QV_EXPORT int qvText_getStringMinBufLenFromElm(MSElementCP el) {
   if (!isTextElement(el)) return 0;
   UInt16 bytes = 0;
   std::memcpy(&bytes, el->buf + 110, sizeof bytes);
@@ -179,7 +179,7 @@ int qvText_getStringMinBufLenFromElm(MSElementCP el) {
 
 // ---- reading text ----
 
-int qvText_extract(DPoint3d* origin, DPoint3d* origin2, int* fieldCount, TextEDField* fields, WCharP string,
+QV_EXPORT int qvText_extract(DPoint3d* origin, DPoint3d* origin2, int* fieldCount, TextEDField* fields, WCharP string,
                    RotMatrix* rotation, void* /*styleInfo*/, int* just, DPoint2d* runFontSize, DPoint2d* nominalSize,
                    MSElementCP el) {
   return rt::guarded<int>(kError, [&]() -> int {
@@ -217,7 +217,7 @@ int qvText_extract(DPoint3d* origin, DPoint3d* origin2, int* fieldCount, TextEDF
   });
 }
 
-int qvText_extractShape(DPoint3d corners[4], DPoint3d* origin, MSElementCP el, DgnModelRefP /*model*/, int view) {
+QV_EXPORT int qvText_extractShape(DPoint3d corners[4], DPoint3d* origin, MSElementCP el, DgnModelRefP /*model*/, int view) {
   if (!corners) return kError;
   DPoint3d box[5];
   int status = mdlText_extractShape(box, el, view);
@@ -227,13 +227,13 @@ int qvText_extractShape(DPoint3d corners[4], DPoint3d* origin, MSElementCP el, D
   return 0;
 }
 
-int qvText_extractString(WCharP string, MSElementCP el, DgnModelRefP /*model*/) {
+QV_EXPORT int qvText_extractString(WCharP string, MSElementCP el, DgnModelRefP /*model*/) {
   if (!string) return kError;
   string[0] = 0;
   return mdlText_extractStringW(string, QVTEXT_STRING_CHARS + 1, el);
 }
 
-int qvText_extractWide(WCharP string, DPoint3d* origin, DPoint3d* userOrigin, RotMatrix* rotation,
+QV_EXPORT int qvText_extractWide(WCharP string, DPoint3d* origin, DPoint3d* userOrigin, RotMatrix* rotation,
                        TextSizeParam* size, TextParamWide* params, TextEDParam* ed, MSElementCP el) {
   int status = mdlText_extractW(string, QVTEXT_STRING_CHARS + 1, origin, userOrigin, rotation, size, params,
                                 nullptr, el);
@@ -242,11 +242,11 @@ int qvText_extractWide(WCharP string, DPoint3d* origin, DPoint3d* userOrigin, Ro
   return status;
 }
 
-int qvText_extractStringsFromDscr(WCharP string, int maxChars, MSElementDescrCP descr) {
+QV_EXPORT int qvText_extractStringsFromDscr(WCharP string, int maxChars, MSElementDescrCP descr) {
   return mdlText_extractStringsFromDscr(string, maxChars, descr);
 }
 
-int qvText_extractStringsFromDscrA(char* string, int maxBytes, MSElementDescrCP descr) {
+QV_EXPORT int qvText_extractStringsFromDscrA(char* string, int maxBytes, MSElementDescrCP descr) {
   if (!string || !descr || maxBytes < 1) return mdlText_extractStringsFromDscr(nullptr, maxBytes, descr);
   std::u16string wide(size_t(maxBytes), u'\0');
   int result = mdlText_extractStringsFromDscr(wide.data(), maxBytes, descr);
@@ -259,14 +259,14 @@ int qvText_extractStringsFromDscrA(char* string, int maxBytes, MSElementDescrCP 
 
 // ---- justification codes and angles ----
 
-int qvText_getJustFromString(WCharCP code) {
+QV_EXPORT int qvText_getJustFromString(WCharCP code) {
   if (!code || !*code) return 0;
   for (JustCode const& j : kJustCodes)
     if (rt_wcscmp(j.code, code) == 0) return j.number;
   return 0;
 }
 
-int qvText_setStringByJust(WCharP code, int just) {
+QV_EXPORT int qvText_setStringByJust(WCharP code, int just) {
   if (!code) return kError;
   for (JustCode const& j : kJustCodes) {
     if (j.number != just) continue;
@@ -276,11 +276,11 @@ int qvText_setStringByJust(WCharP code, int just) {
   return kError;
 }
 
-double qvText_reverseAngle(double degrees) { return degrees > 180.0 ? degrees - 180.0 : degrees + 180.0; }
+QV_EXPORT double qvText_reverseAngle(double degrees) { return degrees > 180.0 ? degrees - 180.0 : degrees + 180.0; }
 
 // ---- active text settings ----
 
-int qvText_getActiveSlant(double* angle) {
+QV_EXPORT int qvText_getActiveSlant(double* angle) {
   if (!angle) return kError;
   ActiveParams::GetValue(*angle, ACTIVEPARAM_TEXTSLANT);
   return 0;
@@ -288,7 +288,7 @@ int qvText_getActiveSlant(double* angle) {
 
 static constexpr int kSlantSynonyms = -6310;
 
-int qvText_setActiveSlant(double angle) {
+QV_EXPORT int qvText_setActiveSlant(double angle) {
   if (!(angle > -90.0 && angle < 90.0)) return kError;
   mdlInput_sendSynchronizedKeyin(angle != 0.0 ? u"textstyleset italics on" : u"textstyleset italics off", 1,
                                  INPUTQ_END, nullptr);
@@ -298,12 +298,12 @@ int qvText_setActiveSlant(double angle) {
   return 0;
 }
 
-int qvText_getActiveLineSpaceType(void) {
+QV_EXPORT int qvText_getActiveLineSpaceType(void) {
   std::unique_ptr<DgnTextStyle> style = DgnTextStyle::GetActive();
   return style ? style->Props().lineSpacingType : 0;
 }
 
-int qvText_setActiveLineSpaceType(int type) {
+QV_EXPORT int qvText_setActiveLineSpaceType(int type) {
   TextStyleProps props;
   props.lineSpacingType = type;
   return DgnTextStyle::SetActiveProps(props, 1u << TEXTSTYLE_PROP_LineSpacingType);

@@ -42,18 +42,18 @@ int readNumber(WCharCP name) {
 
 extern "C" {
 
-bool qvText_fontExists(UInt32 number, DgnModelRefP model) {
+QV_EXPORT bool qvText_fontExists(UInt32 number, DgnModelRefP model) {
   DgnFontEntry const* font = DgnFontManager::FindFont(orActive(model), number);
   return font && DgnFontManager::IsPresent(*font);
 }
 
-int qvText_getFontGroupByNumber(int* group, int number) {
+QV_EXPORT int qvText_getFontGroupByNumber(int* group, int number) {
   if (!group || number < 0 || number > 65535) return kError;
   *group = number <= 255 ? 0 : number <= 1023 ? 1 : 2;
   return 0;
 }
 
-int qvText_getFontTypeFromDgnFontType(int hostType) {
+QV_EXPORT int qvText_getFontTypeFromDgnFontType(int hostType) {
   switch (hostType) {
     case DgnFontType_TrueType: return QVTEXT_FONTTYPE_TrueType;
     case DgnFontType_Shx: return QVTEXT_FONTTYPE_AutoCAD;
@@ -61,12 +61,12 @@ int qvText_getFontTypeFromDgnFontType(int hostType) {
   }
 }
 
-int qvText_getFontTypeFromNum(UInt32 number, DgnModelRefP model) {
+QV_EXPORT int qvText_getFontTypeFromNum(UInt32 number, DgnModelRefP model) {
   DgnFontEntry const* font = DgnFontManager::FindFont(orActive(model), number);
   return font ? qvText_getFontTypeFromDgnFontType(font->type) : 0;
 }
 
-int qvText_getFontNameFromNum(WCharP name, UInt32 fontNumber, DgnModelRefP model) {
+QV_EXPORT int qvText_getFontNameFromNum(WCharP name, UInt32 fontNumber, DgnModelRefP model) {
   if (!name) return kError;
   DgnModelRefP active = qvDgnFile_getActiveModel();
   DgnFontEntry const* font = active ? DgnFontManager::FindFont(model ? model : active, fontNumber) : nullptr;
@@ -78,7 +78,7 @@ int qvText_getFontNameFromNum(WCharP name, UInt32 fontNumber, DgnModelRefP model
   return kError;
 }
 
-int qvText_getFontNameFromNumA(char* name, UInt32 fontNumber, DgnModelRefP model) {
+QV_EXPORT int qvText_getFontNameFromNumA(char* name, UInt32 fontNumber, DgnModelRefP model) {
   if (!name) return kError;
   WChar wide[QVTEXT_NAME_CHARS + 1];
   int status = qvText_getFontNameFromNum(wide, fontNumber, model);
@@ -86,14 +86,14 @@ int qvText_getFontNameFromNumA(char* name, UInt32 fontNumber, DgnModelRefP model
   return status;
 }
 
-int qvText_getFontNameFromNumAndModel(WCharP name, UInt32 fontNumber, int /*type*/, DgnModelRefP model) {
+QV_EXPORT int qvText_getFontNameFromNumAndModel(WCharP name, UInt32 fontNumber, int /*type*/, DgnModelRefP model) {
   if (!name) return kError;
   int status = qvText_getFontNameFromNum(name, fontNumber, model);
   if (!*name) numberText(name, fontNumber);
   return status;
 }
 
-int qvText_getFontNameFromNumExt(char* name, UInt32* fontNumber, DgnModelRefP model) {
+QV_EXPORT int qvText_getFontNameFromNumExt(char* name, UInt32* fontNumber, DgnModelRefP model) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!name || !fontNumber) return kError;
     if (DgnFontEntry const* font = DgnFontManager::FindFont(orActive(model), *fontNumber)) {
@@ -113,7 +113,7 @@ int qvText_getFontNameFromNumExt(char* name, UInt32* fontNumber, DgnModelRefP mo
   });
 }
 
-int qvText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, int type, DgnModelRefP model, bool searchSystem,
+QV_EXPORT int qvText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, int type, DgnModelRefP model, bool searchSystem,
                                       bool assign) {
   if (!number || !name) return kError;
   DgnFile* file = nullptr;
@@ -132,18 +132,18 @@ int qvText_getFontNumFromNameAndModel(UInt32* number, WCharCP name, int type, Dg
   return status;
 }
 
-int qvText_getFontNumFromName(WCharCP name) {
+QV_EXPORT int qvText_getFontNumFromName(WCharCP name) {
   UInt32 number = 0;
   if (qvText_getFontNumFromNameAndModel(&number, name, -1, nullptr, true, true) == 0) return int(number);
   return readNumber(name);
 }
 
-int qvText_getFontNumFromNameExt(WCharCP name, int type) {
+QV_EXPORT int qvText_getFontNumFromNameExt(WCharCP name, int type) {
   UInt32 number = 0;
   return qvText_getFontNumFromNameAndModel(&number, name, type, nullptr, true, true) == 0 ? int(number) : -1;
 }
 
-int qvText_resolveFontNumFromNumAndModel(int number, DgnModelRefP model, DgnModelRefP otherModel) {
+QV_EXPORT int qvText_resolveFontNumFromNumAndModel(int number, DgnModelRefP model, DgnModelRefP otherModel) {
   if (number < 0) return -1;
   UInt32 resolved = 0;
   return msapiText_getFontNumFromOtherModel(&resolved, UInt32(number), orActive(model), orActive(otherModel)) == 0

@@ -25,7 +25,7 @@ UInt32 tabStopCount(QVLIB_MS_TEXT_INDENTATION_LINKAGE const* link) {
 
 extern "C" {
 
-int qvText_extractWhiteSpaceLinkage(WCharP string, MSElementCP el, int maxChars) {
+QV_EXPORT int qvText_extractWhiteSpaceLinkage(WCharP string, MSElementCP el, int maxChars) {
   if (!string || !el) return kError;
   string[0] = 0;
   BitMaskP mask = nullptr;
@@ -49,7 +49,7 @@ int qvText_extractWhiteSpaceLinkage(WCharP string, MSElementCP el, int maxChars)
   return 0;
 }
 
-int qvText_getIndentOffset(DPoint3d* point, QVLIB_MS_TEXT_INDENTATION_LINKAGE const* indentation, bool firstLine) {
+QV_EXPORT int qvText_getIndentOffset(DPoint3d* point, QVLIB_MS_TEXT_INDENTATION_LINKAGE const* indentation, bool firstLine) {
   if (!point || !indentation) return kError;
   double indent = firstLine ? indentation->firstLineIndent : indentation->paragraphIndent;
   if (!(indent > 0)) return kError;
@@ -57,7 +57,7 @@ int qvText_getIndentOffset(DPoint3d* point, QVLIB_MS_TEXT_INDENTATION_LINKAGE co
   return 0;
 }
 
-double qvText_getLineSpacingOffset(int lineSpacingType, double lineSpacing, double spacingFactor,
+QV_EXPORT double qvText_getLineSpacingOffset(int lineSpacingType, double lineSpacing, double spacingFactor,
                                    DPoint2d const* textSize) {
   if (!textSize) return 0;
   double h = std::fabs(textSize->y);
@@ -65,7 +65,7 @@ double qvText_getLineSpacingOffset(int lineSpacingType, double lineSpacing, doub
   return lineSpacingType == 3 ? 5.0 * h / 3.0 * lineSpacing : h + spacingFactor * h;
 }
 
-int qvText_getWhitespaceOffset(DPoint3d* point, double currentX, WCharCP whiteSpace,
+QV_EXPORT int qvText_getWhitespaceOffset(DPoint3d* point, double currentX, WCharCP whiteSpace,
                                QVLIB_MS_TEXT_INDENTATION_LINKAGE const* indentation, int lineSpacingType,
                                double lineSpacing, double spacingFactor, DPoint2d const* textSize, int* lineCounter) {
   if (!point || !whiteSpace || !textSize) return kError;

@@ -24,7 +24,7 @@ void freeLines(WCharP* lines, int count) {
 
 }  // namespace
 
-extern "C" int qvTextNode_createWithStringsWide(MSElementDescrH out, MSElementCP templateEl, WCharCP const* lines,
+extern "C" QV_EXPORT int qvTextNode_createWithStringsWide(MSElementDescrH out, MSElementCP templateEl, WCharCP const* lines,
                                                 int count, DPoint3d const* origin, RotMatrix const* rotation,
                                                 TextSizeParam const* size, TextParamWide const* params,
                                                 TextEDParam const* ed) {
@@ -44,7 +44,7 @@ extern "C" int qvTextNode_createWithStringsWide(MSElementDescrH out, MSElementCP
   return status;
 }
 
-extern "C" int qvTextNode_buildFromBuffer(MSElementDescrH out, MSElementCP templateEl, WCharCP buffer,
+extern "C" QV_EXPORT int qvTextNode_buildFromBuffer(MSElementDescrH out, MSElementCP templateEl, WCharCP buffer,
                                           int* lineCount, DPoint3d const* origin, RotMatrix const* rotation,
                                           TextSizeParam const* size, TextParamWide const* params,
                                           TextEDParam const* ed) {
@@ -70,7 +70,7 @@ extern "C" int qvTextNode_buildFromBuffer(MSElementDescrH out, MSElementCP templ
   return status;
 }
 
-extern "C" bool qvTextNode_areEDFieldsBlank(WCharCP string, TextEDField const* fields, int count) {
+extern "C" QV_EXPORT bool qvTextNode_areEDFieldsBlank(WCharCP string, TextEDField const* fields, int count) {
   if (!fields || count <= 0) return true;
   if (!string) return true;
   size_t length = rt_wcslen(string);
@@ -86,7 +86,7 @@ extern "C" bool qvTextNode_areEDFieldsBlank(WCharCP string, TextEDField const* f
   return true;
 }
 
-extern "C" int qvTextNode_countEDFields(TextEDParam const* params, int count) {
+extern "C" QV_EXPORT int qvTextNode_countEDFields(TextEDParam const* params, int count) {
   if (!params) return 0;
   int total = 0;
   for (int i = 0; i < count; i++)
@@ -94,7 +94,7 @@ extern "C" int qvTextNode_countEDFields(TextEDParam const* params, int count) {
   return total;
 }
 
-extern "C" int qvTextNode_extractEDFields(MSElementDescrCP descr, TextEDParam** params, int maxEntries) {
+extern "C" QV_EXPORT int qvTextNode_extractEDFields(MSElementDescrCP descr, TextEDParam** params, int maxEntries) {
   if (!descr || !params || maxEntries <= 0) return kError;
   auto* entries = static_cast<TextEDParam*>(dlmSystem_mdlCalloc(size_t(maxEntries), sizeof(TextEDParam)));
   if (!entries) return kError;
@@ -110,7 +110,7 @@ extern "C" int qvTextNode_extractEDFields(MSElementDescrCP descr, TextEDParam** 
   return 0;
 }
 
-extern "C" int qvTextNode_freeEDFields(TextEDParam** params, int count) {
+extern "C" QV_EXPORT int qvTextNode_freeEDFields(TextEDParam** params, int count) {
   if (!params || !*params) return kError;
   for (int i = 0; i < count; i++)
     if ((*params)[i].edField) dlmSystem_mdlFree((*params)[i].edField);

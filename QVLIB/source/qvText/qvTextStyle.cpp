@@ -28,7 +28,7 @@ WString lookupName(WCharCP name) {
 
 extern "C" {
 
-int qvTextStyle_setActiveByName(WCharCP name, TextStyleOverrides const* overrides, DgnModelRefP model,
+QV_EXPORT int qvTextStyle_setActiveByName(WCharCP name, TextStyleOverrides const* overrides, DgnModelRefP model,
                                 bool searchLibraries) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!name) return kError;
@@ -47,17 +47,17 @@ int qvTextStyle_setActiveByName(WCharCP name, TextStyleOverrides const* override
   });
 }
 
-int qvTextStyle_setActiveNone(void) {
+QV_EXPORT int qvTextStyle_setActiveNone(void) {
   DgnTextStyle::ClearActive();
   return 0;
 }
 
-UInt32 qvTextStyle_getIdByName(WCharCP name, DgnModelRefP model, bool searchLibraries) {
+QV_EXPORT UInt32 qvTextStyle_getIdByName(WCharCP name, DgnModelRefP model, bool searchLibraries) {
   if (!name) return 0;
   return DgnTextStyle::GetIdByName(lookupName(name).c_str(), fileOf(model), searchLibraries);
 }
 
-UInt32 qvTextStyle_addtoMaster(void*, DgnTextStyle const* style, WCharCP name, MSElementDescrP, WCharCP secondName) {
+QV_EXPORT UInt32 qvTextStyle_addtoMaster(void*, DgnTextStyle const* style, WCharCP name, MSElementDescrP, WCharCP secondName) {
   if (!style || !name || !secondName || rt_wcscmp(name, secondName) != 0) return 0;
   return style->AddToFile(mdlSystem_getActiveDgnFile(), name);
 }

@@ -142,13 +142,13 @@ extern "C" {
 
 // --- time texts -------------------------------------------------------------------------------------
 
-WCharCP qvMisc_getAsciiTime(void) {
+QV_EXPORT WCharCP qvMisc_getAsciiTime(void) {
   static WChar text[kTimeTextSize];
   formatTimeText(text, now());
   return text;
 }
 
-const char* qvMisc_getAsciiTimeA(void) {
+QV_EXPORT const char* qvMisc_getAsciiTimeA(void) {
   static char text[kTimeTextSize];
   WChar wide[kTimeTextSize];
   formatTimeText(wide, now());
@@ -156,17 +156,17 @@ const char* qvMisc_getAsciiTimeA(void) {
   return text;
 }
 
-WCharCP qvTime_getTimeAsString(int64_t time) {
+QV_EXPORT WCharCP qvTime_getTimeAsString(int64_t time) {
   static WChar text[kTimeTextSize];
   formatTimeText(text, time);
   return text;
 }
 
-WCharCP qvTime_getAsString(void) {
+QV_EXPORT WCharCP qvTime_getAsString(void) {
   return qvTime_getTimeAsString(now());
 }
 
-int64_t qvTime_getFromString(WCharCP text) {
+QV_EXPORT int64_t qvTime_getFromString(WCharCP text) {
   if (!text) return 0;
   int64_t t = now();
   struct tm* current = rt_localtime64(&t);
@@ -190,7 +190,7 @@ int64_t qvTime_getFromString(WCharCP text) {
 
 // --- records and calendar times ---------------------------------------------------------------------
 
-void qvTime_buildDateAndTimeStructFromTimeT(QVLIB_TIME_AND_DATE* record, int64_t time) {
+QV_EXPORT void qvTime_buildDateAndTimeStructFromTimeT(QVLIB_TIME_AND_DATE* record, int64_t time) {
   if (!record) return;
   struct tm* local = rt_localtime64(&time);
   if (!local) return;
@@ -202,7 +202,7 @@ void qvTime_buildDateAndTimeStructFromTimeT(QVLIB_TIME_AND_DATE* record, int64_t
   record->year = local->tm_year + 1900;
 }
 
-int64_t qvTime_getTimeTFromDateAndTimeStruct(const QVLIB_TIME_AND_DATE* record) {
+QV_EXPORT int64_t qvTime_getTimeTFromDateAndTimeStruct(const QVLIB_TIME_AND_DATE* record) {
   if (!record) return 0;
   struct tm local = zeroRecord();
   int hour = record->hour, minute = record->minute, day = record->day, month = record->month,
@@ -211,7 +211,7 @@ int64_t qvTime_getTimeTFromDateAndTimeStruct(const QVLIB_TIME_AND_DATE* record) 
   return rt_mktime64(&local);
 }
 
-int qvTime_buildTimeStruct(struct tm* record, const int* hour, const int* minute, const int* day,
+QV_EXPORT int qvTime_buildTimeStruct(struct tm* record, const int* hour, const int* minute, const int* day,
                            const int* month, const int* year, bool fromNow) {
   if (!record) return kError;
   struct tm start = zeroRecord();
@@ -224,11 +224,11 @@ int qvTime_buildTimeStruct(struct tm* record, const int* hour, const int* minute
   return 0;
 }
 
-double qvTime_getDoubleFromTime(int64_t time) {
+QV_EXPORT double qvTime_getDoubleFromTime(int64_t time) {
   return static_cast<double>(time) * 1000.0;
 }
 
-uint32_t qvTime_getFromDouble(double milliseconds) {
+QV_EXPORT uint32_t qvTime_getFromDouble(double milliseconds) {
   double seconds = std::trunc(milliseconds / 1000.0);
   if (!std::isfinite(seconds)) return 0;
   // The low 32 bits of the whole seconds, also for values beyond a 64-bit integer.
@@ -237,7 +237,7 @@ uint32_t qvTime_getFromDouble(double milliseconds) {
   return static_cast<uint32_t>(low);
 }
 
-int64_t qvTime_getFromFileInfo(const findfileinfo* info) {
+QV_EXPORT int64_t qvTime_getFromFileInfo(const findfileinfo* info) {
   if (!info) return now();
   struct tm local = zeroRecord();
   local.tm_sec = info->time & 0xff;
@@ -252,7 +252,7 @@ int64_t qvTime_getFromFileInfo(const findfileinfo* info) {
 
 // --- date and month texts ---------------------------------------------------------------------------
 
-int qvTime_buildDateString(WCharP out, int day, int month, int year) {
+QV_EXPORT int qvTime_buildDateString(WCharP out, int day, int month, int year) {
   if (!out) return kError;
   if (!inRange(day, 1, 31) || !inRange(month, 1, 12) || !inRange(year, 1901, 2037)) {
     rt_snwprintf(out, kShortTextLimit + 1, u"<INVALID DATE>: %d-%d-%d", year, month, day);
@@ -266,7 +266,7 @@ int qvTime_buildDateString(WCharP out, int day, int month, int year) {
   return 0;
 }
 
-int qvTime_buildHourMinString(WCharP out, int hour, int minute) {
+QV_EXPORT int qvTime_buildHourMinString(WCharP out, int hour, int minute) {
   if (!out) return kError;
   int64_t t = now();
   struct tm* local = rt_localtime64(&t);
@@ -277,7 +277,7 @@ int qvTime_buildHourMinString(WCharP out, int hour, int minute) {
   return 0;
 }
 
-int qvTime_formatTimeElapsed(WCharP out, size_t size, double seconds) {
+QV_EXPORT int qvTime_formatTimeElapsed(WCharP out, size_t size, double seconds) {
   if (!out) return kError;
   out[0] = 0;
   constexpr size_t kPiece = 128;
@@ -303,7 +303,7 @@ int qvTime_formatTimeElapsed(WCharP out, size_t size, double seconds) {
   return 0;
 }
 
-int qvTime_getMonthFromString(WCharCP text) {
+QV_EXPORT int qvTime_getMonthFromString(WCharCP text) {
   if (!text) return 0;
   for (int month = 0; month < 12; ++month) {
     if (rt_wcsnicmp(text, kMonths[month], 3) == 0) return month;
@@ -311,7 +311,7 @@ int qvTime_getMonthFromString(WCharCP text) {
   return 0;
 }
 
-int qvTime_getMonthName(WCharP out, int month) {
+QV_EXPORT int qvTime_getMonthName(WCharP out, int month) {
   if (!out) return kError;
   if (!formatFirstOfMonth(out, month, 2009, u"%B")) {
     rt_snwprintf(out, kMonthTextLimit, u"%s", u"Invalid Month");
@@ -320,7 +320,7 @@ int qvTime_getMonthName(WCharP out, int month) {
   return 0;
 }
 
-int qvTime_getMonthYearString(WCharP out, int month, int year) {
+QV_EXPORT int qvTime_getMonthYearString(WCharP out, int month, int year) {
   if (!out) return kError;
   if (!formatFirstOfMonth(out, month, year, u"%B %Y")) rt_snwprintf(out, kMonthTextLimit, u"%s", u"Invalid Date");
   return 0;
@@ -328,7 +328,7 @@ int qvTime_getMonthYearString(WCharP out, int month, int year) {
 
 // --- scan periods -----------------------------------------------------------------------------------
 
-int qvTime_getPeriodFromSettings(double* start, double* end, int mode, int year, int month, int day, int hour,
+QV_EXPORT int qvTime_getPeriodFromSettings(double* start, double* end, int mode, int year, int month, int day, int hour,
                                  int minute, int second) {
   if (!start || !end) return 0;
   if (mode < 0 || static_cast<size_t>(mode) >= kModeCount) return kError;
@@ -353,7 +353,7 @@ int qvTime_getPeriodFromSettings(double* start, double* end, int mode, int year,
   return 0;
 }
 
-int qvTime_getSettingsFromPeriod(int64_t start, int64_t end, int mode, int* year, int* month, int* day, int* hour,
+QV_EXPORT int qvTime_getSettingsFromPeriod(int64_t start, int64_t end, int mode, int* year, int* month, int* day, int* hour,
                                  int* minute, int* second) {
   if (mode < 0 || static_cast<size_t>(mode) >= kModeCount) return kError;
   const SettingsMode& chosen = kSettingsModes[mode];

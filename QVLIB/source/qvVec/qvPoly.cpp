@@ -14,7 +14,7 @@ constexpr double kRayEnd = 1e100;
 
 }  // namespace
 
-extern "C" bool qvPoly_pointInPolygon(const DPoint3d* vertices, int n, const DPoint3d* point) {
+extern "C" QV_EXPORT bool qvPoly_pointInPolygon(const DPoint3d* vertices, int n, const DPoint3d* point) {
   if (!vertices || !point || n <= 0) return false;
   const DPoint3d& p = *point;
   int start = -1;

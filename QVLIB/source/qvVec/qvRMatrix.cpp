@@ -48,7 +48,7 @@ void multiply(DPoint3d* point, const RotMatrix* matrix, bool transpose) {
 
 }  // namespace
 
-extern "C" int qvRMatrix_from2PtsAndView(RotMatrix* matrix, const DPoint3d* p1, const DPoint3d* p2, int view) {
+extern "C" QV_EXPORT int qvRMatrix_from2PtsAndView(RotMatrix* matrix, const DPoint3d* p1, const DPoint3d* p2, int view) {
   if (!matrix || !p1 || !p2) return kError;
   RotMatrix viewRotation;
   if (mdlView_getRotation(&viewRotation, view) != 0) return kError;
@@ -61,7 +61,7 @@ extern "C" int qvRMatrix_from2PtsAndView(RotMatrix* matrix, const DPoint3d* p1, 
   return 0;
 }
 
-extern "C" int qvRMatrix_from3Pts(RotMatrix* matrix, const DPoint3d* origin, const DPoint3d* p2, const DPoint3d* p3) {
+extern "C" QV_EXPORT int qvRMatrix_from3Pts(RotMatrix* matrix, const DPoint3d* origin, const DPoint3d* p2, const DPoint3d* p3) {
   if (!matrix || !origin || !p2 || !p3) return kError;
   Vec x = between(*origin, *p2), v = between(*origin, *p3);
   if (!normalise(&x) || !normalise(&v)) return kError;
@@ -71,6 +71,6 @@ extern "C" int qvRMatrix_from3Pts(RotMatrix* matrix, const DPoint3d* origin, con
   return 0;
 }
 
-extern "C" void qvRMatrix_rotatePoint(DPoint3d* point, const RotMatrix* matrix) { multiply(point, matrix, false); }
+extern "C" QV_EXPORT void qvRMatrix_rotatePoint(DPoint3d* point, const RotMatrix* matrix) { multiply(point, matrix, false); }
 
-extern "C" void qvRMatrix_unrotatePoint(DPoint3d* point, const RotMatrix* matrix) { multiply(point, matrix, true); }
+extern "C" QV_EXPORT void qvRMatrix_unrotatePoint(DPoint3d* point, const RotMatrix* matrix) { multiply(point, matrix, true); }

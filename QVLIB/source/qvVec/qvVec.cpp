@@ -24,11 +24,11 @@ DSegment3d segmentOf(const DRange3d& r) { return DSegment3d{{r.low, r.high}}; }
 
 }  // namespace
 
-extern "C" bool qvVec_DpointIsNull(const DPoint3d* point) {
+extern "C" QV_EXPORT bool qvVec_DpointIsNull(const DPoint3d* point) {
   return point && point->x == 0 && point->y == 0 && point->z == 0;
 }
 
-extern "C" double qvVec_angleOfLine(const DPoint3d* a, const DPoint3d* b) {
+extern "C" QV_EXPORT double qvVec_angleOfLine(const DPoint3d* a, const DPoint3d* b) {
   if (!a || !b) return 0;
   double dx = a->x - b->x, dy = a->y - b->y;
   if (dx == 0) return b->y < a->y ? 3 * kPi / 2 : kPi / 2;
@@ -39,7 +39,7 @@ extern "C" double qvVec_angleOfLine(const DPoint3d* a, const DPoint3d* b) {
   return right ? 2 * kPi - e : kPi + e;
 }
 
-extern "C" double qvVec_calcAngleBetweenPoints(const DPoint3d* p1, const DPoint3d* vertex, const DPoint3d* p3,
+extern "C" QV_EXPORT double qvVec_calcAngleBetweenPoints(const DPoint3d* p1, const DPoint3d* vertex, const DPoint3d* p3,
                                                double* bisector) {
   if (!p1 || !vertex || !p3) return 0;
   double first = qvVec_angleOfLine(vertex, p1);
@@ -49,33 +49,33 @@ extern "C" double qvVec_calcAngleBetweenPoints(const DPoint3d* p1, const DPoint3
   return r;
 }
 
-extern "C" int qvVec_getMidPoint(DPoint3d* mid, const DPoint3d* a, const DPoint3d* b) {
+extern "C" QV_EXPORT int qvVec_getMidPoint(DPoint3d* mid, const DPoint3d* a, const DPoint3d* b) {
   if (!mid || !a || !b) return kError;
   *mid = DPoint3d{(a->x + b->x) / 2, (a->y + b->y) / 2, (a->z + b->z) / 2};
   return 0;
 }
 
-extern "C" void qvVec_scalePt(DPoint3d* point, double factor) {
+extern "C" QV_EXPORT void qvVec_scalePt(DPoint3d* point, double factor) {
   if (!point) return;
   point->x *= factor;
   point->y *= factor;
   point->z *= factor;
 }
 
-extern "C" void qvVec_roundDpointToUOR(DPoint3d* point) {
+extern "C" QV_EXPORT void qvVec_roundDpointToUOR(DPoint3d* point) {
   if (!point) return;
   point->x = roundToUor(point->x);
   point->y = roundToUor(point->y);
   point->z = roundToUor(point->z);
 }
 
-extern "C" void qvVec_roundAngleToSeconds(Int32* value) {
+extern "C" QV_EXPORT void qvVec_roundAngleToSeconds(Int32* value) {
   if (!value) return;
   int64_t v = *value;  // no overflow near the top of the range
   *value = static_cast<Int32>((v + 30) / 60 * 60);
 }
 
-extern "C" int qvVec_isCCW(const DPoint3d* a, const DPoint3d* b, const DPoint3d* c) {
+extern "C" QV_EXPORT int qvVec_isCCW(const DPoint3d* a, const DPoint3d* b, const DPoint3d* c) {
   if (!a || !b || !c) return 0;
   double d1x = b->x - a->x, d1y = b->y - a->y;
   double d2x = c->x - a->x, d2y = c->y - a->y;
@@ -87,13 +87,13 @@ extern "C" int qvVec_isCCW(const DPoint3d* a, const DPoint3d* b, const DPoint3d*
   return 1;
 }
 
-extern "C" int qvVec_convertTo3D(DPoint3d* out, const DPoint2d* in, int n, double z) {
+extern "C" QV_EXPORT int qvVec_convertTo3D(DPoint3d* out, const DPoint2d* in, int n, double z) {
   if (!out || !in || n < 1) return kError;
   for (int i = 0; i < n; ++i) out[i] = DPoint3d{in[i].x, in[i].y, z};
   return 0;
 }
 
-extern "C" bool qvVec_linesIntersect(DPoint3d* point, const DRange3d* s, const DRange3d* t) {
+extern "C" QV_EXPORT bool qvVec_linesIntersect(DPoint3d* point, const DRange3d* s, const DRange3d* t) {
   if (!s || !t) return false;
   if (qvVec_isCCW(&s->low, &s->high, &t->low) * qvVec_isCCW(&s->low, &s->high, &t->high) > 0) return false;
   if (qvVec_isCCW(&t->low, &t->high, &s->low) * qvVec_isCCW(&t->low, &t->high, &s->high) > 0) return false;
@@ -102,7 +102,7 @@ extern "C" bool qvVec_linesIntersect(DPoint3d* point, const DRange3d* s, const D
   return mdlVec_intersect(point, &a, &b) == 0;
 }
 
-extern "C" bool qvVec_pointOnVec(const DPoint3d* point, const DRange3d* segment) {
+extern "C" QV_EXPORT bool qvVec_pointOnVec(const DPoint3d* point, const DRange3d* segment) {
   if (!point || !segment) return false;
   if (qvVec_isCCW(&segment->low, &segment->high, point) != 0) return false;
   auto within = [](double v, double a, double b) { return v >= std::fmin(a, b) && v <= std::fmax(a, b); };
@@ -110,7 +110,7 @@ extern "C" bool qvVec_pointOnVec(const DPoint3d* point, const DRange3d* segment)
          within(point->z, segment->low.z, segment->high.z);
 }
 
-extern "C" int qvVec_getOuterLimits(DRange3d* range, const DRange3d* other, bool reset) {
+extern "C" QV_EXPORT int qvVec_getOuterLimits(DRange3d* range, const DRange3d* other, bool reset) {
   if (!range) return kError;
   if (reset) {
     range->low = DPoint3d{QVVEC_RESET_RANGE_VALUE, QVVEC_RESET_RANGE_VALUE, QVVEC_RESET_RANGE_VALUE};
@@ -124,7 +124,7 @@ extern "C" int qvVec_getOuterLimits(DRange3d* range, const DRange3d* other, bool
   return 0;
 }
 
-extern "C" bool qvVec_isOuterLimits(const DRange3d* range) {
+extern "C" QV_EXPORT bool qvVec_isOuterLimits(const DRange3d* range) {
   if (!range) return false;
   auto near = [](double v, double reset) { return std::fabs(v - reset) < 1e-4; };
   const double r = QVVEC_RESET_RANGE_VALUE;
@@ -132,7 +132,7 @@ extern "C" bool qvVec_isOuterLimits(const DRange3d* range) {
          near(range->high.y, -r) || near(range->high.z, -r);
 }
 
-extern "C" bool qvVec_rangeInsideRange(const DRange3d* inner, const DRange3d* outer, int) {
+extern "C" QV_EXPORT bool qvVec_rangeInsideRange(const DRange3d* inner, const DRange3d* outer, int) {
   if (!inner || !outer) return false;
   const DPoint3d rectangle[] = {outer->low,
                                 {outer->high.x, outer->low.y, outer->low.z},

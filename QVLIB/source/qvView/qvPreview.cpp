@@ -28,7 +28,7 @@ constexpr double kBoxGrowth = 1.05;
 
 extern "C" {
 
-int qvElm_drawToWindow(MSElementDescrP descr, DgnModelRefP model, MSDialogP dialog, BSIRect const* rect, bool frame,
+QV_EXPORT int qvElm_drawToWindow(MSElementDescrP descr, DgnModelRefP model, MSDialogP dialog, BSIRect const* rect, bool frame,
                        bool, int view) {
   if (!dialog || !descr) return kError;
   UInt32 flags[2] = {0, 0};
@@ -58,7 +58,7 @@ int qvElm_drawToWindow(MSElementDescrP descr, DgnModelRefP model, MSDialogP dial
   return mdlElmdscr_extendedDisplayToWindow(dialog, rect, flags, descr, &top, &origin, &size, false, -1, 0, frame, 0);
 }
 
-int qvElm_drawCellToWindow(MSElementDescrP descr, MSDialogP dialog, BSIRect const* rect, WCharCP cellName,
+QV_EXPORT int qvElm_drawCellToWindow(MSElementDescrP descr, MSDialogP dialog, BSIRect const* rect, WCharCP cellName,
                            DPoint3d const*, RotMatrix const* rotation, DPoint3d const* scale, bool frame,
                            bool threeD, int view) {
   if (!dialog || (!descr && !cellName)) return kError;

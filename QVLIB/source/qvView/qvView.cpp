@@ -49,7 +49,7 @@ int addToList(DgnModelRefP model, va_list args) {
 
 extern "C" {
 
-int qvView_fitAllModels(int view) {
+QV_EXPORT int qvView_fitAllModels(int view) {
   ModelRefListP list = nullptr;
   if (mdlModelRefList_create(&list) != 0) return kError;
   qvDgnFile_processRefModels(&addToList, mdlModelRef_getActive(), QVDGNFILE_REFS_All, list);
@@ -58,13 +58,13 @@ int qvView_fitAllModels(int view) {
   return status;
 }
 
-int qvTransient_eraseDisplay(TransDescrP set, bool redraw) {
+QV_EXPORT int qvTransient_eraseDisplay(TransDescrP set, bool redraw) {
   if (!set) return kError;
   mdlTransient_eraseDisplay(set, redraw);
   return 0;
 }
 
-int qvView_getRMatrix(RotMatrix* rotation, int view) {
+QV_EXPORT int qvView_getRMatrix(RotMatrix* rotation, int view) {
   if (!rotation) return kError;
   RotMatrix m{};
   for (int i = 0; i < 3; ++i) m.form3d[i][i] = 1.0;
@@ -74,7 +74,7 @@ int qvView_getRMatrix(RotMatrix* rotation, int view) {
   return 0;
 }
 
-int qvView_windowArea(DPoint3d const* lowIn, DPoint3d const* highIn, double factor, double minimum, int view) {
+QV_EXPORT int qvView_windowArea(DPoint3d const* lowIn, DPoint3d const* highIn, double factor, double minimum, int view) {
   if (!lowIn || !highIn) return kError;
   double f = factor < 0 ? 1.0 : factor;
   double m = std::max(1.0, minimum);
@@ -102,21 +102,21 @@ int qvView_windowArea(DPoint3d const* lowIn, DPoint3d const* highIn, double fact
   return 0;
 }
 
-int qvView_windowElement(MSElementCP element, double factor, double minimum, int view, DgnModelRefP) {
+QV_EXPORT int qvView_windowElement(MSElementCP element, double factor, double minimum, int view, DgnModelRefP) {
   if (!element || !element->IsGraphic()) return kError;
   DRange3d range = element->hdr.dhdr.range;
   if (!element->Is3d()) range.low.z = range.high.z = 0;
   return windowRange(range, factor, minimum, view);
 }
 
-int qvView_windowElmDescrP(MSElementDescrP descr, double factor, double minimum, int view, DgnModelRefP model) {
+QV_EXPORT int qvView_windowElmDescrP(MSElementDescrP descr, double factor, double minimum, int view, DgnModelRefP model) {
   if (!descr) return kError;
   DRange3d range{};
   if (qvElm_getRange(descr, &range, model, true) != 0) return kError;
   return windowRange(range, factor, minimum, view);
 }
 
-int qvView_windowElemRef(ElementRefP ref, double factor, double minimum, int view, DgnModelRefP model) {
+QV_EXPORT int qvView_windowElemRef(ElementRefP ref, double factor, double minimum, int view, DgnModelRefP model) {
   if (!ref) return kError;
   DgnModelP owner = elementRef_getDgnModel(ref);
   MSElementDescrP descr = nullptr;

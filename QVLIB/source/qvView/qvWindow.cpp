@@ -67,7 +67,7 @@ extern "C" {
 
 // --- windows and dialogs ----------------------------------------------------------------------
 
-bool qvWindow_isValid(void const* window) {
+QV_EXPORT bool qvWindow_isValid(void const* window) {
   if (!window) return false;
   for (int i = 0;; ++i) {
     MSDialogP open = dialogMgr_openDialogAt(i);
@@ -76,15 +76,15 @@ bool qvWindow_isValid(void const* window) {
   }
 }
 
-int qvWindow_lineStyleSet(MSDialogP window, int style, int colour, int weight, int) {
+QV_EXPORT int qvWindow_lineStyleSet(MSDialogP window, int style, int colour, int weight, int) {
   return mdlWindow_lineStyleSet(window, colour, style, weight);
 }
 
-int qvWindow_rectFill(MSDialogP window, BSIRect const* rect, int colour, BSIRect const*) {
+QV_EXPORT int qvWindow_rectFill(MSDialogP window, BSIRect const* rect, int colour, BSIRect const*) {
   return mdlWindow_rectFill(window, rect, colour);
 }
 
-int qvWindow_redock(MSDialogP dialog, int) {
+QV_EXPORT int qvWindow_redock(MSDialogP dialog, int) {
   if (!dialog || mdlWindow_dockStateGet(dialog) != WINDOW_DOCKSTATE_DOCKED) return kError;
   int position = mdlWindow_dockPositionGet(dialog);
   int width = 0, height = 0;
@@ -93,12 +93,12 @@ int qvWindow_redock(MSDialogP dialog, int) {
   return status == 0 ? mdlWindow_dock(dialog, position, width, height) : status;
 }
 
-int qvWindow_close(MSDialogP window) {
+QV_EXPORT int qvWindow_close(MSDialogP window) {
   if (!window) return kError;
   return mdlWindow_close(window, kCloseByProgram, 0);
 }
 
-int qvWindow_titleGet(WCharP buffer, int size, MSDialogP window) {
+QV_EXPORT int qvWindow_titleGet(WCharP buffer, int size, MSDialogP window) {
   if (!buffer || !window || size <= 0) return kError;
   std::vector<WChar> title(kTitleChars + 1, 0);
   int status = mdlWindow_titleGet(title.data(), kTitleChars, window);
@@ -106,12 +106,12 @@ int qvWindow_titleGet(WCharP buffer, int size, MSDialogP window) {
   return status;
 }
 
-int qvWindow_titleSet(MSDialogP window, WCharCP title) {
+QV_EXPORT int qvWindow_titleSet(MSDialogP window, WCharCP title) {
   if (!window || !title) return kError;
   return mdlWindow_titleSet(window, title);
 }
 
-int qvWindow_drawRGBSeparateAsGreyScale(MSDialogP window, BSIRect const* rect, UInt8 const* rgb, Point2d const* size,
+QV_EXPORT int qvWindow_drawRGBSeparateAsGreyScale(MSDialogP window, BSIRect const* rect, UInt8 const* rgb, Point2d const* size,
                                         int, int, BSIRect const* clip, double gamma) {
   if (!window || !rect || !rgb || !size) return kError;
   UInt32 bytes = mdlImage_memorySize(size, IMAGEFORMAT_GreyScale);
@@ -131,14 +131,14 @@ int qvWindow_drawRGBSeparateAsGreyScale(MSDialogP window, BSIRect const* rect, U
   return status;
 }
 
-int qvDialog_close(int dialogId) {
+QV_EXPORT int qvDialog_close(int dialogId) {
   MSDialogP dialog = mdlDialog_find(dialogId, nullptr);
   if (!dialog) return kError;
   qvWindow_close(dialog);
   return 0;
 }
 
-MSDialogP qvDialog_reopen(int dialogId, bool onlyIfOpen) {
+QV_EXPORT MSDialogP qvDialog_reopen(int dialogId, bool onlyIfOpen) {
   MSDialogP dialog = mdlDialog_find(dialogId, nullptr);
   bool wasOpen = dialog != nullptr;
   if (wasOpen) qvWindow_close(dialog);
@@ -146,13 +146,13 @@ MSDialogP qvDialog_reopen(int dialogId, bool onlyIfOpen) {
   return mdlDialog_open(nullptr, dialogId);
 }
 
-int qvDialog_syncToolSettings(void) {
+QV_EXPORT int qvDialog_syncToolSettings(void) {
   MSDialogP dialog = mdlDialog_find(DIALOGID_ToolSettings, nullptr);
   if (!dialog) return kError;
   return mdlDialog_itemsSynch(dialog);
 }
 
-MSDialogP qvDialog_findByTitle(WCharCP pattern, QVSTRING_WILDCARD_Level level) {
+QV_EXPORT MSDialogP qvDialog_findByTitle(WCharCP pattern, QVSTRING_WILDCARD_Level level) {
   if (!pattern) return nullptr;
   for (int i = 0;; ++i) {
     MSDialogP dialog = dialogMgr_openDialogAt(i);
@@ -164,7 +164,7 @@ MSDialogP qvDialog_findByTitle(WCharCP pattern, QVSTRING_WILDCARD_Level level) {
   }
 }
 
-DialogItem* qvDialog_itemFindByType(MSDialogP dialog, UInt32 type, int startIndex) {
+QV_EXPORT DialogItem* qvDialog_itemFindByType(MSDialogP dialog, UInt32 type, int startIndex) {
   if (!dialog) return nullptr;
   for (int i = std::max(0, startIndex), n = mdlDialog_itemCount(dialog); i < n; ++i) {
     DialogItem* item = mdlDialog_itemGetByIndex(dialog, i);
@@ -173,7 +173,7 @@ DialogItem* qvDialog_itemFindByType(MSDialogP dialog, UInt32 type, int startInde
   return nullptr;
 }
 
-int qvDialog_drawGroupBoxAroundItem(MSDialogP dialog, DialogItem* item, UInt32 itemType, int itemId, int groupBoxId,
+QV_EXPORT int qvDialog_drawGroupBoxAroundItem(MSDialogP dialog, DialogItem* item, UInt32 itemType, int itemId, int groupBoxId,
                                     Point2d const* margin) {
   if (!dialog) return kError;
   if (!item) item = mdlDialog_itemGetByTypeAndId(dialog, itemType, itemId, 0);
@@ -188,7 +188,7 @@ int qvDialog_drawGroupBoxAroundItem(MSDialogP dialog, DialogItem* item, UInt32 i
   return qvDialog_itemMoveAndResize(dialog, groupBoxId, RTYPE_GroupBox, &dx, &dy, &dw, &dh);
 }
 
-int qvDialog_drawLock(MSDialogP dialog, int const* palette, int unlockedIcon, int lockedIcon, DialogItem* item,
+QV_EXPORT int qvDialog_drawLock(MSDialogP dialog, int const* palette, int unlockedIcon, int lockedIcon, DialogItem* item,
                       bool locked, bool visible, bool highlighted, bool framed) {
   if (!dialog || !palette || !unlockedIcon || !lockedIcon || !item) return kError;
   int colour0 = palette[0], colour10 = palette[10], background = mdlWindow_backgroundColorGet(dialog);
@@ -216,7 +216,7 @@ int qvDialog_drawLock(MSDialogP dialog, int const* palette, int unlockedIcon, in
 
 // --- tab pages --------------------------------------------------------------------------------
 
-int qvTabPage_getActiveTabPageIndex(MSDialogP dialog, int listId) {
+QV_EXPORT int qvTabPage_getActiveTabPageIndex(MSDialogP dialog, int listId) {
   RawItemHdr* list = tabList(dialog, listId);
   if (!list) return -1;
   ValueDescr value{};
@@ -227,41 +227,41 @@ int qvTabPage_getActiveTabPageIndex(MSDialogP dialog, int listId) {
   return value.value.sLong;
 }
 
-int qvTabPage_getActiveTabPageId(MSDialogP dialog, int listId) {
+QV_EXPORT int qvTabPage_getActiveTabPageId(MSDialogP dialog, int listId) {
   int index = qvTabPage_getActiveTabPageIndex(dialog, listId);
   RawItemHdr* page = index >= 0 ? mdlDialog_tabPageListGetPageByIndex(tabList(dialog, listId), index) : nullptr;
   return page ? page->id : 0;
 }
 
-bool qvTabPage_isActive(MSDialogP dialog, int listId, int pageId) {
+QV_EXPORT bool qvTabPage_isActive(MSDialogP dialog, int listId, int pageId) {
   RawItemHdr* list = tabList(dialog, listId);
   return list && pageIndex(list, pageId) >= 0 && qvTabPage_getActiveTabPageIndex(dialog, listId) == pageIndex(list, pageId);
 }
 
-int qvTabPage_setActiveTabPageById(MSDialogP dialog, int listId, int pageId) {
+QV_EXPORT int qvTabPage_setActiveTabPageById(MSDialogP dialog, int listId, int pageId) {
   RawItemHdr* list = tabList(dialog, listId);
   return activate(dialog, list, list ? pageIndex(list, pageId) : -1);
 }
 
-int qvTabPage_setActiveTabPageByIndex(MSDialogP dialog, int listId, int index) {
+QV_EXPORT int qvTabPage_setActiveTabPageByIndex(MSDialogP dialog, int listId, int index) {
   return activate(dialog, tabList(dialog, listId), index);
 }
 
-RawItemHdr* qvTabPage_listGetPageByIndex(RawItemHdr* list, int index) {
+QV_EXPORT RawItemHdr* qvTabPage_listGetPageByIndex(RawItemHdr* list, int index) {
   return list ? mdlDialog_tabPageListGetPageByIndex(list, index) : nullptr;
 }
 
-DialogItem* qvTabPage_itemGetByTypeAndId(RawItemHdr* page, UInt32 type, int id) {
+QV_EXPORT DialogItem* qvTabPage_itemGetByTypeAndId(RawItemHdr* page, UInt32 type, int id) {
   return page ? mdlDialog_tabPageGetItemByTypeAndId(page, type, id, 0) : nullptr;
 }
 
-int qvTabPage_itemMoveAndResize(RawItemHdr* page, int id, UInt32 type, int const* x, int const* y, int const* width,
+QV_EXPORT int qvTabPage_itemMoveAndResize(RawItemHdr* page, int id, UInt32 type, int const* x, int const* y, int const* width,
                                 int const* height) {
   return qvItemExtent::moveAndResize(rawItem(qvTabPage_itemGetByTypeAndId(page, type, id)), type, x, y, width,
                                      height);
 }
 
-int qvTabPage_setMLText(RawItemHdr* page, int id, WCharCP text) {
+QV_EXPORT int qvTabPage_setMLText(RawItemHdr* page, int id, WCharCP text) {
   RawItemHdr* raw = text ? rawItem(qvTabPage_itemGetByTypeAndId(page, RTYPE_MultilineText, id)) : nullptr;
   if (!raw) return kError;
   ValueDescr value{};
@@ -272,25 +272,25 @@ int qvTabPage_setMLText(RawItemHdr* page, int id, WCharCP text) {
   return status;
 }
 
-DialogItem* qvTabPage_itemFindNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3,
+QV_EXPORT DialogItem* qvTabPage_itemFindNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3,
                                      int page3, int itemId, UInt32 itemType) {
   RawItemHdr* page = nestedPage(dialog, listId, pageId, list2, page2, list3, page3);
   return qvTabPage_itemGetByTypeAndId(page, itemType, itemId);
 }
 
-int qvTabPage_itemEnableNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3, int page3,
+QV_EXPORT int qvTabPage_itemEnableNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3, int page3,
                                int itemId, UInt32 itemType, bool enable) {
   RawItemHdr* raw = rawItem(qvTabPage_itemFindNested(dialog, listId, pageId, list2, page2, list3, page3, itemId, itemType));
   return raw ? mdlDialog_rItemSetEnabledState(raw, enable, false) : kError;
 }
 
-int qvTabPage_itemSyncNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3, int page3,
+QV_EXPORT int qvTabPage_itemSyncNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3, int page3,
                              int itemId, UInt32 itemType) {
   RawItemHdr* raw = rawItem(qvTabPage_itemFindNested(dialog, listId, pageId, list2, page2, list3, page3, itemId, itemType));
   return raw ? mdlDialog_rItemSynch(raw) : kError;
 }
 
-int qvTabPage_itemVisibleNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3, int page3,
+QV_EXPORT int qvTabPage_itemVisibleNested(MSDialogP dialog, int listId, int pageId, int list2, int page2, int list3, int page3,
                                 int itemId, UInt32 itemType, bool show) {
   RawItemHdr* raw = rawItem(qvTabPage_itemFindNested(dialog, listId, pageId, list2, page2, list3, page3, itemId, itemType));
   return raw ? mdlDialog_rItemShow(raw, show) : kError;

@@ -33,7 +33,7 @@ std::u16string cut(std::u16string text) {
 
 extern "C" {
 
-int qvXMLDom_save(XmlDomRef dom, int format, WCharCP path, WCharCP text2, WCharCP text3, WCharCP encoding,
+QV_EXPORT int qvXMLDom_save(XmlDomRef dom, int format, WCharCP path, WCharCP text2, WCharCP text3, WCharCP encoding,
                   bool byteOrderMark, bool indent, bool declaration, WCharCP folderKind) {
   if (!dom || !path) return kError;
   return qvText::guarded(kError, [&] {

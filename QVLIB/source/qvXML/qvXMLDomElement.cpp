@@ -78,33 +78,33 @@ extern "C" {
 
 // --- child elements -------------------------------------------------------------------------------
 
-XmlNodeRef qvXMLDomElement_addElementMSWCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT XmlNodeRef qvXMLDomElement_addElementMSWCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
   return added(name, value, parent, dom);
 }
 
-XmlNodeRef qvXMLDomElement_addElementQVTCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT XmlNodeRef qvXMLDomElement_addElementQVTCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
   return added(name, value, parent, dom);
 }
 
-XmlNodeRef qvXMLDomElement_addElementCharP(const char* name, const char* value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT XmlNodeRef qvXMLDomElement_addElementCharP(const char* name, const char* value, XmlNodeRef parent, XmlDomRef dom) {
   if (!value) return nullptr;
   return guarded<XmlNodeRef>(nullptr, [&] { return added(name, hostText::fromLocale(value).c_str(), parent, dom); });
 }
 
-XmlNodeRef qvXMLDomElement_addElementInt32(const char* name, int32_t value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT XmlNodeRef qvXMLDomElement_addElementInt32(const char* name, int32_t value, XmlNodeRef parent, XmlDomRef dom) {
   return guarded<XmlNodeRef>(nullptr, [&] { return added(name, numberText(u"%d", value).c_str(), parent, dom); });
 }
 
-XmlNodeRef qvXMLDomElement_addElementInt64(const char* name, int64_t value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT XmlNodeRef qvXMLDomElement_addElementInt64(const char* name, int64_t value, XmlNodeRef parent, XmlDomRef dom) {
   return guarded<XmlNodeRef>(nullptr,
                              [&] { return added(name, numberText(u"%I64d", value).c_str(), parent, dom); });
 }
 
-XmlNodeRef qvXMLDomElement_addElementDouble(const char* name, double value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT XmlNodeRef qvXMLDomElement_addElementDouble(const char* name, double value, XmlNodeRef parent, XmlDomRef dom) {
   return guarded<XmlNodeRef>(nullptr, [&] { return added(name, numberText(u"%lf", value).c_str(), parent, dom); });
 }
 
-int qvXMLDomElement_replaceElementMSWCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT int qvXMLDomElement_replaceElementMSWCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
   if (!name || !value || !parent || !dom) return kError;
   return guarded(kError, [&] {
     XmlNodeRef node = nullptr;
@@ -119,11 +119,11 @@ int qvXMLDomElement_replaceElementMSWCharP(const char* name, WCharCP value, XmlN
   });
 }
 
-int qvXMLDomElement_replaceElementQVTCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT int qvXMLDomElement_replaceElementQVTCharP(const char* name, WCharCP value, XmlNodeRef parent, XmlDomRef dom) {
   return qvXMLDomElement_replaceElementMSWCharP(name, value, parent, dom);
 }
 
-int qvXMLDomElement_replaceElementInt32(const char* name, int32_t value, XmlNodeRef parent, XmlDomRef dom) {
+QV_EXPORT int qvXMLDomElement_replaceElementInt32(const char* name, int32_t value, XmlNodeRef parent, XmlDomRef dom) {
   return guarded(kError, [&] {
     return qvXMLDomElement_replaceElementMSWCharP(name, numberText(u"%ld", value).c_str(), parent, dom);
   });
@@ -131,7 +131,7 @@ int qvXMLDomElement_replaceElementInt32(const char* name, int32_t value, XmlNode
 
 // --- attributes -----------------------------------------------------------------------------------
 
-int qvXMLDomElement_addAttribute(XmlNodeRef element, int valueType, const char* name, const void* value) {
+QV_EXPORT int qvXMLDomElement_addAttribute(XmlNodeRef element, int valueType, const char* name, const void* value) {
   if (!element || !name || !value) return kError;
   return guarded(kError, [&] {
     uint8_t flag = 0;
@@ -143,14 +143,14 @@ int qvXMLDomElement_addAttribute(XmlNodeRef element, int valueType, const char* 
   });
 }
 
-int qvXMLDomElement_removeAttribute(XmlNodeRef element, const char* name) {
+QV_EXPORT int qvXMLDomElement_removeAttribute(XmlNodeRef element, const char* name) {
   if (!element || !name) return kError;
   return guarded(kError, [&] {
     return mdlXMLDomElement_removeAttribute(element, wideName(name, kAttributeNameChars).c_str());
   });
 }
 
-int qvXMLDomElement_getAttrib(void* value, int* size, XmlNodeRef element, const char* name, int valueType) {
+QV_EXPORT int qvXMLDomElement_getAttrib(void* value, int* size, XmlNodeRef element, const char* name, int valueType) {
   if (!name) return kError;
   return guarded(kError, [&] {
     std::u16string wide = wideName(name);
@@ -165,7 +165,7 @@ int qvXMLDomElement_getAttrib(void* value, int* size, XmlNodeRef element, const 
   });
 }
 
-int qvXMLDomElement_getAttribExt(void* value, int size, XmlNodeRef element, const char* name, int valueType) {
+QV_EXPORT int qvXMLDomElement_getAttribExt(void* value, int size, XmlNodeRef element, const char* name, int valueType) {
   if (!name) return kError;
   if (valueType == XMLVALUE_CharString || valueType == XMLVALUE_WideString)
     return qvXMLDomElement_getAttrib(value, &size, element, name, valueType);
@@ -174,22 +174,22 @@ int qvXMLDomElement_getAttribExt(void* value, int size, XmlNodeRef element, cons
   });
 }
 
-int qvXMLDomElement_getAttribQVTString(WCharP value, int* size, XmlNodeRef element, const char* name) {
+QV_EXPORT int qvXMLDomElement_getAttribQVTString(WCharP value, int* size, XmlNodeRef element, const char* name) {
   if (!name) return kError;
   return guarded(kError, [&] { return qvXMLDomElement_getAttribWide(value, size, element, wideName(name).c_str()); });
 }
 
-int qvXMLDomElement_getAttribWide(WCharP value, int* size, XmlNodeRef element, WCharCP name) {
+QV_EXPORT int qvXMLDomElement_getAttribWide(WCharP value, int* size, XmlNodeRef element, WCharCP name) {
   return readTextAttribute(value, size, element, name, XMLVALUE_WideString);
 }
 
-int qvXMLDomElement_getAttribCharString(char* value, int* size, XmlNodeRef element, WCharCP name) {
+QV_EXPORT int qvXMLDomElement_getAttribCharString(char* value, int* size, XmlNodeRef element, WCharCP name) {
   return readTextAttribute(value, size, element, name, XMLVALUE_CharString);
 }
 
 // --- text and children ------------------------------------------------------------------------------
 
-int qvXMLDomElement_getValueMSWCharP(WCharP* result, XmlNodeRef element) {
+QV_EXPORT int qvXMLDomElement_getValueMSWCharP(WCharP* result, XmlNodeRef element) {
   if (!result || !element) return kError;
   *result = nullptr;
   int length = 0;
@@ -206,7 +206,7 @@ int qvXMLDomElement_getValueMSWCharP(WCharP* result, XmlNodeRef element) {
   return 0;
 }
 
-int qvXMLDomElement_getChildByName(XmlNodeRef* result, WCharCP name, XmlNodeRef parent) {
+QV_EXPORT int qvXMLDomElement_getChildByName(XmlNodeRef* result, WCharCP name, XmlNodeRef parent) {
   if (!result || !name || !parent) return kError;
   *result = nullptr;
   XmlNodeListRef children = nullptr;

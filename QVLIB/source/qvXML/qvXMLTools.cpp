@@ -158,12 +158,12 @@ extern "C" {
 
 // --- rows -----------------------------------------------------------------------------------------
 
-int qvXMLTools_allocateSQLDataT(MS_sqlda* descriptor) {
+QV_EXPORT int qvXMLTools_allocateSQLDataT(MS_sqlda* descriptor) {
   if (!descriptor || descriptor->numColumns < 1) return kError;
   return qvDBWin_allocateSQLDW(descriptor) ? 0 : kError;
 }
 
-int qvXMLTools_fillSQLDataFromNode(MS_sqlda* descriptor, const MS_sqlda* templateDescriptor, XmlNodeRef* current,
+QV_EXPORT int qvXMLTools_fillSQLDataFromNode(MS_sqlda* descriptor, const MS_sqlda* templateDescriptor, XmlNodeRef* current,
                                    XmlNodeListRef rows) {
   if (!descriptor || !templateDescriptor || !current || !*current || !rows) return 1;
   descriptor->numColumns = templateDescriptor->numColumns;
@@ -179,25 +179,25 @@ int qvXMLTools_fillSQLDataFromNode(MS_sqlda* descriptor, const MS_sqlda* templat
   return filled ? 0 : 1;
 }
 
-int qvXMLTools_freeSQLDataT(MS_sqlda* descriptor) {
+QV_EXPORT int qvXMLTools_freeSQLDataT(MS_sqlda* descriptor) {
   if (!descriptor) return kError;
   qvDBWin_freeSQLDADescriptorW(descriptor);
   return 0;
 }
 
-int qvXMLTools_getDBTypeFromXmlType(int xmlType) { return mapType(kDBTypeByXmlType, xmlType); }
+QV_EXPORT int qvXMLTools_getDBTypeFromXmlType(int xmlType) { return mapType(kDBTypeByXmlType, xmlType); }
 
-int qvXMLTools_getXmlTypeFromDBType(int dbType) { return mapType(kXmlTypeByDBType, dbType); }
+QV_EXPORT int qvXMLTools_getXmlTypeFromDBType(int dbType) { return mapType(kXmlTypeByDBType, dbType); }
 
 // --- key/value lists --------------------------------------------------------------------------------
 
-int qvXMLTools_initKeyValues(QVLIB_XMLKeyValues* list) {
+QV_EXPORT int qvXMLTools_initKeyValues(QVLIB_XMLKeyValues* list) {
   if (!list) return kError;
   *list = QVLIB_XMLKeyValues{};
   return 0;
 }
 
-int qvXMLTools_addKeyValueCore(QVLIB_XMLKeyValues* list, const char* key) {
+QV_EXPORT int qvXMLTools_addKeyValueCore(QVLIB_XMLKeyValues* list, const char* key) {
   if (!list || !key) return kError;
   WCharP wideKey = guarded<WCharP>(nullptr, [&] { return dlmSystem_wcsdup(hostText::fromLocale(key).c_str()); });
   if (!wideKey || !growByOne(list->types, list->count) || !growByOne(list->keys, list->count) ||
@@ -212,32 +212,32 @@ int qvXMLTools_addKeyValueCore(QVLIB_XMLKeyValues* list, const char* key) {
   return 0;
 }
 
-int qvXMLTools_addKeyValueWcsString(QVLIB_XMLKeyValues* list, const char* key, WCharCP value) {
+QV_EXPORT int qvXMLTools_addKeyValueWcsString(QVLIB_XMLKeyValues* list, const char* key, WCharCP value) {
   return addValue(list, key, value);
 }
 
-int qvXMLTools_addKeyValueQVTCharString(QVLIB_XMLKeyValues* list, const char* key, WCharCP value) {
+QV_EXPORT int qvXMLTools_addKeyValueQVTCharString(QVLIB_XMLKeyValues* list, const char* key, WCharCP value) {
   return addValue(list, key, value);
 }
 
-int qvXMLTools_addKeyValueMbsString(QVLIB_XMLKeyValues* list, const char* key, const char* value) {
+QV_EXPORT int qvXMLTools_addKeyValueMbsString(QVLIB_XMLKeyValues* list, const char* key, const char* value) {
   if (!value) return kError;
   return guarded(kError, [&] { return addValue(list, key, hostText::fromLocale(value).c_str()); });
 }
 
-int qvXMLTools_addKeyValueInt32(QVLIB_XMLKeyValues* list, const char* key, int32_t value) {
+QV_EXPORT int qvXMLTools_addKeyValueInt32(QVLIB_XMLKeyValues* list, const char* key, int32_t value) {
   return addNumber(list, key, u"%d", value);
 }
 
-int qvXMLTools_addKeyValueInt64(QVLIB_XMLKeyValues* list, const char* key, int64_t value) {
+QV_EXPORT int qvXMLTools_addKeyValueInt64(QVLIB_XMLKeyValues* list, const char* key, int64_t value) {
   return addNumber(list, key, u"%lld", static_cast<long long>(value));
 }
 
-int qvXMLTools_addKeyValueDouble(QVLIB_XMLKeyValues* list, const char* key, double value) {
+QV_EXPORT int qvXMLTools_addKeyValueDouble(QVLIB_XMLKeyValues* list, const char* key, double value) {
   return addNumber(list, key, u"%.5lf", value);
 }
 
-int qvXMLTools_destroyKeyValues(QVLIB_XMLKeyValues* list) {
+QV_EXPORT int qvXMLTools_destroyKeyValues(QVLIB_XMLKeyValues* list) {
   if (!list) return kError;
   for (int64_t i = 0; i < list->count; ++i) {
     if (list->keys) dlmSystem_mdlFree(list->keys[i]);
@@ -250,7 +250,7 @@ int qvXMLTools_destroyKeyValues(QVLIB_XMLKeyValues* list) {
   return 0;
 }
 
-int qvXMLTools_exportKeyValueList(const QVLIB_XMLKeyValues* list, WCharCP path) {
+QV_EXPORT int qvXMLTools_exportKeyValueList(const QVLIB_XMLKeyValues* list, WCharCP path) {
   if (!list || !path || !*path) return kError;
   XmlDomRef dom = nullptr;
   if (mdlXMLDom_create(&dom) != 0) return kError;
@@ -261,7 +261,7 @@ int qvXMLTools_exportKeyValueList(const QVLIB_XMLKeyValues* list, WCharCP path) 
   return status;
 }
 
-int qvXMLTools_importKeyValueList(QVLIB_XMLKeyValues* list, WCharCP path) {
+QV_EXPORT int qvXMLTools_importKeyValueList(QVLIB_XMLKeyValues* list, WCharCP path) {
   if (!list || !path || !*path) return kError;
   XmlDomRef dom = nullptr;
   if (mdlXMLDom_create(&dom) != 0) return kError;

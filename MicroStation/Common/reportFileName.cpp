@@ -1,0 +1,43 @@
+// reportFileName: the paths of the reporting discipline's files (see reportFileName.h).
+#include "MicroStation/Common/reportFileName.h"
+
+#include <algorithm>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_guard.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+namespace {
+
+constexpr size_t kPathChars = 255;
+
+std::u16string withSeparator(std::u16string folder) {
+  if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
+  return folder;
+}
+
+}  // namespace
+
+extern "C" QV_EXPORT int disciplineFile_buildReportFileName(WCharP out, WCharCP name, WCharCP extension, bool temporary) {
+  if (!out || !name) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&] {
+    const std::u16string discipline = WString(gSettings.dialog.report.cDatabaseNameA, HOST_CHARENCODING_Locale).str();
+    std::u16string folder;
+    if (temporary) {
+      WChar temp[1024] = {0};
+      if (qvFile_getTempFolder(temp, nullptr, nullptr, false) != 0 || !temp[0]) return qv::kError;
+      folder = withSeparator(temp) + u"Norlith Software\\Reports\\" + discipline;
+    } else {
+      folder = withSeparator(WString(gSettings.config.cReportDisciplinesDirA, HOST_CHARENCODING_Locale).str()) + discipline;
+    }
+    std::u16string path = withSeparator(folder) + name;
+    if (extension && *extension) path += u"." + std::u16string(extension);
+    path.resize(std::min(path.size(), kPathChars));
+    std::copy(path.begin(), path.end(), out);
+    out[path.size()] = 0;
+    return 0;
+  });
+}

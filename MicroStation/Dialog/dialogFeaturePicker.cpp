@@ -1,0 +1,288 @@
+// dialogFeaturePicker: the feature picker's and the string filter's hooks (see
+// dialogFeaturePicker.h).
+#include "MicroStation/Dialog/dialogFeaturePicker.h"
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/Draft/draftDialog.h"
+#include "MicroStation/Tools/toolsFilter.h"
+#include "host/dialog/MessageBox.h"
+#include "host/listmodel/ListModel.h"
+#include "host/text/HostAlloc.h"
+#include "host/system/ValueDescr.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+
+namespace {
+
+DialogItem* item(MSDialogP db, UInt32 type, int id) { return mdlDialog_itemGetByTypeAndId(db, type, id, 0); }
+
+void enable(MSDialogP db, UInt32 type, int id, bool on) {
+  if (DialogItem* it = item(db, type, id)) mdlDialog_itemSetEnabledState(db, it->itemIndex, on, true);
+}
+
+std::u16string textOf(MSDialogP db, int itemIndex) {
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, db, itemIndex) != 0) return u"";
+  std::u16string text = value.formatType == VALUEFORMAT_WideString && value.value.wideString ? value.value.wideString : u"";
+  mdlValueDescr_freeStringValue(&value);
+  return text;
+}
+
+// The picker's list rebuilt with the call's settings.
+void rebuildList(MSDialogP db) {
+  DialogItem* list = item(db, RTYPE_ListBox, TOOLSFEATURE_PickerListId);
+  TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+  if (!list || !p->tree) return;
+  auto const& s = gSettings.tools.SelectFeature;
+  featureListBox_update(p->tree, list->rawItemP, s.HideOption > 0 ? s.HideOption : FEATURELISTBOX_MODE_Tools,
+                        p->flagMask, p->featureTypes, p->filterText, p->filterMode ? *p->filterMode : 0,
+                        s.ShowTearOffs != 0, s.ShowEmptyGroup != 0, false, p->thirdShowFlag);
+}
+
+void updateOk(MSDialogP db) {
+  if (DialogItem* list = item(db, RTYPE_ListBox, TOOLSFEATURE_PickerListId))
+    toolsDialog_updateFeatureSelect(db, list->rawItemP);
+}
+
+// A picker filter text that changed: the list follows it at once.
+void takeFilterText(MSDialogP db, int itemIndex) {
+  TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+  std::snprintf(p->filterText, sizeof p->filterText, "%s", rt::toUtf8(textOf(db, itemIndex)).c_str());
+  rebuildList(db);
+  enable(db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
+  updateOk(db);
+}
+
+// The history combo's rows hold the texts; a text the user left is put first unless it is there.
+void rememberText(MSDialogP db, std::u16string const& text) {
+  DialogItem* combo = item(db, RTYPE_ComboBox, TOOLSFEATURE_PickerHistoryId);
+  ListModelP model = combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
+  if (!model || text.empty()) return;
+  for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
+    WCharCP shown = nullptr;
+    if (mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, 0), &shown) == 0 && shown && text == shown)
+      return;
+  }
+  ListRowP row = mdlListRow_create(model);
+  if (!row) return;
+  ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+  mdlListCell_setStringValue(cell, text.c_str(), false);
+  mdlListCell_setDisplayText(cell, text.c_str());
+  mdlListModel_insertRow(model, row, 0);
+}
+
+// The working filter of the string filter's owning dialog other than the picker: the feature
+// table editor's, the Conform dialog's or a drafting dialog's (null members for another).
+struct OwnerFilter {
+  char* text = nullptr;  // 64 bytes
+  int32_t* types = nullptr;
+};
+
+template <typename Filter>
+OwnerFilter fieldsOf(Filter& f) {
+  return {f.cStringFilterA, &f.iFeatureTypes};
+}
+
+OwnerFilter ownerFilter(MSDialogP db) {
+  const int id = mdlDialog_getId(db);
+  if (id == TOOLSFILTER_EditorDialogId) return fieldsOf(gSettings.dialog.fte.stringFilter);
+  if (id == TOOLSFILTER_ConformDialogId) return fieldsOf(gSettings.dialog.conform.stringFilter);
+  if (DRAFT_DIALOG_SETTINGS* draft = draftDialog_getSettings(db)) return fieldsOf(draft->stringFilter);
+  return {};
+}
+
+// The owning dialog's list follows its filter.
+void refreshOwner(MSDialogP db) {
+  if (mdlDialog_getId(db) != TOOLSFILTER_ConformDialogId) dialog_refreshAllFeatureListBoxes();
+  mdlDialog_itemsSynch(db);
+}
+
+void setPickerText(MSDialogP db, char const* text) {
+  if (DialogItem* t = item(db, RTYPE_Text, TOOLSFEATURE_PickerTextId))
+    mdlDialog_itemSetStringValue(db, t->itemIndex, rt::fromUtf8(text).c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int toolsDialog_updateFeatureSelect(MSDialogP dialog, RawItemHdr* listBox) {
+  if (!dialog || !listBox) return 0;
+  return rt::guarded<int>(0, [&] {
+    auto const& s = gSettings.tools.SelectFeature;
+    int count = 0;
+    Point2d* cells = nullptr;
+    mdlDialog_listBoxGetSelections(&count, &cells, listBox);
+    std::set<int> rows;
+    for (int i = 0; i < count && cells; ++i) rows.insert(int(cells[i].y));
+    if (cells) dlmSystem_mdlFree(cells);
+    bool allowed = !rows.empty();
+    for (int row : rows) {
+      QVLIB_SYMBOLOGYFEATURE* f = featureListBox_getFeatureByRow(listBox, row);
+      if (!f) continue;
+      const bool group = (f->flags & FEATURE_FLAG_Group) != 0;
+      if (group ? !s.AllowGroups : !s.AllowFeatures) {
+        allowed = false;
+        break;
+      }
+    }
+    if (s.OnlyOneSelection && rows.size() > 1) allowed = false;
+    enable(dialog, RTYPE_PushButton, DIALOGFEATUREPICKER_OkButton, allowed);
+    return 0;
+  });
+}
+
+QV_EXPORT void toolsHooks_featurePickerList(DialogItemMessage* dim) {
+  if (!dim || !dim->dialogItemP) return;
+  dim->msgUnderstood = true;
+  rt::guarded([&] {
+    RawItemHdr* list = dim->dialogItemP->rawItemP;
+    TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        mdlDialog_listBoxSetInfo(list,
+                                 gSettings.tools.SelectFeature.OnlyOneSelection ? DIALOGFEATUREPICKER_SingleSelect
+                                                                                 : DIALOGFEATUREPICKER_MultiSelect,
+                                 false);
+        rebuildList(dim->db);
+        break;
+      case DITEM_MESSAGE_DESTROY:
+        if (p->tree) featureListBox_getSelections(p->tree, list, true, false);
+        break;
+      case DITEM_MESSAGE_BUTTON:
+        if (dim->u.button.buttonTrans == BUTTONTRANS_UP && dim->u.button.clickCount == 2) {
+          QVLIB_SYMBOLOGYFEATURE* f = featureListBox_getSelectedFeature(list, p->tree);
+          if (f && (f->flags & FEATURE_FLAG_Group)) {
+            // A group opens or closes instead of being chosen.
+            f->flags ^= FEATURE_FLAG_Open;
+            dialog_refreshAllFeatureListBoxes();
+            rebuildList(dim->db);
+          } else if (f && f->options.featureType != FEATURE_TYPE_Separator) {
+            mdlDialog_lastActionTypeSet(dim->db, ACTIONBUTTON_OK);
+            mdlDialog_closeCommandQueue(dim->db);
+          }
+        }
+        updateOk(dim->db);
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (dim->u.stateChanged.reallyChanged) updateOk(dim->db);
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE:
+        mdlWindow_titleSet(dim->db, gSettings.tools.SelectFeature.WindowTitle);
+        updateOk(dim->db);
+        break;
+      default:
+        dim->msgUnderstood = false;
+        break;
+    }
+    return 0;
+  });
+}
+
+QV_EXPORT void toolsHooks_featurePickerText(DialogItemMessage* dim) {
+  if (!dim || !dim->dialogItemP) return;
+  dim->msgUnderstood = true;
+  rt::guarded([&] {
+    TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+    const int id = dim->dialogItemP->id;
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        if (id == TOOLSFEATURE_PickerTextId) mdlDialog_itemSetStringValue(dim->db, dim->itemIndex, rt::fromUtf8(p->filterText).c_str());
+        break;
+      case DITEM_MESSAGE_KEYSTROKE:
+      case DITEM_MESSAGE_STATECHANGED:
+        if (id == TOOLSFEATURE_PickerTextId) takeFilterText(dim->db, dim->itemIndex);
+        break;
+      case DITEM_MESSAGE_FOCUSOUT:
+        if (id == TOOLSFEATURE_PickerTextId) rememberText(dim->db, textOf(dim->db, dim->itemIndex));
+        break;
+      case DITEM_MESSAGE_BUTTON:
+        if (id == TOOLSFEATURE_ClearFilterId && dim->u.button.buttonTrans == BUTTONTRANS_UP) {
+          setPickerText(dim->db, "");
+          if (DialogItem* t = item(dim->db, RTYPE_Text, TOOLSFEATURE_PickerTextId)) takeFilterText(dim->db, t->itemIndex);
+        }
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE:
+        enable(dim->db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
+        break;
+      default:
+        dim->msgUnderstood = false;
+        break;
+    }
+    return 0;
+  });
+}
+
+QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
+  if (!dim || !dim->dialogItemP) return;
+  dim->msgUnderstood = true;
+  rt::guarded([&] {
+    TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+    const int id = dim->dialogItemP->id;
+    const bool picker = mdlDialog_getId(dim->db) == TOOLSFILTER_PickerDialogId;
+    RawItemHdr* raw = dim->dialogItemP->rawItemP;
+    WChar path[1024] = {};
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        if (dim->dialogItemP->type == RTYPE_ComboBox) {
+          toolsFilter_getHistoryPath(path, dim->db);
+          mdlDialog_comboBoxSetListModelP(raw, toolsFilter_loadHistory(path));
+        }
+        break;
+      case DITEM_MESSAGE_DESTROY:
+        if (dim->dialogItemP->type == RTYPE_ComboBox) {
+          ListModelP history = mdlDialog_comboBoxGetListModelP(raw);
+          mdlDialog_comboBoxSetListModelP(raw, nullptr);
+          if (history) {
+            // A history that cannot be written is left as it was.
+            if (toolsFilter_getHistoryPath(path, dim->db) == 0) toolsFilter_saveHistory(history, path);
+            mdlListModel_destroy(history, true);
+          }
+        }
+        break;
+      case DITEM_MESSAGE_BUTTON: {
+        if (dim->u.button.buttonTrans != BUTTONTRANS_UP ||
+            (id != TOOLSFILTER_ButtonAll && id != TOOLSFILTER_ButtonNone && id != TOOLSFILTER_ButtonInvert))
+          break;
+        if (picker) {
+          if (p->featureTypes) *p->featureTypes = toolsFilter_applyTypeButton(*p->featureTypes, id);
+          rebuildList(dim->db);
+          updateOk(dim->db);
+        } else if (OwnerFilter f = ownerFilter(dim->db); f.types) {
+          *f.types = toolsFilter_applyTypeButton(*f.types, id);
+          refreshOwner(dim->db);
+        }
+        break;
+      }
+      case DITEM_MESSAGE_STATECHANGED: {
+        if (dim->dialogItemP->type != RTYPE_ComboBox) break;
+        WChar text[256] = {};
+        if (picker) {
+          if (toolsFind_readHistoryCombo(dim->db, raw, text, 255) == 0) {
+            std::snprintf(p->filterText, sizeof p->filterText, "%s", rt::toUtf8(text).c_str());
+            setPickerText(dim->db, p->filterText);
+            rebuildList(dim->db);
+            enable(dim->db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
+          }
+        } else if (OwnerFilter f = ownerFilter(dim->db); f.text && toolsFind_readHistoryCombo(dim->db, raw, text, 63) == 0) {
+          std::snprintf(f.text, 64, "%s", rt::toUtf8(text).c_str());
+          refreshOwner(dim->db);
+        }
+        break;
+      }
+      default:
+        dim->msgUnderstood = false;
+        break;
+    }
+    return 0;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,171 @@
+// The feature picker (dialog 64) as the user drives it: choosing features, a group opened by a
+// double click, the OK rule, the type buttons and the default titles.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Dialog/dialogFeaturePicker.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsFilter.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/listmodel/ListModel.h"
+#include "qvDialog/qvDialogTestResources.h"
+
+namespace {
+
+struct FeaturePicker : ::testing::Test {
+  std::unique_ptr<qvtest::DialogResources> resources;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  void SetUp() override {
+    dialogMgr_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    featureModel_resetSettings();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    // Rows: T, G, a (inside G when open), kerb, wall.
+    tree = featureTest::build("T\n  G/\n    a\n  kerb\n  wall\n");
+    featureModel_getSettings()->loadedTree = tree;
+  }
+  void TearDown() override {
+    featureModel_getSettings()->loadedTree = nullptr;
+    featureTable_destroyList(&tree);
+    featureModel_resetSettings();
+    dialogMgr_reset();
+    EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
+    dlgHost_reset();
+    resources.reset();
+  }
+  void script(const char* text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(text, &error), 0) << error;
+  }
+  bool selected(const char* name) { return featureTest::find(tree, name)->flags & FEATURE_FLAG_Selected; }
+  int pick(bool features, bool groups, bool onlyOne, int32_t* types = nullptr) {
+    return toolsFeature_selectFeature(nullptr, nullptr, features, groups, onlyOne, 0, nullptr, types, nullptr, nullptr,
+                                      false, true, false, nullptr);
+  }
+};
+
+TEST_F(FeaturePicker, TheChosenFeaturesCarryTheSelectedFlag) {
+  script("dialog 64\nselect lBox 36927 2,3\nok\n");
+  EXPECT_EQ(pick(true, false, false), 0);
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select Features");
+  EXPECT_TRUE(selected("kerb"));
+  EXPECT_TRUE(selected("wall"));
+  EXPECT_FALSE(selected("G"));
+
+  script("dialog 64\nselect lBox 36927 2\ncancel\n");
+  EXPECT_EQ(pick(true, false, false), 32768);
+}
+
+TEST_F(FeaturePicker, TheFilterTextNarrowsTheListAndComesBackToTheCaller) {
+  char filter[256] = "wall";
+  int restore = 1, mode = 1;  // by name
+  // The last text comes back first; the user types another and chooses the one row left.
+  script("dialog 64\ntype dTxt 36667 \"kerb\"\nselect lBox 36927 0\nok\n");
+  QVLIB_SYMBOLOGYFEATURE* other = featureTest::build("U\n  kerb\n");
+  EXPECT_EQ(toolsFeature_selectFeature(other, u"Pick", true, false, true, 0, nullptr, nullptr, filter, &mode, false,
+                                       false, false, &restore),
+            0);
+  EXPECT_STREQ(filter, "kerb");
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Pick");
+  EXPECT_TRUE(featureTest::find(other, "kerb")->flags & FEATURE_FLAG_Selected);
+  EXPECT_FALSE(selected("kerb")) << "the loaded tree is not the call's";
+  EXPECT_EQ(featureModel_getSettings()->loadedTree, tree) << "and is the loaded tree again";
+  featureTable_destroyList(&other);
+}
+
+TEST_F(FeaturePicker, ADoubleClickOpensAGroupAndChoosesAFeature) {
+  featureTest::find(tree, "G")->flags &= ~uint32_t(FEATURE_FLAG_Open);
+  // Double click on G opens it (its feature a becomes row 2); a double click on a feature is OK.
+  script("dialog 64\nselect lBox 36927 1 double\nselect lBox 36927 2 double\n");
+  EXPECT_EQ(pick(true, true, true), 0);
+  EXPECT_TRUE(featureTest::find(tree, "G")->flags & FEATURE_FLAG_Open);
+  EXPECT_TRUE(selected("a"));
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select a Feature");
+}
+
+TEST_F(FeaturePicker, OkNeedsAllowedRowsAndTheTypeButtonsSetTheMask) {
+  int32_t types = 2015;
+  script("dialog 64\nselect lBox 36927 1\npress pBtn 34642\ncancel\n");
+  EXPECT_EQ(pick(true, false, true, &types), 32768);
+  EXPECT_EQ(types, 0) << "invert on every type gives none";
+  EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select a Feature");
+
+  // The OK rule on the open picker: a group without AllowGroups, two rows with one allowed.
+  toolsFeature_getPicker()->tree = tree;
+  MSDialogP db = mdlDialog_open(nullptr, 64);
+  ASSERT_NE(db, nullptr);
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 36927, 0);
+  DialogItem* ok = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, -3, 0);
+  ASSERT_TRUE(list && ok);
+  struct Row {
+    int first, last;
+    bool enabled;
+  } rows[] = {{1, 1, false}, {2, 2, true}, {2, 3, false}};  // G, kerb, kerb and wall
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.first * 10 + r.last);
+    const int count = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list->rawItemP));
+    mdlDialog_listBoxSelectCells(list->rawItemP, 0, count - 1, 0, -1, false, false);
+    mdlDialog_listBoxSelectCells(list->rawItemP, r.first, r.last, 0, -1, true, false);
+    toolsDialog_updateFeatureSelect(db, list->rawItemP);
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, ok->itemIndex) != 0, r.enabled);
+  }
+  mdlDialog_closeDialog(db);
+  toolsFeature_getPicker()->tree = nullptr;
+}
+
+TEST_F(FeaturePicker, TheStringFilterOfTheEditorTakesTheMaskAndTheChosenHistoryText) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(1, R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [
+      {"type": "cmbo", "id": 38305, "extent": [5, 5, 100, 12], "hook": 41293},
+      {"type": "pBtn", "id": 34642, "label": "Invert", "extent": [5, 25, 40, 12], "hook": 41293}]})", &error), 0)
+      << error;
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  filter.iFeatureTypes = 0;
+  filter.cStringFilterA[0] = 0;
+  MSDialogP db = mdlDialog_open(nullptr, 1);
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(dialogMgr_runScript(db, "press pBtn 34642\n", &error), 0);
+  EXPECT_EQ(filter.iFeatureTypes, 2015);
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 38305, 0);
+  ListModelP history = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  ASSERT_EQ(mdlListModel_getRowCount(history), 2) << "no history file: '-' and 'Clear History'";
+  ListRowP row = mdlListRow_create(history);
+  mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), u"kerb", false);
+  mdlListModel_insertRow(history, row, 0);
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38305 \"kerb\"\n", &error), 0);
+  EXPECT_STREQ(filter.cStringFilterA, "kerb");
+  mdlDialog_closeDialog(db);
+  filter.cStringFilterA[0] = 0;
+  filter.iFeatureTypes = 0;
+}
+
+TEST_F(FeaturePicker, ACallWithoutAModeKeepsTheLastModeButNoPointerOfThatCall) {
+  {
+    int mode = 1;
+    script("dialog 64\ncancel\n");
+    toolsFeature_selectFeature(nullptr, nullptr, true, false, true, 0, nullptr, nullptr, nullptr, &mode, false, false,
+                               false, nullptr);
+  }
+  // The first call's mode variable is gone; the second call reads the mode kept by value.
+  script("dialog 64\ncancel\n");
+  EXPECT_EQ(pick(true, false, true), 32768);
+  TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+  EXPECT_EQ(p->filterMode, &p->ownFilterMode);
+  EXPECT_EQ(p->ownFilterMode, 1);
+  EXPECT_EQ(p->tree, nullptr);
+}
+
+TEST(FeaturePickerTitles, TheDefaultTitleFollowsTheCall) {
+  EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(true, false)), u"Select a Group");
+  EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(false, false)), u"Select Groups");
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// dialogTools: what the element tools (MicroStation/Tools) ask of the shared dialogs, handed over
+// when the plug-in loads: whether the feature table editor or a feature list box is open, and
+// refreshing every feature list box.
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/Tools/toolsServices.h"
+
+namespace {
+
+bool editorOpen() {
+  auto get = dialog_editorServices()->getDBP;
+  return get && get();
+}
+
+bool featureListBoxOpen() {
+  int kind = DIALOG_LISTKIND_None;
+  return dialog_getFTEorDraftListBox(&kind) != nullptr;
+}
+
+int selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
+  return featureListBox_selectRowByFeature(tree, feature, false, true, true, true);
+}
+
+const ToolsDialogServices kToolsDialogs{&featureListBoxOpen, &dialog_refreshAllFeatureListBoxes, &editorOpen,
+                                        &selectFeatureRow, &dialog_displayFocusMLText, &dialog_noListBoxRow};
+[[maybe_unused]] const bool kHandedOver = (toolsServices_setDialogs(&kToolsDialogs), true);
+
+}  // namespace

@@ -1,0 +1,853 @@
+// reportLog: the rows of a report (see reportLog.h).
+//
+// A row is assembled as (column, value) pairs in the kind's column order. The XML Row gets every
+// pair; the INSERT names only the columns of the kind's built definition (so a row never names a
+// column its table lacks) and binds each value with the column's type. A column that has no
+// value in a row of its kind is bound as NULL, never left out of the statement.
+#include "MicroStation/Reports/reportLog.h"
+
+#include <algorithm>
+#include <memory>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/featureDesc.h"
+#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Reports/reportTables.h"
+#include "MicroStation/Reports/reportTexts.h"
+#include "MicroStation/Reports/reportXml.h"
+#include "MicroStation/Reports/reportsTable.h"
+#include "errorMsg/errorMsg.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/input/Keyins.h"
+#include "host/text/HostAlloc.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvDB/qvDBParams.h"
+#include "qvData/dgnData.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvString/qvStringMatch.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvFile/qvFile.h"
+#include "qvLevel/qvLevel.h"
+#include "qvParams/qvParams.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvString.h"
+#include "qvString/qvStringAsList.h"
+#include "qvString/qvStringTruncate.h"
+#include "qvTime/qvTime.h"
+#include "qvXML/qvXMLDomElement.h"
+
+namespace reportLog {
+namespace {
+
+namespace T = reportTexts;
+using qv::kError;
+
+std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
+bool fileStorage() { return gSettings.dialog.report.iType == 1; }
+
+// Numbers as text through the C locale only ("%lf" keeps its point in any locale).
+std::u16string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return rt::fromUtf8(text);
+}
+std::u16string whole(long long value) { return rt::fromUtf8(std::to_string(value)); }
+
+// One row under construction.
+class Row {
+ public:
+  Row(int kind, WCharCP reportName) : kind_(kind) {
+    WChar table[600] = {0};
+    report_getReportName(table, reportName, kind);
+    table_ = table;
+  }
+  void add(const WChar* column, std::u16string value) { values_.push_back({column, std::move(value), false}); }
+  // A column of the row without a value: an empty XML element and NULL in the table.
+  void addNull(const std::u16string& column) { values_.push_back({column, u"", true}); }
+  bool has(const WChar* column) const {
+    for (const Value& v : values_)
+      if (v.column == column) return true;
+    return false;
+  }
+  const std::u16string& table() const { return table_; }
+
+  // Appends the Row element to the kind's document (an empty row is appended too).
+  void writeXml() const {
+    XmlDomRef* dom = nullptr;
+    XmlNodeRef *root = nullptr, *rows = nullptr;
+    if (reportXml_getDomRefAndRootNode(kind_, &dom, &root, &rows) != 0 || !*dom || !*root) return;
+    XmlNodeRef row = nullptr;
+    if (mdlXMLDom_createElement(&row, *dom, u"Row") != 0) return;
+    for (const Value& v : values_) {
+      XmlNodeRef cell = nullptr;
+      if (mdlXMLDom_createElement(&cell, *dom, v.column.c_str()) != 0) continue;
+      if (!v.value.empty()) mdlXMLDomElement_setValue(cell, XMLVALUE_WideString, v.value.c_str());
+      mdlXMLDomElement_appendChild(row, cell);
+      mdlXMLDomNode_free(cell);
+    }
+    mdlXMLDomElement_appendChild(*rows ? *rows : *root, row);
+    if (*rows) mdlXMLDomElement_appendChild(*root, *rows);
+    mdlXMLDomNode_free(row);
+  }
+
+  // The INSERT of the row; the statement text into *statement. 0 or the driver's status.
+  int insert(std::u16string* statement) const {
+    const std::vector<reportTables::Column>& columns = reportTables::definitionOf(kind_);
+    const std::u16string& sql = statementFor(columns);
+    if (sql.empty()) return kError;
+    *statement = sql;
+    std::vector<QVDB_PARAMETER> parameters;
+    parameters.reserve(columns.size());
+    for (const reportTables::Column& c : columns) {
+      const Value* value = nullptr;
+      for (const Value& v : values_)
+        if (v.column == c.name) value = &v;
+      // A text column takes an empty text; any other column without a value is NULL.
+      const bool text = c.type == reportTables::SqlType::Varchar;
+      parameters.push_back({value ? value->value.c_str() : text ? u"" : nullptr, reportTables::bindType(c.type)});
+      if (value && (value->null || (!text && value->value.empty()))) parameters.back().value = nullptr;
+      // A BIT column holds one bit: any value other than 0 is 1 there (the document keeps it).
+      if (c.type == reportTables::SqlType::Bit && parameters.back().value)
+        parameters.back().value = std::u16string_view(parameters.back().value) == u"0" ? u"0" : u"1";
+    }
+    return qvDB_processSQLWithParameters(sql.c_str(), parameters.data(), static_cast<int>(parameters.size()));
+  }
+
+ private:
+  // "INSERT INTO <table> (<columns>) VALUES (?, ...);" of the definition, made once per table and
+  // definition; empty when a name is refused.
+  const std::u16string& statementFor(const std::vector<reportTables::Column>& columns) const {
+    struct Cached {
+      std::u16string table, sql;
+      unsigned generation = ~0u;
+    };
+    static Cached cache[REPORT_NUM_KINDS];
+    Cached& c = cache[reportTables::kindIndex(kind_)];
+    if (c.table == table_ && c.generation == reportTables::definitionGeneration()) return c.sql;
+    c = Cached{table_, u"INSERT INTO ", reportTables::definitionGeneration()};
+    std::u16string markers;
+    bool ok = reportDb::appendName(c.sql, table_);
+    c.sql += u" (";
+    for (size_t i = 0; ok && i < columns.size(); ++i) {
+      if (i) c.sql += u", ", markers += u", ";
+      ok = reportDb::appendName(c.sql, columns[i].name);
+      markers += u'?';
+    }
+    c.sql += u") VALUES (" + markers + u");";
+    // A name the connection refused makes no statement; the next call tries again.
+    if (!ok) c = Cached{};
+    return c.sql;
+  }
+
+  struct Value {
+    std::u16string column;
+    std::u16string value;
+    bool null;
+  };
+  int kind_;
+  std::u16string table_;
+  std::vector<Value> values_;
+};
+
+int reportFailure(const WChar* format, const std::u16string& name, const std::u16string& sql, int status) {
+  std::vector<WChar> message(sql.size() + name.size() + 256);
+  rt_swprintf(message.data(), message.size(), format, name.c_str(), sql.c_str());
+  errorMsg_logDBError(message.data(), status);
+  return status;
+}
+
+// Runs the row's INSERT with database storage; reports a failure. 0 in file storage.
+int insertRow(const Row& row, const WChar* failure, const std::u16string& reportedName) {
+  if (fileStorage()) return 0;
+  std::u16string sql;
+  int status = row.insert(&sql);
+  if (status) reportFailure(failure, reportedName, sql, status);
+  return status;
+}
+
+// The Design_File, Model_Name and Reference_Logical_Name values of a row.
+void addNameColumns(Row& row, WCharCP designName) {
+  // The rows of a list share their display name: its texts are made once for it.
+  struct Last {
+    std::u16string display;
+    int option = -1;
+    std::u16string text, model, logical;
+  };
+  static Last last;
+  const int option = gSettings.dialog.report.iDesignFileNameOpt;
+  // Option 3 depends on MS_DEF, which may change between rows: never kept.
+  if (option == 3 || last.option != option || last.display != designName) {
+    WChar text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0}, logical[QVDGNFILE_LOGICAL_SIZE + 1] = {0};
+    reportLog_formatDesignFileName(text, model, logical, designName, option);
+    last = Last{designName, option, text, model, logical};
+  }
+  row.add(u"Design_File", last.text);
+  if (reportTables::modelColumnsShown()) {
+    row.add(u"Model_Name", last.model);
+    row.add(u"Reference_Logical_Name", last.logical);
+  }
+}
+
+// The path shortened to at most limit characters with "..." standing for the folders left out:
+// the root, "...", and as many trailing parts as fit.
+std::u16string compactPath(const std::u16string& path, size_t limit) {
+  if (path.size() <= limit) return path;
+  const bool drive = path.size() > 2 && path[1] == u':';
+  const bool unc = path.size() > 2 && (path[0] == u'\\' || path[0] == u'/') && (path[1] == u'\\' || path[1] == u'/');
+  const size_t first = drive ? 2 : path.find_first_of(u"\\/", unc ? 2 : 0);
+  const std::u16string root = first == std::u16string::npos ? std::u16string() : path.substr(0, first + 1);
+  size_t cut = path.find_last_of(u"\\/");
+  std::u16string tail = cut == std::u16string::npos ? path : path.substr(cut);
+  for (size_t at = cut; at != std::u16string::npos && at > 0;) {
+    const size_t previous = path.find_last_of(u"\\/", at - 1);
+    if (previous == std::u16string::npos || previous < first) break;
+    const std::u16string longer = path.substr(previous);
+    if (root.size() + 3 + longer.size() > limit) break;
+    tail = longer;
+    at = previous;
+  }
+  std::u16string out = root + u"..." + tail;
+  if (out.size() > limit) out = u"..." + path.substr(path.size() - (limit - 3));
+  return out;
+}
+
+// Folder names of a path, innermost last.
+std::vector<std::u16string> folders(const std::u16string& path) {
+  std::vector<std::u16string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == u'\\' || path[i] == u'/') {
+      parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  parts.pop_back();  // the file name
+  return parts;
+}
+
+// --- list writer state -----------------------------------------------------------------------
+
+struct Progress {
+  int counter = 0;
+  int lastShown = 0;
+  int current = 0;
+  bool transaction = false;  // the list's rows go into the database in one transaction
+};
+Progress gProgress;
+
+// Ends the list's transaction: its rows are kept (commit) or, after a failed row, none is.
+// 0, or the commit's status.
+int endListTransaction(bool keep) {
+  if (!gProgress.transaction) return 0;
+  gProgress.transaction = false;
+  if (!keep) {
+    qvDBWin_rollbackTransaction();
+    return 0;
+  }
+  return qvDBWin_commitTransaction();
+}
+
+bool interactive() { return gSettings.runtime.bGraphicsActive && !gSettings.runtime.bBatchActive; }
+
+}  // namespace
+
+void resetForTests() {
+  endListTransaction(false);
+  gProgress = Progress{};
+}
+
+// The values shared by the element kinds: symbology columns, components and descriptions.
+struct ElementRow {
+  Row& row;
+  int kind;
+  QVLIB_ELEMENTSYMBOLOGY const* symbology;
+  DgnModelRefP model;
+  LevelId level = 0;
+  double uors = 1;
+
+  // The feature built from the symbology and its default name, made when a column first needs
+  // them (building a feature is the dearest step of a row).
+  std::unique_ptr<QVLIB_SYMBOLOGYFEATURE> built;
+  std::u16string name;
+  const QVLIB_SYMBOLOGYFEATURE& feature() {
+    if (!built) {
+      built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+      if (symbology) featureDefine_featureFromSymbology(built.get(), symbology);
+      name = wide(built->options.name);
+    }
+    return *built;
+  }
+  const std::u16string& defaultName() {
+    feature();
+    return name;
+  }
+
+  bool isType(std::initializer_list<int> types) {
+    return std::find(types.begin(), types.end(), feature().options.featureType) != types.end();
+  }
+  // Switch of a column in this kind's group.
+  static int on(int kind, int detail, int error, int featureSum) {
+    return kind == REPORT_KIND_AllErrors ? detail : kind == REPORT_KIND_ErrorSummary ? error : featureSum;
+  }
+
+  std::u16string size(double value) const {
+    WChar text[128] = {0};
+    qvString_fromUors(text, value * uors, false, 1);
+    return text;
+  }
+
+  std::u16string description(bool brief) {
+    auto copy = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature().options);
+    QVLIB_SYMBOLOGYDIALOG& options = *copy;
+    if (brief) {
+      auto& sw = options.switches;
+      auto g = [&](int d, int e, int f) { return on(kind, d, e, f) != 0; };
+      const auto& de = gSettings.dialog.report.detail.error;
+      const auto& se = gSettings.dialog.report.summary.error;
+      const auto& sf = gSettings.dialog.report.summary.feature;
+      if (g(de.iElementLevel, se.iElementLevel, sf.iElementLevel)) sw.levelOn = 0;
+      if (g(de.iTextSize, se.iTextSize, sf.iTextSize)) sw.textWidthOn = sw.textHeightOn = 0;
+      if (g(de.iTextHeight, se.iTextHeight, sf.iTextHeight)) sw.textHeightOn = 0;
+      if (g(de.iCellName, se.iCellName, sf.iCellName)) sw.cellNameOn = 0;
+      if (g(de.iTextFont, se.iTextFont, sf.iTextFont)) sw.fontOn = 0;
+      if (g(de.iTextStyle, se.iTextStyle, sf.iTextStyle)) sw.textStyleOn = 0;
+      if (g(de.iDimStyle, se.iDimStyle, sf.iDimStyle)) sw.dimStyleOn = 0;
+      if (g(de.iDimScale, se.iDimScale, sf.iDimScale)) sw.dimScaleOn = 0;
+      if (g(de.iLineStyle, se.iLineStyle, sf.iLineStyle)) sw.styleOn = 0;
+      if (g(de.iLineColour, se.iLineColour, sf.iLineColour)) sw.colourOn = 0;
+      if (g(de.iLineWeight, se.iLineWeight, sf.iLineWeight)) sw.weightOn = 0;
+    }
+    WCharP text = nullptr;
+    featureText_getFullDescription(&text, &options, T::kDescriptionSeparator, 0, brief, false, 0, false, false, false);
+    std::u16string out = text ? text : u"";
+    if (text) dlmSystem_mdlFree(text);
+    // At most 255 characters, cut back at the last comma outside '...' (the text stays whole
+    // when it has no such comma).
+    if (out.size() > 255) {
+      std::vector<WChar> buffer(out.begin(), out.end());
+      buffer.push_back(0);
+      qvStringTruncate_atRightSeparatorExt(buffer.data(), u"", u',', 255, u"'");
+      out = buffer.data();
+    }
+    return out;
+  }
+
+  void addSymbologyColumns(const WChar* symbologyText) {
+    const auto& de = gSettings.dialog.report.detail.error;
+    const auto& se = gSettings.dialog.report.summary.error;
+    const auto& sf = gSettings.dialog.report.summary.feature;
+    auto sw = [&](int d, int e, int f) { return on(kind, d, e, f) != 0; };
+    const QVLIB_ELEMENTSYMBOLOGY& s = *symbology;
+    // The type tests build the feature: asked only for a column that is switched on.
+    auto isText = [&] { return isType({FEATURE_TYPE_Text, FEATURE_TYPE_Note, FEATURE_TYPE_Dimension}); };
+    auto isDim = [&] { return isType({FEATURE_TYPE_Dimension}); };
+    if (sw(de.iFeatureType, se.iFeatureType, sf.iFeatureType)) {
+      WCharCP typeName = feature_getFeatureTypeName(feature().options.featureType);
+      row.add(u"Feature_Type", typeName ? typeName : u"");
+    }
+    if (sw(de.iElementType, se.iElementType, sf.iElementType)) row.add(u"Element_Type", wide(s.elementTypeName));
+    if (sw(de.iElementLevel, se.iElementLevel, sf.iElementLevel)) row.add(u"MSLevel", wide(s.levelName));
+    if (sw(de.iLineColour, se.iLineColour, sf.iLineColour)) {
+      WChar out[256] = {0};
+      RgbColorDef rgb{s.rgb[0], s.rgb[1], s.rgb[2]};
+      qvSymb_getColourAsStringExt(out, s.colour, &rgb, true, model, level);
+      row.add(u"Line_Colour", out);
+    }
+    if (sw(de.iLineStyle, se.iLineStyle, sf.iLineStyle)) {
+      WChar out[256] = {0};
+      qvSymb_getStyleAsStringExt(out, wide(s.lineStyle).c_str(), true, model, level);
+      row.add(u"Line_Style", out);
+    }
+    if (sw(de.iLineWeight, se.iLineWeight, sf.iLineWeight)) {
+      WChar out[256] = {0};
+      qvSymb_getWeightAsStringExt(out, s.weight, true, model, level);
+      row.add(u"Line_Weight", out);
+    }
+    if (sw(de.iCellName, se.iCellName, sf.iCellName) && isType({FEATURE_TYPE_Cell})) row.add(u"Cell_Name", wide(s.cellName));
+    if (kind == REPORT_KIND_AllErrors) addComponents();
+    if (sw(de.iTextSize, se.iTextSize, sf.iTextSize) && isText()) {
+      const bool dim = isDim();
+      row.add(u"Text_Size", size(dim ? s.dimTextWidth : s.textWidth) + u" x " + size(dim ? s.dimTextHeight : s.textHeight));
+    }
+    if (sw(de.iTextHeight, se.iTextHeight, sf.iTextHeight) && isText())
+      row.add(u"Text_Height", size(isDim() ? s.dimTextHeight : s.textHeight));
+    if (sw(de.iTextFont, se.iTextFont, sf.iTextFont) && isText()) row.add(u"Text_Font", wide(isDim() ? s.dimFontName : s.fontName));
+    if (sw(de.iTextStyle, se.iTextStyle, sf.iTextStyle) && isText())
+      row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : wide(s.textStyleName));
+    if (sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle) && isDim())
+      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature().options) ? wide(s.dimStyleName) : std::u16string(T::kNone));
+    if (sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0 && isDim()) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
+    if (sw(de.iSymbologyDescription, se.iSymbologyDescription, sf.iSymbologyDescription))
+      row.add(u"Symbology", symbologyText ? std::u16string(symbologyText) : defaultName());
+  }
+  void addComponents() {
+    const auto& r = gSettings.dialog.report;
+    if (on(kind, r.detail.error.iComponentCount, r.summary.error.iComponentCount, r.summary.feature.iComponentCount) &&
+        isType({FEATURE_TYPE_Cell}))
+      row.add(u"Components", whole(static_cast<long long>(symbology->componentCount)));
+  }
+  void addDescriptions(WCharCP text) {
+    const auto& r = gSettings.dialog.report;
+    const int full = on(kind, r.detail.error.iFullDescription, r.summary.error.iFullDescription, r.summary.feature.iFullDescription);
+    const int brief =
+        on(kind, r.detail.error.iPartialDescription, r.summary.error.iPartialDescription, r.summary.feature.iPartialDescription);
+    // An individual error with its own text (not the default name) shows that text.
+    const bool ownText = kind == REPORT_KIND_AllErrors && text && *text && defaultName() != text;
+    if (full) row.add(u"Full_Description", ownText ? std::u16string(text) : description(false));
+    if (brief) row.add(u"Brief_Description", ownText ? std::u16string(text) : description(true));
+  }
+};
+
+}  // namespace reportLog
+
+extern "C" {
+
+QV_EXPORT int reportLog_formatDesignFileName(WCharP text, WCharP modelName, WCharP logicalName, WCharCP displayName, int option) {
+  if (!text || !displayName) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&] {
+    WChar file[QVDGNFILE_FILE_SIZE + 1] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0}, logical[QVDGNFILE_LOGICAL_SIZE + 1] = {0};
+    if (qvDgnFile_parseDisplayName(displayName, file, model, logical) != 0) return qv::kError;
+    if (modelName) rt_wcscpy(modelName, model);
+    if (logicalName) rt_wcscpy(logicalName, logical);
+    const std::u16string path = file;
+    const size_t slash = path.find_last_of(u"\\/");
+    const std::u16string leaf = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    std::u16string out;
+    switch (option) {
+      case 0: out = displayName; break;
+      case 1: out = path; break;
+      case 2: out = leaf; break;
+      case 3: {
+        WChar relative[1024] = {0}, folder[1024] = {0};
+        if (int status = qvFile_findRelativePathByVariable(relative, folder, file, u"MS_DEF", false)) return status;
+        out = relative;
+        break;
+      }
+      case 4: {
+        WChar rebuilt[2048] = {0};
+        qvDgnFile_buildDisplayName(rebuilt, file, model, logical, u", ", false);
+        out = rebuilt;
+        break;
+      }
+      case 5: out = reportLog::compactPath(path, 32); break;
+      case 6: out = reportLog::compactPath(path, 64); break;
+      case 7: out = reportLog::compactPath(path, 128); break;
+      case 8:
+      case 9: {
+        const std::vector<std::u16string> parts = reportLog::folders(path);
+        const size_t need = option == 8 ? 1 : 2;
+        if (parts.size() < need + 1) return qv::kError;  // no such parent folder
+        out = u"...\\";
+        for (size_t i = parts.size() - need; i < parts.size(); ++i) out += parts[i] + u"\\";
+        out += leaf;
+        break;
+      }
+      default: return qv::kError;
+    }
+    rt_wcsncpy(text, out.c_str(), 1023);
+    text[std::min<size_t>(out.size(), 1023)] = 0;
+    return 0;
+  });
+}
+
+QV_EXPORT int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                               void const* searchContext, int32_t filePos, int64_t elementId, DgnModelRefP model,
+                               WCharCP text, WCharCP newSymbologyText, int count, WCharCP searchText,
+                               WCharCP replaceText, int kind) {
+  if (!reportName || reportTables::kindIndex(kind) < 0) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&] {
+    using namespace reportLog;
+    Row row(kind, reportName);
+    addNameColumns(row, designName ? designName : u"");
+    ElementRow element{row, kind, symbology, model, 0, 1, nullptr, {}};
+    const auto& r0 = gSettings.dialog.report;
+    if (symbology) {
+      // The level resolves by-level colour, style and weight; looked up only for those columns.
+      const auto& de = r0.detail.error;
+      const auto& se = r0.summary.error;
+      const auto& sf = r0.summary.feature;
+      const bool byLevel = kind == REPORT_KIND_AllErrors    ? de.iLineColour || de.iLineStyle || de.iLineWeight
+                           : kind == REPORT_KIND_ErrorSummary ? se.iLineColour || se.iLineStyle || se.iLineWeight
+                                                               : sf.iLineColour || sf.iLineStyle || sf.iLineWeight;
+      DgnModelRefP holder = nullptr;
+      if (byLevel) qvLevel_getIdFromNameExt(&element.level, wide(symbology->levelName).c_str(), model, &holder, false, false);
+      element.uors = model ? qvDgnFile_getUnitsByModel(model) : 1;
+      if (element.uors <= 0) element.uors = 1;
+    }
+    const std::u16string ownText = text ? text : u"";
+    const auto& r = gSettings.dialog.report;
+    bool complete = true;
+    // A row with only a text: the text goes into the first shown of the three text columns.
+    auto textOnly = [&](int symbologyOn, int fullOn, int briefOn) {
+      if (symbologyOn) row.add(u"Symbology", ownText);
+      else if (fullOn) row.add(u"Full_Description", ownText);
+      else if (briefOn) row.add(u"Brief_Description", ownText);
+    };
+    switch (kind) {
+      case REPORT_KIND_AllErrors: {
+        const auto& d = r.detail.error;
+        if (symbology) {
+          element.addSymbologyColumns(text && *text ? text : nullptr);
+          element.addDescriptions(text);
+          DPoint3d origin{};
+          qvDgnFile_UORToMasterPoint(&origin, &symbology->origin);
+          if (d.iXCoord) row.add(u"XCoord", fixed(origin.x, 3));
+          if (d.iYCoord) row.add(u"YCoord", fixed(origin.y, 3));
+          if (d.iFilePos) row.add(u"FilePos", whole(filePos));
+          // The whole 64-bit id, in the document and in the table.
+          if (d.iElementID) row.add(u"Element_ID", whole(elementId));
+        } else if (text) {
+          if (filePos > 0 && d.iFilePos) row.add(u"FilePos", whole(filePos));
+          if (filePos > 0 && d.iElementID) row.add(u"Element_ID", whole(elementId));
+          textOnly(d.iSymbologyDescription, d.iFullDescription, d.iPartialDescription);
+        }
+        break;
+      }
+      case REPORT_KIND_ErrorSummary:
+      case REPORT_KIND_FeatureSummary: {
+        const bool errors = kind == REPORT_KIND_ErrorSummary;
+        const auto& se = r.summary.error;
+        const auto& sf = r.summary.feature;
+        if (symbology) {
+          element.addSymbologyColumns(nullptr);
+          element.addDescriptions(nullptr);
+          element.addComponents();
+          if (!errors) {
+            const auto& f = r.summary.feature;
+            if (f.iFeatureName && text && *text) {
+              WChar name[1024] = {0}, path[1024] = {0};
+              feature_splitNameAndPath(name, path, text, false);
+              row.add(u"Feature", name);
+            }
+            if (f.iFeatureDescr) row.add(u"Description", searchText ? searchText : u"");
+            if (f.iFullPath && text && *text) row.add(u"Full_Name", ownText);
+          }
+        } else if (text) {
+          if (errors) textOnly(se.iSymbologyDescription, se.iFullDescription, se.iPartialDescription);
+          else textOnly(sf.iSymbologyDescription, sf.iFullDescription, sf.iPartialDescription);
+        }
+        row.add(errors ? u"Num_Errors" : u"Num_Found", whole(count));
+        break;
+      }
+      case REPORT_KIND_MatchList:
+        complete = symbology && searchText;
+        if (complete) {
+          DPoint3d origin{};
+          qvDgnFile_UORToMasterPoint(&origin, &symbology->origin);
+          row.add(u"Symbology", element.defaultName());
+          row.add(u"XCoord", fixed(origin.x, 3));
+          row.add(u"YCoord", fixed(origin.y, 3));
+          row.add(u"Search_For", searchText);
+          row.add(u"FilePos", whole(filePos));
+        }
+        break;
+      case REPORT_KIND_MatchSummary:
+        complete = symbology != nullptr;
+        if (complete) {
+          row.add(u"Feature", element.defaultName());
+          row.add(u"Symbology", ownText.empty() ? std::u16string(T::kUnknown) : ownText);
+          row.add(u"Num_Features", whole(count));
+        }
+        break;
+      case REPORT_KIND_SearchReplace:
+        complete = symbology && searchContext;
+        if (complete) {
+          row.add(u"Original_Symbology", ownText.empty() ? element.defaultName() : ownText);
+          row.add(u"New_Symbology", newSymbologyText ? newSymbologyText : u"");
+          row.add(u"Search_For", searchText ? searchText : u"");
+          row.add(u"Replace_With", replaceText ? replaceText : u"");
+          row.add(u"Num_Features", whole(count));
+        }
+        break;
+      default:
+        complete = false;
+    }
+    row.writeXml();
+    if (fileStorage()) return 0;
+    if (!complete) return qv::kError;
+    return insertRow(row, reportTexts::kRowAppendFailed, row.table());
+  });
+}
+
+QV_EXPORT int reportLog_countModelTypes(ModelItemP item, DgnModelRefP, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  auto* counters = va_arg(copy, ReportModelCounters*);
+  va_end(copy);
+  if (!item || !counters || !counters->designModels || !counters->sheetModels) return 0;
+  const int type = item->GetModelType();
+  if (type == DgnModelType_Normal) ++*counters->designModels;
+  else if (type == DgnModelType_Sheet) ++*counters->sheetModels;
+  return 0;
+}
+
+QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
+  if (!entry || !context) return 0;
+  return rt::guarded<int>(qv::kError, [&] {
+    auto* e = static_cast<ReportTallyEntry*>(entry);
+    auto* c = static_cast<ReportLogContext*>(context);
+    auto& report = gSettings.dialog.report;
+    auto& p = reportLog::gProgress;
+    if (report.bResetCounter) {
+      reportLog::endListTransaction(true);
+      p = reportLog::Progress{};
+      report.bResetCounter = 0;
+      // A list is written in one transaction: much faster, and a failed row leaves none of it.
+      if (!reportLog::fileStorage()) p.transaction = qvDBWin_beginTransaction();
+    }
+    ++p.counter;
+    p.current = report.iNumEntries > 0 ? p.counter * 100 / report.iNumEntries : 100;
+    if (p.current > p.lastShown) p.lastShown = p.current;
+    const std::u16string text = reportLog::wide(e->options.name);
+    const auto& search = gSettings.dialog.batchProcess.commands;
+    const bool replaceWith = search.iReplaceWithAction == 0 && search.iReplaceWithMatch == 2;
+    const std::u16string replacement = replaceWith ? reportLog::wide(search.cReplaceFeatureNameA) : u"";
+    const int status = reportLog_unmatchedFeature(c->reportName, c->designName, &e->options.symbology, &gSettings,
+                                                  e->filePos, e->elementId, c->model, text.c_str(), replacement.c_str(),
+                                                  e->count, e->text1, e->text2, c->kind);
+    const WChar* kindName = u"";
+    for (const auto& k : reportTexts::kKindNames)
+      if (k.kind == c->kind) kindName = k.name;
+    if (status != 0) {
+      reportLog::endListTransaction(false);
+      return status;
+    }
+    WChar question[128];
+    rt_swprintf(question, 128, reportTexts::kAbortWriting, kindName);
+    const bool abort = mainUtility_handleUserAbort(question, reportLog::interactive());
+    // The rows written before an abort are kept; the last row of the list ends its transaction.
+    if (abort || p.counter >= report.iNumEntries) {
+      if (int committed = reportLog::endListTransaction(true)) return committed;
+    }
+    return abort ? 0x8000 : 0;
+  });
+}
+
+QV_EXPORT int report_checkMaxLoggable(QVLIB_LINKEDLISTNODE*, WCharCP designName) {
+  auto& remembered = gSettings.dialog.prompts.disabled.iMaxLoggableErrors;
+  if (!reportLog::interactive() || remembered != 0 || !gSettings.config.bReportPromptmaxlog) return 0;
+  const int entries = gSettings.dialog.report.iNumEntries;
+  if (entries < gSettings.config.iReportMaxloggable) return 0;
+  WChar message[1024];
+  rt_swprintf(message, 1024, reportTexts::kMaxLoggableMessage, entries, designName ? designName : u"");
+  int dontShow = 0;
+  const int answer = qvDialogMsgBox_promptOKCancel(&dontShow, reportTexts::kMaxLoggableTitle, message,
+                                                   reportTexts::kDoNotShowAgain, nullptr, nullptr, 0);
+  if (dontShow) remembered = answer == ACTIONBUTTON_OK ? 1 : 2;
+  return answer == ACTIONBUTTON_OK ? 0 : 0x8000;
+}
+
+
+namespace {
+
+// One custom design-file test: its key-in run, its value in the row, its required values checked.
+QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& column, ReportFileRecord* record, DgnModelRefP model) {
+  using reportLog::wide;
+  ReportCustomCommand& command = report_getCustomCommands()[column.customIndex];
+  const std::u16string name = wide(command.name);
+  if (command.keyin[0]) {
+    command.result[0] = 0;
+    const std::u16string keyin = wide(command.keyin) + u" " + reportTexts::kCustomResultVariable;
+    keyinHost_run(keyin.c_str());
+    WString value;
+    if (mdlSystem_isCfgVarDefined(reportTexts::kCustomResultVariable) &&
+        mdlSystem_getCfgVar(&value, reportTexts::kCustomResultVariable) == 0) {
+      const std::string narrow = rt::toLocale(std::u16string(value.c_str()).substr(0, 511));
+      std::snprintf(command.result, sizeof command.result, "%s", narrow.c_str());
+      mdlSystem_deleteCfgVar(reportTexts::kCustomResultVariable);
+    } else if (mdlSystem_isCfgVarDefined(reportTexts::kCustomMessageVariable) &&
+               mdlSystem_getCfgVar(&value, reportTexts::kCustomMessageVariable) == 0) {
+      const std::string narrow = rt::toLocale(value.c_str());
+      std::snprintf(command.message, sizeof command.message, "%s", narrow.c_str());
+      mdlSystem_deleteCfgVar(reportTexts::kCustomMessageVariable);
+    }
+  }
+  const std::u16string result = wide(command.result), message = wide(command.message);
+  if (!result.empty()) {
+    if (command.type == 0 || command.type == 1)
+      row.add(column.name.c_str(), reportLog::whole(std::strtoll(command.result, nullptr, 10)));
+    else if (command.type == 2)
+      row.add(column.name.c_str(), reportLog::fixed(std::strtod(command.result, nullptr), 5));
+    else
+      row.add(column.name.c_str(), result);
+  } else if (!message.empty() && command.type == 3) {
+    row.add(column.name.c_str(), message);
+  } else {
+    // No result: the column is still part of the row, without a value (NULL in the table).
+    row.addNull(column.name);
+    if (!message.empty() && !reportLog::fileStorage()) {
+      WChar text[1100];
+      rt_swprintf(text, 1100, reportTexts::kCustomMessage, name.c_str(), message.substr(0, 900).c_str());
+      errorMsg_logDBError(text, 0);
+    }
+  }
+  if (!command.required[0]) return;
+  bool matched = false;
+  const char* member = nullptr;
+  const auto level = static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType);
+  const int status = qvStringAsList_matchWithWildcardsA(&matched, &member, command.required, command.result, level,
+                                                        nullptr, " \t", nullptr, ";", "\"", false);
+  WChar failure[600] = {0};
+  if (status != 0) {
+    // A bad pattern is always reported, with the test's name.
+    rt_swprintf(failure, 600, reportTexts::kInvalidRequiredValue, name.c_str());
+  } else if (!matched) {
+    if (record->runErrors) ++*record->runErrors;
+    ++record->errors;
+    rt_swprintf(failure, 600, reportTexts::kFailedDesignFileTest, name.c_str());
+  }
+  if (!failure[0]) return;
+  for (int kind : {REPORT_KIND_AllErrors, REPORT_KIND_ErrorSummary}) {
+    const bool on = kind == REPORT_KIND_AllErrors ? gSettings.dialog.report.iAllErrors : gSettings.dialog.report.iErrorSummary;
+    if (on)
+      reportLog_unmatchedFeature(record->reportName, record->rowName, nullptr, nullptr, 0, 0, model, failure, nullptr, 1,
+                                 nullptr, nullptr, kind);
+  }
+}
+
+}  // namespace
+
+QV_EXPORT int report_logDesignFile(ReportFileRecord* record, DgnModelRefP model, DgnModelRefP originModel, double drawingScale,
+                         WCharCP drawingScaleText, int missingReferences) {
+  if (!record) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&] {
+    using namespace reportLog;
+    const auto& d = gSettings.dialog.report.design;
+    WChar master[64] = {0}, sub[64] = {0};
+    double uorPerSub = 0, subPerMaster = 0;
+    if (d.iMasterUnits || d.iSubUnits || d.iMasterUnitsLabel || d.iSubUnitsLabel)
+      qvDgnFile_getUnits(master, sub, &uorPerSub, &subPerMaster, model);
+    DPoint3d origin{};
+    if (d.iGlobalOrg) qvDgnFile_getGlobalOrigin(&origin, originModel ? originModel : model, nullptr);
+    double refScale = 1;
+    if (model && !mdlModelRef_isActiveModel(model))
+      if (int status = qvRefFile_getDoubleParams(&refScale, REFDOUBLE_Scale, model)) return status;
+    if (!record->reportName[0] || !record->rowName[0]) return 0;
+
+    Row row(REPORT_KIND_DesignFiles, record->reportName);
+    addNameColumns(row, record->rowName);
+    // Branding: the record stored in the file, unless branding is overridden.
+    WCharP user = nullptr, path = nullptr, source = nullptr, tables = nullptr;
+    int storedAsPath = 0;
+    const bool haveRecord = model && dgnData_readDisciplineFromDGN(model, &user, &path, &source, &tables, nullptr, nullptr,
+                                                                   nullptr, &storedAsPath) == 0;
+    const bool override = gSettings.config.bBrandingOverride || gSettings.dialog.report.biBrandingOverride;
+    auto text = [](WCharP t) { return std::u16string(t ? t : u""); };
+    std::u16string discipline, featureTables, brandedDiscipline, brandedTables;
+    if (haveRecord && !override) {
+      discipline = storedAsPath ? text(path) : u"";
+      featureTables = text(tables);
+    } else {
+      discipline = fileStorage() ? wide(gSettings.login.Discipline) : u"";
+    }
+    if (haveRecord) {
+      brandedDiscipline = storedAsPath ? text(path) : text(source);
+      brandedTables = text(tables);
+    }
+    for (WCharP t : {user, path, source, tables})
+      if (t) dlmSystem_mdlFree(t);
+
+    const std::u16string scaleText =
+        drawingScaleText && *drawingScaleText ? std::u16string(drawingScaleText).substr(0, 255) : fixed(drawingScale, 3);
+    struct Value {
+      int on;
+      const WChar* column;
+      std::u16string value;
+    } const values[] = {
+        {d.iMSLevel, u"MSLevel", record->rowLevels},
+        {d.iMasterUnits, u"Master_Units", whole(static_cast<long long>(subPerMaster))},
+        {d.iSubUnits, u"Sub_Units", whole(static_cast<long long>(uorPerSub))},
+        {d.iMasterUnitsLabel, u"MU_Name", std::u16string(master).substr(0, 31)},
+        {d.iSubUnitsLabel, u"SU_Name", std::u16string(sub).substr(0, 31)},
+        {d.iGlobalOrg, u"Origin_X", fixed(origin.x, 3)},
+        {d.iGlobalOrg, u"Origin_Y", fixed(origin.y, 3)},
+        {d.iGlobalOrg, u"Origin_Z", fixed(origin.z, 3)},
+        {d.iRefScale, u"Ref_Scale", fixed(refScale, 3)},
+        {d.iDgnScale, u"Drawing_Scale", scaleText},
+        {d.iActiveDiscipline, u"Feature_Discipline", discipline},
+        {d.iActiveFeatureTables, u"Feature_Tables", featureTables},
+        {d.iBrandedDiscipline, u"Branded_Discipline", brandedDiscipline},
+        {d.iBrandedFeatureTables, u"Branded_Tables", brandedTables},
+        {d.iNumElmsPassed, u"Num_Passed", whole(record->passed)},
+        {d.iNumElmsFailed, u"Num_Errors", whole(record->errors)},
+        {d.iMissingRefFiles, u"Num_Missing_Refs", whole(missingReferences)},
+        {d.iValidFileName, u"Valid_File_Name", whole(record->validFileName)},
+        {d.iValidModelName, u"Valid_Model_Name", whole(record->validModelName)},
+        {d.iCorrectBorder, u"Valid_Border", whole(record->validBorder)},
+        {d.iValidColourTable, u"Valid_Colour_Table", whole(record->validColourTable)},
+        {d.iNothingOutsideBorder, u"No_Outside_Border", whole(record->nothingOutsideBorder)},
+        {d.iNumDesignModels, u"Num_Design_Models", whole(record->designModels)},
+        {d.iNumSheetModels, u"Num_Sheet_Models", whole(record->sheetModels)},
+    };
+    for (const Value& v : values)
+      if (v.on) row.add(v.column, v.value);
+    for (const reportTables::Column& c : reportTables::definitionOf(REPORT_KIND_DesignFiles))
+      if (c.customIndex >= 0) runCustomTest(row, c, record, model);
+    const int status = insertRow(row, reportTexts::kDesignAppendFailed, record->reportName);
+    row.writeXml();
+    return status;
+  });
+}
+
+QV_EXPORT int report_logCertification(WCharCP reportName, WCharCP designName, WCharCP statusText, WatermarkInfo const* info) {
+  if (!reportName || !designName || !statusText) return 0x8000;
+  return rt::guarded<int>(qv::kError, [&] {
+    using namespace reportLog;
+    Row row(REPORT_KIND_Watermarks, reportName);
+    addNameColumns(row, designName);
+    if (info) {
+      WCharCP placed = qvTime_getTimeAsString(info->timePlaced);
+      row.add(u"Action_Date", placed ? placed : u"");
+      row.add(u"User_Name", info->placedBy);
+      row.add(u"Feature_Tables", info->reason);
+    } else {
+      WCharCP now = qvMisc_getAsciiTime();
+      row.add(u"Action_Date", now ? now : u"");
+      row.add(u"User_Name", wide(gSettings.currentUser.cLoginNameA));
+      // The loaded feature tables belong to the feature-table area above this one; until it hands
+      // their list down the column stays empty.
+      row.add(u"Feature_Tables", u"");
+    }
+    row.add(u"WaterMark_Status", statusText);
+    row.writeXml();
+    if (fileStorage()) return 0x8000;
+    return insertRow(row, reportTexts::kWatermarkAppendFailed, reportName);
+  });
+}
+
+QV_EXPORT int reportLog_updateMissingRefs(ReportFileRecord* record) {
+  if (!record || reportLog::fileStorage()) return 0x8000;
+  return rt::guarded<int>(qv::kError, [&] {
+    WChar table[600] = {0}, text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0};
+    report_getReportName(table, record->reportName, REPORT_KIND_DesignFiles);
+    reportLog_formatDesignFileName(text, model, nullptr, record->rowName, gSettings.dialog.report.iDesignFileNameOpt);
+    const bool byModel = reportTables::modelColumnsShown();
+    std::u16string sql = u"UPDATE ";
+    bool ok = reportDb::appendName(sql, table) && (sql += u" SET ", reportDb::appendName(sql, u"Num_Missing_Refs")) &&
+              (sql += u" = ? WHERE ", reportDb::appendName(sql, u"Design_File"));
+    if (ok && byModel) ok = (sql += u" = ? AND ", reportDb::appendName(sql, u"Model_Name"));
+    sql += u" = ?;";
+    const std::u16string count = reportLog::whole(record->missingReferences);
+    const QVDB_PARAMETER values[] = {{count.c_str(), 4}, {text, 12}, {model, 12}};
+    const int status = ok ? qvDB_processSQLWithParameters(sql.c_str(), values, byModel ? 3 : 2) : qv::kError;
+    if (status) reportLog::reportFailure(reportTexts::kUpdateReportFailed, table, sql, status);
+    return status;
+  });
+}
+
+}  // extern "C"
+
+// The reset above, for tests outside the library.
+extern "C" QV_EXPORT void reportLog_resetForTests(void) { reportLog::resetForTests(); }

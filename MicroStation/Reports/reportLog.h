@@ -1,0 +1,57 @@
+// reportLog: the rows of a report. A row is always a Row element of the kind's XML document
+// (reportXml) and, with database storage, one INSERT into the kind's table whose columns and
+// values come from the kind's built definition (reportTables), every value bound. The list walker
+// writes a tally list (reportTally) with progress and an abort question.
+//
+// XML rows hold the texts as they are; only the database sees them, and only as parameters, so
+// nothing is escaped anywhere.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+#include "MicroStation/Common/watermarkInfo.h"
+#include "MicroStation/Reports/report.h"
+#include "host/dgn/DgnTypes.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+// The Design_File text of a display name for a name option (0..9), and the model and logical
+// names parsed from it (outputs of 512 / 512 / 22 characters; model and logical may be null).
+// 0; 0x8000 for a display name that does not parse or an option out of range.
+int reportLog_formatDesignFileName(WCharP text, WCharP modelName, WCharP logicalName, WCharCP displayName, int option);
+
+// Writes one element-level row (kinds 2, 4, 8, 64, 128, 256). 0 in file storage; with database
+// storage the statement's status (0x8000 when no statement ran). Null report name: 0x8000.
+int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                               void const* searchContext, int32_t filePos, int64_t elementId, DgnModelRefP model,
+                               WCharCP text, WCharCP newSymbologyText, int count, WCharCP searchText,
+                               WCharCP replaceText, int kind);
+
+// Model walk callback (qvDgnFile_processModels, one argument: a ReportModelCounters*): counts
+// design (type 0) and sheet (type 1) models into the two counters the record points at. Always 0.
+typedef struct ReportModelCounters {
+  int32_t* designModels;
+  int32_t* sheetModels;
+} ReportModelCounters;
+int reportLog_countModelTypes(ModelItemP item, DgnModelRefP model, va_list args);
+
+// Writes the watermark row of a model. The statement's result; 0x8000 for a missing name or
+// status, and in file storage after the XML row.
+int report_logCertification(WCharCP reportName, WCharCP designName, WCharCP statusText, WatermarkInfo const* info);
+// Sets Num_Missing_Refs of the record's design-file row. The statement's result; 0x8000 for a
+// null record and in file storage.
+int reportLog_updateMissingRefs(ReportFileRecord* record);
+
+}  // extern "C"
+
+namespace reportLog {
+
+// The context the list writer passes (gSettings.dialog.report.iNumEntries / bResetCounter steer
+// its progress); resets its module state (tests).
+void resetForTests();
+
+}  // namespace reportLog
+
+extern "C" QV_EXPORT void reportLog_resetForTests(void);

@@ -1,0 +1,416 @@
+// reportLog and reportTally: the Design_File text of every name option, rows of each kind in the
+// XML document and in the database (values bound: quotes stay whole; the element id keeps all 64
+// bits; a custom test without a value is NULL), custom design-file tests, the missing-reference
+// update, grouping in the tally lists, the maximum-loggable question and the batch export line.
+#include "MicroStation/Reports/reportLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Draft/draftText.h"
+#include "MicroStation/Reports/reportTally.h"
+#include "MicroStation/Reports/reportTesting.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/input/Keyins.h"
+#include "qvDB/qvDBParams.h"
+#include "qvString/qvStringDynamic.h"
+#include "qvString/qvStringMatch.h"
+
+namespace {
+
+using namespace reporttest;
+using qvdbtest::n;
+using qvdbtest::w;
+
+constexpr char16_t kDisplay[] = u"Ref1, C:\\proj\\roads\\plans\\site.dgn, Sheet 1";
+
+QVLIB_ELEMENTSYMBOLOGY lineOnLevel(const char* level, int colour) {
+  QVLIB_ELEMENTSYMBOLOGY s{};
+  std::strcpy(s.levelName, level);
+  s.colour = colour;
+  s.weight = 2;
+  std::strcpy(s.lineStyle, "0");
+  s.elementType = 3;
+  std::strcpy(s.elementTypeName, "Line");
+  return s;
+}
+
+// Every column of the first row of a table, as "name=value" ("NULL" for null), in column order.
+std::string firstRow(const std::u16string& table) {
+  uint16_t cursor = 0;
+  if (qvDBWin_openCursorWithIDW(&cursor, (u"SELECT * FROM " + table).c_str()) != 0) return "no table";
+  MS_sqlda row{};
+  std::string out;
+  if (qvDBWin_fetchRowByIDW(&row, cursor))
+    for (int i = 0; i < row.numColumns; ++i) {
+      std::string name = n(row.name[i]);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      out += (i ? "|" : "") + name + "=" + (row.value[i] ? n(row.value[i]) : "NULL");
+    }
+  qvDBWin_freeSQLDADescriptorW(&row);
+  qvDBWin_closeCursorWithID(cursor);
+  return out;
+}
+
+// The number of rows a query gives, -1 when it fails.
+int countRows(const std::u16string& select) {
+  uint16_t cursor = 0;
+  if (qvDBWin_openCursorWithIDW(&cursor, select.c_str()) != 0) return -1;
+  MS_sqlda row{};
+  int count = 0;
+  while (qvDBWin_fetchRowByIDW(&row, cursor)) ++count;
+  qvDBWin_freeSQLDADescriptorW(&row);
+  qvDBWin_closeCursorWithID(cursor);
+  return count;
+}
+
+// The Row elements of a kind's document.
+std::string rowsOf(int kind) {
+  const std::string root = rootText(kind);
+  const size_t at = root.find("<AllRows>");
+  return at == std::string::npos ? "" : root.substr(at);
+}
+
+// Prepares a kind: document, definition, and with database storage its table.
+void prepare(int kind, int (*build)(WCharP*, WCharCP), const char16_t* table) {
+  ASSERT_EQ(reportXml_initDomRefAndRootNode(kind, table, true), 0);
+  WCharP sql = nullptr;
+  ASSERT_EQ(build(&sql, table), 0);
+  if (sql && gSettings.dialog.report.iType == 0) {
+    if (qvDBWin_findTableW(table)) qvDBWin_dropTableW(table, nullptr);
+    ASSERT_EQ(qvDBWin_processSQLW(sql), 0) << n(sql);
+  }
+  qvStringDynamic_free(&sql);
+}
+
+class ReportLogFiles : public ReportTest {};
+
+TEST_F(ReportLogFiles, DesignFileTextForEveryNameOption) {
+  struct Case {
+    int option;
+    const char* text;
+  } cases[] = {
+      {0, "Ref1, C:\\proj\\roads\\plans\\site.dgn, Sheet 1"},
+      {1, "C:\\proj\\roads\\plans\\site.dgn"},
+      {2, "site.dgn"},
+      {4, "Ref1, site.dgn, Sheet 1"},
+      {5, "C:\\proj\\roads\\plans\\site.dgn"},  // short enough
+      {6, "C:\\proj\\roads\\plans\\site.dgn"},
+      {7, "C:\\proj\\roads\\plans\\site.dgn"},
+      {8, "...\\plans\\site.dgn"},
+      {9, "...\\roads\\plans\\site.dgn"},
+  };
+  for (const Case& c : cases) {
+    WChar text[1024] = {0}, model[600] = {0}, logical[32] = {0};
+    ASSERT_EQ(reportLog_formatDesignFileName(text, model, logical, kDisplay, c.option), 0) << c.option;
+    EXPECT_EQ(n(text), c.text) << c.option;
+    EXPECT_EQ(n(model), "Sheet 1");
+    EXPECT_EQ(n(logical), "Ref1");
+  }
+  // Shortened paths keep the root and the last parts that fit.
+  WChar shortened[1024] = {0};
+  ASSERT_EQ(reportLog_formatDesignFileName(shortened, nullptr, nullptr,
+                                           u"C:\\projects\\highways\\north section\\drawings\\site.dgn, Default", 5),
+            0);
+  EXPECT_EQ(n(shortened), "C:\\...\\drawings\\site.dgn");
+  // Relative to the first folder of MS_DEF that holds it.
+  mdlSystem_defineCfgVar(u"MS_DEF", u"C:\\other\\;C:\\proj\\", ConfigurationVariableLevel::User);
+  WChar text[1024] = {0};
+  ASSERT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, kDisplay, 3), 0);
+  EXPECT_EQ(n(text), "roads\\plans\\site.dgn");
+  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, kDisplay, 10), 0x8000);
+  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, u"", 1), 0x8000);
+  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, u"site.dgn", 8), 0x8000);  // no parent folder
+}
+
+TEST_F(ReportLogFiles, TextRowsSearchRowsAndTheExportLine) {
+  setAllSwitches(0);
+  gSettings.dialog.report.summary.error.iFullDescription = 1;
+  prepare(REPORT_KIND_ErrorSummary, report_createErrorSummaryTable, u"Report_Sum_1");
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"site.dgn, Default", nullptr, nullptr, 0, 0, nullptr,
+                                       u"ELEMENT OUTSIDE BORDER SHAPE", nullptr, 3, nullptr, nullptr, REPORT_KIND_ErrorSummary),
+            0);
+  EXPECT_EQ(rowsOf(REPORT_KIND_ErrorSummary),
+            "<AllRows><Row><Design_File>site.dgn, Default</Design_File><Full_Description>ELEMENT OUTSIDE BORDER "
+            "SHAPE</Full_Description><Num_Errors>3</Num_Errors></Row></AllRows></ECSchema>");
+
+  // A search-replace row without its search context is still an (empty-valued) row.
+  prepare(REPORT_KIND_SearchReplace, report_createSearchReplaceTable, u"Report_Sch_1");
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 3);
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &s, nullptr, 1, 1, nullptr, u"", nullptr, 1, u"x", u"y",
+                                       REPORT_KIND_SearchReplace),
+            0);
+  EXPECT_EQ(rowsOf(REPORT_KIND_SearchReplace), "<AllRows><Row><Design_File>a.dgn</Design_File></Row></AllRows></ECSchema>");
+  EXPECT_EQ(reportLog_unmatchedFeature(nullptr, u"a.dgn", &s, nullptr, 1, 1, nullptr, u"", nullptr, 1, u"x", u"y", 2), 0x8000);
+
+  DraftTextRecord record{};
+  std::strcpy(record.text1, "two\nlines");
+  std::strcpy(record.text2, "say \"hi\"");
+  const DPoint3d point{1.5, -2, 1.0 / 3};
+  const std::u16string out = rt::fromUtf8(env.dir / "out.txt");
+  ASSERT_EQ(outputFile_exportElmdscr(nullptr, u"Roads.Kerb", u"Lv=Roads", 7, &point, out.c_str(), u"C:\\a.dgn", 12, nullptr,
+                                     &record),
+            0);
+  EXPECT_EQ(rt::testing::readBytes(env.dir / "out.txt"),
+            "\xEF\xBB\xBF\"C:\\a.dgn\",\"two\\nlines\",\"say \"hi\"\",\"Roads.Kerb\",\"Lv=Roads\",7, 1.50000, -2.00000, 0.33333\n");
+  EXPECT_STREQ(record.text1, "two\\nlines");
+  EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"", 0, nullptr, out.c_str(), u"a", 0, nullptr, &record), 0x8000);
+}
+
+TEST_F(ReportLogFiles, FeatureSummaryAndMatchListRows) {
+  setAllSwitches(0);
+  auto& f = gSettings.dialog.report.summary.feature;
+  f.iFeatureName = f.iFeatureDescr = f.iFullPath = f.iElementLevel = 1;
+  prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_1");
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 3);
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &s, nullptr, 1, 1, nullptr, u"Civil.Roads.Kerb", nullptr, 2,
+                                       u"Kerb line", nullptr, REPORT_KIND_FeatureSummary),
+            0);
+  EXPECT_EQ(rowsOf(REPORT_KIND_FeatureSummary),
+            "<AllRows><Row><Design_File>a.dgn</Design_File><MSLevel>Roads</MSLevel><Feature>Kerb</Feature>"
+            "<Description>Kerb line</Description><Full_Name>Civil.Roads.Kerb</Full_Name><Num_Found>2</Num_Found></Row>"
+            "</AllRows></ECSchema>");
+  prepare(REPORT_KIND_MatchList, report_createMatchListTable, u"Report_MtL_1");
+  QVLIB_ELEMENTSYMBOLOGY at = s;
+  at.origin = {1500, -250, 0};
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &at, nullptr, 9, 1, nullptr, nullptr, nullptr, 1, u"ROAD*", nullptr,
+                                       REPORT_KIND_MatchList),
+            0);
+  const std::string match = rowsOf(REPORT_KIND_MatchList);
+  EXPECT_NE(match.find("<Search_For>ROAD*</Search_For><FilePos>9</FilePos></Row>"), std::string::npos) << match;
+  EXPECT_NE(match.find("<XCoord>"), std::string::npos) << match;
+}
+
+TEST_F(ReportLogFiles, EqualElementsAreTwoErrorsButOneSummaryEntry) {
+  gSettings.dialog.report.summary.error.groupBy.dErrorPerc = 0;
+  QVLIB_LINKEDLISTNODE* errors = report_createTallyList();
+  QVLIB_LINKEDLISTNODE* summary = report_createTallyList();
+  const QVLIB_ELEMENTSYMBOLOGY a = lineOnLevel("Roads", 3), b = lineOnLevel("Roads", 3), other = lineOnLevel("Rivers", 3);
+  for (const QVLIB_ELEMENTSYMBOLOGY* s : {&a, &b}) {
+    EXPECT_EQ(report_addFeatureToList(errors, s, nullptr, 1, 1, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(report_addFeatureToList(summary, s, nullptr, 1, 1, nullptr, 1, REPORT_KIND_ErrorSummary, false, 1, nullptr, nullptr), 0);
+  }
+  EXPECT_EQ(report_addFeatureToList(summary, &other, nullptr, 3, 3, nullptr, 1, REPORT_KIND_ErrorSummary, false, 1, nullptr, nullptr), 0);
+  EXPECT_EQ(qvList_getSize(errors), 2);
+  ASSERT_EQ(qvList_getSize(summary), 2);
+  EXPECT_EQ(static_cast<ReportTallyEntry*>(summary->next->data)->count, 2);
+  EXPECT_EQ(static_cast<ReportTallyEntry*>(summary->next->next->data)->count, 1);
+  EXPECT_EQ(report_addFeatureToList(nullptr, &a, nullptr, 1, 1, nullptr, 1, 4, false, 1, nullptr, nullptr), 0x8000);
+
+  ReportTallyAdditions after{0, 1, nullptr};
+  qvList_processMembers(summary, reportFunc_tallyAdditions, &after);
+  EXPECT_EQ(after.count, 1);
+  qvList_destroy(&errors);
+  qvList_destroy(&summary);
+
+  WChar path[] = u"\"a,b.dgn\",Default";
+  EXPECT_EQ(reportFunc_filterModelsFromPath(path), 0);
+  EXPECT_EQ(n(path), "a,b.dgn");
+  WChar empty[] = u"";
+  EXPECT_EQ(reportFunc_filterModelsFromPath(empty), 0x8000);
+}
+
+TEST_F(ReportLogFiles, GroupingByTheShownPropertiesMergesElementsOfOneLevel) {
+  auto& e = gSettings.dialog.report.summary.error;
+  setAllSwitches(0);
+  e.iElementLevel = 1;
+  e.groupBy.dErrorPerc = 0;
+  const QVLIB_ELEMENTSYMBOLOGY red = lineOnLevel("Roads", 3), blue = lineOnLevel("Roads", 1), other = lineOnLevel("Rivers", 1);
+  for (int groupByType : {0, 1}) {
+    SCOPED_TRACE(groupByType);
+    e.groupBy.iType = groupByType;
+    QVLIB_LINKEDLISTNODE* summary = report_createTallyList();
+    for (const QVLIB_ELEMENTSYMBOLOGY* s : {&red, &blue, &other})
+      report_addFeatureToList(summary, s, nullptr, 1, 1, nullptr, 1, REPORT_KIND_ErrorSummary, false, 1, nullptr, nullptr);
+    // By the shown level only: the two colours of Roads share an entry.
+    EXPECT_EQ(qvList_getSize(summary), groupByType ? 2 : 3);
+    qvList_destroy(&summary);
+  }
+  // In the feature summary an entry counts only for the same feature name.
+  QVLIB_LINKEDLISTNODE* features = report_createTallyList();
+  for (const char16_t* name : {u"Roads.Kerb", u"Roads.Edge", u"roads.kerb"})
+    report_addFeatureToList(features, &red, name, 1, 1, nullptr, 1, REPORT_KIND_FeatureSummary, false, 1, nullptr, nullptr);
+  EXPECT_EQ(qvList_getSize(features), 2);
+  qvList_destroy(&features);
+}
+
+TEST_F(ReportLogFiles, TheMaximumLoggableQuestionIsAskedOnlyInteractivelyAndOnlyForLongLists) {
+  auto& report = gSettings.dialog.report;
+  gSettings.config.bReportPromptmaxlog = 1;
+  gSettings.config.iReportMaxloggable = 50;
+  report.iNumEntries = 60;
+  EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0);  // not interactive
+  gSettings.runtime.bGraphicsActive = 1;
+  report.iNumEntries = 49;
+  EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0);
+  report.iNumEntries = 50;
+  // The question's default answer (Cancel) skips the list.
+  EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0x8000);
+  // A remembered answer: never asked again.
+  gSettings.dialog.prompts.disabled.iMaxLoggableErrors = 1;
+  EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0);
+}
+
+class ReportLogDb : public ReportDbTest {};
+
+TEST_P(ReportLogDb, AnIndividualErrorKeepsItsTextsWholeAndAll64BitsOfItsId) {
+  setAllSwitches(0);
+  auto& d = gSettings.dialog.report.detail.error;
+  d.iElementLevel = d.iSymbologyDescription = d.iFilePos = d.iElementID = 1;
+  gSettings.dialog.report.iDesignFileNameOpt = 2;
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("O'Brien's level", 3);
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", kDisplay, &s, nullptr, 42, 5000000000LL, nullptr, u"it's wrong", nullptr, 1,
+                                       nullptr, nullptr, REPORT_KIND_AllErrors),
+            0);
+  EXPECT_EQ(firstRow(u"Report_All_1"),
+            "design_file=site.dgn|model_name=Sheet 1|reference_logical_name=Ref1|mslevel=O'Brien's level|"
+            "symbology=it's wrong|filepos=42|element_id=5000000000");
+  EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors),
+            "<AllRows><Row><Design_File>site.dgn</Design_File><Model_Name>Sheet 1</Model_Name>"
+            "<Reference_Logical_Name>Ref1</Reference_Logical_Name><MSLevel>O'Brien's level</MSLevel>"
+            "<Symbology>it's wrong</Symbology><FilePos>42</FilePos><Element_ID>5000000000</Element_ID></Row></AllRows></ECSchema>");
+  // A search row without its inputs runs no statement.
+  prepare(REPORT_KIND_MatchList, report_createMatchListTable, u"Report_MtL_1");
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", kDisplay, nullptr, nullptr, 1, 1, nullptr, u"x", nullptr, 1, nullptr, nullptr,
+                                       REPORT_KIND_MatchList),
+            0x8000);
+  prepare(REPORT_KIND_MatchSummary, report_createMatchSummaryTable, u"Report_MtS_1");
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", kDisplay, &s, nullptr, 1, 1, nullptr, u"", nullptr, 4, nullptr, nullptr,
+                                       REPORT_KIND_MatchSummary),
+            0);
+  const std::string match = firstRow(u"Report_MtS_1");
+  EXPECT_NE(match.find("|symbology=***UNKNOWN***|num_features=4"), std::string::npos) << match;
+}
+
+// A custom test: its column, type, key-in and required values.
+void setCustomTest(int i, const char* name, int type, const char* keyin, const char* required = "") {
+  setCustomCommand(i, name, type);
+  std::strcpy(report_getCustomCommands()[i].keyin, keyin);
+  std::strcpy(report_getCustomCommands()[i].required, required);
+}
+
+// The record of report 1's row for site.dgn.
+ReportFileRecord siteRecord() {
+  ReportFileRecord record{};
+  const std::u16string name = u"1", row = u"site.dgn, Default";
+  std::copy(name.begin(), name.end(), record.reportName);
+  std::copy(row.begin(), row.end(), record.rowName);
+  return record;
+}
+
+int defineResult(WCharCP unparsed, CharCP*) {
+  // "set result <value> <variable>": defines the variable with the value.
+  std::u16string text = unparsed ? unparsed : u"";
+  const size_t blank = text.rfind(u' ');
+  if (blank == std::u16string::npos) return KEYIN_Done;
+  mdlSystem_defineCfgVar(text.substr(blank + 1).c_str(), text.substr(0, blank).c_str(), ConfigurationVariableLevel::User);
+  return KEYIN_Done;
+}
+
+TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNull) {
+  keyinHost_addHostKeyin("set result", defineResult);
+  setAllSwitches(0);
+  auto& design = gSettings.dialog.report.design;
+  design.iNumElmsFailed = design.iRefScale = design.iDgnScale = design.iMissingRefFiles = 1;
+  gSettings.dialog.report.iAllErrors = 1;
+  gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+  gSettings.config.iWildcardType = QVSTRING_WILDCARD_Simple;
+  setCustomTest(0, "Count", 0, "set result 12");  // Pass/Fail: the table's BIT holds 1 for any value but 0
+  setCustomTest(1, "Ratio", 2, "set result 2.5");
+  setCustomTest(2, "Silent", 1, "set nothing");
+  setCustomTest(3, "Code", 3, "set result B7", "A*;\"C?\"");
+  prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_1");
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+
+  ReportFileRecord record = siteRecord();
+  int32_t runErrors = 0;
+  record.runErrors = &runErrors;
+  record.errors = 4;
+  ASSERT_EQ(report_logDesignFile(&record, nullptr, nullptr, 2.5, u"", 0), 0);
+  EXPECT_EQ(firstRow(u"Report_Dgn_1"),
+            "design_file=site.dgn, Default|ref_scale=1.000|drawing_scale=2.500|num_errors=4|num_missing_refs=0|"
+            "count=1|ratio=2.5|silent=|code=B7");
+  uint16_t cursor = 0;
+  ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, u"SELECT COUNT(*) FROM Report_Dgn_1 WHERE Silent IS NULL"), 0);
+  MS_sqlda nulls{};
+  ASSERT_TRUE(qvDBWin_fetchRowByIDW(&nulls, cursor));
+  EXPECT_EQ(n(nulls.value[0]), "1");
+  qvDBWin_freeSQLDADescriptorW(&nulls);
+  qvDBWin_closeCursorWithID(cursor);
+  EXPECT_NE(rowsOf(REPORT_KIND_DesignFiles).find("<Count>12</Count><Ratio>2.50000</Ratio><Silent/><Code>B7</Code>"),
+            std::string::npos)
+      << rowsOf(REPORT_KIND_DesignFiles);
+  EXPECT_EQ(record.errors, 5);
+  EXPECT_EQ(runErrors, 1);
+  EXPECT_EQ(firstRow(u"Report_All_1"), "design_file=site.dgn, Default|symbology=FAILED DESIGN FILE TEST: 'Code'");
+  EXPECT_FALSE(mdlSystem_isCfgVarDefined(u"_QUORVEX_REPORT_CUSTOM_RESULT"));
+
+  // The missing references of the row.
+  record.missingReferences = 3;
+  EXPECT_EQ(reportLog_updateMissingRefs(&record), 0);
+  EXPECT_EQ(qvDB_getLastRowsAffected(), 1);
+  EXPECT_EQ(reportLog_updateMissingRefs(nullptr), 0x8000);
+}
+
+TEST_P(ReportLogDb, ABadRequiredValuePatternIsAlwaysReported) {
+  keyinHost_addHostKeyin("set result", defineResult);
+  setAllSwitches(0);
+  gSettings.dialog.report.iAllErrors = 1;
+  gSettings.dialog.report.detail.error.iSymbologyDescription = 1;
+  gSettings.config.iWildcardType = QVSTRING_WILDCARD_PerlRegEx;
+  setCustomTest(0, "Shape", 3, "set result B7", "(unclosed");
+  prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_1");
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  ReportFileRecord record = siteRecord();
+  ASSERT_EQ(report_logDesignFile(&record, nullptr, nullptr, 1, u"", 0), 0);
+  EXPECT_EQ(firstRow(u"Report_All_1"), "design_file=site.dgn, Default|symbology=INVALID REQUIRED VALUE FOR COMMAND 'Shape'");
+  EXPECT_EQ(record.errors, 0);  // a bad pattern is no failed test
+}
+
+TEST_P(ReportLogDb, TheWatermarkRowTakesTheWatermarksUserDateAndTables) {
+  gSettings.dialog.report.iDesignFileNameOpt = 0;
+  prepare(REPORT_KIND_Watermarks, report_createWatermarkTable, u"Report_Wat_1");
+  WatermarkInfo info{};
+  info.timePlaced = 0;
+  std::u16string user = u"O'Neil", reason = u"Roads;Rivers";
+  std::copy(user.begin(), user.end(), info.placedBy);
+  std::copy(reason.begin(), reason.end(), info.reason);
+  EXPECT_EQ(report_logCertification(u"1", u"a.dgn, Default", u"VALID", &info), 0);
+  const std::string got = firstRow(u"Report_Wat_1");
+  EXPECT_NE(got.find("|user_name=O'Neil|feature_tables=Roads;Rivers|watermark_status=VALID"), std::string::npos) << got;
+  EXPECT_EQ(report_logCertification(u"1", u"a.dgn", nullptr, &info), 0x8000);
+}
+
+TEST_P(ReportLogDb, AListIsWrittenInOneTransactionAndAFailedRowKeepsNoneOfIt) {
+  setAllSwitches(0);
+  gSettings.dialog.report.detail.error.iFilePos = 1;
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 1);
+  for (int pos : {5, 6, 7}) report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
+  ReportLogContext context{u"1", u"a.dgn", nullptr, REPORT_KIND_AllErrors};
+  auto walk = [&] {
+    gSettings.dialog.report.iNumEntries = qvList_getSize(list);
+    gSettings.dialog.report.bResetCounter = 1;
+    int status = 0;
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node && status == 0; node = node->next)
+      status = report_logFeatureFunc(node->data, &context);
+    return status;
+  };
+  EXPECT_EQ(walk(), 0);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos IN (5, 6, 7)"), 3);
+  // The table gone: the first row fails, the walk stops, the connection has no open transaction.
+  qvDBWin_dropTableW(u"Report_All_1", nullptr);
+  EXPECT_NE(walk(), 0);
+  EXPECT_TRUE(qvDBWin_beginTransaction());
+  qvDBWin_rollbackTransaction();
+  qvList_destroy(&list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ReportLogDb, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

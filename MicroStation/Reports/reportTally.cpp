@@ -1,0 +1,161 @@
+// reportTally: counting elements into the report's tally lists (see reportTally.h, report.h).
+//
+// An entry is a whole options block (a feature built from the first element) and is large, so
+// a new entry is built on the heap and copied into the list. Grouping compares the element with
+// each entry through the symbology engine, in list order; the first entry that matches counts.
+#include "MicroStation/Reports/reportTally.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
+#include "host/dgn/mdlElement.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
+
+namespace {
+
+using qv::kError;
+
+struct Search {
+  QVLIB_ELEMENTSYMBOLOGY const* symbology;
+  DgnModelRefP model;
+  int kind;
+  std::string name;  // feature summary: the entry's name must be this, without case
+};
+
+int matches(void* data, void* context) {
+  auto* entry = static_cast<ReportTallyEntry*>(data);
+  auto* s = static_cast<Search*>(context);
+  if (!entry || !s) return 0;
+  const double errorScale = s->kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
+                                                                   : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
+  const std::u16string multi = rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales);
+  if (!comSymb_match(&entry->options, s->symbology, toolsDrawingScale_getEffective(), 0, errorScale, multi.c_str(), nullptr,
+                     gSettings.dialog.feature.scanType.iAllowRanges != 0, nullptr, true, nullptr, entry->model))
+    return 0;
+  if (s->kind == REPORT_KIND_FeatureSummary && strcasecmp(entry->options.name, s->name.c_str()) != 0) return 0;
+  return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT QVLIB_LINKEDLISTNODE* report_createTallyList(void) { return qvList_create(sizeof(ReportTallyEntry), 0, 0, 0); }
+
+QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology, WCharCP text,
+                            int32_t filePos, int64_t elementId, DgnModelRefP model, uint8_t flag, int kind,
+                            bool applyScale, double drawingScale, WCharCP text1, WCharCP text2) {
+  if (!list) return kError;
+  return rt::guarded<int>(kError, [&] {
+    const std::string name = text ? rt::toLocale(text) : std::string();
+    if (symbology && kind != REPORT_KIND_AllErrors && kind != REPORT_KIND_MatchList) {
+      Search search{symbology, model, kind, name};
+      if (QVLIB_LINKEDLISTNODE* hit = qvList_search(list, matches, &search)) {
+        ++static_cast<ReportTallyEntry*>(hit->data)->count;
+        return 0;
+      }
+    }
+    auto entry = std::make_unique<ReportTallyEntry>();
+    if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
+    const auto& r = gSettings.dialog.report;
+    if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
+        (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
+      report_reduceTallyTests(entry.get(), kind);
+    if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
+    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", name.c_str());
+    entry->count = 1;
+    entry->filePos = filePos;
+    entry->elementId = elementId;
+    entry->flag = flag;
+    if (text1) rt_wcsncpy(entry->text1, text1, 255);
+    if (text2) rt_wcsncpy(entry->text2, text2, 255);
+    entry->model = model;
+    return qvList_insertAfterMemberIndex(list, -1, 1, entry.get());
+  });
+}
+
+QV_EXPORT void report_reduceTallyTests(ReportTallyEntry* entry, int kind) {
+  if (!entry || (kind != REPORT_KIND_ErrorSummary && kind != REPORT_KIND_FeatureSummary)) return;
+  QVLIB_SYMBOLOGYSWITCHES& sw = entry->options.switches;
+  const QVLIB_SYMBOLOGYSWITCHES original = sw;
+  QVLIB_SYMBOLOGYSWITCHES reduced{};
+  std::memcpy(reduced.allowedElementTypes, original.allowedElementTypes, sizeof reduced.allowedElementTypes);
+  const auto& e = gSettings.dialog.report.summary.error;
+  const auto& f = gSettings.dialog.report.summary.feature;
+  const bool errors = kind == REPORT_KIND_ErrorSummary;
+  auto on = [&](int errorSwitch, int featureSwitch) { return (errors ? errorSwitch : featureSwitch) != 0; };
+  if (on(e.iElementLevel, f.iElementLevel)) reduced.levelOn = 1;
+  if (on(e.iTextSize, f.iTextSize)) reduced.textWidthOn = reduced.textHeightOn = 1;
+  if (on(e.iCellName, f.iCellName)) reduced.cellNameOn = 1;
+  if (on(e.iTextHeight, f.iTextHeight)) reduced.textHeightOn = 1;
+  if (on(e.iTextFont, f.iTextFont)) reduced.fontOn = 1;
+  if (on(e.iTextStyle, f.iTextStyle)) reduced.textStyleOn = 1;
+  if (on(e.iDimStyle, f.iDimStyle)) reduced.dimStyleOn = 1;
+  if (on(e.iDimScale, f.iDimScale)) reduced.dimScaleOn = 1;
+  if (on(e.iLineStyle, f.iLineStyle)) reduced.styleOn = 1;
+  if (on(e.iLineColour, f.iLineColour)) reduced.colourOn = 1;
+  if (on(e.iLineWeight, f.iLineWeight)) reduced.weightOn = 1;
+  if (on(e.iFullDescription, f.iFullDescription) || on(e.iPartialDescription, f.iPartialDescription)) {
+    const int type = entry->options.featureType;
+    if (type == FEATURE_TYPE_Linear || type == FEATURE_TYPE_Shape || type == FEATURE_TYPE_Hatch) {
+      reduced.fillOn = 1;
+      reduced.fillColourOn = 1;
+    }
+  }
+  sw = reduced;
+}
+
+QV_EXPORT int reportFunc_tallyAdditions(void* entry, void* context) {
+  auto* e = static_cast<ReportTallyEntry*>(entry);
+  auto* c = static_cast<ReportTallyAdditions*>(context);
+  if (e && c && e->model == c->model && e->filePos > c->filePos) ++c->count;
+  return 0;
+}
+
+QV_EXPORT int reportFunc_tallyMatchingModel(void* entry, void* context) {
+  auto* e = static_cast<ReportTallyEntry*>(entry);
+  auto* c = static_cast<ReportTallyModel*>(context);
+  if (!e || !c || e->model != c->model) return 0;
+  ++c->count;
+  if (!c->earliest && !c->latest) return 0;
+  MSElement element{};
+  if (mdlElement_read(&element, e->model, static_cast<UInt32>(e->filePos)) != 0) return 0;
+  const double time = mdlElement_getLastModified(&element);
+  if (c->earliest && time != 0 && (*c->earliest == 0 || time < *c->earliest)) *c->earliest = time;
+  if (c->latest && time > *c->latest) *c->latest = time;
+  return 0;
+}
+
+QV_EXPORT int reportFunc_filterModelsFromPath(WCharP path) {
+  if (!path || !*path) return kError;
+  std::u16string token;
+  bool quoted = false;
+  for (const WChar* c = path; *c; ++c) {
+    if (*c == u'"') quoted = !quoted;
+    else if (*c == u',' && !quoted) break;
+    else token += *c;
+  }
+  if (token.empty()) return kError;
+  std::copy(token.begin(), token.end(), path);
+  path[token.size()] = 0;
+  return 0;
+}
+
+QV_EXPORT void reportFunc_getOrSetGlobalSettings(void** slot, bool set) {
+  static void* kept = nullptr;
+  if (!slot) return;
+  if (set) kept = *slot;
+  else *slot = kept;
+}
+
+}  // extern "C"

@@ -1,0 +1,41 @@
+// reportTally: the tally lists of a report run. Elements are counted into one list per kind,
+// where like elements share an entry with a hit count (the individual errors and the match list
+// keep one entry per element). The entry record and report_addFeatureToList are declared in
+// report.h; here are the summary's test reduction and the list-walk helpers.
+#pragma once
+
+#include <cstdint>
+
+#include "MicroStation/Reports/report.h"
+
+extern "C" {
+
+// Clears every match switch of a new summary entry (kind 4 or 8) except the allowed element
+// types, then switches on the tests of the properties the summary shows.
+void report_reduceTallyTests(ReportTallyEntry* entry, int kind);
+
+// List-walk callback: counts the entries of the context's model after its file position.
+typedef struct ReportTallyAdditions {
+  int32_t count;
+  int32_t filePos;
+  DgnModelRefP model;
+} ReportTallyAdditions;
+int reportFunc_tallyAdditions(void* entry, void* context);
+
+// List-walk callback: counts the entries of the context's model; earliest and latest (when not
+// null) keep the smallest non-zero and the largest last-modified time of their elements.
+typedef struct ReportTallyModel {
+  int32_t count;
+  DgnModelRefP model;
+  double* earliest;
+  double* latest;
+} ReportTallyModel;
+int reportFunc_tallyMatchingModel(void* entry, void* context);
+
+// Cuts a "file,model" display name to its first comma-separated token, in place (double quotes
+// protect commas). 0; 32768 for a missing or empty path or no token.
+int reportFunc_filterModelsFromPath(WCharP path);
+// With set, keeps *slot; otherwise writes the kept pointer into *slot. A null slot does nothing.
+void reportFunc_getOrSetGlobalSettings(void** slot, bool set);
+
+}  // extern "C"

@@ -1,0 +1,224 @@
+// disciplineFirst: the first-discipline prompt, offered when a standard has no discipline yet: a
+// new empty discipline, the demonstration discipline, or the disciplines of an earlier
+// installation (File DSNs or Access databases of version 8.0 or earlier, discipline folders of
+// 8.1 or later). The log-in dialog runs it when its list is empty; by key-in it changes the
+// shared standards folder, so it needs a logged-in administrator. Beside it the three import
+// key-ins of the discipline manager (a discipline folder, File DSNs, Access databases), which do
+// nothing for anyone but a logged-in administrator.
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverPaths.h"
+#include "MicroStation/Server/standardsSetup.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
+
+using namespace serverPaths;
+
+namespace {
+
+WCharCP text(ServerMessageId id) { return server_getMessage(id); }
+std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+void setText(char* field, size_t size, const std::u16string& value) {
+  std::memset(field, 0, size);
+  std::strncpy(field, rt::toLocale(value).c_str(), size - 1);
+}
+
+std::u16string variable(WCharCP name) {
+  WChar value[1024] = {};
+  return qvConfig_getStringExt(name, value, 1023, u"\"") == 0 ? std::u16string(value) : std::u16string();
+}
+std::u16string serverFolder() {
+  const std::u16string configured = wide(gSettings.adminState.cServerPathA);
+  return configured.empty() ? variable(u"QUORVEX_SERVER_DIR") : configured;
+}
+std::u16string disciplinesFolder() { return disciplines_getFolder() ? disciplines_getFolder() : u""; }
+
+// Option 0: a new empty discipline, made the log-in's.
+void newDiscipline() {
+  if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text(SERVERMSG_FirstDisciplinePrompt),
+                              MessageBoxIconType_Information) != ACTIONBUTTON_OK)
+    return;
+  char name[256] = {};
+  if (disciplineFile_promptForNew(name, nullptr, nullptr, wide(gSettings.adminState.cDefaultDisciplineCfgA).c_str(),
+                                  disciplinesFolder().c_str(), 0, nullptr) != 0)
+    return;
+  gSettings.login.Type = LOGINTYPE_Native;
+  setText(gSettings.login.Discipline, sizeof gSettings.login.Discipline, wide(name));
+}
+
+// Option 1: the demonstration disciplines copied into the active standard's folder, its drawing
+// into MS_DEF and opened when asked.
+void demoDiscipline() {
+  const std::u16string demo = join(serverFolder(), text(SERVERMSG_DemoDisciplinesFolder));
+  if (!qvFile_dirExists(demo.c_str())) {
+    qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text(SERVERMSG_SampleMissing), demo.c_str());
+    return;
+  }
+  int files = 0, folders = 0, cancelled = 0;
+  const std::u16string standard = parentOf(disciplinesFolder());
+  qvFile_copyExt(standard.c_str(), withoutSeparator(demo).c_str(), QVFILE_FIND_Directories, true, &files, &folders,
+                 &cancelled);
+  int open = 1;
+  if (files > 0) {
+    if (qvDialogMsgBox_promptOKCancel(&open, text(SERVERMSG_SampleTitle), text(SERVERMSG_SampleImported),
+                                      text(SERVERMSG_SampleOpenToggle), nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+      open = 0;
+    setText(gSettings.login.Discipline, sizeof gSettings.login.Discipline, text(SERVERMSG_SampleDiscipline));
+  }
+  const std::u16string drawing =
+      join(join(serverFolder(), u"Samples"), std::u16string(text(SERVERMSG_SampleDiscipline)) + u".dgn");
+  const std::u16string def = variable(u"MS_DEF");
+  if (!qvFile_exists(drawing.c_str()) || def.empty() || !qvFile_dirExists(def.c_str())) return;
+  const std::u16string copy = join(def, std::u16string(text(SERVERMSG_SampleDiscipline)) + u".dgn");
+  int copied = 0;
+  qvFile_copyExt(copy.c_str(), drawing.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+  if (copied == 1 && open) mdlSystem_newDesignFile(copy.c_str());
+}
+
+// Option 2: File DSNs or Access databases of version 8.0 or earlier.
+void oldDisciplines() {
+  int kind = 0, upgrade = 1;
+  if (qvDialogMsgBox_radioOKCancel(&kind, &upgrade, text(SERVERMSG_StandardsSetupTitle), text(SERVERMSG_OldImportQuestion),
+                                   text(SERVERMSG_OldImportDsn), text(SERVERMSG_OldImportMdb), nullptr, nullptr,
+                                   text(SERVERMSG_OldImportUpgrade), 0) != ACTIONBUTTON_OK)
+    return;
+  const bool access = kind == 1;
+  const std::u16string folder = join(serverFolder(), text(access ? SERVERMSG_OldMdbFolder : SERVERMSG_OldDsnFolder));
+  int action = FILELIST_ACTION_CANCEL;
+  StringListP files = mdlFileList_edit(&action, folder.c_str(), text(access ? SERVERMSG_OldMdbFilter : SERVERMSG_OldDsnFilter),
+                                       text(access ? SERVERMSG_OldMdbTitle : SERVERMSG_OldDsnTitle),
+                                       text(access ? SERVERMSG_OldMdbPrompt : SERVERMSG_OldDsnPrompt), 0);
+  if (action == FILELIST_ACTION_OK) standardsSetup_importOldFiles(files, access, upgrade != 0);
+  if (files) mdlStringList_destroy(files);
+}
+
+// Option 3: discipline folders of version 8.1 or later.
+void newerDisciplines() {
+  WString title;
+  title.Sprintf(text(SERVERMSG_FirstDisciplineFolderTitle), wide(gSettings.login.cStandardA).c_str());
+  int action = FILELIST_ACTION_CANCEL;
+  StringListP folders = mdlFileList_edit(&action, nullptr, nullptr, title.c_str(), text(SERVERMSG_ImportDisciplinesPrompt),
+                                         FILELISTATTR_DIRECTORIES);
+  if (action == FILELIST_ACTION_OK && folders) standardsSetup_importFolders(folders, disciplinesFolder().c_str(), false);
+  if (folders) mdlStringList_destroy(folders);
+  disciplineDialog_refreshManager();
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void disciplineAdmin_promptFirstDiscipline(WCharCP) {
+  rt::guarded([&] {
+    WChar standards[1024] = {};
+    qvConfig_getStringExt(u"QUORVEX_STANDARDS_DIR", standards, 1023, u"\"");
+    const std::u16string standard = wide(gSettings.login.cStandardA);
+    if (!standards[0] || standard.empty() || !qvFile_dirExists(join(standards, standard).c_str())) return;
+    WString question;
+    question.Sprintf(text(SERVERMSG_FirstDisciplineQuestion), standard.c_str());
+    int choice = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, text(SERVERMSG_StandardsSetupTitle), question.c_str(),
+                                     text(SERVERMSG_FirstDisciplineNew), text(SERVERMSG_FirstDisciplineDemo),
+                                     text(SERVERMSG_FirstDisciplineOld), text(SERVERMSG_FirstDisciplineNewer), nullptr,
+                                     0) != ACTIONBUTTON_OK)
+      return;
+    if (choice == 0 || choice == 2) discipline_rereadConfigVariables();
+    switch (choice) {
+      case 0: newDiscipline(); break;
+      case 1: demoDiscipline(); break;
+      case 2: oldDisciplines(); break;
+      case 3: newerDisciplines(); break;
+      default: break;
+    }
+    discipline_rereadConfigVariables();
+  });
+}
+
+QV_EXPORT void cmd_quorvex_disciplines_first(WCharCP unparsed) {
+  // By key-in the prompt may change the shared standards folder: administrators only.
+  if (!server_requireLogin(USERPRIV_Administrator, text(SERVERMSG_PrivilegeAdministrator))) return;
+  disciplineAdmin_promptFirstDiscipline(unparsed);
+}
+
+}  // extern "C"
+
+namespace {
+
+bool loggedInAdministrator() {
+  return loginDialog_loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
+}
+
+// File DSNs or Access databases chosen in the file-list editor, imported after the conversion
+// question (Yes converts them to dictionary files; Cancel stops).
+void importFiles(bool access) {
+  if (!loggedInAdministrator()) return;
+  const std::u16string folder = join(serverFolder(), text(access ? SERVERMSG_OldMdbFolder : SERVERMSG_OldDsnFolder));
+  int action = FILELIST_ACTION_CANCEL;
+  StringListP files =
+      mdlFileList_edit(&action, folder.c_str(), text(access ? SERVERMSG_ImportAccessFilter : SERVERMSG_OldDsnFilter),
+                       text(access ? SERVERMSG_OldMdbTitle : SERVERMSG_OldDsnTitle),
+                       text(access ? SERVERMSG_ImportAccessLabel : SERVERMSG_OldDsnPrompt), 0);
+  if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
+    const int answer = qvDialog_openMessageBox(DIALOGID_MsgBoxYesNoCancel,
+                                               text(access ? SERVERMSG_ImportConvertAccess : SERVERMSG_ImportConvertDsn),
+                                               MessageBoxIconType_Question);
+    if (answer != ACTIONBUTTON_CANCEL) {
+      const bool convert = answer == ACTIONBUTTON_YES;
+      const int status = access ? disciplineFile_importMDBStringList(files, convert)
+                                : disciplineFile_importDSNStringList(files, convert);
+      if (status == 0) disciplineDialog_refreshManager();
+    }
+  }
+  if (files) mdlStringList_destroy(files);
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void cmd_quorvex_disciplines_import_folder(WCharCP) {
+  if (!loggedInAdministrator()) return;
+  rt::guarded([&] {
+    discipline_rereadConfigVariables();
+    const std::u16string standards = variable(u"QUORVEX_STANDARDS_DIR");
+    WChar folder[1024] = {};
+    if (qvDialog_requestSingleDir(folder, standards.c_str(), text(SERVERMSG_ImportFolderPrompt), 0) != 0 || !folder[0])
+      return;
+    const std::u16string source = withoutSeparator(folder);
+    const std::string s = rt::toLocale(withSeparator(source)), f = rt::toLocale(withSeparator(standards));
+    if (!standards.empty() && s.size() >= f.size() && !strncasecmp(s.c_str(), f.c_str(), f.size())) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Critical, text(SERVERMSG_ImportFolderInside),
+                               source.c_str(), disciplinesFolder().c_str());
+      return;
+    }
+    StringListP list = mdlStringList_create(1, 0);
+    mdlStringList_setMember(list, 0, source.c_str(), nullptr);
+    standardsSetup_importFolders(list, disciplinesFolder().c_str(), false);
+    mdlStringList_destroy(list);
+    disciplineDialog_refreshManager();
+  });
+}
+
+QV_EXPORT void cmd_quorvex_disciplines_import_dsn(WCharCP) { rt::guarded([] { importFiles(false); }); }
+QV_EXPORT void cmd_quorvex_disciplines_import_access(WCharCP) { rt::guarded([] { importFiles(true); }); }
+
+}  // extern "C"

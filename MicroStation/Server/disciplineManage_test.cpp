@@ -1,0 +1,413 @@
+// Tests of the discipline file operations over a disciplines folder in a temporary folder: a new
+// discipline from the default configuration, a copy of Plant, renames of native and reporting
+// disciplines, deletes with their report and the File DSN kept as "<name>.renamed", the names a
+// discipline may not have, and that a failed or cancelled step leaves every discipline whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplineManage.h"
+#include "MicroStation/Server/disciplineManager.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverTesting.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/input/InputQueue.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "platform/rt_convert.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using qvtest::readFile;
+
+// Every file below a folder as "relative path=content", sorted; "" for a missing folder.
+std::string tree(const fs::path& folder) {
+  if (!fs::is_directory(folder)) return "";
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    lines.push_back(fs::relative(e.path(), folder).generic_string() + (e.is_directory() ? "/" : "=" + readFile(e.path())));
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& l : lines) out += l + ";";
+  return out;
+}
+
+// The standard "Roads" with the feature disciplines Plant (native, with a configuration file) and
+// Survey (a File DSN), and the reporting discipline Audit.
+class DisciplineFiles : public qvtest::ServerDialogFixture {
+ protected:
+  void SetUp() override {
+    ServerDialogFixture::SetUp();
+    fs::create_directories(dir / "Disciplines/Plant/Symbols");
+    std::ofstream(dir / "Disciplines/Plant/Pipes.dict") << "pipes";
+    std::ofstream(dir / "Disciplines/Plant/Symbols/Valves.dict") << "valves";
+    std::ofstream(dir / "Disciplines/Plant.cfg") << "PLANT = 1\n";
+    std::ofstream(dir / "default.cfg") << "DEFAULT = 1\n";
+    fs::create_directories(dir / "Dsn");
+    std::ofstream(dir / "Dsn/Survey.dsn") << "[ODBC]\nDBQ=survey.accdb\n";
+    fs::create_directories(dir / "Reports/Audit");
+    std::ofstream(dir / "Reports/Audit/summary.xml") << "<r/>";
+    disciplines_setFolder(dir.win("Disciplines").c_str());
+    std::strcpy(gSettings.config.cReportDisciplinesDirA, rt::toUtf8(dir.win("Reports")).c_str());
+    const std::string dsn = rt::toUtf8(dir.win("Dsn\\*.dsn"));
+    gSettings.config.cFiledsnDirP = static_cast<char*>(std::calloc(dsn.size() + 1, 1));
+    std::memcpy(gSettings.config.cFiledsnDirP, dsn.c_str(), dsn.size());
+    plant = tree(dir / "Disciplines/Plant");
+  }
+  void TearDown() override {
+    disciplines_resetForTests();
+    ServerDialogFixture::TearDown();
+  }
+  // Nothing but the listed names is in the disciplines folder (no staging folder left behind).
+  std::string entries(const char* folder = "Disciplines") {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += n + ",";
+    return out;
+  }
+  std::string plant;
+};
+
+TEST_F(DisciplineFiles, ANewDisciplineFromTheDefaultConfigurationIsAnEmptyFolderAndACopyOfTheDefault) {
+  EXPECT_EQ(disciplineFile_copyByPaths(dir.win("Disciplines\\North\\").c_str(), nullptr,
+                                       dir.win("Disciplines\\North.cfg").c_str(), dir.win("default.cfg").c_str()),
+            0);
+  EXPECT_EQ(tree(dir / "Disciplines/North"), "");
+  EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  // An empty discipline beside a copy of another's configuration file.
+  EXPECT_EQ(disciplineFile_createNewEmpty(u"South", u"Plant", u"cfg", dir.win("Disciplines").c_str()), 0);
+  EXPECT_EQ(readFile(dir / "Disciplines/South.cfg"), "PLANT = 1\n");
+  EXPECT_EQ(entries(), "North,North.cfg,Plant,Plant.cfg,South,South.cfg,");
+}
+
+TEST_F(DisciplineFiles, ACopyTakesTheWholeFolderAndItsConfigurationUnderTheNewName) {
+  // A staging folder a killed copy left behind is not part of the new discipline.
+  fs::create_directories(dir / "Disciplines/.~Plant (2).copying/Plant");
+  std::ofstream(dir / "Disciplines/.~Plant (2).copying/Plant/half.dict") << "half";
+  EXPECT_EQ(disciplineFile_copy(u"Plant (2)", u"Plant"), 0);
+  EXPECT_EQ(tree(dir / "Disciplines/Plant (2)"), plant);
+  EXPECT_EQ(readFile(dir / "Disciplines/Plant (2).cfg"), "PLANT = 1\n");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  EXPECT_EQ(entries(), "Plant,Plant (2),Plant (2).cfg,Plant.cfg,");
+}
+
+TEST_F(DisciplineFiles, RefusedNamesAndFailedCopiesChangeNothing) {
+  struct Case {
+    const char16_t *name, *source;
+    const char* answers;
+  } cases[] = {
+      {u"Plant", u"Plant", "answer ok\n"},               // exists
+      {u"P:lant", u"Plant", "answer ok\n"},              // a character file names may not hold
+      {u"..", u"Plant", "answer ok\n"},                  // not a folder name of its own
+      {u"North", u"..\\Disciplines\\Plant", "answer ok\n"},
+      {u"Nowhere", u"East", "answer ok\n"},              // no such source
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.name));
+    script(c.answers);
+    EXPECT_EQ(disciplineFile_copy(c.name, c.source), 0x8000);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  }
+  // The staging place cannot be made (a file holds its name): the user gives up after the retry
+  // question, and no half discipline appears.
+  std::ofstream(dir / "Disciplines/.~North.copying") << "x";
+  script("answer cancel\n");
+  EXPECT_NE(disciplineFile_copyByPaths(dir.win("Disciplines\\North\\").c_str(), dir.win("Disciplines\\Plant").c_str(),
+                                       dir.win("Disciplines\\North.cfg").c_str(), dir.win("Disciplines\\Plant.cfg").c_str()),
+            0);
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North"));
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North.cfg")) << "the new configuration file goes with the failed copy";
+  // An existing configuration file the user let the copy overwrite is put back as it was.
+  std::ofstream(dir / "Disciplines/North.cfg") << "MINE = 1\n";
+  script("answer ok\nanswer cancel\n");
+  EXPECT_NE(disciplineFile_copyByPaths(dir.win("Disciplines\\North\\").c_str(), dir.win("Disciplines\\Plant").c_str(),
+                                       dir.win("Disciplines\\North.cfg").c_str(), dir.win("Disciplines\\Plant.cfg").c_str()),
+            0);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "MINE = 1\n");
+  fs::remove(dir / "Disciplines/North.cfg");
+  fs::remove(dir / "Disciplines/.~North.copying");
+  EXPECT_EQ(entries(), "Plant,Plant.cfg,");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  // An existing target configuration is overwritten only when the user agrees.
+  std::ofstream(dir / "Disciplines/North.cfg") << "MINE = 1\n";
+  script("answer cancel\n");
+  EXPECT_EQ(disciplineFile_copy(u"North", u"Plant"), 0x8000);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "MINE = 1\n");
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North"));
+}
+
+TEST_F(DisciplineFiles, RenamingMovesFolderAndConfigurationOrOnlyTheReportingFolder) {
+  char name[256] = "Plant";
+  // A forbidden character is refused and the name asked again.
+  script(typed("Pl/ant") + "answer ok\n" + typed("Process"));
+  EXPECT_EQ(disciplineFile_rename(name, "Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native), 0);
+  EXPECT_STREQ(name, "Process");
+  EXPECT_EQ(tree(dir / "Disciplines/Process"), plant);
+  EXPECT_EQ(entries(), "Process,Process.cfg,");
+  // Reporting disciplines have no configuration file.
+  std::ofstream(dir / "Disciplines/Audit.cfg") << "FEATURE AUDIT\n";
+  char report[256] = "Audit";
+  script(typed("Review"));
+  EXPECT_EQ(disciplineFile_rename(report, "Audit", DISCIPLINEMANAGE_ModeReporting, LOGINTYPE_Native), 0);
+  EXPECT_EQ(entries("Reports"), "Review,");
+  EXPECT_TRUE(fs::exists(dir / "Disciplines/Audit.cfg"));
+  // A File DSN keeps its folder and extension; a name another File DSN holds is asked again.
+  std::ofstream(dir / "Dsn/Taken.dsn") << "[ODBC]\n";
+  char dsn[256] = "Survey";
+  script(typed("Taken") + "answer ok\n" + typed("Mapping"));
+  EXPECT_EQ(disciplineFile_rename(dsn, "Survey", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database), 0);
+  EXPECT_EQ(entries("Dsn"), "Mapping.dsn,Taken.dsn,");
+  EXPECT_STREQ(dsn, "Mapping");
+  // A File DSN that is not there is not reported renamed.
+  char gone[256] = "Nowhere";
+  script(typed("Elsewhere") + "answer ok\n");
+  EXPECT_EQ(disciplineFile_rename(gone, "Nowhere", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database), 0x8000);
+  EXPECT_STREQ(gone, "Nowhere");
+  // Cancel keeps everything.
+  char same[256] = "Process";
+  script(typed("Other", false));
+  EXPECT_EQ(disciplineFile_rename(same, "Process", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native), 0);
+  EXPECT_EQ(entries(), "Audit.cfg,Process,Process.cfg,");
+}
+
+TEST_F(DisciplineFiles, ARenameStoppedAtTheConfigurationFilePutsTheFolderBack) {
+  std::ofstream(dir / "Disciplines/Process.cfg") << "OTHER = 1\n";  // the new name's file exists
+  char name[256] = "Plant";
+  script(typed("Process") + "answer cancel\n");
+  EXPECT_EQ(disciplineFile_rename(name, "Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native), 0x8000);
+  EXPECT_STREQ(name, "Plant");
+  EXPECT_EQ(entries(), "Plant,Plant.cfg,Process.cfg,");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  EXPECT_EQ(readFile(dir / "Disciplines/Process.cfg"), "OTHER = 1\n");
+}
+
+TEST_F(DisciplineFiles, DeletingAsksFirstReportsWhatWentAndKeepsTheDatabase) {
+  // Refused: everything stays.
+  script("answer cancel\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native, true), 0x8000);
+  EXPECT_EQ(tree(dir / "Disciplines/Plant"), plant);
+  EXPECT_NE(lastBox().find(u"This will remove the Discipline: 'Plant' from the list of available disciplines for the "
+                           u"Standard 'Roads'."),
+            std::u16string::npos);
+  script("answer ok\nanswer ok\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"Plant", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Native, true), 0);
+  EXPECT_EQ(entries(), "");
+  EXPECT_EQ(lastBox(), u"Removed 2 files in 2 folders in discipline 'Plant'.");
+  // A database discipline: its File DSN is renamed, an earlier renamed one kept.
+  std::ofstream(dir / "Dsn/Survey.renamed") << "earlier";
+  script("answer ok\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"survey", DISCIPLINEMANAGE_ModeFeature, LOGINTYPE_Database, true), 0);
+  EXPECT_EQ(entries("Dsn"), "Survey.2.renamed,Survey.renamed,");
+  EXPECT_EQ(readFile(dir / "Dsn/Survey.2.renamed"), "[ODBC]\nDBQ=survey.accdb\n");
+  EXPECT_EQ(readFile(dir / "Dsn/Survey.renamed"), "earlier");
+  // A name that is no folder name of its own is refused before anything is asked.
+  script("answer ok\n");
+  EXPECT_EQ(disciplineFile_delete(u"Roads", u"..", DISCIPLINEMANAGE_ModeReporting, LOGINTYPE_Native, false), 0x8000);
+  EXPECT_EQ(tree(dir / "Reports/Audit"), "summary.xml=<r/>;");
+  EXPECT_EQ(disciplineFile_saveChanges(), 0x8000);
+}
+
+TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwitchedOff) {
+  fs::create_directories(dir / "Disciplines/North");
+  mdlSystem_defineCfgVar(u"_QUORVEX_CONFIG_FILE", dir.win("default.cfg").c_str(), ConfigurationVariableLevel::User);
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  const std::string prompt = "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\n";
+  const std::string press = "press pBtn ";
+  // Refused: nothing is made.
+  script(prompt + press + std::to_string(QVDIALOG_MSGBOX_ItemCancel) + "\n");
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0x8000);
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North.cfg"));
+  // Accepted with "Do not show me again." ticked: the file is made from the default and processed
+  // from then on; another discipline without one is not asked about.
+  script(prompt + "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n" + press +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
+  EXPECT_TRUE(mdlSystem_isCfgVarDefined(u"DEFAULT"));
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"South"), 0x8000);
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
+  // A user who is no administrator is never asked.
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"South"), 0x8000);
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
+}
+
+TEST_F(DisciplineFiles, TheFirstDisciplinePromptByKeyinNeedsAnAdministrator) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  script("answer ok\n");  // the missing privilege, and nothing asked
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_NE(lastBox().find(u"Administrator"), std::u16string::npos);
+  EXPECT_EQ(entries(), "Plant,Plant.cfg,");
+}
+
+TEST_F(DisciplineFiles, TheFirstDisciplineIsNewTheDemonstrationOrAnImportedFolder) {
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  // A new empty discipline becomes the log-in's, stored as files.
+  script(qvtest::radio(0) + "answer ok\n" + typed("North"));
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  EXPECT_STREQ(gSettings.login.Discipline, "North");
+  EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
+  // The demonstration disciplines of the server go into the standard's folder.
+  const fs::path demo = dir / "server/Samples/Standards/Norlith Software/Disciplines/Quorvex Demo";
+  fs::create_directories(demo);
+  std::ofstream(demo / "Demo.dict") << "demo";
+  mdlSystem_defineCfgVar(u"QUORVEX_SERVER_DIR", (dir.win("server") + u"\\").c_str(), ConfigurationVariableLevel::User);
+  script(qvtest::radio(1) + "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_EQ(readFile(dir / "Disciplines/Quorvex Demo/Demo.dict"), "demo");
+  EXPECT_STREQ(gSettings.login.Discipline, "Quorvex Demo");
+  // A discipline folder of a newer installation, with its configuration file.
+  fs::create_directories(dir / "Old/Survey Two");
+  std::ofstream(dir / "Old/Survey Two/Levels.dict") << "levels";
+  std::ofstream(dir / "Old/Survey Two.cfg") << "SURVEY = 2\n";
+  script(qvtest::radio(3) + qvtest::fileAnswer(dir.win("Old\\Survey Two")) + "answer ok\n");
+  cmd_quorvex_disciplines_first(u"");
+  EXPECT_EQ(readFile(dir / "Disciplines/Survey Two/Levels.dict"), "levels");
+  EXPECT_EQ(readFile(dir / "Disciplines/Survey Two.cfg"), "SURVEY = 2\n");
+  EXPECT_NE(lastBox().find(u"Quorvex successfully imported discipline:"), std::u16string::npos);
+}
+
+// The manager over the same folders, its dialog and hooks loaded, Plant the log-in's discipline.
+class DisciplineManager : public DisciplineFiles {
+ protected:
+  void SetUp() override {
+    DisciplineFiles::SetUp();
+    manager = std::make_unique<qvtest::DialogResources>(QV_DISCIPLINE_RESOURCES);
+    ASSERT_TRUE(manager->ok());
+    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    gSettings.config.bDisciplinesEnabled = gSettings.config.bDatabasesEnabled = 1;
+    std::strcpy(gSettings.login.Discipline, "Plant");
+    mdlSystem_defineCfgVar(u"_QUORVEX_DISCIPLINES_DIR", dir.win("Disciplines").c_str(), ConfigurationVariableLevel::User);
+    mdlSystem_defineCfgVar(u"_QUORVEX_FILEDSN_DIR", dir.win("Dsn\\*.dsn").c_str(), ConfigurationVariableLevel::User);
+  }
+  void TearDown() override {
+    if (MSDialogP db = disciplineDialog_getManagerDialogP()) mdlDialog_closeDialog(db);
+    disciplineDialog_resetForTests();
+    manager.reset();
+    DisciplineFiles::TearDown();
+  }
+  // The manager's rows as "name:storage,".
+  static std::string rows() {
+    MSDialogP db = disciplineDialog_getManagerDialogP();
+    DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, DISCIPLINEMANAGER_List, 0) : nullptr;
+    ListModelP model = item ? mdlDialog_listBoxGetListModelP(item->rawItemP) : nullptr;
+    std::string out;
+    for (int r = 0, n = model ? mdlListModel_getRowCount(model) : 0; r < n; ++r) {
+      WCharCP name = nullptr, storage = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &name);
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 1), &storage);
+      out += rt::toUtf8(name ? name : u"") + ":" + rt::toUtf8(storage ? storage : u"") + ",";
+    }
+    return out;
+  }
+  static void select(int row) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(),
+                                  ("select lBox " + std::to_string(DISCIPLINEMANAGER_List) + " " + std::to_string(row) + "\n").c_str(),
+                                  &error),
+              0)
+        << (error ? error : "");
+  }
+  static bool enabled(int id) {
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(disciplineDialog_getManagerDialogP(), RTYPE_PushButton, id, 0);
+    return item && mdlDialog_itemIsEnabled(disciplineDialog_getManagerDialogP(), item->itemIndex);
+  }
+  std::unique_ptr<qvtest::DialogResources> manager;
+};
+
+TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSelectedOne) {
+  cmd_quorvex_disciplines_manager(u"report");  // another case: the feature disciplines
+  ASSERT_NE(disciplineDialog_getManagerDialogP(), nullptr);
+  WChar title[256] = {};
+  mdlWindow_titleGet(title, 256, disciplineDialog_getManagerDialogP());
+  EXPECT_EQ(std::u16string(title), u"Manage Disciplines for 'Roads' standard");
+  EXPECT_EQ(rows(), "Plant:Native,Survey:Database,");
+  EXPECT_TRUE(enabled(DISCIPLINEMANAGER_Delete)) << "the log-in's discipline is selected";
+  // New with Plant selected: "Plant (2)" proposed, Plant copied.
+  script("dialog " + std::to_string(QVDIALOG_MSGBOX_TextOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  cmd_quorvex_disciplines_new(u"");
+  EXPECT_EQ(tree(dir / "Disciplines/Plant (2)"), plant);
+  EXPECT_EQ(rows(), "Plant:Native,Plant (2):Native,Survey:Database,");
+  // Renaming the log-in's discipline: a new log-in is offered with the new name.
+  select(0);
+  script(typed("Process"));
+  cmd_quorvex_disciplines_rename(u"");
+  EXPECT_EQ(rows(), "Plant (2):Native,Process:Native,Survey:Database,");
+  EXPECT_STREQ(gSettings.login.Discipline, "Process");
+  EXPECT_EQ(queued(), (std::vector<uint64_t>{0x0314020000000000ull, 0x0314010000000000ull}));
+  // Deleting the database discipline keeps its data source, renamed.
+  select(2);
+  script("answer ok\n");
+  cmd_quorvex_disciplines_delete(u"");
+  EXPECT_EQ(rows(), "Plant (2):Native,Process:Native,");
+  EXPECT_EQ(entries("Dsn"), "Survey.renamed,");
+  // Saving stores nothing, so the manager stays open; closing closes it.
+  cmd_quorvex_disciplines_save(u"");
+  EXPECT_NE(disciplineDialog_getManagerDialogP(), nullptr);
+  cmd_quorvex_disciplines_close(u"");
+  EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr);
+}
+
+TEST_F(DisciplineManager, ReportingDisciplinesAndUsersWhoAreNoAdministrators) {
+  cmd_quorvex_disciplines_manager(u"REPORT");
+  EXPECT_EQ(rows(), "Audit:Native,");
+  // Someone else logged in without the privilege: refused, naming it.
+  cmd_quorvex_disciplines_close(u"");
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  script("answer ok\n");
+  cmd_quorvex_disciplines_manager(u"");
+  EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr);
+  EXPECT_NE(lastBox().find(u"Administrator"), std::u16string::npos);
+}
+
+TEST_F(DisciplineManager, ImportsOfFileDsnsAndFoldersAreForLoggedInAdministratorsOnly) {
+  fs::create_directories(dir / "Old/Harbour");
+  std::ofstream(dir / "Old/Roads.dsn") << "[ODBC]\nDBQ=roads.accdb\n";
+  std::ofstream(dir / "Old/Harbour/Quays.dict") << "quays";
+  // Not logged in: nothing is asked.
+  login_setLoggedInForTests(false, false);
+  cmd_quorvex_disciplines_import_dsn(u"");
+  cmd_quorvex_disciplines_import_folder(u"");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  login_setLoggedInForTests(false, true);
+  cmd_quorvex_disciplines_manager(u"");
+  // Not converted: the File DSN is copied beside the others and listed as a database discipline.
+  script(qvtest::fileAnswer(dir.win("Old\\Roads.dsn")) + "answer no\nanswer ok\n");
+  cmd_quorvex_disciplines_import_dsn(u"");
+  EXPECT_EQ(entries("Dsn"), "Roads.dsn,Survey.dsn,");
+  EXPECT_EQ(rows(), "Plant:Native,Roads:Database,Survey:Database,");
+  // A discipline folder, refused from inside the standards folder.
+  fs::create_directories(dir / "Standards/Roads/Inner");
+  script(qvtest::fileAnswer(dir.win("Standards\\Roads\\Inner")) + "answer ok\n");
+  cmd_quorvex_disciplines_import_folder(u"");
+  EXPECT_NE(lastBox().find(u"The source path cannot be a subset of the destination path."), std::u16string::npos);
+  script(qvtest::fileAnswer(dir.win("Old\\Harbour")) + "answer ok\n");
+  cmd_quorvex_disciplines_import_folder(u"");
+  EXPECT_EQ(readFile(dir / "Disciplines/Harbour/Quays.dict"), "quays");
+  EXPECT_EQ(rows(), "Harbour:Native,Plant:Native,Roads:Database,Survey:Database,");
+}
+
+}  // namespace

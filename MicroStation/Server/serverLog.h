@@ -1,0 +1,14 @@
+// serverLog: the numbered lines of the area's start-up and update routines. A numbered line
+// begins "%d) " with the caller's step counter, which it then advances (a null counter numbers
+// from 1), so the lines continue the caller's numbering.
+#pragma once
+
+#include "MicroStation/Server/serverMessages.h"
+#include "com/comLog.h"
+
+template <class... Args>
+void serverLog_step(unsigned* counter, int level, ServerMessageId id, Args... args) {
+  unsigned local = 1;
+  unsigned& n = counter ? *counter : local;
+  comLog_print(true, level, server_getMessage(id), static_cast<int>(n++), args...);
+}

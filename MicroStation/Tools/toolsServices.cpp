@@ -1,0 +1,41 @@
+// toolsServices: the hand-over of the areas above the tools (see toolsServices.h).
+#include "MicroStation/Tools/toolsServices.h"
+
+namespace {
+ToolsConformServices gConform{};
+ToolsDialogServices gDialogs{};
+ToolsCommitChange gCommit = nullptr;
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void toolsServices_setConform(ToolsConformServices const* services) {
+  gConform = services ? *services : ToolsConformServices{};
+}
+QV_EXPORT void toolsServices_setDialogs(ToolsDialogServices const* services) {
+  gDialogs = services ? *services : ToolsDialogServices{};
+}
+QV_EXPORT void toolsServices_setCommit(ToolsCommitChange commit) { gCommit = commit; }
+QV_EXPORT ToolsConformServices const* toolsServices_conform(void) { return &gConform; }
+QV_EXPORT ToolsDialogServices const* toolsServices_dialogs(void) { return &gDialogs; }
+
+QV_EXPORT void toolsServices_stopConform(void) {
+  if (gConform.stop) gConform.stop(false);
+}
+QV_EXPORT bool toolsServices_featureListBoxOpen(void) { return gDialogs.featureListBoxOpen && gDialogs.featureListBoxOpen(); }
+QV_EXPORT void toolsServices_refreshFeatureListBoxes(void) {
+  if (gDialogs.refreshAllFeatureListBoxes) gDialogs.refreshAllFeatureListBoxes();
+}
+QV_EXPORT bool toolsServices_editorOpen(void) { return gDialogs.editorOpen && gDialogs.editorOpen(); }
+
+}  // extern "C"
+
+extern "C" QV_EXPORT int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
+  return gDialogs.selectFeatureRow ? gDialogs.selectFeatureRow(tree, feature) : 32768;
+}
+extern "C" QV_EXPORT void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
+  if (gCommit) gCommit(tree);
+}
+extern "C" QV_EXPORT void toolsServices_noListBoxRow(WCharCP text) {
+  if (gDialogs.noListBoxRow) gDialogs.noListBoxRow(text);
+}
