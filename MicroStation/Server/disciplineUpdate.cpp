@@ -14,6 +14,7 @@
 #include "MicroStation/Server/disciplineUpdateTexts.h"
 #include "MicroStation/Server/disciplines.h"
 #include "qvConfig/qvConfig.h"
+#include "qvFile/qvFile.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/system/SystemServices.h"
@@ -305,9 +306,10 @@ std::vector<DisciplinePackage> disciplineUpdate_readInstalledDisciplines(Discipl
 std::vector<DisciplineListEntry> disciplineUpdate_buildOfferList(DisciplineUpdateManager& m) {
   const std::vector<DisciplinePackage> installed = disciplineUpdate_readInstalledDisciplines(m);
   std::vector<DisciplineListEntry> offers;
-  for (auto const& [name, package] : m.catalogue) {
+  for (auto const& item : m.catalogue) {
+    DisciplinePackage const& package = item.second;
     DisciplineListEntry entry{package, {}, false, false};
-    auto local = std::find_if(installed.begin(), installed.end(), [&](auto const& r) { return r.name == name; });
+    auto local = std::find_if(installed.begin(), installed.end(), [&](auto const& r) { return r.name == package.name; });
     if (local == installed.end()) {
       offers.push_back(entry);
       continue;
@@ -343,10 +345,12 @@ std::vector<DisciplineListEntry> disciplineUpdate_getSelectedPackages(Discipline
 }
 
 bool disciplineUpdate_isSafeName(std::u16string_view name) {
-  if (name.empty() || name.size() > 255 || name == u"." || name == u"..") return false;
-  if (name.front() == u' ' || name.back() == u' ' || name.back() == u'.') return false;
-  for (char16_t c : name)
-    if (c < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) return false;
+  const std::u16string text(name);
+  if (text.empty() || text.size() > 255 || text == u"." || text == u".." || text.front() == u'.') return false;
+  if (text.front() == u' ' || text.back() == u' ' || text.back() == u'.') return false;
+  if (WCharCP bad = qvFile_containsIllegalChars(text.c_str()); bad && *bad) return false;
+  for (char16_t c : text)
+    if (c < 0x20) return false;
   return true;
 }
 

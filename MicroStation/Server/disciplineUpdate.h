@@ -52,87 +52,88 @@ struct DisciplineUpdateManager {
 
 // Parses a proxy setting ("host[:port][;username=u[;password=p]]", keys without case and
 // blanks) into the manager's proxy fields; false (fields cleared) for an invalid text.
-bool disciplineUpdate_parseProxy(DisciplineUpdateManager& manager, std::u16string_view text);
+QV_EXPORT bool disciplineUpdate_parseProxy(DisciplineUpdateManager& manager, std::u16string_view text);
 // Takes the user name and password from the per-user credentials file when it exists and is
 // private to its owner ("username=..." and "password=..." lines). True when it set them; a file
 // that others can read is not used (warned once in the log, without its content).
-bool disciplineUpdate_readCredentialsFile(DisciplineUpdateManager& manager);
+QV_EXPORT bool disciplineUpdate_readCredentialsFile(DisciplineUpdateManager& manager);
 // The credentials file: $XDG_CONFIG_HOME (else $HOME/.config) + "/quorvex/proxy-credentials".
-std::string disciplineUpdate_credentialsFile();
+QV_EXPORT std::string disciplineUpdate_credentialsFile();
 // The value after "Basic " of the proxy authorisation: Base64 of UTF-8 "user:password"; empty
 // when the text is longer than 255 characters.
-std::string disciplineUpdate_proxyCredentials(DisciplineUpdateManager const& manager);
+QV_EXPORT std::string disciplineUpdate_proxyCredentials(DisciplineUpdateManager const& manager);
 // "200", or a decimal number from 200 to 299.
-bool disciplineUpdate_isHttpStatusOk(std::u16string_view status);
+QV_EXPORT bool disciplineUpdate_isHttpStatusOk(std::u16string_view status);
 // The work folder (or a file in it, with name): the expanded QUORVEX_CACHE_DIR with its first
 // "\Cache\" turned into "\Temp\", followed by the plug-in's "major.minor\"; made when create is
 // set. 0, or 32768 (no "\Cache\", or the folder cannot be made).
-int disciplineUpdate_getWorkFolder(std::u16string& out, std::u16string_view name = {}, bool create = true);
+QV_EXPORT int disciplineUpdate_getWorkFolder(std::u16string& out, std::u16string_view name = {}, bool create = true);
 // One GET exchange into target (written whole or not at all). True when a success status
 // arrived and a non-empty body was saved; otherwise error holds the reason (empty when no
 // response arrived). cancel (may be null) aborts a running transfer.
-bool disciplineUpdate_download(DisciplineUpdateManager const& manager, std::u16string const& url,
+QV_EXPORT bool disciplineUpdate_download(DisciplineUpdateManager const& manager, std::u16string const& url,
                                std::u16string const& target, std::u16string& error,
                                std::atomic<bool> const* cancel = nullptr);
 
 // The manager of the run (null when none).
-std::shared_ptr<DisciplineUpdateManager> disciplineUpdate_manager();
+QV_EXPORT std::shared_ptr<DisciplineUpdateManager> disciplineUpdate_manager();
 // Forgets the manager (after the report, or when the catalogue fetch failed).
-void disciplineUpdate_forgetManager();
+QV_EXPORT void disciplineUpdate_forgetManager();
 // Host timer callback: polls the catalogue fetch and hands over on success.
-void disciplineUpdate_pollFetch(void* argument, int timerHandle);
+QV_EXPORT void disciplineUpdate_pollFetch(void* argument, int timerHandle);
 // Cancels a running fetch, joins its worker and forgets the manager (the plug-in's unload).
-void disciplineUpdate_shutdown();
+QV_EXPORT void disciplineUpdate_shutdown();
 // Polls made while the fetch runs, and whether a worker thread is still held (tests).
-int disciplineUpdate_pollCount();
-bool disciplineUpdate_fetchRunning();
+QV_EXPORT int disciplineUpdate_pollCount();
+QV_EXPORT bool disciplineUpdate_fetchRunning();
 
 // --- the update manager ----------------------------------------------------------------------
 
-bool disciplineUpdate_loadCatalogue(DisciplineUpdateManager& manager, std::u16string const& path);
-bool disciplineUpdate_readPackageElement(DisciplineUpdateManager& manager, XmlNodeRef element,
+QV_EXPORT bool disciplineUpdate_loadCatalogue(DisciplineUpdateManager& manager, std::u16string const& path);
+QV_EXPORT bool disciplineUpdate_readPackageElement(DisciplineUpdateManager& manager, XmlNodeRef element,
                                          DisciplinePackage& package);
-std::vector<DisciplinePackage> disciplineUpdate_readInstalledDisciplines(DisciplineUpdateManager& manager);
-bool disciplineUpdate_checkManifestTable(DisciplineUpdateManager& manager, std::u16string const& folder,
+QV_EXPORT std::vector<DisciplinePackage> disciplineUpdate_readInstalledDisciplines(DisciplineUpdateManager& manager);
+QV_EXPORT bool disciplineUpdate_checkManifestTable(DisciplineUpdateManager& manager, std::u16string const& folder,
                                          XmlNodeRef table, std::u16string& error);
-bool disciplineUpdate_getManifestTableCrc(DisciplineUpdateManager& manager, std::u16string const& folder,
+QV_EXPORT bool disciplineUpdate_getManifestTableCrc(DisciplineUpdateManager& manager, std::u16string const& folder,
                                           XmlNodeRef table, std::string& crc, std::u16string& error);
-std::string disciplineUpdate_readTableFileCrc(DisciplineUpdateManager& manager, std::u16string const& path);
-std::vector<DisciplineListEntry> disciplineUpdate_buildOfferList(DisciplineUpdateManager& manager);
+QV_EXPORT std::string disciplineUpdate_readTableFileCrc(DisciplineUpdateManager& manager, std::u16string const& path);
+QV_EXPORT std::vector<DisciplineListEntry> disciplineUpdate_buildOfferList(DisciplineUpdateManager& manager);
 // Fills the selection from (name, version) rows; true when no name is chosen twice, else the
 // warning (one line per repeated name).
-bool disciplineUpdate_validateSelection(DisciplineUpdateManager& manager,
+QV_EXPORT bool disciplineUpdate_validateSelection(DisciplineUpdateManager& manager,
                                         std::vector<std::pair<std::u16string, std::u16string>> const& rows,
                                         std::u16string& warning);
 // The dialog's list box: the offered rows (all unticked) in six columns, several rows selectable;
 // each row's check icon from its selection; the selection of the ticked rows (names and versions
 // of columns 1 and 3) as disciplineUpdate_validateSelection checks it.
-void disciplineUpdate_fillListBox(DisciplineUpdateManager& manager, RawItemHdr* listBox);
-void disciplineUpdate_refreshCheckIcons(DisciplineUpdateManager& manager, RawItemHdr* listBox);
-bool disciplineUpdate_validateListSelection(DisciplineUpdateManager& manager, RawItemHdr* listBox,
+QV_EXPORT void disciplineUpdate_fillListBox(DisciplineUpdateManager& manager, RawItemHdr* listBox);
+QV_EXPORT void disciplineUpdate_refreshCheckIcons(DisciplineUpdateManager& manager, RawItemHdr* listBox);
+QV_EXPORT bool disciplineUpdate_validateListSelection(DisciplineUpdateManager& manager, RawItemHdr* listBox,
                                             std::u16string& warning);
 // Hook 41258 of every item of dialog 97.
-extern "C" void disciplineUpdateHooks_dialog(DialogItemMessage* message);
-std::vector<DisciplineListEntry> disciplineUpdate_getSelectedPackages(DisciplineUpdateManager& manager);
+extern "C" QV_EXPORT void disciplineUpdateHooks_dialog(DialogItemMessage* message);
+QV_EXPORT std::vector<DisciplineListEntry> disciplineUpdate_getSelectedPackages(DisciplineUpdateManager& manager);
 
-// Whether a name is a plain folder name (no separators, "." or "..", reserved or control
-// characters).
-bool disciplineUpdate_isSafeName(std::u16string_view name);
+// Whether a name is a plain folder name: not empty, no character file names may not hold, no
+// control character, not hidden (a leading "."; staging folders are), no blank at either end and
+// no "." at the end.
+QV_EXPORT bool disciplineUpdate_isSafeName(std::u16string_view name);
 // Unpacks every entry of the archive into folder (made when missing); false for an empty or
 // unreadable archive and, before anything is written, for an archive with an entry whose path is
 // absolute or climbs out of the folder.
-bool disciplineUpdate_unzip(std::u16string const& archive, std::u16string const& folder);
+QV_EXPORT bool disciplineUpdate_unzip(std::u16string const& archive, std::u16string const& folder);
 
 // The disciplines folder the packages are installed into (ends with a backslash).
-std::u16string disciplineUpdate_installRoot();
+QV_EXPORT std::u16string disciplineUpdate_installRoot();
 // Loads the catalogue, shows the dialog and installs the chosen packages; always false.
-bool disciplineUpdate_showAndProcess(std::u16string const& cataloguePath);
+QV_EXPORT bool disciplineUpdate_showAndProcess(std::u16string const& cataloguePath);
 // Starts processing the queue (the run is cleared first).
-void disciplineUpdate_startProcessing(std::vector<DisciplineListEntry> queue);
+QV_EXPORT void disciplineUpdate_startProcessing(std::vector<DisciplineListEntry> queue);
 // One processing step; true when the run is finished.
-bool disciplineUpdate_processNextPackage();
+QV_EXPORT bool disciplineUpdate_processNextPackage();
 // Closes the bar, shows the report and forgets the manager.
-void disciplineUpdate_finishProcessing();
-void disciplineUpdate_cancelProcessing();
+QV_EXPORT void disciplineUpdate_finishProcessing();
+QV_EXPORT void disciplineUpdate_cancelProcessing();
 // The report text of the run so far.
-std::u16string disciplineUpdate_reportText();
+QV_EXPORT std::u16string disciplineUpdate_reportText();

@@ -101,7 +101,7 @@ bool disciplineUpdate_validateListSelection(DisciplineUpdateManager& manager, Ra
   return disciplineUpdate_validateSelection(manager, rows, warning);
 }
 
-extern "C" void disciplineUpdateHooks_dialog(DialogItemMessage* message) {
+extern "C" QV_EXPORT void disciplineUpdateHooks_dialog(DialogItemMessage* message) {
   rt::guarded([&] {
     message->msgUnderstood = true;
     std::shared_ptr<DisciplineUpdateManager> manager = disciplineUpdate_manager();

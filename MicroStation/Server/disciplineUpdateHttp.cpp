@@ -389,7 +389,7 @@ void disciplineUpdate_shutdown() {
   managerSlot().reset();
 }
 
-extern "C" bool disciplines_updateHttpStart(WCharCP urlText, WCharCP proxyText) {
+extern "C" QV_EXPORT bool disciplines_updateHttpStart(WCharCP urlText, WCharCP proxyText) {
   return rt::guarded(false, [&] {
     CatalogueFetch& f = fetch();
     if (f.thread.joinable() || f.watching) return false;  // one fetch at a time
