@@ -20,6 +20,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformByRanges.h"
+#include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/clipBorder.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
@@ -30,6 +31,7 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Conform/conformCellSelector.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
@@ -662,6 +664,9 @@ namespace {
 const ConformDialogLink kLoopLink{&conformDialog_get, &conformDialog_displayMLText, &conformDialog_initialiseMLText,
                                   &conformDialog_updateDialog, &conform_stop};
 [[maybe_unused]] const bool kLoopLinkHandedOver = (conformDialogLink_set(&kLoopLink), true);
+// The drafting engine offers a feature as the Conform change through this (MicroStation/Draft/draft.h).
+const DraftConformLink kDraftLink{&conformDialog_get, &conformDialog_selectFeatureInMatches, &conform_stop};
+[[maybe_unused]] const bool kDraftLinkHandedOver = (draft_setConformLink(&kDraftLink), true);
 // The shared dialogs clear dialog 30's filter and run the cell selector through these
 // (MicroStation/Dialog/dialog.h).
 const DialogConformServices kSharedDialogs{&conformDialog_clearStringFilter, &conformKeyin_chooseCell};

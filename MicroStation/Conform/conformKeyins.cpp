@@ -23,6 +23,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
@@ -200,7 +201,7 @@ QV_EXPORT void cmd_quorvex_conform_single(WCharCP unparsed) {
     dialog_closeAllWindows(true, false);
     // Without a start position the loaded tables are checked against the design's branding
     // first; a failed check leaves the dialog closed.
-    bool checked = start || ftm_checkFeatureTable() != kTableCheckFailed;
+    bool checked = start || ftm_checkDesignBranding() != kTableCheckFailed;
     if (!start) draft_initialise();
     if (checked && !(gSettings.currentUser.ulPrivileges & USERPRIV_Conform)) {
       errorMsg_noPrivilege(T::kPrivilegeConform);

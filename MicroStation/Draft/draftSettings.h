@@ -6,6 +6,7 @@
 
 extern "C" {
 
+// With attribute data to add to placed elements, queues the added-element check (0x031d0200).
 // For hatch features other than linear patterns: the four option bits of hatchOptions become
 // those of the host's active hatch flags (the other bits kept), and the tested pattern colour,
 // weight and line style become the active colour, weight and line style. The status of the last

@@ -49,9 +49,6 @@ QV_EXPORT void fteDialog_setClipboardMode(int mode) { gClipboardMode = mode; }
 
 }  // extern "C"
 
-// Branding: nothing is branded yet (least form).
-extern "C" QV_EXPORT __attribute__((weak)) int ftm_checkFeatureTable(void) { return 0; }
-
 // The feature model's paste reads the clipboard mode through this (MicroStation/Features/featureServices.h).
 namespace {
 [[maybe_unused]] const bool kClipboardHandedOver = (featureServices_setClipboardMode(&fteDialog_getClipboardMode), true);

@@ -9,6 +9,7 @@
 #include "MicroStation/Features/featureTableEntry.h"
 #include "qvList/qvList.h"
 #include "host/text/HostTypes.h"
+#include "host/stringlist/StringList.h"
 
 extern "C" {
 
@@ -36,6 +37,36 @@ int ftm_buildSelectedTablesString(QVLIB_LINKEDLISTNODE* list, WCharP* names, WCh
 // Always 0.
 int ftm_buildSelectedDictVersString(QVLIB_LINKEDLISTNODE* list, char* out, size_t size);
 
+// The manager's table names and its list-box rows (ftmNames).
+enum {
+  FTM_MESSAGE_CHARS = 1024,   // messageOut of ftm_isValidTableName
+  FTM_NAME_CHARS = 64,        // a table's short name with its terminator
+  FTM_STAMP_CHARS = 128,      // the date of a split stamp with its terminator
+  FTM_ROW_INFO_FIELDS = 6,    // information values of a list-box row
+  FTM_ICON_Locked = -4901,    // the row marks (icon id, kind 8) of locked and branded tables
+  FTM_ICON_Branded = 39148,
+};
+// Whether name may be a new table's name: no blank, no apostrophe, not "Suggested_Features" nor
+// one of disallowedTables ("," or ";", blanks and case ignored), at most 24 characters. A refusal
+// writes its message (FTM_MESSAGE_CHARS) naming the table. False without a name or buffer.
+bool ftm_isValidTableName(WCharCP name, WCharCP disallowedTables, WCharP messageOut);
+// Whether name is a plain table name: 1 to 24 letters, digits or '_'. Names from key-in arguments
+// must be plain before they reach a store.
+bool ftm_isPlainTableName(WCharCP name);
+// The name a table makes way under: "<base>_NNN" with the first number from 2 (or one past the
+// name's own "_NNN" suffix, which is left out of the base) up to 998 not in list. 32768 when all
+// are taken. out holds FTM_NAME_CHARS.
+int ftm_getFreeTableName(WCharP out, WCharCP name, QVLIB_LINKEDLISTNODE* list);
+// Appends a row for name to a list-box string list of six information values: {0,0,0,24,0,0},
+// locked (member of lockedTables, ",") {0,0,-4901,8,0,0}, branded {0,0,39148,8,0,0}; the
+// branded mark wins. 32768 without list or name.
+int ftm_insertTableName(StringListP list, WCharCP name, WCharCP lockedTables, WCharCP brandedTables);
+// Split a "<date> by <user>." stamp at its first " by " (case ignored): the date trimmed of blanks
+// and tabs (FTM_STAMP_CHARS), the user up to a "." or tab (at most 128 characters, 129 bytes).
+// Nothing is written when the stamp has no " by ". Either output may be null.
+void ftm_splitCreateString(char* userOut, char* dateOut, const char* stamp);
+void ftm_splitModifyString(char* userOut, char* dateOut, const char* stamp);
+
 // The feature table editor as the table commands see it: whether it is open, its current table
 // (null when none) and the id selected in its list box (0 when nothing is selected). The editor
 // sets it as it opens, changes table or selection, and closes.
@@ -44,19 +75,14 @@ FeatureTableEntry* fteDialog_getCurrentTable(void);
 int fteDialog_getSelectedId(void);
 void fteDialog_setEditorState(bool open, FeatureTableEntry* current, int selectedId);
 
-// Branding of the active design: the design's branded tables loaded (0 when none were loaded),
-// every brand removed, the design branded with the selected tables of the login's standard and
-// database or discipline. Least forms until the manager is built (MicroStation/Main).
-int ftm_checkFeatureTable(void);
-int ftm_unbrandAll(void);
-int ftm_brandSelected(const char* standard, const char* database, const char* discipline);
-
 // The editor's clipboard mode: 1 after copy, 2 after cut.
 int fteDialog_getClipboardMode(void);
 // The Conform tool's fresh start after tables are opened (conform_initialise), handed over by
 // Conform when the plug-in loads (ftm_setConformInitialise); not called before.
 typedef int (*FtmConformInitialise)(WCharCP tableNames);
 void ftm_setConformInitialise(FtmConformInitialise initialise);
+// Runs the handed-over start (0 when none was handed over).
+int ftm_runConformInitialise(WCharCP tableNames);
 void fteDialog_setClipboardMode(int mode);
 
 }  // extern "C"

@@ -1,15 +1,14 @@
-// ftmCommands: the Feature Table Manager's key-ins. So far Open feature tables with the names
-// given: the manager's own choice (no argument) needs the manager dialog, which is not built yet.
+// ftmCommands: the Feature Table Manager's key-in that other areas name: Open feature tables
+// (0x03120400), built by the manager (MicroStation/Manager/ftmCommands.cpp).
 #pragma once
 
 #include "host/text/HostTypes.h"
 
 extern "C" {
 
-// Open feature tables (0x03120400): with a "," list of table names, loads exactly those tables
-// into the loaded dictionary from the login's discipline or database, makes the list the opened
-// tables (gSettings.dialog.ftm.cSelectedDictsA) on success, then refreshes the editor, Conform
-// and drafting. Without names it logs that the manager's choice is not available.
+// Open feature tables: with a "," list of table names (each a plain name of the store's list),
+// loads exactly those tables; without, chooses them through the manager. Then refreshes the
+// editor, Conform and drafting.
 void cmd_quorvex_ftm_open(WCharCP unparsed);
 
 }  // extern "C"

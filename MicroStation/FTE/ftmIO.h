@@ -107,6 +107,12 @@ bool ftmIO_findTable(WCharCP shortName, bool featureTable);
 // 0x8000 unless logged in with the right to edit features; else the last table's result.
 int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,
                           bool askVersion);
+// The manager's version question of a write-back (handed over when the plug-in loads): given the
+// entry and the proposed major and minor, it may change them; 3 (OK) writes the table, any other
+// answer leaves it unwritten (the version text still takes the numbers). With askVersion, when
+// versioning is on (_QUORVEX_USEDICTVERSIONING), for every table but "Suggested_Features".
+typedef int (*FtmIOVersionAsker)(struct FeatureTableEntry* entry, int* major, int* minor);
+void ftmIO_setVersionAsker(FtmIOVersionAsker asker);
 // The two key=value columns into a record; 0x8000 for a missing (or, ElmType_Info, empty) text.
 int ftmIO_readElmTypeInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);
 int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* record);

@@ -12,6 +12,8 @@
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Tools/toolsSmall.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -68,9 +70,17 @@ QV_EXPORT bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
   });
 }
 
+static FtmIOVersionAsker gVersionAsker = nullptr;  // ftmIO_setVersionAsker
+QV_EXPORT void ftmIO_setVersionAsker(FtmIOVersionAsker asker) { gVersionAsker = asker; }
+
+// Whether a write-back asks for the version: the manager's versioning switch.
+static bool versioningOn() {
+  WString value;
+  return mdlSystem_getCfgVar(&value, u"_QUORVEX_USEDICTVERSIONING") == 0 && value.c_str()[0] && value.c_str()[0] != u'0';
+}
+
 QV_EXPORT int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,
                           bool askVersion) {
-  (void)askVersion;  // the version dialog of the manager is not part of this build: the version stands
   if (!list || !loggedIn() || !tools_allowFeatureEdit()) return kError;
   return rt::guarded(kError, [&] {
     int status = 0;
@@ -83,10 +93,14 @@ QV_EXPORT int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYF
       int major = 0, minor = 0;
       fDict_splitDictVersion(wide(entry->versionText, sizeof entry->versionText).c_str(), &major, &minor);
       if (gSettings.dialog.ftm.iAutoIncrementRevision) ++minor;
+      int answer = 3;
+      if (askVersion && gVersionAsker && versioningOn() &&
+          rt_wcsicmp(wide(entry->name, sizeof entry->name).c_str(), featureText::kSuggestionTable))
+        answer = gVersionAsker(entry, &major, &minor);
       entry->majorVersion = major;
       entry->minorVersion = minor;
       std::snprintf(entry->versionText, sizeof entry->versionText, "%d.%d", major, minor);
-      status = exportTable(*entry, root);
+      if (answer == 3) status = exportTable(*entry, root);
     }
     if (tree) featureTable_addListIds(tree);
     return status;

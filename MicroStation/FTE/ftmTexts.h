@@ -14,10 +14,264 @@ inline constexpr char16_t kScriptTooLong[] =
 inline constexpr char16_t kOpenSection[] = u"Open Feature Tables";
 inline constexpr char16_t kOpenLoaded[] = u"*** Feature tables '%s' opened (%d features)";
 inline constexpr char16_t kOpenFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";
-inline constexpr char16_t kOpenNeedsManager[] =
-    u"*** Open feature tables: choosing tables in the Feature Table Manager is not available in this version";
 
 // The version description of the selected tables.
 inline constexpr char kUnspecifiedVersion[] = "[Unspecified Version]";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// Table names.
+inline constexpr char16_t kSuggestionTable[] = u"Suggested_Features";
+inline constexpr char16_t kNameHasBlank[] =
+    u"Table Name '%s' is invalid.\n\nFeature Table names can not contain a space.";
+inline constexpr char16_t kNameHasApostrophe[] =
+    u"Table Name '%s' is invalid.\n\nFeature Table names can not contain an apostrophe.";
+inline constexpr char16_t kNameReserved[] =
+    u"The Table Name '%s' is a reserved word in Quorvex.\n\nReserved words are used for by Quorvex or the database "
+    u"vendor to store extra information unreleated to Feature Tables. Please choose another table name to continue.";
+inline constexpr char16_t kNameTooLong[] =
+    u"Table name: '%s' is too long.\n\nFeature Tables must be less than %d characters, in order to support all "
+    u"database applications. You can put more information in the 'Description' field if necessary.";
+inline constexpr char16_t kNameHasOtherCharacters[] =
+    u"Table Name '%s' is invalid.\n\nFeature Table names can hold only letters, digits and '_'.";
+
+// Stamps and versions.
+inline constexpr char kStampFormat[] = "%s by %s.";
+inline constexpr char kVersionFormat[] = "%d.%d";
+inline constexpr char kZurezuTrue[] = "ZUREZU=True";
+inline constexpr char kZurezuFalse[] = "ZUREZU=False";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// Table operations of the manager.
+inline constexpr char16_t kHistoryBeforeExport[] = u"Last modification before DICT export";
+inline constexpr char16_t kHistoryImport[] = u"Import from external DICT";
+inline constexpr char16_t kPrivilegeBrandNewFile[] = u"Brand New File";
+inline constexpr char16_t kPrivilegeModifyBranding[] = u"Modify Branding";
+inline constexpr char16_t kPrivilegeAdministrator[] = u"Administrator";
+inline constexpr char16_t kNoTablesToBrand[] = u"WARNING: No tables were selected for branding.";
+inline constexpr char16_t kSyncNoDsn[] =
+    u"ERROR: The database '%s' could not be synchronised: no File DSN of that name was found in the File DSN "
+    u"folders.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// Opening feature tables.
+inline constexpr char16_t kSelectTablesTitle[] = u"Feature Table Manager: Select Tables";
+inline constexpr char16_t kStoreDatabase[] = u"Database";
+inline constexpr char16_t kStoreDiscipline[] = u"Discipline";
+inline constexpr char16_t kBrandedNotAllowed[] =
+    u"WARNING: Some of the branded feature tables are not allowed in the current workspace. To resolve this you need "
+    u"to either change to the correct workspace where these tables are allowed; or re-brand with feature tables that "
+    u"are allowed in this workspace. Otherwise, you may not be able to certify your drawings.\n\nThe branded tables "
+    u"are:\n '%s'\n\nin %s:\n '%s'\n\nThe allowed tables in this workspace are:\n '%s'.\n\n";
+inline constexpr char16_t kBrandedMissing[] =
+    u"WARNING: Could not load all feature tables for this file. If the feature tables have been changed then this "
+    u"file needs to be re-branded. \n\nThe required tables are:\n '%s'\n\nin %s:\n '%s'\n\nSee your Quorvex "
+    u"Administrator for more information.";
+inline constexpr char16_t kLockedNotAllowed[] =
+    u"WARNING: Could not load all feature tables. Some of the locked feature tables are not allowed in the current "
+    u"workspace. To resolve this you need to change to the correct workspace where these tables are allowed. "
+    u"\n\nThe allowed tables in this workspace are:\n '%s'\n\nThe tables you are locked into using are:\n "
+    u"'%s'\n\nSee your Quorvex Administrator for more information.";
+inline constexpr char16_t kAutoBrandSkipped[] =
+    u"WARNING: Automatic branding has been skipped due to the selection of disallowed tables for this workspace. "
+    u"Disallowed tables include:\n\n%s";
+inline constexpr char16_t kZurezuMix[] =
+    u"ERROR: You have tried to open a mix of ZUREZU and non-ZUREZU Tables. Please select either all ZUREZU or "
+    u"non-ZUREZU tables.";
+inline constexpr char16_t kZurezuPrefix[] = u"ZUREZU=True";
+inline constexpr char16_t kZurezuPlain[] = u"True";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The version table.
+inline constexpr char16_t kVersionTable[] = u"KTS_Version";  // the name the log-in passes
+inline constexpr char16_t kVersionRoot[] = u"PlatformVersions";
+inline constexpr char16_t kVersionRow[] = u"Row";
+inline constexpr const char16_t* kVersionColumns[] = {u"Report_Number", u"User_Name", u"Action_Date",
+                                                      u"Installed_Version", u"MS_Version"};
+inline constexpr char16_t kHostVersionFormat[] = u"v%d.%d.%d.%d";
+inline constexpr char16_t kVersionCreateSql[] =
+    u"CREATE TABLE %s (%s INTEGER, %s VARCHAR(255), %s VARCHAR(255), %s VARCHAR(255), %s VARCHAR(255));";
+inline constexpr char16_t kVersionAddColumnSql[] = u"ALTER TABLE %s ADD %s VARCHAR(255)";
+inline constexpr char16_t kVersionSelectSql[] = u"SELECT * FROM %s ORDER BY %s ASC;";
+inline constexpr char16_t kVersionColumnFailed[] = u"ERROR: Couldn't insert column %s into table '%s'";
+inline constexpr char16_t kVersionCreateFailed[] = u"ERROR: Couldn't create table '%s' using SQL:\n'%s'";
+inline constexpr char16_t kVersionInsertFailed[] = u"ERROR: Couldn't insert into table '%s' using SQL statement:\n'%s'.";
+inline constexpr char16_t kNewerMajor[] =
+    u"WARNING: A newer major version of Quorvex (v%s) than the current one (v%s) has been used with this database. "
+    u"Some features may not work correctly.\n\nIt is strongly recommended that all users upgrade to the same version "
+    u"of Quorvex.";
+inline constexpr char16_t kNewerMinor[] =
+    u"WARNING: A newer minor version of Quorvex (v%s) than the current one (v%s) has been used with this database. "
+    u"Some features may not work correctly.\n\nIt is strongly recommended that all users upgrade to the same version "
+    u"of Quorvex.";
+inline constexpr char16_t kUpgradeQuestion[] =
+    u"A new version of Quorvex has been detected.\n\nNew version: v%s\nOld version: v%s\n\nExisting tables will be "
+    u"upgraded to the new database format if necessary.\nPlease backup the database before pressing 'OK'.\n\nDo you "
+    u"wish to proceed with the upgrade?";
+inline constexpr char16_t kRevisionBrief[] = u"Quorvex has updated the current database to version %s";
+inline constexpr char16_t kRevisionDetail[] =
+    u"A new revision of Quorvex has been detected.\nNew version: v%s\nOld version: v%s\nNo changes to the database are "
+    u"required.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The manager dialog.
+inline constexpr char16_t kActiveDiscipline[] = u"Active discipline: '%s'";
+inline constexpr char16_t kActiveDatabase[] = u"Active Database '%s'";
+inline constexpr char16_t kBrandedDiscipline[] = u"Branded with discipline: '%s'";
+inline constexpr char16_t kBrandedDatabase[] = u"Branded with Database '%s'";
+inline constexpr char16_t kBrandedWith[] = u"Branded with %s:";
+inline constexpr char16_t kCreateLabel[] = u"~Create";
+inline constexpr char16_t kConfirmLabel[] = u"~OK";
+inline constexpr char16_t kUseDictVersioningVariable[] = u"_QUORVEX_USEDICTVERSIONING";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The manager's commands.
+inline constexpr char16_t kCreateTitle[] = u"Create New Table";
+inline constexpr char16_t kCreateQuestion[] =
+    u"You can choose to either create a new empty table, or create a table based on an existing dictionary.\n\nWhat "
+    u"would you like to do?";
+inline constexpr char16_t kCreateBlank[] = u"Create a blank table";
+inline constexpr char16_t kCreateFromDict[] = u"Create a table from a Dictionary (*.DICT) file";
+inline constexpr char16_t kCreateZurezu[] = u"Create as ZUREZU Dictionary";
+inline constexpr char16_t kNameNeededCreate[] = u"Please enter a name for the table you wish to create.";
+inline constexpr char16_t kNameNeededModify[] = u"Please enter a name for the table you wish to modify.";
+inline constexpr char16_t kNameClash[] = u"WARNING: A Feature table with the name: '%s' already exists.";
+inline constexpr char16_t kClashRename[] = u"Use this name for the new table and rename the existing table";
+inline constexpr char16_t kClashOtherName[] = u"Use a different name for the new table";
+inline constexpr char16_t kClashCancel[] = u"Cancel creating a new table";
+inline constexpr char16_t kDeleteOne[] = u"Delete Feature Table '%s' ?\n\nNote that this operation can not be undone.";
+inline constexpr char16_t kDeleteMany[] = u"Delete %d feature tables: %s";
+inline constexpr char16_t kDeleteConfirmTitle[] = u"Quorvex";
+inline constexpr char16_t kDeleteConfirm[] = u"Are you sure you want to delete all selected feature tables?";
+inline constexpr char16_t kDoNotShowAgain[] = u"Do not show me again.";
+inline constexpr char16_t kDeletedTables[] = u"%d feature tables deleted.";
+inline constexpr char16_t kCacheNotFound[] = u"[Cache file not found]";
+inline constexpr char16_t kDeletedCaches[] = u"%d cache files deleted.";
+inline constexpr char16_t kBrandNotAllowed[] =
+    u"ERROR: Cannot brand due to the selection of tables not allowed in this workspace. Disallowed tables "
+    u"include:\n\n%s";
+inline constexpr char16_t kSyncSame[] =
+    u"WARNING: The source and destination databases are the same.\nYou cannot synchronise a database with itself.";
+inline constexpr char16_t kOpenRefused[] =
+    u"ERROR: The feature table '%s' cannot be opened: it is not a table of the current store, or its name holds "
+    u"characters other than letters, digits and '_'.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// A table from a dictionary file.
+inline constexpr char16_t kDictFilter[] = u"*.dict,Feature Dictionary [*.dict]";
+inline constexpr char16_t kDictTitle[] = u"Import Quorvex Dictionary File";
+inline constexpr char16_t kDictDefaultName[] = u"*.dict";
+inline constexpr char16_t kDictDirVariable[] = u"_QUORVEX_DICT_DIR";
+inline constexpr char16_t kDictInvalid[] = u"ERROR: Unable to load %s.\n\nThe file is invalid.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The match-type clean-up.
+inline constexpr char16_t kCleanSelectSql[] = u"SELECT %s FROM %s WHERE %s LIKE '%%,11-12,%%' AND %s = %d;";
+inline constexpr char16_t kCleanSelectLinesSql[] =
+    u"SELECT %s FROM %s WHERE (%s LIKE '2%%-35%%' OR %s LIKE '%%33%%' OR %s LIKE '%%17%%') AND %s = 3;";
+inline constexpr char16_t kCleanUpdateSql[] = u"UPDATE %s SET %s = '%s' WHERE %s = %d AND %s = '%s';";
+inline constexpr char16_t kMatchTypesColumn[] = u"Match_Types";
+inline constexpr char16_t kTypeColumn[] = u"Type";
+inline constexpr char16_t kCleanDone[] = u"Quorvex: Cleaned 'Match_Types' for all tables in the current database.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// Importing and exporting dictionary files.
+inline constexpr char16_t kImportTitle[] = u"Import Quorvex Dictionary Files";
+inline constexpr char16_t kImportListTitle[] = u"Dictionary Files";
+inline constexpr char16_t kImportFilter[] = u"*.dict";
+inline constexpr char16_t kImported[] = u"Successfully imported %d Dictionary Files.";
+inline constexpr char16_t kExportDictTitle[] = u"Export as Feature Dictionary";
+inline constexpr char16_t kExportDictExtension[] = u"DICT";
+inline constexpr char16_t kExportDictRetry[] =
+    u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and you have "
+    u"the appropriate file permissions in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to "
+    u"abort saving.";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The HTML export through the Dictasheet tool.
+inline constexpr char16_t kHtmlOutDirVariable[] = u"_QUORVEX_HTMLEXPORT_OUTDIR";
+inline constexpr char16_t kHtmlToolVariable[] = u"_QUORVEX_HTMLEXPORT_EXEFILE";
+inline constexpr char16_t kHtmlToolMissing[] =
+    u"ERROR: The HTML Exporting tool is not installed on this machine at:\n '%s'.\n\nThe HTML exporter is a tool that "
+    u"requires installing separately to Quorvex. Contact Norlith Software for more information:\n\n%s";
+inline constexpr char16_t kMakerAddress[] = u"https://www.norlith.example";
+inline constexpr char16_t kHtmlFilter[] = u"*.html, Web Page [*.html]";
+inline constexpr char16_t kHtmlTitle[] = u"Export Feature Table to HTML";
+inline constexpr char16_t kHtmlDefaultName[] = u"*.html";
+inline constexpr char16_t kHtmlWorkFolder[] = u"Dictasheets";
+inline constexpr char16_t kHtmlOutputWord[] = u"HTML Output";
+inline constexpr char16_t kHtmlOpenFailed[] = u"ERROR: Couldn't open %s file:\n '%s'";
+inline constexpr char16_t kHtmlCommaInPath[] =
+    u"ERROR: The export file '%s' cannot be named in the HTML control file: its path holds a ','.";
+inline constexpr char kHtmlVersionLine[] = "%d.%02d.%02d, %d.%02d.%02d";
+inline constexpr char kHtmlTableLine[] = "%s,%s,%s,%s,%s,%d,%s";
+inline constexpr char kHtmlImages[] = "img=noimages";
+inline constexpr char kHtmlOut[] = "out=%s";
+inline constexpr char kHtmlEmbedCss[] = "css=embed";
+// The columns of the delimited export the tool reads (title, then the feature's value).
+inline constexpr const char* kHtmlColumns[] = {"Feature Name", "Feature Type", "Level",           "Colour", "Weight",
+                                               "Line Style",   "Text Style",   "Dimension Style", "Text Font",
+                                               "Key-in"};
+inline constexpr char16_t kHtmlDirTitle[] = u"HTML Export Directory";
+inline constexpr char16_t kMergeTitle[] = u"Merge CSS?";
+inline constexpr char16_t kMergeQuestion[] =
+    u"Do you wish to merge the Cascading Style Sheet (CSS) into the HTML File?\n\nThe advantage of merging the CSS into "
+    u"the file is that it means the HTML file is standalone and transportable. The disadvantage is that the style "
+    u"cannot easily be edited to customise company logos, fonts, etc.";
+inline constexpr char16_t kMergeSeparate[] = u"Keep the CSS file separate from the output HTML File";
+inline constexpr char16_t kMergeInto[] = u"Merge the CSS file into the output HTML File";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// Downloading dictionaries, the explorer.
+inline constexpr char16_t kDownloadVariable[] = u"_QUORVEX_DOWNLOAD_DICT_FILE";
+inline constexpr char16_t kDownloadNote[] =
+    u"Note: Quorvex will now download the latest dictionary files as a separate process.\n\nPlease wait until this "
+    u"command has completed before selecting the desired feature tables.";
+inline constexpr char16_t kUntitledTable[] = u"Untitled";
+inline constexpr char kExplorerArgument[] = "/E,%s";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
+// The version question of a write-back.
+inline constexpr char16_t kVersionSame[] =
+    u"WARNING: You have chosen to keep the Version number the same as the last saved Version. Are you sure you want "
+    u"to continue?";
+inline constexpr char16_t kVersionSmaller[] =
+    u"WARNING: You have chosen a Version number that is smaller than the last saved Version. Are you sure you want "
+    u"to continue?";
 
 }  // namespace ftmText

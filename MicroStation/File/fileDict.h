@@ -95,12 +95,14 @@ int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, WCharCP tableName, WC
 // found, else 0x8000.
 int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected, WCharCP discipline,
                                   WCharCP excluded);
-// Appends a table name to a list-box string list, with first and second as its two info fields.
-int ftm_insertTableName(StringListP list, WCharCP tableName, int64_t first, int64_t second);
 // The names of the discipline's dictionary files, except "Suggested_Features" and the excluded
-// ones, sorted by name or by description. 0x8000 only for a null list.
-int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharCP excluded, bool byDescription,
-                         WCharCP disciplinesFolder, WCharCP discipline);
+// ones, one row each through ftm_insertTableName (locked and branded marks), sorted by name or,
+// with orderBy 1, by description. 0x8000 only for a null list.
+int fDict_copyFilesToSLP(StringListP list, WCharCP lockedTables, WCharCP brandedTables, WCharCP excluded,
+                         int orderBy, WCharCP disciplinesFolder, WCharCP discipline);
+// The path of a table's dictionary file in the discipline's dictionary folder (out of size
+// characters). 0x8000 for an unsafe name, no folder or a path that does not fit.
+int fileDict_buildTablePath(WCharP out, size_t size, WCharCP discipline, WCharCP tableName);
 int fDict_compareByDescription(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
 int fDict_compareByName(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
 // Writes the table under root back to its dictionary file in the discipline's folder (backed up

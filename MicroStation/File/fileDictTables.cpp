@@ -177,13 +177,15 @@ QV_EXPORT int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* cou
   });
 }
 
-QV_EXPORT int ftm_insertTableName(StringListP list, WCharCP tableName, int64_t first, int64_t second) {
-  if (!list || !tableName) return kError;
-  int index = 0;
-  if (mdlStringList_insertMember(&index, list, -1, 1)) return kError;
-  int64_t info[2] = {first, second};
-  return mdlStringList_numInfoFields(list) >= 2 ? mdlStringList_setMember(list, index, tableName, info)
-                                                : mdlStringList_setMember(list, index, tableName, nullptr);
+QV_EXPORT int fileDict_buildTablePath(WCharP out, size_t size, WCharCP discipline, WCharCP tableName) {
+  if (!out || !size || !tableName) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    const std::u16string path = tablePath(discipline, tableName);
+    if (path.empty() || path.size() >= size) return kError;
+    std::copy(path.begin(), path.end(), out);
+    out[path.size()] = 0;
+    return 0;
+  });
 }
 
 QV_EXPORT int fDict_compareByName(WCharCP a, int64_t const*, WCharCP b, int64_t const*) {
@@ -203,8 +205,8 @@ QV_EXPORT int fDict_compareByDescription(WCharCP a, int64_t const*, WCharCP b, i
   });
 }
 
-QV_EXPORT int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t second, WCharCP excluded, bool byDescription,
-                         WCharCP disciplinesFolder, WCharCP discipline) {
+QV_EXPORT int fDict_copyFilesToSLP(StringListP list, WCharCP lockedTables, WCharCP brandedTables, WCharCP excluded,
+                         int orderBy, WCharCP disciplinesFolder, WCharCP discipline) {
   if (!list) return kError;
   return rt::guarded(kError, [&]() -> int {
     WChar folder[1024] = {0};
@@ -218,9 +220,9 @@ QV_EXPORT int fDict_copyFilesToSLP(StringListP list, int64_t first, int64_t seco
     for (const std::u16string& name : names) {
       if (name.empty() || !rt_wcsicmp(name.c_str(), featureText::kSuggestionTable)) continue;
       if (excluded && qvStringAsList_isMember(excluded, name.c_str(), u",;", u" ", true)) continue;
-      ftm_insertTableName(list, name.c_str(), first, second);
+      ftm_insertTableName(list, name.c_str(), lockedTables, brandedTables);
     }
-    mdlStringList_sort(list, int(names.size()), true, byDescription ? fDict_compareByDescription : fDict_compareByName);
+    mdlStringList_sort(list, int(names.size()), true, orderBy == 1 ? fDict_compareByDescription : fDict_compareByName);
     return 0;
   });
 }

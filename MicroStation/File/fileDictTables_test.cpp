@@ -126,22 +126,24 @@ TEST_F(FileDictTables, TheTableListReadsHeadersAndCacheDatesAndHonoursTheNameLis
 
 TEST_F(FileDictTables, ListBoxNamesLeaveOutSuggestionsAndSortByNameOrDescription) {
   save("Kerbs", "Zebra crossings", "1.0");
-  StringListP list = mdlStringList_create(0, 2);
-  ASSERT_EQ(fDict_copyFilesToSLP(list, 7, 9, nullptr, false, dir.win().c_str(), u"Civil"), 0);
+  StringListP list = mdlStringList_create(0, 6);
+  ASSERT_EQ(fDict_copyFilesToSLP(list, u"Kerbs", u"Roads", nullptr, 0, dir.win().c_str(), u"Civil"), 0);
   EXPECT_EQ(names(list), (std::vector<std::string>{"Drains", "Kerbs", "Roads"}));
-  int64_t* info = nullptr;
-  WCharCP text = nullptr;
-  mdlStringList_getMember(&text, &info, list, 0);
-  ASSERT_TRUE(info);
-  EXPECT_EQ(info[0], 7);
-  EXPECT_EQ(info[1], 9);
+  const int64_t icons[] = {0, -4901, 39148};  // plain, locked, branded rows
+  for (int i = 0; i < 3; ++i) {
+    int64_t* info = nullptr;
+    WCharCP text = nullptr;
+    mdlStringList_getMember(&text, &info, list, i);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info[2], icons[i]) << i;
+  }
   mdlStringList_destroy(list);
 
-  list = mdlStringList_create(0, 2);
-  ASSERT_EQ(fDict_copyFilesToSLP(list, 0, 0, u"drains", true, dir.win().c_str(), u"Civil"), 0);
+  list = mdlStringList_create(0, 6);
+  ASSERT_EQ(fDict_copyFilesToSLP(list, nullptr, nullptr, u"drains", 1, dir.win().c_str(), u"Civil"), 0);
   EXPECT_EQ(names(list), (std::vector<std::string>{"Roads", "Kerbs"}));  // "Roads and ..." < "Zebra ..."
   mdlStringList_destroy(list);
-  EXPECT_EQ(fDict_copyFilesToSLP(nullptr, 0, 0, nullptr, false, nullptr, u"Civil"), 0x8000);
+  EXPECT_EQ(fDict_copyFilesToSLP(nullptr, nullptr, nullptr, nullptr, 0, nullptr, u"Civil"), 0x8000);
 }
 
 TEST_F(FileDictTables, ExportWritesTheTableBackAndAFailedWriteKeepsTheOldFile) {

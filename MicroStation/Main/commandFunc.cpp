@@ -30,6 +30,7 @@
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlElement.h"

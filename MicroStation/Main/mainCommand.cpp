@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftSettings.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureFunc.h"
@@ -17,6 +18,7 @@
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Manager/ftmManager.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/app/AppLoader.h"
@@ -227,8 +229,8 @@ QV_EXPORT void command_draftFeatureById(WCharCP unparsed) {
     QVLIB_SYMBOLOGYFEATURE* feature = tree ? feature_getById(tree, static_cast<int>(id)) : nullptr;
     if (!feature) return;
     std::u16string script = rt::fromUtf8(feature->options.keyinScript);
-    if (!script.empty()) mdlInput_sendKeyin(script.c_str(), 0, INPUTQ_END, nullptr);
     gSettings.dialog.draft.iActiveFeatureID = static_cast<int>(id);
+    draft_callFeatureKeyin(script.c_str(), static_cast<int>(id));  // the drafting engine's rewriting
     draft_setNonKeyinSettings(&feature->options);
   });
 }
@@ -461,3 +463,8 @@ QV_EXPORT int command_runFileFromConfig(WCharCP variable, bool warn, bool) {
 }
 
 }  // extern "C"
+
+// The manager's download command runs its program through the frame's runner.
+namespace {
+[[maybe_unused]] const bool kFileRunnerHandedOver = (ftm_setFileRunner(&command_runFileFromConfig), true);
+}  // namespace

@@ -7,6 +7,7 @@
 // the ribbon library, reports, the drawing scale prompt) is queued by command number, so their
 // handlers (or the frame's stubs) run it.
 #include "MicroStation/Main/mainHooks.h"
+#include "MicroStation/Draft/draftCmd.h"
 
 #include <cmath>
 #include <cstring>
@@ -396,6 +397,7 @@ QV_EXPORT void mainHooks_changeTrackChanged(MSElementDescr const* element, Chang
     if (info->action == CHANGE_TRACK_Add) {
       t.lastAppended = info->filePos;
       t.appendedByType[featureType] = info->filePos;
+      if (info->model == mdlModelRef_getActive()) draftChain_noteAdded(info->filePos, featureType, info->model);
     } else if (info->action == CHANGE_TRACK_Modify) {
       t.lastModified = info->filePos;
       t.modifiedByType[featureType] = info->filePos;

@@ -15,6 +15,8 @@
 
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Main/mainHooks.h"
@@ -231,11 +233,12 @@ extern "C" QV_EXPORT void mainHooks_applyBrandedTables(WCharCP fileName) {
          mainInternal::configOn(u"_QUORVEX_BRANDING_OVERRIDE") && report.biBrandingOverride)) {
       if (report.iCertify && mainInternal::configOn(u"_QUORVEX_BRANDING_CERTIFY")) {
         ftm_unbrandAll();
-        ftm_brandSelected(login.cStandardA, login.cDatabaseNameA, login.Discipline);
+        ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,
+                          login.Discipline, false);
       }
       return;
     }
-    if (!loginDialog_loggedIn() || ftm_checkFeatureTable() != 0) return;
+    if (!loginDialog_loggedIn() || ftm_checkDesignBranding() != 0) return;
     const bool native = login.Type == LOGINTYPE_Native;
     const std::u16string design = fileName ? fileName : u"";
     const std::u16string source = rt::fromUtf8(native ? login.Discipline : login.cDatabaseNameA);

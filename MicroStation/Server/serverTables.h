@@ -51,12 +51,13 @@ int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP sho
 // also when the table names cannot be read (an empty list).
 int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
                                 WCharCP fileDsnPath, WCharCP leaveOut);
-// Appends a list-box row (ftm_insertTableName with first and second) for every feature table of
+// Appends a list-box row (ftm_insertTableName: the marks of locked and branded tables) for every feature table of
 // the attached database except "Suggested_Features" (any case) and those left out (';' or ',',
 // blanks and case ignored), then sorts the rows by short name (with case) or by the tables'
-// descriptions (with case; two rows whose descriptions cannot both be read count as equal).
-// 0x8000 only for a null list.
-int server_copyTablesToSLP(StringListP list, int64_t first, int64_t second, WCharCP leaveOut, bool byDescription);
+// descriptions (orderBy 1; with case; two rows whose descriptions cannot both be read count as
+// equal). 0x8000 only for a null list.
+int server_copyTablesToSLP(StringListP list, WCharCP lockedTables, WCharCP brandedTables, WCharCP leaveOut,
+                           int orderBy);
 
 // Database names of a short name: "Table_<short>" cut to limit characters (0: 30) and
 // "iTable_<short>" cut to limit (0: 31); out holds limit + 1 characters. The short name of a

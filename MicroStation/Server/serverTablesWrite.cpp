@@ -449,15 +449,16 @@ QV_EXPORT int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count
   });
 }
 
-QV_EXPORT int server_copyTablesToSLP(StringListP list, int64_t first, int64_t second, WCharCP leaveOut, bool byDescription) {
+QV_EXPORT int server_copyTablesToSLP(StringListP list, WCharCP lockedTables, WCharCP brandedTables, WCharCP leaveOut,
+                           int orderBy) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
     int added = 0;
     for (std::u16string const& shortName : featureTableNames(leaveOut)) {
       if (!rt_wcsicmp(shortName.c_str(), featureText::kSuggestionTable)) continue;
-      if (ftm_insertTableName(list, shortName.c_str(), first, second) == 0) ++added;
+      if (ftm_insertTableName(list, shortName.c_str(), lockedTables, brandedTables) == 0) ++added;
     }
-    mdlStringList_sort(list, added, true, byDescription ? compareByDescription : fDict_compareByName);
+    mdlStringList_sort(list, added, true, orderBy == 1 ? compareByDescription : fDict_compareByName);
     return 0;
   });
 }

@@ -352,7 +352,14 @@ TEST_P(ServerTables, TableInformationReadsInBothFormsFromEitherTableName) {
             0x8000);
 }
 
-TEST_P(ServerTables, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
+// The list covers every table of the database, so on PostgreSQL it runs in a database of its own:
+// tables other tests create and drop meanwhile are not part of it.
+class ServerTableList : public ServerTables {
+ protected:
+  bool PrivateDatabase() const override { return true; }
+};
+
+TEST_P(ServerTableList, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
   struct Stored {
     std::u16string shortName;
     const char16_t* description;
@@ -369,11 +376,12 @@ TEST_P(ServerTables, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
                                      u"ZUREZU=False", false),
               0);
   }
-  // This run's rows in list order, with the two information fields of the first.
+  // This run's rows in list order, with the icon id and kind of the first (the first table
+  // marked locked: Alpha).
   auto rows = [&](bool byDescription, int64_t* first = nullptr) {
-    StringListP list = mdlStringList_create(0, 2);
+    StringListP list = mdlStringList_create(0, 6);
     const std::u16string leaveOut = u"x; " + stored[3].shortName;
-    EXPECT_EQ(server_copyTablesToSLP(list, 7, 9, leaveOut.c_str(), byDescription), 0);
+    EXPECT_EQ(server_copyTablesToSLP(list, stored[1].shortName.c_str(), nullptr, leaveOut.c_str(), byDescription ? 1 : 0), 0);
     std::vector<std::string> out;
     for (int i = 0, count = mdlStringList_size(list); i < count; ++i) {
       WCharCP text = nullptr;
@@ -385,7 +393,7 @@ TEST_P(ServerTables, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
       for (const Stored& t : stored)
         if (!rt_wcsicmp(t.shortName.c_str(), text)) {
           out.push_back(n(t.shortName).substr(0, t.shortName.size() - suffix_.size()));
-          if (first && info && out.size() == 1) first[0] = info[0], first[1] = info[1];
+          if (first && info && out.size() == 1) first[0] = info[2], first[1] = info[3];
         }
     }
     mdlStringList_destroy(list);
@@ -393,10 +401,10 @@ TEST_P(ServerTables, ListBoxRowsLeaveOutSuggestionsAndSortByNameOrDescription) {
   };
   int64_t info[2] = {0, 0};
   EXPECT_EQ(rows(false, info), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
-  EXPECT_EQ(info[0], 7);
-  EXPECT_EQ(info[1], 9);
+  EXPECT_EQ(info[0], -4901);
+  EXPECT_EQ(info[1], 8);
   EXPECT_EQ(rows(true), (std::vector<std::string>{"Beta", "Gamma", "Alpha"}));
-  EXPECT_EQ(server_copyTablesToSLP(nullptr, 0, 0, nullptr, false), 0x8000);
+  EXPECT_EQ(server_copyTablesToSLP(nullptr, nullptr, nullptr, nullptr, 0), 0x8000);
 }
 
 TEST_P(ServerTables, ARowThatCannotBeReadFailsTheImportAndIsNotCached) {
@@ -548,6 +556,8 @@ TEST_P(ServerTables, AnotherProcessReadingWhileTablesAreWrittenFindsAWholeTableE
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ServerTables, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, ServerTableList, ::testing::ValuesIn(qvdbtest::kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

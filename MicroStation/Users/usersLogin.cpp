@@ -1,6 +1,8 @@
 // usersLogin: users_login and its parts: the credential check (users_getUserProfile), the
 // native discipline or the standards database, the variables of the current login, the
 // logged-in flags and the welcome steps.
+#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Users/usersLogin.h"
 
 #include <cstring>
@@ -338,6 +340,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
     }
     if (disciplineLogin) {
       gLoggedIntoDiscipline = true;
+      ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       postInfo(USERSMSG_LoginDiscipline, user.cFullNameA, discipline);
     } else {
       gConnectedToDatabase = true;
@@ -345,6 +348,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       WChar error[512] = {};
       if (qvDB_isReadable(error) == 1) {
         logLine(USERSMSG_LoginLogReadable);
+        ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       } else {
         logLine(USERSMSG_LoginLogNotReadable);
         box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginReadOnly,

@@ -9,6 +9,7 @@
 enum : int {
   ACTIVELOCK_GRID = 501,
   ACTIVELOCK_SNAP = 502,
+  ACTIVELOCK_GRAPHICGROUP = 503,   // elements located or changed take their whole graphic group
   ACTIVELOCK_ANNOTATIONSCALE = 520,
   ACTIVELOCK_MAX = 1023,
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/dgn/SessionReset.h"
+#include "host/ui/LocateHilite.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct State {
   int prompt = 0;
   StateFunc_Reset reset = nullptr;
   StateFunc_Cleanup cleanup = nullptr;
+  StateFunc_DataPoint dataPoint = nullptr;
+  StateFunc_Dynamics dynamics = nullptr;
   std::vector<int> started;
 };
 
@@ -26,6 +29,8 @@ void endActive() {
   StateFunc_Cleanup cleanup = s.cleanup;
   s.cleanup = nullptr;
   s.reset = nullptr;
+  s.dataPoint = nullptr;
+  s.dynamics = nullptr;
   s.commandName = 0;
   s.prompt = 0;
   if (cleanup) cleanup();
@@ -54,11 +59,39 @@ void mdlState_startDefaultCommand(void) { endActive(); }
 
 void mdlState_restartCurrentCommand(void) {
   State const& s = state();
-  if (!s.commandName && !s.reset && !s.cleanup) {
+  if (!s.commandName && !s.reset && !s.cleanup && !s.dataPoint && !s.dynamics) {
     endActive();
     return;
   }
+  const StateFunc_DataPoint dataPoint = s.dataPoint;
+  const StateFunc_Dynamics dynamics = s.dynamics;
   mdlState_startPrimitive(s.reset, s.cleanup, s.commandName, s.prompt);
+  state().dataPoint = dataPoint;
+  state().dynamics = dynamics;
+}
+
+void mdlState_setDataPointFunction(StateFunc_DataPoint function) { state().dataPoint = function; }
+void mdlState_setDynamicsFunction(StateFunc_Dynamics function) { state().dynamics = function; }
+
+int stateHost_dataPoint(DPoint3d const* point, int view) {
+  const StateFunc_DataPoint f = state().dataPoint;
+  if (!f || !point) return 32768;
+  f(point, view);
+  return 0;
+}
+
+int stateHost_cursorAt(DPoint3d const* point, int view) {
+  const StateFunc_Dynamics f = state().dynamics;
+  if (!f || !point) return 32768;
+  f(point, view, DRAW_MODE_TempDraw);
+  return 0;
+}
+
+int stateHost_reset(void) {
+  const StateFunc_Reset f = state().reset;
+  if (!f) return 32768;
+  f();
+  return 0;
 }
 
 int dgnHost_activeCommandName(void) { return state().commandName; }

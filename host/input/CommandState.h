@@ -4,11 +4,18 @@
 // number of its command name in the application's message list; the host only keeps the number.
 #pragma once
 
+#include "host/dgn/DgnTypes.h"
+
 extern "C" {
 
 // Called when a primitive command ends (another command starts) and when the user resets it.
 typedef void (*StateFunc_Reset)(void);
 typedef void (*StateFunc_Cleanup)(void);
+// The data point entered for the active primitive command (UORs of the active model, view 0-7).
+typedef void (*StateFunc_DataPoint)(DPoint3d const* point, int view);
+// Dynamics: the cursor is at the point; drawMode is the host's draw mode for dynamics
+// (DRAW_MODE_TempDraw, host/ui/LocateHilite.h).
+typedef void (*StateFunc_Dynamics)(DPoint3d const* point, int view, int drawMode);
 
 // Ends the active command (its cleanup function runs) and makes a primitive command active:
 // reset and cleanup may be null ("without callbacks"); commandName and prompt are message
@@ -24,6 +31,18 @@ void mdlState_restartCurrentCommand(void);
 // Test support: the command-name number of the active primitive command (0 while the default
 // command is active), how many primitive commands were started since the last reset, and the
 // command-name numbers of the last ones (index 0 the first since the reset; 0 past the end).
+// The data-point and dynamics functions of the active primitive command (set after the start;
+// a start clears them, a restart keeps them).
+void mdlState_setDataPointFunction(StateFunc_DataPoint function);
+void mdlState_setDynamicsFunction(StateFunc_Dynamics function);
+
+// The user's side: a data point for the active command (its data-point function runs), the
+// cursor moved to a point (its dynamics function runs with DRAW_MODE_TempDraw), a reset (its
+// reset function runs; the command stays active). 0 when a function ran, else 32768.
+int stateHost_dataPoint(DPoint3d const* point, int view);
+int stateHost_cursorAt(DPoint3d const* point, int view);
+int stateHost_reset(void);
+
 int dgnHost_activeCommandName(void);
 int dgnHost_primitiveStartCount(void);
 int dgnHost_startedCommandName(int index);

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/dgn/mdlModelRef.h"
+#include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
+#include "host/ui/LocateHilite.h"
 
 namespace {
 
@@ -34,6 +39,37 @@ TEST_F(CommandStateTest, RestartStartsTheActiveCommandAgainOrLeavesTheDefault) {
   mdlState_restartCurrentCommand();
   EXPECT_EQ(dgnHost_activeCommandName(), 0);
   EXPECT_EQ(dgnHost_primitiveStartCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<DPoint3d> gPoints;
+int gDynamics = 0, gResets = 0;
+
+TEST_F(CommandStateTest, DataPointsAndDynamicsReachTheActiveCommandUntilAnotherStarts) {
+  const DPoint3d p{1, 2, 0};
+  EXPECT_EQ(stateHost_dataPoint(&p, 0), 32768);  // the default command takes no points
+  gPoints.clear();
+  gDynamics = gResets = 0;
+  mdlState_startPrimitive([] { ++gResets; }, nullptr, 17, 107);
+  mdlState_setDataPointFunction([](DPoint3d const* at, int) { gPoints.push_back(*at); });
+  mdlState_setDynamicsFunction([](DPoint3d const*, int, int mode) { gDynamics += mode == DRAW_MODE_TempDraw; });
+  // A data point queued by an application reaches the command when the queue is drained.
+  mdlInput_sendDataPoint(&p, 0, INPUTQ_END);
+  keyinHost_processQueue();
+  EXPECT_EQ(stateHost_cursorAt(&p, 0), 0);
+  EXPECT_EQ(stateHost_reset(), 0);
+  mdlState_restartCurrentCommand();  // a restart keeps the functions
+  EXPECT_EQ(stateHost_dataPoint(&p, 0), 0);
+  ASSERT_EQ(gPoints.size(), 2u);
+  EXPECT_EQ(gPoints[0].y, 2);
+  EXPECT_EQ(gDynamics, 1);
+  EXPECT_EQ(gResets, 1);
+  mdlState_startPrimitive(nullptr, nullptr, 22, 0);  // another command: the functions go
+  EXPECT_EQ(stateHost_dataPoint(&p, 0), 32768);
+  EXPECT_EQ(stateHost_cursorAt(&p, 0), 32768);
 }
 
 }  // namespace

@@ -27,10 +27,15 @@ inline constexpr char kNoDesignFile[] = "no design file is open";
 inline constexpr char kNoFileName[] = "a file name is needed";
 inline constexpr char kAttachFailed[] = "the file cannot be attached";
 inline constexpr char kNoCellName[] = "a cell name is needed";
+inline constexpr char kNoLevel[] = "no level of that name in the active model";
+inline constexpr char kBadNumber[] = "a number in the setting's range is needed";
+inline constexpr char kBadPoint[] = "a point is x,y or x,y,z in master units";
+inline constexpr char kNoCommandForPoint[] = "no command is waiting for a data point";
 
 // The host key-ins carried out or recorded by the host itself. Words are matched without case;
 // a word ending in '=' takes the text right after it.
-enum class HostAction { Record, ReferenceAttach, ActiveCell };
+enum class HostAction { Record, ReferenceAttach, ActiveCell, ActiveLevel, ActiveColour, ActiveWeight, ActiveStyle,
+                        PlaceLine, PlaceCell, PlaceText, AttachCellLibrary, DataPoint };
 struct HostKeyin {
   char const* words;
   HostAction action;
@@ -42,6 +47,20 @@ inline constexpr HostKeyin kHostKeyins[] = {
     {"AC=", HostAction::ActiveCell},
     {"ACTIVE CELL", HostAction::ActiveCell},
     {"PLACE CELL ICON", HostAction::Record},   // interactive: waits for data points
+    // Carried out: the active level and symbology, the line tool and typed data points.
+    {"ACTIVE LEVEL", HostAction::ActiveLevel},
+    {"ACTIVE COLOR", HostAction::ActiveColour},
+    {"ACTIVE WEIGHT", HostAction::ActiveWeight},
+    {"ACTIVE STYLE", HostAction::ActiveStyle},
+    {"LV=", HostAction::ActiveLevel},
+    {"CO=", HostAction::ActiveColour},
+    {"WT=", HostAction::ActiveWeight},
+    {"LC=", HostAction::ActiveStyle},
+    {"PLACE LINE", HostAction::PlaceLine},
+    {"PLACE CELL", HostAction::PlaceCell},
+    {"PLACE TEXT", HostAction::PlaceText},
+    {"RC=", HostAction::AttachCellLibrary},
+    {"XY=", HostAction::DataPoint},
     {"ACTIVE ANGLE PT2", HostAction::Record},  // interactive: the angle from two data points
     // Settings and tools of the host's interactive session, recorded only.
     {"ACTIVE", HostAction::Record},
@@ -61,6 +80,6 @@ inline constexpr HostKeyin kHostKeyins[] = {
     {"ZOOM", HostAction::Record},
 };
 
-// Short key-ins "<letters>=<value>" (co=3, lv=Walls, ...) other than those above are recorded.
+// Short key-ins "<letters>=<value>" (tx=2, ...) other than those above are recorded.
 
 }  // namespace keyinText

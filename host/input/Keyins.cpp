@@ -20,8 +20,10 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/events/HostEvents.h"
+#include "host/input/CommandState.h"
 #include "host/input/CommandTable.h"
 #include "host/input/KeyinTexts.h"
+#include "host/input/PlaceTools.h"
 #include "host/params/ActiveParams.h"
 #include "host/resource/ResourceFormat.h"
 #include "host/system/HostTasks.h"
@@ -186,6 +188,24 @@ int runBuiltIn(keyinText::HostAction action, std::u16string const& rest, std::st
       ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_CELLNAME);
       return KEYIN_Done;
     }
+    case HostAction::ActiveLevel:
+      return placeTools::activeLevel(rest, message);
+    case HostAction::ActiveColour:
+      return placeTools::activeColour(rest, message);
+    case HostAction::ActiveWeight:
+      return placeTools::activeWeight(rest, message);
+    case HostAction::ActiveStyle:
+      return placeTools::activeStyle(rest, message);
+    case HostAction::PlaceLine:
+      return placeTools::placeLine(message);
+    case HostAction::PlaceCell:
+      return placeTools::placeCell(message);
+    case HostAction::PlaceText:
+      return placeTools::placeText(rest, message);
+    case HostAction::AttachCellLibrary:
+      return placeTools::attachCellLibrary(rest, message);
+    case HostAction::DataPoint:
+      return placeTools::dataPoint(rest, message);
     case HostAction::ReferenceAttach: {
       const std::u16string file = unquote(rest);
       DgnModelRefP active = mdlModelRef_getActive();
@@ -414,8 +434,11 @@ int runEntry(InputQueueEntry const& e) {
       }
       return KEYIN_Done;
     }
+    case INPUTQ_KIND_DataPoint:
+      stateHost_dataPoint(&e.point, e.view);  // the active command's data-point function, if any
+      return KEYIN_Done;
     default:
-      return KEYIN_Done;  // a resume or a data point: no command here waits for them
+      return KEYIN_Done;  // a resume: no command here waits for it
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/events/HostEvents.h"
@@ -247,7 +249,8 @@ TEST_F(KeyinTest, HostKeyinsRunWhereTheHostCanAndAreRecordedWhereItCannot) {
       {u"vba run Module1.Main", KEYIN_Recorded, keyinText::kRecordedOnly},
       {u"place cell icon", KEYIN_Recorded, keyinText::kRecordedOnly},
       {u"active angle pt2", KEYIN_Recorded, keyinText::kRecordedOnly},
-      {u"co=3", KEYIN_Recorded, keyinText::kRecordedOnly},
+      {u"co=3", KEYIN_Done, ""},
+      {u"tx=3", KEYIN_Recorded, keyinText::kRecordedOnly},
       {u"reference attach \"ref.dgn\"", KEYIN_Failed, keyinText::kNoDesignFile},
       {u"ac=", KEYIN_Failed, keyinText::kNoCellName},
       {u"dialog png 38 out.png", KEYIN_Done, "written"},
@@ -387,6 +390,92 @@ TEST(CommandTable, BadTablesAreRefusedWithAReason) {
   EXPECT_EQ(cmdTable::words(back, kGenerate), "QUORVEX REPORT GENERATE");
   for (size_t cut = 0; cut < good.size(); ++cut)
     EXPECT_FALSE(cmdTable::decode(std::vector<uint8_t>(good.begin(), good.begin() + cut), back, why)) << cut;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyinTest, TheLineToolAddsALineWithTheActiveLevelAndSymbologyPerTwoPoints) {
+  EXPECT_EQ(keyinHost_run(u"xy=1,2"), KEYIN_Failed);  // no design file
+  dgnTest::FileBuilder fb(u"tool.dgn");
+  const LevelId roads = fb.Level(u"Road-Edge");
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  const UInt32 eof = mdlModelRef_getEof(model);
+  EXPECT_EQ(keyinHost_run(u"xy=1,2"), KEYIN_Failed) << "no command waits for a point";
+  EXPECT_EQ(keyinHost_run(u"active level Nowhere"), KEYIN_Failed);
+  EXPECT_EQ(keyinHost_run(u"active color 300"), KEYIN_Failed);
+  EXPECT_EQ(keyinHost_run(u"lv=\"Road-Edge\";wt=1;lc=2"), KEYIN_Done) << last().message;
+  EXPECT_EQ(keyinHost_run(u"active level Road-Edge;active color 1;active weight 2;active style 3;place line"), KEYIN_Done)
+      << last().message;
+  EXPECT_EQ(keyinHost_run(u"xy=0,0;xy=10,0;xy=10,5"), KEYIN_Done) << last().message;
+  EXPECT_EQ(keyinHost_run(u"xy=1,nope"), KEYIN_Failed);
+  ASSERT_EQ(mdlModelRef_getEof(model), eof + 2);  // two lines, the second from the first's end
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof + 1), 0);
+  EXPECT_EQ(mdlElement_getType(&el), 3);
+  EXPECT_EQ(el.ehdr.level, roads);
+  UInt32 colour = 0, weight = 0;
+  Int32 style = 0;
+  mdlElement_getSymbology(&colour, &weight, &style, &el);
+  EXPECT_EQ(colour, 1u);
+  EXPECT_EQ(weight, 2u);
+  EXPECT_EQ(style, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyinTest, TheCellToolPlacesTheActiveCellOfTheAttachedLibrary) {
+  {
+    dgnTest::FileBuilder lib(u"marks.cel");
+    dgnTest::ModelBuilder cell = lib.AddCellModel(u"MH", u"", false);
+    cell.Line({0, 0, 0}, {1000, 0, 0});
+    ASSERT_EQ(lib.Write(dir_.file("marks.cel")), DGN_SUCCESS);
+  }
+  dgnTest::FileBuilder fb(u"cells.dgn");
+  const LevelId structures = fb.Level(u"Structures");
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  const UInt32 eof = mdlModelRef_getEof(model);
+  EXPECT_EQ(keyinHost_run(u"place cell"), KEYIN_Failed) << "no active cell";
+  EXPECT_EQ(keyinHost_run(u"rc=nowhere.cel"), KEYIN_Failed);
+  const std::u16string attach = u"rc=" + rt::fromUtf8(dir_.file("marks.cel"));
+  ASSERT_EQ(keyinHost_run(attach.c_str()), KEYIN_Done) << last().message;
+  ASSERT_EQ(keyinHost_run(u"ac=MH;active level Structures;place cell;xy=5,5"), KEYIN_Done) << last().message;
+  ASSERT_GT(mdlModelRef_getEof(model), eof);
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof), 0);
+  EXPECT_EQ(mdlElement_getType(&el), 2);
+  EXPECT_EQ(el.ehdr.level, structures);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyinTest, TheTextToolPlacesItsTextWithTheActiveSettings) {
+  dgnTest::FileBuilder fb(u"texts.dgn");
+  const LevelId notes = fb.Level(u"Notes");
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  const UInt32 eof = mdlModelRef_getEof(model);
+  ASSERT_EQ(keyinHost_run(u"place text;xy=1,1"), KEYIN_Done);  // no text: nothing placed
+  EXPECT_EQ(mdlModelRef_getEof(model), eof);
+  ASSERT_EQ(keyinHost_run(u"active level Notes;co=4;place text High Street;xy=5,5"), KEYIN_Done) << last().message;
+  ASSERT_EQ(mdlModelRef_getEof(model), eof + 1);
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof), 0);
+  EXPECT_EQ(mdlElement_getType(&el), 17);
+  EXPECT_EQ(el.ehdr.level, notes);
+  WChar text[64] = {};
+  mdlText_extractStringW(text, 64, &el);
+  EXPECT_EQ(std::u16string(text), u"High Street");
+  UInt32 colour = 0;
+  mdlElement_getSymbology(&colour, nullptr, nullptr, &el);
+  EXPECT_EQ(colour, 4u);
 }
 
 }  // namespace

@@ -52,12 +52,27 @@ enum ActiveUInt32Params : int {
   ACTIVEPARAM_CLASS = 33,
   ACTIVEPARAM_FILLMODE = 37,
   ACTIVEPARAM_HATCHFLAGS = 54,         // HATCHFLAG_* bits of new hatches and patterns
+  // Control-block words of the host kept as parameters: the tool-settings word of placement
+  // tools (TOOLWORD_* bits), the number the next text node takes and its companion word.
+  ACTIVEPARAM_TOOLSETTINGSWORD = 900,
+  ACTIVEPARAM_TEXTNODENUMBER = 901,
+  ACTIVEPARAM_TEXTNODECOMPANION = 902,
 };
 
 // The four option bits of ACTIVEPARAM_HATCHFLAGS (0x1, 0x2, 0x4, 0x8) that hatch and pattern
 // placements read; the other bits are kept as set.
 enum : UInt32 {
   HATCHFLAG_OPTIONS = 0xF,
+  HATCHFLAG_SYMBOLOGYFROMELEMENT = 0x200,  // patterns take the element's symbology, not the active one
+};
+
+// Bits of ACTIVEPARAM_TOOLSETTINGSWORD: the angle flip of placement tools and its mode field, and
+// the end-cell switch with its mode field.
+enum : UInt32 {
+  TOOLWORD_ANGLEFLIP = 0x400,
+  TOOLWORD_ANGLEMODE = 0x3800,
+  TOOLWORD_ENDCELLS = 0x2,
+  TOOLWORD_ENDCELLMODE = 0x1c000,
 };
 
 enum ActiveDPoint3dParams : int {

@@ -1,0 +1,331 @@
+// The drafting key-ins: draft by name (quoted or not), the chain key-ins and their wait flags, the
+// end-cell bits, the text point at the last element, the two-point line, predefined text and the
+// bilingual placement driven by data points.
+#include "MicroStation/Draft/draftCmd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draftText.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/input/Keyins.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/CommandState.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "host/params/ActiveParams.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvCell/qvCell.h"
+#include "qvString/qvStringDynamic.h"
+
+extern "C" {
+void cmd_0x03040000(WCharCP);
+void cmd_0x031d0100(WCharCP);
+void cmd_0x031d0400(WCharCP);
+void cmd_0x031d0600(WCharCP);
+void cmd_0x031d0800(WCharCP);
+void cmd_0x031d0b05(WCharCP);
+void cmd_0x031d0c01(WCharCP);
+void cmd_0x031d0c02(WCharCP);
+void cmd_0x08020000(WCharCP);
+void cmd_0x08030000(WCharCP);
+void draftTextCmd_placeBilingual(WCharCP);
+void draftTextCmd_swapLanguages(WCharCP);
+}
+
+namespace {
+
+std::u16string lastMessage() {
+  const int n = outputHost_postedCount();
+  MessageCenterEntry const* e = n > 0 ? outputHost_getPosted(n - 1) : nullptr;
+  return e && e->brief ? e->brief : u"";
+}
+
+struct DraftCommands : ::testing::Test {
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  DgnModelRefP model = nullptr;
+  UInt32 line = 0;
+  void SetUp() override {
+    mainSettings_setTableDefaults(&gSettings);
+    dgnTest::FileBuilder fb(u"cmd.dgn");
+    fb.Level(u"Road-Edge");
+    auto m = fb.Model();
+    line = m.Line({0, 0, 0}, {100, 0, 0});
+    fb.Activate();
+    model = mdlModelRef_getActive();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    tree = featureTest::build("T\n  Roads/\n    Edge\n    Label:3\n  Kerb\n");
+    featureModel_getSettings()->loadedTree = tree;
+    draftChain_clear();
+    inputHost_reset();
+    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTWIDTH);
+    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTHEIGHT);
+  }
+  void TearDown() override {
+    featureModel_getSettings()->loadedTree = nullptr;
+    featureTable_destroyList(&tree);
+    mainSettings_freeHeapTexts(&gSettings);
+    dlgHost_reset();
+    dgnHost_resetSession();
+  }
+  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) {
+    for (QVLIB_SYMBOLOGYFEATURE* f = tree; f;) {
+      if (!std::strcmp(f->options.name, name)) return f;
+      if (f->firstChild) f = f->firstChild;
+      else if (f->next) f = f->next;
+      else {
+        while (f && !f->next) f = f->parent;
+        f = f ? f->next : nullptr;
+      }
+    }
+    return nullptr;
+  }
+  int elementCount() {
+    int n = 0;
+    const UInt32 eof = mdlModelRef_getEof(model);
+    for (UInt32 pos = 1; pos < eof; ++pos) {
+      MSElement el{};
+      n += mdlElement_read(&el, model, pos) == 0 && !(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT);
+    }
+    return n;
+  }
+};
+
+TEST_F(DraftCommands, DraftByNameFindsQuotedAndPlainFullNames) {
+  QVLIB_SYMBOLOGYFEATURE* edge = byName("Edge");
+  ASSERT_TRUE(edge);
+  std::strcpy(edge->options.keyinScript, "place line");
+  for (const char16_t* arg : {u"T.Roads.Edge", u"\"T.Roads.Edge\""}) {
+    inputHost_reset();
+    gSettings.dialog.draft.iActiveFeatureID = -1;
+    cmd_0x03040000(arg);
+    EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, edge->id);
+    EXPECT_STREQ(gSettings.dialog.draft.cActiveFeatureNameA, "Edge");
+    InputQueueEntry e{};
+    ASSERT_TRUE(inputHost_getSent(0, &e));
+    EXPECT_EQ(std::u16string(e.keyin), u"place line");
+  }
+  cmd_0x03040000(u"T.Nowhere");
+  EXPECT_EQ(lastMessage(),
+            u"Feature 'T.Nowhere' not found in current feature tables.");
+}
+
+TEST_F(DraftCommands, ChainKeyinsSetTheFirstAndNextFeaturesAndTheWaitFlags) {
+  auto& rt = gSettings.runtime;
+  QVLIB_SYMBOLOGYFEATURE* edge = byName("Edge");
+  QVLIB_SYMBOLOGYFEATURE* kerb = byName("Kerb");
+  gSettings.dialog.draft.iActiveFeatureID = edge->id;
+
+  // The first chain key-in remembers the feature being drafted; a second keeps it.
+  cmd_0x031d0400(u"Quorvex Draft T.Kerb");
+  EXPECT_EQ(rt.iChainFirstFeatureID, edge->id);
+  EXPECT_EQ(draftChain_get()->nextFeatureId, uint32_t(kerb->id));
+  EXPECT_EQ(rt.bChainWait, 1);
+  cmd_0x031d0800(u"quorvex draft T.Roads.Edge");
+  EXPECT_EQ(rt.iChainFirstFeatureID, edge->id);
+  EXPECT_EQ(draftChain_get()->nextFeatureId, uint32_t(edge->id));
+  EXPECT_EQ(rt.bMonitorRestart, 1);
+
+  // Back to the first feature.
+  rt.bChainWait = 0;
+  cmd_0x031d0600(nullptr);
+  EXPECT_EQ(rt.bChainWait, 1);
+
+  // Text without the prefix succeeds without effect; an unknown name clears the chain.
+  cmd_0x031d0400(u"something else");
+  EXPECT_EQ(rt.bChainWait, 1);
+  cmd_0x031d0400(u"Quorvex Draft T.Missing");
+  EXPECT_EQ(rt.bChainWait, 0);
+  EXPECT_EQ(rt.iChainFirstFeatureID, 0);
+  EXPECT_EQ(draftChain_get()->nextFeatureId, 0u);
+  cmd_0x031d0600(nullptr);  // no first feature: fails
+  EXPECT_EQ(rt.bChainWait, 0);
+  cmd_0x031d0400(u"");
+  EXPECT_EQ(rt.bChainWait, 0);
+}
+
+TEST_F(DraftCommands, EndCellBitsFollowTheArgument) {
+  struct Case {
+    const char16_t* arg;
+    UInt32 before, after;
+  };
+  const Case cases[] = {
+      {u"2", 0, TOOLWORD_ENDCELLS | (2u << 14)},
+      {u"5", TOOLWORD_ENDCELLS, 0},
+      {u"abc", 1u << 14, TOOLWORD_ENDCELLS},  // read as 0
+      {u"off", TOOLWORD_ENDCELLS | 0x400, 0x400},
+      {u"ON", 0, TOOLWORD_ENDCELLS},
+  };
+  for (Case const& c : cases) {
+    ActiveParams::SetValue(c.before, ACTIVEPARAM_TOOLSETTINGSWORD);
+    cmd_0x031d0c02(c.arg);
+    UInt32 word = 0;
+    ActiveParams::GetValue(word, ACTIVEPARAM_TOOLSETTINGSWORD);
+    EXPECT_EQ(word, c.after) << std::string(c.arg, c.arg + std::char_traits<char16_t>::length(c.arg));
+  }
+}
+
+TEST_F(DraftCommands, TextPointsComeFromTheLastAddedElement) {
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  gSettings.dialog.draft.iActiveFeatureID = label->id;
+  draftChain_noteAdded(line, FEATURE_TYPE_Linear, model);
+  auto& s = gSettings.tools.DraftTextSettings;
+  struct Case {
+    const char16_t* arg;
+    double x;
+  };
+  for (Case c : {Case{u"2", 100}, Case{u"4", 0}, Case{u"1", 50}}) {
+    s.NumPoints = 2;
+    cmd_0x031d0b05(c.arg);
+    EXPECT_EQ(s.NumPoints, 1);
+    EXPECT_NEAR(s.pointsSA1.x, c.x, 1e-9);
+  }
+  // Another model, or an element in a feature that is not a Text feature: nothing.
+  s.NumPoints = 0;
+  gSettings.dialog.draft.iActiveFeatureID = byName("Kerb")->id;
+  cmd_0x031d0b05(u"2");
+  EXPECT_EQ(s.NumPoints, 0);
+}
+
+TEST_F(DraftCommands, TheTwoPointLineAddsALinePerTwoPoints) {
+  const int before = elementCount();
+  cmd_0x08020000(nullptr);
+  EXPECT_EQ(std::u16string(outputHost_getField(MSG_FIELD_Prompt)), u"Define start point");
+  const DPoint3d a{0, 10, 0}, b{50, 10, 0}, c{0, 20, 0}, d{10, 20, 0};
+  stateHost_dataPoint(&a, 0);
+  EXPECT_EQ(std::u16string(outputHost_getField(MSG_FIELD_Prompt)), u"Define end point");
+  stateHost_reset();  // a reset after the first point starts a new line at the next point
+  stateHost_dataPoint(&c, 0);
+  stateHost_dataPoint(&d, 0);
+  stateHost_dataPoint(&a, 0);
+  stateHost_dataPoint(&b, 0);
+  EXPECT_EQ(elementCount(), before + 2);
+  EXPECT_EQ(dgnHost_activeCommandName(), 17);  // restarted for the next line
+}
+
+TEST_F(DraftCommands, PredefinedTextIsPlacedAtTheDataPoint) {
+  const int before = elementCount();
+  std::u16string longText(1100, u'x');
+  cmd_0x08030000(longText.c_str());
+  EXPECT_EQ(std::strlen(gSettings.tools.DraftTextSettings.String1), 1023u);
+  cmd_0x08030000(u"Hello");
+  const DPoint3d at{5, 5, 0};
+  stateHost_dataPoint(&at, 0);
+  EXPECT_EQ(elementCount(), before + 1);
+
+  // A Text feature with one entry in its list and case mode 2: that entry, upper case.
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  ASSERT_TRUE(label);
+  label->options.switches.stringOn = 1;
+  label->options.switches.stringCaseOn = 1;
+  label->options.stringCase = 2;
+  std::strcpy(label->options.symbology.textString, "exit");
+  EXPECT_EQ(draftCmd_placeTextByFeature(label), 0);
+  EXPECT_STREQ(gSettings.tools.DraftTextSettings.String1, "EXIT");
+}
+
+TEST_F(DraftCommands, BilingualPlacementCompletesAfterThePointsItNeeds) {
+  auto& s = gSettings.tools.DraftTextSettings;
+  std::strcpy(s.String1, "Exit");
+  std::strcpy(s.String2, "Sortie");
+  s.DimToggle = 1;
+  s.PlaceOpt = 1;
+  const int before = elementCount();
+  draftTextCmd_placeBilingual(nullptr);
+  const DPoint3d p1{0, 0, 0}, p2{-100, 50, 0}, p3{-300, 50, 0};
+  stateHost_dataPoint(&p1, 0);
+  stateHost_dataPoint(&p2, 0);
+  EXPECT_EQ(elementCount(), before);  // DimToggle with PlaceOpt 1: three points
+  stateHost_dataPoint(&p3, 0);
+  EXPECT_EQ(elementCount(), before + 3);  // two texts and the leader dimension
+  EXPECT_EQ(s.NumPoints, 0);
+  draftTextCmd_swapLanguages(nullptr);
+  EXPECT_STREQ(s.String1, "Sortie");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DraftCommands, ALineDraftedByFeatureMatchesItsFeature) {
+  // The drafter's path: the feature drafted by name, its script run by the host, two data points;
+  // the element placed is the feature's (Conform finds nothing to change).
+  QVLIB_SYMBOLOGYFEATURE* edge = byName("Edge");
+  ASSERT_TRUE(edge);
+  auto& o = edge->options;
+  std::strcpy(o.keyinScript, "active level Road-Edge;active color 1;active weight 2;active style 0;place line");
+  o.switches.allowedElementTypes[3] = 1;
+  o.switches.levelOn = o.switches.colourOn = o.switches.weightOn = o.switches.styleOn = 1;
+  std::strcpy(o.symbology.levelName, "Road-Edge");
+  o.symbology.colour = 1;
+  o.symbology.weight = 2;
+  std::strcpy(o.symbology.lineStyle, "0");
+  o.symbology.elementType = 3;
+  const UInt32 eof = mdlModelRef_getEof(model);
+  cmd_0x03040000(u"T.Roads.Edge");
+  keyinHost_processQueue();
+  ASSERT_EQ(keyinHost_run(u"xy=0,10;xy=50,10"), KEYIN_Done);
+  ASSERT_EQ(mdlModelRef_getEof(model), eof + 1);
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, eof), 0);
+  QVLIB_ELEMENTSYMBOLOGY read{};
+  ASSERT_EQ(qvSymb_readFromElement(nullptr, &el, eof, model, &read), 0);
+  WCharP diffs = nullptr;
+  EXPECT_TRUE(comSymb_match(&o, &read, 1.0, 0.001, 1.0, nullptr, &diffs, true, nullptr, false, nullptr, model))
+      << (diffs ? rt::toUtf8(diffs) : std::string());
+  qvStringDynamic_free(&diffs);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DraftCommands, EndCellsArePlacedAtTheLastLinearElementOnAccept) {
+  rt::testing::TempDir dir;
+  {
+    dgnTest::FileBuilder lib(u"marks.cel");
+    dgnTest::ModelBuilder cell = lib.AddCellModel(u"MARK", u"", true);
+    cell.Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(lib.Write(dir.file("marks.cel")), DGN_SUCCESS);
+  }
+  ASSERT_EQ(qvCell_attachLibrary(nullptr, rt::fromUtf8(dir.file("marks.cel")).c_str(), nullptr, false, false), 0);
+  ActiveParams::SetValue(u"MARK", ACTIVEPARAM_CELLNAME);
+  QVLIB_SYMBOLOGYFEATURE* kerb = byName("Kerb");
+  kerb->options.featureType = FEATURE_TYPE_Cell;
+  gSettings.dialog.draft.iActiveFeatureID = kerb->id;
+  draftChain_noteAdded(line, FEATURE_TYPE_Linear, model);
+
+  MSElementDescrP built = nullptr;
+  const DPoint3d origin{5, 5, 0};
+  EXPECT_EQ(draftCmd_buildCellAtPoint(&built, u"MARK", &origin, nullptr, 0, false), 0);
+  ASSERT_TRUE(built);
+  mdlElmdscr_freeAll(&built);
+  EXPECT_EQ(draftCmd_buildCellAtPoint(&built, u"NOPE", &origin, nullptr, 0, false), 0x8000);
+  EXPECT_EQ(lastMessage(), u"Cell 'NOPE' could not be found.");
+  EXPECT_EQ(draftCmd_buildCellAtPoint(nullptr, u"MARK", &origin, nullptr, 0, false), 0x8000);
+
+  const int before = elementCount();
+  cmd_0x031d0c01(u"1");  // the centroid only: nothing is placed
+  EXPECT_EQ(dgnHost_activeCommandName(), 0);
+  cmd_0x031d0c01(u"3");  // a cell at each end, added when the user accepts
+  EXPECT_EQ(dgnHost_activeCommandName(), 11);
+  EXPECT_EQ(elementCount(), before);
+  const DPoint3d anywhere{1, 1, 0};
+  stateHost_dataPoint(&anywhere, 0);
+  EXPECT_EQ(elementCount(), before + 2);
+  EXPECT_EQ(dgnHost_activeCommandName(), 0);
+}
+
+}  // namespace

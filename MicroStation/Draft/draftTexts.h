@@ -1,0 +1,92 @@
+// draftTexts: every exact text of drafting in one table: titles, messages, prompts, the key-in
+// words the engine recognises in a feature's script and the forms of the key-ins it composes.
+#pragma once
+
+#include "host/text/HostTypes.h"
+
+namespace draftText {
+
+// --- the engine: window titles and messages -------------------------------------------------------
+inline constexpr WChar kTitleConformChange[] = u"Conform Change to '%s'";
+inline constexpr WChar kTitleSelectionChange[] = u"Conform to '%s'";
+inline constexpr WChar kTitlePlace[] = u"Place '%s'";
+inline constexpr WChar kTitleMenu[] = u"Drafting Menu";
+inline constexpr WChar kUnknownFeature[] =
+    u"Unknown feature activated in Draft menu.\n\nTry reloading the Feature Tables.";
+
+// --- the engine: script words (compared at the start of a sentence, ignoring case) ----------------
+inline constexpr WChar const* kScaleWords[] = {u"as=", u"xs=", u"ys=", u"zs=", u"ps=", u"ts="};
+inline constexpr WChar const* kTextSizeWords[] = {u"tw=", u"th=", u"tx="};
+inline constexpr WChar kLineSpacing[] = u"lspace ";
+inline constexpr WChar kLineSpace[] = u"ls=";
+inline constexpr WChar kActiveLineSpace[] = u"active line space ";
+inline constexpr WChar kLineStyleScale[] = u"linestyle scale ";
+inline constexpr WChar kColour[] = u"co=";
+inline constexpr WChar kActiveColour[] = u"active color ";
+inline constexpr WChar kDimTextHeight[] = u"dimension text height ";
+inline constexpr WChar kDimTextWidth[] = u"dimension text width ";
+inline constexpr WChar kDimTextColour[] = u"dimension text color ";
+inline constexpr WChar kDimTextWeight[] = u"dimension text weight ";
+inline constexpr WChar kString[] = u"string=";
+inline constexpr WChar kDimStyleActive[] = u"dimstyle active ";
+inline constexpr WChar kTextStyleActive[] = u"textstyle active ";
+inline constexpr WChar kPlaceDialogText[] = u"place dialogtext";
+inline constexpr WChar kWordProcessor[] = u"wordprocessor `";
+inline constexpr WChar kPlaceText[] = u"place text";
+inline constexpr WChar kPlaceNote[] = u"place note";
+inline constexpr WChar kAngleX[] = u"aax=";
+inline constexpr WChar kAngleY[] = u"aay=";
+inline constexpr WChar kSelectCell[] = u"Quorvex draftcmd selectcell dialog";
+inline constexpr WChar kLevel[] = u"lv=";
+
+// Line-spacing type names, by type number.
+inline constexpr WChar const* kLineSpacingTypes[] = {u"Exact", u"Automatic", u"From Line Top", u"At Least"};
+
+// --- the engine: composed key-ins ----------------------------------------------------------------
+inline constexpr WChar kFmtScale[] = u"%s%lf";  // the word's three characters, then the value
+inline constexpr WChar kFmtTextSize[] = u"%s%f";
+inline constexpr WChar kFmtLineSpace[] = u"ls=%f";
+inline constexpr WChar kFmtLineStyleScale[] = u"linestyle scale %f";
+inline constexpr WChar kFmtActiveColour[] = u"active color %s";
+inline constexpr WChar kFmtDimTextHeight[] = u"dimension text height %lf";
+inline constexpr WChar kFmtDimTextWidth[] = u"dimension text width %lf";
+inline constexpr WChar kFmtTh[] = u"th=%f";
+inline constexpr WChar kFmtTw[] = u"tw=%f";
+inline constexpr WChar kFmtTextStyleColour[] = u"textstyle color %s";
+inline constexpr WChar kFmtWeight[] = u"wt=%s";
+inline constexpr WChar kFmtDimStyleActive[] = u"dimstyle active \"%s\"";
+inline constexpr WChar kFmtTextStyleActive[] = u"textstyle active \"%s\"";
+inline constexpr WChar kFmtSelectCell[] = u"Quorvex draftcmd selectcell dialog %d";
+inline constexpr WChar kFmtLevel[] = u"lv=\"%s\"";
+
+// --- set-active key-ins ----------------------------------------------------------------------------
+inline constexpr WChar kOff[] = u"off";
+inline constexpr WChar kOn[] = u"on";
+inline constexpr WChar kFmtTextStyleSetColour[] = u"textstyleset colorflag on; textstyleset colorvalue %s";
+inline constexpr WChar kDimStyleNone[] = u"dimstyle active style:(none)";
+
+// --- drafting key-ins and chains ---------------------------------------------------------------
+inline constexpr WChar kChainPrefix[] = u"Quorvex Draft ";
+inline constexpr WChar kFeatureNotFound[] = u"Feature '%s' not found in current feature tables.";
+inline constexpr WChar kMenuOpenFailed[] = u"ERROR: Couldn't open Drafting Menu.";
+inline constexpr WChar kNextNotFound[] = u"WARNING: Couldn't find next feature to draft '%s'";
+inline constexpr WChar kNextNotFoundId[] = u"WARNING: Couldn't find next feature to draft with ID: %d";
+inline constexpr WChar kDraftPrivilege[] = u"Draft";
+inline constexpr WChar kClickTitle[] = u"Quorvex Drafting Options";
+inline constexpr WChar kClickText[] =
+    u"Quorvex now has the option to choose between single-click and double-click activation for the "
+    u"list-box.\n\nTo change this option at any time, use the menu item:\n Tools > Interface > List-Box "
+    u"Activation.\n\nChoose your preferred list-box activation method:";
+inline constexpr WChar kClickSingle[] = u"Single-click";
+inline constexpr WChar kClickDouble[] = u"Double-click";
+
+// --- text placement and the two-point line -------------------------------------------------------
+inline constexpr WChar kStartPoint[] = u"Define start point";
+inline constexpr WChar kEndPoint[] = u"Define end point";
+inline constexpr WChar kCellNotFound[] = u"Cell '%s' could not be found.";
+
+// --- bilingual text ----------------------------------------------------------------------------------
+inline constexpr char kTbt[] = "TBT";
+inline constexpr char kToBeTranslated[] = "TO BE TRANSLATED";
+
+}  // namespace draftText
