@@ -18,11 +18,11 @@
 #include <string>
 
 // The wide length reads whole aligned blocks, some bytes of which lie outside the string; the
-// address sanitizer would report those, so sanitized builds keep the plain loop.
-#if defined(__SANITIZE_ADDRESS__)
+// address and thread sanitizers would report those, so sanitized builds keep the plain loop.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define RT_WIDE_LENGTH_BY_BLOCKS 0
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
 #define RT_WIDE_LENGTH_BY_BLOCKS 0
 #endif
 #endif

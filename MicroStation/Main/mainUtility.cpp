@@ -15,6 +15,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
+#include "MicroStation/Server/disciplineUpdate.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "com/comLog.h"
@@ -134,6 +135,8 @@ QV_EXPORT int mainHooks_unload(int reason) {
     qvDebug_mdlUnloaded(reasonText, reason);
     comLog_print(true, 1, u"%s", reasonText);
     mainUtility_setUnloading(true);
+    // A catalogue fetch still running is cancelled and its worker joined before anything goes.
+    disciplineUpdate_shutdown();
     qvMisc_displayMSPrompts(true);
     dialog_closeAllWindows(true, true);
     // Only what exists is freed and cleared.

@@ -139,10 +139,6 @@ QV_EXPORT int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineNa
   });
 }
 
-QV_EXPORT void disciplines_updateHttpStart(WCharCP url, WCharCP proxy) {
-  comLog_print(true, 0, server_getMessage(SERVERMSG_LogUpdateCheck), url ? url : u"", proxy ? proxy : u"");
-}
-
 QV_EXPORT const char* disciplines_getConfigFilePath(void) { return gConfigFile.c_str(); }
 
 QV_EXPORT void disciplines_resetForTests(void) {

@@ -36,9 +36,9 @@ int disciplines_load(const char* disciplineName, const UserProfile* user);
 // to have one made (disciplineFile_promptForNewConfig, its review queued) from the
 // administration configuration (_QUORVEX_CONFIG_FILE, which must exist); its result then.
 int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineName);
-// The check for newer disciplines on the disciplines server. This host has no HTTP client yet:
-// the request is logged and nothing is fetched.
-void disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
+// Starts fetching the discipline catalogue at url (proxy: the proxy setting, may be empty) on a
+// worker thread polled by a host timer (disciplineUpdate.h). True when the fetch was started.
+bool disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
 // The configuration file path remembered by the last load (8-bit); empty before one.
 const char* disciplines_getConfigFilePath(void);
 // The storage type of a discipline list's row by its column-1 text (disciplines_getStorageType-

@@ -38,7 +38,7 @@
 #define QV_SERVER_HOOKS(HOOK) \
   HOOK(41048, disciplineHooks_generic) \
   HOOK(41049, disciplineHooks_listBox) \
-  HOOK(41258, hook_41258) \
+  HOOK(41258, disciplineUpdateHooks_dialog) \
   HOOK(41259, disciplineHooks_newDiscipline) \
   HOOK(41260, disciplineHooks_editDialog) \
 

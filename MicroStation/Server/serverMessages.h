@@ -42,7 +42,6 @@
   X(FolderCreateFailed, u"ERROR: Couldn't create %s folder at location:\n '%s'\n\nPlease check "  \
     u"that you have the necessary privileges to create folders in this location.")                 \
   X(DefaultDisciplinesDir, u"$(QUORVEX_SERVER_DIR)\\Standards\\%s\\Disciplines\\")               \
-  X(LogUpdateCheck, u"*** Discipline update check not available in this version: '%s' (proxy '%s')")              \
   X(ImportTableMissing,                                                                            \
     u"ERROR: Couldn't import Feature Table '%s'. The table could not be found in the database.\n\n"  \
     u"Check that the table name is under 25 characters, and modify the table name to be shorter "  \

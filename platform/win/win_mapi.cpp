@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/rt_base64.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -28,27 +29,6 @@ std::string outboxFolder() {
   return win::osPath(local) + "/mapi-outbox";
 }
 
-std::string base64(std::string_view data, bool wrap) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  size_t lineLen = 0;
-  for (size_t i = 0; i < data.size(); i += 3) {
-    uint32_t n = static_cast<uint8_t>(data[i]) << 16;
-    if (i + 1 < data.size()) n |= static_cast<uint8_t>(data[i + 1]) << 8;
-    if (i + 2 < data.size()) n |= static_cast<uint8_t>(data[i + 2]);
-    out += kDigits[(n >> 18) & 63];
-    out += kDigits[(n >> 12) & 63];
-    out += i + 1 < data.size() ? kDigits[(n >> 6) & 63] : '=';
-    out += i + 2 < data.size() ? kDigits[n & 63] : '=';
-    if (wrap && (lineLen += 4) >= 76) {
-      out += "\r\n";
-      lineLen = 0;
-    }
-  }
-  if (wrap && lineLen) out += "\r\n";
-  return out;
-}
-
 bool isAscii(std::string_view s) {
   for (unsigned char c : s)
     if (c >= 0x80) return false;
@@ -65,7 +45,7 @@ std::string headerText(const char16_t* text) {
 
 // A header word: plain ASCII stays, anything else becomes an RFC 2047 encoded word.
 std::string headerWord(const std::string& s) {
-  return isAscii(s) ? s : "=?UTF-8?B?" + base64(s, false) + "?=";
+  return isAscii(s) ? s : "=?UTF-8?B?" + rt::base64(s, false) + "?=";
 }
 
 std::string displayName(const std::string& name) {
@@ -186,7 +166,7 @@ uint32_t win_mapiSendMail(const struct win_MapiMessage* message, uint32_t /*flag
     msg += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     msg += "--" + boundary + "\r\nContent-Type: text/plain; charset=utf-8\r\n"
            "Content-Transfer-Encoding: base64\r\n\r\n";
-    msg += base64(crlf(rt::toUtf8(rt::view(message->noteText))), true);
+    msg += rt::base64(crlf(rt::toUtf8(rt::view(message->noteText))), true);
     for (uint32_t i = 0; i < message->fileCount; ++i) {
       const win_MapiFile& f = message->files[i];
       if (!f.path || !*f.path) return WIN_MAPI_E_ATTACHMENT_NOT_FOUND;
@@ -198,7 +178,7 @@ uint32_t win_mapiSendMail(const struct win_MapiMessage* message, uint32_t /*flag
       msg += "--" + boundary + "\r\nContent-Type: application/octet-stream; " +
              mimeParameter("name", shown) + "\r\nContent-Disposition: attachment; " +
              mimeParameter("filename", shown) + "\r\nContent-Transfer-Encoding: base64\r\n\r\n";
-      msg += base64(data, true);
+      msg += rt::base64(data, true);
     }
     msg += "--" + boundary + "--\r\n";
 
