@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -422,4 +427,31 @@ TEST_F(TypedDraftKeyins, DraftingAndTextKeyinsReachTheirHandlers) {
   EXPECT_EQ(keyinHost_run(u"qvplace line"), KEYIN_Done);
   EXPECT_EQ(dgnHost_activeCommandName(), 17);
   EXPECT_EQ(keyinHost_run(u"place line"), KEYIN_Done);
+}
+
+// The same key-ins typed at a dgnhost console that loaded the plug-in.
+TEST(DraftKeyinsAtTheConsole, TypedKeyinsReachTheHandlersAndAChainNamesItsFeature) {
+  rt::testing::TempDir dir;
+  std::ofstream(dir.file("in.txt")) << "quorvex draftcmd checkaddedon\n"
+                                       "Quorvex DraftCmd PostPlaceCmd Quorvex Draft T.Missing\n"
+                                       "quorvex draftcmd onresetcmd choose element\n"
+                                       "qvtextedit bilingual swap\n"
+                                       "qvplace line\n"
+                                       "exit\n";
+  const std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" +
+                          dir.file("server/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" +
+                          dir.file("appdata") + "' QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' MS_MDLAPPS='" +
+                          QV_PLUGIN_LIBRARY "' ASAN_OPTIONS=detect_leaks=0 ";
+  const std::string command = env + "'" QV_DGNHOST_PROGRAM "' console < '" + dir.file("in.txt") + "' > '" +
+                              dir.file("out.txt") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(dir.file("out.txt"));
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(out.find("Error: WARNING: Couldn't find next feature to draft 'T.Missing'"), std::string::npos) << out;
+  EXPECT_NE(out.find("Prompt: Define start point"), std::string::npos) << out;
+  EXPECT_EQ(out.find("matches no word"), std::string::npos) << out;
+  EXPECT_EQ(out.find("unknown key-in"), std::string::npos) << out;
+  EXPECT_EQ(out.find("not found in current feature tables"), std::string::npos) << out;
 }
