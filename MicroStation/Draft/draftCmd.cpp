@@ -36,6 +36,7 @@
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
 #include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
@@ -696,6 +697,15 @@ QV_EXPORT void cmd_0x08020000(WCharCP) {
 
 QV_EXPORT void cmd_0x08030000(WCharCP unparsed) {
   draftCmd_placePredefinedText(unparsed, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, false);
+}
+
+QV_EXPORT void draftTextCmd_placeBilingual(WCharCP);
+
+QV_EXPORT void draftCmd_addHostKeyins(void) {
+  keyinHost_addHostKeyin(draftText::kPlaceBilingualWords, [](WCharCP unparsed, CharCP*) {
+    draftTextCmd_placeBilingual(unparsed);
+    return int(KEYIN_Done);
+  });
 }
 
 QV_EXPORT void draftTextCmd_placeBilingual(WCharCP) {

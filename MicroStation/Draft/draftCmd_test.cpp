@@ -437,6 +437,8 @@ TEST(DraftKeyinsAtTheConsole, TypedKeyinsReachTheHandlersAndAChainNamesItsFeatur
                                        "quorvex draftcmd onresetcmd choose element\n"
                                        "qvtextedit bilingual swap\n"
                                        "qvplace line\n"
+                                       "place bilingualtext\n"
+                                       "place line\n"
                                        "exit\n";
   const std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" +
                           dir.file("server/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" +
@@ -450,7 +452,10 @@ TEST(DraftKeyinsAtTheConsole, TypedKeyinsReachTheHandlersAndAChainNamesItsFeatur
   std::ifstream in(dir.file("out.txt"));
   const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(out.find("Error: WARNING: Couldn't find next feature to draft 'T.Missing'"), std::string::npos) << out;
-  EXPECT_NE(out.find("Prompt: Define start point"), std::string::npos) << out;
+  // The two-point line, then the bilingual placement of a feature script's "place bilingualtext".
+  const size_t line = out.find("Prompt: Define start point");
+  EXPECT_NE(line, std::string::npos) << out;
+  EXPECT_NE(out.find("Prompt: Define start point", line + 1), std::string::npos) << out;
   EXPECT_EQ(out.find("matches no word"), std::string::npos) << out;
   EXPECT_EQ(out.find("unknown key-in"), std::string::npos) << out;
   EXPECT_EQ(out.find("not found in current feature tables"), std::string::npos) << out;
