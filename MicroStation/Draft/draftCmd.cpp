@@ -36,6 +36,7 @@
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
 #include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
@@ -75,20 +76,28 @@ std::u16string format(WCharCP fmt, ...) {
 
 // --- chains --------------------------------------------------------------------------------------
 
-// Chaining by name: the whole key-in text, "Quorvex Draft " and a full feature name. The wait
-// flag is 1 on success, 0 on failure.
+QVLIB_SYMBOLOGYFEATURE* featureByFullName(std::u16string const& name) {
+  QVLIB_SYMBOLOGYFEATURE* tree = loadedTree();
+  QVLIB_SYMBOLOGYFEATURE* found = tree ? feature_getByFullName(tree, name.c_str(), true, false) : nullptr;
+  if (!found && tree) found = feature_getByFullName(tree, name.c_str(), false, false);
+  return found;
+}
+
+// Chaining by name. The host hands over the text after the key-in's own words: a feature
+// script's post-place and on-reset key-ins write "Quorvex Draft " and a full feature name there,
+// and a user may type the full name alone. Text of another kind (a host command, "choose
+// element") succeeds without effect. The wait flag is 1 on success, 0 on failure.
 int chainByName(WCharCP unparsed, uint8_t& wait) {
-  const std::u16string text = unparsed ? std::u16string(unparsed) : std::u16string();
+  const std::u16string text = draftEngine::trimmed(unparsed ? std::u16string(unparsed) : std::u16string());
   if (text.empty()) {
     wait = 0;
     return kError;
   }
-  if (!draftEngine::startsWith(text, draftText::kChainPrefix)) return 0;
+  const bool prefixed = draftEngine::startsWith(text, draftText::kChainPrefix);
   const std::u16string name =
-      draftEngine::trimmed(text.substr(std::char_traits<char16_t>::length(draftText::kChainPrefix)));
-  QVLIB_SYMBOLOGYFEATURE* tree = loadedTree();
-  QVLIB_SYMBOLOGYFEATURE* found = tree ? feature_getByFullName(tree, name.c_str(), true, false) : nullptr;
-  if (!found && tree) found = feature_getByFullName(tree, name.c_str(), false, false);
+      prefixed ? draftEngine::trimmed(text.substr(std::char_traits<char16_t>::length(draftText::kChainPrefix))) : text;
+  QVLIB_SYMBOLOGYFEATURE* found = featureByFullName(name);
+  if (!found && !prefixed) return 0;
   auto& rt = gSettings.runtime;
   if (!found) {
     rt.iChainFirstFeatureID = 0;
@@ -521,15 +530,13 @@ QV_EXPORT void cmd_0x03040000(WCharCP unparsed) {
       openMenu();
       return;
     }
-    QVLIB_SYMBOLOGYFEATURE* tree = loadedTree();
-    QVLIB_SYMBOLOGYFEATURE* f = tree ? feature_getByFullName(tree, name.c_str(), true, false) : nullptr;
-    if (!f && tree) f = feature_getByFullName(tree, name.c_str(), false, false);
+    QVLIB_SYMBOLOGYFEATURE* f = featureByFullName(name);
     if (!f) {
       mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, format(draftText::kFeatureNotFound, argOf(unparsed).c_str()).c_str(),
                               nullptr, 0);
       return;
     }
-    draft_startWithFeature(tree, f);
+    draft_startWithFeature(loadedTree(), f);
   });
 }
 
@@ -690,6 +697,15 @@ QV_EXPORT void cmd_0x08020000(WCharCP) {
 
 QV_EXPORT void cmd_0x08030000(WCharCP unparsed) {
   draftCmd_placePredefinedText(unparsed, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, false);
+}
+
+QV_EXPORT void draftTextCmd_placeBilingual(WCharCP);
+
+QV_EXPORT void draftCmd_addHostKeyins(void) {
+  keyinHost_addHostKeyin(draftText::kPlaceBilingualWords, [](WCharCP unparsed, CharCP*) {
+    draftTextCmd_placeBilingual(unparsed);
+    return int(KEYIN_Done);
+  });
 }
 
 QV_EXPORT void draftTextCmd_placeBilingual(WCharCP) {

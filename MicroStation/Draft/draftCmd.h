@@ -45,6 +45,10 @@ typedef struct DraftMenuLink {
 } DraftMenuLink;
 void draftCmd_setMenuLink(DraftMenuLink const* link);
 
+// Adds the drafting key-ins whose first word is a host key-in's ("place bilingualtext"), which
+// the plug-in's command table cannot hold beside the host's words. Called at load.
+void draftCmd_addHostKeyins(void);
+
 // Builds the named cell at the origin in the active model, rotated to the view and the active
 // angle. 0; 0x8000 for a missing output or a cell that cannot be built (posted unless quiet).
 int draftCmd_buildCellAtPoint(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, void const* unused,

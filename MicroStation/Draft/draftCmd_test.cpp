@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
@@ -23,6 +29,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
+#include "host/resource/ResourceFile.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -329,3 +336,127 @@ TEST_F(DraftCommands, EndCellsArePlacedAtTheLastLinearElementOnAccept) {
 }
 
 }  // namespace
+
+// Key-ins typed with the words of the plug-in's command table reach the drafting handlers with
+// the rest of the line, and the host keeps its own "place ..." key-ins.
+struct TypedDraftKeyins : DraftCommands {
+  RscFileHandle file = nullptr;
+  void SetUp() override {
+    DraftCommands::SetUp();
+    ASSERT_EQ(mdlResource_openFile(&file, rt::fromUtf8(QV_PLUGIN_RESOURCES).c_str(), RSC_READONLY), 0);
+    ASSERT_EQ(mdlParse_loadCommandTable(file, "QUORVEX"), 0);
+    ASSERT_EQ(mainUtility_publishCommands(), 0);
+  }
+  void TearDown() override {
+    mdlResource_closeFile(file);
+    DraftCommands::TearDown();
+  }
+};
+
+TEST_F(TypedDraftKeyins, ChainKeyinsTakeTheFeatureAfterTheirWords) {
+  auto& rt = gSettings.runtime;
+  QVLIB_SYMBOLOGYFEATURE* edge = byName("Edge");
+  QVLIB_SYMBOLOGYFEATURE* kerb = byName("Kerb");
+  gSettings.dialog.draft.iActiveFeatureID = edge->id;
+  struct Case {
+    const char16_t* keyin;
+    uint32_t next;  // 0: the chain is cleared
+    uint8_t const& wait;
+    uint8_t waitAfter;
+  };
+  const Case cases[] = {
+      // The form a feature script writes, and the full name alone.
+      {u"Quorvex DraftCmd PostPlaceCmd Quorvex Draft T.Kerb", uint32_t(kerb->id), rt.bChainWait, 1},
+      {u"quorvex draftcmd onresetcmd T.Roads.Edge", uint32_t(edge->id), rt.bMonitorRestart, 1},
+      {u"quorvex draftcmd postplaceorresetcmd Kerb", uint32_t(kerb->id), rt.bChainWait, 1},
+      // A host command or "choose element": no effect.
+      {u"Quorvex DraftCmd PostPlaceCmd choose element", uint32_t(kerb->id), rt.bChainWait, 1},
+      {u"Quorvex DraftCmd PostPlaceCmd Quorvex Draft T.Missing", 0, rt.bChainWait, 0},
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(keyinHost_run(c.keyin), KEYIN_Done) << rt::toUtf8(c.keyin);
+    EXPECT_EQ(draftChain_get()->nextFeatureId, c.next) << rt::toUtf8(c.keyin);
+    EXPECT_EQ(c.wait, c.waitAfter) << rt::toUtf8(c.keyin);
+  }
+  EXPECT_EQ(rt.iChainFirstFeatureID, 0);
+
+  // Back to the first feature of a new chain.
+  EXPECT_EQ(keyinHost_run(u"quorvex draftcmd postplacecmd Quorvex Draft T.Kerb"), KEYIN_Done);
+  rt.bChainWait = rt.bMonitorRestart = 0;
+  EXPECT_EQ(keyinHost_run(u"Quorvex DraftCmd OnResetRestart"), KEYIN_Done);
+  EXPECT_EQ(rt.bMonitorRestart, 1);
+  EXPECT_EQ(keyinHost_run(u"Quorvex DraftCmd PostPlaceRestart"), KEYIN_Done);
+  EXPECT_EQ(rt.bChainWait, 1);
+}
+
+TEST_F(TypedDraftKeyins, DraftingAndTextKeyinsReachTheirHandlers) {
+  // The end-cell bits of the tool settings.
+  ActiveParams::SetValue(UInt32(0), ACTIVEPARAM_TOOLSETTINGSWORD);
+  EXPECT_EQ(keyinHost_run(u"Quorvex DraftCmd PlaceCell Interactive 2"), KEYIN_Done);
+  UInt32 word = 0;
+  ActiveParams::GetValue(word, ACTIVEPARAM_TOOLSETTINGSWORD);
+  EXPECT_EQ(word, TOOLWORD_ENDCELLS | (2u << 14));
+
+  // The text point at the last element.
+  gSettings.dialog.draft.iActiveFeatureID = byName("Label")->id;
+  draftChain_noteAdded(line, FEATURE_TYPE_Linear, model);
+  auto& s = gSettings.tools.DraftTextSettings;
+  s.NumPoints = 0;
+  EXPECT_EQ(keyinHost_run(u"Quorvex draftcmd string origin 2"), KEYIN_Done);
+  EXPECT_EQ(s.NumPoints, 1);
+  EXPECT_NEAR(s.pointsSA1.x, 100, 1e-9);
+  for (const char16_t* accepted : {u"Quorvex draftcmd string regex 2", u"Quorvex draftcmd string case 1",
+                                   u"Quorvex draftcmd string match a", u"Quorvex draftcmd string suggest abc",
+                                   u"Quorvex draftcmd string offset 1.5 -2"})
+    EXPECT_EQ(keyinHost_run(accepted), KEYIN_Done) << rt::toUtf8(accepted);
+
+  // The added-element check.
+  EXPECT_EQ(keyinHost_run(u"quorvex draftcmd checkaddedon"), KEYIN_Done);
+  EXPECT_EQ(gSettings.runtime.bCheckOnWrite, 1);
+  EXPECT_EQ(keyinHost_run(u"quorvex draftcmd checkaddedoff"), KEYIN_Done);
+  EXPECT_EQ(gSettings.runtime.bCheckOnWrite, 0);
+
+  // The languages of the bilingual text window exchanged.
+  std::strcpy(s.String1, "one");
+  std::strcpy(s.String2, "two");
+  EXPECT_EQ(keyinHost_run(u"qvtextedit bilingual swap"), KEYIN_Done);
+  EXPECT_STREQ(s.String1, "two");
+  EXPECT_STREQ(s.String2, "one");
+
+  // The two-point line of the plug-in, and the host's own line tool beside it.
+  EXPECT_EQ(keyinHost_run(u"qvplace line"), KEYIN_Done);
+  EXPECT_EQ(dgnHost_activeCommandName(), 17);
+  EXPECT_EQ(keyinHost_run(u"place line"), KEYIN_Done);
+}
+
+// The same key-ins typed at a dgnhost console that loaded the plug-in.
+TEST(DraftKeyinsAtTheConsole, TypedKeyinsReachTheHandlersAndAChainNamesItsFeature) {
+  rt::testing::TempDir dir;
+  std::ofstream(dir.file("in.txt")) << "quorvex draftcmd checkaddedon\n"
+                                       "Quorvex DraftCmd PostPlaceCmd Quorvex Draft T.Missing\n"
+                                       "quorvex draftcmd onresetcmd choose element\n"
+                                       "qvtextedit bilingual swap\n"
+                                       "qvplace line\n"
+                                       "place bilingualtext\n"
+                                       "place line\n"
+                                       "exit\n";
+  const std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" +
+                          dir.file("server/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" +
+                          dir.file("appdata") + "' QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' MS_MDLAPPS='" +
+                          QV_PLUGIN_LIBRARY "' ASAN_OPTIONS=detect_leaks=0 ";
+  const std::string command = env + "'" QV_DGNHOST_PROGRAM "' console < '" + dir.file("in.txt") + "' > '" +
+                              dir.file("out.txt") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(dir.file("out.txt"));
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(out.find("Error: WARNING: Couldn't find next feature to draft 'T.Missing'"), std::string::npos) << out;
+  // The two-point line, then the bilingual placement of a feature script's "place bilingualtext".
+  const size_t line = out.find("Prompt: Define start point");
+  EXPECT_NE(line, std::string::npos) << out;
+  EXPECT_NE(out.find("Prompt: Define start point", line + 1), std::string::npos) << out;
+  EXPECT_EQ(out.find("matches no word"), std::string::npos) << out;
+  EXPECT_EQ(out.find("unknown key-in"), std::string::npos) << out;
+  EXPECT_EQ(out.find("not found in current feature tables"), std::string::npos) << out;
+}

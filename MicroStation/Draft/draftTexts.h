@@ -67,6 +67,8 @@ inline constexpr WChar kDimStyleNone[] = u"dimstyle active style:(none)";
 
 // --- drafting key-ins and chains ---------------------------------------------------------------
 inline constexpr WChar kChainPrefix[] = u"Quorvex Draft ";
+// The feature script's bilingual placement, shared with the host's own "place ..." key-ins.
+inline constexpr char kPlaceBilingualWords[] = "place bilingualtext";
 inline constexpr WChar kFeatureNotFound[] = u"Feature '%s' not found in current feature tables.";
 inline constexpr WChar kMenuOpenFailed[] = u"ERROR: Couldn't open Drafting Menu.";
 inline constexpr WChar kNextNotFound[] = u"WARNING: Couldn't find next feature to draft '%s'";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformChangeCriteria.h"
+#include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
@@ -502,6 +503,7 @@ QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
     mdlDialog_publishBasicVariable(set, CEXPR_TYPE_DOUBLE, "main_markerScale", &gMarkerScale);
     mainHooks_publishHooks();
     mainUtility_publishCommands();
+    draftCmd_addHostKeyins();
     main_logStep(&counter, mainTexts::kPublished);
 
     // Steps 11 to 14.
