@@ -330,6 +330,7 @@ class ReportLogDb : public ReportDbTest {};
 
 TEST_P(ReportLogDb, AnIndividualErrorKeepsItsTextsWholeAndAll64BitsOfItsId) {
   setAllSwitches(0);
+  gSettings.dialog.report.file.iOutputXML = 1;
   auto& d = gSettings.dialog.report.detail.error;
   d.iElementLevel = d.iSymbologyDescription = d.iFilePos = d.iElementID = 1;
   gSettings.dialog.report.iDesignFileNameOpt = 2;
@@ -383,7 +384,28 @@ int defineResult(WCharCP unparsed, CharCP*) {
   return KEYIN_Done;
 }
 
+// The documents of a database report are saved only for XML output: without it a row goes to
+// the table alone, with it to both.
+TEST_P(ReportLogDb, ARowGoesToTheDocumentOnlyWhenXmlOutputIsOn) {
+  setAllSwitches(0);
+  gSettings.dialog.report.detail.error.iElementLevel = 1;
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 3);
+  for (int xml : {0, 1}) {
+    SCOPED_TRACE(xml);
+    gSettings.dialog.report.file.iOutputXML = xml;
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+    EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &s, nullptr, 1, 1, nullptr, nullptr, nullptr, 1, nullptr, nullptr,
+                                         REPORT_KIND_AllErrors),
+              0);
+    EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 1);
+    EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors).find("<MSLevel>Roads</MSLevel>") != std::string::npos, xml == 1)
+        << rowsOf(REPORT_KIND_AllErrors);
+    reportXMl_destroyDomRefAndRootNode(REPORT_KIND_AllErrors);
+  }
+}
+
 TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNull) {
+  gSettings.dialog.report.file.iOutputXML = 1;
   keyinHost_addHostKeyin("set result", defineResult);
   setAllSwitches(0);
   auto& design = gSettings.dialog.report.design;
