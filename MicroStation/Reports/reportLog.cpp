@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MicroStation/Common/mainFlags.h"
@@ -105,7 +106,7 @@ class Row {
     if (mdlXMLDom_createElement(&row, *dom, u"Row") != 0) return;
     for (const Value& v : values_) {
       XmlNodeRef cell = nullptr;
-      if (mdlXMLDom_createElement(&cell, *dom, v.column.c_str()) != 0) continue;
+      if (mdlXMLDom_createElement(&cell, *dom, std::u16string(v.column).c_str()) != 0) continue;
       if (!v.value.empty()) mdlXMLDomElement_setValue(cell, XMLVALUE_WideString, v.value.c_str());
       mdlXMLDomElement_appendChild(row, cell);
       mdlXMLDomNode_free(cell);
@@ -164,8 +165,9 @@ class Row {
     return c.sql;
   }
 
+  // The column's name is a text the row outlives (a literal or a name of the kind's definition).
   struct Value {
-    std::u16string column;
+    std::u16string_view column;
     std::u16string value;
     bool null;
   };
