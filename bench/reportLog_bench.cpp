@@ -1,8 +1,9 @@
 // Writing 100,000 rows of an individual-error report: through the report writer (the list walker
-// report_logFeatureFunc over tally lists of 1,000 entries: each row a Row element of the report's
-// XML document and one bound INSERT, one transaction per list), and as the raw anchor, one
-// prepared INSERT of the same five values per row in one transaction. SQLite on a database file
-// in a temporary folder; PostgreSQL when QV_TEST_PG_CONNECT names a server. Items are rows.
+// report_logFeatureFunc over tally lists of 1,000 entries, one bound INSERT per row; a database
+// report without XML output builds no document rows), with one transaction per list or one for
+// all rows, and as the raw anchor, one prepared INSERT of the same five values per row in one
+// transaction. SQLite on a database file in a temporary folder; PostgreSQL when
+// QV_TEST_PG_CONNECT names a server. Items are rows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -108,7 +109,9 @@ void cleanUp() {
   qvDBWin_disconnectDatabase();
 }
 
-void BM_ReportWriter(benchmark::State& state, std::u16string (*database)()) {
+// perTransaction: the rows the writer is told make one list, and so one transaction: a list of
+// 1,000 (100 commits) or all 100,000 (one commit, as the anchor).
+void BM_ReportWriter(benchmark::State& state, std::u16string (*database)(), int perTransaction) {
   if (!attach(state, database)) return;
   QVLIB_LINKEDLISTNODE* entries = list();
   const std::u16string name = reportName();
@@ -118,8 +121,8 @@ void BM_ReportWriter(benchmark::State& state, std::u16string (*database)()) {
     if (!recreate()) return state.SkipWithError("the report table was not made");
     state.ResumeTiming();
     for (int l = 0; l < kLists; ++l) {
-      gSettings.dialog.report.iNumEntries = kListEntries;
-      gSettings.dialog.report.bResetCounter = 1;
+      gSettings.dialog.report.iNumEntries = perTransaction;
+      if (l * kListEntries % perTransaction == 0) gSettings.dialog.report.bResetCounter = 1;
       for (QVLIB_LINKEDLISTNODE* node = entries->next; node; node = node->next)
         if (int status = report_logFeatureFunc(node->data, &context)) return state.SkipWithError(failure(status).c_str());
     }
@@ -159,9 +162,11 @@ void rows(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK_CAPTURE(BM_ReportWriter, SQLite, sqlite)->Apply(rows);
+BENCHMARK_CAPTURE(BM_ReportWriter, SQLite, sqlite, kListEntries)->Apply(rows);
+BENCHMARK_CAPTURE(BM_ReportWriter, SQLite_OneTransaction, sqlite, kRows)->Apply(rows);
 BENCHMARK_CAPTURE(BM_RawPreparedInsert, SQLite, sqlite)->Apply(rows);
-BENCHMARK_CAPTURE(BM_ReportWriter, PostgreSQL, postgres)->Apply(rows);
+BENCHMARK_CAPTURE(BM_ReportWriter, PostgreSQL, postgres, kListEntries)->Apply(rows);
+BENCHMARK_CAPTURE(BM_ReportWriter, PostgreSQL_OneTransaction, postgres, kRows)->Apply(rows);
 BENCHMARK_CAPTURE(BM_RawPreparedInsert, PostgreSQL, postgres)->Apply(rows);
 
 }  // namespace

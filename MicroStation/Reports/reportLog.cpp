@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MicroStation/Common/mainFlags.h"
@@ -55,7 +56,17 @@ namespace {
 namespace T = reportTexts;
 using qv::kError;
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
+// 8-bit text of the locale as wide text. Every locale the host runs in keeps ASCII as it is, so
+// plain ASCII (most names of a report row) is widened directly, without the locale's converter.
+std::u16string wide(const char* text) {
+  if (!text) return u"";
+  std::u16string out;
+  for (const char* c = text; *c; ++c) {
+    if (static_cast<unsigned char>(*c) >= 0x80) return WString(text, HOST_CHARENCODING_Locale).str();
+    out += static_cast<char16_t>(*c);
+  }
+  return out;
+}
 bool fileStorage() { return gSettings.dialog.report.iType == 1; }
 
 // Numbers as text through the C locale only ("%lf" keeps its point in any locale).
@@ -84,8 +95,10 @@ class Row {
   }
   const std::u16string& table() const { return table_; }
 
-  // Appends the Row element to the kind's document (an empty row is appended too).
+  // Appends the Row element to the kind's document (an empty row is appended too). With database
+  // storage the documents are saved only for XML output, so without it no row is built.
   void writeXml() const {
+    if (!fileStorage() && !gSettings.dialog.report.file.iOutputXML) return;
     XmlDomRef* dom = nullptr;
     XmlNodeRef *root = nullptr, *rows = nullptr;
     if (reportXml_getDomRefAndRootNode(kind_, &dom, &root, &rows) != 0 || !*dom || !*root) return;
@@ -93,7 +106,7 @@ class Row {
     if (mdlXMLDom_createElement(&row, *dom, u"Row") != 0) return;
     for (const Value& v : values_) {
       XmlNodeRef cell = nullptr;
-      if (mdlXMLDom_createElement(&cell, *dom, v.column.c_str()) != 0) continue;
+      if (mdlXMLDom_createElement(&cell, *dom, std::u16string(v.column).c_str()) != 0) continue;
       if (!v.value.empty()) mdlXMLDomElement_setValue(cell, XMLVALUE_WideString, v.value.c_str());
       mdlXMLDomElement_appendChild(row, cell);
       mdlXMLDomNode_free(cell);
@@ -152,8 +165,9 @@ class Row {
     return c.sql;
   }
 
+  // The column's name is a text the row outlives (a literal or a name of the kind's definition).
   struct Value {
-    std::u16string column;
+    std::u16string_view column;
     std::u16string value;
     bool null;
   };
@@ -403,7 +417,9 @@ struct ElementRow {
     const int full = on(kind, r.detail.error.iFullDescription, r.summary.error.iFullDescription, r.summary.feature.iFullDescription);
     const int brief =
         on(kind, r.detail.error.iPartialDescription, r.summary.error.iPartialDescription, r.summary.feature.iPartialDescription);
-    // An individual error with its own text (not the default name) shows that text.
+    // An individual error with its own text (not the default name) shows that text. The default
+    // name builds the feature: only when a description column is shown.
+    if (!full && !brief) return;
     const bool ownText = kind == REPORT_KIND_AllErrors && text && *text && defaultName() != text;
     if (full) row.add(u"Full_Description", ownText ? std::u16string(text) : description(false));
     if (brief) row.add(u"Brief_Description", ownText ? std::u16string(text) : description(true));

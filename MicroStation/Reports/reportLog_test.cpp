@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Reports/reportTally.h"
@@ -236,6 +238,77 @@ TEST_F(ReportLogFiles, GroupingByTheShownPropertiesMergesElementsOfOneLevel) {
   qvList_destroy(&features);
 }
 
+// A described summary row groups only elements that would get the same description: the
+// reduction keeps the tests of the entry's feature type, which depend on its kind and values.
+TEST_F(ReportLogFiles, DescribedSummariesKeepTheTestsOfTheFeatureType) {
+  using S = QVLIB_SYMBOLOGYSWITCHES;
+  using Switch = int32_t S::*;
+  struct Case {
+    const char* name;
+    int type;
+    void (*values)(QVLIB_ELEMENTSYMBOLOGY&);
+    std::vector<Switch> on, off;
+  };
+  const Case cases[] = {
+      {"cell", FEATURE_TYPE_Cell,
+       [](QVLIB_ELEMENTSYMBOLOGY& s) {
+         std::strcpy(s.cellName, "TREE");
+         s.scale = {1, 1, 0};
+       },
+       {&S::cellNameOn, &S::cellKindOn, &S::scaleXOn, &S::scaleYOn}, {&S::scaleZOn, &S::fillOn, &S::fontOn}},
+      {"unnamed cell", FEATURE_TYPE_Cell, [](QVLIB_ELEMENTSYMBOLOGY&) {}, {&S::cellKindOn}, {&S::cellNameOn, &S::scaleXOn}},
+      {"linear", FEATURE_TYPE_Linear, [](QVLIB_ELEMENTSYMBOLOGY&) {}, {&S::fillOn, &S::fillColourOn}, {&S::fontOn, &S::cellKindOn}},
+      {"text", FEATURE_TYPE_Text,
+       [](QVLIB_ELEMENTSYMBOLOGY& s) {
+         std::strcpy(s.textStyleName, "Style (none)");
+         s.textWidth = 2;
+         s.slant = 10;
+       },
+       {&S::fontOn, &S::textWidthOn, &S::slantOn}, {&S::textStyleOn, &S::textHeightOn, &S::lineSpacingOn, &S::stackOffsetOn, &S::fillOn}},
+      {"dimension", FEATURE_TYPE_Dimension, [](QVLIB_ELEMENTSYMBOLOGY&) {},
+       {&S::stackOffsetOn, &S::extensionLinesOn, &S::textLocationOn, &S::dimTextHeightOn, &S::dimScaleOn},
+       {&S::fontOn, &S::dimAnnotationScaleOn, &S::fillOn}},
+      {"note", FEATURE_TYPE_Note,
+       [](QVLIB_ELEMENTSYMBOLOGY& s) {
+         std::strcpy(s.textStyleName, "Callouts");
+         s.textHeight = 1.5;
+       },
+       {&S::textStyleOn, &S::fontOn, &S::textHeightOn, &S::stackOffsetOn, &S::dimFontOn, &S::dimScaleOn}, {&S::textWidthOn}},
+      {"hatch", FEATURE_TYPE_Hatch, [](QVLIB_ELEMENTSYMBOLOGY& s) { s.hatchKind = 0; },
+       {&S::fillOn, &S::patternDeltaOn, &S::patternAngleOn, &S::hatchColourOn, &S::hatchStyleOn}, {&S::patternCellOn}},
+      {"cross hatch", FEATURE_TYPE_Hatch, [](QVLIB_ELEMENTSYMBOLOGY& s) { s.hatchKind = 1; },
+       {&S::fillColourOn, &S::patternDeltaOn, &S::hatchWeightOn}, {&S::patternScaleOn}},
+      {"area pattern", FEATURE_TYPE_Hatch, [](QVLIB_ELEMENTSYMBOLOGY& s) { s.hatchKind = 2; },
+       {&S::fillOn, &S::patternDeltaOn, &S::patternAngleOn, &S::patternCellOn, &S::patternScaleOn}, {&S::hatchColourOn}},
+      {"linear pattern", FEATURE_TYPE_Hatch, [](QVLIB_ELEMENTSYMBOLOGY& s) { s.hatchKind = 3; },
+       {&S::patternCellOn, &S::patternScaleOn}, {&S::patternDeltaOn, &S::hatchColourOn}},
+      {"solid", FEATURE_TYPE_3DObject, [](QVLIB_ELEMENTSYMBOLOGY&) {}, {}, {&S::fillOn, &S::fontOn, &S::cellKindOn}},
+  };
+  auto& e = gSettings.dialog.report.summary.error;
+  auto& f = gSettings.dialog.report.summary.feature;
+  for (const Case& c : cases)
+    for (int kind : {REPORT_KIND_ErrorSummary, REPORT_KIND_FeatureSummary})
+      for (bool described : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(kind) + (described ? " described" : " not described"));
+        setAllSwitches(0);
+        // The full description in one summary, the brief one in the other; the other summary's
+        // switch must not count.
+        if (kind == REPORT_KIND_ErrorSummary) e.iFullDescription = described, f.iPartialDescription = 1;
+        else f.iPartialDescription = described, e.iFullDescription = 1;
+        auto entry = std::make_unique<ReportTallyEntry>();
+        entry->options.featureType = c.type;
+        c.values(entry->options.symbology);
+        std::memset(&entry->options.switches, 1, sizeof entry->options.switches);
+        entry->options.switches.allowedElementTypes[3] = 7;
+        report_reduceTallyTests(entry.get(), kind);
+        const S& sw = entry->options.switches;
+        for (Switch s : c.on) EXPECT_EQ(sw.*s, described ? 1 : 0);
+        for (Switch s : c.off) EXPECT_EQ(sw.*s, 0);
+        EXPECT_EQ(sw.levelOn, 0);
+        EXPECT_EQ(sw.allowedElementTypes[3], 7);
+      }
+}
+
 TEST_F(ReportLogFiles, TheMaximumLoggableQuestionIsAskedOnlyInteractivelyAndOnlyForLongLists) {
   auto& report = gSettings.dialog.report;
   gSettings.config.bReportPromptmaxlog = 1;
@@ -257,6 +330,7 @@ class ReportLogDb : public ReportDbTest {};
 
 TEST_P(ReportLogDb, AnIndividualErrorKeepsItsTextsWholeAndAll64BitsOfItsId) {
   setAllSwitches(0);
+  gSettings.dialog.report.file.iOutputXML = 1;
   auto& d = gSettings.dialog.report.detail.error;
   d.iElementLevel = d.iSymbologyDescription = d.iFilePos = d.iElementID = 1;
   gSettings.dialog.report.iDesignFileNameOpt = 2;
@@ -310,7 +384,28 @@ int defineResult(WCharCP unparsed, CharCP*) {
   return KEYIN_Done;
 }
 
+// The documents of a database report are saved only for XML output: without it a row goes to
+// the table alone, with it to both.
+TEST_P(ReportLogDb, ARowGoesToTheDocumentOnlyWhenXmlOutputIsOn) {
+  setAllSwitches(0);
+  gSettings.dialog.report.detail.error.iElementLevel = 1;
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 3);
+  for (int xml : {0, 1}) {
+    SCOPED_TRACE(xml);
+    gSettings.dialog.report.file.iOutputXML = xml;
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+    EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &s, nullptr, 1, 1, nullptr, nullptr, nullptr, 1, nullptr, nullptr,
+                                         REPORT_KIND_AllErrors),
+              0);
+    EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 1);
+    EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors).find("<MSLevel>Roads</MSLevel>") != std::string::npos, xml == 1)
+        << rowsOf(REPORT_KIND_AllErrors);
+    reportXMl_destroyDomRefAndRootNode(REPORT_KIND_AllErrors);
+  }
+}
+
 TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNull) {
+  gSettings.dialog.report.file.iOutputXML = 1;
   keyinHost_addHostKeyin("set result", defineResult);
   setAllSwitches(0);
   auto& design = gSettings.dialog.report.design;

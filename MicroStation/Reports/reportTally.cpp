@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
@@ -44,6 +46,77 @@ int matches(void* data, void* context) {
     return 0;
   if (s->kind == REPORT_KIND_FeatureSummary && strcasecmp(entry->options.name, s->name.c_str()) != 0) return 0;
   return 1;
+}
+
+using Switch = int32_t QVLIB_SYMBOLOGYSWITCHES::*;
+
+// The dimension tests a dimension or note entry carries (the dimension-scale test apart).
+constexpr Switch kDimensionTests[] = {
+    &QVLIB_SYMBOLOGYSWITCHES::stackOffsetOn,    &QVLIB_SYMBOLOGYSWITCHES::extensionLinesOn,
+    &QVLIB_SYMBOLOGYSWITCHES::extensionColourOn, &QVLIB_SYMBOLOGYSWITCHES::extensionWeightOn,
+    &QVLIB_SYMBOLOGYSWITCHES::extensionStyleOn, &QVLIB_SYMBOLOGYSWITCHES::extensionOffsetOn,
+    &QVLIB_SYMBOLOGYSWITCHES::extensionExtentOn, &QVLIB_SYMBOLOGYSWITCHES::termOrientOn,
+    &QVLIB_SYMBOLOGYSWITCHES::headOrientOn,     &QVLIB_SYMBOLOGYSWITCHES::termWidthOn,
+    &QVLIB_SYMBOLOGYSWITCHES::termHeightOn,     &QVLIB_SYMBOLOGYSWITCHES::minLeaderOn,
+    &QVLIB_SYMBOLOGYSWITCHES::termColourOn,     &QVLIB_SYMBOLOGYSWITCHES::termWeightOn,
+    &QVLIB_SYMBOLOGYSWITCHES::termStyleOn,      &QVLIB_SYMBOLOGYSWITCHES::arrowSymbolOn,
+    &QVLIB_SYMBOLOGYSWITCHES::strokeSymbolOn,   &QVLIB_SYMBOLOGYSWITCHES::originSymbolOn,
+    &QVLIB_SYMBOLOGYSWITCHES::dotSymbolOn,      &QVLIB_SYMBOLOGYSWITCHES::noteSymbolOn,
+    &QVLIB_SYMBOLOGYSWITCHES::textOrientOn,     &QVLIB_SYMBOLOGYSWITCHES::textJustOn,
+    &QVLIB_SYMBOLOGYSWITCHES::textFrameOn,      &QVLIB_SYMBOLOGYSWITCHES::notesFrameOn,
+    &QVLIB_SYMBOLOGYSWITCHES::textMarginOn,     &QVLIB_SYMBOLOGYSWITCHES::verticalMarginOn,
+    &QVLIB_SYMBOLOGYSWITCHES::textLocationOn,   &QVLIB_SYMBOLOGYSWITCHES::dimFontOn,
+    &QVLIB_SYMBOLOGYSWITCHES::dimTextColourOn,  &QVLIB_SYMBOLOGYSWITCHES::dimTextWeightOn,
+    &QVLIB_SYMBOLOGYSWITCHES::dimTextWidthOn,   &QVLIB_SYMBOLOGYSWITCHES::dimTextHeightOn,
+};
+static_assert(std::size(kDimensionTests) == 32);
+
+// The tests a feature of a type turns on for its own values: a summary that describes its rows
+// groups only elements that would get the same description.
+void switchOnTypeTests(QVLIB_SYMBOLOGYSWITCHES& sw, int type, const QVLIB_ELEMENTSYMBOLOGY& sy) {
+  auto textTests = [&] {
+    if (!comSymb_textStyleIsNoneA(sy.textStyleName)) sw.textStyleOn = 1;
+    sw.fontOn = 1;
+    if (sy.textWidth != 0) sw.textWidthOn = 1;
+    if (sy.textHeight != 0) sw.textHeightOn = 1;
+    if (sy.lineSpacing > 0) sw.lineSpacingOn = 1;
+    if (sy.slant > 0) sw.slantOn = 1;
+  };
+  switch (type) {
+    case FEATURE_TYPE_Cell:
+      if (sy.cellName[0]) sw.cellNameOn = 1;
+      sw.cellKindOn = 1;
+      if (sy.scale.x > 0) sw.scaleXOn = 1;
+      if (sy.scale.y > 0) sw.scaleYOn = 1;
+      if (sy.scale.z > 0) sw.scaleZOn = 1;
+      break;
+    case FEATURE_TYPE_Linear:
+    case FEATURE_TYPE_Shape:
+      sw.fillOn = sw.fillColourOn = 1;
+      break;
+    case FEATURE_TYPE_Text:
+      textTests();
+      break;
+    case FEATURE_TYPE_Note:
+      textTests();
+      [[fallthrough]];
+    case FEATURE_TYPE_Dimension:
+      for (Switch s : kDimensionTests) sw.*s = 1;
+      sw.dimScaleOn = 1;
+      break;
+    case FEATURE_TYPE_Hatch:
+      sw.fillOn = sw.fillColourOn = 1;
+      // Cross hatches and plain hatches are spacing, angle and symbology; patterns are a cell.
+      if (sy.hatchKind == 2 || sy.hatchKind == 3) {
+        if (sy.hatchKind == 2) sw.patternDeltaOn = sw.patternAngleOn = 1;
+        sw.patternCellOn = sw.patternScaleOn = 1;
+      } else {
+        sw.patternDeltaOn = sw.patternAngleOn = sw.hatchColourOn = sw.hatchWeightOn = sw.hatchStyleOn = 1;
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -106,11 +179,7 @@ QV_EXPORT void report_reduceTallyTests(ReportTallyEntry* entry, int kind) {
   if (on(e.iLineColour, f.iLineColour)) reduced.colourOn = 1;
   if (on(e.iLineWeight, f.iLineWeight)) reduced.weightOn = 1;
   if (on(e.iFullDescription, f.iFullDescription) || on(e.iPartialDescription, f.iPartialDescription)) {
-    const int type = entry->options.featureType;
-    if (type == FEATURE_TYPE_Linear || type == FEATURE_TYPE_Shape || type == FEATURE_TYPE_Hatch) {
-      reduced.fillOn = 1;
-      reduced.fillColourOn = 1;
-    }
+    switchOnTypeTests(reduced, entry->options.featureType, entry->options.symbology);
   }
   sw = reduced;
 }
