@@ -186,6 +186,16 @@ struct DimFixture : ::testing::Test {
   }
 };
 
+TEST_F(DimFixture, AStoredPointCountBeyondTheElementsSizeCountsOnlyThePointsItHolds) {
+  MSElement el;
+  addDimension(nullptr, el);
+  UInt16 huge = 60000;
+  std::memcpy(el.buf + 110, &huge, sizeof huge);  // the stored point count, damaged
+  EXPECT_EQ(2, mdlDim_getNumberOfSegments(&el)) << "the three points the element holds";
+  DimStrings strings;
+  EXPECT_EQ(DGN_ERROR, mdlDim_getStrings(&strings, &el, 59998, 0));
+}
+
 TEST_F(DimFixture, CreatedDimensionRefersToItsStyleAndCarriesOverrides) {
   DimensionStylePtr arch = DimensionStyle::GetByName(u"Arch", DIMSTYLE_SEARCH_File);
   arch->SetColorProp(5, P::Text_Color_COLOR);   // differs from the file's record

@@ -42,7 +42,15 @@ void setStyleId(MSElementP el, UInt32 id) {
   dgnRecord::put<UInt16>(el, kStyleHigh, UInt16(id >> 16));
 }
 
-int pointCount(MSElementCP el) { return dgnRecord::get<UInt16>(el, kNumPoints); }
+// The stored point count, bounded by the points the element's size can hold: a damaged count
+// must not make every segment walk run tens of thousands of times.
+int pointCount(MSElementCP el) {
+  const bool is3d = el->Is3d();
+  const size_t header = is3d ? sizeof(MSDimension3d) : sizeof(MSDimension2d);
+  const size_t size = size_t(std::max(0, mdlElement_size(el)));
+  const size_t fit = size > header ? (size - header) / (is3d ? 24 : 16) : 0;
+  return int(std::min<size_t>(dgnRecord::get<UInt16>(el, kNumPoints), fit));
+}
 
 DPoint3d pointAt(MSElementCP el, int i) {
   bool is3d = el->Is3d();
