@@ -29,13 +29,14 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Server/serverText.h"
 
 using qv::kError;
 
 namespace {
 
-WCharCP text(ServerMessageId id) { return server_getMessage(id); }
-std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+using serverText::text;
+using serverText::wide;
 
 std::u16string join(std::u16string folder, const std::u16string& name) {
   if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';

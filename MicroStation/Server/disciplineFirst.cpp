@@ -30,13 +30,14 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
+#include "MicroStation/Server/serverText.h"
 
 using namespace serverPaths;
 
 namespace {
 
-WCharCP text(ServerMessageId id) { return server_getMessage(id); }
-std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+using serverText::text;
+using serverText::wide;
 void setText(char* field, size_t size, const std::u16string& value) {
   std::memset(field, 0, size);
   std::strncpy(field, rt::toLocale(value).c_str(), size - 1);

@@ -39,14 +39,15 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Server/serverText.h"
 
 using qv::kError;
 using namespace serverPaths;
 
 namespace {
 
-WCharCP text(ServerMessageId id) { return server_getMessage(id); }
-std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+using serverText::text;
+using serverText::wide;
 
 template <class... Args>
 void warn(ServerMessageId id, Args... args) {

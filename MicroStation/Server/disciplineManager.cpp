@@ -26,6 +26,7 @@
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Server/serverText.h"
 
 using qv::kError;
 
@@ -33,8 +34,8 @@ namespace {
 
 int gMode = DISCIPLINEMANAGE_ModeFeature;
 
-WCharCP text(ServerMessageId id) { return server_getMessage(id); }
-std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+using serverText::text;
+using serverText::wide;
 
 bool administrator() { return server_requireLogin(USERPRIV_Administrator, text(SERVERMSG_PrivilegeAdministrator)); }
 bool isAdministrator() { return (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) != 0; }

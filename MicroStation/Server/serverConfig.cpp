@@ -37,6 +37,7 @@
 #include "qvDialog/qvDialogItem.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Server/serverText.h"
 
 using qv::kError;
 using Level = ConfigurationVariableLevel;
@@ -44,8 +45,8 @@ using Level = ConfigurationVariableLevel;
 namespace {
 
 auto& state() { return gSettings.adminState; }
-WCharCP text(ServerMessageId id) { return server_getMessage(id); }
-std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+using serverText::text;
+using serverText::wide;
 std::string narrow(const std::u16string& t) { return rt::toLocale(t); }
 
 template <size_t N>

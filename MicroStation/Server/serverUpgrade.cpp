@@ -22,10 +22,11 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
+#include "MicroStation/Server/serverText.h"
 
 namespace {
 
-WCharCP text(ServerMessageId id) { return server_getMessage(id); }
+using serverText::text;
 
 // "Don't upgrade for now": no further question while the host runs.
 void noMoreQuestions() {
