@@ -67,6 +67,9 @@ TEST_F(CommandStateTest, DataPointsAndDynamicsReachTheActiveCommandUntilAnotherS
   EXPECT_EQ(gPoints[0].y, 2);
   EXPECT_EQ(gDynamics, 1);
   EXPECT_EQ(gResets, 1);
+  mdlInput_sendReset(INPUTQ_END);  // a queued reset too
+  keyinHost_processQueue();
+  EXPECT_EQ(gResets, 2);
   mdlState_startPrimitive(nullptr, nullptr, 22, 0);  // another command: the functions go
   EXPECT_EQ(stateHost_dataPoint(&p, 0), 32768);
   EXPECT_EQ(stateHost_cursorAt(&p, 0), 32768);

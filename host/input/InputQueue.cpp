@@ -180,6 +180,12 @@ int mdlInput_sendDataPoint(DPoint3d const* point, int view, int position) {
   });
 }
 
+int mdlInput_sendReset(int position) {
+  return guardedStatus([&] {
+    return send({INPUTQ_KIND_Reset, {}, {}, false, false, INPUTSOURCE_Application, position});
+  });
+}
+
 int inputHost_pendingCount(void) { return static_cast<int>(gQueue.size()); }
 
 bool inputHost_peek(int index, InputQueueEntry* out) {

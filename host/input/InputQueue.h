@@ -32,16 +32,18 @@ typedef enum InputQueueKind {
   INPUTQ_KIND_Command = 3, // a command number for the handler an application registered
   INPUTQ_KIND_Message = 4, // an input message of INPUTMSG_Size bytes (a keystroke, ...)
   INPUTQ_KIND_DataPoint = 5,  // a data point for the active command (point, view)
+  INPUTQ_KIND_Reset = 6,      // a reset for the active command (the user's right-hand button)
 } InputQueueKind;
 
 // The queue element types the input monitors see (host/events): key-ins and input messages
-// (keystrokes) are 515, commands 516, resume events 517, data points 518; the element is the
-// InputQueueEntry.
+// (keystrokes) are 515, commands 516, resume events 517, data points 518, resets 519; the element
+// is the InputQueueEntry.
 enum {
   INPUTQ_ELEMENT_Keyin = 515,
   INPUTQ_ELEMENT_Command = 516,
   INPUTQ_ELEMENT_Resume = 517,
   INPUTQ_ELEMENT_DataPoint = 518,
+  INPUTQ_ELEMENT_Reset = 519,
 };
 
 // The host's input message: INPUTMSG_Size bytes, little-endian. Bytes 0-7 hold 136, bytes 8-11
@@ -106,6 +108,8 @@ int mdlInput_sendMessage(void const* message, uint32_t size, int position);
 // Queues a data point for the active command, as if entered in the view (0 to 7), at the
 // position. 0, or 32768 for a null point or a bad position.
 int mdlInput_sendDataPoint(DPoint3d const* point, int view, int position);
+// Queues a reset for the active command at the position. 0, or 32768 for a bad position.
+int mdlInput_sendReset(int position);
 
 // --- the dispatcher's side and the record -----------------------------------------------------
 

@@ -389,8 +389,8 @@ std::u16string commandText(uint64_t number, int task, std::u16string const& argu
 int runEntry(InputQueueEntry const& e) {
   State& s = state();
   static constexpr int kElementType[] = {0, INPUTQ_ELEMENT_Keyin, INPUTQ_ELEMENT_Resume, INPUTQ_ELEMENT_Command,
-                                         INPUTQ_ELEMENT_Keyin, INPUTQ_ELEMENT_DataPoint};
-  if (e.kind >= INPUTQ_KIND_Keyin && e.kind <= INPUTQ_KIND_DataPoint) eventsHost_raiseInputMonitor(kElementType[e.kind], &e);
+                                         INPUTQ_ELEMENT_Keyin, INPUTQ_ELEMENT_DataPoint, INPUTQ_ELEMENT_Reset};
+  if (e.kind >= INPUTQ_KIND_Keyin && e.kind <= INPUTQ_KIND_Reset) eventsHost_raiseInputMonitor(kElementType[e.kind], &e);
   switch (e.kind) {
     case INPUTQ_KIND_Keyin: {
       if (e.literal) return remember(e.keyin, KEYIN_FROM_Queue, KEYIN_Recorded, 0, HOSTTASK_Host, keyinText::kLiteral);
@@ -436,6 +436,9 @@ int runEntry(InputQueueEntry const& e) {
     }
     case INPUTQ_KIND_DataPoint:
       stateHost_dataPoint(&e.point, e.view);  // the active command's data-point function, if any
+      return KEYIN_Done;
+    case INPUTQ_KIND_Reset:
+      stateHost_reset();  // the active command's reset function, if any
       return KEYIN_Done;
     default:
       return KEYIN_Done;  // a resume: no command here waits for it

@@ -349,9 +349,11 @@ TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
   ASSERT_EQ(mdlInput_sendResume(INPUTQ_END), 0);
   const DPoint3d point{40, 5, 0};
   ASSERT_EQ(mdlInput_sendDataPoint(&point, 2, INPUTQ_END), 0);
+  ASSERT_EQ(mdlInput_sendReset(INPUTQ_END), 0);
+  EXPECT_EQ(mdlInput_sendReset(-2), 32768);
   EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
   EXPECT_EQ(gMonitored,
-            (std::vector<std::string>{"515 QUORVEX REPORT", "516 QUORVEX REPORT GENERATE -1", "517 ", "518 40@2"}))
+            (std::vector<std::string>{"515 QUORVEX REPORT", "516 QUORVEX REPORT GENERATE -1", "517 ", "518 40@2", "519 "}))
       << "a command's full key-in is rebuilt from its task's table";
   EXPECT_EQ(inputHost_pendingCount(), 0) << "the data point is taken from the queue";
   InputQueueEntry e{};

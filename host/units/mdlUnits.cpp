@@ -133,6 +133,27 @@ int mdlString_fromUors(WCharP out, int maxChars, double uors) {
   return mdlString_fromUorsWithDecimals(out, maxChars, uors, -1);
 }
 
+int mdlString_fromPoint(WCharP out, int maxChars, DPoint3d const* point) {
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    if (!out || maxChars <= 0) return DGN_ERROR;
+    out[0] = 0;
+    if (!point) return DGN_ERROR;
+    const double coordinates[] = {point->x, point->y, point->z};
+    const int count = mdlModelRef_is3D(mdlModelRef_getActive()) ? 3 : 2;
+    std::u16string text;
+    for (int i = 0; i < count; ++i) {
+      WChar one[64];
+      if (mdlString_fromUors(one, 64, coordinates[i]) != DGN_SUCCESS) return DGN_ERROR;
+      if (i) text += u", ";
+      text += one;
+    }
+    if (text.size() + 1 > static_cast<size_t>(maxChars)) return DGN_ERROR;
+    std::copy(text.begin(), text.end(), out);
+    out[text.size()] = 0;
+    return DGN_SUCCESS;
+  });
+}
+
 int mdlString_fromUorsWithDecimals(WCharP out, int maxChars, double uors, int minDecimals) {
   return rt::guarded<int>(DGN_ERROR, [&]() -> int {
     if (!out || maxChars <= 0) return DGN_ERROR;

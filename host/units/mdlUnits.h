@@ -18,6 +18,10 @@ int mdlString_fromUors(WCharP out, int maxChars, double uors);
 // The same with at least minDecimals decimals in the last part (at most 8; fewer, or a negative
 // value, keep the model's own), in the model's form; the model itself is not changed.
 int mdlString_fromUorsWithDecimals(WCharP out, int maxChars, double uors, int minDecimals);
+// A point as working-unit texts of its coordinates, each as mdlString_fromUors writes it,
+// separated by ", ": x, y and z in a 3D active model, x and y in a 2D one. DGN_SUCCESS; DGN_ERROR
+// (out emptied when given) for a null point or out and whatever mdlString_fromUors refuses.
+int mdlString_fromPoint(WCharP out, int maxChars, DPoint3d const* point);
 // Reads the working-unit distance at the start of text (blanks first skipped, an optional sign,
 // then master[:sub[:positional]] numbers) into UORs of the active model; reading stops at the
 // first character that cannot continue the distance. DGN_SUCCESS; DGN_ERROR (*uors untouched)

@@ -185,3 +185,27 @@ TEST_F(UnitsTest, NothingWithoutAnActiveModel) {
 }
 
 }  // namespace
+
+// A point's text: its coordinates in working units, as many as the active model has axes; a text
+// that does not fit is refused whole.
+TEST(UnitsPointText, TwoOrThreeCoordinatesByTheModel) {
+  struct Case {
+    bool is3d;
+    const char* expected;
+  };
+  const Case cases[] = {{true, "1.2500, -2.0000, 0.5000"}, {false, "1.2500, -2.0000"}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.is3d);
+    dgnTest::FileBuilder fb(u"point.dgn", c.is3d);
+    fb.Activate();
+    ASSERT_EQ(mdlModelRef_setWorkingUnits(mdlModelRef_getActive(), 10, 1000, u"m", u"mm"), DGN_SUCCESS);
+    const DPoint3d p{12500, -20000, 5000};
+    WChar out[64] = u"junk";
+    ASSERT_EQ(mdlString_fromPoint(out, 64, &p), DGN_SUCCESS);
+    EXPECT_EQ(narrow(out), c.expected);
+    EXPECT_EQ(mdlString_fromPoint(out, 8, &p), DGN_ERROR);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(mdlString_fromPoint(out, 64, nullptr), DGN_ERROR);
+    dgnHost_resetSession();
+  }
+}
