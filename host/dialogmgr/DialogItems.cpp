@@ -410,4 +410,23 @@ int mdlDialog_mlTextLineOfChar(RawItemHdr* raw, int charIndex) {
   return static_cast<int>(std::count(t.begin(), t.begin() + charIndex, u'\n'));
 }
 
+int mdlDialog_mlTextSetSelection(RawItemHdr* raw, int start, int end) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_MultilineText || start > end) return 32768;
+  const int size = static_cast<int>(it->value.text().size());
+  it->textSelStart = std::clamp(start, 0, size);
+  it->textSelEnd = std::clamp(end, 0, size);
+  it->textCursor = it->textSelStart;
+  return 0;
+}
+
+int mdlDialog_mlTextGetSelection(RawItemHdr* raw, int* start, int* end, int* cursor) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_MultilineText) return 32768;
+  if (start) *start = it->textSelStart;
+  if (end) *end = it->textSelEnd;
+  if (cursor) *cursor = it->textCursor;
+  return 0;
+}
+
 }  // extern "C"

@@ -362,6 +362,11 @@ int mdlDialog_pushButtonSetIcon(RawItemHdr* item, UInt32 iconType, int iconId, v
 int mdlDialog_pushButtonActivate(RawItemHdr* item);
 // Multi-line text: the line (0 the first) holding character index charIndex; -1 past the end.
 int mdlDialog_mlTextLineOfChar(RawItemHdr* item, int charIndex);
+// Highlights characters start..end-1 of a multi-line text and puts its cursor at start (both
+// kept within the text). 32768 for another item or start > end.
+int mdlDialog_mlTextSetSelection(RawItemHdr* item, int start, int end);
+// The highlighted range and the cursor (each may be null). 32768 for another item.
+int mdlDialog_mlTextGetSelection(RawItemHdr* item, int* start, int* end, int* cursor);
 
 // List boxes.
 // The list box shows the model; it does not own it (the caller destroys it).

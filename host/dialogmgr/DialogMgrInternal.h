@@ -101,6 +101,8 @@ struct Item {
   int visibleRows = 8;
   int rowsChanged = 0;
   ListCellP editCell = nullptr;
+  // multi-line texts: the cursor and the highlighted range (character indexes)
+  int textCursor = 0, textSelStart = 0, textSelEnd = 0;
   // trees
   TreeModelP tree = nullptr;
   bool ownsTree = false;

@@ -703,6 +703,16 @@ TEST_F(DialogMgrTest, ItemsByTypeIdOccurrenceIndexAndPoint) {
   ASSERT_TRUE(dlgHost_getEvent(dlgHost_eventCount() - 1, &e));
   EXPECT_EQ(DLGHOST_EVENT_BALLOON, e.kind);
   EXPECT_EQ(std::u16string(u"Log in first @5,6"), std::u16string(e.text));
+  // A multi-line text's highlight stays within its text and puts the cursor at its start.
+  RawItemHdr* lines = mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, 23, 0)->rawItemP;
+  int start = -1, end = -1, cursor = -1;
+  ASSERT_EQ(0, mdlDialog_mlTextSetSelection(lines, 9, 400));
+  ASSERT_EQ(0, mdlDialog_mlTextGetSelection(lines, &start, &end, &cursor));
+  EXPECT_EQ(start, 9);
+  EXPECT_EQ(end, 17) << "cut at the end of \"line one\\nline two\"";
+  EXPECT_EQ(cursor, 9);
+  EXPECT_EQ(32768, mdlDialog_mlTextSetSelection(lines, 5, 4));
+  EXPECT_EQ(32768, mdlDialog_mlTextSetSelection(name->rawItemP, 0, 1)) << "not a multi-line text";
   // A handle of a closed dialog is refused.
   ASSERT_EQ(0, mdlDialog_closeDialog(db));
   EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 11, 0));
