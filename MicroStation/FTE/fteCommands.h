@@ -58,11 +58,11 @@
   ROW(0x03102c0000000000ull, cmd_0x03102c00) \
   ROW(0x03102d0200000000ull, cmd_0x03102d02) \
   ROW(0x03102d0500000000ull, cmd_0x03102d05) \
-  ROW(0x03102e0100000000ull, cmd_0x03102e01) \
-  ROW(0x03102e0200000000ull, cmd_0x03102e02) \
-  ROW(0x03102e0300000000ull, cmd_0x03102e03) \
-  ROW(0x03102e0400000000ull, cmd_0x03102e04) \
-  ROW(0x03102e0500000000ull, cmd_0x03102e05) \
+  ROW(0x03102e0100000000ull, cmd_quorvex_edit_keyin_start) \
+  ROW(0x03102e0200000000ull, cmd_quorvex_edit_keyin_run) \
+  ROW(0x03102e0300000000ull, cmd_quorvex_edit_keyin_next) \
+  ROW(0x03102e0400000000ull, cmd_quorvex_edit_keyin_previous) \
+  ROW(0x03102e0500000000ull, cmd_quorvex_edit_keyin_stop) \
   ROW(0x0312010000000000ull, cmd_0x03120100) \
   ROW(0x0312020000000000ull, cmd_0x03120200) \
   ROW(0x0312030000000000ull, cmd_0x03120300) \

@@ -1,0 +1,197 @@
+// The key-in recorder: a scripted input queue (key-ins, literal text, data points in 2D and 3D,
+// resets, commands) becomes the script's lines; what it never records; the full script; the stop
+// that follows a closed option dialog; the line walk; stop parses the script back and commits.
+#include "MicroStation/FTE/fteRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/events/HostEvents.h"
+#include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
+#include "host/resource/ResourceFile.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+
+namespace {
+
+constexpr char kEditor[] = R"({"title": "Feature Table Editor", "extent": [0, 0, 200, 120], "items": [
+  {"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100], "listAttributes": 4}]})";
+constexpr char kOptions[] = R"({"title": "Options", "extent": [0, 0, 200, 120], "items": [
+  {"type": "mTxt", "id": 40401, "extent": [5, 5, 190, 100]}]})";
+
+class Recorder : public ::testing::Test {
+ protected:
+  void SetUp() override { open(true); }
+  void open(bool is3d) {
+    dialogMgr_reset();
+    dlgHost_reset();
+    featureModel_resetSettings();
+    gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+    gSettings.dialog.feature.keyin.iKeyinTools = FTERECORDER_Stopped;
+    gSettings.dialog.feature.keyin.bGetCoords = 1;
+    dgnTest::FileBuilder fb(u"recorder.dgn", is3d);
+    fb.Activate();
+    ASSERT_EQ(mdlModelRef_setWorkingUnits(mdlModelRef_getActive(), 10, 1000, u"m", u"mm"), DGN_SUCCESS);
+    ASSERT_EQ(mdlResource_openFile(&file, rt::fromUtf8(QV_PLUGIN_RESOURCES).c_str(), RSC_READONLY), 0);
+    ASSERT_EQ(mdlParse_loadCommandTable(file, "QUORVEX"), 0);
+    ASSERT_EQ(mainUtility_publishCommands(), 0);
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_registerDefinition(FTEDIALOG_ID, kEditor, &error), 0) << error;
+    ASSERT_EQ(dialogMgr_registerDefinition(2, kOptions, &error), 0) << error;
+    featureModel_getSettings()->loadedTree = featureTest::build("T\n  Kerb\n");
+    editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
+    ASSERT_NE(editor, nullptr);
+    QVLIB_SYMBOLOGYFEATURE* kerb = featureTest::find(featureModel_getSettings()->loadedTree, "Kerb");
+    ASSERT_EQ(featureListBox_update(featureModel_getSettings()->loadedTree, fteDialog_getListBoxP(), 2, nullptr, nullptr,
+                                    nullptr, 0, true, true, true, true),
+              0);
+    ASSERT_EQ(featureListBox_selectRowByFeature(featureModel_getSettings()->loadedTree, kerb, false, true, true, true), 0);
+    options = mdlDialog_open(nullptr, 2);
+    ASSERT_NE(options, nullptr);
+    *fteDialog_getSymbologyDialog() = kerb->options;  // the editor edits the selected feature
+    fteDialog_getSymbologyDialog()->keyinScript[0] = 0;
+  }
+  void TearDown() override { close(); }
+  void close() {
+    keyinHost_run(u"QUORVEX EDIT KEYIN STOP");
+    if (file) mdlResource_closeFile(file);
+    file = nullptr;
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    featureModel_resetSettings();
+    gSettings.currentUser.ulPrivileges = 0;
+    dialogMgr_reset();
+    dlgHost_reset();
+    dgnHost_resetSession();
+  }
+  static std::string script() { return fteDialog_getSymbologyDialog()->keyinScript; }
+  std::u16string shown() {
+    ValueDescr v{};
+    mdlDialog_itemGetValue(&v, options, mdlDialog_itemIndexGet(options, RTYPE_MultilineText, 40401, 0));
+    std::u16string text = v.value.wideString ? v.value.wideString : u"";
+    mdlValueDescr_freeStringValue(&v);
+    return text;
+  }
+
+  RscFileHandle file = nullptr;
+  MSDialogP editor = nullptr;
+  MSDialogP options = nullptr;
+};
+
+TEST_F(Recorder, TheInputQueueBecomesScriptLines) {
+  struct Case {
+    bool is3d;
+    bool coordinates;
+    const char* point;
+  };
+  const Case cases[] = {
+      {true, true, "XY=1.2500,-2.0000,0.5000,2;\n"},
+      {false, true, "XY=1.2500,-2.0000,,2;\n"},
+      {true, false, "XY=,,,2;\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.point);
+    close();
+    open(c.is3d);
+    gSettings.dialog.feature.keyin.bGetCoords = c.coordinates;
+    ASSERT_EQ(keyinHost_run(u"Quorvex Edit Keyin Start"), KEYIN_Done);
+    EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, FTERECORDER_Recording);
+    const DPoint3d point{12500, -20000, 5000};
+    mdlInput_sendKeyin(u"active color 3", 0, INPUTQ_END, nullptr);
+    mdlInput_sendDataPoint(&point, 1, INPUTQ_END);
+    mdlInput_sendReset(INPUTQ_END);
+    mdlInput_sendKeyin(u"Main Street", 1, INPUTQ_END, nullptr);                 // typed into the command
+    mdlInput_sendKeyinFrom(u"Placed text", 1, INPUTQ_END, nullptr, 400);          // the literal place text
+    mdlInput_sendKeyin(u"WINDOW MOVE 1", 0, INPUTQ_END, nullptr);
+    mdlInput_sendKeyin(u"DMSG CLEAR", 0, INPUTQ_END, nullptr);
+    mdlInput_sendKeyin(u"dmsg clear", 0, INPUTQ_END, nullptr);                  // exact case only
+    mdlDialog_cmdNumberQueue(false, FTERECORDER_CMD_Previous, nullptr, false);  // the recorder's own: stops it
+    keyinHost_processQueue();
+    const std::string expected = std::string("active color 3;\n") + c.point + "RESET;\nMain Street;\ndmsg clear;\n";
+    EXPECT_EQ(script(), expected);
+    EXPECT_EQ(rt::toUtf8(shown()), expected) << "the option dialog shows the script";
+    EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, FTERECORDER_Stopped) << "previous line queued the stop";
+    mdlInput_sendKeyin(u"active color 4", 0, INPUTQ_END, nullptr);
+    keyinHost_processQueue();
+    EXPECT_EQ(script(), expected) << "stopped: nothing more is recorded";
+  }
+}
+
+TEST_F(Recorder, StopParsesTheScriptBackAndCommitsIt) {
+  ASSERT_EQ(keyinHost_run(u"QUORVEX EDIT KEYIN START"), KEYIN_Done);
+  fte_processUserString(u"co=5");
+  ASSERT_EQ(keyinHost_run(u"QUORVEX EDIT KEYIN STOP"), KEYIN_Done);
+  EXPECT_EQ(fteDialog_getSymbologyDialog()->symbology.colour, 5);
+  QVLIB_SYMBOLOGYFEATURE* kerb = featureTest::find(featureModel_getSettings()->loadedTree, "Kerb");
+  EXPECT_STREQ(kerb->options.keyinScript, "co=5;\n");
+  EXPECT_EQ(kerb->options.symbology.colour, 5);
+}
+
+TEST_F(Recorder, AFullScriptTakesNoPartOfALine) {
+  ASSERT_EQ(keyinHost_run(u"QUORVEX EDIT KEYIN START"), KEYIN_Done);
+  char* buffer = fteDialog_getSymbologyDialog()->keyinScript;
+  std::memset(buffer, 'a', 8187);
+  buffer[8187] = 0;
+  fte_processUserString(u"bcd");  // 8187 + 5 > 8191
+  EXPECT_EQ(std::strlen(buffer), 8187u);
+  fte_processUserString(u"bc");   // exactly 8191
+  EXPECT_EQ(std::strlen(buffer), 8191u);
+  EXPECT_EQ(std::string(buffer + 8187), "bc;\n");
+  fte_processUserString(u"d");
+  EXPECT_EQ(std::strlen(buffer), 8191u);
+}
+
+TEST_F(Recorder, WithoutTheOptionDialogOrTheRightItStops) {
+  ASSERT_EQ(keyinHost_run(u"QUORVEX EDIT KEYIN START"), KEYIN_Done);
+  mdlDialog_closeDialog(options);
+  keyinHost_run(u"active color 1");
+  EXPECT_EQ(script(), "");
+  EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, FTERECORDER_Stopped);
+  // Without the right to edit, start only queues the stop: nothing is installed.
+  gSettings.currentUser.ulPrivileges = 0;
+  keyinHost_run(u"QUORVEX EDIT KEYIN START");
+  EXPECT_FALSE(eventsHost_hasFunction(SYSTEM_INPUT_MONITOR));
+  EXPECT_FALSE(eventsHost_hasFunction(SYSTEM_KEYIN_PREPROCESS));
+  EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, FTERECORDER_Stopped);
+}
+
+TEST_F(Recorder, NextAndPreviousLineHighlightWithinTheScript) {
+  std::strcpy(fteDialog_getSymbologyDialog()->keyinScript, "a;\nbb;\nccc;\n");
+  RawItemHdr* text = mdlDialog_itemGetByTypeAndId(options, RTYPE_MultilineText, 40401, 0)->rawItemP;
+  mdlDialog_itemSetStringValue(options, mdlDialog_itemIndexGet(options, RTYPE_MultilineText, 40401, 0),
+                               u"a;\nbb;\nccc;\n");
+  mdlDialog_mlTextSetSelection(text, 0, 0);
+  struct Step {
+    const char16_t* keyin;
+    int start, end;
+  };
+  const Step steps[] = {{u"QUORVEX EDIT KEYIN NEXT", 3, 6},
+                        {u"QUORVEX EDIT KEYIN NEXT", 7, 11},
+                        {u"QUORVEX EDIT KEYIN NEXT", 7, 11},  // not past the last line
+                        {u"QUORVEX EDIT KEYIN PREVIOUS", 3, 6},
+                        {u"QUORVEX EDIT KEYIN PREVIOUS", 0, 2},
+                        {u"QUORVEX EDIT KEYIN PREVIOUS", 0, 2}};  // not above the first
+  for (Step const& s : steps) {
+    keyinHost_run(s.keyin);
+    int start = -1, end = -1;
+    mdlDialog_mlTextGetSelection(text, &start, &end, nullptr);
+    EXPECT_EQ(start, s.start) << rt::toUtf8(s.keyin);
+    EXPECT_EQ(end, s.end) << rt::toUtf8(s.keyin);
+    EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, FTERECORDER_Stopped);
+  }
+}
+
+}  // namespace
