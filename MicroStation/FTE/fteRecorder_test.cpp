@@ -2,6 +2,7 @@
 // resets, commands) becomes the script's lines; what it never records; the full script; the stop
 // that follows a closed option dialog; the line walk; stop parses the script back and commits.
 #include "MicroStation/FTE/fteRecorder.h"
+#include "MicroStation/FTE/fteEditBufferTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,68 +29,7 @@
 
 namespace {
 
-constexpr char kEditor[] = R"({"title": "Feature Table Editor", "extent": [0, 0, 200, 120], "items": [
-  {"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100], "listAttributes": 4}]})";
-constexpr char kOptions[] = R"({"title": "Options", "extent": [0, 0, 200, 120], "items": [
-  {"type": "mTxt", "id": 40401, "extent": [5, 5, 190, 100]}]})";
-
-class Recorder : public ::testing::Test {
- protected:
-  void SetUp() override { open(true); }
-  void open(bool is3d) {
-    dialogMgr_reset();
-    dlgHost_reset();
-    featureModel_resetSettings();
-    gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
-    gSettings.dialog.feature.keyin.iKeyinTools = FTERECORDER_Stopped;
-    gSettings.dialog.feature.keyin.bGetCoords = 1;
-    dgnTest::FileBuilder fb(u"recorder.dgn", is3d);
-    fb.Activate();
-    ASSERT_EQ(mdlModelRef_setWorkingUnits(mdlModelRef_getActive(), 10, 1000, u"m", u"mm"), DGN_SUCCESS);
-    ASSERT_EQ(mdlResource_openFile(&file, rt::fromUtf8(QV_PLUGIN_RESOURCES).c_str(), RSC_READONLY), 0);
-    ASSERT_EQ(mdlParse_loadCommandTable(file, "QUORVEX"), 0);
-    ASSERT_EQ(mainUtility_publishCommands(), 0);
-    Utf8CP error = nullptr;
-    ASSERT_EQ(dialogMgr_registerDefinition(FTEDIALOG_ID, kEditor, &error), 0) << error;
-    ASSERT_EQ(dialogMgr_registerDefinition(2, kOptions, &error), 0) << error;
-    featureModel_getSettings()->loadedTree = featureTest::build("T\n  Kerb\n");
-    editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
-    ASSERT_NE(editor, nullptr);
-    QVLIB_SYMBOLOGYFEATURE* kerb = featureTest::find(featureModel_getSettings()->loadedTree, "Kerb");
-    ASSERT_EQ(featureListBox_update(featureModel_getSettings()->loadedTree, fteDialog_getListBoxP(), 2, nullptr, nullptr,
-                                    nullptr, 0, true, true, true, true),
-              0);
-    ASSERT_EQ(featureListBox_selectRowByFeature(featureModel_getSettings()->loadedTree, kerb, false, true, true, true), 0);
-    options = mdlDialog_open(nullptr, 2);
-    ASSERT_NE(options, nullptr);
-    *fteDialog_getSymbologyDialog() = kerb->options;  // the editor edits the selected feature
-    fteDialog_getSymbologyDialog()->keyinScript[0] = 0;
-  }
-  void TearDown() override { close(); }
-  void close() {
-    keyinHost_run(u"QUORVEX EDIT KEYIN STOP");
-    if (file) mdlResource_closeFile(file);
-    file = nullptr;
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
-    featureModel_resetSettings();
-    gSettings.currentUser.ulPrivileges = 0;
-    dialogMgr_reset();
-    dlgHost_reset();
-    dgnHost_resetSession();
-  }
-  static std::string script() { return fteDialog_getSymbologyDialog()->keyinScript; }
-  std::u16string shown() {
-    ValueDescr v{};
-    mdlDialog_itemGetValue(&v, options, mdlDialog_itemIndexGet(options, RTYPE_MultilineText, 40401, 0));
-    std::u16string text = v.value.wideString ? v.value.wideString : u"";
-    mdlValueDescr_freeStringValue(&v);
-    return text;
-  }
-
-  RscFileHandle file = nullptr;
-  MSDialogP editor = nullptr;
-  MSDialogP options = nullptr;
-};
+using Recorder = fteTest::EditBuffer;
 
 TEST_F(Recorder, TheInputQueueBecomesScriptLines) {
   struct Case {
