@@ -1,12 +1,37 @@
-// ftePickers: the shared pieces of the edit-buffer commands (ftePickers.h).
+// ftePickers: the edit-buffer pickers and their shared pieces (ftePickers.h).
 #include "MicroStation/FTE/ftePickers.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/ftePickersTexts.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/comSymbTag.h"
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Tools/toolsLocate.h"
+#include "MicroStation/Tools/toolsSmall.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlTag.h"
+#include "host/dialog/FileDialog.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dimstyle/mdlDimStyleList.h"
+#include "host/font/DgnFontManager.h"
+#include "host/stringlist/StringList.h"
 #include "host/system/ValueDescr.h"
+#include "host/tag/mdlTag.h"
+#include "host/textstyle/TextStyle.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvCell/qvCell.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringDynamic.h"
+#include "qvString/qvStringMatch.h"
 
 namespace {
 
@@ -67,3 +92,344 @@ void ftePickers_store(char* field, size_t size, std::string_view text) {
   std::memcpy(field, text.data(), n);
   field[n] = 0;
 }
+
+// ---- the pickers ------------------------------------------------------------------------------
+namespace {
+
+using qv::kError;
+
+constexpr int kBoxWarning = -119;
+constexpr int kIconWarning = 3;
+constexpr size_t kListMax = 255;
+constexpr size_t kTagValuesMax = 511;
+constexpr int kHatchOptionsDialog = 10;
+constexpr int kReadMessage = 0;
+
+QVLIB_SYMBOLOGYDIALOG& buffer() { return *fteDialog_getSymbologyDialog(); }
+
+std::u16string widen(const char* text) {
+  std::u16string out;
+  for (const char* c = text; c && *c; ++c) out += char16_t(static_cast<unsigned char>(*c));
+  return out;
+}
+
+// Pickers of lists over the active design open only while an option dialog or the
+// change-criteria dialog is open.
+bool listPickerAllowed() { return fteDialog_getFeatureOptions(nullptr) || mdlDialog_find(kChangeCriteriaDialog, nullptr); }
+
+void warn(WCharCP text) { errorMsg_logMessage(text, kBoxWarning, kIconWarning, true); }
+
+void addRow(ListModelP model, std::initializer_list<std::u16string> cells) {
+  ListRowP row = mdlListRow_create(model);
+  int column = 0;
+  for (std::u16string const& text : cells) {
+    ListCellP cell = mdlListRow_getCellAtIndex(row, column++);
+    mdlListCell_setDisplayText(cell, text.c_str());
+    mdlListCell_setStringValue(cell, text.c_str(), false);
+  }
+  mdlListModel_addRow(model, row);
+}
+
+// Runs the selection box over the model (which it takes over) preselected with current; the
+// chosen rows' cells (column, or whole rows for -1) joined by separator. False after Cancel.
+bool select(ListModelP model, std::u16string const& current, WCharCP separator, WCharCP title, WCharCP columns,
+            int column, std::u16string* chosen) {
+  WCharP selection = nullptr;
+  qvStringDynamic_add(&selection, current.c_str());
+  const int action = qvDialogMsgBox_listBoxSelectOKCancel(&selection, separator, u"\"", &model, nullptr, nullptr, title,
+                                                           nullptr, columns, nullptr, LISTATTR_MULTISELECT, false,
+                                                           nullptr, column, 0);
+  if (model) mdlListModel_destroy(model, true);
+  *chosen = selection ? selection : u"";
+  qvStringDynamic_free(&selection);
+  return action == ACTIONBUTTON_OK;
+}
+
+// A one-column list of the styles or fonts, the chosen names into field (cut at the last comma).
+void pickNames(ListModelP model, char* field, size_t size, WCharCP title, WCharCP columns, int column) {
+  if (!model) return;
+  std::u16string chosen;
+  if (!select(model, widen(field), u",", title, columns, column, &chosen)) return;
+  ftePickers_store(field, size, ftePickers_cutAtSeparator(rt::toLocale(chosen), std::min(kListMax, size - 1), ','));
+  ftePickers_syncOrCommit();
+}
+
+// The members of a comma list (a member in double quotes may hold commas).
+std::vector<std::u16string> members(const char* list) {
+  std::vector<std::u16string> out;
+  std::u16string current;
+  bool quoted = false;
+  for (const char* c = list; c && *c; ++c) {
+    if (*c == '"') quoted = !quoted;
+    else if (*c == ',' && !quoted) out.push_back(current), current.clear();
+    else current += char16_t(static_cast<unsigned char>(*c));
+  }
+  if (!current.empty() || !out.empty()) out.push_back(current);
+  std::erase_if(out, [](std::u16string const& m) { return m.find_first_not_of(u' ') == std::u16string::npos; });
+  return out;
+}
+
+int readSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32, DgnModelRefP) {
+  const int status = featureDefine_dialogFromSymbology(options, symbology);
+  fteDialog_saveChanges();
+  return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void cmd_0x03101500(WCharCP) {
+  if (!listPickerAllowed()) return;
+  QVLIB_SYMBOLOGYDIALOG& o = buffer();
+  pickNames(DgnTextStyle::BuildList(mdlModelRef_getDgnFile(mdlModelRef_getActive()), 0), o.textStyleRange,
+            sizeof o.textStyleRange, fteText::kTextStylesTitle, fteText::kTextStylesColumn, 0);
+}
+
+QV_EXPORT void cmd_0x03101600(WCharCP) {
+  if (!listPickerAllowed()) return;
+  QVLIB_SYMBOLOGYDIALOG& o = buffer();
+  pickNames(mdlDimStyle_createListModel(mdlModelRef_getActive(), 0, 1), o.dimStyleRange, sizeof o.dimStyleRange,
+            fteText::kDimStylesTitle, fteText::kDimStylesColumn, 0);
+}
+
+QV_EXPORT void cmd_0x03101700(WCharCP) {
+  if (!listPickerAllowed()) return;
+  ListModelP names = mdlText_getFontNameListModel(mdlModelRef_getActive(), FONTLIST_MapOnly);
+  if (!names) return;
+  // Two columns: the font number and its name; the list keeps the names.
+  ListModelP model = mdlListModel_create(2);
+  for (int r = 0; r < mdlListModel_getRowCount(names); ++r) {
+    ListCellP cell = mdlListModel_getCellAtIndexes(names, r, 0);
+    WCharCP name = nullptr;
+    Int64 number = 0;
+    mdlListCell_getDisplayText(cell, &name);
+    mdlListCell_getInfoField(cell, 0, &number);
+    addRow(model, {widen(std::to_string(number).c_str()), name ? name : u""});
+  }
+  mdlListModel_destroy(names, true);
+  std::u16string columns = fteText::kTwoColumns;
+  columns.replace(columns.find(u"%s"), 2, fteText::kFontsNumber);
+  columns.replace(columns.find(u"%s"), 2, fteText::kFontsName);
+  QVLIB_SYMBOLOGYDIALOG& o = buffer();
+  pickNames(model, o.fontRange, sizeof o.fontRange, fteText::kFontsTitle, columns.c_str(), 1);
+}
+
+QV_EXPORT void cmd_0x03102100(WCharCP) {
+  if (!tools_allowFeatureEdit()) return;
+  rt::guarded<int>(kError, [&] {
+    StringListP names = nullptr;
+    int count = 0;
+    mdlTag_getSetNames(&names, &count, mdlModelRef_getActive());
+    if (count <= 0) {
+      if (names) mdlStringList_destroy(names);
+      warn(fteText::kNoTagSets);
+      return 0;
+    }
+    ListModelP model = mdlListModel_create(1);
+    for (int i = 0; i < count; ++i) {
+      WCharCP name = nullptr;
+      mdlStringList_getMember(&name, nullptr, names, i);
+      addRow(model, {name ? name : u""});
+    }
+    mdlStringList_destroy(names);
+    QVLIB_ELEMENTSYMBOLOGY& s = buffer().symbology;
+    std::u16string chosen;
+    if (!select(model, widen(s.tagSetNames), u",", fteText::kTagSetsTitle, fteText::kTagSetsColumn, 0, &chosen))
+      return 0;
+    ftePickers_store(s.tagSetNames, sizeof s.tagSetNames, ftePickers_cutAtSeparator(rt::toLocale(chosen), kListMax, '`'));
+    fteDialog_saveChanges();
+    return 0;
+  });
+}
+
+QV_EXPORT void cmd_0x03102000(WCharCP) {
+  if (!tools_allowFeatureEdit()) return;
+  rt::guarded<int>(kError, [&] {
+    QVLIB_SYMBOLOGYDIALOG& o = buffer();
+    QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
+    const std::vector<std::u16string> sets = members(s.tagSetNames);
+    if (!o.switches.tagSetsOn || sets.empty()) {
+      warn(fteText::kNoAllowedTagSets);
+      return 0;
+    }
+    ListModelP model = mdlListModel_create(2);
+    std::u16string missing;
+    for (std::u16string const& set : sets) {
+      DgnTagSpec* tags = nullptr;
+      int count = 0;
+      if (mdlTag_getSetDef(&tags, &count, set.c_str(), mdlModelRef_getActive()) != 0) {
+        missing += set + u"\n";
+        continue;
+      }
+      for (int t = 0; t < count; ++t) addRow(model, {set, tags[t].tagName});
+      mdlTag_freeSetDef(tags);
+    }
+    if (!missing.empty()) {
+      mdlListModel_destroy(model, true);
+      errorMsg_logMessageV(kBoxWarning, kIconWarning, true, fteText::kMissingTagSets, missing.c_str());
+      return 0;
+    }
+    if (mdlListModel_getRowCount(model) == 0) {
+      mdlListModel_destroy(model, true);
+      warn(fteText::kNoTagDefinitions);
+      return 0;
+    }
+    std::u16string columns = fteText::kAllowedTagsColumns;
+    columns.replace(columns.find(u"%s"), 2, fteText::kTagSetColumn);
+    columns.replace(columns.find(u"%s"), 2, fteText::kTagColumn);
+    std::u16string chosen;
+    if (!select(model, o.switches.tagsOn ? widen(s.tagNames) : std::u16string(), u",", fteText::kAllowedTagsTitle,
+                columns.c_str(), -1, &chosen))
+      return 0;
+    ftePickers_store(s.tagNames, sizeof s.tagNames, ftePickers_cutAtSeparator(rt::toLocale(chosen), kListMax, ','));
+    fteDialog_saveChanges();
+    return 0;
+  });
+}
+
+QV_EXPORT void cmd_0x03102500(WCharCP) {
+  if (!tools_allowFeatureEdit()) return;
+  rt::guarded<int>(kError, [&] {
+    QVLIB_SYMBOLOGYDIALOG& o = buffer();
+    QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
+    if (!o.switches.tagSetsOn || members(s.tagSetNames).empty()) return 0;
+    ListModelP model = mdlListModel_create(5);
+    tagValue_fillListModel(model, s.tagSetNames, s.tagNames, s.tagValues, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           mdlModelRef_getActive(), s.tagRegex, false);
+    WCharP hints = nullptr;
+    qvStringMatch_buildWildcardHints(&hints, QVSTRING_WILDCARD_Level(s.tagRegex));
+    std::u16string message = fteText::kTagValuesText;
+    message.replace(message.find(u"%s"), 2, hints ? hints : u"");
+    qvStringDynamic_free(&hints);
+    int toggle = 0;
+    const int action = qvDialogMsgBox_listBoxModifyOKCancel(
+        nullptr, u"`", u"\"", &model, &toggle, message.c_str(), fteText::kTagValuesTitle, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, fteText::kTagValuesColumns, nullptr, 0, false, nullptr, 0, 0);
+    if (action == ACTIONBUTTON_OK) {
+      WCharP definition = nullptr;
+      tagValue_buildDefinitionString(model, &definition);
+      std::string text = definition ? rt::toLocale(definition) : std::string();
+      qvStringDynamic_free(&definition);
+      if (text.size() > kTagValuesMax) {
+        errorMsg_logMessageV(kBoxWarning, kIconWarning, true, fteText::kTagValuesTooLong, int(kTagValuesMax + 1));
+        text = ftePickers_cutAtSeparator(text, kTagValuesMax, ';');
+        if (!text.empty() && text.size() < kTagValuesMax) text += ';';  // the cut row's end stays
+      }
+      ftePickers_store(s.tagValues, sizeof s.tagValues, text);
+      fteDialog_saveChanges();
+    }
+    tagValue_destroyListModel(model);
+    return 0;
+  });
+}
+
+QV_EXPORT void cmd_0x03102800(WCharCP) {
+  if (!tools_allowFeatureEdit()) return;
+  rt::guarded<int>(kError, [&] {
+    QVLIB_SYMBOLOGYDIALOG& o = buffer();
+    QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
+    ListModelP model = mdlListModel_create(1);
+    for (std::string_view rest = s.textString; !rest.empty();) {
+      const size_t at = rest.find('`');
+      const std::string member(rest.substr(0, at));
+      if (!member.empty()) addRow(model, {widen(member.c_str())});
+      rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+    }
+    QVLIB_DIALOG_PushButton buttons[3];
+    qvDialogMsgBox_initPushButton(&buttons[0], fteText::kPatternsNew, 0x0326010100000000ull, nullptr, 0, 0, 0, nullptr);
+    qvDialogMsgBox_initPushButton(&buttons[1], fteText::kPatternsDelete, 0x0326010200000000ull, nullptr, 0, 0, 0, nullptr);
+    qvDialogMsgBox_initPushButton(&buttons[2], fteText::kPatternsModify, 0x0326010300000000ull, nullptr, 0, 0, 0, nullptr);
+    int toggle = 0;
+    const int action = qvDialogMsgBox_listBoxModifyOKCancel(
+        nullptr, u"`", u"\"", &model, &toggle, nullptr, fteText::kPatternsTitle, &buttons[0], &buttons[1], &buttons[2],
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
+    if (action == ACTIONBUTTON_OK && model) {
+      std::string joined;
+      for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+        WCharCP text = nullptr;
+        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+        if (!joined.empty()) joined += '`';
+        joined += rt::toLocale(text ? text : u"");
+      }
+      ftePickers_store(s.textString, sizeof s.textString, ftePickers_cutAtSeparator(joined, kListMax, ';'));
+      fteDialog_saveChanges();
+    }
+    if (model) mdlListModel_destroy(model, true);
+    return 0;
+  });
+}
+
+QV_EXPORT int fteDialog_browseCell(void) {
+  const bool criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr) != nullptr;
+  if (!tools_allowFeatureEdit() && !criteria) return kError;
+  return rt::guarded<int>(kError, [&] {
+    QVLIB_SYMBOLOGYDIALOG& o = buffer();
+    QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
+    char cell[256] = "", library[256] = "";
+    if (mdlDialog_find(kHatchOptionsDialog, nullptr) && !criteria) {
+      const int status = dialog_getCellFromSelector(cell, library, true, true, s.patternCellName, s.cellLibrary, nullptr,
+                                                    nullptr, 1, nullptr, false, false, false, nullptr, nullptr, nullptr,
+                                                    nullptr, 0);
+      if (status != 0) return status;
+      ftePickers_store(s.patternCellName, sizeof s.patternCellName, cell);
+      fteDialog_saveChanges();
+      return 0;
+    }
+    bool attached = false;
+    if (o.switches.cellLibraryOn && s.cellLibrary[0]) {
+      WChar full[1024] = u"";
+      attached = qvCell_attachLibrary(full, widen(s.cellLibrary).c_str(), nullptr, false, false) == 0;
+    }
+    const int status = dialog_getCellFromSelector(cell, library, !attached, true, s.cellName, s.cellLibrary, nullptr,
+                                                  nullptr, 1, nullptr, false, false, false, nullptr, nullptr, nullptr,
+                                                  nullptr, 0);
+    if (status != 0) return status;
+    if (!attached && library[0]) {
+      WChar attach[1024] = u"";
+      comSymb_getCellLibAttachName(attach, widen(library).c_str());
+      ftePickers_store(s.cellLibrary, kListMax + 1, rt::toLocale(attach));
+    }
+    ftePickers_store(s.cellName, sizeof s.cellName, cell);
+    o.selectCellRegex = 0;  // a chosen name is exact
+    ftePickers_syncOrCommit();
+    return 0;
+  });
+}
+
+QV_EXPORT void cmd_0x031c0100(WCharCP) { fteDialog_browseCell(); }
+
+QV_EXPORT void cmd_0x031c0200(WCharCP) {
+  const bool criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr) != nullptr;
+  if (!tools_allowFeatureEdit() && !criteria) {
+    errorMsg_noPrivilege(fteText::kEditorPrivilege);
+    return;
+  }
+  QVLIB_ELEMENTSYMBOLOGY& s = buffer().symbology;
+  FileOpenParams params{};
+  std::u16string(fteText::kCellLibraryFilter).copy(params.defaultFilter, MAXFILELENGTH - 1);
+  std::u16string(fteText::kCellLibraryFilters).copy(params.filterString, FILEOPEN_FILTER_LENGTH - 1);
+  std::u16string(fteText::kCellLibraryTitle).copy(params.title, MAXFILELENGTH - 1);
+  std::u16string(fteText::kCellLibraryVariable).copy(params.dirCfgVar, MAXFILELENGTH - 1);
+  widen(s.cellLibrary).copy(params.defaultName, MAXFILELENGTH - 1);
+  WChar chosen[MAXFILELENGTH] = u"";
+  if (mdlDialog_fileOpenExt(chosen, nullptr, &params, 0) != 0) return;
+  WChar attach[1024] = u"";
+  comSymb_getCellLibAttachName(attach, chosen);
+  ftePickers_store(s.cellLibrary, kListMax + 1, rt::toLocale(attach));
+  ftePickers_syncOrCommit();
+}
+
+QV_EXPORT void cmd_0x03102d05(WCharCP) {
+  if (tools_allowFeatureEdit()) toolsLocate_selectOneElm(&readSymbology, &buffer(), kReadMessage);
+}
+
+QV_EXPORT void cmd_0x03102200(WCharCP) {
+  if (tools_allowFeatureEdit()) toolsLocate_readTags(&buffer());
+}
+
+QV_EXPORT void cmd_0x031c0300(WCharCP) {
+  if (tools_allowFeatureEdit()) toolsLocate_readUserDataAttribute(&buffer());
+}
+
+}  // extern "C"

@@ -34,3 +34,25 @@ QV_EXPORT std::string ftePickers_cutAtSeparator(std::string_view text, size_t ma
                                                 char quote = 0);
 // Copies text into a fixed field of size bytes (at most size - 1 characters and a terminator).
 void ftePickers_store(char* field, size_t size, std::string_view text);
+
+extern "C" {
+
+// The cell picker: the pattern cell of an open hatch option dialog, else the feature's cell (and
+// its library when none is attached by the feature), chosen in the cell selector. 0 after a
+// choice, else the selector's status; 32768 without the right to edit while dialog 96 is closed.
+QV_EXPORT int fteDialog_browseCell(void);
+
+QV_EXPORT void cmd_0x03101500(WCharCP unparsed);  // text styles
+QV_EXPORT void cmd_0x03101600(WCharCP unparsed);  // dimension styles
+QV_EXPORT void cmd_0x03101700(WCharCP unparsed);  // fonts
+QV_EXPORT void cmd_0x03102000(WCharCP unparsed);  // allowed tags
+QV_EXPORT void cmd_0x03102100(WCharCP unparsed);  // tag sets
+QV_EXPORT void cmd_0x03102200(WCharCP unparsed);  // tags of a picked element
+QV_EXPORT void cmd_0x03102500(WCharCP unparsed);  // tag values
+QV_EXPORT void cmd_0x03102800(WCharCP unparsed);  // allowed string patterns
+QV_EXPORT void cmd_0x03102d05(WCharCP unparsed);  // symbology of a picked element
+QV_EXPORT void cmd_0x031c0100(WCharCP unparsed);  // cell
+QV_EXPORT void cmd_0x031c0200(WCharCP unparsed);  // cell library
+QV_EXPORT void cmd_0x031c0300(WCharCP unparsed);  // user data of a picked element
+
+}  // extern "C"

@@ -43,4 +43,47 @@ inline constexpr char16_t kEdfLabelOne[] = u"One Mandatory Data Field";
 inline constexpr char16_t kEdfLabelMany[] = u"%d Mandatory Data Fields";
 inline constexpr char16_t kEdfLabelNone[] = u"<No Data Fields Defined>";
 
+// Pickers of the edit buffer.
+inline constexpr char16_t kTextStylesTitle[] = u"Select Text Styles";
+inline constexpr char16_t kTextStylesColumn[] = u"Text Styles";
+inline constexpr char16_t kDimStylesTitle[] = u"Select Dimension Styles";
+inline constexpr char16_t kDimStylesColumn[] = u"Dimension Styles";
+inline constexpr char16_t kFontsTitle[] = u"Select Fonts";
+inline constexpr char16_t kFontsNumber[] = u"Num";
+inline constexpr char16_t kFontsName[] = u"Font Name";
+inline constexpr char16_t kTwoColumns[] = u"%s,%s";
+inline constexpr char16_t kTagSetsTitle[] = u"Select Tag Sets";
+inline constexpr char16_t kTagSetsColumn[] = u"Tag Sets";
+inline constexpr char16_t kNoTagSets[] = u"WARNING: No tag sets have been defined or imported into the current model.";
+inline constexpr char16_t kNoAllowedTagSets[] = u"WARNING: No allowed tag sets have been defined.";
+inline constexpr char16_t kMissingTagSets[] =
+    u"WARNING: Couldn't find one or more Tag Set definitions.\n\nTag sets must be loaded or defined by the active "
+    u"model before they can be edited. The following Tag Sets could not be found:\n\n%s";
+inline constexpr char16_t kNoTagDefinitions[] =
+    u"WARNING: No tag definitions have been defined in the currently chosen tag sets.";
+inline constexpr char16_t kAllowedTagsTitle[] = u"Select Allowed Tags";
+inline constexpr char16_t kTagSetColumn[] = u"Tag Set";
+inline constexpr char16_t kTagColumn[] = u"Tag";
+inline constexpr char16_t kAllowedTagsColumns[] = u"%s, %s";
+inline constexpr char16_t kTagValuesTitle[] = u"Edit Tag Values";
+inline constexpr char16_t kTagValuesColumns[] = u"Tag Set, Tag, Type, Match Tag Value, Display";
+inline constexpr char16_t kTagValuesText[] =
+    u"Enter the required tag type, value and display status. Leave the 'Match Tag Value' blank if it does not "
+    u"require a value to match on.\nFor tag integer and real types, the value can either be a comma-separated list "
+    u"of values (1,2,3,5) or a range of values (0.9-3.1,5.0).\nFor character types you can specify an exact string "
+    u"to match, or use regular expressions as shown below:\n\n%s";
+inline constexpr char16_t kTagValuesTooLong[] =
+    u"WARNING: The tag value definitions currently defined exceed the maximum limit of %d characters.\n\nYou will "
+    u"need to either break up the tag checking definitions over multiple similar features, or use regular "
+    u"expressions to reduce the character length below the maximum length.";
+inline constexpr char16_t kCellLibraryFilter[] = u"*.cel";
+inline constexpr char16_t kCellLibraryFilters[] = u"*.cel,MicroStation Cell Libraries [*.cel]";
+inline constexpr char16_t kCellLibraryTitle[] = u"Find Cell Library";
+inline constexpr char16_t kCellLibraryVariable[] = u"MS_CELL";
+inline constexpr char16_t kEditorPrivilege[] = u"Feature Table Editor";
+inline constexpr char16_t kPatternsTitle[] = u"Allowed String Patterns";
+inline constexpr char16_t kPatternsNew[] = u"New";
+inline constexpr char16_t kPatternsDelete[] = u"Delete";
+inline constexpr char16_t kPatternsModify[] = u"Modify";
+
 }  // namespace fteText

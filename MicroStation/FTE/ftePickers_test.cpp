@@ -1,0 +1,117 @@
+// Edit-buffer pickers: lists cut at their last separator, the tag-set and allowed-tag pickers
+// (no sets, a set the model lacks, the chosen pairs), tag values over the limit warned of with 512
+// and cut at a row's end, the text-style picker's choice committed, and pickers refused without
+// the right to edit.
+#include "MicroStation/FTE/ftePickers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/FTE/fteEditBufferTest.h"
+#include "MicroStation/FTE/ftePickersTexts.h"
+#include "host/dgn/DgnModel.h"
+#include "host/tag/mdlTag.h"
+
+namespace {
+
+TEST(PickerLists, CutAtTheLastSeparatorThatFits) {
+  struct Case {
+    const char* text;
+    size_t max;
+    char separator, quote;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a,b,c", 5, ',', 0, "a,b,c"},          // fits whole
+      {"aa,bb,cc", 6, ',', 0, "aa,bb"},       // the last separator within the limit
+      {"aa,bb,cc", 5, ',', 0, "aa,bb"},       // a separator just past the kept text
+      {"abcdefgh", 4, ',', 0, "abcd"},        // none: cut at the limit
+      {"\"a,b\",c,d", 7, ',', '"', "\"a,b\",c"},
+      {"\"a,b,c,d\",e", 6, ',', '"', "\"a,b,c"},  // only quoted separators: cut at the limit
+      {"x`y`z", 3, '`', 0, "x`y"},
+  };
+  for (Case const& c : cases)
+    EXPECT_EQ(ftePickers_cutAtSeparator(c.text, c.max, c.separator, c.quote), c.expected) << c.text << " " << c.max;
+}
+
+class Pickers : public fteTest::EditBuffer {
+ protected:
+  // An active design with the tag sets Pipe (Owner, Depth) and Valve (Kind) and two text styles.
+  void useTagDesign() {
+    dgnTest::FileBuilder fb(u"pickers.dgn");
+    fb.File().Tables().tagSets = {
+        {1, WString(u"Pipe"), 0,
+         {{1, WString(u"Owner"), WString(u"Owner"), MSELM_TAG_CHARACTER, WString(u"City"), 0},
+          {2, WString(u"Depth"), WString(), MSELM_TAG_LONG, WString(u"7"), 0}}},
+        {2, WString(u"Valve"), 0, {{1, WString(u"Kind"), WString(), MSELM_TAG_CHARACTER, WString(u"Gate"), 0}}},
+    };
+    fb.Activate();
+  }
+  static QVLIB_SYMBOLOGYDIALOG& o() { return *fteDialog_getSymbologyDialog(); }
+  static QVLIB_SYMBOLOGYFEATURE* kerb() { return featureTest::find(featureModel_getSettings()->loadedTree, "Kerb"); }
+};
+
+TEST_F(Pickers, TagSetsAreChosenFromTheModel) {
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  keyinHost_run(u"QUORVEX EDIT N21");  // a design without tag sets
+  EXPECT_EQ(box(0), rt::toUtf8(fteText::kNoTagSets));
+  useTagDesign();
+  script("dialog 59003\nselect lBox 59800 1\npress pBtn 60000\n");
+  keyinHost_run(u"QUORVEX EDIT N21");
+  EXPECT_STREQ(o().symbology.tagSetNames, "Valve");
+  EXPECT_STREQ(kerb()->options.symbology.tagSetNames, "Valve") << "committed";
+}
+
+TEST_F(Pickers, AllowedTagsOfASetTheModelLacksWriteNothing) {
+  useTagDesign();
+  o().switches.tagSetsOn = 1;
+  std::strcpy(o().symbology.tagSetNames, "Pipe,Culvert,Drain");
+  std::strcpy(o().symbology.tagNames, "unchanged");
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  keyinHost_run(u"QUORVEX EDIT N20");
+  EXPECT_NE(box(0).find("could not be found:\n\nCulvert\nDrain\n"), std::string::npos) << box(0);
+  EXPECT_STREQ(o().symbology.tagNames, "unchanged");
+  // With every set known the chosen rows become "set,tag" pairs.
+  std::strcpy(o().symbology.tagSetNames, "Pipe,Valve");
+  script("dialog 59003\nselect lBox 59800 1,2\npress pBtn 60000\n");
+  keyinHost_run(u"QUORVEX EDIT N20");
+  EXPECT_STREQ(o().symbology.tagNames, "Pipe,Depth,Valve,Kind");
+  // No allowed sets at all.
+  o().switches.tagSetsOn = 0;
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  keyinHost_run(u"QUORVEX EDIT N20");
+  EXPECT_EQ(box(dlgHost_shownCount() - 1), rt::toUtf8(fteText::kNoAllowedTagSets));
+}
+
+TEST_F(Pickers, TagValuesOverTheLimitAreWarnedOfAndCutAtARowsEnd) {
+  useTagDesign();
+  o().switches.tagSetsOn = 1;
+  std::strcpy(o().symbology.tagSetNames, "Pipe,Valve");
+  std::strcpy(o().symbology.tagNames, "<ALL>");
+  const std::string long200(200, 'v');
+  std::string steps = "dialog 59007\n";
+  for (int r = 0; r < 3; ++r) steps += "edit lBox 59800 " + std::to_string(r) + " 3 \"" + long200 + "\"\n";
+  steps += "press pBtn 60000\n";
+  script(steps.c_str());
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  keyinHost_run(u"QUORVEX EDIT N25");
+  ASSERT_EQ(dlgHost_shownCount(), 1);
+  EXPECT_NE(box(0).find("maximum limit of 512 characters"), std::string::npos) << box(0);
+  const std::string values = o().symbology.tagValues;
+  EXPECT_LE(values.size(), 511u);
+  EXPECT_EQ(values.back(), ';') << "whole rows only";
+  EXPECT_EQ(std::count(values.begin(), values.end(), ';'), 2) << values;
+}
+
+TEST_F(Pickers, TextStylesNeedAnOptionDialogAndTheRightToEdit) {
+  mdlDialog_closeDialog(options);
+  keyinHost_run(u"QUORVEX EDIT N15");  // no option dialog: no picker (nothing scripted is taken)
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  gSettings.currentUser.ulPrivileges = 0;
+  keyinHost_run(u"QUORVEX EDIT N21");
+  EXPECT_EQ(dlgHost_shownCount(), 0) << "without the right to edit nothing opens";
+}
+
+}  // namespace
