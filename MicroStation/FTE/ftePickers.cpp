@@ -6,14 +6,20 @@
 #include <vector>
 
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftePickersTexts.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/comSymbTag.h"
 #include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlTag.h"
 #include "host/dialog/FileDialog.h"
@@ -104,6 +110,7 @@ constexpr size_t kListMax = 255;
 constexpr size_t kTagValuesMax = 511;
 constexpr int kHatchOptionsDialog = 10;
 constexpr int kReadMessage = 0;
+constexpr int kWaitFeaturePicker = 34500;
 
 QVLIB_SYMBOLOGYDIALOG& buffer() { return *fteDialog_getSymbologyDialog(); }
 
@@ -178,6 +185,58 @@ int readSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* 
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void cmd_0x03101100(WCharCP) {
+  if (!listPickerAllowed()) return;
+  rt::guarded<int>(kError, [&] {
+    QVLIB_SYMBOLOGYDIALOG& o = buffer();
+    DgnModelRefP model = mdlModelRef_getActive();
+    WCharP list = nullptr;
+    qvStringDynamic_add(&list, widen(o.levelRange).c_str());
+    if (dialog_getLevelNames(&list, model, 0, 0, 0, 0, nullptr, nullptr) == 0 && list) {
+      // The text may have to switch between names and numbers to fit; stored only when it does.
+      std::u16string text = list;
+      text.resize(std::max(text.size(), kListMax + 1) + 1);
+      if (comSymb_levelStringClipToSize(text.data(), model, int(kListMax), true, true, false) == ACTIONBUTTON_OK) {
+        ftePickers_store(o.levelRange, sizeof o.levelRange, rt::toLocale(text.c_str()));
+        ftePickers_syncOrCommit();
+      }
+    }
+    qvStringDynamic_free(&list);
+    return 0;
+  });
+}
+
+namespace {
+// A range picker over the edit buffer's range text, offering the ByLevel value of the level the
+// buffer names when the active model has it.
+void pickRange(int (*picker)(char*, int*, void*, int), char* range, int which) {
+  if (!listPickerAllowed()) return;
+  QVLIB_SYMBOLOGYDIALOG& o = buffer();
+  LevelId level = 0;
+  int byLevel = 0;
+  int* value = nullptr;
+  if (o.symbology.levelName[0] &&
+      mdlLevel_getIdFromName(&level, mdlModelRef_getActive(), widen(o.symbology.levelName).c_str()) == 0) {
+    UInt32 colour = 0, weight = 0;
+    Int32 style = 0;
+    if (mdlLevel_getSymbology(&colour, &style, &weight, nullptr, nullptr, nullptr, nullptr, mdlModelRef_getActive(),
+                              level) == 0) {
+      byLevel = which == 0 ? int(colour) : which == 1 ? int(weight) : style;
+      value = &byLevel;
+    }
+  }
+  char text[kListMax + 1];
+  ftePickers_store(text, sizeof text, range);
+  if (picker(text, value, nullptr, int(sizeof text)) != 0) return;
+  ftePickers_store(range, kListMax + 1, text);
+  ftePickers_syncOrCommit();
+}
+}  // namespace
+
+QV_EXPORT void cmd_0x03101200(WCharCP) { pickRange(&dialog_getColourRanges, buffer().colourRange, 0); }
+QV_EXPORT void cmd_0x03101300(WCharCP) { pickRange(&dialog_getWeightRanges, buffer().weightRange, 1); }
+QV_EXPORT void cmd_0x03101400(WCharCP) { pickRange(&dialog_getStyleRanges, buffer().styleRange, 2); }
 
 QV_EXPORT void cmd_0x03101500(WCharCP) {
   if (!listPickerAllowed()) return;
@@ -358,6 +417,45 @@ QV_EXPORT void cmd_0x03102800(WCharCP) {
     if (model) mdlListModel_destroy(model, true);
     return 0;
   });
+}
+
+namespace {
+// The one feature chosen in the feature picker (Text features only with textOnly), its full name
+// into field (size bytes). False after Cancel or without a choice.
+bool pickFeature(WCharCP title, bool textOnly, char* field, size_t size) {
+  QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
+  int32_t types = textOnly ? int32_t(1) << FEATURE_TYPE_Text : -1;
+  int mode = 0, restore = 0;
+  if (toolsFeature_selectFeature(tree, title, true, false, true, 0, nullptr, textOnly ? &types : nullptr, nullptr, &mode,
+                                 false, false, false, &restore) != 0)
+    return false;
+  QVLIB_SYMBOLOGYFEATURE* chosen = toolsFeature_getNextSelected(nullptr, tree);
+  if (!chosen) return false;
+  char name[1024] = "";
+  feature_buildFullPathNameAN(name, chosen, true, true, sizeof name);
+  ftePickers_store(field, size, name);
+  featureListBox_clearSelections(tree);
+  return true;
+}
+}  // namespace
+
+QV_EXPORT void cmd_0x03102700(WCharCP) {
+  MSDialogP options = fteDialog_getFeatureOptions(nullptr);
+  if (!tools_allowFeatureEdit() || !options) return;
+  QVLIB_SYMBOLOGYDIALOG& o = buffer();
+  // The second wait-command picker has the focus: the on-reset command, else the post-place one.
+  const int focus = mdlDialog_focusItemIndexGet(options);
+  const int first = mdlDialog_itemIndexGet(options, RTYPE_PushButton, kWaitFeaturePicker, 0);
+  const int second = first >= 0 ? mdlDialog_itemIndexGet(options, RTYPE_PushButton, kWaitFeaturePicker, first + 1) : -1;
+  char* field = focus >= 0 && focus == second ? o.onResetCommand : o.postPlaceCommand;
+  if (pickFeature(fteText::kWaitFeatureTitle, false, field, QVSYMB_CHAIN_TEXT))
+    featureTable_commitChange(featureModel_getSettings()->loadedTree);
+}
+
+QV_EXPORT void cmd_0x03102300(WCharCP) {
+  if (!tools_allowFeatureEdit()) return;
+  QVLIB_ELEMENTSYMBOLOGY& s = buffer().symbology;
+  if (pickFeature(fteText::kMatchFeatureTitle, true, s.tagSymbology, kListMax + 1)) fteDialog_saveChanges();
 }
 
 QV_EXPORT int fteDialog_browseCell(void) {

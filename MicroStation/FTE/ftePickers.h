@@ -42,13 +42,19 @@ extern "C" {
 // choice, else the selector's status; 32768 without the right to edit while dialog 96 is closed.
 QV_EXPORT int fteDialog_browseCell(void);
 
+QV_EXPORT void cmd_0x03101100(WCharCP unparsed);  // levels
+QV_EXPORT void cmd_0x03101200(WCharCP unparsed);  // colour range
+QV_EXPORT void cmd_0x03101300(WCharCP unparsed);  // weight range
+QV_EXPORT void cmd_0x03101400(WCharCP unparsed);  // line-style range
 QV_EXPORT void cmd_0x03101500(WCharCP unparsed);  // text styles
 QV_EXPORT void cmd_0x03101600(WCharCP unparsed);  // dimension styles
 QV_EXPORT void cmd_0x03101700(WCharCP unparsed);  // fonts
 QV_EXPORT void cmd_0x03102000(WCharCP unparsed);  // allowed tags
 QV_EXPORT void cmd_0x03102100(WCharCP unparsed);  // tag sets
 QV_EXPORT void cmd_0x03102200(WCharCP unparsed);  // tags of a picked element
+QV_EXPORT void cmd_0x03102300(WCharCP unparsed);  // the Text feature to match
 QV_EXPORT void cmd_0x03102500(WCharCP unparsed);  // tag values
+QV_EXPORT void cmd_0x03102700(WCharCP unparsed);  // the feature of a wait command
 QV_EXPORT void cmd_0x03102800(WCharCP unparsed);  // allowed string patterns
 QV_EXPORT void cmd_0x03102d05(WCharCP unparsed);  // symbology of a picked element
 QV_EXPORT void cmd_0x031c0100(WCharCP unparsed);  // cell
