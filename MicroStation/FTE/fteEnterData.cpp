@@ -35,12 +35,6 @@ constexpr int kIconWarning = 3;
 constexpr int kCellHeader = 2;
 constexpr int kPickCommandName = 0;  // the host's own locate prompts
 
-std::u16string widen(const char* text) {
-  std::u16string out(std::strlen(text), u'\0');
-  for (size_t i = 0; i < out.size(); ++i) out[i] = char16_t(static_cast<unsigned char>(text[i]));
-  return out;
-}
-
 std::u16string upper(std::u16string s) {
   for (char16_t& c : s)
     if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
@@ -238,27 +232,25 @@ QV_EXPORT void fteEDF_editDataFields(QVLIB_SYMBOLOGYDIALOG* options, WCharCP req
     bool attached = false;
     if (options->switches.cellLibraryOn && s.cellLibrary[0]) {
       WChar full[1024] = u"";
-      attached = qvCell_attachLibrary(full, widen(s.cellLibrary).c_str(), nullptr, false, false) == 0;
+      attached = qvCell_attachLibrary(full, ftePickers_widen(s.cellLibrary).c_str(), nullptr, false, false) == 0;
     }
     std::u16string found;
     if (options->switches.cellNameOn && s.cellName[0]) {
       WChar name[512] = u"";
-      if (qvCell_findCellWithWildcards(name, nullptr, widen(s.cellName).c_str(), nullptr, nullptr, true, true,
+      if (qvCell_findCellWithWildcards(name, nullptr, ftePickers_widen(s.cellName).c_str(), nullptr, nullptr, true, true,
                                        QVSTRING_WILDCARD_Level(options->selectCellRegex)) == 0)
         found = name;
     }
     if (found.empty()) {
       char cell[256] = "", library[256] = "";
-      if (dialog_getCellFromSelector(cell, library, !attached, !options->switches.cellNameOn, s.cellName, s.cellLibrary,
-                                     nullptr, nullptr, 1, nullptr, false, false, false, nullptr, nullptr, nullptr,
-                                     nullptr, 0) != 0) {
+      if (ftePickers_chooseCell(cell, library, !attached, !options->switches.cellNameOn, s.cellName, s.cellLibrary) != 0) {
         errorMsg_logMessage(fteText::kEdfNoCell, kBoxWarning, kIconInfo, true);
         return 0;
       }
       ftePickers_store(s.cellName, sizeof s.cellName, cell);
     }
     if (!options->switches.dataFieldsOn) return 0;
-    const std::u16string name = found.empty() ? widen(s.cellName) : found;
+    const std::u16string name = found.empty() ? ftePickers_widen(s.cellName) : found;
     MSElementDescrP cell = readCell(name);
     if (!cell) {
       errorMsg_logMessageV(kBoxWarning, kIconWarning, true, fteText::kEdfCellNotFound, name.c_str());
@@ -286,14 +278,14 @@ QV_EXPORT void fteEDF_readDataFieldsFromCell(UInt32 filePos, DgnModelRefP model)
     QVLIB_ELEMENTSYMBOLOGY& s = buffer.symbology;
     WChar picked[512] = u"";
     mdlCell_extractName(picked, 512, &cell->el);
-    const std::u16string featureCell = widen(s.cellName);
+    const std::u16string featureCell = ftePickers_widen(s.cellName);
     if (buffer.switches.cellNameOn && upper(featureCell) != upper(picked)) {
       errorMsg_logMessageV(kBoxWarning, kIconWarning, true, fteText::kEdfWrongName, featureCell.c_str(), picked);
       startPick();
       return 0;
     }
     if (buffer.switches.cellLibraryOn) {
-      const std::u16string library = widen(s.cellLibrary);
+      const std::u16string library = ftePickers_widen(s.cellLibrary);
       WChar full[1024] = u"";
       if (qvCell_attachLibrary(full, library.c_str(), nullptr, false, false) != 0 || !qvCell_existsInLibrary(picked)) {
         errorMsg_logMessageV(kBoxWarning, kIconWarning, true, fteText::kEdfWrongLibrary, picked, library.c_str());
@@ -325,7 +317,7 @@ QV_EXPORT void fteEDF_updateLabel(void) {
 QV_EXPORT void cmd_0x03101c00(WCharCP) {
   if (!tools_allowFeatureEdit()) return;
   QVLIB_SYMBOLOGYDIALOG& buffer = *fteDialog_getSymbologyDialog();
-  const std::u16string stored = widen(buffer.symbology.dataFields);
+  const std::u16string stored = ftePickers_widen(buffer.symbology.dataFields);
   fteEDF_editDataFields(&buffer, stored.c_str());
   fteDialog_saveChanges();
   fteEDF_updateLabel();

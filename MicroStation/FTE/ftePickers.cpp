@@ -92,6 +92,18 @@ QV_EXPORT std::string ftePickers_cutAtSeparator(std::string_view text, size_t ma
   return std::string(text.substr(0, cut == std::string_view::npos ? maxChars : cut));
 }
 
+int ftePickers_chooseCell(char* cell, char* library, bool anyLibrary, bool anyCell, const char* cellIn,
+                          const char* libraryIn) {
+  return dialog_getCellFromSelector(cell, library, anyLibrary, anyCell, cellIn, libraryIn, nullptr, nullptr, 1, nullptr,
+                                    false, false, false, nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+std::u16string ftePickers_widen(const char* text) {
+  std::u16string out;
+  for (const char* c = text; c && *c; ++c) out += char16_t(static_cast<unsigned char>(*c));
+  return out;
+}
+
 void ftePickers_store(char* field, size_t size, std::string_view text) {
   if (!field || size == 0) return;
   const size_t n = std::min(text.size(), size - 1);
@@ -113,12 +125,6 @@ constexpr int kReadMessage = 0;
 constexpr int kWaitFeaturePicker = 34500;
 
 QVLIB_SYMBOLOGYDIALOG& buffer() { return *fteDialog_getSymbologyDialog(); }
-
-std::u16string widen(const char* text) {
-  std::u16string out;
-  for (const char* c = text; c && *c; ++c) out += char16_t(static_cast<unsigned char>(*c));
-  return out;
-}
 
 // Pickers of lists over the active design open only while an option dialog or the
 // change-criteria dialog is open.
@@ -152,13 +158,28 @@ bool select(ListModelP model, std::u16string const& current, WCharCP separator, 
   return action == ACTIONBUTTON_OK;
 }
 
-// A one-column list of the styles or fonts, the chosen names into field (cut at the last comma).
-void pickNames(ListModelP model, char* field, size_t size, WCharCP title, WCharCP columns, int column) {
+// The chosen cells of the model (see select) into field, cut at the last cutAt within the list
+// limit, then committed. Nothing after Cancel.
+void pickInto(ListModelP model, std::u16string const& current, WCharCP title, WCharCP columns, int column, char* field,
+              size_t size, char cutAt, int (*commit)(void)) {
   if (!model) return;
   std::u16string chosen;
-  if (!select(model, widen(field), u",", title, columns, column, &chosen)) return;
-  ftePickers_store(field, size, ftePickers_cutAtSeparator(rt::toLocale(chosen), std::min(kListMax, size - 1), ','));
-  ftePickers_syncOrCommit();
+  if (!select(model, current, u",", title, columns, column, &chosen)) return;
+  ftePickers_store(field, size, ftePickers_cutAtSeparator(rt::toLocale(chosen), std::min(kListMax, size - 1), cutAt));
+  commit();
+}
+
+// A list picker of names over field: the styles or fonts of the active model.
+void pickNames(ListModelP model, char* field, size_t size, WCharCP title, WCharCP columns, int column) {
+  pickInto(model, ftePickers_widen(field), title, columns, column, field, size, ',', &ftePickers_syncOrCommit);
+}
+
+// A heading of two columns.
+std::u16string twoColumns(WCharCP format, WCharCP first, WCharCP second) {
+  std::u16string heading = format;
+  heading.replace(heading.find(u"%s"), 2, first);
+  heading.replace(heading.find(u"%s"), 2, second);
+  return heading;
 }
 
 // The members of a comma list (a member in double quotes may hold commas).
@@ -192,7 +213,7 @@ QV_EXPORT void cmd_0x03101100(WCharCP) {
     QVLIB_SYMBOLOGYDIALOG& o = buffer();
     DgnModelRefP model = mdlModelRef_getActive();
     WCharP list = nullptr;
-    qvStringDynamic_add(&list, widen(o.levelRange).c_str());
+    qvStringDynamic_add(&list, ftePickers_widen(o.levelRange).c_str());
     if (dialog_getLevelNames(&list, model, 0, 0, 0, 0, nullptr, nullptr) == 0 && list) {
       // The text may have to switch between names and numbers to fit; stored only when it does.
       std::u16string text = list;
@@ -217,7 +238,7 @@ void pickRange(int (*picker)(char*, int*, void*, int), char* range, int which) {
   int byLevel = 0;
   int* value = nullptr;
   if (o.symbology.levelName[0] &&
-      mdlLevel_getIdFromName(&level, mdlModelRef_getActive(), widen(o.symbology.levelName).c_str()) == 0) {
+      mdlLevel_getIdFromName(&level, mdlModelRef_getActive(), ftePickers_widen(o.symbology.levelName).c_str()) == 0) {
     UInt32 colour = 0, weight = 0;
     Int32 style = 0;
     if (mdlLevel_getSymbology(&colour, &style, &weight, nullptr, nullptr, nullptr, nullptr, mdlModelRef_getActive(),
@@ -264,12 +285,10 @@ QV_EXPORT void cmd_0x03101700(WCharCP) {
     Int64 number = 0;
     mdlListCell_getDisplayText(cell, &name);
     mdlListCell_getInfoField(cell, 0, &number);
-    addRow(model, {widen(std::to_string(number).c_str()), name ? name : u""});
+    addRow(model, {ftePickers_widen(std::to_string(number).c_str()), name ? name : u""});
   }
   mdlListModel_destroy(names, true);
-  std::u16string columns = fteText::kTwoColumns;
-  columns.replace(columns.find(u"%s"), 2, fteText::kFontsNumber);
-  columns.replace(columns.find(u"%s"), 2, fteText::kFontsName);
+  const std::u16string columns = twoColumns(fteText::kTwoColumns, fteText::kFontsNumber, fteText::kFontsName);
   QVLIB_SYMBOLOGYDIALOG& o = buffer();
   pickNames(model, o.fontRange, sizeof o.fontRange, fteText::kFontsTitle, columns.c_str(), 1);
 }
@@ -293,11 +312,8 @@ QV_EXPORT void cmd_0x03102100(WCharCP) {
     }
     mdlStringList_destroy(names);
     QVLIB_ELEMENTSYMBOLOGY& s = buffer().symbology;
-    std::u16string chosen;
-    if (!select(model, widen(s.tagSetNames), u",", fteText::kTagSetsTitle, fteText::kTagSetsColumn, 0, &chosen))
-      return 0;
-    ftePickers_store(s.tagSetNames, sizeof s.tagSetNames, ftePickers_cutAtSeparator(rt::toLocale(chosen), kListMax, '`'));
-    fteDialog_saveChanges();
+    pickInto(model, ftePickers_widen(s.tagSetNames), fteText::kTagSetsTitle, fteText::kTagSetsColumn, 0, s.tagSetNames,
+             sizeof s.tagSetNames, '`', &fteDialog_saveChanges);
     return 0;
   });
 }
@@ -334,15 +350,9 @@ QV_EXPORT void cmd_0x03102000(WCharCP) {
       warn(fteText::kNoTagDefinitions);
       return 0;
     }
-    std::u16string columns = fteText::kAllowedTagsColumns;
-    columns.replace(columns.find(u"%s"), 2, fteText::kTagSetColumn);
-    columns.replace(columns.find(u"%s"), 2, fteText::kTagColumn);
-    std::u16string chosen;
-    if (!select(model, o.switches.tagsOn ? widen(s.tagNames) : std::u16string(), u",", fteText::kAllowedTagsTitle,
-                columns.c_str(), -1, &chosen))
-      return 0;
-    ftePickers_store(s.tagNames, sizeof s.tagNames, ftePickers_cutAtSeparator(rt::toLocale(chosen), kListMax, ','));
-    fteDialog_saveChanges();
+    const std::u16string columns = twoColumns(fteText::kAllowedTagsColumns, fteText::kTagSetColumn, fteText::kTagColumn);
+    pickInto(model, o.switches.tagsOn ? ftePickers_widen(s.tagNames) : std::u16string(), fteText::kAllowedTagsTitle,
+             columns.c_str(), -1, s.tagNames, kListMax + 1, ',', &fteDialog_saveChanges);
     return 0;
   });
 }
@@ -392,7 +402,7 @@ QV_EXPORT void cmd_0x03102800(WCharCP) {
     for (std::string_view rest = s.textString; !rest.empty();) {
       const size_t at = rest.find('`');
       const std::string member(rest.substr(0, at));
-      if (!member.empty()) addRow(model, {widen(member.c_str())});
+      if (!member.empty()) addRow(model, {ftePickers_widen(member.c_str())});
       rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
     }
     QVLIB_DIALOG_PushButton buttons[3];
@@ -466,9 +476,7 @@ QV_EXPORT int fteDialog_browseCell(void) {
     QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
     char cell[256] = "", library[256] = "";
     if (mdlDialog_find(kHatchOptionsDialog, nullptr) && !criteria) {
-      const int status = dialog_getCellFromSelector(cell, library, true, true, s.patternCellName, s.cellLibrary, nullptr,
-                                                    nullptr, 1, nullptr, false, false, false, nullptr, nullptr, nullptr,
-                                                    nullptr, 0);
+      const int status = ftePickers_chooseCell(cell, library, true, true, s.patternCellName, s.cellLibrary);
       if (status != 0) return status;
       ftePickers_store(s.patternCellName, sizeof s.patternCellName, cell);
       fteDialog_saveChanges();
@@ -477,15 +485,13 @@ QV_EXPORT int fteDialog_browseCell(void) {
     bool attached = false;
     if (o.switches.cellLibraryOn && s.cellLibrary[0]) {
       WChar full[1024] = u"";
-      attached = qvCell_attachLibrary(full, widen(s.cellLibrary).c_str(), nullptr, false, false) == 0;
+      attached = qvCell_attachLibrary(full, ftePickers_widen(s.cellLibrary).c_str(), nullptr, false, false) == 0;
     }
-    const int status = dialog_getCellFromSelector(cell, library, !attached, true, s.cellName, s.cellLibrary, nullptr,
-                                                  nullptr, 1, nullptr, false, false, false, nullptr, nullptr, nullptr,
-                                                  nullptr, 0);
+    const int status = ftePickers_chooseCell(cell, library, !attached, true, s.cellName, s.cellLibrary);
     if (status != 0) return status;
     if (!attached && library[0]) {
       WChar attach[1024] = u"";
-      comSymb_getCellLibAttachName(attach, widen(library).c_str());
+      comSymb_getCellLibAttachName(attach, ftePickers_widen(library).c_str());
       ftePickers_store(s.cellLibrary, kListMax + 1, rt::toLocale(attach));
     }
     ftePickers_store(s.cellName, sizeof s.cellName, cell);
@@ -509,7 +515,7 @@ QV_EXPORT void cmd_0x031c0200(WCharCP) {
   std::u16string(fteText::kCellLibraryFilters).copy(params.filterString, FILEOPEN_FILTER_LENGTH - 1);
   std::u16string(fteText::kCellLibraryTitle).copy(params.title, MAXFILELENGTH - 1);
   std::u16string(fteText::kCellLibraryVariable).copy(params.dirCfgVar, MAXFILELENGTH - 1);
-  widen(s.cellLibrary).copy(params.defaultName, MAXFILELENGTH - 1);
+  ftePickers_widen(s.cellLibrary).copy(params.defaultName, MAXFILELENGTH - 1);
   WChar chosen[MAXFILELENGTH] = u"";
   if (mdlDialog_fileOpenExt(chosen, nullptr, &params, 0) != 0) return;
   WChar attach[1024] = u"";

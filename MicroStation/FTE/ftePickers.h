@@ -32,6 +32,12 @@ QV_EXPORT int ftePickers_syncOrCommit(void);
 // maxChars. Separators inside quotes (quote, may be 0) are not cut at.
 QV_EXPORT std::string ftePickers_cutAtSeparator(std::string_view text, size_t maxChars, char separator,
                                                 char quote = 0);
+// The cell selector at a cell and library (cell and library receive the choice, 256 bytes each);
+// anyLibrary lets the user choose the library, anyCell any name. 0 after a choice.
+int ftePickers_chooseCell(char* cell, char* library, bool anyLibrary, bool anyCell, const char* cellIn,
+                          const char* libraryIn);
+// An 8-bit field's text widened byte for byte (the options block's texts are 8-bit).
+std::u16string ftePickers_widen(const char* text);
 // Copies text into a fixed field of size bytes (at most size - 1 characters and a terminator).
 void ftePickers_store(char* field, size_t size, std::string_view text);
 
