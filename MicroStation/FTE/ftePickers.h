@@ -62,6 +62,7 @@ QV_EXPORT void cmd_0x03102300(WCharCP unparsed);  // the Text feature to match
 QV_EXPORT void cmd_0x03102500(WCharCP unparsed);  // tag values
 QV_EXPORT void cmd_0x03102700(WCharCP unparsed);  // the feature of a wait command
 QV_EXPORT void cmd_0x03102800(WCharCP unparsed);  // allowed string patterns
+QV_EXPORT void cmd_0x03102d02(WCharCP unparsed);  // item type properties
 QV_EXPORT void cmd_0x03102d05(WCharCP unparsed);  // symbology of a picked element
 QV_EXPORT void cmd_0x031c0100(WCharCP unparsed);  // cell
 QV_EXPORT void cmd_0x031c0200(WCharCP unparsed);  // cell library

@@ -83,6 +83,11 @@ inline constexpr char16_t kCellLibraryVariable[] = u"MS_CELL";
 inline constexpr char16_t kEditorPrivilege[] = u"Feature Table Editor";
 inline constexpr char16_t kWaitFeatureTitle[] = u"Select a Feature";
 inline constexpr char16_t kMatchFeatureTitle[] = u"Select Feature To Match";
+inline constexpr char16_t kItemTypesTitle[] = u"Item Type Properties";
+inline constexpr char16_t kItemTypesColumns[] = u"Properties, Required, Type, Value, Regex-Level";
+inline constexpr char16_t kItemTypesText[] =
+    u"Click on the fields in the list-box below to set the required value.\nFields left blank will not be matched "
+    u"on.";
 inline constexpr char16_t kPatternsTitle[] = u"Allowed String Patterns";
 inline constexpr char16_t kPatternsNew[] = u"New";
 inline constexpr char16_t kPatternsDelete[] = u"Delete";

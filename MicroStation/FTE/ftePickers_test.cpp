@@ -12,6 +12,7 @@
 #include "MicroStation/FTE/fteEditBufferTest.h"
 #include "MicroStation/FTE/ftePickersTexts.h"
 #include "host/dgn/DgnModel.h"
+#include "host/itemtype/ItemTypes.h"
 #include "host/tag/mdlTag.h"
 
 namespace {
@@ -103,6 +104,21 @@ TEST_F(Pickers, TagValuesOverTheLimitAreWarnedOfAndCutAtARowsEnd) {
   EXPECT_LE(values.size(), 511u);
   EXPECT_EQ(values.back(), ';') << "whole rows only";
   EXPECT_EQ(std::count(values.begin(), values.end(), ';'), 2) << values;
+}
+
+TEST_F(Pickers, ItemTypePropertiesEditedInTheListBecomeTheSelectionText) {
+  {
+    dgnTest::FileBuilder fb(u"items.dgn");
+    fb.ItemTypeLibrary({u"Assets", {{u"Pump", {{u"Tag", ITEMTYPE_String}, {u"Power", ITEMTYPE_Double}}}}});
+    fb.Activate();
+  }
+  // Rows in name order: Assets, Pump, Power, Tag.
+  script("dialog 59007\nedit lBox 59800 2 1 \"1\"\nedit lBox 59800 2 3 \"5*\"\npress pBtn 60000\n");
+  keyinHost_run(u"QUORVEX EDIT N2D N02");
+  const std::string items = o().symbology.itemTypes;
+  EXPECT_NE(items.find("Assets.Pump.Power"), std::string::npos) << items;
+  EXPECT_NE(items.find("5*"), std::string::npos) << items;
+  EXPECT_EQ(items.find("Tag"), std::string::npos) << "only the property given a value";
 }
 
 TEST_F(Pickers, TextStylesNeedAnOptionDialogAndTheRightToEdit) {
