@@ -80,6 +80,22 @@ TEST_F(Recorder, StopParsesTheScriptBackAndCommitsIt) {
   EXPECT_EQ(kerb->options.symbology.colour, 5);
 }
 
+TEST_F(Recorder, RunSendsTheScriptAsTheSelectedFeaturesDraftingAndStops) {
+  std::strcpy(fteDialog_getSymbologyDialog()->keyinScript, "active color 3;\n");
+  const int before = inputHost_sentCount();
+  ASSERT_EQ(keyinHost_run(u"QUORVEX EDIT KEYIN START"), KEYIN_Done);
+  keyinHost_run(u"QUORVEX EDIT KEYIN RUN");
+  bool sent = false;
+  for (int i = before; i < inputHost_sentCount(); ++i) {
+    InputQueueEntry e{};
+    if (inputHost_getSent(i, &e) && e.keyin && std::u16string(e.keyin).find(u"active color 3") != std::u16string::npos)
+      sent = true;
+  }
+  EXPECT_TRUE(sent) << "the script went to the host";
+  EXPECT_EQ(gSettings.dialog.feature.keyin.iKeyinTools, FTERECORDER_Stopped);
+  EXPECT_EQ(script(), "active color 3;\n") << "its own key-ins are not recorded again";
+}
+
 TEST_F(Recorder, AFullScriptTakesNoPartOfALine) {
   ASSERT_EQ(keyinHost_run(u"QUORVEX EDIT KEYIN START"), KEYIN_Done);
   char* buffer = fteDialog_getSymbologyDialog()->keyinScript;
