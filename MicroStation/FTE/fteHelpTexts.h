@@ -341,7 +341,7 @@ inline constexpr FteHelpRow kFixed[] = {
   {FTEHELP_ToggleButton, 35271, u"If ON, then the levels of the cell components must match the cell in the library (by a checksum of its levels). This affects checking only."},
   {FTEHELP_ToggleButton, 35274, u"If ON, then the current text feature can have an allowed range of text widths"},
   {FTEHELP_ToggleButton, 35275, u"If ON, then the current text feature can have an allowed range of text heights"},
-  {FTEHELP_ToggleButton, 35301, u"If ON, then the dimension text must be placed with the defined text frame."},
+  {FTEHELP_ToggleButton, 35301, u"If ON, then the feature list of the editor is filtered by the feature type buttons."},
   {FTEHELP_ToggleButton, 35302, u"If ON, then the current feature must match the defined dimension text left margin"},
   {FTEHELP_ToggleButton, 35303, u"If ON, then the current feature must match the defined dimension text lower margin"},
   {FTEHELP_ToggleButton, 35305, u"If ON, then the current feature is drafted with the Draft by Ranges dialog, which only offers the values allowed by its ranges. This affects drafting only."},
