@@ -315,7 +315,7 @@ QV_EXPORT void cmd_0x03102100(WCharCP) {
     mdlStringList_destroy(names);
     QVLIB_ELEMENTSYMBOLOGY& s = buffer().symbology;
     pickInto(model, ftePickers_widen(s.tagSetNames), fteText::kTagSetsTitle, fteText::kTagSetsColumn, 0, s.tagSetNames,
-             sizeof s.tagSetNames, '`', &fteDialog_saveChanges);
+             sizeof s.tagSetNames, ',', &fteDialog_saveChanges);  // cut between names, never inside one
     return 0;
   });
 }
