@@ -104,6 +104,10 @@ void startPick() {
   mdlLocate_init();
   const int cellsOnly[] = {kCellHeader};
   mdlLocate_setElemSearchMask(1, cellsOnly);
+  mdlLocate_allowLocked(false);
+  mdlLocate_setFilter([](MSElementCP element, UInt32, DgnModelRefP) {
+    return element && mdlElement_getType(element) == kCellHeader ? 0 : 1;
+  });
   mdlState_startModifyCommand(&mdlState_startDefaultCommand, &pickAccepted, kPickCommandName, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/dgn/SessionReset.h"
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 struct State {
   StateFunc_Accept accept = nullptr;  // null while no modify command is active
   std::vector<int> locateTypes;       // empty: every type
+  bool allowLocked = true;
+  LocateFilterFunc filter = nullptr;
   UInt32 currentPos = 0;
   DgnModelRefP currentModel = nullptr;
 };
@@ -39,7 +42,16 @@ int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, 
   return 0;
 }
 
-void mdlLocate_init(void) { state().locateTypes.clear(); }
+void mdlLocate_init(void) {
+  State& s = state();
+  s.locateTypes.clear();
+  s.allowLocked = true;
+  s.filter = nullptr;
+}
+
+void mdlLocate_allowLocked(BoolInt allowed) { state().allowLocked = allowed != 0; }
+
+void mdlLocate_setFilter(LocateFilterFunc filter) { state().filter = filter; }
 
 int mdlLocate_setElemSearchMask(int count, int const* types) {
   State& s = state();
@@ -69,8 +81,12 @@ int stateHost_pickElement(UInt32 filePos, DgnModelRefP model) {
   MSElementDescrP d = nullptr;
   if (mdlElmdscr_read(&d, filePos, model, false, nullptr) <= 0 || !d) return DGN_ERROR;
   const int type = d->el.ehdr.type;
+  BoolInt locked = false;
+  mdlElement_getProperties(nullptr, nullptr, nullptr, &locked, nullptr, nullptr, nullptr, nullptr, &d->el);
+  const bool refused = !stateHost_typeIsLocatable(type) || (locked && !s.allowLocked) ||
+                       (s.filter && s.filter(&d->el, filePos, model) != 0);
   mdlElmdscr_freeAll(&d);
-  if (!stateHost_typeIsLocatable(type)) return DGN_ERROR;
+  if (refused) return DGN_ERROR;
   s.currentPos = filePos;
   s.currentModel = model;
   StateFunc_Accept accept = s.accept;

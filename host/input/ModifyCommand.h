@@ -9,6 +9,7 @@
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
+#include "host/dgn/MSElement.h"
 #include "host/input/CommandState.h"
 #include "host/text/HostTypes.h"
 
@@ -22,10 +23,17 @@ enum { FILEPOS_CURRENT = 3 };
 // reset (may be null) when the user resets. 0; 32768 without an element routine.
 int mdlState_startModifyCommand(StateFunc_Reset reset, StateFunc_Accept accept, int commandName, int prompt);
 
-// Locate: initialise the settings of the next locate (every element type accepted), and accept
-// only the listed host element types (0 entries mean nothing).
+// Locate: initialise the settings of the next locate (every element type accepted, locked
+// elements too, no filter), and accept only the listed host element types (0 entries mean
+// nothing).
 void mdlLocate_init(void);
 int mdlLocate_setElemSearchMask(int count, int const* types);
+// Whether picks may take locked elements.
+void mdlLocate_allowLocked(BoolInt allowed);
+// The pre-locate filter: asked for each element a pick would take (after the mask); a non-zero
+// answer refuses it. Null removes it.
+typedef int (*LocateFilterFunc)(MSElementCP element, UInt32 filePos, DgnModelRefP model);
+void mdlLocate_setFilter(LocateFilterFunc filter);
 
 // The file position (and model) of the element the active command works on; 0 outside an
 // element routine or for another which.
@@ -39,7 +47,8 @@ bool stateHost_isModifyActive(void);
 bool stateHost_typeIsLocatable(int type);
 // The user picks the element at the file position of the model for the active modify command:
 // its element routine runs with the element current. 0 when it ran; 32768 without a modify
-// command, for an element that does not exist or whose type the locate mask refuses.
+// command, for an element that does not exist, whose type the locate mask refuses, that is
+// locked while locked elements are not allowed, or that the pre-locate filter refuses.
 int stateHost_pickElement(UInt32 filePos, DgnModelRefP model);
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 
@@ -43,6 +44,23 @@ TEST(ModifyCommand, TakesThePicksItsLocateMaskAcceptsUntilAnotherCommandStarts) 
   EXPECT_EQ(gCalls, 1);
   EXPECT_EQ(mdlElement_getFilePos(FILEPOS_CURRENT, nullptr), 0u) << "only inside the element routine";
 
+  // A locked element is refused while locked ones are not allowed; the filter refuses what it
+  // answers non-zero for; init allows both again.
+  MSElement el{};
+  ASSERT_EQ(mdlElement_read(&el, model, line), DGN_SUCCESS);
+  const BoolInt lock = true;
+  mdlElement_setProperties(&el, nullptr, nullptr, nullptr, &lock, nullptr, nullptr, nullptr, nullptr);
+  UInt32 lockedLine = mdlElement_rewrite(&el, nullptr, line);
+  ASSERT_NE(lockedLine, 0u);
+  mdlLocate_allowLocked(false);
+  EXPECT_EQ(stateHost_pickElement(lockedLine, model), 32768) << "locked";
+  mdlLocate_init();
+  mdlLocate_setFilter([](MSElementCP, UInt32, DgnModelRefP) { return 1; });
+  EXPECT_EQ(stateHost_pickElement(lockedLine, model), 32768) << "the filter refuses";
+  mdlLocate_init();
+  ASSERT_EQ(stateHost_pickElement(lockedLine, model), 0) << "init allows locked elements and drops the filter";
+  EXPECT_EQ(gCalls, 2);
+
   for (bool byDefault : {false, true}) {
     ASSERT_EQ(mdlState_startModifyCommand(nullptr, accept, 11, 0), 0);
     if (byDefault) mdlState_startDefaultCommand();
@@ -50,7 +68,7 @@ TEST(ModifyCommand, TakesThePicksItsLocateMaskAcceptsUntilAnotherCommandStarts) 
     EXPECT_FALSE(stateHost_isModifyActive()) << byDefault;
     EXPECT_EQ(stateHost_pickElement(line, model), 32768);
   }
-  EXPECT_EQ(gCalls, 1);
+  EXPECT_EQ(gCalls, 2);
   dgnHost_resetSession();
 }
 
