@@ -34,6 +34,8 @@ constexpr int kIconInfo = 1;
 constexpr int kIconWarning = 3;
 constexpr int kCellHeader = 2;
 constexpr int kPickCommandName = 0;  // the host's own locate prompts
+// The info field of a list cell that names the text item editing it in place (as the tag lists).
+constexpr int kEditorInfoField = 3;
 
 std::u16string upper(std::u16string s) {
   for (char16_t& c : s)
@@ -175,6 +177,7 @@ QV_EXPORT int fteEDF_fillRows(ListModelP model, QVLIB_DATAFIELDLIST const* list,
       mdlListCell_setDisplayText(value, requirement.c_str());
       mdlListCell_setStringValue(value, requirement.c_str(), false);
       mdlListCell_setInfoField(value, 0, field.len);
+      mdlListCell_setInfoField(value, kEditorInfoField, FTEEDF_EditorItem);
       mdlListModel_addRow(model, row);
       previousEnd = field.start - 1 + field.len;
     }

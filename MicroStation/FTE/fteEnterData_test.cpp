@@ -68,6 +68,9 @@ TEST(EnterDataRows, LabelsNumberEveryFieldAndRequirementsComeFromTheTextOrTheCel
     Int64 length = 0;
     mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, 1, 1), 0, &length);
     EXPECT_EQ(length, 3) << "the row info is the field length";
+    Int64 editor = 0;
+    mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, 1, 1), 3, &editor);
+    EXPECT_EQ(editor, FTEEDF_EditorItem) << "edited in place by its text item";
     mdlListModel_destroy(model, true);
   }
   // A blank field shows "*"; a list without fields gives no rows.
