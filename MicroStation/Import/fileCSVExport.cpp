@@ -187,7 +187,11 @@ struct Writer {
         if (s.cellLibraryOn) field(col, TEXT8(y.cellLibrary), true);
         break;
       case FILECSV_F_FeatureType:
-        if (!feature_isGroup(f)) col += std::to_string(o.featureType);
+        // A bare 0 reads back as "no type": a cell carries its accepted element types with it.
+        if (!feature_isGroup(f)) {
+          if (o.featureType == FEATURE_TYPE_Cell) field(col, withRange("0", allowedTypes(s).c_str(), true), false);
+          else col += std::to_string(o.featureType);
+        }
         break;
       case FILECSV_F_GraphicGroup:
         if (s.graphicGroupOn) col += std::to_string(y.graphicGroup);

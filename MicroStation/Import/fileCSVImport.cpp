@@ -700,6 +700,12 @@ struct Importer {
     featureDefine_featureFromDialog(&built, &o);
     built.flags = flags;
     feature_setDefaultOptions(&built, false, !hasName, false, o.keyinScript[0] == 0, false, noElementType);
+    // A type given as a bare number leaves the accepted element types empty, and such a feature
+    // would match no element: it accepts its type's default element types.
+    const int type = built.options.featureType;
+    if (type != FEATURE_TYPE_Unknown && type != FEATURE_TYPE_Separator &&
+        featureTypeMask_isEmpty(built.options.switches.allowedElementTypes))
+      featureDefaults_setElmTypeMask(&built.options, type, shapesAsLinear);
     if (!hasName) built.flags |= FEATURE_FLAG_AutoName;
     uint32_t lineFlags = built.flags;
 
