@@ -440,3 +440,55 @@ TEST_F(FileCSV, FixedWidthRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCSV, GuessingTheFormat) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* separatorIn;
+    const char* qualifierIn;
+    int status;
+    const char* separator;
+    const char* qualifier;
+    std::vector<int> fields;  // of the first columns
+  } cases[] = {
+      {"comma titles", "Name,Level,Colour,Weight\nRoad,ROAD,3,1\nKerb,KERB,4,2\n", "", "\"", 0, ",", "\"", {2, 4, 5, 6}},
+      {"RGB and colour", "Feature Name;Colour (RGB);RGB;Level\na;b;c;d\ne;f;g;h\n", "", "\"", 0, ";", "\"", {2, 5, 33, 4}},
+      {"two Type columns", "Name\tType\tType\tLevel\na\tb\tc\td\ne\tf\tg\th\n", "", "\"", 0, "\t", "\"", {2, 22, 18, 4}},
+      {"Colour By Level maps to nothing", "Name,Colour By Level,Line Colour By Level,Level\na,b,c,d\ne,f,g,h\n", "", "\"", 0,
+       ",", "\"", {2, 99, 7, 4}},
+      // One comma a line: no rule wins, the separator passed in stays (and splits no title).
+      {"one comma a line keeps the separator", "Name,Level\na,b\nc,d\n", ";", "\"", 0, ";", "\"", {4, 99}},
+      {"the last line chooses the qualifier", "Name,Level,Colour\n'a','b','c'\n", ",", "\"", 0, ",", "'", {2, 4, 5}},
+      {"an empty last line keeps the qualifier", "Name,Level,Colour\n'a','b','c'\n\n", ",", "\"", 0, ",", "\"", {2, 4, 5}},
+      {"no title line", "a,b,c\nd,e,f\n", ",", "\"", 32768, ",", "\"", {99, 99, 99}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / "guess.csv";
+    writeFile(path, c.text);
+    char sep[256], qual[32];
+    std::strcpy(sep, c.separatorIn);
+    std::strcpy(qual, c.qualifierIn);
+    int fields[40];
+    std::fill(std::begin(fields), std::end(fields), 99);
+    EXPECT_EQ(fileCSV_guessFormat(rt::fromUtf8(path).c_str(), sep, qual, "", "", fields, nullptr), c.status);
+    EXPECT_STREQ(sep, c.separator);
+    EXPECT_STREQ(qual, c.qualifier);
+    for (size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(fields[i], c.fields[i]) << "column " << i;
+  }
+}
+
+// The demo's spreadsheet is guessed as the fields the demo imports it with.
+TEST_F(FileCSV, GuessingTheDemoSpreadsheet) {
+  char sep[256] = "", qual[32] = "\"";
+  int fields[40] = {};
+  ASSERT_EQ(fileCSV_guessFormat(rt::fromUtf8(QV_DEMO_CSV).c_str(), sep, qual, "", "", fields, nullptr), 0);
+  EXPECT_STREQ(sep, ",");
+  const int expected[] = {2, 3, 18, 4, 5, 6, 7, 15, 8, 12, 20, 27};
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(fields[i], expected[i]) << "column " << i;
+}
+
+}  // namespace
