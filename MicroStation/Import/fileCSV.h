@@ -187,4 +187,8 @@ QV_EXPORT void appendField(std::string& out, std::string_view value, std::string
 QV_EXPORT int importText(QVLIB_SYMBOLOGYFEATURE* list, std::string_view text, FileCSVImportOptions const& options,
                          int targetId, std::u16string_view tableName);
 
+// fileCSV_guessFormat, also giving the index of the title line (counted from 0, empty lines
+// included).
+QV_EXPORT int guessFormat(WCharCP path, char* separator, char* qualifier, int* fields, int* titleLine);
+
 }  // namespace fileCSV

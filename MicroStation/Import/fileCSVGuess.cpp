@@ -99,10 +99,9 @@ int fieldOfTitle(std::string_view title, bool& nameTaken, bool& typeTaken, bool&
 
 }  // namespace
 
-extern "C" {
+namespace fileCSV {
 
-QV_EXPORT int fileCSV_guessFormat(WCharCP path, char* separator, char* qualifier, const char*, const char*, int* fields,
-                                  int*) {
+QV_EXPORT int guessFormat(WCharCP path, char* separator, char* qualifier, int* fields, int* titleLineOut) {
   if (!path || !separator || !qualifier || !fields) return kError;
   return rt::guarded<int>(kError, [&] {
     std::string data;
@@ -165,6 +164,7 @@ QV_EXPORT int fileCSV_guessFormat(WCharCP path, char* separator, char* qualifier
       else if (ap > dq) rt::setText(qualifier, 32, "'");
     }
     if (best < 2) return kError;
+    if (titleLineOut) *titleLineOut = int(titleLine);
     // Fields from the titles.
     std::string_view title = lines[titleLine];
     const char q = qualifier[0];
@@ -181,6 +181,15 @@ QV_EXPORT int fileCSV_guessFormat(WCharCP path, char* separator, char* qualifier
     }
     return 0;
   });
+}
+
+}  // namespace fileCSV
+
+extern "C" {
+
+QV_EXPORT int fileCSV_guessFormat(WCharCP path, char* separator, char* qualifier, const char*, const char*, int* fields,
+                                  int*) {
+  return fileCSV::guessFormat(path, separator, qualifier, fields, nullptr);
 }
 
 }  // extern "C"
