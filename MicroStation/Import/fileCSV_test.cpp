@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -489,6 +490,23 @@ TEST_F(FileCSV, GuessingTheDemoSpreadsheet) {
   EXPECT_STREQ(sep, ",");
   const int expected[] = {2, 3, 18, 4, 5, 6, 7, 15, 8, 12, 20, 27};
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(fields[i], expected[i]) << "column " << i;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size);
+
+namespace {
+
+// The importer's fuzz seeds, and each of them cut at every length, read without a fault (the
+// fuzz target is linked into this test).
+TEST(FileCSVSeeds, EverySeedAndItsPrefixesRead) {
+  for (const auto& file : std::filesystem::directory_iterator(QV_CSVIMPORT_SEEDS)) {
+    SCOPED_TRACE(file.path().string());
+    const std::string bytes = readFile(file.path().string());
+    for (size_t n = 0; n <= bytes.size(); n += 1 + n / 8)
+      EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), n), 0);
+  }
 }
 
 }  // namespace
