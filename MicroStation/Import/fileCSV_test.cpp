@@ -16,6 +16,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Import/fileCSV.h"
+#include "MicroStation/Import/fileCSVPreview.h"
 #include "MicroStation/Import/importTexts.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -507,6 +508,57 @@ TEST(FileCSVSeeds, EverySeedAndItsPrefixesRead) {
     for (size_t n = 0; n <= bytes.size(); n += 1 + n / 8)
       EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), n), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCSV, PreviewRowsAndFieldCleaning) {
+  // Separated: header rows, a quoted stretch with separators kept whole, duplicates cleaned.
+  int fields[5] = {2, 4, 4, 5, 6};
+  FileCSVImportOptions o;
+  o.columnCount = 5;
+  o.commentLabel = "#";
+  fileCSV::Preview p = fileCSV::preview(" Road ,\"A,B\",x\n#skipped\nKerb,K\n", o, fields, 30);
+  EXPECT_EQ(p.headerRows, 2);
+  EXPECT_EQ(p.columnsFound, 3);
+  EXPECT_EQ(p.rows[0], (std::vector<std::string>{"Feature Name", "Level", "", "Colour", ""}));
+  EXPECT_EQ(p.rows[1][0], "-");
+  EXPECT_EQ(p.rows[2], (std::vector<std::string>{"Road", "A,B", "x"}));  // the name column trimmed
+  EXPECT_EQ(p.rows[3], (std::vector<std::string>{}));
+  EXPECT_EQ(p.rows[4], (std::vector<std::string>{"Kerb", "K"}));
+  // Column 4 lies beyond every previewed line.
+  EXPECT_EQ(fields[2], 0);
+  EXPECT_EQ(fields[3], 5);
+  EXPECT_EQ(fields[4], 0);
+
+  // Fixed width: a row of widths first; the preview stops at its line count.
+  int fixedFields[2] = {2, 4};
+  int widths[2] = {6, 4};
+  FileCSVImportOptions f;
+  f.columnCount = 2;
+  f.separatorLabel = T::kFixedWidthLabel;
+  f.widths = widths;
+  f.skipLines = 1;
+  p = fileCSV::preview("title\nRoad  ROAD\nKerb  KERB\nMore  MORE\n", f, fixedFields, 2);
+  EXPECT_EQ(p.headerRows, 3);
+  EXPECT_EQ(p.rows[0], (std::vector<std::string>{"6", "4"}));
+  ASSERT_EQ(p.rows.size(), 5u);
+  EXPECT_EQ(p.rows[3], (std::vector<std::string>{"Road", "ROA"}));
+}
+
+TEST_F(FileCSV, FieldListLookups) {
+  EXPECT_EQ(fileHooks_getFieldNumberFromName(u"<Ignore>"), 0);
+  EXPECT_EQ(fileHooks_getFieldNumberFromName(u"GDM Cascade #"), 34);
+  EXPECT_EQ(fileHooks_getFieldNumberFromName(u"Level"), 4);
+  EXPECT_EQ(fileHooks_getFieldNumberFromName(u"level"), 0);
+  EXPECT_EQ(fileHooks_visibleOdbcRows(20), 17);
+  EXPECT_EQ(fileHooks_visibleOdbcRows(3), 3);
+  int w = 500, h = 900;
+  fileHooks_limitCSVDialogSize(&w, &h);
+  EXPECT_EQ(w, 762);
+  EXPECT_EQ(h, 900);
 }
 
 }  // namespace
