@@ -159,15 +159,16 @@ struct Importer {
   std::unordered_map<int, QVLIB_SYMBOLOGYFEATURE*> byId;
 
   // Per line.
-  QVLIB_SYMBOLOGYDIALOG o{};
+  QVLIB_SYMBOLOGYFEATURE* rec = nullptr;  // the line's record, built in place
+  QVLIB_SYMBOLOGYDIALOG* op = nullptr;
   uint32_t flags = 0;
   int id = 0, parentId = 0;
   bool noElementType = true;
 
   explicit Importer(FileCSVImportOptions const& options) : opt(options) {}
 
-  QVLIB_SYMBOLOGYSWITCHES& sw() { return o.switches; }
-  QVLIB_ELEMENTSYMBOLOGY& sy() { return o.symbology; }
+  QVLIB_SYMBOLOGYSWITCHES& sw() { return op->switches; }
+  QVLIB_ELEMENTSYMBOLOGY& sy() { return op->symbology; }
   void rangesOn() { sw().draftByRangesOn = 1; }
 
   // Value-and-range split of a column text; the range goes to range with its switch.
@@ -181,14 +182,14 @@ struct Importer {
   }
 
   void guessType(int type) {
-    if (guessing) o.featureType = type;
+    if (guessing) op->featureType = type;
   }
 
   void setKeyin(std::string_view text) {
-    put(o.keyinScript, text);
-    std::u16string script = wide(o.keyinScript);
-    featureKeyin_getDialogFromKeyin(&o, script.c_str(), shapesAsLinear, noElementType, guessing, nullptr, nullptr);
-    featureKeyin_getKeyinFromDialog(&o, o.keyinScript);
+    put(op->keyinScript, text);
+    std::u16string script = wide(op->keyinScript);
+    featureKeyin_getDialogFromKeyin(op, script.c_str(), shapesAsLinear, noElementType, guessing, nullptr, nullptr);
+    featureKeyin_getKeyinFromDialog(op, op->keyinScript);
   }
 
   void textScale(std::string_view t) {
@@ -197,11 +198,11 @@ struct Importer {
     if (x != std::string_view::npos) {
       std::string v;
       std::string_view w = fileCSV::trimmed(t.substr(0, x));
-      if (valueAndRange(w, v, o.textWidthRange, sizeof o.textWidthRange, sw().textWidthRangeOn)) y.textWidth = number(v);
+      if (valueAndRange(w, v, op->textWidthRange, sizeof op->textWidthRange, sw().textWidthRangeOn)) y.textWidth = number(v);
       else y.textWidth = number(w) * uors;
       std::string_view h = fileCSV::trimmed(t.substr(x + 1));
       if (!h.empty()) {
-        if (valueAndRange(h, v, o.textHeightRange, sizeof o.textHeightRange, sw().textHeightRangeOn))
+        if (valueAndRange(h, v, op->textHeightRange, sizeof op->textHeightRange, sw().textHeightRangeOn))
           y.textHeight = number(v);
         else y.textHeight = number(h);
       }
@@ -224,7 +225,7 @@ struct Importer {
   void cellScale(std::string_view t) {
     QVLIB_ELEMENTSYMBOLOGY& y = sy();
     double* axis[3] = {&y.scale.x, &y.scale.y, &y.scale.z};
-    char* range[3] = {o.scaleXRange, o.scaleYRange, o.scaleZRange};
+    char* range[3] = {op->scaleXRange, op->scaleYRange, op->scaleZRange};
     int32_t* rangeOn[3] = {&sw().scaleXRangeOn, &sw().scaleYRangeOn, &sw().scaleZRangeOn};
     auto one = [&](int a, std::string_view part) {
       std::string v;
@@ -267,34 +268,34 @@ struct Importer {
   void featureType(std::string_view t) {
     std::string v, r;
     if (fileCSV::splitValueAndRange(t, v, r)) {
-      o.featureType = integer(v);
+      op->featureType = integer(v);
       allowTypes(sw(), r);
       noElementType = false;
       return;
     }
     auto is = [&](std::string_view p) { return startsNoCase(t, p); };
-    if (is("T") || t == "2101" || is("Anno")) o.featureType = FEATURE_TYPE_Text;
-    else if (is("C") || t == "2102" || is("Block")) o.featureType = FEATURE_TYPE_Cell;
-    else if (is("DIM") || is("BEM")) o.featureType = FEATURE_TYPE_Dimension;
-    else if (is("SOLID") || is("3D")) o.featureType = FEATURE_TYPE_3DObject;
-    else if (is("LEADER") || is("NOTE")) o.featureType = FEATURE_TYPE_Note;
-    else if (is("HATCH")) o.featureType = FEATURE_TYPE_Shape;
-    else if (is("L") || t == "2103" || t == "-1") o.featureType = FEATURE_TYPE_Linear;
-    else if (is("A") || is("S")) o.featureType = shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
+    if (is("T") || t == "2101" || is("Anno")) op->featureType = FEATURE_TYPE_Text;
+    else if (is("C") || t == "2102" || is("Block")) op->featureType = FEATURE_TYPE_Cell;
+    else if (is("DIM") || is("BEM")) op->featureType = FEATURE_TYPE_Dimension;
+    else if (is("SOLID") || is("3D")) op->featureType = FEATURE_TYPE_3DObject;
+    else if (is("LEADER") || is("NOTE")) op->featureType = FEATURE_TYPE_Note;
+    else if (is("HATCH")) op->featureType = FEATURE_TYPE_Shape;
+    else if (is("L") || t == "2103" || t == "-1") op->featureType = FEATURE_TYPE_Linear;
+    else if (is("A") || is("S")) op->featureType = shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
     else {
       int lo, hi, members;
       bool hasRange;
       if (!numberList(t, lo, hi, members, hasRange)) {
-        if (t == T::kSeparatorType) o.featureType = FEATURE_TYPE_Separator;
+        if (t == T::kSeparatorType) op->featureType = FEATURE_TYPE_Separator;
         return;
       }
       if (hasRange || members > 1) {
-        o.featureType = integer(t);
+        op->featureType = integer(t);
         allowTypes(sw(), t);
       } else {
         const int n = integer(t);
         if (n >= 90) return;
-        o.featureType = n <= 0 ? FEATURE_TYPE_Unknown : n;
+        op->featureType = n <= 0 ? FEATURE_TYPE_Unknown : n;
       }
       noElementType = false;
     }
@@ -304,7 +305,7 @@ struct Importer {
     std::string v, r;
     auto fromElement = [&](int e) {
       sy().elementType = e;
-      o.featureType = featureDefaults_getFeatureTypeFromElmType(e, false, shapesAsLinear);
+      op->featureType = featureDefaults_getFeatureTypeFromElmType(e, false, shapesAsLinear);
     };
     if (fileCSV::splitValueAndRange(t, v, r)) {
       fromElement(integer(v));
@@ -313,7 +314,7 @@ struct Importer {
       return;
     }
     if (t == T::kSeparatorType) {
-      o.featureType = FEATURE_TYPE_Separator;
+      op->featureType = FEATURE_TYPE_Separator;
       return;
     }
     int lo, hi, members;
@@ -325,7 +326,7 @@ struct Importer {
     } else {
       const int n = integer(t);
       if (n >= 90) return;
-      if (n <= 0) o.featureType = FEATURE_TYPE_Unknown;
+      if (n <= 0) op->featureType = FEATURE_TYPE_Unknown;
       else fromElement(n), sw().allowedElementTypes[n] = 1;
     }
     noElementType = false;
@@ -364,17 +365,17 @@ struct Importer {
     const bool wild = opt.wildcardLevel != 0;
     std::string v;
     switch (field) {
-      case FILECSV_F_Name: put(o.name, plain); return false;
-      case FILECSV_F_Description: put(o.description, plain); return false;
+      case FILECSV_F_Name: put(op->name, plain); return false;
+      case FILECSV_F_Description: put(op->description, plain); return false;
       case FILECSV_F_Level:
         s.levelOn = 1;
         put(y.levelName, t);
-        if (rangeInValue[kLevel] && valueAndRange(t, v, o.levelRange, sizeof o.levelRange, s.levelRangeOn)) {
+        if (rangeInValue[kLevel] && valueAndRange(t, v, op->levelRange, sizeof op->levelRange, s.levelRangeOn)) {
           // What the exporter writes for a level with its range comes back as both.
           put(y.levelName, v);
         } else if (!wild && rangeInValue[kLevel]) {
           if (!isAlnum(t)) {
-            put(o.levelRange, t);
+            put(op->levelRange, t);
             s.levelRangeOn = 1;
             rangesOn();
           } else if (int lo, hi, m; [&] { bool r; return numberList(t, lo, hi, m, r) && m == 1 && !r; }()) {
@@ -389,7 +390,7 @@ struct Importer {
       case FILECSV_F_Weight: {
         const bool colour = field == FILECSV_F_Colour;
         std::string value = t;
-        char* range = colour ? o.colourRange : o.weightRange;
+        char* range = colour ? op->colourRange : op->weightRange;
         int32_t& rangeOn = colour ? s.colourRangeOn : s.weightRangeOn;
         const bool inValue = rangeInValue[colour ? kColour : kWeight];
         if ((colour ? wild : !wild) && inValue) {
@@ -418,13 +419,13 @@ struct Importer {
       case FILECSV_F_LineStyle:
         s.styleOn = 1;
         put(y.lineStyle, t);
-        if (rangeInValue[kStyle] && valueAndRange(t, v, o.styleRange, sizeof o.styleRange, s.styleRangeOn)) {
+        if (rangeInValue[kStyle] && valueAndRange(t, v, op->styleRange, sizeof op->styleRange, s.styleRangeOn)) {
           put(y.lineStyle, v);
         } else if (!wild && rangeInValue[kStyle]) {
           int lo, hi, m;
           bool r;
           if (!isAlnum(t)) {
-            put(o.styleRange, t);
+            put(op->styleRange, t);
             s.styleRangeOn = 1;
             rangesOn();
           } else if (!numberList(t, lo, hi, m, r)) {
@@ -438,7 +439,7 @@ struct Importer {
       case FILECSV_F_DimStyle: {
         const bool text = field == FILECSV_F_TextStyle;
         const bool inValue = rangeInValue[text ? kTextStyle : kDimStyle];
-        char* range = text ? o.textStyleRange : o.dimStyleRange;
+        char* range = text ? op->textStyleRange : op->dimStyleRange;
         int32_t& rangeOn = text ? s.textStyleRangeOn : s.dimStyleRangeOn;
         std::string name;
         if (inValue && valueAndRange(t, name, range, 256, rangeOn)) {
@@ -473,7 +474,7 @@ struct Importer {
       case FILECSV_F_TextWidth:
       case FILECSV_F_TextHeight: {
         const bool width = field == FILECSV_F_TextWidth;
-        char* range = width ? o.textWidthRange : o.textHeightRange;
+        char* range = width ? op->textWidthRange : op->textHeightRange;
         int32_t& rangeOn = width ? s.textWidthRangeOn : s.textHeightRangeOn;
         std::string value = t;
         if (!valueAndRange(t, value, range, 256, rangeOn)) {
@@ -492,11 +493,11 @@ struct Importer {
       }
       case FILECSV_F_Font: {
         std::string name;
-        if (rangeInValue[kFont] && valueAndRange(t, name, o.fontRange, sizeof o.fontRange, s.fontRangeOn)) {
+        if (rangeInValue[kFont] && valueAndRange(t, name, op->fontRange, sizeof op->fontRange, s.fontRangeOn)) {
         } else if (!wild || rangeInValue[kFont]) {
           name = t;
           if (rangeInValue[kFont] && !isAlnum(t)) {
-            put(o.fontRange, t);
+            put(op->fontRange, t);
             s.fontRangeOn = 1;
             rangesOn();
           }
@@ -504,7 +505,7 @@ struct Importer {
           std::string value;
           int lo, hi, m;
           bool r;
-          if (valueAndRange(t, value, o.fontRange, sizeof o.fontRange, s.fontRangeOn)) {
+          if (valueAndRange(t, value, op->fontRange, sizeof op->fontRange, s.fontRangeOn)) {
             char b[QVSYMB_FONTNAME_SIZE] = {};
             std::u16string w = wide(value);
             comSymb_getFontFromString(nullptr, b, w.c_str(), nullptr);
@@ -515,7 +516,7 @@ struct Importer {
             comSymb_getFontFromString(nullptr, b, w.c_str(), nullptr);
             name = b;
             if (lo < hi) {
-              put(o.fontRange, t);
+              put(op->fontRange, t);
               s.fontRangeOn = 1;
               rangesOn();
             }
@@ -550,7 +551,7 @@ struct Importer {
         if (y.cellLibrary[0]) s.cellLibraryOn = 1, guessType(FEATURE_TYPE_Cell);
         return true;
       case FILECSV_F_FeatureType:
-        if (empty) o.featureType = FEATURE_TYPE_Unknown;
+        if (empty) op->featureType = FEATURE_TYPE_Unknown;
         else featureType(plain);
         return false;
       case FILECSV_F_GraphicGroup:
@@ -566,7 +567,7 @@ struct Importer {
         return true;
       }
       case FILECSV_F_ElementType:
-        if (empty) o.featureType = FEATURE_TYPE_Unknown;
+        if (empty) op->featureType = FEATURE_TYPE_Unknown;
         else elementType(plain);
         return false;
       case FILECSV_F_Flags: flags = uint32_t(integer(t)); return false;
@@ -619,13 +620,13 @@ struct Importer {
         return true;
       }
       case FILECSV_F_Cascade: cascadeColumn(plain); return true;
-      case 35: put(o.levelRange, t); s.levelRangeOn = 1; rangesOn(); return true;
-      case 36: put(o.colourRange, t); s.colourRangeOn = 1; rangesOn(); return true;
-      case 37: put(o.weightRange, t); s.weightRangeOn = 1; rangesOn(); return true;
-      case 38: put(o.styleRange, t); s.styleRangeOn = 1; rangesOn(); return true;
-      case 39: put(o.textStyleRange, t); s.textStyleRangeOn = 1; rangesOn(); return true;
-      case 40: put(o.dimStyleRange, t); s.dimStyleRangeOn = 1; rangesOn(); return true;
-      case 41: put(o.fontRange, t); s.fontRangeOn = 1; rangesOn(); return true;
+      case 35: put(op->levelRange, t); s.levelRangeOn = 1; rangesOn(); return true;
+      case 36: put(op->colourRange, t); s.colourRangeOn = 1; rangesOn(); return true;
+      case 37: put(op->weightRange, t); s.weightRangeOn = 1; rangesOn(); return true;
+      case 38: put(op->styleRange, t); s.styleRangeOn = 1; rangesOn(); return true;
+      case 39: put(op->textStyleRange, t); s.textStyleRangeOn = 1; rangesOn(); return true;
+      case 40: put(op->dimStyleRange, t); s.dimStyleRangeOn = 1; rangesOn(); return true;
+      case 41: put(op->fontRange, t); s.fontRangeOn = 1; rangesOn(); return true;
       case FILECSV_F_LineStyleScale:
         s.lineStyleScaleOn = 1;
         y.lineStyleScale = number(t);
@@ -650,10 +651,10 @@ struct Importer {
     last = r;
   }
 
-  QVLIB_SYMBOLOGYFEATURE* add(QVLIB_SYMBOLOGYFEATURE* parent, QVLIB_SYMBOLOGYFEATURE const& built, uint32_t recordFlags) {
-    auto* r = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
-    if (!r) return nullptr;
-    std::memcpy(r, &built, sizeof *r);
+  // Links the line's record (which the tree owns from then on) under parent.
+  QVLIB_SYMBOLOGYFEATURE* add(QVLIB_SYMBOLOGYFEATURE* parent, uint32_t recordFlags) {
+    QVLIB_SYMBOLOGYFEATURE* r = rec;
+    rec = nullptr;
     r->next = r->prev = r->firstChild = r->parent = nullptr;
     r->flags = recordFlags;
     r->reserved = 0;
@@ -677,8 +678,11 @@ struct Importer {
   }
 
   void line(std::string_view text, std::vector<std::string>& columns) {
-    std::memset(&o, 0, sizeof o);
-    o.featureType = FEATURE_TYPE_Linear;
+    if (!rec) rec = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
+    if (!rec) return;
+    std::memset(rec, 0, sizeof *rec);
+    op = &rec->options;
+    op->featureType = FEATURE_TYPE_Linear;
     flags = opt.defaultFlags;
     noElementType = true;
     int attributes = 0;
@@ -695,11 +699,10 @@ struct Importer {
       last = columns[i].substr(0, 255);
       if (applyColumn(field, columns[i])) ++attributes;
     }
-    const bool hasName = o.name[0] != 0;
-    QVLIB_SYMBOLOGYFEATURE built;
-    featureDefine_featureFromDialog(&built, &o);
+    const bool hasName = op->name[0] != 0;
+    QVLIB_SYMBOLOGYFEATURE& built = *rec;
     built.flags = flags;
-    feature_setDefaultOptions(&built, false, !hasName, false, o.keyinScript[0] == 0, false, noElementType);
+    feature_setDefaultOptions(&built, false, !hasName, false, op->keyinScript[0] == 0, false, noElementType);
     // A type given as a bare number leaves the accepted element types empty, and such a feature
     // would match no element: it accepts its type's default element types.
     const int type = built.options.featureType;
@@ -720,21 +723,20 @@ struct Importer {
     const bool idsAndParents = ids && parents;
     if (!header) {
       QVLIB_SYMBOLOGYFEATURE* parent = idsAndParents ? parentById(parentId) : group;
-      added = add(parent, built, lineFlags);
+      added = add(parent, lineFlags);
       if (added && idsAndParents) {
         added->id = id;
         byId[id] = added;
       }
     } else if (idsAndParents) {
       if (id != 0) {
-        added = add(parentById(parentId), built, lineFlags | FEATURE_FLAG_Group);
+        added = add(parentById(parentId), lineFlags | FEATURE_FLAG_Group);
         if (added) added->id = id, byId[id] = added;
       } else {
         // The line describes the table itself.
         QVLIB_SYMBOLOGYFEATURE* old = root;
-        auto* r = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
-        if (!r) return;
-        std::memcpy(r, &built, sizeof *r);
+        QVLIB_SYMBOLOGYFEATURE* r = rec;
+        rec = nullptr;
         r->flags = lineFlags | FEATURE_FLAG_Group;
         r->next = r->prev = r->parent = nullptr;
         r->firstChild = old->firstChild;
@@ -753,7 +755,7 @@ struct Importer {
       }
     } else if (cascade.empty()) {
       group = root;
-      added = add(root, built, lineFlags | FEATURE_FLAG_Group);
+      added = add(root, lineFlags | FEATURE_FLAG_Group);
     }
     if (added && feature_isGroup(added)) group = added;
   }
@@ -893,6 +895,8 @@ struct Importer {
       status = feature_pasteChainById(list, chain, targetId, FEATURE_PASTE_After, true);
     }
     featureTable_destroyList(&root);
+    if (rec) dlmSystem_mdlFree(rec);
+    rec = nullptr;
     return status;
   }
 };
