@@ -26,9 +26,7 @@ namespace T = importText;
 
 namespace {
 
-// The seven properties that may carry their range in the value column, with their range column.
-enum Prop { kLevel, kColour, kWeight, kStyle, kTextStyle, kDimStyle, kFont, kPropCount };
-constexpr int kRangeColumn[kPropCount] = {35, 36, 37, 38, 39, 40, 41};
+using namespace fileCSV;
 
 std::string num(double v) {
   char b[64];
@@ -66,7 +64,7 @@ struct Writer {
   int count;
   const uint8_t* sw;
   bool fixed;
-  bool rangeInValue[kPropCount];
+  bool rangeInValue[kRangePropCount];
   bool haveColourTable = false;
   RgbColorDef table[256] = {};
   std::string out;
@@ -261,13 +259,11 @@ struct Writer {
         col += wideToUtf8(b);
         break;
       }
-      case 35: if (s.levelOn && ranges && s.levelRangeOn) field(col, o.levelRange, false); break;
-      case 36: if (s.colourOn && ranges && s.colourRangeOn) field(col, o.colourRange, false); break;
-      case 37: if (s.weightOn && ranges && s.weightRangeOn) field(col, o.weightRange, false); break;
-      case 38: if (s.styleOn && ranges && s.styleRangeOn) field(col, o.styleRange, false); break;
-      case 39: if (s.textStyleOn && ranges && s.textStyleRangeOn) field(col, o.textStyleRange, false); break;
-      case 40: if (s.dimStyleOn && ranges && s.dimStyleRangeOn) field(col, o.dimStyleRange, false); break;
-      case 41: if (s.fontOn && ranges && s.fontRangeOn) field(col, o.fontRange, false); break;
+      case 35: case 36: case 37: case 38: case 39: case 40: case 41: {
+        const RangeProperty& r = *rangePropertyOf(fieldNumber);
+        if (s.*r.test && ranges && s.*r.rangeOn) field(col, o.*r.range, false);
+        break;
+      }
       case FILECSV_F_LineStyleScale:
         if (s.lineStyleScaleOn) col += num(y.lineStyleScale);
         break;
@@ -343,11 +339,7 @@ QV_EXPORT int fileCSV_exportFile(WCharCP path, QVLIB_SYMBOLOGYFEATURE* root, boo
     w.count = count < 0 ? 0 : (count > FILECSV_MAX_COLUMNS ? FILECSV_MAX_COLUMNS : count);
     w.sw = switches;
     w.fixed = widths && !separator[0];
-    for (int p = 0; p < kPropCount; ++p) {
-      w.rangeInValue[p] = true;
-      for (int i = 0; i < w.count; ++i)
-        if (fields[i] == kRangeColumn[p]) w.rangeInValue[p] = false;
-    }
+    rangesInValueColumns(fields, w.count, w.rangeInValue);
     w.haveColourTable = mdlColor_getColorTable(w.table, nullptr) == 0;
     w.out.reserve(1 << 16);
     if (writeHeader) {

@@ -46,8 +46,7 @@ namespace T = importText;
 
 namespace {
 
-enum Prop { kLevel, kColour, kWeight, kStyle, kTextStyle, kDimStyle, kFont, kPropCount };
-constexpr int kRangeColumn[kPropCount] = {35, 36, 37, 38, 39, 40, 41};
+using namespace fileCSV;
 
 template <size_t N>
 void put(char (&field)[N], std::string_view text) {
@@ -148,7 +147,7 @@ struct Importer {
   std::string sep, qual, comment, skip;
   bool fixed = false;
   bool nameColumn = false, guessing = true, ids = false, parents = false;
-  bool rangeInValue[kPropCount];
+  bool rangeInValue[kRangePropCount];
   bool shapesAsLinear = false;
   double uors = 1;
 
@@ -620,13 +619,13 @@ struct Importer {
         return true;
       }
       case FILECSV_F_Cascade: cascadeColumn(plain); return true;
-      case 35: put(op->levelRange, t); s.levelRangeOn = 1; rangesOn(); return true;
-      case 36: put(op->colourRange, t); s.colourRangeOn = 1; rangesOn(); return true;
-      case 37: put(op->weightRange, t); s.weightRangeOn = 1; rangesOn(); return true;
-      case 38: put(op->styleRange, t); s.styleRangeOn = 1; rangesOn(); return true;
-      case 39: put(op->textStyleRange, t); s.textStyleRangeOn = 1; rangesOn(); return true;
-      case 40: put(op->dimStyleRange, t); s.dimStyleRangeOn = 1; rangesOn(); return true;
-      case 41: put(op->fontRange, t); s.fontRangeOn = 1; rangesOn(); return true;
+      case 35: case 36: case 37: case 38: case 39: case 40: case 41: {
+        const RangeProperty& r = *rangePropertyOf(field);
+        put(op->*r.range, t);
+        s.*r.rangeOn = 1;
+        rangesOn();
+        return true;
+      }
       case FILECSV_F_LineStyleScale:
         s.lineStyleScaleOn = 1;
         y.lineStyleScale = number(t);
@@ -849,15 +848,13 @@ struct Importer {
     double u = 0;
     if (DgnModelRefP model = mdlModelRef_getActive()) u = mdlModelRef_getUorPerMaster(model);
     uors = u > 0 ? u : 1;
-    for (int p = 0; p < kPropCount; ++p) rangeInValue[p] = true;
+    rangesInValueColumns(opt.fields, opt.columnCount, rangeInValue);
     for (int i = 0; i < opt.columnCount; ++i) {
       const int f = opt.fields[i];
       if (f == FILECSV_F_Name) nameColumn = true;
       if (f == FILECSV_F_FeatureType || f == FILECSV_F_ElementType) guessing = false;
       if (f == FILECSV_F_Id || f == FILECSV_F_Hierarchy) ids = true;
       if (f == FILECSV_F_ParentId || f == FILECSV_F_Hierarchy) parents = true;
-      for (int p = 0; p < kPropCount; ++p)
-        if (f == kRangeColumn[p]) rangeInValue[p] = false;
     }
     std::u16string name(tableName);
     root = featureTable_createList(name.c_str());

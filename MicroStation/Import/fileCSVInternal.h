@@ -6,7 +6,40 @@
 #include <string>
 #include <string_view>
 
+#include "MicroStation/Features/qvSymbDialog.h"
+
 namespace fileCSV {
+
+// The seven properties whose range may share their value column, with their range column (35 to
+// 41), their test and range switches and their range text. Exporter and importer both use it.
+enum RangeProp { kLevel, kColour, kWeight, kStyle, kTextStyle, kDimStyle, kFont, kRangePropCount };
+struct RangeProperty {
+  int rangeColumn;
+  int32_t QVLIB_SYMBOLOGYSWITCHES::*test;
+  int32_t QVLIB_SYMBOLOGYSWITCHES::*rangeOn;
+  char (QVLIB_SYMBOLOGYDIALOG::*range)[256];
+};
+inline constexpr RangeProperty kRangeProperties[kRangePropCount] = {
+    {35, &QVLIB_SYMBOLOGYSWITCHES::levelOn, &QVLIB_SYMBOLOGYSWITCHES::levelRangeOn, &QVLIB_SYMBOLOGYDIALOG::levelRange},
+    {36, &QVLIB_SYMBOLOGYSWITCHES::colourOn, &QVLIB_SYMBOLOGYSWITCHES::colourRangeOn, &QVLIB_SYMBOLOGYDIALOG::colourRange},
+    {37, &QVLIB_SYMBOLOGYSWITCHES::weightOn, &QVLIB_SYMBOLOGYSWITCHES::weightRangeOn, &QVLIB_SYMBOLOGYDIALOG::weightRange},
+    {38, &QVLIB_SYMBOLOGYSWITCHES::styleOn, &QVLIB_SYMBOLOGYSWITCHES::styleRangeOn, &QVLIB_SYMBOLOGYDIALOG::styleRange},
+    {39, &QVLIB_SYMBOLOGYSWITCHES::textStyleOn, &QVLIB_SYMBOLOGYSWITCHES::textStyleRangeOn,
+     &QVLIB_SYMBOLOGYDIALOG::textStyleRange},
+    {40, &QVLIB_SYMBOLOGYSWITCHES::dimStyleOn, &QVLIB_SYMBOLOGYSWITCHES::dimStyleRangeOn,
+     &QVLIB_SYMBOLOGYDIALOG::dimStyleRange},
+    {41, &QVLIB_SYMBOLOGYSWITCHES::fontOn, &QVLIB_SYMBOLOGYSWITCHES::fontRangeOn, &QVLIB_SYMBOLOGYDIALOG::fontRange},
+};
+// The property of a range column, or null.
+inline const RangeProperty* rangePropertyOf(int field) {
+  return field >= 35 && field <= 41 ? &kRangeProperties[field - 35] : nullptr;
+}
+// Per property: its range goes in the value column (its range column is not in the list).
+inline void rangesInValueColumns(const int* fields, int count, bool (&inValue)[kRangePropCount]) {
+  for (int p = 0; p < kRangePropCount; ++p) inValue[p] = true;
+  for (int i = 0; i < count; ++i)
+    if (const RangeProperty* r = rangePropertyOf(fields[i])) inValue[r - kRangeProperties] = false;
+}
 
 inline constexpr std::string_view kBlanks = " \t";
 
