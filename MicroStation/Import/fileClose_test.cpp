@@ -193,4 +193,37 @@ TEST_F(FileClose, ExchangeSettingsFile) {
   s = saved;
 }
 
+// The import key-in guesses the demo's spreadsheet, skips its lines up to the title and pastes
+// its groups under the loaded table, which is marked modified; the export key-in writes the
+// loaded tables with the settings.
+TEST_F(FileClose, ImportAndExportKeyins) {
+  auto& s = gSettings.dialog.importDialog;
+  const auto saved = s;
+  featureTable_setModifiedAllTables(featureModel_getSettings()->loadedTables, false);
+  fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
+  EXPECT_EQ(s.dSkipLines, 4);
+  EXPECT_EQ(s.dNumColumns, 12);
+  EXPECT_TRUE(modified());
+  QVLIB_SYMBOLOGYFEATURE* roads = tree()->firstChild;
+  while (roads && std::strcmp(roads->options.name, "Roads") != 0) roads = roads->next;
+  ASSERT_TRUE(roads);
+  ASSERT_TRUE(roads->firstChild);
+  EXPECT_STREQ(roads->firstChild->options.name, "Road Edge");
+  EXPECT_STREQ(roads->firstChild->options.symbology.levelName, "Road-Edge");
+
+  const std::string out = dir / "export.csv";
+  fileCSV_exportKeyin(rt::fromUtf8(out).c_str());
+  std::ifstream in(out);
+  std::string title, first;
+  std::getline(in, title);
+  EXPECT_EQ(title, "Feature Name,Description,Feature Type,Level,Colour,Weight,Line Style,Cell Name,Text Style,"
+                   "Text Font,Dimension Style,Key-in,");
+  // Not allowed to edit: nothing is imported.
+  gSettings.currentUser.ulPrivileges = 0;
+  const int before = fileDictTest::countNodes(tree());
+  fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
+  EXPECT_EQ(fileDictTest::countNodes(tree()), before);
+  s = saved;
+}
+
 }  // namespace
