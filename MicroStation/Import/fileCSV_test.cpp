@@ -203,15 +203,21 @@ TEST_F(FileCSV, ExportLines) {
     std::string expected;
   } cases[] = {
       // Title with a trailing separator, names always quoted, the level bare.
-      {{2, 4}, {0, 0, 1, 1, 0, 1, 0, 0, 0}, "Feature Name,Level,\n\"G\",\n\"a\",ROAD [ROAD*]\n\"b\",KERB\n\"c\",\n"},
+      {{2, 4}, {0, 0, 1, 1, 0, 1, 1, 0, 0}, "Feature Name,Level,\n\"G\",\n\"a\",ROAD [ROAD*]\n\"b\",KERB\n\"c\",\n"},
       // The range column takes the range out of the value column; groups switched off.
-      {{2, 4, 35}, {0, 0, 0, 1, 0, 1, 0, 0, 0}, "Feature Name,Level,Level Range,\n\"a\",ROAD,ROAD*\n\"b\",KERB,\n\"c\",,\n"},
+      {{2, 4, 35}, {0, 0, 0, 1, 0, 1, 1, 0, 0}, "Feature Name,Level,Level Range,\n\"a\",ROAD,ROAD*\n\"b\",KERB,\n\"c\",,\n"},
       // A by-cell colour has no RGB; the cascade number of b is 0.3.7.
-      {{2, 33, 34}, {1, 0, 0, 1, 0, 1, 0, 0, 0},
+      // Hidden features: in drafting (0x200) written only with iHiddenInDraft, hidden by the user
+      // (0x2000) only with iHiddenInAll.
+      {{2}, {0, 0, 1, 1, 0, 0, 0, 0, 0}, "Feature Name,\n\"G\"\n\"b\"\n"},
+      {{2}, {0, 0, 1, 1, 0, 1, 1, 0, 0}, "Feature Name,\n\"G\"\n\"a\"\n\"b\"\n\"c\"\n"},
+      {{2, 33, 34}, {1, 0, 0, 1, 0, 1, 1, 0, 0},
        "Feature Name,Colour (RGB),GDM Cascade #,\n\"G.a\",,0.3.4\n\"G.b\",,0.3.7\n\"c\",,0.9\n"},
   };
   child(g, 0)->id = 4;
   child(t, 1)->id = 9;
+  child(g, 0)->flags |= FEATURE_FLAG_Hidden;
+  child(t, 1)->flags |= FEATURE_FLAG_HiddenByUser;
   for (Case const& c : cases) {
     ASSERT_EQ(fileCSV_exportFile(rt::fromUtf8(path).c_str(), t, false, ",", "\"", c.fields.data(), nullptr,
                                  int(c.fields.size()), true, c.switches.data()),

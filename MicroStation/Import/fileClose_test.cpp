@@ -226,4 +226,20 @@ TEST_F(FileClose, ImportAndExportKeyins) {
   s = saved;
 }
 
+// A ".prn" file is read as fixed width with tabs skipped and no qualifier.
+TEST_F(FileClose, PrintFilePresets) {
+  auto& s = gSettings.dialog.importDialog;
+  const auto saved = s;
+  const std::string path = dir / "table.prn";
+  {
+    std::ofstream out(path);
+    out << "Road        ROAD    3\nKerb\tline  KERB    12\n";
+  }
+  fileCSV_importKeyin(rt::fromUtf8(path).c_str());
+  EXPECT_STREQ(s.cSeparatorA, "{Fixed Width}");
+  EXPECT_STREQ(s.cSkipCharsA, "\t");
+  EXPECT_STREQ(s.cTextQualifierA, "{none}");
+  s = saved;
+}
+
 }  // namespace

@@ -154,6 +154,9 @@ QV_EXPORT void fileCSV_importKeyin(WCharCP unparsed) {
         if (s.iFieldTypesA[i] != 0) used = i + 1;
       if (used > 0) s.dNumColumns = used;
     }
+    // A fixed-width file has no separator to find: the guess's fallback comma would read each of
+    // its lines as one column.
+    if (std::strcmp(s.cSeparatorA, T::kFixedWidthLabel) == 0) separator[0] = '\0';
     fileCSV_setSeparator(s.cSeparatorA, sizeof s.cSeparatorA, separator);
     fileCSV_setTextQualifier(s.cTextQualifierA, sizeof s.cTextQualifierA, qualifier);
     const int status = importWithSettings();
