@@ -18,6 +18,7 @@
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
 #include "qvDialog/qvDialog.h"
+#include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 
@@ -381,6 +382,8 @@ QV_EXPORT int fileCSV_exportFile(WCharCP path, QVLIB_SYMBOLOGYFEATURE* root, boo
           ACTIONBUTTON_OK)
         return kError;
     }
+    // Shown in the program the file's type opens with, not waited for.
+    if (switches[FILECSV_SW_OpenFile]) qvMisc_startExternalApplication(path, nullptr, false, false, false);
     return 0;
   });
 }

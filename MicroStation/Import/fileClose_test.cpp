@@ -16,6 +16,7 @@
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileClose.h"
+#include "MicroStation/Import/fileImport.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/rt_convert.h"
@@ -212,7 +213,9 @@ TEST_F(FileClose, ImportAndExportKeyins) {
   EXPECT_STREQ(roads->firstChild->options.symbology.levelName, "Road-Edge");
 
   const std::string out = dir / "export.csv";
+  gSettings.dialog.exportDialog.iOpenFile = 0;
   fileCSV_exportKeyin(rt::fromUtf8(out).c_str());
+  gSettings.dialog.exportDialog.iOpenFile = 1;
   std::ifstream in(out);
   std::string title, first;
   std::getline(in, title);
@@ -240,6 +243,46 @@ TEST_F(FileClose, PrintFilePresets) {
   EXPECT_STREQ(s.cSkipCharsA, "\t");
   EXPECT_STREQ(s.cTextQualifierA, "{none}");
   s = saved;
+}
+
+// The importer key-in: refused without the right to edit, the file named on the key-in read under
+// the selection and remembered, the table marked modified only when the reader succeeds.
+TEST_F(FileClose, ImporterKeyinPattern) {
+  struct Read {
+    int calls = 0;
+    int status = 0;
+    std::u16string path;
+    int target = -1;
+  } read;
+  FileImporterKeyin importer{u"*.ctl,Control files [*.ctl]", u"Import", 0, nullptr,
+                             [](WCharCP path, int target, void* context) {
+                               Read* r = static_cast<Read*>(context);
+                               ++r->calls;
+                               r->path = path;
+                               r->target = target;
+                               return r->status;
+                             },
+                             &read};
+  const std::string file = dir / "rules.ctl";
+  std::ofstream(file) << "x\n";
+  featureTable_setModifiedAllTables(featureModel_getSettings()->loadedTables, false);
+
+  gSettings.currentUser.ulPrivileges = 0;
+  EXPECT_EQ(file_runImporterKeyin(rt::fromUtf8(file).c_str(), &importer), 32768);
+  EXPECT_EQ(read.calls, 0);
+  gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+
+  read.status = 32768;
+  EXPECT_EQ(file_runImporterKeyin(rt::fromUtf8(" " + file + " ").c_str(), &importer), 32768);
+  EXPECT_EQ(read.calls, 1);
+  EXPECT_FALSE(modified());
+
+  read.status = 0;
+  EXPECT_EQ(file_runImporterKeyin(rt::fromUtf8(file).c_str(), &importer), 0);
+  EXPECT_EQ(read.target, 0);
+  EXPECT_EQ(rt::toUtf8(read.path).find("rules.ctl") != std::string::npos, true);
+  EXPECT_EQ(std::u16string(fileCSV_getLastImportedFile()), read.path);
+  EXPECT_TRUE(modified());
 }
 
 }  // namespace
