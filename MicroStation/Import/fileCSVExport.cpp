@@ -4,6 +4,7 @@
 // The whole file is built in memory and written through the platform's replacing write (a
 // temporary beside the target renamed over it), so a failed export leaves the old file whole.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/win/win_files.h"
 #include "qvDialog/qvDialog.h"
 #include "qvMisc/qvMisc.h"
+#include "qvLevel/qvLevel.h"
 #include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
 
@@ -69,6 +71,10 @@ struct Writer {
   bool haveColourTable = false;
   RgbColorDef table[256] = {};
   std::string out;
+  // The feature's level when by-level values are resolved (iByLevelValues), and its model.
+  bool byLevel = false;
+  LevelId level = 0;
+  DgnModelRefP levelModel = nullptr;
 
   std::string withRange(std::string value, const char* range, bool use) const {
     if (use && range && range[0]) value += " [" + std::string(range) + "]";
@@ -82,7 +88,8 @@ struct Writer {
 
   std::string colourText(int32_t colour) const {
     WChar b[QVSYMB_VALUE_SIZE] = {};
-    qvSymb_getColourAsString(b, colour);
+    if (byLevel) qvSymb_getColourAsStringExt(b, colour, nullptr, true, levelModel, level);
+    else qvSymb_getColourAsString(b, colour);
     return wideToUtf8(b);
   }
 
@@ -115,15 +122,18 @@ struct Writer {
       case FILECSV_F_Weight:
         if (s.weightOn) {
           WChar b[QVSYMB_VALUE_SIZE] = {};
-          qvSymb_getWeightAsString(b, y.weight);
+          if (byLevel) qvSymb_getWeightAsStringExt(b, y.weight, true, levelModel, level);
+          else qvSymb_getWeightAsString(b, y.weight);
           field(col, withRange(wideToUtf8(b), o.weightRange, rangeInValue[kWeight] && ranges && s.weightRangeOn), false);
         }
         break;
       case FILECSV_F_LineStyle:
         if (s.styleOn) {
-          char b[QVSYMB_VALUE_SIZE + 8] = {};
-          qvSymb_getStyleAsStringA(b, y.lineStyle);
-          field(col, withRange(b, o.styleRange, rangeInValue[kStyle] && ranges && s.styleRangeOn), false);
+          WChar b[QVSYMB_VALUE_SIZE + 8] = {};
+          const std::u16string style = rt::fromUtf8(TEXT8(y.lineStyle));
+          if (byLevel) qvSymb_getStyleAsStringExt(b, style.c_str(), true, levelModel, level);
+          else qvSymb_getStyleAsString(b, style.c_str());
+          field(col, withRange(wideToUtf8(b), o.styleRange, rangeInValue[kStyle] && ranges && s.styleRangeOn), false);
         }
         break;
       case FILECSV_F_TextStyle:
@@ -241,11 +251,25 @@ struct Writer {
         }
         break;
       case FILECSV_F_Rgb:
-        if (s.colourOn && haveColourTable && y.colour != QVSYMB_COLOUR_BYCELL && y.colour != QVSYMB_COLOUR_BYLEVEL) {
+        if (s.colourOn && haveColourTable && y.colour != QVSYMB_COLOUR_BYCELL) {
           RgbColorDef rgb{};
           bool ok = true;
-          if (y.colour > 255) ok = mdlColor_rgbColorFromRawColor(&rgb, UInt32(y.colour), nullptr) == 0;
-          else if (y.colour >= 0) rgb = table[y.colour];
+          int32_t colour = y.colour;
+          if (colour == QVSYMB_COLOUR_BYLEVEL) {
+            // The level's colour, when the level is known.
+            ok = false;
+            if (LevelId id = 0; byLevel ? (id = level, true)
+                                        : qvLevel_getIdFromName(&id, rt::fromUtf8(TEXT8(y.levelName)).c_str(),
+                                                                nullptr, false, true) == 0) {
+              WChar b[QVSYMB_VALUE_SIZE] = {}, value[QVSYMB_VALUE_SIZE] = {};
+              qvSymb_getColourAsStringExt(b, colour, nullptr, true, byLevel ? levelModel : nullptr, id);
+              comSymb_getByLevelValueFromString(value, b);
+              if (value[0]) colour = std::atoi(wideToUtf8(value).c_str()), ok = colour >= 0;
+            }
+          }
+          if (!ok) {
+          } else if (colour > 255) ok = mdlColor_rgbColorFromRawColor(&rgb, UInt32(colour), nullptr) == 0;
+          else if (colour >= 0) rgb = table[colour];
           else ok = false;
           if (ok) {
             char b[8];
@@ -277,6 +301,15 @@ struct Writer {
     if ((f->flags & FEATURE_FLAG_Group) && !sw[FILECSV_SW_Groups]) return;
     if ((f->flags & FEATURE_FLAG_Hidden) && !sw[FILECSV_SW_HiddenInDraft]) return;
     if ((f->flags & FEATURE_FLAG_HiddenByUser) && !sw[FILECSV_SW_HiddenInAll]) return;
+    byLevel = false;
+    if (sw[FILECSV_SW_ByLevelValues] && f->options.switches.levelOn) {
+      const std::u16string name = rt::fromUtf8(TEXT8(f->options.symbology.levelName));
+      DgnModelRefP holder = nullptr;
+      if (qvLevel_getIdFromNameExt(&level, name.c_str(), mdlModelRef_getActive(), &holder, false, true) == 0) {
+        byLevel = true;
+        levelModel = holder ? holder : mdlModelRef_getActive();
+      }
+    }
     std::string col;
     for (int i = 0; i < count; ++i) {
       col.clear();
