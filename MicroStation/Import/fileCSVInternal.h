@@ -54,6 +54,12 @@ bool splitValueAndRange(std::string_view text, std::string& value, std::string& 
 std::string separatorOf(std::string_view label);
 std::string qualifierOf(std::string_view label);
 std::string commentOf(std::string_view label);
+// A key-in's argument without the blanks and tabs around it.
+std::u16string trimmedArgument(const char16_t* unparsed);
+// Whether a user is logged in (the log-in the dictionary files were handed) who may edit features.
+bool loggedIn();
+bool mayEditFeatures();
+
 // Copies text into out (size units with the terminator), cut to fit.
 inline void copyWideCut(char16_t* out, size_t size, std::u16string_view text) {
   if (!out || size == 0) return;

@@ -8,6 +8,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Import/importTexts.h"
 #include "MicroStation/Tools/toolsSmall.h"
@@ -27,11 +28,6 @@ namespace {
 QVLIB_SYMBOLOGYFEATURE* gSavedTree = nullptr;
 
 void freeSaved() { featureTable_destroyList(&gSavedTree); }
-
-bool loggedIn() {
-  auto loggedIn = featureTableLoad_server()->loggedIn;
-  return loggedIn && loggedIn();
-}
 
 std::u16string narrowToWide(const char* text, size_t size) { return rt::fromUtf8(std::string(text, strnlen(text, size))); }
 
@@ -116,11 +112,9 @@ QV_EXPORT bool file_fileClose(bool reload) {
 
 QV_EXPORT int cmd_quorvex_file_save(WCharCP unparsed) {
   rt::guarded<int>(0, [&] {
-    if (!loggedIn() || !tools_allowFeatureEdit()) return 0;
+    if (!fileCSV::mayEditFeatures()) return 0;
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
-    std::u16string path = unparsed ? std::u16string(unparsed) : std::u16string();
-    while (!path.empty() && (path.back() == u' ' || path.back() == u'\t')) path.pop_back();
-    while (!path.empty() && (path.front() == u' ' || path.front() == u'\t')) path.erase(0, 1);
+    std::u16string path = fileCSV::trimmedArgument(unparsed);
     if (path.empty()) {
       const std::u16string root = model->loadedTree ? narrowToWide(model->loadedTree->options.name,
                                                                    sizeof model->loadedTree->options.name)

@@ -6,6 +6,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"
+#include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/fileImport.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "platform/rt_copy.h"
@@ -16,16 +17,31 @@
 
 using qv::kError;
 
+namespace fileCSV {
+
+std::u16string trimmedArgument(const char16_t* unparsed) {
+  std::u16string a = unparsed ? unparsed : u"";
+  const size_t start = a.find_first_not_of(u" \t");
+  if (start == std::u16string::npos) return {};
+  return a.substr(start, a.find_last_not_of(u" \t") - start + 1);
+}
+
+bool loggedIn() {
+  auto loggedIn = featureTableLoad_server()->loggedIn;
+  return loggedIn && loggedIn();
+}
+
+bool mayEditFeatures() { return loggedIn() && tools_allowFeatureEdit(); }
+
+}  // namespace fileCSV
+
 extern "C" {
 
 QV_EXPORT int file_runImporterKeyin(WCharCP unparsed, FileImporterKeyin const* importer) {
   if (!importer || !importer->read) return kError;
   return rt::guarded<int>(kError, [&] {
-    auto loggedIn = featureTableLoad_server()->loggedIn;
-    if (!loggedIn || !loggedIn() || !tools_allowFeatureEdit()) return kError;
-    std::u16string argument = unparsed ? unparsed : u"";
-    while (!argument.empty() && (argument.back() == u' ' || argument.back() == u'\t')) argument.pop_back();
-    while (!argument.empty() && (argument.front() == u' ' || argument.front() == u'\t')) argument.erase(0, 1);
+    if (!fileCSV::mayEditFeatures()) return kError;
+    const std::u16string argument = fileCSV::trimmedArgument(unparsed);
     WChar path[MAXFILELENGTH] = {};
     const bool found = !argument.empty() && qvFile_find(path, argument.c_str(), importer->searchPath, nullptr) == 0;
     if (!found) {

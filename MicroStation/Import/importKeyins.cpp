@@ -15,8 +15,8 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"
+#include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/importTexts.h"
-#include "MicroStation/Tools/toolsSmall.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
@@ -31,21 +31,11 @@ namespace {
 
 WChar gLastImported[256];
 
-bool mayEditFeatures() {
-  auto loggedIn = featureTableLoad_server()->loggedIn;
-  return loggedIn && loggedIn() && tools_allowFeatureEdit();
-}
-
-std::u16string argument(WCharCP unparsed) {
-  std::u16string a = unparsed ? unparsed : u"";
-  while (!a.empty() && (a.back() == u' ' || a.back() == u'\t')) a.pop_back();
-  size_t start = a.find_first_not_of(u" \t");
-  return start == std::u16string::npos ? std::u16string() : a.substr(start);
-}
+using fileCSV::mayEditFeatures;
 
 // The argument, else the picker's choice; empty when cancelled.
 std::u16string chosenPath(WCharCP unparsed, WCharCP filter, WCharCP title) {
-  std::u16string path = argument(unparsed);
+  std::u16string path = fileCSV::trimmedArgument(unparsed);
   if (!path.empty()) return path;
   WChar chosen[MAXFILELENGTH] = {};
   if (qvDialog_requestSingleFile(chosen, nullptr, filter, title, true, 0) != 0) return {};
@@ -73,6 +63,16 @@ int importWithSettings() {
     featureTable_setModifiedByFeature(model->loadedTables, selected ? selected : model->loadedTree, true);
   }
   return status;
+}
+
+// The settings file's load or save on the file named or picked.
+void settingsFileKeyin(WCharCP unparsed, WCharCP title, int (*run)(WCharCP path)) {
+  rt::guarded<int>(kError, [&] {
+    if (!mayEditFeatures()) return kError;
+    const std::u16string path = chosenPath(unparsed, T::kSettingsFilter, title);
+    if (path.empty() || dialog_checkIfReadOnly()) return kError;
+    return run(path.c_str());
+  });
 }
 
 }  // namespace
@@ -167,9 +167,8 @@ QV_EXPORT void fileCSV_importKeyin(WCharCP unparsed) {
 
 QV_EXPORT void fileCSV_importFromDialog(WCharCP unparsed) {
   rt::guarded<int>(kError, [&] {
-    auto loggedIn = featureTableLoad_server()->loggedIn;
-    if (!loggedIn || !loggedIn()) return kError;
-    const std::u16string path = argument(unparsed);
+    if (!fileCSV::loggedIn()) return kError;
+    const std::u16string path = fileCSV::trimmedArgument(unparsed);
     if (!path.empty()) fileCSV_setLastImportedFile(path.c_str());
     if (!gLastImported[0]) return kError;
     return importWithSettings();
@@ -177,21 +176,11 @@ QV_EXPORT void fileCSV_importFromDialog(WCharCP unparsed) {
 }
 
 QV_EXPORT void fileCSV_loadSettings(WCharCP unparsed) {
-  rt::guarded<int>(kError, [&] {
-    if (!mayEditFeatures()) return kError;
-    const std::u16string path = chosenPath(unparsed, T::kSettingsFilter, T::kLoadSettingsTitle);
-    if (path.empty() || dialog_checkIfReadOnly()) return kError;
-    return fileCSV_readSettingsFile(path.c_str());
-  });
+  settingsFileKeyin(unparsed, T::kLoadSettingsTitle, fileCSV_readSettingsFile);
 }
 
 QV_EXPORT void fileCSV_saveSettings(WCharCP unparsed) {
-  rt::guarded<int>(kError, [&] {
-    if (!mayEditFeatures()) return kError;
-    const std::u16string path = chosenPath(unparsed, T::kSettingsFilter, T::kSaveSettingsTitle);
-    if (path.empty() || dialog_checkIfReadOnly()) return kError;
-    return fileCSV_writeSettingsFile(path.c_str());
-  });
+  settingsFileKeyin(unparsed, T::kSaveSettingsTitle, fileCSV_writeSettingsFile);
 }
 
 }  // extern "C"
