@@ -815,20 +815,37 @@ struct Importer {
     }
   }
 
-  // The records of the text: lines, a quoted column running on over line breaks.
+  // The records of the text: lines, a quoted column running on over line breaks. A qualifier opens
+  // a quoted column only at the column's start (blanks before it allowed), so an inch mark inside
+  // an unquoted text ends nothing.
   template <typename F>
   void records(std::string_view text, F&& each) {
     const char q = (fixed || qual.empty()) ? '\0' : qual[0];
     size_t start = 0;
-    bool inQuote = false;
+    bool inQuote = false, columnStart = true;
     for (size_t i = 0; i < text.size(); ++i) {
       const char c = text[i];
-      if (q && c == q) inQuote = !inQuote;
-      else if (c == '\n' && !inQuote) {
+      if (inQuote) {
+        if (c == q) {
+          if (i + 1 < text.size() && text[i + 1] == q) ++i;
+          else inQuote = false;
+        }
+        continue;
+      }
+      if (c == '\n') {
         size_t end = i;
         if (end > start && text[end - 1] == '\r') --end;
         each(text.substr(start, end - start));
         start = i + 1;
+        columnStart = true;
+      } else if (q && c == q && columnStart) {
+        inQuote = true;
+        columnStart = false;
+      } else if (!sep.empty() && text.compare(i, sep.size(), sep) == 0) {
+        i += sep.size() - 1;
+        columnStart = true;
+      } else if (c != ' ' && c != '\t') {
+        columnStart = false;
       }
     }
     if (start < text.size()) {

@@ -304,6 +304,12 @@ TEST_F(FileCSV, ImportLineRules) {
          ASSERT_TRUE(child(g, 0));
          EXPECT_STREQ(child(g, 0)->options.name, "F");
        }},
+      {"an inch mark in an unquoted text ends no record", {2, 3, 4}, "A,6\" pipe,L\nB,x,L\n", "",
+       [](QVLIB_SYMBOLOGYFEATURE* d) {
+         EXPECT_STREQ(child(d, 0)->options.description, "6\" pipe");
+         ASSERT_TRUE(child(d, 1));
+         EXPECT_STREQ(child(d, 1)->options.name, "B");
+       }},
       {"a value holding line breaks stays one record", {2, 3, 4}, "A,\"two\nlines\",L\nB,x,L\n", "",
        [](QVLIB_SYMBOLOGYFEATURE* d) {
          EXPECT_STREQ(child(d, 0)->options.description, "two\nlines");
