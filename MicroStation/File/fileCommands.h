@@ -11,17 +11,17 @@
 #pragma once
 
 #define QV_FILE_COMMANDS(ROW, AGAIN) \
-  ROW(0x030f010000000000ull, cmd_0x030f0100) \
-  ROW(0x030f070000000000ull, cmd_0x030f0700) \
+  ROW(0x030f010000000000ull, file_fileCloseKeyin) \
+  ROW(0x030f070000000000ull, file_openInExplorerKeyin) \
   ROW(0x030f080100000000ull, cmd_0x030f0801) \
   ROW(0x030f080200000000ull, cmd_0x030f0802) \
-  ROW(0x030f080300000000ull, cmd_0x030f0803) \
-  ROW(0x030f080400000000ull, cmd_0x030f0804) \
+  ROW(0x030f080300000000ull, fileCSV_importKeyin) \
+  ROW(0x030f080400000000ull, fileCSV_importFromDialog) \
   ROW(0x030f080500000000ull, cmd_0x030f0805) \
   ROW(0x030f080600000000ull, cmd_0x030f0806) \
   ROW(0x030f080700000000ull, cmd_0x030f0807) \
   ROW(0x030f080800000000ull, cmd_0x030f0808) \
-  ROW(0x030f080900000000ull, cmd_0x030f0809) \
+  ROW(0x030f080900000000ull, file_importSettingsManagerKeyin) \
   ROW(0x030f080a00000000ull, cmd_0x030f080a) \
   ROW(0x030f080c00000000ull, cmd_0x030f080c) \
   ROW(0x030f080d00000000ull, cmd_0x030f080d) \
@@ -36,9 +36,9 @@
   ROW(0x030f080e0a000000ull, cmd_0x030f080e_0a) \
   ROW(0x030f080e0b000000ull, cmd_0x030f080e_0b) \
   ROW(0x030f080e0c000000ull, cmd_0x030f080e_0c) \
-  ROW(0x030f090200000000ull, cmd_0x030f0902) \
-  ROW(0x030f0a0100000000ull, cmd_0x030f0a01) \
-  ROW(0x030f0b0100000000ull, cmd_0x030f0b01) \
+  ROW(0x030f090200000000ull, fileCSV_exportKeyin) \
+  ROW(0x030f0a0100000000ull, fileCSV_loadSettings) \
+  ROW(0x030f0b0100000000ull, fileCSV_saveSettings) \
   ROW(0x0c01000000000000ull, cmd_duvad_about) \
   ROW(0x0c02010000000000ull, cmd_duvad_decstreetlight_place) \
   ROW(0x0c02030000000000ull, cmd_0x0c020300) \
@@ -56,5 +56,5 @@
   HOOK(41070, fileHooks_importCSVListBox) \
   HOOK(41262, hook_41262) \
   HOOK(41280, fileHooks_importItems) \
-  HOOK(41290, hook_41290) \
+  HOOK(41290, fileHooks_importCSVDialog) \
 

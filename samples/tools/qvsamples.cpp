@@ -10,6 +10,9 @@
 //                                    standards database CONNECT (an ODBC connect string) by the
 //                                    database store's write-back: "Table_<table>" and its
 //                                    information table, replacing tables of that name
+//   qvsamples csv CSV OUTDIR         the same standard brought in from a spreadsheet: the CSV file
+//                                    (samples/standard/Demo.csv) read by the delimited-text
+//                                    importer into the table "Demo" and written as OUTDIR/Demo.dict
 //   qvsamples seal FILE              a settings file written by hand (its Login element) given the
 //                                    CRC check element the product's settings reader expects
 //   qvsamples users FILE             the users file of the sample installation: the group
@@ -33,6 +36,7 @@
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -176,6 +180,37 @@ int writeDictionary(std::string const& source, std::string const& outDir) {
   return 0;
 }
 
+// The columns of Demo.csv, after its three comment lines and its title line.
+constexpr int kCsvFields[] = {FILECSV_F_Name,      FILECSV_F_Description, FILECSV_F_FeatureType, FILECSV_F_Level,
+                              FILECSV_F_Colour,    FILECSV_F_Weight,      FILECSV_F_LineStyle,   FILECSV_F_CellName,
+                              FILECSV_F_TextStyle, FILECSV_F_Font,        FILECSV_F_DimStyle,    FILECSV_F_Keyin};
+
+int writeDictionaryFromCsv(std::string const& source, std::string const& outDir) {
+  FeatureTableEntry entry{};
+  setText(entry.name, "Demo");
+  setText(entry.description, "Quorvex sample standard: roads, drainage and annotation");
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTable_createList(u"Demo");
+  setText(tree->options.description, entry.description);
+  const int count = int(sizeof kCsvFields / sizeof kCsvFields[0]);
+  int status = fileCSV_importReadCSVFile(tree, rt::fromUtf8(source).c_str(), count, "{Comma}", "\"", "", "#", 4,
+                                         kCsvFields, nullptr, 0, 0, "UTF-8");
+  if (status != 0) {
+    featureTable_destroyList(&tree);
+    throw Failure{"cannot import " + source};
+  }
+  featureTable_addListIds(tree);
+  setText(entry.created, "Sat Dec 19 12:00:00 2026");
+  setText(entry.modified, "Sat Dec 19 12:00:00 2026 by samples.");
+  setText(entry.versionText, "1.0");
+  entry.featureCount = featureTable_getListSize(tree);
+  entry.root = tree;
+  std::string path = outDir + "/" + entry.name + ".dict";
+  status = fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Quorvex samples", 4);
+  featureTable_destroyList(&tree);
+  if (status != 0) throw Failure{"cannot write " + path};
+  return 0;
+}
+
 int writeDatabase(std::string const& source, std::string const& connect) {
   FeatureTableEntry entry{};
   QVLIB_SYMBOLOGYFEATURE* tree = readFeatures(source, entry);
@@ -229,6 +264,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 3 && args[0] == "dict") return writeDictionary(args[1], args[2]);
+    if (args.size() == 3 && args[0] == "csv") return writeDictionaryFromCsv(args[1], args[2]);
     if (args.size() == 3 && args[0] == "db") return writeDatabase(args[1], args[2]);
     if (args.size() == 2 && args[0] == "seal") return sealSettings(args[1]);
     if (args.size() == 2 && args[0] == "users") return writeUsers(args[1]);
@@ -236,6 +272,6 @@ int main(int argc, char** argv) {
     std::cerr << "qvsamples: " << failure.what << "\n";
     return 1;
   }
-  std::cerr << "usage: qvsamples dict FEATURES OUTDIR | qvsamples db FEATURES CONNECT | qvsamples seal FILE | qvsamples users FILE\n";
+  std::cerr << "usage: qvsamples dict FEATURES OUTDIR | qvsamples csv CSV OUTDIR | qvsamples db FEATURES CONNECT | qvsamples seal FILE | qvsamples users FILE\n";
   return 1;
 }
