@@ -14,6 +14,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
@@ -24,6 +25,7 @@ namespace T = ftmText;
 namespace {
 
 uint8_t gReadOnly = 0;
+QVLIB_SYMBOLOGYFEATURE* gBackup = nullptr;
 
 // Walks the selected rows of the list box in order.
 template <typename F>
@@ -41,6 +43,30 @@ bool anyMarked(QVLIB_SYMBOLOGYFEATURE const* f) {
   for (; f; f = f->next)
     if ((f->flags & FEATURE_FLAG_Flagged) || anyMarked(f->firstChild)) return true;
   return false;
+}
+
+// A copy of the chain from first with every subtree, linked to parent; null when memory runs out
+// (what was copied is freed).
+QVLIB_SYMBOLOGYFEATURE* copyChain(QVLIB_SYMBOLOGYFEATURE const* first, QVLIB_SYMBOLOGYFEATURE* parent) {
+  QVLIB_SYMBOLOGYFEATURE *head = nullptr, *last = nullptr;
+  for (QVLIB_SYMBOLOGYFEATURE const* f = first; f; f = f->next) {
+    auto* c = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
+    if (!c) {
+      featureTable_destroyList(&head);
+      return nullptr;
+    }
+    *c = *f;
+    c->next = c->firstChild = nullptr;
+    c->prev = last;
+    c->parent = parent;
+    (last ? last->next : head) = c;
+    last = c;
+    if (f->firstChild && !(c->firstChild = copyChain(f->firstChild, c))) {
+      featureTable_destroyList(&head);
+      return nullptr;
+    }
+  }
+  return head;
 }
 
 void setEnabled(MSDialogP db, int id, bool on) {
@@ -318,6 +344,20 @@ QV_EXPORT int fteDialog_saveChanges(void) {
     return 0;
   });
 }
+
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_takeBackupTree(void) {
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
+    if (gBackup) featureTable_destroyList(&gBackup);
+    if (!tree) return nullptr;
+    gBackup = copyChain(tree, nullptr);
+    featureTable_addListIds(gBackup);
+    featureTable_addListIds(tree);
+    return gBackup;
+  });
+}
+
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_getBackupTree(void) { return gBackup; }
 
 QV_EXPORT int fteDialog_sortColumnByNumber(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 

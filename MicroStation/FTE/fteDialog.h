@@ -102,6 +102,10 @@ QV_EXPORT int fteDialog_resize(MSDialogP dialog, int width, int height);
 QV_EXPORT void fteDialog_clearFilter(void);
 // Commits the edit buffer into the selected feature; 0, or 32768 without one.
 QV_EXPORT int fteDialog_saveChanges(void);
+// Takes a new backup of the loaded tree (the base of undoing all changes; the previous one is
+// freed) and renumbers the loaded tree's ids; the backup, or null for an empty tree.
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_takeBackupTree(void);
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_getBackupTree(void);
 // -1, 0 or 1 as the first number is smaller, equal or larger.
 QV_EXPORT int fteDialog_sortColumnByNumber(int a, int b);
 
