@@ -20,6 +20,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteFind.h"
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteOptions.h"
@@ -29,6 +30,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/listmodel/ListModel.h"
+#include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
@@ -63,6 +65,7 @@ class Editor : public ::testing::Test {
     featureModel_resetSettings();
     fb = std::make_unique<dgnTest::FileBuilder>(u"editor.dgn");
     fb->Level(u"Walls", 3, 2, 0);
+    fb->Level(u"Other", 1, 0, 0);
     fb->Model();
     fb->Activate();
     resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
@@ -519,6 +522,37 @@ TEST_F(Editor, ThePickersFollowTheLevel) {
   EXPECT_NE(mdlDialog_comboBoxGetListModelP(colour->rawItemP), nullptr);
   EXPECT_EQ(fteHooks_synchPickerByLevel(db, 39999, nullptr, 2, mdlModelRef_getActive(), &walls), 0x8000);
   EXPECT_EQ(fteHooks_synchLineStyleByLevel(nullptr, nullptr, u"Walls", mdlModelRef_getActive()), 0x8000);
+}
+
+TEST_F(Editor, FindAndSelectAddsAndRemovesTheMatchingElements) {
+  LevelId walls = 0;
+  ASSERT_EQ(qvLevel_getIdFromName(&walls, u"Walls", mdlModelRef_getActive(), false, false), 0);
+  LevelId other = 0;
+  ASSERT_EQ(qvLevel_getIdFromName(&other, u"Other", mdlModelRef_getActive(), false, false), 0);
+  dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(mdlModelRef_getActive()));
+  m.OnLevel(walls).Line({0, 0, 0}, {10, 0, 0});
+  m.OnLevel(walls).Line({0, 5, 0}, {10, 5, 0});
+  m.OnLevel(other).Line({0, 9, 0}, {10, 9, 0});
+  openEditor("Roads\n  Kerbs/\n    kerb\n  edge\n");
+  for (const char* name : {"kerb", "edge"}) {
+    QVLIB_SYMBOLOGYFEATURE* f = rec(name);
+    f->options.featureType = FEATURE_TYPE_Linear;
+    f->options.switches.levelOn = 1;
+    f->options.switches.allowedElementTypes[3] = 1;  // lines
+    std::strcpy(f->options.symbology.levelName, std::string(name) == "kerb" ? "Walls" : "Nowhere");
+  }
+  select({"Kerbs"});
+  RawItemHdr* list = fteDialog_getListBoxP();
+  EXPECT_EQ(fte_findAndSelectByListBox(list, false, true), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 2);  // the group's feature finds both lines on Walls
+  select({"edge"});
+  EXPECT_EQ(fte_findAndSelectByListBox(list, false, true), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 2);
+  select({"Kerbs"});
+  EXPECT_EQ(fte_findAndSelectByListBox(list, false, false), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 0);
+  EXPECT_EQ(fte_findAndSelectOneFeature(nullptr, nullptr, mdlModelRef_getActive(), 0, true), 0x8000);
+  EXPECT_EQ(fte_findAndSelectByListBox(nullptr, false, true), 0x8000);
 }
 
 }  // namespace
