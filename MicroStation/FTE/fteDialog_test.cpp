@@ -27,7 +27,9 @@
 #include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/listmodel/ListModel.h"
 #include "host/dgn/mdlSelect.h"
@@ -354,6 +356,26 @@ TEST_F(Options, APointCellLosesColourWeightAndStyle) {
   EXPECT_EQ(rec("edge")->options.switches.colourOn, 0);  // written back into the feature
 }
 
+TEST_F(Options, ATextStyleThatFixesTheSizeTakesTheSizeSwitchesAndRanges) {
+  openFor(FEATURE_TYPE_Text, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.textStyleOn = 1;
+    std::strcpy(o.symbology.textStyleName, "Standard");
+    o.symbology.textStyleOverrides = COMSYMB_TEXTPROP_SIZE;
+    o.switches.textWidthOn = o.switches.textHeightOn = o.switches.scaleLock = 1;
+    o.switches.textWidthRangeOn = o.switches.textHeightRangeOn = 1;
+    o.switches.fontOn = 1;
+  });
+  EXPECT_EQ(sw().textWidthOn + sw().textHeightOn + sw().scaleLock, 0);
+  EXPECT_EQ(sw().textWidthRangeOn + sw().textHeightRangeOn, 0);
+  for (int id : {35016, 35015, 35274, 35275}) EXPECT_FALSE(enabled(options, id)) << id;
+  EXPECT_EQ(sw().fontOn, 1);  // the style leaves the font free
+  EXPECT_TRUE(enabled(options, 35014));
+  EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0);
+  WChar title[128] = {};
+  mdlWindow_titleGet(title, 128, options);
+  EXPECT_EQ(std::u16string(title), u"Options for: 'edge'");
+}
+
 TEST_F(Options, HatchKindsClearTheirSwitchesAndSwapTheItems) {
   struct Case {
     int kind;
@@ -412,6 +434,19 @@ TEST_F(Options, UserDataWordsByPage) {
   qvDialog_itemGetValueChar(word, 16, options, 36424, RTYPE_Text);
   EXPECT_EQ(std::u16string(word), u"0201");
   EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "0102030405060708090A0B0C0D0E0F101112");
+  // The second page holds the ninth word only.
+  int second = 1;
+  fteDialog_userDataPage(&second);
+  fteDialog_updateItems(db, false);
+  EXPECT_TRUE(enabled(options, 36424));
+  for (int i = 1; i < 8; ++i) EXPECT_FALSE(enabled(options, 36424 + i)) << i;
+  // Sixteen bytes fit one page: no paging, and a page past the end pages back.
+  fteDialog_getSymbologyDialog()->symbology.attributeLength = 16;
+  fteDialog_updateItems(db, false);
+  EXPECT_FALSE(enabled(options, 38662));
+  EXPECT_EQ(fteDialog_userDataPage(nullptr), 0);
+  int first = 0;
+  fteDialog_userDataPage(&first);
 }
 
 TEST_F(Options, TagSummariesCountTheValues) {
@@ -495,6 +530,29 @@ TEST_F(Editor, SetSymbologyMarksDifferingItemsAndWritesOnlyTheChanged) {
   EXPECT_EQ(fteSet_itemColour(FTEITEM_Weight), 4);
   EXPECT_EQ(centre->options.symbology.weight, 3);  // untouched
   EXPECT_EQ(edge->options.symbology.weight, 2);
+  EXPECT_EQ(edge->options.symbology.colour, 7);
+  EXPECT_EQ(centre->options.symbology.colour, 7);
+  EXPECT_EQ(edge->options.switches.weightOn, 0);
+}
+
+TEST_F(Editor, SetSymbologyASwitchTurnedOnCarriesItsValueAndGroupsGetOnlyTheHiddenState) {
+  openEditor(kTree);
+  QVLIB_SYMBOLOGYFEATURE* edge = rec("edge");
+  QVLIB_SYMBOLOGYFEATURE* centre = rec("centre");
+  edge->options.symbology.weight = 4;  // the model of the dialog: the first selected feature
+  centre->options.symbology.weight = 1;
+  select({"Kerbs", "edge", "centre"});
+  FTE_SET_REQUEST request{};
+  for (int i = 0; i < 6; ++i) request.flags[i] = 1;
+  // The user turns the weight switch on and hides the rows; the weight itself is not touched.
+  ASSERT_EQ(dialogMgr_loadScript("dialog 55\ntoggle tBtn 35011\ntoggle tBtn 35107\nok\n", nullptr), 0);
+  ASSERT_EQ(fteSet_multiSetSymbology(featureModel_getSettings()->loadedTree, &request), 0);
+  EXPECT_EQ(centre->options.switches.weightOn, 1);
+  EXPECT_EQ(centre->options.symbology.weight, 4);  // the switch carried the dialog's weight
+  EXPECT_TRUE(centre->flags & FEATURE_FLAG_AnyHidden);
+  QVLIB_SYMBOLOGYFEATURE* group = rec("Kerbs");
+  EXPECT_TRUE(group->flags & FEATURE_FLAG_AnyHidden);
+  EXPECT_EQ(group->options.switches.weightOn, 0);  // a group gets only the hidden state
 }
 
 TEST_F(Editor, SetSymbologyCancelledWritesNothing) {
@@ -522,6 +580,43 @@ TEST_F(Editor, ThePickersFollowTheLevel) {
   EXPECT_NE(mdlDialog_comboBoxGetListModelP(colour->rawItemP), nullptr);
   EXPECT_EQ(fteHooks_synchPickerByLevel(db, 39999, nullptr, 2, mdlModelRef_getActive(), &walls), 0x8000);
   EXPECT_EQ(fteHooks_synchLineStyleByLevel(nullptr, nullptr, u"Walls", mdlModelRef_getActive()), 0x8000);
+}
+
+// The level value the ByLevel row of a picker's list carries (its info fields 0 and 1), or -1
+// when the row was resolved through no level.
+Int64 byLevelValue(MSDialogP d, int id) {
+  DialogItem* it = fteItem_find(d, id);
+  ListModelP list = it ? mdlDialog_comboBoxGetListModelP(it->rawItemP) : nullptr;
+  if (!list || mdlListModel_getRowCount(list) == 0) return -2;
+  ListCellP cell = mdlListModel_getCellAtIndexes(list, 0, 0);
+  Int64 value = 0, resolved = 0;
+  mdlListCell_getInfoField(cell, 0, &value);
+  mdlListCell_getInfoField(cell, 1, &resolved);
+  return resolved ? value : -1;
+}
+
+TEST_F(Editor, APickerFollowsALevelThatOnlyAReferenceHolds) {
+  dgnTest::ReferenceSet set = dgnTest::writeReferenceSet(dir.path());
+  dgnHost_resetSession();
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(set.master).c_str()), 0);
+  resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+  ASSERT_EQ(mainHooks_publishHooks(), 0);
+  ASSERT_EQ(mainSettings_publish(), 0);
+  ASSERT_EQ(fteDialog_publish(), 0);
+  openEditor(kTree);
+  LevelId level = 0;
+  DgnModelRefP holder = nullptr;
+  ASSERT_EQ(qvLevel_getIdFromNameExt(&level, u"Middle", mdlModelRef_getActive(), &holder, false, true), 0);
+  ASSERT_NE(holder, mdlModelRef_getActive());
+  UInt32 colour = 0, weight = 0;
+  Int32 style = 0;
+  ASSERT_EQ(mdlLevel_getSymbology(&colour, &style, &weight, nullptr, nullptr, nullptr, nullptr, holder, level), 0);
+  EXPECT_EQ(ftePickers_syncByLevelName("Middle"), 0);
+  EXPECT_EQ(byLevelValue(db, FTEITEM_Weight), Int64(weight));
+  EXPECT_EQ(byLevelValue(db, FTEITEM_Colour), Int64(colour));
+  // A level nobody holds leaves the ByLevel rows without a level value.
+  EXPECT_EQ(ftePickers_syncByLevelName("NoSuchLevel"), 0);
+  EXPECT_EQ(byLevelValue(db, FTEITEM_Weight), -1);
 }
 
 TEST_F(Editor, FindAndSelectAddsAndRemovesTheMatchingElements) {

@@ -18,7 +18,7 @@ ACCESS={
  36309:S+'textHeightRange',36654:S+'textStyleRange',36655:S+'fontRange',36656:S+'dimStyleRange',
  36266:SY+'cellName',36303:SY+'cellLibrary',36204:SY+'fontName',36261:SY+'textWidth',36205:SY+'textHeight',
  36255:SY+'lineSpacing',36411:SY+'slant',36410:S+'placeKeyin',36207:S+'name',36653:S+'description',
- 38012:SY+'textStyleName',38007:SY+'levelName',38010:SY+'lineStyle',38000:S+'featureType',
+ 38012:SY+'textStyleName',38007:SY+'levelName',38010:SY+'lineStyle',38008:SY+'colour',38009:SY+'weight',38000:S+'featureType',
  35107:G+'draft.iHide',37160:G+'draft.iHiddenMode',35262:G+'draft.iSeparateMenu',
  36434:G+'stringFilter.cStringFilterA',36421:G+'props.cUserDataHexA',36423:G+'props.cUserDataAsciiA',
  37213:G+'props.iUserDataEntryType',36705:G+'tags.cMatchValueSummaryA',

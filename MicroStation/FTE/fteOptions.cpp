@@ -320,6 +320,11 @@ extern "C" {
 
 QV_EXPORT int* fteDialog_dropdownSwitch(void) { return &gDropdown; }
 
+QV_EXPORT int fteDialog_userDataPage(int const* page) {
+  if (page) gUserDataPage = *page < 0 ? 0 : *page;
+  return gUserDataPage;
+}
+
 QV_EXPORT int fteDialog_optionDialogOf(int featureType, int* tabList) {
   const bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
   for (OptionDialog const& d : kOptionDialogs)

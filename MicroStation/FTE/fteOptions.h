@@ -39,6 +39,8 @@ QV_EXPORT int fteDialog_getTagValueFieldDisplayInt(const char* text);
 // The summary of a ";"-separated value list: one, many or no rows (the tag and item-type texts).
 QV_EXPORT int fteDialog_valueSummary(char* out, int size, const char* values, bool on, const char* one,
                                      const char* many);
+// The page of eight user-data words the word items show: with a value, stores it; returns it.
+QV_EXPORT int fteDialog_userDataPage(int const* page);
 // The drop-down mirror of the selected feature (flag 65536).
 QV_EXPORT int* fteDialog_dropdownSwitch(void);
 
