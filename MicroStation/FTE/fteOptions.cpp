@@ -314,6 +314,23 @@ void hatchRules(Rules& r) {
   r.show(38009, symbology && s.hatchWeightOn);
 }
 
+// Tag value field types and display states: three names, the first also for a null text, the
+// last for any other value.
+using Names = const char* const[3];
+constexpr Names kFieldTypes = {T::kFieldCharacter, T::kFieldInteger, T::kFieldReal};
+constexpr Names kDisplays = {T::kDisplayOff, T::kDisplayOn, T::kDisplayDontCheck};
+
+int writeName(char* buffer, Names names, int value) {
+  if (!buffer) return kError;
+  std::strcpy(buffer, names[value == 0 ? 0 : value == 1 ? 1 : 2]);
+  return 0;
+}
+
+int indexOfName(Names names, const char* text) {
+  if (!text || std::strcmp(text, names[0]) == 0) return 0;
+  return std::strcmp(text, names[1]) == 0 ? 1 : 2;
+}
+
 }  // namespace
 
 extern "C" {
@@ -548,26 +565,9 @@ QV_EXPORT int fteDialog_valueSummary(char* out, int size, const char* values, bo
   return 0;
 }
 
-QV_EXPORT int fteDialog_getTagValueFieldTypeName(char* buffer, int type) {
-  if (!buffer) return kError;
-  std::strcpy(buffer, type == 0 ? T::kFieldCharacter : type == 1 ? T::kFieldInteger : T::kFieldReal);
-  return 0;
-}
-
-QV_EXPORT int fteDialog_getTagValueFieldTypeInt(const char* text) {
-  if (!text || std::strcmp(text, T::kFieldCharacter) == 0) return 0;
-  return std::strcmp(text, T::kFieldInteger) == 0 ? 1 : 2;
-}
-
-QV_EXPORT int fteDialog_getTagValueFieldDisplayName(char* buffer, int state) {
-  if (!buffer) return kError;
-  std::strcpy(buffer, state == 0 ? T::kDisplayOff : state == 1 ? T::kDisplayOn : T::kDisplayDontCheck);
-  return 0;
-}
-
-QV_EXPORT int fteDialog_getTagValueFieldDisplayInt(const char* text) {
-  if (!text || std::strcmp(text, T::kDisplayOff) == 0) return 0;
-  return std::strcmp(text, T::kDisplayOn) == 0 ? 1 : 2;
-}
+QV_EXPORT int fteDialog_getTagValueFieldTypeName(char* buffer, int type) { return writeName(buffer, kFieldTypes, type); }
+QV_EXPORT int fteDialog_getTagValueFieldTypeInt(const char* text) { return indexOfName(kFieldTypes, text); }
+QV_EXPORT int fteDialog_getTagValueFieldDisplayName(char* buffer, int state) { return writeName(buffer, kDisplays, state); }
+QV_EXPORT int fteDialog_getTagValueFieldDisplayInt(const char* text) { return indexOfName(kDisplays, text); }
 
 }  // extern "C"
