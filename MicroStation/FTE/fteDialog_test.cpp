@@ -449,6 +449,32 @@ TEST_F(Options, UserDataWordsByPage) {
   fteDialog_userDataPage(&first);
 }
 
+TEST_F(Options, WaitCommandsByKind) {
+  struct Case {
+    int kind;
+    bool text, textEnabled, picker;
+    const char16_t* label;
+  } const cases[] = {{QVSYMB_CHAIN_HostCommand, true, true, false, T::kWaitKeyin},
+                     {QVSYMB_CHAIN_DraftCommand, true, false, true, T::kWaitFeature},
+                     {QVSYMB_CHAIN_Restart, false, false, false, T::kWaitKeyin}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.kind);
+    openFor(FEATURE_TYPE_Linear, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.postPlaceOn = 1;
+      o.postPlaceKind = c.kind;
+    });
+    EXPECT_TRUE(visible(options, 38126));
+    EXPECT_EQ(visible(options, 36718), c.text);
+    EXPECT_EQ(enabled(options, 36718), c.textEnabled);
+    EXPECT_EQ(visible(options, 34500), c.picker);
+    DialogItem* text = fteItem_find(options, 36718);
+    EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(options, text->itemIndex)), c.label);
+    EXPECT_FALSE(visible(options, 38127));  // the reset command's switch is off
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+}
+
 TEST_F(Options, TagSummariesCountTheValues) {
   struct Case {
     const char* values;
@@ -614,6 +640,14 @@ TEST_F(Editor, APickerFollowsALevelThatOnlyAReferenceHolds) {
   EXPECT_EQ(ftePickers_syncByLevelName("Middle"), 0);
   EXPECT_EQ(byLevelValue(db, FTEITEM_Weight), Int64(weight));
   EXPECT_EQ(byLevelValue(db, FTEITEM_Colour), Int64(colour));
+  // A ByLevel style becomes the level's style label followed by "ByLevel".
+  DialogItem* styleCombo = fteItem_find(db, FTEITEM_Style);
+  char lineStyle[68] = "ByLevel";
+  ASSERT_EQ(fteHooks_synchLineStyleByLevel(styleCombo->rawItemP, lineStyle, u"Middle", holder), 0);
+  char label[65] = {};
+  qvLevel_getStyleByLevelName(label, u"ByLevel", u"Middle", 65, holder);
+  EXPECT_STREQ(lineStyle, label);
+  EXPECT_NE(std::string(label).find("ByLevel"), std::string::npos);
   // A level nobody holds leaves the ByLevel rows without a level value.
   EXPECT_EQ(ftePickers_syncByLevelName("NoSuchLevel"), 0);
   EXPECT_EQ(byLevelValue(db, FTEITEM_Weight), -1);

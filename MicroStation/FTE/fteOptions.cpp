@@ -14,6 +14,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbText.h"
+#include "host/dgn/mdlModelRef.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -133,6 +134,19 @@ void commonRules(Rules& r, bool editorOpen) {
   if (DialogItem* ml = fteItem_find(r.db, 40429))
     mdlDialog_itemSetStringValue(r.db, ml->itemIndex,
                                  rt::fromUtf8(entry == 1 ? props.cUserDataHexA : props.cUserDataAsciiA).c_str());
+  // Wait commands: the command after placing and the one on reset.
+  struct Wait {
+    int32_t on, kind;
+    int choice, text;
+  } const waits[] = {{s.postPlaceOn, r.o->postPlaceKind, 38126, 36718}, {s.onResetOn, r.o->onResetKind, 38127, 36719}};
+  for (Wait const& w : waits) {
+    r.show(w.choice, w.on != 0);
+    r.show(w.text, w.on && w.kind != QVSYMB_CHAIN_Restart);
+    r.enable(w.text, w.kind == QVSYMB_CHAIN_HostCommand);
+    qvDialog_itemSetLabel(r.db, RTYPE_Text, w.text, w.kind == QVSYMB_CHAIN_DraftCommand ? T::kWaitFeature : T::kWaitKeyin);
+  }
+  r.showAll({35671, 38125}, s.postPlaceOn != 0);
+  r.show(34500, s.postPlaceOn && r.o->postPlaceKind == QVSYMB_CHAIN_DraftCommand);
   // Placement of the user's own key-ins.
   auto& keyin = gSettings.dialog.feature.keyin;
   const int lines = [&] {
@@ -484,7 +498,18 @@ QV_EXPORT int fteDialog_updateItems(MSDialogP dialog, bool reload) {
       last = fteDialog_lastSelectedFeature();
       root = facts.root;
       single = facts.count == 1;
-      if (reload && last) *o = last->options;
+      if (reload && last) {
+        *o = last->options;
+        // The text sizes in the active model's units.
+        const double uors = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+        if (o->featureType == FEATURE_TYPE_Text || o->featureType == FEATURE_TYPE_Note) {
+          gSettings.dialog.fte.text.dWidthUORs = o->symbology.textWidth * uors;
+          gSettings.dialog.fte.text.dHeightUORs = o->symbology.textHeight * uors;
+        } else if (o->featureType == FEATURE_TYPE_Dimension) {
+          gSettings.dialog.fte.dim.text.dWidthUORs = o->symbology.dimTextWidth * uors;
+          gSettings.dialog.fte.dim.text.dHeightUORs = o->symbology.dimTextHeight * uors;
+        }
+      }
       if (single && reload) {
         auto& draft = gSettings.dialog.fte.draft;
         const uint32_t flags = last->flags;

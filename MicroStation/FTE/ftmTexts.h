@@ -41,6 +41,8 @@ inline constexpr char kItemTypeValues[] = "Item Type values defined";
 inline constexpr char kNoRows[] = "<No Rows Defined>";
 inline constexpr char kCountAndText[] = "%d %s";
 inline constexpr char kByLevel[] = "ByLevel";
+inline constexpr char16_t kWaitFeature[] = u"Feature: ";
+inline constexpr char16_t kWaitKeyin[] = u"Keyin: ";
 // Tag value field types and display states.
 inline constexpr char kFieldCharacter[] = "Character";
 inline constexpr char kFieldInteger[] = "Integer";
