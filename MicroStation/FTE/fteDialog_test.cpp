@@ -376,6 +376,47 @@ TEST_F(Options, ATextStyleThatFixesTheSizeTakesTheSizeSwitchesAndRanges) {
   EXPECT_EQ(std::u16string(title), u"Options for: 'edge'");
 }
 
+TEST_F(Options, CellScaleRangesNeedTheirAxisAndTheLockFollowsEqualScales) {
+  openFor(FEATURE_TYPE_Cell, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.scaleXOn = 1;
+    o.switches.scaleXRangeOn = o.switches.scaleYRangeOn = 1;
+    o.symbology.scale = {2, 2, 2};
+  });
+  EXPECT_EQ(sw().scaleXRangeOn, 1);
+  EXPECT_EQ(sw().scaleYRangeOn, 0);  // no Y scale switch and no lock
+  EXPECT_TRUE(enabled(options, 35325));
+  EXPECT_FALSE(enabled(options, 35326));
+  EXPECT_TRUE(visible(options, 36609));
+  EXPECT_FALSE(visible(options, 36610));
+  EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, 1);
+  EXPECT_TRUE(visible(options, 40328));  // the cell group box
+}
+
+TEST_F(Options, DimensionTerminatorsShowTheirSymbolOrCellItems) {
+  struct Case {
+    int kind;
+    bool symbols, cell, scaleKept;
+  } const cases[] = {{1, true, false, false}, {2, false, true, true}, {0, false, false, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.kind);
+    openFor(FEATURE_TYPE_Dimension, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.dotSymbolOn = 1;  // the fourth terminator: items 36679 to 36681
+      o.symbology.dimDotSymbol.kind = c.kind;
+      o.switches.dimScaleOn = 1;
+      o.switches.dimStyleRangeOn = 1;  // refused without the dimension-style switch
+    });
+    EXPECT_EQ(visible(options, 36679), c.symbols);
+    EXPECT_EQ(visible(options, 36680), c.symbols);
+    EXPECT_EQ(visible(options, 36681), c.cell);
+    EXPECT_EQ(enabled(options, 35390), c.cell);
+    EXPECT_EQ(sw().dimScaleOn != 0, c.scaleKept);
+    EXPECT_EQ(sw().dimStyleRangeOn, 0);
+    EXPECT_FALSE(visible(options, 36670));  // the arrow head's switch is off
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+}
+
 TEST_F(Options, HatchKindsClearTheirSwitchesAndSwapTheItems) {
   struct Case {
     int kind;

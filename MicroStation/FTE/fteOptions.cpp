@@ -287,12 +287,15 @@ void cellRules(Rules& r) {
     r.show(a.text, a.range != 0);
     r.show(a.label, a.range != 0);
   }
+  const bool anyScale = s.scaleXOn || s.scaleYOn || s.scaleZOn;
+  gSettings.dialog.feature.iCellScaleLock =
+      anyScale && y.scale.x == y.scale.y && y.scale.y == y.scale.z ? 1 : 0;
+  if (DialogItem* lock = fteItem_find(r.db, 40661)) mdlDialog_itemDraw(r.db, lock->itemIndex);
   r.showAll({51006, 34200, 34201, 39205}, s.dataFieldsOn != 0);
   const bool cell = r.o->featureType == FEATURE_TYPE_Cell;
   r.showAll({40328, 35025}, cell);
   r.show(37218, cell && s.cellTagsOn);
   r.show(37219, cell && s.cellTagsOn && s.cellTagsRequired);
-  (void)y;
 }
 
 // Fill rules of the shape, hatch and linear dialogs.
