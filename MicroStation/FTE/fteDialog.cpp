@@ -237,17 +237,21 @@ QV_EXPORT int fteDialog_resize(MSDialogP dialog, int width, int height) {
       qvDialog_itemMoveAndResize(dialog, id, fteItem_type(id), &px, &py, &pw, nullptr);
     };
     auto show = [&](int id, bool on) { qvDialog_itemVisible(dialog, id, fteItem_type(id), on); };
-    // The icon row.
+    // The icon row keeps its height.
+    auto moveX = [&](int id, int x) {
+      int px = x;
+      qvDialog_itemMove(dialog, id, fteItem_type(id), &px, nullptr);
+    };
     int x = w + 12;
-    move(FTEITEM_InsertBelow, x, 0);
+    moveX(FTEITEM_InsertBelow, x);
     struct Step {
       int id, advance;
     } const row[] = {{FTEITEM_Cut, w + 6},  {FTEITEM_Delete, w + 12}, {FTEITEM_Copy, w + 6}, {FTEITEM_Paste, w + 6},
                      {FTEITEM_Find, w + 12}, {FTEITEM_Select, w + 6},  {FTEITEM_Zoom, w + 6}};
     for (Step const& s : row) {
       x += s.advance;
-      move(s.id, x, 0);
-      if (s.id == FTEITEM_Select) move(FTEITEM_Deselect, x, 0);
+      moveX(s.id, x);
+      if (s.id == FTEITEM_Select) moveX(FTEITEM_Deselect, x);
     }
     const int x0 = x + w + 12;
     // The list and the button group.

@@ -159,6 +159,8 @@ constexpr char kTree[] =
 TEST_F(Editor, EveryDialogOpensWithEveryItemKnownAndBound) {
   featureModel_getSettings()->loadedTree = featureTest::build(kTree);
   const int stubs = mainTables_stubCalls();
+  for (int i = 0; i < 6; ++i) fteSet_request()->flags[i] = 1;  // set symbology shows everything
+  fteDialog_getSymbologyDialog()->switches.levelOn = fteDialog_getSymbologyDialog()->switches.colourOn = 1;
   for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 48, 55}) {
     SCOPED_TRACE(id);
     MSDialogP d = mdlDialog_open(nullptr, id);

@@ -30,6 +30,42 @@ LABEL={35013:'Level',35010:'Colour',35011:'Weight',35012:'Style',35107:'Hidden',
  35344:'Text style list',35345:'Font list',35346:'Dimension style list',35274:'Width range',35275:'Height range',
  35045:'Fill colour',35341:'Cell name',35342:'Cell library',-3:'OK',-4:'Cancel'}
 ICONS={38810,38811,38813,38814,38820,38821,38831,38832,38833,38834,38852}
+# Labels of the option items (the editor's own are in LABEL above).
+LABEL.update({
+ 36266:'Cell:',36267:'X scale:',36268:'Y scale:',36269:'Z scale:',36412:'Modified:',36700:'X angle:',36701:'Y angle:',
+ 36702:'Z angle:',37114:'Cell type:',36303:'Library:',35325:'X scale range',35326:'Y scale range',35327:'Z scale range',
+ 36609:'X range:',36610:'Y range:',36611:'Z range:',37115:'Placement:',37116:'Mode:',35271:'Annotation',34200:'Define',
+ 34201:'From cell',35025:'Cell tags',37218:'Tags:',37219:'Required:',37216:'Scale by:',37288:'Search:',37290:'Attach:',
+ 35318:'Interactive',36413:'Origin:',37317:'Scale and rotate',51003:'X',51004:'Y',51005:'Z',51006:'Data fields',
+ 36204:'Font:',38001:'Fonts:',36261:'Width:',36205:'Height:',37224:'Size by:',36255:'Spacing:',37107:'Spacing type:',
+ 36411:'Slant:',38014:'Text colour:',37111:'Own colour:',37112:'Colour mode:',36405:'Text:',37220:'Match:',34510:'Edit',
+ 38012:'Text style:',36654:'Styles:',34151:'Pick',36655:'Fonts:',34153:'Pick',36308:'Widths:',36309:'Heights:',
+ 35674:'Keep angle',35675:'Text offset',37222:'Offset by:',36780:'X offset:',36781:'Y offset:',37221:'Placement:',
+ 34208:'Enter',38003:'Fill:',38011:'Fill colour:',35017:'Closed',35018:'Open',35019:'Complex',35020:'Curved',
+ 35022:'Arcs',35652:'Hatch Spacing',35654:'Cross spacing',35750:'Linear pattern',37315:'Pattern mode:',35661:'Tile',
+ 36710:'Angle:',36711:'Cross angle:',36712:'Spacing:',36713:'Cross spacing:',36714:'Pattern cell:',
+ 36715:'Pattern scale:',35650:'Angle',35651:'Spacing',35660:'Pattern cell',38123:'Hatch colour:',36410:'Key-in:',
+ 36262:'Levels:',36263:'Colours:',36264:'Weights:',36265:'Styles:',34060:'Pick',34061:'Pick',34062:'Pick',34063:'Pick',
+ 36300:'Style scale:',38111:'Model:',36302:'Graphic group:',37151:'Group mode:',37215:'Size:',38661:'Components:',
+ 38660:'Size (kB):',36421:'User data id:',36423:'User data:',37213:'Entry:',38665:'Content:',37214:'Match:',
+ 37316:'Mode:',38666:'Words:',37166:'Word mode:',38662:'Page:',36703:'Tag sets:',34203:'Pick',36704:'Tags:',
+ 34204:'Pick',36705:'Tag values:',34207:'Edit',35542:'Tag sets',35545:'Tags',37294:'Tag count:',38663:'Count:',
+ 36706:'Tag symbology:',34205:'Pick',36707:'Tag macro:',34206:'Pick',34211:'Item types',36784:'Item types:',
+ 35765:'Item values',36785:'Item values:',34213:'Pick',34212:'Pick',38659:'At line:',35343:'Own key-ins',
+ 37289:'Place:',38126:'After placing:',35671:'Wait',38125:'Repeat:',36718:'Keyin: ',34500:'Feature',35672:'Once',
+ 38127:'On reset:',36719:'Keyin: ',35305:'Draft by ranges',35346:'Dimension style list',36656:'Dim styles:',
+ 34152:'Pick',36283:'Stack offset:',37280:'Extension:',36284:'Ext. offset:',36285:'Ext. extension:',
+ 38021:'Ext. style:',38019:'Ext. colour:',38020:'Ext. weight:',37127:'Orientation:',37128:'Head:',
+ 36289:'Term. width:',36290:'Term. height:',36291:'Min. leader:',38022:'Term. colour:',38023:'Term. weight:',
+ 38024:'Term. style:',37281:'Arrow:',37282:'Stroke:',37283:'Origin:',37284:'Dot:',37285:'Note:',37131:'Text:',
+ 37212:'Justification:',37132:'Frame:',37133:'Note frame:',37124:'Location:',36381:'Margin:',36382:'V. margin:',
+ 38017:'Dim font:',36296:'Text height:',36297:'Text width:',38025:'Text colour:',38026:'Text weight:',
+ 38013:'Dim style:',37293:'Annotation:',36685:'Annotation scale:',35390:'Terminator scale',40660:'',40661:'',
+})
+for k in range(36670,36685):
+  LABEL.setdefault(k, ['Symbol:','Font:','Cell:'][(k-36670)%3])
+for k in range(36424,36432):
+  LABEL.setdefault(k, 'Word %d:'%(k-36423))
 GBOX={40325,40326,40327,40328,40355,42100}; GNRC={40660,40661,40675,40676}; MTXT={40401,40429,40430}
 SPIN={38659,38660,38661,38662,38663,38665,38666}
 def typ(i):
@@ -57,13 +93,17 @@ def item(i,x,y,w=None,h=12,extra=None):
   if t not in ('gBox','labl','sepr'): d['hook']=HOOK.get(t,41002)
   if t in ('dTxt','cmbo','oBtn') and i not in ACCESS and t!='cmbo': pass
   if i in ACCESS: d['access']=ACCESS[i]
-  if t=='oBtn': d['options']=[{'label':'Off','value':0},{'label':'1','value':1},{'label':'2','value':2},{'label':'3','value':3},{'label':'4','value':4}]
+  if i==38000: d['options']=[{'label':n,'value':v} for v,n in enumerate(['Cell','Linear','Shape','Text','Unknown','Separator','Dimension','Note','Hatch','3D Object','Any Element'])]
+  elif t=='oBtn': d['options']=[{'label':'Off','value':0},{'label':'1','value':1},{'label':'2','value':2},{'label':'3','value':3},{'label':'4','value':4}]
   if extra: d.update(extra)
   return d
-def grid(ids,x0,y0,cols,cw=130,rh=16):
+def grid(ids,x0,y0,cols,cw=176,rh=16):
+  # Value items leave room for their label on the left; toggles and buttons take the cell.
   out=[]
   for k,i in enumerate(ids):
-    out.append(item(i,x0+(k%cols)*cw,y0+(k//cols)*rh,cw-8))
+    x=x0+(k%cols)*cw; y=y0+(k//cols)*rh
+    if typ(i) in ('dTxt','cmbo','oBtn'): out.append(item(i,x+84,y,cw-92))
+    else: out.append(item(i,x,y,cw-8))
   return out
 r=lambda a,b,s=1: list(range(a,b+1,s))
 COMMON=[35013,38007,35010,38008,35012,38010,35011,38009,36410,35122,35123,35124,35125]+r(36262,36265)+r(34060,34063)+\
@@ -96,14 +136,14 @@ def dlg(id,title,ext,items,hook=41001,extra=None):
   return 'dialog %d '%id + json.dumps(d, indent=1)
 # dialog 1
 ent=lambda v,l: {'label':l,'value':v}
-menus=[{'id':30510,'label':'~File','entries':[ent(32700,'~Save'),ent(32702,'~Export...')]},
- {'id':30511,'label':'~Edit','entries':[ent(32674,'Cu~t'),ent(32675,'~Copy'),ent(32676,'~Paste'),ent(32684,'Set ~Symbology...'),ent(32683,'~Compare'),ent(32690,'~Merge'),ent(32691,'~Delete'),ent(32687,'~Undo All Changes'),ent(32678,'~Move'),ent(32677,'~New Group')]},
- {'id':30520,'label':'~View','entries':[ent(32714,'~Find Features'),ent(32717,'~ZUREZU Table')]},
- {'id':30532,'label':'~Order','entries':[ent(32681,'Move ~Up'),ent(32679,'Move to ~Top'),ent(32682,'Move ~Down'),ent(32680,'Move to ~Bottom')]},
- {'id':30541,'label':'~Table','entries':[ent(32711,'~Properties...')]},
- {'id':30547,'label':'~Group','entries':[ent(32701,'~Indent'),ent(32703,'~Outdent')]},
- {'id':30554,'label':'~Sort','entries':[ent(32685,'~Sort...')]},
- {'id':30570,'label':'~Options','entries':[ent(32719,'~Check Cell Levels'),ent(32720,'~Merge Dictionaries on Export')]}]
+menus=[{'id':30510,'label':'File','entries':[ent(32700,'~Save'),ent(32702,'~Export...')]},
+ {'id':30511,'label':'Edit','entries':[ent(32674,'Cu~t'),ent(32675,'~Copy'),ent(32676,'~Paste'),ent(32684,'Set ~Symbology...'),ent(32683,'~Compare'),ent(32690,'~Merge'),ent(32691,'~Delete'),ent(32687,'~Undo All Changes'),ent(32678,'~Move'),ent(32677,'~New Group')]},
+ {'id':30520,'label':'View','entries':[ent(32714,'~Find Features'),ent(32717,'~ZUREZU Table')]},
+ {'id':30532,'label':'Order','entries':[ent(32681,'Move ~Up'),ent(32679,'Move to ~Top'),ent(32682,'Move ~Down'),ent(32680,'Move to ~Bottom')]},
+ {'id':30541,'label':'Table','entries':[ent(32711,'~Properties...')]},
+ {'id':30547,'label':'Group','entries':[ent(32701,'~Indent'),ent(32703,'~Outdent')]},
+ {'id':30554,'label':'Sort','entries':[ent(32685,'~Sort...')]},
+ {'id':30570,'label':'Options','entries':[ent(32719,'~Check Cell Levels'),ent(32720,'~Merge Dictionaries on Export')]}]
 d1=[{'type':'mBar','id':30401,'extent':[0,0,360,12],'menus':menus}]
 x=4
 for i in [38810,38811,38813,38831,38832,38833,38821,38820,38852,38834]:
@@ -121,9 +161,9 @@ out.append(dlg(1,'Feature Table Editor',[0,0,360,360],d1))
 for id,title,tab,ids in OPTIONS:
   body=uniq(ids+COMMON)
   items=[{'type':'tbPL','id':tab,'extent':[4,4,512,20],'hook':41082,'pages':[{'id':1,'label':'Symbology'},{'id':2,'label':'Element'},{'id':3,'label':'Tags'}]}]
-  items+=grid(body,6,28,4)
-  rows=(len(body)+3)//4
-  items.append(item(40401,6,32+rows*16,500,36))
+  items+=grid(body,6,28,3)
+  rows=(len(body)+2)//3
+  items.append(item(40401,6,32+rows*16,516,36))
   out.append(dlg(id,title,[0,0,530,80+rows*16],items))
 out.append(dlg(15,'Components of Text Style',[0,0,260,80],[item(38012,60,6,180),item(40401,6,24,240,40)],hook=41028))
 d55=[item(35013,10,10,60),item(38007,80,10,140),item(35010,10,28,60),item(38008,80,28,140),item(35011,10,46,60),item(38009,80,46,140),
