@@ -75,6 +75,14 @@ TEST_F(OpenEditor, ReadOnlyOnRequestAndReopenedForEditing) {
   EXPECT_TRUE(tools_allowFeatureEdit());
 }
 
+TEST_F(OpenEditor, AFailedLogInOpensNothingAndTakesNoBackup) {
+  login_clearLoggedIn();
+  QVLIB_SYMBOLOGYFEATURE* before = fteDialog_getBackupTree();
+  cmd_0x03120300(u"");
+  EXPECT_EQ(fteDialog_getDBP(), nullptr);
+  EXPECT_EQ(fteDialog_getBackupTree(), before);
+}
+
 TEST_F(OpenEditor, ViewPrivilegeOpensReadOnly) {
   gSettings.currentUser.ulPrivileges = USERPRIV_ViewFeatureTables;
   cmd_0x03120300(u"");
