@@ -208,6 +208,20 @@ void generalRules(Rules& r, QVLIB_SYMBOLOGYFEATURE const* f, bool single, bool c
   r.enableAll({FTEITEM_ColourOn, FTEITEM_WeightOn, FTEITEM_StyleOn}, !pointCell);
 }
 
+// The text-style and font lists and the width and height ranges of a text or dimension page: a
+// list needs its switch, a range its size switch or the other size with the scale lock.
+void listAndRangeRules(Rules& r, int32_t widthOn, int32_t heightOn) {
+  Sw& s = r.s();
+  r.allow(35344, s.textStyleRangeOn, s.textStyleOn != 0);
+  r.allow(35345, s.fontRangeOn, s.fontOn != 0);
+  r.allow(35274, s.textWidthRangeOn, widthOn || (heightOn && s.scaleLock));
+  r.allow(35275, s.textHeightRangeOn, heightOn || (widthOn && s.scaleLock));
+  r.showAll({36654, 34151}, s.textStyleRangeOn != 0);
+  r.showAll({36655, 34153}, s.fontRangeOn != 0);
+  r.show(36308, s.textWidthRangeOn != 0);
+  r.show(36309, s.textHeightRangeOn != 0);
+}
+
 // Text rules: the text style's permissions, the items shown with their switches, lists and ranges.
 void textRules(Rules& r) {
   Sw& s = r.s();
@@ -245,14 +259,7 @@ void textRules(Rules& r) {
   r.show(36700, s.angleXOn != 0);
   r.show(36701, s.angleYOn != 0);
   r.show(36702, s.angleZOn != 0);
-  r.allow(35344, s.textStyleRangeOn, s.textStyleOn != 0);
-  r.allow(35345, s.fontRangeOn, s.fontOn != 0);
-  r.allow(35274, s.textWidthRangeOn, s.textWidthOn || (s.textHeightOn && s.scaleLock));
-  r.allow(35275, s.textHeightRangeOn, s.textHeightOn || (s.textWidthOn && s.scaleLock));
-  r.showAll({36654, 34151}, s.textStyleRangeOn != 0);
-  r.showAll({36655, 34153}, s.fontRangeOn != 0);
-  r.show(36308, s.textWidthRangeOn != 0);
-  r.show(36309, s.textHeightRangeOn != 0);
+  listAndRangeRules(r, s.textWidthOn, s.textHeightOn);
   if (s.angleZOn) r.enable(35674, false);
   gSettings.dialog.feature.iTextSizeLock =
       s.textWidthOn && s.textHeightOn && o->symbology.textWidth == o->symbology.textHeight ? 1 : 0;
@@ -433,14 +440,10 @@ QV_EXPORT int fteDim_updateDialog(MSDialogP dialog) {
     if (note) {
       r.allow(35275, s.textHeightRangeOn, s.textHeightOn || s.scaleLock);
     } else {
-      r.allow(35344, s.textStyleRangeOn, s.textStyleOn != 0);
-      r.allow(35345, s.fontRangeOn, s.fontOn != 0);
-      r.allow(35274, s.textWidthRangeOn, s.dimTextWidthOn || (s.scaleLock && s.dimTextHeightOn));
-      r.allow(35275, s.textHeightRangeOn, s.dimTextHeightOn || (s.scaleLock && s.dimTextWidthOn));
+      listAndRangeRules(r, s.dimTextWidthOn, s.dimTextHeightOn);
     }
     r.showAll({36656, 34152}, s.dimStyleRangeOn != 0);
     r.showAll({36654, 34151}, s.textStyleRangeOn != 0);
-    r.show(36655, s.fontRangeOn != 0);
     r.show(36308, s.textWidthRangeOn != 0);
     r.show(36309, s.textHeightRangeOn != 0);
     r.show(36283, s.stackOffsetOn != 0);
