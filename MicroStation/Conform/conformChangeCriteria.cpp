@@ -8,7 +8,6 @@
 #include <string>
 
 #include "MicroStation/Conform/conformDialog.h"
-#include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureKeyin.h"
