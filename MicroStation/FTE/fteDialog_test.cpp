@@ -347,15 +347,24 @@ TEST_F(Options, EachFeatureTypeHasItsDialog) {
 }
 
 TEST_F(Options, APointCellLosesColourWeightAndStyle) {
-  openFor(FEATURE_TYPE_Cell, [](QVLIB_SYMBOLOGYDIALOG& o) {
-    o.switches.colourOn = o.switches.weightOn = o.switches.styleOn = 1;
-    o.switches.cellKindOn = 1;
-    o.symbology.graphicCell = 1;
-  });
-  EXPECT_EQ(sw().colourOn + sw().weightOn + sw().styleOn, 0);
-  for (int id : {35010, 35011, 35012}) EXPECT_FALSE(enabled(db, id)) << id;
-  EXPECT_TRUE(enabled(db, 35013));
-  EXPECT_EQ(rec("edge")->options.switches.colourOn, 0);  // written back into the feature
+  struct Case {
+    int graphic;
+    bool cleared;
+  } const cases[] = {{0, true}, {1, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.graphic);
+    openFor(FEATURE_TYPE_Cell, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.colourOn = o.switches.weightOn = o.switches.styleOn = 1;
+      o.switches.cellKindOn = 1;
+      o.symbology.graphicCell = c.graphic;
+    });
+    EXPECT_EQ(sw().colourOn + sw().weightOn + sw().styleOn, c.cleared ? 0 : 3);
+    for (int id : {35010, 35011, 35012}) EXPECT_EQ(enabled(db, id), !c.cleared) << id;
+    EXPECT_TRUE(enabled(db, 35013));
+    EXPECT_EQ(rec("edge")->options.switches.colourOn, c.cleared ? 0 : 1);  // written back into the feature
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
 }
 
 TEST_F(Options, ATextStyleThatFixesTheSizeTakesTheSizeSwitchesAndRanges) {

@@ -201,9 +201,9 @@ void generalRules(Rules& r, QVLIB_SYMBOLOGYFEATURE const* f, bool single, bool c
   r.enable(FTEITEM_SeparateMenu, group);
   r.enable(FTEITEM_Dropdown, !separator);
   r.enable(FTEITEM_ClearFilter, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0);
-  // A point cell takes no colour, weight or style.
+  // A point cell (the cell-kind switch on, the cell not graphic) takes no colour, weight or style.
   const bool pointCell = feature && r.o->featureType == FEATURE_TYPE_Cell && s.cellKindOn &&
-                         r.o->symbology.graphicCell == 1;
+                         r.o->symbology.graphicCell == 0;
   if (pointCell) s.colourOn = s.weightOn = s.styleOn = 0;
   r.enableAll({FTEITEM_ColourOn, FTEITEM_WeightOn, FTEITEM_StyleOn}, !pointCell);
 }
