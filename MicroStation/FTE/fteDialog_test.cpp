@@ -375,6 +375,9 @@ TEST_F(Options, ATextStyleThatFixesTheSizeTakesTheSizeSwitchesAndRanges) {
     o.switches.textWidthOn = o.switches.textHeightOn = o.switches.scaleLock = 1;
     o.switches.textWidthRangeOn = o.switches.textHeightRangeOn = 1;
     o.switches.fontOn = 1;
+    o.switches.colourOn = o.switches.textColourOn = 1;
+    o.symbology.colour = 6;
+    o.symbology.textColour = 2;
   });
   EXPECT_EQ(sw().textWidthOn + sw().textHeightOn + sw().scaleLock, 0);
   EXPECT_EQ(sw().textWidthRangeOn + sw().textHeightRangeOn, 0);
@@ -382,6 +385,9 @@ TEST_F(Options, ATextStyleThatFixesTheSizeTakesTheSizeSwitchesAndRanges) {
   EXPECT_EQ(sw().fontOn, 1);  // the style leaves the font free
   EXPECT_TRUE(enabled(options, 35014));
   EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0);
+  // The text colour without its own colour follows the element colour, and its picker is off.
+  EXPECT_EQ(fteDialog_getSymbologyDialog()->symbology.textColour, 6);
+  EXPECT_FALSE(enabled(options, 38014));
   WChar title[128] = {};
   mdlWindow_titleGet(title, 128, options);
   EXPECT_EQ(std::u16string(title), u"Options for: 'edge'");

@@ -244,8 +244,10 @@ void textRules(Rules& r) {
   r.enableAll({35103, 36255, 37107}, spacing);
   r.enableAll({35312, 36411}, slant);
   r.enable(35120, colour);
+  // Without its own colour the text takes the element colour.
+  if (s.textColourOn && !o->symbology.textColourOverride) o->symbology.textColour = o->symbology.colour;
   r.show(38014, s.textColourOn != 0);
-  r.enable(38014, colour);
+  r.enable(38014, colour && o->symbology.textColourOverride);
   r.showAll({36204, 38001}, s.fontOn != 0);
   r.show(36261, s.textWidthOn != 0);
   r.show(36205, s.textHeightOn != 0);
