@@ -213,12 +213,15 @@ QV_EXPORT int fteDialog_updateMenuBar(MSDialogP dialog) {
       if (en.mark) mdlDialog_textPDMItemSetMark(menu, index, en.on ? 1 : 0);
       else mdlDialog_textPDMItemSetEnabled(menu, index, en.on);
     }
-    // Without editing the edit menus are out of reach.
-    for (int id : {30510, 30511, 30570})
-      if (PulldownMenuP menu = mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, id))
-        mdlDialog_menuBarMenuSetEnabled(bar, menu, e);
     return 0;
   });
+}
+
+QV_EXPORT int fteDialog_removeEditMenus(MSDialogP dialog) {
+  DialogItem* bar = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0) : nullptr;
+  if (!bar) return kError;
+  for (int id : {30510, 30511, 30570}) dialogMgr_menuBarRemoveMenu(bar, RTYPE_PulldownMenu, id);
+  return 0;
 }
 
 QV_EXPORT int fteDialog_resize(MSDialogP dialog, int width, int height) {

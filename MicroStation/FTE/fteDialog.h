@@ -96,6 +96,8 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_lastSelectedFeature(void);
 QV_EXPORT int fteDialog_updateIcons(MSDialogP dialog);
 // Enables and marks the menu entries; null dialog: nothing.
 QV_EXPORT int fteDialog_updateMenuBar(MSDialogP dialog);
+// Removes the editing menus (30510, 30511, 30570) from the editor's menu bar (read-only mode).
+QV_EXPORT int fteDialog_removeEditMenus(MSDialogP dialog);
 // Lays out the items for a new size in dialog units; 0.
 QV_EXPORT int fteDialog_resize(MSDialogP dialog, int width, int height);
 // Empties a non-empty filter, rebuilds the list unfiltered and disables the clear icon.

@@ -13,6 +13,7 @@
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
@@ -27,12 +28,13 @@ bool mainDialogOpen() {
   return mdlDialog_find(DIALOGID_Conform, nullptr) || mdlDialog_find(DIALOGID_Report, nullptr);
 }
 
-// Opens dialog 1 in the mode; in read-only mode the editing menus are out of reach.
+// Opens dialog 1 in the mode; without editing the editing menus are removed.
 void openEditor(bool readOnly) {
   uint8_t flag = readOnly ? 1 : 0;
   fteDialog_openedReadOnly(&flag);
   MSDialogP db = mdlDialog_open(nullptr, FTEDIALOG_ID);
   if (!db) return;
+  if (!tools_allowFeatureEdit()) fteDialog_removeEditMenus(db);
   featureTable_initialise();
   double scale = 0;
   char multi[256] = {};

@@ -61,6 +61,10 @@ TEST_F(OpenEditor, ReadOnlyOnRequestAndReopenedForEditing) {
   ASSERT_NE(readOnly, nullptr);
   EXPECT_EQ(fteDialog_openedReadOnly(nullptr), 1);
   EXPECT_FALSE(tools_allowFeatureEdit());
+  DialogItem* bar = mdlDialog_itemGetByTypeAndId(readOnly, RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0);
+  ASSERT_NE(bar, nullptr);
+  for (int id : {30510, 30511, 30570}) EXPECT_EQ(mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, id), nullptr) << id;
+  EXPECT_NE(mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, 30520), nullptr);
   QVLIB_SYMBOLOGYFEATURE* backup = fteDialog_getBackupTree();
   ASSERT_NE(backup, nullptr);
   EXPECT_NE(backup, featureModel_getSettings()->loadedTree);
@@ -73,6 +77,8 @@ TEST_F(OpenEditor, ReadOnlyOnRequestAndReopenedForEditing) {
   ASSERT_NE(fteDialog_getDBP(), nullptr);
   EXPECT_EQ(fteDialog_openedReadOnly(nullptr), 0);
   EXPECT_TRUE(tools_allowFeatureEdit());
+  DialogItem* editBar = mdlDialog_itemGetByTypeAndId(fteDialog_getDBP(), RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0);
+  EXPECT_NE(mdlDialog_menuBarFindMenu(editBar, RTYPE_PulldownMenu, 30511), nullptr);
 }
 
 TEST_F(OpenEditor, AFailedLogInOpensNothingAndTakesNoBackup) {
