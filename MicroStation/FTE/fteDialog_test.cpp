@@ -287,6 +287,31 @@ TEST_F(Editor, TheFilterAreaShowsItsItemsByFreeWidth) {
   }
 }
 
+TEST_F(Editor, TheGeneralItemsFollowWhatIsSelected) {
+  openEditor(kTree);
+  rec("Kerbs")->flags |= FEATURE_FLAG_Group;
+  struct Case {
+    std::vector<const char*> rows;
+    bool name, type, options, toggles, separateMenuEnabled;
+  } const cases[] = {
+      {{"edge"}, true, true, true, true, false},    {{"Kerbs"}, true, false, true, false, true},
+      {{"Roads"}, false, false, true, false, true}, {{""}, false, true, false, false, false},
+      {{"edge", "centre"}, false, false, false, false, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.rows[0] + std::to_string(c.rows.size()));
+    select(c.rows);
+    EXPECT_EQ(visible(db, FTEITEM_Name), c.name);
+    EXPECT_EQ(visible(db, FTEITEM_Description), c.name);
+    EXPECT_EQ(visible(db, FTEITEM_FeatureType), c.type);
+    EXPECT_EQ(visible(db, FTEITEM_Options), c.options);
+    EXPECT_EQ(visible(db, FTEITEM_LevelOn), c.toggles);
+    if (c.rows.size() == 1) {
+      EXPECT_EQ(enabled(db, FTEITEM_SeparateMenu), c.separateMenuEnabled);
+    }
+  }
+}
+
 TEST_F(Editor, ClearingTheFilterRebuildsTheListOnlyWhenThereIsOne) {
   openEditor(kTree);
   std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "edge");

@@ -546,9 +546,11 @@ QV_EXPORT int fteDialog_updateItems(MSDialogP dialog, bool reload) {
       Rules r{options, o};
       commonRules(r, editor != nullptr);
     }
-    if (single && id != FTEOPTIONS_SetSymbologyId) {
+    // The general items follow the selection (hidden for several rows); the switches they adjust
+    // go back into a single selected feature.
+    if (id != FTEOPTIONS_SetSymbologyId && (editor || id == FTEOPTIONS_ChangeCriteriaId)) {
       generalRules(general, last, single, id == FTEOPTIONS_ChangeCriteriaId);
-      if (last && !(last->flags & FEATURE_FLAG_Group)) last->options.switches = o->switches;
+      if (single && last && !(last->flags & FEATURE_FLAG_Group)) last->options.switches = o->switches;
     }
     if (options) {
       Rules r{options, o};
