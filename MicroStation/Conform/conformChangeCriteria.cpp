@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "platform/rt_convert.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-QVLIB_SYMBOLOGYDIALOG gRecord{};
+// The editor's edit buffer: the change criteria bind the same record as the editor's items.
+QVLIB_SYMBOLOGYDIALOG& gRecord = *fteDialog_getSymbologyDialog();
 char gKeyin[CHANGECRITERIA_KeyinSize] = {};
 std::u16string gTitle;
 std::string gExplanation;
@@ -37,18 +39,7 @@ extern "C" {
 
 QV_EXPORT QVLIB_SYMBOLOGYDIALOG* conformChangeCriteria_record(void) { return &gRecord; }
 
-QV_EXPORT int conformChangeCriteria_publish(void) {
-  // The members the dialog's items bind: the feature's type, name and description.
-  static const CExprMember members[] = {
-      {"featureType", offsetof(QVLIB_SYMBOLOGYDIALOG, featureType), CEXPR_TYPE_INT, 0, nullptr},
-      {"name", offsetof(QVLIB_SYMBOLOGYDIALOG, name), CEXPR_TYPE_CHAR, 255, nullptr},
-      {"description", offsetof(QVLIB_SYMBOLOGYDIALOG, description), CEXPR_TYPE_CHAR, 256, nullptr},
-  };
-  mdlCExpression_publishStructType("QVLIB_SYMBOLOGYDIALOG", sizeof(QVLIB_SYMBOLOGYDIALOG), members,
-                                   int(std::size(members)));
-  return mdlDialog_publishComplexVariable(mdlCExpression_initializeSet(0, 0, false), "QVLIB_SYMBOLOGYDIALOG",
-                                          "symbologyDialog", &gRecord);
-}
+QV_EXPORT int conformChangeCriteria_publish(void) { return fteDialog_publish(); }
 QV_EXPORT char* conformChangeCriteria_keyin(void) { return gKeyin; }
 
 QV_EXPORT bool conformChangeCriteria_pagesOf(int featureType, int* resourceId, int* firstPage) {

@@ -105,7 +105,7 @@ class SharedDialogs : public ::testing::Test {
 };
 
 TEST_F(SharedDialogs, ClearFilterActsOnTheDialogWhoseFilterWasUsedLastWhileItIsOpen) {
-  registerDialog(FTEDIALOG_ID, R"({"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100]})");
+  registerDialog(FTEDIALOG_ID, R"({"type": "lBox", "id": 36910, "extent": [5, 5, 190, 100]})");
   auto& filter = gSettings.dialog.fte.stringFilter.cStringFilterA;
   MSDialogP editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
   ASSERT_NE(editor, nullptr);
@@ -244,7 +244,7 @@ TEST_F(SharedDialogs, TheAboutBoxDrawsItsPictureOrOnlyItsFrame) {
 }
 
 TEST_F(SharedDialogs, ClosingOptionDialogsKeepsTheOnesThatFitTheSelectedFeature) {
-  registerDialog(FTEDIALOG_ID, R"({"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100]})");
+  registerDialog(FTEDIALOG_ID, R"({"type": "lBox", "id": 36910, "extent": [5, 5, 190, 100]})");
   for (int id : {2, 3, 4, 5, 8, 15}) registerDialog(id);
   MSDialogP editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
   ASSERT_NE(editor, nullptr);

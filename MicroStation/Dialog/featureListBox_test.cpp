@@ -37,7 +37,7 @@
 namespace {
 
 constexpr char kEditor[] = R"({"title": "Feature Table Editor", "extent": [0, 0, 200, 120], "items": [
-  {"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100], "listAttributes": 4}]})";
+  {"type": "lBox", "id": 36910, "extent": [5, 5, 190, 100], "listAttributes": 4}]})";
 
 using featureTest::find;
 

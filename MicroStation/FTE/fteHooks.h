@@ -1,13 +1,15 @@
-// fteHooks: the feature editor's symbology pickers as other dialogs use them: building the level,
-// colour, weight, line-style, fill, text-style, font or dimension-style list of a combo box for a
-// model and a level (the ByLevel rows show that level's values).
+// fteHooks: the dialog and item hooks of the editor's dialogs, as far as opening, refreshing
+// and committing need them, and the picker builder the other dialogs share.
 //
-// Least form until the editor is built: the function is weak, so the editor's own definition
-// replaces it at link time.
+// The hooks answer create, init and destroy for every item of the editor's item table; a
+// value the user stores commits the edit buffer into the selected feature and refreshes. What
+// the items check and store beyond that (locks, ranges, typed texts, drag and drop, the filter
+// history) grows here.
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/text/HostTypes.h"
 
 extern "C" {
 
@@ -16,7 +18,20 @@ extern "C" {
 // the kind's entries (qvComboBox_setListModel kinds: 1 levels, 2 colours, 4 weights, 8 line
 // styles, 16 fills, 32 text styles, 64 fonts, 128 dimension styles) for the model and the level
 // (may be null) is attached. Its status; 32768 without a dialog or combo box.
-int fteHooks_buildV8SymbologyPickers(MSDialogP dialog, int itemId, RawItemHdr* combo, DgnModelRefP model, int kind,
-                                     bool build, int columns, LevelId const* level);
+QV_EXPORT int fteHooks_buildV8SymbologyPickers(MSDialogP dialog, int itemId, RawItemHdr* combo, DgnModelRefP model,
+                                               int kind, bool build, int columns, LevelId const* level);
+
+// The hooks (published by the area's hook table).
+QV_EXPORT void fteHooks_dialog(DialogMessage* dm);
+QV_EXPORT void fteHooks_setDialog(DialogMessage* dm);
+QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm);
+QV_EXPORT void fteHooks_items(DialogItemMessage* dim);
+QV_EXPORT void fteHooks_listBox(DialogItemMessage* dim);
+QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim);
+QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim);
+QV_EXPORT void fteHooks_text(DialogItemMessage* dim);
+
+// Items the hooks met that are not in the editor's item table since the last call (tests).
+QV_EXPORT int fteHooks_unknownItems(bool reset);
 
 }  // extern "C"

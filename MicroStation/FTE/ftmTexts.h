@@ -22,6 +22,41 @@ inline constexpr char kUnspecifiedVersion[] = "[Unspecified Version]";
 
 namespace ftmText {
 
+// The editor's disabled-icon reasons, titles and summaries.
+inline constexpr char16_t kReadOnly[] = u"The Feature Table Editor is currently set to Read-Only";
+inline constexpr char16_t kNothingSelected[] = u"Nothing is selected";
+inline constexpr char16_t kOneRowToInsert[] = u"Select only one row to insert into";
+inline constexpr char16_t kOneRowToPaste[] = u"Select only one row to paste into";
+inline constexpr char16_t kNotOnRoot[] = u"Operation not allowed on root feature table";
+inline constexpr char16_t kNothingCut[] = u"Nothing has been cut or copied";
+inline constexpr char16_t kEditTitle[] = u"Feature Table Manager: Edit Table";
+inline constexpr char16_t kViewTitle[] = u"Feature Table Manager: View Tables";
+inline constexpr char16_t kViewPrivilege[] = u"View Feature Tables";
+inline constexpr char16_t kOptionsTitle[] = u"Options for: '%s'";
+inline constexpr char16_t kComponentsTitle[] = u"Components of Text Style: '%s'";
+inline constexpr char kOneTagValue[] = "One tag value defined";
+inline constexpr char kTagValues[] = "tag values defined";
+inline constexpr char kOneItemTypeValue[] = "One item type value defined";
+inline constexpr char kItemTypeValues[] = "Item Type values defined";
+inline constexpr char kNoRows[] = "<No Rows Defined>";
+inline constexpr char kCountAndText[] = "%d %s";
+inline constexpr char kByLevel[] = "ByLevel";
+inline constexpr char16_t kWaitFeature[] = u"Feature: ";
+inline constexpr char16_t kWaitKeyin[] = u"Keyin: ";
+// Tag value field types and display states.
+inline constexpr char kFieldCharacter[] = "Character";
+inline constexpr char kFieldInteger[] = "Integer";
+inline constexpr char kFieldReal[] = "Real";
+inline constexpr char kDisplayOff[] = "Off";
+inline constexpr char kDisplayOn[] = "On";
+inline constexpr char kDisplayDontCheck[] = "Don't Check";
+// A line of the dialog manager's log when the item hooks meet an item they do not know.
+inline constexpr char16_t kUnknownItem[] = u"feature table editor: dialog %d has no rule for item %d";
+
+}  // namespace ftmText
+
+namespace ftmText {
+
 // Table names.
 inline constexpr char16_t kSuggestionTable[] = u"Suggested_Features";
 inline constexpr char16_t kNameHasBlank[] =

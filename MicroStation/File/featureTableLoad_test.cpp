@@ -152,7 +152,7 @@ TEST_F(FeatureTableLoad, AFreshCacheIsUsedAndAStaleOneIsReadAgainAndRewritten) {
 TEST_F(FeatureTableLoad, TheOpenEditorShowsTheLoadedTablesAndTheirNames) {
   Utf8CP error = nullptr;
   ASSERT_EQ(dialogMgr_registerDefinition(FTEDIALOG_ID, R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [
-      {"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100]}]})", &error), 0) << error;
+      {"type": "lBox", "id": 36910, "extent": [5, 5, 190, 100]}]})", &error), 0) << error;
   MSDialogP editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
   ASSERT_NE(editor, nullptr);
   ASSERT_EQ(load(u"A,B"), 0);

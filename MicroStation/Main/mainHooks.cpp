@@ -17,6 +17,7 @@
 #include "MicroStation/Conform/conformKeyins.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefine.h"
@@ -95,7 +96,7 @@ void syncEditorByLevel(DgnModelRefP model) {
     if (!name.empty() && mdlLevel_getIdFromName(&level, model ? model : mdlModelRef_getActive(), name.c_str()) != 0)
       level = 0;
   }
-  fteHooks_syncV8SymbologyByLevel(editor, level, model ? model : mdlModelRef_getActive());
+  fteHooks_syncV8SymbologyByLevel(model ? model : mdlModelRef_getActive(), level ? &level : nullptr, true);
 }
 
 // The watermark cross symbology from its key-in: colour names may stand for other indices after

@@ -30,6 +30,17 @@ int mdlDialog_menuBarMenuSetEnabled(DialogItem* menuBar, PulldownMenuP menu, Boo
   return 0;
 }
 
+int dialogMgr_menuBarRemoveMenu(DialogItem* menuBar, UInt32 menuType, int menuId) {
+  Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+  if (!bar || bar->di.type != RTYPE_MenuBar) return DIALOGMGR_ERROR;
+  for (auto it = bar->children.begin(); it != bar->children.end(); ++it)
+    if ((*it)->di.type == menuType && (*it)->di.id == menuId) {
+      bar->children.erase(it);
+      return 0;
+    }
+  return DIALOGMGR_ERROR;
+}
+
 int mdlDialog_menuBarFindItem(PulldownMenuP* menu, int* entryIndex, DialogItem* menuBar, UInt32 menuType, int menuId,
                               int searchValue) {
   PulldownMenuP found = mdlDialog_menuBarFindMenu(menuBar, menuType, menuId);

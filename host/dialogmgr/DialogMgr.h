@@ -432,6 +432,9 @@ DialogItem* mdlDialog_tabPageGetItemByTypeAndId(RawItemHdr* page, UInt32 type, i
 DialogItem* mdlDialog_menuBarGetCmdWinP(void);
 PulldownMenuP mdlDialog_menuBarFindMenu(DialogItem* menuBar, UInt32 menuType, int menuId);
 int mdlDialog_menuBarMenuSetEnabled(DialogItem* menuBar, PulldownMenuP menu, BoolInt enabled);
+// Removes the menu (of that type and id) from the bar; its handles become invalid. 32768 when the
+// bar has no such menu.
+int dialogMgr_menuBarRemoveMenu(DialogItem* menuBar, UInt32 menuType, int menuId);
 // The menu (of that type and id on the bar) and the index of its entry with that search value.
 int mdlDialog_menuBarFindItem(PulldownMenuP* menu, int* entryIndex, DialogItem* menuBar, UInt32 menuType,
                               int menuId, int searchValue);

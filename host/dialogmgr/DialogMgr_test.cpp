@@ -796,6 +796,11 @@ TEST_F(DialogMgrTest, MenusFoundBySearchValueEnabledMarkedAndInserted) {
   EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_pdmChoose(menu, 3));   // a disabled entry cannot be chosen
   // The command window's menu bar exists without any dialog.
   EXPECT_NE(nullptr, mdlDialog_menuBarGetCmdWinP());
+  // A removed menu is gone with its handles.
+  ASSERT_EQ(0, dialogMgr_menuBarRemoveMenu(bar, RTYPE_PulldownMenu, 10));
+  EXPECT_EQ(nullptr, mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, 10));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_textPDMItemSetEnabled(menu, 0, true));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_menuBarRemoveMenu(bar, RTYPE_PulldownMenu, 10));
   mdlDialog_closeDialog(db);
 }
 

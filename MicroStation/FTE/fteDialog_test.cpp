@@ -1,0 +1,770 @@
+// The feature table editor's dialogs over the plug-in's resources: every dialog opens and
+// closes with every item known to the hooks and every access string bound (a picture of each
+// lands in QV_PNG_DIR), the icon row with its disabled reasons and the menu bar by selection,
+// the filter area's bands, the refresh rules of the option pages, the set-symbology dialog over
+// two differing features and the pickers rebuilt for a level of a reference.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteFind.h"
+#include "MicroStation/FTE/fteHooks.h"
+#include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/FTE/fteOptions.h"
+#include "MicroStation/FTE/ftePickersByLevel.h"
+#include "MicroStation/FTE/fteSetSymbology.h"
+#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/listmodel/ListModel.h"
+#include "host/dgn/mdlSelect.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvColour/qvColourCombo.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "qvLevel/qvLevel.h"
+
+namespace T = ftmText;
+
+namespace {
+
+std::vector<std::u16string> gLog;
+
+class Editor : public ::testing::Test {
+ protected:
+  std::unique_ptr<qvtest::DialogResources> resources;
+  std::unique_ptr<dgnTest::FileBuilder> fb;
+  rt::testing::TempDir dir;
+  MSDialogP db = nullptr;
+
+  void SetUp() override {
+    dialogMgr_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    gLog.clear();
+    dlgHost_setLogCallback([](WCharCP line, void*) { gLog.emplace_back(line); }, nullptr);
+    mainSettings_setTableDefaults(&gSettings);
+    featureModel_resetSettings();
+    fb = std::make_unique<dgnTest::FileBuilder>(u"editor.dgn");
+    fb->Level(u"Walls", 3, 2, 0);
+    fb->Level(u"Other", 1, 0, 0);
+    fb->Model();
+    fb->Activate();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_EQ(fteDialog_publish(), 0);
+    gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+    uint8_t off = 0;
+    fteDialog_openedReadOnly(&off);
+    fteHooks_unknownItems(true);
+  }
+  void TearDown() override {
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    featureModel_resetSettings();
+    uint8_t off = 0;
+    fteDialog_openedReadOnly(&off);
+    dialogMgr_clearScript();
+    dialogMgr_reset();
+    dlgHost_setLogCallback(nullptr, nullptr);
+    dlgHost_reset();
+    resources.reset();
+    mainSettings_freeHeapTexts(&gSettings);
+    gSettings.currentUser.ulPrivileges = 0;
+    dgnHost_resetSession();
+  }
+
+  // Loads the tree (featureTestTree's notation) and opens the editor over it.
+  void openEditor(const char* tree) {
+    featureModel_getSettings()->loadedTree = featureTest::build(tree);
+    db = mdlDialog_open(nullptr, FTEDIALOG_ID);
+    ASSERT_NE(db, nullptr);
+  }
+  QVLIB_SYMBOLOGYFEATURE* rec(const char* name) { return featureTest::find(featureModel_getSettings()->loadedTree, name); }
+  // Selects the rows of the named features (nothing for an empty list) and refreshes.
+  void select(std::vector<const char*> names) {
+    RawItemHdr* list = fteDialog_getListBoxP();
+    const int rows = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list));
+    if (rows > 0) mdlDialog_listBoxSelectCells(list, 0, rows - 1, 0, -1, false, false);
+    for (const char* name : names)
+      ASSERT_EQ(featureListBox_selectRowByFeature(featureModel_getSettings()->loadedTree, rec(name), false, false, true,
+                                                  false),
+                0)
+          << name;
+    fteDialog_updateItems(db, true);
+  }
+  bool enabled(MSDialogP d, int id) {
+    DialogItem* it = fteItem_find(d, id);
+    return it && mdlDialog_itemIsEnabled(d, it->itemIndex);
+  }
+  bool visible(MSDialogP d, int id) {
+    DialogItem* it = fteItem_find(d, id);
+    return it && mdlDialog_itemIsVisible(d, it->itemIndex);
+  }
+  std::u16string reason(int id) {
+    DialogItem* it = fteItem_find(db, id);
+    WCharCP text = it ? dialogMgr_itemBalloonText(it->rawItemP) : nullptr;
+    return text ? text : u"";
+  }
+  std::map<int, bool> menuEntries() {
+    std::map<int, bool> out;
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0);
+    for (int menuId : {30511, 30520, 30532, 30541, 30547, 30554}) {
+      PulldownMenuP menu = mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, menuId);
+      for (int i = 0; menu && i < dialogMgr_pdmEntryCount(menu); ++i) {
+        DialogMgrMenuEntry e{};
+        if (dialogMgr_pdmEntry(menu, i, &e) && e.label) out[e.searchValue] = e.enabled;
+      }
+    }
+    return out;
+  }
+  void writePicture(MSDialogP d, const std::string& name) {
+    const char* out = std::getenv("QV_PNG_DIR");
+    const std::string path = (out && *out ? std::string(out) : dir.path()) + "/" + name + ".png";
+    ASSERT_EQ(dialogMgr_writePng(d, rt::fromUtf8(path).c_str()), 0) << name;
+    EXPECT_GT(std::filesystem::file_size(path), 500u) << name;
+  }
+};
+
+constexpr char kTree[] =
+    "Roads\n"
+    "  Kerbs/\n"
+    "    kerb\n"
+    "  edge\n"
+    "  centre\n"
+    "  -\n";
+
+TEST_F(Editor, EveryDialogOpensWithEveryItemKnownAndBound) {
+  featureModel_getSettings()->loadedTree = featureTest::build(kTree);
+  const int stubs = mainTables_stubCalls();
+  for (int i = 0; i < 6; ++i) fteSet_request()->flags[i] = 1;  // set symbology shows everything
+  fteDialog_getSymbologyDialog()->switches.levelOn = fteDialog_getSymbologyDialog()->switches.colourOn = 1;
+  for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 48, 55}) {
+    SCOPED_TRACE(id);
+    MSDialogP d = mdlDialog_open(nullptr, id);
+    ASSERT_NE(d, nullptr) << dialogMgr_lastError();
+    EXPECT_GT(mdlDialog_itemCount(d), 10 * (id != 15));
+    writePicture(d, "fte-dialog-" + std::to_string(id));
+    mdlDialog_closeDialog(d);
+    EXPECT_EQ(fteHooks_unknownItems(true), 0);
+  }
+  EXPECT_EQ(mainTables_stubCalls(), stubs) << "a hook of the editor's dialogs is not built";
+  for (std::u16string const& line : gLog) ADD_FAILURE() << rt::toUtf8(line);
+}
+
+TEST_F(Editor, AnItemOutsideTheTableIsReported) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(3000, R"({"title": "x", "extent": [0, 0, 100, 40], "items": [
+    {"type": "tBtn", "id": 35013, "extent": [4, 4, 60, 12], "hook": 41002},
+    {"type": "tBtn", "id": 35999, "extent": [4, 20, 60, 12], "hook": 41002}]})",
+                                          &error),
+            0)
+      << error;
+  MSDialogP d = mdlDialog_open(nullptr, 3000);
+  ASSERT_NE(d, nullptr);
+  mdlDialog_closeDialog(d);
+  EXPECT_EQ(fteHooks_unknownItems(true), 3);  // create, init and destroy of 35999
+}
+
+TEST_F(Editor, TheIconRowFollowsTheSelectionWithItsReasons) {
+  openEditor(kTree);
+  rec("kerb")->flags |= FEATURE_FLAG_Flagged;
+  const int icons[] = {FTEITEM_InsertAbove, FTEITEM_InsertBelow, FTEITEM_Cut,
+                       FTEITEM_Delete,      FTEITEM_Copy,        FTEITEM_Paste};
+  struct Case {
+    const char* what;
+    bool readOnly;
+    std::vector<const char*> rows;
+    bool marked;
+    std::set<int> on;
+    std::map<int, std::u16string> reasons;
+  } const cases[] = {
+      {"read-only", true, {"edge"}, true, {}, {{38810, T::kReadOnly}, {38833, T::kReadOnly}, {38832, T::kReadOnly}}},
+      {"nothing selected", false, {}, true, {}, {{38810, T::kNothingSelected}, {38813, T::kNothingSelected}}},
+      {"two rows",
+       false,
+       {"edge", "centre"},
+       true,
+       {38813, 38831, 38832},
+       {{38810, T::kOneRowToInsert}, {38811, T::kOneRowToInsert}, {38833, T::kOneRowToPaste}}},
+      {"a table root", false, {"Roads"}, true, {38810, 38811, 38832, 38833}, {{38813, T::kNotOnRoot}, {38831, T::kNotOnRoot}}},
+      {"nothing cut", false, {"edge"}, false, {38810, 38811, 38813, 38831, 38832}, {{38833, T::kNothingCut}}},
+      {"one feature with a cut one", false, {"edge"}, true, {38810, 38811, 38813, 38831, 38832, 38833}, {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t ro = c.readOnly;
+    fteDialog_openedReadOnly(&ro);
+    if (c.marked) rec("kerb")->flags |= FEATURE_FLAG_Flagged;
+    else rec("kerb")->flags &= ~uint32_t(FEATURE_FLAG_Flagged);
+    select(c.rows);
+    std::set<int> on;
+    for (int id : icons)
+      if (enabled(db, id)) on.insert(id);
+    EXPECT_EQ(on, c.on);
+    for (auto const& [id, text] : c.reasons) EXPECT_EQ(reason(id), text) << id;
+    EXPECT_EQ(enabled(db, FTEITEM_MoveGroup), !c.readOnly && !c.rows.empty() && std::string(c.rows[0]) != "Roads");
+  }
+}
+
+TEST_F(Editor, TheMenuBarByReadOnlyAndGroups) {
+  openEditor(kTree);
+  uint8_t ro = 1;
+  fteDialog_openedReadOnly(&ro);
+  select({"edge"});
+  std::set<int> on;
+  for (auto const& [value, isOn] : menuEntries())
+    if (isOn) on.insert(value);
+  EXPECT_EQ(on, std::set<int>{32714});
+  DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0);
+  ASSERT_NE(bar, nullptr);
+
+  ro = 0;
+  fteDialog_openedReadOnly(&ro);
+  struct Case {
+    std::vector<const char*> rows;
+    bool compare;  // 32684 and 32683
+    bool merge;    // 32690
+  } const cases[] = {{{"edge", "centre"}, true, true}, {{"Kerbs", "edge"}, false, true}, {{"Kerbs"}, false, true},
+                     {{"edge"}, false, false}};
+  for (Case const& c : cases) {
+    select(c.rows);
+    auto entries = menuEntries();
+    EXPECT_EQ(entries[32684], c.compare) << c.rows.size();
+    EXPECT_EQ(entries[32683], c.compare) << c.rows.size();
+    EXPECT_EQ(entries[32690], c.merge) << c.rows.size();
+    EXPECT_FALSE(entries[32714]);
+  }
+  // Moving up needs a previous sibling: "edge" has one, the group "Kerbs" none.
+  select({"Kerbs"});
+  EXPECT_FALSE(menuEntries()[32681]);
+  EXPECT_TRUE(menuEntries()[32682]);
+}
+
+TEST_F(Editor, TheFilterAreaShowsItsItemsByFreeWidth) {
+  openEditor(kTree);
+  const int w = mdlDialog_toDCoord(db, FTEDIALOG_IconPixels);
+  const int x0 = (w + 12) + (w + 6) + (w + 12) + (w + 6) + (w + 6) + (w + 12) + (w + 6) + (w + 6) + (w + 12);
+  struct Band {
+    int free;
+    bool text, history, clear;
+  } const bands[] = {{17, false, false, false}, {18, true, false, false}, {71, true, false, false},
+                     {72, true, false, true},   {89, true, false, true},   {90, true, true, true}};
+  for (Band const& b : bands) {
+    SCOPED_TRACE(b.free);
+    fteDialog_resize(db, x0 + 6 + b.free, 360);
+    EXPECT_EQ(visible(db, FTEITEM_FilterText), b.text);
+    EXPECT_EQ(visible(db, FTEITEM_FilterBox), b.text);
+    EXPECT_EQ(visible(db, FTEITEM_FilterPopup), b.text);
+    EXPECT_EQ(visible(db, FTEITEM_FilterHistory), b.history);
+    EXPECT_EQ(visible(db, FTEITEM_ClearFilter), b.clear);
+    Sextent text{};
+    if (b.free >= 60 && qvDialog_itemGetExtent(db, FTEITEM_FilterText, RTYPE_Text, &text)) {
+      EXPECT_EQ(text.width, b.history ? b.free - 78 : b.clear ? b.free - 42 : b.free - 60);
+    }
+  }
+}
+
+TEST_F(Editor, TheGeneralItemsFollowWhatIsSelected) {
+  openEditor(kTree);
+  rec("Kerbs")->flags |= FEATURE_FLAG_Group;
+  struct Case {
+    std::vector<const char*> rows;
+    bool name, type, options, toggles, separateMenuEnabled;
+  } const cases[] = {
+      {{"edge"}, true, true, true, true, false},    {{"Kerbs"}, true, false, true, false, true},
+      {{"Roads"}, false, false, true, false, true}, {{""}, false, true, false, false, false},
+      {{"edge", "centre"}, false, false, false, false, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.rows[0] + std::to_string(c.rows.size()));
+    select(c.rows);
+    EXPECT_EQ(visible(db, FTEITEM_Name), c.name);
+    EXPECT_EQ(visible(db, FTEITEM_Description), c.name);
+    EXPECT_EQ(visible(db, FTEITEM_FeatureType), c.type);
+    EXPECT_EQ(visible(db, FTEITEM_Options), c.options);
+    EXPECT_EQ(visible(db, FTEITEM_LevelOn), c.toggles);
+    if (c.rows.size() == 1) {
+      EXPECT_EQ(enabled(db, FTEITEM_SeparateMenu), c.separateMenuEnabled);
+    }
+  }
+}
+
+TEST_F(Editor, ClearingTheFilterRebuildsTheListOnlyWhenThereIsOne) {
+  openEditor(kTree);
+  std::strcpy(gSettings.dialog.fte.stringFilter.cStringFilterA, "edge");
+  fteDialog_updateItems(db, false);
+  EXPECT_TRUE(enabled(db, FTEITEM_ClearFilter));
+  fteDialog_clearFilter();
+  EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
+  EXPECT_FALSE(enabled(db, FTEITEM_ClearFilter));
+  fteDialog_clearFilter();  // nothing to clear
+  EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
+}
+
+TEST_F(Editor, CommittingCopiesTheEditBufferIntoTheSelectedFeatureAndMarksItsTable) {
+  openEditor(kTree);
+  select({"edge"});
+  std::strcpy(fteDialog_getSymbologyDialog()->description, "the kerb line");
+  ASSERT_EQ(fteDialog_saveChanges(), 0);
+  EXPECT_STREQ(rec("edge")->options.description, "the kerb line");
+  // Read-only: nothing is copied.
+  uint8_t ro = 1;
+  fteDialog_openedReadOnly(&ro);
+  std::strcpy(fteDialog_getSymbologyDialog()->description, "changed");
+  fteDialog_saveChanges();
+  EXPECT_STREQ(rec("edge")->options.description, "the kerb line");
+  select({});
+  EXPECT_EQ(fteDialog_saveChanges(), 0x8000);
+}
+
+// The option dialog of the selected feature, opened through the editor.
+class Options : public Editor {
+ protected:
+  MSDialogP options = nullptr;
+  void openFor(int type, std::function<void(QVLIB_SYMBOLOGYDIALOG&)> setUp) {
+    openEditor(kTree);
+    QVLIB_SYMBOLOGYFEATURE* f = rec("edge");
+    f->options.featureType = type;
+    setUp(f->options);
+    select({"edge"});
+    ASSERT_EQ(fteDialog_showOptions(), 0);
+    options = fteDialog_getFeatureOptions(nullptr);
+    ASSERT_NE(options, nullptr);
+    fteDialog_updateItems(db, true);
+  }
+  QVLIB_SYMBOLOGYSWITCHES& sw() { return fteDialog_getSymbologyDialog()->switches; }
+};
+
+TEST_F(Options, EachFeatureTypeHasItsDialog) {
+  struct Row {
+    int type, dialog;
+  } const rows[] = {{FEATURE_TYPE_Cell, 2}, {FEATURE_TYPE_Linear, 4}, {FEATURE_TYPE_Shape, 5}, {FEATURE_TYPE_Text, 3},
+                    {FEATURE_TYPE_Unknown, 9}, {FEATURE_TYPE_Separator, 0}, {FEATURE_TYPE_Dimension, 48},
+                    {FEATURE_TYPE_Note, 6}, {FEATURE_TYPE_Hatch, 10}, {FEATURE_TYPE_3DObject, 7}, {FEATURE_TYPE_Any, 11}};
+  for (Row const& r : rows) EXPECT_EQ(fteDialog_optionDialogOf(r.type, nullptr), r.dialog) << r.type;
+  gSettings.config.bCheckShapesaslinear = 1;
+  int tab = 0;
+  EXPECT_EQ(fteDialog_optionDialogOf(FEATURE_TYPE_Linear, &tab), 8);
+  EXPECT_EQ(tab, 42302);
+}
+
+TEST_F(Options, APointCellLosesColourWeightAndStyle) {
+  struct Case {
+    int graphic;
+    bool cleared;
+  } const cases[] = {{0, true}, {1, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.graphic);
+    openFor(FEATURE_TYPE_Cell, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.colourOn = o.switches.weightOn = o.switches.styleOn = 1;
+      o.switches.cellKindOn = 1;
+      o.symbology.graphicCell = c.graphic;
+    });
+    EXPECT_EQ(sw().colourOn + sw().weightOn + sw().styleOn, c.cleared ? 0 : 3);
+    for (int id : {35010, 35011, 35012}) EXPECT_EQ(enabled(db, id), !c.cleared) << id;
+    EXPECT_TRUE(enabled(db, 35013));
+    EXPECT_EQ(rec("edge")->options.switches.colourOn, c.cleared ? 0 : 1);  // written back into the feature
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+}
+
+TEST_F(Options, ATextStyleThatFixesTheSizeTakesTheSizeSwitchesAndRanges) {
+  openFor(FEATURE_TYPE_Text, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.textStyleOn = 1;
+    std::strcpy(o.symbology.textStyleName, "Standard");
+    o.symbology.textStyleOverrides = COMSYMB_TEXTPROP_SIZE;
+    o.switches.textWidthOn = o.switches.textHeightOn = o.switches.scaleLock = 1;
+    o.switches.textWidthRangeOn = o.switches.textHeightRangeOn = 1;
+    o.switches.fontOn = 1;
+    o.switches.colourOn = o.switches.textColourOn = 1;
+    o.symbology.colour = 6;
+    o.symbology.textColour = 2;
+  });
+  EXPECT_EQ(sw().textWidthOn + sw().textHeightOn + sw().scaleLock, 0);
+  EXPECT_EQ(sw().textWidthRangeOn + sw().textHeightRangeOn, 0);
+  for (int id : {35016, 35015, 35274, 35275}) EXPECT_FALSE(enabled(options, id)) << id;
+  EXPECT_EQ(sw().fontOn, 1);  // the style leaves the font free
+  EXPECT_TRUE(enabled(options, 35014));
+  EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0);
+  // The text colour without its own colour follows the element colour, and its picker is off.
+  EXPECT_EQ(fteDialog_getSymbologyDialog()->symbology.textColour, 6);
+  EXPECT_FALSE(enabled(options, 38014));
+  WChar title[128] = {};
+  mdlWindow_titleGet(title, 128, options);
+  EXPECT_EQ(std::u16string(title), u"Options for: 'edge'");
+}
+
+TEST_F(Options, CellScaleRangesNeedTheirAxisAndTheLockFollowsEqualScales) {
+  openFor(FEATURE_TYPE_Cell, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.scaleXOn = 1;
+    o.switches.scaleXRangeOn = o.switches.scaleYRangeOn = 1;
+    o.symbology.scale = {2, 2, 2};
+  });
+  EXPECT_EQ(sw().scaleXRangeOn, 1);
+  EXPECT_EQ(sw().scaleYRangeOn, 0);  // no Y scale switch and no lock
+  EXPECT_TRUE(enabled(options, 35325));
+  EXPECT_FALSE(enabled(options, 35326));
+  EXPECT_TRUE(visible(options, 36609));
+  EXPECT_FALSE(visible(options, 36610));
+  EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, 1);
+  EXPECT_TRUE(visible(options, 40328));  // the cell group box
+}
+
+TEST_F(Options, DimensionTerminatorsShowTheirSymbolOrCellItems) {
+  struct Case {
+    int kind;
+    bool symbols, cell, scaleKept;
+  } const cases[] = {{1, true, false, false}, {2, false, true, true}, {0, false, false, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.kind);
+    openFor(FEATURE_TYPE_Dimension, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.dotSymbolOn = 1;  // the fourth terminator: items 36679 to 36681
+      o.symbology.dimDotSymbol.kind = c.kind;
+      o.switches.dimScaleOn = 1;
+      o.switches.dimStyleRangeOn = 1;  // refused without the dimension-style switch
+    });
+    EXPECT_EQ(visible(options, 36679), c.symbols);
+    EXPECT_EQ(visible(options, 36680), c.symbols);
+    EXPECT_EQ(visible(options, 36681), c.cell);
+    EXPECT_EQ(enabled(options, 35390), c.cell);
+    EXPECT_EQ(sw().dimScaleOn != 0, c.scaleKept);
+    EXPECT_EQ(sw().dimStyleRangeOn, 0);
+    EXPECT_FALSE(visible(options, 36670));  // the arrow head's switch is off
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+}
+
+TEST_F(Options, HatchKindsClearTheirSwitchesAndSwapTheItems) {
+  struct Case {
+    int kind;
+    bool cellCleared, anglesCleared, symbology;
+  } const cases[] = {{0, true, false, true}, {1, true, false, true}, {2, false, false, true}, {3, false, true, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.kind);
+    openFor(FEATURE_TYPE_Hatch, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.symbology.hatchKind = uint8_t(c.kind);
+      o.switches.cellLibraryOn = o.switches.patternCellOn = 1;
+      o.switches.angleXOn = o.switches.angleYOn = 1;
+    });
+    EXPECT_EQ(sw().cellLibraryOn == 0 && sw().patternCellOn == 0, c.cellCleared);
+    EXPECT_EQ(sw().angleXOn == 0 && sw().angleYOn == 0, c.anglesCleared);
+    EXPECT_EQ(visible(options, 40355), c.symbology);
+    EXPECT_EQ(visible(options, 35750), !c.symbology);
+    EXPECT_EQ(visible(options, 35652), c.symbology);
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+}
+
+TEST_F(Options, RangeTogglesNeedTheirMatchAndDraftByRangesNeedsARange) {
+  struct Case {
+    bool configured, levelOn, rangeOn;
+    bool shown, enabledToggle, kept;
+  } const cases[] = {{false, true, true, false, false, false},
+                     {true, false, true, true, false, false},
+                     {true, true, true, true, true, true}};
+  for (Case const& c : cases) {
+    gSettings.config.bDraftByRanges = c.configured;
+    openFor(FEATURE_TYPE_Linear, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.levelOn = c.levelOn;
+      o.switches.levelRangeOn = c.rangeOn;
+      o.switches.draftByRangesOn = 1;
+    });
+    EXPECT_EQ(sw().levelRangeOn != 0, c.levelOn && c.rangeOn);
+    EXPECT_EQ(visible(options, 35305), c.shown);
+    EXPECT_EQ(enabled(options, 35305), c.enabledToggle);
+    EXPECT_EQ(sw().draftByRangesOn != 0, c.kept);
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+}
+
+TEST_F(Options, UserDataWordsByPage) {
+  gSettings.dialog.fte.props.iUserDataEntryType = 2;
+  openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.attributeOn = o.switches.attributeDataOn = 1;
+    o.symbology.attributeLength = 18;
+    for (int i = 0; i < 18; ++i) o.symbology.attributeData[i] = uint8_t(i + 1);
+  });
+  EXPECT_TRUE(enabled(options, 38662));
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(enabled(options, 36424 + i)) << i;
+  WChar word[16] = {};
+  qvDialog_itemGetValueChar(word, 16, options, 36424, RTYPE_Text);
+  EXPECT_EQ(std::u16string(word), u"0201");
+  EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "0102030405060708090A0B0C0D0E0F101112");
+  // The second page holds the ninth word only.
+  int second = 1;
+  fteDialog_userDataPage(&second);
+  fteDialog_updateItems(db, false);
+  EXPECT_TRUE(enabled(options, 36424));
+  for (int i = 1; i < 8; ++i) EXPECT_FALSE(enabled(options, 36424 + i)) << i;
+  // Sixteen bytes fit one page: no paging, and a page past the end pages back.
+  fteDialog_getSymbologyDialog()->symbology.attributeLength = 16;
+  fteDialog_updateItems(db, false);
+  EXPECT_FALSE(enabled(options, 38662));
+  EXPECT_EQ(fteDialog_userDataPage(nullptr), 0);
+  int first = 0;
+  fteDialog_userDataPage(&first);
+}
+
+TEST_F(Options, WaitCommandsByKind) {
+  struct Case {
+    int kind;
+    bool text, textEnabled, picker;
+    const char16_t* label;
+  } const cases[] = {{QVSYMB_CHAIN_HostCommand, true, true, false, T::kWaitKeyin},
+                     {QVSYMB_CHAIN_DraftCommand, true, false, true, T::kWaitFeature},
+                     {QVSYMB_CHAIN_Restart, false, false, false, T::kWaitKeyin}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.kind);
+    openFor(FEATURE_TYPE_Linear, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.postPlaceOn = 1;
+      o.postPlaceKind = c.kind;
+    });
+    EXPECT_TRUE(visible(options, 38126));
+    EXPECT_EQ(visible(options, 36718), c.text);
+    EXPECT_EQ(enabled(options, 36718), c.textEnabled);
+    EXPECT_EQ(visible(options, 34500), c.picker);
+    DialogItem* text = fteItem_find(options, 36718);
+    EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(options, text->itemIndex)), c.label);
+    EXPECT_FALSE(visible(options, 38127));  // the reset command's switch is off
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+}
+
+TEST_F(Options, TagSummariesCountTheValues) {
+  struct Case {
+    const char* values;
+    bool on;
+    const char* summary;
+  } const cases[] = {{"a=1", true, T::kOneTagValue}, {"a=1;b=2;c=3", true, "3 tag values defined"},
+                     {"a=1;b=2", false, T::kNoRows}, {"", true, T::kNoRows}};
+  for (Case const& c : cases) {
+    char out[256];
+    fteDialog_valueSummary(out, 256, c.values, c.on, T::kOneTagValue, T::kTagValues);
+    EXPECT_STREQ(out, c.summary) << c.values;
+  }
+}
+
+TEST(FteTagFields, NamesAndNumbers) {
+  EXPECT_EQ(fteDialog_getTagValueFieldTypeInt("Real"), 2);
+  EXPECT_EQ(fteDialog_getTagValueFieldTypeInt("Text"), 2);
+  EXPECT_EQ(fteDialog_getTagValueFieldTypeInt(nullptr), 0);
+  EXPECT_EQ(fteDialog_getTagValueFieldTypeInt("Integer"), 1);
+  EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt("Don't Check"), 2);
+  EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt("On"), 1);
+  EXPECT_EQ(fteDialog_getTagValueFieldDisplayInt(nullptr), 0);
+  char buffer[32];
+  EXPECT_EQ(fteDialog_getTagValueFieldTypeName(buffer, 7), 0);
+  EXPECT_STREQ(buffer, "Real");
+  EXPECT_EQ(fteDialog_getTagValueFieldDisplayName(buffer, 5), 0);
+  EXPECT_STREQ(buffer, "Don't Check");
+  EXPECT_EQ(fteDialog_getTagValueFieldTypeName(nullptr, 0), 0x8000);
+}
+
+TEST(FteRanges, AnyRangesOnByType) {
+  QVLIB_SYMBOLOGYDIALOG o{};
+  EXPECT_FALSE(fteDialog_anyRangesOn(nullptr));
+  o.featureType = FEATURE_TYPE_Cell;
+  o.switches.scaleYRangeOn = 1;
+  EXPECT_TRUE(fteDialog_anyRangesOn(&o));
+  o.featureType = FEATURE_TYPE_Linear;
+  EXPECT_FALSE(fteDialog_anyRangesOn(&o));
+  o.switches.styleRangeOn = 1;
+  EXPECT_TRUE(fteDialog_anyRangesOn(&o));
+  o = {};
+  o.featureType = FEATURE_TYPE_Note;
+  o.switches.dimStyleRangeOn = 1;
+  EXPECT_TRUE(fteDialog_anyRangesOn(&o));
+  o.featureType = FEATURE_TYPE_Text;
+  EXPECT_FALSE(fteDialog_anyRangesOn(&o));
+}
+
+TEST_F(Editor, SetSymbologyMarksDifferingItemsAndWritesOnlyTheChanged) {
+  openEditor(kTree);
+  QVLIB_SYMBOLOGYFEATURE* edge = rec("edge");
+  QVLIB_SYMBOLOGYFEATURE* centre = rec("centre");
+  for (QVLIB_SYMBOLOGYFEATURE* f : {edge, centre}) {
+    f->options.switches.colourOn = 1;
+    f->options.symbology.weight = 2;
+    std::strcpy(f->options.symbology.lineStyle, "0");
+  }
+  edge->options.symbology.colour = 1;
+  centre->options.symbology.colour = 5;
+  centre->options.symbology.weight = 3;
+  select({"edge", "centre"});
+  FTE_SET_REQUEST request{};
+  for (int i = 0; i < 6; ++i) request.flags[i] = 1;
+  // The dialog shows the colour and weight as mixed; the user picks colour 7 and confirms.
+  int colourBefore = -1, weightBefore = -1;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 55\nset cmbo 38008 \"7\"\nok\n", nullptr), 0);
+  gSettings.dialog.fte.draft.iHide = 0;
+  auto* buffer = fteDialog_getSymbologyDialog();
+  (void)buffer;
+  int status = fteSet_multiSetSymbology(featureModel_getSettings()->loadedTree, &request);
+  colourBefore = request.flags[20];
+  weightBefore = request.flags[21];
+  EXPECT_EQ(colourBefore, 1);
+  EXPECT_EQ(weightBefore, 1);
+  EXPECT_EQ(request.flags[22], 0);  // both styles are "0"
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(request.flags[32], 1);   // the colour was changed
+  EXPECT_EQ(fteSet_itemColour(FTEITEM_Colour), 0);
+  EXPECT_EQ(fteSet_itemColour(FTEITEM_Weight), 4);
+  EXPECT_EQ(centre->options.symbology.weight, 3);  // untouched
+  EXPECT_EQ(edge->options.symbology.weight, 2);
+  EXPECT_EQ(edge->options.symbology.colour, 7);
+  EXPECT_EQ(centre->options.symbology.colour, 7);
+  EXPECT_EQ(edge->options.switches.weightOn, 0);
+}
+
+TEST_F(Editor, SetSymbologyASwitchTurnedOnCarriesItsValueAndGroupsGetOnlyTheHiddenState) {
+  openEditor(kTree);
+  QVLIB_SYMBOLOGYFEATURE* edge = rec("edge");
+  QVLIB_SYMBOLOGYFEATURE* centre = rec("centre");
+  edge->options.symbology.weight = 4;  // the model of the dialog: the first selected feature
+  centre->options.symbology.weight = 1;
+  select({"Kerbs", "edge", "centre"});
+  FTE_SET_REQUEST request{};
+  for (int i = 0; i < 6; ++i) request.flags[i] = 1;
+  // The user turns the weight switch on and hides the rows; the weight itself is not touched.
+  ASSERT_EQ(dialogMgr_loadScript("dialog 55\ntoggle tBtn 35011\ntoggle tBtn 35107\nok\n", nullptr), 0);
+  ASSERT_EQ(fteSet_multiSetSymbology(featureModel_getSettings()->loadedTree, &request), 0);
+  EXPECT_EQ(centre->options.switches.weightOn, 1);
+  EXPECT_EQ(centre->options.symbology.weight, 4);  // the switch carried the dialog's weight
+  EXPECT_TRUE(centre->flags & FEATURE_FLAG_AnyHidden);
+  QVLIB_SYMBOLOGYFEATURE* group = rec("Kerbs");
+  EXPECT_TRUE(group->flags & FEATURE_FLAG_AnyHidden);
+  EXPECT_EQ(group->options.switches.weightOn, 0);  // a group gets only the hidden state
+}
+
+TEST_F(Editor, SetSymbologyCancelledWritesNothing) {
+  openEditor(kTree);
+  rec("edge")->options.symbology.colour = 1;
+  rec("centre")->options.symbology.colour = 5;
+  select({"edge", "centre"});
+  FTE_SET_REQUEST request{};
+  ASSERT_EQ(dialogMgr_loadScript("dialog 55\ncancel\n", nullptr), 0);
+  EXPECT_EQ(fteSet_multiSetSymbology(featureModel_getSettings()->loadedTree, &request), 0x8000);
+  EXPECT_EQ(rec("edge")->options.symbology.colour, 1);
+  EXPECT_EQ(rec("centre")->options.symbology.colour, 5);
+  EXPECT_EQ(fteSet_getSymbology(nullptr, &request), 0x8000);
+}
+
+TEST_F(Editor, ThePickersFollowTheLevel) {
+  // Without the editor and an option dialog nothing is refreshed.
+  EXPECT_EQ(fteHooks_syncV8SymbologyByLevel(mdlModelRef_getActive(), nullptr, true), 0x8000);
+  openEditor(kTree);
+  LevelId walls = 0;
+  ASSERT_EQ(qvLevel_getIdFromName(&walls, u"Walls", mdlModelRef_getActive(), false, false), 0);
+  EXPECT_EQ(fteHooks_syncV8SymbologyByLevel(mdlModelRef_getActive(), &walls, true), 0);
+  DialogItem* colour = fteItem_find(db, FTEITEM_Colour);
+  ASSERT_NE(colour, nullptr);
+  EXPECT_NE(mdlDialog_comboBoxGetListModelP(colour->rawItemP), nullptr);
+  EXPECT_EQ(fteHooks_synchPickerByLevel(db, 39999, nullptr, 2, mdlModelRef_getActive(), &walls), 0x8000);
+  EXPECT_EQ(fteHooks_synchLineStyleByLevel(nullptr, nullptr, u"Walls", mdlModelRef_getActive()), 0x8000);
+}
+
+// The level value the ByLevel row of a picker's list carries (its info fields 0 and 1), or -1
+// when the row was resolved through no level.
+Int64 byLevelValue(MSDialogP d, int id) {
+  DialogItem* it = fteItem_find(d, id);
+  ListModelP list = it ? mdlDialog_comboBoxGetListModelP(it->rawItemP) : nullptr;
+  if (!list || mdlListModel_getRowCount(list) == 0) return -2;
+  ListCellP cell = mdlListModel_getCellAtIndexes(list, 0, 0);
+  Int64 value = 0, resolved = 0;
+  mdlListCell_getInfoField(cell, 0, &value);
+  mdlListCell_getInfoField(cell, 1, &resolved);
+  return resolved ? value : -1;
+}
+
+TEST_F(Editor, APickerFollowsALevelThatOnlyAReferenceHolds) {
+  dgnTest::ReferenceSet set = dgnTest::writeReferenceSet(dir.path());
+  dgnHost_resetSession();
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(set.master).c_str()), 0);
+  resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+  ASSERT_EQ(mainHooks_publishHooks(), 0);
+  ASSERT_EQ(mainSettings_publish(), 0);
+  ASSERT_EQ(fteDialog_publish(), 0);
+  openEditor(kTree);
+  LevelId level = 0;
+  DgnModelRefP holder = nullptr;
+  ASSERT_EQ(qvLevel_getIdFromNameExt(&level, u"Middle", mdlModelRef_getActive(), &holder, false, true), 0);
+  ASSERT_NE(holder, mdlModelRef_getActive());
+  UInt32 colour = 0, weight = 0;
+  Int32 style = 0;
+  ASSERT_EQ(mdlLevel_getSymbology(&colour, &style, &weight, nullptr, nullptr, nullptr, nullptr, holder, level), 0);
+  EXPECT_EQ(ftePickers_syncByLevelName("Middle"), 0);
+  EXPECT_EQ(byLevelValue(db, FTEITEM_Weight), Int64(weight));
+  EXPECT_EQ(byLevelValue(db, FTEITEM_Colour), Int64(colour));
+  // A ByLevel style becomes the level's style label followed by "ByLevel".
+  DialogItem* styleCombo = fteItem_find(db, FTEITEM_Style);
+  char lineStyle[68] = "ByLevel";
+  ASSERT_EQ(fteHooks_synchLineStyleByLevel(styleCombo->rawItemP, lineStyle, u"Middle", holder), 0);
+  char label[65] = {};
+  qvLevel_getStyleByLevelName(label, u"ByLevel", u"Middle", 65, holder);
+  EXPECT_STREQ(lineStyle, label);
+  EXPECT_NE(std::string(label).find("ByLevel"), std::string::npos);
+  // A level nobody holds leaves the ByLevel rows without a level value.
+  EXPECT_EQ(ftePickers_syncByLevelName("NoSuchLevel"), 0);
+  EXPECT_EQ(byLevelValue(db, FTEITEM_Weight), -1);
+}
+
+TEST_F(Editor, FindAndSelectAddsAndRemovesTheMatchingElements) {
+  LevelId walls = 0;
+  ASSERT_EQ(qvLevel_getIdFromName(&walls, u"Walls", mdlModelRef_getActive(), false, false), 0);
+  LevelId other = 0;
+  ASSERT_EQ(qvLevel_getIdFromName(&other, u"Other", mdlModelRef_getActive(), false, false), 0);
+  dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(mdlModelRef_getActive()));
+  m.OnLevel(walls).Line({0, 0, 0}, {10, 0, 0});
+  m.OnLevel(walls).Line({0, 5, 0}, {10, 5, 0});
+  m.OnLevel(other).Line({0, 9, 0}, {10, 9, 0});
+  openEditor("Roads\n  Kerbs/\n    kerb\n  edge\n");
+  for (const char* name : {"kerb", "edge"}) {
+    QVLIB_SYMBOLOGYFEATURE* f = rec(name);
+    f->options.featureType = FEATURE_TYPE_Linear;
+    f->options.switches.levelOn = 1;
+    f->options.switches.allowedElementTypes[3] = 1;  // lines
+    std::strcpy(f->options.symbology.levelName, std::string(name) == "kerb" ? "Walls" : "Nowhere");
+  }
+  select({"Kerbs"});
+  RawItemHdr* list = fteDialog_getListBoxP();
+  EXPECT_EQ(fte_findAndSelectByListBox(list, false, true), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 2);  // the group's feature finds both lines on Walls
+  select({"edge"});
+  EXPECT_EQ(fte_findAndSelectByListBox(list, false, true), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 2);
+  select({"Kerbs"});
+  EXPECT_EQ(fte_findAndSelectByListBox(list, false, false), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 0);
+  EXPECT_EQ(fte_findAndSelectOneFeature(nullptr, nullptr, mdlModelRef_getActive(), 0, true), 0x8000);
+  EXPECT_EQ(fte_findAndSelectByListBox(nullptr, false, true), 0x8000);
+}
+
+}  // namespace
