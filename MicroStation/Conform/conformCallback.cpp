@@ -100,7 +100,6 @@ int componentCallback(MSElementP, void* context, DgnModelRefP model, MSElementDe
 struct Step {
   ConformGetNextErrorS* ctx;
   DgnModelRefP model;
-  int shownPercent = -1;
   bool abortedNow = false;
 };
 
@@ -115,10 +114,12 @@ bool outsidePeriod(ConformGetNextErrorS const* ctx, MSElementDescrCP d) {
                                        period.iOrSelector);
 }
 
+// The progress of the step, shown when its percent rises (once per percent of the step, not once
+// per top-level element the scan hands over).
 void progress(Step& s, UInt32 pos) {
   int percent = qvDgnFile_getFilePercProgress(pos, s.ctx->firstGraphicPos, s.ctx->endPos);
-  if (percent <= s.shownPercent) return;
-  s.shownPercent = percent;
+  if (percent <= s.ctx->shownPercent) return;
+  s.ctx->shownPercent = percent;
   if (CompletionBarP bar = uiHost_getOpenCompletionBar()) {
     mdlDialog_completionBarUpdate(bar, nullptr, percent);
   } else if (s.ctx->buildCandidates) {

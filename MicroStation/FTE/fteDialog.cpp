@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
@@ -39,6 +40,8 @@ QV_EXPORT __attribute__((weak)) int fteDialog_saveChanges(void) {
                                                                       featureModel_getSettings()->loadedTree);
   if (!selected) return kError;
   selected->options = *fteDialog_getSymbologyDialog();
+  // The options change in place: work kept on the tree's options (the first-match arrays) is stale.
+  feature_optionsChanged();
   return 0;
 }
 
