@@ -67,6 +67,8 @@
 using qv::kError;
 
 void conformCallback_resetLastVisited();
+// Gives the step's record (ConformGetNextErrorS::symbology) the record of the element scanned last.
+void conformCallback_settle();
 
 namespace {
 
@@ -372,6 +374,7 @@ QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, Dgn
       // share the tree's precomputed tests while its options revision stands.
       comSymbMatch::FirstMatchSession session(true);
       status = mdlScanCriteria_scan(scan, nullptr, &words, position);
+      conformCallback_settle();
     }
     if (status == DGN_SCAN_BUFFER_FULL) {
       // The next step starts again at the located element (see the design notes).

@@ -44,6 +44,7 @@ typedef struct ConformGetNextErrorS {
   uint64_t* componentIdMap;               // scan: element id -> component offset
   uint64_t componentIdMapSize;
   rt_FILE* logFile;                        // search: the diagnostic log, or null
+  int shownPercent = -1;                   // scan: the progress shown last in this step
 } ConformGetNextErrorS;
 
 extern "C" {

@@ -100,7 +100,6 @@ int componentCallback(MSElementP, void* context, DgnModelRefP model, MSElementDe
 struct Step {
   ConformGetNextErrorS* ctx;
   DgnModelRefP model;
-  int shownPercent = -1;
   bool abortedNow = false;
 };
 
@@ -115,10 +114,12 @@ bool outsidePeriod(ConformGetNextErrorS const* ctx, MSElementDescrCP d) {
                                        period.iOrSelector);
 }
 
+// The progress of the step, shown when its percent rises (once per percent of the step, not once
+// per top-level element the scan hands over).
 void progress(Step& s, UInt32 pos) {
   int percent = qvDgnFile_getFilePercProgress(pos, s.ctx->firstGraphicPos, s.ctx->endPos);
-  if (percent <= s.shownPercent) return;
-  s.shownPercent = percent;
+  if (percent <= s.ctx->shownPercent) return;
+  s.ctx->shownPercent = percent;
   if (CompletionBarP bar = uiHost_getOpenCompletionBar()) {
     mdlDialog_completionBarUpdate(bar, nullptr, percent);
   } else if (s.ctx->buildCandidates) {
@@ -175,6 +176,45 @@ UInt32 offsetIn(ConformGetNextErrorS const* ctx, MSElementDescrP d, DgnModelRefP
   return o > 0 ? UInt32(o) : 0;
 }
 
+// The records of a step's elements. Each element is read into the buffer that does not hold the
+// record scanned last; when the element is scanned that buffer becomes the located record. The
+// step's own record (ctx->symbology) receives the record scanned last once, when the host's scan
+// returns (conformCallback_settle), instead of a 13 KB copy for every element scanned.
+struct Records {
+  QVLIB_ELEMENTSYMBOLOGY buffers[2];
+  QVLIB_ELEMENTSYMBOLOGY* target = nullptr;  // the step's record the scanned one goes to
+  QVLIB_ELEMENTSYMBOLOGY* latest = nullptr;  // the record scanned last, not yet in target
+};
+Records& records() {
+  thread_local auto* r = new Records{};  // kept to the end of the thread
+  return *r;
+}
+
+void settle(Records& r) {
+  if (r.latest && r.target && r.latest != r.target) *r.target = *r.latest;
+  r.latest = nullptr;
+}
+
+// The located record of the step: the one scanned last.
+QVLIB_ELEMENTSYMBOLOGY* locatedRecord(ConformGetNextErrorS const* ctx) {
+  Records& r = records();
+  return r.latest && r.target == ctx->symbology ? r.latest : ctx->symbology;
+}
+
+// The buffer the next element is read into: never the located record.
+QVLIB_ELEMENTSYMBOLOGY& readBuffer(ConformGetNextErrorS const* ctx) {
+  Records& r = records();
+  if (r.latest && r.target != ctx->symbology) settle(r);  // a record of another step
+  return r.latest == &r.buffers[0] ? r.buffers[1] : r.buffers[0];
+}
+
+// The element read into the buffer was scanned: it is the located record from now on.
+void scannedInto(ConformGetNextErrorS const* ctx, QVLIB_ELEMENTSYMBOLOGY& buffer) {
+  Records& r = records();
+  r.target = ctx->symbology;
+  r.latest = &buffer;
+}
+
 int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComponents, uint64_t failedId) {
   auto& c = gSettings.conform;
   ConformGetNextErrorS* ctx = s.ctx;
@@ -186,7 +226,7 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
   if (triedComponents) {
     located = failedId;
     if (MSElementDescrP part = failedId ? qvElm_findByIDInElmDescr(d, failedId) : nullptr) {
-      qvSymb_readFromElement(part, &part->el, part->h.filePos, s.model, ctx->symbology);
+      qvSymb_readFromElement(part, &part->el, part->h.filePos, s.model, locatedRecord(ctx));
       if (!ctx->currentComplexHeader) ctx->currentComplexHeader = d;
       element = part;
     }
@@ -198,16 +238,11 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
     c.resumeComponentOffset = o > 0 ? UInt32(o) : offset;
   }
   if (ctx->buildCandidates) {
-    flatList_deferCandidates(ctx->featureTree, feature_getFeatureTypeBySym(ctx->symbology), ctx->symbology);
+    QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(ctx);
+    flatList_deferCandidates(ctx->featureTree, feature_getFeatureTypeBySym(symbology), symbology);
   }
   if (!ctx->locatedElementId) ctx->locatedElementId = located;
   return kError;
-}
-
-// The record an element is read into before its scan-type test.
-QVLIB_ELEMENTSYMBOLOGY& readBuffer() {
-  thread_local auto* buffer = new QVLIB_ELEMENTSYMBOLOGY{};  // kept to the end of the thread
-  return *buffer;
 }
 
 int walk(Step& s, MSElementDescrP chain) {
@@ -281,10 +316,10 @@ int walk(Step& s, MSElementDescrP chain) {
       if (toMatch) {
         bool scanned = false;
         if (qvSymb_elmIsSupported(&d->el, true, d->h.filePos, s.model, false)) {
-          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer();
+          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer(ctx);
           readOk = qvSymb_readFromElement(d, &d->el, d->h.filePos, s.model, &read) == 0;
           scanned = qvSymb_readIsScannedFor(readOk ? &read : nullptr, type);
-          if (scanned) *ctx->symbology = read;
+          if (scanned) scannedInto(ctx, read);
         }
         if (!scanned) {
           if (!orphan) continue;  // passed over with its components
@@ -293,8 +328,9 @@ int walk(Step& s, MSElementDescrP chain) {
       }
       if (toMatch && readOk) {
         Matching m = matchingOf(s);
-        if (QVLIB_SYMBOLOGYFEATURE* f = m.first(ctx->symbology)) {
-          if (!(orphan && !(ctx->symbology->cellFlags & QVSYMB_CELL_NOTE))) {
+        QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(ctx);
+        if (QVLIB_SYMBOLOGYFEATURE* f = m.first(symbology)) {
+          if (!(orphan && !(symbology->cellFlags & QVSYMB_CELL_NOTE))) {
             if (orphan || ((type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) &&
                            !cfg.bCheckCellcomponents))
               descend = false;
@@ -304,7 +340,7 @@ int walk(Step& s, MSElementDescrP chain) {
         } else if (type == MSELM_TYPE_SharedCellDefinition) {
           // a shared-cell definition is never located itself
         } else if (type == MSELM_TYPE_CellHeader && cfg.bAllowUnknownConformingCells &&
-                   !(cfg.bCheckPatterns && ctx->symbology->hasPattern)) {
+                   !(cfg.bCheckPatterns && symbology->hasPattern)) {
           if (conform_matchCellComponents(d, s.model, d->h.filePos, ctx->featureTree, m.allowRanges, m.errorUors,
                                           m.errorScale, m.scale, &gScanStats, &failedId)) {
             ++gScanStats.matched;
@@ -379,3 +415,5 @@ QV_EXPORT bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP mo
 }  // extern "C"
 
 void conformCallback_resetLastVisited() { gLastVisited = 0; }
+
+void conformCallback_settle() { settle(records()); }

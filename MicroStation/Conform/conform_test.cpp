@@ -191,11 +191,12 @@ TEST(ConformLoop, ScanTypeTogglesPassOverTheElementsOfTheirFeatureType) {
     const char* name;
     decltype(ScanTypes::iLinear) ScanTypes::*off;  // null: every type scanned
     bool line, cell, solid;                         // the elements located
+    const char* lastScanned;                        // the cell whose record the pass leaves
   };
   const Case cases[] = {
-      {"every type", nullptr, true, true, true},
-      {"no solids", &ScanTypes::iSolid, true, true, false},
-      {"no linear", &ScanTypes::iLinear, false, true, true},
+      {"every type", nullptr, true, true, true, "Smart Solid"},
+      {"no solids", &ScanTypes::iSolid, true, true, false, "DOOR"},
+      {"no linear", &ScanTypes::iLinear, false, true, true, "Smart Solid"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,11 +212,20 @@ TEST(ConformLoop, ScanTypeTogglesPassOverTheElementsOfTheirFeatureType) {
     if (c.off) gSettings.dialog.conform.scanType.*c.off = 0;
     ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
     std::vector<ElementId> located;
-    while (s.located() && located.size() < 10) located.push_back(s.located()), s.next();
+    auto const& record = gSettings.conform.conformSymbology;
+    while (s.located() && located.size() < 10) {
+      // The stop's record is the located element's, whatever was passed over before it.
+      located.push_back(s.located());
+      if (s.located() == line) EXPECT_EQ(record.elementType, 3);
+      else EXPECT_STREQ(record.cellName, s.located() == cell ? "DOOR" : "Smart Solid");
+      s.next();
+    }
     auto found = [&](ElementId id) { return std::find(located.begin(), located.end(), id) != located.end(); };
     EXPECT_EQ(found(line), c.line);
     EXPECT_EQ(found(cell), c.cell);
     EXPECT_EQ(found(solid), c.solid);
+    // At the end the record is that of the last element scanned, not of one passed over.
+    EXPECT_STREQ(record.cellName, c.lastScanned);
   }
 }
 

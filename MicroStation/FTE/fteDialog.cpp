@@ -11,6 +11,7 @@
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dialogmgr/DialogRender.h"
@@ -345,6 +346,8 @@ QV_EXPORT int fteDialog_saveChanges(void) {
     if (tools_allowFeatureEdit()) {
       featureTable_setModifiedByFeature(model->loadedTables, feature, true);
       feature->options = *fteDialog_getSymbologyDialog();
+      // The options change in place: work kept on the tree's options (the first-match arrays) is stale.
+      feature_optionsChanged();
     }
     dialog_refreshAllFeatureListBoxes();
     fteDialog_updateItems(fteDialog_getDBP(), true);

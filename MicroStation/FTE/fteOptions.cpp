@@ -11,6 +11,7 @@
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbText.h"
@@ -550,7 +551,10 @@ QV_EXPORT int fteDialog_updateItems(MSDialogP dialog, bool reload) {
     // go back into a single selected feature.
     if (id != FTEOPTIONS_SetSymbologyId && (editor || id == FTEOPTIONS_ChangeCriteriaId)) {
       generalRules(general, last, single, id == FTEOPTIONS_ChangeCriteriaId);
-      if (single && last && !(last->flags & FEATURE_FLAG_Group)) last->options.switches = o->switches;
+      if (single && last && !(last->flags & FEATURE_FLAG_Group)) {
+        last->options.switches = o->switches;
+        feature_optionsChanged();
+      }
     }
     if (options) {
       Rules r{options, o};
@@ -565,7 +569,10 @@ QV_EXPORT int fteDialog_updateItems(MSDialogP dialog, bool reload) {
         case FEATURE_TYPE_Dimension: fteDim_updateDialog(options); break;
         default: break;
       }
-      if (single && last) last->options.switches = o->switches;
+      if (single && last) {
+        last->options.switches = o->switches;
+        feature_optionsChanged();
+      }
       mdlDialog_itemsSynch(options);
     }
     if (MSDialogP components = mdlDialog_find(FTEOPTIONS_TextStyleComponentsId, nullptr)) {

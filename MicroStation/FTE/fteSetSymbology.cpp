@@ -2,6 +2,7 @@
 // the selected features.
 #include "MicroStation/FTE/fteSetSymbology.h"
 
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
@@ -179,6 +181,7 @@ QV_EXPORT int fteSet_multiSetSymbology(QVLIB_SYMBOLOGYFEATURE* tree, FTE_SET_REQ
       });
       FEATURE_MODEL_SETTINGS* fm = featureModel_getSettings();
       forEachFlagged(tree, [&](QVLIB_SYMBOLOGYFEATURE* f) { featureTable_setModifiedByFeature(fm->loadedTables, f, true); });
+      feature_optionsChanged();  // the flagged rows' options changed in place
     }
     dialog_refreshAllFeatureListBoxes();
     featureListBox_setSelections(tree, list, true);

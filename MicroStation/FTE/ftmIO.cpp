@@ -1009,8 +1009,10 @@ QV_EXPORT int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* reco
   return 0;
 }
 
-QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
-                            WCharCP decimalFrom, WCharCP decimalTo) {
+namespace {
+
+int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId, WCharCP decimalFrom,
+                   WCharCP decimalTo, bool cleared) {
   if (!record || !row || !parentId) return kError;
   return rt::guarded(kError, [&]() -> int {
     const RowView view(row);
@@ -1020,7 +1022,7 @@ QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_s
     if (typeText.empty() && !(flags & FEATURE_FLAG_Group)) return kError;
     int type = std::atoi(typeText.c_str());
     QVLIB_SYMBOLOGYDIALOG& o = record->options;
-    std::memset(&o, 0, sizeof o);
+    if (!cleared) std::memset(&o, 0, sizeof o);
     o.symbology.elementType = 3;
     o.featureType = FEATURE_TYPE_Linear;
     o.customKeyinOrder = -1;
@@ -1069,6 +1071,18 @@ QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_s
     // the first 511 characters of a user's own key-ins.
     return status;
   });
+}
+
+}  // namespace
+
+QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
+                            WCharCP decimalFrom, WCharCP decimalTo) {
+  return readFeatureRow(record, row, parentId, decimalFrom, decimalTo, false);
+}
+
+QV_EXPORT int ftmIO_copyFeatureFromDBCleared(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
+                                   WCharCP decimalFrom, WCharCP decimalTo) {
+  return readFeatureRow(record, row, parentId, decimalFrom, decimalTo, true);
 }
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter) {

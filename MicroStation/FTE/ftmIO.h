@@ -91,6 +91,10 @@ int ftmIO_isDBWrite(int mode);
 // feature type the legacy columns do not describe.
 int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                             WCharCP decimalFrom, WCharCP decimalTo);
+// The same into a record whose options block is already all zero (a calloc'ed node): the
+// block is not cleared again, so the pages of it the row leaves zero are never written.
+int ftmIO_copyFeatureFromDBCleared(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
+                                   WCharCP decimalFrom, WCharCP decimalTo);
 // Reads a row into a new record under its parent in tree (feature_addNew), renumbers the tree's
 // ids and counts the row in rowCounter (may be null). The new record; null when the row cannot
 // be read (which ends a table read).

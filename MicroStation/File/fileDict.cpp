@@ -129,7 +129,10 @@ QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int
 }
 
 QVLIB_SYMBOLOGYFEATURE* RowPlacer::spare() {
-  if (!spare_) spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
+  // Zeroed by the allocator: fresh heap pages stay untouched where the row leaves them zero.
+  // A spare still here was written by a row the reader refused.
+  if (spare_) std::memset(spare_, 0, sizeof *spare_);
+  else spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
   return spare_;
 }
 

@@ -70,8 +70,9 @@ class RowPlacer {
   RowPlacer& operator=(RowPlacer const&) = delete;
   // The new node (a copy of the record), or null when memory is short.
   QVLIB_SYMBOLOGYFEATURE* add(const QVLIB_SYMBOLOGYFEATURE* record, int parentId);
-  // The record the next row is read into (made when there is none; null when memory is short):
-  // placed, it becomes the node itself, so a row is read once into its node and not copied.
+  // The record the next row is read into, all zero (made when there is none; null when memory
+  // is short): placed, it becomes the node itself, so a row is read once into its node and not
+  // copied, and the reader need not clear it (ftmIO_copyFeatureFromDBCleared).
   QVLIB_SYMBOLOGYFEATURE* spare();
   // Places the spare record (filled by the reader) as add places a copy; the node, or null.
   QVLIB_SYMBOLOGYFEATURE* place(int parentId);

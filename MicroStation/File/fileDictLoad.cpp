@@ -167,11 +167,11 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
         pos = next;
         fDict_setSqlString(&row, row.name[c], value.data(), c);
       }
-      // The row is read straight into the node it becomes (the reader clears the options it fills).
+      // The row is read straight into the node it becomes, which the placer hands over all zero.
       QVLIB_SYMBOLOGYFEATURE* node = placer.spare();
       if (!node) throw std::bad_alloc();
       int parentId = 0;
-      if (ftmIO_copyFeatureFromDB(node, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
+      if (ftmIO_copyFeatureFromDBCleared(node, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
                                   convert ? userDecimal : nullptr))
         continue;
       // New records take the id after their neighbour's: the largest id would overflow it.

@@ -146,10 +146,10 @@ QVLIB_SYMBOLOGYFEATURE* addRow(Import& im, std::vector<std::pair<std::u16string,
   if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return nullptr;
   for (size_t i = 0; i < values.size(); ++i)
     fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
-  // The row is read straight into the node it becomes (the reader clears the options it fills).
+  // The row is read straight into the node it becomes, which the placer hands over all zero.
   QVLIB_SYMBOLOGYFEATURE* node = im.placer->spare();
   int parentId = 0;
-  int status = node ? ftmIO_copyFeatureFromDB(node, &row, &parentId, nullptr, nullptr) : 0;
+  int status = node ? ftmIO_copyFeatureFromDBCleared(node, &row, &parentId, nullptr, nullptr) : 0;
   fDict_freeSqlData(&row, false);
   if (!node) throw std::bad_alloc();
   if (im.progress) im.progress->step(++im.rows);

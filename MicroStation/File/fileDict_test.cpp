@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "MicroStation/File/fileDict.h"
@@ -441,24 +442,52 @@ TEST_F(FileDict, ARowWhoseIdLeavesNoRoomIsRefusedWithItsLine) {
   EXPECT_TRUE(shown(expected)) << rt::toUtf8(box(0));
 }
 
-// A row the reader refuses (a feature without a type) is left out; the rows around it load as
-// they are, with nothing of the refused row in the node after it.
+// A row the reader refuses is left out; the rows around it load as they are, with nothing of the
+// refused row in the node after it: neither of a row refused at once (a feature without a type)
+// nor of one refused after its texts were read (a file without the Match_Types column, whose
+// older columns describe no dimension feature).
 TEST_F(FileDict, ARefusedRowLeavesNothingInTheNextNode) {
+  const struct {
+    const char* what;
+    bool matchTypesColumn;
+    std::string refused;
+  } cases[] = {
+      {"no type", true, "X\nleft over\n0\n\n3\n0\n" + std::string(8, '\n')},
+      {"dimension in older columns", false, "X\nleft over\n0\n33\n3\n0\n" + std::string(8, '\n')},
+  };
   const std::string path = dir / "Roads.dict";
-  const std::string refused = "X\nleft over\n0\n\n3\n0\n" + std::string(8, '\n');
-  rt::testing::writeBytes(path, savedHeader(path) + le32(14) + le32(3) + row("A", false, 1, 0) + refused +
-                                    row("B", false, 2, 0) + "0");
-  ASSERT_EQ(load(path), 0);
-  EXPECT_EQ(loadedCount(), 2);
-  QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
-  ASSERT_TRUE(a && a->next);
-  EXPECT_STREQ(a->options.name, "A");
-  QVLIB_SYMBOLOGYFEATURE* b = a->next;
-  EXPECT_STREQ(b->options.name, "B");
-  EXPECT_STREQ(b->options.description, "");
-  EXPECT_EQ(b->next, nullptr);
-  EXPECT_EQ(b->firstChild, nullptr);
-  EXPECT_EQ(b->parent, a->parent);
+  const std::string saved = savedHeader(path);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string header = saved;
+    if (!c.matchTypesColumn) {
+      size_t at = header.find("\nMatch_Types\n");
+      ASSERT_NE(at, std::string::npos);
+      header.replace(at + 1, 11, "Unused_Col1");
+      // The header's last line is its checksum; 0 leaves the edited header unchecked.
+      size_t last = header.rfind('\n', header.size() - 2);
+      header.replace(last + 1, std::string::npos, "0\n");
+    }
+    // B as it loads without the refused row before it.
+    rt::testing::writeBytes(path, header + le32(14) + le32(2) + row("A", false, 1, 0) + row("B", false, 2, 0) + "0");
+    ASSERT_EQ(load(path), 0);
+    ASSERT_TRUE(dest->firstChild && dest->firstChild->next);
+    auto alone = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(dest->firstChild->next->options);
+    rt::testing::writeBytes(path, header + le32(14) + le32(3) + row("A", false, 1, 0) + c.refused +
+                                      row("B", false, 2, 0) + "0");
+    ASSERT_EQ(load(path), 0);
+    EXPECT_EQ(loadedCount(), 2);
+    QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
+    ASSERT_TRUE(a && a->next);
+    EXPECT_STREQ(a->options.name, "A");
+    QVLIB_SYMBOLOGYFEATURE* b = a->next;
+    EXPECT_STREQ(b->options.name, "B");
+    EXPECT_STREQ(b->options.description, "");
+    EXPECT_EQ(std::memcmp(&b->options, alone.get(), sizeof *alone), 0);
+    EXPECT_EQ(b->next, nullptr);
+    EXPECT_EQ(b->firstChild, nullptr);
+    EXPECT_EQ(b->parent, a->parent);
+  }
 }
 
 // A FIFO or a device in place of a dictionary is refused at once, not waited on or read without

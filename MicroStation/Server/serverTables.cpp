@@ -146,29 +146,32 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
       bar = mdlDialog_completionBarOpen(title.c_str());
     }
     ftmIO_resetProgress(entry->featureCount, bar);
-    auto* record = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
     MS_sqlda row{};
     fileDict::RowPlacer placer(root);
-    int status = record ? 0 : kError;
+    int status = 0;
     // The first row is the table root, which the tree already has.
     for (bool first = true; status == 0 && qvDB_fetchRowByID(&row, cursor) == 0; first = false) {
       if (first) continue;
-      std::memset(record, 0, sizeof *record);
+      // The row is read straight into the node it becomes, which the placer hands over all zero.
+      QVLIB_SYMBOLOGYFEATURE* record = placer.spare();
+      if (!record) {
+        status = kError;
+        break;
+      }
       int parentId = 0;
       // A refused row fails the whole read: a partial table is neither loaded nor cached, so it
       // can never be written back over the rows it lacks.
-      if (ftmIO_copyFeatureFromDB(record, &row, &parentId, nullptr, nullptr)) {
+      if (ftmIO_copyFeatureFromDBCleared(record, &row, &parentId, nullptr, nullptr)) {
         errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportRowRefused), shortName.c_str(),
                              column(row, u"Id").c_str());
         status = kError;
         break;
       }
-      if (!placer.add(record, parentId)) status = kError;
+      if (!placer.place(parentId)) status = kError;
       ftmIO_countRow();
     }
     qvDB_freeSQLDADescriptor(&row);
     qvDB_closeCursorByID(cursor);
-    dlmSystem_mdlFree(record);
     if (bar) mdlDialog_completionBarClose(bar);
     ftmIO_getProgress()->bar = nullptr;
     featureTable_addListIds(root);

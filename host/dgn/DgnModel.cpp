@@ -303,10 +303,13 @@ UInt32 DgnModel::FindFilePosById(ElementId id) const {
 ElementRefP DgnModel::FindByFilePos(UInt32 filePos) {
   MSElementCP el = PeekElement(filePos);
   if (!el || (el->ehdr.flags & MSELM_FLAG_DELETED)) return nullptr;
-  if (filePos >= m_refIndex.size()) m_refIndex.resize(std::max<size_t>(filePos + 1, m_offset.size()), nullptr);
-  ElementRefBase*& slot = m_refIndex[filePos];
-  if (!slot) slot = &m_refStore.emplace_back(this, filePos);
-  return slot;
+  const size_t block = filePos / kRefBlock;
+  if (block >= m_refBlocks.size()) m_refBlocks.resize(block + 1);
+  std::vector<ElementRefBase>& refs = m_refBlocks[block];
+  if (refs.empty()) refs.assign(kRefBlock, ElementRefBase(nullptr, 0));
+  ElementRefBase& ref = refs[filePos % kRefBlock];
+  if (!ref.GetDgnModelP()) ref = ElementRefBase(this, filePos);
+  return &ref;
 }
 
 ElementRefP DgnModel::FindById(ElementId id) {
@@ -390,8 +393,7 @@ void DgnModel::AdoptCheckedRecords(DgnArena&& block, PackedRecordCheck&& check) 
   m_dense = true;
   m_idOrder = IdOrder::Unknown;
   m_idIndex.reset();
-  m_refIndex.clear();
-  m_refStore.clear();
+  m_refBlocks.clear();
 }
 
 int DgnModel::AppendRecordAsIs(MSElementCP el) {
@@ -413,8 +415,7 @@ void DgnModel::ClearElements() {
   m_dense = true;
   m_idOrder = IdOrder::Unknown;
   m_idIndex.reset();
-  m_refIndex.clear();
-  m_refStore.clear();
+  m_refBlocks.clear();
 }
 
 // ---- undo support ----------------------------------------------------------------------------------

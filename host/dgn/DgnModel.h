@@ -18,7 +18,6 @@
 // file's undo history (DgnUndo.h) when undo is enabled.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -255,9 +254,11 @@ class DGNHOST_EXPORT DgnModel {
   enum class IdOrder : uint8_t { Unknown, Ascending, Other };
   mutable IdOrder m_idOrder = IdOrder::Unknown;
   mutable std::unique_ptr<std::unordered_map<ElementId, UInt32>> m_idIndex;   // built on demand
-  // Element references by position, made on demand; the deque keeps their addresses stable.
-  std::vector<ElementRefBase*> m_refIndex;
-  std::deque<ElementRefBase> m_refStore;
+  // Element references by position, made on demand in blocks of kRefBlock positions (a block
+  // made whole when a position of it is first asked for, never resized, so the references keep
+  // their addresses): found from the position alone, with no index of pointers beside them.
+  static constexpr UInt32 kRefBlock = 4096;
+  std::vector<std::vector<ElementRefBase>> m_refBlocks;
   std::unique_ptr<DgnAttachmentSet> m_attachments;
 };
 
