@@ -392,7 +392,10 @@ QV_EXPORT MSDialogP fteDialog_getFeatureOptions(int* tab) {
             const int list = id == kLinearAsShapes ? kLinearAsShapesTab : d.tabList;
             if (DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, list, 0)) {
               ValueDescr v{};
-              if (mdlDialog_itemGetValue(&v, db, it->itemIndex) == 0) *tab = int(v.value.sLong);
+              // The active page's own id (the index is only its place in the list).
+              if (mdlDialog_itemGetValue(&v, db, it->itemIndex) == 0 && v.formatType == VALUEFORMAT_Long)
+                if (RawItemHdr* page = mdlDialog_tabPageListGetPageByIndex(it->rawItemP, v.value.sLong))
+                  *tab = page->id;
             }
             break;
           }

@@ -43,38 +43,12 @@
 
 namespace {
 
-// The option dialogs in the order they are looked for.
-constexpr int kOptionDialogs[] = {2, 3, 8, 4, 5, 9, 48, 6, 7, 10, 11};
 // Conform's change-criteria dialog, which edits the same buffer.
 constexpr int kChangeCriteriaDialog = 96;
-
-// The id of the active page of the dialog's first tab-page list; 0 without one.
-int activePage(MSDialogP db) {
-  for (int index = 0;; ++index) {
-    DialogItem* item = mdlDialog_itemGetByIndex(db, index);
-    if (!item) return 0;
-    if (item->type != RTYPE_TabPageList) continue;
-    ValueDescr value{};
-    if (mdlDialog_itemGetValue(&value, db, index) != 0 || value.formatType != VALUEFORMAT_Long) return 0;
-    RawItemHdr* page = mdlDialog_tabPageListGetPageByIndex(item->rawItemP, value.value.sLong);
-    return page ? page->id : 0;
-  }
-}
 
 }  // namespace
 
 extern "C" {
-
-QV_EXPORT __attribute__((weak)) MSDialogP fteDialog_getFeatureOptions(int* tabPage) {
-  if (tabPage) *tabPage = 0;
-  for (int id : kOptionDialogs) {
-    MSDialogP db = mdlDialog_find(id, nullptr);
-    if (!db) continue;
-    if (tabPage) *tabPage = activePage(db);
-    return db;
-  }
-  return nullptr;
-}
 
 QV_EXPORT int ftePickers_syncOrCommit(void) {
   if (MSDialogP criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr)) return mdlDialog_itemsSynch(criteria);

@@ -1,25 +1,19 @@
 // ftePickers: the commands that fill the editor's edit buffer (the published symbology dialog
 // record, fteDialog_getSymbologyDialog) from pickers over the active design, and commit it to the
 // selected feature; and the small shared pieces of the edit-buffer commands: the open option
-// dialog, list texts cut at their last separator, the commit.
-//
-// The option dialogs belong to the editor's dialogs: fteDialog_getFeatureOptions here is a weak
-// least form (the open option dialog found by id, no tab page) that the editor's own definition
-// replaces at link time.
+// dialog (fteDialog_getFeatureOptions, fteOptions.h), list texts cut at their last separator,
+// the commit.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 extern "C" {
-
-// The open option dialog (searched in the order 2, 3, 8, 4, 5, 9, 48, 6, 7, 10, 11), or null;
-// with tabPage (may be null) also the id of its tab list's active page (0 when unknown).
-QV_EXPORT MSDialogP fteDialog_getFeatureOptions(int* tabPage);
 
 // Commits the edit buffer: synchronises the change-criteria dialog (96) when it is open, else
 // saves the buffer into the selected feature (fteDialog_saveChanges). Its status.

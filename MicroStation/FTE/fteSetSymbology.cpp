@@ -2,7 +2,6 @@
 // the selected features.
 #include "MicroStation/FTE/fteSetSymbology.h"
 
-
 #include <cstdio>
 #include <cstring>
 #include <string>
