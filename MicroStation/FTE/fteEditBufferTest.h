@@ -31,7 +31,7 @@
 namespace fteTest {
 
 inline constexpr char kEditor[] = R"({"title": "Feature Table Editor", "extent": [0, 0, 200, 120], "items": [
-  {"type": "lBox", "id": 36900, "extent": [5, 5, 190, 100], "listAttributes": 4}]})";
+  {"type": "lBox", "id": 36910, "extent": [5, 5, 190, 100], "listAttributes": 4}]})";
 inline constexpr char kOptions[] = R"({"title": "Options", "extent": [0, 0, 200, 120], "items": [
   {"type": "mTxt", "id": 40401, "extent": [5, 5, 190, 60]},
   {"type": "labl", "id": 51006, "label": "", "extent": [5, 70, 190, 10]}]})";
