@@ -38,10 +38,11 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr uint32_t kCmdDraftById = 0x030a0000u;
 constexpr int kNameSelectionChange = 3, kPromptSelectionChange = 100;
 constexpr int kBoxWarning = -119, kBoxError = -97, kIconStop = 3;

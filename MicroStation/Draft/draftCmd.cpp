@@ -47,10 +47,11 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kNameLine = 17, kNamePredefined = 22, kNameBilingual = 22, kPromptPlace = 107;
 constexpr uint32_t kCmdPlaceBilingual = 0x08010000u, kCmdEditBilingual = 0x09010200u;
 constexpr int kTypeText = 17, kTypeTextNode = 7;

@@ -36,10 +36,11 @@
 #include "host/textelm/TextElm.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr UInt16 kLinkageHeader = 0x1007, kLinkageWords[3] = {20223, 17, 500};
 constexpr int kTypeLine = 3, kTypeShape = 6, kTypeTextNode = 7, kTypeText = 17, kTypeDimension = 33;
 constexpr int kLeaderDimension = 53;  // the dimension kind of the leader
