@@ -26,7 +26,6 @@ namespace {
 
 bool gTabsArmed = false;
 
-using adminImpl::wide;
 
 struct FocusHelp {
   int item;
@@ -99,12 +98,12 @@ QV_EXPORT void aboutDialog_updateLoginInfo(MSDialogP db) {
   if (!db) return;
   rt::guarded([&] {
     const auto& login = gSettings.login;
-    const std::u16string user = wide(gSettings.currentUser.cLoginNameA);
+    const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
     WString line(admin_getText(ADMINTXT_AboutNotLoggedIn));
     if (login_isConnectedToDatabase())
-      line.Sprintf(admin_getText(ADMINTXT_AboutDatabase), user.c_str(), wide(login.cDatabaseNameA).c_str());
+      line.Sprintf(admin_getText(ADMINTXT_AboutDatabase), user.c_str(), rt::fromLocale(login.cDatabaseNameA).c_str());
     else if (login_isLoggedIntoDiscipline())
-      line.Sprintf(admin_getText(ADMINTXT_AboutDiscipline), user.c_str(), wide(login.Discipline).c_str());
+      line.Sprintf(admin_getText(ADMINTXT_AboutDiscipline), user.c_str(), rt::fromLocale(login.Discipline).c_str());
     setItemText(db, RTYPE_MultilineText, ABOUTDIALOG_LoginLine, line.c_str());
   });
 }

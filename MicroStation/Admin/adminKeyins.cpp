@@ -63,7 +63,7 @@ std::u16string expand(WCharCP value, size_t limit = 512) {
   return out;
 }
 
-std::u16string fullName() { return wide(gSettings.currentUser.cFullNameA); }
+std::u16string fullName() { return rt::fromLocale(gSettings.currentUser.cFullNameA); }
 
 // The product's current configuration variables in a new temporary ".cfg" file; empty on failure.
 std::u16string writeProductVariables(WCharCP include, WCharCP exclude = nullptr) {
@@ -216,8 +216,8 @@ void browseFolder(char (&path)[256], AdminTextId title, int hostId) {
     MSDialogP db = mdlDialog_find(47, nullptr);
     if (!db) return;
     WChar folder[1024] = {};
-    if (qvDialog_requestSingleDir(folder, wide(path).c_str(), text(title), hostId) == 0) {
-      const std::string chosen = narrow(folder);
+    if (qvDialog_requestSingleDir(folder, rt::fromLocale(path).c_str(), text(title), hostId) == 0) {
+      const std::string chosen = rt::toLocale(folder);
       std::memset(path, 0, sizeof path);
       std::strncpy(path, chosen.c_str(), sizeof path - 1);
     }
@@ -291,12 +291,12 @@ extern "C" {
 
 QV_EXPORT int admin_getClientConfigFile(WCharP out) {
   if (!out) return kError;
-  std::u16string file = wide(gSettings.adminState.cClientCfgFileA);
+  std::u16string file = rt::fromLocale(gSettings.adminState.cClientCfgFileA);
   if (file.empty()) {
     char path[256] = {};
     const char* client = gSettings.adminState.cClientPathA;
     serverSetup_getClientConfigFile(path, client[0] ? client : nullptr);
-    file = wide(path);
+    file = rt::fromLocale(path);
   }
   const size_t n = std::min<size_t>(file.size(), 1023);
   std::memcpy(out, file.c_str(), n * sizeof(WChar));
@@ -314,12 +314,12 @@ QV_EXPORT void cmd_quorvex_administration(WCharCP) {
 
 QV_EXPORT void cmd_quorvex_administration_editdefaultsettings(WCharCP) {
   if (!administrator()) return;
-  rt::guarded([&] { queuePreferences(ADMIN_CMD_LaunchProgramCopy, wide(gSettings.adminState.cDefaultDisciplineCfgA), true); });
+  rt::guarded([&] { queuePreferences(ADMIN_CMD_LaunchProgramCopy, rt::fromLocale(gSettings.adminState.cDefaultDisciplineCfgA), true); });
 }
 
 QV_EXPORT void cmd_quorvex_administration_editdefaultconfig(WCharCP) {
   if (!administrator()) return;
-  rt::guarded([&] { send(ADMIN_CMD_RunProgram, quoted(wide(gSettings.adminState.cDefaultDisciplineCfgA))); });
+  rt::guarded([&] { send(ADMIN_CMD_RunProgram, quoted(rt::fromLocale(gSettings.adminState.cDefaultDisciplineCfgA))); });
 }
 
 QV_EXPORT void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
@@ -390,7 +390,7 @@ QV_EXPORT void cmd_quorvex_administration_help_techsupport(WCharCP) {
                                      nullptr, 0) != ACTIONBUTTON_OK)
       return;
     if (choice == 0) {
-      std::u16string url = wide(gSettings.config.cTechSupportUrlA);
+      std::u16string url = rt::fromLocale(gSettings.config.cTechSupportUrlA);
       if (url.empty()) url = text(ADMINTXT_DefaultTechSupportUrl);
       queue(ADMIN_CMD_StartProgram, url);
       return;
@@ -446,7 +446,7 @@ QV_EXPORT void cmd_quorvex_clear_settings(WCharCP) {
 QV_EXPORT void cmd_quorvex_clear_cache(WCharCP) {
   rt::guarded([&] {
     const auto& login = gSettings.login;
-    fileDict_deleteAllCacheFiles(wide(login.cDatabaseNameA).c_str(), wide(login.Discipline).c_str(), login.Type);
+    fileDict_deleteAllCacheFiles(rt::fromLocale(login.cDatabaseNameA).c_str(), rt::fromLocale(login.Discipline).c_str(), login.Type);
   });
 }
 
@@ -494,7 +494,7 @@ QV_EXPORT void cmd_quorvex_dialog_changepassword(WCharCP) {
   if (!loggedIn() || !users_getList()) return;
   rt::guarded([&] {
     const UserProfile& current = gSettings.currentUser;
-    const std::u16string login = wide(current.cLoginNameA);
+    const std::u16string login = rt::fromLocale(current.cLoginNameA);
     if (users_isGroup(&current)) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
                                users_getMessage(USERSMSG_ChangePasswordGroupLogin), login.c_str());
@@ -535,8 +535,8 @@ QV_EXPORT void cmd_quorvex_disciplines_edit_config(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     const std::u16string file =
-        std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"") + u"\\" + wide(gSettings.login.Discipline) + u".cfg";
-    const std::u16string name = wide(gSettings.login.Discipline);
+        std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"") + u"\\" + rt::fromLocale(gSettings.login.Discipline) + u".cfg";
+    const std::u16string name = rt::fromLocale(gSettings.login.Discipline);
     if (!qvFile_exists(file.c_str()) &&
         box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, ADMINTXT_DisciplineConfigMissing, name.c_str()) ==
             ACTIONBUTTON_OK)
@@ -610,7 +610,7 @@ QV_EXPORT void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
     if (!std::strcmp(s.cVersionEditA, s.cClientVersionA)) return;
     s.bClientVersionChanged = 1;
     std::memcpy(s.cClientVersionA, s.cVersionEditA, sizeof s.cClientVersionA);
-    upgradeClientVersion(wide(s.cClientVersionA));
+    upgradeClientVersion(rt::fromLocale(s.cClientVersionA));
     serverConfig_updateDialog(mdlDialog_find(SERVERCONFIG_ClientDialog, nullptr));
   });
 }

@@ -23,6 +23,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -43,10 +44,7 @@ int nextId(int id) { return id < std::numeric_limits<int>::max() ? id + 1 : id; 
 
 namespace featureModel {
 
-std::u16string widen(const char* text) {
-  if (!text || !*text) return {};
-  return WString(text, HOST_CHARENCODING_Locale).str();
-}
+std::u16string widen(const char* text) { return rt::fromLocale(text); }
 
 std::u16string format(const char16_t* fmt, ...) {
   va_list args;
