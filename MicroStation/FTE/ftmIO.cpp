@@ -1021,7 +1021,7 @@ QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_s
     int type = std::atoi(typeText.c_str());
     QVLIB_SYMBOLOGYDIALOG& o = record->options;
     std::memset(&o, 0, sizeof o);
-    o.symbology.elementType = 3;
+    o.symbology.elementType = MSELM_TYPE_Line;
     o.featureType = FEATURE_TYPE_Linear;
     o.customKeyinOrder = -1;
     record->flags = flags;

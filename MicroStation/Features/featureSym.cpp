@@ -419,10 +419,10 @@ QV_EXPORT int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const c
           sw.cellKindOn = 1;
         }
         if (startsWithNoCase(typePart, u"Shared Cell Definition")) {
-          sy.elementType = 34;
+          sy.elementType = MSELM_TYPE_SharedCellDefinition;
           sy.cellFlags |= QVSYMB_CELL_SHARED;
         } else if (startsWithNoCase(typePart, u"Shared Cell")) {
-          sy.elementType = 35;
+          sy.elementType = MSELM_TYPE_SharedCell;
           sy.cellFlags |= QVSYMB_CELL_SHARED;
         }
       }

@@ -139,7 +139,7 @@ extern "C" QV_EXPORT int repFile_tallyCellComponent(MSElementDescrP, DgnModelRef
     s = QVLIB_ELEMENTSYMBOLOGY{};
     qvSymb_readFromElement(component, el, c.filePos, model, &s);
     int answer = 0;
-    if (mdlElement_getType(el) == 2) {
+    if (mdlElement_getType(el) == MSELM_TYPE_CellHeader) {
       if (qvElm_isOrphanCell(el)) return 0;  // its components are tallied, the header is not
       answer = gSettings.config.bCheckCellcomponents ? 0 : 1;
     }
