@@ -20,6 +20,7 @@
 #include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
+#include "platform/rt_trim.h"
 
 using qv::kError;
 
@@ -49,9 +50,7 @@ UserProfile* findFirst(QVLIB_LINKEDLISTNODE* list, int (*match)(void*, void*), W
 }
 
 std::string trimmed(const char* begin, const char* end) {
-  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
-  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
-  return std::string(begin, end);
+  return std::string(rt::trimmed(std::string_view(begin, static_cast<size_t>(end - begin))));
 }
 
 void copyCut(char* out, const std::string& text, size_t size) {
