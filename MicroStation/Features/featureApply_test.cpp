@@ -26,6 +26,9 @@
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvView/qvView.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -153,8 +156,8 @@ TEST_F(FeatureApply, RewritingTheSelectionReportsWhatChanged) {
   feature_setBySelection(&kerb);
   EXPECT_EQ(outputHost_postedCount(), posted);
   // One element: incompatible types are refused without a write.
-  EXPECT_EQ(feature_writeToElement(&kerb, text, 0, model, false, false, false, nullptr), 0x8000);
-  EXPECT_EQ(feature_writeToElement(&kerb, 999999, 0, model, false, false, false, nullptr), 0x8000);
+  EXPECT_EQ(feature_writeToElement(&kerb, text, 0, model, false, false, false, nullptr), kError);
+  EXPECT_EQ(feature_writeToElement(&kerb, 999999, 0, model, false, false, false, nullptr), kError);
   EXPECT_EQ(feature_writeToElement(&kerb, onRoad, 0, model, false, false, false, nullptr), 0);
 }
 

@@ -20,6 +20,9 @@
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostConvert.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -295,10 +298,10 @@ TEST_F(DescTest, ScaledValuesFollowTheDrawingScale) {
 TEST_F(DescTest, MissingArgumentsAndEmptyFeatures) {
   Block o = block(FEATURE_TYPE_Unknown);
   WCharP text = nullptr;
-  EXPECT_EQ(featureText_getFullDescription(nullptr, o.get(), u"; ", 0, false, false, 0, false, false, false), 32768);
-  EXPECT_EQ(featureText_getFullDescription(&text, nullptr, u"; ", 0, false, false, 0, false, false, false), 32768);
+  EXPECT_EQ(featureText_getFullDescription(nullptr, o.get(), u"; ", 0, false, false, 0, false, false, false), kError);
+  EXPECT_EQ(featureText_getFullDescription(&text, nullptr, u"; ", 0, false, false, 0, false, false, false), kError);
   // Nothing to say and no text passed in: still no text.
-  EXPECT_EQ(featureText_getFullDescription(&text, o.get(), u"; ", 0, false, false, 0, false, false, false), 32768);
+  EXPECT_EQ(featureText_getFullDescription(&text, o.get(), u"; ", 0, false, false, 0, false, false, false), kError);
   EXPECT_EQ(text, nullptr);
   // A caller's text is kept and appended to.
   qvStringDynamic_add(&text, u"Feature: ");
@@ -308,7 +311,7 @@ TEST_F(DescTest, MissingArgumentsAndEmptyFeatures) {
   EXPECT_EQ(utf8(text), "Feature: ; Level: 'Walls'; Colour: 3; Weight: 2; No Fill");
   qvStringDynamic_free(&text);
   WChar out[FEATURETEXT_SHORT_SIZE] = u"kept";
-  EXPECT_EQ(featureText_getSymbologyDescription(out, nullptr, true, true), 32768);
+  EXPECT_EQ(featureText_getSymbologyDescription(out, nullptr, true, true), kError);
   EXPECT_EQ(std::u16string(out), u"kept");
 }
 
@@ -491,7 +494,7 @@ TEST_F(DescTest, ReaderItems) {
 
 TEST_F(DescTest, ReaderArgumentsAndEmptyTexts) {
   Block o = block(FEATURE_TYPE_Text);
-  EXPECT_EQ(featureText_getFeatureByFullDescription(nullptr, u"Level: 'A'", u";", 1, true, false), 32768);
+  EXPECT_EQ(featureText_getFeatureByFullDescription(nullptr, u"Level: 'A'", u";", 1, true, false), kError);
   walls(*o);
   Block before(new Options(*o));
   for (const char16_t* text : {u"", u"   ", u";;"})
@@ -505,9 +508,9 @@ TEST_F(DescTest, ReaderArgumentsAndEmptyTexts) {
   EXPECT_EQ(std::strlen(o->symbology.levelName), 511u);
   EXPECT_EQ(std::strlen(o->symbology.fontName), 255u);
   QVLIB_DIMSYMBOL symbol{};
-  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Arrow"), 32768);
-  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Cell"), 32768);
-  EXPECT_EQ(featureText_getTerminatorSymbolFromText(nullptr, u"Default"), 32768);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Arrow"), kError);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Cell"), kError);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(nullptr, u"Default"), kError);
   EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"default"), 0);
 }
 
