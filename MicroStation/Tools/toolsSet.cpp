@@ -33,6 +33,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvClip/qvClip.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -93,7 +94,7 @@ QVLIB_SYMBOLOGYWRITE writeContext(TOOLSSET_REQUEST const& r, QVLIB_SYMBOLOGYDIAL
 void showFeatureLevel(QVLIB_SYMBOLOGYDIALOG const& feature, DgnModelRefP model) {
   LevelId level = 0;
   if (feature.switches.levelOn && feature.symbology.levelName[0] &&
-      mdlLevel_getIdFromName(&level, model, WString(feature.symbology.levelName, HOST_CHARENCODING_Locale).c_str()) == 0)
+      mdlLevel_getIdFromName(&level, model, rt::fromLocale(feature.symbology.levelName).c_str()) == 0)
     mdlView_setLevelDisplay(model, gSettings.dialog.conform.iWindow, level, true);
 }
 
