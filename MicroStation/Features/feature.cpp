@@ -55,16 +55,7 @@ std::u16string format(const char16_t* fmt, ...) {
   return out.str();
 }
 
-std::string narrow(std::u16string_view text) {
-  if (text.empty()) return {};
-  std::u16string copy(text);
-  int n = mdlCnv_convertUnicodeToMultibyte(copy.c_str(), -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::string out(size_t(n), '\0');
-  mdlCnv_convertUnicodeToMultibyte(copy.c_str(), -1, out.data(), n);
-  out.resize(size_t(n - 1));
-  return out;
-}
+std::string narrow(std::u16string_view text) { return rt::toLocale(text); }
 
 void setName(QVLIB_SYMBOLOGYDIALOG& options, std::string_view name) {
   size_t n = std::min(name.size(), sizeof(options.name) - 1);
