@@ -422,7 +422,7 @@ int cellsInModel() {
   DgnModelP m = mdlModelRef_getDgnModel(mdlModelRef_getActive());
   for (UInt32 pos = m->GetGraphicStart(); pos < m->GetEof(); ++pos) {
     MSElementCP el = m->PeekElement(pos);
-    if (el && !mdlElement_isDeleted(el) && el->ehdr.type == 2) ++n;
+    if (el && !mdlElement_isDeleted(el) && el->ehdr.type == MSELM_TYPE_CellHeader) ++n;
   }
   return n;
 }

@@ -313,7 +313,7 @@ TEST_F(Groups, PointsReadBackAsTheyWereGivenAndALeaderFromTheRightPutsTheTextsLe
   ASSERT_EQ(draftText_buildTextElmDSP(&chain, &r, 0, false), 0);
   int texts = 0;
   for (MSElementDescrP d = chain; d; d = d->h.next) {
-    if (mdlElement_getType(&d->el) != 17) continue;
+    if (mdlElement_getType(&d->el) != MSELM_TYPE_Text) continue;
     ++texts;
     DPoint3d anchor{};
     TextParamWide params{};

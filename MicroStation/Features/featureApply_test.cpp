@@ -215,7 +215,7 @@ TEST_F(FeatureApply, PreviewsShowWhatTheFeatureDraws) {
     ASSERT_NE(d, nullptr);
     auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     qvSymb_readFromElement(d, &d->el, 0, model, s.get());
-    EXPECT_EQ(s->elementType, 2);
+    EXPECT_EQ(s->elementType, MSELM_TYPE_CellHeader);
     EXPECT_STREQ(s->cellName, "ROAD");
     mdlElmdscr_freeAll(&d);
   }

@@ -118,7 +118,7 @@ TEST_F(FeatureDefaults, ANewLinearFeatureTestsItsBasicsAndTakesTheActiveSettings
     EXPECT_TRUE(f.sw().colourOn && f.sw().weightOn && f.sw().styleOn && f.sw().levelOn);
     EXPECT_STREQ(f.sy().levelName, "Default");
     EXPECT_STREQ(f.sy().lineStyle, "0");
-    EXPECT_EQ(f.sy().elementType, 4);
+    EXPECT_EQ(f.sy().elementType, MSELM_TYPE_LineString);
     EXPECT_EQ(f.o().linearPlacement, shapesAsLinear ? 14 : 9);
     EXPECT_STREQ(f.sy().elementTypeName, "Linear");
     EXPECT_EQ(f.sy().dimScale, 1.0);
@@ -331,12 +331,12 @@ TEST_F(FeatureDefaults, DefaultNamesAreReadBack) {
       {"Geopak Shared Cell: 'DRAIN'", FEATURE_TYPE_Cell,
        [](Record& f) {
          EXPECT_STREQ(f.sy().cellName, "DRAIN");
-         EXPECT_EQ(f.sy().elementType, 2);  // the type part starts with the application: a plain cell
+         EXPECT_EQ(f.sy().elementType, MSELM_TYPE_CellHeader);  // the type part starts with the application: a plain cell
          EXPECT_EQ(f.sy().thirdPartyType, 20299);
        }},
       {"Shared Cell Definition: 'DRAIN'", FEATURE_TYPE_Cell,
        [](Record& f) {
-         EXPECT_EQ(f.sy().elementType, 34);
+         EXPECT_EQ(f.sy().elementType, MSELM_TYPE_SharedCellDefinition);
          EXPECT_TRUE(f.sy().cellFlags & QVSYMB_CELL_SHARED);
          EXPECT_TRUE(f.sw().allowedElementTypes[34]);
        }},

@@ -354,28 +354,28 @@ TEST_F(DescTest, ReaderItems) {
          EXPECT_EQ(o.symbology.filled, 0);
        }},
       {"Element type: Cell (2) Name: 'X'", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_CellHeader);
          EXPECT_STREQ(o.symbology.elementTypeName, "Cell");
          EXPECT_TRUE(o.switches.cellNameOn);
          EXPECT_STREQ(o.symbology.cellName, "X");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
        }},
       {"Element type: Line (3) Level: 'A'", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 3);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_Line);
          EXPECT_STREQ(o.symbology.elementTypeName, "Line");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Linear);
          EXPECT_TRUE(o.switches.allowedElementTypes[3]);
          EXPECT_FALSE(o.switches.levelOn);
        }},
       {"Element type: 17", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 17);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_Text);
          EXPECT_STREQ(o.symbology.elementTypeName, "Text");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Text);
        }},
       {"Any Graphic Cell in cell library 'std'", [](Options const& o) {
          EXPECT_TRUE(o.switches.cellKindOn);
          EXPECT_EQ(o.symbology.graphicCell, 1);
-         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_CellHeader);
          EXPECT_TRUE(o.switches.cellLibraryOn);
          EXPECT_STREQ(o.symbology.cellLibrary, "std");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
@@ -386,7 +386,7 @@ TEST_F(DescTest, ReaderItems) {
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
        }},
       {"Any Cell in cell library 'std'", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_CellHeader);
          EXPECT_STREQ(o.symbology.elementTypeName, "Cell");
          EXPECT_FALSE(o.switches.cellKindOn || o.switches.cellLibraryOn);
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Text);  // unchanged

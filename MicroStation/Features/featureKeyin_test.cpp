@@ -704,7 +704,7 @@ TEST_F(KeyinTest, ReaderTypeDependentRowsClaimOrLeaveKeyins) {
          EXPECT_EQ(+o.symbology.fillColour, 5);
        }},
       {"element type defaulted from the feature type", FEATURE_TYPE_Dimension, "dimcreate ordinate",
-       [](Options const& o) { EXPECT_EQ(+o.symbology.elementType, 33); }},
+       [](Options const& o) { EXPECT_EQ(+o.symbology.elementType, MSELM_TYPE_Dimension); }},
   });
 }
 
@@ -828,7 +828,7 @@ TEST_F(KeyinTest, Conversions) {
   ASSERT_EQ(featureDefine_dialogFromKeyin(o.get(), u"lv=Road;co=4;place line", FEATURE_TYPE_Linear, false), 0);
   EXPECT_STREQ(o->name, "");
   EXPECT_EQ(+o->featureType, FEATURE_TYPE_Linear);
-  EXPECT_EQ(+o->symbology.elementType, 4);
+  EXPECT_EQ(+o->symbology.elementType, MSELM_TYPE_LineString);
   EXPECT_EQ(+o->linearPlacement, 5);
   EXPECT_TRUE(o->switches.allowedElementTypes[3] && o->switches.allowedElementTypes[27]);
   EXPECT_FALSE(o->switches.allowedElementTypes[6]);

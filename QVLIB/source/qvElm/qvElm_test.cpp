@@ -486,7 +486,7 @@ TEST(qvElmChange, DroppingACellAddsItsElementsAndDeletesIt) {
     MSElementCP el = model->PeekElement(pos);
     ASSERT_NE(el, nullptr);
     EXPECT_FALSE(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) << pos;
-    EXPECT_NE(el->ehdr.type, 2) << pos;  // no cell header
+    EXPECT_NE(el->ehdr.type, MSELM_TYPE_CellHeader) << pos;  // no cell header
   }
   EXPECT_TRUE(model->PeekElement(f.cellPos)->ehdr.flags & MSELM_FLAG_DELETED);
   EXPECT_EQ(qvElm_dropComplex(nullptr, f.cellPos), kError);
