@@ -19,11 +19,9 @@
 
 namespace adminImpl {
 
-inline WCharCP text(AdminTextId id) { return admin_getText(id); }
-
 template <typename... Args>
-int box(int kind, int icon, AdminTextId id, Args... args) {
-  return qvDialog_openMessageBoxV(kind, icon, text(id), args...);
+int box(int kind, int icon, WCharCP format, Args... args) {
+  return qvDialog_openMessageBoxV(kind, icon, format, args...);
 }
 
 // Queued: the host's command queue, after the current command; sent: the host's synchronised

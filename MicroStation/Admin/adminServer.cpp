@@ -47,7 +47,7 @@ QV_EXPORT void cmd_quorvex_profile_editmenufile(WCharCP) {
     if (!s.cMenuFileA[0]) resolveMenuFile();
     if (!s.cMenuFileA[0]) return;
     send(ADMIN_CMD_RunProgram, quoted(rt::fromLocale(s.cMenuFileA)));
-    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, ADMINTXT_MenuFileOpen) != ACTIONBUTTON_OK) return;
+    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, adminText::kMenuFileOpen) != ACTIONBUTTON_OK) return;
     // The edited file may be another one now: the variable is read again before the reload.
     resolveMenuFile();
     menu_loadMenu();

@@ -465,7 +465,7 @@ TEST_F(Admin, TheAboutDialogShowsWhoIsLoggedInToWhat) {
   InputQueueEntry e{};
   ASSERT_TRUE(inputHost_getSent(0, &e));
   EXPECT_EQ(e.commandNumber, mainCommandNumber(ADMIN_CMD_StartProgram));
-  EXPECT_EQ(std::u16string(e.argument), admin_getText(ADMINTXT_AboutLink5));
+  EXPECT_EQ(std::u16string(e.argument), adminText::kAboutLink5);
 }
 
 TEST_F(Admin, TheMenuFileIsOpenedAndReloadedFromTheVariableAfterOK) {
