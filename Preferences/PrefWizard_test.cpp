@@ -14,6 +14,7 @@
 #include "PrefTestSupport.h"
 #include "PrefTexts.h"
 #include "PrefWizard.h"
+#include "host/system/StatusGuard.h"
 #include "nlPreferences.h"
 #include "platform/win/win_launch.h"
 
@@ -387,5 +388,5 @@ TEST_F(Wizard, TheLibraryStartsTheProgramAndWaits) {
   EXPECT_NE(snapshot.find("User: Ada \"the\" Admin\n"), std::string::npos) << snapshot;
   EXPECT_NE(snapshot.find("Save: disabled\nLoad Default Preferences: enabled\nPage: Branding\n"), std::string::npos);
   EXPECT_NE(snapshot.find("Default _QUORVEX_B: two words\n"), std::string::npos);
-  EXPECT_EQ(nlPreferences_showDialogEx(nullptr, nullptr, 0, u"x"), 32768);
+  EXPECT_EQ(nlPreferences_showDialogEx(nullptr, nullptr, 0, u"x"), hostsys::kError);
 }

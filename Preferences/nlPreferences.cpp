@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
 #include "platform/rt_convert.h"
 #include "platform/win/win_launch.h"
 
 namespace {
 
-constexpr int kError = 32768;
+using hostsys::kError;
 constexpr const char* kProgram = "quorvex-preferences";
 
 std::string programPath() {

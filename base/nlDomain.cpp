@@ -34,12 +34,6 @@ void copyNarrow(const char16_t* text, char* out, size_t size) {
   out[n] = '\0';
 }
 
-std::u16string wideOf(const char* text) {
-  WString wide;
-  if (text) wide.AssignA(text);
-  return wide.str();
-}
-
 // Appends one entry to a runtime-heap array; false when it cannot grow.
 bool append(char*** array, int count, char* text) {
   auto* grown = static_cast<char**>(std::realloc(*array, (static_cast<size_t>(count) + 1) * sizeof(char*)));
@@ -58,7 +52,7 @@ QV_EXPORT int nlDomain_getAllUsers(const char* server, char*** accountNames, cha
   if (fullNames) *fullNames = nullptr;
   if (count) *count = 0;
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
-    std::u16string serverName = wideOf(server);
+    std::u16string serverName = rt::fromLocale(server);
     win_UserInfo* users = nullptr;
     size_t total = 0;
     // A failed enumeration is reported with its error, not as an empty success.
@@ -125,7 +119,7 @@ QV_EXPORT int nlDomain_getCurrentLoginName(char* buffer, int size) {
 QV_EXPORT int nlDomain_getUserFullName(const char* server, char* out, const char* userName) {
   if (!out) return 0;
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
-    std::u16string user = wideOf(userName);
+    std::u16string user = rt::fromLocale(userName);
     if (!userName) {
       char16_t name[kNameChars];
       int rc = win_getUserName(name, kNameChars);
@@ -133,7 +127,7 @@ QV_EXPORT int nlDomain_getUserFullName(const char* server, char* out, const char
       user = name;
       copyNarrow(name, out, kNameChars);
     }
-    std::u16string serverName = wideOf(server);
+    std::u16string serverName = rt::fromLocale(server);
     char16_t fullName[kNameChars];
     int rc = win_getUserFullName(server ? serverName.c_str() : nullptr, user.c_str(), fullName, kNameChars);
     if (rc != 0) return rc;

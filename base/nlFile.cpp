@@ -14,6 +14,7 @@
 
 #include "host/text/HostStrings.h"
 #include "nlStatus.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_stream.h"
@@ -44,12 +45,6 @@ constexpr const char* kDocSummaryNames[] = {
     "Slides",   "Notes",               "Hidden Slides", "MMClips",         "Scale Crop",
     "Heading Pairs", "Titles of Parts", "Manager",       "Company",         "LinksUpToDate"};
 constexpr uint32_t kFirstPropertyId = 2;
-
-std::u16string wideOf(const char* text) {
-  WString wide;
-  if (text) wide.AssignA(text);
-  return wide.str();
-}
 
 void copyBounded(const std::string& text, char* out, size_t maxBytes) {
   size_t n = text.size() < maxBytes ? text.size() : maxBytes;
@@ -156,7 +151,7 @@ QV_EXPORT int nlFile_isV8Dgn(const char* path) {
   if (!path) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     int found = 0;
-    if (win_stgFindRootElement(wideOf(path).c_str(), kDesignStorage, &found) != WIN_S_OK) return 0;
+    if (win_stgFindRootElement(rt::fromLocale(path).c_str(), kDesignStorage, &found) != WIN_S_OK) return 0;
     return found == 1 ? 1 : 0;
   });
 }
@@ -166,7 +161,7 @@ QV_EXPORT int dgnV8_getProperty(const char* path, const char* propertyName, char
   if (!path || !propertyName || !out) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     std::string bounded(path, strnlen(path, kPropertyBytes));
-    std::u16string wide = wideOf(bounded.c_str());
+    std::u16string wide = rt::fromLocale(bounded.c_str());
     uint32_t rc = win_stgIsCompoundFile(wide.c_str());
     if (rc != WIN_S_OK) {
       if (rc == WIN_STG_E_FILENOTFOUND) printLine("File not found.\n");
@@ -196,7 +191,7 @@ QV_EXPORT int msapiFile_readColourTableToRGBArray(unsigned char* rgb, const char
   if (!rgb || !path) return kError;
   return rt::guarded<int>(kError, [&]() -> int {
     std::string bounded(path, strnlen(path, 255));
-    rt_FILE* f = rt_wfopen(wideOf(bounded.c_str()).c_str(), u"rb");
+    rt_FILE* f = rt_wfopen(rt::fromLocale(bounded.c_str()).c_str(), u"rb");
     if (!f) return kError;
     int result = 0;
     for (int i = 0; i < kColourEntries; ++i) {
@@ -214,7 +209,7 @@ QV_EXPORT int nlFile_fileExists(const char* path) {
   if (!path) return 0;
   return rt::guarded<int>(0, [&]() -> int {
     rt_wfinddata64_t data;
-    intptr_t handle = rt_wfindfirst64(wideOf(path).c_str(), &data);
+    intptr_t handle = rt_wfindfirst64(rt::fromLocale(path).c_str(), &data);
     if (handle == -1) return 0;
     rt_findclose(handle);
     return 1;
@@ -231,7 +226,7 @@ QV_EXPORT int qvWin32_getShortPathName(const char* longPath, char* out) {
   out[0] = '\0';
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
     char16_t shortPath[kShortPathChars];
-    int rc = win_getShortPathName(wideOf(longPath).c_str(), shortPath, kShortPathChars);
+    int rc = win_getShortPathName(rt::fromLocale(longPath).c_str(), shortPath, kShortPathChars);
     if (rc != 0) return rc;
     copyBounded(AString(shortPath).str(), out, kShortPathChars - 1);
     return 0;

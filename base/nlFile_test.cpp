@@ -19,6 +19,9 @@
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "platform/win/win_error.h"
+#include "base/nlStatus.h"
+
+using nl::kError;
 
 namespace {
 
@@ -137,11 +140,11 @@ TEST_F(NlFileTest, ColourTablesAreExactly256Triples) {
   EXPECT_EQ(255, rgb[3 * 255]);
   EXPECT_EQ(0, rgb[3 * 255 + 1]);
   unsigned char partial[768] = {};
-  EXPECT_EQ(0x8000, msapiFile_readColourTableToRGBArray(partial, path("short.tbl").c_str()));
+  EXPECT_EQ(kError, msapiFile_readColourTableToRGBArray(partial, path("short.tbl").c_str()));
   EXPECT_EQ(254, partial[3 * 254]);
   EXPECT_EQ(0, partial[3 * 255 + 2]);  // the last triple was cut short
-  EXPECT_EQ(0x8000, msapiFile_readColourTableToRGBArray(rgb, path("none.tbl").c_str()));
-  EXPECT_EQ(0x8000, msapiFile_readColourTableToRGBArray(nullptr, path("full.tbl").c_str()));
+  EXPECT_EQ(kError, msapiFile_readColourTableToRGBArray(rgb, path("none.tbl").c_str()));
+  EXPECT_EQ(kError, msapiFile_readColourTableToRGBArray(nullptr, path("full.tbl").c_str()));
 }
 
 TEST_F(NlFileTest, ExistenceDrivesAndShortPaths) {
@@ -157,7 +160,7 @@ TEST_F(NlFileTest, ExistenceDrivesAndShortPaths) {
   EXPECT_EQ(path("here.txt"), out);
   EXPECT_EQ(WIN_ERROR_FILE_NOT_FOUND, qvWin32_getShortPathName(path("gone.txt").c_str(), out));
   EXPECT_STREQ("", out);
-  EXPECT_EQ(0x8000, qvWin32_getShortPathName(nullptr, out));
+  EXPECT_EQ(kError, qvWin32_getShortPathName(nullptr, out));
 }
 
 TEST(NlFileQuote, PathsAreQuotedWholeOrByElement) {
@@ -178,8 +181,8 @@ TEST(NlFileQuote, PathsAreQuotedWholeOrByElement) {
     EXPECT_STREQ(c.out, out) << c.path;
   }
   char out[8];
-  EXPECT_EQ(0x8000, qvFile_quotePathA(out, "", false));
-  EXPECT_EQ(0x8000, qvFile_quotePathA(nullptr, "x", false));
+  EXPECT_EQ(kError, qvFile_quotePathA(out, "", false));
+  EXPECT_EQ(kError, qvFile_quotePathA(nullptr, "x", false));
 }
 
 TEST_F(NlFileTest, ProgramsStartWithAnArgumentVectorAndAreWaitedFor) {
@@ -194,7 +197,7 @@ TEST_F(NlFileTest, ProgramsStartWithAnArgumentVectorAndAreWaitedFor) {
   EXPECT_EQ(WIN_ERROR_FILE_NOT_FOUND,
             qvFile_launchApplication(missing.c_str(), nullptr, true, false, false, nullptr, error));
   EXPECT_NE(u'\0', error[0]);
-  EXPECT_EQ(0x8000, qvFile_launchApplication(nullptr, nullptr, false, false, false, nullptr, nullptr));
+  EXPECT_EQ(kError, qvFile_launchApplication(nullptr, nullptr, false, false, false, nullptr, nullptr));
 }
 
 }  // namespace

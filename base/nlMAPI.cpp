@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/win/win_mapi.h"
 
@@ -20,12 +21,6 @@ std::mutex gRecipientLock;
 std::u16string gSupportName;
 std::u16string gSupportAddress;
 
-std::u16string wideOf(const char* text) {
-  WString wide;
-  if (text) wide.AssignA(text);
-  return wide.str();
-}
-
 }  // namespace
 
 extern "C" {
@@ -33,8 +28,8 @@ extern "C" {
 QV_EXPORT void nlMAPI_setSupportRecipient(const char* displayName, const char* address) {
   rt::guarded([&] {
     std::lock_guard<std::mutex> guard(gRecipientLock);
-    gSupportName = displayName ? wideOf(displayName) : std::u16string();
-    gSupportAddress = address ? wideOf(address) : std::u16string();
+    gSupportName = displayName ? rt::fromLocale(displayName) : std::u16string();
+    gSupportAddress = address ? rt::fromLocale(address) : std::u16string();
   });
 }
 
@@ -45,10 +40,10 @@ QV_EXPORT int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char*
     std::u16string name, address;
     {
       std::lock_guard<std::mutex> guard(gRecipientLock);
-      name = gSupportName.empty() ? wideOf(kDefaultSupportName) : gSupportName;
-      address = gSupportAddress.empty() ? wideOf(kDefaultSupportAddress) : gSupportAddress;
+      name = gSupportName.empty() ? rt::fromLocale(kDefaultSupportName) : gSupportName;
+      address = gSupportAddress.empty() ? rt::fromLocale(kDefaultSupportAddress) : gSupportAddress;
     }
-    std::u16string path = wideOf(filePath), subjectText = wideOf(subject), note = wideOf(messageText);
+    std::u16string path = rt::fromLocale(filePath), subjectText = rt::fromLocale(subject), note = rt::fromLocale(messageText);
     win_MapiRecipient recipient{WIN_MAPI_TO, name.c_str(), address.c_str()};
     win_MapiFile attachment{path.c_str(), nullptr};
     win_MapiMessage message{subjectText.c_str(), note.c_str(), &recipient, 1, &attachment, 1};

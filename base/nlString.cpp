@@ -271,8 +271,6 @@ bool logicalNameMatches(std::string_view pattern, std::string_view name) {
 }
 
 // Text in the current code page; a character with no form there becomes "?".
-std::string narrowOf(std::u16string_view text) { return rt::toLocale(text); }
-
 }  // namespace
 
 extern "C" {
@@ -552,7 +550,7 @@ QV_EXPORT int nlString_CompareLogicalNames2(const char* pattern, const char* nam
 QV_EXPORT char* nlString_wideToNewNarrow(const char16_t* text) {
   if (!text) return nullptr;
   return rt::guarded<char*>(nullptr, [&]() -> char* {
-    std::string narrow = narrowOf(rt::view(text));
+    std::string narrow = rt::toLocale(text);
     char* out = static_cast<char*>(std::malloc(narrow.size() + 1));
     if (out) std::memcpy(out, narrow.c_str(), narrow.size() + 1);
     return out;
@@ -564,7 +562,7 @@ QV_EXPORT void nlString_freeNarrow(char* text) { std::free(text); }
 QV_EXPORT int nlString_wideToNarrow(char* dst, const char16_t* text) {
   if (!dst || !text) return 0;
   return rt::guarded<int>(0, [&]() -> int {
-    std::string narrow = narrowOf(rt::view(text));
+    std::string narrow = rt::toLocale(text);
     std::memcpy(dst, narrow.c_str(), narrow.size() + 1);
     return static_cast<int>(narrow.size());
   });

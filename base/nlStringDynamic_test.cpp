@@ -7,6 +7,9 @@
 #include <string>
 
 #include "host/text/HostAlloc.h"
+#include "base/nlStatus.h"
+
+using nl::kError;
 
 namespace {
 
@@ -26,19 +29,19 @@ TEST(NlStringDynamic, AppendsFromNullAndFreesThroughItsOwnFunction) {
   text = static_cast<char*>(grown);
   EXPECT_EQ(0, nlStringDynamic_freeA(&text));
   EXPECT_EQ(nullptr, text);
-  EXPECT_EQ(0x8000, nlStringDynamic_freeA(&text));
+  EXPECT_EQ(kError, nlStringDynamic_freeA(&text));
 }
 
 TEST(NlStringDynamic, RefusesMissingArgumentsAndEmptyFormats) {
   char* text = nullptr;
-  EXPECT_EQ(0x8000, nlStringDynamic_addA(nullptr, "x"));
-  EXPECT_EQ(0x8000, nlStringDynamic_addA(&text, nullptr));
+  EXPECT_EQ(kError, nlStringDynamic_addA(nullptr, "x"));
+  EXPECT_EQ(kError, nlStringDynamic_addA(&text, nullptr));
   EXPECT_EQ(nullptr, text);
-  EXPECT_EQ(0x8000, nlStringDynamic_addV(&text, "%s", ""));
-  EXPECT_EQ(0x8000, nlStringDynamic_addV(&text, nullptr));
-  EXPECT_EQ(0x8000, nlStringDynamic_addV(&text, "%n", nullptr));
+  EXPECT_EQ(kError, nlStringDynamic_addV(&text, "%s", ""));
+  EXPECT_EQ(kError, nlStringDynamic_addV(&text, nullptr));
+  EXPECT_EQ(kError, nlStringDynamic_addV(&text, "%n", nullptr));
   EXPECT_EQ(nullptr, text);
-  EXPECT_EQ(0x8000, nlStringDynamic_freeA(nullptr));
+  EXPECT_EQ(kError, nlStringDynamic_freeA(nullptr));
 }
 
 TEST(NlStringDynamic, FormattedAppendIsCutTo1023Bytes) {
@@ -56,7 +59,7 @@ TEST(NlStringDynamic, WideStringsCountInUnits) {
   EXPECT_EQ(std::u16string(u"Ma\u00dfe \U0001F4D0"), text);
   EXPECT_EQ(0, nlStringDynamic_freeW(&text));
   EXPECT_EQ(nullptr, text);
-  EXPECT_EQ(0x8000, nlStringDynamic_freeW(&text));
+  EXPECT_EQ(kError, nlStringDynamic_freeW(&text));
 }
 
 }  // namespace

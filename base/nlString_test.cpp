@@ -1,11 +1,14 @@
 // Base-library strings: token readers, case-folded compares, edits, truncation, logical names.
 #include "nlString.h"
 #include "nlStringCat.h"
+#include "base/nlStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+using nl::kError;
 
 namespace {
 
@@ -232,12 +235,12 @@ TEST(NlStringReplace, ReplacesEveryOccurrenceWithinTheLimit) {
       // a replacement that forms the old text again is replaced too
       {"aab", "ab", "b", 63, 1, 0, "b"},
       // no occurrence: the source, and 0x8000
-      {"none", "x", "y", 63, 1, 0x8000, "none"},
+      {"none", "x", "y", 63, 1, kError, "none"},
       // a replacement reaching the maximum is not made; the ones before it stay
       {"a.b.c", ".", "--", 7, 1, 0, "a--b.c"},
-      {"a-b", "-", "####", 6, 1, 0x8000, "a-b"},
+      {"a-b", "-", "####", 6, 1, kError, "a-b"},
       // the unchanged source is cut to the maximum
-      {"abcdefgh", "x", "y", 5, 1, 0x8000, "abcde"},
+      {"abcdefgh", "x", "y", 5, 1, kError, "abcde"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source) + ": " + c.oldText + " -> " + c.newText);
@@ -264,14 +267,14 @@ TEST(NlStringReplace, RefusesEndlessReplacementsWithoutWriting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.oldText) + " -> " + c.newText);
     char dst[16] = "unchanged";
-    EXPECT_EQ(0x8000, nlString_replace(dst, "a b a", c.oldText, c.newText, 15, c.caseSensitive));
+    EXPECT_EQ(kError, nlString_replace(dst, "a b a", c.oldText, c.newText, 15, c.caseSensitive));
     EXPECT_STREQ("unchanged", dst);
   }
   // exactly, "Ab" neither equals nor holds "ab"
   char dst[16];
   EXPECT_EQ(0, nlString_replace(dst, "ab AB", "ab", "Ab", 15, 1));
   EXPECT_STREQ("Ab AB", dst);
-  EXPECT_EQ(0x8000, nlString_replace(nullptr, "a", "a", "b", 15, 1));
+  EXPECT_EQ(kError, nlString_replace(nullptr, "a", "a", "b", 15, 1));
 }
 
 TEST(NlStringEdit, ReplaceCharsTrimPadAndUnderscore) {
@@ -285,7 +288,7 @@ TEST(NlStringEdit, ReplaceCharsTrimPadAndUnderscore) {
   char inPlace[16] = "a:b:c";
   EXPECT_EQ(0, nlString_replaceCharsA(inPlace, inPlace, ":", "", 0));
   EXPECT_STREQ("abc", inPlace);
-  EXPECT_EQ(0x8000, nlString_replaceCharsA(dst, "", ":", "_", 0));
+  EXPECT_EQ(kError, nlString_replaceCharsA(dst, "", ":", "_", 0));
   char16_t wdst[16];
   // the wide filter tests the low byte: U+0141 (low byte 'A') stays, U+0100 (low byte 0) goes
   EXPECT_EQ(0, nlString_replaceCharsW(wdst, u"\u0141\u0100\u0009x", nullptr, u"?", 1));
@@ -295,7 +298,7 @@ TEST(NlStringEdit, ReplaceCharsTrimPadAndUnderscore) {
   EXPECT_EQ(0, nlString_spaceToUnderscoreA(spaced));
   EXPECT_STREQ("a_b__c", spaced);
   char empty[1] = "";
-  EXPECT_EQ(0x8000, nlString_spaceToUnderscoreA(empty));
+  EXPECT_EQ(kError, nlString_spaceToUnderscoreA(empty));
   char16_t wspaced[8] = u"x y";
   EXPECT_EQ(0, nlString_spaceToUnderscoreW(wspaced));
   EXPECT_EQ(std::u16string(u"x_y"), wspaced);

@@ -19,6 +19,9 @@
 #include "platform/win/win_registry.h"
 #include "platform/win/win_system.h"
 #include "platform/win/win_users.h"
+#include "base/nlStatus.h"
+
+using nl::kError;
 
 namespace {
 
@@ -45,8 +48,8 @@ TEST_F(NlWinTest, MakeDirectoryCreatesEveryMissingLevel) {
   EXPECT_EQ(0, nlWinAPI_makeDirectory(win("a/b/c").c_str()));
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("a/b/c")));
   EXPECT_EQ(0, nlWinAPI_makeDirectory(win("a/b").c_str()));
-  EXPECT_EQ(0x8000, nlWinAPI_makeDirectory(u""));
-  EXPECT_EQ(0x8000, nlWinAPI_makeDirectory(u"noparent"));
+  EXPECT_EQ(kError, nlWinAPI_makeDirectory(u""));
+  EXPECT_EQ(kError, nlWinAPI_makeDirectory(u"noparent"));
   write("file", "x");
   EXPECT_NE(0, nlWinAPI_makeDirectory(win("file/sub").c_str()));
 
@@ -55,7 +58,7 @@ TEST_F(NlWinTest, MakeDirectoryCreatesEveryMissingLevel) {
   EXPECT_EQ(u"C:\\a\\", std::u16string(parent));
   EXPECT_EQ(0, nlWinAPI_getParentDir(parent, u"C:\\a\\b", 0));
   EXPECT_EQ(u"C:\\a", std::u16string(parent));
-  EXPECT_EQ(0x8000, nlWinAPI_getParentDir(parent, u"name", 0));
+  EXPECT_EQ(kError, nlWinAPI_getParentDir(parent, u"name", 0));
 }
 
 TEST_F(NlWinTest, KnownFoldersAndNames) {
@@ -73,14 +76,14 @@ TEST_F(NlWinTest, KnownFoldersAndNames) {
   EXPECT_EQ(0, nlWinAPI_getComputerNameA(name));
   EXPECT_EQ(0, nlWinAPI_getComputerNameW(wide));
   EXPECT_EQ(rt::toUtf8(wide), name);
-  EXPECT_EQ(0x8000, nlWinAPI_getComputerNameA(nullptr));
+  EXPECT_EQ(kError, nlWinAPI_getComputerNameA(nullptr));
 
   write("times.txt", "x");
   int64_t created = 0, written = 0;
   EXPECT_EQ(0, nlWinAPI_getFileTimes((win("") + u"\\t*.txt").c_str(), &created, &written));
   EXPECT_GT(written, 0);
-  EXPECT_EQ(0x8000, nlWinAPI_getFileTimes(win("none").c_str(), &created, &written));
-  EXPECT_EQ(0x8000, nlWinAPI_getFileTimes(win("times.txt").c_str(), nullptr, nullptr));
+  EXPECT_EQ(kError, nlWinAPI_getFileTimes(win("none").c_str(), &created, &written));
+  EXPECT_EQ(kError, nlWinAPI_getFileTimes(win("times.txt").c_str(), nullptr, nullptr));
 }
 
 TEST_F(NlWinTest, RegistryReadsTakeShortRootNamesAndPlainStrings) {
@@ -96,15 +99,15 @@ TEST_F(NlWinTest, RegistryReadsTakeShortRootNamesAndPlainStrings) {
   char16_t out[64] = u"unchanged";
   EXPECT_EQ(0, nlWinAPI_readRegistryValue(out, u"HKLM", u"Software\\Maker", u"Path", 64, 1));
   EXPECT_EQ(u"C:\\Product", std::u16string(out));
-  EXPECT_EQ(0x8000, nlWinAPI_readRegistryValue(out, u"HKLM", u"Software\\Maker", u"Path", 64, 2));  // other view
-  EXPECT_EQ(0x8000, nlWinAPI_readRegistryValue(out, u"HKEY_LOCAL_MACHINE", u"Software\\Maker", u"Path", 64, 1));
+  EXPECT_EQ(kError, nlWinAPI_readRegistryValue(out, u"HKLM", u"Software\\Maker", u"Path", 64, 2));  // other view
+  EXPECT_EQ(kError, nlWinAPI_readRegistryValue(out, u"HKEY_LOCAL_MACHINE", u"Software\\Maker", u"Path", 64, 1));
   char16_t cut[5];
   EXPECT_EQ(0, nlWinAPI_readRegistryValue(cut, u"HKLM", u"Software\\Maker", u"Path", 5, 1));
   EXPECT_EQ(u"C:\\P", std::u16string(cut));
   char16_t kept[8] = u"kept";
   EXPECT_EQ(0, nlWinAPI_readRegistryValue(kept, u"HKLM", u"Software\\Maker", u"Count", 8, 2));
   EXPECT_EQ(u"kept", std::u16string(kept));
-  EXPECT_EQ(0x8000, nlWinAPI_readRegistryValue(out, u"HKCU", u"Software\\Maker", u"Big", 64, 0));  // over 1000 bytes
+  EXPECT_EQ(kError, nlWinAPI_readRegistryValue(out, u"HKCU", u"Software\\Maker", u"Big", 64, 0));  // over 1000 bytes
   win_regSetStoreFolder(nullptr);
 }
 
@@ -113,7 +116,7 @@ TEST_F(NlWinTest, RegistryReadsTakeShortRootNamesAndPlainStrings) {
 TEST_F(NlWinTest, StreamModesAndLineReads) {
   const std::string path = narrowWin("s.txt");
   NLWINAPI_FILE f = nullptr;
-  EXPECT_EQ(0x8000, nlWinAPI_fopen(&f, path.c_str(), "r"));
+  EXPECT_EQ(kError, nlWinAPI_fopen(&f, path.c_str(), "r"));
   EXPECT_EQ(nullptr, f);
   ASSERT_EQ(0, nlWinAPI_fopen(&f, path.c_str(), "w"));
   EXPECT_EQ(5, nlWinAPI_writeString("one", f, 1));  // text mode: "one\r\n"
@@ -169,7 +172,7 @@ TEST_F(NlWinTest, WideStreamsAndFormattedWrites) {
   nlWinAPI_wfclose(&f);
   const char16_t units[] = u"\u00e9t\u00e9\r\nz\r\n";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(units), sizeof units - 2), read("w.txt"));
-  EXPECT_EQ(0x8000, nlWinAPI_wfopen(&f, path.c_str(), u"q"));
+  EXPECT_EQ(kError, nlWinAPI_wfopen(&f, path.c_str(), u"q"));
 
   ASSERT_EQ(0, nlWinAPI_fopen(&f, narrowWin("f.txt").c_str(), "wb"));
   EXPECT_EQ(0, nlWinAPI_fprintfn(f, 0, "%s=%d;", "n", 42));
@@ -184,7 +187,7 @@ TEST(NlMisc, TimeTextsAndTheVersion) {
   char month[256];
   EXPECT_EQ(0, nlMisc_buildTimeString(month, 3, 2024));
   EXPECT_STREQ("March 2024", month);
-  EXPECT_EQ(0x8000, nlMisc_buildTimeString(nullptr, 3, 2024));
+  EXPECT_EQ(kError, nlMisc_buildTimeString(nullptr, 3, 2024));
   const char* now = nlMisc_getAsciiTimeA();
   EXPECT_EQ(24u, std::strlen(now));
   EXPECT_EQ(nullptr, std::strchr(now, '\n'));
@@ -215,7 +218,7 @@ TEST(NlMisc, BuffersShrinkToWhatCanBeHad) {
   EXPECT_EQ(0, nlMisc_isDataNull(block, obtained));
   EXPECT_EQ(0, nlMisc_freeBuffer(&block));
   EXPECT_EQ(nullptr, block);
-  EXPECT_EQ(0x8000, nlMisc_freeBuffer(&block));
+  EXPECT_EQ(kError, nlMisc_freeBuffer(&block));
   EXPECT_EQ(nullptr, nlMisc_callocBuffer(0, &obtained));
   nlMisc_setAllocationLimit(1000);  // not even the reserve
   EXPECT_EQ(nullptr, nlMisc_callocBuffer(16, &obtained));
@@ -233,8 +236,8 @@ TEST_F(NlWinTest, ProfileStringsRoundTrip) {
   EXPECT_STREQ("C:\\Std", out);
   EXPECT_EQ(4, nlProfile_getProfileString("Paths", "Missing", "none", out, 64, ini.c_str()));
   EXPECT_STREQ("none", out);
-  EXPECT_EQ(0x8000, nlProfile_getProfileString("Paths", "x", nullptr, out, 64, ini.c_str()));
-  EXPECT_EQ(0x8000, nlProfile_writeProfileString("Paths", nullptr, "v", ini.c_str()));
+  EXPECT_EQ(kError, nlProfile_getProfileString("Paths", "x", nullptr, out, 64, ini.c_str()));
+  EXPECT_EQ(kError, nlProfile_writeProfileString("Paths", nullptr, "v", ini.c_str()));
 }
 
 TEST_F(NlWinTest, AccountsAreListedOrTheFailureReported) {

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/system/StatusGuard.h"
+
 namespace dictasheet {
 
-inline constexpr int kError = 32768;
+using hostsys::kError;
 // Values taken from cells are at most this many characters (longer ones are cut).
 inline constexpr size_t kValueMax = 4095;
 

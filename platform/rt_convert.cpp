@@ -7,11 +7,14 @@
 // as U+FFFD.
 #include "platform/rt_convert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <optional>
+#include <utility>
 
 #include "platform/rt_string.h"
 
@@ -208,11 +211,86 @@ size_t rt_osPath(const char16_t* path, char* dst, size_t dstSize) {
 
 }  // extern "C"
 
+namespace {
+
+// text up to its first NUL, terminated for the runtime's converters.
+std::string terminatedText(std::string_view text) {
+  if (text.empty()) return std::string();  // an empty view may carry a null pointer
+  return std::string(text.data(), strnlen(text.data(), text.size()));
+}
+
+std::u16string terminatedText(std::u16string_view text) {
+  std::u16string out(text);
+  if (size_t nul = out.find(u'\0'); nul != std::u16string::npos) out.resize(nul);
+  return out;
+}
+
+// The exact conversion of a terminated text, or nothing.
+std::optional<std::u16string> exactFromLocale(const std::string& text) {
+  size_t need = rt_mbstowcs(nullptr, text.c_str(), 0);
+  if (need == kConvertError) return std::nullopt;
+  std::u16string out(need, u'\0');
+  rt_mbstowcs(out.data(), text.c_str(), need);
+  return out;
+}
+
+}  // namespace
+
 namespace rt {
 
+std::u16string fromLocale(std::string_view text) {
+  const std::string terminated = terminatedText(text);
+  // Every locale the system runs in keeps ASCII as it is: plain ASCII needs no converter.
+  if (std::all_of(terminated.begin(), terminated.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::u16string(terminated.begin(), terminated.end());
+  if (std::optional<std::u16string> exact = exactFromLocale(terminated)) return std::move(*exact);
+  // One character at a time, so only the bytes the locale cannot read become U+FFFD.
+  std::u16string out;
+  for (size_t pos = 0; pos < terminated.size();) {
+    std::mbstate_t state{};
+    size_t k = std::mbrlen(terminated.data() + pos, terminated.size() - pos, &state);
+    if (k == kConvertError || k == static_cast<size_t>(-2) || k == 0) {
+      out += u'\uFFFD';
+      ++pos;
+      continue;
+    }
+    char one[MB_LEN_MAX + 1] = {};
+    std::memcpy(one, terminated.data() + pos, k);
+    char16_t units[3] = {};
+    size_t got = rt_mbstowcs(units, one, 2);
+    if (got == kConvertError) out += u'\uFFFD';
+    else out.append(units, got);
+    pos += k;
+  }
+  return out;
+}
+
+std::optional<std::u16string> fromLocaleExact(std::string_view text) { return exactFromLocale(terminatedText(text)); }
+
+std::u16string fromLocaleOrUtf8(std::string_view text) {
+  const std::string terminated = terminatedText(text);
+  if (std::optional<std::u16string> exact = exactFromLocale(terminated)) return std::move(*exact);
+  return fromUtf8(terminated);
+}
+
+std::string toLocaleOrUtf8(std::u16string_view text) {
+  const std::u16string terminated = terminatedText(text);
+  size_t need = rt_wcstombs(nullptr, terminated.c_str(), 0);
+  if (need == kConvertError) return toUtf8(terminated);
+  std::string out(need, '\0');
+  rt_wcstombs(out.data(), terminated.c_str(), need);
+  return out;
+}
+
+std::u16string fromLatin1(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return out;
+}
+
 std::string toLocale(std::u16string_view text) {
-  std::u16string terminated(text);
-  if (size_t nul = terminated.find(u'\0'); nul != std::u16string::npos) terminated.resize(nul);
+  const std::u16string terminated = terminatedText(text);
   std::string out;
   size_t need = rt_wcstombs(nullptr, terminated.c_str(), 0);
   if (need != kConvertError) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,32 @@ inline std::string toUtf8(std::u16string_view s) {
 // cannot represent (or a lone surrogate) becomes '?', so the result is always whole; every layer
 // that needs lossy locale text uses this one rule.
 std::string toLocale(std::u16string_view text);
+inline std::string toLocale(const char16_t* text) { return text ? toLocale(std::u16string_view(text)) : std::string(); }
+
+// The text converters of every layer, one per meaning; 8-bit text is read up to its first NUL
+// and a null text is the empty text.
+//
+// Locale multibyte text -> UTF-16, always whole: a byte that starts no character of the locale
+// becomes U+FFFD (the lossy form the host's strings use).
+std::u16string fromLocale(std::string_view text);
+inline std::u16string fromLocale(const char* text) { return text ? fromLocale(std::string_view(text)) : std::u16string(); }
+
+// The same, exactly or not at all: nothing when any byte is not text of the locale.
+std::optional<std::u16string> fromLocaleExact(std::string_view text);
+
+// Text the locale reads exactly as the locale reads it, else read as UTF-8 (for text that may
+// come from a UTF-8 file or program whatever the locale is). And the other way round: the
+// locale's bytes, or UTF-8 where the locale cannot represent a character.
+std::u16string fromLocaleOrUtf8(std::string_view text);
+inline std::u16string fromLocaleOrUtf8(const char* text) {
+  return text ? fromLocaleOrUtf8(std::string_view(text)) : std::u16string();
+}
+std::string toLocaleOrUtf8(std::u16string_view text);
+
+// ISO 8859-1: each byte of the view (NULs included) is the code point of its value, for bytes
+// in no other known encoding.
+std::u16string fromLatin1(std::string_view bytes);
+inline std::u16string fromLatin1(const char* bytes) { return bytes ? fromLatin1(std::string_view(bytes)) : std::u16string(); }
 
 // rt_osPath as a string.
 inline std::string osPath(std::u16string_view path) {

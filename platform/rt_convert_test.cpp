@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <clocale>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -120,6 +122,61 @@ TEST(RtConvert, ToLocaleReplacesWhatTheLocaleCannotHold) {
     std::setlocale(LC_ALL, c.locale);
     EXPECT_EQ(rt::toLocale(c.wide), c.narrow) << c.locale;
   }
+  std::setlocale(LC_ALL, "C.UTF-8");
+}
+
+// The widening converters, one per meaning, on text the locale reads and text it does not: the
+// lossy form gives U+FFFD per byte it cannot read, the exact form nothing, the UTF-8 fallback its
+// UTF-8 reading (here the same bytes), Latin-1 every byte as its code point. 8-bit text ends at
+// its first NUL for the locale forms; Latin-1 takes every byte of the view.
+TEST(RtConvert, WideningConvertersKeepTheirMeaning) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  struct Case {
+    std::string_view bytes;
+    std::u16string_view lossy;
+    bool exact;
+    std::u16string_view latin1;
+  } cases[] = {
+      {"plain", u"plain", true, u"plain"},
+      {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9", true, u"\u00C3\u00A9t\u00C3\u00A9"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600", true, u"\u00F0\u009F\u0098\u0080"},
+      {"a\xFF" "b", u"a\uFFFDb", false, u"a\u00FFb"},
+      {"\xE9t\xE9", u"\uFFFDt\uFFFD", false, u"\u00E9t\u00E9"},
+      {"\xC3", u"\uFFFD", false, u"\u00C3"},  // cut inside a character
+      {std::string_view("ab\0cd", 5), u"ab", true, std::u16string_view(u"ab\0cd", 5)},
+      {"", u"", true, u""},
+  };
+  for (const Case& c : cases) {
+    const std::string shown(c.bytes);
+    EXPECT_EQ(rt::fromLocale(c.bytes), c.lossy) << shown;
+    const std::optional<std::u16string> exact = rt::fromLocaleExact(c.bytes);
+    EXPECT_EQ(exact.has_value(), c.exact) << shown;
+    if (exact) {
+      EXPECT_EQ(*exact, c.lossy) << shown;
+    }
+    EXPECT_EQ(rt::fromLocaleOrUtf8(c.bytes), c.exact ? c.lossy : rt::fromUtf8(shown.c_str())) << shown;
+    EXPECT_EQ(rt::fromLatin1(c.bytes), c.latin1) << shown;
+  }
+  const char* none = nullptr;
+  EXPECT_EQ(rt::fromLocale(none), u"");
+  EXPECT_EQ(rt::fromLocaleOrUtf8(none), u"");
+  EXPECT_EQ(rt::fromLatin1(none), u"");
+  // Narrowing with the UTF-8 fallback: what the locale cannot represent (a lone surrogate) makes
+  // the whole text UTF-8, where it becomes U+FFFD.
+  EXPECT_EQ(rt::toLocaleOrUtf8(u"\u00E9t"), "\xC3\xA9t");
+  EXPECT_EQ(rt::toLocaleOrUtf8(u"a\xD800"), "a\xEF\xBF\xBD");
+}
+
+// Under a locale without multibyte characters the locale forms read only ASCII: the other bytes
+// are the lossy form's U+FFFD and the fallback's UTF-8 reading.
+TEST(RtConvert, WideningInTheCLocale) {
+  std::setlocale(LC_ALL, "C");
+  if (rt_mbstowcs(nullptr, "\xC3\xA9", 0) == kError) {
+    EXPECT_EQ(rt::fromLocale("x\xC3\xA9"), u"x\uFFFD\uFFFD");
+    EXPECT_FALSE(rt::fromLocaleExact("x\xC3\xA9").has_value());
+    EXPECT_EQ(rt::fromLocaleOrUtf8("x\xC3\xA9"), u"x\u00E9");
+  }
+  EXPECT_EQ(rt::fromLocale("ascii"), u"ascii");
   std::setlocale(LC_ALL, "C.UTF-8");
 }
 

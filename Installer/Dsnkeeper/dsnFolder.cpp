@@ -12,6 +12,7 @@
 #include "platform/db/odbc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
 #include "platform/win/win_profile.h"
@@ -54,11 +55,7 @@ bool keepsItsForm(const std::u16string& s) {
   return !(s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front());
 }
 
-std::u16string trimmed(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r')) s.remove_suffix(1);
-  return std::u16string(s);
-}
+std::u16string trimmed(std::u16string_view s) { return std::u16string(rt::trimmed(s, u" \t\r")); }
 
 std::u16string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   std::u16string text;

@@ -22,17 +22,6 @@ namespace {
 constexpr uint32_t kValueBytes = 512;
 constexpr size_t kInstallerErrorChars = 511;
 
-// 8-bit text of the current locale as UTF-16 (text the locale cannot read is taken as UTF-8).
-std::u16string fromLocale(const char* text) {
-  if (!text) return {};
-  const size_t n = rt_mbstowcs(nullptr, text, 0);
-  if (n == static_cast<size_t>(-1)) return rt::fromUtf8(text);
-  std::u16string out(n + 1, u'\0');
-  rt_mbstowcs(out.data(), text, out.size());
-  out.resize(n);
-  return out;
-}
-
 int writeValue(uint32_t type, const void* data, uint32_t bytes) {
   return win_regSetValue(dsnkeeper_text(DSNKEEPERTXT_RegistryRoot), dsnkeeper_text(DSNKEEPERTXT_RegistryKey),
                          dsnkeeper_text(DSNKEEPERTXT_RegistryValue), WIN_REG_VIEW_DEFAULT, type, data, bytes);
@@ -43,7 +32,7 @@ void reportAdministratorFailure() {
   char message[kInstallerErrorChars + 1] = "";
   WORD length = 0;
   SQLInstallerError(1, &code, message, sizeof message, &length);
-  win_messageBox(nullptr, fromLocale(message).c_str(), dsnkeeper_text(DSNKEEPERTXT_Caption),
+  win_messageBox(nullptr, rt::fromLocaleOrUtf8(message).c_str(), dsnkeeper_text(DSNKEEPERTXT_Caption),
                  WIN_MB_OK | WIN_MB_ICONERROR);
 }
 
@@ -56,7 +45,7 @@ extern "C" int dsnkeeper_openAdministratorA(const char* folder, const char* work
   bool restore = false;
   int status = win_regQueryValue(dsnkeeper_text(DSNKEEPERTXT_RegistryRoot), dsnkeeper_text(DSNKEEPERTXT_RegistryKey),
                                  dsnkeeper_text(DSNKEEPERTXT_RegistryValue), WIN_REG_VIEW_DEFAULT, &type, saved, &size);
-  const std::u16string text = folder ? fromLocale(folder) : std::u16string();
+  const std::u16string text = folder ? rt::fromLocaleOrUtf8(folder) : std::u16string();
   const uint32_t textBytes = static_cast<uint32_t>((text.size() + 1) * sizeof(char16_t));
   if (status == 0 && folder) {
     // The folder goes in with the old value's type; a non-text type is written as a text.
@@ -67,7 +56,7 @@ extern "C" int dsnkeeper_openAdministratorA(const char* folder, const char* work
     // No default yet: the key and value are made, and the new folder stays.
     status = writeValue(WIN_REG_SZ, text.c_str(), textBytes);
   }
-  if (workingFolder && *workingFolder) win_setCurrentDirectory(fromLocale(workingFolder).c_str());
+  if (workingFolder && *workingFolder) win_setCurrentDirectory(rt::fromLocaleOrUtf8(workingFolder).c_str());
   // An installer call empties the installer's error stack, so the text shown is this failure's.
   UWORD mode = 0;
   SQLGetConfigMode(&mode);

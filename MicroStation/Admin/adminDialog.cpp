@@ -26,7 +26,6 @@ namespace {
 
 bool gTabsArmed = false;
 
-using adminImpl::wide;
 
 struct FocusHelp {
   int item;
@@ -99,12 +98,12 @@ QV_EXPORT void aboutDialog_updateLoginInfo(MSDialogP db) {
   if (!db) return;
   rt::guarded([&] {
     const auto& login = gSettings.login;
-    const std::u16string user = wide(gSettings.currentUser.cLoginNameA);
-    WString line(admin_getText(ADMINTXT_AboutNotLoggedIn));
+    const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
+    WString line(adminText::kAboutNotLoggedIn);
     if (login_isConnectedToDatabase())
-      line.Sprintf(admin_getText(ADMINTXT_AboutDatabase), user.c_str(), wide(login.cDatabaseNameA).c_str());
+      line.Sprintf(adminText::kAboutDatabase, user.c_str(), rt::fromLocale(login.cDatabaseNameA).c_str());
     else if (login_isLoggedIntoDiscipline())
-      line.Sprintf(admin_getText(ADMINTXT_AboutDiscipline), user.c_str(), wide(login.Discipline).c_str());
+      line.Sprintf(adminText::kAboutDiscipline, user.c_str(), rt::fromLocale(login.Discipline).c_str());
     setItemText(db, RTYPE_MultilineText, ABOUTDIALOG_LoginLine, line.c_str());
   });
 }
@@ -156,12 +155,12 @@ QV_EXPORT void aboutHooks_tabPageList(DialogItemMessage* m) {
 
 QV_EXPORT void aboutHooks_items(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
-  static constexpr AdminTextId kLinks[] = {ADMINTXT_AboutLink1, ADMINTXT_AboutLink2, ADMINTXT_AboutLink3,
-                                           ADMINTXT_AboutLink4, ADMINTXT_AboutLink5};
+  static constexpr WCharCP kLinks[] = {adminText::kAboutLink1, adminText::kAboutLink2, adminText::kAboutLink3,
+                                       adminText::kAboutLink4, adminText::kAboutLink5};
   const int id = m->dialogItemP->id;
   m->msgUnderstood = m->messageType == DITEM_MESSAGE_ACTIVATE && id >= ABOUTDIALOG_FirstLink && id <= ABOUTDIALOG_LastLink;
   if (!m->msgUnderstood) return;
-  const std::string address = rt::toLocale(admin_getText(kLinks[id - ABOUTDIALOG_FirstLink]));
+  const std::string address = rt::toLocale(kLinks[id - ABOUTDIALOG_FirstLink]);
   mdlDialog_cmdNumberQueue(0, mainCommandNumber(ADMIN_CMD_StartProgram), address.c_str(), 1);
 }
 

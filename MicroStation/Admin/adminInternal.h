@@ -19,19 +19,15 @@
 
 namespace adminImpl {
 
-inline WCharCP text(AdminTextId id) { return admin_getText(id); }
-inline std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
-inline std::string narrow(const std::u16string& t) { return rt::toLocale(t); }
-
 template <typename... Args>
-int box(int kind, int icon, AdminTextId id, Args... args) {
-  return qvDialog_openMessageBoxV(kind, icon, text(id), args...);
+int box(int kind, int icon, WCharCP format, Args... args) {
+  return qvDialog_openMessageBoxV(kind, icon, format, args...);
 }
 
 // Queued: the host's command queue, after the current command; sent: the host's synchronised
 // command call, in step with the input queue.
 inline void queue(unsigned command, const std::u16string& argument = {}) {
-  mdlDialog_cmdNumberQueue(0, mainCommandNumber(command), argument.empty() ? nullptr : narrow(argument).c_str(), 1);
+  mdlDialog_cmdNumberQueue(0, mainCommandNumber(command), argument.empty() ? nullptr : rt::toLocale(argument).c_str(), 1);
 }
 inline void send(unsigned command, const std::u16string& argument) {
   mdlInput_sendCommand(mainCommandNumber(command), argument.c_str(), nullptr);

@@ -51,8 +51,8 @@ using Level = ConfigurationVariableLevel;
 using namespace adminImpl;
 
 template <typename... Args>
-void logLine(AdminTextId id, Args... args) {
-  comLog_print(true, 1, text(id), args...);
+void logLine(WCharCP format, Args... args) {
+  comLog_print(true, 1, format, args...);
 }
 
 // A text with its configuration references expanded; empty when it cannot be.
@@ -63,24 +63,24 @@ std::u16string expand(WCharCP value, size_t limit = 512) {
   return out;
 }
 
-std::u16string fullName() { return wide(gSettings.currentUser.cFullNameA); }
+std::u16string fullName() { return rt::fromLocale(gSettings.currentUser.cFullNameA); }
 
 // The product's current configuration variables in a new temporary ".cfg" file; empty on failure.
 std::u16string writeProductVariables(WCharCP include, WCharCP exclude = nullptr) {
   WChar path[1024] = {};
-  if (qvFile_getTemporaryFilename(path, nullptr, text(ADMINTXT_ConfigExtension)) != 0) return {};
+  if (qvFile_getTemporaryFilename(path, nullptr, adminText::kConfigExtension) != 0) return {};
   if (qvConfig_outputSubset(path, include, exclude, QVSTRING_WILDCARD_Alternatives, false, false, false) != 0) return {};
   return path;
 }
 
 // The Preferences program with a configuration file (and, for the defaults, the current one).
 void queuePreferences(unsigned command, const std::u16string& file, bool withCurrent) {
-  const std::u16string program = expand(text(ADMINTXT_PreferencesProgram), 256);
+  const std::u16string program = expand(adminText::kPreferencesProgram, 256);
   if (program.empty()) return;
-  const std::u16string def = std::u16string(text(ADMINTXT_ArgDefault)) + file;
-  const std::u16string user = std::u16string(text(ADMINTXT_ArgUser)) + fullName();
+  const std::u16string def = std::u16string(adminText::kArgDefault) + file;
+  const std::u16string user = std::u16string(adminText::kArgUser) + fullName();
   if (withCurrent)
-    queue(command, admin_commandLine({program, def, std::u16string(text(ADMINTXT_ArgCurrent)) + file, user}));
+    queue(command, admin_commandLine({program, def, std::u16string(adminText::kArgCurrent) + file, user}));
   else
     queue(command, admin_commandLine({program, def, user}));
 }
@@ -89,8 +89,8 @@ void queuePreferences(unsigned command, const std::u16string& file, bool withCur
 // when no library could be loaded or it lacks the viewer, so the caller starts the program.
 bool showInPreferencesLibrary(const std::u16string& file) {
   using ShowDialogEx = int (*)(void* parent, const char16_t* file, int flags, const char16_t* user);
-  for (AdminTextId id : {ADMINTXT_PreferencesClientDll, ADMINTXT_PreferencesServerDll}) {
-    const std::u16string path = expand(text(id), 256);
+  for (WCharCP name : {adminText::kPreferencesClientDll, adminText::kPreferencesServerDll}) {
+    const std::u16string path = expand(name, 256);
     if (path.empty()) continue;
     void* library = win_loadLibrary(path.c_str());
     if (!library) continue;
@@ -105,19 +105,19 @@ bool showInPreferencesLibrary(const std::u16string& file) {
 int levelNumber(Level level) { return static_cast<int>(level); }
 
 struct UpgradeKind {
-  AdminTextId question, update, edit, kind;
+  WCharCP question, update, edit, kind;
   Level defineAt;
 };
 
 // Rewrites the variable in the file, asking to retry on failure. True when rewritten.
-bool rewrite(const std::u16string& file, const std::u16string& version, AdminTextId kind) {
+bool rewrite(const std::u16string& file, const std::u16string& version, WCharCP kind) {
   for (;;) {
-    if (mdlSystem_rewriteCfgVarFile(file.c_str(), text(ADMINTXT_ClientVersionVariable), version.c_str()) == 0) {
-      logLine(ADMINTXT_LogRewriteDone, text(kind), file.c_str(), version.c_str());
+    if (mdlSystem_rewriteCfgVarFile(file.c_str(), adminText::kClientVersionVariable, version.c_str()) == 0) {
+      logLine(adminText::kLogRewriteDone, kind, file.c_str(), version.c_str());
       return true;
     }
-    logLine(ADMINTXT_LogRewriteFailed, text(kind), version.c_str(), file.c_str());
-    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, ADMINTXT_RewriteRetry, file.c_str()) != ACTIONBUTTON_OK)
+    logLine(adminText::kLogRewriteFailed, kind, version.c_str(), file.c_str());
+    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, adminText::kRewriteRetry, file.c_str()) != ACTIONBUTTON_OK)
       return false;
   }
 }
@@ -126,23 +126,23 @@ bool rewrite(const std::u16string& file, const std::u16string& version, AdminTex
 void offerUpdate(const UpgradeKind& k, const std::u16string& file, const std::u16string& version,
                  const std::u16string& question) {
   int choice = 0, toggle = 0;
-  if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_FileOptionsTitle), question.c_str(), text(k.update),
-                                   text(k.edit), text(ADMINTXT_ExplorerChoice), nullptr, nullptr, 0) != ACTIONBUTTON_OK) {
-    logLine(ADMINTXT_LogUpgradeCancelled, version.c_str());
+  if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, adminText::kFileOptionsTitle, question.c_str(), k.update,
+                                   k.edit, adminText::kExplorerChoice, nullptr, nullptr, 0) != ACTIONBUTTON_OK) {
+    logLine(adminText::kLogUpgradeCancelled, version.c_str());
     return;
   }
   auto& s = gSettings.adminState;
   if (choice == 0) {
     if (rewrite(file, version, k.kind))
-      mdlSystem_defineCfgVar(text(ADMINTXT_ClientVersionVariable), version.c_str(), k.defineAt);
+      mdlSystem_defineCfgVar(adminText::kClientVersionVariable, version.c_str(), k.defineAt);
   } else if (choice == 1) {
     queue(ADMIN_CMD_RunProgram, quoted(file));
     s.bManualClientUpdatePending = 1;
-    logLine(ADMINTXT_LogUpgradeManual, version.c_str());
+    logLine(adminText::kLogUpgradeManual, version.c_str());
   } else {
     queue(ADMIN_CMD_OpenFolder, file);
     s.bManualClientUpdatePending = 1;
-    logLine(ADMINTXT_LogUpgradeExplorer, version.c_str());
+    logLine(adminText::kLogUpgradeExplorer, version.c_str());
   }
 }
 
@@ -154,13 +154,13 @@ std::u16string format(WCharCP fmt, WCharCP a, WCharCP b = u"", WCharCP c = u"", 
 }
 
 void upgradeClientVersion(const std::u16string& version) {
-  WCharCP name = text(ADMINTXT_ClientVersionVariable);
+  WCharCP name = adminText::kClientVersionVariable;
   Level level = Level::System;
   if (mdlSystem_getCfgVarLevel(&level, name) != 0 || levelNumber(level) < 2) {
     mdlSystem_defineCfgVar(name, version.c_str(), Level::Application);
     return;
   }
-  logLine(ADMINTXT_LogVersionLevel, levelNumber(level));
+  logLine(adminText::kLogVersionLevel, levelNumber(level));
   const std::u16string levelName = qvConfig_getConfigLevelName(level) ? qvConfig_getConfigLevelName(level) : u"";
   std::u16string file;
   UpgradeKind kind{};
@@ -168,56 +168,56 @@ void upgradeClientVersion(const std::u16string& version) {
     WChar pcf[258] = {};
     if (qvConfig_getString(u"_USTN_WORKSPACECFG", pcf, 257) != 0) return;
     file = pcf;
-    kind = {ADMINTXT_ProjectLevelQuestion, ADMINTXT_ProjectUpdate, ADMINTXT_ProjectEdit, ADMINTXT_KindProject, Level::WorkSpace};
+    kind = {adminText::kProjectLevelQuestion, adminText::kProjectUpdate, adminText::kProjectEdit, adminText::kKindProject, Level::WorkSpace};
   } else if (level == Level::User) {
     WChar ucf[258] = {};
     qvConfig_getString(u"_USTN_USERCFG", ucf, 257);
     file = ucf;
-    kind = {ADMINTXT_UserLevelQuestion, ADMINTXT_UserUpdate, ADMINTXT_UserEdit, ADMINTXT_KindUser, Level::User};
+    kind = {adminText::kUserLevelQuestion, adminText::kUserUpdate, adminText::kUserEdit, adminText::kKindUser, Level::User};
   } else if (level == Level::Organisation) {
     file = expand(u"$(_USTN_SITE)standards.cfg");
-    kind = {ADMINTXT_SiteLevelQuestion, ADMINTXT_SiteUpdate, ADMINTXT_SiteEdit, ADMINTXT_KindSite, Level::Organisation};
+    kind = {adminText::kSiteLevelQuestion, adminText::kSiteUpdate, adminText::kSiteEdit, adminText::kKindSite, Level::Organisation};
   } else {
-    logLine(ADMINTXT_LogManualUpgrade, version.c_str());
+    logLine(adminText::kLogManualUpgrade, version.c_str());
     gSettings.adminState.bManualClientUpdatePending = 1;
-    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_ManualLevelWarning, name, levelName.c_str());
+    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, adminText::kManualLevelWarning, name, levelName.c_str());
     return;
   }
   const std::u16string defining = serverConfig_fileDefining(name);
   if (serverConfig_samePath(defining, file)) {
-    offerUpdate(kind, file, version, format(text(kind.question), name, file.c_str()));
+    offerUpdate(kind, file, version, format(kind.question, name, file.c_str()));
     return;
   }
   if (defining.empty()) {
-    logLine(ADMINTXT_LogManualUpgrade, version.c_str());
+    logLine(adminText::kLogManualUpgrade, version.c_str());
     gSettings.adminState.bManualClientUpdatePending = 1;
-    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_ManualLevelWarning, name, levelName.c_str());
+    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, adminText::kManualLevelWarning, name, levelName.c_str());
     return;
   }
   // Set in another file than the level's own one (for the site level, any of its .cfg files).
   WChar client[1024] = {};
   admin_getClientConfigFile(client);
   if (serverConfig_samePath(defining, client)) {
-    if (rewrite(defining, version, ADMINTXT_KindExternal)) {
-      logLine(ADMINTXT_LogClientConfigUpdated, defining.c_str(), version.c_str(), levelNumber(level));
+    if (rewrite(defining, version, adminText::kKindExternal)) {
+      logLine(adminText::kLogClientConfigUpdated, defining.c_str(), version.c_str(), levelNumber(level));
       mdlSystem_defineCfgVar(name, version.c_str(), Level::User);
     }
     return;
   }
-  const UpgradeKind external{ADMINTXT_ExternalQuestion, ADMINTXT_ExternalUpdate, ADMINTXT_ExternalEdit,
-                             ADMINTXT_KindExternal, Level::User};
+  const UpgradeKind external{adminText::kExternalQuestion, adminText::kExternalUpdate, adminText::kExternalEdit,
+                             adminText::kKindExternal, Level::User};
   offerUpdate(external, defining, version,
-              format(text(ADMINTXT_ExternalQuestion), name, levelName.c_str(), defining.c_str(), levelName.c_str()));
+              format(adminText::kExternalQuestion, name, levelName.c_str(), defining.c_str(), levelName.c_str()));
 }
 
 // With the configuration dialog (47) open: a folder asked for, starting at the path, becomes it.
-void browseFolder(char (&path)[256], AdminTextId title, int hostId) {
+void browseFolder(char (&path)[256], WCharCP title, int hostId) {
   rt::guarded([&] {
     MSDialogP db = mdlDialog_find(47, nullptr);
     if (!db) return;
     WChar folder[1024] = {};
-    if (qvDialog_requestSingleDir(folder, wide(path).c_str(), text(title), hostId) == 0) {
-      const std::string chosen = narrow(folder);
+    if (qvDialog_requestSingleDir(folder, rt::fromLocale(path).c_str(), title, hostId) == 0) {
+      const std::string chosen = rt::toLocale(folder);
       std::memset(path, 0, sizeof path);
       std::strncpy(path, chosen.c_str(), sizeof path - 1);
     }
@@ -228,35 +228,37 @@ void browseFolder(char (&path)[256], AdminTextId title, int hostId) {
 // The advanced logging options: a temporary high threshold, or back to the configured one;
 // optionally the log folder cleared and opened.
 void loggingOptions() {
-  auto levelName = [](int level) { return text(level >= 2 ? ADMINTXT_LoggingHigh : level == 1 ? ADMINTXT_LoggingMedium : ADMINTXT_LoggingLow); };
+  auto levelName = [](int level) {
+    return level >= 2 ? adminText::kLoggingHigh : level == 1 ? adminText::kLoggingMedium : adminText::kLoggingLow;
+  };
   const int current = comLog_getThreshold();
   const int configured = gSettings.config.iLogFileDebuglevel;
   int explorer = 0, clear = 0, unused = 0;
   if (current > 1) {
-    const std::u16string message = configured >= 2 ? format(text(ADMINTXT_LoggingFixedHigh), text(ADMINTXT_LoggingVariable))
-                                                   : format(text(ADMINTXT_LoggingLowerQuestion), levelName(configured));
-    if (qvDialogMsgBox_promptOKCancel(&explorer, text(ADMINTXT_LoggingTitle), message.c_str(),
-                                      text(ADMINTXT_LoggingExplorerToggle), nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+    const std::u16string message = configured >= 2 ? format(adminText::kLoggingFixedHigh, adminText::kLoggingVariable)
+                                                   : format(adminText::kLoggingLowerQuestion, levelName(configured));
+    if (qvDialogMsgBox_promptOKCancel(&explorer, adminText::kLoggingTitle, message.c_str(),
+                                      adminText::kLoggingExplorerToggle, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
       return;
     if (configured < 2) comLog_setThreshold(configured);
   } else {
-    const std::u16string message = std::u16string(text(ADMINTXT_LoggingRaiseQuestion)) + u"\n\n" +
-                                   text(ADMINTXT_LoggingCurrent) + levelName(current) + u"\n" +
-                                   text(ADMINTXT_LoggingProposed) + text(ADMINTXT_LoggingHigh) + u"\n" +
-                                   text(ADMINTXT_LoggingRaiseConfirm);
-    if (qvDialogMsgBox_toggleOKCancel(&explorer, &clear, &unused, &unused, text(ADMINTXT_LoggingTitle), message.c_str(),
-                                      text(ADMINTXT_LoggingExplorerToggle), text(ADMINTXT_LoggingClearToggle), nullptr,
+    const std::u16string message = std::u16string(adminText::kLoggingRaiseQuestion) + u"\n\n" +
+                                   adminText::kLoggingCurrent + levelName(current) + u"\n" +
+                                   adminText::kLoggingProposed + adminText::kLoggingHigh + u"\n" +
+                                   adminText::kLoggingRaiseConfirm;
+    if (qvDialogMsgBox_toggleOKCancel(&explorer, &clear, &unused, &unused, adminText::kLoggingTitle, message.c_str(),
+                                      adminText::kLoggingExplorerToggle, adminText::kLoggingClearToggle, nullptr,
                                       nullptr, 0) != ACTIONBUTTON_OK)
       return;
     comLog_setThreshold(2);
-    const std::u16string raised = std::u16string(text(ADMINTXT_LoggingCurrent)) + u" " + text(ADMINTXT_LoggingHigh) +
-                                  u"\n\n" + text(ADMINTXT_LoggingRaised);
+    const std::u16string raised = std::u16string(adminText::kLoggingCurrent) + u" " + adminText::kLoggingHigh +
+                                  u"\n\n" + adminText::kLoggingRaised;
     qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, raised.c_str(), MessageBoxIconType_Information);
     if (clear) {
       int deleted = 0;
       const std::u16string files = std::u16string(comLog_getFolder()) + u"\\*.*";
       qvFile_remove(files.c_str(), QVFILE_FIND_Files, false, &deleted, nullptr);
-      if (deleted > 0) box(DIALOGID_MsgBox, MessageBoxIconType_Information, ADMINTXT_LoggingFilesDeleted, deleted);
+      if (deleted > 0) box(DIALOGID_MsgBox, MessageBoxIconType_Information, adminText::kLoggingFilesDeleted, deleted);
     }
   }
   if (explorer) queue(ADMIN_CMD_OpenFolder, comLog_getFolder());
@@ -291,12 +293,12 @@ extern "C" {
 
 QV_EXPORT int admin_getClientConfigFile(WCharP out) {
   if (!out) return kError;
-  std::u16string file = wide(gSettings.adminState.cClientCfgFileA);
+  std::u16string file = rt::fromLocale(gSettings.adminState.cClientCfgFileA);
   if (file.empty()) {
     char path[256] = {};
     const char* client = gSettings.adminState.cClientPathA;
     serverSetup_getClientConfigFile(path, client[0] ? client : nullptr);
-    file = wide(path);
+    file = rt::fromLocale(path);
   }
   const size_t n = std::min<size_t>(file.size(), 1023);
   std::memcpy(out, file.c_str(), n * sizeof(WChar));
@@ -314,18 +316,18 @@ QV_EXPORT void cmd_quorvex_administration(WCharCP) {
 
 QV_EXPORT void cmd_quorvex_administration_editdefaultsettings(WCharCP) {
   if (!administrator()) return;
-  rt::guarded([&] { queuePreferences(ADMIN_CMD_LaunchProgramCopy, wide(gSettings.adminState.cDefaultDisciplineCfgA), true); });
+  rt::guarded([&] { queuePreferences(ADMIN_CMD_LaunchProgramCopy, rt::fromLocale(gSettings.adminState.cDefaultDisciplineCfgA), true); });
 }
 
 QV_EXPORT void cmd_quorvex_administration_editdefaultconfig(WCharCP) {
   if (!administrator()) return;
-  rt::guarded([&] { send(ADMIN_CMD_RunProgram, quoted(wide(gSettings.adminState.cDefaultDisciplineCfgA))); });
+  rt::guarded([&] { send(ADMIN_CMD_RunProgram, quoted(rt::fromLocale(gSettings.adminState.cDefaultDisciplineCfgA))); });
 }
 
 QV_EXPORT void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
   if (!loggedIn()) return;
   rt::guarded([&] {
-    const std::u16string file = writeProductVariables(text(ADMINTXT_ProductVariables));
+    const std::u16string file = writeProductVariables(adminText::kProductVariables);
     if (file.empty()) return;
     if (!showInPreferencesLibrary(file)) queuePreferences(ADMIN_CMD_RunProgram, file, false);
   });
@@ -334,7 +336,7 @@ QV_EXPORT void cmd_quorvex_administration_viewcurrentsettings(WCharCP) {
 QV_EXPORT void cmd_quorvex_administration_viewcurrentconfig(WCharCP) {
   if (!loggedIn()) return;
   rt::guarded([&] {
-    const std::u16string file = writeProductVariables(text(ADMINTXT_ProductVariables));
+    const std::u16string file = writeProductVariables(adminText::kProductVariables);
     if (!file.empty()) send(ADMIN_CMD_RunProgram, quoted(file));
   });
 }
@@ -355,13 +357,13 @@ QV_EXPORT void cmd_quorvex_administration_help_about(WCharCP) {
 }
 
 QV_EXPORT void cmd_quorvex_administration_help_manual(WCharCP) {
-  const std::u16string keyin = std::u16string(text(ADMINTXT_RunFromCacheKeyin)) + u" " + quoted(text(ADMINTXT_ManualPath));
+  const std::u16string keyin = std::u16string(adminText::kRunFromCacheKeyin) + u" " + quoted(adminText::kManualPath);
   mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
 }
 
 QV_EXPORT void cmd_quorvex_administration_help_quick(WCharCP) {
   const std::u16string keyin =
-      std::u16string(text(ADMINTXT_RunFromCacheKeyin)) + u" " + quoted(text(ADMINTXT_QuickHelpPath));
+      std::u16string(adminText::kRunFromCacheKeyin) + u" " + quoted(adminText::kQuickHelpPath);
   mdlInput_sendKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
 }
 
@@ -370,12 +372,12 @@ QV_EXPORT void cmd_quorvex_administration_help_releasenotes(WCharCP) {
     WCharCP variable = u"_QUORVEX_README_FILE";
     WChar value[1024] = {};
     if (qvConfig_getString(variable, value, 1023) != 0) {
-      errorMsg_logInfoV(text(ADMINTXT_ReleaseNotesUndefined), variable);
+      errorMsg_logInfoV(adminText::kReleaseNotesUndefined, variable);
       return;
     }
     WChar found[1024] = {};
     if (qvFile_find(found, value, nullptr, nullptr) != 0) {
-      errorMsg_logInfoV(text(ADMINTXT_ReleaseNotesMissing), value, variable);
+      errorMsg_logInfoV(adminText::kReleaseNotesMissing, value, variable);
       return;
     }
     queue(ADMIN_CMD_LaunchProgramCopy, quoted(found));
@@ -385,33 +387,33 @@ QV_EXPORT void cmd_quorvex_administration_help_releasenotes(WCharCP) {
 QV_EXPORT void cmd_quorvex_administration_help_techsupport(WCharCP) {
   rt::guarded([&] {
     int choice = 0, toggle = 0;
-    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_SupportTitle), text(ADMINTXT_SupportQuestion),
-                                     text(ADMINTXT_SupportWebsite), text(ADMINTXT_SupportAdvanced), nullptr, nullptr,
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, adminText::kSupportTitle, adminText::kSupportQuestion,
+                                     adminText::kSupportWebsite, adminText::kSupportAdvanced, nullptr, nullptr,
                                      nullptr, 0) != ACTIONBUTTON_OK)
       return;
     if (choice == 0) {
-      std::u16string url = wide(gSettings.config.cTechSupportUrlA);
-      if (url.empty()) url = text(ADMINTXT_DefaultTechSupportUrl);
+      std::u16string url = rt::fromLocale(gSettings.config.cTechSupportUrlA);
+      if (url.empty()) url = adminText::kDefaultTechSupportUrl;
       queue(ADMIN_CMD_StartProgram, url);
       return;
     }
     int show = 0, debugLog = 0, logging = 0, recorder = 0;
-    if (qvDialogMsgBox_toggleOKCancel(&show, &debugLog, &logging, &recorder, text(ADMINTXT_SupportTitle),
-                                      text(ADMINTXT_SupportTools), text(ADMINTXT_SupportShowVariables),
-                                      text(ADMINTXT_SupportDebugLog), text(ADMINTXT_SupportLogging),
-                                      text(ADMINTXT_SupportRecorder), 0) != ACTIONBUTTON_OK)
+    if (qvDialogMsgBox_toggleOKCancel(&show, &debugLog, &logging, &recorder, adminText::kSupportTitle,
+                                      adminText::kSupportTools, adminText::kSupportShowVariables,
+                                      adminText::kSupportDebugLog, adminText::kSupportLogging,
+                                      adminText::kSupportRecorder, 0) != ACTIONBUTTON_OK)
       return;
     if (show) {
       WChar filter[512] = u"*QUORVEX*";
       int t = 0;
-      if (qvDialogMsgBox_textOKCancel(filter, &t, text(ADMINTXT_SupportFilterTitle), text(ADMINTXT_SupportFilterQuestion),
-                                      text(ADMINTXT_SupportFilterLabel), nullptr, nullptr, u"%s", u"%s", nullptr,
+      if (qvDialogMsgBox_textOKCancel(filter, &t, adminText::kSupportFilterTitle, adminText::kSupportFilterQuestion,
+                                      adminText::kSupportFilterLabel, nullptr, nullptr, u"%s", u"%s", nullptr,
                                       0) == ACTIONBUTTON_OK)
         send(ADMIN_CMD_ExportConfiguration, filter);
     }
     if (debugLog) send(ADMIN_CMD_ShowLaunchParameters, u"");
     if (logging) loggingOptions();
-    if (recorder) queue(ADMIN_CMD_StartProgram, text(ADMINTXT_ProblemStepsRecorder));
+    if (recorder) queue(ADMIN_CMD_StartProgram, adminText::kProblemStepsRecorder);
   });
 }
 
@@ -419,7 +421,7 @@ QV_EXPORT void cmd_quorvex_administration_help_website(WCharCP) {
   rt::guarded([&] {
     WChar url[1024] = {};
     if (qvConfig_getString(u"_QUORVEX_WEBSITE_URL", url, 1023) != 0 || !url[0]) {
-      errorMsg_logInfo(text(ADMINTXT_WebsiteUndefined));
+      errorMsg_logInfo(adminText::kWebsiteUndefined);
       return;
     }
     queue(ADMIN_CMD_StartProgram, url);
@@ -431,7 +433,7 @@ QV_EXPORT void cmd_quorvex_clear_settings(WCharCP) {
     WChar path[256] = {};
     main_locateSettingsXmlFile(path);
     if (!path[0] || !qvFile_exists(path)) {
-      box(DIALOGID_MsgBox, MessageBoxIconType_Information, ADMINTXT_SettingsAlreadyDeleted, path);
+      box(DIALOGID_MsgBox, MessageBoxIconType_Information, adminText::kSettingsAlreadyDeleted, path);
       return;
     }
     // The unload would write the file again: the next save is blocked.
@@ -439,14 +441,14 @@ QV_EXPORT void cmd_quorvex_clear_settings(WCharCP) {
     int files = 0;
     qvFile_remove(path, QVFILE_FIND_Files, false, &files, nullptr);
     box(DIALOGID_MsgBox, MessageBoxIconType_Information,
-        qvFile_exists(path) ? ADMINTXT_SettingsNotDeleted : ADMINTXT_SettingsDeleted, path);
+        qvFile_exists(path) ? adminText::kSettingsNotDeleted : adminText::kSettingsDeleted, path);
   });
 }
 
 QV_EXPORT void cmd_quorvex_clear_cache(WCharCP) {
   rt::guarded([&] {
     const auto& login = gSettings.login;
-    fileDict_deleteAllCacheFiles(wide(login.cDatabaseNameA).c_str(), wide(login.Discipline).c_str(), login.Type);
+    fileDict_deleteAllCacheFiles(rt::fromLocale(login.cDatabaseNameA).c_str(), rt::fromLocale(login.Discipline).c_str(), login.Type);
   });
 }
 
@@ -475,17 +477,17 @@ QV_EXPORT void cmd_quorvex_database_edit(WCharCP) {
     loginDialog_getFileDsnFolder(dsn, 1024);
     std::u16string folder = dsn;
     while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
-    const std::u16string database = folder + u"\\" + text(ADMINTXT_DatabaseSibling);
+    const std::u16string database = folder + u"\\" + adminText::kDatabaseSibling;
     int choice = 0, toggle = 0;
-    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_DataSourcesTitle), text(ADMINTXT_DataSourcesQuestion),
-                                     text(ADMINTXT_DataSourcesOdbc), text(ADMINTXT_DataSourcesManual), nullptr, nullptr,
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, adminText::kDataSourcesTitle, adminText::kDataSourcesQuestion,
+                                     adminText::kDataSourcesOdbc, adminText::kDataSourcesManual, nullptr, nullptr,
                                      nullptr, 0) != ACTIONBUTTON_OK)
       return;
     if (choice == 1) {
       queue(ADMIN_CMD_EditFileDsns);
       return;
     }
-    const std::u16string program = expand(text(ADMINTXT_DsnkeeperProgram), 512);
+    const std::u16string program = expand(adminText::kDsnkeeperProgram, 512);
     if (!program.empty()) send(ADMIN_CMD_RunProgram, admin_commandLine({program, folder, database}));
   });
 }
@@ -494,7 +496,7 @@ QV_EXPORT void cmd_quorvex_dialog_changepassword(WCharCP) {
   if (!loggedIn() || !users_getList()) return;
   rt::guarded([&] {
     const UserProfile& current = gSettings.currentUser;
-    const std::u16string login = wide(current.cLoginNameA);
+    const std::u16string login = rt::fromLocale(current.cLoginNameA);
     if (users_isGroup(&current)) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
                                users_getMessage(USERSMSG_ChangePasswordGroupLogin), login.c_str());
@@ -535,14 +537,14 @@ QV_EXPORT void cmd_quorvex_disciplines_edit_config(WCharCP) {
   if (!administrator()) return;
   rt::guarded([&] {
     const std::u16string file =
-        std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"") + u"\\" + wide(gSettings.login.Discipline) + u".cfg";
-    const std::u16string name = wide(gSettings.login.Discipline);
+        std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"") + u"\\" + rt::fromLocale(gSettings.login.Discipline) + u".cfg";
+    const std::u16string name = rt::fromLocale(gSettings.login.Discipline);
     if (!qvFile_exists(file.c_str()) &&
-        box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, ADMINTXT_DisciplineConfigMissing, name.c_str()) ==
+        box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, adminText::kDisciplineConfigMissing, name.c_str()) ==
             ACTIONBUTTON_OK)
       disciplineFile_promptForNewConfig(disciplines_getFolder(), name.c_str(), file.c_str(), false);
     if (!qvFile_exists(file.c_str())) {
-      box(DIALOGID_MsgBox, MessageBoxIconType_Warning, ADMINTXT_DisciplineConfigStillMissing, file.c_str());
+      box(DIALOGID_MsgBox, MessageBoxIconType_Warning, adminText::kDisciplineConfigStillMissing, file.c_str());
       return;
     }
     queuePreferences(ADMIN_CMD_RunProgram, file, false);
@@ -552,20 +554,20 @@ QV_EXPORT void cmd_quorvex_disciplines_edit_config(WCharCP) {
 QV_EXPORT void cmd_quorvex_profile_viewconfigfile(WCharCP) {
   rt::guarded([&] {
     int choice = 0, toggle = 0;
-    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, text(ADMINTXT_ViewConfigTitle), text(ADMINTXT_ViewConfigQuestion),
-                                     text(ADMINTXT_ViewConfigPreferences), text(ADMINTXT_ViewConfigText), nullptr,
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, adminText::kViewConfigTitle, adminText::kViewConfigQuestion,
+                                     adminText::kViewConfigPreferences, adminText::kViewConfigText, nullptr,
                                      nullptr, nullptr, 0) != ACTIONBUTTON_OK)
       return;
-    const std::u16string file = writeProductVariables(text(ADMINTXT_ViewConfigVariables));
+    const std::u16string file = writeProductVariables(adminText::kViewConfigVariables);
     if (file.empty()) return;
     if (choice == 1) {
       send(ADMIN_CMD_RunProgram, quoted(file));
       return;
     }
-    const std::u16string program = expand(text(ADMINTXT_PreferencesProgram), 256);
+    const std::u16string program = expand(adminText::kPreferencesProgram, 256);
     send(ADMIN_CMD_RunProgram,
-         admin_commandLine({program, std::u16string(text(ADMINTXT_ArgDefault)) + file,
-                            std::u16string(text(ADMINTXT_ArgUser)) + fullName()}));
+         admin_commandLine({program, std::u16string(adminText::kArgDefault) + file,
+                            std::u16string(adminText::kArgUser) + fullName()}));
   });
 }
 
@@ -574,7 +576,7 @@ QV_EXPORT void cmd_quorvex_settings_clientcfg(WCharCP) {
   rt::guarded([&] {
     WChar file[1024] = {};
     if (admin_getClientConfigFile(file) != 0) return;
-    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, ADMINTXT_ClientCfgEdit) == ACTIONBUTTON_OK)
+    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, adminText::kClientCfgEdit) == ACTIONBUTTON_OK)
       queue(ADMIN_CMD_RunProgram, quoted(file));
   });
 }
@@ -592,12 +594,12 @@ QV_EXPORT void cmd_quorvex_settings_edit_client(WCharCP) {
 }
 
 QV_EXPORT void cmd_quorvex_settings_browseclient(WCharCP) {
-  if (loggedIn()) browseFolder(gSettings.adminState.cClientPathA, ADMINTXT_ClientPathTitle, -28020);
+  if (loggedIn()) browseFolder(gSettings.adminState.cClientPathA, adminText::kClientPathTitle, -28020);
 }
 
 // The login state is only read: no login is needed to choose the server.
 QV_EXPORT void cmd_quorvex_settings_browseserver(WCharCP) {
-  browseFolder(gSettings.adminState.cServerPathA, ADMINTXT_ServerPathTitle, -28019);
+  browseFolder(gSettings.adminState.cServerPathA, adminText::kServerPathTitle, -28019);
 }
 
 QV_EXPORT void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
@@ -610,7 +612,7 @@ QV_EXPORT void cmd_quorvex_settings_upgradeclientversion(WCharCP) {
     if (!std::strcmp(s.cVersionEditA, s.cClientVersionA)) return;
     s.bClientVersionChanged = 1;
     std::memcpy(s.cClientVersionA, s.cVersionEditA, sizeof s.cClientVersionA);
-    upgradeClientVersion(wide(s.cClientVersionA));
+    upgradeClientVersion(rt::fromLocale(s.cClientVersionA));
     serverConfig_updateDialog(mdlDialog_find(SERVERCONFIG_ClientDialog, nullptr));
   });
 }

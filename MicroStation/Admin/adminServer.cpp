@@ -10,6 +10,7 @@
 #include "MicroStation/Admin/adminInternal.h"
 #include "MicroStation/Main/menu.h"
 #include "MicroStation/Server/serverConfig.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 
@@ -45,8 +46,8 @@ QV_EXPORT void cmd_quorvex_profile_editmenufile(WCharCP) {
     auto& s = gSettings.adminState;
     if (!s.cMenuFileA[0]) resolveMenuFile();
     if (!s.cMenuFileA[0]) return;
-    send(ADMIN_CMD_RunProgram, quoted(wide(s.cMenuFileA)));
-    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, ADMINTXT_MenuFileOpen) != ACTIONBUTTON_OK) return;
+    send(ADMIN_CMD_RunProgram, quoted(rt::fromLocale(s.cMenuFileA)));
+    if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, adminText::kMenuFileOpen) != ACTIONBUTTON_OK) return;
     // The edited file may be another one now: the variable is read again before the reload.
     resolveMenuFile();
     menu_loadMenu();
@@ -87,10 +88,10 @@ QV_EXPORT void cmd_quorvex_settings_upgradeserverversion(WCharCP unparsed) {
     int action = ACTIONBUTTON_CANCEL;
     if (mdlDialog_openModal(&action, nullptr, SERVERCONFIG_VersionDialog) != 0 || action != ACTIONBUTTON_OK) return;
     WChar current[64] = {};
-    const std::u16string from = wide(s.cServerVersionA).substr(0, 63);
+    const std::u16string from = rt::fromLocale(s.cServerVersionA).substr(0, 63);
     std::memcpy(current, from.c_str(), from.size() * sizeof(WChar));
     const bool restartMessages = unparsed && unparsed[0] == u'1';
-    serverConfig_upgradeServerVersion(current, wide(s.cNewServerVersionA).c_str(), restartMessages, false);
+    serverConfig_upgradeServerVersion(current, rt::fromLocale(s.cNewServerVersionA).c_str(), restartMessages, false);
     if (MSDialogP db = mdlDialog_find(SERVERCONFIG_ServerDialog, nullptr)) mdlDialog_itemsSynch(db);
   });
 }

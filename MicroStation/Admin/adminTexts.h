@@ -1,192 +1,188 @@
-// adminTexts: every text the administration key-ins and dialogs show or log, one table, so that
-// code and tests name a text once; and the focus help of the administration dialog, one row per
-// item. Formats are wide printf formats.
+// adminTexts: every text the administration key-ins and dialogs show or log, one table
+// (adminText::k...), so that code and tests name a text once; and the focus help of the
+// administration dialog, one row per item. Formats are wide printf formats.
 #pragma once
 
 #include "host/text/HostTypes.h"
 
-#define ADMIN_TEXTS(X)                                                                             \
-  /* programs, documents and addresses */                                                          \
-  X(PreferencesProgram, u"$(QUORVEX_SERVER_DIR)bin\\Preferences.exe")                              \
-  X(PreferencesClientDll, u"$(QUORVEX_CLIENT_BIN_PATH)Preferences.dll")                             \
-  X(PreferencesServerDll, u"$(QUORVEX_SERVER_BIN_PATH)Preferences.dll")                             \
-  X(DsnkeeperProgram, u"$(QUORVEX_SERVER_DIR)bin\\Dsnkeeper64.exe")                                \
-  X(ArgDefault, u"DEFAULT:")                                                                       \
-  X(ArgCurrent, u"CURRENT:")                                                                       \
-  X(ArgUser, u"USER:")                                                                             \
-  X(RunFromCacheKeyin, u"QUORVEX RUNFROMCACHE")                                                    \
-  X(ManualPath, u"$(_QUORVEX_DOCS_DIR)Quorvex for MicroStation Reference Guide.pdf")               \
-  X(QuickHelpPath, u"$(_QUORVEX_DOCS_DIR)Quorvex for MicroStation Help.chm")                       \
-  X(DefaultTechSupportUrl, u"https://www.norlith.example/support")                                 \
-  X(ProblemStepsRecorder, u"PSR.EXE")                                                              \
-  X(ProductVariables, u"|QUORVEX_*")                                                               \
-  X(ViewConfigVariables, u"[QUORVEX_LOG_FILE_MAXSIZE,_QUORVEX_]*")                                 \
-  X(ConfigExtension, u"cfg")                                                                       \
-  X(DatabaseSibling, u"..\\Database")                                                              \
-  /* help and support */                                                                           \
-  X(ReleaseNotesUndefined,                                                                         \
-    u"WARNING: Couldn't find workspace configuration variable: '%s'.\n\nPlease set this variable "  \
-    u"to the Release Notes location, which is usually in the 'Docs' directory of the Quorvex "     \
-    u"install directory.")                                                                         \
-  X(ReleaseNotesMissing,                                                                           \
-    u"WARNING: Couldn't find Release Notes in:\n'%s'.\n\nCheck that the file exists and that the "   \
-    u"workspace configuration variable: '%s' has been set correctly.")                             \
-  X(WebsiteUndefined,                                                                              \
-    u"WARNING: The Quorvex website definition was not found.\n\nThe configuration variable "       \
-    u"'_QUORVEX_WEBSITE_URL' must hold a valid internet address, for example "                     \
-    u"'https://www.norlith.example'.")                                                              \
-  X(SupportTitle, u"Technical Support Options")                                                    \
-  X(SupportQuestion,                                                                               \
-    u"Technical support for Quorvex can be obtained by contacting your nearest Quorvex vendor, "    \
-    u"which is listed on the Norlith website.\n\nAlternatively, problems may be diagnosed or "      \
-    u"recorded through the Advanced Support Options tool. This may assist us in replicating your " \
-    u"problem.\n\nPlease choose your preferred method of obtaining support below:")                 \
-  X(SupportWebsite, u"View the website for Quorvex Technical Support")                              \
-  X(SupportAdvanced, u"Open the Advanced Support Options tool")                                    \
-  X(SupportTools, u"Choose one or more of the diagnostic tools below:")                            \
-  X(SupportShowVariables, u"Show active MicroStation configuration variable values")              \
-  X(SupportDebugLog, u"Create a MicroStation debug log showing the read order of all configuration files") \
-  X(SupportLogging, u"View the Advanced Logging Options")                                          \
-  X(SupportRecorder, u"Start the Windows Problem Steps Recorder (Windows 7 and higher)")           \
-  X(SupportFilterTitle, u"Quorvex Configuration")                                                  \
-  X(SupportFilterQuestion,                                                                         \
-    u"Enter a filter string to restrict results to a matching set of configuration variables "    \
-    u"(supporting wildcards '*' and '?'), or leave blank to show all current MicroStation "        \
-    u"configuration variables.\n\nAfter clicking 'OK', you will need to enter an output file name.") \
-  X(SupportFilterLabel, u"Filter:")                                                                \
-  X(LoggingTitle, u"Logging Options")                                                             \
-  X(LoggingFixedHigh,                                                                              \
-    u"The logging level has been set to the highest allowed value by the global configuration "   \
-    u"variable:\n%s\n\nYou will always get detailed logging, but this may impact performance on all " \
-    u"machines.\n\nTo lower the debug level, you will need to edit the configuration variable in "  \
-    u"your Quorvex Preferences.")                                                                  \
-  X(LoggingLowerQuestion,                                                                          \
-    u"The logging level is currently set to the highest allowed value.\n\nDo you wish to lower the " \
-    u"current logging level back to the current default value of %s?")                            \
-  X(LoggingRaiseQuestion,                                                                          \
-    u"In order to diagnose problems with specific datasets, Quorvex can temporarily increase the "  \
-    u"amount of logging information that is stored on the current machine. This may make Quorvex " \
-    u"slower when running Batch Reports and Conforming, however it greatly increases the amount of " \
-    u"data that is logged.\n\nWhen Quorvex is restarted, the logging level will return to its "    \
-    u"default level of logging.")                                                                  \
-  X(LoggingCurrent, u"Current logging level:")                                                     \
-  X(LoggingProposed, u"Proposed temporary logging level:")                                         \
-  X(LoggingRaiseConfirm, u"\n\nDo you wish to increase the logging level temporarily now?")         \
-  X(LoggingRaised,                                                                                 \
-    u"The logging level will reset to the default level when Quorvex is restarted, or when the "   \
-    u"Advanced Logging Options tool is revisited.")                                                \
-  X(LoggingLow, u"Low")                                                                            \
-  X(LoggingMedium, u"Medium")                                                                      \
-  X(LoggingHigh, u"High")                                                                          \
-  X(LoggingExplorerToggle, u"Open Windows Explorer to the current logging directory")              \
-  X(LoggingClearToggle, u"Clear all current log files")                                            \
-  X(LoggingFilesDeleted, u"%d log files successfully deleted")                                     \
-  X(LoggingVariable, u"_QUORVEX_LOG_FILE_DEBUGLEVEL")                                              \
-  /* settings and caches */                                                                        \
-  X(SettingsDeleted,                                                                               \
-    u"The following settings file was deleted:\n '%s'.\n\nRestart Quorvex now to initialise all "   \
-    u"dialog settings.")                                                                           \
-  X(SettingsNotDeleted,                                                                            \
-    u"Couldn't delete settings file:\n '%s'.\n\nTry closing MicroStation before trying again.")     \
-  X(SettingsAlreadyDeleted,                                                                        \
-    u"Couldn't delete settings file:\n '%s'.\n\nThis settings file has already been deleted.")     \
-  /* data sources, configuration, menu */                                                          \
-  X(DataSourcesTitle, u"Edit Data Sources")                                                        \
-  X(DataSourcesQuestion,                                                                           \
-    u"This option will allow you to modify the Data Sources either directly, or through ODBC "     \
-    u"Data Source Administrator. Please select your preferred method:")                            \
-  X(DataSourcesOdbc, u"Open the ODBC Data Source Administrator")                                   \
-  X(DataSourcesManual, u"Modify the File DSNs manually")                                           \
-  X(DisciplineConfigMissing,                                                                       \
-    u"No existing configuration file has been found for discipline: '%s'\n\nDo you wish to "        \
-    u"create one now?")                                                                            \
-  X(DisciplineConfigStillMissing, u"WARNING: The config file:\n '%s'\ndoes not exist.")             \
-  X(MenuFileOpen,                                                                                  \
-    u"The Quorvex menu text should now be open in your Text Editor.\n\nOnce you have finished any " \
-    u"changes, Press 'OK' to reload the Quorvex menu after changes to the menu file have been "    \
-    u"completed.")                                                                                 \
-  X(ViewConfigTitle, u"View Current Configuration")                                                \
-  X(ViewConfigQuestion,                                                                            \
-    u"This option will allow you to view the current configuration either directly, or through "   \
-    u"the Preferences dialog box. This configuration represents the current settings after all "   \
-    u"workspace configuration files have been read. Please select your preferred method:")         \
-  X(ViewConfigPreferences, u"Open the Preferences Editor")                                         \
-  X(ViewConfigText, u"View the configuration as a text file")                                      \
-  X(ClientCfgEdit,                                                                                 \
-    u"This will open the configuration file in the default text editor.\n\nYou will need to close " \
-    u"and reopen MicroStation after editing this file before the changes will take effect.")       \
-  X(ClientPathTitle, u"Quorvex Client Path")                                                       \
-  X(ServerPathTitle, u"Quorvex Server Path")                                                       \
-  /* the client version upgrade */                                                                 \
-  X(ClientVersionVariable, u"_QUORVEX_CLIENT_VERSION")                                             \
-  X(LogVersionLevel, u"Client version variable detected at level %d.")                             \
-  X(LogClientConfigUpdated, u"Client config file '%s' update to %s successful, originally set at level %d.") \
-  X(LogManualUpgrade, u"User has to upgrade Client version %s manually")                           \
-  X(LogUpgradeCancelled, u"User chose to cancel update to Client version %s")                      \
-  X(LogUpgradeManual, u"User chose to update Client version %s manually")                          \
-  X(LogUpgradeExplorer, u"User chose to update Client version %s through Explorer")                \
-  X(ManualLevelWarning,                                                                            \
-    u"WARNING: The configuration variable '%s' is currently set at the %s level. You will need to " \
-    u"open the configuration file manually and set the version using a text editor.")              \
-  X(FileOptionsTitle, u"Configuration File Options")                                               \
-  X(ProjectLevelQuestion,                                                                          \
-    u"WARNING: The configuration variable '%s' is currently set at the Project level in the "       \
-    u"project configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work in " \
-    u"this workspace project. What do you wish to do?")                                            \
-  X(ProjectUpdate, u"Automatically update the above PCF file")                                     \
-  X(ProjectEdit, u"Open the PCF file above in my text editor to allow manual editing")             \
-  X(UserLevelQuestion,                                                                             \
-    u"WARNING: The configuration variable '%s' is currently set at the User level in "             \
-    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work for this "  \
-    u"workspace user. What do you wish to do?")                                                    \
-  X(UserUpdate, u"Automatically update the above UCF file")                                        \
-  X(UserEdit, u"Open the UCF file above in my text editor to allow manual editing")                \
-  X(SiteLevelQuestion,                                                                             \
-    u"WARNING: The configuration variable '%s' is currently set at the Site/Standards level in "    \
-    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work. What do "  \
-    u"you wish to do?")                                                                            \
-  X(SiteUpdate, u"Automatically update the site configuration file above")                         \
-  X(SiteEdit, u"Open the site file above in my text editor")                                       \
-  X(ExternalQuestion,                                                                              \
-    u"WARNING: The configuration variable '%s' appears to be set at the %s level in the "          \
-    u"configuration file:\n\n '%s'\n\nThe variable will need to be set at the %s level in order to " \
-    u"work in this workspace. What do you wish to do?")                                            \
-  X(ExternalUpdate, u"Automatically update the configuration file above")                          \
-  X(ExternalEdit, u"Open the file above in my text editor")                                        \
-  X(ExplorerChoice, u"Open Windows Explorer and let me find the correct file myself")              \
-  X(RewriteRetry,                                                                                  \
-    u"Warning: couldn't write to the configuration file:\n'%s'\n\nMake sure this file is not open " \
-    u"in any other application and the user has write privileges to this directory.\n\nSelect "   \
-    u"'OK' to try again or 'Cancel' to abort.")                                                    \
-  X(KindProject, u"Project Config file")                                                           \
-  X(KindUser, u"User Config file")                                                                 \
-  X(KindSite, u"Site Config file")                                                                 \
-  X(KindExternal, u"External config file")                                                         \
-  X(LogRewriteFailed, u"%s update to %s failed: could not rewrite file: '%s'.")                    \
-  X(LogRewriteDone, u"%s '%s' update to %s successful.")                                           \
-  /* the About dialog */                                                                           \
-  X(AboutDatabase, u"Logged in as: '%s'. Using datasource: '%s'.")                                 \
-  X(AboutDiscipline, u"Logged in as: '%s' to discipline: '%s'.")                                   \
-  X(AboutNotLoggedIn, u"<Not currently logged in>")                                                \
-  X(AboutLink1, u"https://www.facebook.com/norlith.example")                                       \
-  X(AboutLink2, u"https://www.linkedin.com/company/norlith.example")                               \
-  X(AboutLink3, u"https://twitter.com/norlith_example")                                            \
-  X(AboutLink4, u"mailto:support@norlith.example")                                                 \
-  X(AboutLink5, u"https://www.norlith.example")
+namespace adminText {
 
-typedef enum AdminTextId {
-#define ADMIN_TEXT_ID(name, text) ADMINTXT_##name,
-  ADMIN_TEXTS(ADMIN_TEXT_ID)
-#undef ADMIN_TEXT_ID
-  ADMINTXT_Count
-} AdminTextId;
+// programs, documents and addresses
+inline constexpr WChar kPreferencesProgram[] = u"$(QUORVEX_SERVER_DIR)bin\\Preferences.exe";
+inline constexpr WChar kPreferencesClientDll[] = u"$(QUORVEX_CLIENT_BIN_PATH)Preferences.dll";
+inline constexpr WChar kPreferencesServerDll[] = u"$(QUORVEX_SERVER_BIN_PATH)Preferences.dll";
+inline constexpr WChar kDsnkeeperProgram[] = u"$(QUORVEX_SERVER_DIR)bin\\Dsnkeeper64.exe";
+inline constexpr WChar kArgDefault[] = u"DEFAULT:";
+inline constexpr WChar kArgCurrent[] = u"CURRENT:";
+inline constexpr WChar kArgUser[] = u"USER:";
+inline constexpr WChar kRunFromCacheKeyin[] = u"QUORVEX RUNFROMCACHE";
+inline constexpr WChar kManualPath[] = u"$(_QUORVEX_DOCS_DIR)Quorvex for MicroStation Reference Guide.pdf";
+inline constexpr WChar kQuickHelpPath[] = u"$(_QUORVEX_DOCS_DIR)Quorvex for MicroStation Help.chm";
+inline constexpr WChar kDefaultTechSupportUrl[] = u"https://www.norlith.example/support";
+inline constexpr WChar kProblemStepsRecorder[] = u"PSR.EXE";
+inline constexpr WChar kProductVariables[] = u"|QUORVEX_*";
+inline constexpr WChar kViewConfigVariables[] = u"[QUORVEX_LOG_FILE_MAXSIZE,_QUORVEX_]*";
+inline constexpr WChar kConfigExtension[] = u"cfg";
+inline constexpr WChar kDatabaseSibling[] = u"..\\Database";
 
-inline WCharCP admin_getText(AdminTextId id) {
-#define ADMIN_TEXT_TEXT(name, text) text,
-  static constexpr WCharCP kTexts[] = {ADMIN_TEXTS(ADMIN_TEXT_TEXT)};
-#undef ADMIN_TEXT_TEXT
-  return id >= 0 && id < ADMINTXT_Count ? kTexts[id] : nullptr;
-}
+// help and support
+inline constexpr WChar kReleaseNotesUndefined[] =
+    u"WARNING: Couldn't find workspace configuration variable: '%s'.\n\nPlease set this variable "
+    u"to the Release Notes location, which is usually in the 'Docs' directory of the Quorvex "
+    u"install directory.";
+inline constexpr WChar kReleaseNotesMissing[] =
+    u"WARNING: Couldn't find Release Notes in:\n'%s'.\n\nCheck that the file exists and that the "
+    u"workspace configuration variable: '%s' has been set correctly.";
+inline constexpr WChar kWebsiteUndefined[] =
+    u"WARNING: The Quorvex website definition was not found.\n\nThe configuration variable "
+    u"'_QUORVEX_WEBSITE_URL' must hold a valid internet address, for example "
+    u"'https://www.norlith.example'.";
+inline constexpr WChar kSupportTitle[] = u"Technical Support Options";
+inline constexpr WChar kSupportQuestion[] =
+    u"Technical support for Quorvex can be obtained by contacting your nearest Quorvex vendor, "
+    u"which is listed on the Norlith website.\n\nAlternatively, problems may be diagnosed or "
+    u"recorded through the Advanced Support Options tool. This may assist us in replicating your "
+    u"problem.\n\nPlease choose your preferred method of obtaining support below:";
+inline constexpr WChar kSupportWebsite[] = u"View the website for Quorvex Technical Support";
+inline constexpr WChar kSupportAdvanced[] = u"Open the Advanced Support Options tool";
+inline constexpr WChar kSupportTools[] = u"Choose one or more of the diagnostic tools below:";
+inline constexpr WChar kSupportShowVariables[] = u"Show active MicroStation configuration variable values";
+inline constexpr WChar kSupportDebugLog[] =
+    u"Create a MicroStation debug log showing the read order of all configuration files";
+inline constexpr WChar kSupportLogging[] = u"View the Advanced Logging Options";
+inline constexpr WChar kSupportRecorder[] = u"Start the Windows Problem Steps Recorder (Windows 7 and higher)";
+inline constexpr WChar kSupportFilterTitle[] = u"Quorvex Configuration";
+inline constexpr WChar kSupportFilterQuestion[] =
+    u"Enter a filter string to restrict results to a matching set of configuration variables "
+    u"(supporting wildcards '*' and '?'), or leave blank to show all current MicroStation "
+    u"configuration variables.\n\nAfter clicking 'OK', you will need to enter an output file name.";
+inline constexpr WChar kSupportFilterLabel[] = u"Filter:";
+inline constexpr WChar kLoggingTitle[] = u"Logging Options";
+inline constexpr WChar kLoggingFixedHigh[] =
+    u"The logging level has been set to the highest allowed value by the global configuration "
+    u"variable:\n%s\n\nYou will always get detailed logging, but this may impact performance on all "
+    u"machines.\n\nTo lower the debug level, you will need to edit the configuration variable in "
+    u"your Quorvex Preferences.";
+inline constexpr WChar kLoggingLowerQuestion[] =
+    u"The logging level is currently set to the highest allowed value.\n\nDo you wish to lower the "
+    u"current logging level back to the current default value of %s?";
+inline constexpr WChar kLoggingRaiseQuestion[] =
+    u"In order to diagnose problems with specific datasets, Quorvex can temporarily increase the "
+    u"amount of logging information that is stored on the current machine. This may make Quorvex "
+    u"slower when running Batch Reports and Conforming, however it greatly increases the amount of "
+    u"data that is logged.\n\nWhen Quorvex is restarted, the logging level will return to its "
+    u"default level of logging.";
+inline constexpr WChar kLoggingCurrent[] = u"Current logging level:";
+inline constexpr WChar kLoggingProposed[] = u"Proposed temporary logging level:";
+inline constexpr WChar kLoggingRaiseConfirm[] = u"\n\nDo you wish to increase the logging level temporarily now?";
+inline constexpr WChar kLoggingRaised[] =
+    u"The logging level will reset to the default level when Quorvex is restarted, or when the "
+    u"Advanced Logging Options tool is revisited.";
+inline constexpr WChar kLoggingLow[] = u"Low";
+inline constexpr WChar kLoggingMedium[] = u"Medium";
+inline constexpr WChar kLoggingHigh[] = u"High";
+inline constexpr WChar kLoggingExplorerToggle[] = u"Open Windows Explorer to the current logging directory";
+inline constexpr WChar kLoggingClearToggle[] = u"Clear all current log files";
+inline constexpr WChar kLoggingFilesDeleted[] = u"%d log files successfully deleted";
+inline constexpr WChar kLoggingVariable[] = u"_QUORVEX_LOG_FILE_DEBUGLEVEL";
+
+// settings and caches
+inline constexpr WChar kSettingsDeleted[] =
+    u"The following settings file was deleted:\n '%s'.\n\nRestart Quorvex now to initialise all "
+    u"dialog settings.";
+inline constexpr WChar kSettingsNotDeleted[] =
+    u"Couldn't delete settings file:\n '%s'.\n\nTry closing MicroStation before trying again.";
+inline constexpr WChar kSettingsAlreadyDeleted[] =
+    u"Couldn't delete settings file:\n '%s'.\n\nThis settings file has already been deleted.";
+
+// data sources, configuration, menu
+inline constexpr WChar kDataSourcesTitle[] = u"Edit Data Sources";
+inline constexpr WChar kDataSourcesQuestion[] =
+    u"This option will allow you to modify the Data Sources either directly, or through ODBC "
+    u"Data Source Administrator. Please select your preferred method:";
+inline constexpr WChar kDataSourcesOdbc[] = u"Open the ODBC Data Source Administrator";
+inline constexpr WChar kDataSourcesManual[] = u"Modify the File DSNs manually";
+inline constexpr WChar kDisciplineConfigMissing[] =
+    u"No existing configuration file has been found for discipline: '%s'\n\nDo you wish to "
+    u"create one now?";
+inline constexpr WChar kDisciplineConfigStillMissing[] = u"WARNING: The config file:\n '%s'\ndoes not exist.";
+inline constexpr WChar kMenuFileOpen[] =
+    u"The Quorvex menu text should now be open in your Text Editor.\n\nOnce you have finished any "
+    u"changes, Press 'OK' to reload the Quorvex menu after changes to the menu file have been "
+    u"completed.";
+inline constexpr WChar kViewConfigTitle[] = u"View Current Configuration";
+inline constexpr WChar kViewConfigQuestion[] =
+    u"This option will allow you to view the current configuration either directly, or through "
+    u"the Preferences dialog box. This configuration represents the current settings after all "
+    u"workspace configuration files have been read. Please select your preferred method:";
+inline constexpr WChar kViewConfigPreferences[] = u"Open the Preferences Editor";
+inline constexpr WChar kViewConfigText[] = u"View the configuration as a text file";
+inline constexpr WChar kClientCfgEdit[] =
+    u"This will open the configuration file in the default text editor.\n\nYou will need to close "
+    u"and reopen MicroStation after editing this file before the changes will take effect.";
+inline constexpr WChar kClientPathTitle[] = u"Quorvex Client Path";
+inline constexpr WChar kServerPathTitle[] = u"Quorvex Server Path";
+
+// the client version upgrade
+inline constexpr WChar kClientVersionVariable[] = u"_QUORVEX_CLIENT_VERSION";
+inline constexpr WChar kLogVersionLevel[] = u"Client version variable detected at level %d.";
+inline constexpr WChar kLogClientConfigUpdated[] =
+    u"Client config file '%s' update to %s successful, originally set at level %d.";
+inline constexpr WChar kLogManualUpgrade[] = u"User has to upgrade Client version %s manually";
+inline constexpr WChar kLogUpgradeCancelled[] = u"User chose to cancel update to Client version %s";
+inline constexpr WChar kLogUpgradeManual[] = u"User chose to update Client version %s manually";
+inline constexpr WChar kLogUpgradeExplorer[] = u"User chose to update Client version %s through Explorer";
+inline constexpr WChar kManualLevelWarning[] =
+    u"WARNING: The configuration variable '%s' is currently set at the %s level. You will need to "
+    u"open the configuration file manually and set the version using a text editor.";
+inline constexpr WChar kFileOptionsTitle[] = u"Configuration File Options";
+inline constexpr WChar kProjectLevelQuestion[] =
+    u"WARNING: The configuration variable '%s' is currently set at the Project level in the "
+    u"project configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work in "
+    u"this workspace project. What do you wish to do?";
+inline constexpr WChar kProjectUpdate[] = u"Automatically update the above PCF file";
+inline constexpr WChar kProjectEdit[] = u"Open the PCF file above in my text editor to allow manual editing";
+inline constexpr WChar kUserLevelQuestion[] =
+    u"WARNING: The configuration variable '%s' is currently set at the User level in "
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work for this "
+    u"workspace user. What do you wish to do?";
+inline constexpr WChar kUserUpdate[] = u"Automatically update the above UCF file";
+inline constexpr WChar kUserEdit[] = u"Open the UCF file above in my text editor to allow manual editing";
+inline constexpr WChar kSiteLevelQuestion[] =
+    u"WARNING: The configuration variable '%s' is currently set at the Site/Standards level in "
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set in order to work. What do "
+    u"you wish to do?";
+inline constexpr WChar kSiteUpdate[] = u"Automatically update the site configuration file above";
+inline constexpr WChar kSiteEdit[] = u"Open the site file above in my text editor";
+inline constexpr WChar kExternalQuestion[] =
+    u"WARNING: The configuration variable '%s' appears to be set at the %s level in the "
+    u"configuration file:\n\n '%s'\n\nThe variable will need to be set at the %s level in order to "
+    u"work in this workspace. What do you wish to do?";
+inline constexpr WChar kExternalUpdate[] = u"Automatically update the configuration file above";
+inline constexpr WChar kExternalEdit[] = u"Open the file above in my text editor";
+inline constexpr WChar kExplorerChoice[] = u"Open Windows Explorer and let me find the correct file myself";
+inline constexpr WChar kRewriteRetry[] =
+    u"Warning: couldn't write to the configuration file:\n'%s'\n\nMake sure this file is not open "
+    u"in any other application and the user has write privileges to this directory.\n\nSelect "
+    u"'OK' to try again or 'Cancel' to abort.";
+inline constexpr WChar kKindProject[] = u"Project Config file";
+inline constexpr WChar kKindUser[] = u"User Config file";
+inline constexpr WChar kKindSite[] = u"Site Config file";
+inline constexpr WChar kKindExternal[] = u"External config file";
+inline constexpr WChar kLogRewriteFailed[] = u"%s update to %s failed: could not rewrite file: '%s'.";
+inline constexpr WChar kLogRewriteDone[] = u"%s '%s' update to %s successful.";
+
+// the About dialog
+inline constexpr WChar kAboutDatabase[] = u"Logged in as: '%s'. Using datasource: '%s'.";
+inline constexpr WChar kAboutDiscipline[] = u"Logged in as: '%s' to discipline: '%s'.";
+inline constexpr WChar kAboutNotLoggedIn[] = u"<Not currently logged in>";
+inline constexpr WChar kAboutLink1[] = u"https://www.facebook.com/norlith.example";
+inline constexpr WChar kAboutLink2[] = u"https://www.linkedin.com/company/norlith.example";
+inline constexpr WChar kAboutLink3[] = u"https://twitter.com/norlith_example";
+inline constexpr WChar kAboutLink4[] = u"mailto:support@norlith.example";
+inline constexpr WChar kAboutLink5[] = u"https://www.norlith.example";
+
+}  // namespace adminText
 
 // The focus help of the administration dialog: F(item, always to 40425, help text, value):
 // the value shown is a variable's name, ADMIN_VALUE_KEEP (left as it is) or ADMIN_VALUE_EMPTY.

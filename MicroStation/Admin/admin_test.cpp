@@ -37,6 +37,9 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -462,7 +465,7 @@ TEST_F(Admin, TheAboutDialogShowsWhoIsLoggedInToWhat) {
   InputQueueEntry e{};
   ASSERT_TRUE(inputHost_getSent(0, &e));
   EXPECT_EQ(e.commandNumber, mainCommandNumber(ADMIN_CMD_StartProgram));
-  EXPECT_EQ(std::u16string(e.argument), admin_getText(ADMINTXT_AboutLink5));
+  EXPECT_EQ(std::u16string(e.argument), adminText::kAboutLink5);
 }
 
 TEST_F(Admin, TheMenuFileIsOpenedAndReloadedFromTheVariableAfterOK) {
@@ -547,11 +550,11 @@ TEST_F(Admin, TheClientConfigurationDialogDecidesAndCancelWritesNothing) {
   fs::remove(file);
   std::strcpy(s.cServerVersionA, "0801\nQUORVEX_ADMIN = 1");
   script("answer ok\n");
-  EXPECT_EQ(serverConfig_configure(true), 32768);
+  EXPECT_EQ(serverConfig_configure(true), kError);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_NE(lastBox().find(u"holds a line break"), std::u16string::npos);
   gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
-  EXPECT_EQ(serverConfig_configure(true), 32768) << "configuring needs the Configure privilege";
+  EXPECT_EQ(serverConfig_configure(true), kError) << "configuring needs the Configure privilege";
 }
 
 TEST_F(Admin, TheServerVersionIsRaisedInTheServersTheClientsAndTheExternalFile) {

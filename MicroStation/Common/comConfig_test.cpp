@@ -21,6 +21,9 @@
 #include "host/testing/DgnFixture.h"
 #include "qvLevel/qvLevel.h"
 #include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -409,9 +412,9 @@ TEST(ComConfigScanPeriod, ModelChangeIsTheReferenceOfMode1) {
 
 TEST_F(ComConfig, FileByVariableAndLevelNames) {
   char16_t out[256] = {};
-  EXPECT_EQ(comConfig_findFileByConfig(out, u"QV_NOT_SET", u"the table", nullptr, false), 32768);
+  EXPECT_EQ(comConfig_findFileByConfig(out, u"QV_NOT_SET", u"the table", nullptr, false), kError);
   EXPECT_EQ(dlgHost_shownCount(), 0);
-  EXPECT_EQ(comConfig_findFileByConfig(out, u"QV_NOT_SET", u"the table", u"Ask the administrator.", true), 32768);
+  EXPECT_EQ(comConfig_findFileByConfig(out, u"QV_NOT_SET", u"the table", u"Ask the administrator.", true), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_EQ(shownText(0),
             "WARNING: The required Workspace Configuration variable:\n'QV_NOT_SET'\nhas not been set.\n\nAsk the "
@@ -428,9 +431,9 @@ TEST_F(ComConfig, FileByVariableAndLevelNames) {
 
   EXPECT_EQ(comConfig_setWSLevelName(out, ConfigurationVariableLevel::User), 0);
   EXPECT_EQ(rt::toUtf8(out), "User");
-  EXPECT_EQ(comConfig_setWSLevelName(out, ConfigurationVariableLevel(42)), 32768);
+  EXPECT_EQ(comConfig_setWSLevelName(out, ConfigurationVariableLevel(42)), kError);
   EXPECT_EQ(rt::toUtf8(out), "Unknown");
-  EXPECT_EQ(comConfig_setWSLevelName(nullptr, ConfigurationVariableLevel::User), 32768);
+  EXPECT_EQ(comConfig_setWSLevelName(nullptr, ConfigurationVariableLevel::User), kError);
 }
 
 // Missing levels: created when the user agrees, refused when the host disables level creation;
@@ -451,11 +454,11 @@ TEST_F(ComConfig, MissingLevels) {
   };
   const Case cases[] = {
       {u"Walls", true, true, 0, 0, true, nullptr},
-      {u"Roof", true, false, 0, 32768, false, "Level creation has been disabled."},
-      {u"Roof", true, true, ACTIONBUTTON_NO, 32768, false, "Do you wish to create it now?"},
+      {u"Roof", true, false, 0, kError, false, "Level creation has been disabled."},
+      {u"Roof", true, true, ACTIONBUTTON_NO, kError, false, "Do you wish to create it now?"},
       {u"Roof", true, true, ACTIONBUTTON_YES, 0, true, "The level 'Roof' does not exist in this model"},
       {u"Doors", false, true, 0, 0, true, nullptr},
-      {u"", true, true, 0, 32768, false, nullptr},
+      {u"", true, true, 0, kError, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(rt::toUtf8(c.name) + (c.show ? " shown" : "") + " answer " + std::to_string(c.answer));
@@ -477,7 +480,7 @@ TEST_F(ComConfig, MissingLevels) {
   EXPECT_EQ(comConfig_findParentLevelName(out, u"Walls-Inner-Top", u'-', model), 0);
   EXPECT_EQ(rt::toUtf8(out), "Walls");
   EXPECT_EQ(comConfig_findParentLevelName(nullptr, u"Walls", u'-', model), 0);
-  EXPECT_EQ(comConfig_findParentLevelName(out, u"Attic-Top", u'-', model), 32768);
+  EXPECT_EQ(comConfig_findParentLevelName(out, u"Attic-Top", u'-', model), kError);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/system/ValueDescr.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -166,7 +169,7 @@ TEST(SettingsTable, DefaultsFillTheirMembersAndLeaveTheRestZero) {
       ASSERT_EQ(bytes[b], 0) << "byte " << b;
     }
   }
-  EXPECT_EQ(mainSettings_setTableDefaults(nullptr), 32768);
+  EXPECT_EQ(mainSettings_setTableDefaults(nullptr), kError);
 }
 
 TEST(SettingsTable, ConfigurationColumns) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettingsTexts.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
@@ -31,12 +32,6 @@ constexpr int kFail = qv::kError;
 constexpr int kPointTextChars = 512;
 constexpr int kPreviousEntriesBytes = 512;
 constexpr char kPreviousEntriesQuote[] = "\"";
-
-std::u16string widen(const char* text) {
-  std::u16string w;
-  for (; text && *text; ++text) w.push_back(char16_t(static_cast<unsigned char>(*text)));
-  return w;
-}
 
 std::string narrow(WCharCP text) {
   std::string s;
@@ -204,7 +199,7 @@ void writeWithRows(XmlNodeRef node, MainSettingsMember const& list, MainSettings
 XmlNodeRef lastSegmentElement(XmlDomRef dom, const char* path) {
   const char* slash = strrchr(path, '/');
   XmlNodeRef node = nullptr;
-  mdlXMLDom_createElement(&node, dom, widen(slash ? slash + 1 : path).c_str());
+  mdlXMLDom_createElement(&node, dom, rt::fromLatin1(slash ? slash + 1 : path).c_str());
   return node;
 }
 
@@ -336,7 +331,7 @@ bool readValues(XmlDomRef dom) {
   bool allowAutoLogin = autoLoginAllowed();
   for (Element const& e : elements()) {
     last = false;
-    std::u16string xpath = std::u16string(T::kRootPath) + u"/" + widen(e.path);
+    std::u16string xpath = std::u16string(T::kRootPath) + u"/" + rt::fromLatin1(e.path);
     NodeHandle node;
     if (mdlXMLDom_selectSingleNode(&node.ref, dom, xpath.c_str()) != 0) continue;
     for (const MainSettingsMember* m : e.members) {
@@ -461,7 +456,7 @@ QV_EXPORT bool settingsXml_getTypedAttribute(XmlNodeRef node, int type, const ch
     }
   }
   return rt::guarded(false, [&]() -> bool {
-    return mdlXMLDomElement_getAttributeExt(node, widen(name).c_str(), type, destination, size, true) == 0;
+    return mdlXMLDomElement_getAttributeExt(node, rt::fromLatin1(name).c_str(), type, destination, size, true) == 0;
   });
 }
 
@@ -481,7 +476,7 @@ QV_EXPORT WCharCP settingsXml_formatIntPair(MainSettingsPair pair) {
   static char16_t buffer[32];
   char text[32];
   snprintf(text, sizeof text, "%d,%d", pair.x, pair.y);
-  std::u16string w = widen(text);
+  std::u16string w = rt::fromLatin1(text);
   memcpy(buffer, w.c_str(), (w.size() + 1) * sizeof(char16_t));
   return buffer;
 }
@@ -491,7 +486,7 @@ QV_EXPORT WCharCP settingsXml_formatPoint3d(DPoint3d const* point) {
   if (!point) return u"";
   // Fixed notation with six decimals, always with a decimal point whatever the locale.
   std::string text = rt::formatFixed(point->x) + ',' + rt::formatFixed(point->y) + ',' + rt::formatFixed(point->z);
-  std::u16string w = widen(text.substr(0, std::size(buffer) - 1).c_str());
+  std::u16string w = rt::fromLatin1(text.substr(0, std::size(buffer) - 1).c_str());
   memcpy(buffer, w.c_str(), (w.size() + 1) * sizeof(char16_t));
   return buffer;
 }

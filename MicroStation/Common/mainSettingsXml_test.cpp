@@ -14,6 +14,9 @@
 
 #include "MicroStation/Common/mainSettingsTexts.h"
 #include "qvXML/qvXMLTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -400,7 +403,7 @@ TEST(SettingsXmlForms, PointsAndPairs) {
 
 TEST_F(SettingsFile, TheFileLivesInTheSettingsFolderOfTheClient) {
   char16_t found[256] = {};
-  EXPECT_EQ(main_locateSettingsXmlFile(found), 0x8000) << "without QUORVEX_CLIENT_DIR";
+  EXPECT_EQ(main_locateSettingsXmlFile(found), kError) << "without QUORVEX_CLIENT_DIR";
   define(u"QUORVEX_CLIENT_DIR", win("client") + u"\\");
   ASSERT_EQ(main_locateSettingsXmlFile(found), 0);
   EXPECT_TRUE(exists("client/Settings Files"));
@@ -413,7 +416,7 @@ TEST_F(SettingsFile, TheFileLivesInTheSettingsFolderOfTheClient) {
   memcpy(gSettings.runtime.cWorkspaceName, workspace.c_str(), (workspace.size() + 1) * 2);
   ASSERT_EQ(main_locateSettingsXmlFile(found), 0);
   EXPECT_TRUE(exists("client/Settings Files/x64/Roads"));
-  EXPECT_EQ(main_locateSettingsXmlFile(nullptr), 0x8000);
+  EXPECT_EQ(main_locateSettingsXmlFile(nullptr), kError);
   ASSERT_TRUE(main_writeSettingsXml(found));
   EXPECT_TRUE(exists("client/Settings Files/x64/Roads/Quorvex.xml"));
 }

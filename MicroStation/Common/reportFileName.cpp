@@ -6,6 +6,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
@@ -24,14 +25,14 @@ std::u16string withSeparator(std::u16string folder) {
 extern "C" QV_EXPORT int disciplineFile_buildReportFileName(WCharP out, WCharCP name, WCharCP extension, bool temporary) {
   if (!out || !name) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
-    const std::u16string discipline = WString(gSettings.dialog.report.cDatabaseNameA, HOST_CHARENCODING_Locale).str();
+    const std::u16string discipline = rt::fromLocale(gSettings.dialog.report.cDatabaseNameA);
     std::u16string folder;
     if (temporary) {
       WChar temp[1024] = {0};
       if (qvFile_getTempFolder(temp, nullptr, nullptr, false) != 0 || !temp[0]) return qv::kError;
       folder = withSeparator(temp) + u"Norlith Software\\Reports\\" + discipline;
     } else {
-      folder = withSeparator(WString(gSettings.config.cReportDisciplinesDirA, HOST_CHARENCODING_Locale).str()) + discipline;
+      folder = withSeparator(rt::fromLocale(gSettings.config.cReportDisciplinesDirA)) + discipline;
     }
     std::u16string path = withSeparator(folder) + name;
     if (extension && *extension) path += u"." + std::u16string(extension);

@@ -31,6 +31,7 @@
 #include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
+#include "platform/rt_trim.h"
 
 using qv::kError;
 
@@ -109,9 +110,7 @@ int searchModel(DgnModelRefP model, va_list args) {
 }
 
 std::u16string trimmed(WCharCP member) {
-  std::u16string m = member ? member : u"";
-  size_t a = m.find_first_not_of(u" \t"), b = m.find_last_not_of(u" \t");
-  m = a == std::u16string::npos ? u"" : m.substr(a, b - a + 1);
+  const std::u16string m(rt::trimmed(member ? member : u""));
   return conformFormat::unquoted(m).substr(0, 511);
 }
 

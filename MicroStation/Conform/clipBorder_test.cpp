@@ -8,6 +8,9 @@
 
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "host/output/MessageCenter.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -54,9 +57,9 @@ TEST(ClipBorder, FirstNameWithBordersWins) {
   EXPECT_EQ(a.count, 0);
   EXPECT_EQ(a.entries, nullptr);
 
-  EXPECT_EQ(clipBorder_findAll(&a, u"A", nullptr, false, message), 32768);
+  EXPECT_EQ(clipBorder_findAll(&a, u"A", nullptr, false, message), kError);
   EXPECT_EQ(std::u16string(message), u"No scan border found");
-  EXPECT_EQ(clipBorder_findAll(&a, u"Nothing", nullptr, false, message), 32768);
+  EXPECT_EQ(clipBorder_findAll(&a, u"Nothing", nullptr, false, message), kError);
   EXPECT_EQ(std::u16string(message), u"Scan border feature not found");
 }
 

@@ -295,7 +295,8 @@ int walk(Step& s, MSElementDescrP chain) {
       }
     } else if (type == MSELM_TYPE_TextNode || type == MSELM_TYPE_ComplexChain || type == MSELM_TYPE_ComplexShape) {
       if (!cfg.bCheckComplexcomponents) descend = false;
-    } else if (type == 18 || type == 19 || type == 23 || type == 24 || type == 27 || type == 105) {
+    } else if (type == MSELM_TYPE_Surface || type == MSELM_TYPE_Solid || type == MSELM_TYPE_Cone ||
+               type == MSELM_TYPE_BsplineSurface || type == MSELM_TYPE_BsplineCurve || type == MSELM_TYPE_MeshHeader) {
       descend = false;
     }
     if (test && invisible(&d->el)) test = descend = false;

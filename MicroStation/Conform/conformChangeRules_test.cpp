@@ -57,7 +57,7 @@ class ConformChangeRules : public conformTest::CommandTest {
     qvDgnFile_getGraphicElmPos(mdlModelRef_getActive(), &first, &end);
     for (UInt32 p = first; p <= end; ++p) {
       MSElementDescrP d = nullptr;
-      bool cell = mdlElmdscr_read(&d, p, mdlModelRef_getActive(), false, nullptr) > 0 && d && d->el.ehdr.type == 2;
+      bool cell = mdlElmdscr_read(&d, p, mdlModelRef_getActive(), false, nullptr) > 0 && d && d->el.ehdr.type == MSELM_TYPE_CellHeader;
       if (d) mdlElmdscr_freeAll(&d);
       if (cell) return p;
     }

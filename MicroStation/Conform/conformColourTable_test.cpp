@@ -17,6 +17,9 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -151,7 +154,7 @@ TEST_F(ColourTable, AskingTheRemapChoiceAndCancelling) {
   const std::string path = writeTable(dir / "standard.tbl", old);
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL_CODE);
   bool ok = false;
-  EXPECT_EQ(conformKeyin_attachColourTable(rt::fromUtf8(path).c_str(), old, &ok, nullptr, nullptr, nullptr), 32768);
+  EXPECT_EQ(conformKeyin_attachColourTable(rt::fromUtf8(path).c_str(), old, &ok, nullptr, nullptr, nullptr), kError);
   EXPECT_FALSE(ok);
 }
 
@@ -170,7 +173,7 @@ TEST_F(ColourTable, CheckFindsTheIdenticalAllowedTable) {
   EXPECT_TRUE(ok);
   gSettings.config.bAllowAnyColourtable = 1;
   ok = false;
-  EXPECT_EQ(conformKeyin_checkColourTable(&ok), 32768) << "the check does not apply";
+  EXPECT_EQ(conformKeyin_checkColourTable(&ok), kError) << "the check does not apply";
   EXPECT_TRUE(ok);
   gSettings.config.cColourtablesP = nullptr;
 }

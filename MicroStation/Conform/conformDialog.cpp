@@ -481,7 +481,7 @@ QV_EXPORT void conformDialog_updateDialog(void) {
       suggestVisible = (privileges & USERPRIV_SuggestFeatures) != 0;
       int featureId = 0;
       if (conformDialog_selectedFeatureId(&featureId)) {
-        chosen = hostType != 34;
+        chosen = hostType != MSELM_TYPE_SharedCellDefinition;
         QVLIB_FLATFEATURE* entry = flatList_getMemberById(flatList_candidates(), featureId);
         QVLIB_SYMBOLOGYDIALOG const* candidate = entry ? entry->options : nullptr;
         QVLIB_SYMBOLOGYFEATURE* feature = feature_getById(conform_getFeatureTree(), featureId);

@@ -43,6 +43,9 @@
 #include "qvDialog/qvDialogItem.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace T = conformDialogTexts;
 
@@ -977,13 +980,13 @@ TEST_F(ConformByRanges, OpenerCopiesThePicksOnOkOnly) {
   auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
   options->symbology.colour = 9;
   ASSERT_EQ(dialogMgr_loadScript("dialog 65\ncancel\n", nullptr), 0);
-  EXPECT_EQ(conformDialog_getDraftByRangesSettings(options.get()), 32768);
+  EXPECT_EQ(conformDialog_getDraftByRangesSettings(options.get()), kError);
   EXPECT_EQ(options->symbology.colour, 9);
   gSettings.dialog.conform.byRanges.iColour = 4;
   ASSERT_EQ(dialogMgr_loadScript("dialog 65\nok\n", nullptr), 0);
   EXPECT_EQ(conformDialog_getDraftByRangesSettings(options.get()), 0);
   EXPECT_EQ(mdlDialog_find(BYRANGES_DialogId, nullptr), nullptr);
-  EXPECT_EQ(conformDialog_getDraftByRangesSettings(nullptr), 32768);
+  EXPECT_EQ(conformDialog_getDraftByRangesSettings(nullptr), kError);
 }
 
 // ---- cell selector -------------------------------------------------------------------------------
@@ -1010,7 +1013,7 @@ TEST_F(ConformDialog, CellListFilterKeepsPatternOrDescriptionMatches) {
   EXPECT_EQ(names(), (std::vector<std::string>{"DOOR", "WINDOW"})) << "WINDOW by its description";
   ASSERT_EQ(conformKeyin_filterCellList(list, library.c_str(), nullptr, 0, nullptr, 1), 0);
   EXPECT_EQ(names().size(), 3u);
-  EXPECT_EQ(conformKeyin_filterCellList(nullptr, library.c_str(), nullptr, 0, nullptr, 1), 32768);
+  EXPECT_EQ(conformKeyin_filterCellList(nullptr, library.c_str(), nullptr, 0, nullptr, 1), kError);
   mdlStringList_destroy(list);
 }
 
@@ -1057,7 +1060,7 @@ TEST_F(ConformDialog, SuggestedFeatureIsFiledUnderUserModelAndGroup) {
   int children = 0;
   for (QVLIB_SYMBOLOGYFEATURE* c = roads->firstChild; c; c = c->next) ++children;
   EXPECT_EQ(children, 2);
-  EXPECT_EQ(conformAdd_fileSuggestedFeature(nullptr, nullptr, nullptr, tree, walls), 32768);
+  EXPECT_EQ(conformAdd_fileSuggestedFeature(nullptr, nullptr, nullptr, tree, walls), kError);
 }
 
 // ---- change criteria ---------------------------------------------------------------------------
@@ -1068,7 +1071,7 @@ TEST_F(ConformDialog, ChangeCriteriaCancelLeavesTheCallersBlockAndKeyin) {
   std::strcpy(options->name, "Note text");
   std::strcpy(conformChangeCriteria_keyin(), "before");
   ASSERT_EQ(dialogMgr_loadScript("dialog 96\ntype dTxt 36801 \"Changed\"\ncancel\n", nullptr), 0);
-  EXPECT_EQ(conformChangeCriteria_getSymbology(options.get(), u"Suggest", "Check the text."), 32768);
+  EXPECT_EQ(conformChangeCriteria_getSymbology(options.get(), u"Suggest", "Check the text."), kError);
   EXPECT_STREQ(options->name, "Note text");
   EXPECT_STREQ(conformChangeCriteria_keyin(), "before");
 

@@ -390,7 +390,7 @@ QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnM
     int r = 0;
     if (scan) {
       scan_setElementsByFeature(scan, model, feature);
-      qvScan_addElementTypeToScan(scan, model, 2);
+      qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_CellHeader);
       // A plain cell name goes to the host's cell-name test; a pattern of the feature's wildcard
       // mode is tested by the walk.
       if (feature->options.featureType == FEATURE_TYPE_Cell && feature->options.switches.cellNameOn &&
@@ -441,8 +441,8 @@ QV_EXPORT int conform_processCells(WCharCP cellName, WCharCP library, bool nameT
   if (!record) return kError;
   int result = rt::guarded<int>(kError, [&] {
     record->options.featureType = FEATURE_TYPE_Cell;
-    record->options.switches.allowedElementTypes[2] = 1;
-    if (sharedCells) record->options.switches.allowedElementTypes[35] = 1;
+    record->options.switches.allowedElementTypes[MSELM_TYPE_CellHeader] = 1;
+    if (sharedCells) record->options.switches.allowedElementTypes[MSELM_TYPE_SharedCell] = 1;
     if (nameTest) record->options.switches.cellKindOn = 1;
     if (cellName && cellName[0]) {
       record->options.switches.cellNameOn = 1;

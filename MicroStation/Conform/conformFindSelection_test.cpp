@@ -28,6 +28,9 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -42,7 +45,7 @@ struct ViewerRow {
 
 // The report viewer's row lookup, as the viewer would answer it.
 extern "C" int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue) {
-  if (!row || !gViewer.selected) return 32768;
+  if (!row || !gViewer.selected) return kError;
   *row = gViewer.row;
   gViewer.rowValueSeen = rowValue ? *rowValue : 0;
   if (rowValue) *rowValue = 99;  // the viewer moves its row index
@@ -209,7 +212,7 @@ TEST_F(FindBySelection, NothingFoundNamesTheFeature) {
   int rowValue = 5;
   EXPECT_EQ(conformFind_bySelection(0, 0, 0, 0, true, false, false, false, false, 0, false, false, false, false,
                                     nullptr, false, &rowValue, &f, 0, 1.0, true, false),
-            32768);
+            kError);
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(lastMessageCentre(), conformTexts::kEndFile);
   EXPECT_EQ(lastBox().rfind(u"A matching Linear feature was not found in the current model", 0), 0u) << rt::toUtf8(lastBox());
@@ -235,9 +238,9 @@ TEST_F(FindBySelection, ReportRowsOpenTheirDesignFile) {
       {"full path", win(second), false, 0, true, nullptr},
       {"by name along MS_DEF", u"second.dgn", true, 0, true, nullptr},
       {"compacted", win(parent) + u"\\...\\second.dgn", true, 0, true, nullptr},
-      {"compacted, missing", win(parent) + u"\\...\\missing.dgn", false, 32768, false,
+      {"compacted, missing", win(parent) + u"\\...\\missing.dgn", false, kError, false,
        u"WARNING: Can't locate design file from shortened path:"},
-      {"not a design file", win(notDesign), false, 32768, false, nullptr},
+      {"not a design file", win(notDesign), false, kError, false, nullptr},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,10 +277,10 @@ TEST_F(FindBySelection, RowKindsShowTheirTextOrQueueTheirCommand) {
   };
   const Case cases[] = {
       {conformTexts::kRowOutsideBorder, 2, 0, u"Found element outside border shape", nullptr, 0},
-      {conformTexts::kRowOutsideBorders, 0, 32768, conformTexts::kOutsideOnlyFromErrorList, nullptr, 0},
-      {conformTexts::kRowInvalidFileName, 0, 32768, nullptr, conformTexts::kRenameFromExplorer, 0},
-      {conformTexts::kRowNoScale, 0, 32768, nullptr, nullptr, mainCommandNumber(0x03190300)},
-      {conformTexts::kRowNoPlotBorder, 0, 32768, nullptr, nullptr, mainCommandNumber(0x03160605)},
+      {conformTexts::kRowOutsideBorders, 0, kError, conformTexts::kOutsideOnlyFromErrorList, nullptr, 0},
+      {conformTexts::kRowInvalidFileName, 0, kError, nullptr, conformTexts::kRenameFromExplorer, 0},
+      {conformTexts::kRowNoScale, 0, kError, nullptr, nullptr, mainCommandNumber(0x03190300)},
+      {conformTexts::kRowNoPlotBorder, 0, kError, nullptr, nullptr, mainCommandNumber(0x03160605)},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(rt::toUtf8(c.kind));
@@ -297,7 +300,7 @@ TEST_F(FindBySelection, RowKindsShowTheirTextOrQueueTheirCommand) {
     EXPECT_EQ(inputHost_peek(0, &e) ? e.commandNumber : 0u, c.command);
   }
   gViewer.selected = false;
-  EXPECT_EQ(fromRow(), 32768) << "no selected row";
+  EXPECT_EQ(fromRow(), kError) << "no selected row";
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Tools/tools.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -78,7 +81,7 @@ TEST(ConformFind, AllMatchingElementsAndCellsByName) {
   EXPECT_EQ(seen, (std::vector<UInt32>{s.line1, s.cell + 2, s.line2})) << "the found component is handed on";
   EXPECT_EQ(scan_processMatchingFeatures(nullptr, model, 0, false, false, false, true, false, false, 0, count, nullptr,
                                          false, &seen),
-            32768);
+            kError);
   int32_t cells = 0;
   conform_processCells(u"DOOR", nullptr, false, false, 0, conformFunc_checkCellCountIsOne, model, nullptr, false,
                        false, 0, 0, &cells);

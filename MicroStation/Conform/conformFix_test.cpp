@@ -37,6 +37,9 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -419,7 +422,7 @@ int cellsInModel() {
   DgnModelP m = mdlModelRef_getDgnModel(mdlModelRef_getActive());
   for (UInt32 pos = m->GetGraphicStart(); pos < m->GetEof(); ++pos) {
     MSElementCP el = m->PeekElement(pos);
-    if (el && !mdlElement_isDeleted(el) && el->ehdr.type == 2) ++n;
+    if (el && !mdlElement_isDeleted(el) && el->ehdr.type == MSELM_TYPE_CellHeader) ++n;
   }
   return n;
 }
@@ -569,9 +572,9 @@ TEST_F(ConformFix, ARowOfNoFixChangesNothing) {
   naming(k.cConventionModelnameP, k.bConventionModelnamePrompt, "Plan", 0);
   start();
   const std::u16string before = message();
-  EXPECT_EQ(conformFix_applyRow(u"Attach Ref: 'border.dgn'"), 32768);
-  EXPECT_EQ(conformFix_applyRow(u"Plan2"), 32768);
-  EXPECT_EQ(conformFix_applyRow(nullptr), 32768);
+  EXPECT_EQ(conformFix_applyRow(u"Attach Ref: 'border.dgn'"), kError);
+  EXPECT_EQ(conformFix_applyRow(u"Plan2"), kError);
+  EXPECT_EQ(conformFix_applyRow(nullptr), kError);
   EXPECT_EQ(message(), before);
   EXPECT_EQ(activeModelName(), u"Default");
   EXPECT_EQ(gSettings.conform.bFixPending, 0);

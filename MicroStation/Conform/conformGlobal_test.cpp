@@ -16,6 +16,9 @@
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvCell/qvCell.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -41,7 +44,7 @@ struct Globals : ::testing::Test {
     conform_clearGlobalSettings(&gSettings);
   }
   void TearDown() override { mainSettings_freeHeapTexts(&gSettings); }
-  std::u16string check(int expected = 32768) {
+  std::u16string check(int expected = kError) {
     EXPECT_EQ(conform_checkGlobalSettings(&gSettings), expected);
     return conform_getLastMessageText();
   }

@@ -17,6 +17,9 @@
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBUtils.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -107,7 +110,7 @@ TEST_F(Tracking, LongValuesAreCutWholeAndNativeLoginsWriteNothing) {
   qvDB_closeCursorByID(cursor);
 
   gSettings.login.Type = LOGINTYPE_Native;
-  EXPECT_EQ(conform_trackEvent(u"Add", u"", u""), 32768);
+  EXPECT_EQ(conform_trackEvent(u"Add", u"", u""), kError);
   EXPECT_EQ(qvDB_getNumTableRows(gSettings.conform.cTrackTableName), 1);
 }
 
@@ -141,7 +144,7 @@ TEST(TrackTableName, ALongNameIsFittedStablyWithinTheLimit) {
   std::u16string other = cjk;
   other.back() = u'\u8def';
   EXPECT_NE(fit(other, 63), fit(cjk, 63)) << "names sharing a long beginning stay apart";
-  EXPECT_EQ(conform_fitTrackTableName(nullptr, 256, 63), 32768);
+  EXPECT_EQ(conform_fitTrackTableName(nullptr, 256, 63), kError);
 }
 
 // The tracking table of a drawing whose name is longer than PostgreSQL keeps: created under the

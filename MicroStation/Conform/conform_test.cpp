@@ -17,6 +17,9 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/ui/Fence.h"
 #include "MicroStation/Tools/tools.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -257,7 +260,7 @@ TEST(ConformLoop, FenceScanAppliesTheFenceMode) {
     EXPECT_EQ(gScanStats.unmatched, c.unmatched) << "fence mode " << c.mode;
   }
   uiHost_resetFence();
-  EXPECT_EQ(tools_setActiveFenceMode(4), 32768);
+  EXPECT_EQ(tools_setActiveFenceMode(4), kError);
 }
 
 TEST(ConformLoop, ResumesAfterALocatedComponentOfAComplexChain) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "MicroStation/Conform/scanTexts.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -62,10 +65,10 @@ TEST(ScanStats, TextIsCutToTheBuffer) {
 
 TEST(ScanStats, MissingRecords) {
   ScanStats s{};
-  EXPECT_EQ(scan_clearStats(nullptr), 32768);
-  EXPECT_EQ(scan_addStats(&s, nullptr), 32768);
-  EXPECT_EQ(scan_addStats(nullptr, &s), 32768);
-  EXPECT_EQ(scan_showStats(nullptr, true), 32768);
+  EXPECT_EQ(scan_clearStats(nullptr), kError);
+  EXPECT_EQ(scan_addStats(&s, nullptr), kError);
+  EXPECT_EQ(scan_addStats(nullptr, &s), kError);
+  EXPECT_EQ(scan_showStats(nullptr, true), kError);
   EXPECT_EQ(scan_showStats(&s, false), 0);
 }
 

@@ -110,8 +110,8 @@ QV_EXPORT int scan_buildTypeMaskFromTable(UInt16* mask, int maskBytes, const int
 
 QV_EXPORT int scan_setLastSavedElementTypes(ScanCriteriaP scan, DgnModelRefP model) {
   int result = emptyTest(scan, 16);
-  qvScan_addElementTypeToScan(scan, model, 2);
-  qvScan_addElementTypeToScan(scan, model, 34);
+  qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_CellHeader);
+  qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_SharedCellDefinition);
   const auto& st = gSettings.dialog.conform.scanType;
   bool asLinear = shapesAsLinear();
   auto added = [&] { result = 0; };
@@ -149,7 +149,7 @@ QV_EXPORT int scan_setByGlobalDialog(ScanCriteriaP scan, DgnModelRefP model) {
   if (!scan) return kError;
   for (int t = 0; t <= 110; ++t)
     if (gScanGlobalDialog.switches.allowedElementTypes[t]) qvScan_addElementTypeToScan(scan, model, t);
-  qvScan_addElementTypeToScan(scan, model, 2);
+  qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_CellHeader);
   return 0;
 }
 
@@ -161,7 +161,7 @@ QV_EXPORT int scan_setAllElementsPlusSharedCellDefs(ScanCriteriaP scan, DgnModel
 
 QV_EXPORT int scan_setNormalCellsOnly(ScanCriteriaP scan, DgnModelRefP model) {
   int result = emptyTest(scan, 16);
-  qvScan_addElementTypeToScan(scan, model, 2);
+  qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_CellHeader);
   return result;
 }
 

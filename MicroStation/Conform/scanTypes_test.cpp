@@ -12,6 +12,9 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/testing/DgnFixture.h"
 #include "qvScan/qvScan.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -39,17 +42,17 @@ TEST(ScanTypes, HostTypesOfFeatureTypes) {
       {42, false, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(typesOf(c.featureType, c.asLinear), c.types) << c.featureType;
-  EXPECT_EQ(scan_addElementTypesOfFeatureType(nullptr, nullptr, 1, false), 32768);
+  EXPECT_EQ(scan_addElementTypesOfFeatureType(nullptr, nullptr, 1, false), kError);
 }
 
 TEST(ScanTypes, MaskFromTable) {
   int32_t allowed[112] = {};
   UInt16 mask[16];
   std::fill(std::begin(mask), std::end(mask), UInt16(0xffff));
-  EXPECT_EQ(scan_buildTypeMaskFromTable(mask, 32, allowed), 32768) << "an empty table sets nothing";
+  EXPECT_EQ(scan_buildTypeMaskFromTable(mask, 32, allowed), kError) << "an empty table sets nothing";
   EXPECT_TRUE(std::all_of(std::begin(mask), std::end(mask), [](UInt16 w) { return w == 0; })) << "cleared";
   allowed[0] = 1;  // type 0 has no bit
-  EXPECT_EQ(scan_buildTypeMaskFromTable(mask, 32, allowed), 32768);
+  EXPECT_EQ(scan_buildTypeMaskFromTable(mask, 32, allowed), kError);
   allowed[1] = allowed[17] = allowed[111] = 1;
   ASSERT_EQ(scan_buildTypeMaskFromTable(mask, 32, allowed), 0);
   EXPECT_EQ(mask[0], 0x0001) << "type 1 is bit 0";

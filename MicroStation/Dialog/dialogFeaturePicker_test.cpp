@@ -13,6 +13,9 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "host/listmodel/ListModel.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -61,7 +64,7 @@ TEST_F(FeaturePicker, TheChosenFeaturesCarryTheSelectedFlag) {
   EXPECT_FALSE(selected("G"));
 
   script("dialog 64\nselect lBox 36927 2\ncancel\n");
-  EXPECT_EQ(pick(true, false, false), 32768);
+  EXPECT_EQ(pick(true, false, false), kError);
 }
 
 TEST_F(FeaturePicker, TheFilterTextNarrowsTheListAndComesBackToTheCaller) {
@@ -94,7 +97,7 @@ TEST_F(FeaturePicker, ADoubleClickOpensAGroupAndChoosesAFeature) {
 TEST_F(FeaturePicker, OkNeedsAllowedRowsAndTheTypeButtonsSetTheMask) {
   int32_t types = 2015;
   script("dialog 64\nselect lBox 36927 1\npress pBtn 34642\ncancel\n");
-  EXPECT_EQ(pick(true, false, true, &types), 32768);
+  EXPECT_EQ(pick(true, false, true, &types), kError);
   EXPECT_EQ(types, 0) << "invert on every type gives none";
   EXPECT_EQ(std::u16string(gSettings.tools.SelectFeature.WindowTitle), u"Select a Feature");
 
@@ -156,7 +159,7 @@ TEST_F(FeaturePicker, ACallWithoutAModeKeepsTheLastModeButNoPointerOfThatCall) {
   }
   // The first call's mode variable is gone; the second call reads the mode kept by value.
   script("dialog 64\ncancel\n");
-  EXPECT_EQ(pick(true, false, true), 32768);
+  EXPECT_EQ(pick(true, false, true), kError);
   TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
   EXPECT_EQ(p->filterMode, &p->ownFilterMode);
   EXPECT_EQ(p->ownFilterMode, 1);

@@ -95,7 +95,6 @@ void copyWide(char16_t (&out)[N], const char16_t* text) {
   rt_wcsncpy(out, text ? text : u"", N - 1);
   out[N - 1] = 0;
 }
-std::u16string fromLocale(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
 
 // The templates split at the backquote; a double-quoted part keeps its backquotes.
 std::vector<std::u16string> splitTemplates(std::u16string const& text) {
@@ -314,10 +313,10 @@ QV_EXPORT int dialog_getTextModal(WCharP out, WCharCP templates, WCharCP label, 
     s.element = element;
     s.model = model;
     copyText(s.bound.text, rt::toLocale(cut(initial, 255)).c_str());
-    std::vector<std::u16string> patterns = splitTemplates(fromLocale(s.templates.c_str()));
+    std::vector<std::u16string> patterns = splitTemplates(rt::fromLocale(s.templates.c_str()));
     for (;;) {
       if (!runModal(DIALOGID_TextEntry)) return kError;
-      std::u16string entered = fromLocale(s.bound.text);
+      std::u16string entered = rt::fromLocale(s.bound.text);
       if (!check || templateText.empty()) {
         rt_wcsncpy(out, entered.c_str(), 255);
         out[255] = 0;

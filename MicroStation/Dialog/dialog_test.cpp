@@ -33,6 +33,9 @@
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvListObject/qvListBox.h"
 #include "qvListObject/qvListModel.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -187,11 +190,11 @@ TEST_F(SharedDialogs, TextEntryReopensUntilTheTextMatchesAndKeepsItsHistory) {
   EXPECT_EQ(std::u16string(out), u"free text");
   EXPECT_EQ(dialog_getTextModal(out, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr, nullptr,
                                 nullptr, nullptr, false, nullptr, nullptr),
-            0x8000);
+            kError);
   EXPECT_EQ(std::u16string(out), u"free text");
   EXPECT_EQ(dialog_getTextModal(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
-            0x8000);
+            kError);
 }
 
 TEST_F(SharedDialogs, AnInvalidTemplateIsAWarningAndTheDialogOpensAgain) {
@@ -199,7 +202,7 @@ TEST_F(SharedDialogs, AnInvalidTemplateIsAWarningAndTheDialogOpensAgain) {
   script("dialog 66\ntype dTxt 66001 \"abc\"\nok\nanswer ok\ndialog 66\ncancel\n");
   EXPECT_EQ(dialog_getTextModal(out, u"^[0-9]+$`([a-z", nullptr, nullptr, nullptr, nullptr, 4, true, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
-            0x8000);
+            kError);
   EXPECT_EQ(std::u16string(out), u"kept");
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_EQ(box(0), u"WARNING: Invalid regular expression '([a-z' detected on line: 1 of template:\n'^[0-9]+$`([a-z'\n\n"
@@ -275,13 +278,13 @@ TEST_F(SharedDialogs, ATwoColumnListWhoseTextsFitGetsEqualColumns) {
   WCharCP cells[] = {u"a", u"b", u"c", u"d"};
   ListModelP model = qvListModel_createFromArray(cells, 4, 2, nullptr);
   mdlDialog_listBoxSetListModelP(item->rawItemP, model, 2);
-  EXPECT_EQ(dialog_resizeListBox(db, nullptr, 400, 200, 10, 10), 0x8000);  // carries no status
+  EXPECT_EQ(dialog_resizeListBox(db, nullptr, 400, 200, 10, 10), kError);  // carries no status
   int newWidth = mdlDialog_toDCoord(db, 400) - 12 - 10;
   EXPECT_EQ(item->rawItemP->itemRect.width, newWidth);
   int share = (newWidth - 24) / 2;
   EXPECT_EQ(mdlDialog_listBoxGetColWidth(item->rawItemP, 0), share);
   EXPECT_EQ(mdlDialog_listBoxGetColWidth(item->rawItemP, 1), share);
-  EXPECT_EQ(dialog_resizeListBox(nullptr, nullptr, 400, 200, 10, 10), 0x8000);
+  EXPECT_EQ(dialog_resizeListBox(nullptr, nullptr, 400, 200, 10, 10), kError);
   mdlDialog_closeDialog(db);
   mdlListModel_destroy(model, true);
 }
@@ -293,9 +296,9 @@ TEST_F(SharedDialogs, FileRequestsAndTheRowPromptUseTheirFixedTexts) {
   EXPECT_EQ(std::u16string(path), dir.win("plan.dgn"));
   dlgHost_pushFileAnswer(nullptr);
   WChar unchanged[MAXFILELENGTH] = u"old.csv";
-  EXPECT_EQ(dialog_browseForTextOrCSVFile(unchanged, u"Export", -246, 16), 0x8000);
+  EXPECT_EQ(dialog_browseForTextOrCSVFile(unchanged, u"Export", -246, 16), kError);
   EXPECT_EQ(std::u16string(unchanged), u"old.csv");
-  EXPECT_EQ(dialog_browseForAnyFile(nullptr, nullptr, nullptr, nullptr, 0, 16), 0x8000);
+  EXPECT_EQ(dialog_browseForAnyFile(nullptr, nullptr, nullptr, nullptr, 0, 16), kError);
 
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
@@ -304,7 +307,7 @@ TEST_F(SharedDialogs, FileRequestsAndTheRowPromptUseTheirFixedTexts) {
   EXPECT_EQ(box(0), u"Please select a listbox row Feature. before continuing.");
   EXPECT_EQ(box(1), u"Please select a listbox row. before continuing.");
   EXPECT_FALSE(dialog_checkIfReadOnly());
-  EXPECT_EQ(dialog_resizeTreeColumns(nullptr, nullptr, 1, 1), 0x8000);
+  EXPECT_EQ(dialog_resizeTreeColumns(nullptr, nullptr, 1, 1), kError);
 }
 
 TEST_F(SharedDialogs, TheLevelNamesPickerShowsLevelIdsAsNames) {
@@ -322,10 +325,10 @@ TEST_F(SharedDialogs, TheLevelNamesPickerShowsLevelIdsAsNames) {
   EXPECT_EQ(std::u16string(list), u"Road,Wall");
   EXPECT_EQ(count, 2);
   script("dialog 71\ntype dTxt 71001 \"Other\"\ncancel\n");
-  EXPECT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), 0x8000);
+  EXPECT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), kError);
   EXPECT_EQ(std::u16string(list), u"Road,Wall");
   dlmSystem_mdlFree(list);
-  EXPECT_EQ(dialog_getLevelNames(nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(dialog_getLevelNames(nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr), kError);
 }
 
 TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {
@@ -333,13 +336,13 @@ TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {
   script("dialog 72\ntype dTxt 72001 \"4,5\"\nok\ndialog 74\ntype dTxt 74001 \"9\"\ncancel\n");
   ASSERT_EQ(dialog_getColourRanges(range, nullptr, nullptr, sizeof range), 0);
   EXPECT_STREQ(range, "4,5");
-  EXPECT_EQ(dialog_getWeightRanges(range, nullptr, nullptr, sizeof range), 0x8000);
+  EXPECT_EQ(dialog_getWeightRanges(range, nullptr, nullptr, sizeof range), kError);
   EXPECT_STREQ(range, "4,5");
   WCharP tables = nullptr;
   script("dialog 78\ntype dTxt 78001 \"Roads,Rail\"\nok\n");
   ASSERT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 1, nullptr, nullptr), 0);
   EXPECT_EQ(std::u16string(tables), u"Roads,Rail");
-  EXPECT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 2, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 2, nullptr, nullptr), kError);
   EXPECT_EQ(std::u16string(tables), u"Roads,Rail");
   dlmSystem_mdlFree(tables);
 
@@ -364,7 +367,7 @@ TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {
   script("dialog 49\ncancel\n");
   EXPECT_EQ(dialog_getCellFromSelector(cell, library, 1, 1, "DOOR", "", nullptr, nullptr, 1, nullptr, true, true,
                                        true, nullptr, nullptr, nullptr, nullptr, 0),
-            0x8000);
+            kError);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -250,8 +253,8 @@ TEST_F(FeatureListBox, RowsFollowOpenGroupsFiltersAndDropDowns) {
   rec("kerb")->flags &= ~uint32_t(FEATURE_FLAG_Dropdown);
   ASSERT_EQ(update(nullptr, true, 1), 0);
   EXPECT_EQ(icon(lb, 1), -6802);
-  EXPECT_EQ(featureListBox_update(nullptr, lb, 2, nullptr, nullptr, nullptr, 0, true, true, true, true), 0x8000);
-  EXPECT_EQ(featureListBox_update(tree(), nullptr, 2, nullptr, nullptr, nullptr, 0, true, true, true, true), 0x8000);
+  EXPECT_EQ(featureListBox_update(nullptr, lb, 2, nullptr, nullptr, nullptr, 0, true, true, true, true), kError);
+  EXPECT_EQ(featureListBox_update(tree(), nullptr, 2, nullptr, nullptr, nullptr, 0, true, true, true, true), kError);
 }
 
 TEST_F(FeatureListBox, SelectionsTravelToAndFromTheSelectedFlag) {
@@ -291,7 +294,7 @@ TEST_F(FeatureListBox, SelectionsTravelToAndFromTheSelectedFlag) {
   EXPECT_EQ(featureListBox_setSelections(tree(), lb, true), 0);
   EXPECT_EQ(selectedRows(lb), std::vector<int>{3});
   featureListBox_clearSelections(tree());
-  EXPECT_EQ(featureListBox_setSelections(tree(), lb, true), 0x8000);
+  EXPECT_EQ(featureListBox_setSelections(tree(), lb, true), kError);
   EXPECT_TRUE(selectedRows(lb).empty());
 
   // A copy of the selection: a selected group comes with its descendants.
@@ -315,7 +318,7 @@ TEST_F(FeatureListBox, SelectingAFeatureInsideTwoClosedGroupsOpensBothAndRebuild
   EXPECT_EQ(selectedRows(lb), std::vector<int>{3});
   // Without the editor there is no list to select in.
   closeEditor();
-  EXPECT_EQ(featureListBox_selectRowByFeature(tree(), deep, false, true, true, true), 0x8000);
+  EXPECT_EQ(featureListBox_selectRowByFeature(tree(), deep, false, true, true, true), kError);
 }
 
 TEST_F(FeatureListBox, MovingTheSelectionKeepsItSelected) {
@@ -386,8 +389,8 @@ TEST_F(FeatureListBox, TheEditorTitleNamesOneTableOrShortensSeveral) {
   EXPECT_EQ(title.rfind(u"Feature Tables: 'TableA,TableB,", 0), 0u) << rt::toUtf8(title);
   EXPECT_NE(title.find(u"...'"), std::u16string::npos) << rt::toUtf8(title);
   EXPECT_LE(title.size(), 95u);
-  EXPECT_EQ(featureTable_getAbbrevNameList(out, u"Roads", 0), 0x8000);
-  EXPECT_EQ(featureTable_getAbbrevNameList(nullptr, u"Roads", 96), 0x8000);
+  EXPECT_EQ(featureTable_getAbbrevNameList(out, u"Roads", 0), kError);
+  EXPECT_EQ(featureTable_getAbbrevNameList(nullptr, u"Roads", 96), kError);
 }
 
 TEST_F(FeatureListBox, ClosingTheEditorFreesItsRows) {

@@ -38,10 +38,12 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
+#include "platform/rt_trim.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr uint32_t kCmdDraftById = 0x030a0000u;
 constexpr int kNameSelectionChange = 3, kPromptSelectionChange = 100;
 constexpr int kBoxWarning = -119, kBoxError = -97, kIconStop = 3;
@@ -69,12 +71,7 @@ bool startsWith(std::u16string const& text, WCharCP word) {
   return text.size() >= n && rt_wcsnicmp(text.c_str(), word, n) == 0;
 }
 
-std::u16string trimmed(std::u16string const& text) {
-  const char16_t* blanks = u" \t\r\n";
-  const size_t a = text.find_first_not_of(blanks);
-  if (a == std::u16string::npos) return {};
-  return text.substr(a, text.find_last_not_of(blanks) - a + 1);
-}
+std::u16string trimmed(std::u16string const& text) { return std::u16string(rt::trimmed(text, u" \t\r\n")); }
 
 void send(std::u16string const& keyin, bool literal) {
   const std::u16string cut = keyin.substr(0, kKeyinMax);

@@ -47,13 +47,13 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr int kNameLine = 17, kNamePredefined = 22, kNameBilingual = 22, kPromptPlace = 107;
 constexpr uint32_t kCmdPlaceBilingual = 0x08010000u, kCmdEditBilingual = 0x09010200u;
-constexpr int kTypeText = 17, kTypeTextNode = 7;
 
 DRAFT_CHAIN_STATE gChain{};
 DraftMenuLink gMenu{};
@@ -740,7 +740,7 @@ QV_EXPORT void draftTextCmd_editExisting(WCharCP) {
   rt::guarded([&] {
     draftText_defineLanguages();
     mdlState_startModifyCommand(&draftText_bilingualReset, &editLocated, kNameBilingual, kPromptPlace);
-    const int types[] = {kTypeText, kTypeTextNode};
+    const int types[] = {MSELM_TYPE_Text, MSELM_TYPE_TextNode};
     mdlLocate_setElemSearchMask(2, types);
   });
 }

@@ -35,6 +35,9 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvCell/qvCell.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 void cmd_0x03040000(WCharCP);
@@ -319,9 +322,9 @@ TEST_F(DraftCommands, EndCellsArePlacedAtTheLastLinearElementOnAccept) {
   EXPECT_EQ(draftCmd_buildCellAtPoint(&built, u"MARK", &origin, nullptr, 0, false), 0);
   ASSERT_TRUE(built);
   mdlElmdscr_freeAll(&built);
-  EXPECT_EQ(draftCmd_buildCellAtPoint(&built, u"NOPE", &origin, nullptr, 0, false), 0x8000);
+  EXPECT_EQ(draftCmd_buildCellAtPoint(&built, u"NOPE", &origin, nullptr, 0, false), kError);
   EXPECT_EQ(lastMessage(), u"Cell 'NOPE' could not be found.");
-  EXPECT_EQ(draftCmd_buildCellAtPoint(nullptr, u"MARK", &origin, nullptr, 0, false), 0x8000);
+  EXPECT_EQ(draftCmd_buildCellAtPoint(nullptr, u"MARK", &origin, nullptr, 0, false), kError);
 
   const int before = elementCount();
   cmd_0x031d0c01(u"1");  // the centroid only: nothing is placed

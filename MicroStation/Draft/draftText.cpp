@@ -36,12 +36,12 @@
 #include "host/textelm/TextElm.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
 
-constexpr int kError = 0x8000;
+using qv::kError;
 constexpr UInt16 kLinkageHeader = 0x1007, kLinkageWords[3] = {20223, 17, 500};
-constexpr int kTypeLine = 3, kTypeShape = 6, kTypeTextNode = 7, kTypeText = 17, kTypeDimension = 33;
 constexpr int kLeaderDimension = 53;  // the dimension kind of the leader
 constexpr size_t kLongForm = 18, kShortForm = 6;
 constexpr WChar kKeyin1[] = u"_QUORVEX_BILINGUAL_TEXT_KEYIN_1", kKeyin2[] = u"_QUORVEX_BILINGUAL_TEXT_KEYIN_2";
@@ -226,7 +226,7 @@ class Builder {
  private:
   static void setSlant(MSElement& el, double degrees) {
     if (degrees == 0) return;
-    if (mdlElement_getType(&el) != kTypeText) return;
+    if (mdlElement_getType(&el) != MSELM_TYPE_Text) return;
     (mdlElement_is3D(&el) ? el.text_3d.slant : el.text_2d.slant) = degrees * M_PI / 180.0;
   }
   // The group number and the linkage go on each element before it becomes a descriptor (a
@@ -572,7 +572,7 @@ QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, Dgn
       const std::vector<UInt16> words = attributeWords(&d->el);
       const bool linked = draftText_readAttribs(words.data(), int(words.size()), record) == 0;
       const int type = mdlElement_getType(&d->el);
-      if (type == kTypeText || type == kTypeTextNode) {
+      if (type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode) {
         WChar wide[DRAFTTEXT_TEXT_MAX] = {};
         mdlText_extractStringsFromDscr(wide, DRAFTTEXT_TEXT_MAX, d);
         std::string bytesText = rt::toUtf8(wide);
@@ -583,9 +583,9 @@ QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, Dgn
         TextSizeParam size{};
         DPoint3d anchor{};
         RotMatrix rot{};
-        MSElementCP textEl = type == kTypeText ? &d->el : (d->h.firstElem ? &d->h.firstElem->el : nullptr);
+        MSElementCP textEl = type == MSELM_TYPE_Text ? &d->el : (d->h.firstElem ? &d->h.firstElem->el : nullptr);
         if (textEl) mdlText_extractW(nullptr, 0, nullptr, &anchor, &rot, &size, &params, nullptr, textEl);
-        if (type == kTypeTextNode) mdlTextNode_extract(&anchor, &rot, nullptr, nullptr, &d->el);
+        if (type == MSELM_TYPE_TextNode) mdlTextNode_extract(&anchor, &rot, nullptr, nullptr, &d->el);
         record->angle = degrees(std::atan2(rot.form3d[1][0], rot.form3d[0][0]));
         // The builder's offset from the point to the text undone along the text: 0.5 text widths
         // for left-justified text, 0.75 back for right-justified, none for centred.
@@ -609,14 +609,14 @@ QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, Dgn
             }
           }
         }
-      } else if (type == kTypeLine) {
+      } else if (type == MSELM_TYPE_Line) {
         const std::vector<DPoint3d> pts = stroked(d);
         const bool horizontal = pts.size() >= 2 && std::fabs(pts[0].y - pts[1].y) < 1e-9;
         if (horizontal && record->dimToggle) record->points[1] = pts[0];
         if (!linked && pts.size() >= 2) (horizontal ? record->leaderToggle : record->frameOpt) = 1;
-      } else if (type == kTypeShape) {
+      } else if (type == MSELM_TYPE_Shape) {
         if (!linked) record->frameOpt = 2;
-      } else if (type == kTypeDimension) {
+      } else if (type == MSELM_TYPE_Dimension) {
         if (!linked) record->dimToggle = 1;
         const std::vector<DPoint3d> pts = stroked(d);
         if (!pts.empty()) {
@@ -652,8 +652,8 @@ QV_EXPORT int draftText_deleteAll(DgnModelRefP model, UInt32 filePos, int* count
         mdlElement_getProperties(nullptr, &g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &el);
         if (g != group) continue;
         const int type = mdlElement_getType(&el);
-        const bool kind = type == kTypeText || type == kTypeTextNode || type == kTypeLine || type == kTypeShape ||
-                          type == kTypeDimension;
+        const bool kind = type == MSELM_TYPE_Text || type == MSELM_TYPE_TextNode || type == MSELM_TYPE_Line ||
+                          type == MSELM_TYPE_Shape || type == MSELM_TYPE_Dimension;
         if (bilingualOnly ? draftText_isBilingualText(&el) : kind) members.push_back(pos);
       }
     } else if (!bilingualOnly) {
@@ -716,7 +716,7 @@ QV_EXPORT int draftText_selectAllText(DgnModelRefP model, bool plain, bool bilin
       MSElement el{};
       if (mdlElement_read(&el, model, pos) != 0 || (el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) continue;
       const int type = mdlElement_getType(&el);
-      if (type != kTypeText && type != kTypeTextNode) continue;
+      if (type != MSELM_TYPE_Text && type != MSELM_TYPE_TextNode) continue;
       const bool isBilingual = draftText_isBilingualText(&el);
       if ((isBilingual && bilingual) || (!isBilingual && plain))
         added += mdlSelect_addElement(pos, model, false) == 0;

@@ -17,6 +17,9 @@
 #include "host/params/ActiveParams.h"
 #include "host/textelm/TextElm.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -73,7 +76,7 @@ TEST(DraftTextPlaceholders, FillingStopsAtTheSizeLimit) {
   std::string other;
   for (int i = 0; i < 200; ++i) other += "Word\n";
   char text[DRAFTTEXT_TEXT_MAX] = {};
-  EXPECT_EQ(draftText_fillUntranslated(text, other.c_str()), 0x8000);
+  EXPECT_EQ(draftText_fillUntranslated(text, other.c_str()), kError);
   EXPECT_LT(std::strlen(text), size_t(DRAFTTEXT_TEXT_MAX));
   EXPECT_EQ(std::string(text).rfind("[TBT]\n[TBT]", 0), 0u);
 }
@@ -100,12 +103,12 @@ TEST(DraftTextLinkage, EncodesTheFlagsAndIsFoundAmongOtherLinkages) {
   EXPECT_EQ(read.placeOpt, 1);
 
   // Bounded: too few words, a walk that would run past the end, a zero header stepping by four.
-  EXPECT_EQ(draftText_readAttribs(words.data(), 3, &read), 0x8000);
+  EXPECT_EQ(draftText_readAttribs(words.data(), 3, &read), kError);
   const UInt16 runaway[] = {0x10ff, 1, 2, 3, 4};
-  EXPECT_EQ(draftText_readAttribs(runaway, 5, &read), 0x8000);
+  EXPECT_EQ(draftText_readAttribs(runaway, 5, &read), kError);
   const UInt16 zeroHeader[] = {0x1000, 9, 9, 9, 0x1007, 20223, 17, 500};
   EXPECT_EQ(draftText_readAttribs(zeroHeader, 8, nullptr), 0);
-  EXPECT_EQ(draftText_readAttribs(nullptr, 8, nullptr), 0x8000);
+  EXPECT_EQ(draftText_readAttribs(nullptr, 8, nullptr), kError);
 }
 
 struct Groups : ::testing::Test {
@@ -249,9 +252,9 @@ TEST_F(Groups, DimensionWithoutAPointBuildsNothing) {
   std::strcpy(r.text1, "Exit");
   r.dimToggle = 1;
   MSElementDescrP out = nullptr;
-  EXPECT_EQ(draftText_buildTextElmDSP(&out, &r, 0, false), 0x8000);
+  EXPECT_EQ(draftText_buildTextElmDSP(&out, &r, 0, false), kError);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(draftText_buildTextElmDSP(nullptr, &r, 0, false), 0x8000);
+  EXPECT_EQ(draftText_buildTextElmDSP(nullptr, &r, 0, false), kError);
 }
 
 }  // namespace
@@ -267,7 +270,7 @@ TEST_F(Groups, ReplacingAGroupNeedsAWordLongEnough) {
   ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
   const UInt32 at = firstOfGroup(group);
   DraftTextRecord work{};
-  EXPECT_EQ(draftText_replaceWithBilingualText(&work, at, model, nullptr, true, 4), 0x8000);  // "Exit" has 4
+  EXPECT_EQ(draftText_replaceWithBilingualText(&work, at, model, nullptr, true, 4), kError);  // "Exit" has 4
   EXPECT_EQ(groupTypes(group).size(), 2u);  // nothing changed
   EXPECT_EQ(draftText_replaceWithBilingualText(&work, at, model, nullptr, true, 3), 0);
   EXPECT_TRUE(groupTypes(group).empty());
@@ -310,7 +313,7 @@ TEST_F(Groups, PointsReadBackAsTheyWereGivenAndALeaderFromTheRightPutsTheTextsLe
   ASSERT_EQ(draftText_buildTextElmDSP(&chain, &r, 0, false), 0);
   int texts = 0;
   for (MSElementDescrP d = chain; d; d = d->h.next) {
-    if (mdlElement_getType(&d->el) != 17) continue;
+    if (mdlElement_getType(&d->el) != MSELM_TYPE_Text) continue;
     ++texts;
     DPoint3d anchor{};
     TextParamWide params{};

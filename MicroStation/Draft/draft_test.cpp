@@ -23,6 +23,9 @@
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 void cmd_0x04040000(WCharCP);
@@ -196,8 +199,8 @@ TEST_F(DraftEngine, AngleWordsSetTheToolSettingsBitsWithoutAKeyin) {
 }
 
 TEST_F(DraftEngine, EmptyScriptsAreRefused) {
-  EXPECT_EQ(draft_callFeatureKeyin(nullptr, 0), 0x8000);
-  EXPECT_EQ(draft_callFeatureKeyin(u"", 0), 0x8000);
+  EXPECT_EQ(draft_callFeatureKeyin(nullptr, 0), kError);
+  EXPECT_EQ(draft_callFeatureKeyin(u"", 0), kError);
   EXPECT_EQ(inputHost_sentCount(), 0);
 }
 
@@ -245,8 +248,8 @@ TEST_F(DraftEngine, TheModeFollowsConformAndTheSelectionSet) {
   // Separators are refused; an unknown feature without an id is reported; with an id it is
   // drafted by id through the command queue.
   feature->options.featureType = FEATURE_TYPE_Separator;
-  EXPECT_EQ(draft_callByFeature(nullptr, tree, feature, u"f", u"x", feature->id), 0x8000);
-  EXPECT_EQ(draft_callByFeature(nullptr, tree, nullptr, u"f", nullptr, 0), 0x8000);
+  EXPECT_EQ(draft_callByFeature(nullptr, tree, feature, u"f", u"x", feature->id), kError);
+  EXPECT_EQ(draft_callByFeature(nullptr, tree, nullptr, u"f", nullptr, 0), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   inputHost_reset();
   EXPECT_EQ(draft_callByFeature(nullptr, tree, nullptr, u"f", nullptr, 7), 0);

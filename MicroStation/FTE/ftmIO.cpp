@@ -31,6 +31,7 @@
 #include "qvMisc/qvMisc.h"
 #include "qvText/qvText.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_trim.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ bool isTextual(int type) {
 bool equalsNoCase(const std::string& a, const char* b) { return !rt_stricmp(a.c_str(), b); }
 bool startsNoCase(const std::string& a, const char* b) { return !rt_strnicmp(a.c_str(), b, std::strlen(b)); }
 
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
+std::string trim(const std::string& s) { return std::string(rt::trimmed(s)); }
 
 // Enclosed in double quotes, inner quotes doubled, when the text holds one of the characters.
 std::string quoteIf(const std::string& text, const char* characters) {
@@ -1023,7 +1021,7 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* par
     int type = std::atoi(typeText.c_str());
     QVLIB_SYMBOLOGYDIALOG& o = record->options;
     if (!cleared) std::memset(&o, 0, sizeof o);
-    o.symbology.elementType = 3;
+    o.symbology.elementType = MSELM_TYPE_Line;
     o.featureType = FEATURE_TYPE_Linear;
     o.customKeyinOrder = -1;
     record->flags = flags;

@@ -16,6 +16,9 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDBTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -290,7 +293,7 @@ TEST_F(FtmIO, KeyinScriptsSplitIntoFourColumnsAndTooLongOnesAreRefused) {
   entry.root = tree;
   rt::testing::TempDir dir;
   std::u16string path = rt::fromUtf8(dir / "T.dict");
-  EXPECT_EQ(fDict_saveDictionary(&entry, path.c_str(), u"N", 4), 0x8000);
+  EXPECT_EQ(fDict_saveDictionary(&entry, path.c_str(), u"N", 4), kError);
   EXPECT_TRUE(shown(u"is longer than the 8000 characters"));
   EXPECT_FALSE(std::filesystem::exists(dir / "T.dict"));
 }
@@ -317,7 +320,7 @@ TEST_F(FtmIO, LegacyColumnsAreReadWhenThereIsNoMatchTypes) {
   // A legacy row of a feature type the old columns never described.
   Row hatch({{"Type", "-8"}});
   read(hatch.d, &status);
-  EXPECT_EQ(status, 0x8000);
+  EXPECT_EQ(status, kError);
 }
 
 // Database rows through the ODBC layer: every value is bound, so quotes survive whole.

@@ -10,6 +10,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvString/qvStringAsList.h"
@@ -20,7 +21,6 @@ namespace {
 using qv::kError;
 constexpr size_t kVersionWork = 2048;
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
 
 template <typename F>
 void forEachEntry(QVLIB_LINKEDLISTNODE* list, F f) {
@@ -35,7 +35,7 @@ extern "C" {
 
 QV_EXPORT bool ftm_compareTableNames(const FeatureTableEntry* entry, WCharCP name) {
   if (!entry || !name) return false;
-  return !rt_wcsicmp(wide(entry->name).c_str(), name);
+  return !rt_wcsicmp(rt::fromLocale(entry->name).c_str(), name);
 }
 
 QV_EXPORT QVLIB_LINKEDLISTNODE* ftm_findTableNodeByName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
@@ -53,7 +53,7 @@ QV_EXPORT int ftm_resetFeaturesTablePtrs(QVLIB_SYMBOLOGYFEATURE* chainOfRoots, Q
   if (!chainOfRoots || !list) return kError;
   return rt::guarded<int>(kError, [&] {
     for (QVLIB_SYMBOLOGYFEATURE* root = chainOfRoots; root; root = root->next) {
-      FeatureTableEntry* e = ftm_findTableByName(list, wide(root->options.name).c_str());
+      FeatureTableEntry* e = ftm_findTableByName(list, rt::fromLocale(root->options.name).c_str());
       if (!e) return kError;
       e->root = root;
     }
@@ -67,7 +67,7 @@ QV_EXPORT int ftm_setSelectedTablesFromString(QVLIB_LINKEDLISTNODE* list, WCharC
     bool any = false;
     const bool restrict = allowedOnly && *allowedOnly;
     forEachEntry(list, [&](QVLIB_LINKEDLISTNODE*, FeatureTableEntry* e) {
-      std::u16string name = wide(e->name);
+      std::u16string name = rt::fromLocale(e->name);
       if (qvStringAsList_isMember(names, name.c_str(), u",", u" ", true) &&
           (!restrict || qvStringAsList_isMember(allowedOnly, name.c_str(), u",", u" ", true))) {
         e->selectedMark = 1;

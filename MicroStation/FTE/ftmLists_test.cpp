@@ -8,6 +8,9 @@
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/text/HostAlloc.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -51,7 +54,7 @@ TEST_F(FtmLists, LookupsIgnoreCase) {
 TEST_F(FtmLists, SelectionFromAListNeverClearsAndHonoursTheAllowedList) {
   EXPECT_EQ(ftm_setSelectedTablesFromString(list, u"roads, Nothing", nullptr), 0);
   EXPECT_EQ(ftm_findTableByName(list, u"Roads")->selectedMark, 1);
-  EXPECT_EQ(ftm_setSelectedTablesFromString(list, u"Nothing", nullptr), 0x8000);
+  EXPECT_EQ(ftm_setSelectedTablesFromString(list, u"Nothing", nullptr), kError);
   EXPECT_EQ(ftm_findTableByName(list, u"Roads")->selectedMark, 1);
   EXPECT_EQ(ftm_setSelectedTablesFromString(list, u"Kerbs,Signs", u"Signs"), 0);
   EXPECT_EQ(ftm_findTableByName(list, u"Kerbs")->selectedMark, 0);
@@ -84,8 +87,8 @@ TEST_F(FtmLists, RootsAreFoundAgainByName) {
   EXPECT_EQ(ftm_findFeatureListByTableName(list, u"Roads"), chain.head);
   EXPECT_EQ(ftm_findFeatureListByTableName(list, u"Signs"), chain.head->next);
   featureTest::Tree unknown("Other\n");
-  EXPECT_EQ(ftm_resetFeaturesTablePtrs(unknown.head, list), 0x8000);
-  EXPECT_EQ(ftm_resetFeaturesTablePtrs(nullptr, list), 0x8000);
+  EXPECT_EQ(ftm_resetFeaturesTablePtrs(unknown.head, list), kError);
+  EXPECT_EQ(ftm_resetFeaturesTablePtrs(nullptr, list), kError);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -83,7 +86,7 @@ TEST_F(FtmFreeName, ATableMakesWayUnderTheNextFreeNumber) {
   EXPECT_EQ(freeName(u"ab_12"), "ab_12_002");  // two digits are no suffix
   EXPECT_EQ(freeName(u"Roads_998"), "<none>");  // the numbers end at 998
   WChar out[FTM_NAME_CHARS];
-  EXPECT_EQ(ftm_getFreeTableName(out, u"", list), 0x8000);
+  EXPECT_EQ(ftm_getFreeTableName(out, u"", list), kError);
 }
 
 TEST(FtmNames, ListRowsCarryTheMarkOfLockedAndBrandedTables) {
@@ -99,8 +102,8 @@ TEST(FtmNames, ListRowsCarryTheMarkOfLockedAndBrandedTables) {
     EXPECT_EQ(std::u16string(text), names[i]);
     for (int f = 0; f < FTM_ROW_INFO_FIELDS; ++f) EXPECT_EQ(info[f], expected[i][f]) << i << "/" << f;
   }
-  EXPECT_EQ(ftm_insertTableName(rows, nullptr, nullptr, nullptr), 0x8000);
-  EXPECT_EQ(ftm_insertTableName(nullptr, u"x", nullptr, nullptr), 0x8000);
+  EXPECT_EQ(ftm_insertTableName(rows, nullptr, nullptr, nullptr), kError);
+  EXPECT_EQ(ftm_insertTableName(nullptr, u"x", nullptr, nullptr), kError);
   mdlStringList_destroy(rows);
 }
 

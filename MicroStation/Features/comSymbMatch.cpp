@@ -346,8 +346,9 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
   // The element-type gate.
   int const t = e.elementType;
   auto allowed = [&](int type) { return type >= 0 && type < QVSYMB_ALLOWED_TYPES && sw.allowedElementTypes[type]; };
-  bool const sharingDiffers = (t == 35 && f.elementType == 2 && !allowed(35)) ||
-                              (t == 2 && f.elementType == 35 && !allowed(2));
+  bool const sharingDiffers =
+      (t == MSELM_TYPE_SharedCell && f.elementType == MSELM_TYPE_CellHeader && !allowed(MSELM_TYPE_SharedCell)) ||
+      (t == MSELM_TYPE_CellHeader && f.elementType == MSELM_TYPE_SharedCell && !allowed(MSELM_TYPE_CellHeader));
   if (!sharingDiffers && (t < 1 || t > 110 || !allowed(t))) {
     r.text(SYMBTEXT_MatchUnsupported, t);
     return false;
@@ -724,8 +725,9 @@ template <typename View>
 bool mayMatch(View const& f, FindArgs const& a) {
   QVLIB_ELEMENTSYMBOLOGY const& e = *a.element;
   int const t = e.elementType;
-  bool const sharingDiffers = (t == 35 && f.elementType() == 2 && !f.allows(35)) ||
-                              (t == 2 && f.elementType() == 35 && !f.allows(2));
+  bool const sharingDiffers =
+      (t == MSELM_TYPE_SharedCell && f.elementType() == MSELM_TYPE_CellHeader && !f.allows(MSELM_TYPE_SharedCell)) ||
+      (t == MSELM_TYPE_CellHeader && f.elementType() == MSELM_TYPE_SharedCell && !f.allows(MSELM_TYPE_CellHeader));
   if (!sharingDiffers && (t < 1 || t > 110 || !f.allows(t))) return false;
   if (f.levelOn() && !(a.useRanges && f.levelRange()) && f.levelDiffers(a)) return false;
   int const ft = f.featureType();
@@ -972,7 +974,7 @@ bool typeIsScanned(int featureType, int hostType) {
     default: break;
   }
   // Tags are scanned by their own toggle, whatever feature type they read as.
-  return scanned || (scan.iTags && hostType == 37);
+  return scanned || (scan.iTags && hostType == MSELM_TYPE_Tag);
 }
 
 }  // namespace

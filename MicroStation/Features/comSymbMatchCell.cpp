@@ -179,7 +179,7 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
     return failGroup(false, libraryFound ? SYMBTEXT_CellNotInLibrary : SYMBTEXT_CellLibraryNotFound, libraryName);
   }
 
-  bool const shared = e.elementType == 35;
+  bool const shared = e.elementType == MSELM_TYPE_SharedCell;
   if (libraryOn) {
     r.pass();
     if (!on(sw.cellNameOn)) r.pass(100, nameWeight);

@@ -187,7 +187,7 @@ QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIA
     o->switches.allowedElementTypes[type] =
         inMask && feature_allowElmTypeByFeatureType(type, o->featureType, o->symbology.isOpen != 0, shapesAsLinear);
   }
-  if (o->switches.allowedElementTypes[35]) o->switches.allowedElementTypes[34] = 1;
+  if (o->switches.allowedElementTypes[MSELM_TYPE_SharedCell]) o->switches.allowedElementTypes[MSELM_TYPE_SharedCellDefinition] = 1;
   return 0;
 }
 

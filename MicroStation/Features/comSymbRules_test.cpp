@@ -20,6 +20,9 @@
 #include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -108,7 +111,7 @@ TEST(SymbRules, NoneStyleNames) {
 TEST(SymbRules, AllowedElementTypesAsText) {
   Feature f(FEATURE_TYPE_Cell);
   char16_t text[512];
-  EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), 32768);
+  EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), kError);
   for (int t : {1, 2, 3, 4, 5, 6, 7, 12, 14, 111}) f.allowed[t] = 1;
   EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), 0);
   EXPECT_EQ(ascii(text), "1-7,12,14,111");
@@ -140,9 +143,9 @@ TEST(SymbRules, AllowedElementTypesAsText) {
     EXPECT_EQ(ascii(text), r.kept) << ascii(r.text) << " for feature type " << r.featureType;
   }
   gSettings.config.bCheckShapesaslinear = 0;
-  EXPECT_EQ(comSymb_buildMatchTypesFromString(nullptr, &f.options), 32768);
+  EXPECT_EQ(comSymb_buildMatchTypesFromString(nullptr, &f.options), kError);
   // A text that is no range changes nothing.
-  EXPECT_EQ(comSymb_buildMatchTypesFromString(u"1-3,cells", &f.options), 32768);
+  EXPECT_EQ(comSymb_buildMatchTypesFromString(u"1-3,cells", &f.options), kError);
   EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), 0);
   EXPECT_EQ(ascii(text), "1-7,12,14,111");
 }
@@ -274,9 +277,9 @@ TEST_F(SymbRulesFiles, CellExistsInLibrary) {
   char16_t path[256] = {};
   EXPECT_EQ(comSymb_checkCellExistsInLibrary(path, library.c_str(), u"DRAIN", nullptr, 0), 0);
   EXPECT_NE(ascii(path).find("road.cel"), std::string::npos);
-  EXPECT_EQ(comSymb_checkCellExistsInLibrary(nullptr, library.c_str(), u"GULLY", nullptr, 0), 32768);
+  EXPECT_EQ(comSymb_checkCellExistsInLibrary(nullptr, library.c_str(), u"GULLY", nullptr, 0), kError);
   std::u16string missing = wide(dir.file("none.cel"));
-  EXPECT_EQ(comSymb_checkCellExistsInLibrary(nullptr, missing.c_str(), u"DRAIN", nullptr, 0), 32768);
+  EXPECT_EQ(comSymb_checkCellExistsInLibrary(nullptr, missing.c_str(), u"DRAIN", nullptr, 0), kError);
 }
 
 class SymbLevels : public ::testing::Test {
@@ -370,7 +373,7 @@ TEST_F(SymbLevels, DisplayNamesThroughTheComboRows) {
   }
   char out[512];
   // Without MS_LEVEL_DISPLAY_FORMAT the names are the display names.
-  EXPECT_EQ(comSymb_setDisplayNameFromLevelName(rows, out, "CIVIL-EXIST-LEVEL-12"), 32768);
+  EXPECT_EQ(comSymb_setDisplayNameFromLevelName(rows, out, "CIVIL-EXIST-LEVEL-12"), kError);
   EXPECT_STREQ(out, "CIVIL-EXIST-LEVEL-12");
   mdlSystem_defineCfgVar(u"MS_LEVEL_DISPLAY_FORMAT", u"$(code) $(name)", ConfigurationVariableLevel::User);
   EXPECT_EQ(comSymb_setDisplayNameFromLevelName(rows, out, "CIVIL-EXIST-LEVEL-12"), 0);
@@ -379,7 +382,7 @@ TEST_F(SymbLevels, DisplayNamesThroughTheComboRows) {
   EXPECT_STREQ(out, "CIVIL-EXIST-LEVEL-12");
   EXPECT_NE(comSymb_setLevelNameFromDisplayName(rows, out, "999 NOWHERE"), 0);
   EXPECT_STREQ(out, "999 NOWHERE");
-  EXPECT_EQ(comSymb_setDisplayNameFromLevelName(rows, out, "NOWHERE"), 32768);
+  EXPECT_EQ(comSymb_setDisplayNameFromLevelName(rows, out, "NOWHERE"), kError);
   EXPECT_STREQ(out, "NOWHERE");
   mdlListModel_destroy(rows, true);
 }

@@ -20,6 +20,7 @@
 #include "platform/rt_string.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
+#include "platform/rt_trim.h"
 
 using qv::kError;
 
@@ -29,15 +30,7 @@ namespace {
 
 constexpr size_t kNameChars = 32, kRowChars = 511;
 
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trim(std::string const& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && isBlank(s[b])) ++b;
-  while (e > b && isBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
+std::string trim(std::string const& s) { return std::string(rt::trimmed(s)); }
 
 // Splits at separator outside double quotes; quotes are removed and a doubled quote inside
 // quotes stands for one. At most maxFields fields: the last takes the rest as it stands.

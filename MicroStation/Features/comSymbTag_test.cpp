@@ -10,6 +10,9 @@
 #include "MicroStation/Features/comSymbTag.h"
 #include "host/listmodel/ListModel.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -257,7 +260,7 @@ TEST_F(TagListModel, DefaultsFromTheSetDefinitions) {
   EXPECT_EQ(cell(1, 1) + "|" + cell(1, 2) + "|" + cell(1, 3) + "|" + cell(1, 4), "Name|Character|x|Off");
   EXPECT_EQ(info(0, 3, comSymbTag::kTagCellEditor), comSymbTag::kTagEditorValue);
   EXPECT_EQ(info(0, 4, comSymbTag::kTagCellEditor), comSymbTag::kTagEditorDisplay);
-  EXPECT_EQ(comSymbTag::fillListModel(nullptr, "S", "", "", {}, nullptr, nullptr, defs, 3, false), 32768);
+  EXPECT_EQ(comSymbTag::fillListModel(nullptr, "S", "", "", {}, nullptr, nullptr, defs, 3, false), kError);
 }
 
 TEST_F(TagListModel, DifferencesAreFixedOrMarked) {

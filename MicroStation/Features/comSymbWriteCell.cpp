@@ -536,7 +536,7 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
     } else {
       useRotation = !allZero(rotation) && (fromFeature || on(sw.cellLibraryOn));
     }
-    bool shared = !o->switches.allowedElementTypes[2];
+    bool shared = !o->switches.allowedElementTypes[MSELM_TYPE_CellHeader];
     int levelMode = int((f.cellFlags >> 4) & 0x3);
     int status = -1;
     bool trueScale = qvCell_getActiveTrueScaleLock();

@@ -365,7 +365,7 @@ QV_EXPORT int comSymb_writeDimension(MSElementP el, MSElementDescrP descr, MSEle
                                      uint8_t* replaced, QVLIB_SYMBOLOGYDIALOG* o, DgnModelRefP model,
                                      QVLIB_SYMBOLOGYWRITE* c, bool) {
   if (!el || !descr || !newDescr || !o || !c) return MODIFY_STATUS_NOCHANGE;
-  if (el->GetType() != 33) return MODIFY_STATUS_REPLACE;
+  if (el->GetType() != MSELM_TYPE_Dimension) return MODIFY_STATUS_REPLACE;
   if (comSymb_writeDimByDimStyle(el, descr, newDescr, o, model, c) != 0) return MODIFY_STATUS_NOCHANGE;
   if (replaced) *replaced = 1;
   return MODIFY_STATUS_REPLACEDSCR_ABORT;

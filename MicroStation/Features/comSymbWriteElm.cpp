@@ -80,7 +80,7 @@ extern "C" {
 
 QV_EXPORT int comSymb_writeLinear(MSElementDescrH newDescr, MSElementDescrP descr, uint8_t* replaced,
                                   int elementType) {
-  if (!newDescr || !descr || elementType != 27) return MODIFY_STATUS_REPLACE;
+  if (!newDescr || !descr || elementType != MSELM_TYPE_BsplineCurve) return MODIFY_STATUS_REPLACE;
   if (duplicateAlone(newDescr, descr) != 0 || !*newDescr) return MODIFY_STATUS_REPLACE;
   if (replaced) *replaced = 1;
   return MODIFY_STATUS_REPLACEDSCR;
@@ -109,8 +109,9 @@ QV_EXPORT int comSymb_writeHatch(MSElementDescrH newDescr, MSElementDescrP descr
                                  QVLIB_SYMBOLOGYDIALOG* o, DgnModelRefP model, QVLIB_SYMBOLOGYWRITE* c) {
   return rt::guarded(int(MODIFY_STATUS_REPLACE), [&]() -> int {
     if (!newDescr || !descr || !o || !c) return MODIFY_STATUS_REPLACE;
-    bool closed = type == 2 || type == 6 || type == 14 || type == 15 ||
-                  (type == 27 && !qvElm_isOpen(&descr->el));
+    bool closed = type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_Shape || type == MSELM_TYPE_ComplexShape ||
+                  type == MSELM_TYPE_Ellipse ||
+                  (type == MSELM_TYPE_BsplineCurve && !qvElm_isOpen(&descr->el));
     if (!closed) return MODIFY_STATUS_REPLACE;
     PatternParams p{};
     if (mdlPattern_extractAssociative(&p, 0, &descr->el) != 0) return MODIFY_STATUS_REPLACE;
@@ -213,7 +214,7 @@ QV_EXPORT int comSymb_writeTextNode(MSElementDescrH newDescr, MSElementDescrP de
       all.erase(0, at + 1);
     }
     size_t components = 0;
-    for (MSElementDescrP t = descr->h.firstElem; t; t = t->h.next) components += t->el.GetType() == 17;
+    for (MSElementDescrP t = descr->h.firstElem; t; t = t->h.next) components += t->el.GetType() == MSELM_TYPE_Text;
     bool ownStrings = lines.size() != components;
 
     // Each component re-placed: the first line at its own origin or the node's and moved by the
@@ -226,7 +227,7 @@ QV_EXPORT int comSymb_writeTextNode(MSElementDescrH newDescr, MSElementDescrP de
     int previousChars = 0, index = 0, written = 0;
     int status = 0;
     for (MSElementDescrP t = descr->h.firstElem; t && !status; t = t->h.next) {
-      if (t->el.GetType() != 17) continue;
+      if (t->el.GetType() != MSELM_TYPE_Text) continue;
       WChar own[512] = {}, white[64] = {};
       DPoint3d lowLeft{};
       TextSizeParam ownSize{};
@@ -328,14 +329,14 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
     TextSizeParam size{};
     TextParamWide params{};
     TextEDParam ed{};
-    bool node = type == 7;
+    bool node = type == MSELM_TYPE_TextNode;
     if (node) {
       if (mdlTextNode_extract(&origin, &rotation, &size, &params, el) != 0) return MODIFY_STATUS_NOCHANGE;
       mdlText_extractStringsFromDscr(text, 512, descr);
-    } else if (type == 17) {
+    } else if (type == MSELM_TYPE_Text) {
       if (mdlText_extractW(text, 512, &origin, &user, &rotation, &size, &params, &ed, el) != 0)
         return MODIFY_STATUS_NOCHANGE;
-    } else if (type == 37) {
+    } else if (type == MSELM_TYPE_Tag) {
       DgnTagValue value{};
       if (mdlTag_extract(nullptr, 0, nullptr, 0, &value, nullptr, &origin, &rotation, &size, &params, el) != 0)
         return MODIFY_STATUS_NOCHANGE;
@@ -513,7 +514,7 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
       return result;
     }
 
-    if (type == 37) {  // the tag made again in place with the new size, rotation and parameters
+    if (type == MSELM_TYPE_Tag) {  // the tag made again in place with the new size, rotation and parameters
       BoolInt displayed = 1;
       mdlTag_extract(nullptr, 0, nullptr, 0, nullptr, &displayed, nullptr, nullptr, nullptr, nullptr, el);
       MSElement rebuilt{};
@@ -523,7 +524,7 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
       std::memcpy(el, &rebuilt, size_t(mdlElement_size(&rebuilt)));
       return result;
     }
-    if (type == 17) {
+    if (type == MSELM_TYPE_Text) {
       MSElement rebuilt{};
       int status = mdlText_createWithParams(&rebuilt, el, s.c_str(), &origin, &rotation, &size, &params,
                                             ed.numEDFields ? &ed : nullptr, model);

@@ -63,7 +63,7 @@ QV_EXPORT int comSymbWrite_setTextStyleId(TextParamWide* p, UInt32 styleId) {
 QV_EXPORT int comSymbWrite_paramsFromStyle(TextParamWide* p, TextSizeParam* size, int elementType, UInt32 styleId) {
   return rt::guarded(kError, [&]() -> int {
     if (!p || !size) return kError;
-    bool node = elementType == 7;
+    bool node = elementType == MSELM_TYPE_TextNode;
     UInt32 keptFlags = p->flags & kKeptFlags;
     size->mode = 1;
     if (styleId) {

@@ -8,6 +8,9 @@
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
 #include "host/textstyle/TextStyle.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -85,7 +88,7 @@ TEST(TextParamsFromStyle, TheLastOverrideClearedClearsTheOverridesFlag) {
   EXPECT_EQ(q.overrides[0], 0x3FEu);
   EXPECT_EQ(comSymbWrite_copyStyleGroups(nullptr, nullptr, 0x1, nullptr, nullptr), 0);
 
-  EXPECT_EQ(comSymbWrite_setTextStyleId(&q, 0), 32768);
+  EXPECT_EQ(comSymbWrite_setTextStyleId(&q, 0), kError);
   EXPECT_FALSE(q.flags & TEXTPARAM_FLAG_STYLE);
   EXPECT_EQ(comSymbWrite_setTextStyleId(&q, 5), 0);
   EXPECT_EQ(q.textStyleId, 5u);
@@ -148,8 +151,8 @@ TEST_F(TextParamsFromModel, ActiveSettingsWithoutAStyleAndUnknownStyles) {
   EXPECT_DOUBLE_EQ(size.height, 10);
   EXPECT_DOUBLE_EQ(size.width, 15);
   EXPECT_EQ(p.just, 12);
-  EXPECT_EQ(comSymbWrite_paramsFromStyle(&p, &size, 17, 999), 32768);
-  EXPECT_EQ(comSymbWrite_paramsFromStyle(nullptr, &size, 17, 0), 32768);
+  EXPECT_EQ(comSymbWrite_paramsFromStyle(&p, &size, 17, 999), kError);
+  EXPECT_EQ(comSymbWrite_paramsFromStyle(nullptr, &size, 17, 0), kError);
 }
 
 }  // namespace

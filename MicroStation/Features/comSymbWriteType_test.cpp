@@ -44,6 +44,9 @@
 #include "host/textelm/TextElm.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -340,12 +343,12 @@ TEST_F(CellWriter, FieldsAreCollectedWithTheWholeStringAndTheirTrueStarts) {
   ASSERT_EQ(list->records[0].fieldCount, 3);
   EXPECT_EQ(list->records[0].fields[2].start, 9);
   WChar* text = nullptr;
-  EXPECT_EQ(comSymb_formatDataFields(list, &text), 32768);
+  EXPECT_EQ(comSymb_formatDataFields(list, &text), kError);
   EXPECT_EQ(std::u16string(text), u"\"1=AAA\",\"2=BBB\",\"3=CCC\"");
   WChar entry[16];
   EXPECT_EQ(comSymb_getDataFieldEntry(text, 2, entry, 16), 0);
   EXPECT_EQ(std::u16string(entry), u"BBB");
-  EXPECT_EQ(comSymb_getDataFieldEntry(text, 4, entry, 16), 32768);
+  EXPECT_EQ(comSymb_getDataFieldEntry(text, 4, entry, 16), kError);
   dlmSystem_mdlFree(text);
   comSymb_freeDataFieldList(&list);
   EXPECT_EQ(list, nullptr);

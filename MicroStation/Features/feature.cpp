@@ -23,6 +23,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -43,10 +44,7 @@ int nextId(int id) { return id < std::numeric_limits<int>::max() ? id + 1 : id; 
 
 namespace featureModel {
 
-std::u16string widen(const char* text) {
-  if (!text || !*text) return {};
-  return WString(text, HOST_CHARENCODING_Locale).str();
-}
+std::u16string widen(const char* text) { return rt::fromLocale(text); }
 
 std::u16string format(const char16_t* fmt, ...) {
   va_list args;
@@ -57,16 +55,7 @@ std::u16string format(const char16_t* fmt, ...) {
   return out.str();
 }
 
-std::string narrow(std::u16string_view text) {
-  if (text.empty()) return {};
-  std::u16string copy(text);
-  int n = mdlCnv_convertUnicodeToMultibyte(copy.c_str(), -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::string out(size_t(n), '\0');
-  mdlCnv_convertUnicodeToMultibyte(copy.c_str(), -1, out.data(), n);
-  out.resize(size_t(n - 1));
-  return out;
-}
+std::string narrow(std::u16string_view text) { return rt::toLocale(text); }
 
 void setName(QVLIB_SYMBOLOGYDIALOG& options, std::string_view name) {
   size_t n = std::min(name.size(), sizeof(options.name) - 1);

@@ -26,6 +26,9 @@
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvView/qvView.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -153,8 +156,8 @@ TEST_F(FeatureApply, RewritingTheSelectionReportsWhatChanged) {
   feature_setBySelection(&kerb);
   EXPECT_EQ(outputHost_postedCount(), posted);
   // One element: incompatible types are refused without a write.
-  EXPECT_EQ(feature_writeToElement(&kerb, text, 0, model, false, false, false, nullptr), 0x8000);
-  EXPECT_EQ(feature_writeToElement(&kerb, 999999, 0, model, false, false, false, nullptr), 0x8000);
+  EXPECT_EQ(feature_writeToElement(&kerb, text, 0, model, false, false, false, nullptr), kError);
+  EXPECT_EQ(feature_writeToElement(&kerb, 999999, 0, model, false, false, false, nullptr), kError);
   EXPECT_EQ(feature_writeToElement(&kerb, onRoad, 0, model, false, false, false, nullptr), 0);
 }
 
@@ -212,7 +215,7 @@ TEST_F(FeatureApply, PreviewsShowWhatTheFeatureDraws) {
     ASSERT_NE(d, nullptr);
     auto s = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
     qvSymb_readFromElement(d, &d->el, 0, model, s.get());
-    EXPECT_EQ(s->elementType, 2);
+    EXPECT_EQ(s->elementType, MSELM_TYPE_CellHeader);
     EXPECT_STREQ(s->cellName, "ROAD");
     mdlElmdscr_freeAll(&d);
   }

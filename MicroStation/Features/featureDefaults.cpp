@@ -129,12 +129,17 @@ QV_EXPORT int featureDefaults_getElmTypeFromFeatureType(int featureType) {
 
 QV_EXPORT int featureDefaults_getFeatureTypeFromElmType(int elmType, bool closed, bool shapesAsLinear) {
   switch (elmType) {
-    case 1: case 2: case 34: case 35: return FEATURE_TYPE_Cell;
-    case 6: case 14: case 15: return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
-    case 27: return closed && !shapesAsLinear ? FEATURE_TYPE_Shape : FEATURE_TYPE_Linear;
-    case 7: case 17: case 37: return FEATURE_TYPE_Text;
-    case 33: return FEATURE_TYPE_Dimension;
-    case 18: case 19: case 23: case 24: case 105: return FEATURE_TYPE_3DObject;
+    case MSELM_TYPE_CellLibraryHeader: case MSELM_TYPE_CellHeader: case MSELM_TYPE_SharedCellDefinition:
+    case MSELM_TYPE_SharedCell:
+      return FEATURE_TYPE_Cell;
+    case MSELM_TYPE_Shape: case MSELM_TYPE_ComplexShape: case MSELM_TYPE_Ellipse:
+      return shapesAsLinear ? FEATURE_TYPE_Linear : FEATURE_TYPE_Shape;
+    case MSELM_TYPE_BsplineCurve: return closed && !shapesAsLinear ? FEATURE_TYPE_Shape : FEATURE_TYPE_Linear;
+    case MSELM_TYPE_TextNode: case MSELM_TYPE_Text: case MSELM_TYPE_Tag: return FEATURE_TYPE_Text;
+    case MSELM_TYPE_Dimension: return FEATURE_TYPE_Dimension;
+    case MSELM_TYPE_Surface: case MSELM_TYPE_Solid: case MSELM_TYPE_Cone: case MSELM_TYPE_BsplineSurface:
+    case MSELM_TYPE_MeshHeader:
+      return FEATURE_TYPE_3DObject;
     default: return FEATURE_TYPE_Any;
   }
 }

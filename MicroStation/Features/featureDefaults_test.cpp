@@ -24,6 +24,9 @@
 #include "host/textstyle/TextStyle.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -115,7 +118,7 @@ TEST_F(FeatureDefaults, ANewLinearFeatureTestsItsBasicsAndTakesTheActiveSettings
     EXPECT_TRUE(f.sw().colourOn && f.sw().weightOn && f.sw().styleOn && f.sw().levelOn);
     EXPECT_STREQ(f.sy().levelName, "Default");
     EXPECT_STREQ(f.sy().lineStyle, "0");
-    EXPECT_EQ(f.sy().elementType, 4);
+    EXPECT_EQ(f.sy().elementType, MSELM_TYPE_LineString);
     EXPECT_EQ(f.o().linearPlacement, shapesAsLinear ? 14 : 9);
     EXPECT_STREQ(f.sy().elementTypeName, "Linear");
     EXPECT_EQ(f.sy().dimScale, 1.0);
@@ -255,7 +258,7 @@ TEST_F(FeatureDefaults, DefaultNamesAreWrittenFromTheTestedSymbology) {
   EXPECT_EQ(nameOf(shape.o(), true), "Geopak Shape: lv='Road' co=3 wt=2 NoFill");
   EXPECT_EQ(nameOf(shape.o(), false), "Geopak Shape: lv='Road' co=3 wt=2");
 
-  EXPECT_EQ(featureSym_getDefaultName(nullptr, nullptr, false, 10), 32768);
+  EXPECT_EQ(featureSym_getDefaultName(nullptr, nullptr, false, 10), kError);
 }
 
 TEST_F(FeatureDefaults, ALongNameIsCutAtABlank) {
@@ -267,7 +270,7 @@ TEST_F(FeatureDefaults, ALongNameIsCutAtABlank) {
   ASSERT_EQ(featureDefaults_getNameA(f.get(), out, false), 0);
   EXPECT_LE(std::strlen(out), 254u);
   EXPECT_EQ(std::string(out).find("co=3"), std::string::npos);  // the words after the cut are gone
-  EXPECT_EQ(featureDefaults_getNameA(nullptr, out, false), 32768);
+  EXPECT_EQ(featureDefaults_getNameA(nullptr, out, false), kError);
 }
 
 TEST_F(FeatureDefaults, DefaultNamesAreReadBack) {
@@ -328,12 +331,12 @@ TEST_F(FeatureDefaults, DefaultNamesAreReadBack) {
       {"Geopak Shared Cell: 'DRAIN'", FEATURE_TYPE_Cell,
        [](Record& f) {
          EXPECT_STREQ(f.sy().cellName, "DRAIN");
-         EXPECT_EQ(f.sy().elementType, 2);  // the type part starts with the application: a plain cell
+         EXPECT_EQ(f.sy().elementType, MSELM_TYPE_CellHeader);  // the type part starts with the application: a plain cell
          EXPECT_EQ(f.sy().thirdPartyType, 20299);
        }},
       {"Shared Cell Definition: 'DRAIN'", FEATURE_TYPE_Cell,
        [](Record& f) {
-         EXPECT_EQ(f.sy().elementType, 34);
+         EXPECT_EQ(f.sy().elementType, MSELM_TYPE_SharedCellDefinition);
          EXPECT_TRUE(f.sy().cellFlags & QVSYMB_CELL_SHARED);
          EXPECT_TRUE(f.sw().allowedElementTypes[34]);
        }},
@@ -356,11 +359,11 @@ TEST_F(FeatureDefaults, DefaultNamesAreReadBack) {
 
   // Without a colon only the name is set; a name without a colon such as "Any Cell" too.
   Record plain;
-  EXPECT_EQ(featureDefaults_getByName(plain.get(), "Any Cell co=3", true, true), 32768);
+  EXPECT_EQ(featureDefaults_getByName(plain.get(), "Any Cell co=3", true, true), kError);
   EXPECT_STREQ(plain->options.name, "Any Cell co=3");
   EXPECT_EQ(plain.sw().colourOn, 0);
-  EXPECT_EQ(featureDefaults_getByName(plain.get(), "", true, true), 32768);
-  EXPECT_EQ(featureDefaults_getByName(nullptr, "Linear:", true, true), 32768);
+  EXPECT_EQ(featureDefaults_getByName(plain.get(), "", true, true), kError);
+  EXPECT_EQ(featureDefaults_getByName(nullptr, "Linear:", true, true), kError);
 }
 
 TEST_F(FeatureDefaults, ReadingIntoALinkedRecordKeepsItsLinks) {
@@ -521,9 +524,9 @@ TEST_F(FeatureDefaults, MergingTwoFeatures) {
   cell->options.featureType = FEATURE_TYPE_Cell;
   text.sw().colourOn = cell.sw().colourOn = 1;
   cell.sy().colour = 9;
-  EXPECT_EQ(featureMerge_mergeTwoFeatures(&text.o(), &cell.o(), true), 32768);
+  EXPECT_EQ(featureMerge_mergeTwoFeatures(&text.o(), &cell.o(), true), kError);
   EXPECT_EQ(text.sw().colourRangeOn, 0);
-  EXPECT_EQ(featureMerge_mergeTwoFeatures(nullptr, &cell.o(), true), 32768);
+  EXPECT_EQ(featureMerge_mergeTwoFeatures(nullptr, &cell.o(), true), kError);
 }
 
 // ---- active settings ----
@@ -580,7 +583,7 @@ TEST_F(FeatureDefaults, SettingAFeatureActiveWritesTheHostParametersInOrder) {
   ActiveParams::GetValue(level, ACTIVEPARAM_LEVEL);
   EXPECT_NE(level, 64u);  // "Notes", not the default level
 
-  EXPECT_EQ(featureSettings_setActive(nullptr, false, 1), 32768);
+  EXPECT_EQ(featureSettings_setActive(nullptr, false, 1), kError);
 }
 
 TEST_F(FeatureDefaults, AFeatureSetActiveAndReadBackIsTheSameFeature) {
@@ -614,7 +617,7 @@ TEST_F(FeatureDefaults, AFeatureSetActiveAndReadBackIsTheSameFeature) {
   group->flags = FEATURE_FLAG_Group;
   EXPECT_EQ(feature_getActiveSettings(group.get(), true, 0), 0);
   EXPECT_EQ(group.sy().colour, 0);
-  EXPECT_EQ(feature_getActiveSettings(nullptr, true, 0), 32768);
+  EXPECT_EQ(feature_getActiveSettings(nullptr, true, 0), kError);
 }
 
 TEST_F(FeatureDefaults, DimensionSymbologyIsReadFromTheActiveDimensionStyle) {
@@ -673,7 +676,7 @@ TEST_F(FeatureDefaults, ActiveSettingsRules) {
   c->options.featureType = FEATURE_TYPE_Cell;
   std::strcpy(c.sy().cellName, "NOSUCH");
   c.sw().cellNameOn = 1;
-  EXPECT_EQ(featureSettings_setActive(&c.o(), false, 1), 32768);
+  EXPECT_EQ(featureSettings_setActive(&c.o(), false, 1), kError);
   ActiveParams::GetValue(name, ACTIVEPARAM_CELLNAME);
   EXPECT_TRUE(name.empty());
 }
@@ -742,7 +745,7 @@ TEST_F(FeatureDefaults, PatternSettingsGoToTheHostByHatchKindAndComeBack) {
     EXPECT_DOUBLE_EQ(fresh.sy().hatchSpacing2, r.spacing2 ? 0.25 : 0) << r.kind;
     EXPECT_NEAR(fresh.sy().hatchAngle1, r.angle1 ? 30 : 0, 1e-9) << r.kind;
   }
-  EXPECT_EQ(draft_setNonKeyinSettings(nullptr), 32768);
+  EXPECT_EQ(draft_setNonKeyinSettings(nullptr), kError);
 }
 
 TEST_F(FeatureDefaults, LineSpacingTypeAndTerminatorFitGoToTheHostAndComeBack) {

@@ -308,8 +308,8 @@ struct Reader {
         break;
       }
     if (!hit) {
-      sy.elementType = 2;
-      comSymb_readElmTypeName(sy.elementTypeName, 2);
+      sy.elementType = MSELM_TYPE_CellHeader;
+      comSymb_readElmTypeName(sy.elementTypeName, MSELM_TYPE_CellHeader);
       return;
     }
     const size_t n = std::char_traits<char16_t>::length(hit->word);
@@ -377,8 +377,8 @@ struct Reader {
   }
 
   void name(View w) {
-    sy.elementType = 2;
-    comSymb_readElmTypeName(sy.elementTypeName, 2);
+    sy.elementType = MSELM_TYPE_CellHeader;
+    comSymb_readElmTypeName(sy.elementTypeName, MSELM_TYPE_CellHeader);
     sw.cellNameOn = 1;
     cellType();
     if (w.empty()) return;

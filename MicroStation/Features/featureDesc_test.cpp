@@ -20,6 +20,9 @@
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostConvert.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -295,10 +298,10 @@ TEST_F(DescTest, ScaledValuesFollowTheDrawingScale) {
 TEST_F(DescTest, MissingArgumentsAndEmptyFeatures) {
   Block o = block(FEATURE_TYPE_Unknown);
   WCharP text = nullptr;
-  EXPECT_EQ(featureText_getFullDescription(nullptr, o.get(), u"; ", 0, false, false, 0, false, false, false), 32768);
-  EXPECT_EQ(featureText_getFullDescription(&text, nullptr, u"; ", 0, false, false, 0, false, false, false), 32768);
+  EXPECT_EQ(featureText_getFullDescription(nullptr, o.get(), u"; ", 0, false, false, 0, false, false, false), kError);
+  EXPECT_EQ(featureText_getFullDescription(&text, nullptr, u"; ", 0, false, false, 0, false, false, false), kError);
   // Nothing to say and no text passed in: still no text.
-  EXPECT_EQ(featureText_getFullDescription(&text, o.get(), u"; ", 0, false, false, 0, false, false, false), 32768);
+  EXPECT_EQ(featureText_getFullDescription(&text, o.get(), u"; ", 0, false, false, 0, false, false, false), kError);
   EXPECT_EQ(text, nullptr);
   // A caller's text is kept and appended to.
   qvStringDynamic_add(&text, u"Feature: ");
@@ -308,7 +311,7 @@ TEST_F(DescTest, MissingArgumentsAndEmptyFeatures) {
   EXPECT_EQ(utf8(text), "Feature: ; Level: 'Walls'; Colour: 3; Weight: 2; No Fill");
   qvStringDynamic_free(&text);
   WChar out[FEATURETEXT_SHORT_SIZE] = u"kept";
-  EXPECT_EQ(featureText_getSymbologyDescription(out, nullptr, true, true), 32768);
+  EXPECT_EQ(featureText_getSymbologyDescription(out, nullptr, true, true), kError);
   EXPECT_EQ(std::u16string(out), u"kept");
 }
 
@@ -351,28 +354,28 @@ TEST_F(DescTest, ReaderItems) {
          EXPECT_EQ(o.symbology.filled, 0);
        }},
       {"Element type: Cell (2) Name: 'X'", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_CellHeader);
          EXPECT_STREQ(o.symbology.elementTypeName, "Cell");
          EXPECT_TRUE(o.switches.cellNameOn);
          EXPECT_STREQ(o.symbology.cellName, "X");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
        }},
       {"Element type: Line (3) Level: 'A'", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 3);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_Line);
          EXPECT_STREQ(o.symbology.elementTypeName, "Line");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Linear);
          EXPECT_TRUE(o.switches.allowedElementTypes[3]);
          EXPECT_FALSE(o.switches.levelOn);
        }},
       {"Element type: 17", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 17);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_Text);
          EXPECT_STREQ(o.symbology.elementTypeName, "Text");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Text);
        }},
       {"Any Graphic Cell in cell library 'std'", [](Options const& o) {
          EXPECT_TRUE(o.switches.cellKindOn);
          EXPECT_EQ(o.symbology.graphicCell, 1);
-         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_CellHeader);
          EXPECT_TRUE(o.switches.cellLibraryOn);
          EXPECT_STREQ(o.symbology.cellLibrary, "std");
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
@@ -383,7 +386,7 @@ TEST_F(DescTest, ReaderItems) {
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Cell);
        }},
       {"Any Cell in cell library 'std'", [](Options const& o) {
-         EXPECT_EQ(o.symbology.elementType, 2);
+         EXPECT_EQ(o.symbology.elementType, MSELM_TYPE_CellHeader);
          EXPECT_STREQ(o.symbology.elementTypeName, "Cell");
          EXPECT_FALSE(o.switches.cellKindOn || o.switches.cellLibraryOn);
          EXPECT_EQ(o.featureType, FEATURE_TYPE_Text);  // unchanged
@@ -491,7 +494,7 @@ TEST_F(DescTest, ReaderItems) {
 
 TEST_F(DescTest, ReaderArgumentsAndEmptyTexts) {
   Block o = block(FEATURE_TYPE_Text);
-  EXPECT_EQ(featureText_getFeatureByFullDescription(nullptr, u"Level: 'A'", u";", 1, true, false), 32768);
+  EXPECT_EQ(featureText_getFeatureByFullDescription(nullptr, u"Level: 'A'", u";", 1, true, false), kError);
   walls(*o);
   Block before(new Options(*o));
   for (const char16_t* text : {u"", u"   ", u";;"})
@@ -505,9 +508,9 @@ TEST_F(DescTest, ReaderArgumentsAndEmptyTexts) {
   EXPECT_EQ(std::strlen(o->symbology.levelName), 511u);
   EXPECT_EQ(std::strlen(o->symbology.fontName), 255u);
   QVLIB_DIMSYMBOL symbol{};
-  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Arrow"), 32768);
-  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Cell"), 32768);
-  EXPECT_EQ(featureText_getTerminatorSymbolFromText(nullptr, u"Default"), 32768);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Arrow"), kError);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"Cell"), kError);
+  EXPECT_EQ(featureText_getTerminatorSymbolFromText(nullptr, u"Default"), kError);
   EXPECT_EQ(featureText_getTerminatorSymbolFromText(&symbol, u"default"), 0);
 }
 

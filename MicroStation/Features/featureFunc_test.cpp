@@ -20,6 +20,9 @@
 #include "host/testing/DgnFixture.h"
 #include "qvString/qvStringArray.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using featureTest::Tree;
 
@@ -139,7 +142,7 @@ TEST_F(FeatureFunc, DeletingANonEmptyGroupAsksUnlessToldNotTo) {
     const char* after;
     int boxes;  // prompts for the two groups
   } const rows[] = {
-      {"cancel keeps everything", ACTIONBUTTON_CANCEL, 0, 0x8000, "T\n  G/\n    a\n  H/\n    b\n", 1},
+      {"cancel keeps everything", ACTIONBUTTON_CANCEL, 0, kError, "T\n  G/\n    a\n  H/\n    b\n", 1},
       {"OK deletes, asks again", ACTIONBUTTON_OK, 0, 0, "T\n", 2},
       {"OK with the toggle: the next group goes without asking", ACTIONBUTTON_OK, 1, 0, "T\n", 1},
   };

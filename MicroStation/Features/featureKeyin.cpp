@@ -19,6 +19,7 @@
 #include "host/text/HostConvert.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_convert.h"
 
 using qv::kError;
 
@@ -148,28 +149,10 @@ int textPlacement(std::string_view keyin) {
   return -1;
 }
 
-// ASCII texts (nearly every key-in) are copied as they are; others go through the host's
-// code-page conversion.
-std::string narrow(WCharCP text) {
-  if (!text || !*text) return {};
-  size_t n = std::char_traits<char16_t>::length(text);
-  if (std::all_of(text, text + n, [](char16_t c) { return c < 0x80; })) return std::string(text, text + n);
-  std::string out(n * 3 + 1, '\0');
-  mdlCnv_convertUnicodeToMultibyte(text, -1, out.data(), int(out.size()));
-  out.resize(std::strlen(out.c_str()));
-  return out;
-}
+// Key-in text through the platform's lossy locale converters.
+std::string narrow(WCharCP text) { return rt::toLocale(text); }
 
-std::u16string widen(std::string_view text) {
-  if (text.empty()) return {};
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::u16string(text.begin(), text.end());
-  std::string copy(text);
-  std::u16string out(copy.size() + 1, u'\0');
-  mdlCnv_convertMultibyteToUnicode(copy.c_str(), -1, out.data(), int(out.size()));
-  out.resize(std::char_traits<char16_t>::length(out.c_str()));
-  return out;
-}
+std::u16string widen(std::string_view text) { return rt::fromLocale(text); }
 
 // Text fields end within their width; a block read from a damaged file may lack the
 // terminator, so the writer sets each field's last byte before reading the texts.

@@ -24,6 +24,7 @@
 #include "qvMath/qvMath.h"
 #include "qvText/qvText.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_trim.h"
 
 using qv::kError;
 
@@ -34,11 +35,7 @@ namespace {
 
 using Options = QVLIB_SYMBOLOGYDIALOG;
 
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view trimBlanks(std::string_view s) { return rt::trimmed(s); }
 
 // A number at the start of text (blanks skipped); 0 when there is none.
 double number(std::string_view text) {

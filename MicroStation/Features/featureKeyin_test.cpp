@@ -18,6 +18,9 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/DgnModel.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -428,16 +431,16 @@ TEST_F(KeyinTest, BuildersAndTheirUnknownCodes) {
   char16_t out[FEATUREKEYIN_KEYIN_MAX + 1];
   EXPECT_EQ(featureKeyin_getPlaceKeyinFromElementType(out, 33), 0);
   EXPECT_EQ(std::u16string(out), u"dimcreate linear size");
-  EXPECT_EQ(featureKeyin_getPlaceKeyinFromElementType(out, 99), 32768);
+  EXPECT_EQ(featureKeyin_getPlaceKeyinFromElementType(out, 99), kError);
   EXPECT_EQ(std::u16string(out), u"place smartline");
-  EXPECT_EQ(featureKeyin_getHatchPlacementKeyinFromDialog(out, 30), 32768);
+  EXPECT_EQ(featureKeyin_getHatchPlacementKeyinFromDialog(out, 30), kError);
   EXPECT_EQ(std::u16string(out), u"");
   EXPECT_EQ(featureKeyin_getHatchPlacementKeyinFromDialog(out, 1), 0);
   EXPECT_EQ(std::u16string(out), u"hatch icon;\n");
-  EXPECT_EQ(featureKeyin_getChooseCellKeyin(out, 5, false, u""), 32768);
+  EXPECT_EQ(featureKeyin_getChooseCellKeyin(out, 5, false, u""), kError);
   EXPECT_EQ(featureKeyin_getChooseCellKeyin(out, 1, true, u"c:/lib.cel"), 0);
   EXPECT_EQ(std::u16string(out), u"mdl keyin cellsel cellsel file open c:/lib.cel");
-  EXPECT_EQ(featureKeyin_getActiveCellKeyin(out, 0, 0, nullptr), 32768);
+  EXPECT_EQ(featureKeyin_getActiveCellKeyin(out, 0, 0, nullptr), kError);
   EXPECT_EQ(featureKeyin_getDimTextJustKeyinFromDialog(out, 12, 9), 0);
   EXPECT_EQ(std::u16string(out), u"dimension te");
   QVLIB_DIMSYMBOL symbol{};
@@ -456,7 +459,7 @@ TEST_F(KeyinTest, BuildersAndTheirUnknownCodes) {
   EXPECT_EQ(featureKeyin_getTextKeyinFromDialog(note.get(), built.data()), 0);
   EXPECT_EQ(featureKeyin_getDimensionKeyinFromDialog(note.get(), built.data()), 0);
   EXPECT_EQ(std::u16string(built.c_str()), u"lv=Road;\nth=1.00000;\ndimension text color 2;\n");
-  EXPECT_EQ(featureKeyin_getTextKeyinFromDialog(nullptr, built.data()), 32768);
+  EXPECT_EQ(featureKeyin_getTextKeyinFromDialog(nullptr, built.data()), kError);
   double scale[3] = {2, 3, 4};
   featureKeyin_getActiveCellScaleKeyin(out, 1, scale, 2, false, true, true, 10);
   EXPECT_EQ(std::u16string(out), u"ps=30.00;\n");
@@ -467,7 +470,7 @@ TEST_F(KeyinTest, BuildersAndTheirUnknownCodes) {
                {u"other", 3}, {u"", 0}};
   for (auto const& j : justs) EXPECT_EQ(featureKeyin_getDimTextJustDialogFromKeyin(j.word), j.code);
   char script[16] = "kept;\n";
-  EXPECT_EQ(featureKeyin_getKeyinFromDialog(nullptr, script), 32768);
+  EXPECT_EQ(featureKeyin_getKeyinFromDialog(nullptr, script), kError);
   EXPECT_STREQ(script, "kept;\n");
 }
 
@@ -701,7 +704,7 @@ TEST_F(KeyinTest, ReaderTypeDependentRowsClaimOrLeaveKeyins) {
          EXPECT_EQ(+o.symbology.fillColour, 5);
        }},
       {"element type defaulted from the feature type", FEATURE_TYPE_Dimension, "dimcreate ordinate",
-       [](Options const& o) { EXPECT_EQ(+o.symbology.elementType, 33); }},
+       [](Options const& o) { EXPECT_EQ(+o.symbology.elementType, MSELM_TYPE_Dimension); }},
   });
 }
 
@@ -737,19 +740,19 @@ TEST_F(KeyinTest, Classification) {
 
 TEST_F(KeyinTest, ReaderFailuresChangeNothing) {
   Block o = block(FEATURE_TYPE_Text);
-  EXPECT_EQ(featureKeyin_getDialogFromKeyin(nullptr, u"th=1", false, false, false, nullptr, nullptr), 32768);
-  EXPECT_EQ(featureKeyin_getDialogFromKeyin(o.get(), nullptr, false, false, false, nullptr, nullptr), 32768);
+  EXPECT_EQ(featureKeyin_getDialogFromKeyin(nullptr, u"th=1", false, false, false, nullptr, nullptr), kError);
+  EXPECT_EQ(featureKeyin_getDialogFromKeyin(o.get(), nullptr, false, false, false, nullptr, nullptr), kError);
   int32_t method = -1, kind = -1;
   EXPECT_EQ(featureKeyin_getHatchPlacementDialogFromKeyin(&method, &kind, u"Pattern Area Fence"), 0);
   EXPECT_EQ(method, 24);
   EXPECT_EQ(kind, 2);
-  EXPECT_EQ(featureKeyin_getHatchPlacementDialogFromKeyin(&method, &kind, u"pattern area fencing"), 32768);
+  EXPECT_EQ(featureKeyin_getHatchPlacementDialogFromKeyin(&method, &kind, u"pattern area fencing"), kError);
   EXPECT_EQ(featureKeyin_getLinearPlacementDialogFromKeyin(&method, u"place lstring", true), 0);
   EXPECT_EQ(method, 9);
   EXPECT_EQ(featureKeyin_getShapePlacementDialogFromKeyin(&method, u"place polygon"), 0);
   EXPECT_EQ(method, 5);
-  EXPECT_EQ(featureKeyin_getTextPlacementDialogFromKeyin(&method, u"place note"), 32768);
-  EXPECT_EQ(featureKeyin_getOnResetDialogFromKeyin(u"Quorvex DraftCmd OnResetLater", &kind, nullptr, 0), 32768);
+  EXPECT_EQ(featureKeyin_getTextPlacementDialogFromKeyin(&method, u"place note"), kError);
+  EXPECT_EQ(featureKeyin_getOnResetDialogFromKeyin(u"Quorvex DraftCmd OnResetLater", &kind, nullptr, 0), kError);
 }
 
 // ---- round trips ----
@@ -819,20 +822,20 @@ TEST_F(KeyinTest, RoundTripExceptions) {
 TEST_F(KeyinTest, Conversions) {
   Block o = block(FEATURE_TYPE_Text);
   SET(o->name, "kept");
-  EXPECT_EQ(featureDefine_dialogFromKeyin(o.get(), u"", FEATURE_TYPE_Linear, false), 32768);
+  EXPECT_EQ(featureDefine_dialogFromKeyin(o.get(), u"", FEATURE_TYPE_Linear, false), kError);
   EXPECT_STREQ(o->name, "kept");  // refused before anything was cleared
 
   ASSERT_EQ(featureDefine_dialogFromKeyin(o.get(), u"lv=Road;co=4;place line", FEATURE_TYPE_Linear, false), 0);
   EXPECT_STREQ(o->name, "");
   EXPECT_EQ(+o->featureType, FEATURE_TYPE_Linear);
-  EXPECT_EQ(+o->symbology.elementType, 4);
+  EXPECT_EQ(+o->symbology.elementType, MSELM_TYPE_LineString);
   EXPECT_EQ(+o->linearPlacement, 5);
   EXPECT_TRUE(o->switches.allowedElementTypes[3] && o->switches.allowedElementTypes[27]);
   EXPECT_FALSE(o->switches.allowedElementTypes[6]);
 
   auto symbology = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
   symbology->colour = 9;
-  EXPECT_EQ(featureDefine_symbologyFromKeyin(symbology.get(), u"", FEATURE_TYPE_Linear, false), 32768);
+  EXPECT_EQ(featureDefine_symbologyFromKeyin(symbology.get(), u"", FEATURE_TYPE_Linear, false), kError);
   EXPECT_EQ(+symbology->colour, 0);  // a cleared record
   ASSERT_EQ(featureDefine_symbologyFromKeyin(symbology.get(), u"th=2.5;co=6", FEATURE_TYPE_Text, false), 0);
   EXPECT_DOUBLE_EQ(+symbology->textHeight, 2.5);

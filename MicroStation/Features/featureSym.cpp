@@ -26,6 +26,7 @@
 #include "qvMath/qvMath.h"
 #include "qvString/qvStringTruncate.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_trim.h"
 
 using qv::kError;
 
@@ -295,11 +296,7 @@ QV_EXPORT int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP o
 
 namespace {
 
-std::u16string_view trim(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view trim(std::u16string_view s) { return rt::trimmed(s); }
 
 bool startsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
   return s.size() >= prefix.size() && rt_wcsnicmp(std::u16string(s.substr(0, prefix.size())).c_str(),
@@ -419,10 +416,10 @@ QV_EXPORT int featureDefaults_getByName(QVLIB_SYMBOLOGYFEATURE* feature, const c
           sw.cellKindOn = 1;
         }
         if (startsWithNoCase(typePart, u"Shared Cell Definition")) {
-          sy.elementType = 34;
+          sy.elementType = MSELM_TYPE_SharedCellDefinition;
           sy.cellFlags |= QVSYMB_CELL_SHARED;
         } else if (startsWithNoCase(typePart, u"Shared Cell")) {
-          sy.elementType = 35;
+          sy.elementType = MSELM_TYPE_SharedCell;
           sy.cellFlags |= QVSYMB_CELL_SHARED;
         }
       }

@@ -21,6 +21,9 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvString/qvStringDynamic.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using featureTest::Tree;
 
@@ -125,7 +128,7 @@ TEST_F(FeatureTable, TableRootsAndLookups) {
   featureTable_destroyChain(&head, root);  // not in the tree any more: nothing
   EXPECT_EQ(featureTable_destroyList(&head), 0);
   EXPECT_EQ(head, nullptr);
-  EXPECT_EQ(featureTable_destroyList(nullptr), 0x8000);
+  EXPECT_EQ(featureTable_destroyList(nullptr), kError);
 }
 
 TEST_F(FeatureTable, SortingKeepsSeparatorsAndUnselectedRecordsInPlace) {
@@ -190,7 +193,7 @@ TEST_F(FeatureTable, HidingSetsExactlyOneModeFlag) {
   featureTable_setDropdown(t["G"], false, false);
   EXPECT_FALSE(feature_isDropdown(t["G"]));
   EXPECT_TRUE(feature_isDropdown(t["H"]));
-  EXPECT_EQ(featureTable_setHidden(nullptr, true, 0, false), 0x8000);
+  EXPECT_EQ(featureTable_setHidden(nullptr, true, 0, false), kError);
 }
 
 // A loaded-table list with entries.
@@ -237,7 +240,7 @@ TEST_F(FeatureTable, ChecksumIsTheSha1OfTheLastCall) {
   EXPECT_EQ(std::u16string(names), u"Rivers");
   qvStringDynamic_free(&names);
   EXPECT_EQ(featureTableInfo_buildTableStringsFromList(tables.list, u"none", &names, nullptr, nullptr, nullptr),
-            0x8000);
+            kError);
   WCharP all = featureTableInfo_buildNamesFromList(tables.list);
   EXPECT_EQ(std::u16string(all), u"Roads,Rivers");
   qvStringDynamic_free(&all);
@@ -255,7 +258,7 @@ TEST_F(FeatureTable, ModifiedMarksFollowTheRecordsTable) {
   EXPECT_EQ(featureTable_setModifiedAllTables(tables.list, false), 0);
   EXPECT_FALSE(featureTable_areAnyModified(tables.list));
   Tables empty;
-  EXPECT_EQ(featureTable_setModifiedAllTables(empty.list, true), 0x8000);
+  EXPECT_EQ(featureTable_setModifiedAllTables(empty.list, true), kError);
 }
 
 class FeatureBackup : public FeatureTable {
@@ -313,14 +316,14 @@ TEST_F(FeatureBackup, WithoutALimitTheBackupCarriesTheTableNameAndMayMoveTheSour
   EXPECT_EQ(content("Roads.dict"), "version 1");
   EXPECT_FALSE(std::filesystem::exists(dict / "Roads.dict"));
   // The source is gone now: reported, and a failure.
-  EXPECT_EQ(featureTable_backup(u"Roads", false, true), 0x8000);
+  EXPECT_EQ(featureTable_backup(u"Roads", false, true), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   DlgHostMessageBox box;
   dlgHost_getShownBox(0, &box);
   EXPECT_NE(std::u16string(box.text).find(u"ERROR: Couldn't find original Dictionary File for backup:"),
             std::u16string::npos);
   // A table name that is no single file name is refused.
-  EXPECT_EQ(featureTable_backup(u"..\\Roads", false, false), 0x8000);
+  EXPECT_EQ(featureTable_backup(u"..\\Roads", false, false), kError);
   // Database storage makes no backups.
   featureModel_getSettings()->storageType = 0;
   EXPECT_EQ(featureTable_backup(u"Roads", false, true), 0);
@@ -332,10 +335,10 @@ TEST_F(FeatureTable, RestartingAChainQueuesItsCommand) {
   a->options.switches.postPlaceOn = 1;
   a->options.postPlaceKind = QVSYMB_CHAIN_DraftCommand;
   std::strcpy(a->options.postPlaceCommand, "T.next");
-  EXPECT_EQ(feature_restartChain(a, t.head, 0), 0x8000);
+  EXPECT_EQ(feature_restartChain(a, t.head, 0), kError);
   a->options.switches.onResetOn = 1;
   a->options.onResetKind = QVSYMB_CHAIN_Restart;
-  EXPECT_EQ(feature_restartChainMonitor(a, t.head, a->id), 0x8000);
+  EXPECT_EQ(feature_restartChainMonitor(a, t.head, a->id), kError);
   ASSERT_EQ(inputHost_pendingCount(), 2);
   InputQueueEntry e;
   ASSERT_TRUE(inputHost_peek(0, &e));

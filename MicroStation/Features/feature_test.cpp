@@ -11,6 +11,9 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/testing/DgnFixture.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using featureTest::Tree;
 
@@ -196,14 +199,14 @@ TEST_F(FeatureTree, SplittingJoiningAndRemovingComponentsHonourEscapes) {
     EXPECT_EQ(std::u16string(name), s.name);
     EXPECT_EQ(std::u16string(path), s.path);
   }
-  EXPECT_EQ(feature_splitNameAndPath(nullptr, nullptr, u"a.b", true), 0x8000);
+  EXPECT_EQ(feature_splitNameAndPath(nullptr, nullptr, u"a.b", true), kError);
 
   struct Remove {
     const char16_t* full;
     int status;
     const char16_t* rest;
   } const removes[] = {
-      {u"T.G.a..b", 0, u"T.G"}, {u"G.f", 0, u"G"}, {u"a..b", 0x8000, u""}, {u".x", 0, u""}, {u"solo", 0x8000, u""},
+      {u"T.G.a..b", 0, u"T.G"}, {u"G.f", 0, u"G"}, {u"a..b", kError, u""}, {u".x", 0, u""}, {u"solo", kError, u""},
   };
   for (auto const& r : removes) {
     char16_t out[FEATURE_FULLNAME_MAX + 1] = u"";
@@ -294,7 +297,7 @@ TEST_F(FeatureTree, PastingByFlags) {
     EXPECT_EQ(t.str(), r.expected) << (r.target ? r.target : "none") << " " << r.flags;
   }
   Tree t("T\n");
-  EXPECT_EQ(feature_pasteChainByFeature(nullptr, t.head, nullptr, 0, false), 0x8000);
+  EXPECT_EQ(feature_pasteChainByFeature(nullptr, t.head, nullptr, 0, false), kError);
   EXPECT_EQ(feature_pasteChainByFeature(t.head, nullptr, nullptr, 0, false), 0);
 }
 
@@ -330,9 +333,9 @@ TEST_F(FeatureTree, MovingAndItsRefusals) {
   Tree t("T\n  G/\n    a\n  b\n");
   EXPECT_EQ(feature_moveFeature(t.head, t["b"], t["a"], FEATURE_PASTE_Before), 0);
   EXPECT_EQ(t.str(true), "T #0^0\n  G/ #1^0\n    b #2^1\n    a #3^1\n");
-  EXPECT_EQ(feature_moveFeature(t.head, t["G"], t["a"], FEATURE_PASTE_After), 0x8000);  // into itself
-  EXPECT_EQ(feature_moveFeature(t.head, t["a"], t["a"], 0), 0x8000);
-  EXPECT_EQ(feature_moveFeature(t.head, nullptr, t["a"], 0), 0x8000);
+  EXPECT_EQ(feature_moveFeature(t.head, t["G"], t["a"], FEATURE_PASTE_After), kError);  // into itself
+  EXPECT_EQ(feature_moveFeature(t.head, t["a"], t["a"], 0), kError);
+  EXPECT_EQ(feature_moveFeature(t.head, nullptr, t["a"], 0), kError);
 }
 
 TEST_F(FeatureTree, LookupsByIdAndDetach) {
@@ -340,7 +343,7 @@ TEST_F(FeatureTree, LookupsByIdAndDetach) {
   t["b"]->id = -1;
   EXPECT_EQ(feature_getById(t.head, -1), nullptr);  // -1 never names a record
   EXPECT_EQ(feature_getById(t.head, 1), t["a"]);
-  EXPECT_EQ(feature_deleteById(t.head, 42), 0x8000);
+  EXPECT_EQ(feature_deleteById(t.head, 42), kError);
   EXPECT_EQ(feature_deleteById(t.head, 1), 0);
   EXPECT_EQ(t.str(), "T\n  b\n");
   QVLIB_SYMBOLOGYFEATURE* b = t["b"];
@@ -348,7 +351,7 @@ TEST_F(FeatureTree, LookupsByIdAndDetach) {
   EXPECT_EQ(t.head->firstChild, nullptr);
   EXPECT_EQ(b->parent, nullptr);
   featureTable_destroyList(&b);
-  EXPECT_EQ(feature_detachFeature(nullptr), 0x8000);
+  EXPECT_EQ(feature_detachFeature(nullptr), kError);
 }
 
 TEST_F(FeatureTree, NavigationHelpers) {

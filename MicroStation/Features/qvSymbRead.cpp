@@ -60,13 +60,7 @@ std::string narrow(std::u16string_view text) {
   return memo.emplace(std::move(key), rt::toLocale(text)).first->second;
 }
 std::string narrow(WCharCP text) { return text ? narrow(std::u16string_view(text)) : std::string(); }
-std::u16string widen(const char* text) {
-  if (!text) return {};
-  std::u16string out(std::strlen(text) + 1, u'\0');
-  size_t n = rt_mbstowcs(out.data(), text, out.size());
-  out.resize(n == size_t(-1) ? 0 : n);
-  return out;
-}
+std::u16string widen(const char* text) { return rt::fromLocaleExact(text ? text : "").value_or(std::u16string()); }
 
 ReaderSettings& settings() {
   static ReaderSettings s;

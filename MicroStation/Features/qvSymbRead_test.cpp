@@ -30,6 +30,9 @@
 #include "host/textstyle/TextStyle.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -445,21 +448,21 @@ TEST(SymbologyReader, PlacedCellChecksumsMatchTheLibraryCell) {
   ASSERT_EQ(comSymb_readCellInfoFromLib(&kerb, nullptr, nullptr, nullptr, nullptr, "KER*", path.c_str(), m.Ref()), 0)
       << "wildcards find the cell";
   EXPECT_EQ(comSymb_readCellInfoFromLib(&kerb, nullptr, nullptr, nullptr, nullptr, "NONE", path.c_str(), m.Ref()),
-            32768);
+            kError);
   mdlElmdscr_freeAll(&d);
 }
 
 TEST(SymbologyReader, MissingArgumentsWriteNothing) {
   QVLIB_ELEMENTSYMBOLOGY r;
   std::memset(&r, 0x5A, sizeof r);
-  EXPECT_EQ(qvSymb_readFromElement(nullptr, nullptr, 0, nullptr, &r), 32768);
+  EXPECT_EQ(qvSymb_readFromElement(nullptr, nullptr, 0, nullptr, &r), kError);
   EXPECT_EQ(r.colour, 0x5A5A5A5A);
   MSElement el;
   DPoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
   ASSERT_EQ(dgnCreate::line(&el, nullptr, pts, true), DGN_SUCCESS);
-  EXPECT_EQ(qvSymb_readFromElement(nullptr, &el, 0, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvSymb_readFromElement(nullptr, &el, 0, nullptr, nullptr), kError);
   EXPECT_EQ(comSymb_readSymbologyFromElm(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr),
-            32768);
+            kError);
 }
 
 TEST(SymbologyReader, ElementTypeNamesBothWays) {
@@ -477,7 +480,7 @@ TEST(SymbologyReader, ElementTypeNamesBothWays) {
     EXPECT_EQ(back, c.type == 14 ? 6 : c.type) << text;
   }
   char text[64];
-  EXPECT_EQ(comSymb_readElmTypeName(text, 99), 32768);
+  EXPECT_EQ(comSymb_readElmTypeName(text, 99), kError);
   EXPECT_STREQ(text, "Element Type 99");
 
   const Case parsed[] = {{2, "Graphic Cell"}, {2, "point cell"}, {2, "Marker Cell"}, {2, "Watermark"},
@@ -485,7 +488,7 @@ TEST(SymbologyReader, ElementTypeNamesBothWays) {
                          {-1, "Text Nodes"}, {-1, "Element type"}, {-1, "Polygon"}};
   for (Case const& c : parsed) {
     int type = -1;
-    EXPECT_EQ(comSymb_readElmTypeFromName(&type, c.name), c.type < 0 ? 32768 : 0) << c.name;
+    EXPECT_EQ(comSymb_readElmTypeFromName(&type, c.name), c.type < 0 ? kError : 0) << c.name;
     if (c.type >= 0) { EXPECT_EQ(type, c.type) << c.name; }
   }
 }
@@ -545,7 +548,7 @@ TEST(SymbologyReader, SeedRecordsAndDamagedCopiesReadWithoutHarm) {
       if (variant == 2) el->ehdr.sizeWords = MSELM_GRAPHIC_HEADER_SIZE / 2;    // the body cut away
       auto r = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
       int status = qvSymb_readFromElement(nullptr, el.get(), 0, f.ref(), r.get());
-      EXPECT_TRUE(status == 0 || status == 32768) << entry.path() << " variant " << variant;
+      EXPECT_TRUE(status == 0 || status == kError) << entry.path() << " variant " << variant;
     }
   }
   EXPECT_GE(seeds, 10);

@@ -12,6 +12,9 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -73,7 +76,7 @@ TEST_F(SymbText, ValuesToText) {
       {"style name copied", [&] { return qvSymb_getStyleAsString(buf, u"DASHED"); }, 0, "DASHED"},
       {"class 3", [&] { return qvSymb_getClassAsString(buf, 3); }, 0, "Dimension"},
       {"class 6", [&] { return qvSymb_getClassAsString(buf, 6); }, 0, "Construction Rule"},
-      {"unknown class", [&] { return qvSymb_getClassAsString(buf, 9); }, 32768, "Primary"},
+      {"unknown class", [&] { return qvSymb_getClassAsString(buf, 9); }, kError, "Primary"},
   };
   for (auto const& row : rows) {
     buf[0] = 0;
@@ -112,7 +115,7 @@ TEST_F(SymbText, TextToValues) {
     int status = qvSymb_getColourFromString(&colour, &rgb, row.text);
     std::string what = utf8(row.text);
     if (row.colour == INT32_MIN) {
-      EXPECT_EQ(status, 32768) << what;
+      EXPECT_EQ(status, kError) << what;
       EXPECT_EQ(colour, 7) << what;  // the decimal value of the text
     } else {
       EXPECT_EQ(status, 0) << what;
@@ -129,7 +132,7 @@ TEST_F(SymbText, TextToValues) {
   int32_t cls = -1;
   EXPECT_EQ(qvSymb_getClassFromString(&cls, u"primary rule"), 0);
   EXPECT_EQ(cls, 4);
-  EXPECT_EQ(qvSymb_getClassFromString(&cls, u"Hidden"), 32768);
+  EXPECT_EQ(qvSymb_getClassFromString(&cls, u"Hidden"), kError);
   EXPECT_EQ(cls, 4);
 }
 
@@ -201,8 +204,8 @@ TEST_F(SymbText, EightBitStyleLevelAndFontTexts) {
       {"Road", 0, "Road"},
       {"\"Fence\" and more", 0, "Fence"},
       {roadCodeText.c_str(), 0, "Road"},
-      {"4711", 32768, "4711"},
-      {"Nowhere else", 32768, "Nowhere"},
+      {"4711", kError, "4711"},
+      {"Nowhere else", kError, "Nowhere"},
   };
   for (auto const& row : levels) {
     EXPECT_EQ(qvSymb_getLevelAsString(out, row.text), row.status) << row.text;
@@ -217,7 +220,7 @@ TEST_F(SymbText, EightBitStyleLevelAndFontTexts) {
   EXPECT_EQ(comSymb_getFontFromString(&number, name, u"\"Arial\"", nullptr), 0);
   EXPECT_EQ(number, 1u);
   EXPECT_STREQ(name, "Arial");
-  EXPECT_EQ(comSymb_getFontFromString(&number, name, u"Wingdings", nullptr), 32768);
+  EXPECT_EQ(comSymb_getFontFromString(&number, name, u"Wingdings", nullptr), kError);
   EXPECT_STREQ(name, "Wingdings");
 }
 
@@ -236,12 +239,12 @@ TEST(SymbNormalise, ClampsIntoEachDomain) {
 TEST(SymbMissingArguments, GiveFailureWithoutWriting) {
   int32_t value = 42;
   char16_t buf[QVSYMB_VALUE_SIZE] = u"keep";
-  EXPECT_EQ(qvSymb_getColourFromString(&value, nullptr, nullptr), 32768);
-  EXPECT_EQ(qvSymb_getColourFromString(nullptr, nullptr, u"3"), 32768);
-  EXPECT_EQ(qvSymb_getWeightFromString(&value, nullptr), 32768);
-  EXPECT_EQ(qvSymb_getStyleAsString(buf, nullptr), 32768);
-  EXPECT_EQ(qvSymb_formatRgb(buf, nullptr), 32768);
-  EXPECT_EQ(qvSymb_getColourAsString(nullptr, 3), 32768);
+  EXPECT_EQ(qvSymb_getColourFromString(&value, nullptr, nullptr), kError);
+  EXPECT_EQ(qvSymb_getColourFromString(nullptr, nullptr, u"3"), kError);
+  EXPECT_EQ(qvSymb_getWeightFromString(&value, nullptr), kError);
+  EXPECT_EQ(qvSymb_getStyleAsString(buf, nullptr), kError);
+  EXPECT_EQ(qvSymb_formatRgb(buf, nullptr), kError);
+  EXPECT_EQ(qvSymb_getColourAsString(nullptr, 3), kError);
   EXPECT_EQ(value, 42);
   EXPECT_EQ(utf8(buf), "keep");
   EXPECT_FALSE(qvSymb_applyDrawingScale(nullptr, 2, true, false, false));

@@ -151,7 +151,7 @@ extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRI
   uint8_t colourSet = 0;
   bool textFix = c->fixMode == 1 && (type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Note);
   int result = typeWrite(type, el, c, model, descr, newDescr, d, textFix ? &flags : nullptr, &colourSet);
-  if ((type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note) && el->GetType() == 33 && c->fixMode == 1 &&
+  if ((type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note) && el->GetType() == MSELM_TYPE_Dimension && c->fixMode == 1 &&
       *newDescr) {
     // The rebuilt dimension is compared again: its colour, weight, style and level decide anew.
     auto again = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();

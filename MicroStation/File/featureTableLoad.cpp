@@ -31,14 +31,10 @@
 
 namespace {
 
-std::u16string fromLocale(const std::string& text) { return WString(text.c_str(), HOST_CHARENCODING_Locale).str(); }
-
 using qv::kError;
 namespace T = fileDictText;
 
-std::u16string wide(const char* text, size_t size) {
-  return fromLocale(std::string(text, strnlen(text, size)));
-}
+std::u16string wide(const char* text, size_t size) { return rt::fromLocale(std::string_view(text, strnlen(text, size))); }
 template <size_t N>
 void copyText(char (&out)[N], const std::string& text) {
   std::snprintf(out, N, "%s", text.c_str());
@@ -220,7 +216,7 @@ QV_EXPORT int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QV
       char zurezu[64] = {};
       if (storageType == 1) {
         // The header reader starts from a cleared entry: the mark is set again after it.
-        fileDict_getSingleTableInfoA(&entry, name.c_str(), fromLocale(disciplineA.c_str()).c_str(), zurezu);
+        fileDict_getSingleTableInfoA(&entry, name.c_str(), rt::fromLocale(disciplineA.c_str()).c_str(), zurezu);
         entry.selectedMark = 1;
       } else {
         char info[256] = {};

@@ -24,6 +24,9 @@
 #include "qvDB/qvDB.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using rt::testing::TempDir;
 
@@ -115,7 +118,7 @@ TEST_F(FeatureTableLoad, TablesLoadedOneAfterTheOtherAreNumberedAsOneTree) {
 }
 
 TEST_F(FeatureTableLoad, AMissingDictionaryStopsOnlyItsTable) {
-  EXPECT_EQ(load(u"A,Missing,B"), 0x8000);
+  EXPECT_EQ(load(u"A,Missing,B"), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   std::u16string expected = u"ERROR: Couldn't find Feature Dictionary:\n '" + dir.win("Civil") + u"\\Missing.dict'";
   EXPECT_EQ(box(0), expected);
@@ -126,7 +129,7 @@ TEST_F(FeatureTableLoad, AMissingDictionaryStopsOnlyItsTable) {
   EXPECT_EQ(tree()->next->next, nullptr);
   // A name that is no safe file name is reported as such, never looked up outside the folder.
   dlgHost_reset();
-  EXPECT_EQ(load(u"..\\A"), 0x8000);
+  EXPECT_EQ(load(u"..\\A"), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_EQ(box(0), u"ERROR: '..\\A' can not be used as a file or folder name.");
   EXPECT_EQ(tree(), nullptr);
@@ -182,8 +185,8 @@ TEST_F(FeatureTableLoad, InitListAndFlushLeaveOneEmptyTable) {
   ASSERT_EQ(featureTable_flush(s, false), 0);
   EXPECT_EQ(tree(), nullptr);
   EXPECT_EQ(entry(u"A")->root, nullptr);
-  EXPECT_EQ(featureTable_initList(nullptr, u"x"), 0x8000);
-  EXPECT_EQ(featureTable_importTable(nullptr, &s->loadedTree, nullptr, nullptr, 1, false, false), 0x8000);
+  EXPECT_EQ(featureTable_initList(nullptr, u"x"), kError);
+  EXPECT_EQ(featureTable_importTable(nullptr, &s->loadedTree, nullptr, nullptr, 1, false, false), kError);
 }
 
 TEST_F(FeatureTableLoad, TablesOfTheStandardsDatabaseLoadInIdOrder) {
@@ -255,7 +258,7 @@ TEST_F(FeatureTableLoad, TablesOfTheStandardsDatabaseLoadInIdOrder) {
   dlgHost_reset();
   EXPECT_EQ(featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, u"Rail", u"Roads", nullptr, false,
                                              true),
-            0x8000);
+            kError);
   EXPECT_EQ(dlgHost_shownCount(), 1);
   EXPECT_EQ(tree(), nullptr);
   qvDB_disconnectDatabase();

@@ -18,6 +18,9 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace T = fileDictText;
 using rt::testing::TempDir;
@@ -117,11 +120,11 @@ TEST_F(FileDictTables, TheTableListReadsHeadersAndCacheDatesAndHonoursTheNameLis
   // An empty folder lists nothing.
   std::strcpy(gSettings.login.Discipline, "Empty");
   std::filesystem::create_directories(dir / "Empty");
-  EXPECT_EQ(fileDict_readFeatureTableList(list, &count, nullptr, u"Empty", nullptr), 0x8000);
+  EXPECT_EQ(fileDict_readFeatureTableList(list, &count, nullptr, u"Empty", nullptr), kError);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(qvList_getSize(list), 0);
   qvList_destroy(&list);
-  EXPECT_EQ(fileDict_readFeatureTableList(nullptr, &count, nullptr, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(fileDict_readFeatureTableList(nullptr, &count, nullptr, nullptr, nullptr), kError);
 }
 
 TEST_F(FileDictTables, ListBoxNamesLeaveOutSuggestionsAndSortByNameOrDescription) {
@@ -143,7 +146,7 @@ TEST_F(FileDictTables, ListBoxNamesLeaveOutSuggestionsAndSortByNameOrDescription
   ASSERT_EQ(fDict_copyFilesToSLP(list, nullptr, nullptr, u"drains", 1, dir.win().c_str(), u"Civil"), 0);
   EXPECT_EQ(names(list), (std::vector<std::string>{"Roads", "Kerbs"}));  // "Roads and ..." < "Zebra ..."
   mdlStringList_destroy(list);
-  EXPECT_EQ(fDict_copyFilesToSLP(nullptr, nullptr, nullptr, nullptr, 0, nullptr, u"Civil"), 0x8000);
+  EXPECT_EQ(fDict_copyFilesToSLP(nullptr, nullptr, nullptr, nullptr, 0, nullptr, u"Civil"), kError);
 }
 
 TEST_F(FileDictTables, ExportWritesTheTableBackAndAFailedWriteKeepsTheOldFile) {
@@ -167,7 +170,7 @@ TEST_F(FileDictTables, ExportWritesTheTableBackAndAFailedWriteKeepsTheOldFile) {
   fDict_setWriteLimitForTest(100);
   e.modifiedMark = 1;
   dlgHost_reset();
-  EXPECT_EQ(fileDict_exportTable(&e, root, u"bob", u"Civil", u"Norlith"), 0x8000);
+  EXPECT_EQ(fileDict_exportTable(&e, root, u"bob", u"Civil", u"Norlith"), kError);
   EXPECT_EQ(rt::testing::readBytes(dir / "Civil/Roads.dict"), written);
   EXPECT_EQ(e.modifiedMark, 1);
   EXPECT_TRUE(shown(u"ERROR: Couldn't write to output file:"));
@@ -176,9 +179,9 @@ TEST_F(FileDictTables, ExportWritesTheTableBackAndAFailedWriteKeepsTheOldFile) {
 
   // An unsafe table name is refused before anything is written.
   std::strcpy(e.name, "../Roads");
-  EXPECT_EQ(fileDict_exportTable(&e, root, u"ann", u"Civil", u"Norlith"), 0x8000);
+  EXPECT_EQ(fileDict_exportTable(&e, root, u"ann", u"Civil", u"Norlith"), kError);
   EXPECT_FALSE(std::filesystem::exists(dir / "Roads.dict"));
-  EXPECT_EQ(fileDict_exportTable(nullptr, root, u"ann", u"Civil", u"N"), 0x8000);
+  EXPECT_EQ(fileDict_exportTable(nullptr, root, u"ann", u"Civil", u"N"), kError);
 }
 
 TEST_F(FileDictTables, DeletingATableMovesItToTheBackupsAndAMissingOneSaysSo) {
@@ -189,9 +192,9 @@ TEST_F(FileDictTables, DeletingATableMovesItToTheBackupsAndAMissingOneSaysSo) {
   EXPECT_EQ(error[0], 0);
   ASSERT_EQ(fileDict_deleteFeatureTable(u"Drains", error), 0);
   EXPECT_EQ(rt::toUtf8(error).rfind("ERROR: Couldn't find Feature Table:\n '", 0), 0u) << rt::toUtf8(error);
-  EXPECT_EQ(fileDict_deleteFeatureTable(u"..\\Civil\\Roads", error), 0x8000);
+  EXPECT_EQ(fileDict_deleteFeatureTable(u"..\\Civil\\Roads", error), kError);
   EXPECT_TRUE(std::filesystem::exists(dir / "Civil/Roads.dict"));
-  EXPECT_EQ(fileDict_deleteFeatureTable(nullptr, error), 0x8000);
+  EXPECT_EQ(fileDict_deleteFeatureTable(nullptr, error), kError);
 
   // The cache files of a list of tables.
   FeatureTableEntry e = entryOf("Roads", "Roads and kerbs", "2.3");
@@ -199,7 +202,7 @@ TEST_F(FileDictTables, DeletingATableMovesItToTheBackupsAndAMissingOneSaysSo) {
   FDICT_DELETECONTEXT context{u"ann", nullptr, false};
   EXPECT_EQ(fileDict_deleteCacheByTableList(nullptr, u"Roads", 0, &context), 0);
   EXPECT_FALSE(std::filesystem::exists(cache / "8.1/Civil/Roads.DICT"));
-  EXPECT_EQ(fileDict_deleteCacheByTableList(nullptr, u"Roads", 0, nullptr), 0x8000);
+  EXPECT_EQ(fileDict_deleteCacheByTableList(nullptr, u"Roads", 0, nullptr), kError);
 }
 
 TEST_F(FileDictTables, SingleFileInformationFindsTheFileByNameOrPath) {
@@ -217,7 +220,7 @@ TEST_F(FileDictTables, SingleFileInformationFindsTheFileByNameOrPath) {
   FeatureTableEntry unsafe{};
   EXPECT_EQ(fDict_getSingleFileInfo(&unsafe, u"..\\Civil\\Drains", false), 0);
   EXPECT_STREQ(unsafe.versionText, "");
-  EXPECT_EQ(fDict_getSingleFileInfo(nullptr, u"Drains", false), 0x8000);
+  EXPECT_EQ(fDict_getSingleFileInfo(nullptr, u"Drains", false), kError);
 }
 
 }  // namespace

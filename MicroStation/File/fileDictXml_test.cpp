@@ -23,6 +23,9 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace X = fileDictXmlText;
 using rt::testing::TempDir;
@@ -188,8 +191,8 @@ TEST_F(FileDictXml, EditedFilesWarnOrStop) {
       {"changed character", edit("Kerb lines", "Kerb linez"), 0, X::kCrcMismatch, 4},
       {"no checksum", good.substr(0, sumStart) + good.substr(sumEnd), 0, X::kMissingCrc, 4},
       {"folder without Flags", edit("Flags=\"8\"", ""), 0, X::kCrcMismatch, 3},
-      {"no header", edit("<Header>", "<Headr>"), 0x8000, X::kNotXml, 0},
-      {"not XML", "<ECSchema", 0x8000, X::kNotXml, 0},
+      {"no header", edit("<Header>", "<Headr>"), kError, X::kNotXml, 0},
+      {"not XML", "<ECSchema", kError, X::kNotXml, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,7 +207,7 @@ TEST_F(FileDictXml, EditedFilesWarnOrStop) {
   noHeader.replace(noHeader.find("</Header>"), 9, "</Other>");
   rt::testing::writeBytes(path, noHeader);
   dlgHost_reset();
-  EXPECT_EQ(import(path), 0x8000);
+  EXPECT_EQ(import(path), kError);
   EXPECT_TRUE(shown(X::kMissingHeader));
   // An unwritable path is reported and fails.
   dlgHost_reset();

@@ -23,6 +23,9 @@
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace T = fileDictText;
 using rt::testing::TempDir;
@@ -201,16 +204,16 @@ TEST_F(FileDict, EditedFilesGiveTheirResults) {
     const char16_t* message;  // start of the box shown, null for none
     int loaded;             // nodes pasted
   } cases[] = {
-      {"description", replace("'Road features", "'Road featureZ"), 0, 0x8000, u"ERROR: The dictionary file:", 0},
+      {"description", replace("'Road features", "'Road featureZ"), 0, kError, u"ERROR: The dictionary file:", 0},
       {"row, accepted", replace("A kerb cell", "A kerb cellZ"), 3, 0, u"has been tampered with since it was last properly", 4},
       {"row, declined", replace("A kerb cell", "A kerb cellZ"), 4, 0, u"has been tampered with since it was last properly", 0},
       {"no trailer", withTrailer(good, ""), 4, 0, u"has not been certified", 0},
       {"no trailer, accepted", withTrailer(good, ""), 3, 0, u"has not been certified", 4},
       {"trailer 0", withTrailer(replace("A kerb cell", "A kerb cellZ"), "0"), 0, 0, nullptr, 4},
       {"header 0", withTrailer(zeroHeader, "0"), 0, 0, nullptr, 4},
-      {"row cut short", good.substr(0, good.find("A kerb cell")), 0, 0x8000, u"appears to be corrupt", 0},
-      {"format 5", resign(replace("Quorvex V4", "Quorvex V5")), 0, 0x8000, u"only supports up to version 4 files.", 0},
-      {"no magic", replace("Quorvex V4", "Quorvix V4"), 0, 0x8000, u"is not a valid Quorvex dictionary file.", 0},
+      {"row cut short", good.substr(0, good.find("A kerb cell")), 0, kError, u"appears to be corrupt", 0},
+      {"format 5", resign(replace("Quorvex V4", "Quorvex V5")), 0, kError, u"only supports up to version 4 files.", 0},
+      {"no magic", replace("Quorvex V4", "Quorvix V4"), 0, kError, u"is not a valid Quorvex dictionary file.", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -335,7 +338,7 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
     return resign(s);
   };
   const int floor[3] = {8, 1, 36};
-  for (auto [version, result] : {std::pair{"8.01.35", 0x8000}, {"8.01.36", 0}, {"9.00.01", 0}}) {
+  for (auto [version, result] : {std::pair{"8.01.35", kError}, {"8.01.36", 0}, {"9.00.01", 0}}) {
     SCOPED_TRACE(version);
     dlgHost_reset();
     rt::testing::writeBytes(path, writtenBy(version));
@@ -355,7 +358,7 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
   ASSERT_EQ(mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", dir.win().c_str(), ConfigurationVariableLevel::User), 0);
   fDict_setProductVersion(8, 1);
   WChar out[256];
-  EXPECT_EQ(fDict_getCachePath(out, nullptr, u"Roads", u"Civil", 0, u"Kerbs", u"DICT", true), 0x8000);
+  EXPECT_EQ(fDict_getCachePath(out, nullptr, u"Roads", u"Civil", 0, u"Kerbs", u"DICT", true), kError);
   EXPECT_EQ(rt::osPath(out), dir.path() + "/8.1/Roads/Kerbs.DICT");
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/8.1/Roads"));
   EXPECT_EQ(fDict_getCachePath(out, nullptr, u"Roads", u"Civil", 1, nullptr, nullptr, true), 0);
@@ -372,31 +375,31 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
   char created[256], modified[256];
   EXPECT_EQ(fileDict_getCacheDates(created, modified, nullptr, u"Civil", 1, u"Roads", nullptr), 0);
   EXPECT_STREQ(modified, entry.modified);
-  EXPECT_EQ(fileDict_getCacheDates(created, modified, nullptr, u"Civil", 1, u"Kerbs", nullptr), 0x8000);
+  EXPECT_EQ(fileDict_getCacheDates(created, modified, nullptr, u"Civil", 1, u"Kerbs", nullptr), kError);
   EXPECT_STREQ(modified, "[Cache file not found]");
   dlgHost_reset();
   EXPECT_EQ(fileDict_deleteCache(nullptr, u"Civil", 1, u"Roads", true), 0);
   EXPECT_TRUE(shown(u"The following Cache File was deleted:"));
-  EXPECT_EQ(fileDict_deleteCache(nullptr, u"Civil", 1, u"Roads", true), 0x8000);
+  EXPECT_EQ(fileDict_deleteCache(nullptr, u"Civil", 1, u"Roads", true), kError);
   ASSERT_EQ(fDict_saveCacheFile(&entry, nullptr, u"Civil", 1, u"Norlith"), 0);
   dlgHost_reset();
   EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"Civil", 1), 0);
   EXPECT_TRUE(shown(u"Deleted 1 cache files and"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/8.1/Civil"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/8.1/Roads"));
-  EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"Civil", 1), 0x8000);
-  EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"..", 1), 0x8000);
+  EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"Civil", 1), kError);
+  EXPECT_EQ(fileDict_deleteAllCacheFiles(nullptr, u"..", 1), kError);
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/8.1"));
 
   // Unsafe names are refused before anything is touched.
   for (const char16_t* name : {u"..", u"a\\b", u"a/b", u"C:x", u"*", u""}) {
     SCOPED_TRACE(rt::toUtf8(name));
     EXPECT_FALSE(fDict_isSafeComponent(name));
-    EXPECT_EQ(fDict_getCachePath(out, nullptr, name, nullptr, 0, u"Kerbs", u"DICT", true), 0x8000);
-    EXPECT_EQ(fDict_getCachePath(out, nullptr, u"Roads", nullptr, 0, name[0] ? name : u"..", u"DICT", true), 0x8000);
+    EXPECT_EQ(fDict_getCachePath(out, nullptr, name, nullptr, 0, u"Kerbs", u"DICT", true), kError);
+    EXPECT_EQ(fDict_getCachePath(out, nullptr, u"Roads", nullptr, 0, name[0] ? name : u"..", u"DICT", true), kError);
   }
   std::strcpy(entry.name, "..");
-  EXPECT_EQ(fDict_saveCacheFile(&entry, nullptr, u"Civil", 1, u"Norlith"), 0x8000);
+  EXPECT_EQ(fDict_saveCacheFile(&entry, nullptr, u"Civil", 1, u"Norlith"), kError);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/8.1/...DICT"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/8.1/Civil/...DICT"));
   mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
@@ -431,7 +434,7 @@ TEST_F(FileDict, ARowWhoseIdLeavesNoRoomIsRefusedWithItsLine) {
   EXPECT_EQ(loadedCount(), 2);
   dlgHost_reset();
   rt::testing::writeBytes(path, head + row("B", false, 2147483647, 0) + "0");
-  EXPECT_EQ(load(path), 0x8000);
+  EXPECT_EQ(load(path), kError);
   EXPECT_EQ(loadedCount(), 0);
   // Row B starts on line 37: 22 header lines, the block of counts on line 23 with row A's first
   // line, 14 lines a row.
@@ -498,7 +501,7 @@ TEST_F(FileDict, SpecialFilesAreRefusedAtOnce) {
     SCOPED_TRACE(rt::testing::specialFileName(kind));
     ASSERT_TRUE(rt::testing::makeSpecialFile(path, kind));
     dlgHost_reset();
-    EXPECT_EQ(load(path), 0x8000);
+    EXPECT_EQ(load(path), kError);
     char description[256] = {};
     EXPECT_NE(fDict_getFileInfo(rt::fromUtf8(path).c_str(), description, nullptr, nullptr, nullptr, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, nullptr, nullptr),
@@ -513,7 +516,7 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   std::strcpy(entry.description, "Changed");
   for (long long limit : {0LL, 10LL, 700LL}) {
     fDict_setWriteLimitForTest(limit);
-    EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0x8000);
+    EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), kError);
     EXPECT_EQ(rt::testing::readBytes(path), old);
   }
   // A process killed while it writes the file leaves the old file whole; the next save removes
@@ -541,9 +544,9 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   EXPECT_NE(rt::testing::readBytes(path).find("\nChanged\n"), std::string::npos);
   EXPECT_EQ(temporaries(), 0);
   // A folder that does not exist fails without a file.
-  EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(dir / "none/Roads.dict").c_str(), u"N", 4), 0x8000);
-  EXPECT_EQ(fDict_saveDictionary(&entry, u"", u"N", 4), 0x8000);
-  EXPECT_EQ(fDict_writeColumn("x", nullptr), 0x8000);
+  EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(dir / "none/Roads.dict").c_str(), u"N", 4), kError);
+  EXPECT_EQ(fDict_saveDictionary(&entry, u"", u"N", 4), kError);
+  EXPECT_EQ(fDict_writeColumn("x", nullptr), kError);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@
 #include "host/textelm/TextElm.h"
 #include "platform/rt_convert.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using namespace usersTesting;
 
@@ -169,9 +172,9 @@ TEST_F(Commands, AFileFromTheConfigurationIsQueuedAndWarnedAboutOnlyWhenAsked) {
   EXPECT_EQ(command_runFileFromConfig(u"QV_MANUAL", true, false), 0);
   ASSERT_EQ(queue().size(), 1u);
   EXPECT_EQ(queue()[0].commandNumber, mainCommandNumber(0x03060000));
-  EXPECT_EQ(command_runFileFromConfig(u"QV_UNDEFINED", false, false), 32768);
+  EXPECT_EQ(command_runFileFromConfig(u"QV_UNDEFINED", false, false), kError);
   EXPECT_EQ(dlgHost_shownCount(), 0);
-  EXPECT_EQ(command_runFileFromConfig(u"QV_UNDEFINED", true, false), 32768);
+  EXPECT_EQ(command_runFileFromConfig(u"QV_UNDEFINED", true, false), kError);
   EXPECT_EQ(dlgHost_shownCount(), 1);
 }
 
@@ -375,14 +378,14 @@ TEST_F(Batch, AReportDatabaseThatCannotBeAttachedStopsTheModelAndIsCounted) {
     c->reportDatabase = database;
     c->fileDsnList = dsnFolder.c_str();
     dlgHost_pushAnswer(ACTIONBUTTON_OK);
-    EXPECT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 32768);
+    EXPECT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), kError);
     EXPECT_EQ(c->failedAttachments, 1);
     dlgHost_reset();
   }
 }
 
 TEST_F(Batch, TheExcelTemplateCopyRetriesUntilCancelled) {
-  EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("out.txt").c_str(), path("missing.xls").c_str()), 32768);
+  EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("out.txt").c_str(), path("missing.xls").c_str()), kError);
   EXPECT_EQ(dlgHost_shownCount(), 1);
   std::ofstream(dir.file("seed.xls")) << "xls";
   EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("out.txt").c_str(), path("seed.xls").c_str()), 0);
@@ -392,7 +395,7 @@ TEST_F(Batch, TheExcelTemplateCopyRetriesUntilCancelled) {
   // A target folder that does not exist: asked again until Cancel.
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
-  EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("no/such/out.txt").c_str(), path("seed.xls").c_str()), 32768);
+  EXPECT_EQ(commandFunc_openXLSFileFromSeed(path("no/such/out.txt").c_str(), path("seed.xls").c_str()), kError);
   EXPECT_EQ(dlgHost_shownCount(), 3);
 }
 

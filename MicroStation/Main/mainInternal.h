@@ -10,6 +10,7 @@
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "qvConfig/qvConfig.h"
+#include "platform/rt_trim.h"
 
 namespace mainInternal {
 
@@ -20,11 +21,7 @@ inline bool configOn(WCharCP name) {
 }
 
 // The text without the blanks and tabs around it.
-inline std::u16string trimmed(std::u16string_view text) {
-  const size_t first = text.find_first_not_of(u" \t");
-  if (first == std::u16string_view::npos) return {};
-  return std::u16string(text.substr(first, text.find_last_not_of(u" \t") - first + 1));
-}
+inline std::u16string trimmed(std::u16string_view text) { return std::u16string(rt::trimmed(text)); }
 
 // The first blank-separated token of a variable (no quote removal), at most 255 characters.
 inline std::string firstToken(WCharCP name) {

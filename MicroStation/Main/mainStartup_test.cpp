@@ -32,6 +32,9 @@
 #include "host/system/HostTasks.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -326,7 +329,7 @@ TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunn
 TEST(FrameUtilities, TheSettingsResourcePathNeedsTheClientFolderAndAnAbortIsAskedOnlyWhenRequested) {
   mdlSystem_resetCfgVars();
   WChar path[512] = u"unchanged";
-  EXPECT_EQ(main_locateSettingsRscFile(path), 32768);
+  EXPECT_EQ(main_locateSettingsRscFile(path), kError);
   EXPECT_EQ(rt::toUtf8(path), "unchanged");
   rt::testing::TempDir dir;
   mdlSystem_defineCfgVar(u"QUORVEX_CLIENT_DIR", rt::fromUtf8(dir.file("")).c_str(), ConfigurationVariableLevel::User);

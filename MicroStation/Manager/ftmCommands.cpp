@@ -38,6 +38,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -51,12 +52,11 @@ using qv::kError;
 namespace T = ftmText;
 constexpr int kPromptId = -1304;
 
-std::u16string wide(const char* text) { return hostText::fromLocale(text ? text : ""); }
 bool has(uint32_t bit) { return (gSettings.currentUser.ulPrivileges & bit) != 0; }
-std::u16string locked() { return wide(gSettings.currentUser.cLockedFeatureTablesA); }
-std::u16string database() { return wide(gSettings.login.cDatabaseNameA); }
-std::u16string discipline() { return wide(gSettings.login.Discipline); }
-std::u16string fullName() { return wide(gSettings.currentUser.cFullNameA); }
+std::u16string locked() { return rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA); }
+std::u16string database() { return rt::fromLocale(gSettings.login.cDatabaseNameA); }
+std::u16string discipline() { return rt::fromLocale(gSettings.login.Discipline); }
+std::u16string fullName() { return rt::fromLocale(gSettings.currentUser.cFullNameA); }
 bool native() { return gSettings.login.Type == LOGINTYPE_Native; }
 
 void update(bool rebuild) {
@@ -68,8 +68,8 @@ void rereadList() {
   QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
   if (!list) return;
   ftm_readFeatureTableList(list, &gSettings.dialog.ftm.iNumTables, locked().c_str(), database().c_str(),
-                           wide(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
-                           wide(gSettings.config.cDisallowedTableNamesP).c_str());
+                           rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                           rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
 }
 
 // The names of the selected rows of the list box.
@@ -151,9 +151,9 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
                           MessageBoxIconType_Information, true);
       return;
     }
-    std::u16string name = wide(sel.cShortNameA);
+    std::u16string name = rt::fromLocale(sel.cShortNameA);
     WChar message[FTM_MESSAGE_CHARS] = {0};
-    if (!ftm_isValidTableName(name.c_str(), wide(gSettings.config.cDisallowedTableNamesP).c_str(), message)) {
+    if (!ftm_isValidTableName(name.c_str(), rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str(), message)) {
       errorMsg_logMessage(message, DIALOGID_MsgBox, MessageBoxIconType_Critical, true);
       return;
     }
@@ -178,10 +178,10 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
       }
       WChar freeName[FTM_NAME_CHARS] = {0};
       if (ftm_getFreeTableName(freeName, name.c_str(), list) != 0) return;
-      const std::u16string clashName = wide(clash->name);
+      const std::u16string clashName = rt::fromLocale(clash->name);
       QVLIB_SYMBOLOGYFEATURE* const loaded = clash->root;
       const int renamed =
-          ftm_renameFeatureTable(clash, clash->root, freeName, clashName.c_str(), wide(clash->description).c_str());
+          ftm_renameFeatureTable(clash, clash->root, freeName, clashName.c_str(), rt::fromLocale(clash->description).c_str());
       if (!loaded && clash->root) featureTable_destroyList(&clash->root);  // the copy the rename read
       if (renamed != 0) return;
       fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, clashName.c_str(), false);
@@ -205,8 +205,8 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
       stamp(sel.cModifiedA, sizeof sel.cModifiedA, modifiedBy, modifiedDate);
       FeatureTableEntry entry{};
       ftm_selectedToEntry(&sel, &entry);
-      status = ftm_createAndExportNewFeatureTable(&entry, wide(createdBy).c_str(), wide(createdDate).c_str(),
-                                                  wide(modifiedBy).c_str(), wide(modifiedDate).c_str(),
+      status = ftm_createAndExportNewFeatureTable(&entry, rt::fromLocale(createdBy).c_str(), rt::fromLocale(createdDate).c_str(),
+                                                  rt::fromLocale(modifiedBy).c_str(), rt::fromLocale(modifiedDate).c_str(),
                                                   fullName().c_str(), database().c_str(), discipline().c_str());
     } else {
       FeatureTableEntry* target = ftm_findTableByName(list, oldName.c_str());
@@ -214,7 +214,7 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
       ftm_selectedToEntry(&sel, &form);
       FeatureTableEntry* entry = target ? target : &form;
       QVLIB_SYMBOLOGYFEATURE* const loaded = entry->root;
-      status = ftm_renameFeatureTable(entry, entry->root, name.c_str(), oldName.c_str(), wide(sel.cDescrA).c_str());
+      status = ftm_renameFeatureTable(entry, entry->root, name.c_str(), oldName.c_str(), rt::fromLocale(sel.cDescrA).c_str());
       if (!loaded && entry->root) featureTable_destroyList(&entry->root);  // the copy the rename read
       if (status == 0 && !native()) {
         fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, oldName.c_str(), false);
@@ -287,7 +287,7 @@ QV_EXPORT void cmd_0x03120200(WCharCP) {
     std::vector<std::u16string> gone;
     for (auto const& name : names) {
       FeatureTableEntry* e = ftm_findTableByName(list, name.c_str());
-      if (!e || rt_wcsicmp(wide(e->name).c_str(), name.c_str())) continue;
+      if (!e || rt_wcsicmp(rt::fromLocale(e->name).c_str(), name.c_str())) continue;
       WChar error[512] = {0};
       last = native() ? fileDict_deleteFeatureTable(name.c_str(), error) : server_deleteFeatureTable(name.c_str(), error);
       if (last == 0) {
@@ -331,21 +331,21 @@ QV_EXPORT void cmd_0x03120e00(WCharCP unparsed) {
     if (names.find_first_not_of(u" ") != std::u16string::npos) {
       // The named tables of the store, branded as the selection would be.
       QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
-      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), wide(gSettings.config.cFiledsnDirP).c_str(),
-                               discipline().c_str(), wide(gSettings.config.cDisallowedTableNamesP).c_str());
+      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(),
+                               discipline().c_str(), rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
       ftm_setSelectedTablesFromString(storeList, names.c_str(), nullptr);
       ftm_brandSelected(storeList, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
       qvList_destroy(&storeList);
       return;
     }
     QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
-    const std::u16string allowed = wide(gSettings.config.cAllowedTableNamesP);
+    const std::u16string allowed = rt::fromLocale(gSettings.config.cAllowedTableNamesP);
     std::u16string refused;
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
       auto* e = static_cast<FeatureTableEntry*>(n->data);
       if (e->selectedMark && !allowed.empty() &&
-          !qvStringAsList_isMember(allowed.c_str(), wide(e->name).c_str(), u",", u" ", true))
-        refused += wide(e->name) + u"\n";
+          !qvStringAsList_isMember(allowed.c_str(), rt::fromLocale(e->name).c_str(), u",", u" ", true))
+        refused += rt::fromLocale(e->name) + u"\n";
     }
     if (!refused.empty()) {
       errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kBrandNotAllowed, refused.c_str());
@@ -411,7 +411,7 @@ QV_EXPORT void cmd_0x03121900(WCharCP) {
       return;
     }
     WCharP names = nullptr;
-    const std::u16string source = wide(sync.cSourceDatabaseA), dest = wide(sync.cDestDatabaseA);
+    const std::u16string source = rt::fromLocale(sync.cSourceDatabaseA), dest = rt::fromLocale(sync.cDestDatabaseA);
     if (dialog_browseForFeatureTables(&names, source.c_str(), LOGINTYPE_Database, nullptr, discipline().c_str()) == 0)
       ftm_synchroniseDatabases(source.c_str(), dest.c_str(), names);
     dlmSystem_mdlFree(names);
@@ -478,7 +478,7 @@ QV_EXPORT void cmd_0x03121200(WCharCP) {
       }
       std::snprintf(entry.name, sizeof entry.name, "%s", hostText::toLocale(name).c_str());
       std::snprintf(entry.versionText, 32, "%.31s", version);
-      entry.zurezu = ftmManager::containsNoCase(wide(zurezu), u"TRUE") ? 1 : 0;
+      entry.zurezu = ftmManager::containsNoCase(rt::fromLocale(zurezu), u"TRUE") ? 1 : 0;
       entry.root = featureTable_createList(name);
       if (!entry.root) continue;
       if (fDict_loadDictionary(entry.root, 0, path, nullptr, nullptr, nullptr) == 0) {
@@ -486,8 +486,8 @@ QV_EXPORT void cmd_0x03121200(WCharCP) {
              modifiedDate[FTM_STAMP_CHARS] = {0};
         ftm_splitCreateString(createdBy, createdDate, entry.created);
         ftm_splitModifyString(modifiedBy, modifiedDate, entry.modified);
-        if (ftm_createAndExportNewFeatureTable(&entry, wide(createdBy).c_str(), wide(createdDate).c_str(),
-                                               wide(modifiedBy).c_str(), wide(modifiedDate).c_str(),
+        if (ftm_createAndExportNewFeatureTable(&entry, rt::fromLocale(createdBy).c_str(), rt::fromLocale(createdDate).c_str(),
+                                               rt::fromLocale(modifiedBy).c_str(), rt::fromLocale(modifiedDate).c_str(),
                                                fullName().c_str(), database().c_str(), discipline().c_str()) == 0)
           ++imported;
       }
@@ -527,7 +527,7 @@ static void exportDictionaries(WCharCP argument, bool selectedOnly) {
     const std::vector<std::u16string> chosen = selectedRows();
     for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
       FeatureTableEntry copy = *static_cast<FeatureTableEntry*>(n->data);
-      const std::u16string name = wide(copy.name);
+      const std::u16string name = rt::fromLocale(copy.name);
       if (selectedOnly) {
         bool picked = false;
         for (auto const& c : chosen) picked = picked || !rt_wcsicmp(c.c_str(), name.c_str());
@@ -539,7 +539,7 @@ static void exportDictionaries(WCharCP argument, bool selectedOnly) {
                                    false) != 0)
         return;  // the export stops at the first table that cannot be loaded
       const std::u16string path = dir + name + u"." + T::kExportDictExtension;
-      const std::u16string company = wide(featureModel_getSettings()->companyName);
+      const std::u16string company = rt::fromLocale(featureModel_getSettings()->companyName);
       while (fDict_saveDictionary(&copy, path.c_str(), company.c_str(), 4) != 0)
         if (errorMsg_logMessageV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, false, T::kExportDictRetry,
                                  path.c_str()) == ACTIONBUTTON_CANCEL)
@@ -600,7 +600,7 @@ static std::vector<std::u16string> htmlTables(bool selectedOnly) {
   std::vector<std::u16string> all;
   QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
   for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
-    all.push_back(wide(static_cast<FeatureTableEntry*>(n->data)->name));
+    all.push_back(rt::fromLocale(static_cast<FeatureTableEntry*>(n->data)->name));
   return all;
 }
 
@@ -654,9 +654,9 @@ QV_EXPORT void cmd_0x03120d00(WCharCP) {
     }
     QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
     ftm_readFeatureTableList(list, nullptr, nullptr, nullptr, nullptr, discipline().c_str(),
-                             wide(gSettings.config.cDisallowedTableNamesP).c_str());
+                             rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
-      const std::u16string name = wide(static_cast<FeatureTableEntry*>(n->data)->name);
+      const std::u16string name = rt::fromLocale(static_cast<FeatureTableEntry*>(n->data)->name);
       for (auto clean : {ftm_CleanType_Cells, ftm_CleanType_Lines, ftm_CleanType_Shapes, ftm_CleanType_Texts,
                          ftm_CleanType_Dimensions})
         clean(name.c_str());
@@ -679,8 +679,8 @@ QV_EXPORT void cmd_quorvex_ftm_open(WCharCP unparsed) {
     if (!names.empty()) {
       // Names from a key-in reach the store only when they are plain table names of its list.
       QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
-      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), wide(gSettings.config.cFiledsnDirP).c_str(),
-                               discipline().c_str(), wide(gSettings.config.cDisallowedTableNamesP).c_str());
+      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(),
+                               discipline().c_str(), rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
       std::u16string refused;
       for (auto const& name : ftmManager::splitNames(names))
         if (!ftm_isPlainTableName(name.c_str()) || !ftm_findTableByName(storeList, name.c_str())) refused = name;
@@ -705,7 +705,7 @@ QV_EXPORT void cmd_quorvex_ftm_open(WCharCP unparsed) {
         std::memcpy(lastText, remembered, sizeof lastText);
     }
     featureTable_initialise();
-    ftm_runConformInitialise(wide(lastText).c_str());
+    ftm_runConformInitialise(rt::fromLocale(lastText).c_str());
     draft_initialise();
   });
   comLog_end(T::kOpenSection, 0);

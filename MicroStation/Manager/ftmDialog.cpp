@@ -30,6 +30,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
@@ -49,7 +50,6 @@ struct DialogState {
   bool blocked = false;
 } gDialog;
 
-std::u16string wide(const char* text) { return hostText::fromLocale(text ? text : ""); }
 bool has(uint32_t bit) { return (gSettings.currentUser.ulPrivileges & bit) != 0; }
 
 bool configOn(WCharCP name) {
@@ -114,7 +114,7 @@ void setStoreLines(FtmBranding const& brand) {
   auto& ftm = gSettings.dialog.ftm;
   auto const& login = gSettings.login;
   const bool native = login.Type == LOGINTYPE_Native;
-  const std::u16string discipline = wide(login.Discipline), database = wide(login.cDatabaseNameA);
+  const std::u16string discipline = rt::fromLocale(login.Discipline), database = rt::fromLocale(login.cDatabaseNameA);
   WString line;
   if (native)
     line.Sprintf(T::kActiveDiscipline, discipline.c_str());
@@ -164,10 +164,10 @@ int copySelection(MSDialogP db) {
 
 void fillRows(StringListP rows, WCharCP locked, WCharCP branded) {
   auto const& login = gSettings.login;
-  const std::u16string disallowed = wide(gSettings.config.cDisallowedTableNamesP);
+  const std::u16string disallowed = rt::fromLocale(gSettings.config.cDisallowedTableNamesP);
   if (login.Type == LOGINTYPE_Native) {
     fDict_copyFilesToSLP(rows, locked, branded, disallowed.c_str(), gSettings.dialog.ftm.orderBy,
-                         disciplines_getFolder(), wide(login.Discipline).c_str());
+                         disciplines_getFolder(), rt::fromLocale(login.Discipline).c_str());
     return;
   }
   server_copyTablesToSLP(rows, locked, branded, disallowed.c_str(), gSettings.dialog.ftm.orderBy);
@@ -176,7 +176,7 @@ void fillRows(StringListP rows, WCharCP locked, WCharCP branded) {
 
 // Disables the rows of tables the workspace does not allow, for users who may not edit tables.
 void limitRows(RawItemHdr* item, StringListP rows) {
-  const std::u16string allowed = wide(gSettings.config.cAllowedTableNamesP);
+  const std::u16string allowed = rt::fromLocale(gSettings.config.cAllowedTableNamesP);
   if (has(USERPRIV_EditFeatureTables) || allowed.empty()) return;
   const int n = mdlStringList_size(rows);
   if (n > 0) mdlDialog_listBoxEnableCells(item, 0, n - 1, 0, -1, false, false);
@@ -247,7 +247,7 @@ QV_EXPORT int ftmDialog_getSelectionsString(WCharP* names, int* count, QVLIB_LIN
   for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next) {
     auto* e = static_cast<FeatureTableEntry*>(node->data);
     if (!e || !e->selectedMark) continue;
-    text += (text.empty() ? u"" : u",") + wide(e->name);
+    text += (text.empty() ? u"" : u",") + rt::fromLocale(e->name);
     ++n;
   }
   if (count) *count = n;
@@ -344,7 +344,7 @@ QV_EXPORT int ftmDialog_updateDialog(MSDialogP db, bool rebuildList) {
         ftm.iNumSelected = selected;
         if (rebuildList && listItem) {
           const std::u16string locked =
-              has(USERPRIV_LockFeatureTables) ? wide(gSettings.currentUser.cLockedFeatureTablesA) : u"";
+              has(USERPRIV_LockFeatureTables) ? rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA) : u"";
           ftmDialog_recreateListBox(listItem->rawItemP, locked.c_str(), brand.tableNames.c_str());
         }
         ftmDialog_blockUpdate(false);
@@ -359,7 +359,7 @@ QV_EXPORT int ftmDialog_updateDialog(MSDialogP db, bool rebuildList) {
           for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
             auto* e = static_cast<FeatureTableEntry*>(n->data);
             if (!e->selectedMark) continue;
-            const std::u16string name = wide(e->name);
+            const std::u16string name = rt::fromLocale(e->name);
             if (names.size() + name.size() + 1 < 512) names += (names.empty() ? u"" : u",") + name;
             total += e->featureCount;
           }
@@ -409,12 +409,12 @@ QV_EXPORT void ftmHooks_listBox(DialogItemMessage* m) {
       FtmBranding brand;
       ftm_readBranding(&brand);
       const std::u16string locked =
-          has(USERPRIV_LockFeatureTables) ? wide(gSettings.currentUser.cLockedFeatureTablesA) : u"";
+          has(USERPRIV_LockFeatureTables) ? rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA) : u"";
       fillRows(rows, locked.c_str(), brand.tableNames.c_str());
       mdlDialog_listBoxSetStrListP(item, rows, 1);
       mdlDialog_listBoxNRowsChanged(item);
       limitRows(item, rows);
-      const std::u16string last = wide(gSettings.dialog.feature.cLastShortNameListA);
+      const std::u16string last = rt::fromLocale(gSettings.dialog.feature.cLastShortNameListA);
       int top = -1;
       for (int i = 0, n = mdlStringList_size(rows); i < n; ++i) {
         WCharCP text = nullptr;
@@ -462,7 +462,7 @@ QV_EXPORT void ftmHooks_syncComboBox(DialogItemMessage* m) {
       if (!item) break;
       StringListP names = mdlStringList_create(0, 1);
       std::u16string patterns;
-      for (std::u16string const& dir : ftmManager::splitNames(wide(gSettings.config.cFiledsnDirP))) {
+      for (std::u16string const& dir : ftmManager::splitNames(rt::fromLocale(gSettings.config.cFiledsnDirP))) {
         std::u16string d = dir;
         if (!d.empty() && d.back() != u'\\' && d.back() != u'/') d += u'\\';
         patterns += (patterns.empty() ? u"" : u";") + d + u"*.dsn";
@@ -532,7 +532,7 @@ namespace {
 int askVersion(FeatureTableEntry* entry, int* major, int* minor) {
   auto& sel = gSettings.dialog.ftm.selected;
   int oldMajor = 0, oldMinor = 0;  // the last saved version (the entry's text is not rewritten yet)
-  fDict_splitDictVersion(wide(entry->versionText).c_str(), &oldMajor, &oldMinor);
+  fDict_splitDictVersion(rt::fromLocale(entry->versionText).c_str(), &oldMajor, &oldMinor);
   sel = {};
   std::snprintf(sel.cShortNameA, sizeof sel.cShortNameA, "%s", entry->name);
   std::snprintf(sel.cDescrA, sizeof sel.cDescrA, "%s", entry->description);

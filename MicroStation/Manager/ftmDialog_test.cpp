@@ -22,6 +22,9 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "qvData/dgnData.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace T = ftmText;
 
@@ -45,7 +48,7 @@ int gAnswer = 3;
 // The manager dialog opened modeless for the steps of the test, then closed with its answer.
 int runSteps(int* answer) {
   MSDialogP db = mdlDialog_open(nullptr, FTMDIALOG_Id);
-  if (!db) return 0x8000;
+  if (!db) return kError;
   if (gSteps) gSteps(db);
   if (MSDialogP still = ftmDialog_find()) mdlDialog_closeDialog(still);
   *answer = gAnswer;

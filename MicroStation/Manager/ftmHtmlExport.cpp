@@ -40,9 +40,8 @@ namespace {
 using qv::kError;
 namespace T = ftmText;
 
-std::u16string wide(const char* text) { return hostText::fromLocale(text ? text : ""); }
 std::string utf8(std::u16string const& s) { return rt::toUtf8(s); }
-std::string utf8(const char* locale) { return rt::toUtf8(wide(locale)); }
+std::string utf8(const char* locale) { return rt::toUtf8(rt::fromLocale(locale)); }
 
 std::u16string config(WCharCP name) {
   WString value;
@@ -110,7 +109,7 @@ int runExport(std::u16string const& tableNames, std::u16string const& tool, std:
               std::u16string const& html, bool mergeCss) {
   FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
   auto const& login = gSettings.login;
-  const std::u16string database = wide(login.cDatabaseNameA), discipline = wide(login.Discipline);
+  const std::u16string database = rt::fromLocale(login.cDatabaseNameA), discipline = rt::fromLocale(login.Discipline);
   if (qvFile_exists(html.c_str())) qvFile_remove(html.c_str(), 0, false, nullptr, nullptr);
   std::u16string commaList;  // the loader takes a "," list
   for (std::u16string const& name : ftmManager::splitNames(tableNames)) commaList += (commaList.empty() ? u"" : u",") + name;
@@ -168,7 +167,7 @@ extern "C" QV_EXPORT int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, 
     const std::u16string toolName = config(T::kHtmlToolVariable);
     std::u16string names = tableNames;
     // Several tables are named after the store (the database, or the discipline of a native login).
-    const std::u16string store = wide(login.cDatabaseNameA[0] ? login.cDatabaseNameA : login.Discipline);
+    const std::u16string store = rt::fromLocale(login.cDatabaseNameA[0] ? login.cDatabaseNameA : login.Discipline);
     const std::u16string base = names.find_first_of(u",;") != std::u16string::npos ? store : names;
     WChar tool[MAXFILELENGTH] = {0};
     if (toolName.empty() || qvFile_find(tool, toolName.c_str(), nullptr, nullptr) != 0) {
@@ -177,8 +176,8 @@ extern "C" QV_EXPORT int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, 
       return kError;
     }
     WChar cache[MAXFILELENGTH] = {0};
-    const std::u16string user = wide(gSettings.currentUser.cLoginNameA);
-    if (fDict_getCachePath(cache, user.c_str(), wide(login.cDatabaseNameA).c_str(), wide(login.Discipline).c_str(),
+    const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
+    if (fDict_getCachePath(cache, user.c_str(), rt::fromLocale(login.cDatabaseNameA).c_str(), rt::fromLocale(login.Discipline).c_str(),
                            login.Type, nullptr, nullptr, true) != 0)
       return kError;
     const std::u16string work = withSeparator(cache) + T::kHtmlWorkFolder;

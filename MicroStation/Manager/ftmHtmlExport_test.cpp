@@ -10,6 +10,9 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Manager/ftmTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -60,7 +63,7 @@ TEST_F(FtmHtml, AMissingToolIsReportedAndNothingIsWritten) {
   save("Roads");
   mdlSystem_defineCfgVar(u"_QUORVEX_HTMLEXPORT_EXEFILE", dir.win("nowhere/dictasheet").c_str(),
                          ConfigurationVariableLevel::User);
-  EXPECT_EQ(ftm_exportHTMLReport(u"Roads", false, false, nullptr, false), 0x8000);
+  EXPECT_EQ(ftm_exportHTMLReport(u"Roads", false, false, nullptr, false), kError);
   EXPECT_TRUE(shown(u"ERROR: The HTML Exporting tool is not installed on this machine at:"));
   EXPECT_FALSE(std::filesystem::exists(cache / "8.1/Civil/Dictasheets/Roads.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir / "Out/Roads.html"));

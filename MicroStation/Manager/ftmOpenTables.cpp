@@ -31,6 +31,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvData/dgnData.h"
@@ -45,7 +46,6 @@ namespace T = ftmText;
 constexpr size_t kSelectionChars = 512;
 constexpr size_t kOpenedTextChars = 511;
 
-std::u16string wide(const char* text) { return hostText::fromLocale(text ? text : ""); }
 std::u16string text(WCharCP t) { return t ? std::u16string(t) : std::u16string(); }
 uint32_t privileges() { return gSettings.currentUser.ulPrivileges; }
 bool has(uint32_t bit) { return (privileges() & bit) != 0; }
@@ -70,7 +70,7 @@ bool isMember(std::u16string const& list, std::u16string const& name, WCharCP se
 }
 
 bool isZurezu(FeatureTableEntry const& e) {
-  const std::u16string z = wide(e.zurezuText);
+  const std::u16string z = rt::fromLocale(e.zurezuText);
   if (z.size() >= 11 && !rt_wcsicmp(z.substr(0, 11).c_str(), T::kZurezuPrefix)) return true;
   return !rt_wcsicmp(z.c_str(), T::kZurezuPlain);
 }
@@ -125,8 +125,8 @@ QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bo
                                                          : T::kStoreDatabase;
     const std::u16string storeName = brand.database.empty() ? brand.discipline : brand.database;
     const size_t brandedCount = brand.branded ? ftmManager::splitNames(brand.tableNames).size() : 0;
-    const std::u16string allowed = wide(gSettings.config.cAllowedTableNamesP);
-    const std::u16string locked = wide(gSettings.currentUser.cLockedFeatureTablesA);
+    const std::u16string allowed = rt::fromLocale(gSettings.config.cAllowedTableNamesP);
+    const std::u16string locked = rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA);
     const bool lockedOnly = has(USERPRIV_LockFeatureTables) && !has(USERPRIV_AddFeatureTables);
     const bool tryAuto = !manageMode && autoSelect &&
                          ((brand.branded && !gSettings.config.bBrandingDisableAutoload) || ftm.iNumTables == 1 ||
@@ -135,11 +135,11 @@ QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bo
       ftm.iNumSelected = 0;
       int total = 0, brandedAllowed = 0, brandedNotAllowed = 0, lockedAllowed = 0, lockedNotAllowed = 0;
       std::u16string selection;
-      const std::u16string opened = wide(gSettings.dialog.feature.cLastShortNameListA);
+      const std::u16string opened = rt::fromLocale(gSettings.dialog.feature.cLastShortNameListA);
       for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next) {
         auto* e = static_cast<FeatureTableEntry*>(n->data);
         if (!e) continue;
-        const std::u16string name = wide(e->name);
+        const std::u16string name = rt::fromLocale(e->name);
         const bool isAllowed = allowed.empty() || isMember(allowed, name);
         bool choose = false, excluded = false;
         if (brand.branded) {
@@ -193,7 +193,7 @@ QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bo
     if (gSettings.config.bBrandingAuto && has(USERPRIV_BrandNewFile) && ftm.biAutoBrand && !noAutoBrand) {
       std::u16string notAllowed;
       forEachEntry(list, [&](FeatureTableEntry& e) {
-        if (e.selectedMark && !allowed.empty() && !isMember(allowed, wide(e.name))) notAllowed += wide(e.name) + u"\n";
+        if (e.selectedMark && !allowed.empty() && !isMember(allowed, rt::fromLocale(e.name))) notAllowed += rt::fromLocale(e.name) + u"\n";
       });
       auto const& login = gSettings.login;
       if (!notAllowed.empty()) {
@@ -221,8 +221,8 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
     auto& ftm = gSettings.dialog.ftm;
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
     const bool zurezuSupport = gSettings.config.bSupportZurezu != 0;
-    const std::u16string database = wide(login.cDatabaseNameA), discipline = wide(login.Discipline);
-    const std::u16string locked = wide(gSettings.currentUser.cLockedFeatureTablesA);
+    const std::u16string database = rt::fromLocale(login.cDatabaseNameA), discipline = rt::fromLocale(login.Discipline);
+    const std::u16string locked = rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA);
 
     QVLIB_LINKEDLISTNODE* newOpened = ftm_createTableList();
     qvList_destroy(&gState.tableList);
@@ -232,8 +232,8 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
       return 0;
     }
     ftm_readFeatureTableList(gState.tableList, &ftm.iNumTables, locked.c_str(), database.c_str(),
-                             wide(gSettings.config.cFiledsnDirP).c_str(), discipline.c_str(),
-                             wide(gSettings.config.cDisallowedTableNamesP).c_str());
+                             rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline.c_str(),
+                             rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
     if (!model->loadedTables) {
       model->loadedTables = ftm_createTableList();
       featureTable_destroyList(&model->loadedTree);
@@ -255,7 +255,7 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
       auto* entry = static_cast<FeatureTableEntry*>(n->data);
       if (!entry) continue;
       if (!(entry->selectedMark || (entry->lockedMark && includeLocked && has(USERPRIV_LockFeatureTables)))) continue;
-      const std::u16string name = wide(entry->name);
+      const std::u16string name = rt::fromLocale(entry->name);
       FeatureTableEntry copy = *entry;
       bool load = true;
       if (FeatureTableEntry* old = ftm_findTableByName(model->loadedTables, name.c_str())) {
@@ -290,7 +290,7 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
     // Roots of tables no longer chosen go.
     for (QVLIB_SYMBOLOGYFEATURE* r = model->loadedTree; r;) {
       QVLIB_SYMBOLOGYFEATURE* next = r->next;
-      if (!ftm_findTableByName(newOpened, wide(r->options.name).c_str())) featureTable_destroyChain(&model->loadedTree, r);
+      if (!ftm_findTableByName(newOpened, rt::fromLocale(r->options.name).c_str())) featureTable_destroyChain(&model->loadedTree, r);
       r = next;
     }
     feature_promptMultiDeleteFlag(0, true);

@@ -49,7 +49,6 @@ namespace {
 using qv::kError;
 namespace T = ftmText;
 
-std::u16string wide(const char* text) { return hostText::fromLocale(text ? text : ""); }
 std::u16string text(WCharCP t) { return t ? std::u16string(t) : std::u16string(); }
 
 template <size_t N>
@@ -59,9 +58,9 @@ void setText(char (&field)[N], std::u16string const& value) {
 
 bool nativeLogin() { return gSettings.login.Type == LOGINTYPE_Native; }
 uint32_t privileges() { return gSettings.currentUser.ulPrivileges; }
-std::u16string userFullName() { return wide(gSettings.currentUser.cFullNameA); }
-std::u16string company() { return wide(featureModel_getSettings()->companyName); }
-std::u16string disallowed() { return wide(gSettings.config.cDisallowedTableNamesP); }
+std::u16string userFullName() { return rt::fromLocale(gSettings.currentUser.cFullNameA); }
+std::u16string company() { return rt::fromLocale(featureModel_getSettings()->companyName); }
+std::u16string disallowed() { return rt::fromLocale(gSettings.config.cDisallowedTableNamesP); }
 
 FtmDialogRefresh gRefresh = nullptr;
 void refreshDialog() {
@@ -73,8 +72,8 @@ void refreshDialog() {
 void writeImportHistory(FeatureTableEntry const& entry, WCharCP modifiedBy, WCharCP modifiedDate, WCharCP user,
                         WCharCP zurezu) {
   WChar info[64];
-  server_getDBInfoName(info, wide(entry.name).c_str(), 31);
-  const std::u16string version = wide(entry.versionText);
+  server_getDBInfoName(info, rt::fromLocale(entry.name).c_str(), 31);
+  const std::u16string version = rt::fromLocale(entry.versionText);
   server_updateInfoTable(info, T::kHistoryBeforeExport, version.c_str(), modifiedBy, modifiedDate, entry.featureCount,
                          zurezu);
   const std::u16string now = qvMisc_getAsciiTime();
@@ -97,7 +96,7 @@ QV_EXPORT int ftm_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, W
   // The dictionary files' list marks the locked tables here.
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next)
     if (auto* e = static_cast<FeatureTableEntry*>(n->data))
-      e->lockedMark = lockedTables && qvStringAsList_isMember(lockedTables, wide(e->name).c_str(), u",", u" ", true);
+      e->lockedMark = lockedTables && qvStringAsList_isMember(lockedTables, rt::fromLocale(e->name).c_str(), u",", u" ", true);
   return status;
 }
 
@@ -105,7 +104,7 @@ QV_EXPORT int ftm_getNumTableRows(WCharCP name) {
   if (!name || !*name) return 0;
   return rt::guarded(0, [&]() -> int {
     if (nativeLogin()) {
-      const std::u16string discipline = wide(gSettings.login.Discipline);
+      const std::u16string discipline = rt::fromLocale(gSettings.login.Discipline);
       if (!fileDict_tableFileExists(discipline.c_str(), name, u"dict")) return 0;
       FeatureTableEntry entry{};
       return fileDict_getSingleTableInfoA(&entry, name, discipline.c_str(), nullptr) == 0 ? entry.featureCount : 0;
@@ -125,7 +124,7 @@ QV_EXPORT int ftm_createNewFeatureTable(WCharCP name, WCharCP description, WChar
   return rt::guarded(kError, [&]() -> int {
     if (nativeLogin()) {
       WChar path[1024] = {0};
-      if (fileDict_buildTablePath(path, 1024, wide(gSettings.login.Discipline).c_str(), name)) return kError;
+      if (fileDict_buildTablePath(path, 1024, rt::fromLocale(gSettings.login.Discipline).c_str(), name)) return kError;
       FeatureTableEntry entry{};
       setText(entry.name, name);
       setText(entry.description, text(description));
@@ -159,10 +158,10 @@ QV_EXPORT int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WChar
                                        WCharCP disciplineName) {
   if (!entry) return kError;
   return rt::guarded(kError, [&]() -> int {
-    const std::u16string zurezu = wide(entry->zurezu ? T::kZurezuTrue : T::kZurezuFalse);
-    const std::u16string name = wide(entry->name);
-    if (int status = ftm_createNewFeatureTable(name.c_str(), wide(entry->description).c_str(),
-                                               wide(entry->versionText).c_str(), createdBy, createdDate,
+    const std::u16string zurezu = rt::fromLocale(entry->zurezu ? T::kZurezuTrue : T::kZurezuFalse);
+    const std::u16string name = rt::fromLocale(entry->name);
+    if (int status = ftm_createNewFeatureTable(name.c_str(), rt::fromLocale(entry->description).c_str(),
+                                               rt::fromLocale(entry->versionText).c_str(), createdBy, createdDate,
                                                entry->featureCount, zurezu.c_str()))
       return status;
     if (entry->root) std::snprintf(entry->root->options.name, sizeof entry->root->options.name, "%s", entry->name);
@@ -183,12 +182,12 @@ QV_EXPORT int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFE
       WChar newTable[64], oldTable[160];
       server_getDBTableName(newTable, newName, 30);
       server_getDBTableName(oldTable, oldName, 127);
-      const std::u16string memo = wide(gSettings.config.cSqlLongStringA);
+      const std::u16string memo = rt::fromLocale(gSettings.config.cSqlLongStringA);
       return server_renameFeatureTable(newTable, oldTable, memo.c_str(), description);
     }
     setText(entry->name, newName);
     setText(entry->description, text(description));
-    const std::u16string discipline = wide(gSettings.login.Discipline);
+    const std::u16string discipline = rt::fromLocale(gSettings.login.Discipline);
     QVLIB_SYMBOLOGYFEATURE* root = featureList;
     if (!root) {
       WChar path[1024] = {0};
@@ -263,7 +262,7 @@ QV_EXPORT int ftm_getImportTableName(WCharP out, WCharCP baseName) {
       server_getShortTableName(shortName, unique);
       name = shortName;
     } else {
-      const std::u16string discipline = wide(gSettings.login.Discipline);
+      const std::u16string discipline = rt::fromLocale(gSettings.login.Discipline);
       auto exists = [&](std::u16string const& n) {
         return fileDict_tableFileExists(discipline.c_str(), n.c_str(), u"dict");
       };
@@ -280,7 +279,7 @@ QV_EXPORT int ftm_getImportTableName(WCharP out, WCharCP baseName) {
         int highest = -1;
         const std::u16string prefix = name + u"_";
         for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
-          const std::u16string other = wide(static_cast<FeatureTableEntry*>(n->data)->name);
+          const std::u16string other = rt::fromLocale(static_cast<FeatureTableEntry*>(n->data)->name);
           size_t at = 0;
           if (other.size() > prefix.size() && !rt_wcsnicmp(other.c_str(), prefix.c_str(), prefix.size()) &&
               trailing(other, &at) >= 0 && at == prefix.size())
@@ -313,7 +312,7 @@ QV_EXPORT int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTr
     FeatureTableEntry* entry = ftm_findTableByName(featureModel_getSettings()->loadedTables, T::kSuggestionTable);
     if (entry) {
       int major = 0, minor = 0;
-      fDict_splitDictVersion(wide(entry->versionText).c_str(), &major, &minor);
+      fDict_splitDictVersion(rt::fromLocale(entry->versionText).c_str(), &major, &minor);
       entry->majorVersion = major;
       entry->minorVersion = minor + 1;
       std::snprintf(entry->versionText, sizeof entry->versionText, T::kVersionFormat, major, minor + 1);
@@ -323,8 +322,8 @@ QV_EXPORT int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTr
       entry = &blank;
     }
     featureTable_addListIds(root);
-    return ftm_exportTable(entry, root, userFullName().c_str(), wide(gSettings.login.cDatabaseNameA).c_str(),
-                           wide(gSettings.login.Discipline).c_str());
+    return ftm_exportTable(entry, root, userFullName().c_str(), rt::fromLocale(gSettings.login.cDatabaseNameA).c_str(),
+                           rt::fromLocale(gSettings.login.Discipline).c_str());
   });
 }
 
@@ -348,7 +347,7 @@ QV_EXPORT int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standard
       refreshDialog();
       return kError;
     }
-    const std::u16string standard = wide(standardName), database = wide(databaseName), discipline = wide(disciplineName);
+    const std::u16string standard = rt::fromLocale(standardName), database = rt::fromLocale(databaseName), discipline = rt::fromLocale(disciplineName);
     const int status = dgnData_storeDisciplineInDGN(standard.c_str(), discipline.c_str(), database.c_str(), names,
                                                     versions, modified, checksums);
     dlmSystem_mdlFree(names), dlmSystem_mdlFree(versions), dlmSystem_mdlFree(modified), dlmSystem_mdlFree(checksums);
@@ -370,7 +369,7 @@ QV_EXPORT int ftm_unbrandAll(void) {
 
 QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatabase, WCharCP tableNames) {
   return rt::guarded(kError, [&]() -> int {
-    const std::u16string dsnDirs = wide(gSettings.config.cFiledsnDirP);
+    const std::u16string dsnDirs = rt::fromLocale(gSettings.config.cFiledsnDirP);
     WChar sourceDsn[1024] = {0}, destDsn[1024] = {0};
     // A synchronisation that cannot start says which database it could not find.
     for (auto [name, dsn] : {std::pair{sourceDatabase, sourceDsn}, std::pair{destDatabase, destDsn}}) {
@@ -382,7 +381,7 @@ QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatab
     WChar active[256] = {0};
     qvDB_getActiveDatabase(active);
     WChar message[4096] = {0};
-    const std::u16string memo = wide(gSettings.config.cSqlLongStringA);
+    const std::u16string memo = rt::fromLocale(gSettings.config.cSqlLongStringA);
     const int status = featureTableMgr_synchroniseDatabasesW(sourceDsn, destDsn, tableNames, disallowed().c_str(),
                                                              memo.c_str(), message);
     if (status)
@@ -392,7 +391,7 @@ QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatab
     if (*active) qvDB_attachDatabase(active, dsnDirs.c_str());
     // The destination's cache files of the copied tables are stale now.
     for (std::u16string const& name : ftmManager::splitNames(text(tableNames)))
-      fileDict_deleteCache(destDatabase, wide(gSettings.login.Discipline).c_str(), LOGINTYPE_Database, name.c_str(), false);
+      fileDict_deleteCache(destDatabase, rt::fromLocale(gSettings.login.Discipline).c_str(), LOGINTYPE_Database, name.c_str(), false);
     return status;
   });
 }

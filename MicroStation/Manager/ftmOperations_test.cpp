@@ -10,6 +10,9 @@
 
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Manager/ftmTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace T = ftmText;
 
@@ -67,7 +70,7 @@ TEST_F(FtmNative, CreatedTablesAreListedAndARenameRemovesTheOldFileOnlyAfterTheW
   fDict_setWriteLimitForTest(-1);
   EXPECT_TRUE(exists("Edges"));
   EXPECT_FALSE(exists("Verges"));
-  EXPECT_EQ(ftm_createNewFeatureTable(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr), 0x8000);
+  EXPECT_EQ(ftm_createNewFeatureTable(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr), kError);
   qvList_destroy(&list);
 }
 
@@ -79,10 +82,10 @@ TEST_F(FtmNative, BrandingNeedsItsPrivilegesAndASelection) {
   FtmBranding brand;
 
   // Without the privilege the design stays unbranded and the privilege is named.
-  EXPECT_EQ(ftm_brandSelected(list, "Std", "", "Civil", true), 0x8000);
+  EXPECT_EQ(ftm_brandSelected(list, "Std", "", "Civil", true), kError);
   EXPECT_TRUE(shown(T::kPrivilegeBrandNewFile));
   gSettings.currentUser.ulPrivileges = USERPRIV_BrandNewFile;
-  EXPECT_EQ(ftm_brandSelected(list, "Std", "", "Civil", true), 0x8000);  // nothing selected
+  EXPECT_EQ(ftm_brandSelected(list, "Std", "", "Civil", true), kError);  // nothing selected
   EXPECT_TRUE(shown(T::kNoTablesToBrand));
   EXPECT_NE(ftm_readBranding(&brand), 0);
 
@@ -93,15 +96,15 @@ TEST_F(FtmNative, BrandingNeedsItsPrivilegesAndASelection) {
   EXPECT_EQ(brand.discipline, u"Civil");
 
   dlgHost_reset();
-  EXPECT_EQ(ftm_unbrandAll(), 0x8000);
+  EXPECT_EQ(ftm_unbrandAll(), kError);
   EXPECT_TRUE(shown(T::kPrivilegeModifyBranding));
   gSettings.currentUser.ulPrivileges |= USERPRIV_ModifyBranding;
   EXPECT_EQ(ftm_unbrandAll(), 0);
   EXPECT_NE(ftm_readBranding(&brand), 0);
 
   login_clearLoggedIn();
-  EXPECT_EQ(ftm_brandSelected(list, "Std", "", "Civil", true), 0x8000);
-  EXPECT_EQ(ftm_unbrandAll(), 0x8000);
+  EXPECT_EQ(ftm_brandSelected(list, "Std", "", "Civil", true), kError);
+  EXPECT_EQ(ftm_unbrandAll(), kError);
   qvList_destroy(&list);
 }
 
@@ -114,20 +117,20 @@ TEST_F(FtmNative, TheSuggestionsTableIsWrittenWithItsMinorVersionRaised) {
   std::strcpy(e.versionText, "1.2");
   e.root = m->loadedTree;
   ASSERT_EQ(qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e), 0);
-  EXPECT_EQ(ftm_exportSuggestionsTable(m->loadedTree), 0x8000);  // no privilege
+  EXPECT_EQ(ftm_exportSuggestionsTable(m->loadedTree), kError);  // no privilege
   EXPECT_FALSE(exists("Suggested_Features"));
   gSettings.currentUser.ulPrivileges = USERPRIV_SuggestFeatures;
   ASSERT_EQ(ftm_exportSuggestionsTable(m->loadedTree), 0);
   EXPECT_TRUE(exists("Suggested_Features"));
   EXPECT_STREQ(ftm_findTableByName(m->loadedTables, u"Suggested_Features")->versionText, "1.3");
-  EXPECT_EQ(ftm_exportSuggestionsTable(nullptr), 0x8000);
+  EXPECT_EQ(ftm_exportSuggestionsTable(nullptr), kError);
 }
 
 TEST_F(FtmNative, ASynchronisationWithoutAFileDsnFailsAndNamesTheDatabase) {
-  EXPECT_EQ(ftm_synchroniseDatabases(u"Nowhere", u"Elsewhere", u"Roads"), 0x8000);
+  EXPECT_EQ(ftm_synchroniseDatabases(u"Nowhere", u"Elsewhere", u"Roads"), kError);
   EXPECT_TRUE(shown(u"'Nowhere'"));
   dlgHost_reset();
-  EXPECT_EQ(ftm_synchroniseDatabases(nullptr, u"Elsewhere", u"Roads"), 0x8000);
+  EXPECT_EQ(ftm_synchroniseDatabases(nullptr, u"Elsewhere", u"Roads"), kError);
   EXPECT_EQ(dlgHost_shownCount(), 1);
 }
 
@@ -167,7 +170,7 @@ TEST_F(FtmNative, OneTableOpensWithoutTheDialogAndUnchangedRootsAreKept) {
 
   // Cancel keeps what is open.
   gAnswer = 4;
-  EXPECT_EQ(open(false), 0x8000);
+  EXPECT_EQ(open(false), kError);
   gAnswer = 3;
   EXPECT_EQ(openedNames(), std::vector<std::string>{"Roads"});
 }
@@ -234,7 +237,7 @@ TEST_F(FtmNative, AMixOfZurezuAndOtherTablesIsReportedAndStaysOpen) {
   ASSERT_EQ(open(false), 0);
   EXPECT_FALSE(ftm_isZurezuMode());
   gPick = {"Roads", "Kerbs"};
-  EXPECT_EQ(open(false), 0x8000);
+  EXPECT_EQ(open(false), kError);
   EXPECT_TRUE(shown(T::kZurezuMix));
   EXPECT_EQ(openedNames().size(), 2u);
   EXPECT_FALSE(ftm_isZurezuMode());  // left as it was

@@ -68,7 +68,7 @@ extern "C" QV_EXPORT int repFile_executeKeyinFile(WCharCP argument) {
     if (!file) {
       // A file that exists but cannot be opened ran nothing: reported, and not answered as done.
       errorMsg_logInfoV(T::kCannotOpenFile, T::kKeyinFileKind, path.c_str());
-      return 0x8000;
+      return kError;
     }
     WString line;
     while (file->GetLine(line) == TextFileReadStatus::Success) {
@@ -85,8 +85,8 @@ extern "C" QV_EXPORT int repFile_executeKeyinFile(WCharCP argument) {
 extern "C" QV_EXPORT int outputFile_exportElmdscr(MSElementDescrCP, WCharCP featureFullName, WCharCP symbologyText,
                                         UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile,
                                         WCharCP designFile, UInt32, DgnModelRefP, DraftTextRecord* record) {
-  if (!point || !outputFile || !*outputFile || !designFile || !record) return 0x8000;
-  return rt::guarded(0x8000, [&]() -> int {
+  if (!point || !outputFile || !*outputFile || !designFile || !record) return kError;
+  return rt::guarded(kError, [&]() -> int {
     // Line feeds of the two texts become the two characters '\' 'n', in the caller's record.
     for (char* text : {record->text1, record->text2}) {
       std::string out;
@@ -95,7 +95,7 @@ extern "C" QV_EXPORT int outputFile_exportElmdscr(MSElementDescrCP, WCharCP feat
       std::memcpy(text, out.data(), std::min(out.size(), sizeof record->text1 - 1));
     }
     QVTextFile file{};
-    if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return 0x8000;
+    if (qvTextFile_openExt(&file, outputFile, QVTEXTFILE_MODE_Append, true) != 0) return kError;
     qvTextFile_putStringV(&file, T::kExportLine, designFile, rt::fromUtf8(record->text1).c_str(),
                           rt::fromUtf8(record->text2).c_str(), featureFullName ? featureFullName : u"",
                           symbologyText ? symbologyText : u"", static_cast<int>(graphicGroup), point->x, point->y, point->z);
@@ -126,8 +126,8 @@ extern "C" QV_EXPORT bool repFile_tallyCellComponents(MSElementDescrP element, D
 
 extern "C" QV_EXPORT int repFile_tallyCellComponent(MSElementDescrP, DgnModelRefP model, MSElementDescrP component,
                                           RepFileTallyContext* context) {
-  if (!component) return 0x8000;
-  return rt::guarded(0x8000, [&]() -> int {
+  if (!component) return kError;
+  return rt::guarded(kError, [&]() -> int {
     static RepFileTallyContext defaults{};
     RepFileTallyContext& c = context ? *context : defaults;
     MSElementCP el = &component->el;
@@ -139,7 +139,7 @@ extern "C" QV_EXPORT int repFile_tallyCellComponent(MSElementDescrP, DgnModelRef
     s = QVLIB_ELEMENTSYMBOLOGY{};
     qvSymb_readFromElement(component, el, c.filePos, model, &s);
     int answer = 0;
-    if (mdlElement_getType(el) == 2) {
+    if (mdlElement_getType(el) == MSELM_TYPE_CellHeader) {
       if (qvElm_isOrphanCell(el)) return 0;  // its components are tallied, the header is not
       answer = gSettings.config.bCheckCellcomponents ? 0 : 1;
     }

@@ -9,6 +9,9 @@
 
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/input/InputQueue.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -27,7 +30,7 @@ TEST_F(RepFile, RunsTheNonEmptyLinesInOrderAndRefusesAFileThatDoesNotOpen) {
 
   inputHost_reset();
   std::filesystem::create_directories(env.dir / "folder.keyin");
-  EXPECT_EQ(repFile_executeKeyinFile(env.dir.win("folder.keyin").c_str()), 0x8000);
+  EXPECT_EQ(repFile_executeKeyinFile(env.dir.win("folder.keyin").c_str()), kError);
   EXPECT_EQ(inputHost_pendingCount(), 0);
   EXPECT_EQ(dlgHost_shownCount(), 1);
 }
@@ -89,7 +92,7 @@ TEST_F(CellTally, ACellIsOneEntryUnlessItsComponentsAreCheckedAndUnmatchedOnesAr
     qvList_destroy(&features);
     qvList_destroy(&errors);
   }
-  EXPECT_EQ(repFile_tallyCellComponent(nullptr, nullptr, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(repFile_tallyCellComponent(nullptr, nullptr, nullptr, nullptr), kError);
   mdlElmdscr_freeAll(&d);
 }
 

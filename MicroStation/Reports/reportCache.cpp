@@ -9,6 +9,7 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/text/HostStrings.h"
 #include "host/xml/XmlDom.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
@@ -29,7 +30,7 @@ std::u16string cachePath(WCharCP reportName, WCharCP databaseName, WCharCP userN
   if (!gPathBuilder || !reportName || !*reportName) return {};
   WChar path[1024] = {0};
   const bool files = gSettings.dialog.report.iType == 1;
-  const std::u16string reportDatabase = WString(gSettings.dialog.report.cDatabaseNameA, HOST_CHARENCODING_Locale).str();
+  const std::u16string reportDatabase = rt::fromLocale(gSettings.dialog.report.cDatabaseNameA);
   gPathBuilder(path, userName, files ? u"" : databaseName, files ? reportDatabase.c_str() : u"", files ? 1 : 0, reportName,
                u"report.xml", true);
   return path;

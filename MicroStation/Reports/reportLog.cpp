@@ -56,17 +56,6 @@ namespace {
 namespace T = reportTexts;
 using qv::kError;
 
-// 8-bit text of the locale as wide text. Every locale the host runs in keeps ASCII as it is, so
-// plain ASCII (most names of a report row) is widened directly, without the locale's converter.
-std::u16string wide(const char* text) {
-  if (!text) return u"";
-  std::u16string out;
-  for (const char* c = text; *c; ++c) {
-    if (static_cast<unsigned char>(*c) >= 0x80) return WString(text, HOST_CHARENCODING_Locale).str();
-    out += static_cast<char16_t>(*c);
-  }
-  return out;
-}
 bool fileStorage() { return gSettings.dialog.report.iType == 1; }
 
 // Numbers as text through the C locale only ("%lf" keeps its point in any locale).
@@ -299,7 +288,7 @@ struct ElementRow {
     if (!built) {
       built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
       if (symbology) featureDefine_featureFromSymbology(built.get(), symbology);
-      name = wide(built->options.name);
+      name = rt::fromLocale(built->options.name);
     }
     return *built;
   }
@@ -371,8 +360,8 @@ struct ElementRow {
       WCharCP typeName = feature_getFeatureTypeName(feature().options.featureType);
       row.add(u"Feature_Type", typeName ? typeName : u"");
     }
-    if (sw(de.iElementType, se.iElementType, sf.iElementType)) row.add(u"Element_Type", wide(s.elementTypeName));
-    if (sw(de.iElementLevel, se.iElementLevel, sf.iElementLevel)) row.add(u"MSLevel", wide(s.levelName));
+    if (sw(de.iElementType, se.iElementType, sf.iElementType)) row.add(u"Element_Type", rt::fromLocale(s.elementTypeName));
+    if (sw(de.iElementLevel, se.iElementLevel, sf.iElementLevel)) row.add(u"MSLevel", rt::fromLocale(s.levelName));
     if (sw(de.iLineColour, se.iLineColour, sf.iLineColour)) {
       WChar out[256] = {0};
       RgbColorDef rgb{s.rgb[0], s.rgb[1], s.rgb[2]};
@@ -381,7 +370,7 @@ struct ElementRow {
     }
     if (sw(de.iLineStyle, se.iLineStyle, sf.iLineStyle)) {
       WChar out[256] = {0};
-      qvSymb_getStyleAsStringExt(out, wide(s.lineStyle).c_str(), true, model, level);
+      qvSymb_getStyleAsStringExt(out, rt::fromLocale(s.lineStyle).c_str(), true, model, level);
       row.add(u"Line_Style", out);
     }
     if (sw(de.iLineWeight, se.iLineWeight, sf.iLineWeight)) {
@@ -389,7 +378,7 @@ struct ElementRow {
       qvSymb_getWeightAsStringExt(out, s.weight, true, model, level);
       row.add(u"Line_Weight", out);
     }
-    if (sw(de.iCellName, se.iCellName, sf.iCellName) && isType({FEATURE_TYPE_Cell})) row.add(u"Cell_Name", wide(s.cellName));
+    if (sw(de.iCellName, se.iCellName, sf.iCellName) && isType({FEATURE_TYPE_Cell})) row.add(u"Cell_Name", rt::fromLocale(s.cellName));
     if (kind == REPORT_KIND_AllErrors) addComponents();
     if (sw(de.iTextSize, se.iTextSize, sf.iTextSize) && isText()) {
       const bool dim = isDim();
@@ -397,11 +386,11 @@ struct ElementRow {
     }
     if (sw(de.iTextHeight, se.iTextHeight, sf.iTextHeight) && isText())
       row.add(u"Text_Height", size(isDim() ? s.dimTextHeight : s.textHeight));
-    if (sw(de.iTextFont, se.iTextFont, sf.iTextFont) && isText()) row.add(u"Text_Font", wide(isDim() ? s.dimFontName : s.fontName));
+    if (sw(de.iTextFont, se.iTextFont, sf.iTextFont) && isText()) row.add(u"Text_Font", rt::fromLocale(isDim() ? s.dimFontName : s.fontName));
     if (sw(de.iTextStyle, se.iTextStyle, sf.iTextStyle) && isText())
-      row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : wide(s.textStyleName));
+      row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : rt::fromLocale(s.textStyleName));
     if (sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle) && isDim())
-      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature().options) ? wide(s.dimStyleName) : std::u16string(T::kNone));
+      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature().options) ? rt::fromLocale(s.dimStyleName) : std::u16string(T::kNone));
     if (sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0 && isDim()) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
     if (sw(de.iSymbologyDescription, se.iSymbologyDescription, sf.iSymbologyDescription))
       row.add(u"Symbology", symbologyText ? std::u16string(symbologyText) : defaultName());
@@ -498,7 +487,7 @@ QV_EXPORT int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
                            : kind == REPORT_KIND_ErrorSummary ? se.iLineColour || se.iLineStyle || se.iLineWeight
                                                                : sf.iLineColour || sf.iLineStyle || sf.iLineWeight;
       DgnModelRefP holder = nullptr;
-      if (byLevel) qvLevel_getIdFromNameExt(&element.level, wide(symbology->levelName).c_str(), model, &holder, false, false);
+      if (byLevel) qvLevel_getIdFromNameExt(&element.level, rt::fromLocale(symbology->levelName).c_str(), model, &holder, false, false);
       element.uors = model ? qvDgnFile_getUnitsByModel(model) : 1;
       if (element.uors <= 0) element.uors = 1;
     }
@@ -626,10 +615,10 @@ QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
     ++p.counter;
     p.current = report.iNumEntries > 0 ? p.counter * 100 / report.iNumEntries : 100;
     if (p.current > p.lastShown) p.lastShown = p.current;
-    const std::u16string text = reportLog::wide(e->options.name);
+    const std::u16string text = rt::fromLocale(e->options.name);
     const auto& search = gSettings.dialog.batchProcess.commands;
     const bool replaceWith = search.iReplaceWithAction == 0 && search.iReplaceWithMatch == 2;
-    const std::u16string replacement = replaceWith ? reportLog::wide(search.cReplaceFeatureNameA) : u"";
+    const std::u16string replacement = replaceWith ? rt::fromLocale(search.cReplaceFeatureNameA) : u"";
     const int status = reportLog_unmatchedFeature(c->reportName, c->designName, &e->options.symbology, &gSettings,
                                                   e->filePos, e->elementId, c->model, text.c_str(), replacement.c_str(),
                                                   e->count, e->text1, e->text2, c->kind);
@@ -647,7 +636,7 @@ QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
     if (abort || p.counter >= report.iNumEntries) {
       if (int committed = reportLog::endListTransaction(true)) return committed;
     }
-    return abort ? 0x8000 : 0;
+    return abort ? qv::kError : 0;
   });
 }
 
@@ -662,7 +651,7 @@ QV_EXPORT int report_checkMaxLoggable(QVLIB_LINKEDLISTNODE*, WCharCP designName)
   const int answer = qvDialogMsgBox_promptOKCancel(&dontShow, reportTexts::kMaxLoggableTitle, message,
                                                    reportTexts::kDoNotShowAgain, nullptr, nullptr, 0);
   if (dontShow) remembered = answer == ACTIONBUTTON_OK ? 1 : 2;
-  return answer == ACTIONBUTTON_OK ? 0 : 0x8000;
+  return answer == ACTIONBUTTON_OK ? 0 : qv::kError;
 }
 
 
@@ -670,12 +659,11 @@ namespace {
 
 // One custom design-file test: its key-in run, its value in the row, its required values checked.
 QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& column, ReportFileRecord* record, DgnModelRefP model) {
-  using reportLog::wide;
   ReportCustomCommand& command = report_getCustomCommands()[column.customIndex];
-  const std::u16string name = wide(command.name);
+  const std::u16string name = rt::fromLocale(command.name);
   if (command.keyin[0]) {
     command.result[0] = 0;
-    const std::u16string keyin = wide(command.keyin) + u" " + reportTexts::kCustomResultVariable;
+    const std::u16string keyin = rt::fromLocale(command.keyin) + u" " + reportTexts::kCustomResultVariable;
     keyinHost_run(keyin.c_str());
     WString value;
     if (mdlSystem_isCfgVarDefined(reportTexts::kCustomResultVariable) &&
@@ -690,7 +678,7 @@ QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& co
       mdlSystem_deleteCfgVar(reportTexts::kCustomMessageVariable);
     }
   }
-  const std::u16string result = wide(command.result), message = wide(command.message);
+  const std::u16string result = rt::fromLocale(command.result), message = rt::fromLocale(command.message);
   if (!result.empty()) {
     if (command.type == 0 || command.type == 1)
       row.add(column.name.c_str(), reportLog::whole(std::strtoll(command.result, nullptr, 10)));
@@ -766,7 +754,7 @@ QV_EXPORT int report_logDesignFile(ReportFileRecord* record, DgnModelRefP model,
       discipline = storedAsPath ? text(path) : u"";
       featureTables = text(tables);
     } else {
-      discipline = fileStorage() ? wide(gSettings.login.Discipline) : u"";
+      discipline = fileStorage() ? rt::fromLocale(gSettings.login.Discipline) : u"";
     }
     if (haveRecord) {
       brandedDiscipline = storedAsPath ? text(path) : text(source);
@@ -818,7 +806,7 @@ QV_EXPORT int report_logDesignFile(ReportFileRecord* record, DgnModelRefP model,
 }
 
 QV_EXPORT int report_logCertification(WCharCP reportName, WCharCP designName, WCharCP statusText, WatermarkInfo const* info) {
-  if (!reportName || !designName || !statusText) return 0x8000;
+  if (!reportName || !designName || !statusText) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
     using namespace reportLog;
     Row row(REPORT_KIND_Watermarks, reportName);
@@ -831,20 +819,20 @@ QV_EXPORT int report_logCertification(WCharCP reportName, WCharCP designName, WC
     } else {
       WCharCP now = qvMisc_getAsciiTime();
       row.add(u"Action_Date", now ? now : u"");
-      row.add(u"User_Name", wide(gSettings.currentUser.cLoginNameA));
+      row.add(u"User_Name", rt::fromLocale(gSettings.currentUser.cLoginNameA));
       // The loaded feature tables belong to the feature-table area above this one; until it hands
       // their list down the column stays empty.
       row.add(u"Feature_Tables", u"");
     }
     row.add(u"WaterMark_Status", statusText);
     row.writeXml();
-    if (fileStorage()) return 0x8000;
+    if (fileStorage()) return qv::kError;
     return insertRow(row, reportTexts::kWatermarkAppendFailed, reportName);
   });
 }
 
 QV_EXPORT int reportLog_updateMissingRefs(ReportFileRecord* record) {
-  if (!record || reportLog::fileStorage()) return 0x8000;
+  if (!record || reportLog::fileStorage()) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
     WChar table[600] = {0}, text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0};
     report_getReportName(table, record->reportName, REPORT_KIND_DesignFiles);

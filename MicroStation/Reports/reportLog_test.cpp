@@ -19,6 +19,9 @@
 #include "qvDB/qvDBParams.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringMatch.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -122,9 +125,9 @@ TEST_F(ReportLogFiles, DesignFileTextForEveryNameOption) {
   WChar text[1024] = {0};
   ASSERT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, kDisplay, 3), 0);
   EXPECT_EQ(n(text), "roads\\plans\\site.dgn");
-  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, kDisplay, 10), 0x8000);
-  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, u"", 1), 0x8000);
-  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, u"site.dgn", 8), 0x8000);  // no parent folder
+  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, kDisplay, 10), kError);
+  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, u"", 1), kError);
+  EXPECT_EQ(reportLog_formatDesignFileName(text, nullptr, nullptr, u"site.dgn", 8), kError);  // no parent folder
 }
 
 TEST_F(ReportLogFiles, TextRowsSearchRowsAndTheExportLine) {
@@ -145,7 +148,7 @@ TEST_F(ReportLogFiles, TextRowsSearchRowsAndTheExportLine) {
                                        REPORT_KIND_SearchReplace),
             0);
   EXPECT_EQ(rowsOf(REPORT_KIND_SearchReplace), "<AllRows><Row><Design_File>a.dgn</Design_File></Row></AllRows></ECSchema>");
-  EXPECT_EQ(reportLog_unmatchedFeature(nullptr, u"a.dgn", &s, nullptr, 1, 1, nullptr, u"", nullptr, 1, u"x", u"y", 2), 0x8000);
+  EXPECT_EQ(reportLog_unmatchedFeature(nullptr, u"a.dgn", &s, nullptr, 1, 1, nullptr, u"", nullptr, 1, u"x", u"y", 2), kError);
 
   DraftTextRecord record{};
   std::strcpy(record.text1, "two\nlines");
@@ -158,7 +161,7 @@ TEST_F(ReportLogFiles, TextRowsSearchRowsAndTheExportLine) {
   EXPECT_EQ(rt::testing::readBytes(env.dir / "out.txt"),
             "\xEF\xBB\xBF\"C:\\a.dgn\",\"two\\nlines\",\"say \"hi\"\",\"Roads.Kerb\",\"Lv=Roads\",7, 1.50000, -2.00000, 0.33333\n");
   EXPECT_STREQ(record.text1, "two\\nlines");
-  EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"", 0, nullptr, out.c_str(), u"a", 0, nullptr, &record), 0x8000);
+  EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"", 0, nullptr, out.c_str(), u"a", 0, nullptr, &record), kError);
 }
 
 TEST_F(ReportLogFiles, FeatureSummaryAndMatchListRows) {
@@ -199,7 +202,7 @@ TEST_F(ReportLogFiles, EqualElementsAreTwoErrorsButOneSummaryEntry) {
   ASSERT_EQ(qvList_getSize(summary), 2);
   EXPECT_EQ(static_cast<ReportTallyEntry*>(summary->next->data)->count, 2);
   EXPECT_EQ(static_cast<ReportTallyEntry*>(summary->next->next->data)->count, 1);
-  EXPECT_EQ(report_addFeatureToList(nullptr, &a, nullptr, 1, 1, nullptr, 1, 4, false, 1, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(report_addFeatureToList(nullptr, &a, nullptr, 1, 1, nullptr, 1, 4, false, 1, nullptr, nullptr), kError);
 
   ReportTallyAdditions after{0, 1, nullptr};
   qvList_processMembers(summary, reportFunc_tallyAdditions, &after);
@@ -211,7 +214,7 @@ TEST_F(ReportLogFiles, EqualElementsAreTwoErrorsButOneSummaryEntry) {
   EXPECT_EQ(reportFunc_filterModelsFromPath(path), 0);
   EXPECT_EQ(n(path), "a,b.dgn");
   WChar empty[] = u"";
-  EXPECT_EQ(reportFunc_filterModelsFromPath(empty), 0x8000);
+  EXPECT_EQ(reportFunc_filterModelsFromPath(empty), kError);
 }
 
 TEST_F(ReportLogFiles, GroupingByTheShownPropertiesMergesElementsOfOneLevel) {
@@ -320,7 +323,7 @@ TEST_F(ReportLogFiles, TheMaximumLoggableQuestionIsAskedOnlyInteractivelyAndOnly
   EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0);
   report.iNumEntries = 50;
   // The question's default answer (Cancel) skips the list.
-  EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0x8000);
+  EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), kError);
   // A remembered answer: never asked again.
   gSettings.dialog.prompts.disabled.iMaxLoggableErrors = 1;
   EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0);
@@ -350,7 +353,7 @@ TEST_P(ReportLogDb, AnIndividualErrorKeepsItsTextsWholeAndAll64BitsOfItsId) {
   prepare(REPORT_KIND_MatchList, report_createMatchListTable, u"Report_MtL_1");
   EXPECT_EQ(reportLog_unmatchedFeature(u"1", kDisplay, nullptr, nullptr, 1, 1, nullptr, u"x", nullptr, 1, nullptr, nullptr,
                                        REPORT_KIND_MatchList),
-            0x8000);
+            kError);
   prepare(REPORT_KIND_MatchSummary, report_createMatchSummaryTable, u"Report_MtS_1");
   EXPECT_EQ(reportLog_unmatchedFeature(u"1", kDisplay, &s, nullptr, 1, 1, nullptr, u"", nullptr, 4, nullptr, nullptr,
                                        REPORT_KIND_MatchSummary),
@@ -447,7 +450,7 @@ TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNu
   record.missingReferences = 3;
   EXPECT_EQ(reportLog_updateMissingRefs(&record), 0);
   EXPECT_EQ(qvDB_getLastRowsAffected(), 1);
-  EXPECT_EQ(reportLog_updateMissingRefs(nullptr), 0x8000);
+  EXPECT_EQ(reportLog_updateMissingRefs(nullptr), kError);
 }
 
 TEST_P(ReportLogDb, ABadRequiredValuePatternIsAlwaysReported) {
@@ -476,7 +479,7 @@ TEST_P(ReportLogDb, TheWatermarkRowTakesTheWatermarksUserDateAndTables) {
   EXPECT_EQ(report_logCertification(u"1", u"a.dgn, Default", u"VALID", &info), 0);
   const std::string got = firstRow(u"Report_Wat_1");
   EXPECT_NE(got.find("|user_name=O'Neil|feature_tables=Roads;Rivers|watermark_status=VALID"), std::string::npos) << got;
-  EXPECT_EQ(report_logCertification(u"1", u"a.dgn", nullptr, &info), 0x8000);
+  EXPECT_EQ(report_logCertification(u"1", u"a.dgn", nullptr, &info), kError);
 }
 
 TEST_P(ReportLogDb, AListIsWrittenInOneTransactionAndAFailedRowKeepsNoneOfIt) {

@@ -58,7 +58,6 @@ void copyLocale(char* out, WCharCP text, size_t size) {
   out[n] = 0;
 }
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
 
 // The active design file's name without folder and extension.
 std::u16string activeFileBaseName() {
@@ -80,7 +79,7 @@ std::u16string activeModelName() {
 
 // Each macro replaced at its first place only; a macro's value is computed only when it is used.
 std::u16string replaceMacros(std::u16string text) {
-  const std::u16string full = wide(gSettings.currentUser.cFullNameA);
+  const std::u16string full = rt::fromLocale(gSettings.currentUser.cFullNameA);
   struct Macro {
     const WChar* name;
     std::u16string (*value)(const std::u16string& fullName);
@@ -173,7 +172,7 @@ QV_EXPORT int reportNames_getEntryByRow(ListModelP list, WCharP* name, WCharP* u
 QV_EXPORT int reportNames_buildReportNames(MSDialogP dialog) {
   rt::guarded<int>(kError, [&] {
     DialogItem* combo = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ComboBox, REPORTNAMES_COMBO_ID, 0) : nullptr;
-    const std::u16string database = wide(gSettings.dialog.report.cDatabaseNameA);
+    const std::u16string database = rt::fromLocale(gSettings.dialog.report.cDatabaseNameA);
     ListModelP list = nullptr;
     if (reportsTable_getReportsTable(&list, database.c_str()) != 0) {
       if (list) mdlListModel_destroy(list, true);
@@ -205,7 +204,7 @@ QV_EXPORT void reportNames_updateReportNumFromName(ListModelP list) {
   rt::guarded<int>(0, [&] {
     auto& report = gSettings.dialog.report;
     if (!report.cUserReportNameA[0]) return 0;
-    const std::u16string name = wide(report.cUserReportNameA);
+    const std::u16string name = rt::fromLocale(report.cUserReportNameA);
     int64_t number = -1;
     if (list && reportNames_getEntryByName(list, name.c_str(), nullptr, nullptr, &number) == 0) {
       if (number >= 0)

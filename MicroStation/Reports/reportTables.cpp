@@ -19,6 +19,7 @@
 #include "MicroStation/Reports/reportsTable.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvStatus/qvStatus.h"
@@ -200,7 +201,7 @@ void appendCustomColumns(std::vector<Column>& columns, bool reportMessages) {
     if (!unique) {
       if (reportMessages) {
         std::string raw(command.name, strnlen(command.name, kCustomNameChars));
-        errorMsg_logInfoV(T::kBadCustomColumn, WString(raw.c_str(), HOST_CHARENCODING_Locale).c_str());
+        errorMsg_logInfoV(T::kBadCustomColumn, rt::fromLocale(raw).c_str());
       }
       continue;
     }
@@ -326,7 +327,7 @@ int16_t bindType(SqlType type) {
 
 std::u16string customColumnName(const char* name) {
   if (!name) return {};
-  std::u16string wide = WString(std::string(name, strnlen(name, kCustomNameChars)).c_str(), HOST_CHARENCODING_Locale).str();
+  std::u16string wide = rt::fromLocale(std::string_view(name, strnlen(name, kCustomNameChars)));
   for (char16_t& c : wide)
     if (kReplacedByUnderscore.find(c) != std::u16string_view::npos) c = u'_';
   return isPlainIdentifier(wide) ? wide : std::u16string();

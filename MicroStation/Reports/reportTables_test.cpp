@@ -12,6 +12,9 @@
 #include "host/dialog/MessageBox.h"
 #include "qvDB/qvDBWin.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -187,13 +190,13 @@ TEST_F(ReportTables, NamesAndDefaultQuery) {
   for (int bad : {0, 3, 512}) {
     std::u16string before = u"unchanged";
     std::copy(before.begin(), before.end() + 1, out);
-    EXPECT_EQ(report_getReportName(out, u"12", bad), 0x8000);
+    EXPECT_EQ(report_getReportName(out, u"12", bad), kError);
     EXPECT_EQ(std::u16string(out), before);
   }
-  EXPECT_EQ(report_getReportName(nullptr, u"12", 1), 0x8000);
-  EXPECT_EQ(report_getReportName(out, nullptr, 1), 0x8000);
+  EXPECT_EQ(report_getReportName(nullptr, u"12", 1), kError);
+  EXPECT_EQ(report_getReportName(out, nullptr, 1), kError);
   WCharP sql = nullptr;
-  EXPECT_EQ(report_createDesignTable(&sql, nullptr), 0x8000);
+  EXPECT_EQ(report_createDesignTable(&sql, nullptr), kError);
   char query[32];
   std::memset(query, 'x', sizeof query);
   report_defaultSQL(query);

@@ -13,6 +13,9 @@
 #include "host/dgn/mdlBitMask.h"
 #include "qvXML/qvXMLDomElement.h"
 #include "qvXML/qvXMLTools.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -82,11 +85,11 @@ TEST_F(ReportXml, TheTemplateComesBackWithTheCustomTypesAndNoneForFixedColumns) 
   rt::testing::writeBytes(env.fileOf("Bare"), "<ECSchema><AllRows/></ECSchema>");
   ASSERT_EQ(reportXml_buildTemplateSqlDataFromColumnNames(&d, rt::fromUtf8(env.fileOf("Bare")).c_str()), 0);
   EXPECT_EQ(d.numColumns, 0);
-  EXPECT_EQ(reportXml_buildTemplateSqlDataFromColumnNames(&d, rt::fromUtf8(env.fileOf("Gone")).c_str()), 0x8000);
+  EXPECT_EQ(reportXml_buildTemplateSqlDataFromColumnNames(&d, rt::fromUtf8(env.fileOf("Gone")).c_str()), kError);
   for (int bad : {0, 3, 512}) {
-    EXPECT_EQ(reportXml_getDomRefAndRootNode(bad, &dom, &root, &rows), 0x8000);
-    EXPECT_EQ(reportXml_initDomRefAndRootNode(bad, u"x", true), 0x8000);
-    EXPECT_EQ(reportXMl_destroyDomRefAndRootNode(bad), 0x8000);
+    EXPECT_EQ(reportXml_getDomRefAndRootNode(bad, &dom, &root, &rows), kError);
+    EXPECT_EQ(reportXml_initDomRefAndRootNode(bad, u"x", true), kError);
+    EXPECT_EQ(reportXMl_destroyDomRefAndRootNode(bad), kError);
   }
 }
 
@@ -151,7 +154,7 @@ TEST_F(ReportCache, TheCacheFileHoldsTheReportAndTheRowSetsOfItsLists) {
   EXPECT_NE(closed.find("<ErrorSummary RowsConformed=\"3\" RowsDropped=\"\" RowsDeleted=\"\"/>"), std::string::npos) << closed;
   EXPECT_EQ(reportCache_getRowSet(REPORTCACHE_ErrorSummary, REPORTCACHE_Conformed), nullptr);
   // A report name that is no single path component makes no file.
-  EXPECT_EQ(reportCache_create(u"..\\..\\x", u"Shared", u"ann"), 0x8000);
+  EXPECT_EQ(reportCache_create(u"..\\..\\x", u"Shared", u"ann"), kError);
 }
 
 }  // namespace

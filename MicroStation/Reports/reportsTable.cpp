@@ -40,12 +40,11 @@ namespace reportDb {
 int attachReportDatabase(WCharCP reportDatabase, bool useReportFolders) {
   if (!reportDatabase || !*reportDatabase) return qv::kError;
   if (qvDB_isDBActive(reportDatabase)) return 0;
-  auto wide = [](const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); };
-  const std::u16string reportFolders = wide(gSettings.config.cReportFiledsnDirP);
+  const std::u16string reportFolders = rt::fromLocale(gSettings.config.cReportFiledsnDirP);
   if (qvDB_attachDatabase(reportDatabase, reportFolders.c_str()) == 0) return 0;
-  const std::u16string featureDatabase = wide(gSettings.login.cDatabaseNameA);
+  const std::u16string featureDatabase = rt::fromLocale(gSettings.login.cDatabaseNameA);
   errorMsg_logInfoV(reportTexts::kReattachFailed, reportDatabase, featureDatabase.c_str());
-  const std::u16string folders = useReportFolders ? reportFolders : wide(gSettings.config.cFiledsnDirP);
+  const std::u16string folders = useReportFolders ? reportFolders : rt::fromLocale(gSettings.config.cFiledsnDirP);
   return qvDB_attachDatabase(featureDatabase.c_str(), folders.c_str());
 }
 
@@ -71,8 +70,7 @@ constexpr WChar kDate[] = u"Action_Date";
 int storageType() { return gSettings.dialog.report.iType; }
 bool knownStorage() { return storageType() == 0 || storageType() == 1; }
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
-std::u16string reportDatabaseName() { return wide(gSettings.dialog.report.cDatabaseNameA); }
+std::u16string reportDatabaseName() { return rt::fromLocale(gSettings.dialog.report.cDatabaseNameA); }
 
 // --- the index document ------------------------------------------------------------------------
 
@@ -449,12 +447,12 @@ QV_EXPORT ListModelP reportTables_getFromInfoFiles(WCharCP reportDatabase, WChar
   return rt::guarded<ListModelP>(nullptr, [&]() -> ListModelP {
     if (storageType() == 1) return reportNames_createList();
     if (!reportDatabase || !*reportDatabase) return nullptr;
-    if (!qvDB_isDBActive(reportDatabase) && qvDB_attachDatabase(reportDatabase, wide(gSettings.config.cReportFiledsnDirP).c_str()) != 0) {
-      errorMsg_logInfoV(T::kReattachFailed, reportDatabase, wide(gSettings.login.cDatabaseNameA).c_str());
+    if (!qvDB_isDBActive(reportDatabase) && qvDB_attachDatabase(reportDatabase, rt::fromLocale(gSettings.config.cReportFiledsnDirP).c_str()) != 0) {
+      errorMsg_logInfoV(T::kReattachFailed, reportDatabase, rt::fromLocale(gSettings.login.cDatabaseNameA).c_str());
       std::snprintf(gSettings.dialog.report.cDatabaseNameA, sizeof gSettings.dialog.report.cDatabaseNameA, "%s",
                     gSettings.login.cDatabaseNameA);
       const std::u16string database = reportDatabaseName();
-      if (qvDB_attachDatabase(database.c_str(), wide(gSettings.config.cReportFiledsnDirP).c_str()) != 0) return nullptr;
+      if (qvDB_attachDatabase(database.c_str(), rt::fromLocale(gSettings.config.cReportFiledsnDirP).c_str()) != 0) return nullptr;
     }
     StringListP tables = nullptr;
     if (qvDB_describeDatabase(&tables) != 0 || !tables) return nullptr;

@@ -17,6 +17,9 @@
 #include "qvDB/qvDBParams.h"
 #include "qvXML/qvXMLDomElement.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -89,7 +92,7 @@ TEST_F(ReportIndexFiles, NumbersNeverMeetAnExistingReportEvenWhenTheIndexLags) {
   EXPECT_EQ(reportsTable_getReportNumber(&number, u"Roads"), 0);
   EXPECT_EQ(number, 1);
   number = 77;
-  EXPECT_EQ(reportsTable_getReportNumber(&number, u"roads"), 0x8000);
+  EXPECT_EQ(reportsTable_getReportNumber(&number, u"roads"), kError);
   EXPECT_EQ(number, 77);
 }
 
@@ -99,9 +102,9 @@ TEST_F(ReportIndexFiles, UpdatesTouchOnlyTheRowOfThatNameAndNumber) {
   EXPECT_EQ(index().front(), (Entry{"Roads", "ann", "d1", 1}));
   EXPECT_EQ(reportsTable_updateEntry(u"Roads", u"O'Neil", u"d3", 1), 0);
   EXPECT_EQ(index().front(), (Entry{"Roads", "O'Neil", "d3", 1}));
-  EXPECT_EQ(reportsTable_addEntry(nullptr, u"a", u"b", 1), 0x8000);
+  EXPECT_EQ(reportsTable_addEntry(nullptr, u"a", u"b", 1), kError);
   gSettings.dialog.report.iType = 2;
-  EXPECT_EQ(reportsTable_addEntry(u"Roads", u"a", u"b", 1), 0x8000);
+  EXPECT_EQ(reportsTable_addEntry(u"Roads", u"a", u"b", 1), kError);
   EXPECT_EQ(reportsTable_getNextReportNumber(false), -1);
 }
 
@@ -120,7 +123,7 @@ TEST_F(ReportIndexFiles, InfoRowOfThatUserAndDateGetsItsCounts) {
   }
   mdlXMLDomElement_appendChild(*root, *rows);
   ASSERT_EQ(reportXml_exportFile(u"Report_Inf_1", *dom, false), 0);
-  EXPECT_EQ(report_updateInfoTable(u"1", u"Roads", u"d1", u"O'Brien", 7, 9), 0x8000);  // file storage
+  EXPECT_EQ(report_updateInfoTable(u"1", u"Roads", u"d1", u"O'Brien", 7, 9), kError);  // file storage
   const std::string saved = rt::testing::readBytes(env.fileOf("Report_Inf_1"));
   EXPECT_NE(saved.find("<User_Name>O'Brien</User_Name>\n      <Action_Date>d1</Action_Date>\n      <Num_Errors>7</Num_Errors>\n"
                        "      <Num_Passed>9</Num_Passed>"),
@@ -248,13 +251,13 @@ TEST_F(ReportNames, InternalNamesAndTheUntitledDefault) {
   EXPECT_EQ(n(user), "cy");
   EXPECT_EQ(number, 9);
   dlmSystem_mdlFree(user);
-  EXPECT_EQ(reportNames_getEntryByName(list, u"Nope", nullptr, nullptr, &number), 0x8000);
+  EXPECT_EQ(reportNames_getEntryByName(list, u"Nope", nullptr, nullptr, &number), kError);
   mdlListModel_destroy(list, true);
 
   // An empty name and an empty index: "Untitled".
   report.cUserReportNameA[0] = 0;
   ASSERT_EQ(reportsTable_addEntry(u"", u"", u"", 1), 0);
-  EXPECT_EQ(reportNames_buildReportNames(nullptr), 0x8000);
+  EXPECT_EQ(reportNames_buildReportNames(nullptr), kError);
   EXPECT_STREQ(report.cUserReportNameA, "Untitled");
 }
 

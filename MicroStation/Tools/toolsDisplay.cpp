@@ -24,6 +24,8 @@
 #include "qvTChar/qvTChar.h"
 #include "qvView/qvView.h"
 
+using qv::kError;
+
 extern "C" QV_EXPORT int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
   if (view < 0 || view > 7) return qv::kError;
   if (freeSelection) mdlSelect_freeAll();
@@ -222,8 +224,8 @@ void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, DgnModelRefP model, ToolsSelec
 }  // namespace
 
 extern "C" QV_EXPORT int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
-  if (!context || !context->tree) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!context || !context->tree) return kError;
+  return rt::guarded<int>(kError, [&] {
     // The search clips by the global fence clip, built here in the configured fence mode.
     const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined() &&
                        tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;

@@ -13,6 +13,9 @@
 #include "host/file/mdlSystemTicks.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/LocateHilite.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -70,7 +73,7 @@ TEST_F(ShowBySelection, BlinksForItsCyclesAndEndsWithTheElementsSelected) {
 }
 
 TEST_F(ShowBySelection, NoCyclesEndOnTheFirstTickAndAnEmptySelectionStartsNothing) {
-  EXPECT_EQ(tools_showBySelection(false, 100, 0, 0, 0), 32768);
+  EXPECT_EQ(tools_showBySelection(false, 100, 0, 0, 0), kError);
   EXPECT_EQ(timerHost_activeCount(), 0);
   select();
   ASSERT_EQ(tools_showBySelection(false, 100, 0, 0, 0), 0);
@@ -131,7 +134,7 @@ TEST(SelectFlaggedFeatures, TheElementsOfFlaggedFeaturesJoinAndLeaveTheSelection
   EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &context), 0);
   EXPECT_EQ(mdlSelect_numSelected(), 0);
   ToolsSelectContext none{nullptr, true, 0};
-  EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &none), 32768);
+  EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &none), kError);
   featureTable_destroyList(&tree);
   mainSettings_freeHeapTexts(&gSettings);
   dgnHost_resetSession();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "platform/rt_trim.h"
 
 namespace toolsDrawingScaleText {
 
@@ -19,12 +20,7 @@ void set(char (&field)[N], std::string const& text) {
   std::strncpy(field, text.c_str(), N - 1);
 }
 
-inline std::string trimmed(std::string const& text) {
-  const char* blanks = " \t\r\n";
-  size_t a = text.find_first_not_of(blanks);
-  if (a == std::string::npos) return "";
-  return text.substr(a, text.find_last_not_of(blanks) - a + 1);
-}
+inline std::string trimmed(std::string const& text) { return std::string(rt::trimmed(text, " \t\r\n")); }
 
 // The members of a ',' list, blanks trimmed, empty members left out.
 inline std::vector<std::string> members(const char* list) {

@@ -24,6 +24,9 @@
 #include "platform/rt_convert.h"
 #include "qvConfig/qvConfig.h"
 #include "qvData/dgnData.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -110,7 +113,7 @@ TEST_F(DrawingScale, NoSourceUsesTheFallbackAndChoosesADefault) {
   start();
   double scale = 7;
   char multi[256] = "x";
-  EXPECT_EQ(find(&scale, multi, u"border.dgn"), 32768);
+  EXPECT_EQ(find(&scale, multi, u"border.dgn"), kError);
   EXPECT_DOUBLE_EQ(scale, 7) << "the fallback";
   EXPECT_EQ(ds().MultiScale, 0);
   EXPECT_STREQ(multi, "7.00000");
@@ -119,7 +122,7 @@ TEST_F(DrawingScale, NoSourceUsesTheFallbackAndChoosesADefault) {
   std::snprintf(gSettings.config.cDrawingscaleDefaultValueA, 32, "%s", "20");
   setText(gSettings.config.cDrawingscaleValuesP, "10,20,50");
   gSettings.config.bDrawingscaleFreeEntry = 0;
-  EXPECT_EQ(find(nullptr, nullptr, u""), 32768);
+  EXPECT_EQ(find(nullptr, nullptr, u""), kError);
   EXPECT_DOUBLE_EQ(ds().ActiveScale, 20) << "the default is in the list";
   std::snprintf(gSettings.config.cDrawingscaleDefaultValueA, 32, "%s", "30");
   toolsDrawingScale_init();
@@ -188,8 +191,8 @@ TEST_F(DrawingScale, SetScalePrintsWithTheDecimalsAndPublishesTheUnroundedScale)
   ASSERT_EQ(qvConfig_getCfgVarLevel(&level, toolsDrawingScaleTexts::kPublishedVariable), 0);
   EXPECT_EQ(level, ConfigurationVariableLevel::User);
 
-  EXPECT_EQ(toolsDrawingScale_setScale(0, false), 32768);
-  EXPECT_EQ(toolsDrawingScale_setScale(-1, false), 32768);
+  EXPECT_EQ(toolsDrawingScale_setScale(0, false), kError);
+  EXPECT_EQ(toolsDrawingScale_setScale(-1, false), kError);
   EXPECT_DOUBLE_EQ(ds().ActiveScale, 2.12346) << "refused scales change nothing";
 
   ds().UseScale = 1;
@@ -206,7 +209,7 @@ TEST_F(DrawingScale, SetScalePrintsWithTheDecimalsAndPublishesTheUnroundedScale)
 TEST_F(DrawingScale, SaveAndDeleteTheDesignRecords) {
   start();
   ds().UseScale = 0;
-  EXPECT_EQ(toolsDrawingScale_save(-3), 32768);
+  EXPECT_EQ(toolsDrawingScale_save(-3), kError);
   EXPECT_EQ(toolsDrawingScale_save(25), 0);
   EXPECT_EQ(ds().UseScale, 1);
   EXPECT_DOUBLE_EQ(ds().ScaleFromDgn, 25);
@@ -214,7 +217,7 @@ TEST_F(DrawingScale, SaveAndDeleteTheDesignRecords) {
   ASSERT_EQ(dgnData_readDrawingScaleFromDGN(&stored, mdlModelRef_getActive()), 0);
   EXPECT_DOUBLE_EQ(stored, 25);
 
-  EXPECT_EQ(toolsDrawingScale_saveMultiScale(u""), 32768);
+  EXPECT_EQ(toolsDrawingScale_saveMultiScale(u""), kError);
   EXPECT_EQ(toolsDrawingScale_saveMultiScale(u"10.00000, 25.00000"), 0);
   EXPECT_STREQ(ds().MultiScales, "10.00000, 25.00000");
   char multi[256];
@@ -235,7 +238,7 @@ TEST_F(DrawingScale, ReferenceDisplayNameRoundTrip) {
   EXPECT_EQ(std::u16string(model), u"A1");
   ASSERT_EQ(toolsDrawingScale_getRefDisplayName(text, u"border.dgn", nullptr), 0);
   EXPECT_EQ(std::u16string(text), u"Attach Ref: 'border.dgn'");
-  EXPECT_EQ(toolsDrawingScale_getRefDisplayName(text, nullptr, nullptr), 32768);
+  EXPECT_EQ(toolsDrawingScale_getRefDisplayName(text, nullptr, nullptr), kError);
 }
 
 TEST(ErrorScale, FromTheThreeVariables) {
@@ -276,7 +279,7 @@ TEST(FenceMode, FlagsAndTheVoidFlag) {
   mdlFence_setVoid(true);
   EXPECT_EQ(tools_getActiveFenceMode(), 0) << "the void flag reads as inside";
   uiHost_resetFence();
-  EXPECT_EQ(tools_setActiveFenceMode(7), 32768);
+  EXPECT_EQ(tools_setActiveFenceMode(7), kError);
 }
 
 TEST(FenceClip, GlobalClipIsReferenceCountedAndArraysMustHoldTheElement) {
@@ -286,7 +289,7 @@ TEST(FenceClip, GlobalClipIsReferenceCountedAndArraysMustHoldTheElement) {
   UInt32 crossing = m.Line({8, 8, 0}, {20, 20, 0});
   fb.Activate();
   uiHost_resetFence();
-  EXPECT_EQ(tools_getGlobalFenceClip(0), 32768) << "no fence";
+  EXPECT_EQ(tools_getGlobalFenceClip(0), kError) << "no fence";
   EXPECT_EQ(tools_getGlobalFenceClipDescrP(), nullptr);
   DPoint3d square[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   ASSERT_EQ(mdlFence_fromPoints(square, 4, 0), 0);
@@ -299,7 +302,7 @@ TEST(FenceClip, GlobalClipIsReferenceCountedAndArraysMustHoldTheElement) {
   EXPECT_EQ(mdlClipVector_getPoints(held, &points, &count), 0) << "the held reference stays valid";
   EXPECT_EQ(tools_freeFenceClip(&held), 0);
   EXPECT_EQ(held, nullptr);
-  EXPECT_EQ(tools_freeFenceClip(&held), 32768) << "an empty slot";
+  EXPECT_EQ(tools_freeFenceClip(&held), kError) << "an empty slot";
 
   MSElementDescrP in = nullptr, across = nullptr;
   DgnModelRefP model = mdlModelRef_getActive();
@@ -411,7 +414,7 @@ TEST_F(DrawingScale, PromptOnADesignWithoutAScale) {
   ds().UseScale = 1;
   ds().ScaleFromDgn = ds().ScaleFromRef = ds().ScaleFromCell = 0;
   setText(g.config.cBordersheetsP, "border.dgn");
-  EXPECT_EQ(toolsDrawingScale_checkForScalePrompt(), 32768) << "the prompt variable is off";
+  EXPECT_EQ(toolsDrawingScale_checkForScalePrompt(), kError) << "the prompt variable is off";
   ASSERT_EQ(qvConfig_defineCfgVar(toolsDrawingScaleTexts::kPromptVariable, u"1", ConfigurationVariableLevel::User), 0);
   dlgHost_reset();
   dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
@@ -422,7 +425,7 @@ TEST_F(DrawingScale, PromptOnADesignWithoutAScale) {
   ASSERT_TRUE(inputHost_peek(0, &entry));
   EXPECT_EQ(entry.commandNumber, TOOLSDRAWINGSCALE_OpenCommand);
   ds().ScaleFromDgn = 10;
-  EXPECT_EQ(toolsDrawingScale_checkForScalePrompt(), 32768) << "a stored scale needs no prompt";
+  EXPECT_EQ(toolsDrawingScale_checkForScalePrompt(), kError) << "a stored scale needs no prompt";
   g.runtime.bGraphicsActive = 0;
   g.currentUser.cLoginNameA[0] = 0;
   mdlSystem_deleteCfgVar(toolsDrawingScaleTexts::kPromptVariable);

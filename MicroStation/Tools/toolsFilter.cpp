@@ -70,7 +70,7 @@ QV_EXPORT int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP t
                                bool onlyOne, int hideOption, uint32_t* flagMask, int32_t* featureTypes,
                                char* filterText, int* filterMode, bool showTearOffs, bool showEmptyGroups,
                                bool thirdShowFlag, int* restoreLast) {
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     QVLIB_SYMBOLOGYFEATURE* loaded = featureModel_getSettings()->loadedTree;
     TOOLSFEATURE_PICKER& p = picker();
     p.tree = tree ? tree : loaded;
@@ -105,7 +105,7 @@ QV_EXPORT int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP t
     p.restoreLast = nullptr;
     p.flagMask = nullptr;
     p.tree = nullptr;
-    return ok ? 0 : 32768;
+    return ok ? 0 : kError;
   });
 }
 
@@ -179,18 +179,18 @@ QV_EXPORT int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text,
 }
 
 QV_EXPORT int toolsFind_readHistoryCombo(MSDialogP dialog, RawItemHdr* comboBox, WCharP text, int size) {
-  if (!dialog || !comboBox || !text || size <= 0) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!dialog || !comboBox || !text || size <= 0) return kError;
+  return rt::guarded<int>(kError, [&] {
     ListModelP history = mdlDialog_comboBoxGetListModelP(comboBox);
     ValueDescr value{};
-    if (!history || mdlDialog_rItemValueGet(comboBox, &value) != 0) return 32768;
+    if (!history || mdlDialog_rItemValueGet(comboBox, &value) != 0) return kError;
     const std::u16string chosen =
         value.formatType == VALUEFORMAT_WideString && value.value.wideString ? value.value.wideString : u"";
     mdlValueDescr_freeStringValue(&value);
     int row = -1;
     for (int i = 0; i < mdlListModel_getRowCount(history) && row < 0; ++i)
       if (cellText(history, i) == chosen) row = i;
-    if (row < 0 || toolsFind_readHistoryRow(history, row, text, size) != 0) return 32768;
+    if (row < 0 || toolsFind_readHistoryRow(history, row, text, size) != 0) return kError;
     mdlDialog_itemsSynch(dialog);
     if (DialogItem* clear = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, 0))
       mdlDialog_itemSetEnabledState(dialog, clear->itemIndex, text[0] != 0, true);

@@ -12,6 +12,9 @@
 #include "MicroStation/Tools/toolsTestLists.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -34,11 +37,11 @@ TEST(StringFilterHistory, KindsAndPaths) {
   rt::testing::TempDir dir;
   gDir = &dir;
   WChar path[1024];
-  EXPECT_EQ(toolsFilter_getHistoryPathById(path, 30), 32768) << "no cache folder handed over";
+  EXPECT_EQ(toolsFilter_getHistoryPathById(path, 30), kError) << "no cache folder handed over";
   toolsFilter_setCacheFolder(&cacheInto);
   ASSERT_EQ(toolsFilter_getHistoryPathById(path, 64), 0);
   EXPECT_NE(std::u16string(path).find(u"SelectFeature_StringFilterHistory.txt"), std::u16string::npos);
-  EXPECT_EQ(toolsFilter_getHistoryPathById(path, 0), 32768);
+  EXPECT_EQ(toolsFilter_getHistoryPathById(path, 0), kError);
   toolsFilter_setCacheFolder(nullptr);
   gDir = nullptr;
 }
@@ -66,7 +69,7 @@ TEST(StringFilterHistory, SavedWithoutPrefixesAndReadBack) {
   ASSERT_EQ(toolsFind_readHistoryRow(history, 3, text, 63), 0);
   EXPECT_EQ(std::u16string(text), u"");
   EXPECT_EQ(rows(history), (std::vector<std::u16string>{u"-", u"Clear History"}));
-  EXPECT_EQ(toolsFind_readHistoryRow(history, 5, text, 63), 32768);
+  EXPECT_EQ(toolsFind_readHistoryRow(history, 5, text, 63), kError);
   mdlListModel_destroy(history, true);
 }
 

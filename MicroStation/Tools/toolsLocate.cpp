@@ -33,7 +33,11 @@ LocateState& state() {
   return s;
 }
 
-constexpr int kCellSearch[TOOLSLOCATE_CellSearchCount] = {2, 35, 17, 7, 3, 4, 14, 12, 27, 16, 11, 15, 6, 33, 37};
+constexpr int kCellSearch[TOOLSLOCATE_CellSearchCount] = {
+    MSELM_TYPE_CellHeader,    MSELM_TYPE_SharedCell,   MSELM_TYPE_Text,         MSELM_TYPE_TextNode,
+    MSELM_TYPE_Line,          MSELM_TYPE_LineString,   MSELM_TYPE_ComplexShape, MSELM_TYPE_ComplexChain,
+    MSELM_TYPE_BsplineCurve,  MSELM_TYPE_Arc,          MSELM_TYPE_Curve,        MSELM_TYPE_Ellipse,
+    MSELM_TYPE_Shape,         MSELM_TYPE_Dimension,    MSELM_TYPE_Tag};
 
 }  // namespace
 
@@ -67,7 +71,7 @@ QV_EXPORT void toolsLocate_setScanSearch(bool orphanCellsAllowed, bool nonSelect
 QV_EXPORT void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCells, bool noFilter) {
   std::vector<int> types;
   for (int type : kCellSearch)
-    if ((type != 2 || allowCells) && (type != 35 || allowSharedCells)) types.push_back(type);
+    if ((type != MSELM_TYPE_CellHeader || allowCells) && (type != MSELM_TYPE_SharedCell || allowSharedCells)) types.push_back(type);
   mdlLocate_setElemSearchMask(static_cast<int>(types.size()), types.data());
   state().cellsOnly = !noFilter;
   state().orphanCellsAllowed = state().nonSelectableAllowed = true;
@@ -79,7 +83,7 @@ QV_EXPORT bool toolsLocate_filterElement(MSElementCP element) {
   const bool orphan = qvElm_isOrphanCell(element);
   if (s.cellsOnly) {
     const int type = mdlElement_getType(element);
-    return (type == 2 || type == 35) && !orphan;
+    return (type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCell) && !orphan;
   }
   return (s.orphanCellsAllowed || !orphan) && (s.nonSelectableAllowed || comSymb_elmIsSelectable(element));
 }

@@ -24,6 +24,9 @@
 #include "host/output/MessageCenter.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -69,11 +72,11 @@ QV_EXPORT bool toolsLocate_selectOneElm(ToolsReadOneFunc callback, QVLIB_SYMBOLO
 }
 
 QV_EXPORT int toolsLocate_acceptOneElement(void) {
-  return rt::guarded<int>(32768, [&] {
+  return rt::guarded<int>(kError, [&] {
     DgnModelRefP model = nullptr;
     const UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
     MSElement el{};
-    int result = 32768;
+    int result = kError;
     if (pos && mdlElement_read(&el, model, pos) == 0) {
       result = 0;
       if (qvSymb_elmIsSupported(&el, false, pos, model, false) && comSymb_elmIsSelectable(&el) && gReader.callback) {
@@ -102,11 +105,11 @@ QV_EXPORT int toolsLocate_readUserDataAttribute(QVLIB_SYMBOLOGYDIALOG* featureOp
 
 QV_EXPORT int toolsLocate_copyTags(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
                          DgnModelRefP model) {
-  if (!options || !symbology || !gSettings.config.bCheckAttachedTags) return 32768;
-  return rt::guarded<int>(32768, [&] {
+  if (!options || !symbology || !gSettings.config.bCheckAttachedTags) return kError;
+  return rt::guarded<int>(kError, [&] {
     if (symbology->tagSetCount <= 0) {
       warn(toolsLocateTexts::kNotTagged, toolsLocateTexts::kNotTaggedDetail, kEditorTagsPage);
-      return 32768;
+      return kError;
     }
     auto const& sw = options->switches;
     QVLIB_ELEMENTSYMBOLOGY& to = options->symbology;
@@ -139,10 +142,10 @@ QV_EXPORT int toolsLocate_copyTags(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENT
 
 QV_EXPORT int toolsLocate_copyItemTypes(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
                               DgnModelRefP) {
-  if (!options || !symbology || !gSettings.config.bCheckItemtypes) return 32768;
+  if (!options || !symbology || !gSettings.config.bCheckItemtypes) return kError;
   if (symbology->itemTypeCount <= 0) {
     warn(toolsLocateTexts::kNoItemTypes, toolsLocateTexts::kNoItemTypesDetail, kEditorItemTypesPage);
-    return 32768;
+    return kError;
   }
   if (options->symbology.itemValuesOn) {
     options->symbology.itemTypeCount = symbology->itemTypeCount;
@@ -154,7 +157,7 @@ QV_EXPORT int toolsLocate_copyItemTypes(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_EL
 
 QV_EXPORT int toolsLocate_copyUserData(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology, UInt32,
                              DgnModelRefP) {
-  if (!options || !symbology) return 32768;
+  if (!options || !symbology) return kError;
   QVLIB_ELEMENTSYMBOLOGY& to = options->symbology;
   if (options->switches.attributeOn) to.attributeId = symbology->attributeId;
   if (options->switches.attributeDataOn) {

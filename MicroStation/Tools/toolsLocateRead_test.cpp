@@ -21,6 +21,9 @@
 #include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -195,7 +198,7 @@ TEST_F(LocateByFeature, TagsOfAnUntaggedElementLeaveTheFeatureAndOpenTheTagPage)
   gSettings.config.bCheckAttachedTags = 1;
   auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
   options->switches.tagSetsOn = options->switches.tagsOn = options->switches.tagValuesOn = 1;
-  EXPECT_EQ(toolsLocate_copyTags(options.get(), read(text).get(), text, model), 32768);
+  EXPECT_EQ(toolsLocate_copyTags(options.get(), read(text).get(), text, model), kError);
   EXPECT_EQ(lastBrief(), T::kNotTagged);
   InputQueueEntry entry{};
   ASSERT_TRUE(inputHost_peek(0, &entry));

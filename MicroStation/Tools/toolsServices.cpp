@@ -1,5 +1,8 @@
 // toolsServices: the hand-over of the areas above the tools (see toolsServices.h).
 #include "MicroStation/Tools/toolsServices.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 ToolsConformServices gConform{};
@@ -31,7 +34,7 @@ QV_EXPORT bool toolsServices_editorOpen(void) { return gDialogs.editorOpen && gD
 }  // extern "C"
 
 extern "C" QV_EXPORT int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
-  return gDialogs.selectFeatureRow ? gDialogs.selectFeatureRow(tree, feature) : 32768;
+  return gDialogs.selectFeatureRow ? gDialogs.selectFeatureRow(tree, feature) : kError;
 }
 extern "C" QV_EXPORT void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
   if (gCommit) gCommit(tree);

@@ -33,6 +33,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvClip/qvClip.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -93,7 +94,7 @@ QVLIB_SYMBOLOGYWRITE writeContext(TOOLSSET_REQUEST const& r, QVLIB_SYMBOLOGYDIAL
 void showFeatureLevel(QVLIB_SYMBOLOGYDIALOG const& feature, DgnModelRefP model) {
   LevelId level = 0;
   if (feature.switches.levelOn && feature.symbology.levelName[0] &&
-      mdlLevel_getIdFromName(&level, model, WString(feature.symbology.levelName, HOST_CHARENCODING_Locale).c_str()) == 0)
+      mdlLevel_getIdFromName(&level, model, rt::fromLocale(feature.symbology.levelName).c_str()) == 0)
     mdlView_setLevelDisplay(model, gSettings.dialog.conform.iWindow, level, true);
 }
 
@@ -161,7 +162,7 @@ UInt32 applyCellAnnotationScale(QVLIB_SYMBOLOGYDIALOG const& feature, DgnModelRe
   } else if (hasScale) {
     moved = msapiCell_deleteAnnotationScale(ref, model);
   }
-  return moved && moved != UInt32(0x8000) ? moved : pos;
+  return moved && moved != UInt32(DGN_ERROR) ? moved : pos;
 }
 
 }  // namespace
@@ -260,9 +261,9 @@ QV_EXPORT UInt32 toolsSet_writeByFeature(TOOLSSET_REQUEST const* request) {
 }
 
 QV_EXPORT int toolsSet_writeDescrByFeature(MSElementDescrH slot, DgnModelRefP model, TOOLSSET_REQUEST const* request) {
-  if (!slot || !*slot || !request || !request->feature) return 0x8000;
+  if (!slot || !*slot || !request || !request->feature) return kError;
   TOOLSSET_REQUEST const& r = *request;
-  return rt::guarded<int>(0x8000, [&] {
+  return rt::guarded<int>(kError, [&] {
     if (!model) model = mdlModelRef_getActive();
     auto copy = featureCopy(r);
     // A cell built in memory is already the feature's cell: the writer keeps it and never places
@@ -328,7 +329,7 @@ QV_EXPORT int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnM
                                  QVLIB_ELEMENTSYMBOLOGY const* symbology, TOOLS_DRAWINGSCALE const* scale,
                                  int interactive, int fixRangesMode, bool* changedOut, int keepLevelAndScale,
                                  int promptAnswer) {
-  if (!descr || !*descr || !options) return 0x8000;
+  if (!descr || !*descr || !options) return kError;
   std::unique_ptr<QVLIB_ELEMENTSYMBOLOGY> own =
       symbology ? std::make_unique<QVLIB_ELEMENTSYMBOLOGY>(*symbology) : nullptr;
   TOOLSSET_REQUEST r{};

@@ -27,6 +27,9 @@
 #include "host/output/MessageCenter.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -258,7 +261,7 @@ TEST_F(SetByFeature, ADescriptorInMemoryTakesTheScaledFeatureAndTheFeatureStaysA
   EXPECT_DOUBLE_EQ(read(text)->textHeight, before) << "the design is not touched";
   mdlElmdscr_freeAll(&d);
   EXPECT_EQ(toolsSet_setElmdscrByFeature(nullptr, 0, model, feature.get(), s.get(), &scale, 0, 0, nullptr, 1, 0),
-            0x8000);
+            kError);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "platform/win/win_mapi.h"
 #include "qvConfig/qvConfig.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -60,7 +63,7 @@ TEST(RegexTester, PassFailAndTheCompilerText) {
   ASSERT_EQ(tools_matchRegexText(u"(", u"abc", 4, result), 0);
   EXPECT_STRNE(result, "Fail");
   EXPECT_STRNE(result, "") << "the compiler's error text";
-  EXPECT_EQ(tools_matchRegexText(nullptr, u"x", 4, result), 32768);
+  EXPECT_EQ(tools_matchRegexText(nullptr, u"x", 4, result), kError);
 }
 
 TEST(Marrowtype, NotLoadedLeavesItAlone) {

@@ -5,7 +5,9 @@
 #include "MicroStation/Users/users.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersInternal.h"
@@ -18,6 +20,7 @@
 #include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
+#include "platform/rt_trim.h"
 
 using qv::kError;
 
@@ -47,9 +50,7 @@ UserProfile* findFirst(QVLIB_LINKEDLISTNODE* list, int (*match)(void*, void*), W
 }
 
 std::string trimmed(const char* begin, const char* end) {
-  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
-  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
-  return std::string(begin, end);
+  return std::string(rt::trimmed(std::string_view(begin, static_cast<size_t>(end - begin))));
 }
 
 void copyCut(char* out, const std::string& text, size_t size) {
@@ -69,16 +70,9 @@ namespace usersImpl {
 
 std::u16string wide(const char* text) {
   if (!text) return {};
-  size_t n = rt_mbstowcs(nullptr, text, 0);
-  if (n == static_cast<size_t>(-1)) {
-    // Bytes the locale cannot convert: keep what can be shown, byte by byte.
-    std::u16string out;
-    for (const char* p = text; *p; ++p) out += static_cast<char16_t>(static_cast<unsigned char>(*p));
-    return out;
-  }
-  std::u16string out(n, u'\0');
-  rt_mbstowcs(out.data(), text, n);
-  return out;
+  // Bytes the locale cannot convert: keep what can be shown, byte by byte.
+  std::optional<std::u16string> exact = rt::fromLocaleExact(text);
+  return exact ? std::move(*exact) : rt::fromLatin1(text);
 }
 
 void forEachMember(QVLIB_LINKEDLISTNODE* list, const std::function<void(UserProfile&)>& visit) {

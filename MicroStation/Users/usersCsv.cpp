@@ -15,6 +15,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_stream.h"
+#include "platform/rt_trim.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
 #include "qvDialog/qvDialog.h"
@@ -37,14 +38,7 @@ struct Wiped {
   }
 };
 
-std::string trim(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  std::string out = text.substr(b, e - b);
-  if (out.size() > kFieldChars) out.resize(kFieldChars);
-  return out;
-}
+std::string trim(const std::string& text) { return std::string(rt::trimmed(text).substr(0, kFieldChars)); }
 
 // Up to four fields: the fourth keeps any further commas.
 std::vector<std::string> fields(const std::string& line) {

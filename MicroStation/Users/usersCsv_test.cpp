@@ -10,6 +10,9 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using namespace usersTesting;
 
@@ -50,7 +53,7 @@ TEST_F(UsersCsv, ExportWritesEachFormat) {
     ASSERT_EQ(users_exportCsvFormat(csv.c_str(), list, c.format), 0);
     EXPECT_EQ(rt::testing::readBytes(dir / "users.csv"), c.text) << c.format;
   }
-  EXPECT_EQ(users_exportCsvFormat(dir.win("no\\such.csv").c_str(), list, 0), 32768);
+  EXPECT_EQ(users_exportCsvFormat(dir.win("no\\such.csv").c_str(), list, 0), kError);
   EXPECT_EQ(std::u16string(lastBox().text), u"WARNING: Couldn't open output file '" + dir.win("no\\such.csv") + u"'");
 }
 
@@ -130,13 +133,13 @@ TEST_F(UsersCsv, ImportCopiesTheSelectedProfileAndCutsLongFields) {
 TEST_F(UsersCsv, ImportFailuresAppendNothing) {
   writeCsv("ann, Ann\n");
   List list{user("existing")};
-  EXPECT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, true, nullptr, nullptr), 32768);
+  EXPECT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, true, nullptr, nullptr), kError);
   EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_CsvNoSelection));
   // The report cannot be written: the new accounts' passwords would be lost.
   const std::u16string report = dir.win("missing\\report.txt");
-  EXPECT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, false, report.c_str(), nullptr), 32768);
+  EXPECT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, false, report.c_str(), nullptr), kError);
   EXPECT_EQ(std::u16string(lastBox().text).rfind(u"WARNING: The import report could not be written:", 0), 0u);
-  EXPECT_EQ(users_importCsvFormat(dir.win("none.csv").c_str(), list, nullptr, 0, 0, false, nullptr, nullptr), 32768);
+  EXPECT_EQ(users_importCsvFormat(dir.win("none.csv").c_str(), list, nullptr, 0, 0, false, nullptr, nullptr), kError);
   EXPECT_EQ(list.logins(), std::vector<std::string>{"existing"});
   // A report never replaces an earlier one: the next free name is taken.
   ASSERT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, false, nullptr, nullptr), 0);
@@ -202,7 +205,7 @@ TEST_F(UsersCsvQuestions, ExportWritesTheChosenFormatAndNothingWhenCancelled) {
   EXPECT_EQ(askedTitles(), std::vector<std::u16string>(3, text(USERSMSG_CsvExportTitle)));
   std::filesystem::remove(dir / "users.csv");
   script(answer(2, false, false));
-  EXPECT_EQ(users_exportCsv(csv.c_str(), list), 32768);
+  EXPECT_EQ(users_exportCsv(csv.c_str(), list), kError);
   EXPECT_FALSE(std::filesystem::exists(dir / "users.csv"));
 }
 
@@ -227,10 +230,10 @@ TEST_F(UsersCsvQuestions, ImportAsksFormatThenPasswordFormatAndAddsTheRows) {
       // No password column: no second question; the selected group's settings are copied (on at first).
       {"team, Team One\n", answer(1), true, {format}, 0, {u"team", u"Team One", u"Group"}, nullptr},
       // Copying with nobody selected is refused after the questions.
-      {"cy, Cy Young\n", answer(1) + "answer ok\n", false, {format}, 32768, {}, nullptr},
+      {"cy, Cy Young\n", answer(1) + "answer ok\n", false, {format}, kError, {}, nullptr},
       // Cancel at either question stops before anything is read.
-      {"dee, pw\n", answer(0, true, false), false, {format}, 32768, {}, nullptr},
-      {"dee, pw\n", answer(0, true) + answer(0, false, false), false, {format, password}, 32768, {}, nullptr},
+      {"dee, pw\n", answer(0, true, false), false, {format}, kError, {}, nullptr},
+      {"dee, pw\n", answer(0, true) + answer(0, false, false), false, {format, password}, kError, {}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.csvText + c.steps);

@@ -56,7 +56,6 @@ bool gArmed[2] = {};  // the password, the confirmation
 auto& state() { return gSettings.adminState; }
 UserProfile& edited() { return gSettings.adminState.editedUser; }
 
-std::u16string wide(const char* text) { return usersImpl::wide(text ? text : ""); }
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
@@ -173,7 +172,7 @@ bool sameLogin(const char* a, const char* b) { return a[0] && !strcasecmp(a, b);
 bool editingCurrentUser() { return sameLogin(edited().cLoginNameA, gSettings.currentUser.cLoginNameA); }
 
 void fillRow(ListRowP row, const UserProfile& u, int columns) {
-  const std::u16string texts[3] = {wide(u.cLoginNameA), wide(u.cFullNameA), users_getUserTypeName(&u)};
+  const std::u16string texts[3] = {usersImpl::wide(u.cLoginNameA), usersImpl::wide(u.cFullNameA), users_getUserTypeName(&u)};
   for (int c = 0; c < columns && c < 3; ++c) {
     ListCellP cell = mdlListRow_getCellAtIndex(row, c);
     mdlListCell_setDisplayText(cell, texts[c].c_str());
@@ -695,7 +694,7 @@ QV_EXPORT void userHooks_comboBox(DialogItemMessage* m) {
         } else if (id == USERSDIALOG_Disciplines) {
           e.ulPrivileges &= ~uint32_t(USERPRIV_LockFeatureTables);
           ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
-          const std::u16string name = wide(e.cDisciplinesA);
+          const std::u16string name = usersImpl::wide(e.cDisciplinesA);
           for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
             WCharCP text = nullptr, storage = nullptr;
             mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);

@@ -16,6 +16,9 @@
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using namespace usersTesting;
 
@@ -67,7 +70,7 @@ TEST_F(UserManager, TheFirstUserIsAdminAndANewGroupLosesTheAdministratorRights) 
   EXPECT_EQ(group.cPasswordVerifierA[0], '\0');
   mdlDialog_closeDialog(db);
   // Without the dialog there is nothing to add to.
-  EXPECT_EQ(users_addNew(true), 32768);
+  EXPECT_EQ(users_addNew(true), kError);
 }
 
 TEST_F(UserManager, DeletingTheLoggedInUserAndSavingForcesANewLogin) {

@@ -13,6 +13,9 @@
 #include "MicroStation/Users/usersTesting.h"
 #include "qvConfig/qvConfig.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using namespace usersTesting;
 
@@ -285,14 +288,14 @@ TEST_F(UsersFile, FailuresAskToRetryAndAreReported) {
   List list{user("ann")};
   const std::u16string nowhere = dir.win("missing\\Quorvex.pwl");
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
-  EXPECT_EQ(users_writeUsersFile(nowhere.c_str(), list), 32768);
+  EXPECT_EQ(users_writeUsersFile(nowhere.c_str(), list), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_EQ(lastBox().dialogId, DIALOGID_MsgBoxConfirm);
   EXPECT_EQ(std::u16string(lastBox().text).rfind(u"WARNING: Couldn't write to the user profile file:", 0), 0u);
 
   dlgHost_pushAnswer(ACTIONBUTTON_OK);      // retry once ...
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);  // ... then give up
-  EXPECT_EQ(users_readUsersFile(list, nowhere.c_str()), 32768);
+  EXPECT_EQ(users_readUsersFile(list, nowhere.c_str()), kError);
   EXPECT_EQ(dlgHost_shownCount(), 3);
   EXPECT_EQ(list.logins(), std::vector<std::string>{"ann"}) << "the list stays as it was";
 }
@@ -404,7 +407,7 @@ TEST_F(UsersFile, AFileWithoutAValidEntryIsNoNewInstallation) {
   for (const std::string& content : {tampered, std::string(), std::string("\n\n")}) {
     dlgHost_reset();
     writeText(content);
-    EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+    EXPECT_EQ(users_readConfigDefinedPasswordFile(), kError);
     EXPECT_TRUE(users_isUsersFileUnusable());
     ASSERT_NE(users_getList(), nullptr);
     EXPECT_EQ(qvList_getSize(users_getList()), 0);
@@ -414,12 +417,12 @@ TEST_F(UsersFile, AFileWithoutAValidEntryIsNoNewInstallation) {
     ASSERT_TRUE(rt::testing::makeSpecialFile(dir / "Quorvex.pwl", kind));
     dlgHost_reset();
     dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);  // the retry question
-    EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+    EXPECT_EQ(users_readConfigDefinedPasswordFile(), kError);
     EXPECT_TRUE(users_isUsersFileUnusable());
     EXPECT_EQ(std::u16string(lastBox().text).rfind(u"WARNING: Couldn't read the user profile file:", 0), 0u);
   }
   std::filesystem::remove_all(dir / "Quorvex.pwl");
-  EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+  EXPECT_EQ(users_readConfigDefinedPasswordFile(), kError);
   EXPECT_FALSE(users_isUsersFileUnusable()) << "a missing file is a new installation";
   writeText(good);
   EXPECT_EQ(users_readConfigDefinedPasswordFile(), 0);
@@ -444,7 +447,7 @@ TEST_F(UsersFile, TheConfiguredFileBecomesTheProcessList) {
   // Without the variable: the server folder's Users\Quorvex.pwl, which is not there.
   ASSERT_EQ(qvConfig_defineCfgVar(u"_QUORVEX_USERS_FILE", u"", ConfigurationVariableLevel::User), 0);
   ASSERT_EQ(qvConfig_defineCfgVar(u"QUORVEX_SERVER_DIR", (dir.win() + u"\\").c_str(), ConfigurationVariableLevel::User), 0);
-  EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+  EXPECT_EQ(users_readConfigDefinedPasswordFile(), kError);
   EXPECT_EQ(users_getList(), nullptr);
   EXPECT_EQ(std::u16string(users_getUsersFilePath()), dir.win("Users\\Quorvex.pwl"));
 }

@@ -46,7 +46,6 @@ bool gConnectedToDatabase = false;
 bool gLoggedIntoDiscipline = false;
 bool gNoLoginYet = true;  // no login has succeeded since the load
 
-std::u16string wide(const char* text) { return usersImpl::wide(text ? text : ""); }
 
 template <typename... Args>
 void logLine(UsersMessageId id, Args... args) {
@@ -159,7 +158,7 @@ void windowsFullName(UserProfile* current) {
     qvSystem_getComputerName(name);
   }
   copyText(current->cFullNameA, sizeof current->cFullNameA, name);
-  logLine(USERSMSG_LoginLogFullName, wide(current->cFullNameA).c_str());
+  logLine(USERSMSG_LoginLogFullName, usersImpl::wide(current->cFullNameA).c_str());
 }
 
 void startUpdateTimer(void*, int timerHandle) { users_login_callback(timerHandle); }
@@ -183,32 +182,32 @@ int attachDatabase(const char* login, const char* database, const char* discipli
     logLine(USERSMSG_LoginLogNoDatabaseName);
     if (box(DIALOGID_MsgBoxYesNo, MessageBoxIconType_Critical, USERSMSG_LoginNoDatabaseName) == ACTIONBUTTON_YES)
       queueFront(USERSLOGIN_CMD_DatabaseEditor, nullptr);
-    logLine(USERSMSG_LoginLogGetUserFailed, wide(login).c_str());
+    logLine(USERSMSG_LoginLogGetUserFailed, usersImpl::wide(login).c_str());
     return kError;
   }
-  mdlOutput_printf(MSG_FIELD_Temporary, users_getMessage(USERSMSG_LoginConnecting), wide(name).c_str());
-  logLine(USERSMSG_LoginLogAttaching, wide(name).c_str(), wide(fileDsnFolder).c_str());
+  mdlOutput_printf(MSG_FIELD_Temporary, users_getMessage(USERSMSG_LoginConnecting), usersImpl::wide(name).c_str());
+  logLine(USERSMSG_LoginLogAttaching, usersImpl::wide(name).c_str(), usersImpl::wide(fileDsnFolder).c_str());
   char attached[256];
   copyText(attached, sizeof attached, name);
   const int status = qvDB_attachDatabaseA(attached, fileDsnFolder ? fileDsnFolder : "");
   if (status != 0) {
     logLine(USERSMSG_LoginLogConnectionFailed);
     WString text;
-    text.Sprintf(users_getMessage(USERSMSG_LoginConnectionFailed), wide(name).c_str());
+    text.Sprintf(users_getMessage(USERSMSG_LoginConnectionFailed), usersImpl::wide(name).c_str());
     mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text.c_str(), text.c_str(), OUTPUT_ALERT_None);
-    logLine(USERSMSG_LoginLogGetUserFailed, wide(login).c_str());
+    logLine(USERSMSG_LoginLogGetUserFailed, usersImpl::wide(login).c_str());
     return status;
   }
-  logLine(USERSMSG_LoginLogAttached, wide(attached).c_str());
+  logLine(USERSMSG_LoginLogAttached, usersImpl::wide(attached).c_str());
   gSettings.login.Type = LOGINTYPE_Database;
   copyText(gSettings.login.cDatabaseNameA, sizeof gSettings.login.cDatabaseNameA, attached);
-  defineVariable(u"QUORVEX_CURRENT_DATABASE", wide(attached), ConfigurationVariableLevel::User);
+  defineVariable(u"QUORVEX_CURRENT_DATABASE", usersImpl::wide(attached), ConfigurationVariableLevel::User);
   return 0;
 }
 
 void postInfo(UsersMessageId id, const char* fullName, const char* where) {
   WString text;
-  text.Sprintf(users_getMessage(id), wide(fullName).c_str(), wide(where).c_str());
+  text.Sprintf(users_getMessage(id), usersImpl::wide(fullName).c_str(), usersImpl::wide(where).c_str());
   mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text.c_str(), text.c_str(), OUTPUT_ALERT_None);
 }
 
@@ -308,7 +307,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       queueFront(USERSLOGIN_CMD_UserManager, nullptr);
       return kError;
     }
-    const std::u16string loginW = wide(login);
+    const std::u16string loginW = usersImpl::wide(login);
     logLine(USERSMSG_LoginLogGettingSettings, loginW.c_str());
     if (users_getUserProfile(list, &gSettings.currentUser, loginW.c_str(), credential, secret, reportJob, certifyJob,
                              signingJob, groupLogin) != 0)
@@ -318,13 +317,13 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
 
     bool disciplineLogin = false;
     if (gSettings.login.Type == LOGINTYPE_Native) {
-      const std::u16string name = wide(discipline);
+      const std::u16string name = usersImpl::wide(discipline);
       const std::u16string folder = disciplineFolder(name);
       if (!name.empty() && qvFile_dirExists(folder.c_str()))
         disciplineLogin = disciplines_load(discipline, &user) == 0;
       else
         box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginDisciplineNotFound, name.c_str(),
-            wide(gSettings.login.cStandardA).c_str(), folder.c_str());
+            usersImpl::wide(gSettings.login.cStandardA).c_str(), folder.c_str());
     }
     if (!disciplineLogin) {
       const int attached = attachDatabase(login, database, discipline, fileDsnFolder);
@@ -333,7 +332,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
 
     defineVariable(u"QUORVEX_CURRENT_USER", loginW, ConfigurationVariableLevel::User);
     if (!isNewOrEdit(gSettings.login.cStandardA))
-      defineVariable(u"QUORVEX_STANDARD_NAME", wide(gSettings.login.cStandardA), ConfigurationVariableLevel::Application);
+      defineVariable(u"QUORVEX_STANDARD_NAME", usersImpl::wide(gSettings.login.cStandardA), ConfigurationVariableLevel::Application);
     if (gNoLoginYet) {
       gNoLoginYet = false;
       mdlSystem_setTimerFunction(nullptr, kUsersLoginTimerTicks, &startUpdateTimer, nullptr, false);
@@ -352,7 +351,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       } else {
         logLine(USERSMSG_LoginLogNotReadable);
         box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginReadOnly,
-            wide(gSettings.login.cDatabaseNameA).c_str());
+            usersImpl::wide(gSettings.login.cDatabaseNameA).c_str());
       }
     }
     logLine(user.ulPrivileges & USERPRIV_Administrator ? USERSMSG_LoginLogAdminCheck : USERSMSG_LoginLogSkipAdminCheck);

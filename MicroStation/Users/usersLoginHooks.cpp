@@ -68,8 +68,6 @@ void setText(char (&field)[N], const char* text) {
   rt::setText(field, text);
 }
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
-std::string narrow(WCharCP text) { return rt::toLocale(text ? text : u""); }
 
 bool isNewOrEdit(const char* name) { return !std::strcmp(name, "[New...]") || !std::strcmp(name, "[Edit...]"); }
 
@@ -79,7 +77,7 @@ void queueFront(unsigned command) { mdlDialog_cmdNumberQueue(1, mainCommandNumbe
 std::string variable(WCharCP name, size_t limit = 255) {
   WChar value[1024] = {};
   if (qvConfig_getStringExt(name, value, limit, u"\"") != 0) return {};
-  return narrow(value);
+  return rt::toLocale(value);
 }
 
 RawItemHdr* rawItem(MSDialogP db, UInt32 type, int id) {
@@ -99,7 +97,7 @@ void destroyComboModel(MSDialogP db, int id) {
 int storageOfRow(MSDialogP db, const char* discipline) {
   RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Disciplines);
   ListModelP model = raw ? mdlDialog_comboBoxGetListModelP(raw) : nullptr;
-  const std::u16string name = wide(discipline);
+  const std::u16string name = rt::fromLocale(discipline);
   for (int r = 0, n = model ? mdlListModel_getRowCount(model) : 0; r < n; ++r) {
     WCharCP text = nullptr, storage = nullptr;
     mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);
@@ -120,12 +118,12 @@ void fillGroups(MSDialogP db) {
   RawItemHdr* raw = rawItem(db, RTYPE_ComboBox, LOGINDIALOG_LoginCombo);
   if (!raw) return;
   std::vector<std::u16string> names;
-  for (const std::string& group : usersImpl::workspaceGroups()) names.push_back(wide(group.c_str()));
+  for (const std::string& group : usersImpl::workspaceGroups()) names.push_back(rt::fromLocale(group.c_str()));
   if (names.empty()) {
     QVLIB_LINKEDLISTNODE* list = users_getList();
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
       if (n->data && users_isGroup(static_cast<UserProfile*>(n->data)))
-        names.push_back(wide(static_cast<UserProfile*>(n->data)->cLoginNameA));
+        names.push_back(rt::fromLocale(static_cast<UserProfile*>(n->data)->cLoginNameA));
   }
   StringListP strings = mdlStringList_create(static_cast<int>(names.size()), 0);
   for (size_t i = 0; i < names.size(); ++i) mdlStringList_setMember(strings, static_cast<int>(i), names[i].c_str(), nullptr);
@@ -146,7 +144,7 @@ void setStars(SecretField& f) {
 
 // A password field shows the stars, never the text typed.
 void showStars(MSDialogP db, int itemIndex, const SecretField& f) {
-  mdlDialog_itemSetStringValue(db, itemIndex, wide(f.stars).c_str());
+  mdlDialog_itemSetStringValue(db, itemIndex, rt::fromLocale(f.stars).c_str());
 }
 
 bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (users_groupLoginsAllowed() || gTyped[0]); }
@@ -170,7 +168,7 @@ QV_EXPORT int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bo
     // The extra rows go to the top, "[New...]" first.
     for (const char* extra : {addEdit ? "[Edit...]" : nullptr, addNew ? "[New...]" : nullptr}) {
       if (!extra) continue;
-      mdlListModel_insertRow(model, standard_createRow(model, wide(extra).c_str()), 0);
+      mdlListModel_insertRow(model, standard_createRow(model, rt::fromLocale(extra).c_str()), 0);
     }
     mdlDialog_comboBoxSetListModelP(raw, model);
     if (count) *count = n;
@@ -184,7 +182,7 @@ QV_EXPORT int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, i
   return rt::guarded(kError, [&]() -> int {
     auto& login = gSettings.login;
     if (!isNewOrEdit(login.cStandardA))
-      qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(login.cStandardA).c_str(),
+      qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", rt::fromLocale(login.cStandardA).c_str(),
                             ConfigurationVariableLevel::Application);
     WChar dsn[1024] = {};
     loginDialog_getFileDsnFolder(dsn, 1024);
@@ -254,7 +252,7 @@ QV_EXPORT void loginHooks_items(DialogItemMessage* m) {
           int n = 0;
           loginDialog_buildStandardsCombo(db, lock.empty() ? nullptr : lock.c_str(), false, false, &n);
           if (n > 0 && std::strcmp(login.cStandardA, "(Unnamed)") != 0)
-            qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(login.cStandardA).c_str(),
+            qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", rt::fromLocale(login.cStandardA).c_str(),
                                   ConfigurationVariableLevel::Application);
           else if (n == 0)
             queueFront(LOGINDIALOG_CMD_StandardEmpty);
@@ -279,7 +277,7 @@ QV_EXPORT void loginHooks_items(DialogItemMessage* m) {
         // The signing comment of the signing prompt.
         if (id == SIGNDIALOG_Comment && mdlDialog_getId(db) == SIGNDIALOG_Id &&
             m->u.value.value.formatType == VALUEFORMAT_WideString) {
-          setText(gSettings.adminState.cSigningCommentA, narrow(m->u.value.value.value.wideString).c_str());
+          setText(gSettings.adminState.cSigningCommentA, rt::toLocale(m->u.value.value.value.wideString).c_str());
           m->u.value.hookHandled = true;
         } else {
           m->msgUnderstood = false;
@@ -352,7 +350,7 @@ QV_EXPORT void loginHooks_text(DialogItemMessage* m) {
       case DITEM_MESSAGE_KEYSTROKE:
         if (m->u.keystroke.key > 0) {
           const size_t n = std::strlen(field->buffer);
-          const std::string key = narrow(std::u16string(1, static_cast<char16_t>(m->u.keystroke.key)).c_str());
+          const std::string key = rt::toLocale(std::u16string(1, static_cast<char16_t>(m->u.keystroke.key)).c_str());
           if (n + key.size() < kTypedChars) {
             std::memcpy(field->buffer + n, key.data(), key.size());
             const size_t stars = std::strlen(field->stars);
@@ -365,7 +363,7 @@ QV_EXPORT void loginHooks_text(DialogItemMessage* m) {
         // The whole text replaces what the keys gave (a paste, an edit); it goes nowhere else.
         const ValueDescr& v = m->u.value.value;
         if (v.formatType == VALUEFORMAT_WideString) {
-          std::string text = narrow(v.value.wideString);
+          std::string text = rt::toLocale(v.value.wideString);
           users_wipeSecret(field->buffer, kTypedChars);
           std::strncpy(field->buffer, text.c_str(), kTypedChars - 1);
           users_wipeSecret(text.data(), text.size());

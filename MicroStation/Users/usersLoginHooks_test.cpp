@@ -21,6 +21,9 @@
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvDB/qvDB.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using namespace usersTesting;
 
@@ -170,7 +173,7 @@ TEST_F(LoginDialog, WithoutAnyStandardTheFirstStandardSetUpRunsBeforeTheDialog) 
   std::filesystem::create_directories(dir / "Standards");
   // The set-up's first question (cancelled), then the dialog.
   script("answer cancel\ndialog 20\ncancel\n");
-  EXPECT_EQ(server_openConnectDialog(), 32768);
+  EXPECT_EQ(server_openConnectDialog(), kError);
   ASSERT_GE(dlgHost_shownCount(), 1);
   EXPECT_NE(std::u16string(shownTexts().front()).find(u"No CAD Standards have been defined"), std::u16string::npos);
   EXPECT_STREQ(gSettings.login.cStandardA, "(Unnamed)");
@@ -178,7 +181,7 @@ TEST_F(LoginDialog, WithoutAnyStandardTheFirstStandardSetUpRunsBeforeTheDialog) 
 
 TEST_F(LoginDialog, CancelEndsTheLoopWithoutALogin) {
   script("dialog 20\ntype dTxt 36211 \"ann\"\ntype dTxt 36212 \"Secret1\"\ncancel\n");
-  EXPECT_EQ(server_openConnectDialog(), 32768);
+  EXPECT_EQ(server_openConnectDialog(), kError);
   EXPECT_FALSE(loginDialog_loggedIn());
   EXPECT_EQ(std::string(loginDialog_typedPassword()), "");
   EXPECT_FALSE(inSettings("Secret1"));

@@ -26,6 +26,9 @@
 #include "host/text/HostStrings.h"
 #include "qvDB/qvDB.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using namespace usersTesting;
 
@@ -100,15 +103,15 @@ TEST_F(Login, OnlyTheFirstEntryWithTheLoginIsTriedAndEachFailureSaysWhy) {
     UsersMessageId box;  // USERSMSG_Count: none
   } cases[] = {
       {"ann", "Secret1", false, 0, USERSMSG_Count},
-      {"ann", "Other", false, 32768, USERSMSG_LoginFailed},
-      {"Ann", "Secret1", false, 32768, USERSMSG_LoginFailed},  // logins compare exactly
-      {"ann", "", false, 32768, USERSMSG_LoginFailedEmptyPassword},
-      {"ann", "", true, 32768, USERSMSG_LoginFailedGroup},  // a user is no group
+      {"ann", "Other", false, kError, USERSMSG_LoginFailed},
+      {"Ann", "Secret1", false, kError, USERSMSG_LoginFailed},  // logins compare exactly
+      {"ann", "", false, kError, USERSMSG_LoginFailedEmptyPassword},
+      {"ann", "", true, kError, USERSMSG_LoginFailedGroup},  // a user is no group
       {"drafters", "", true, 0, USERSMSG_Count},
-      {"drafters", "", false, 32768, USERSMSG_LoginFailedEmptyPassword},
-      {"leads", "wrong", true, 32768, USERSMSG_LoginFailedGroup},  // a typed password must match
+      {"drafters", "", false, kError, USERSMSG_LoginFailedEmptyPassword},
+      {"leads", "wrong", true, kError, USERSMSG_LoginFailedGroup},  // a typed password must match
       {"leads", "LeadPass", true, 0, USERSMSG_Count},
-      {"nobody", "x", false, 32768, USERSMSG_LoginFailed},
+      {"nobody", "x", false, kError, USERSMSG_LoginFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.login) + "/" + c.password);
@@ -202,7 +205,7 @@ TEST_F(Login, ADatabaseLoginAttachesTheFileDSNOfItsName) {
   dlgHost_pushAnswer(ACTIONBUTTON_YES);
   buffer = "Secret1";
   EXPECT_EQ(users_login("ann", USERSCRED_Password, buffer.data(), "", "", search.c_str(), false, false, false, false),
-            32768);
+            kError);
   EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoDatabaseName));
   EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(USERSLOGIN_CMD_DatabaseEditor)});
   EXPECT_FALSE(loginDialog_loggedIn());
@@ -224,10 +227,10 @@ TEST_F(Login, ABatchJobNeedsTheBatchTokenOfItsUserAndGainsNothingElse) {
     int result;
   } cases[] = {
       {"nightly", USERSCRED_BatchToken, token, 0},
-      {"nightly", USERSCRED_BatchToken, std::string(token).substr(1) + "A", 32768},
-      {"nightly", USERSCRED_BatchToken, "", 32768},
-      {"nightly", USERSCRED_Password, "JobPass1", 32768},  // a job presents its token, not a password
-      {"ann", USERSCRED_BatchToken, token, 32768},          // the token is the user's own
+      {"nightly", USERSCRED_BatchToken, std::string(token).substr(1) + "A", kError},
+      {"nightly", USERSCRED_BatchToken, "", kError},
+      {"nightly", USERSCRED_Password, "JobPass1", kError},  // a job presents its token, not a password
+      {"ann", USERSCRED_BatchToken, token, kError},          // the token is the user's own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.login) + " " + c.secret);
@@ -261,7 +264,7 @@ TEST_F(Login, TheRememberedLoginWorksUntilThePasswordChanges) {
   buffer = token;
   EXPECT_EQ(users_autoLogin("ann", USERSCRED_RememberToken, buffer.data(), nullptr, "North", nullptr, false, false,
                             false, false),
-            32768);
+            kError);
   EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginFailed));
 
   // Nothing to log in with: no attempt, no box, the secret still wiped.
@@ -270,7 +273,7 @@ TEST_F(Login, TheRememberedLoginWorksUntilThePasswordChanges) {
     buffer = token;
     EXPECT_EQ(users_autoLogin(login, USERSCRED_RememberToken, buffer.data(), nullptr, discipline, nullptr, false,
                               false, false, false),
-              32768);
+              kError);
     EXPECT_EQ(buffer, std::string(std::strlen(token), '\0'));
   }
   EXPECT_EQ(dlgHost_shownCount(), 0);
@@ -283,7 +286,7 @@ TEST_F(Login, WithoutUsersTheUserManagerOpensForAnAdministrator) {
     inputHost_reset();
     gSettings.currentUser = UserProfile{};
     users_setList(absent ? nullptr : users_createList());
-    EXPECT_EQ(loginWith("ann", "Secret1"), 32768);
+    EXPECT_EQ(loginWith("ann", "Secret1"), kError);
     EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoUsers));
     EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
     ASSERT_NE(users_getList(), nullptr);
@@ -300,7 +303,7 @@ TEST_F(Login, AUsersFileWithoutAValidEntryRefusesEveryLogin) {
   const std::u16string path = dir.win("Quorvex.pwl");
   std::ofstream(dir / "Quorvex.pwl", std::ios::binary) << "ann;1;Ann Lee;2;0;0;1;;;;;;;0\n";  // damaged
   ASSERT_EQ(mdlSystem_defineCfgVar(u"_QUORVEX_USERS_FILE", path.c_str(), ConfigurationVariableLevel::User), 0);
-  EXPECT_EQ(users_readConfigDefinedPasswordFile(), 32768);
+  EXPECT_EQ(users_readConfigDefinedPasswordFile(), kError);
   ASSERT_TRUE(users_isUsersFileUnusable());
   std::u16string expected = text(USERSMSG_LoginUnusableFile);
   expected.replace(expected.find(u"%s"), 2, path);
@@ -311,7 +314,7 @@ TEST_F(Login, AUsersFileWithoutAValidEntryRefusesEveryLogin) {
     gSettings.currentUser = UserProfile{};
     std::string secret = "Secret1";
     EXPECT_EQ(users_login("ann", USERSCRED_Password, secret.data(), nullptr, "North", nullptr, job, false, false, false),
-              32768);
+              kError);
     EXPECT_EQ(std::u16string(lastBox().text), expected);
     EXPECT_FALSE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
     EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{});
@@ -492,8 +495,8 @@ TEST_F(LoginPasswordSettling, AOneTimePasswordMustBeChangedBeforeTheLoginComplet
       {"changed", typed("Fresh9", "Fresh9"), 0, "Fresh9", false},
       {"mismatch, then changed", typed("Fresh9", "Fresh8") + "answer ok\n" + typed("Fresh7", "Fresh7"), 0, "Fresh7",
        false},
-      {"empty, then cancelled", typed("", "") + "answer ok\n" + typed("x", "x", false), 32768, "Temp1", true},
-      {"cancelled", typed("Fresh9", "Fresh9", false), 32768, "Temp1", true},
+      {"empty, then cancelled", typed("", "") + "answer ok\n" + typed("x", "x", false), kError, "Temp1", true},
+      {"cancelled", typed("Fresh9", "Fresh9", false), kError, "Temp1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

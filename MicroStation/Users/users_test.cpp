@@ -6,6 +6,9 @@
 
 #include "MicroStation/Users/usersTesting.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 using namespace usersTesting;
 
@@ -181,14 +184,14 @@ TEST_F(Users, DisplayNamesAndTheirParts) {
       {u"", u"drafters", 64, 0, u" (drafters)"},
       {u"Alice Smith", u"", 64, 0, u"Alice Smith"},
       {u"Alice Smith", u"alice", 6, 0, u"Alice"},
-      {u"", u"", 64, 32768, u""},
+      {u"", u"", 64, kError, u""},
   };
   for (const Build& b : builds) {
     WChar out[64] = u"junk";
     EXPECT_EQ(users_buildDisplayName(out, b.full, b.login, b.size), b.result);
     EXPECT_EQ(std::u16string(out), b.out);
   }
-  EXPECT_EQ(users_buildDisplayName(nullptr, u"a", u"b", 8), 32768);
+  EXPECT_EQ(users_buildDisplayName(nullptr, u"a", u"b", 8), kError);
 
   char name[USERS_FULLNAME_CHARS], login[USERS_LOGIN_CHARS];
   EXPECT_EQ(users_splitDisplayName(name, login, "  Alice Smith  ( alice ) "), 0);
@@ -196,7 +199,7 @@ TEST_F(Users, DisplayNamesAndTheirParts) {
   EXPECT_STREQ(login, "alice");
   EXPECT_EQ(users_splitDisplayName(name, nullptr, "Bob"), 0);
   EXPECT_STREQ(name, "Bob");
-  EXPECT_EQ(users_splitDisplayName(nullptr, nullptr, "Bob"), 32768);
+  EXPECT_EQ(users_splitDisplayName(nullptr, nullptr, "Bob"), kError);
 
   WChar first[65], initials[3] = {};
   usersFunc_getFirstName(first, u"  john smith");

@@ -8,6 +8,9 @@
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "platform/rt_format.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -156,12 +159,12 @@ TEST(CertifyVerify, UnreadableWatermarkAndFailedRejection) {
   in.examineExisting = true;
   in.invalidateOnFailure = true;
   CertifyVerifyResult out;
-  auto refuse = [](uint32_t, int, void*) { return 32768; };
-  ASSERT_EQ(certify_verifyWatermark(&info, 32768, &in, refuse, nullptr, &out, nullptr), 0);
+  auto refuse = [](uint32_t, int, void*) { return kError; };
+  ASSERT_EQ(certify_verifyWatermark(&info, kError, &in, refuse, nullptr, &out, nullptr), 0);
   EXPECT_EQ(std::u16string(out.status), kStatusTampered);
   EXPECT_FALSE(out.rejected) << "an unreadable watermark is not touched";
   info.masterElementCount = 5;   // the scan finds none
-  EXPECT_EQ(certify_verifyWatermark(&info, 0, &in, refuse, nullptr, &out, nullptr), 32768);
+  EXPECT_EQ(certify_verifyWatermark(&info, 0, &in, refuse, nullptr, &out, nullptr), kError);
   EXPECT_EQ(std::u16string(out.status), kResultRejectError);
 }
 

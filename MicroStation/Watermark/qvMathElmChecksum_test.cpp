@@ -14,7 +14,10 @@
 #include "host/dgn/mdlLinkage.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
 #include <string>
+
+using qv::kError;
 
 namespace {
 
@@ -102,7 +105,7 @@ TEST(ElementChecksum, DescriptorOfACellAddsItsComponentsNotItsHeader) {
   EXPECT_EQ(whole, parts);
   EXPECT_NE(whole, 0u);
   uint32_t untouched = 7;
-  EXPECT_EQ(qvMath_addCheckSumForElmDescr(nullptr, f.m.Ref(), true, &untouched, &o, 0, nullptr), 32768);
+  EXPECT_EQ(qvMath_addCheckSumForElmDescr(nullptr, f.m.Ref(), true, &untouched, &o, 0, nullptr), kError);
   EXPECT_EQ(untouched, 7u);
   mdlElmdscr_freeAll(&cell);
 }
@@ -124,7 +127,7 @@ TEST(ElementChecksum, CellLevelsFollowTheLevelNames) {
   uint32_t renamed = 0;
   qvMath_addChecksumForCellLevels(da, f.m.Ref(), &renamed, nullptr);
   EXPECT_NE(renamed, ca);
-  EXPECT_EQ(qvMath_addChecksumForCellLevels(nullptr, f.m.Ref(), &renamed, nullptr), 32768);
+  EXPECT_EQ(qvMath_addChecksumForCellLevels(nullptr, f.m.Ref(), &renamed, nullptr), kError);
   mdlElmdscr_freeAll(&da);
   mdlElmdscr_freeAll(&db);
 }

@@ -11,6 +11,9 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_format.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -59,9 +62,9 @@ TEST(WatermarkInfoBuilders, CertificationSetsItsFlagsTotalsAndDigest) {
   for (int i = 0; i < 64; ++i) ids[i] = uint32_t(100 + i);
   EXPECT_EQ(waterMarkInfo_buildClearModifyAttribs(&info, ids, 64), 0);
   EXPECT_EQ(info.clearModifyCount, 63);
-  EXPECT_EQ(waterMarkInfo_buildClearModifyAttribs(nullptr, ids, 1), 32768);
+  EXPECT_EQ(waterMarkInfo_buildClearModifyAttribs(nullptr, ids, 1), kError);
   EXPECT_EQ(waterMarkInfo_build1(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1, 1),
-            32768);
+            kError);
   EXPECT_FALSE(watermarkInfo_isChecksumMarkers(nullptr));
   EXPECT_FALSE(watermarkInfo_isSetValid(nullptr));
 }
@@ -293,7 +296,7 @@ TEST(WatermarkInfoTexts, DialogFieldsAreEightBitWindows1252) {
   EXPECT_EQ(gWatermarkDialog.elementTotal, 15);
   EXPECT_EQ(gWatermarkDialog.filePos, 42u);
   EXPECT_STREQ(gWatermarkDialog.status, "OK (UNVERIFIED)");
-  EXPECT_EQ(watermarkInfo_copyToDialog(nullptr, 0, nullptr), 32768);
+  EXPECT_EQ(watermarkInfo_copyToDialog(nullptr, 0, nullptr), kError);
 }
 
 }  // namespace

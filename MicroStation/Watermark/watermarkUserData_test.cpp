@@ -20,6 +20,9 @@
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_format.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -184,7 +187,7 @@ TEST(WatermarkRecords, EveryRecordReadsBackIntoAnEqualInfoWithoutTamperMark) {
   EXPECT_FALSE(read.digestMismatch);
   EXPECT_TRUE(read.hasElementHash);
   EXPECT_EQ(hash, 0);
-  EXPECT_EQ(markerStatus, 32768) << "no marker record";
+  EXPECT_EQ(markerStatus, kError) << "no marker record";
   EXPECT_EQ(std::u16string(read.cellName), u"WMARK");
   EXPECT_EQ(read.filePos, w.pos);
   bool isMarker = true;
@@ -215,7 +218,7 @@ TEST(WatermarkRecords, MarkerRecordReadsIntoTheMarkerEntry) {
   WatermarkInfo info;
   WatermarkMarkerEntry marker{};
   int markerStatus = -1;
-  EXPECT_EQ(w.read(info, nullptr, &marker, &markerStatus), 32768) << "a marker is no certification";
+  EXPECT_EQ(w.read(info, nullptr, &marker, &markerStatus), kError) << "a marker is no certification";
   EXPECT_EQ(markerStatus, 0);
   EXPECT_EQ(std::u16string(marker.record.watermarkCell), u"QV_STAMP");
   EXPECT_EQ(std::u16string(marker.record.placedBy), u"Anna Keller");
@@ -267,7 +270,7 @@ TEST(WatermarkRecords, ChangedDigestByteOrChangedCellReadsAsTampered) {
     EXPECT_EQ(w.read(read, &hash), 0);
     EXPECT_TRUE(read.tampered);
     EXPECT_FALSE(read.digestMismatch);
-    EXPECT_EQ(hash, 32768);
+    EXPECT_EQ(hash, kError);
     watermarkUserData_free(&read);
     watermarkUserData_free(&placed);
   }
@@ -304,7 +307,7 @@ TEST(WatermarkRecords, VersionErrorsNameTheRecordsMaximum) {
     WatermarkInfo read;
     int status = w.read(read);
     if (c.type == WATERMARK_TYPE_DICTIONARIES) {
-      EXPECT_EQ(status, 32768) << "version 421 needs its dictionary record";
+      EXPECT_EQ(status, kError) << "version 421 needs its dictionary record";
     }
     WChar expected[512];
     rt_snwprintf(expected, 512, wmText::kUnsupportedVersion, int(c.version), c.maximum);
@@ -343,7 +346,7 @@ TEST(WatermarkRecords, CertificationWithoutDigestRecordFails) {
   pos = mdlElmdscr_rewriteInModel(d, pos, m.Ref());
   mdlElmdscr_freeAll(&d);
   WatermarkInfo read;
-  EXPECT_EQ(watermarkUserData_readLinkages(pos, &read, nullptr, nullptr, m.Ref(), nullptr), 32768);
+  EXPECT_EQ(watermarkUserData_readLinkages(pos, &read, nullptr, nullptr, m.Ref(), nullptr), kError);
   EXPECT_EQ(read.masterChecksum, info.masterChecksum) << "the fields are read all the same";
   watermarkUserData_free(&info);
 }
@@ -383,7 +386,7 @@ TEST(WatermarkRecords, OldRecordsInBothFormsReadButReportFailure) {
     pos = mdlElmdscr_rewriteInModel(d, pos, m.Ref());
     mdlElmdscr_freeAll(&d);
     WatermarkInfo info;
-    EXPECT_EQ(watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, m.Ref(), nullptr), 32768);
+    EXPECT_EQ(watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, m.Ref(), nullptr), kError);
     EXPECT_EQ(info.version, c.version);
     EXPECT_EQ(info.masterElementCount, c.count);
     EXPECT_EQ(info.masterChecksum, c.checksum);
@@ -451,7 +454,7 @@ TEST(WatermarkRecords, CertificationRecordBytes) {
       0x00, 0x00, 0x00, 0x00, 0x00,                                // (47 + 5) / 2 words
   };
   EXPECT_EQ(take(b, n), expected);
-  EXPECT_EQ(watermarkUserData_build(nullptr, &b, &n), 32768);
+  EXPECT_EQ(watermarkUserData_build(nullptr, &b, &n), kError);
 }
 
 // The version-421 digest text of a sample info, byte for byte, and the 420 image offsets.
@@ -508,8 +511,8 @@ TEST(WatermarkDigest, TextOfASampleInfoAndTheVersion420Image) {
   EXPECT_EQ(u32(508), 7u);
   EXPECT_EQ(image[516], 20);
   EXPECT_EQ(u16(536), u'R');
-  EXPECT_EQ(watermarkUserData_encodeWatermarkInfo(d1, &info, 420), 32768) << "420 fills the digest and says so";
-  EXPECT_EQ(watermarkUserData_encodeWatermarkInfo(d1, &info, 419), 32768);
+  EXPECT_EQ(watermarkUserData_encodeWatermarkInfo(d1, &info, 420), kError) << "420 fills the digest and says so";
+  EXPECT_EQ(watermarkUserData_encodeWatermarkInfo(d1, &info, 419), kError);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "nlDatabase.h"
 #include "nlStringDynamic.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "base/nlStatus.h"
+
+using nl::kError;
 
 namespace {
 
@@ -80,7 +83,7 @@ TEST_F(NorlithLibDatabase, RowsReadTheSameInBothTextForms) {
   WCharP names = qvDBUtils_getColumnNamesList(&wide);
   EXPECT_EQ(std::u16string(names), u"id, name, note");
   EXPECT_EQ(qvDBUtils_freeList(&names), 0);
-  EXPECT_EQ(qvDBUtils_freeList(&names), 32768);  // nothing left to free
+  EXPECT_EQ(qvDBUtils_freeList(&names), kError);  // nothing left to free
   EXPECT_EQ(std::u16string(qvDBUtils_getSqlColumnDataPW(&wide, u"Name")), u"O'Brien");
   EXPECT_TRUE(qvDBUtils_findSqlColumnNameW(&wide, u"ID"));
   WChar noteW[64];
@@ -90,7 +93,7 @@ TEST_F(NorlithLibDatabase, RowsReadTheSameInBothTextForms) {
   char noteA[64];
   EXPECT_EQ(qvDBUtils_getSqlColumnStringA(&wide, "NOTE", noteA), 0);
   EXPECT_STREQ(noteA, "Zo\xC3\xAB");
-  EXPECT_EQ(qvDBUtils_getSqlColumnStringA(&wide, "absent", noteA), 32768);
+  EXPECT_EQ(qvDBUtils_getSqlColumnStringA(&wide, "absent", noteA), kError);
   EXPECT_STREQ(noteA, "");
   qvDBWin_freeSQLDADescriptorW(&wide);
   EXPECT_TRUE(qvDBWin_closeCursorWithID(cursor));
@@ -184,8 +187,8 @@ TEST(NorlithLibDatabaseUtilities, TextPairs) {
     EXPECT_EQ(std::u16string(tableW), c.tableW);
   }
   char out[8];
-  EXPECT_EQ(qvDBUtils_convertStringA(out, nullptr), 32768);
-  EXPECT_EQ(qvDBUtils_convertStringW(nullptr, u"x"), 32768);
+  EXPECT_EQ(qvDBUtils_convertStringA(out, nullptr), kError);
+  EXPECT_EQ(qvDBUtils_convertStringW(nullptr, u"x"), kError);
 }
 
 }  // namespace

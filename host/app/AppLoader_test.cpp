@@ -24,6 +24,9 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -116,7 +119,7 @@ TEST_F(AppLoaderTest, MdlMainRunsAsTheApplicationsTaskWithItsArgumentsResourcesA
   EXPECT_EQ(mdlSystem_findMdlDesc("QVTESTAPP"), nullptr);
   EXPECT_EQ(hostTask_find("QVTESTAPP"), -1);
   EXPECT_FALSE(rscHost::isOpen(info.resourceFile));
-  EXPECT_EQ(mdlSystem_getMdlAppInfo(app, &info), 32768);
+  EXPECT_EQ(mdlSystem_getMdlAppInfo(app, &info), kError);
   EXPECT_EQ(keyinHost_run(u"qvtest echo after"), KEYIN_Unknown);
   // It loads again, as a new task.
   EXPECT_EQ(load(), 0);
@@ -184,7 +187,7 @@ TEST_F(AppLoaderTest, WhatMdlMainDoesDecidesWhetherTheApplicationStaysLoaded) {
   const Case cases[] = {
       {u"fail", 0, 1, nullptr},                         // reports an error and stays
       {u"exit", 0, 0, "unload 3 task=QVTESTAPP"},       // asks for its unload: it runs from the queue
-      {u"throw", 32768, 0, "unload 4 task=QVTESTAPP"},  // unloaded at once as failed
+      {u"throw", kError, 0, "unload 4 task=QVTESTAPP"},  // unloaded at once as failed
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(rt::toUtf8(c.arg));
@@ -237,7 +240,7 @@ TEST_F(AppLoaderTest, NamesAreFoundInTheSearchPathAndBadLoadsAreRefusedWithTheir
   for (Case const& c : cases) {
     SCOPED_TRACE(c.why);
     CharCP why = nullptr;
-    EXPECT_EQ(appHost_load(c.name.c_str(), nullptr, 0, false, nullptr, &why), 32768);
+    EXPECT_EQ(appHost_load(c.name.c_str(), nullptr, 0, false, nullptr, &why), kError);
     EXPECT_NE(std::string(why).find(c.why), std::string::npos) << why;
     EXPECT_EQ(appHost_loadedCount(), 1);
   }

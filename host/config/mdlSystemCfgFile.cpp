@@ -29,6 +29,7 @@
 #include "platform/win/rt_find.h"
 #include "platform/win/win_files.h"
 #include "platform/win/win_system.h"
+#include "host/system/StatusGuard.h"
 
 extern char** environ;
 
@@ -541,13 +542,6 @@ bool validStartLevel(Level level) {
   return l >= 0 && l <= 6;
 }
 
-// Locale text of the command line and the environment, through the host's converter.
-std::u16string fromLocale(const char* s) {
-  WString w;
-  w.AssignA(s);
-  return w.str();
-}
-
 std::u16string folderWithSeparator(std::u16string path) {
   if (!path.empty() && !isSep(path.back())) path += u'\\';
   return path;
@@ -599,7 +593,7 @@ void defineEnvironment() {
     if (!eq) continue;
     std::u16string name = rt::fromUtf8(std::string_view(*e, eq - *e));
     if (cfgvar::isValidName(name) && !mdlSystem_isCfgVarDefined(name.c_str()))
-      define(name.c_str(), fromLocale(eq + 1), Level::SystemEnvironment);
+      define(name.c_str(), rt::fromLocale(eq + 1), Level::SystemEnvironment);
   }
   char16_t buf[256];
   struct utsname uts;
@@ -631,7 +625,7 @@ extern "C" {
 
 int mdlSystem_processCfgVarFile(WCharCP file, ConfigurationVariableLevel level) {
   lastMessages().clear();
-  if (!file || !*file || !validStartLevel(level)) return 32768;
+  if (!file || !*file || !validStartLevel(level)) return hostsys::kError;
   Reader r(level);
   r.readFile(std::u16string(rt::view(file)), 0, std::u16string(rt::view(file)));
   return r.status();
@@ -639,7 +633,7 @@ int mdlSystem_processCfgVarFile(WCharCP file, ConfigurationVariableLevel level) 
 
 int mdlSystem_processCfgVarText(WCharCP text, WCharCP sourceName, ConfigurationVariableLevel level) {
   lastMessages().clear();
-  if (!text || !validStartLevel(level)) return 32768;
+  if (!text || !validStartLevel(level)) return hostsys::kError;
   std::u16string name = sourceName && *sourceName ? std::u16string(rt::view(sourceName)) : u"<text>";
   Reader r(level);
   r.readText(rt::view(text), name, sourceName && *sourceName ? folderOf(name) : u"");
@@ -657,7 +651,7 @@ int mdlSystem_getCfgFileMessages(WString* text) {
 }
 
 int mdlSystem_rewriteCfgVarFile(WCharCP file, WCharCP name, WCharCP value) {
-  if (!file || !*file || !name || !value) return 32768;
+  if (!file || !*file || !name || !value) return hostsys::kError;
   std::u16string_view n = rt::view(name), v = rt::view(value);
   if (!cfgvar::isValidName(n)) return CFGVAR_ERROR_BadName;
   if (v.find_first_of(u"\r\n#") != std::u16string_view::npos) return CFGVAR_ERROR_BadValue;
@@ -710,10 +704,10 @@ int mdlSystem_startWorkspace(int argc, char const* const* argv) {
     if (!argv[i]) continue;
     std::string_view a = argv[i];
     if (a.rfind("-wc", 0) == 0) {
-      if (a.size() > 3) configFiles.push_back(fromLocale(argv[i] + 3));
-      else if (i + 1 < argc && argv[i + 1]) configFiles.push_back(fromLocale(argv[++i]));
+      if (a.size() > 3) configFiles.push_back(rt::fromLocale(argv[i] + 3));
+      else if (i + 1 < argc && argv[i + 1]) configFiles.push_back(rt::fromLocale(argv[++i]));
     } else if (a.rfind("-ws", 0) == 0) {
-      std::u16string def = fromLocale(argv[i] + 3);
+      std::u16string def = rt::fromLocale(argv[i] + 3);
       size_t eq = def.find(u'=');
       if (eq != std::u16string::npos)
         mdlSystem_defineCfgVar(def.substr(0, eq).c_str(), def.substr(eq + 1).c_str(), Level::SystemEnvironment);

@@ -11,6 +11,9 @@
 
 #include "host/config/MSWorkSpaceManager.h"
 #include "platform/win/win_test_support.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -201,7 +204,7 @@ TEST_F(CfgFiles, MissingFilesAndIncludes) {
   EXPECT_NE(std::string::npos, m.find("top.cfg(1): cannot read configuration file")) << m;
   EXPECT_NE(std::string::npos, m.find("top.cfg(3): %include of \"$(UNDEFINED)x.cfg\" refers to an undefined variable")) << m;
   EXPECT_EQ(2, mdlSystem_getCfgFileMessages(nullptr));  // a pattern that matches nothing is fine
-  EXPECT_EQ(32768, mdlSystem_processCfgVarFile(dir.win("top.cfg").c_str(), Level::Predefined));
+  EXPECT_EQ(kError, mdlSystem_processCfgVarFile(dir.win("top.cfg").c_str(), Level::Predefined));
   writeFile(dir / "devzero.cfg", "%include /dev/zero\nX = 1\n");  // not a regular file
   EXPECT_EQ(CFGVAR_ERROR_File, mdlSystem_processCfgVarFile(dir.win("devzero.cfg").c_str(), Level::User));
   EXPECT_EQ(u"1", get(u"X"));

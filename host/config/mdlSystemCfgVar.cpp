@@ -11,6 +11,7 @@
 
 #include "host/config/CfgVarStore.h"
 #include "platform/rt_string.h"
+#include "host/system/StatusGuard.h"
 
 namespace cfgvar {
 
@@ -175,7 +176,7 @@ int mdlSystem_getUnexpandedCfgVar(WString* value, WCharCP name) {
 }
 
 int mdlSystem_defineCfgVar(WCharCP name, WCharCP value, ConfigurationVariableLevel level) {
-  if (!name || !value) return 32768;
+  if (!name || !value) return hostsys::kError;
   if (!cfgvar::isValidLevel(static_cast<int>(level))) return CFGVAR_ERROR_BadLevel;
   cfgvar::Definition d;
   d.op = u'=';
@@ -185,7 +186,7 @@ int mdlSystem_defineCfgVar(WCharCP name, WCharCP value, ConfigurationVariableLev
 }
 
 int mdlSystem_deleteCfgVar(WCharCP name) {
-  if (!name) return 32768;
+  if (!name) return hostsys::kError;
   auto it = store().find(std::u16string(rt::view(name)));
   if (it == store().end() || !it->second.defined) return CFGVAR_ERROR_NotDefined;
   if (it->second.locked) return CFGVAR_ERROR_Locked;
@@ -203,7 +204,7 @@ int mdlSystem_getCfgVarLevel(ConfigurationVariableLevel* level, WCharCP name) {
 }
 
 int mdlSystem_lockCfgVar(WCharCP name) {
-  if (!name) return 32768;
+  if (!name) return hostsys::kError;
   if (!cfgvar::isValidName(rt::view(name))) return CFGVAR_ERROR_BadName;
   cfgvar::Variable& v = store()[std::u16string(rt::view(name))];
   if (!v.defined && !v.locked) v.level = ConfigurationVariableLevel::System;
@@ -219,7 +220,7 @@ bool mdlSystem_isCfgVarLocked(WCharCP name) {
 
 int msMacro_expandMacroExpression(WString* result, WCharCP expression, bool expandParenthesized,
                                   bool allowUndefined) {
-  if (!result || !expression) return 32768;
+  if (!result || !expression) return hostsys::kError;
   bool ok;
   *result = WString(cfgvar::expand(rt::view(expression), expandParenthesized, allowUndefined, ok));
   return ok ? 0 : CFGVAR_ERROR_Expansion;

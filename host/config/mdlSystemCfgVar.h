@@ -26,6 +26,7 @@
 
 #include <cstddef>
 
+#include "host/system/StatusGuard.h"
 #include "host/text/HostStrings.h"
 #include "host/text/HostTypes.h"
 
@@ -45,14 +46,14 @@ extern "C" {
 
 enum {
   CFGVAR_SUCCESS = 0,
-  CFGVAR_ERROR_NotDefined = 32768,  // also the host's general error, for a missing argument
-  CFGVAR_ERROR_Locked = 32769,      // the variable is locked
-  CFGVAR_ERROR_BadName = 32770,     // not a variable name
-  CFGVAR_ERROR_BadLevel = 32771,    // not a level
-  CFGVAR_ERROR_Expansion = 32772,   // a reference to an undefined variable, or too deep
-  CFGVAR_ERROR_File = 32773,        // a configuration file cannot be read or written
-  CFGVAR_ERROR_Syntax = 32774,      // a configuration file holds lines the host cannot read
-  CFGVAR_ERROR_BadValue = 32775,    // a value holding a line break, for a file
+  CFGVAR_ERROR_NotDefined = hostsys::kError,  // also the host's general error, for a missing argument
+  CFGVAR_ERROR_Locked = 32769,                // the variable is locked
+  CFGVAR_ERROR_BadName = 32770,               // not a variable name
+  CFGVAR_ERROR_BadLevel = 32771,              // not a level
+  CFGVAR_ERROR_Expansion = 32772,             // a reference to an undefined variable, or too deep
+  CFGVAR_ERROR_File = 32773,                  // a configuration file cannot be read or written
+  CFGVAR_ERROR_Syntax = 32774,                // a configuration file holds lines the host cannot read
+  CFGVAR_ERROR_BadValue = 32775,              // a value holding a line break, for a file
 };
 
 // The expanded value (lenient expansion). 0, or CFGVAR_ERROR_NotDefined (value emptied). A

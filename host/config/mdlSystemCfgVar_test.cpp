@@ -1,10 +1,13 @@
 // The configuration-variable store: definitions, locks, levels, expansion and listing.
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/system/StatusGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using hostsys::kError;
 
 namespace {
 
@@ -53,8 +56,8 @@ TEST_F(CfgVars, DefineGetDeleteAndLevels) {
              {u"OK", -3, CFGVAR_ERROR_BadLevel}};
   for (const Bad& b : bad)
     EXPECT_EQ(b.status, mdlSystem_defineCfgVar(b.name, u"x", static_cast<Level>(b.level))) << b.level;
-  EXPECT_EQ(32768, mdlSystem_defineCfgVar(nullptr, u"x", Level::User));
-  EXPECT_EQ(32768, mdlSystem_defineCfgVar(u"X", nullptr, Level::User));
+  EXPECT_EQ(kError, mdlSystem_defineCfgVar(nullptr, u"x", Level::User));
+  EXPECT_EQ(kError, mdlSystem_defineCfgVar(u"X", nullptr, Level::User));
   EXPECT_FALSE(mdlSystem_isCfgVarDefined(nullptr));
 }
 

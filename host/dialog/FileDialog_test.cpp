@@ -16,6 +16,9 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -264,8 +267,8 @@ TEST_F(FileDialogTest, TheFileListEditorInFolderModeGivesOneFolder) {
 TEST_F(FileDialogTest, MissingArgumentsAskNothing) {
   FileOpenParams p{};
   WChar chosen[MAXFILELENGTH];
-  EXPECT_EQ(mdlDialog_fileOpenExt(nullptr, nullptr, &p, 0), 32768);
-  EXPECT_EQ(mdlDialog_fileOpenExt(chosen, nullptr, nullptr, 0), 32768);
+  EXPECT_EQ(mdlDialog_fileOpenExt(nullptr, nullptr, &p, 0), kError);
+  EXPECT_EQ(mdlDialog_fileOpenExt(chosen, nullptr, nullptr, 0), kError);
   EXPECT_EQ(dlgHost_fileRequestCount(), 0);
 }
 

@@ -12,6 +12,9 @@
 
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -48,29 +51,29 @@ TEST_F(UserPrefsTest, RememberedFilesAndResourcesShareTheUsersResourceFile) {
   EXPECT_EQ(std::u16string(name), u"C:\\data\\Grüße.dsn");
   ASSERT_EQ(mdlUserPrefs_getFileName(name, 256, h, -28041), 0);
   EXPECT_EQ(std::u16string(name), u"second.csv");
-  EXPECT_EQ(mdlUserPrefs_getFileName(name, 5, h, -246), 32768) << "too long for the buffer";
-  EXPECT_EQ(mdlUserPrefs_getFileName(name, 256, h, -1), 32768);
+  EXPECT_EQ(mdlUserPrefs_getFileName(name, 5, h, -246), kError) << "too long for the buffer";
+  EXPECT_EQ(mdlUserPrefs_getFileName(name, 256, h, -1), kError);
   void* r = mdlResource_load(h, RTYPE_Intg, 7);
   ASSERT_NE(r, nullptr);
   int32_t back = 0;
   std::memcpy(&back, r, 4);
   EXPECT_EQ(back, -2);
-  EXPECT_EQ(mdlResource_write(r), 32768) << "a file opened for reading is not written";
-  EXPECT_EQ(mdlUserPrefs_setFileName(h, -1, u"x.csv"), 32768);
+  EXPECT_EQ(mdlResource_write(r), kError) << "a file opened for reading is not written";
+  EXPECT_EQ(mdlUserPrefs_setFileName(h, -1, u"x.csv"), kError);
   mdlResource_free(r);
   mdlResource_closeFile(h);
 }
 
 TEST_F(UserPrefsTest, AMissingFileOpensOnlyForWriting) {
   RscFileHandle h = nullptr;
-  EXPECT_EQ(mdlDialog_userPrefFileOpen(&h, USERPREF_OPEN_Read), 32768);
+  EXPECT_EQ(mdlDialog_userPrefFileOpen(&h, USERPREF_OPEN_Read), kError);
   EXPECT_FALSE(std::filesystem::exists(file())) << "reading makes no file";
-  EXPECT_EQ(mdlDialog_userPrefFileOpen(nullptr, USERPREF_OPEN_ReadWrite), 32768);
-  EXPECT_EQ(mdlDialog_userPrefFileOpen(&h, 2), 32768);
+  EXPECT_EQ(mdlDialog_userPrefFileOpen(nullptr, USERPREF_OPEN_ReadWrite), kError);
+  EXPECT_EQ(mdlDialog_userPrefFileOpen(&h, 2), kError);
   h = open(USERPREF_OPEN_ReadWrite);
   EXPECT_EQ(mdlResource_load(h, RTYPE_Intg, 1), nullptr);
   mdlResource_closeFile(h);
-  EXPECT_EQ(mdlResource_closeFile(h), 32768) << "closed once";
+  EXPECT_EQ(mdlResource_closeFile(h), kError) << "closed once";
   h = open(USERPREF_OPEN_Read);
   EXPECT_NE(h, nullptr) << "the empty file made for writing reads";
   mdlResource_closeFile(h);
@@ -103,7 +106,7 @@ TEST_F(UserPrefsTest, AFileThatDoesNotReadIsRefusedAndKept) {
     std::filesystem::create_directories(dir_.path() + "/prefs");
     writeBytes(file(), content);
     RscFileHandle h = nullptr;
-    EXPECT_EQ(mdlDialog_userPrefFileOpen(&h, USERPREF_OPEN_ReadWrite), 32768);
+    EXPECT_EQ(mdlDialog_userPrefFileOpen(&h, USERPREF_OPEN_ReadWrite), kError);
     EXPECT_EQ(readBytes(file()), content);
   }
 }

@@ -23,6 +23,9 @@
 #include "host/testing/DgnFixture.h"
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -397,7 +400,7 @@ TEST_F(EventsTest, RegistrationsBelongToTasksAndRunInOrder) {
   ASSERT_EQ(mdlSystem_setTimerFunction(&handle, 10, timerTick, nullptr, true), 0);
   ASSERT_EQ(hostTask_remove(one), 0);
   EXPECT_EQ(eventsHost_registrationCount(one), 0);
-  EXPECT_EQ(mdlSystem_cancelTimer(handle), 32768);
+  EXPECT_EQ(mdlSystem_cancelTimer(handle), kError);
   EXPECT_FALSE(eventsHost_hasFunction(SYSTEM_FENCE_CHANGED));
   EXPECT_TRUE(eventsHost_hasFunction(SYSTEM_INPUT_MONITOR));
   gLog.clear();

@@ -9,6 +9,9 @@
 #include "host/events/HostTimers.h"
 #include "host/file/mdlSystemTicks.h"
 #include "host/system/HostTasks.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -61,7 +64,7 @@ TEST_F(TimersTest, OneShotAndRepeatingTimersFireOnTheHostClock) {
   // Due together, they fire in start order; each runs with the task that started it.
   EXPECT_EQ(gFired[gFired.size() - 2], (Firing{1, 60, app}));
   EXPECT_EQ(gFired.back(), (Firing{2, 60, 0}));
-  EXPECT_EQ(mdlSystem_cancelTimer(once), 32768) << "a one-shot timer is gone once it fired";
+  EXPECT_EQ(mdlSystem_cancelTimer(once), kError) << "a one-shot timer is gone once it fired";
   EXPECT_EQ(timerHost_activeCount(), 1);
 
   // A clock that jumps over several intervals fires a repeating timer once, then on its beat.
@@ -96,11 +99,11 @@ TEST_F(TimersTest, ATimerFunctionMayCancelAndStartTimers) {
 
 TEST_F(TimersTest, BadArgumentsStartNothing) {
   int handle = -5;
-  EXPECT_EQ(mdlSystem_setTimerFunction(&handle, -1, record, nullptr, false), 32768);
-  EXPECT_EQ(mdlSystem_setTimerFunction(&handle, 10, nullptr, nullptr, false), 32768);
+  EXPECT_EQ(mdlSystem_setTimerFunction(&handle, -1, record, nullptr, false), kError);
+  EXPECT_EQ(mdlSystem_setTimerFunction(&handle, 10, nullptr, nullptr, false), kError);
   EXPECT_EQ(handle, -5);
   EXPECT_EQ(timerHost_activeCount(), 0);
-  EXPECT_EQ(mdlSystem_cancelTimer(0), 32768);
+  EXPECT_EQ(mdlSystem_cancelTimer(0), kError);
 }
 
 }  // namespace

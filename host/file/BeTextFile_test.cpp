@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/win/win_test_support.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -156,7 +159,7 @@ TEST(BeStringUtilitiesTest, WideToLocaleText) {
   AString out("old");
   EXPECT_EQ(0, BeStringUtilities::WCharToCurrentLocaleChar(out, u"caf\u00e9"));
   EXPECT_EQ("caf\xC3\xA9", out.str());
-  EXPECT_EQ(32768, BeStringUtilities::WCharToCurrentLocaleChar(out, nullptr));
+  EXPECT_EQ(kError, BeStringUtilities::WCharToCurrentLocaleChar(out, nullptr));
   EXPECT_TRUE(out.empty());
 }
 

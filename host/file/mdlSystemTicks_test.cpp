@@ -1,7 +1,10 @@
 // Ticks, pauses and the message pump.
 #include "host/file/mdlSystemTicks.h"
+#include "host/system/StatusGuard.h"
 
 #include <gtest/gtest.h>
+
+using hostsys::kError;
 
 namespace {
 
@@ -44,8 +47,8 @@ TEST(MessagePump, HandlersRunOncePerPumpUntilRemoved) {
   EXPECT_EQ(1, selfCalls);
   EXPECT_EQ(4, calls);
   EXPECT_EQ(0, mdlSystem_removeMessagePumpHandler(count, &calls));
-  EXPECT_EQ(32768, mdlSystem_removeMessagePumpHandler(count, &calls));
-  EXPECT_EQ(32768, mdlSystem_addMessagePumpHandler(nullptr, nullptr));
+  EXPECT_EQ(kError, mdlSystem_removeMessagePumpHandler(count, &calls));
+  EXPECT_EQ(kError, mdlSystem_addMessagePumpHandler(nullptr, nullptr));
 }
 
 }  // namespace

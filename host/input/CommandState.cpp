@@ -6,6 +6,7 @@
 
 #include "host/dgn/SessionReset.h"
 #include "host/ui/LocateHilite.h"
+#include "host/system/StatusGuard.h"
 
 namespace {
 
@@ -75,21 +76,21 @@ void mdlState_setDynamicsFunction(StateFunc_Dynamics function) { state().dynamic
 
 int stateHost_dataPoint(DPoint3d const* point, int view) {
   const StateFunc_DataPoint f = state().dataPoint;
-  if (!f || !point) return 32768;
+  if (!f || !point) return hostsys::kError;
   f(point, view);
   return 0;
 }
 
 int stateHost_cursorAt(DPoint3d const* point, int view) {
   const StateFunc_Dynamics f = state().dynamics;
-  if (!f || !point) return 32768;
+  if (!f || !point) return hostsys::kError;
   f(point, view, DRAW_MODE_TempDraw);
   return 0;
 }
 
 int stateHost_reset(void) {
   const StateFunc_Reset f = state().reset;
-  if (!f) return 32768;
+  if (!f) return hostsys::kError;
   f();
   return 0;
 }

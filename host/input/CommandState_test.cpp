@@ -10,6 +10,9 @@
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
 #include "host/ui/LocateHilite.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -50,7 +53,7 @@ int gDynamics = 0, gResets = 0;
 
 TEST_F(CommandStateTest, DataPointsAndDynamicsReachTheActiveCommandUntilAnotherStarts) {
   const DPoint3d p{1, 2, 0};
-  EXPECT_EQ(stateHost_dataPoint(&p, 0), 32768);  // the default command takes no points
+  EXPECT_EQ(stateHost_dataPoint(&p, 0), kError);  // the default command takes no points
   gPoints.clear();
   gDynamics = gResets = 0;
   mdlState_startPrimitive([] { ++gResets; }, nullptr, 17, 107);
@@ -71,8 +74,8 @@ TEST_F(CommandStateTest, DataPointsAndDynamicsReachTheActiveCommandUntilAnotherS
   keyinHost_processQueue();
   EXPECT_EQ(gResets, 2);
   mdlState_startPrimitive(nullptr, nullptr, 22, 0);  // another command: the functions go
-  EXPECT_EQ(stateHost_dataPoint(&p, 0), 32768);
-  EXPECT_EQ(stateHost_cursorAt(&p, 0), 32768);
+  EXPECT_EQ(stateHost_dataPoint(&p, 0), kError);
+  EXPECT_EQ(stateHost_cursorAt(&p, 0), kError);
 }
 
 }  // namespace

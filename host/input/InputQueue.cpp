@@ -71,15 +71,6 @@ int send(Sent const& entry) {
   return 0;
 }
 
-// 8-bit text of the current locale as UTF-16; bytes the locale cannot read are taken as UTF-8.
-std::u16string localeText(CharCP text) {
-  const size_t units = rt_mbstowcs(nullptr, text, 0);
-  if (units == static_cast<size_t>(-1)) return rt::fromUtf8(text);
-  std::u16string out(units, u'\0');
-  rt_mbstowcs(out.data(), text, units);
-  return out;
-}
-
 int sendKeyin(WCharCP keyin, int literal, int position, CharCP taskId, bool synchronized,
               int source) {
   if (!keyin) return kError;
@@ -140,7 +131,7 @@ int mdlDialog_cmdNumberQueue(int insertAtFront, uint64_t commandNumber, CharCP t
       if (hostTask_find(taskIdOrArgument) >= 0)
         entry.taskId = taskIdOrArgument;
       else
-        entry.argument = localeText(taskIdOrArgument);
+        entry.argument = rt::fromLocaleOrUtf8(taskIdOrArgument);
     }
     return send(entry);
   });

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/rt_convert.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -92,9 +95,9 @@ TEST_F(InputQueueTest, TheRecordKeepsHowEachEntryWasSentAfterItWasTaken) {
 }
 
 TEST_F(InputQueueTest, RefusedSendsQueueAndRecordNothing) {
-  EXPECT_EQ(32768, mdlInput_sendKeyin(nullptr, 0, INPUTQ_END, nullptr));
-  EXPECT_EQ(32768, mdlInput_sendSynchronizedKeyin(u"x", 0, -2, nullptr));
-  EXPECT_EQ(32768, mdlInput_sendResume(-7));
+  EXPECT_EQ(kError, mdlInput_sendKeyin(nullptr, 0, INPUTQ_END, nullptr));
+  EXPECT_EQ(kError, mdlInput_sendSynchronizedKeyin(u"x", 0, -2, nullptr));
+  EXPECT_EQ(kError, mdlInput_sendResume(-7));
   EXPECT_EQ(0, inputHost_pendingCount());
   EXPECT_EQ(0, inputHost_sentCount());
   InputQueueEntry e{};

@@ -24,6 +24,9 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -196,7 +199,7 @@ TEST_F(KeyinTest, FrontInsertionsOfOneCommandRunInTheOrderQueuedBeforeWhatWasWai
   EXPECT_EQ(gCalls, (std::vector<std::string>{"users()", "connect(typed first)", "generate(first)",
                                               "generate(second)", "connect(waiting)", "generate(last)"}));
   EXPECT_EQ(inputHost_pendingCount(), 0);
-  EXPECT_EQ(mdlDialog_cmdNumberQueue(false, 0, nullptr, true), 32768) << "no command 0";
+  EXPECT_EQ(mdlDialog_cmdNumberQueue(false, 0, nullptr, true), kError) << "no command 0";
 }
 
 TEST_F(KeyinTest, CommandsReachTheNamedApplicationOrTheOneThatQueuedThem) {
@@ -316,7 +319,7 @@ TEST_F(KeyinTest, KeystrokeMessagesTypeAKeyinThatRunsOnEnter) {
     std::memcpy(message + 128, &code, 4);
     ASSERT_EQ(mdlInput_sendMessage(message, sizeof message, INPUTQ_END), 0);
   }
-  EXPECT_EQ(mdlInput_sendMessage(gCalls.data(), 100, INPUTQ_END), 32768) << "only whole messages";
+  EXPECT_EQ(mdlInput_sendMessage(gCalls.data(), 100, INPUTQ_END), kError) << "only whole messages";
   EXPECT_EQ(keyinHost_processQueue(), KEYIN_Done);
   EXPECT_EQ(gCalls, std::vector<std::string>{"report(aé)"});
   InputQueueEntry sent{};
@@ -359,10 +362,10 @@ TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
   InputQueueEntry e{};
   ASSERT_TRUE(inputHost_getSent(1, &e));
   WChar small[8];
-  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), 32768) << "too small";
+  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), kError) << "too small";
   ASSERT_EQ(mdlDialog_cmdNumberQueue(false, 0x0399000000000000, nullptr, true), 0);
   ASSERT_TRUE(inputHost_getSent(inputHost_sentCount() - 1, &e));
-  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), 32768) << "no words for the number";
+  EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), kError) << "no words for the number";
 }
 
 TEST(CommandTable, BadTablesAreRefusedWithAReason) {

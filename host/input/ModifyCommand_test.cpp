@@ -7,6 +7,9 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -29,16 +32,16 @@ TEST(ModifyCommand, TakesThePicksItsLocateMaskAcceptsUntilAnotherCommandStarts) 
   DgnModelRefP model = mdlModelRef_getActive();
   gPicked = 0, gCalls = 0;
 
-  EXPECT_EQ(stateHost_pickElement(line, model), 32768) << "the default command takes no picks";
-  EXPECT_EQ(mdlState_startModifyCommand(nullptr, nullptr, 1, 0), 32768);
+  EXPECT_EQ(stateHost_pickElement(line, model), kError) << "the default command takes no picks";
+  EXPECT_EQ(mdlState_startModifyCommand(nullptr, nullptr, 1, 0), kError);
   ASSERT_EQ(mdlState_startModifyCommand(nullptr, accept, 11, 0), 0);
   EXPECT_TRUE(stateHost_isModifyActive());
   EXPECT_EQ(dgnHost_activeCommandName(), 11);
   mdlLocate_init();
   const int lines[] = {3, 0, 4};
   mdlLocate_setElemSearchMask(3, lines);
-  EXPECT_EQ(stateHost_pickElement(text, model), 32768) << "a type outside the mask";
-  EXPECT_EQ(stateHost_pickElement(9999, model), 32768) << "no element there";
+  EXPECT_EQ(stateHost_pickElement(text, model), kError) << "a type outside the mask";
+  EXPECT_EQ(stateHost_pickElement(9999, model), kError) << "no element there";
   ASSERT_EQ(stateHost_pickElement(line, model), 0);
   EXPECT_EQ(gPicked, line);
   EXPECT_EQ(gCalls, 1);
@@ -66,7 +69,7 @@ TEST(ModifyCommand, TakesThePicksItsLocateMaskAcceptsUntilAnotherCommandStarts) 
     if (byDefault) mdlState_startDefaultCommand();
     else mdlState_startPrimitive(nullptr, nullptr, 2, 0);
     EXPECT_FALSE(stateHost_isModifyActive()) << byDefault;
-    EXPECT_EQ(stateHost_pickElement(line, model), 32768);
+    EXPECT_EQ(stateHost_pickElement(line, model), kError);
   }
   EXPECT_EQ(gCalls, 2);
   dgnHost_resetSession();

@@ -22,11 +22,7 @@ struct LineTool {
   bool hasFirst = false;
 } gLine;
 
-std::u16string trimmed(std::u16string const& s) {
-  const size_t a = s.find_first_not_of(u" \t");
-  if (a == std::u16string::npos) return {};
-  return s.substr(a, s.find_last_not_of(u" \t") - a + 1);
-}
+std::u16string trimmed(std::u16string const& s) { return std::u16string(rt::trimmed(s)); }
 
 bool number(std::u16string const& rest, int64_t& out) {
   const std::u16string t = trimmed(rest);

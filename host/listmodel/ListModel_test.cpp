@@ -6,6 +6,9 @@
 #include <string>
 
 #include "host/text/HostAlloc.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -41,10 +44,10 @@ TEST(ListModel, RowsBelongToTheirModelOnceInserted) {
   EXPECT_EQ(mdlListRow_getListModel(a), nullptr);
   ASSERT_EQ(mdlListModel_insertRow(m.get(), a, -1), 0);
   ASSERT_EQ(mdlListModel_insertRow(m.get(), b, 0), 0);
-  EXPECT_EQ(mdlListModel_insertRow(m.get(), a, -1), 32768) << "already in a model";
-  EXPECT_EQ(mdlListModel_insertRow(m.get(), narrow, -1), 32768) << "another width";
+  EXPECT_EQ(mdlListModel_insertRow(m.get(), a, -1), kError) << "already in a model";
+  EXPECT_EQ(mdlListModel_insertRow(m.get(), narrow, -1), kError) << "another width";
   ListRowP late = mdlListRow_create(m.get());
-  EXPECT_EQ(mdlListModel_insertRow(m.get(), late, 5), 32768) << "past the end";
+  EXPECT_EQ(mdlListModel_insertRow(m.get(), late, 5), kError) << "past the end";
   mdlListRow_destroy(late);
   EXPECT_EQ(mdlListModel_getRowCount(m.get()), 2);
   EXPECT_EQ(mdlListModel_getRowIndex(m.get(), a), 1);
@@ -57,7 +60,7 @@ TEST(ListModel, RowsBelongToTheirModelOnceInserted) {
   EXPECT_EQ(mdlListRow_getListModel(a), nullptr) << "given back to the caller";
   mdlListRow_destroy(a);
   mdlListRow_destroy(narrow);
-  EXPECT_EQ(mdlListModel_removeRowAtIndex(m.get(), 1, true), 32768);
+  EXPECT_EQ(mdlListModel_removeRowAtIndex(m.get(), 1, true), kError);
   EXPECT_EQ(mdlListModel_empty(m.get(), true), 0);
   EXPECT_EQ(mdlListModel_getRowCount(m.get()), 0);
   EXPECT_EQ(mdlListModel_getRowCount(nullptr), 0);
@@ -72,7 +75,7 @@ TEST(ListModel, CellsKeepTextsValuesIconsAndFields) {
   WCharCP text = u"x";
   EXPECT_EQ(mdlListCell_getDisplayText(c, &text), 0);
   EXPECT_EQ(std::u16string(text), u"");
-  EXPECT_EQ(mdlListCell_getStringValue(c, &text), 32768);
+  EXPECT_EQ(mdlListCell_getStringValue(c, &text), kError);
   EXPECT_EQ(text, nullptr);
   ValueDescr v{};
   ASSERT_EQ(mdlListCell_getValue(c, &v), 0);
@@ -96,7 +99,7 @@ TEST(ListModel, CellsKeepTextsValuesIconsAndFields) {
   EXPECT_EQ(mdlListCell_getLongValue(c, &i), 0);
   EXPECT_EQ(i, 2);
   ValueDescr array{-VALUEFORMAT_Long, {}};
-  EXPECT_EQ(mdlListCell_setValue(c, &array, true), 32768);
+  EXPECT_EQ(mdlListCell_setValue(c, &array, true), kError);
   mdlListCell_getDisplayText(c, &text);
   EXPECT_EQ(std::u16string(text), u"Walls") << "the value does not touch the display text";
 
@@ -110,7 +113,7 @@ TEST(ListModel, CellsKeepTextsValuesIconsAndFields) {
   Int64 info = 0;
   EXPECT_EQ(mdlListCell_getInfoField(c, 3, &info), 0);
   EXPECT_EQ(info, Int64(1) << 40);
-  EXPECT_EQ(mdlListCell_setInfoField(c, LISTCELL_MAX_INFO_FIELDS, 1), 32768);
+  EXPECT_EQ(mdlListCell_setInfoField(c, LISTCELL_MAX_INFO_FIELDS, 1), kError);
   mdlListCell_setFontIndex(c, 3);
   mdlListCell_setStatus(c, LISTSTATUS_Disabled);
   EXPECT_EQ(mdlListCell_getFontIndex(c), 3);
@@ -131,7 +134,7 @@ TEST(ListModel, CellTextColoursAreMenuColours) {
     int status;
     int after;
   };
-  for (Case k : {Case{5, 0, 5}, Case{LISTCELL_MENU_COLORS, 32768, 5}, Case{-2, 32768, 5}, Case{0, 0, 0},
+  for (Case k : {Case{5, 0, 5}, Case{LISTCELL_MENU_COLORS, kError, 5}, Case{-2, kError, 5}, Case{0, 0, 0},
                  Case{LISTCELL_COLOR_Default, 0, LISTCELL_COLOR_Default}}) {
     EXPECT_EQ(mdlListCell_setTextColor(c, k.colour), k.status) << k.colour;
     EXPECT_EQ(mdlListCell_getTextColor(c), k.after) << k.colour;
@@ -143,7 +146,7 @@ TEST(ListModel, CellTextColoursAreMenuColours) {
   EXPECT_EQ(mdlListCell_getTextColor(mdlListRow_getCellAtIndex(copy, 0)), 4);
   EXPECT_EQ(mdlListCell_getSelectedTextColor(mdlListRow_getCellAtIndex(copy, 0)), 5);
   mdlListRow_destroy(copy);
-  EXPECT_EQ(mdlListCell_setTextColor(nullptr, 1), 32768);
+  EXPECT_EQ(mdlListCell_setTextColor(nullptr, 1), kError);
 }
 
 TEST(ListModel, SearchMatchesStringsExactlyAndNumbersByValue) {
@@ -179,9 +182,9 @@ TEST(ListModel, SearchMatchesStringsExactlyAndNumbersByValue) {
   }
   int row = 0;
   ValueDescr ptr{VALUEFORMAT_Pointer, {}};
-  EXPECT_EQ(mdlListModel_search(&row, m.get(), &ptr, 0, 0), 32768);
-  EXPECT_EQ(mdlListModel_search(&row, m.get(), &two, 0, 2), 32768);
-  EXPECT_EQ(mdlListModel_search(&row, nullptr, &two, 0, 0), 32768);
+  EXPECT_EQ(mdlListModel_search(&row, m.get(), &ptr, 0, 0), kError);
+  EXPECT_EQ(mdlListModel_search(&row, m.get(), &two, 0, 2), kError);
+  EXPECT_EQ(mdlListModel_search(&row, nullptr, &two, 0, 0), kError);
   EXPECT_EQ(row, -1);
 }
 

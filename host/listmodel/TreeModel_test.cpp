@@ -1,9 +1,12 @@
 // Tree models: nodes in order, cells with the list-cell rules, node values of every kind.
 #include "host/listmodel/TreeModel.h"
+#include "host/system/StatusGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using hostsys::kError;
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST(TreeModel, NodesKeepTheirOrderAndCellsTheirColumns) {
   EXPECT_EQ(mdlTreeCell_setInfoField(cell, 3, INT64_C(0x123456789A)), 0);
   EXPECT_EQ(mdlTreeCell_getInfoField(cell, 3, &info), 0);
   EXPECT_EQ(info, INT64_C(0x123456789A));
-  EXPECT_EQ(mdlTreeCell_getInfoField(cell, LISTCELL_MAX_INFO_FIELDS, &info), 32768);
+  EXPECT_EQ(mdlTreeCell_getInfoField(cell, LISTCELL_MAX_INFO_FIELDS, &info), kError);
 }
 
 TEST(TreeModel, NodeValuesFollowTheCellRules) {
@@ -83,8 +86,8 @@ TEST(TreeModel, NodeValuesFollowTheCellRules) {
   mdlValueDescr_freeStringValue(&v);
 
   ValueDescr array{-VALUEFORMAT_Long, {}};
-  EXPECT_EQ(mdlTreeNode_setValue(node, &array, false), 32768);
-  EXPECT_EQ(mdlTreeNode_getValue(nullptr, &v), 32768);
+  EXPECT_EQ(mdlTreeNode_setValue(node, &array, false), kError);
+  EXPECT_EQ(mdlTreeNode_getValue(nullptr, &v), kError);
 }
 
 }  // namespace

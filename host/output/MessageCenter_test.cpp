@@ -9,6 +9,9 @@
 #include "host/output/MessageCenter.h"
 #include "host/system/ControlBlock.h"
 #include "host/system/SystemServices.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -28,8 +31,8 @@ class OutputTest : public ::testing::Test {
 TEST_F(OutputTest, FieldsAndTheMessageCentreKeepWhatWasWritten) {
   EXPECT_EQ(mdlOutput_printf(MSG_FIELD_Temporary, u"Attempting to connect to database '%s'. %d%%", u"Roads", 40), 0);
   EXPECT_EQ(field(MSG_FIELD_Temporary), u"Attempting to connect to database 'Roads'. 40%");
-  EXPECT_EQ(mdlOutput_printf(7, u"lost"), 32768);
-  EXPECT_EQ(mdlOutput_printf(MSG_FIELD_Message, nullptr), 32768);
+  EXPECT_EQ(mdlOutput_printf(7, u"lost"), kError);
+  EXPECT_EQ(mdlOutput_printf(MSG_FIELD_Message, nullptr), kError);
   mdlOutput_error(u"No fence defined.");
   mdlOutput_printf(MSG_FIELD_Temporary, u" ");   // a blank clears the field
   EXPECT_EQ(field(MSG_FIELD_Temporary), u" ");

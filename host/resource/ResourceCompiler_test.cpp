@@ -18,6 +18,9 @@
 #include "host/resource/ResourceTypes.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST_F(ResourceCompilerTest, TheFileCompiledAtBuildTimeLoadsThroughTheHostsCalls
   keyinHost_setReporter([](CharCP) {});
   EXPECT_EQ(keyinHost_run(u"quorvex report file explore /E,C:\\x"), KEYIN_Done);
   EXPECT_EQ(gCalls, std::vector<std::string>{"explore /E,C:\\x"});
-  EXPECT_EQ(mdlParse_loadCommandTable(h, "OTHER"), 32768);
+  EXPECT_EQ(mdlParse_loadCommandTable(h, "OTHER"), kError);
 
   StringListP list = mdlStringList_loadResource(h, 12);
   ASSERT_NE(list, nullptr);

@@ -17,6 +17,9 @@
 #include "host/system/HostTasks.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -53,7 +56,7 @@ TEST_F(ResourceFileTest, ResourcesRoundTripThroughTheFile) {
   ASSERT_EQ(mdlResource_add(h, RTYPE_Chr, -28041, "ab", 3), 0);
   ASSERT_EQ(mdlResource_add(h, RTYPE_Icon, 1, nullptr, 0), 0) << "an empty resource";
   ASSERT_EQ(mdlResource_add(h, mdlResource_typeCode('a', ' ', '\n', 0), 3, "z", 1), 0) << "any type code";
-  EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 7, &value, 4), 32768) << "one resource per type and id";
+  EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 7, &value, 4), kError) << "one resource per type and id";
   EXPECT_EQ(listing("a.rsc"), "Chr# -28041 616200\nIcon 1 \nIntg 7 feffffff\n0x61200A00 3 7a\n")
       << "every change is on disk";
 
@@ -71,27 +74,27 @@ TEST_F(ResourceFileTest, ResourcesRoundTripThroughTheFile) {
   mdlResource_free(empty);
   EXPECT_EQ(mdlResource_load(h, RTYPE_Chr, 7), nullptr) << "types are apart";
   ASSERT_EQ(mdlResource_delete(h, RTYPE_Icon, 1), 0);
-  EXPECT_EQ(mdlResource_delete(h, RTYPE_Icon, 1), 32768);
+  EXPECT_EQ(mdlResource_delete(h, RTYPE_Icon, 1), kError);
   EXPECT_EQ(mdlResource_count(h, 0), 3);
   uint32_t type = 0;
   int32_t id = 0;
   ASSERT_EQ(mdlResource_getIdByIndex(h, 0, 1, &type, &id), 0);
   EXPECT_EQ(type, RTYPE_Intg);
   EXPECT_EQ(id, 7);
-  EXPECT_EQ(mdlResource_getIdByIndex(h, RTYPE_Intg, 1, &type, &id), 32768);
+  EXPECT_EQ(mdlResource_getIdByIndex(h, RTYPE_Intg, 1, &type, &id), kError);
   ASSERT_EQ(mdlResource_closeFile(h), 0);
-  EXPECT_EQ(mdlResource_write(r), 32768) << "its file is closed";
+  EXPECT_EQ(mdlResource_write(r), kError) << "its file is closed";
   mdlResource_free(r);
   EXPECT_EQ(mdlResource_size(r), 0u) << "freed";
 
   ASSERT_EQ(mdlResource_openFile(&h, path("a.rsc").c_str(), RSC_READONLY), 0);
   r = mdlResource_load(h, RTYPE_Intg, 7);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(mdlResource_write(r), 32768) << "a file opened for reading is not written";
-  EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 8, &value, 4), 32768);
-  EXPECT_EQ(mdlResource_delete(h, RTYPE_Intg, 7), 32768);
+  EXPECT_EQ(mdlResource_write(r), kError) << "a file opened for reading is not written";
+  EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 8, &value, 4), kError);
+  EXPECT_EQ(mdlResource_delete(h, RTYPE_Intg, 7), kError);
   mdlResource_free(r);
-  EXPECT_EQ(mdlResource_createFile(path("a.rsc").c_str()), 32768) << "an existing file is never replaced";
+  EXPECT_EQ(mdlResource_createFile(path("a.rsc").c_str()), kError) << "an existing file is never replaced";
   EXPECT_NE(listing("a.rsc").find("Intg 7"), std::string::npos);
 }
 
@@ -176,17 +179,17 @@ TEST_F(ResourceFileTest, DamagedAndForeignFilesAreRefusedWithAReasonAndKept) {
     c.damage(bytes);
     writeBytes(dir_.file("bad.rsc"), bytes);
     RscFileHandle bad = nullptr;
-    EXPECT_EQ(mdlResource_openFile(&bad, path("bad.rsc").c_str(), RSC_READWRITE), 32768);
+    EXPECT_EQ(mdlResource_openFile(&bad, path("bad.rsc").c_str(), RSC_READWRITE), kError);
     EXPECT_EQ(bad, nullptr);
     EXPECT_NE(lastError().find(c.reason), std::string::npos) << lastError();
     EXPECT_NE(lastError().find("bad.rsc"), std::string::npos) << "the message names the file";
     EXPECT_EQ(readBytes(dir_.file("bad.rsc")), bytes);
   }
   RscFileHandle none = nullptr;
-  EXPECT_EQ(mdlResource_openFile(&none, path("missing.rsc").c_str(), RSC_READWRITE), 32768);
+  EXPECT_EQ(mdlResource_openFile(&none, path("missing.rsc").c_str(), RSC_READWRITE), kError);
   EXPECT_NE(lastError().find("does not exist"), std::string::npos);
-  EXPECT_EQ(mdlResource_openFile(nullptr, path("good.rsc").c_str(), RSC_READONLY), 32768);
-  EXPECT_EQ(mdlResource_openFile(&none, path("good.rsc").c_str(), 7), 32768);
+  EXPECT_EQ(mdlResource_openFile(nullptr, path("good.rsc").c_str(), RSC_READONLY), kError);
+  EXPECT_EQ(mdlResource_openFile(&none, path("good.rsc").c_str(), 7), kError);
 }
 
 TEST_F(ResourceFileTest, AFailedWriteLeavesTheHandleAsItWas) {
@@ -195,11 +198,11 @@ TEST_F(ResourceFileTest, AFailedWriteLeavesTheHandleAsItWas) {
   ASSERT_EQ(mdlResource_add(h, RTYPE_Intg, 1, "one", 4), 0);
   void* r = mdlResource_load(h, RTYPE_Intg, 1);
   std::filesystem::remove_all(dir_.file("sub"));  // no folder to write the file into
-  EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 2, "two", 4), 32768);
+  EXPECT_EQ(mdlResource_add(h, RTYPE_Intg, 2, "two", 4), kError);
   EXPECT_EQ(mdlResource_load(h, RTYPE_Intg, 2), nullptr) << "not added in memory either";
   std::memcpy(r, "XXX", 4);
-  EXPECT_EQ(mdlResource_write(r), 32768);
-  EXPECT_EQ(mdlResource_delete(h, RTYPE_Intg, 1), 32768);
+  EXPECT_EQ(mdlResource_write(r), kError);
+  EXPECT_EQ(mdlResource_delete(h, RTYPE_Intg, 1), kError);
   void* kept = mdlResource_load(h, RTYPE_Intg, 1);
   ASSERT_NE(kept, nullptr);
   EXPECT_STREQ(static_cast<char*>(kept), "one");
@@ -219,7 +222,7 @@ TEST_F(ResourceFileTest, FilesOpenedByATaskCloseWhenItIsRemoved) {
   }
   ASSERT_EQ(mdlResource_add(own, RTYPE_Intg, 1, "app", 4), 0);
   ASSERT_EQ(hostTask_remove(task), 0);
-  EXPECT_EQ(mdlResource_add(own, RTYPE_Intg, 2, "app", 4), 32768) << "closed with its task";
+  EXPECT_EQ(mdlResource_add(own, RTYPE_Intg, 2, "app", 4), kError) << "closed with its task";
   EXPECT_EQ(mdlResource_add(hosts, RTYPE_Intg, 2, "hst", 4), 0) << "the host's file stays open";
 }
 
@@ -250,7 +253,7 @@ TEST_F(ResourceFileTest, StringListResourcesKeepTextsAbsentTextsAndInfoFields) {
   ASSERT_EQ(mdlStringList_getMember(&text, &fields, back, 2), 0);
   EXPECT_EQ(std::u16string(text), u"");
   EXPECT_EQ(mdlStringList_loadResource(h, 13), nullptr);
-  EXPECT_EQ(mdlStringList_saveResource(h, 13, back), 32768) << "read-only";
+  EXPECT_EQ(mdlStringList_saveResource(h, 13, back), kError) << "read-only";
   mdlStringList_destroy(back);
 }
 

@@ -9,6 +9,9 @@
 
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -108,17 +111,17 @@ TEST(StringList, RefusedCallsChangeNothing) {
       {"insert into a null list", STRINGLIST_STATUS_BadList,
        mdlStringList_insertMember(&first, nullptr, -1, 1)},
       {"copy from a null list", STRINGLIST_STATUS_BadList, mdlStringList_copy(l, nullptr)},
-      {"set past the end", 32768, mdlStringList_setMember(l, 3, u"x", nullptr)},
-      {"set before the start", 32768, mdlStringList_setMember(l, -1, u"x", nullptr)},
-      {"insert past the end", 32768, mdlStringList_insertMember(&first, l, 4, 1)},
-      {"insert at -2", 32768, mdlStringList_insertMember(&first, l, -2, 1)},
-      {"insert no members", 32768, mdlStringList_insertMember(&first, l, 0, 0)},
-      {"delete past the end", 32768, mdlStringList_deleteMember(l, 1, 3)},
-      {"delete no members", 32768, mdlStringList_deleteMember(l, 0, 0)},
-      {"read a field past the last", 32768, mdlStringList_getInfoFieldInt64(&value, l, 0, 2)},
-      {"read into null", 32768, mdlStringList_getInfoFieldInt64(nullptr, l, 0, 0)},
-      {"write a negative field", 32768, mdlStringList_setInfoFieldInt64(l, 0, -1, 5)},
-      {"write a field of no member", 32768, mdlStringList_setInfoFieldInt64(l, 3, 0, 5)},
+      {"set past the end", kError, mdlStringList_setMember(l, 3, u"x", nullptr)},
+      {"set before the start", kError, mdlStringList_setMember(l, -1, u"x", nullptr)},
+      {"insert past the end", kError, mdlStringList_insertMember(&first, l, 4, 1)},
+      {"insert at -2", kError, mdlStringList_insertMember(&first, l, -2, 1)},
+      {"insert no members", kError, mdlStringList_insertMember(&first, l, 0, 0)},
+      {"delete past the end", kError, mdlStringList_deleteMember(l, 1, 3)},
+      {"delete no members", kError, mdlStringList_deleteMember(l, 0, 0)},
+      {"read a field past the last", kError, mdlStringList_getInfoFieldInt64(&value, l, 0, 2)},
+      {"read into null", kError, mdlStringList_getInfoFieldInt64(nullptr, l, 0, 0)},
+      {"write a negative field", kError, mdlStringList_setInfoFieldInt64(l, 0, -1, 5)},
+      {"write a field of no member", kError, mdlStringList_setInfoFieldInt64(l, 3, 0, 5)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.status, c.result) << c.what;
   EXPECT_EQ(u"a,b,c", texts(l));
@@ -175,7 +178,7 @@ TEST(StringList, SearchComparesWholeTextsCaseSensitivelyByDefault) {
       {nullptr, 0, 0, 2},   // and so is a null text searched for
       {u"door", 5, STRINGLIST_STATUS_NotFound, -1},
       {u"door", 99, STRINGLIST_STATUS_NotFound, -1},
-      {u"door", -1, 32768, 42},
+      {u"door", -1, kError, 42},
   };
   for (const Case& c : cases) {
     int found = 42;
@@ -229,9 +232,9 @@ TEST(StringList, SearchByColumnLooksOnlyAtThatColumn) {
     EXPECT_EQ(c.found, found);
   }
   int found = 0;
-  EXPECT_EQ(32768,
+  EXPECT_EQ(kError,
             mdlStringList_searchByColumn(&found, list.get(), u"b", nullptr, 0, nullptr, 2, 2));
-  EXPECT_EQ(32768,
+  EXPECT_EQ(kError,
             mdlStringList_searchByColumn(&found, list.get(), u"b", nullptr, 0, nullptr, 0, 0));
 }
 
@@ -298,8 +301,8 @@ TEST(StringList, SortByColumnMovesWholeRowsAndLeavesAPartialRow) {
   ASSERT_EQ(0, mdlStringList_sortByColumn(list.get(), 2, false, nullptr, 2, 0));
   EXPECT_EQ(u"pine,tree,oak,leaf,ash,wood,tail", texts(list.get()));
 
-  EXPECT_EQ(32768, mdlStringList_sortByColumn(list.get(), -1, true, nullptr, 2, 2));
-  EXPECT_EQ(32768, mdlStringList_sortByColumn(list.get(), -1, true, nullptr, 0, 0));
+  EXPECT_EQ(kError, mdlStringList_sortByColumn(list.get(), -1, true, nullptr, 2, 2));
+  EXPECT_EQ(kError, mdlStringList_sortByColumn(list.get(), -1, true, nullptr, 0, 0));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "host/system/ControlBlock.h"
 #include "host/system/ValueDescr.h"
 #include "host/text/HostAlloc.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -27,7 +30,7 @@ TEST_F(SystemServicesTest, HostVersionNumbersAreThoseOfItsVersionText) {
   std::snprintf(text, sizeof text, "%u.%u.%u", v.generation, v.major, v.minor);
   EXPECT_EQ(std::string(dgnhost_versionString()), text);
   EXPECT_EQ(0, v.build);
-  EXPECT_EQ(32768, mdlVersion_getVersionNumbers(nullptr));
+  EXPECT_EQ(kError, mdlVersion_getVersionNumbers(nullptr));
 }
 
 TEST_F(SystemServicesTest, EachApplicationKeepsTheVersionItSet) {
@@ -45,11 +48,11 @@ TEST_F(SystemServicesTest, EachApplicationKeepsTheVersionItSet) {
 
   systemHost_forgetApplication(a);
   got = {7, 7, 7, 7};
-  EXPECT_EQ(32768, mdlSystem_getMdlAppVersionNumber(a, &got));
+  EXPECT_EQ(kError, mdlSystem_getMdlAppVersionNumber(a, &got));
   EXPECT_EQ(0, got.generation + got.major + got.minor + got.build);  // cleared
-  EXPECT_EQ(32768, mdlSystem_getMdlAppVersionNumber(nullptr, &got));
-  EXPECT_EQ(32768, mdlSystem_setMdlAppVersionNumber(nullptr, &va));
-  EXPECT_EQ(32768, mdlSystem_setMdlAppVersionNumber(b, nullptr));
+  EXPECT_EQ(kError, mdlSystem_getMdlAppVersionNumber(nullptr, &got));
+  EXPECT_EQ(kError, mdlSystem_setMdlAppVersionNumber(nullptr, &va));
+  EXPECT_EQ(kError, mdlSystem_setMdlAppVersionNumber(b, nullptr));
 }
 
 TEST_F(SystemServicesTest, WindowsVersionTestsFollowTheReportedVersion) {

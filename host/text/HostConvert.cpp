@@ -1,5 +1,5 @@
-// Locale conversions of the host: whole texts through the runtime's mbstowcs/wcstombs, with a
-// character-by-character fallback that replaces what the locale cannot convert.
+// Locale conversions of the host: the platform's whole-text converters (rt::fromLocale,
+// rt::toLocale), bounded to the callers' buffers.
 #include "host/text/HostConvert.h"
 
 #include <algorithm>
@@ -57,34 +57,7 @@ int clampToInt(size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
 namespace hostText {
 
-std::u16string fromLocale(std::string_view text) {
-  // An empty view may carry a null pointer; strnlen must not see it.
-  std::string terminated = text.empty() ? std::string() : std::string(text.data(), strnlen(text.data(), text.size()));
-  std::u16string out;
-  size_t need = rt_mbstowcs(nullptr, terminated.c_str(), 0);
-  if (need != kConvertError) {
-    out.resize(need);
-    rt_mbstowcs(out.data(), terminated.c_str(), need);
-    return out;
-  }
-  for (size_t pos = 0; pos < terminated.size();) {
-    bool bad = false;
-    size_t k = localeCharLength(terminated.data() + pos, terminated.size() - pos, bad);
-    if (bad) {
-      out += u'\uFFFD';
-      ++pos;
-      continue;
-    }
-    char one[MB_LEN_MAX + 1] = {};
-    std::memcpy(one, terminated.data() + pos, k);
-    char16_t units[3] = {};
-    size_t got = rt_mbstowcs(units, one, 2);
-    if (got == kConvertError) out += u'\uFFFD';
-    else out.append(units, got);
-    pos += k;
-  }
-  return out;
-}
+std::u16string fromLocale(std::string_view text) { return rt::fromLocale(text); }
 
 std::string toLocale(std::u16string_view text) { return rt::toLocale(text); }
 

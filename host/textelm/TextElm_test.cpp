@@ -12,6 +12,9 @@
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "host/textstyle/TextStyle.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -61,7 +64,7 @@ TEST(TextElm, EnterDataFieldsSurviveATemplateWithLinkagesAndSplitTheRuns) {
   TextEDField outside[1] = {{9, 3, 0}};
   TextEDParam bad{1, outside};
   EXPECT_EQ(mdlText_createWithParams(&el, nullptr, u"ABCDEFGHIJ", &origin, nullptr, &size, &params, &bad, nullptr),
-            32768);
+            kError);
 }
 
 TEST(TextElm, NodeLinesReadBackAsOneTextWithItsNominalRange) {
@@ -87,7 +90,7 @@ TEST(TextElm, NodeLinesReadBackAsOneTextWithItsNominalRange) {
   EXPECT_EQ(block->GetNominalRange().high.y, 14);
   EXPECT_EQ(block->Runs().back().line, 2);
   mdlElmdscr_freeAll(&node);
-  EXPECT_EQ(mdlText_extractStringsFromDscr(nullptr, 4, node), 32768);
+  EXPECT_EQ(mdlText_extractStringsFromDscr(nullptr, 4, node), kError);
 }
 
 TEST(TextElm, WhiteSpaceLinkageTakesTwoBitsPerCharacter) {
@@ -101,16 +104,16 @@ TEST(TextElm, WhiteSpaceLinkageTakesTwoBitsPerCharacter) {
   for (UInt32 i = 0; i < 6; i++) bits += mdlBitMask_testBit(mask, i) ? '1' : '0';
   EXPECT_EQ(bits, "000110");
   mdlBitMask_free(&mask);
-  EXPECT_EQ(mdlText_appendWhiteSpaceLinkage(&el, u"\tx"), 32768);
+  EXPECT_EQ(mdlText_appendWhiteSpaceLinkage(&el, u"\tx"), kError);
   double stops[2] = {5, 3};
-  EXPECT_EQ(mdlText_appendIndentationLinkage(&el, 0, 0, stops, 2), 32768) << "stops must ascend";
+  EXPECT_EQ(mdlText_appendIndentationLinkage(&el, 0, 0, stops, 2), kError) << "stops must ascend";
   // Both linkages read back.
   WChar white[8] = {};
   ASSERT_EQ(mdlText_extractWhiteSpaceLinkage(white, 8, &el), 0);
   EXPECT_EQ(std::u16string(white), u"\t\n\r");
   double ascending[2] = {3, 5}, first = 0, paragraph = 0, got[2] = {};
   int count = 0;
-  EXPECT_EQ(mdlText_extractIndentationLinkage(&first, &paragraph, got, &count, 2, &el), 32768) << "none yet";
+  EXPECT_EQ(mdlText_extractIndentationLinkage(&first, &paragraph, got, &count, 2, &el), kError) << "none yet";
   ASSERT_EQ(mdlText_appendIndentationLinkage(&el, 1.5, 0.5, ascending, 2), 0);
   ASSERT_EQ(mdlText_extractIndentationLinkage(&first, &paragraph, got, &count, 1, &el), 0);
   EXPECT_EQ(first, 1.5);
@@ -120,7 +123,7 @@ TEST(TextElm, WhiteSpaceLinkageTakesTwoBitsPerCharacter) {
   EXPECT_EQ(got[1], 0) << "at most maxTabs stops copied";
   MSElement bare;
   ASSERT_EQ(mdlText_createWithParams(&bare, nullptr, u"x", &origin, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(mdlText_extractWhiteSpaceLinkage(white, 8, &bare), 32768);
+  EXPECT_EQ(mdlText_extractWhiteSpaceLinkage(white, 8, &bare), kError);
 }
 
 // A node made from text components lays each out again in the node's size and font at its own
@@ -160,7 +163,7 @@ TEST(TextElm, NodeFromComponentsTakesTheNodesSize) {
   EXPECT_EQ(alone->h.firstElem, nullptr);
   EXPECT_EQ(alone->el.GetType(), MSELM_TYPE_TextNode);
   mdlElmdscr_freeAll(&alone);
-  EXPECT_EQ(mdlTextNode_createEx(&alone, nullptr, nullptr, &origin, nullptr, &size, &params, nullptr), 32768);
+  EXPECT_EQ(mdlTextNode_createEx(&alone, nullptr, nullptr, &origin, nullptr, &size, &params, nullptr), kError);
   mdlElmdscr_freeAll(&chain);
 }
 

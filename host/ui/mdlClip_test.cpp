@@ -14,6 +14,9 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/text/HostAlloc.h"
 #include "host/testing/DgnFixture.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -179,10 +182,10 @@ TEST(mdlClip, ElementsAreCutAtTheBoundary) {
        75},
       {"line across the L's notch", m.Line({2, 9, 0}, {9, 2, 0}), true, 0, "3: 2,9 5,6;3: 6,5 9,2;", "3: 5,6 6,5;",
        0, 0},
-      {"shape across the L", m.Shape({{2, 2, 0}, {12, 2, 0}, {12, 12, 0}, {2, 12, 0}, {2, 2, 0}}), true, 32768, "",
+      {"shape across the L", m.Shape({{2, 2, 0}, {12, 2, 0}, {12, 12, 0}, {2, 12, 0}, {2, 2, 0}}), true, kError, "",
        "", 0, 0},
-      {"text across", m.Text(u"ABCDEFGH", {8, 2, 0}, 1), false, 32768, "", "", 0, 0},
-      {"cell across", m.CellOfThree(u"C3", {8, 8, 0}), false, 32768, "", "", 0, 0},
+      {"text across", m.Text(u"ABCDEFGH", {8, 2, 0}, 1), false, kError, "", "", 0, 0},
+      {"cell across", m.CellOfThree(u"C3", {8, 8, 0}), false, kError, "", "", 0, 0},
   };
   fb.Activate();
   Clip square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
@@ -219,7 +222,7 @@ TEST(mdlClip, ElementsAreCutAtTheBoundary) {
   EXPECT_EQ(mdlClip_element(&in, nullptr, r.d, nullptr, square.v, 0), 0) << "the outside part may be left out";
   EXPECT_EQ(describe(piecesOf(in)), "3: 0,5 10,5;");
   mdlElmdscr_freeAll(&in);
-  EXPECT_EQ(mdlClip_element(&in, nullptr, nullptr, nullptr, square.v, 0), 32768);
+  EXPECT_EQ(mdlClip_element(&in, nullptr, nullptr, nullptr, square.v, 0), kError);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "host/system/StatusGuard.h"
+
+using hostsys::kError;
 
 namespace {
 
@@ -235,17 +238,17 @@ TEST_F(XmlDomTest, TextAnXmlFileCannotHoldIsRefusedAndChangesNothing) {
   const char16_t lone[] = {u'x', 0xD800, u'y', 0};
   const char16_t* refused[] = {u"bell\u0007", lone, u"\uFFFE"};
   for (const char16_t* text : refused) {
-    EXPECT_EQ(32768, mdlXMLDomElement_addAttribute(root, u"a", XMLVALUE_WideString, text));
-    EXPECT_EQ(32768, mdlXMLDomElement_setValue(root, XMLVALUE_WideString, text));
+    EXPECT_EQ(kError, mdlXMLDomElement_addAttribute(root, u"a", XMLVALUE_WideString, text));
+    EXPECT_EQ(kError, mdlXMLDomElement_setValue(root, XMLVALUE_WideString, text));
   }
   EXPECT_EQ(u"<r a=\"kept\">kept</r>", xmlText(root));
   for (const char16_t* name : {u"", u"1st", u"a b", u"p:x", u"a>"}) {
     Node n;
-    EXPECT_EQ(32768, mdlXMLDom_createElement(n.out(), dom, name)) << rt::toUtf8(name);
+    EXPECT_EQ(kError, mdlXMLDom_createElement(n.out(), dom, name)) << rt::toUtf8(name);
     EXPECT_EQ(nullptr, n.ref);
-    EXPECT_EQ(32768, mdlXMLDomElement_addAttribute(root, name, XMLVALUE_WideString, u"v"));
+    EXPECT_EQ(kError, mdlXMLDomElement_addAttribute(root, name, XMLVALUE_WideString, u"v"));
   }
-  EXPECT_EQ(32768, mdlXMLDomElement_addAttribute(root, u"xmlns", XMLVALUE_WideString, u"urn:x"));
+  EXPECT_EQ(kError, mdlXMLDomElement_addAttribute(root, u"xmlns", XMLVALUE_WideString, u"urn:x"));
 }
 
 TEST_F(XmlDomTest, TypedAttributesAreWrittenInTheirTextFormAndReadBack) {
@@ -296,7 +299,7 @@ TEST_F(XmlDomTest, TypedAttributesAreWrittenInTheirTextFormAndReadBack) {
     ASSERT_EQ(0, mdlXMLDomElement_getAttributeExt(e, c.name, c.type, back, static_cast<int>(c.size),
                                                   true));
     int small = static_cast<int>(c.size) - 1;
-    EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, c.name, c.type, back, &small));
+    EXPECT_EQ(kError, mdlXMLDomElement_getAttribute(e, c.name, c.type, back, &small));
   }
   char text[16];
   int size = 15;
@@ -329,7 +332,7 @@ TEST_F(XmlDomTest, ValuesThatDoNotReadAsTheirTypeAreRefused) {
     SCOPED_TRACE(rt::toUtf8(c.name));
     int64_t out = -99;
     int size = sizeof out;
-    EXPECT_EQ(c.reads ? 0 : 32768, mdlXMLDomElement_getAttribute(e, c.name, c.type, &out, &size));
+    EXPECT_EQ(c.reads ? 0 : kError, mdlXMLDomElement_getAttribute(e, c.name, c.type, &out, &size));
     if (!c.reads) {
       EXPECT_EQ(-99, out);  // left untouched
       continue;
@@ -341,8 +344,8 @@ TEST_F(XmlDomTest, ValuesThatDoNotReadAsTheirTypeAreRefused) {
   }
   double d = 0;
   int size = sizeof d;
-  EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, u"i", XMLVALUE_Double, &d, &size));
-  EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, u"a", 42, &d, &size));  // unknown type
+  EXPECT_EQ(kError, mdlXMLDomElement_getAttribute(e, u"i", XMLVALUE_Double, &d, &size));
+  EXPECT_EQ(kError, mdlXMLDomElement_getAttribute(e, u"a", 42, &d, &size));  // unknown type
 }
 
 TEST_F(XmlDomTest, EachReaderKindSizesItsBufferByItsOwnRule) {
@@ -361,7 +364,7 @@ TEST_F(XmlDomTest, EachReaderKindSizesItsBufferByItsOwnRule) {
   EXPECT_EQ(3, size);
   EXPECT_EQ(u"abc", std::u16string(buffer));
   // Ext: whole buffer with its terminator, refused or cut.
-  EXPECT_EQ(32768,
+  EXPECT_EQ(kError,
             mdlXMLDomElement_getAttributeExt(e, u"a", XMLVALUE_WideString, buffer, 6, false));
   ASSERT_EQ(0, mdlXMLDomElement_getAttributeExt(e, u"a", XMLVALUE_WideString, buffer, 7, false));
   EXPECT_EQ(text, std::u16string(buffer));
@@ -389,7 +392,7 @@ TEST_F(XmlDomTest, EachReaderKindSizesItsBufferByItsOwnRule) {
   ASSERT_EQ(0, mdlXMLDomElement_getAttribute(e, u"n", XMLVALUE_CharString, narrow, &size));
   EXPECT_EQ(1, size);
   EXPECT_STREQ("x", narrow);
-  EXPECT_EQ(32768,
+  EXPECT_EQ(kError,
             mdlXMLDomElement_getAttributeExt(e, u"n", XMLVALUE_CharString, narrow, 3, false));
   ASSERT_EQ(0, mdlXMLDomElement_getAttributeExt(e, u"n", XMLVALUE_CharString, narrow, 4, false));
   EXPECT_STREQ("x\xC3\xA9", narrow);
@@ -447,7 +450,7 @@ TEST_F(XmlDomTest, AFailedLoadKeepsTheDocumentAndSaysWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(32768, mdlXMLDom_load(dom, c.source, c.text.c_str()));
+    EXPECT_EQ(kError, mdlXMLDom_load(dom, c.source, c.text.c_str()));
     EXPECT_EQ(u"<kept/>", rootText(dom));
     std::u16string reason = lastError(dom);
     EXPECT_FALSE(reason.empty());
@@ -463,7 +466,7 @@ TEST_F(XmlDomTest, SpecialFilesAreRefusedAtOnce) {
   for (rt::testing::SpecialFile kind : rt::testing::kSpecialFiles) {
     SCOPED_TRACE(rt::testing::specialFileName(kind));
     ASSERT_TRUE(rt::testing::makeSpecialFile(dir.file("s.xml"), kind));
-    EXPECT_EQ(32768, mdlXMLDom_load(dom, XMLDOM_SOURCE_File, path("s.xml").c_str()));
+    EXPECT_EQ(kError, mdlXMLDom_load(dom, XMLDOM_SOURCE_File, path("s.xml").c_str()));
     EXPECT_NE(std::u16string::npos, lastError(dom).find(u"cannot read the file"));
   }
 }
@@ -494,7 +497,7 @@ TEST_F(XmlDomTest, LoadingNeverReadsOtherFilesOrExpandsEntities) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Dom dom;
-    ASSERT_EQ(c.loads ? 0 : 32768,
+    ASSERT_EQ(c.loads ? 0 : kError,
               mdlXMLDom_loadBytes(dom, c.text.data(), c.text.size()));
     if (!c.loads) continue;
     Node root;
@@ -547,7 +550,7 @@ TEST_F(XmlDomTest, WhitespaceIsDroppedOnlyBetweenElements) {
   ASSERT_EQ(0, mdlXMLDom_load(keeping, XMLDOM_SOURCE_String, source));
   EXPECT_EQ(std::u16string(source), rootText(keeping));
   XmlDomRef refused = keeping.ref;  // the call clears it
-  EXPECT_EQ(32768, mdlXMLDom_createWithParameters(&refused, 0x80));
+  EXPECT_EQ(kError, mdlXMLDom_createWithParameters(&refused, 0x80));
   EXPECT_EQ(nullptr, refused);
 }
 
@@ -569,13 +572,13 @@ TEST_F(XmlDomTest, NodeHandlesStayValidWhileTheTreeChanges) {
   EXPECT_EQ(u"1", value(attr));
   ASSERT_EQ(0, mdlXMLDom_removeChild(dom, a));
   EXPECT_EQ(u"<r><b/></r>", xmlText(root));
-  EXPECT_EQ(32768, mdlXMLDom_removeChild(dom, a));  // already out of the tree
+  EXPECT_EQ(kError, mdlXMLDom_removeChild(dom, a));  // already out of the tree
 
   // A detached element can go back in; a node cannot go inside itself or its own child.
   ASSERT_EQ(0, mdlXMLDomElement_appendChild(b, a));
-  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(a, b));
-  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(a, a));
-  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(a, attr));
+  EXPECT_EQ(kError, mdlXMLDomElement_appendChild(a, b));
+  EXPECT_EQ(kError, mdlXMLDomElement_appendChild(a, a));
+  EXPECT_EQ(kError, mdlXMLDomElement_appendChild(a, attr));
   ASSERT_EQ(0, mdlXMLDomElement_appendChild(a, text));  // texts are not merged: "new" then "t"
   EXPECT_EQ(u"<r><b><a>newt</a></b></r>", xmlText(root));
 
@@ -587,9 +590,9 @@ TEST_F(XmlDomTest, NodeHandlesStayValidWhileTheTreeChanges) {
   ASSERT_EQ(0, mdlXMLDom_load(dom, XMLDOM_SOURCE_String, u"<fresh/>"));
   Node fresh;
   ASSERT_EQ(0, mdlXMLDom_getRootNode(fresh.out(), dom));
-  EXPECT_EQ(32768, mdlXMLDomElement_appendChild(fresh, b));
-  EXPECT_EQ(32768, mdlXMLDom_removeChild(dom, b));
-  EXPECT_EQ(32768, mdlXMLDom_setRootElement(dom, root));
+  EXPECT_EQ(kError, mdlXMLDomElement_appendChild(fresh, b));
+  EXPECT_EQ(kError, mdlXMLDom_removeChild(dom, b));
+  EXPECT_EQ(kError, mdlXMLDom_setRootElement(dom, root));
 
   // The document handle may go first.
   mdlXMLDom_free(dom);
@@ -624,10 +627,10 @@ TEST_F(XmlDomTest, XPathSelectsNodesInDocumentOrder) {
 
   for (const char16_t* xpath : {u"//Missing", u"count(//Row)", u"//Row[", u"", u"//namespace::*"}) {
     Node none;
-    EXPECT_EQ(32768, mdlXMLDom_selectSingleNode(none.out(), dom, xpath)) << rt::toUtf8(xpath);
+    EXPECT_EQ(kError, mdlXMLDom_selectSingleNode(none.out(), dom, xpath)) << rt::toUtf8(xpath);
     EXPECT_EQ(nullptr, none.ref);
     List noList;
-    EXPECT_EQ(32768, mdlXMLDom_selectNodes(&noList.ref, dom, xpath));
+    EXPECT_EQ(kError, mdlXMLDom_selectNodes(&noList.ref, dom, xpath));
     EXPECT_EQ(nullptr, noList.ref);
   }
 }
@@ -689,7 +692,7 @@ TEST_F(XmlDomTest, AttributesAreListedInDocumentOrderAndKeepTheirPlace) {
   addText(e, u"C", u"3");
   addText(e, u"A", u"replaced");
   ASSERT_EQ(0, mdlXMLDomElement_removeAttribute(e, u"C"));
-  EXPECT_EQ(32768, mdlXMLDomElement_removeAttribute(e, u"C"));
+  EXPECT_EQ(kError, mdlXMLDomElement_removeAttribute(e, u"C"));
   int count = 0;
   ASSERT_EQ(0, mdlXMLDomElement_getAttributeCount(e, &count));
   ASSERT_EQ(2, count);
@@ -703,7 +706,7 @@ TEST_F(XmlDomTest, AttributesAreListedInDocumentOrderAndKeepTheirPlace) {
   EXPECT_EQ(u"A=replaced;B=x;", seen);
   WChar name[8];
   int nameLength = 7;
-  EXPECT_EQ(32768, mdlXMLDomElement_getAttributeAt(e, 2, name, &nameLength, nullptr, nullptr));
+  EXPECT_EQ(kError, mdlXMLDomElement_getAttributeAt(e, 2, name, &nameLength, nullptr, nullptr));
   EXPECT_EQ(u"<e A=\"replaced\" B=\"x\"/>", xmlText(e));
 }
 
@@ -721,7 +724,7 @@ TEST_F(XmlDomTest, ManyAttributesKeepTheirOrderThroughAddReplaceAndRemove) {
   addText(e, u"a3", u"three");
   want[3].second = u"three";
   ASSERT_EQ(0, mdlXMLDomElement_removeAttribute(e, u"a5"));
-  EXPECT_EQ(32768, mdlXMLDomElement_removeAttribute(e, u"a5"));
+  EXPECT_EQ(kError, mdlXMLDomElement_removeAttribute(e, u"a5"));
   want.erase(want.begin() + 5);
   addText(e, u"a5", u"<again>");
   want.emplace_back(u"a5", u"&lt;again&gt;");
@@ -732,7 +735,7 @@ TEST_F(XmlDomTest, ManyAttributesKeepTheirOrderThroughAddReplaceAndRemove) {
   EXPECT_EQ(u"<again>", attribute(e, u"a5"));
   WChar buffer[8];
   int size = 7;
-  EXPECT_EQ(32768, mdlXMLDomElement_getAttribute(e, u"a40", XMLVALUE_WideString, buffer, &size));
+  EXPECT_EQ(kError, mdlXMLDomElement_getAttribute(e, u"a40", XMLVALUE_WideString, buffer, &size));
   int count = 0;
   ASSERT_EQ(0, mdlXMLDomElement_getAttributeCount(e, &count));
   EXPECT_EQ(40, count);
@@ -784,7 +787,7 @@ TEST_F(XmlDomTest, AFailedSaveWritesNothingAndKeepsAnEarlierFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(32768, mdlXMLDom_save(c.dom, c.target, c.path.c_str(), nullptr, nullptr, c.encoding,
+    EXPECT_EQ(kError, mdlXMLDom_save(c.dom, c.target, c.path.c_str(), nullptr, nullptr, c.encoding,
                                     false, true, true));
     EXPECT_FALSE(lastError(c.dom).empty());
   }

@@ -367,13 +367,7 @@ std::u16string hexOf(const std::vector<BYTE>& bytes) {
   return out;
 }
 
-std::u16string fromLocale(const std::string& s) {
-  size_t need = rt_mbstowcs(nullptr, s.c_str(), 0);
-  if (need == static_cast<size_t>(-1)) return rt::fromUtf8(s);
-  std::u16string out(need, u'\0');
-  rt_mbstowcs(out.data(), s.c_str(), need);
-  return out;
-}
+std::u16string fromLocale(const std::string& s) { return rt::fromLocaleOrUtf8(s); }
 
 // Converts a buffered value into a variant of type vt; false when the text does not read as it.
 bool cellToVariant(const Cell& cell, DWORD vt, CDBVariant& v) {

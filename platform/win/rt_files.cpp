@@ -29,22 +29,6 @@ bool bad(const char16_t* path) {
   return true;
 }
 
-std::string toLocale(const char16_t* s) {
-  size_t n = rt_wcstombs(nullptr, s, 0);
-  if (n == static_cast<size_t>(-1)) return rt::toUtf8(rt::view(s));
-  std::string out(n, '\0');
-  rt_wcstombs(out.data(), s, n + 1);
-  return out;
-}
-
-std::u16string fromLocale(const char* s) {
-  size_t n = rt_mbstowcs(nullptr, s, 0);
-  if (n == static_cast<size_t>(-1)) return rt::fromUtf8(s);
-  std::u16string out(n, u'\0');
-  rt_mbstowcs(out.data(), s, n + 1);
-  return out;
-}
-
 std::mutex gEnvLock;
 std::map<std::u16string, std::unique_ptr<std::u16string>> gEnvTexts;
 
@@ -147,14 +131,14 @@ char16_t* rt_wgetcwd(char16_t* buf, int size) {
 const char16_t* rt_wgetenv(const char16_t* name) {
   return rt::guarded<const char16_t*>(nullptr, [&]() -> const char16_t* {
     if (!name || !*name) return nullptr;
-    const char* v = getenv(toLocale(name).c_str());
+    const char* v = getenv(rt::toLocaleOrUtf8(name).c_str());
     std::lock_guard<std::mutex> guard(gEnvLock);
     auto& slot = gEnvTexts[std::u16string(rt::view(name))];
     if (!v) {
       slot.reset();
       return nullptr;
     }
-    std::u16string value = fromLocale(v);
+    std::u16string value = rt::fromLocaleOrUtf8(v);
     if (!slot || *slot != value) slot = std::make_unique<std::u16string>(value);
     return slot->c_str();
   });
@@ -169,8 +153,8 @@ int rt_wputenv(const char16_t* assignment) {
       return -1;
     }
     std::u16string name(a.substr(0, eq)), value(a.substr(eq + 1));
-    std::string n = toLocale(name.c_str());
-    int rc = value.empty() ? unsetenv(n.c_str()) : setenv(n.c_str(), toLocale(value.c_str()).c_str(), 1);
+    std::string n = rt::toLocaleOrUtf8(name.c_str());
+    int rc = value.empty() ? unsetenv(n.c_str()) : setenv(n.c_str(), rt::toLocaleOrUtf8(value.c_str()).c_str(), 1);
     return rc == 0 ? 0 : -1;
   });
 }

@@ -105,9 +105,7 @@ std::u16string fromCodePage(const char* bytes, size_t n, uint32_t codePage) {
     g_free(utf8);
     return w;
   }
-  std::u16string latin1;  // a code page iconv does not know: its bytes as Latin-1
-  for (size_t i = 0; i < n; ++i) latin1 += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-  return latin1;
+  return rt::fromLatin1(std::string_view(bytes, n));  // a code page iconv does not know
 }
 
 struct Decoded {

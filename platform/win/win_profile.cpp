@@ -187,15 +187,6 @@ uint32_t fit(const std::basic_string<Unit>& text, bool isList, Unit* out, uint32
   return size - 2;
 }
 
-std::u16string widen(const char* s) {
-  if (!s) return {};
-  size_t n = rt_mbstowcs(nullptr, s, 0);
-  if (n == static_cast<size_t>(-1)) return rt::fromUtf8(s);
-  std::u16string w(n, u'\0');
-  rt_mbstowcs(w.data(), s, n + 1);
-  return w;
-}
-
 // Locale text of a list or value; names that the locale cannot hold are dropped whole.
 std::string narrow(const std::u16string& text) {
   std::string out;
@@ -232,7 +223,7 @@ uint32_t win_getPrivateProfileStringA(const char* section, const char* key,
                                       const char* defaultValue, char* out, uint32_t size,
                                       const char* file) {
   return rt::guarded<uint32_t>(0, [&]() -> uint32_t {
-    std::u16string s = widen(section), k = widen(key), d = widen(defaultValue), f = widen(file);
+    std::u16string s = rt::fromLocaleOrUtf8(section), k = rt::fromLocaleOrUtf8(key), d = rt::fromLocaleOrUtf8(defaultValue), f = rt::fromLocaleOrUtf8(file);
     Answer a = lookUp(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
                       defaultValue ? d.c_str() : nullptr, file ? f.c_str() : nullptr);
     std::string text = narrow(a.text);
@@ -302,7 +293,7 @@ int win_writePrivateProfileString(const char16_t* section, const char16_t* key,
 int win_writePrivateProfileStringA(const char* section, const char* key, const char* value,
                                    const char* file) {
   return rt::guarded<int>(WIN_ERROR_NOT_ENOUGH_MEMORY, [&]() -> int {
-    std::u16string s = widen(section), k = widen(key), v = widen(value), f = widen(file);
+    std::u16string s = rt::fromLocaleOrUtf8(section), k = rt::fromLocaleOrUtf8(key), v = rt::fromLocaleOrUtf8(value), f = rt::fromLocaleOrUtf8(file);
     return win_writePrivateProfileString(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
                                          value ? v.c_str() : nullptr, file ? f.c_str() : nullptr);
   });

@@ -1,7 +1,10 @@
 # The shipped libraries export no test hook: nm -D of each of SHIPPED (comma-separated paths)
 # names no *ForTests function, while the plug-in's test build TESTING exports the password-hash
-# hook, so the check is known to see the hooks where they are exported.
-# Usage: cmake -DSHIPPED=<lib>,<lib>... -DTESTING=<lib> -P checkTestHooks.cmake
+# hook, so the check is known to see the hooks where they are exported. The shipped plug-in
+# PLUGIN does not carry the hooks' code either: its full symbol table (local functions included)
+# names no *ForTests function, while the test build's does.
+# Usage: cmake -DSHIPPED=<lib>,<lib>... -DTESTING=<lib> -DPLUGIN=<lib> -P checkTestHooks.cmake
+cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" shipped "${SHIPPED}")
 set(failures)
 list(REMOVE_ITEM shipped "")
@@ -19,6 +22,25 @@ endforeach()
 execute_process(COMMAND nm -D --defined-only ${TESTING} OUTPUT_VARIABLE defined RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT defined MATCHES " users_setMinimalHashCostForTests\n")
   list(APPEND failures "${TESTING} does not export users_setMinimalHashCostForTests")
+endif()
+# Every symbol, local ones included, demangled so that namespace hooks read as such.
+function(all_hooks library out)
+  execute_process(COMMAND nm -C --defined-only ${library} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR symbols STREQUAL "")
+    message(FATAL_ERROR "nm found no symbol table in ${library}")
+  endif()
+  string(REGEX MATCHALL "[A-Za-z_0-9:]*ForTests[A-Za-z_0-9]*" hooks "${symbols}")
+  set(${out} "${hooks}" PARENT_SCOPE)
+endfunction()
+all_hooks(${PLUGIN} carried)
+if(carried)
+  list(REMOVE_DUPLICATES carried)
+  string(REPLACE ";" ", " carried "${carried}")
+  list(APPEND failures "${PLUGIN} carries the code of ${carried}")
+endif()
+all_hooks(${TESTING} built)
+if(NOT "users_setMinimalHashCostForTests" IN_LIST built)
+  list(APPEND failures "${TESTING} carries no users_setMinimalHashCostForTests")
 endif()
 if(failures)
   string(REPLACE ";" "\n" failures "${failures}")

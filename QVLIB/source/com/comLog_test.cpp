@@ -14,6 +14,9 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -59,8 +62,8 @@ TEST_F(ComLog, NestedSectionsNoteInterruptionAndResumption) {
   EXPECT_EQ(comLog_end(u"Update client files", 0), 0);
   EXPECT_EQ(comLog_print(true, 0, u"after"), 0);
   EXPECT_EQ(comLog_end(u"Startup Log", 0), 0);
-  EXPECT_EQ(comLog_print(true, 0, u"closed"), 0x8000);
-  EXPECT_EQ(comLog_end(u"Startup Log", 0), 0x8000);
+  EXPECT_EQ(comLog_print(true, 0, u"closed"), kError);
+  EXPECT_EQ(comLog_end(u"Startup Log", 0), kError);
   EXPECT_EQ(masked(general()),
             "TIME> ***** Begin log 'Startup Log' *****\r\n"
             "TIME> 1) loaded from '/opt/qv'\r\n"
@@ -82,11 +85,11 @@ TEST_F(ComLog, LevelsAboveTheThresholdAreNotWritten) {
   // Threshold 0: the level-1 section writes no begin or end line but opens and closes the log.
   ASSERT_EQ(comLog_begin(u"Certification", 1), 0);
   EXPECT_EQ(comLog_print(true, 0, u"level 0"), 0);
-  EXPECT_EQ(comLog_print(true, 1, u"level 1"), 0x8000);
+  EXPECT_EQ(comLog_print(true, 1, u"level 1"), kError);
   ASSERT_EQ(comLog_begin(u"Watermark update", 2), 0);
   EXPECT_EQ(comLog_end(u"Watermark update", 2), 0);
   EXPECT_EQ(comLog_end(u"Certification", 1), 0);
-  EXPECT_EQ(comLog_print(true, 0, u"closed"), 0x8000);
+  EXPECT_EQ(comLog_print(true, 0, u"closed"), kError);
   EXPECT_EQ(masked(general()), "TIME> level 0\r\n");
 }
 
@@ -94,7 +97,7 @@ TEST_F(ComLog, ThresholdComesFromTheConfiguration) {
   define(u"_QUORVEX_LOG_FILE_DEBUGLEVEL", u"\"2\"");
   ASSERT_EQ(comLog_begin(u"CellCache", 2), 0);
   EXPECT_EQ(comLog_print(true, 2, u"Search for Feature: '%s'", u"Kerb"), 0);
-  EXPECT_EQ(comLog_print(true, 3, u"too detailed"), 0x8000);
+  EXPECT_EQ(comLog_print(true, 3, u"too detailed"), kError);
   EXPECT_EQ(comLog_end(u"CellCache", 2), 0);
   EXPECT_EQ(masked(general()),
             "TIME> ***** Begin log 'CellCache' *****\r\n"
@@ -180,14 +183,14 @@ TEST_F(ComLog, ALogThatCannotBeOpenedWarnsOnceAndPrintingIsANoOp) {
   outputHost_reset();
   std::filesystem::create_directories(m_dir.path() + "/General.log");  // a folder in the way
   define(u"QUORVEX_LOG_FILE", wide(m_dir.path() + "/General.log"));
-  EXPECT_EQ(comLog_begin(u"Startup Log", 0), 0x8000);
-  EXPECT_EQ(comLog_print(true, 0, u"lost"), 0x8000);
-  EXPECT_EQ(comLog_end(u"Startup Log", 0), 0x8000);
-  EXPECT_EQ(comLog_print(true, 0, nullptr), 0x8000);
-  EXPECT_EQ(comLog_begin(u"Startup Log", 0), 0x8000) << "a second try";
+  EXPECT_EQ(comLog_begin(u"Startup Log", 0), kError);
+  EXPECT_EQ(comLog_print(true, 0, u"lost"), kError);
+  EXPECT_EQ(comLog_end(u"Startup Log", 0), kError);
+  EXPECT_EQ(comLog_print(true, 0, nullptr), kError);
+  EXPECT_EQ(comLog_begin(u"Startup Log", 0), kError) << "a second try";
   std::filesystem::create_directories(m_folder + "/Blocked.log");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(comLog_printToNamedLog(u"Blocked", 0, true, u"x"), 0x8000) << "a named log of the same folder";
+  EXPECT_EQ(comLog_printToNamedLog(u"Blocked", 0, true, u"x"), kError) << "a named log of the same folder";
   testing::internal::GetCapturedStdout();
 
   ASSERT_EQ(reports.size(), 1u) << "warned once";
@@ -235,7 +238,7 @@ TEST_F(ComLog, NamedLogsLieInTheLogFolder) {
     EXPECT_EQ(std::filesystem::path(rt::osPath(rt::view(path))), std::filesystem::path(m_folder) / c.file);
   }
   WChar path[256];
-  EXPECT_EQ(comLog_buildNamedLogPath(path, nullptr), 0x8000);
+  EXPECT_EQ(comLog_buildNamedLogPath(path, nullptr), kError);
 
   rt_FILE* log = comLog_openNamedLog(0, u"Draft Dialog");
   ASSERT_NE(log, nullptr);
@@ -271,14 +274,14 @@ TEST_F(ComLog, ANamedLogThatCannotBeOpenedIsReportedOnStandardOutput) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Failed to open log file: '"), std::string::npos);
   EXPECT_NE(out.find("Blocked.log'\nCheck local user file write permissions.\n"), std::string::npos);
-  EXPECT_EQ(comLog_printToNamedLog(u"Blocked", 0, true, u"x"), 0x8000);
+  EXPECT_EQ(comLog_printToNamedLog(u"Blocked", 0, true, u"x"), kError);
 }
 
 TEST_F(ComLog, PrintToNamedLogWritesOneLineAndCloses) {
   EXPECT_EQ(comLog_printToNamedLog(u"Branding Renamed", 0, true, u"%s -> %s", u"old", u"new"), 0);
   EXPECT_EQ(comLog_printToNamedLog(u"Branding Renamed", 0, false, u"plain"), 0);
-  EXPECT_EQ(comLog_printToNamedLog(u"Branding Renamed", 1, true, u"above"), 0x8000);
-  EXPECT_EQ(comLog_printToNamedLog(nullptr, 0, true, u"x"), 0x8000);
+  EXPECT_EQ(comLog_printToNamedLog(u"Branding Renamed", 1, true, u"above"), kError);
+  EXPECT_EQ(comLog_printToNamedLog(nullptr, 0, true, u"x"), kError);
   EXPECT_EQ(masked(readBytes(m_folder + "/Branding Renamed.log")), "TIME> old -> new\r\nplain");
 }
 

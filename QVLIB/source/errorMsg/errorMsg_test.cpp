@@ -20,6 +20,9 @@
 #include "qvDB/qvDB.h"
 #include "platform/rt_guard.h"
 #include "qvDB/qvDBTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -114,8 +117,8 @@ TEST_F(ErrorMsg, WithGraphicsTheBoxAnswers) {
   EXPECT_EQ(boxes[4].dialogId, -120);
   EXPECT_EQ(boxes[5].dialogId, -97);
   EXPECT_EQ(dlgHost_unansweredCount(), 0);
-  EXPECT_EQ(errorMsg_logMessageV(-97, 1, false, nullptr), 0x8000);
-  EXPECT_EQ(errorMsg_logInfo(nullptr), 0x8000);
+  EXPECT_EQ(errorMsg_logMessageV(-97, 1, false, nullptr), kError);
+  EXPECT_EQ(errorMsg_logInfo(nullptr), kError);
 }
 
 TEST_F(ErrorMsg, AMessageTheHeapCannotHoldGoesOutCut) {
@@ -174,18 +177,18 @@ TEST_F(ErrorMsg, BatchWarningsAndErrorsReachTheHost) {
 
 // A guarded export whose body throws.
 int exportStoppedByAnException() {
-  return rt::guarded(0x8000, []() -> int { throw std::runtime_error("disk full"); });
+  return rt::guarded(kError, []() -> int { throw std::runtime_error("disk full"); });
 }
 
 TEST_F(ErrorMsg, AnExceptionTheGuardStopsIsReportedThroughTheFunnel) {
   Batch(false);
-  EXPECT_EQ(exportStoppedByAnException(), 0x8000);
+  EXPECT_EQ(exportStoppedByAnException(), kError);
   EXPECT_EQ(Log(),
             "TIME> BSIERROR: exportStoppedByAnException stopped by an internal error (disk full); it did not "
             "complete.\r\n");
   Graphics();
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(exportStoppedByAnException(), 0x8000);
+  EXPECT_EQ(exportStoppedByAnException(), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   DlgHostMessageBox box{};
   ASSERT_TRUE(dlgHost_getShownBox(0, &box));
@@ -202,14 +205,14 @@ TEST_F(ErrorMsg, FileErrorNumbers) {
       {2, "File or path not found.", 0},
       {13, "The file either already exists or could not be created.", 0},
       {22, "The file name contains invalid characters.", 0},
-      {5, "Unknown file error.", 0x8000},
+      {5, "Unknown file error.", kError},
   };
   WChar out[128];
   for (const Case& c : cases) {
     EXPECT_EQ(errorMsg_getFromErrNo(out, c.number, nullptr, nullptr), c.result);
     EXPECT_EQ(n(out), c.text);
   }
-  EXPECT_EQ(errorMsg_getFromErrNo(nullptr, 2, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(errorMsg_getFromErrNo(nullptr, 2, nullptr, nullptr), kError);
 }
 
 // Batch mode with a standards-database login on both drivers.

@@ -18,6 +18,9 @@
 #include "host/system/ControlBlock.h"
 #include "host/testing/DgnFixture.h"
 #include "qvMisc/qvMisc.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -90,14 +93,14 @@ TEST_F(CellLibraries, AttachKeepsTheFullPathAndDetachClearsIt) {
   EXPECT_TRUE(endsWith(dgnTest::wide(narrow), u"second.CEL"));
 
   ASSERT_EQ(qvCell_detachLibrary(), 0);
-  EXPECT_EQ(qvCell_getActiveLibrary(nullptr), 32768);
+  EXPECT_EQ(qvCell_getActiveLibrary(nullptr), kError);
   EXPECT_EQ(dlgHost_shownCount(), 0);
 
   // The extended attach needs an open design file.
   dgnHost_resetSession();
-  EXPECT_EQ(qvCell_attachLibraryEx(full, u"first", nullptr, 1, 2), 32768);
-  EXPECT_EQ(qvCell_getActiveLibrary(nullptr), 32768);
-  EXPECT_EQ(qvCell_attachLibrary(nullptr, nullptr, nullptr, true, false), 32768);
+  EXPECT_EQ(qvCell_attachLibraryEx(full, u"first", nullptr, 1, 2), kError);
+  EXPECT_EQ(qvCell_getActiveLibrary(nullptr), kError);
+  EXPECT_EQ(qvCell_attachLibrary(nullptr, nullptr, nullptr, true, false), kError);
 }
 
 TEST_F(CellLibraries, FailedAttachWarnsWithTheLibraryTextAsGiven) {
@@ -207,7 +210,7 @@ TEST_F(CellLibraries, OneLibrarySearchHonoursCellsOnlyAndTheLevel) {
   EXPECT_EQ(std::u16string(name), u"WINDOW");
   EXPECT_NE(qvCell_findCellWithWildcardsByDgnFileObj(name, nullptr, u"(", first, true, QVSTRING_WILDCARD_PerlRegEx), 0);
   EXPECT_EQ(qvCell_findCellWithWildcardsByDgnFileObj(name, nullptr, u"*", nullptr, true, QVSTRING_WILDCARD_Simple),
-            32768);
+            kError);
 }
 
 TEST_F(CellLibraries, StandardLibrariesAttachEachPathOnceAndKeepTheOneThatHoldsTheCell) {
@@ -220,11 +223,11 @@ TEST_F(CellLibraries, StandardLibrariesAttachEachPathOnceAndKeepTheOneThatHoldsT
   EXPECT_EQ(dgnHost_cellLibraryAttachCount() - before, 2) << "first.CEL through two entries is attached once";
 
   // A failed search leaves the last library it attached.
-  EXPECT_EQ(qvCell_findCellInStdLibs(path, u"NOPE"), 32768);
+  EXPECT_EQ(qvCell_findCellInStdLibs(path, u"NOPE"), kError);
   EXPECT_TRUE(endsWith(activeLibrary(), u"second.CEL"));
-  EXPECT_EQ(qvCell_findCellInStdLibs(path, nullptr), 32768);
+  EXPECT_EQ(qvCell_findCellInStdLibs(path, nullptr), kError);
   ASSERT_EQ(mdlSystem_deleteCfgVar(u"MS_CELLLIST"), 0);
-  EXPECT_EQ(qvCell_findCellInStdLibs(path, u"TREE"), 32768);
+  EXPECT_EQ(qvCell_findCellInStdLibs(path, u"TREE"), kError);
 }
 
 TEST_F(CellLibraries, LibraryListStopsAtTheFirstLibraryThatHoldsTheCell) {
@@ -285,8 +288,8 @@ TEST_F(CellLibraries, DescriptorIsShiftedByTheCellModelsGlobalOrigin) {
     mdlElmdscr_freeAll(&cell);
   }
   MSElementDescrP none = nullptr;
-  EXPECT_EQ(qvCell_getElmDscr(&none, u"NOPE", nullptr, nullptr, nullptr, 0, 0, false, false), 32768);
-  EXPECT_EQ(qvCell_getElmDscr(nullptr, u"PIN", nullptr, nullptr, nullptr, 0, 0, false, false), 32768);
+  EXPECT_EQ(qvCell_getElmDscr(&none, u"NOPE", nullptr, nullptr, nullptr, 0, 0, false, false), kError);
+  EXPECT_EQ(qvCell_getElmDscr(nullptr, u"PIN", nullptr, nullptr, nullptr, 0, 0, false, false), kError);
   EXPECT_EQ(none, nullptr);
 }
 
@@ -316,7 +319,7 @@ TEST_F(CellLibraries, SharedResultIsAnInstanceOfOneDefinitionInTheActiveModel) {
   dgnHost_resetSession();
   activateWithSharedBolt(2);
   MSElementDescrP d = nullptr;
-  EXPECT_EQ(qvCell_getElmDscrExt(&d, u"BOLT", &origin, nullptr, nullptr, 0, 0, false, false, nullptr, false), 32768);
+  EXPECT_EQ(qvCell_getElmDscrExt(&d, u"BOLT", &origin, nullptr, nullptr, 0, 0, false, false, nullptr, false), kError);
   ASSERT_EQ(qvCell_getElmDscrExt(&d, u"BOLT", &origin, nullptr, nullptr, 0, 0, false, false, nullptr, true), 0);
   EXPECT_EQ(d->el.GetType(), MSELM_TYPE_CellHeader);
   EXPECT_DOUBLE_EQ(d->h.firstElem->el.line_3d.end.x, 12);
@@ -364,7 +367,7 @@ TEST_F(CellLibraries, CellElementsReadBack) {
   EXPECT_STREQ(narrow, "DOOR");
   EXPECT_NE(qvCell_extractName(name, &cell->h.firstElem->el), 0);
   EXPECT_EQ(std::u16string(name), u"") << "emptied on failure";
-  EXPECT_EQ(qvCell_extractName(nullptr, &cell->el), 32768);
+  EXPECT_EQ(qvCell_extractName(nullptr, &cell->el), kError);
 
   EXPECT_FALSE(qvCell_isAnnotationCell(&cell->el));
   cell->el.cell_3d.cellFlags |= MSELM_CELL_ANNOTATION;
@@ -378,9 +381,9 @@ TEST_F(CellLibraries, CellElementsReadBack) {
   EXPECT_FALSE(qvCell_usesLevel(nullptr, level));
   EXPECT_EQ(qvCell_setRange(cell, nullptr), 0);
   EXPECT_EQ(qvCell_setRange(nullptr, nullptr), 0);
-  EXPECT_EQ(qvCell_fixv7LevelMask(cell, nullptr, 1), 32768);
-  EXPECT_EQ(qvCell_fixv7LevelMask(nullptr, nullptr, 0), 32768);
-  EXPECT_EQ(qvCell_extract(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr), 32768);
+  EXPECT_EQ(qvCell_fixv7LevelMask(cell, nullptr, 1), kError);
+  EXPECT_EQ(qvCell_fixv7LevelMask(nullptr, nullptr, 0), kError);
+  EXPECT_EQ(qvCell_extract(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr), kError);
   mdlElmdscr_freeAll(&cell);
 }
 
@@ -394,7 +397,7 @@ TEST(CellActive, ActiveCellAndTrueScaleLock) {
   EXPECT_EQ(std::u16string(w), u"DOOR-01");
   EXPECT_EQ(std::u16string(t), u"DOOR-01");
   EXPECT_STREQ(a, "DOOR-01");
-  EXPECT_EQ(qvCell_getActiveCellW(nullptr), 32768);
+  EXPECT_EQ(qvCell_getActiveCellW(nullptr), kError);
 
   EXPECT_FALSE(qvCell_getActiveTrueScaleLock());
   qvCell_setActiveTrueScaleLock(true);

@@ -18,6 +18,9 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvColour/qvSymbFormat.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -101,17 +104,17 @@ TEST_F(ComboTest, ColoursTravelBetweenElementAndCombo) {
   setValue(QVCOLOUR_ByCell);
   EXPECT_EQ(0, qvColour_getElementColorFromCombo(&colour, nullptr, combo, nullptr, model));
   EXPECT_EQ(QVCOLOUR_ByCell, colour);
-  EXPECT_EQ(32768, qvColour_getElementColorFromCombo(nullptr, nullptr, combo, nullptr, model));
+  EXPECT_EQ(kError, qvColour_getElementColorFromCombo(nullptr, nullptr, combo, nullptr, model));
   setValue(0x01000001u);   // no row shows it
-  EXPECT_EQ(32768, qvColour_getElementColorFromCombo(&colour, &rgb, combo, nullptr, model));
+  EXPECT_EQ(kError, qvColour_getElementColorFromCombo(&colour, &rgb, combo, nullptr, model));
 
   UInt32 comboValue = 0;
   ASSERT_EQ(0, qvColour_getComboValueFromElementColor(&comboValue, &rgb, 0x01FF8000u, combo, model));
   EXPECT_EQ(0x01FF8000u, comboValue);
   ASSERT_EQ(0, qvColour_getComboValueFromElementColor(&comboValue, nullptr, 7, combo, model));
   EXPECT_EQ(7u, comboValue);
-  EXPECT_EQ(32768, qvColour_getComboValueFromElementColor(&comboValue, nullptr, 0x01000001u, combo, model));
-  EXPECT_EQ(32768, qvColour_getComboValueFromElementColor(&comboValue, nullptr, 7, combo, nullptr));
+  EXPECT_EQ(kError, qvColour_getComboValueFromElementColor(&comboValue, nullptr, 0x01000001u, combo, model));
+  EXPECT_EQ(kError, qvColour_getComboValueFromElementColor(&comboValue, nullptr, 7, combo, nullptr));
 }
 
 TEST_F(ComboTest, LineStyleNamesNumbersAndLevelLabels) {
@@ -121,7 +124,7 @@ TEST_F(ComboTest, LineStyleNamesNumbersAndLevelLabels) {
     WCharCP name;
     int status;
   } names[] = {{QVLINESTYLE_ByLevel, u"ByLevel", 0}, {QVLINESTYLE_ByCell, u"ByCell", 0}, {5, u"5", 0},
-               {9, u"Border", 0}, {12, u"12", 32768}};
+               {9, u"Border", 0}, {12, u"12", kError}};
   for (auto const& n : names) {
     WChar text[65] = {};
     EXPECT_EQ(n.status, qvLineStyle_getNameFromNumber(text, n.number, model));
@@ -147,7 +150,7 @@ TEST_F(ComboTest, LineStyleNamesNumbersAndLevelLabels) {
   EXPECT_STREQ("Border  ByLevel", label);
   ASSERT_EQ(0, qvLevel_getStyleByLevelName(label, u"ByLevel", u"Missing", 6, model));
   EXPECT_STREQ("(0) B", label);
-  EXPECT_EQ(32768, qvLevel_getStyleByLevelName(label, u"ByLevel", nullptr, 32, model));
+  EXPECT_EQ(kError, qvLevel_getStyleByLevelName(label, u"ByLevel", nullptr, 32, model));
 
   // A registered formatter answers instead of the defaults.
   QVSymbFormatters f{[](WCharCP t) { return t && t[0] == u'*'; }, nullptr};
@@ -170,7 +173,7 @@ TEST_F(ComboTest, PickerListsStartWithTheirFixedRows) {
     return out;
   };
   mdlDialog_comboBoxSetListModelP(combo, nullptr);   // the fixture keeps its colour rows
-  EXPECT_EQ(32768, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_LineStyles, false, 1, nullptr));
+  EXPECT_EQ(kError, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_LineStyles, false, 1, nullptr));
   ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_LineStyles, true, 1, &walls));
   EXPECT_EQ((std::vector<std::u16string>{u"(2) ByLevel", u"ByCell", u"-", u"0"}), texts(4));
   EXPECT_EQ(12, mdlListModel_getRowCount(mdlDialog_comboBoxGetListModelP(combo)));   // 3 + 0-7 + Border
@@ -181,7 +184,7 @@ TEST_F(ComboTest, PickerListsStartWithTheirFixedRows) {
   ASSERT_EQ(0, qvComboBox_setListModel(db, combo, model, QVCOMBO_KIND_Levels, true, 1, nullptr));
   std::vector<std::u16string> levels = texts(10);
   EXPECT_NE(levels.end(), std::find(levels.begin(), levels.end(), u"Walls"));
-  EXPECT_EQ(32768, qvComboBox_setListModel(nullptr, combo, model, QVCOMBO_KIND_Levels, true, 1, nullptr));
+  EXPECT_EQ(kError, qvComboBox_setListModel(nullptr, combo, model, QVCOMBO_KIND_Levels, true, 1, nullptr));
 
   // The host's symbology lists: their fixed rows first, the kind's first flag deciding.
   struct Case {
@@ -233,8 +236,8 @@ TEST_F(ComboTest, SynchronisingResolvesTheByLevelRowThroughTheLevel) {
     EXPECT_EQ((std::pair<Int64, Int64>{0, 0}), byLevel(0));
   }
   // No flag, or a flag of another kind than the list's: nothing done.
-  EXPECT_EQ(32768, qvComboBox_synchroniseByLevel(db, combo, model, 0, &walls));
-  EXPECT_EQ(32768, qvComboBox_synchroniseByLevel(db, combo, model, QVCOMBO_KIND_LineStyles, &walls));   // a weight list
+  EXPECT_EQ(kError, qvComboBox_synchroniseByLevel(db, combo, model, 0, &walls));
+  EXPECT_EQ(kError, qvComboBox_synchroniseByLevel(db, combo, model, QVCOMBO_KIND_LineStyles, &walls));   // a weight list
   EXPECT_EQ(0, qvComboBox_setListModel(db, combo, model, 0, false, 1, nullptr));
   mdlDialog_comboBoxSetListModelP(combo, colours);
 }

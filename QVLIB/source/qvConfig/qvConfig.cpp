@@ -16,6 +16,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -30,7 +31,6 @@
 namespace {
 
 using qvConfigImpl::copyOutNarrow;
-using qvConfigImpl::widen;
 
 using qv::kError;
 constexpr size_t kPathLimit = MAXFILELENGTH - 1;  // a full-path buffer, plus-one
@@ -173,7 +173,7 @@ QV_EXPORT int qvConfig_getStringW(WCharCP name, WCharP out, size_t limit) {
 QV_EXPORT int qvConfig_getStringA(const char* name, char* out, size_t limit) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!name) return kError;
-    std::u16string wideName = widen(name);
+    std::u16string wideName = rt::fromLocale(name);
     WCharP value = qvConfig_getExpandedCfgVar(wideName.c_str());
     if (!value) return kError;
     if (out) copyOutNarrow(out, value, limit);
@@ -364,7 +364,7 @@ QV_EXPORT int qvConfig_expandN(WCharP out, WCharCP text, size_t limit) {
 QV_EXPORT int qvConfig_expandNA(char* out, const char* text, size_t limit) {
   return rt::guarded<int>(kError, [&]() -> int {
     if (!out || !text) return kError;
-    std::u16string wide = widen(text);
+    std::u16string wide = rt::fromLocale(text);
     WString expanded;
     int status = msMacro_expandMacroExpression(&expanded, wide.c_str(), true, false);
     if (status != 0) {
@@ -439,7 +439,7 @@ QV_EXPORT int qvConfig_setEnvDir(WCharCP name) {
     // The assignment as the locale's text of at most 1599 bytes, as the environment holds it.
     char bytes[kEnvAssignmentBytes];
     if (mdlCnv_convertUnicodeToMultibyte(assignment.c_str(), -1, bytes, kEnvAssignmentBytes) <= 0) return kError;
-    std::u16string stored = widen(bytes);
+    std::u16string stored = rt::fromLocale(bytes);
     return rt_wputenv(stored.c_str()) == 0 ? 0 : kError;
   });
 }

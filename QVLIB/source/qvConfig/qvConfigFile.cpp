@@ -14,6 +14,7 @@
 
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_string.h"
 #include "platform/rt_trim.h"
 #include "platform/win/rt_files.h"
@@ -31,7 +32,6 @@
 namespace {
 
 using qvConfigImpl::copyOutNarrow;
-using qvConfigImpl::widen;
 
 using qv::kError;
 constexpr size_t kPathLimit = MAXFILELENGTH - 1;
@@ -271,7 +271,7 @@ QV_EXPORT int qvConfig_getExpandedWithDefaultA(char* out, const char* name, cons
                                      ConfigurationVariableLevel level, bool define, bool rewrite, bool warn,
                                      size_t limit) {
   if (!out || !name) return kError;
-  std::u16string wideName = widen(name), wideDefault = widen(defaultValue), wideFile = widen(cfgFile);
+  std::u16string wideName = rt::fromLocale(name), wideDefault = rt::fromLocale(defaultValue), wideFile = rt::fromLocale(cfgFile);
   WChar stackScratch[kStackScratch];
   WCharP scratch = limit < kStackScratch
                        ? stackScratch

@@ -16,6 +16,9 @@
 #include "qvFile/qvFile.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -116,11 +119,11 @@ TEST_F(QvConfigFile, ValueWithDefaultCountsEmptyAsUnset) {
 TEST_F(QvConfigFile, ValueWithoutDefaultWarnsWhenAsked) {
   WChar out[64] = u"untouched";
   EXPECT_EQ(qvConfig_getExpandedWithDefault(out, u"QV_UNSET", nullptr, nullptr, Level::User, true, true, false, 63),
-            32768);
+            kError);
   EXPECT_EQ(dlgHost_shownCount(), 0);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   EXPECT_EQ(qvConfig_getExpandedWithDefault(out, u"QV_UNSET", nullptr, nullptr, Level::User, true, true, true, 63),
-            32768);
+            kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   DlgHostMessageBox box;
   ASSERT_TRUE(dlgHost_getShownBox(0, &box));
@@ -162,7 +165,7 @@ TEST_F(QvConfigFile, NarrowValueWithDefault) {
             0);
   EXPECT_EQ(std::string(large.data()), big);
   EXPECT_EQ(qvConfig_getExpandedWithDefaultA(out, "QV_UNSET", nullptr, nullptr, Level::User, false, false, false, 4),
-            32768);
+            kError);
 }
 
 TEST_F(QvConfigFile, PathWithDefaultCreatesItsFolder) {
@@ -327,10 +330,10 @@ TEST_F(QvConfigFile, StatusFollowsTheLastFileSearched) {
     int status;
     const char* value;
   } cases[] = {
-      {"a.cfg", 32768, "a"},  // taken, then an include that takes nothing
+      {"a.cfg", kError, "a"},  // taken, then an include that takes nothing
       {"c.cfg", 0, "c"},
-      {"b.cfg", 32768, "<null>"},
-      {"missing.cfg", 32768, "<null>"},
+      {"b.cfg", kError, "<null>"},
+      {"missing.cfg", kError, "<null>"},
   };
   for (const Case& c : cases) {
     std::u16string start = wide(path(c.file));
@@ -364,9 +367,9 @@ TEST_F(QvConfigFile, FindVariableRefusesMissingArguments) {
   WCharP value = nullptr;
   Level current = Level::System, found = Level::System;
   bool locked = false;
-  EXPECT_EQ(qvConfig_findVariable(nullptr, &value, nullptr, nullptr, &current, &found, &locked, true, nullptr), 32768);
-  EXPECT_EQ(qvConfig_findVariable(u"X", &value, nullptr, nullptr, &current, nullptr, &locked, true, nullptr), 32768);
-  EXPECT_EQ(qvConfig_findVariable(u"X", &value, nullptr, nullptr, &current, &found, nullptr, true, nullptr), 32768);
+  EXPECT_EQ(qvConfig_findVariable(nullptr, &value, nullptr, nullptr, &current, &found, &locked, true, nullptr), kError);
+  EXPECT_EQ(qvConfig_findVariable(u"X", &value, nullptr, nullptr, &current, nullptr, &locked, true, nullptr), kError);
+  EXPECT_EQ(qvConfig_findVariable(u"X", &value, nullptr, nullptr, &current, &found, nullptr, true, nullptr), kError);
 }
 
 // --- listings -------------------------------------------------------------------------------------
@@ -389,9 +392,9 @@ TEST_F(QvConfigFile, ListingOfSelectedVariables) {
   ASSERT_EQ(qvConfig_outputSubset(file.c_str(), u"QUORVEX_B", nullptr, QVSTRING_WILDCARD_Exact, false, false, false), 0);
   EXPECT_EQ(readBytes(path("listing.txt")), pad("QUORVEX_B", 50) + " = alpha/b\r\n");
 
-  EXPECT_EQ(qvConfig_outputSubset(file.c_str(), nullptr, nullptr, QVSTRING_WILDCARD_Simple, false, false, false), 32768);
+  EXPECT_EQ(qvConfig_outputSubset(file.c_str(), nullptr, nullptr, QVSTRING_WILDCARD_Simple, false, false, false), kError);
   std::u16string noFolder = wide(path("missing/listing.txt"));
-  EXPECT_EQ(qvConfig_outputSubset(noFolder.c_str(), u"*", nullptr, QVSTRING_WILDCARD_Simple, false, false, false), 32768);
+  EXPECT_EQ(qvConfig_outputSubset(noFolder.c_str(), u"*", nullptr, QVSTRING_WILDCARD_Simple, false, false, false), kError);
 }
 
 TEST_F(QvConfigFile, ListingVisitorOptions) {

@@ -8,13 +8,9 @@
 
 #include "host/text/HostConvert.h"
 #include "host/text/HostTypes.h"
+#include "platform/rt_convert.h"
 
 namespace qvConfigImpl {
-
-// 8-bit text of the current locale as wide text; null is the empty text.
-inline std::u16string widen(const char* text) {
-  return hostText::fromLocale(std::string_view(text ? text : ""));
-}
 
 // Wide text into locale text of at most bytes bytes with its terminator, never part of a
 // character; nothing for bytes 0.

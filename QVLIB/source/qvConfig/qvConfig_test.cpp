@@ -12,6 +12,9 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -61,7 +64,7 @@ TEST_F(QvConfig, ValuesOfNamesAndExpressions) {
   EXPECT_EQ(qvConfig_getStringW(u"EMPTY", out, 7), 0);
   EXPECT_EQ(narrow(out), "");
   EXPECT_EQ(qvConfig_getString(u"LIB", nullptr, 7), 0);  // only the test
-  EXPECT_EQ(qvConfig_getString(u"UNDEFINED", out, 7), 32768);
+  EXPECT_EQ(qvConfig_getString(u"UNDEFINED", out, 7), kError);
 }
 
 TEST_F(QvConfig, BooleansIntegersAndDoubles) {
@@ -90,13 +93,13 @@ TEST_F(QvConfig, BooleansIntegersAndDoubles) {
   bool boolean = true;
   int integer = 99;
   double real = 0.0;
-  EXPECT_EQ(qvConfig_getBoolean(u"UNDEFINED", &boolean), 32768);
-  EXPECT_EQ(qvConfig_getInteger(u"UNDEFINED", &integer), 32768);
-  EXPECT_EQ(qvConfig_getDoubleWithDefault(u"UNDEFINED", &real, 5.0), 32768);
+  EXPECT_EQ(qvConfig_getBoolean(u"UNDEFINED", &boolean), kError);
+  EXPECT_EQ(qvConfig_getInteger(u"UNDEFINED", &integer), kError);
+  EXPECT_EQ(qvConfig_getDoubleWithDefault(u"UNDEFINED", &real, 5.0), kError);
   EXPECT_TRUE(boolean);
   EXPECT_EQ(integer, 99);
   EXPECT_EQ(real, 5.0);  // the default is stored although the status is 32768
-  EXPECT_EQ(qvConfig_getBoolean(u"V", nullptr), 32768);
+  EXPECT_EQ(qvConfig_getBoolean(u"V", nullptr), kError);
 }
 
 TEST_F(QvConfig, TrimmedUnquotedAndNarrowValues) {
@@ -123,7 +126,7 @@ TEST_F(QvConfig, TrimmedUnquotedAndNarrowValues) {
   std::memset(bytes, 'x', sizeof bytes);
   EXPECT_EQ(qvConfig_getStringA("UTF", bytes, 6), 0);
   EXPECT_STREQ(bytes, "\xc3\xa4\xc3\xa4");  // never half a character, terminator included
-  EXPECT_EQ(qvConfig_getStringA("UNDEFINED", bytes, 6), 32768);
+  EXPECT_EQ(qvConfig_getStringA("UNDEFINED", bytes, 6), kError);
 }
 
 TEST_F(QvConfig, RawValuesGrowingStringsAndEnvironmentNames) {
@@ -139,7 +142,7 @@ TEST_F(QvConfig, RawValuesGrowingStringsAndEnvironmentNames) {
   WChar out[32];
   EXPECT_EQ(qvConfig_getAndExpandN(out, u"B", 31), 0);
   EXPECT_EQ(narrow(out), "alpha-beta");
-  EXPECT_EQ(qvConfig_getAndExpandN(out, u"UNDEFINED", 31), 32768);
+  EXPECT_EQ(qvConfig_getAndExpandN(out, u"UNDEFINED", 31), kError);
   EXPECT_EQ(qvConfig_getCfgVar(out, u"B", 31), 0);
   EXPECT_EQ(narrow(out), "alpha-beta");
   // getEnv reads the configuration variable, not the process environment.
@@ -157,9 +160,9 @@ TEST_F(QvConfig, SetEnvDirPutsTheValueIntoTheEnvironment) {
   define(u"SUB", u"std");
   EXPECT_EQ(qvConfig_setEnvDir(u"QVCFG_DIR"), 0);
   EXPECT_EQ(narrow(qvConfig_getEnvP(u"QVCFG_DIR")), "/srv/cad/std");
-  EXPECT_EQ(qvConfig_setEnvDir(u"QVCFG_UNDEFINED"), 32768);
+  EXPECT_EQ(qvConfig_setEnvDir(u"QVCFG_UNDEFINED"), kError);
   EXPECT_EQ(qvConfig_getEnvP(u"QVCFG_UNDEFINED"), nullptr);
-  EXPECT_EQ(qvConfig_setEnvDir(u""), 32768);
+  EXPECT_EQ(qvConfig_setEnvDir(u""), kError);
   unsetenv("QVCFG_DIR");
 }
 
@@ -188,7 +191,7 @@ TEST_F(QvConfig, ExpansionIntoBuffers) {
   EXPECT_EQ(narrow(out), "no reference");
   EXPECT_EQ(qvConfig_expandIfMacroN(out, u"$(ROOT)", 31), 0);
   EXPECT_EQ(narrow(out), "/srv");
-  EXPECT_EQ(qvConfig_expandIfMacroN(out, u"x", 0), 32768);
+  EXPECT_EQ(qvConfig_expandIfMacroN(out, u"x", 0), kError);
 
   char narrowText[32] = "$(ROOT)/lib";
   EXPECT_EQ(qvConfig_expandNA(narrowText, narrowText, sizeof narrowText), 0);  // in place
@@ -259,7 +262,7 @@ TEST_F(QvConfig, DefineLevelsAndLevelNames) {
   EXPECT_EQ(qvConfig_getCfgVarLevel(nullptr, u"SITE"), 0);
   EXPECT_NE(qvConfig_getCfgVarLevel(&level, u"NOPE"), 0);
   EXPECT_EQ(level, Level::Organisation);
-  EXPECT_EQ(qvConfig_defineCfgVar(u"SITE", nullptr, Level::User), 32768);
+  EXPECT_EQ(qvConfig_defineCfgVar(u"SITE", nullptr, Level::User), kError);
   ASSERT_EQ(mdlSystem_lockCfgVar(u"SITE"), 0);
   EXPECT_EQ(qvConfig_defineCfgVar(u"SITE", u"y", Level::User), CFGVAR_ERROR_Locked);  // the host's status
 
@@ -286,7 +289,7 @@ TEST_F(QvConfig, WorkspaceNames) {
   EXPECT_EQ(narrow(workSet), "bridge");
   EXPECT_EQ(narrow(ui), "classic");
   // With full, each name follows its root; the user interface lacks its root.
-  EXPECT_EQ(qvConfig_getCurrentMSWorkspace(user, workSet, ui, true), 32768);
+  EXPECT_EQ(qvConfig_getCurrentMSWorkspace(user, workSet, ui, true), kError);
   EXPECT_EQ(narrow(user), "C:\\ws\\users\\jo");
   EXPECT_EQ(narrow(workSet), "C:\\ws\\sets\\bridge");
   EXPECT_EQ(narrow(ui), "");
@@ -298,7 +301,7 @@ TEST_F(QvConfig, WorkspaceNames) {
   EXPECT_EQ(qvConfig_getWorkSetName(name), 0);
   EXPECT_EQ(narrow(name), "bridge");
   mdlSystem_resetCfgVars();
-  EXPECT_EQ(qvConfig_getWorkSetName(name), 32768);
+  EXPECT_EQ(qvConfig_getWorkSetName(name), kError);
   EXPECT_EQ(narrow(name), "");
 }
 

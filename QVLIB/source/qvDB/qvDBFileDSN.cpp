@@ -13,6 +13,7 @@
 #include "host/stringlist/StringList.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "platform/win/win_files.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBFileDSNLines.h"
@@ -61,11 +62,7 @@ int chooseCopy(WCharP newPath, WCharCP fileDSN) {
   return qvDialog_requestSingleFileExt(newPath, &params);
 }
 
-std::u16string_view trimmed(std::u16string_view s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r')) s.remove_suffix(1);
-  return s;
-}
+std::u16string_view trimmed(std::u16string_view s) { return rt::trimmed(s, u" \t\r"); }
 
 // The text without its grouping double quotes, cut at max characters.
 std::u16string unquoted(std::u16string_view s, size_t max) {

@@ -15,6 +15,9 @@
 #include "qvDB/qvDBFileDSNLines.h"
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBWin.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -71,8 +74,8 @@ TEST_F(QvDBFileDSN, ReadsTheFirstOrTheLastValueOfAKey) {
   EXPECT_EQ(std::u16string(out), u"second");
   ASSERT_EQ(qvDB_getKeyValueFromFileDSN(out, u"DRIVER", dsn.c_str(), 4, false), 0);
   EXPECT_EQ(std::u16string(out), u"SQL") << "the value is cut to the buffer";
-  EXPECT_EQ(qvDB_getKeyValueFromFileDSN(out, u"UID", dsn.c_str(), 64, false), 32768);
-  EXPECT_EQ(qvDB_getKeyValueFromFileDSN(out, u"DBQ", w(dir_.file("none.dsn")).c_str(), 64, false), 32768);
+  EXPECT_EQ(qvDB_getKeyValueFromFileDSN(out, u"UID", dsn.c_str(), 64, false), kError);
+  EXPECT_EQ(qvDB_getKeyValueFromFileDSN(out, u"DBQ", w(dir_.file("none.dsn")).c_str(), 64, false), kError);
 }
 
 TEST_F(QvDBFileDSN, RewritesKeysAndReplacesTheFileWhole) {
@@ -129,9 +132,9 @@ TEST_F(QvDBFileDSN, FindsTheFirstFileOfANameOnASearchPath) {
   ASSERT_EQ(qvDB_findFileDSN(out, u"STANDARDS", search.c_str()), 0);
   EXPECT_EQ(rt::osPath(out), dir_.file("one/standards.DSN"));
   ASSERT_EQ(qvDB_findFileDSN(out, u"Other", search.c_str()), 0);
-  EXPECT_EQ(qvDB_findFileDSN(out, u"Missing", search.c_str()), 32768);
+  EXPECT_EQ(qvDB_findFileDSN(out, u"Missing", search.c_str()), kError);
   EXPECT_EQ(std::u16string(out), u"Missing");
-  EXPECT_EQ(qvDB_findFileDSN(out, u"Other", u""), 32768);
+  EXPECT_EQ(qvDB_findFileDSN(out, u"Other", u""), kError);
   EXPECT_EQ(qvDB_findFileDSN(nullptr, u"Other", search.c_str()), 0);
 }
 
@@ -242,7 +245,7 @@ TEST_F(QvDBRewriteDriver, EveryOtherOutcomeClearsTheGoOnFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Rewrite(dsn, c.answer.empty() ? nullptr : c.answer.c_str()), 32768);
+    EXPECT_EQ(Rewrite(dsn, c.answer.empty() ? nullptr : c.answer.c_str()), kError);
     EXPECT_FALSE(goOn_);
     EXPECT_EQ(connect_[0], 0);
   }
@@ -250,11 +253,11 @@ TEST_F(QvDBRewriteDriver, EveryOtherOutcomeClearsTheGoOnFlag) {
 
   bool flag = true;
   WChar path[256], connect[264];
-  EXPECT_EQ(qvDB_rewriteFileDSNDriver(nullptr, path, dsn.c_str(), connect, nullptr, u"D"), 32768);
-  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, nullptr, dsn.c_str(), connect, nullptr, u"D"), 32768);
-  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, nullptr, connect, nullptr, u"D"), 32768);
-  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, dsn.c_str(), nullptr, nullptr, u"D"), 32768);
-  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, dsn.c_str(), connect, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(nullptr, path, dsn.c_str(), connect, nullptr, u"D"), kError);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, nullptr, dsn.c_str(), connect, nullptr, u"D"), kError);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, nullptr, connect, nullptr, u"D"), kError);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, dsn.c_str(), nullptr, nullptr, u"D"), kError);
+  EXPECT_EQ(qvDB_rewriteFileDSNDriver(&flag, path, dsn.c_str(), connect, nullptr, nullptr), kError);
   EXPECT_EQ(dlgHost_fileRequestCount(), 2) << "a missing argument asks nothing";
 }
 

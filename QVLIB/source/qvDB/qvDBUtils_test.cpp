@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "qvDB/qvDBTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -29,14 +32,14 @@ TEST(QvDBUtilsConvert, LiteralsLoseLineFeedsAndDoubleQuotes) {
   char out8[64];
   EXPECT_EQ(qvDBUtils_convertStringNA(out8, "it's\n", 10), 0);
   EXPECT_STREQ(out8, "it''s");
-  EXPECT_EQ(qvDBUtils_convertString(nullptr, u"x"), 32768);
-  EXPECT_EQ(qvDBUtils_convertStringN(out, nullptr, 3), 32768);
+  EXPECT_EQ(qvDBUtils_convertString(nullptr, u"x"), kError);
+  EXPECT_EQ(qvDBUtils_convertStringN(out, nullptr, 3), kError);
 
   EXPECT_EQ(qvDBUtils_unconvertString(out, u"say \\\"hi\\\" \\n"), 0);
   EXPECT_EQ(std::u16string(out), u"say \"hi\" \\n");
   EXPECT_EQ(qvDBUtils_unconvertStringN(out, u"\\\"abc", 2), 0);
   EXPECT_EQ(std::u16string(out), u"\"a");
-  EXPECT_EQ(qvDBUtils_unconvertStringN(out, u"abc", 0), 32768);
+  EXPECT_EQ(qvDBUtils_unconvertStringN(out, u"abc", 0), kError);
   EXPECT_EQ(qvDBUtils_unconvertStringNA(out8, "a\\\"b", 10), 0);
   EXPECT_STREQ(out8, "a\"b");
 }
@@ -63,8 +66,8 @@ TEST(QvDBUtilsConvert, TableNamesBecomeLegal) {
   EXPECT_EQ(qvDBUtils_convertTableNameA(name8), 0);
   EXPECT_STREQ(name8, "it's_a#b") << "the 8-bit form keeps single quotes";
   WChar empty[4] = u"";
-  EXPECT_EQ(qvDBUtils_convertTableName(empty), 32768);
-  EXPECT_EQ(qvDBUtils_convertTableName(nullptr), 32768);
+  EXPECT_EQ(qvDBUtils_convertTableName(empty), kError);
+  EXPECT_EQ(qvDBUtils_convertTableName(nullptr), kError);
 }
 
 TEST(QvDBUtilsConvert, UniqueNamesGrowTheirSuffixes) {
@@ -83,7 +86,7 @@ TEST(QvDBUtilsConvert, UniqueNamesGrowTheirSuffixes) {
   ASSERT_EQ(qvDBWin_processSQLW((u"CREATE TABLE " + long31 + u" (a INTEGER)").c_str()), 0);
   ASSERT_EQ(qvDBUtils_convertUniqueTableName(out, long31.c_str()), 0);
   EXPECT_EQ(std::u16string(out), std::u16string(29, u'L') + u"_0");
-  EXPECT_EQ(qvDBUtils_convertUniqueTableName(out, nullptr), 32768);
+  EXPECT_EQ(qvDBUtils_convertUniqueTableName(out, nullptr), kError);
   qvDBWin_resetForTests();
 }
 
@@ -118,7 +121,7 @@ TEST(QvDBUtilsColumns, ValuesAreFoundByNameWithoutCase) {
   EXPECT_EQ(std::u16string(out), u"Grüße");
   EXPECT_EQ(qvDBUtils_getSqlColumnString(&row.d, u"Missing", out), 0);
   EXPECT_EQ(std::u16string(out), u"");
-  EXPECT_EQ(qvDBUtils_getSqlColumnString(&row.d, u"nope", out), 32768);
+  EXPECT_EQ(qvDBUtils_getSqlColumnString(&row.d, u"nope", out), kError);
   char out8[64];
   EXPECT_EQ(qvDBUtils_getSqlColumnStringA(&row.d, "name", out8), 0);
   EXPECT_STREQ(out8, "Grüße");
@@ -132,10 +135,10 @@ TEST(QvDBUtilsColumns, ValuesAreFoundByNameWithoutCase) {
   double ratio = -1;
   std::u16string kept = u"kept";
   std::copy(kept.begin(), kept.end() + 1, out);
-  EXPECT_EQ(qvDBUtils_copySqlColumnString(&row.d, u"Empty", out), 32768);
+  EXPECT_EQ(qvDBUtils_copySqlColumnString(&row.d, u"Empty", out), kError);
   EXPECT_EQ(std::u16string(out), u"kept") << "an empty value leaves the output untouched";
   EXPECT_EQ(qvDBUtils_copySqlColumnString(&row.d, u"Name", out), 0);
-  EXPECT_EQ(qvDBUtils_copySqlColumnInt(&row.d, u"Missing", &number), 32768);
+  EXPECT_EQ(qvDBUtils_copySqlColumnInt(&row.d, u"Missing", &number), kError);
   EXPECT_EQ(number, -1);
   EXPECT_EQ(qvDBUtils_copySqlColumnInt(&row.d, u"Count", &number), 0);
   EXPECT_EQ(number, 42);
@@ -153,7 +156,7 @@ TEST(QvDBUtilsColumns, ListsQuoteEveryValueThatIsNotANumber) {
   EXPECT_EQ(std::u16string(values), u"'abc', 7, 0");
   EXPECT_EQ(qvDBUtils_freeList(&values), 0);
   EXPECT_EQ(values, nullptr);
-  EXPECT_EQ(qvDBUtils_freeList(&values), 32768);
+  EXPECT_EQ(qvDBUtils_freeList(&values), kError);
   qvDBUtils_freeList(&names);
 
   Row tricky({{u"t", u"it's; DROP TABLE x; --\\", 12}, {u"w", u"x\ny", -9}, {u"n", u"7); DROP TABLE x; --", 4},
@@ -193,7 +196,7 @@ TEST(QvDBUtilsNumbers, APointIsTheDecimalSeparatorWhateverTheLocale) {
   std::setlocale(LC_NUMERIC, "C.UTF-8");
   unsetenv("LOCPATH");
   EXPECT_EQ(qvDBUtils_atof(nullptr), 0.0);
-  EXPECT_EQ(qvDBUtils_formatStringP(nullptr, u"%d", 1), 32768);
+  EXPECT_EQ(qvDBUtils_formatStringP(nullptr, u"%d", 1), kError);
 }
 
 TEST(QvDBUtilsMask, PasswordsAreMaskedInConnectTexts) {
@@ -221,7 +224,7 @@ TEST(QvDBUtilsMask, PasswordsAreMaskedInConnectTexts) {
     EXPECT_EQ(qvDBUtils_maskConnectString(out, 256, c.in), 0);
     EXPECT_EQ(std::u16string(out), c.out) << n(c.in);
   }
-  EXPECT_EQ(qvDBUtils_maskConnectString(out, 256, nullptr), 32768);
+  EXPECT_EQ(qvDBUtils_maskConnectString(out, 256, nullptr), kError);
 }
 
 }  // namespace

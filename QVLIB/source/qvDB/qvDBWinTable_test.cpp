@@ -10,6 +10,9 @@
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBWin.h"
 #include "qvDB/qvDBWinConnection.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -114,12 +117,12 @@ TEST(QvDBWinCreateTable, TypesFollowTheDriverFamily) {
 
 TEST(QvDBWinEscape, LineFeedsGoAndQuotesDouble) {
   WChar out[64];
-  EXPECT_EQ(qvDBWin_escapeStringW(out, u"a\nb'c\nd"), 32768);
+  EXPECT_EQ(qvDBWin_escapeStringW(out, u"a\nb'c\nd"), kError);
   EXPECT_EQ(std::u16string(out), u"ab''cd");
   char out8[64] = "untouched";
-  EXPECT_EQ(qvDBWin_escapeStringA(out8, nullptr), 32768);
+  EXPECT_EQ(qvDBWin_escapeStringA(out8, nullptr), kError);
   EXPECT_STREQ(out8, "untouched");
-  EXPECT_EQ(qvDBWin_escapeStringA(out8, "don't"), 32768);
+  EXPECT_EQ(qvDBWin_escapeStringA(out8, "don't"), kError);
   EXPECT_STREQ(out8, "don''t");
 }
 
@@ -181,7 +184,7 @@ TEST_P(QvDBWinTable, AnEmptyTableReadsAsItsColumns) {
   EXPECT_TRUE(qvDBWin_findTableW(copy.c_str()));
   EXPECT_TRUE(Labels(copy).empty());
   EXPECT_EQ(qvDBWin_freeEntireTable(&rows, count), 0);
-  EXPECT_EQ(qvDBWin_freeEntireTable(nullptr, 0), 32768);
+  EXPECT_EQ(qvDBWin_freeEntireTable(nullptr, 0), kError);
 
   rows = reinterpret_cast<MS_sqlda*>(this);
   EXPECT_EQ(qvDBWin_readEntireTable(u"no_such_table_anywhere", &rows, &count, nullptr), 0);
@@ -216,7 +219,7 @@ TEST_P(QvDBWinTable, CopiesInsideTheDatabase) {
   EXPECT_EQ(qvDBWin_createTableA(nullptr, "x", nullptr, error8), 0);
   EXPECT_NE(qvDBWin_createTableA("created_a", "no_such_source", nullptr, error8), 0);
   EXPECT_NE(std::string(error8).find("Couldn't describe table"), std::string::npos);
-  EXPECT_EQ(qvDBWin_dropTableW(nullptr, nullptr), 32768);
+  EXPECT_EQ(qvDBWin_dropTableW(nullptr, nullptr), kError);
   EXPECT_NE(qvDBWin_dropTableW(u"no_such_table_anywhere", error), 0);
 }
 
@@ -228,7 +231,7 @@ TEST_P(QvDBWinTable, AFailedCopyLeavesTheDestinationAsItWas) {
   const std::u16string source = qvdbtest::sqliteConnect(other.path(), "source.db");
   ASSERT_EQ(qvDBWin_attachDatabaseW(source.c_str()), 0);
   WChar error[512] = u"";
-  EXPECT_EQ(qvDBWin_copyTableExtW(source.c_str(), u"no_such_table", connect_.c_str(), dest.c_str(), nullptr, error), 32768);
+  EXPECT_EQ(qvDBWin_copyTableExtW(source.c_str(), u"no_such_table", connect_.c_str(), dest.c_str(), nullptr, error), kError);
   ASSERT_EQ(qvDBWin_attachDatabaseW(connect_.c_str()), 0);
   EXPECT_EQ(Labels(dest), (std::vector<std::u16string>{u"kept"}));
 }
@@ -359,7 +362,7 @@ TEST(QvDBWinCopyExt, AttachFailuresMaskThePassword) {
   EXPECT_EQ(n(error).find("secret"), std::string::npos) << n(error);
   EXPECT_NE(n(error).find("Pwd=********"), std::string::npos) << n(error);
   EXPECT_FALSE(qvDBWin_isConnected());
-  EXPECT_EQ(qvDBWin_copyTableExtW(lite_.c_str(), u"a", lite_.c_str(), nullptr, nullptr, error), 32768);
+  EXPECT_EQ(qvDBWin_copyTableExtW(lite_.c_str(), u"a", lite_.c_str(), nullptr, nullptr, error), kError);
 }
 
 }  // namespace

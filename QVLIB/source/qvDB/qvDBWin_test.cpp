@@ -11,6 +11,9 @@
 
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBWinConnection.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST_P(QvDBWin, CursorNumbersAreReusedAndAFourthCursorIsRefused) {
   EXPECT_EQ(c, 3);
 
   d = 99;
-  EXPECT_EQ(qvDBWin_openCursorWithIDW(&d, sql.c_str()), 32768);
+  EXPECT_EQ(qvDBWin_openCursorWithIDW(&d, sql.c_str()), kError);
   EXPECT_EQ(d, 99) << "no number is written for a refused cursor";
 
   ASSERT_TRUE(qvDBWin_closeCursorWithID(2));
@@ -118,8 +121,8 @@ TEST_P(QvDBWin, DescribesTablesWithAndWithoutRows) {
   MS_sqldaA a{};
   EXPECT_EQ(qvDBWin_describeTableA(&a, "no_such_table_anywhere"), SQL_ERROR);
   EXPECT_EQ(a.numColumns, 0);
-  EXPECT_EQ(qvDBWin_describeTableA(&a, "bad;name"), 32768) << "a name that is no identifier";
-  EXPECT_TRUE(qvDBWin_getErrorTextW(text, 32768));
+  EXPECT_EQ(qvDBWin_describeTableA(&a, "bad;name"), kError) << "a name that is no identifier";
+  EXPECT_TRUE(qvDBWin_getErrorTextW(text, kError));
   EXPECT_NE(n(text).find("bad;name"), std::string::npos);
 }
 
@@ -192,7 +195,7 @@ TEST_P(QvDBWin, AttachTextConnectStringAndDriverName) {
   EXPECT_FALSE(qvDBWin_isConnected());
   EXPECT_FALSE(qvDBWin_getActiveDatabaseW(attach, connect));
   EXPECT_EQ(std::u16string(attach), u"");
-  EXPECT_EQ(qvDBWin_getDriverName(driver), 32768);
+  EXPECT_EQ(qvDBWin_getDriverName(driver), kError);
 }
 
 TEST_P(QvDBWin, ValuesOutsideTheBasicPlaneSurviveAWideRoundTrip) {
@@ -218,7 +221,7 @@ TEST(QvDBWinAttach, AFailedAttachReturnsTheDriverManagersCode) {
   WChar text[512];
   ASSERT_TRUE(qvDBWin_getErrorTextW(text, SQL_ERROR));
   EXPECT_NE(n(text).find("No Such Driver"), std::string::npos) << n(text);
-  EXPECT_EQ(qvDBWin_attachDatabaseW(nullptr), 32768);
+  EXPECT_EQ(qvDBWin_attachDatabaseW(nullptr), kError);
   EXPECT_FALSE(OpenDB()) << "there is no data-source dialog to pick a source from";
 }
 

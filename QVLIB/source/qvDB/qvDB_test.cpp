@@ -19,6 +19,9 @@
 #include "qvDB/qvDBSql.h"
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBWinConnection.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -85,8 +88,8 @@ TEST_F(QvDBAttach, AFileDSNOnTheSearchPathIsAttachedByItsBaseName) {
   EXPECT_STREQ(name8, "Standards") << "the attached name is copied back";
   EXPECT_EQ(qvDB_isReadable(out), 1);
   qvDB_disconnectDatabase();
-  EXPECT_EQ(qvDB_getActiveDatabase(out), 32768);
-  EXPECT_EQ(qvDB_getActiveFileDSNPath(out), 32768);
+  EXPECT_EQ(qvDB_getActiveDatabase(out), kError);
+  EXPECT_EQ(qvDB_getActiveFileDSNPath(out), kError);
   EXPECT_EQ(qvDB_isReadable(out), 0);
   EXPECT_EQ(std::u16string(out), u"ERROR: Could not read from the active database.\n");
   EXPECT_EQ(dlgHost_shownCount(), 0);
@@ -107,7 +110,7 @@ TEST_F(QvDBAttach, ADataSourceNameIsAttachedWithoutASearchPath) {
 
 TEST_F(QvDBAttach, AMissingFileDSNNamesTheSearchPathVariable) {
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  ASSERT_EQ(qvDB_attachDatabase(u"Missing", search_.c_str()), 32768);
+  ASSERT_EQ(qvDB_attachDatabase(u"Missing", search_.c_str()), kError);
   const auto boxes = shownBoxes();
   ASSERT_EQ(boxes.size(), 1u) << "no attach-failure box follows";
   EXPECT_EQ(boxes[0].dialogId, -120);
@@ -121,7 +124,7 @@ TEST_F(QvDBAttach, AFailedAttachShowsTheNameAndReturnsTheDriversCode) {
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   EXPECT_EQ(qvDB_attachDatabase(u"NoSuchSource;PWD={pa}};S3cr3tPw}", nullptr), SQL_ERROR);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(qvDB_attachDatabase(nullptr, nullptr), 32768);
+  EXPECT_EQ(qvDB_attachDatabase(nullptr, nullptr), kError);
   const auto boxes = shownBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].dialogId, -119);
@@ -165,7 +168,7 @@ TEST_F(QvDBAttach, AccessDriverChecksAskBeforeAttaching) {
     dlgHost_pushAnswer(c.answer);
     if (c.newFile != kNoDialog) dlgHost_pushFileAnswer(c.newFile);
     if (c.attachTried) dlgHost_pushAnswer(ACTIONBUTTON_OK);
-    EXPECT_EQ(qvDB_attachDatabase(w(c.name).c_str(), search_.c_str()), c.attachTried ? SQL_ERROR : 32768);
+    EXPECT_EQ(qvDB_attachDatabase(w(c.name).c_str(), search_.c_str()), c.attachTried ? SQL_ERROR : kError);
     const auto boxes = shownBoxes();
     ASSERT_EQ(boxes.size(), c.attachTried ? 2u : 1u);
     EXPECT_EQ(boxes[0].dialogId, c.firstBox);
@@ -281,7 +284,7 @@ class QvDB : public qvdbtest::DriverTest {
     EXPECT_EQ(qvDB_fetchRowByID(&row, cursor), 1) << "1 at the end, not 32768";
     qvDB_freeSQLDADescriptor(&row);
     EXPECT_EQ(qvDB_closeCursorByID(cursor), 0);
-    EXPECT_EQ(qvDB_closeCursorByID(cursor), 32768);
+    EXPECT_EQ(qvDB_closeCursorByID(cursor), kError);
     return values;
   }
 };
@@ -319,7 +322,7 @@ TEST_P(QvDB, InsertsRowsWhoseValuesChangeNoStatement) {
 
   EXPECT_NE(qvDB_insertRowBySqlData(&d, u"no_such_table_anywhere", error), 0);
   EXPECT_EQ(n(error).rfind("Error:  Couldn't insert into table 'no_such_table_anywhere'", 0), 0u) << n(error);
-  EXPECT_EQ(qvDB_insertRowBySqlData(nullptr, t.c_str(), error), 32768);
+  EXPECT_EQ(qvDB_insertRowBySqlData(nullptr, t.c_str(), error), kError);
   EXPECT_NE(qvDB_createTableFromSqlData(t.c_str(), &d, error), 0) << "it exists already";
   EXPECT_EQ(n(error).rfind("Error:  Couldn't create the table '", 0), 0u) << n(error);
   qvDBWin_freeSQLDADescriptorW(&d);
@@ -338,8 +341,8 @@ TEST_P(QvDB, TableStatementsReportTheirFailures) {
   ASSERT_EQ(qvDB_describeTable(&d, t.c_str()), 0);
   EXPECT_EQ(d.numColumns, 2);
   qvDB_freeSQLDADescriptor(&d);
-  EXPECT_EQ(qvDB_describeTable(nullptr, t.c_str()), 32768);
-  EXPECT_EQ(qvDB_freeSQLDADescriptor(nullptr), 32768);
+  EXPECT_EQ(qvDB_describeTable(nullptr, t.c_str()), kError);
+  EXPECT_EQ(qvDB_freeSQLDADescriptor(nullptr), kError);
 
   const std::u16string copy = Table("statements_copy");
   const std::u16string renamed = Table("Statements Renamed");
@@ -357,11 +360,11 @@ TEST_P(QvDB, TableStatementsReportTheirFailures) {
   EXPECT_EQ(n(error).rfind("Error:  Couldn't copy table 'no_such_table_anywhere' to 'c2'", 0), 0u);
   EXPECT_NE(qvDB_renameTable(u"r2", u"no_such_table_anywhere", nullptr, error), 0);
   EXPECT_EQ(n(error).rfind("Error:  Couldn't rename table 'no_such_table_anywhere' to 'r2'", 0), 0u);
-  EXPECT_EQ(qvDB_dropTable(u"a\"b", error), 32768) << "a name that is no identifier";
-  EXPECT_EQ(qvDB_processSQL(u""), 32768);
-  EXPECT_EQ(qvDB_processSQL(nullptr), 32768);
+  EXPECT_EQ(qvDB_dropTable(u"a\"b", error), kError) << "a name that is no identifier";
+  EXPECT_EQ(qvDB_processSQL(u""), kError);
+  EXPECT_EQ(qvDB_processSQL(nullptr), kError);
   uint16_t cursor = 0;
-  EXPECT_EQ(qvDB_openCursorWithID(&cursor, nullptr), 32768);
+  EXPECT_EQ(qvDB_openCursorWithID(&cursor, nullptr), kError);
   ASSERT_EQ(qvDB_dropTable(t.c_str(), error), 0);
   EXPECT_FALSE(qvDB_findTable(t.c_str()));
 }
@@ -411,7 +414,7 @@ TEST_P(QvDB, ColumnNamesAndTableNamesIntoHostStringLists) {
   ASSERT_TRUE(dlgHost_getShownBox(0, &box));
   EXPECT_EQ(box.dialogId, -97);
   EXPECT_EQ(box.iconType, 4);
-  EXPECT_EQ(qvStringList_createFromDBTable(nullptr, nullptr, t.c_str()), 32768);
+  EXPECT_EQ(qvStringList_createFromDBTable(nullptr, nullptr, t.c_str()), kError);
 
   StringListP tables = nullptr;
   ASSERT_EQ(qvDB_describeDatabase(&tables), 0);
@@ -430,17 +433,17 @@ TEST_P(QvDB, ConnectStringEntries) {
     ASSERT_EQ(qvDB_getDSNParameterA(port, "port", sizeof port), 0);
     EXPECT_NE(std::string(port), "");
   } else {
-    EXPECT_EQ(qvDB_getDatabaseDriverName(driver, sizeof driver), 32768);
+    EXPECT_EQ(qvDB_getDatabaseDriverName(driver, sizeof driver), kError);
     char db[512] = "";
     ASSERT_EQ(qvDB_getDSNParameterA(db, "database", sizeof db), 0);
     EXPECT_EQ(std::string(db), dir_.path() + "/test.db");
   }
-  EXPECT_EQ(qvDB_getDatabaseDriverName(nullptr, 10), 32768);
+  EXPECT_EQ(qvDB_getDatabaseDriverName(nullptr, 10), kError);
   WChar connect[300];
   EXPECT_EQ(qvDB_getConnectString(connect, 300), 0);
   EXPECT_EQ(std::u16string(connect), std::u16string(qvDBWin_getConnectStringW()));
   qvDB_disconnectDatabase();
-  EXPECT_EQ(qvDB_getDSNParameterA(driver, "DRIVER", sizeof driver), 32768);
+  EXPECT_EQ(qvDB_getDSNParameterA(driver, "DRIVER", sizeof driver), kError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, QvDB, ::testing::ValuesIn(qvdbtest::kDrivers),

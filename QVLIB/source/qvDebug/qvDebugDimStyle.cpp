@@ -4,6 +4,9 @@
 #include "qvDimStyle/qvDimStyle.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_number.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -375,7 +378,7 @@ bool writeLine(FILE* out, DumpLine const& line, DimStylePropType type, Dimension
 
 extern "C" QV_EXPORT int qvDebug_dimensionStyle(FILE* out, DimensionStyleP style, DimensionType dimType, DgnModelP model,
                                       DimStylePropMask const* mask) {
-  if (!out || !style) return 0x8000;
+  if (!out || !style) return kError;
   for (DumpLine const& line : kLines) {
     bool marked = false;
     if (mask) qvDimStylePropMask_getPropertyBit(mask, line.prop, &marked);

@@ -10,6 +10,9 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -116,9 +119,9 @@ TEST_F(DumpTest, APropertyTheStyleCannotGiveLeavesOnlyItsLineOut) {
 
 TEST_F(DumpTest, RefusesAMissingStreamOrStyle) {
   DimensionStyle style;
-  EXPECT_EQ(0x8000, qvDebug_dimensionStyle(nullptr, &style, DimensionType_SizeArrow, model, nullptr));
+  EXPECT_EQ(kError, qvDebug_dimensionStyle(nullptr, &style, DimensionType_SizeArrow, model, nullptr));
   FILE* f = tmpfile();
-  EXPECT_EQ(0x8000, qvDebug_dimensionStyle(f, nullptr, DimensionType_SizeArrow, model, nullptr));
+  EXPECT_EQ(kError, qvDebug_dimensionStyle(f, nullptr, DimensionType_SizeArrow, model, nullptr));
   EXPECT_EQ(0L, ftell(f));
   fclose(f);
 }

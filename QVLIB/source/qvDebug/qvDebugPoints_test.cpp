@@ -1,15 +1,18 @@
 // The diagnostic points: the status callers rely on, and nothing of theirs touched.
 #include "qvDebug/qvDebugPoints.h"
+#include "qvStatus/qvStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+using qv::kError;
+
 TEST(DebugPoints, StatusesAreFixedAndArgumentsStayAsTheyWere) {
-  EXPECT_EQ(qvDebug_activeDialogs(), 32768);
-  EXPECT_EQ(qvDebug_clipBoundary(nullptr), 32768);
-  EXPECT_EQ(qvDebug_showDialogItemMessageFL(__FILE__, __LINE__, nullptr), 32768);
-  EXPECT_EQ(qvDebug_showStringList(nullptr, true), 32768);
+  EXPECT_EQ(qvDebug_activeDialogs(), kError);
+  EXPECT_EQ(qvDebug_clipBoundary(nullptr), kError);
+  EXPECT_EQ(qvDebug_showDialogItemMessageFL(__FILE__, __LINE__, nullptr), kError);
+  EXPECT_EQ(qvDebug_showStringList(nullptr, true), kError);
   EXPECT_EQ(qvDebug_elm(nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(qvDebug_elmDSP(nullptr, nullptr), 0);
   EXPECT_EQ(qvDebug_elmDump(nullptr), 0);

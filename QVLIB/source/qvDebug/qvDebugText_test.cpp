@@ -1,10 +1,13 @@
 // Diagnostic texts: dialog messages with their fields, fallbacks, button events, unload reasons
 // and resource type codes.
 #include "qvDebug/qvDebugText.h"
+#include "qvStatus/qvStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using qv::kError;
 
 namespace {
 
@@ -70,10 +73,10 @@ TEST(QvDebugText, MessagesWithFieldsPrintThem) {
 TEST(QvDebugText, MissingArguments) {
   WChar buffer[64] = u"kept";
   DialogMessage m = ofType(1);
-  EXPECT_EQ(32768, qvDebug_buildDialogHookMessage(nullptr, 64, &m));
-  EXPECT_EQ(32768, qvDebug_buildDialogHookMessage(buffer, 0, &m));
+  EXPECT_EQ(kError, qvDebug_buildDialogHookMessage(nullptr, 64, &m));
+  EXPECT_EQ(kError, qvDebug_buildDialogHookMessage(buffer, 0, &m));
   EXPECT_EQ(u"kept", std::u16string(buffer));
-  EXPECT_EQ(32768, qvDebug_buildDialogHookMessage(buffer, 64, nullptr));
+  EXPECT_EQ(kError, qvDebug_buildDialogHookMessage(buffer, 64, nullptr));
   EXPECT_EQ(u"No dialog message ptr", std::u16string(buffer));
   qvDebug_mdlUnloaded(nullptr, 1);
   qvDebug_buttonEventText(nullptr, 512, 1, 1, 0, 0, 0);

@@ -15,6 +15,9 @@
 #include "qvDgnFile/qvModelRef.h"
 #include "qvDgnFile/qvWorkDgn.h"
 #include "qvLevel/qvLevel.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -85,8 +88,8 @@ TEST(qvDgnFileUnits, PointsConvertAroundTheGlobalOrigin) {
   // A missing point changes nothing; a model without units gives 32768 and leaves the output.
   DPoint3d untouched{7, 7, 7};
   EXPECT_EQ(qvDgnFile_UORToMasterByModel(&untouched, nullptr, active), 0);
-  EXPECT_EQ(qvDgnFile_UORToMasterByModel(&untouched, &uor, nullptr), 32768);
-  EXPECT_EQ(qvDgnFile_masterToUORByModel(&untouched, &uor, nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_UORToMasterByModel(&untouched, &uor, nullptr), kError);
+  EXPECT_EQ(qvDgnFile_masterToUORByModel(&untouched, &uor, nullptr), kError);
   EXPECT_EQ(untouched.x, 7);
   EXPECT_EQ(qvDgnFile_getUorsByModelRef(nullptr), 0);
 }
@@ -124,8 +127,8 @@ TEST(qvDgnFileWalks, ReferenceWalksFollowTheIterationType) {
   EXPECT_EQ(qvDgnFile_processRefModels(collect, f.master, QVDGNFILE_REFS_All, &seen, f.ref1), 9);
   EXPECT_EQ(seen, (std::vector<DgnModelRefP>{f.master, f.ref1}));
   seen.clear();
-  EXPECT_EQ(qvDgnFile_processRefModels(collect, f.ref2, QVDGNFILE_REFS_Displayed, &seen, nullptr), 32768);
-  EXPECT_EQ(qvDgnFile_processRefModels(nullptr, f.master, QVDGNFILE_REFS_All), 32768);
+  EXPECT_EQ(qvDgnFile_processRefModels(collect, f.ref2, QVDGNFILE_REFS_Displayed, &seen, nullptr), kError);
+  EXPECT_EQ(qvDgnFile_processRefModels(nullptr, f.master, QVDGNFILE_REFS_All), kError);
 
   // The level walk callbacks stop at the reference that has the level.
   QVLEVEL_SEARCH search{f.deepOnly, nullptr, nullptr, nullptr};
@@ -156,7 +159,7 @@ TEST(qvDgnFileWalks, AttachmentsAreFoundByDisplayNameAndId) {
   EXPECT_EQ(qvDgnFile_getRefAttachmentMethod(f.master), 0);
   EXPECT_EQ(qvDgnFile_getRefDisplayType(f.ref1), 0);
   WChar name[QVDGNFILE_NAME_SIZE] = u"old";
-  EXPECT_EQ(qvDgnFile_getProjectionName(name, f.master), 32768);
+  EXPECT_EQ(qvDgnFile_getProjectionName(name, f.master), kError);
   EXPECT_EQ(std::u16string(name), u"old");
 }
 
@@ -188,14 +191,14 @@ TEST(qvDgnFileWalks, ModelsOfADesignFileAreVisitedThroughWorkingReferences) {
   names.clear();
   EXPECT_EQ(qvDgnFile_processModels(collectModelName, mdlModelRef_getActive(), &names, u"Sheet A"), 4);
   EXPECT_EQ(names.size(), 2u);
-  EXPECT_EQ(qvDgnFile_processModels(collectModelName, nullptr, &names, nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_processModels(collectModelName, nullptr, &names, nullptr), kError);
 
   std::vector<std::pair<int, ModelId>> seen;
   EXPECT_EQ(qvDgnFile_processModelsByActiveDgn(collectIndex, false, &seen), 0);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[2].first, 2);
   seen.clear();
-  EXPECT_EQ(qvDgnFile_processModelsByActiveDgn(collectIndex, true, &seen), 32768);   // no cells
+  EXPECT_EQ(qvDgnFile_processModelsByActiveDgn(collectIndex, true, &seen), kError);   // no cells
   EXPECT_TRUE(seen.empty());
 
   // Activating by name, and the default model.
@@ -208,7 +211,7 @@ TEST(qvDgnFileWalks, ModelsOfADesignFileAreVisitedThroughWorkingReferences) {
   ASSERT_NE(defaultModel, nullptr);
   EXPECT_TRUE(qvDgnFile_isDefaultModel(defaultModel));
   EXPECT_NE(qvDgnFile_activateModelByName(u"Nowhere"), 0);
-  EXPECT_EQ(qvDgnFile_activateModelByName(nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_activateModelByName(nullptr), kError);
   EXPECT_NE(qvDgnFile_getModelItemById(mdlSystem_getActiveDgnFile(), qvDgnFile_getModelID(defaultModel)), nullptr);
   EXPECT_EQ(qvDgnFile_getModelItemById(nullptr, 0), nullptr);
 }
@@ -242,10 +245,10 @@ TEST(qvDgnFileWalks, CellLibrariesAreWalkedAndCounted) {
   FILE* out = std::fopen(bogus.c_str(), "wb");
   std::fputs("not a cell library", out);
   std::fclose(out);
-  EXPECT_EQ(qvDgnFile_processCells(collectCell, dgnTest::wide(bogus).c_str(), false, true, &names), 32768);
+  EXPECT_EQ(qvDgnFile_processCells(collectCell, dgnTest::wide(bogus).c_str(), false, true, &names), kError);
   EXPECT_EQ(dlgHost_shownCount(), 0);
   dlgHost_pushAnswer(3);
-  EXPECT_EQ(qvDgnFile_countCells(&count, dgnTest::wide(bogus).c_str(), true), 32768);
+  EXPECT_EQ(qvDgnFile_countCells(&count, dgnTest::wide(bogus).c_str(), true), kError);
   ASSERT_EQ(dlgHost_shownCount(), 1);
   DlgHostMessageBox box;
   ASSERT_TRUE(dlgHost_getShownBox(0, &box));
@@ -253,7 +256,7 @@ TEST(qvDgnFileWalks, CellLibrariesAreWalkedAndCounted) {
   EXPECT_EQ(box.iconType, 3);
   EXPECT_EQ(std::u16string(box.text),
             u"This file is not a valid MicroStation v8 cell library:\n\n '" + dgnTest::wide(bogus) + u"'");
-  EXPECT_EQ(qvDgnFile_processCells(collectCell, u"", true, true, &names), 32768);
+  EXPECT_EQ(qvDgnFile_processCells(collectCell, u"", true, true, &names), kError);
   EXPECT_EQ(dlgHost_shownCount(), 1);
 }
 
@@ -277,8 +280,8 @@ TEST(qvDgnFileModels, DefaultModelNameFilesSaveAsAndOpen) {
   EXPECT_TRUE(qvDgnFile_isModelActive(u"Plan"));
   EXPECT_EQ(qvDgnFile_saveAs(dgnTest::wide(second).c_str(), mdlModelRef_getActive(), 0), 0);
   EXPECT_TRUE(qvDgnFile_isActive(u"second.dgn", nullptr));
-  EXPECT_EQ(qvDgnFile_saveAs(nullptr, mdlModelRef_getActive(), 0), 32768);
-  EXPECT_EQ(qvDgnFile_saveAs(u"x.dgn", nullptr, 0), 32768);
+  EXPECT_EQ(qvDgnFile_saveAs(nullptr, mdlModelRef_getActive(), 0), kError);
+  EXPECT_EQ(qvDgnFile_saveAs(u"x.dgn", nullptr, 0), kError);
 
   UInt32 firstPos = 99, endPos = 99;
   EXPECT_EQ(qvDgnFile_getGraphicElmPos(mdlModelRef_getActive(), &firstPos, &endPos), 0);
@@ -290,7 +293,7 @@ TEST(qvDgnFileModels, DefaultModelNameFilesSaveAsAndOpen) {
   DPoint3d origin{9, 9, 9};
   EXPECT_EQ(qvDgnFile_getGlobalOrigin(&origin, mdlModelRef_getActive(), nullptr), 0);
   EXPECT_EQ(origin.x, 0);
-  EXPECT_EQ(qvDgnFile_getGlobalOrigin(nullptr, mdlModelRef_getActive(), nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_getGlobalOrigin(nullptr, mdlModelRef_getActive(), nullptr), kError);
   EXPECT_EQ(qvDgnModel_getActive(), mdlModelRef_getDgnModel(mdlModelRef_getActive()));
 }
 
@@ -348,7 +351,7 @@ TEST(qvDgnFileModels, WorkDesignFilesOpenReadAndClose) {
   EXPECT_EQ(next, linePos + 1);
   mdlElmdscr_freeAll(&descr);
   EXPECT_EQ(qvWorkDgn_closeFile(nullptr, work), 0);
-  EXPECT_EQ(qvWorkDgn_closeFile(nullptr, nullptr), 32768);
+  EXPECT_EQ(qvWorkDgn_closeFile(nullptr, nullptr), kError);
 
   work = reinterpret_cast<DgnModelRefP>(1);
   EXPECT_NE(qvWorkDgn_openFile(&work, &format, nullptr, &readOnly, u"/no/such.dgn", fullName, true), 0);

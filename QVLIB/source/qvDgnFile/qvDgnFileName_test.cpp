@@ -5,6 +5,9 @@
 
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDgnFile/qvDgnFileTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -40,7 +43,7 @@ TEST(qvDgnFileName, DisplayNamesAreBuiltAndParsed) {
       {u"Ref1 , a.dgn , Sheet", 0, u"a.dgn", u"Sheet", u"Ref1"},
       {u"a.dgn", 0, u"a.dgn", u"", u""},
       {u"\ta.dgn,\tDesign ", 0, u"a.dgn", u"Design", u""},
-      {u"", 32768, u"", u"", u""},
+      {u"", kError, u"", u"", u""},
       {u"ALogicalNameLongerThanTwenty, a.dgn, M", 0, u"a.dgn", u"M", u"ALogicalNameLongerTh"},
   };
   for (Parse const& p : parses) {
@@ -50,7 +53,7 @@ TEST(qvDgnFileName, DisplayNamesAreBuiltAndParsed) {
     EXPECT_EQ(std::u16string(model), p.model);
     EXPECT_EQ(std::u16string(logical), p.logical);
   }
-  EXPECT_EQ(qvDgnFile_parseDisplayName(nullptr, nullptr, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_parseDisplayName(nullptr, nullptr, nullptr, nullptr), kError);
 
   WChar file[QVDGNFILE_FILE_SIZE], model[QVDGNFILE_NAME_SIZE];
   EXPECT_EQ(qvDgnFile_splitFileNameModelName(u" a.dgn , Sheet 2 ", file, model), 0);
@@ -59,7 +62,7 @@ TEST(qvDgnFileName, DisplayNamesAreBuiltAndParsed) {
   EXPECT_EQ(qvDgnFile_splitFileNameModelName(u"b.dgn", file, model), 0);
   EXPECT_EQ(std::u16string(file), u"b.dgn");
   EXPECT_EQ(std::u16string(model), u"");
-  EXPECT_EQ(qvDgnFile_splitFileNameModelName(nullptr, file, model), 32768);
+  EXPECT_EQ(qvDgnFile_splitFileNameModelName(nullptr, file, model), kError);
 }
 
 TEST(qvDgnFileName, FileAndModelListsMatchWithWildcards) {
@@ -102,7 +105,7 @@ TEST(qvDgnFileName, NamesOfModelsAndReferences) {
   EXPECT_EQ(std::u16string(out), u"ref2.dgn, Default");
   ASSERT_EQ(qvDgnFile_getDisplayName(out, f.master, true, false), 0);
   EXPECT_EQ(std::u16string(out), masterPath + u", Default");
-  EXPECT_EQ(qvDgnFile_getDisplayName(out, nullptr, false, false), 32768);
+  EXPECT_EQ(qvDgnFile_getDisplayName(out, nullptr, false, false), kError);
 
   WChar file[QVDGNFILE_FILE_SIZE], model[QVDGNFILE_NAME_SIZE];
   ASSERT_EQ(qvDgnFile_getFileNameFromModel(file, f.ref1), 0);
@@ -110,8 +113,8 @@ TEST(qvDgnFileName, NamesOfModelsAndReferences) {
   ASSERT_EQ(qvDgnFile_getFileNameAndModelName(file, model, f.master), 0);
   EXPECT_EQ(std::u16string(file), masterPath);
   EXPECT_EQ(std::u16string(model), u"Default");
-  EXPECT_EQ(qvDgnFile_getFileNameFromModel(nullptr, f.master), 32768);
-  EXPECT_EQ(qvDgnFile_getFileNameFromModel(file, nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_getFileNameFromModel(nullptr, f.master), kError);
+  EXPECT_EQ(qvDgnFile_getFileNameFromModel(file, nullptr), kError);
   ASSERT_EQ(qvDgnFile_getFileNameFromDgnFileObjP(file, mdlModelRef_getDgnFile(f.ref1)), 0);
   EXPECT_EQ(std::u16string(file), dgnTest::wide(f.dir + "/ref1.dgn"));
 
@@ -119,7 +122,7 @@ TEST(qvDgnFileName, NamesOfModelsAndReferences) {
   EXPECT_EQ(std::u16string(out), u"the master model");
   ASSERT_EQ(qvDgnFile_getModelNameBySlot(out, f.ref1), 0);
   EXPECT_EQ(std::u16string(out), u"reference model 'Ref1, ref1.dgn, Default'");
-  EXPECT_EQ(qvDgnFile_getModelNameBySlot(out, nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_getModelNameBySlot(out, nullptr), kError);
 
   ASSERT_EQ(qvDgnFile_getActiveDgnName(file, false), 0);
   EXPECT_EQ(std::u16string(file), u"master.dgn");

@@ -8,6 +8,9 @@
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -31,7 +34,7 @@ TEST(qvDgnFileUnits, WithoutADesignFileEverythingHasItsNeutralValue) {
   EXPECT_NE(qvDgnFile_setUnitsAccuracy(2), 0);
   WChar master[QVDGNFILE_UNIT_LABEL_SIZE] = u"old", sub[QVDGNFILE_UNIT_LABEL_SIZE] = u"old";
   double uorPerSub = 5, subPerMaster = 5;
-  EXPECT_EQ(qvDgnFile_getUnits(master, sub, &uorPerSub, &subPerMaster, nullptr), 32768);
+  EXPECT_EQ(qvDgnFile_getUnits(master, sub, &uorPerSub, &subPerMaster, nullptr), kError);
   EXPECT_EQ(std::u16string(master), u"");
   EXPECT_EQ(std::u16string(sub), u"");
   EXPECT_EQ(uorPerSub, 1);
@@ -86,7 +89,7 @@ TEST(qvDgnFileUnits, AccuracyFollowsThePrecisionCode) {
     EXPECT_EQ(code, 100 + decimals);
   }
   for (int refused : {-1, 8}) {
-    EXPECT_EQ(qvDgnFile_setUnitsAccuracy(refused), 32768);
+    EXPECT_EQ(qvDgnFile_setUnitsAccuracy(refused), kError);
     EXPECT_EQ(qvDgnFile_getUnitsAccuracy(), 7);
   }
 }

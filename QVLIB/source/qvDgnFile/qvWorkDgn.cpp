@@ -3,6 +3,9 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
@@ -12,7 +15,7 @@ QV_EXPORT int qvWorkDgn_openFile(DgnModelRefP* model, int* fileFormat, void*, Bo
   if (fileFormat) *fileFormat = 0;
   if (isReadOnly) *isReadOnly = false;
   if (fullName) fullName[0] = 0;
-  if (!model || !path) return 32768;
+  if (!model || !path) return kError;
   return mdlWorkDgn_openFile(model, fileFormat, isReadOnly, path, fullName, QVDGNFILE_FILE_SIZE, readOnly);
 }
 
@@ -20,6 +23,6 @@ QV_EXPORT int qvWorkDgn_read(MSElementDescrH descr, UInt32 filePos, void*, DgnMo
   return mdlWorkDgn_read(descr, filePos, model, nextPos);
 }
 
-QV_EXPORT int qvWorkDgn_closeFile(void*, DgnModelRefP model) { return model ? mdlWorkDgn_closeFile(model) : 32768; }
+QV_EXPORT int qvWorkDgn_closeFile(void*, DgnModelRefP model) { return model ? mdlWorkDgn_closeFile(model) : kError; }
 
 }  // extern "C"

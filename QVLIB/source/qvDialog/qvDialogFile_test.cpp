@@ -12,6 +12,9 @@
 #include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialog.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -84,7 +87,7 @@ TEST_F(QvDialogFileTest, TheRememberedFileIsWhereARememberingRequestStarts) {
     dlgHost_pushFileAnswer(nullptr);
     WChar chosen[MAXFILELENGTH] = u"kept";
     EXPECT_EQ(qvDialog_requestSingleFile(chosen, in("given/given.dsn").c_str(), u"*.dsn", u"T", c.remember, c.id),
-              32768);
+              kError);
     EXPECT_EQ(std::u16string(chosen), u"kept");
     EXPECT_EQ(std::u16string(last().folder), c.folder);
     EXPECT_EQ(std::u16string(last().proposedName), c.proposed);
@@ -96,7 +99,7 @@ TEST_F(QvDialogFileTest, ASavedFileIsRememberedForTheNextRequest) {
   dlgHost_pushFileAnswer(nullptr);
   WChar chosen[MAXFILELENGTH];
   ASSERT_EQ(qvDialog_requestSingleFile(chosen, u"", u"*.csv", u"Save", true, -246), 0);
-  EXPECT_EQ(qvDialog_requestSingleFile(chosen, u"", u"*.csv", u"Save", true, -246), 32768);
+  EXPECT_EQ(qvDialog_requestSingleFile(chosen, u"", u"*.csv", u"Save", true, -246), kError);
   EXPECT_EQ(std::u16string(last().folder), in("out/"));
   EXPECT_EQ(std::u16string(last().proposedName), u"first.csv");
 }
@@ -135,13 +138,13 @@ TEST_F(QvDialogFileTest, TheModeWordAloneDecidesTheRememberedFileOfAPathRequest)
   p.openMode = 4128;  // id 0
   WChar path[MAXFILELENGTH] = u"";
   dlgHost_pushFileAnswer(nullptr);
-  EXPECT_EQ(qvDialog_requestSingleFileExt(path, &p), 32768);
+  EXPECT_EQ(qvDialog_requestSingleFileExt(path, &p), kError);
   EXPECT_EQ(std::u16string(last().folder), in("zero/"));
 
   FileOpenParams q{};
   q.openMode = 4128;
   dlgHost_pushFileAnswer(nullptr);
-  EXPECT_EQ(qvDialog_requestFileExt(path, &q), 32768);
+  EXPECT_EQ(qvDialog_requestFileExt(path, &q), kError);
   EXPECT_EQ(std::u16string(last().folder), u"") << "the record's form needs an id";
   EXPECT_EQ(std::u16string(path), u"");
 }
@@ -158,13 +161,13 @@ TEST_F(QvDialogFileTest, TheRecordFormRunsTheRecordAsItIs) {
   EXPECT_EQ(qvDialog_requestFileWithName(chosen, u"a.txt", &p), 0);
   EXPECT_EQ(std::u16string(chosen), in("d/b.txt"));
   EXPECT_EQ(std::u16string(last().proposedName), u"a.txt");
-  EXPECT_EQ(qvDialog_requestFileWithName(nullptr, u"a.txt", &p), 32768) << "no path to return is no success";
+  EXPECT_EQ(qvDialog_requestFileWithName(nullptr, u"a.txt", &p), kError) << "no path to return is no success";
 }
 
 TEST_F(QvDialogFileTest, AFolderRequestGivesTheChosenFolderOrLeavesTheOutput) {
   WChar folder[MAXFILELENGTH] = u"kept";
   dlgHost_pushFileAnswer(nullptr);
-  EXPECT_EQ(qvDialog_requestSingleDir(folder, in("").c_str(), u"Quorvex Client Path", -28020), 32768);
+  EXPECT_EQ(qvDialog_requestSingleDir(folder, in("").c_str(), u"Quorvex Client Path", -28020), kError);
   EXPECT_EQ(std::u16string(folder), u"kept");
   dlgHost_pushFileAnswer(u"client");
   ASSERT_EQ(qvDialog_requestSingleDir(folder, in("").c_str(), u"Quorvex Client Path", -28020), 0);
@@ -178,11 +181,11 @@ TEST_F(QvDialogFileTest, AFolderRequestGivesTheChosenFolderOrLeavesTheOutput) {
 TEST_F(QvDialogFileTest, MissingOutputsAskNothing) {
   FileOpenParams p{};
   WChar path[MAXFILELENGTH];
-  EXPECT_EQ(qvDialog_requestSingleFile(nullptr, u"a", u"*.a", u"t", false, 0), 32768);
-  EXPECT_EQ(qvDialog_requestSingleFileWithDir(nullptr, u"a", u"*.a", u"t", u"/", false, 0), 32768);
-  EXPECT_EQ(qvDialog_requestFileExt(nullptr, &p), 32768);
-  EXPECT_EQ(qvDialog_requestSingleFileExt(path, nullptr), 32768);
-  EXPECT_EQ(qvDialog_requestSingleDir(nullptr, u"/", u"t", 0), 32768);
+  EXPECT_EQ(qvDialog_requestSingleFile(nullptr, u"a", u"*.a", u"t", false, 0), kError);
+  EXPECT_EQ(qvDialog_requestSingleFileWithDir(nullptr, u"a", u"*.a", u"t", u"/", false, 0), kError);
+  EXPECT_EQ(qvDialog_requestFileExt(nullptr, &p), kError);
+  EXPECT_EQ(qvDialog_requestSingleFileExt(path, nullptr), kError);
+  EXPECT_EQ(qvDialog_requestSingleDir(nullptr, u"/", u"t", 0), kError);
   EXPECT_EQ(dlgHost_fileRequestCount(), 0);
 }
 

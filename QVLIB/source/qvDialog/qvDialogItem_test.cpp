@@ -16,6 +16,9 @@
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -90,51 +93,51 @@ TEST_F(QvDialogItemTest, MissingArgumentsGiveTheNeutralResultAndTouchNothing) {
     long long expected;
   };
   const Case cases[] = {
-      {"getValueChar null dialog", [&] { return qvDialog_itemGetValueChar(wide, 16, nullptr, 10, RTYPE_Text); }, 32768},
-      {"getValueChar missing item", [&] { return qvDialog_itemGetValueChar(wide, 16, db, 99, RTYPE_Text); }, 32768},
-      {"getValueMSWChar null buffer", [&] { return qvDialog_itemGetValueMSWChar(nullptr, 16, db, 10, RTYPE_Text); }, 32768},
-      {"getValueAChar length 0", [&] { return qvDialog_itemGetValueAChar(narrow, 0, db, 10, RTYPE_Text); }, 32768},
-      {"getValueAChar null dialog", [&] { return qvDialog_itemGetValueAChar(narrow, 16, nullptr, 10, RTYPE_Text); }, 32768},
-      {"getValueInt null out", [&] { return qvDialog_itemGetValueInt(nullptr, db, 11, RTYPE_Text); }, 32768},
-      {"getValueAsString size 0", [&] { return qvDialog_itemGetValueAsString(wide, 0, db, RTYPE_Text, 10); }, 32768},
-      {"getValueAsString missing", [&] { return qvDialog_itemGetValueAsString(wide, 16, db, RTYPE_Text, 99); }, 32768},
-      {"setValueChar missing", [&] { return qvDialog_itemSetValueChar(u"x", db, 99, RTYPE_Text); }, 32768},
-      {"setValueTChar null text", [&] { return qvDialog_itemSetValueTChar(nullptr, db, 10, RTYPE_Text); }, 32768},
-      {"setValueAChar null dialog", [&] { return qvDialog_itemSetValueAChar("x", nullptr, 10, RTYPE_Text); }, 32768},
-      {"setValueInt missing", [&] { return qvDialog_itemSetValueInt(1, db, 10, RTYPE_ToggleButton); }, 32768},
-      {"setValueDouble null dialog", [&] { return qvDialog_itemSetValueDouble(1, nullptr, 12, RTYPE_Text); }, 32768},
-      {"itemEnable missing", [&] { return qvDialog_itemEnable(db, 99, RTYPE_Text, false); }, 32768},
+      {"getValueChar null dialog", [&] { return qvDialog_itemGetValueChar(wide, 16, nullptr, 10, RTYPE_Text); }, kError},
+      {"getValueChar missing item", [&] { return qvDialog_itemGetValueChar(wide, 16, db, 99, RTYPE_Text); }, kError},
+      {"getValueMSWChar null buffer", [&] { return qvDialog_itemGetValueMSWChar(nullptr, 16, db, 10, RTYPE_Text); }, kError},
+      {"getValueAChar length 0", [&] { return qvDialog_itemGetValueAChar(narrow, 0, db, 10, RTYPE_Text); }, kError},
+      {"getValueAChar null dialog", [&] { return qvDialog_itemGetValueAChar(narrow, 16, nullptr, 10, RTYPE_Text); }, kError},
+      {"getValueInt null out", [&] { return qvDialog_itemGetValueInt(nullptr, db, 11, RTYPE_Text); }, kError},
+      {"getValueAsString size 0", [&] { return qvDialog_itemGetValueAsString(wide, 0, db, RTYPE_Text, 10); }, kError},
+      {"getValueAsString missing", [&] { return qvDialog_itemGetValueAsString(wide, 16, db, RTYPE_Text, 99); }, kError},
+      {"setValueChar missing", [&] { return qvDialog_itemSetValueChar(u"x", db, 99, RTYPE_Text); }, kError},
+      {"setValueTChar null text", [&] { return qvDialog_itemSetValueTChar(nullptr, db, 10, RTYPE_Text); }, kError},
+      {"setValueAChar null dialog", [&] { return qvDialog_itemSetValueAChar("x", nullptr, 10, RTYPE_Text); }, kError},
+      {"setValueInt missing", [&] { return qvDialog_itemSetValueInt(1, db, 10, RTYPE_ToggleButton); }, kError},
+      {"setValueDouble null dialog", [&] { return qvDialog_itemSetValueDouble(1, nullptr, 12, RTYPE_Text); }, kError},
+      {"itemEnable missing", [&] { return qvDialog_itemEnable(db, 99, RTYPE_Text, false); }, kError},
       {"isEnabled null", [&] { return (long long)qvDialogItem_isEnabled(nullptr); }, 0},
-      {"itemVisible null dialog", [&] { return qvDialog_itemVisible(nullptr, 10, RTYPE_Text, false); }, 32768},
-      {"itemVisibleExt missing occurrence", [&] { return qvDialog_itemVisibleExt(db, RTYPE_PushButton, 40, false, 2); }, 32768},
-      {"itemSetState missing", [&] { return qvDialog_itemSetState(db, 99, RTYPE_Text); }, 32768},
+      {"itemVisible null dialog", [&] { return qvDialog_itemVisible(nullptr, 10, RTYPE_Text, false); }, kError},
+      {"itemVisibleExt missing occurrence", [&] { return qvDialog_itemVisibleExt(db, RTYPE_PushButton, 40, false, 2); }, kError},
+      {"itemSetState missing", [&] { return qvDialog_itemSetState(db, 99, RTYPE_Text); }, kError},
       {"itemApply null dialog", [&] { return (long long)qvDialog_itemApply(nullptr, 11, RTYPE_Text); }, 0},
       {"itemHasFocus missing", [&] { return (long long)qvDialog_itemHasFocus(db, 99, RTYPE_Text); }, 0},
       {"itemSetLabel missing", [&] { return (long long)(qvDialog_itemSetLabel(db, RTYPE_Text, 99, u"x") != nullptr); }, 0},
       {"itemGetExtent null out", [&] { return (long long)(qvDialog_itemGetExtent(db, 10, RTYPE_Text, nullptr) != nullptr); }, 0},
-      {"itemMove missing", [&] { int x = 5; return qvDialog_itemMove(db, 99, RTYPE_Text, &x, nullptr); }, 32768},
-      {"itemResize null dialog", [&] { int w = 5; return qvDialog_itemResize(nullptr, 10, RTYPE_Text, &w, nullptr); }, 32768},
-      {"itemMoveAndResize missing", [&] { int x = 5; return qvDialog_itemMoveAndResize(db, 99, RTYPE_Text, &x, 0, 0, 0); }, 32768},
+      {"itemMove missing", [&] { int x = 5; return qvDialog_itemMove(db, 99, RTYPE_Text, &x, nullptr); }, kError},
+      {"itemResize null dialog", [&] { int w = 5; return qvDialog_itemResize(nullptr, 10, RTYPE_Text, &w, nullptr); }, kError},
+      {"itemMoveAndResize missing", [&] { int x = 5; return qvDialog_itemMoveAndResize(db, 99, RTYPE_Text, &x, 0, 0, 0); }, kError},
       {"itemGetByCoord null point", [&] { return (long long)(qvDialog_itemGetByCoord(db, nullptr) != nullptr); }, 0},
       {"itemGetDuplicated occurrence 0", [&] { return (long long)(qvDialog_itemGetDuplicated(db, RTYPE_PushButton, 40, 0) != nullptr); }, 0},
       {"itemRscFind null list", [&] { return (long long)(qvDialog_itemRscFind(nullptr, RTYPE_Text, 1, 0, &number) != nullptr); }, 0},
       {"getLabelA null", [&] { return (long long)(qvDialogItem_getLabelA(nullptr) != nullptr); }, 0},
-      {"textSetInfo missing", [&] { return qvDialog_textSetInfo(db, 99, 0, "%s", "%s", "", "", true); }, 32768},
+      {"textSetInfo missing", [&] { return qvDialog_textSetInfo(db, 99, 0, "%s", "%s", "", "", true); }, kError},
       {"optionSetEnabled missing", [&] { return (long long)(qvDialog_optionSetEnabled(db, 10, 0, false) != nullptr); }, 0},
-      {"disabledBalloon missing", [&] { return qvDialog_itemSetDisabledBalloonText(db, RTYPE_Text, 99, u"x"); }, 32768},
-      {"spinBoxSync null", [&] { return qvDialog_spinBoxSync(nullptr); }, 32768},
-      {"spinBoxSync no access string", [&] { return qvDialog_spinBoxSync(mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 10, 0)->rawItemP); }, 32768},
-      {"getMLText null dialog", [&] { return qvDialog_getMLText(nullptr, 20, wide, 16); }, 32768},
-      {"getMLTextA missing", [&] { return qvDialog_getMLTextA(db, 99, narrow, 16); }, 32768},
-      {"getMLTextDynamic null string", [&] { return qvDialog_getMLTextDynamic(db, 20, nullptr); }, 32768},
-      {"setMLText null text", [&] { return qvDialog_setMLText(db, 20, nullptr); }, 32768},
-      {"setMLTextA null dialog", [&] { return qvDialog_setMLTextA(nullptr, 20, "x"); }, 32768},
-      {"menuPDItemSetLabel no bar", [&] { return qvDialog_menuPDItemSetLabel(nullptr, 81, 1, u"x"); }, 32768},
-      {"pulldownMenuItemEnable no bar", [&] { return qvDialog_pulldownMenuItemEnable(nullptr, 81, 1, false); }, 32768},
-      {"setSize null", [&] { return qvDialog_setSize(nullptr, 10, 10); }, 32768},
-      {"drawIcon null colour", [&] { return qvDialogItem_drawIcon(db, &icon, mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, 70, 0), nullptr, &colour, nullptr, 0); }, 32768},
-      {"drawIcon null icon", [&] { return qvDialogItem_drawIcon(db, nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, 70, 0), &colour, &colour, nullptr, 0); }, 32768},
-      {"drawImage null window", [&] { return qvDialog_drawImageInWindow(&picture, &size, nullptr, &area, u"QV_PICTURE", false); }, 32768},
+      {"disabledBalloon missing", [&] { return qvDialog_itemSetDisabledBalloonText(db, RTYPE_Text, 99, u"x"); }, kError},
+      {"spinBoxSync null", [&] { return qvDialog_spinBoxSync(nullptr); }, kError},
+      {"spinBoxSync no access string", [&] { return qvDialog_spinBoxSync(mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 10, 0)->rawItemP); }, kError},
+      {"getMLText null dialog", [&] { return qvDialog_getMLText(nullptr, 20, wide, 16); }, kError},
+      {"getMLTextA missing", [&] { return qvDialog_getMLTextA(db, 99, narrow, 16); }, kError},
+      {"getMLTextDynamic null string", [&] { return qvDialog_getMLTextDynamic(db, 20, nullptr); }, kError},
+      {"setMLText null text", [&] { return qvDialog_setMLText(db, 20, nullptr); }, kError},
+      {"setMLTextA null dialog", [&] { return qvDialog_setMLTextA(nullptr, 20, "x"); }, kError},
+      {"menuPDItemSetLabel no bar", [&] { return qvDialog_menuPDItemSetLabel(nullptr, 81, 1, u"x"); }, kError},
+      {"pulldownMenuItemEnable no bar", [&] { return qvDialog_pulldownMenuItemEnable(nullptr, 81, 1, false); }, kError},
+      {"setSize null", [&] { return qvDialog_setSize(nullptr, 10, 10); }, kError},
+      {"drawIcon null colour", [&] { return qvDialogItem_drawIcon(db, &icon, mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, 70, 0), nullptr, &colour, nullptr, 0); }, kError},
+      {"drawIcon null icon", [&] { return qvDialogItem_drawIcon(db, nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, 70, 0), &colour, &colour, nullptr, 0); }, kError},
+      {"drawImage null window", [&] { return qvDialog_drawImageInWindow(&picture, &size, nullptr, &area, u"QV_PICTURE", false); }, kError},
       {"openMessageBoxV null format", [&] { return qvDialog_openMessageBoxV(-97, 1, nullptr); }, 0},
   };
   for (const Case& c : cases) {
@@ -202,11 +205,11 @@ TEST_F(QvDialogItemTest, ItemsWithoutAnAccessStringReadAsPlaceholders) {
   };
   for (const Case& c : cases) {
     WChar buffer[64] = u"old";
-    EXPECT_EQ(32768, qvDialog_itemGetValueAsString(buffer, 64, db, c.type, c.id));
+    EXPECT_EQ(kError, qvDialog_itemGetValueAsString(buffer, 64, db, c.type, c.id));
     EXPECT_EQ(c.text, std::u16string(buffer));
   }
   WChar cut[6];
-  EXPECT_EQ(32768, qvDialog_itemGetValueAsString(cut, 6, db, RTYPE_Tree, 30));
+  EXPECT_EQ(kError, qvDialog_itemGetValueAsString(cut, 6, db, RTYPE_Tree, 30));
   EXPECT_EQ(u"<No a", std::u16string(cut));
 }
 
@@ -285,7 +288,7 @@ TEST_F(QvDialogItemTest, MultiLineTextsAndMenus) {
   EXPECT_EQ(0, qvDialog_getMLTextDynamic(db, 20, &grown));
   EXPECT_EQ(u">line one\nline two", std::u16string(grown));
   dlmSystem_mdlFree(grown);
-  EXPECT_EQ(32768, qvDialog_setMLText(db, 99, u"none"));
+  EXPECT_EQ(kError, qvDialog_setMLText(db, 99, u"none"));
 
   DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, 80, 0);
   ASSERT_NE(nullptr, bar);
@@ -303,9 +306,9 @@ TEST_F(QvDialogItemTest, MultiLineTextsAndMenus) {
   EXPECT_EQ(0, qvDialog_menuPDItemSetLabel(bar, 81, 2, u"Shut"));
   ASSERT_TRUE(dialogMgr_pdmEntry(menu, 1, &entry));
   EXPECT_EQ(std::u16string(u"Shut"), std::u16string(entry.label));
-  EXPECT_EQ(32768, qvDialog_menuPDItemEnable(bar, 81, 9, false));
+  EXPECT_EQ(kError, qvDialog_menuPDItemEnable(bar, 81, 9, false));
   EXPECT_EQ(0, qvDialog_menuEnable(bar, RTYPE_PulldownMenu, 81, false));
-  EXPECT_EQ(32768, qvDialog_menuEnable(bar, RTYPE_PulldownMenu, 82, false));
+  EXPECT_EQ(kError, qvDialog_menuEnable(bar, RTYPE_PulldownMenu, 82, false));
 }
 
 TEST_F(QvDialogItemTest, CompletionBarIsOneSlot) {
@@ -343,9 +346,9 @@ TEST_F(QvDialogItemTest, PicturesAreReadOncePerSize) {
   EXPECT_EQ(0, qvDialog_drawImageInWindow(&picture, &size, db, &area, u"QV_PICTURE", false));
   EXPECT_EQ(first, picture);
   const BSIRect larger{10, 10, 59, 29};
-  EXPECT_EQ(32768, qvDialog_drawImageInWindow(&picture, &size, db, &larger, u"QV_PICTURE", false));
+  EXPECT_EQ(kError, qvDialog_drawImageInWindow(&picture, &size, db, &larger, u"QV_PICTURE", false));
   EXPECT_EQ(nullptr, picture);   // the cached picture of the other size is freed
-  EXPECT_EQ(32768, qvDialog_drawImageInWindow(&picture, &size, db, &area, u"QV_NO_SUCH_PICTURE", false));
+  EXPECT_EQ(kError, qvDialog_drawImageInWindow(&picture, &size, db, &area, u"QV_NO_SUCH_PICTURE", false));
   // Drawn twice, the first time framed one pixel outside the rectangle.
   int images = 0, frames = 0;
   for (int k = 0; k < dialogMgr_drawOpCount(db); ++k) {

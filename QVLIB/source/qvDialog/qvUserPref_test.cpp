@@ -11,6 +11,9 @@
 #include "host/resource/ResourceFormat.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -33,13 +36,13 @@ class QvUserPrefTest : public ::testing::Test {
 
 TEST_F(QvUserPrefTest, AnIntegerSavedTwiceIsOneResourceWithTheLastValue) {
   int value = 0;
-  EXPECT_EQ(qvUserPref_LoadIntUserPrefResource(&value, 12), 32768);
+  EXPECT_EQ(qvUserPref_LoadIntUserPrefResource(&value, 12), kError);
   ASSERT_EQ(qvUserPref_SaveIntUserPrefResource(41, 12), 0);
   ASSERT_EQ(qvUserPref_SaveIntUserPrefResource(-7, 12), 0);
   ASSERT_EQ(qvUserPref_LoadIntUserPrefResource(&value, 12), 0);
   EXPECT_EQ(value, -7);
   EXPECT_EQ(stored(), "Intg 12 f9ffffff\n");
-  EXPECT_EQ(qvUserPref_LoadIntUserPrefResource(nullptr, 12), 32768);
+  EXPECT_EQ(qvUserPref_LoadIntUserPrefResource(nullptr, 12), kError);
 }
 
 TEST_F(QvUserPrefTest, TextsAreCutToTheBufferAndAlwaysTerminated) {
@@ -52,8 +55,8 @@ TEST_F(QvUserPrefTest, TextsAreCutToTheBufferAndAlwaysTerminated) {
   char whole[80];
   ASSERT_EQ(qvUserPref_LoadStringUserPrefResource(whole, 80, 5), 0);
   EXPECT_EQ(std::string(whole), stored);
-  EXPECT_EQ(qvUserPref_LoadStringUserPrefResource(whole, 80, 6), 32768);
-  EXPECT_EQ(qvUserPref_LoadStringUserPrefResource(nullptr, 80, 5), 32768);
+  EXPECT_EQ(qvUserPref_LoadStringUserPrefResource(whole, 80, 6), kError);
+  EXPECT_EQ(qvUserPref_LoadStringUserPrefResource(nullptr, 80, 5), kError);
 }
 
 TEST_F(QvUserPrefTest, AStoredTextKeepsItsSizeUntilALongerOneReplacesIt) {
@@ -81,10 +84,10 @@ TEST_F(QvUserPrefTest, AFileThatCannotBeOpenedFailsEveryCall) {
   writeBytes(file(), "not a preference file\n");
   int value = 0;
   char text[8];
-  EXPECT_EQ(qvUserPref_LoadIntUserPrefResource(&value, 1), 32768);
-  EXPECT_EQ(qvUserPref_SaveIntUserPrefResource(1, 1), 32768);
-  EXPECT_EQ(qvUserPref_LoadStringUserPrefResource(text, 8, 1), 32768);
-  EXPECT_EQ(qvUserPref_SaveStringUserPrefResource("a", 2, 1), 32768);
+  EXPECT_EQ(qvUserPref_LoadIntUserPrefResource(&value, 1), kError);
+  EXPECT_EQ(qvUserPref_SaveIntUserPrefResource(1, 1), kError);
+  EXPECT_EQ(qvUserPref_LoadStringUserPrefResource(text, 8, 1), kError);
+  EXPECT_EQ(qvUserPref_SaveStringUserPrefResource("a", 2, 1), kError);
   EXPECT_EQ(readBytes(file()), "not a preference file\n");
 }
 

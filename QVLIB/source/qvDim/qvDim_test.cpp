@@ -13,6 +13,9 @@
 #include "host/dimstyle/mdlDim.h"
 #include "host/input/InputQueue.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -145,13 +148,13 @@ TEST_F(DimTest, SinglesRoundTrip) {
   EXPECT_EQ(DimStyleProp_MLNote_FrameType_Capsule, qvDim_getActiveNotesTextFrame());
   EXPECT_FALSE(qvDim_getActiveExtLines());
   bool uniform = false;
-  EXPECT_EQ(32768, qvDim_setActiveTerminatorSymbolUniformScale(true));
-  EXPECT_EQ(32768, qvDim_getActiveTerminatorSymbolUniformScale(&uniform));
+  EXPECT_EQ(kError, qvDim_setActiveTerminatorSymbolUniformScale(true));
+  EXPECT_EQ(kError, qvDim_getActiveTerminatorSymbolUniformScale(&uniform));
   EXPECT_TRUE(uniform);
   double scale = 0;
   bool useStyle = false;
-  EXPECT_EQ(32768, qvDim_setActiveAnnotationScale(50, true));
-  EXPECT_EQ(32768, qvDim_getActiveAnnotationScale(&scale, &useStyle));
+  EXPECT_EQ(kError, qvDim_setActiveAnnotationScale(50, true));
+  EXPECT_EQ(kError, qvDim_getActiveAnnotationScale(&scale, &useStyle));
   EXPECT_EQ(50, scale);
   EXPECT_TRUE(useStyle);
 }
@@ -219,23 +222,23 @@ TEST_F(DimTest, TerminatorSymbolsOfEveryKind) {
   UInt32 font = 40;
   for (int k = 0; k < 5; k++) {
     WChar sym[2] = {WChar(u'a' + k), 0};
-    EXPECT_EQ(32768, kinds[k].set(QVDIM_TERMINATOR_Symbol, sym, &font, nullptr));
+    EXPECT_EQ(kError, kinds[k].set(QVDIM_TERMINATOR_Symbol, sym, &font, nullptr));
   }
   for (int k = 0; k < 5; k++) {
     int type = -1;
     WChar text[2] = {u'x', u'x'};
     UInt32 f = 0;
-    EXPECT_EQ(32768, kinds[k].get(&type, text, &f, nullptr));
+    EXPECT_EQ(kError, kinds[k].get(&type, text, &f, nullptr));
     EXPECT_EQ(QVDIM_TERMINATOR_Symbol, type);
     EXPECT_EQ(WString(std::u16string(1, char16_t(u'a' + k))), WString(text));
     EXPECT_EQ(40u, f);
   }
   // A cell terminator gives its cell name; the symbol outputs stay untouched.
-  EXPECT_EQ(32768, qvDim_setActiveTerminatorSymbolDot(QVDIM_TERMINATOR_Cell, nullptr, nullptr, u"DOTCELL"));
+  EXPECT_EQ(kError, qvDim_setActiveTerminatorSymbolDot(QVDIM_TERMINATOR_Cell, nullptr, nullptr, u"DOTCELL"));
   int type = 0;
   WChar cell[QVDIM_NAME_MAX] = {};
   WChar text[2] = {u'q', 0};
-  EXPECT_EQ(32768, qvDim_getActiveTerminatorSymbolDot(&type, text, nullptr, cell));
+  EXPECT_EQ(kError, qvDim_getActiveTerminatorSymbolDot(&type, text, nullptr, cell));
   EXPECT_EQ(QVDIM_TERMINATOR_Cell, type);
   EXPECT_EQ(WString(u"DOTCELL"), WString(cell));
   EXPECT_EQ(u'q', text[0]);
@@ -249,22 +252,22 @@ TEST_F(DimTest, TextStyleIsSetThroughTheStyleNotAKeyin) {
   activate();
   inputHost_reset();
   WChar name[QVDIM_TEXTSTYLE_NAME_MAX] = u"before";
-  EXPECT_EQ(32768, qvDim_setActiveTextStyle(u"Notes\" ;DELETE"));
-  EXPECT_EQ(32768, qvDim_getActiveTextStyle(name));
+  EXPECT_EQ(kError, qvDim_setActiveTextStyle(u"Notes\" ;DELETE"));
+  EXPECT_EQ(kError, qvDim_getActiveTextStyle(name));
   EXPECT_EQ(WString(u"Notes\" ;DELETE"), WString(name));
   EXPECT_EQ(0, inputHost_sentCount());   // nothing went to the key-in parser
-  EXPECT_EQ(32768, qvDim_setActiveTextStyle(u"Unknown"));
+  EXPECT_EQ(kError, qvDim_setActiveTextStyle(u"Unknown"));
   Int32 id = 0;
   qvDimStyle_getActive()->GetIntegerProp(id, P::Text_TextStyleID_INTEGER);
   EXPECT_EQ(1, id);   // unchanged by an unknown name
-  EXPECT_EQ(32768, qvDim_setActiveTextStyle(nullptr));
+  EXPECT_EQ(kError, qvDim_setActiveTextStyle(nullptr));
   qvDimStyle_getActive()->GetIntegerProp(id, P::Text_TextStyleID_INTEGER);
   EXPECT_EQ(0, id);
 }
 
 TEST_F(DimTest, NamedStyles) {
-  EXPECT_EQ(32768, qvDim_setDimStyleByName(nullptr));
-  EXPECT_EQ(32768, qvDim_setDimStyleByName(u"Nope"));
+  EXPECT_EQ(kError, qvDim_setDimStyleByName(nullptr));
+  EXPECT_EQ(kError, qvDim_setDimStyleByName(u"Nope"));
   ASSERT_EQ(0, qvDim_setDimStyleByName(u"arch"));
   EXPECT_EQ(WString(u"Arch"), WString(qvDimStyle_getActive()->GetName()));
   DimensionStyle s;
@@ -284,7 +287,7 @@ TEST_F(DimTest, NamedStyles) {
 TEST_F(DimTest, SetFontAndOverridesReachTheModel) {
   MSElement el;
   UInt32 pos = addDimension(el);
-  EXPECT_EQ(32768, qvDim_setFont(&el, model, 40));
+  EXPECT_EQ(kError, qvDim_setFont(&el, model, 40));
   MSElementCP stored = dgnModel->PeekElement(pos);
   UInt32 font = 0;
   ASSERT_EQ(0, qvDim_getFont(stored, &font));
@@ -294,18 +297,18 @@ TEST_F(DimTest, SetFontAndOverridesReachTheModel) {
   ASSERT_EQ(0, qvDim_getFontNameAndType(stored, model, fontName, &fontType));
   EXPECT_EQ(WString(u"Simplex"), WString(fontName));
   EXPECT_EQ(DgnFontType_Shx, fontType);
-  EXPECT_EQ(32768, qvDim_getFontNameAndType(stored, model, nullptr, nullptr));
+  EXPECT_EQ(kError, qvDim_getFontNameAndType(stored, model, nullptr, nullptr));
 
   // With a mask the font override stays; without one the element follows its style again.
   MSElementDescrP d = nullptr;
   ASSERT_NE(0, mdlElmdscr_read(&d, pos, model, false, nullptr));
   MSElementDescrP before = d;
   DimStylePropMask mask;
-  EXPECT_EQ(32768, qvDim_setOverrides(&d, &mask));
+  EXPECT_EQ(kError, qvDim_setOverrides(&d, &mask));
   EXPECT_EQ(before, d);   // the caller's descriptor is not handed back
   ASSERT_EQ(0, qvDim_getFont(dgnModel->PeekElement(pos), &font));
   EXPECT_EQ(40u, font);
-  EXPECT_EQ(32768, qvDim_setOverrides(&d, nullptr));
+  EXPECT_EQ(kError, qvDim_setOverrides(&d, nullptr));
   EXPECT_NE(0, qvDim_getFont(dgnModel->PeekElement(pos), &font));   // no font of its own
   ASSERT_EQ(0, qvDim_getFontNameAndType(dgnModel->PeekElement(pos), model, fontName, &fontType));
   EXPECT_EQ(WString(u"Arial"), WString(fontName));   // from the text: the style's font 3
@@ -316,7 +319,7 @@ TEST_F(DimTest, StyleNameAndApplyingAStyle) {
   MSElement el;
   UInt32 pos = addDimension(el, nullptr);
   WChar name[QVDIM_NAME_MAX] = u"junk";
-  EXPECT_EQ(32768, qvDim_getDimStyleName(name, &el, model));
+  EXPECT_EQ(kError, qvDim_getDimStyleName(name, &el, model));
   EXPECT_EQ(0, name[0]);
 
   MSElementDescrP d = nullptr;
@@ -338,7 +341,7 @@ TEST_F(DimTest, StyleNameAndApplyingAStyle) {
   MSElementDescrP line = d;
   EXPECT_EQ(0, qvDim_applyDimensionStyle(&d, arch.get(), model));
   EXPECT_EQ(line, d);
-  EXPECT_EQ(32768, qvDim_applyDimStyle(&d, nullptr, model));
+  EXPECT_EQ(kError, qvDim_applyDimStyle(&d, nullptr, model));
   mdlElmdscr_freeAll(&d);
 }
 
@@ -379,7 +382,7 @@ TEST_F(DimTest, RemoveAllStyleDataDropsTheOverrideMasks) {
   DimStylePropMask mask;
   mdlDim_getOverrides(&mask, &el);
   ASSERT_TRUE(mask.AnyBitSet());
-  EXPECT_EQ(32768, qvDim_removeAllStyleData(&el));
+  EXPECT_EQ(kError, qvDim_removeAllStyleData(&el));
   mdlDim_getOverrides(&mask, &el);
   EXPECT_FALSE(mask.AnyBitSet());
   EXPECT_EQ(1, dgnRecord::get<UInt16>(&el, 104));   // the style reference stays

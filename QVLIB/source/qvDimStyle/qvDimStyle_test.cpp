@@ -14,6 +14,9 @@
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -49,16 +52,16 @@ struct DimStyleTest : ::testing::Test {
 TEST_F(DimStyleTest, PropertyWrappersCheckPointersAndPassTheHostStatus) {
   DimensionStyle s(u"Arch");
   UInt32 c = 0;
-  EXPECT_EQ(32768, qvDimStyle_getColorProp(nullptr, &c, P::Text_Color_COLOR));
-  EXPECT_EQ(32768, qvDimStyle_getColorProp(&s, nullptr, P::Text_Color_COLOR));
-  EXPECT_EQ(32768, qvDimStyle_setColorProp(nullptr, 1, P::Text_Color_COLOR));
+  EXPECT_EQ(kError, qvDimStyle_getColorProp(nullptr, &c, P::Text_Color_COLOR));
+  EXPECT_EQ(kError, qvDimStyle_getColorProp(&s, nullptr, P::Text_Color_COLOR));
+  EXPECT_EQ(kError, qvDimStyle_setColorProp(nullptr, 1, P::Text_Color_COLOR));
   EXPECT_EQ(DGN_ERROR, qvDimStyle_setColorProp(&s, 1, P::Text_Weight_WEIGHT));   // host refuses the type
   ASSERT_EQ(0, qvDimStyle_setDistanceProp(&s, 25000, dgnModel, P::Text_Height_DISTANCE));
   double h = 0;
   ASSERT_EQ(0, qvDimStyle_getDistanceProp(&s, &h, dgnModel, P::Text_Height_DISTANCE));
   EXPECT_DOUBLE_EQ(25000, h);
   UnitDefinition m, sub;
-  EXPECT_EQ(32768, qvDimStyle_setUnitsProp(&s, &m, nullptr, P::Value_Unit_UNITS));
+  EXPECT_EQ(kError, qvDimStyle_setUnitsProp(&s, &m, nullptr, P::Value_Unit_UNITS));
   EXPECT_EQ(0, qvDimStyle_getUnitsProp(&s, &m, &sub, P::Value_Unit_UNITS));
 
   // A string read copies at most size - 1 characters; a failed read leaves the buffer alone.
@@ -71,9 +74,9 @@ TEST_F(DimStyleTest, PropertyWrappersCheckPointersAndPassTheHostStatus) {
 
   DimStylePropMask mask;
   bool on = true;
-  EXPECT_EQ(32768, qvDimStylePropMask_setPropertyBit(nullptr, P::Text_Color_COLOR, true));
+  EXPECT_EQ(kError, qvDimStylePropMask_setPropertyBit(nullptr, P::Text_Color_COLOR, true));
   ASSERT_EQ(0, qvDimStylePropMask_setPropertyBit(&mask, P::Text_Color_COLOR, true));
-  EXPECT_EQ(32768, qvDimStylePropMask_getPropertyBit(&mask, P::Text_Color_COLOR, nullptr));
+  EXPECT_EQ(kError, qvDimStylePropMask_getPropertyBit(&mask, P::Text_Color_COLOR, nullptr));
   ASSERT_EQ(0, qvDimStylePropMask_getPropertyBit(&mask, P::Text_Weight_WEIGHT, &on));
   EXPECT_FALSE(on);
   qvDimStylePropMask_getPropertyBit(&mask, P::Text_Color_COLOR, &on);
@@ -91,19 +94,19 @@ TEST_F(DimStyleTest, RemovingTheStyleClearsExactlyTheReferenceWords) {
     EXPECT_EQ(i >= 104 && i < 108 ? 0 : before.buf[i], dim.buf[i]) << i;
   MSElement textBefore;
   std::memcpy(&textBefore, &text, dgnRecord::sizeBytes(&text));
-  EXPECT_EQ(32768, qvDimStyle_removeStyleFromElm(&text));
+  EXPECT_EQ(kError, qvDimStyle_removeStyleFromElm(&text));
   EXPECT_EQ(0, std::memcmp(&textBefore, &text, dgnRecord::sizeBytes(&text)));
-  EXPECT_EQ(32768, qvDimStyle_removeStyleFromElm(nullptr));
+  EXPECT_EQ(kError, qvDimStyle_removeStyleFromElm(nullptr));
 
   // By id: rewritten in the model; a file that refuses the rewrite is a failure, not a success.
   dgnModel->GetDgnFile().SetReadOnly(true);
-  EXPECT_EQ(32768, qvDimStyle_removeStyleFromElmByID(before.ehdr.elementId));
+  EXPECT_EQ(kError, qvDimStyle_removeStyleFromElmByID(before.ehdr.elementId));
   EXPECT_NE(0u, dgnRecord::get<UInt32>(dgnModel->PeekElement(dimPos), 104));
   dgnModel->GetDgnFile().SetReadOnly(false);
   ASSERT_EQ(0, qvDimStyle_removeStyleFromElmByID(before.ehdr.elementId));
   EXPECT_EQ(0, dgnRecord::get<UInt32>(dgnModel->PeekElement(dimPos), 104));
-  EXPECT_EQ(32768, qvDimStyle_removeStyleFromElmByID(text.ehdr.elementId));
-  EXPECT_EQ(32768, qvDimStyle_removeStyleFromElmByID(987654));
+  EXPECT_EQ(kError, qvDimStyle_removeStyleFromElmByID(text.ehdr.elementId));
+  EXPECT_EQ(kError, qvDimStyle_removeStyleFromElmByID(987654));
 }
 
 TEST_F(DimStyleTest, SetFromDimensionCopiesTheElementsStyle) {
@@ -116,16 +119,16 @@ TEST_F(DimStyleTest, SetFromDimensionCopiesTheElementsStyle) {
   UInt32 c = 0;
   s.GetColorProp(c, P::Text_Color_COLOR);
   EXPECT_EQ(2u, c);
-  EXPECT_EQ(32768, qvDimStyle_setFromDimension(&s, &text, model));
+  EXPECT_EQ(kError, qvDimStyle_setFromDimension(&s, &text, model));
   qvDimStyle_removeStyleFromElm(&dim);
-  EXPECT_EQ(32768, qvDimStyle_setFromDimension(&s, &dim, model));   // no style
-  EXPECT_EQ(32768, qvDimStyle_setFromDimension(nullptr, &dim, model));
+  EXPECT_EQ(kError, qvDimStyle_setFromDimension(&s, &dim, model));   // no style
+  EXPECT_EQ(kError, qvDimStyle_setFromDimension(nullptr, &dim, model));
 }
 
 TEST_F(DimStyleTest, AddActiveSendsTheChangeKeyinAndEmptiesTheSelection) {
   inputHost_reset();
-  EXPECT_EQ(32768, qvDimStyle_addActiveToExistingElm(0, model));
-  EXPECT_EQ(32768, qvDimStyle_addActiveToExistingElm(dimPos, nullptr));
+  EXPECT_EQ(kError, qvDimStyle_addActiveToExistingElm(0, model));
+  EXPECT_EQ(kError, qvDimStyle_addActiveToExistingElm(dimPos, nullptr));
   EXPECT_EQ(0, inputHost_sentCount());
   mdlView_setCurrent(3);
   ASSERT_EQ(0, qvDimStyle_addActiveToExistingElm(dimPos, model));
@@ -197,8 +200,8 @@ TEST_F(DimStyleTest, TraverseVisitsFileStylesThenTheStyleList) {
   names.clear();
   EXPECT_EQ(42, qvDimStyle_traverse(collect, model, false, true, false, &names, 0));
   EXPECT_EQ(1u, names.size());
-  EXPECT_EQ(32768, qvDimStyle_traverse(collect, model, false, false, true, &names, -1));   // no library
-  EXPECT_EQ(32768, qvDimStyle_traverse(nullptr, model, false, true, false));
+  EXPECT_EQ(kError, qvDimStyle_traverse(collect, model, false, false, true, &names, -1));   // no library
+  EXPECT_EQ(kError, qvDimStyle_traverse(nullptr, model, false, true, false));
 }
 
 TEST_F(DimStyleTest, SetActiveNoneGivesTheFilesSettings) {
@@ -209,8 +212,8 @@ TEST_F(DimStyleTest, SetActiveNoneGivesTheFilesSettings) {
   DimensionStyle dest;
   EXPECT_EQ(0, qvDimStyle_getByName(&dest, u"second", nullptr, true, false));
   EXPECT_EQ(WString(u"Second"), WString(dest.GetName()));
-  EXPECT_EQ(32768, qvDimStyle_getByName(&dest, u"second", nullptr, false, false));   // libraries only
-  EXPECT_EQ(32768, qvDimStyle_getByName(nullptr, u"Second", nullptr, true, true));
+  EXPECT_EQ(kError, qvDimStyle_getByName(&dest, u"second", nullptr, false, false));   // libraries only
+  EXPECT_EQ(kError, qvDimStyle_getByName(nullptr, u"Second", nullptr, true, true));
 }
 
 }  // namespace

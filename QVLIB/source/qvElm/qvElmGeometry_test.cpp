@@ -12,6 +12,9 @@
 #include "host/testing/DgnFixture.h"
 #include "qvDgnFile/qvDgnFileTesting.h"
 #include "qvElm/qvElm.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -78,8 +81,8 @@ TEST(qvElmRange, TextsCountByTheirBoxUnlessItLeavesTheDesignPlane) {
   auto data = std::make_unique<MSElement>();
   ASSERT_EQ(dgnCreate::applicationData(data.get(), 20, 1, 2, 0, "abc", 3), 0);
   Descr nothing(data.get());
-  EXPECT_EQ(qvElm_getRange(nothing.d, &range, nullptr, true), 32768);
-  EXPECT_EQ(qvElm_getRange(nullptr, nullptr, nullptr, true), 32768);
+  EXPECT_EQ(qvElm_getRange(nothing.d, &range, nullptr, true), kError);
+  EXPECT_EQ(qvElm_getRange(nullptr, nullptr, nullptr, true), kError);
 }
 
 TEST(qvElmRange, CornersOfACellAreRecomputedFromItsComponents) {
@@ -101,7 +104,7 @@ TEST(qvElmRange, CornersOfACellAreRecomputedFromItsComponents) {
   EXPECT_EQ(low.y, -4);
   EXPECT_EQ(high.x, 5);
   EXPECT_EQ(high.y, 6);
-  EXPECT_EQ(qvElm_getLow(d, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvElm_getLow(d, nullptr, nullptr), kError);
   mdlElmdscr_freeAll(&d);
 }
 
@@ -126,7 +129,7 @@ TEST(qvElmCentroid, AnLShapesCentroidMovesBetweenTheFirstTwoCrossings) {
   ASSERT_EQ(qvElm_getCentroid(&c, o.d), 0);
   EXPECT_EQ(c.x, 3);
   EXPECT_EQ(c.y, 4);
-  EXPECT_EQ(qvElm_getCentroid(nullptr, o.d), 32768);
+  EXPECT_EQ(qvElm_getCentroid(nullptr, o.d), kError);
 }
 
 TEST(qvElmArea, PointsInGroupedHolesAndShapes) {
@@ -169,8 +172,8 @@ TEST(qvElmTransform, MovesTheChainAndRefusesMissingArguments) {
   DPoint3d low{};
   qvElm_getLow(d.d, nullptr, &low);
   EXPECT_EQ(low.x, 5);
-  EXPECT_EQ(qvElm_transform(&d.d, nullptr), 32768);
-  EXPECT_EQ(qvElm_transform(nullptr, &t), 32768);
+  EXPECT_EQ(qvElm_transform(&d.d, nullptr), kError);
+  EXPECT_EQ(qvElm_transform(nullptr, &t), kError);
 }
 
 }  // namespace
@@ -188,7 +191,7 @@ TEST(qvElmFence, ShapesFromTheFenceAndClipRegionsOfElements) {
   dgnTest::FileBuilder fb(u"fence.dgn");
   fb.Activate();
   auto out = std::make_unique<MSElement>();
-  EXPECT_EQ(qvElm_setElmFromActiveFence(out.get()), 32768);   // no fence
+  EXPECT_EQ(qvElm_setElmFromActiveFence(out.get()), kError);   // no fence
 
   DPoint3d triangle[3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
   ASSERT_EQ(mdlFence_fromPoints(triangle, 3, 2), 0);
@@ -224,7 +227,7 @@ TEST(qvElmFence, ShapesFromTheFenceAndClipRegionsOfElements) {
   EXPECT_EQ(mdlClipVector_classifyPoint(clip, &out2, 0.01), -1);
   mdlClipVector_free(&clip);
   EXPECT_FALSE(mdlFence_isDefined());
-  EXPECT_EQ(qvElm_getClipRegion(nullptr, &clip, 0), 32768);
+  EXPECT_EQ(qvElm_getClipRegion(nullptr, &clip, 0), kError);
 
   // A fence defined by an element gives the element's points.
   ASSERT_EQ(mdlFence_fromElement(s.d, mdlModelRef_getActive(), 0), 0);

@@ -8,6 +8,9 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "qvElm/qvElm.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -47,10 +50,10 @@ TEST(qvElmECInstances, VisitsTheInstancesInOrderUntilOneStops) {
   EXPECT_EQ(two.types, (std::vector<std::u16string>{u"Valve", u"Pump"}));
 
   Seen none;
-  EXPECT_EQ(qvElm_processECInstances(m.Model().PeekElement(bare), m.Ref(), collect, &none, 77), 32768);
-  EXPECT_EQ(qvElm_processECInstances(nullptr, m.Ref(), collect, &none, 77), 32768);
-  EXPECT_EQ(qvElm_processECInstances(el, nullptr, collect, &none, 77), 32768);
-  EXPECT_EQ(qvElm_processECInstances(el, m.Ref(), nullptr, &none, 77), 32768);
+  EXPECT_EQ(qvElm_processECInstances(m.Model().PeekElement(bare), m.Ref(), collect, &none, 77), kError);
+  EXPECT_EQ(qvElm_processECInstances(nullptr, m.Ref(), collect, &none, 77), kError);
+  EXPECT_EQ(qvElm_processECInstances(el, nullptr, collect, &none, 77), kError);
+  EXPECT_EQ(qvElm_processECInstances(el, m.Ref(), nullptr, &none, 77), kError);
   EXPECT_TRUE(none.types.empty());
 }
 

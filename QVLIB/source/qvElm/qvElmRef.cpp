@@ -4,14 +4,17 @@
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/ui/LocateHilite.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
 QV_EXPORT int qvElmRef_getFromIDAndModel(ElementRefP* ref, ElementId id, DgnModelRefP model) {
   DgnModelP dgnModel = mdlModelRef_getDgnModel(model ? model : mdlModelRef_getActive());
-  if (!ref || !dgnModel) return 32768;
+  if (!ref || !dgnModel) return kError;
   ElementRefP found = dgnModel_findElemByID(dgnModel, id);
-  if (!found) return 32768;
+  if (!found) return kError;
   *ref = found;
   return 0;
 }
@@ -22,7 +25,7 @@ QV_EXPORT ElementRefP qvElmRef_getTopParent(ElementRefP ref) {
 }
 
 QV_EXPORT int qvElmRef_setPersistHilite(ElementRefP ref, DgnModelRefP model, bool on) {
-  if (!ref || elementRef_isComplexComponent(ref)) return 32768;
+  if (!ref || elementRef_isComplexComponent(ref)) return kError;
   if (on) return mdlLocate_hilitePersistent(ref, model);
   mdlLocate_clearHilite(true);
   return 0;

@@ -18,6 +18,9 @@
 #include "host/ui/LocateHilite.h"
 #include "qvElm/qvElmRef.h"
 #include "qvElm/qvElmdscr.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -92,7 +95,7 @@ TEST(qvElmWalk, HeadersComeBeforeTheirComponentsAndResultsSteerTheWalk) {
   EXPECT_EQ(visited, (std::vector<int>{2, 3}));
 
   MSElementDescrP empty = nullptr;
-  EXPECT_EQ(qvElm_modifyElementDescr(&empty, nullptr, 0, skipOuter, &visited), 32768);
+  EXPECT_EQ(qvElm_modifyElementDescr(&empty, nullptr, 0, skipOuter, &visited), kError);
 
   // A cell of three components counts four elements.
   dgnTest::FileBuilder fb(u"three.dgn");
@@ -112,7 +115,7 @@ int recordV(MSElementDescrP d, DgnModelRefP, MSElementDescrP first, va_list args
   int stopType = va_arg(args, int);
   visited->push_back(d->el.GetType());
   EXPECT_NE(first, nullptr);
-  return d->el.GetType() == stopType ? 32768 : 0;
+  return d->el.GetType() == stopType ? kError : 0;
 }
 
 TEST(qvElmWalk, VariadicWalkOffersHeadersOnlyWhenAsked) {
@@ -126,10 +129,10 @@ TEST(qvElmWalk, VariadicWalkOffersHeadersOnlyWhenAsked) {
   EXPECT_EQ(visited, (std::vector<int>{2, 3, 16, 2, 3}));
   // A component stopping with 32768 stops everything.
   visited.clear();
-  EXPECT_EQ(qvElm_modifyElementDescrV(&cell.d, nullptr, 1, recordV, &visited, 16), 32768);
+  EXPECT_EQ(qvElm_modifyElementDescrV(&cell.d, nullptr, 1, recordV, &visited, 16), kError);
   EXPECT_EQ(visited, (std::vector<int>{2, 3, 16}));
   MSElementDescrP empty = nullptr;
-  EXPECT_EQ(qvElm_modifyElementDescrV(&empty, nullptr, 1, recordV, &visited, 0), 32768);
+  EXPECT_EQ(qvElm_modifyElementDescrV(&empty, nullptr, 1, recordV, &visited, 0), kError);
 }
 
 // A line with a raw linkage area appended: the words given, as they stand.
@@ -164,7 +167,7 @@ TEST(qvElmLinkage, WalksStepOverZeroLengthsAndStopAtTheElementEnd) {
   EXPECT_EQ(count, 3);
   EXPECT_EQ(qvElm_getAttributeIdList(el.get(), list, 2, &count), 0);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(qvElm_getAttributeIdList(el.get(), list, 0, &count), 32768);
+  EXPECT_EQ(qvElm_getAttributeIdList(el.get(), list, 0, &count), kError);
   EXPECT_TRUE(qvElm_hasAttributes(el.get()));
   EXPECT_TRUE(qvElm_hasAttributeId(el.get(), 0x33));
   UInt16 some[] = {0x5, 0x22};
@@ -189,7 +192,7 @@ TEST(qvElmLinkage, WalksStepOverZeroLengthsAndStopAtTheElementEnd) {
   EXPECT_EQ(size, 1);
   EXPECT_EQ(qvElm_readAttributeById(nullptr, &size, 0, el.get(), 0x22), 0);
   EXPECT_EQ(size, 4);
-  EXPECT_EQ(qvElm_readAttributeById(buffer, &size, 0, el.get(), 0x44), 32768);
+  EXPECT_EQ(qvElm_readAttributeById(buffer, &size, 0, el.get(), 0x44), kError);
 
   // A callback stopping the walk; an element without a linkage area.
   auto stop = lineWithLinkages({0x1001, 0x99, 0x1001, 0x11});
@@ -198,13 +201,13 @@ TEST(qvElmLinkage, WalksStepOverZeroLengthsAndStopAtTheElementEnd) {
   EXPECT_EQ(ids.size(), 1u);
   auto none = lineWithLinkages({});
   none->ehdr.attrOffset = 0;
-  EXPECT_EQ(qvElm_processLinkages(none.get(), countLinkage, &count, &ids), 32768);
+  EXPECT_EQ(qvElm_processLinkages(none.get(), countLinkage, &count, &ids), kError);
   EXPECT_EQ(count, 0);
   EXPECT_FALSE(qvElm_hasAttributes(none.get()));
-  EXPECT_EQ(qvElm_getAttributeIdList(none.get(), list, 8, &count), 32768);
+  EXPECT_EQ(qvElm_getAttributeIdList(none.get(), list, 8, &count), kError);
   auto emptyArea = lineWithLinkages({});
   EXPECT_FALSE(qvElm_hasAttributes(emptyArea.get()));
-  EXPECT_EQ(qvElm_getAttributeIdList(emptyArea.get(), list, 8, &count), 32768);
+  EXPECT_EQ(qvElm_getAttributeIdList(emptyArea.get(), list, 8, &count), kError);
 }
 
 TEST(qvElmTest, TypeAndFlagTests) {
@@ -249,7 +252,7 @@ TEST(qvElmTest, TypeAndFlagTests) {
   el->ehdr.elementId = 0;
   EXPECT_FALSE(qvElm_isTagged(&id, el.get()));
   EXPECT_EQ(id, 0u);
-  EXPECT_EQ(qvElm_getUniqueID(el.get(), &id), 32768);
+  EXPECT_EQ(qvElm_getUniqueID(el.get(), &id), kError);
   el->ehdr.elementId = 42;
   EXPECT_EQ(qvElm_getUniqueID(el.get(), &id), 0);
   EXPECT_EQ(id, 42u);
@@ -307,8 +310,8 @@ TEST(qvElmLevels, LowestAndUsedLevelsLeaveCellHeadersOutOrIn) {
   EXPECT_TRUE(mdlBitMask_testBit(mask, 3));   // the headers' level code 3
   EXPECT_TRUE(mdlBitMask_testBit(mask, 2));
   EXPECT_FALSE(mdlBitMask_testBit(mask, 1));
-  EXPECT_EQ(qvElmdscr_getUsedLevels(nullptr, cell.d, nullptr), 32768);
-  EXPECT_EQ(qvElm_setLevelMask(9, mask, QVLEVEL_MASK_TestBit), 32768);
+  EXPECT_EQ(qvElmdscr_getUsedLevels(nullptr, cell.d, nullptr), kError);
+  EXPECT_EQ(qvElm_setLevelMask(9, mask, QVLEVEL_MASK_TestBit), kError);
   mdlBitMask_free(&mask);
 
   // A cell whose elements all are left out: the whole chain decides, else -1.
@@ -359,9 +362,9 @@ TEST(qvElmMaps, OffsetsFromIdsFollowTheWalk) {
   EXPECT_EQ(qvElmdscr_freeOffsetFromIDMap(&map, &count), 0);
   EXPECT_EQ(map, nullptr);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(qvElmdscr_freeOffsetFromIDMap(nullptr, &count), 32768);
+  EXPECT_EQ(qvElmdscr_freeOffsetFromIDMap(nullptr, &count), kError);
   Read line(f.linePos);
-  EXPECT_EQ(qvElmdscr_buildOffsetFromIDMap(line.d, &map, &count, nullptr), 32768);
+  EXPECT_EQ(qvElmdscr_buildOffsetFromIDMap(line.d, &map, &count, nullptr), kError);
 }
 
 TEST(qvElmFind, DescriptorsAndReferencesByIdAndStorage) {
@@ -385,8 +388,8 @@ TEST(qvElmFind, DescriptorsAndReferencesByIdAndStorage) {
   ElementRefP ref = nullptr;
   ASSERT_EQ(qvElmRef_getFromIDAndModel(&ref, knobLine->el.GetID(), nullptr), 0);
   EXPECT_EQ(elementRef_getFilePos(ref), pos);
-  EXPECT_EQ(qvElmRef_getFromIDAndModel(&ref, 987654, nullptr), 32768);
-  EXPECT_EQ(qvElm_getFilePosFromElmIDAndModel(&pos, 987654, nullptr), 32768);
+  EXPECT_EQ(qvElmRef_getFromIDAndModel(&ref, 987654, nullptr), kError);
+  EXPECT_EQ(qvElm_getFilePosFromElmIDAndModel(&pos, 987654, nullptr), kError);
   ASSERT_EQ(qvElmRef_getFromIDAndModel(&ref, knobLine->el.GetID(), nullptr), 0);
   EXPECT_EQ(elementRef_getFilePos(qvElmRef_getTopParent(ref)), f.cellPos);
 
@@ -399,7 +402,7 @@ TEST(qvElmFind, DescriptorsAndReferencesByIdAndStorage) {
   EXPECT_EQ(qvElm_getElmdscrFromElemRef(nullptr, nullptr), nullptr);
 
   // Highlighting: components are refused, clearing clears all.
-  EXPECT_EQ(qvElmRef_setPersistHilite(ref, nullptr, true), 32768);
+  EXPECT_EQ(qvElmRef_setPersistHilite(ref, nullptr, true), kError);
   ElementRefP top = qvElmRef_getTopParent(ref);
   EXPECT_EQ(qvElmRef_setPersistHilite(top, nullptr, true), 0);
   EXPECT_TRUE(uiHost_isHilited(top));
@@ -407,7 +410,7 @@ TEST(qvElmFind, DescriptorsAndReferencesByIdAndStorage) {
   EXPECT_EQ(uiHost_hiliteCount(), 0);
   EXPECT_EQ(qvElmdscr_display(cell.d, nullptr, DRAW_MODE_Hilite), 0);
   EXPECT_EQ(uiHost_displayCount(), 1);
-  EXPECT_EQ(qvElmdscr_display(nullptr, nullptr, DRAW_MODE_Hilite), 32768);
+  EXPECT_EQ(qvElmdscr_display(nullptr, nullptr, DRAW_MODE_Hilite), kError);
 }
 
 TEST(qvElmChange, SymbologyGoesWhereItBelongs) {
@@ -452,13 +455,13 @@ TEST(qvElmChange, SymbologyGoesWhereItBelongs) {
   fill = 0;
   EXPECT_EQ(qvElm_setSymbology(nullptr, el.get(), nullptr, nullptr, nullptr, nullptr, nullptr, &fill), 0);
   EXPECT_FALSE(mdlElement_getFill(&read, el.get()));
-  EXPECT_EQ(qvElm_setSymbology(nullptr, nullptr, &colour, nullptr, nullptr, nullptr, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvElm_setSymbology(nullptr, nullptr, &colour, nullptr, nullptr, nullptr, nullptr, nullptr), kError);
 
   UInt32 c = 0, w = 0;
   Int32 s = -1;
   EXPECT_EQ(qvElmdscr_getSymbology(&c, &w, &s, cell.d, nullptr, false), 0);
   EXPECT_EQ(c, 4u);
-  EXPECT_EQ(qvElmdscr_getSymbology(&c, &w, &s, nullptr, nullptr, false), 32768);
+  EXPECT_EQ(qvElmdscr_getSymbology(&c, &w, &s, nullptr, nullptr, false), kError);
 
   UInt32 group = 12;
   int locked = 5;
@@ -483,10 +486,10 @@ TEST(qvElmChange, DroppingACellAddsItsElementsAndDeletesIt) {
     MSElementCP el = model->PeekElement(pos);
     ASSERT_NE(el, nullptr);
     EXPECT_FALSE(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) << pos;
-    EXPECT_NE(el->ehdr.type, 2) << pos;  // no cell header
+    EXPECT_NE(el->ehdr.type, MSELM_TYPE_CellHeader) << pos;  // no cell header
   }
   EXPECT_TRUE(model->PeekElement(f.cellPos)->ehdr.flags & MSELM_FLAG_DELETED);
-  EXPECT_EQ(qvElm_dropComplex(nullptr, f.cellPos), 32768);
+  EXPECT_EQ(qvElm_dropComplex(nullptr, f.cellPos), kError);
 }
 
 TEST(qvElmAdd, ChainsGrowByElementsAndDescriptors) {
@@ -500,7 +503,7 @@ TEST(qvElmAdd, ChainsGrowByElementsAndDescriptors) {
   EXPECT_EQ(qvElm_addElmDescrToElmDescr(&chain, extra), 0);
   EXPECT_EQ(qvElm_getComponentCount(chain, nullptr, 0, true), 3);
   EXPECT_EQ(qvElm_getDynamicMemorySize(chain->h.next), mdlElement_size(&line.d->el));
-  EXPECT_EQ(qvElm_addElementToElmDescr(nullptr, &line.d->el), 32768);
+  EXPECT_EQ(qvElm_addElementToElmDescr(nullptr, &line.d->el), kError);
   mdlElmdscr_freeAll(&chain);
 }
 

@@ -138,6 +138,13 @@ int osRename(WCharCP oldPath, WCharCP newPath) { return rt_wrename(oldPath, newP
 
 bool osCanWrite(WCharCP path) { return rt_waccess(path, 2) == 0; }
 
+std::u16string wideOf(const char* text) {
+  if (!text) return u"";
+  WChar buf[kPathChars];
+  if (qvTChar_frommbs(buf, text, kPathChars) == static_cast<size_t>(-1)) return u"";
+  return buf;
+}
+
 }  // namespace qvFileImpl
 
 namespace {
@@ -171,14 +178,7 @@ bool isQuotedText(std::u16string_view t) { return !t.empty() && t.front() == u'"
 // Copies a text of the build's character type (at most 255 characters) for the W twins.
 std::u16string bounded(WCharCP text) { return std::u16string(view(text).substr(0, kPathChars - 1)); }
 
-// 8-bit text (locale) to wide and back, at most 255 characters, for the A twins.
-std::u16string wideOf(const char* text) {
-  if (!text) return u"";
-  WChar buf[kPathChars];
-  if (qvTChar_frommbs(buf, text, kPathChars) == static_cast<size_t>(-1)) return u"";
-  return buf;
-}
-
+// Wide text back to 8-bit text (locale), at most 255 characters, for the A twins.
 void narrowInto(char* out, std::u16string_view text) {
   if (!out) return;
   std::u16string t(text.substr(0, kPathChars - 1));

@@ -12,6 +12,9 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/testing/DgnFixture.h"
 #include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -70,15 +73,15 @@ TEST(CadFileType, HeadersGiveKindVersionAndThreeDFlag) {
       {"v7 design 3-D", v7Header(8, 9, 766, 1536, {{1214, 0x40}}), 0, 1, 7, true, false},
       {"v7 design 2-D", v7Header(8, 9 | 0x80, 766, 1536), 0, 1, 7, false, false},
       // Short header: kind and version are known before the words turn out to be missing.
-      {"v7 design cut short", v7Header(8, 9, 766, 300), 0x8000, 1, 7, false, false},
+      {"v7 design cut short", v7Header(8, 9, 766, 300), kError, 1, 7, false, false},
       {"v7 cell library 3-D", v7Header(72, 5, 10, 24), 0, 4, 7, true, false},
       {"v7 cell library 2-D", v7Header(8, 5, 10, 24), 0, 4, 7, false, false},
-      {"word count 0", v7Header(8, 9, 0, 1536), 0x8000, 0, 0, false, false},
-      {"word count 768", v7Header(8, 9, 768, 1600), 0x8000, 0, 0, false, false},
-      {"other element type", v7Header(8, 3, 10, 24), 0x8000, 0, 0, false, false},
-      {"compound but not ours", {0xD0, 0xCF, 0x11, 0xE0, 1, 2, 3, 4}, 0x8000, 0, 0, false, false},
-      {"flat text", text("hello, world\n"), 0x8000, 0, 0, false, false},
-      {"empty", {}, 0x8000, 0, 0, false, false},
+      {"word count 0", v7Header(8, 9, 0, 1536), kError, 0, 0, false, false},
+      {"word count 768", v7Header(8, 9, 768, 1600), kError, 0, 0, false, false},
+      {"other element type", v7Header(8, 3, 10, 24), kError, 0, 0, false, false},
+      {"compound but not ours", {0xD0, 0xCF, 0x11, 0xE0, 1, 2, 3, 4}, kError, 0, 0, false, false},
+      {"flat text", text("hello, world\n"), kError, 0, 0, false, false},
+      {"empty", {}, kError, 0, 0, false, false},
   };
   int n = 0;
   for (Sniff const& c : cases) {
@@ -106,16 +109,16 @@ TEST(CadFileType, OurDrawingsAreVersionEightDesignFiles) {
 
   // A compound document of another program is no design file.
   std::string other = writeCompound("sheet.xls", "Workbook");
-  EXPECT_EQ(qvFile_getCADFileType(dgnTest::wide(other).c_str(), &kind, &version, nullptr), 0x8000);
+  EXPECT_EQ(qvFile_getCADFileType(dgnTest::wide(other).c_str(), &kind, &version, nullptr), kError);
   EXPECT_EQ(kind, 0);
   EXPECT_FALSE(qvFile_validDesignFile(dgnTest::wide(other).c_str(), 0, true));
 
   std::string flat = writeBytes("flat.dgn", text("not a drawing"));
   EXPECT_FALSE(qvFile_validDesignFile(dgnTest::wide(flat).c_str(), 0, true));
-  EXPECT_EQ(qvFile_getCADFileType(u"", &kind, &version, nullptr), 0x8000);
+  EXPECT_EQ(qvFile_getCADFileType(u"", &kind, &version, nullptr), kError);
   EXPECT_EQ(kind, 0) << "outputs are cleared first";
-  EXPECT_EQ(qvFile_getCADFileType(u"/no/such/file.dgn", nullptr, nullptr, nullptr), 0x8000);
-  EXPECT_EQ(qvFile_getCADFileType(nullptr, nullptr, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(qvFile_getCADFileType(u"/no/such/file.dgn", nullptr, nullptr, nullptr), kError);
+  EXPECT_EQ(qvFile_getCADFileType(nullptr, nullptr, nullptr, nullptr), kError);
 }
 
 TEST(CadFileType, CheckDesignFileReadsFromTheStreamPosition) {
@@ -128,10 +131,10 @@ TEST(CadFileType, CheckDesignFileReadsFromTheStreamPosition) {
       {"design 3-D", v7Header(8, 9, 766, 1536, {{1214, 0x40}}), 0, 1, true},
       {"design, word count 768 accepted", v7Header(8, 9, 768, 1536), 0, 1, false},
       {"cell library 3-D", v7Header(8, 5, 4, 40, {{28, 0x40}}), 0, 2, true},
-      {"cell library cut short", v7Header(8, 5, 100, 40), 0x8000, 0, false},
-      {"type 5 on another level byte", v7Header(9, 5, 4, 40), 0x8000, 0, false},
-      {"word count 769", v7Header(8, 9, 769, 1536), 0x8000, 0, false},
-      {"design cut before byte 1214", v7Header(8, 9, 766, 1200), 0x8000, 0, false},
+      {"cell library cut short", v7Header(8, 5, 100, 40), kError, 0, false},
+      {"type 5 on another level byte", v7Header(9, 5, 4, 40), kError, 0, false},
+      {"word count 769", v7Header(8, 9, 769, 1536), kError, 0, false},
+      {"design cut before byte 1214", v7Header(8, 9, 766, 1200), kError, 0, false},
   };
   int n = 0;
   for (Case const& c : cases) {
@@ -149,7 +152,7 @@ TEST(CadFileType, CheckDesignFileReadsFromTheStreamPosition) {
     EXPECT_EQ(is3D, c.is3D) << c.what;
     qvFile_fclose(f);
   }
-  EXPECT_EQ(qvFile_checkDesignFile(nullptr, nullptr, nullptr), 0x8000);
+  EXPECT_EQ(qvFile_checkDesignFile(nullptr, nullptr, nullptr), kError);
 }
 
 TEST(CadFileType, CellLibrariesMustBeFoundAndOfAKindTheHostAttaches) {

@@ -247,13 +247,6 @@ int fromTempWide(char* out, const std::u16string& name) {
   return 0;
 }
 
-std::u16string wideOfA(const char* text) {
-  if (!text) return u"";
-  WChar buf[kPathChars];
-  if (qvTChar_frommbs(buf, text, kPathChars) == static_cast<size_t>(-1)) return u"";
-  return buf;
-}
-
 }  // namespace
 
 extern "C" {
@@ -592,7 +585,7 @@ QV_EXPORT int qvFile_getTemporaryFilenameW(WCharP out, WCharCP folder, WCharCP e
 QV_EXPORT int qvFile_getTemporaryFilenameA(char* out, const char* folder, const char* extension) {
   if (!out) return kError;
   return qvText::guarded(kError, [&] {
-    std::u16string f = wideOfA(folder), e = wideOfA(extension);
+    std::u16string f = wideOf(folder), e = wideOf(extension);
     WChar name[kPathChars];
     name[0] = u'\0';
     int result = qvFile_getTemporaryFilename(name, folder ? f.c_str() : nullptr, extension ? e.c_str() : nullptr);

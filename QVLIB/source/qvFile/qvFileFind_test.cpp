@@ -15,6 +15,9 @@
 #include "qvFile/qvFile.h"
 #include "qvFile/qvFileTesting.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST_F(QvFileSearch, AMacroListIsListedEntryByEntryInOrder) {
   EXPECT_NE(0, qvFile_findFiles(&records, &count, win("none/*").c_str(), QVFILE_FIND_Files));
   EXPECT_EQ(nullptr, records);
   EXPECT_EQ(0, count);
-  EXPECT_EQ(0x8000, qvFile_findFiles(&records, nullptr, u"x", 0));
+  EXPECT_EQ(kError, qvFile_findFiles(&records, nullptr, u"x", 0));
 }
 
 TEST_F(QvFileSearch, TheDirectoryFlagWithATrailingSeparatorListsTheFolderItself) {
@@ -84,7 +87,7 @@ TEST_F(QvFileSearch, RecordsAlongAFolderListComeWithTheirFolders) {
   EXPECT_EQ(win("lib2") + u"\\", folders[2]);
   dlmSystem_mdlFree(records);
   qvStringDynamic_arrayFree(&folders);
-  EXPECT_EQ(0x8000, qvFile_findFilesExt(nullptr, nullptr, nullptr, u"x", u"y", 0));
+  EXPECT_EQ(kError, qvFile_findFilesExt(nullptr, nullptr, nullptr, u"x", u"y", 0));
 }
 
 TEST_F(QvFileSearch, WildcardFoldersAreSearchedLevelByLevel) {
@@ -110,8 +113,8 @@ TEST_F(QvFileSearch, WildcardFoldersAreSearchedLevelByLevel) {
   std::u16string elidedName = win("proj/east/dwg") + u"\\...gn";
   EXPECT_EQ(0, qvFile_findByCompactedPath(out, elidedName.c_str()));
   EXPECT_EQ(win("proj/east/dwg/a.dgn"), out);
-  EXPECT_EQ(0x8000, qvFile_findByCompactedPath(out, (win("proj") + u"\\...\\dwg\\zzz.dgn").c_str()));
-  EXPECT_EQ(0x8000, qvFile_findByCompactedPath(out, u"relative\\...\\b.dgn"));
+  EXPECT_EQ(kError, qvFile_findByCompactedPath(out, (win("proj") + u"\\...\\dwg\\zzz.dgn").c_str()));
+  EXPECT_EQ(kError, qvFile_findByCompactedPath(out, u"relative\\...\\b.dgn"));
 }
 
 TEST_F(QvFileSearch, InfoRecordsAndTheirChoices) {
@@ -237,7 +240,7 @@ TEST_F(QvFileLocks, AnOwnedLockShowsWhoHoldsIt) {
 
   // Nothing to delete: 0x8000, and the stream passed is still closed.
   rt_FILE* other = qvFile_fopen(win("other.txt").c_str(), u"w");
-  EXPECT_EQ(0x8000, qvFile_deleteLockFile(&other, file().c_str()));
+  EXPECT_EQ(kError, qvFile_deleteLockFile(&other, file().c_str()));
   EXPECT_EQ(nullptr, other);
 }
 
@@ -314,7 +317,7 @@ TEST_F(QvFileLocks, AHeldLockIsAskedAboutUntilCancelled) {
             std::u16string(box(0).text));
   // Another owner's lock file is not ours to delete.
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
-  EXPECT_EQ(0x8000, qvFile_deleteLockFile(nullptr, file().c_str()));
+  EXPECT_EQ(kError, qvFile_deleteLockFile(nullptr, file().c_str()));
   EXPECT_EQ(-112, box(2).dialogId);
   EXPECT_EQ(MessageBoxIconType_Critical, box(2).iconType);
   EXPECT_EQ(0, WEXITSTATUS(holder.finish()));
@@ -357,17 +360,17 @@ TEST_F(QvFileTempNames, AFullFolderDeletesNothing) {
   std::u16string folder = win("full") + u"\\";
   EXPECT_EQ(0, qvFile_getTemporaryFilename(out, folder.c_str(), u"tmp"));
   EXPECT_EQ(win("full/_QV_099.tmp"), out);
-  EXPECT_EQ(0x8000, qvFile_getTemporaryFilename(out, folder.c_str(), u"tmp"));
+  EXPECT_EQ(kError, qvFile_getTemporaryFilename(out, folder.c_str(), u"tmp"));
   EXPECT_EQ(win("full/_QV_000.tmp"), out);
   EXPECT_EQ("mine", read("full/_QV_000.tmp"));
   EXPECT_EQ("mine", read("full/_QV_050.tmp"));
   // Without a folder or a configured temporary folder there is no name.
-  EXPECT_EQ(0x8000, qvFile_getTemporaryFilename(out, nullptr, nullptr));
+  EXPECT_EQ(kError, qvFile_getTemporaryFilename(out, nullptr, nullptr));
 }
 
 TEST_F(QvFileTempNames, TheTemporaryFolderOfTheConfiguration) {
   WChar out[256];
-  EXPECT_EQ(0x8000, qvFile_getTempFolder(out, nullptr, nullptr, false));
+  EXPECT_EQ(kError, qvFile_getTempFolder(out, nullptr, nullptr, false));
   mkdirs("t");
   define(u"BASE", win(""));
   define(u"MS_TMP", u"$(BASE)\\t");
@@ -405,7 +408,7 @@ TEST_F(QvFileTempNames, UniqueCopyNamesCountUp) {
     EXPECT_EQ(std::u16string(c.expected), out) << u8(c.name);
   }
   WChar out[256];
-  EXPECT_EQ(0x8000, qvFile_getUniqueCopyFileName(out, u"x", nullptr, nullptr));
+  EXPECT_EQ(kError, qvFile_getUniqueCopyFileName(out, u"x", nullptr, nullptr));
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ inline std::u16string_view view(WCharCP text) {
 
 // Copies at most maxChars characters of text and a terminator into out (nothing for null).
 void copyOut(std::u16string_view text, WCharP out, size_t maxChars = kPathChars - 1);
+// 8-bit text (locale) as wide text for the A twins: at most 255 characters, empty for null or
+// for text the locale cannot convert.
+std::u16string wideOf(const char* text);
 
 // The four parts of a path, split by the host's parser.
 struct PathParts {

@@ -12,6 +12,9 @@
 #include "host/file/mdlSystemTicks.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFileTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -141,19 +144,19 @@ TEST(QvFileNames, SanitiseReplacesEveryUnsafeCharacter) {
   EXPECT_EQ(std::u16string(u"a_b_c"), out);
   EXPECT_EQ(0, qvFile_sanitiseName(out, u"\\/?%*:|\"<>", u'-'));
   EXPECT_EQ(std::u16string(u"----------"), out);
-  EXPECT_EQ(0x8000, qvFile_sanitiseName(out, nullptr, u'_'));
+  EXPECT_EQ(kError, qvFile_sanitiseName(out, nullptr, u'_'));
 }
 
 TEST(QvFileNames, SeparatorsQuotesAndParents) {
   WChar text[256] = u"";
-  EXPECT_EQ(0x8000, qvFile_ensureLastDirSeparator(text));
+  EXPECT_EQ(kError, qvFile_ensureLastDirSeparator(text));
   EXPECT_EQ(std::u16string(u""), text);
   rt_wcscpy(text, u"C:\\a");
   EXPECT_EQ(0, qvFile_ensureLastDirSeparator(text));
-  EXPECT_EQ(0x8000, qvFile_ensureLastDirSeparator(text));
+  EXPECT_EQ(kError, qvFile_ensureLastDirSeparator(text));
   EXPECT_EQ(std::u16string(u"C:\\a\\"), text);
   EXPECT_EQ(0, qvFile_stripLastDirSeparator(text));
-  EXPECT_EQ(0x8000, qvFile_stripLastDirSeparator(text));
+  EXPECT_EQ(kError, qvFile_stripLastDirSeparator(text));
 
   rt_wcscpy(text, u"\"\"two levels\"\"");
   EXPECT_EQ(1, qvFile_unquote(text));
@@ -171,7 +174,7 @@ TEST(QvFileNames, SeparatorsQuotesAndParents) {
     int result;
   } parents[] = {{u"C:\\a\\b\\", false, u"C:\\a", 0},
                  {u"C:\\a\\b", true, u"C:\\a\\", 0},
-                 {u"name\\", false, u"name", 0x8000}};
+                 {u"name\\", false, u"name", kError}};
   for (const Parent& p : parents) {
     WChar out[256];
     EXPECT_EQ(p.result, qvFile_getParentDir(out, p.path, p.keep)) << u8(p.path);
@@ -201,7 +204,7 @@ TEST(QvFileNames, AppendPathsNeverExceedsTheBuffer) {
   WChar same[256] = u"C:\\in";
   EXPECT_EQ(0, qvFile_appendPaths(same, same, u"place", false, 256));
   EXPECT_EQ(std::u16string(u"C:\\in\\place"), same);
-  EXPECT_EQ(0x8000, qvFile_appendPaths(nullptr, u"a", u"b", false, 10));
+  EXPECT_EQ(kError, qvFile_appendPaths(nullptr, u"a", u"b", false, 10));
 }
 
 // --- existence and folders -----------------------------------------------------------------------
@@ -243,17 +246,17 @@ TEST_F(QvFileTree, FilesAndFoldersAreToldApartWithMacrosAndWildcards) {
 
 TEST_F(QvFileTree, FoldersAreMadeAndRemovedThroughTheFileSystem) {
   std::u16string deep = win("one/two/three");
-  EXPECT_EQ(0x8000, qvFile_ensurePathExists(deep.c_str(), false));
+  EXPECT_EQ(kError, qvFile_ensurePathExists(deep.c_str(), false));
   EXPECT_EQ(0, qvFile_ensurePathExists((deep + u"\\").c_str(), true));
   EXPECT_TRUE(exists("one/two/three"));
   EXPECT_EQ(0, qvFile_VBAMakeDirectory(win("vba/a/b").c_str()));
   EXPECT_EQ(0, qvFile_VBAMakeDirectory(win("vba/a/b").c_str()));
   EXPECT_TRUE(exists("vba/a/b"));
-  EXPECT_EQ(0x8000, qvFile_VBAMakeDirectory(u""));
-  EXPECT_EQ(0x8000, qvFile_VBARemoveDirectory(win("vba/a").c_str()));  // not empty
+  EXPECT_EQ(kError, qvFile_VBAMakeDirectory(u""));
+  EXPECT_EQ(kError, qvFile_VBARemoveDirectory(win("vba/a").c_str()));  // not empty
   EXPECT_EQ(0, qvFile_VBARemoveDirectory(win("vba/a/b").c_str()));
   EXPECT_FALSE(exists("vba/a/b"));
-  EXPECT_EQ(0x8000, qvFile_VBARemoveDirectory(win("vba/none").c_str()));
+  EXPECT_EQ(kError, qvFile_VBARemoveDirectory(win("vba/none").c_str()));
 
   WChar name[256];
   write("vba/a/file.txt", "x");
@@ -261,7 +264,7 @@ TEST_F(QvFileTree, FoldersAreMadeAndRemovedThroughTheFileSystem) {
   EXPECT_EQ(std::u16string(u"a"), name);
   EXPECT_EQ(0, qvFile_getParentDirName(name, (win("vba/a") + u"\\").c_str()));
   EXPECT_EQ(std::u16string(u"a"), name);
-  EXPECT_EQ(0x8000, qvFile_getParentDirName(name, win("vba/none").c_str()));
+  EXPECT_EQ(kError, qvFile_getParentDirName(name, win("vba/none").c_str()));
 }
 
 TEST_F(QvFileTree, RenameNeverReplacesATarget) {
@@ -353,16 +356,16 @@ TEST_F(QvFileTree, ACopyThatFailsAsksUntilCancelledAndStopsAtOnce) {
 }
 
 TEST_F(QvFileTree, AMissingSourceIsReportedOnlyWithAPrompt) {
-  EXPECT_EQ(0x8000, qvFile_copy(win("to").c_str(), win("none/*.txt").c_str(), QVFILE_FIND_Files, false));
+  EXPECT_EQ(kError, qvFile_copy(win("to").c_str(), win("none/*.txt").c_str(), QVFILE_FIND_Files, false));
   EXPECT_EQ(0, dlgHost_shownCount());
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(0x8000, qvFile_copy(win("to").c_str(), win("none/*.txt").c_str(), QVFILE_FIND_Files, true));
+  EXPECT_EQ(kError, qvFile_copy(win("to").c_str(), win("none/*.txt").c_str(), QVFILE_FIND_Files, true));
   ASSERT_EQ(1, dlgHost_shownCount());
   EXPECT_EQ(-119, box(0).dialogId);
   EXPECT_EQ(u"WARNING: Couldn't find source files for copy operation:\n\n '" + win("none/*.txt") + u"'",
             std::u16string(box(0).text));
-  EXPECT_EQ(0x8000, qvFile_remove(win("none/*.txt").c_str(), QVFILE_FIND_Files, true, nullptr, nullptr));
-  EXPECT_EQ(0x8000, qvFile_copyExt(nullptr, u"x", 0, false, nullptr, nullptr, nullptr));
+  EXPECT_EQ(kError, qvFile_remove(win("none/*.txt").c_str(), QVFILE_FIND_Files, true, nullptr, nullptr));
+  EXPECT_EQ(kError, qvFile_copyExt(nullptr, u"x", 0, false, nullptr, nullptr, nullptr));
 }
 
 TEST_F(QvFileTree, RemovingFilesByPatternLeavesTheRest) {
@@ -384,12 +387,12 @@ TEST_F(QvFileTree, FindLooksAlongASearchPathVariable) {
   EXPECT_EQ(0, qvFile_find(found, u"roads", u"MS_CELL", u"cel"));
   EXPECT_EQ(win("lib2/roads.cel"), found);
   EXPECT_EQ(0, qvFile_find(found, u"roads.cel", u"MS_CELL", nullptr));
-  EXPECT_EQ(0x8000, qvFile_find(found, u"missing", u"MS_CELL", u"cel"));
+  EXPECT_EQ(kError, qvFile_find(found, u"missing", u"MS_CELL", u"cel"));
   // A folder is found as given when no default extension was asked for.
   define(u"LIB", win("lib1"));
   EXPECT_EQ(0, qvFile_find(found, u"$(LIB)", nullptr, nullptr));
   EXPECT_EQ(std::u16string(u"$(LIB)"), found);
-  EXPECT_EQ(0x8000, qvFile_find(found, win("lib1").c_str(), nullptr, u"cel"));
+  EXPECT_EQ(kError, qvFile_find(found, win("lib1").c_str(), nullptr, u"cel"));
 }
 
 TEST_F(QvFileTree, ShortestAndRelativeForms) {
@@ -400,7 +403,7 @@ TEST_F(QvFileTree, ShortestAndRelativeForms) {
   std::u16string searchPath = win("lib1") + u";" + win("lib2");
   EXPECT_EQ(0, qvFile_getShortestPath(out, path.c_str(), searchPath.c_str()));
   EXPECT_EQ(std::u16string(u"roads.cel"), out);
-  EXPECT_EQ(0x8000, qvFile_getShortestPath(out, path.c_str(), win("lib1").c_str()));
+  EXPECT_EQ(kError, qvFile_getShortestPath(out, path.c_str(), win("lib1").c_str()));
   EXPECT_EQ(path, out);
 
   define(u"BASES", win("lib1") + u" ; " + win("lib2") + u";" + win("absent"));
@@ -408,13 +411,13 @@ TEST_F(QvFileTree, ShortestAndRelativeForms) {
   EXPECT_EQ(0, qvFile_findRelativePathByVariable(out, folder, path.c_str(), u"BASES", true));
   EXPECT_EQ(std::u16string(u"roads.cel"), out);
   EXPECT_EQ(win("lib2"), folder);
-  EXPECT_EQ(0x8000, qvFile_findRelativePathByVariable(out, folder, path.c_str(), u"NOT_SET", true));
+  EXPECT_EQ(kError, qvFile_findRelativePathByVariable(out, folder, path.c_str(), u"NOT_SET", true));
   EXPECT_EQ(path, out);
 
   EXPECT_EQ(0, qvFile_resolveRelativePathByVariable(out, folder, u"..\\lib2\\roads.cel", u"BASES"));
   EXPECT_EQ(path, out);
   EXPECT_EQ(win("lib1"), folder);
-  EXPECT_EQ(0x8000, qvFile_resolveRelativePathByVariable(out, folder, u"nothing.cel", u"BASES"));
+  EXPECT_EQ(kError, qvFile_resolveRelativePathByVariable(out, folder, u"nothing.cel", u"BASES"));
 }
 
 // --- streams -----------------------------------------------------------------------------------
@@ -494,10 +497,10 @@ TEST_F(QvFileTree, OpenWithRetryAsksUntilCancelled) {
 
 TEST_F(QvFileTree, WaitingForCreationAndChange) {
   mdlSystem_setManualTicks(true);
-  EXPECT_EQ(0x8000, qvFile_waitForCreation(win("later.txt").c_str(), 60));
+  EXPECT_EQ(kError, qvFile_waitForCreation(win("later.txt").c_str(), 60));
   write("now.txt", "x");
   EXPECT_EQ(0, qvFile_waitForCreation(win("now.txt").c_str(), 60));
-  EXPECT_EQ(0x8000, qvFile_waitForChange(win("now.txt").c_str(), 60));
+  EXPECT_EQ(kError, qvFile_waitForChange(win("now.txt").c_str(), 60));
   mdlSystem_setManualTicks(false);
 
   std::thread writer([this] {

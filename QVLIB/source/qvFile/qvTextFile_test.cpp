@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "qvFile/qvFileTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -150,7 +153,7 @@ TEST_F(QvTextFileTest, LongLinesAndCharactersAcrossPieces) {
   ASSERT_EQ(0, qvTextFile_getTStringP(&file, &line));
   EXPECT_EQ(5000u, std::u16string(line).size());
   qvTextFile_freeTString(&line);
-  EXPECT_EQ(32768, qvTextFile_getTString(buffer.data(), 2000, &file, 0));
+  EXPECT_EQ(kError, qvTextFile_getTString(buffer.data(), 2000, &file, 0));
   EXPECT_EQ(std::u16string(), buffer.data());
 
   // A 3,000-character formatted line is written whole.
@@ -173,7 +176,7 @@ TEST_F(QvTextFileTest, LineEndsCutsAndTheLastLine) {
   EXPECT_EQ(std::u16string(u"123456789"), text);
   ASSERT_EQ(0, qvTextFile_getTString(text, 64, &file, 0));
   EXPECT_EQ(std::u16string(u"last"), text);
-  EXPECT_EQ(32768, qvTextFile_getTString(text, 64, &file, 0));
+  EXPECT_EQ(kError, qvTextFile_getTString(text, 64, &file, 0));
   qvTextFile_close(&file);
 
   // Append streams are binary: the CR before the LF is removed by the reader.
@@ -211,18 +214,18 @@ TEST_F(QvTextFileTest, EmptyLinesAreLinesForEveryReader) {
 
 TEST_F(QvTextFileTest, RecordsThatAreNotOpenAreRefused) {
   QVTextFile cleared{};
-  EXPECT_EQ(32768, qvTextFile_close(&cleared));
-  EXPECT_EQ(32768, qvTextFile_open(&cleared, win("missing.txt").c_str(), QVTEXTFILE_MODE_Read));
+  EXPECT_EQ(kError, qvTextFile_close(&cleared));
+  EXPECT_EQ(kError, qvTextFile_open(&cleared, win("missing.txt").c_str(), QVTEXTFILE_MODE_Read));
   EXPECT_EQ(nullptr, cleared.stream);
   EXPECT_EQ(nullptr, cleared.hostFile);
   WChar text[8];
-  EXPECT_EQ(32768, qvTextFile_getTString(text, 8, &cleared, 0));
-  EXPECT_EQ(32768, qvTextFile_putString(&cleared, u"x", 0));
+  EXPECT_EQ(kError, qvTextFile_getTString(text, 8, &cleared, 0));
+  EXPECT_EQ(kError, qvTextFile_putString(&cleared, u"x", 0));
   EXPECT_EQ(0, qvTextFile_putStringExtV(nullptr, u"x", 0));
-  EXPECT_EQ(32768, qvTextFile_putStringV(nullptr, u"x"));
-  EXPECT_EQ(32768, qvTextFile_freeTString(nullptr));
+  EXPECT_EQ(kError, qvTextFile_putStringV(nullptr, u"x"));
+  EXPECT_EQ(kError, qvTextFile_freeTString(nullptr));
   EXPECT_EQ(0, qvTextFile_getPosition(&cleared));
-  EXPECT_EQ(32768, qvTextFile_openExt(nullptr, u"x", 0, false));
+  EXPECT_EQ(kError, qvTextFile_openExt(nullptr, u"x", 0, false));
 }
 
 }  // namespace

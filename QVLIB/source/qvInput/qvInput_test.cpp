@@ -9,6 +9,9 @@
 #include "host/input/InputQueue.h"
 #include "host/resource/ResourceFile.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -84,8 +87,8 @@ TEST(qvLinkage, WordCountsCoverHeaderAndOddBytes) {
   qvLinkage_setHeader(&h, 1, 10);
   EXPECT_EQ(0, qvLinkage_setLinkageSize(&h, 20));
   EXPECT_EQ(12, mdlLinkage_getWords(&h));
-  EXPECT_EQ(32768, qvLinkage_setHeader(nullptr, 1, 10));
-  EXPECT_EQ(32768, qvLinkage_setLinkageSize(nullptr, 10));
+  EXPECT_EQ(kError, qvLinkage_setHeader(nullptr, 1, 10));
+  EXPECT_EQ(kError, qvLinkage_setLinkageSize(nullptr, 10));
 }
 
 TEST(qvResource, SizeMatchesOnlyALoadedResourceOfThatSize) {

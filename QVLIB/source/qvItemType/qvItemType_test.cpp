@@ -11,6 +11,9 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -125,8 +128,8 @@ TEST(qvItemTypeTree, AModelWithoutLibrariesGivesTheOneEmptyMember) {
   EXPECT_EQ(t.list->firstChild, nullptr);
   EXPECT_EQ(t.list->dataSize, sizeof(QVLIB_ITEMTYPENODE));
   EXPECT_EQ(qvItemType_getLibraryList(nullptr, true, nullptr), nullptr);
-  EXPECT_EQ(qvItemType_addLibrariesOfModel(nullptr, t.list, nullptr), 32768);
-  EXPECT_EQ(qvItemType_addLibrariesOfModel(mdlModelRef_getDgnModel(mdlModelRef_getActive()), nullptr, nullptr), 32768);
+  EXPECT_EQ(qvItemType_addLibrariesOfModel(nullptr, t.list, nullptr), kError);
+  EXPECT_EQ(qvItemType_addLibrariesOfModel(mdlModelRef_getDgnModel(mdlModelRef_getActive()), nullptr, nullptr), kError);
 }
 
 TEST(qvItemTypeTree, LibrariesTypesAndPropertiesInHostOrderThenSorted) {
@@ -148,7 +151,7 @@ TEST(qvItemTypeTree, LibrariesTypesAndPropertiesInHostOrderThenSorted) {
   EXPECT_EQ(rec(t.list->firstChild).secondLevel, 0);
 
   // Every child list is sorted; the head stops the sort (it has no record) after that.
-  EXPECT_EQ(qvList_sort(t.list, qvItemType_compareNodeNames, nullptr), 32768);
+  EXPECT_EQ(qvList_sort(t.list, qvItemType_compareNodeNames, nullptr), kError);
   EXPECT_EQ(dump(t.list), (std::vector<std::string>{
                               "0 Assets",
                               "  1 Pump",
@@ -167,8 +170,8 @@ TEST(qvItemTypeTree, LibrariesTypesAndPropertiesInHostOrderThenSorted) {
   EXPECT_EQ(swap, 1);
   EXPECT_EQ(qvItemType_compareNodeNames(&swap, lib, lib->next, nullptr), 0);
   EXPECT_EQ(swap, 0);
-  EXPECT_EQ(qvItemType_compareNodeNames(&swap, t.list, lib, nullptr), 32768);
-  EXPECT_EQ(qvItemType_compareNodeNames(&swap, lib, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvItemType_compareNodeNames(&swap, t.list, lib, nullptr), kError);
+  EXPECT_EQ(qvItemType_compareNodeNames(&swap, lib, nullptr, nullptr), kError);
 }
 
 TEST(qvItemTypeSelection, EntriesMarkTheirPropertiesOnly) {
@@ -264,8 +267,8 @@ TEST(qvItemTypeSelection, EntriesAreAppendedAndRowsWithoutANodeSkipped) {
   ASSERT_EQ(qvItemType_buildSelectionString(p.model, &selection), 0);
   EXPECT_EQ(std::u16string(selection), u"Other.Lib.Prop,1,0,A;Assets.Valve.Tag,1,1,V*;Assets.Pump.Tag,1,0,P*");
   qvStringDynamic_free(&selection);
-  EXPECT_EQ(qvItemType_buildSelectionString(nullptr, &selection), 32768);
-  EXPECT_EQ(qvItemType_buildSelectionString(p.model, nullptr), 32768);
+  EXPECT_EQ(qvItemType_buildSelectionString(nullptr, &selection), kError);
+  EXPECT_EQ(qvItemType_buildSelectionString(p.model, nullptr), kError);
 }
 
 TEST(qvItemTypeTree, DesignLibrariesAddTheirLibrariesUnmarked) {

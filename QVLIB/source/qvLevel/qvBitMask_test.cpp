@@ -9,6 +9,9 @@
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlModelRef.h"
 #include "qvDgnFile/qvDgnFileTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -40,8 +43,8 @@ TEST(qvBitMask, CodeMasksBecomeIdMasksAndBack) {
   mdlBitMask_free(&mask);
 
   BitMaskP none = nullptr;
-  EXPECT_EQ(qvBitMask_levelCodesToLevelIds(&none, mdlModelRef_getActive()), 32768);
-  EXPECT_EQ(qvBitMask_levelIdsToLevelCodes(nullptr, mdlModelRef_getActive()), 32768);
+  EXPECT_EQ(qvBitMask_levelCodesToLevelIds(&none, mdlModelRef_getActive()), kError);
+  EXPECT_EQ(qvBitMask_levelIdsToLevelCodes(nullptr, mdlModelRef_getActive()), kError);
 }
 
 TEST(qvBitMask, TextOfAMaskFitsTheCallersBuffer) {
@@ -49,7 +52,7 @@ TEST(qvBitMask, TextOfAMaskFitsTheCallersBuffer) {
   mdlBitMask_create(&mask, false);
   for (UInt32 bit : {0u, 1u, 2u, 5u}) mdlBitMask_setBit(mask, bit, true);
   WChar text[16] = u"old";
-  EXPECT_EQ(qvBitMask_getAsString(text, 0, mask, 0), 32768);
+  EXPECT_EQ(qvBitMask_getAsString(text, 0, mask, 0), kError);
   EXPECT_EQ(std::u16string(text), u"old");
   EXPECT_EQ(qvBitMask_getAsString(text, 16, mask, 1), 0);
   EXPECT_EQ(std::u16string(text), u"1-3,6");
@@ -57,7 +60,7 @@ TEST(qvBitMask, TextOfAMaskFitsTheCallersBuffer) {
   EXPECT_EQ(qvBitMask_getAsString(small, 3, mask, 1), 0);
   EXPECT_EQ(std::u16string(small), u"1-");
   EXPECT_EQ(small[3], u'x');
-  EXPECT_EQ(qvBitMask_getAsString(nullptr, 16, mask, 0), 32768);
+  EXPECT_EQ(qvBitMask_getAsString(nullptr, 16, mask, 0), kError);
   mdlBitMask_free(&mask);
 }
 

@@ -9,6 +9,9 @@
 #include "qvDgnFile/qvDgnFileTesting.h"
 #include "qvLevel/qvLevel.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -45,14 +48,14 @@ TEST(qvLevelMask, OperationsOnBitsAndWholeMasks) {
     int operation, bit, status;
     std::vector<UInt32> after;
   } cases[] = {
-      {QVLEVEL_MASK_TestBit, 1, 0, {1, 4}},         {QVLEVEL_MASK_TestBit, 2, 32768, {1, 4}},
+      {QVLEVEL_MASK_TestBit, 1, 0, {1, 4}},         {QVLEVEL_MASK_TestBit, 2, kError, {1, 4}},
       {QVLEVEL_MASK_SetBit, 2, 0, {1, 2, 4}},       {QVLEVEL_MASK_ClearBit, 1, 0, {2, 4}},
       {QVLEVEL_MASK_InvertBit, 4, 0, {2}},          {QVLEVEL_MASK_TestAny, 0, 0, {2}},
       {QVLEVEL_MASK_SetBit, 20, 0, {2, 20}},        {QVLEVEL_MASK_InvertAll, 0, 0, {0, 1, 3, 4, 5, 6, 7, 8, 9,
                                                                                    10, 11, 12, 13, 14, 15, 16, 17,
                                                                                    18, 19}},
-      {QVLEVEL_MASK_ClearAll, 0, 0, {}},            {QVLEVEL_MASK_TestAny, 0, 32768, {}},
-      {99, 3, 0, {}},                               {QVLEVEL_MASK_SetBit, -1, 32768, {}},
+      {QVLEVEL_MASK_ClearAll, 0, 0, {}},            {QVLEVEL_MASK_TestAny, 0, kError, {}},
+      {99, 3, 0, {}},                               {QVLEVEL_MASK_SetBit, -1, kError, {}},
   };
   for (Case const& c : cases) {
     EXPECT_EQ(qvLevel_setLevelMask(c.bit, m.mask, c.operation), c.status) << c.operation << "/" << c.bit;
@@ -60,8 +63,8 @@ TEST(qvLevelMask, OperationsOnBitsAndWholeMasks) {
   }
   // A bit beyond the mask grows it.
   EXPECT_EQ(mdlBitMask_getNumValidBits(m.mask), 21u);
-  EXPECT_EQ(qvLevel_setLevelMask(0, nullptr, QVLEVEL_MASK_SetAll), 32768);
-  EXPECT_EQ(qvLevel_destroyLevelMask(nullptr), 32768);
+  EXPECT_EQ(qvLevel_setLevelMask(0, nullptr, QVLEVEL_MASK_SetAll), kError);
+  EXPECT_EQ(qvLevel_destroyLevelMask(nullptr), kError);
 }
 
 TEST(qvLevelMask, RangeTextsFromMasks) {
@@ -86,7 +89,7 @@ TEST(qvLevelMask, RangeTextsFromMasks) {
   }
   Mask empty({}, 12);
   Text t;
-  EXPECT_EQ(qvLevel_buildRangeStringFromMask(&t.text, empty.mask, 1), 32768);
+  EXPECT_EQ(qvLevel_buildRangeStringFromMask(&t.text, empty.mask, 1), kError);
   EXPECT_EQ(t.text, nullptr);
 }
 
@@ -109,8 +112,8 @@ TEST(qvLevelMask, MasksFromRangeTexts) {
   EXPECT_EQ(m.bits().size(), 10u);
   EXPECT_EQ(qvLevel_buildMaskFromRangeString(u"<NONE>", m.mask, 1), 0);
   EXPECT_TRUE(m.bits().empty());
-  EXPECT_EQ(qvLevel_buildMaskFromRangeString(nullptr, m.mask, 1), 32768);
-  EXPECT_EQ(qvLevel_buildMaskFromRangeString(u"1", nullptr, 1), 32768);
+  EXPECT_EQ(qvLevel_buildMaskFromRangeString(nullptr, m.mask, 1), kError);
+  EXPECT_EQ(qvLevel_buildMaskFromRangeString(u"1", nullptr, 1), kError);
 }
 
 TEST(qvLevelMask, RangeTextsOfOnceInvertedMasksHoldOnlyTheirBits) {
@@ -146,7 +149,7 @@ TEST(qvLevelMask, LevelRangeStringsKnowAllAndCutAtSeparators) {
   EXPECT_EQ(cut.str(), u"0,2,4...");
   Text none;
   Mask empty({}, 12);
-  EXPECT_EQ(qvLevel_buildLevelIDRangeString(&none.text, f.master, empty.mask, true, 0), 32768);
+  EXPECT_EQ(qvLevel_buildLevelIDRangeString(&none.text, f.master, empty.mask, true, 0), kError);
   EXPECT_EQ(none.text, nullptr);
 }
 
@@ -203,12 +206,12 @@ TEST(qvLevelMask, MasksFromNamesPatternsAndNumbers) {
   Mask all({}, 4);
   EXPECT_EQ(qvLevel_buildIDMaskFromNames(u"<ALL>", all.mask, nullptr, QVSTRING_WILDCARD_Simple), 0);
   EXPECT_EQ(all.bits().size(), 4u);
-  EXPECT_EQ(qvLevel_buildIDMaskFromNames(u"Nowhere", all.mask, nullptr, QVSTRING_WILDCARD_Simple), 32768);
+  EXPECT_EQ(qvLevel_buildIDMaskFromNames(u"Nowhere", all.mask, nullptr, QVSTRING_WILDCARD_Simple), kError);
   EXPECT_EQ(qvLevel_buildIDMaskFromNames(u"Door", all.mask, nullptr, QVSTRING_WILDCARD_Simple), 0);
   EXPECT_EQ(qvLevel_setLevelIdsFromWildcardName(all.mask, u"Z*", nullptr, true, true, QVSTRING_WILDCARD_Simple),
-            32768);
+            kError);
   EXPECT_EQ(qvLevel_setLevelCodesFromWildcardName(nullptr, u"Z*", nullptr, true, true, QVSTRING_WILDCARD_Simple),
-            32768);
+            kError);
 }
 
 TEST(qvLevelMask, CodeAndIdListsConvertEachMemberThatHasALevel) {
@@ -232,7 +235,7 @@ TEST(qvLevelMask, CodeAndIdListsConvertEachMemberThatHasALevel) {
   Text untouched;
   EXPECT_EQ(qvLevel_convertCodeToIDString(&untouched.text, nullptr, f.master, QVSTRING_WILDCARD_Simple, true), 0);
   EXPECT_EQ(untouched.text, nullptr);
-  EXPECT_EQ(qvLevel_convertCodeToIDString(nullptr, u"3", f.master, QVSTRING_WILDCARD_Simple, true), 32768);
+  EXPECT_EQ(qvLevel_convertCodeToIDString(nullptr, u"3", f.master, QVSTRING_WILDCARD_Simple, true), kError);
 }
 
 std::u16string cellText(ListModelP list, int row, int column) {
@@ -309,8 +312,8 @@ TEST(qvLevelMask, LevelListTextsAreCountedAgainstModelAndReferences) {
   EXPECT_EQ(codes, 2);
   EXPECT_EQ(qvLevel_checkLevelListString(u"RefOnly", f.master, nullptr, nullptr, &names, false, false, nullptr, 0), 0);
   EXPECT_EQ(names, 0);
-  EXPECT_EQ(qvLevel_checkLevelListString(u"", f.master, &codes, &ids, &names, true, true, &examined, 0), 32768);
-  EXPECT_EQ(qvLevel_checkLevelListString(u"3", f.master, nullptr, nullptr, nullptr, true, true, nullptr, 0), 32768);
+  EXPECT_EQ(qvLevel_checkLevelListString(u"", f.master, &codes, &ids, &names, true, true, &examined, 0), kError);
+  EXPECT_EQ(qvLevel_checkLevelListString(u"3", f.master, nullptr, nullptr, nullptr, true, true, nullptr, 0), kError);
 }
 
 TEST(qvLevelMask, UserSummaries) {
@@ -330,9 +333,9 @@ TEST(qvLevelMask, UserSummaries) {
     EXPECT_STREQ(out, c.summary) << c.text;
   }
   char out[8];
-  EXPECT_EQ(qvLevel_getUserSummaryString(out, "1", 0, 1, 1), 32768);
-  EXPECT_EQ(qvLevel_getUserSummaryString(out, nullptr, 8, 1, 1), 32768);
-  EXPECT_EQ(qvLevel_getUserSummaryString(nullptr, "1", 8, 1, 1), 32768);
+  EXPECT_EQ(qvLevel_getUserSummaryString(out, "1", 0, 1, 1), kError);
+  EXPECT_EQ(qvLevel_getUserSummaryString(out, nullptr, 8, 1, 1), kError);
+  EXPECT_EQ(qvLevel_getUserSummaryString(nullptr, "1", 8, 1, 1), kError);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "qvDgnFile/qvDgnFileTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -31,7 +34,7 @@ TEST(qvLevelLookup, TheDefaultLevelIsAnsweredWithoutALevelTable) {
   EXPECT_EQ(qvLevel_getNameFromLevelCodeA(name8, 0, nullptr, false, false), 0);
   EXPECT_STREQ(name8, "Default");
   EXPECT_EQ(nameOfId(65, nullptr, true, true, &status), u"65");
-  EXPECT_EQ(status, 32768);
+  EXPECT_EQ(status, kError);
 
   struct Case {
     WCharCP name;
@@ -41,7 +44,7 @@ TEST(qvLevelLookup, TheDefaultLevelIsAnsweredWithoutALevelTable) {
   for (Case const& c : cases) EXPECT_EQ(qvLevel_isDefaultName(c.name), c.isDefault) << (c.name ? "text" : "null");
   EXPECT_EQ(qvLevel_setDefaultName(name), 0);
   EXPECT_EQ(std::u16string(name), u"Default");
-  EXPECT_EQ(qvLevel_setDefaultName(nullptr), 32768);
+  EXPECT_EQ(qvLevel_setDefaultName(nullptr), kError);
 }
 
 TEST(qvLevelLookup, NamesOfIdsAndCodesFallBackToTheReferences) {
@@ -52,8 +55,8 @@ TEST(qvLevelLookup, NamesOfIdsAndCodesFallBackToTheReferences) {
     WCharCP name;
     int status;
   } ids[] = {
-      {65, false, u"Walls", 0},     {66, true, u"Doors", 0},       {80, false, u"80", 32768},
-      {80, true, u"RefOnly", 0},    {90, true, u"DeepOnly", 0},    {999, true, u"999", 32768},
+      {65, false, u"Walls", 0},     {66, true, u"Doors", 0},       {80, false, u"80", kError},
+      {80, true, u"RefOnly", 0},    {90, true, u"DeepOnly", 0},    {999, true, u"999", kError},
   };
   for (Case const& c : ids) {
     int status = -1;
@@ -65,7 +68,7 @@ TEST(qvLevelLookup, NamesOfIdsAndCodesFallBackToTheReferences) {
     bool refs;
     WCharCP name;
     int status;
-  } codes[] = {{3, false, u"Walls", 0}, {50, false, u"50", 32768}, {50, true, u"DeepOnly", 0}, {0, false, u"Default", 0}};
+  } codes[] = {{3, false, u"Walls", 0}, {50, false, u"50", kError}, {50, true, u"DeepOnly", 0}, {0, false, u"Default", 0}};
   for (CodeCase const& c : codes) {
     WChar name[QVLEVEL_NAME_SIZE];
     EXPECT_EQ(qvLevel_getNameFromLevelCode(name, c.code, f.master, false, c.refs), c.status) << c.code;
@@ -74,7 +77,7 @@ TEST(qvLevelLookup, NamesOfIdsAndCodesFallBackToTheReferences) {
   WChar description[QVLEVEL_NAME_SIZE];
   EXPECT_EQ(qvLevel_getDescriptionFromId(description, f.refOnly, f.master, false, true), 0);
   EXPECT_EQ(std::u16string(description), u"RefOnly description");
-  EXPECT_EQ(qvLevel_getDescriptionFromId(description, f.refOnly, f.master, false, false), 32768);
+  EXPECT_EQ(qvLevel_getDescriptionFromId(description, f.refOnly, f.master, false, false), kError);
   EXPECT_EQ(std::u16string(description), u"80");
   char name8[QVLEVEL_NAME_SIZE];
   EXPECT_EQ(qvLevel_getNameFromIdA(name8, f.deepOnly, f.master, false, true), 0);
@@ -85,7 +88,7 @@ TEST(qvLevelLookup, ANameKnownOnlyInANestedReferenceReportsItsHolder) {
   NestedReferences f = qvTest::buildNestedReferences();
   LevelId id = 0;
   DgnModelRefP holder = nullptr;
-  EXPECT_EQ(qvLevel_getIdFromNameExt(&id, u"DeepOnly", f.master, &holder, true, false), 32768);
+  EXPECT_EQ(qvLevel_getIdFromNameExt(&id, u"DeepOnly", f.master, &holder, true, false), kError);
   EXPECT_EQ(holder, nullptr);
   ASSERT_EQ(qvLevel_getIdFromNameExt(&id, u"deeponly", f.master, &holder, true, true), 0);
   EXPECT_EQ(id, f.deepOnly);
@@ -94,10 +97,10 @@ TEST(qvLevelLookup, ANameKnownOnlyInANestedReferenceReportsItsHolder) {
   ASSERT_EQ(qvLevel_getIdFromNameExt(&id, u"Walls", f.master, &holder, false, true), 0);
   EXPECT_EQ(id, f.walls);
   EXPECT_EQ(holder, f.master);
-  EXPECT_EQ(qvLevel_getIdFromNameExt(&id, u"", f.master, &holder, true, true), 32768);
-  EXPECT_EQ(qvLevel_getIdFromNameExt(nullptr, u"Walls", f.master, &holder, true, true), 32768);
+  EXPECT_EQ(qvLevel_getIdFromNameExt(&id, u"", f.master, &holder, true, true), kError);
+  EXPECT_EQ(qvLevel_getIdFromNameExt(nullptr, u"Walls", f.master, &holder, true, true), kError);
 
-  EXPECT_EQ(qvLevel_getIdFromName(&id, u"RefOnly", f.master, false, false), 32768);
+  EXPECT_EQ(qvLevel_getIdFromName(&id, u"RefOnly", f.master, false, false), kError);
   ASSERT_EQ(qvLevel_getIdFromName(&id, u"RefOnly", f.master, false, true), 0);
   EXPECT_EQ(id, f.refOnly);
   EXPECT_TRUE(qvLevel_isValidLevelName(u"RefOnly", f.master));
@@ -109,14 +112,14 @@ TEST(qvLevelLookup, ANameKnownOnlyInANestedReferenceReportsItsHolder) {
 TEST(qvLevelLookup, LibraryLevelsAreFoundOnlyWithTheLibraryFlag) {
   NestedReferences f = qvTest::buildNestedReferences();
   LevelId id = 0;
-  EXPECT_EQ(qvLevel_getIdFromName(&id, u"LibWalls", f.master, false, true), 32768);
+  EXPECT_EQ(qvLevel_getIdFromName(&id, u"LibWalls", f.master, false, true), kError);
   ASSERT_EQ(qvLevel_getIdFromName(&id, u"LibWalls", f.master, true, false), 0);
   EXPECT_EQ(id, f.libWalls);
   DgnModelRefP holder = nullptr;
   EXPECT_TRUE(qvLevel_nameExists(u"LibWalls", f.master, &holder));
   EXPECT_EQ(holder, f.master);
   // The owner of a library level is the dictionary model of the file that holds it.
-  EXPECT_EQ(qvLevel_getModelRefFromLevelId(f.libWalls, f.master, &holder, true, false), 32768);
+  EXPECT_EQ(qvLevel_getModelRefFromLevelId(f.libWalls, f.master, &holder, true, false), kError);
   ASSERT_EQ(qvLevel_getModelRefFromLevelId(f.libWalls, f.master, &holder, false, true), 0);
   EXPECT_EQ(holder, mdlDgnFile_getDictionaryModel(mdlModelRef_getDgnFile(f.master)));
 }
@@ -138,7 +141,7 @@ TEST(qvLevelLookup, CodesAndIdsConvertThroughModelAndReferences) {
   EXPECT_EQ(code, 50u);
   EXPECT_EQ(record.code, 50u);
   EXPECT_EQ(mdlLevelHandle_getName(record.handle), std::u16string(u"DeepOnly"));
-  EXPECT_EQ(qvLevel_getCodeFromIdExt(&code, f.master, nullptr, f.deepOnly, true, false), 32768);
+  EXPECT_EQ(qvLevel_getCodeFromIdExt(&code, f.master, nullptr, f.deepOnly, true, false), kError);
   ASSERT_EQ(qvLevel_getCodeFromId(&code, f.master, f.refOnly), 0);
   EXPECT_EQ(code, 40u);
 
@@ -152,7 +155,7 @@ TEST(qvLevelLookup, CodesAndIdsConvertThroughModelAndReferences) {
     ASSERT_EQ(qvLevel_getModelRefFromLevelId(h.id, f.master, &holder, h.refs, false), 0) << h.id;
     EXPECT_EQ(holder, h.expected) << h.id;
   }
-  EXPECT_EQ(qvLevel_getModelRefFromLevelId(f.deepOnly, f.master, &holder, false, true), 32768);
+  EXPECT_EQ(qvLevel_getModelRefFromLevelId(f.deepOnly, f.master, &holder, false, true), kError);
 }
 
 TEST(qvLevelLookup, LevelCodeOfANameKeepsANumericNameWhenUnknown) {
@@ -164,7 +167,7 @@ TEST(qvLevelLookup, LevelCodeOfANameKeepsANumericNameWhenUnknown) {
     LevelCode code;
   } cases[] = {
       {u"Walls", false, 0, 3},   {u"default", false, 0, 0}, {u"RefOnly", true, 0, 40},
-      {u"RefOnly", false, 32768, 0}, {u"123", true, 32768, 123}, {u"Nowhere", true, 32768, 0},
+      {u"RefOnly", false, kError, 0}, {u"123", true, kError, 123}, {u"Nowhere", true, kError, 0},
   };
   for (Case const& c : cases) {
     LevelCode code = 777;
@@ -172,7 +175,7 @@ TEST(qvLevelLookup, LevelCodeOfANameKeepsANumericNameWhenUnknown) {
     EXPECT_EQ(code, c.code);
   }
   LevelCode code = 777;
-  EXPECT_EQ(qvLevel_getLevelCodeFromName(&code, nullptr, f.master, true, true), 32768);
+  EXPECT_EQ(qvLevel_getLevelCodeFromName(&code, nullptr, f.master, true, true), kError);
   EXPECT_EQ(code, 777u);
 }
 

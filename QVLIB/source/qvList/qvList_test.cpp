@@ -12,6 +12,9 @@
 
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -159,8 +162,8 @@ TEST_F(QvListTest, InsertingSeveralLinksThemBackToTheHead) {
   }
   EXPECT_EQ(list, node);
   EXPECT_EQ(3, steps);
-  EXPECT_EQ(32768, qvList_insertAfterMemberIndex(nullptr, 0, 1, nullptr));
-  EXPECT_EQ(32768, qvList_insertAfterMemberIndex(list, 0, 0, nullptr));
+  EXPECT_EQ(kError, qvList_insertAfterMemberIndex(nullptr, 0, 1, nullptr));
+  EXPECT_EQ(kError, qvList_insertAfterMemberIndex(list, 0, 0, nullptr));
   EXPECT_EQ(3, qvList_getSize(list));
 }
 
@@ -176,7 +179,7 @@ TEST_F(QvListTest, MembersOwnTheirCopies) {
   EXPECT_EQ(1, keyOf(qvList_getNodeByIndex(list, 1)));
   EXPECT_EQ(0, qvList_setMemberByIndex(list, 2, nullptr));
   EXPECT_EQ(nullptr, qvList_getMemberByIndex(list, 2));
-  EXPECT_EQ(32768, qvList_setMemberByIndex(list, 3, &r));
+  EXPECT_EQ(kError, qvList_setMemberByIndex(list, 3, &r));
 }
 
 TEST_F(QvListTest, NumberingCountsChildrenDepthFirst) {
@@ -209,8 +212,8 @@ TEST_F(QvListTest, ParentNodesAreNotDeletedAndTheUserIsTold) {
   makeTree();
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(32768, qvList_deleteNode(qvList_getNodeByIndex(list, 1), nullptr));
-  EXPECT_EQ(32768, qvList_deleteMemberByIndex(list, 1, 3));
+  EXPECT_EQ(kError, qvList_deleteNode(qvList_getNodeByIndex(list, 1), nullptr));
+  EXPECT_EQ(kError, qvList_deleteMemberByIndex(list, 1, 3));
   EXPECT_EQ("h 1[2 3[4]] 5", shape(list));
 
   ASSERT_EQ(2, dlgHost_shownCount());
@@ -225,11 +228,11 @@ TEST_F(QvListTest, DeletingMembers) {
   make({1, 2, 3, 4});
   EXPECT_EQ(0, qvList_deleteMemberByIndex(list, 2, 2));
   EXPECT_EQ("h 1 4", shape(list));
-  EXPECT_EQ(32768, qvList_deleteMemberByIndex(list, 2, 2));  // only one left at number 2
+  EXPECT_EQ(kError, qvList_deleteMemberByIndex(list, 2, 2));  // only one left at number 2
   EXPECT_EQ("h 1", shape(list));
-  EXPECT_EQ(32768, qvList_deleteMemberByIndex(list, 1, 0));  // the head is no member
-  EXPECT_EQ(32768, qvList_deleteMemberByIndex(list, 0, 1));
-  EXPECT_EQ(32768, qvList_deleteNode(nullptr, nullptr));
+  EXPECT_EQ(kError, qvList_deleteMemberByIndex(list, 1, 0));  // the head is no member
+  EXPECT_EQ(kError, qvList_deleteMemberByIndex(list, 0, 1));
+  EXPECT_EQ(kError, qvList_deleteNode(nullptr, nullptr));
   qvList_destroy(&list);
 
   // deleting a first child hands the child list to its next node
@@ -246,8 +249,8 @@ TEST_F(QvListTest, DeleteAllKeepsTheHead) {
   EXPECT_EQ(0, qvList_deleteAllMembers(list));
   EXPECT_EQ("h", shape(list));
   EXPECT_EQ(0, qvList_getSize(list));
-  EXPECT_EQ(32768, qvList_deleteAllMembers(list));
-  EXPECT_EQ(32768, qvList_deleteAllMembers(nullptr));
+  EXPECT_EQ(kError, qvList_deleteAllMembers(list));
+  EXPECT_EQ(kError, qvList_deleteAllMembers(nullptr));
   qvList_destroy(&list);
 
   // a tree empties too, children before parents, without any message
@@ -285,7 +288,7 @@ TEST_F(QvListTest, SortOrdersEveryLevelWithStepBack) {
   child(two, 5);
   EXPECT_EQ(0, qvList_sortExt(list, byKey, nullptr, 0));
   EXPECT_EQ("h 1 2[6 5]", shape(list));
-  EXPECT_EQ(32768, qvList_sort(nullptr, byKey, nullptr));
+  EXPECT_EQ(kError, qvList_sort(nullptr, byKey, nullptr));
   EXPECT_EQ(0, qvList_sort(list, nullptr, nullptr));
 }
 
@@ -298,14 +301,14 @@ TEST_F(QvListTest, SortEndsOnAStatusOrAnExchangeWithTheHead) {
     *swap = 1;
     return 0;
   };
-  EXPECT_EQ(32768, qvList_sort(list, always, nullptr));
+  EXPECT_EQ(kError, qvList_sort(list, always, nullptr));
   EXPECT_EQ("h 2 1", shape(list));
 }
 
 TEST_F(QvListTest, ExchangingMembers) {
   makeTree();  // h 1[2 3[4]] 5
-  EXPECT_EQ(32768, qvList_swapMembersByNode(list, qvList_getNodeByIndex(list, 1)));
-  EXPECT_EQ(32768, qvList_swapMembersByNode(qvList_getNodeByIndex(list, 1), nullptr));
+  EXPECT_EQ(kError, qvList_swapMembersByNode(list, qvList_getNodeByIndex(list, 1)));
+  EXPECT_EQ(kError, qvList_swapMembersByNode(qvList_getNodeByIndex(list, 1), nullptr));
   // neighbours in a child list: the parent's first child follows
   EXPECT_EQ(0, qvList_swapMembersByNode(qvList_getNodeByIndex(list, 2),
                                         qvList_getNodeByIndex(list, 3)));
@@ -314,9 +317,9 @@ TEST_F(QvListTest, ExchangingMembers) {
   EXPECT_EQ(0, qvList_swapMembersByIndex(list, 2, 5));  // 3[4] and 5
   EXPECT_EQ("h 1[5 2] 3[4]", shape(list));
   // a member and one of its own children cannot change places
-  EXPECT_EQ(32768, qvList_swapMembersByIndex(list, 4, 5));
-  EXPECT_EQ(32768, qvList_swapMembersByIndex(list, 0, 1));
-  EXPECT_EQ(32768, qvList_swapMembersByIndex(list, 1, 9));
+  EXPECT_EQ(kError, qvList_swapMembersByIndex(list, 4, 5));
+  EXPECT_EQ(kError, qvList_swapMembersByIndex(list, 0, 1));
+  EXPECT_EQ(kError, qvList_swapMembersByIndex(list, 1, 9));
   EXPECT_EQ("h 1[5 2] 3[4]", shape(list));
 }
 
@@ -328,8 +331,8 @@ TEST_F(QvListTest, MovingMembers) {
   EXPECT_EQ(0, qvList_moveMemberByIndex(list, 2, 0));
   EXPECT_EQ(0, qvList_moveMemberByIndex(list, 2, 2));
   EXPECT_EQ("h 2 3 1", shape(list));
-  EXPECT_EQ(32768, qvList_moveMemberByIndex(list, 1, 4));
-  EXPECT_EQ(32768, qvList_moveMemberByIndex(list, -1, 1));
+  EXPECT_EQ(kError, qvList_moveMemberByIndex(list, 1, 4));
+  EXPECT_EQ(kError, qvList_moveMemberByIndex(list, -1, 1));
   qvList_destroy(&list);
 
   makeTree();  // h 1[2 3[4]] 5
@@ -337,7 +340,7 @@ TEST_F(QvListTest, MovingMembers) {
   EXPECT_EQ(0, qvList_moveMemberByIndex(list, 2, 5));
   EXPECT_EQ("h 1[3[4]] 5 2", shape(list));
   // a member cannot follow one of its own children
-  EXPECT_EQ(32768, qvList_moveMemberByIndex(list, 1, 3));
+  EXPECT_EQ(kError, qvList_moveMemberByIndex(list, 1, 3));
   EXPECT_EQ(0, qvList_moveMemberByIndex(list, 4, 3));
   EXPECT_EQ("h 1[3[4 5]] 2", shape(list));
 }
@@ -422,12 +425,12 @@ TEST_F(QvListTest, ExhaustedHeapLeavesAWellFormedList) {
   make({1});
   Rec r = rec(9);
   dlmSystem_failAllocationsAfter(2);  // one node and its data
-  EXPECT_EQ(32768, qvList_insertAfterMemberIndex(list, -1, 3, &r));
+  EXPECT_EQ(kError, qvList_insertAfterMemberIndex(list, -1, 3, &r));
   dlmSystem_failAllocationsAfter(-1);
   EXPECT_EQ("h 1 9", shape(list));
 
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(32768, qvList_setMemberByIndex(list, 1, &r));
+  EXPECT_EQ(kError, qvList_setMemberByIndex(list, 1, &r));
   EXPECT_EQ(nullptr, qvList_insertChildNode(list, list, 1, &r));
   dlmSystem_failAllocationsAfter(-1);
   EXPECT_EQ(1, keyOf(qvList_getNodeByIndex(list, 1)));  // the old data stays

@@ -12,6 +12,9 @@
 #include "qvFile/qvTextFile.h"
 #include "qvListObject/qvListModel.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -119,12 +122,12 @@ TEST_F(ListBoxTest, WholeRowsAreMatchedOnEveryColumn) {
   EXPECT_EQ(0, qvListBox_setSelectionAsListExt(u"B,y, A,y", box, -1, u" ", u" ", u",", u"\"", false));
   EXPECT_EQ((std::set<int>{2, 3}), selectedRows());
   select({});
-  EXPECT_EQ(32768, qvListBox_setSelectionAsListExt(u"C,x", box, -1, u" ", u" ", u",", u"\"", false));
+  EXPECT_EQ(kError, qvListBox_setSelectionAsListExt(u"C,x", box, -1, u" ", u" ", u",", u"\"", false));
   EXPECT_TRUE(selectedRows().empty());
 
   std::vector<std::u16string> wide(17, u"x");
   fill({wide}, 17);
-  EXPECT_EQ(32768, qvListBox_setSelectionAsListExt(u"x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x", box, -1, nullptr, nullptr,
+  EXPECT_EQ(kError, qvListBox_setSelectionAsListExt(u"x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x,x", box, -1, nullptr, nullptr,
                                                    u",", nullptr, false));
   EXPECT_TRUE(selectedRows().empty());
 }
@@ -218,7 +221,7 @@ TEST_F(StringListBoxTest, SelectionsReadTheMembersOfTheSelectedCells) {
   mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
   EXPECT_EQ(0, qvListBox_setSelectionAsListExt(text.c_str(), box, 0, u" ", u" ", u",", u"\"", false));
   EXPECT_EQ((std::set<int>{1, 2}), selectedRows());
-  EXPECT_EQ(32768, qvListBox_setSelectionAsListExt(u"a,1", box, -1, nullptr, nullptr, u",", nullptr, false));
+  EXPECT_EQ(kError, qvListBox_setSelectionAsListExt(u"a,1", box, -1, nullptr, nullptr, u",", nullptr, false));
 
   WCharCP first = nullptr;
   Int64 info = 0;
@@ -228,7 +231,7 @@ TEST_F(StringListBoxTest, SelectionsReadTheMembersOfTheSelectedCells) {
 
   WChar none[8] = u"x";
   mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
-  EXPECT_EQ(32768, qvListBox_getSelectionAsList(none, 8, box));
+  EXPECT_EQ(kError, qvListBox_getSelectionAsList(none, 8, box));
   EXPECT_EQ(std::u16string(), none);
   EXPECT_EQ(u"<NONE>", selectionText(0, true));
 }
@@ -254,7 +257,7 @@ TEST_F(StringListBoxTest, CopiesTakeColumnsAndSelectionsWithTheirInfoFields) {
   EXPECT_EQ(nullptr, qvListBox_copyColumn(db, 99, 0));
 
   StringListP target = mdlStringList_create(1, 1);
-  EXPECT_EQ(32768, qvListBox_copySelections(box, target));   // nothing selected: target kept
+  EXPECT_EQ(kError, qvListBox_copySelections(box, target));   // nothing selected: target kept
   EXPECT_EQ(1, mdlStringList_size(target));
   mdlDialog_listBoxSelectCells(box, 0, 0, 1, 1, true, false);
   mdlDialog_listBoxSelectCells(box, 2, 2, 0, 0, true, false);
@@ -288,7 +291,7 @@ TEST_F(StringListBoxTest, ExportWritesRowsOfColumnsAndImportAppendsThem) {
   qvTextFile_close(&file);
   EXPECT_EQ(4, qvListBox_getNumRows(box));
   EXPECT_EQ(u"e", membersOf(strings)[6].first);
-  EXPECT_EQ(32768, qvListBox_exportStringListToTextFile(nullptr, box, u",", nullptr));
+  EXPECT_EQ(kError, qvListBox_exportStringListToTextFile(nullptr, box, u",", nullptr));
 }
 
 }  // namespace

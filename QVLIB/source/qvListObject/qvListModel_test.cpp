@@ -15,6 +15,9 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvFile/qvTextFile.h"
 #include "qvString/qvStringDynamic.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -189,8 +192,8 @@ TEST(qvListModel, RowsAreDeletedByMembershipAndByPrefix) {
   ListModelP model = modelOf({{u"A.B.C"}, {u"A"}, {u"A.B"}, {u"X"}}, 1);
   EXPECT_EQ(0, qvListModel_deleteRowsByPrefix(model, 0));
   EXPECT_EQ((Rows{{u"A.B.C"}, {u"X"}}), rowsOf(model));
-  EXPECT_EQ(32768, qvListModel_deleteRowsByPrefix(model, 0));
-  EXPECT_EQ(32768, qvListModel_deleteRowsByPrefix(model, 1));
+  EXPECT_EQ(kError, qvListModel_deleteRowsByPrefix(model, 0));
+  EXPECT_EQ(kError, qvListModel_deleteRowsByPrefix(model, 1));
   mdlListModel_destroy(model, true);
 }
 
@@ -242,7 +245,7 @@ TEST(qvListModel, SearchFindsTextsIgnoringCaseOrInfoFields) {
   EXPECT_EQ(0, qvListModel_search(model, u"rivers", nullptr, 0, 0, -1, 0, -1, false, &row, &column));
   EXPECT_EQ(1, row);
   EXPECT_EQ(0, column);
-  EXPECT_EQ(32768, qvListModel_search(model, u"rivers", nullptr, 0, 0, -1, 0, -1, true, &row, &column));
+  EXPECT_EQ(kError, qvListModel_search(model, u"rivers", nullptr, 0, 0, -1, 0, -1, true, &row, &column));
   Int64 info = 77;
   EXPECT_EQ(0, qvListModel_search(model, nullptr, &info, 0, 0, -1, 0, -1, true, &row, &column));
   EXPECT_EQ(1, column);
@@ -259,7 +262,7 @@ TEST(qvListModel, NumbersReadAsTextInTheModuleBuffer) {
   WCharCP text = nullptr;
   EXPECT_EQ(0, qvListObject_getStringInCell(model, &text, 0, 0, 0, false));
   EXPECT_EQ(std::u16string(u"-42"), text);
-  EXPECT_EQ(32768, qvListObject_getStringInCell(model, &text, 1, 0, 0, false));
+  EXPECT_EQ(kError, qvListObject_getStringInCell(model, &text, 1, 0, 0, false));
   mdlListModel_destroy(model, true);
 }
 
@@ -308,7 +311,7 @@ TEST(qvListModel, ModelsLibrariesTagSetsAndDimensionStylesOfADesignFile) {
   mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(dims, 2, 0), 0, &id);
   EXPECT_EQ(7, id);
   ListModelP none = nullptr;
-  EXPECT_EQ(32768, qvListModel_getDimStyles(&none, nullptr, false, nullptr));
+  EXPECT_EQ(kError, qvListModel_getDimStyles(&none, nullptr, false, nullptr));
   for (ListModelP m : {three, two, libraries, tagSets, dims}) mdlListModel_destroy(m, true);
   dgnHost_resetSession();
 }
@@ -372,7 +375,7 @@ TEST(qvListModel, TextSnippetCategoriesOfTheFileAndItsLibrariesAsAnIndentedTree)
   own.push_back({u"Shared", 16, -6306, false});
   EXPECT_EQ(own, tree(model));
   mdlListModel_destroy(model, true);
-  EXPECT_EQ(32768, qvListModel_getTextSnippetCategories(nullptr, true));
+  EXPECT_EQ(kError, qvListModel_getTextSnippetCategories(nullptr, true));
   dgnHost_resetSession();
 }
 

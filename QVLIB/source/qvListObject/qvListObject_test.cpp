@@ -1,7 +1,10 @@
 // Searching a list model for a text, as a text or as a number, in one column or in all.
 #include "qvListObject/qvListObject.h"
+#include "qvStatus/qvStatus.h"
 
 #include <gtest/gtest.h>
+
+using qv::kError;
 
 namespace {
 
@@ -38,9 +41,9 @@ TEST(qvListObject, SearchesTextOrNumbersByColumn) {
   for (Case const& c : cases)
     EXPECT_EQ(qvListObject_searchForString(list, c.text, c.firstRow, c.column, 0, c.numeric), c.row)
         << c.firstRow << "/" << c.column << "/" << c.numeric;
-  EXPECT_EQ(qvListObject_searchForString(list, u"Walls", 0, 5, 0, false), 32768);   // the host's status
-  EXPECT_EQ(qvListObject_searchForString(nullptr, u"Walls", 0, 0, 0, false), 32768);
-  EXPECT_EQ(qvListObject_searchForString(list, nullptr, 0, 0, 0, false), 32768);
+  EXPECT_EQ(qvListObject_searchForString(list, u"Walls", 0, 5, 0, false), kError);   // the host's status
+  EXPECT_EQ(qvListObject_searchForString(nullptr, u"Walls", 0, 0, 0, false), kError);
+  EXPECT_EQ(qvListObject_searchForString(list, nullptr, 0, 0, 0, false), kError);
   mdlListModel_destroy(list, true);
 }
 

@@ -1,9 +1,12 @@
 // qvMathSort: a stable neighbour-swap sort of points by one coordinate, and the runtime's
 // quicksort of doubles.
 #include "qvMath/qvMathSort.h"
+#include "qvStatus/qvStatus.h"
 
 #include <cstdlib>
 #include <utility>
+
+using qv::kError;
 
 namespace {
 
@@ -48,5 +51,5 @@ extern "C" QV_EXPORT int qvMathSort_bubbleSortDPoint3d(DPoint3d* points, int n, 
 
 extern "C" QV_EXPORT int qvMathSort_libQuickSortDoubles(double* values, int n, bool descend) {
   if (values && n > 1) std::qsort(values, static_cast<size_t>(n), sizeof(double), descend ? descending : ascending);
-  return 32768;
+  return kError;
 }

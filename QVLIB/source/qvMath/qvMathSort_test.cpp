@@ -1,9 +1,12 @@
 // Sorting points by a coordinate (stable, every order code) and doubles.
 #include "qvMath/qvMathSort.h"
+#include "qvStatus/qvStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using qv::kError;
 
 namespace {
 
@@ -30,11 +33,11 @@ TEST(qvMathSort, PointsByEachOrderCodeKeepingTiesInOrder) {
 
 TEST(qvMathSort, DoublesEitherWayWithAFixedStatus) {
   std::vector<double> v = {3.5, -1, 2, 10};
-  EXPECT_EQ(qvMathSort_libQuickSortDoubles(v.data(), 4, false), 32768);
+  EXPECT_EQ(qvMathSort_libQuickSortDoubles(v.data(), 4, false), kError);
   EXPECT_EQ(v, (std::vector<double>{-1, 2, 3.5, 10}));
-  EXPECT_EQ(qvMathSort_libQuickSortDoubles(v.data(), 4, true), 32768);
+  EXPECT_EQ(qvMathSort_libQuickSortDoubles(v.data(), 4, true), kError);
   EXPECT_EQ(v, (std::vector<double>{10, 3.5, 2, -1}));
-  EXPECT_EQ(qvMathSort_libQuickSortDoubles(nullptr, 4, true), 32768);
+  EXPECT_EQ(qvMathSort_libQuickSortDoubles(nullptr, 4, true), kError);
 }
 
 }  // namespace

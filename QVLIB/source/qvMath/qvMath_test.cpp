@@ -16,6 +16,9 @@
 #include "qvMath/qvMathConvert.h"
 #include "qvMisc/qvMiscTesting.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -141,8 +144,8 @@ TEST_F(UserLocale, FormatsAndTrimsNumbers) {
     EXPECT_EQ(qvMath_formatDoubleAsString(text, c.x, c.minDecimals, c.decimals), 0);
     EXPECT_EQ(std::u16string(text), c.text) << c.x << " " << c.decimals;
   }
-  EXPECT_EQ(qvMath_formatDoubleAsString(nullptr, 1, 0, 0), 32768);
-  EXPECT_EQ(qvMath_formatDoubleToSigFigsAsString(nullptr, 1, 3), 32768);
+  EXPECT_EQ(qvMath_formatDoubleAsString(nullptr, 1, 0, 0), kError);
+  EXPECT_EQ(qvMath_formatDoubleToSigFigsAsString(nullptr, 1, 3), kError);
 }
 
 TEST_F(UserLocale, TrimsBothWidthsAlike) {
@@ -166,8 +169,8 @@ TEST_F(UserLocale, TrimsBothWidthsAlike) {
     std::u16string expected(c.out, c.out + std::strlen(c.out));
     EXPECT_EQ(std::u16string(wide), expected) << c.in;
   }
-  EXPECT_EQ(qvMath_trimDoubleAsTString(nullptr, 1), 32768);
-  EXPECT_EQ(qvMath_trimDoubleAsAString(nullptr, 1), 32768);
+  EXPECT_EQ(qvMath_trimDoubleAsTString(nullptr, 1), kError);
+  EXPECT_EQ(qvMath_trimDoubleAsAString(nullptr, 1), kError);
 }
 
 TEST_F(UserLocale, TrimmingUsesTheUsersDecimalSeparator) {
@@ -185,14 +188,14 @@ TEST_F(UserLocale, TrimLeavesTheTextWhenItsWorkCopyCannotBeHad) {
   qvTextTesting::HostHeapBalance balance;
   WChar text[16] = u"1.500";
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvMath_trimDoubleAsTString(text, 1), 32768);
+  EXPECT_EQ(qvMath_trimDoubleAsTString(text, 1), kError);
   dlmSystem_failAllocationsAfter(-1);
   EXPECT_EQ(std::u16string(text), u"1.500");
 }
 
 TEST(qvMathBits, BitArrayOperations) {
   uint8_t bytes[2] = {0, 0};
-  EXPECT_EQ(qvMath_setBitMask(0, bytes, 2, QVMATH_BITMASK_AnySet), 32768);
+  EXPECT_EQ(qvMath_setBitMask(0, bytes, 2, QVMATH_BITMASK_AnySet), kError);
   EXPECT_EQ(qvMath_setBitMask(9, bytes, 2, QVMATH_BITMASK_LowestSet), -1);
   EXPECT_EQ(qvMath_setBitMask(9, bytes, 2, QVMATH_BITMASK_HighestSet), -1);
   EXPECT_EQ(qvMath_setBitMask(9, bytes, 2, QVMATH_BITMASK_Set), 0);
@@ -201,11 +204,11 @@ TEST(qvMathBits, BitArrayOperations) {
   EXPECT_EQ(qvMath_setBitMask(0, bytes, 2, QVMATH_BITMASK_LowestSet), 9);
   EXPECT_EQ(qvMath_setBitMask(0, bytes, 2, QVMATH_BITMASK_HighestSet), 9);
   EXPECT_EQ(qvMath_setBitMask(0, bytes, 2, QVMATH_BITMASK_AnySet), 0);
-  EXPECT_EQ(qvMath_setBitMask(16, bytes, 2, QVMATH_BITMASK_Set), 32768);
-  EXPECT_EQ(qvMath_setBitMask(-1, bytes, 2, QVMATH_BITMASK_Set), 32768);
+  EXPECT_EQ(qvMath_setBitMask(16, bytes, 2, QVMATH_BITMASK_Set), kError);
+  EXPECT_EQ(qvMath_setBitMask(-1, bytes, 2, QVMATH_BITMASK_Set), kError);
   EXPECT_EQ(qvMath_setBitMask(9, bytes, 2, QVMATH_BITMASK_Test), 0);
-  EXPECT_EQ(qvMath_setBitMask(8, bytes, 2, QVMATH_BITMASK_Test), 32768);
-  EXPECT_EQ(qvMath_setBitMask(16, bytes, 2, QVMATH_BITMASK_Test), 32768);
+  EXPECT_EQ(qvMath_setBitMask(8, bytes, 2, QVMATH_BITMASK_Test), kError);
+  EXPECT_EQ(qvMath_setBitMask(16, bytes, 2, QVMATH_BITMASK_Test), kError);
   EXPECT_EQ(qvMath_setBitMask(3, bytes, 2, QVMATH_BITMASK_Toggle), 0);
   EXPECT_EQ(qvMath_setBitMask(0, bytes, 2, QVMATH_BITMASK_LowestSet), 3);
   EXPECT_EQ(qvMath_setBitMask(3, bytes, 2, QVMATH_BITMASK_Toggle), 0);
@@ -220,9 +223,9 @@ TEST(qvMathBits, BitArrayOperations) {
   EXPECT_EQ(bytes[0] & bytes[1], 0xFF);
   // Unknown operations only check the bit.
   EXPECT_EQ(qvMath_setBitMask(15, bytes, 2, 42), 0);
-  EXPECT_EQ(qvMath_setBitMask(16, bytes, 2, 42), 32768);
-  EXPECT_EQ(qvMath_setBitMask(0, nullptr, 2, QVMATH_BITMASK_SetAll), 32768);
-  EXPECT_EQ(qvMath_setBitMask(0, bytes, 0, QVMATH_BITMASK_SetAll), 32768);
+  EXPECT_EQ(qvMath_setBitMask(16, bytes, 2, 42), kError);
+  EXPECT_EQ(qvMath_setBitMask(0, nullptr, 2, QVMATH_BITMASK_SetAll), kError);
+  EXPECT_EQ(qvMath_setBitMask(0, bytes, 0, QVMATH_BITMASK_SetAll), kError);
 }
 
 TEST(qvMathBits, BitFields) {
@@ -240,12 +243,12 @@ TEST(qvMathIntList, GrowsFindsAndFrees) {
   int count = 0;
   for (int v : {5, 9, 2}) EXPECT_EQ(qvMath_addIntToList(&list, v, &count), 0);
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(qvMath_addIntToList(&list, 0, &count), 32768);
-  EXPECT_EQ(qvMath_addIntToList(&list, -4, &count), 32768);
-  EXPECT_EQ(qvMath_addIntToList(nullptr, 4, &count), 32768);
+  EXPECT_EQ(qvMath_addIntToList(&list, 0, &count), kError);
+  EXPECT_EQ(qvMath_addIntToList(&list, -4, &count), kError);
+  EXPECT_EQ(qvMath_addIntToList(nullptr, 4, &count), kError);
   dlmSystem_failAllocationsAfter(0);
   int* before = list;
-  EXPECT_EQ(qvMath_addIntToList(&list, 4, &count), 32768);
+  EXPECT_EQ(qvMath_addIntToList(&list, 4, &count), kError);
   dlmSystem_failAllocationsAfter(-1);
   EXPECT_EQ(list, before);
   EXPECT_EQ(count, 3);
@@ -254,7 +257,7 @@ TEST(qvMathIntList, GrowsFindsAndFrees) {
   EXPECT_FALSE(qvMath_isIntInList(nullptr, 3, 9));
   EXPECT_EQ(qvMath_freeIntList(&list, count), 0);
   EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(qvMath_freeIntList(&list, count), 32768);
+  EXPECT_EQ(qvMath_freeIntList(&list, count), kError);
 }
 
 TEST(qvMathConvert, WordsPointsAndAngles) {
@@ -266,8 +269,8 @@ TEST(qvMathConvert, WordsPointsAndAngles) {
   ASSERT_EQ(qvMath_convert64BitTo32Bit(back, &value), 0);
   EXPECT_EQ(back[0], words[0]);
   EXPECT_EQ(back[1], words[1]);
-  EXPECT_EQ(qvMath_convert32BitTo64Bit(nullptr, words), 32768);
-  EXPECT_EQ(qvMath_convert64BitTo32Bit(back, nullptr), 32768);
+  EXPECT_EQ(qvMath_convert32BitTo64Bit(nullptr, words), kError);
+  EXPECT_EQ(qvMath_convert64BitTo32Bit(back, nullptr), kError);
 
   WChar text[32];
   qvMath_convert64BitToStringA(text, 1234567890123LL);
@@ -280,7 +283,7 @@ TEST(qvMathConvert, WordsPointsAndAngles) {
   ASSERT_EQ(qvMath_convertDPoint2dTo3d(solid, flat, 2), 0);
   EXPECT_EQ(solid[1].x, 3);
   EXPECT_EQ(solid[1].z, 0);
-  EXPECT_EQ(qvMath_convertDPoint2dTo3d(solid, flat, 0), 32768);
+  EXPECT_EQ(qvMath_convertDPoint2dTo3d(solid, flat, 0), kError);
 
   EXPECT_DOUBLE_EQ(qvMathConvert_normaliseAngleDeg(725), 5);
   EXPECT_DOUBLE_EQ(qvMathConvert_normaliseAngleDeg(360), 360);

@@ -149,7 +149,7 @@ QV_EXPORT WCharP qvSystem_getExpandedCfgVar(WCharCP name) {
 // --- locale -------------------------------------------------------------------------------------
 
 QV_EXPORT int qvMisc_getDecimalSeparator(WChar* separator) {
-  if (!separator) return 32768;
+  if (!separator) return kError;
   WChar symbol[4] = {0};
   int n = win_getLocaleInfo(WIN_LOCALE_USER_DEFAULT, WIN_LOCALE_SDECIMAL, symbol, 4);
   *separator = (n > 0 && symbol[0]) ? symbol[0] : u'.';
@@ -309,7 +309,7 @@ QV_EXPORT int qvMisc_getMdlAppVersionNumber(MdlDesc const* app, VersionNumbers* 
 }
 
 QV_EXPORT int qvMisc_getVersionNumbers(VersionNumbers* version) {
-  if (!version) return 32768;
+  if (!version) return kError;
   *version = VersionNumbers{};
   int status = mdlVersion_getVersionNumbers(version);
   int values[4];

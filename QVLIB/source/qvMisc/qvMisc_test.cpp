@@ -20,6 +20,9 @@
 #include "platform/win/win_system.h"
 #include "qvFile/qvFileTesting.h"
 #include "qvMisc/qvMiscTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -39,7 +42,7 @@ TEST_F(DecimalSeparator, TheUsersSymbolItsFirstCharacterOrAPoint) {
   EXPECT_EQ(qvMisc_getDecimalSeparator(sep), 0);
   EXPECT_EQ(sep[0], u'#');
   EXPECT_EQ(sep[1], u'!');  // one character only
-  EXPECT_EQ(qvMisc_getDecimalSeparator(nullptr), 32768);
+  EXPECT_EQ(qvMisc_getDecimalSeparator(nullptr), kError);
 }
 
 // Every test starts with the host's system state, input queue and control block fresh.
@@ -84,8 +87,8 @@ TEST_F(MiscTest, BuffersShrinkToWhatTheHeapCanGive) {
 
   EXPECT_EQ(qvMisc_freeBuffer(&grown), 0);
   EXPECT_EQ(grown, nullptr);
-  EXPECT_EQ(qvMisc_freeBuffer(&grown), 0x8000);
-  EXPECT_EQ(qvMisc_freeBuffer(nullptr), 0x8000);
+  EXPECT_EQ(qvMisc_freeBuffer(&grown), kError);
+  EXPECT_EQ(qvMisc_freeBuffer(nullptr), kError);
 }
 
 TEST_F(MiscTest, BufferSearchesAndZeroTests) {
@@ -122,7 +125,7 @@ TEST_F(MiscTest, HexTextsBothWays) {
   WChar hex[8];
   EXPECT_EQ(qvMisc_writeHexString(hex, bytes, 2), 0);
   EXPECT_EQ(std::u16string(hex), u"0aff");
-  EXPECT_EQ(qvMisc_writeHexString(nullptr, bytes, 2), 0x8000);
+  EXPECT_EQ(qvMisc_writeHexString(nullptr, bytes, 2), kError);
 
   struct Case {
     WCharCP text;
@@ -144,8 +147,8 @@ TEST_F(MiscTest, HexTextsBothWays) {
     EXPECT_EQ(count, c.count) << rt::toUtf8(c.text);
   }
   uint8_t out[2];
-  EXPECT_EQ(qvMisc_readHexString(out, nullptr, nullptr), 0x8000);
-  EXPECT_EQ(qvMisc_readHexString(nullptr, u"ab", nullptr), 0x8000);
+  EXPECT_EQ(qvMisc_readHexString(out, nullptr, nullptr), kError);
+  EXPECT_EQ(qvMisc_readHexString(nullptr, u"ab", nullptr), kError);
 }
 
 TEST_F(MiscTest, PrintableCopiesReplaceEverythingElse) {
@@ -156,8 +159,8 @@ TEST_F(MiscTest, PrintableCopiesReplaceEverythingElse) {
   EXPECT_EQ(std::u16string(wide), u"A.b. ");
   EXPECT_EQ(qvMisc_formatMemAsPrintA(narrow, bytes, '_', 5), 0);
   EXPECT_EQ(std::string(narrow), "A_b_ ");
-  EXPECT_EQ(qvMisc_formatMemAsPrint(nullptr, bytes, u'.', 5), 0x8000);
-  EXPECT_EQ(qvMisc_formatMemAsPrintA(narrow, nullptr, '.', 5), 0x8000);
+  EXPECT_EQ(qvMisc_formatMemAsPrint(nullptr, bytes, u'.', 5), kError);
+  EXPECT_EQ(qvMisc_formatMemAsPrintA(narrow, nullptr, '.', 5), kError);
 }
 
 TEST_F(MiscTest, ShortsAddressedByRowAndColumn) {
@@ -217,8 +220,8 @@ TEST_F(MiscTest, ValueDescriptorsAsText) {
       {d(18, [](ValueUnion& u) { u.pointer = reinterpret_cast<void*>(0xabcdef); }), 0, u"0000000000ABCDEF"},
       {d(19, [&](ValueUnion& u) { u.wideString = text; }), 0, u"Jörg"},
       {d(20, [](ValueUnion& u) { u.uInt64 = UINT64_MAX; }), 0, u"18446744073709551615"},
-      {d(1, [](ValueUnion& u) { u.sLong = 1; }), 0x8000, u""},
-      {d(-3, [](ValueUnion& u) { u.pointer = nullptr; }), 0x8000, u"Array of type -3 (FFFFFFFD)"},
+      {d(1, [](ValueUnion& u) { u.sLong = 1; }), kError, u""},
+      {d(-3, [](ValueUnion& u) { u.pointer = nullptr; }), kError, u"Array of type -3 (FFFFFFFD)"},
   };
   for (const Case& c : cases) {
     WChar out[64] = u"stale";
@@ -229,9 +232,9 @@ TEST_F(MiscTest, ValueDescriptorsAsText) {
   ValueDescr big = d(3, [](ValueUnion& u) { u.sLong = 123456; });
   EXPECT_EQ(qvMisc_getStringFromValueDescr(small, 4, &big), 0);
   EXPECT_EQ(std::u16string(small), u"123");
-  EXPECT_EQ(qvMisc_getStringFromValueDescr(small, 0, &big), 0x8000);
-  EXPECT_EQ(qvMisc_getStringFromValueDescr(nullptr, 4, &big), 0x8000);
-  EXPECT_EQ(qvMisc_getStringFromValueDescr(small, 4, nullptr), 0x8000);
+  EXPECT_EQ(qvMisc_getStringFromValueDescr(small, 0, &big), kError);
+  EXPECT_EQ(qvMisc_getStringFromValueDescr(nullptr, 4, &big), kError);
+  EXPECT_EQ(qvMisc_getStringFromValueDescr(small, 4, nullptr), kError);
 }
 
 // --- host and user ------------------------------------------------------------------------------
@@ -277,7 +280,7 @@ TEST_F(MiscTest, VersionNumbersComeFromTheHostUnlessAllFourVariablesAreSet) {
   define(names[3], u"61");
   EXPECT_EQ(qvMisc_getVersionNumbers(&got), 0);
   EXPECT_TRUE(same(got, VersionNumbers{10, 17, 2, 61}));
-  EXPECT_EQ(qvMisc_getVersionNumbers(nullptr), 32768);
+  EXPECT_EQ(qvMisc_getVersionNumbers(nullptr), kError);
 
   static const int app = 0;
   auto* desc = reinterpret_cast<MdlDesc const*>(&app);
@@ -353,11 +356,11 @@ TEST_F(MiscTest, TheNumericLocaleIsSavedAndRestored) {
   EXPECT_EQ(qvMisc_setNumericLocale("C", saved), 0);
   EXPECT_EQ(std::string(saved), before);
   EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), "C");
-  EXPECT_EQ(qvMisc_setNumericLocale("no_SUCH.locale", nullptr), 0x8000);
+  EXPECT_EQ(qvMisc_setNumericLocale("no_SUCH.locale", nullptr), kError);
   EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), "C");
   EXPECT_EQ(qvMisc_restoreNumericLocale(saved), 0);
   EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), before);
-  EXPECT_EQ(qvMisc_setNumericLocale(nullptr, saved), 0x8000);
+  EXPECT_EQ(qvMisc_setNumericLocale(nullptr, saved), kError);
 }
 
 TEST_F(MiscTest, SystemQueries) {
@@ -366,7 +369,7 @@ TEST_F(MiscTest, SystemQueries) {
   nlWinAPI_getComputerNameA(expected);
   EXPECT_STREQ(name, expected);
   EXPECT_NE(name[0], '\0');
-  EXPECT_EQ(qvSystem_getComputerName(nullptr), 0x8000);
+  EXPECT_EQ(qvSystem_getComputerName(nullptr), kError);
 
   EXPECT_EQ(qvSystem_isWin10OrLater(), mdlSystem_isRunningWin10orLater());
   systemHost_setWindowsVersion(6, 1, 7601);
@@ -451,8 +454,8 @@ TEST_F(ProgramTest, AProgramOnAPathWithBlanksAndQuotesGetsExactlyItsArguments) {
   EXPECT_EQ(qvMisc_runExecutable(program.c_str(), u"x y", true), 0);
   EXPECT_EQ(recorded(), (Args{"x", "y"}));
 
-  EXPECT_EQ(qvMisc_startExternalApplication(u"", u"x", true, false, false), 0x8000);
-  EXPECT_EQ(qvMisc_startExternalApplication(nullptr, u"x", true, false, false), 0x8000);
+  EXPECT_EQ(qvMisc_startExternalApplication(u"", u"x", true, false, false), kError);
+  EXPECT_EQ(qvMisc_startExternalApplication(nullptr, u"x", true, false, false), kError);
   EXPECT_NE(qvMisc_startExternalApplication(win("missing program").c_str(), u"x", true, false, false), 0);
 }
 
@@ -484,8 +487,8 @@ TEST_F(ProgramTest, ACommandLineRunsTheProgramItNamesWithTheRestAsArguments) {
   EXPECT_NE(qvMisc_runProgram(line.c_str(), true, message), 0);
   EXPECT_EQ(std::u16string(message), u"WARNING: Command:\n '" + line + u"'\nfailed to start.");
 
-  EXPECT_EQ(qvMisc_runProgram(u"", true, message), 0x8000);
-  EXPECT_EQ(qvMisc_runProgram(nullptr, true, message), 0x8000);
+  EXPECT_EQ(qvMisc_runProgram(u"", true, message), kError);
+  EXPECT_EQ(qvMisc_runProgram(nullptr, true, message), kError);
 }
 
 TEST_F(ProgramTest, FoldersAndTheFoldersOfFilesGoToTheOpener) {

@@ -10,6 +10,9 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlParams.h"
 #include "host/testing/DgnFixture.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -29,14 +32,14 @@ TEST(qvParamsActive, TextsAreCutToTheCallersBuffer) {
   char narrow[8];
   ASSERT_EQ(qvParams_getActiveChar(narrow, sizeof narrow, ACTIVEPARAM_TEXTSTYLENAME), 0);
   EXPECT_STREQ(narrow, "Annotat");
-  EXPECT_EQ(qvParams_getActiveTChar(nullptr, 8, ACTIVEPARAM_TEXTSTYLENAME), 32768);
+  EXPECT_EQ(qvParams_getActiveTChar(nullptr, 8, ACTIVEPARAM_TEXTSTYLENAME), kError);
 
   ASSERT_EQ(qvParams_setActiveChar("Caf\xc3\xa9", ACTIVEPARAM_CELLNAME), 0);
   WChar wide[16];
   ASSERT_EQ(qvParams_getActiveWChar(wide, 16, ACTIVEPARAM_CELLNAME), 0);
   EXPECT_EQ(std::u16string(wide), u"Caf\u00e9");
   // The host's own refusal comes through.
-  EXPECT_EQ(qvParams_getActiveTChar(wide, 16, ActiveStringParams(ACTIVEPARAM_MAX + 1)), 32768);
+  EXPECT_EQ(qvParams_getActiveTChar(wide, 16, ActiveStringParams(ACTIVEPARAM_MAX + 1)), kError);
 }
 
 TEST(qvParamsActive, NullPointersAreRefusedAndLeaveTheHostAlone) {
@@ -50,14 +53,14 @@ TEST(qvParamsActive, NullPointersAreRefusedAndLeaveTheHostAlone) {
   DPoint3d scale{2, 3, 4};
   ASSERT_EQ(qvParams_setActiveDPoint3d(&scale, ACTIVEPARAM_SCALE), 0);
 
-  EXPECT_EQ(qvParams_setActiveDoublePtr(nullptr, ACTIVEPARAM_TEXTHEIGHT), 32768);
-  EXPECT_EQ(qvParams_setActiveUIntegerPtr(nullptr, ACTIVEPARAM_COLOR), 32768);
-  EXPECT_EQ(qvParams_setActiveDPoint3d(nullptr, ACTIVEPARAM_SCALE), 32768);
-  EXPECT_EQ(qvParams_setActiveLineStyleParams(nullptr, ACTIVEPARAM_LINESTYLEPARAMS), 32768);
-  EXPECT_EQ(qvParams_setActiveTChar(nullptr, ACTIVEPARAM_CELLNAME), 32768);
-  EXPECT_EQ(qvParams_setActiveChar(nullptr, ACTIVEPARAM_CELLNAME), 32768);
-  EXPECT_EQ(qvParams_getActiveDouble(nullptr, ACTIVEPARAM_TEXTHEIGHT), 32768);
-  EXPECT_EQ(qvParams_getActiveLineStyleParams(nullptr, ACTIVEPARAM_LINESTYLEPARAMS), 32768);
+  EXPECT_EQ(qvParams_setActiveDoublePtr(nullptr, ACTIVEPARAM_TEXTHEIGHT), kError);
+  EXPECT_EQ(qvParams_setActiveUIntegerPtr(nullptr, ACTIVEPARAM_COLOR), kError);
+  EXPECT_EQ(qvParams_setActiveDPoint3d(nullptr, ACTIVEPARAM_SCALE), kError);
+  EXPECT_EQ(qvParams_setActiveLineStyleParams(nullptr, ACTIVEPARAM_LINESTYLEPARAMS), kError);
+  EXPECT_EQ(qvParams_setActiveTChar(nullptr, ACTIVEPARAM_CELLNAME), kError);
+  EXPECT_EQ(qvParams_setActiveChar(nullptr, ACTIVEPARAM_CELLNAME), kError);
+  EXPECT_EQ(qvParams_getActiveDouble(nullptr, ACTIVEPARAM_TEXTHEIGHT), kError);
+  EXPECT_EQ(qvParams_getActiveLineStyleParams(nullptr, ACTIVEPARAM_LINESTYLEPARAMS), kError);
 
   double d = 0;
   uint32_t u = 0;
@@ -160,7 +163,7 @@ TEST(qvValueDescr, HoldersRefuseMissingArgumentsAsTold) {
   std::u16string s = u"held";
   v.formatType = VALUEFORMAT_WideString;
   v.value.wideString = s.data();
-  EXPECT_EQ(qvValueDescr_getWChar(&v, nullptr), 32768);
+  EXPECT_EQ(qvValueDescr_getWChar(&v, nullptr), kError);
   EXPECT_EQ(qvValueDescr_getWChar(&v, &text), 0);
   EXPECT_EQ(text, s.data());
 
@@ -169,8 +172,8 @@ TEST(qvValueDescr, HoldersRefuseMissingArgumentsAsTold) {
   EXPECT_EQ(v.formatType, VALUEFORMAT_Long);
   EXPECT_EQ(qvValueDescr_getInt32(&v, &n), 0);
   EXPECT_EQ(n, 42);
-  EXPECT_EQ(qvValueDescr_getInt32(nullptr, &n), 32768);
-  EXPECT_EQ(qvValueDescr_getInt32(&v, nullptr), 32768);
+  EXPECT_EQ(qvValueDescr_getInt32(nullptr, &n), kError);
+  EXPECT_EQ(qvValueDescr_getInt32(&v, nullptr), kError);
   qvValueDescr_setInt32(nullptr, 1);
 
   qvValueDescr_setPointer(&v, &n);
@@ -192,18 +195,18 @@ TEST(qvTree, CellAndNodeWrappersRefuseMissingArguments) {
   WCharCP text = nullptr;
   EXPECT_EQ(qvTreeCell_getDisplayText(cell, &text), 0);
   EXPECT_EQ(std::u16string(text), u"Pumps");
-  EXPECT_EQ(qvTreeCell_getDisplayText(nullptr, &text), 32768);
-  EXPECT_EQ(qvTreeCell_getDisplayText(cell, nullptr), 32768);
+  EXPECT_EQ(qvTreeCell_getDisplayText(nullptr, &text), kError);
+  EXPECT_EQ(qvTreeCell_getDisplayText(cell, nullptr), kError);
   ValueDescr v{};
   EXPECT_EQ(qvTreeCell_getValue(cell, &v), 0);
   EXPECT_EQ(v.value.sLong, 12);
-  EXPECT_EQ(qvTreeCell_getValue(cell, nullptr), 32768);
+  EXPECT_EQ(qvTreeCell_getValue(cell, nullptr), kError);
   int64_t info = 0;
   EXPECT_EQ(qvTreeCell_getInfoFieldInt64(cell, 1, &info), 0);
   EXPECT_EQ(info, INT64_C(-5000000000));
-  EXPECT_EQ(qvTreeCell_getInfoFieldInt64(cell, -1, &info), 32768);
-  EXPECT_EQ(qvTreeCell_getInfoFieldInt64(cell, LISTCELL_MAX_INFO_FIELDS, &info), 32768);   // the host's
-  EXPECT_EQ(qvTreeCell_getInfoFieldInt64(nullptr, 1, &info), 32768);
+  EXPECT_EQ(qvTreeCell_getInfoFieldInt64(cell, -1, &info), kError);
+  EXPECT_EQ(qvTreeCell_getInfoFieldInt64(cell, LISTCELL_MAX_INFO_FIELDS, &info), kError);   // the host's
+  EXPECT_EQ(qvTreeCell_getInfoFieldInt64(nullptr, 1, &info), kError);
 
   ValueDescr p{};
   qvValueDescr_setPointer(&p, node);
@@ -211,8 +214,8 @@ TEST(qvTree, CellAndNodeWrappersRefuseMissingArguments) {
   ValueDescr back{};
   EXPECT_EQ(qvTreeNode_getValue(node, &back), 0);
   EXPECT_EQ(qvValueDescr_getPointer(&back), node);
-  EXPECT_EQ(qvTreeNode_setValue(node, nullptr, true), 32768);
-  EXPECT_EQ(qvTreeNode_getValue(nullptr, &back), 32768);
+  EXPECT_EQ(qvTreeNode_setValue(node, nullptr, true), kError);
+  EXPECT_EQ(qvTreeNode_getValue(nullptr, &back), kError);
   mdlTreeModel_destroy(tree);
 }
 

@@ -16,6 +16,9 @@
 #include "host/ui/CompletionBar.h"
 #include "qvDgnFile/qvDgnFileTesting.h"
 #include "qvScan/qvSelect.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -101,7 +104,7 @@ TEST(qvScanCriteria, LevelInputsTakePrecedenceInOrder) {
   }
   // The caller's masks are the caller's still.
   EXPECT_EQ(mdlBitMask_getNumBitsSet(wallsAndDoors.mask), 2u);
-  EXPECT_EQ(qvScan_destroyScanItem(nullptr), 32768);
+  EXPECT_EQ(qvScan_destroyScanItem(nullptr), kError);
 }
 
 int linesOnly(ScanCriteriaP scan, DgnModelRefP model) {
@@ -127,19 +130,19 @@ TEST(qvScanCriteria, TypeTestsPropertiesStartPositionsAndOtherTests) {
   EXPECT_EQ(pos, f.cell);
   EXPECT_EQ(scanned(scan), (std::vector<UInt32>{f.cell, f.last}));
   pos = 9999;
-  EXPECT_EQ(qvScan_initialiseAtFilePos(scan, model, &pos), 32768);
-  EXPECT_EQ(qvScan_initialiseAtFilePos(nullptr, model, &pos), 32768);
+  EXPECT_EQ(qvScan_initialiseAtFilePos(scan, model, &pos), kError);
+  EXPECT_EQ(qvScan_initialiseAtFilePos(nullptr, model, &pos), kError);
 
   EXPECT_EQ(qvScan_addGraphicGroupTest(scan, model, 77), 0);
   pos = f.walls;
   EXPECT_EQ(qvScan_initialiseAtFilePos(scan, model, &pos), 0);
   EXPECT_TRUE(scanned(scan).empty());
-  EXPECT_EQ(qvScan_addGraphicGroupTest(nullptr, model, 77), 32768);
-  EXPECT_EQ(qvScan_addPeriodTest(nullptr, model, 1, 2020, 1, 1, 0, 0, 0), 32768);
+  EXPECT_EQ(qvScan_addGraphicGroupTest(nullptr, model, 77), kError);
+  EXPECT_EQ(qvScan_addPeriodTest(nullptr, model, 1, 2020, 1, 1, 0, 0, 0), kError);
   ExtendedAttrBuf attributes{1, 0, {0x1234}};
   EXPECT_EQ(qvScan_addAttributeTest(scan, model, &attributes), 0);
-  EXPECT_EQ(qvScan_addAttributeTest(scan, model, nullptr), 32768);
-  EXPECT_EQ(qvScan_addElementTypeToScan(nullptr, model, 3), 32768);
+  EXPECT_EQ(qvScan_addAttributeTest(scan, model, nullptr), kError);
+  EXPECT_EQ(qvScan_addElementTypeToScan(nullptr, model, 3), kError);
   qvScan_destroyScanItem(&scan);
 }
 
@@ -177,8 +180,8 @@ TEST_F(qvScanRun, ACallbackStopsTheScanAndTheBarCloses) {
     EXPECT_GT(uiHost_getCompletionBarEvent(i)->percent, previous);
     previous = uiHost_getCompletionBarEvent(i)->percent;
   }
-  EXPECT_EQ(qvScan_processElementsV(nullptr, collect, false, false, &seen, 0), 32768);
-  EXPECT_EQ(qvScan_processElementsV(scan, nullptr, false, false), 32768);
+  EXPECT_EQ(qvScan_processElementsV(nullptr, collect, false, false, &seen, 0), kError);
+  EXPECT_EQ(qvScan_processElementsV(scan, nullptr, false, false), kError);
   qvScan_destroyScanItem(&scan);
 }
 
@@ -253,8 +256,8 @@ TEST(qvSelect, ElementsJoinAndLeaveTheSelectionSet) {
   EXPECT_TRUE(qvSelect_isElementSelected(f.doors, model));
   EXPECT_EQ(qvSelect_setElements(positions, models, 1, false), 0);
   EXPECT_FALSE(qvSelect_isElementSelected(f.walls, model));
-  EXPECT_EQ(qvSelect_setElements(positions, models, 0, true), 32768);
-  EXPECT_EQ(qvSelect_setElements(nullptr, models, 1, true), 32768);
+  EXPECT_EQ(qvSelect_setElements(positions, models, 0, true), kError);
+  EXPECT_EQ(qvSelect_setElements(nullptr, models, 1, true), kError);
 
   ElementRefP glass = dgnModel_findElemByFilePos(mdlModelRef_getDgnModel(model), f.glass, 0);
   EXPECT_FALSE(qvSelect_isInActiveSelectionSet(glass, model));

@@ -2,6 +2,9 @@
 #include "qvScan/qvSelect.h"
 
 #include "host/dgn/mdlSelect.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 extern "C" {
 
@@ -30,7 +33,7 @@ QV_EXPORT bool qvSelect_isInActiveSelectionSet(ElementRefP ref, DgnModelRefP) {
 }
 
 QV_EXPORT int qvSelect_setElements(UInt32 const* positions, DgnModelRefP const* models, int count, bool add) {
-  if (!positions || !models || count <= 0) return 32768;
+  if (!positions || !models || count <= 0) return kError;
   for (int i = 0; i < count; i++)
     add ? mdlSelect_addElement(positions[i], models[i], 0) : mdlSelect_removeElement(positions[i], models[i], 0);
   return 0;

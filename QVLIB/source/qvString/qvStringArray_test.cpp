@@ -8,6 +8,9 @@
 
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -38,13 +41,13 @@ TEST(QvStringArray, AddFindAndUnique) {
   EXPECT_TRUE(qvStringArray_findString(&index, u"colour", f.array, f.count, false));
   EXPECT_EQ(index, 1);
   EXPECT_FALSE(qvStringArray_findString(nullptr, u"colour", f.array, f.count, true));
-  EXPECT_EQ(qvStringArray_addUniqueString(u"WEIGHT", &f.array, &f.count, false), 32768);
+  EXPECT_EQ(qvStringArray_addUniqueString(u"WEIGHT", &f.array, &f.count, false), kError);
   EXPECT_EQ(qvStringArray_addUniqueString(u"WEIGHT", &f.array, &f.count, true), 0);
   EXPECT_EQ(f.count, 4);
   EXPECT_EQ(std::u16string(qvStringArray_findByIndex(f.array, 3, f.count)), u"WEIGHT");
   EXPECT_EQ(qvStringArray_findByIndex(f.array, 4, f.count), nullptr);
   EXPECT_EQ(qvStringArray_findByIndex(f.array, -1, f.count), nullptr);
-  EXPECT_EQ(qvStringArray_addString(nullptr, &f.array, &f.count), 32768);
+  EXPECT_EQ(qvStringArray_addString(nullptr, &f.array, &f.count), kError);
   EXPECT_EQ(f.count, 4);
 }
 
@@ -69,7 +72,7 @@ TEST(QvStringArray, FormatAppendsEveryEntry) {
   EXPECT_EQ(qvStringArray_toStringAsList(&text, f.array, f.count, nullptr), 0);
   EXPECT_EQ(std::u16string(text), u"abc");
   qvStringDynamic_free(&text);
-  EXPECT_EQ(qvStringArray_toStringAsList(&text, f.array, 0, nullptr), 32768);
+  EXPECT_EQ(qvStringArray_toStringAsList(&text, f.array, 0, nullptr), kError);
 }
 
 TEST(QvStringArray, FreeAndGrowthFailure) {
@@ -80,17 +83,17 @@ TEST(QvStringArray, FreeAndGrowthFailure) {
   qvStringArray_addString(u"two", &array, &count);
   EXPECT_EQ(qvStringArray_free(&array, count), 0);
   EXPECT_EQ(array, nullptr);
-  EXPECT_EQ(qvStringArray_free(&array, count), 32768);
+  EXPECT_EQ(qvStringArray_free(&array, count), kError);
 
   // An array whose entries are all null: the array goes, the result says nothing was freed.
   array = static_cast<WCharP*>(dlmSystem_mdlCalloc(2, sizeof(WCharP)));
-  EXPECT_EQ(qvStringArray_free(&array, 2), 32768);
+  EXPECT_EQ(qvStringArray_free(&array, 2), kError);
   EXPECT_EQ(array, nullptr);
 
   count = 0;
   qvStringArray_addString(u"one", &array, &count);
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvStringArray_addString(u"two", &array, &count), 32768);
+  EXPECT_EQ(qvStringArray_addString(u"two", &array, &count), kError);
   EXPECT_EQ(array, nullptr);
   EXPECT_EQ(count, 1);  // unchanged; the array was given up with its texts
 }
@@ -142,13 +145,13 @@ TEST(QvStringArray, MatchesTheFirstPatternThatMatchesOrFails) {
   int index = -1;
   EXPECT_EQ(qvStringArray_matchWithWildcards(&matched, &index, u"A", bad.array, bad.count,
                                              QVSTRING_WILDCARD_PerlRegEx, true),
-            32768);
+            kError);
   EXPECT_FALSE(matched);
   EXPECT_EQ(index, 1);
   EXPECT_EQ(qvStringArray_matchWithWildcards(&matched, &index, u"A", p.array, 0, QVSTRING_WILDCARD_Simple, true),
-            32768);
+            kError);
   EXPECT_EQ(qvStringArray_matchWithWildcards(nullptr, &index, u"A", p.array, 1, QVSTRING_WILDCARD_Simple, true),
-            32768);
+            kError);
 }
 
 TEST(QvStringArray, FilterByWildcardsKeepsMatchingTexts) {

@@ -11,6 +11,9 @@
 #include "platform/win/win_test_support.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -228,7 +231,7 @@ TEST(QvStringAsList, FindsMembersAndPositions) {
   EXPECT_EQ(count, 2);  // without numeric, members that are not numbers are passed over
   EXPECT_EQ(values[1], 7);
   EXPECT_EQ(qvStringAsList_readToIntegerArray(values, &count, 3, u";4", nullptr, nullptr, nullptr, kComma, u";", true),
-            32768);
+            kError);
   EXPECT_EQ(count, 0);
 
   const char16_t* list = u"ab,\"c,d\",e,,f";
@@ -258,8 +261,8 @@ TEST(QvStringAsList, ReadsSingleEntries) {
   }
   {
     Grown entry;
-    EXPECT_EQ(qvStringAsList_getEntry(&entry.text, list, kComma, kQuote, 3), 32768);  // empty
-    EXPECT_EQ(qvStringAsList_getEntry(&entry.text, list, kComma, kQuote, 9), 32768);  // missing
+    EXPECT_EQ(qvStringAsList_getEntry(&entry.text, list, kComma, kQuote, 3), kError);  // empty
+    EXPECT_EQ(qvStringAsList_getEntry(&entry.text, list, kComma, kQuote, 9), kError);  // missing
     EXPECT_EQ(entry.text, nullptr);
   }
   WChar token[32];
@@ -267,14 +270,14 @@ TEST(QvStringAsList, ReadsSingleEntries) {
   EXPECT_EQ(std::u16string(token), u"c,d");
   EXPECT_EQ(qvStringAsList_getEntryToken(token, list, kComma, kQuote, 4), 0);
   EXPECT_EQ(std::u16string(token), u"f");
-  EXPECT_EQ(qvStringAsList_getEntryToken(token, list, kComma, kQuote, 5), 32768);
+  EXPECT_EQ(qvStringAsList_getEntryToken(token, list, kComma, kQuote, 5), kError);
   // Without a skip set a blank before the quote makes it an ordinary character.
   EXPECT_EQ(qvStringAsList_getEntryToken(token, u"ab, \"c,d\"", kComma, kQuote, 1), 0);
   EXPECT_EQ(std::u16string(token), u" \"c");
   char token8[32];
   EXPECT_EQ(qvStringAsList_getEntryTokenA(token8, "ab,cd;e", ",;", "\"", 1), 0);
   EXPECT_STREQ(token8, "cd");
-  EXPECT_EQ(qvStringAsList_getEntryTokenA(token8, "ab,,c", ",", "\"", 1), 32768);
+  EXPECT_EQ(qvStringAsList_getEntryTokenA(token8, "ab,,c", ",", "\"", 1), kError);
 }
 
 TEST(QvStringAsList, WildcardMembers) {
@@ -295,9 +298,9 @@ TEST(QvStringAsList, WildcardMembers) {
       {u"W[0-9]", u"W7", QVSTRING_WILDCARD_Sets, true, true, 0, true, 0},
       // An invalid regular expression: passed over without a member pointer, reported with one.
       {u"([, ABC", u"ABC", QVSTRING_WILDCARD_PerlRegEx, true, false, 0, true, -1},
-      {u"([, ABC", u"ABC", QVSTRING_WILDCARD_PerlRegEx, true, true, 32768, false, 0},
-      {u"ABC, ([", u"Q", QVSTRING_WILDCARD_PerlRegEx, true, false, 32768, false, -1},  // the last status
-      {u"", u"Q", QVSTRING_WILDCARD_Simple, true, true, 32768, false, -1},
+      {u"([, ABC", u"ABC", QVSTRING_WILDCARD_PerlRegEx, true, true, kError, false, 0},
+      {u"ABC, ([", u"Q", QVSTRING_WILDCARD_PerlRegEx, true, false, kError, false, -1},  // the last status
+      {u"", u"Q", QVSTRING_WILDCARD_Simple, true, true, kError, false, -1},
   };
   for (Case const& c : cases) {
     std::string label = narrow(c.list) + " / " + narrow(c.text);
@@ -315,7 +318,7 @@ TEST(QvStringAsList, WildcardMembers) {
   bool matched = true;
   EXPECT_EQ(qvStringAsList_matchWithWildcards(&matched, nullptr, nullptr, u"a", QVSTRING_WILDCARD_Simple, nullptr,
                                               nullptr, nullptr, kComma, kQuote, true),
-            32768);
+            kError);
   EXPECT_TRUE(matched);  // not written
 
   WCharCP member = nullptr;
@@ -394,9 +397,9 @@ TEST(QvStringAsList, ProcessesMembers) {
   seen.clear();
   EXPECT_EQ(qvStringAsList_processMembers(collect, u"a,b,c", kComma, &seen, 1), 99);
   EXPECT_EQ(seen.size(), 2u);
-  EXPECT_EQ(qvStringAsList_processMembers(collect, u"", kComma, &seen, 1), 32768);
-  EXPECT_EQ(qvStringAsList_processMembers(nullptr, u"a", kComma, &seen, 1), 32768);
-  EXPECT_EQ(qvStringAsList_processMembersExt(collect, u",,", kComma, kQuote, 0, &seen, 1), 32768);
+  EXPECT_EQ(qvStringAsList_processMembers(collect, u"", kComma, &seen, 1), kError);
+  EXPECT_EQ(qvStringAsList_processMembers(nullptr, u"a", kComma, &seen, 1), kError);
+  EXPECT_EQ(qvStringAsList_processMembersExt(collect, u",,", kComma, kQuote, 0, &seen, 1), kError);
   // A member of 1024 characters or more needs a heap buffer.
   const std::u16string longMember(1500, u'q');
   seen.clear();

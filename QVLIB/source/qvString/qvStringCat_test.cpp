@@ -6,6 +6,9 @@
 #include <string>
 
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -44,8 +47,8 @@ TEST(QvStringCat, SizedKeepsAtMostNCharacters) {
     EXPECT_EQ(std::u16string(wide), std::u16string(c.expect, c.expect + std::strlen(c.expect)));
   }
   WChar buf[4] = u"a";
-  EXPECT_EQ(qvStringCat_sized(buf, nullptr, 3), 32768);
-  EXPECT_EQ(qvStringCat_sized(buf, u"b", 0), 32768);
+  EXPECT_EQ(qvStringCat_sized(buf, nullptr, 3), kError);
+  EXPECT_EQ(qvStringCat_sized(buf, u"b", 0), kError);
 }
 
 TEST(QvStringCat, SizedVFormatsThroughTheWorkArea) {
@@ -82,8 +85,8 @@ TEST(QvStringCat, SizedVFormatsThroughTheWorkArea) {
   EXPECT_EQ(qvStringCat_sizedVA(narrow, 30, 5, "%s", "12345"), 5);
   EXPECT_STREQ(narrow, "1234");
 
-  EXPECT_EQ(qvStringCat_sizedV(nullptr, 5, 5, u"%d", 1), 32768);
-  EXPECT_EQ(qvStringCat_sizedV(wide, 0, 5, u"%d", 1), 32768);
+  EXPECT_EQ(qvStringCat_sizedV(nullptr, 5, 5, u"%d", 1), kError);
+  EXPECT_EQ(qvStringCat_sizedV(wide, 0, 5, u"%d", 1), kError);
   EXPECT_EQ(sizedVAListOf(nullptr, 5, 5, "%d", 1), 0);
   dlmSystem_failAllocationsAfter(0);
   wide[0] = u'\0';

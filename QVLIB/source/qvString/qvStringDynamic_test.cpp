@@ -6,6 +6,9 @@
 #include <string>
 
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -25,14 +28,14 @@ TEST(QvStringDynamic, PlainAppends) {
   EXPECT_EQ(qvStringDynamic_addW(&text, u"cd"), 0);
   EXPECT_EQ(qvStringDynamic_add(&text, text + 1), 0);  // an addition inside the text itself
   EXPECT_EQ(textOf(text), u"abcdbcd");
-  EXPECT_EQ(qvStringDynamic_add(&text, nullptr), 32768);
-  EXPECT_EQ(qvStringDynamic_add(nullptr, u"x"), 32768);
+  EXPECT_EQ(qvStringDynamic_add(&text, nullptr), kError);
+  EXPECT_EQ(qvStringDynamic_add(nullptr, u"x"), kError);
   EXPECT_EQ(qvStringDynamic_free(&text), 0);
   EXPECT_EQ(text, nullptr);
-  EXPECT_EQ(qvStringDynamic_free(&text), 32768);
+  EXPECT_EQ(qvStringDynamic_free(&text), kError);
 
   char* narrow = nullptr;
-  EXPECT_EQ(qvStringDynamic_addA(&narrow, ""), 32768);  // refused, nothing created
+  EXPECT_EQ(qvStringDynamic_addA(&narrow, ""), kError);  // refused, nothing created
   EXPECT_EQ(narrow, nullptr);
   EXPECT_EQ(qvStringDynamic_addA(&narrow, "x"), 0);
   EXPECT_STREQ(narrow, "x");
@@ -46,7 +49,7 @@ TEST(QvStringDynamic, AHeapFailureGivesTheTextUp) {
   WCharP text = nullptr;
   ASSERT_EQ(qvStringDynamic_add(&text, u"kept so far"), 0);
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvStringDynamic_add(&text, u"more"), 32768);
+  EXPECT_EQ(qvStringDynamic_add(&text, u"more"), kError);
   EXPECT_EQ(text, nullptr);
   dlmSystem_failAllocationsAfter(-1);
   ASSERT_EQ(qvStringDynamic_add(&text, u"again"), 0);
@@ -103,14 +106,14 @@ TEST(QvStringDynamic, FormattedAppendsOfAnyLength) {
   EXPECT_EQ(qvStringDynamic_addV(&text, u"%s", p510.c_str()), 0);
   qvStringDynamic_free(&text);
   dlmSystem_failAllocationsAfter(1);
-  EXPECT_EQ(qvStringDynamic_addV(&text, u"%s", p511.c_str()), 32768);
+  EXPECT_EQ(qvStringDynamic_addV(&text, u"%s", p511.c_str()), kError);
   EXPECT_EQ(text, nullptr);
   dlmSystem_failAllocationsAfter(-1);
 
   EXPECT_EQ(qvStringDynamic_addV(&text, u"%s", u""), 0);  // formats to nothing: stays null
   EXPECT_EQ(text, nullptr);
-  EXPECT_EQ(qvStringDynamic_addV(&text, u""), 32768);
-  EXPECT_EQ(qvStringDynamic_addV(&text, nullptr), 32768);
+  EXPECT_EQ(qvStringDynamic_addV(&text, u""), kError);
+  EXPECT_EQ(qvStringDynamic_addV(&text, nullptr), kError);
   EXPECT_EQ(qvStringDynamic_addV(&text, u"%d-%s", 7, u"x"), 0);
   EXPECT_EQ(textOf(text), u"7-x");
   qvStringDynamic_free(&text);
@@ -128,7 +131,7 @@ TEST(QvStringDynamic, SizedFormattedAppendCutsAtNPlus255) {
   WCharP text = nullptr;
   EXPECT_EQ(qvStringDynamic_addVSized(&text, u"%s", 10, chunk.c_str()), 0);
   EXPECT_EQ(textOf(text).size(), 265u);
-  EXPECT_EQ(qvStringDynamic_addVSized(&text, u"%s", 10, u""), 32768);
+  EXPECT_EQ(qvStringDynamic_addVSized(&text, u"%s", 10, u""), kError);
   qvStringDynamic_free(&text);
 }
 
@@ -162,7 +165,7 @@ TEST(QvStringDynamic, ListMembersWithSeparatorsAndCapitals) {
   }
   EXPECT_EQ(qvStringDynamic_listAppendExtV(&text, u",", nullptr, true, u""), 0);
   EXPECT_EQ(text, nullptr);
-  EXPECT_EQ(qvStringDynamic_listAppendCore(&text, u",", nullptr, true, nullptr), 32768);
+  EXPECT_EQ(qvStringDynamic_listAppendCore(&text, u",", nullptr, true, nullptr), kError);
 
   // A member longer than the work area is cut to it.
   std::u16string huge(9000, u'h');
@@ -202,7 +205,7 @@ TEST(QvStringDynamic, JoinWithSeparatorDoesNotDoubleTheSeam) {
     qvStringDynamic_free(&text);
   }
   WCharP text = nullptr;
-  EXPECT_EQ(qvStringDynamic_listJoinWithSeparator(&text, u"a", nullptr, u","), 32768);
+  EXPECT_EQ(qvStringDynamic_listJoinWithSeparator(&text, u"a", nullptr, u","), kError);
   EXPECT_EQ(text, nullptr);
 }
 
@@ -232,12 +235,12 @@ TEST(QvStringDynamic, NullEndedArrays) {
   ASSERT_EQ(qvStringDynamic_arrayGetSize(array), 3);
   EXPECT_EQ(textOf(array[2]), u"three");
   EXPECT_EQ(array[3], nullptr);
-  EXPECT_EQ(qvStringDynamic_arrayAdd(&array, nullptr), 32768);
-  EXPECT_EQ(qvStringDynamic_arrayFree(&array), 32768);  // always 32768
+  EXPECT_EQ(qvStringDynamic_arrayAdd(&array, nullptr), kError);
+  EXPECT_EQ(qvStringDynamic_arrayFree(&array), kError);  // always 32768
   EXPECT_EQ(array, nullptr);
 
   qvStringDynamic_arrayAdd(&array, u"first");
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvStringDynamic_arrayAdd(&array, u"second"), 32768);
+  EXPECT_EQ(qvStringDynamic_arrayAdd(&array, u"second"), kError);
   EXPECT_EQ(array, nullptr);  // given up with its texts
 }

@@ -16,6 +16,9 @@
 #include "qvString/qvStringAsList.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -44,8 +47,8 @@ TEST(QvStringFixed, AppendsMembers) {
   std::u16string longMember(1500, u'm');
   qvStringFixed_listAppend(list, u"%s", longMember.c_str());
   EXPECT_EQ(std::u16string(list), u"M" + std::u16string(1022, u'm'));
-  EXPECT_EQ(qvStringFixed_listAppend(nullptr, u"x"), 32768);
-  EXPECT_EQ(qvStringFixed_listAppendExt(list, u",", true, nullptr), 32768);
+  EXPECT_EQ(qvStringFixed_listAppend(nullptr, u"x"), kError);
+  EXPECT_EQ(qvStringFixed_listAppendExt(list, u",", true, nullptr), kError);
 
   char list8[64] = "";
   EXPECT_EQ(qvStringFixed_listAppendA(list8, "%s", "level"), 0);
@@ -86,7 +89,7 @@ TEST(QvStringFixed, AppendsWithinASizeCuttingWholeMembers) {
   EXPECT_STREQ(list8, "1, 2, 3");
   EXPECT_EQ(qvStringFixed_listAppendAExtN(list8, ",", false, "%d", 12, 8, 7), 0);
   EXPECT_STREQ(list8, "1, 2, 3,7");
-  EXPECT_EQ(qvStringFixed_listAppendN(nullptr, u"%s", 10, 8, u"x"), 32768);
+  EXPECT_EQ(qvStringFixed_listAppendN(nullptr, u"%s", 10, 8, u"x"), kError);
 }
 
 TEST(QvStringFixed, IntegerListsInCompressedRangeForm) {
@@ -114,8 +117,8 @@ TEST(QvStringFixed, IntegerListsInCompressedRangeForm) {
     EXPECT_EQ(qvStringFixed_listFormatNumericRangeA(list8, c.low, c.high), 0);
     EXPECT_EQ(std::string(list8), narrow(c.result)) << narrow(c.list);
   }
-  EXPECT_EQ(qvStringFixed_listFormatNumericRange(nullptr, 0, 0), 32768);
-  EXPECT_EQ(qvStringFixed_listFormatNumericRangeA(nullptr, 0, 0), 32768);
+  EXPECT_EQ(qvStringFixed_listFormatNumericRange(nullptr, 0, 0), kError);
+  EXPECT_EQ(qvStringFixed_listFormatNumericRangeA(nullptr, 0, 0), kError);
   // Without a mask the list stays as it is.
   HostHeapBalance heap;
   WChar list[16] = u"5, 3, 4";
@@ -178,9 +181,9 @@ TEST(QvStringFixed, MixedListsOfNumbersAndNames) {
   WChar list[16] = u" , ";
   EXPECT_EQ(qvStringFixed_listFormatAlphaNumericRange(list, 0, 10, true, false, 15), 0);
   EXPECT_EQ(std::u16string(list), u" , ");  // nothing to rewrite: left as it is
-  EXPECT_EQ(qvStringFixed_listFormatAlphaNumericRange(list, -1, 10, true, false, 15), 32768);
-  EXPECT_EQ(qvStringFixed_listFormatAlphaNumericRange(list, 10, 10, true, false, 15), 32768);
-  EXPECT_EQ(qvStringFixed_listFormatAlphaNumericRange(nullptr, 0, 10, true, false, 15), 32768);
+  EXPECT_EQ(qvStringFixed_listFormatAlphaNumericRange(list, -1, 10, true, false, 15), kError);
+  EXPECT_EQ(qvStringFixed_listFormatAlphaNumericRange(list, 10, 10, true, false, 15), kError);
+  EXPECT_EQ(qvStringFixed_listFormatAlphaNumericRange(nullptr, 0, 10, true, false, 15), kError);
 }
 
 TEST(QvStringFixed, ReadsRealRanges) {
@@ -213,7 +216,7 @@ TEST_F(RealRanges, AddsRealRangeMembers) {
   list[0] = 0;
   EXPECT_EQ(qvStringFixed_listAddDoubleRange(list, 1e100, 1e100, 2, false), 0);
   EXPECT_EQ(std::u16string(list).size(), 63u);  // a bound has at most 63 characters
-  EXPECT_EQ(qvStringFixed_listAddDoubleRange(nullptr, 1, 2, 1, false), 32768);
+  EXPECT_EQ(qvStringFixed_listAddDoubleRange(nullptr, 1, 2, 1, false), kError);
 
   HostHeapBalance heap;
   WCharP grown = nullptr;
@@ -221,7 +224,7 @@ TEST_F(RealRanges, AddsRealRangeMembers) {
   EXPECT_EQ(qvStringAsList_dynamicAddDoubleRange(&grown, 1.5, 3, 2, false), 0);
   EXPECT_EQ(std::u16string(grown), u"2.0, 1.5-3.0");
   qvStringDynamic_free(&grown);
-  EXPECT_EQ(qvStringAsList_dynamicAddDoubleRange(nullptr, 1, 2, 1, false), 32768);
+  EXPECT_EQ(qvStringAsList_dynamicAddDoubleRange(nullptr, 1, 2, 1, false), kError);
 }
 
 TEST_F(RealRanges, NormalisesRealRangeLists) {
@@ -378,7 +381,7 @@ TEST_F(WorkingUnitRanges, NormalisesAndScalesWorkingUnitLists) {
 TEST_F(WorkingUnitRanges, WorkingUnitsNeedAnActiveModel) {
   dgnHost_resetSession();
   WChar list[64] = u"1";
-  EXPECT_EQ(qvStringFixed_listAddDoubleRange(list, 25000, 25000, 6, true), 32768);
+  EXPECT_EQ(qvStringFixed_listAddDoubleRange(list, 25000, 25000, 6, true), kError);
   EXPECT_EQ(std::u16string(list), u"1");
 }
 

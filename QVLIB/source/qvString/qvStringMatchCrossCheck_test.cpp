@@ -15,6 +15,9 @@
 #include "nlRegex.h"
 #include "qvString/qvStringMatch.h"
 #include "qvStringMatchReference_test.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -120,7 +123,7 @@ TEST(QvStringMatchCrossCheck, ExpressionLevelsAgreeWithTheNarrowMatcher) {
         char* text8 = nlRegex_toUtf8(text.c_str());
         ASSERT_NE(pattern8, nullptr);
         const int expectedStatus =
-            text8 ? qvStringMatch_withWildcardsA(&expected, pattern8, text8, level, caseSensitive) : 32768;
+            text8 ? qvStringMatch_withWildcardsA(&expected, pattern8, text8, level, caseSensitive) : kError;
         nlRegex_freeUtf8(pattern8);
         nlRegex_freeUtf8(text8);
         const int status = qvStringMatch_withWildcards(&actual, patterns + patternAt, texts + textAt, level, caseSensitive);

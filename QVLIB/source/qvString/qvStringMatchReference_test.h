@@ -12,12 +12,13 @@
 #include "host/text/HostAlloc.h"
 #include "host/text/HostTypes.h"
 #include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTextCore.h"
 
 namespace qvStringMatchReference {
 
-constexpr int kMatchError = 32768;
+constexpr int kMatchError = qv::kError;
 // Set contents, alternatives and the text prefixes tried for them hold at most this many
 // characters (fixed buffers of one more).
 constexpr size_t kSetChars = 255;

@@ -15,6 +15,9 @@
 #include "platform/rt_convert.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -191,11 +194,11 @@ TEST(QvStringToken, GetAfterPrefix) {
   WChar rest[8];
   EXPECT_EQ(qvStringToken_getAfterPrefixN(rest, u"PD=0.5", u"pd=", false, 7), 0);
   EXPECT_EQ(std::u16string(rest), u"0.5");
-  EXPECT_EQ(qvStringToken_getAfterPrefixN(rest, u"PD=0.5", u"pd=", true, 7), 32768);
+  EXPECT_EQ(qvStringToken_getAfterPrefixN(rest, u"PD=0.5", u"pd=", true, 7), kError);
   EXPECT_EQ(qvStringToken_getAfterPrefixN(rest, u"pd=0.5", u"pd=", true, 2), 0);
   EXPECT_EQ(std::u16string(rest), u"0.");
   EXPECT_EQ(qvStringToken_getAfterPrefixN(nullptr, u"pd=0.5", u"pd=", true, 7), 0);
-  EXPECT_EQ(qvStringToken_getAfterPrefixN(rest, nullptr, u"pd=", true, 7), 32768);
+  EXPECT_EQ(qvStringToken_getAfterPrefixN(rest, nullptr, u"pd=", true, 7), kError);
 }
 
 // The CSV writers enclose a field whenever an RFC 4180 reader needs it.

@@ -1,9 +1,12 @@
 #include "qvString/qvStringTruncate.h"
+#include "qvStatus/qvStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+using qv::kError;
 
 TEST(QvStringTruncate, SimpleCutsAtTheAlignedPlace) {
   struct Case {
@@ -100,11 +103,11 @@ TEST(QvStringTruncate, AtRightSeparatorRemovesWholeMembers) {
   WChar list[] = u"one;two;three";
   EXPECT_EQ(qvStringTruncate_atRightSeparator(list, u';', 10), 0);
   EXPECT_EQ(std::u16string(list), u"one;two...");
-  EXPECT_EQ(qvStringTruncate_atRightSeparatorExt(nullptr, u"...", u',', 10, nullptr), 32768);
-  EXPECT_EQ(qvStringTruncate_atRightSeparatorExt(list, u"...", u',', 3, nullptr), 32768);
+  EXPECT_EQ(qvStringTruncate_atRightSeparatorExt(nullptr, u"...", u',', 10, nullptr), kError);
+  EXPECT_EQ(qvStringTruncate_atRightSeparatorExt(list, u"...", u',', 3, nullptr), kError);
 
   char fits[] = "a,b";
-  EXPECT_EQ(qvStringTruncate_atRightSeparatorAExt(fits, "...", ',', 5, nullptr), 32768);
+  EXPECT_EQ(qvStringTruncate_atRightSeparatorAExt(fits, "...", ',', 5, nullptr), kError);
   char narrow[] = "red,green,blue,yellow";
   EXPECT_EQ(qvStringTruncate_atRightSeparatorAExt(narrow, "...", ',', 16, nullptr), 0);
   EXPECT_STREQ(narrow, "red,green...");

@@ -9,6 +9,9 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -80,7 +83,7 @@ TEST(QvString, TrimsQuotesAndUnderscores) {
   EXPECT_EQ(qvString_spaceToUnderscore(spaced), 0);
   EXPECT_EQ(std::u16string(spaced), u"a_b__c");
   WChar empty[] = u"";
-  EXPECT_EQ(qvString_spaceToUnderscore(empty), 32768);
+  EXPECT_EQ(qvString_spaceToUnderscore(empty), kError);
   char spacedA[] = "x y";
   EXPECT_EQ(qvString_spaceToUnderscoreA(spacedA), 0);
   EXPECT_STREQ(spacedA, "x_y");
@@ -124,8 +127,8 @@ TEST(QvString, ReplaceChars) {
   qvString_replaceChars(same, same, u".", u"", false);
   EXPECT_EQ(std::u16string(same), u"ab");
   WChar dst[4] = u"old";
-  EXPECT_EQ(qvString_replaceChars(dst, u"", u"a", u"b", false), 32768);
-  EXPECT_EQ(qvString_replaceChars(nullptr, u"a", u"a", u"b", false), 32768);
+  EXPECT_EQ(qvString_replaceChars(dst, u"", u"a", u"b", false), kError);
+  EXPECT_EQ(qvString_replaceChars(nullptr, u"a", u"a", u"b", false), kError);
 
   // Beyond 768 characters of output the work area comes from the host heap.
   std::u16string longText(300, u'x');
@@ -133,7 +136,7 @@ TEST(QvString, ReplaceChars) {
   EXPECT_EQ(qvString_replaceChars(out.data(), longText.c_str(), u"x", u"abc", false), 0);
   EXPECT_EQ(std::u16string(out.c_str()).size(), 900u);
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvString_replaceChars(out.data(), longText.c_str(), u"x", u"abc", false), 32768);
+  EXPECT_EQ(qvString_replaceChars(out.data(), longText.c_str(), u"x", u"abc", false), kError);
   EXPECT_EQ(std::u16string(out.c_str()).size(), 900u);  // dst unchanged
 
   char narrow[16];
@@ -155,8 +158,8 @@ TEST(QvString, ReplaceString) {
       {u"a.b.c", u".", u"::", 100, true, 0, u"a::b::c"},
       {u"aXbxc", u"x", u"-", 100, false, 0, u"a-b-c"},
       {u"aXbxc", u"x", u"-", 100, true, 0, u"aXb-c"},
-      {u"abc", u"q", u"-", 100, true, 32768, u"abc"},
-      {u"ab", u"abc", u"-", 100, true, 32768, u"ab"},  // find longer than the source
+      {u"abc", u"q", u"-", 100, true, kError, u"abc"},
+      {u"ab", u"abc", u"-", 100, true, kError, u"ab"},  // find longer than the source
       {u"aaaa", u"a", u"bb", 5, true, 0, u"bbbbb"},   // cut to n
   };
   for (const Case& c : cases) {
@@ -168,10 +171,10 @@ TEST(QvString, ReplaceString) {
   EXPECT_EQ(qvString_replaceStringA(narrow, "One one", "ONE", "2", 15, false), 0);
   EXPECT_STREQ(narrow, "2 2");
   WChar dst[8] = u"keep";
-  EXPECT_EQ(qvString_replaceString(dst, u"abc", u"b", nullptr, 7, true), 32768);
+  EXPECT_EQ(qvString_replaceString(dst, u"abc", u"b", nullptr, 7, true), kError);
   EXPECT_EQ(std::u16string(dst), u"keep");
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvString_replaceString(dst, u"abc", u"b", u"x", 7, true), 32768);
+  EXPECT_EQ(qvString_replaceString(dst, u"abc", u"b", u"x", 7, true), kError);
   EXPECT_EQ(std::u16string(dst), u"keep");
 }
 
@@ -180,9 +183,9 @@ TEST(QvString, ReplaceOnceAndIterative) {
   EXPECT_EQ(qvString_replaceStringOnce(dst, u"a-b-c", u"-", u"+", 10, true), 0);
   EXPECT_EQ(std::u16string(dst), u"a+b-c");
   // The result would have 6 characters, not fewer than n: the source is kept.
-  EXPECT_EQ(qvString_replaceStringOnce(dst, u"a-b-c", u"-", u"++", 6, true), 32768);
+  EXPECT_EQ(qvString_replaceStringOnce(dst, u"a-b-c", u"-", u"++", 6, true), kError);
   EXPECT_EQ(std::u16string(dst), u"a-b-c");
-  EXPECT_EQ(qvString_replaceStringOnce(dst, u"ab", u"abc", u"x", 10, true), 32768);
+  EXPECT_EQ(qvString_replaceStringOnce(dst, u"ab", u"abc", u"x", 10, true), kError);
 
   EXPECT_EQ(qvString_replaceIterative(dst, u"aaaa", u"aa", u"b", 15, true), 0);
   EXPECT_EQ(std::u16string(dst), u"bb");
@@ -201,7 +204,7 @@ TEST(QvString, ReplaceOnceAndIterative) {
       {u"a", u"a", true}, {u"a", u"A", false}, {u"a", u"ba", true}, {u"a", u"bA", false}, {u"", u"x", true},
   };
   for (const Refusal& r : refusals) {
-    EXPECT_EQ(qvString_replaceIterative(kept, u"banana", r.find, r.replacement, 15, r.caseSensitive), 32768);
+    EXPECT_EQ(qvString_replaceIterative(kept, u"banana", r.find, r.replacement, 15, r.caseSensitive), kError);
     EXPECT_EQ(std::u16string(kept), u"untouched");
   }
 }
@@ -261,10 +264,10 @@ TEST(QvStringComposite, BitMaskListsBothWays) {
   uint8_t mask[1];
   ASSERT_EQ(qvString_buildBitMaskFromString(mask, u"1,2,3,5", 1, 1), 0);
   EXPECT_EQ(mask[0], 0x17);  // value v is bit v - offset, lowest bit first
-  EXPECT_EQ(qvString_buildBitMaskFromString(nullptr, u"1", 1, 0), 32768);
-  EXPECT_EQ(qvString_buildBitMaskFromString(mask, nullptr, 1, 0), 32768);
+  EXPECT_EQ(qvString_buildBitMaskFromString(nullptr, u"1", 1, 0), kError);
+  EXPECT_EQ(qvString_buildBitMaskFromString(mask, nullptr, 1, 0), kError);
   WChar list[8];
-  EXPECT_EQ(qvString_buildStringFromBitMask(list, nullptr, 1, 0), 32768);
+  EXPECT_EQ(qvString_buildStringFromBitMask(list, nullptr, 1, 0), kError);
 }
 
 TEST(QvStringComposite, SplitsVersionNumbers) {
@@ -280,10 +283,10 @@ TEST(QvStringComposite, SplitsVersionNumbers) {
   EXPECT_EQ(qvString_splitVersionNumber(u"00000000000000042.1", u".", &major, &minor, nullptr), 0);
   EXPECT_EQ(major, 0);
   EXPECT_EQ(minor, 1);
-  EXPECT_EQ(qvString_splitVersionNumber(u"", u".", &major, &minor, &build), 32768);
+  EXPECT_EQ(qvString_splitVersionNumber(u"", u".", &major, &minor, &build), kError);
   EXPECT_EQ(major + minor + build, 0);  // zeroed first
-  EXPECT_EQ(qvString_splitVersionNumber(u"1.2", nullptr, &major, &minor, &build), 32768);
-  EXPECT_EQ(qvString_splitVersionNumber(u"1.2", u".", nullptr, &minor, &build), 32768);
+  EXPECT_EQ(qvString_splitVersionNumber(u"1.2", nullptr, &major, &minor, &build), kError);
+  EXPECT_EQ(qvString_splitVersionNumber(u"1.2", u".", nullptr, &minor, &build), kError);
 }
 
 TEST(QvStringComposite, GroupsTheDigitsOfNumbers) {
@@ -347,10 +350,10 @@ TEST(QvStringComposite, BuildsMailLinks) {
   std::vector<WChar> link(2048);
   EXPECT_EQ(qvString_buildMailTo(link.data(), 2047, nullptr, nullptr, nullptr, subject.c_str(), nullptr), 0);
   EXPECT_EQ(std::u16string(link.data()), u"mailto:?subject=" + std::u16string(1021, u'a') + u"&");
-  EXPECT_EQ(qvString_buildMailTo(nullptr, 10, u"a@b.c", nullptr, nullptr, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvString_buildMailTo(nullptr, 10, u"a@b.c", nullptr, nullptr, nullptr, nullptr), kError);
   WChar untouched[16] = u"untouched";
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvString_buildMailTo(untouched, 15, u"a@b.c", nullptr, nullptr, u"Hi", nullptr), 32768);
+  EXPECT_EQ(qvString_buildMailTo(untouched, 15, u"a@b.c", nullptr, nullptr, u"Hi", nullptr), kError);
   dlmSystem_failAllocationsAfter(-1);
   EXPECT_EQ(std::u16string(untouched), u"untouched");
 }
@@ -410,10 +413,10 @@ TEST_F(WorkingUnits, DistancesAsWorkingUnitText) {
   EXPECT_EQ(qvString_toUors(&uors, u"0:2:5", true), 0);
   EXPECT_DOUBLE_EQ(uors, 0.0025);
   uors = 7;
-  EXPECT_EQ(qvString_toUors(&uors, u"wide", false), 32768);
+  EXPECT_EQ(qvString_toUors(&uors, u"wide", false), kError);
   EXPECT_EQ(uors, 7);
-  EXPECT_EQ(qvString_toUors(nullptr, u"1", false), 32768);
-  EXPECT_EQ(qvString_toUors(&uors, nullptr, false), 32768);
+  EXPECT_EQ(qvString_toUors(nullptr, u"1", false), kError);
+  EXPECT_EQ(qvString_toUors(&uors, nullptr, false), kError);
 }
 
 TEST_F(WorkingUnits, ResolutionUnitsInTheThreeFormats) {
@@ -439,10 +442,10 @@ TEST_F(WorkingUnits, ResolutionUnitsInTheThreeFormats) {
   EXPECT_EQ(std::u16string(text), u"45:0");
   EXPECT_EQ(qvString_uorToWorkingUnit(text, 5, 2, 0), 0);  // 5 UORs: an inch and 2.46 UORs
   EXPECT_EQ(std::u16string(text), u"0:1:2");
-  EXPECT_EQ(qvString_uorToWorkingUnit(text, 1, 3, 0), 32768);
-  EXPECT_EQ(qvString_uorToWorkingUnit(text, 1, -1, 0), 32768);
-  EXPECT_EQ(qvString_uorToWorkingUnit(nullptr, 1, 0, 0), 32768);
-  EXPECT_EQ(qvString_uorToWorkingUnit(text, 1e300, 0, 2), 32768);  // longer than 255 characters
+  EXPECT_EQ(qvString_uorToWorkingUnit(text, 1, 3, 0), kError);
+  EXPECT_EQ(qvString_uorToWorkingUnit(text, 1, -1, 0), kError);
+  EXPECT_EQ(qvString_uorToWorkingUnit(nullptr, 1, 0, 0), kError);
+  EXPECT_EQ(qvString_uorToWorkingUnit(text, 1e300, 0, 2), kError);  // longer than 255 characters
   EXPECT_EQ(text[0], 0);
 }
 
@@ -452,8 +455,8 @@ TEST_F(WorkingUnits, NothingInWorkingUnitsWithoutAModel) {
   qvString_fromUors(text, 12345, false, 2);
   EXPECT_EQ(text[0], 0);
   double uors = 7;
-  EXPECT_EQ(qvString_toUors(&uors, u"1", false), 32768);
-  EXPECT_EQ(qvString_uorToWorkingUnit(text, 12345, 1, 1), 32768);
+  EXPECT_EQ(qvString_toUors(&uors, u"1", false), kError);
+  EXPECT_EQ(qvString_uorToWorkingUnit(text, 12345, 1, 1), kError);
   EXPECT_EQ(qvString_uorToWorkingUnit(text, 12345, 0, 1), 0);  // the value alone needs no model
   EXPECT_EQ(std::u16string(text), u"12345.0");
 }

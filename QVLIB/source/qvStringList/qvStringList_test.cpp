@@ -11,6 +11,9 @@
 #include "host/testing/DgnFixture.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvFileTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -100,10 +103,10 @@ TEST_F(StringListTest, MemberWrappersPassTheHostThroughAndRefuseBadArguments) {
 
   EXPECT_EQ(-725, qvStringList_setMember(nullptr, 0, u"x", nullptr));
   EXPECT_EQ(-725, qvStringList_setMemberW(nullptr, 0, u"x", nullptr));
-  EXPECT_EQ(32768, qvStringList_getInfoField(nullptr, l, 0, 0));
-  EXPECT_EQ(32768, qvStringList_getInfoField(&value, nullptr, 0, 0));
-  EXPECT_EQ(32768, qvStringList_setInfoField(l, 0, -1, 5));
-  EXPECT_EQ(32768, qvStringList_setInfoField(nullptr, 0, 0, 5));
+  EXPECT_EQ(kError, qvStringList_getInfoField(nullptr, l, 0, 0));
+  EXPECT_EQ(kError, qvStringList_getInfoField(&value, nullptr, 0, 0));
+  EXPECT_EQ(kError, qvStringList_setInfoField(l, 0, -1, 5));
+  EXPECT_EQ(kError, qvStringList_setInfoField(nullptr, 0, 0, 5));
   EXPECT_NE(0, qvStringList_getInfoField(&value, l, 0, 2));  // the host refuses a field past the count
 }
 
@@ -144,9 +147,9 @@ TEST_F(StringListTest, ListsFromPathsWithNamesBareNamesAndTheDefault) {
   EXPECT_EQ(textsOf(fallback), (Texts{u"(default)"}));
 
   StringListP untouched = nullptr;
-  EXPECT_EQ(32768, qvStringList_createFromPath(&untouched, u"", u"x", false));
-  EXPECT_EQ(32768, qvStringList_createFromPath(&untouched, nullptr, u"x", false));
-  EXPECT_EQ(32768, qvStringList_createFromPath(nullptr, pattern.c_str(), u"x", false));
+  EXPECT_EQ(kError, qvStringList_createFromPath(&untouched, u"", u"x", false));
+  EXPECT_EQ(kError, qvStringList_createFromPath(&untouched, nullptr, u"x", false));
+  EXPECT_EQ(kError, qvStringList_createFromPath(nullptr, pattern.c_str(), u"x", false));
   EXPECT_EQ(untouched, nullptr);
 }
 
@@ -189,9 +192,9 @@ TEST_F(StringListTest, DuplicateRowsAreRemovedByColumnWithAndWithoutCase) {
     EXPECT_EQ(0, qvStringList_deleteDuplicates(l, c.caseSensitive, c.column, c.columns, c.firstRow)) << c.what;
     EXPECT_EQ(textsOf(l), c.expected) << c.what;
   }
-  EXPECT_EQ(32768, qvStringList_deleteDuplicates(nullptr, true, 0, 1, 0));
-  EXPECT_EQ(32768, qvStringList_deleteDuplicates(list({u"a"}), true, 0, 0, 0));
-  EXPECT_EQ(32768, qvStringList_deleteDuplicates(list({u"a", u"b"}), true, 2, 2, 0));
+  EXPECT_EQ(kError, qvStringList_deleteDuplicates(nullptr, true, 0, 1, 0));
+  EXPECT_EQ(kError, qvStringList_deleteDuplicates(list({u"a"}), true, 0, 0, 0));
+  EXPECT_EQ(kError, qvStringList_deleteDuplicates(list({u"a", u"b"}), true, 2, 2, 0));
 }
 
 // --- file expansion -------------------------------------------------------------------------------
@@ -204,7 +207,7 @@ TEST_F(StringListTest, FilePatternsBecomeTheFilesTheyFind) {
   std::u16string folders = win("d1") + u"\\;" + win("d2") + u"\\";
 
   StringListP l = list({u"*.txt", u"nothing.*", win("own\\*.cel")});
-  EXPECT_EQ(32768, qvStringList_expandFiles(l, folders.c_str(), 1, 0, QVFILE_FIND_Files, false));
+  EXPECT_EQ(kError, qvStringList_expandFiles(l, folders.c_str(), 1, 0, QVFILE_FIND_Files, false));
   EXPECT_EQ(textsOf(l), (Texts{win("d1\\a.txt"), win("d1\\b.txt"), win("d2\\c.txt"), u"nothing.*",
                                win("own\\z.cel")}));
 
@@ -235,11 +238,11 @@ TEST_F(StringListTest, CellsOfALibraryAreAppendedAsSortedRows) {
   EXPECT_EQ(0, qvStringList_getCells(names, win("cells.cel").c_str(), 1, false, false));
   EXPECT_EQ(textsOf(names), (Texts{u"ARROW", u"DOOR", u"WINDOW"}));
 
-  EXPECT_EQ(32768, qvStringList_getCells(names, u"", 1, true, true));
-  EXPECT_EQ(32768, qvStringList_getCells(names, nullptr, 1, true, true));
+  EXPECT_EQ(kError, qvStringList_getCells(names, u"", 1, true, true));
+  EXPECT_EQ(kError, qvStringList_getCells(names, nullptr, 1, true, true));
   EXPECT_EQ(dlgHost_shownCount(), 0);
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  EXPECT_EQ(32768, qvStringList_getCells(names, win("missing.cel").c_str(), 1, true, true));
+  EXPECT_EQ(kError, qvStringList_getCells(names, win("missing.cel").c_str(), 1, true, true));
   EXPECT_EQ(dlgHost_shownCount(), 1);
   EXPECT_EQ(textsOf(names), (Texts{u"ARROW", u"DOOR", u"WINDOW"}));
 }
@@ -268,9 +271,9 @@ TEST_F(StringListTest, ExportWritesSeparatorsWidthsBlanksAndQuotes) {
 
   QVTextFile file;
   ASSERT_EQ(0, qvTextFile_open(&file, win("bad.txt").c_str(), QVTEXTFILE_MODE_Write));
-  EXPECT_EQ(32768, qvStringList_exportToTextFile(&file, l, 0, u",", nullptr));
-  EXPECT_EQ(32768, qvStringList_exportToTextFile(&file, nullptr, 1, u",", nullptr));
-  EXPECT_EQ(32768, qvStringList_exportToTextFile(nullptr, l, 1, u",", nullptr));
+  EXPECT_EQ(kError, qvStringList_exportToTextFile(&file, l, 0, u",", nullptr));
+  EXPECT_EQ(kError, qvStringList_exportToTextFile(&file, nullptr, 1, u",", nullptr));
+  EXPECT_EQ(kError, qvStringList_exportToTextFile(nullptr, l, 1, u",", nullptr));
   qvTextFile_close(&file);
 }
 
@@ -294,9 +297,9 @@ TEST_F(StringListTest, ImportSkipsCommentsAndReadsFieldsIntoRowsOrMembers) {
   QVTextFile file;
   ASSERT_EQ(0, qvTextFile_open(&file, win("in.txt").c_str(), QVTEXTFILE_MODE_Read));
   StringListP l = list({});
-  EXPECT_EQ(32768, qvStringList_importFromTextFile(&file, l, 0, u",", u"#", nullptr, u"\"", true));
-  EXPECT_EQ(32768, qvStringList_importFromTextFile(&file, nullptr, 1, u",", u"#", nullptr, u"\"", true));
-  EXPECT_EQ(32768, qvStringList_importFromTextFile(nullptr, l, 1, u",", u"#", nullptr, u"\"", true));
+  EXPECT_EQ(kError, qvStringList_importFromTextFile(&file, l, 0, u",", u"#", nullptr, u"\"", true));
+  EXPECT_EQ(kError, qvStringList_importFromTextFile(&file, nullptr, 1, u",", u"#", nullptr, u"\"", true));
+  EXPECT_EQ(kError, qvStringList_importFromTextFile(nullptr, l, 1, u",", u"#", nullptr, u"\"", true));
   qvTextFile_close(&file);
 }
 
@@ -334,10 +337,10 @@ TEST_F(StringListTest, WalksVisitMembersInOrderAndStopAtTheFirstStatus) {
   EXPECT_EQ(0, qvStringList_processMembersV(countWithPrefix, list({u"ab", u"b", u"abc"}), &count, u"ab"));
   EXPECT_EQ(count, 2);
 
-  EXPECT_EQ(32768, qvStringList_processMembersV(countWithPrefix, list({}), &count, u"ab"));
-  EXPECT_EQ(32768, qvStringList_processMembersV(countWithPrefix, nullptr, &count, u"ab"));
-  EXPECT_EQ(32768, qvStringList_processMembers(list({u"a"}), nullptr, nullptr));
-  EXPECT_EQ(32768, qvStringList_processMembers(list({}), collect, &seen));
+  EXPECT_EQ(kError, qvStringList_processMembersV(countWithPrefix, list({}), &count, u"ab"));
+  EXPECT_EQ(kError, qvStringList_processMembersV(countWithPrefix, nullptr, &count, u"ab"));
+  EXPECT_EQ(kError, qvStringList_processMembers(list({u"a"}), nullptr, nullptr));
+  EXPECT_EQ(kError, qvStringList_processMembers(list({}), collect, &seen));
 }
 
 // --- hooks and the wildcard level ------------------------------------------------------------------
@@ -393,9 +396,9 @@ TEST_F(StringListTest, ASearchAtALevelLeavesTheGlobalLevelAsItWas) {
 // Fonts of the active model, one row each with the name first; no model or no font is an error.
 TEST(QvStringListFonts, OneRowPerFontOfTheActiveModel) {
   StringListP list = mdlStringList_create(0, 0);
-  EXPECT_EQ(qvStringList_getFonts(list, 2), 32768) << "no active model";
-  EXPECT_EQ(qvStringList_getFonts(nullptr, 1), 32768);
-  EXPECT_EQ(qvStringList_getFonts(list, 0), 32768);
+  EXPECT_EQ(qvStringList_getFonts(list, 2), kError) << "no active model";
+  EXPECT_EQ(qvStringList_getFonts(nullptr, 1), kError);
+  EXPECT_EQ(qvStringList_getFonts(list, 0), kError);
 
   dgnTest::FileBuilder fb(u"fonts.dgn");
   fb.File().Tables().fonts.push_back({7, WString(u"Arial"), DgnFontType_TrueType});

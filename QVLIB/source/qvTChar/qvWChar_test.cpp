@@ -5,6 +5,9 @@
 #include <string>
 
 #include "qvTChar/qvTextTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 using qvTextTesting::HostHeapBalance;
@@ -35,11 +38,11 @@ TEST(QvWChar, CatSizedVAppendsThroughItsWorkArea) {
     EXPECT_EQ(std::u16string(buf), c.expect) << c.n << "/" << c.m;
   }
   WChar buf[8] = u"x";
-  EXPECT_EQ(qvWChar_catSizedV(nullptr, 5, 5, u"%d", 1), 32768);
-  EXPECT_EQ(qvWChar_catSizedV(buf, 0, 5, u"%d", 1), 32768);
+  EXPECT_EQ(qvWChar_catSizedV(nullptr, 5, 5, u"%d", 1), kError);
+  EXPECT_EQ(qvWChar_catSizedV(buf, 0, 5, u"%d", 1), kError);
   HostHeapBalance heap;
   dlmSystem_failAllocationsAfter(0);
-  EXPECT_EQ(qvWChar_catSizedV(buf, 5, 300, u"%d", 1), 32768);
+  EXPECT_EQ(qvWChar_catSizedV(buf, 5, 300, u"%d", 1), kError);
   EXPECT_EQ(std::u16string(buf), u"x");
 }
 

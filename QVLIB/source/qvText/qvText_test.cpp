@@ -21,6 +21,9 @@
 #include "qvText/msapiText.h"
 #include "qvText/qvTextNode.h"
 #include "qvText/qvTextStyle.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -38,7 +41,7 @@ void activateWithFonts() {
 
 TEST(qvTextFont, NamesComeFromTheModelsFontMapAndNumbersOtherwise) {
   WChar name[256] = u"junk";
-  EXPECT_EQ(qvText_getFontNameFromNum(name, 3, nullptr), 32768) << "no active model";
+  EXPECT_EQ(qvText_getFontNameFromNum(name, 3, nullptr), kError) << "no active model";
   EXPECT_EQ(std::u16string(name), u"3");
 
   activateWithFonts();
@@ -49,8 +52,8 @@ TEST(qvTextFont, NamesComeFromTheModelsFontMapAndNumbersOtherwise) {
   } cases[] = {
       {3, 0, u"Arial"},
       {1, 0, u"WORKING"},
-      {0, 32768, u"0"},
-      {65534, 32768, u"65534"},
+      {0, kError, u"0"},
+      {65534, kError, u"65534"},
   };
   for (Case const& c : cases) {
     EXPECT_EQ(qvText_getFontNameFromNum(name, c.number, mdlModelRef_getActive()), c.status) << c.number;
@@ -59,7 +62,7 @@ TEST(qvTextFont, NamesComeFromTheModelsFontMapAndNumbersOtherwise) {
     EXPECT_EQ(std::u16string(name), c.text);
   }
   EXPECT_EQ(qvText_getFontNameFromNum(name, 1, nullptr), 0) << "a null model means the active one";
-  EXPECT_EQ(qvText_getFontNameFromNum(nullptr, 1, nullptr), 32768);
+  EXPECT_EQ(qvText_getFontNameFromNum(nullptr, 1, nullptr), kError);
   char narrow[256];
   EXPECT_EQ(qvText_getFontNameFromNumA(narrow, 256, nullptr), 0);
   EXPECT_STREQ(narrow, "romans");
@@ -79,7 +82,7 @@ TEST(qvTextFont, TypesGroupsAndPresence) {
   struct Case {
     int number, status, group;
   } cases[] = {{0, 0, 0}, {255, 0, 0}, {256, 0, 1}, {1023, 0, 1}, {1024, 0, 2}, {65535, 0, 2},
-               {65536, 32768, -1}, {-1, 32768, -1}};
+               {65536, kError, -1}, {-1, kError, -1}};
   for (Case const& c : cases) {
     int group = -1;
     EXPECT_EQ(qvText_getFontGroupByNumber(&group, c.number), c.status) << c.number;
@@ -99,9 +102,9 @@ TEST(qvTextFont, NumbersFromNamesSearchTheSystemAndAssign) {
   EXPECT_EQ(qvText_getFontNumFromNameExt(u"romans", 1), 256);
 
   UInt32 n = 0;
-  EXPECT_EQ(qvText_getFontNumFromNameAndModel(&n, u"simplex", 1, nullptr, true, false), 32768)
+  EXPECT_EQ(qvText_getFontNumFromNameAndModel(&n, u"simplex", 1, nullptr, true, false), kError)
       << "not assigned without the flag";
-  EXPECT_EQ(qvText_getFontNumFromNameAndModel(&n, u"simplex", 1, nullptr, false, true), 32768);
+  EXPECT_EQ(qvText_getFontNumFromNameAndModel(&n, u"simplex", 1, nullptr, false, true), kError);
   EXPECT_EQ(qvText_getFontNumFromNameAndModel(&n, u"simplex", 1, nullptr, true, true), 0);
   EXPECT_EQ(n, 257u);
 
@@ -112,7 +115,7 @@ TEST(qvTextFont, NumbersFromNamesSearchTheSystemAndAssign) {
   EXPECT_STREQ(buffer, "Courier New");
   std::strcpy(buffer, "zzz");
   number = 998;
-  EXPECT_EQ(qvText_getFontNameFromNumExt(buffer, &number, nullptr), 32768);
+  EXPECT_EQ(qvText_getFontNameFromNumExt(buffer, &number, nullptr), kError);
   EXPECT_STREQ(buffer, "998");
   number = 3;
   EXPECT_EQ(qvText_getFontNameFromNumExt(buffer, &number, nullptr), 0);
@@ -134,19 +137,19 @@ TEST(qvTextFont, FontsAcrossModelsAssignNumbersInTheTarget) {
   UInt32 n = 0;
   EXPECT_EQ(msapiText_getFontNumFromOtherModel(&n, 1, source, target), 0);
   EXPECT_EQ(n, 1u);
-  EXPECT_EQ(msapiText_getFontNumFromOtherModel(&n, 55, source, target), 32768);
-  EXPECT_EQ(msapiText_getFontNumFromOtherModel(&n, 1, source, nullptr), 32768);
+  EXPECT_EQ(msapiText_getFontNumFromOtherModel(&n, 55, source, target), kError);
+  EXPECT_EQ(msapiText_getFontNumFromOtherModel(&n, 1, source, nullptr), kError);
   EXPECT_EQ(msapiText_getFontNumFromNameAndModel(&n, u"times new roman", target), 0);
   EXPECT_EQ(n, 1024u);
-  EXPECT_EQ(msapiText_getFontNumFromNameAndModel(&n, u"Verdana", target), 32768) << "no system search";
+  EXPECT_EQ(msapiText_getFontNumFromNameAndModel(&n, u"Verdana", target), kError) << "no system search";
 
   WChar name[256];
   EXPECT_EQ(msapiText_getFontNameFromNumAndModel(name, 3, source), 0);
   EXPECT_EQ(std::u16string(name), u"Arial");
-  EXPECT_EQ(msapiText_getFontNameFromNumAndModel(name, 1030, source), 32768) << "not present";
+  EXPECT_EQ(msapiText_getFontNameFromNumAndModel(name, 1030, source), kError) << "not present";
   EXPECT_EQ(msapiDgnFile_getFileNameFromDgnFileP(name, &other.File()), 0);
   EXPECT_EQ(std::u16string(name), u"other.dgn");
-  EXPECT_EQ(msapiDgnFile_getFileNameFromDgnFileP(name, nullptr), 32768);
+  EXPECT_EQ(msapiDgnFile_getFileNameFromDgnFileP(name, nullptr), kError);
 }
 
 TEST(qvTextJust, CodesAndNumbersBothWays) {
@@ -165,9 +168,9 @@ TEST(qvTextJust, CodesAndNumbersBothWays) {
   for (WCharCP other : {u"lb", u"", u"XX", u"LBX", static_cast<WCharCP>(nullptr)})
     EXPECT_EQ(qvText_getJustFromString(other), 0) << "case-sensitive; unknown reads as LT";
   WChar code[4] = u"ab";
-  for (int bad : {15, 17, -1, 25}) EXPECT_EQ(qvText_setStringByJust(code, bad), 32768) << bad;
+  for (int bad : {15, 17, -1, 25}) EXPECT_EQ(qvText_setStringByJust(code, bad), kError) << bad;
   EXPECT_EQ(str(code), u"ab");
-  EXPECT_EQ(qvText_setStringByJust(nullptr, 2), 32768);
+  EXPECT_EQ(qvText_setStringByJust(nullptr, 2), kError);
   EXPECT_EQ(qvText_reverseAngle(270), 90);
   EXPECT_EQ(qvText_reverseAngle(180), 360);
   EXPECT_EQ(qvText_reverseAngle(10), 190);
@@ -180,7 +183,7 @@ TEST(qvTextActive, SlantSendsTheItalicsKeyinOnlyInsideTheRange) {
     int status;
     WCharCP keyin;   // null: nothing sent
   } cases[] = {
-      {90, 32768, nullptr}, {-90, 32768, nullptr}, {0, 0, u"textstyleset italics off"},
+      {90, kError, nullptr}, {-90, kError, nullptr}, {0, 0, u"textstyleset italics off"},
       {30, 0, u"textstyleset italics on"}, {-89.5, 0, u"textstyleset italics on"},
   };
   double slant = 7;
@@ -229,10 +232,10 @@ TEST(qvTextStyle, ActiveStyleFromALibraryIsTheCopyInTheActiveFile) {
   DgnFileP active = mdlSystem_getActiveDgnFile();
 
   EXPECT_EQ(qvText_getActiveLineSpaceType(), 0) << "no active style";
-  EXPECT_EQ(qvText_setActiveLineSpaceType(2), 32768);
+  EXPECT_EQ(qvText_setActiveLineSpaceType(2), kError);
   EXPECT_EQ(qvTextStyle_getIdByName(u"Library Notes", nullptr, false), 0u);
   EXPECT_EQ(qvTextStyle_getIdByName(u"Library Notes", nullptr, true), 3u) << "the library's id";
-  EXPECT_EQ(qvTextStyle_setActiveByName(u"Missing", nullptr, nullptr, true), 32768);
+  EXPECT_EQ(qvTextStyle_setActiveByName(u"Missing", nullptr, nullptr, true), kError);
 
   TextStyleOverrides flags = 1u << TEXTSTYLE_PROP_Height;
   ASSERT_EQ(qvTextStyle_setActiveByName(u"Library Notes", &flags, nullptr, true), 0);
@@ -268,8 +271,8 @@ TEST(qvTextStrings, SplitKeepsEmptyInnerLinesAndFreesEverything) {
       {u"\n\nx", 0, {u"\n", u"x"}},
       {u"one\ntwo\n", 0, {u"one", u"two"}},
       {u"single", 0, {u"single"}},
-      {u"", 32768, {}},
-      {u"\n", 32768, {}},
+      {u"", kError, {}},
+      {u"\n", kError, {}},
   };
   for (Case const& c : cases) {
     WCharP* lines = nullptr;
@@ -288,19 +291,19 @@ TEST(qvTextStrings, SplitKeepsEmptyInnerLinesAndFreesEverything) {
   ASSERT_EQ(qvText_createWideStringArray(input, &copy, 3), 0);
   EXPECT_EQ(copy[1], nullptr);
   EXPECT_EQ(str(copy[2]), u"z");
-  EXPECT_EQ(qvText_destroyWideStringArray(copy, 0), 32768);
+  EXPECT_EQ(qvText_destroyWideStringArray(copy, 0), kError);
   EXPECT_EQ(qvText_destroyWideStringArray(copy, 3), 0);
   WCharCP none[1] = {nullptr};
   copy = nullptr;
-  EXPECT_EQ(qvText_createWideStringArray(none, &copy, 1), 32768);
+  EXPECT_EQ(qvText_createWideStringArray(none, &copy, 1), kError);
   EXPECT_EQ(qvText_freeStringArray(copy, 1), 0);
   dlmSystem_mdlFree(copy);
-  EXPECT_EQ(qvText_createWideStringArray(input, &copy, -1), 32768);
+  EXPECT_EQ(qvText_createWideStringArray(input, &copy, -1), kError);
 
   dlmSystem_failAllocationsAfter(2);   // the array and the first line, then nothing
   WCharP* lines = nullptr;
   int count = 0;
-  EXPECT_EQ(qvText_splitBufferToLines(&lines, u"a\nb\nc", &count), 32768);
+  EXPECT_EQ(qvText_splitBufferToLines(&lines, u"a\nb\nc", &count), kError);
   dlmSystem_failAllocationsAfter(-1);
   EXPECT_EQ(count, 1) << "the lines stored before the failure";
   qvText_destroyWideStringArray(lines, count);
@@ -341,7 +344,7 @@ TEST(qvTextRead, CreateAndExtractTextWithEnterDataFields) {
   params.just = 2;
   DPoint3d origin{5, 6, 0};
   MSElement el;
-  EXPECT_EQ(qvText_create(nullptr, &tpl, u"x", &origin, nullptr, &size, &params, &ed, nullptr), 32768);
+  EXPECT_EQ(qvText_create(nullptr, &tpl, u"x", &origin, nullptr, &size, &params, &ed, nullptr), kError);
   ASSERT_EQ(qvText_create(&el, &tpl, u"___ab__cd", &origin, nullptr, &size, &params, &ed, nullptr), 0);
   UInt32 c = 0, w = 0;
   Int32 s = 0;
@@ -377,13 +380,13 @@ TEST(qvTextRead, CreateAndExtractTextWithEnterDataFields) {
   EXPECT_EQ(edOut.numEDFields, 2);
   dlmSystem_mdlFree(edOut.edField);
   WChar plain[256] = u"junk";
-  EXPECT_EQ(qvText_extractString(plain, &tpl, nullptr), 32768);
+  EXPECT_EQ(qvText_extractString(plain, &tpl, nullptr), kError);
   EXPECT_EQ(str(plain), u"");
   EXPECT_EQ(qvText_extractString(plain, &el, nullptr), 0);
   EXPECT_EQ(str(plain), u"___ab__cd");
   EXPECT_EQ(qvText_extract(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                            &tpl),
-            32768);
+            kError);
   DPoint3d corners[4], corner;
   ASSERT_EQ(qvText_extractShape(corners, &corner, &el, nullptr, -1), 0);
   EXPECT_EQ(corners[2].x, 95);
@@ -400,7 +403,7 @@ TEST(qvTextNode, BufferBecomesANodeWithFontAndFields) {
   TextEDParam ed{1, &field};
   MSElementDescrP node = nullptr;
   int lines = 0;
-  EXPECT_EQ(qvTextNode_buildFromBuffer(&node, nullptr, u"", &lines, nullptr, nullptr, &size, &params, &ed), 32768);
+  EXPECT_EQ(qvTextNode_buildFromBuffer(&node, nullptr, u"", &lines, nullptr, nullptr, &size, &params, &ed), kError);
   ASSERT_EQ(qvTextNode_buildFromBuffer(&node, nullptr, u"one\n\nthree", &lines, nullptr, nullptr, &size, &params, &ed),
             0);
   EXPECT_EQ(lines, 3);
@@ -422,7 +425,7 @@ TEST(qvTextNode, BufferBecomesANodeWithFontAndFields) {
   }
 
   TextEDParam* entries = nullptr;
-  EXPECT_EQ(qvTextNode_extractEDFields(node, &entries, 2), 32768) << "three texts do not fit two entries";
+  EXPECT_EQ(qvTextNode_extractEDFields(node, &entries, 2), kError) << "three texts do not fit two entries";
   EXPECT_EQ(qvTextNode_countEDFields(entries, 2), 1);
   EXPECT_EQ(qvTextNode_freeEDFields(&entries, 2), 0);
   EXPECT_EQ(entries, nullptr);
@@ -431,8 +434,8 @@ TEST(qvTextNode, BufferBecomesANodeWithFontAndFields) {
   EXPECT_EQ(entries[0].edField[0].len, 2);
   EXPECT_EQ(qvTextNode_countEDFields(entries, 3), 1);
   qvTextNode_freeEDFields(&entries, 3);
-  EXPECT_EQ(qvTextNode_extractEDFields(node, &entries, 0), 32768);
-  EXPECT_EQ(qvTextNode_freeEDFields(&entries, 1), 32768);
+  EXPECT_EQ(qvTextNode_extractEDFields(node, &entries, 0), kError);
+  EXPECT_EQ(qvTextNode_freeEDFields(&entries, 1), kError);
   mdlElmdscr_freeAll(&node);
 
   WCharCP stopAtEmpty[3] = {u"a", u"", u"c"};
@@ -442,7 +445,7 @@ TEST(qvTextNode, BufferBecomesANodeWithFontAndFields) {
   mdlElmdscr_freeAll(&node);
   EXPECT_EQ(qvTextNode_createWithStringsWide(nullptr, nullptr, stopAtEmpty, 3, nullptr, nullptr, &size, &params,
                                              nullptr),
-            32768);
+            kError);
 }
 
 TEST(qvTextNode, BuildFromBufferFreesEverythingWhenAnAllocationFails) {
@@ -459,7 +462,7 @@ TEST(qvTextNode, BuildFromBufferFreesEverythingWhenAnAllocationFails) {
     int status = qvTextNode_buildFromBuffer(&node, nullptr, u"ab\ncd", nullptr, nullptr, nullptr, &size, &params,
                                             nullptr);
     dlmSystem_failAllocationsAfter(-1);
-    EXPECT_EQ(status, 32768) << failAt;
+    EXPECT_EQ(status, kError) << failAt;
     EXPECT_EQ(node, nullptr) << failAt;
     EXPECT_EQ(dlmSystem_getLiveBlockCount(), live) << "host heap blocks leaked, failure at " << failAt;
   }
@@ -483,7 +486,7 @@ TEST(qvTextLayout, WhiteSpaceLinkageDecodesTwoBitsPerCharacter) {
   ASSERT_EQ(mdlText_appendWhiteSpaceLinkage(&one, u"\n"), 0);   // highest set bit: the 2nd
   EXPECT_EQ(qvText_extractWhiteSpaceLinkage(out, &one, 32), 0);
   EXPECT_EQ(str(out), u"\n");
-  EXPECT_EQ(qvText_extractWhiteSpaceLinkage(nullptr, &one, 32), 32768);
+  EXPECT_EQ(qvText_extractWhiteSpaceLinkage(nullptr, &one, 32), kError);
 }
 
 // An indentation linkage as an element holds it.
@@ -538,8 +541,8 @@ TEST(qvTextLayout, WhitespaceOffsetsWithAndWithoutTabStops) {
     EXPECT_EQ(counter, c.lines) << c.what;
   }
   DPoint3d p{1, 1, 1};
-  EXPECT_EQ(qvText_getWhitespaceOffset(&p, 0, nullptr, nullptr, 0, 0, 0, &size, nullptr), 32768);
-  EXPECT_EQ(qvText_getWhitespaceOffset(&p, 0, u"\t", nullptr, 0, 0, 0, nullptr, nullptr), 32768);
+  EXPECT_EQ(qvText_getWhitespaceOffset(&p, 0, nullptr, nullptr, 0, 0, 0, &size, nullptr), kError);
+  EXPECT_EQ(qvText_getWhitespaceOffset(&p, 0, u"\t", nullptr, 0, 0, 0, nullptr, nullptr), kError);
   EXPECT_EQ(p.x, 1);
 
   // A count larger than the stored stops reads only the stored ones.
@@ -553,7 +556,7 @@ TEST(qvTextLayout, WhitespaceOffsetsWithAndWithoutTabStops) {
   DPoint3d q{0, 0, 0};
   EXPECT_EQ(qvText_getIndentOffset(&q, stops.get(), true), 0);
   EXPECT_EQ(q.x, 3);
-  EXPECT_EQ(qvText_getIndentOffset(&q, stops.get(), false), 32768) << "no paragraph indent";
+  EXPECT_EQ(qvText_getIndentOffset(&q, stops.get(), false), kError) << "no paragraph indent";
   EXPECT_EQ(q.x, 3);
 
   DPoint2d flat{1, 0};

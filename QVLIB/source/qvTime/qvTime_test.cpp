@@ -11,6 +11,9 @@
 #include "host/text/HostConvert.h"
 #include "platform/rt_string.h"
 #include "platform/rt_time.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -140,7 +143,7 @@ TEST_F(QvTime, BuildTimeStructTakesGivenFieldsInRange) {
   int oldYear = 1900;  // out of range: the current year stays
   ASSERT_EQ(qvTime_buildTimeStruct(&record, nullptr, nullptr, nullptr, nullptr, &oldYear, true), 0);
   EXPECT_EQ(record.tm_year, current.tm_year);
-  EXPECT_EQ(qvTime_buildTimeStruct(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true), 0x8000);
+  EXPECT_EQ(qvTime_buildTimeStruct(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true), kError);
 }
 
 TEST_F(QvTime, MillisecondsAndSeconds) {
@@ -234,8 +237,8 @@ TEST_F(QvTime, MonthTexts) {
   WChar out[256];
   EXPECT_EQ(qvTime_getMonthYearString(out, 3, 2024), 0);
   EXPECT_EQ(narrow(out), "March 2024");
-  EXPECT_EQ(qvTime_getMonthYearString(nullptr, 3, 2024), 0x8000);
-  EXPECT_EQ(qvTime_getMonthName(nullptr, 3), 0x8000);
+  EXPECT_EQ(qvTime_getMonthYearString(nullptr, 3, 2024), kError);
+  EXPECT_EQ(qvTime_getMonthName(nullptr, 3), kError);
 }
 
 TEST_F(QvTime, PeriodsFromSettings) {
@@ -265,7 +268,7 @@ TEST_F(QvTime, PeriodsFromSettings) {
     }
   }
   double start = 7, end = 7;
-  EXPECT_EQ(qvTime_getPeriodFromSettings(&start, &end, 9, 2024, 3, 5, 0, 0, 0), 0x8000);
+  EXPECT_EQ(qvTime_getPeriodFromSettings(&start, &end, 9, 2024, 3, 5, 0, 0, 0), kError);
   EXPECT_EQ(qvTime_getPeriodFromSettings(nullptr, &end, 1, 2024, 3, 5, 0, 0, 0), 0);
   EXPECT_EQ(end, 7);
 }
@@ -291,7 +294,7 @@ TEST_F(QvTime, SettingsFromPeriods) {
     EXPECT_EQ(second, c.hour == 11 ? 31 : 30);
   }
   EXPECT_EQ(qvTime_getSettingsFromPeriod(start, end, 9, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-            0x8000);
+            kError);
   EXPECT_EQ(qvTime_getSettingsFromPeriod(start, end, 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "host/geom/mdlView.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -25,10 +28,10 @@ TEST(qvRMatrix, FromTwoPointsInATopViewAndAFrontView) {
   ASSERT_EQ(qvRMatrix_from2PtsAndView(&m, &p1, &q2, 1), 0);
   expectRows(m, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}});
   // Degenerate: coinciding points, or a line along the view's own z axis.
-  EXPECT_EQ(qvRMatrix_from2PtsAndView(&m, &p1, &p1, 0), 32768);
+  EXPECT_EQ(qvRMatrix_from2PtsAndView(&m, &p1, &p1, 0), kError);
   DPoint3d above{1, 1, 4};
-  EXPECT_EQ(qvRMatrix_from2PtsAndView(&m, &p1, &above, 0), 32768);
-  EXPECT_EQ(qvRMatrix_from2PtsAndView(&m, &p1, &p2, MAX_VIEWS), 32768);
+  EXPECT_EQ(qvRMatrix_from2PtsAndView(&m, &p1, &above, 0), kError);
+  EXPECT_EQ(qvRMatrix_from2PtsAndView(&m, &p1, &p2, MAX_VIEWS), kError);
 }
 
 TEST(qvRMatrix, FromThreePoints) {
@@ -39,9 +42,9 @@ TEST(qvRMatrix, FromThreePoints) {
   ASSERT_EQ(qvRMatrix_from3Pts(&m, &o, &onX, &below), 0);
   expectRows(m, {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}});
   DPoint3d collinear{7, 0, 0};
-  EXPECT_EQ(qvRMatrix_from3Pts(&m, &o, &onX, &collinear), 32768);
-  EXPECT_EQ(qvRMatrix_from3Pts(&m, &o, &o, &inPlane), 32768);
-  EXPECT_EQ(qvRMatrix_from3Pts(nullptr, &o, &onX, &inPlane), 32768);
+  EXPECT_EQ(qvRMatrix_from3Pts(&m, &o, &onX, &collinear), kError);
+  EXPECT_EQ(qvRMatrix_from3Pts(&m, &o, &o, &inPlane), kError);
+  EXPECT_EQ(qvRMatrix_from3Pts(nullptr, &o, &onX, &inPlane), kError);
 }
 
 TEST(qvRMatrix, RotateAndUnrotateAreInverse) {

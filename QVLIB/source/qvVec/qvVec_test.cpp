@@ -7,6 +7,9 @@
 #include <numbers>
 
 #include "qvMath/qvMath.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -50,7 +53,7 @@ TEST(qvVecPoints, SmallOperations) {
   EXPECT_EQ(mid.x, 2);
   EXPECT_EQ(mid.y, 4);
   EXPECT_EQ(mid.z, 0);
-  EXPECT_EQ(qvVec_getMidPoint(&mid, nullptr, &b), 32768);
+  EXPECT_EQ(qvVec_getMidPoint(&mid, nullptr, &b), kError);
 
   qvVec_scalePt(&a, 2);
   EXPECT_EQ(a.z, 6);
@@ -72,8 +75,8 @@ TEST(qvVecPoints, SmallOperations) {
   DPoint3d raised[1];
   ASSERT_EQ(qvVec_convertTo3D(raised, flat, 1, 7.5), 0);
   EXPECT_EQ(raised[0].z, 7.5);
-  EXPECT_EQ(qvVec_convertTo3D(raised, flat, 0, 7.5), 32768);
-  EXPECT_EQ(qvVec_convertTo3D(nullptr, flat, 1, 7.5), 32768);
+  EXPECT_EQ(qvVec_convertTo3D(raised, flat, 0, 7.5), kError);
+  EXPECT_EQ(qvVec_convertTo3D(nullptr, flat, 1, 7.5), kError);
 }
 
 TEST(qvVecSegments, OrientationOfThreePoints) {
@@ -125,8 +128,8 @@ TEST(qvVecRanges, OuterLimitsAndTheResetRange) {
   EXPECT_EQ(r.low.x, -1);
   EXPECT_EQ(r.high.y, 5);
   EXPECT_EQ(r.high.z, 1);
-  EXPECT_EQ(qvVec_getOuterLimits(&r, nullptr, false), 32768);
-  EXPECT_EQ(qvVec_getOuterLimits(nullptr, &a, true), 32768);
+  EXPECT_EQ(qvVec_getOuterLimits(&r, nullptr, false), kError);
+  EXPECT_EQ(qvVec_getOuterLimits(nullptr, &a, true), kError);
   // Resetting first replaces the range by the other one.
   EXPECT_EQ(qvVec_getOuterLimits(&r, &a, true), 0);
   EXPECT_EQ(r.low.x, 0);

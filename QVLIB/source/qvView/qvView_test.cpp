@@ -17,6 +17,9 @@
 #include "host/system/ControlBlock.h"
 #include "host/testing/DgnFixture.h"
 #include "qvElm/qvElm.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -175,8 +178,8 @@ TEST_F(ViewTest, PreviewsFitTheElementIntoTheRectangle) {
     EXPECT_NEAR(104.5, (drawn.originY + drawn.cornerY) / 2.0, 1.5);
     mdlElmdscr_freeAll(&d);
   }
-  EXPECT_EQ(32768, qvElm_drawCellToWindow(nullptr, db, &rect, nullptr, nullptr, nullptr, nullptr, false, false, 0));
-  EXPECT_EQ(32768, qvElm_drawToWindow(nullptr, nullptr, db, &rect, false, false, 0));
+  EXPECT_EQ(kError, qvElm_drawCellToWindow(nullptr, db, &rect, nullptr, nullptr, nullptr, nullptr, false, false, 0));
+  EXPECT_EQ(kError, qvElm_drawToWindow(nullptr, nullptr, db, &rect, false, false, 0));
 }
 
 TEST_F(ViewTest, DialogsAreFoundByTitleClosedAndReopened) {
@@ -189,11 +192,11 @@ TEST_F(ViewTest, DialogsAreFoundByTitleClosedAndReopened) {
   WChar title[5];
   EXPECT_EQ(0, qvWindow_titleGet(title, 4, db));
   EXPECT_EQ(std::u16string(u"Cell"), title);
-  EXPECT_EQ(32768, qvWindow_titleGet(title, 0, db));
+  EXPECT_EQ(kError, qvWindow_titleGet(title, 0, db));
 
   EXPECT_EQ(0, qvDialog_close(700));
   EXPECT_FALSE(qvWindow_isValid(db));
-  EXPECT_EQ(32768, qvDialog_close(700));
+  EXPECT_EQ(kError, qvDialog_close(700));
   EXPECT_EQ(nullptr, qvDialog_reopen(700, true));
   EXPECT_EQ(nullptr, mdlDialog_find(700, nullptr));
   MSDialogP again = qvDialog_reopen(700, false);
@@ -226,7 +229,7 @@ TEST_F(ViewTest, TabPagesAndNestedItems) {
   EXPECT_EQ(51, qvTabPage_getActiveTabPageId(db, 10));
   EXPECT_TRUE(qvTabPage_isActive(db, 10, 51));
   EXPECT_FALSE(qvTabPage_isActive(db, 10, 11));
-  EXPECT_EQ(32768, qvTabPage_setActiveTabPageById(db, 10, 99));
+  EXPECT_EQ(kError, qvTabPage_setActiveTabPageById(db, 10, 99));
   EXPECT_EQ(3, qvTabPage_getActiveTabPageIndex(db, 10));
   EXPECT_EQ(0, qvTabPage_setActiveTabPageById(db, 10, 21));
   EXPECT_EQ(1, qvTabPage_getActiveTabPageIndex(db, 10));
@@ -242,7 +245,7 @@ TEST_F(ViewTest, TabPagesAndNestedItems) {
   EXPECT_FALSE(dialogMgr_rItemIsEnabled(inner->rawItemP));
   ASSERT_EQ(0, qvTabPage_itemVisibleNested(db, 10, 21, 30, 31, 0, 0, 32, RTYPE_ToggleButton, false));
   EXPECT_FALSE(dialogMgr_rItemIsVisible(inner->rawItemP));
-  EXPECT_EQ(32768, qvTabPage_itemVisibleNested(db, 10, 21, 30, 31, 0, 0, 99, RTYPE_ToggleButton, true));
+  EXPECT_EQ(kError, qvTabPage_itemVisibleNested(db, 10, 21, 30, 31, 0, 0, 99, RTYPE_ToggleButton, true));
 
   RawItemHdr* page = mdlDialog_tabPageListGetPageById(
       qvTabPage_itemFindNested(db, 10, 21, 0, 0, 0, 0, 30, RTYPE_TabPageList)->rawItemP, 31);
@@ -267,8 +270,8 @@ TEST_F(ViewTest, GreyScalePicturesGoThroughTheGammaRamp) {
   DialogMgrDrawOp op{};
   ASSERT_TRUE(dialogMgr_getDrawOp(db, dialogMgr_drawOpCount(db) - 1, &op));
   EXPECT_EQ(DIALOGMGR_DRAW_IMAGE, op.kind);
-  EXPECT_EQ(32768, qvWindow_drawRGBSeparateAsGreyScale(db, &rect, nullptr, &size, 0, 0, nullptr, 1.0));
-  EXPECT_EQ(32768, qvWindow_drawRGBSeparateAsGreyScale(nullptr, &rect, rgb, &size, 0, 0, nullptr, 1.0));
+  EXPECT_EQ(kError, qvWindow_drawRGBSeparateAsGreyScale(db, &rect, nullptr, &size, 0, 0, nullptr, 1.0));
+  EXPECT_EQ(kError, qvWindow_drawRGBSeparateAsGreyScale(nullptr, &rect, rgb, &size, 0, 0, nullptr, 1.0));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include "host/text/HostAlloc.h"
 #include "qvXML/qvXMLTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -66,10 +69,10 @@ TEST_F(ElementTest, ReplacingChangesTheNamedChildOrAppendsIt) {
   EXPECT_EQ(0, qvXMLDomElement_replaceElementMSWCharP("period", u"x", root, dom));
   EXPECT_NE(xmlText(root).find(u"<period>x</period>"), std::u16string::npos);
 
-  EXPECT_EQ(32768, qvXMLDomElement_replaceElementMSWCharP(nullptr, u"x", root, dom));
-  EXPECT_EQ(32768, qvXMLDomElement_replaceElementMSWCharP("P", nullptr, root, dom));
-  EXPECT_EQ(32768, qvXMLDomElement_replaceElementMSWCharP("P", u"x", nullptr, dom));
-  EXPECT_EQ(32768, qvXMLDomElement_replaceElementMSWCharP("P", u"x", root, nullptr));
+  EXPECT_EQ(kError, qvXMLDomElement_replaceElementMSWCharP(nullptr, u"x", root, dom));
+  EXPECT_EQ(kError, qvXMLDomElement_replaceElementMSWCharP("P", nullptr, root, dom));
+  EXPECT_EQ(kError, qvXMLDomElement_replaceElementMSWCharP("P", u"x", nullptr, dom));
+  EXPECT_EQ(kError, qvXMLDomElement_replaceElementMSWCharP("P", u"x", root, nullptr));
 }
 
 TEST_F(ElementTest, TypedAttributesAndTheirReaders) {
@@ -110,16 +113,16 @@ TEST_F(ElementTest, TypedAttributesAndTheirReaders) {
   EXPECT_EQ(std::string(narrow), "J\xc3\xb6rg");
 
   size = 0;
-  EXPECT_EQ(32768, qvXMLDomElement_getAttribQVTString(wide, &size, root, "User"));
-  EXPECT_EQ(32768, qvXMLDomElement_getAttribCharString(narrow, nullptr, root, u"User"));
+  EXPECT_EQ(kError, qvXMLDomElement_getAttribQVTString(wide, &size, root, "User"));
+  EXPECT_EQ(kError, qvXMLDomElement_getAttribCharString(narrow, nullptr, root, u"User"));
   size = 15;
-  EXPECT_EQ(32768, qvXMLDomElement_getAttribWide(nullptr, &size, root, u"User"));
+  EXPECT_EQ(kError, qvXMLDomElement_getAttribWide(nullptr, &size, root, u"User"));
   EXPECT_NE(0, qvXMLDomElement_getAttribWide(wide, &size, root, u"Missing"));
 
   EXPECT_EQ(0, qvXMLDomElement_removeAttribute(root, "User"));
   EXPECT_NE(0, qvXMLDomElement_getAttribWide(wide, &size, root, u"User"));
-  EXPECT_EQ(32768, qvXMLDomElement_addAttribute(root, XMLVALUE_Bool, "X", nullptr));
-  EXPECT_EQ(32768, qvXMLDomElement_removeAttribute(nullptr, "X"));
+  EXPECT_EQ(kError, qvXMLDomElement_addAttribute(root, XMLVALUE_Bool, "X", nullptr));
+  EXPECT_EQ(kError, qvXMLDomElement_removeAttribute(nullptr, "X"));
 }
 
 TEST_F(ElementTest, ElementTextComesBackWholeOrAsNull) {
@@ -133,8 +136,8 @@ TEST_F(ElementTest, ElementTextComesBackWholeOrAsNull) {
   text = reinterpret_cast<WCharP>(1);
   EXPECT_EQ(0, qvXMLDomElement_getValueMSWCharP(&text, empty));
   EXPECT_EQ(text, nullptr);
-  EXPECT_EQ(32768, qvXMLDomElement_getValueMSWCharP(nullptr, empty));
-  EXPECT_EQ(32768, qvXMLDomElement_getValueMSWCharP(&text, nullptr));
+  EXPECT_EQ(kError, qvXMLDomElement_getValueMSWCharP(nullptr, empty));
+  EXPECT_EQ(kError, qvXMLDomElement_getValueMSWCharP(&text, nullptr));
 }
 
 TEST_F(ElementTest, AChildIsFoundByItsExactName) {
@@ -155,9 +158,9 @@ TEST_F(ElementTest, AChildIsFoundByItsExactName) {
       {u"B", 0, u"<B>2</B>"},
       {u"a", 0, u"<a>1</a>"},
       {longName, 0, u"<" + longName + u"/>"},
-      {longName.substr(0, 256), 32768, u""},
+      {longName.substr(0, 256), kError, u""},
       {u"#comment", 0, u"<!--b-->"},  // every child node takes part, by its node name
-      {u"c", 32768, u""},
+      {u"c", kError, u""},
   };
   for (const Case& c : cases) {
     Node child;
@@ -168,9 +171,9 @@ TEST_F(ElementTest, AChildIsFoundByItsExactName) {
       EXPECT_EQ(child.ref, nullptr);
   }
   Node none;
-  EXPECT_EQ(32768, qvXMLDomElement_getChildByName(none.out(), nullptr, top));
-  EXPECT_EQ(32768, qvXMLDomElement_getChildByName(none.out(), u"a", nullptr));
-  EXPECT_EQ(32768, qvXMLDomElement_getChildByName(nullptr, u"a", top));
+  EXPECT_EQ(kError, qvXMLDomElement_getChildByName(none.out(), nullptr, top));
+  EXPECT_EQ(kError, qvXMLDomElement_getChildByName(none.out(), u"a", nullptr));
+  EXPECT_EQ(kError, qvXMLDomElement_getChildByName(nullptr, u"a", top));
 }
 
 }  // namespace

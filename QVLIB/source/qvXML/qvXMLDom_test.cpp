@@ -8,6 +8,9 @@
 
 #include "qvXML/qvXMLDomElement.h"
 #include "qvXML/qvXMLTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -63,7 +66,7 @@ TEST_F(SaveTest, AFailingSaveAsksAgainWhileTheAnswerIsOK) {
     else
       write(c.blocker, "x");
     for (int answer : {ACTIONBUTTON_OK, ACTIONBUTTON_OK, ACTIONBUTTON_CANCEL}) dlgHost_pushAnswer(answer);
-    EXPECT_EQ(32768, save(c.path)) << c.what;
+    EXPECT_EQ(kError, save(c.path)) << c.what;
     ASSERT_EQ(dlgHost_shownCount(), 3) << c.what;
     for (int i = 0; i < 3; ++i) {
       DlgHostMessageBox shown = box(i);
@@ -75,9 +78,9 @@ TEST_F(SaveTest, AFailingSaveAsksAgainWhileTheAnswerIsOK) {
 }
 
 TEST_F(SaveTest, NullArgumentsSaveNothingAndAskNothing) {
-  EXPECT_EQ(32768, qvXMLDom_save(nullptr, 0, win("a.xml").c_str(), nullptr, nullptr, u"UTF-8", false, true, true,
+  EXPECT_EQ(kError, qvXMLDom_save(nullptr, 0, win("a.xml").c_str(), nullptr, nullptr, u"UTF-8", false, true, true,
                                  u"Reporting"));
-  EXPECT_EQ(32768, qvXMLDom_save(dom, 0, nullptr, nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting"));
+  EXPECT_EQ(kError, qvXMLDom_save(dom, 0, nullptr, nullptr, nullptr, u"UTF-8", false, true, true, u"Reporting"));
   EXPECT_EQ(dlgHost_shownCount(), 0);
   EXPECT_FALSE(exists("a.xml"));
 }

@@ -11,6 +11,9 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_string.h"
 #include "qvXML/qvXMLTesting.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
 
 namespace {
 
@@ -107,9 +110,9 @@ TEST_F(KeyValueTest, RowElementsFillDescriptorsByTheTemplatesColumns) {
   qvXMLTools_freeSQLDataT(&templ);
 
   MS_sqlda empty{};
-  EXPECT_EQ(32768, qvXMLTools_allocateSQLDataT(&empty));
-  EXPECT_EQ(32768, qvXMLTools_allocateSQLDataT(nullptr));
-  EXPECT_EQ(32768, qvXMLTools_freeSQLDataT(nullptr));
+  EXPECT_EQ(kError, qvXMLTools_allocateSQLDataT(&empty));
+  EXPECT_EQ(kError, qvXMLTools_allocateSQLDataT(nullptr));
+  EXPECT_EQ(kError, qvXMLTools_freeSQLDataT(nullptr));
 }
 
 // --- key/value lists --------------------------------------------------------------------------------
@@ -127,9 +130,9 @@ TEST_F(KeyValueTest, PairsOfEveryKindKeepTheirOrderAndTexts) {
                                   {u"I32", u"-5"},
                                   {u"I64", u"9223372036854775807"},
                                   {u"D", u"1.50000"}}));
-  EXPECT_EQ(32768, qvXMLTools_addKeyValueWcsString(&list, nullptr, u"x"));
-  EXPECT_EQ(32768, qvXMLTools_addKeyValueWcsString(&list, "K", nullptr));
-  EXPECT_EQ(32768, qvXMLTools_addKeyValueInt32(nullptr, "K", 1));
+  EXPECT_EQ(kError, qvXMLTools_addKeyValueWcsString(&list, nullptr, u"x"));
+  EXPECT_EQ(kError, qvXMLTools_addKeyValueWcsString(&list, "K", nullptr));
+  EXPECT_EQ(kError, qvXMLTools_addKeyValueInt32(nullptr, "K", 1));
   EXPECT_EQ(list.count, 6);
 }
 
@@ -138,7 +141,7 @@ TEST_F(KeyValueTest, AFailedAdditionKeepsTheEarlierPairs) {
   // Each allocation of an addition fails in turn: key, three arrays, value.
   for (int64_t allowed = 0; allowed < 5; ++allowed) {
     dlmSystem_failAllocationsAfter(allowed);
-    EXPECT_EQ(32768, qvXMLTools_addKeyValueWcsString(&list, "B", u"2")) << allowed;
+    EXPECT_EQ(kError, qvXMLTools_addKeyValueWcsString(&list, "B", u"2")) << allowed;
     dlmSystem_failAllocationsAfter(-1);
     EXPECT_EQ(pairsOf(list), (Pairs{{u"A", u"1"}})) << allowed;
   }
@@ -153,7 +156,7 @@ TEST_F(KeyValueTest, AnExportedListIsOneRowsElementAndImportsBack) {
   EXPECT_EQ(read("values.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Report>\n  <Rows A=\"1\" B=\"x\"/>\n</Report>\n");
   EXPECT_TRUE(qvxmltest::xmllintAccepts(os("values.xml")));
-  EXPECT_EQ(32768, qvXMLTools_exportKeyValueList(&list, win("no folder\\values.xml").c_str()));  // no folder made
+  EXPECT_EQ(kError, qvXMLTools_exportKeyValueList(&list, win("no folder\\values.xml").c_str()));  // no folder made
 
   QVLIB_XMLKeyValues back;
   qvXMLTools_initKeyValues(&back);
@@ -183,10 +186,10 @@ TEST_F(KeyValueTest, BadKeysAndBadFilesAreRefusedWithoutLosingAnything) {
   write("earlier.xml", "<Report><Rows Old=\"1\"/></Report>");
   qvXMLTools_addKeyValueWcsString(&list, "Good", u"1");
   qvXMLTools_addKeyValueWcsString(&list, "not a name", u"2");
-  EXPECT_EQ(32768, qvXMLTools_exportKeyValueList(&list, win("earlier.xml").c_str()));
+  EXPECT_EQ(kError, qvXMLTools_exportKeyValueList(&list, win("earlier.xml").c_str()));
   EXPECT_EQ(read("earlier.xml"), "<Report><Rows Old=\"1\"/></Report>");
-  EXPECT_EQ(32768, qvXMLTools_exportKeyValueList(&list, u""));
-  EXPECT_EQ(32768, qvXMLTools_exportKeyValueList(nullptr, win("x.xml").c_str()));
+  EXPECT_EQ(kError, qvXMLTools_exportKeyValueList(&list, u""));
+  EXPECT_EQ(kError, qvXMLTools_exportKeyValueList(nullptr, win("x.xml").c_str()));
 
   struct Case {
     const char* file;
@@ -211,8 +214,8 @@ TEST_F(KeyValueTest, BadKeysAndBadFilesAreRefusedWithoutLosingAnything) {
     EXPECT_EQ(back.count, 0) << c.file;
     qvXMLTools_destroyKeyValues(&back);
   }
-  EXPECT_EQ(32768, qvXMLTools_importKeyValueList(&list, u""));
-  EXPECT_EQ(32768, qvXMLTools_importKeyValueList(nullptr, win("earlier.xml").c_str()));
+  EXPECT_EQ(kError, qvXMLTools_importKeyValueList(&list, u""));
+  EXPECT_EQ(kError, qvXMLTools_importKeyValueList(nullptr, win("earlier.xml").c_str()));
 }
 
 }  // namespace
