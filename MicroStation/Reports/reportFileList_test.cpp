@@ -1,0 +1,142 @@
+// The design-file list: master rows and their order, reference rows with their nesting, the
+// duplicate rules, removal and re-linking, folders and wildcards, and the batch add-models rule.
+#include "MicroStation/Reports/reportFileList.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "MicroStation/Reports/reportTesting.h"
+
+namespace {
+
+class ReportFileList : public reporttest::ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    list = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
+  }
+  void TearDown() override {
+    mdlStringList_destroy(list);
+    ReportTest::TearDown();
+  }
+  std::string cad(const std::string& name) {
+    const std::string p = env.dir / name;
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+    std::ofstream(p, std::ios::binary) << "  0\r\nSECTION\r\n";
+    return p;
+  }
+  int master(const std::string& file, const char16_t* model = u"Default") {
+    int row = -1, inserted = 0;
+    reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(file).c_str(), model, u"<ALL>", false, -1, nullptr, &row, 2,
+                                          nullptr, &inserted, nullptr, nullptr);
+    return row;
+  }
+  std::string name(int row) { return rt::toUtf8(reportFile_rowName(list, row)); }
+  StringListP list = nullptr;
+};
+
+TEST_F(ReportFileList, ReferencesNestUnderTheirMastersAndStayLinked) {
+  const int a = master("/d/a.dgn"), b = master("/d/b.dgn");
+  EXPECT_EQ(master("/D/A.DGN"), -1);  // the same display name ignoring case adds nothing
+  ASSERT_EQ(reportFile_rowCount(list), 2);
+  EXPECT_EQ(reportFile_rowField(list, a, 2), REPORTFILE_ICON_MASTER);
+  EXPECT_EQ(reportFile_rowField(list, a, 4), -1);
+  // Two direct attachments and one nested one under a, in walk order; one under b.
+  int inserted = 0;
+  reportFile_insertRefFile(list, a, &inserted, false, nullptr, nullptr, u"<ALL>", 11, 0, u"r1, /d/r1.dgn, Default");
+  reportFile_insertRefFile(list, a, &inserted, true, nullptr, nullptr, u"<ALL>", 12, 1, u"r2, /d/r2.dgn, Default");
+  reportFile_insertRefFile(list, a, &inserted, false, nullptr, nullptr, u"<ALL>", 13, 0, u"r3, /d/r3.dgn, Default");
+  EXPECT_EQ(inserted, 3);
+  int other = 0;
+  reportFile_insertRefFile(list, b + 3, &other, false, nullptr, nullptr, u"<ALL>", 21, 0, u"s1, /d/s1.dgn, Default");
+  ASSERT_EQ(reportFile_rowCount(list), 6);
+  struct Row {
+    const char* name;
+    int icon, indent, master, id, colour;
+  };
+  const Row rows[] = {{"/d/a.dgn, Default", REPORTFILE_ICON_MASTER, 0, -1, -1, 0},
+                      {"r1, /d/r1.dgn, Default", REPORTFILE_ICON_REFERENCE, 20, 0, 11, 1},
+                      {"r2, /d/r2.dgn, Default", REPORTFILE_ICON_REFERENCE, 40, 0, 12, 4},
+                      {"r3, /d/r3.dgn, Default", REPORTFILE_ICON_REFERENCE, 20, 0, 13, 1},
+                      {"/d/b.dgn, Default", REPORTFILE_ICON_MASTER, 0, -1, -1, 0},
+                      {"s1, /d/s1.dgn, Default", REPORTFILE_ICON_REFERENCE, 20, 4, 21, 1}};
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_EQ(name(r), rows[r].name) << r;
+    EXPECT_EQ(reportFile_rowField(list, r, 2), rows[r].icon) << r;
+    EXPECT_EQ(reportFile_rowField(list, r, 3), rows[r].indent) << r;
+    EXPECT_EQ(reportFile_rowField(list, r, 4), rows[r].master) << r;
+    EXPECT_EQ(reportFile_rowField(list, r, 5), rows[r].id) << r;
+    EXPECT_EQ(reportFile_rowField(list, r, 1), rows[r].colour) << r;
+  }
+  EXPECT_EQ(reportFile_countRefsByMasterRow(list, 0, a), 3);
+  // The same attachment with the same levels is listed once, unless references are clipped.
+  gSettings.dialog.report.iClipReference = 0;
+  inserted = 0;
+  reportFile_insertRefFile(list, a, &inserted, false, nullptr, nullptr, u"<all>", 11, 0, u"r1, /d/r1.dgn, Default");
+  EXPECT_EQ(reportFile_rowCount(list), 6);
+  gSettings.dialog.report.iClipReference = 1;
+  reportFile_insertRefFile(list, a, &inserted, false, nullptr, nullptr, u"<all>", 11, 0, u"r1, /d/r1.dgn, Default");
+  EXPECT_EQ(reportFile_rowCount(list), 7);
+  // Removing a's references and re-linking leaves b's reference under b.
+  EXPECT_EQ(reportFile_removeRefsByMasterRow(list, a), 0);
+  EXPECT_EQ(reportFile_fixStringListRows(list), 0);
+  ASSERT_EQ(reportFile_rowCount(list), 3);
+  EXPECT_EQ(name(2), "s1, /d/s1.dgn, Default");
+  EXPECT_EQ(reportFile_rowField(list, 2, 4), 1);
+}
+
+TEST_F(ReportFileList, FoldersWildcardsAndFileKinds) {
+  gSettings.dialog.report.iAddAllModels = 2;
+  cad("tree/b.dxf");
+  cad("tree/sub/a.dxf");
+  std::ofstream(env.dir / "tree/notes.txt") << "not a drawing";
+  int inserted = 0;
+  ASSERT_EQ(reportFile_addFileOrDirToStringList(list, rt::fromUtf8(env.dir / "tree").c_str(), u"<ALL>", nullptr,
+                                                nullptr, &inserted, nullptr, nullptr),
+            0);
+  ASSERT_EQ(reportFile_rowCount(list), 2);
+  EXPECT_EQ(name(0).rfind(std::string(env.dir / "tree/sub/a.dxf"), 0), 0u);  // sub-folders first
+  EXPECT_EQ(name(1).rfind(std::string(env.dir / "tree/b.dxf"), 0), 0u);
+  EXPECT_EQ(dlgHost_shownCount(), 0);  // non-CAD files are passed over silently
+  mdlStringList_deleteMember(list, 0, 4);
+  cad("w/x1.dxf");
+  cad("w/x2.dxf");
+  cad("w/y.dxf");
+  EXPECT_EQ(reportFile_addFileOrDirToStringList(list, rt::fromUtf8(env.dir / "w/x*.dxf").c_str(), u"", nullptr,
+                                                nullptr, &inserted, nullptr, nullptr),
+            0);
+  EXPECT_EQ(reportFile_rowCount(list), 2);
+  EXPECT_EQ(reportFile_addFileOrDirToStringList(list, rt::fromUtf8(env.dir / "w/z*.dxf").c_str(), u"", nullptr,
+                                                nullptr, &inserted, nullptr, nullptr),
+            0x8000);
+  // A file that is not a CAD file is skipped with its warning.
+  std::ofstream(env.dir / "plain.dgn") << "text";
+  EXPECT_EQ(reportFile_insertDgnFile(list, rt::fromUtf8(env.dir / "plain.dgn").c_str(), nullptr, u"", 2, false,
+                                     nullptr, nullptr, nullptr),
+            0);
+  EXPECT_EQ(reportFile_rowCount(list), 2);
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_EQ(rt::toUtf8(box.text).rfind("WARNING: The file:\n '", 0), 0u);
+}
+
+TEST_F(ReportFileList, ModelChoiceInBatchAddsTheGivenModelAndReportsTheMode) {
+  gSettings.runtime.bGraphicsActive = 0;
+  const std::string f = cad("m.dxf");
+  for (int mode : {0, 6}) {
+    dlgHost_reset();
+    mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
+    EXPECT_EQ(reportFile_insertDgnFile(list, rt::fromUtf8(f).c_str(), u"Model", u"", mode, false, nullptr, nullptr,
+                                       nullptr),
+              0);
+    EXPECT_EQ(reportFile_rowCount(list), 1);
+    DlgHostMessageBox box{};
+    ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+    EXPECT_NE(rt::toUtf8(box.text).find("can not be set to " + std::to_string(mode) + " when running in Batch mode"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
