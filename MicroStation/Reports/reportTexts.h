@@ -217,3 +217,31 @@ struct Sheet {
 inline constexpr Sheet kSheets[] = {{16, "Design_Files"}, {4, "Error_Summary"}, {2, "All_Errors"}, {8, "Feature_Summary"}};
 
 }  // namespace reportTexts
+
+namespace reportTexts {
+
+// The per-model step of a run.
+inline constexpr WChar kInvalidModelName[] = u"INVALID MODEL NAME: '%s'";
+inline constexpr WChar kBadModelTemplate[] = u"INVALID MODEL NAME CONVENTION FOR TEMPLATE %d VALUE '%s'";
+inline constexpr WChar kBadModelTemplateUnknown[] = u"INVALID MODEL NAME CONVENTION FOR TEMPLATE";
+inline constexpr WChar kInvalidFileName[] = u"INVALID DESIGN FILE NAME: '%s'";
+inline constexpr WChar kBadFileTemplate[] = u"INVALID FILE NAME CONVENTION FOR TEMPLATE %d VALUE '%s'";
+inline constexpr WChar kBadFileTemplateUnknown[] = u"INVALID FILE NAME CONVENTION FOR TEMPLATE";
+inline constexpr WChar kInvalidColourTable[] = u"INVALID COLOUR TABLE";
+inline constexpr WChar kNoSignatureCells[] = u"NO SIGNATURE CELLS";
+inline constexpr WChar kMultipleSignatureCells[] = u"MULTIPLE SIGNATURE CELLS";
+inline constexpr WChar kNoTitleBlockCells[] = u"NO TITLE BLOCK CELLS";
+inline constexpr WChar kMultipleTitleBlockCells[] = u"MULTIPLE TITLEBLOCK CELLS";
+inline constexpr WChar kNoBorderSheet[] = u"NO BORDER SHEET";
+inline constexpr WChar kElementOutsideBorder[] = u"ELEMENT OUTSIDE BORDER SHAPE";
+inline constexpr WChar kElementsOutsideBorder[] = u"ELEMENTS OUTSIDE BORDER SHAPE";
+inline constexpr WChar kNoScaleDefined[] = u"NO SCALE DEFINED";
+inline constexpr WChar kNotFoundMarker[] = u"[Not Found]";
+inline constexpr WChar kNotCheckedMarker[] = u"[Not checked]";
+inline constexpr WChar kScanningMaster[] = u"Scanning Master File: (%d/%d) '%s'";
+inline constexpr WChar kScanningReference[] = u"Scanning Ref Model: (%d/%d) '%s'";
+inline constexpr WChar kWritingFeatureSummary[] = u"Writing %d entries to Feature Summary";
+inline constexpr WChar kWritingDetailedErrors[] = u"Writing %d entries to Detailed Error Report";
+inline constexpr WChar kWritingErrorSummary[] = u"Writing %d entries to Error Summary";
+
+}  // namespace reportTexts
