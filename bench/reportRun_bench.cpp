@@ -40,7 +40,8 @@ BenchFolder& folder() {
 const std::vector<std::string>& drawings() {
   static std::vector<std::string> paths = [] {
     std::vector<std::string> out;
-    static matchBench::Dictionary dictionary(matchBench::kFeatures);
+    // Kept to the end of the process: the host's state goes before static objects do.
+    auto& dictionary = *new matchBench::Dictionary(matchBench::kFeatures);
     featureModel_getSettings()->loadedTree = dictionary.root;
     const std::string first = folder().path + "/d000.dgn";
     {

@@ -1,6 +1,7 @@
 #include "MicroStation/Reports/reportModel.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -9,6 +10,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/reportLog.h"
+#include "MicroStation/Reports/reportTally.h"
 #include "MicroStation/Reports/reportText.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Tools/tools.h"
@@ -144,6 +146,9 @@ struct Walk {
   bool applyScale;
   double drawingScale;
   UInt32 lastPos = UINT32_MAX;
+  // The feature summary's entries by feature: an element is grouped only with entries of its own
+  // feature's name, so only those are tried, in list order.
+  std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
 };
 
 int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
@@ -163,11 +168,19 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (feature) {
     ++k->record->passed;
     if (k->lists[0]) {
+      std::vector<ReportTallyEntry*>& entries = k->byFeature[feature];
+      for (ReportTallyEntry* e : entries)
+        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, e->options.name)) {
+          ++e->count;
+          return 0;
+        }
       WChar name[1024] = {};
       feature_buildFullPathNameN(name, feature, false, false, 1024);
       const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
-      report_addFeatureToList(k->lists[0], &s, name, pos, id, k->model, 1, REPORT_KIND_FeatureSummary, k->applyScale,
-                              k->drawingScale, description.c_str(), nullptr);
+      if (ReportTallyEntry* e = report_appendFeatureToList(k->lists[0], &s, name, pos, id, k->model, 1,
+                                                            REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
+                                                            description.c_str(), nullptr))
+        entries.push_back(e);
     }
     return 0;
   }
@@ -227,7 +240,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   if (!model || !record) return qv::kError;
   const auto& r = gSettings.dialog.report;
   const auto& scale = gSettings.tools.ToolsDrawingScale;
-  Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale};
+  Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
