@@ -14,6 +14,7 @@
 #include "MicroStation/Reports/reportText.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/ui/CompletionBar.h"
@@ -346,7 +347,7 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
     }
   }
   // Drawing scale.
-  double scale = gSettings.tools.ToolsDrawingScale.ActiveScale;
+  double scale = toolsDrawingScale_getEffective();
   if (c.bReportRefsScaleindependent && toolsDrawingScale_get(&scale, nullptr, model) != 0 && !c.bDrawingscaleAllowNone)
     record->scaleStatus = qv::kError;
   if (record->scaleStatus == qv::kError || scale == 0) {

@@ -159,7 +159,12 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
          report_setModelServices(&s);
        },
        "ELEMENTS OUTSIDE BORDER SHAPE", 0, 3, 3},
-      {"no scale", [] { gSettings.tools.ToolsDrawingScale.ActiveScale = 0; }, "NO SCALE DEFINED", 1, 1, 1},
+      {"no scale",
+       [] {
+         gSettings.config.bReportRefsScaleindependent = 1;
+         gSettings.config.bDrawingscaleAllowNone = 0;
+       },
+       "NO SCALE DEFINED", 1, 1, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -6,6 +6,7 @@
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -93,6 +94,8 @@ QV_EXPORT int reportRun_runList(StringListP list, ReportRunTotals* totals) {
     record.rowIndex = row;
     record.rowCount = rows;
     if (totals) ++totals->files;
+    ReportModelCounters counters{&record.designModels, &record.sheetModels};
+    qvDgnFile_processModels(reportLog_countModelTypes, mdlModelRef_getActive(), &counters);
     const int status = report_processModelsFunc(mdlModelRef_getActive(), &record);
     if (totals) totals->passed += record.passed;
     if (status != 0) {
