@@ -111,13 +111,7 @@ void BM_ConformPass(benchmark::State& state) {
     for (const std::string& p : drawings()) {
       if (qvDgnFile_openDesignAndModel(rt::fromUtf8(p).c_str(), nullptr) != 0)
         return state.SkipWithError("a drawing did not open");
-      conform_setGlobalSettings(&gSettings, 1);
-      conform_start(mdlModelRef_getActive());
-      while (gSettings.conform.locatedElementId) {
-        ++stops;
-        conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &gSettings.conform.scanFilePos,
-                              nullptr, true);
-      }
+      stops += conformBench::pass();
     }
   }
   state.counters["unmatched"] = double(stops);
