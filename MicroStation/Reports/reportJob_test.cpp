@@ -245,4 +245,17 @@ TEST_F(ReportJob, BatchUserMustBeTheLoggedInUser) {
   EXPECT_STREQ(gSettings.currentUser.cWatermarkCellA, "Stamp");
 }
 
+TEST_F(ReportJob, FuzzSeedsReadAndWriteBack) {
+  for (const auto& seed : std::filesystem::directory_iterator(QV_REPORTJOB_SEEDS)) {
+    SCOPED_TRACE(seed.path().string());
+    EXPECT_EQ(read(seed.path().string()), 0);
+    EXPECT_EQ(write(path("back.repjob")), 0);
+  }
+  // The seed of every kind of line reads as its lines say.
+  ASSERT_EQ(read(std::string(QV_REPORTJOB_SEEDS) + "/lines.repjob"), 0);
+  EXPECT_STREQ(reportJob_getTables()->tables, "Roads,Drainage");
+  EXPECT_DOUBLE_EQ(gSettings.dialog.report.summary.error.groupBy.dErrorPerc, 7.25);
+  EXPECT_EQ(gSettings.dialog.conform.scanType.iDim, 1);
+}
+
 }  // namespace
