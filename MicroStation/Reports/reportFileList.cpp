@@ -11,7 +11,10 @@
 #include "MicroStation/Reports/reportTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvString/qvStringAsList.h"
 #include "qvFile/qvFileCad.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
@@ -88,9 +91,118 @@ std::u16string join(const std::u16string& file, const std::u16string& model) {
   return model.empty() ? file : file + u"," + model;
 }
 
+// The master file the missing text names last.
+std::u16string gMissingMaster;
+
+struct RefWalk {
+  StringListP list;
+  int masterRow;
+  int nestLimit;
+  int* inserted;
+  bool insertRows;
+  std::u16string ignored;
+  std::u16string* missing;
+  std::u16string masterFile;
+};
+
+std::u16string refString(DgnModelRefP ref, int param) {
+  WChar out[1024] = {};
+  if (mdlRefFile_getStringParameters(out, 1024, param, ref) != 0) return {};
+  return out;
+}
+
+void visitReference(RefWalk& w, DgnModelRefP ref) {
+  const int depth = mdlModelRef_getNestDepth(ref) - 1;
+  const std::u16string logical = refString(ref, REFERENCE_LOGICAL);
+  std::u16string full = refString(ref, REFERENCE_FOUNDFILENAME);
+  if (full.empty()) full = refString(ref, REFERENCE_FULLFILENAME);
+  const std::u16string model = refString(ref, REFERENCE_MODELNAME);
+  BoolInt notFound = 0, displayed = 1;
+  mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, ref);
+  mdlRefFile_getBooleanParameters(&displayed, REFERENCE_DISPLAY, ref);
+  UInt64 id = 0;
+  mdlRefFile_getInt64Parameters(&id, REFERENCE_ATTACHMENTID64, ref);
+  const auto& r = gSettings.dialog.report;
+  if (!displayed && !r.iAddUndisplayedRefs && !r.watermarkOpts.iCertifyRefFiles) return;
+  if (notFound) {
+    if (w.missing) {
+      if (w.missing->empty()) gMissingMaster.clear();
+      if (gMissingMaster.empty()) {
+        gMissingMaster = w.masterFile;
+        *w.missing += std::u16string(T::kReferencedBy) + u" '" + w.masterFile + u"':\n";
+      } else if (gMissingMaster != w.masterFile) {
+        *w.missing += u"\n" + std::u16string(T::kReferencedBy) + u" " + w.masterFile + u":\n";
+        gMissingMaster = w.masterFile;
+      }
+      *w.missing += u" * " + refString(ref, REFERENCE_FILENAME) + u"\n";
+    }
+    return;
+  }
+  std::u16string shortName = full.substr(full.find_last_of(u"/\\") == std::u16string::npos ? 0 : full.find_last_of(u"/\\") + 1);
+  shortName += u", " + model;
+  if (!w.ignored.empty()) {
+    bool matched = false;
+    WCharCP member = nullptr;
+    qvStringAsList_matchWithWildcards(&matched, &member, w.ignored.c_str(), shortName.c_str(),
+                                      QVSTRING_WILDCARD_Alternatives, u" \t", u" \t", nullptr, u";", u"\"", false);
+    if (matched) return;
+  }
+  if ((w.nestLimit >= 0 && depth > w.nestLimit) || !w.insertRows) return;
+  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_buildDisplayName(display, full.c_str(), model.c_str(), logical.empty() ? nullptr : logical.c_str(), nullptr,
+                             true);
+  const std::u16string levels = defaultLevels().substr(0, 2047);
+  reportFile_insertRefFile(w.list, w.masterRow, w.inserted, false, nullptr, nullptr, levels.c_str(),
+                           static_cast<int64_t>(id), depth, display);
+}
+
+// Every attachment of the model, nested ones at every depth, displayed or not, in the host's order.
+void walkReferences(RefWalk& w, DgnModelRefP root) {
+  ModelRefIteratorP it = nullptr;
+  if (mdlModelRefIterator_create(&it, root, MODELREF_ITERATE_References | MODELREF_ITERATE_NonDisplayed,
+                                 MODELREF_ITERATE_AllDepths) != 0)
+    return;
+  for (DgnModelRefP ref = mdlModelRefIterator_getFirst(it); ref; ref = mdlModelRefIterator_getNext(it))
+    if (ref != root) visitReference(w, ref);
+  mdlModelRefIterator_free(&it);
+}
+
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT int reportFile_getRefsByDgnAndModel(StringListP list, WCharCP file, WCharCP model, int masterRow,
+                                              int nestLimit, int* insertedCount, bool insertRows, int /*mode*/,
+                                              WCharCP /*borderList*/, bool* /*hasBorder*/, WCharCP ignoredRefs,
+                                              std::u16string* missingText) {
+  if (!file || !*file) {
+    errorMsg_logInfoV(T::kCorruptDesign, u"", qv::kError);
+    return qv::kError;
+  }
+  if (const int status = qvDgnFile_openDesignAndModel(file, model && *model ? model : nullptr)) {
+    errorMsg_logInfoV(T::kCorruptDesign, file, status);
+    return status;
+  }
+  RefWalk w{list, masterRow, nestLimit, insertedCount, insertRows, ignoredRefs ? ignoredRefs : u"", missingText, file};
+  walkReferences(w, mdlModelRef_getActive());
+  return 0;
+}
+
+QV_EXPORT int reportFile_getRefsByDisplayName(StringListP list, WCharCP displayName, int masterRow, int nestLimit,
+                                              int* insertedCount, WCharCP ignoredRefs, std::u16string* missingText) {
+  WChar file[QVDGNFILE_FILE_SIZE] = {}, model[QVDGNFILE_NAME_SIZE] = {};
+  if (!displayName || qvDgnFile_splitFileNameModelName(displayName, file, model) != 0) return qv::kError;
+  const std::u16string f = rt::fromUtf8(reportText::trim(rt::toUtf8(file)));
+  const std::u16string m = rt::fromUtf8(reportText::trim(rt::toUtf8(model)));
+  return reportFile_getRefsByDgnAndModel(list, f.c_str(), m.c_str(), masterRow, nestLimit, insertedCount, true, 2,
+                                         nullptr, nullptr, ignoredRefs, missingText);
+}
+
+QV_EXPORT void reportFile_showMissingRefs(const std::u16string& missingText) {
+  if (missingText.empty()) return;
+  const std::u16string message = std::u16string(T::kMissingReferences) + u"\n\n" + missingText;
+  errorMsg_logMessage(message.c_str(), missingText.size() > 200 ? -120 : -119, 3, true);
+}
 
 QV_EXPORT StringListP report_getFileList(void) { return gList; }
 QV_EXPORT void report_setFileList(StringListP list) { gList = list; }
@@ -235,10 +347,13 @@ QV_EXPORT int reportFile_insertRefFile(StringListP list, int masterRow, int* ins
                                        WCharCP /*attachFileName*/, WCharCP /*attachName*/, WCharCP levels,
                                        int64_t attachmentId, int nestLevel, WCharCP displayName) {
   if (!list || masterRow < 0 || masterRow >= rows(list)) return 0;
-  const std::u16string lv = lower(levels ? levels : u"");
+  // The same attachment (its id within its file and its display name: nested attachments of
+  // different files may share an id) with the same levels is listed once.
+  const std::u16string lv = lower(levels ? levels : u""), dn = lower(displayName ? displayName : u"");
   if (!gSettings.dialog.report.iClipReference)
     for (int r = masterRow + 1; r < rows(list) && field(list, r, 4) == masterRow; ++r)
-      if (field(list, r, 5) == attachmentId && lower(text(list, 2 * r + 1) ? text(list, 2 * r + 1) : u"") == lv)
+      if (field(list, r, 5) == attachmentId && lower(text(list, 2 * r + 1) ? text(list, 2 * r + 1) : u"") == lv &&
+          lower(text(list, 2 * r) ? text(list, 2 * r) : u"") == dn)
         return 0;
   const int count = insertedCount ? *insertedCount : 0;
   int first = 0;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
@@ -58,6 +59,20 @@ int reportFile_addFileOrDirToStringList(StringListP list, WCharCP path, WCharCP 
 int reportFile_insertRefFile(StringListP list, int masterRow, int* insertedCount, bool missing,
                              WCharCP attachFileName, WCharCP attachName, WCharCP levels, int64_t attachmentId,
                              int nestLevel, WCharCP displayName);
+// Opens the file and model (when they are not the active ones) and lists its references under
+// masterRow: every attachment, nested ones to nestLimit (-1 all, 0 direct only), displayed ones
+// (and the others with iAddUndisplayedRefs or iCertifyRefFiles), not those whose file is missing
+// (they go into *missingText) nor those ignoredRefs names. Rows only with insertRows. 0; 32768
+// when the file cannot be opened (with its warning).
+int reportFile_getRefsByDgnAndModel(StringListP list, WCharCP file, WCharCP model, int masterRow, int nestLimit,
+                                    int* insertedCount, bool insertRows, int mode, WCharCP borderList, bool* hasBorder,
+                                    WCharCP ignoredRefs, std::u16string* missingText);
+// The same from a master row's display name.
+int reportFile_getRefsByDisplayName(StringListP list, WCharCP displayName, int masterRow, int nestLimit,
+                                    int* insertedCount, WCharCP ignoredRefs, std::u16string* missingText);
+// The warning of the references that were not found (nothing for an empty text).
+void reportFile_showMissingRefs(const std::u16string& missingText);
+
 // The number of rows from member fromMember on whose master is masterRow.
 int reportFile_countRefsByMasterRow(StringListP list, int fromMember, int masterRow);
 // Removes every row whose master is masterRow. 0; 32768 without a list.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/testing/DgnFixture.h"
 
 namespace {
 
@@ -137,6 +138,58 @@ TEST_F(ReportFileList, ModelChoiceInBatchAddsTheGivenModelAndReportsTheMode) {
     EXPECT_NE(rt::toUtf8(box.text).find("can not be set to " + std::to_string(mode) + " when running in Batch mode"),
               std::string::npos);
   }
+}
+
+TEST_F(ReportFileList, ReferencesOfADesignSetWithNestedMissingAndUndisplayedOnes) {
+  const std::string dir = env.dir / "set";
+  std::filesystem::create_directories(dir);
+  dgnTest::writeReferenceSet(dir);  // middle.dgn (with deep.dgn nested) and deep.dgn
+  {
+    dgnTest::FileBuilder site(rt::fromUtf8(dir + "/site.dgn").c_str());
+    site.Model().Line({0, 0, 0}, {1, 0, 0});
+    site.Reference(u"middle.dgn", u"Default", u"Mid", 1);
+    site.Reference(u"deep.dgn", nullptr, u"Hidden", 0, false);
+    site.Reference(u"gone.dgn", nullptr, u"Gone");
+    ASSERT_EQ(site.Write(dir + "/site.dgn"), 0);
+  }
+  const int master = this->master(dir + "/site.dgn");
+  struct Case {
+    int nestLimit;
+    int undisplayed;
+    std::vector<std::string> rows;  // the reference rows: logical name and indentation
+  };
+  const Case cases[] = {{-1, 0, {"Mid 20", "Deep 40"}},
+                        {0, 0, {"Mid 20"}},
+                        {-1, 1, {"Mid 20", "Deep 40", "Hidden 20"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nestLimit * 10 + c.undisplayed);
+    gSettings.dialog.report.iAddUndisplayedRefs = c.undisplayed;
+    // Finding them again replaces the master's reference rows (the caller removes them first).
+    reportFile_removeRefsByMasterRow(list, master);
+    int inserted = 0;
+    std::u16string missing;
+    ASSERT_EQ(reportFile_getRefsByDgnAndModel(list, rt::fromUtf8(dir + "/site.dgn").c_str(), u"Default", master,
+                                              c.nestLimit, &inserted, true, 2, nullptr, nullptr, nullptr, &missing),
+              0);
+    std::vector<std::string> rows;
+    for (int r = 1; r < reportFile_rowCount(list); ++r) {
+      EXPECT_EQ(reportFile_rowField(list, r, 4), master);
+      EXPECT_EQ(reportFile_rowField(list, r, 2), REPORTFILE_ICON_REFERENCE);
+      rows.push_back(name(r).substr(0, name(r).find(',')) + " " + std::to_string(reportFile_rowField(list, r, 3)));
+    }
+    EXPECT_EQ(rows, c.rows);
+    // The missing reference is in the warning's text and never a row.
+    EXPECT_EQ(rt::toUtf8(missing), "Referenced by file '" + dir + "/site.dgn':\n * gone.dgn\n");
+  }
+  // An ignored reference is not listed (its nested ones are).
+  gSettings.dialog.report.iAddUndisplayedRefs = 0;
+  reportFile_removeRefsByMasterRow(list, master);
+  int inserted = 0;
+  ASSERT_EQ(reportFile_getRefsByDgnAndModel(list, rt::fromUtf8(dir + "/site.dgn").c_str(), u"Default", master, -1,
+                                            &inserted, true, 2, nullptr, nullptr, u"middle.dgn, *", nullptr),
+            0);
+  EXPECT_EQ(reportFile_rowCount(list), 2);
+  EXPECT_EQ(name(1).substr(0, 4), "Deep");
 }
 
 }  // namespace

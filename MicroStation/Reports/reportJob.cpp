@@ -577,7 +577,7 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
     qvTextFile_close(&file);
   }
   if (st.errorCount) showCollected(T::kJobErrorsFound, st.errors);
-  if (!st.missingRefs.empty()) showCollected(T::kMissingReferences, st.missingRefs);
+  reportFile_showMissingRefs(st.missingRefs);
   if (!job) return 0;
   applyStandard();
   if (batch() && gTables.tables[0])

@@ -175,6 +175,10 @@ inline constexpr WChar kAddModelsInBatch[] =
     u"user input, which is not available when run in Batch. Please choose a different setting for this variable in "
     u"the Report Job File before continuing.";
 inline constexpr WChar kAllLevels[] = u"<ALL>";
+inline constexpr WChar kCorruptDesign[] =
+    u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation returned an error code: %d while "
+    u"trying to open this file and model.";
+inline constexpr WChar kReferencedBy[] = u"Referenced by file";
 
 // The exports.
 inline constexpr WChar kTempOverwrite[] = u"ERROR: Couldn't overwrite temporary file: '%s'\n";
