@@ -11,6 +11,7 @@
 #include "MicroStation/Reports/reportTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
+#include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -89,6 +90,33 @@ bool nameMatches(const std::string& pattern, const std::string& name) {
 
 std::u16string join(const std::u16string& file, const std::u16string& model) {
   return model.empty() ? file : file + u"," + model;
+}
+
+// The models of a traversed design file that an add-models mode takes.
+struct Traversal {
+  int mode;
+  std::u16string defaultModel;
+  std::vector<std::u16string> models;
+};
+
+int takeModel(ModelItemP item, DgnModelRefP, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  auto* t = va_arg(copy, Traversal*);
+  va_end(copy);
+  if (!item || !t || mdlModelItem_isCell(item)) return 0;
+  WChar name[QVDGNFILE_NAME_SIZE] = {};
+  mdlModelItem_getName(item, name, QVDGNFILE_NAME_SIZE);
+  const int type = item->GetModelType();
+  bool take = false;
+  switch (t->mode) {
+    case 3: take = type == DgnModelType_Normal; break;
+    case 4: take = type == DgnModelType_Sheet; break;
+    case 7: take = lower(name) == lower(t->defaultModel); break;
+    default: take = type == DgnModelType_Normal || type == DgnModelType_Sheet; break;  // 1, and 5 as 1
+  }
+  if (take) t->models.push_back(name);
+  return 0;
 }
 
 // The master file the missing text names last.
@@ -273,6 +301,17 @@ QV_EXPORT int reportFile_insertDgnFile(StringListP list, WCharCP file, WCharCP m
                                                              ignoredRefs, missingText);
     errorMsg_logInfoV(T::kAddModelsInBatch, addModelsMode);
     return status;
+  }
+  // Every other mode but the given model traverses the file's models.
+  if (addModelsMode != 2 && addModelsMode != 0 && addModelsMode != 6 && kind == QVFILE_CAD_DesignFile &&
+      version != 7 && qvDgnFile_openDesignAndModel(file, nullptr) == 0) {
+    Traversal t{addModelsMode, chosen, {}};
+    qvDgnFile_processModels(takeModel, mdlModelRef_getActive(), &t);
+    int status = 0;
+    for (const std::u16string& m : t.models)
+      status = reportFile_insertDgnFileByDgnAndModel(list, file, m.c_str(), levels, findRefs, -1, context, nullptr,
+                                                     addModelsMode, nullptr, &inserted, ignoredRefs, missingText);
+    if (!t.models.empty()) return status;
   }
   return reportFile_insertDgnFileByDgnAndModel(list, file, chosen.c_str(), levels, findRefs, -1, context, nullptr,
                                                addModelsMode, nullptr, &inserted, ignoredRefs, missingText);

@@ -123,6 +123,35 @@ TEST_F(ReportFileList, FoldersWildcardsAndFileKinds) {
   EXPECT_EQ(rt::toUtf8(box.text).rfind("WARNING: The file:\n '", 0), 0u);
 }
 
+TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
+  const std::string file = env.dir / "models.dgn";
+  {
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    fb.AddModel(u"Plan B", true);
+    fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
+    fb.AddCellModel(u"DOOR", u"a cell", true);
+    ASSERT_EQ(fb.Write(file), 0);
+  }
+  struct Case {
+    int mode;
+    std::vector<std::string> models;
+  };
+  const Case cases[] = {{1, {"Default", "Plan B", "Sheet 1"}}, {5, {"Default", "Plan B", "Sheet 1"}},
+                        {3, {"Default", "Plan B"}},            {4, {"Sheet 1"}},
+                        {7, {"Default"}},                      {2, {"Default"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
+    ASSERT_EQ(reportFile_insertDgnFile(list, rt::fromUtf8(file).c_str(), nullptr, u"", c.mode, false, nullptr, nullptr,
+                                       nullptr),
+              0);
+    std::vector<std::string> models;
+    for (int r = 0; r < reportFile_rowCount(list); ++r) models.push_back(name(r).substr(name(r).rfind(", ") + 2));
+    EXPECT_EQ(models, c.models);
+  }
+}
+
 TEST_F(ReportFileList, ModelChoiceInBatchAddsTheGivenModelAndReportsTheMode) {
   gSettings.runtime.bGraphicsActive = 0;
   const std::string f = cad("m.dxf");
