@@ -11,6 +11,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportNames.h"
+#include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportText.h"
 #include "MicroStation/Reports/reportTexts.h"
@@ -18,6 +20,8 @@
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/rt_convert.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDB/qvDB.h"
 #include "qvFile/qvTextFile.h"
 #include "qvStatus/qvStatus.h"
 
@@ -505,6 +509,29 @@ void applyStandard() {
   mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", w(gTables.standard).c_str(), ConfigurationVariableLevel::User);
 }
 
+// The job's report store: a report database is attached when it is not the attached one; the
+// internal report name is the index's for the user's report name (a number, or the name itself
+// for a report kept under its name), or a new number when the index does not have it. The
+// attach's result.
+int applyReportStore() {
+  auto& r = S().dialog.report;
+  if (!r.cDatabaseNameA[0]) return 0;
+  int status = 0;
+  if (r.iType == 0 && !qvDB_isDBActive(w(r.cDatabaseNameA).c_str())) {
+    WChar dsnDir[1024] = {};
+    qvConfig_getString(u"_QUORVEX_REPORT_FILEDSN_DIR", dsnDir, 1023);
+    status = qvDB_attachDatabase(w(r.cDatabaseNameA).c_str(), dsnDir);
+    if (status) return status;
+  }
+  const std::u16string user = w(r.cUserReportNameA);
+  int64_t number = 0;
+  if (reportsTable_getReportNumber(&number, user.c_str()) != 0)
+    reportNames_getInternalName(r.cReportNameA, nullptr, -1);
+  else
+    reportNames_getInternalName(r.cReportNameA, user.c_str(), number);
+  return status;
+}
+
 }  // namespace
 
 extern "C" {
@@ -584,7 +611,7 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
     errorMsg_logInfoV(T::kJobImportTables, w(gTables.tables).c_str(),
                       w(gTables.loginType == 1 ? gTables.discipline : gTables.database).c_str());
   applyUser(userNamed);
-  return 0;
+  return applyReportStore();
 }
 
 QV_EXPORT int reportJob_write(WCharCP pathArg) {

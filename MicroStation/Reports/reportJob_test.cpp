@@ -146,7 +146,8 @@ TEST_F(ReportJob, ValuesReadByTheLineGrammar) {
   EXPECT_EQ(s.iLinear + s.iShape + s.iText + s.iDim + s.iHatch + s.iLeader + s.iSolid, 0);
   EXPECT_DOUBLE_EQ(gSettings.dialog.feature.dDefaultScale, 2.5);
   EXPECT_STREQ(r.cUserReportNameA, "Site A");
-  EXPECT_STREQ(r.cReportNameA, "Site A");
+  // The index does not know the report: it gets the next free number as its internal name.
+  EXPECT_STREQ(r.cReportNameA, "1");
   ASSERT_EQ(write(path("g.repjob")), 0);
   EXPECT_NE(readAll(path("g.repjob")).find("DefaultGlobalScale                                   = 2.50000\n"),
             std::string::npos);

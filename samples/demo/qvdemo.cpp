@@ -9,8 +9,8 @@
 //                   Conform end summary. The first drawing also prints who is logged in where.
 //
 //   qvdemo reportjob JOB
-//                   reads the report job (its settings and design files), attaches its report
-//                   database, runs the report over the job's drawings, exports it to text, CSV,
+//                   reads the report job (its settings and design files; the reader attaches its
+//                   report database), runs the report over the job's drawings, exports it to text, CSV,
 //                   XML and an Excel workbook (beside the CSV files) and prints where they are.
 //                   The batch run that does this in the product is not built yet.
 //
@@ -33,7 +33,6 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportRun.h"
-#include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/app/AppLoader.h"
@@ -149,10 +148,8 @@ void reportJob(WCharCP argument) {
   if (!argument || !*argument) return fail("reportjob: no job file named");
   if (reportJob_read(argument) != 0) return fail("the report job could not be read: " + utf8(argument));
   auto& r = gSettings.dialog.report;
-  WChar dsnDir[1024] = {};
-  qvConfig_getString(u"_QUORVEX_REPORT_FILEDSN_DIR", dsnDir, 1023);
-  if (r.iType == 0 && qvDB_attachDatabase(rt::fromUtf8(r.cDatabaseNameA).c_str(), dsnDir) != 0)
-    return fail(std::string("the report database could not be attached: ") + r.cDatabaseNameA);
+  if (r.iType == 0 && !qvDB_isDBActive(rt::fromUtf8(r.cDatabaseNameA).c_str()))
+    return fail(std::string("the report database is not attached: ") + r.cDatabaseNameA);
   if (reportRun_prepare() != 0) return fail("the report tables could not be made");
   ReportRunTotals totals{};
   const int status = reportRun_runList(nullptr, &totals);
