@@ -9,6 +9,7 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportTally.h"
 #include "MicroStation/Reports/reportText.h"
@@ -157,6 +158,8 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   // The same element at the same position twice is counted once; the walk goes on.
   if (d->h.filePos == k->lastPos) return 0;
   k->lastPos = d->h.filePos;
+  // Only the element types the check supports (as the Conform scan).
+  if (!qvSymb_elmIsSupported(&d->el, false, d->h.filePos, k->model, false)) return 0;
   QVLIB_ELEMENTSYMBOLOGY s{};
   if (qvSymb_readFromElement(d, &d->el, d->h.filePos, k->model, &s) != 0) return 0;
   const auto& allowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
@@ -183,6 +186,29 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
                                                             description.c_str(), nullptr))
         entries.push_back(e);
     }
+    return 0;
+  }
+  // An orphan cell (no name) is checked component by component.
+  if (s.elementType == 2 && !s.cellName[0]) {
+    int32_t matched = 0, unmatched = 0, errors = 0;
+    RepFileTallyContext c{};
+    c.featureSummary = k->lists[0];
+    c.allErrors = k->lists[1];
+    c.errorSummary = k->lists[2];
+    c.filePos = d->h.filePos;
+    c.elementId = id;
+    c.applyScale = k->applyScale;
+    c.drawingScale = k->drawingScale;
+    c.matching = true;
+    c.errorScale = 1;
+    c.matched = &matched;
+    c.unmatched = &unmatched;
+    c.errors = &errors;
+    c.features = k->features;
+    repFile_tallyCellComponents(d, k->model, &c);
+    k->record->passed += matched;
+    k->record->errors += errors;
+    if (k->record->runErrors) *k->record->runErrors += errors;
     return 0;
   }
   ++k->record->errors;

@@ -64,10 +64,13 @@ class ReportModel : public ReportTest {
     prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_M");
     prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_M");
     gSettings.tools.ToolsDrawingScale.ActiveScale = 1.0;
+    std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes),
+              std::begin(gSettings.runtime.iSupportedTypesA));
     // Two lines on Roads match the feature; three on Other do not; two signature cells.
     dgnTest::FileBuilder fb(u"plan.dgn", false);
     auto m = fb.Model();
-    m.OnLevel(fb.Level(u"Roads")).Line({0, 0, 0}, {1, 0, 0});
+    const LevelId roads = fb.Level(u"Roads");
+    m.OnLevel(roads).Line({0, 0, 0}, {1, 0, 0});
     m.Line({0, 1, 0}, {1, 1, 0});
     m.OnLevel(fb.Level(u"Other")).Line({0, 2, 0}, {1, 2, 0});
     m.Line({0, 3, 0}, {1, 3, 0});
@@ -77,6 +80,11 @@ class ReportModel : public ReportTest {
       cell.Line({0, 0, 0}, {1, 0, 0});
       cell.Add();
     }
+    // An orphan cell: a line on Roads that passes and one on Other that fails, by component.
+    m.OnLevel(roads);
+    auto orphan = m.Cell(u"", {30, 0, 0});
+    orphan.Line({30, 0, 0}, {31, 0, 0});
+    orphan.Add();
     fb.Activate();
     model = mdlModelRef_getActive();
     tree = featureTest::build("T\n  road\n");
@@ -109,8 +117,8 @@ class ReportModel : public ReportTest {
 
 TEST_F(ReportModel, ElementCheckCountsPassedAndFailedAndWritesTheirRows) {
   EXPECT_EQ(report_processModelsFunc(model, &record), 0);
-  EXPECT_EQ(record.passed, 2);
-  EXPECT_EQ(record.errors, 5);  // three lines and two cells match no feature
+  EXPECT_EQ(record.passed, 3);  // two lines and the orphan cell's line on Roads
+  EXPECT_EQ(record.errors, 5);  // three lines and two named cells match no feature
   EXPECT_EQ(runErrors, 5);
   EXPECT_EQ(models, 1);
   EXPECT_EQ(count(rowsOf(REPORT_KIND_AllErrors), "<Row>"), 5);
