@@ -251,7 +251,7 @@ QV_EXPORT int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WChar
   if (given(textPath) || given(csvPath)) {
     Table table;
     if (gSettings.dialog.report.iType == 0) {
-      reportJob_logInstruction(u"Report export runs the query: '%s'%s", query, u"");
+      reportJob_logInstruction(T::kExportQueryRun, query, u"");
       if (const int status = reportExport::readQuery(table, query)) {
         std::u16string message = T::kExportQueryFailed;
         message.replace(message.find(u"%s"), 2, query);

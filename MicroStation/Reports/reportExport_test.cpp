@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MicroStation/Reports/reportTesting.h"
+#include "com/comLog.h"
 #include "qvDB/qvDB.h"
 
 namespace {
@@ -133,7 +134,17 @@ TEST_F(ReportExport, NativeStoreTableToTextCsvAndXml) {
   EXPECT_EQ(rt::toUtf8(box.text).rfind("WARNING: Exporting Native File reports to Microsoft Excel", 0), 0u);
 }
 
-class ReportExportDb : public reporttest::ReportDbTest {};
+class ReportExportDb : public reporttest::ReportDbTest {
+ protected:
+  void SetUp() override {
+    ReportDbTest::SetUp();
+    comLog_resetForTests();
+  }
+  void TearDown() override {
+    comLog_resetForTests();
+    ReportDbTest::TearDown();
+  }
+};
 
 TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
   Exec(u"CREATE TABLE Report_Dgn_R1 (Design_File VARCHAR(255), Num_Errors INTEGER)");
@@ -162,6 +173,9 @@ TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
             "design_file,num_errors\n\"y \"\"q\"\".dgn\",0\n\"x.dgn, default\",2\n");
   EXPECT_EQ(lowered(readAll(out + "/Report_Sum_Site.csv")), "design_file,number_errors\n\"x.dgn, default\",5\n");
   EXPECT_FALSE(std::filesystem::exists(out + "/Report_All_Site.csv"));  // a table the database lacks
+  // Every query the export ran is in the report's log.
+  EXPECT_NE(readAll(env.dir / "Report.log").find("Report export runs the query: 'SELECT * FROM Report_Dgn_R1 ORDER BY Num_Errors;'"),
+            std::string::npos);
   std::strcpy(gSettings.login.User, "someone");
   const std::string book = env.dir / "site.xlsx";
   ASSERT_EQ(reportFile_exportToXLS(rt::fromUtf8(book).c_str(), nullptr, nullptr, nullptr), 0);

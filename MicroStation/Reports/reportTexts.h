@@ -150,9 +150,8 @@ inline constexpr WChar kJobNoSigTarget[] = u"WARNING: No 'SigTargetCell' entry i
 inline constexpr WChar kJobNoSignatureCell[] = u"WARNING: No 'SignatureCell' entry in the report job file.";
 inline constexpr WChar kJobSignaturesInvalid[] =
     u"ERROR: Digital Signatures can not proceed due to invalid settings in the report job file.";
-inline constexpr WChar kJobKeyinRun[] = u"Report job custom command '%s' runs the key-in: '%s'";
-inline constexpr WChar kJobQueryRefused[] =
-    u"WARNING: The query of key '%s' in the report job file is not a single SELECT and is ignored: '%s'";
+inline constexpr WChar kJobKeyinRun[] = u"Custom design-file test '%s' runs the key-in: '%s'";
+inline constexpr WChar kExportQueryRun[] = u"Report export runs the query: '%s'%s";
 inline constexpr char kJobDefaultUser[] = "API Report";
 // The built-in report users by name, and the user kind each selects (0 report, 1 certify, 2 sign).
 struct BuiltInUser {
