@@ -3,47 +3,18 @@
 // the writer makes and hand-written lines of every kind.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportFuzzing.h"
 #include "MicroStation/Reports/reportJob.h"
-#include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 
-namespace {
-
-void quiet(WCharCP, void*) {}
-
-std::string setUp() {
-  dlgHost_setMode(DLGHOST_MODE_BATCH);
-  dlgHost_setLogCallback(quiet, nullptr);
-  const std::string root = "/tmp/qv-fuzz-reportjob-" + std::to_string(getpid());
-  static const std::string kept = root;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(kept, ignored);
-  });
-  std::filesystem::create_directories(root);
-  return root;
-}
-
-void write(const std::string& path, uint8_t const* data, size_t size) {
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
-}
-
-}  // namespace
+using reportFuzzing::write;
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
-  static const std::string folder = setUp();
+  static const std::string folder = reportFuzzing::folder("reportjob");
   static const DICTIONARY_SETTINGS defaults = gSettings;
   const std::string job = folder + "/in.repjob", list = folder + "/in.txt", out = folder + "/out.repjob";
   write(job, data, size);
