@@ -151,7 +151,31 @@ struct Walk {
   // The feature summary's entries by feature: an element is grouped only with entries of its own
   // feature's name, so only those are tried, in list order.
   std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
+  // Failed elements, tallied after the walk: a new tally entry changes feature options, which
+  // would make the first-match search rebuild its arrays during the walk.
+  struct Failed {
+    QVLIB_ELEMENTSYMBOLOGY symbology;
+    int32_t pos;
+    int64_t id;
+  };
+  std::vector<Failed> failed;
 };
+
+// The failed elements of the walk into the individual errors and the error summary.
+void tallyFailed(Walk& k) {
+  for (const Walk::Failed& f : k.failed) {
+    if (k.lists[1])
+      report_addFeatureToList(k.lists[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1, REPORT_KIND_AllErrors,
+                              k.applyScale, k.drawingScale, nullptr, nullptr);
+    if (k.lists[2])
+      report_addFeatureToList(k.lists[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
+                              REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+  }
+  k.failed.clear();
+}
+
+// How many failed elements wait before they are tallied (their records are large).
+constexpr size_t kFailedBatch = 1024;
 
 int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   auto* k = static_cast<Walk*>(arg);
@@ -213,14 +237,13 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   }
   ++k->record->errors;
   if (k->record->runErrors) ++*k->record->runErrors;
-  if (k->lists[1])
-    report_addFeatureToList(k->lists[1], &s, T::kUnknown, pos, id, k->model, 1, REPORT_KIND_AllErrors, k->applyScale,
-                            k->drawingScale, nullptr, nullptr);
-  if (k->lists[2])
-    report_addFeatureToList(k->lists[2], &s, T::kUnknown, pos, id, k->model, 1, REPORT_KIND_ErrorSummary,
-                            k->applyScale, k->drawingScale, nullptr, nullptr);
+  if (k->lists[1] || k->lists[2]) {
+    k->failed.push_back({s, pos, id});
+    if (k->failed.size() >= kFailedBatch) tallyFailed(*k);
+  }
   return 0;
 }
+
 
 // Writes one tally list: its size, the reset flag, the maximum-loggable question, every entry.
 void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, ReportFileRecord* record,
@@ -267,7 +290,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   if (!model || !record) return qv::kError;
   const auto& r = gSettings.dialog.report;
   const auto& scale = gSettings.tools.ToolsDrawingScale;
-  Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}};
+  Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
@@ -291,6 +314,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     mdlScanCriteria_scan(scan, nullptr, &words, &next);
     qvScan_destroyScanItem(&scan);
   }
+  tallyFailed(walk);
   if (bar) mdlDialog_completionBarClose(bar);
   int result = 0;
   if (r.biAbortReport) {
