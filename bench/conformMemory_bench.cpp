@@ -46,13 +46,7 @@ int runPass(const char* path, bool openOnly) {
     if (mdlSystem_newDesignFile(rt::fromUtf8(path).c_str()) != 0) return 2;
     if (openOnly) std::_Exit(0);
     conformSettings();
-    conform_setGlobalSettings(&gSettings, 1);
-    conform_start(mdlModelRef_getActive());
-    while (gSettings.conform.locatedElementId) {
-      ++stops;
-      conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &gSettings.conform.scanFilePos,
-                            nullptr, true);
-    }
+    stops = conformBench::pass();
   }
   std::printf("%d\n", stops);
   std::fflush(stdout);

@@ -107,17 +107,7 @@ void BM_ScanRead(benchmark::State& state) { runPart(state, 1, kFeatures); }
 void BM_ScanReadMatch(benchmark::State& state) { runPart(state, 2, int(state.range(0))); }
 
 // One whole pass from the first element to the end; the number of stops.
-int conformPass() {
-  conform_setGlobalSettings(&gSettings, 1);
-  conform_start(mdlModelRef_getActive());
-  int stops = 0;
-  while (gSettings.conform.locatedElementId) {
-    ++stops;
-    conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &gSettings.conform.scanFilePos, nullptr,
-                          true);
-  }
-  return stops;
-}
+int conformPass() { return conformBench::pass(); }
 
 void BM_ConformPass(benchmark::State& state) {
   activate(0);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/reportFuzzing.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "host/dialog/MessageBox.h"
@@ -21,31 +22,17 @@
 
 namespace {
 
-void quiet(WCharCP, void*) {}
+using reportFuzzing::write;
 
-// The report folder <tmp>/qv-fuzz-reportxml-<pid>/Reports/Fuzz, made once.
+// The report folder <tmp>/qv-fuzz-reportxml-<pid>/Fuzz, made once.
 std::string setUp() {
-  dlgHost_setMode(DLGHOST_MODE_BATCH);
-  dlgHost_setLogCallback(quiet, nullptr);
-  const std::string root = "/tmp/qv-fuzz-reportxml-" + std::to_string(getpid());
+  const std::string root = reportFuzzing::folder("reportxml");
   std::snprintf(gSettings.config.cReportDisciplinesDirA, sizeof gSettings.config.cReportDisciplinesDirA, "%s", root.c_str());
   std::strcpy(gSettings.dialog.report.cDatabaseNameA, "Fuzz");
   gSettings.dialog.report.iType = 1;
-  static const std::string kept = root;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(kept, ignored);
-  });
   std::string folder = root + "/Fuzz";
   std::filesystem::create_directories(folder);
   return folder;
-}
-
-void write(const std::string& path, uint8_t const* data, size_t size) {
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -664,6 +665,7 @@ QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& co
   if (command.keyin[0]) {
     command.result[0] = 0;
     const std::u16string keyin = rt::fromLocale(command.keyin) + u" " + reportTexts::kCustomResultVariable;
+    reportJob_logInstruction(reportTexts::kJobKeyinRun, name.c_str(), keyin.c_str());
     keyinHost_run(keyin.c_str());
     WString value;
     if (mdlSystem_isCfgVarDefined(reportTexts::kCustomResultVariable) &&

@@ -32,20 +32,21 @@ struct Search {
   DgnModelRefP model;
   int kind;
   std::string name;  // feature summary: the entry's name must be this, without case
+  double errorScale;
+  std::u16string multiScales;
+  double drawingScale;
 };
 
 int matches(void* data, void* context) {
   auto* entry = static_cast<ReportTallyEntry*>(data);
   auto* s = static_cast<Search*>(context);
   if (!entry || !s) return 0;
-  const double errorScale = s->kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
-                                                                   : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
-  const std::u16string multi = rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales);
-  if (!comSymb_match(&entry->options, s->symbology, toolsDrawingScale_getEffective(), 0, errorScale, multi.c_str(), nullptr,
-                     gSettings.dialog.feature.scanType.iAllowRanges != 0, nullptr, true, nullptr, entry->model))
-    return 0;
+  // The name first: it settles most entries of a feature summary without a symbology test.
   if (s->kind == REPORT_KIND_FeatureSummary && strcasecmp(entry->options.name, s->name.c_str()) != 0) return 0;
-  return 1;
+  return comSymb_match(&entry->options, s->symbology, s->drawingScale, 0, s->errorScale, s->multiScales.c_str(), nullptr,
+                       gSettings.dialog.feature.scanType.iAllowRanges != 0, nullptr, true, nullptr, entry->model)
+             ? 1
+             : 0;
 }
 
 using Switch = int32_t QVLIB_SYMBOLOGYSWITCHES::*;
@@ -125,19 +126,22 @@ extern "C" {
 
 QV_EXPORT QVLIB_LINKEDLISTNODE* report_createTallyList(void) { return qvList_create(sizeof(ReportTallyEntry), 0, 0, 0); }
 
-QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology, WCharCP text,
-                            int32_t filePos, int64_t elementId, DgnModelRefP model, uint8_t flag, int kind,
-                            bool applyScale, double drawingScale, WCharCP text1, WCharCP text2) {
-  if (!list) return kError;
-  return rt::guarded<int>(kError, [&] {
-    const std::string name = text ? rt::toLocale(text) : std::string();
-    if (symbology && kind != REPORT_KIND_AllErrors && kind != REPORT_KIND_MatchList) {
-      Search search{symbology, model, kind, name};
-      if (QVLIB_LINKEDLISTNODE* hit = qvList_search(list, matches, &search)) {
-        ++static_cast<ReportTallyEntry*>(hit->data)->count;
-        return 0;
-      }
-    }
+QV_EXPORT bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELEMENTSYMBOLOGY const* symbology, int kind,
+                                        const char* name) {
+  if (!entry || !symbology) return false;
+  const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
+                                                              : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
+  Search search{symbology, entry->model, kind, name ? name : "", errorPerc,
+                rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales), toolsDrawingScale_getEffective()};
+  return matches(const_cast<ReportTallyEntry*>(entry), &search) != 0;
+}
+
+QV_EXPORT ReportTallyEntry* report_appendFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                                                       WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
+                                                       uint8_t flag, int kind, bool applyScale, double drawingScale,
+                                                       WCharCP text1, WCharCP text2) {
+  if (!list) return nullptr;
+  return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
     auto entry = std::make_unique<ReportTallyEntry>();
     if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
     const auto& r = gSettings.dialog.report;
@@ -145,7 +149,7 @@ QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTS
         (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
       report_reduceTallyTests(entry.get(), kind);
     if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
-    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", name.c_str());
+    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", rt::toLocale(text).c_str());
     entry->count = 1;
     entry->filePos = filePos;
     entry->elementId = elementId;
@@ -153,7 +157,31 @@ QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTS
     if (text1) rt_wcsncpy(entry->text1, text1, 255);
     if (text2) rt_wcsncpy(entry->text2, text2, 255);
     entry->model = model;
-    return qvList_insertAfterMemberIndex(list, -1, 1, entry.get());
+    if (qvList_insertAfterMemberIndex(list, -1, 1, entry.get()) != 0) return nullptr;
+    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(list);
+    return last ? static_cast<ReportTallyEntry*>(last->data) : nullptr;
+  });
+}
+
+QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology, WCharCP text,
+                            int32_t filePos, int64_t elementId, DgnModelRefP model, uint8_t flag, int kind,
+                            bool applyScale, double drawingScale, WCharCP text1, WCharCP text2) {
+  if (!list) return kError;
+  return rt::guarded<int>(kError, [&] {
+    if (symbology && kind != REPORT_KIND_AllErrors && kind != REPORT_KIND_MatchList) {
+      const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
+                                                                  : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
+      Search search{symbology, model, kind, text ? rt::toLocale(text) : std::string(), errorPerc,
+                    rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales), toolsDrawingScale_getEffective()};
+      if (QVLIB_LINKEDLISTNODE* hit = qvList_search(list, matches, &search)) {
+        ++static_cast<ReportTallyEntry*>(hit->data)->count;
+        return 0;
+      }
+    }
+    return report_appendFeatureToList(list, symbology, text, filePos, elementId, model, flag, kind, applyScale,
+                                      drawingScale, text1, text2)
+               ? 0
+               : kError;
   });
 }
 

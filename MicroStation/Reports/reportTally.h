@@ -10,6 +10,16 @@
 
 extern "C" {
 
+// Whether an element (its symbology and, for the feature summary, its entry name) counts into an
+// existing entry of a summary of that kind.
+bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELEMENTSYMBOLOGY const* symbology, int kind,
+                              const char* name);
+// Appends a new entry for the element (no search for a like entry); its address, or null.
+ReportTallyEntry* report_appendFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                                             WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
+                                             uint8_t flag, int kind, bool applyScale, double drawingScale,
+                                             WCharCP text1, WCharCP text2);
+
 // Clears every match switch of a new summary entry (kind 4 or 8) except the allowed element
 // types, then switches on the tests of the properties the summary shows.
 void report_reduceTallyTests(ReportTallyEntry* entry, int kind);

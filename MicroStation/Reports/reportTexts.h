@@ -88,3 +88,163 @@ inline constexpr KindName kKindNames[] = {{2, u"Individual Error"}, {4, u"Error 
                                           {64, u"Search-Replace"},  {128, u"Match List"},  {256, u"Match Summary"}};
 
 }  // namespace reportTexts
+
+namespace reportTexts {
+
+// The report options dialog.
+inline constexpr WChar kFileNameOptionLead[] = u"Defines how to display the design file name in the report.\n\n";
+inline constexpr const WChar* kFileNameOptionTexts[10] = {
+    u"Show Full Display Name: Shows the full file path, including the model name and logical name (if the file is a "
+    u"reference).",
+    u"Show Full File Path: Shows only the full file path. The model name and logical name are shown in separate "
+    u"columns.",
+    u"Show Design Name Only: Shows only the design file name. The model name and logical name are shown in separate "
+    u"columns.",
+    u"Show Relative to Design Path: Shows the shortest design file path relative to the default location of DGNs "
+    u"defined by the workspace variable 'MS_DEF'. The model name and logical name are shown in separate columns.",
+    u"Show Truncated Display Name: Shows design file name and not the full file path, but does include the model "
+    u"name and logical name",
+    nullptr,
+    nullptr,
+    nullptr,
+    u"Show Design Name and Parent Folder: Shows only the design file name and its parent folder. The model name and "
+    u"logical name are shown in separate columns.",
+    u"Show Design Name and Two Parent Folders: Shows only the design file name and two folder names above the design "
+    u"file. The model name and logical name are shown in separate columns."};
+inline constexpr WChar kFileNameOptionTruncate[] =
+    u"Truncate Path to %d characters: Shows the full file path truncated to be no longer than %d characters long. "
+    u"The model name and logical name are shown in separate columns.";
+inline constexpr int kFileNameOptionTruncateLengths[3] = {32, 64, 128};
+inline constexpr WChar kCustomCommandsHelp[] =
+    u"This list allows various custom checking commands to be activated and added as a report column.";
+inline constexpr const WChar* kCustomTypeLabels[4] = {u"Pass/Fail", u"Whole Number", u"Real Number", u"Text"};
+
+// The report job file.
+inline constexpr char kJobExtension[] = "repjob";
+inline constexpr char kJobProgram[] = "Quorvex : Version 8.01.80 MicroStation   (English)";
+inline constexpr WChar kJobCannotOpen[] = u"ERROR: Couldn't open report job: '%s'";
+inline constexpr WChar kJobNotLocated[] = u"WARNING: Pre-defined Report job '%s' could not be located.";
+inline constexpr WChar kJobOpening[] = u"Opening report job: '%s'";
+inline constexpr WChar kJobIncompleteCustom[] = u"Incomplete custom command defined at position %d of line %d.";
+inline constexpr WChar kJobTooManyCustom[] = u"Exceeded maximum of %d custom commands at line %d.";
+inline constexpr WChar kJobMissingDesign[] =
+    u"WARNING: Couldn't locate design file: '%s' defined in Report Job file. This design file will be skipped.";
+inline constexpr WChar kJobErrorsFound[] = u"ERROR: The following errors were found in the report job file:";
+inline constexpr WChar kMissingReferences[] = u"WARNING: The following reference files could not be found:";
+inline constexpr WChar kJobSwitchStandard[] = u"Report job is switching current standard to '%s'.";
+inline constexpr WChar kJobAttachSource[] = u"Attaching feature table datasource '%s'";
+inline constexpr WChar kJobImportTables[] = u"Importing feature tables '%s' from discipline '%s' from Report Job file";
+inline constexpr WChar kJobUnsupportedUser[] = u"Error: '%s' is not a supported built-in UserName.";
+inline constexpr WChar kJobUserNotLoggedIn[] =
+    u"Error: The report job names the user '%s', but this run is logged in as '%s'. The job runs as '%s'.";
+inline constexpr WChar kJobNoUserName[] =
+    u"WARNING: No 'UserName' entry in the report job file. Defaulting to user '%s' for reporting only.";
+inline constexpr WChar kJobNoCellLibrary[] = u"WARNING: No 'WaterMarkCellLibrary' entry in the report job file. %s";
+inline constexpr WChar kJobCertifyDisabled[] = u"Certification will be disabled.";
+inline constexpr WChar kJobNoTargetCell[] =
+    u"WARNING: No 'TargetCell' entry in the report job file. Watermark report will be disabled.";
+inline constexpr WChar kJobNoWatermarkCell[] =
+    u"WARNING: No 'WaterMarkCell' entry in the report job file. Watermark report will be disabled.";
+inline constexpr WChar kJobNoSigLibrary[] = u"WARNING: No 'SignatureCellLibrary' entry in the report job file.";
+inline constexpr WChar kJobNoSigTarget[] = u"WARNING: No 'SigTargetCell' entry in the report job file.";
+inline constexpr WChar kJobNoSignatureCell[] = u"WARNING: No 'SignatureCell' entry in the report job file.";
+inline constexpr WChar kJobSignaturesInvalid[] =
+    u"ERROR: Digital Signatures can not proceed due to invalid settings in the report job file.";
+inline constexpr WChar kJobKeyinRun[] = u"Custom design-file test '%s' runs the key-in: '%s'";
+inline constexpr WChar kExportQueryRun[] = u"Report export runs the query: '%s'%s";
+inline constexpr char kJobDefaultUser[] = "API Report";
+// The built-in report users by name, and the user kind each selects (0 report, 1 certify, 2 sign).
+struct BuiltInUser {
+  const char* name;
+  int kind;
+};
+inline constexpr BuiltInUser kBuiltInUsers[] = {
+    {"Tarvel Report", 0}, {"API Report", 0}, {"Tarvel Certify", 1}, {"API Certify", 1}, {"API Signing", 2}};
+inline constexpr const char* kBuiltInUserWritten[3] = {"API Report", "API Certify", "API Signing"};
+
+// The design-file list.
+inline constexpr WChar kNotCadFile[] =
+    u"WARNING: The file:\n '%s'\ncould not be opened for reading as a standard CAD file.";
+inline constexpr WChar kV7CellLibrary[] =
+    u"WARNING: MicroStation Version 7 cell libraries are not supported by this tool. The following file will be "
+    u"skipped:\n\n '%s'";
+inline constexpr WChar kUnknownFormat[] = u"WARNING: Unknown file format. This file will be skipped:\n\n '%s'";
+inline constexpr WChar kAddModelsInBatch[] =
+    u"ERROR: The setting for 'AddAllModels' can not be set to %d when running in Batch mode. This option requires "
+    u"user input, which is not available when run in Batch. Please choose a different setting for this variable in "
+    u"the Report Job File before continuing.";
+inline constexpr WChar kAllLevels[] = u"<ALL>";
+inline constexpr WChar kCorruptDesign[] =
+    u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation returned an error code: %d while "
+    u"trying to open this file and model.";
+inline constexpr WChar kReferencedBy[] = u"Referenced by file";
+
+// The exports.
+inline constexpr WChar kTempOverwrite[] = u"ERROR: Couldn't overwrite temporary file: '%s'\n";
+inline constexpr WChar kExportQueryFailed[] = u"ERROR: Sql query failed creating output report file:\n\n '%s'";
+inline constexpr WChar kExportNoReportFile[] =
+    u"WARNING: Couldn't find report file for export:\n '%s'\n\nThis report will be skipped.";
+inline constexpr WChar kExportXmlFailed[] =
+    u"WARNING: Couldn't output XML Report: '%s'. Please check file permissions and ensure the output path exists and "
+    u"the file is not already open in your XML Editor.";
+inline constexpr WChar kExcelNoTemplate[] =
+    u"WARNING: The Excel template connection file has not been defined.\n\nThe configuration variable '%s' should "
+    u"contain a valid file path to the connection template.\n\nTry a default XLS connection string?";
+inline constexpr WChar kExcelTemplateVariable[] = u"_QUORVEX_REPORT_TEMPLATE_ACE_DSN_XLS";
+inline constexpr WChar kExcelNative[] =
+    u"WARNING: Exporting Native File reports to Microsoft Excel is not yet supported in Quorvex.\nTo export this "
+    u"report, you will need to run the report again using a discipline which uses the 'Database' storage type for "
+    u"the report output.";
+inline constexpr WChar kExcelTitle[] = u"Export Report to Microsoft Excel";
+inline constexpr WChar kExcelLocked[] =
+    u"WARNING: the file:\n '%s'\ncannot be written to. Either you don't have permission to write to it, or the file "
+    u"is currently locked by another process.\n\nPress 'Yes' to retry after closing any other program that may be "
+    u"accessing the file (e.g. Microsoft Excel).\n\nPress 'No' to enter a new file name/location.\n\nPress 'Cancel' "
+    u"to abort exporting this document.\n\nRetry?";
+inline constexpr WChar kExcelNoDsn[] =
+    u"ERROR: Couldn't find current reporting datasource '%s' in path:\n '%s'.\n\nPlease check you have a valid "
+    u"reporting database selected.";
+inline constexpr WChar kExcelDriverConnect[] =
+    u"DRIVER={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)}; ReadOnly=False; DBQ=%s";
+inline constexpr WChar kExcelNoTemplateFile[] =
+    u"ERROR: Couldn't find Excel template connection file:\n '%s'.\n\nCheck that global configuration file has been "
+    u"correctly configured for export to Excel.";
+inline constexpr WChar kExcelSheetFailed[] =
+    u"ERROR: Couldn't export Excel spreadsheet '%s'.\n\nThe database returned the following error:\n%s\n";
+inline constexpr WChar kExcelNotCreated[] = u"ERROR: The Excel spreadsheet: \n'%s'\ncould not be created.";
+// The sheets of the workbook, in writing order, with the kind each holds.
+struct Sheet {
+  int kind;
+  const char* name;
+};
+inline constexpr Sheet kSheets[] = {{16, "Design_Files"}, {4, "Error_Summary"}, {2, "All_Errors"}, {8, "Feature_Summary"}};
+
+}  // namespace reportTexts
+
+namespace reportTexts {
+
+// The per-model step of a run.
+inline constexpr WChar kInvalidModelName[] = u"INVALID MODEL NAME: '%s'";
+inline constexpr WChar kBadModelTemplate[] = u"INVALID MODEL NAME CONVENTION FOR TEMPLATE %d VALUE '%s'";
+inline constexpr WChar kBadModelTemplateUnknown[] = u"INVALID MODEL NAME CONVENTION FOR TEMPLATE";
+inline constexpr WChar kInvalidFileName[] = u"INVALID DESIGN FILE NAME: '%s'";
+inline constexpr WChar kBadFileTemplate[] = u"INVALID FILE NAME CONVENTION FOR TEMPLATE %d VALUE '%s'";
+inline constexpr WChar kBadFileTemplateUnknown[] = u"INVALID FILE NAME CONVENTION FOR TEMPLATE";
+inline constexpr WChar kInvalidColourTable[] = u"INVALID COLOUR TABLE";
+inline constexpr WChar kNoSignatureCells[] = u"NO SIGNATURE CELLS";
+inline constexpr WChar kMultipleSignatureCells[] = u"MULTIPLE SIGNATURE CELLS";
+inline constexpr WChar kNoTitleBlockCells[] = u"NO TITLE BLOCK CELLS";
+inline constexpr WChar kMultipleTitleBlockCells[] = u"MULTIPLE TITLEBLOCK CELLS";
+inline constexpr WChar kNoBorderSheet[] = u"NO BORDER SHEET";
+inline constexpr WChar kElementOutsideBorder[] = u"ELEMENT OUTSIDE BORDER SHAPE";
+inline constexpr WChar kElementsOutsideBorder[] = u"ELEMENTS OUTSIDE BORDER SHAPE";
+inline constexpr WChar kNoScaleDefined[] = u"NO SCALE DEFINED";
+inline constexpr WChar kNotFoundMarker[] = u"[Not Found]";
+inline constexpr WChar kNotCheckedMarker[] = u"[Not checked]";
+inline constexpr WChar kScanningMaster[] = u"Scanning Master File: (%d/%d) '%s'";
+inline constexpr WChar kScanningReference[] = u"Scanning Ref Model: (%d/%d) '%s'";
+inline constexpr WChar kWritingFeatureSummary[] = u"Writing %d entries to Feature Summary";
+inline constexpr WChar kWritingDetailedErrors[] = u"Writing %d entries to Detailed Error Report";
+inline constexpr WChar kWritingErrorSummary[] = u"Writing %d entries to Error Summary";
+
+}  // namespace reportTexts

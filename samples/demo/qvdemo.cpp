@@ -8,6 +8,12 @@
 //                   the best candidate feature with its score and the mismatch text), then the
 //                   Conform end summary. The first drawing also prints who is logged in where.
 //
+//   qvdemo reportjob JOB
+//                   reads the report job (its settings and design files; the reader attaches its
+//                   report database), runs the report over the job's drawings, exports it to text, CSV,
+//                   XML and an Excel workbook (beside the CSV files) and prints where they are.
+//                   The batch run that does this in the product is not built yet.
+//
 // Output goes to the standard output (the host is headless). No login or no feature tables is
 // reported as the application's error, so dgnhost exits non-zero.
 #include <cstdio>
@@ -23,6 +29,11 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/reportExport.h"
+#include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportJob.h"
+#include "MicroStation/Reports/reportRun.h"
+#include "qvDB/qvDB.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/app/AppLoader.h"
 #include "host/dgn/mdlModelRef.h"
@@ -133,6 +144,27 @@ void report(WCharCP) {
   std::cout << "  " << oneLine(utf8(conform_getLastMessageText())) << std::endl;
 }
 
+void reportJob(WCharCP argument) {
+  if (!argument || !*argument) return fail("reportjob: no job file named");
+  if (reportJob_read(argument) != 0) return fail("the report job could not be read: " + utf8(argument));
+  auto& r = gSettings.dialog.report;
+  if (r.iType == 0 && !qvDB_isDBActive(rt::fromUtf8(r.cDatabaseNameA).c_str()))
+    return fail(std::string("the report database is not attached: ") + r.cDatabaseNameA);
+  if (reportRun_prepare() != 0) return fail("the report tables could not be made");
+  ReportRunTotals totals{};
+  const int status = reportRun_runList(nullptr, &totals);
+  reportRun_finish();
+  std::cout << "Report '" << r.cUserReportNameA << "' into the report database '" << r.cDatabaseNameA << "': "
+            << totals.files << " drawings, " << totals.passed << " elements passed, " << totals.errors
+            << " errors" << (status ? " (a drawing could not be opened)" : "") << std::endl;
+  const std::string book = std::string(r.file.cCSVDirA) + "/" + r.cUserReportNameA + ".xlsx";
+  if (reportFile_exportToXLS(rt::fromUtf8(book).c_str(), nullptr, nullptr, nullptr) != 0)
+    return fail("the workbook could not be written: " + book);
+  for (auto [kind, dir] : {std::pair{"text", r.file.cTXTDirA}, {"CSV", r.file.cCSVDirA}, {"XML", r.file.cXMLDirA}})
+    std::cout << "  " << kind << " files: " << dir << std::endl;
+  std::cout << "  Excel workbook: " << book << std::endl;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void MdlMain(int, WCharCP[]) {
@@ -140,6 +172,6 @@ extern "C" __attribute__((visibility("default"))) void MdlMain(int, WCharCP[]) {
   mdlSystem_getMdlAppInfo(mdlSystem_getCurrMdlDesc(), &info);
   mdlParse_loadCommandTable(info.resourceFile, "QVDEMO");
   static MdlCommandNumber const commands[] = {
-      {&report, 0x5201000000000000ull}, {nullptr, 0}};
+      {&report, 0x5201000000000000ull}, {&reportJob, 0x5202000000000000ull}, {nullptr, 0}};
   mdlSystem_registerCommandNumbers(commands);
 }

@@ -1,0 +1,33 @@
+// The report run's tests that need this area: the plot shapes of a model and the elements outside
+// them (the border finder and the outside tally of the Conform checks), and the colour-table
+// comparison. Handed down to the reports area when the plug-in loads.
+#include "MicroStation/Conform/clipBorder.h"
+#include "MicroStation/Conform/conformColourTable.h"
+#include "MicroStation/Conform/conformGlobal.h"
+#include "MicroStation/Conform/scanDriver.h"
+#include "MicroStation/Reports/reportModel.h"
+#include "qvDgnFile/qvDgnFile.h"
+
+namespace {
+
+int countOutsideBorder(DgnModelRefP model, WCharCP plotShapes, WCharCP borderSheets, bool mustExist) {
+  QVX_Clip_Array_Struct borders{};
+  if (clipBorder_findAll(&borders, plotShapes, borderSheets, mustExist, nullptr) != 0 || borders.count == 0) {
+    clipBorder_freeClipArray(&borders);
+    return -1;
+  }
+  UInt32 first = 0, end = 0;
+  qvDgnFile_getGraphicElmPos(model, &first, &end);
+  int inside = 0, outside = 0;
+  scan_processAllElements(conform_tallyInsideElements, nullptr, first, end, false, nullptr, model, false, false, nullptr,
+                          nullptr, &borders, nullptr, false, nullptr, &inside, &outside, false, nullptr, nullptr);
+  clipBorder_freeClipArray(&borders);
+  return outside;
+}
+
+bool sameColourTable(DgnModelRefP, WCharCP file) { return conformKeyin_scoreColourTableFile(file) >= 100.0; }
+
+const ReportModelServices kServices{countOutsideBorder, sameColourTable};
+const bool gRegistered = (report_setModelServices(&kServices), true);
+
+}  // namespace

@@ -1,0 +1,384 @@
+#include "MicroStation/Reports/reportExport.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/reportFileName.h"
+#include "MicroStation/Reports/report.h"
+#include "MicroStation/Reports/reportJob.h"
+#include "MicroStation/Reports/reportTables.h"
+#include "MicroStation/Reports/reportText.h"
+#include "MicroStation/Reports/reportTexts.h"
+#include "MicroStation/Reports/reportXml.h"
+#include "errorMsg/errorMsg.h"
+#include "platform/rt_convert.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDB/qvDB.h"
+#include "qvStatus/qvStatus.h"
+#include "qvXML/qvXMLTools.h"
+
+namespace {
+
+namespace T = reportTexts;
+namespace fs = std::filesystem;
+using reportExport::Table;
+
+bool isNumber(const std::string& v) {
+  if (v.empty()) return false;
+  char* end = nullptr;
+  std::strtod(v.c_str(), &end);
+  return end && *end == 0;
+}
+
+bool needsQuotes(const std::string& v) { return v.find_first_of(",\"\r\n") != std::string::npos; }
+
+std::string quote(const std::string& v) {
+  if (!needsQuotes(v)) return v;
+  std::string out = "\"";
+  for (char c : v) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+// Reads the rows of a table's XML report document. 0; 32768 when the file is missing.
+int readDocument(Table& table, const std::u16string& path, XmlDomRef* keep) {
+  MS_sqlda templ{};
+  if (reportXml_buildTemplateSqlDataFromColumnNames(&templ, path.c_str()) != 0) return qv::kError;
+  for (int i = 0; i < templ.numColumns; ++i) table.columns.push_back(templ.name[i] ? templ.name[i] : u"");
+  XmlDomRef dom = nullptr;
+  XmlNodeRef root = nullptr;
+  if (reportXml::loadDocument(path.c_str(), &dom, &root) != 0) {
+    qvXMLTools_freeSQLDataT(&templ);
+    return qv::kError;
+  }
+  if (XmlNodeRef all = reportXml::childByName(root, u"AllRows")) {
+    XmlNodeListRef children = nullptr;
+    if (mdlXMLDomNode_getChildNodes(&children, all) == 0 && children) {
+      XmlNodeRef current = nullptr;
+      mdlXMLDomNodeList_getNextChild(&current, children);
+      while (current) {
+        MS_sqlda row{};
+        if (qvXMLTools_fillSQLDataFromNode(&row, &templ, &current, children) == 0) {
+          std::vector<std::u16string> values;
+          for (int i = 0; i < row.numColumns; ++i) values.push_back(row.value[i] ? row.value[i] : u"");
+          table.rows.push_back(std::move(values));
+        }
+        qvXMLTools_freeSQLDataT(&row);
+      }
+      mdlXMLDomNodeList_free(children);
+    }
+    mdlXMLDomNode_free(all);
+  }
+  mdlXMLDomNode_free(root);
+  if (keep)
+    *keep = dom;
+  else
+    mdlXMLDom_free(dom);
+  qvXMLTools_freeSQLDataT(&templ);
+  return 0;
+}
+
+bool writeFile(const std::u16string& path, const std::string& text) {
+  const std::string os = rt::osPath(path);
+  const std::string tmp = os + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      errorMsg_logInfoV(T::kTempOverwrite, rt::fromUtf8(tmp).c_str());
+      return false;
+    }
+    out << text;
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, os, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+// The XML report document of a table (database storage: the temporary copy beside the table).
+std::u16string documentPath(WCharCP table) {
+  WChar path[256] = {};
+  if (disciplineFile_buildReportFileName(path, table, u"xml", gSettings.dialog.report.iType == 0) != 0) return {};
+  return path;
+}
+
+std::u16string expandedDir(const char* dir) {
+  if (!dir || !*dir) return {};
+  WChar out[1024] = {};
+  const std::u16string in = rt::fromUtf8(dir);
+  if (qvConfig_getSingleExpandedPath(out, in.c_str()) != 0 || !out[0]) return in;
+  return out;
+}
+
+std::u16string joinPath(const std::u16string& dir, const std::u16string& name) {
+  if (dir.empty()) return {};
+  const char16_t last = dir.back();
+  return dir + (last == u'/' || last == u'\\' ? u"" : u"/") + name;
+}
+
+}  // namespace
+
+namespace reportExport {
+
+QV_EXPORT std::string csvText(const Table& table, bool columnNames) {
+  std::string out;
+  auto line = [&](const std::vector<std::u16string>& values) {
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + quote(rt::toUtf8(values[i]));
+    out += "\n";
+  };
+  if (columnNames) line(table.columns);
+  for (const auto& row : table.rows) line(row);
+  return out;
+}
+
+QV_EXPORT std::string fixedWidthText(const Table& table, bool columnNames) {
+  const size_t n = table.columns.size();
+  std::vector<size_t> widths(n, 8);
+  auto length = [](const std::string& v) { return v.size() + (v.find(',') != std::string::npos ? 2 : 0); };
+  for (size_t i = 0; i < n; ++i) widths[i] = std::max(widths[i], rt::toUtf8(table.columns[i]).size());
+  for (const auto& row : table.rows)
+    for (size_t i = 0; i < row.size() && i < n; ++i) widths[i] = std::max(widths[i], length(rt::toUtf8(row[i])));
+  std::string out;
+  auto field = [&](const std::string& v, size_t width, bool right) {
+    const std::string pad(width > v.size() ? width - v.size() : 0, ' ');
+    out += right ? pad + v : v + pad;
+    out += "    ";
+  };
+  if (columnNames) {
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) field(rt::toUtf8(table.columns[i]), widths[i], false), total += widths[i] + 4;
+    out += "\n" + std::string(total, '-') + "\n";
+  }
+  for (const auto& row : table.rows) {
+    if (row.empty()) continue;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string v = i < row.size() ? rt::toUtf8(row[i]) : std::string();
+      field(v, widths[i], i >= row.size() || isNumber(v));
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+QV_EXPORT int excelConnectText(std::u16string& out, const std::u16string& workbook, const std::u16string& templatePath) {
+  if (templatePath.empty()) {
+    std::u16string f = T::kExcelDriverConnect;
+    f.replace(f.find(u"%s"), 2, workbook);
+    out = f.substr(0, 1023);
+    return 0;
+  }
+  std::ifstream in(rt::osPath(templatePath));
+  if (!in) return qv::kError;
+  std::string text, line;
+  bool haveDatabase = false;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    const size_t eq = line.find('=');
+    if (line.empty() || line[0] == '[' || line[0] == ';' || eq == std::string::npos) continue;
+    std::string key = reportText::trim(line.substr(0, eq)), value = reportText::trim(line.substr(eq + 1));
+    if (reportText::equalNoCase(key, "DBQ")) value = rt::toUtf8(workbook), haveDatabase = true;
+    text += (text.empty() ? "" : ";") + key + "=" + value;
+  }
+  if (!haveDatabase) text += (text.empty() ? "" : ";") + std::string("DBQ=") + rt::toUtf8(workbook);
+  out = rt::fromUtf8(text.substr(0, 511));
+  return 0;
+}
+
+QV_EXPORT int writeWorkbook(const std::u16string& path, const std::vector<std::pair<std::string, Table>>& sheets) {
+  const std::string os = rt::osPath(path);
+  const std::string tmp = os + ".tmp.xlsx";
+  lxw_workbook* book = workbook_new(tmp.c_str());
+  if (!book) return qv::kError;
+  for (const auto& [name, table] : sheets) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
+    if (!sheet) continue;
+    for (size_t c = 0; c < table.columns.size(); ++c)
+      worksheet_write_string(sheet, 0, lxw_col_t(c), rt::toUtf8(table.columns[c]).c_str(), nullptr);
+    for (size_t r = 0; r < table.rows.size(); ++r)
+      for (size_t c = 0; c < table.rows[r].size(); ++c) {
+        const std::string v = rt::toUtf8(table.rows[r][c]);
+        if (isNumber(v))
+          worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), std::strtod(v.c_str(), nullptr), nullptr);
+        else
+          worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.c_str(), nullptr);
+      }
+  }
+  if (workbook_close(book) != LXW_NO_ERROR) {
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    return qv::kError;
+  }
+  std::error_code ec;
+  fs::rename(tmp, os, ec);
+  if (ec) fs::remove(tmp, ec);
+  return ec ? qv::kError : 0;
+}
+
+QV_EXPORT int readQuery(Table& table, const std::u16string& query) {
+  uint16_t cursor = 0;
+  if (const int status = qvDB_openCursorWithID(&cursor, query.c_str())) return status;
+  MS_sqlda row{};
+  while (qvDB_fetchRowByID(&row, cursor) == 0) {
+    if (table.columns.empty())
+      for (int i = 0; i < row.numColumns; ++i) table.columns.push_back(row.name[i] ? row.name[i] : u"");
+    std::vector<std::u16string> values;
+    for (int i = 0; i < row.numColumns; ++i) values.push_back(row.value[i] ? row.value[i] : u"");
+    table.rows.push_back(std::move(values));
+    qvDB_freeSQLDADescriptor(&row);
+  }
+  qvDB_freeSQLDADescriptor(&row);
+  qvDB_closeCursorByID(cursor);
+  return 0;
+}
+
+}  // namespace reportExport
+
+extern "C" {
+
+QV_EXPORT int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WCharCP csvPath, WCharCP xmlPath,
+                                          WCharCP tableName, bool columnNames) {
+  auto given = [](WCharCP p) { return p && *p; };
+  if (!query || (!given(textPath) && !given(csvPath) && !given(xmlPath))) return qv::kError;
+  if (given(textPath) || given(csvPath)) {
+    Table table;
+    if (gSettings.dialog.report.iType == 0) {
+      reportJob_logInstruction(T::kExportQueryRun, query, u"");
+      if (const int status = reportExport::readQuery(table, query)) {
+        std::u16string message = T::kExportQueryFailed;
+        message.replace(message.find(u"%s"), 2, query);
+        errorMsg_logDBError(message.c_str(), status);
+      }
+    } else if (readDocument(table, documentPath(tableName), nullptr) != 0) {
+      errorMsg_logInfoV(T::kExportNoReportFile, documentPath(tableName).c_str());
+    }
+    if (given(textPath)) writeFile(textPath, reportExport::fixedWidthText(table, columnNames));
+    if (given(csvPath)) writeFile(csvPath, reportExport::csvText(table, columnNames));
+  }
+  if (given(xmlPath)) {
+    const std::u16string source = documentPath(tableName);
+    XmlDomRef dom = nullptr;
+    XmlNodeRef root = nullptr;
+    if (!source.empty() && reportXml::loadDocument(source.c_str(), &dom, &root) == 0) {
+      if (mdlXMLDom_save(dom, 0, xmlPath, nullptr, nullptr, T::kEncoding, false, true, true) != 0)
+        errorMsg_logInfoV(T::kExportXmlFailed, xmlPath);
+      mdlXMLDomNode_free(root);
+      mdlXMLDom_free(dom);
+    }
+  }
+  return 0;
+}
+
+QV_EXPORT int reportFile_exportReportTable(WCharCP tableName, WCharCP fileBaseName, WCharCP textDir, WCharCP csvDir,
+                                           WCharCP xmlDir, const char* queryTemplate, bool textOn, bool csvOn,
+                                           bool xmlOn, int maxQueryLength, bool columnNames) {
+  if (!tableName || !fileBaseName) return qv::kError;
+  auto pathOf = [&](bool on, WCharCP dir, const char16_t* ext) {
+    return on && dir && *dir ? joinPath(dir, std::u16string(fileBaseName) + ext) : std::u16string();
+  };
+  const std::u16string text = pathOf(textOn, textDir, u".txt"), csv = pathOf(csvOn, csvDir, u".csv"),
+                       xml = pathOf(xmlOn, xmlDir, u".xml");
+  std::u16string query;
+  const int type = gSettings.dialog.report.iType;
+  if (type == 0) {
+    if (!qvDB_findTable(tableName)) return qv::kError;
+    query = rt::fromUtf8(queryTemplate && *queryTemplate ? queryTemplate : T::kDefaultSQL);
+    for (size_t at; (at = query.find(u"<TABLE>")) != std::u16string::npos;) query.replace(at, 7, tableName);
+    if (maxQueryLength > 0 && int(query.size()) > maxQueryLength) query.resize(size_t(maxQueryLength));
+  } else if (type != 1) {
+    return qv::kError;
+  }
+  return reportFile_writeReportFiles(query.c_str(), text.c_str(), csv.c_str(), xml.c_str(), tableName, columnNames);
+}
+
+QV_EXPORT int reportFile_exportReports(void* /*settings*/) {
+  auto& r = gSettings.dialog.report;
+  auto& f = r.file;
+  const std::u16string textDir = f.iOutputText ? expandedDir(f.cTXTDirA) : u"";
+  const std::u16string csvDir = f.iOutputCSV ? expandedDir(f.cCSVDirA) : u"";
+  const std::u16string xmlDir = f.iOutputXML ? expandedDir(f.cXMLDirA) : u"";
+  if (!f.iOutputText && !f.iOutputCSV && !f.iOutputXML) return qv::kError;
+  std::error_code ec;
+  for (const std::u16string* d : {&textDir, &csvDir, &xmlDir})
+    if (!d->empty()) fs::create_directories(rt::osPath(*d), ec);
+  auto& q = r.sqlQuery;
+  struct Export {
+    int kind;
+    const char* query;
+    bool on;
+  };
+  const Export kinds[] = {{REPORT_KIND_Info, q.cInfoA, true},
+                          {REPORT_KIND_DesignFiles, q.cDesignA, true},
+                          {REPORT_KIND_AllErrors, q.cAllErrorsA, r.iAllErrors != 0},
+                          {REPORT_KIND_ErrorSummary, q.cErrorSummaryA, r.iErrorSummary != 0},
+                          {REPORT_KIND_FeatureSummary, q.cFeatureSummaryA, r.iFeatureSummary != 0},
+                          {REPORT_KIND_Watermarks, q.cWatermarksA, r.iWaterMarks != 0},
+                          {REPORT_KIND_SearchReplace, q.cSearchReplaceA, true},
+                          {REPORT_KIND_MatchList, q.cMatchListA, true},
+                          {REPORT_KIND_MatchSummary, q.cMatchSummaryA, true}};
+  const std::u16string internal = rt::fromUtf8(r.cReportNameA), user = rt::fromUtf8(r.cUserReportNameA);
+  for (const Export& e : kinds) {
+    if (!e.on) continue;
+    WChar table[300] = {}, base[300] = {};
+    if (report_getReportName(table, internal.c_str(), e.kind) != 0 ||
+        report_getReportName(base, user.c_str(), e.kind) != 0)
+      continue;
+    reportFile_exportReportTable(table, base, textDir.c_str(), csvDir.c_str(), xmlDir.c_str(), e.query,
+                                 f.iOutputText != 0, f.iOutputCSV != 0, f.iOutputXML != 0, 512,
+                                 f.iOutputColumnNames != 0);
+  }
+  return qv::kError;
+}
+
+QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
+  if (!gSettings.currentUser.cLoginNameA[0] && !gSettings.login.User[0]) return qv::kError;
+  auto& r = gSettings.dialog.report;
+  if (r.iType != 0) {
+    errorMsg_logMessage(T::kExcelNative, -119, 1, true);
+    return qv::kError;
+  }
+  if (!path || !*path) return qv::kError;
+  const std::string os = rt::osPath(path);
+  std::error_code ec;
+  if (fs::exists(os, ec) && !fs::remove(os, ec)) {
+    errorMsg_logInfoV(T::kExcelLocked, path);
+    return qv::kError;
+  }
+  const std::u16string internal = rt::fromUtf8(r.cReportNameA);
+  std::vector<std::pair<std::string, Table>> sheets;
+  for (const T::Sheet& s : T::kSheets) {
+    if ((s.kind == REPORT_KIND_ErrorSummary && !r.iErrorSummary) || (s.kind == REPORT_KIND_AllErrors && !r.iAllErrors) ||
+        (s.kind == REPORT_KIND_FeatureSummary && !r.iFeatureSummary))
+      continue;
+    WChar table[300] = {};
+    if (report_getReportName(table, internal.c_str(), s.kind) != 0) return qv::kError;
+    Table t;
+    if (qvDB_findTable(table)) {
+      std::u16string query = rt::fromUtf8(T::kDefaultSQL);
+      query.replace(query.find(u"<TABLE>"), 7, table);
+      if (const int status = reportExport::readQuery(t, query)) {
+        std::u16string message = T::kExcelSheetFailed;
+        message.replace(message.find(u"%s"), 2, path);
+        message.replace(message.find(u"%s"), 2, u"");
+        errorMsg_logDBError(message.c_str(), status);
+        return status;
+      }
+    }
+    sheets.emplace_back(s.name, std::move(t));
+  }
+  if (reportExport::writeWorkbook(path, sheets) != 0 || !fs::exists(os, ec)) {
+    errorMsg_logMessageV(-119, 1, true, T::kExcelNotCreated, path);
+    return qv::kError;
+  }
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,192 @@
+// The exports: CSV and fixed-width text laid out from the rows (golden texts, and the CSV read
+// back by Python's csv module), the XML copy checked by xmllint, the workbook read back by
+// openpyxl, and the exports of a report table in the database and in the native store.
+#include "MicroStation/Reports/reportExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "MicroStation/Reports/reportTesting.h"
+#include "com/comLog.h"
+#include "qvDB/qvDB.h"
+
+namespace {
+
+using reportExport::Table;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs a command and gives its standard output; the exit status through status.
+std::string run(const std::string& command, int& status) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return status = -1, out;
+  char b[4096];
+  for (size_t n; (n = fread(b, 1, sizeof b, p)) > 0;) out.append(b, n);
+  status = pclose(p);
+  return out;
+}
+
+Table sample() {
+  return Table{{u"Design_File", u"Number_Errors", u"Description"},
+               {{u"/d/a.dgn, Default", u"12", u"plain"},
+                {u"/d/b.dgn, Default", u"3.5", u"with, comma"},
+                {u"/d/c.dgn", u"-7", u"say \"hi\"\nnext"}}};
+}
+
+using ReportExport = reporttest::ReportTest;
+
+TEST_F(ReportExport, CsvQuotesByTheRfcAndTheTextFileLinesUpTheRows) {
+  const Table t = sample();
+  EXPECT_EQ(reportExport::csvText(t, true),
+            "Design_File,Number_Errors,Description\n"
+            "\"/d/a.dgn, Default\",12,plain\n"
+            "\"/d/b.dgn, Default\",3.5,\"with, comma\"\n"
+            "/d/c.dgn,-7,\"say \"\"hi\"\"\nnext\"\n");
+  EXPECT_EQ(reportExport::csvText(t, false).rfind("\"/d/a.dgn", 0), 0u);
+  // Widths: at least 8, the name, every value (2 more with a comma); numbers right-aligned.
+  const Table small{{u"Name", u"Count"}, {{u"a,b", u"5"}, {u"long value", u"x"}, {u"c"}}};
+  EXPECT_EQ(reportExport::fixedWidthText(small, true),
+            "Name          Count       \n"
+            "--------------------------\n"
+            "a,b                  5    \n"
+            "long value    x           \n"
+            "c                         \n");
+  EXPECT_EQ(reportExport::fixedWidthText(small, false).rfind("a,b ", 0), 0u);
+  // Python's csv module reads the same rows back.
+  const std::string csv = env.dir / "t.csv";
+  std::ofstream(csv, std::ios::binary) << reportExport::csvText(t, true);
+  int status = 0;
+  const std::string out = run("/usr/bin/python3 -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1], newline='')));"
+                              "print(len(r), len(r[0]), r[2][2], repr(r[3][2]))\" " + csv, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "4 3 with, comma 'say \"hi\"\\nnext'\n");
+}
+
+TEST_F(ReportExport, ConnectionTextOfTheWorkbook) {
+  std::u16string text;
+  ASSERT_EQ(reportExport::excelConnectText(text, u"/out/r.xlsx", u""), 0);
+  EXPECT_EQ(text, u"DRIVER={Microsoft Excel Driver (*.xls, *.xlsx, *.xlsm, *.xlsb)}; ReadOnly=False; DBQ=/out/r.xlsx");
+  const std::string templ = env.dir / "excel.dsn";
+  std::ofstream(templ) << "[ODBC]\nDRIVER=Excel Stand-in\nDBQ=old.xlsx\nReadOnly = 0\n";
+  ASSERT_EQ(reportExport::excelConnectText(text, u"/out/r.xlsx", rt::fromUtf8(templ)), 0);
+  EXPECT_EQ(text, u"DRIVER=Excel Stand-in;DBQ=/out/r.xlsx;ReadOnly=0");
+  EXPECT_EQ(reportExport::excelConnectText(text, u"/out/r.xlsx", u"/no/such.dsn"), 0x8000);
+}
+
+TEST_F(ReportExport, WorkbookSheetsReadBackByAnIndependentReader) {
+  const std::string book = env.dir / "r.xlsx";
+  ASSERT_EQ(reportExport::writeWorkbook(rt::fromUtf8(book),
+                                        {{"Design_Files", sample()}, {"Error_Summary", Table{{u"A"}, {}}}}),
+            0);
+  int status = 0;
+  const std::string out =
+      run("/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.load_workbook(sys.argv[1]); s=b['Design_Files'];"
+          "print(b.sheetnames, s.max_row, s['A1'].value, s['B2'].value, s['C3'].value, b['Error_Summary'].max_row)\" " +
+              book,
+          status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "['Design_Files', 'Error_Summary'] 4 Design_File 12 with, comma 1\n");
+  EXPECT_FALSE(std::filesystem::exists(book + ".tmp.xlsx"));
+}
+
+TEST_F(ReportExport, NativeStoreTableToTextCsvAndXml) {
+  // A stored report document of the design-file kind with two rows.
+  const std::string doc = env.fileOf("Report_Dgn_7");
+  std::filesystem::create_directories(std::filesystem::path(doc).parent_path());
+  std::ofstream(doc) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ECSchema schemaName=\"Quorvex XML Report\" "
+                        "nameSpacePrefix=\"QZ\" version=\"1.0\"><ColumnNames><Design_File/><Num_Errors/></ColumnNames>"
+                        "<AllRows><Row><Design_File>a.dgn, Default</Design_File><Num_Errors>4</Num_Errors></Row>"
+                        "<Row><Design_File>b &amp; c.dgn</Design_File><Num_Errors>0</Num_Errors></Row></AllRows>"
+                        "</ECSchema>\n";
+  const std::string out = env.dir / "out";
+  std::filesystem::create_directories(out);
+  const std::u16string o = rt::fromUtf8(out);
+  ASSERT_EQ(reportFile_exportReportTable(u"Report_Dgn_7", u"Report_Dgn_Site", o.c_str(), o.c_str(), o.c_str(), nullptr,
+                                         true, true, true, 512, true),
+            0);
+  EXPECT_EQ(readAll(out + "/Report_Dgn_Site.csv"), "Design_File,Num_Errors\n\"a.dgn, Default\",4\nb & c.dgn,0\n");
+  EXPECT_EQ(readAll(out + "/Report_Dgn_Site.txt"),
+            "Design_File         Num_Errors    \n"
+            "----------------------------------\n"
+            "a.dgn, Default               4    \n"
+            "b & c.dgn                    0    \n");
+  int status = 0;
+  run("xmllint --noout " + out + "/Report_Dgn_Site.xml", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(readAll(out + "/Report_Dgn_Site.xml").find("b &amp; c.dgn"), std::string::npos);
+  for (const auto& e : std::filesystem::directory_iterator(out)) EXPECT_NE(e.path().extension(), ".tmp");
+  // A workbook needs the database store.
+  std::strcpy(gSettings.login.User, "someone");
+  EXPECT_EQ(reportFile_exportToXLS(rt::fromUtf8(out + "/r.xlsx").c_str(), nullptr, nullptr, nullptr), 0x8000);
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 1, &box));
+  EXPECT_EQ(rt::toUtf8(box.text).rfind("WARNING: Exporting Native File reports to Microsoft Excel", 0), 0u);
+}
+
+class ReportExportDb : public reporttest::ReportDbTest {
+ protected:
+  void SetUp() override {
+    ReportDbTest::SetUp();
+    comLog_resetForTests();
+  }
+  void TearDown() override {
+    comLog_resetForTests();
+    ReportDbTest::TearDown();
+  }
+};
+
+TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
+  Exec(u"CREATE TABLE Report_Dgn_R1 (Design_File VARCHAR(255), Num_Errors INTEGER)");
+  Exec(u"INSERT INTO Report_Dgn_R1 VALUES ('x.dgn, Default', 2)");
+  Exec(u"INSERT INTO Report_Dgn_R1 VALUES ('y \"q\".dgn', 0)");
+  Exec(u"CREATE TABLE Report_Sum_R1 (Design_File VARCHAR(255), Number_Errors INTEGER)");
+  Exec(u"INSERT INTO Report_Sum_R1 VALUES ('x.dgn, Default', 5)");
+  auto& r = gSettings.dialog.report;
+  std::strcpy(r.cReportNameA, "R1");
+  std::strcpy(r.cUserReportNameA, "Site");
+  r.iErrorSummary = 1;
+  r.iAllErrors = r.iFeatureSummary = r.iWaterMarks = 0;
+  const std::string out = env.dir / "exports";
+  std::strcpy(r.file.cCSVDirA, out.c_str());
+  r.file.iOutputCSV = 1;
+  r.file.iOutputText = r.file.iOutputXML = 0;
+  r.file.iOutputColumnNames = 1;
+  std::strcpy(r.sqlQuery.cDesignA, "SELECT * FROM <TABLE> ORDER BY Num_Errors;");
+  reportFile_exportReports(nullptr);
+  // Column names come as the database keeps them (PostgreSQL folds them to lower case).
+  auto lowered = [](std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  EXPECT_EQ(lowered(readAll(out + "/Report_Dgn_Site.csv")),
+            "design_file,num_errors\n\"y \"\"q\"\".dgn\",0\n\"x.dgn, default\",2\n");
+  EXPECT_EQ(lowered(readAll(out + "/Report_Sum_Site.csv")), "design_file,number_errors\n\"x.dgn, default\",5\n");
+  EXPECT_FALSE(std::filesystem::exists(out + "/Report_All_Site.csv"));  // a table the database lacks
+  // Every query the export ran is in the report's log.
+  EXPECT_NE(readAll(env.dir / "Report.log").find("Report export runs the query: 'SELECT * FROM Report_Dgn_R1 ORDER BY Num_Errors;'"),
+            std::string::npos);
+  std::strcpy(gSettings.login.User, "someone");
+  const std::string book = env.dir / "site.xlsx";
+  ASSERT_EQ(reportFile_exportToXLS(rt::fromUtf8(book).c_str(), nullptr, nullptr, nullptr), 0);
+  int status = 0;
+  const std::string text = run("/usr/bin/python3 -c \"import openpyxl,sys; b=openpyxl.load_workbook(sys.argv[1]);"
+                               "print(b.sheetnames, b['Design_Files'].max_row, b['Error_Summary']['B2'].value)\" " + book,
+                               status);
+  EXPECT_EQ(text, "['Design_Files', 'Error_Summary'] 3 5\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ReportExportDb, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

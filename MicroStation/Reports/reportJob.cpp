@@ -1,0 +1,725 @@
+#include "MicroStation/Reports/reportJob.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/report.h"
+#include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportNames.h"
+#include "MicroStation/Reports/reportsTable.h"
+#include "MicroStation/Reports/reportTables.h"
+#include "MicroStation/Reports/reportText.h"
+#include "MicroStation/Reports/reportTexts.h"
+#include "com/comLog.h"
+#include "errorMsg/errorMsg.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "platform/rt_convert.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDB/qvDB.h"
+#include "qvFile/qvTextFile.h"
+#include "qvStatus/qvStatus.h"
+
+namespace {
+
+namespace T = reportTexts;
+using reportText::equalNoCase;
+
+// The job's state that has no member of the settings record.
+struct JobState {
+  int applyGlobalScale = 1;
+  int userKind = -1;
+  char userName[128] = "";
+};
+JobState gJob;
+ReportJobTables gTables;
+
+DICTIONARY_SETTINGS& S() { return gSettings; }
+bool batch() { return !gSettings.runtime.bGraphicsActive; }
+
+// The value kinds of the key table.
+enum class Kind { Text, Flag, Int, BoolInt, Real };
+
+// One key: its name, kind, where its value lives (text: size bytes) and whether the writer puts
+// it out.
+struct Key {
+  std::string name;
+  Kind kind;
+  void* value;
+  size_t size;
+  bool written;
+};
+
+// The switches of one group: suffix and member, in writing order.
+struct Switch {
+  const char* suffix;
+  int* member;
+};
+
+std::vector<Switch> designSwitches() {
+  auto& d = S().dialog.report.design;
+  return {{"MSLevel", &d.iMSLevel},
+          {"MasterUnits", &d.iMasterUnits},
+          {"SubUnits", &d.iSubUnits},
+          {"MasterUnitsLabel", &d.iMasterUnitsLabel},
+          {"SubUnitsLabel", &d.iSubUnitsLabel},
+          {"GlobalOrg", &d.iGlobalOrg},
+          {"RefScale", &d.iRefScale},
+          {"DgnScale", &d.iDgnScale},
+          {"ActiveDiscipline", &d.iActiveDiscipline},
+          {"ActiveFeatureTables", &d.iActiveFeatureTables},
+          {"BrandedDiscipline", &d.iBrandedDiscipline},
+          {"BrandedFeatureTables", &d.iBrandedFeatureTables},
+          {"NumElmsPassed", &d.iNumElmsPassed},
+          {"NumElmsFailed", &d.iNumElmsFailed},
+          {"MissingRefFiles", &d.iMissingRefFiles},
+          {"ValidFileName", &d.iValidFileName},
+          {"ValidModelName", &d.iValidModelName},
+          {"NumDesignModels", &d.iNumDesignModels},
+          {"NumSheetModels", &d.iNumSheetModels},
+          {"CorrectBorder", &d.iCorrectBorder},
+          {"NothingOutsideBorder", &d.iNothingOutsideBorder},
+          {"ValidColourTable", &d.iValidColourTable}};
+}
+
+template <class G>
+std::vector<Switch> summarySwitches(G& s) {
+  return {{"FeatureType", &s.iFeatureType},
+          {"ElementType", &s.iElementType},
+          {"ElementLevel", &s.iElementLevel},
+          {"TextSize", &s.iTextSize},
+          {"CellName", &s.iCellName},
+          {"TextHeight", &s.iTextHeight},
+          {"TextFont", &s.iTextFont},
+          {"TextStyle", &s.iTextStyle},
+          {"DimStyle", &s.iDimStyle},
+          {"DimScale", &s.iDimScale},
+          {"LineStyle", &s.iLineStyle},
+          {"LineColour", &s.iLineColour},
+          {"LineWeight", &s.iLineWeight},
+          {"SymbologyDescription", &s.iSymbologyDescription},
+          {"FullDescription", &s.iFullDescription},
+          {"PartialDescription", &s.iPartialDescription}};
+}
+
+std::vector<Switch> detailSwitches() {
+  auto& e = S().dialog.report.detail.error;
+  return {{"FeatureType", &e.iFeatureType},   {"ElementType", &e.iElementType},
+          {"ElementLevel", &e.iElementLevel}, {"LineColour", &e.iLineColour},
+          {"LineWeight", &e.iLineWeight},     {"LineStyle", &e.iLineStyle},
+          {"TextSize", &e.iTextSize},         {"CellName", &e.iCellName},
+          {"TextStyle", &e.iTextStyle},       {"DimStyle", &e.iDimStyle},
+          {"DimScale", &e.iDimScale},         {"TextHeight", &e.iTextHeight},
+          {"TextFont", &e.iTextFont},         {"SymbologyDescription", &e.iSymbologyDescription},
+          {"FullDescription", &e.iFullDescription}, {"PartialDescription", &e.iPartialDescription},
+          {"XCoord", &e.iXCoord},             {"YCoord", &e.iYCoord},
+          {"FilePos", &e.iFilePos},           {"ElementID", &e.iElementID},
+          {"ComponentCount", &e.iComponentCount}};
+}
+
+// The integer, flag and real keys from AllowRanges on, in writing order (the text keys before
+// them are handled by the reader and writer themselves).
+std::vector<Key> valueKeys() {
+  auto& r = S().dialog.report;
+  auto& w = r.watermarkOpts;
+  auto& c = S().dialog.conform;
+  std::vector<Key> keys = {
+      {"AllowRanges", Kind::Int, &c.scanType.iAllowRanges, 0, true},
+      {"ClipByFence", Kind::Int, &c.iClipFence, 0, true},
+      {"UseRefAttachScale", Kind::Int, &r.iScaleReference, 0, true},
+      {"UseRefClipping", Kind::Int, &r.iClipReference, 0, true},
+      {"AllowRefDuplicates", Kind::Int, &r.iAllowDuplicates, 0, false},
+      {"ApplyGlobalScale", Kind::BoolInt, &gJob.applyGlobalScale, 0, true},
+      {"DefaultGlobalScale", Kind::Real, &S().dialog.feature.dDefaultScale, 0, true},
+      {"UpdateWatermarks", Kind::Int, &w.iReplaceWaterMark, 0, true},
+      {"CertifyRefFiles", Kind::Int, &w.iCertifyRefFiles, 0, true},
+      {"CertifyGfxSettings", Kind::Int, &w.iCertifyMetaData, 0, true},
+      {"CertifyRasterImages", Kind::Int, &w.iCertifyRasterRefs, 0, true},
+      {"DefaultLevelMode", Kind::Int, &c.iDefaultLevelMode, 0, true},
+      {"AddAllModels", Kind::Int, &r.iAddAllModels, 0, true},
+      {"AddUndisplayedRefs", Kind::Int, &r.iAddUndisplayedRefs, 0, true},
+  };
+  for (const Switch& s : designSwitches())
+    keys.push_back({std::string("Output_Design_") + s.suffix, Kind::Int, s.member, 0, true});
+  const std::string err = "Output_Summary_Error_";
+  auto& se = r.summary.error;
+  for (const Switch& s : summarySwitches(se)) keys.push_back({err + s.suffix, Kind::Int, s.member, 0, true});
+  keys.push_back({err + "ComponentCount", Kind::Int, &se.iComponentCount, 0, true});
+  keys.push_back({err + "GroupBy_Type", Kind::Int, &se.groupBy.iType, 0, true});
+  keys.push_back({err + "GroupBy_ErrorPerc", Kind::Real, &se.groupBy.dErrorPerc, 0, true});
+  const std::string fea = "Output_Summary_Feature_";
+  auto& sf = r.summary.feature;
+  keys.push_back({fea + "FeatureName", Kind::Int, &sf.iFeatureName, 0, true});
+  keys.push_back({fea + "FeatureDescr", Kind::Int, &sf.iFeatureDescr, 0, true});
+  for (const Switch& s : summarySwitches(sf)) keys.push_back({fea + s.suffix, Kind::Int, s.member, 0, true});
+  keys.push_back({fea + "FullPath", Kind::Int, &sf.iFullPath, 0, true});
+  keys.push_back({fea + "ComponentCount", Kind::Int, &sf.iComponentCount, 0, true});
+  keys.push_back({fea + "GroupBy_Type", Kind::Int, &sf.groupBy.iType, 0, true});
+  keys.push_back({fea + "GroupBy_ErrorPerc", Kind::Real, &sf.groupBy.dErrorPerc, 0, true});
+  for (const Switch& s : detailSwitches())
+    keys.push_back({std::string("Output_Detail_Error_") + s.suffix, Kind::Int, s.member, 0, true});
+  return keys;
+}
+
+// The text keys, in writing order. Batch-only keys are read only when the run is not interactive.
+struct TextKey {
+  const char* name;
+  char* value;
+  size_t size;
+  bool batchOnly;
+  unsigned privileges;  // the writer puts it out only for a user with one of these (0: always)
+};
+std::vector<TextKey> cellKeys() {
+  auto& u = S().currentUser;
+  return {{"TargetCell", u.cCertMarkerCellA, 511 + 1, true, 0x80},
+          {"WaterMarkCell", u.cWatermarkCellA, 511 + 1, true, 0x800},
+          {"WaterMarkCellLibrary", u.cCertCellLibraryA, 255 + 1, true, 0x80 | 0x800},
+          {"SigTargetCell", u.cSigMarkerCellA, 511 + 1, true, 0x10000},
+          {"SignatureCell", u.cSignatureCellA, 511 + 1, true, 0x20000},
+          {"SignatureCellLibrary", u.cSigCellLibraryA, 255 + 1, true, 0x10000 | 0x20000}};
+}
+struct QueryKey {
+  const char* name;
+  char* value;
+};
+std::vector<QueryKey> queryKeys() {
+  auto& q = S().dialog.report.sqlQuery;
+  return {{"SQLInfoTable", q.cInfoA},         {"SQLDesignFiles", q.cDesignA},
+          {"SQLAllErrors", q.cAllErrorsA},    {"SQLErrorSummary", q.cErrorSummaryA},
+          {"SQLFeatureSummary", q.cFeatureSummaryA}, {"SQLWatermarks", q.cWatermarksA},
+          {"SQLSearchReplace", q.cSearchReplaceA},   {"SQLMatchList", q.cMatchListA},
+          {"SQLMatchSummary", q.cMatchSummaryA}};
+}
+struct ScanKind {
+  const char* name;
+  int* member;
+};
+std::vector<ScanKind> scanKinds() {
+  auto& s = S().dialog.conform.scanType;
+  return {{"Cells", &s.iCells},   {"Linear", &s.iLinear}, {"Shapes", &s.iShape},   {"Text", &s.iText},
+          {"Dimensions", &s.iDim}, {"Tags", &s.iTags},     {"Hatches", &s.iHatch}, {"Leaders", &s.iLeader},
+          {"Solids", &s.iSolid}};
+}
+
+int flagOf(const std::string& value) { return !value.empty() && value[0] != '0'; }
+
+bool setValue(const Key& k, const std::string& value) {
+  switch (k.kind) {
+    case Kind::Int: *static_cast<int*>(k.value) = int(std::strtol(value.c_str(), nullptr, 10)); break;
+    case Kind::BoolInt: *static_cast<int*>(k.value) = std::strtol(value.c_str(), nullptr, 10) != 0; break;
+    case Kind::Flag: *static_cast<int*>(k.value) = flagOf(value); break;
+    case Kind::Real: *static_cast<double*>(k.value) = std::strtod(value.c_str(), nullptr); break;
+    case Kind::Text: reportText::copy(static_cast<char*>(k.value), k.size, value); break;
+  }
+  return true;
+}
+
+const Key* findKey(const std::vector<Key>& keys, const std::string& name, Kind kind) {
+  for (const Key& k : keys)
+    if (k.kind == kind && equalNoCase(k.name, name)) return &k;
+  return nullptr;
+}
+
+std::u16string w(const std::string& s) { return rt::fromUtf8(s); }
+
+// The reader's collected state of one file.
+struct ReadState {
+  std::u16string errors;
+  int errorCount = 0;
+  std::u16string missingRefs;
+  int lastMaster = -1;
+};
+
+std::u16string format(const WChar* f, std::initializer_list<std::u16string> args) {
+  std::u16string out;
+  auto it = args.begin();
+  for (const WChar* p = f; *p; ++p) {
+    if (p[0] == u'%' && (p[1] == u's' || p[1] == u'd')) {
+      if (it != args.end()) out += *it++;
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+std::u16string num(long v) { return w(std::to_string(v)); }
+
+// The custom test of one line: seven comma-separated fields.
+void readCustomTest(const std::string& value, int line, ReadState& st) {
+  auto& n = S().dialog.report.design.iNumCustomCmds;
+  std::vector<std::string> fields;
+  size_t consumed = 0;
+  {
+    size_t start = 0;
+    for (int i = 0; i < 7; ++i) {
+      if (start > value.size()) break;
+      size_t comma = value.find(',', start);
+      const size_t end = comma == std::string::npos ? value.size() : comma;
+      fields.push_back(reportText::trim(std::string_view(value).substr(start, end - start)));
+      consumed = end;
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  if (fields.size() < 6) {
+    st.errors += format(T::kJobIncompleteCustom, {num(long(consumed)), num(line)});
+    ++st.errorCount;
+    return;
+  }
+  if (n >= REPORT_MAX_CUSTOM_COMMANDS) {
+    st.errors += format(T::kJobTooManyCustom, {num(REPORT_MAX_CUSTOM_COMMANDS), num(line)});
+    ++st.errorCount;
+    return;
+  }
+  ReportCustomCommand& c = report_getCustomCommands()[n];
+  c = ReportCustomCommand{};
+  c.on = std::atoi(fields[0].substr(0, 32).c_str());
+  reportText::copy(c.name, fields[1]);
+  reportText::copy(c.keyin, fields[2]);
+  c.type = std::atoi(fields[3].c_str());
+  reportText::copy(c.result, fields[4]);
+  reportText::copy(c.required, fields[5]);
+  if (fields.size() > 6) reportText::copy(c.message, fields[6]);
+  ++n;
+}
+
+// "FILE[,MODEL] [? LEVELS]" into file and levels ("<ALL>" without '?').
+void splitDesign(const std::string& value, std::string& file, std::string& levels) {
+  const size_t q = value.find('?');
+  file = reportText::trim(value.substr(0, q)).substr(0, 255);
+  levels = q == std::string::npos ? "<ALL>" : reportText::trim(value.substr(q + 1)).substr(0, 511);
+  if (levels.empty()) levels = "<ALL>";
+}
+
+void addDesign(const std::string& file, const std::string& levels, ReadState& st) {
+  StringListP list = report_needFileList();
+  const int before = reportFile_rowCount(list);
+  int inserted = 0;
+  if (reportFile_addFileOrDirToStringList(list, w(file).c_str(), w(levels).c_str(), nullptr, nullptr, &inserted,
+                                          nullptr, nullptr) != 0) {
+    errorMsg_logInfoV(T::kJobMissingDesign, w(file).c_str());
+    return;
+  }
+  if (reportFile_rowCount(list) > before) st.lastMaster = reportFile_rowCount(list) - 1;
+  // A master added again keeps its row: references that follow go under it.
+  for (int r = 0; r < reportFile_rowCount(list); ++r)
+    if (reportFile_rowField(list, r, 4) == -1 && reportFile_rowName(list, r) &&
+        std::u16string(reportFile_rowName(list, r)).find(w(file)) == 0)
+      st.lastMaster = r;
+}
+
+void addReference(const std::string& value, ReadState& st) {
+  int slot = -1;
+  std::string rest = value;
+  const size_t comma = value.find(',');
+  if (comma != std::string::npos) {
+    const std::string head = reportText::trim(value.substr(0, comma)).substr(0, 31);
+    char* end = nullptr;
+    const long n = std::strtol(head.c_str(), &end, 10);
+    if (!head.empty() && end && !*end) slot = int(n);
+    rest = value.substr(comma + 1);
+  }
+  std::string file, levels;
+  splitDesign(rest, file, levels);
+  if (st.lastMaster < 0) return;
+  StringListP list = report_needFileList();
+  const bool missing = !std::filesystem::exists(rt::osPath(w(file.substr(0, file.find(',')))));
+  if (missing) st.missingRefs += u" * " + w(file) + u"\n";
+  int inserted = reportFile_countRefsByMasterRow(list, 2 * (st.lastMaster + 1), st.lastMaster);
+  reportFile_insertRefFile(list, st.lastMaster, &inserted, missing, nullptr, nullptr, w(levels).c_str(), slot, 0,
+                           w(file).c_str());
+}
+
+void showCollected(const WChar* lead, const std::u16string& text) {
+  const std::u16string message = std::u16string(lead) + u"\n\n" + text;
+  errorMsg_logMessage(message.c_str(), text.size() > 200 ? -120 : -119, 3, true);
+}
+
+// The batch user of the job: the built-in name's kind, and the name checked against the run's
+// authenticated login. The login already checked the user's batch token; a job cannot name
+// another user than the one logged in.
+void applyUser(bool named) {
+  if (!batch()) return;
+  std::string name = gJob.userName;
+  if (!named || name.empty()) {
+    errorMsg_logInfoV(T::kJobNoUserName, w(T::kJobDefaultUser).c_str());
+    name = T::kJobDefaultUser;
+  }
+  gJob.userKind = -1;
+  for (const T::BuiltInUser& u : T::kBuiltInUsers)
+    if (name == u.name) gJob.userKind = u.kind;
+  if (gJob.userKind < 0) {
+    errorMsg_logInfoV(T::kJobUnsupportedUser, w(name).c_str());
+    return;
+  }
+  const char* login = S().login.User;
+  if (*login && !equalNoCase(login, name)) {
+    errorMsg_logInfoV(T::kJobUserNotLoggedIn, w(name).c_str(), w(login).c_str(), w(login).c_str());
+    gJob.userKind = -1;
+    return;
+  }
+  reportText::copy(gJob.userName, name);
+  // A built-in user reports from the job's feature source.
+  const char* source = gTables.loginType == 1 ? gTables.discipline : gTables.database;
+  reportText::copy(gTables.database, source);
+  reportText::copy(gTables.discipline, source);
+  if (!S().dialog.report.iWaterMarks) return;
+  auto& u = S().currentUser;
+  if (gJob.userKind != 2) {
+    if (!u.cCertCellLibraryA[0])
+      errorMsg_logInfoV(T::kJobNoCellLibrary, gJob.userKind == 1 ? T::kJobCertifyDisabled : u"");
+    if (!u.cCertMarkerCellA[0]) errorMsg_logInfo(T::kJobNoTargetCell);
+    if (!u.cWatermarkCellA[0]) errorMsg_logInfo(T::kJobNoWatermarkCell);
+  } else {
+    bool bad = false;
+    if (!u.cSigCellLibraryA[0]) errorMsg_logInfo(T::kJobNoSigLibrary), bad = true;
+    if (!u.cSigMarkerCellA[0]) errorMsg_logInfo(T::kJobNoSigTarget), bad = true;
+    if (!u.cSignatureCellA[0]) errorMsg_logInfo(T::kJobNoSignatureCell), bad = true;
+    if (bad) errorMsg_logInfo(T::kJobSignaturesInvalid);
+  }
+}
+
+// One "key = value" line. True when the line named a design file (file and levels set).
+void readJobLine(const std::string& line, int number, ReadState& st, bool& userNamed) {
+  if (line.empty() || line[0] == '#') return;
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return;
+  const std::string key = reportText::trim(line.substr(0, eq)).substr(0, 255);
+  const std::string value = reportText::trim(line.substr(eq + 1), "\"").substr(0, 511);
+  if (key.empty() || value.empty() || equalNoCase(key, "JobName")) return;
+  auto& r = S().dialog.report;
+  auto is = [&](const char* name) { return equalNoCase(key, name); };
+  if (is("ReportName")) {
+    reportText::copy(r.cUserReportNameA, value);
+    reportText::copy(r.cReportNameA, value);
+    return;
+  }
+  if (is("UserName")) {
+    if (batch()) reportText::copy(gJob.userName, value), userNamed = true;
+    return;
+  }
+  for (const TextKey& k : cellKeys())
+    if (is(k.name)) {
+      if (!k.batchOnly || batch()) reportText::copy(k.value, k.size, value);
+      return;
+    }
+  if (is("StandardName")) return reportText::copy(gTables.standard, value);
+  if (is("FeatureTables")) {
+    std::string tables = gTables.tables;
+    tables += (tables.empty() ? "" : ",") + value;
+    return reportText::copy(gTables.tables, tables);
+  }
+  if (is("FeatureDatasource")) return gTables.loginType = 0, reportText::copy(gTables.database, value);
+  if (is("FeatureDiscipline")) return gTables.loginType = 1, reportText::copy(gTables.discipline, value);
+  if (is("ReportDatasource") || is("ReportDiscipline")) {
+    r.iType = is("ReportDiscipline") ? 1 : 0;
+    return reportText::copy(r.cDatabaseNameA, value);
+  }
+  struct Dir {
+    const char* name;
+    char* dir;
+    int* on;
+  };
+  const Dir dirs[] = {{"TextOutputDir", r.file.cTXTDirA, &r.file.iOutputText},
+                      {"CSVOutputDir", r.file.cCSVDirA, &r.file.iOutputCSV},
+                      {"XMLOutputDir", r.file.cXMLDirA, &r.file.iOutputXML}};
+  for (const Dir& d : dirs)
+    if (is(d.name)) return reportText::copy(d.dir, 256, value), void(*d.on = 1);
+  if (is("OutputColumnNames")) return void(r.file.iOutputColumnNames = flagOf(value));
+  struct FlagKey {
+    const char* name;
+    int* member;
+  };
+  const FlagKey flags[] = {{"ReportAllErrors", &r.iAllErrors},
+                           {"ReportErrorSummary", &r.iErrorSummary},
+                           {"ReportFeatureSummary", &r.iFeatureSummary},
+                           {"ReportWatermarks", &r.iWaterMarks}};
+  for (const FlagKey& f : flags)
+    if (is(f.name)) return void(*f.member = flagOf(value));
+  for (const QueryKey& q : queryKeys())
+    if (is(q.name)) return reportText::copy(q.value, 512, value);
+  if (is("ScanType")) {
+    const std::vector<std::string> members = reportText::split(value, ',');
+    auto has = [&](const char* name) {
+      for (const std::string& m : members)
+        if (equalNoCase(m, name)) return true;
+      return false;
+    };
+    for (const ScanKind& k : scanKinds()) *k.member = has(k.name);
+    if (has("Text & Dimensions")) *scanKinds()[3].member = *scanKinds()[4].member = 1;
+    return;
+  }
+  if (is("OverrideBranding")) {
+    if (!S().config.bBrandingDisableAutoload) r.biBrandingOverride = std::atoi(value.c_str()) != 0;
+    return;
+  }
+  if (is("ClipByShape") || is("ShapeFeature")) return;
+  if (is("Output_Design_CustomCmdsA")) return readCustomTest(value, number, st);
+  if (reportJob_setBoolKey(key.c_str(), value.c_str()) || reportJob_setIntKey(key.c_str(), value.c_str()) ||
+      reportJob_setDoubleKey(key.c_str(), value.c_str()))
+    return;
+  std::string file, levels;
+  if (is("DGN")) {
+    splitDesign(value, file, levels);
+    addDesign(file, levels, st);
+  } else if (is("REF")) {
+    addReference(value, st);
+  }
+}
+
+// A plain list line: "file[,levels]".
+void readListLine(const std::string& line, ReadState& st) {
+  const std::string text = reportText::trim(line);
+  if (text.empty()) return;
+  const size_t comma = text.find(',');
+  const std::string file = reportText::trim(text.substr(0, comma)).substr(0, 255);
+  std::string levels = comma == std::string::npos ? "" : reportText::trim(text.substr(comma + 1)).substr(0, 511);
+  if (levels.empty()) levels = "<ALL>";
+  addDesign(file, levels, st);
+}
+
+bool isJobPath(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && equalNoCase(path.substr(dot + 1), T::kJobExtension);
+}
+
+std::string firstToken(WCharCP path) {
+  std::string p = reportText::trim(rt::toUtf8(path));
+  if (!p.empty() && p[0] == '"') {
+    const size_t end = p.find('"', 1);
+    p = p.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  } else {
+    p = p.substr(0, p.find_first_of(" \t"));
+  }
+  return p.substr(0, 255);
+}
+
+// The job's standard becomes the current one (a batch run logs it; an interactive run has
+// asked in the report dialog before it opens a job).
+void applyStandard() {
+  if (!gTables.standard[0] || equalNoCase(gTables.standard, S().login.cStandardA)) return;
+  if (batch()) errorMsg_logInfoV(T::kJobSwitchStandard, w(gTables.standard).c_str());
+  reportText::copy(S().login.cStandardA, gTables.standard);
+  mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", w(gTables.standard).c_str(), ConfigurationVariableLevel::User);
+}
+
+// The job's report store: a report database is attached when it is not the attached one; the
+// internal report name is the index's for the user's report name (a number, or the name itself
+// for a report kept under its name), or a new number when the index does not have it. The
+// attach's result.
+int applyReportStore() {
+  auto& r = S().dialog.report;
+  if (!r.cDatabaseNameA[0]) return 0;
+  int status = 0;
+  if (r.iType == 0 && !qvDB_isDBActive(w(r.cDatabaseNameA).c_str())) {
+    WChar dsnDir[1024] = {};
+    qvConfig_getString(u"_QUORVEX_REPORT_FILEDSN_DIR", dsnDir, 1023);
+    status = qvDB_attachDatabase(w(r.cDatabaseNameA).c_str(), dsnDir);
+    if (status) return status;
+  }
+  const std::u16string user = w(r.cUserReportNameA);
+  int64_t number = 0;
+  if (reportsTable_getReportNumber(&number, user.c_str()) != 0)
+    reportNames_getInternalName(r.cReportNameA, nullptr, -1);
+  else
+    reportNames_getInternalName(r.cReportNameA, user.c_str(), number);
+  return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT ReportJobTables* reportJob_getTables(void) { return &gTables; }
+
+QV_EXPORT bool reportJob_setBoolKey(const char* key, const char* value) {
+  if (!key || !value) return false;
+  const std::vector<Key> keys = valueKeys();
+  const Key* k = findKey(keys, key, Kind::BoolInt);
+  return k && setValue(*k, value);
+}
+
+QV_EXPORT bool reportJob_setIntKey(const char* key, const char* value) {
+  if (!key || !value) return false;
+  const std::vector<Key> keys = valueKeys();
+  const Key* k = findKey(keys, key, Kind::Int);
+  if (!k) return false;
+  setValue(*k, value);
+  auto& r = S().dialog.report;
+  if (k->value == &r.iAddAllModels && r.iAddAllModels < 0) r.iAddAllModels = 6;
+  return true;
+}
+
+QV_EXPORT bool reportJob_setDoubleKey(const char* key, const char* value) {
+  if (!key || !value) return false;
+  const std::vector<Key> keys = valueKeys();
+  if (const Key* k = findKey(keys, key, Kind::Real)) setValue(*k, value);
+  return false;
+}
+
+QV_EXPORT void reportJob_logInstruction(WCharCP format, WCharCP first, WCharCP second) {
+  if (format) comLog_printToNamedLog(u"Report", 0, true, format, first ? first : u"", second ? second : u"");
+}
+
+QV_EXPORT bool reportJob_applyGlobalScale(void) { return gJob.applyGlobalScale != 0; }
+QV_EXPORT int reportJob_userKind(void) { return gJob.userKind; }
+
+QV_EXPORT void reportJob_resetForTests(void) {
+  gJob = JobState{};
+  gTables = ReportJobTables{};
+}
+
+QV_EXPORT int reportJob_read(WCharCP pathArg) {
+  if (!pathArg || !*pathArg) return 0x8000;  // the file-open dialog belongs to the report dialog
+  const std::string path = firstToken(pathArg);
+  const std::u16string wpath = w(path);
+  if (!std::filesystem::is_regular_file(rt::osPath(wpath))) {
+    errorMsg_logInfoV(T::kJobCannotOpen, wpath.c_str());
+    return 0x8000;
+  }
+  errorMsg_logInfoV(T::kJobOpening, wpath.c_str());
+  gTables.tables[0] = 0;
+  StringListP list = report_needFileList();
+  if (const int n = mdlStringList_size(list)) mdlStringList_deleteMember(list, 0, n);
+  QVTextFile file{};
+  ReadState st;
+  bool userNamed = false;
+  const bool job = isJobPath(path);
+  if (qvTextFile_openExt(&file, wpath.c_str(), QVTEXTFILE_MODE_Read, true) == 0) {
+    WChar buffer[512];
+    for (int number = 1; qvTextFile_getTString(buffer, 512, &file, 0) == 0; ++number) {
+      std::string line = rt::toUtf8(buffer);
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+      if (job)
+        readJobLine(line, number, st, userNamed);
+      else
+        readListLine(line, st);
+    }
+    qvTextFile_close(&file);
+  }
+  if (st.errorCount) showCollected(T::kJobErrorsFound, st.errors);
+  reportFile_showMissingRefs(st.missingRefs);
+  if (!job) return 0;
+  applyStandard();
+  if (batch() && gTables.tables[0])
+    errorMsg_logInfoV(T::kJobImportTables, w(gTables.tables).c_str(),
+                      w(gTables.loginType == 1 ? gTables.discipline : gTables.database).c_str());
+  applyUser(userNamed);
+  return applyReportStore();
+}
+
+QV_EXPORT int reportJob_write(WCharCP pathArg) {
+  if (!pathArg || !*pathArg) return 0x8000;
+  const std::string path = firstToken(pathArg);
+  const std::string os = rt::osPath(w(path));
+  if (!std::filesystem::exists(os)) return 0x8000;
+  std::FILE* out = std::fopen(os.c_str(), "wb");
+  if (!out) return 0x8000;
+  if (!isJobPath(path)) return std::fclose(out), 0;
+  auto line = [&](const std::string& text) { std::fputs((text + "\n").c_str(), out); };
+  auto text = [&](const std::string& key, const std::string& value) {
+    char b[1200];
+    std::snprintf(b, sizeof b, "%-52s = %s", key.c_str(), value.c_str());
+    line(b);
+  };
+  auto integer = [&](const std::string& key, long value) {
+    char b[128];
+    std::snprintf(b, sizeof b, "%-52s = %ld", key.c_str(), value);
+    line(b);
+  };
+  auto real = [&](const std::string& key, double value) {
+    char b[128];
+    std::snprintf(b, sizeof b, "%-52s = %.5lf", key.c_str(), value);
+    line(b);
+  };
+  const std::string hashes(79, '#');
+  const std::string nbsp2 = "\xC2\xA0\xC2\xA0";
+  const std::time_t now = std::time(nullptr);
+  std::string when = std::ctime(&now);
+  while (!when.empty() && when.back() == '\n') when.pop_back();
+  for (const std::string& h :
+       {hashes, std::string("#"), std::string("# Report Job File"),
+        "#" + nbsp2 + " Created automatically by " + T::kJobProgram, "# on " + when, std::string("#"),
+        "#" + nbsp2 + " Note: Comments are preceded by the hash '#' symbol.\r\n#", std::string("#"),
+        std::string("# Design files can be specified by manually editing this file in the format:"),
+        std::string("#"), std::string("#\tDGN = FILEPATH[,MODELNAME] [? LEVELS]"), std::string("#"),
+        std::string("# For example:"), std::string("#"), std::string("#\tDGN = C:\\test\\myfile.dgn, Default ? <ALL>"),
+        std::string("#"), std::string("# Note that the model name and levels are optional."), std::string("#"),
+        std::string("# Wildcards '?' and '*' are supported in file names, as are directory names, e.g.:"),
+        std::string("#"), std::string("#\tDGN = C:\\test\\"), std::string("#\tDGN = C:\\test\\*.dgn ? <ALL>"),
+        std::string("#"), hashes, std::string("\n#\n# Settings for this Report:\n#")})
+    line(h);
+  auto& r = S().dialog.report;
+  const std::string base = std::filesystem::path(os).stem().string();
+  text("JobName", base);
+  text("ReportName", r.cUserReportNameA);
+  const int kind = gJob.userKind >= 0 ? gJob.userKind : 0;
+  text("UserName", T::kBuiltInUserWritten[kind]);
+  const unsigned privileges = S().currentUser.ulPrivileges;
+  for (const TextKey& k : cellKeys())
+    if (privileges & k.privileges) text(k.name, k.value);
+  text("StandardName", gTables.standard);
+  text("FeatureTables", gTables.tables);
+  if (gTables.loginType == 1)
+    text("FeatureDiscipline", gTables.discipline);
+  else
+    text("FeatureDatasource", gTables.database);
+  text(r.iType == 1 ? "ReportDiscipline" : "ReportDatasource", r.cDatabaseNameA);
+  text("TextOutputDir", r.file.iOutputText ? r.file.cTXTDirA : "");
+  text("CSVOutputDir", r.file.iOutputCSV ? r.file.cCSVDirA : "");
+  text("XMLOutputDir", r.file.iOutputXML ? r.file.cXMLDirA : "");
+  integer("OutputColumnNames", r.file.iOutputColumnNames != 0);
+  integer("ReportAllErrors", r.iAllErrors != 0);
+  integer("ReportErrorSummary", r.iErrorSummary != 0);
+  integer("ReportFeatureSummary", r.iFeatureSummary != 0);
+  integer("ReportWatermarks", r.iWaterMarks != 0);
+  for (const QueryKey& q : queryKeys()) text(q.name, q.value);
+  std::string scan;
+  for (const ScanKind& k : scanKinds())
+    if (*k.member) scan += (scan.empty() ? "" : ", ") + std::string(k.name);
+  text("ScanType", scan);
+  if (!S().config.bBrandingDisableAutoload) integer("OverrideBranding", r.biBrandingOverride);
+  const std::vector<Key> keys = valueKeys();
+  for (const Key& k : keys) {
+    if (!k.written) continue;
+    const bool outputSwitch = k.name.rfind("Output_", 0) == 0 && k.name.find("GroupBy") == std::string::npos;
+    if (k.kind == Kind::Real)
+      real(k.name, *static_cast<double*>(k.value));
+    else
+      integer(k.name, outputSwitch ? *static_cast<int*>(k.value) != 0 : *static_cast<int*>(k.value));
+    if (k.name == "Output_Design_ValidColourTable") {
+      const int n = std::min<int>(r.design.iNumCustomCmds, REPORT_MAX_CUSTOM_COMMANDS);
+      for (int i = 0; i < n; ++i) {
+        const ReportCustomCommand& c = report_getCustomCommands()[i];
+        char b[2000];
+        std::snprintf(b, sizeof b, "%52s = %d,%s,%s,%d,%s,%s,%s", "Output_Design_CustomCmdsA", c.on ? 1 : 0, c.name,
+                      c.keyin, c.type, c.result, c.required, c.message);
+        line(b);
+      }
+    }
+  }
+  line("\n# Design files to report on:\n#");
+  if (StringListP list = report_getFileList()) {
+    for (int row = 0; row < reportFile_rowCount(list); ++row) {
+      const std::string name = rt::toUtf8(reportFile_rowName(list, row) ? reportFile_rowName(list, row) : u"");
+      const std::string levels =
+          rt::toUtf8(reportFile_rowLevels(list, row) ? reportFile_rowLevels(list, row) : u"");
+      char b[3000];
+      if (reportFile_rowField(list, row, 4) >= 0)
+        std::snprintf(b, sizeof b, " REF = %d, %s ? %s", int(reportFile_rowField(list, row, 5)), name.c_str(),
+                      levels.c_str());
+      else
+        std::snprintf(b, sizeof b, "DGN = %s ? %s", name.c_str(), levels.c_str());
+      line(b);
+    }
+  }
+  return std::fclose(out) == 0 ? 0 : 0x8000;
+}
+
+}  // extern "C"

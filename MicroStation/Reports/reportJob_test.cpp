@@ -1,0 +1,262 @@
+// Report job files: every key written and read back, the byte-exact header, the line grammar,
+// custom tests, plain list files, the batch user and the design-file lines.
+#include "MicroStation/Reports/reportJob.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportTesting.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string shownTexts() {
+  std::string all;
+  DlgHostMessageBox box{};
+  for (int i = 0; i < dlgHost_shownCount(); ++i)
+    if (dlgHost_getShownBox(i, &box)) all += rt::toUtf8(box.text) + "\n";
+  return all;
+}
+
+class ReportJob : public reporttest::ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    reportJob_resetForTests();
+    report_setFileList(nullptr);
+    std::strcpy(gSettings.login.User, "API Report");
+    gSettings.currentUser.ulPrivileges = 0xFFFFFFFFu;
+  }
+  void TearDown() override {
+    if (StringListP list = report_getFileList()) mdlStringList_destroy(list);
+    report_setFileList(nullptr);
+    reportJob_resetForTests();
+    ReportTest::TearDown();
+  }
+  std::string path(const std::string& name) { return env.dir / name; }
+  int write(const std::string& p) {
+    writeAll(p, "");
+    return reportJob_write(rt::fromUtf8(p).c_str());
+  }
+  int read(const std::string& p) { return reportJob_read(rt::fromUtf8(p).c_str()); }
+  // The settings lines of a job file (the header and its time left out).
+  static std::string settingsOf(const std::string& text) {
+    const size_t job = text.find("\nJobName");
+    return text.substr(text.find('\n', job + 1));
+  }
+};
+
+TEST_F(ReportJob, EveryKeyChangedInTheFileIsReadAndWrittenBack) {
+  const std::string a = path("a.repjob"), b = path("b.repjob");
+  ASSERT_EQ(write(a), 0);
+  // Change every value of the written job: integers flipped, reals moved, texts named.
+  std::istringstream in(readAll(a));
+  std::string changed, line;
+  int numbers = 0;
+  auto isInt = [](const std::string& v) {
+    return !v.empty() && v.find_first_not_of("-0123456789") == std::string::npos;
+  };
+  auto isReal = [](const std::string& v) {
+    const size_t dot = v.find('.');
+    return dot != std::string::npos && v.size() - dot == 6 && v.find_first_not_of("-0123456789.") == std::string::npos;
+  };
+  while (std::getline(in, line)) {
+    const size_t eq = line.find(" = ");
+    if (!line.empty() && line[0] != '#' && line[0] != ' ' && eq != std::string::npos &&
+        line.rfind("DGN", 0) != 0) {
+      const std::string key = line.substr(0, line.find(' ')), value = line.substr(eq + 3);
+      const std::string head = key + std::string(52 - key.size(), ' ') + " = ";
+      if (key == "UserName" || key == "JobName" || key == "ScanType") {
+      } else if (isInt(value)) {
+        const int v = std::stoi(value);
+        line = head + std::to_string(v == 0 ? 1 : v == 1 ? 0 : v + 3);
+        ++numbers;
+      } else if (isReal(value)) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.5lf", std::stod(value) + 2.5);
+        line = head + b;
+      } else {
+        line = head + "x" + key;
+      }
+    }
+    changed += line + "\n";
+  }
+  EXPECT_GT(numbers, 90);
+  writeAll(a, changed);
+  gSettings.dialog.report.iAllowDuplicates = 0;
+  ASSERT_EQ(read(a), 0);
+  ASSERT_EQ(write(b), 0);
+  EXPECT_EQ(settingsOf(readAll(b)), settingsOf(changed));
+}
+
+TEST_F(ReportJob, HeaderIsWrittenByteForByte) {
+  const std::string a = path("h.repjob");
+  ASSERT_EQ(write(a), 0);
+  const std::string text = readAll(a);
+  const std::string hashes(79, '#');
+  const std::string head = hashes + "\n#\n# Report Job File\n#\xC2\xA0\xC2\xA0 Created automatically by Quorvex : Version "
+                                    "8.01.80 MicroStation   (English)\n# on ";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  const std::string tail = "\n#\n#\xC2\xA0\xC2\xA0 Note: Comments are preceded by the hash '#' symbol.\r\n#\n#\n"
+                           "# Design files can be specified by manually editing this file in the format:\n#\n"
+                           "#\tDGN = FILEPATH[,MODELNAME] [? LEVELS]\n#\n# For example:\n#\n"
+                           "#\tDGN = C:\\test\\myfile.dgn, Default ? <ALL>\n#\n"
+                           "# Note that the model name and levels are optional.\n#\n"
+                           "# Wildcards '?' and '*' are supported in file names, as are directory names, e.g.:\n#\n"
+                           "#\tDGN = C:\\test\\\n#\tDGN = C:\\test\\*.dgn ? <ALL>\n#\n" +
+                           hashes + "\n\n#\n# Settings for this Report:\n#\n";
+  EXPECT_NE(text.find(tail), std::string::npos);
+  EXPECT_NE(text.find("JobName                                              = h\n"), std::string::npos);
+  EXPECT_NE(text.find("\n# Design files to report on:\n#\n"), std::string::npos);
+}
+
+TEST_F(ReportJob, ValuesReadByTheLineGrammar) {
+  auto& r = gSettings.dialog.report;
+  struct Case {
+    const char* line;
+    int before;
+    int after;
+  };
+  const Case cases[] = {{"ReportAllErrors = 0", 1, 0},        {"ReportAllErrors = yes", 0, 1},
+                        {"ReportAllErrors =", 1, 1},          {"  reportallerrors\t=  \"1\"  ", 0, 1},
+                        {"# ReportAllErrors = 1", 0, 0},      {"ReportAllErrors", 0, 0}};
+  for (const Case& c : cases) {
+    r.iAllErrors = c.before;
+    writeAll(path("g.repjob"), std::string(c.line) + "\n");
+    ASSERT_EQ(read(path("g.repjob")), 0);
+    EXPECT_EQ(r.iAllErrors, c.after) << c.line;
+  }
+  writeAll(path("g.repjob"),
+           "AddAllModels = -1\nScanType = Cells, Tags\nDefaultGlobalScale = 2.5\nReportName = \"Site A\"\n");
+  ASSERT_EQ(read(path("g.repjob")), 0);
+  EXPECT_EQ(r.iAddAllModels, 6);
+  auto& s = gSettings.dialog.conform.scanType;
+  EXPECT_EQ(s.iCells + s.iTags, 2);
+  EXPECT_EQ(s.iLinear + s.iShape + s.iText + s.iDim + s.iHatch + s.iLeader + s.iSolid, 0);
+  EXPECT_DOUBLE_EQ(gSettings.dialog.feature.dDefaultScale, 2.5);
+  EXPECT_STREQ(r.cUserReportNameA, "Site A");
+  // The index does not know the report: it gets the next free number as its internal name.
+  EXPECT_STREQ(r.cReportNameA, "1");
+  ASSERT_EQ(write(path("g.repjob")), 0);
+  EXPECT_NE(readAll(path("g.repjob")).find("DefaultGlobalScale                                   = 2.50000\n"),
+            std::string::npos);
+}
+
+TEST_F(ReportJob, CustomTestsBeyondThirtyTwoAndIncompleteOnesAreReported) {
+  std::string text;
+  for (int i = 0; i < 33; ++i) text += "Output_Design_CustomCmdsA = 1,Col" + std::to_string(i) + ",keyin,1,,,\n";
+  text += "Output_Design_CustomCmdsA = 1,Short,keyin\n";
+  writeAll(path("c.repjob"), text);
+  gSettings.dialog.report.design.iNumCustomCmds = 0;
+  ASSERT_EQ(read(path("c.repjob")), 0);
+  EXPECT_EQ(gSettings.dialog.report.design.iNumCustomCmds, 32);
+  EXPECT_STREQ(report_getCustomCommands()[31].name, "Col31");
+  const std::string shown = shownTexts();
+  EXPECT_NE(shown.find("ERROR: The following errors were found in the report job file:\n\n"
+                       "Exceeded maximum of 32 custom commands at line 33."
+                       "Incomplete custom command defined at position 13 of line 34."),
+            std::string::npos)
+      << shown;
+}
+
+TEST_F(ReportJob, MissingFilesAndPathsThatDoNotExistChangeNothing) {
+  gSettings.dialog.report.iAllErrors = 1;
+  EXPECT_EQ(read(path("none.repjob")), 0x8000);
+  EXPECT_NE(shownTexts().find("ERROR: Couldn't open report job: '"), std::string::npos);
+  EXPECT_EQ(reportJob_write(rt::fromUtf8(path("new.repjob")).c_str()), 0x8000);
+  EXPECT_FALSE(std::filesystem::exists(path("new.repjob")));
+  EXPECT_EQ(gSettings.dialog.report.iAllErrors, 1);
+}
+
+TEST_F(ReportJob, DesignFilesFromJobLinesAndPlainListsRoundTrip) {
+  // Design files are CAD files by their header: a DXF header is the smallest.
+  const std::string d1 = path("one.dxf"), d2 = path("two.dxf");
+  writeAll(d1, "  0\r\nSECTION\r\n");
+  writeAll(d2, "  0\r\nSECTION\r\n");
+  writeAll(path("list.txt"), d1 + "\n\n" + d2 + ", 1-5\n" + path("missing.dxf") + "\n");
+  ASSERT_EQ(read(path("list.txt")), 0);
+  StringListP list = report_getFileList();
+  ASSERT_EQ(reportFile_rowCount(list), 2);
+  EXPECT_EQ(rt::toUtf8(reportFile_rowLevels(list, 0)), "<ALL>");
+  EXPECT_EQ(rt::toUtf8(reportFile_rowLevels(list, 1)), "1-5");
+  EXPECT_NE(shownTexts().find("WARNING: Couldn't locate design file: '" + path("missing.dxf") + "'"), std::string::npos);
+  int inserted = 0;
+  ASSERT_EQ(reportFile_insertRefFile(list, 1, &inserted, false, nullptr, nullptr, u"<ALL>", 7, 0,
+                                     rt::fromUtf8("Ref, " + d1 + ", Default").c_str()),
+            0);
+  ASSERT_EQ(write(path("j.repjob")), 0);
+  const std::string job = readAll(path("j.repjob"));
+  EXPECT_NE(job.find("DGN = " + d1 + " ? <ALL>\nDGN = " + d2 + " ? 1-5\n REF = 7, Ref, " + d1 + ", Default ? <ALL>\n"),
+            std::string::npos)
+      << job;
+  ASSERT_EQ(read(path("j.repjob")), 0);
+  list = report_getFileList();
+  ASSERT_EQ(reportFile_rowCount(list), 3);
+  EXPECT_EQ(reportFile_rowField(list, 2, 4), 1);
+  EXPECT_EQ(reportFile_rowField(list, 2, 5), 7);
+}
+
+TEST_F(ReportJob, BatchUserMustBeTheLoggedInUser) {
+  struct Case {
+    const char* line;
+    const char* login;
+    int kind;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "API Report", 0, "WARNING: No 'UserName' entry in the report job file. Defaulting to user 'API Report'"},
+      {"UserName = API Certify", "API Certify", 1, nullptr},
+      {"UserName = Tarvel Report", "tarvel report", 0, nullptr},
+      {"UserName = Somebody", "Somebody", -1, "Error: 'Somebody' is not a supported built-in UserName."},
+      {"UserName = API Signing", "API Report", -1, "Error: The report job names the user 'API Signing'"},
+  };
+  for (const Case& c : cases) {
+    dlgHost_reset();
+    std::strcpy(gSettings.login.User, c.login);
+    writeAll(path("u.repjob"), std::string(c.line) + "\n");
+    ASSERT_EQ(read(path("u.repjob")), 0);
+    EXPECT_EQ(reportJob_userKind(), c.kind) << c.line;
+    if (c.message) {
+      EXPECT_NE(shownTexts().find(c.message), std::string::npos) << c.line;
+    }
+  }
+  // Watermark reports need the cells of the job.
+  dlgHost_reset();
+  std::strcpy(gSettings.login.User, "API Certify");
+  gSettings.currentUser.cCertCellLibraryA[0] = gSettings.currentUser.cCertMarkerCellA[0] = 0;
+  gSettings.currentUser.cWatermarkCellA[0] = 0;
+  writeAll(path("u.repjob"), "UserName = API Certify\nReportWatermarks = 1\nWaterMarkCell = Stamp\n");
+  ASSERT_EQ(read(path("u.repjob")), 0);
+  const std::string shown = shownTexts();
+  EXPECT_NE(shown.find("WARNING: No 'WaterMarkCellLibrary' entry in the report job file. Certification will be disabled."),
+            std::string::npos);
+  EXPECT_NE(shown.find("WARNING: No 'TargetCell' entry"), std::string::npos);
+  EXPECT_EQ(shown.find("WARNING: No 'WaterMarkCell' entry"), std::string::npos);
+  EXPECT_STREQ(gSettings.currentUser.cWatermarkCellA, "Stamp");
+}
+
+TEST_F(ReportJob, FuzzSeedsReadAndWriteBack) {
+  for (const auto& seed : std::filesystem::directory_iterator(QV_REPORTJOB_SEEDS)) {
+    SCOPED_TRACE(seed.path().string());
+    EXPECT_EQ(read(seed.path().string()), 0);
+    EXPECT_EQ(write(path("back.repjob")), 0);
+  }
+  // The seed of every kind of line reads as its lines say.
+  ASSERT_EQ(read(std::string(QV_REPORTJOB_SEEDS) + "/lines.repjob"), 0);
+  EXPECT_STREQ(reportJob_getTables()->tables, "Roads,Drainage");
+  EXPECT_DOUBLE_EQ(gSettings.dialog.report.summary.error.groupBy.dErrorPerc, 7.25);
+  EXPECT_EQ(gSettings.dialog.conform.scanType.iDim, 1);
+}
+
+}  // namespace

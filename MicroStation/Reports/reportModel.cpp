@@ -1,0 +1,418 @@
+#include "MicroStation/Reports/reportModel.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Reports/repFile.h"
+#include "MicroStation/Reports/reportLog.h"
+#include "MicroStation/Reports/reportTally.h"
+#include "MicroStation/Reports/reportText.h"
+#include "MicroStation/Reports/reportTexts.h"
+#include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlScanCriteria.h"
+#include "host/ui/CompletionBar.h"
+#include "platform/rt_convert.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvList/qvList.h"
+#include "qvScan/qvScan.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringAsList.h"
+
+namespace {
+
+namespace T = reportTexts;
+
+ReportModelServices gServices{};
+bool gPromptsBlocked = false;
+
+std::u16string w(const char* s) { return rt::fromUtf8(s ? s : ""); }
+bool set(const char* s) { return s && *s; }
+
+QVSTRING_WILDCARD_Level wildcard() { return static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType); }
+
+std::u16string formatted(const WChar* format, const std::u16string& text, int number = -1) {
+  std::u16string out = format;
+  if (number >= 0) {
+    const size_t at = out.find(u"%d");
+    if (at != std::u16string::npos) out.replace(at, 2, rt::fromUtf8(std::to_string(number)));
+  }
+  const size_t at = out.find(u"%s");
+  if (at != std::u16string::npos) out.replace(at, 2, text);
+  return out;
+}
+
+// One design-level row: to the individual errors and the error summary as far as they are on;
+// an error counts into the run and the row.
+void writeRow(ReportFileRecord* record, DgnModelRefP model, const std::u16string& text, int count, bool countsError,
+              bool summaryOnly = false) {
+  if (countsError) {
+    if (record->runErrors) *record->runErrors += count;
+    record->errors += count;
+  }
+  const auto& r = gSettings.dialog.report;
+  const std::u16string file = record->foundPath[0] ? record->foundPath : record->rowName;
+  if (r.iAllErrors && !summaryOnly)
+    reportLog_unmatchedFeature(record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr,
+                               count, nullptr, nullptr, REPORT_KIND_AllErrors);
+  if (r.iErrorSummary)
+    reportLog_unmatchedFeature(record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr,
+                               count, nullptr, nullptr, REPORT_KIND_ErrorSummary);
+}
+
+// The naming test of a name against the ';'-separated templates. 1 valid, 0 invalid, -1 a
+// template that cannot be used (its position in *bad, 0 when not known).
+int matchTemplates(const char* templates, const std::u16string& name, int* bad, std::u16string* badText) {
+  const std::u16string list = w(templates);
+  bool matched = false;
+  WCharCP member = nullptr;
+  const int status = qvStringAsList_matchWithWildcards(&matched, &member, list.c_str(), name.c_str(), wildcard(),
+                                                       u" \t", u" \t", nullptr, u";", u"\"", false);
+  if (matched) return 1;
+  if (status != 0 && status != qv::kError) {
+    *bad = 0;
+    if (member) {
+      *badText = member;
+      const std::vector<std::string> parts = reportText::split(rt::toUtf8(list), ';');
+      for (size_t i = 0; i < parts.size(); ++i)
+        if (rt::fromUtf8(parts[i]) == *badText) *bad = int(i) + 1;
+    }
+    return -1;
+  }
+  return 0;
+}
+
+void namingTest(ReportFileRecord* record, DgnModelRefP model, const char* templates, const std::u16string& name,
+                const WChar* invalid, const WChar* badTemplate, const WChar* badUnknown, uint8_t* valid) {
+  int bad = 0;
+  std::u16string badText;
+  switch (matchTemplates(templates, name, &bad, &badText)) {
+    case 1: *valid = 1; break;
+    case 0: writeRow(record, model, formatted(invalid, name), 1, true); break;
+    default:
+      writeRow(record, model, bad > 0 ? formatted(badTemplate, badText, bad) : std::u16string(badUnknown), 1, false);
+  }
+}
+
+// The placed cells of the model whose names match one of the ';'-separated names.
+struct CellCount {
+  std::u16string names;
+  int count = 0;
+};
+int countCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
+  auto* c = static_cast<CellCount*>(arg);
+  QVLIB_ELEMENTSYMBOLOGY s{};
+  if (qvSymb_readFromElement(d, &d->el, d->h.filePos, d->h.dgnModelRef, &s) != 0 || !s.cellName[0]) return 0;
+  bool matched = false;
+  WCharCP member = nullptr;
+  const std::u16string name = rt::fromUtf8(s.cellName);
+  qvStringAsList_matchWithWildcards(&matched, &member, c->names.c_str(), name.c_str(), wildcard(), u" \t", u" \t",
+                                    nullptr, u";", u"\"", false);
+  if (matched) ++c->count;
+  return 0;
+}
+
+int countCells(DgnModelRefP model, const char* names) {
+  CellCount c;
+  c.names = w(names);
+  ScanCriteriaP scan = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, u"", nullptr, 0, nullptr, wildcard(),
+                                                       true, countCell, &c);
+  if (!scan) return 0;
+  int words = 0;
+  UInt32 next = 0;
+  mdlScanCriteria_scan(scan, nullptr, &words, &next);
+  qvScan_destroyScanItem(&scan);
+  return c.count;
+}
+
+void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const char* names, bool defaultOnly,
+              bool allowOne, bool isDefault, const WChar* none, const WChar* multiple) {
+  if (!check || !set(names) || (defaultOnly && !isDefault)) return;
+  const int count = countCells(model, names);
+  if (allowOne && count != 1) writeRow(record, model, count == 0 ? none : multiple, 1, true);
+}
+
+// The element walk's state of one model.
+struct Walk {
+  ReportFileRecord* record;
+  DgnModelRefP model;
+  QVLIB_SYMBOLOGYFEATURE* features;
+  QVLIB_LINKEDLISTNODE* lists[3];  // feature summary, individual errors, error summary
+  bool applyScale;
+  double drawingScale;
+  UInt32 lastPos = UINT32_MAX;
+  // The feature summary's entries by feature: an element is grouped only with entries of its own
+  // feature's name, so only those are tried, in list order.
+  std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
+  // Failed elements, tallied after the walk: a new tally entry changes feature options, which
+  // would make the first-match search rebuild its arrays during the walk.
+  struct Failed {
+    QVLIB_ELEMENTSYMBOLOGY symbology;
+    int32_t pos;
+    int64_t id;
+  };
+  std::vector<Failed> failed;
+};
+
+// The failed elements of the walk into the individual errors and the error summary.
+void tallyFailed(Walk& k) {
+  for (const Walk::Failed& f : k.failed) {
+    if (k.lists[1])
+      report_addFeatureToList(k.lists[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1, REPORT_KIND_AllErrors,
+                              k.applyScale, k.drawingScale, nullptr, nullptr);
+    if (k.lists[2])
+      report_addFeatureToList(k.lists[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
+                              REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+  }
+  k.failed.clear();
+}
+
+// How many failed elements wait before they are tallied (their records are large).
+constexpr size_t kFailedBatch = 1024;
+
+int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
+  auto* k = static_cast<Walk*>(arg);
+  // The same element at the same position twice is counted once; the walk goes on.
+  if (d->h.filePos == k->lastPos) return 0;
+  k->lastPos = d->h.filePos;
+  // Only the element types the check supports (as the Conform scan).
+  if (!qvSymb_elmIsSupported(&d->el, false, d->h.filePos, k->model, false)) return 0;
+  QVLIB_ELEMENTSYMBOLOGY s{};
+  if (qvSymb_readFromElement(d, &d->el, d->h.filePos, k->model, &s) != 0) return 0;
+  const auto& allowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
+  QVLIB_SYMBOLOGYFEATURE* feature =
+      k->features ? qvSymb_findMatchingFeatureExt(k->features, &s, allowRanges != 0, k->applyScale, k->drawingScale, 0,
+                                                  1, false, u"", k->model)
+                  : nullptr;
+  const int32_t pos = static_cast<int32_t>(d->h.filePos);
+  const int64_t id = static_cast<int64_t>(mdlElement_getID(&d->el));
+  if (feature) {
+    ++k->record->passed;
+    if (k->lists[0]) {
+      std::vector<ReportTallyEntry*>& entries = k->byFeature[feature];
+      for (ReportTallyEntry* e : entries)
+        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, e->options.name)) {
+          ++e->count;
+          return 0;
+        }
+      WChar name[1024] = {};
+      feature_buildFullPathNameN(name, feature, false, false, 1024);
+      const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
+      if (ReportTallyEntry* e = report_appendFeatureToList(k->lists[0], &s, name, pos, id, k->model, 1,
+                                                            REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
+                                                            description.c_str(), nullptr))
+        entries.push_back(e);
+    }
+    return 0;
+  }
+  // An orphan cell (no name) is checked component by component.
+  if (s.elementType == 2 && !s.cellName[0]) {
+    int32_t matched = 0, unmatched = 0, errors = 0;
+    RepFileTallyContext c{};
+    c.featureSummary = k->lists[0];
+    c.allErrors = k->lists[1];
+    c.errorSummary = k->lists[2];
+    c.filePos = d->h.filePos;
+    c.elementId = id;
+    c.applyScale = k->applyScale;
+    c.drawingScale = k->drawingScale;
+    c.matching = true;
+    c.errorScale = 1;
+    c.matched = &matched;
+    c.unmatched = &unmatched;
+    c.errors = &errors;
+    c.features = k->features;
+    repFile_tallyCellComponents(d, k->model, &c);
+    k->record->passed += matched;
+    k->record->errors += errors;
+    if (k->record->runErrors) *k->record->runErrors += errors;
+    return 0;
+  }
+  ++k->record->errors;
+  if (k->record->runErrors) ++*k->record->runErrors;
+  if (k->lists[1] || k->lists[2]) {
+    k->failed.push_back({s, pos, id});
+    if (k->failed.size() >= kFailedBatch) tallyFailed(*k);
+  }
+  return 0;
+}
+
+
+// Writes one tally list: its size, the reset flag, the maximum-loggable question, every entry.
+void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, ReportFileRecord* record,
+               DgnModelRefP model) {
+  if (!list) return;
+  auto& r = gSettings.dialog.report;
+  const int count = qvList_getSize(list);
+  r.iNumEntries = count;
+  r.bResetCounter = 1;
+  if (count == 0 || report_checkMaxLoggable(list, record->rowName) != 0) return;
+  CompletionBarP bar = nullptr;
+  if (gSettings.runtime.bGraphicsActive) {
+    const std::u16string text = formatted(progress, u"", count);
+    bar = mdlDialog_completionBarOpen(text.c_str());
+  }
+  ReportLogContext context{record->reportName, record->rowName, model, kind};
+  for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+    if (report_logFeatureFunc(node->data, &context) != 0) break;
+  if (bar) mdlDialog_completionBarClose(bar);
+}
+
+std::u16string lower(std::u16string s) {
+  for (auto& c : s)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  return s;
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void report_setModelServices(const ReportModelServices* services) {
+  gServices = services ? *services : ReportModelServices{};
+}
+
+QV_EXPORT bool report_blockMSPrompts(int mode) {
+  const bool before = gPromptsBlocked;
+  if (mode == 1) gPromptsBlocked = true;
+  if (mode == 0) gPromptsBlocked = false;
+  return mode == 1 ? true : mode == 0 ? false : before;
+}
+
+QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool* abort) {
+  if (!model || !record) return qv::kError;
+  const auto& r = gSettings.dialog.report;
+  const auto& scale = gSettings.tools.ToolsDrawingScale;
+  Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
+  if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
+  if (r.iAllErrors) walk.lists[1] = report_createTallyList();
+  if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
+  const std::u16string levels = record->rowLevels;
+  const bool allLevels = levels.empty() || lower(levels) == u"<all>";
+  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_getDisplayName(display, model, true, true);
+  const bool master = !qvDgnFile_isRefModel(model);
+  std::u16string progress = formatted(master ? T::kScanningMaster : T::kScanningReference, display, record->rowIndex + 1);
+  {
+    const size_t at = progress.find(u"%d");
+    if (at != std::u16string::npos) progress.replace(at, 2, rt::fromUtf8(std::to_string(record->rowCount)));
+  }
+  CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress.c_str()) : nullptr;
+  ScanCriteriaP scan = qvScan_createScanElmDSPIterator(model, nullptr, allLevels ? nullptr : levels.c_str(), u"",
+                                                       nullptr, 0, nullptr, wildcard(), true, checkElement, &walk);
+  if (scan) {
+    comSymbMatch::FirstMatchSession session;
+    int words = 0;
+    UInt32 next = 0;
+    mdlScanCriteria_scan(scan, nullptr, &words, &next);
+    qvScan_destroyScanItem(&scan);
+  }
+  tallyFailed(walk);
+  if (bar) mdlDialog_completionBarClose(bar);
+  int result = 0;
+  if (r.biAbortReport) {
+    if (abort) *abort = true;
+    result = qv::kError;
+  } else {
+    writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
+    writeList(walk.lists[1], REPORT_KIND_AllErrors, T::kWritingDetailedErrors, record, model);
+    writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
+  }
+  for (QVLIB_LINKEDLISTNODE*& list : walk.lists)
+    if (list) qvList_destroy(&list);
+  return result;
+}
+
+QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* record) {
+  if (!model || !record) return 0;
+  const auto& c = gSettings.config;
+  const auto& r = gSettings.dialog.report;
+  const bool reference = qvDgnFile_isRefModel(model);
+  const bool masterRow = lower(record->rowName) == lower(record->masterName);
+  WChar file[QVDGNFILE_FILE_SIZE] = {}, modelName[QVDGNFILE_NAME_SIZE] = {};
+  qvDgnFile_getFileNameAndModelName(file, modelName, model);
+  if (reference) {
+    // A reference is checked only on its own row.
+    WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+    qvDgnFile_getDisplayName(display, model, true, true);
+    if (masterRow || lower(display) != lower(record->rowName)) return 0;
+  } else if (!masterRow) {
+    return 0;
+  }
+  if (!record->foundPath[0]) std::u16string(record->rowName).copy(record->foundPath, 511);
+  const bool isDefault = qvDgnFile_isDefaultModel(model) || !reference;
+  // Naming conventions.
+  if (set(c.cConventionModelnameP))
+    namingTest(record, model, c.cConventionModelnameP, modelName, T::kInvalidModelName, T::kBadModelTemplate,
+               T::kBadModelTemplateUnknown, &record->validModelName);
+  if (set(c.cConventionFilenameP) && (!reference || lower(file) != lower(record->masterFile))) {
+    std::u16string name = file;
+    const size_t slash = name.find_last_of(u"/\\");
+    if (slash != std::u16string::npos) name = name.substr(slash + 1);
+    namingTest(record, model, c.cConventionFilenameP, name, T::kInvalidFileName, T::kBadFileTemplate,
+               T::kBadFileTemplateUnknown, &record->validFileName);
+  }
+  // Colour table.
+  if (!c.bAllowAnyColourtable && set(c.cColourtablesP)) {
+    bool same = !gServices.sameColourTable;
+    for (const std::string& table : reportText::split(c.cColourtablesP, ';'))
+      if (!same && !table.empty() && gServices.sameColourTable(model, rt::fromUtf8(table).c_str())) same = true;
+    if (same)
+      record->validColourTable = 1;
+    else
+      writeRow(record, model, T::kInvalidColourTable, 1, true);
+  }
+  // Signature and title-block cells (not for references).
+  if (!reference) {
+    cellTest(record, model, c.bCheckSignaturecell, c.cSignaturecellCellsP, c.bSignaturecellDefaultModel,
+             c.bSignaturecellAllowOne, isDefault, T::kNoSignatureCells, T::kMultipleSignatureCells);
+    cellTest(record, model, c.bCheckTitleblock, c.cTitleblockCellsP, c.bTitleblockDefaultModel, c.bTitleblockAllowOne,
+             isDefault, T::kNoTitleBlockCells, T::kMultipleTitleBlockCells);
+  }
+  // Border sheet.
+  if (reference) {
+    record->validBorder = 1;
+  } else if (c.bCheckBordersheets && set(c.cBordersheetsP) && (!c.bBordersheetsDefaultModel || isDefault) &&
+             toolsDrawingScale_readBorderRef(nullptr, nullptr, w(c.cBordersheetsP).c_str(), model) <= 0) {
+    writeRow(record, model, T::kNoBorderSheet, 1, true);
+  } else {
+    record->validBorder = 1;
+  }
+  // Elements outside the border.
+  if (c.bBordersheetsDisallowOutside && (!c.bBordersheetsIgnoreOutside || record->certificationRun) &&
+      set(c.cBordersheetsPlotShapeP) && gServices.countOutsideBorder) {
+    const int outside = gServices.countOutsideBorder(model, w(c.cBordersheetsPlotShapeP).c_str(),
+                                                     w(c.cBordersheetsP).c_str(), c.bBordersheetsPlotshapeExists != 0);
+    if (outside == 0) {
+      record->nothingOutsideBorder = 1;
+    } else if (outside > 0) {
+      writeRow(record, model, outside == 1 ? T::kElementOutsideBorder : T::kElementsOutsideBorder, outside, true, true);
+    }
+  }
+  // Drawing scale.
+  double scale = toolsDrawingScale_getEffective();
+  if (c.bReportRefsScaleindependent && toolsDrawingScale_get(&scale, nullptr, model) != 0 && !c.bDrawingscaleAllowNone)
+    record->scaleStatus = qv::kError;
+  if (record->scaleStatus == qv::kError || scale == 0) {
+    scale = gSettings.dialog.feature.dDefaultScale;
+    writeRow(record, model, T::kNoScaleDefined, 1, true);
+  }
+  // The element check, when any report or column needs it.
+  int result = 0;
+  bool aborted = false;
+  if (r.design.iNumElmsPassed || r.design.iNumElmsFailed || r.iFeatureSummary || r.iAllErrors || r.iErrorSummary ||
+      r.iWaterMarks)
+    result = report_checkModelElements(model, record, &aborted);
+  if (record->modelsProcessed) ++*record->modelsProcessed;
+  report_logDesignFile(record, model, model, scale, nullptr, record->missingReferences);
+  return aborted ? qv::kError : result;
+}
+
+}  // extern "C"

@@ -1,0 +1,37 @@
+// reportModel: the per-model step of a report run. For one row of the design-file list and one
+// model (the file's active model or one of its references) it decides whether the model is
+// checked on that row, runs the design-level tests (model and file naming, colour table,
+// signature and title-block cells, border sheet, elements outside the border, drawing scale),
+// checks every element against the loaded feature tables into the tally lists, writes the
+// lists and the model's design-file row. Failed tests are rows of the individual-error (2) and
+// error-summary (4) reports, as far as those are on.
+//
+// Plot shapes, the elements outside them and the colour-table comparison belong to the Conform
+// area above this one; it hands them down with report_setModelServices. Without them those tests
+// find no plot shape and any colour table.
+#pragma once
+
+#include "MicroStation/Reports/report.h"
+#include "host/dgn/DgnTypes.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+typedef struct ReportModelServices {
+  // The number of elements of the model outside its plot shapes (plot-shape feature names and
+  // border-sheet list as configured, mustExist the "exists" switch); -1 when no plot shape was
+  // found.
+  int (*countOutsideBorder)(DgnModelRefP model, WCharCP plotShapes, WCharCP borderSheets, bool mustExist);
+  // Whether the model's colour table equals the colour-table file.
+  bool (*sameColourTable)(DgnModelRefP model, WCharCP colourTableFile);
+} ReportModelServices;
+void report_setModelServices(const ReportModelServices* services);
+
+// The per-model callback of a run. 0 to go on; 32768 when the element check was aborted.
+int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* record);
+// The element check of one model into the tallies, and their rows. 32768 on abort (abort set).
+int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool* abort);
+// 1 blocks the host's prompts, 0 unblocks them, another value asks; the state before the call.
+bool report_blockMSPrompts(int mode);
+
+}  // extern "C"

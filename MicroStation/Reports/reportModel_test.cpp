@@ -1,0 +1,239 @@
+// The per-model step of a report run on fixture drawings: the design-level rows (naming, cells,
+// outside the border, drawing scale), the element check into passed and failed counts and rows,
+// which rows check which model, and the abort.
+#include "MicroStation/Reports/reportModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Reports/reportTesting.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvString/qvStringDynamic.h"
+
+namespace {
+
+using namespace reporttest;
+
+void prepare(int kind, int (*build)(WCharP*, WCharCP), const char16_t* table) {
+  ASSERT_EQ(reportXml_initDomRefAndRootNode(kind, table, true), 0);
+  WCharP sql = nullptr;
+  ASSERT_EQ(build(&sql, table), 0);
+  qvStringDynamic_free(&sql);
+}
+
+std::string rowsOf(int kind) {
+  const std::string root = rootText(kind);
+  const size_t at = root.find("<AllRows>");
+  return at == std::string::npos ? "" : root.substr(at);
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+template <size_t N>
+void setText(WChar (&out)[N], std::u16string const& text) {
+  std::fill(std::begin(out), std::end(out), u'\0');
+  text.copy(out, N - 1);
+}
+
+int gOutside = -1;
+int fakeOutside(DgnModelRefP, WCharCP, WCharCP, bool) { return gOutside; }
+
+class ReportModel : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    saved_ = gSettings.config;
+    record = ReportFileRecord{};
+    runErrors = models = 0;
+    auto& r = gSettings.dialog.report;
+    r.iAllErrors = r.iErrorSummary = r.iFeatureSummary = 1;
+    r.iDesignFileNameOpt = 0;
+    setAllSwitches(1);
+    gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    prepare(REPORT_KIND_ErrorSummary, report_createErrorSummaryTable, u"Report_Sum_M");
+    prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_M");
+    prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_M");
+    gSettings.tools.ToolsDrawingScale.ActiveScale = 1.0;
+    std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes),
+              std::begin(gSettings.runtime.iSupportedTypesA));
+    // Two lines on Roads match the feature; three on Other do not; two signature cells.
+    dgnTest::FileBuilder fb(u"plan.dgn", false);
+    auto m = fb.Model();
+    const LevelId roads = fb.Level(u"Roads");
+    m.OnLevel(roads).Line({0, 0, 0}, {1, 0, 0});
+    m.Line({0, 1, 0}, {1, 1, 0});
+    m.OnLevel(fb.Level(u"Other")).Line({0, 2, 0}, {1, 2, 0});
+    m.Line({0, 3, 0}, {1, 3, 0});
+    m.Line({0, 4, 0}, {1, 4, 0});
+    for (double x : {10.0, 20.0}) {
+      auto cell = m.Cell(u"SIG", {x, 0, 0});
+      cell.Line({0, 0, 0}, {1, 0, 0});
+      cell.Add();
+    }
+    // An orphan cell: a line on Roads that passes and one on Other that fails, by component.
+    m.OnLevel(roads);
+    auto orphan = m.Cell(u"", {30, 0, 0});
+    orphan.Line({30, 0, 0}, {31, 0, 0});
+    orphan.Add();
+    fb.Activate();
+    model = mdlModelRef_getActive();
+    tree = featureTest::build("T\n  road\n");
+    QVLIB_SYMBOLOGYDIALOG& road = tree->firstChild->options;
+    road.switches.allowedElementTypes[3] = 1;
+    road.switches.levelOn = 1;
+    std::strcpy(road.symbology.levelName, "Roads");
+    featureModel_getSettings()->loadedTree = tree;
+    WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+    qvDgnFile_getDisplayName(display, model, true, true);
+    setText(record.rowName, display);
+    setText(record.masterName, display);
+    setText(record.reportName, u"M");
+    record.runErrors = &runErrors;
+    record.modelsProcessed = &models;
+  }
+  void TearDown() override {
+    featureModel_getSettings()->loadedTree = nullptr;
+    featureTable_destroyList(&tree);
+    report_setModelServices(nullptr);
+    gSettings.config = saved_;
+    ReportTest::TearDown();
+  }
+  DgnModelRefP model = nullptr;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  ReportFileRecord record{};
+  int32_t runErrors = 0, models = 0;
+  DICTIONARY_SETTINGS_CONFIG saved_;
+};
+
+TEST_F(ReportModel, ElementCheckCountsPassedAndFailedAndWritesTheirRows) {
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+  EXPECT_EQ(record.passed, 3);  // two lines and the orphan cell's line on Roads
+  EXPECT_EQ(record.errors, 5);  // three lines and two named cells match no feature
+  EXPECT_EQ(runErrors, 5);
+  EXPECT_EQ(models, 1);
+  EXPECT_EQ(count(rowsOf(REPORT_KIND_AllErrors), "<Row>"), 5);
+  EXPECT_NE(rowsOf(REPORT_KIND_FeatureSummary).find("road"), std::string::npos);
+  EXPECT_EQ(count(rowsOf(REPORT_KIND_DesignFiles), "<Row>"), 1);
+}
+
+TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
+  static char models[] = "Plan*;Sheet ?";
+  static char cells[] = "SIG;STAMP";
+  static char libs[] = "sig.cel";
+  static char plot[] = "Plot Shape";
+  struct Case {
+    const char* name;
+    void (*set)();
+    const char* text;
+    int allErrorsRows;  // rows of the text in the individual errors
+    int summaryCount;   // the count of its error-summary row
+    int errors;         // design-level errors counted
+  };
+  const Case cases[] = {
+      {"model name", [] { gSettings.config.cConventionModelnameP = models; }, "INVALID MODEL NAME: 'Default'", 1, 1, 1},
+      {"two signature cells",
+       [] {
+         auto& k = gSettings.config;
+         k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
+         k.cSignaturecellCellsP = cells;
+         k.cSignaturecellCelllibsP = libs;
+       },
+       "MULTIPLE SIGNATURE CELLS", 1, 1, 1},
+      {"signature count not checked",
+       [] {
+         auto& k = gSettings.config;
+         k.bCheckSignaturecell = 1;
+         k.bSignaturecellAllowOne = 0;
+         k.cSignaturecellCellsP = cells;
+       },
+       "SIGNATURE", 0, 0, 0},
+      {"outside the border",
+       [] {
+         auto& k = gSettings.config;
+         k.bBordersheetsDisallowOutside = 1;
+         k.cBordersheetsPlotShapeP = plot;
+         gOutside = 3;
+         ReportModelServices s{fakeOutside, nullptr};
+         report_setModelServices(&s);
+       },
+       "ELEMENTS OUTSIDE BORDER SHAPE", 0, 3, 3},
+      {"no scale",
+       [] {
+         gSettings.config.bReportRefsScaleindependent = 1;
+         gSettings.config.bDrawingscaleAllowNone = 0;
+       },
+       "NO SCALE DEFINED", 1, 1, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    k.set();
+    ASSERT_EQ(report_processModelsFunc(model, &record), 0);
+    const std::string all = rowsOf(REPORT_KIND_AllErrors), summary = rowsOf(REPORT_KIND_ErrorSummary);
+    EXPECT_EQ(count(all, k.text), k.allErrorsRows);
+    if (k.summaryCount) {
+      const size_t at = summary.find(k.text);
+      ASSERT_NE(at, std::string::npos) << summary;
+      const size_t row = summary.rfind("<Row>", at), end = summary.find("</Row>", at);
+      EXPECT_NE(summary.substr(row, end - row).find(">" + std::to_string(k.summaryCount) + "<"), std::string::npos)
+          << summary.substr(row, end - row);
+    } else {
+      EXPECT_EQ(summary.find(k.text), std::string::npos);
+    }
+    EXPECT_EQ(record.errors, 5 + k.errors);
+  }
+}
+
+TEST_F(ReportModel, NoCellsAndValidResults) {
+  auto& c = gSettings.config;
+  static char cells[] = "STAMP";
+  static char models[] = "Def*";
+  c.bCheckSignaturecell = c.bSignaturecellAllowOne = 1;
+  c.cSignaturecellCellsP = cells;
+  c.cConventionModelnameP = models;
+  gOutside = 0;
+  static char plot[] = "Plot Shape";
+  c.bBordersheetsDisallowOutside = 1;
+  c.cBordersheetsPlotShapeP = plot;
+  ReportModelServices s{fakeOutside, nullptr};
+  report_setModelServices(&s);
+  ASSERT_EQ(report_processModelsFunc(model, &record), 0);
+  EXPECT_NE(rowsOf(REPORT_KIND_AllErrors).find("NO SIGNATURE CELLS"), std::string::npos);
+  EXPECT_EQ(record.validModelName, 1);
+  EXPECT_EQ(record.nothingOutsideBorder, 1);
+}
+
+TEST_F(ReportModel, OnlyTheRowsModelIsCheckedAndAbortStops) {
+  // A reference row (row name differs from its master) skips the file's active model.
+  setText(record.rowName, u"Ref, /d/other.dgn, Default");
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+  EXPECT_EQ(models, 0);
+  EXPECT_EQ(rowsOf(REPORT_KIND_DesignFiles), "");
+  // With only the design-file report on, no element is read and the row still comes out.
+  setText(record.rowName, record.masterName);
+  auto& r = gSettings.dialog.report;
+  r.iAllErrors = r.iErrorSummary = r.iFeatureSummary = r.iWaterMarks = 0;
+  r.design.iNumElmsPassed = r.design.iNumElmsFailed = 0;
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+  EXPECT_EQ(record.passed + record.errors, 0);
+  EXPECT_EQ(count(rowsOf(REPORT_KIND_DesignFiles), "<Row>"), 1);
+  // An abort request ends the model with 32768 and writes no tallies.
+  r.iAllErrors = 1;
+  r.biAbortReport = 1;
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0x8000);
+  r.biAbortReport = 0;
+  EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors), "");
+}
+
+}  // namespace

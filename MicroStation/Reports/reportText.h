@@ -1,0 +1,66 @@
+// reportText: small text helpers of the reports area: trimming, splitting at separators with
+// double quotes protecting them, bounded copies into the settings' 8-bit fields.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reportText {
+
+// The text without blanks and tabs (and the extra characters) at both ends.
+inline std::string trim(std::string_view text, std::string_view extra = {}) {
+  auto skip = [&](char c) { return c == ' ' || c == '\t' || extra.find(c) != std::string_view::npos; };
+  size_t b = 0, e = text.size();
+  while (b < e && skip(text[b])) ++b;
+  while (e > b && skip(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+// The fields of text between separators; a double-quoted part keeps separators and loses its
+// quotes (or keeps them, for a split into entries that are split again). Fields are trimmed of
+// blanks and tabs; empty fields are kept.
+inline std::vector<std::string> split(std::string_view text, char separator, bool keepQuotes = false) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      if (keepQuotes) field += c;
+    } else if (c == separator && !quoted) {
+      fields.push_back(trim(field));
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(trim(field));
+  return fields;
+}
+
+// Copies at most size - 1 bytes of text into a terminated field.
+inline void copy(char* out, size_t size, std::string_view text) {
+  const size_t n = text.size() < size ? text.size() : size - 1;
+  std::memcpy(out, text.data(), n);
+  out[n] = 0;
+}
+template <size_t N>
+void copy(char (&out)[N], std::string_view text) {
+  copy(out, N, text);
+}
+
+inline bool equalNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace reportText

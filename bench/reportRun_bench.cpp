@@ -1,0 +1,125 @@
+// A report run over 100 generated drawings of 10,000 elements each (the matching benchmark's
+// records against its 500-feature dictionary), written into a SQLite report database with the
+// individual-error, error-summary, feature-summary and design-file reports on (BM_ReportRun):
+// every drawing opened, its model checked and its rows written. Beside it the Conform pass over
+// the same 100 drawings (BM_ConformPass: the drawing opened, then every stop of the walk), so
+// that the report's share over Conform can be read off. Items are elements; "drawings" is the
+// rate of drawings.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Conform/conform.h"
+#include "MicroStation/Conform/conformGlobal.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportRun.h"
+#include "benchTempFolder.h"
+#include "conformBenchSettings.h"
+#include "host/dgn/mdlModelRef.h"
+#include "matchBenchFixtures.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_locale.h"
+#include "qvDB/qvDBWin.h"
+#include "qvDgnFile/qvDgnFile.h"
+
+namespace {
+
+constexpr int kDrawings = 100, kPerDrawing = 10000;
+
+BenchFolder& folder() {
+  static BenchFolder f;
+  return f;
+}
+
+// The 100 drawings on disk (one generated drawing copied), the dictionary loaded.
+const std::vector<std::string>& drawings() {
+  static std::vector<std::string> paths = [] {
+    std::vector<std::string> out;
+    // Kept to the end of the process: the host's state goes before static objects do.
+    auto& dictionary = *new matchBench::Dictionary(matchBench::kFeatures);
+    featureModel_getSettings()->loadedTree = dictionary.root;
+    const std::string first = folder().path + "/d000.dgn";
+    {
+      matchBench::DrawingMaker maker(u"d000.dgn");
+      for (const QVLIB_ELEMENTSYMBOLOGY& e : matchBench::makeElements(dictionary, kPerDrawing)) maker.add(e);
+      if (maker.file().Write(first) != 0) return out;
+    }
+    out.push_back(first);
+    for (int i = 1; i < kDrawings; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/d%03d.dgn", i);
+      std::filesystem::copy_file(first, folder().path + name, std::filesystem::copy_options::overwrite_existing);
+      out.push_back(folder().path + name);
+    }
+    return out;
+  }();
+  return paths;
+}
+
+void counters(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kDrawings * kPerDrawing);
+  state.counters["drawings"] = benchmark::Counter(double(kDrawings), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ReportRun(benchmark::State& state) {
+  rt_initLocale();
+  conformBench::conformSettings();
+  if (drawings().size() != size_t(kDrawings)) return state.SkipWithError("the drawings were not written");
+  const std::string db = "DRIVER={SQLite3};Database=" + folder().path + "/report.db;";
+  if (qvDBWin_attachDatabaseW(rt::fromUtf8(db).c_str()) != 0) return state.SkipWithError("no SQLite database");
+  static BenchFolder reports;
+  std::strcpy(gSettings.config.cReportDisciplinesDirA, reports.path.c_str());
+  auto& r = gSettings.dialog.report;
+  std::strcpy(r.cDatabaseNameA, "Bench");
+  std::strcpy(r.cReportNameA, ("b" + std::to_string(getpid())).c_str());
+  r.iType = 0;
+  r.iAllErrors = r.iErrorSummary = r.iFeatureSummary = 1;
+  r.file.iOutputText = r.file.iOutputCSV = r.file.iOutputXML = 0;
+  StringListP list = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
+  for (const std::string& p : drawings())
+    reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(p).c_str(), u"Default", u"<ALL>", false, -1, nullptr,
+                                          nullptr, 2, nullptr, nullptr, nullptr, nullptr);
+  ReportRunTotals totals{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (reportRun_prepare() != 0) return state.SkipWithError("the report tables were not made");
+    totals = ReportRunTotals{};
+    state.ResumeTiming();
+    reportRun_runList(list, &totals);
+    reportRun_finish();
+  }
+  mdlStringList_destroy(list);
+  qvDBWin_disconnectDatabase();
+  if (totals.files != kDrawings) state.SkipWithError("not every drawing was reported");
+  state.counters["errors"] = totals.errors;
+  state.counters["passed"] = totals.passed;
+  counters(state);
+}
+
+void BM_ConformPass(benchmark::State& state) {
+  rt_initLocale();
+  conformBench::conformSettings();
+  if (drawings().size() != size_t(kDrawings)) return state.SkipWithError("the drawings were not written");
+  long stops = 0;
+  for (auto _ : state) {
+    stops = 0;
+    for (const std::string& p : drawings()) {
+      if (qvDgnFile_openDesignAndModel(rt::fromUtf8(p).c_str(), nullptr) != 0)
+        return state.SkipWithError("a drawing did not open");
+      stops += conformBench::pass();
+    }
+  }
+  state.counters["unmatched"] = double(stops);
+  counters(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ConformPass)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();
