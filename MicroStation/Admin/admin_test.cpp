@@ -498,8 +498,16 @@ std::string clientConfigWithoutDate(const std::string& file) {
   return text.substr(0, on) + "\r\n#   on <date>" + text.substr(end);
 }
 
+// A server bin folder holding the plug-in's application file, named by QUORVEX_SERVER_BIN_PATH.
+void serverApplication(rt::testing::TempDir& dir) {
+  fs::create_directories(dir.file("serverbin/0801"));
+  std::ofstream(dir.file("serverbin/0801/Quorvex.ma")) << "application";
+  mdlSystem_defineCfgVar(u"QUORVEX_SERVER_BIN_PATH", (dir.win("serverbin\\0801") + u"\\").c_str(), Level::User);
+}
+
 TEST_F(Admin, TheClientConfigurationIsWrittenLineForLineAndReadByTheHost) {
   gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  serverApplication(dir);
   define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i", Level::Application);
   define(u"QUORVEX_CHECK_CLIENT_UPDATES", u"0", Level::Application);
   auto& s = gSettings.adminState;
@@ -525,6 +533,7 @@ TEST_F(Admin, TheClientConfigurationIsWrittenLineForLineAndReadByTheHost) {
 
 TEST_F(Admin, TheClientConfigurationDialogDecidesAndCancelWritesNothing) {
   gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  serverApplication(dir);
   define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i", Level::Application);
   define(u"APPDATA", dir.win("AppData"), Level::System);
   auto& s = gSettings.adminState;
@@ -545,7 +554,7 @@ TEST_F(Admin, TheClientConfigurationDialogDecidesAndCancelWritesNothing) {
   EXPECT_TRUE(fs::exists(file));
   // A value with a line break would add definitions of its own: nothing is written.
   fs::remove(file);
-  std::strcpy(s.cServerVersionA, "0801\nQUORVEX_ADMIN = 1");
+  std::strcpy(s.cClientVersionA, "0801\nQUORVEX_ADMIN = 1");
   script("answer ok\n");
   EXPECT_EQ(serverConfig_configure(true), 32768);
   EXPECT_FALSE(fs::exists(file));

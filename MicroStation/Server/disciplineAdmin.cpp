@@ -35,7 +35,6 @@ using qv::kError;
 
 namespace {
 
-using serverText::text;
 using serverText::wide;
 
 std::u16string join(std::u16string folder, const std::u16string& name) {
@@ -66,18 +65,18 @@ std::u16string lines(const std::vector<std::u16string>& names) {
 
 // The summary of an import: what was imported into where and what failed. 0 when anything was
 // imported, else "did not import anything" and 32768.
-int report(ServerMessageId done, ServerMessageId listLabel, ServerMessageId failedFormat, size_t given,
+int report(WCharCP done, WCharCP listLabel, WCharCP failedFormat, size_t given,
            const std::u16string& where, const std::vector<std::u16string>& imported,
            const std::vector<std::u16string>& failed) {
   if (imported.empty()) {
-    qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ImportNothing), MessageBoxIconType_Warning);
+    qvDialog_openMessageBox(DIALOGID_MsgBox, serverMessages::kImportNothing, MessageBoxIconType_Warning);
     return kError;
   }
   WString head, tail;
-  head.Sprintf(text(done), int(imported.size()), int(given), where.c_str());
-  std::u16string summary = head.str() + u"\n\n" + text(listLabel) + u"\n" + lines(imported);
+  head.Sprintf(done, int(imported.size()), int(given), where.c_str());
+  std::u16string summary = head.str() + u"\n\n" + listLabel + u"\n" + lines(imported);
   if (!failed.empty()) {
-    tail.Sprintf(text(failedFormat), lines(failed).c_str());
+    tail.Sprintf(failedFormat, lines(failed).c_str());
     summary += u"\n\n" + tail.str();
   }
   const bool loud = !failed.empty() || given >= 5;
@@ -129,21 +128,21 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
     std::u16string chosen;
     for (;;) {
       int toggle = 0;
-      if (qvDialogMsgBox_textOKCancel(entry, &toggle, text(SERVERMSG_DisciplineNameTitle), u"",
-                                      text(SERVERMSG_DisciplineNameLabel), nullptr, nullptr, u"%s", u"%s", nullptr,
+      if (qvDialogMsgBox_textOKCancel(entry, &toggle, serverMessages::kDisciplineNameTitle, u"",
+                                      serverMessages::kDisciplineNameLabel, nullptr, nullptr, u"%s", u"%s", nullptr,
                                       0) != ACTIONBUTTON_OK)
         return kError;
       chosen = entry;
       const size_t bad = chosen.find_first_of(u"\\/:?%*\"<>|");
       if (bad != std::u16string::npos) {
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_DisciplineIllegalChar),
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kDisciplineIllegalChar,
                                  chosen[bad]);
         continue;
       }
       if (!chosen.empty()) break;
     }
     const std::u16string from = wide(initialCopyFrom);
-    const bool fromDefault = from.empty() || from == text(SERVERMSG_DefaultConfigurationRow);
+    const bool fromDefault = from.empty() || from == serverMessages::kDefaultConfigurationRow;
     const bool haveDefault = defaultConfig && *defaultConfig && qvFile_exists(defaultConfig);
     const std::u16string folder = join(parentFolder, chosen);
     int status = kError;
@@ -156,13 +155,13 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
       status = disciplineFile_copyByPaths((folder + u"\\").c_str(), nullptr, (folder + u".cfg").c_str(), defaultConfig);
     } else if (fromDefault) {
       status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                   text(SERVERMSG_DefaultConfigMissing),
+                                                   serverMessages::kDefaultConfigMissing,
                                                    defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
     } else if (haveDefault || qvFile_exists(join(parentFolder, from + u".cfg").c_str())) {
       status = disciplineFile_copy(chosen.c_str(), from.c_str());
     } else {
       status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                   text(SERVERMSG_DisciplineCopyFromMissing), from.c_str(),
+                                                   serverMessages::kDisciplineCopyFromMissing, from.c_str(),
                                                    defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
     }
     if (status != 0) return status;
@@ -193,7 +192,7 @@ QV_EXPORT int disciplineFile_importDICTStringList(StringListP list) {
       qvFile_copyExt(folder.c_str(), path.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
       (copied > 0 ? imported : failed).push_back(baseName(path));
     }
-    return report(SERVERMSG_ImportFilesDone, SERVERMSG_ImportFilesList, SERVERMSG_ImportFilesFailed, paths.size(),
+    return report(serverMessages::kImportFilesDone, serverMessages::kImportFilesList, serverMessages::kImportFilesFailed, paths.size(),
                   discipline, imported, failed);
   });
 }
@@ -224,7 +223,7 @@ QV_EXPORT int disciplineFile_importDSNStringList(StringListP list, bool convert)
       }
       (copied > 0 ? imported : failed).push_back(name);
     }
-    return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed,
+    return report(serverMessages::kImportDisciplinesDone, serverMessages::kImportDisciplinesList, serverMessages::kImportDisciplinesFailed,
                   paths.size(), wide(gSettings.login.cStandardA), imported, failed);
   });
 }
@@ -232,7 +231,7 @@ QV_EXPORT int disciplineFile_importDSNStringList(StringListP list, bool convert)
 QV_EXPORT int disciplineFile_importMDBStringList(StringListP list, bool) {
   if (members(list).empty()) return kError;
   // No Access driver on this platform: every database is one that cannot be opened.
-  return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed, 0,
+  return report(serverMessages::kImportDisciplinesDone, serverMessages::kImportDisciplinesList, serverMessages::kImportDisciplinesFailed, 0,
                 u"", {}, {});
 }
 

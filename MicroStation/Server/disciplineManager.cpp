@@ -34,10 +34,9 @@ namespace {
 
 int gMode = DISCIPLINEMANAGE_ModeFeature;
 
-using serverText::text;
 using serverText::wide;
 
-bool administrator() { return server_requireLogin(USERPRIV_Administrator, text(SERVERMSG_PrivilegeAdministrator)); }
+bool administrator() { return server_requireLogin(USERPRIV_Administrator, serverMessages::kPrivilegeAdministrator); }
 bool isAdministrator() { return (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) != 0; }
 
 // The mode's folder, File DSN list and active discipline (256 bytes).
@@ -212,7 +211,7 @@ QV_EXPORT void disciplineHooks_generic(DialogItemMessage* m) {
 QV_EXPORT void cmd_quorvex_disciplines_manager(WCharCP unparsed) {
   if (!administrator()) return;
   rt::guarded([&] {
-    const int mode = unparsed && std::u16string(unparsed) == text(SERVERMSG_ManagerReportArgument)
+    const int mode = unparsed && std::u16string(unparsed) == serverMessages::kManagerReportArgument
                          ? DISCIPLINEMANAGE_ModeReporting
                          : DISCIPLINEMANAGE_ModeFeature;
     if (MSDialogP open = disciplineDialog_getManagerDialogP()) {
@@ -227,7 +226,7 @@ QV_EXPORT void cmd_quorvex_disciplines_manager(WCharCP unparsed) {
     MSDialogP db = mdlDialog_open(nullptr, DISCIPLINEADMIN_ManagerDialog);
     if (!db) return;
     WString title;
-    title.Sprintf(text(SERVERMSG_ManagerTitle), wide(gSettings.login.cStandardA).c_str());
+    title.Sprintf(serverMessages::kManagerTitle, wide(gSettings.login.cStandardA).c_str());
     mdlWindow_titleSet(db, title.c_str());
     disciplineDialog_updateMgr(db);
   });
@@ -241,7 +240,7 @@ QV_EXPORT void cmd_quorvex_disciplines_new(WCharCP) {
     int storage = -1;
     if (selected(row, storage)) {
       WString proposed;
-      proposed.Sprintf(text(SERVERMSG_ManagerProposedName), row.c_str());
+      proposed.Sprintf(serverMessages::kManagerProposedName, row.c_str());
       std::snprintf(name, sizeof name, "%s", rt::toLocale(proposed.str()).c_str());
       std::snprintf(copyFrom, sizeof copyFrom, "%s", rt::toLocale(row).c_str());
     }

@@ -166,7 +166,7 @@ QV_EXPORT void server_disconnectDatabase(void) {
     mdlSystem_deleteCfgVar(u"QUORVEX_CURRENT_USER");
     users_readConfigDefinedPasswordFile();
     login_clearLoggedIn();
-    gConnectionStatus = server_getMessage(SERVERMSG_NotConnected);
+    gConnectionStatus = serverMessages::kNotConnected;
     qvDialog_syncRibbon();
   });
   if (gReopen) {
