@@ -118,65 +118,6 @@ QV_EXPORT int discipline_rereadConfigVariables(void) {
   });
 }
 
-QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
-                                WCharCP parentFolder, int mode, const int*) {
-  if (!name || !parentFolder) return kError;
-  return rt::guarded(kError, [&]() -> int {
-    WChar entry[512] = {};
-    const std::u16string proposed = wide(name).substr(0, 511);
-    std::char_traits<char16_t>::copy(entry, proposed.c_str(), proposed.size());
-    std::u16string chosen;
-    for (;;) {
-      int toggle = 0;
-      if (qvDialogMsgBox_textOKCancel(entry, &toggle, serverMessages::kDisciplineNameTitle, u"",
-                                      serverMessages::kDisciplineNameLabel, nullptr, nullptr, u"%s", u"%s", nullptr,
-                                      0) != ACTIONBUTTON_OK)
-        return kError;
-      chosen = entry;
-      const size_t bad = chosen.find_first_of(u"\\/:?%*\"<>|");
-      if (bad != std::u16string::npos) {
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kDisciplineIllegalChar,
-                                 chosen[bad]);
-        continue;
-      }
-      if (!chosen.empty()) break;
-    }
-    const std::u16string from = wide(initialCopyFrom);
-    const bool fromDefault = from.empty() || from == serverMessages::kDefaultConfigurationRow;
-    const bool haveDefault = defaultConfig && *defaultConfig && qvFile_exists(defaultConfig);
-    const std::u16string folder = join(parentFolder, chosen);
-    int status = kError;
-    auto emptyAfter = [&](bool agreed) {
-      return agreed ? disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder) : kError;
-    };
-    if (mode == 1) {
-      status = disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder);
-    } else if (fromDefault && haveDefault) {
-      status = disciplineFile_copyByPaths((folder + u"\\").c_str(), nullptr, (folder + u".cfg").c_str(), defaultConfig);
-    } else if (fromDefault) {
-      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                   serverMessages::kDefaultConfigMissing,
-                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
-    } else if (haveDefault || qvFile_exists(join(parentFolder, from + u".cfg").c_str())) {
-      status = disciplineFile_copy(chosen.c_str(), from.c_str());
-    } else {
-      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                   serverMessages::kDisciplineCopyFromMissing, from.c_str(),
-                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
-    }
-    if (status != 0) return status;
-    std::memset(name, 0, 256);
-    std::strncpy(name, rt::toLocale(chosen).c_str(), 255);
-    if (copyFrom) {
-      std::memset(copyFrom, 0, 256);
-      std::strncpy(copyFrom, rt::toLocale(from).c_str(), 255);
-    }
-    discipline_rereadConfigVariables();
-    disciplineDialog_refreshManager();
-    return 0;
-  });
-}
-
 QV_EXPORT int disciplineFile_importDICTStringList(StringListP list) {
   const std::vector<std::u16string> paths = members(list);
   if (paths.empty()) return kError;

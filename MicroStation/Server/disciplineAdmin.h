@@ -4,6 +4,7 @@
 // Access databases into the active standard. Everything runs on the host's thread.
 #pragma once
 
+#include "MicroStation/Server/disciplineDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
@@ -17,17 +18,6 @@ extern "C" {
 // disciplines folder from _QUORVEX_DISCIPLINES_DIR (255 characters, quotes removed). 0, or 32768
 // when that variable is not defined (the folder then unchanged).
 int discipline_rereadConfigVariables(void);
-// Asks for a discipline name (a text box filled with name's text; the new-discipline dialog is
-// not built) until it is one a file name may hold, or the user cancels, and creates the
-// discipline under parentFolder: in reporting mode (1) an empty folder; else a copy of the
-// discipline initialCopyFrom (folder and configuration file), or with no such name or
-// "<Default Configuration>" an empty folder beside a copy of defaultConfig (or, when the user
-// agrees, without one when it is missing). name (in/out, 256 bytes) and copyFrom (out, may be
-// null) receive the name made and the discipline copied from. fixedStorage is not used: every
-// discipline made here is native. 0 when the discipline was made; 32768 on Cancel, for a name
-// that exists, or a step the user gave up.
-int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
-                                WCharCP parentFolder, int mode, const int* fixedStorage);
 // Copies dictionary files into the login discipline's dictionary folder and reports what was
 // imported and what failed. 0, or 32768 when nothing was imported or the list is empty.
 int disciplineFile_importDICTStringList(StringListP list);

@@ -14,6 +14,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplineDialog.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplineManager.h"
 #include "MicroStation/Server/disciplines.h"
@@ -31,6 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using qvtest::readFile;
+
+// "Access" databases of these tests are SQLite files.
+const bool kAccessStandIn = qvtest::useAccessStandIn();
 
 // Every file below a folder as "relative path=content", sorted; "" for a missing folder.
 std::string tree(const fs::path& folder) {
@@ -261,7 +265,7 @@ TEST_F(DisciplineFiles, TheFirstDisciplinePromptByKeyinNeedsAnAdministrator) {
 TEST_F(DisciplineFiles, TheFirstDisciplineIsNewTheDemonstrationOrAnImportedFolder) {
   std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
   // A new empty discipline becomes the log-in's, stored as files.
-  script(qvtest::radio(0) + "answer ok\n" + typed("North"));
+  script(qvtest::radio(0) + "answer ok\n" + newDiscipline("North"));
   cmd_quorvex_disciplines_first(u"");
   EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
   EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
@@ -346,8 +350,7 @@ TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSele
   EXPECT_EQ(rows(), "Plant:Native,Survey:Database,");
   EXPECT_TRUE(enabled(DISCIPLINEMANAGER_Delete)) << "the log-in's discipline is selected";
   // New with Plant selected: "Plant (2)" proposed, Plant copied.
-  script("dialog " + std::to_string(QVDIALOG_MSGBOX_TextOKCancel) + "\npress pBtn " +
-         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  script("dialog 98\npress pBtn -3\n");
   cmd_quorvex_disciplines_new(u"");
   EXPECT_EQ(tree(dir / "Disciplines/Plant (2)"), plant);
   EXPECT_EQ(rows(), "Plant:Native,Plant (2):Native,Survey:Database,");
@@ -408,6 +411,148 @@ TEST_F(DisciplineManager, ImportsOfFileDsnsAndFoldersAreForLoggedInAdministrator
   cmd_quorvex_disciplines_import_folder(u"");
   EXPECT_EQ(readFile(dir / "Disciplines/Harbour/Quays.dict"), "quays");
   EXPECT_EQ(rows(), "Harbour:Native,Plant:Native,Roads:Database,Survey:Database,");
+}
+
+// The path in the dialog script's quoting.
+std::string quoted(const std::u16string& path) {
+  std::string out;
+  for (char c : rt::toUtf8(path)) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return "\"" + out + "\"";
+}
+
+// A database discipline is a File DSN written for its Access database, in the dialog's File DSN
+// folder (a pattern there names the extension); an existing File DSN is replaced only when the
+// user agrees, and a missing database makes nothing.
+TEST_F(DisciplineManager, ADatabaseDisciplineIsAFileDsnForAnExistingAccessDatabase) {
+  fs::create_directories(dir / "Data");
+  std::ofstream(dir / "Data/Roads.accdb") << "database";
+  const std::u16string database = dir.win("Data\\Roads.accdb");
+  // The File DSN's thirteen lines, in the text form of the system's files (CR LF).
+  std::string dsnText;
+  for (const std::string& line :
+       {std::string("[ODBC]"), std::string("DRIVER=Microsoft Access Driver (*.mdb, *.accdb)"), std::string("UID=admin"),
+        std::string("UserCommitSync=Yes"), std::string("Threads=3"), std::string("SafeTransactions=0"),
+        std::string("PageTimeout=5"), std::string("MaxScanRows=8"), std::string("MaxBufferSize=2048"),
+        std::string("FIL=MS Access"), std::string("DriverId=25"), "DefaultDir=" + rt::toUtf8(database),
+        "DBQ=" + rt::toUtf8(database)})
+    dsnText += line + "\r\n";
+  struct Case {
+    const char* what;
+    const char* folder;       // the File DSN folder typed, below the test folder
+    const char* file;         // the File DSN expected there
+    const char* before;       // that file's content beforehand, or null
+    const char* answer;       // the answer to the overwrite question
+    bool databaseExists;
+    int status;
+    const char16_t* box;      // the start of the last box shown, or null
+  };
+  const Case cases[] = {
+      {"new", "New DSN\\", "New DSN/Roads.dsn", nullptr, "", true, 0, nullptr},
+      {"a pattern names the extension", "Patterned\\*.dsx", "Patterned/Roads.dsx", nullptr, "", true, 0, nullptr},
+      {"existing, kept", "Dsn\\", "Dsn/Roads.dsn", "old", "answer cancel\n", true, 0x8000, u"WARNING: A File DSN named:"},
+      {"existing, replaced", "Dsn\\", "Dsn/Roads.dsn", "old", "answer ok\n", true, 0, u"WARNING: A File DSN named:"},
+      {"no database", "Missing\\", "Missing/Roads.dsn", nullptr, "answer ok\n", false, 0x8000,
+       u"WARNING: The Microsoft Access database named:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlgHost_reset();
+    fs::remove(dir / c.file);
+    if (c.before) std::ofstream(dir / c.file) << c.before;
+    const std::u16string db = c.databaseExists ? database : dir.win("Data\\None.accdb");
+    script(newDiscipline("Roads", true,
+                         "set rBtn 40155 1\ntype dTxt 36820 " + quoted(db) + "\ntype dTxt 36807 " +
+                             quoted(dir.win("") + u"\\" + rt::fromUtf8(c.folder)) + "\n") +
+           c.answer);
+    char name[256] = "Roads";
+    EXPECT_EQ(disciplineFile_promptForNew(name, nullptr, nullptr, dir.win("default.cfg").c_str(),
+                                          dir.win("Disciplines").c_str(), DISCIPLINEMANAGE_ModeFeature, nullptr),
+              c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(readFile(dir / c.file), dsnText);
+    } else {
+      EXPECT_EQ(readFile(dir / c.file), c.before ? c.before : "");
+    }
+    if (c.box) {
+      EXPECT_EQ(lastBox().rfind(c.box, 0), 0u) << rt::toUtf8(lastBox());
+    }
+    EXPECT_FALSE(fs::exists(dir / "Disciplines/Roads")) << "no folder for a database discipline";
+  }
+}
+
+// The item states of dialog 98 follow the storage type and the fields.
+TEST_F(DisciplineManager, TheNewDisciplineDialogShowsAndEnablesWhatTheStorageNeeds) {
+  struct Case {
+    const char* what;
+    int chosen, fixed;
+    const char *name, *database, *folder;
+    bool ok, copyFromShown, databaseShown, radiosEnabled;
+  };
+  const Case cases[] = {
+      {"native", 1, -1, "", "", "", true, true, false, true},
+      {"database, incomplete", 0, -1, "Roads", "x.accdb", "", false, false, true, true},
+      {"database, complete", 0, -1, "Roads", "x.accdb", "D:\\Dsn\\", true, false, true, true},
+      {"fixed to database", 1, 0, "Roads", "", "D:\\Dsn\\", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisciplineDialogRecord* r = disciplineDialog_getRecord();
+    r->mode = DISCIPLINEMANAGE_ModeFeature;
+    r->chosenStorageType = c.chosen;
+    r->fixedStorageType = c.fixed;
+    std::strcpy(r->name, c.name);
+    std::strcpy(r->accessDatabase, c.database);
+    std::strcpy(r->fileDsnFolder, c.folder);
+    MSDialogP db = mdlDialog_open(nullptr, DISCIPLINEDIALOG_New);
+    ASSERT_NE(db, nullptr);
+    disciplineDialog_updateNewDialog(db);
+    auto item = [&](UInt32 type, int id) { return mdlDialog_itemGetByTypeAndId(db, type, id, 0); };
+    EXPECT_EQ(bool(dialogMgr_rItemIsEnabled(item(RTYPE_PushButton, PUSHBUTTONID_OK)->rawItemP)), c.ok);
+    EXPECT_EQ(bool(dialogMgr_rItemIsVisible(item(RTYPE_ComboBox, DISCIPLINEDIALOG_CopyFrom)->rawItemP)), c.copyFromShown);
+    for (int id : {DISCIPLINEDIALOG_AccessDatabase, DISCIPLINEDIALOG_FileDsnFolder})
+      EXPECT_EQ(bool(dialogMgr_rItemIsVisible(item(RTYPE_Text, id)->rawItemP)), c.databaseShown) << id;
+    EXPECT_EQ(bool(dialogMgr_rItemIsEnabled(item(RTYPE_RadioButton, DISCIPLINEDIALOG_StorageDatabase)->rawItemP)),
+              c.radiosEnabled);
+    if (c.fixed != -1) {
+      EXPECT_EQ(r->chosenStorageType, c.fixed);
+    }
+    // The copy-from list offers the default configuration first.
+    ListModelP model = mdlDialog_comboBoxGetListModelP(item(RTYPE_ComboBox, DISCIPLINEDIALOG_CopyFrom)->rawItemP);
+    ASSERT_NE(model, nullptr);
+    WCharCP first = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &first);
+    EXPECT_EQ(std::u16string(first ? first : u""), u"<Default Configuration>");
+    mdlDialog_closeDialog(db);
+  }
+  disciplineDialog_getRecord()->fixedStorageType = -1;
+  disciplineDialog_getRecord()->chosenStorageType = 1;
+}
+
+// The new-database button makes an "Access" database (here an SQLite file) and only then takes
+// its path; the folder button takes the chosen File DSN folder.
+TEST_F(DisciplineManager, TheDatabaseButtonsCreateTheDatabaseAndChooseTheFolder) {
+  ASSERT_TRUE(kAccessStandIn);
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  r->accessDatabase[0] = 0;
+  fs::create_directories(dir / "Data");
+  script(qvtest::fileAnswer(dir.win("Data\\Harbour.accdb")));
+  cmd_0x03150a06(u"");
+  EXPECT_TRUE(fs::exists(dir / "Data/Harbour.accdb"));
+  EXPECT_EQ(std::string(r->accessDatabase), rt::toUtf8(dir.win("Data\\Harbour.accdb")));
+  // An existing file is not made again: the path stays as it was.
+  r->accessDatabase[0] = 0;
+  script(qvtest::fileAnswer(dir.win("Data\\Harbour.accdb")) + "answer ok\n");
+  cmd_0x03150a06(u"");
+  EXPECT_EQ(std::string(r->accessDatabase), "");
+  EXPECT_EQ(lastBox().rfind(u"WARNING: The Microsoft Access database named:", 0), 0u);
+  // Choosing an existing database takes its path as it is.
+  script(qvtest::fileAnswer(dir.win("Data\\Harbour.accdb")));
+  cmd_0x03150a05(u"");
+  EXPECT_EQ(std::string(r->accessDatabase), rt::toUtf8(dir.win("Data\\Harbour.accdb")));
+  fs::create_directories(dir / "Dsn2");
+  script(qvtest::fileAnswer(dir.win("Dsn2")));
+  cmd_0x03150a07(u"");
+  EXPECT_EQ(std::string(r->fileDsnFolder), rt::toUtf8(dir.win("Dsn2\\")));
 }
 
 }  // namespace

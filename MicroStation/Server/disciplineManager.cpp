@@ -15,6 +15,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplineDialog.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
@@ -163,6 +164,10 @@ QV_EXPORT void disciplineHooks_generic(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   rt::guarded([&] {
     m->msgUnderstood = true;
+    if (mdlDialog_getId(m->db) == DISCIPLINEDIALOG_New) {
+      disciplineDialog_newDialogItem(m);
+      return;
+    }
     RawItemHdr* raw = m->dialogItemP->rawItemP;
     const bool list = m->dialogItemP->id == DISCIPLINEMANAGER_List;
     switch (m->messageType) {

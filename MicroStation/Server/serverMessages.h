@@ -428,6 +428,25 @@ inline constexpr char16_t kDisciplineCopyFromMissing[] =
     u"Default Configuration which should be located in:\n'%s'\n\ncould not be located. Do you "
     u"wish to create a new discipline with an empty configuration file?";
 inline constexpr char16_t kDefaultConfigurationRow[] = u"<Default Configuration>";
+inline constexpr char16_t kDsnOverwrite[] =
+    u"WARNING: A File DSN named:\n '%s'\nalready exists.\n\nSince discipline names must be unique, continuing "
+    u"will overwrite the existing File DSN.\n\nDo you wish to overwrite the existing File DSN?";
+inline constexpr char16_t kDsnFolderUncreatable[] =
+    u"WARNING: The path for the File DSN:\n '%s'\n could not be created.\n\nPlease check that you have write "
+    u"privileges to this directory.";
+inline constexpr char16_t kDsnNotCreated[] = u"WARNING: The File DSN named:\n '%s'\n could not be created.";
+inline constexpr char16_t kAccessNotCreated[] =
+    u"WARNING: The Microsoft Access database named:\n '%s'\n could not be created.";
+inline constexpr char16_t kDsnExtension[] = u"dsn";
+inline constexpr char16_t kAccessPickerTitle[] = u"Create New Database";
+inline constexpr char16_t kAccessPickerFilter[] =
+    u"*.accdb, Microsoft Access 64-bit Database [*.accdb],*.mdb, Microsoft Access 32-bit Database [*.mdb]";
+inline constexpr char16_t kAccessPickerDefault[] = u"*.accdb";
+inline constexpr char16_t kAccessFeatureFolder[] = u"Database\\Feature Tables";
+inline constexpr char16_t kAccessReportingFolder[] = u"Database\\Reporting";
+inline constexpr char16_t kAccessExtension[] = u"accdb";
+inline constexpr char16_t kAccessOlderExtension[] = u"mdb";
+inline constexpr char16_t kDsnFolderTitle[] = u"Select File DSN Directory";
 inline constexpr char16_t kRenamePrompt[] = u"Enter a New Name for the discipline:";
 inline constexpr char16_t kRenameDsnExists[] =
     u"WARNING: File DSN '%s' already exists. Please enter a unique name for the File DSN.";

@@ -141,7 +141,8 @@ class FirstStandard : public Standards {
 };
 
 TEST_F(FirstStandard, ANewStandardGetsItsFirstDisciplineWithTheDefaultConfiguration) {
-  script("answer ok\n" + radio(0) + typed("Harbour") + "answer ok\n" + typed("P:lant") + "answer ok\n" + typed("Plant"));
+  script("answer ok\n" + radio(0) + typed("Harbour") + "answer ok\n" + newDiscipline("P:lant") + "answer ok\n" +
+         newDiscipline("Plant"));
   cmd_quorvex_standard_empty(u"");
   EXPECT_STREQ(gSettings.login.cStandardA, "Harbour");
   EXPECT_TRUE(fs::is_directory(harbour() / "Plant"));
@@ -161,7 +162,7 @@ TEST_F(FirstStandard, ANewStandardGetsItsFirstDisciplineWithTheDefaultConfigurat
 TEST_F(FirstStandard, DictionaryFilesOfAnEarlierVersionGoIntoTheFirstDiscipline) {
   fs::create_directories(dir / "Server/Dictionary Files");
   std::ofstream(dir / "Server/Dictionary Files/Kerbs.dict") << "dictionary";
-  script("answer ok\n" + radio(2) + typed("Harbour") + radio(2) + "answer ok\n" + typed("Plant") +
+  script("answer ok\n" + radio(2) + typed("Harbour") + radio(2) + "answer ok\n" + newDiscipline("Plant") +
          fileAnswer(dir.win("Server\\Dictionary Files\\Kerbs.dict")) + "answer ok\n");
   cmd_quorvex_standard_empty(u"");
   EXPECT_EQ(read(harbour() / "Plant/Kerbs.dict"), "dictionary");
