@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineConvert.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverMessages.h"
@@ -25,6 +26,7 @@
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
+#include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
@@ -155,14 +157,18 @@ QV_EXPORT int disciplineFile_importDSNStringList(StringListP list, bool convert)
     std::vector<std::u16string> imported, failed;
     for (const std::u16string& path : paths) {
       const std::u16string name = baseName(path);
-      int copied = 0;
-      // A conversion to dictionary files needs the database converter, which is not available.
-      if (!convert && !destination.empty()) {
+      bool done = false;
+      if (convert) {
+        // The File DSN itself is the search list that reaches its database.
+        done = disciplineConvert_fromDatabase(name.c_str(), path.c_str(), join(disciplinesFolder(), name + u"\\").c_str()) == 0;
+      } else if (!destination.empty()) {
+        int copied = 0;
         qvFile_ensurePathExists(destination.c_str(), true);
         qvFile_copyExt(join(destination, name + u".dsn").c_str(), path.c_str(), QVFILE_FIND_Files, true, &copied, nullptr,
                        nullptr);
+        done = copied > 0;
       }
-      (copied > 0 ? imported : failed).push_back(name);
+      (done ? imported : failed).push_back(name);
     }
     return report(serverMessages::kImportDisciplinesDone, serverMessages::kImportDisciplinesList, serverMessages::kImportDisciplinesFailed,
                   paths.size(), wide(gSettings.login.cStandardA), imported, failed);
@@ -170,10 +176,30 @@ QV_EXPORT int disciplineFile_importDSNStringList(StringListP list, bool convert)
 }
 
 QV_EXPORT int disciplineFile_importMDBStringList(StringListP list, bool) {
-  if (members(list).empty()) return kError;
-  // No Access driver on this platform: every database is one that cannot be opened.
-  return report(serverMessages::kImportDisciplinesDone, serverMessages::kImportDisciplinesList, serverMessages::kImportDisciplinesFailed, 0,
-                u"", {}, {});
+  const std::vector<std::u16string> paths = members(list);
+  if (paths.empty()) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    discipline_rereadConfigVariables();
+    std::vector<std::u16string> imported, failed;
+    for (const std::u16string& path : paths) {
+      // The path is one value of the connect text: one that would end it is not opened.
+      if (path.find_first_of(u";{}") != std::u16string::npos) continue;
+      WString connect;
+      connect.Sprintf(serverMessages::kAccessConnect, path.c_str());
+      // A database that cannot be opened is skipped: neither imported nor failed.
+      if (qvDBWin_attachDatabaseW(connect.c_str()) != 0) continue;
+      const std::u16string name = baseName(path);
+      WChar target[1024] = {};
+      if (disciplines_getActiveDir(target, disciplinesFolder().c_str(), name.c_str()) != 0) {
+        failed.push_back(name);
+        continue;
+      }
+      const bool done = disciplineConvert_fromDatabase(name.c_str(), nullptr, join(target, u"").c_str()) == 0;
+      (done ? imported : failed).push_back(name);
+    }
+    return report(serverMessages::kImportDisciplinesDone, serverMessages::kImportDisciplinesList,
+                  serverMessages::kImportDisciplinesFailed, paths.size(), wide(gSettings.login.cStandardA), imported, failed);
+  });
 }
 
 QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {

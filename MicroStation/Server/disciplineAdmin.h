@@ -21,12 +21,13 @@ int discipline_rereadConfigVariables(void);
 // Copies dictionary files into the login discipline's dictionary folder and reports what was
 // imported and what failed. 0, or 32768 when nothing was imported or the list is empty.
 int disciplineFile_importDICTStringList(StringListP list);
-// Adds File DSNs as database disciplines (copied into the file-DSN folder); with convert each
-// would become a native discipline, which needs the database converter: those are reported as
-// failed. 0 when anything was imported, else 32768.
+// Adds File DSNs as database disciplines (copied into the file-DSN folder), or with convert makes
+// each a native discipline (its tables written as dictionary files into <disciplines>\<name>).
+// 0 when anything was imported, else 32768.
 int disciplineFile_importDSNStringList(StringListP list, bool convert);
-// Converts Access databases into native disciplines. A database that cannot be opened is
-// skipped: on this platform none can, so nothing is imported and 32768 returned with the report.
+// Converts Access databases into native disciplines (the folder of each database's name). A
+// database that cannot be opened is skipped: counted among the given, neither imported nor
+// failed. 0 when anything was imported, else 32768, with the report.
 int disciplineFile_importMDBStringList(StringListP list, bool ignored);
 // Writes a discipline's configuration file (configFile; the folder and name say whose) as a copy
 // of the default discipline configuration, or empty when there is none; written whole or not at

@@ -13,11 +13,15 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/File/fileDict.h"
 #include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplineConvert.h"
 #include "MicroStation/Server/disciplineDialog.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplineManager.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Server/serverTesting.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -553,6 +557,68 @@ TEST_F(DisciplineManager, TheDatabaseButtonsCreateTheDatabaseAndChooseTheFolder)
   script(qvtest::fileAnswer(dir.win("Dsn2")));
   cmd_0x03150a07(u"");
   EXPECT_EQ(std::string(r->fileDsnFolder), rt::toUtf8(dir.win("Dsn2\\")));
+}
+
+// A native discipline's dictionary files go into the database of a new database discipline, and a
+// database's tables come back as dictionary files; a folder that exists is written only when the
+// user agrees. (The new discipline's File DSN is written into a folder of its own; the database is
+// reached through an SQLite File DSN of the same name in the search list.)
+TEST_F(DisciplineManager, ConversionsCarryEveryTableBetweenDictionaryFilesAndADatabase) {
+  fs::create_directories(dir / "Disciplines/Works");
+  const std::pair<const char*, const char*> tables[] = {{"Pipes", "Pipes\n  steel\n  Plastic/\n    pvc\n"},
+                                                         {"Valves", "Valves\n  gate\n"}};
+  for (auto [name, text] : tables) {
+    featureTest::Tree tree(text);
+    FeatureTableEntry e{};
+    std::strcpy(e.name, name);
+    std::strcpy(e.versionText, "1.0");
+    e.root = tree.head;
+    ASSERT_EQ(fDict_saveDictionary(&e, (dir.win("Disciplines\\Works\\") + rt::fromUtf8(name) + u".dict").c_str(), u"N", 4), 0);
+  }
+  fs::create_directories(dir / "Sql");
+  std::ofstream(dir / "Sql/WorksDB.dsn") << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << dir.file("works.db") << "\n";
+  fs::create_directories(dir / "Data");
+  std::ofstream(dir / "Data/Works.accdb") << "";
+  const std::u16string search = dir.win("Sql\\*.dsn");
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  r->mode = DISCIPLINEMANAGE_ModeFeature;
+  r->chosenStorageType = 1;
+  std::strcpy(r->name, "Works");
+  script(newDiscipline("WorksDB", true,
+                       "type dTxt 36820 " + quoted(dir.win("Data\\Works.accdb")) + "\ntype dTxt 36807 " +
+                           quoted(dir.win("Other") + u"\\") + "\n"));
+  ASSERT_EQ(disciplineConvert_toDatabase(u"Works", search.c_str(), dir.win("Disciplines\\Works").c_str()), 0);
+  EXPECT_EQ(r->chosenStorageType, 0) << "the new discipline is a database discipline";
+  EXPECT_TRUE(fs::exists(dir / "Other/WorksDB.dsn"));
+  EXPECT_TRUE(server_findFeatureTable(u"Pipes"));
+  EXPECT_TRUE(server_findFeatureTable(u"Valves"));
+
+  // Back to dictionary files, into a new folder.
+  const std::u16string dsn = dir.win("Sql\\WorksDB.dsn");
+  ASSERT_EQ(disciplineConvert_fromDatabase(u"WorksDB", dsn.c_str(), dir.win("Back").c_str()), 0);
+  for (auto [name, text] : tables) {
+    featureTest::Tree root(name);
+    ASSERT_EQ(fDict_loadDictionary(root.head, 0, (dir.win("Back\\") + rt::fromUtf8(name) + u".DICT").c_str(), nullptr,
+                                   nullptr, nullptr),
+              0)
+        << name;
+    EXPECT_EQ(root.str(), text);
+  }
+  // An existing folder: Cancel leaves it as it was.
+  std::ofstream(dir / "Back/Pipes.DICT") << "mine";
+  script("answer cancel\n");
+  EXPECT_EQ(disciplineConvert_fromDatabase(u"WorksDB", dsn.c_str(), dir.win("Back").c_str()), 0x8000);
+  EXPECT_EQ(readFile(dir / "Back/Pipes.DICT"), "mine");
+  // A File DSN imported with conversion becomes a native discipline of its name.
+  StringListP list = mdlStringList_create(1, 0);
+  mdlStringList_setMember(list, 0, dsn.c_str(), nullptr);
+  script("answer ok\n");
+  EXPECT_EQ(disciplineFile_importDSNStringList(list, true), 0);
+  mdlStringList_destroy(list);
+  EXPECT_TRUE(fs::exists(dir / "Disciplines/WorksDB/Valves.DICT"));
+  EXPECT_EQ(lastBox().rfind(u"Quorvex successfully imported: 1 of 1 disciplines", 0), 0u) << rt::toUtf8(lastBox());
+  EXPECT_EQ(disciplineConvert_fromDatabase(nullptr, dsn.c_str(), dir.win("Back").c_str()), 0x8000);
+  EXPECT_EQ(disciplineConvert_toDatabase(u"Works", search.c_str(), nullptr), 0x8000);
 }
 
 }  // namespace

@@ -447,6 +447,16 @@ inline constexpr char16_t kAccessReportingFolder[] = u"Database\\Reporting";
 inline constexpr char16_t kAccessExtension[] = u"accdb";
 inline constexpr char16_t kAccessOlderExtension[] = u"mdb";
 inline constexpr char16_t kDsnFolderTitle[] = u"Select File DSN Directory";
+
+// Storage conversions.
+inline constexpr char16_t kConvertOverwrite[] =
+    u"WARNING: The Discipline '%s' already exists.\n\nDo you wish to overwrite any files in this directory?";
+inline constexpr char16_t kConvertSaveRetry[] =
+    u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and you have the "
+    u"appropriate file permissions in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to abort saving.";
+inline constexpr char16_t kConvertDictExtension[] = u"DICT";
+inline constexpr char16_t kConvertDictPattern[] = u"*.dict";
+inline constexpr char16_t kAccessConnect[] = u"Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=%s;";
 inline constexpr char16_t kRenamePrompt[] = u"Enter a New Name for the discipline:";
 inline constexpr char16_t kRenameDsnExists[] =
     u"WARNING: File DSN '%s' already exists. Please enter a unique name for the File DSN.";

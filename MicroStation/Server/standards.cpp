@@ -41,31 +41,6 @@ bool sameNoCase(const std::u16string& a, const std::u16string& b) {
          });
 }
 
-// The names of the entries of folder matching pattern (folders or files), sorted, case ignored;
-// withoutExtension drops the extension of each name.
-std::vector<std::u16string> listNames(const std::u16string& folder, const char16_t* pattern, int flags,
-                                      bool withoutExtension) {
-  std::vector<std::u16string> names;
-  if (folder.empty()) return names;
-  std::u16string path = folder;
-  if (path.back() != u'\\' && path.back() != u'/') path += u'\\';
-  path += pattern;
-  findfileinfo* records = nullptr;
-  int count = 0;
-  if (qvFile_findFiles(&records, &count, path.c_str(), flags) == 0 && records) {
-    for (int i = 0; i < count; ++i) {
-      std::u16string name = records[i].name;
-      if (name.empty() || name == u"." || name == u"..") continue;
-      if (withoutExtension) name = name.substr(0, name.rfind(u'.'));
-      names.push_back(name);
-    }
-  }
-  dlmSystem_mdlFree(records);
-  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-    return rt::toUtf8(a) < rt::toUtf8(b);
-  });
-  return names;
-}
 
 // A list of names (separators and blanks around entries), case ignored; an empty list allows all.
 bool allowedBy(const char* list, const std::u16string& name, const char* separators) {
@@ -92,6 +67,32 @@ void replaceModel(ListModelP* holder, ListModelP model) {
 
 }  // namespace
 
+// The names of the entries of folder matching pattern (folders or files), sorted, case ignored;
+// withoutExtension drops the extension of each name.
+std::vector<std::u16string> serverFiles::listNames(const std::u16string& folder, const char16_t* pattern, int flags,
+                                      bool withoutExtension) {
+  std::vector<std::u16string> names;
+  if (folder.empty()) return names;
+  std::u16string path = folder;
+  if (path.back() != u'\\' && path.back() != u'/') path += u'\\';
+  path += pattern;
+  findfileinfo* records = nullptr;
+  int count = 0;
+  if (qvFile_findFiles(&records, &count, path.c_str(), flags) == 0 && records) {
+    for (int i = 0; i < count; ++i) {
+      std::u16string name = records[i].name;
+      if (name.empty() || name == u"." || name == u"..") continue;
+      if (withoutExtension) name = name.substr(0, name.rfind(u'.'));
+      names.push_back(name);
+    }
+  }
+  dlmSystem_mdlFree(records);
+  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    return rt::toUtf8(a) < rt::toUtf8(b);
+  });
+  return names;
+}
+
 extern "C" {
 
 QV_EXPORT void standard_getFolder(char* out, size_t size) {
@@ -111,7 +112,7 @@ QV_EXPORT int standard_buildListModel(ListModelP* holder, const char* folder, co
     const std::u16string active = wide(activeName);
     bool activeListed = false;
     std::vector<std::u16string> rows;
-    for (const std::u16string& name : listNames(wide(folder), u"*", QVFILE_FIND_Directories, false)) {
+    for (const std::u16string& name : serverFiles::listNames(wide(folder), u"*", QVFILE_FIND_Directories, false)) {
       if (!allowedBy(lockList, name, ",")) continue;
       ListRowP row = standard_createRow(model, name.c_str());
       mdlListModel_addRow(model, row);
@@ -193,7 +194,7 @@ QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFo
         std::u16string folder = wide(nativeFolder);
         std::u16string pattern = folder + (folder.empty() || folder.back() == u'\\' || folder.back() == u'/' ? u"" : u"\\") + u"*";
         log(serverMessages::kBuildNative, pattern.c_str());
-        for (auto& name : listNames(folder, u"*", QVFILE_FIND_Directories, true)) rows.push_back({name, false});
+        for (auto& name : serverFiles::listNames(folder, u"*", QVFILE_FIND_Directories, true)) rows.push_back({name, false});
         if (rows.empty() && !locked.empty()) rows.push_back({locked, false});
         log(serverMessages::kBuildCreated);
         success = true;
