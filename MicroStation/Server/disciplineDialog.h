@@ -79,4 +79,22 @@ void cmd_0x03150a05(WCharCP unparsed);
 void cmd_0x03150a06(WCharCP unparsed);
 void cmd_0x03150a07(WCharCP unparsed);
 
+// The settings of a discipline (59): the open dialog or null; its OK enabled by the changed flag
+// and its items synchronised; its items (messages of hook 0xa058 for that dialog).
+MSDialogP disciplineDialog_getDialogP(void);
+void disciplineDialog_update(MSDialogP db);
+void disciplineDialog_settingsItem(DialogItemMessage* message);
+// Hooks: 0xa059 accepts the init message; 0xa12c titles dialog 59 from the record.
+void disciplineHooks_listBox(DialogItemMessage* message);
+void disciplineHooks_editDialog(DialogMessage* message);
+// Key-ins: the settings of the manager's selected feature discipline (the storage conversion when
+// its type was changed), its configuration file in its program, its folder and its File DSN in
+// the file explorer, and its configuration in the Preferences program. Each needs a logged-in
+// administrator.
+void cmd_0x03150a00(WCharCP unparsed);
+void cmd_0x03150a02(WCharCP unparsed);
+void cmd_0x03150a03(WCharCP unparsed);
+void cmd_0x03150a04(WCharCP unparsed);
+void cmd_0x03131400(WCharCP unparsed);
+
 }  // extern "C"

@@ -621,4 +621,58 @@ TEST_F(DisciplineManager, ConversionsCarryEveryTableBetweenDictionaryFilesAndADa
   EXPECT_EQ(disciplineConvert_toDatabase(u"Works", search.c_str(), nullptr), 0x8000);
 }
 
+// The commands of the settings record queue the file explorer or the configuration's program.
+std::vector<std::pair<uint64_t, std::string>> sentCommands() {
+  std::vector<std::pair<uint64_t, std::string>> out;
+  InputQueueEntry e{};
+  for (int i = 0; inputHost_getSent(i, &e); ++i) out.push_back({e.commandNumber, rt::toUtf8(e.argument ? e.argument : u"")});
+  return out;
+}
+
+// The settings of the selected discipline: Cancel after a change asks whether to save; OK after a
+// change of storage type converts, and a conversion that fails is reported as failed whatever
+// its error.
+TEST_F(DisciplineManager, TheSettingsOfADisciplineAskBeforeClosingAndReportAFailedConversion) {
+  cmd_quorvex_disciplines_manager(u"");
+  select(1);  // Survey, a File DSN that reaches no database
+  script("dialog 59\nset rBtn 40156 1\npress pBtn 34455\n" "answer cancel\n" "press pBtn 34455\n" "answer no\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(disciplineDialog_getDialogP(), nullptr);
+  EXPECT_EQ(lastBox(), u"Do you wish to save the changes before closing the window?");
+  EXPECT_NE(disciplineDialog_getManagerDialogP(), nullptr) << "nothing converted";
+  EXPECT_EQ(std::u16string(disciplineDialog_getRecord()->title), u"Settings for Discipline: 'Survey'");
+  // OK with Native chosen: asked, converted, failed.
+  script("dialog 59\nset rBtn 40156 1\npress pBtn 34454\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(lastBox(), u"Unable to complete conversion of ODBC database 'Survey'");
+  EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr) << "the manager closes after a conversion";
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/Survey")) << "no empty discipline is left";
+}
+
+TEST_F(DisciplineManager, TheSettingsRecordOpensItsConfigurationFolderAndFileDsn) {
+  std::strcpy(disciplineDialog_getRecord()->name, "Plant");
+  cmd_0x03150a02(u"");
+  const std::string plantCfg = rt::toUtf8(dir.win("Disciplines\\Plant.cfg"));
+  ASSERT_FALSE(sentCommands().empty());
+  EXPECT_EQ(sentCommands().back(), (std::pair<uint64_t, std::string>{0x0306000000000000ull, "\"" + plantCfg + "\""}));
+  // A discipline without one: made from the default configuration when the user agrees.
+  std::strcpy(disciplineDialog_getRecord()->name, "Bare");
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  script("answer ok\n");
+  cmd_0x03150a02(u"");
+  EXPECT_EQ(readFile(dir / "Disciplines/Bare.cfg"), "DEFAULT = 1\n");
+  // Without the settings dialog the File DSN is not searched: the missing-DSN text names the
+  // variable and the server's application folder is opened.
+  inputHost_reset();
+  script("answer ok\n");
+  cmd_0x03150a04(u"");
+  EXPECT_EQ(lastBox().rfind(u"There is no data source file (*.DSN) defined by the variable:\n '_QUORVEX_FILEDSN_DIR'", 0), 0u);
+  ASSERT_EQ(sentCommands().size(), 1u);
+  EXPECT_EQ(sentCommands()[0].first, 0x030f070000000000ull);
+  // The folder key-in acts only while the settings dialog is open.
+  inputHost_reset();
+  cmd_0x03150a03(u"");
+  EXPECT_TRUE(sentCommands().empty());
+}
+
 }  // namespace

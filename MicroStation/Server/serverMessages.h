@@ -457,6 +457,62 @@ inline constexpr char16_t kConvertSaveRetry[] =
 inline constexpr char16_t kConvertDictExtension[] = u"DICT";
 inline constexpr char16_t kConvertDictPattern[] = u"*.dict";
 inline constexpr char16_t kAccessConnect[] = u"Driver={Microsoft Access Driver (*.mdb, *.accdb)};Dbq=%s;";
+
+// The settings of a discipline (dialog 59) and its commands.
+inline constexpr char16_t kSettingsTitle[] = u"Settings for Discipline: '%s'";
+inline constexpr char16_t kSettingsSaveQuestion[] = u"Do you wish to save the changes before closing the window?";
+inline constexpr char16_t kConvertToNativeQuestion[] =
+    u"This will convert from the ODBC database '%s' to a Quorvex Native Data Store located at path:\n '%s'\n\n"
+    u"Do you wish to continue?";
+inline constexpr char16_t kConvertToDatabaseQuestion[] =
+    u"This will convert the file discipline from location\n '%s'\nto an ODBC database named:\n '%s'\n\nDo you wish to continue?";
+inline constexpr char16_t kConvertFailed[] = u"Unable to complete conversion of ODBC database '%s'";
+inline constexpr char16_t kConvertedToNative[] = u"Conversion of ODBC database '%s' to Quorvex Native format complete";
+inline constexpr char16_t kConvertedToDatabase[] = u"Conversion of Quorvex Native format '%s' to ODBC database complete";
+inline constexpr char16_t kSettingsNoConfig[] =
+    u"No existing configuration file has been found for discipline: '%s'\n\nDo you wish to create one now?";
+inline constexpr char16_t kSettingsConfigMissing[] = u"WARNING: The config file:\n '%s'\ndoes not exist.";
+inline constexpr char16_t kSettingsFolderMissing[] =
+    u"WARNING: Couldn't find discipline path:\n '%s'.\n\nMake sure Quorvex has been installed correctly and that the "
+    u"Disciplines folder has been defined in your configuration.";
+inline constexpr char16_t kSettingsNoDsn[] =
+    u"There is no data source file (*.DSN) defined by the variable:\n '%s'\n\nQuorvex has probably not been set up "
+    u"correctly. See your administrator for more information.";
+inline constexpr char16_t kSettingsPreferences[] = u"$(QUORVEX_SERVER_DIR)bin\\Preferences.exe";
+inline constexpr char16_t kSettingsPreferencesLine[] = u"\"%s\" \"DEFAULT:%s\" \"CURRENT:%s\" \"USER:%s\"";
+inline constexpr char16_t kSettingsServerBin[] = u"QUORVEX_SERVER_BIN_PATH";
+inline constexpr char16_t kFileDsnVariable[] = u"_QUORVEX_FILEDSN_DIR";
+inline constexpr char16_t kReportFileDsnVariable[] = u"_QUORVEX_REPORT_FILEDSN_DIR";
+inline constexpr char16_t kUnknownItem[] = u"Unknown dialog item.";
+
+// The focus help of the discipline dialogs' items.
+struct FocusHelp {
+  int item;
+  WCharCP text;
+};
+inline constexpr FocusHelp kDisciplineFocusHelp[] = {
+    {34081, u"Opens a dialog box allowing the Feature Tables to be chosen from a list."},
+    {34083, u"This button allows the administrator to view and edit the configuration for the current discipline, using "
+            u"a Text Editor such as Notepad. This configuration file is loaded every time the user logs into this "
+            u"discipline."},
+    {34137, u"This button allows the administrator to edit the current list of feature and reporting databases used by "
+            u"Quorvex."},
+    {34193, u"This button allows the administrator to view and edit the configuration for the current discipline, using "
+            u"the Preferences Editor. This configuration is file loaded every time the user logs into this discipline."},
+    {34454, u"Saves any changes made to the Discipline and closes this window."},
+    {34455, u"Discards any changes made to the Discipline and closes this window."},
+    {34456, u"Opens Windows Explorer in the loction of the databases File DSNs."},
+    {34457, u"This button allows the administrator to view the feature table files used by the current Discipline."},
+    {40155, u"Defines the Discipline storage as a database. This means that all CAD standards and user messages will be "
+            u"stored as tables in a database, and an ODBC datasource will be used to connect to the database."},
+    {40156, u"Defines the Discipline storage as a Native datastore. This is typically much faster than a database, and "
+            u"means CAD standards and user messages will be stored within a folder based on the discipline."},
+    {40157, u"Read-only Quorvex Native DataStore."},
+    {36756, u"Displays the full path to the current Discipline configuration file."},
+    {36806, u"The border sheet file, placed as a reference file or as a cell of its library."},
+    {38038, u"The border cell, or the model of the border sheet file."},
+    {38654, u"The scale of the border sheet."},
+};
 inline constexpr char16_t kRenamePrompt[] = u"Enter a New Name for the discipline:";
 inline constexpr char16_t kRenameDsnExists[] =
     u"WARNING: File DSN '%s' already exists. Please enter a unique name for the File DSN.";
