@@ -57,9 +57,21 @@ void newDiscipline() {
   if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, serverMessages::kFirstDisciplinePrompt,
                               MessageBoxIconType_Information) != ACTIONBUTTON_OK)
     return;
+  // The record as the new-discipline dialog of the feature disciplines expects it.
+  static std::u16string folder;
+  folder = disciplinesFolder();
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  r->chosenStorageType = 1;
+  r->mode = 0;
+  r->featureMode = 1;
+  r->searchFolder = folder.c_str();
+  r->lockedList = nullptr;
+  r->activeDiscipline = nullptr;
+  r->spare = nullptr;
+  r->fileDsnList = nullptr;
   char name[256] = {};
   if (disciplineFile_promptForNew(name, nullptr, nullptr, wide(gSettings.adminState.cDefaultDisciplineCfgA).c_str(),
-                                  disciplinesFolder().c_str(), 0, nullptr) != 0)
+                                  folder.c_str(), 0, nullptr) != 0)
     return;
   gSettings.login.Type = LOGINTYPE_Native;
   setText(gSettings.login.Discipline, sizeof gSettings.login.Discipline, wide(name));

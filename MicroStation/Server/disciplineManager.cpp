@@ -37,7 +37,6 @@ int& mode() { return disciplineDialog_getRecord()->mode; }
 
 using serverText::wide;
 
-bool administrator() { return server_requireLogin(USERPRIV_Administrator, serverMessages::kPrivilegeAdministrator); }
 bool isAdministrator() { return (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) != 0; }
 
 // The mode's folder, File DSN list and active discipline (256 bytes).
@@ -245,7 +244,7 @@ QV_EXPORT void disciplineHooks_generic(DialogItemMessage* m) {
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_manager(WCharCP unparsed) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
     const int wanted = unparsed && std::u16string(unparsed) == serverMessages::kManagerReportArgument
                            ? DISCIPLINEMANAGE_ModeReporting
@@ -269,7 +268,7 @@ QV_EXPORT void cmd_quorvex_disciplines_manager(WCharCP unparsed) {
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_new(WCharCP) {
-  if (!administrator() || !disciplineDialog_getManagerDialogP()) return;
+  if (!server_requireAdministrator() || !disciplineDialog_getManagerDialogP()) return;
   rt::guarded([&] {
     char name[256] = {}, copyFrom[256] = {};
     std::u16string row;
@@ -289,7 +288,7 @@ QV_EXPORT void cmd_quorvex_disciplines_new(WCharCP) {
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_delete(WCharCP) {
-  if (!administrator() || !disciplineDialog_getManagerDialogP()) return;
+  if (!server_requireAdministrator() || !disciplineDialog_getManagerDialogP()) return;
   rt::guarded([&] {
     std::u16string name;
     int storage = -1;
@@ -301,7 +300,7 @@ QV_EXPORT void cmd_quorvex_disciplines_delete(WCharCP) {
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_rename(WCharCP) {
-  if (!administrator() || !disciplineDialog_getManagerDialogP()) return;
+  if (!server_requireAdministrator() || !disciplineDialog_getManagerDialogP()) return;
   rt::guarded([&] {
     std::u16string name;
     int storage = -1;

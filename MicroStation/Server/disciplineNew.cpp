@@ -71,12 +71,6 @@ void publish() {
                                    "disciplineDialog", &record());
 }
 
-// An 8-bit text field of n bytes, cut to fit and zero-filled.
-void setText(char* field, const std::string& text, size_t n = 256) {
-  std::memset(field, 0, n);
-  std::strncpy(field, text.c_str(), n - 1);
-}
-
 // The File DSN list the record points at.
 std::u16string& recordDsnList() {
   static std::u16string list;
@@ -205,7 +199,6 @@ void refreshNewDialog() {
   }
 }
 
-bool administrator() { return server_requireLogin(USERPRIV_Administrator, serverMessages::kPrivilegeAdministrator); }
 
 }  // namespace
 
@@ -323,11 +316,11 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
     auto& r = record();
     r.mode = mode == DISCIPLINEMANAGE_ModeReporting ? DISCIPLINEMANAGE_ModeReporting : DISCIPLINEMANAGE_ModeFeature;
     r.featureMode = r.mode == DISCIPLINEMANAGE_ModeFeature;
-    setText(r.name, name);
+    serverText::setField(r.name, 256, name);
     std::u16string chosen;
     for (;;) {
-      if (initialCopyFrom) setText(r.copyFrom, initialCopyFrom);
-      setText(r.fileDsnFolder, narrow(firstDsnFolder(r.mode)));
+      if (initialCopyFrom) serverText::setField(r.copyFrom, 256, initialCopyFrom);
+      serverText::setField(r.fileDsnFolder, 256, narrow(firstDsnFolder(r.mode)));
       r.fixedStorageType = fixedStorage ? *fixedStorage : -1;
       if (r.fixedStorageType != -1) r.chosenStorageType = r.fixedStorageType;
       int action = ACTIONBUTTON_CANCEL;
@@ -344,8 +337,8 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
     const int status = r.chosenStorageType == kDatabase ? createFileDsn(chosen)
                                                         : createNative(chosen, from, defaultConfig, parentFolder, r.mode);
     if (status != 0) return status;
-    setText(name, narrow(chosen));
-    if (copyFrom) setText(copyFrom, r.copyFrom);
+    serverText::setField(name, 256, narrow(chosen));
+    if (copyFrom) serverText::setField(copyFrom, 256, r.copyFrom);
     discipline_rereadConfigVariables();
     recordDsnList() = fileDsnList(r.mode);
     r.fileDsnList = recordDsnList().c_str();
@@ -355,17 +348,17 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
 }
 
 QV_EXPORT void cmd_0x03150a05(WCharCP) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
     const std::u16string chosen = pickAccessDatabase();
     if (chosen.empty()) return;
-    setText(record().accessDatabase, narrow(chosen));
+    serverText::setField(record().accessDatabase, 256, narrow(chosen));
     refreshNewDialog();
   });
 }
 
 QV_EXPORT void cmd_0x03150a06(WCharCP) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
     const std::u16string chosen = pickAccessDatabase();
     if (chosen.empty()) return;
@@ -378,20 +371,20 @@ QV_EXPORT void cmd_0x03150a06(WCharCP) {
       warn(serverMessages::kAccessNotCreated, chosen.c_str());
       return;
     }
-    setText(record().accessDatabase,
+    serverText::setField(record().accessDatabase, 256,
             narrow(withoutExtension + u"." + (older ? serverMessages::kAccessOlderExtension : serverMessages::kAccessExtension)));
     refreshNewDialog();
   });
 }
 
 QV_EXPORT void cmd_0x03150a07(WCharCP) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
     WChar folder[MAXFILELENGTH] = {};
     if (qvDialog_requestSingleDir(folder, wide(record().fileDsnFolder).c_str(), serverMessages::kDsnFolderTitle, 0) != 0 ||
         !folder[0])
       return;
-    setText(record().fileDsnFolder, narrow(serverPaths::withSeparator(folder)));
+    serverText::setField(record().fileDsnFolder, 256, narrow(serverPaths::withSeparator(folder)));
     refreshNewDialog();
   });
 }

@@ -48,7 +48,6 @@ constexpr int kAdministrationDialog = 23;
 // The storage type the settings dialog started with.
 int gStartingStorage = -1;
 
-bool administrator() { return server_requireLogin(USERPRIV_Administrator, serverMessages::kPrivilegeAdministrator); }
 bool isAdministrator() {
   return loginDialog_loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) != 0;
 }
@@ -70,11 +69,6 @@ std::vector<std::u16string> fileDsns(const std::u16string& list) {
     }
   if (files) mdlStringList_destroy(files);
   return out;
-}
-
-void setText(char* field, const std::string& text, size_t n = 256) {
-  std::memset(field, 0, n);
-  std::strncpy(field, text.c_str(), n - 1);
 }
 
 std::u16string disciplinesFolder() { return disciplines_getFolder() ? disciplines_getFolder() : u""; }
@@ -212,7 +206,7 @@ QV_EXPORT void disciplineHooks_editDialog(DialogMessage* m) {
 }
 
 QV_EXPORT void cmd_0x03150a00(WCharCP) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
     DisciplineDialogRecord* r = disciplineDialog_getRecord();
     if (MSDialogP open = disciplineDialog_getDialogP()) {
@@ -231,8 +225,8 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
     title.Sprintf(serverMessages::kSettingsTitle, name.c_str());
     std::char_traits<char16_t>::copy(r->title, title.c_str(), std::min<size_t>(title.str().size(), 255));
     r->title[std::min<size_t>(title.str().size(), 255)] = 0;
-    setText(r->name, narrow(name));
-    setText(r->configFile, narrow(recordConfigFile()));
+    serverText::setField(r->name, 256, narrow(name));
+    serverText::setField(r->configFile, 256, narrow(recordConfigFile()));
     int action = ACTIONBUTTON_CANCEL;
     mdlDialog_openModal(&action, nullptr, DISCIPLINEDIALOG_Settings);
     if (action == 34454 && r->storageType != storage) convert(name, row);
@@ -243,7 +237,7 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
 }
 
 QV_EXPORT void cmd_0x03150a02(WCharCP) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
     const std::u16string file = recordConfigFile();
     if (!qvFile_exists(file.c_str()) &&
@@ -296,7 +290,7 @@ QV_EXPORT void cmd_0x03150a04(WCharCP) {
 }
 
 QV_EXPORT void cmd_0x03131400(WCharCP) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
     WChar program[768] = {};
     if (qvConfig_expandN(program, serverMessages::kSettingsPreferences, 767) != 0 || !program[0]) return;

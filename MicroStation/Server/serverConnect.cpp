@@ -190,3 +190,7 @@ QV_EXPORT bool server_requireLogin(uint32_t privileges, WCharCP privilegeName) {
 }
 
 }  // extern "C"
+
+bool server_requireAdministrator() {
+  return server_requireLogin(USERPRIV_Administrator, serverMessages::kPrivilegeAdministrator);
+}
