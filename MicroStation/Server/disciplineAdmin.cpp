@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplineConvert.h"
 #include "MicroStation/Server/disciplineManage.h"
@@ -20,12 +21,14 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "qvString/qvStringDynamic.h"
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
+#include "qvConfig/qvConfigFile.h"
 #include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -85,6 +88,24 @@ int report(WCharCP done, WCharCP listLabel, WCharCP failedFormat, size_t given,
   qvDialog_openMessageBox(loud ? DIALOGID_MsgBoxWarning : DIALOGID_MsgBox, summary.c_str(),
                           loud ? MessageBoxIconType_Warning : MessageBoxIconType_Information);
   return 0;
+}
+
+constexpr unsigned kRunProgram = 0x03060000;
+
+// A copy of a configuration file, written whole or not at all; an existing target is replaced
+// only when the user agrees. 0, or 32768.
+int copyWhole(const std::u16string& source, WCharCP target) {
+  if (source.empty() || !qvFile_exists(source.c_str())) return kError;
+  if (qvFile_exists(target) &&
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, serverMessages::kDisciplineCfgOverwrite,
+                               target) != ACTIONBUTTON_OK)
+    return kError;
+  std::ifstream in(rt::osPath(source), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  if (!in.good() && !in.eof()) return kError;
+  const std::string content = bytes.str();
+  return win_writeFileReplacing(target, content.data(), content.size()) == 0 ? 0 : kError;
 }
 
 std::u16string disciplinesFolder() {
@@ -202,19 +223,43 @@ QV_EXPORT int disciplineFile_importMDBStringList(StringListP list, bool) {
   });
 }
 
-QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
-  if (!configFile || !*configFile) return kError;
+QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile,
+                                                bool reviewAtOnce) {
+  if (!disciplinesFolder || !disciplineName || !configFile || !*configFile) return kError;
   return rt::guarded(kError, [&]() -> int {
-    std::string content;
+    int choice = 0, review = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, &review, serverMessages::kNewConfigTitle, serverMessages::kNewConfigQuestion,
+                                     serverMessages::kNewConfigActive, serverMessages::kNewConfigExisting,
+                                     serverMessages::kNewConfigDefault, nullptr, serverMessages::kNewConfigReview,
+                                     0) != ACTIONBUTTON_OK)
+      return kError;
     const std::u16string defaults = wide(gSettings.adminState.cDefaultDisciplineCfgA);
-    if (!defaults.empty() && qvFile_exists(defaults.c_str())) {
-      std::ifstream in(rt::osPath(defaults.c_str()), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      if (!in.good() && !in.eof()) return kError;
-      content = bytes.str();
+    int status = kError;
+    if (choice == 0) {
+      status = qvConfig_outputSubset(configFile, serverMessages::kNewConfigInclude, serverMessages::kNewConfigExclude,
+                                     QVSTRING_WILDCARD_Alternatives, false, false, false);
+    } else {
+      std::u16string source = defaults;
+      if (choice == 1) {
+        WChar chosen[MAXFILELENGTH] = {};
+        if (qvDialog_requestSingleFileWithDir(chosen, u"", serverMessages::kNewConfigPickerFilter,
+                                              serverMessages::kNewConfigPickerTitle, defaults.c_str(), false, 0) != 0 ||
+            !chosen[0])
+          return kError;
+        source = chosen;
+      }
+      status = copyWhole(source, configFile);
     }
-    return win_writeFileReplacing(configFile, content.data(), content.size()) == 0 ? 0 : kError;
+    WChar program[768] = {};
+    if (review && status == 0 && qvFile_exists(configFile) &&
+        qvConfig_expandN(program, serverMessages::kSettingsPreferences, 767) == 0 && program[0]) {
+      WString line;
+      line.Sprintf(serverMessages::kReviewPreferencesLine, program, configFile,
+                   wide(gSettings.currentUser.cLoginNameA).c_str());
+      // At once when the caller asks for it, else after the current command.
+      mdlDialog_cmdNumberQueue(reviewAtOnce, mainCommandNumber(kRunProgram), serverText::narrow(line.str()).c_str(), 1);
+    }
+    return status;
   });
 }
 

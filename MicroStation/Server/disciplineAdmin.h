@@ -29,10 +29,13 @@ int disciplineFile_importDSNStringList(StringListP list, bool convert);
 // database that cannot be opened is skipped: counted among the given, neither imported nor
 // failed. 0 when anything was imported, else 32768, with the report.
 int disciplineFile_importMDBStringList(StringListP list, bool ignored);
-// Writes a discipline's configuration file (configFile; the folder and name say whose) as a copy
-// of the default discipline configuration, or empty when there is none; written whole or not at
-// all. quiet is unused: there is no other configuration to start from. 0, or 32768.
-int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile, bool quiet);
+// Writes a discipline's configuration file by the user's choice: the active values of the
+// product's administrator variables, a copy of another configuration file (chosen), or a copy of
+// the default configuration (an existing file replaced only when the user agrees; a copy is
+// written whole or not at all). With the review toggle, the Preferences program is started on it
+// (at once with reviewAtOnce, else queued). 0, or 32768 when refused or cancelled.
+int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile,
+                                      bool reviewAtOnce);
 // The first-discipline prompt (see disciplineFirst.cpp); the key-in form (0x03150900) needs a
 // logged-in administrator, the log-in dialog calls the prompt itself when its list is empty.
 void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);

@@ -244,7 +244,7 @@ TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwit
   // Accepted with "Do not show me again." ticked: the file is made from the default and processed
   // from then on; another discipline without one is not asked about.
   script(prompt + "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n" + press +
-         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n" + qvtest::radio(2));
   EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
   EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
   EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);
@@ -294,6 +294,51 @@ TEST_F(DisciplineFiles, TheFirstDisciplineIsNewTheDemonstrationOrAnImportedFolde
   EXPECT_EQ(readFile(dir / "Disciplines/Survey Two/Levels.dict"), "levels");
   EXPECT_EQ(readFile(dir / "Disciplines/Survey Two.cfg"), "SURVEY = 2\n");
   EXPECT_NE(lastBox().find(u"Quorvex successfully imported discipline:"), std::u16string::npos);
+}
+
+// A new configuration file by the user's choice: the active administrator variables (the
+// excluded ones left out), another configuration file, or the default, an existing file replaced
+// only when the user agrees; the review starts the Preferences program on it.
+TEST_F(DisciplineFiles, ANewConfigurationFileIsMadeTheWayTheUserChooses) {
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  mdlSystem_defineCfgVar(u"_QUORVEX_COLOUR", u"red", ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(u"_QUORVEX_CLIENT_VERSION", u"0801", ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(u"QUORVEX_SERVER_DIR", (dir.win("server") + u"\\").c_str(), ConfigurationVariableLevel::User);
+  const std::u16string target = dir.win("Disciplines\\North.cfg");
+  auto make = [&](bool reviewAtOnce) {
+    return disciplineFile_promptForNewConfig(dir.win("Disciplines").c_str(), u"North", target.c_str(), reviewAtOnce);
+  };
+  script(qvtest::radio(0));
+  EXPECT_EQ(make(false), 0);
+  const std::string active = readFile(dir / "Disciplines/North.cfg");
+  EXPECT_NE(active.find("_QUORVEX_COLOUR"), std::string::npos) << active;
+  EXPECT_EQ(active.find("_QUORVEX_CLIENT_VERSION"), std::string::npos) << active;
+  // The default over an existing file: refused, then agreed.
+  script(qvtest::radio(2) + "answer cancel\n");
+  EXPECT_EQ(make(false), 0x8000);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), active);
+  script(qvtest::radio(2) + "answer ok\n");
+  EXPECT_EQ(make(false), 0);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  // Another discipline's file, reviewed at once in the Preferences program.
+  fs::remove(dir / "Disciplines/North.cfg");
+  inputHost_reset();
+  script("dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\nset rBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemRadio1 + 1) + " 1\ntoggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) +
+         "\npress pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n" + qvtest::fileAnswer(dir.win("Disciplines\\Plant.cfg")));
+  EXPECT_EQ(make(true), 0);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "PLANT = 1\n");
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(0, &e));
+  EXPECT_EQ(e.commandNumber, 0x0306000000000000ull);
+  EXPECT_NE(rt::toUtf8(e.argument).find("\" \"CURRENT:" + rt::toUtf8(target) + "\" \"USER:"), std::string::npos)
+      << rt::toUtf8(e.argument);
+  // Cancelled: nothing made.
+  fs::remove(dir / "Disciplines/North.cfg");
+  script("dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemCancel) + "\n");
+  EXPECT_EQ(make(false), 0x8000);
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North.cfg"));
 }
 
 // The manager over the same folders, its dialog and hooks loaded, Plant the log-in's discipline.

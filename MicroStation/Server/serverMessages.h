@@ -480,6 +480,20 @@ inline constexpr char16_t kSettingsNoDsn[] =
     u"correctly. See your administrator for more information.";
 inline constexpr char16_t kSettingsPreferences[] = u"$(QUORVEX_SERVER_DIR)bin\\Preferences.exe";
 inline constexpr char16_t kSettingsPreferencesLine[] = u"\"%s\" \"DEFAULT:%s\" \"CURRENT:%s\" \"USER:%s\"";
+inline constexpr char16_t kReviewPreferencesLine[] = u"\"%s\" \"CURRENT:%s\" \"USER:%s\"";
+inline constexpr char16_t kNewConfigTitle[] = u"Discipline Configuration File Creation";
+inline constexpr char16_t kNewConfigQuestion[] =
+    u"The configuration file for this discipline can either be created from the Quorvex default configuration file, an "
+    u"existing configuration file for a different discipline, or using the active MicroStation configuration.\n\nWhich "
+    u"method would you like to use to create the new discipline configuration file?";
+inline constexpr char16_t kNewConfigActive[] = u"Use the active configuration";
+inline constexpr char16_t kNewConfigExisting[] = u"Use an existing discipline configuration file";
+inline constexpr char16_t kNewConfigDefault[] = u"Use the default discipline configuration file";
+inline constexpr char16_t kNewConfigReview[] = u"Review the resulting Configuration file";
+inline constexpr char16_t kNewConfigPickerTitle[] = u"Quorvex Discipline Configuration File";
+inline constexpr char16_t kNewConfigPickerFilter[] = u"*.cfg";
+inline constexpr char16_t kNewConfigInclude[] = u"_QUORVEX_*";
+inline constexpr char16_t kNewConfigExclude[] = u"[_QUORVEX_*_VERSION,_QUORVEX_WORKSPACE_SETTINGS_READ,_QUORVEX_DISCIPLINES_DIR]";
 inline constexpr char16_t kSettingsServerBin[] = u"QUORVEX_SERVER_BIN_PATH";
 inline constexpr char16_t kFileDsnVariable[] = u"_QUORVEX_FILEDSN_DIR";
 inline constexpr char16_t kReportFileDsnVariable[] = u"_QUORVEX_REPORT_FILEDSN_DIR";
