@@ -620,8 +620,8 @@ TEST_F(Admin, AMissingDisciplineConfigurationIsOfferedFromTheDefaultAndThenEdite
   cmd_quorvex_disciplines_edit_config(u"");
   EXPECT_NE(lastBox().find(u"does not exist."), std::u16string::npos);
   EXPECT_EQ(inputHost_sentCount(), 0);
-  // Accepted: a copy of the default configuration, opened in the Preferences program.
-  script("answer ok\n");
+  // Accepted, the default chosen: a copy of the default configuration, opened in the Preferences program.
+  script("answer ok\n" + radio(2));
   cmd_quorvex_disciplines_edit_config(u"");
   EXPECT_EQ(readFile(dir.file("Disciplines/Roads.cfg")), "DEFAULTS = 1\n");
   const std::vector<std::u16string> words = argv();
