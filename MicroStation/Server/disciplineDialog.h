@@ -50,8 +50,11 @@ typedef struct DisciplineDialogRecord {
 
 extern "C" {
 
-// The one record (never null); published for the dialogs on first use.
+// The one record (never null).
 DisciplineDialogRecord* disciplineDialog_getRecord(void);
+// Publishes the record as "disciplineDialog" for the dialogs' access strings; done before each
+// of them opens, since a session reset forgets published variables.
+void disciplineDialog_publish(void);
 
 // Asks for a new discipline in dialog 98 until its name is one a file name may hold or the user
 // cancels, and creates it under parentFolder (mode 1 reporting, else feature disciplines): the

@@ -552,6 +552,7 @@ TEST_F(DisciplineManager, TheNewDisciplineDialogShowsAndEnablesWhatTheStorageNee
     std::strcpy(r->name, c.name);
     std::strcpy(r->accessDatabase, c.database);
     std::strcpy(r->fileDsnFolder, c.folder);
+    disciplineDialog_publish();
     MSDialogP db = mdlDialog_open(nullptr, DISCIPLINEDIALOG_New);
     ASSERT_NE(db, nullptr);
     disciplineDialog_updateNewDialog(db);

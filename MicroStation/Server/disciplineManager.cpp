@@ -258,6 +258,7 @@ QV_EXPORT void cmd_quorvex_disciplines_manager(WCharCP unparsed) {
     }
     discipline_rereadConfigVariables();
     disciplineDialog_initManager(wanted);
+    disciplineDialog_publish();
     MSDialogP db = mdlDialog_open(nullptr, DISCIPLINEADMIN_ManagerDialog);
     if (!db) return;
     WString title;

@@ -50,10 +50,8 @@ DisciplineDialogRecord& record() {
   return r;
 }
 
+// Published again before each use: a session reset forgets the published variables.
 void publish() {
-  static bool published = false;
-  if (published) return;
-  published = true;
 #define MEMBER(name, type, length) {#name, offsetof(DisciplineDialogRecord, name), type, length, nullptr}
   static const CExprMember kMembers[] = {
       MEMBER(name, CEXPR_TYPE_CHAR, 256),           MEMBER(changed, CEXPR_TYPE_CHAR, 0),
@@ -204,10 +202,9 @@ void refreshNewDialog() {
 
 extern "C" {
 
-QV_EXPORT DisciplineDialogRecord* disciplineDialog_getRecord(void) {
-  publish();
-  return &record();
-}
+QV_EXPORT DisciplineDialogRecord* disciplineDialog_getRecord(void) { return &record(); }
+
+QV_EXPORT void disciplineDialog_publish(void) { publish(); }
 
 QV_EXPORT void disciplineDialog_updateNewDialog(MSDialogP db) {
   if (!db) return;

@@ -228,6 +228,7 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
     serverText::setField(r->name, 256, narrow(name));
     serverText::setField(r->configFile, 256, narrow(recordConfigFile()));
     int action = ACTIONBUTTON_CANCEL;
+    disciplineDialog_publish();
     mdlDialog_openModal(&action, nullptr, DISCIPLINEDIALOG_Settings);
     if (action == 34454 && r->storageType != storage) convert(name, row);
     MSDialogP current = disciplineDialog_getManagerDialogP();
