@@ -25,6 +25,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -37,10 +38,7 @@ using namespace serverPaths;
 namespace {
 
 using serverText::wide;
-void setText(char* field, size_t size, const std::u16string& value) {
-  std::memset(field, 0, size);
-  std::strncpy(field, rt::toLocale(value).c_str(), size - 1);
-}
+void setText(char* field, size_t size, const std::u16string& value) { rt::setText(field, size, rt::toLocale(value).c_str()); }
 
 std::u16string variable(WCharCP name) {
   WChar value[1024] = {};

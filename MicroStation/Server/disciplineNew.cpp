@@ -21,6 +21,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/listmodel/ListModel.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDBWin.h"
@@ -313,11 +314,11 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
     auto& r = record();
     r.mode = mode == DISCIPLINEMANAGE_ModeReporting ? DISCIPLINEMANAGE_ModeReporting : DISCIPLINEMANAGE_ModeFeature;
     r.featureMode = r.mode == DISCIPLINEMANAGE_ModeFeature;
-    serverText::setField(r.name, 256, name);
+    rt::setText(r.name, name);
     std::u16string chosen;
     for (;;) {
-      if (initialCopyFrom) serverText::setField(r.copyFrom, 256, initialCopyFrom);
-      serverText::setField(r.fileDsnFolder, 256, narrow(firstDsnFolder(r.mode)));
+      if (initialCopyFrom) rt::setText(r.copyFrom, initialCopyFrom);
+      rt::setText(r.fileDsnFolder, narrow(firstDsnFolder(r.mode)).c_str());
       r.fixedStorageType = fixedStorage ? *fixedStorage : -1;
       if (r.fixedStorageType != -1) r.chosenStorageType = r.fixedStorageType;
       int action = ACTIONBUTTON_CANCEL;
@@ -334,8 +335,8 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
     const int status = r.chosenStorageType == kDatabase ? createFileDsn(chosen)
                                                         : createNative(chosen, from, defaultConfig, parentFolder, r.mode);
     if (status != 0) return status;
-    serverText::setField(name, 256, narrow(chosen));
-    if (copyFrom) serverText::setField(copyFrom, 256, r.copyFrom);
+    rt::setText(name, 256, narrow(chosen).c_str());
+    if (copyFrom) rt::setText(copyFrom, 256, r.copyFrom);
     discipline_rereadConfigVariables();
     recordDsnList() = fileDsnList(r.mode);
     r.fileDsnList = recordDsnList().c_str();
@@ -349,7 +350,7 @@ QV_EXPORT void cmd_0x03150a05(WCharCP) {
   rt::guarded([&] {
     const std::u16string chosen = pickAccessDatabase();
     if (chosen.empty()) return;
-    serverText::setField(record().accessDatabase, 256, narrow(chosen));
+    rt::setText(record().accessDatabase, narrow(chosen).c_str());
     refreshNewDialog();
   });
 }
@@ -368,8 +369,9 @@ QV_EXPORT void cmd_0x03150a06(WCharCP) {
       warn(serverMessages::kAccessNotCreated, chosen.c_str());
       return;
     }
-    serverText::setField(record().accessDatabase, 256,
-            narrow(withoutExtension + u"." + (older ? serverMessages::kAccessOlderExtension : serverMessages::kAccessExtension)));
+    const std::u16string made =
+        withoutExtension + u"." + (older ? serverMessages::kAccessOlderExtension : serverMessages::kAccessExtension);
+    rt::setText(record().accessDatabase, narrow(made).c_str());
     refreshNewDialog();
   });
 }
@@ -381,7 +383,7 @@ QV_EXPORT void cmd_0x03150a07(WCharCP) {
     if (qvDialog_requestSingleDir(folder, wide(record().fileDsnFolder).c_str(), serverMessages::kDsnFolderTitle, 0) != 0 ||
         !folder[0])
       return;
-    serverText::setField(record().fileDsnFolder, 256, narrow(serverPaths::withSeparator(folder)));
+    rt::setText(record().fileDsnFolder, narrow(serverPaths::withSeparator(folder)).c_str());
     refreshNewDialog();
   });
 }

@@ -27,6 +27,7 @@
 #include "host/input/InputQueue.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
@@ -225,8 +226,8 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
     title.Sprintf(serverMessages::kSettingsTitle, name.c_str());
     std::char_traits<char16_t>::copy(r->title, title.c_str(), std::min<size_t>(title.str().size(), 255));
     r->title[std::min<size_t>(title.str().size(), 255)] = 0;
-    serverText::setField(r->name, 256, narrow(name));
-    serverText::setField(r->configFile, 256, narrow(recordConfigFile()));
+    rt::setText(r->name, narrow(name).c_str());
+    rt::setText(r->configFile, narrow(recordConfigFile()).c_str());
     int action = ACTIONBUTTON_CANCEL;
     disciplineDialog_publish();
     mdlDialog_openModal(&action, nullptr, DISCIPLINEDIALOG_Settings);

@@ -29,6 +29,7 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_time.h"
 #include "platform/win/win_files.h"
@@ -50,8 +51,7 @@ using serverText::wide;
 
 template <size_t N>
 void setText(char (&field)[N], const std::string& value) {
-  std::memset(field, 0, N);
-  std::strncpy(field, value.c_str(), N - 1);
+  rt::setText(field, value.c_str());
 }
 
 std::u16string variable(WCharCP name, size_t limit = 255) {
