@@ -102,7 +102,7 @@ QV_EXPORT int disciplineConvert_toDatabase(WCharCP discipline, WCharCP fileDsnLi
   if (!discipline || !*discipline || !sourceFolder || !*sourceFolder) return kError;
   return rt::guarded(kError, [&]() -> int {
     DisciplineDialogRecord* r = disciplineDialog_getRecord();
-    const int database = LOGINTYPE_Database;
+    const int database = DISCIPLINEDIALOG_StoredInDatabase;
     const std::u16string search = r->searchFolder ? r->searchFolder : (disciplines_getFolder() ? disciplines_getFolder() : u"");
     if (int status = disciplineFile_promptForNew(r->name, r->copyFrom, nullptr,
                                                  wide(gSettings.adminState.cDefaultDisciplineCfgA).c_str(), search.c_str(),

@@ -23,6 +23,9 @@ enum : int {
   DISCIPLINEDIALOG_StorageNative = 40156,
   DISCIPLINEDIALOG_StorageReadOnly = 40157,
   DISCIPLINEDIALOG_CopyFromIcon = 39360,
+  // Storage types of a discipline.
+  DISCIPLINEDIALOG_StoredInDatabase = 0,
+  DISCIPLINEDIALOG_StoredNative = 1,
 };
 
 // The record; the dialogs' items are bound to its fields. The copy-from name of the

@@ -37,14 +37,12 @@ namespace {
 using serverText::narrow;
 using serverText::wide;
 
-constexpr int kDatabase = 0;
-constexpr int kNative = 1;
 
 DisciplineDialogRecord& record() {
   static DisciplineDialogRecord r = [] {
     DisciplineDialogRecord init{};
     init.fixedStorageType = -1;
-    init.chosenStorageType = kNative;
+    init.chosenStorageType = DISCIPLINEDIALOG_StoredNative;
     init.featureMode = 1;
     return init;
   }();
@@ -213,7 +211,7 @@ QV_EXPORT void disciplineDialog_updateNewDialog(MSDialogP db) {
     auto& r = record();
     const bool fixed = r.fixedStorageType != -1;
     if (fixed) r.chosenStorageType = r.fixedStorageType;
-    const bool native = r.chosenStorageType != kDatabase;
+    const bool native = r.chosenStorageType != DISCIPLINEDIALOG_StoredInDatabase;
     const bool complete = r.name[0] && r.accessDatabase[0] && r.fileDsnFolder[0];
     setItem(db, RTYPE_PushButton, PUSHBUTTONID_OK, true, native || complete);
     setItem(db, RTYPE_ComboBox, DISCIPLINEDIALOG_CopyFrom, native && r.mode != DISCIPLINEMANAGE_ModeReporting, true);
@@ -332,7 +330,7 @@ QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char
       if (!chosen.empty()) break;
     }
     const std::u16string from = r.copyFrom[0] ? wide(r.copyFrom) : std::u16string(serverMessages::kDefaultConfigurationRow);
-    const int status = r.chosenStorageType == kDatabase ? createFileDsn(chosen)
+    const int status = r.chosenStorageType == DISCIPLINEDIALOG_StoredInDatabase ? createFileDsn(chosen)
                                                         : createNative(chosen, from, defaultConfig, parentFolder, r.mode);
     if (status != 0) return status;
     rt::setText(name, 256, narrow(chosen).c_str());

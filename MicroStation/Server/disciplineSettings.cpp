@@ -43,7 +43,6 @@ namespace {
 using serverText::narrow;
 using serverText::wide;
 
-constexpr int kDatabase = 0;
 constexpr int kAdministrationDialog = 23;
 
 // The storage type the settings dialog started with.
@@ -87,9 +86,9 @@ void enable(MSDialogP db, int id, bool on) { qvDialog_itemEnable(db, id, RTYPE_P
 void storageButtons(MSDialogP db) {
   const int storage = disciplineDialog_getRecord()->storageType;
   const bool same = storage == gStartingStorage;
-  enable(db, 34456, same && storage == kDatabase);
-  enable(db, 34137, same && storage == kDatabase);
-  enable(db, 34457, same && storage != kDatabase);
+  enable(db, 34456, same && storage == DISCIPLINEDIALOG_StoredInDatabase);
+  enable(db, 34137, same && storage == DISCIPLINEDIALOG_StoredInDatabase);
+  enable(db, 34457, same && storage != DISCIPLINEDIALOG_StoredInDatabase);
   enable(db, 34454, !same);
 }
 
@@ -104,7 +103,7 @@ void convert(const std::u16string& name, int row) {
   DisciplineDialogRecord* r = disciplineDialog_getRecord();
   WChar folder[1024] = {};
   if (disciplines_getActiveDir(folder, disciplinesFolder().c_str(), name.c_str()) != 0) return;
-  const bool toNative = r->storageType != kDatabase;
+  const bool toNative = r->storageType != DISCIPLINEDIALOG_StoredInDatabase;
   const int answer = toNative ? qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question,
                                                          serverMessages::kConvertToNativeQuestion, name.c_str(), folder)
                               : qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question,
@@ -270,7 +269,7 @@ QV_EXPORT void cmd_0x03150a03(WCharCP) {
 QV_EXPORT void cmd_0x03150a04(WCharCP) {
   rt::guarded([&] {
     const DisciplineDialogRecord* r = disciplineDialog_getRecord();
-    const bool feature = r->storageType == kDatabase;
+    const bool feature = r->storageType == DISCIPLINEDIALOG_StoredInDatabase;
     WCharCP variable = feature ? serverMessages::kFileDsnVariable : serverMessages::kReportFileDsnVariable;
     if (disciplineDialog_getDialogP() && isAdministrator()) {
       const char* list = feature ? gSettings.config.cFiledsnDirP : gSettings.config.cReportFiledsnDirP;
