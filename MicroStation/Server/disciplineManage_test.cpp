@@ -426,6 +426,12 @@ TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSele
 TEST_F(DisciplineManager, ReportingDisciplinesAndUsersWhoAreNoAdministrators) {
   cmd_quorvex_disciplines_manager(u"REPORT");
   EXPECT_EQ(rows(), "Audit:Native,");
+  // The mode radio buttons switch the family in the open manager.
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(), "set rBtn 40169 1\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(rows(), "Plant:Native,Survey:Database,");
+  ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(), "set rBtn 40170 1\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(rows(), "Audit:Native,");
   // Someone else logged in without the privilege: refused, naming it.
   cmd_quorvex_disciplines_close(u"");
   gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
