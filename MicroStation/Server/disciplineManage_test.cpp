@@ -426,6 +426,25 @@ TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSele
 TEST_F(DisciplineManager, ReportingDisciplinesAndUsersWhoAreNoAdministrators) {
   cmd_quorvex_disciplines_manager(u"REPORT");
   EXPECT_EQ(rows(), "Audit:Native,");
+  // The Options menu's mark follows the switched-off offer of new configuration files.
+  auto marked = [] {
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(disciplineDialog_getManagerDialogP(), RTYPE_MenuBar,
+                                                   DISCIPLINEMANAGER_MenuBar, 0);
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    DialogMgrMenuEntry e{};
+    return bar &&
+           mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, DISCIPLINEMANAGER_OptionsMenu,
+                                     DISCIPLINEMANAGER_NoNewConfig) == 0 &&
+           dialogMgr_pdmEntry(menu, entry, &e) && e.marked;
+  };
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
+  disciplineDialog_updateMgr(disciplineDialog_getManagerDialogP());
+  EXPECT_FALSE(marked());
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 1;
+  disciplineDialog_updateMgr(disciplineDialog_getManagerDialogP());
+  EXPECT_TRUE(marked());
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
   // The mode radio buttons switch the family in the open manager.
   Utf8CP error = nullptr;
   ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(), "set rBtn 40169 1\n", &error), 0) << (error ? error : "");

@@ -167,6 +167,15 @@ QV_EXPORT int disciplineDialog_updateMgr(MSDialogP db) {
     std::u16string name;
     int storage = -1;
     const bool admin = isAdministrator(), row = disciplineManager::selected(name, storage);
+    // The Options menu's mark: the offer of a new configuration file is switched off.
+    if (DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, DISCIPLINEMANAGER_MenuBar, 0)) {
+      PulldownMenuP menu = nullptr;
+      int entry = -1;
+      if (mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, DISCIPLINEMANAGER_OptionsMenu,
+                                    DISCIPLINEMANAGER_NoNewConfig) == 0 &&
+          menu)
+        mdlDialog_textPDMItemSetMark(menu, entry, gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig ? 2 : 1);
+    }
     qvDialog_itemEnable(db, DISCIPLINEMANAGER_List, RTYPE_ListBox, admin);
     qvDialog_itemEnable(db, DISCIPLINEMANAGER_New, RTYPE_PushButton, admin);
     for (int id : {DISCIPLINEMANAGER_Delete, DISCIPLINEMANAGER_Rename, DISCIPLINEMANAGER_Settings})
