@@ -64,7 +64,7 @@ TEST(DsnkeeperFromThePlugin, TheDatabaseEditKeyinOpensTheWindowOnTheProductsFold
                                        << "\nexit\n";
 
   const std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
-                          "' QUORVEX_STANDARDS_DIR='" QV_SAMPLES_DIR "/Standards' _QUORVEX_DISCIPLINES_DIR='" QV_SAMPLES_DIR
+                          "' QUORVEX_CLIENT_BIN_PATH='" + dir.file("client/bin/") + "' QUORVEX_STANDARDS_DIR='" QV_SAMPLES_DIR "/Standards' _QUORVEX_DISCIPLINES_DIR='" QV_SAMPLES_DIR
                           "/Disciplines' QUORVEX_LOCK_STANDARD_NAME=Demo QUORVEX_LOCK_DISCIPLINE_NAME=Roads "
                           "_QUORVEX_USERS_ALLOW_GROUPS=1 _QUORVEX_USERS_CURRENT_GROUP=Admins _QUORVEX_AUTOLOGIN_DEFAULTVALUE=1 "
                           "_QUORVEX_FILEDSN_DIR='\"" + dir.file("File DSN/") + "\"' APPDATA='" + dir.file("appdata") +

@@ -501,8 +501,16 @@ std::string clientConfigWithoutDate(const std::string& file) {
   return text.substr(0, on) + "\r\n#   on <date>" + text.substr(end);
 }
 
+// A server bin folder holding the plug-in's application file, named by QUORVEX_SERVER_BIN_PATH.
+void serverApplication(rt::testing::TempDir& dir) {
+  fs::create_directories(dir.file("serverbin/0801"));
+  std::ofstream(dir.file("serverbin/0801/Quorvex.ma")) << "application";
+  mdlSystem_defineCfgVar(u"QUORVEX_SERVER_BIN_PATH", (dir.win("serverbin\\0801") + u"\\").c_str(), Level::User);
+}
+
 TEST_F(Admin, TheClientConfigurationIsWrittenLineForLineAndReadByTheHost) {
   gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  serverApplication(dir);
   define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i", Level::Application);
   define(u"QUORVEX_CHECK_CLIENT_UPDATES", u"0", Level::Application);
   auto& s = gSettings.adminState;
@@ -528,6 +536,7 @@ TEST_F(Admin, TheClientConfigurationIsWrittenLineForLineAndReadByTheHost) {
 
 TEST_F(Admin, TheClientConfigurationDialogDecidesAndCancelWritesNothing) {
   gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  serverApplication(dir);
   define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i", Level::Application);
   define(u"APPDATA", dir.win("AppData"), Level::System);
   auto& s = gSettings.adminState;
@@ -548,7 +557,7 @@ TEST_F(Admin, TheClientConfigurationDialogDecidesAndCancelWritesNothing) {
   EXPECT_TRUE(fs::exists(file));
   // A value with a line break would add definitions of its own: nothing is written.
   fs::remove(file);
-  std::strcpy(s.cServerVersionA, "0801\nQUORVEX_ADMIN = 1");
+  std::strcpy(s.cClientVersionA, "0801\nQUORVEX_ADMIN = 1");
   script("answer ok\n");
   EXPECT_EQ(serverConfig_configure(true), kError);
   EXPECT_FALSE(fs::exists(file));
@@ -614,8 +623,8 @@ TEST_F(Admin, AMissingDisciplineConfigurationIsOfferedFromTheDefaultAndThenEdite
   cmd_quorvex_disciplines_edit_config(u"");
   EXPECT_NE(lastBox().find(u"does not exist."), std::u16string::npos);
   EXPECT_EQ(inputHost_sentCount(), 0);
-  // Accepted: a copy of the default configuration, opened in the Preferences program.
-  script("answer ok\n");
+  // Accepted, the default chosen: a copy of the default configuration, opened in the Preferences program.
+  script("answer ok\n" + radio(2));
   cmd_quorvex_disciplines_edit_config(u"");
   EXPECT_EQ(readFile(dir.file("Disciplines/Roads.cfg")), "DEFAULTS = 1\n");
   const std::vector<std::u16string> words = argv();

@@ -72,6 +72,8 @@ class PluginStart : public ::testing::Test {
       std::filesystem::create_directories(dir.file(folder));
     define(u"QUORVEX_CLIENT_DIR", path("client/"));
     define(u"QUORVEX_SERVER_DIR", path("server/"));
+    // A configured client: the start-up needs no reconfiguration.
+    define(u"QUORVEX_CLIENT_BIN_PATH", path("client/bin/"));
     define(u"QUORVEX_STANDARDS_DIR", path("Standards"));
     define(u"_QUORVEX_DISCIPLINES_DIR", path("Disciplines"));
     define(u"APPDATA", path("appdata"));
@@ -297,7 +299,7 @@ TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
 TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
   std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex report generate today\n";
   std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
-                    "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
+                    "' QUORVEX_CLIENT_BIN_PATH='" + dir.file("client/bin/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
                     "' _QUORVEX_LOG_FILE_DEBUGLEVEL=1 QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' ";
   std::string command = env + "ASAN_OPTIONS=detect_leaks=0 '" QV_DGNHOST_PROGRAM "' batch -s '" +
                         dir.file("script.txt") + "' --app '" QV_PLUGIN_LIBRARY "' > '" + dir.file("out.txt") + "' 2>&1";

@@ -9,6 +9,7 @@
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverText.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
@@ -29,14 +30,15 @@ using qv::kError;
 
 namespace {
 
+using serverText::wide;
+
 constexpr size_t kLogFileChars = 511;
 
 template <typename... Args>
-void logLine(ServerMessageId id, Args... args) {
-  comLog_print(true, 0, server_getMessage(id), args...);
+void logLine(WCharCP id, Args... args) {
+  comLog_print(true, 0, id, args...);
 }
 
-std::u16string wide(const char* text) { return rt::fromUtf8(text ? text : ""); }
 
 bool interactive() { return gSettings.runtime.bGraphicsActive != 0; }
 
@@ -47,16 +49,16 @@ enum class Way { GroupWithoutPassword, GroupRemembered, IndividualRemembered, No
 
 struct Choice {
   Way way;
-  ServerMessageId logLine;
+  WCharCP logLine;
 };
 
 Choice chooseWay(const char* user, bool remembered) {
   // An individual without a remembered login has nothing to present: no log-in is tried.
-  if (!users_groupLoginsAllowed()) return {remembered ? Way::IndividualRemembered : Way::None, SERVERMSG_AutoLoginIndividual};
-  if (users_getWorkspaceGroupCount() == 0) return {Way::GroupRemembered, SERVERMSG_AutoLoginNoWorkspaceGroup};
-  if (users_isWorkspaceGroup(user)) return {Way::GroupWithoutPassword, SERVERMSG_AutoLoginWorkspaceGroup};
-  if (!remembered) return {Way::None, SERVERMSG_Count};
-  return {Way::IndividualRemembered, SERVERMSG_AutoLoginNotWorkspaceGroup};
+  if (!users_groupLoginsAllowed()) return {remembered ? Way::IndividualRemembered : Way::None, serverMessages::kAutoLoginIndividual};
+  if (users_getWorkspaceGroupCount() == 0) return {Way::GroupRemembered, serverMessages::kAutoLoginNoWorkspaceGroup};
+  if (users_isWorkspaceGroup(user)) return {Way::GroupWithoutPassword, serverMessages::kAutoLoginWorkspaceGroup};
+  if (!remembered) return {Way::None, nullptr};
+  return {Way::IndividualRemembered, serverMessages::kAutoLoginNotWorkspaceGroup};
 }
 
 // The log-in itself; true when it succeeded.
@@ -85,19 +87,19 @@ void failed(bool remembered) {
   }
   auto const& login = gSettings.login;
   std::u16string missing;
-  auto add = [&](ServerMessageId id) { missing += (missing.empty() ? u"" : u"\n") + std::u16string(server_getMessage(id)); };
-  if (!login.User[0]) add(SERVERMSG_AutoLoginMissingUser);
-  if (!remembered) add(SERVERMSG_AutoLoginMissingPassword);
-  if (!login.cDatabaseNameA[0] && !login.Discipline[0]) add(SERVERMSG_AutoLoginMissingDiscipline);
-  if (missing.empty()) add(SERVERMSG_AutoLoginMissingOther);
-  errorMsg_logInfoV(server_getMessage(SERVERMSG_AutoLoginRevise), missing.c_str(), productTexts::kProductName);
+  auto add = [&](WCharCP id) { missing += (missing.empty() ? u"" : u"\n") + std::u16string(id); };
+  if (!login.User[0]) add(serverMessages::kAutoLoginMissingUser);
+  if (!remembered) add(serverMessages::kAutoLoginMissingPassword);
+  if (!login.cDatabaseNameA[0] && !login.Discipline[0]) add(serverMessages::kAutoLoginMissingDiscipline);
+  if (missing.empty()) add(serverMessages::kAutoLoginMissingOther);
+  errorMsg_logInfoV(serverMessages::kAutoLoginRevise, missing.c_str(), productTexts::kProductName);
 }
 
 // Batch mode after the log-in: the start-up job, by its extension (case-sensitive).
 void runStartupJob() {
   const std::u16string job = wide(gSettings.runtime.cStartupJobA);
   if (job.empty()) {
-    logLine(SERVERMSG_BatchNoJob);
+    logLine(serverMessages::kBatchNoJob);
     server_printBatchUsage();
     return;
   }
@@ -106,7 +108,7 @@ void runStartupJob() {
   if (extension == u"repjob") {
     batch_runCertifyOrReport(job.c_str());
   } else if (extension == u"cmd" || extension == u"keyin") {
-    logLine(SERVERMSG_BatchKeyinFile, job.c_str());
+    logLine(serverMessages::kBatchKeyinFile, job.c_str());
     // Quoted, so a path with blanks stays one token.
     repFile_executeKeyinFile((u"\"" + job + u"\"").c_str());
   }
@@ -122,10 +124,10 @@ QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
     if (!login.AutoLogin) return;
     // The key-in runs between the start-up's log sections: its lines get a section of their own.
     struct Section {
-      Section() { comLog_begin(server_getMessage(SERVERMSG_AutoLoginSection), 0); }
-      ~Section() { comLog_end(server_getMessage(SERVERMSG_AutoLoginSection), 0); }
+      Section() { comLog_begin(serverMessages::kAutoLoginSection, 0); }
+      ~Section() { comLog_end(serverMessages::kAutoLoginSection, 0); }
     } section;
-    logLine(SERVERMSG_AutoLoginBegin, unparsed ? unparsed : u"");
+    logLine(serverMessages::kAutoLoginBegin, unparsed ? unparsed : u"");
     char token[USERS_TOKEN_CHARS] = {};
     const bool remembered = users_readRememberedLogin(login.User, token, sizeof token) == 0;
     bool loggedIn = false;
@@ -136,7 +138,7 @@ QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
         loggedIn = logIn(choice, token, remembered);
       }
     } else {
-      logLine(SERVERMSG_AutoLoginInvalid);
+      logLine(serverMessages::kAutoLoginInvalid);
     }
     users_wipeSecret(token, sizeof token);
     if (!loggedIn || !loginDialog_loggedIn()) {
@@ -181,15 +183,15 @@ QV_EXPORT void server_printBatchUsage(void) {
   rt::guarded([&] {
     WChar logFile[kLogFileChars + 1] = {};
     if (qvConfig_getAndExpandN(logFile, u"QUORVEX_LOG_FILE", kLogFileChars) != 0 || !logFile[0])
-      qvConfig_expandN(logFile, server_getMessage(SERVERMSG_UsageDefaultLog), kLogFileChars);
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageTitle), productTexts::kVersionText);
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageSyntax));
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageOptions));
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageJob));
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageLog), logFile);
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageCertify));
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageExampleHeading));
-    qvTChar_printf(server_getMessage(SERVERMSG_UsageExample));
+      qvConfig_expandN(logFile, serverMessages::kUsageDefaultLog, kLogFileChars);
+    qvTChar_printf(serverMessages::kUsageTitle, productTexts::kVersionText);
+    qvTChar_printf(serverMessages::kUsageSyntax);
+    qvTChar_printf(serverMessages::kUsageOptions);
+    qvTChar_printf(serverMessages::kUsageJob);
+    qvTChar_printf(serverMessages::kUsageLog, logFile);
+    qvTChar_printf(serverMessages::kUsageCertify);
+    qvTChar_printf(serverMessages::kUsageExampleHeading);
+    qvTChar_printf(serverMessages::kUsageExample);
   });
 }
 

@@ -116,11 +116,11 @@ class AutoLogin : public Fixture {
       if (e.kind == INPUTQ_KIND_Keyin) out.push_back(e.keyin ? e.keyin : u"");
     return out;
   }
-  static std::string narrow(ServerMessageId id) { return rt::toUtf8(server_getMessage(id)); }
+  static std::string narrow(WCharCP id) { return rt::toUtf8(id); }
   // The batch message that lists the settings to revise, with the product's name, as the error
   // log writes it (line ends as blanks).
   static std::string revise(const std::string& list) {
-    std::string text = narrow(SERVERMSG_AutoLoginRevise);
+    std::string text = narrow(serverMessages::kAutoLoginRevise);
     text.replace(text.find("%s"), 2, list);
     text.replace(text.find("%s"), 2, "Quorvex");
     for (char& c : text)
@@ -310,7 +310,7 @@ TEST_F(AutoLogin, ADatabaseLoginOfANativeFilesStandardTakesTheDatabaseAsDiscipli
   EXPECT_FALSE(loginDialog_loggedIn());
   EXPECT_NE(mdlSystem_getCfgVar(&value, u"QUORVEX_CURRENT_DATABASE"), 0);
   EXPECT_NE(mdlSystem_getCfgVar(&value, u"QUORVEX_CURRENT_USER"), 0);
-  EXPECT_EQ(std::u16string(server_getConnectionStatus()), server_getMessage(SERVERMSG_NotConnected));
+  EXPECT_EQ(std::u16string(server_getConnectionStatus()), serverMessages::kNotConnected);
 }
 
 TEST_F(AutoLogin, TheFileDataSourcesOfASearchPathAreListedByName) {

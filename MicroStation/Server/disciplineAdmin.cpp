@@ -12,19 +12,24 @@
 #include <utility>
 #include <vector>
 
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Server/disciplineConvert.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "qvString/qvStringDynamic.h"
 #include "platform/rt_guard.h"
 #include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
+#include "qvConfig/qvConfigFile.h"
+#include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
@@ -35,7 +40,6 @@ using qv::kError;
 
 namespace {
 
-using serverText::text;
 using serverText::wide;
 
 std::u16string join(std::u16string folder, const std::u16string& name) {
@@ -66,24 +70,42 @@ std::u16string lines(const std::vector<std::u16string>& names) {
 
 // The summary of an import: what was imported into where and what failed. 0 when anything was
 // imported, else "did not import anything" and 32768.
-int report(ServerMessageId done, ServerMessageId listLabel, ServerMessageId failedFormat, size_t given,
+int report(WCharCP done, WCharCP listLabel, WCharCP failedFormat, size_t given,
            const std::u16string& where, const std::vector<std::u16string>& imported,
            const std::vector<std::u16string>& failed) {
   if (imported.empty()) {
-    qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ImportNothing), MessageBoxIconType_Warning);
+    qvDialog_openMessageBox(DIALOGID_MsgBox, serverMessages::kImportNothing, MessageBoxIconType_Warning);
     return kError;
   }
   WString head, tail;
-  head.Sprintf(text(done), int(imported.size()), int(given), where.c_str());
-  std::u16string summary = head.str() + u"\n\n" + text(listLabel) + u"\n" + lines(imported);
+  head.Sprintf(done, int(imported.size()), int(given), where.c_str());
+  std::u16string summary = head.str() + u"\n\n" + listLabel + u"\n" + lines(imported);
   if (!failed.empty()) {
-    tail.Sprintf(text(failedFormat), lines(failed).c_str());
+    tail.Sprintf(failedFormat, lines(failed).c_str());
     summary += u"\n\n" + tail.str();
   }
   const bool loud = !failed.empty() || given >= 5;
   qvDialog_openMessageBox(loud ? DIALOGID_MsgBoxWarning : DIALOGID_MsgBox, summary.c_str(),
                           loud ? MessageBoxIconType_Warning : MessageBoxIconType_Information);
   return 0;
+}
+
+constexpr unsigned kRunProgram = 0x03060000;
+
+// A copy of a configuration file, written whole or not at all; an existing target is replaced
+// only when the user agrees. 0, or 32768.
+int copyWhole(const std::u16string& source, WCharCP target) {
+  if (source.empty() || !qvFile_exists(source.c_str())) return kError;
+  if (qvFile_exists(target) &&
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, serverMessages::kDisciplineCfgOverwrite,
+                               target) != ACTIONBUTTON_OK)
+    return kError;
+  std::ifstream in(rt::osPath(source), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  if (!in.good() && !in.eof()) return kError;
+  const std::string content = bytes.str();
+  return win_writeFileReplacing(target, content.data(), content.size()) == 0 ? 0 : kError;
 }
 
 std::u16string disciplinesFolder() {
@@ -119,65 +141,6 @@ QV_EXPORT int discipline_rereadConfigVariables(void) {
   });
 }
 
-QV_EXPORT int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
-                                WCharCP parentFolder, int mode, const int*) {
-  if (!name || !parentFolder) return kError;
-  return rt::guarded(kError, [&]() -> int {
-    WChar entry[512] = {};
-    const std::u16string proposed = wide(name).substr(0, 511);
-    std::char_traits<char16_t>::copy(entry, proposed.c_str(), proposed.size());
-    std::u16string chosen;
-    for (;;) {
-      int toggle = 0;
-      if (qvDialogMsgBox_textOKCancel(entry, &toggle, text(SERVERMSG_DisciplineNameTitle), u"",
-                                      text(SERVERMSG_DisciplineNameLabel), nullptr, nullptr, u"%s", u"%s", nullptr,
-                                      0) != ACTIONBUTTON_OK)
-        return kError;
-      chosen = entry;
-      const size_t bad = chosen.find_first_of(u"\\/:?%*\"<>|");
-      if (bad != std::u16string::npos) {
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_DisciplineIllegalChar),
-                                 chosen[bad]);
-        continue;
-      }
-      if (!chosen.empty()) break;
-    }
-    const std::u16string from = wide(initialCopyFrom);
-    const bool fromDefault = from.empty() || from == text(SERVERMSG_DefaultConfigurationRow);
-    const bool haveDefault = defaultConfig && *defaultConfig && qvFile_exists(defaultConfig);
-    const std::u16string folder = join(parentFolder, chosen);
-    int status = kError;
-    auto emptyAfter = [&](bool agreed) {
-      return agreed ? disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder) : kError;
-    };
-    if (mode == 1) {
-      status = disciplineFile_createNewEmpty(chosen.c_str(), nullptr, nullptr, parentFolder);
-    } else if (fromDefault && haveDefault) {
-      status = disciplineFile_copyByPaths((folder + u"\\").c_str(), nullptr, (folder + u".cfg").c_str(), defaultConfig);
-    } else if (fromDefault) {
-      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                   text(SERVERMSG_DefaultConfigMissing),
-                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
-    } else if (haveDefault || qvFile_exists(join(parentFolder, from + u".cfg").c_str())) {
-      status = disciplineFile_copy(chosen.c_str(), from.c_str());
-    } else {
-      status = emptyAfter(qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning,
-                                                   text(SERVERMSG_DisciplineCopyFromMissing), from.c_str(),
-                                                   defaultConfig ? defaultConfig : u"") == ACTIONBUTTON_OK);
-    }
-    if (status != 0) return status;
-    std::memset(name, 0, 256);
-    std::strncpy(name, rt::toLocale(chosen).c_str(), 255);
-    if (copyFrom) {
-      std::memset(copyFrom, 0, 256);
-      std::strncpy(copyFrom, rt::toLocale(from).c_str(), 255);
-    }
-    discipline_rereadConfigVariables();
-    disciplineDialog_refreshManager();
-    return 0;
-  });
-}
-
 QV_EXPORT int disciplineFile_importDICTStringList(StringListP list) {
   const std::vector<std::u16string> paths = members(list);
   if (paths.empty()) return kError;
@@ -193,7 +156,7 @@ QV_EXPORT int disciplineFile_importDICTStringList(StringListP list) {
       qvFile_copyExt(folder.c_str(), path.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
       (copied > 0 ? imported : failed).push_back(baseName(path));
     }
-    return report(SERVERMSG_ImportFilesDone, SERVERMSG_ImportFilesList, SERVERMSG_ImportFilesFailed, paths.size(),
+    return report(serverMessages::kImportFilesDone, serverMessages::kImportFilesList, serverMessages::kImportFilesFailed, paths.size(),
                   discipline, imported, failed);
   });
 }
@@ -215,40 +178,88 @@ QV_EXPORT int disciplineFile_importDSNStringList(StringListP list, bool convert)
     std::vector<std::u16string> imported, failed;
     for (const std::u16string& path : paths) {
       const std::u16string name = baseName(path);
-      int copied = 0;
-      // A conversion to dictionary files needs the database converter, which is not available.
-      if (!convert && !destination.empty()) {
+      bool done = false;
+      if (convert) {
+        // The File DSN itself is the search list that reaches its database.
+        done = disciplineConvert_fromDatabase(name.c_str(), path.c_str(), join(disciplinesFolder(), name + u"\\").c_str()) == 0;
+      } else if (!destination.empty()) {
+        int copied = 0;
         qvFile_ensurePathExists(destination.c_str(), true);
         qvFile_copyExt(join(destination, name + u".dsn").c_str(), path.c_str(), QVFILE_FIND_Files, true, &copied, nullptr,
                        nullptr);
+        done = copied > 0;
       }
-      (copied > 0 ? imported : failed).push_back(name);
+      (done ? imported : failed).push_back(name);
     }
-    return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed,
+    return report(serverMessages::kImportDisciplinesDone, serverMessages::kImportDisciplinesList, serverMessages::kImportDisciplinesFailed,
                   paths.size(), wide(gSettings.login.cStandardA), imported, failed);
   });
 }
 
 QV_EXPORT int disciplineFile_importMDBStringList(StringListP list, bool) {
-  if (members(list).empty()) return kError;
-  // No Access driver on this platform: every database is one that cannot be opened.
-  return report(SERVERMSG_ImportDisciplinesDone, SERVERMSG_ImportDisciplinesList, SERVERMSG_ImportDisciplinesFailed, 0,
-                u"", {}, {});
+  const std::vector<std::u16string> paths = members(list);
+  if (paths.empty()) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    discipline_rereadConfigVariables();
+    std::vector<std::u16string> imported, failed;
+    for (const std::u16string& path : paths) {
+      // The path is one value of the connect text: one that would end it is not opened.
+      if (path.find_first_of(u";{}") != std::u16string::npos) continue;
+      WString connect;
+      connect.Sprintf(serverMessages::kAccessConnect, path.c_str());
+      // A database that cannot be opened is skipped: neither imported nor failed.
+      if (qvDBWin_attachDatabaseW(connect.c_str()) != 0) continue;
+      const std::u16string name = baseName(path);
+      WChar target[1024] = {};
+      if (disciplines_getActiveDir(target, disciplinesFolder().c_str(), name.c_str()) != 0) {
+        failed.push_back(name);
+        continue;
+      }
+      const bool done = disciplineConvert_fromDatabase(name.c_str(), nullptr, join(target, u"").c_str()) == 0;
+      (done ? imported : failed).push_back(name);
+    }
+    return report(serverMessages::kImportDisciplinesDone, serverMessages::kImportDisciplinesList,
+                  serverMessages::kImportDisciplinesFailed, paths.size(), wide(gSettings.login.cStandardA), imported, failed);
+  });
 }
 
-QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP, WCharCP, WCharCP configFile, bool) {
-  if (!configFile || !*configFile) return kError;
+QV_EXPORT int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile,
+                                                bool reviewAtOnce) {
+  if (!disciplinesFolder || !disciplineName || !configFile || !*configFile) return kError;
   return rt::guarded(kError, [&]() -> int {
-    std::string content;
+    int choice = 0, review = 0;
+    if (qvDialogMsgBox_radioOKCancel(&choice, &review, serverMessages::kNewConfigTitle, serverMessages::kNewConfigQuestion,
+                                     serverMessages::kNewConfigActive, serverMessages::kNewConfigExisting,
+                                     serverMessages::kNewConfigDefault, nullptr, serverMessages::kNewConfigReview,
+                                     0) != ACTIONBUTTON_OK)
+      return kError;
     const std::u16string defaults = wide(gSettings.adminState.cDefaultDisciplineCfgA);
-    if (!defaults.empty() && qvFile_exists(defaults.c_str())) {
-      std::ifstream in(rt::osPath(defaults.c_str()), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      if (!in.good() && !in.eof()) return kError;
-      content = bytes.str();
+    int status = kError;
+    if (choice == 0) {
+      status = qvConfig_outputSubset(configFile, serverMessages::kNewConfigInclude, serverMessages::kNewConfigExclude,
+                                     QVSTRING_WILDCARD_Alternatives, false, false, false);
+    } else {
+      std::u16string source = defaults;
+      if (choice == 1) {
+        WChar chosen[MAXFILELENGTH] = {};
+        if (qvDialog_requestSingleFileWithDir(chosen, u"", serverMessages::kNewConfigPickerFilter,
+                                              serverMessages::kNewConfigPickerTitle, defaults.c_str(), false, 0) != 0 ||
+            !chosen[0])
+          return kError;
+        source = chosen;
+      }
+      status = copyWhole(source, configFile);
     }
-    return win_writeFileReplacing(configFile, content.data(), content.size()) == 0 ? 0 : kError;
+    WChar program[768] = {};
+    if (review && status == 0 && qvFile_exists(configFile) &&
+        qvConfig_expandN(program, serverMessages::kSettingsPreferences, 767) == 0 && program[0]) {
+      WString line;
+      line.Sprintf(serverMessages::kReviewPreferencesLine, program, configFile,
+                   wide(gSettings.currentUser.cLoginNameA).c_str());
+      // At once when the caller asks for it, else after the current command.
+      mdlDialog_cmdNumberQueue(reviewAtOnce, mainCommandNumber(kRunProgram), serverText::narrow(line.str()).c_str(), 1);
+    }
+    return status;
   });
 }
 

@@ -4,6 +4,7 @@
 // Access databases into the active standard. Everything runs on the host's thread.
 #pragma once
 
+#include "MicroStation/Server/disciplineDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
@@ -17,31 +18,24 @@ extern "C" {
 // disciplines folder from _QUORVEX_DISCIPLINES_DIR (255 characters, quotes removed). 0, or 32768
 // when that variable is not defined (the folder then unchanged).
 int discipline_rereadConfigVariables(void);
-// Asks for a discipline name (a text box filled with name's text; the new-discipline dialog is
-// not built) until it is one a file name may hold, or the user cancels, and creates the
-// discipline under parentFolder: in reporting mode (1) an empty folder; else a copy of the
-// discipline initialCopyFrom (folder and configuration file), or with no such name or
-// "<Default Configuration>" an empty folder beside a copy of defaultConfig (or, when the user
-// agrees, without one when it is missing). name (in/out, 256 bytes) and copyFrom (out, may be
-// null) receive the name made and the discipline copied from. fixedStorage is not used: every
-// discipline made here is native. 0 when the discipline was made; 32768 on Cancel, for a name
-// that exists, or a step the user gave up.
-int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
-                                WCharCP parentFolder, int mode, const int* fixedStorage);
 // Copies dictionary files into the login discipline's dictionary folder and reports what was
 // imported and what failed. 0, or 32768 when nothing was imported or the list is empty.
 int disciplineFile_importDICTStringList(StringListP list);
-// Adds File DSNs as database disciplines (copied into the file-DSN folder); with convert each
-// would become a native discipline, which needs the database converter: those are reported as
-// failed. 0 when anything was imported, else 32768.
+// Adds File DSNs as database disciplines (copied into the file-DSN folder), or with convert makes
+// each a native discipline (its tables written as dictionary files into <disciplines>\<name>).
+// 0 when anything was imported, else 32768.
 int disciplineFile_importDSNStringList(StringListP list, bool convert);
-// Converts Access databases into native disciplines. A database that cannot be opened is
-// skipped: on this platform none can, so nothing is imported and 32768 returned with the report.
+// Converts Access databases into native disciplines (the folder of each database's name). A
+// database that cannot be opened is skipped: counted among the given, neither imported nor
+// failed. 0 when anything was imported, else 32768, with the report.
 int disciplineFile_importMDBStringList(StringListP list, bool ignored);
-// Writes a discipline's configuration file (configFile; the folder and name say whose) as a copy
-// of the default discipline configuration, or empty when there is none; written whole or not at
-// all. quiet is unused: there is no other configuration to start from. 0, or 32768.
-int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile, bool quiet);
+// Writes a discipline's configuration file by the user's choice: the active values of the
+// product's administrator variables, a copy of another configuration file (chosen), or a copy of
+// the default configuration (an existing file replaced only when the user agrees; a copy is
+// written whole or not at all). With the review toggle, the Preferences program is started on it
+// (at once with reviewAtOnce, else queued). 0, or 32768 when refused or cancelled.
+int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile,
+                                      bool reviewAtOnce);
 // The first-discipline prompt (see disciplineFirst.cpp); the key-in form (0x03150900) needs a
 // logged-in administrator, the log-in dialog calls the prompt itself when its list is empty.
 void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);

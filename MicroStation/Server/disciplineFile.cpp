@@ -7,6 +7,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverText.h"
 #include "MicroStation/Server/standards.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
@@ -21,10 +22,11 @@
 
 namespace {
 
+using serverText::wide;
+
 using qv::kError;
 constexpr size_t kPathChars = 255;
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
 std::u16string withSeparator(std::u16string folder) {
   if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
   return folder;
@@ -52,8 +54,8 @@ QV_EXPORT int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP ext
     if (qvFile_pathIsDirectory(folder.c_str())) return 0;
     if (qvFile_mkdir(folder.c_str()) == 0) return 0;
     qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical,
-                             server_getMessage(SERVERMSG_FolderCreateFailed),
-                             server_getMessage(SERVERMSG_DisciplineWord), folder.c_str());
+                             serverMessages::kFolderCreateFailed,
+                             serverMessages::kDisciplineWord, folder.c_str());
     return kError;
   });
 }
@@ -104,7 +106,7 @@ QV_EXPORT int disciplines_getDefaultDir(WCharP out) {
       if (end != std::u16string::npos) text.resize(end);
     } else {
       WString format;
-      format.Sprintf(server_getMessage(SERVERMSG_DefaultDisciplinesDir), wide(gSettings.login.cStandardA).c_str());
+      format.Sprintf(serverMessages::kDefaultDisciplinesDir, wide(gSettings.login.cStandardA).c_str());
       text = format.c_str();
     }
     WString expanded;

@@ -25,6 +25,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -36,12 +37,8 @@ using namespace serverPaths;
 
 namespace {
 
-using serverText::text;
 using serverText::wide;
-void setText(char* field, size_t size, const std::u16string& value) {
-  std::memset(field, 0, size);
-  std::strncpy(field, rt::toLocale(value).c_str(), size - 1);
-}
+void setText(char* field, size_t size, const std::u16string& value) { rt::setText(field, size, rt::toLocale(value).c_str()); }
 
 std::u16string variable(WCharCP name) {
   WChar value[1024] = {};
@@ -55,12 +52,24 @@ std::u16string disciplinesFolder() { return disciplines_getFolder() ? discipline
 
 // Option 0: a new empty discipline, made the log-in's.
 void newDiscipline() {
-  if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text(SERVERMSG_FirstDisciplinePrompt),
+  if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, serverMessages::kFirstDisciplinePrompt,
                               MessageBoxIconType_Information) != ACTIONBUTTON_OK)
     return;
+  // The record as the new-discipline dialog of the feature disciplines expects it.
+  static std::u16string folder;
+  folder = disciplinesFolder();
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  r->chosenStorageType = 1;
+  r->mode = 0;
+  r->featureMode = 1;
+  r->searchFolder = folder.c_str();
+  r->lockedList = nullptr;
+  r->activeDiscipline = nullptr;
+  r->spare = nullptr;
+  r->fileDsnList = nullptr;
   char name[256] = {};
   if (disciplineFile_promptForNew(name, nullptr, nullptr, wide(gSettings.adminState.cDefaultDisciplineCfgA).c_str(),
-                                  disciplinesFolder().c_str(), 0, nullptr) != 0)
+                                  folder.c_str(), 0, nullptr) != 0)
     return;
   gSettings.login.Type = LOGINTYPE_Native;
   setText(gSettings.login.Discipline, sizeof gSettings.login.Discipline, wide(name));
@@ -69,9 +78,9 @@ void newDiscipline() {
 // Option 1: the demonstration disciplines copied into the active standard's folder, its drawing
 // into MS_DEF and opened when asked.
 void demoDiscipline() {
-  const std::u16string demo = join(serverFolder(), text(SERVERMSG_DemoDisciplinesFolder));
+  const std::u16string demo = join(serverFolder(), serverMessages::kDemoDisciplinesFolder);
   if (!qvFile_dirExists(demo.c_str())) {
-    qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text(SERVERMSG_SampleMissing), demo.c_str());
+    qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, serverMessages::kSampleMissing, demo.c_str());
     return;
   }
   int files = 0, folders = 0, cancelled = 0;
@@ -80,16 +89,16 @@ void demoDiscipline() {
                  &cancelled);
   int open = 1;
   if (files > 0) {
-    if (qvDialogMsgBox_promptOKCancel(&open, text(SERVERMSG_SampleTitle), text(SERVERMSG_SampleImported),
-                                      text(SERVERMSG_SampleOpenToggle), nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+    if (qvDialogMsgBox_promptOKCancel(&open, serverMessages::kSampleTitle, serverMessages::kSampleImported,
+                                      serverMessages::kSampleOpenToggle, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
       open = 0;
-    setText(gSettings.login.Discipline, sizeof gSettings.login.Discipline, text(SERVERMSG_SampleDiscipline));
+    setText(gSettings.login.Discipline, sizeof gSettings.login.Discipline, serverMessages::kSampleDiscipline);
   }
   const std::u16string drawing =
-      join(join(serverFolder(), u"Samples"), std::u16string(text(SERVERMSG_SampleDiscipline)) + u".dgn");
+      join(join(serverFolder(), u"Samples"), std::u16string(serverMessages::kSampleDiscipline) + u".dgn");
   const std::u16string def = variable(u"MS_DEF");
   if (!qvFile_exists(drawing.c_str()) || def.empty() || !qvFile_dirExists(def.c_str())) return;
-  const std::u16string copy = join(def, std::u16string(text(SERVERMSG_SampleDiscipline)) + u".dgn");
+  const std::u16string copy = join(def, std::u16string(serverMessages::kSampleDiscipline) + u".dgn");
   int copied = 0;
   qvFile_copyExt(copy.c_str(), drawing.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
   if (copied == 1 && open) mdlSystem_newDesignFile(copy.c_str());
@@ -98,16 +107,16 @@ void demoDiscipline() {
 // Option 2: File DSNs or Access databases of version 8.0 or earlier.
 void oldDisciplines() {
   int kind = 0, upgrade = 1;
-  if (qvDialogMsgBox_radioOKCancel(&kind, &upgrade, text(SERVERMSG_StandardsSetupTitle), text(SERVERMSG_OldImportQuestion),
-                                   text(SERVERMSG_OldImportDsn), text(SERVERMSG_OldImportMdb), nullptr, nullptr,
-                                   text(SERVERMSG_OldImportUpgrade), 0) != ACTIONBUTTON_OK)
+  if (qvDialogMsgBox_radioOKCancel(&kind, &upgrade, serverMessages::kStandardsSetupTitle, serverMessages::kOldImportQuestion,
+                                   serverMessages::kOldImportDsn, serverMessages::kOldImportMdb, nullptr, nullptr,
+                                   serverMessages::kOldImportUpgrade, 0) != ACTIONBUTTON_OK)
     return;
   const bool access = kind == 1;
-  const std::u16string folder = join(serverFolder(), text(access ? SERVERMSG_OldMdbFolder : SERVERMSG_OldDsnFolder));
+  const std::u16string folder = join(serverFolder(), (access ? serverMessages::kOldMdbFolder : serverMessages::kOldDsnFolder));
   int action = FILELIST_ACTION_CANCEL;
-  StringListP files = mdlFileList_edit(&action, folder.c_str(), text(access ? SERVERMSG_OldMdbFilter : SERVERMSG_OldDsnFilter),
-                                       text(access ? SERVERMSG_OldMdbTitle : SERVERMSG_OldDsnTitle),
-                                       text(access ? SERVERMSG_OldMdbPrompt : SERVERMSG_OldDsnPrompt), 0);
+  StringListP files = mdlFileList_edit(&action, folder.c_str(), (access ? serverMessages::kOldMdbFilter : serverMessages::kOldDsnFilter),
+                                       (access ? serverMessages::kOldMdbTitle : serverMessages::kOldDsnTitle),
+                                       (access ? serverMessages::kOldMdbPrompt : serverMessages::kOldDsnPrompt), 0);
   if (action == FILELIST_ACTION_OK) standardsSetup_importOldFiles(files, access, upgrade != 0);
   if (files) mdlStringList_destroy(files);
 }
@@ -115,9 +124,9 @@ void oldDisciplines() {
 // Option 3: discipline folders of version 8.1 or later.
 void newerDisciplines() {
   WString title;
-  title.Sprintf(text(SERVERMSG_FirstDisciplineFolderTitle), wide(gSettings.login.cStandardA).c_str());
+  title.Sprintf(serverMessages::kFirstDisciplineFolderTitle, wide(gSettings.login.cStandardA).c_str());
   int action = FILELIST_ACTION_CANCEL;
-  StringListP folders = mdlFileList_edit(&action, nullptr, nullptr, title.c_str(), text(SERVERMSG_ImportDisciplinesPrompt),
+  StringListP folders = mdlFileList_edit(&action, nullptr, nullptr, title.c_str(), serverMessages::kImportDisciplinesPrompt,
                                          FILELISTATTR_DIRECTORIES);
   if (action == FILELIST_ACTION_OK && folders) standardsSetup_importFolders(folders, disciplinesFolder().c_str(), false);
   if (folders) mdlStringList_destroy(folders);
@@ -135,11 +144,11 @@ QV_EXPORT void disciplineAdmin_promptFirstDiscipline(WCharCP) {
     const std::u16string standard = wide(gSettings.login.cStandardA);
     if (!standards[0] || standard.empty() || !qvFile_dirExists(join(standards, standard).c_str())) return;
     WString question;
-    question.Sprintf(text(SERVERMSG_FirstDisciplineQuestion), standard.c_str());
+    question.Sprintf(serverMessages::kFirstDisciplineQuestion, standard.c_str());
     int choice = 0;
-    if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, text(SERVERMSG_StandardsSetupTitle), question.c_str(),
-                                     text(SERVERMSG_FirstDisciplineNew), text(SERVERMSG_FirstDisciplineDemo),
-                                     text(SERVERMSG_FirstDisciplineOld), text(SERVERMSG_FirstDisciplineNewer), nullptr,
+    if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, serverMessages::kStandardsSetupTitle, question.c_str(),
+                                     serverMessages::kFirstDisciplineNew, serverMessages::kFirstDisciplineDemo,
+                                     serverMessages::kFirstDisciplineOld, serverMessages::kFirstDisciplineNewer, nullptr,
                                      0) != ACTIONBUTTON_OK)
       return;
     if (choice == 0 || choice == 2) discipline_rereadConfigVariables();
@@ -156,7 +165,7 @@ QV_EXPORT void disciplineAdmin_promptFirstDiscipline(WCharCP) {
 
 QV_EXPORT void cmd_quorvex_disciplines_first(WCharCP unparsed) {
   // By key-in the prompt may change the shared standards folder: administrators only.
-  if (!server_requireLogin(USERPRIV_Administrator, text(SERVERMSG_PrivilegeAdministrator))) return;
+  if (!server_requireLogin(USERPRIV_Administrator, serverMessages::kPrivilegeAdministrator)) return;
   disciplineAdmin_promptFirstDiscipline(unparsed);
 }
 
@@ -172,15 +181,15 @@ bool loggedInAdministrator() {
 // question (Yes converts them to dictionary files; Cancel stops).
 void importFiles(bool access) {
   if (!loggedInAdministrator()) return;
-  const std::u16string folder = join(serverFolder(), text(access ? SERVERMSG_OldMdbFolder : SERVERMSG_OldDsnFolder));
+  const std::u16string folder = join(serverFolder(), (access ? serverMessages::kOldMdbFolder : serverMessages::kOldDsnFolder));
   int action = FILELIST_ACTION_CANCEL;
   StringListP files =
-      mdlFileList_edit(&action, folder.c_str(), text(access ? SERVERMSG_ImportAccessFilter : SERVERMSG_OldDsnFilter),
-                       text(access ? SERVERMSG_OldMdbTitle : SERVERMSG_OldDsnTitle),
-                       text(access ? SERVERMSG_ImportAccessLabel : SERVERMSG_OldDsnPrompt), 0);
+      mdlFileList_edit(&action, folder.c_str(), (access ? serverMessages::kImportAccessFilter : serverMessages::kOldDsnFilter),
+                       (access ? serverMessages::kOldMdbTitle : serverMessages::kOldDsnTitle),
+                       (access ? serverMessages::kImportAccessLabel : serverMessages::kOldDsnPrompt), 0);
   if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
     const int answer = qvDialog_openMessageBox(DIALOGID_MsgBoxYesNoCancel,
-                                               text(access ? SERVERMSG_ImportConvertAccess : SERVERMSG_ImportConvertDsn),
+                                               (access ? serverMessages::kImportConvertAccess : serverMessages::kImportConvertDsn),
                                                MessageBoxIconType_Question);
     if (answer != ACTIONBUTTON_CANCEL) {
       const bool convert = answer == ACTIONBUTTON_YES;
@@ -202,12 +211,12 @@ QV_EXPORT void cmd_quorvex_disciplines_import_folder(WCharCP) {
     discipline_rereadConfigVariables();
     const std::u16string standards = variable(u"QUORVEX_STANDARDS_DIR");
     WChar folder[1024] = {};
-    if (qvDialog_requestSingleDir(folder, standards.c_str(), text(SERVERMSG_ImportFolderPrompt), 0) != 0 || !folder[0])
+    if (qvDialog_requestSingleDir(folder, standards.c_str(), serverMessages::kImportFolderPrompt, 0) != 0 || !folder[0])
       return;
     const std::u16string source = withoutSeparator(folder);
     const std::string s = rt::toLocale(withSeparator(source)), f = rt::toLocale(withSeparator(standards));
     if (!standards.empty() && s.size() >= f.size() && !strncasecmp(s.c_str(), f.c_str(), f.size())) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Critical, text(SERVERMSG_ImportFolderInside),
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Critical, serverMessages::kImportFolderInside,
                                source.c_str(), disciplinesFolder().c_str());
       return;
     }

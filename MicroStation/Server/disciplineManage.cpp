@@ -46,17 +46,16 @@ using namespace serverPaths;
 
 namespace {
 
-using serverText::text;
 using serverText::wide;
 
 template <class... Args>
-void warn(ServerMessageId id, Args... args) {
-  qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(id), args...);
+void warn(WCharCP id, Args... args) {
+  qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, id, args...);
 }
 // An OK/Cancel question; true for OK.
 template <class... Args>
-bool ask(ServerMessageId id, Args... args) {
-  return qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, text(id), args...) ==
+bool ask(WCharCP id, Args... args) {
+  return qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, id, args...) ==
          ACTIONBUTTON_OK;
 }
 
@@ -64,12 +63,12 @@ bool ask(ServerMessageId id, Args... args) {
 // "cannot contain" warning, any other refusal (empty, ".", "..", a staging name) its own.
 bool plainName(const std::u16string& name, bool tell) {
   if (WCharCP bad = qvFile_containsIllegalChars(name.c_str()); bad && *bad) {
-    if (tell) warn(SERVERMSG_DisciplineIllegalChar, *bad);
+    if (tell) warn(serverMessages::kDisciplineIllegalChar, *bad);
     return false;
   }
   if (name.empty() || name == u"." || name == u".." || name.rfind(u".~", 0) == 0 ||
       name.find_first_of(u"\r\n\t") != std::u16string::npos) {
-    if (tell) warn(SERVERMSG_DisciplineBadName, name.c_str());
+    if (tell) warn(serverMessages::kDisciplineBadName, name.c_str());
     return false;
   }
   return true;
@@ -108,7 +107,7 @@ int copyConfig(const std::u16string& target, const std::u16string& source) {
   for (;;) {
     const int status = win_copyFile(source.c_str(), target.c_str(), 0);
     if (status == 0) return 0;
-    if (!ask(SERVERMSG_DisciplineCopyRetry, source.c_str(), target.c_str())) return status;
+    if (!ask(serverMessages::kDisciplineCopyRetry, source.c_str(), target.c_str())) return status;
   }
 }
 
@@ -157,7 +156,7 @@ int copyTreeWhole(const std::u16string& target, const std::u16string& source) {
 
 // Renames a file or folder, asking to retry after each failure; a target that exists is never
 // replaced. 0 or the last error.
-int renameWithRetry(const std::u16string& from, const std::u16string& to, ServerMessageId retry) {
+int renameWithRetry(const std::u16string& from, const std::u16string& to, WCharCP retry) {
   for (;;) {
     if (!qvFile_exists(to.c_str()) && !qvFile_dirExists(to.c_str()) &&
         qvFile_rename(withoutSeparator(from).c_str(), withoutSeparator(to).c_str()) == 0)
@@ -188,25 +187,25 @@ QV_EXPORT int disciplineFile_createNewEmpty(WCharCP name, WCharCP sourceName, WC
     if (!plainName(name, true)) return kError;
     const std::u16string folder = join(parentFolder, name);
     if (qvFile_dirExists(folder.c_str()) || qvFile_exists(folder.c_str())) {
-      warn(SERVERMSG_DisciplineExists, folder.c_str());
+      warn(serverMessages::kDisciplineExists, folder.c_str());
       return kError;
     }
     if (sourceName && sourceExtension) {
       const std::u16string source = join(parentFolder, std::u16string(sourceName) + u"." + sourceExtension);
       const std::u16string config = folder + u".cfg";
       if (!qvFile_exists(source.c_str())) {
-        warn(SERVERMSG_DisciplineNotFound, source.c_str());
+        warn(serverMessages::kDisciplineNotFound, source.c_str());
         return kError;
       }
       if (qvFile_exists(config.c_str())) {
-        warn(SERVERMSG_DisciplineExists, config.c_str());
+        warn(serverMessages::kDisciplineExists, config.c_str());
         return kError;
       }
       if (const int status = copyConfig(config, source); status != 0) return status;
     }
     for (;;) {
       if (qvFile_ensurePathExists(folder.c_str(), true) == 0 && qvFile_dirExists(folder.c_str())) return 0;
-      if (!ask(SERVERMSG_DisciplineMkdirRetry, folder.c_str())) {
+      if (!ask(serverMessages::kDisciplineMkdirRetry, folder.c_str())) {
         if (sourceName && sourceExtension) rt_wremove((folder + u".cfg").c_str());  // made above: no half discipline
         return kError;
       }
@@ -230,20 +229,20 @@ QV_EXPORT int disciplineFile_copyByPaths(WCharCP newFolder, WCharCP sourceFolder
   return rt::guarded(kError, [&]() -> int {
     const std::u16string target = withoutSeparator(newFolder);
     if (sourceFolder && !qvFile_dirExists(sourceFolder)) {
-      warn(SERVERMSG_DisciplineNotFound, sourceFolder);
+      warn(serverMessages::kDisciplineNotFound, sourceFolder);
       return kError;
     }
     if (qvFile_dirExists(target.c_str()) || qvFile_exists(target.c_str())) {
-      warn(SERVERMSG_DisciplineExists, target.c_str());
+      warn(serverMessages::kDisciplineExists, target.c_str());
       return kError;
     }
     std::unique_ptr<ConfigUndo> undo;
     if (newConfigFile && sourceConfigFile) {
       if (!qvFile_exists(sourceConfigFile)) {
-        warn(SERVERMSG_DisciplineNotFound, sourceConfigFile);
+        warn(serverMessages::kDisciplineNotFound, sourceConfigFile);
         return kError;
       }
-      if (qvFile_exists(newConfigFile) && !ask(SERVERMSG_DisciplineCfgOverwrite, newConfigFile)) return kError;
+      if (qvFile_exists(newConfigFile) && !ask(serverMessages::kDisciplineCfgOverwrite, newConfigFile)) return kError;
       undo = std::make_unique<ConfigUndo>(newConfigFile);
       if (const int status = copyConfig(newConfigFile, sourceConfigFile); status != 0) return status;
     }
@@ -256,12 +255,12 @@ QV_EXPORT int disciplineFile_copyByPaths(WCharCP newFolder, WCharCP sourceFolder
       for (;;) {
         const int status = copyTreeWhole(target, sourceFolder);
         if (status == 0) return 0;
-        if (!ask(SERVERMSG_DisciplineCopyRetry, sourceFolder, target.c_str())) return failed(status);
+        if (!ask(serverMessages::kDisciplineCopyRetry, sourceFolder, target.c_str())) return failed(status);
       }
     }
     for (;;) {
       if (qvFile_ensurePathExists(target.c_str(), true) == 0 && qvFile_dirExists(target.c_str())) return 0;
-      if (!ask(SERVERMSG_DisciplineFolderRetry, target.c_str())) return failed(kError);
+      if (!ask(serverMessages::kDisciplineFolderRetry, target.c_str())) return failed(kError);
     }
   });
 }
@@ -277,8 +276,8 @@ QV_EXPORT int disciplineFile_rename(char* nameBuffer, const char* currentName, i
       const std::u16string proposed = wide(nameBuffer).substr(0, 511);
       std::char_traits<char16_t>::copy(entry, proposed.c_str(), proposed.size());
       int toggle = 0;
-      if (qvDialogMsgBox_textOKCancel(entry, &toggle, text(SERVERMSG_DisciplineTitle), text(SERVERMSG_RenamePrompt),
-                                      text(SERVERMSG_DisciplineNameLabel), nullptr, nullptr, u"%s", u"%s", nullptr,
+      if (qvDialogMsgBox_textOKCancel(entry, &toggle, serverMessages::kDisciplineTitle, serverMessages::kRenamePrompt,
+                                      serverMessages::kDisciplineNameLabel, nullptr, nullptr, u"%s", u"%s", nullptr,
                                       0) != ACTIONBUTTON_OK)
         return result;
       const std::u16string next = entry;
@@ -290,39 +289,39 @@ QV_EXPORT int disciplineFile_rename(char* nameBuffer, const char* currentName, i
         // caller is never told of a rename that did not happen.
         const std::u16string dsn = findDsn(mode, current);
         if (dsn.empty()) {
-          warn(SERVERMSG_DisciplineNotFound, current.c_str());
+          warn(serverMessages::kDisciplineNotFound, current.c_str());
           return kError;
         }
         const size_t dot = dsn.rfind(u'.');
         const std::u16string extension = dot == std::u16string::npos ? u"" : dsn.substr(dot);
         const std::u16string target = join(parentOf(dsn), next + extension);
         if (qvFile_exists(target.c_str())) {
-          warn(SERVERMSG_RenameDsnExists, target.c_str());
+          warn(serverMessages::kRenameDsnExists, target.c_str());
           continue;
         }
-        result = renameWithRetry(dsn, target, SERVERMSG_RenameFileRetry);
+        result = renameWithRetry(dsn, target, serverMessages::kRenameFileRetry);
       } else {
         const std::u16string base = baseFolder(mode);
         const std::u16string from = join(base, current), to = join(base, next);
         if (!qvFile_dirExists(from.c_str())) {
-          warn(SERVERMSG_RenameFolderMissing, from.c_str());
+          warn(serverMessages::kRenameFolderMissing, from.c_str());
           return kError;
         }
         bool folderMoved = false;
         if (qvFile_dirExists(to.c_str()) || qvFile_exists(to.c_str())) {
-          if (!ask(SERVERMSG_DisciplineExists, to.c_str())) return kError;
+          if (!ask(serverMessages::kDisciplineExists, to.c_str())) return kError;
         } else {
-          result = renameWithRetry(from, to, SERVERMSG_RenameFolderRetry);
+          result = renameWithRetry(from, to, serverMessages::kRenameFolderRetry);
           folderMoved = result == 0;
         }
         const std::u16string fromConfig = from + u".cfg", toConfig = to + u".cfg";
         if (feature && result == 0 && qvFile_exists(fromConfig.c_str())) {
           if (qvFile_exists(toConfig.c_str())) {
-            if (!ask(SERVERMSG_DisciplineExists, toConfig.c_str())) {
+            if (!ask(serverMessages::kDisciplineExists, toConfig.c_str())) {
               if (folderMoved) qvFile_rename(to.c_str(), from.c_str());
               return kError;
             }
-          } else if ((result = renameWithRetry(fromConfig, toConfig, SERVERMSG_RenameFolderRetry)) != 0) {
+          } else if ((result = renameWithRetry(fromConfig, toConfig, serverMessages::kRenameFolderRetry)) != 0) {
             // The discipline keeps its old name whole: the folder goes back, and a name is asked again.
             if (folderMoved) qvFile_rename(to.c_str(), from.c_str());
             continue;
@@ -351,36 +350,36 @@ QV_EXPORT int disciplineFile_delete(WCharCP standardName, WCharCP disciplineName
     if (storageType == LOGINTYPE_Native) {
       const std::u16string folder = join(baseFolder(mode), name);
       if (!qvFile_dirExists(folder.c_str())) {
-        warn(SERVERMSG_DisciplineNotFound, folder.c_str());
+        warn(serverMessages::kDisciplineNotFound, folder.c_str());
         gone = missing = true;
       } else {
-        if (confirm && !ask(feature ? SERVERMSG_DeleteConfirmFeature : SERVERMSG_DeleteConfirmReporting, name.c_str(),
+        if (confirm && !ask(feature ? serverMessages::kDeleteConfirmFeature : serverMessages::kDeleteConfirmReporting, name.c_str(),
                             standard.c_str()))
           return kError;
         const std::u16string aside = join(baseFolder(mode), u".~" + name + u".deleting");
         removeTree(aside, nullptr, nullptr);
-        result = renameWithRetry(folder, aside, SERVERMSG_RenameFolderRetry);
+        result = renameWithRetry(folder, aside, serverMessages::kRenameFolderRetry);
         if (result != 0) return result;
         gone = true;
         int files = 0, folders = 0;
         result = removeTree(aside, &files, &folders);
         if (result != 0 || qvFile_dirExists(aside.c_str())) {
-          warn(SERVERMSG_DeleteIncomplete, name.c_str(), aside.c_str());
+          warn(serverMessages::kDeleteIncomplete, name.c_str(), aside.c_str());
           if (result == 0) result = kError;
         }
         if (files > 0 || folders > 0)
-          qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, text(SERVERMSG_DeleteRemoved), files,
+          qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, serverMessages::kDeleteRemoved, files,
                                    folders, name.c_str());
       }
     } else if (storageType == LOGINTYPE_Database) {
       const std::u16string dsn = findDsn(mode, name);
       if (!dsn.empty()) {
-        if (confirm && !ask(feature ? SERVERMSG_DeleteDsnConfirmFeature : SERVERMSG_DeleteDsnConfirmReporting,
+        if (confirm && !ask(feature ? serverMessages::kDeleteDsnConfirmFeature : serverMessages::kDeleteDsnConfirmReporting,
                             name.c_str(), standard.c_str()))
           return kError;
         for (;;) {
           result = win_moveFileReplacing(dsn.c_str(), renamedDsn(dsn).c_str()) == 0 ? 0 : kError;
-          if (result == 0 || !ask(SERVERMSG_RenameFileRetry, dsn.c_str())) break;
+          if (result == 0 || !ask(serverMessages::kRenameFileRetry, dsn.c_str())) break;
         }
         if (result != 0) return result;
         gone = true;

@@ -13,10 +13,15 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/File/fileDict.h"
 #include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplineConvert.h"
+#include "MicroStation/Server/disciplineDialog.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplineManager.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Server/serverTesting.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -31,6 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using qvtest::readFile;
+
+// "Access" databases of these tests are SQLite files.
+const bool kAccessStandIn = qvtest::useAccessStandIn();
 
 // Every file below a folder as "relative path=content", sorted; "" for a missing folder.
 std::string tree(const fs::path& folder) {
@@ -236,7 +244,7 @@ TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwit
   // Accepted with "Do not show me again." ticked: the file is made from the default and processed
   // from then on; another discipline without one is not asked about.
   script(prompt + "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n" + press +
-         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n" + qvtest::radio(2));
   EXPECT_EQ(disciplineFile_processCfgFile(dir.win("Disciplines").c_str(), u"North"), 0);
   EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
   EXPECT_EQ(gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig, 1);
@@ -261,7 +269,7 @@ TEST_F(DisciplineFiles, TheFirstDisciplinePromptByKeyinNeedsAnAdministrator) {
 TEST_F(DisciplineFiles, TheFirstDisciplineIsNewTheDemonstrationOrAnImportedFolder) {
   std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
   // A new empty discipline becomes the log-in's, stored as files.
-  script(qvtest::radio(0) + "answer ok\n" + typed("North"));
+  script(qvtest::radio(0) + "answer ok\n" + newDiscipline("North"));
   cmd_quorvex_disciplines_first(u"");
   EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
   EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
@@ -286,6 +294,51 @@ TEST_F(DisciplineFiles, TheFirstDisciplineIsNewTheDemonstrationOrAnImportedFolde
   EXPECT_EQ(readFile(dir / "Disciplines/Survey Two/Levels.dict"), "levels");
   EXPECT_EQ(readFile(dir / "Disciplines/Survey Two.cfg"), "SURVEY = 2\n");
   EXPECT_NE(lastBox().find(u"Quorvex successfully imported discipline:"), std::u16string::npos);
+}
+
+// A new configuration file by the user's choice: the active administrator variables (the
+// excluded ones left out), another configuration file, or the default, an existing file replaced
+// only when the user agrees; the review starts the Preferences program on it.
+TEST_F(DisciplineFiles, ANewConfigurationFileIsMadeTheWayTheUserChooses) {
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  mdlSystem_defineCfgVar(u"_QUORVEX_COLOUR", u"red", ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(u"_QUORVEX_CLIENT_VERSION", u"0801", ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(u"QUORVEX_SERVER_DIR", (dir.win("server") + u"\\").c_str(), ConfigurationVariableLevel::User);
+  const std::u16string target = dir.win("Disciplines\\North.cfg");
+  auto make = [&](bool reviewAtOnce) {
+    return disciplineFile_promptForNewConfig(dir.win("Disciplines").c_str(), u"North", target.c_str(), reviewAtOnce);
+  };
+  script(qvtest::radio(0));
+  EXPECT_EQ(make(false), 0);
+  const std::string active = readFile(dir / "Disciplines/North.cfg");
+  EXPECT_NE(active.find("_QUORVEX_COLOUR"), std::string::npos) << active;
+  EXPECT_EQ(active.find("_QUORVEX_CLIENT_VERSION"), std::string::npos) << active;
+  // The default over an existing file: refused, then agreed.
+  script(qvtest::radio(2) + "answer cancel\n");
+  EXPECT_EQ(make(false), 0x8000);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), active);
+  script(qvtest::radio(2) + "answer ok\n");
+  EXPECT_EQ(make(false), 0);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "DEFAULT = 1\n");
+  // Another discipline's file, reviewed at once in the Preferences program.
+  fs::remove(dir / "Disciplines/North.cfg");
+  inputHost_reset();
+  script("dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\nset rBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemRadio1 + 1) + " 1\ntoggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) +
+         "\npress pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n" + qvtest::fileAnswer(dir.win("Disciplines\\Plant.cfg")));
+  EXPECT_EQ(make(true), 0);
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "PLANT = 1\n");
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(0, &e));
+  EXPECT_EQ(e.commandNumber, 0x0306000000000000ull);
+  EXPECT_NE(rt::toUtf8(e.argument).find("\" \"CURRENT:" + rt::toUtf8(target) + "\" \"USER:"), std::string::npos)
+      << rt::toUtf8(e.argument);
+  // Cancelled: nothing made.
+  fs::remove(dir / "Disciplines/North.cfg");
+  script("dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
+         std::to_string(QVDIALOG_MSGBOX_ItemCancel) + "\n");
+  EXPECT_EQ(make(false), 0x8000);
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/North.cfg"));
 }
 
 // The manager over the same folders, its dialog and hooks loaded, Plant the log-in's discipline.
@@ -346,8 +399,7 @@ TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSele
   EXPECT_EQ(rows(), "Plant:Native,Survey:Database,");
   EXPECT_TRUE(enabled(DISCIPLINEMANAGER_Delete)) << "the log-in's discipline is selected";
   // New with Plant selected: "Plant (2)" proposed, Plant copied.
-  script("dialog " + std::to_string(QVDIALOG_MSGBOX_TextOKCancel) + "\npress pBtn " +
-         std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n");
+  script("dialog 98\npress pBtn -3\n");
   cmd_quorvex_disciplines_new(u"");
   EXPECT_EQ(tree(dir / "Disciplines/Plant (2)"), plant);
   EXPECT_EQ(rows(), "Plant:Native,Plant (2):Native,Survey:Database,");
@@ -373,6 +425,31 @@ TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSele
 
 TEST_F(DisciplineManager, ReportingDisciplinesAndUsersWhoAreNoAdministrators) {
   cmd_quorvex_disciplines_manager(u"REPORT");
+  EXPECT_EQ(rows(), "Audit:Native,");
+  // The Options menu's mark follows the switched-off offer of new configuration files.
+  auto marked = [] {
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(disciplineDialog_getManagerDialogP(), RTYPE_MenuBar,
+                                                   DISCIPLINEMANAGER_MenuBar, 0);
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    DialogMgrMenuEntry e{};
+    return bar &&
+           mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, DISCIPLINEMANAGER_OptionsMenu,
+                                     DISCIPLINEMANAGER_NoNewConfig) == 0 &&
+           dialogMgr_pdmEntry(menu, entry, &e) && e.marked;
+  };
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
+  disciplineDialog_updateMgr(disciplineDialog_getManagerDialogP());
+  EXPECT_FALSE(marked());
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 1;
+  disciplineDialog_updateMgr(disciplineDialog_getManagerDialogP());
+  EXPECT_TRUE(marked());
+  gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig = 0;
+  // The mode radio buttons switch the family in the open manager.
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(), "set rBtn 40169 1\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(rows(), "Plant:Native,Survey:Database,");
+  ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(), "set rBtn 40170 1\n", &error), 0) << (error ? error : "");
   EXPECT_EQ(rows(), "Audit:Native,");
   // Someone else logged in without the privilege: refused, naming it.
   cmd_quorvex_disciplines_close(u"");
@@ -408,6 +485,265 @@ TEST_F(DisciplineManager, ImportsOfFileDsnsAndFoldersAreForLoggedInAdministrator
   cmd_quorvex_disciplines_import_folder(u"");
   EXPECT_EQ(readFile(dir / "Disciplines/Harbour/Quays.dict"), "quays");
   EXPECT_EQ(rows(), "Harbour:Native,Plant:Native,Roads:Database,Survey:Database,");
+}
+
+// The path in the dialog script's quoting.
+std::string quoted(const std::u16string& path) {
+  std::string out;
+  for (char c : rt::toUtf8(path)) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return "\"" + out + "\"";
+}
+
+// A database discipline is a File DSN written for its Access database, in the dialog's File DSN
+// folder (a pattern there names the extension); an existing File DSN is replaced only when the
+// user agrees, and a missing database makes nothing.
+TEST_F(DisciplineManager, ADatabaseDisciplineIsAFileDsnForAnExistingAccessDatabase) {
+  fs::create_directories(dir / "Data");
+  std::ofstream(dir / "Data/Roads.accdb") << "database";
+  const std::u16string database = dir.win("Data\\Roads.accdb");
+  // The File DSN's thirteen lines, in the text form of the system's files (CR LF).
+  std::string dsnText;
+  for (const std::string& line :
+       {std::string("[ODBC]"), std::string("DRIVER=Microsoft Access Driver (*.mdb, *.accdb)"), std::string("UID=admin"),
+        std::string("UserCommitSync=Yes"), std::string("Threads=3"), std::string("SafeTransactions=0"),
+        std::string("PageTimeout=5"), std::string("MaxScanRows=8"), std::string("MaxBufferSize=2048"),
+        std::string("FIL=MS Access"), std::string("DriverId=25"), "DefaultDir=" + rt::toUtf8(database),
+        "DBQ=" + rt::toUtf8(database)})
+    dsnText += line + "\r\n";
+  struct Case {
+    const char* what;
+    const char* folder;       // the File DSN folder typed, below the test folder
+    const char* file;         // the File DSN expected there
+    const char* before;       // that file's content beforehand, or null
+    const char* answer;       // the answer to the overwrite question
+    bool databaseExists;
+    int status;
+    const char16_t* box;      // the start of the last box shown, or null
+  };
+  const Case cases[] = {
+      {"new", "New DSN\\", "New DSN/Roads.dsn", nullptr, "", true, 0, nullptr},
+      {"a pattern names the extension", "Patterned\\*.dsx", "Patterned/Roads.dsx", nullptr, "", true, 0, nullptr},
+      {"existing, kept", "Dsn\\", "Dsn/Roads.dsn", "old", "answer cancel\n", true, 0x8000, u"WARNING: A File DSN named:"},
+      {"existing, replaced", "Dsn\\", "Dsn/Roads.dsn", "old", "answer ok\n", true, 0, u"WARNING: A File DSN named:"},
+      {"no database", "Missing\\", "Missing/Roads.dsn", nullptr, "answer ok\n", false, 0x8000,
+       u"WARNING: The Microsoft Access database named:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlgHost_reset();
+    fs::remove(dir / c.file);
+    if (c.before) std::ofstream(dir / c.file) << c.before;
+    const std::u16string db = c.databaseExists ? database : dir.win("Data\\None.accdb");
+    script(newDiscipline("Roads", true,
+                         "set rBtn 40155 1\ntype dTxt 36820 " + quoted(db) + "\ntype dTxt 36807 " +
+                             quoted(dir.win("") + u"\\" + rt::fromUtf8(c.folder)) + "\n") +
+           c.answer);
+    char name[256] = "Roads";
+    EXPECT_EQ(disciplineFile_promptForNew(name, nullptr, nullptr, dir.win("default.cfg").c_str(),
+                                          dir.win("Disciplines").c_str(), DISCIPLINEMANAGE_ModeFeature, nullptr),
+              c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(readFile(dir / c.file), dsnText);
+    } else {
+      EXPECT_EQ(readFile(dir / c.file), c.before ? c.before : "");
+    }
+    if (c.box) {
+      EXPECT_EQ(lastBox().rfind(c.box, 0), 0u) << rt::toUtf8(lastBox());
+    }
+    EXPECT_FALSE(fs::exists(dir / "Disciplines/Roads")) << "no folder for a database discipline";
+  }
+}
+
+// The item states of dialog 98 follow the storage type and the fields.
+TEST_F(DisciplineManager, TheNewDisciplineDialogShowsAndEnablesWhatTheStorageNeeds) {
+  struct Case {
+    const char* what;
+    int chosen, fixed;
+    const char *name, *database, *folder;
+    bool ok, copyFromShown, databaseShown, radiosEnabled;
+  };
+  const Case cases[] = {
+      {"native", 1, -1, "", "", "", true, true, false, true},
+      {"database, incomplete", 0, -1, "Roads", "x.accdb", "", false, false, true, true},
+      {"database, complete", 0, -1, "Roads", "x.accdb", "D:\\Dsn\\", true, false, true, true},
+      {"fixed to database", 1, 0, "Roads", "", "D:\\Dsn\\", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisciplineDialogRecord* r = disciplineDialog_getRecord();
+    r->mode = DISCIPLINEMANAGE_ModeFeature;
+    r->chosenStorageType = c.chosen;
+    r->fixedStorageType = c.fixed;
+    std::strcpy(r->name, c.name);
+    std::strcpy(r->accessDatabase, c.database);
+    std::strcpy(r->fileDsnFolder, c.folder);
+    disciplineDialog_publish();
+    MSDialogP db = mdlDialog_open(nullptr, DISCIPLINEDIALOG_New);
+    ASSERT_NE(db, nullptr);
+    disciplineDialog_updateNewDialog(db);
+    auto item = [&](UInt32 type, int id) { return mdlDialog_itemGetByTypeAndId(db, type, id, 0); };
+    EXPECT_EQ(bool(dialogMgr_rItemIsEnabled(item(RTYPE_PushButton, PUSHBUTTONID_OK)->rawItemP)), c.ok);
+    EXPECT_EQ(bool(dialogMgr_rItemIsVisible(item(RTYPE_ComboBox, DISCIPLINEDIALOG_CopyFrom)->rawItemP)), c.copyFromShown);
+    for (int id : {DISCIPLINEDIALOG_AccessDatabase, DISCIPLINEDIALOG_FileDsnFolder})
+      EXPECT_EQ(bool(dialogMgr_rItemIsVisible(item(RTYPE_Text, id)->rawItemP)), c.databaseShown) << id;
+    EXPECT_EQ(bool(dialogMgr_rItemIsEnabled(item(RTYPE_RadioButton, DISCIPLINEDIALOG_StorageDatabase)->rawItemP)),
+              c.radiosEnabled);
+    if (c.fixed != -1) {
+      EXPECT_EQ(r->chosenStorageType, c.fixed);
+    }
+    // The copy-from list offers the default configuration first.
+    ListModelP model = mdlDialog_comboBoxGetListModelP(item(RTYPE_ComboBox, DISCIPLINEDIALOG_CopyFrom)->rawItemP);
+    ASSERT_NE(model, nullptr);
+    WCharCP first = nullptr;
+    mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, 0, 0), &first);
+    EXPECT_EQ(std::u16string(first ? first : u""), u"<Default Configuration>");
+    mdlDialog_closeDialog(db);
+  }
+  disciplineDialog_getRecord()->fixedStorageType = -1;
+  disciplineDialog_getRecord()->chosenStorageType = 1;
+}
+
+// The new-database button makes an "Access" database (here an SQLite file) and only then takes
+// its path; the folder button takes the chosen File DSN folder.
+TEST_F(DisciplineManager, TheDatabaseButtonsCreateTheDatabaseAndChooseTheFolder) {
+  ASSERT_TRUE(kAccessStandIn);
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  r->accessDatabase[0] = 0;
+  fs::create_directories(dir / "Data");
+  script(qvtest::fileAnswer(dir.win("Data\\Harbour.accdb")));
+  cmd_0x03150a06(u"");
+  EXPECT_TRUE(fs::exists(dir / "Data/Harbour.accdb"));
+  EXPECT_EQ(std::string(r->accessDatabase), rt::toUtf8(dir.win("Data\\Harbour.accdb")));
+  // An existing file is not made again: the path stays as it was.
+  r->accessDatabase[0] = 0;
+  script(qvtest::fileAnswer(dir.win("Data\\Harbour.accdb")) + "answer ok\n");
+  cmd_0x03150a06(u"");
+  EXPECT_EQ(std::string(r->accessDatabase), "");
+  EXPECT_EQ(lastBox().rfind(u"WARNING: The Microsoft Access database named:", 0), 0u);
+  // Choosing an existing database takes its path as it is.
+  script(qvtest::fileAnswer(dir.win("Data\\Harbour.accdb")));
+  cmd_0x03150a05(u"");
+  EXPECT_EQ(std::string(r->accessDatabase), rt::toUtf8(dir.win("Data\\Harbour.accdb")));
+  fs::create_directories(dir / "Dsn2");
+  script(qvtest::fileAnswer(dir.win("Dsn2")));
+  cmd_0x03150a07(u"");
+  EXPECT_EQ(std::string(r->fileDsnFolder), rt::toUtf8(dir.win("Dsn2\\")));
+}
+
+// A native discipline's dictionary files go into the database of a new database discipline, and a
+// database's tables come back as dictionary files; a folder that exists is written only when the
+// user agrees. (The new discipline's File DSN is written into a folder of its own; the database is
+// reached through an SQLite File DSN of the same name in the search list.)
+TEST_F(DisciplineManager, ConversionsCarryEveryTableBetweenDictionaryFilesAndADatabase) {
+  fs::create_directories(dir / "Disciplines/Works");
+  const std::pair<const char*, const char*> tables[] = {{"Pipes", "Pipes\n  steel\n  Plastic/\n    pvc\n"},
+                                                         {"Valves", "Valves\n  gate\n"}};
+  for (auto [name, text] : tables) {
+    featureTest::Tree tree(text);
+    FeatureTableEntry e{};
+    std::strcpy(e.name, name);
+    std::strcpy(e.versionText, "1.0");
+    e.root = tree.head;
+    ASSERT_EQ(fDict_saveDictionary(&e, (dir.win("Disciplines\\Works\\") + rt::fromUtf8(name) + u".dict").c_str(), u"N", 4), 0);
+  }
+  fs::create_directories(dir / "Sql");
+  std::ofstream(dir / "Sql/WorksDB.dsn") << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << dir.file("works.db") << "\n";
+  fs::create_directories(dir / "Data");
+  std::ofstream(dir / "Data/Works.accdb") << "";
+  const std::u16string search = dir.win("Sql\\*.dsn");
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  r->mode = DISCIPLINEMANAGE_ModeFeature;
+  r->chosenStorageType = 1;
+  std::strcpy(r->name, "Works");
+  script(newDiscipline("WorksDB", true,
+                       "type dTxt 36820 " + quoted(dir.win("Data\\Works.accdb")) + "\ntype dTxt 36807 " +
+                           quoted(dir.win("Other") + u"\\") + "\n"));
+  ASSERT_EQ(disciplineConvert_toDatabase(u"Works", search.c_str(), dir.win("Disciplines\\Works").c_str()), 0);
+  EXPECT_EQ(r->chosenStorageType, 0) << "the new discipline is a database discipline";
+  EXPECT_TRUE(fs::exists(dir / "Other/WorksDB.dsn"));
+  EXPECT_TRUE(server_findFeatureTable(u"Pipes"));
+  EXPECT_TRUE(server_findFeatureTable(u"Valves"));
+
+  // Back to dictionary files, into a new folder.
+  const std::u16string dsn = dir.win("Sql\\WorksDB.dsn");
+  ASSERT_EQ(disciplineConvert_fromDatabase(u"WorksDB", dsn.c_str(), dir.win("Back").c_str()), 0);
+  for (auto [name, text] : tables) {
+    featureTest::Tree root(name);
+    ASSERT_EQ(fDict_loadDictionary(root.head, 0, (dir.win("Back\\") + rt::fromUtf8(name) + u".DICT").c_str(), nullptr,
+                                   nullptr, nullptr),
+              0)
+        << name;
+    EXPECT_EQ(root.str(), text);
+  }
+  // An existing folder: Cancel leaves it as it was.
+  std::ofstream(dir / "Back/Pipes.DICT") << "mine";
+  script("answer cancel\n");
+  EXPECT_EQ(disciplineConvert_fromDatabase(u"WorksDB", dsn.c_str(), dir.win("Back").c_str()), 0x8000);
+  EXPECT_EQ(readFile(dir / "Back/Pipes.DICT"), "mine");
+  // A File DSN imported with conversion becomes a native discipline of its name.
+  StringListP list = mdlStringList_create(1, 0);
+  mdlStringList_setMember(list, 0, dsn.c_str(), nullptr);
+  script("answer ok\n");
+  EXPECT_EQ(disciplineFile_importDSNStringList(list, true), 0);
+  mdlStringList_destroy(list);
+  EXPECT_TRUE(fs::exists(dir / "Disciplines/WorksDB/Valves.DICT"));
+  EXPECT_EQ(lastBox().rfind(u"Quorvex successfully imported: 1 of 1 disciplines", 0), 0u) << rt::toUtf8(lastBox());
+  EXPECT_EQ(disciplineConvert_fromDatabase(nullptr, dsn.c_str(), dir.win("Back").c_str()), 0x8000);
+  EXPECT_EQ(disciplineConvert_toDatabase(u"Works", search.c_str(), nullptr), 0x8000);
+}
+
+// The commands of the settings record queue the file explorer or the configuration's program.
+std::vector<std::pair<uint64_t, std::string>> sentCommands() {
+  std::vector<std::pair<uint64_t, std::string>> out;
+  InputQueueEntry e{};
+  for (int i = 0; inputHost_getSent(i, &e); ++i) out.push_back({e.commandNumber, rt::toUtf8(e.argument ? e.argument : u"")});
+  return out;
+}
+
+// The settings of the selected discipline: Cancel after a change asks whether to save; OK after a
+// change of storage type converts, and a conversion that fails is reported as failed whatever
+// its error.
+TEST_F(DisciplineManager, TheSettingsOfADisciplineAskBeforeClosingAndReportAFailedConversion) {
+  cmd_quorvex_disciplines_manager(u"");
+  select(1);  // Survey, a File DSN that reaches no database
+  script("dialog 59\nset rBtn 40156 1\npress pBtn 34455\n" "answer cancel\n" "press pBtn 34455\n" "answer no\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(disciplineDialog_getDialogP(), nullptr);
+  EXPECT_EQ(lastBox(), u"Do you wish to save the changes before closing the window?");
+  EXPECT_NE(disciplineDialog_getManagerDialogP(), nullptr) << "nothing converted";
+  EXPECT_EQ(std::u16string(disciplineDialog_getRecord()->title), u"Settings for Discipline: 'Survey'");
+  // OK with Native chosen: asked, converted, failed.
+  script("dialog 59\nset rBtn 40156 1\npress pBtn 34454\nanswer ok\nanswer ok\nanswer ok\nanswer ok\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(lastBox(), u"Unable to complete conversion of ODBC database 'Survey'");
+  EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr) << "the manager closes after a conversion";
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/Survey")) << "no empty discipline is left";
+}
+
+TEST_F(DisciplineManager, TheSettingsRecordOpensItsConfigurationFolderAndFileDsn) {
+  std::strcpy(disciplineDialog_getRecord()->name, "Plant");
+  cmd_0x03150a02(u"");
+  const std::string plantCfg = rt::toUtf8(dir.win("Disciplines\\Plant.cfg"));
+  ASSERT_FALSE(sentCommands().empty());
+  EXPECT_EQ(sentCommands().back(), (std::pair<uint64_t, std::string>{0x0306000000000000ull, "\"" + plantCfg + "\""}));
+  // A discipline without one: made from the default configuration when the user agrees.
+  std::strcpy(disciplineDialog_getRecord()->name, "Bare");
+  std::strcpy(gSettings.adminState.cDefaultDisciplineCfgA, rt::toUtf8(dir.win("default.cfg")).c_str());
+  script("answer ok\n");
+  cmd_0x03150a02(u"");
+  EXPECT_EQ(readFile(dir / "Disciplines/Bare.cfg"), "DEFAULT = 1\n");
+  // Without the settings dialog the File DSN is not searched: the missing-DSN text names the
+  // variable and the server's application folder is opened.
+  inputHost_reset();
+  script("answer ok\n");
+  cmd_0x03150a04(u"");
+  EXPECT_EQ(lastBox().rfind(u"There is no data source file (*.DSN) defined by the variable:\n '_QUORVEX_FILEDSN_DIR'", 0), 0u);
+  ASSERT_EQ(sentCommands().size(), 1u);
+  EXPECT_EQ(sentCommands()[0].first, 0x030f070000000000ull);
+  // The folder key-in acts only while the settings dialog is open.
+  inputHost_reset();
+  cmd_0x03150a03(u"");
+  EXPECT_TRUE(sentCommands().empty());
 }
 
 }  // namespace

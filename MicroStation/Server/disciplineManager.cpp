@@ -15,6 +15,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplineDialog.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
@@ -32,46 +33,29 @@ using qv::kError;
 
 namespace {
 
-int gMode = DISCIPLINEMANAGE_ModeFeature;
+int& mode() { return disciplineDialog_getRecord()->mode; }
 
-using serverText::text;
 using serverText::wide;
 
-bool administrator() { return server_requireLogin(USERPRIV_Administrator, text(SERVERMSG_PrivilegeAdministrator)); }
 bool isAdministrator() { return (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) != 0; }
 
 // The mode's folder, File DSN list and active discipline (256 bytes).
 std::u16string searchFolder() {
-  return gMode == DISCIPLINEMANAGE_ModeReporting ? wide(gSettings.config.cReportDisciplinesDirA)
+  return mode() == DISCIPLINEMANAGE_ModeReporting ? wide(gSettings.config.cReportDisciplinesDirA)
                                                  : std::u16string(disciplines_getFolder() ? disciplines_getFolder() : u"");
 }
 std::u16string fileDsnList() {
-  const char* list = gMode == DISCIPLINEMANAGE_ModeReporting ? gSettings.config.cReportFiledsnDirP
+  const char* list = mode() == DISCIPLINEMANAGE_ModeReporting ? gSettings.config.cReportFiledsnDirP
                                                              : gSettings.config.cFiledsnDirP;
   return list ? rt::fromUtf8(list) : std::u16string();
 }
 char* activeDiscipline() {
-  return gMode == DISCIPLINEMANAGE_ModeReporting ? gSettings.dialog.report.cDatabaseNameA : gSettings.login.Discipline;
+  return mode() == DISCIPLINEMANAGE_ModeReporting ? gSettings.dialog.report.cDatabaseNameA : gSettings.login.Discipline;
 }
 
 RawItemHdr* listBox(MSDialogP db) {
   DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, DISCIPLINEMANAGER_List, 0) : nullptr;
   return item ? item->rawItemP : nullptr;
-}
-
-// The selected row's name and storage type; false without a selection.
-bool selected(std::u16string& name, int& storage) {
-  RawItemHdr* raw = listBox(disciplineDialog_getManagerDialogP());
-  ListModelP model = raw ? mdlDialog_listBoxGetListModelP(raw) : nullptr;
-  BoolInt found = false;
-  int row = -1, column = -1;
-  if (!model || mdlDialog_listBoxGetNextSelection(&found, &row, &column, raw) != 0 || !found || row < 0) return false;
-  WCharCP value = nullptr;
-  mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, 0), &value);
-  if (!value || !*value) return false;
-  name = value;
-  storage = disciplines_getStorageTypeFromListModelRow(model, row);
-  return storage >= 0;
 }
 
 void rebuild() {
@@ -86,7 +70,7 @@ void queue(unsigned command) { mdlDialog_cmdNumberQueue(0, mainCommandNumber(com
 // The log-in's own feature discipline: disconnected, and the log-in offered again (with the new
 // name after a rename, none after a delete).
 void reconnect(const std::u16string& name, const char* newName) {
-  if (gMode != DISCIPLINEMANAGE_ModeFeature || wide(gSettings.login.Discipline) != name) return;
+  if (mode() != DISCIPLINEMANAGE_ModeFeature || wide(gSettings.login.Discipline) != name) return;
   queue(DISCIPLINEMANAGER_CMD_Disconnect);
   std::memset(gSettings.login.Discipline, 0, sizeof gSettings.login.Discipline);
   std::strncpy(gSettings.login.Discipline, newName, sizeof gSettings.login.Discipline - 1);
@@ -95,16 +79,48 @@ void reconnect(const std::u16string& name, const char* newName) {
 
 }  // namespace
 
+// The selected row's name and storage type; false without a selection.
+bool disciplineManager::selected(std::u16string& name, int& storage, int* rowOut) {
+  RawItemHdr* raw = listBox(disciplineDialog_getManagerDialogP());
+  ListModelP model = raw ? mdlDialog_listBoxGetListModelP(raw) : nullptr;
+  BoolInt found = false;
+  int row = -1, column = -1;
+  if (!model || mdlDialog_listBoxGetNextSelection(&found, &row, &column, raw) != 0 || !found || row < 0) return false;
+  WCharCP value = nullptr;
+  mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, 0), &value);
+  if (!value || !*value) return false;
+  name = value;
+  if (rowOut) *rowOut = row;
+  storage = disciplines_getStorageTypeFromListModelRow(model, row);
+  return storage >= 0;
+}
+
 extern "C" {
 
 QV_EXPORT MSDialogP disciplineDialog_getManagerDialogP(void) { return mdlDialog_find(DISCIPLINEADMIN_ManagerDialog, nullptr); }
 
-QV_EXPORT int disciplineDialog_initManager(int mode) {
-  gMode = mode == DISCIPLINEMANAGE_ModeReporting ? DISCIPLINEMANAGE_ModeReporting : DISCIPLINEMANAGE_ModeFeature;
+QV_EXPORT int disciplineDialog_initManager(int newMode) {
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  r->mode = newMode == DISCIPLINEMANAGE_ModeReporting ? DISCIPLINEMANAGE_ModeReporting : DISCIPLINEMANAGE_ModeFeature;
+  r->featureMode = r->mode == DISCIPLINEMANAGE_ModeFeature;
+  static std::u16string folder, list;
+  folder = searchFolder();
+  list = fileDsnList();
+  r->searchFolder = folder.c_str();
+  r->fileDsnList = list.c_str();
+  r->activeDiscipline = activeDiscipline();
+  r->lockedList = nullptr;
+  r->spare = nullptr;
   return 0;
 }
 
-QV_EXPORT void disciplineDialog_setDefaults(void) { gMode = DISCIPLINEMANAGE_ModeFeature; }
+QV_EXPORT void disciplineDialog_setDefaults(void) {
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  *r = DisciplineDialogRecord{};
+  r->featureMode = 1;
+  r->fixedStorageType = -1;
+  r->chosenStorageType = 1;
+}
 QV_EXPORT void disciplineDialog_resetForTests(void) { disciplineDialog_setDefaults(); }
 
 QV_EXPORT int disciplineDialog_rebuildListModel(RawItemHdr* raw, WCharCP folder, const char* lockedList, char* active,
@@ -150,7 +166,16 @@ QV_EXPORT int disciplineDialog_updateMgr(MSDialogP db) {
   rt::guarded([&] {
     std::u16string name;
     int storage = -1;
-    const bool admin = isAdministrator(), row = selected(name, storage);
+    const bool admin = isAdministrator(), row = disciplineManager::selected(name, storage);
+    // The Options menu's mark: the offer of a new configuration file is switched off.
+    if (DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, DISCIPLINEMANAGER_MenuBar, 0)) {
+      PulldownMenuP menu = nullptr;
+      int entry = -1;
+      if (mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, DISCIPLINEMANAGER_OptionsMenu,
+                                    DISCIPLINEMANAGER_NoNewConfig) == 0 &&
+          menu)
+        mdlDialog_textPDMItemSetMark(menu, entry, gSettings.dialog.prompts.disabled.iCreateNewDisciplineConfig ? 2 : 1);
+    }
     qvDialog_itemEnable(db, DISCIPLINEMANAGER_List, RTYPE_ListBox, admin);
     qvDialog_itemEnable(db, DISCIPLINEMANAGER_New, RTYPE_PushButton, admin);
     for (int id : {DISCIPLINEMANAGER_Delete, DISCIPLINEMANAGER_Rename, DISCIPLINEMANAGER_Settings})
@@ -164,6 +189,14 @@ QV_EXPORT void disciplineHooks_generic(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
   rt::guarded([&] {
     m->msgUnderstood = true;
+    if (mdlDialog_getId(m->db) == DISCIPLINEDIALOG_New) {
+      disciplineDialog_newDialogItem(m);
+      return;
+    }
+    if (mdlDialog_getId(m->db) == DISCIPLINEDIALOG_Settings) {
+      disciplineDialog_settingsItem(m);
+      return;
+    }
     RawItemHdr* raw = m->dialogItemP->rawItemP;
     const bool list = m->dialogItemP->id == DISCIPLINEMANAGER_List;
     switch (m->messageType) {
@@ -200,8 +233,18 @@ QV_EXPORT void disciplineHooks_generic(DialogItemMessage* m) {
           m->msgUnderstood = false;
         break;
       case DITEM_MESSAGE_STATECHANGED:
-        if (list) disciplineDialog_updateMgr(m->db);
-        else m->msgUnderstood = false;
+        if (list) {
+          disciplineDialog_updateMgr(m->db);
+        } else if (m->dialogItemP->id == DISCIPLINEMANAGER_ModeFeature || m->dialogItemP->id == DISCIPLINEMANAGER_ModeReporting) {
+          // The mode radio buttons stored the new mode: its folder, File DSNs and list.
+          disciplineDialog_initManager(mode());
+          rebuild();
+        } else {
+          m->msgUnderstood = false;
+        }
+        break;
+      case DITEM_MESSAGE_FOCUSIN:
+        disciplineDialog_settingsItem(m);
         break;
       default:
         m->msgUnderstood = false;
@@ -210,70 +253,71 @@ QV_EXPORT void disciplineHooks_generic(DialogItemMessage* m) {
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_manager(WCharCP unparsed) {
-  if (!administrator()) return;
+  if (!server_requireAdministrator()) return;
   rt::guarded([&] {
-    const int mode = unparsed && std::u16string(unparsed) == text(SERVERMSG_ManagerReportArgument)
-                         ? DISCIPLINEMANAGE_ModeReporting
-                         : DISCIPLINEMANAGE_ModeFeature;
+    const int wanted = unparsed && std::u16string(unparsed) == serverMessages::kManagerReportArgument
+                           ? DISCIPLINEMANAGE_ModeReporting
+                           : DISCIPLINEMANAGE_ModeFeature;
     if (MSDialogP open = disciplineDialog_getManagerDialogP()) {
-      if (mode == gMode) {
+      if (wanted == mode()) {
         disciplineDialog_refreshManager();
         return;
       }
       mdlDialog_closeDialog(open);
     }
-    disciplineDialog_initManager(mode);
     discipline_rereadConfigVariables();
+    disciplineDialog_initManager(wanted);
+    disciplineDialog_publish();
     MSDialogP db = mdlDialog_open(nullptr, DISCIPLINEADMIN_ManagerDialog);
     if (!db) return;
     WString title;
-    title.Sprintf(text(SERVERMSG_ManagerTitle), wide(gSettings.login.cStandardA).c_str());
+    title.Sprintf(serverMessages::kManagerTitle, wide(gSettings.login.cStandardA).c_str());
     mdlWindow_titleSet(db, title.c_str());
     disciplineDialog_updateMgr(db);
   });
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_new(WCharCP) {
-  if (!administrator() || !disciplineDialog_getManagerDialogP()) return;
+  if (!server_requireAdministrator() || !disciplineDialog_getManagerDialogP()) return;
   rt::guarded([&] {
     char name[256] = {}, copyFrom[256] = {};
     std::u16string row;
     int storage = -1;
-    if (selected(row, storage)) {
+    if (disciplineManager::selected(row, storage)) {
       WString proposed;
-      proposed.Sprintf(text(SERVERMSG_ManagerProposedName), row.c_str());
+      proposed.Sprintf(serverMessages::kManagerProposedName, row.c_str());
       std::snprintf(name, sizeof name, "%s", rt::toLocale(proposed.str()).c_str());
       std::snprintf(copyFrom, sizeof copyFrom, "%s", rt::toLocale(row).c_str());
     }
     if (disciplineFile_promptForNew(name, copyFrom, copyFrom[0] ? copyFrom : nullptr,
                                     wide(gSettings.adminState.cDefaultDisciplineCfgA).c_str(), searchFolder().c_str(),
-                                    gMode, nullptr) == 0)
+                                    mode(), nullptr) == 0)
       rebuild();
     disciplineDialog_updateMgr(disciplineDialog_getManagerDialogP());
   });
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_delete(WCharCP) {
-  if (!administrator() || !disciplineDialog_getManagerDialogP()) return;
+  if (!server_requireAdministrator() || !disciplineDialog_getManagerDialogP()) return;
   rt::guarded([&] {
     std::u16string name;
     int storage = -1;
-    if (!selected(name, storage)) return;
-    if (disciplineFile_delete(wide(gSettings.login.cStandardA).c_str(), name.c_str(), gMode, storage, true) != 0) return;
+    if (!disciplineManager::selected(name, storage)) return;
+    if (disciplineFile_delete(wide(gSettings.login.cStandardA).c_str(), name.c_str(), mode(), storage, true) != 0) return;
     reconnect(name, "");
     rebuild();
   });
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_rename(WCharCP) {
-  if (!administrator() || !disciplineDialog_getManagerDialogP()) return;
+  if (!server_requireAdministrator() || !disciplineDialog_getManagerDialogP()) return;
   rt::guarded([&] {
     std::u16string name;
     int storage = -1;
-    if (!selected(name, storage)) return;
+    if (!disciplineManager::selected(name, storage)) return;
     char buffer[256] = {};
     std::snprintf(buffer, sizeof buffer, "%s", rt::toLocale(name).c_str());
-    if (disciplineFile_rename(buffer, rt::toLocale(name).c_str(), gMode, storage) != 0 || wide(buffer) == name) return;
+    if (disciplineFile_rename(buffer, rt::toLocale(name).c_str(), mode(), storage) != 0 || wide(buffer) == name) return;
     discipline_rereadConfigVariables();
     reconnect(name, buffer);
     rebuild();

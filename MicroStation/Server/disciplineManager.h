@@ -11,16 +11,28 @@
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
 
+#include <string>
+
 enum : int {
   DISCIPLINEMANAGER_List = 36921,
   DISCIPLINEMANAGER_New = 34486,
   DISCIPLINEMANAGER_Delete = 34487,
   DISCIPLINEMANAGER_Rename = 34489,
   DISCIPLINEMANAGER_Settings = 34496,
+  DISCIPLINEMANAGER_MenuBar = 30410,
+  DISCIPLINEMANAGER_OptionsMenu = 30598,
+  DISCIPLINEMANAGER_NoNewConfig = 32808,
+  DISCIPLINEMANAGER_ModeFeature = 40169,
+  DISCIPLINEMANAGER_ModeReporting = 40170,
   DISCIPLINEMANAGER_CMD_Settings = 0x03150a00,
   DISCIPLINEMANAGER_CMD_Connect = 0x03140100,
   DISCIPLINEMANAGER_CMD_Disconnect = 0x03140200,
 };
+
+namespace disciplineManager {
+// The manager's selected row: its name, storage type and index; false without one.
+bool selected(std::u16string& name, int& storage, int* row = nullptr);
+}  // namespace disciplineManager
 
 extern "C" {
 

@@ -189,12 +189,12 @@ bool installStaged(DisciplineUpdateManager& m, DisciplinePackage const& package,
   Manifest manifest;
   int64_t sum = 0;
   if (package.crc == 0) {
-    error = disciplineUpdate_text(DUTEXT_ChecksumMissing);
+    error = disciplineUpdateText::kChecksumMissing;
     return false;
   }
   if (!manifest.load(stagingWin + u"manifest.xml") || manifest.name != package.name ||
       !checkTables(m, manifest, stagingWin, sum) || sum != package.crc) {
-    error = disciplineUpdate_text(DUTEXT_ChecksumMismatch);
+    error = disciplineUpdateText::kChecksumMismatch;
     return false;
   }
   std::error_code ec;
@@ -205,7 +205,7 @@ bool installStaged(DisciplineUpdateManager& m, DisciplinePackage const& package,
   if (!ec) fs::rename(staging, target, ec);
   if (ec) {
     if (hadTarget && !fs::exists(target)) fs::rename(previous, target, ec);
-    error = disciplineUpdate_text(DUTEXT_SwapFailed);
+    error = disciplineUpdateText::kSwapFailed;
     return false;
   }
   fs::remove_all(previous, ec);
@@ -330,7 +330,7 @@ bool disciplineUpdate_validateSelection(DisciplineUpdateManager& m,
   warning.clear();
   std::set<std::u16string> seen;
   for (auto const& [name, version] : m.selection)
-    if (!seen.insert(name).second) warning += disciplineUpdate_text(DUTEXT_OneVersionOnly);
+    if (!seen.insert(name).second) warning += disciplineUpdateText::kOneVersionOnly;
   return warning.empty();
 }
 
@@ -399,14 +399,14 @@ void disciplineUpdate_startProcessing(std::vector<DisciplineListEntry> queue) {
   r.installRoot = disciplineUpdate_installRoot();
   r.queue = std::move(queue);
   r.position = 0;
-  r.bar = mdlDialog_completionBarOpen(disciplineUpdate_text(DUTEXT_ProgressTitle));
+  r.bar = mdlDialog_completionBarOpen(disciplineUpdateText::kProgressTitle);
   mdlSystem_extendedAbortEnable(1);
   // The host's progress processing: the step runs until it reports the end; the bar's Cancel,
   // once confirmed, cancels the run.
   for (;;) {
     if (mdlSystem_extendedAbortRequested()) {
       mdlSystem_extendedAbortEnable(1);
-      if (qvDialogMsgBox_promptOKCancel(nullptr, u"", disciplineUpdate_text(DUTEXT_CancelPrompt), nullptr, nullptr,
+      if (qvDialogMsgBox_promptOKCancel(nullptr, u"", disciplineUpdateText::kCancelPrompt, nullptr, nullptr,
                                         nullptr, kIconWarning) == kActionOk) {
         disciplineUpdate_cancelProcessing();
         return;
@@ -426,11 +426,11 @@ bool disciplineUpdate_processNextPackage() {
   qvConfig_getBoolean(u"_QUORVEX_DISCIPLINES_ALLOW_HTTP", &m.allowHttp);
   DisciplinePackage const& p = r.queue[static_cast<size_t>(r.position)].package;
   const std::u16string label = p.name + u" " + p.version + u" : ";
-  const std::u16string message = disciplineUpdate_text(DUTEXT_Downloading) + p.url;
+  const std::u16string message = disciplineUpdateText::kDownloading + p.url;
   mdlDialog_completionBarUpdate(r.bar, message.c_str(),
                                 static_cast<int>(r.position * 100.0 / static_cast<double>(r.queue.size())));
   if (!disciplineUpdate_isSafeName(p.name)) {
-    r.errors.push_back(label + disciplineUpdate_text(DUTEXT_UnsafeName));
+    r.errors.push_back(label + disciplineUpdateText::kUnsafeName);
   } else {
     const std::u16string archive = work + safeFilePart(p.name) + u"-" + safeFilePart(p.version) + u".zip";
     std::u16string error;
@@ -444,9 +444,9 @@ bool disciplineUpdate_processNextPackage() {
       fs::remove_all(staging, ec);
       fs::create_directories(target.parent_path(), ec);
       if (ec) {
-        r.errors.push_back(label + disciplineUpdate_text(DUTEXT_MissingDirectory));
+        r.errors.push_back(label + disciplineUpdateText::kMissingDirectory);
       } else if (!disciplineUpdate_unzip(archive, stagingWin)) {
-        r.errors.push_back(label + disciplineUpdate_text(DUTEXT_UnzipFailed) + archive);
+        r.errors.push_back(label + disciplineUpdateText::kUnzipFailed + archive);
       } else if (std::u16string why; !installStaged(m, p, staging, target, stagingWin, why)) {
         r.errors.push_back(label + why);
       } else {
@@ -464,12 +464,12 @@ std::u16string disciplineUpdate_reportText() {
   DisciplineUpdateRun const& r = run();
   std::u16string text;
   if (!r.installed.empty()) {
-    text += disciplineUpdate_text(DUTEXT_ReportInstalled);
+    text += disciplineUpdateText::kReportInstalled;
     for (auto const& line : r.installed) text += line + u"\r\n";
   }
   if (!r.errors.empty()) {
     text += u"\r\n";
-    text += disciplineUpdate_text(DUTEXT_ReportErrors);
+    text += disciplineUpdateText::kReportErrors;
     for (auto const& line : r.errors) text += line + u"\r\n";
   }
   return text;
@@ -485,7 +485,7 @@ void disciplineUpdate_finishProcessing() {
 }
 
 void disciplineUpdate_cancelProcessing() {
-  run().errors.push_back(disciplineUpdate_text(DUTEXT_UserCanceled));
+  run().errors.push_back(disciplineUpdateText::kUserCanceled);
   disciplineUpdate_finishProcessing();
 }
 

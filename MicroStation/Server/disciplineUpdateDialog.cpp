@@ -28,13 +28,17 @@ enum {
 };
 
 struct Column {
-  DisciplineUpdateText heading;
+  WCharCP heading;
   int width, maxLength;
 };
 // Column 0 is the check icon; the wide columns are the name and the description.
 const Column kColumnInfo[kColumns] = {
-    {DUTEXT_Count, 48, 255},          {DUTEXT_ColumnName, 96, 1275},    {DUTEXT_ColumnDescription, 96, 1275},
-    {DUTEXT_ColumnVersion, 48, 255},  {DUTEXT_ColumnInstalled, 48, 255}, {DUTEXT_ColumnModified, 48, 255},
+    {nullptr, 48, 255},
+    {disciplineUpdateText::kColumnName, 96, 1275},
+    {disciplineUpdateText::kColumnDescription, 96, 1275},
+    {disciplineUpdateText::kColumnVersion, 48, 255},
+    {disciplineUpdateText::kColumnInstalled, 48, 255},
+    {disciplineUpdateText::kColumnModified, 48, 255},
 };
 
 std::vector<bool> selectedRows(RawItemHdr* listBox) {
@@ -67,8 +71,8 @@ void disciplineUpdate_fillListBox(DisciplineUpdateManager& manager, RawItemHdr* 
     setText(row, 2, e.package.description);
     setText(row, 3, e.package.version);
     setText(row, 4, e.installedVersion);
-    setText(row, 5, e.serverModified   ? disciplineUpdate_text(DUTEXT_ModifiedServer)
-                    : e.clientModified ? disciplineUpdate_text(DUTEXT_ModifiedClient)
+    setText(row, 5, e.serverModified   ? disciplineUpdateText::kModifiedServer
+                    : e.clientModified ? disciplineUpdateText::kModifiedClient
                                        : u"");
     mdlListModel_addRow(model, row);
   }
@@ -76,7 +80,7 @@ void disciplineUpdate_fillListBox(DisciplineUpdateManager& manager, RawItemHdr* 
   for (int c = 0; c < kColumns; ++c) {
     Column const& column = kColumnInfo[c];
     mdlDialog_listBoxSetColInfo(listBox, c, column.width,
-                                column.heading == DUTEXT_Count ? u"" : disciplineUpdate_text(column.heading),
+                                column.heading ? column.heading : u"",
                                 column.maxLength);
   }
   mdlDialog_listBoxSetInfo(listBox, mdlDialog_listBoxGetInfo(listBox) | LISTATTR_MULTISELECT, true);
@@ -114,10 +118,10 @@ extern "C" QV_EXPORT void disciplineUpdateHooks_dialog(DialogItemMessage* messag
     switch (message->messageType) {
       case DITEM_MESSAGE_INIT:
         if (isList) disciplineUpdate_fillListBox(*manager, item->rawItemP);
-        mdlWindow_titleSet(message->db, disciplineUpdate_text(DUTEXT_DialogTitle));
+        mdlWindow_titleSet(message->db, disciplineUpdateText::kDialogTitle);
         return;
       case DITEM_MESSAGE_CREATE:
-        if (!isList) mdlWindow_titleSet(message->db, disciplineUpdate_text(DUTEXT_DialogTitle));
+        if (!isList) mdlWindow_titleSet(message->db, disciplineUpdateText::kDialogTitle);
         return;
       case DITEM_MESSAGE_DESTROY:
         return;  // the list box owns its model and destroys it

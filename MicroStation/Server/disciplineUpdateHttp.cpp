@@ -189,7 +189,7 @@ bool disciplineUpdate_readCredentialsFile(DisciplineUpdateManager& m) {
   struct stat info {};
   if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   if ((info.st_mode & 077) != 0 || info.st_uid != geteuid()) {
-    comLog_print(true, 0, disciplineUpdate_text(DUTEXT_CredentialsFileOpen), rt::fromUtf8(path).c_str());
+    comLog_print(true, 0, disciplineUpdateText::kCredentialsFileOpen, rt::fromUtf8(path).c_str());
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -233,7 +233,7 @@ bool disciplineUpdate_isHttpStatusOk(std::u16string_view status) {
 
 int disciplineUpdate_getWorkFolder(std::u16string& out, std::u16string_view name, bool create) {
   WChar fallback[512] = {};
-  rt_swprintf(fallback, 512, disciplineUpdate_text(DUTEXT_CacheDefault), u"QUORVEX_CURRENT_CAD_PLATFORM");
+  rt_swprintf(fallback, 512, disciplineUpdateText::kCacheDefault, u"QUORVEX_CURRENT_CAD_PLATFORM");
   WChar value[512] = {};
   qvConfig_getExpandedWithDefault(value, u"QUORVEX_CACHE_DIR", fallback, nullptr, ConfigurationVariableLevel::User,
                                   true, true, true, 256);
@@ -241,10 +241,10 @@ int disciplineUpdate_getWorkFolder(std::u16string& out, std::u16string_view name
   if (!folder.empty() && folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
   for (char16_t& c : folder)
     if (c == u'/') c = u'\\';
-  size_t marker = folder.find(disciplineUpdate_text(DUTEXT_CacheMarker));
+  size_t marker = folder.find(disciplineUpdateText::kCacheMarker);
   if (marker == std::u16string::npos) return 32768;
-  folder.replace(marker, std::char_traits<char16_t>::length(disciplineUpdate_text(DUTEXT_CacheMarker)),
-                 disciplineUpdate_text(DUTEXT_TempMarker));
+  folder.replace(marker, std::char_traits<char16_t>::length(disciplineUpdateText::kCacheMarker),
+                 disciplineUpdateText::kTempMarker);
   const int version = gSettings.runtime.iAppVersion;
   WChar versionText[32] = {};
   rt_swprintf(versionText, 32, u"%d.%d\\", (version >> 24) & 0xff, (version >> 16) & 0xff);
@@ -263,17 +263,17 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
                                std::atomic<bool> const* cancel) {
   error.clear();
   if (!isHttps(url) && !(m.allowHttp && isHttp(url))) {
-    error = formatted(disciplineUpdate_text(DUTEXT_PlainHttpRefused), url);
+    error = formatted(disciplineUpdateText::kPlainHttpRefused, url);
     return false;
   }
-  const std::string body = rt::toUtf8(disciplineUpdate_text(DUTEXT_RequestBody));
+  const std::string body = rt::toUtf8(disciplineUpdateText::kRequestBody);
   const std::string credentials = m.proxySet && m.credentialsSet ? disciplineUpdate_proxyCredentials(m) : std::string();
   const std::string authorization =
-      rt::toUtf8(disciplineUpdate_text(DUTEXT_HeaderProxyAuthorization)) + credentials;
+      rt::toUtf8(disciplineUpdateText::kHeaderProxyAuthorization) + credentials;
   curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, (rt::toUtf8(disciplineUpdate_text(DUTEXT_HeaderContentLength)) +
+  headers = curl_slist_append(headers, (rt::toUtf8(disciplineUpdateText::kHeaderContentLength) +
                                         std::to_string(body.size())).c_str());
-  headers = curl_slist_append(headers, rt::toUtf8(disciplineUpdate_text(DUTEXT_HeaderContentType)).c_str());
+  headers = curl_slist_append(headers, rt::toUtf8(disciplineUpdateText::kHeaderContentType).c_str());
   curl_slist* proxyHeaders = nullptr;
   if (m.proxySet && m.credentialsSet) {
     // A tunnelled (HTTPS) request gives it to the proxy alone, never to the origin server.
@@ -304,7 +304,7 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
       curl_easy_setopt(curl, CURLOPT_PROXYHEADER, proxyHeaders);
       curl_easy_setopt(curl, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
     }
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, rt::toUtf8(disciplineUpdate_text(DUTEXT_UserAgent)).c_str());
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, rt::toUtf8(disciplineUpdateText::kUserAgent).c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
@@ -336,13 +336,13 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
 
   const std::u16string statusText = rt::fromUtf8(std::to_string(status));
   if (!disciplineUpdate_isHttpStatusOk(statusText)) {
-    error = std::u16string(disciplineUpdate_text(DUTEXT_StatusRefused)) +
-            formatted(disciplineUpdate_text(DUTEXT_StatusCode), statusText);
+    error = std::u16string(disciplineUpdateText::kStatusRefused) +
+            formatted(disciplineUpdateText::kStatusCode, statusText);
     if (error.size() > 255) error.resize(255);
     return false;
   }
   if (!saveBody(response, target)) {
-    error = std::u16string(disciplineUpdate_text(DUTEXT_SaveFailed)) + u" '" + target + u"'";
+    error = std::u16string(disciplineUpdateText::kSaveFailed) + u" '" + target + u"'";
     return false;
   }
   return true;
@@ -373,7 +373,7 @@ void disciplineUpdate_pollFetch(void*, int timerHandle) {
     if (f.success.load()) {
       disciplineUpdate_showAndProcess(f.target);
     } else {
-      comLog_print(true, 0, disciplineUpdate_text(DUTEXT_CatalogueNotFetched), f.url.c_str(), f.error.c_str());
+      comLog_print(true, 0, disciplineUpdateText::kCatalogueNotFetched, f.url.c_str(), f.error.c_str());
       managerSlot().reset();
     }
   });
@@ -394,21 +394,21 @@ extern "C" QV_EXPORT bool disciplines_updateHttpStart(WCharCP urlText, WCharCP p
     CatalogueFetch& f = fetch();
     if (f.thread.joinable() || f.watching) return false;  // one fetch at a time
     std::u16string target;
-    if (disciplineUpdate_getWorkFolder(target, disciplineUpdate_text(DUTEXT_CatalogueFile)) != 0) return false;
+    if (disciplineUpdate_getWorkFolder(target, disciplineUpdateText::kCatalogueFile) != 0) return false;
     const std::u16string url = trimmed(urlText ? urlText : u"", u" \t\"");
     const std::u16string proxy = trimmed(proxyText ? proxyText : u"", u" \t\"");
     std::shared_ptr<DisciplineUpdateManager>& manager = managerSlot();
     if (!manager) manager = std::make_shared<DisciplineUpdateManager>();
     if (!proxy.empty()) {
       if (!disciplineUpdate_parseProxy(*manager, proxy)) {
-        qvDialogMsgBox_promptOKCancel(nullptr, u"", disciplineUpdate_text(DUTEXT_InvalidProxy), nullptr, nullptr,
+        qvDialogMsgBox_promptOKCancel(nullptr, u"", disciplineUpdateText::kInvalidProxy, nullptr, nullptr,
                                       nullptr, kIconInvalidProxy);
         return false;
       }
       disciplineUpdate_readCredentialsFile(*manager);
       if (manager->credentialsSet && (manager->proxyUser + u":" + manager->proxyPassword).size() > kCredentialsLimit)
-        win_messageBox(nullptr, disciplineUpdate_text(DUTEXT_CredentialsTooLong),
-                       disciplineUpdate_text(DUTEXT_CredentialsTooLongTitle), WIN_MB_OK | WIN_MB_ICONERROR);
+        win_messageBox(nullptr, disciplineUpdateText::kCredentialsTooLong,
+                       disciplineUpdateText::kCredentialsTooLongTitle, WIN_MB_OK | WIN_MB_ICONERROR);
     }
     bool allow = false;
     qvConfig_getBoolean(u"_QUORVEX_DISCIPLINES_ALLOW_HTTP", &allow);

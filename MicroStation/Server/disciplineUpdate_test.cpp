@@ -262,7 +262,7 @@ TEST_F(DisciplineUpdate, StatusAndSaveFailures) {
   std::u16string error;
   // 204 is a success status, but there is nothing to save.
   EXPECT_FALSE(disciplineUpdate_download(manager, u16(server.url("/status/204")), target, error));
-  EXPECT_EQ(std::u16string(disciplineUpdate_text(DUTEXT_SaveFailed)) + u" '" + target + u"'", error);
+  EXPECT_EQ(std::u16string(disciplineUpdateText::kSaveFailed) + u" '" + target + u"'", error);
   EXPECT_FALSE(fs::exists(dir / "out.xml"));
   // 302 is not followed.
   EXPECT_FALSE(disciplineUpdate_download(manager, u16(server.url("/status/302")), target, error));
@@ -426,7 +426,7 @@ TEST_F(DisciplineUpdate, CatalogueAndOfferList) {
   std::u16string warning;
   EXPECT_FALSE(disciplineUpdate_validateSelection(manager, {{u"New", u"1.0"}, {u"Older", u"2.0"}, {u"New", u"1.1"},
                                                            {u"New", u"1.0"}}, warning));
-  EXPECT_EQ(std::u16string(disciplineUpdate_text(DUTEXT_OneVersionOnly)) + disciplineUpdate_text(DUTEXT_OneVersionOnly),
+  EXPECT_EQ(std::u16string(disciplineUpdateText::kOneVersionOnly) + disciplineUpdateText::kOneVersionOnly,
             warning);
   EXPECT_TRUE(disciplineUpdate_validateSelection(manager, {{u"Older", u"2.0"}, {u"New", u"1.1"}}, warning));
   const std::vector<DisciplineListEntry> queue = disciplineUpdate_getSelectedPackages(manager);
@@ -505,8 +505,8 @@ TEST_F(DisciplineUpdate, InstallationRunAndReport) {
   const std::u16string report = disciplineUpdate_reportText();
   EXPECT_EQ(std::u16string(u"The following disciplines were successfully installed:\nRoads 2.0\r\n\r\n"
                            u"The following errors have occurred: \nRails 1.0 : ") +
-                disciplineUpdate_text(DUTEXT_ChecksumMismatch) + u"\r\n../Evil 1 : " +
-                disciplineUpdate_text(DUTEXT_UnsafeName) + u"\r\nGone 1 : " + disciplineUpdate_text(DUTEXT_StatusRefused) +
+                disciplineUpdateText::kChecksumMismatch + u"\r\n../Evil 1 : " +
+                disciplineUpdateText::kUnsafeName + u"\r\nGone 1 : " + disciplineUpdateText::kStatusRefused +
                 u"Status code : '404'.\r\n",
             report);
 }

@@ -1,6 +1,7 @@
 // disciplines: the disciplines folder, the active discipline's dictionary folder, and loading a
 // discipline for the user who logs in.
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverText.h"
 
 #include <cstring>
 #include <string>
@@ -74,12 +75,12 @@ QV_EXPORT int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder,
 QV_EXPORT int disciplines_load(const char* disciplineName, const UserProfile* user) {
   if (!disciplineName || !user) return qv::kError;
   return rt::guarded<int>(qv::kError, [&]() -> int {
-    const std::u16string name = WString(disciplineName, HOST_CHARENCODING_Locale).c_str();
-    if (name.empty() || name == server_getMessage(SERVERMSG_NoDiscipline)) return qv::kError;
-    const std::u16string allowed = WString(user->cDisciplinesA, HOST_CHARENCODING_Locale).c_str();
+    const std::u16string name = serverText::wide(disciplineName);
+    if (name.empty() || name == serverMessages::kNoDiscipline) return qv::kError;
+    const std::u16string allowed = serverText::wide(user->cDisciplinesA);
     if ((user->ulPrivileges & USERPRIV_LockDisciplines) && !allowed.empty() && !qvStringAsList_isMember(allowed.c_str(), name.c_str(), u",;", u" \t", true)) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical,
-                               server_getMessage(SERVERMSG_DisciplineNotAllowed), name.c_str(), allowed.c_str());
+                               serverMessages::kDisciplineNotAllowed, name.c_str(), allowed.c_str());
       return qv::kError;
     }
     if (gFolder.empty()) {
@@ -113,8 +114,8 @@ QV_EXPORT int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineNa
       const int status = mdlSystem_processCfgVarFile(config.c_str(), ConfigurationVariableLevel::Application);
       if (status != 0) {
         qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
-                                 server_getMessage(SERVERMSG_DisciplineConfigError),
-                                 server_getMessage(SERVERMSG_DisciplineWord), config.c_str());
+                                 serverMessages::kDisciplineConfigError,
+                                 serverMessages::kDisciplineWord, config.c_str());
         return status;
       }
       // The product's variables as the discipline's file left them.
@@ -128,10 +129,10 @@ QV_EXPORT int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineNa
     WChar admin[256] = {};
     if (qvConfig_getAndExpandN(admin, u"_QUORVEX_CONFIG_FILE", 255) != 0 || !qvFile_exists(admin)) return qv::kError;
     WString question;
-    question.Sprintf(server_getMessage(SERVERMSG_DisciplineConfigCreate), disciplineName);
+    question.Sprintf(serverMessages::kDisciplineConfigCreate, disciplineName);
     int toggle = dontAsk;
-    const int answer = qvDialogMsgBox_promptOKCancel(&toggle, server_getMessage(SERVERMSG_DisciplineTitle),
-                                                     question.c_str(), server_getMessage(SERVERMSG_DoNotShowAgain),
+    const int answer = qvDialogMsgBox_promptOKCancel(&toggle, serverMessages::kDisciplineTitle,
+                                                     question.c_str(), serverMessages::kDoNotShowAgain,
                                                      nullptr, nullptr, 0);
     dontAsk = toggle ? 1 : 0;
     if (answer != ACTIONBUTTON_OK) return qv::kError;

@@ -1,5 +1,6 @@
 // featureTableDB: creating a feature table (see featureTableDB.h).
 #include "MicroStation/Server/featureTableDB.h"
+#include "MicroStation/Server/serverText.h"
 
 #include <cstdio>
 #include <vector>
@@ -54,9 +55,9 @@ QV_EXPORT int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType
 QV_EXPORT int featureTableDB_createFeatureTableA(const char* table, const char* memoType, char* errorText) {
   if (!table) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
-    std::u16string name = WString(table, HOST_CHARENCODING_Locale).str();
+    std::u16string name = serverText::wide(table);
     if (name.size() > 254) name.resize(254);
-    const std::u16string memo = memoType ? WString(memoType, HOST_CHARENCODING_Locale).str() : u"";
+    const std::u16string memo = memoType ? serverText::wide(memoType) : u"";
     WChar error[512] = {0};
     int status = featureTableDB_createFeatureTableW(name.c_str(), memoType ? memo.c_str() : nullptr, error);
     if (status && errorText) std::snprintf(errorText, 511, "%s", rt::toLocale(error).c_str());

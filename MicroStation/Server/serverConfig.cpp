@@ -1,7 +1,7 @@
 // serverConfig: the client configuration file and the server version (see serverConfig.h).
 //
 // The client configuration file is built line by line from the area's table
-// (SERVER_CLIENT_CONFIG_HEADER / _ENTRIES in serverMessages.h): 8-bit text of the locale, CR LF
+// (kClientConfigHeader / kClientConfigEntries in serverMessages.h): 8-bit text of the locale, CR LF
 // line ends, folder values with forward slashes and a final slash, macro references unexpanded.
 // It is written whole to a temporary file beside it and renamed over the old one, so a failed
 // write leaves the old file as it was.
@@ -29,6 +29,7 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_time.h"
 #include "platform/win/win_files.h"
@@ -45,14 +46,12 @@ using Level = ConfigurationVariableLevel;
 namespace {
 
 auto& state() { return gSettings.adminState; }
-using serverText::text;
+using serverText::narrow;
 using serverText::wide;
-std::string narrow(const std::u16string& t) { return rt::toLocale(t); }
 
 template <size_t N>
 void setText(char (&field)[N], const std::string& value) {
-  std::memset(field, 0, N);
-  std::strncpy(field, value.c_str(), N - 1);
+  rt::setText(field, value.c_str());
 }
 
 std::u16string variable(WCharCP name, size_t limit = 255) {
@@ -98,7 +97,7 @@ void readSettings() {
     setText(s.cClientPathA, narrow(client.empty() ? defaultClientFolder() : client));
   }
   if (!s.cServerPathA[0]) setText(s.cServerPathA, narrow(variable(u"QUORVEX_SERVER_DIR")));
-  const std::u16string server = variable(text(SERVERMSG_ServerVersionVariable), 63);
+  const std::u16string server = variable(serverMessages::kServerVersionVariable, 63);
   if (!s.cServerVersionA[0]) setText(s.cServerVersionA, narrow(server));
   if (!s.cClientVersionA[0]) {
     const std::u16string client = variable(u"_QUORVEX_CLIENT_VERSION", 63);
@@ -117,24 +116,22 @@ std::u16string format(WCharCP fmt, Value value) {
   return out.str();
 }
 
-enum class ServerConfigValue { None, ClientDir, ServerDir, CheckServer, CheckClient, ServerVersion, ClientVersion };
-
-std::u16string definition(ServerConfigValue kind, WCharCP fmt) {
+std::u16string definition(serverMessages::ConfigValue kind, WCharCP fmt) {
   const auto& s = state();
   switch (kind) {
-    case ServerConfigValue::ClientDir: {
+    case serverMessages::ConfigValue::ClientDir: {
       const std::u16string client = wide(s.cClientPathA);
       // The default folder is written by reference, so it follows the user's profile.
       if (!strcasecmp(narrow(withSeparator(client)).c_str(), narrow(defaultClientFolder()).c_str()))
-        return format(fmt, text(SERVERMSG_ConfigDefaultClientDir));
+        return format(fmt, serverMessages::kConfigDefaultClientDir);
       return format(fmt, forwardSlashes(client).c_str());
     }
-    case ServerConfigValue::ServerDir: return format(fmt, forwardSlashes(wide(s.cServerPathA)).c_str());
-    case ServerConfigValue::CheckServer: return format(fmt, s.bCheckServerUpdates ? 1 : 0);
-    case ServerConfigValue::CheckClient: return format(fmt, s.bCheckClientUpdates ? 1 : 0);
-    case ServerConfigValue::ServerVersion: return format(fmt, wide(s.cServerVersionA).c_str());
-    case ServerConfigValue::ClientVersion: return format(fmt, wide(s.cClientVersionA).c_str());
-    case ServerConfigValue::None: break;
+    case serverMessages::ConfigValue::ServerDir: return format(fmt, forwardSlashes(wide(s.cServerPathA)).c_str());
+    case serverMessages::ConfigValue::CheckServer: return format(fmt, s.bCheckServerUpdates ? 1 : 0);
+    case serverMessages::ConfigValue::CheckClient: return format(fmt, s.bCheckClientUpdates ? 1 : 0);
+    case serverMessages::ConfigValue::ServerVersion: return format(fmt, wide(s.cServerVersionA).c_str());
+    case serverMessages::ConfigValue::ClientVersion: return format(fmt, wide(s.cClientVersionA).c_str());
+    case serverMessages::ConfigValue::None: break;
   }
   return fmt;
 }
@@ -146,29 +143,38 @@ std::string clientConfigText() {
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   std::string when = rt_ctime64(&now) ? rt_ctime64(&now) : "";
   while (!when.empty() && (when.back() == '\n' || when.back() == '\r')) when.pop_back();
-  int header = 0;
-#define SERVER_CFG_HEADER_LINE(l)                               \
-  ++header;                                                     \
-  line(header == 4 ? format(l, text(SERVERMSG_ConfigBanner))    \
-       : header == 5 ? format(l, rt::fromUtf8(when).c_str()) : std::u16string(l));
-  SERVER_CLIENT_CONFIG_HEADER(SERVER_CFG_HEADER_LINE)
-#undef SERVER_CFG_HEADER_LINE
-#define SERVER_CFG_ENTRY(kind, closing, fmt, first, second) \
-  line(u"");                                                \
-  line(u"#");                                               \
-  line(first);                                              \
-  if (WCharCP more = second) line(more);                    \
-  if (closing) line(u"#");                                  \
-  line(definition(ServerConfigValue::kind, fmt));
-  SERVER_CLIENT_CONFIG_ENTRIES(SERVER_CFG_ENTRY)
-#undef SERVER_CFG_ENTRY
+  int index = 0;
+  for (WCharCP l : serverMessages::kClientConfigHeader) {
+    if (index == serverMessages::kClientConfigBannerLine) line(format(l, serverMessages::kConfigBanner));
+    else if (index == serverMessages::kClientConfigDateLine) line(format(l, rt::fromUtf8(when).c_str()));
+    else line(l);
+    ++index;
+  }
+  for (const serverMessages::ClientConfigEntry& entry : serverMessages::kClientConfigEntries) {
+    line(u"");
+    line(u"#");
+    line(entry.comment);
+    if (entry.moreComment) line(entry.moreComment);
+    if (entry.closing) line(u"#");
+    line(definition(entry.value, entry.definition));
+  }
   line(u"");
   return narrow(out);
 }
 
-bool confirm(ServerMessageId id, const std::u16string& file) {
-  return qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, text(id), file.c_str()) ==
+bool confirm(WCharCP id, const std::u16string& file) {
+  return qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, id, file.c_str()) ==
          ACTIONBUTTON_OK;
+}
+
+// Asks to retry a step of the client configuration; in the non-graphical batch start the
+// question is logged and answered Cancel. True to try again.
+bool retry(WCharCP question, const std::u16string& path) {
+  if (gSettings.runtime.bBatchActive) {
+    comLog_print(true, 0, question, path.c_str());
+    return false;
+  }
+  return confirm(question, path);
 }
 
 // Writes the client configuration file, asking to retry a folder or a file that cannot be
@@ -177,23 +183,34 @@ int writeClientConfig(const std::u16string& file) {
   const size_t cut = file.find_last_of(u"\\/");
   const std::u16string folder = cut == std::u16string::npos ? std::u16string() : file.substr(0, cut);
   while (!folder.empty() && qvFile_ensurePathExists(folder.c_str(), true) != 0)
-    if (!confirm(SERVERMSG_ConfigMkdirRetry, folder)) return kError;
+    if (!retry(serverMessages::kConfigMkdirRetry, folder)) return kError;
   for (;;) {
     const std::string content = clientConfigText();
     if (win_writeFileReplacing(file.c_str(), content.data(), content.size()) == 0) return 0;
-    if (!confirm(SERVERMSG_ConfigLocalWriteRetry, file)) return kError;
+    if (!retry(serverMessages::kConfigLocalWriteRetry, file)) return kError;
   }
 }
 
+// The end of a configuration: the restart messages; 1 when the host is to be restarted now.
+int restartChecks() {
+  auto& s = state();
+  if (s.bRestartProductRequired) serverConfig_restartV4ORequiredMsgBox();
+  if (s.bRestartHostRequired && serverConfig_restartMSRequiredMsgBox()) {
+    s.bRestartHostRequired = 0;
+    return 1;
+  }
+  return 0;
+}
+
 // Rewrites the server version in one file; asks to retry on failure. True when rewritten.
-bool rewriteVersion(const std::u16string& file, const std::u16string& version, ServerMessageId retry) {
-  WCharCP name = text(SERVERMSG_ServerVersionVariable);
+bool rewriteVersion(const std::u16string& file, const std::u16string& version, WCharCP retry) {
+  WCharCP name = serverMessages::kServerVersionVariable;
   for (;;) {
     if (mdlSystem_rewriteCfgVarFile(file.c_str(), name, version.c_str()) == 0) {
-      comLog_print(true, 1, text(SERVERMSG_LogConfigUpdated), file.c_str(), version.c_str());
+      comLog_print(true, 1, serverMessages::kLogConfigUpdated, file.c_str(), version.c_str());
       return true;
     }
-    comLog_print(true, 0, text(SERVERMSG_LogConfigUpdateFailed), version.c_str(), file.c_str());
+    comLog_print(true, 0, serverMessages::kLogConfigUpdateFailed, version.c_str(), file.c_str());
     if (!confirm(retry, file)) return false;
   }
 }
@@ -208,29 +225,29 @@ std::u16string clientConfigFile() {
 // opened in its program or left to the user in the file explorer, as the user chooses.
 void lockedVersion(Level level, const std::u16string& version, int& result) {
   auto& s = state();
-  WCharCP name = text(SERVERMSG_ServerVersionVariable);
-  comLog_print(true, 1, text(SERVERMSG_LogServerVersionLevel), static_cast<int>(level));
+  WCharCP name = serverMessages::kServerVersionVariable;
+  comLog_print(true, 1, serverMessages::kLogServerVersionLevel, static_cast<int>(level));
   struct Kind {
     Level level;
     WCharCP file;  // the level's own file: a variable, or a pattern to expand
-    ServerMessageId question, update, edit, updated, failed;
+    WCharCP question, update, edit, updated, failed;
   };
   static const Kind kKinds[] = {
-      {Level::WorkSpace, u"$(_USTN_PROJECTCFG)", SERVERMSG_LockedProject, SERVERMSG_LockedUpdateProject,
-       SERVERMSG_LockedEditProject, SERVERMSG_LogProjectUpdated, SERVERMSG_LogProjectFailed},
-      {Level::User, u"$(_USTN_USERCFG)", SERVERMSG_LockedUser, SERVERMSG_LockedUpdateUser, SERVERMSG_LockedEditUser,
-       SERVERMSG_LogUserUpdated, SERVERMSG_LogUserFailed},
-      {Level::Organisation, u"$(_USTN_SITE)standards.cfg", SERVERMSG_LockedSite, SERVERMSG_LockedUpdateSite,
-       SERVERMSG_LockedEditSite, SERVERMSG_LogSiteUpdated, SERVERMSG_LogSiteFailed},
+      {Level::WorkSpace, u"$(_USTN_PROJECTCFG)", serverMessages::kLockedProject, serverMessages::kLockedUpdateProject,
+       serverMessages::kLockedEditProject, serverMessages::kLogProjectUpdated, serverMessages::kLogProjectFailed},
+      {Level::User, u"$(_USTN_USERCFG)", serverMessages::kLockedUser, serverMessages::kLockedUpdateUser, serverMessages::kLockedEditUser,
+       serverMessages::kLogUserUpdated, serverMessages::kLogUserFailed},
+      {Level::Organisation, u"$(_USTN_SITE)standards.cfg", serverMessages::kLockedSite, serverMessages::kLockedUpdateSite,
+       serverMessages::kLockedEditSite, serverMessages::kLogSiteUpdated, serverMessages::kLogSiteFailed},
   };
   const Kind* kind = nullptr;
   for (const Kind& k : kKinds)
     if (k.level == level) kind = &k;
   WCharCP levelName = qvConfig_getConfigLevelName(level);
   if (!kind) {
-    comLog_print(true, 1, text(SERVERMSG_LogServerManualUpgrade), version.c_str());
+    comLog_print(true, 1, serverMessages::kLogServerManualUpgrade, version.c_str());
     s.bRestartHostRequired = 1;
-    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ServerManualLevelWarning), name,
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kServerManualLevelWarning, name,
                              levelName ? levelName : u"");
     return;
   }
@@ -240,19 +257,19 @@ void lockedVersion(Level level, const std::u16string& version, int& result) {
   if (defining.empty()) return;
   const bool inOwn = serverConfig_samePath(defining, own);
   WString question;
-  if (inOwn) question.Sprintf(text(kind->question), name, defining.c_str());
-  else question.Sprintf(text(SERVERMSG_LockedOther), name, levelName ? levelName : u"", defining.c_str(), levelName ? levelName : u"");
+  if (inOwn) question.Sprintf(kind->question, name, defining.c_str());
+  else question.Sprintf(serverMessages::kLockedOther, name, levelName ? levelName : u"", defining.c_str(), levelName ? levelName : u"");
   int choice = 0;
   const int answer = qvDialogMsgBox_radioOKCancel(
-      &choice, nullptr, text(SERVERMSG_LockedTitle), question.c_str(),
-      text(inOwn ? kind->update : SERVERMSG_LockedUpdateOther), text(inOwn ? kind->edit : SERVERMSG_LockedEditOther),
-      text(SERVERMSG_LockedExplorer), nullptr, nullptr, 0);
+      &choice, nullptr, serverMessages::kLockedTitle, question.c_str(),
+      (inOwn ? kind->update : serverMessages::kLockedUpdateOther), (inOwn ? kind->edit : serverMessages::kLockedEditOther),
+      serverMessages::kLockedExplorer, nullptr, nullptr, 0);
   auto note = [&] {
-    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, text(SERVERMSG_LockedNote),
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, serverMessages::kLockedNote,
                              u"_QUORVEX_EXTERNAL_CONFIG_FILE");
   };
   if (answer != ACTIONBUTTON_OK) {
-    comLog_print(true, 0, text(SERVERMSG_LogCancelChoice), version.c_str());
+    comLog_print(true, 0, serverMessages::kLogCancelChoice, version.c_str());
     note();
     return;
   }
@@ -260,12 +277,12 @@ void lockedVersion(Level level, const std::u16string& version, int& result) {
   if (choice == 0) {
     for (;;) {
       if (mdlSystem_rewriteCfgVarFile(defining.c_str(), name, version.c_str()) == 0) {
-        comLog_print(true, 0, text(inOwn ? kind->updated : SERVERMSG_LogOtherUpdated), defining.c_str(), version.c_str());
+        comLog_print(true, 0, (inOwn ? kind->updated : serverMessages::kLogOtherUpdated), defining.c_str(), version.c_str());
         mdlSystem_defineCfgVar(name, version.c_str(), level);
         return;
       }
-      comLog_print(true, 0, text(inOwn ? kind->failed : SERVERMSG_LogOtherFailed), version.c_str(), defining.c_str());
-      if (!confirm(SERVERMSG_ConfigLocalWriteRetry, defining)) {
+      comLog_print(true, 0, (inOwn ? kind->failed : serverMessages::kLogOtherFailed), version.c_str(), defining.c_str());
+      if (!confirm(serverMessages::kConfigLocalWriteRetry, defining)) {
         result = kError;
         return;
       }
@@ -274,11 +291,11 @@ void lockedVersion(Level level, const std::u16string& version, int& result) {
   s.bRestartHostRequired = 1;
   if (choice == 1) {
     mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONFIG_CMD_RunProgram), quoted.c_str(), 1);
-    comLog_print(true, 0, text(SERVERMSG_LogManualChoice), version.c_str());
+    comLog_print(true, 0, serverMessages::kLogManualChoice, version.c_str());
   } else {
     note();
     mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONFIG_CMD_Explorer), narrow(defining).c_str(), 1);
-    comLog_print(true, 0, text(SERVERMSG_LogExplorerChoice), version.c_str());
+    comLog_print(true, 0, serverMessages::kLogExplorerChoice, version.c_str());
   }
 }
 
@@ -308,7 +325,7 @@ QV_EXPORT int serverSetup_getClientConfigFile(char* out, const char* clientFolde
   if (!out) return 0;
   out[0] = 0;
   rt::guarded([&] {
-    std::u16string pattern = text(SERVERMSG_ConfigClientFileDefault);
+    std::u16string pattern = serverMessages::kConfigClientFileDefault;
     if (clientFolder && *clientFolder) {
       std::u16string folder = wide(clientFolder).substr(0, 254);
       pattern = withSeparator(folder) + u"Config\\$(QUORVEX_CURRENT_PLATFORM).cfg";
@@ -322,12 +339,12 @@ QV_EXPORT int serverSetup_getClientConfigFile(char* out, const char* clientFolde
 }
 
 QV_EXPORT bool serverConfig_restartV4ORequiredMsgBox(void) {
-  qvDialog_openMessageBox(DIALOGID_MsgBox, text(SERVERMSG_ConfigRestartProduct), MessageBoxIconType_Information);
+  qvDialog_openMessageBox(DIALOGID_MsgBox, serverMessages::kConfigRestartProduct, MessageBoxIconType_Information);
   return false;
 }
 
 QV_EXPORT bool serverConfig_restartMSRequiredMsgBox(void) {
-  return qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, text(SERVERMSG_ConfigRestartHost), MessageBoxIconType_Question) ==
+  return qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, serverMessages::kConfigRestartHost, MessageBoxIconType_Question) ==
          ACTIONBUTTON_YES;
 }
 
@@ -355,51 +372,97 @@ QV_EXPORT int serverConfig_configure(bool silent) {
   return rt::guarded(kError, [&]() -> int {
     readSettings();
     auto& s = state();
-    if (!silent) {
-      int action = ACTIONBUTTON_CANCEL;
-      if (mdlDialog_openModal(&action, nullptr, SERVERCONFIG_ClientDialog) != 0 || action != ACTIONBUTTON_OK) return kError;
-    }
-    setText(s.cClientPathA, narrow(withSeparator(wide(s.cClientPathA))));
-    setText(s.cServerPathA, narrow(withSeparator(wide(s.cServerPathA))));
-    // A switch locked above the application level keeps its value: the change lasts this run only.
-    Level level = Level::System;
-    if (mdlSystem_getCfgVarLevel(&level, u"QUORVEX_CHECK_CLIENT_UPDATES") == 0 && static_cast<int>(level) > 1 &&
-        switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES") != bool(s.bCheckClientUpdates)) {
-      const bool on = switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES");
-      WCharCP levelName = qvConfig_getConfigLevelName(level);
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text(SERVERMSG_ConfigCheckClientLocked),
-                               text(s.bCheckClientUpdates ? SERVERMSG_ConfigOn : SERVERMSG_ConfigOff),
-                               text(on ? SERVERMSG_ConfigOn : SERVERMSG_ConfigOff), static_cast<int>(level),
-                               levelName ? levelName : u"", u"QUORVEX_CHECK_CLIENT_UPDATES", on ? 1 : 0);
-    }
-    // Each value is one line of the file: a line break would add definitions of its own.
-    for (const char* value : {s.cClientPathA, s.cServerPathA, s.cServerVersionA, s.cClientVersionA})
-      if (std::strpbrk(value, "\r\n")) {
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_ConfigLineBreak),
-                                 wide(value).c_str());
-        return kError;
+    for (;;) {
+      const bool shown = !silent;
+      if (shown) {
+        int action = ACTIONBUTTON_CANCEL;
+        if (mdlDialog_openModal(&action, nullptr, SERVERCONFIG_ClientDialog) != 0 || action != ACTIONBUTTON_OK)
+          return kError;
       }
-    const std::u16string file = clientConfigFile();
-    if (file.empty()) return kError;
-    setText(s.cClientCfgFileA, narrow(file));
-    const bool adminFileExisted = s.cAdminConfigFileA[0] && qvFile_exists(wide(s.cAdminConfigFileA).c_str());
-    if (writeClientConfig(file) != 0) return kError;
-    mdlSystem_defineCfgVar(u"_QUORVEX_CLIENT_VERSION", wide(s.cClientVersionA).c_str(), Level::User);
-    const int processed = mdlSystem_processCfgVarFile(file.c_str(), Level::Application);
-    if (adminFileExisted) {
-      WChar version[256] = {}, templ[256] = {};
-      serverSetup_getDefaultServerConfigFile(version, u"Version");
-      serverSetup_getDefaultServerConfigFile(templ, u"Bentley_Platforms_Template");
-      serverConfig_readAdminConfig(wide(s.cAdminConfigFileA).c_str(), version, templ, nullptr);
+      setText(s.cClientPathA, narrow(withSeparator(wide(s.cClientPathA))));
+      setText(s.cServerPathA, narrow(withSeparator(wide(s.cServerPathA))));
+      WChar serverBin[512] = {};
+      serverSetup_getDefaultServerBinPath(serverBin, wide(s.cServerPathA).c_str());
+      const std::u16string application = withSeparator(serverBin) + serverMessages::kConfigServerApplication;
+      // A switch locked above the application level keeps its value: the change lasts this run only.
+      Level level = Level::System;
+      if (mdlSystem_getCfgVarLevel(&level, u"QUORVEX_CHECK_CLIENT_UPDATES") == 0 && static_cast<int>(level) > 1 &&
+          switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES") != bool(s.bCheckClientUpdates)) {
+        const bool on = switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES");
+        WCharCP levelName = qvConfig_getConfigLevelName(level);
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, serverMessages::kConfigCheckClientLocked,
+                                 (s.bCheckClientUpdates ? serverMessages::kConfigOn : serverMessages::kConfigOff),
+                                 (on ? serverMessages::kConfigOn : serverMessages::kConfigOff), static_cast<int>(level),
+                                 levelName ? levelName : u"", u"QUORVEX_CHECK_CLIENT_UPDATES", on ? 1 : 0);
+        silent = false;
+      }
+      if (!qvFile_exists(application.c_str())) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Critical, serverMessages::kConfigServerPathWrong,
+                                 wide(s.cServerPathA).c_str(), application.c_str());
+        // Without a dialog to correct the path the batch start cannot go on.
+        if (gSettings.runtime.bBatchActive) return kError;
+        if (shown) return restartChecks();
+        silent = false;
+        continue;
+      }
+      WChar version[512] = {};
+      if (serverSetup_getDefaultVersionName(version, serverMessages::kServerVersionVariable, serverBin, nullptr) == 0)
+        setText(s.cServerVersionA, narrow(version));
+      // Each value is one line of the file: a line break would add definitions of its own.
+      for (const char* value : {s.cClientPathA, s.cServerPathA, s.cServerVersionA, s.cClientVersionA})
+        if (std::strpbrk(value, "\r\n")) {
+          qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kConfigLineBreak,
+                                   wide(value).c_str());
+          return kError;
+        }
+      const std::u16string file = clientConfigFile();
+      if (file.empty()) return kError;
+      setText(s.cClientCfgFileA, narrow(file));
+      const bool adminFileExisted = s.cAdminConfigFileA[0] && qvFile_exists(wide(s.cAdminConfigFileA).c_str());
+      if (writeClientConfig(file) != 0) return kError;
+      mdlSystem_defineCfgVar(u"_QUORVEX_CLIENT_VERSION", wide(s.cClientVersionA).c_str(), Level::User);
+      const int processed = mdlSystem_processCfgVarFile(file.c_str(), Level::Application);
+      if (adminFileExisted) {
+        const std::u16string admin = variable(u"_QUORVEX_CONFIG_FILE");
+        if (!admin.empty()) setText(s.cAdminConfigFileA, narrow(admin));
+        WChar versionFile[256] = {}, templ[256] = {};
+        serverSetup_getDefaultServerConfigFile(versionFile, u"Version");
+        serverSetup_getDefaultServerConfigFile(templ, u"Bentley_Platforms_Template");
+        serverConfig_readAdminConfig(wide(s.cAdminConfigFileA).c_str(), versionFile, templ, nullptr);
+      }
+      serverSetup_checkForUpdates(true, nullptr);
+      if (processed != 0) return processed;
+      return restartChecks();
     }
-    serverSetup_checkForUpdates(true, nullptr);
-    if (processed != 0) return processed;
-    if (s.bRestartProductRequired) serverConfig_restartV4ORequiredMsgBox();
-    if (s.bRestartHostRequired && serverConfig_restartMSRequiredMsgBox()) {
-      s.bRestartHostRequired = 0;
-      return 1;
+  });
+}
+
+QV_EXPORT int serverConfig_checkForClientInstall(WCharCP, unsigned* counter) {
+  return rt::guarded(kError, [&]() -> int {
+    const bool serverDefined = mdlSystem_isCfgVarDefined(u"QUORVEX_SERVER_DIR");
+    if (mdlSystem_isCfgVarDefined(u"QUORVEX_CLIENT_DIR") && serverDefined) {
+      readSettings();
+      const auto& s = state();
+      if (mdlSystem_isCfgVarDefined(u"QUORVEX_CLIENT_BIN_PATH")) {
+        WCharCP version = serverMessages::kServerVersionVariable;
+        serverLog_step(counter, 0, serverMessages::kConfigClientLine, version, variable(version, 64).c_str());
+        serverLog_step(counter, 0, serverMessages::kConfigClientLine, u"_QUORVEX_CLIENT_VERSION",
+                       variable(u"_QUORVEX_CLIENT_VERSION", 64).c_str());
+        serverLog_step(counter, 0, serverMessages::kConfigClientLine, u"QUORVEX_CLIENT_DIR", wide(s.cClientPathA).c_str());
+        serverLog_step(counter, 0, serverMessages::kConfigClientLine, u"QUORVEX_SERVER_DIR", wide(s.cServerPathA).c_str());
+        serverLog_step(counter, 0, serverMessages::kConfigClientLine, u"QUORVEX_CLIENT_BIN_PATH",
+                       variable(u"QUORVEX_CLIENT_BIN_PATH").c_str());
+        serverLog_step(counter, 0, serverMessages::kConfigNoReconfiguration);
+        return 0;
+      }
     }
-    return 0;
+    // Without a server folder the user is always asked; with one only when the site wants it.
+    bool show = false;
+    const bool ask = !serverDefined || (qvConfig_getBoolean(u"_QUORVEX_SERVER_SHOWMSG_NOCLIENT", &show) == 0 && show);
+    if (ask && qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, serverMessages::kConfigNoClient,
+                                       MessageBoxIconType_Question) != ACTIONBUTTON_OK)
+      return kError;
+    return serverConfig_configure(serverDefined);
   });
 }
 
@@ -407,12 +470,12 @@ QV_EXPORT int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bo
   if (!current || !next) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto& s = state();
-    WCharCP section = text(SERVERMSG_LogUpdateServerSection);
+    WCharCP section = serverMessages::kLogUpdateServerSection;
     const bool changed = std::u16string(current) != next;
     if (changed) {
       s.bRestartProductRequired = 1;
       comLog_begin(section, 0);
-      comLog_print(true, 0, text(SERVERMSG_LogServerVersions), current, next);
+      comLog_print(true, 0, serverMessages::kLogServerVersions, current, next);
       const std::u16string copy = next;
       std::memcpy(current, copy.c_str(), (std::min<size_t>(copy.size(), 63) + 1) * sizeof(WChar));
       current[std::min<size_t>(copy.size(), 63)] = 0;
@@ -421,7 +484,7 @@ QV_EXPORT int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bo
     if (MSDialogP db = mdlDialog_find(SERVERCONFIG_ClientDialog, nullptr)) serverConfig_updateDialog(db);
     int result = 0;
     const std::u16string version = next;
-    WCharCP name = text(SERVERMSG_ServerVersionVariable);
+    WCharCP name = serverMessages::kServerVersionVariable;
     // Where the version was set before this call defines it for the session.
     Level level = Level::System;
     const bool definedAt = mdlSystem_getCfgVarLevel(&level, name) == 0;
@@ -430,23 +493,23 @@ QV_EXPORT int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bo
     serverSetup_getDefaultServerConfigFile(versionFile, u"Version");
     WChar expanded[256] = {};
     qvConfig_expandN(expanded, versionFile, 255);
-    comLog_print(true, 1, text(SERVERMSG_LogFoundConfig), expanded);
-    if (expanded[0] && rewriteVersion(expanded, version, SERVERMSG_ConfigServerWriteRetry))
+    comLog_print(true, 1, serverMessages::kLogFoundConfig, expanded);
+    if (expanded[0] && rewriteVersion(expanded, version, serverMessages::kConfigServerWriteRetry))
       mdlSystem_defineCfgVar(name, version.c_str(), Level::User);
     else
       result = kError;
     const std::u16string client = clientConfigFile();
-    if (!client.empty() && !rewriteVersion(client, version, SERVERMSG_ConfigLocalWriteRetry)) result = kError;
+    if (!client.empty() && !rewriteVersion(client, version, serverMessages::kConfigLocalWriteRetry)) result = kError;
     const std::u16string external = variable(u"_QUORVEX_EXTERNAL_CONFIG_FILE", 511);
     if (!external.empty()) {
       for (;;) {
         if (mdlSystem_rewriteCfgVarFile(external.c_str(), name, version.c_str()) == 0) {
-          comLog_print(true, 0, text(SERVERMSG_LogExternalUpdated), external.c_str(), version.c_str());
+          comLog_print(true, 0, serverMessages::kLogExternalUpdated, external.c_str(), version.c_str());
           mdlSystem_defineCfgVar(name, version.c_str(), Level::WorkSpace);
           break;
         }
-        comLog_print(true, 0, text(SERVERMSG_LogExternalUpdateFailed), external.c_str(), version.c_str());
-        if (!confirm(SERVERMSG_ConfigLocalWriteRetry, external)) {
+        comLog_print(true, 0, serverMessages::kLogExternalUpdateFailed, external.c_str(), version.c_str());
+        if (!confirm(serverMessages::kConfigLocalWriteRetry, external)) {
           result = kError;
           break;
         }
@@ -473,36 +536,36 @@ QV_EXPORT int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFi
     if (qvFile_find(found, configFile, nullptr, nullptr) != 0) {
       WChar templateFound[1024] = {};
       if (templ.empty() || qvFile_find(templateFound, templ.c_str(), nullptr, nullptr) != 0) {
-        serverLog_step(counter, 0, SERVERMSG_AdminNeither, configFile, templ.c_str());
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_AdminMissingWarning),
+        serverLog_step(counter, 0, serverMessages::kAdminNeither, configFile, templ.c_str());
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kAdminMissingWarning,
                                  configFile, templ.c_str());
         return kError;
       }
-      serverLog_step(counter, 1, SERVERMSG_AdminFoundTemplate, templateFound);
+      serverLog_step(counter, 1, serverMessages::kAdminFoundTemplate, templateFound);
       int copied = 0;
       qvFile_copyExt(configFile, templateFound, QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
       if (copied != 1 || qvFile_find(found, configFile, nullptr, nullptr) != 0) {
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, text(SERVERMSG_AdminMissingWarning),
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kAdminMissingWarning,
                                  configFile, templ.c_str());
         return kError;
       }
     }
-    serverLog_step(counter, 2, SERVERMSG_AdminFound, found);
+    serverLog_step(counter, 2, serverMessages::kAdminFound, found);
     const int processed = mdlSystem_processCfgVarFile(found, Level::Application);
-    if (processed != 0) serverLog_step(counter, 0, SERVERMSG_AdminProcessError, processed, found);
+    if (processed != 0) serverLog_step(counter, 0, serverMessages::kAdminProcessError, processed, found);
     WChar version[1024] = {};
     if (!versionFile || qvFile_find(version, versionFile, nullptr, nullptr) != 0) {
-      serverLog_step(counter, 0, SERVERMSG_AdminNoVersionFile, versionFile ? versionFile : u"");
+      serverLog_step(counter, 0, serverMessages::kAdminNoVersionFile, versionFile ? versionFile : u"");
     } else {
-      serverLog_step(counter, 1, SERVERMSG_AdminFoundVersion, version);
+      serverLog_step(counter, 1, serverMessages::kAdminFoundVersion, version);
       const int status = mdlSystem_processCfgVarFile(version, Level::User);
-      const std::u16string current = variable(text(SERVERMSG_ServerVersionVariable), 511);
-      if (status != 0) serverLog_step(counter, 0, SERVERMSG_AdminVersionError, status, version);
-      else if (!current.empty()) serverLog_step(counter, 0, SERVERMSG_AdminVersionSet, current.c_str());
-      else serverLog_step(counter, 0, SERVERMSG_AdminVersionUnset);
+      const std::u16string current = variable(serverMessages::kServerVersionVariable, 511);
+      if (status != 0) serverLog_step(counter, 0, serverMessages::kAdminVersionError, status, version);
+      else if (!current.empty()) serverLog_step(counter, 0, serverMessages::kAdminVersionSet, current.c_str());
+      else serverLog_step(counter, 0, serverMessages::kAdminVersionUnset);
     }
     if (processed != 0) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text(SERVERMSG_AdminParseWarning), found);
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, serverMessages::kAdminParseWarning, found);
     } else {
       comConfig_freeVariables(&gSettings);
       comConfig_getVariables(&gSettings);
@@ -512,12 +575,3 @@ QV_EXPORT int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFi
 }
 
 }  // extern "C"
-
-// ---- least forms of the standards server set-up, replaced by its definitions when it lands ----
-
-#define QV_LEAST extern "C" __attribute__((weak))
-
-QV_LEAST QV_EXPORT int serverConfig_checkForClientInstall(WCharCP, unsigned*) { return 0; }
-
-
-

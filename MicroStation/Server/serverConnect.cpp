@@ -166,7 +166,7 @@ QV_EXPORT void server_disconnectDatabase(void) {
     mdlSystem_deleteCfgVar(u"QUORVEX_CURRENT_USER");
     users_readConfigDefinedPasswordFile();
     login_clearLoggedIn();
-    gConnectionStatus = server_getMessage(SERVERMSG_NotConnected);
+    gConnectionStatus = serverMessages::kNotConnected;
     qvDialog_syncRibbon();
   });
   if (gReopen) {
@@ -190,3 +190,7 @@ QV_EXPORT bool server_requireLogin(uint32_t privileges, WCharCP privilegeName) {
 }
 
 }  // extern "C"
+
+bool server_requireAdministrator() {
+  return server_requireLogin(USERPRIV_Administrator, serverMessages::kPrivilegeAdministrator);
+}

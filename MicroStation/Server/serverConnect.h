@@ -50,3 +50,6 @@ void cmd_quorvex_database_disconnect(WCharCP unparsed);
 bool server_requireLogin(uint32_t privileges, WCharCP privilegeName);
 
 }  // extern "C"
+
+// server_requireLogin for the Administrator privilege, the administration key-ins' check.
+bool server_requireAdministrator();

@@ -7,8 +7,8 @@
 #include "com/comLog.h"
 
 template <class... Args>
-void serverLog_step(unsigned* counter, int level, ServerMessageId id, Args... args) {
+void serverLog_step(unsigned* counter, int level, WCharCP id, Args... args) {
   unsigned local = 1;
   unsigned& n = counter ? *counter : local;
-  comLog_print(true, level, server_getMessage(id), static_cast<int>(n++), args...);
+  comLog_print(true, level, id, static_cast<int>(n++), args...);
 }

@@ -44,16 +44,15 @@ using namespace serverPaths;
 
 namespace {
 
-using serverText::text;
 using serverText::wide;
 
 template <class... Args>
-void step(unsigned* counter, int level, ServerMessageId id, Args... args) {
+void step(unsigned* counter, int level, WCharCP id, Args... args) {
   serverLog_step(counter, level, id, args...);
 }
 template <class... Args>
-void line(int level, ServerMessageId id, Args... args) {
-  comLog_print(true, level, text(id), args...);
+void line(int level, WCharCP id, Args... args) {
+  comLog_print(true, level, id, args...);
 }
 
 std::u16string variable(WCharCP name, size_t limit = 255) {
@@ -139,9 +138,9 @@ int copyVersion(const std::u16string& target, const std::u16string& source) {
   removeTree(staging);
   for (;;) {
     if (qvFile_ensurePathExists(staging.c_str(), true) == 0 && qvFile_dirExists(staging.c_str())) break;
-    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, text(SERVERMSG_ConfigMkdirRetry),
+    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, serverMessages::kConfigMkdirRetry,
                                  withSeparator(target).c_str()) != ACTIONBUTTON_OK) {
-      line(0, SERVERMSG_SetupMkdirCancelled, withSeparator(target).c_str());
+      line(0, serverMessages::kSetupMkdirCancelled, withSeparator(target).c_str());
       break;
     }
   }
@@ -168,19 +167,19 @@ int copyVersion(const std::u16string& target, const std::u16string& source) {
 // Writes the eight-line include block of the networked workspace settings.
 void writeIncludeBlock(const std::u16string& appConfig, unsigned* counter) {
   WString include;
-  include.Sprintf(text(SERVERMSG_SetupNetworkSettings), [] {
+  include.Sprintf(serverMessages::kSetupNetworkSettings, [] {
     std::u16string tag = qvMisc_getMSFormatString(true) ? qvMisc_getMSFormatString(true) : u"";
     for (char16_t& c : tag)
       if (c == u' ') c = u'_';
     return tag;
   }().c_str());
   const std::u16string path = include.str(), expanded = expand(path, 255);
-  step(counter, 0, SERVERMSG_SetupCreatingBlock, appConfig.c_str(), expanded.c_str());
+  step(counter, 0, serverMessages::kSetupCreatingBlock, appConfig.c_str(), expanded.c_str());
   if (expanded.empty() || !qvFile_exists(expanded.c_str())) {
-    step(counter, 0, SERVERMSG_SetupNetworkMissing, expanded.c_str(), appConfig.c_str());
+    step(counter, 0, serverMessages::kSetupNetworkMissing, expanded.c_str(), appConfig.c_str());
     return;
   }
-  const std::u16string block = std::u16string(u"#\r\n# ") + text(SERVERMSG_SetupBlockComment) + u"\r\n#\r\n" +
+  const std::u16string block = std::u16string(u"#\r\n# ") + serverMessages::kSetupBlockComment + u"\r\n#\r\n" +
                                u"%if !defined (QUORVEX_SERVER_DIR)\r\n\t%if exists (" + path + u")\r\n\t\t%include " +
                                path + u"\r\n\t%endif\r\n%endif\r\n";
   const std::string bytes = rt::toLocale(block);
@@ -197,8 +196,8 @@ QV_EXPORT int serverSetup_getDefaultAllUsersAppDataPath(WCharP out) {
     WChar shell[1024] = {};
     if (nlWinAPI_fileGetAllUsersAppDataPath(shell) == 0 && shell[0]) return copyOut(out, shell, 256);
     const std::u16string all = variable(u"ALLUSERSPROFILE", 511);
-    if (!all.empty()) return copyOut(out, withSeparator(all) + text(SERVERMSG_SetupAllUsersSuffix), 256);
-    return copyOut(out, text(SERVERMSG_SetupAllUsersDefault), 256);
+    if (!all.empty()) return copyOut(out, withSeparator(all) + serverMessages::kSetupAllUsersSuffix, 256);
+    return copyOut(out, serverMessages::kSetupAllUsersDefault, 256);
   });
 }
 
@@ -218,7 +217,7 @@ QV_EXPORT int serverSetup_getDefaultClientPath(WCharP out, size_t size) {
   return rt::guarded(kError, [&]() -> int {
     WChar appData[256] = {};
     if (serverSetup_getDefaultUserAppDataPath(appData) != 0) return kError;
-    return copyOut(out, withSeparator(appData) + text(SERVERMSG_SetupClientFolder), size);
+    return copyOut(out, withSeparator(appData) + serverMessages::kSetupClientFolder, size);
   });
 }
 
@@ -232,10 +231,10 @@ QV_EXPORT int serverSetup_getDefaultQuorvexPath(WCharP out, size_t size) {
   return rt::guarded(kError, [&]() -> int {
     WChar shell[1024] = {};
     if (nlWinAPI_fileGetProgramFilesPath(shell) == 0 && shell[0])
-      return copyOut(out, withSeparator(shell) + text(SERVERMSG_SetupQuorvexFolder), size);
+      return copyOut(out, withSeparator(shell) + serverMessages::kSetupQuorvexFolder, size);
     const std::u16string programs = variable(u"ProgramFiles", 511);
-    if (!programs.empty()) return copyOut(out, withSeparator(programs) + text(SERVERMSG_SetupQuorvexFolder), size);
-    return copyOut(out, text(SERVERMSG_SetupProgramFilesDefault), size);
+    if (!programs.empty()) return copyOut(out, withSeparator(programs) + serverMessages::kSetupQuorvexFolder, size);
+    return copyOut(out, serverMessages::kSetupProgramFilesDefault, size);
   });
 }
 
@@ -244,9 +243,9 @@ QV_EXPORT int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name) {
   return rt::guarded(kError, [&]() -> int {
     WString path;
     if (mdlSystem_isCfgVarDefined(u"QUORVEX_SERVER_DIR"))
-      path.Sprintf(text(SERVERMSG_SetupServerConfigVar), u"QUORVEX_SERVER_DIR", name);
+      path.Sprintf(serverMessages::kSetupServerConfigVar, u"QUORVEX_SERVER_DIR", name);
     else
-      path.Sprintf(text(SERVERMSG_SetupServerConfigDir), withSeparator(wide(gSettings.adminState.cServerPathA)).c_str(),
+      path.Sprintf(serverMessages::kSetupServerConfigDir, withSeparator(wide(gSettings.adminState.cServerPathA)).c_str(),
                    name);
     return path.str().size() > 511 ? kError : copyOut(out, path.str(), 512);
   });
@@ -258,9 +257,9 @@ QV_EXPORT int serverSetup_getDefaultServerMenuFile(char* out, const char* variab
     WString path;
     const std::u16string var = wide(variableName);
     if (mdlSystem_isCfgVarDefined(var.c_str()))
-      path.Sprintf(text(SERVERMSG_SetupServerMenuVar), var.c_str(), wide(name).c_str());
+      path.Sprintf(serverMessages::kSetupServerMenuVar, var.c_str(), wide(name).c_str());
     else
-      path.Sprintf(text(SERVERMSG_SetupServerMenuDir), wide(folder).c_str(), wide(name).c_str());
+      path.Sprintf(serverMessages::kSetupServerMenuDir, wide(folder).c_str(), wide(name).c_str());
     std::memset(out, 0, 256);
     std::strncpy(out, rt::toLocale(path.str()).c_str(), 255);
     return 0;
@@ -337,7 +336,7 @@ QV_EXPORT int serverSetup_getServerUpdateVersions(WCharCP serverBinPath, WCharP 
   if (!serverBinPath || !currentVersion || !highestVersion) return kError;
   return rt::guarded(kError, [&]() -> int {
     const std::u16string versions = parentOf(expand(serverBinPath));
-    std::u16string current = variable(text(SERVERMSG_ServerVersionVariable), 511);
+    std::u16string current = variable(serverMessages::kServerVersionVariable, 511);
     current = current.substr(0, current.find_first_of(u" \t"));
     if (versions.empty() || current.empty()) return kError;
     WChar highest[512] = {};
@@ -356,26 +355,26 @@ QV_EXPORT bool serverSetup_isServerUpdateRequired(WCharCP serverBinPath) {
 QV_EXPORT bool serverSetup_isClientUpdateRequired(bool checkClientUpdates, bool force, unsigned* counter) {
   return rt::guarded(false, [&]() -> bool {
     if (checkClientUpdates && force) {
-      step(counter, 1, SERVERMSG_SetupForcing);
+      step(counter, 1, serverMessages::kSetupForcing);
       return true;
     }
     if (!mdlSystem_isCfgVarDefined(u"_QUORVEX_CLIENT_VERSION") ||
-        !mdlSystem_isCfgVarDefined(text(SERVERMSG_ServerVersionVariable))) {
-      step(counter, 1, SERVERMSG_SetupAbortUndefined);
+        !mdlSystem_isCfgVarDefined(serverMessages::kServerVersionVariable)) {
+      step(counter, 1, serverMessages::kSetupAbortUndefined);
       return false;
     }
     const std::u16string client = variable(u"_QUORVEX_CLIENT_VERSION", 127),
-                         server = variable(text(SERVERMSG_ServerVersionVariable), 127);
+                         server = variable(serverMessages::kServerVersionVariable, 127);
     if (sameNoCase(client, server)) {
-      step(counter, 2, SERVERMSG_SetupVersionsMatch, server.c_str());
+      step(counter, 2, serverMessages::kSetupVersionsMatch, server.c_str());
       return false;
     }
     if (force || checkClientUpdates) {
-      step(counter, 0, SERVERMSG_SetupMismatch, text(force ? SERVERMSG_SetupForced : SERVERMSG_SetupNewVersion),
+      step(counter, 0, serverMessages::kSetupMismatch, (force ? serverMessages::kSetupForced : serverMessages::kSetupNewVersion),
            client.c_str(), server.c_str());
       return true;
     }
-    step(counter, 1, SERVERMSG_SetupSkipping, server.c_str(), client.c_str());
+    step(counter, 1, serverMessages::kSetupSkipping, server.c_str(), client.c_str());
     return false;
   });
 }
@@ -385,11 +384,11 @@ QV_EXPORT int serverSetup_verifyPaths(WCharCP clientFolder, WCharCP serverFolder
   return rt::guarded(kError, [&]() -> int {
     struct Check {
       std::u16string folder;
-      ServerMessageId found, missing;
+      WCharCP found, missing;
     };
-    std::vector<Check> checks{{withoutSeparator(clientFolder), SERVERMSG_SetupClientBinFiles, SERVERMSG_SetupClientBinMissing}};
+    std::vector<Check> checks{{withoutSeparator(clientFolder), serverMessages::kSetupClientBinFiles, serverMessages::kSetupClientBinMissing}};
     if (serverFolder)
-      checks.push_back({withSeparator(serverFolder) + u"bin", SERVERMSG_SetupServerBinFiles, SERVERMSG_SetupServerBinMissing});
+      checks.push_back({withSeparator(serverFolder) + u"bin", serverMessages::kSetupServerBinFiles, serverMessages::kSetupServerBinMissing});
     for (const Check& c : checks) {
       const size_t entries = listing(c.folder, -1).size();
       if (entries == 0) {
@@ -403,67 +402,67 @@ QV_EXPORT int serverSetup_verifyPaths(WCharCP clientFolder, WCharCP serverFolder
 }
 
 QV_EXPORT int serverSetup_updateAppFiles(WCharCP serverBinPath, WCharCP clientBinPath, WCharCP clientConfigFile, int) {
-  WCharCP section = text(SERVERMSG_SetupUpdateSection);
+  WCharCP section = serverMessages::kSetupUpdateSection;
   comLog_begin(section, 0);
   const int result = rt::guarded(kError, [&]() -> int {
     if (!serverBinPath || !clientBinPath) {
-      line(1, SERVERMSG_SetupBinUndefined, text(serverBinPath ? SERVERMSG_SetupClientWord : SERVERMSG_SetupServerWord));
+      line(1, serverMessages::kSetupBinUndefined, (serverBinPath ? serverMessages::kSetupClientWord : serverMessages::kSetupServerWord));
       return kError;
     }
     const std::u16string serverBin = expand(serverBinPath), clientBin = expand(clientBinPath);
     WChar server[512] = {}, client[512] = {};
     if (serverSetup_getDefaultVersionNameFromBinPath(server, serverBin.c_str()) != 0) {
-      line(0, SERVERMSG_SetupNoServerVersion, serverBin.c_str());
+      line(0, serverMessages::kSetupNoServerVersion, serverBin.c_str());
       return kError;
     }
-    line(1, SERVERMSG_SetupServerBin, serverBin.c_str(), server);
+    line(1, serverMessages::kSetupServerBin, serverBin.c_str(), server);
     bool rewrite = false;
     if (serverSetup_getDefaultVersionNameFromBinPath(client, clientBin.c_str()) == 0) {
-      line(1, SERVERMSG_SetupClientVersion, client);
+      line(1, serverMessages::kSetupClientVersion, client);
       if (sameNoCase(client, server)) {
-        line(1, SERVERMSG_SetupNoUpdate, server);
+        line(1, serverMessages::kSetupNoUpdate, server);
       } else if (!gSettings.adminState.bCheckClientUpdates) {
-        if (client[0]) line(1, SERVERMSG_SetupUpdatesOff, client, server);
-        else line(1, SERVERMSG_SetupClientVersionUnset);
-        line(0, SERVERMSG_SetupSkipped);
+        if (client[0]) line(1, serverMessages::kSetupUpdatesOff, client, server);
+        else line(1, serverMessages::kSetupClientVersionUnset);
+        line(0, serverMessages::kSetupSkipped);
         return kError;
       } else {
-        line(1, SERVERMSG_SetupScheduled, client, server);
+        line(1, serverMessages::kSetupScheduled, client, server);
         rewrite = true;
       }
     }
     const std::u16string parent = parentOf(clientBin);
     if (parent.empty()) {
-      line(0, SERVERMSG_SetupNoParent, clientBin.c_str());
+      line(0, serverMessages::kSetupNoParent, clientBin.c_str());
       return kError;
     }
     const std::u16string target = withSeparator(withSeparator(parent) + server);
-    line(1, SERVERMSG_SetupFinding, target.c_str());
+    line(1, serverMessages::kSetupFinding, target.c_str());
     if (!listing(target + u"*.*", QVFILE_FIND_Files).empty() && completeCopy(target, serverBin)) {
-      line(1, SERVERMSG_SetupDestinationTrusted, target.c_str());
-      line(0, SERVERMSG_SetupCopyIgnored, target.c_str());
+      line(1, serverMessages::kSetupDestinationTrusted, target.c_str());
+      line(0, serverMessages::kSetupCopyIgnored, target.c_str());
     } else {
-      if (qvFile_dirExists(target.c_str())) line(0, SERVERMSG_SetupDestinationIncomplete, target.c_str());
+      if (qvFile_dirExists(target.c_str())) line(0, serverMessages::kSetupDestinationIncomplete, target.c_str());
       if (const int status = copyVersion(target, serverBin); status != 0) {
-        line(0, SERVERMSG_SetupCopyFailed, serverBin.c_str(), target.c_str());
+        line(0, serverMessages::kSetupCopyFailed, serverBin.c_str(), target.c_str());
         return status;
       }
-      line(0, SERVERMSG_SetupCopied, serverBin.c_str(), target.c_str());
+      line(0, serverMessages::kSetupCopied, serverBin.c_str(), target.c_str());
     }
     if (rewrite && clientConfigFile && *clientConfigFile) {
       const int status = mdlSystem_rewriteCfgVarFile(clientConfigFile, u"_QUORVEX_CLIENT_VERSION", server);
       if (status != 0) {
-        line(0, SERVERMSG_SetupConfigNotUpdated, clientConfigFile, server, status);
+        line(0, serverMessages::kSetupConfigNotUpdated, clientConfigFile, server, status);
         return status;
       }
-      line(0, SERVERMSG_SetupConfigUpdated, server);
+      line(0, serverMessages::kSetupConfigUpdated, server);
     } else {
-      line(2, SERVERMSG_SetupNoConfigUpdate);
+      line(2, serverMessages::kSetupNoConfigUpdate);
     }
-    line(0, SERVERMSG_SetupSuccessful, server);
+    line(0, serverMessages::kSetupSuccessful, server);
     return 0;
   });
-  if (result != 0) line(0, SERVERMSG_SetupUnsuccessful);
+  if (result != 0) line(0, serverMessages::kSetupUnsuccessful);
   comLog_end(section, 0);
   return result;
 }
@@ -474,50 +473,50 @@ QV_EXPORT int serverSetup_checkForUpdates(bool force, unsigned* counter) {
     if (serverBin.empty()) return kError;
     // The include block: only where the host has an application configuration folder.
     if (mdlSystem_isCfgVarDefined(u"_USTN_APPL")) {
-      const std::u16string appConfig = expand(text(SERVERMSG_SetupAppConfigFile), 255);
+      const std::u16string appConfig = expand(serverMessages::kSetupAppConfigFile, 255);
       if (qvFile_exists(appConfig.c_str())) {
         const int version = static_cast<int>(versionNumber(variable(u"_QUORVEX_CLIENT_VERSION", 127)));
         if (version < 60500) {
-          step(counter, 0, SERVERMSG_SetupAppConfigOld, appConfig.c_str(), version);
+          step(counter, 0, serverMessages::kSetupAppConfigOld, appConfig.c_str(), version);
           writeIncludeBlock(appConfig, counter);
         } else {
-          step(counter, 2, SERVERMSG_SetupAppConfigFound, appConfig.c_str(), version);
+          step(counter, 2, serverMessages::kSetupAppConfigFound, appConfig.c_str(), version);
         }
       } else if (!mdlSystem_isCfgVarDefined(u"QUORVEX_CLIENT_DIR") || !mdlSystem_isCfgVarDefined(u"QUORVEX_SERVER_DIR")) {
-        step(counter, 0, SERVERMSG_SetupAppConfigMissing, appConfig.c_str());
+        step(counter, 0, serverMessages::kSetupAppConfigMissing, appConfig.c_str());
         writeIncludeBlock(appConfig, counter);
       }
     }
     const std::u16string clientBin = variable(u"QUORVEX_CLIENT_BIN_PATH", 255);
     if (clientBin.empty()) return kError;
-    step(counter, 2, SERVERMSG_SetupClientBinDefined, clientBin.c_str());
+    step(counter, 2, serverMessages::kSetupClientBinDefined, clientBin.c_str());
     const auto& s = gSettings.adminState;
     const std::u16string clientFolder = wide(s.cClientPathA), serverFolder = wide(s.cServerPathA);
     char config[256] = {};
     const std::u16string clientBinExpanded = expand(clientBin), serverBinExpanded = expand(serverBin);
     if (!qvFile_dirExists(clientBinExpanded.c_str())) {
-      step(counter, 0, SERVERMSG_SetupClientBinNotFound, clientBin.c_str());
+      step(counter, 0, serverMessages::kSetupClientBinNotFound, clientBin.c_str());
       if (!serverSetup_isClientUpdateRequired(s.bCheckClientUpdates, true, counter)) {
-        step(counter, 1, SERVERMSG_SetupBinariesNotRequired);
+        step(counter, 1, serverMessages::kSetupBinariesNotRequired);
         return kError;
       }
-      step(counter, 0, SERVERMSG_SetupBinariesRequired);
+      step(counter, 0, serverMessages::kSetupBinariesRequired);
       if (serverSetup_verifyPaths(clientFolder.c_str(), serverFolder.c_str(), counter) != 0) {
-        step(counter, 0, SERVERMSG_SetupNotVerified, serverFolder.c_str(), clientFolder.c_str());
+        step(counter, 0, serverMessages::kSetupNotVerified, serverFolder.c_str(), clientFolder.c_str());
         return kError;
       }
       if (qvFile_ensurePathExists(clientBinExpanded.c_str(), true) == 0 && qvFile_dirExists(serverBinExpanded.c_str())) {
         serverSetup_getClientConfigFile(config, s.cClientPathA);
         return serverSetup_updateAppFiles(serverBin.c_str(), clientBin.c_str(), wide(config).c_str(), 0);
       }
-      step(counter, 0, SERVERMSG_SetupPathMissing, serverFolder.c_str(), clientFolder.c_str());
+      step(counter, 0, serverMessages::kSetupPathMissing, serverFolder.c_str(), clientFolder.c_str());
       return kError;
     }
     if (!serverSetup_isClientUpdateRequired(s.bCheckClientUpdates, force, counter)) {
-      step(counter, 1, SERVERMSG_SetupNotRequired, clientBin.c_str());
+      step(counter, 1, serverMessages::kSetupNotRequired, clientBin.c_str());
       return kError;
     }
-    step(counter, 1, SERVERMSG_SetupOlderExists);
+    step(counter, 1, serverMessages::kSetupOlderExists);
     serverSetup_getClientConfigFile(config, s.cClientPathA);
     return serverSetup_updateAppFiles(serverBin.c_str(), clientBin.c_str(), wide(config).c_str(), 0);
   });

@@ -171,6 +171,71 @@ TEST_F(ClientSetup, AVersionFolderIsCopiedWholeAndTheClientConfigurationNamesIt)
   EXPECT_NE(readFile(config).find("_QUORVEX_CLIENT_VERSION = 805"), std::string::npos);
 }
 
+// The start-up check: a configured client (both folders and the client bin path) is left as it is;
+// a client without its bin path is configured without a question when the server folder is
+// known (asked only when the site wants it), and configuring fails when the server folder holds
+// no application file; without a server folder the user is asked.
+TEST_F(ClientSetup, TheStartUpCheckConfiguresOnlyAClientThatIsNotConfigured) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Configure;
+  define(u"APPDATA", rt::fromUtf8(dir.file("appdata")));
+  define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i");
+  const fs::path written = root() / "client/Config/MSV8i.cfg";
+  const std::u16string server = rt::fromUtf8(dir.file("server/"));
+  struct Case {
+    const char* what;
+    bool clientBin, serverDir, serverApplication, askSwitch, batch;
+    const char* answers;
+    int status;
+    bool configured;
+    const char16_t* box;  // the start of the last message box shown, or null for none
+  };
+  const Case cases[] = {
+      {"configured", true, true, true, false, false, "", 0, false, nullptr},
+      {"no bin path: configured silently", false, true, true, false, false, "", 0, true, nullptr},
+      {"no bin path, the site asks, Cancel", false, true, true, true, false, "answer cancel\n", 0x8000, false,
+       u"Quorvex client has not been configured"},
+      {"no bin path, the site asks, OK", false, true, true, true, false, "answer ok\n", 0, true,
+       u"Quorvex client has not been configured"},
+      {"no application file on the server (batch)", false, true, false, false, true, "answer ok\n", 0x8000, false,
+       u"The 'Quorvex Server Path' is incorrect."},
+      {"no server folder: asked, Cancel", true, false, true, false, false, "answer cancel\n", 0x8000, false,
+       u"Quorvex client has not been configured"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mdlSystem_resetCfgVars();
+    gSettings.adminState = {};
+    gSettings.runtime.bBatchActive = c.batch;
+    dlgHost_reset();
+    fs::remove_all(root() / "client");
+    fs::remove_all(root() / "server");
+    define(u"APPDATA", rt::fromUtf8(dir.file("appdata")));
+    define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i");
+    define(u"QUORVEX_CLIENT_DIR", rt::fromUtf8(dir.file("client/")));
+    if (c.serverDir) define(u"QUORVEX_SERVER_DIR", server);
+    if (c.clientBin) define(u"QUORVEX_CLIENT_BIN_PATH", rt::fromUtf8(dir.file("client/bin/")));
+    if (c.askSwitch) define(u"_QUORVEX_SERVER_SHOWMSG_NOCLIENT", u"1");
+    if (c.serverApplication) serverVersion("0801");
+    if (*c.answers) script(c.answers);
+    unsigned counter = 1;
+    EXPECT_EQ(serverConfig_checkForClientInstall(nullptr, &counter), c.status);
+    EXPECT_EQ(fs::exists(written), c.configured);
+    if (c.box) {
+      EXPECT_EQ(lastBox().rfind(c.box, 0), 0u) << rt::toUtf8(lastBox());
+    } else {
+      EXPECT_EQ(dlgHost_shownCount(), 0);
+    }
+    if (c.status == 0 && !c.configured) {
+      EXPECT_EQ(counter, 7u) << "six numbered lines";
+    }
+    // A client configured here loads the server's version folder.
+    if (c.configured) {
+      EXPECT_NE(readFile(written).find("_QUORVEX_SERVER_VERSION = 0801\r\n"), std::string::npos);
+    }
+  }
+  gSettings.runtime.bBatchActive = 0;
+}
+
 TEST_F(ClientSetup, ACopierKilledHalfWayNeverLeavesAVersionFolderThatLooksInstalled) {
   const fs::path server = root() / "server/bin/MicroStation CONNECT/805";
   fs::create_directories(server);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverText.h"
 #include "base/nlStringAsList.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
@@ -18,6 +19,8 @@
 #include "qvStatus/qvStatus.h"
 
 namespace {
+
+using serverText::wide;
 
 using qv::kError;
 constexpr size_t kMessageChars = 511;
@@ -56,7 +59,6 @@ bool foldsNames() {
   return qvDBWin_driverIsPostgreSQL() || (qvDBWin_getDriverName(driver) == 0 && std::strstr(driver, "PostgreSQL"));
 }
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
 
 }  // namespace
 
@@ -68,7 +70,7 @@ QV_EXPORT int featureTableMgr_synchroniseByConnectString(WCharCP source, WCharCP
   return rt::guarded<int>(kError, [&] {
     if (int status = qvDBWin_attachDatabaseW(source)) {
       if (message) {
-        std::u16string text = formatted(server_getMessage(SERVERMSG_SyncAttachFailed), source);
+        std::u16string text = formatted(serverMessages::kSyncAttachFailed, source);
         WChar out[kMessageChars + 1];
         setMessage(out, text);
         qvDBWin_getSQLErrorTextW(out, out, nullptr, status);
@@ -80,7 +82,7 @@ QV_EXPORT int featureTableMgr_synchroniseByConnectString(WCharCP source, WCharCP
     WChar** tables = nullptr;
     int count = 0;
     if (!qvDBWin_describeDatabaseW(&tables, &count)) {
-      setMessage(message, formatted(server_getMessage(SERVERMSG_SyncDescribeFailed), source));
+      setMessage(message, formatted(serverMessages::kSyncDescribeFailed, source));
       return 0;
     }
     std::vector<std::u16string> names;
@@ -104,10 +106,10 @@ QV_EXPORT int featureTableMgr_synchroniseByConnectString(WCharCP source, WCharCP
       if (kind == 1) ++copied;
     }
     if (copied == 1) {
-      setMessage(message, server_getMessage(SERVERMSG_SyncOne));
+      setMessage(message, serverMessages::kSyncOne);
     } else {
       WString text;
-      text.Sprintf(server_getMessage(SERVERMSG_SyncMany), copied);
+      text.Sprintf(serverMessages::kSyncMany, copied);
       setMessage(message, std::u16string(text.c_str()));
     }
     return 0;
@@ -121,7 +123,7 @@ QV_EXPORT int featureTableMgr_synchroniseDatabasesW(WCharCP sourceDsn, WCharCP d
   WChar source[kConnectChars], destination[kConnectChars];
   for (auto [path, out] : {std::pair{sourceDsn, source}, std::pair{destinationDsn, destination}})
     if (qvDBWin_fileDSNConnectW(out, kConnectChars, path) != 0) {
-      setMessage(message, formatted(server_getMessage(SERVERMSG_SyncBadPath), path));
+      setMessage(message, formatted(serverMessages::kSyncBadPath, path));
       return kError;
     }
   return featureTableMgr_synchroniseByConnectString(source, destination, include, exclude, longType, message);

@@ -7,6 +7,7 @@
 // reader's node placement (fileDict::RowPlacer), the cache files (fileDict) and the tree's
 // mapping check (featureTable).
 #include "MicroStation/Server/serverTables.h"
+#include "MicroStation/Server/serverText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,7 +106,7 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
   if (!entry || !entry->name[0] || !root) return kError;
   return rt::guarded<int>(kError, [&] {
     ftmIO_resetProgress(0, nullptr);
-    std::u16string shortName = WString(entry->name, HOST_CHARENCODING_Locale).str();
+    std::u16string shortName = serverText::wide(entry->name);
     auto mappingCheck = [&] {
       featureTable_checkFeatureTableMapping(root, checkLevels, false, true, true, false, false, show, show);
     };
@@ -130,19 +131,19 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
     }
     std::u16string table = tableName(shortName.c_str());
     if (!qvDB_findTable(table.c_str())) {
-      errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportTableMissing), shortName.c_str());
+      errorMsg_logMessageV(-97, 4, true, serverMessages::kImportTableMissing, shortName.c_str());
       return kError;
     }
     uint16_t cursor = 0;
     std::u16string select = u"SELECT * FROM " + quoted(table) + u" ORDER BY Id ASC;";
     if (qvDB_openCursorWithID(&cursor, select.c_str()) != 0) {
-      errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportTableFailed), shortName.c_str());
+      errorMsg_logMessageV(-97, 4, true, serverMessages::kImportTableFailed, shortName.c_str());
       return kError;
     }
     CompletionBarP bar = nullptr;
     if (dlgHost_getMode() != DLGHOST_MODE_BATCH) {
       WString title;
-      title.Sprintf(server_getMessage(SERVERMSG_ImportTableProgress), shortName.c_str());
+      title.Sprintf(serverMessages::kImportTableProgress, shortName.c_str());
       bar = mdlDialog_completionBarOpen(title.c_str());
     }
     ftmIO_resetProgress(entry->featureCount, bar);
@@ -162,7 +163,7 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
       // A refused row fails the whole read: a partial table is neither loaded nor cached, so it
       // can never be written back over the rows it lacks.
       if (ftmIO_copyFeatureFromDBCleared(record, &row, &parentId, nullptr, nullptr)) {
-        errorMsg_logMessageV(-97, 4, true, server_getMessage(SERVERMSG_ImportRowRefused), shortName.c_str(),
+        errorMsg_logMessageV(-97, 4, true, serverMessages::kImportRowRefused, shortName.c_str(),
                              column(row, u"Id").c_str());
         status = kError;
         break;
@@ -223,7 +224,7 @@ QV_EXPORT int server_getSingleTableInfo(WCharCP shortName, WCharCP database, WCh
             put(cached, sizeof cached, fileDictText::kCacheNotFound);
           else
             fileDict_getCacheDates(nullptr, cached, database, nullptr, LOGINTYPE_Database, shortName, nullptr);
-          putW(cacheDate, 128, WString(cached, HOST_CHARENCODING_Locale).str());
+          putW(cacheDate, 128, serverText::wide(cached));
         }
       } else {
         putW(modified, 128, u""), putW(version, 64, u""), putW(info, 256, u""), putW(cacheDate, 128, u"");
@@ -241,8 +242,8 @@ QV_EXPORT int server_getSingleTableInfoA(const char* shortName, const char* data
                                int* count, char* info) {
   if (!shortName || !*shortName) return kError;
   return rt::guarded<int>(kError, [&] {
-    const std::u16string shortW = WString(shortName, HOST_CHARENCODING_Locale).str();
-    const std::u16string databaseW = database ? WString(database, HOST_CHARENCODING_Locale).str() : u"";
+    const std::u16string shortW = serverText::wide(shortName);
+    const std::u16string databaseW = database ? serverText::wide(database) : u"";
     // Wide buffers of the same sizes; each text asked for is converted back.
     struct Out {
       char* narrow;

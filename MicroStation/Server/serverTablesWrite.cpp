@@ -18,6 +18,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Server/featureTableDB.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverText.h"
 #include "MicroStation/Server/serverTables.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -35,11 +36,12 @@
 
 namespace {
 
+using serverText::wide;
+
 using qv::kError;
 constexpr int kErrorChars = 512;
 constexpr int kFeatureTableLimit = 30, kInfoTableLimit = 31, kShortNameLimit = 31;
 
-std::u16string fromLocale(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
 std::u16string cut(std::u16string text, size_t n) {
   if (text.size() > n) text.resize(n);
   return text;
@@ -85,7 +87,7 @@ std::u16string plainCreateStatement(std::u16string const& table, std::u16string 
   return sql + u");";
 }
 
-std::u16string longTextSetting() { return fromLocale(gSettings.config.cSqlLongStringA); }
+std::u16string longTextSetting() { return wide(gSettings.config.cSqlLongStringA); }
 
 // The feature table's columns from their description, else by plain SQL; no index.
 int createWithoutIndex(std::u16string const& table) {
@@ -246,7 +248,7 @@ QV_EXPORT int server_createFeatureTable(WCharCP table) {
     status = run(sql);
     if (status == 0) return 0;
     WString message;
-    message.Sprintf(server_getMessage(SERVERMSG_CreateTableFailed), table, sql.c_str());
+    message.Sprintf(serverMessages::kCreateTableFailed, table, sql.c_str());
     showError(status, std::u16string(message.c_str()));
     return status;
   });
@@ -266,7 +268,7 @@ QV_EXPORT int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP 
     if (status) {
       if (showErrors) {
         WString message;
-        message.Sprintf(server_getMessage(SERVERMSG_CreateTableFailed), infoTable, sql.c_str());
+        message.Sprintf(serverMessages::kCreateTableFailed, infoTable, sql.c_str());
         showError(status, std::u16string(message.c_str()));
       }
       return status;
@@ -301,7 +303,7 @@ QV_EXPORT int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP 
       int status = run(u"ALTER TABLE " + quoted(table) + u" ADD " + column + u" VARCHAR(255)");
       if (status) {
         WString message;
-        message.Sprintf(server_getMessage(SERVERMSG_InsertColumnFailed), column, infoTable);
+        message.Sprintf(serverMessages::kInsertColumnFailed, column, infoTable);
         showError(status, std::u16string(message.c_str()));
         addStatus = status;
       }
@@ -327,7 +329,7 @@ QV_EXPORT int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP 
     }
     if (status) {
       WString message;
-      message.Sprintf(server_getMessage(SERVERMSG_UpdateInfoFailed), infoTable);
+      message.Sprintf(serverMessages::kUpdateInfoFailed, infoTable);
       showError(status, std::u16string(message.c_str()));
     }
     return status;
@@ -345,7 +347,7 @@ QV_EXPORT int server_deleteFeatureTable(WCharCP shortName, WCharP errorText) {
     int status = qvDB_dropTable(table.c_str(), nullptr);
     if (status && errorText) {
       WString prefix;
-      prefix.Sprintf(server_getMessage(SERVERMSG_DropTableFailed), table.c_str());
+      prefix.Sprintf(serverMessages::kDropTableFailed, table.c_str());
       qvDB_getErrorText(errorText, prefix.c_str(), kErrorChars - 1, status);
     }
     return status;
@@ -412,18 +414,18 @@ QV_EXPORT int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, W
                                             &entry->featureCount, info);
     if (status) {
       std::snprintf(entry->description, sizeof entry->description, "%s",
-                    rt::toLocale(server_getMessage(SERVERMSG_InfoTableNotFound)).c_str());
+                    rt::toLocale(serverMessages::kInfoTableNotFound).c_str());
       return status;
     }
-    const std::u16string version = fromLocale(entry->versionText);
+    const std::u16string version = wide(entry->versionText);
     fDict_splitDictVersion(version.c_str(), &entry->majorVersion, &entry->minorVersion);
-    std::u16string infoW = fromLocale(info);
+    std::u16string infoW = wide(info);
     if (!qvStringMatch_isPrintable(infoW.c_str(), true)) infoW.clear();
     std::u16string upper = infoW;
     for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
     entry->zurezu = upper.find(u"TRUE") != std::u16string::npos;
     std::snprintf(entry->zurezuText, sizeof entry->zurezuText, "%s",
-                  rt::toLocale(server_getMessage(entry->zurezu ? SERVERMSG_ZurezuTrue : SERVERMSG_ZurezuFalse)).c_str());
+                  rt::toLocale((entry->zurezu ? serverMessages::kZurezuTrue : serverMessages::kZurezuFalse)).c_str());
     entry->lockedMark = lockedTables && qvStringAsList_isMember(lockedTables, shortName, u",", u" ", true);
     return 0;
   });
@@ -466,7 +468,7 @@ QV_EXPORT int server_copyTablesToSLP(StringListP list, WCharCP lockedTables, WCh
 QV_EXPORT int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database) {
   if (!entry || !entry->name[0] || !tree || !database) return kError;
   return rt::guarded<int>(kError, [&] {
-    const std::u16string shortName = fromLocale(entry->name);
+    const std::u16string shortName = wide(entry->name);
     const std::u16string table = featureTable(shortName), info = infoTable(shortName);
     const std::u16string date = qvMisc_getAsciiTime();
     const std::u16string user = view(userFullName);
@@ -487,7 +489,7 @@ QV_EXPORT int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATUR
       if (*database && fDict_saveCacheFile(&backup, database, nullptr, LOGINTYPE_Database, nullptr) == 0) {
         WString folder;
         mdlSystem_getCfgVar(&folder, u"QUORVEX_CACHE_DIR");
-        errorMsg_logMessageV(-97, 1, true, server_getMessage(SERVERMSG_BackupCreated), folder.c_str());
+        errorMsg_logMessageV(-97, 1, true, serverMessages::kBackupCreated, folder.c_str());
       }
       return status;
     }
@@ -519,10 +521,10 @@ QV_EXPORT int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATUR
     if ((status = qvDBWin_renameTableW(swap.staging.c_str(), table.c_str(), nullptr))) return status;
     swap.staging.clear();
     if ((status = createIndex(table, nullptr))) return status;
-    const std::u16string version = fromLocale(entry->versionText);
-    status = server_updateInfoTable(info.c_str(), server_getMessage(SERVERMSG_ActionExport), version.c_str(),
+    const std::u16string version = wide(entry->versionText);
+    status = server_updateInfoTable(info.c_str(), serverMessages::kActionExport, version.c_str(),
                                     user.c_str(), date.c_str(), count,
-                                    server_getMessage(entry->zurezu ? SERVERMSG_ZurezuTrue : SERVERMSG_ZurezuFalse));
+                                    (entry->zurezu ? serverMessages::kZurezuTrue : serverMessages::kZurezuFalse));
     if (status) return status;
     if ((status = swap.commit())) return status;
 

@@ -47,6 +47,10 @@ class ServerDialogFixture : public ::testing::Test {
     errorMsg_setMode(&mode);
     resources = std::make_unique<qvtest::DialogResources>(QV_DIALOG_RESOURCES);
     ASSERT_TRUE(resources->ok());
+#ifdef QV_DISCIPLINE_RESOURCES
+    disciplineDialogs = std::make_unique<qvtest::DialogResources>(QV_DISCIPLINE_RESOURCES);
+    ASSERT_TRUE(disciplineDialogs->ok());
+#endif
     for (const char* s : {"Roads", "Rail"}) fs::create_directories(fs::path(dir / "Standards") / s);
     std::ofstream(dir / "Standards/Rail/one.dict") << "x";
     mdlSystem_defineCfgVar(u"QUORVEX_STANDARDS_DIR", dir.win("Standards").c_str(), ConfigurationVariableLevel::User);
@@ -61,6 +65,7 @@ class ServerDialogFixture : public ::testing::Test {
     EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
     dialogMgr_clearScript();
     qvDialogMsgBox_closeAll();
+    disciplineDialogs.reset();
     resources.reset();
     dialogMgr_reset();
     login_resetForTests();
@@ -112,18 +117,53 @@ class ServerDialogFixture : public ::testing::Test {
     dlgHost_getShownBox(dlgHost_shownCount() - 1, &box);
     return box.text ? box.text : u"";
   }
+  // The new-discipline dialog (98) answered: the name typed, then OK (or Cancel); more steps
+  // (storage, fields) go between.
+  static std::string newDiscipline(const char* name, bool ok = true, const std::string& more = "") {
+    return "dialog 98\ntype dTxt 36803 \"" + std::string(name) + "\"\n" + more + "press pBtn " + (ok ? "-3" : "-4") + "\n";
+  }
   DICTIONARY_SETTINGS saved;
   std::unique_ptr<qvtest::DialogResources> resources;
+  std::unique_ptr<qvtest::DialogResources> disciplineDialogs;
   rt::testing::TempDir dir;
 };
 
-// The radio box's choice n, confirmed.
 // The bytes of a file ("" when it cannot be read).
 inline std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Registers the Access driver's name for the SQLite driver in a private copy of the ODBC
+// driver list ($ODBCSYSINI/odbcinst.ini, else the SQLite3 entry alone), so that an "Access"
+// database is an SQLite file. The driver manager reads its files once a process: call it before
+// any database use, once (a static initialiser of the test file). True when registered.
+inline bool useAccessStandIn() {
+  static rt::testing::TempDir folder;
+  std::string list;
+  if (const char* sys = std::getenv("ODBCSYSINI")) list = readFile(fs::path(sys) / "odbcinst.ini");
+  std::string driver;
+  const size_t section = list.find("[SQLite3]");
+  if (section != std::string::npos) {
+    const size_t line = list.find("Driver=", section);
+    if (line != std::string::npos) driver = list.substr(line + 7, list.find('\n', line) - line - 7);
+  }
+  for (const char* candidate : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
+                                "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so"})
+    if (driver.empty() && fs::exists(candidate)) driver = candidate;
+  if (driver.empty()) return false;
+  if (section == std::string::npos) list += "[SQLite3]\nDriver=" + driver + "\n";
+  list += "\n[Microsoft Access Driver (*.mdb, *.accdb)]\nDescription=SQLite stand-in\nDriver=" + driver + "\n";
+  std::ofstream(folder.file("odbcinst.ini"), std::ios::binary) << list;
+  if (!std::getenv("ODBCINI")) {
+    std::ofstream(folder.file("odbc.ini")) << "";
+    setenv("ODBCINI", folder.file("odbc.ini").c_str(), 1);
+  }
+  setenv("ODBCSYSINI", folder.path().c_str(), 1);
+  return true;
+}
+
+// The radio box's choice n, confirmed.
 inline std::string radio(int choice) {
   return "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\nset rBtn " +
          std::to_string(QVDIALOG_MSGBOX_ItemRadio1 + choice) + " 1\npress pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) +

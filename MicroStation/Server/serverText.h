@@ -1,15 +1,19 @@
-// serverText: the two text helpers the discipline and installation modules share — a message of
-// the area's table, and 8-bit text of the settings in the locale's encoding as wide text.
+// serverText: the two text conversions the area's modules share: 8-bit text of the settings, the
+// host and the databases (the locale's encoding) as wide text, and wide text back to it (a
+// character the locale cannot hold becomes '?'). Fields are set with rt::setText (rt_copy.h);
+// the area's messages are serverMessages.h.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "MicroStation/Server/serverMessages.h"
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 
 namespace serverText {
 
-inline WCharCP text(ServerMessageId id) { return server_getMessage(id); }
-inline std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).c_str(); }
+inline std::u16string wide(const char* t) { return WString(t ? t : "", HOST_CHARENCODING_Locale).str(); }
+inline std::string narrow(std::u16string_view t) { return rt::toLocale(t); }
 
 }  // namespace serverText

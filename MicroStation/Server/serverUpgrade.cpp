@@ -26,8 +26,6 @@
 
 namespace {
 
-using serverText::text;
-
 // "Don't upgrade for now": no further question while the host runs.
 void noMoreQuestions() {
   mdlSystem_defineCfgVar(u"QUORVEX_CHECK_SERVER_UPDATES", u"0", ConfigurationVariableLevel::Application);
@@ -41,7 +39,7 @@ QV_EXPORT bool serverConfig_isAutoPatchServer(void) {
   return rt::guarded(false, [&]() -> bool {
     WChar admin[256] = {};
     if (qvConfig_getAndExpandN(admin, u"_QUORVEX_CONFIG_FILE", 255) != 0 || !admin[0]) return false;
-    const std::u16string ini = serverPaths::join(serverPaths::parentOf(admin), text(SERVERMSG_UpgradeIniFile));
+    const std::u16string ini = serverPaths::join(serverPaths::parentOf(admin), serverMessages::kUpgradeIniFile);
     if (!qvFile_exists(ini.c_str())) return false;
     char value[2] = {};
     nlProfile_getProfileString("Installer", "AutoPatchServer", "0", value, sizeof value, rt::toLocale(ini).c_str());
@@ -65,9 +63,9 @@ QV_EXPORT bool serverConfig_checkForNewerServerVersions(void) {
       return true;
     }
     int choice = 0;
-    if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, text(SERVERMSG_UpgradeTitle), text(SERVERMSG_UpgradeQuestion),
-                                     text(SERVERMSG_UpgradeNow), text(SERVERMSG_UpgradeNotNow),
-                                     text(SERVERMSG_UpgradeNever), nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+    if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, serverMessages::kUpgradeTitle, serverMessages::kUpgradeQuestion,
+                                     serverMessages::kUpgradeNow, serverMessages::kUpgradeNotNow,
+                                     serverMessages::kUpgradeNever, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
       return false;
     if (choice == 0) {
       mdlDialog_cmdNumberQueue(0, mainCommandNumber(SERVERCONFIG_CMD_UpgradeServerVersion), "1", 1);
@@ -78,7 +76,7 @@ QV_EXPORT bool serverConfig_checkForNewerServerVersions(void) {
       serverSetup_getClientConfigFile(file, s.cClientPathA[0] ? s.cClientPathA : nullptr);
       if (file[0]) {
         s.bCheckServerUpdates = 0;
-        mdlSystem_rewriteCfgVarFile(WString(file, HOST_CHARENCODING_Locale).c_str(), u"QUORVEX_CHECK_SERVER_UPDATES",
+        mdlSystem_rewriteCfgVarFile(serverText::wide(file).c_str(), u"QUORVEX_CHECK_SERVER_UPDATES",
                                     u"0");
       }
     }

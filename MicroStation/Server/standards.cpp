@@ -10,6 +10,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverText.h"
 #include "com/comLog.h"
 #include "host/stringlist/StringList.h"
 #include "host/dialog/MessageBox.h"
@@ -29,7 +30,8 @@ using qv::kError;
 
 namespace {
 
-std::u16string fromLocale(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
+using serverText::wide;
+
 
 bool sameNoCase(const std::u16string& a, const std::u16string& b) {
   return a.size() == b.size() &&
@@ -39,31 +41,6 @@ bool sameNoCase(const std::u16string& a, const std::u16string& b) {
          });
 }
 
-// The names of the entries of folder matching pattern (folders or files), sorted, case ignored;
-// withoutExtension drops the extension of each name.
-std::vector<std::u16string> listNames(const std::u16string& folder, const char16_t* pattern, int flags,
-                                      bool withoutExtension) {
-  std::vector<std::u16string> names;
-  if (folder.empty()) return names;
-  std::u16string path = folder;
-  if (path.back() != u'\\' && path.back() != u'/') path += u'\\';
-  path += pattern;
-  findfileinfo* records = nullptr;
-  int count = 0;
-  if (qvFile_findFiles(&records, &count, path.c_str(), flags) == 0 && records) {
-    for (int i = 0; i < count; ++i) {
-      std::u16string name = records[i].name;
-      if (name.empty() || name == u"." || name == u"..") continue;
-      if (withoutExtension) name = name.substr(0, name.rfind(u'.'));
-      names.push_back(name);
-    }
-  }
-  dlmSystem_mdlFree(records);
-  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-    return rt::toUtf8(a) < rt::toUtf8(b);
-  });
-  return names;
-}
 
 // A list of names (separators and blanks around entries), case ignored; an empty list allows all.
 bool allowedBy(const char* list, const std::u16string& name, const char* separators) {
@@ -90,6 +67,32 @@ void replaceModel(ListModelP* holder, ListModelP model) {
 
 }  // namespace
 
+// The names of the entries of folder matching pattern (folders or files), sorted, case ignored;
+// withoutExtension drops the extension of each name.
+std::vector<std::u16string> serverFiles::listNames(const std::u16string& folder, const char16_t* pattern, int flags,
+                                      bool withoutExtension) {
+  std::vector<std::u16string> names;
+  if (folder.empty()) return names;
+  std::u16string path = folder;
+  if (path.back() != u'\\' && path.back() != u'/') path += u'\\';
+  path += pattern;
+  findfileinfo* records = nullptr;
+  int count = 0;
+  if (qvFile_findFiles(&records, &count, path.c_str(), flags) == 0 && records) {
+    for (int i = 0; i < count; ++i) {
+      std::u16string name = records[i].name;
+      if (name.empty() || name == u"." || name == u"..") continue;
+      if (withoutExtension) name = name.substr(0, name.rfind(u'.'));
+      names.push_back(name);
+    }
+  }
+  dlmSystem_mdlFree(records);
+  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+    return rt::toUtf8(a) < rt::toUtf8(b);
+  });
+  return names;
+}
+
 extern "C" {
 
 QV_EXPORT void standard_getFolder(char* out, size_t size) {
@@ -106,10 +109,10 @@ QV_EXPORT int standard_buildListModel(ListModelP* holder, const char* folder, co
   if (!holder || !folder || !activeName) return kError;
   return rt::guarded(kError, [&]() -> int {
     ListModelP model = mdlListModel_create(1);
-    const std::u16string active = fromLocale(activeName);
+    const std::u16string active = wide(activeName);
     bool activeListed = false;
     std::vector<std::u16string> rows;
-    for (const std::u16string& name : listNames(fromLocale(folder), u"*", QVFILE_FIND_Directories, false)) {
+    for (const std::u16string& name : serverFiles::listNames(wide(folder), u"*", QVFILE_FIND_Directories, false)) {
       if (!allowedBy(lockList, name, ",")) continue;
       ListRowP row = standard_createRow(model, name.c_str());
       mdlListModel_addRow(model, row);
@@ -148,7 +151,7 @@ QV_EXPORT int standard_setActive(const char* name) {
       std::strncpy(login.cStandardA, name, sizeof login.cStandardA - 1);
     }
     if (std::strcmp(name, "[New...]") != 0 && std::strcmp(name, "[Edit...]") != 0)
-      qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", fromLocale(name).c_str(),
+      qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(name).c_str(),
                             ConfigurationVariableLevel::Application);
     WChar folder[256] = {};
     qvConfig_getStringExt(u"_QUORVEX_DISCIPLINES_DIR", folder, 255, u"\"");
@@ -168,10 +171,10 @@ QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFo
     if (*model) mdlListModel_destroy(*model, true);
     *model = nullptr;
     int step = 0;
-    auto log = [&](ServerMessageId id, auto... args) { comLog_print(false, 2, server_getMessage(id), ++step, args...); };
-    comLog_begin(server_getMessage(SERVERMSG_BuildSection), 2);
-    const std::u16string locked = fromLocale(lockedList), active = fromLocale(activeDiscipline);
-    log(SERVERMSG_BuildStart, locked.c_str(), active.c_str());
+    auto log = [&](WCharCP id, auto... args) { comLog_print(false, 2, id, ++step, args...); };
+    comLog_begin(serverMessages::kBuildSection, 2);
+    const std::u16string locked = wide(lockedList), active = wide(activeDiscipline);
+    log(serverMessages::kBuildStart, locked.c_str(), active.c_str());
     auto inLocked = [&](const std::u16string& name) {
       return qvStringAsList_isMember(locked.c_str(), name.c_str(), u",", u" ", true);
     };
@@ -184,35 +187,35 @@ QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFo
     const bool nativeOn = gSettings.config.bDisciplinesEnabled, databaseOn = gSettings.config.bDatabasesEnabled;
     if (!nativeOn && !databaseOn) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical,
-                               server_getMessage(SERVERMSG_BuildBothDisabled), u"_QUORVEX_DISCIPLINES_ENABLED",
+                               serverMessages::kBuildBothDisabled, u"_QUORVEX_DISCIPLINES_ENABLED",
                                u"_QUORVEX_DATABASES_ENABLED");
     } else {
       if (nativeOn && nativeFolder) {
-        std::u16string folder = fromLocale(nativeFolder);
+        std::u16string folder = wide(nativeFolder);
         std::u16string pattern = folder + (folder.empty() || folder.back() == u'\\' || folder.back() == u'/' ? u"" : u"\\") + u"*";
-        log(SERVERMSG_BuildNative, pattern.c_str());
-        for (auto& name : listNames(folder, u"*", QVFILE_FIND_Directories, true)) rows.push_back({name, false});
+        log(serverMessages::kBuildNative, pattern.c_str());
+        for (auto& name : serverFiles::listNames(folder, u"*", QVFILE_FIND_Directories, true)) rows.push_back({name, false});
         if (rows.empty() && !locked.empty()) rows.push_back({locked, false});
-        log(SERVERMSG_BuildCreated);
+        log(serverMessages::kBuildCreated);
         success = true;
         if (!locked.empty()) {
-          log(SERVERMSG_BuildLocking, locked.c_str());
+          log(serverMessages::kBuildLocking, locked.c_str());
           std::erase_if(rows, [&](const Row& r) { return !inLocked(r.name); });
         }
-        log(SERVERMSG_BuildNativeCount, int(rows.size()));
+        log(serverMessages::kBuildNativeCount, int(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i)
           if (sameNoCase(rows[i].name, active)) {
-            log(SERVERMSG_BuildFoundActive, rows[i].name.c_str(), int(i));
+            log(serverMessages::kBuildFoundActive, rows[i].name.c_str(), int(i));
             if (storageType) *storageType = LOGINTYPE_Native;
             activeNative = true;
           }
       }
       if (databaseOn && fileDsnList) {
-        log(SERVERMSG_BuildDsnSearch, fileDsnList);
+        log(serverMessages::kBuildDsnSearch, fileDsnList);
         if (*fileDsnList) {
           StringListP files = nullptr;
           if (qvFileList_fromStringExt(&files, fileDsnList, QVFILE_FIND_Files, false, false) < 0 || !files) {
-            log(SERVERMSG_BuildDsnFailed, fileDsnList);
+            log(serverMessages::kBuildDsnFailed, fileDsnList);
             std::memset(gSettings.login.cDatabaseNameA, 0, sizeof gSettings.login.cDatabaseNameA);
           } else {
             success = true;
@@ -222,15 +225,15 @@ QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFo
               if (mdlStringList_getMember(&text, nullptr, files, i) == 0 && text && *text) dsns.push_back({text, true});
             }
             if (!locked.empty()) {
-              log(SERVERMSG_BuildDsnLocking, locked.c_str());
+              log(serverMessages::kBuildDsnLocking, locked.c_str());
               std::erase_if(dsns, [&](const Row& r) { return !inLocked(r.name); });
             }
-            log(SERVERMSG_BuildDsnCount, int(dsns.size()));
+            log(serverMessages::kBuildDsnCount, int(dsns.size()));
             for (size_t i = 0; i < dsns.size(); ++i)
               if (sameNoCase(dsns[i].name, active)) {
-                log(SERVERMSG_BuildFoundActive, dsns[i].name.c_str(), int(i));
+                log(serverMessages::kBuildFoundActive, dsns[i].name.c_str(), int(i));
                 if (!activeNative && storageType) {
-                  log(SERVERMSG_BuildDsnActive, dsns[i].name.c_str(), int(i));
+                  log(serverMessages::kBuildDsnActive, dsns[i].name.c_str(), int(i));
                   *storageType = LOGINTYPE_Database;
                 }
               }
@@ -242,19 +245,19 @@ QV_EXPORT int disciplines_buildListModel(ListModelP* model, const char* nativeFo
     }
     ListModelP built = mdlListModel_create(2);
     for (const Row& r : rows) {
-      ListRowP row = addRow(built, {r.name, server_getMessage(r.database ? SERVERMSG_StorageDatabase : SERVERMSG_StorageNative)});
+      ListRowP row = addRow(built, {r.name, (r.database ? serverMessages::kStorageDatabase : serverMessages::kStorageNative)});
       mdlListCell_setIcon(mdlListRow_getCellAtIndex(row, 0), r.database ? DISCIPLINES_DatabaseIcon : DISCIPLINES_NativeIcon,
                           0, nullptr);
     }
     *model = built;
-    log(SERVERMSG_BuildCombined, int(rows.size()));
+    log(serverMessages::kBuildCombined, int(rows.size()));
     bool found = false;
     for (const Row& r : rows) found = found || r.name == active;
     if (!rows.empty() && (rows.size() == 1 || !found)) {
       if (activeDiscipline) std::snprintf(activeDiscipline, STANDARDS_NameChars, "%s", rt::toLocale(rows[0].name).c_str());
       if (storageType) *storageType = rows[0].database ? LOGINTYPE_Database : LOGINTYPE_Native;
     }
-    comLog_end(server_getMessage(SERVERMSG_BuildSection), 2);
+    comLog_end(serverMessages::kBuildSection, 2);
     return success ? 0 : kError;
   });
 }

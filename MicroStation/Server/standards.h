@@ -3,8 +3,18 @@
 // a standard active.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
+
+namespace serverFiles {
+// The names of the entries of folder matching pattern (folders or files, QVFILE_FIND_*), sorted,
+// case ignored; withoutExtension drops the extension of each name.
+std::vector<std::u16string> listNames(const std::u16string& folder, const char16_t* pattern, int flags,
+                                      bool withoutExtension);
+}  // namespace serverFiles
 
 // The icon of a standard's row and the font index of the active one.
 enum : int {

@@ -15,6 +15,7 @@
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverText.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Common/usersProfile.h"
@@ -40,8 +41,9 @@ using qv::kError;
 
 namespace {
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).c_str(); }
-std::string narrow(WCharCP text) { return rt::toLocale(text ? text : u""); }
+using serverText::narrow;
+using serverText::wide;
+
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
@@ -49,8 +51,8 @@ void setText(char (&field)[N], const char* text) {
 }
 
 template <typename... Args>
-int box(int kind, int icon, ServerMessageId id, Args... args) {
-  return qvDialog_openMessageBoxV(kind, icon, server_getMessage(id), args...);
+int box(int kind, int icon, WCharCP id, Args... args) {
+  return qvDialog_openMessageBoxV(kind, icon, id, args...);
 }
 
 std::u16string standardsFolder() {
@@ -137,27 +139,27 @@ void importSampleDataset() {
   const std::u16string server = serverFolder();
   const std::u16string samples = join(join(server, u"Samples"), u"Standards");
   if (server.empty() || !qvFile_dirExists(samples.c_str())) {
-    box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, SERVERMSG_SampleMissing, samples.c_str());
+    box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, serverMessages::kSampleMissing, samples.c_str());
     return;
   }
   int files = 0, folders = 0, cancelled = 0;
   qvFile_copyExt(server.c_str(), samples.c_str(), QVFILE_FIND_Directories, true, &files, &folders, &cancelled);
   if (files <= 0) return;
   int open = 1;
-  if (qvDialogMsgBox_promptOKCancel(&open, server_getMessage(SERVERMSG_SampleTitle),
-                                    server_getMessage(SERVERMSG_SampleImported),
-                                    server_getMessage(SERVERMSG_SampleOpenToggle), nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+  if (qvDialogMsgBox_promptOKCancel(&open, serverMessages::kSampleTitle,
+                                    serverMessages::kSampleImported,
+                                    serverMessages::kSampleOpenToggle, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
     open = 0;
-  const std::string standard = narrow(server_getMessage(SERVERMSG_SampleStandard));
+  const std::string standard = narrow(serverMessages::kSampleStandard);
   setText(gSettings.login.cStandardA, standard.c_str());
-  setText(gSettings.login.Discipline, narrow(server_getMessage(SERVERMSG_SampleDiscipline)).c_str());
+  setText(gSettings.login.Discipline, narrow(serverMessages::kSampleDiscipline).c_str());
   qvConfig_defineCfgVar(u"QUORVEX_STANDARD_NAME", wide(standard.c_str()).c_str(), ConfigurationVariableLevel::Application);
   queue(STANDARDS_CMD_Connect);
-  const std::u16string drawing = join(join(server, u"Samples"), std::u16string(server_getMessage(SERVERMSG_SampleDiscipline)) + u".dgn");
+  const std::u16string drawing = join(join(server, u"Samples"), std::u16string(serverMessages::kSampleDiscipline) + u".dgn");
   WChar def[1024] = {};
   qvConfig_getStringExt(u"MS_DEF", def, 1023, u"\"");
   if (!qvFile_exists(drawing.c_str()) || !def[0] || !qvFile_dirExists(def)) return;
-  const std::u16string copy = join(def, std::u16string(server_getMessage(SERVERMSG_SampleDiscipline)) + u".dgn");
+  const std::u16string copy = join(def, std::u16string(serverMessages::kSampleDiscipline) + u".dgn");
   int copied = 0;
   qvFile_copyExt(copy.c_str(), drawing.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
   if (copied == 1 && open) mdlSystem_newDesignFile(copy.c_str());
@@ -174,7 +176,7 @@ int createLoginStandard() {
 // The first discipline of the new standard, stored as files with the default configuration; it
 // becomes the login's discipline. True when it was made.
 bool promptFirstDiscipline() {
-  if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, server_getMessage(SERVERMSG_FirstDisciplinePrompt),
+  if (qvDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, serverMessages::kFirstDisciplinePrompt,
                               MessageBoxIconType_Information) != ACTIONBUTTON_OK)
     return false;
   discipline_rereadConfigVariables();
@@ -192,28 +194,28 @@ bool promptFirstDiscipline() {
 // dictionary files, chosen in the host's file-list editor, imported as disciplines.
 void importFromEarlierVersion() {
   int kind = 0, upgrade = 0;
-  if (qvDialogMsgBox_radioOKCancel(&kind, &upgrade, server_getMessage(SERVERMSG_StandardsSetupTitle),
-                                   server_getMessage(SERVERMSG_OldImportQuestion),
-                                   server_getMessage(SERVERMSG_OldImportDsn), server_getMessage(SERVERMSG_OldImportMdb),
-                                   server_getMessage(SERVERMSG_OldImportDict), nullptr,
-                                   server_getMessage(SERVERMSG_OldImportUpgrade), 0) != ACTIONBUTTON_OK)
+  if (qvDialogMsgBox_radioOKCancel(&kind, &upgrade, serverMessages::kStandardsSetupTitle,
+                                   serverMessages::kOldImportQuestion,
+                                   serverMessages::kOldImportDsn, serverMessages::kOldImportMdb,
+                                   serverMessages::kOldImportDict, nullptr,
+                                   serverMessages::kOldImportUpgrade, 0) != ACTIONBUTTON_OK)
     return;
   struct Source {
-    ServerMessageId folder, filter, title, prompt;
+    WCharCP folder, filter, title, prompt;
   };
   static constexpr Source kSources[] = {
-      {SERVERMSG_OldDsnFolder, SERVERMSG_OldDsnFilter, SERVERMSG_OldDsnTitle, SERVERMSG_OldDsnPrompt},
-      {SERVERMSG_OldMdbFolder, SERVERMSG_OldMdbFilter, SERVERMSG_OldMdbTitle, SERVERMSG_OldMdbPrompt},
-      {SERVERMSG_OldDictFolder, SERVERMSG_OldDictFilter, SERVERMSG_OldDictTitle, SERVERMSG_OldDictPrompt},
+      {serverMessages::kOldDsnFolder, serverMessages::kOldDsnFilter, serverMessages::kOldDsnTitle, serverMessages::kOldDsnPrompt},
+      {serverMessages::kOldMdbFolder, serverMessages::kOldMdbFilter, serverMessages::kOldMdbTitle, serverMessages::kOldMdbPrompt},
+      {serverMessages::kOldDictFolder, serverMessages::kOldDictFilter, serverMessages::kOldDictTitle, serverMessages::kOldDictPrompt},
   };
   if (kind < 0 || kind > 2) return;
   const Source& source = kSources[kind];
   // Dictionary files go into a discipline: the first one is made before they are chosen.
   if (kind == 2 && !promptFirstDiscipline()) return;
-  const std::u16string folder = join(serverFolder(), server_getMessage(source.folder));
+  const std::u16string folder = join(serverFolder(), source.folder);
   int action = FILELIST_ACTION_CANCEL;
-  StringListP files = mdlFileList_edit(&action, folder.c_str(), server_getMessage(source.filter),
-                                       server_getMessage(source.title), server_getMessage(source.prompt), 0);
+  StringListP files = mdlFileList_edit(&action, folder.c_str(), source.filter,
+                                       source.title, source.prompt, 0);
   if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
     if (kind == 2) disciplineFile_importDICTStringList(files);
     else standardsSetup_importOldFiles(files, kind == 1, upgrade != 0);
@@ -232,24 +234,24 @@ bool inside(const std::u16string& path, const std::u16string& folder) {
 // goes with it unless the destination has one of that name.
 void importFromLaterVersion() {
   int kind = 0, toggle = 0;
-  if (qvDialogMsgBox_radioOKCancel(&kind, &toggle, server_getMessage(SERVERMSG_StandardsSetupTitle),
-                                   server_getMessage(SERVERMSG_ImportTypeQuestion),
-                                   server_getMessage(SERVERMSG_ImportTypeDisciplines),
-                                   server_getMessage(SERVERMSG_ImportTypeStandards), nullptr, nullptr, nullptr,
+  if (qvDialogMsgBox_radioOKCancel(&kind, &toggle, serverMessages::kStandardsSetupTitle,
+                                   serverMessages::kImportTypeQuestion,
+                                   serverMessages::kImportTypeDisciplines,
+                                   serverMessages::kImportTypeStandards, nullptr, nullptr, nullptr,
                                    0) != ACTIONBUTTON_OK)
     return;
   const bool standards = kind == 1;
-  std::u16string title = server_getMessage(SERVERMSG_ImportStandardsTitle);
+  std::u16string title = serverMessages::kImportStandardsTitle;
   if (!standards) {
     if (createLoginStandard() != 0) return;
     WString formatted;
-    formatted.Sprintf(server_getMessage(SERVERMSG_ImportDisciplinesTitle), wide(gSettings.login.cStandardA).c_str());
+    formatted.Sprintf(serverMessages::kImportDisciplinesTitle, wide(gSettings.login.cStandardA).c_str());
     title = formatted.str();
   }
   int action = FILELIST_ACTION_CANCEL;
   StringListP folders =
       mdlFileList_edit(&action, nullptr, nullptr, title.c_str(),
-                       server_getMessage(standards ? SERVERMSG_ImportStandardsPrompt : SERVERMSG_ImportDisciplinesPrompt),
+                       (standards ? serverMessages::kImportStandardsPrompt : serverMessages::kImportDisciplinesPrompt),
                        FILELISTATTR_DIRECTORIES);
   discipline_rereadConfigVariables();
   if (action == FILELIST_ACTION_OK && folders)
@@ -292,7 +294,7 @@ QV_EXPORT void standardsSetup_importFolders(StringListP folders, WCharCP destina
       std::u16string source = member;
       while (!source.empty() && (source.back() == u'\\' || source.back() == u'/')) source.pop_back();
       if (inside(source, destination)) {
-        if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_ImportInsideDestination, source.c_str(),
+        if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, serverMessages::kImportInsideDestination, source.c_str(),
                 destination.c_str()) != ACTIONBUTTON_OK)
           break;
         continue;
@@ -302,7 +304,7 @@ QV_EXPORT void standardsSetup_importFolders(StringListP folders, WCharCP destina
       const int status = qvFile_copyExt(destination.c_str(), source.c_str(), QVFILE_FIND_Directories, true, &files,
                                         &created, &failed);
       if (standards) {
-        box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedStandard, source.c_str(), files, created,
+        box(DIALOGID_MsgBox, MessageBoxIconType_Information, serverMessages::kImportedStandard, source.c_str(), files, created,
             failed);
         continue;
       }
@@ -314,7 +316,7 @@ QV_EXPORT void standardsSetup_importFolders(StringListP folders, WCharCP destina
         if (qvFile_exists(config.c_str()) && !qvFile_exists(copy.c_str()))
           qvFile_copyExt(copy.c_str(), config.c_str(), QVFILE_FIND_Files, true, &configurations, nullptr, nullptr);
       }
-      box(DIALOGID_MsgBox, MessageBoxIconType_Information, SERVERMSG_ImportedDiscipline, source.c_str(), files,
+      box(DIALOGID_MsgBox, MessageBoxIconType_Information, serverMessages::kImportedDiscipline, source.c_str(), files,
           configurations, created, failed);
     }
   });
@@ -357,13 +359,13 @@ QV_EXPORT int standard_create(const char* name) {
   return rt::guarded(kError, [&]() -> int {
     const std::u16string folder = join(standardsFolder(), wide(name));
     if (qvFile_dirExists(folder.c_str())) {
-      box(DIALOGID_MsgBox, MessageBoxIconType_Critical, SERVERMSG_StandardExists, wide(name).c_str());
+      box(DIALOGID_MsgBox, MessageBoxIconType_Critical, serverMessages::kStandardExists, wide(name).c_str());
       return kError;
     }
     for (;;) {
       const int status = qvFile_mkdir(folder.c_str());
       if (status == 0 && qvFile_dirExists(folder.c_str())) return 0;
-      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_StandardMkdirRetry, folder.c_str()) !=
+      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, serverMessages::kStandardMkdirRetry, folder.c_str()) !=
           ACTIONBUTTON_OK)
         return status ? status : kError;
     }
@@ -378,9 +380,9 @@ QV_EXPORT int standard_promptNewName(char* out, const char* preset) {
     std::memcpy(entry, start.c_str(), std::min<size_t>(start.size(), 511) * sizeof(WChar));
     for (;;) {
       int toggle = 0;
-      const int answer = qvDialogMsgBox_textOKCancel(entry, &toggle, server_getMessage(SERVERMSG_StandardPromptTitle),
-                                                     server_getMessage(SERVERMSG_StandardPrompt),
-                                                     server_getMessage(SERVERMSG_StandardPromptLabel), nullptr, nullptr,
+      const int answer = qvDialogMsgBox_textOKCancel(entry, &toggle, serverMessages::kStandardPromptTitle,
+                                                     serverMessages::kStandardPrompt,
+                                                     serverMessages::kStandardPromptLabel, nullptr, nullptr,
                                                      u"%s", u"%s", nullptr, 0);
       if (answer != ACTIONBUTTON_OK) return answer;
       const std::string name = narrow(entry);
@@ -391,11 +393,11 @@ QV_EXPORT int standard_promptNewName(char* out, const char* preset) {
         return answer;
       }
       if (check > 0) {
-        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, SERVERMSG_StandardInvalidChar, entry, check);
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, serverMessages::kStandardInvalidChar, entry, check);
       } else {
-        const std::u16string text = std::u16string(server_getMessage(SERVERMSG_StandardInvalid)) + u"\n\n" +
-                                    server_getMessage(check == -1 ? SERVERMSG_StandardNeedsLetter
-                                                                  : SERVERMSG_StandardEndsInDot);
+        const std::u16string text = std::u16string(serverMessages::kStandardInvalid) + u"\n\n" +
+                                    (check == -1 ? serverMessages::kStandardNeedsLetter
+                                                                  : serverMessages::kStandardEndsInDot);
         qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, text.c_str(), entry);
       }
     }
@@ -443,7 +445,7 @@ QV_EXPORT void cmd_quorvex_standard_edit(WCharCP) {
   rt::guarded([&] {
     const std::u16string folder = standardsFolder();
     if (folder.empty() || !qvFile_dirExists(folder.c_str())) {
-      if (qvDialog_openMessageBox(DIALOGID_MsgBoxConfirm, server_getMessage(SERVERMSG_StandardsNone),
+      if (qvDialog_openMessageBox(DIALOGID_MsgBoxConfirm, serverMessages::kStandardsNone,
                                   MessageBoxIconType_Question) == ACTIONBUTTON_OK)
         queue(STANDARDS_CMD_New);
       return;
@@ -453,15 +455,15 @@ QV_EXPORT void cmd_quorvex_standard_edit(WCharCP) {
     setText(active, gSettings.login.cStandardA);
     if (standard_buildListModel(&model, narrow(folder.c_str()).c_str(), nullptr, active, nullptr) != 0) return;
     QVLIB_DIALOG_PushButton buttons[3];
-    qvDialogMsgBox_initPushButton(&buttons[0], server_getMessage(SERVERMSG_StandardsButtonNew), STANDARDS_CMD_New,
+    qvDialogMsgBox_initPushButton(&buttons[0], serverMessages::kStandardsButtonNew, STANDARDS_CMD_New,
                                   nullptr, 0, 0, STANDARDS_IconNew, nullptr);
-    qvDialogMsgBox_initPushButton(&buttons[1], server_getMessage(SERVERMSG_StandardsButtonRename), STANDARDS_CMD_Rename,
+    qvDialogMsgBox_initPushButton(&buttons[1], serverMessages::kStandardsButtonRename, STANDARDS_CMD_Rename,
                                   nullptr, 0, 0, STANDARDS_IconRename, nullptr);
-    qvDialogMsgBox_initPushButton(&buttons[2], server_getMessage(SERVERMSG_StandardsButtonDelete), STANDARDS_CMD_Delete,
+    qvDialogMsgBox_initPushButton(&buttons[2], serverMessages::kStandardsButtonDelete, STANDARDS_CMD_Delete,
                                   nullptr, 0, 0, STANDARDS_IconDelete, nullptr);
     if (MSDialogP open = listDialog()) mdlDialog_closeDialog(open);
     qvStringDynamic_free(&gListSelection);
-    qvDialogMsgBox_listBoxModify(&gListSelection, u",", u"", model, nullptr, server_getMessage(SERVERMSG_StandardsListTitle),
+    qvDialogMsgBox_listBoxModify(&gListSelection, u",", u"", model, nullptr, serverMessages::kStandardsListTitle,
                                  &buttons[0], &buttons[1], &buttons[2], nullptr, listCallback, nullptr, nullptr,
                                  STANDARDS_ListAttributes, false, nullptr, 0, 0);
   });
@@ -479,8 +481,8 @@ QV_EXPORT void cmd_quorvex_standard_delete(WCharCP) {
     const int files = countFiles(folder);
     if (files < 0) return;
     if (files > 0) {
-      const std::u16string text = std::u16string(server_getMessage(SERVERMSG_StandardDeleteConfirm)) + u"\n\n" +
-                                  server_getMessage(SERVERMSG_ContinueQuestion);
+      const std::u16string text = std::u16string(serverMessages::kStandardDeleteConfirm) + u"\n\n" +
+                                  serverMessages::kContinueQuestion;
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, text.c_str(),
                                    wide(name.c_str()).c_str(), files) != ACTIONBUTTON_OK)
         return;
@@ -509,13 +511,13 @@ QV_EXPORT void cmd_quorvex_standard_rename(WCharCP) {
     char name[STANDARDS_NameChars] = {};
     if (standard_promptNewName(name, old.c_str()) != ACTIONBUTTON_OK) return;
     if (standard_dirExists(name)) {
-      box(DIALOGID_MsgBox, MessageBoxIconType_Critical, SERVERMSG_StandardRenameExists, wide(name).c_str());
+      box(DIALOGID_MsgBox, MessageBoxIconType_Critical, serverMessages::kStandardRenameExists, wide(name).c_str());
       return;
     }
     const std::u16string from = join(standardsFolder(), wide(old.c_str()));
     const std::u16string to = join(standardsFolder(), wide(name));
     while (qvFile_rename(from.c_str(), to.c_str()) != 0)
-      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, SERVERMSG_StandardRenameRetry, from.c_str(),
+      if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Critical, serverMessages::kStandardRenameRetry, from.c_str(),
               to.c_str()) != ACTIONBUTTON_OK)
         return;
     ListCellP cell = mdlListModel_getCellAtIndexes(mdlDialog_listBoxGetListModelP(raw), row, 0);
@@ -537,20 +539,20 @@ QV_EXPORT void cmd_quorvex_standard_empty(WCharCP) {
   rt::guarded([&] {
     char lock[256] = {};
     if (qvConfig_getStringA("QUORVEX_LOCK_STANDARD_NAME", lock, sizeof lock) == 0 && lock[0]) {
-      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, SERVERMSG_StandardLocked, wide(lock).c_str(),
+      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, serverMessages::kStandardLocked, wide(lock).c_str(),
           standardsFolder().c_str());
       return;
     }
-    if (qvDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, server_getMessage(SERVERMSG_StandardsNone),
+    if (qvDialog_openMessageBox(DIALOGID_MsgBoxFileRetry, serverMessages::kStandardsNone,
                                 MessageBoxIconType_Question) != ACTIONBUTTON_OK)
       return;
     int choice = 0, toggle = 0;
-    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, server_getMessage(SERVERMSG_StandardsSetupTitle),
-                                     server_getMessage(SERVERMSG_StandardsSetupQuestion),
-                                     server_getMessage(SERVERMSG_StandardsSetupNew),
-                                     server_getMessage(SERVERMSG_StandardsSetupDemo),
-                                     server_getMessage(SERVERMSG_StandardsSetupOld),
-                                     server_getMessage(SERVERMSG_StandardsSetupNewer), nullptr, 0) != ACTIONBUTTON_OK)
+    if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, serverMessages::kStandardsSetupTitle,
+                                     serverMessages::kStandardsSetupQuestion,
+                                     serverMessages::kStandardsSetupNew,
+                                     serverMessages::kStandardsSetupDemo,
+                                     serverMessages::kStandardsSetupOld,
+                                     serverMessages::kStandardsSetupNewer, nullptr, 0) != ACTIONBUTTON_OK)
       return;
     if (choice == 1) importSampleDataset();
     else if (choice == 3) importFromLaterVersion();

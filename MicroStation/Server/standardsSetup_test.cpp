@@ -141,7 +141,8 @@ class FirstStandard : public Standards {
 };
 
 TEST_F(FirstStandard, ANewStandardGetsItsFirstDisciplineWithTheDefaultConfiguration) {
-  script("answer ok\n" + radio(0) + typed("Harbour") + "answer ok\n" + typed("P:lant") + "answer ok\n" + typed("Plant"));
+  script("answer ok\n" + radio(0) + typed("Harbour") + "answer ok\n" + newDiscipline("P:lant") + "answer ok\n" +
+         newDiscipline("Plant"));
   cmd_quorvex_standard_empty(u"");
   EXPECT_STREQ(gSettings.login.cStandardA, "Harbour");
   EXPECT_TRUE(fs::is_directory(harbour() / "Plant"));
@@ -161,7 +162,7 @@ TEST_F(FirstStandard, ANewStandardGetsItsFirstDisciplineWithTheDefaultConfigurat
 TEST_F(FirstStandard, DictionaryFilesOfAnEarlierVersionGoIntoTheFirstDiscipline) {
   fs::create_directories(dir / "Server/Dictionary Files");
   std::ofstream(dir / "Server/Dictionary Files/Kerbs.dict") << "dictionary";
-  script("answer ok\n" + radio(2) + typed("Harbour") + radio(2) + "answer ok\n" + typed("Plant") +
+  script("answer ok\n" + radio(2) + typed("Harbour") + radio(2) + "answer ok\n" + newDiscipline("Plant") +
          fileAnswer(dir.win("Server\\Dictionary Files\\Kerbs.dict")) + "answer ok\n");
   cmd_quorvex_standard_empty(u"");
   EXPECT_EQ(read(harbour() / "Plant/Kerbs.dict"), "dictionary");
@@ -186,7 +187,8 @@ TEST_F(FirstStandard, FileDsnsOfAnEarlierVersionBecomeTheLoginsDiscipline) {
   } cases[] = {
       // Kept as a database discipline: the File DSN is copied into the file-DSN folder.
       {false, "Roads", LOGINTYPE_Database, u"Quorvex successfully imported: 1 of 1 disciplines \ninto the Standard: 'Harbour"},
-      // Upgraded to files: that needs the database converter, so nothing is imported.
+      // Upgraded to files: a File DSN that reaches no database converts nothing (the attach
+      // failure is shown) and leaves no discipline folder.
       {true, "", LOGINTYPE_Native, u"Quorvex did not import anything."},
   };
   int n = 0;
@@ -198,9 +200,11 @@ TEST_F(FirstStandard, FileDsnsOfAnEarlierVersionBecomeTheLoginsDiscipline) {
                                (c.upgrade ? "toggle tBtn " + std::to_string(QVDIALOG_MSGBOX_ItemToggle1) + "\n" : "") +
                                "press pBtn " + std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n";
     script("answer ok\n" + radio(2) + typed(name.c_str()) + choose +
-           fileAnswer(dir.win("Server\\File DSN\\Feature Tables\\Roads.dsn")) + "answer ok\n");
+           fileAnswer(dir.win("Server\\File DSN\\Feature Tables\\Roads.dsn")) + (c.upgrade ? "answer ok\n" : "") +
+           "answer ok\n");
     cmd_quorvex_standard_empty(u"");
     EXPECT_EQ(fs::exists(dir / "FileDSN/Roads.dsn"), !c.upgrade);
+    EXPECT_FALSE(fs::exists(dir / ("Standards/" + name + "/Roads")));
     EXPECT_STREQ(gSettings.login.Discipline, "Roads");
     EXPECT_STREQ(gSettings.login.cDatabaseNameA, c.database);
     EXPECT_EQ(gSettings.login.Type, c.type);

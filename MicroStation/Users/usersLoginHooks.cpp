@@ -209,7 +209,7 @@ QV_EXPORT int loginDialog_buildDisciplineList(ListModelP* model, const char* fol
     if (!*model) *model = mdlListModel_create(2);
     ListRowP none = mdlListRow_create(*model);
     for (int column = 0; column < 2; ++column) {
-      WCharCP text = column == 0 ? server_getMessage(SERVERMSG_NoDiscipline) : u"";
+      WCharCP text = column == 0 ? serverMessages::kNoDiscipline : u"";
       mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(none, column), text);
       mdlListCell_setStringValue(mdlListRow_getCellAtIndex(none, column), text, false);
     }

@@ -6,6 +6,7 @@
 // refuses and the functions take their failure branch.
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "nlWinAPI.h"
@@ -73,6 +74,31 @@ std::u16string formatted(const char16_t* format, std::u16string_view value) {
   return out;
 }
 
+// A driver registered under the Access name without a set-up library (the SQLite stand-in of a
+// system without Access) cannot be asked to create a database; connecting to the file through it
+// creates the file. That driver takes no braced values, so a path that would end the value (';')
+// is refused. True when the file exists afterwards.
+bool connectCreates(const std::string& driver, const std::string& file) {
+  const std::string path = rt::osPath(qvdb::fromLocale(file));
+  std::error_code error;
+  if (path.find_first_of(";{}") != std::string::npos || std::filesystem::exists(path, error)) return false;
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return false;
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+    std::string connect = "Driver={" + driver + "};Database=" + path + ";";
+    SQLCHAR out[16] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS, out,
+                                       sizeof out, &length, SQL_DRIVER_NOPROMPT)))
+      SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  }
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return std::filesystem::exists(path, error);
+}
+
 }  // namespace
 
 extern "C" {
@@ -124,7 +150,8 @@ QV_EXPORT bool qvDBWin_createNewAccessDatabase(WCharCP databasePath, bool newerF
   std::string attributes = qvdb::toLocale(attribute);
   attributes.push_back('\0');
   const std::string driver = qvdb::toLocale(newerFormat ? kNewerDriver : kOlderDriver);
-  return SQLConfigDataSource(nullptr, ODBC_ADD_DSN, driver.c_str(), attributes.c_str()) != FALSE;
+  if (SQLConfigDataSource(nullptr, ODBC_ADD_DSN, driver.c_str(), attributes.c_str()) != FALSE) return true;
+  return connectCreates(driver, qvdb::toLocale(databasePath) + (newerFormat ? ".accdb" : ".mdb"));
 }
 
 QV_EXPORT int qvDBWin_openDsnkeeperA(const char* folder, const char* workingFolder, void* parentWindow) {

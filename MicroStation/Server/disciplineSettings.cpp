@@ -1,0 +1,312 @@
+// disciplineSettings: the settings of a discipline (dialog 59) opened from the manager, the
+// storage conversion when its storage type was changed, its hooks and focus help, and the
+// commands that open the discipline's configuration file, folder and File DSN (see
+// disciplineDialog.h).
+#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/disciplineConvert.h"
+#include "MicroStation/Server/disciplineDialog.h"
+#include "MicroStation/Server/disciplineManage.h"
+#include "MicroStation/Server/disciplineManager.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverPaths.h"
+#include "MicroStation/Server/serverText.h"
+#include "MicroStation/Users/usersLogin.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
+#include "host/stringlist/StringList.h"
+#include "host/text/HostStrings.h"
+#include "platform/rt_copy.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvConfig/qvConfig.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvFile/qvFile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+using serverText::narrow;
+using serverText::wide;
+
+constexpr int kAdministrationDialog = 23;
+
+// The storage type the settings dialog started with.
+int gStartingStorage = -1;
+
+bool isAdministrator() {
+  return loginDialog_loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_Administrator) != 0;
+}
+
+// Closes the modal dialog with an action.
+void closeWith(MSDialogP db, int action) {
+  mdlDialog_lastActionTypeSet(db, action);
+  mdlDialog_closeCommandQueue(db);
+}
+
+// The File DSNs a ';'-list of folders and patterns finds, with their folders.
+std::vector<std::u16string> fileDsns(const std::u16string& list) {
+  std::vector<std::u16string> out;
+  StringListP files = nullptr;
+  if (!list.empty() && qvFileList_fromStringExt(&files, list.c_str(), QVFILE_FIND_Files, true, true) >= 0 && files)
+    for (int i = 0, n = mdlStringList_size(files); i < n; ++i) {
+      WCharCP text = nullptr;
+      if (mdlStringList_getMember(&text, nullptr, files, i) == 0 && text && *text) out.push_back(text);
+    }
+  if (files) mdlStringList_destroy(files);
+  return out;
+}
+
+std::u16string disciplinesFolder() { return disciplines_getFolder() ? disciplines_getFolder() : u""; }
+std::u16string recordName() { return wide(disciplineDialog_getRecord()->name); }
+std::u16string recordConfigFile() { return serverPaths::join(disciplinesFolder(), recordName() + u".cfg"); }
+
+void queue(unsigned command, const std::u16string& argument, bool atFront = false) {
+  mdlDialog_cmdNumberQueue(atFront, mainCommandNumber(command), narrow(argument).c_str(), 1);
+}
+
+void enable(MSDialogP db, int id, bool on) { qvDialog_itemEnable(db, id, RTYPE_PushButton, on); }
+
+// The buttons of dialog 59 by the storage radio buttons: the database buttons while Database stays
+// chosen, the table files while a native type stays chosen, OK once the type has changed.
+void storageButtons(MSDialogP db) {
+  const int storage = disciplineDialog_getRecord()->storageType;
+  const bool same = storage == gStartingStorage;
+  enable(db, 34456, same && storage == DISCIPLINEDIALOG_StoredInDatabase);
+  enable(db, 34137, same && storage == DISCIPLINEDIALOG_StoredInDatabase);
+  enable(db, 34457, same && storage != DISCIPLINEDIALOG_StoredInDatabase);
+  enable(db, 34454, !same);
+}
+
+WCharCP focusHelp(int item) {
+  for (const serverMessages::FocusHelp& h : serverMessages::kDisciplineFocusHelp)
+    if (h.item == item) return h.text;
+  return serverMessages::kUnknownItem;
+}
+
+// The storage conversion after the settings dialog closed with a changed storage type.
+void convert(const std::u16string& name, int row) {
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  WChar folder[1024] = {};
+  if (disciplines_getActiveDir(folder, disciplinesFolder().c_str(), name.c_str()) != 0) return;
+  const bool toNative = r->storageType != DISCIPLINEDIALOG_StoredInDatabase;
+  const int answer = toNative ? qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question,
+                                                         serverMessages::kConvertToNativeQuestion, name.c_str(), folder)
+                              : qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question,
+                                                         serverMessages::kConvertToDatabaseQuestion, folder, name.c_str());
+  if (answer != ACTIONBUTTON_OK) return;
+  const std::u16string list = r->fileDsnList ? r->fileDsnList : u"";
+  const int status = toNative ? disciplineConvert_fromDatabase(name.c_str(), list.c_str(), folder)
+                              : disciplineConvert_toDatabase(name.c_str(), list.c_str(), folder);
+  // Every failure is one: a driver's or a file's error is no completed conversion.
+  if (status != 0)
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kConvertFailed, name.c_str());
+  else if (toNative)
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, serverMessages::kConvertedToNative, name.c_str());
+  else
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Information, serverMessages::kConvertedToDatabase,
+                             recordName().c_str());
+  if (MSDialogP manager = disciplineDialog_getManagerDialogP()) mdlDialog_closeDialog(manager);
+  MSDialogP admin = mdlDialog_open(nullptr, kAdministrationDialog);
+  DialogItem* item = admin ? mdlDialog_itemGetByTypeAndId(admin, RTYPE_ListBox, DISCIPLINEMANAGER_List, 0) : nullptr;
+  if (item && row >= 0 && row < mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(item->rawItemP))) {
+    mdlDialog_listBoxSelectCells(item->rawItemP, row, row, 0, 0, true, false);
+    mdlDialog_listBoxSetTopRow(item->rawItemP, row);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT MSDialogP disciplineDialog_getDialogP(void) { return mdlDialog_find(DISCIPLINEDIALOG_Settings, nullptr); }
+
+QV_EXPORT void disciplineDialog_update(MSDialogP db) {
+  if (!db) return;
+  rt::guarded([&] {
+    if (mdlDialog_getId(db) == DISCIPLINEDIALOG_Settings) enable(db, 34454, disciplineDialog_getRecord()->changed != 0);
+    mdlDialog_itemsSynch(db);
+  });
+}
+
+QV_EXPORT void disciplineDialog_settingsItem(DialogItemMessage* m) {
+  const int id = m->dialogItemP->id;
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  switch (m->messageType) {
+    case DITEM_MESSAGE_BUTTON:
+      if (m->u.button.buttonTrans != BUTTONTRANS_UP) break;
+      if (id == 34454) {
+        closeWith(m->db, 34454);
+      } else if (id == 34455) {
+        int action = ACTIONBUTTON_CANCEL;
+        if (r->changed) {
+          action = qvDialog_openMessageBox(DIALOGID_MsgBoxYesNoCancel, serverMessages::kSettingsSaveQuestion,
+                                           MessageBoxIconType_Question);
+          if (action == ACTIONBUTTON_CANCEL) break;  // the dialog stays open
+          if (action == ACTIONBUTTON_YES) disciplineFile_saveChanges();
+        }
+        closeWith(m->db, action);
+      } else {
+        m->msgUnderstood = false;
+      }
+      break;
+    case DITEM_MESSAGE_FOCUSIN:
+      dialog_displayFocusMLText(m->db, focusHelp(id));
+      break;
+    case DITEM_MESSAGE_STATECHANGED:
+      if (id >= DISCIPLINEDIALOG_StorageDatabase && id <= DISCIPLINEDIALOG_StorageReadOnly) {
+        r->changed = 1;
+        storageButtons(m->db);
+      } else {
+        m->msgUnderstood = false;
+      }
+      break;
+    case DITEM_MESSAGE_INIT:
+      enable(m->db, 34456, false);
+      enable(m->db, 34137, false);
+      enable(m->db, 34457, true);
+      if (id == DISCIPLINEDIALOG_StorageDatabase) gStartingStorage = r->storageType;
+      disciplineDialog_update(m->db);
+      break;
+    default:
+      m->msgUnderstood = false;
+  }
+}
+
+QV_EXPORT void disciplineHooks_listBox(DialogItemMessage* m) {
+  if (!m) return;
+  m->msgUnderstood = m->messageType == DITEM_MESSAGE_INIT;
+}
+
+QV_EXPORT void disciplineHooks_editDialog(DialogMessage* m) {
+  if (!m) return;
+  rt::guarded([&] {
+    m->msgUnderstood = true;
+    const DisciplineDialogRecord* r = disciplineDialog_getRecord();
+    if (m->messageType == DIALOG_MESSAGE_INIT) {
+      if (r->title[0]) mdlWindow_titleSet(m->db, r->title);
+    } else if (m->messageType != DIALOG_MESSAGE_CREATE && m->messageType != DIALOG_MESSAGE_DESTROY) {
+      m->msgUnderstood = false;
+    }
+  });
+}
+
+QV_EXPORT void cmd_0x03150a00(WCharCP) {
+  if (!server_requireAdministrator()) return;
+  rt::guarded([&] {
+    DisciplineDialogRecord* r = disciplineDialog_getRecord();
+    if (MSDialogP open = disciplineDialog_getDialogP()) {
+      disciplineDialog_update(open);
+      return;
+    }
+    r->changed = 0;
+    std::u16string name;
+    int storage = -1, row = -1;
+    if (r->mode != DISCIPLINEMANAGE_ModeFeature || !disciplineDialog_getManagerDialogP() ||
+        !disciplineManager::selected(name, storage, &row))
+      return;
+    r->storageType = storage;
+    gStartingStorage = storage;
+    WString title;
+    title.Sprintf(serverMessages::kSettingsTitle, name.c_str());
+    std::char_traits<char16_t>::copy(r->title, title.c_str(), std::min<size_t>(title.str().size(), 255));
+    r->title[std::min<size_t>(title.str().size(), 255)] = 0;
+    rt::setText(r->name, narrow(name).c_str());
+    rt::setText(r->configFile, narrow(recordConfigFile()).c_str());
+    int action = ACTIONBUTTON_CANCEL;
+    disciplineDialog_publish();
+    mdlDialog_openModal(&action, nullptr, DISCIPLINEDIALOG_Settings);
+    if (action == 34454 && r->storageType != storage) convert(name, row);
+    MSDialogP current = disciplineDialog_getManagerDialogP();
+    if (!current) current = mdlDialog_find(kAdministrationDialog, nullptr);
+    disciplineDialog_update(current);
+  });
+}
+
+QV_EXPORT void cmd_0x03150a02(WCharCP) {
+  if (!server_requireAdministrator()) return;
+  rt::guarded([&] {
+    const std::u16string file = recordConfigFile();
+    if (!qvFile_exists(file.c_str()) &&
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, serverMessages::kSettingsNoConfig,
+                                 recordName().c_str()) == ACTIONBUTTON_OK) {
+      int copied = 0;
+      const std::u16string defaults = wide(gSettings.adminState.cDefaultDisciplineCfgA);
+      qvFile_copyExt(file.c_str(), defaults.c_str(), QVFILE_FIND_Files, true, &copied, nullptr, nullptr);
+    }
+    if (qvFile_exists(file.c_str()))
+      queue(SERVERCONFIG_CMD_RunProgram, u"\"" + file + u"\"", true);
+    else
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kSettingsConfigMissing, file.c_str());
+  });
+}
+
+QV_EXPORT void cmd_0x03150a03(WCharCP) {
+  if (!disciplineDialog_getDialogP()) return;
+  rt::guarded([&] {
+    const std::u16string folder = serverPaths::join(disciplinesFolder(), recordName());
+    if (qvFile_dirExists(folder.c_str()))
+      queue(SERVERCONFIG_CMD_Explorer, folder);
+    else
+      qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kSettingsFolderMissing, folder.c_str());
+  });
+}
+
+QV_EXPORT void cmd_0x03150a04(WCharCP) {
+  rt::guarded([&] {
+    const DisciplineDialogRecord* r = disciplineDialog_getRecord();
+    const bool feature = r->storageType == DISCIPLINEDIALOG_StoredInDatabase;
+    WCharCP variable = feature ? serverMessages::kFileDsnVariable : serverMessages::kReportFileDsnVariable;
+    if (disciplineDialog_getDialogP() && isAdministrator()) {
+      const char* list = feature ? gSettings.config.cFiledsnDirP : gSettings.config.cReportFiledsnDirP;
+      const std::u16string name = recordName();
+      for (const std::u16string& dsn : fileDsns(list ? rt::fromUtf8(list) : std::u16string())) {
+        WChar base[MAXNAMELENGTH] = {};
+        qvFile_parseName(dsn.c_str(), nullptr, nullptr, base, nullptr);
+        if (rt_wcsicmp(base, name.c_str()) == 0) {
+          queue(SERVERCONFIG_CMD_Explorer, dsn);
+          return;
+        }
+      }
+    }
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, serverMessages::kSettingsNoDsn, variable);
+    WChar bin[1024] = {};
+    qvConfig_getStringExt(serverMessages::kSettingsServerBin, bin, 1023, u"\"");
+    queue(SERVERCONFIG_CMD_Explorer, bin);
+  });
+}
+
+QV_EXPORT void cmd_0x03131400(WCharCP) {
+  if (!server_requireAdministrator()) return;
+  rt::guarded([&] {
+    WChar program[768] = {};
+    if (qvConfig_expandN(program, serverMessages::kSettingsPreferences, 767) != 0 || !program[0]) return;
+    const std::u16string file = recordConfigFile();
+    if (!qvFile_exists(file.c_str())) {
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, serverMessages::kSettingsNoConfig,
+                                   recordName().c_str()) == ACTIONBUTTON_OK)
+        disciplineFile_promptForNewConfig(disciplinesFolder().c_str(), recordName().c_str(), file.c_str(), true);
+      return;
+    }
+    WString line;
+    line.Sprintf(serverMessages::kSettingsPreferencesLine, program, wide(gSettings.adminState.cDefaultDisciplineCfgA).c_str(),
+                 file.c_str(), wide(gSettings.currentUser.cLoginNameA).c_str());
+    queue(SERVERCONFIG_CMD_RunProgram, line.str());
+  });
+}
+
+}  // extern "C"
