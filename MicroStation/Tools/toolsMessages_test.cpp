@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -320,6 +325,61 @@ TEST_P(DatabaseMailbox, LongMessagesAndQuotesKeptWhole) {
     for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   EXPECT_EQ(columns, (std::vector<std::string>{"status", "message_from", "message", "send_date", "read_date",
                                                "display_type"}));
+}
+
+
+// --- two sessions on one PostgreSQL database --------------------------------------------------------
+
+// The second session of TwoSessions, run as a process of its own with the first one's names:
+// bob reads alice's message and answers.
+TEST(MailboxPeer, BobReadsAndAnswers) {
+  const char* suffix = std::getenv("QV_MAILBOX_PEER_SUFFIX");
+  if (!suffix) GTEST_SKIP() << "run by TwoSessions as its second process";
+  const std::string s = suffix, alice = "alice" + s, bob = "bob" + s;
+  ASSERT_EQ(qvDBWin_attachDatabaseW(qvdbtest::postgresConnect().c_str()), 0);
+  logIn(bob, LOGINTYPE_Database);
+  EXPECT_EQ(toolsMessages_getNumMsgsByStatus(bob.c_str(), 0, MESSAGESTATUS_New), 1);
+  Mailbox inbox;
+  ASSERT_EQ(toolsMessages_importAllMessages(inbox.list, bob.c_str(), MAILBOX_Inbox), 0);
+  ASSERT_EQ(inbox.size(), 1);
+  EXPECT_STREQ(inbox.at(0).from, alice.c_str());
+  EXPECT_STREQ(inbox.at(0).message, "Please review the kerb feature");
+  inbox.at(0).status = MESSAGESTATUS_Read;
+  inbox.at(0).readDate = 1800000000;
+  ASSERT_EQ(toolsMessages_exportAllMessages(inbox.list, MAILBOX_Inbox, bob.c_str()), 0);
+  UserMessage reply = message("", alice.c_str(), "Accepted into Roads", 0);
+  ASSERT_EQ(toolsMessages_sendMessage(&reply, true), 0);
+  EXPECT_EQ(toolsMessages_getNumMsgsByStatus(bob.c_str(), 0, MESSAGESTATUS_New), 0);
+  qvDBWin_resetForTests();
+  std::printf("peer session done\n");
+}
+
+TEST_P(DatabaseMailbox, TwoSessions) {
+  if (!postgres()) GTEST_SKIP() << "two processes share a server database";
+  const std::string alice = "alice" + suffix_, bob = "bob" + suffix_;
+  UserMessage m = message("", bob.c_str(), "Please review the kerb feature", 0);
+  ASSERT_EQ(toolsMessages_sendMessage(&m, true), 0);
+  // Alice's dialog holds her (still missing) Inbox while bob answers.
+  Mailbox inbox;
+  EXPECT_EQ(toolsMessages_importAllMessages(inbox.list, alice.c_str(), MAILBOX_Inbox), 32768);
+
+  const std::string out = dir_.path() + "/peer.txt";
+  const std::string command = "QV_MAILBOX_PEER_SUFFIX='" + suffix_ +
+                              "' ASAN_OPTIONS=detect_leaks=0 /proc/" + std::to_string(getpid()) +
+                              "/exe --gtest_filter=MailboxPeer.* > '" + out + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::string peer;
+  rt::readWholeOsFile(out, peer);
+  ASSERT_TRUE(WIFEXITED(status)) << peer;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << peer;
+  EXPECT_NE(peer.find("peer session done"), std::string::npos) << peer;
+
+  ASSERT_EQ(toolsMessages_exportAllMessages(inbox.list, MAILBOX_Inbox, alice.c_str()), 0);
+  EXPECT_EQ(contents(alice, MAILBOX_Inbox), Lines{bob + "|Accepted into Roads|0"}) << "the answer outlived the rewrite";
+  EXPECT_EQ(toolsMessages_getNumMsgsByStatus(alice.c_str(), 0, MESSAGESTATUS_New), 1);
+  EXPECT_EQ(contents(bob, MAILBOX_Inbox), Lines{alice + "|Please review the kerb feature|1"});
+  EXPECT_EQ(contents(bob, MAILBOX_Sent), Lines{alice + "|Accepted into Roads|2"});
+  EXPECT_EQ(contents(alice, MAILBOX_Sent), Lines{bob + "|Please review the kerb feature|2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseMailbox, ::testing::ValuesIn(qvdbtest::kDrivers),
