@@ -1,0 +1,280 @@
+// Suggested features on fixture trees: the review list, keeping one's own suggestions, the
+// review rows, accepting into a group (a copy there, the suggestion and its emptied groups
+// gone, the approval message with a Sent copy), rejecting the last suggestion (the table gone
+// from the tree and the store), a missing destination group or table, and the accept check.
+#include "MicroStation/Tools/toolsSuggest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsMessages.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvList/qvList.h"
+
+namespace {
+
+namespace T = toolsSuggestTexts;
+
+constexpr char kTree[] =
+    "Roads\n"
+    "  Kerbs/\n"
+    "    kerb\n"
+    "Suggested_Features\n"
+    "  bob (Bob Builder)/\n"
+    "    plan.dgn,Default/\n"
+    "      Roads.Kerbs/\n"
+    "        new kerb\n"
+    "      Roads.Verges/\n"
+    "        verge\n"
+    "  carol (Carol Smith)/\n"
+    "    site.dgn/\n"
+    "      Lights/\n"
+    "        lamp\n";
+
+rt::testing::TempDir* gFolder = nullptr;
+int intoFolder(WCharP path, WCharCP name, WCharCP extension) {
+  const std::u16string p = gFolder->win() + u"\\" + name + u"." + extension;
+  std::char_traits<char16_t>::copy(path, p.c_str(), p.size() + 1);
+  return 0;
+}
+
+std::vector<std::u16string> gDeleted;
+int deleteStored(WCharCP name) {
+  gDeleted.push_back(name);
+  return 0;
+}
+
+struct Suggestions : ::testing::Test {
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  QVLIB_LINKEDLISTNODE* list = nullptr;
+  rt::testing::TempDir dir;
+  void SetUp() override {
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    tree = featureTest::build(kTree);
+    gFolder = &dir;
+    toolsMessages_setFilePath(&intoFolder);
+    std::strcpy(gSettings.login.User, "alice");
+    gSettings.login.Type = LOGINTYPE_Native;
+    gDeleted.clear();
+    ToolsSuggestStore s{};
+    s.deleteTable = &deleteStored;
+    toolsSuggest_setStore(&s);
+  }
+  void TearDown() override {
+    toolsSuggest_setStore(nullptr);
+    toolsMessages_setFilePath(nullptr);
+    toolsMessages_resetForTests();
+    qvList_destroy(&list);
+    featureTable_destroyList(&tree);
+    gSettings.login.User[0] = '\0';
+    gSettings.login.Type = LOGINTYPE_Database;
+    gFolder = nullptr;
+    dlgHost_reset();
+  }
+  QVLIB_SYMBOLOGYFEATURE* suggestions() { return featureTable_getSuggestionTable(tree); }
+  SuggestionEntry& entry(int i) { return *static_cast<SuggestionEntry*>(qvList_getMemberByIndex(list, i + 1)); }
+  void load() { ASSERT_EQ(toolsSuggestFeature_importTableToLinkedList(&list, suggestions()), 0); }
+  std::vector<std::string> mailbox(const char* user, int box) {
+    QVLIB_LINKEDLISTNODE* l = qvList_create(sizeof(UserMessage), 0, 0, 0);
+    std::vector<std::string> out;
+    if (toolsMessages_importAllMessages(l, user, box) == 0)
+      for (int i = 1; i <= qvList_getSize(l); ++i) {
+        auto* m = static_cast<UserMessage*>(qvList_getMemberByIndex(l, i));
+        out.push_back(std::string(box == MAILBOX_Inbox ? m->from : m->to) + ": " + m->message);
+      }
+    qvList_destroy(&l);
+    return out;
+  }
+  static std::u16string box(int index) {
+    DlgHostMessageBox b{};
+    return dlgHost_getShownBox(index, &b) && b.text ? b.text : u"";
+  }
+};
+
+TEST_F(Suggestions, TheReviewListHoldsEverySuggestionInTreeOrder) {
+  load();
+  ASSERT_EQ(qvList_getSize(list), 3);
+  struct Row {
+    const char *name, *destination, *design, *login, *fullName;
+  } rows[] = {{"new kerb", "Roads.Kerbs", "plan.dgn,Default", "bob", "Bob Builder"},
+              {"verge", "Roads.Verges", "plan.dgn,Default", "bob", "Bob Builder"},
+              {"lamp", "Lights", "site.dgn", "carol", "Carol Smith"}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_STREQ(entry(i).name, rows[i].name);
+    EXPECT_STREQ(entry(i).destination, rows[i].destination);
+    EXPECT_STREQ(entry(i).designFile, rows[i].design);
+    EXPECT_STREQ(entry(i).login, rows[i].login);
+    EXPECT_STREQ(entry(i).fullName, rows[i].fullName);
+    EXPECT_EQ(entry(i).decision, SUGGESTION_Undecided);
+    EXPECT_TRUE(toolsSuggestFeature_isInSuggestedList(entry(i).feature));
+  }
+  EXPECT_FALSE(toolsSuggestFeature_isInSuggestedList(featureTest::find(tree, "kerb")));
+
+  // A feature straight under the root names no destination, design or user.
+  QVLIB_SYMBOLOGYFEATURE* loose = featureTest::build("Suggested_Features\n  stray\n");
+  QVLIB_LINKEDLISTNODE* l = nullptr;
+  ASSERT_EQ(toolsSuggestFeature_importTableToLinkedList(&l, loose), 0);
+  auto* e = static_cast<SuggestionEntry*>(qvList_getMemberByIndex(l, 1));
+  EXPECT_STREQ(e->destination, "");
+  EXPECT_STREQ(e->designFile, T::kUnknownDesign);
+  EXPECT_STREQ(e->login, T::kUnknownLogin);
+  EXPECT_STREQ(e->fullName, T::kUnknownUser);
+  qvList_destroy(&l);
+  featureTable_destroyList(&loose);
+  QVLIB_SYMBOLOGYFEATURE* empty = featureTest::build("Suggested_Features\n  bob (Bob)/\n");
+  EXPECT_EQ(toolsSuggestFeature_importTableToLinkedList(&l, empty), 32768) << "no suggestion in it";
+  featureTable_destroyList(&empty);
+}
+
+TEST_F(Suggestions, OwnSuggestionsOnlyKeepTheLoginsGroupWhateverItsCase) {
+  ASSERT_EQ(toolsSuggestFeature_markOtherUsers(suggestions(), "BOB"), 0);
+  const std::string text = featureTest::text(tree);
+  EXPECT_NE(text.find("bob (Bob Builder)/"), std::string::npos) << text;
+  EXPECT_EQ(text.find("carol"), std::string::npos) << text;
+  EXPECT_EQ(text.find("lamp"), std::string::npos) << text;
+  EXPECT_NE(text.find("Roads\n  Kerbs/\n    kerb\n"), std::string::npos) << "other tables untouched";
+}
+
+TEST_F(Suggestions, ReviewRowsShowDecisionTableNameAndUser) {
+  load();
+  ListModelP model = mdlListModel_create(4);
+  ListRowP row = mdlListRow_create(model);
+  struct Case {
+    int decision;
+    const char16_t* text;
+    int icon;
+  } cases[] = {{SUGGESTION_Accept, u"Accept", 39171}, {SUGGESTION_Reject, u"Reject", 39172}, {SUGGESTION_Undecided, u"", 39173}};
+  for (Case const& c : cases) {
+    entry(0).decision = c.decision;
+    ASSERT_EQ(toolsSuggestFeature_setListModelRow(row, &entry(0)), 0);
+    WCharCP text = nullptr;
+    mdlListCell_getDisplayText(mdlListRow_getCellAtIndex(row, 0), &text);
+    EXPECT_EQ(std::u16string(text), c.text);
+    Int32 icon = 0;
+    UInt32 type = 0;
+    void* owner = nullptr;
+    mdlListCell_getIcon(mdlListRow_getCellAtIndex(row, 0), &icon, &type, &owner);
+    EXPECT_EQ(icon, c.icon);
+  }
+  std::vector<std::u16string> cells;
+  for (int c = 1; c < 4; ++c) {
+    WCharCP text = nullptr;
+    mdlListCell_getDisplayText(mdlListRow_getCellAtIndex(row, c), &text);
+    cells.push_back(text);
+  }
+  EXPECT_EQ(cells, (std::vector<std::u16string>{u"Roads", u"new kerb", u"Bob Builder"}));
+  mdlListRow_destroy(row);
+  mdlListModel_destroy(model, true);
+}
+
+TEST_F(Suggestions, AcceptingCopiesIntoTheGroupRemovesTheSuggestionAndTellsTheSuggester) {
+  load();
+  entry(0).decision = SUGGESTION_Accept;
+  std::strcpy(entry(0).name, "kerb (dropped)");
+  ASSERT_EQ(toolsSuggestFeature_applyDecisions(list, &tree), 0);
+  EXPECT_EQ(featureTest::text(tree),
+            "Roads\n"
+            "  Kerbs/\n"
+            "    kerb\n"
+            "    kerb (dropped)\n"
+            "Suggested_Features\n"
+            "  bob (Bob Builder)/\n"
+            "    plan.dgn,Default/\n"
+            "      Roads.Verges/\n"
+            "        verge\n"
+            "  carol (Carol Smith)/\n"
+            "    site.dgn/\n"
+            "      Lights/\n"
+            "        lamp\n");
+  const std::string approval =
+      "The suggested feature named 'kerb (dropped)' from the design file:\n 'plan.dgn,Default'\nhas been approved by "
+      "the administrator and added to the feature table path:\n 'Roads.Kerbs'";
+  EXPECT_EQ(mailbox("bob", MAILBOX_Inbox), std::vector<std::string>{"alice: " + approval});
+  EXPECT_EQ(mailbox("alice", MAILBOX_Sent), std::vector<std::string>{"bob: " + approval});
+  EXPECT_TRUE(gDeleted.empty()) << "suggestions are left";
+}
+
+TEST_F(Suggestions, RejectingEveryOneRemovesTheTableFromTreeAndStore) {
+  load();
+  for (int i = 0; i < 3; ++i) entry(i).decision = SUGGESTION_Reject;
+  ASSERT_EQ(toolsSuggestFeature_applyDecisions(list, &tree), 0);
+  EXPECT_EQ(featureTest::text(tree), "Roads\n  Kerbs/\n    kerb\n");
+  EXPECT_EQ(gDeleted, std::vector<std::u16string>{u"Suggested_Features"});
+  EXPECT_EQ(mailbox("carol", MAILBOX_Inbox),
+            std::vector<std::string>{"alice: The suggested feature named 'lamp' from the design file:\n 'site.dgn'\nhas "
+                                     "been rejected by the administrator."});
+  EXPECT_EQ(mailbox("bob", MAILBOX_Inbox).size(), 2u);
+  EXPECT_EQ(mailbox("alice", MAILBOX_Sent).size(), 3u);
+}
+
+TEST_F(Suggestions, AMissingGroupFallsBackToTheRootOrSkipsAndAMissingTableAsks) {
+  struct Case {
+    const char* what;
+    const char* destination;
+    int answer;
+    bool goOn;
+    int decision;
+    const char* added;  // expected line in Roads, or null
+    std::u16string warning;
+  } cases[] = {
+      {"group missing, OK: the root", "Roads.Nowhere", ACTIONBUTTON_OK, true, SUGGESTION_Reject, "  lamp\n",
+       u"WARNING: Couldn't find destination group:\n\n 'Roads.Nowhere'\n\nPress 'OK'"},
+      {"group missing, Cancel: skipped", "Roads.Nowhere", ACTIONBUTTON_CANCEL, true, SUGGESTION_Undecided, nullptr,
+       u"WARNING: Couldn't find destination group"},
+      {"table missing, OK: skipped", "Rail.Track", ACTIONBUTTON_OK, true, SUGGESTION_Accept, nullptr,
+       u"WARNING: Couldn't open destination feature table 'Rail'.\n\nDo you wish to continue"},
+      {"table missing, Cancel: stopped", "Rail.Track", ACTIONBUTTON_CANCEL, false, SUGGESTION_Undecided, nullptr,
+       u"WARNING: Couldn't open destination feature table 'Rail'."},
+  };
+  for (Case const& c : cases) {
+    featureTable_destroyList(&tree);
+    tree = featureTest::build(kTree);
+    qvList_destroy(&list);
+    load();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    SuggestionEntry& lamp = entry(2);
+    std::strcpy(lamp.destination, c.destination);
+    lamp.decision = SUGGESTION_Accept;
+    dlgHost_pushAnswer(c.answer);
+    EXPECT_EQ(toolsSuggestFeature_applyDecision(&lamp, &tree), c.goOn) << c.what;
+    EXPECT_EQ(lamp.decision, c.decision) << c.what;
+    EXPECT_EQ(box(0).rfind(c.warning, 0), 0u) << c.what << "\n" << rt::toUtf8(box(0));
+    const std::string text = featureTest::text(tree);
+    if (c.added) {
+      EXPECT_NE(text.find(std::string("Roads\n  Kerbs/\n    kerb\n") + c.added), std::string::npos) << c.what << text;
+    } else {
+      EXPECT_NE(text.find("        lamp\n"), std::string::npos) << c.what << ": the suggestion stays\n" << text;
+    }
+  }
+}
+
+TEST_F(Suggestions, TheAcceptButtonChecksTheDestination) {
+  load();
+  struct Case {
+    const char* destination;
+    int result;
+    std::u16string warning;
+  } cases[] = {
+      {"Roads.Kerbs", 0, u""},
+      {"", 32768, std::u16string(T::kNoDestination) + u"\n\n" + T::kSetLocation},
+      {"Rail.Track", 32768, std::u16string(u"WARNING: Couldn't open destination feature table 'Rail'.\n\n") + T::kSetLocation},
+  };
+  for (Case const& c : cases) {
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    std::strcpy(entry(0).destination, c.destination);
+    EXPECT_EQ(toolsSuggestFeature_checkDestination(&entry(0), tree), c.result) << c.destination;
+    EXPECT_EQ(box(0), c.warning) << c.destination;
+  }
+}
+
+}  // namespace
