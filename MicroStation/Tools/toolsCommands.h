@@ -58,7 +58,7 @@
   ROW(0x0318100000000000ull, cmd_0x03181000) \
   ROW(0x0319030000000000ull, cmd_quorvex_settings_drawingscale) \
   ROW(0x031a030000000000ull, cmd_0x031a0300) \
-  ROW(0x031a080000000000ull, cmd_quorvex_dialog_mailbox) \
+  ROW(0x031a080000000000ull, toolsMessagesDialog_openIfLoggedIn) \
   ROW(0x031f010000000000ull, cmd_quorvex_batch_process) \
   ROW(0x031f020000000000ull, cmd_quorvex_batch_definesubstitutions) \
   ROW(0x031f040000000000ull, cmd_quorvex_batch_browsefile) \

@@ -346,7 +346,7 @@ QV_EXPORT int toolsMessagesDialog_show(void) {
   return 0;
 }
 
-QV_EXPORT void cmd_quorvex_dialog_mailbox(WCharCP) {
+QV_EXPORT void toolsMessagesDialog_openIfLoggedIn(WCharCP) {
   const bool loggedIn = loginDialog_loggedIn ? loginDialog_loggedIn() : gSettings.login.User[0] != '\0';
   if (loggedIn && gSettings.login.User[0]) toolsMessagesDialog_show();
 }

@@ -46,7 +46,7 @@ extern "C" {
 // Opens the dialog with the logged-in user's mailboxes loaded (an open one comes to the front).
 QV_EXPORT int toolsMessagesDialog_show(void);
 // The key-in that opens the dialog when a user is logged in.
-QV_EXPORT void cmd_quorvex_dialog_mailbox(WCharCP unparsed);
+QV_EXPORT void toolsMessagesDialog_openIfLoggedIn(WCharCP unparsed);
 // Enabled states for reading or composing.
 QV_EXPORT int toolsMessagesDialog_update(MSDialogP db);
 // Ends composing and empties the current message.

@@ -20,6 +20,10 @@
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvList/qvList.h"
 
+// The log-in state of the users area.
+extern "C" void login_setLoggedInForTests(bool database, bool discipline);
+extern "C" void login_resetForTests(void);
+
 namespace {
 
 rt::testing::TempDir* gFolder = nullptr;
@@ -232,6 +236,19 @@ TEST_F(MailboxDialog, DeletingSelectsTheNeighbour) {
   toolsMessages_resetForTests();
   EXPECT_EQ(stored("alice", MAILBOX_Inbox), (Lines{"bob|two|1", "carol|while open|0"}))
       << "deleted rows gone, the one delivered meanwhile kept";
+}
+
+TEST_F(MailboxDialog, TheKeyinOpensItOnlyForALoggedInUser) {
+  login_setLoggedInForTests(false, false);
+  toolsMessagesDialog_openIfLoggedIn(u"");
+  EXPECT_EQ(mdlDialog_find(TOOLSMESSAGES_DialogId, nullptr), nullptr);
+  login_setLoggedInForTests(false, true);
+  toolsMessagesDialog_openIfLoggedIn(u"");
+  db = mdlDialog_find(TOOLSMESSAGES_DialogId, nullptr);
+  EXPECT_NE(db, nullptr);
+  toolsMessagesDialog_openIfLoggedIn(u"");
+  EXPECT_EQ(mdlDialog_find(TOOLSMESSAGES_DialogId, nullptr), db) << "one dialog, brought to the front";
+  login_resetForTests();
 }
 
 TEST(MailboxRows, TextsDatesAndFonts) {
