@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsText.h"
 #include "errorMsg/errorMsg.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBParams.h"
@@ -35,14 +36,9 @@ ToolsMessagesFilePath& filePathBuilder() {
   return builder;
 }
 
-std::u16string wide(std::string_view text) { return WString(std::string(text).c_str(), HOST_CHARENCODING_Locale).str(); }
+using toolsText::copyCut;
+using toolsText::wide;
 std::string narrow(std::u16string_view text) { return rt::toLocale(text); }
-
-void copyCut(char* out, std::string_view text, size_t size) {
-  const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-}
 
 bool databaseForm() { return gSettings.login.Type == LOGINTYPE_Database; }
 

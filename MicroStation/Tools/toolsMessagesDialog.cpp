@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsText.h"
 #include "host/dialog/MessageBox.h"
 #include "host/system/ValueDescr.h"
 #include "host/text/HostStrings.h"
@@ -41,13 +42,8 @@ DialogState& dialog() {
   return s;
 }
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
-
-void copyCut(char* out, std::string const& text, size_t size) {
-  const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-}
+using toolsText::copyCut;
+using toolsText::wide;
 
 int currentBox() {
   const int box = state().Mailbox;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsTestMailbox.h"
 #include "MicroStation/Common/mainTables.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"
@@ -26,13 +27,6 @@ extern "C" void login_resetForTests(void);
 
 namespace {
 
-rt::testing::TempDir* gFolder = nullptr;
-
-int intoFolder(WCharP path, WCharCP name, WCharCP extension) {
-  const std::u16string p = gFolder->win() + u"\\" + name + u"." + extension;
-  std::char_traits<char16_t>::copy(path, p.c_str(), p.size() + 1);
-  return 0;
-}
 
 UserMessage message(const char* to, const char* text) {
   UserMessage m{};
@@ -55,16 +49,12 @@ struct MailboxDialog : ::testing::Test {
     ASSERT_TRUE(resources->ok());
     ASSERT_EQ(mainHooks_publishHooks(), 0);
     ASSERT_EQ(mainSettings_publish(), 0);
-    gFolder = &dir;
-    toolsMessages_setFilePath(&intoFolder);
-    toolsMessages_resetForTests();
+    toolsTest::useMailboxFolder(&dir);
     as("alice");
   }
   void TearDown() override {
     if (db) mdlDialog_closeDialog(db);
-    toolsMessages_setFilePath(nullptr);
-    toolsMessages_resetForTests();
-    gFolder = nullptr;
+    toolsTest::useMailboxFolder(nullptr);
     dialogMgr_reset();
     dlgHost_reset();
     resources.reset();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsTestMailbox.h"
 #include "platform/rt_wholefile.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDB/qvDB.h"
@@ -178,26 +179,15 @@ void refusedNames(const std::string& s) {
 
 // --- the file mailbox -----------------------------------------------------------------------------
 
-rt::testing::TempDir* gFolder = nullptr;
-
-int intoFolder(WCharP path, WCharCP name, WCharCP extension) {
-  const std::u16string p = gFolder->win() + u"\\" + name + u"." + extension;
-  std::char_traits<char16_t>::copy(path, p.c_str(), p.size() + 1);
-  return 0;
-}
 
 class FileMailbox : public ::testing::Test {
  protected:
   void SetUp() override {
-    gFolder = &dir_;
-    toolsMessages_setFilePath(&intoFolder);
-    toolsMessages_resetForTests();
+    toolsTest::useMailboxFolder(&dir_);
     logIn("alice", LOGINTYPE_Native);
   }
   void TearDown() override {
-    toolsMessages_setFilePath(nullptr);
-    toolsMessages_resetForTests();
-    gFolder = nullptr;
+    toolsTest::useMailboxFolder(nullptr);
     logIn("", LOGINTYPE_Database);
   }
   std::string bytes(const std::string& file) {

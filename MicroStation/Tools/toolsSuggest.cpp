@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsText.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
@@ -30,13 +31,8 @@ ToolsSuggestStore& store() {
   return s;
 }
 
-std::u16string wide(const char* text) { return WString(text ? text : "", HOST_CHARENCODING_Locale).str(); }
-
-void copyCut(char* out, std::string const& text, size_t size) {
-  const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-}
+using toolsText::copyCut;
+using toolsText::wide;
 
 bool isRoot(QVLIB_SYMBOLOGYFEATURE const* r) { return r && !r->parent; }
 

@@ -13,6 +13,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Tools/toolsMessages.h"
+#include "MicroStation/Tools/toolsTestMailbox.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -38,12 +39,6 @@ constexpr char kTree[] =
     "      Lights/\n"
     "        lamp\n";
 
-rt::testing::TempDir* gFolder = nullptr;
-int intoFolder(WCharP path, WCharCP name, WCharCP extension) {
-  const std::u16string p = gFolder->win() + u"\\" + name + u"." + extension;
-  std::char_traits<char16_t>::copy(path, p.c_str(), p.size() + 1);
-  return 0;
-}
 
 std::vector<std::u16string> gDeleted;
 int deleteStored(WCharCP name) {
@@ -59,8 +54,7 @@ struct Suggestions : ::testing::Test {
     dlgHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     tree = featureTest::build(kTree);
-    gFolder = &dir;
-    toolsMessages_setFilePath(&intoFolder);
+    toolsTest::useMailboxFolder(&dir);
     std::strcpy(gSettings.login.User, "alice");
     gSettings.login.Type = LOGINTYPE_Native;
     gDeleted.clear();
@@ -70,13 +64,11 @@ struct Suggestions : ::testing::Test {
   }
   void TearDown() override {
     toolsSuggest_setStore(nullptr);
-    toolsMessages_setFilePath(nullptr);
-    toolsMessages_resetForTests();
+    toolsTest::useMailboxFolder(nullptr);
     qvList_destroy(&list);
     featureTable_destroyList(&tree);
     gSettings.login.User[0] = '\0';
     gSettings.login.Type = LOGINTYPE_Database;
-    gFolder = nullptr;
     dlgHost_reset();
   }
   QVLIB_SYMBOLOGYFEATURE* suggestions() { return featureTable_getSuggestionTable(tree); }
