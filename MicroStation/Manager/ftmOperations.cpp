@@ -402,8 +402,9 @@ QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatab
 
 }  // extern "C"
 
-// The store of the suggested features (MicroStation/Tools/toolsSuggest.h): a destination table
-// loaded for an accepted suggestion, and the emptied suggestion table deleted with its entry.
+// The store of the suggested features (MicroStation/Tools/toolsSuggest.h): a table loaded (the
+// suggestions, a destination), the emptied suggestion table deleted with its entry, whether a
+// table is stored, and the modified tables written back after a review.
 namespace {
 
 QVLIB_SYMBOLOGYFEATURE* suggestLoadTable(QVLIB_SYMBOLOGYFEATURE** tree, WCharCP name) {
@@ -435,7 +436,14 @@ int suggestDeleteTable(WCharCP name) {
   });
 }
 
-const ToolsSuggestStore kSuggestStore = {&suggestLoadTable, &suggestDeleteTable};
+bool suggestFindTable(WCharCP name) { return name && ftmIO_findTable(name, true); }
+
+int suggestExportAll(void) {
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  return ftm_exportAllTables(model->loadedTables, model->loadedTree, true, false);
+}
+
+const ToolsSuggestStore kSuggestStore = {&suggestLoadTable, &suggestDeleteTable, &suggestFindTable, &suggestExportAll};
 [[maybe_unused]] const bool kSuggestStoreHandedOver = (toolsSuggest_setStore(&kSuggestStore), true);
 
 }  // namespace

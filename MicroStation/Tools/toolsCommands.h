@@ -32,7 +32,7 @@
   ROW(0x03111b0100000000ull, toolsLocate_add) \
   ROW(0x03111b0200000000ull, toolsLocate_identify) \
   ROW(0x03111b0300000000ull, toolsLocate_find) \
-  ROW(0x03111b0400000000ull, cmd_0x03111b04) \
+  ROW(0x03111b0400000000ull, toolsSuggestFeature_openReview) \
   ROW(0x03111c0100000000ull, cmd_quorvex_tools_drawingscale_savescale) \
   ROW(0x03111c0200000000ull, cmd_quorvex_tools_drawingscale_deletescale) \
   ROW(0x03111c0300000000ull, cmd_quorvex_tools_drawingscale_savemultiscale) \
@@ -90,9 +90,9 @@
   HOOK(41203, toolsHooks_featurePickerList) \
   HOOK(41204, toolsHooks_featurePickerText) \
   HOOK(41205, toolsHooks_FeatureTableSelector_listBox) \
-  HOOK(41206, toolsSuggestFeatureHooks_listBox) \
-  HOOK(41207, toolsSuggestFeatureHooks_preview) \
-  HOOK(41208, hook_41208) \
+  HOOK(41206, toolsSuggestFeatureHooks_generic) \
+  HOOK(41207, toolsSuggestFeatureHooks_listBox) \
+  HOOK(41208, toolsSuggestFeatureHooks_preview) \
   HOOK(41220, toolsMessagesHooks_listBox) \
   HOOK(41221, toolsMessagesHooks_buttons) \
   HOOK(41222, toolsMessagesHooks_dialog) \

@@ -212,6 +212,47 @@ QV_EXPORT int toolsSuggestFeature_setListModelRow(ListRowP row, SuggestionEntry 
   return 0;
 }
 
+QV_EXPORT int toolsSuggestFeature_unload(QVLIB_SYMBOLOGYFEATURE** tree) {
+  if (!tree) return kError;
+  QVLIB_SYMBOLOGYFEATURE* table = featureTable_findByTableName(*tree, T::kTableName, false);
+  QVLIB_LINKEDLISTNODE* list = featureModel_getSettings()->loadedTables;
+  const std::string name = rt::toLocale(T::kTableName);
+  for (int i = 1; list && i <= qvList_getSize(list); ++i)
+    if (auto* e = static_cast<FeatureTableEntry*>(qvList_getMemberByIndex(list, i)); e && name == e->name) {
+      qvList_deleteMemberByIndex(list, 1, i);
+      break;
+    }
+  if (!table) return kError;
+  featureTable_destroyChain(tree, table);
+  return 0;
+}
+
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_reloadIfRequired(QVLIB_SYMBOLOGYFEATURE** tree, bool ownOnly) {
+  if (!tree) return nullptr;
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    toolsSuggestFeature_unload(tree);
+    if (!store().findTable || !store().loadTable || !store().findTable(T::kTableName)) return nullptr;
+    QVLIB_SYMBOLOGYFEATURE* table = store().loadTable(tree, T::kTableName);
+    if (!table) return nullptr;
+    if (ownOnly) toolsSuggestFeature_markOtherUsers(table, gSettings.login.User);
+    table->flags |= TOOLSSUGGEST_RootFlag;
+    if (!table->firstChild && *tree != table) {
+      // Left without suggestions: handed back unlinked.
+      feature_detachFeature(table);
+    }
+    return table;
+  });
+}
+
+QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE** tree) {
+  if (!entry || !entry->feature || !tree || !store().loadTable) return 0;
+  const std::u16string table = wide(tableOf(entry->destination).c_str());
+  if (!table.empty() && !featureTable_findByTableName(*tree, table.c_str(), false)) store().loadTable(tree, table.c_str());
+  return 0;
+}
+
+QV_EXPORT int toolsSuggest_exportAll(void) { return store().exportAll ? store().exportAll() : kError; }
+
 QV_EXPORT int toolsSuggestFeature_checkDestination(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE* tree) {
   if (!entry) return kError;
   const std::string table = tableOf(entry->destination);

@@ -75,6 +75,10 @@ typedef struct ToolsSuggestStore {
   QVLIB_SYMBOLOGYFEATURE* (*loadTable)(QVLIB_SYMBOLOGYFEATURE** tree, WCharCP name);
   // Deletes the stored table of that name and its entry in the table list.
   int (*deleteTable)(WCharCP name);
+  // Whether the store has a feature table of that name.
+  bool (*findTable)(WCharCP name);
+  // Writes the modified loaded tables back to the store.
+  int (*exportAll)(void);
 } ToolsSuggestStore;
 QV_EXPORT void toolsSuggest_setStore(ToolsSuggestStore const* store);
 
@@ -94,6 +98,19 @@ QV_EXPORT bool toolsSuggestFeature_applyDecision(SuggestionEntry* entry, QVLIB_S
 // Applies every entry in list order; when the suggestion table is left without features it is
 // removed from the tree and from the store. 0, or 32768 when stopped.
 QV_EXPORT int toolsSuggestFeature_applyDecisions(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE** tree);
+// Unloads the suggestion table, loads it again from the store (null when there is none) with,
+// for ownOnly, only the logged-in user's suggestions; root flag 8192. An empty table is returned
+// without linking it into the tree (the caller frees it).
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_reloadIfRequired(QVLIB_SYMBOLOGYFEATURE** tree, bool ownOnly);
+// Unlinks and frees the suggestion table and drops its entry from the loaded-table list; 32768
+// when it was not loaded.
+QV_EXPORT int toolsSuggestFeature_unload(QVLIB_SYMBOLOGYFEATURE** tree);
+
+// Loads the entry's destination table into the tree unless it is there. 0.
+QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE** tree);
+// Writes the modified loaded tables back through the store; 32768 without one.
+QV_EXPORT int toolsSuggest_exportAll(void);
+
 // The accept button's check of a destination: 0, or the warning shown (kNoDestination or
 // kTableMissing, each with kSetLocation) and 32768.
 QV_EXPORT int toolsSuggestFeature_checkDestination(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE* tree);

@@ -3,10 +3,12 @@
 // gone, the approval message with a Sent copy), rejecting the last suggestion (the table gone
 // from the tree and the store), a missing destination group or table, and the accept check.
 #include "MicroStation/Tools/toolsSuggest.h"
+#include "MicroStation/Tools/toolsSuggestDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,18 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Tools/toolsMessages.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvList/qvList.h"
+
+extern "C" void login_setLoggedInForTests(bool database, bool discipline);
+extern "C" void login_resetForTests(void);
 
 namespace {
 
@@ -267,6 +277,144 @@ TEST_F(Suggestions, TheAcceptButtonChecksTheDestination) {
     EXPECT_EQ(toolsSuggestFeature_checkDestination(&entry(0), tree), c.result) << c.destination;
     EXPECT_EQ(box(0), c.warning) << c.destination;
   }
+}
+
+// --- the review dialog over a store of fixture tables ------------------------------------------------
+
+constexpr char kStoredSuggestions[] =
+    "Suggested_Features\n"
+    "  bob (Bob Builder)/\n"
+    "    plan.dgn,Default/\n"
+    "      Roads.Kerbs/\n"
+    "        new kerb\n"
+    "      Roads.Verges/\n"
+    "        verge\n"
+    "  carol (Carol Smith)/\n"
+    "    site.dgn/\n"
+    "      Roads/\n"
+    "        lamp\n";
+
+bool gStored = true;
+int gExports = 0;
+
+QVLIB_SYMBOLOGYFEATURE* loadStored(QVLIB_SYMBOLOGYFEATURE** tree, WCharCP name) {
+  if (std::u16string(name) != T::kTableName || !gStored) return nullptr;
+  QVLIB_SYMBOLOGYFEATURE* table = featureTest::build(kStoredSuggestions);
+  if (!*tree) return *tree = table;
+  QVLIB_SYMBOLOGYFEATURE* last = *tree;
+  while (last->next) last = last->next;
+  last->next = table;
+  table->prev = last;
+  return table;
+}
+bool findStored(WCharCP name) { return gStored && std::u16string(name) == T::kTableName; }
+int exportAll() { return ++gExports, 0; }
+
+struct Review : ::testing::Test {
+  std::unique_ptr<qvtest::DialogResources> resources;
+  rt::testing::TempDir dir;
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  void SetUp() override {
+    dialogMgr_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    mainSettings_setTableDefaults(&gSettings);
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    toolsTest::useMailboxFolder(&dir);
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+    std::strcpy(gSettings.login.User, "alice");
+    gSettings.login.Type = LOGINTYPE_Native;
+    gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+    login_setLoggedInForTests(false, true);
+    model->loadedTree = featureTest::build("Roads\n  Kerbs/\n    kerb\n");
+    gStored = true;
+    gExports = 0;
+    gDeleted.clear();
+    ToolsSuggestStore s{&loadStored, &deleteStored, &findStored, &exportAll};
+    toolsSuggest_setStore(&s);
+  }
+  void TearDown() override {
+    toolsSuggest_setStore(nullptr);
+    toolsTest::useMailboxFolder(nullptr);
+    featureTable_destroyList(&model->loadedTree);
+    login_resetForTests();
+    errorMsg_setMode(nullptr);
+    dialogMgr_clearScript();
+    dialogMgr_reset();
+    dlgHost_reset();
+    resources.reset();
+    mainSettings_freeHeapTexts(&gSettings);
+  }
+  void script(const char* steps) { ASSERT_EQ(dialogMgr_loadScript(steps, nullptr), 0) << steps; }
+  std::vector<std::string> inbox(const char* user) {
+    QVLIB_LINKEDLISTNODE* l = qvList_create(sizeof(UserMessage), 0, 0, 0);
+    std::vector<std::string> out;
+    if (toolsMessages_importAllMessages(l, user, MAILBOX_Inbox) == 0)
+      for (int i = 1; i <= qvList_getSize(l); ++i)
+        out.push_back(static_cast<UserMessage*>(qvList_getMemberByIndex(l, i))->message);
+    qvList_destroy(&l);
+    return out;
+  }
+  static std::u16string lastBox() {
+    DlgHostMessageBox b{};
+    return dlgHost_getShownBox(dlgHost_shownCount() - 1, &b) && b.text ? b.text : u"";
+  }
+};
+
+TEST_F(Review, DecisionsTakenInTheDialogAreAppliedOnOkAndTheTablesWritten) {
+  script("dialog 80\n"
+         "select lBox 36933 0\n"
+         "type dTxt 36659 \"kerb, dropped\"\n"
+         "press pBtn 34156\n"
+         "press pBtn 34157\n"
+         "ok\n");
+  toolsSuggestFeature_openReview(u"");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  const std::string tree = featureTest::text(model->loadedTree);
+  EXPECT_EQ(tree,
+            "Roads\n"
+            "  Kerbs/\n"
+            "    kerb\n"
+            "    kerb, dropped\n"
+            "Suggested_Features\n"
+            "  carol (Carol Smith)/\n"
+            "    site.dgn/\n"
+            "      Roads/\n"
+            "        lamp\n")
+      << "the undecided lamp stays";
+  const std::vector<std::string> bob = inbox("bob");
+  ASSERT_EQ(bob.size(), 2u);
+  EXPECT_NE(bob[0].find("named 'kerb, dropped'"), std::string::npos) << bob[0];
+  EXPECT_NE(bob[0].find("approved"), std::string::npos) << bob[0];
+  EXPECT_NE(bob[1].find("named 'verge'"), std::string::npos) << bob[1];
+  EXPECT_NE(bob[1].find("rejected"), std::string::npos) << bob[1];
+  EXPECT_EQ(gExports, 1);
+  EXPECT_TRUE(gDeleted.empty());
+}
+
+TEST_F(Review, CancelChangesNothingAndTheGatesSpeak) {
+  script("dialog 80\nselect lBox 36933 0\npress pBtn 34157\ncancel\n");
+  EXPECT_EQ(toolsSuggestFeature_showDialog(), 32768);
+  EXPECT_NE(featureTest::text(model->loadedTree).find("verge"), std::string::npos);
+  EXPECT_EQ(inbox("bob").size(), 0u);
+  EXPECT_EQ(gExports, 0);
+
+  gStored = false;
+  EXPECT_EQ(toolsSuggestFeature_showDialog(), 32768);
+  EXPECT_EQ(lastBox(), T::kNoneToReview);
+  EXPECT_EQ(featureTest::text(model->loadedTree), "Roads\n  Kerbs/\n    kerb\n") << "the old copy unloaded";
+
+  gSettings.currentUser.ulPrivileges = 0;
+  gStored = true;
+  const int shown = dlgHost_shownCount();
+  toolsSuggestFeature_openReview(u"");
+  EXPECT_EQ(dlgHost_shownCount(), shown + 1);
+  EXPECT_NE(lastBox().find(u"Edit Feature Table"), std::u16string::npos) << rt::toUtf8(lastBox());
 }
 
 }  // namespace
