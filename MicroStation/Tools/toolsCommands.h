@@ -26,8 +26,8 @@
   ROW(0x0311110000000000ull, cmd_0x03111100) \
   ROW(0x0311120000000000ull, cmd_0x03111200) \
   ROW(0x0311140000000000ull, cmd_0x03111400) \
-  ROW(0x0311160000000000ull, cmd_0x03111600) \
-  ROW(0x0311170000000000ull, cmd_0x03111700) \
+  ROW(0x0311160000000000ull, toolsFind_expandBorderDialog) \
+  ROW(0x0311170000000000ull, toolsFind_collapseBorderDialog) \
   ROW(0x03111a0000000000ull, cmd_0x03111a00) \
   ROW(0x03111b0100000000ull, toolsLocate_add) \
   ROW(0x03111b0200000000ull, toolsLocate_identify) \
@@ -49,10 +49,10 @@
   ROW(0x03111d0100000000ull, cmd_0x03111d01) \
   ROW(0x03111d0200000000ull, cmd_0x03111d02) \
   ROW(0x03111d0300000000ull, cmd_0x03111d03) \
-  ROW(0x03111e0100000000ull, cmd_0x03111e01) \
-  ROW(0x03111e0200000000ull, cmd_0x03111e02) \
-  ROW(0x03111e0300000000ull, cmd_0x03111e03) \
-  ROW(0x03111e0400000000ull, cmd_0x03111e04) \
+  ROW(0x03111e0100000000ull, toolsFind_firstBorder) \
+  ROW(0x03111e0200000000ull, toolsFind_nextBorder) \
+  ROW(0x03111e0300000000ull, toolsFind_previousBorder) \
+  ROW(0x03111e0400000000ull, toolsFind_lastBorder) \
   ROW(0x03111f0000000000ull, cmd_0x03111f00) \
   ROW(0x03111f0100000000ull, cmd_0x03111f01) \
   ROW(0x0318100000000000ull, cmd_0x03181000) \
