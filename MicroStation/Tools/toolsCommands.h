@@ -28,7 +28,7 @@
   ROW(0x0311140000000000ull, cmd_0x03111400) \
   ROW(0x0311160000000000ull, toolsFind_expandBorderDialog) \
   ROW(0x0311170000000000ull, toolsFind_collapseBorderDialog) \
-  ROW(0x03111a0000000000ull, cmd_0x03111a00) \
+  ROW(0x03111a0000000000ull, tools_reorderWindows) \
   ROW(0x03111b0100000000ull, toolsLocate_add) \
   ROW(0x03111b0200000000ull, toolsLocate_identify) \
   ROW(0x03111b0300000000ull, toolsLocate_find) \
@@ -53,11 +53,11 @@
   ROW(0x03111e0200000000ull, toolsFind_nextBorder) \
   ROW(0x03111e0300000000ull, toolsFind_previousBorder) \
   ROW(0x03111e0400000000ull, toolsFind_lastBorder) \
-  ROW(0x03111f0000000000ull, cmd_0x03111f00) \
-  ROW(0x03111f0100000000ull, cmd_0x03111f01) \
+  ROW(0x03111f0000000000ull, tools_startIdleTool) \
+  ROW(0x03111f0100000000ull, tools_testRegex) \
   ROW(0x0318100000000000ull, cmd_0x03181000) \
   ROW(0x0319030000000000ull, cmd_quorvex_settings_drawingscale) \
-  ROW(0x031a030000000000ull, cmd_0x031a0300) \
+  ROW(0x031a030000000000ull, toolsDialog_open) \
   ROW(0x031a080000000000ull, toolsMessagesDialog_openIfLoggedIn) \
   ROW(0x031f010000000000ull, cmd_quorvex_batch_process) \
   ROW(0x031f020000000000ull, cmd_quorvex_batch_definesubstitutions) \
