@@ -24,6 +24,7 @@
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverSync.h"
 #include "MicroStation/Server/serverTables.h"
+#include "MicroStation/Tools/toolsBranding.h"
 #include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
@@ -445,5 +446,29 @@ int suggestExportAll(void) {
 
 const ToolsSuggestStore kSuggestStore = {&suggestLoadTable, &suggestDeleteTable, &suggestFindTable, &suggestExportAll};
 [[maybe_unused]] const bool kSuggestStoreHandedOver = (toolsSuggest_setStore(&kSuggestStore), true);
+
+}  // namespace
+
+// The tables a design is branded with by the tools (MicroStation/Tools/toolsBranding.h): those
+// of the list that the login's store holds, less the disallowed, within the allowed names.
+namespace {
+
+int brandingTables(WCharCP tables, WCharP* names, WCharP* versions, WCharP* modified, WCharP* checksums) {
+  if (!tables) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    auto const& config = gSettings.config;
+    QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+    if (!list) return kError;
+    const std::u16string database = wide(gSettings.login.cDatabaseNameA), discipline = wide(gSettings.login.Discipline);
+    ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), wide(config.cFiledsnDirP).c_str(),
+                             discipline.c_str(), wide(config.cDisallowedTableNamesP).c_str());
+    int status = ftm_setSelectedTablesFromString(list, tables, wide(config.cAllowedTableNamesP).c_str());
+    if (status == 0) status = ftm_buildSelectedTablesString(list, names, versions, modified, checksums);
+    qvList_destroy(&list);
+    return status;
+  });
+}
+
+[[maybe_unused]] const bool kBrandingTablesHandedOver = (toolsBranding_setTables(&brandingTables), true);
 
 }  // namespace
