@@ -491,7 +491,7 @@ QV_EXPORT std::vector<UserMessage> decodeFile(std::string_view bytes, int mailbo
          getInt(data, at, send) && getInt(data, at, read) && getInt(data, at, display)) {
     UserMessage m{};
     m.status = static_cast<int32_t>(status);
-    copyCut(mailbox == MAILBOX_Inbox ? m.from : m.to, name, 256);
+    copyCut(mailbox == MAILBOX_Inbox ? m.from : m.to, oneLine(name), 256);
     copyCut(mailbox == MAILBOX_Inbox ? m.to : m.from, owner ? owner : "", 256);
     copyCut(m.message, unescapeText(text.substr(0, std::min<size_t>(text.size(), 1023))), 1024);
     m.sendDate = send;

@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +246,20 @@ TEST_F(FileMailbox, WrittenUnderLockAndWhole) {
   toolsMessages_setFilePath(nullptr);
   UserMessage lost = message("", "bob", "nowhere", 0);
   EXPECT_EQ(toolsMessages_sendMessage(&lost, false), 32768) << "no discipline folder to write to";
+}
+
+// The mailbox reader's fuzz seeds read and write back the same (the fuzz target is linked in).
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size);
+TEST(MailboxSeeds, EverySeedReadsAndWritesBack) {
+  int seeds = 0;
+  for (const auto& file : std::filesystem::directory_iterator(QV_MAILBOX_SEEDS)) {
+    SCOPED_TRACE(file.path().string());
+    std::string bytes;
+    ASSERT_EQ(rt::readWholeOsFile(file.path().string(), bytes), RT_WHOLEFILE_OK);
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0);
 }
 
 TEST(MessageNames, StorageNames) {
