@@ -46,9 +46,9 @@
   ROW(0x03111c0b00000000ull, cmd_quorvex_tools_drawingscale_multifromcell) \
   ROW(0x03111c0c00000000ull, cmd_quorvex_tools_drawingscale_expanddown) \
   ROW(0x03111c0d00000000ull, cmd_quorvex_tools_drawingscale_shrinkup) \
-  ROW(0x03111d0100000000ull, cmd_0x03111d01) \
-  ROW(0x03111d0200000000ull, cmd_0x03111d02) \
-  ROW(0x03111d0300000000ull, cmd_0x03111d03) \
+  ROW(0x03111d0100000000ull, toolsDisplay_setHighlightMode) \
+  ROW(0x03111d0200000000ull, toolsDisplay_setFlashMode) \
+  ROW(0x03111d0300000000ull, toolsDisplay_setSelectMode) \
   ROW(0x03111e0100000000ull, toolsFind_firstBorder) \
   ROW(0x03111e0200000000ull, toolsFind_nextBorder) \
   ROW(0x03111e0300000000ull, toolsFind_previousBorder) \

@@ -1,16 +1,19 @@
 // The small tool commands: the tools dialog opened once and in front, the window reordering
 // (dialogs to the front in their order, dockable ones left), the regex test without a dialog.
 #include "MicroStation/Tools/toolsKeyins.h"
+#include "MicroStation/Tools/toolsHide.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "host/dialog/MessageBox.h"
+#include "errorMsg/errorMsg.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "qvDialog/qvDialogTestResources.h"
 
@@ -66,6 +69,40 @@ TEST_F(ToolKeyins, TheRegexTestWithoutADialogClearsTheResult) {
   std::strcpy(gSettings.tools.Regex.Result, "Pass");
   tools_testRegex(u"");
   EXPECT_STREQ(gSettings.tools.Regex.Result, "");
+}
+
+TEST_F(ToolKeyins, TheConformDisplayModesSetTheirFlagsAndSelectEndsTheSelectionSetScan) {
+  ERRORMSG_MODE mode{};
+  mode.graphicsActive = 1;
+  errorMsg_setMode(&mode);
+  auto& d = gSettings.dialog.conform;
+  struct Case {
+    void (*command)(WCharCP);
+    int selectionSetBefore;
+    int highlight, select, flash, displayMode;
+    bool message;
+  } cases[] = {
+      {toolsDisplay_setHighlightMode, 1, 1, 0, 0, 1, false},
+      {toolsDisplay_setFlashMode, 1, 0, 0, 1, 0, false},
+      {toolsDisplay_setSelectMode, 0, 0, 1, 0, 2, false},
+      {toolsDisplay_setSelectMode, 1, 0, 1, 0, 2, true},
+  };
+  for (Case const& c : cases) {
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    d.iSelectionSet = c.selectionSetBefore;
+    d.bHighlight = d.bSelect = d.bFlash = 7;
+    c.command(u"");
+    EXPECT_EQ(d.bHighlight, c.highlight);
+    EXPECT_EQ(d.bSelect, c.select);
+    EXPECT_EQ(d.bFlash, c.flash);
+    EXPECT_EQ(d.iDisplayMode, c.displayMode);
+    EXPECT_EQ(d.iSelectionSet, c.message ? 0 : c.selectionSetBefore);
+    DlgHostMessageBox box{};
+    EXPECT_EQ(dlgHost_getShownBox(0, &box) && box.text == std::u16string(toolsHideTexts::kSelectNotWithSelectionSet),
+              c.message);
+  }
+  errorMsg_setMode(nullptr);
 }
 
 }  // namespace
