@@ -20,6 +20,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Tools/toolsFind.h"
+#include "MicroStation/Tools/toolsHide.h"
 #include "com/comLog.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlModelRef.h"
@@ -330,4 +331,10 @@ void toolsShowBorder(ToolsBorder const* border) {
 const ToolsFindServices kToolsFindServices = {&toolsFindBorders, &toolsShowBorder};
 [[maybe_unused]] const bool kToolsFindHandedOver = (toolsFind_setServices(&kToolsFindServices), true);
 
+}  // namespace
+
+// Whether a feature has an element in a model, for the tools' filter of features without
+// elements (MicroStation/Tools/toolsHide.h).
+namespace {
+[[maybe_unused]] const bool kToolsHideSearchHandedOver = (toolsHide_setSearch(&conformFind_anyByFeature), true);
 }  // namespace

@@ -12,6 +12,11 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsServices.h"
+#include "host/system/SystemServices.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
 #include "host/dialog/MessageBox.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -103,6 +108,64 @@ TEST_F(ToolKeyins, TheConformDisplayModesSetTheirFlagsAndSelectEndsTheSelectionS
               c.message);
   }
   errorMsg_setMode(nullptr);
+}
+
+// Features whose name begins "used" have elements.
+bool usedOnly(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP) { return std::strncmp(feature->options.name, "used", 4) == 0; }
+bool gListBoxOpen = true;
+int gRefreshes = 0;
+bool listBoxOpen() { return gListBoxOpen; }
+int refresh() { return ++gRefreshes, 0; }
+
+TEST_F(ToolKeyins, FeaturesWithoutElementsAreMarkedForTheListsAndUnmarkedAgain) {
+  dgnTest::FileBuilder design(u"unused.dgn");
+  design.Model();
+  design.Activate();
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  model->loadedTree = featureTest::build("Roads\n  G/\n    used kerb\n    verge\n  -\n  used lamp\n  sign\n");
+  ToolsDialogServices const saved = *toolsServices_dialogs();
+  ToolsDialogServices dialogs{};
+  dialogs.featureListBoxOpen = &listBoxOpen;
+  dialogs.refreshAllFeatureListBoxes = &refresh;
+  toolsServices_setDialogs(&dialogs);
+  toolsHide_setSearch(&usedOnly);
+  auto marked = [&] {
+    std::string out;
+    featureTable_modifyFeatureList(
+        model->loadedTree,
+        [](QVLIB_SYMBOLOGYFEATURE* r, void* arg) {
+          if (r->flags & FEATURE_FLAG_NotFound) *static_cast<std::string*>(arg) += std::string(r->options.name) + ";";
+          return 0;
+        },
+        &out);
+    return out;
+  };
+  gRefreshes = 0;
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_EQ(toolsHide_unusedOn(), 0);
+    EXPECT_EQ(marked(), "verge;sign;") << "groups, separators and features with elements stay";
+    EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 1);
+  }
+  EXPECT_EQ(gRefreshes, 2);
+  EXPECT_EQ(toolsHide_unusedOff(), 0);
+  EXPECT_EQ(marked(), "");
+  EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 0);
+
+  // An abort stops the marking; without a list box only the setting changes.
+  systemHost_scheduleAbortKey(2);
+  toolsHide_unusedOn();
+  EXPECT_EQ(marked(), "") << "stopped before verge";
+  mdlSystem_extendedAbortEnable(1);
+  toolsHide_unusedOff();
+  gListBoxOpen = false;
+  toolsHide_unusedOn();
+  EXPECT_EQ(marked(), "");
+  EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 1);
+  gListBoxOpen = true;
+
+  toolsServices_setDialogs(&saved);
+  featureTable_destroyList(&model->loadedTree);
+  dgnHost_resetSession();
 }
 
 }  // namespace
