@@ -152,6 +152,7 @@ TEST_F(ToolKeyins, FeaturesWithoutElementsAreMarkedForTheListsAndUnmarkedAgain) 
   EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 0);
 
   // An abort stops the marking; without a list box only the setting changes.
+  mdlSystem_extendedAbortEnable(1);
   systemHost_scheduleAbortKey(2);
   toolsHide_unusedOn();
   EXPECT_EQ(marked(), "") << "stopped before verge";
