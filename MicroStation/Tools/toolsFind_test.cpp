@@ -1,6 +1,7 @@
 // The scan-border finder: stepping through three borders (the ends hold), the texts of a border,
 // dialog 82's buttons, sizes and expand / collapse (only with the focus), and the description.
 #include "MicroStation/Tools/toolsFind.h"
+#include "MicroStation/Tools/toolsTestDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
-#include "qvDialog/qvDialogTestResources.h"
 
 namespace {
 
@@ -38,17 +38,10 @@ int threeBorders(ToolsBorder** borders, int* count) {
 void shown(ToolsBorder const*) { ++gShown; }
 
 struct BorderFinder : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
+  toolsTest::PluginDialogs dialogs;
   MSDialogP db = nullptr;
   void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    mainSettings_setTableDefaults(&gSettings);
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_NO_FATAL_FAILURE(dialogs.start());
     gTree = featureTest::build("Roads\n  Borders/\n    north\n    middle\n    south\n");
     std::strcpy(gTree->firstChild->firstChild->options.description, "The north sheet");
     gShown = 0;
@@ -61,10 +54,7 @@ struct BorderFinder : ::testing::Test {
   void TearDown() override {
     toolsFind_setServices(nullptr);
     featureTable_destroyList(&gTree);
-    dialogMgr_reset();
-    dlgHost_reset();
-    resources.reset();
-    mainSettings_freeHeapTexts(&gSettings);
+    dialogs.stop();
   }
   std::string enabledButtons() {
     std::string out;

@@ -1,6 +1,7 @@
 // The small tool commands: the tools dialog opened once and in front, the window reordering
 // (dialogs to the front in their order, dockable ones left), the regex test without a dialog.
 #include "MicroStation/Tools/toolsKeyins.h"
+#include "MicroStation/Tools/toolsTestDialogs.h"
 #include "MicroStation/Tools/toolsHide.h"
 
 #include <gtest/gtest.h>
@@ -20,27 +21,16 @@
 #include "host/dialog/MessageBox.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialogmgr/DialogMgr.h"
-#include "qvDialog/qvDialogTestResources.h"
 
 namespace {
 
 struct ToolKeyins : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
+  toolsTest::PluginDialogs dialogs;
   void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    mainSettings_setTableDefaults(&gSettings);
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_NO_FATAL_FAILURE(dialogs.start());
   }
   void TearDown() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    resources.reset();
-    mainSettings_freeHeapTexts(&gSettings);
+    dialogs.stop();
   }
   static std::vector<int> order() {
     std::vector<int> ids;

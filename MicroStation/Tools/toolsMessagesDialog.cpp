@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "host/dialog/MessageBox.h"
 #include "host/system/ValueDescr.h"
@@ -50,11 +51,8 @@ int currentBox() {
   return box == MAILBOX_Inbox || box == MAILBOX_Sent ? box : MAILBOX_Drafts;
 }
 
-DialogItem* item(MSDialogP db, UInt32 type, int id) { return db ? mdlDialog_itemGetByTypeAndId(db, type, id, 0) : nullptr; }
-RawItemHdr* listBox(MSDialogP db) {
-  DialogItem* it = item(db, RTYPE_ListBox, TOOLSMESSAGES_ListBoxId);
-  return it ? it->rawItemP : nullptr;
-}
+using toolsDialogItems::item;
+RawItemHdr* listBox(MSDialogP db) { return toolsDialogItems::listBox(db, TOOLSMESSAGES_ListBoxId); }
 
 void enable(MSDialogP db, UInt32 type, int id, bool on) {
   if (DialogItem* it = item(db, type, id)) mdlDialog_itemSetEnabledState(db, it->itemIndex, on, true);
@@ -64,33 +62,9 @@ void synch(MSDialogP db, UInt32 type, int id) {
   if (DialogItem* it = item(db, type, id)) mdlDialog_itemSynch(db, it->itemIndex);
 }
 
-int selectedRow(MSDialogP db) {
-  RawItemHdr* raw = listBox(db);
-  if (!raw) return -1;
-  BoolInt found = false;
-  int row = -1, column = -1;
-  if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, raw) != 0 || !found) return -1;
-  return row;
-}
-
-void selectRow(MSDialogP db, int row) {
-  RawItemHdr* raw = listBox(db);
-  if (!raw) return;
-  const int rows = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(raw));
-  if (rows > 0) mdlDialog_listBoxSelectCells(raw, 0, rows - 1, 0, -1, false, false);
-  if (row >= 0 && row < rows) mdlDialog_listBoxSelectCells(raw, row, row, 0, -1, true, true);
-}
-
-std::u16string messageText(MSDialogP db) {
-  DialogItem* it = item(db, RTYPE_MultilineText, TOOLSMESSAGES_TextId);
-  if (!it) return {};
-  ValueDescr value{};
-  if (mdlDialog_itemGetValue(&value, db, it->itemIndex) != 0) return {};
-  std::u16string text = value.formatType == VALUEFORMAT_WideString && value.value.wideString ? value.value.wideString
-                                                                                               : u"";
-  mdlValueDescr_freeStringValue(&value);
-  return text;
-}
+int selectedRow(MSDialogP db) { return toolsDialogItems::selectedRow(listBox(db)); }
+void selectRow(MSDialogP db, int row) { toolsDialogItems::selectRow(listBox(db), row); }
+std::u16string messageText(MSDialogP db) { return toolsDialogItems::text(db, RTYPE_MultilineText, TOOLSMESSAGES_TextId); }
 
 void setMessageText(MSDialogP db, std::u16string const& text) {
   if (DialogItem* it = item(db, RTYPE_MultilineText, TOOLSMESSAGES_TextId))

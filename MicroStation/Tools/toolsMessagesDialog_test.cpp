@@ -2,6 +2,7 @@
 // back at closing, sending to oneself, an unsent message kept as a draft, deleting and the
 // selection after it, sending a draft, and the list rows' texts.
 #include "MicroStation/Tools/toolsMessagesDialog.h"
+#include "MicroStation/Tools/toolsTestDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
-#include "qvDialog/qvDialogTestResources.h"
 #include "qvList/qvList.h"
 
 // The log-in state of the users area.
@@ -36,29 +36,19 @@ UserMessage message(const char* to, const char* text) {
 }
 
 struct MailboxDialog : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
+  toolsTest::PluginDialogs dialogs;
   rt::testing::TempDir dir;
   MSDialogP db = nullptr;
 
   void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    mainSettings_setTableDefaults(&gSettings);
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_NO_FATAL_FAILURE(dialogs.start());
     toolsTest::useMailboxFolder(&dir);
     as("alice");
   }
   void TearDown() override {
     if (db) mdlDialog_closeDialog(db);
     toolsTest::useMailboxFolder(nullptr);
-    dialogMgr_reset();
-    dlgHost_reset();
-    resources.reset();
-    mainSettings_freeHeapTexts(&gSettings);
+    dialogs.stop();
   }
   static void as(const char* user) {
     std::strcpy(gSettings.login.User, user);

@@ -6,6 +6,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
@@ -32,20 +33,10 @@ QVLIB_LINKEDLISTNODE*& reviewList() {
   return list;
 }
 
-DialogItem* item(MSDialogP db, UInt32 type, int id) { return db ? mdlDialog_itemGetByTypeAndId(db, type, id, 0) : nullptr; }
-
-RawItemHdr* listBox(MSDialogP db) {
-  DialogItem* it = item(db, RTYPE_ListBox, TOOLSSUGGEST_ListBoxId);
-  return it ? it->rawItemP : nullptr;
-}
-
-int selectedRow(MSDialogP db) {
-  RawItemHdr* raw = listBox(db);
-  BoolInt found = false;
-  int row = -1, column = -1;
-  if (!raw || mdlDialog_listBoxGetNextSelection(&found, &row, &column, raw) != 0 || !found) return -1;
-  return row;
-}
+using toolsDialogItems::item;
+RawItemHdr* listBox(MSDialogP db) { return toolsDialogItems::listBox(db, TOOLSSUGGEST_ListBoxId); }
+int selectedRow(MSDialogP db) { return toolsDialogItems::selectedRow(listBox(db)); }
+void selectRow(MSDialogP db, int row) { toolsDialogItems::selectRow(listBox(db), row); }
 
 SuggestionEntry* selectedEntry(MSDialogP db) {
   const int row = selectedRow(db);
@@ -53,29 +44,11 @@ SuggestionEntry* selectedEntry(MSDialogP db) {
                                   : nullptr;
 }
 
-void selectRow(MSDialogP db, int row) {
-  RawItemHdr* raw = listBox(db);
-  if (!raw) return;
-  const int rows = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(raw));
-  if (rows > 0) mdlDialog_listBoxSelectCells(raw, 0, rows - 1, 0, -1, false, false);
-  if (row >= 0 && row < rows) mdlDialog_listBoxSelectCells(raw, row, row, 0, -1, true, true);
-}
-
 void setText(MSDialogP db, UInt32 type, int id, const char* text) {
   if (DialogItem* it = item(db, type, id)) mdlDialog_itemSetStringValue(db, it->itemIndex, wide(text).c_str());
 }
 
-std::string text(MSDialogP db, int id) {
-  DialogItem* it = item(db, RTYPE_Text, id);
-  if (!it) return {};
-  ValueDescr value{};
-  if (mdlDialog_itemGetValue(&value, db, it->itemIndex) != 0) return {};
-  std::string out = value.formatType == VALUEFORMAT_WideString && value.value.wideString
-                        ? rt::toLocale(value.value.wideString)
-                        : std::string();
-  mdlValueDescr_freeStringValue(&value);
-  return out;
-}
+std::string text(MSDialogP db, int id) { return rt::toLocale(toolsDialogItems::text(db, RTYPE_Text, id)); }
 
 // The review list into the list box (a new model), the top and selected row kept.
 void rebuild(MSDialogP db, int select) {

@@ -3,6 +3,7 @@
 // gone, the approval message with a Sent copy), rejecting the last suggestion (the table gone
 // from the tree and the store), a missing destination group or table, and the accept check.
 #include "MicroStation/Tools/toolsSuggest.h"
+#include "MicroStation/Tools/toolsTestDialogs.h"
 #include "MicroStation/Tools/toolsSuggestDialog.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"
-#include "qvDialog/qvDialogTestResources.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvList/qvList.h"
@@ -33,10 +33,7 @@ namespace {
 
 namespace T = toolsSuggestTexts;
 
-constexpr char kTree[] =
-    "Roads\n"
-    "  Kerbs/\n"
-    "    kerb\n"
+constexpr char kSuggestions[] =
     "Suggested_Features\n"
     "  bob (Bob Builder)/\n"
     "    plan.dgn,Default/\n"
@@ -48,7 +45,22 @@ constexpr char kTree[] =
     "    site.dgn/\n"
     "      Lights/\n"
     "        lamp\n";
+const std::string kTree = std::string("Roads\n  Kerbs/\n    kerb\n") + kSuggestions;
 
+
+// A stored mailbox as its texts, with "name: " before each when withName.
+std::vector<std::string> storedMessages(const char* user, int box, bool withName) {
+  QVLIB_LINKEDLISTNODE* l = qvList_create(sizeof(UserMessage), 0, 0, 0);
+  std::vector<std::string> out;
+  if (toolsMessages_importAllMessages(l, user, box) == 0)
+    for (int i = 1; i <= qvList_getSize(l); ++i) {
+      auto* m = static_cast<UserMessage*>(qvList_getMemberByIndex(l, i));
+      out.push_back((withName ? std::string(box == MAILBOX_Inbox ? m->from : m->to) + ": " : std::string()) +
+                    m->message);
+    }
+  qvList_destroy(&l);
+  return out;
+}
 
 std::vector<std::u16string> gDeleted;
 int deleteStored(WCharCP name) {
@@ -63,7 +75,7 @@ struct Suggestions : ::testing::Test {
   void SetUp() override {
     dlgHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    tree = featureTest::build(kTree);
+    tree = featureTest::build(kTree.c_str());
     toolsTest::useMailboxFolder(&dir);
     std::strcpy(gSettings.login.User, "alice");
     gSettings.login.Type = LOGINTYPE_Native;
@@ -84,17 +96,7 @@ struct Suggestions : ::testing::Test {
   QVLIB_SYMBOLOGYFEATURE* suggestions() { return featureTable_getSuggestionTable(tree); }
   SuggestionEntry& entry(int i) { return *static_cast<SuggestionEntry*>(qvList_getMemberByIndex(list, i + 1)); }
   void load() { ASSERT_EQ(toolsSuggestFeature_importTableToLinkedList(&list, suggestions()), 0); }
-  std::vector<std::string> mailbox(const char* user, int box) {
-    QVLIB_LINKEDLISTNODE* l = qvList_create(sizeof(UserMessage), 0, 0, 0);
-    std::vector<std::string> out;
-    if (toolsMessages_importAllMessages(l, user, box) == 0)
-      for (int i = 1; i <= qvList_getSize(l); ++i) {
-        auto* m = static_cast<UserMessage*>(qvList_getMemberByIndex(l, i));
-        out.push_back(std::string(box == MAILBOX_Inbox ? m->from : m->to) + ": " + m->message);
-      }
-    qvList_destroy(&l);
-    return out;
-  }
+  std::vector<std::string> mailbox(const char* user, int box) { return storedMessages(user, box, true); }
   static std::u16string box(int index) {
     DlgHostMessageBox b{};
     return dlgHost_getShownBox(index, &b) && b.text ? b.text : u"";
@@ -238,7 +240,7 @@ TEST_F(Suggestions, AMissingGroupFallsBackToTheRootOrSkipsAndAMissingTableAsks) 
   };
   for (Case const& c : cases) {
     featureTable_destroyList(&tree);
-    tree = featureTest::build(kTree);
+    tree = featureTest::build(kTree.c_str());
     qvList_destroy(&list);
     load();
     dlgHost_reset();
@@ -281,25 +283,12 @@ TEST_F(Suggestions, TheAcceptButtonChecksTheDestination) {
 
 // --- the review dialog over a store of fixture tables ------------------------------------------------
 
-constexpr char kStoredSuggestions[] =
-    "Suggested_Features\n"
-    "  bob (Bob Builder)/\n"
-    "    plan.dgn,Default/\n"
-    "      Roads.Kerbs/\n"
-    "        new kerb\n"
-    "      Roads.Verges/\n"
-    "        verge\n"
-    "  carol (Carol Smith)/\n"
-    "    site.dgn/\n"
-    "      Roads/\n"
-    "        lamp\n";
-
 bool gStored = true;
 int gExports = 0;
 
 QVLIB_SYMBOLOGYFEATURE* loadStored(QVLIB_SYMBOLOGYFEATURE** tree, WCharCP name) {
   if (std::u16string(name) != T::kTableName || !gStored) return nullptr;
-  QVLIB_SYMBOLOGYFEATURE* table = featureTest::build(kStoredSuggestions);
+  QVLIB_SYMBOLOGYFEATURE* table = featureTest::build(kSuggestions);
   if (!*tree) return *tree = table;
   QVLIB_SYMBOLOGYFEATURE* last = *tree;
   while (last->next) last = last->next;
@@ -311,18 +300,11 @@ bool findStored(WCharCP name) { return gStored && std::u16string(name) == T::kTa
 int exportAll() { return ++gExports, 0; }
 
 struct Review : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
+  toolsTest::PluginDialogs dialogs;
   rt::testing::TempDir dir;
   FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
   void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    mainSettings_setTableDefaults(&gSettings);
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
+    ASSERT_NO_FATAL_FAILURE(dialogs.start());
     toolsTest::useMailboxFolder(&dir);
     ERRORMSG_MODE mode{};
     mode.graphicsActive = 1;
@@ -344,22 +326,10 @@ struct Review : ::testing::Test {
     featureTable_destroyList(&model->loadedTree);
     login_resetForTests();
     errorMsg_setMode(nullptr);
-    dialogMgr_clearScript();
-    dialogMgr_reset();
-    dlgHost_reset();
-    resources.reset();
-    mainSettings_freeHeapTexts(&gSettings);
+    dialogs.stop();
   }
   void script(const char* steps) { ASSERT_EQ(dialogMgr_loadScript(steps, nullptr), 0) << steps; }
-  std::vector<std::string> inbox(const char* user) {
-    QVLIB_LINKEDLISTNODE* l = qvList_create(sizeof(UserMessage), 0, 0, 0);
-    std::vector<std::string> out;
-    if (toolsMessages_importAllMessages(l, user, MAILBOX_Inbox) == 0)
-      for (int i = 1; i <= qvList_getSize(l); ++i)
-        out.push_back(static_cast<UserMessage*>(qvList_getMemberByIndex(l, i))->message);
-    qvList_destroy(&l);
-    return out;
-  }
+  std::vector<std::string> inbox(const char* user) { return storedMessages(user, MAILBOX_Inbox, false); }
   static std::u16string lastBox() {
     DlgHostMessageBox b{};
     return dlgHost_getShownBox(dlgHost_shownCount() - 1, &b) && b.text ? b.text : u"";
@@ -384,7 +354,7 @@ TEST_F(Review, DecisionsTakenInTheDialogAreAppliedOnOkAndTheTablesWritten) {
             "Suggested_Features\n"
             "  carol (Carol Smith)/\n"
             "    site.dgn/\n"
-            "      Roads/\n"
+            "      Lights/\n"
             "        lamp\n")
       << "the undecided lamp stays";
   const std::vector<std::string> bob = inbox("bob");
