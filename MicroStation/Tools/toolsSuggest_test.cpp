@@ -8,22 +8,32 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Tools/toolsMessages.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_wholefile.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDB/qvDBTesting.h"
+#include "qvDB/qvDBWin.h"
 #include "qvList/qvList.h"
 
 extern "C" void login_setLoggedInForTests(bool database, bool discipline);
@@ -386,5 +396,150 @@ TEST_F(Review, CancelChangesNothingAndTheGatesSpeak) {
   EXPECT_EQ(dlgHost_shownCount(), shown + 1);
   EXPECT_NE(lastBox().find(u"Edit Feature Table"), std::u16string::npos) << rt::toUtf8(lastBox());
 }
+
+// --- two sessions on one PostgreSQL standards database: suggest, review, accept, reply ---------
+
+
+FeatureTableEntry tableEntry(const char* name) {
+  FeatureTableEntry e{};
+  std::snprintf(e.name, sizeof e.name, "%s", name);
+  std::strcpy(e.versionText, "1.0");
+  e.modifiedMark = 1;
+  return e;
+}
+
+// The store over the attached standards database.
+QVLIB_SYMBOLOGYFEATURE* loadFromDatabase(QVLIB_SYMBOLOGYFEATURE** tree, WCharCP name) {
+  FeatureTableEntry e = tableEntry(rt::toUtf8(name).c_str());
+  QVLIB_SYMBOLOGYFEATURE* root = featureTable_createList(name);
+  if (!root) return nullptr;
+  if (server_importFeatureTable(&e, nullptr, nullptr, LOGINTYPE_Database, root, false, false) != 0) {
+    featureTable_destroyList(&root);
+    return nullptr;
+  }
+  if (!*tree) return *tree = root;
+  QVLIB_SYMBOLOGYFEATURE* last = *tree;
+  while (last->next) last = last->next;
+  last->next = root;
+  root->prev = last;
+  return root;
+}
+int deleteFromDatabase(WCharCP name) { return server_deleteFeatureTable(name, nullptr); }
+bool inDatabase(WCharCP name) { return server_findFeatureTable(name); }
+int writeRoads() {
+  QVLIB_SYMBOLOGYFEATURE* roads = featureTable_findByTableName(featureModel_getSettings()->loadedTree, u"Roads", false);
+  FeatureTableEntry e = tableEntry("Roads");
+  return roads ? server_exportTable(&e, roads, u"Alice Reviewer", u"Store") : 32768;
+}
+
+// The suggester's session, a process of its own: "suggest" stores bob's suggestion and tells
+// alice; "answer" reads the outcome and thanks her.
+TEST(SuggestionPeer, Bob) {
+  const char* connect = std::getenv("QV_SUGGEST_PEER_CONNECT");
+  const char* step = std::getenv("QV_SUGGEST_PEER_STEP");
+  if (!connect || !step) GTEST_SKIP() << "run by SuggestionSessions as its second process";
+  ASSERT_EQ(qvDBWin_attachDatabaseW(rt::fromUtf8(connect).c_str()), 0);
+  std::strcpy(gSettings.login.User, "bob");
+  gSettings.login.Type = LOGINTYPE_Database;
+  if (std::string(step) == "suggest") {
+    featureTest::Tree suggestion(
+        "Suggested_Features\n  bob (Bob Builder)/\n    plan.dgn,Default/\n      Roads.Kerbs/\n        dropped kerb\n");
+    FeatureTableEntry e = tableEntry("Suggested_Features");
+    ASSERT_EQ(server_exportTable(&e, suggestion.head, u"Bob Builder", u"Store"), 0);
+    UserMessage m{};
+    std::strcpy(m.to, "alice");
+    std::strcpy(m.message, "I suggested 'dropped kerb' for Roads.Kerbs");
+    ASSERT_EQ(toolsMessages_sendMessage(&m, true), 0);
+  } else {
+    const std::vector<std::string> inbox = storedMessages("bob", MAILBOX_Inbox, true);
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_NE(inbox[0].find("alice: The suggested feature named 'dropped kerb'"), std::string::npos) << inbox[0];
+    EXPECT_NE(inbox[0].find("has been approved"), std::string::npos) << inbox[0];
+    UserMessage m{};
+    std::strcpy(m.to, "alice");
+    std::strcpy(m.message, "Thanks");
+    ASSERT_EQ(toolsMessages_sendMessage(&m, true), 0);
+  }
+  qvDBWin_resetForTests();
+  std::printf("peer step %s done\n", step);
+}
+
+class SuggestionSessions : public qvdbtest::DriverTest {
+ protected:
+  bool PrivateDatabase() const override { return true; }
+  rt::testing::TempDir cache;
+  void SetUp() override {
+    DriverTest::SetUp();
+    if (IsSkipped() || !postgres()) return;
+    mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", cache.win().c_str(), ConfigurationVariableLevel::User);
+    std::strcpy(gSettings.login.User, "alice");
+    gSettings.login.Type = LOGINTYPE_Database;
+    toolsMessages_resetForTests();
+    ToolsSuggestStore s{&loadFromDatabase, &deleteFromDatabase, &inDatabase, &writeRoads};
+    toolsSuggest_setStore(&s);
+  }
+  void TearDown() override {
+    toolsSuggest_setStore(nullptr);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
+    gSettings.login.User[0] = '\0';
+    DriverTest::TearDown();
+  }
+  // Runs bob's step in a process of his own.
+  void bob(const char* step) {
+    const std::string out = dir_.path() + "/peer.txt";
+    const std::string command = "QV_SUGGEST_PEER_CONNECT='" + qvdbtest::n(connect_) + "' QV_SUGGEST_PEER_STEP=" + step +
+                                " QUORVEX_CACHE_DIR='" + cache.path() + "/bob' ASAN_OPTIONS=detect_leaks=0 /proc/" +
+                                std::to_string(getpid()) + "/exe --gtest_filter=SuggestionPeer.* > '" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::string peer;
+    rt::readWholeOsFile(out, peer);
+    ASSERT_TRUE(WIFEXITED(status)) << peer;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << peer;
+    ASSERT_NE(peer.find(std::string("peer step ") + step + " done"), std::string::npos) << peer;
+  }
+};
+
+TEST_P(SuggestionSessions, BobSuggestsAliceAcceptsAndBothAreTold) {
+  if (!postgres()) GTEST_SKIP() << "two processes share a server database";
+  featureTest::Tree roads("Roads\n  Kerbs/\n    kerb\n");
+  FeatureTableEntry e = tableEntry("Roads");
+  ASSERT_EQ(server_exportTable(&e, roads.head, u"Ann", u"Store"), 0);
+
+  ASSERT_NO_FATAL_FAILURE(bob("suggest"));
+  EXPECT_EQ(storedMessages("alice", MAILBOX_Inbox, true),
+            std::vector<std::string>{"bob: I suggested 'dropped kerb' for Roads.Kerbs"});
+
+  // Alice reviews: the suggestion table from the store, the destination loaded, accepted.
+  QVLIB_SYMBOLOGYFEATURE*& tree = featureModel_getSettings()->loadedTree;
+  QVLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_reloadIfRequired(&tree, false);
+  ASSERT_NE(table, nullptr);
+  QVLIB_LINKEDLISTNODE* list = nullptr;
+  ASSERT_EQ(toolsSuggestFeature_importTableToLinkedList(&list, table), 0);
+  ASSERT_EQ(qvList_getSize(list), 1);
+  auto* entry = static_cast<SuggestionEntry*>(qvList_getMemberByIndex(list, 1));
+  EXPECT_STREQ(entry->login, "bob");
+  ASSERT_EQ(toolsSuggestFeature_loadTableForLinkedListNode(entry, &tree), 0);
+  EXPECT_EQ(toolsSuggestFeature_checkDestination(entry, tree), 0);
+  entry->decision = SUGGESTION_Accept;
+  ASSERT_EQ(toolsSuggestFeature_applyDecisions(list, &tree), 0);
+  ASSERT_EQ(toolsSuggest_exportAll(), 0);
+  qvList_destroy(&list);
+
+  EXPECT_FALSE(server_findFeatureTable(u"Suggested_Features")) << "the emptied suggestion table is gone";
+  FeatureTableEntry stored = tableEntry("Roads");
+  featureTest::Tree readBack("Roads");
+  std::strcpy(stored.cacheCreated, "");
+  ASSERT_EQ(server_importFeatureTable(&stored, nullptr, nullptr, LOGINTYPE_Database, readBack.head, false, false), 0);
+  EXPECT_EQ(readBack.str(), "Roads\n  Kerbs/\n    kerb\n    dropped kerb\n");
+
+  ASSERT_NO_FATAL_FAILURE(bob("answer"));
+  EXPECT_EQ(storedMessages("alice", MAILBOX_Inbox, true),
+            (std::vector<std::string>{"bob: I suggested 'dropped kerb' for Roads.Kerbs", "bob: Thanks"}));
+  EXPECT_EQ(storedMessages("alice", MAILBOX_Sent, false).size(), 1u) << "the approval's Sent copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SuggestionSessions, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
