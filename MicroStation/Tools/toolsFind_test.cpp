@@ -41,7 +41,7 @@ struct BorderFinder : ::testing::Test {
   toolsTest::PluginDialogs dialogs;
   MSDialogP db = nullptr;
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(dialogs.start());
+    ASSERT_NO_FATAL_FAILURE(dialogs.start(QV_PLUGIN_RESOURCES));
     gTree = featureTest::build("Roads\n  Borders/\n    north\n    middle\n    south\n");
     std::strcpy(gTree->firstChild->firstChild->options.description, "The north sheet");
     gShown = 0;

@@ -27,7 +27,7 @@ namespace {
 struct ToolKeyins : ::testing::Test {
   toolsTest::PluginDialogs dialogs;
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(dialogs.start());
+    ASSERT_NO_FATAL_FAILURE(dialogs.start(QV_PLUGIN_RESOURCES));
   }
   void TearDown() override {
     dialogs.stop();

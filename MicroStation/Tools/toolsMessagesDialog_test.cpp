@@ -41,7 +41,7 @@ struct MailboxDialog : ::testing::Test {
   MSDialogP db = nullptr;
 
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(dialogs.start());
+    ASSERT_NO_FATAL_FAILURE(dialogs.start(QV_PLUGIN_RESOURCES));
     toolsTest::useMailboxFolder(&dir);
     as("alice");
   }

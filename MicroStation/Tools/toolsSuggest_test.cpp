@@ -314,7 +314,7 @@ struct Review : ::testing::Test {
   rt::testing::TempDir dir;
   FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(dialogs.start());
+    ASSERT_NO_FATAL_FAILURE(dialogs.start(QV_PLUGIN_RESOURCES));
     toolsTest::useMailboxFolder(&dir);
     ERRORMSG_MODE mode{};
     mode.graphicsActive = 1;

@@ -16,13 +16,13 @@ namespace toolsTest {
 
 struct PluginDialogs {
   std::unique_ptr<qvtest::DialogResources> resources;
-  // Call with ASSERT_NO_FATAL_FAILURE.
-  void start() {
+  // resourcePath: the plug-in's resource file. Call with ASSERT_NO_FATAL_FAILURE.
+  void start(const char* resourcePath) {
     dialogMgr_reset();
     dlgHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     mainSettings_setTableDefaults(&gSettings);
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    resources = std::make_unique<qvtest::DialogResources>(resourcePath);
     ASSERT_TRUE(resources->ok());
     ASSERT_EQ(mainHooks_publishHooks(), 0);
     ASSERT_EQ(mainSettings_publish(), 0);
