@@ -444,7 +444,8 @@ int suggestExportAll(void) {
   return ftm_exportAllTables(model->loadedTables, model->loadedTree, true, false);
 }
 
-const ToolsSuggestStore kSuggestStore = {&suggestLoadTable, &suggestDeleteTable, &suggestFindTable, &suggestExportAll};
+const ToolsSuggestStore kSuggestStore = {&suggestLoadTable, &suggestDeleteTable, &suggestFindTable, &suggestExportAll,
+                                         &ftm_exportSuggestionsTable};
 [[maybe_unused]] const bool kSuggestStoreHandedOver = (toolsSuggest_setStore(&kSuggestStore), true);
 
 }  // namespace

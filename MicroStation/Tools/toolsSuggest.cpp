@@ -253,6 +253,10 @@ QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry con
 
 QV_EXPORT int toolsSuggest_exportAll(void) { return store().exportAll ? store().exportAll() : kError; }
 
+QV_EXPORT int toolsSuggestFeature_exportSuggestions(QVLIB_SYMBOLOGYFEATURE* tree) {
+  return store().exportSuggestions && tree ? store().exportSuggestions(tree) : kError;
+}
+
 QV_EXPORT int toolsSuggestFeature_checkDestination(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE* tree) {
   if (!entry) return kError;
   const std::string table = tableOf(entry->destination);

@@ -79,6 +79,8 @@ typedef struct ToolsSuggestStore {
   bool (*findTable)(WCharCP name);
   // Writes the modified loaded tables back to the store.
   int (*exportAll)(void);
+  // Writes the loaded suggestion table of the tree to the store (the suggest privilege needed).
+  int (*exportSuggestions)(QVLIB_SYMBOLOGYFEATURE* tree);
 } ToolsSuggestStore;
 QV_EXPORT void toolsSuggest_setStore(ToolsSuggestStore const* store);
 
@@ -110,6 +112,9 @@ QV_EXPORT int toolsSuggestFeature_unload(QVLIB_SYMBOLOGYFEATURE** tree);
 QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE** tree);
 // Writes the modified loaded tables back through the store; 32768 without one.
 QV_EXPORT int toolsSuggest_exportAll(void);
+// Writes the tree's suggestion table to the store: 32768 without a store, without the table or
+// without the privilege to suggest features.
+QV_EXPORT int toolsSuggestFeature_exportSuggestions(QVLIB_SYMBOLOGYFEATURE* tree);
 
 // The accept button's check of a destination: 0, or the warning shown (kNoDestination or
 // kTableMissing, each with kSetLocation) and 32768.

@@ -327,7 +327,7 @@ struct Review : ::testing::Test {
     gStored = true;
     gExports = 0;
     gDeleted.clear();
-    ToolsSuggestStore s{&loadStored, &deleteStored, &findStored, &exportAll};
+    ToolsSuggestStore s{&loadStored, &deleteStored, &findStored, &exportAll, nullptr};
     toolsSuggest_setStore(&s);
   }
   void TearDown() override {
@@ -475,7 +475,7 @@ class SuggestionSessions : public qvdbtest::DriverTest {
     std::strcpy(gSettings.login.User, "alice");
     gSettings.login.Type = LOGINTYPE_Database;
     toolsMessages_resetForTests();
-    ToolsSuggestStore s{&loadFromDatabase, &deleteFromDatabase, &inDatabase, &writeRoads};
+    ToolsSuggestStore s{&loadFromDatabase, &deleteFromDatabase, &inDatabase, &writeRoads, nullptr};
     toolsSuggest_setStore(&s);
   }
   void TearDown() override {
