@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
@@ -18,6 +19,7 @@
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvList/qvList.h"
+#include "qvString/qvStringDynamic.h"
 #include "qvStatus/qvStatus.h"
 
 // The administration dialog's count of new messages and the users list live above the tools.
@@ -80,6 +82,27 @@ void setColumnTitle(MSDialogP db) {
   if (RawItemHdr* raw = listBox(db))
     mdlDialog_listBoxSetColInfo(raw, 1, mdlDialog_listBoxGetColWidth(raw, 1),
                                 currentBox() == MAILBOX_Inbox ? T::kSender : T::kRecipient, 0);
+}
+
+// The fields of a ","-list whose fields may be in double quotes ("" inside for one).
+std::vector<std::string> csvFields(std::string const& text) {
+  std::vector<std::string> out(1);
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') out.back() += '"', ++i;
+      else if (c == '"') quoted = false;
+      else out.back() += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
 }
 
 void setModified(int box) { toolsMessages_setModifiedMailBox(box, true); }
@@ -327,22 +350,23 @@ QV_EXPORT int toolsMessages_browseForUsers(char* recipients, int size) {
   if (!model) return kError;
   usersDialog_buildListModelFromUsers(model, users_getList(), 3);
   const std::u16string initial = wide(recipients);
-  WCharP selection = static_cast<WCharP>(std::malloc((initial.size() + 1) * sizeof(WChar)));
-  if (!selection) {
-    mdlListModel_destroy(model, true);
-    return kError;
-  }
-  std::char_traits<char16_t>::copy(selection, initial.c_str(), initial.size() + 1);
+  WCharP selection = nullptr;
+  qvStringDynamic_add(&selection, initial.c_str());
   static const int kWidths[] = {102, 150, 60};
-  const int answer = qvDialogMsgBox_listBoxSelectOKCancel(&selection, u",", nullptr, &model, nullptr, T::kPickerPrompt,
+  const int answer = qvDialogMsgBox_listBoxSelectOKCancel(&selection, u",", u"\"", &model, nullptr, T::kPickerPrompt,
                                                           T::kPickerTitle, T::kPickerPrompt, T::kPickerColumns,
                                                           nullptr, LISTATTR_MULTISELECT, true, kWidths, 0, 0);
   int status = kError;
   if (answer == ACTIONBUTTON_OK && selection) {
-    copyCut(recipients, rt::toLocale(selection), static_cast<size_t>(size));
+    // The box gives every cell of the chosen rows in column order: the logins are the first of
+    // each three.
+    std::string logins;
+    const std::vector<std::string> cells = csvFields(rt::toLocale(selection));
+    for (size_t i = 0; i < cells.size(); i += 3) logins += (logins.empty() ? "" : ",") + cells[i];
+    copyCut(recipients, logins, static_cast<size_t>(size));
     status = 0;
   }
-  std::free(selection);
+  qvStringDynamic_free(&selection);
   mdlListModel_destroy(model, true);
   return status;
 }

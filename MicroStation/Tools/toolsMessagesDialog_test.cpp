@@ -15,6 +15,9 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersFile.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
@@ -229,6 +232,28 @@ TEST_F(MailboxDialog, TheKeyinOpensItOnlyForALoggedInUser) {
   toolsMessagesDialog_openIfLoggedIn(u"");
   EXPECT_EQ(mdlDialog_find(TOOLSMESSAGES_DialogId, nullptr), db) << "one dialog, brought to the front";
   login_resetForTests();
+}
+
+TEST_F(MailboxDialog, RecipientsArePickedFromTheUsersList) {
+  users_setList(users_createList());
+  for (const char* login : {"alice", "bob", "carol"}) {
+    UserProfile u{};
+    std::strcpy(u.cLoginNameA, login);
+    std::strcpy(u.cFullNameA, "Smith, \"Some\" One");
+    users_appendProfile(users_getList(), &u);
+  }
+  char field[256] = "bob";
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59003\nselect lBox 59800 1,2\npress pBtn 60000\n", nullptr), 0);
+  EXPECT_EQ(toolsMessages_browseForUsers(field, sizeof field), 0);
+  EXPECT_STREQ(field, "bob,carol");
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59003\nselect lBox 59800 0\ncancel\n", nullptr), 0);
+  EXPECT_EQ(toolsMessages_browseForUsers(field, sizeof field), 32768);
+  EXPECT_STREQ(field, "bob,carol") << "unchanged after Cancel";
+  char small[5] = "";
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59003\nselect lBox 59800 0,1\npress pBtn 60000\n", nullptr), 0);
+  EXPECT_EQ(toolsMessages_browseForUsers(small, sizeof small), 0);
+  EXPECT_STREQ(small, "alic") << "cut to the field";
+  users_setList(nullptr);
 }
 
 TEST(MailboxRows, TextsDatesAndFonts) {
