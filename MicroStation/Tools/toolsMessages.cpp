@@ -307,6 +307,8 @@ int createTableIfMissing(std::string const& name, int mailbox) {
   if (qvDB_findTable(wide(name).c_str())) return 0;
   WChar error[1024] = {};
   const int status = toolsMessages_createMailboxTable(name.c_str(), error, mailbox);
+  // Another session may have made it meanwhile.
+  if (status != 0 && qvDB_findTable(wide(name).c_str())) return 0;
   if (status != 0) errorMsg_logMessage(error, -120, 3, true);
   return status;
 }
