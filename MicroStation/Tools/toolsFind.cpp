@@ -195,9 +195,9 @@ QV_EXPORT int toolsFind_updateBorderDialog(MSDialogP db) {
   auto const& f = find();
   for (int i = 0; i < 4; ++i)
     if (DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, TOOLSFIND_StepButtonsId, i))
-      mdlDialog_itemSetEnabledState(db, it->itemIndex,
-                                    i < 2 ? f.iCurrentFeatureCount > 0 : f.iCurrentFeatureCount < f.iTotalFeatureCount - 1,
-                                    true);
+      mdlDialog_itemSetEnabledState(
+          db, it->itemIndex, i < 2 ? f.iCurrentFeatureCount > 0 : f.iCurrentFeatureCount < f.iTotalFeatureCount - 1,
+          true);
   const bool expanded = f.biExpanded != 0;
   mdlWindow_extentSet(db, mdlDialog_toPixels(db, TOOLSFIND_Width),
                       mdlDialog_toPixels(db, expanded ? TOOLSFIND_ExpandedHeight : TOOLSFIND_CollapsedHeight));

@@ -21,6 +21,7 @@
 #include "qvDB/qvDBWin.h"
 #include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
+#include "host/dialog/MessageBox.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_wholefile.h"
@@ -191,7 +192,7 @@ std::optional<std::vector<UserMessage>> readFile(std::u16string const& path, int
 int writeFile(std::u16string const& path, std::vector<UserMessage> const& messages, int mailbox) {
   const std::string bytes = toolsMessages::encodeFile(messages, mailbox);
   if (win_writeFileReplacing(path.c_str(), bytes.data(), bytes.size()) == 0) return 0;
-  errorMsg_logMessageV(-120, 3, true, T::kCannotWriteFile, path.c_str());
+  errorMsg_logMessageV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true, T::kCannotWriteFile, path.c_str());
   return kError;
 }
 
@@ -200,12 +201,13 @@ template <typename Change>
 int changeFile(std::string const& name, int mailbox, const char* owner, Change change) {
   const std::u16string path = mailboxFile(name);
   if (path.empty()) {
-    errorMsg_logMessageV(-120, 3, true, T::kCannotWriteFile, wide(name).c_str());
+    errorMsg_logMessageV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true, T::kCannotWriteFile,
+                         wide(name).c_str());
     return kError;
   }
   MailboxLock lock(path);
   if (!lock.held()) {
-    errorMsg_logMessageV(-120, 3, true, T::kMailboxBusy, path.c_str());
+    errorMsg_logMessageV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true, T::kMailboxBusy, path.c_str());
     return kError;
   }
   std::vector<UserMessage> messages = readFile(path, mailbox, owner).value_or(std::vector<UserMessage>{});
@@ -309,7 +311,7 @@ int createTableIfMissing(std::string const& name, int mailbox) {
   const int status = toolsMessages_createMailboxTable(name.c_str(), error, mailbox);
   // Another session may have made it meanwhile.
   if (status != 0 && qvDB_findTable(wide(name).c_str())) return 0;
-  if (status != 0) errorMsg_logMessage(error, -120, 3, true);
+  if (status != 0) errorMsg_logMessage(error, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
   return status;
 }
 

@@ -27,7 +27,8 @@ inline constexpr char kInboxPrefix[] = "Msg_Inbox_";
 inline constexpr char kSentPrefix[] = "Msg_Sent_";
 inline constexpr char kDraftsPrefix[] = "Msg_Drafts_";
 inline constexpr char16_t kExtension[] = u"message";
-inline constexpr char16_t kCreateTable[] = u"CREATE TABLE %s ( %s INT, %s VARCHAR(255), %s %s, %s INT, %s INT, %s INT );";
+inline constexpr char16_t kCreateTable[] =
+    u"CREATE TABLE %s ( %s INT, %s VARCHAR(255), %s %s, %s INT, %s INT, %s INT );";
 inline constexpr char16_t kInsert[] = u"INSERT INTO %s (%s, %s, %s, %s, %s, %s) VALUES (?, ?, ?, ?, ?, ?);";
 inline constexpr char16_t kSelect[] = u"SELECT * FROM %s";
 inline constexpr char16_t kUpdate[] =

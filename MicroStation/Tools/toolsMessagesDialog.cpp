@@ -66,7 +66,9 @@ void synch(MSDialogP db, UInt32 type, int id) {
 
 int selectedRow(MSDialogP db) { return toolsDialogItems::selectedRow(listBox(db)); }
 void selectRow(MSDialogP db, int row) { toolsDialogItems::selectRow(listBox(db), row); }
-std::u16string messageText(MSDialogP db) { return toolsDialogItems::text(db, RTYPE_MultilineText, TOOLSMESSAGES_TextId); }
+std::u16string messageText(MSDialogP db) {
+  return toolsDialogItems::text(db, RTYPE_MultilineText, TOOLSMESSAGES_TextId);
+}
 
 void setMessageText(MSDialogP db, std::u16string const& text) {
   if (DialogItem* it = item(db, RTYPE_MultilineText, TOOLSMESSAGES_TextId))

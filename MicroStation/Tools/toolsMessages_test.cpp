@@ -229,7 +229,8 @@ TEST_F(FileMailbox, BytesOnDiskAreTextMode) {
   // A record cut short at the end is not read; an over-long line is cut.
   EXPECT_EQ(toolsMessages::decodeFile(encoded.substr(0, encoded.size() - 2), MAILBOX_Sent, "alice").size(), 1u);
   const std::string longName(400, 'x');
-  const auto cut = toolsMessages::decodeFile(toolsMessages::encodeFile({message(longName.c_str(), "", "t", 0)}, 0), 0, "o");
+  const auto cut =
+      toolsMessages::decodeFile(toolsMessages::encodeFile({message(longName.c_str(), "", "t", 0)}, 0), 0, "o");
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_EQ(std::strlen(cut[0].from), 255u);
 }

@@ -168,7 +168,8 @@ QV_EXPORT int toolsSuggestFeature_addToList(SuggestionEntry* entry, QVLIB_SYMBOL
   });
 }
 
-QV_EXPORT int toolsSuggestFeature_importTableToLinkedList(QVLIB_LINKEDLISTNODE** listOut, QVLIB_SYMBOLOGYFEATURE* table) {
+QV_EXPORT int toolsSuggestFeature_importTableToLinkedList(QVLIB_LINKEDLISTNODE** listOut,
+                                                          QVLIB_SYMBOLOGYFEATURE* table) {
   if (!listOut || !table) return kError;
   return rt::guarded<int>(kError, [&] {
     std::vector<QVLIB_SYMBOLOGYFEATURE*> features;
@@ -198,8 +199,9 @@ QV_EXPORT int toolsSuggestFeature_markOtherUsers(QVLIB_SYMBOLOGYFEATURE* table, 
 QV_EXPORT int toolsSuggestFeature_setListModelRow(ListRowP row, SuggestionEntry const* entry) {
   if (!row || !entry) return kError;
   const bool accept = entry->decision == SUGGESTION_Accept, reject = entry->decision == SUGGESTION_Reject;
-  const std::u16string cells[4] = {accept ? T::kAccept : reject ? T::kReject : u"", wide(tableOf(entry->destination).c_str()),
-                                   wide(entry->name), wide(entry->fullName)};
+  const char16_t* decision = accept ? T::kAccept : reject ? T::kReject : u"";
+  const std::u16string cells[4] = {decision, wide(tableOf(entry->destination).c_str()), wide(entry->name),
+                                   wide(entry->fullName)};
   for (int c = 0; c < 4; ++c) {
     ListCellP cell = mdlListRow_getCellAtIndex(row, c);
     if (!cell) return kError;
@@ -244,10 +246,12 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_reloadIfRequired(QVLIB_SYM
   });
 }
 
-QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE** tree) {
+QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry,
+                                                             QVLIB_SYMBOLOGYFEATURE** tree) {
   if (!entry || !entry->feature || !tree || !store().loadTable) return 0;
   const std::u16string table = wide(tableOf(entry->destination).c_str());
-  if (!table.empty() && !featureTable_findByTableName(*tree, table.c_str(), false)) store().loadTable(tree, table.c_str());
+  if (!table.empty() && !featureTable_findByTableName(*tree, table.c_str(), false))
+    store().loadTable(tree, table.c_str());
   return 0;
 }
 

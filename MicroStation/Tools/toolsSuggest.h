@@ -109,7 +109,8 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_reloadIfRequired(QVLIB_SYM
 QV_EXPORT int toolsSuggestFeature_unload(QVLIB_SYMBOLOGYFEATURE** tree);
 
 // Loads the entry's destination table into the tree unless it is there. 0.
-QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE** tree);
+QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry,
+                                                             QVLIB_SYMBOLOGYFEATURE** tree);
 // Writes the modified loaded tables back through the store; 32768 without one.
 QV_EXPORT int toolsSuggest_exportAll(void);
 // Writes the tree's suggestion table to the store: 32768 without a store, without the table or

@@ -165,7 +165,8 @@ TEST_F(Suggestions, ReviewRowsShowDecisionTableNameAndUser) {
     int decision;
     const char16_t* text;
     int icon;
-  } cases[] = {{SUGGESTION_Accept, u"Accept", 39171}, {SUGGESTION_Reject, u"Reject", 39172}, {SUGGESTION_Undecided, u"", 39173}};
+  } cases[] = {
+      {SUGGESTION_Accept, u"Accept", 39171}, {SUGGESTION_Reject, u"Reject", 39172}, {SUGGESTION_Undecided, u"", 39173}};
   for (Case const& c : cases) {
     entry(0).decision = c.decision;
     ASSERT_EQ(toolsSuggestFeature_setListModelRow(row, &entry(0)), 0);
@@ -222,9 +223,10 @@ TEST_F(Suggestions, RejectingEveryOneRemovesTheTableFromTreeAndStore) {
   ASSERT_EQ(toolsSuggestFeature_applyDecisions(list, &tree), 0);
   EXPECT_EQ(featureTest::text(tree), "Roads\n  Kerbs/\n    kerb\n");
   EXPECT_EQ(gDeleted, std::vector<std::u16string>{u"Suggested_Features"});
-  EXPECT_EQ(mailbox("carol", MAILBOX_Inbox),
-            std::vector<std::string>{"alice: The suggested feature named 'lamp' from the design file:\n 'site.dgn'\nhas "
-                                     "been rejected by the administrator."});
+  EXPECT_EQ(
+      mailbox("carol", MAILBOX_Inbox),
+      std::vector<std::string>{"alice: The suggested feature named 'lamp' from the design file:\n 'site.dgn'\nhas "
+                               "been rejected by the administrator."});
   EXPECT_EQ(mailbox("bob", MAILBOX_Inbox).size(), 2u);
   EXPECT_EQ(mailbox("alice", MAILBOX_Sent).size(), 3u);
 }
@@ -280,7 +282,8 @@ TEST_F(Suggestions, TheAcceptButtonChecksTheDestination) {
   } cases[] = {
       {"Roads.Kerbs", 0, u""},
       {"", 32768, std::u16string(T::kNoDestination) + u"\n\n" + T::kSetLocation},
-      {"Rail.Track", 32768, std::u16string(u"WARNING: Couldn't open destination feature table 'Rail'.\n\n") + T::kSetLocation},
+      {"Rail.Track", 32768,
+       std::u16string(u"WARNING: Couldn't open destination feature table 'Rail'.\n\n") + T::kSetLocation},
   };
   for (Case const& c : cases) {
     dlgHost_reset();
