@@ -25,7 +25,7 @@
   ROW(0x03110c0000000000ull, toolsSet_modeElementByFeature) \
   ROW(0x0311110000000000ull, toolsHide_keyinUnusedOff) \
   ROW(0x0311120000000000ull, toolsHide_keyinUnusedOn) \
-  ROW(0x0311140000000000ull, cmd_0x03111400) \
+  ROW(0x0311140000000000ull, toolsDisplay_showAll) \
   ROW(0x0311160000000000ull, toolsFind_expandBorderDialog) \
   ROW(0x0311170000000000ull, toolsFind_collapseBorderDialog) \
   ROW(0x03111a0000000000ull, tools_reorderWindows) \

@@ -6,6 +6,7 @@
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlView.h"
 #include "host/system/SystemServices.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -55,6 +56,18 @@ bool mark(QVLIB_SYMBOLOGYFEATURE* r, DgnModelRefP model) {
 extern "C" {
 
 QV_EXPORT void toolsHide_setSearch(ToolsHideSearch s) { search() = s; }
+
+QV_EXPORT void toolsDisplay_showAll(WCharCP) {
+  rt::guarded([] {
+    toolsDisplay_resetViewDisplaySet(gSettings.dialog.conform.iWindow, true, true);
+    mdlView_updateSingle(mdlView_getCurrent());
+  });
+}
+
+QV_EXPORT int toolsHide_clearHideMode(int, int keep) {
+  if (!keep) rt::guarded([] { toolsDisplay_resetAndUpdateConform(false, true); });
+  return 0;
+}
 
 QV_EXPORT int toolsHide_unusedOn(void) {
   return rt::guarded<int>(0, [] {

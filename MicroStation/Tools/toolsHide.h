@@ -34,6 +34,12 @@ QV_EXPORT int toolsHide_unusedOn(void);
 // Clears HideUnusedFeatures and, with a feature list box open, every mark, and refreshes the
 // list boxes. 0.
 QV_EXPORT int toolsHide_unusedOff(void);
+// Clears the selection and the display set of the Conform window's view, redrawn, then redraws
+// the current view (03 11 14 00).
+QV_EXPORT void toolsDisplay_showAll(WCharCP unparsed);
+// Unless keep is set: the Conform hide mode off, the Conform view's display cleared (the
+// selection kept) and redrawn, the Conform dialog refreshed. 0.
+QV_EXPORT int toolsHide_clearHideMode(int reserved, int keep);
 // The key-ins of the two.
 QV_EXPORT void toolsHide_keyinUnusedOn(WCharCP unparsed);
 QV_EXPORT void toolsHide_keyinUnusedOff(WCharCP unparsed);

@@ -17,6 +17,7 @@
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/system/SystemServices.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlView.h"
 #include "host/testing/DgnFixture.h"
 #include "host/dialog/MessageBox.h"
 #include "errorMsg/errorMsg.h"
@@ -160,6 +161,31 @@ TEST_F(ToolKeyins, FeaturesWithoutElementsAreMarkedForTheListsAndUnmarkedAgain) 
 
   toolsServices_setDialogs(&saved);
   featureTable_destroyList(&model->loadedTree);
+  dgnHost_resetSession();
+}
+
+TEST_F(ToolKeyins, ShowAllAndClearingTheHideModeRedrawTheViews) {
+  dgnTest::FileBuilder design(u"all.dgn");
+  design.Model();
+  design.Activate();
+  auto& c = gSettings.dialog.conform;
+  c.iWindow = 2;
+  mdlView_setCurrent(0);
+  const int conformView = dgnHost_getViewRedrawCount(2), current = dgnHost_getViewRedrawCount(0);
+  toolsDisplay_showAll(u"");
+  EXPECT_EQ(dgnHost_getViewRedrawCount(2), conformView + 1);
+  EXPECT_EQ(dgnHost_getViewRedrawCount(0), current + 1);
+
+  struct Case {
+    int keep, hideAfter, redraws;
+  } cases[] = {{1, 1, 0}, {0, 0, 1}};
+  for (Case const& k : cases) {
+    c.iHideMode = 1;
+    const int before = dgnHost_getViewRedrawCount(2);
+    EXPECT_EQ(toolsHide_clearHideMode(0, k.keep), 0);
+    EXPECT_EQ(c.iHideMode, k.hideAfter) << k.keep;
+    EXPECT_EQ(dgnHost_getViewRedrawCount(2), before + k.redraws) << k.keep;
+  }
   dgnHost_resetSession();
 }
 
