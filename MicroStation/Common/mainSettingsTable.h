@@ -118,7 +118,8 @@
   X(T, BYTE, SentModified, 1, 0, QVX("SentModified", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, BYTE, DraftModified, 1, 0, QVX("DraftModified", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, Mailbox, 1, 0, QVX("Mailbox", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
-  X(T, BYTE, Compose, 1, 0, QVX("Compose", QVS_IO_RW, 0), nullptr, QVS_KEEP)
+  X(T, BYTE, Compose, 1, 0, QVX("Compose", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cMessageToA, 256, "", QVS_NOXML, nullptr, QVS_KEEP)
 
 #define QV_SETTINGS_TOOLS_DRAFTTEXT(X, T) \
   X(T, INT, LastDialogHeight, 1, 0, QVX("LastDialogHeight", QVS_IO_RW, 0), nullptr, QVS_KEEP) \

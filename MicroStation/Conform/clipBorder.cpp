@@ -9,20 +9,25 @@
 #include "MicroStation/Conform/clipBorder.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Tools/toolsFind.h"
+#include "MicroStation/Tools/toolsHide.h"
 #include "com/comLog.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/output/MessageCenter.h"
 #include "host/system/SystemServices.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvClip/qvClip.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -285,3 +290,50 @@ QV_EXPORT int qvClip_zoomToClipArray(QVX_Clip_Array_Struct const* array, double 
 }
 
 }  // extern "C"
+
+// The scan-border finder of the tools (MicroStation/Tools/toolsFind.h) steps through the borders
+// this search finds and shows each with the Conform display settings.
+namespace {
+
+int toolsFindBorders(ToolsBorder** borders, int* count) {
+  if (!borders || !count) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&]() -> int {
+    auto const& config = gSettings.config;
+    QVX_Clip_Array_Struct array{};
+    const std::u16string features = rt::fromUtf8(config.cBordersheetsPlotShapeP ? config.cBordersheetsPlotShapeP : "");
+    const std::u16string sheets = rt::fromUtf8(config.cBordersheetsP ? config.cBordersheetsP : "");
+    if (clipBorder_findAll(&array, features.c_str(), sheets.c_str(), config.bBordersheetsPlotshapeExists != 0,
+                           nullptr) != 0 ||
+        array.count < 1) {
+      clipBorder_freeClipArray(&array);
+      return qv::kError;
+    }
+    *borders = static_cast<ToolsBorder*>(std::calloc(size_t(array.count), sizeof(ToolsBorder)));
+    if (*borders)
+      for (int i = 0; i < array.count; ++i)
+        (*borders)[i] = {array.entries[i].elementId, array.entries[i].filePos, array.entries[i].model,
+                         array.entries[i].feature};
+    *count = *borders ? array.count : 0;
+    clipBorder_freeClipArray(&array);
+    return *borders ? 0 : int(qv::kError);
+  });
+}
+
+void toolsShowBorder(ToolsBorder const* border) {
+  if (!border) return;
+  auto& d = gSettings.dialog.conform;
+  conform_showUnmatched(border->elementId, border->model, nullptr, d.bZoom != 0, d.dZoomFactor, d.dMinimumRange,
+                        d.iWindow, d.bSelect != 0, d.bHighlight != 0, -1, &d.iTimerHandle, border->filePos,
+                        TOOLSFIND_DialogId);
+}
+
+const ToolsFindServices kToolsFindServices = {&toolsFindBorders, &toolsShowBorder};
+[[maybe_unused]] const bool kToolsFindHandedOver = (toolsFind_setServices(&kToolsFindServices), true);
+
+}  // namespace
+
+// Whether a feature has an element in a model, for the tools' filter of features without
+// elements (MicroStation/Tools/toolsHide.h).
+namespace {
+[[maybe_unused]] const bool kToolsHideSearchHandedOver = (toolsHide_setSearch(&conformFind_anyByFeature), true);
+}  // namespace

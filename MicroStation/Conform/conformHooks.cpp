@@ -32,6 +32,7 @@
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsSuggest.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
@@ -150,10 +151,6 @@ std::u16string rowBalloon(int mode, QVLIB_SYMBOLOGYFEATURE const* feature, QVLIB
 }  // namespace
 
 extern "C" {
-
-// Stand-in for the feature table manager's export of added features; the manager's own
-// definition takes its place at link time.
-QV_EXPORT __attribute__((weak)) int ftm_exportSuggestionsTable(void) { return qv::kError; }
 
 QV_EXPORT int conformHooks_historyPath(WCharP path) {
   if (!path) return qv::kError;
@@ -459,7 +456,7 @@ QV_EXPORT void conformHooks_matchList(DialogItemMessage* dimP) {
         if (tree) featureList_deleteAndClearByFlag(tree, CONFORM_TemporaryFeatureFlags);
         if (state.featureAdded &&
             qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, T::kExportAdded, 1) == ACTIONBUTTON_YES)
-          ftm_exportSuggestionsTable();
+          toolsSuggestFeature_exportSuggestions(tree);
         state.featureAdded = false;
         // Unsaved table edits are reloaded over only when the user agrees to discard them.
         QVLIB_LINKEDLISTNODE* tables = featureModel_getSettings()->loadedTables;

@@ -17,12 +17,15 @@
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverSync.h"
 #include "MicroStation/Server/serverTables.h"
+#include "MicroStation/Tools/toolsBranding.h"
+#include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
 #include "MicroStation/Dialog/dialog.h"
@@ -40,6 +43,7 @@
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBUtils.h"
 #include "qvFile/qvFile.h"
+#include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
 #include "qvTime/qvTime.h"
@@ -397,3 +401,74 @@ QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatab
 }
 
 }  // extern "C"
+
+// The store of the suggested features (MicroStation/Tools/toolsSuggest.h): a table loaded (the
+// suggestions, a destination), the emptied suggestion table deleted with its entry, whether a
+// table is stored, and the modified tables written back after a review.
+namespace {
+
+QVLIB_SYMBOLOGYFEATURE* suggestLoadTable(QVLIB_SYMBOLOGYFEATURE** tree, WCharCP name) {
+  if (!tree || !name) return nullptr;
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+    const std::u16string database = wide(gSettings.login.cDatabaseNameA), discipline = wide(gSettings.login.Discipline);
+    if (featureTable_importTableFromList(tree, &model->loadedTables, name, database.c_str(), discipline.c_str(), false,
+                                         false) != 0)
+      return nullptr;
+    return featureTable_findByTableName(*tree, name, false);
+  });
+}
+
+int suggestDeleteTable(WCharCP name) {
+  if (!name) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    WChar error[1024] = {0};
+    const int status = gSettings.login.Type == LOGINTYPE_Native ? fileDict_deleteFeatureTable(name, error)
+                                                                : server_deleteFeatureTable(name, error);
+    QVLIB_LINKEDLISTNODE* list = featureModel_getSettings()->loadedTables;
+    if (FeatureTableEntry* entry = ftm_findTableByName(list, name))
+      for (int i = 1; i <= qvList_getSize(list); ++i)
+        if (qvList_getMemberByIndex(list, i) == entry) {
+          qvList_deleteMemberByIndex(list, 1, i);
+          break;
+        }
+    return status;
+  });
+}
+
+bool suggestFindTable(WCharCP name) { return name && ftmIO_findTable(name, true); }
+
+int suggestExportAll(void) {
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  return ftm_exportAllTables(model->loadedTables, model->loadedTree, true, false);
+}
+
+const ToolsSuggestStore kSuggestStore = {&suggestLoadTable, &suggestDeleteTable, &suggestFindTable, &suggestExportAll,
+                                         &ftm_exportSuggestionsTable};
+[[maybe_unused]] const bool kSuggestStoreHandedOver = (toolsSuggest_setStore(&kSuggestStore), true);
+
+}  // namespace
+
+// The tables a design is branded with by the tools (MicroStation/Tools/toolsBranding.h): those
+// of the list that the login's store holds, less the disallowed, within the allowed names.
+namespace {
+
+int brandingTables(WCharCP tables, WCharP* names, WCharP* versions, WCharP* modified, WCharP* checksums) {
+  if (!tables) return kError;
+  return rt::guarded(kError, [&]() -> int {
+    auto const& config = gSettings.config;
+    QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
+    if (!list) return kError;
+    const std::u16string database = wide(gSettings.login.cDatabaseNameA), discipline = wide(gSettings.login.Discipline);
+    ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), wide(config.cFiledsnDirP).c_str(),
+                             discipline.c_str(), wide(config.cDisallowedTableNamesP).c_str());
+    int status = ftm_setSelectedTablesFromString(list, tables, wide(config.cAllowedTableNamesP).c_str());
+    if (status == 0) status = ftm_buildSelectedTablesString(list, names, versions, modified, checksums);
+    qvList_destroy(&list);
+    return status;
+  });
+}
+
+[[maybe_unused]] const bool kBrandingTablesHandedOver = (toolsBranding_setTables(&brandingTables), true);
+
+}  // namespace

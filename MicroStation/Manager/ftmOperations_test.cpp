@@ -10,6 +10,10 @@
 
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Manager/ftmTesting.h"
+#include "MicroStation/Tools/tools.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/text/HostAlloc.h"
+#include "qvData/dgnData.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -72,6 +76,43 @@ TEST_F(FtmNative, CreatedTablesAreListedAndARenameRemovesTheOldFileOnlyAfterTheW
   EXPECT_FALSE(exists("Verges"));
   EXPECT_EQ(ftm_createNewFeatureTable(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr), kError);
   qvList_destroy(&list);
+}
+
+// The tools' branding of the active design by a list of table names (MicroStation/Tools).
+TEST_F(FtmNative, TheToolsBrandTheDesignWithTheNamedTablesTheStoreHolds) {
+  save("Roads");
+  save("Kerbs");
+  auto stored = [] {
+    WCharP names = nullptr, versions = nullptr, modified = nullptr, checksums = nullptr, discipline = nullptr;
+    std::vector<std::u16string> out;
+    if (dgnData_readDisciplineFromDGN(mdlModelRef_getActive(), nullptr, &discipline, nullptr, &names, &versions,
+                                      &modified, &checksums, nullptr) == 0)
+      for (WCharP t : {discipline, names, versions, modified, checksums}) out.push_back(t ? t : u"");
+    for (WCharP t : {discipline, names, versions, modified, checksums}) dlmSystem_mdlFree(t);
+    return out;
+  };
+  EXPECT_EQ(toolsBranding_brandDesign("Std", "Roads", nullptr, nullptr), 0x8000) << "neither discipline nor database";
+  EXPECT_EQ(toolsBranding_brandDesign("Std", "", "Civil", nullptr), 0x8000) << "no tables";
+  EXPECT_TRUE(stored().empty());
+
+  // Of two names only the one the store holds is branded, in each of the four lists.
+  ASSERT_EQ(toolsBranding_brandDesign("Std", "Roads,Missing", "Civil", nullptr), 0);
+  const std::vector<std::u16string> record = stored();
+  ASSERT_EQ(record.size(), 5u);
+  EXPECT_EQ(record[0], u"Civil");
+  EXPECT_EQ(record[1], u"Roads");
+  EXPECT_EQ(record[2].find(u','), std::u16string::npos) << rt::toUtf8(record[2]);
+  EXPECT_EQ(record[3], u"Tue by ann.");
+  EXPECT_EQ(record[4].size(), 40u) << "one checksum of 40 hexadecimal digits";
+  EXPECT_EQ(record[4].find_first_not_of(u"0123456789abcdef"), std::u16string::npos) << rt::toUtf8(record[4]);
+
+  // Allowed names without any of the requested: nothing stored.
+  ASSERT_EQ(dgnData_deleteAllDisciplineDataInDGN(), 0);
+  char allowed[] = "Kerbs";
+  gSettings.config.cAllowedTableNamesP = allowed;
+  EXPECT_EQ(toolsBranding_brandDesign("Std", "Roads", "Civil", nullptr), 0x8000);
+  gSettings.config.cAllowedTableNamesP = nullptr;
+  EXPECT_TRUE(stored().empty());
 }
 
 TEST_F(FtmNative, BrandingNeedsItsPrivilegesAndASelection) {

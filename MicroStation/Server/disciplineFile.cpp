@@ -9,6 +9,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
 #include "MicroStation/Server/standards.h"
+#include "MicroStation/Tools/toolsMessages.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/listmodel/ListModel.h"
@@ -59,6 +60,12 @@ QV_EXPORT int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP ext
     return kError;
   });
 }
+
+// The mailbox files of the messages between users lie in the discipline folder
+// (MicroStation/Tools/toolsMessages.h).
+namespace {
+[[maybe_unused]] const bool kMailboxFilesHandedOver = (toolsMessages_setFilePath(&disciplineFile_buildFileName), true);
+}  // namespace
 
 QV_EXPORT bool disciplineFile_dirExists(WCharCP disciplineName) {
   if (!disciplineName || !*disciplineName) return false;

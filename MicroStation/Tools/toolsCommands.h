@@ -23,16 +23,16 @@
   ROW(0x03110a0000000000ull, toolsSet_modeFeaturesFromActive) \
   ROW(0x03110b0000000000ull, toolsSet_modeFeaturesFromElement) \
   ROW(0x03110c0000000000ull, toolsSet_modeElementByFeature) \
-  ROW(0x0311110000000000ull, cmd_0x03111100) \
-  ROW(0x0311120000000000ull, cmd_0x03111200) \
-  ROW(0x0311140000000000ull, cmd_0x03111400) \
-  ROW(0x0311160000000000ull, cmd_0x03111600) \
-  ROW(0x0311170000000000ull, cmd_0x03111700) \
-  ROW(0x03111a0000000000ull, cmd_0x03111a00) \
+  ROW(0x0311110000000000ull, toolsHide_keyinUnusedOff) \
+  ROW(0x0311120000000000ull, toolsHide_keyinUnusedOn) \
+  ROW(0x0311140000000000ull, toolsDisplay_showAll) \
+  ROW(0x0311160000000000ull, toolsFind_expandBorderDialog) \
+  ROW(0x0311170000000000ull, toolsFind_collapseBorderDialog) \
+  ROW(0x03111a0000000000ull, tools_reorderWindows) \
   ROW(0x03111b0100000000ull, toolsLocate_add) \
   ROW(0x03111b0200000000ull, toolsLocate_identify) \
   ROW(0x03111b0300000000ull, toolsLocate_find) \
-  ROW(0x03111b0400000000ull, cmd_0x03111b04) \
+  ROW(0x03111b0400000000ull, toolsSuggestFeature_openReview) \
   ROW(0x03111c0100000000ull, cmd_quorvex_tools_drawingscale_savescale) \
   ROW(0x03111c0200000000ull, cmd_quorvex_tools_drawingscale_deletescale) \
   ROW(0x03111c0300000000ull, cmd_quorvex_tools_drawingscale_savemultiscale) \
@@ -46,19 +46,19 @@
   ROW(0x03111c0b00000000ull, cmd_quorvex_tools_drawingscale_multifromcell) \
   ROW(0x03111c0c00000000ull, cmd_quorvex_tools_drawingscale_expanddown) \
   ROW(0x03111c0d00000000ull, cmd_quorvex_tools_drawingscale_shrinkup) \
-  ROW(0x03111d0100000000ull, cmd_0x03111d01) \
-  ROW(0x03111d0200000000ull, cmd_0x03111d02) \
-  ROW(0x03111d0300000000ull, cmd_0x03111d03) \
-  ROW(0x03111e0100000000ull, cmd_0x03111e01) \
-  ROW(0x03111e0200000000ull, cmd_0x03111e02) \
-  ROW(0x03111e0300000000ull, cmd_0x03111e03) \
-  ROW(0x03111e0400000000ull, cmd_0x03111e04) \
-  ROW(0x03111f0000000000ull, cmd_0x03111f00) \
-  ROW(0x03111f0100000000ull, cmd_0x03111f01) \
+  ROW(0x03111d0100000000ull, toolsDisplay_setHighlightMode) \
+  ROW(0x03111d0200000000ull, toolsDisplay_setFlashMode) \
+  ROW(0x03111d0300000000ull, toolsDisplay_setSelectMode) \
+  ROW(0x03111e0100000000ull, toolsFind_firstBorder) \
+  ROW(0x03111e0200000000ull, toolsFind_nextBorder) \
+  ROW(0x03111e0300000000ull, toolsFind_previousBorder) \
+  ROW(0x03111e0400000000ull, toolsFind_lastBorder) \
+  ROW(0x03111f0000000000ull, tools_startIdleTool) \
+  ROW(0x03111f0100000000ull, tools_testRegex) \
   ROW(0x0318100000000000ull, cmd_0x03181000) \
   ROW(0x0319030000000000ull, cmd_quorvex_settings_drawingscale) \
-  ROW(0x031a030000000000ull, cmd_0x031a0300) \
-  ROW(0x031a080000000000ull, cmd_0x031a0800) \
+  ROW(0x031a030000000000ull, toolsDialog_open) \
+  ROW(0x031a080000000000ull, toolsMessagesDialog_openIfLoggedIn) \
   ROW(0x031f010000000000ull, cmd_quorvex_batch_process) \
   ROW(0x031f020000000000ull, cmd_quorvex_batch_definesubstitutions) \
   ROW(0x031f040000000000ull, cmd_quorvex_batch_browsefile) \
@@ -90,9 +90,9 @@
   HOOK(41203, toolsHooks_featurePickerList) \
   HOOK(41204, toolsHooks_featurePickerText) \
   HOOK(41205, toolsHooks_FeatureTableSelector_listBox) \
-  HOOK(41206, toolsSuggestFeatureHooks_listBox) \
-  HOOK(41207, toolsSuggestFeatureHooks_preview) \
-  HOOK(41208, hook_41208) \
+  HOOK(41206, toolsSuggestFeatureHooks_generic) \
+  HOOK(41207, toolsSuggestFeatureHooks_listBox) \
+  HOOK(41208, toolsSuggestFeatureHooks_preview) \
   HOOK(41220, toolsMessagesHooks_listBox) \
   HOOK(41221, toolsMessagesHooks_buttons) \
   HOOK(41222, toolsMessagesHooks_dialog) \

@@ -1,0 +1,192 @@
+// The small tool commands: the tools dialog opened once and in front, the window reordering
+// (dialogs to the front in their order, dockable ones left), the regex test without a dialog.
+#include "MicroStation/Tools/toolsKeyins.h"
+#include "MicroStation/Tools/toolsTestDialogs.h"
+#include "MicroStation/Tools/toolsHide.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsServices.h"
+#include "host/system/SystemServices.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlView.h"
+#include "host/testing/DgnFixture.h"
+#include "host/dialog/MessageBox.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialogmgr/DialogMgr.h"
+
+namespace {
+
+struct ToolKeyins : ::testing::Test {
+  toolsTest::PluginDialogs dialogs;
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(dialogs.start(QV_PLUGIN_RESOURCES));
+  }
+  void TearDown() override {
+    dialogs.stop();
+  }
+  static std::vector<int> order() {
+    std::vector<int> ids;
+    for (int i = 0; MSDialogP db = dialogMgr_openDialogAt(i); ++i) ids.push_back(mdlDialog_getId(db));
+    return ids;
+  }
+};
+
+TEST_F(ToolKeyins, TheToolsDialogOpensOnceAndComesToTheFront) {
+  // The tools dialog's own layout is not a resource yet: a stand-in of the same id.
+  ASSERT_EQ(dialogMgr_registerDefinition(31, R"({"title": "Tools", "extent": [0, 0, 246, 42], "items": []})", nullptr),
+            0);
+  toolsDialog_open(u"");
+  ASSERT_NE(mdlDialog_open(nullptr, 82), nullptr);
+  toolsDialog_open(u"");
+  EXPECT_EQ(order(), (std::vector<int>{82, 31}));
+}
+
+TEST_F(ToolKeyins, ReorderingBringsDialogsForwardInTheirOrderAndLeavesDockableOnes) {
+  ASSERT_EQ(dialogMgr_registerDefinition(31, R"({"title": "Tools", "extent": [0, 0, 246, 42], "items": []})", nullptr),
+            0);
+  for (int id : {31, 82, 81}) ASSERT_NE(mdlDialog_open(nullptr, id), nullptr);
+  mdlWindow_dockableSet(mdlDialog_find(31, nullptr), true);
+  tools_reorderWindows(u"");
+  EXPECT_EQ(order(), (std::vector<int>{31, 82, 81}));
+  mdlDialog_open(nullptr, 82);
+  EXPECT_EQ(order(), (std::vector<int>{31, 81, 82}));
+  tools_reorderWindows(u"");
+  EXPECT_EQ(order(), (std::vector<int>{31, 81, 82})) << "the order of the others is kept";
+}
+
+TEST_F(ToolKeyins, TheRegexTestWithoutADialogClearsTheResult) {
+  std::strcpy(gSettings.tools.Regex.Result, "Pass");
+  tools_testRegex(u"");
+  EXPECT_STREQ(gSettings.tools.Regex.Result, "");
+}
+
+TEST_F(ToolKeyins, TheConformDisplayModesSetTheirFlagsAndSelectEndsTheSelectionSetScan) {
+  ERRORMSG_MODE mode{};
+  mode.graphicsActive = 1;
+  errorMsg_setMode(&mode);
+  auto& d = gSettings.dialog.conform;
+  struct Case {
+    void (*command)(WCharCP);
+    int selectionSetBefore;
+    int highlight, select, flash, displayMode;
+    bool message;
+  } cases[] = {
+      {toolsDisplay_setHighlightMode, 1, 1, 0, 0, 1, false},
+      {toolsDisplay_setFlashMode, 1, 0, 0, 1, 0, false},
+      {toolsDisplay_setSelectMode, 0, 0, 1, 0, 2, false},
+      {toolsDisplay_setSelectMode, 1, 0, 1, 0, 2, true},
+  };
+  for (Case const& c : cases) {
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    d.iSelectionSet = c.selectionSetBefore;
+    d.bHighlight = d.bSelect = d.bFlash = 7;
+    c.command(u"");
+    EXPECT_EQ(d.bHighlight, c.highlight);
+    EXPECT_EQ(d.bSelect, c.select);
+    EXPECT_EQ(d.bFlash, c.flash);
+    EXPECT_EQ(d.iDisplayMode, c.displayMode);
+    EXPECT_EQ(d.iSelectionSet, c.message ? 0 : c.selectionSetBefore);
+    DlgHostMessageBox box{};
+    EXPECT_EQ(dlgHost_getShownBox(0, &box) && box.text == std::u16string(toolsHideTexts::kSelectNotWithSelectionSet),
+              c.message);
+  }
+  errorMsg_setMode(nullptr);
+}
+
+// Features whose name begins "used" have elements.
+bool usedOnly(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP) {
+  return std::strncmp(feature->options.name, "used", 4) == 0;
+}
+bool gListBoxOpen = true;
+int gRefreshes = 0;
+bool listBoxOpen() { return gListBoxOpen; }
+int refresh() { return ++gRefreshes, 0; }
+
+TEST_F(ToolKeyins, FeaturesWithoutElementsAreMarkedForTheListsAndUnmarkedAgain) {
+  dgnTest::FileBuilder design(u"unused.dgn");
+  design.Model();
+  design.Activate();
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  model->loadedTree = featureTest::build("Roads\n  G/\n    used kerb\n    verge\n  -\n  used lamp\n  sign\n");
+  ToolsDialogServices const saved = *toolsServices_dialogs();
+  ToolsDialogServices dialogs{};
+  dialogs.featureListBoxOpen = &listBoxOpen;
+  dialogs.refreshAllFeatureListBoxes = &refresh;
+  toolsServices_setDialogs(&dialogs);
+  toolsHide_setSearch(&usedOnly);
+  auto marked = [&] {
+    std::string out;
+    featureTable_modifyFeatureList(
+        model->loadedTree,
+        [](QVLIB_SYMBOLOGYFEATURE* r, void* arg) {
+          if (r->flags & FEATURE_FLAG_NotFound) *static_cast<std::string*>(arg) += std::string(r->options.name) + ";";
+          return 0;
+        },
+        &out);
+    return out;
+  };
+  gRefreshes = 0;
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_EQ(toolsHide_unusedOn(), 0);
+    EXPECT_EQ(marked(), "verge;sign;") << "groups, separators and features with elements stay";
+    EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 1);
+  }
+  EXPECT_EQ(gRefreshes, 2);
+  EXPECT_EQ(toolsHide_unusedOff(), 0);
+  EXPECT_EQ(marked(), "");
+  EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 0);
+
+  // An abort stops the marking; without a list box only the setting changes.
+  mdlSystem_extendedAbortEnable(1);
+  systemHost_scheduleAbortKey(2);
+  toolsHide_unusedOn();
+  EXPECT_EQ(marked(), "") << "stopped before verge";
+  mdlSystem_extendedAbortEnable(1);
+  toolsHide_unusedOff();
+  gListBoxOpen = false;
+  toolsHide_unusedOn();
+  EXPECT_EQ(marked(), "");
+  EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 1);
+  gListBoxOpen = true;
+
+  toolsServices_setDialogs(&saved);
+  featureTable_destroyList(&model->loadedTree);
+  dgnHost_resetSession();
+}
+
+TEST_F(ToolKeyins, ShowAllAndClearingTheHideModeRedrawTheViews) {
+  dgnTest::FileBuilder design(u"all.dgn");
+  design.Model();
+  design.Activate();
+  auto& c = gSettings.dialog.conform;
+  c.iWindow = 2;
+  mdlView_setCurrent(0);
+  const int conformView = dgnHost_getViewRedrawCount(2), current = dgnHost_getViewRedrawCount(0);
+  toolsDisplay_showAll(u"");
+  EXPECT_EQ(dgnHost_getViewRedrawCount(2), conformView + 1);
+  EXPECT_EQ(dgnHost_getViewRedrawCount(0), current + 1);
+
+  struct Case {
+    int keep, hideAfter, redraws;
+  } cases[] = {{1, 1, 0}, {0, 0, 1}};
+  for (Case const& k : cases) {
+    c.iHideMode = 1;
+    const int before = dgnHost_getViewRedrawCount(2);
+    EXPECT_EQ(toolsHide_clearHideMode(0, k.keep), 0);
+    EXPECT_EQ(c.iHideMode, k.hideAfter) << k.keep;
+    EXPECT_EQ(dgnHost_getViewRedrawCount(2), before + k.redraws) << k.keep;
+  }
+  dgnHost_resetSession();
+}
+
+}  // namespace

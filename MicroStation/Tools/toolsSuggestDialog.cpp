@@ -1,0 +1,185 @@
+// The review of suggested features (see toolsSuggestDialog.h).
+#include "MicroStation/Tools/toolsSuggestDialog.h"
+
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
+#include "MicroStation/Tools/toolsText.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/MessageBox.h"
+#include "host/listmodel/ListModel.h"
+#include "host/system/ValueDescr.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvList/qvList.h"
+#include "qvStatus/qvStatus.h"
+
+// The log-in lives above the tools.
+extern "C" __attribute__((weak)) bool loginDialog_loggedIn(void);
+extern "C" __attribute__((weak)) int server_openConnectDialog(void);
+
+namespace {
+
+namespace T = toolsSuggestTexts;
+using qv::kError;
+using toolsText::copyCut;
+using toolsText::wide;
+
+QVLIB_LINKEDLISTNODE*& reviewList() {
+  static QVLIB_LINKEDLISTNODE* list = nullptr;
+  return list;
+}
+
+using toolsDialogItems::item;
+RawItemHdr* listBox(MSDialogP db) { return toolsDialogItems::listBox(db, TOOLSSUGGEST_ListBoxId); }
+int selectedRow(MSDialogP db) { return toolsDialogItems::selectedRow(listBox(db)); }
+void selectRow(MSDialogP db, int row) { toolsDialogItems::selectRow(listBox(db), row); }
+
+SuggestionEntry* selectedEntry(MSDialogP db) {
+  const int row = selectedRow(db);
+  return row >= 0 && reviewList() ? static_cast<SuggestionEntry*>(qvList_getMemberByIndex(reviewList(), row + 1))
+                                  : nullptr;
+}
+
+void setText(MSDialogP db, UInt32 type, int id, const char* text) {
+  if (DialogItem* it = item(db, type, id)) mdlDialog_itemSetStringValue(db, it->itemIndex, wide(text).c_str());
+}
+
+std::string text(MSDialogP db, int id) { return rt::toLocale(toolsDialogItems::text(db, RTYPE_Text, id)); }
+
+// The review list into the list box (a new model), the top and selected row kept.
+void rebuild(MSDialogP db, int select) {
+  RawItemHdr* raw = listBox(db);
+  if (!raw || !reviewList()) return;
+  ListModelP model = mdlListModel_create(4);
+  if (!model) return;
+  for (int i = 1; i <= qvList_getSize(reviewList()); ++i) {
+    ListRowP row = mdlListRow_create(model);
+    auto* entry = static_cast<SuggestionEntry*>(qvList_getMemberByIndex(reviewList(), i));
+    if (!row) break;
+    if (!entry || toolsSuggestFeature_setListModelRow(row, entry) != 0 || mdlListModel_addRow(model, row) != 0) {
+      mdlListRow_destroy(row);
+      break;
+    }
+  }
+  dialogMgr_listBoxAdoptListModelP(raw, model, 4);
+  mdlDialog_listBoxNRowsChanged(raw);
+  selectRow(db, select);
+}
+
+// The selected entry into the fields.
+void show(MSDialogP db) {
+  SuggestionEntry const* entry = selectedEntry(db);
+  setText(db, RTYPE_Text, TOOLSSUGGEST_NameId, entry ? entry->name : "");
+  setText(db, RTYPE_Text, TOOLSSUGGEST_DescriptionId, entry ? entry->description : "");
+  setText(db, RTYPE_Text, TOOLSSUGGEST_DestinationId, entry ? entry->destination : "");
+  setText(db, RTYPE_MultilineText, TOOLSSUGGEST_SymbologyId, entry ? entry->symbologyText : "");
+}
+
+void decide(MSDialogP db, int decision) {
+  SuggestionEntry* entry = selectedEntry(db);
+  if (!entry) return;
+  if (decision == SUGGESTION_Accept &&
+      toolsSuggestFeature_checkDestination(entry, featureModel_getSettings()->loadedTree) != 0)
+    decision = SUGGESTION_Undecided;
+  entry->decision = decision;
+  const int row = selectedRow(db), last = qvList_getSize(reviewList()) - 1;
+  rebuild(db, row < last ? row + 1 : row);
+  show(db);
+}
+
+void edited(MSDialogP db, int id) {
+  SuggestionEntry* entry = selectedEntry(db);
+  if (!entry) return;
+  const std::string value = text(db, id);
+  if (id == TOOLSSUGGEST_NameId) copyCut(entry->name, value, sizeof entry->name);
+  else if (id == TOOLSSUGGEST_DescriptionId) copyCut(entry->description, value, sizeof entry->description);
+  else if (id == TOOLSSUGGEST_DestinationId) copyCut(entry->destination, value, sizeof entry->destination);
+  else return;
+  rebuild(db, selectedRow(db));
+}
+
+bool mayEditFeatureTables() { return (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0; }
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT QVLIB_LINKEDLISTNODE* toolsSuggestDialog_getList(void) { return reviewList(); }
+
+QV_EXPORT int toolsSuggestFeature_showDialog(void) {
+  return rt::guarded<int>(kError, [&] {
+    FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+    QVLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_reloadIfRequired(&model->loadedTree, false);
+    qvList_destroy(&reviewList());
+    if (!table || toolsSuggestFeature_importTableToLinkedList(&reviewList(), table) != 0) {
+      if (table && !table->parent && !table->prev && model->loadedTree != table) featureTable_destroyList(&table);
+      errorMsg_logInfo(T::kNoneToReview);
+      qvList_destroy(&reviewList());
+      return kError;
+    }
+    for (int i = 1; i <= qvList_getSize(reviewList()); ++i)
+      toolsSuggestFeature_loadTableForLinkedListNode(
+          static_cast<SuggestionEntry*>(qvList_getMemberByIndex(reviewList(), i)), &model->loadedTree);
+    int action = 0;
+    int status = mdlDialog_openModal(&action, nullptr, TOOLSSUGGEST_ReviewDialogId);
+    if (status == 0 && action == ACTIONBUTTON_OK) {
+      status = toolsSuggestFeature_applyDecisions(reviewList(), &model->loadedTree);
+      toolsSuggest_exportAll();
+    } else if (status == 0) {
+      status = kError;
+    }
+    qvList_destroy(&reviewList());
+    return status;
+  });
+}
+
+QV_EXPORT void toolsSuggestFeature_openReview(WCharCP) {
+  rt::guarded([&] {
+    const bool loggedIn = loginDialog_loggedIn ? loginDialog_loggedIn() : gSettings.login.User[0] != '\0';
+    if (!loggedIn && (!server_openConnectDialog || server_openConnectDialog() != 0)) return;
+    if (!mayEditFeatureTables()) {
+      errorMsg_noPrivilege(T::kEditFeatureTable);
+      return;
+    }
+    toolsSuggestFeature_showDialog();
+  });
+}
+
+QV_EXPORT void toolsSuggestFeatureHooks_generic(DialogItemMessage* message) {
+  rt::guarded([&] {
+    MSDialogP db = message->db;
+    const int id = message->dialogItemP ? message->dialogItemP->id : 0;
+    message->msgUnderstood = true;
+    switch (message->messageType) {
+      case DITEM_MESSAGE_BUTTON:
+        if (message->u.button.buttonTrans != BUTTONTRANS_UP) break;
+        if (id == TOOLSSUGGEST_AcceptId) decide(db, SUGGESTION_Accept);
+        else if (id == TOOLSSUGGEST_RejectId) decide(db, SUGGESTION_Reject);
+        else if (id == TOOLSSUGGEST_UndecidedId) decide(db, SUGGESTION_Undecided);
+        break;
+      case DITEM_MESSAGE_STATECHANGED: edited(db, id); break;
+      default: message->msgUnderstood = false;
+    }
+  });
+}
+
+QV_EXPORT void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message) {
+  rt::guarded([&] {
+    MSDialogP db = message->db;
+    message->msgUnderstood = true;
+    switch (message->messageType) {
+      case DITEM_MESSAGE_INIT:
+        rebuild(db, 0);
+        show(db);
+        break;
+      case DITEM_MESSAGE_STATECHANGED: show(db); break;
+      default: message->msgUnderstood = false;
+    }
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,40 @@
+// toolsSuggestDialog: the review of suggested features (dialog 80, modal): the review list of
+// every suggestion, the selected one's name, description and destination to edit, and the
+// accept / reject / undecided buttons; on OK the decisions are applied (toolsSuggest.h) and the
+// loaded tables written back.
+#pragma once
+
+#include "MicroStation/Tools/toolsSuggest.h"
+#include "host/dialogmgr/DialogMgr.h"
+
+enum {
+  TOOLSSUGGEST_ReviewDialogId = 80,
+  TOOLSSUGGEST_ListBoxId = 36933,
+  TOOLSSUGGEST_NameId = 36659,
+  TOOLSSUGGEST_DescriptionId = 36660,
+  TOOLSSUGGEST_DestinationId = 36661,
+  TOOLSSUGGEST_SymbologyId = 40413,
+  TOOLSSUGGEST_AcceptId = 34156,
+  TOOLSSUGGEST_RejectId = 34157,
+  TOOLSSUGGEST_UndecidedId = 34158,
+};
+
+namespace toolsSuggestTexts {
+inline constexpr char16_t kEditFeatureTable[] = u"Edit Feature Table";
+}  // namespace toolsSuggestTexts
+
+extern "C" {
+
+// The review key-in (03 11 1b 04): a login first when nobody is logged in; the review for users
+// who may edit feature tables, the missing-privilege report for others.
+QV_EXPORT void toolsSuggestFeature_openReview(WCharCP unparsed);
+// The review over the loaded tree: 32768 when there is nothing to review or the dialog was
+// cancelled or stopped.
+QV_EXPORT int toolsSuggestFeature_showDialog(void);
+// The review list the open dialog shows (null when none).
+QV_EXPORT QVLIB_LINKEDLISTNODE* toolsSuggestDialog_getList(void);
+
+void toolsSuggestFeatureHooks_generic(DialogItemMessage* message);
+void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message);
+
+}  // extern "C"
