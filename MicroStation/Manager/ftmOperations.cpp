@@ -411,7 +411,7 @@ QVLIB_SYMBOLOGYFEATURE* suggestLoadTable(QVLIB_SYMBOLOGYFEATURE** tree, WCharCP 
   if (!tree || !name) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
-    const std::u16string database = wide(gSettings.login.cDatabaseNameA), discipline = wide(gSettings.login.Discipline);
+    const std::u16string database = rt::fromLocale(gSettings.login.cDatabaseNameA), discipline = rt::fromLocale(gSettings.login.Discipline);
     if (featureTable_importTableFromList(tree, &model->loadedTables, name, database.c_str(), discipline.c_str(), false,
                                          false) != 0)
       return nullptr;
@@ -459,10 +459,10 @@ int brandingTables(WCharCP tables, WCharP* names, WCharP* versions, WCharP* modi
     auto const& config = gSettings.config;
     QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
     if (!list) return kError;
-    const std::u16string database = wide(gSettings.login.cDatabaseNameA), discipline = wide(gSettings.login.Discipline);
-    ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), wide(config.cFiledsnDirP).c_str(),
-                             discipline.c_str(), wide(config.cDisallowedTableNamesP).c_str());
-    int status = ftm_setSelectedTablesFromString(list, tables, wide(config.cAllowedTableNamesP).c_str());
+    const std::u16string database = rt::fromLocale(gSettings.login.cDatabaseNameA), discipline = rt::fromLocale(gSettings.login.Discipline);
+    ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), rt::fromLocale(config.cFiledsnDirP).c_str(),
+                             discipline.c_str(), rt::fromLocale(config.cDisallowedTableNamesP).c_str());
+    int status = ftm_setSelectedTablesFromString(list, tables, rt::fromLocale(config.cAllowedTableNamesP).c_str());
     if (status == 0) status = ftm_buildSelectedTablesString(list, names, versions, modified, checksums);
     qvList_destroy(&list);
     return status;
