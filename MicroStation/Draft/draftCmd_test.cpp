@@ -443,7 +443,9 @@ TEST(DraftKeyinsAtTheConsole, TypedKeyinsReachTheHandlersAndAChainNamesItsFeatur
                                        "place bilingualtext\n"
                                        "place line\n"
                                        "exit\n";
-  const std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" +
+  // A configured client (its bin path defined): the start-up installs nothing.
+  const std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_CLIENT_BIN_PATH='" +
+                          dir.file("client/bin/") + "' QUORVEX_SERVER_DIR='" +
                           dir.file("server/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" +
                           dir.file("appdata") + "' QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' MS_MDLAPPS='" +
                           QV_PLUGIN_LIBRARY "' ASAN_OPTIONS=detect_leaks=0 ";
