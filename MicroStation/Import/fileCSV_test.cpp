@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -377,8 +378,9 @@ TEST_F(FileCSV, RoundTripsThroughThreeSeparators) {
     rows.push_back({"G", "", "", "", ""});
     for (int i = 0; i < 3; ++i) {
       QVLIB_SYMBOLOGYFEATURE* f = child(g, i);
-      std::strcpy(f->options.name, features[i].name);
-      std::strcpy(f->options.description, features[i].description);
+      ASSERT_NE(f, nullptr);
+      std::snprintf(f->options.name, sizeof f->options.name, "%s", features[i].name);
+      std::snprintf(f->options.description, sizeof f->options.description, "%s", features[i].description);
       symbology(f, features[i].level, features[i].range, features[i].colour, 0);
       std::string level = features[i].level;
       if (features[i].range) level += std::string(" [") + features[i].range + "]";
