@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTable.h"
@@ -17,10 +18,13 @@
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Import/fileImport.h"
+#include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "qvList/qvList.h"
 
 using rt::testing::TempDir;
@@ -50,6 +54,7 @@ class FileClose : public fileDictTest::BoxFixture {
     qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e);
   }
   void TearDown() override {
+    while (MSDialogP open = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr)) mdlDialog_closeDialog(open);
     FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
     featureTable_destroyList(&m->loadedTree);
     qvList_destroy(&m->loadedTables);
@@ -194,16 +199,33 @@ TEST_F(FileClose, ExchangeSettingsFile) {
   s = saved;
 }
 
-// The import key-in guesses the demo's spreadsheet, skips its lines up to the title and pastes
-// its groups under the loaded table, which is marked modified; the export key-in writes the
-// loaded tables with the settings.
-TEST_F(FileClose, ImportAndExportKeyins) {
+// The import key-in guesses the demo's spreadsheet and shows it in the preview dialog, whose
+// Import button reads it (the lines up to the title skipped) under the loaded table, marks the
+// table modified and closes the dialog; the export key-in asks the column list and the export
+// options (Cancel writes nothing) and writes the loaded tables with the settings.
+TEST_F(FileClose, ImportAndExportKeyinsThroughTheirDialogs) {
   auto& s = gSettings.dialog.importDialog;
   const auto saved = s;
+  qvtest::DialogResources resources(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources.ok());
+  ASSERT_EQ(mainHooks_publishHooks(), 0);
+  ASSERT_EQ(mainSettings_publish(), 0);
   featureTable_setModifiedAllTables(featureModel_getSettings()->loadedTables, false);
+  s.dPreviewLines = 30;  // the preview keeps the fields of the columns its lines reach
   fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
   EXPECT_EQ(s.dSkipLines, 4);
   EXPECT_EQ(s.dNumColumns, 12);
+  MSDialogP preview = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(modified()) << "nothing is read before Import";
+  Utf8CP error = nullptr;
+  static UInt64 pressed = 0;
+  dialogMgr_setCommandSink([](UInt64 command, int, void*) { pressed = command; }, nullptr);
+  ASSERT_EQ(dialogMgr_runScript(preview, "press pBtn 34051\n", &error), 0) << (error ? error : "");
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  EXPECT_EQ(pressed, 0x030f080400000000ull);
+  fileCSV_importFromDialog(u"");
+  EXPECT_EQ(mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr), nullptr);
   EXPECT_TRUE(modified());
   QVLIB_SYMBOLOGYFEATURE* roads = tree()->firstChild;
   while (roads && std::strcmp(roads->options.name, "Roads") != 0) roads = roads->next;
@@ -211,10 +233,19 @@ TEST_F(FileClose, ImportAndExportKeyins) {
   ASSERT_TRUE(roads->firstChild);
   EXPECT_STREQ(roads->firstChild->options.name, "Road Edge");
   EXPECT_STREQ(roads->firstChild->options.symbology.levelName, "Road-Edge");
+  // Without the dialog there is nothing to import.
+  const int imported = fileDictTest::countNodes(tree());
+  fileCSV_importFromDialog(u"");
+  EXPECT_EQ(fileDictTest::countNodes(tree()), imported);
 
   const std::string out = dir / "export.csv";
   gSettings.dialog.exportDialog.iOpenFile = 0;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 110\nok\ndialog 114\ncancel\n", &error), 0);
   fileCSV_exportKeyin(rt::fromUtf8(out).c_str());
+  EXPECT_FALSE(std::filesystem::exists(out));
+  ASSERT_EQ(dialogMgr_loadScript("dialog 110\nok\ndialog 114\nok\n", &error), 0);
+  fileCSV_exportKeyin(rt::fromUtf8(out).c_str());
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
   gSettings.dialog.exportDialog.iOpenFile = 1;
   std::ifstream in(out);
   std::string title, first;
