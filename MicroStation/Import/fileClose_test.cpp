@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -64,9 +65,18 @@ class FileClose : public fileDictTest::BoxFixture {
     featureTableLoad_setServer(nullptr);
     gSettings.currentUser.ulPrivileges = 0;
     mdlSystem_deleteCfgVar(T::kDictDirVariable);
+    resources.reset();
     BoxFixture::TearDown();
   }
   bool modified() { return featureTable_areAnyModified(featureModel_getSettings()->loadedTables); }
+  // The plug-in's dialogs with their hooks and the settings they bind to.
+  void useDialogs() {
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
   QVLIB_SYMBOLOGYFEATURE* tree() { return featureModel_getSettings()->loadedTree; }
   // The saved copy the editor takes: a root whose children copy the loaded tree.
   void saveCopy() {
@@ -206,10 +216,7 @@ TEST_F(FileClose, ExchangeSettingsFile) {
 TEST_F(FileClose, ImportAndExportKeyinsThroughTheirDialogs) {
   auto& s = gSettings.dialog.importDialog;
   const auto saved = s;
-  qvtest::DialogResources resources(QV_PLUGIN_RESOURCES);
-  ASSERT_TRUE(resources.ok());
-  ASSERT_EQ(mainHooks_publishHooks(), 0);
-  ASSERT_EQ(mainSettings_publish(), 0);
+  useDialogs();
   featureTable_setModifiedAllTables(featureModel_getSettings()->loadedTables, false);
   s.dPreviewLines = 30;  // the preview keeps the fields of the columns its lines reach
   fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
@@ -257,6 +264,28 @@ TEST_F(FileClose, ImportAndExportKeyinsThroughTheirDialogs) {
   const int before = fileDictTest::countNodes(tree());
   fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
   EXPECT_EQ(fileDictTest::countNodes(tree()), before);
+  s = saved;
+}
+
+// Loading a settings file while the preview is open starts the preview again on its file with
+// the loaded settings, without guessing.
+TEST_F(FileClose, LoadingSettingsRestartsAnOpenPreview) {
+  auto& s = gSettings.dialog.importDialog;
+  const auto saved = s;
+  useDialogs();
+  s.dPreviewLines = 30;
+  fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
+  ASSERT_NE(mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr), nullptr);
+  const std::string path = dir / "two.xml";
+  s.dNumColumns = 2;
+  ASSERT_EQ(fileCSV_writeSettingsFile(rt::fromUtf8(path).c_str()), 0);
+  s.dNumColumns = 12;
+  fileCSV_loadSettings(rt::fromUtf8(path).c_str());
+  MSDialogP preview = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(s.dNumColumns, 2) << "not guessed again";
+  RawItemHdr* list = mdlDialog_itemGetByTypeAndId(preview, RTYPE_ListBox, FILEHOOKS_PreviewListId, 0)->rawItemP;
+  EXPECT_EQ(mdlListModel_getColumnCount(mdlDialog_listBoxGetListModelP(list)), 2);
   s = saved;
 }
 

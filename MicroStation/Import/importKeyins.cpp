@@ -213,7 +213,16 @@ QV_EXPORT void fileCSV_importFromDialog(WCharCP unparsed) {
 }
 
 QV_EXPORT void fileCSV_loadSettings(WCharCP unparsed) {
-  settingsFileKeyin(unparsed, T::kLoadSettingsTitle, fileCSV_readSettingsFile);
+  settingsFileKeyin(unparsed, T::kLoadSettingsTitle, [](WCharCP path) {
+    const int status = fileCSV_readSettingsFile(path);
+    // An open preview starts again on its file with the loaded settings, unguessed.
+    if (MSDialogP db = status == 0 ? mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr) : nullptr) {
+      mdlDialog_itemsSynch(db);
+      mdlDialog_closeDialog(db);
+      fileCSV_importCSV(&gSettings, gLastImported, false);
+    }
+    return status;
+  });
 }
 
 QV_EXPORT void fileCSV_saveSettings(WCharCP unparsed) {
