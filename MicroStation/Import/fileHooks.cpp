@@ -128,6 +128,18 @@ void freeComboList(RawItemHdr* combo) {
   if (StringListP list = dialogMgr_comboBoxTakeStrListP(combo)) mdlStringList_destroy(list);
 }
 
+// What every item hook does around its body: the message is marked handled unless the body
+// (dialog, dialog id, item id, item) says it left the message to the host.
+template <typename Body>
+void itemHook(DialogItemMessage* m, Body body) {
+  if (!m) return;
+  m->msgUnderstood = true;
+  rt::guarded([&] {
+    MSDialogP db = m->db;
+    if (!body(db, dialogId(db), m->dialogItemP->id, m->dialogItemP->rawItemP)) m->msgUnderstood = false;
+  });
+}
+
 std::u16string shortened(std::u16string const& path, size_t length) {
   if (path.size() <= length) return path;
   return u"..." + path.substr(path.size() - (length - 3));
@@ -197,11 +209,7 @@ QV_EXPORT int fileHooks_showODBCRows(MSDialogP db) {
 }
 
 QV_EXPORT void fileHooks_importCSVListBox(DialogItemMessage* m) {
-  if (!m) return;
-  m->msgUnderstood = true;
-  rt::guarded([&] {
-    RawItemHdr* list = m->dialogItemP->rawItemP;
-    const int id = m->dialogItemP->id;
+  itemHook(m, [&](MSDialogP, int, int id, RawItemHdr* list) {
     switch (m->messageType) {
       case DITEM_MESSAGE_CREATE: {
         const int count = std::max(1, columnCount());
@@ -219,19 +227,14 @@ QV_EXPORT void fileHooks_importCSVListBox(DialogItemMessage* m) {
         // else is theirs to free.
         if (dialogMgr_listBoxOwnsListModel(list)) mdlDialog_listBoxSetListModelP(list, nullptr, 1);
         break;
-      default: m->msgUnderstood = false;
+      default: return false;
     }
+    return true;
   });
 }
 
 QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
-  if (!m) return;
-  m->msgUnderstood = true;
-  rt::guarded([&] {
-    MSDialogP db = m->db;
-    const int dialog = dialogId(db);
-    const int id = m->dialogItemP->id;
-    RawItemHdr* item = m->dialogItemP->rawItemP;
+  itemHook(m, [&](MSDialogP db, int dialog, int id, RawItemHdr* item) {
     auto& s = importSettings();
     switch (m->messageType) {
       case DITEM_MESSAGE_CREATE:
@@ -284,19 +287,14 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
           enableFormatFile(db);
         break;
       case DITEM_MESSAGE_DESTROY: break;
-      default: m->msgUnderstood = false;
+      default: return false;
     }
+    return true;
   });
 }
 
 QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* m) {
-  if (!m) return;
-  m->msgUnderstood = true;
-  rt::guarded([&] {
-    MSDialogP db = m->db;
-    const int dialog = dialogId(db);
-    const int id = m->dialogItemP->id;
-    RawItemHdr* item = m->dialogItemP->rawItemP;
+  itemHook(m, [&](MSDialogP db, int dialog, int id, RawItemHdr* item) {
     auto& s = importSettings();
     const bool odbcCombo = id == FILEHOOKS_OdbcDatabaseId || id == FILEHOOKS_OdbcTableId || id == FILEHOOKS_OdbcColumnId;
     switch (m->messageType) {
@@ -324,17 +322,14 @@ QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* m) {
       case DITEM_MESSAGE_DESTROY:
         if (odbcCombo) freeComboList(item);
         break;
-      default: m->msgUnderstood = false;
+      default: return false;
     }
+    return true;
   });
 }
 
 QV_EXPORT void fileHooks_importItems(DialogItemMessage* m) {
-  if (!m) return;
-  m->msgUnderstood = true;
-  rt::guarded([&] {
-    const int dialog = dialogId(m->db);
-    const int id = m->dialogItemP->id;
+  itemHook(m, [&](MSDialogP db, int dialog, int id, RawItemHdr*) {
     switch (m->messageType) {
       case DITEM_MESSAGE_BUTTON:
         if (dialog == FILEHOOKS_DgnlibDialogId && id == FILEHOOKS_ImportItemsButtonId &&
@@ -344,11 +339,12 @@ QV_EXPORT void fileHooks_importItems(DialogItemMessage* m) {
         }
         break;
       case DITEM_MESSAGE_STATECHANGED:
-        if (m->u.stateChanged.reallyChanged) synchronise(m->db);
+        if (m->u.stateChanged.reallyChanged) synchronise(db);
         break;
       case DITEM_MESSAGE_DESTROY: break;
-      default: m->msgUnderstood = false;
+      default: return false;
     }
+    return true;
   });
 }
 
