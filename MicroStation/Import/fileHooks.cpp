@@ -358,7 +358,6 @@ QV_EXPORT void fileHooks_importCSVDialog(DialogMessage* m) {
       case DIALOG_MESSAGE_INIT: {
         int width = size.iLastWinWidth, height = size.iLastWinHeight;
         if (width > 0 && height > 0) {
-          fileHooks_limitCSVDialogSize(&width, &height);
           width = std::max(width, mdlDialog_toPixels(m->db, kFileCSVDialogMinWidth));
           height = std::max(height, mdlDialog_toPixels(m->db, kFileCSVDialogMinHeight));
           mdlWindow_extentSet(m->db, width, height);

@@ -179,6 +179,21 @@ TEST_F(ImportDialogs, ThePreviewFollowsTheGuessAndTheFieldChoices) {
   EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
 }
 
+// A file that no longer opens leaves the preview its header rows, the columns their fields, and
+// no message box (the host's error output says why).
+TEST_F(ImportDialogs, AFileThatDoesNotOpenPreviewsNoLines) {
+  openPreview();
+  auto& s = settings();
+  const std::u16string missing = rt::fromUtf8(dir.path() + "/gone.csv");
+  EXPECT_EQ(fileCSV_importPreview(db, missing.c_str(), s.cSeparatorA, s.cTextQualifierA, s.cSkipCharsA,
+                                  s.cCommentSymbolsA, s.dSkipLines, s.iFieldTypesA, s.iColWidthsA, s.wildcardLevel,
+                                  s.cCharEncodingA),
+            32768);
+  EXPECT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_PreviewListId)), 2);
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 0), (std::vector<std::string>{"Feature Name", "Level", "Colour", "Weight"}));
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+}
+
 // Fixed width: no qualifier (label "{none}", its combo box disabled), a width box per column,
 // and a width row above the field row whose cells edit the column widths.
 TEST_F(ImportDialogs, FixedWidthShowsWidthsAndNoQualifier) {
