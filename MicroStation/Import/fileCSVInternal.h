@@ -59,6 +59,9 @@ std::u16string trimmedArgument(const char16_t* unparsed);
 // Whether a user is logged in (the log-in the dictionary files were handed) who may edit features.
 bool loggedIn();
 bool mayEditFeatures();
+// Guesses the file's separator, qualifier and fields into the import settings (labels); with a
+// title line found, the lines up to it are skipped and the columns end at the last field found.
+void guessIntoSettings(const char16_t* path);
 
 // Copies text into out (size units with the terminator), cut to fit.
 inline void copyWideCut(char16_t* out, size_t size, std::u16string_view text) {

@@ -68,9 +68,10 @@ QV_EXPORT Preview preview(std::string_view text, FileCSVImportOptions const& o, 
     lines.push_back(std::move(cells));
   }
   if (fields) {
-    const int reach = std::max(p.columnsFound, 1);
+    // With no line previewed (an empty file, or one that did not open) nothing says how far the
+    // lines reach: the fields stay as chosen.
     for (int c = 0; c < count; ++c) {
-      if (c > reach) fields[c] = 0;
+      if (p.columnsFound > 0 && c > p.columnsFound) fields[c] = 0;
       for (int d = 0; d < c && fields[c] != 0; ++d)
         if (fields[d] == fields[c]) fields[c] = 0;
     }

@@ -28,7 +28,8 @@ struct Preview {
 // The preview of text (the file's bytes) with the options' separator, qualifier, comment, skip
 // characters, lines to skip and widths, at most previewLines lines. fields (columnCount entries)
 // is cleaned in place: a field number an earlier column has becomes 0, and so does the field of
-// every column whose index is greater than the most columns a previewed line has (1 when none).
+// every column whose index is greater than the most columns a previewed line has (none when no
+// line was previewed).
 QV_EXPORT Preview preview(std::string_view text, FileCSVImportOptions const& options, int* fields, int previewLines);
 
 }  // namespace fileCSV

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTable.h"
@@ -17,10 +19,13 @@
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Import/fileImport.h"
+#include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "qvList/qvList.h"
 
 using rt::testing::TempDir;
@@ -50,6 +55,7 @@ class FileClose : public fileDictTest::BoxFixture {
     qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e);
   }
   void TearDown() override {
+    while (MSDialogP open = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr)) mdlDialog_closeDialog(open);
     FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
     featureTable_destroyList(&m->loadedTree);
     qvList_destroy(&m->loadedTables);
@@ -59,9 +65,18 @@ class FileClose : public fileDictTest::BoxFixture {
     featureTableLoad_setServer(nullptr);
     gSettings.currentUser.ulPrivileges = 0;
     mdlSystem_deleteCfgVar(T::kDictDirVariable);
+    resources.reset();
     BoxFixture::TearDown();
   }
   bool modified() { return featureTable_areAnyModified(featureModel_getSettings()->loadedTables); }
+  // The plug-in's dialogs with their hooks and the settings they bind to.
+  void useDialogs() {
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
   QVLIB_SYMBOLOGYFEATURE* tree() { return featureModel_getSettings()->loadedTree; }
   // The saved copy the editor takes: a root whose children copy the loaded tree.
   void saveCopy() {
@@ -194,16 +209,30 @@ TEST_F(FileClose, ExchangeSettingsFile) {
   s = saved;
 }
 
-// The import key-in guesses the demo's spreadsheet, skips its lines up to the title and pastes
-// its groups under the loaded table, which is marked modified; the export key-in writes the
-// loaded tables with the settings.
-TEST_F(FileClose, ImportAndExportKeyins) {
+// The import key-in guesses the demo's spreadsheet and shows it in the preview dialog, whose
+// Import button reads it (the lines up to the title skipped) under the loaded table, marks the
+// table modified and closes the dialog; the export key-in asks the column list and the export
+// options (Cancel writes nothing) and writes the loaded tables with the settings.
+TEST_F(FileClose, ImportAndExportKeyinsThroughTheirDialogs) {
   auto& s = gSettings.dialog.importDialog;
   const auto saved = s;
+  useDialogs();
   featureTable_setModifiedAllTables(featureModel_getSettings()->loadedTables, false);
+  s.dPreviewLines = 30;  // the preview keeps the fields of the columns its lines reach
   fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
   EXPECT_EQ(s.dSkipLines, 4);
   EXPECT_EQ(s.dNumColumns, 12);
+  MSDialogP preview = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(modified()) << "nothing is read before Import";
+  Utf8CP error = nullptr;
+  static UInt64 pressed = 0;
+  dialogMgr_setCommandSink([](UInt64 command, int, void*) { pressed = command; }, nullptr);
+  ASSERT_EQ(dialogMgr_runScript(preview, "press pBtn 34051\n", &error), 0) << (error ? error : "");
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  EXPECT_EQ(pressed, 0x030f080400000000ull);
+  fileCSV_importFromDialog(u"");
+  EXPECT_EQ(mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr), nullptr);
   EXPECT_TRUE(modified());
   QVLIB_SYMBOLOGYFEATURE* roads = tree()->firstChild;
   while (roads && std::strcmp(roads->options.name, "Roads") != 0) roads = roads->next;
@@ -211,10 +240,19 @@ TEST_F(FileClose, ImportAndExportKeyins) {
   ASSERT_TRUE(roads->firstChild);
   EXPECT_STREQ(roads->firstChild->options.name, "Road Edge");
   EXPECT_STREQ(roads->firstChild->options.symbology.levelName, "Road-Edge");
+  // Without the dialog there is nothing to import.
+  const int imported = fileDictTest::countNodes(tree());
+  fileCSV_importFromDialog(u"");
+  EXPECT_EQ(fileDictTest::countNodes(tree()), imported);
 
   const std::string out = dir / "export.csv";
   gSettings.dialog.exportDialog.iOpenFile = 0;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 110\nok\ndialog 114\ncancel\n", &error), 0);
   fileCSV_exportKeyin(rt::fromUtf8(out).c_str());
+  EXPECT_FALSE(std::filesystem::exists(out));
+  ASSERT_EQ(dialogMgr_loadScript("dialog 110\nok\ndialog 114\nok\n", &error), 0);
+  fileCSV_exportKeyin(rt::fromUtf8(out).c_str());
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
   gSettings.dialog.exportDialog.iOpenFile = 1;
   std::ifstream in(out);
   std::string title, first;
@@ -226,6 +264,28 @@ TEST_F(FileClose, ImportAndExportKeyins) {
   const int before = fileDictTest::countNodes(tree());
   fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
   EXPECT_EQ(fileDictTest::countNodes(tree()), before);
+  s = saved;
+}
+
+// Loading a settings file while the preview is open starts the preview again on its file with
+// the loaded settings, without guessing.
+TEST_F(FileClose, LoadingSettingsRestartsAnOpenPreview) {
+  auto& s = gSettings.dialog.importDialog;
+  const auto saved = s;
+  useDialogs();
+  s.dPreviewLines = 30;
+  fileCSV_importKeyin(rt::fromUtf8(QV_DEMO_CSV).c_str());
+  ASSERT_NE(mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr), nullptr);
+  const std::string path = dir / "two.xml";
+  s.dNumColumns = 2;
+  ASSERT_EQ(fileCSV_writeSettingsFile(rt::fromUtf8(path).c_str()), 0);
+  s.dNumColumns = 12;
+  fileCSV_loadSettings(rt::fromUtf8(path).c_str());
+  MSDialogP preview = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(s.dNumColumns, 2) << "not guessed again";
+  RawItemHdr* list = mdlDialog_itemGetByTypeAndId(preview, RTYPE_ListBox, FILEHOOKS_PreviewListId, 0)->rawItemP;
+  EXPECT_EQ(mdlListModel_getColumnCount(mdlDialog_listBoxGetListModelP(list)), 2);
   s = saved;
 }
 

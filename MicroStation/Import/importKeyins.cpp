@@ -1,10 +1,7 @@
-// importKeyins: the delimited-text key-ins of the file group: export, import (format guessed
-// from the file, then read with the import settings), import again from the settings, and the
-// exchange settings file's load and save. Each runs for a logged-in user who may edit features.
-//
-// The column dialog (110), the export options (114) and the preview dialog (111) have no layout
-// in this host yet: the key-ins work with the settings as they stand (the export) and with the
-// guessed format (the import), and the settings file carries any other choice.
+// importKeyins: the delimited-text key-ins of the file group: export (column list 110, then the
+// export options 114), import (format guessed from the file, shown in the preview dialog 111
+// whose Import button reads it with the import settings), and the exchange settings file's load
+// and save. Each runs for a logged-in user who may edit features.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -16,6 +13,8 @@
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"
+#include "MicroStation/Import/fileCSVPreview.h"
+#include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importTexts.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
@@ -77,6 +76,55 @@ void settingsFileKeyin(WCharCP unparsed, WCharCP title, int (*run)(WCharCP path)
 
 }  // namespace
 
+namespace fileCSV {
+
+namespace {
+
+std::string labelOfSeparator(const char* separator) {
+  char label[256] = {};
+  fileCSV_setSeparator(label, sizeof label, separator);
+  return label;
+}
+
+std::string labelOfQualifier(const char* qualifier) {
+  char label[32] = {};
+  fileCSV_setTextQualifier(label, sizeof label, qualifier);
+  return label;
+}
+
+}  // namespace
+
+void guessIntoSettings(const char16_t* path) {
+  auto& s = importSettings();
+  const bool fixed = std::strcmp(s.cSeparatorA, T::kFixedWidthLabel) == 0;
+  char separator[256] = {}, qualifier[32] = {};
+  fileCSV_getSeparator(separator, sizeof separator, s.cSeparatorA);
+  fileCSV_getTextQualifier(qualifier, sizeof qualifier, s.cTextQualifierA);
+  int titleLine = -1;
+  if (fileCSV::guessFormat(path, separator, qualifier, s.iFieldTypesA, &titleLine) == 0) {
+    // The columns of a separated file are the title line's.
+    s.dSkipLines = titleLine + 1;
+    std::string text;
+    if (!fixed && rt::readWholeFile(path, text) == 0) {
+      FileCSVImportOptions title;
+      title.columnCount = FILECSV_MAX_COLUMNS;
+      const std::string separatorLabel = labelOfSeparator(separator), qualifierLabel = labelOfQualifier(qualifier);
+      title.separatorLabel = separatorLabel.c_str();
+      title.qualifierLabel = qualifierLabel.c_str();
+      title.skipLines = titleLine;
+      const int found = fileCSV::preview(text, title, nullptr, 1).columnsFound;
+      if (found > 0) s.dNumColumns = found;
+    }
+  }
+  // A fixed-width file has no separator to find: the guess's fallback comma would read each of
+  // its lines as one column.
+  if (fixed) separator[0] = '\0';
+  fileCSV_setSeparator(s.cSeparatorA, sizeof s.cSeparatorA, separator);
+  fileCSV_setTextQualifier(s.cTextQualifierA, sizeof s.cTextQualifierA, qualifier);
+}
+
+}  // namespace fileCSV
+
 extern "C" {
 
 QV_EXPORT WCharCP fileCSV_getLastImportedFile(void) { return gLastImported; }
@@ -90,6 +138,10 @@ QV_EXPORT void fileCSV_exportKeyin(WCharCP unparsed) {
     if (!mayEditFeatures() || dialog_checkIfReadOnly()) return 0;
     const std::u16string path = chosenPath(unparsed, T::kExportFilter, T::kExportTitle);
     if (path.empty()) return 0;
+    int action = 0;
+    if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_ColumnsDialogId) != 0 || action != ACTIONBUTTON_OK_CODE) return 0;
+    if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_ExportOptionsDialogId) != 0 || action != ACTIONBUTTON_OK_CODE)
+      return 0;
     auto& s = importSettings();
     auto& e = gSettings.dialog.exportDialog;
     uint8_t switches[FILECSV_SW_Count] = {e.iFullNames,    e.iTableName,    e.iGroups,       e.iRanges, e.iByLevelValues,
@@ -142,41 +194,35 @@ QV_EXPORT void fileCSV_importKeyin(WCharCP unparsed) {
       rt::setText(s.cSeparatorA, T::kCommaLabel);
       rt::setText(s.cTextQualifierA, T::kDoubleQuote);
     }
-    // The guessed format; the lines up to the title line are skipped.
-    char separator[256] = {}, qualifier[32] = {};
-    fileCSV_getSeparator(separator, sizeof separator, s.cSeparatorA);
-    fileCSV_getTextQualifier(qualifier, sizeof qualifier, s.cTextQualifierA);
-    int titleLine = -1;
-    if (fileCSV::guessFormat(path.c_str(), separator, qualifier, s.iFieldTypesA, &titleLine) == 0) {
-      s.dSkipLines = titleLine + 1;
-      int used = 0;
-      for (int i = 0; i < FILECSV_MAX_COLUMNS; ++i)
-        if (s.iFieldTypesA[i] != 0) used = i + 1;
-      if (used > 0) s.dNumColumns = used;
-    }
-    // A fixed-width file has no separator to find: the guess's fallback comma would read each of
-    // its lines as one column.
-    if (std::strcmp(s.cSeparatorA, T::kFixedWidthLabel) == 0) separator[0] = '\0';
-    fileCSV_setSeparator(s.cSeparatorA, sizeof s.cSeparatorA, separator);
-    fileCSV_setTextQualifier(s.cTextQualifierA, sizeof s.cTextQualifierA, qualifier);
-    const int status = importWithSettings();
-    ftm_runConformInitialise(nullptr);
-    return status;
+    return fileCSV_importCSV(&gSettings, path.c_str(), true);
   });
 }
 
 QV_EXPORT void fileCSV_importFromDialog(WCharCP unparsed) {
   rt::guarded<int>(kError, [&] {
     if (!fileCSV::loggedIn()) return kError;
+    MSDialogP db = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr);
+    if (!db) return kError;
     const std::u16string path = fileCSV::trimmedArgument(unparsed);
     if (!path.empty()) fileCSV_setLastImportedFile(path.c_str());
-    if (!gLastImported[0]) return kError;
-    return importWithSettings();
+    const int status = gLastImported[0] ? importWithSettings() : kError;
+    mdlDialog_closeDialog(db);
+    ftm_runConformInitialise(nullptr);
+    return status;
   });
 }
 
 QV_EXPORT void fileCSV_loadSettings(WCharCP unparsed) {
-  settingsFileKeyin(unparsed, T::kLoadSettingsTitle, fileCSV_readSettingsFile);
+  settingsFileKeyin(unparsed, T::kLoadSettingsTitle, [](WCharCP path) {
+    const int status = fileCSV_readSettingsFile(path);
+    // An open preview starts again on its file with the loaded settings, unguessed.
+    if (MSDialogP db = status == 0 ? mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr) : nullptr) {
+      mdlDialog_itemsSynch(db);
+      mdlDialog_closeDialog(db);
+      fileCSV_importCSV(&gSettings, gLastImported, false);
+    }
+    return status;
+  });
 }
 
 QV_EXPORT void fileCSV_saveSettings(WCharCP unparsed) {

@@ -37,6 +37,17 @@ inline constexpr const char* kNoneLabel = "{none}";
 inline constexpr Label kCommentLabels[] = {{"{Colon}", ":"}, {"{Semi-colon}", ";"}, {"{none}", ""}};
 inline constexpr const char* kDoubleQuote = "\"";
 
+// The choices of the preview dialog's qualifier and comment combo boxes (the separator's are
+// kSeparatorLabels).
+inline constexpr const char* kQualifierChoices[] = {"\"", "'", "{none}"};
+inline constexpr const char* kCommentChoices[] = {"{none}", "'", "#", "/*", "//", "%", "{Colon}", "{Semi-colon}"};
+// The preview dialog's title (the path shortened to kPreviewPathLength characters) and the
+// headings of its columns (counted from 1).
+inline constexpr WChar kPreviewTitle[] = u"Preview of file: '%s'";
+inline constexpr int kPreviewPathLength = 64;
+inline constexpr WChar kColumnHeading[] = u"%d";
+inline constexpr const char* kDashCell = "-";
+
 // Value-and-range notation.
 inline constexpr const char* kValueAndRange = "%s [%s]";
 

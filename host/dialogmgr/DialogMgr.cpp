@@ -451,9 +451,32 @@ int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount) {
   return 0;
 }
 
+// The dialog item a cell names as its editor; null when it names none or the dialog lacks it.
+Item* cellEditor(Item& list, ListCellP cell) {
+  const Int32 id = mdlListCell_getEditorItemId(cell);
+  if (id == 0) return nullptr;
+  for (Item* it : allItems(*list.dialog))
+    if (it != &list && it->di.id == id) return it;
+  return nullptr;
+}
+
 int userEditCell(Item& it, int row, int column, const std::u16string& text) {
   ListCellP cell = mdlListModel_getCellAtIndexes(it.model, row, column);
   if (!cell || (mdlListCell_getStatus(cell) & LISTSTATUS_Disabled)) return DIALOGMGR_ERROR;
+  if (mdlListCell_getEditorItemId(cell) != 0) {
+    // The cell's editor item comes up over the cell: created while the cell is the edit cell (its
+    // hook may take the cell's text), synchronised, given the text as the user would, destroyed.
+    // What the cell shows afterwards is the hooks' business.
+    Item* editor = cellEditor(it, cell);
+    if (!editor) return DIALOGMGR_ERROR;
+    it.editCell = cell;
+    sendItem(*editor, DITEM_MESSAGE_CREATE);
+    synchItem(*editor);
+    const int status = userSetValue(*editor, Val::ofText(text));
+    sendItem(*editor, DITEM_MESSAGE_DESTROY);
+    it.editCell = nullptr;
+    return status;
+  }
   it.editCell = cell;
   std::u16string typed = text;
   sendItem(it, DITEM_MESSAGE_KEYSTROKE, fillText, &typed);

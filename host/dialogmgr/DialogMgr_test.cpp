@@ -775,6 +775,53 @@ TEST_F(DialogMgrTest, ListBoxSelectionsTopRowAndRowsChanged) {
   mdlDialog_closeDialog(db);
 }
 
+// A cell that names an editor item is edited through that item: the editor is created while the
+// cell is the edit cell, takes the text through its access string, and its hook decides what the
+// cell shows. A cell naming an item the dialog lacks refuses the edit and keeps its text.
+TEST_F(DialogMgrTest, ACellEditedInPlaceByItsEditorItem) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  RawItemHdr* lb = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0)->rawItemP;
+  ListModelP model = mdlDialog_listBoxGetListModelP(lb);
+  ASSERT_NE(nullptr, model);
+  ASSERT_EQ(0, mdlListCell_setEditorItemId(mdlListModel_getCellAtIndexes(model, 1, 0), 17));
+  ASSERT_EQ(0, mdlListCell_setEditorItemId(mdlListModel_getCellAtIndexes(model, 2, 0), 999));
+  static std::vector<std::string> events;
+  static RawItemHdr* list;
+  events.clear();
+  list = lb;
+  static const DialogHookInfo editorHook[] = {{200, reinterpret_cast<void*>(+[](DialogItemMessage* m) {
+                                                 if (m->dialogItemP->id != 17) return;
+                                                 ListCellP c = mdlDialog_listBoxGetEditCell(list);
+                                                 WCharCP t = nullptr;
+                                                 if (c) mdlListCell_getDisplayText(c, &t);
+                                                 const std::string shown = t ? rt::toUtf8(t) : "-";
+                                                 if (m->messageType == DITEM_MESSAGE_CREATE)
+                                                   events.push_back("create " + shown);
+                                                 if (m->messageType == DITEM_MESSAGE_STATECHANGED && c) {
+                                                   mdlListCell_setDisplayText(c, gSettings.dialog.wTitle);
+                                                   events.push_back("changed " + rt::toUtf8(gSettings.dialog.wTitle));
+                                                 }
+                                                 if (m->messageType == DITEM_MESSAGE_DESTROY)
+                                                   events.push_back("destroy " + shown);
+                                               })}};
+  mdlDialog_hookPublish(1, editorHook);
+  ASSERT_EQ(0, dialogMgr_runScript(db, "edit lBox 18 1 0 \"Canals\"", nullptr));
+  EXPECT_EQ((std::vector<std::string>{"create Rivers", "changed Canals", "destroy Canals"}), events);
+  WCharCP shown = nullptr;
+  mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, 1, 0), &shown);
+  EXPECT_EQ(std::u16string(u"Canals"), std::u16string(shown));
+  EXPECT_EQ(nullptr, mdlDialog_listBoxGetEditCell(lb));
+  // An editor the dialog lacks refuses the edit.
+  events.clear();
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "edit lBox 18 2 0 \"Lakes\"", nullptr));
+  mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, 2, 0), &shown);
+  EXPECT_EQ(std::u16string(u"Rails"), std::u16string(shown));
+  EXPECT_TRUE(events.empty());
+  DialogHookInfo usual[] = {{200, reinterpret_cast<void*>(&itemHook)}};
+  mdlDialog_hookPublish(1, usual);
+  mdlDialog_closeDialog(db);
+}
+
 TEST_F(DialogMgrTest, MenusFoundBySearchValueEnabledMarkedAndInserted) {
   MSDialogP db = mdlDialog_open(nullptr, 500);
   DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, 1, 0);

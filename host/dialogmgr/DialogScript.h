@@ -17,7 +17,8 @@
 //   toggle <type> <id>             flips a toggle button
 //   type <type> <id> "<text>"      types the text into a text item
 //   select <type> <id> <rows>|none [double]   selects list-box or tree rows ("0,2")
-//   edit lBox <id> <row> <column> "<text>"   edits a list-box cell in place
+//   edit lBox <id> <row> <column> "<text>"   edits a list-box cell in place (through the item
+//                                  the cell names as its editor, mdlListCell_setEditorItemId)
 //   expand Tree <id> <row>         expands a tree row
 //   page tbPL <id> <index>         activates a tab page
 //   press <type> <id>              presses a push button

@@ -39,6 +39,7 @@ struct ListCell {
   int indent = 0;
   int textColor = LISTCELL_COLOR_Default;
   int selectedTextColor = LISTCELL_COLOR_Default;
+  Int32 editorItemId = 0;
 };
 
 struct ListRow {
@@ -108,6 +109,7 @@ void copyCell(ListCell& to, ListCell const& from) {
   std::memcpy(to.info, from.info, sizeof to.info);
   to.status = from.status, to.font = from.font, to.indent = from.indent;
   to.textColor = from.textColor, to.selectedTextColor = from.selectedTextColor;
+  to.editorItemId = from.editorItemId;
 }
 
 ListRow* copyRow(ListModel* model, ListRow const* from) {
@@ -388,6 +390,10 @@ int mdlListCell_setInfoField(ListCellP cell, int index, Int64 value) {
   cell->info[index] = value;
   return 0;
 }
+
+int mdlListCell_setEditorItemId(ListCellP cell, Int32 itemId) { return setField(cell, &ListCell::editorItemId, itemId); }
+
+Int32 mdlListCell_getEditorItemId(ListCellP cell) { return cell ? cell->editorItemId : 0; }
 
 UInt32 mdlListCell_getStatus(ListCellP cell) { return cell ? cell->status : 0; }
 

@@ -121,5 +121,9 @@ int mdlListCell_getSelectedTextColor(ListCellP cell);
 int mdlListCell_setSelectedTextColor(ListCellP cell, int menuColor);
 int mdlListCell_getPixelIndent(ListCellP cell);
 int mdlListCell_setPixelIndent(ListCellP cell, int pixels);
+// The dialog item (by id) that edits the cell in place, 0 (the default) for none: a list box
+// then edits the cell's text itself.
+int mdlListCell_setEditorItemId(ListCellP cell, Int32 itemId);
+Int32 mdlListCell_getEditorItemId(ListCellP cell);
 
 }  // extern "C"

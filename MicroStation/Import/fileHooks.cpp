@@ -1,0 +1,505 @@
+// fileHooks: the hooks of the import and export dialogs (importDialogs.rsrc) and the preview of
+// the delimited-text import dialog (111): its list shows the field row (each cell edited by the
+// field combo box), in fixed-width files a width row, a "-" row, then the file's first lines cut
+// into the columns the settings give. The dialogs keep no state of their own: every choice is in
+// gSettings.dialog.importDialog, bound to the items by access strings.
+//
+// Synchronising a dialog sends its items a synchronise message whose answer synchronises the
+// dialog again: a synchronisation under way answers nothing.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Import/fileCSV.h"
+#include "MicroStation/Import/fileCSVInternal.h"
+#include "MicroStation/Import/fileCSVPreview.h"
+#include "MicroStation/Import/importDialogs.h"
+#include "MicroStation/Import/importTexts.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/output/MessageCenter.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_wholefile.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+namespace T = importText;
+
+namespace {
+
+auto& importSettings() { return gSettings.dialog.importDialog; }
+
+int columnCount() {
+  const double n = importSettings().dNumColumns;
+  return n <= 0 ? 0 : std::min(int(n), FILECSV_MAX_COLUMNS);
+}
+
+bool gSynchronising = false;
+
+// Synchronises the dialog's items once, whatever the hooks answer meanwhile.
+void synchronise(MSDialogP db) {
+  if (gSynchronising || !db) return;
+  gSynchronising = true;
+  mdlDialog_itemsSynch(db);
+  gSynchronising = false;
+}
+
+RawItemHdr* rawItem(MSDialogP db, UInt32 type, int id, int occurrence = 0) {
+  DialogItem* it = db ? mdlDialog_itemGetByTypeAndId(db, type, id, occurrence) : nullptr;
+  return it ? it->rawItemP : nullptr;
+}
+
+int dialogId(MSDialogP db) { return db ? mdlDialog_getId(db) : 0; }
+
+bool fixedWidth() { return std::strcmp(importSettings().cSeparatorA, T::kFixedWidthLabel) == 0; }
+
+const char* fieldName(int field) {
+  return field >= 0 && field < T::kFieldCount && T::kFieldNames[field] ? T::kFieldNames[field] : "";
+}
+
+// A combo box's choices, set once (the combo box owns the list).
+template <typename Texts>
+void setChoices(RawItemHdr* combo, Texts const& texts) {
+  if (!combo || mdlDialog_comboBoxGetStrListP(combo)) return;
+  StringListP list = mdlStringList_create(0, 0);
+  for (auto const& text : texts) {
+    int at = 0;
+    mdlStringList_insertMember(&at, list, -1, 1);
+    mdlStringList_setMember(list, at, rt::fromUtf8(text).c_str(), nullptr);
+  }
+  mdlDialog_comboBoxSetStrListP(combo, list, 1);
+}
+
+std::vector<const char*> fieldChoices() {
+  std::vector<const char*> out{T::kIgnoreField};
+  for (int f = 2; f < T::kFieldCount; ++f) out.push_back(T::kFieldNames[f]);
+  return out;
+}
+
+// The list box's edited cell and its row and column; cell null when none is being edited.
+struct EditedCell {
+  ListCellP cell = nullptr;
+  int row = -1, column = -1;
+};
+
+EditedCell editedCell(RawItemHdr* list) {
+  EditedCell e;
+  e.cell = list ? mdlDialog_listBoxGetEditCell(list) : nullptr;
+  if (!e.cell) return e;
+  ListRowP row = mdlListCell_getRow(e.cell);
+  e.row = mdlListModel_getRowIndex(mdlDialog_listBoxGetListModelP(list), row);
+  for (int c = 0; c < mdlListRow_getCellCount(row); ++c)
+    if (mdlListRow_getCellAtIndex(row, c) == e.cell) e.column = c;
+  return e;
+}
+
+void setCellText(ListCellP cell, std::u16string const& text) {
+  mdlListCell_setDisplayText(cell, text.c_str());
+  mdlListCell_setStringValue(cell, text.c_str(), false);
+}
+
+// The active field choice into the edited cell; its field number into column (when in range).
+void takeFieldChoice(EditedCell const& e, int column) {
+  auto& s = importSettings();
+  const std::u16string choice = rt::fromUtf8(s.cActiveFieldTypeA);
+  setCellText(e.cell, choice);
+  if (column >= 0 && column < FILECSV_MAX_COLUMNS) s.iFieldTypesA[column] = fileHooks_getFieldNumberFromName(choice.c_str());
+}
+
+void rebuildPreview(MSDialogP db) {
+  auto& s = importSettings();
+  fileCSV_importPreview(db, fileCSV_getLastImportedFile(), s.cSeparatorA, s.cTextQualifierA, s.cSkipCharsA,
+                        s.cCommentSymbolsA, s.dSkipLines, s.iFieldTypesA, s.iColWidthsA, s.wildcardLevel,
+                        s.cCharEncodingA);
+}
+
+void enableFormatFile(MSDialogP db) {
+  const bool on = importSettings().iHaveSisterFile != 0;
+  if (RawItemHdr* text = rawItem(db, RTYPE_Text, FILEHOOKS_FormatFileId)) mdlDialog_rItemSetEnabledState(text, on, true);
+  if (RawItemHdr* browse = rawItem(db, RTYPE_PushButton, FILEHOOKS_FormatBrowseId))
+    mdlDialog_rItemSetEnabledState(browse, on, true);
+}
+
+void freeComboList(RawItemHdr* combo) {
+  if (StringListP list = dialogMgr_comboBoxTakeStrListP(combo)) mdlStringList_destroy(list);
+}
+
+// What every item hook does around its body: the message is marked handled unless the body
+// (dialog, dialog id, item id, item) says it left the message to the host.
+template <typename Body>
+void itemHook(DialogItemMessage* m, Body body) {
+  if (!m) return;
+  m->msgUnderstood = true;
+  rt::guarded([&] {
+    MSDialogP db = m->db;
+    if (!body(db, dialogId(db), m->dialogItemP->id, m->dialogItemP->rawItemP)) m->msgUnderstood = false;
+  });
+}
+
+std::u16string shortened(std::u16string const& path, size_t length) {
+  if (path.size() <= length) return path;
+  return u"..." + path.substr(path.size() - (length - 3));
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int fileHooks_fillFieldList(ListModelP model, int count, const int* fields) {
+  if (!model || count < 0) return kError;
+  return rt::guarded<int>(kError, [&] {
+    while (mdlListModel_getRowCount(model) > count) mdlListModel_removeRowAtIndex(model, mdlListModel_getRowCount(model) - 1, true);
+    while (mdlListModel_getRowCount(model) < count) mdlListModel_addRow(model, mdlListRow_create(model));
+    for (int r = 0; r < count; ++r) {
+      ListCellP cell = mdlListModel_getCellAtIndexes(model, r, 0);
+      mdlListCell_setEditorItemId(cell, FILEHOOKS_FieldComboId);
+      setCellText(cell, rt::fromUtf8(fieldName(fields ? fields[r] : 0)));
+    }
+    return 0;
+  });
+}
+
+QV_EXPORT int fileHooks_updateFieldList(MSDialogP db) {
+  RawItemHdr* list = rawItem(db, RTYPE_ListBox, FILEHOOKS_ColumnListId);
+  if (!list) return kError;
+  ListModelP model = mdlDialog_listBoxGetListModelP(list);
+  if (!model) return kError;
+  int top = 0, last = 0;
+  mdlDialog_listBoxGetDisplayRange(&top, &last, list);
+  fileHooks_fillFieldList(model, columnCount(), importSettings().iFieldTypesA);
+  mdlDialog_listBoxNRowsChanged(list);
+  mdlDialog_listBoxSetTopRow(list, std::min(top, std::max(0, columnCount() - 1)));
+  synchronise(db);
+  return 0;
+}
+
+QV_EXPORT int fileHooks_layoutCSVDialog(MSDialogP db, int width, int height) {
+  if (!db) return kError;
+  if (RawItemHdr* list = rawItem(db, RTYPE_ListBox, FILEHOOKS_PreviewListId))
+    dialog_resizeListBox(db, list, width, height, kFileHooksListLeftMargin, kFileHooksListBottomMargin);
+  const int bottom = mdlDialog_toDCoord(db, height) - 36;
+  if (RawItemHdr* import = rawItem(db, RTYPE_PushButton, FILEHOOKS_ImportButtonId)) {
+    Sextent e = import->itemRect;
+    e.y = Int16(bottom);
+    mdlDialog_rItemExtentSet(import, &e, false);
+  }
+  if (RawItemHdr* cancel = rawItem(db, RTYPE_PushButton, PUSHBUTTONID_Cancel)) {
+    Sextent e = cancel->itemRect;
+    e.x = Int16(mdlDialog_toDCoord(db, width) - 138);
+    e.y = Int16(bottom);
+    mdlDialog_rItemExtentSet(cancel, &e, false);
+  }
+  return 0;
+}
+
+QV_EXPORT int fileHooks_showODBCRows(MSDialogP db) {
+  if (!db) return kError;
+  const double count = importSettings().dNumColumns;
+  for (int row = 0; row < kFileCSVOdbcRows; ++row)
+    for (int id : {FILEHOOKS_OdbcFieldId, FILEHOOKS_OdbcColumnId})
+      if (DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, row)) {
+        count > row ? mdlDialog_itemShow(db, it->itemIndex) : mdlDialog_itemHide(db, it->itemIndex);
+        mdlDialog_itemDraw(db, it->itemIndex);
+      }
+  return 0;
+}
+
+QV_EXPORT void fileHooks_importCSVListBox(DialogItemMessage* m) {
+  itemHook(m, [&](MSDialogP, int, int id, RawItemHdr* list) {
+    switch (m->messageType) {
+      case DITEM_MESSAGE_CREATE: {
+        const int count = std::max(1, columnCount());
+        if (id == FILEHOOKS_PreviewListId) {
+          dialogMgr_listBoxAdoptListModelP(list, mdlListModel_create(count), count);
+        } else if (id == FILEHOOKS_ColumnListId) {
+          ListModelP model = mdlListModel_create(1);
+          fileHooks_fillFieldList(model, columnCount(), importSettings().iFieldTypesA);
+          dialogMgr_listBoxAdoptListModelP(list, model, 1);
+        }
+        break;
+      }
+      case DITEM_MESSAGE_DESTROY:
+        // The list box owns the models made here (detaching destroys it); one set by someone
+        // else is theirs to free.
+        if (dialogMgr_listBoxOwnsListModel(list)) mdlDialog_listBoxSetListModelP(list, nullptr, 1);
+        break;
+      default: return false;
+    }
+    return true;
+  });
+}
+
+QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
+  itemHook(m, [&](MSDialogP db, int dialog, int id, RawItemHdr* item) {
+    auto& s = importSettings();
+    switch (m->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        if (id == FILEHOOKS_FieldComboId || id == FILEHOOKS_OdbcFieldId) setChoices(item, fieldChoices());
+        if (id == FILEHOOKS_SeparatorComboId) {
+          std::vector<const char*> labels;
+          for (auto const& l : T::kSeparatorLabels) labels.push_back(l.label);
+          setChoices(item, labels);
+        }
+        if (id == FILEHOOKS_QualifierComboId) setChoices(item, T::kQualifierChoices);
+        if (id == FILEHOOKS_CommentComboId) setChoices(item, T::kCommentChoices);
+        if (id == FILEHOOKS_FieldComboId) {
+          // Created as a cell editor: start at the cell's field.
+          EditedCell e = editedCell(rawItem(db, RTYPE_ListBox, FILEHOOKS_PreviewListId));
+          if (!e.cell) e = editedCell(rawItem(db, RTYPE_ListBox, FILEHOOKS_ColumnListId));
+          WCharCP text = nullptr;
+          if (e.cell && mdlListCell_getDisplayText(e.cell, &text) == 0 && text)
+            rt::setText(s.cActiveFieldTypeA, rt::toUtf8(text).substr(0, 127).c_str());
+        }
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (!m->u.stateChanged.reallyChanged) break;
+        if (dialog == FILEHOOKS_PreviewDialogId) {
+          if (id == FILEHOOKS_FieldComboId) {
+            const EditedCell e = editedCell(rawItem(db, RTYPE_ListBox, FILEHOOKS_PreviewListId));
+            if (e.cell) takeFieldChoice(e, e.column);
+          }
+          rebuildPreview(db);
+          fileCSV_importPreviewUpdateDialog(db);
+          fileHooks_updateFieldList(db);
+        } else if (dialog == FILEHOOKS_ColumnsDialogId) {
+          if (id == FILEHOOKS_FieldComboId) {
+            const EditedCell e = editedCell(rawItem(db, RTYPE_ListBox, FILEHOOKS_ColumnListId));
+            if (e.cell) takeFieldChoice(e, e.row);
+          }
+          fileHooks_updateFieldList(db);
+        } else if (dialog == FILEHOOKS_GdmDialogId) {
+          enableFormatFile(db);
+        } else if (dialog == FILEHOOKS_OdbcDialogId && id == FILEHOOKS_ColumnCountId) {
+          fileHooks_showODBCRows(db);
+        }
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE:
+        if (gSynchronising) break;
+        if (dialog == FILEHOOKS_PreviewDialogId || dialog == FILEHOOKS_ColumnsDialogId)
+          fileCSV_importPreviewUpdateDialog(db);
+        else if (dialog == FILEHOOKS_OdbcDialogId)
+          fileHooks_showODBCRows(db);
+        else if (dialog == FILEHOOKS_GdmDialogId)
+          enableFormatFile(db);
+        break;
+      case DITEM_MESSAGE_DESTROY: break;
+      default: return false;
+    }
+    return true;
+  });
+}
+
+QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* m) {
+  itemHook(m, [&](MSDialogP db, int dialog, int id, RawItemHdr* item) {
+    auto& s = importSettings();
+    const bool odbcCombo = id == FILEHOOKS_OdbcDatabaseId || id == FILEHOOKS_OdbcTableId || id == FILEHOOKS_OdbcColumnId;
+    switch (m->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        // The lists hold what the settings name; choosing from a data source needs a connection.
+        if (dialog == FILEHOOKS_OdbcDialogId && odbcCombo) {
+          std::vector<const char*> names;
+          if (id == FILEHOOKS_OdbcDatabaseId && s.cDatabaseNameA[0]) names.push_back(s.cDatabaseNameA);
+          if (id == FILEHOOKS_OdbcTableId && s.cTableNameA[0]) names.push_back(s.cTableNameA);
+          setChoices(item, names);
+        }
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (!m->u.stateChanged.reallyChanged) break;
+        if (dialog == FILEHOOKS_ColumnsDialogId) {
+          fileHooks_updateFieldList(db);
+          fileCSV_importPreviewUpdateDialog(db);
+        }
+        synchronise(db);
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE:
+        if (!gSynchronising && dialog == FILEHOOKS_ColumnsDialogId && id == FILEHOOKS_ColumnCountId)
+          fileHooks_updateFieldList(db);
+        break;
+      case DITEM_MESSAGE_DESTROY:
+        if (odbcCombo) freeComboList(item);
+        break;
+      default: return false;
+    }
+    return true;
+  });
+}
+
+QV_EXPORT void fileHooks_importItems(DialogItemMessage* m) {
+  itemHook(m, [&](MSDialogP db, int dialog, int id, RawItemHdr*) {
+    switch (m->messageType) {
+      case DITEM_MESSAGE_BUTTON:
+        if (dialog == FILEHOOKS_DgnlibDialogId && id == FILEHOOKS_ImportItemsButtonId &&
+            m->u.button.buttonTrans == BUTTONTRANS_UP) {
+          int action = 0;
+          mdlDialog_openModal(&action, nullptr, FILEHOOKS_ImportItemsDialogId);
+        }
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (m->u.stateChanged.reallyChanged) synchronise(db);
+        break;
+      case DITEM_MESSAGE_DESTROY: break;
+      default: return false;
+    }
+    return true;
+  });
+}
+
+QV_EXPORT void fileHooks_importCSVDialog(DialogMessage* m) {
+  if (!m) return;
+  m->msgUnderstood = true;
+  rt::guarded([&] {
+    auto& size = importSettings().dialog.importCSV;
+    switch (m->messageType) {
+      case DIALOG_MESSAGE_CREATE: m->u.create.interests |= kFileHooksResizeInterests; break;
+      case DIALOG_MESSAGE_INIT: {
+        int width = size.iLastWinWidth, height = size.iLastWinHeight;
+        if (width > 0 && height > 0) {
+          width = std::max(width, mdlDialog_toPixels(m->db, kFileCSVDialogMinWidth));
+          height = std::max(height, mdlDialog_toPixels(m->db, kFileCSVDialogMinHeight));
+          mdlWindow_extentSet(m->db, width, height);
+        }
+        mdlWindow_extentGet(&width, &height, m->db);
+        fileHooks_layoutCSVDialog(m->db, width, height);
+        synchronise(m->db);
+        break;
+      }
+      case DIALOG_MESSAGE_ACTIONBUTTON:
+        // Import closes the dialog itself once the file is read.
+        if (m->u.actionButton.actionType != ACTIONBUTTON_CANCEL_CODE) m->u.actionButton.abortAction = true;
+        break;
+      case DIALOG_MESSAGE_RESIZE: {
+        auto& r = m->u.resize;
+        r.newWidth = std::max(r.newWidth, mdlDialog_toPixels(m->db, kFileCSVDialogMinWidth));
+        r.newHeight = std::max(r.newHeight, mdlDialog_toPixels(m->db, kFileCSVDialogMinHeight));
+        fileHooks_layoutCSVDialog(m->db, r.newWidth, r.newHeight);
+        size.iLastWinWidth = r.newWidth;
+        size.iLastWinHeight = r.newHeight;
+        break;
+      }
+      case DIALOG_MESSAGE_DESTROY:
+      case DIALOG_MESSAGE_ACTIVATE:
+      case 24:
+      case 25: break;
+      default: m->msgUnderstood = false;
+    }
+  });
+}
+
+QV_EXPORT int fileCSV_importPreviewHeader(ListModelP model, RawItemHdr*, int count, const char* separator,
+                                          const int* widths) {
+  if (!model) return kError;
+  return rt::guarded<int>(kError, [&] {
+    const int* fields = importSettings().iFieldTypesA;
+    const bool fixed = (!separator || !separator[0]) && widths;
+    auto row = [&](auto text, int editor) {
+      ListRowP r = mdlListRow_create(model);
+      for (int c = 0; c < count; ++c) {
+        ListCellP cell = mdlListRow_getCellAtIndex(r, c);
+        setCellText(cell, text(c));
+        if (editor) mdlListCell_setEditorItemId(cell, editor == FILEHOOKS_WidthEditorBaseId ? editor + c : editor);
+      }
+      return r;
+    };
+    mdlListModel_insertRow(model, row([&](int c) { return rt::fromUtf8(fieldName(fields[c])); }, FILEHOOKS_FieldComboId), 0);
+    if (fixed)
+      mdlListModel_insertRow(model, row([&](int c) { return rt::fromUtf8(std::to_string(widths[c])); }, FILEHOOKS_WidthEditorBaseId), 0);
+    mdlListModel_addRow(model, row([](int) { return rt::fromUtf8(T::kDashCell); }, 0));
+    return kError;
+  });
+}
+
+QV_EXPORT int fileCSV_importPreview(MSDialogP db, WCharCP path, const char* separatorLabel, const char* qualifierLabel,
+                                    const char* skipChars, const char* commentLabel, double skipLines, int* fields,
+                                    const int* widths, int wildcardLevel, const char* codePage) {
+  if (!db || !path || !path[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
+    RawItemHdr* list = rawItem(db, RTYPE_ListBox, FILEHOOKS_PreviewListId);
+    if (!list) return kError;
+    int top = 0, last = 0;
+    mdlDialog_listBoxGetDisplayRange(&top, &last, list);
+    const int count = columnCount();
+    const int columns = std::max(1, count);
+    ListModelP model = mdlListModel_create(columns);
+    std::string text;
+    if (rt::readWholeFile(path, text) != 0) {
+      WChar message[1024];
+      rt_snwprintf(message, 1024, T::kCouldNotOpen, T::kAsciiKind, path);
+      mdlOutput_error(message);
+      text.clear();
+    }
+    FileCSVImportOptions o;
+    o.columnCount = count;
+    o.widths = widths;
+    o.separatorLabel = separatorLabel;
+    o.qualifierLabel = qualifierLabel;
+    o.commentLabel = commentLabel;
+    o.skipChars = skipChars;
+    o.skipLines = skipLines;
+    o.wildcardLevel = wildcardLevel;
+    o.codePage = codePage;
+    const int lines = std::max(0, int(importSettings().dPreviewLines));
+    const fileCSV::Preview p = fileCSV::preview(text, o, fields, lines);
+    char separator[256] = {};
+    fileCSV_getSeparator(separator, sizeof separator, separatorLabel ? separatorLabel : "");
+    fileCSV_importPreviewHeader(model, list, columns, separator, widths);
+    for (size_t r = size_t(p.headerRows); r < p.rows.size(); ++r) {
+      ListRowP row = mdlListRow_create(model);
+      for (size_t c = 0; c < p.rows[r].size() && int(c) < columns; ++c)
+        setCellText(mdlListRow_getCellAtIndex(row, int(c)), rt::fromUtf8(p.rows[r][c]));
+      mdlListModel_addRow(model, row);
+    }
+    dialogMgr_listBoxAdoptListModelP(list, model, columns);  // the old model goes
+    for (int c = 0; c < columns; ++c) {
+      WChar heading[16];
+      rt_snwprintf(heading, 16, T::kColumnHeading, c + 1);
+      mdlDialog_listBoxSetColInfo(list, c, mdlDialog_listBoxGetColWidth(list, c), heading, 0);
+    }
+    mdlDialog_listBoxNRowsChanged(list);
+    mdlDialog_listBoxSetTopRow(list, std::min(top, std::max(0, mdlListModel_getRowCount(model) - 1)));
+    synchronise(db);
+    return kError;
+  });
+}
+
+QV_EXPORT int fileCSV_importPreviewUpdateDialog(MSDialogP db) {
+  if (!db) return kError;
+  return rt::guarded<int>(kError, [&] {
+    auto& s = importSettings();
+    const bool fixed = fixedWidth();
+    if (fixed) rt::setText(s.cTextQualifierA, T::kNoneLabel);
+    if (RawItemHdr* qualifier = rawItem(db, RTYPE_ComboBox, FILEHOOKS_QualifierComboId))
+      mdlDialog_rItemSetEnabledState(qualifier, !fixed, true);
+    const int count = columnCount();
+    for (int i = 0;; ++i) {
+      DialogItem* width = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, FILEHOOKS_ColumnWidthId, i);
+      if (!width) break;
+      fixed && i < count ? mdlDialog_itemShow(db, width->itemIndex) : mdlDialog_itemHide(db, width->itemIndex);
+    }
+    synchronise(db);
+    return kError;
+  });
+}
+
+QV_EXPORT int fileCSV_importCSV(DICTIONARY_SETTINGS* settings, WCharCP path, bool guess) {
+  if (!settings || !path || !path[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
+    MSDialogP db = mdlDialog_open(nullptr, FILEHOOKS_PreviewDialogId);
+    if (!db) return kError;
+    WChar title[256];
+    rt_snwprintf(title, 256, T::kPreviewTitle, shortened(path, T::kPreviewPathLength).c_str());
+    mdlWindow_titleSet(db, title);
+    auto& s = settings->dialog.importDialog;
+    if (guess) fileCSV::guessIntoSettings(path);
+    synchronise(db);
+    fileCSV_importPreview(db, path, s.cSeparatorA, s.cTextQualifierA, s.cSkipCharsA, s.cCommentSymbolsA, s.dSkipLines,
+                          s.iFieldTypesA, s.iColWidthsA, s.wildcardLevel, s.cCharEncodingA);
+    fileCSV_importPreviewUpdateDialog(db);
+    return kError;
+  });
+}
+
+}  // extern "C"

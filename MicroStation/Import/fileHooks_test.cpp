@@ -1,0 +1,282 @@
+// The import and export dialogs (110 to 116 of the plug-in's resources): every dialog opens and
+// closes with its hooks built and its items bound to settings that exist; the preview follows
+// the guessed format and the user's field choices; fixed width, the preview dialog's size, the
+// ODBC rows and the column list; and a picture of each dialog for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Import/fileCSV.h"
+#include "MicroStation/Import/fileCSVPreview.h"
+#include "MicroStation/Import/importDialogs.h"
+#include "MicroStation/Import/importTexts.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/dialogmgr/DialogText.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvDialog/qvDialogTestResources.h"
+
+namespace {
+
+namespace T = importText;
+
+auto& settings() { return gSettings.dialog.importDialog; }
+
+constexpr int kDialogs[] = {FILEHOOKS_ColumnsDialogId,       FILEHOOKS_PreviewDialogId, FILEHOOKS_OdbcDialogId,
+                            FILEHOOKS_GdmDialogId,           FILEHOOKS_ExportOptionsDialogId,
+                            FILEHOOKS_DgnlibDialogId,        FILEHOOKS_ImportItemsDialogId};
+
+struct ImportDialogs : ::testing::Test {
+  std::unique_ptr<qvtest::DialogResources> resources;
+  rt::testing::TempDir dir;
+  MSDialogP db = nullptr;
+  std::string csv;
+  void SetUp() override {
+    dialogMgr_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    inputHost_reset();
+    mainSettings_setTableDefaults(&gSettings);
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    csv = dir.path() + "/roads.csv";
+    std::ofstream(csv) << "Name,Level,Colour,Weight\nRoad,ROAD,3,2\n\"Kerb, high\",KERB,12,1\n";
+    fileCSV_setLastImportedFile(rt::fromUtf8(csv).c_str());
+  }
+  void TearDown() override {
+    closeAll();
+    dialogMgr_reset();
+    dlgHost_reset();
+    inputHost_reset();
+    resources.reset();
+    fileCSV_setLastImportedFile(u"");
+    mainSettings_freeHeapTexts(&gSettings);
+  }
+  void closeAll() {
+    for (int id : kDialogs)
+      while (MSDialogP open = mdlDialog_find(id, nullptr)) mdlDialog_closeDialog(open);
+    db = nullptr;
+  }
+  void openPreview(const char* separator = "{Comma}") {
+    rt::setText(settings().cSeparatorA, separator);
+    fileCSV_importCSV(&gSettings, rt::fromUtf8(csv).c_str(), true);
+    db = mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr);
+    ASSERT_NE(db, nullptr);
+  }
+  void run(const std::string& script) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(db, script.c_str(), &error), 0) << script << ": " << (error ? error : "");
+  }
+  ListModelP model(int listId) {
+    return mdlDialog_listBoxGetListModelP(mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, listId, 0)->rawItemP);
+  }
+  std::string cell(int listId, int row, int column) {
+    WCharCP text = nullptr;
+    ListCellP c = mdlListModel_getCellAtIndexes(model(listId), row, column);
+    if (!c || mdlListCell_getDisplayText(c, &text) != 0 || !text) return "?";
+    return rt::toUtf8(text);
+  }
+  std::vector<std::string> row(int listId, int r) {
+    std::vector<std::string> out;
+    for (int c = 0; c < mdlListModel_getColumnCount(model(listId)); ++c) out.push_back(cell(listId, r, c));
+    return out;
+  }
+  int visibleCount(UInt32 type, int id) {
+    int n = 0;
+    for (int i = 0;; ++i) {
+      DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, i);
+      if (!it) return n;
+      n += mdlDialog_itemIsVisible(db, it->itemIndex) ? 1 : 0;
+    }
+  }
+  bool enabled(UInt32 type, int id) {
+    return mdlDialog_itemIsEnabled(db, mdlDialog_itemGetByTypeAndId(db, type, id, 0)->itemIndex) != 0;
+  }
+};
+
+// Opening sends every item create and init, closing destroy: no item reaches a hook that is not
+// built, every access string names a settings member, and the dialog draws. The pictures go to
+// QV_PNG_DIR when it is set.
+TEST_F(ImportDialogs, EveryDialogOpensBoundToTheSettingsWithItsHooksBuilt) {
+  const char* out = std::getenv("QV_PNG_DIR");
+  const std::string pictures = out && *out ? std::string(out) : dir.path();
+  settings().dNumColumns = 4;
+  for (int id : kDialogs) {
+    SCOPED_TRACE(id);
+    const int stubsBefore = mainTables_stubCalls();
+    const int errorsBefore = outputHost_messageCenterCount();
+    if (id == FILEHOOKS_PreviewDialogId) {
+      openPreview();
+    } else {
+      db = mdlDialog_open(nullptr, id);
+      ASSERT_NE(db, nullptr) << dialogMgr_lastError();
+    }
+    for (int i = 0; i < mdlDialog_itemCount(db); ++i) {
+      DialogItem* it = mdlDialog_itemGetByIndex(db, i);
+      CharCP access = mdlDialog_itemGetAccessStr(it->rawItemP);
+      if (!access || !access[0]) continue;
+      ValueDescr value{};
+      Utf8CP error = nullptr;
+      EXPECT_EQ(mdlCExpression_getValue(&value, access, &error), 0) << access << ": " << (error ? error : "");
+      mdlValueDescr_freeStringValue(&value);
+    }
+    EXPECT_FALSE(dialogMgr_textOfOpenDialog(id).empty());
+    const std::string png = pictures + "/import-dialog-" + std::to_string(id) + ".png";
+    ASSERT_EQ(dialogMgr_writePng(db, rt::fromUtf8(png).c_str()), 0);
+    EXPECT_GT(std::filesystem::file_size(png), 500u);
+    closeAll();
+    EXPECT_EQ(mainTables_stubCalls(), stubsBefore) << "an item's hook is not built";
+    EXPECT_EQ(outputHost_messageCenterCount(), errorsBefore);
+  }
+}
+
+// The guess names the columns; the preview shows the field row, the "-" row and the lines after
+// the title, a quoted separator kept in its cell. Choosing a field in the field row's combo box
+// sets the column's field; "<Ignore>" clears it, and a field an earlier column has shows in the
+// later column no more.
+TEST_F(ImportDialogs, ThePreviewFollowsTheGuessAndTheFieldChoices) {
+  openPreview();
+  WChar title[256] = {};
+  mdlWindow_titleGet(title, 256, db);
+  EXPECT_EQ(rt::toUtf8(title).rfind("Preview of file: '", 0), 0u);
+  EXPECT_EQ(settings().dNumColumns, 4);
+  EXPECT_EQ(settings().dSkipLines, 1);
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 0), (std::vector<std::string>{"Feature Name", "Level", "Colour", "Weight"}));
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 1), (std::vector<std::string>{"-", "-", "-", "-"}));
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 2), (std::vector<std::string>{"Road", "ROAD", "3", "2"}));
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 3), (std::vector<std::string>{"Kerb, high", "KERB", "12", "1"}));
+
+  run("edit lBox 36918 0 3 \"<Ignore>\"\n");
+  EXPECT_EQ(settings().iFieldTypesA[3], 0);
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 0, 3), "");
+  run("edit lBox 36918 0 3 \"Description\"\n");
+  EXPECT_EQ(settings().iFieldTypesA[3], FILECSV_F_Description);
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 0, 3), "Description");
+  // Column 1 takes column 2's field: column 2 shows none after the preview.
+  run("edit lBox 36918 0 1 \"Colour\"\n");
+  EXPECT_EQ(settings().iFieldTypesA[1], FILECSV_F_Colour);
+  EXPECT_EQ(settings().iFieldTypesA[2], 0);
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 0), (std::vector<std::string>{"Feature Name", "Colour", "", "Description"}));
+  // The column count follows: one column more shows an empty column titled with its number.
+  run("type dTxt 38652 \"5\"\n");
+  EXPECT_EQ(mdlListModel_getColumnCount(model(FILEHOOKS_PreviewListId)), 5);
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 2, 4), "");
+  EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
+}
+
+// A file that no longer opens leaves the preview its header rows, the columns their fields, and
+// no message box (the host's error output says why).
+TEST_F(ImportDialogs, AFileThatDoesNotOpenPreviewsNoLines) {
+  openPreview();
+  auto& s = settings();
+  const std::u16string missing = rt::fromUtf8(dir.path() + "/gone.csv");
+  EXPECT_EQ(fileCSV_importPreview(db, missing.c_str(), s.cSeparatorA, s.cTextQualifierA, s.cSkipCharsA,
+                                  s.cCommentSymbolsA, s.dSkipLines, s.iFieldTypesA, s.iColWidthsA, s.wildcardLevel,
+                                  s.cCharEncodingA),
+            32768);
+  EXPECT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_PreviewListId)), 2);
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 0), (std::vector<std::string>{"Feature Name", "Level", "Colour", "Weight"}));
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+}
+
+// Fixed width: no qualifier (label "{none}", its combo box disabled), a width box per column,
+// and a width row above the field row whose cells edit the column widths.
+TEST_F(ImportDialogs, FixedWidthShowsWidthsAndNoQualifier) {
+  openPreview();
+  EXPECT_TRUE(enabled(RTYPE_ComboBox, FILEHOOKS_QualifierComboId));
+  EXPECT_EQ(visibleCount(RTYPE_Text, FILEHOOKS_ColumnWidthId), 0);
+  for (int c = 0; c < 4; ++c) settings().iColWidthsA[c] = 6;
+  run("set cmbo 38045 \"{Fixed Width}\"\n");
+  EXPECT_STREQ(settings().cTextQualifierA, "{none}");
+  EXPECT_FALSE(enabled(RTYPE_ComboBox, FILEHOOKS_QualifierComboId));
+  EXPECT_EQ(visibleCount(RTYPE_Text, FILEHOOKS_ColumnWidthId), 4);
+  EXPECT_EQ(row(FILEHOOKS_PreviewListId, 0), (std::vector<std::string>{"6", "6", "6", "6"}));
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 3, 0), "Road,");
+  run("edit lBox 36918 0 0 \"9\"\n");
+  EXPECT_EQ(settings().iColWidthsA[0], 9);
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 0, 0), "9");
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 3, 0), "Road,ROA");
+}
+
+// The preview dialog keeps at least 762 by 288 dialog units, remembers its size and opens again
+// at it; an action other than Cancel leaves it open.
+TEST_F(ImportDialogs, ThePreviewDialogKeepsItsSmallestSizeAndReopensAtTheLast) {
+  openPreview();
+  const int minWidth = mdlDialog_toPixels(db, kFileCSVDialogMinWidth);
+  const int minHeight = mdlDialog_toPixels(db, kFileCSVDialogMinHeight);
+  ASSERT_EQ(dialogMgr_resize(db, 0, 100, 100), 0);
+  int width = 0, height = 0;
+  mdlWindow_extentGet(&width, &height, db);
+  EXPECT_EQ(width, minWidth);
+  EXPECT_EQ(height, minHeight);
+  ASSERT_EQ(dialogMgr_resize(db, 0, minWidth + 200, minHeight + 100), 0);
+  EXPECT_EQ(settings().dialog.importCSV.iLastWinWidth, minWidth + 200);
+  EXPECT_EQ(settings().dialog.importCSV.iLastWinHeight, minHeight + 100);
+  DialogItem* cancel = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, PUSHBUTTONID_Cancel, 0);
+  EXPECT_EQ(cancel->rawItemP->itemRect.x, mdlDialog_toDCoord(db, minWidth + 200) - 138);
+  closeAll();
+  openPreview();
+  mdlWindow_extentGet(&width, &height, db);
+  EXPECT_EQ(width, minWidth + 200);
+  EXPECT_EQ(height, minHeight + 100);
+}
+
+// The ODBC dialog shows a row per column, at most 17.
+TEST_F(ImportDialogs, TheOdbcDialogShowsARowPerColumnUpTo17) {
+  settings().dNumColumns = 20;
+  db = mdlDialog_open(nullptr, FILEHOOKS_OdbcDialogId);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcFieldId), 17);
+  EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcColumnId), 17);
+  run("type dTxt 38652 \"3\"\n");
+  EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcFieldId), 3);
+  EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcColumnId), 3);
+}
+
+// The column list has a row per column showing its field; a choice sets that row's field, and
+// the column count adds or removes rows.
+TEST_F(ImportDialogs, TheColumnListSetsAFieldPerRow) {
+  settings().dNumColumns = 3;
+  const int fields[] = {FILECSV_F_Name, FILECSV_F_Level, 0};
+  std::copy(std::begin(fields), std::end(fields), settings().iFieldTypesA);
+  db = mdlDialog_open(nullptr, FILEHOOKS_ColumnsDialogId);
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_ColumnListId)), 3);
+  EXPECT_EQ(cell(FILEHOOKS_ColumnListId, 1, 0), "Level");
+  EXPECT_EQ(cell(FILEHOOKS_ColumnListId, 2, 0), "");
+  run("edit lBox 36840 2 0 \"Colour (RGB)\"\n");
+  EXPECT_EQ(settings().iFieldTypesA[2], FILECSV_F_Rgb);
+  EXPECT_EQ(cell(FILEHOOKS_ColumnListId, 2, 0), "Colour (RGB)");
+  run("type dTxt 38652 \"5\"\n");
+  EXPECT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_ColumnListId)), 5);
+  run("type dTxt 38652 \"2\"\n");
+  EXPECT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_ColumnListId)), 2);
+}
+
+// The GDM dialog's format-file items follow the switch.
+TEST_F(ImportDialogs, TheFormatFileItemsFollowTheSwitch) {
+  settings().iHaveSisterFile = 0;
+  db = mdlDialog_open(nullptr, FILEHOOKS_GdmDialogId);
+  ASSERT_NE(db, nullptr);
+  EXPECT_FALSE(enabled(RTYPE_Text, FILEHOOKS_FormatFileId));
+  run("toggle tBtn 35680\n");
+  EXPECT_TRUE(enabled(RTYPE_Text, FILEHOOKS_FormatFileId));
+  EXPECT_TRUE(enabled(RTYPE_PushButton, FILEHOOKS_FormatBrowseId));
+}
+
+}  // namespace
