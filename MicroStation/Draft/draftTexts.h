@@ -91,4 +91,22 @@ inline constexpr WChar kCellNotFound[] = u"Cell '%s' could not be found.";
 inline constexpr char kTbt[] = "TBT";
 inline constexpr char kToBeTranslated[] = "TO BE TRANSLATED";
 
+// --- drafting menu options (Tools menu, pop-up menu, tool bar) -------------------------------------
+inline constexpr WChar kMenuBarOffRefused[] =
+    u"You can not turn the Menu Bar OFF unless either the List Box or the Tool Bar is ON.";
+inline constexpr WChar kMenuBarOffNote[] =
+    u"Note: The Menu Bar will no longer be visible, but the Tools Menu can still be accessed by right-clicking "
+    u"on the List Box.";
+inline constexpr WChar kListBoxOffRefused[] =
+    u"You can not turn the List Box OFF unless either the Menu Bar or the Tool Bar is ON.";
+inline constexpr WChar kToolBarOffRefused[] =
+    u"You can not turn the Tool Bar OFF unless either the Menu Bar or the List Box is ON.";
+inline constexpr WChar kToolsMenuOffNote[] =
+    u"Note: The Tools Menu will no longer be visible, but the settings menu can still be accessed by "
+    u"right-clicking on the list box, or activating the Tools Menu icon on the Tool Bar.\n\nIf the list box is "
+    u"not displayed, then it can be re-enabled automatically by resizing the undocked height of the draft "
+    u"dialog.";
+inline constexpr WChar kSaveTableFailed[] =
+    u"WARNING: Couldn't save settings for table '%s'\n\nContinue with save settings?.";
+
 }  // namespace draftText
