@@ -355,6 +355,13 @@ int mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringListP list, int nColum
 StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
 StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* item);
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int entryIndex, BoolInt enabled);
+// Option-button entries built at run time: remove them all, insert one (label, value) before
+// entryIndex (-1: at the end, enabled), count them and read one back (label valid until the
+// entries change). The value of an emptied button is 0.
+int mdlDialog_optionButtonDeleteAll(RawItemHdr* item);
+int mdlDialog_optionButtonInsert(RawItemHdr* item, int entryIndex, WCharCP label, Int64 value);
+int dialogMgr_optionButtonCount(RawItemHdr* item);
+BoolInt dialogMgr_optionButtonEntry(RawItemHdr* item, int entryIndex, WCharCP* label, Int64* value);
 int mdlDialog_pushButtonSetDefault(RawItemHdr* item, BoolInt flag);
 int mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, int commandSource, BoolInt redraw);
 int mdlDialog_pushButtonSetIcon(RawItemHdr* item, UInt32 iconType, int iconId, void* owner);

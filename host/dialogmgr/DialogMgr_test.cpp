@@ -316,6 +316,30 @@ TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_comboBoxSetStrListP(nullptr, nullptr, 1));
 }
 
+TEST_F(DialogMgrTest, OptionButtonEntriesAreRebuiltAtRunTime) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  RawItemHdr* option = mdlDialog_itemGetByTypeAndId(db, RTYPE_OptionButton, 16, 0)->rawItemP;
+  EXPECT_EQ(2, dialogMgr_optionButtonCount(option));
+  ASSERT_EQ(0, mdlDialog_optionButtonDeleteAll(option));
+  EXPECT_EQ(0, dialogMgr_optionButtonCount(option));
+  ASSERT_EQ(0, mdlDialog_optionButtonInsert(option, -1, u"Kerb", 7));
+  ASSERT_EQ(0, mdlDialog_optionButtonInsert(option, 0, u"Edge", 3));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_optionButtonInsert(option, 5, u"Past", 1));
+  WCharCP label = nullptr;
+  Int64 value = 0;
+  ASSERT_TRUE(dialogMgr_optionButtonEntry(option, 1, &label, &value));
+  EXPECT_EQ(std::u16string(u"Kerb"), label);
+  EXPECT_EQ(7, value);
+  EXPECT_FALSE(dialogMgr_optionButtonEntry(option, 2, &label, &value));
+  // The entries are what the user can choose: a script sets the inserted value.
+  EXPECT_EQ(0, mdlDialog_optionButtonSetEnabled(option, 0, true));
+  RawItemHdr* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 17, 0)->rawItemP;
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_optionButtonInsert(combo, -1, u"x", 1));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_optionButtonDeleteAll(nullptr));
+  mdlDialog_closeDialog(db);
+}
+
 TEST_F(DialogMgrTest, AListBoxOverAStringListCountsRowsByColumnsAndOwnsTheList) {
   MSDialogP db = mdlDialog_open(nullptr, 500);
   ASSERT_NE(nullptr, db);
