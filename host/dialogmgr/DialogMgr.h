@@ -453,8 +453,24 @@ typedef struct DialogMgrMenuEntry {
   BoolInt enabled;
   BoolInt marked;
   int subMenuId;
+  int iconId;             // 0 when none
+  WCharCP commandText;    // the key-in of the entry, "" when none
 } DialogMgrMenuEntry;
 BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntry* out);
+// Menus built at run time: a menu bar gains a pull-down menu (at the end) with an id, label and
+// item hook; a sub-menu (subMenu true) is opened only from an entry naming its id and is no menu
+// of the bar's row. Deleting removes every menu of the bar. The menus of a bar by index (0 the
+// first, null past the end) and a menu's label (valid until it changes).
+PulldownMenuP mdlDialog_menuBarInsertMenu(DialogItem* menuBar, int menuId, WCharCP label, int hookId,
+                                          BoolInt subMenu);
+int mdlDialog_menuBarDeleteMenus(DialogItem* menuBar);
+PulldownMenuP dialogMgr_menuBarMenuAt(DialogItem* menuBar, int index);
+BoolInt dialogMgr_menuIsSubMenu(PulldownMenuP menu);
+WCharCP dialogMgr_menuLabel(PulldownMenuP menu);
+// An entry's icon (0: none) and its command: a command number queued when chosen and the key-in
+// text it carries (either may be empty).
+int mdlDialog_textPDMItemSetIcon(PulldownMenuP menu, int entryIndex, int iconId);
+int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber, WCharCP keyin);
 // Chooses a menu entry as the user would: command number of the entry queued, item hook called.
 int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex);
 

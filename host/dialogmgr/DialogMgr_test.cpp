@@ -340,6 +340,40 @@ TEST_F(DialogMgrTest, OptionButtonEntriesAreRebuiltAtRunTime) {
   mdlDialog_closeDialog(db);
 }
 
+TEST_F(DialogMgrTest, MenusBuiltAtRunTimeCarrySubMenusIconsAndKeyins) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, 1, 0);
+  ASSERT_NE(nullptr, bar);
+  ASSERT_EQ(0, mdlDialog_menuBarDeleteMenus(bar));
+  EXPECT_EQ(nullptr, dialogMgr_menuBarMenuAt(bar, 0));
+  PulldownMenuP top = mdlDialog_menuBarInsertMenu(bar, 1000, u"Roads", 200, false);
+  PulldownMenuP sub = mdlDialog_menuBarInsertMenu(bar, 1001, u"Kerbs", 200, true);
+  ASSERT_TRUE(top && sub);
+  EXPECT_EQ(top, dialogMgr_menuBarMenuAt(bar, 0));
+  EXPECT_EQ(top, mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, 1000));
+  EXPECT_FALSE(dialogMgr_menuIsSubMenu(top));
+  EXPECT_TRUE(dialogMgr_menuIsSubMenu(sub));
+  EXPECT_EQ(std::u16string(u"Kerbs"), dialogMgr_menuLabel(sub));
+  ASSERT_EQ(0, mdlDialog_textPDMItemInsert(top, -1, u"Edge", 7, 0));
+  ASSERT_EQ(0, mdlDialog_textPDMItemInsert(top, -1, u"Kerbs", 0, 1001));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetIcon(top, 0, 39501));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetCommand(top, 0, 0x1234ull, u"place line"));
+  DialogMgrMenuEntry e{};
+  ASSERT_TRUE(dialogMgr_pdmEntry(top, 0, &e));
+  EXPECT_EQ(39501, e.iconId);
+  EXPECT_EQ(std::u16string(u"place line"), e.commandText);
+  ASSERT_TRUE(dialogMgr_pdmEntry(top, 1, &e));
+  EXPECT_EQ(1001, e.subMenuId);
+  EXPECT_EQ(std::u16string(u""), e.commandText);
+  // Choosing the entry calls the menu's hook with its value and queues its command.
+  ASSERT_EQ(0, dialogMgr_pdmChoose(top, 0));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_textPDMItemSetIcon(top, 5, 1));
+  EXPECT_EQ(nullptr, mdlDialog_menuBarInsertMenu(nullptr, 1, u"x", 0, false));
+  mdlDialog_closeDialog(db);
+  EXPECT_EQ(nullptr, dialogMgr_menuLabel(top));   // the handle dies with its dialog
+}
+
 TEST_F(DialogMgrTest, AListBoxOverAStringListCountsRowsByColumnsAndOwnsTheList) {
   MSDialogP db = mdlDialog_open(nullptr, 500);
   ASSERT_NE(nullptr, db);
