@@ -109,4 +109,27 @@ inline constexpr WChar kToolsMenuOffNote[] =
 inline constexpr WChar kSaveTableFailed[] =
     u"WARNING: Couldn't save settings for table '%s'\n\nContinue with save settings?.";
 
+// --- drafting menu dialogs ---------------------------------------------------------------------
+inline constexpr WChar kMenuEmpty[] = u"The Drafting menu is empty.";
+inline constexpr WChar kTooManyDialogs[] =
+    u"ERROR: No more Drafting Menu dialogs can be opened.\n\nThe maximum number of Drafting Menu dialogs is 30.";
+inline constexpr WChar kItemLoadFailed[] =
+    u"ERROR: Couldn't load item %d (type %d, ID: %d) of the Drafting Menu.\n\nPlease ensure Quorvex is up to date.";
+inline constexpr WChar kSubMenuLimit[] =
+    u"WARNING: The limit of 999 sub-menus per dialog has been exceeded.\n\nPlease tear off groups into separate "
+    u"Drafting Menu dialogs.";
+inline constexpr WChar kEditGroup[] = u"Edit Group '%s'";
+inline constexpr WChar kTearOff[] = u"Tear off '%s'";
+inline constexpr WChar kToggleDropdown[] = u"Toggle Dropdown";
+inline constexpr WChar kConvertToDropdown[] = u"Convert to Dropdown";
+inline constexpr WChar kHideGroup[] = u"Hide group '%s'";
+inline constexpr WChar kTooWide[] = u"WARNING: The drafting menu is wider than the screen.";
+inline constexpr WChar kTooWideAcrossOff[] =
+    u"\n\nThe 'Menus Across' option has been disabled to ensure all menus are visible.";
+inline constexpr WChar kTooWideArrows[] = u"\n\nUse the arrow keys to navigate menus that are not displayed.";
+inline constexpr WChar kLoadedTables[] = u"Loaded Tables";
+inline constexpr WChar kToolsMenu[] = u"Tools";
+inline constexpr WChar kAppendDescription[] = u" | %s";
+inline constexpr WChar kSeparatorLabel[] = u"-";
+
 }  // namespace draftText

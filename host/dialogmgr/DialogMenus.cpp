@@ -180,13 +180,14 @@ int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
   MenuEntry* e = entryOf(menu, entryIndex);
   if (!m || !e || e->separator || !e->enabled || !m->menuEnabled) return DIALOGMGR_ERROR;
   return guarded([&] {
-    int value = e->value;
+    int chosen[2] = {e->value, entryIndex};
     UInt64 command = e->command;
     sendItem(*m, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& msg, void* p) {
       msg.u.button.buttonTrans = BUTTONTRANS_UP;
       msg.u.button.clickCount = 1;
-      msg.u.button.x = *static_cast<int*>(p);   // the entry's search value
-    }, &value);
+      msg.u.button.x = static_cast<int*>(p)[0];   // the entry's search value
+      msg.u.button.y = static_cast<int*>(p)[1];   // its index in the menu
+    }, chosen);
     if (command) queueCommand(command, 0);
     return 0;
   }, DIALOGMGR_ERROR);

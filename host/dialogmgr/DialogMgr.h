@@ -471,7 +471,8 @@ WCharCP dialogMgr_menuLabel(PulldownMenuP menu);
 // text it carries (either may be empty).
 int mdlDialog_textPDMItemSetIcon(PulldownMenuP menu, int entryIndex, int iconId);
 int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber, WCharCP keyin);
-// Chooses a menu entry as the user would: command number of the entry queued, item hook called.
+// Chooses a menu entry as the user would: the menu's item hook gets a button message (x the
+// entry's search value, y its index), then the entry's command number is queued.
 int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex);
 
 // Commands that push buttons and menu entries queue go to this sink (the host's command queue
